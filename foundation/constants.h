@@ -1,0 +1,52 @@
+#pragma once
+// Physical constants, unit factors and the markers shared by the whole program.
+// The values are the program's own (mixed vintages on purpose: results and
+// stored files depend on them); do not replace them with newer evaluations.
+
+namespace zefa {
+
+// Mass and energy
+inline constexpr double kAtomicMassUnitMeV = 931.494061;              // MeV per u
+inline constexpr double kInverseAtomicMassUnitMeV = 0.0010735441500576567;  // u per MeV
+inline constexpr double kElectronMassMeV = 0.51099891;
+inline constexpr double kAtomicMassUnitMg = 1.660538921e-21;          // mg per u
+
+// Rigidities: Brho (Tm) = beta gamma m / Q x kBrhoFactor, Erho (V) = beta^2 gamma m / Q x kErhoFactor
+inline constexpr double kBrhoFactor = 3.107129578;
+inline constexpr double kInverseBrhoFactor = 0.3218404559244938;
+inline constexpr double kErhoFactor = 9.32764e8;
+inline constexpr double kInverseErhoFactor = 1.0720825417790567e-9;
+
+// Light and time
+inline constexpr double kSpeedOfLight = 299.792458;                   // mm/ns = m/us
+inline constexpr double kInverseSpeedOfLightNsPerM = 3.335640951981521;
+inline constexpr double kSecondsPerYear = 3.154e7;
+
+// Charge
+inline constexpr double kElementaryChargeC = 1.6021766208e-19;
+inline constexpr double kElementaryChargePerNA = 1.6021766208e-10;    // particle nA per (particle/s)
+inline constexpr double kParticlesPerSecondPerPnA = 6241509125.883257;
+inline constexpr double kKilowattPerMeVPerParticle = 1.6021766208e-16;
+
+// Angles
+inline constexpr double kDegToRad = 0.017453292519943;
+inline constexpr double kRadToDeg = 57.2957795130823;
+inline constexpr double kTwoPi = 6.28318530717958;
+
+// Cross sections
+inline constexpr double kCm2PerMillibarn = 1e-27;
+
+// Markers: -777 is a value that is absent, undetermined or not yet computed.
+inline constexpr int kAbsent = -777;
+inline constexpr double kAbsentValue = -777.0;
+inline constexpr double kHalfLifeBelowRange = -776.0;  // half-life below 1e-21 s
+
+// Starting values of extremum searches
+inline constexpr double kSearchMinStart = 1e50;     // running minimum starts here
+inline constexpr double kSearchMaxStart = -1e50;    // running maximum starts here
+
+// Return codes
+inline constexpr int kInvalidInput = -1;
+inline constexpr int kLostOrAborted = -2;
+
+}  // namespace zefa

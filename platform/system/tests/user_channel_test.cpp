@@ -1,0 +1,50 @@
+#include "platform/system/user_channel.h"
+
+#include <gtest/gtest.h>
+
+namespace zefa {
+namespace {
+
+TEST(DefaultAnswer, FollowsButtonsAndDefaultButton) {
+  struct Case {
+    unsigned style;
+    int answer;
+  };
+  const Case cases[] = {
+      {mb::kOk | mb::kIconError, kIdOk},
+      {mb::kOkCancel, kIdOk},
+      {mb::kOkCancel | mb::kDefaultButton2, kIdCancel},
+      {mb::kYesNo | mb::kIconQuestion, kIdYes},
+      {mb::kYesNo | mb::kDefaultButton2, kIdNo},
+      {mb::kYesNoCancel | mb::kDefaultButton3, kIdCancel},
+      {mb::kAbortRetryIgnore | mb::kDefaultButton2, kIdRetry},
+      {mb::kRetryCancel, kIdRetry},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DefaultAnswer(c.style), c.answer) << std::hex << c.style;
+}
+
+TEST(RecordingUserChannel, RecordsCallsAndUsesQueuedAnswers) {
+  RecordingUserChannel channel;
+  channel.QueueAnswer(kIdNo);
+  EXPECT_EQ(channel.MessageBox("Do you really want to cancel calculations?", "Cancel?", mb::kYesNo),
+            kIdNo);
+  EXPECT_EQ(channel.MessageBox("Check cells!", "Error!", mb::kOk), kIdOk);
+  ASSERT_EQ(channel.Messages().size(), 2u);
+  EXPECT_EQ(channel.Messages()[1].caption, "Error!");
+
+  channel.QueueEscapes(1);
+  EXPECT_TRUE(channel.EscapePressed());
+  EXPECT_FALSE(channel.EscapePressed());
+}
+
+TEST(UserChannel, InstallReplacesTheChannel) {
+  auto mine = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel* raw = mine.get();
+  auto previous = InstallUserChannel(std::move(mine));
+  User().SetStatusText("Ncalc=1   ");
+  EXPECT_EQ(raw->StatusTexts().size(), 1u);
+  InstallUserChannel(std::move(previous));
+}
+
+}  // namespace
+}  // namespace zefa

@@ -1,0 +1,91 @@
+#pragma once
+// The core's only way to reach the user: message boxes, the status line, the
+// Escape poll and sounds. The GUI installs its own channel at start-up; tests
+// and batch runs use the recording channel, which answers with the default button.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zefa {
+
+// Message-box styles and answers, with the values the stored settings and callers use.
+namespace mb {
+inline constexpr unsigned kOk = 0x0;
+inline constexpr unsigned kOkCancel = 0x1;
+inline constexpr unsigned kAbortRetryIgnore = 0x2;
+inline constexpr unsigned kYesNoCancel = 0x3;
+inline constexpr unsigned kYesNo = 0x4;
+inline constexpr unsigned kRetryCancel = 0x5;
+inline constexpr unsigned kButtonsMask = 0xF;
+inline constexpr unsigned kIconError = 0x10;
+inline constexpr unsigned kIconQuestion = 0x20;
+inline constexpr unsigned kIconWarning = 0x30;
+inline constexpr unsigned kIconInformation = 0x40;
+inline constexpr unsigned kIconMask = 0xF0;
+inline constexpr unsigned kDefaultButton2 = 0x100;
+inline constexpr unsigned kDefaultButton3 = 0x200;
+inline constexpr unsigned kDefaultButtonMask = 0xF00;
+}  // namespace mb
+
+enum DialogAnswer : int {
+  kIdOk = 1,
+  kIdCancel = 2,
+  kIdAbort = 3,
+  kIdRetry = 4,
+  kIdIgnore = 5,
+  kIdYes = 6,
+  kIdNo = 7,
+};
+
+// The answer a message box of this style gives when its default button is pressed.
+int DefaultAnswer(unsigned style);
+
+class UserChannel {
+ public:
+  virtual ~UserChannel() = default;
+  virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  // True when the next pending input is an Escape key-down.
+  virtual bool EscapePressed() = 0;
+  // Plays a wave file; silent where there is no audio.
+  virtual void PlaySound(const std::string& path) = 0;
+};
+
+// Records every call; message boxes answer with their default button unless an
+// answer was queued, Escape is reported as often as queued.
+class RecordingUserChannel : public UserChannel {
+ public:
+  struct Message {
+    std::string text;
+    std::string caption;
+    unsigned style;
+  };
+
+  int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
+  void SetStatusText(const std::string& text) override;
+  bool EscapePressed() override;
+  void PlaySound(const std::string& path) override;
+
+  void QueueAnswer(int answer) { queuedAnswers_.push_back(answer); }
+  void QueueEscapes(int count) { pendingEscapes_ += count; }
+
+  const std::vector<Message>& Messages() const { return messages_; }
+  const std::vector<std::string>& StatusTexts() const { return statusTexts_; }
+  const std::vector<std::string>& Sounds() const { return sounds_; }
+  void Clear();
+
+ private:
+  std::vector<Message> messages_;
+  std::vector<std::string> statusTexts_;
+  std::vector<std::string> sounds_;
+  std::vector<int> queuedAnswers_;
+  int pendingEscapes_ = 0;
+};
+
+// The installed channel; a recording channel until another is installed.
+UserChannel& User();
+// Installs a channel and returns the one it replaces.
+std::unique_ptr<UserChannel> InstallUserChannel(std::unique_ptr<UserChannel> channel);
+
+}  // namespace zefa
