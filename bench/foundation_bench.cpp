@@ -32,15 +32,6 @@ void BM_BrhoFromEnergy(benchmark::State& state) {
 }
 BENCHMARK(BM_BrhoFromEnergy);
 
-void BM_EnergyFromBrho(benchmark::State& state) {
-  double brho = 3;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(EnergyFromBrho(brho, 47.939, 20));
-    brho += 1e-9;
-  }
-}
-BENCHMARK(BM_EnergyFromBrho);
-
 void BM_InterpolateTable(benchmark::State& state) {
   std::array<TablePoint, 200> table{};
   for (std::size_t i = 0; i < table.size(); ++i) {
