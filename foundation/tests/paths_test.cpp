@@ -5,14 +5,25 @@
 namespace zefa {
 namespace {
 
+// A path edited against a directory: the path after the edit and the edit's result.
+struct DirectoryEdit {
+  const char* path;
+  const char* directory;
+  const char* result;
+  int returned;
+};
+
+template <std::size_t N>
+void ExpectEdits(int (*edit)(std::string&, std::string_view), const DirectoryEdit (&cases)[N]) {
+  for (const DirectoryEdit& c : cases) {
+    std::string path = c.path;
+    EXPECT_EQ(edit(path, c.directory), c.returned) << c.path;
+    EXPECT_EQ(path, c.result) << c.path;
+  }
+}
+
 TEST(MakeAbsolutePath, PrefixesRelativePathsOnly) {
-  struct Case {
-    const char* path;
-    const char* directory;
-    const char* result;
-    int returned;
-  };
-  const Case cases[] = {
+  const DirectoryEdit cases[] = {
       {"a.txt", "/w", "/w/a.txt", -1},
       {"a.txt", "/w/", "/w/a.txt", -1},
       {"/x/y.txt", "/w", "/x/y.txt", -1},
@@ -23,21 +34,11 @@ TEST(MakeAbsolutePath, PrefixesRelativePathsOnly) {
       {"a\nb\n", "/w", "/w/ab\n", 4},
       {"\nb", "", "\nb", -1},
   };
-  for (const Case& c : cases) {
-    std::string path = c.path;
-    EXPECT_EQ(MakeAbsolutePath(path, c.directory), c.returned) << c.path;
-    EXPECT_EQ(path, c.result) << c.path;
-  }
+  ExpectEdits(MakeAbsolutePath, cases);
 }
 
 TEST(MakeRelativePath, RemovesLeadingDirectoryExactly) {
-  struct Case {
-    const char* path;
-    const char* directory;
-    const char* result;
-    int returned;
-  };
-  const Case cases[] = {
+  const DirectoryEdit cases[] = {
       {"/w/Files/a.txt", "/w", "Files/a.txt", 3},
       {"/w/Files/a.txt", "/w/", "Files/a.txt", 3},
       {"/W/Files/a.txt", "/w", "/W/Files/a.txt", -1},  // another folder on this system
@@ -45,11 +46,7 @@ TEST(MakeRelativePath, RemovesLeadingDirectoryExactly) {
       {"/w", "/w", "/w", -1},
       {"a.txt", "", "a.txt", -1},
   };
-  for (const Case& c : cases) {
-    std::string path = c.path;
-    EXPECT_EQ(MakeRelativePath(path, c.directory), c.returned) << c.path;
-    EXPECT_EQ(path, c.result) << c.path;
-  }
+  ExpectEdits(MakeRelativePath, cases);
 }
 
 TEST(MakeRelativePath, UndoesMakeAbsolutePath) {

@@ -56,6 +56,35 @@ struct FakeMaterial {
   bool IsGas() const { return gas; }
 };
 
+// The layer properties the "detector" line carries.
+struct Layer {
+  int unit;
+  double thickness;
+  double density;
+  double angle;
+  bool gas;
+};
+
+void ExpectLayer(const FakeMaterial& material, const Layer& layer) {
+  EXPECT_EQ(material.unit, layer.unit);
+  EXPECT_DOUBLE_EQ(material.thickness, layer.thickness);
+  EXPECT_DOUBLE_EQ(material.density, layer.density);
+  EXPECT_DOUBLE_EQ(material.angle, layer.angle);
+  EXPECT_EQ(material.gas, layer.gas);
+}
+
+void ExpectComponent(const FakeMaterial::Component& component, int z, int atoms, double mass) {
+  EXPECT_EQ(component.z, z);
+  EXPECT_EQ(component.atoms, atoms);
+  EXPECT_DOUBLE_EQ(component.mass, mass);
+}
+
+// Reads section [M] of a file holding the text into the material.
+bool ReadFromText(const std::string& text, FakeMaterial& material) {
+  TempFolder folder;
+  return ReadCompoundIni(folder.Write("a.ini", text), "M", material);
+}
+
 TEST(CompoundIni, WritesTheMaterialLines) {
   TempFolder folder;
   FakeMaterial gas;
@@ -88,21 +117,13 @@ TEST(CompoundIni, ReadsBackWhatWasWritten) {
   ASSERT_TRUE(ReadCompoundIni(folder / "a.isol", "MSP144", read));
   EXPECT_EQ(read.UsedComponentCount(), 2);
   EXPECT_FALSE(read.components[2].used);
-  EXPECT_EQ(read.unit, 1);
-  EXPECT_DOUBLE_EQ(read.thickness, 10);
-  EXPECT_DOUBLE_EQ(read.density, 0.0024);  // applied after the components
-  EXPECT_DOUBLE_EQ(read.angle, 30);
-  EXPECT_TRUE(read.gas);
-  EXPECT_EQ(read.components[1].z, 1);
-  EXPECT_EQ(read.components[1].atoms, 10);
-  EXPECT_DOUBLE_EQ(read.components[1].mass, 1.008);
+  ExpectLayer(read, {1, 10, 0.0024, 30, true});  // the density applied after the components
+  ExpectComponent(read.components[1], 1, 10, 1.008);
 }
 
 TEST(CompoundIni, ReadsAtMostFiveComponentsWithDefaults) {
-  TempFolder folder;
-  const std::string file = folder.Write("a.ini", "[M]\ndetector=9,0,50\ningradient3=26,2,55.845\n");
   FakeMaterial material;
-  ASSERT_TRUE(ReadCompoundIni(file, "M", material));
+  ASSERT_TRUE(ReadFromText("[M]\ndetector=9,0,50\ningradient3=26,2,55.845\n", material));
   EXPECT_EQ(material.UsedComponentCount(), 5);
   const int expectedZ[] = {1, 6, 26, 6, 6};
   const int expectedAtoms[] = {10, 4, 2, 4, 4};
@@ -110,34 +131,22 @@ TEST(CompoundIni, ReadsAtMostFiveComponentsWithDefaults) {
     EXPECT_EQ(material.components[i].z, expectedZ[i]) << i;
     EXPECT_EQ(material.components[i].atoms, expectedAtoms[i]) << i;
   }
-  EXPECT_DOUBLE_EQ(material.thickness, 50);
-  EXPECT_DOUBLE_EQ(material.angle, 0);
-  EXPECT_FALSE(material.gas);
+  ExpectLayer(material, {0, 50, -1, 0, false});  // no density: as the components left it
 }
 
 TEST(CompoundIni, ShortLinesLeaveTheOtherPropertiesUnchanged) {
-  TempFolder folder;
-  const std::string file =
-      folder.Write("a.ini", "[M]\ndetector=1,3  ; Number,State,Thickness,density\ningradient1=13  ; Z,Atoms\n");
   FakeMaterial material;
   material.angle = 45;
   material.gas = true;
-  ASSERT_TRUE(ReadCompoundIni(file, "M", material));
-  EXPECT_EQ(material.unit, 0);  // a unit without thickness sets nothing
-  EXPECT_DOUBLE_EQ(material.thickness, 100);
-  EXPECT_DOUBLE_EQ(material.angle, 45);
-  EXPECT_TRUE(material.gas);
-  EXPECT_DOUBLE_EQ(material.density, -1);  // as the components left it
-  EXPECT_EQ(material.components[0].z, 13);
-  EXPECT_EQ(material.components[0].atoms, 1);
-  EXPECT_DOUBLE_EQ(material.components[0].mass, 12.011);
+  ASSERT_TRUE(ReadFromText("[M]\ndetector=1,3  ; Number,State,Thickness,density\ningradient1=13  ; Z,Atoms\n",
+                           material));
+  ExpectLayer(material, {0, 100, -1, 45, true});  // a unit without thickness sets nothing
+  ExpectComponent(material.components[0], 13, 1, 12.011);
 }
 
 TEST(CompoundIni, MissingDetectorLeavesTheMaterialUnchanged) {
-  TempFolder folder;
-  const std::string file = folder.Write("a.ini", "[M]\ningradient1=13,1,26.98\n");
   FakeMaterial material;
-  EXPECT_FALSE(ReadCompoundIni(file, "M", material));
+  EXPECT_FALSE(ReadFromText("[M]\ningradient1=13,1,26.98\n", material));
   EXPECT_EQ(material.components[0].z, 6);
   EXPECT_DOUBLE_EQ(material.density, 2.26);
 }
