@@ -52,6 +52,10 @@ bool IsValidEntry(std::string_view section, std::string_view key, std::string_vi
   return !name.empty() && name.front() != '[' && name.front() != ';' && name.find('=') == std::string_view::npos;
 }
 
+std::string KeyText(std::string_view key, std::string_view value) {
+  return std::string(key).append("=").append(value);
+}
+
 }  // namespace
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
@@ -134,8 +138,8 @@ bool ProfileFile::SetString(std::string_view section, std::string_view key, std:
   const std::optional<std::size_t> header = FindSection(section);
   if (!header) {
     if (!lines_.empty() && !Trim(lines_.back().text).empty()) InsertLine(lines_.size(), "");
-    InsertLine(lines_.size(), "[" + std::string(section) + "]");
-    InsertLine(lines_.size(), std::string(key) + "=" + std::string(value));
+    InsertLine(lines_.size(), std::string("[").append(section).append("]"));
+    InsertLine(lines_.size(), KeyText(key, value));
     return true;
   }
   if (const std::optional<std::size_t> index = FindKey(*header, key)) {
@@ -148,7 +152,7 @@ bool ProfileFile::SetString(std::string_view section, std::string_view key, std:
   for (std::size_t i = *header + 1; i < end; ++i) {
     if (KeyLineOf(lines_[i].text)) after = i;
   }
-  InsertLine(after + 1, std::string(key) + "=" + std::string(value));
+  InsertLine(after + 1, KeyText(key, value));
   return true;
 }
 
