@@ -28,9 +28,16 @@ inline constexpr double kElementaryChargePerNA = 1.6021766208e-10;    // particl
 inline constexpr double kParticlesPerSecondPerPnA = 6241509125.883257;
 inline constexpr double kKilowattPerMeVPerParticle = 1.6021766208e-16;
 
-// Angles
+// Angles. The short factors are the program's; the precise ones (full double
+// values) serve the long-double conversions.
 inline constexpr double kDegToRad = 0.017453292519943;
 inline constexpr double kRadToDeg = 57.2957795130823;
+inline constexpr double kDegToMrad = 17.453292519943;
+inline constexpr double kMradToDeg = 0.0572957795130823;
+inline constexpr double kDegToRadPrecise = 0.017453292519943295;
+inline constexpr double kRadToDegPrecise = 57.29577951308232;
+inline constexpr double kDegToMradPrecise = 17.453292519943297;
+inline constexpr double kMradToDegPrecise = 0.05729577951308232;
 inline constexpr double kTwoPi = 6.28318530717958;
 
 // Cross sections

@@ -1,0 +1,195 @@
+#include "foundation/number_text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "foundation/constants.h"
+
+namespace zefa {
+namespace {
+
+bool IsLineEnd(char c) { return c == '\0' || c == '\n' || c == '\r'; }
+
+bool IsSeparator(char c) {
+  switch (c) {
+    case ' ': case '\t': case '(': case ')': case ',':
+    case '[': case ']': case '{': case '|': case '}':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Character codes 66..121 ('B'..'y') start a word; 'A', 'z' and codes above
+// 127 start a number.
+bool IsWord(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code >= 'B' && code <= 'y';
+}
+
+template <typename Integer>
+Integer ToInteger(const char* token) {
+  const long value = std::strtol(token, nullptr, 10);
+  return static_cast<Integer>(std::clamp<long>(value, std::numeric_limits<Integer>::min(),
+                                               std::numeric_limits<Integer>::max()));
+}
+
+double ToDouble(const char* token) { return std::strtod(token, nullptr); }
+float ToFloat(const char* token) { return std::strtof(token, nullptr); }
+
+template <typename Value, typename Convert>
+const char* ReadToken(Value& out, const char* position, Value missing, Convert convert) {
+  if (position == nullptr) return nullptr;
+  const char* token = SkipSeparators(position);
+  if (token == nullptr) {
+    out = missing;
+    return nullptr;
+  }
+  out = IsWord(*token) ? static_cast<Value>(kAbsent) : convert(token);
+  return FindSeparator(token);
+}
+
+}  // namespace
+
+int TrimNumberText(std::string& text, char fill) {
+  if (text.empty()) return 0;
+  const std::size_t percent = text.find('%');
+  std::size_t exponent = text.find('E');
+  if (exponent == std::string::npos) exponent = text.find('e');
+
+  // [0, end) is the number: a '%' is expected last.
+  std::size_t end = text.size();
+  if (percent != std::string::npos) {
+    text[percent] = fill;
+    --end;
+  }
+  std::string exponentPart;
+  if (exponent < end) {
+    exponentPart = text.substr(exponent, end - exponent);
+    if (exponentPart.size() == 4 && exponentPart[2] == '0') exponentPart.erase(2, 1);
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(exponent),
+              text.begin() + static_cast<std::ptrdiff_t>(end), fill);
+    end = exponent;
+  }
+
+  const int hadPercent = percent != std::string::npos ? 1 : 0;
+  const auto finish = [&] {
+    if (fill == '\0') text.resize(std::min(text.find('\0'), text.size()));
+    return hadPercent;
+  };
+  std::size_t kept = end;  // one past the last kept character
+  if (text.find('.') != std::string::npos) {
+    std::size_t i = end;
+    while (i > 1 && text[i - 1] == '0') text[--i] = fill;
+    if (i <= 1) return finish();  // only zeros after the first character: nothing follows
+    if (text[i - 1] == '.') text[--i] = fill;
+    kept = i;
+  }
+  text.replace(kept, exponentPart.size(), exponentPart);
+  if (hadPercent) text[kept + exponentPart.size()] = '%';
+  return finish();
+}
+
+const char* SkipSeparators(const char* position) {
+  if (position == nullptr) return nullptr;
+  while (IsSeparator(*position)) ++position;
+  return IsLineEnd(*position) ? nullptr : position;
+}
+
+const char* FindSeparator(const char* position) {
+  if (position == nullptr) return nullptr;
+  for (; !IsLineEnd(*position); ++position) {
+    if (IsSeparator(*position)) return position;
+  }
+  return nullptr;
+}
+
+const char* FindCharInLine(const char* position, char c) {
+  if (position == nullptr) return nullptr;
+  for (; !IsLineEnd(*position); ++position) {
+    if (*position == c) return position;
+  }
+  return nullptr;
+}
+
+const char* ReadIntToken(int& out, const char* position) {
+  return ReadToken(out, position, kAbsent, ToInteger<int>);
+}
+
+const char* ReadShortToken(std::int16_t& out, const char* position) {
+  return ReadToken(out, position, std::int16_t{0}, ToInteger<std::int16_t>);
+}
+
+const char* ReadDoubleToken(double& out, const char* position) {
+  return ReadToken(out, position, kAbsentValue, ToDouble);
+}
+
+const char* ReadFloatToken(float& out, const char* position) {
+  return ReadToken(out, position, static_cast<float>(kAbsentValue), ToFloat);
+}
+
+const char* ReadQuotedText(const char* position) {
+  if (position == nullptr) return nullptr;
+  const char* quote = std::strchr(position, '"');
+  return quote == nullptr ? nullptr : quote + 1;
+}
+
+char* ReadQuotedText(std::string& destination, char* position) {
+  if (position == nullptr) return nullptr;
+  char* opening = std::strchr(position, '"');
+  if (opening == nullptr) return nullptr;
+  char* closing = std::strchr(opening + 1, '"');
+  if (closing == nullptr) return nullptr;
+  *closing = '\0';
+  constexpr std::ptrdiff_t kMaxQuotedLength = 99;
+  if (closing - (opening + 1) < kMaxQuotedLength) destination.assign(opening + 1, closing);
+  return closing + 1;
+}
+
+const char* ReadWord(std::string& destination, const char* position, int limit) {
+  const char* p = SkipSeparators(position);
+  if (p == nullptr) return nullptr;
+  destination.clear();
+  while (true) {
+    destination.push_back(*p);
+    if (static_cast<int>(destination.size()) > limit) return p;
+    ++p;
+    if (IsLineEnd(*p) || IsSeparator(*p)) return p;
+  }
+}
+
+int StripBlanks(std::string& text, int mode) {
+  if (mode == 0) {
+    const std::size_t last = text.find_last_not_of(' ');
+    text.resize(last == std::string::npos ? 0 : last + 1);
+  } else {
+    const std::size_t newline = text.find('\n');
+    if (newline != std::string::npos) text.resize(newline);
+    std::erase(text, ' ');
+  }
+  return static_cast<int>(text.size());
+}
+
+namespace {
+const char* FindFirstOf(const char* position, const char* stops) {
+  if (position == nullptr) return nullptr;
+  while (*position != '\0' && std::strchr(stops, *position) == nullptr) ++position;
+  return position;
+}
+}  // namespace
+
+const char* FindLineEndOrSemicolon(const char* position) { return FindFirstOf(position, "\n;"); }
+
+const char* FindLineEndOrColon(const char* position) { return FindFirstOf(position, "\n:;"); }
+
+std::string& LowerCaseLine(std::string& text) {
+  for (char& c : text) {
+    if (c == '\n') break;
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace zefa

@@ -1,0 +1,23 @@
+#include "foundation/numeric_helpers.h"
+
+#include <cmath>
+
+namespace zefa {
+
+double RootSumSquares4(double a, double b, double c, double d) {
+  const double sum = a * a + b * b + c * c + d * d;
+  return sum > 0 ? std::sqrt(sum) : 0;
+}
+
+bool UpdateMinMax(double value, double& minimum, double& maximum) {
+  if (value < minimum) minimum = value;
+  if (value > maximum) maximum = value;
+  return minimum < maximum;
+}
+
+double RoundToDecimals(double x, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::trunc((x + 0.5 / scale) * scale) / scale;
+}
+
+}  // namespace zefa

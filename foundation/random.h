@@ -1,0 +1,46 @@
+#pragma once
+// The program's one uniform random generator (Park-Miller minimal standard with
+// the ran0 mask, reseeded from the clock every 10,000,000 draws) and the
+// Gaussian values, directions and points in simple shapes drawn from it.
+// Gaussian values are the sum of twelve uniforms minus six. The state is shared
+// by the whole program, which calls it from one thread.
+
+#include <cstdint>
+
+namespace zefa {
+
+extern std::int32_t gRandomSeed;       // 13 before the first seeding
+extern std::int32_t gRandomDrawCount;  // draws since the last seeding
+
+// Seed = seconds of the day from the system clock plus its hundredths.
+void SeedRandomFromClock();
+
+// Uniform value in (0, 1).
+double Random();
+
+// mean + sigma x (sum of 12 uniforms - 6); the mean when sigma <= 0.
+double RandomGauss(double mean, double sigma);
+// Two-sided normal value: above the mean with probability
+// |sigmaAbove| / (|sigmaBelow| + |sigmaAbove|), each side with its own width.
+double RandomSplitGauss(double mean, double sigmaBelow, double sigmaAbove);
+// Normal value within mean +- |limit|; a limit of at most 0.1 sigma is taken as 1 sigma.
+double RandomTruncatedGauss(double mean, double sigma, double limit);
+
+// Polar angle (rad) of an isotropic direction.
+double RandomPolarAngle();
+// Azimuth (rad), uniform in 0..2 pi.
+double RandomAzimuth();
+
+// Kinds of the point generators: 1 uniform inside, 2 on the surface blurred by
+// a Gaussian of width sigma, any other on the surface.
+// Point (x, y, z) in or on a sphere of `radius`; returns its distance from the centre.
+double RandomPointInSphere(int kind, double radius, double& x, double& y, double& z, double sigma);
+// Point (x, y) in or on a circle of `radius`; returns its distance from the centre.
+double RandomPointInDisc(int kind, double radius, double& x, double& y, double sigma);
+// Point in (kind 1) or on the border of (kinds 0 and 2) the rectangle with
+// corners x1..x2, y1..y2; kind 2 blurs x and y by sigmaX and sigmaY. Other kinds give (0, 0).
+// A zero-width side is widened to 0.1.
+void RandomPointInRectangle(int kind, double x1, double x2, double y1, double y2, double& x,
+                            double& y, double sigmaX, double sigmaY);
+
+}  // namespace zefa

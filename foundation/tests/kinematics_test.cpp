@@ -1,0 +1,150 @@
+#include "foundation/kinematics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/constants.h"
+
+namespace zefa {
+namespace {
+
+constexpr double kMass = 47.9390;  // u, a 48Ca ion
+constexpr double kCharge = 20;
+
+TEST(Kinematics, EnergyGammaAndBeta) {
+  EXPECT_EQ(GammaFromEnergy(0), 1);
+  EXPECT_EQ(GammaFromEnergy(-5), 1);
+  EXPECT_DOUBLE_EQ(GammaFromEnergy(kAtomicMassUnitMeV), 2);
+  EXPECT_EQ(BetaFromEnergy(0), 0);
+  EXPECT_EQ(BetaFromEnergy(-100), 0);
+  EXPECT_DOUBLE_EQ(BetaFromEnergy(kAtomicMassUnitMeV), std::sqrt(0.75));
+  EXPECT_EQ(GammaFromBeta(0), 1);
+  EXPECT_EQ(GammaFromBeta(-0.5), 1);
+  EXPECT_DOUBLE_EQ(GammaFromBeta(std::sqrt(0.75)), 2);
+  EXPECT_DOUBLE_EQ(GammaFromBeta(1), 1e20);  // 1 - beta^2 floored at 1e-40
+  EXPECT_EQ(EnergyFromBeta(0), 0);
+  EXPECT_EQ(EnergyFromBeta(1), 0);
+  EXPECT_EQ(EnergyFromBeta(-0.3), 0);
+  for (double e : {0.01, 1.0, 50.0, 345.0, 1000.0, 20000.0}) {
+    EXPECT_NEAR(EnergyFromBeta(BetaFromEnergy(e)) / e, 1, 1e-9) << e;
+    EXPECT_NEAR(EnergyFromGamma(GammaFromEnergy(e)), e, 1e-12 * kAtomicMassUnitMeV) << e;
+  }
+}
+
+TEST(Kinematics, MagneticRigidityRoundTripsAndAgreesWithMomentum) {
+  for (double e : {0.001, 0.5, 10.0, 200.0, 1000.0, 5000.0}) {
+    for (double q : {1.0, 7.0, 20.0}) {
+      const double brho = BrhoFromEnergy(e, kMass, q);
+      EXPECT_NEAR(EnergyFromBrho(brho, kMass, q) / e, 1, 1e-12) << e << " " << q;
+      EXPECT_NEAR(BetaFromBrho(brho, kMass, q), BetaFromEnergy(e), 1e-12);
+      EXPECT_NEAR(BrhoFromBeta(BetaFromEnergy(e), kMass, q) / brho, 1, 1e-8);
+      const double p = MomentumFromEnergy(kMass, e, 0);
+      EXPECT_NEAR(brho / (p / (q * kSpeedOfLight)), 1, 1e-7) << e << " " << q;
+      EXPECT_NEAR(BrhoFromMomentum(p, q) / brho, 1, 1e-12);
+      EXPECT_NEAR(MomentumFromBrho(brho, q) / p, 1, 1e-12);
+      EXPECT_NEAR(EnergyFromMomentum(kMass, p, 0) / e, 1, 1e-9);
+    }
+  }
+  EXPECT_NEAR(MomentumFromBrho(2, 6), 3597.51, 0.01);
+}
+
+TEST(Kinematics, ElectricRigidityRoundTrips) {
+  for (double e : {0.1, 5.0, 100.0, 1500.0}) {
+    const double erho = ErhoFromEnergy(e, kMass, kCharge);
+    EXPECT_NEAR(ErhoFromBeta(BetaFromEnergy(e), kMass, kCharge), erho, erho * 1e-15);
+    EXPECT_NEAR(BetaFromErho(erho, kMass, kCharge) / BetaFromEnergy(e), 1, 1e-9) << e;
+    EXPECT_NEAR(EnergyFromErho(erho, kMass, kCharge) / e, 1, 1e-6) << e;
+    const double brho = BrhoFromEnergy(e, kMass, kCharge);
+    EXPECT_NEAR(BrhoFromErho(erho, kMass, kCharge) / brho, 1, 1e-6) << e;
+    EXPECT_NEAR(ErhoFromBrho(brho, kMass, kCharge) / erho, 1, 1e-6) << e;
+    const double p = MomentumFromEnergy(kMass, e, 0);
+    EXPECT_NEAR(ErhoFromMomentum(p, kMass, kCharge) / erho, 1, 1e-6) << e;
+    EXPECT_NEAR(MomentumFromErho(erho, kMass, kCharge) / p, 1, 1e-6) << e;
+  }
+}
+
+TEST(Kinematics, ChargeAndMassClamps) {
+  // A charge below 1 divides as 1.
+  EXPECT_EQ(BrhoFromEnergy(100, kMass, 0.5), BrhoFromEnergy(100, kMass, 1));
+  EXPECT_EQ(EnergyFromBrho(3, kMass, 0.5), EnergyFromBrho(3, kMass, 1));
+  EXPECT_EQ(ErhoFromBeta(0.3, kMass, 0), ErhoFromBeta(0.3, kMass, 1));
+  EXPECT_EQ(BetaFromErho(1e7, kMass, -2), BetaFromErho(1e7, kMass, 1));
+  EXPECT_EQ(ErhoFromEnergy(100, kMass, 0.5), ErhoFromEnergy(100, kMass, 1));
+  // BetaFromErho raises a mass below 1 to 1; ErhoFromBeta does not.
+  EXPECT_EQ(BetaFromErho(1e7, 0.5, 1), BetaFromErho(1e7, 1, 1));
+  EXPECT_DOUBLE_EQ(ErhoFromBeta(0.3, 0.5, 1), ErhoFromBeta(0.3, 1, 1) / 2);
+  // Momentum to rigidity refuses Q <= 0 instead of clamping.
+  EXPECT_EQ(BrhoFromMomentum(1000, 0), 0);
+  EXPECT_EQ(BrhoFromMomentum(1000, -1), 0);
+  EXPECT_EQ(BrhoFromMomentum(0, 5), 0);
+}
+
+TEST(Kinematics, ZeroAndNegativeInputs) {
+  EXPECT_EQ(BrhoFromEnergy(0, kMass, kCharge), 0);
+  EXPECT_EQ(BrhoFromEnergy(-10, kMass, kCharge), 0);
+  EXPECT_EQ(MomentumFromEnergy(kMass, 0, 0), 0);
+  EXPECT_EQ(EnergyFromMomentum(kMass, 0, 0), 0);
+  EXPECT_EQ(ErhoFromMomentum(0, kMass, kCharge), 0);
+  EXPECT_EQ(MomentumFromErho(0, kMass, kCharge), 0);
+
+  // The signed and momentum functions are odd in their input quantity.
+  using Function = double (*)(double);
+  const struct {
+    const char* name;
+    Function f;
+    double input;
+  } odd[] = {
+      {"BrhoFromEnergySigned", [](double e) { return BrhoFromEnergySigned(e, kMass, kCharge); }, 50},
+      {"EnergyFromBrhoSigned", [](double b) { return EnergyFromBrhoSigned(b, kMass, kCharge); }, 2.5},
+      {"ErhoFromEnergySigned", [](double e) { return ErhoFromEnergySigned(e, kMass, kCharge); }, 50},
+      {"MomentumFromEnergy", [](double e) { return MomentumFromEnergy(kMass, e, 0); }, 50},
+      {"EnergyFromMomentum", [](double p) { return EnergyFromMomentum(kMass, p, 0); }, 3000},
+      {"BrhoFromMomentum", [](double p) { return BrhoFromMomentum(p, kCharge); }, 3000},
+      {"MomentumFromBrho", [](double b) { return MomentumFromBrho(b, kCharge); }, 2.5},
+      {"ErhoFromMomentum", [](double p) { return ErhoFromMomentum(p, kMass, kCharge); }, 3000},
+      {"MomentumFromErho", [](double e) { return MomentumFromErho(e, kMass, kCharge); }, 1e7},
+  };
+  for (const auto& c : odd) {
+    EXPECT_GT(c.f(c.input), 0) << c.name;
+    EXPECT_EQ(c.f(-c.input), -c.f(c.input)) << c.name;
+  }
+}
+
+TEST(Kinematics, AddedRestEnergyIncreasesTheMomentum) {
+  const double plain = MomentumFromEnergy(kMass, 100, 0);
+  const double heavier = MomentumFromEnergy(kMass, 100, 10);
+  EXPECT_GT(heavier, plain);
+  EXPECT_NEAR(EnergyFromMomentum(kMass, heavier, 10), 100, 1e-9);
+}
+
+TEST(Kinematics, AngleConversions) {
+  EXPECT_EQ(DegToRad(180), 180 * 0.017453292519943);
+  EXPECT_EQ(RadToDeg(1), 57.2957795130823);
+  EXPECT_EQ(DegToMrad(1), 17.453292519943);
+  EXPECT_EQ(MradToDeg(1000), 1000 * 0.0572957795130823);
+  EXPECT_NEAR(static_cast<double>(DegToRadL(180.0L)), M_PI, 1e-15);
+  EXPECT_NEAR(static_cast<double>(RadToDegL(static_cast<long double>(M_PI))), 180, 1e-13);
+  EXPECT_NEAR(static_cast<double>(DegToMradL(180.0L)), 1000 * M_PI, 1e-12);
+  EXPECT_NEAR(static_cast<double>(MradToDegL(1000 * static_cast<long double>(M_PI))), 180, 1e-12);
+
+  EXPECT_NEAR(InverseCosine(60), 2, 1e-12);
+  EXPECT_NEAR(InverseCosine(-60), 2, 1e-12);
+  EXPECT_EQ(InverseCosine(0), 1);
+  // cos of the converted 90 degrees is tiny but not 0.
+  EXPECT_NEAR(InverseCosine(90) / 3.8e13, 1, 0.05);
+  EXPECT_NEAR(AbsCosine(120), 0.5, 1e-12);
+
+  EXPECT_EQ(AngleFromRatio(2, 1), -1);
+  EXPECT_EQ(AngleFromRatio(0, 1), 0);
+  EXPECT_EQ(AngleFromRatio(-1, 1), 0);
+  EXPECT_NEAR(AngleFromRatio(1, 2), 60, 1e-10);
+  EXPECT_EQ(AngleFromRatio(1, 1), 0);
+
+  EXPECT_EQ(ExpSeries4(0), 1);
+  EXPECT_DOUBLE_EQ(ExpSeries4(1), 1 + 1 + 0.5 + 1.0 / 6 + 1.0 / 24);
+  EXPECT_NEAR(ExpSeries4(0.01), std::exp(0.01), 1e-12);
+}
+
+}  // namespace
+}  // namespace zefa
