@@ -97,6 +97,8 @@ TEST(TokenReaders, MissingValuesWordsAndLineEnds) {
   EXPECT_EQ(f, 2.25f);
   ReadFloatToken(f, " ");
   EXPECT_EQ(f, -777.0f);
+  ReadFloatToken(f, "-1e300");
+  EXPECT_EQ(f, -std::numeric_limits<float>::infinity());
 
   std::int16_t s = 1;
   ReadShortToken(s, "");
