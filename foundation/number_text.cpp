@@ -14,15 +14,7 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\0' || c == '\n' || c == '\r'; }
 
-bool IsSeparator(char c) {
-  switch (c) {
-    case ' ': case '\t': case '(': case ')': case ',':
-    case '[': case ']': case '{': case '|': case '}':
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsSeparator(char c) { return c != '\0' && std::strchr(" \t(),[]{|}", c) != nullptr; }
 
 // Character codes 66..121 ('B'..'y') start a word; 'A', 'z' and codes above
 // 127 start a number.
@@ -39,14 +31,15 @@ const char* TokenEnd(const char* token) {
 
 template <typename Integer>
 Integer ToInteger(std::string_view token) {
-  return static_cast<Integer>(std::clamp<long>(TextToLong(token), std::numeric_limits<Integer>::min(),
-                                               std::numeric_limits<Integer>::max()));
+  return static_cast<Integer>(std::clamp<long>(
+      TextToLong(token), std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
 }
 
 float ToFloat(std::string_view token) {
   const double value = TextToDouble(token);
   constexpr double kLargest = std::numeric_limits<float>::max();
-  if (std::abs(value) > kLargest) return std::copysign(std::numeric_limits<float>::infinity(), value);
+  if (std::abs(value) > kLargest)
+    return std::copysign(std::numeric_limits<float>::infinity(), value);
   return static_cast<float>(value);
 }
 
