@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/numeric_helpers.h"
 #include "platform/energyloss/bethe_stopping.h"
 #include "platform/energyloss/element_tables.h"
 #include "platform/energyloss/ion_stopping.h"
