@@ -6,14 +6,13 @@
 #include <cstdio>
 
 #include "foundation/constants.h"
+#include "numerics/array_order.h"
 #include "numerics/distribution_debug_log.h"
 #include "settings/point_count.h"
 
 namespace zefa {
 
 int gCentroidHalfWidth = 2;
-
-void ReverseArray(int count, double* values) { std::reverse(values, values + count); }
 
 distribution::distribution(double xmin, double xmax, int n, const char* unit, const char* name)
     : xmin_(xmin), xmax_(xmax), n_(n < 0 ? gDefaultBinCount : n) {

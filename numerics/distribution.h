@@ -29,9 +29,6 @@ namespace zefa {
 // (other parts call it gPeakHalfWidthPoints).
 extern int gCentroidHalfWidth;
 
-// Reverses count doubles in place.
-void ReverseArray(int count, double* values);
-
 class distribution {
  public:
   // N < 0 takes gDefaultBinCount. Equal ends give step 1e-5 and a grid
@@ -103,7 +100,7 @@ class distribution {
   // outside the range, -2 for a degenerate grid, -3 not found.
   int FindBracket(double x, int& i1, int& i2) const;
   void ShiftX(double d);
-  void MakeRising();
+  virtual void MakeRising();
   // Drops the zero values at both ends.
   void TrimZeroEnds();
 

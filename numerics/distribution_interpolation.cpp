@@ -6,39 +6,14 @@
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
 #include "numerics/distribution.h"
+#include "numerics/interpolation_support.h"
 
 namespace zefa {
 namespace {
 
-constexpr double kLogOfZero = -99.0;     // logarithm taken for values at or below kLogFloor
-constexpr double kLogFloor = 1e-43;
-constexpr double kLogUnderflow = -98.0;  // results below this logarithm are 0
-constexpr double kNoNeighbour = 1e50;
-
-double LogOrFloor(double v) { return v <= kLogFloor ? kLogOfZero : std::log(v); }
-
 // Three-point parabola through t = -1, 0, +1 evaluated at t.
 double Parabola(double t, double yMinus, double y0, double yPlus) {
   return t * (t - 1) / 2 * yMinus + (1 - t * t) * y0 + t * (t + 1) / 2 * yPlus;
-}
-
-// Solves the natural-spline system a_i M_{i-1} + b_i M_i + c_i M_{i+1} = r_i
-// for i = 1..n-1 with M_0 = M_n = 0 (the Thomas algorithm).
-void SolveNaturalSpline(const std::vector<double>& a, const std::vector<double>& b,
-                        const std::vector<double>& c, const std::vector<double>& r,
-                        std::vector<double>& m) {
-  const size_t n = m.size() - 1;
-  std::fill(m.begin(), m.end(), 0.0);
-  if (n < 2) return;
-  std::vector<double> diagonal(n), rhs(n);
-  diagonal[1] = b[1];
-  rhs[1] = r[1];
-  for (size_t i = 2; i < n; ++i) {
-    const double factor = a[i] / diagonal[i - 1];
-    diagonal[i] = b[i] - factor * c[i - 1];
-    rhs[i] = r[i] - factor * rhs[i - 1];
-  }
-  for (size_t i = n - 1; i >= 1; --i) m[i] = (rhs[i] - c[i] * m[i + 1]) / diagonal[i];
 }
 
 }  // namespace
@@ -149,14 +124,12 @@ double distribution::InterpolateDamped(bool dampFlag, double x, int mode, bool l
 }
 
 void distribution::PrepareSpline() {
-  if (spline_.size() != values_.size()) spline_.assign(values_.size(), 0.0);
-  if (step_ == 0.0) return;
-  const double h = std::fabs(step_);
-  std::vector<double> a(n_ + 1, h), b(n_ + 1, 4 * h), c(n_ + 1, h), r(n_ + 1, 0.0);
-  for (int i = 1; i < n_; ++i) {
-    r[i] = 6 * ((values_[i + 1] - values_[i]) / h - (values_[i] - values_[i - 1]) / h);
+  if (step_ == 0.0) {
+    if (spline_.size() != values_.size()) spline_.assign(values_.size(), 0.0);
+    return;
   }
-  SolveNaturalSpline(a, b, c, r, spline_);
+  spline_ = NaturalSplineSecondDerivatives(std::vector<double>(n_, std::fabs(step_)),
+                                           values_.data());
   splineValid_ = true;
 }
 

@@ -5,19 +5,10 @@
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
 #include "numerics/distribution.h"
+#include "numerics/interpolation_support.h"
 
 namespace zefa {
 namespace {
-
-// Fractional index where the values, walking from the maximum m in the given
-// direction, fall below half; the edge index when they never do.
-double HalfCrossing(const std::vector<double>& v, int n, int m, double half, int direction) {
-  int i = m + direction;
-  while (i >= 0 && i <= n && v[i] >= half) i += direction;
-  if (i < 0) return 0.0;
-  if (i > n) return n;
-  return InterpolateLinear(v[i], i, v[i - direction], i - direction, half);
-}
 
 // Value-weighted mean x over points lo..hi (a zero weight counts as 1).
 double WindowCentroid(const distribution& d, int lo, int hi) {
@@ -251,8 +242,9 @@ double distribution::ValleyCentroid(int k) {
 double distribution::SigmaFromFWHM(double* record) {
   const int m = IndexOfMax();
   const double half = values_[m] / 2;
-  const double left = HalfCrossing(values_, n_, m, half, -1);
-  const double right = HalfCrossing(values_, n_, m, half, +1);
+  const auto index = [](int i) { return static_cast<double>(i); };
+  const double left = HalfCrossing(values_, n_, m, half, -1, index);
+  const double right = HalfCrossing(values_, n_, m, half, +1, index);
   if (record != nullptr) {
     record[0] = xmin_ + left * step_;
     record[1] = GetX(m);
@@ -283,7 +275,8 @@ double distribution::SideSigma(int side, int mode, double* centre) {
 
   if (MinValue() < 0 || mode == 0) {
     const double ci = (c - xmin_) / step_;
-    const double crossing = HalfCrossing(values_, n_, IndexOfMax(), half, side);
+    const auto index = [](int i) { return static_cast<double>(i); };
+    const double crossing = HalfCrossing(values_, n_, IndexOfMax(), half, side, index);
     return kSigmaPerFwhm * side * (crossing - ci) * step_ * 2;
   }
   double sum = 0.0, squares = 0.0;
