@@ -1,0 +1,7 @@
+#include "beamline/calc_block.h"
+
+namespace zefa {
+
+CalcBlock* gCalcBlock = nullptr;
+
+}  // namespace zefa

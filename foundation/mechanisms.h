@@ -1,0 +1,38 @@
+#pragma once
+// Production mechanism ids and their names, used program-wide.
+
+#include <array>
+
+namespace zefa {
+
+enum Mechanism : int {
+  kProjectileFragmentation = 0,
+  kFusionResidue = 1,
+  kFusionFission = 2,
+  kCoulombFission = 3,
+  kAbrasionFissionLow = 4,
+  kAbrasionFissionMiddle = 5,
+  kAbrasionFissionHigh = 6,
+  kTwoBodyReaction = 7,
+  kIsolMethod = 8,
+  kSecondaryTarget1 = 9,
+  kSecondaryTarget2 = 10,
+  kSecondaryTarget3 = 11,
+};
+
+inline constexpr int kMechanismCount = 12;
+
+inline constexpr std::array<const char*, kMechanismCount> gMechanismNames = {
+    "Projectile Fragmentation",   "Fusion -> Residual",         "Fusion -> Fission",
+    "Coulomb fission",            "Abrasion-Fission (Low Ex)",  "Abrasion-Fission (Mid Ex)",
+    "Abrasion-Fission (High Ex)", "Two body reaction",          "ISOL method",
+    "Secondary Target ~1",        "Secondary Target ~2",        "Secondary Target ~3"};
+
+inline constexpr std::array<const char*, kMechanismCount> gMechanismShortNames = {
+    "ProjFrag", "FusRes",  "FusFis", "CoulFis",  "AFlow",    "AFmid",
+    "AFhigh",   "TwoBody", "ISOL",   "SecTarg1", "SecTarg2", "SecTarg3"};
+
+inline constexpr std::array<const char*, kMechanismCount> gMechanismCodes = {
+    "FA", "FR", "FF", "CF", "AL", "AM", "AH", "TB", "IS", "T1", "T2", "T3"};
+
+}  // namespace zefa

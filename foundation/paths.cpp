@@ -1,0 +1,75 @@
+#include "foundation/paths.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace zefa {
+
+std::string NativeSeparators(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+std::string JoinPath(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+bool IsAbsolutePath(std::string_view path) {
+  if (!path.empty() && path.front() == '/') return true;
+  return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+int MakeAbsolutePath(std::string& path, std::string_view directory) {
+  path = NativeSeparators(std::move(path));
+  if (!IsAbsolutePath(path)) path = JoinPath(directory, path);
+  const std::size_t newline = path.find('\n');
+  if (newline == std::string::npos || newline == 0) return -1;
+  path.erase(newline, 1);
+  return static_cast<int>(newline);
+}
+
+int MakeRelativePath(std::string& path, std::string_view directory) {
+  const std::string prefix = JoinPath(directory, "");
+  if (prefix.empty() || !path.starts_with(prefix)) return -1;
+  path.erase(0, prefix.size());
+  return static_cast<int>(prefix.size());
+}
+
+int RemoveExtension(std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot == 0) return 0;
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash >= dot) return 0;
+  const int oldLength = static_cast<int>(path.size());
+  path.erase(dot);
+  return oldLength;
+}
+
+std::string ExtractFileName(std::string_view path, bool withExtension) {
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string_view::npos && slash > 0) path.remove_prefix(slash + 1);
+  if (!withExtension) {
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
+  }
+  return std::string(path);
+}
+
+std::string DirectoryPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash == 0) return {};
+  return std::string(path.substr(0, slash));
+}
+
+std::string GetExtension(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  const std::string_view extension = dot == std::string_view::npos ? path : path.substr(dot + 1);
+  if (extension.size() > kMaxExtensionLength) return {};
+  return std::string(extension);
+}
+
+}  // namespace zefa

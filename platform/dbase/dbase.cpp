@@ -1,0 +1,195 @@
+#include "platform/dbase/dbase.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "platform/dbase/file_replace.h"
+
+namespace zefa {
+namespace {
+
+constexpr int kOpenHandle = 1;
+
+bool IsOpen(const DBF& table) { return table.handle != 0 && table.table.FieldCount() > 0; }
+
+// The file may be written when it has a write permission bit (a file marked
+// read-only stays protected even for the superuser) and both it and its folder,
+// where the replacement file is made, are writable.
+bool MayWrite(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || (status.st_mode & 0222) == 0) return false;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return ::access(path.c_str(), W_OK) == 0 &&
+         ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
+void PublishCounts(DBF& table) {
+  table.fieldCount = table.table.FieldCount();
+  table.recordCount = table.table.RecordCount() + (table.appending ? 1 : 0);
+}
+
+// Loads a record of the file (0: none) into the buffer and makes it current.
+void MakeCurrent(DBF& table, int record) {
+  table.appending = false;
+  table.fieldRejected = false;
+  table.currentRecord = record;
+  table.record = record > 0 ? table.table.Record(record) : table.table.BlankRecord();
+  PublishCounts(table);
+}
+
+int CheckWritable(DBF& table) {
+  if (!IsOpen(table)) return kDbfNotOpen;
+  if (table.accessMode != kDbfWritable || !MayWrite(table.path)) {
+    table.accessMode = kDbfReadOnly;
+    return kDbfProtected;
+  }
+  return kDbfOk;
+}
+
+// Writes the changed table to the file; only then is it the open table.
+int Commit(DBF& table, DbfTable changed) {
+  const int status = changed.Save(table.path);
+  if (status == kDbfOk) table.table = std::move(changed);
+  return status;
+}
+
+std::string Describe(const DBF& table) {
+  const DbfTable& data = table.table;
+  std::string text = "Table: " + table.path + "\nRecords: " + std::to_string(data.RecordCount()) +
+                     "\nRecord length: " + std::to_string(data.RecordLength()) +
+                     "\nField  Name        Type  Width  Dec\n";
+  char line[80];
+  for (int i = 0; i < data.FieldCount(); ++i) {
+    const DbfField& field = data.Fields()[static_cast<size_t>(i)];
+    std::snprintf(line, sizeof line, "%5d  %-10s  %c     %5d  %3d\n", i + 1, field.name.c_str(),
+                  field.type, field.width, field.decimals);
+    text += line;
+  }
+  return text;
+}
+
+}  // namespace
+
+int d_open(DBF& table) {
+  DbfTable loaded;
+  const int status = loaded.Load(table.path);
+  d_close(table);
+  if (status != kDbfOk) return status;
+  table.table = std::move(loaded);
+  table.handle = kOpenHandle;
+  table.accessMode = MayWrite(table.path) ? kDbfWritable : kDbfReadOnly;
+  MakeCurrent(table, table.table.RecordCount() > 0 ? 1 : 0);
+  return kDbfOk;
+}
+
+int d_close(DBF& table) {
+  const bool wasOpen = IsOpen(table);
+  std::string path = std::move(table.path);
+  table = DBF{};
+  table.path = std::move(path);
+  return wasOpen ? kDbfOk : kDbfNotOpen;
+}
+
+int d_getrec(DBF& table, int record) {
+  if (!IsOpen(table)) return kDbfNotOpen;
+  if (record < 1 || record > table.table.RecordCount()) return kDbfBadRecord;
+  MakeCurrent(table, record);
+  return kDbfOk;
+}
+
+std::string d_getfld(const DBF& table, int field, int* status) {
+  const int result = !IsOpen(table)                                  ? kDbfNotOpen
+                     : field < 1 || field > table.table.FieldCount() ? kDbfBadField
+                                                                     : kDbfOk;
+  if (status != nullptr) *status = result;
+  return result == kDbfOk ? table.table.FieldText(table.record, field) : std::string();
+}
+
+int d_putfld(DBF& table, int field, std::string_view text) {
+  if (!IsOpen(table)) return kDbfNotOpen;
+  const int status = table.table.SetFieldText(table.record, field, text);
+  if (status != kDbfOk) table.fieldRejected = true;
+  return status;
+}
+
+int d_putrec(DBF& table, int record) {
+  const bool rejected = std::exchange(table.fieldRejected, false);
+  int status = CheckWritable(table);
+  if (status != kDbfOk) return status;
+  if (record < 1 || record > table.table.RecordCount() + (table.appending ? 1 : 0))
+    return kDbfBadRecord;
+  if (rejected) return kDbfBadValue;
+  DbfTable changed = table.table;
+  status = changed.PutRecord(record, table.record);
+  if (status == kDbfOk) status = Commit(table, std::move(changed));
+  if (status != kDbfOk) return status;
+  table.appending = false;
+  table.currentRecord = record;
+  PublishCounts(table);
+  return kDbfOk;
+}
+
+int d_addrec(DBF& table) {
+  const int status = CheckWritable(table);
+  if (status != kDbfOk) return status;
+  MakeCurrent(table, 0);
+  table.appending = true;
+  table.currentRecord = table.table.RecordCount() + 1;
+  PublishCounts(table);
+  return kDbfOk;
+}
+
+int d_blank(DBF& table) {
+  if (!IsOpen(table)) return kDbfNotOpen;
+  table.record = table.table.BlankRecord();
+  table.fieldRejected = false;
+  return kDbfOk;
+}
+
+int d_delrec(DBF& table) {
+  int status = CheckWritable(table);
+  if (status != kDbfOk) return status;
+  if (table.appending) {
+    MakeCurrent(table, table.table.RecordCount());
+    return kDbfOk;
+  }
+  DbfTable changed = table.table;
+  status = changed.RemoveRecord(table.currentRecord);
+  if (status == kDbfOk) status = Commit(table, std::move(changed));
+  if (status != kDbfOk) return status;
+  MakeCurrent(table, std::min(table.currentRecord, table.table.RecordCount()));
+  return kDbfOk;
+}
+
+int d_copy(const DBF& table, const std::string& path) {
+  if (!IsOpen(table)) return kDbfNotOpen;
+  return table.table.Save(path);
+}
+
+int d_sorting(DBF& table) {
+  int status = CheckWritable(table);
+  if (status != kDbfOk) return status;
+  DbfTable changed = table.table;
+  const std::vector<int> order = changed.SortByFirstField();
+  if (!std::is_sorted(order.begin(), order.end())) {
+    status = Commit(table, std::move(changed));
+    if (status != kDbfOk) return status;
+  }
+  const auto moved = std::find(order.begin(), order.end(), table.currentRecord);
+  MakeCurrent(table, moved != order.end() ? static_cast<int>(moved - order.begin()) + 1
+                                          : std::min(table.currentRecord, table.table.RecordCount()));
+  return kDbfOk;
+}
+
+int d_stat(const DBF& table, const std::string& path) {
+  if (!IsOpen(table)) return kDbfNotOpen;
+  return ReplaceFileContents(path, Describe(table));
+}
+
+}  // namespace zefa

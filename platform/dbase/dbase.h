@@ -1,0 +1,72 @@
+#pragma once
+// The dBase table library: the program allocates one DBF record per table, puts
+// the file path into it and passes it to every operation. Records and fields are
+// numbered from 1 and carried as text. Every operation that changes the table
+// writes the whole file anew (file_replace.h): a write that fails leaves both
+// the file and the open table as they were. A record that d_addrec appends
+// reaches the file with the d_putrec that follows; until then it exists only in
+// the open table and is dropped by d_getrec, d_sorting, d_delrec or d_close.
+//
+// Status codes are those of dbf_status.h.
+
+#include <string>
+#include <string_view>
+
+#include "platform/dbase/dbf_status.h"
+#include "platform/dbase/dbf_table.h"
+
+namespace zefa {
+
+inline constexpr int kDbfReadOnly = 0;
+inline constexpr int kDbfWritable = 2;
+
+struct DBF {
+  // Written by the program before d_open.
+  std::string path;
+
+  // Kept by the library for the program to read.
+  int currentRecord = 0;  // from 1; 0 when no record is current
+  int handle = 0;         // nonzero while the table is open
+  int fieldCount = 0;
+  int recordCount = 0;    // with a record appended by d_addrec and not yet written
+  int accessMode = kDbfReadOnly;  // kDbfWritable when the file may be written
+
+  // The library's own state.
+  DbfTable table;               // the records as in the file
+  std::string record;           // the record buffer
+  bool appending = false;       // the current record is d_addrec's, not yet written
+  bool fieldRejected = false;   // a d_putfld was refused since the buffer was loaded or written
+};
+
+// Opens the file named by path and makes record 1 current (none for an empty
+// table). kDbfCannotRead, kDbfCorrupt on failure, the table then closed.
+int d_open(DBF& table);
+// Closes; the handle becomes 0. kDbfNotOpen when it was not open.
+int d_close(DBF& table);
+// Loads a record into the buffer and makes it current; kDbfBadRecord leaves everything as it was.
+int d_getrec(DBF& table, int record);
+// A field of the record buffer, blank-padded as stored; "" for a table that is
+// not open or a field out of range, with the status in *status when given.
+std::string d_getfld(const DBF& table, int field, int* status = nullptr);
+// Sets a field of the record buffer (C texts left-aligned, N right-aligned).
+// A text that does not fit is refused with kDbfBadValue, and the next d_putrec
+// then writes nothing and answers kDbfBadValue.
+int d_putfld(DBF& table, int field, std::string_view text);
+// Writes the record buffer as that record (1..count) and makes it current.
+int d_putrec(DBF& table, int record);
+// Appends a blank record to the open table and makes it current.
+int d_addrec(DBF& table);
+// Blanks every field of the record buffer.
+int d_blank(DBF& table);
+// Removes the current record from the file; the record with the same number
+// (or the last) becomes current. kDbfProtected, kDbfWriteFailed, kDbfRenameFailed, kDbfNotOpen.
+int d_delrec(DBF& table);
+// Writes the table as a new table file at path.
+int d_copy(const DBF& table, const std::string& path);
+// Sorts the file by the number in field 1, ascending; the record that was
+// current stays current under its new number.
+int d_sorting(DBF& table);
+// Writes a text description of the table's fields to the file at path.
+int d_stat(const DBF& table, const std::string& path);
+
+}  // namespace zefa

@@ -1,0 +1,73 @@
+#include "platform/system/file_text.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace zefa {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadFileText(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string text;
+  char buffer[1 << 16];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
+  return text;
+}
+
+namespace {
+
+// Permissions of a new file: the usual 0666 less the process's umask.
+mode_t NewFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, std::string_view contents) {
+  while (!contents.empty()) {
+    const ssize_t written = write(fd, contents.data(), contents.size());
+    if (written < 0) return false;
+    contents.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+  std::error_code error;
+  fs::path target = path;
+  if (fs::is_symlink(target, error)) {
+    target = fs::canonical(target, error);
+    if (error) return false;
+  }
+  mode_t mode = NewFileMode();
+  struct stat status;
+  if (stat(target.c_str(), &status) == 0) {
+    if (!S_ISREG(status.st_mode) || access(target.c_str(), W_OK) != 0) return false;
+    mode = status.st_mode & 07777;
+  }
+
+  std::string temporary = target.string() + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, contents) && fchmod(fd, mode) == 0;
+  written = close(fd) == 0 && written;
+  if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zefa

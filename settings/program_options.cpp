@@ -1,0 +1,7 @@
+#include "settings/program_options.h"
+
+namespace zefa {
+
+ProgramOptions* gOptions = nullptr;
+
+}  // namespace zefa

@@ -1,0 +1,7 @@
+#include "settings/resolution_defaults.h"
+
+namespace zefa {
+
+ResolutionDefaults gResolutionDefaults;
+
+}  // namespace zefa
