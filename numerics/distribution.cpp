@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "foundation/constants.h"
+#include "foundation/interpolation.h"
 #include "numerics/array_order.h"
 #include "numerics/distribution_debug_log.h"
 #include "settings/point_count.h"
@@ -124,6 +125,26 @@ void distribution::ScaleCachedExtrema(double f) {
 void distribution::AddConstant(double c) {
   if (c == 0.0) return;
   for (double& v : values_) v += c;
+  ResetStatistics();
+}
+
+void distribution::MultiplyBySin(bool degrees) {
+  const double toRadians = degrees ? kDegToRad : 0.001;
+  for (int i = 0; i <= n_; ++i) MultiplyValue(i, std::sin(std::fabs(GetX(i)) * toRadians));
+}
+
+void distribution::DivideBySin(bool degrees) {
+  const double toRadians = degrees ? kDegToRad : 0.001;
+  for (int i = 0; i <= n_; ++i) {
+    const double s = std::sin(std::fabs(GetX(i)) * toRadians);
+    if (GetX(i) != 0 && s != 0) values_[i] /= s;
+  }
+  // A lone zero among positive neighbours is filled from the parabola through them.
+  for (int i = 1; i <= n_ - 2; ++i) {
+    if (values_[i] != 0 || values_[i - 1] * values_[i + 1] * values_[i + 2] == 0) continue;
+    SetValue(i, InterpolateParabola(GetX(i - 1), values_[i - 1], GetX(i + 1), values_[i + 1],
+                                    GetX(i + 2), values_[i + 2], GetX(i)));
+  }
   ResetStatistics();
 }
 

@@ -78,6 +78,10 @@ class distribution {
   void ScaleValues(double f);
   // Every value += c (when c != 0).
   void AddConstant(double c);
+  // Density per angle to density per solid angle and back: values times
+  // (divided by) sin|x|, x in degrees or in mrad.
+  void MultiplyBySin(bool degrees);
+  void DivideBySin(bool degrees);
   // Every value 0; mean = xmin, sigma, maximum and minimum 0.
   void Clear();
   void ResetStatistics();
@@ -156,6 +160,8 @@ class distribution {
   double RightSigma(int mode, double* centre);
   // x that halves the integral; -777 when there is none.
   double Median();
+  // centre = mean; left and right the half-maximum crossings, or mean -+
+  // sigma when the main mechanism is Coulomb fission or abrasion-fission.
   void PeakBounds(double& left, double& centre, double& right);
   void StatisticsOfPositivePart(double& fraction, double& mean, double& sigma, double& maximum,
                                 double& xOfMax);

@@ -4,8 +4,10 @@
 
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
+#include "foundation/mechanisms.h"
 #include "numerics/distribution.h"
 #include "numerics/interpolation_support.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 namespace {
@@ -313,6 +315,23 @@ double distribution::Median() {
     return (lo + hi) / 2;
   }
   return GetX(n_);
+}
+
+void distribution::PeakBounds(double& left, double& centre, double& right) {
+  centre = RecomputeMean();
+  const int mechanism = gOptions != nullptr ? gOptions->MainMechanism : kProjectileFragmentation;
+  if (mechanism >= kCoulombFission && mechanism <= kAbrasionFissionHigh) {
+    // The fission mechanisms: mean +- sigma.
+    left = centre - Sigma();
+    right = centre + Sigma();
+    return;
+  }
+  const int m = IndexOfMax();
+  const double half = values_[m] / 2;
+  const auto x = [this](int i) { return GetX(i); };
+  left = HalfCrossing(values_, n_, m, half, -1, x);
+  right = HalfCrossing(values_, n_, m, half, +1, x);
+  if (Direction() < 0) std::swap(left, right);
 }
 
 void distribution::StatisticsOfPositivePart(double& fraction, double& mean, double& sigma,

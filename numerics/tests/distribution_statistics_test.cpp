@@ -4,6 +4,7 @@
 
 #include "foundation/constants.h"
 #include "numerics/distribution.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 namespace {
@@ -87,8 +88,8 @@ TEST(DistributionStatistics, WidthsOfAGaussian) {
 
 TEST(DistributionStatistics, SkewedPeakCentroidAndMode3WithoutCentre) {
   distribution d(0, 10, 100);
-  d.SetAsymmetricGaussian(0, 10, 4.0, 0.5, 2.0, false);
-  EXPECT_NEAR(d.PeakCentroid(2), 4.0, 0.05);
+  d.SetAsymmetricGaussian(-4, 6, 4.0, 0.5, 2.0, false);
+  EXPECT_NEAR(d.PeakCentroid(2), 4.0, 0.15);  // the smoothed peak leans to the wide side
   // Mode 3 without a centre is mode 0.
   EXPECT_DOUBLE_EQ(d.LeftSigma(3, nullptr), d.LeftSigma(0, nullptr));
   EXPECT_GT(d.RightSigma(0, nullptr), d.LeftSigma(0, nullptr));
@@ -139,6 +140,30 @@ TEST(DistributionStatistics, PositivePartOfAGrid) {
   EXPECT_NEAR(mean, 2.0 * std::sqrt(2.0 / 3.141592653589793), 0.02);
   EXPECT_NEAR(maximum, 1.0, 1e-12);
   EXPECT_NEAR(xOfMax, 0.0, 1e-12);
+}
+
+TEST(DistributionStatistics, PeakBoundsByMechanism) {
+  distribution d(0, 10, 100);
+  d.SetAsymmetricGaussian(-4, 6, 4.0, 0.5, 2.0, false);
+  ProgramOptions options;
+  gOptions = &options;
+  double left, centre, right;
+  d.PeakBounds(left, centre, right);
+  EXPECT_NEAR(left, 4.0 - 0.5 * std::sqrt(2 * std::log(2.0)), 0.01);
+  EXPECT_NEAR(right, 4.0 + 2.0 * std::sqrt(2 * std::log(2.0)), 0.01);
+  EXPECT_DOUBLE_EQ(centre, d.Mean());
+
+  options.MainMechanism = 4;  // abrasion-fission: mean -+ sigma even for a skewed peak
+  d.PeakBounds(left, centre, right);
+  EXPECT_DOUBLE_EQ(left, centre - d.Sigma());
+  EXPECT_DOUBLE_EQ(right, centre + d.Sigma());
+
+  distribution falling(d);
+  falling.ScaleX(-1, false);
+  options.MainMechanism = 0;
+  falling.PeakBounds(left, centre, right);
+  EXPECT_LT(left, right);
+  gOptions = nullptr;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -178,6 +179,23 @@ TEST(DistributionGrid, ClearAndBulkSetters) {
   d.Clear();
   EXPECT_EQ(d.GetValue(2), 0.0);
   EXPECT_EQ(d.StoredMean(), 1.0);
+}
+
+TEST(DistributionGrid, SolidAngleConversions) {
+  distribution d = Filled(-90, 90, {1, 1, 1, 1, 1});
+  d.MultiplyBySin(true);
+  EXPECT_NEAR(d.GetValue(0), 1.0, 1e-12);
+  EXPECT_NEAR(d.GetValue(1), std::sin(45 * kDegToRad), 1e-12);
+  EXPECT_EQ(d.GetValue(2), 0.0);
+  d.DivideBySin(true);
+  EXPECT_NEAR(d.GetValue(1), 1.0, 1e-12);
+  // The zero at x = 0 lies among positive neighbours: the parabola through
+  // points 1, 3 and 4 fills it.
+  EXPECT_NEAR(d.GetValue(2), 1.0, 1e-12);
+
+  distribution mrad = Filled(0, 2000, {0, 2});
+  mrad.MultiplyBySin(false);
+  EXPECT_NEAR(mrad.GetValue(1), 2 * std::sin(2.0), 1e-12);
 }
 
 TEST(DistributionGrid, DebugDumpWritesWhileTheSwitchIsOn) {
