@@ -257,6 +257,9 @@ class distribution {
                        int normMode);
   // Keeps points lo..hi only (the grid follows).
   virtual void KeepPoints(int lo, int hi);
+  // SetMinimumOf and SetMaximumOf on the intersection (union) of the
+  // significant ranges of a and b.
+  void CombinePointwise(distribution& a, distribution& b, int mode, bool logFlag, bool minimum);
   // LeftSigma (side -1) and RightSigma (side +1).
   double SideSigma(int side, int mode, double* centre);
   // NormalizeIntegral and NormalizeSum: scales the values from current to total.

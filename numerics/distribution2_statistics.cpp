@@ -6,6 +6,7 @@
 #include "foundation/constants.h"
 #include "numerics/distribution2.h"
 #include "numerics/interpolation_support.h"
+#include "numerics/peak_width.h"
 
 namespace zefa {
 
@@ -158,31 +159,7 @@ double distribution2::RightSigma(int mode, double* centre) { return SideSigma(+1
 
 double distribution2::SideSigma(int side, int mode, double* centre) {
   MakeRising();
-  const int m = IndexOfMax();
-  const double half = values_[m] / 2;
-  if (half <= 0) {
-    if (centre != nullptr && mode != 3) *centre = kAbsentValue;
-    return 0.0;
-  }
-  if (mode == 3 && centre == nullptr) mode = 0;
-  double c;
-  if (mode == 3) c = *centre;
-  else if (mode == 2) c = Median();
-  else c = PeakCentroid(gCentroidHalfWidth);
-  if (centre != nullptr && mode != 3) *centre = c;
-
-  if (MinValue() >= 0 && mode != 0) {
-    double sum = 0.0, squares = 0.0;
-    for (int i = 0; i <= n_; ++i) {
-      if (side < 0 ? x_[i] > c : x_[i] < c) continue;
-      sum += values_[i];
-      squares += values_[i] * (x_[i] - c) * (x_[i] - c);
-    }
-    return sum > 9.999999999999999e-51 ? std::sqrt(squares / sum) : 0.0;
-  }
-  const auto abscissa = [this](int i) { return x_[i]; };
-  const double crossing = HalfCrossing(values_, n_, IndexOfMax(), half, side, abscissa);
-  return std::fabs(c - crossing) * kSigmaPerFwhm * 2;
+  return SideWidth(*this, values_, side, mode, centre, [this](int i) { return x_[i]; }, true);
 }
 
 double distribution2::Median() {

@@ -225,25 +225,24 @@ void distribution::SetMinimumOf(distribution& a, distribution& b, int mode, bool
     ResetStatistics();
     return;
   }
-  double aLow, aHigh, bLow, bHigh;
-  a.SignificantRange(aLow, aHigh);
-  b.SignificantRange(bLow, bHigh);
-  SetRange(std::max(aLow, bLow), std::min(aHigh, bHigh));
-  for (int i = 0; i <= n_; ++i) {
-    const double x = GetX(i);
-    values_[i] = std::min(a.Interpolate(x, mode, logFlag), b.Interpolate(x, mode, logFlag));
-  }
-  ResetStatistics();
+  CombinePointwise(a, b, mode, logFlag, true);
 }
 
 void distribution::SetMaximumOf(distribution& a, distribution& b, int mode, bool logFlag) {
+  CombinePointwise(a, b, mode, logFlag, false);
+}
+
+void distribution::CombinePointwise(distribution& a, distribution& b, int mode, bool logFlag,
+                                    bool minimum) {
   double aLow, aHigh, bLow, bHigh;
   a.SignificantRange(aLow, aHigh);
   b.SignificantRange(bLow, bHigh);
-  SetRange(std::min(aLow, bLow), std::max(aHigh, bHigh));
+  if (minimum) SetRange(std::max(aLow, bLow), std::min(aHigh, bHigh));
+  else SetRange(std::min(aLow, bLow), std::max(aHigh, bHigh));
   for (int i = 0; i <= n_; ++i) {
     const double x = GetX(i);
-    values_[i] = std::max(a.Interpolate(x, mode, logFlag), b.Interpolate(x, mode, logFlag));
+    const double va = a.Interpolate(x, mode, logFlag), vb = b.Interpolate(x, mode, logFlag);
+    values_[i] = minimum ? std::min(va, vb) : std::max(va, vb);
   }
   ResetStatistics();
 }

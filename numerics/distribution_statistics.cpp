@@ -7,6 +7,7 @@
 #include "foundation/mechanisms.h"
 #include "numerics/distribution.h"
 #include "numerics/interpolation_support.h"
+#include "numerics/peak_width.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -262,33 +263,7 @@ double distribution::LeftSigma(int mode, double* centre) { return SideSigma(-1, 
 double distribution::RightSigma(int mode, double* centre) { return SideSigma(+1, mode, centre); }
 
 double distribution::SideSigma(int side, int mode, double* centre) {
-  const int m = IndexOfMax();
-  const double half = values_[m] / 2;
-  if (half <= 0) {
-    if (centre != nullptr && mode != 3) *centre = kAbsentValue;
-    return 0.0;
-  }
-  if (mode == 3 && centre == nullptr) mode = 0;
-  double c;
-  if (mode == 3) c = *centre;
-  else if (mode == 2) c = Median();
-  else c = PeakCentroid(gCentroidHalfWidth);
-  if (centre != nullptr && mode != 3) *centre = c;
-
-  if (MinValue() < 0 || mode == 0) {
-    const double ci = (c - xmin_) / step_;
-    const auto index = [](int i) { return static_cast<double>(i); };
-    const double crossing = HalfCrossing(values_, n_, IndexOfMax(), half, side, index);
-    return kSigmaPerFwhm * side * (crossing - ci) * step_ * 2;
-  }
-  double sum = 0.0, squares = 0.0;
-  for (int i = 0; i <= n_; ++i) {
-    const double x = GetX(i);
-    if (side < 0 ? x > c : x < c) continue;
-    sum += values_[i];
-    squares += values_[i] * (x - c) * (x - c);
-  }
-  return sum <= 1e-50 ? 0.0 : std::sqrt(squares / sum);
+  return SideWidth(*this, values_, side, mode, centre, [this](int i) { return GetX(i); }, false);
 }
 
 double distribution::Median() {

@@ -5,17 +5,12 @@
 #include <vector>
 
 #include "numerics/distribution2.h"
+#include "numerics/tests/distribution_fixtures.h"
 
 namespace zefa {
 namespace {
 
-distribution2 Points(std::initializer_list<std::pair<double, double>> points) {
-  distribution2 d(0, 1, static_cast<int>(points.size()) - 1);
-  int i = 0;
-  for (const auto& [x, v] : points) d.PutPoint(i++, x, v);
-  d.UpdateRange();
-  return d;
-}
+using testing_fixtures::Points;
 
 TEST(Distribution2Interpolation, StraightLine) {
   distribution2 d = Points({{0, 0}, {1, 10}, {2, 20}, {3, 30}});

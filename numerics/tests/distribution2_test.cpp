@@ -6,17 +6,12 @@
 
 #include "foundation/constants.h"
 #include "numerics/array_order.h"
+#include "numerics/tests/distribution_fixtures.h"
 
 namespace zefa {
 namespace {
 
-distribution2 Points(std::initializer_list<std::pair<double, double>> points) {
-  distribution2 d(0, 1, static_cast<int>(points.size()) - 1);
-  int i = 0;
-  for (const auto& [x, v] : points) d.PutPoint(i++, x, v);
-  d.UpdateRange();
-  return d;
-}
+using testing_fixtures::Points;
 
 TEST(Distribution2, ConstructionFollowsTheBaseGrid) {
   distribution2 d(0, 0, 4);

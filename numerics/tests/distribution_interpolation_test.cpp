@@ -4,16 +4,12 @@
 #include <numbers>
 
 #include "numerics/distribution.h"
+#include "numerics/tests/distribution_fixtures.h"
 
 namespace zefa {
 namespace {
 
-distribution Filled(double xmin, double xmax, std::initializer_list<double> values) {
-  distribution d(xmin, xmax, static_cast<int>(values.size()) - 1);
-  int i = 0;
-  for (double v : values) d.PutValue(i++, v);
-  return d;
-}
+using testing_fixtures::Filled;
 
 TEST(DistributionInterpolation, ModesInsideAndOutside) {
   distribution d(0, 4, 4);

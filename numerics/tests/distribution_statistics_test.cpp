@@ -5,16 +5,12 @@
 #include "foundation/constants.h"
 #include "numerics/distribution.h"
 #include "settings/program_options.h"
+#include "numerics/tests/distribution_fixtures.h"
 
 namespace zefa {
 namespace {
 
-distribution Filled(double xmin, double xmax, std::initializer_list<double> values) {
-  distribution d(xmin, xmax, static_cast<int>(values.size()) - 1);
-  int i = 0;
-  for (double v : values) d.PutValue(i++, v);
-  return d;
-}
+using testing_fixtures::Filled;
 
 distribution Gaussian(double lo, double hi, int n, double centre, double sigma) {
   distribution d(lo, hi, n);

@@ -12,16 +12,12 @@
 #include "settings/debug_output.h"
 #include "settings/point_count.h"
 #include "settings/program_paths.h"
+#include "numerics/tests/distribution_fixtures.h"
 
 namespace zefa {
 namespace {
 
-distribution Filled(double xmin, double xmax, std::initializer_list<double> values) {
-  distribution d(xmin, xmax, static_cast<int>(values.size()) - 1);
-  int i = 0;
-  for (double v : values) d.PutValue(i++, v);
-  return d;
-}
+using testing_fixtures::Filled;
 
 TEST(DistributionGrid, ConstructionTable) {
   struct Case {
