@@ -45,6 +45,10 @@ inline constexpr double kDegToMradPrecise = 17.453292519943297;
 inline constexpr double kMradToDegPrecise = 0.05729577951308232;
 inline constexpr double kTwoPi = 6.28318530717958;
 
+// Widths: FWHM = kFwhmPerSigma x sigma; kSigmaPerFwhm is its inverse as stored.
+inline constexpr double kFwhmPerSigma = 2.3548;
+inline constexpr double kSigmaPerFwhm = 0.42466451503312386;
+
 // Cross sections
 inline constexpr double kCm2PerMillibarn = 1e-27;
 
