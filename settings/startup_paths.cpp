@@ -135,9 +135,12 @@ int StartupPaths(const std::string& programDir, TMyRecentFiles& recentFiles) {
   gUserSettingsAbsent = false;
   const std::string userSettings = gWorkDir + kSettingsFileName;
   if (CanOpen(userSettings, "r")) {
+    // A missing or empty version counts as the program's own.
+    std::string version = GetPrivateProfileString("Version", "ZEFA", kProgramVersionText, userSettings, 48);
+    if (version.empty()) version = kProgramVersionText;
     VersionNumber own, stored;
     own.Parse(kProgramVersionText);
-    stored.Parse(GetPrivateProfileString("Version", "ZEFA", kProgramVersionText, userSettings, 48));
+    stored.Parse(version);
     gPackageFilesOutdated = own.CodeWithoutBuild() > stored.CodeWithoutBuild();
   } else {
     gUserSettingsAbsent = true;
