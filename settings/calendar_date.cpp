@@ -29,7 +29,8 @@ CalendarDate Today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return {local.tm_year + 1900, static_cast<std::uint8_t>(local.tm_mday), static_cast<std::uint8_t>(local.tm_mon + 1)};
+  return {local.tm_year + 1900, static_cast<std::uint8_t>(local.tm_mday),
+          static_cast<std::uint8_t>(local.tm_mon + 1)};
 }
 
 int DayNumber(const CalendarDate& date) {

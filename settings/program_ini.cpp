@@ -22,8 +22,8 @@ namespace zefa {
 namespace {
 
 enum class Kind {
-  kInt,           // profile integer
-  kNumber,        // double truncated toward zero into an int
+  kInt,     // profile integer
+  kNumber,  // double truncated toward zero into an int
   kDouble,
   kColour,
   kPath,          // stored without the folder prefix
@@ -105,7 +105,8 @@ std::vector<SettingKey> SettingKeys() {
     PlotLabelStyle& s = *g.style;
     int* fields[] = {&s.width, &s.height, &s.italic, &s.bold, &s.underline, &s.show, &s.colour, &s.vshift};
     const char* names[] = {"Width", "Height", "Italic", "Bold", "Under", "Show", "Color", "VShift"};
-    for (int i = 0; i < 8; ++i) keys.push_back({g.section, names[i], Kind::kInt, "%d", double(g.defaults[i]), fields[i]});
+    for (int i = 0; i < 8; ++i)
+      keys.push_back({g.section, names[i], Kind::kInt, "%d", double(g.defaults[i]), fields[i]});
   }
   keys.insert(keys.end(), {
                               {"RDG_Value", "Dim", Kind::kInt, "%d", 1, &ident.showUnit},
@@ -119,18 +120,18 @@ std::vector<SettingKey> SettingKeys() {
   for (int i = 0; i < kDecayModeCount; ++i) {
     const DecayModeColours& mode = kDecayModeColours[i];
     keys.push_back({"Decay_Font", mode.key, Kind::kColour, "%ul", double(mode.font), &gDecayFontColours[i]});
-    keys.push_back(
-        {"Decay_Background", mode.key, Kind::kColour, "%ul", double(mode.background), &gDecayBackgroundColours[i]});
+    keys.push_back({"Decay_Background", mode.key, Kind::kColour, "%ul", double(mode.background),
+                    &gDecayBackgroundColours[i]});
     keys.push_back({"Decay_Label", mode.key, Kind::kColour, "%ul", double(mode.label), &gDecayLabelColours[i]});
   }
-  keys.insert(keys.end(), {
-                              {"R2700_printout", "TallumPath", Kind::kPath, "", 0, PathBinding{&gPrintoutFolder, ""}},
-                              {"R2700_printout", "Flags", Kind::kInt, "%d", 507, &gPrintoutApplyMask},
-                              {"R2700_printout", "Factors", Kind::kInt, "%d", 1, &gPrintoutUseFieldFactors},
-                              {"R2700_printout", "ZEFAfactor_use", Kind::kInt, "%d", 1, &gPrintoutUseManualFactor},
-                              {"R2700_printout", "ZEFAfactor_value", Kind::kDouble, "%.4f", 0.9707,
-                               &gPrintoutManualFactor},
-                          });
+  keys.insert(keys.end(),
+              {
+                  {"R2700_printout", "TallumPath", Kind::kPath, "", 0, PathBinding{&gPrintoutFolder, ""}},
+                  {"R2700_printout", "Flags", Kind::kInt, "%d", 507, &gPrintoutApplyMask},
+                  {"R2700_printout", "Factors", Kind::kInt, "%d", 1, &gPrintoutUseFieldFactors},
+                  {"R2700_printout", "ZEFAfactor_use", Kind::kInt, "%d", 1, &gPrintoutUseManualFactor},
+                  {"R2700_printout", "ZEFAfactor_value", Kind::kDouble, "%.4f", 0.9707, &gPrintoutManualFactor},
+              });
   return keys;
 }
 
@@ -159,16 +160,18 @@ void Read(const SettingKey& setting, const std::string& file) {
       return;
     case Kind::kPath: {
       const PathBinding& binding = std::get<PathBinding>(setting.target);
-      *binding.path = Relative(
-          NativeSeparators(GetPrivateProfileString(setting.section, setting.key, *binding.path, file)), binding.folder);
+      *binding.path =
+          Relative(NativeSeparators(GetPrivateProfileString(setting.section, setting.key, *binding.path, file)),
+                   binding.folder);
       return;
     }
     case Kind::kUserDatabase: {
       const PathBinding& binding = std::get<PathBinding>(setting.target);
       const std::string current = binding.path->empty() ? kNoUserDatabase : *binding.path;
       const std::string value = GetPrivateProfileString(setting.section, setting.key, current, file);
-      *binding.path =
-          value.find(kNoUserDatabase) != std::string::npos ? "" : Relative(NativeSeparators(value), binding.folder);
+      *binding.path = value.find(kNoUserDatabase) != std::string::npos
+                          ? ""
+                          : Relative(NativeSeparators(value), binding.folder);
       return;
     }
   }

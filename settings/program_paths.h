@@ -152,9 +152,9 @@ inline std::string gCalibrationsDirectory;
 inline constexpr const char* kSettingsFileName = "zefapp.ini";
 
 // Start-up flags of the work-directory decision.
-inline int gWorkInRoot = 0;                   // the program works in gProgramDir
-inline bool gProgramDirWritable = false;      // gProgramDir's settings file could be opened for appending
-inline bool gUserSettingsAbsent = false;      // gWorkDir had no settings file at start
-inline bool gPackageFilesOutdated = false;    // gWorkDir's settings file names an older version
+inline int gWorkInRoot = 0;                 // the program works in gProgramDir
+inline bool gProgramDirWritable = false;    // gProgramDir's settings file could be opened for appending
+inline bool gUserSettingsAbsent = false;    // gWorkDir had no settings file at start
+inline bool gPackageFilesOutdated = false;  // gWorkDir's settings file names an older version
 
 }  // namespace zefa

@@ -75,7 +75,8 @@ std::vector<TMyRecentFiles::MenuItem> TMyRecentFiles::MenuItems() const {
   const int count = Count();
   for (int i = 0; i < count; ++i) {
     const std::string name = Entry(i);
-    if (!name.empty() && name != kFree) items.push_back({kFirstRecentFileId + i, Format("&%d %s", i + 1, name.c_str())});
+    if (!name.empty() && name != kFree)
+      items.push_back({kFirstRecentFileId + i, Format("&%d %s", i + 1, name.c_str())});
   }
   return items;
 }

@@ -55,11 +55,13 @@ void CreatePathTable() {
   gCustomShapeFile = "no attached file!";
   gHelpFile = program + "Zefa.hlp";
   gSecondHelpFile = program + "Bi.hlp";
-  const char* pictures[] = {"zefa.bmp",  "m5678.bmp",  "r2700.bmp", "RIPS.bmp",           "mars.bmp", "frs.bmp",
-                            "ribf.bmp",  "GraphTwinsol.bmp", "levels4.bmp", "ed.bmp", "FitConstraints.bmp", "PT.bmp"};
+  const char* pictures[] = {"zefa.bmp",    "m5678.bmp", "r2700.bmp",          "RIPS.bmp",
+                            "mars.bmp",    "frs.bmp",   "ribf.bmp",           "GraphTwinsol.bmp",
+                            "levels4.bmp", "ed.bmp",    "FitConstraints.bmp", "PT.bmp"};
   for (std::size_t i = 0; i < gPictureFiles.size(); ++i) gPictureFiles[i] = program + "bin/" + pictures[i];
   const char* halfLives[] = {"beta_halflives.ztime", "alpha_halflives.ztime", "branching_ratio.zbase"};
-  for (std::size_t i = 0; i < gHalfLifeTableFiles.size(); ++i) gHalfLifeTableFiles[i] = program + "bin/" + halfLives[i];
+  for (std::size_t i = 0; i < gHalfLifeTableFiles.size(); ++i)
+    gHalfLifeTableFiles[i] = program + "bin/" + halfLives[i];
   gIonizationFile = program + "bin/ionization.csv";
   gPrintoutFolder = work + "printouts";
   gDegraderFolder = work + "degrader";

@@ -9,7 +9,7 @@ inline double gTweakPercent = 0.1;
 inline int gFusionPlotPoints = 32;
 
 // The separator settings printout loader (its folder is gPrintoutFolder).
-inline int gPrintoutApplyMask = 507;       // which printout items are applied, bits 0..14
+inline int gPrintoutApplyMask = 507;  // which printout items are applied, bits 0..14
 inline int gPrintoutUseFieldFactors = 1;
 inline int gPrintoutUseManualFactor = 1;
 inline double gPrintoutManualFactor = 0.9707;

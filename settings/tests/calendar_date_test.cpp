@@ -23,8 +23,8 @@ TEST(CalendarDate, DayNumberRoundTripsEveryDayFrom2000To2030) {
   int expected = DayNumber(Date(1, 1, 2000));
   for (sys_days day = 2000y / January / 1; day <= 2030y / December / 31; day += days(1)) {
     const year_month_day ymd(day);
-    const CalendarDate date = Date(static_cast<unsigned>(ymd.day()), static_cast<unsigned>(ymd.month()),
-                                   static_cast<int>(ymd.year()));
+    const CalendarDate date =
+        Date(static_cast<unsigned>(ymd.day()), static_cast<unsigned>(ymd.month()), static_cast<int>(ymd.year()));
     ASSERT_EQ(DayNumber(date), expected++) << FormatDate(date);
     CalendarDate back;
     DateFromDayNumber(back, DayNumber(date));
@@ -66,7 +66,7 @@ TEST(CalendarDate, NewVersionCheckDue) {
     std::string date;
     bool due;
   } cases[] = {
-      {6, "01-01-2001", true}, {6, today, true}, {6, FormatDate(tomorrow), false},
+      {6, "01-01-2001", true},  {6, today, true},        {6, FormatDate(tomorrow), false},
       {0, "01-01-2001", false}, {1, "01-01-2001", true},
   };
   for (const Case& c : cases) {

@@ -49,8 +49,10 @@ class StartupPathsTest : public ::testing::Test {
     if (const char* value = getenv(name)) saved = value;
   }
   static void RestoreEnv(const char* name, const std::optional<std::string>& saved) {
-    if (saved) setenv(name, saved->c_str(), 1);
-    else unsetenv(name);
+    if (saved)
+      setenv(name, saved->c_str(), 1);
+    else
+      unsetenv(name);
   }
   std::optional<std::string> home_, configHome_;
 };
