@@ -1,6 +1,6 @@
 #include "settings/point_count.h"
 
-#include "settings/startup_stage.h"
+#include "settings/global_objects.h"
 
 namespace zefa {
 

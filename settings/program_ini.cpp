@@ -10,10 +10,10 @@
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
 #include "settings/chart_display_settings.h"
+#include "settings/global_objects.h"
 #include "settings/ini_values.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
-#include "settings/startup_stage.h"
 #include "settings/tool_settings.h"
 #include "settings/version_number.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/global_objects.h"
 #include "settings/option_groups.h"
-#include "settings/startup_stage.h"
 
 namespace zefa {
 namespace {
