@@ -12,6 +12,7 @@ struct ProgramOptions {
   int PlotChargeStates = 1;    // plots separate the charge states
   int PlotReaction = 1;        // plots separate the production mechanisms
   int Sound = 0;               // sounds are played
+  int ShowSecondaryReactions = 0;  // "SecondaryReactions" of [Display]: the target's secondary-reactions column applies
   int IonizationEnergy = 1;    // electron binding energies enter the ion masses
   // Per charge-state stage of the line: the default number of electrons removed (Z - Q).
   std::vector<int> ChargeStateElectrons;
