@@ -42,6 +42,15 @@ inline constexpr double kTwoPi = 6.28318530717958;
 
 // Cross sections
 inline constexpr double kCm2PerMillibarn = 1e-27;
+// A production cross section that is zero but stays safe for logarithms (mb);
+// values below kNotProducedLimit count as not produced.
+inline constexpr double kZeroCrossSection = 1e-99;
+inline constexpr double kNotProducedLimit = 1e-98;
+
+// Coulomb constant e^2 in MeV fm, three values on purpose
+inline constexpr double kCoulombBarrierE2 = 1.438;               // barrier and radius systematics
+inline constexpr double kCoulombE2 = 1.44;                       // Bass model, evaporation and fission-fragment barriers
+inline constexpr double kCoulombE2Precise = 1.4399650676710507;  // closest approach, Rutherford constant
 
 // Markers: -777 is a value that is absent, undetermined or not yet computed.
 inline constexpr int kAbsent = -777;

@@ -15,6 +15,12 @@ struct ProgramOptions {
   int IonizationEnergy = 1;    // electron binding energies enter the ion masses
   // Per charge-state stage of the line: the default number of electrons removed (Z - Q).
   std::vector<int> ChargeStateElectrons;
+  // ... (after FissionBarrierFactor)
+  int CrossSectionMethod = 2;  // [Mechanism] "CrossSection": fragmentation cross-section formula
+  // ... (after FisF)
+  double FisBeta1 = 0.625;     // [Fission] "FisBeta1": deformation of the first (lighter) fragment
+  double FisBeta2 = 0.625;     // [Fission] "FisBeta2": deformation of the second fragment
+  double FisTKEd = 2.0;        // [Fission] "FisTKE_d": tip distance of the kinetic energy (fm)
 
   int ChargeStateStageCount() const { return static_cast<int>(ChargeStateElectrons.size()); }
 };
