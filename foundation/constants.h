@@ -17,6 +17,12 @@ inline constexpr double kInverseBrhoFactor = 0.3218404559244938;
 inline constexpr double kErhoFactor = 9.32764e8;
 inline constexpr double kInverseErhoFactor = 1.0720825417790567e-9;
 
+// Quantum constants
+inline constexpr double kHbarC = 197.327053;                // MeV fm
+inline constexpr double kHbarSquaredOver2u = 20.9;          // MeV fm^2, hbar^2 / (2 u)
+inline constexpr double kFineStructure = 0.007297352521;
+inline constexpr double kInverseHbarC = 0.0050677288531745315;  // 1 / (MeV fm)
+
 // Light and time
 inline constexpr double kSpeedOfLight = 299.792458;                   // mm/ns = m/us
 inline constexpr double kInverseSpeedOfLightNsPerM = 3.335640951981521;
@@ -38,6 +44,7 @@ inline constexpr double kDegToRadPrecise = 0.017453292519943295;
 inline constexpr double kRadToDegPrecise = 57.29577951308232;
 inline constexpr double kDegToMradPrecise = 17.453292519943297;
 inline constexpr double kMradToDegPrecise = 0.05729577951308232;
+inline constexpr double kPi = 3.14159265358979;
 inline constexpr double kTwoPi = 6.28318530717958;
 
 // Cross sections

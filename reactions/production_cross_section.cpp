@@ -8,6 +8,7 @@
 #include "foundation/projectile.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fragmentation_parametrisations.h"
+#include "reactions/fusion_compound.h"
 #include "reactions/production_target.h"
 #include "settings/calculation_depth.h"
 #include "settings/program_options.h"
@@ -127,6 +128,7 @@ double EPAX::CrossSection(int Z, int A, int method, bool useMechanism) {
         method = kFissionModel;
         break;
       case kFusionFission:
+        if (gFusionCompound == nullptr || gFusionCompound->GetN() < N || gFusionCompound->GetZ() < Z) return 0.0;
         method = kFusionFissionModel;
         break;
       case kTwoBodyReaction:

@@ -15,6 +15,15 @@ struct ProgramOptions {
   int IonizationEnergy = 1;    // electron binding energies enter the ion masses
   // Per charge-state stage of the line: the default number of electrons removed (Z - Q).
   std::vector<int> ChargeStateElectrons;
+  // ... (after ConvolutionShift)
+  int BarrierShape = 1;        // [Fusion] "BarrierShape": 0 classical, 1 quantum-mechanical
+  double HOmega = 3.0;         // [Fusion] "H_omega": barrier curvature h-bar omega (MeV)
+  int PCN = 0;                 // [Fusion] "P_CN": compound-nucleus formation probability used
+  // ... (after VanishMode)
+  int Potential = 1;           // [Fusion] "Potential": nuclear potential, 0 Bass, 1 Woods-Saxon
+  double WSV0 = 105.0;         // [Fusion] "WS_V0": Woods-Saxon depth (MeV)
+  double WSR0 = 1.12;          // [Fusion] "WS_R0": Woods-Saxon radius parameter (fm)
+  double WSa = 0.75;           // [Fusion] "WS_a": Woods-Saxon diffuseness (fm)
   // ... (after FissionBarrierFactor)
   int CrossSectionMethod = 2;  // [Mechanism] "CrossSection": fragmentation cross-section formula
   // ... (after FisF)
