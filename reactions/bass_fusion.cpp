@@ -31,7 +31,7 @@ double BassNuclearRadius(int A) {
 double BarrierCurvature() { return gOptions->HOmega > 0 ? gOptions->HOmega : 3.0; }
 
 void BassFusion(const Celement& projectile, const Celement& target, double Ecm, BassFusionResult& result,
-                double Q, int shape) {
+                double Q, int shape, bool fill) {
   if (Ecm <= 0) return;
   const double hbarOmega = BarrierCurvature();
   if (shape == -1) shape = gOptions->BarrierShape;
@@ -42,9 +42,15 @@ void BassFusion(const Celement& projectile, const Celement& target, double Ecm, 
   const double reducedRadius = R1 * R2 / (R1 + R2);
   const double coulomb = kCoulombE2 * projectile.GetZAsDouble() * target.GetZAsDouble();
 
+  const int first = static_cast<int>(20 * (R1 + R2));
+  if (fill) {
+    const double from = first * kGridStep, to = 29.9500599;
+    gBassCrossSection = std::make_unique<distribution>(from, to, kLastGridIndex - first, "BassCS", "mb");
+    gBassPotential = std::make_unique<distribution>(from, to, kLastGridIndex - first, "BassV", "MeV");
+  }
   double minClassical = 1e20, minQuantum = 1e20;
   double barrier = 0, fusionRadius = 0, barrierPosition = 0;
-  for (int i = static_cast<int>(20 * (R1 + R2)); i <= kLastGridIndex; ++i) {
+  for (int i = first; i <= kLastGridIndex; ++i) {
     const double r = i * kGridStep;
     const double s = r - R1 - R2;
     if (s <= 0 || r < 1e-10) continue;
@@ -52,6 +58,10 @@ void BassFusion(const Celement& projectile, const Celement& target, double Ecm, 
     const double classical = 10.0 * kPi * r * r * (1.0 - V / Ecm);
     const double x = kTwoPi * (Ecm - V) / hbarOmega;
     const double quantum = 10.0 * r * r * hbarOmega / (2.0 * Ecm) * (x > 100 ? x : std::log1p(std::exp(x)));
+    if (fill) {
+      gBassCrossSection->SetValue(i - first, shape == 0 ? classical : quantum);
+      gBassPotential->PutValue(i - first, V);
+    }
     if (classical < minClassical) {
       minClassical = classical;
       if (shape == 0) fusionRadius = r;

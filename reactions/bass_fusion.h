@@ -5,6 +5,9 @@
 // parabolic (quantum-mechanical, Wong) barrier.
 
 #include <array>
+#include <memory>
+
+#include "numerics/distribution.h"
 
 namespace zefa {
 
@@ -20,9 +23,14 @@ struct BassFusionResult {
 
 // Scans the distance between centres from the touching radii to 30 fm. Ecm and
 // Q in MeV; shape -1 takes the option "BarrierShape". Ecm <= 0 leaves `result`
-// untouched; Ecm + Q <= 0 gives zero cross sections.
+// untouched; Ecm + Q <= 0 gives zero cross sections. With fill the scanned
+// cross section (of the shape) and potential replace gBassCrossSection and gBassPotential.
 void BassFusion(const Celement& projectile, const Celement& target, double Ecm, BassFusionResult& result,
-                double Q, int shape);
+                double Q, int shape, bool fill = false);
+
+// The curves of the last filling BassFusion call against the distance between centres (fm).
+inline std::unique_ptr<distribution> gBassCrossSection;  // mb
+inline std::unique_ptr<distribution> gBassPotential;     // MeV
 
 // hbar omega of the parabolic barrier (MeV): the option "H_omega", 3.0 when not above 0.
 double BarrierCurvature();

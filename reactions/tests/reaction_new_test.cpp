@@ -84,6 +84,13 @@ TEST(BassFusion, CrossSectionsAroundTheBarrier) {
   BassFusion(oxygen, lead, 90, above, 0, 1);
   EXPECT_NEAR(above.sigma[1], 10 * M_PI * 11.45 * 11.45 * (1 - 76.93 / 90), 60);
   EXPECT_EQ(above.sigma[0], above.sigma[2]);
+  // The filled curves: the potential peaks at the barrier position.
+  BassFusionResult filled;
+  BassFusion(oxygen, lead, 90, filled, 0, 0, true);
+  ASSERT_NE(gBassPotential, nullptr);
+  EXPECT_NEAR(gBassPotential->XOfMax(), filled.barrierPosition, 1e-6);
+  EXPECT_NEAR(gBassPotential->MaxValue(), filled.barrier, 1e-9);
+  EXPECT_NEAR(gBassCrossSection->Interpolate(filled.fusionRadius, 1, false), filled.sigma[1], 1e-6);
   BassFusionResult untouched;
   untouched.barrier = 42;
   BassFusion(oxygen, lead, 0, untouched, 0, 0);
