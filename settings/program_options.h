@@ -13,6 +13,10 @@ struct ProgramOptions {
   int PlotReaction = 1;        // plots separate the production mechanisms
   int Sound = 0;               // sounds are played
   int IonizationEnergy = 1;    // electron binding energies enter the ion masses
+  int AlphaDecayModel = 0;           // alpha-decay half-life model 0..4
+  int SpontaneousFissionModel = 4;   // spontaneous-fission half-life model 0..5
+  int FissionBarrierModel = 0;       // fission-barrier model 0..6
+  double FissionBarrierFactor = 1.0; // factor on the fission barrier
   // Per charge-state stage of the line: the default number of electrons removed (Z - Q).
   std::vector<int> ChargeStateElectrons;
 
