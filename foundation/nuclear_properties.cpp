@@ -60,7 +60,7 @@ class PropertyCalculator {
       *error = kAbsentValue;
       return kAbsentValue;
     }
-    return NuclearProperty(Celement(Z, N, Z, true), property, error, code_, databaseFirst_);
+    return NuclearProperty(Celement(Z, N, Z, false), property, error, code_, databaseFirst_);
   }
 
   // Separation-type quantity: ME(neighbour) - ME + constant.
