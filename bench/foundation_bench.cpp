@@ -50,7 +50,8 @@ void BM_ReadDoubleTokens(benchmark::State& state) {
   const char* line = "  82  208  -21.7487  0.0012  (stable)  1.2e+5";
   for (auto _ : state) {
     double value = 0;
-    for (const char* p = ReadDoubleToken(value, line); p != nullptr; p = ReadDoubleToken(value, p)) {
+    for (const char* p = ReadDoubleToken(value, line); p != nullptr;
+         p = ReadDoubleToken(value, p)) {
       benchmark::DoNotOptimize(value);
     }
   }

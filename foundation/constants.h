@@ -10,6 +10,7 @@ inline constexpr double kAtomicMassUnitMeV = 931.494061;              // MeV per
 inline constexpr double kInverseAtomicMassUnitMeV = 0.0010735441500576567;  // u per MeV
 inline constexpr double kElectronMassMeV = 0.51099891;
 inline constexpr double kAtomicMassUnitMg = 1.660538921e-21;          // mg per u
+inline constexpr double kAvogadroNumber = 6.02214076e23;              // per mol
 
 // Mass excesses (MeV) of the light particles in the mass formulas and Q values
 inline constexpr double kNeutronMassExcess = 8.0713171;
@@ -38,6 +39,10 @@ inline constexpr double kElementaryChargePerNA = 1.6021766208e-10;    // particl
 inline constexpr double kParticlesPerSecondPerPnA = 6241509125.883257;
 inline constexpr double kKilowattPerMeVPerParticle = 1.6021766208e-16;
 
+// Electromagnetic interaction
+inline constexpr double kFineStructureConstant = 0.007297352521;
+inline constexpr double kBetheFactor = 0.307075;   // 4 pi N_A r_e^2 m_e c^2, MeV cm2/mol
+
 // Angles. The short factors are the program's; the precise ones (full double
 // values) serve the long-double conversions.
 inline constexpr double kDegToRad = 0.017453292519943;
@@ -49,6 +54,10 @@ inline constexpr double kRadToDegPrecise = 57.29577951308232;
 inline constexpr double kDegToMradPrecise = 17.453292519943297;
 inline constexpr double kMradToDegPrecise = 0.05729577951308232;
 inline constexpr double kTwoPi = 6.28318530717958;
+
+// Widths: FWHM = kFwhmPerSigma x sigma; kSigmaPerFwhm is its inverse as stored.
+inline constexpr double kFwhmPerSigma = 2.3548;
+inline constexpr double kSigmaPerFwhm = 0.42466451503312386;
 
 // Cross sections
 inline constexpr double kCm2PerMillibarn = 1e-27;

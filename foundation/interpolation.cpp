@@ -56,7 +56,8 @@ double InterpolateParabola(double x1, double y1, double x2, double y2, double x3
   const double d = Determinant3(p1.x * p1.x, p1.x, 1, p2.x * p2.x, p2.x, 1, p3.x * p3.x, p3.x, 1);
   if (d == 0) return InterpolateLinear(p2.x, p2.y, p3.x, p3.y, x);
   const double a = Determinant3(p1.y, p1.x, 1, p2.y, p2.x, 1, p3.y, p3.x, 1) / d;
-  const double b = Determinant3(p1.x * p1.x, p1.y, 1, p2.x * p2.x, p2.y, 1, p3.x * p3.x, p3.y, 1) / d;
+  const double b =
+      Determinant3(p1.x * p1.x, p1.y, 1, p2.x * p2.x, p2.y, 1, p3.x * p3.x, p3.y, 1) / d;
   const double c =
       Determinant3(p1.x * p1.x, p1.x, p1.y, p2.x * p2.x, p2.x, p2.y, p3.x * p3.x, p3.x, p3.y) / d;
   return (a * x + b) * x + c;
@@ -72,12 +73,14 @@ double InterpolateTable(double x, std::span<const TablePoint> table, bool logari
   const std::size_t used = i >= 2 ? 3 : 2;
   bool useLogarithms = logarithmic;
   for (std::size_t k = 0; k < used; ++k) useLogarithms = useLogarithms && points[k].y > 0;
-  const auto value = [&](std::size_t k) { return useLogarithms ? std::log(points[k].y) : points[k].y; };
+  const auto value = [&](std::size_t k) {
+    return useLogarithms ? std::log(points[k].y) : points[k].y;
+  };
 
-  const double result =
-      used == 2 ? InterpolateLinear(points[0].x, value(0), points[1].x, value(1), x)
-                : InterpolateParabola(points[0].x, value(0), points[1].x, value(1), points[2].x,
-                                      value(2), x);
+  const double result = used == 2
+                            ? InterpolateLinear(points[0].x, value(0), points[1].x, value(1), x)
+                            : InterpolateParabola(points[0].x, value(0), points[1].x, value(1),
+                                                  points[2].x, value(2), x);
   return useLogarithms ? std::exp(result) : result;
 }
 

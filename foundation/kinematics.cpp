@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/constants.h"
+#include "foundation/nucleus.h"
 
 namespace zefa {
 namespace {
@@ -14,6 +15,18 @@ double AtLeastOne(double value) { return std::max(value, 1.0); }
 template <typename Function>
 double WithSignOf(double x, Function f) {
   return x < 0 ? -f(-x) : f(x);
+}
+
+// Rest energy (MeV) of the ion plus the added rest energy.
+double RestEnergy(const Celement& nucleus, double addedRestEnergy) {
+  return nucleus.GetIonMass() * kAtomicMassUnitMeV + addedRestEnergy;
+}
+
+// Kinetic energy per mass unit (gamma - 1) x 931.494061 for beta gamma = x,
+// written without the cancellation of sqrt(x^2 + 1) - 1 at small x.
+double EnergyFromBetaGamma(double x) {
+  const double x2 = x * x;
+  return x2 / (std::sqrt(x2 + 1) + 1) * kAtomicMassUnitMeV;
 }
 
 }  // namespace
@@ -53,9 +66,7 @@ double BrhoFromEnergySigned(double energy, double mass, double charge) {
 }
 
 double EnergyFromBrho(double brho, double mass, double charge) {
-  const double x = brho * kInverseBrhoFactor / mass * AtLeastOne(charge);
-  const double x2 = x * x;
-  return x2 / (std::sqrt(x2 + 1) + 1) * kAtomicMassUnitMeV;  // (sqrt(x^2 + 1) - 1) x 931.494061
+  return EnergyFromBetaGamma(brho * kInverseBrhoFactor / mass * AtLeastOne(charge));
 }
 
 double EnergyFromBrhoSigned(double brho, double mass, double charge) {
@@ -101,6 +112,42 @@ double ErhoFromBrho(double brho, double mass, double charge) {
   return ErhoFromBeta(BetaFromBrho(brho, mass, charge), mass, charge);
 }
 
+double NucleusMomentumFromEnergy(const Celement& nucleus, double energy, double addedRestEnergy) {
+  // W sqrt(1 - M^2 / W^2) with W = M + T, that is sqrt(T (T + 2M))
+  if (std::abs(energy) * nucleus.GetIonMass() <= 1e-10) return 0;
+  return MomentumFromEnergy(nucleus.GetIonMass(), energy, addedRestEnergy);
+}
+
+double NucleusEnergyFromMomentum(const Celement& nucleus, double momentum, double addedRestEnergy) {
+  return EnergyFromMomentum(nucleus.GetIonMass(), momentum, addedRestEnergy);
+}
+
+double NucleusMomentumFromBeta(const Celement& nucleus, double beta, double addedRestEnergy) {
+  return WithSignOf(
+      beta, [&](double b) { return RestEnergy(nucleus, addedRestEnergy) * b * GammaFromBeta(b); });
+}
+
+double NucleusBetaFromMomentum(const Celement& nucleus, double momentum, double addedRestEnergy) {
+  const double rest = RestEnergy(nucleus, addedRestEnergy);
+  return WithSignOf(momentum, [&](double p) { return p / std::sqrt(p * p + rest * rest); });
+}
+
+double NucleusMomentumPerCharge(const Celement& nucleus, double energy, double addedRestEnergy) {
+  // beta gamma x (M / 931.494061) / Q x 931.494061 x 0.001 = p / Q / 1000
+  return NucleusMomentumFromEnergy(nucleus, energy, addedRestEnergy) /
+         AtLeastOne(nucleus.GetQAsDouble()) * 0.001;
+}
+
+double NucleusEnergyFromMomentumPerCharge(const Celement& nucleus, double momentumPerCharge,
+                                          double addedRestEnergy) {
+  const double massPerCharge =
+      (nucleus.GetIonMass() + addedRestEnergy * kInverseAtomicMassUnitMeV) /
+      AtLeastOne(nucleus.GetQAsDouble());
+  return WithSignOf(momentumPerCharge, [&](double p) {
+    return EnergyFromBetaGamma(p / massPerCharge * kInverseAtomicMassUnitMeV * 1000);
+  });
+}
+
 double MomentumFromEnergy(double mass, double energy, double addedRestEnergy) {
   return WithSignOf(energy, [&](double e) {
     const double kinetic = mass * e;
@@ -110,7 +157,9 @@ double MomentumFromEnergy(double mass, double energy, double addedRestEnergy) {
 
 double EnergyFromMomentum(double mass, double momentum, double addedRestEnergy) {
   const double rest = mass * kAtomicMassUnitMeV + addedRestEnergy;
-  return WithSignOf(momentum, [&](double p) { return (std::sqrt(rest * rest + p * p) - rest) / mass; });
+  // (sqrt(M^2 + p^2) - M) / m, written without the cancellation at small p
+  return WithSignOf(
+      momentum, [&](double p) { return p * p / (std::sqrt(rest * rest + p * p) + rest) / mass; });
 }
 
 double BrhoFromMomentum(double momentum, double charge) {
@@ -123,13 +172,13 @@ double MomentumFromBrho(double brho, double charge) {
 }
 
 double ErhoFromMomentum(double momentum, double mass, double charge) {
-  return WithSignOf(momentum,
-                    [&](double p) { return ErhoFromBrho(BrhoFromMomentum(p, charge), mass, charge); });
+  return WithSignOf(
+      momentum, [&](double p) { return ErhoFromBrho(BrhoFromMomentum(p, charge), mass, charge); });
 }
 
 double MomentumFromErho(double erho, double mass, double charge) {
-  return WithSignOf(erho,
-                    [&](double e) { return MomentumFromBrho(BrhoFromErho(e, mass, charge), charge); });
+  return WithSignOf(
+      erho, [&](double e) { return MomentumFromBrho(BrhoFromErho(e, mass, charge), charge); });
 }
 
 double DegToRad(double degrees) { return degrees * kDegToRad; }

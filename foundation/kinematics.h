@@ -11,12 +11,14 @@
 
 namespace zefa {
 
+class Celement;
+
 // Energy, Lorentz factor and velocity
-double GammaFromEnergy(double energy);      // 1 when E <= 0
+double GammaFromEnergy(double energy);  // 1 when E <= 0
 double EnergyFromGamma(double gamma);
-double BetaFromEnergy(double energy);       // 0 when E <= 0
-double GammaFromBeta(double beta);          // 1 when beta <= 0; 1 - beta^2 kept off 0 by 1e-40
-double EnergyFromBeta(double beta);         // 0 unless 0 < beta < 1
+double BetaFromEnergy(double energy);  // 0 when E <= 0
+double GammaFromBeta(double beta);     // 1 when beta <= 0; 1 - beta^2 kept off 0 by 1e-40
+double EnergyFromBeta(double beta);    // 0 unless 0 < beta < 1
 
 // Magnetic rigidity. The Signed variants work on |E| or |Brho| and return the input's sign.
 double BrhoFromEnergy(double energy, double mass, double charge);
@@ -36,7 +38,16 @@ double BrhoFromErho(double erho, double mass, double charge);
 double ErhoFromBrho(double brho, double mass, double charge);
 
 // Momentum. These work on the absolute value of their input quantity, return
-// its sign, and give 0 for an input of exactly 0.
+// its sign, and give 0 for an input of exactly 0. The Nucleus functions take
+// the ion mass and the charge state of the nucleus; the per-charge momentum is
+// in GeV/c per unit charge.
+double NucleusMomentumFromEnergy(const Celement& nucleus, double energy, double addedRestEnergy);
+double NucleusEnergyFromMomentum(const Celement& nucleus, double momentum, double addedRestEnergy);
+double NucleusMomentumFromBeta(const Celement& nucleus, double beta, double addedRestEnergy);
+double NucleusBetaFromMomentum(const Celement& nucleus, double momentum, double addedRestEnergy);
+double NucleusMomentumPerCharge(const Celement& nucleus, double energy, double addedRestEnergy);
+double NucleusEnergyFromMomentumPerCharge(const Celement& nucleus, double momentumPerCharge,
+                                          double addedRestEnergy);
 double MomentumFromEnergy(double mass, double energy, double addedRestEnergy);
 double EnergyFromMomentum(double mass, double momentum, double addedRestEnergy);
 double BrhoFromMomentum(double momentum, double charge);  // 0 when Q <= 0

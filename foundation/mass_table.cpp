@@ -14,7 +14,7 @@
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "reactions/extrapolation.h"
-#include "settings/init_stage.h"
+#include "settings/global_objects.h"
 
 namespace zefa {
 

@@ -1,26 +1,20 @@
 #include "foundation/number_text.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "foundation/constants.h"
+#include "foundation/number_conversion.h"
 
 namespace zefa {
 namespace {
 
 bool IsLineEnd(char c) { return c == '\0' || c == '\n' || c == '\r'; }
 
-bool IsSeparator(char c) {
-  switch (c) {
-    case ' ': case '\t': case '(': case ')': case ',':
-    case '[': case ']': case '{': case '|': case '}':
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsSeparator(char c) { return c != '\0' && std::strchr(" \t(),[]{|}", c) != nullptr; }
 
 // Character codes 66..121 ('B'..'y') start a word; 'A', 'z' and codes above
 // 127 start a number.
@@ -29,15 +23,25 @@ bool IsWord(char c) {
   return code >= 'B' && code <= 'y';
 }
 
-template <typename Integer>
-Integer ToInteger(const char* token) {
-  const long value = std::strtol(token, nullptr, 10);
-  return static_cast<Integer>(std::clamp<long>(value, std::numeric_limits<Integer>::min(),
-                                               std::numeric_limits<Integer>::max()));
+// End of the token that starts at `token`: its separator or the end of the line.
+const char* TokenEnd(const char* token) {
+  while (!IsLineEnd(*token) && !IsSeparator(*token)) ++token;
+  return token;
 }
 
-double ToDouble(const char* token) { return std::strtod(token, nullptr); }
-float ToFloat(const char* token) { return std::strtof(token, nullptr); }
+template <typename Integer>
+Integer ToInteger(std::string_view token) {
+  return static_cast<Integer>(std::clamp<long>(
+      TextToLong(token), std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
+}
+
+float ToFloat(std::string_view token) {
+  const double value = TextToDouble(token);
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  if (std::abs(value) > kLargest)
+    return std::copysign(std::numeric_limits<float>::infinity(), value);
+  return static_cast<float>(value);
+}
 
 template <typename Value, typename Convert>
 const char* ReadToken(Value& out, const char* position, Value missing, Convert convert) {
@@ -47,8 +51,10 @@ const char* ReadToken(Value& out, const char* position, Value missing, Convert c
     out = missing;
     return nullptr;
   }
-  out = IsWord(*token) ? static_cast<Value>(kAbsent) : convert(token);
-  return FindSeparator(token);
+  const char* end = TokenEnd(token);
+  out = IsWord(*token) ? static_cast<Value>(kAbsent)
+                       : convert(std::string_view(token, static_cast<std::size_t>(end - token)));
+  return IsSeparator(*end) ? end : nullptr;
 }
 
 }  // namespace
@@ -100,10 +106,8 @@ const char* SkipSeparators(const char* position) {
 
 const char* FindSeparator(const char* position) {
   if (position == nullptr) return nullptr;
-  for (; !IsLineEnd(*position); ++position) {
-    if (IsSeparator(*position)) return position;
-  }
-  return nullptr;
+  const char* end = TokenEnd(position);
+  return IsSeparator(*end) ? end : nullptr;
 }
 
 const char* FindCharInLine(const char* position, char c) {
@@ -123,7 +127,7 @@ const char* ReadShortToken(std::int16_t& out, const char* position) {
 }
 
 const char* ReadDoubleToken(double& out, const char* position) {
-  return ReadToken(out, position, kAbsentValue, ToDouble);
+  return ReadToken(out, position, kAbsentValue, TextToDouble);
 }
 
 const char* ReadFloatToken(float& out, const char* position) {

@@ -37,7 +37,8 @@ void SeedRandomFromClock() {
   std::tm local{};
   localtime_r(&seconds, &local);
   const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
-  const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
+  const auto hundredths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
   gRandomSeed = static_cast<std::int32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec +
                                           std::clamp<long long>(hundredths, 0, 99));
 }
@@ -124,10 +125,22 @@ void RandomPointInRectangle(int kind, double x1, double x2, double y1, double y2
   }
   if (kind != 0 && kind != 2) return;
   switch (static_cast<int>(u1 * 4)) {
-    case 0: x = xMin + u2 * (xMax - xMin); y = yMin; break;
-    case 1: x = xMin + u2 * (xMax - xMin); y = yMax; break;
-    case 2: x = xMin; y = yMin + u2 * (yMax - yMin); break;
-    default: x = xMax; y = yMin + u2 * (yMax - yMin); break;
+    case 0:
+      x = xMin + u2 * (xMax - xMin);
+      y = yMin;
+      break;
+    case 1:
+      x = xMin + u2 * (xMax - xMin);
+      y = yMax;
+      break;
+    case 2:
+      x = xMin;
+      y = yMin + u2 * (yMax - yMin);
+      break;
+    default:
+      x = xMax;
+      y = yMin + u2 * (yMax - yMin);
+      break;
   }
   if (kind == 2) {
     x = RandomGauss(x, sigmaX);

@@ -19,7 +19,7 @@
 #include "platform/system/file_text.h"
 #include "settings/data_paths.h"
 #include "settings/databases.h"
-#include "settings/init_stage.h"
+#include "settings/global_objects.h"
 
 namespace zefa {
 namespace {

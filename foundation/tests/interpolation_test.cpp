@@ -35,8 +35,8 @@ TEST(InterpolateParabola, CasesFromTheAlgorithm) {
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(InterpolateParabola(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x), c.expected, 1e-12)
-        << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " " << c.x3 << "," << c.y3
-        << " at " << c.x;
+        << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2 << " " << c.x3 << "," << c.y3 << " at "
+        << c.x;
   }
 }
 
@@ -56,7 +56,7 @@ TEST(InterpolateTable, InteriorEdgesAndLogarithms) {
   EXPECT_DOUBLE_EQ(InterpolateTable(1.5, squares, false), 2.25);  // parabola through 0, 1, 2
   EXPECT_DOUBLE_EQ(InterpolateTable(2.5, squares, false), 6.25);
   EXPECT_DOUBLE_EQ(InterpolateTable(3, squares, false), 9);
-  EXPECT_EQ(InterpolateTable(0, squares, false), kAbsentValue);    // at the first abscissa
+  EXPECT_EQ(InterpolateTable(0, squares, false), kAbsentValue);  // at the first abscissa
   EXPECT_EQ(InterpolateTable(-1, squares, false), kAbsentValue);
   EXPECT_EQ(InterpolateTable(3.5, squares, false), kAbsentValue);  // last interval
   EXPECT_EQ(InterpolateTable(9, squares, false), kAbsentValue);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/constants.h"
+#include "foundation/nucleus.h"
 
 namespace zefa {
 namespace {
@@ -95,20 +96,74 @@ TEST(Kinematics, ZeroAndNegativeInputs) {
     Function f;
     double input;
   } odd[] = {
-      {"BrhoFromEnergySigned", [](double e) { return BrhoFromEnergySigned(e, kMass, kCharge); }, 50},
-      {"EnergyFromBrhoSigned", [](double b) { return EnergyFromBrhoSigned(b, kMass, kCharge); }, 2.5},
-      {"ErhoFromEnergySigned", [](double e) { return ErhoFromEnergySigned(e, kMass, kCharge); }, 50},
+      {"BrhoFromEnergySigned", [](double e) { return BrhoFromEnergySigned(e, kMass, kCharge); },
+       50},
+      {"EnergyFromBrhoSigned", [](double b) { return EnergyFromBrhoSigned(b, kMass, kCharge); },
+       2.5},
+      {"ErhoFromEnergySigned", [](double e) { return ErhoFromEnergySigned(e, kMass, kCharge); },
+       50},
       {"MomentumFromEnergy", [](double e) { return MomentumFromEnergy(kMass, e, 0); }, 50},
       {"EnergyFromMomentum", [](double p) { return EnergyFromMomentum(kMass, p, 0); }, 3000},
       {"BrhoFromMomentum", [](double p) { return BrhoFromMomentum(p, kCharge); }, 3000},
       {"MomentumFromBrho", [](double b) { return MomentumFromBrho(b, kCharge); }, 2.5},
       {"ErhoFromMomentum", [](double p) { return ErhoFromMomentum(p, kMass, kCharge); }, 3000},
       {"MomentumFromErho", [](double e) { return MomentumFromErho(e, kMass, kCharge); }, 1e7},
+      {"NucleusMomentumFromEnergy",
+       [](double e) { return NucleusMomentumFromEnergy(Celement(20, 28, 20), e, 0); }, 50},
+      {"NucleusEnergyFromMomentum",
+       [](double p) { return NucleusEnergyFromMomentum(Celement(20, 28, 20), p, 0); }, 3000},
+      {"NucleusMomentumFromBeta",
+       [](double b) { return NucleusMomentumFromBeta(Celement(20, 28, 20), b, 0); }, 0.3},
+      {"NucleusBetaFromMomentum",
+       [](double p) { return NucleusBetaFromMomentum(Celement(20, 28, 20), p, 0); }, 3000},
+      {"NucleusMomentumPerCharge",
+       [](double e) { return NucleusMomentumPerCharge(Celement(20, 28, 20), e, 0); }, 50},
+      {"NucleusEnergyFromMomentumPerCharge",
+       [](double p) { return NucleusEnergyFromMomentumPerCharge(Celement(20, 28, 20), p, 0); },
+       0.5},
   };
   for (const auto& c : odd) {
     EXPECT_GT(c.f(c.input), 0) << c.name;
     EXPECT_EQ(c.f(-c.input), -c.f(c.input)) << c.name;
   }
+}
+
+TEST(Kinematics, NucleusFunctionsUseTheIonMassAndCharge) {
+  const Celement calcium(20, 28, 17);
+  const double mass = calcium.GetIonMass();
+  for (double e : {0.001, 1.0, 140.0, 2000.0}) {
+    const double p = MomentumFromEnergy(mass, e, 0);
+    EXPECT_NEAR(NucleusMomentumFromEnergy(calcium, e, 0) / p, 1, 1e-14) << e;
+    EXPECT_NEAR(NucleusEnergyFromMomentum(calcium, p, 0) / e, 1, 1e-12) << e;
+    EXPECT_NEAR(NucleusMomentumFromBeta(calcium, BetaFromEnergy(e), 0) / p, 1, 1e-9) << e;
+    EXPECT_NEAR(NucleusBetaFromMomentum(calcium, p, 0) / BetaFromEnergy(e), 1, 1e-12) << e;
+    // GeV/c per charge: the rigidity times 0.299792458.
+    const double perCharge = NucleusMomentumPerCharge(calcium, e, 0);
+    EXPECT_NEAR(perCharge / (BrhoFromEnergy(e, mass, 17) * kSpeedOfLight * 0.001), 1, 1e-7) << e;
+    EXPECT_NEAR(NucleusEnergyFromMomentumPerCharge(calcium, perCharge, 0) / e, 1, 1e-12) << e;
+  }
+  EXPECT_EQ(NucleusMomentumFromEnergy(calcium, 0, 0), 0);
+  EXPECT_EQ(NucleusMomentumFromEnergy(calcium, 1e-12, 0), 0);  // kinetic energy below 1e-10 MeV
+  EXPECT_EQ(NucleusMomentumPerCharge(calcium, 1e-12, 0), 0);
+  EXPECT_EQ(NucleusMomentumFromBeta(calcium, 0, 0), 0);
+
+  // A charge below 1 counts as 1; the added rest energy counts as mass.
+  Celement neutral(20, 28, 20);
+  neutral.SetQFromDouble(0);
+  EXPECT_DOUBLE_EQ(NucleusMomentumPerCharge(neutral, 100, 0),
+                   NucleusMomentumFromEnergy(neutral, 100, 0) * 0.001);
+  const double added = 50;
+  const double p = NucleusMomentumFromEnergy(calcium, 100, added);
+  EXPECT_GT(p, NucleusMomentumFromEnergy(calcium, 100, 0));
+  EXPECT_NEAR(NucleusEnergyFromMomentum(calcium, p, added), 100, 1e-9);
+  EXPECT_NEAR(NucleusBetaFromMomentum(calcium, NucleusMomentumFromBeta(calcium, 0.4, added), added),
+              0.4, 1e-14);
+  const double perCharge = NucleusMomentumPerCharge(calcium, 100, added);
+  EXPECT_NEAR(perCharge, p / 17 * 0.001, 1e-15);
+  // The inverse turns beta gamma back into MeV/u with 931.494061 MeV per u.
+  const double betaGamma = p / (mass * kAtomicMassUnitMeV + added);
+  EXPECT_NEAR(NucleusEnergyFromMomentumPerCharge(calcium, perCharge, added),
+              (std::sqrt(betaGamma * betaGamma + 1) - 1) * kAtomicMassUnitMeV, 1e-9);
 }
 
 TEST(Kinematics, AddedRestEnergyIncreasesTheMomentum) {

@@ -11,7 +11,7 @@
 #include "foundation/nucleus.h"
 #include "platform/system/user_channel.h"
 #include "settings/data_paths.h"
-#include "settings/init_stage.h"
+#include "settings/global_objects.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {

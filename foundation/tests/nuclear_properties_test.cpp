@@ -8,7 +8,7 @@
 #include "foundation/mass_model.h"
 #include "foundation/nucleus.h"
 #include "settings/data_paths.h"
-#include "settings/init_stage.h"
+#include "settings/global_objects.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {

@@ -14,12 +14,23 @@ TEST(TrimNumberText, TidiesPrintedNumbers) {
     int result;
   };
   const Case cases[] = {
-      {"1.500000", "1.5", 0},     {"2.000", "2", 0},          {"100", "100", 0},
-      {"0.000", "0", 0},          {"-0.500", "-0.5", 0},      {"100.0", "100", 0},
-      {"1.200000e+05", "1.2e+5", 0}, {"3.000e-07", "3e-7", 0}, {"1.2E+05", "1.2E+5", 0},
-      {"1e+05", "1e+5", 0},       {"2.5e+10", "2.5e+10", 0},  {"1.5e+100", "1.5e+100", 0},
-      {"12.50%", "12.5%", 1},     {"100.00%", "100%", 1},     {"5%", "5%", 1},
-      {"1.200e+05%", "1.2e+5%", 1}, {"", "", 0},
+      {"1.500000", "1.5", 0},
+      {"2.000", "2", 0},
+      {"100", "100", 0},
+      {"0.000", "0", 0},
+      {"-0.500", "-0.5", 0},
+      {"100.0", "100", 0},
+      {"1.200000e+05", "1.2e+5", 0},
+      {"3.000e-07", "3e-7", 0},
+      {"1.2E+05", "1.2E+5", 0},
+      {"1e+05", "1e+5", 0},
+      {"2.5e+10", "2.5e+10", 0},
+      {"1.5e+100", "1.5e+100", 0},
+      {"12.50%", "12.5%", 1},
+      {"100.00%", "100%", 1},
+      {"5%", "5%", 1},
+      {"1.200e+05%", "1.2e+5%", 1},
+      {"", "", 0},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
@@ -97,6 +108,8 @@ TEST(TokenReaders, MissingValuesWordsAndLineEnds) {
   EXPECT_EQ(f, 2.25f);
   ReadFloatToken(f, " ");
   EXPECT_EQ(f, -777.0f);
+  ReadFloatToken(f, "-1e300");
+  EXPECT_EQ(f, -std::numeric_limits<float>::infinity());
 
   std::int16_t s = 1;
   ReadShortToken(s, "");
@@ -179,12 +192,13 @@ TEST(StripBlanks, TrailingOrAllBlanks) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a b  ", 0, "a b"}, {"   ", 0, ""},          {"x\t ", 0, "x\t"},
+      {"a b  ", 0, "a b"},       {"   ", 0, ""},        {"x\t ", 0, "x\t"},
       {"a b c\nmore", 1, "abc"}, {" a\tb ", 1, "a\tb"}, {"", 1, ""},
   };
   for (const Case& c : cases) {
     std::string text = c.text;
-    EXPECT_EQ(StripBlanks(text, c.mode), static_cast<int>(std::string(c.expected).size())) << c.text;
+    EXPECT_EQ(StripBlanks(text, c.mode), static_cast<int>(std::string(c.expected).size()))
+        << c.text;
     EXPECT_EQ(text, c.expected) << c.text;
   }
 }

@@ -33,9 +33,13 @@ TEST(NumericHelpers, RoundToDecimals) {
     int decimals;
     double expected;
   };
-  const Case cases[] = {{2.345, 2, 2.35}, {2.344, 2, 2.34}, {7.5, 0, 8}, {1234, -2, 1200},
+  const Case cases[] = {{2.345, 2, 2.35},
+                        {2.344, 2, 2.34},
+                        {7.5, 0, 8},
+                        {1234, -2, 1200},
                         {-2.345, 2, -2.34}};  // toward zero after adding half a unit
-  for (const Case& c : cases) EXPECT_NEAR(RoundToDecimals(c.x, c.decimals), c.expected, 1e-12) << c.x;
+  for (const Case& c : cases)
+    EXPECT_NEAR(RoundToDecimals(c.x, c.decimals), c.expected, 1e-12) << c.x;
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+// distribution: the distribution of a sum of independent quantities, through
+// Fourier transforms (any number of parts) or by direct summation (pairs).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "numerics/complex.h"
+#include "numerics/distribution.h"
+#include "numerics/fft.h"
+
+namespace zefa {
+namespace {
+
+struct CentredPart {
+  distribution* part;
+  double centre;
+};
+
+// Turns every part rising and centres it on 0; this distribution's range
+// becomes the sum of the centred ranges. Returns the sum of the centres.
+double CentreParts(distribution& result, int count, distribution* const* parts,
+                          std::vector<CentredPart>& centred) {
+  double low = 0.0, high = 0.0, sum = 0.0;
+  for (int k = 0; k < count; ++k) {
+    distribution* part = parts[k];
+    if (part == nullptr) continue;
+    part->MakeRising();
+    const double centre = (part->GetXmin() + part->GetXmax()) / 2;
+    part->ShiftX(-centre);
+    sum += centre;
+    low += part->LowX();
+    high += part->HighX();
+    centred.push_back({part, centre});
+  }
+  result.SetRange(low, high);
+  return sum;
+}
+
+void ShiftBack(distribution& result, double sum, const std::vector<CentredPart>& centred) {
+  result.ShiftX(sum);
+  for (const CentredPart& c : centred) c.part->ShiftX(c.centre);
+}
+
+}  // namespace
+
+void distribution::Convolve(int count, distribution* const* parts, int mode, bool logFlag,
+                            int normMode) {
+  std::vector<CentredPart> centred;
+  const double sum = CentreParts(*this, count, parts, centred);
+  double maxStep = 0.0;
+  for (const CentredPart& c : centred) maxStep = std::max(maxStep, std::fabs(c.part->GetStep()));
+  for (const CentredPart& c : centred) {
+    double x1, x2;
+    if (c.part->PositiveExtent(x1, x2) == 0) c.part->AddGeometricTails();
+  }
+  std::vector<distribution*> taking;
+  for (const CentredPart& c : centred) {
+    if (std::fabs(c.part->GetStep()) > maxStep / (n_ * 0.5)) taking.push_back(c.part);
+  }
+  if (taking.size() >= 2) {
+    if (IsPowerOfTwo(n_)) {
+      MultiplySpectra(taking, mode, logFlag, normMode);
+    } else {
+      // The transforms need a power of two: convolve on the next finer such
+      // grid over the same range and read the result back.
+      distribution work(xmin_, xmax_, NextPowerOfTwo(n_));
+      work.MultiplySpectra(taking, mode, logFlag, normMode);
+      for (int i = 0; i <= n_; ++i) values_[i] = work.Interpolate(GetX(i), mode, logFlag);
+      NormalizeToMax(normMode != 0);
+    }
+  } else if (taking.size() == 1) {
+    Assign(*taking.front());
+  }
+  ShiftBack(*this, sum, centred);
+  CropToSignificant(mode, logFlag);
+  ResetStatistics();
+  Mean();
+}
+
+void distribution::MultiplySpectra(const std::vector<distribution*>& parts, int mode, bool logFlag,
+                                   int normMode) {
+  const int n = n_;
+  std::vector<double> cosTable(n / 4 + 1), sinTable(n / 4 + 1), scratch(n);
+  std::vector<int> powers(IntLog2(n) + 1);
+  MakeRealFFTTables(cosTable.data(), sinTable.data(), powers.data(), n);
+  std::vector<Complex> product(n, Complex(1.0, 0.0)), spectrum(n);
+  for (distribution* part : parts) {
+    distribution copy(*part);
+    copy.ResampleLike(*this, mode, logFlag);
+    if (normMode == 2) copy.AddGeometricTails();
+    std::copy(copy.values_.begin(), copy.values_.begin() + n, scratch.begin());
+    FFTReal(scratch.data(), spectrum.data(), cosTable.data(), sinTable.data(), powers.data(), n);
+    for (int k = 0; k < n; ++k) product[k] = ComplexMultiply(product[k], spectrum[k]);
+  }
+  for (int k = 1; k < n / 2; ++k) product[n - k] = ComplexConjugate(product[k]);
+  std::vector<Complex> plus(n), minus(n);
+  MakeTwiddleTables(plus.data(), minus.data(), n);
+  FFTComplex(product.data(), minus.data(), n);
+
+  // Every part is centred on the middle point, so the sum of m parts lies at
+  // m N/2: half a turn for an even count.
+  const int half = n / 2;
+  const bool even = parts.size() % 2 == 0;
+  for (int i = 0; i < n; ++i) {
+    const int source = even ? (i + half) % n : i;
+    values_[i] = product[source].re / n;
+  }
+  values_[n] = 0.0;
+  NormalizeToMax(normMode != 0);
+}
+
+void distribution::ConvolvePair(distribution* const pair[2], int mode, bool logFlag,
+                                bool keepSmall) {
+  std::vector<CentredPart> centred;
+  const double sum = CentreParts(*this, 2, pair, centred);
+  double maxStep = 0.0;
+  for (const CentredPart& c : centred) maxStep = std::max(maxStep, std::fabs(c.part->GetStep()));
+  std::vector<distribution*> taking;
+  for (const CentredPart& c : centred) {
+    if (std::fabs(c.part->GetStep()) > maxStep / (n_ * 0.5 - 1)) taking.push_back(c.part);
+  }
+  if (taking.size() == 2) {
+    // Direct sum: every positive point of the first part carries a shifted copy of the second.
+    distribution& first = *taking[0];
+    Clear();
+    for (int j = 0; j <= first.n_; ++j) {
+      if (first.values_[j] <= 0) continue;
+      distribution shifted(*taking[1]);
+      shifted.ShiftX(first.GetX(j));
+      for (int i = 0; i <= n_; ++i) {
+        AddValue(i, shifted.Interpolate(GetX(i), mode, logFlag) * first.values_[j]);
+      }
+    }
+    NormalizeToMax(keepSmall);
+  } else if (taking.size() == 1) {
+    Assign(*taking.front());
+  }
+  ShiftBack(*this, sum, centred);
+  ResetStatistics();
+  Mean();
+}
+
+}  // namespace zefa

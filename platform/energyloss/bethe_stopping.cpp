@@ -1,0 +1,107 @@
+#include "platform/energyloss/bethe_stopping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+#include "foundation/constants.h"
+#include "foundation/numeric_helpers.h"
+#include "platform/energyloss/lindhard_sorensen.h"
+
+namespace zefa {
+
+namespace {
+
+// Shell correction C/Z_t after H. Bichsel's form of the Barkas-Berger expansion (ICRU
+// Report 49, 1993), valid for beta gamma above 0.13; held constant below.
+double ShellCorrection(double meanExcitation, double betaGamma, int zTarget) {
+  const double x = 1.0 / Square(std::max(betaGamma, 0.13));
+  const double i2 = meanExcitation * meanExcitation * 1e-6;
+  const double i3 = i2 * meanExcitation * 1e-3;
+  const double c = (0.422377 * x + 0.0304043 * x * x - 0.00038106 * x * x * x) * i2 +
+                   (3.858019 * x - 0.1667989 * x * x + 0.00157955 * x * x * x) * i3;
+  return c / zTarget;
+}
+
+// Barkas (z^3) term in the high-velocity form of J. Lindhard, Nucl. Instr. Meth. 132 (1976)
+// 1: (3 pi / 2) z alpha (I / m c^2) / beta^3, with the mean excitation energy as the
+// oscillator energy.
+double BarkasCorrection(double zEff, double meanExcitation, const IonVelocity& v) {
+  const double ratio = meanExcitation * 1e-6 / kElectronMassMeV;
+  return 1.5 * std::numbers::pi * zEff * kFineStructureConstant * ratio / (v.beta2 * v.beta);
+}
+
+// Bloch term psi(1) - Re psi(1 + i y), y = z alpha / beta: recurrence to |1 + n + iy| >= 10,
+// then the asymptotic series of the digamma function.
+double BlochCorrection(double zEff, const IonVelocity& v) {
+  const double y = zEff * kFineStructureConstant / v.beta;
+  std::complex<double> z(1.0, y);
+  double shift = 0.0;
+  while (std::abs(z) < 10.0) {
+    shift += (1.0 / z).real();
+    z += 1.0;
+  }
+  const std::complex<double> inv2 = 1.0 / (z * z);
+  const std::complex<double> digamma =
+      std::log(z) - 0.5 / z - inv2 * (1.0 / 12.0 - inv2 * (1.0 / 120.0 - inv2 / 252.0));
+  constexpr double kDigammaOne = -0.5772156649015329;
+  return kDigammaOne - (digamma.real() - shift);
+}
+
+// Lowest-order Mott term of S.P. Ahlen, Rev. Mod. Phys. 52 (1980) 121: (pi/2) alpha z beta.
+double MottCorrection(double zEff, const IonVelocity& v) {
+  return 0.5 * std::numbers::pi * kFineStructureConstant * zEff * v.beta;
+}
+
+}  // namespace
+
+double StoppingNumber(double zEff, double mIon, const TargetElement& target,
+                      const IonVelocity& v, const BetheOptions& options) {
+  const double meanExcitation =
+      options.meanExcitation > 0.0 ? options.meanExcitation : target.meanExcitation;
+  const double twoMc2 = 2.0 * kElectronMassMeV;
+  const double massRatio = kElectronMassMeV / (mIon * kAtomicMassUnitMeV);
+  const double betaGamma2 = v.betaGamma * v.betaGamma;
+  const double maxTransfer =
+      twoMc2 * betaGamma2 / (1.0 + 2.0 * v.gamma * massRatio + massRatio * massRatio);
+  const double iMeV = meanExcitation * 1e-6;
+  double l = 0.5 * std::log(twoMc2 * betaGamma2 * maxTransfer / (iMeV * iMeV)) - v.beta2;
+  l -= ShellCorrection(meanExcitation, v.betaGamma, target.z);
+  l -= 0.5 * DensityEffect(target, v.betaGamma, options.densityRatio);
+  l += BarkasCorrection(zEff, meanExcitation, v);
+  if (options.lindhardSorensen) {
+    l += LindhardSorensenCorrection(static_cast<int>(std::lround(zEff)), v.betaGamma);
+  } else {
+    l += BlochCorrection(zEff, v) + MottCorrection(zEff, v);
+  }
+  return l;
+}
+
+double BetheStopping(double zEff, double mIon, const TargetElement& target,
+                     double mTarget, const IonVelocity& v, const BetheOptions& options) {
+  const double l = StoppingNumber(zEff, mIon, target, v, options);
+  return kBetheFactor * 1e-3 * target.z / mTarget * zEff * zEff / v.beta2 * l;
+}
+
+double MeanCharge(int zIon, int zTarget, const IonVelocity& v, bool gas) {
+  const double z1 = zIon;
+  const double z2 = zTarget;
+  const double speed = v.beta / kFineStructureConstant;  // Bohr velocities
+  const double reduced = speed / std::pow(z1, 0.52);
+  double fraction;
+  if (gas) {
+    const double x = std::pow(
+        reduced * std::pow(z2, 0.03 - 0.017 * std::pow(z1, -0.52) * speed) / 1.68, 1.0 + 0.4 / z1);
+    const double x6 = Cube(x) * Cube(x);
+    fraction = (376.0 * x + x6) / (1428.0 - 1206.0 * std::sqrt(x) + 690.0 * x + x6);
+  } else {
+    const double x =
+        std::pow(reduced * std::pow(z2, -0.019 * std::pow(z1, -0.28)) / 1.68, 1.0 + 1.8 / z1);
+    const double x4 = Square(x) * Square(x);
+    fraction = (8.29 * x + x4) / (0.06 / x + 4.0 + 7.4 * x + x4);
+  }
+  return z1 * std::min(fraction, 1.0);
+}
+
+}  // namespace zefa

@@ -1,0 +1,19 @@
+#pragma once
+// Stopping power of an ion in one element for all energies: Bethe theory with its
+// corrections for swift ions, the effective-charge-scaled proton fits at low energy.
+
+namespace zefa {
+
+// Stopping power (electronic plus nuclear) of ion (Z_ion, M_ion u) of energy E (MeV/u) in
+// element (Z_t, M_t u), MeV per mg/cm2 of the whole ion.
+//  - Above 40 MeV/u: Bethe theory with shell, Barkas and density-effect corrections and the
+//    Bloch and Mott terms, or with ls = 1 the Lindhard-Sorensen term in their place; the ion
+//    carries its equilibrium mean charge.
+//  - Below 10 MeV/u: ZBL proton stopping scaled by the effective charge; a smooth join between.
+// chargeOut, when not null, receives the ion charge used in the Bethe part.
+// meanExcitation (eV) replaces the element's value when positive; densityRatio is the target
+// density over that of the element's standard state (density effect). 0 for E <= 0 or Z < 1.
+double dedx(int zIon, int zTarget, double mIon, double mTarget, double* chargeOut,
+            double meanExcitation, double densityRatio, double energy, bool gas, int ls);
+
+}  // namespace zefa

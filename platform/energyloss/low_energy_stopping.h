@@ -1,0 +1,32 @@
+#pragma once
+// Stopping of the Ziegler-Biersack-Littmark theory: proton stopping fits scaled by the
+// effective charge of helium and heavier ions, and the universal nuclear stopping.
+// Energies are per atomic mass unit (MeV/u); Z_t up to 103 (fits end at 92, scaled above).
+
+namespace zefa {
+
+// Electronic stopping of ion Z_ion in element Z_t, eV per 1e15 atoms/cm2. The fits of the
+// gaseous elements are gas-phase fits and serve both phases (Bragg additivity with them
+// describes compounds such as water within a few per cent), so gas changes nothing.
+// 0 for E <= 0 or Z below 1.
+double ZieglerStopping(int zIon, double energy, int zTarget, bool gas);
+
+// ZBL universal nuclear stopping of ion (Z_ion, M_ion u) in element (Z_t, M_t u),
+// MeV per mg/cm2. 0 for E <= 0 or Z below 1.
+double NuclearStopping(int zIon, double mIon, int zTarget, double mTarget, double energy);
+
+// Electronic stopping of a proton of energy E (MeV/u) in element Z_t, eV per 1e15 atoms/cm2:
+// the ZBL fit, joined between 10 and 30 MeV onto Bethe theory.
+double ProtonStopping(int zTarget, double energy);
+
+// The ZBL proton fit alone (meant for energies up to about 10 MeV).
+double ProtonFitStopping(int zTarget, double energy);
+
+// Ratio of the effective charge to the nuclear charge of ion Z_ion (>= 2) at energy E in
+// element Z_t, in [0, 1].
+double ZieglerEffectiveChargeFraction(int zIon, double energy, int zTarget);
+
+// Helium electronic stopping of the Ziegler (1977) fits, eV per 1e15 atoms/cm2 (E in MeV/u).
+double HeliumStoppingFit(int zTarget, double energy);
+
+}  // namespace zefa

@@ -1,0 +1,136 @@
+// Behaviour over the whole domain: finite non-negative values, continuity at the joins
+// between descriptions, invalid arguments.
+
+#include <cmath>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/energyloss/helium_based_stopping.h"
+#include "platform/energyloss/ion_stopping.h"
+#include "platform/energyloss/lindhard_sorensen.h"
+#include "platform/energyloss/low_energy_stopping.h"
+#include "platform/energyloss/straggling_rates.h"
+
+namespace zefa {
+namespace {
+
+// Ion mass close to the stability line.
+double IonMass(int z) { return 2.0 * z + 0.006 * z * z + 1.0; }
+double TargetMass(int z) { return 2.0 * z + 0.006 * z * z + (z == 1 ? 0.0 : 1.0); }
+
+using Quantity = std::function<double(int zIon, int zTarget, double energy)>;
+
+struct NamedQuantity {
+  const char* name;
+  Quantity f;
+};
+
+const NamedQuantity kQuantities[] = {
+    {"dedx ls 1",
+     [](int z, int zt, double e) {
+       return dedx(z, zt, IonMass(z), TargetMass(zt), nullptr, 0.0, 1.0, e, false, 1);
+     }},
+    {"dedx ls 0 gas",
+     [](int z, int zt, double e) {
+       return dedx(z, zt, IonMass(z), TargetMass(zt), nullptr, 0.0, 1.0, e, true, 0);
+     }},
+    {"HubertStopping",
+     [](int z, int zt, double e) {
+       return HubertStopping(z, IonMass(z), zt, TargetMass(zt), e, false);
+     }},
+    {"ZieglerStopping", [](int z, int zt, double e) { return ZieglerStopping(z, e, zt, false); }},
+    {"NuclearStopping",
+     [](int z, int zt, double e) { return NuclearStopping(z, IonMass(z), zt, TargetMass(zt), e); }},
+    {"enlost", [](int z, int zt, double e) { return enlost(z, IonMass(z), zt, TargetMass(zt), e); }},
+    {"omth", [](int z, int zt, double e) { return omth(z, IonMass(z), zt, TargetMass(zt), e); }},
+};
+
+TEST(Domain, FiniteAndNonNegativeEverywhere) {
+  const int ions[] = {1, 2, 3, 7, 19, 37, 60, 92, 118, 150, 200};
+  const int targets[] = {1, 2, 4, 6, 13, 29, 54, 79, 92, 98, 103};
+  for (const NamedQuantity& q : kQuantities) {
+    for (int z : ions) {
+      for (int zt : targets) {
+        for (double lg = -6.0; lg <= std::log10(5e4) + 1e-9; lg += 0.5) {
+          const double e = std::pow(10.0, lg);
+          const double v = q.f(z, zt, e);
+          ASSERT_TRUE(std::isfinite(v) && v >= 0.0)
+              << q.name << " Z " << z << " in Z " << zt << " at " << e << ": " << v;
+        }
+      }
+    }
+  }
+}
+
+TEST(Domain, StoppingPowersArePositive) {
+  for (int z : {1, 10, 92, 200}) {
+    for (int zt : {1, 50, 103}) {
+      for (double e : {1e-6, 1e-3, 1.0, 30.0, 5e4}) {
+        EXPECT_GT(kQuantities[0].f(z, zt, e), 0.0) << z << " " << zt << " " << e;
+        EXPECT_GT(kQuantities[2].f(z, zt, e), 0.0) << z << " " << zt << " " << e;
+      }
+    }
+  }
+}
+
+TEST(Domain, InvalidArgumentsGiveZero) {
+  for (const NamedQuantity& q : kQuantities) {
+    EXPECT_EQ(q.f(6, 6, 0.0), 0.0) << q.name;
+    EXPECT_EQ(q.f(6, 6, -1.0), 0.0) << q.name;
+    EXPECT_EQ(q.f(0, 6, 10.0), 0.0) << q.name;
+    EXPECT_EQ(q.f(6, 0, 10.0), 0.0) << q.name;
+  }
+}
+
+// Relative step across an energy where one description hands over to another.
+TEST(Domain, ContinuousAtTheJoins) {
+  const double joins[] = {0.025, 1.0, 2.5, 10.0, 30.0, 40.0, 500.0, 1000.0};
+  for (const NamedQuantity& q : kQuantities) {
+    for (int z : {1, 2, 6, 36, 92}) {
+      for (int zt : {1, 6, 29, 79, 100}) {
+        for (double join : joins) {
+          const double below = q.f(z, zt, join * (1.0 - 1e-7));
+          const double above = q.f(z, zt, join * (1.0 + 1e-7));
+          EXPECT_NEAR(above / below, 1.0, 1e-4)
+              << q.name << " Z " << z << " in Z " << zt << " at " << join;
+        }
+      }
+    }
+  }
+}
+
+TEST(Domain, RangeBinMassesAndRanges) {
+  for (int z = 1; z <= 200; ++z) EXPECT_GE(GetRangeBinMass(z), z) << z;
+  EXPECT_EQ(GetRangeBinMass(0), 0);
+  EXPECT_EQ(GetRangeBinMass(201), 0);
+  EXPECT_EQ(GetRangeBinMass(6), 12);
+  EXPECT_EQ(GetRangeBinMass(92), 238);
+  // Range of 2.5 MeV protons in aluminium: 15.9 mg/cm2 (ICRU Report 49).
+  EXPECT_NEAR(GetRangeBinR(1, 13) / 15.9, 1.0, 0.05);
+  // A mass M ion of the same velocity reaches M / Z^2 times as far, apart from the charge.
+  EXPECT_GT(GetRangeBinR(2, 13), GetRangeBinR(6, 13));
+  EXPECT_GT(GetRangeBinR(6, 79), GetRangeBinR(6, 13));
+}
+
+TEST(LindhardSorensen, ReducesToBlochAndMottForWeakFields) {
+  // Z = 1 at beta gamma 1: Bloch -1.3e-4, Mott (pi/2) alpha beta = 8.1e-3.
+  EXPECT_NEAR(LindhardSorensenSum(1.0, 1.0), 0.0080, 0.0002);
+  // Slow ions approach the Bloch term -y^2 sum 1/(n (n^2 + y^2)).
+  const double y = 6.0 * 0.007297352521 / (0.1 / std::sqrt(1.01));
+  double bloch = 0.0;
+  for (int n = 1; n < 100000; ++n) bloch -= y * y / (n * (static_cast<double>(n) * n + y * y));
+  EXPECT_NEAR(LindhardSorensenSum(6.0, 0.1), bloch, 0.01);
+}
+
+TEST(LindhardSorensen, TableFollowsTheDirectSum) {
+  for (int z : {1, 18, 92}) {
+    for (double bg : {0.11, 0.5, 1.83, 7.0, 40.0}) {
+      EXPECT_NEAR(LindhardSorensenCorrection(z, bg), LindhardSorensenSum(z, bg), 2e-3)
+          << z << " " << bg;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zefa

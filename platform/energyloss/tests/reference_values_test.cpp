@@ -1,0 +1,116 @@
+// Stopping powers, straggling and element data against independent reference values.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/energyloss/element_data.h"
+#include "platform/energyloss/ion_stopping.h"
+#include "platform/energyloss/low_energy_stopping.h"
+#include "platform/energyloss/straggling_rates.h"
+
+namespace zefa {
+namespace {
+
+constexpr double kProtonMass = 1.007276;
+
+double Weight(int z) { return Get_SCOEF(z, 4); }
+
+TEST(ReferenceValues, SwiftIonStoppingWithLindhardSorensen) {
+  struct Case {
+    int zIon;
+    double mIon;
+    int zTarget;
+    double energy;     // MeV/u
+    double reference;  // MeV/(mg/cm2)
+  };
+  const Case cases[] = {
+      {6, 12.0, 13, 300.0, 0.09998},  {18, 40.0, 47, 100.0, 1.4154}, {36, 86.0, 79, 100.0, 4.6487},
+      {20, 48.0, 82, 1000.0, 0.48878}, {92, 238.0, 82, 1000.0, 11.478},
+  };
+  for (const Case& c : cases) {
+    const double s = dedx(c.zIon, c.zTarget, c.mIon, Weight(c.zTarget), nullptr, 0.0, 1.0,
+                          c.energy, false, 1);
+    EXPECT_NEAR(s / c.reference, 1.0, 0.02) << "Z " << c.zIon << " in Z " << c.zTarget;
+  }
+}
+
+// Protons in water by mass-fraction additivity of H and O, MeV cm2/g.
+double WaterStopping(double protonEnergy, bool zieglerMethod) {
+  const double e = protonEnergy / kProtonMass;
+  auto element = [&](int z) {
+    return zieglerMethod ? ZieglerStopping(1, e, z, false) * 0.6022 / Weight(z)
+                         : dedx(1, z, kProtonMass, Weight(z), nullptr, 0.0, 1.0, e, false, 1);
+  };
+  return 1000.0 * (0.111894 * element(1) + 0.888106 * element(8));
+}
+
+TEST(ReferenceValues, ProtonsInWater) {
+  EXPECT_NEAR(WaterStopping(1.0, true) / 260.8, 1.0, 0.03);
+  EXPECT_NEAR(WaterStopping(100.0, false) / 7.289, 1.0, 0.02);
+  EXPECT_NEAR(WaterStopping(1000.0, false) / 2.211, 1.0, 0.02);
+}
+
+TEST(ReferenceValues, ChargeScalingAndLindhardSorensenSwitch) {
+  auto s = [](int z, double m, int zt, double e, int ls) {
+    return dedx(z, zt, m, Weight(zt), nullptr, 0.0, 1.0, e, false, ls);
+  };
+  EXPECT_NEAR(s(6, 12.0, 6, 200.0, 1) / s(1, kProtonMass, 6, 200.0, 1) / 36.0, 1.0, 0.015);
+  for (double e : {100.0, 1000.0, 10000.0})
+    EXPECT_NEAR(s(1, kProtonMass, 6, e, 1) / s(1, kProtonMass, 6, e, 0), 1.0, 0.005) << e;
+  EXPECT_GT(s(92, 238.0, 82, 1000.0, 1) / s(92, 238.0, 82, 1000.0, 0), 1.03);
+}
+
+TEST(ReferenceValues, UniversalNuclearStopping) {
+  EXPECT_NEAR(NuclearStopping(6, 12.0, 6, 12.011, 0.01), 0.2059, 0.0005);
+}
+
+TEST(ReferenceValues, BohrEnergyStraggling) {
+  const double gamma = 1.0 + 100.0 / 938.272;
+  const double beta2 = 1.0 - 1.0 / (gamma * gamma);
+  const double bohr = 1.5692e-4 * 6.0 / 12.011 * (1.0 - beta2 / 2.0) / (1.0 - beta2);
+  EXPECT_NEAR(enlost(1, kProtonMass, 6, 12.011, 100.0 / kProtonMass) / bohr, 1.0, 0.05);
+}
+
+TEST(ReferenceValues, HighlandAngularStraggling) {
+  const double thickness = 100.0;  // mg/cm2
+  const double projected = std::sqrt(omth(6, 12.0, 6, 12.011, 100.0) * thickness) * 1000.0 / std::sqrt(2.0);
+  EXPECT_NEAR(projected / 1.331, 1.0, 0.10);
+}
+
+TEST(ElementData, AtomicWeightsAndDensities) {
+  EXPECT_NEAR(Get_SCOEF(6, 4), 12.011, 1e-3);
+  EXPECT_NEAR(Get_SCOEF(29, 4), 63.546, 1e-3);
+  EXPECT_NEAR(Get_SCOEF(92, 4), 238.029, 1e-3);
+  EXPECT_NEAR(Get_SCOEF(13, 5), 2.699, 1e-3);
+  EXPECT_NEAR(Get_SCOEF(79, 5), 19.32, 1e-3);
+  for (int z = 1; z <= 103; ++z) {
+    EXPECT_GT(Get_SCOEF(z, 4), 0.9 * z) << z;
+    EXPECT_GT(Get_SCOEF(z, 5), 0.05) << z;  // condensed phase, also for the gases
+  }
+}
+
+TEST(ElementData, GasesAtNormalConditions) {
+  struct Case {
+    int z;
+    double density;
+  };
+  const Case cases[] = {{1, 8.3748e-5}, {2, 1.66322e-4}, {7, 1.16528e-3}, {8, 1.33151e-3},
+                        {10, 8.38505e-4}, {18, 1.66201e-3}, {36, 3.47832e-3}, {54, 5.48536e-3}};
+  for (int j = 1; j <= 8; ++j) {
+    EXPECT_EQ(Get_SCOEFGAS(j, 1), cases[j - 1].z);
+    EXPECT_NEAR(Get_SCOEFGAS(j, 2) / cases[j - 1].density, 1.0, 1e-4) << j;
+  }
+}
+
+TEST(ElementData, InvalidArgumentsGiveMinusOne) {
+  EXPECT_EQ(Get_SCOEF(0, 4), -1.0);
+  EXPECT_EQ(Get_SCOEF(104, 5), -1.0);
+  EXPECT_EQ(Get_SCOEF(6, 3), -1.0);
+  EXPECT_EQ(Get_SCOEFGAS(0, 1), -1.0);
+  EXPECT_EQ(Get_SCOEFGAS(9, 2), -1.0);
+  EXPECT_EQ(Get_SCOEFGAS(1, 3), -1.0);
+}
+
+}  // namespace
+}  // namespace zefa
