@@ -164,14 +164,12 @@ double NucleusMassExcess(const Celement& nucleus, double* error, int code) {
 double BindingEnergy(double A, double Z, double* error, int code) {
   double ignored;
   if (!error) error = &ignored;
-  if (A <= 0) {
-    *error = 0;
-    return 0;
+  if (A > 0 && CodeMethod(code) != 0) {
+    *error = kAbsentValue;
+    return FormulaBindingEnergy(A, Z, CodeFormula(code), true);
   }
-  *error = kAbsentValue;
-  if (code < 0) code = kWorkingTableCode;
-  if (CodeMethod(code) != 0) return FormulaBindingEnergy(A, Z, CodeFormula(code), true);
   const double excess = MassExcess(A, Z, error, code);
+  if (A <= 0) return 0;
   if (excess == kAbsentValue) return kAbsentValue;
   return Z * kHydrogenMassExcess + (A - Z) * kNeutronMassExcess - excess;
 }

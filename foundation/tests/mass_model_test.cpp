@@ -3,38 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "foundation/constants.h"
 #include "foundation/mass_formula.h"
 #include "foundation/mass_table.h"
 #include "foundation/nucleus.h"
+#include "foundation/tests/mass_model_fixture.h"
 #include "platform/system/user_channel.h"
-#include "settings/data_paths.h"
-#include "settings/global_objects.h"
-#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
 
-// The tables are loaded (start-up stage 2) and a mass model with an empty
-// database works in a temporary folder.
-class MassModel : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gInitStage = 2;
-    gWorkDir = folder_.Path();
-    model_ = std::make_unique<s_mass>(0, 0, 2);
-    gMassModel = model_.get();
-  }
-  void TearDown() override {
-    gMassModel = nullptr;
-    gWorkDir.clear();
-    gInitStage = 0;
-  }
-  testing::TempFolder folder_;
-  std::unique_ptr<s_mass> model_;
-};
+using MassModel = testing::MassModelTest;
 
 TEST(MassCode, ClampsEachPart) {
   EXPECT_EQ(s_mass::MakeCode(5, -1, 7), 10002);

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 #include "foundation/constants.h"
 #include "foundation/mass_model.h"
 #include "foundation/nucleus.h"
-#include "settings/data_paths.h"
-#include "settings/global_objects.h"
-#include "testing/temp_folder.h"
+#include "foundation/tests/mass_model_fixture.h"
 
 namespace zefa {
 namespace {
@@ -18,23 +15,7 @@ constexpr int kFormula2 = 10002;  // masses from the liquid-drop formula with sh
 
 Celement Nucleus(int Z, int N) { return Celement(Z, N, Z, false); }
 
-// A mass model without database: every working-table mass is extrapolated from the formula.
-class NuclearProperties : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gInitStage = 2;
-    gWorkDir = folder_.Path();
-    model_ = std::make_unique<s_mass>(0, 0, 2);
-    gMassModel = model_.get();
-  }
-  void TearDown() override {
-    gMassModel = nullptr;
-    gWorkDir.clear();
-    gInitStage = 0;
-  }
-  testing::TempFolder folder_;
-  std::unique_ptr<s_mass> model_;
-};
+using NuclearProperties = testing::MassModelTest;
 
 TEST_F(NuclearProperties, SeparationEnergiesAndQValuesFromMasses) {
   const Celement tin = Nucleus(50, 70);

@@ -17,13 +17,12 @@ namespace {
 
 using Records = std::vector<std::pair<int, std::vector<std::string>>>;
 
-// A nuclide table of the program's layout, opened as the program's database.
-class NuclideTable {
+// A table file of a key field and text fields, opened as one of the program's databases.
+class OpenedTable {
  public:
-  // One record per key, its other fields (from field 2) as given.
-  explicit NuclideTable(const Records& records) {
-    std::vector<DbfField> fields = {{"ZN", kDbfNumeric, 7, 0}};
-    for (int f = 2; f <= kNuclideFieldCount; ++f) fields.push_back({"F" + std::to_string(f), kDbfCharacter, 16, 0});
+  OpenedTable(DBF*& global, int fieldCount, int keyWidth, const Records& records) : global_(global) {
+    std::vector<DbfField> fields = {{"KEY", kDbfNumeric, keyWidth, 0}};
+    for (int f = 2; f <= fieldCount; ++f) fields.push_back({"F" + std::to_string(f), kDbfCharacter, 16, 0});
     DbfTable table;
     table.Create(fields);
     for (const auto& [key, texts] : records) {
@@ -31,25 +30,32 @@ class NuclideTable {
       row.insert(row.end(), texts.begin(), texts.end());
       table.AddRecord(row);
     }
-    dbf_.path = folder_ / "nuclides.dbf";
+    dbf_.path = folder_ / "table.dbf";
     table.Save(dbf_.path);
     d_open(dbf_);
-    gNuclideDatabase = &dbf_;
+    global_ = &dbf_;
   }
-  ~NuclideTable() {
-    gNuclideDatabase = nullptr;
+  ~OpenedTable() {
+    global_ = nullptr;
     d_close(dbf_);
   }
   DBF& Dbf() { return dbf_; }
-  int Key() const {
-    double key = 0;
-    ReadDatabaseNumber(dbf_, kFieldKey, key);
-    return static_cast<int>(key);
-  }
 
  private:
+  DBF*& global_;
   testing::TempFolder folder_;
   DBF dbf_;
+};
+
+// A nuclide table: one record per key, its fields from field 2 as given.
+class NuclideTable : public OpenedTable {
+ public:
+  explicit NuclideTable(const Records& records) : OpenedTable(gNuclideDatabase, kNuclideFieldCount, 7, records) {}
+  int Key() {
+    double key = 0;
+    ReadDatabaseNumber(Dbf(), kFieldKey, key);
+    return static_cast<int>(key);
+  }
 };
 
 Celement Nucleus(int key) { return Celement(key / 1000, key % 1000, key / 1000, true); }
@@ -172,28 +178,14 @@ TEST(FindHalfLifeUnit, ComparesWithoutBlanks) {
 }
 
 // An isomer table of keys A*1000000 + Z*10000 + E.
-class IsomerTable {
+class IsomerTable : public OpenedTable {
  public:
-  explicit IsomerTable(const std::vector<long>& keys) {
-    std::vector<DbfField> fields = {{"INDEX", kDbfNumeric, 10, 0}};
-    for (int f = 2; f <= kIsomerFieldCount; ++f) fields.push_back({"F" + std::to_string(f), kDbfCharacter, 10, 0});
-    DbfTable table;
-    table.Create(fields);
-    for (long key : keys) table.AddRecord({std::to_string(key)});
-    dbf_.path = folder_ / "isomers.dbf";
-    table.Save(dbf_.path);
-    d_open(dbf_);
-    gIsomerDatabase = &dbf_;
-  }
-  ~IsomerTable() {
-    gIsomerDatabase = nullptr;
-    d_close(dbf_);
-  }
-  DBF& Dbf() { return dbf_; }
-
- private:
-  testing::TempFolder folder_;
-  DBF dbf_;
+  explicit IsomerTable(const std::vector<int>& keys)
+      : OpenedTable(gIsomerDatabase, kIsomerFieldCount, 10, [&keys] {
+          Records records;
+          for (int key : keys) records.push_back({key, {}});
+          return records;
+        }()) {}
 };
 
 TEST(FindIsomerRecords, FindsTheRunOfANucleus) {
