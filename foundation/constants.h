@@ -12,6 +12,16 @@ inline constexpr double kElectronMassMeV = 0.51099891;
 inline constexpr double kAtomicMassUnitMg = 1.660538921e-21;          // mg per u
 inline constexpr double kAvogadroNumber = 6.02214076e23;              // per mol
 
+// Mass excesses (MeV) of the light particles in the mass formulas and Q values
+inline constexpr double kNeutronMassExcess = 8.0713171;
+inline constexpr double kHydrogenMassExcess = 7.2889705;   // hydrogen atom
+inline constexpr double kDeuteronMassExcess = 13.1357216;
+inline constexpr double kTritonMassExcess = 14.949806;
+inline constexpr double kHelium3MassExcess = 14.9312148;
+inline constexpr double kHelium4MassExcess = 2.42491565;
+inline constexpr double kTwoNeutronMassExcess = 16.1426342;
+inline constexpr double kTwoHydrogenMassExcess = 14.577941;
+
 // Rigidities: Brho (Tm) = beta gamma m / Q x kBrhoFactor, Erho (V) = beta^2 gamma m / Q x kErhoFactor
 inline constexpr double kBrhoFactor = 3.107129578;
 inline constexpr double kInverseBrhoFactor = 0.3218404559244938;
@@ -72,6 +82,7 @@ inline constexpr double kCoulombE2Precise = 1.4399650676710507;  // closest appr
 inline constexpr int kAbsent = -777;
 inline constexpr double kAbsentValue = -777.0;
 inline constexpr double kHalfLifeBelowRange = -776.0;  // half-life below 1e-21 s
+inline constexpr double kStableHalfLife = 1e20;        // s: the half-life of a stable nucleus
 
 // Starting values of extremum searches
 inline constexpr double kSearchMinStart = 1e50;     // running minimum starts here
