@@ -1,6 +1,6 @@
 #pragma once
-// Program-wide parameters of the fragment velocity and momentum models and of
-// the EPAX cross sections, as the options file holds them.
+// Program-wide parameters of the fragment velocity and momentum models, as
+// the options file holds them (the EPAX coefficients are gEpaxUserCoefficients).
 
 namespace zefa {
 
@@ -15,13 +15,6 @@ struct FragmentationSettings {
   double morrisseySigma = 87.0;      // "SigmaM"
   double sigmaD = 200.0;             // "SigmaD"
   double convolutionSigma = 120.0;   // "SigmaConvol": Gaussian part of the convolution model
-  // EPAX parameters
-  double epaxNorm = 1.0;             // "EPAX_p_Norm"
-  double epaxUn = 1.65;              // "EPAX_p_Un"
-  double epaxUp0 = 1.788;            // "EPAX_p_Up0"
-  double epaxUp1 = 0.004721;         // "EPAX_p_Up1"
-  double epaxUp2 = -1.303e-5;        // "EPAX_p_Up2"
-  int epaxH = 1;                     // "EPAX_p_H"
 };
 
 inline FragmentationSettings gFragmentationSettings;

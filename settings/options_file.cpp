@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "deexcitation/evaporation_settings.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "engine/charge_state_settings.h"
@@ -15,8 +14,11 @@
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
 #include "reactions/fragmentation_settings.h"
-#include "reactions/secondary_reaction_settings.h"
+#include "reactions/fragmentation_parametrisations.h"
+#include "reactions/secondary_reaction_filter.h"
+#include "reactions/secondary_reaction_switch.h"
 #include "settings/calendar_date.h"
+#include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/internet_options.h"
 #include "settings/option_groups.h"
@@ -102,7 +104,7 @@ class KeyTable {
 
 void AddGroupsZeroToNine(KeyTable& t) {
   ProgramOptions& o = *gOptions;
-  PlotOptions& p = gPlotOptions;
+  PlotOptions& p = *gPlotOptions;
   t.Section(0, "Distribution")
       .Int("NPsimple", &gSimplePointCount, gDefaultBinCount)
       .Int("NPcharge_states", &gChargeStatePointCount, 32)
@@ -171,26 +173,26 @@ void AddGroupsZeroToNine(KeyTable& t) {
   EvaporationSettings& e = gEvaporationSettings;
   FireballSettings& f = gFireballSettings;
   t.Section(3, "Evaporation")
-      .Int("NPevaporation", &e.pointCount, 32)
+      .Int("NPevaporation", &e.NPevaporation, 32)
       .Double("Gamma_Surface", &f.surfaceCoefficient, 0.95, "%.3f")
-      .Int("MethodSearchApf", &e.methodSearchApf, 2)
-      .Int("MethodExApf", &e.methodExApf, 1)
-      .Int("Calculate ablation", &e.calculateAblation, 1, "%d", Read::kSetDefault)
-      .Int("Create CS references file", &e.createCsReferences, 0, "%d", Read::kSetDefault)
-      .Int("Create PD references file", &e.createPdReferences, 0, "%d", Read::kSetDefault)
-      .Int("Make a full version of CS file", &e.fullCsFile, 0)
-      .Int("State density mode", &e.stateDensityMode, 2)
-      .Int("TakeAccountUnstable", &e.takeAccountUnstable, 1)
+      .Int("MethodSearchApf", &e.MethodSearchApf, 2)
+      .Int("MethodExApf", &e.MethodExApf, 1)
+      .Int("Calculate ablation", &e.CalculateAblation, 1, "%d", Read::kSetDefault)
+      .Int("Create CS references file", &e.CreateCsReferences, 0, "%d", Read::kSetDefault)
+      .Int("Create PD references file", &e.CreatePdReferences, 0, "%d", Read::kSetDefault)
+      .Int("Make a full version of CS file", &e.FullCsFile, 0)
+      .Int("State density mode", &e.StateDensityMode, 2)
+      .Int("TakeAccountUnstable", &e.TakeAccountUnstable, 1)
       .Int("GeomAA_Correction", &f.geometricCorrection, 1)
-      .Int("Tunnelling", &e.tunnelling, 1)
-      .Int("AvoidUnboundCS", &e.avoidUnboundCS, 1)
-      .Int("ProtectedChannels", &e.protectedChannels, 1)
-      .Double("R_Evaporation", &e.radius, 5.7, "%.3f")
-      .Number("Mode_manual", &e.modeManual, 0)
-      .Double("Energy_in_T", &e.energyInT, 2, "%.3f")
-      .Number("EvaporationVelocity", &e.evaporationVelocity, 0)
-      .Double("DeltaOddEven", &e.deltaOddEven, 12, "%.3f")
-      .Double("DeltaOddEvenFission", &e.deltaOddEvenFission, 14, "%.3f")
+      .Int("Tunnelling", &e.Tunnelling, 1)
+      .Int("AvoidUnboundCS", &e.AvoidUnboundCS, 1)
+      .Int("ProtectedChannels", &e.ProtectedChannels, 1)
+      .Double("R_Evaporation", &e.R_Evaporation, 5.7, "%.3f")
+      .Number("Mode_manual", &e.Mode_manual, 0)
+      .Double("Energy_in_T", &e.Energy_in_T, 2, "%.3f")
+      .Number("EvaporationVelocity", &e.EvaporationVelocity, 0)
+      .Double("DeltaOddEven", &e.DeltaOddEven, 12, "%.3f")
+      .Double("DeltaOddEvenFission", &e.DeltaOddEvenFission, 14, "%.3f")
       .Double("BreakupTemperature050", &o.BreakupTemperature[0], 8, "%.3f")
       .Double("BreakupTemperature150", &o.BreakupTemperature[1], 5.9, "%.3f")
       .Double("BreakupTemperature250", &o.BreakupTemperature[2], 4.7, "%.3f")
@@ -202,13 +204,12 @@ void AddGroupsZeroToNine(KeyTable& t) {
   for (std::size_t i = 0; i < gEvaporationChannels.size(); ++i)
     t.Int(channels[i], &gEvaporationChannels[i], gEvaporationChannels[i]);
 
-  EvapAutoSettings& a = gEvapAutoSettings;
   t.Section(4, "EvapAuto")
-      .Double("tunneling_Auto_a0", &a.tunnellingA0, -0.61392, "%.5f")
-      .Double("tunneling_Auto_a1", &a.tunnellingA1, 0.44559, "%.5f")
-      .Double("tunneling_Auto_a2", &a.tunnellingA2, 0.12008, "%.5f")
-      .Int("Auto_A_Bound", &a.boundA, 300)
-      .Int("Auto_A_Pairing", &a.pairingA, 1);
+      .Double("tunneling_Auto_a0", &e.TunnelingAuto[0], -0.61392, "%.5f")
+      .Double("tunneling_Auto_a1", &e.TunnelingAuto[1], 0.44559, "%.5f")
+      .Double("tunneling_Auto_a2", &e.TunnelingAuto[2], 0.12008, "%.5f")
+      .Int("Auto_A_Bound", &e.Auto_A_Bound, 300)
+      .Int("Auto_A_Pairing", &e.Auto_A_Pairing, 1);
 
   ExcitationModelOptions& x = gExcitationModelOptions;
   PrefragmentSettings& c = gPrefragmentSettings;
@@ -282,12 +283,12 @@ void AddGroupsZeroToNine(KeyTable& t) {
       .Int("sigma_corr1", &o.SigmaCorr[1], 0);
   t.Section(7, "Mechanism")
       .Int("CrossSection", &o.CrossSectionMethod, 2)
-      .Double("EPAX_p_Norm", &g.epaxNorm, 1, "%.4f")
-      .Double("EPAX_p_Un", &g.epaxUn, 1.65, "%.4g")
-      .Double("EPAX_p_Up0", &g.epaxUp0, 1.788, "%.4g")
-      .Double("EPAX_p_Up1", &g.epaxUp1, 0.004721, "%.4g")
-      .Double("EPAX_p_Up2", &g.epaxUp2, -1.303e-5, "%.4g")
-      .Number("EPAX_p_H", &g.epaxH, 1);
+      .Double("EPAX_p_Norm", &gEpaxUserCoefficients.Norm, 1, "%.4f")
+      .Double("EPAX_p_Un", &gEpaxUserCoefficients.Un, 1.65, "%.4g")
+      .Double("EPAX_p_Up0", &gEpaxUserCoefficients.Up0, 1.788, "%.4g")
+      .Double("EPAX_p_Up1", &gEpaxUserCoefficients.Up1, 0.004721, "%.4g")
+      .Double("EPAX_p_Up2", &gEpaxUserCoefficients.Up2, -1.303e-5, "%.4g")
+      .Number("EPAX_p_H", &gEpaxUserCoefficients.LightFragmentFactors, 1);
 
   t.Section(8, "Friedman")
       .Int("Apf", &o.FriedmanApf, 1)
@@ -304,15 +305,22 @@ void AddGroupsZeroToNine(KeyTable& t) {
       .Double("Shift2", &o.ConvolutionShift[2], -1, "%.3f");
 }
 
+// Filter uses, ellipse, N and Z top, N and Z bottom.
+struct FilterDefaults {
+  int FilterUse[3];
+  int ellipse, NdeltaTop, ZdeltaTop, NdeltaBot, ZdeltaBot;
+};
+
 void AddSecondaryReactionFilter(KeyTable& t, const char* prefix, SecondaryReactionFilter& filter,
-                                const SecondaryReactionFilter& defaults) {
+                                const FilterDefaults& defaults) {
   const std::string p = prefix;
   t.Int(p + "ellipse", &filter.ellipse, defaults.ellipse)
-      .Int(p + "NdeltaTop", &filter.nDeltaTop, defaults.nDeltaTop)
-      .Int(p + "ZdeltaTop", &filter.zDeltaTop, defaults.zDeltaTop)
-      .Int(p + "NdeltaBot", &filter.nDeltaBot, defaults.nDeltaBot)
-      .Int(p + "ZdeltaBot", &filter.zDeltaBot, defaults.zDeltaBot);
-  for (int i = 0; i < 3; ++i) t.Int(p + Format("FilterUse%d", i), &filter.filterUse[i], defaults.filterUse[i]);
+      .Int(p + "NdeltaTop", &filter.NdeltaTop, defaults.NdeltaTop)
+      .Int(p + "ZdeltaTop", &filter.ZdeltaTop, defaults.ZdeltaTop)
+      .Int(p + "NdeltaBot", &filter.NdeltaBot, defaults.NdeltaBot)
+      .Int(p + "ZdeltaBot", &filter.ZdeltaBot, defaults.ZdeltaBot);
+  for (int i = 0; i < SecondaryReactionFilter::kStages; ++i)
+    t.Int(p + Format("FilterUse%d", i), &filter.FilterUse[i], defaults.FilterUse[i]);
 }
 
 void AddGroupsTenToThirty(KeyTable& t) {
@@ -420,8 +428,8 @@ void AddGroupsTenToThirty(KeyTable& t) {
       .Int("NPsecondary_reactions", &gSecondaryReactionPoints, 16)
       .Int("SecondaryReactions", &gUseSecondaryReactions, 0)
       .Int("CrossSectionSR", &o.CrossSectionSR, 2);
-  AddSecondaryReactionFilter(t, "fiss_", gFissionSRFilter, {{1, 1, 1}, 5, 0, 0, 25, 20});
-  AddSecondaryReactionFilter(t, "frag_", gFragmentationSRFilter, {{3, 3, 3}, 4, 5, 5, 6, 6});
+  AddSecondaryReactionFilter(t, "fiss_", gFissionFilter, {{1, 1, 1}, 5, 0, 0, 25, 20});
+  AddSecondaryReactionFilter(t, "frag_", gFragmentFilter, {{3, 3, 3}, 4, 5, 5, 6, 6});
 
   DataFitSettings& d = gDataFitSettings;
   t.Section(23, "DataFit")

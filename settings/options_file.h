@@ -27,7 +27,9 @@ struct OptionKey {
 };
 
 // Every key of the options file in the order of the write, bound to the
-// values that hold it now.
+// values that hold it now. Needs the start-up objects gOptions and
+// gPlotOptions; the user cross-section switches and the MSP-144 material are
+// left out while gUserCrossSections and gMsp144Material do not exist.
 std::vector<OptionKey> OptionKeys();
 
 // The path a name stands for: a name without ':' is taken relative to the

@@ -1,7 +1,7 @@
 #pragma once
 // Program-wide plot options: the identification-plot detectors as block codes
-// (kind letter and ordinal, "M7", "T1"), thresholds and the Monte Carlo plot
-// granularity ("Plots" of the options file).
+// (kind letter and ordinal, "M7", "T1"), thresholds, the time axis and the
+// Monte Carlo plot granularity ("Plots" of the options file).
 
 #include <string>
 
@@ -11,6 +11,8 @@ namespace zefa {
 inline constexpr std::size_t kBlockCodeLength = 4;
 
 struct PlotOptions {
+  // 1: times of flight are folded into the RF period.
+  int TimeAxisMode = 0;
   int ident = 0;                    // "ident": identification plots
   double threshold = 1e-20;         // "threshold": two-dimensional plot threshold
   std::string dEDetector = "M7";    // "dE-detector"
@@ -36,7 +38,10 @@ struct PlotOptions {
   void ResetDetectors();
 };
 
-inline PlotOptions gPlotOptions;
+// Created at start-up.
+inline PlotOptions* gPlotOptions = nullptr;
+// Added to a time of flight before the folding, ns.
+inline double gTimeOffset = 0;
 
 inline int gMCTransform = 2;           // "MCtransform": group size of Monte Carlo plot profiles
 inline int gMCPixel = 1;               // "MCpixel"

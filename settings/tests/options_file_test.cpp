@@ -7,7 +7,7 @@
 #include <iterator>
 #include <memory>
 
-#include "deexcitation/evaporation_settings.h"
+#include "settings/evaporation_settings.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "foundation/compound.h"
 #include "foundation/number_conversion.h"
@@ -60,6 +60,7 @@ class OptionsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gMsp144Material = &material_;
+    gPlotOptions = &plotOptions_;
     gUserCrossSections = &crossSections_;
     for (const OptionKey& row : OptionKeys()) saved_.push_back(Get(row.key.target));
     options_ = *gOptions;
@@ -81,6 +82,7 @@ class OptionsFileTest : public ::testing::Test {
     gChangedOptionGroups = gChangedOptionGroups2 = 0;
     gMsp144Material = nullptr;
     gUserCrossSections = nullptr;
+    gPlotOptions = nullptr;
   }
 
   std::string Path(const std::string& name) const { return folder_ / name; }
@@ -88,6 +90,7 @@ class OptionsFileTest : public ::testing::Test {
   TempFolder folder_;
   Compound material_{13, 0};
   CSfile crossSections_;
+  PlotOptions plotOptions_;
 
  private:
   std::vector<Value> saved_;
@@ -230,13 +233,13 @@ TEST_F(OptionsFileTest, SpecialReadRules) {
   gTargetWedgeSettings.targetMax = 10;
   ReadOptionsFile(Path("rules.zopt"));
   EXPECT_EQ(gOptimumTargetPointCount, 32);
-  EXPECT_EQ(gPlotOptions.wedge, "W3");
-  EXPECT_EQ(gPlotOptions.stopper, "M123");
+  EXPECT_EQ(gPlotOptions->wedge, "W3");
+  EXPECT_EQ(gPlotOptions->stopper, "M123");
   EXPECT_EQ(gSchemeOptions.width, 1);
   EXPECT_EQ(gSchemeOptions.height, 1);
   EXPECT_NEAR(gFireballSettings.thermalizationTime, 3, 1e-12);
-  EXPECT_EQ(gEvaporationSettings.calculateAblation, 1);
-  EXPECT_EQ(gEvaporationSettings.createCsReferences, 0);
+  EXPECT_EQ(gEvaporationSettings.CalculateAblation, 1);
+  EXPECT_EQ(gEvaporationSettings.CreateCsReferences, 0);
   EXPECT_EQ(gOptions->FissionBarrierMode, 2);
   EXPECT_EQ(gTargetWedgeSettings.deltaProtons, 4);
   EXPECT_EQ(gTargetWedgeSettings.wedgeAngleMode, 0);
