@@ -13,11 +13,11 @@ struct ProgramOptions {
   int PlotReaction = 1;        // plots separate the production mechanisms
   int Sound = 0;               // sounds are played
   int IonizationEnergy = 1;    // electron binding energies enter the ion masses
-  int EnergyLoss = 2;        // energy-loss (stopping) model
-  int AngularStraggling = 0; // angular straggling model
-  int EnergyStraggling = 1;  // energy straggling on
-  int EnerStragMethod = 1;   // energy straggling method
-  int EnerStragShape = 1;    // energy straggling shape
+  int EnergyLoss = 2;          // energy-loss (stopping) model
+  int AngularStraggling = 0;   // angular straggling model
+  int EnergyStraggling = 1;    // energy straggling on
+  int EnerStragMethod = 1;     // energy straggling method
+  int EnerStragShape = 1;      // energy straggling shape
   // Per charge-state stage of the line: the default number of electrons removed (Z - Q).
   std::vector<int> ChargeStateElectrons;
 
