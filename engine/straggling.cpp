@@ -65,18 +65,21 @@ double IntegratedEnergyStraggling(const Celement& ion, double energy, const Comp
   method = MethodOrOption(method, EnergyLossOptions().EnergyStraggling);
   const int slices = std::max(gDefaultBinCount, 1);
   const double slice = thickness / slices;
-  const double entranceStopping = StoppingWithOption(ion, material, energy);
+  // Each slice's variance reaches the exit scaled by (S_out / S_slice)^2: an energy offset
+  // at energy e leaves the layer multiplied by S_out / S(e).
   double e = energy;
-  double variance = 0.0;
+  double scaledVariance = 0.0;
   for (int i = 0; i < slices; ++i) {
     const double previous = e;
     e = ResidualEnergy(ion, previous, material, slice);
     if (!(e > 0.0)) break;
-    variance += EnergyLossVariance(ion, previous, material, slice, method);
+    const double stopping = StoppingWithOption(ion, material, previous);
+    if (stopping > 0.0)
+      scaledVariance +=
+          EnergyLossVariance(ion, previous, material, slice, method) / (stopping * stopping);
   }
   const double exitStopping = StoppingWithOption(ion, material, std::max(e, kLowestExitEnergy));
-  const double ratio = entranceStopping > 0.0 ? exitStopping / entranceStopping : 1.0;
-  return std::sqrt(variance * ratio) / ion.GetNuclearMass();
+  return std::sqrt(scaledVariance) * exitStopping / ion.GetNuclearMass();
 }
 
 double EnergyStraggling(const Celement& ion, double energy, const Compound& material,

@@ -26,9 +26,9 @@ double EnergyStraggling(const Celement& ion, double energy, const Compound& mate
 double EnergyStragglingFromRangeTable(const Celement& ion, double energy,
                                       const Compound& material, double thickness);
 
-// The energy-loss variances of gDefaultBinCount slices summed and carried to the exit by
-// the ratio of the stopping powers at exit and entrance; slices after the ion stops add
-// nothing and the exit stopping power is then taken at 0.001 MeV/u.
+// The energy-loss variances of gDefaultBinCount slices, each carried to the exit by the
+// squared ratio of the stopping powers at the exit and at the slice; slices after the ion
+// stops add nothing and the exit stopping power is then taken at 0.001 MeV/u.
 double IntegratedEnergyStraggling(const Celement& ion, double energy, const Compound& material,
                                   double thickness, int method);
 
