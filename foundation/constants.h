@@ -12,11 +12,27 @@ inline constexpr double kElectronMassMeV = 0.51099891;
 inline constexpr double kAtomicMassUnitMg = 1.660538921e-21;          // mg per u
 inline constexpr double kAvogadroNumber = 6.02214076e23;              // per mol
 
+// Mass excesses (MeV) of the light particles in the mass formulas and Q values
+inline constexpr double kNeutronMassExcess = 8.0713171;
+inline constexpr double kHydrogenMassExcess = 7.2889705;   // hydrogen atom
+inline constexpr double kDeuteronMassExcess = 13.1357216;
+inline constexpr double kTritonMassExcess = 14.949806;
+inline constexpr double kHelium3MassExcess = 14.9312148;
+inline constexpr double kHelium4MassExcess = 2.42491565;
+inline constexpr double kTwoNeutronMassExcess = 16.1426342;
+inline constexpr double kTwoHydrogenMassExcess = 14.577941;
+
 // Rigidities: Brho (Tm) = beta gamma m / Q x kBrhoFactor, Erho (V) = beta^2 gamma m / Q x kErhoFactor
 inline constexpr double kBrhoFactor = 3.107129578;
 inline constexpr double kInverseBrhoFactor = 0.3218404559244938;
 inline constexpr double kErhoFactor = 9.32764e8;
 inline constexpr double kInverseErhoFactor = 1.0720825417790567e-9;
+
+// Quantum constants
+inline constexpr double kHbarC = 197.327053;                // MeV fm
+inline constexpr double kHbarSquaredOver2u = 20.9;          // MeV fm^2, hbar^2 / (2 u)
+inline constexpr double kFineStructure = 0.007297352521;
+inline constexpr double kInverseHbarC = 0.0050677288531745315;  // 1 / (MeV fm)
 
 // Light and time
 inline constexpr double kSpeedOfLight = 299.792458;                   // mm/ns = m/us
@@ -43,6 +59,7 @@ inline constexpr double kDegToRadPrecise = 0.017453292519943295;
 inline constexpr double kRadToDegPrecise = 57.29577951308232;
 inline constexpr double kDegToMradPrecise = 17.453292519943297;
 inline constexpr double kMradToDegPrecise = 0.05729577951308232;
+inline constexpr double kPi = 3.14159265358979;
 inline constexpr double kTwoPi = 6.28318530717958;
 
 // Widths: FWHM = kFwhmPerSigma x sigma; kSigmaPerFwhm is its inverse as stored.
@@ -51,11 +68,21 @@ inline constexpr double kSigmaPerFwhm = 0.42466451503312386;
 
 // Cross sections
 inline constexpr double kCm2PerMillibarn = 1e-27;
+// A production cross section that is zero but stays safe for logarithms (mb);
+// values below kNotProducedLimit count as not produced.
+inline constexpr double kZeroCrossSection = 1e-99;
+inline constexpr double kNotProducedLimit = 1e-98;
+
+// Coulomb constant e^2 in MeV fm, three values on purpose
+inline constexpr double kCoulombBarrierE2 = 1.438;               // barrier and radius systematics
+inline constexpr double kCoulombE2 = 1.44;                       // Bass model, evaporation and fission-fragment barriers
+inline constexpr double kCoulombE2Precise = 1.4399650676710507;  // closest approach, Rutherford constant
 
 // Markers: -777 is a value that is absent, undetermined or not yet computed.
 inline constexpr int kAbsent = -777;
 inline constexpr double kAbsentValue = -777.0;
 inline constexpr double kHalfLifeBelowRange = -776.0;  // half-life below 1e-21 s
+inline constexpr double kStableHalfLife = 1e20;        // s: the half-life of a stable nucleus
 
 // Starting values of extremum searches
 inline constexpr double kSearchMinStart = 1e50;     // running minimum starts here

@@ -1,19 +1,126 @@
 #include "foundation/ionization.h"
 
 #include <algorithm>
+#include <optional>
+#include <sstream>
+
+#include "foundation/number_text.h"
+#include "foundation/paths.h"
+#include "platform/system/file_text.h"
+#include "settings/program_paths.h"
 
 namespace zefa {
 
 s_ionization* gIonization = nullptr;
 
+namespace {
+
+int ClassOfReference(const std::string& text) {
+  const std::size_t dot = text.rfind('.');
+  if (dot == std::string::npos || dot + 1 >= text.size()) return 0;
+  const char digit = text[dot + 1];
+  return digit >= '0' && digit <= '7' ? digit - '0' : 0;
+}
+
+const std::string& EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+}  // namespace
+
+int s_ion_local::Clear() {
+  const int result = (potential_ != 0 ? 1 : 0) + (ownsText_ ? 2 : 0);
+  potential_ = 0;
+  cumulative_ = 0;
+  referenceClass_ = 0;
+  ownsText_ = false;
+  reference_.reset();
+  return result;
+}
+
+int s_ion_local::Set(double potential, bool ownCopy, std::shared_ptr<const std::string> reference) {
+  const int cleared = Clear();
+  if (ownCopy && !reference) return -1;
+  potential_ = potential;
+  ownsText_ = ownCopy;
+  reference_ = ownCopy ? std::make_shared<const std::string>(*reference) : std::move(reference);
+  if (reference_) referenceClass_ = ClassOfReference(*reference_);
+  return cleared;
+}
+
+const std::string& s_ion_local::GetReference() const { return reference_ ? *reference_ : EmptyText(); }
+
+s_ion_z::s_ion_z(int z) : Z(z), chargeEntries(std::max(z, 1)) {}
+
+s_ionization::s_ionization(const std::string& path) { Read(path); }
+
 s_ionization::s_ionization() {
-  for (int Z = 0; Z <= kIonizationMaxZ; ++Z) cumulative_[Z].assign(std::max(Z, 1), 0.0);
+  std::string path = gIonizationFile;
+  MakeAbsolutePath(path, gProgramDir);
+  Read(path);
+}
+
+void s_ionization::Read(const std::string& path) {
+  for (int Z = 0; Z <= kIonizationMaxZ; ++Z) elements_.emplace_back(Z);
+  const std::optional<std::string> text = ReadFileText(path);
+  if (!text) {
+    status_ = -1;
+    return;
+  }
+  std::istringstream lines(*text);
+  std::string line;
+  std::shared_ptr<const std::string> lastReference;
+  while (std::getline(lines, line)) ReadLine(line, lastReference);
+  Accumulate();
+}
+
+void s_ionization::ReadLine(const std::string& line, std::shared_ptr<const std::string>& lastReference) {
+  int Z = 0, q = 0, flag = 0;
+  double potential = 0;
+  const char* afterZ = ReadIntToken(Z, line.c_str());
+  const char* afterQ = afterZ ? ReadIntToken(q, afterZ) : nullptr;
+  const char* afterPotential = afterQ ? ReadDoubleToken(potential, afterQ) : nullptr;
+  const char* afterFlag = afterPotential ? ReadIntToken(flag, afterPotential) : nullptr;
+  const bool usable = afterPotential && (afterFlag || flag == 0) && Z >= 1 && Z <= kIonizationMaxZ &&
+                      Z - q >= 0 && Z - q < Z;
+  if (!usable) {
+    ++badLines_;
+    return;
+  }
+  const bool ownCopy = flag != 0;
+  if (ownCopy) {
+    const char* start = afterFlag;
+    if (*start == ',') ++start;
+    std::string reference(start);
+    reference.erase(std::min(reference.find_first_of("\r\n"), reference.size()));
+    lastReference = std::make_shared<const std::string>(std::move(reference));
+  }
+  if (elements_[Z].chargeEntries[Z - q].Set(potential, ownCopy, lastReference) != 0) ++replaced_;
+}
+
+void s_ionization::Accumulate() {
+  missing_ = 0;
+  for (int Z = 1; Z <= kIonizationMaxZ; ++Z) {
+    double sum = 0;
+    auto& entries = elements_[Z].chargeEntries;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+      sum += entry->Potential();
+      entry->SetCumulative(sum);
+      if (entry->Potential() <= 0) ++missing_;
+    }
+  }
+}
+
+const s_ion_local* s_ionization::GetEntry(int Z, int i) const {
+  const int element = std::min(Z, kIonizationMaxZ);
+  if (element < 1 || i < 0 || i >= element) return nullptr;
+  return &elements_[element].chargeEntries[i];
 }
 
 double s_ionization::Cumulative(int Z, int i) const {
-  const int element = std::min(Z, kIonizationMaxZ);
-  if (element < 0 || i < 0 || i >= element) return 0;
-  return cumulative_[element][i];
+  const s_ion_local* entry = GetEntry(Z, i);
+  return entry ? entry->Cumulative() : 0;
 }
 
 double IonizationCumulative(const s_ionization* table, int Z, int i) {

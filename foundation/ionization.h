@@ -1,27 +1,85 @@
 #pragma once
-// Ionization potentials of the elements Z = 1..110, one entry per charge state.
+// Ionization potentials of the elements Z = 1..110, one entry per charge state,
+// read from the ionization file. Entry i of element Z is the potential (eV) of
+// the ion that has lost i electrons; a file line for (Z, q) fills entry Z - q.
 
 #include <array>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace zefa {
 
 inline constexpr int kIonizationMaxZ = 110;
 
+// One charge state of one element.
+class s_ion_local {
+ public:
+  // Potential 0, cumulative 0, class 0, text dropped. Returns 1 when a potential
+  // was set plus 2 when the entry owned its text.
+  int Clear();
+  // Clears, then stores the potential and the reference (the entry owns it when
+  // ownCopy) and derives the reference class. The result of the clear, or -1
+  // when an own copy is asked for no text.
+  int Set(double potential, bool ownCopy, std::shared_ptr<const std::string> reference);
+
+  double Potential() const { return potential_; }
+  double Cumulative() const { return cumulative_; }
+  void SetCumulative(double sum) { cumulative_ = sum; }
+  const std::string& GetReference() const;
+  // The digit 0..7 after the last '.' of the reference; 0 when there is none.
+  int ReferenceClass() const { return referenceClass_; }
+
+ private:
+  double potential_ = 0;   // eV; 0 = not set
+  double cumulative_ = 0;  // eV, this entry and every entry above it
+  bool ownsText_ = false;
+  std::shared_ptr<const std::string> reference_;
+  int referenceClass_ = 0;
+};
+
+// The entries of one element: max(Z, 1) of them.
+struct s_ion_z {
+  explicit s_ion_z(int Z);
+  int Z;
+  std::vector<s_ion_local> chargeEntries;
+  int Count() const { return static_cast<int>(chargeEntries.size()); }
+};
+
 class s_ionization {
  public:
+  // Reads the ionization file (lines "Z, q, potential, flag[, reference]"). A
+  // file that cannot be opened leaves every potential 0 and the status -1.
+  explicit s_ionization(const std::string& path);
+  // The ionization file of the path table, under the program folder.
   s_ionization();
 
-  // Sum in eV of the potentials of entries i..Z-1 of element min(Z, 110); 0 when i >= Z.
+  int Status() const { return status_; }
+  // Entries without a positive potential, and the lines that replaced an earlier one.
+  int MissingCount() const { return missing_; }
+  int ReplacedCount() const { return replaced_; }
+  int BadLineCount() const { return badLines_; }
+
+  // Entry i of element min(Z, 110); null for i outside 0..Z-1 or Z below 1.
+  const s_ion_local* GetEntry(int Z, int i) const;
+  // Sum in eV of the potentials of entries i..Z-1; 0 when i >= Z.
   double Cumulative(int Z, int i) const;
 
  private:
-  std::array<std::vector<double>, kIonizationMaxZ + 1> cumulative_;
+  void Read(const std::string& path);
+  void ReadLine(const std::string& line, std::shared_ptr<const std::string>& lastReference);
+  void Accumulate();
+
+  std::vector<s_ion_z> elements_;  // Z = 0..110
+  int status_ = 0;
+  int badLines_ = 0;
+  int missing_ = 0;
+  int replaced_ = 0;
 };
 
 extern s_ionization* gIonization;
 
-// The cumulative binding energy (eV) of entry i of element Z; 0 without a table.
+// The cumulative binding energy (eV) of entry i of element Z; 0 without a table or for i >= Z.
 double IonizationCumulative(const s_ionization* table, int Z, int i);
 
 }  // namespace zefa

@@ -1,12 +1,181 @@
 #include "foundation/mass_model.h"
 
+#include <algorithm>
+
+#include "foundation/chart_tables.h"
+#include "foundation/constants.h"
+#include "foundation/mass_formula.h"
+#include "foundation/nucleus.h"
+#include "foundation/nuclide_database.h"
+#include "foundation/paths.h"
+#include "settings/program_paths.h"
+#include "settings/databases.h"
+
 namespace zefa {
 
 s_mass* gMassModel = nullptr;
 
-double s_mass::GetMassExcess(const Celement&, double* error, int) const {
-  if (error) *error = 0;
-  return 0;
+namespace {
+
+int CodeMethod(int code) { return code / 10000; }
+int CodeDatabase(int code) { return code % 10000 / 100; }
+int CodeFormula(int code) { return code % 100; }
+
+}  // namespace
+
+s_mass::s_mass(int method, int database, int formula)
+    : method_(std::clamp(method, 0, 1)),
+      database_(std::clamp(database, 0, 2)),
+      formula_(std::clamp(formula, 0, 2)),
+      code_(MakeCode(method, database, formula)) {
+  path_ = gMassTableFile;
+  MakeAbsolutePath(path_, JoinPath(gWorkDir, "bin"));
+  for (int i = 0; i < 3; ++i) tables_[i] = std::make_unique<s_me_table>(this, i, true);
+}
+
+int s_mass::MakeCode(int method, int database, int formula) {
+  return std::clamp(method, 0, 1) * 10000 + std::clamp(database, 0, 2) * 100 + std::clamp(formula, 0, 2);
+}
+
+bool s_mass::IsCode(int method, int database, int formula) const {
+  return MakeCode(method, database, formula) == GetCode();
+}
+
+int s_mass::SetCode(int method, int database, int formula) {
+  if (method == -1) method = CodeMethod(code_);
+  if (database == -1) database = CodeDatabase(code_);
+  if (formula == -1) formula = CodeFormula(code_);
+  code_ = MakeCode(method, database, formula);
+  return code_;
+}
+
+bool s_mass::ApplyCode() {
+  if (GetCode() == code_) return false;
+  method_ = CodeMethod(code_);
+  database_ = CodeDatabase(code_);
+  if (CodeFormula(code_) != formula_) {
+    formula_ = CodeFormula(code_);
+    LoadDatabaseMasses();
+  }
+  Rebuild();
+  return true;
+}
+
+bool s_mass::Set(int method, int database, int formula) {
+  method_ = std::clamp(method, 0, 1);
+  database_ = std::clamp(database, 0, 2);
+  formula_ = std::clamp(formula, 0, 2);
+  code_ = GetCode();
+  LoadDatabaseMasses();
+  Rebuild();
+  return true;
+}
+
+void s_mass::LoadDatabaseMasses() {
+  s_me_table& database = *tables_[kDatabaseTable];
+  database.Clear();
+  if (IsDatabaseOpen(gNuclideDatabase)) {
+    DBF& table = *gNuclideDatabase;
+    for (int record = 1; record <= table.recordCount && d_getrec(table, record) == 0; ++record) {
+      double excess = 0, error = kAbsentValue, A = 0, Z = 0;
+      if (!ReadDatabaseNumber(table, kFieldMassExcess, excess)) continue;
+      ReadDatabaseNumber(table, kFieldMassExcessError, error);
+      ReadDatabaseNumber(table, kFieldA, A);
+      ReadDatabaseNumber(table, kFieldZ, Z);
+      database.LoadCell(static_cast<int>(A), static_cast<int>(Z), excess, error);
+    }
+  }
+  database.FillMissingElements();
+
+  s_me_table& user = *tables_[kUserTable];
+  if (user.Read(path_)) {
+    user.FillMissingElements();
+    return;
+  }
+  user.CopyFrom(database);
+  created_ = user.Write(path_) == 1;
+}
+
+void s_mass::Rebuild() {
+  s_me_table& working = *tables_[kWorkingTable];
+  working.Clear();
+  if (method_ == 0) {
+    working.CopyFrom(*tables_[database_ == 0 ? kDatabaseTable : kUserTable]);
+    return;
+  }
+  const int code = GetCode();
+  for (int Z = 1; Z <= kMassTableMaxZ; ++Z)
+    for (int N = 0; N <= kMassTableMaxN; ++N) {
+      if (NuclideStateAt(Z, N) <= 0) continue;
+      double error = kAbsentValue;
+      const double excess = MassExcess(Z + N, Z, &error, code);
+      working.SetEntryTagged(Z + N, Z, excess, error, 0);
+    }
+}
+
+double s_mass::GetMassExcess(const Celement& nucleus, double* error, int table) {
+  return LookupAZ(nucleus.GetA(), nucleus.GetZ(), error, table);
+}
+
+double s_mass::LookupAZ(int A, int Z, double* error, int table) {
+  return tables_[ValidTable(table)]->LookupAZ(A, Z, error);
+}
+
+int s_mass::GetTag(const Celement& nucleus, int table) const {
+  return GetTagAZ(nucleus.GetA(), nucleus.GetZ(), table);
+}
+
+int s_mass::GetTagAZ(int A, int Z, int table) const { return tables_[ValidTable(table)]->GetTagAZ(A, Z); }
+
+void s_mass::SetUserEntry(int A, int Z, double value, double error, int tag, bool alsoWorking) {
+  tables_[kUserTable]->SetEntryTagged(A, Z, value, error, tag);
+  if (alsoWorking) tables_[kWorkingTable]->SetEntryTagged(A, Z, value, error, tag);
+}
+
+int s_mass::SaveUserTable() {
+  const int written = tables_[kUserTable]->Write(path_);
+  if (written == 1 && method_ == 0 && database_ == 1) tables_[kWorkingTable]->CopyFrom(*tables_[kUserTable]);
+  return written;
+}
+
+double MassExcess(double A, double Z, double* error, int code) {
+  double ignored;
+  if (!error) error = &ignored;
+  if (A <= 0) {
+    *error = 0;
+    return 0;
+  }
+  *error = kAbsentValue;
+  if (code < 0) code = kWorkingTableCode;
+  if (CodeMethod(code) != 0) {
+    const double B = FormulaBindingEnergy(A, Z, CodeFormula(code), true);
+    if (B == kAbsentValue) return kAbsentValue;
+    *error = 0;
+    return Z * kHydrogenMassExcess + (A - Z) * kNeutronMassExcess - B;
+  }
+  if (!gMassModel) return kAbsentValue;
+  return gMassModel->LookupAZ(static_cast<int>(A), static_cast<int>(Z), error, code / 100);
+}
+
+double NucleusMassExcess(const Celement& nucleus, double* error, int code) {
+  return MassExcess(nucleus.GetA(), nucleus.GetZ(), error, code);
+}
+
+double BindingEnergy(double A, double Z, double* error, int code) {
+  double ignored;
+  if (!error) error = &ignored;
+  if (A > 0 && CodeMethod(code) != 0) {
+    *error = kAbsentValue;
+    return FormulaBindingEnergy(A, Z, CodeFormula(code), true);
+  }
+  const double excess = MassExcess(A, Z, error, code);
+  if (A <= 0) return 0;
+  if (excess == kAbsentValue) return kAbsentValue;
+  return Z * kHydrogenMassExcess + (A - Z) * kNeutronMassExcess - excess;
+}
+
+double BindingEnergyOfNucleus(const Celement& nucleus, double* error, int code) {
+  return BindingEnergy(nucleus.GetA(), nucleus.GetZ(), error, code);
 }
 
 }  // namespace zefa

@@ -4,6 +4,8 @@
 
 namespace zefa {
 
+double CubeRoot(double x) { return std::exp(std::log(x) / 3.0); }
+
 double RootSumSquares4(double a, double b, double c, double d) {
   const double sum = a * a + b * b + c * c + d * d;
   return sum > 0 ? std::sqrt(sum) : 0;

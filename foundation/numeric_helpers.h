@@ -7,6 +7,9 @@ namespace zefa {
 constexpr double Square(double x) { return x * x; }
 constexpr double Cube(double x) { return x * x * x; }
 
+// x^(1/3) evaluated as exp(ln x / 3), as the nuclear-size formulas do (0 at x = 0).
+double CubeRoot(double x);
+
 // sqrt(a^2 + b^2 + c^2 + d^2); 0 when the sum is not positive.
 double RootSumSquares4(double a, double b, double c, double d);
 

@@ -5,6 +5,7 @@
 
 #include "foundation/number_conversion.h"
 #include "foundation/text_format.h"
+#include "platform/system/profile.h"
 
 namespace zefa {
 
@@ -37,7 +38,7 @@ std::optional<double> DoubleField(const std::vector<std::string_view>& fields, s
 DetectorLine ParseDetectorLine(std::string_view text) {
   const std::vector<std::string_view> fields = Fields(text);
   DetectorLine line;
-  line.count = std::min(*IntField(fields, 0), kMaxMaterialComponents);
+  line.count = std::min(*IntField(fields, 0), kMaxComponents);
   line.unit = IntField(fields, 1);
   line.thickness = DoubleField(fields, 2);
   line.density = DoubleField(fields, 3);
@@ -63,5 +64,46 @@ std::string FormatComponentLine(int z, int atoms, double mass) {
 std::string ComponentKey(int number) { return Format("ingradient%d", number); }
 
 std::string_view DefaultComponentText(int index) { return index == 0 ? "1,10,1" : "6,4,12"; }
+
+bool ReadCompoundIni(const std::string& fileName, std::string_view section, Compound& material) {
+  const ProfileFile profile(fileName);
+  const std::optional<std::string> detector = profile.Find(section, "detector");
+  if (!detector) return false;
+  const DetectorLine line = ParseDetectorLine(*detector);
+  if (line.thickness) material.SetThickness(*line.thickness, *line.unit);
+  if (line.angle) material.SetAngle(*line.angle);
+  if (line.gas) {
+    if (*line.gas) material.SetGas();
+    else material.ClearGas();
+  }
+  for (int i = 1; i < kMaxComponents; ++i) material.SetComponentUsed(i, false, true);
+  for (int i = 0; i < line.count; ++i) {
+    const ComponentLine component =
+        ParseComponentLine(profile.GetString(section, ComponentKey(i + 1), DefaultComponentText(i)));
+    material.SetComponentUsed(i, true, true);
+    material.SetComponentZ(i, component.z, true);
+    if (component.atoms) material.SetComponentAtoms(i, *component.atoms, true);
+    if (component.mass) material.SetComponentMass(i, *component.mass);
+  }
+  if (line.density) material.SetDensity(*line.density);
+  return true;
+}
+
+bool WriteCompoundIni(const std::string& fileName, std::string_view section, const Compound& material) {
+  ProfileFile profile(fileName);
+  bool stored = profile.SetString(
+      section, "detector",
+      FormatDetectorLine(material.UsedComponentCount(), material.GetUnit(), material.GetThicknessInCurrentUnit(),
+                         material.GetDensity(), material.GetAngle(), material.IsGas()));
+  int number = 0;
+  for (int i = 0; i < kMaxComponents; ++i) {
+    if (!material.IsComponentUsed(i)) continue;
+    stored = profile.SetString(section, ComponentKey(++number),
+                               FormatComponentLine(material.GetComponentZ(i), material.GetComponentAtoms(i),
+                                                   material.GetComponentMass(i))) &&
+             stored;
+  }
+  return stored && profile.Save();
+}
 
 }  // namespace zefa

@@ -1,15 +1,29 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything
-// in it when the object goes.
+// in it when the object goes; and whole-file reads and writes for looking at
+// the bytes.
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zefa::testing {
+
+// The bytes of a file; empty when it cannot be read.
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 class TempFolder {
  public:
@@ -34,13 +48,21 @@ class TempFolder {
   // Writes a file inside (bytes as given) and returns its path.
   std::string Write(const std::string& name, const std::string& contents) const {
     const std::string path = *this / name;
-    std::ofstream(path, std::ios::binary) << contents;
+    WriteBytes(path, contents);
     return path;
   }
   // The bytes of a file inside; empty when it cannot be read.
-  std::string Read(const std::string& name) const {
-    std::ifstream file(*this / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
+  std::string Read(const std::string& name) const { return ReadBytes(*this / name); }
+
+  // The names of the entries inside, sorted, each followed by ';'.
+  std::string Listing() const {
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      entries.push_back(entry.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    std::string names;
+    for (const std::string& name : entries) names += name + ";";
+    return names;
   }
 
  private:

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dbase/file_replace.h"
+#include "platform/system/file_text.h"
 
 namespace zefa {
 namespace {
@@ -189,7 +189,7 @@ int d_sorting(DBF& table) {
 
 int d_stat(const DBF& table, const std::string& path) {
   if (!IsOpen(table)) return kDbfNotOpen;
-  return ReplaceFileContents(path, Describe(table));
+  return DbfStatusOf(ReplaceFileContents(path, Describe(table)));
 }
 
 }  // namespace zefa

@@ -2,7 +2,7 @@
 // The dBase table library: the program allocates one DBF record per table, puts
 // the file path into it and passes it to every operation. Records and fields are
 // numbered from 1 and carried as text. Every operation that changes the table
-// writes the whole file anew (file_replace.h): a write that fails leaves both
+// writes the whole file anew (ReplaceFileContents): a write that fails leaves both
 // the file and the open table as they were. A record that d_addrec appends
 // reaches the file with the d_putrec that follows; until then it exists only in
 // the open table and is dropped by d_getrec, d_sorting, d_delrec or d_close.

@@ -2,6 +2,8 @@
 // Status codes of the dBase table operations: 0 success, negative failure.
 // -1 to -4 are the codes the database windows show after deleting a record.
 
+#include "platform/system/file_text.h"
+
 namespace zefa {
 
 enum DbfStatus : int {
@@ -17,5 +19,9 @@ enum DbfStatus : int {
   kDbfCorrupt = -9,       // not a dBase III table, or cut short
   kDbfBadStructure = -10, // a field list no dBase III table can hold
 };
+
+// The status of writing a table or listing file with ReplaceFileContents: a
+// target that may not be written is kDbfProtected.
+int DbfStatusOf(FileReplaceResult result);
 
 }  // namespace zefa

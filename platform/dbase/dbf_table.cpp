@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "platform/dbase/dbf_status.h"
-#include "platform/dbase/file_replace.h"
+#include "platform/system/file_text.h"
 
 namespace zefa {
 namespace {
@@ -236,7 +236,7 @@ std::string DbfTable::Serialize() const {
 
 int DbfTable::Save(const std::string& path) const {
   if (fields_.empty()) return kDbfBadStructure;
-  return ReplaceFileContents(path, Serialize());
+  return DbfStatusOf(ReplaceFileContents(path, Serialize()));
 }
 
 std::string DbfTable::BlankRecord() const { return std::string(static_cast<size_t>(dataLength_), ' '); }

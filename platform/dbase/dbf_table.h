@@ -33,7 +33,8 @@ class DbfTable {
   int Parse(std::string_view bytes);
   // The file image: header, field descriptors, 0x0D, the records, 0x1A.
   std::string Serialize() const;
-  // Writes the file image in place of the file at path (see file_replace.h).
+  // Writes the file image in place of the file at path (ReplaceFileContents,
+  // file_text.h); kDbfProtected when that is read-only or not a file.
   int Save(const std::string& path) const;
 
   const std::vector<DbfField>& Fields() const { return fields_; }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -36,38 +37,67 @@ mode_t NewFileMode() {
 bool WriteAll(int fd, std::string_view contents) {
   while (!contents.empty()) {
     const ssize_t written = write(fd, contents.data(), contents.size());
-    if (written < 0) return false;
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
     contents.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
 }
 
+// Makes the rename itself durable; a failure here loses nothing, so it is not reported.
+void SyncFolder(const fs::path& folder) {
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// A hidden name beside the target for mkstemp.
+std::string TemporaryPattern(const fs::path& target) {
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".XXXXXX";
+  return (target.parent_path() / name).string();
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+FileReplaceResult ReplaceFileContents(const std::string& path, std::string_view contents) {
   std::error_code error;
   fs::path target = path;
   if (fs::is_symlink(target, error)) {
     target = fs::canonical(target, error);
-    if (error) return false;
+    if (error) return FileReplaceResult::kNotWritable;
   }
   mode_t mode = NewFileMode();
   struct stat status;
   if (stat(target.c_str(), &status) == 0) {
-    if (!S_ISREG(status.st_mode) || access(target.c_str(), W_OK) != 0) return false;
+    if (!S_ISREG(status.st_mode) || access(target.c_str(), W_OK) != 0)
+      return FileReplaceResult::kNotWritable;
     mode = status.st_mode & 07777;
   }
 
-  std::string temporary = target.string() + ".XXXXXX";
+  std::string temporary = TemporaryPattern(target);
   const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool written = WriteAll(fd, contents) && fchmod(fd, mode) == 0;
+  if (fd < 0) return FileReplaceResult::kWriteFailed;
+  bool written = fchmod(fd, mode) == 0 && WriteAll(fd, contents) && fsync(fd) == 0;
   written = close(fd) == 0 && written;
-  if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+  if (!written) {
     unlink(temporary.c_str());
-    return false;
+    return FileReplaceResult::kWriteFailed;
   }
-  return true;
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return FileReplaceResult::kRenameFailed;
+  }
+  SyncFolder(target.parent_path());
+  return FileReplaceResult::kWritten;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents) {
+  return ReplaceFileContents(path, contents) == FileReplaceResult::kWritten;
 }
 
 }  // namespace zefa

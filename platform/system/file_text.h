@@ -1,7 +1,7 @@
 #pragma once
 // Whole-file reading and replacing. Replacing writes a temporary file beside
-// the target and renames it over the target, so a failed write never leaves a
-// half-written file behind.
+// the target, syncs it to disk and renames it over the target, so a failure
+// never leaves a half-written file behind.
 
 #include <optional>
 #include <string>
@@ -12,10 +12,20 @@ namespace zefa {
 // The file's bytes; nullopt when it cannot be read (missing, a folder, no permission).
 std::optional<std::string> ReadFileText(const std::string& path);
 
+enum class FileReplaceResult {
+  kWritten,
+  kNotWritable,   // the target is read-only, not a regular file, or a link that leads nowhere
+  kWriteFailed,   // the new contents could not be written (missing or read-only folder, full disk)
+  kRenameFailed,  // the new contents could not take the target's place
+};
+
 // Replaces the file's contents (creating it when missing). A link is followed
-// and its target replaced; an existing file keeps its permissions. False, with
-// the file untouched, when it cannot be written: a read-only or non-regular
-// file, a missing or read-only folder, a full disk.
+// and its target replaced; an existing file keeps its permissions, a new one
+// gets 0666 less the umask. On any failure the file is untouched and no
+// temporary file is left.
+FileReplaceResult ReplaceFileContents(const std::string& path, std::string_view contents);
+
+// ReplaceFileContents succeeded.
 bool WriteFileAtomically(const std::string& path, std::string_view contents);
 
 }  // namespace zefa

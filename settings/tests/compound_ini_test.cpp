@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/element_tables.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -9,90 +10,56 @@ namespace {
 
 using testing::TempFolder;
 
-// Stands for Compound: records what the material lines set.
-struct FakeMaterial {
-  struct Component {
-    bool used = false;
-    int z = 14;
-    int atoms = 1;
-    double mass = 28.086;
-  };
-  Component components[kMaxMaterialComponents] = {{true, 6, 1, 12.011}};
-  int unit = 0;
-  double thickness = 100;
-  double density = 2.26;
-  double angle = 0;
-  bool gas = false;
-
-  void SetThickness(double value, int unitCode) {
-    thickness = value;
-    unit = unitCode;
-  }
-  void SetDensity(double value) { density = value; }
-  void SetAngle(double value) { angle = value; }
-  void SetGas() { gas = true; }
-  void ClearGas() { gas = false; }
-  void SetComponentUsed(int i, bool used, bool) {
-    if (i > 0) components[i].used = used;
-    density = -1;  // component changes recompute the density
-  }
-  void SetComponentZ(int i, int z, bool) { components[i].z = z; }
-  void SetComponentAtoms(int i, int atoms, bool) { components[i].atoms = atoms; }
-  void SetComponentMass(int i, double mass) { components[i].mass = mass; }
-
-  int UsedComponentCount() const {
-    int count = 0;
-    for (const Component& c : components) count += c.used ? 1 : 0;
-    return count;
-  }
-  bool IsComponentUsed(int i) const { return components[i].used; }
-  int GetComponentZ(int i) const { return components[i].z; }
-  int GetComponentAtoms(int i) const { return components[i].atoms; }
-  double GetComponentMass(int i) const { return components[i].mass; }
-  int GetUnit() const { return unit; }
-  double GetThicknessInCurrentUnit() const { return thickness; }
-  double GetDensity() const { return density; }
-  double GetAngle() const { return angle; }
-  bool IsGas() const { return gas; }
-};
-
 // The layer properties the "detector" line carries.
 struct Layer {
   int unit;
   double thickness;
-  double density;
   double angle;
   bool gas;
 };
 
-void ExpectLayer(const FakeMaterial& material, const Layer& layer) {
-  EXPECT_EQ(material.unit, layer.unit);
-  EXPECT_DOUBLE_EQ(material.thickness, layer.thickness);
-  EXPECT_DOUBLE_EQ(material.density, layer.density);
-  EXPECT_DOUBLE_EQ(material.angle, layer.angle);
-  EXPECT_EQ(material.gas, layer.gas);
+void ExpectLayer(const Compound& material, const Layer& layer) {
+  EXPECT_EQ(material.GetUnit(), layer.unit);
+  EXPECT_DOUBLE_EQ(material.GetThicknessInCurrentUnit(), layer.thickness);
+  EXPECT_DOUBLE_EQ(material.GetAngle(), layer.angle);
+  EXPECT_EQ(material.IsGas(), layer.gas);
 }
 
-void ExpectComponent(const FakeMaterial::Component& component, int z, int atoms, double mass) {
-  EXPECT_EQ(component.z, z);
-  EXPECT_EQ(component.atoms, atoms);
-  EXPECT_DOUBLE_EQ(component.mass, mass);
+void ExpectComponent(const Compound& material, int i, int z, int atoms, double mass) {
+  EXPECT_TRUE(material.IsComponentUsed(i)) << i;
+  EXPECT_EQ(material.GetComponentZ(i), z) << i;
+  EXPECT_EQ(material.GetComponentAtoms(i), atoms) << i;
+  EXPECT_DOUBLE_EQ(material.GetComponentMass(i), mass) << i;
+}
+
+void SetComponent(Compound& material, int i, int z, int atoms, double mass) {
+  material.SetComponentUsed(i, true, false);
+  material.SetComponentZ(i, z, false);
+  material.SetComponentAtoms(i, atoms, false);
+  material.SetComponentMass(i, mass);
+}
+
+// Isobutane-like gas of carbon and hydrogen, 10 mg/cm2, written with its density.
+Compound DetectorGas() {
+  Compound gas(6, 10, kMgPerCm2);
+  SetComponent(gas, 0, 6, 1, 12.011);
+  SetComponent(gas, 1, 1, 10, 1.008);
+  gas.SetGas();
+  gas.SetDensity(0.0024);
+  return gas;
 }
 
 // Reads section [M] of a file holding the text into the material.
-bool ReadFromText(const std::string& text, FakeMaterial& material) {
+bool ReadFromText(const std::string& text, Compound& material) {
   TempFolder folder;
   return ReadCompoundIni(folder.Write("a.ini", text), "M", material);
 }
 
 TEST(CompoundIni, WritesTheMaterialLines) {
   TempFolder folder;
-  FakeMaterial gas;
-  gas.components[1] = {true, 1, 10, 1.008};
-  gas.components[3] = {true, 6, 4, 12.011};  // numbered by used component
-  gas.SetThickness(10, 1);
-  gas.density = 0.0024;
-  gas.gas = true;
+  Compound gas = DetectorGas();
+  SetComponent(gas, 3, 6, 4, 12.011);  // numbered by used component
+  gas.SetDensity(0.0024);
   ASSERT_TRUE(WriteCompoundIni(folder / "a.isol", "Material_01", gas));
   EXPECT_EQ(folder.Read("a.isol"),
             "[Material_01]\n"
@@ -104,51 +71,50 @@ TEST(CompoundIni, WritesTheMaterialLines) {
 
 TEST(CompoundIni, ReadsBackWhatWasWritten) {
   TempFolder folder;
-  FakeMaterial written;
-  written.components[1] = {true, 1, 10, 1.008};
-  written.SetThickness(10, 1);
-  written.density = 0.0024;
-  written.angle = 30;
-  written.gas = true;
+  Compound written = DetectorGas();
+  written.SetAngle(30);
   ASSERT_TRUE(WriteCompoundIni(folder / "a.isol", "MSP144", written));
 
-  FakeMaterial read;
-  read.components[2].used = true;
+  Compound read(13, 100, kMicron);
+  SetComponent(read, 2, 26, 1, 55.845);
   ASSERT_TRUE(ReadCompoundIni(folder / "a.isol", "MSP144", read));
   EXPECT_EQ(read.UsedComponentCount(), 2);
-  EXPECT_FALSE(read.components[2].used);
-  ExpectLayer(read, {1, 10, 0.0024, 30, true});  // the density applied after the components
-  ExpectComponent(read.components[1], 1, 10, 1.008);
+  EXPECT_FALSE(read.IsComponentUsed(2));
+  ExpectLayer(read, {kMgPerCm2, 10, 30, true});
+  EXPECT_DOUBLE_EQ(read.GetDensity(), 0.0024);  // applied after the components
+  ExpectComponent(read, 0, 6, 1, 12.011);
+  ExpectComponent(read, 1, 1, 10, 1.008);
 }
 
 TEST(CompoundIni, ReadsAtMostFiveComponentsWithDefaults) {
-  FakeMaterial material;
+  Compound material(6, 100, kMicron);
   ASSERT_TRUE(ReadFromText("[M]\ndetector=9,0,50\ningradient3=26,2,55.845\n", material));
-  EXPECT_EQ(material.UsedComponentCount(), 5);
+  EXPECT_EQ(material.UsedComponentCount(), kMaxComponents);
   const int expectedZ[] = {1, 6, 26, 6, 6};
   const int expectedAtoms[] = {10, 4, 2, 4, 4};
-  for (int i = 0; i < kMaxMaterialComponents; ++i) {
-    EXPECT_EQ(material.components[i].z, expectedZ[i]) << i;
-    EXPECT_EQ(material.components[i].atoms, expectedAtoms[i]) << i;
+  for (int i = 0; i < kMaxComponents; ++i) {
+    EXPECT_EQ(material.GetComponentZ(i), expectedZ[i]) << i;
+    EXPECT_EQ(material.GetComponentAtoms(i), expectedAtoms[i]) << i;
   }
-  ExpectLayer(material, {0, 50, -1, 0, false});  // no density: as the components left it
+  ExpectLayer(material, {kMicron, 50, 0, false});
 }
 
 TEST(CompoundIni, ShortLinesLeaveTheOtherPropertiesUnchanged) {
-  FakeMaterial material;
-  material.angle = 45;
-  material.gas = true;
+  Compound material(6, 100, kMicron);
+  material.SetAngle(45);
+  material.SetGas();
   ASSERT_TRUE(ReadFromText("[M]\ndetector=1,3  ; Number,State,Thickness,density\ningradient1=13  ; Z,Atoms\n",
                            material));
-  ExpectLayer(material, {0, 100, -1, 45, true});  // a unit without thickness sets nothing
-  ExpectComponent(material.components[0], 13, 1, 12.011);
+  ExpectLayer(material, {kMicron, 100, 45, true});  // a unit without thickness sets nothing
+  ExpectComponent(material, 0, 13, 1, AtomicWeight(13));
 }
 
 TEST(CompoundIni, MissingDetectorLeavesTheMaterialUnchanged) {
-  FakeMaterial material;
+  Compound material(6, 100, kMicron);
+  const double density = material.GetDensity();
   EXPECT_FALSE(ReadFromText("[M]\ningradient1=13,1,26.98\n", material));
-  EXPECT_EQ(material.components[0].z, 6);
-  EXPECT_DOUBLE_EQ(material.density, 2.26);
+  EXPECT_EQ(material.GetComponentZ(0), 6);
+  EXPECT_DOUBLE_EQ(material.GetDensity(), density);
 }
 
 }  // namespace

@@ -11,10 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/dbase/tests/raw_dbf.h"
-#include "platform/dbase/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
 
 // Makes writes of files beyond a size fail, as on a full disk.
 class FileSizeLimit {
@@ -71,7 +75,7 @@ class DbaseTest : public ::testing::Test {
   }
 
   TempFolder folder_;
-  std::string path_ = folder_.File("zefa2016.dbf");
+  std::string path_ = folder_ / "zefa2016.dbf";
   DBF db_;
 };
 
@@ -107,8 +111,8 @@ TEST_F(DbaseTest, EveryOperationOnATableThatIsNotOpenAnswersNotOpen) {
       {"d_blank", [](DBF& t) { return d_blank(t); }},
       {"d_delrec", [](DBF& t) { return d_delrec(t); }},
       {"d_sorting", [](DBF& t) { return d_sorting(t); }},
-      {"d_copy", [this](DBF& t) { return d_copy(t, folder_.File("copy.dbf")); }},
-      {"d_stat", [this](DBF& t) { return d_stat(t, folder_.File("stat.lst")); }},
+      {"d_copy", [this](DBF& t) { return d_copy(t, folder_ / "copy.dbf"); }},
+      {"d_stat", [this](DBF& t) { return d_stat(t, folder_ / "stat.lst"); }},
       {"d_close", [](DBF& t) { return d_close(t); }},
   };
   db_.handle = 1;  // a handle alone does not make a table open
@@ -121,14 +125,14 @@ TEST_F(DbaseTest, EveryOperationOnATableThatIsNotOpenAnswersNotOpen) {
 
 TEST_F(DbaseTest, OpenReportsAbsentAndDamagedFilesAndLeavesTheTableClosed) {
   const std::string good = ReadBytes(path_);
-  WriteBytes(folder_.File("cut.dbf"), good.substr(0, good.size() - 10));
-  WriteBytes(folder_.File("text.dbf"), "Z A symbol\n1 1 H\n");
+  WriteBytes(folder_ / "cut.dbf", good.substr(0, good.size() - 10));
+  WriteBytes(folder_ / "text.dbf", "Z A symbol\n1 1 H\n");
   const std::pair<const char*, int> cases[] = {
       {"absent.dbf", kDbfCannotRead}, {"cut.dbf", kDbfCorrupt}, {"text.dbf", kDbfCorrupt}};
   for (const auto& [name, status] : cases) {
     db_.path = path_;
     ASSERT_EQ(d_open(db_), kDbfOk);
-    db_.path = folder_.File(name);
+    db_.path = folder_ / name;
     EXPECT_EQ(d_open(db_), status) << name;
     EXPECT_EQ(db_.handle, 0) << name;
     EXPECT_EQ(db_.recordCount, 0) << name;
@@ -331,7 +335,7 @@ TEST_F(DbaseTest, AFailedWriteLeavesTheOldFileAndTheOpenTableIntact) {
 
 TEST_F(DbaseTest, StatWritesTheFieldList) {
   ASSERT_EQ(d_open(db_), kDbfOk);
-  const std::string listing = folder_.File("zefadbf.lst");
+  const std::string listing = folder_ / "zefadbf.lst";
   ASSERT_EQ(d_stat(db_, listing), kDbfOk);
   EXPECT_EQ(ReadBytes(listing), "Table: " + path_ +
                                     "\nRecords: 3\nRecord length: 37\n"
@@ -342,12 +346,12 @@ TEST_F(DbaseTest, StatWritesTheFieldList) {
                                     "    4  Z           N         3    0\n"
                                     "    5  MASSEXCESS  C        13    0\n"
                                     "    6  UNIT        C         8    0\n");
-  EXPECT_LT(d_stat(db_, folder_.File("absent/zefadbf.lst")), 0);
+  EXPECT_LT(d_stat(db_, folder_ / "absent/zefadbf.lst"), 0);
 }
 
 TEST_F(DbaseTest, CopyWritesTheTableAsAnotherFile) {
   ASSERT_EQ(d_open(db_), kDbfOk);
-  const std::string copy = folder_.File("copy.dbf");
+  const std::string copy = folder_ / "copy.dbf";
   ASSERT_EQ(d_copy(db_, copy), kDbfOk);
   rawdbf::File original, copied;
   ASSERT_TRUE(rawdbf::Read(ReadBytes(path_), original));
@@ -355,7 +359,7 @@ TEST_F(DbaseTest, CopyWritesTheTableAsAnotherFile) {
   ASSERT_EQ(copied.records.size(), original.records.size());
   for (size_t i = 0; i < original.records.size(); ++i)
     EXPECT_EQ(copied.records[i].values, original.records[i].values);
-  EXPECT_EQ(d_copy(db_, folder_.File("absent/copy.dbf")), kDbfWriteFailed);
+  EXPECT_EQ(d_copy(db_, folder_ / "absent/copy.dbf"), kDbfWriteFailed);
 }
 
 }  // namespace

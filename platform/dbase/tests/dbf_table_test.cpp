@@ -7,10 +7,13 @@
 
 #include "platform/dbase/dbf_status.h"
 #include "platform/dbase/tests/raw_dbf.h"
-#include "platform/dbase/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
 
 std::vector<DbfField> SampleFields() {
   return {{"KEY", kDbfNumeric, 7, 0},
@@ -134,7 +137,7 @@ TEST(DbfTable, AddRecordAddsNothingWhenATextIsRefused) {
 // What our layer writes, read back by the tests' own reader of the format.
 TEST(DbfTable, SavedFileIsAWellFormedDbaseIIIFile) {
   TempFolder folder;
-  const std::string path = folder.File("nuclides.dbf");
+  const std::string path = folder / "nuclides.dbf";
   ASSERT_EQ(SampleTable().Save(path), kDbfOk);
 
   rawdbf::File file;
@@ -220,14 +223,15 @@ TEST(DbfTable, DamagedFilesAreReportedAndLeaveTheTableAsItWas) {
 TEST(DbfTable, LoadReportsFilesThatCannotBeRead) {
   TempFolder folder;
   DbfTable table = SampleTable();
-  EXPECT_EQ(table.Load(folder.File("absent.dbf")), kDbfCannotRead);
-  EXPECT_EQ(table.Load(folder.File("")), kDbfCannotRead);  // the folder itself
+  EXPECT_EQ(table.Load(folder / "absent.dbf"), kDbfCannotRead);
+  EXPECT_EQ(table.Load(folder / ""), kDbfCannotRead);  // the folder itself
   EXPECT_EQ(table.RecordCount(), 3);
-  ASSERT_EQ(table.Save(folder.File("t.dbf")), kDbfOk);
+  ASSERT_EQ(table.Save(folder / "t.dbf"), kDbfOk);
   DbfTable loaded;
-  ASSERT_EQ(loaded.Load(folder.File("t.dbf")), kDbfOk);
+  ASSERT_EQ(loaded.Load(folder / "t.dbf"), kDbfOk);
   EXPECT_EQ(loaded.Serialize(), table.Serialize());
-  EXPECT_EQ(DbfTable().Save(folder.File("nofields.dbf")), kDbfBadStructure);
+  EXPECT_EQ(DbfTable().Save(folder / "nofields.dbf"), kDbfBadStructure);
+  EXPECT_EQ(table.Save(folder.Path()), kDbfProtected);  // a folder in the way
 }
 
 TEST(DbfTable, SortsByTheNumberInFieldOneKeepingTheOrderOfEqualKeys) {

@@ -1,0 +1,77 @@
+#pragma once
+// BLOCK_Component: one transverse plane of a block (X first, then Y): the space
+// and angle transmission factors, the angular acceptance, the slits and the
+// fragment's position and angle distributions in that plane. The target block
+// carries one BLOCK_Cible_Component per plane in addition.
+
+#include <array>
+#include <memory>
+
+#include "beamline/slit_range.h"
+
+namespace zefa {
+
+class distribution;
+
+// Lower edge, mean and upper edge of a distribution's peak.
+struct DistributionSummary {
+  double low = 0;
+  double mean = 0;
+  double high = 0;
+};
+
+// The summaries a plane keeps: first and second position distribution, angle
+// distribution and, for matter blocks, a copy of the angle summary.
+inline constexpr int kPlaneSummaryCount = 4;
+
+class BLOCK_Component {
+ public:
+  BLOCK_Component();
+  BLOCK_Component(const BLOCK_Component&) = delete;
+  BLOCK_Component& operator=(const BLOCK_Component&) = delete;
+  ~BLOCK_Component();
+
+  // "ou_S" and "oc_S" (mm) on the slit range, "o_A" (mrad) on -+ the acceptance.
+  void CreateDistributions();
+  void DeleteDistributions();
+  // Recreated, so that a changed slit range or acceptance takes effect.
+  void ResetDistributions();
+
+  double Transmission() const { return spaceFactor * angleFactor; }
+
+  double spaceFactor = 1.0;
+  double angleFactor = 1.0;
+  double angularAcceptance = 1000.0;  // half range, mrad ("X-Value" / "Y-Value")
+  bool acceptanceInUse = false;       // "X-Use" / "Y-Use"
+  double beamSize = 0;                // sigma of the fragment beam, mm
+  double secondValue = 0;
+  SlitRange slits;
+  std::unique_ptr<distribution> positions;        // "ou_S"
+  std::unique_ptr<distribution> centredPositions; // "oc_S"
+  std::unique_ptr<distribution> angles;           // "o_A"
+  std::array<double, 2> extent{};                 // smallest and largest beam position, mm
+  std::array<DistributionSummary, kPlaneSummaryCount> summaries{};
+};
+
+// The target's extra record of one plane: the centre offset, a second value and
+// seven distributions of the fragment at the target (the first holds positions).
+class BLOCK_Cible_Component {
+ public:
+  static constexpr int kDistributionCount = 7;
+
+  BLOCK_Cible_Component();
+  BLOCK_Cible_Component(const BLOCK_Cible_Component&) = delete;
+  BLOCK_Cible_Component& operator=(const BLOCK_Cible_Component&) = delete;
+  ~BLOCK_Cible_Component();
+
+  void ResetDistributions();
+
+  double centreOffset = 0;
+  double secondValue = 0;
+  std::array<std::unique_ptr<distribution>, kDistributionCount> distributions;
+
+ private:
+  void CreateDistributions();
+};
+
+}  // namespace zefa

@@ -1,0 +1,82 @@
+#include "beamline/matter_blocks.h"
+
+#include <algorithm>
+
+
+namespace zefa {
+
+namespace {
+inline constexpr double kTargetTofResolution = 0.001;  // ns
+inline constexpr double kStoppingThickness = 1e10;     // micron
+inline constexpr int kFaradayCupMaterial = 74;
+}  // namespace
+
+BLOCK_Compound::BLOCK_Compound(int kind, const char* label, int materialZ, BLOCK* after)
+    : BLOCK(kind, label, after), Compound(materialZ, 0, kMicron), material_(this) {
+  SetCategory(kMatterCategory);
+  DisablePlanes(false);
+  Aperture().SetSlitShape(kShapeEllipse);
+}
+
+double BLOCK_Compound::Transmission(double* row) {
+  const double total = BLOCK::Transmission(row) * unreactedFactor * chargeRatioFactor * unstoppedFactor;
+  if (row && FirstResultColumn() >= 0) {
+    double* out = row + FirstResultColumn();
+    out[0] = total;
+    out[5] = unreactedFactor;
+    out[6] = chargeRatioFactor;
+    out[7] = unstoppedFactor;
+  }
+  return total;
+}
+
+void BLOCK_Compound::SetFullTransmission() {
+  BLOCK::SetFullTransmission();
+  unreactedFactor = chargeRatioFactor = unstoppedFactor = 1.0;
+}
+
+BLOCK_Cible::BLOCK_Cible(const char* label, int materialZ, BLOCK* after)
+    : BLOCK_Compound_CS(kTargetBlock, label, materialZ, after) {
+  SetTofResolution(kTargetTofResolution);
+  SetProductionTarget(true);
+}
+
+double BLOCK_Cible::Transmission(double* row) {
+  const double total = BLOCK_Compound::Transmission(row) * secondaryReactions_;
+  if (row && FirstResultColumn() >= 0) {
+    row[FirstResultColumn()] = total;
+    row[FirstResultColumn() + 8] = secondaryReactions_;
+  }
+  return total;
+}
+
+void BLOCK_Cible::SetFullTransmission() {
+  BLOCK_Compound::SetFullTransmission();
+  BLOCK::Reset();
+  secondaryReactions_ = 1.0;
+}
+
+void BLOCK_Cible::Reset() {
+  for (auto& plane : planes_) plane.ResetDistributions();
+  BLOCK::Reset();
+}
+
+void BLOCK_Cible::SetSecondaryReactions(double coefficient) {
+  secondaryReactions_ = std::max(coefficient, 1e-99);
+}
+
+BLOCK_Stripper::BLOCK_Stripper(const char* label, int materialZ, BLOCK* after)
+    : BLOCK_Compound_CS(kStripperBlock, label, materialZ, after) {
+  SetTofResolution(kTargetTofResolution);
+  SetProductionTarget(true);
+}
+
+BLOCK_M::BLOCK_M(int kind, const char* label, int materialZ, BLOCK* after)
+    : BLOCK_Compound_CS(kind, label, materialZ, after) {}
+
+BLOCK_FC::BLOCK_FC(const char* label, BLOCK* after)
+    : BLOCK_M(kFaradayCupBlock, label, kFaradayCupMaterial, after) {
+  SetThickness(kStoppingThickness, kMicron);
+}
+
+}  // namespace zefa

@@ -1,0 +1,32 @@
+#pragma once
+// The optics recalculation of the whole line and the line checks behind it.
+
+#include <cstdint>
+
+#include "beamline/matrix.h"
+
+namespace zefa {
+
+class BLOCK;
+
+// The cumulative first-order matrix of the last enabled optical block before
+// the first Faraday cup.
+extern OPTICAL_MATRIX gTotalMatrix;
+// Set by whatever changes the optics; cleared by RecalculateOptics.
+extern uint8_t gOpticsChanged;
+
+// Rebuilds the optics of every enabled optical block after gFirstBlock up to the
+// first enabled Faraday cup, in line order and in mm: drifts and solenoids
+// rebuild their matrices, every block its cumulative matrices. gTotalMatrix
+// takes the last cumulative matrix (the unit matrix when no block was visited).
+void RecalculateOptics();
+
+// Reasons of FindEffectiveLengthProblem, 0 when the line passes.
+extern int gEffectiveLengthProblem;
+// The first enabled drift whose effective length cannot be shared with its
+// neighbours; null when all pass.
+BLOCK* FindEffectiveLengthProblem();
+// The message of a reason 0..5.
+const char* EffectiveLengthProblemText(int reason);
+
+}  // namespace zefa

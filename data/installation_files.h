@@ -1,0 +1,41 @@
+#pragma once
+// The installation's data files made from the evaluated tables: the nuclide
+// and isomer databases, the isomer list, the nuclide-chart state and
+// discovery tables, the ionization file and the mass-excess table.
+
+#include <string>
+#include <vector>
+
+#include "data/evaluated_tables.h"
+#include "foundation/chart_tables.h"
+#include "platform/dbase/dbf_table.h"
+
+namespace zefa::data {
+
+// The nuclide database: one record per nucleus of AME2020 and the NUBASE2020
+// ground states (Z < 130), energies in MeV, sorted by Z*1000 + N.
+DbfTable MakeNuclideTable(const AmeTable& ame, const std::vector<NubaseState>& nubase);
+// The nuclide-database unit name and value text of a NUBASE half-life.
+struct HalfLifeFields {
+  std::string value, unit, error;
+};
+HalfLifeFields HalfLifeFieldsOf(const NubaseState& state);
+
+// The isomer database: one record per NUBASE isomer that decays by isomeric
+// transition, its excitation energy taken for the gamma energy.
+DbfTable MakeIsomerTable(const std::vector<NubaseState>& nubase);
+// The isomer list (at most 499 entries): nuclei with such an isomer living 1 us to 1 ms.
+std::string MakeIsomerList(const std::vector<NubaseState>& nubase);
+
+// The nuclide-chart state of a NUBASE ground state.
+int ChartStateOf(const NubaseState& state);
+ChartTable MakeNuclideStateTable(const std::vector<NubaseState>& nubase);
+ChartTable MakeDiscoveryTable(const std::vector<NubaseState>& nubase);
+
+// Lines "Z,q,potential,1,reference" with q the number of electrons of the ion.
+std::string MakeIonizationFile(const std::vector<IonizationEnergy>& energies);
+
+// Writes the mass-excess table (MeV) of the AME2020 nuclei; false when it cannot be written.
+bool WriteMassExcessTable(const AmeTable& ame, const std::string& path);
+
+}  // namespace zefa::data

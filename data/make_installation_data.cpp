@@ -1,0 +1,70 @@
+// Makes the installation's data files from the evaluated tables.
+// Usage: make_installation_data <source folder> <program folder>
+// Writes bin/zefa2016.dbf, bin/isomer.dbf, bin/isomers.txt, bin/table2016.iso,
+// bin/ionization.csv and bin/AME2016.zme, and discovery.iso beside bin.
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "data/evaluated_tables.h"
+#include "data/installation_files.h"
+#include "foundation/chart_tables.h"
+#include "platform/dbase/dbf_status.h"
+#include "platform/system/file_text.h"
+
+namespace {
+
+using namespace zefa;
+using namespace zefa::data;
+
+bool failed = false;
+
+std::string Source(const std::string& folder, const char* name) {
+  const std::optional<std::string> text = ReadFileText(folder + "/" + name);
+  if (!text) {
+    std::fprintf(stderr, "make_installation_data: cannot read %s/%s\n", folder.c_str(), name);
+    failed = true;
+    return "";
+  }
+  return *text;
+}
+
+void Check(bool written, const std::string& path) {
+  if (written) return;
+  std::fprintf(stderr, "make_installation_data: cannot write %s\n", path.c_str());
+  failed = true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_installation_data <source folder> <program folder>\n");
+    return 2;
+  }
+  const std::string source = argv[1];
+  const std::string program = argv[2];
+  const std::string bin = program + "/bin";
+  std::error_code error;
+  std::filesystem::create_directories(bin, error);
+
+  AmeTable ame;
+  ReadAmeMasses(Source(source, "ame2020_mass_1.mas20.txt"), ame);
+  ReadAmeReactions(Source(source, "ame2020_rct1.mas20.txt"), ame, false);
+  ReadAmeReactions(Source(source, "ame2020_rct2_1.mas20.txt"), ame, true);
+  const std::vector<NubaseState> nubase = ReadNubase(Source(source, "nubase2020_nubase_4.mas20.txt"));
+  const std::vector<IonizationEnergy> energies =
+      ReadIonizationEnergies(Source(source, "nist_asd_ionization_energies.csv"));
+  if (failed) return 1;
+
+  Check(MakeNuclideTable(ame, nubase).Save(bin + "/zefa2016.dbf") == kDbfOk, bin + "/zefa2016.dbf");
+  Check(MakeIsomerTable(nubase).Save(bin + "/isomer.dbf") == kDbfOk, bin + "/isomer.dbf");
+  Check(WriteFileAtomically(bin + "/isomers.txt", MakeIsomerList(nubase)), bin + "/isomers.txt");
+  Check(WriteChartTable(MakeNuclideStateTable(nubase), bin + "/table2016.iso"), bin + "/table2016.iso");
+  Check(WriteChartTable(MakeDiscoveryTable(nubase), program + "/discovery.iso"), program + "/discovery.iso");
+  Check(WriteFileAtomically(bin + "/ionization.csv", MakeIonizationFile(energies)), bin + "/ionization.csv");
+  Check(WriteMassExcessTable(ame, bin + "/AME2016.zme"), bin + "/AME2016.zme");
+  return failed ? 1 : 0;
+}

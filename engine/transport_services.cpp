@@ -1,0 +1,59 @@
+#include "engine/transport_services.h"
+
+#include "beamline/beam_line.h"
+#include "foundation/kinematics.h"
+#include "foundation/projectile.h"
+#include "settings/global_objects.h"
+#include "foundation/charge_state_setting.h"
+
+namespace zefa {
+
+namespace {
+
+inline constexpr double kSettingCalculationFailed = -780;
+
+std::unique_ptr<TransportServices>& Installed() {
+  static std::unique_ptr<TransportServices> services = std::make_unique<InterimTransportServices>();
+  return services;
+}
+
+}  // namespace
+
+double InterimTransportServices::ChargeStateMeanAndWidth(const Celement& nucleus, double, const Compound&,
+                                                         double& width, int) {
+  width = 0;
+  return nucleus.GetZ() > 0 ? nucleus.GetZ() : 0;
+}
+
+double InterimTransportServices::SettingNucleusMomentum() {
+  if (!gSettingNucleus || !gProjectile) return kSettingCalculationFailed;
+  return NucleusMomentumFromEnergy(*gSettingNucleus, gProjectile->GetEnergy(), 0);
+}
+
+double InterimTransportServices::TransmitNucleus(Ccalc&, int) {
+  for (BLOCK* b = gFirstBlock; b; b = b->Next()) b->SetFullTransmission();
+  return 1;
+}
+
+TransportServices& Transport() { return *Installed(); }
+
+std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services) {
+  if (!services) services = std::make_unique<InterimTransportServices>();
+  Installed().swap(services);
+  return services;
+}
+
+double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material, double& width,
+                               int option) {
+  return Transport().ChargeStateMeanAndWidth(nucleus, energy, material, width, option);
+}
+
+double SettingNucleusMomentum() { return Transport().SettingNucleusMomentum(); }
+
+double TransmitNucleus(Ccalc& nucleus, int flags) { return Transport().TransmitNucleus(nucleus, flags); }
+
+double EnergyAtBlock(const Creglage& nucleus, BLOCK* block, double energy) {
+  return NucleusEnergyFromMomentum(nucleus, block->Momentum(nucleus, energy, 0), 0);
+}
+
+}  // namespace zefa

@@ -1,0 +1,61 @@
+#pragma once
+// The charge-state and transport services of the transmission engine that the
+// block model calls. They are reached through one installed service object: until
+// the engine's own services exist the interim services stand in
+// (InterimTransportServices), and tests install deterministic fakes. Energy losses
+// come from the range tables (engine/residual_energy.h).
+//
+// Units: energies per nucleon in MeV/u, thicknesses in mg/cm2, momenta in MeV/c.
+
+#include <memory>
+
+namespace zefa {
+
+class BLOCK;
+class Ccalc;
+class Celement;
+class Compound;
+class Creglage;
+
+class TransportServices {
+ public:
+  virtual ~TransportServices() = default;
+  // Mean charge of the nucleus after the material at the energy, and the width of
+  // its charge-state distribution; 0 and width 0 when the mean is not positive.
+  virtual double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material,
+                                         double& width, int option) = 0;
+  // Momentum of gSettingNucleus behind the stripper as the production calculation
+  // finds it; -780 or values below -776 when that fails.
+  virtual double SettingNucleusMomentum() = 0;
+  // Transmission of the nucleus through the whole line; fills every block's
+  // distributions and factors.
+  virtual double TransmitNucleus(Ccalc& nucleus, int flags) = 0;
+};
+
+// The interim services: fully stripped ions, the setting nucleus flying with the beam's energy per
+// nucleon, full transmission. The engine's energy loss and transport replace them.
+class InterimTransportServices : public TransportServices {
+ public:
+  double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material,
+                                 double& width, int option) override;
+  double SettingNucleusMomentum() override;
+  double TransmitNucleus(Ccalc& nucleus, int flags) override;
+};
+
+// The installed services (the interim ones until others are installed).
+TransportServices& Transport();
+// Installs services and returns the ones they replace; null installs the interim ones.
+std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services);
+
+double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material, double& width,
+                               int option);
+double SettingNucleusMomentum();
+double TransmitNucleus(Ccalc& nucleus, int flags);
+
+// Energy (MeV/u) of the nucleus at the entrance of the block: from the momentum
+// of the nearest enabled field element upstream, else from the given energy when
+// it is not negative, else from the stripper's tuned momentum; then through every
+// enabled matter block with thickness between that point and the block.
+double EnergyAtBlock(const Creglage& nucleus, BLOCK* block, double energy = -1);
+
+}  // namespace zefa

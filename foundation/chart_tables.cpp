@@ -1,0 +1,113 @@
+#include "foundation/chart_tables.h"
+
+#include <algorithm>
+#include <optional>
+#include <sstream>
+
+#include "foundation/nucleus.h"
+#include "foundation/nuclide_database.h"
+#include "foundation/paths.h"
+#include "platform/system/file_text.h"
+#include "settings/program_paths.h"
+#include "settings/databases.h"
+
+namespace zefa {
+
+const std::array<const char*, kNuclideStateCount> gNuclideStateText = {
+    "Doesn't exist!",        "Stable",                 "Beta+ decay",           "Beta- decay",
+    "Beta+ and Beta- decay", "Alpha decay",            "Alpha and Beta+ decay", "Alpha and Beta- decay",
+    "Proton decay",          "Proton and Beta+ decay", "Proton and Alpha decay", "Spontaneous fission",
+    "SF and Beta+ decay",    "SF and Beta- decay",     "SF and Alpha decay",    "Unbound",
+    "Unknown",               "Beta- and Beta-n decay", "Beta+ and Beta+p decay", "",
+};
+
+ChartTable gNuclideStateTable;
+ChartTable gDiscoveryTable;
+ChartTable gRateStateTable;
+
+namespace {
+
+bool InTable(int Z, int N) { return Z >= 0 && Z <= kChartMaxZ && N >= 0 && N <= kChartMaxN; }
+int CellOf(int Z, int N) { return Z * kChartRowLength + N; }
+
+// The raw state character of a cell minus '0'; 0 outside, -1 for (0, 0).
+int RawState(const ChartTable& table, int Z, int N) {
+  if (!InTable(Z, N) || table.size() != static_cast<std::size_t>(kChartCellCount)) return 0;
+  if (Z == 0 && N == 0) return -1;
+  return table[CellOf(Z, N)] - '0';
+}
+
+int StateBelowProducible(const ChartTable& table, int Z, int N) {
+  const int state = RawState(table, Z, N);
+  return state >= kStateProducible ? 0 : state;
+}
+
+void SetState(ChartTable& table, const Celement& nucleus, int state) {
+  if (!InTable(nucleus.GetZ(), nucleus.GetN()) || table.size() != static_cast<std::size_t>(kChartCellCount)) return;
+  table[CellOf(nucleus.GetZ(), nucleus.GetN())] = static_cast<char>('0' + state);
+}
+
+}  // namespace
+
+void AllocateChartTables() {
+  for (ChartTable* table : {&gNuclideStateTable, &gDiscoveryTable, &gRateStateTable}) table->assign(kChartCellCount, '0');
+}
+
+std::string NuclideStateTablePath() { return JoinPath(gWorkDir, "bin/table2016.iso"); }
+std::string DiscoveryTablePath() { return JoinPath(gWorkDir, "discovery.iso"); }
+
+int ReadChartTable(ChartTable& table, const std::string& path) {
+  const std::optional<std::string> text = ReadFileText(path);
+  if (!text) return -1;
+  table.assign(kChartCellCount, '0');
+  std::istringstream words(*text);
+  std::string word;
+  int taken = 0;
+  for (int Z = 0; Z <= kChartMaxZ && words >> word; ++Z) {
+    const int length = std::min(static_cast<int>(word.size()), kChartRowLength);
+    std::copy_n(word.begin(), length, table.begin() + CellOf(Z, 0));
+    taken += length;
+  }
+  return taken;
+}
+
+bool WriteChartTable(const ChartTable& table, const std::string& path) {
+  if (table.size() != static_cast<std::size_t>(kChartCellCount)) return false;
+  std::string text(kChartRowLength, '0');
+  text += '\n';
+  for (int Z = 1; Z <= kChartMaxZ; ++Z) {
+    text.append(table.begin() + CellOf(Z, 0), table.begin() + CellOf(Z, 0) + kChartRowLength);
+    text += '\n';
+  }
+  return WriteFileAtomically(path, text);
+}
+
+int ReadNuclideStateTable() { return ReadChartTable(gNuclideStateTable, NuclideStateTablePath()) < 0 ? -1 : 1; }
+int ReadDiscoveryTable() { return ReadChartTable(gDiscoveryTable, DiscoveryTablePath()) < 0 ? -1 : 1; }
+int ReadChartTableFile(const std::string& path) { return ReadChartTable(gRateStateTable, path); }
+bool WriteNuclideStateTable() { return WriteChartTable(gNuclideStateTable, NuclideStateTablePath()); }
+bool WriteDiscoveryTable() { return WriteChartTable(gDiscoveryTable, DiscoveryTablePath()); }
+
+void SetNuclideState(const Celement& nucleus, int state) { SetState(gNuclideStateTable, nucleus, state); }
+void SetDiscoveryState(const Celement& nucleus, int state) { SetState(gDiscoveryTable, nucleus, state); }
+
+int NuclideStateAt(int Z, int N) { return StateBelowProducible(gNuclideStateTable, Z, N); }
+int DiscoveryStateAt(int Z, int N) { return StateBelowProducible(gDiscoveryTable, Z, N); }
+int RateStateAt(int Z, int N) { return RawState(gRateStateTable, Z, N); }
+int GetNuclideState(const Celement& nucleus) { return NuclideStateAt(nucleus.GetZ(), nucleus.GetN()); }
+int GetDiscoveryState(const Celement& nucleus) { return DiscoveryStateAt(nucleus.GetZ(), nucleus.GetN()); }
+int GetRateState(const Celement& nucleus) { return RateStateAt(nucleus.GetZ(), nucleus.GetN()); }
+
+bool IsInNuclideDatabase(const Celement& nucleus) {
+  return InTable(nucleus.GetZ(), nucleus.GetN()) && FindInNuclideDatabase(nucleus);
+}
+
+int CountIsomerRecords(const Celement& nucleus) {
+  if (!IsDatabaseOpen(gIsomerDatabase)) return -1;
+  if (!InTable(nucleus.GetZ(), nucleus.GetN())) return -2;
+  int level = 1;
+  const int count = FindIsomerRecords(nucleus, level);
+  return std::max(count, 0);
+}
+
+}  // namespace zefa

@@ -1,0 +1,76 @@
+#pragma once
+// Half-lives in seconds: from the nuclide database (value and unit fields),
+// from the tabulated beta-decay systematics and from the decay models.
+// -777 means no value, 1e20 stable; results are never above 1e20.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "foundation/mass_table.h"
+
+namespace zefa {
+
+class Celement;
+
+struct HalfLifeUnit {
+  const char* name;
+  double factor;  // seconds per unit; 0 for the names that are no time
+};
+
+inline constexpr int kHalfLifeUnitCount = 22;
+inline constexpr int kUnitStable = 18;
+inline constexpr int kUnitUnbound = 19;
+inline constexpr int kUnitUnknown = 20;
+inline constexpr int kUnitPrivate = 21;
+
+inline constexpr std::array<HalfLifeUnit, kHalfLifeUnitCount> kHalfLifeUnits = {{
+    {"ys", 1e-24}, {"zs", 1e-21}, {"as", 1e-18}, {"fs", 1e-15}, {"ps", 1e-12},   {"ns", 1e-9},
+    {"us", 1e-6},  {"ms", 1e-3},  {"sec", 1},    {"m", 60},     {"h", 3600},     {"d", 86400},
+    {"y", 3.154e7}, {"ky", 3.154e10}, {"My", 3.154e13}, {"Gy", 3.154e16}, {"Ty", 3.154e19},
+    {"Py", 3.154e22}, {"stable", 0}, {"unbound", 0}, {"unknown", 0}, {"private", 0},
+}};
+
+// Index of the unit named by the text with every blank removed; 22 when none.
+int FindHalfLifeUnit(std::string text);
+
+// Written by every database half-life read.
+struct HalfLifeNote {
+  double StableLimit = -777;  // the number given with the unit "stable"
+  bool PrivateUnit = false;   // the unit was "private"
+};
+extern HalfLifeNote gHalfLifeNote;
+
+// The beta-decay half-lives, alpha-decay half-lives (s) and branching ratios.
+inline constexpr int kBetaHalfLifeTable = 0;
+inline constexpr int kAlphaHalfLifeTable = 1;
+inline constexpr int kBranchingRatioTable = 2;
+extern std::array<std::unique_ptr<s_me_table>, 3> gHalfLifeTables;
+// Creates the three tables and reads the files of the path table under the
+// program folder; a file that cannot be read leaves its table empty.
+void LoadHalfLifeTables();
+// The value of a table at the nucleus; -777 when there is none.
+double HalfLifeTableValue(int table, const Celement& nucleus);
+
+// The database half-life: 1e20 for "stable", -777 for no value, "unbound",
+// "unknown", "private" (whose text goes to *text) or an unknown unit.
+double DatabaseHalfLife(const Celement& nucleus, double* error = nullptr, std::string* text = nullptr);
+// Method 0 database, 1 beta table, 2 alpha model, 3 proton emission, 4
+// spontaneous fission; checking the decay modes fills in fixed values where
+// the source has none.
+double HalfLifeByMethod(const Celement& nucleus, int method, bool checkDecayModes, double* error = nullptr);
+// Mode 0 database, 1 the shortest of methods 1..3, 2 database else mode 1,
+// 3 database unless private, else mode 1.
+double GetHalfLife(const Celement& nucleus, int mode, std::string* text = nullptr, double* error = nullptr);
+// 0 unknown; 1 in the nuclide chart or by the database; 2, 3, 4 by methods 1, 2, 3.
+int IsKnownNucleus(const Celement& nucleus);
+// The unit name and the value in it: "ys" with -776 below 1e-21 s, "stable"
+// with -777 from 1e20 s.
+const char* HalfLifeInUnits(double seconds, double& value);
+// Model 0, 1 beta table, 2 proton emission, 3 alpha, 4 spontaneous fission.
+double HalfLifeByModel(const Celement& nucleus, int model, double* error = nullptr);
+// The half-life for a nuclide-chart decay state; state 16 (unknown) is first
+// derived from the decay modes and written back.
+double DecayStateHalfLife(int Z, int N, int& state);
+
+}  // namespace zefa

@@ -1,0 +1,211 @@
+#include "foundation/nuclide_database.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/constants.h"
+#include "foundation/half_lives.h"
+#include "foundation/nucleus.h"
+#include "platform/dbase/dbf_table.h"
+#include "settings/databases.h"
+#include "testing/temp_folder.h"
+
+namespace zefa {
+namespace {
+
+using Records = std::vector<std::pair<int, std::vector<std::string>>>;
+
+// A table file of a key field and text fields, opened as one of the program's databases.
+class OpenedTable {
+ public:
+  OpenedTable(DBF*& global, int fieldCount, int keyWidth, const Records& records) : global_(global) {
+    std::vector<DbfField> fields = {{"KEY", kDbfNumeric, keyWidth, 0}};
+    for (int f = 2; f <= fieldCount; ++f) fields.push_back({"F" + std::to_string(f), kDbfCharacter, 16, 0});
+    DbfTable table;
+    table.Create(fields);
+    for (const auto& [key, texts] : records) {
+      std::vector<std::string> row = {std::to_string(key)};
+      row.insert(row.end(), texts.begin(), texts.end());
+      table.AddRecord(row);
+    }
+    dbf_.path = folder_ / "table.dbf";
+    table.Save(dbf_.path);
+    d_open(dbf_);
+    global_ = &dbf_;
+  }
+  ~OpenedTable() {
+    global_ = nullptr;
+    d_close(dbf_);
+  }
+  DBF& Dbf() { return dbf_; }
+
+ private:
+  DBF*& global_;
+  testing::TempFolder folder_;
+  DBF dbf_;
+};
+
+// A nuclide table: one record per key, its fields from field 2 as given.
+class NuclideTable : public OpenedTable {
+ public:
+  explicit NuclideTable(const Records& records) : OpenedTable(gNuclideDatabase, kNuclideFieldCount, 7, records) {}
+  int Key() {
+    double key = 0;
+    ReadDatabaseNumber(Dbf(), kFieldKey, key);
+    return static_cast<int>(key);
+  }
+};
+
+Celement Nucleus(int key) { return Celement(key / 1000, key % 1000, key / 1000, true); }
+
+TEST(FindInNuclideDatabase, FindsEveryRecordFromEveryStartingRecord) {
+  for (int count = 1; count <= 40; ++count) {
+    Records records;
+    for (int i = 0; i < count; ++i) records.push_back({(i + 1) * 1000 + 2 * i, {}});
+    NuclideTable table(records);
+    for (int start = 1; start <= count; ++start) {
+      for (const auto& [key, fields] : records) {
+        ASSERT_EQ(d_getrec(table.Dbf(), start), 0);
+        ASSERT_TRUE(FindInNuclideDatabase(Nucleus(key))) << count << " records, start " << start << ", key " << key;
+        EXPECT_EQ(table.Key(), key);
+      }
+      for (const int absent : {1, (count + 1) * 1000 + 2 * count, 1001 + 1}) {
+        ASSERT_EQ(d_getrec(table.Dbf(), start), 0);
+        EXPECT_FALSE(FindInNuclideDatabase(Nucleus(absent))) << count << " " << start << " " << absent;
+      }
+    }
+  }
+}
+
+TEST(FindInNuclideDatabase, RefusesZOf130AndAClosedTable) {
+  NuclideTable table(Records{{130010, {}}});
+  EXPECT_FALSE(FindInNuclideDatabase(Nucleus(130010)));
+  gNuclideDatabase = nullptr;
+  EXPECT_FALSE(FindInNuclideDatabase(Nucleus(130010)));
+}
+
+std::vector<std::string> EnergyFields(const char* excess, const char* binding, const char* sn, const char* snError) {
+  std::vector<std::string> f(kNuclideFieldCount - 1, "*");
+  f[kFieldA - 2] = "56";
+  f[kFieldZ - 2] = "26";
+  f[kFieldMassExcess - 2] = excess;
+  f[kFieldBindingEnergy - 2] = binding;
+  f[kFieldSn - 2] = sn;
+  f[21 - 2] = snError;
+  f[kFieldMassExcessError - 2] = "0.003";
+  return f;
+}
+
+TEST(ReadNuclideDatabaseField, ReadsValuesErrorsAndAbsentMarks) {
+  NuclideTable table(Records{{26030, EnergyFields("-60.6", "492.2", "Absent!", "0.1")}, {26031, EnergyFields("*", "100", "7.6", "*")}});
+  double error = 0;
+  EXPECT_DOUBLE_EQ(ReadNuclideDatabaseField(Nucleus(26030), kPropertyMassExcess, &error), -60.6);
+  EXPECT_DOUBLE_EQ(error, 0.003);
+  EXPECT_DOUBLE_EQ(ReadNuclideDatabaseField(Nucleus(26030), kPropertyBindingPerNucleon, &error), 492.2 / 56);
+  EXPECT_EQ(error, kAbsentValue);
+  EXPECT_EQ(ReadNuclideDatabaseField(Nucleus(26030), kPropertySn, &error), kAbsentValue);
+  EXPECT_EQ(ReadNuclideDatabaseField(Nucleus(26031), kPropertyMassExcess), kAbsentValue);
+  EXPECT_DOUBLE_EQ(ReadNuclideDatabaseField(Nucleus(26031), kPropertySn, &error), 7.6);
+  EXPECT_EQ(error, kAbsentValue);
+  EXPECT_DOUBLE_EQ(ReadNuclideDatabaseField(Nucleus(26031), 19), 0.003);
+  EXPECT_EQ(ReadNuclideDatabaseField(Nucleus(26031), 21), kAbsentValue);
+  EXPECT_EQ(ReadNuclideDatabaseField(Nucleus(26032), kPropertySn), kAbsentValue);
+}
+
+std::vector<std::string> HalfLifeFields(const char* value, const char* unit, const char* error) {
+  std::vector<std::string> f(kNuclideFieldCount - 1, "*");
+  f[kFieldHalfLife - 2] = value;
+  f[kFieldHalfLife - 1] = unit;
+  f[kFieldHalfLifeError - 2] = error;
+  return f;
+}
+
+TEST(DatabaseHalfLife, ConvertsUnitsAndMarks) {
+  const struct {
+    const char* value;
+    const char* unit;
+    double seconds;
+    double stableLimit;
+    bool privateUnit;
+  } cases[] = {
+      {"2.5", "ms", 0.0025, kAbsentValue, false},  {"2.5", " m s", 0.0025, kAbsentValue, false},
+      {"2.5", "min", kAbsentValue, kAbsentValue, false}, {"5.70", "ky", 5700 * kSecondsPerYear, kAbsentValue, false},
+      {"1e25", "stable", kStableHalfLife, 1e25, false}, {"-5", "stable", kStableHalfLife, kAbsentValue, false},
+      {"*", "stable", kStableHalfLife, kAbsentValue, false}, {"0", "sec", kAbsentValue, kAbsentValue, false},
+      {"3", "unbound", kAbsentValue, kAbsentValue, false}, {"*user", "private", kAbsentValue, kAbsentValue, true},
+  };
+  Records records;
+  int key = 1000;
+  for (const auto& c : cases) records.push_back({key++, HalfLifeFields(c.value, c.unit, "0.5")});
+  NuclideTable table(records);
+  key = 1000;
+  for (const auto& c : cases) {
+    std::string text;
+    const double seconds = DatabaseHalfLife(Nucleus(key++), nullptr, &text);
+    EXPECT_NEAR(seconds, c.seconds, std::abs(c.seconds) * 1e-12) << c.value << " " << c.unit;
+    EXPECT_EQ(gHalfLifeNote.StableLimit, c.stableLimit) << c.value << " " << c.unit;
+    EXPECT_EQ(gHalfLifeNote.PrivateUnit, c.privateUnit) << c.value << " " << c.unit;
+    if (c.privateUnit) {
+      EXPECT_EQ(text, "user");
+    }
+  }
+  double error = 0;
+  DatabaseHalfLife(Nucleus(1000), &error);
+  EXPECT_DOUBLE_EQ(error, 0.0005);
+}
+
+TEST(HalfLifeInUnits, ChoosesTheLargestUnitNotAboveTheValue) {
+  const struct {
+    double seconds;
+    const char* unit;
+    double value;
+  } cases[] = {
+      {90, "m", 1.5}, {5e-22, "ys", -776}, {1e21, "stable", -777}, {1e-21, "zs", 1}, {3.154e7, "y", 1}, {0.5, "ms", 500},
+  };
+  for (const auto& c : cases) {
+    double value = 0;
+    EXPECT_STREQ(HalfLifeInUnits(c.seconds, value), c.unit) << c.seconds;
+    EXPECT_NEAR(value, c.value, 1e-9) << c.seconds;
+  }
+}
+
+TEST(FindHalfLifeUnit, ComparesWithoutBlanks) {
+  EXPECT_EQ(FindHalfLifeUnit(" s e c "), 8);
+  EXPECT_EQ(FindHalfLifeUnit("Py"), 17);
+  EXPECT_EQ(FindHalfLifeUnit("min"), kHalfLifeUnitCount);
+}
+
+// An isomer table of keys A*1000000 + Z*10000 + E.
+class IsomerTable : public OpenedTable {
+ public:
+  explicit IsomerTable(const std::vector<int>& keys)
+      : OpenedTable(gIsomerDatabase, kIsomerFieldCount, 10, [&keys] {
+          Records records;
+          for (int key : keys) records.push_back({key, {}});
+          return records;
+        }()) {}
+};
+
+TEST(FindIsomerRecords, FindsTheRunOfANucleus) {
+  IsomerTable table({178710100, 178720500, 178721100, 178722400, 180730075, 208820000});
+  const Celement hafnium(72, 106, 72, true), lead(82, 126, 82, true), gold(79, 99, 79, true);
+  int level = 2;
+  EXPECT_EQ(FindIsomerRecords(hafnium, level), 3);
+  EXPECT_EQ(table.Dbf().currentRecord, 3);
+  level = 7;
+  EXPECT_EQ(FindIsomerRecords(hafnium, level), 3);
+  EXPECT_EQ(level, 1);
+  EXPECT_EQ(table.Dbf().currentRecord, 2);
+  ASSERT_EQ(d_getrec(table.Dbf(), 4), 0);
+  level = kAbsent;
+  EXPECT_EQ(FindIsomerRecords(hafnium, level), 3);
+  EXPECT_EQ(level, 3);
+  level = 1;
+  EXPECT_EQ(FindIsomerRecords(lead, level), 1);
+  EXPECT_EQ(FindIsomerRecords(gold, level), -1);
+}
+
+}  // namespace
+}  // namespace zefa

@@ -1,0 +1,96 @@
+#include "platform/system/file_text.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "testing/temp_folder.h"
+
+namespace zefa {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+TEST(ReplaceFileContents, WritesNewFilesAndKeepsThePermissionsOfOldOnes) {
+  TempFolder folder;
+  const std::string path = folder / "table.dbf";
+  ASSERT_EQ(ReplaceFileContents(path, "first"), FileReplaceResult::kWritten);
+  EXPECT_EQ(ReadBytes(path), "first");
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(ModeOf(path), 0666 & ~mask);
+
+  ::chmod(path.c_str(), 0640);
+  ASSERT_EQ(ReplaceFileContents(path, std::string("second\0with zero", 16)), FileReplaceResult::kWritten);
+  EXPECT_EQ(ReadBytes(path), std::string("second\0with zero", 16));
+  EXPECT_EQ(ModeOf(path), 0640u);
+  EXPECT_EQ(folder.Listing(), "table.dbf;");
+}
+
+TEST(ReplaceFileContents, ReplacesTheTargetOfALinkInTheTargetsFolder) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder / "data");
+  const std::string target = folder.Write("data/real.ini", "old");
+  ::chmod(target.c_str(), 0600);
+  std::filesystem::create_symlink("data/real.ini", folder / "link.ini");
+  ASSERT_TRUE(WriteFileAtomically(folder / "link.ini", "new"));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.ini"));
+  EXPECT_EQ(ReadBytes(target), "new");
+  EXPECT_EQ(ModeOf(target), 0600u);
+  EXPECT_EQ(folder.Listing(), "data;link.ini;");
+}
+
+TEST(ReplaceFileContents, FailuresLeaveTheOldEntryAndNoTemporaryFileBehind) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempFolder&)> prepare;
+    const char* name;
+    FileReplaceResult result;
+    const char* listing;
+    const char* kept;         // a file that must still hold "old"; null for none
+    bool permissionsOnly;     // the superuser may write regardless
+  };
+  const std::vector<Case> cases = {
+      {"missing folder", [](const TempFolder&) {}, "absent/table.dbf",
+       FileReplaceResult::kWriteFailed, "", nullptr, false},
+      {"folder in the way",
+       [](const TempFolder& folder) {
+         std::filesystem::create_directory(folder / "table.dbf");
+         folder.Write("table.dbf/inside", "old");
+       },
+       "table.dbf", FileReplaceResult::kNotWritable, "table.dbf;", "table.dbf/inside", false},
+      {"link leading nowhere",
+       [](const TempFolder& folder) { std::filesystem::create_symlink("absent", folder / "table.dbf"); },
+       "table.dbf", FileReplaceResult::kNotWritable, "table.dbf;", nullptr, false},
+      {"read-only file",
+       [](const TempFolder& folder) { ::chmod(folder.Write("table.dbf", "old").c_str(), 0444); },
+       "table.dbf", FileReplaceResult::kNotWritable, "table.dbf;", "table.dbf", true},
+  };
+  for (const Case& c : cases) {
+    if (c.permissionsOnly && geteuid() == 0) continue;
+    TempFolder folder;
+    c.prepare(folder);
+    EXPECT_EQ(ReplaceFileContents(folder / c.name, "x"), c.result) << c.what;
+    EXPECT_FALSE(WriteFileAtomically(folder / c.name, "x")) << c.what;
+    EXPECT_EQ(folder.Listing(), c.listing) << c.what;
+    if (c.kept != nullptr) {
+      EXPECT_EQ(folder.Read(c.kept), "old") << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zefa

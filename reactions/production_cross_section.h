@@ -1,0 +1,73 @@
+#pragma once
+// EPAX: the production cross section (mb) of a fragment under the main production
+// mechanism. It picks the model of the mechanism and method, evaluates it for
+// every component of the production target and sums the results weighted by the
+// components' atom fractions. Fragments beyond the projectile in N or Z are
+// extrapolated from the "base" fragment within the projectile (pick-up).
+//
+// A short-lived object: make one on the stack, ask it, drop it. It owns nothing.
+
+namespace zefa {
+
+class Celement;
+class Compound;
+class TWindow;
+
+// Fragmentation cross-section methods (options "CrossSection"); -1 takes the option.
+enum FragmentationMethod : int {
+  kAbrasionAblation = 0,
+  kEpax100 = 1,
+  kEpax215 = 2,
+  kEpax215User = 3,
+  kEpax31a = 4,
+  kFracs11 = 5,
+};
+
+// Beam energy (MeV/u) at which the dispatcher evaluates FRACS.
+inline constexpr double kFracsDispatchEnergy = 300.0;
+
+// Set by the energy-loss calculator while it sets itself up: the production cross
+// section is then 1.0 under every mechanism but projectile fragmentation.
+inline unsigned char gCalculatorSetupActive = 0;
+
+class EPAX {
+ public:
+  // owner: parent window of the dialogs and progress windows of the calculations (may be null).
+  explicit EPAX(TWindow* owner = nullptr) : owner(owner) {}
+
+  // Production cross section of (Z, A). useMechanism = true lets the main mechanism
+  // choose the model; false asks for the fragmentation method even under another
+  // mechanism. A fragment beyond the projectile by more than four protons or
+  // neutrons gets 1e-99 from the parametrisations.
+  double CrossSection(int Z, int A, int method, bool useMechanism);
+  double CrossSectionOf(const Celement& fragment, int method, bool useMechanism);
+  // EPAX 2.15 cross section of a fragment from any beam nucleus on a material
+  // (fragments made in matter blocks); the main mechanism plays no part.
+  double CrossSectionInMaterial(const Celement& fragment, const Celement& beam, const Compound& material);
+
+  // The parametrisations for the projectile and the target component held.
+  double Epax100(int Z, int A) const;
+  double Epax215(int Z, int A, int userModified) const;
+  double Epax31a(int Z, int A) const;
+  double Fracs(int Z, int A, double E) const;
+
+  TWindow* GetOwner() const { return owner; }
+
+ private:
+  double Parametrisation(int method, int Z, int A) const;
+
+  TWindow* owner = nullptr;
+  double projectileA = 0;
+  double projectileZ = 0;
+  double targetA = 0;
+  double targetZ = 0;
+};
+
+// Fission-fragment cross sections (mb) of (Z, N = A - Z) under Coulomb fission
+// (mechanism 3), fusion-fission (2) and abrasion-fission (4 to 6, region 0 to 2).
+// 0 for Z <= 1 and under another mechanism. flag goes to the fission model.
+double CoulombFissionFragmentCS(EPAX& epax, double A, double Z, bool flag);
+double FusionFissionFragmentCS(EPAX& epax, double A, double Z, bool flag);
+double AbrasionFissionFragmentCS(EPAX& epax, double A, double Z, int region, bool flag);
+
+}  // namespace zefa

@@ -1,0 +1,7 @@
+#include "reactions/secondary_reaction_switch.h"
+
+namespace zefa {
+
+int gUseSecondaryReactions = 0;
+
+}  // namespace zefa

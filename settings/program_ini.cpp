@@ -1,0 +1,229 @@
+#include "settings/program_ini.h"
+
+#include <cmath>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "foundation/paths.h"
+#include "foundation/text_format.h"
+#include "platform/system/profile.h"
+#include "platform/system/user_channel.h"
+#include "settings/chart_display_settings.h"
+#include "settings/global_objects.h"
+#include "settings/ini_values.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "settings/tool_settings.h"
+#include "settings/version_number.h"
+
+namespace zefa {
+
+namespace {
+
+enum class Kind {
+  kInt,     // profile integer
+  kNumber,  // double truncated toward zero into an int
+  kDouble,
+  kColour,
+  kPath,          // stored without the folder prefix
+  kUserDatabase,  // a path, or "null" for none
+};
+
+struct PathBinding {
+  std::string* path;
+  std::string folder;  // prefix removed before writing and after reading; empty: none
+};
+
+struct SettingKey {
+  const char* section;
+  const char* key;
+  Kind kind;
+  const char* format;  // of the write; unused for paths
+  double defaultValue;
+  std::variant<int*, double*, ColourWord*, PathBinding> target;
+};
+
+constexpr const char* kNoUserDatabase = "null";
+
+// Every setting in the order of the write.
+std::vector<SettingKey> SettingKeys() {
+  ProgramOptions& o = *gOptions;
+  PlotIdentSettings& ident = gChartIdentSettings;
+  const std::string workBin = gWorkDir + "bin";
+  std::vector<SettingKey> keys = {
+      {"DefaultFiles", "Configuration", Kind::kPath, "", 0, PathBinding{&gDefaultConfigFile, gConfigFolder}},
+      {"DefaultFiles", "OptionFile", Kind::kPath, "", 0, PathBinding{&gDefaultOptionsFile, gOptionsFolder}},
+      {"DefaultFiles", "TwinsolFile", Kind::kPath, "", 0, PathBinding{&gTwinsolFile, gFilesFolder}},
+      {"DefaultFiles", "IsolCatcherFile", Kind::kPath, "", 0, PathBinding{&gCatcherFile, gFilesFolder}},
+      {"DefaultFiles", "TableIso25File", Kind::kPath, "", 0, PathBinding{&gNuclideChartFile, workBin}},
+      {"DefaultFiles", "TableIso25ListFile", Kind::kPath, "", 0, PathBinding{&gDecayModeListFile, workBin}},
+      {"DefaultFiles", "UserDBFFile", Kind::kUserDatabase, "", 0, PathBinding{&gUserDatabaseFile, workBin}},
+      {"Display", "3d-animation", Kind::kInt, "%1d", 0, &o.Animation3D},
+      {"Display", "navigation", Kind::kInt, "%1d", 1, &o.Navigation},
+      {"Display", "sound", Kind::kInt, "%1d", 0, &o.Sound},
+      {"Display", "ShowFit", Kind::kInt, "%1d", 1, &o.ShowFit},
+      {"MatrixEnvelope", "XY", Kind::kInt, "%1d", 2, &o.EnvelopeXY},
+      {"MatrixEnvelope", "L", Kind::kInt, "%1d", 0, &o.EnvelopeL},
+      {"MatrixEnvelope", "Matrix", Kind::kInt, "%1d", 0, &o.EnvelopeMatrix},
+      {"MatrixEnvelope", "Dimension", Kind::kInt, "%1d", 0, &o.EnvelopeDimension},
+      {"MatrixEnvelope", "Diagonal", Kind::kInt, "%1d", 0, &o.EnvelopeDiagonal},
+      {"MatrixEnvelope", "PlotQuads", Kind::kInt, "%1d", 0, &o.EnvelopePlotQuads},
+      {"Display", "ShowIsomers", Kind::kInt, "%1d", 1, &o.ShowIsomers},
+      {"Display", "ShowUnbound", Kind::kInt, "%1d", 0, &o.ShowUnbound},
+      {"Display", "ShowUnknown", Kind::kInt, "%1d", 1, &o.ShowUnknown},
+      {"Display", "DiscoveryHistory", Kind::kInt, "%1d", 0, &o.DiscoveryHistory},
+      {"Mechanism", "MassExcessFile", Kind::kPath, "", 0, PathBinding{&gMassTableFile, workBin}},
+      {"Mechanism", "IsomerDatabaseFile", Kind::kPath, "", 0, PathBinding{&gIsomerDatabaseFile, gBinFolder}},
+      {"Mechanism", "ionization_energy", Kind::kInt, "%d", 1, &o.IonizationEnergy},
+      {"Calculation", "Tweak", Kind::kDouble, "%.3f", 0.1, &gTweakPercent},
+      {"Plot", "NP_fusion_plot", Kind::kInt, "%d", 32, &gFusionPlotPoints},
+      {"Display", "TOI_background", Kind::kColour, "%u", 15658734, &gChartBackgroundColour},
+      {"ProtonDecay", "Code", Kind::kInt, "%d", 1, &o.ProtonDecayCode},
+      {"ProtonDecay", "L_1p", Kind::kInt, "%d", 0, &o.ProtonDecayL1p},
+      {"ProtonDecay", "L_2p", Kind::kInt, "%d", 1, &o.ProtonDecayL2p},
+      {"ProtonDecay", "Radius", Kind::kDouble, "%.3g", 1.17, &o.ProtonDecayRadius},
+      {"ProtonDecay", "Use", Kind::kNumber, "%d", 0, &o.ProtonDecayUse},
+      {"AlphaDecay", "Model", Kind::kNumber, "%d", 0, &o.AlphaDecayModel},
+      {"SpontaneousFission", "Model", Kind::kNumber, "%d", 4, &o.SpontaneousFissionModel},
+      {"ClusterEmission", "Code", Kind::kInt, "%d", 1, &o.ClusterEmissionCode},
+      {"ClusterEmission", "Z_cluster", Kind::kInt, "%d", 6, &o.ZCluster},
+      {"ClusterEmission", "A_cluster", Kind::kNumber, "%d", 12, &o.ACluster},
+      {"ClusterEmission", "Radius", Kind::kDouble, "%.3g", 1.02, &o.ClusterEmissionRadius},
+      {"Display", "IncludeUnbound", Kind::kInt, "%d", 1, &o.IncludeUnbound},
+      {"Display", "HalflifeThresholdUnbound", Kind::kDouble, "%.3e", 1e-9, &o.HalflifeThresholdUnbound},
+      {"Display", "HalflifeThresholdStable", Kind::kDouble, "%.3e", 1e14, &o.HalflifeThresholdStable},
+      {"Display", "DecayBranchRatio", Kind::kDouble, "%.3f", 5, &o.DecayBranchRatio},
+  };
+  struct StyleGroup {
+    const char* section;
+    PlotLabelStyle* style;
+    std::array<int, 8> defaults;
+  } groups[] = {{"RDG_Ident", &ident.labels, {0, 1, 0, 1, 0, 1, 0, 0}},
+                {"RDG_Value", &ident.values, {-2, -2, 1, 0, 0, 1, 0, 0}}};
+  for (const StyleGroup& g : groups) {
+    PlotLabelStyle& s = *g.style;
+    int* fields[] = {&s.width, &s.height, &s.italic, &s.bold, &s.underline, &s.show, &s.colour, &s.vshift};
+    const char* names[] = {"Width", "Height", "Italic", "Bold", "Under", "Show", "Color", "VShift"};
+    for (int i = 0; i < 8; ++i)
+      keys.push_back({g.section, names[i], Kind::kInt, "%d", double(g.defaults[i]), fields[i]});
+  }
+  keys.insert(keys.end(), {
+                              {"RDG_Value", "Dim", Kind::kInt, "%d", 1, &ident.showUnit},
+                              {"RDG_Value", "Sec", Kind::kInt, "%d", 1, &ident.halfLifeStyle},
+                              {"RDG_Value", "SecS", Kind::kInt, "%d", 0, &ident.secondStyle},
+                              {"RDG_Value", "CellBorder", Kind::kInt, "%d", 0, &ident.cellBorders},
+                              {"RDG_Value", "Grid", Kind::kInt, "%d", 1, &ident.grids},
+                              {"RDG_Value", "Slits", Kind::kInt, "%d", 1, &ident.projectileLines},
+                              {"RDG_Value", "BorderColor", Kind::kColour, "%ul", 8302127, &ident.borderColour},
+                          });
+  for (int i = 0; i < kDecayModeCount; ++i) {
+    const DecayModeColours& mode = kDecayModeColours[i];
+    keys.push_back({"Decay_Font", mode.key, Kind::kColour, "%ul", double(mode.font), &gDecayFontColours[i]});
+    keys.push_back({"Decay_Background", mode.key, Kind::kColour, "%ul", double(mode.background),
+                    &gDecayBackgroundColours[i]});
+    keys.push_back({"Decay_Label", mode.key, Kind::kColour, "%ul", double(mode.label), &gDecayLabelColours[i]});
+  }
+  keys.insert(keys.end(),
+              {
+                  {"R2700_printout", "TallumPath", Kind::kPath, "", 0, PathBinding{&gPrintoutFolder, ""}},
+                  {"R2700_printout", "Flags", Kind::kInt, "%d", 507, &gPrintoutApplyMask},
+                  {"R2700_printout", "Factors", Kind::kInt, "%d", 1, &gPrintoutUseFieldFactors},
+                  {"R2700_printout", "ZEFAfactor_use", Kind::kInt, "%d", 1, &gPrintoutUseManualFactor},
+                  {"R2700_printout", "ZEFAfactor_value", Kind::kDouble, "%.4f", 0.9707, &gPrintoutManualFactor},
+              });
+  return keys;
+}
+
+// The path without a leading folder + '/'.
+std::string Relative(std::string path, const std::string& folder) {
+  if (!folder.empty()) MakeRelativePath(path, folder);
+  return path;
+}
+
+void Read(const SettingKey& setting, const std::string& file) {
+  switch (setting.kind) {
+    case Kind::kInt:
+      *std::get<int*>(setting.target) =
+          GetPrivateProfileInt(setting.section, setting.key, static_cast<int>(setting.defaultValue), file);
+      return;
+    case Kind::kNumber:
+      *std::get<int*>(setting.target) =
+          static_cast<int>(std::trunc(ReadIniDouble(setting.section, setting.key, setting.defaultValue, file)));
+      return;
+    case Kind::kDouble:
+      *std::get<double*>(setting.target) = ReadIniDouble(setting.section, setting.key, setting.defaultValue, file);
+      return;
+    case Kind::kColour:
+      *std::get<ColourWord*>(setting.target) = static_cast<ColourWord>(
+          ReadIniColour(setting.section, setting.key, static_cast<long>(setting.defaultValue), file));
+      return;
+    case Kind::kPath: {
+      const PathBinding& binding = std::get<PathBinding>(setting.target);
+      *binding.path =
+          Relative(NativeSeparators(GetPrivateProfileString(setting.section, setting.key, *binding.path, file)),
+                   binding.folder);
+      return;
+    }
+    case Kind::kUserDatabase: {
+      const PathBinding& binding = std::get<PathBinding>(setting.target);
+      const std::string current = binding.path->empty() ? kNoUserDatabase : *binding.path;
+      const std::string value = GetPrivateProfileString(setting.section, setting.key, current, file);
+      *binding.path = value.find(kNoUserDatabase) != std::string::npos
+                          ? ""
+                          : Relative(NativeSeparators(value), binding.folder);
+      return;
+    }
+  }
+}
+
+std::string ValueText(const SettingKey& setting) {
+  switch (setting.kind) {
+    case Kind::kInt:
+    case Kind::kNumber:
+      return Format(setting.format, *std::get<int*>(setting.target));
+    case Kind::kDouble:
+      return Format(setting.format, *std::get<double*>(setting.target));
+    case Kind::kColour:
+      return Format(setting.format, *std::get<ColourWord*>(setting.target));
+    case Kind::kPath: {
+      const PathBinding& binding = std::get<PathBinding>(setting.target);
+      return Relative(*binding.path, binding.folder);
+    }
+    case Kind::kUserDatabase: {
+      const PathBinding& binding = std::get<PathBinding>(setting.target);
+      return binding.path->empty() ? kNoUserDatabase : Relative(*binding.path, binding.folder);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+void ReadProgramIni(const std::function<void()>& afterReading) {
+  gInitStage = 5;
+  const std::string file = gWorkDir + kSettingsFileName;
+  for (const SettingKey& setting : SettingKeys()) Read(setting, file);
+  if (afterReading) afterReading();
+}
+
+bool WriteProgramIni() {
+  const std::string programFile = gProgramDir + kSettingsFileName;
+  const std::string file = gProgramDirWritable && gWorkInRoot == 1 ? programFile : gWorkDir + kSettingsFileName;
+  ProfileFile profile(file);
+  const std::string workInRoot = Format("%1d", gWorkInRoot);
+  bool stored = profile.SetString("Version", "ZEFA", kProgramVersionText) &&
+                profile.SetString("Version", "AA", kAbrasionAblationVersion) &&
+                profile.SetString("Version", "ZefFus", kFusionEvaporationVersion) &&
+                profile.SetString("Version", "Last_revision", kRevisionDate) &&
+                profile.SetString("Version", "WorkInROOT", workInRoot);
+  for (const SettingKey& setting : SettingKeys())
+    stored = profile.SetString(setting.section, setting.key, ValueText(setting)) && stored;
+  stored = profile.Save() && stored;
+  if (gProgramDirWritable && file != programFile)
+    stored = WritePrivateProfileString("Version", "WorkInROOT", workInRoot, programFile) && stored;
+  if (!stored) User().MessageBox("Could not write the settings file\n" + file, "Error!", mb::kIconError);
+  return stored;
+}
+
+}  // namespace zefa

@@ -1,0 +1,232 @@
+#include "settings/program_ini.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/system/profile.h"
+#include "platform/system/user_channel.h"
+#include "settings/chart_display_settings.h"
+#include "settings/global_objects.h"
+#include "settings/program_paths.h"
+#include "settings/tests/option_defaults.h"
+#include "settings/tool_settings.h"
+#include "testing/temp_folder.h"
+
+namespace zefa {
+namespace {
+
+using testing::OptionDefault;
+using testing::OptionDefaults;
+using testing::TempFolder;
+
+// A setting of the file kept outside the options record.
+struct OtherSetting {
+  std::string name;
+  double value;  // as a first start gives it
+  std::function<double()> get;
+  std::function<void(double)> set;
+};
+
+#define SETTING(variable, value)                                                       \
+  OtherSetting {                                                                       \
+#variable, value, [] { return static_cast<double>(variable); },                      \
+        [](double x) { variable = static_cast<std::remove_reference_t<decltype(variable)>>(x); } \
+  }
+
+std::vector<OtherSetting> OtherSettings() {
+  std::vector<OtherSetting> rows = {
+      SETTING(gTweakPercent, 0.1),
+      SETTING(gFusionPlotPoints, 32),
+      SETTING(gChartBackgroundColour, 15658734),
+      SETTING(gPrintoutApplyMask, 507),
+      SETTING(gPrintoutUseFieldFactors, 1),
+      SETTING(gPrintoutUseManualFactor, 1),
+      SETTING(gPrintoutManualFactor, 0.9707),
+      SETTING(gChartIdentSettings.labels.width, 0),
+      SETTING(gChartIdentSettings.labels.height, 1),
+      SETTING(gChartIdentSettings.labels.italic, 0),
+      SETTING(gChartIdentSettings.labels.bold, 1),
+      SETTING(gChartIdentSettings.labels.underline, 0),
+      SETTING(gChartIdentSettings.labels.show, 1),
+      SETTING(gChartIdentSettings.labels.colour, 0),
+      SETTING(gChartIdentSettings.labels.vshift, 0),
+      SETTING(gChartIdentSettings.values.width, -2),
+      SETTING(gChartIdentSettings.values.height, -2),
+      SETTING(gChartIdentSettings.values.italic, 1),
+      SETTING(gChartIdentSettings.values.bold, 0),
+      SETTING(gChartIdentSettings.values.underline, 0),
+      SETTING(gChartIdentSettings.values.show, 1),
+      SETTING(gChartIdentSettings.values.colour, 0),
+      SETTING(gChartIdentSettings.values.vshift, 0),
+      SETTING(gChartIdentSettings.showUnit, 1),
+      SETTING(gChartIdentSettings.halfLifeStyle, 1),
+      SETTING(gChartIdentSettings.secondStyle, 0),
+      SETTING(gChartIdentSettings.cellBorders, 0),
+      SETTING(gChartIdentSettings.grids, 1),
+      SETTING(gChartIdentSettings.projectileLines, 1),
+      SETTING(gChartIdentSettings.borderColour, 8302127),
+  };
+  for (int i = 0; i < kDecayModeCount; ++i) {
+    const std::string key = kDecayModeColours[i].key;
+    auto add = [&](const std::string& section, DecayColourTable& table, ColourWord value) {
+      rows.push_back({section + " " + key, double(value), [&table, i] { return double(table[i]); },
+                      [&table, i](double x) { table[i] = static_cast<ColourWord>(x); }});
+    };
+    add("Decay_Font", gDecayFontColours, kDecayModeColours[i].font);
+    add("Decay_Background", gDecayBackgroundColours, kDecayModeColours[i].background);
+    add("Decay_Label", gDecayLabelColours, kDecayModeColours[i].label);
+  }
+  return rows;
+}
+#undef SETTING
+
+// A value other than the first-start one that every write format keeps.
+double Changed(double value) { return value == 0 ? 3 : value * 2; }
+
+class ProgramIniTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = *gOptions;
+    gProgramDir = folder_.Path() + "/";
+    gWorkDir = gProgramDir;
+    gConfigFolder = gWorkDir + "config";
+    gOptionsFolder = gWorkDir + "options";
+    gFilesFolder = gWorkDir + "files";
+    gBinFolder = gProgramDir + "bin";
+    gWorkInRoot = 1;
+    gProgramDirWritable = true;
+    for (const OtherSetting& row : OtherSettings()) row.set(row.value);
+  }
+  void TearDown() override {
+    *gOptions = saved_;
+    for (const OtherSetting& row : OtherSettings()) row.set(row.value);
+    for (std::string& path : gPaths) path.clear();
+    gWorkInRoot = 0;
+    gProgramDirWritable = false;
+    gInitStage = 0;
+  }
+  std::string SettingsFile() const { return folder_ / "zefapp.ini"; }
+
+  TempFolder folder_;
+  ProgramOptions saved_;
+};
+
+TEST_F(ProgramIniTest, AnEmptyFileGivesTheDefaultOfEverySetting) {
+  for (const OptionDefault& row : OptionDefaults()) row.set(*gOptions, -5);
+  for (const OtherSetting& row : OtherSettings()) row.set(Changed(row.value));
+  folder_.Write("zefapp.ini", "");
+  bool after = false;
+  ReadProgramIni([&] { after = true; });
+  EXPECT_TRUE(after);
+  EXPECT_EQ(gInitStage, 5);
+  for (const OptionDefault& row : OptionDefaults())
+    EXPECT_EQ(row.get(*gOptions), row.inSettingsFile ? row.value : -5) << row.field;
+  for (const OtherSetting& row : OtherSettings()) EXPECT_EQ(row.get(), row.value) << row.name;
+}
+
+TEST_F(ProgramIniTest, EverySettingWrittenReadsBackEqual) {
+  for (const OptionDefault& row : OptionDefaults())
+    if (row.inSettingsFile) row.set(*gOptions, Changed(row.value));
+  for (const OtherSetting& row : OtherSettings()) row.set(Changed(row.value));
+  ASSERT_TRUE(WriteProgramIni());
+
+  *gOptions = ProgramOptions();
+  for (const OtherSetting& row : OtherSettings()) row.set(row.value);
+  ReadProgramIni();
+  for (const OptionDefault& row : OptionDefaults())
+    if (row.inSettingsFile) {
+      EXPECT_EQ(row.get(*gOptions), Changed(row.value)) << row.field;
+    }
+  for (const OtherSetting& row : OtherSettings()) EXPECT_EQ(row.get(), Changed(row.value)) << row.name;
+  EXPECT_EQ(GetPrivateProfileString("Version", "ZEFA", "", SettingsFile()), "11.2.122");
+  EXPECT_EQ(GetPrivateProfileString("RDG_Value", "BorderColor", "", SettingsFile()), "16604254l");
+}
+
+TEST_F(ProgramIniTest, PathsAreStoredWithoutTheirFolder) {
+  struct Case {
+    std::string* entry;
+    const char* section;
+    const char* key;
+    std::string value;   // in memory before the write
+    const char* stored;  // in the file
+    const char* read;    // in memory after reading it back
+  } cases[] = {
+      {&gDefaultConfigFile, "DefaultFiles", "Configuration", gConfigFolder + "/my.zcn", "my.zcn", "my.zcn"},
+      {&gDefaultOptionsFile, "DefaultFiles", "OptionFile", gOptionsFolder + "/sub/a.zopt", "sub/a.zopt",
+       "sub/a.zopt"},
+      {&gTwinsolFile, "DefaultFiles", "TwinsolFile", "/elsewhere/t.twnsl", "/elsewhere/t.twnsl",
+       "/elsewhere/t.twnsl"},
+      {&gMassTableFile, "Mechanism", "MassExcessFile", gWorkDir + "bin/AME2016.zme", "AME2016.zme", "AME2016.zme"},
+      {&gIsomerDatabaseFile, "Mechanism", "IsomerDatabaseFile", gBinFolder + "/isomer.dbf", "isomer.dbf",
+       "isomer.dbf"},
+      {&gUserDatabaseFile, "DefaultFiles", "UserDBFFile", "", "null", ""},
+      {&gPrintoutFolder, "R2700_printout", "TallumPath", "/data/printouts", "/data/printouts", "/data/printouts"},
+  };
+  for (const Case& c : cases) *c.entry = c.value;
+  ASSERT_TRUE(WriteProgramIni());
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "", SettingsFile()), c.stored) << c.key;
+    *c.entry = "changed";
+  }
+  ReadProgramIni();
+  for (const Case& c : cases) EXPECT_EQ(*c.entry, c.read) << c.key;
+}
+
+TEST_F(ProgramIniTest, ReadsWindowsPathsNumbersAndTheUserDatabase) {
+  folder_.Write("zefapp.ini", "[DefaultFiles]\nConfiguration=VOTH\\R2700_2019.zcn\nUserDBFFile=" + gWorkDir +
+                                  "bin/user.dbf\n[ProtonDecay]\nUse=2.9\n[ClusterEmission]\nA_cluster=14.7\n"
+                                  "[SpontaneousFission]\nModel=-1.5\n[RDG_Value]\nWidth=-2\nSec=0\nSecS=1\n");
+  ReadProgramIni();
+  EXPECT_EQ(gDefaultConfigFile, "VOTH/R2700_2019.zcn");
+  EXPECT_EQ(gUserDatabaseFile, "user.dbf");
+  EXPECT_EQ(gOptions->ProtonDecayUse, 2);
+  EXPECT_EQ(gOptions->ACluster, 14);
+  EXPECT_EQ(gOptions->SpontaneousFissionModel, -1);
+  EXPECT_EQ(gChartIdentSettings.values.width, -2);
+  EXPECT_EQ(gChartIdentSettings.halfLifeStyle, 0);
+  EXPECT_EQ(gChartIdentSettings.secondStyle, 1);
+
+  folder_.Write("zefapp.ini", "[DefaultFiles]\nUserDBFFile=nullfile\n");
+  ReadProgramIni();
+  EXPECT_EQ(gUserDatabaseFile, "");
+}
+
+TEST_F(ProgramIniTest, WorkInRootGoesIntoTheProgramDirectoryToo) {
+  TempFolder work;
+  gWorkDir = work.Path() + "/";
+  gWorkInRoot = 0;
+  ASSERT_TRUE(WriteProgramIni());
+  EXPECT_EQ(GetPrivateProfileInt("Version", "WorkInROOT", -1, work / "zefapp.ini"), 0);
+  EXPECT_EQ(GetPrivateProfileInt("Version", "WorkInROOT", -1, SettingsFile()), 0);
+  EXPECT_EQ(GetPrivateProfileString("Display", "sound", "", SettingsFile()), "");  // only the switch
+}
+
+TEST_F(ProgramIniTest, AFailedWriteIsReported) {
+  gWorkDir = folder_ / "missing/";
+  gWorkInRoot = 0;
+  gProgramDirWritable = false;
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel& messages = *channel;
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  EXPECT_FALSE(WriteProgramIni());
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Error!");
+  InstallUserChannel(std::move(previous));
+}
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream file(std::string(ZEFA_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(ProgramIniTest, WritingKeepsCommentsUnknownSectionsAndKeyOrder) {
+  folder_.Write("zefapp.ini", ReadSource("settings/tests/golden/program_ini_before.ini"));
+  ASSERT_TRUE(WriteProgramIni());
+  EXPECT_EQ(folder_.Read("zefapp.ini"), ReadSource("settings/tests/golden/program_ini_after.ini"));
+}
+
+}  // namespace
+}  // namespace zefa

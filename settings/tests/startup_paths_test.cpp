@@ -1,0 +1,159 @@
+#include "settings/startup_paths.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/system/profile.h"
+#include "platform/system/user_channel.h"
+#include "settings/program_paths.h"
+#include "settings/recent_files.h"
+#include "testing/temp_folder.h"
+
+namespace zefa {
+namespace {
+
+using testing::TempFolder;
+namespace fs = std::filesystem;
+
+// An installation folder and a home folder (which is the documents folder),
+// both temporary; HOME points to the home folder while the test runs.
+class StartupPathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SaveEnv("HOME", home_);
+    SaveEnv("XDG_CONFIG_HOME", configHome_);
+    setenv("HOME", homeFolder_.Path().c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  void TearDown() override {
+    RestoreEnv("HOME", home_);
+    RestoreEnv("XDG_CONFIG_HOME", configHome_);
+    FreePathTable();
+  }
+
+  std::string Install() const { return install_.Path() + "/"; }
+  std::string Documents() const { return homeFolder_.Path() + "/ZEFA/"; }
+  int Start() { return StartupPaths(install_.Path(), recent_); }
+
+  TempFolder install_;
+  TempFolder homeFolder_;
+  TMyRecentFiles recent_{kMaxRecentFiles};
+
+ private:
+  static void SaveEnv(const char* name, std::optional<std::string>& saved) {
+    if (const char* value = getenv(name)) saved = value;
+  }
+  static void RestoreEnv(const char* name, const std::optional<std::string>& saved) {
+    if (saved)
+      setenv(name, saved->c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  std::optional<std::string> home_, configHome_;
+};
+
+TEST_F(StartupPathsTest, WritableInstallationWithoutSettingsFileIsTheWorkDirectory) {
+  EXPECT_EQ(Start(), 0);
+  EXPECT_TRUE(fs::is_regular_file(install_ / "zefapp.ini"));
+  EXPECT_EQ(gWorkDir, Install());
+  EXPECT_EQ(gWorkInRoot, 1);
+  EXPECT_TRUE(gProgramDirWritable);
+  EXPECT_FALSE(gUserSettingsAbsent);
+  EXPECT_FALSE(gPackageFilesOutdated);
+  EXPECT_EQ(gConfigFolder, Install() + "config");
+  EXPECT_EQ(gBinFolder, Install() + "bin");
+  EXPECT_EQ(gHelpFile, Install() + "Zefa.hlp");
+  EXPECT_EQ(gPictureFiles[11], Install() + "bin/PT.bmp");
+  EXPECT_EQ(gPaths[kWorkDirectoryPath], Install());
+  EXPECT_EQ(gPaths[37], Install() + "calibrations");
+  EXPECT_EQ(gPaths[68], "RF_optimization.fit");
+  EXPECT_EQ(gDefaultConfigFile, "VOTH/R2700_2019.zcn");
+  // the recent-files list lives in the work directory's settings file
+  EXPECT_EQ(GetPrivateProfileInt("MRU", "Count", 0, install_ / "zefapp.ini"), 10);
+}
+
+TEST_F(StartupPathsTest, WorkInRootZeroWorksInTheDocumentsFolder) {
+  install_.Write("zefapp.ini", "[Version]\nWorkInROOT=0\n");
+  EXPECT_EQ(Start(), 0);
+  EXPECT_EQ(gWorkDir, Documents());
+  EXPECT_TRUE(fs::is_directory(Documents()));
+  EXPECT_EQ(gWorkInRoot, 0);
+  EXPECT_TRUE(gProgramDirWritable);
+  EXPECT_TRUE(gUserSettingsAbsent);  // first start there; nothing copied yet
+  EXPECT_EQ(gFilesFolder, Documents() + "files");
+  EXPECT_EQ(gBinFolder, Install() + "bin");
+}
+
+TEST_F(StartupPathsTest, InstallationSettingsThatCannotBeAppendedToSendTheWorkToDocuments) {
+  fs::create_directory(install_ / "zefapp.ini");  // not a file: cannot be opened for appending
+  EXPECT_EQ(Start(), 0);
+  EXPECT_FALSE(gProgramDirWritable);
+  EXPECT_EQ(gWorkDir, Documents());
+}
+
+TEST_F(StartupPathsTest, ReadOnlyInstallationSendsTheWorkToDocuments) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  install_.Write("zefapp.ini", "[Version]\nWorkInROOT=1\n");
+  chmod((install_ / "zefapp.ini").c_str(), 0444);
+  EXPECT_EQ(Start(), 0);
+  EXPECT_FALSE(gProgramDirWritable);
+  EXPECT_EQ(gWorkDir, Documents());
+}
+
+TEST_F(StartupPathsTest, NoDocumentsFolderEndsTheProgramWithMinus101) {
+  install_.Write("zefapp.ini", "[Version]\nWorkInROOT=0\n");
+  setenv("HOME", (homeFolder_ / "missing").c_str(), 1);
+  EXPECT_EQ(Start(), -1);
+  EXPECT_EQ(gWorkDir, Install());
+
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel& messages = *channel;
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  EXPECT_EQ(ReportNoWorkDirectory(), -101);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Error!");
+  EXPECT_EQ(messages.Messages()[0].text.substr(0, 26), "It is impossible to create");
+  InstallUserChannel(std::move(previous));
+}
+
+TEST_F(StartupPathsTest, OlderSettingsVersionAddsMissingPackageFilesOnly) {
+  install_.Write("zefapp.ini", "[Version]\nWorkInROOT=0\n");
+  fs::create_directories(install_ / "bin");
+  fs::create_directories(install_ / "options");
+  install_.Write("bin/table2016.iso", "package table");
+  install_.Write("options/R2700_2019.zopt", "package options");
+  fs::create_directories(homeFolder_ / "ZEFA/options");
+  homeFolder_.Write("ZEFA/options/R2700_2019.zopt", "user options");
+  homeFolder_.Write("ZEFA/zefapp.ini", "[Version]\nZEFA=11.1.900\n");
+
+  EXPECT_EQ(Start(), 1);
+  EXPECT_TRUE(gPackageFilesOutdated);
+  EXPECT_EQ(homeFolder_.Read("ZEFA/bin/table2016.iso"), "package table");
+  EXPECT_EQ(homeFolder_.Read("ZEFA/options/R2700_2019.zopt"), "user options");
+  EXPECT_EQ(GetPrivateProfileString("Version", "ZEFA", "", homeFolder_ / "ZEFA/zefapp.ini"), "11.1.900");
+  EXPECT_TRUE(fs::is_directory(homeFolder_ / "ZEFA/results"));
+
+  EXPECT_EQ(CopyPackageFiles(true), 3);  // asked for: replaces the user's copies
+  EXPECT_EQ(homeFolder_.Read("ZEFA/options/R2700_2019.zopt"), "package options");
+}
+
+TEST_F(StartupPathsTest, BuildNumbersDoNotMakeTheFilesOutdated) {
+  install_.Write("zefapp.ini", "[Version]\nWorkInROOT=0\n");
+  fs::create_directories(install_ / "bin");
+  install_.Write("bin/table2016.iso", "package table");
+  fs::create_directories(homeFolder_ / "ZEFA");
+  for (const char* version : {"11.2.5", "12.0.0", ""}) {
+    homeFolder_.Write("ZEFA/zefapp.ini", std::string("[Version]\nZEFA=") + version + "\n");
+    EXPECT_EQ(Start(), 0) << version;
+    EXPECT_FALSE(gPackageFilesOutdated) << version;
+  }
+  EXPECT_FALSE(fs::exists(homeFolder_ / "ZEFA/bin/table2016.iso"));
+}
+
+}  // namespace
+}  // namespace zefa

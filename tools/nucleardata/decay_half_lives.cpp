@@ -1,0 +1,129 @@
+#include "tools/nucleardata/decay_half_lives.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "deexcitation/fission_barrier.h"
+#include "foundation/constants.h"
+#include "foundation/half_lives.h"
+#include "foundation/mass_model.h"
+#include "foundation/nuclear_properties.h"
+#include "foundation/nucleus.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr double kSecondsPerTropicalYear = 31556926;
+constexpr double kLn10 = 2.302585092994046;
+constexpr int kMyersSwiateckiCode = 10001;
+
+double PowerOfTen(double exponent) { return std::exp(kLn10 * exponent); }
+
+bool IsEvenEven(const Celement& nucleus) { return nucleus.IsZEven() && nucleus.IsNEven(); }
+
+// log10 of the spontaneous-fission half-life in years by model 0, 1, 2, 3 or 5.
+double FissionLogYears(const Celement& nucleus, int model) {
+  const double Z = nucleus.GetZ(), N = nucleus.GetN(), A = nucleus.GetA();
+  const bool evenEven = IsEvenEven(nucleus);
+  const double x = Z * Z / A;
+  const double y = N - Z - 52;
+  switch (model) {
+    case 0: {
+      double table = 0, formula = 0;
+      const double dM = NucleusMassExcess(nucleus, &table) - NucleusMassExcess(nucleus, &formula, kMyersSwiateckiCode);
+      const double x0 = x - 33.749512;
+      return 24.350359 - 7.839937 * x0 + 0.325838 * x0 * x0 + 0.0148211 * x0 * x0 * x0 + (x0 - 8.875158) * dM +
+             (evenEven ? 0 : 4.573082);
+    }
+    case 1: {
+      const double x1 = x - 30.444904;
+      return 31.196159 - 5.086737 * x1 - 0.0742314 * x1 * x1 - 0.161829 * x1 * x1 * x1 +
+             (x1 + 0.0398652) * (0.10839 * (N - Z) + 0.0585024 * (Z - 82) * (Z - 82) - 0.0124953 * (N - 126) * (N - 126)) +
+             (evenEven ? 0 : 4.302383);
+    }
+    case 2:
+    case 3: {
+      const double offset = model == 3 && !evenEven ? 2 : 0;
+      const double u = (Z - 90 - offset) / A;
+      const double odd = model == 2 && !evenEven ? 4.138747 : 0;
+      return 21.08 - 548.825021 * u - 5.359139 * u * u + 0.767379 * u * u * u - 4.28222 * u * y * y + odd;
+    }
+    default: {
+      const int barrierModel = gOptions ? gOptions->FissionBarrierMode : 1;
+      const double factor = gOptions ? gOptions->FissionBarrierFactor : 1;
+      const double barrier = FissionBarrierOf(nucleus, 0, factor, barrierModel, false);
+      const double odd = evenEven ? 0 : (nucleus.IsZOdd() && nucleus.IsNOdd() ? 0.80822 : 1.53897);
+      return 1146.44 - 75.3153 * x + 1.63792 * x * x - 0.0119827 * x * x * x + barrier * (7.23613 - 0.09470222 * x) + odd;
+    }
+  }
+}
+
+}  // namespace
+
+double AlphaDecayHalfLife(const Celement& nucleus, int model) {
+  const double Q = NuclearProperty(nucleus, kQAlpha, nullptr, kWorkingTableCode);
+  const double Zd = nucleus.GetZ() - 2;
+  if (Q < 0.0001 || Zd < 1) return kAbsentValue;
+  if (Q < 1) return kStableHalfLife;
+  double T = kAbsentValue;
+  switch (model) {
+    case 0:
+      if (Q < 6) return kStableHalfLife;
+      T = HalfLifeTableValue(kAlphaHalfLifeTable, nucleus);
+      break;
+    case 1:
+      T = PowerOfTen(9.54 * std::pow(Zd, 0.6) / std::sqrt(Q) - 51.37);
+      break;
+    case 2:
+      T = PowerOfTen((1.001 * Zd + 51.89) / std::sqrt(Q) - 51.37);
+      break;
+    case 3:
+      T = PowerOfTen(1.598 * (Zd / std::sqrt(Q) - std::pow(Zd, 2.0 / 3.0)) - 19.94);
+      break;
+    case 4:
+      T = HalfLifeByMethod(nucleus, 0, false);
+      break;
+    default:
+      return kAbsentValue;
+  }
+  return T > kStableHalfLife ? kStableHalfLife : T;
+}
+
+double SpontaneousFissionHalfLife(const Celement& nucleus, int model) {
+  if (nucleus.GetA() < 1) return kAbsentValue;
+  if (model == 4) {
+    double longest = kAbsentValue;
+    for (int m = 0; m <= 3; ++m) longest = std::max(longest, SpontaneousFissionHalfLife(nucleus, m));
+    return longest;
+  }
+  if (model < 0 || model > 5) return kAbsentValue;
+  const double L = std::min(FissionLogYears(nucleus, model), 23.0);
+  const double T = PowerOfTen(L) * kSecondsPerTropicalYear;
+  return std::clamp(T, 1e-20, kStableHalfLife);
+}
+
+double ProtonEmissionHalfLife(const Celement& nucleus, std::string* decayText) {
+  DecayData data;
+  DecayModes(nucleus, decayText, &data);
+  const auto channel = [](double separation, double withBarrier) {
+    if (separation == kAbsentValue) return -1;
+    return -1 + (separation >= 0 ? 1 : 0) + (withBarrier >= 0 ? 1 : 0);
+  };
+  const int one = channel(data[kDataSp], data[kDataSpBarrier]);
+  const int two = channel(data[kDataS2p], data[kDataS2pBarrier]);
+  if (one == -1 || two == -1) return kAbsentValue;
+  if (one == 0 || two == 0) return kAbsentValue;
+  return kStableHalfLife;
+}
+
+bool StateHasDecayMode(int state, int mode) {
+  static constexpr int kStates[5][6] = {
+      {3, 4, 7, 13, 17, -1}, {2, 4, 6, 9, 12, 18}, {8, 9, 10, -1, -1, -1}, {5, 6, 7, 10, 14, -1}, {11, 12, 13, 14, -1, -1},
+  };
+  if (mode < 0 || mode > 4) return false;
+  return std::find(std::begin(kStates[mode]), std::end(kStates[mode]), state) != std::end(kStates[mode]);
+}
+
+}  // namespace zefa

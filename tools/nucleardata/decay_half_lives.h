@@ -1,0 +1,26 @@
+#pragma once
+// Half-life models of single decay modes, in seconds: -777 no value, 1e20
+// stable against the mode (the cap).
+
+#include <string>
+
+namespace zefa {
+
+class Celement;
+
+// Alpha decay by model 0 (table), 1 to 3 (Q alpha systematics), 4 (database).
+double AlphaDecayHalfLife(const Celement& nucleus, int model);
+// Spontaneous fission by model 0 to 3 (systematics), 4 (the longest of 0 to
+// 3), 5 (with the fission barrier).
+double SpontaneousFissionHalfLife(const Celement& nucleus, int model);
+// One- or two-proton emission: 1e20 when bound against both, -777 when
+// unbound above the barrier, without separation energies, or under the
+// barrier (the barrier-penetration widths are not built yet). The decay-mode
+// text goes to *decayText when given.
+double ProtonEmissionHalfLife(const Celement& nucleus, std::string* decayText);
+
+// Whether a nuclide-chart state includes a decay mode: 0 beta-, 1 beta+,
+// 2 proton, 3 alpha, 4 spontaneous fission.
+bool StateHasDecayMode(int state, int mode);
+
+}  // namespace zefa
