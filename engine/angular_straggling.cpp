@@ -70,7 +70,8 @@ double AngularStraggling(const Celement& ion, double energy, const Compound& mat
     const double zIon = ion.GetZAsDouble();
     theta = SumByMassFraction(material, [&](int z, double m) {
       const double e = std::max(energy, AngularStragglingMinEnergy(zIon, mIon, z, m));
-      if (method == kAngularEmpirical) return EmpiricalAngularStraggling(zIon, mIon, z, m, thickness, e);
+      if (method == kAngularEmpirical)
+        return EmpiricalAngularStraggling(zIon, mIon, z, m, thickness, e);
       return std::sqrt(omth(ion.GetZ(), mIon, z, m, e) * thickness) * 1000.0 * kInverseSqrt2;
     });
   } else {
@@ -90,7 +91,10 @@ double LateralStraggling(const Celement& ion, double energy, const Compound& mat
   const double range = Range(ion, energy, material);
   double exitEnergy = 0.0;
   double lastEnergy = 0.0;
-  if (thickness <= range) lastEnergy = exitEnergy = ResidualEnergy(ion, energy, material, thickness);
+  if (thickness <= range) {
+    exitEnergy = ResidualEnergy(ion, energy, material, thickness);
+    lastEnergy = exitEnergy;
+  }
   const bool stops = !(exitEnergy > 0.0);
   if (stops) {
     lastEnergy = kStoppedLastEnergyFraction * energy;

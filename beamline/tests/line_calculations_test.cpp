@@ -37,7 +37,8 @@ TEST_F(LineCalculationsTest, MomentumIsCarriedThroughMatter) {
   const double atDipole = NucleusEnergyFromMomentum(carbon_, 3000, 0);
   const double behind = ResidualEnergyInCompound(carbon_, atDipole, *wedge);
   EXPECT_LT(behind, atDipole - 1);
-  EXPECT_NEAR(material->Momentum(carbon_, -1, 0), NucleusMomentumFromEnergy(carbon_, behind, 0), 1e-9);
+  EXPECT_NEAR(material->Momentum(carbon_, -1, 0), NucleusMomentumFromEnergy(carbon_, behind, 0),
+              1e-9);
   EXPECT_NEAR(wedge->EnergyAfter(carbon_, -1, 0), behind, 1e-9);
 
   // Upstream of the first field element: the downstream flag carries the dipole's
@@ -53,7 +54,8 @@ TEST_F(LineCalculationsTest, MomentumIsCarriedThroughMatter) {
   delete dipole;
   const double through =
       ResidualEnergyInCompound(carbon_, ResidualEnergyInCompound(carbon_, 200, *front), *wedge);
-  EXPECT_NEAR(material->Momentum(carbon_, 200, 0), NucleusMomentumFromEnergy(carbon_, through, 0), 1e-9);
+  EXPECT_NEAR(material->Momentum(carbon_, 200, 0), NucleusMomentumFromEnergy(carbon_, through, 0),
+              1e-9);
   EXPECT_NEAR(EnergyAtBlock(carbon_, material, 200), through, 1e-9);
 }
 

@@ -69,7 +69,8 @@ TEST(AngularStraggling, SlowIonsUseTheLowestEnergy) {
   const Compound gold = Element(79);
   const double lowest = AngularStragglingMinEnergy(36, ion.GetNuclearMass(), 79,
                                                    gold.GetComponentMass(0));
-  EXPECT_NEAR(lowest, 0.05 * 36 * 79 / ion.GetNuclearMass() * std::pow(gold.GetComponentMass(0), -0.55),
+  EXPECT_NEAR(lowest,
+              0.05 * 36 * 79 / ion.GetNuclearMass() * std::pow(gold.GetComponentMass(0), -0.55),
               1e-12);
   EXPECT_EQ(AngularStraggling(ion, lowest / 10, gold, 1e-4, 0),
             AngularStraggling(ion, lowest / 2, gold, 1e-4, 0));

@@ -133,7 +133,8 @@ TEST_F(RangeTables, OutsideTheGrid) {
   // Proportional below the grid, continuous at its ends, a power law above it.
   EXPECT_NEAR(Range(ion, first / 4, gold) * 4, Range(ion, first, gold), 1e-12);
   EXPECT_NEAR(Range(ion, last * 1.0000001, gold) / Range(ion, last, gold), 1.0, 1e-6);
-  const double p = std::log(Range(ion, 4 * last, gold) / Range(ion, 2 * last, gold)) / std::log(2.0);
+  const double p =
+      std::log(Range(ion, 4 * last, gold) / Range(ion, 2 * last, gold)) / std::log(2.0);
   EXPECT_NEAR(std::log(Range(ion, 2 * last, gold) / Range(ion, last, gold)) / std::log(2.0), p,
               1e-9);
   int index = -1;

@@ -24,7 +24,8 @@ TEST(MoyalShape, DensityPeaksAtTheMeanAndIsNormalized) {
     integral += MoyalDensity(x, mean, width) * step;
   EXPECT_NEAR(integral, 1.0, 1e-4);
   // The long tail lies on the low-energy side.
-  EXPECT_GT(MoyalDensity(mean - 2 * width, mean, width), MoyalDensity(mean + 2 * width, mean, width));
+  EXPECT_GT(MoyalDensity(mean - 2 * width, mean, width),
+            MoyalDensity(mean + 2 * width, mean, width));
 }
 
 TEST(MoyalShape, FillsADistribution) {
