@@ -41,7 +41,7 @@ double DostrovskyC(double Zd, bool alpha) {
                : InterpolateLinear(a.Z, a.cProton, b.Z, b.cProton, Zd);
 }
 
-bool ChannelOn(int k) { return gEvaporationSettings.Channels[k] != 0; }
+bool ChannelOn(int k) { return gEvaporationChannels[k] != 0; }
 
 }  // namespace
 

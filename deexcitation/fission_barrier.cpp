@@ -77,8 +77,8 @@ double BarrierAngularMomentumRatio(int A, int Z, int L, int selector) {
 
 double FissionBarrierOddEvenCorrection(const Celement& nucleus) {
   if (nucleus.GetZ() <= 2) return 0.0;
-  const double n = nucleus.IsNOdd() ? gOptions->FissionBarrierDeltaOddEvenN : 0.0;
-  const double z = nucleus.IsZOdd() ? gOptions->FissionBarrierDeltaOddEvenZ : 0.0;
+  const double n = nucleus.IsNOdd() ? gNdeltaOddEven : 0.0;
+  const double z = nucleus.IsZOdd() ? gZdeltaOddEven : 0.0;
   return (n + z) / std::sqrt(nucleus.GetAAsDouble());
 }
 

@@ -12,6 +12,11 @@ namespace zefa {
 
 class Celement;
 
+// Odd-even constants of the barriers for an odd neutron and an odd proton
+// number, MeV ("DeltaOddEven_N", "DeltaOddEven_Z").
+inline double gNdeltaOddEven = 2.5;
+inline double gZdeltaOddEven = 9.0;
+
 // The barrier, never negative. A negative model takes "FissionBarrierMode", a
 // factor that is not >= 0 "FissionBarrierFactor"; with noFallback a table
 // without a value gives 0.

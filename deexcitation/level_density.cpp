@@ -16,12 +16,12 @@ constexpr double kLowEnergyBranch = 2.0;  // MeV of thermal energy below which T
 
 bool PairingRule(int A) {
   const EvaporationSettings& s = gEvaporationSettings;
-  return (s.StateDensityMode >= 1 && s.Mode_manual == 1) || (A > s.A_Pairing && s.Mode_manual == 0);
+  return (s.StateDensityMode >= 1 && s.Mode_manual == 1) || (A > s.Auto_A_Pairing && s.Mode_manual == 0);
 }
 
 bool ShellRule(int A) {
   const EvaporationSettings& s = gEvaporationSettings;
-  return (s.StateDensityMode == 2 && s.Mode_manual == 1) || (A > s.A_Pairing && s.Mode_manual == 0);
+  return (s.StateDensityMode == 2 && s.Mode_manual == 1) || (A > s.Auto_A_Pairing && s.Mode_manual == 0);
 }
 
 double SmoothParameter(double A) { return 0.111 * A + 0.107 * std::pow(A, 2.0 / 3.0); }
@@ -44,7 +44,7 @@ long double FermiGasDensity(double u, double p) {
 double PairingEnergy(const Celement& nucleus, bool fission) {
   if (!PairingRule(nucleus.GetA()) || nucleus.GetZ() <= 2) return 0.0;
   const int k = (nucleus.IsZEven() ? 1 : 0) + (nucleus.IsNEven() ? 1 : 0);
-  const double delta = fission ? gEvaporationSettings.DeltaOddEvenFission : gEvaporationSettings.DeltaOddEvenEvap;
+  const double delta = fission ? gEvaporationSettings.DeltaOddEvenFission : gEvaporationSettings.DeltaOddEven;
   return k * delta / std::sqrt(nucleus.GetAAsDouble());
 }
 

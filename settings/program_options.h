@@ -120,8 +120,6 @@ struct ProgramOptions {
   int FissionBarrierOddEven = 1;
   int FissionBarrierInOutMax = 2; // inner, outer or maximum barrier
   int FissionBarrierModeForUser = 1;
-  double FissionBarrierDeltaOddEvenN = 2.5;  // MeV, odd-even constant of the barrier for odd N
-  double FissionBarrierDeltaOddEvenZ = 9.0;  // MeV, the same for odd Z
   std::array<double, 3> BreakupTemperature = {8.0, 5.9, 4.7};  // MeV at A = 50, 150, 250
   double BreakupDiffuseness = 0.05;
   int DissipationKramers = 0;

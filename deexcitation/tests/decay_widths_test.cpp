@@ -23,6 +23,7 @@ class DecayWidthsTest : public testing::MassModelTest {
   }
   void TearDown() override {
     gEvaporationSettings = EvaporationSettings{};
+    gEvaporationChannels = kDefaultChannelSwitches;
     *gOptions = ProgramOptions();
     MassModelTest::TearDown();
   }
@@ -34,7 +35,7 @@ class DecayWidthsTest : public testing::MassModelTest {
 };
 
 TEST_F(DecayWidthsTest, BranchingRatiosAddUpToOne) {
-  gEvaporationSettings.Channels = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  gEvaporationChannels = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   for (const auto& [Z, N] : {std::pair{50, 70}, {92, 146}, {82, 126}}) {
     SCelement nucleus(Z, N, 10);
     for (double E : {5.0, 20.0, 80.0, 400.0}) {
@@ -66,13 +67,13 @@ TEST_F(DecayWidthsTest, ThresholdsAndClosedChannels) {
 }
 
 TEST_F(DecayWidthsTest, OnlyGammaKeepsTheWholePopulation) {
-  gEvaporationSettings.Channels = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  gEvaporationChannels = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
   SCelement nucleus(50, 70, 0);
   for (double E : {2.0, 15.0, 60.0}) {
     nucleus.Widths(E, kWidthsGammaBelowThreshold);
     EXPECT_DOUBLE_EQ(nucleus.Branching(kChannelGamma), 1.0) << E;
   }
-  gEvaporationSettings.Channels = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  gEvaporationChannels = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(nucleus.Widths(15.0, kWidthsGammaBelowThreshold), 0.0L);
   EXPECT_DOUBLE_EQ(nucleus.Branching(kChannelGamma), 1.0);
 }

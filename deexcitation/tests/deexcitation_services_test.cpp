@@ -41,7 +41,7 @@ TEST(GrowingGrid, ShiftMovesTheGridFromTheLowerBound) {
 }
 
 TEST(ChannelFlags, GroupsTheElevenSwitches) {
-  EXPECT_EQ(ChannelFlagsText(kDefaultEvaporationChannels), "1010 1000 110");
+  EXPECT_EQ(ChannelFlagsText(kDefaultChannelSwitches), "1010 1000 110");
   EXPECT_EQ(ChannelFlagsText({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), "1111 1111 111");
 }
 

@@ -121,8 +121,6 @@ inline const std::vector<OptionDefault>& OptionDefaults() {
       ROW(FissionBarrierOddEven, 1),
       ROW(FissionBarrierInOutMax, 2),
       ROW(FissionBarrierModeForUser, 1),
-      ROW(FissionBarrierDeltaOddEvenN, 2.5),
-      ROW(FissionBarrierDeltaOddEvenZ, 9.0),
       ROW(BreakupTemperature[0], 8.0), ROW(BreakupTemperature[1], 5.9), ROW(BreakupTemperature[2], 4.7),
       ROW(BreakupDiffuseness, 0.05),
       ROW(DissipationKramers, 0),
