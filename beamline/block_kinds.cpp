@@ -4,14 +4,6 @@
 
 namespace zefa {
 
-BLOCK_GFS::BLOCK_GFS(const char* label, BLOCK* after)
-    : BLOCK_D(label, after, kGasFSBlock), Compound(2, 0, kMicron) {
-  SetGas();
-  UpdateDensity();
-}
-
-Compound* BLOCK_GFS::GasMaterial(bool force) { return gasFilled_ || force ? this : nullptr; }
-
 BLOCK_Buncher::BLOCK_Buncher(const char* label, BLOCK* after) : BLOCK_Optic(kRFbuncherBlock, label, after) {
   SetCategory(kPassiveOptics);
   DisablePlanes(false);

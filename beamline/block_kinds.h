@@ -7,6 +7,10 @@
 #include <array>
 
 #include "beamline/axis_blocks.h"
+#include "beamline/compensating_dipole_block.h"
+#include "beamline/electrostatic_dipole_block.h"
+#include "beamline/gas_filled_separator_block.h"
+#include "beamline/wien_filter_block.h"
 #include "beamline/block.h"
 #include "beamline/dipole_block.h"
 #include "beamline/drift_block.h"
@@ -15,39 +19,6 @@
 #include "foundation/compound.h"
 
 namespace zefa {
-
-class BLOCK_Wien : public BLOCK_Optic {
- public:
-  BLOCK_Wien(const char* label, BLOCK* after) : BLOCK_Optic(kWienBlock, label, after) {}
-};
-
-class BLOCK_ED : public BLOCK_D {
- public:
-  BLOCK_ED(const char* label, BLOCK* after) : BLOCK_D(label, after, kElecDipBlock) {}
-};
-
-// Gas-filled separator: a dipole whose gas (helium at first) is its own Compound.
-class BLOCK_GFS : public BLOCK_D, public Compound {
- public:
-  BLOCK_GFS(const char* label, BLOCK* after);
-  bool IsGasFilled() const { return gasFilled_; }
-  void SetGasFilled(bool on) { gasFilled_ = on; }
-  // The gas when it is on or when forced, else null.
-  Compound* GasMaterial(bool force);
-  // "OptionSetMean": the field follows the mean charge in the gas.
-  bool UsesMeanCharge() const { return meanChargeTuning_; }
-  void SetMeanChargeTuning(bool on) { meanChargeTuning_ = on; }
-
- private:
-  bool gasFilled_ = true;
-  bool meanChargeTuning_ = false;
-};
-
-class BLOCK_D6 : public BLOCK_D, public ClassCalculateForBlock {
- public:
-  BLOCK_D6(const char* label, BLOCK* after)
-      : BLOCK_D(label, after, kCompDipBlock), ClassCalculateForBlock(this) {}
-};
 
 class BLOCK_Kicker : public BLOCK_Optic, public ClassCalculateForBlock {
  public:

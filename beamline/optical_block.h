@@ -131,6 +131,9 @@ class BLOCK_Optic : public BLOCK {
   void SetRemotePermission(int permission) { remotePermission_ = permission; }
   int AngularAcceptanceShape() const { return angularShape_; }
   void SetAngularAcceptanceShape(int shape) { angularShape_ = shape; }
+  // Share of the block length over which its field acts ("LengthJustFilter").
+  double EffectiveLengthFactor() const { return effectiveLengthFactor_; }
+  void SetEffectiveLengthFactor(double factor) { effectiveLengthFactor_ = factor; }
   FitRecord& FieldFit() { return fieldFit_; }
   FitRecord& SFieldFit() { return sFieldFit_; }
 
@@ -219,6 +222,7 @@ class BLOCK_Optic : public BLOCK {
   int chargeChange_ = 0;
   int savedChargeChange_ = 0;
   double cachedMainField_ = 0;
+  double effectiveLengthFactor_ = 1.0;
   bool secondOrder_ = false;
   bool thirdOrder_ = false;
   int seMethod_ = kSectionMethod;

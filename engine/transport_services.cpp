@@ -66,7 +66,9 @@ double SettingNucleusMomentum() { return Transport().SettingNucleusMomentum(); }
 double TransmitNucleus(Ccalc& nucleus, int flags) { return Transport().TransmitNucleus(nucleus, flags); }
 
 double EnergyAtBlock(const Creglage& nucleus, BLOCK* block, double energy) {
-  return NucleusEnergyFromMomentum(nucleus, block->Momentum(nucleus, energy, 0), 0);
+  // The base operation: the momentum arriving from upstream, not the one the
+  // block itself selects.
+  return NucleusEnergyFromMomentum(nucleus, block->BLOCK::Momentum(nucleus, energy, 0), 0);
 }
 
 }  // namespace zefa
