@@ -10,6 +10,7 @@
 #include "beamline/compensating_dipole_block.h"
 #include "beamline/electrostatic_dipole_block.h"
 #include "beamline/gas_filled_separator_block.h"
+#include "beamline/rf_separator_block.h"
 #include "beamline/wien_filter_block.h"
 #include "beamline/block.h"
 #include "beamline/dipole_block.h"
@@ -19,12 +20,6 @@
 #include "foundation/compound.h"
 
 namespace zefa {
-
-class BLOCK_Kicker : public BLOCK_Optic, public ClassCalculateForBlock {
- public:
-  BLOCK_Kicker(const char* label, BLOCK* after)
-      : BLOCK_Optic(kRFseparBlock, label, after), ClassCalculateForBlock(this) {}
-};
 
 class BLOCK_Buncher : public BLOCK_Optic {
  public:
