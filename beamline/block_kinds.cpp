@@ -4,11 +4,6 @@
 
 namespace zefa {
 
-BLOCK_Buncher::BLOCK_Buncher(const char* label, BLOCK* after) : BLOCK_Optic(kRFbuncherBlock, label, after) {
-  SetCategory(kPassiveOptics);
-  DisablePlanes(false);
-}
-
 BLOCK_Sol::BLOCK_Sol(const char* label, BLOCK* after)
     : BLOCK_Optic(kSolenoidBlock, label, after), ClassCalculateForBlock(this) {
   DisablePlanes(false);

@@ -10,6 +10,7 @@
 #include "beamline/compensating_dipole_block.h"
 #include "beamline/electrostatic_dipole_block.h"
 #include "beamline/gas_filled_separator_block.h"
+#include "beamline/rf_buncher_block.h"
 #include "beamline/rf_separator_block.h"
 #include "beamline/wien_filter_block.h"
 #include "beamline/block.h"
@@ -20,11 +21,6 @@
 #include "foundation/compound.h"
 
 namespace zefa {
-
-class BLOCK_Buncher : public BLOCK_Optic {
- public:
-  BLOCK_Buncher(const char* label, BLOCK* after);
-};
 
 class BLOCK_Sol : public BLOCK_Optic, public ClassCalculateForBlock {
  public:
