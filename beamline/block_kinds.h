@@ -12,6 +12,7 @@
 #include "beamline/gas_filled_separator_block.h"
 #include "beamline/rf_buncher_block.h"
 #include "beamline/rf_separator_block.h"
+#include "beamline/wedge_block.h"
 #include "beamline/wien_filter_block.h"
 #include "beamline/block.h"
 #include "beamline/dipole_block.h"
