@@ -14,16 +14,7 @@ BLOCK_Delay::BLOCK_Delay(const char* label, BLOCK* after) : BLOCK_Optic(kDelayBl
   DisablePlanes(false);
 }
 
-double BLOCK_Delay::Transmission(double* row) {
-  double total = BLOCK::Transmission(row);
-  for (double factor : factors_) total *= factor;
-  if (row && FirstResultColumn() >= 0) {
-    double* out = row + FirstResultColumn();
-    out[0] = total;
-    for (int i = 0; i < 3; ++i) out[5 + i] = factors_[i];
-  }
-  return total;
-}
+double BLOCK_Delay::Transmission(double* row) { return TransmissionWithFactors(row, factors_); }
 
 void BLOCK_Delay::SetFullTransmission() {
   BLOCK::SetFullTransmission();

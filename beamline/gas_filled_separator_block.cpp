@@ -24,16 +24,7 @@ BLOCK_GFS::BLOCK_GFS(const char* label, BLOCK* after)
   SetGasFilled(1);
 }
 
-double BLOCK_GFS::Transmission(double* row) {
-  double total = BLOCK::Transmission(row);
-  for (double factor : gasFactors_) total *= factor;
-  if (row && FirstResultColumn() >= 0) {
-    double* out = row + FirstResultColumn();
-    out[0] = total;
-    for (int i = 0; i < 3; ++i) out[5 + i] = gasFactors_[i];
-  }
-  return total;
-}
+double BLOCK_GFS::Transmission(double* row) { return TransmissionWithFactors(row, gasFactors_); }
 
 double BLOCK_GFS::Momentum(const Creglage& nucleus, double energy, int downstreamFlag) {
   if (!IsGasFilled()) return BLOCK_D::Momentum(nucleus, energy, downstreamFlag);

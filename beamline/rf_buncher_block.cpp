@@ -24,7 +24,6 @@ BLOCK_Buncher::BLOCK_Buncher(const char* label, BLOCK* after) : BLOCK_Optic(kRFb
   DisablePlanes(false);
   SetQuadrupoles(0, 0);
   UpdateLength();
-  SetVoltage(500.0);
 }
 
 void BLOCK_Buncher::SetLength(double, bool keepMatrices) {
@@ -47,39 +46,8 @@ double BLOCK_Buncher::MainField() {
   return BrhoFromMomentum(momentum, gSettingNucleus->GetZ() - ChargeChange());
 }
 
-double BLOCK_Buncher::Gap() {
-  if (std::fabs(gap_) < 1e-10) gap_ = 0.001;
-  return gap_;
-}
-
-double BLOCK_Buncher::Field() {
-  if (voltageMode_) field_ = voltage_ / Gap();
-  return field_;
-}
-
-double BLOCK_Buncher::Voltage() {
-  if (!voltageMode_) voltage_ = Gap() * field_;
-  return voltage_;
-}
-
-void BLOCK_Buncher::SetElectricField(double kVPerM) {
-  if (voltageMode_) return;
-  field_ = kVPerM;
-  Voltage();
-}
-
-void BLOCK_Buncher::SetVoltage(double kV) {
-  if (!voltageMode_) return;
-  voltage_ = kV;
-  Field();
-}
-
 void BLOCK_Buncher::SetGap(double metres) {
-  gap_ = metres;
-  if (voltageMode_)
-    Field();
-  else
-    Voltage();
+  gapField_.SetGap(metres);
   UpdateLength();
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "beamline/gap_field.h"
 #include "beamline/optical_block.h"
 #include "numerics/distribution.h"
 
@@ -28,14 +29,16 @@ class BLOCK_Buncher : public BLOCK_Optic {
   void SetLengthMode(int) override {}
   double MainField() override;
 
-  double Gap();
-  double Field();
-  double Voltage();
-  void SetElectricField(double kVPerM);
-  void SetVoltage(double kV);
+  // A gap of 0 reads back as 0.001 m.
+  double Gap() { return gapField_.Gap(); }
+  double Field() { return gapField_.Field(); }
+  double Voltage() { return gapField_.Voltage(); }
+  void SetElectricField(double kVPerM) { gapField_.SetField(kVPerM); }
+  void SetVoltage(double kV) { gapField_.SetVoltage(kV); }
+  // Also recomputes the length.
   void SetGap(double metres);
-  void SetVoltageMode(int flag) { voltageMode_ = flag != 0; }
-  bool IsVoltageMode() const { return voltageMode_; }
+  void SetVoltageMode(int flag) { gapField_.SetVoltageMode(flag); }
+  bool IsVoltageMode() const { return gapField_.IsVoltageMode(); }
   void SetRFFrequency(double mhz) { manualFrequency_ = mhz; }
   double GetRFFrequency() const { return manualFrequency_; }
   void SetTtfManual(double factor) { manualTtf_ = factor; }
@@ -70,10 +73,7 @@ class BLOCK_Buncher : public BLOCK_Optic {
   double before_ = 0;
   double after_ = 0;
   std::unique_ptr<distribution> profiles_[5];
-  double field_ = 0;
-  double voltage_ = 500.0;
-  double gap_ = 0.2;
-  bool voltageMode_ = true;
+  GapField gapField_{1.0, 0.001, 0.2, 500.0};  // gap in m
   double manualFrequency_ = 97.0;
   double manualTtf_ = 1.0;
   double time_ = 0;

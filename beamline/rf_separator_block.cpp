@@ -34,7 +34,6 @@ BLOCK_Kicker::BLOCK_Kicker(const char* label, BLOCK* after)
   Plane(1).acceptanceInUse = true;
   SetQuadrupoles(0, 0);
   SetEffectiveLengthFactor(0.6);
-  SetVoltage(100);
   SetLength(0);
   BLOCK_Optic::SetLengthMode(kSectionMethod);
 }
@@ -85,41 +84,6 @@ void BLOCK_Kicker::CacheMainField() {
 void BLOCK_Kicker::RestoreField() {
   phaseShift = savedPhase_;
   Plane(plane).slits.CopyLimits(savedSlits_);
-}
-
-double BLOCK_Kicker::Gap() {
-  if (std::fabs(gap_) < 1e-10) gap_ = 1.0;
-  return gap_;
-}
-
-double BLOCK_Kicker::Field() {
-  if (voltageMode_) field_ = voltage_ / (Gap() * 0.001);
-  return field_;
-}
-
-double BLOCK_Kicker::Voltage() {
-  if (!voltageMode_) voltage_ = Gap() * 0.001 * field_;
-  return voltage_;
-}
-
-void BLOCK_Kicker::SetElectricField(double kVPerM) {
-  if (voltageMode_) return;
-  field_ = kVPerM;
-  Voltage();
-}
-
-void BLOCK_Kicker::SetVoltage(double kV) {
-  if (!voltageMode_) return;
-  voltage_ = kV;
-  Field();
-}
-
-void BLOCK_Kicker::SetGap(double mm) {
-  gap_ = mm;
-  if (voltageMode_)
-    Field();
-  else
-    Voltage();
 }
 
 double BLOCK_Kicker::RFFrequency() const {

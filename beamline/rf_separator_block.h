@@ -8,6 +8,7 @@
 // Units: lengths m, gap mm, field kV/m, voltage kV, frequency MHz, phase
 // degrees, energies MeV/u, times ns, displacement mm, angles mrad.
 
+#include "beamline/gap_field.h"
 #include "beamline/optical_block.h"
 
 namespace zefa {
@@ -48,14 +49,15 @@ class BLOCK_Kicker : public BLOCK_Optic, public ClassCalculateForBlock {
   // (flag) or on 0, when finding the position or placing slits automatically.
   void PlaceSlit(double energy, double time, bool onDeflection);
 
-  double Field();
-  double Voltage();
-  double Gap();
-  void SetElectricField(double kVPerM);
-  void SetVoltage(double kV);
-  void SetGap(double mm);
-  void SetVoltageMode(int mode) { voltageMode_ = mode != 0; }
-  bool IsVoltageMode() const { return voltageMode_; }
+  double Field() { return gapField_.Field(); }
+  double Voltage() { return gapField_.Voltage(); }
+  // A gap of 0 reads back as 1 mm.
+  double Gap() { return gapField_.Gap(); }
+  void SetElectricField(double kVPerM) { gapField_.SetField(kVPerM); }
+  void SetVoltage(double kV) { gapField_.SetVoltage(kV); }
+  void SetGap(double mm) { gapField_.SetGap(mm); }
+  void SetVoltageMode(int mode) { gapField_.SetVoltageMode(mode); }
+  bool IsVoltageMode() const { return gapField_.IsVoltageMode(); }
   void SetRFFrequency(double mhz) { manualFrequency_ = mhz; }
   double GetRFFrequency() const { return manualFrequency_; }
   double RFFrequency() const;
@@ -84,10 +86,7 @@ class BLOCK_Kicker : public BLOCK_Optic, public ClassCalculateForBlock {
   double before_ = 0;
   double electrode_ = 0.7;
   double after_ = 0;
-  double field_ = 2500;
-  double voltage_ = 100;
-  double gap_ = 40;
-  bool voltageMode_ = true;
+  GapField gapField_{0.001, 1.0, 40, 100};  // gap in mm
   double manualFrequency_ = 19.0;
   double savedPhase_ = 0;
   double lastAngle_ = 0;
