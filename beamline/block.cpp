@@ -69,6 +69,17 @@ double BLOCK::Transmission(double* row) {
   return total;
 }
 
+double BLOCK::TransmissionWithFactors(double* row, const std::array<double, 3>& factors) {
+  double total = BLOCK::Transmission(row);
+  for (double factor : factors) total *= factor;
+  if (row && firstColumn_ >= 0) {
+    double* out = row + firstColumn_;
+    out[0] = total;
+    for (int i = 0; i < 3; ++i) out[5 + i] = factors[i];
+  }
+  return total;
+}
+
 double BLOCK::TunedMomentum(const Creglage& nucleus, double energy, int downstreamFlag) {
   return Momentum(nucleus, energy, downstreamFlag);
 }

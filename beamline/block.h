@@ -161,6 +161,9 @@ class BLOCK {
 
  protected:
   void SetCategory(int category) { category_ = category; }
+  // The planes' product times the three factors; with a result row also the
+  // total and the factors at +5, +6, +7 of the block's first column.
+  double TransmissionWithFactors(double* row, const std::array<double, 3>& factors);
   // Switches both planes' slits and angular acceptances off; with clearFlags the
   // slits are also hidden and their bounds no aperture.
   void DisablePlanes(bool clearFlags);

@@ -1,6 +1,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
+#include "beamline/wedge_block.h"
 
 namespace zefa {
 

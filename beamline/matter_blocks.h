@@ -115,11 +115,4 @@ class BLOCK_FC : public BLOCK_M {
   BLOCK_FC(const char* label, BLOCK* after);
 };
 
-// Wedge degrader, as far as the line needs it; its profiles belong to the wedge itself.
-class BLOCK_Wedge : public BLOCK_Compound_CS, public ClassCalculateForBlock {
- public:
-  BLOCK_Wedge(const char* label, int materialZ, BLOCK* after)
-      : BLOCK_Compound_CS(kWedgeBlock, label, materialZ, after), ClassCalculateForBlock(this) {}
-};
-
 }  // namespace zefa

@@ -273,6 +273,25 @@ double BLOCK_Optic::TuneForSettingNucleus() {
   return Momentum(setting, -1, 0);
 }
 
+int BLOCK_Optic::StageCharge(const Creglage& nucleus) const {
+  if (chargeStep_ >= 0 && chargeStep_ < nucleus.GetChargeStateCount()) return nucleus.GetChargeState(chargeStep_);
+  return nucleus.GetQ();
+}
+
+double BLOCK_Optic::SettingRigidity() {
+  const double momentum = TuneForSettingNucleus();
+  gSettingNucleus->SetQFromDouble(gSettingNucleus->GetZ() - chargeChange_);
+  return BrhoFromMomentum(momentum, gSettingNucleus->GetQ());
+}
+
+void BLOCK_Optic::TakeUpstreamChargeChange() {
+  const Creglage& setting = *gSettingNucleus;
+  if (BLOCK* field = FirstFieldElementUpstream())
+    chargeChange_ = static_cast<BLOCK_Optic*>(field)->ChargeChange();
+  else
+    chargeChange_ = setting.GetZ() - (setting.GetChargeStateCount() > 0 ? setting.GetChargeState(0) : setting.GetQ());
+}
+
 double& BLOCK_Optic::DispersionElement(int plane, bool cumulative) {
   OPTICAL_MATRIX& m = cumulative ? cumulative_ : own_;
   return m(plane == 0 ? kX : kY, kDelta);

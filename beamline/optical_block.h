@@ -131,6 +131,9 @@ class BLOCK_Optic : public BLOCK {
   void SetRemotePermission(int permission) { remotePermission_ = permission; }
   int AngularAcceptanceShape() const { return angularShape_; }
   void SetAngularAcceptanceShape(int shape) { angularShape_ = shape; }
+  // Share of the block length over which its field acts ("LengthJustFilter").
+  double EffectiveLengthFactor() const { return effectiveLengthFactor_; }
+  void SetEffectiveLengthFactor(double factor) { effectiveLengthFactor_ = factor; }
   FitRecord& FieldFit() { return fieldFit_; }
   FitRecord& SFieldFit() { return sFieldFit_; }
 
@@ -144,6 +147,14 @@ class BLOCK_Optic : public BLOCK {
   // Momentum (MeV/c) of the setting nucleus at this block, with its charge state
   // of the block's step for the kinds that select by charge.
   double TuneForSettingNucleus();
+  // The nucleus's charge state at this block's stage; its Q when the block has none.
+  int StageCharge(const Creglage& nucleus) const;
+  // Brho (Tm) of the setting nucleus at this block: its momentum here with the
+  // charge Z - ChargeChange, which the setting nucleus keeps.
+  double SettingRigidity();
+  // The charge change of the nearest enabled field element upstream, or Z minus
+  // the setting nucleus's charge state of the first stage when there is none.
+  void TakeUpstreamChargeChange();
 
   // Dispersion terms of plane p (0 horizontal, 1 vertical) of the own or the
   // cumulative matrix.
@@ -211,6 +222,7 @@ class BLOCK_Optic : public BLOCK {
   int chargeChange_ = 0;
   int savedChargeChange_ = 0;
   double cachedMainField_ = 0;
+  double effectiveLengthFactor_ = 1.0;
   bool secondOrder_ = false;
   bool thirdOrder_ = false;
   int seMethod_ = kSectionMethod;

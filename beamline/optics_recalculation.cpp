@@ -4,6 +4,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
+#include "settings/global_objects.h"
 
 namespace zefa {
 
@@ -18,6 +19,8 @@ void RecalculateOptics() {
     if (!b->IsOptical()) continue;
     auto* optic = static_cast<BLOCK_Optic*>(b);
     optic->SetUnits(kUnitMm);
+    if (auto* gas = dynamic_cast<BLOCK_GFS*>(b); gas && gas->UsesMeanCharge() && gSettingNucleus)
+      gas->RefreshMeanCharge(*gSettingNucleus, true);
     if (b->GetKind() == kSolenoidBlock || b->GetKind() == kDriftBlock) optic->RecomputeMatrices(0);
     optic->UpdateCumulativeMatrix();
     last = optic;

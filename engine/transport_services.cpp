@@ -1,6 +1,10 @@
 #include "engine/transport_services.h"
 
 #include "beamline/beam_line.h"
+#include "beamline/line_calculations.h"
+#include "beamline/matrix.h"
+#include "engine/fragment_trace.h"
+#include "foundation/compound.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"
@@ -35,6 +39,38 @@ double InterimTransportServices::TransmitNucleus(Ccalc&, int) {
   return 1;
 }
 
+namespace {
+
+// Centre 0 and the width of gBeam at the exit of the block.
+void AxisPosition(BLOCK* block, int coordinate, double& mean, double& sigma) {
+  if (!block) return;
+  BLOCK* next = block->NextEnabled();
+  mean = 0;
+  sigma = next ? BeamSizeAt(next, coordinate) : 0;
+}
+
+}  // namespace
+
+void InterimTransportServices::TraceFragment(FragmentTrace& trace) {
+  if (!trace.nucleus) return;
+  Creglage& nucleus = *trace.nucleus;
+  const DetectorSet& d = trace.detectors;
+  if (d.referenceBlock) {
+    trace.refEnergy = d.referenceBlock->EnergyAfter(nucleus, trace.inEnergy, 0);
+    trace.refEnergySigma = 1e-6 * trace.refEnergy;
+    trace.refBeta = BetaFromEnergy(trace.refEnergy);
+    trace.refBrho = BrhoFromEnergy(trace.refEnergy, nucleus.GetIonMass(), nucleus.GetQ());
+  }
+  if (d.tofStart && d.tofStop) {
+    double time = 0;
+    trace.tof = TimeOfFlight(nucleus, trace.rfPeriod, time, trace.inEnergy, d.tofStart, d.tofStop, true);
+    trace.flightTime = time;
+  }
+  AxisPosition(d.xDetector, kX, trace.xMean, trace.xSigma);
+  AxisPosition(d.x2Detector, kX, trace.x2Mean, trace.x2Sigma);
+  AxisPosition(d.yDetector, kY, trace.yMean, trace.ySigma);
+}
+
 TransportServices& Transport() { return *Installed(); }
 
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services) {
@@ -52,8 +88,18 @@ double SettingNucleusMomentum() { return Transport().SettingNucleusMomentum(); }
 
 double TransmitNucleus(Ccalc& nucleus, int flags) { return Transport().TransmitNucleus(nucleus, flags); }
 
+void TraceFragment(FragmentTrace& trace) { Transport().TraceFragment(trace); }
+
+double Polynomial(int order, double x, const double* coefficients) {
+  double sum = 0;
+  for (int i = order; i >= 0; --i) sum = sum * x + coefficients[i];
+  return sum;
+}
+
 double EnergyAtBlock(const Creglage& nucleus, BLOCK* block, double energy) {
-  return NucleusEnergyFromMomentum(nucleus, block->Momentum(nucleus, energy, 0), 0);
+  // The base operation: the momentum arriving from upstream, not the one the
+  // block itself selects.
+  return NucleusEnergyFromMomentum(nucleus, block->BLOCK::Momentum(nucleus, energy, 0), 0);
 }
 
 }  // namespace zefa

@@ -16,6 +16,7 @@ class Ccalc;
 class Celement;
 class Compound;
 class Creglage;
+struct FragmentTrace;
 
 class TransportServices {
  public:
@@ -30,16 +31,21 @@ class TransportServices {
   // Transmission of the nucleus through the whole line; fills every block's
   // distributions and factors.
   virtual double TransmitNucleus(Ccalc& nucleus, int flags) = 0;
+  // Traces the record's nucleus through the line and fills the record.
+  virtual void TraceFragment(FragmentTrace& trace) = 0;
 };
 
-// The interim services: fully stripped ions, the setting nucleus flying with the beam's energy per
-// nucleon, full transmission. The engine's energy loss and transport replace them.
+// The interim services: fully stripped ions, the setting nucleus flying with the
+// beam's energy per nucleon, full transmission; the trace gives the central energy
+// and flight time along the line, positions centred on the axis with the width of
+// gBeam. The engine's charge states and transport replace them.
 class InterimTransportServices : public TransportServices {
  public:
   double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material,
                                  double& width, int option) override;
   double SettingNucleusMomentum() override;
   double TransmitNucleus(Ccalc& nucleus, int flags) override;
+  void TraceFragment(FragmentTrace& trace) override;
 };
 
 // The installed services (the interim ones until others are installed).
@@ -51,6 +57,9 @@ double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Com
                                int option);
 double SettingNucleusMomentum();
 double TransmitNucleus(Ccalc& nucleus, int flags);
+void TraceFragment(FragmentTrace& trace);
+// The sum of c_i x^i for i = 0..order.
+double Polynomial(int order, double x, const double* coefficients);
 
 // Energy (MeV/u) of the nucleus at the entrance of the block: from the momentum
 // of the nearest enabled field element upstream, else from the given energy when

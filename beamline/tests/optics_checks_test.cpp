@@ -6,13 +6,13 @@
 
 #include "beamline/line_calculations.h"
 #include "beamline/optics_recalculation.h"
-#include "beamline/tests/line_fixture.h"
+#include "beamline/tests/block_kind_fixture.h"
 #include "settings/program_options.h"
 
 namespace zefa {
 namespace {
 
-using OpticsChecksTest = LineTest;
+using OpticsChecksTest = BlockKindTest;
 
 TEST(HighOrderElementTest, ParseCompareAndConvert) {
   HighOrderElement term;

@@ -1,0 +1,27 @@
+#include "beamline/axis_blocks.h"
+
+namespace zefa {
+
+BLOCK_Rotate::BLOCK_Rotate(const char* label, BLOCK* after) : BLOCK_Optic(kRotateBlock, label, after) {
+  SetCategory(kPassiveOptics);
+  DisablePlanes(true);
+  BLOCK_Optic::SetLengthMode(kElementMethod);
+}
+
+bool BLOCK_Rotate::RecomputeMatrices(int check) {
+  if (check) return false;
+  RotationMatrix(OwnMatrix(), angle_);
+  return true;
+}
+
+void BLOCK_Rotate::SetAngle(double degrees) {
+  angle_ = degrees;
+  RecomputeMatrices(0);
+}
+
+BLOCK_Shift::BLOCK_Shift(const char* label, BLOCK* after) : BLOCK_Optic(kShiftBlock, label, after) {
+  SetCategory(kPassiveOptics);
+  DisablePlanes(true);
+}
+
+}  // namespace zefa

@@ -1,0 +1,105 @@
+#pragma once
+// CurvedProfileBase: the profile of a curved degrader: over one uniform grid of
+// x (mm) the surface height H (mm), the reduced tangent of the surface and the
+// thickness along the beam (micron), which is proportional to
+// 1 / cos(atan(tangent)); plus a seven-line text header. CurvedProfile (type 0)
+// and CustomShape (type 1) are its two uses in the wedge degrader. The profile
+// file (and the same text inside the experiment file) is:
+//   7 header lines "; %s" (line 0 holds "Version ", line 4 starts with "N",
+//   line 5 holds N, left extent, width, height maximum, thickness),
+//   ";========================== curved degrader ===============================",
+//   "; N\tX(mm)\tThick(um)\tH(mm)\tTan(reduced)",
+//   N + 1 lines "%d\t%.4f\t%.4f\t%.4f\t%.5g" (index, x, thickness, height, tangent),
+// with 16 <= N <= 1024.
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "numerics/distribution.h"
+
+namespace zefa {
+
+enum ProfileType : int { kCurvedProfileType = 0, kCustomShapeType = 1 };
+
+class CurvedProfileBase {
+ public:
+  static constexpr int kHeaderLines = 7;
+  static constexpr int kMinPoints = 16;
+  static constexpr int kMaxPoints = 1024;
+
+  explicit CurvedProfileBase(int type) : type_(type) {}
+  CurvedProfileBase(const CurvedProfileBase& other) { Assign(other); }
+  CurvedProfileBase& operator=(const CurvedProfileBase& other) {
+    Assign(other);
+    return *this;
+  }
+  virtual ~CurvedProfileBase() = default;
+
+  // Deletes the tables and the header lines.
+  void Free();
+  void Assign(const CurvedProfileBase& other);
+  // The three tables on [-left, width - left] with N intervals (0: the default
+  // point count); left at least 0.005 mm, width at least 0.01 mm.
+  void CreateTables(int n, double leftExtent, double width, bool freeFirst = true);
+  // Moves the tables to the new range; false without tables.
+  bool SetExtent(double leftExtent, double width);
+  // The stored copy; none for an index above 6 or no text.
+  const std::string* SetHeaderLine(int index, const char* text);
+  const std::string* HeaderLine(int index) const;
+  // Thicknesses from the tangents, scaled so that x = 0 has the thickness t
+  // (micron); the extents, maximum height and slope angle follow.
+  void ScaleToThickness(double thickness);
+  // 1, or -1 with a message when the file cannot be written. With an open
+  // file the text is written there and the file stays open.
+  int Save(const std::string& path, std::FILE* open = nullptr) const;
+  // 1 or a negative code (see the file format); a failed load keeps the
+  // profile as it was. With an open file it is read from its position on and
+  // stays open.
+  int Load(const std::string& path, std::FILE* open = nullptr);
+
+  bool HasTables() const { return tangent_ != nullptr; }
+  distribution* Heights() const { return height_.get(); }
+  distribution* Thicknesses() const { return thickness_.get(); }
+  distribution* Tangents() const { return tangent_.get(); }
+  // Thickness (micron) at x: four-point interpolation inside, the edge outside.
+  double ThicknessAt(double x) const;
+  double Thickness() const { return thicknessValue_; }
+  double LeftExtent() const { return leftExtent_; }
+  double Width() const { return width_; }
+  double HeightMaximum() const { return heightMaximum_; }
+  double SlopeAngle() const { return slopeAngle_; }
+  int Type() const { return type_; }
+
+ private:
+  // The profile in the file's text form.
+  std::string Text() const;
+  // Parses the lines from `next` (which gives each line, nullopt at the end).
+  template <class NextLine>
+  int Parse(const std::string& path, NextLine next);
+
+  std::unique_ptr<std::array<std::optional<std::string>, kHeaderLines>> header_;
+  std::unique_ptr<distribution> height_;
+  std::unique_ptr<distribution> thickness_;
+  std::unique_ptr<distribution> tangent_;
+  double thicknessValue_ = 0;
+  double leftExtent_ = 0;
+  double width_ = 0;
+  double heightMaximum_ = 0;
+  double slopeAngle_ = 0;
+  int type_ = kCurvedProfileType;
+};
+
+class CurvedProfile : public CurvedProfileBase {
+ public:
+  CurvedProfile() : CurvedProfileBase(kCurvedProfileType) {}
+};
+
+class CustomShape : public CurvedProfileBase {
+ public:
+  CustomShape() : CurvedProfileBase(kCustomShapeType) {}
+};
+
+}  // namespace zefa

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "beamline/degrader_profile.h"
+#include "beamline/tests/block_kind_fixture.h"
+#include "beamline/wedge_block.h"
+#include "platform/system/user_channel.h"
+#include "testing/temp_folder.h"
+
+namespace zefa {
+namespace {
+
+// A profile file with n intervals over [-5, 5] mm and every tangent `tangent`.
+std::string ProfileText(int n, double tangent = 0, int lastIndex = -1) {
+  std::string text = "; Version 1.0\n; a\n; b\n; c\n; N  left  width  Hmax  thick\n";
+  text += "; " + std::to_string(n) + " 5 10 0 100\n; note\n";
+  text += ";========================== curved degrader ===============================\n";
+  text += "; N\tX(mm)\tThick(um)\tH(mm)\tTan(reduced)\n";
+  char line[100];
+  for (int i = 0; i <= (lastIndex < 0 ? n : lastIndex); ++i) {
+    if (i == 3) text += "; a comment between data lines\n";
+    std::snprintf(line, sizeof line, "%d\t%.4f\t%.4f\t%.4f\t%.5g\n", i, -5 + 10.0 * i / n, 1.0, 0.5, tangent);
+    text += line;
+  }
+  return text;
+}
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  int Load(CurvedProfileBase& profile, const std::string& text) {
+    const std::string path = folder_.Path() + "/profile.txt";
+    zefa::testing::WriteBytes(path, text);
+    return profile.Load(path);
+  }
+  zefa::testing::TempFolder folder_;
+};
+
+TEST_F(ProfileTest, PointCountLimits) {
+  CurvedProfile profile;
+  EXPECT_EQ(Load(profile, ProfileText(15)), -8);
+  EXPECT_FALSE(profile.HasTables());
+  EXPECT_EQ(Load(profile, ProfileText(1024)), 1);
+  EXPECT_EQ(profile.Tangents()->GetN(), 1024);
+  EXPECT_DOUBLE_EQ(profile.LeftExtent(), 5);
+  EXPECT_EQ(*profile.HeaderLine(0), "Version 1.0");
+}
+
+TEST_F(ProfileTest, BadFilesGiveTheirCodesAndKeepTheProfile) {
+  CurvedProfile profile;
+  ASSERT_EQ(Load(profile, ProfileText(16, 0.5)), 1);
+  struct Case {
+    std::string text;
+    int code;
+  };
+  const Case cases[] = {{"", -3},
+                        {"no header\n", -2},
+                        {"; Version 1\n; a\n; b\n", -4},
+                        {ProfileText(16, 0, 5), -15},
+                        {ProfileText(16) + "17\t0\t1\t1\t0\n", 1},
+                        {[] {
+                           std::string t = ProfileText(20, 0, 4);
+                           return t + "21\t0\t1\t1\t0\n";
+                         }(),
+                         -100},
+                        {[] {
+                           std::string t = ProfileText(20, 0, 4);
+                           return t + "5\t0.1\n";
+                         }(),
+                         -305}};
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel* messages = channel.get();
+  auto previous = InstallUserChannel(std::move(channel));
+  for (const Case& c : cases) {
+    EXPECT_EQ(Load(profile, c.text), c.code) << c.text.substr(0, 20);
+    if (c.code != 1) {
+      EXPECT_DOUBLE_EQ(profile.Tangents()->GetValue(0), 0.5);  // kept as it was
+    } else {
+      ASSERT_EQ(Load(profile, ProfileText(16, 0.5)), 1);
+    }
+  }
+  EXPECT_EQ(profile.Load(folder_.Path() + "/missing.txt"), -1);
+  ASSERT_FALSE(messages->Messages().empty());
+  EXPECT_EQ(messages->Messages().back().text, "Can't open\nCURVED DEGRADER\nfile for \"wedge\" block!");
+  EXPECT_EQ(profile.Save(folder_.Path() + "/no/such/folder/p.txt"), -1);
+  EXPECT_EQ(messages->Messages().back().text, "SAVE FILE: Can't open \nCURVED DEGRADER\nfile for \"wedge\" block!");
+  InstallUserChannel(std::move(previous));
+}
+
+// Thicknesses in micron, positions in mm, slope in mrad.
+TEST_F(ProfileTest, ScalingToAThickness) {
+  CurvedProfile profile;
+  ASSERT_EQ(Load(profile, ProfileText(16, 0)), 1);
+  profile.ScaleToThickness(100);
+  for (int i = 0; i <= 16; ++i) EXPECT_NEAR(profile.Thicknesses()->GetValue(i), 100, 1e-9);
+  EXPECT_DOUBLE_EQ(profile.Thickness(), 100);
+  EXPECT_DOUBLE_EQ(profile.SlopeAngle(), 0);
+  ASSERT_EQ(Load(profile, ProfileText(16, 1)), 1);  // raw sqrt 2 everywhere, then t
+  profile.ScaleToThickness(-40);
+  EXPECT_NEAR(profile.Thicknesses()->GetValue(7), 40, 1e-9);
+}
+
+TEST_F(ProfileTest, SaveAndLoadRoundTrip) {
+  CurvedProfile profile;
+  ASSERT_EQ(Load(profile, ProfileText(32, 0.25)), 1);
+  profile.ScaleToThickness(80);
+  const std::string path = folder_.Path() + "/saved.txt";
+  ASSERT_EQ(profile.Save(path), 1);
+  CustomShape copy;
+  ASSERT_EQ(copy.Load(path), 1);
+  for (int i = 0; i <= 32; ++i) EXPECT_NEAR(copy.Thicknesses()->GetValue(i), profile.Thicknesses()->GetValue(i), 1e-4);
+
+  // An open file stays open, positioned after the data lines.
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  std::fputs("[Next]\n", file);
+  std::fclose(file);
+  file = std::fopen(path.c_str(), "r");
+  ASSERT_EQ(copy.Load(path, file), 1);
+  char rest[32] = {};
+  ASSERT_NE(std::fgets(rest, sizeof rest, file), nullptr);
+  EXPECT_STREQ(rest, "[Next]\n");
+  std::fclose(file);
+}
+
+using WedgeTest = BlockKindTest;
+
+// Thicknesses in mg/cm2 along the path, positions in mm, slope in mrad.
+TEST_F(WedgeTest, ShapesGiveTheirThickness) {
+  auto* wedge = static_cast<BLOCK_Wedge*>(Add(kWedgeBlock));
+  wedge->SetThickness(100, kMgPerCm2);
+  EXPECT_STREQ(wedge->ShapeName(), "Homogeneous");
+  EXPECT_DOUBLE_EQ(wedge->ThicknessAt(7), 100);
+  wedge->SetShape(kWedgeShape);
+  EXPECT_DOUBLE_EQ(wedge->ThicknessAt(5), 100);  // slope 0: uniform
+  wedge->SetWedgeAngle(10);
+  EXPECT_GT(wedge->ThicknessAt(5), 100);
+  EXPECT_LT(wedge->ThicknessAt(-5), 100);
+  const double perMm = wedge->GetDensity() * 100;  // mg/cm2 per mm
+  EXPECT_NEAR(wedge->ThicknessAt(5) - 100, std::tan(0.01) * 5 * perMm, 1e-9);
+  wedge->direction = 1;  // a plain wedge is not mirrored
+  EXPECT_GT(wedge->ThicknessAt(5), 100);
+  wedge->plane = 1;  // y used when given, x otherwise
+  EXPECT_DOUBLE_EQ(wedge->ThicknessAt(5, -5), wedge->ThicknessAt(-5));
+
+  wedge->SetShape(kCurvedShape);  // no profile loaded: as homogeneous
+  EXPECT_DOUBLE_EQ(wedge->ThicknessAt(3), 100);
+  EXPECT_EQ(wedge->SlopeAngle(), 0);
+}
+
+TEST_F(WedgeTest, CurvedProfileFollowsTheThickness) {
+  auto* wedge = static_cast<BLOCK_Wedge*>(Add(kWedgeBlock));
+  auto profile = std::make_unique<CurvedProfile>();
+  profile->CreateTables(20, 10, 20);
+  for (int i = 0; i <= 20; ++i) profile->Tangents()->PutValue(i, 0.05 * profile->Tangents()->GetX(i));
+  profile->ScaleToThickness(100);
+  wedge->SetCurvedProfile(std::move(profile));
+  wedge->SetShape(kCurvedShape);
+  wedge->SetThickness(250, kMicronEffective);
+  EXPECT_NEAR(wedge->GetCurvedProfile()->ThicknessAt(0), 250, 1e-9);  // micron at x = 0
+  EXPECT_NEAR(wedge->ThicknessAt(0), wedge->MaterialThickness(), 1e-9);
+  EXPECT_GT(wedge->ThicknessAt(8), wedge->ThicknessAt(0));
+  wedge->direction = 1;  // mirrored
+  EXPECT_NEAR(wedge->ThicknessAt(8), wedge->ThicknessAt(-8) , 1e-9);
+}
+
+TEST_F(WedgeTest, SlopeLimitsFromTheSlits) {
+  auto* wedge = static_cast<BLOCK_Wedge*>(Add(kWedgeBlock));
+  wedge->SetThickness(1000, kMicronEffective);
+  BLOCK_Wedge_Dlg dialog(wedge);
+  dialog.ComputeSlitLimits();
+  EXPECT_DOUBLE_EQ(dialog.slitLower, -1000);
+  EXPECT_NEAR(dialog.slopeUpper, std::atan(0.9 * 1000 * 0.001 / 1000) * 1000, 1e-12);
+  EXPECT_NEAR(dialog.slopeLower, -dialog.slopeUpper, 1e-12);
+  wedge->SetProfileFileName("a.prof\nrest");
+  EXPECT_EQ(wedge->GetProfileFileName(), "a.prof");
+}
+
+}  // namespace
+}  // namespace zefa
