@@ -11,6 +11,7 @@
 #include "platform/system/file_text.h"
 #include "settings/program_paths.h"
 #include "settings/databases.h"
+#include "settings/isomer_list.h"
 
 namespace zefa {
 
@@ -127,6 +128,13 @@ int CountIsomerRecords(const Celement& nucleus) {
   int level = 1;
   const int count = FindIsomerRecords(nucleus, level);
   return std::max(count, 0);
+}
+
+int FindListedIsomer(const Celement& nucleus) {
+  const int code = nucleus.GetZNCode();
+  for (int i = 0; i < gIsomerCount; ++i)
+    if (gIsomerList[i].code == code) return i;
+  return -1;
 }
 
 }  // namespace zefa

@@ -86,5 +86,7 @@ int GetRateState(const Celement& nucleus);
 bool IsInNuclideDatabase(const Celement& nucleus);
 // -1 isomer database not open, -2 outside the tables, else the number of isomer records.
 int CountIsomerRecords(const Celement& nucleus);
+// Index of the nucleus (Z x 1000 + N) in the installation's isomer list, -1 when absent.
+int FindListedIsomer(const Celement& nucleus);
 
 }  // namespace zefa

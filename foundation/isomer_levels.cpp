@@ -15,7 +15,7 @@
 #include "foundation/number_text.h"
 #include "numerics/distribution.h"
 #include "settings/databases.h"
-#include "tools/nucleardata/gamma_detector.h"
+#include "tools/nucleardata/gamma_detection.h"
 
 namespace zefa {
 
@@ -98,7 +98,7 @@ double ReferenceGammaLevel() {
   const double gate = gGammaDetection.gate * kMicrosecond;
   distribution spectrum(0, kSpectrumTop, kSpectrumIntervals);
   for (int i = 0; i <= kSpectrumIntervals; ++i)
-    spectrum.SetValue(i, gResultRateSum * gGammaDetection.GammaPerFragment * (1 / kSpectrumTop) * gate *
+    spectrum.SetValue(i, gResultRateSum * gGammaDetection.gammasPerFragment * (1 / kSpectrumTop) * gate *
                              gGammaDetection.Efficiency(spectrum.GetX(i)));
   return spectrum.IntegralSimpson() / gResultRateSum;
 }

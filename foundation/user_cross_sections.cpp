@@ -12,8 +12,6 @@
 
 namespace zefa {
 
-CSfile* gUserCrossSections = nullptr;
-
 namespace {
 
 constexpr int kWithExcitationInterval = 2;

@@ -135,6 +135,6 @@ class CSfile {
 };
 
 // The program's store of user cross sections; created at start-up.
-extern CSfile* gUserCrossSections;
+inline CSfile* gUserCrossSections = nullptr;
 
 }  // namespace zefa

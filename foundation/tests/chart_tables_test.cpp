@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "foundation/nucleus.h"
+#include "settings/isomer_list.h"
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
 
@@ -54,6 +55,18 @@ TEST_F(ChartTables, StateReadersAndSetters) {
   EXPECT_EQ(GetDiscoveryState(iron), 1);
   EXPECT_STREQ(gNuclideStateText[kStateStable], "Stable");
   EXPECT_EQ(CountIsomerRecords(iron), -1);
+}
+
+TEST_F(ChartTables, ListedIsomersByNucleusCode) {
+  gIsomerList[0].code = 50082;
+  gIsomerList[1].code = 72106;
+  gIsomerCount = 2;
+  EXPECT_EQ(FindListedIsomer(Celement(72, 106, 72, true)), 1);
+  EXPECT_EQ(FindListedIsomer(Celement(50, 82, 50, true)), 0);
+  EXPECT_EQ(FindListedIsomer(Celement(82, 126, 82, true)), -1);
+  gIsomerCount = 0;
+  EXPECT_EQ(FindListedIsomer(Celement(72, 106, 72, true)), -1);
+  gIsomerList = {};
 }
 
 TEST_F(ChartTables, RateTableMarksUnknownNucleiMadeInTheTime) {

@@ -12,7 +12,7 @@
 #include "foundation/nuclide_database.h"
 #include "foundation/tests/database_fixture.h"
 #include "settings/databases.h"
-#include "tools/nucleardata/gamma_detector.h"
+#include "tools/nucleardata/gamma_detection.h"
 
 namespace zefa {
 namespace {
@@ -128,10 +128,10 @@ TEST_F(IsomerLevels, RegistrationOncePerNucleus) {
 TEST_F(IsomerLevels, ReferenceLevelIsTheMeanEfficiencyOverTheGate) {
   EXPECT_EQ(ReferenceGammaLevel(), 0);
   gResultRateSum = 1e5;
-  gGammaDetection.UseEnergy = 0;
+  gGammaDetection.useEnergy = 0;
   EXPECT_NEAR(ReferenceGammaLevel(), 1 * 20e-6 * 100, 1e-12);
-  gGammaDetection.UseEnergy = 1;
-  gGammaDetection.GammaPerFragment = 2;
+  gGammaDetection.useEnergy = 1;
+  gGammaDetection.gammasPerFragment = 2;
   const double level = ReferenceGammaLevel();
   EXPECT_GT(level, 0);
   EXPECT_LT(level, 2 * 20e-6 * gGammaDetection.Efficiency(100));

@@ -1,4 +1,4 @@
-#include "tools/nucleardata/gamma_detector.h"
+#include "tools/nucleardata/gamma_detection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,37 +26,37 @@ double SolidAngleToHalfAngle(double millisteradian) {
 double s_GammaDetector::SolveGeometry() {
   area = std::max(area, kSmallest);
   distance = std::max(distance, kSmallest);
-  geom_eff = std::min(std::max(geom_eff, kSmallest), kLargestEfficiency);
-  switch (mode) {
+  geometricEfficiency = std::min(std::max(geometricEfficiency, kSmallest), kLargestEfficiency);
+  switch (geometricMode) {
     case 0: {
-      const double r = std::tan(SolidAngleToHalfAngle(geom_eff * kFourPiPerHundred * 1000)) * distance;
+      const double r = std::tan(SolidAngleToHalfAngle(geometricEfficiency * kFourPiPerHundred * 1000)) * distance;
       return area = kPi * r * r;
     }
     case 1: {
-      const double theta = SolidAngleToHalfAngle(geom_eff * kFourPiPerHundred * 1000);
+      const double theta = SolidAngleToHalfAngle(geometricEfficiency * kFourPiPerHundred * 1000);
       return distance = std::sqrt(area * kOneOverPi) / std::max(std::tan(theta), kSmallest);
     }
     case 2: {
       const double theta = std::atan(std::sqrt(area * kOneOverPi) / distance);
       const double millisteradian = (1 - std::cos(theta)) * kTwoPi * 1000;
-      return geom_eff = millisteradian * 0.001 * kHundredPerFourPi;
+      return geometricEfficiency = millisteradian * 0.001 * kHundredPerFourPi;
     }
     default:
-      return geom_eff;
+      return geometricEfficiency;
   }
 }
 
-double s_GammaDetector::GeometricEfficiency() { return mode == 2 ? SolveGeometry() : geom_eff; }
+double s_GammaDetector::GeometricEfficiency() { return geometricMode == 2 ? SolveGeometry() : geometricEfficiency; }
 
 double s_GammaDetector::EnergyEfficiency(double x) const {
   if (x < threshold) return 0;
-  return 100 * coef[0] * std::exp(-coef[1] * std::log(x - coef[2] + coef[3] * std::exp(-coef[4] * x)));
+  return 100 * efficiencyCoefficients[0] * std::exp(-efficiencyCoefficients[1] * std::log(x - efficiencyCoefficients[2] + efficiencyCoefficients[3] * std::exp(-efficiencyCoefficients[4] * x)));
 }
 
 double s_GammaDetector::Efficiency(double energy) {
   double efficiency = 100;
-  if (UseGeom) efficiency *= 0.01 * GeometricEfficiency();
-  if (UseEnergy) efficiency *= 0.01 * EnergyEfficiency(energy);
+  if (useGeometry) efficiency *= 0.01 * GeometricEfficiency();
+  if (useEnergy) efficiency *= 0.01 * EnergyEfficiency(energy);
   return efficiency;
 }
 
