@@ -1,7 +1,6 @@
 #include "engine/transport_services.h"
 
 #include "beamline/beam_line.h"
-#include "foundation/compound.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"
@@ -19,10 +18,6 @@ std::unique_ptr<TransportServices>& Installed() {
 }
 
 }  // namespace
-
-double InterimTransportServices::ResidualEnergy(const Celement&, double energy, const Compound&, double) {
-  return energy;
-}
 
 double InterimTransportServices::ChargeStateMeanAndWidth(const Celement& nucleus, double, const Compound&,
                                                          double& width, int) {
@@ -46,14 +41,6 @@ std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<Tran
   if (!services) services = std::make_unique<InterimTransportServices>();
   Installed().swap(services);
   return services;
-}
-
-double ResidualEnergy(const Celement& ion, double energy, const Compound& material, double thickness) {
-  return Transport().ResidualEnergy(ion, energy, material, thickness);
-}
-
-double ResidualEnergyInCompound(const Celement& ion, double energy, const Compound& material) {
-  return ResidualEnergy(ion, energy, material, material.GetEffectiveMassThickness());
 }
 
 double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material, double& width,

@@ -1,8 +1,9 @@
 #pragma once
-// The energy-loss, charge-state and transport services of the transmission engine
-// that the block model calls. They are reached through one installed service
-// object: until the engine's own services exist the interim services stand in
-// (InterimTransportServices), and tests install deterministic fakes.
+// The charge-state and transport services of the transmission engine that the
+// block model calls. They are reached through one installed service object: until
+// the engine's own services exist the interim services stand in
+// (InterimTransportServices), and tests install deterministic fakes. Energy losses
+// come from the range tables (engine/residual_energy.h).
 //
 // Units: energies per nucleon in MeV/u, thicknesses in mg/cm2, momenta in MeV/c.
 
@@ -19,10 +20,6 @@ class Creglage;
 class TransportServices {
  public:
   virtual ~TransportServices() = default;
-  // Energy behind a layer of the material; 0 when the ion stops; unchanged for
-  // thickness 0; a negative thickness gives the energy in front of the layer.
-  virtual double ResidualEnergy(const Celement& ion, double energy, const Compound& material,
-                                double thickness) = 0;
   // Mean charge of the nucleus after the material at the energy, and the width of
   // its charge-state distribution; 0 and width 0 when the mean is not positive.
   virtual double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material,
@@ -35,12 +32,10 @@ class TransportServices {
   virtual double TransmitNucleus(Ccalc& nucleus, int flags) = 0;
 };
 
-// The interim services: no energy loss (the energy is unchanged by every layer),
-// fully stripped ions, the setting nucleus flying with the beam's energy per
+// The interim services: fully stripped ions, the setting nucleus flying with the beam's energy per
 // nucleon, full transmission. The engine's energy loss and transport replace them.
 class InterimTransportServices : public TransportServices {
  public:
-  double ResidualEnergy(const Celement& ion, double energy, const Compound& material, double thickness) override;
   double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material,
                                  double& width, int option) override;
   double SettingNucleusMomentum() override;
@@ -52,9 +47,6 @@ TransportServices& Transport();
 // Installs services and returns the ones they replace; null installs the interim ones.
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services);
 
-double ResidualEnergy(const Celement& ion, double energy, const Compound& material, double thickness);
-// Through the compound's own effective mass thickness.
-double ResidualEnergyInCompound(const Celement& ion, double energy, const Compound& material);
 double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material, double& width,
                                int option);
 double SettingNucleusMomentum();
