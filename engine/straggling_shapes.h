@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "numerics/distribution2p.h"
+#include "numerics/random_sampler.h"
 
 namespace zefa {
 

@@ -33,6 +33,10 @@ inline constexpr double kHbarC = 197.327053;                // MeV fm
 inline constexpr double kHbarSquaredOver2u = 20.9;          // MeV fm^2, hbar^2 / (2 u)
 inline constexpr double kFineStructure = 0.007297352521;
 inline constexpr double kInverseHbarC = 0.0050677288531745315;  // 1 / (MeV fm)
+inline constexpr double kHbarMeVs = 6.58211889e-22;             // MeV s
+inline constexpr double kInverseTwoPi = 0.15915494309189535;
+// Frequency of 1 MeV in units of 10^21 per second (dissipation of fission)
+inline constexpr double kMeVFrequency21 = 1.5192700020954757;
 
 // Light and time
 inline constexpr double kSpeedOfLight = 299.792458;                   // mm/ns = m/us
