@@ -7,9 +7,11 @@
 #include "foundation/nucleus.h"
 #include "foundation/nuclide_database.h"
 #include "foundation/paths.h"
+#include "foundation/user_cross_sections.h"
 #include "platform/system/file_text.h"
 #include "settings/program_paths.h"
 #include "settings/databases.h"
+#include "settings/isomer_list.h"
 
 namespace zefa {
 
@@ -88,6 +90,24 @@ int ReadChartTableFile(const std::string& path) { return ReadChartTable(gRateSta
 bool WriteNuclideStateTable() { return WriteChartTable(gNuclideStateTable, NuclideStateTablePath()); }
 bool WriteDiscoveryTable() { return WriteChartTable(gDiscoveryTable, DiscoveryTablePath()); }
 
+std::string FacilityRateFilePath() { return JoinPath(gProgramDir, "bin/rates/KAVO_rate108.cs"); }
+
+int BuildRateStateTable(double days, int divisor) {
+  constexpr double kSecondsPerDay = 24 * 3600;
+  CSfile rates;
+  rates.SetFileName(FacilityRateFilePath(), {}, FileNameSource::kUser);
+  const int read = rates.Read(1);
+  const double seconds = days * kSecondsPerDay / (divisor < 2 ? 1 : divisor);
+  gRateStateTable = gNuclideStateTable;
+  if (read < 1 && read != CSfile::kStoreFull) return read;
+  for (int i = 0; i < rates.Count(); ++i) {
+    const int Z = rates.GetZ(i), N = rates.GetN(i);
+    if (RawState(gNuclideStateTable, Z, N) == kStateUnknown && rates.GetCrossSection(i) * seconds > 1)
+      gRateStateTable[CellOf(Z, N)] = static_cast<char>('0' + kStateProducible);
+  }
+  return read;
+}
+
 void SetNuclideState(const Celement& nucleus, int state) { SetState(gNuclideStateTable, nucleus, state); }
 void SetDiscoveryState(const Celement& nucleus, int state) { SetState(gDiscoveryTable, nucleus, state); }
 
@@ -108,6 +128,13 @@ int CountIsomerRecords(const Celement& nucleus) {
   int level = 1;
   const int count = FindIsomerRecords(nucleus, level);
   return std::max(count, 0);
+}
+
+int FindListedIsomer(const Celement& nucleus) {
+  const int code = nucleus.GetZNCode();
+  for (int i = 0; i < gIsomerCount; ++i)
+    if (gIsomerList[i].code == code) return i;
+  return -1;
 }
 
 }  // namespace zefa

@@ -60,6 +60,16 @@ int ReadChartTableFile(const std::string& path);
 bool WriteNuclideStateTable();
 bool WriteDiscoveryTable();
 
+// The facility rate file: a user cross-section file whose values are rates
+// (nuclei per second), "bin/rates/KAVO_rate108.cs" in the program directory.
+std::string FacilityRateFilePath();
+// Copies the nuclide states into the rate table and marks (state 19) every
+// unknown nucleus of which the facility's rates make more than one in the
+// time (days) divided by the divisor (taken as 1 below 2). Returns the result
+// of reading the rate file (CSfile::Read); the states are copied even when
+// the file cannot be read.
+int BuildRateStateTable(double days, int divisor);
+
 void SetNuclideState(const Celement& nucleus, int state);
 void SetDiscoveryState(const Celement& nucleus, int state);
 // 0 outside Z 0..200, N 0..500 or for a table not allocated; -1 for (0, 0);
@@ -76,5 +86,7 @@ int GetRateState(const Celement& nucleus);
 bool IsInNuclideDatabase(const Celement& nucleus);
 // -1 isomer database not open, -2 outside the tables, else the number of isomer records.
 int CountIsomerRecords(const Celement& nucleus);
+// Index of the nucleus (Z x 1000 + N) in the installation's isomer list, -1 when absent.
+int FindListedIsomer(const Celement& nucleus);
 
 }  // namespace zefa

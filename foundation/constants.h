@@ -42,6 +42,8 @@ inline constexpr double kMeVFrequency21 = 1.5192700020954757;
 inline constexpr double kSpeedOfLight = 299.792458;                   // mm/ns = m/us
 inline constexpr double kInverseSpeedOfLightNsPerM = 3.335640951981521;
 inline constexpr double kSecondsPerYear = 3.154e7;
+// ln 2 as the decay constants of isomers and delay-block survival take it.
+inline constexpr double kLn2Rounded = 0.693;
 
 // Charge
 inline constexpr double kElementaryChargeC = 1.6021766208e-19;

@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "deexcitation/fission_barrier.h"
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
 #include "foundation/constants.h"
 #include "foundation/half_lives.h"
 #include "foundation/mass_table.h"
@@ -383,6 +385,81 @@ double PairingGap(const Celement& nucleus, int separation, bool byN) {
 
 double NeutronPairingGap(const Celement& nucleus) { return PairingGap(nucleus, kSn, true); }
 double ProtonPairingGap(const Celement& nucleus) { return PairingGap(nucleus, kSp, false); }
+
+namespace {
+
+// A mass excess (working table) with its error.
+struct Excess {
+  double value;
+  double error;
+};
+
+Excess WorkingExcess(int Z, int N) {
+  if (!InRange(Z, N)) return {kAbsentValue, kAbsentValue};
+  Excess e{0, 0};
+  e.value = MassExcess(Z + N, Z, &e.error, kWorkingTableCode);
+  return e;
+}
+
+// The fragment's pairing gaps that were asked for and are known.
+double AskedPairingGaps(const Celement& fragment, bool neutronPairing, bool protonPairing) {
+  double gaps = 0;
+  for (const auto& [asked, gap] : {std::pair{neutronPairing, &NeutronPairingGap}, std::pair{protonPairing, &ProtonPairingGap}}) {
+    if (!asked) continue;
+    const double value = gap(fragment);
+    if (Known(value)) gaps += value;
+  }
+  return gaps;
+}
+
+}  // namespace
+
+double ReactionQValue(const Celement& fragment, double* error, bool withTarget, bool neutronPairing,
+                      bool protonPairing) {
+  double ignored;
+  if (!error) error = &ignored;
+  *error = kAbsentValue;
+  if (!gProjectile || (withTarget && !gTargetBlock)) return kAbsentValue;
+  const int targetZ = withTarget ? gTargetBlock->Material().GetComponentZ(0) : 0;
+  const int targetN = withTarget ? gTargetBlock->Material().GetComponentN(0) : 0;
+  const int residueZ = gProjectile->GetZ() + targetZ - fragment.GetZ();
+  const int residueN = gProjectile->GetN() + targetN - fragment.GetN();
+  if (!InRange(residueZ, residueN)) return kAbsentValue;
+  const Excess projectile = WorkingExcess(gProjectile->GetZ(), gProjectile->GetN());
+  const Excess target = withTarget ? WorkingExcess(targetZ, targetN) : Excess{0, 0};
+  const Excess product = WorkingExcess(fragment.GetZ(), fragment.GetN());
+  const Excess residue = WorkingExcess(residueZ, residueN);
+  for (const Excess& e : {projectile, target, product, residue})
+    if (!Known(e.value)) return kAbsentValue;
+  *error = CombineErrors({{projectile.error, 1}, {target.error, 1}, {product.error, 1}, {residue.error, 1}});
+  return projectile.value + target.value - product.value - residue.value -
+         AskedPairingGaps(fragment, neutronPairing, protonPairing);
+}
+
+double FragmentQValue(const Celement& fragment) {
+  if (!gProjectile) return kAbsentValue;
+  if (fragment.GetZ() >= gProjectile->GetZ() && fragment.GetN() >= gProjectile->GetN()) {
+    const double q = ReactionQValue(fragment, nullptr, true, false, false);
+    return Known(q) ? -q : kAbsentValue;
+  }
+  const Excess projectile = WorkingExcess(gProjectile->GetZ(), gProjectile->GetN());
+  const Excess product = WorkingExcess(fragment.GetZ(), fragment.GetN());
+  if (!Known(projectile.value) || !Known(product.value)) return kAbsentValue;
+  return product.value - projectile.value;
+}
+
+double ProjectileFragmentMassDifference(const Celement& fragment, double* error, bool neutronPairing,
+                                        bool protonPairing) {
+  double ignored;
+  if (!error) error = &ignored;
+  *error = kAbsentValue;
+  if (!gProjectile) return kAbsentValue;
+  const Excess projectile = WorkingExcess(gProjectile->GetZ(), gProjectile->GetN());
+  const Excess product = WorkingExcess(fragment.GetZ(), fragment.GetN());
+  if (!Known(projectile.value) || !Known(product.value)) return kAbsentValue;
+  *error = CombineErrors({{projectile.error, 1}, {product.error, 1}});
+  return projectile.value - product.value - AskedPairingGaps(fragment, neutronPairing, protonPairing);
+}
 
 double DripLineBindingDifference(const Celement& nucleus, double* error, int mode) {
   double ignored;

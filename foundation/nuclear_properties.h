@@ -84,6 +84,20 @@ bool IsUnbound(const Celement& nucleus, int* code = nullptr);
 double EmissionCoulombBarrier(const Celement& nucleus, int kind);
 double NeutronPairingGap(const Celement& nucleus);
 double ProtonPairingGap(const Celement& nucleus);
+// Q value (MeV) of projectile (+ target, component 0 of the target block's
+// material) -> fragment + residue, less the fragment's neutron and proton
+// pairing gaps when asked (and known); -777 when a mass is unknown or the
+// residue lies outside Z 0..200, N 0..500. The error goes to *error.
+double ReactionQValue(const Celement& fragment, double* error, bool withTarget, bool neutronPairing,
+                      bool protonPairing);
+// Energy balance of making the fragment: -ReactionQValue with the target when
+// the fragment has at least the projectile's Z and N, else ME(fragment) -
+// ME(projectile); -777 when unknown.
+double FragmentQValue(const Celement& fragment);
+// ME(projectile) - ME(fragment), less the fragment's pairing gaps when asked
+// (and known); -777 when a mass is unknown.
+double ProjectileFragmentMassDifference(const Celement& fragment, double* error, bool neutronPairing,
+                                        bool protonPairing);
 // Binding energy at the drip line of the element minus that of the nucleus
 // (mode 0) or of the nucleus less one neutron (modes 1, 2).
 double DripLineBindingDifference(const Celement& nucleus, double* error, int mode);

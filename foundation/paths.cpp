@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <utility>
+
+#include "settings/program_paths.h"
 
 namespace zefa {
 
@@ -70,6 +73,25 @@ std::string GetExtension(std::string_view path) {
   const std::string_view extension = dot == std::string_view::npos ? path : path.substr(dot + 1);
   if (extension.size() > kMaxExtensionLength) return {};
   return std::string(extension);
+}
+
+std::string PathInsideFolder(std::string_view name, std::string_view folder) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::path(std::string(folder)).lexically_normal();
+  const std::string native = NativeSeparators(std::string(name));
+  const fs::path candidate =
+      (IsAbsolutePath(native) ? fs::path(native) : base / fs::path(native)).lexically_normal();
+  const fs::path inside = candidate.lexically_relative(base);
+  if (!inside.empty() && *inside.begin() != ".." && inside != ".") return (base / inside).string();
+  const fs::path fileName = fs::path(native).filename();
+  if (fileName.empty() || fileName == "." || fileName == "..") return {};
+  return (base / fileName).string();
+}
+
+void StoreLastDirectory(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return;
+  gLastDirectory = slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
 }
 
 }  // namespace zefa

@@ -46,4 +46,15 @@ std::string DirectoryPart(std::string_view path);
 inline constexpr std::size_t kMaxExtensionLength = 29;
 std::string GetExtension(std::string_view path);
 
+// The path of a file that a document names, kept inside the folder: a
+// relative name is put in the folder with "." and ".." resolved; an absolute
+// name inside the folder stays; any other name (absolute elsewhere, or one
+// whose ".." would climb out) is taken as its file name in the folder.
+// Empty when the name holds no usable file name.
+std::string PathInsideFolder(std::string_view name, std::string_view folder);
+
+// Copies the text before the path's last '/' into the path table's last
+// used directory (gLastDirectory); a path without '/' leaves it unchanged.
+void StoreLastDirectory(std::string_view path);
+
 }  // namespace zefa

@@ -40,6 +40,7 @@ enum PathEntry : int {
   kMoterTraceFilePath = 24,
   kExternalMassFilePath = 25,
   kInitialFissileFilePath = 26,
+  kLastDirectoryPath = 27,
   kErrorMeanFilePath = 29,
   kMechanismFilePath = 30,
   kPrintoutFilePath = 31,
@@ -84,6 +85,8 @@ inline std::string& gCustomShapeFile = gPaths[kCustomShapeFilePath];
 inline std::string& gHelpFile = gPaths[kHelpFilePath];
 inline std::string& gSecondHelpFile = gPaths[kSecondHelpFilePath];
 inline std::string& gIonizationFile = gPaths[kIonizationFilePath];
+// The folder of the file last opened or saved through a file dialog.
+inline std::string& gLastDirectory = gPaths[kLastDirectoryPath];
 inline std::string& gPrintoutFolder = gPaths[kPrintoutFolderPath];
 inline std::string& gDegraderFolder = gPaths[kDegraderFolderPath];
 inline std::string& gCalibrationFolder = gPaths[kCalibrationFolderPath];

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "foundation/nucleus.h"
+#include "settings/isomer_list.h"
+#include "settings/program_paths.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -51,6 +55,42 @@ TEST_F(ChartTables, StateReadersAndSetters) {
   EXPECT_EQ(GetDiscoveryState(iron), 1);
   EXPECT_STREQ(gNuclideStateText[kStateStable], "Stable");
   EXPECT_EQ(CountIsomerRecords(iron), -1);
+}
+
+TEST_F(ChartTables, ListedIsomersByNucleusCode) {
+  gIsomerList[0].code = 50082;
+  gIsomerList[1].code = 72106;
+  gIsomerCount = 2;
+  EXPECT_EQ(FindListedIsomer(Celement(72, 106, 72, true)), 1);
+  EXPECT_EQ(FindListedIsomer(Celement(50, 82, 50, true)), 0);
+  EXPECT_EQ(FindListedIsomer(Celement(82, 126, 82, true)), -1);
+  gIsomerCount = 0;
+  EXPECT_EQ(FindListedIsomer(Celement(72, 106, 72, true)), -1);
+  gIsomerList = {};
+}
+
+TEST_F(ChartTables, RateTableMarksUnknownNucleiMadeInTheTime) {
+  gProgramDir = folder_.Path();
+  const Celement known(50, 90, 50, true), often(50, 91, 50, true), seldom(50, 92, 50, true);
+  SetNuclideState(known, 3);
+  SetNuclideState(often, kStateUnknown);
+  SetNuclideState(seldom, kStateUnknown);
+  EXPECT_EQ(BuildRateStateTable(1, 0), -2);
+  EXPECT_EQ(GetRateState(often), kStateUnknown);
+  EXPECT_EQ(GetRateState(known), 3);
+
+  std::filesystem::create_directories(folder_ / "bin/rates");
+  folder_.Write("bin/rates/KAVO_rate108.cs", "! rates\n50 90 1\n50 91 2e-5\n50 92 1e-5\n");
+  EXPECT_EQ(BuildRateStateTable(1, 0), 1);  // 86400 s: 1.728 and 0.864 nuclei
+  EXPECT_EQ(GetRateState(often), kStateProducible);
+  EXPECT_EQ(GetRateState(seldom), kStateUnknown);
+  EXPECT_EQ(GetRateState(known), 3);
+  EXPECT_EQ(GetNuclideState(often), kStateUnknown);
+  EXPECT_EQ(BuildRateStateTable(2, 2), 1);  // the divisor divides the time
+  EXPECT_EQ(GetRateState(seldom), kStateUnknown);
+  EXPECT_EQ(BuildRateStateTable(3, 1), 1);
+  EXPECT_EQ(GetRateState(seldom), kStateProducible);
+  gProgramDir.clear();
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
 #include "foundation/constants.h"
+#include "foundation/projectile.h"
 #include "foundation/mass_model.h"
 #include "foundation/nucleus.h"
 #include "foundation/tests/mass_model_fixture.h"
@@ -74,6 +77,46 @@ TEST_F(NuclearProperties, PairingGapsAreNeverNegative) {
   }
   EXPECT_EQ(EmissionCoulombBarrier(Nucleus(1, 1), 1), 0);
   EXPECT_GT(EmissionCoulombBarrier(Nucleus(50, 50), 4), 10);
+}
+
+// The mass model with a projectile and a beryllium target block.
+class ReactionQValues : public testing::MassModelTest {
+ protected:
+  void SetUp() override {
+    MassModelTest::SetUp();
+    gProjectile = &projectile_;
+    gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
+  }
+  void TearDown() override {
+    while (gLastBlock) delete gLastBlock;
+    gTargetBlock = nullptr;
+    gProjectile = nullptr;
+    MassModelTest::TearDown();
+  }
+  static double Me(int Z, int N) { return MassExcess(Z + N, Z, nullptr); }
+  Cproj projectile_{20, 28, 20, 140, 1, 0};
+};
+
+TEST_F(ReactionQValues, BalanceOfProjectileTargetFragmentAndResidue) {
+  ASSERT_EQ(gTargetBlock->Material().GetComponentN(0), 5);
+  const Celement argon = Nucleus(18, 28);
+  double error = 0;
+  const double q = ReactionQValue(argon, &error, true, false, false);
+  EXPECT_NEAR(q, Me(20, 28) + Me(4, 5) - Me(18, 28) - Me(6, 5), 1e-9);
+  EXPECT_NEAR(ReactionQValue(argon, nullptr, false, false, false), Me(20, 28) - Me(18, 28) - Me(2, 0), 1e-9);
+  const double gaps = NeutronPairingGap(argon) + ProtonPairingGap(argon);
+  EXPECT_GT(gaps, 0);
+  EXPECT_NEAR(ReactionQValue(argon, nullptr, true, true, true), q - gaps, 1e-9);
+  EXPECT_EQ(ReactionQValue(Nucleus(30, 28), &error, true, false, false), kAbsentValue);
+  EXPECT_EQ(error, kAbsentValue);
+
+  EXPECT_NEAR(FragmentQValue(argon), Me(18, 28) - Me(20, 28), 1e-9);
+  const Celement heavier = Nucleus(20, 30);
+  EXPECT_NEAR(FragmentQValue(heavier), -ReactionQValue(heavier, nullptr, true, false, false), 1e-9);
+  EXPECT_NEAR(ProjectileFragmentMassDifference(argon, &error, true, false),
+              Me(20, 28) - Me(18, 28) - NeutronPairingGap(argon), 1e-9);
+  gProjectile = nullptr;
+  EXPECT_EQ(FragmentQValue(argon), kAbsentValue);
 }
 
 }  // namespace

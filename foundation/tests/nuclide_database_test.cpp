@@ -8,44 +8,14 @@
 #include "foundation/constants.h"
 #include "foundation/half_lives.h"
 #include "foundation/nucleus.h"
-#include "platform/dbase/dbf_table.h"
+#include "foundation/tests/database_fixture.h"
 #include "settings/databases.h"
-#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
 
-using Records = std::vector<std::pair<int, std::vector<std::string>>>;
-
-// A table file of a key field and text fields, opened as one of the program's databases.
-class OpenedTable {
- public:
-  OpenedTable(DBF*& global, int fieldCount, int keyWidth, const Records& records) : global_(global) {
-    std::vector<DbfField> fields = {{"KEY", kDbfNumeric, keyWidth, 0}};
-    for (int f = 2; f <= fieldCount; ++f) fields.push_back({"F" + std::to_string(f), kDbfCharacter, 16, 0});
-    DbfTable table;
-    table.Create(fields);
-    for (const auto& [key, texts] : records) {
-      std::vector<std::string> row = {std::to_string(key)};
-      row.insert(row.end(), texts.begin(), texts.end());
-      table.AddRecord(row);
-    }
-    dbf_.path = folder_ / "table.dbf";
-    table.Save(dbf_.path);
-    d_open(dbf_);
-    global_ = &dbf_;
-  }
-  ~OpenedTable() {
-    global_ = nullptr;
-    d_close(dbf_);
-  }
-  DBF& Dbf() { return dbf_; }
-
- private:
-  DBF*& global_;
-  testing::TempFolder folder_;
-  DBF dbf_;
-};
+using testing::OpenedTable;
+using testing::Records;
 
 // A nuclide table: one record per key, its fields from field 2 as given.
 class NuclideTable : public OpenedTable {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/program_paths.h"
+
 namespace zefa {
 namespace {
 
@@ -110,6 +112,39 @@ TEST(JoinPath, OneSeparatorBetween) {
   EXPECT_EQ(JoinPath("/w", "bin"), "/w/bin");
   EXPECT_EQ(JoinPath("/w/", "bin"), "/w/bin");
   EXPECT_EQ(JoinPath("", "bin"), "bin");
+}
+
+TEST(PathInsideFolder, NamesFromDocumentsStayInTheFolder) {
+  const struct {
+    const char* name;
+    const char* result;
+  } cases[] = {
+      {"a.cs", "/w/CS/a.cs"},
+      {"sub/b.cs", "/w/CS/sub/b.cs"},
+      {"sub\\..\\c.cs", "/w/CS/c.cs"},
+      {"/w/CS/sub/d.cs", "/w/CS/sub/d.cs"},
+      {"../../etc/passwd", "/w/CS/passwd"},
+      {"sub/../../x.cs", "/w/CS/x.cs"},
+      {"/etc/passwd", "/w/CS/passwd"},
+      {"C:\\data\\e.cs", "/w/CS/e.cs"},
+      {"/w/CSX/f.cs", "/w/CS/f.cs"},
+      {"..", ""},
+      {"", ""},
+      {"/", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PathInsideFolder(c.name, "/w/CS"), c.result) << c.name;
+  EXPECT_EQ(PathInsideFolder("a.cs", "/w/CS/"), "/w/CS/a.cs");
+}
+
+TEST(StoreLastDirectory, KeepsTheFolderOfThePath) {
+  gLastDirectory = "/old";
+  StoreLastDirectory("name.zpp");
+  EXPECT_EQ(gLastDirectory, "/old");
+  StoreLastDirectory("/home/u/files/run.zpp");
+  EXPECT_EQ(gLastDirectory, "/home/u/files");
+  StoreLastDirectory("/run.zpp");
+  EXPECT_EQ(gLastDirectory, "/");
+  gLastDirectory.clear();
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ class UserChannel {
   virtual ~UserChannel() = default;
   virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
   virtual void SetStatusText(const std::string& text) = 0;
-  // True when the next pending input is an Escape key-down.
+  // True when the next pending input is an Escape key-down, which it takes.
+  // Answers at once: never waits for input and leaves any other input pending.
   virtual bool EscapePressed() = 0;
   // Plays a wave file; silent where there is no audio.
   virtual void PlaySound(const std::string& path) = 0;

@@ -1,0 +1,11 @@
+#pragma once
+// The interruption poll of long calculations. It asks the user channel,
+// which answers at once: it never waits for input and never takes input that
+// is not an Escape key-down. It does not touch gAbortCalculation.
+
+namespace zefa {
+
+// True when the user pressed Escape (then "break.wav" plays).
+bool EscapePressed();
+
+}  // namespace zefa
