@@ -24,12 +24,6 @@ double InterimTransportServices::ResidualEnergy(const Celement&, double energy, 
   return energy;
 }
 
-double InterimTransportServices::ChargeStateMeanAndWidth(const Celement& nucleus, double, const Compound&,
-                                                         double& width, int) {
-  width = 0;
-  return nucleus.GetZ() > 0 ? nucleus.GetZ() : 0;
-}
-
 double InterimTransportServices::SettingNucleusMomentum() {
   if (!gSettingNucleus || !gProjectile) return kSettingCalculationFailed;
   return NucleusMomentumFromEnergy(*gSettingNucleus, gProjectile->GetEnergy(), 0);
@@ -54,11 +48,6 @@ double ResidualEnergy(const Celement& ion, double energy, const Compound& materi
 
 double ResidualEnergyInCompound(const Celement& ion, double energy, const Compound& material) {
   return ResidualEnergy(ion, energy, material, material.GetEffectiveMassThickness());
-}
-
-double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material, double& width,
-                               int option) {
-  return Transport().ChargeStateMeanAndWidth(nucleus, energy, material, width, option);
 }
 
 double SettingNucleusMomentum() { return Transport().SettingNucleusMomentum(); }

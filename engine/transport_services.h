@@ -1,5 +1,5 @@
 #pragma once
-// The energy-loss, charge-state and transport services of the transmission engine
+// The energy-loss and transport services of the transmission engine
 // that the block model calls. They are reached through one installed service
 // object: until the engine's own services exist the interim services stand in
 // (InterimTransportServices), and tests install deterministic fakes.
@@ -23,10 +23,6 @@ class TransportServices {
   // thickness 0; a negative thickness gives the energy in front of the layer.
   virtual double ResidualEnergy(const Celement& ion, double energy, const Compound& material,
                                 double thickness) = 0;
-  // Mean charge of the nucleus after the material at the energy, and the width of
-  // its charge-state distribution; 0 and width 0 when the mean is not positive.
-  virtual double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material,
-                                         double& width, int option) = 0;
   // Momentum of gSettingNucleus behind the stripper as the production calculation
   // finds it; -780 or values below -776 when that fails.
   virtual double SettingNucleusMomentum() = 0;
@@ -36,13 +32,11 @@ class TransportServices {
 };
 
 // The interim services: no energy loss (the energy is unchanged by every layer),
-// fully stripped ions, the setting nucleus flying with the beam's energy per
+// the setting nucleus flying with the beam's energy per
 // nucleon, full transmission. The engine's energy loss and transport replace them.
 class InterimTransportServices : public TransportServices {
  public:
   double ResidualEnergy(const Celement& ion, double energy, const Compound& material, double thickness) override;
-  double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material,
-                                 double& width, int option) override;
   double SettingNucleusMomentum() override;
   double TransmitNucleus(Ccalc& nucleus, int flags) override;
 };
@@ -55,8 +49,6 @@ std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<Tran
 double ResidualEnergy(const Celement& ion, double energy, const Compound& material, double thickness);
 // Through the compound's own effective mass thickness.
 double ResidualEnergyInCompound(const Celement& ion, double energy, const Compound& material);
-double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material, double& width,
-                               int option);
 double SettingNucleusMomentum();
 double TransmitNucleus(Ccalc& nucleus, int flags);
 
