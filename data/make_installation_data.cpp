@@ -1,7 +1,8 @@
 // Makes the installation's data files from the evaluated tables.
 // Usage: make_installation_data <source folder> <program folder>
 // Writes bin/zefa2016.dbf, bin/isomer.dbf, bin/isomers.txt, bin/table2016.iso,
-// bin/ionization.csv and bin/AME2016.zme, and discovery.iso beside bin.
+// bin/ionization.csv and bin/AME2016.zme, discovery.iso beside bin, and the
+// charge-exchange data charge_data/x1.data .. x103.data.
 
 #include <cstdio>
 #include <filesystem>
@@ -66,5 +67,11 @@ int main(int argc, char** argv) {
   Check(WriteChartTable(MakeDiscoveryTable(nubase), program + "/discovery.iso"), program + "/discovery.iso");
   Check(WriteFileAtomically(bin + "/ionization.csv", MakeIonizationFile(energies)), bin + "/ionization.csv");
   Check(WriteMassExcessTable(ame, bin + "/AME2016.zme"), bin + "/AME2016.zme");
+  const std::string chargeData = program + "/charge_data";
+  std::filesystem::create_directories(chargeData, error);
+  for (int Z = 1; Z <= kChargeExchangeElements; ++Z) {
+    const std::string path = chargeData + "/x" + std::to_string(Z) + ".data";
+    Check(WriteFileAtomically(path, MakeChargeExchangeFile(Z)), path);
+  }
   return failed ? 1 : 0;
 }

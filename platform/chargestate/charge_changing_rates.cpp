@@ -14,9 +14,8 @@ namespace {
 
 // The projectile groups of the model: 1s, 2s2p, 3s3p, 3d.
 constexpr int kProjectileGroups = 4;
-// Capture into the empty shells 4..6, from where the electron cascades down.
+// Capture into the empty shells 4..kLastCaptureShell, from where the electron cascades down.
 constexpr int kFirstOuterShell = 4;
-constexpr int kLastCaptureShell = 6;
 
 struct TargetGroup {
   int electrons;

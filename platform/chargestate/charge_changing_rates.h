@@ -9,13 +9,16 @@
 //    (Stobbe into K, Kramers into L and M, both with the non-relativistic binding of the
 //    screened shell), and non-radiative capture from every occupied
 //    target group (eikonal approximation, target charges from Slater's rules).
-// Capture into higher shells and excited states are left out: fast ions lose them quickly.
+// Capture into the empty shells 4..6 adds an electron as well (it cascades down).
 
 #include <vector>
 
 namespace zefa {
 
 inline constexpr int kMaxBoundElectrons = 28;
+// Highest projectile shell into which capture is counted: a heavy ion's excited electron
+// cascades down faster than it is stripped.
+inline constexpr int kLastCaptureShell = 6;
 
 struct ChargeChangingRates {
   std::vector<double> capture;  // [k]: k -> k + 1 electrons
