@@ -36,6 +36,13 @@ void FillGaussian(ChargeFractions& f, int Z, double q, double s) {
   for (int i = 0; i < n; ++i) f[i] /= sum;
 }
 
+// Below the lowest energy: all at charge 1.
+bool AtRest(ChargeFractions& f, int Z, double energy) {
+  if (energy >= kChargeStateLowestEnergy) return false;
+  SetChargeOne(f, Z);
+  return true;
+}
+
 void SetBare(ChargeFractions& f, int Z) {
   std::fill(f.begin(), f.begin() + ChargeStateCount(Z), 0.0);
   f[0] = 1;
@@ -95,10 +102,7 @@ double WingerWidth(double x, double y, double w) {
 
 double WingerChargeStates(ChargeFractions& f, const Celement& ion, double energy, int targetZ) {
   const int Z = ion.GetZ();
-  if (energy < kChargeStateLowestEnergy) {
-    SetChargeOne(f, Z);
-    return 0;
-  }
+  if (AtRest(f, Z, energy)) return 0;
   const double X = 83.33333333333333 * BetaFromEnergy(energy) / std::pow(Z, 0.45);
   const double x = std::log(X), y = std::log(static_cast<double>(Z)), w = std::log(static_cast<double>(targetZ));
   const double c0 = -0.4662;
@@ -144,10 +148,7 @@ double WingerChargeStates(ChargeFractions& f, const Celement& ion, double energy
 
 double LeonChargeStates(ChargeFractions& f, const Celement& ion, double energy, int targetZ) {
   const int Z = ion.GetZ();
-  if (energy < kChargeStateLowestEnergy) {
-    SetChargeOne(f, Z);
-    return 0;
-  }
+  if (AtRest(f, Z, energy)) return 0;
   const double X = BetaFromEnergy(energy) / std::pow(Z, LeonPower());
   const double r1 = 1 - std::exp(-12.905 + 0.2124 * Z - 0.00122 * Z * Z);
   double r3 = 0.929 + 0.269 * std::exp(-0.16 * targetZ) +
@@ -162,10 +163,7 @@ double LeonChargeStates(ChargeFractions& f, const Celement& ion, double energy, 
 
 double ShimaChargeStates(ChargeFractions& f, const Celement& ion, double energy, int targetZ) {
   const int Z = ion.GetZ();
-  if (energy < kChargeStateLowestEnergy) {
-    SetChargeOne(f, Z);
-    return 0;
-  }
+  if (AtRest(f, Z, energy)) return 0;
   const double velocityCmPerS = BetaFromEnergy(energy) * kSpeedOfLightMs * 100;
   const double X = velocityCmPerS * 2.777777777777778e-09 / std::pow(Z, 0.45);
   const double p = -1.25 * X + 0.32 * X * X - 0.11 * X * X * X;
@@ -181,10 +179,7 @@ double SchiwietzWidthFactor(double x, double Z) { return x > 0 ? std::sqrt((x + 
 
 double SchiwietzChargeStates(ChargeFractions& f, const Celement& ion, double energy, int targetZ, bool solid) {
   const int Z = ion.GetZ();
-  if (energy < kChargeStateLowestEnergy) {
-    SetChargeOne(f, Z);
-    return 0;
-  }
+  if (AtRest(f, Z, energy)) return 0;
   struct Coefficients {
     double a, b, c, d;
   };
