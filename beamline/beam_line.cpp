@@ -53,6 +53,11 @@ void SwapBlocks(BLOCK* a, BLOCK* b) {
   BLOCK::Renumber(b->GetKind());
 }
 
+void ResetBlocks() {
+  BLOCK* target = gTargetBlock;
+  for (BLOCK* b = target ? target : gFirstBlock; b; b = b->Next()) b->Reset();
+}
+
 bool HasFieldElementDownstream(BLOCK* b, bool stopAtCup) { return b && b->NextFieldElement(stopAtCup); }
 
 bool HasOpticalDownstream(BLOCK* b, bool stopAtCup) { return b && b->NextOpticalBlock(stopAtCup); }

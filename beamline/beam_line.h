@@ -19,6 +19,9 @@ extern BLOCK_Stripper* gStripperBlock;
 BLOCK* CreateBlock(int kind, const char* label, BLOCK* after);
 // Exchanges two blocks of the line.
 void SwapBlocks(BLOCK* a, BLOCK* b);
+// The reset operation of the target block and of every block after it, in line
+// order: recreates their distributions with the present point count.
+void ResetBlocks();
 
 bool HasFieldElementDownstream(BLOCK* b, bool stopAtCup);
 bool HasOpticalDownstream(BLOCK* b, bool stopAtCup);

@@ -16,6 +16,7 @@
 #include "beamline/block_plane.h"
 #include "beamline/slit_range.h"
 #include "beamline/transmission_statistics.h"
+#include "foundation/constants.h"
 
 namespace zefa {
 
@@ -141,6 +142,23 @@ class BLOCK {
   // X0, X1, Y0, Y1, P0, P1 and the slopes X and Y per momentum (mm per MeV/c).
   std::array<double, 8>& TargetCorrelations() { return targetCorrelations_; }
 
+  // Monte Carlo ray point at the block exit: x (mm), x' (mrad), y (mm), y'
+  // (mrad); x = -777 when there is none. Inside an optical block the ray is
+  // drawn as a cubic per plane from the exit of the previous enabled block
+  // that is not a Fit block (position and slope) to this block's exit.
+  // For every block of the line: no ray point, cubics not prepared.
+  static void ResetRayPoints();
+  void SetRayPoint(double x, double xSlope, double y, double ySlope);
+  void ResetRayCubics();
+  // 2 already prepared, 1 prepared now; -2 no ray point, -3 the target, -4 the
+  // stripper, -5 a matter block, -6 length not above 0, -8 the previous block
+  // has no ray point, -10 a Fit block.
+  int PrepareRayCubics();
+  // Position (mm) and slope (mrad) of the ray at s (m) inside the block;
+  // -777 outside the block or without cubics.
+  double RayPositionAt(double s, int plane);
+  double RaySlopeAt(double s, int plane);
+
  protected:
   void SetCategory(int category) { category_ = category; }
   // Switches both planes' slits and angular acceptances off; with clearFlags the
@@ -165,6 +183,13 @@ class BLOCK {
   int columnCount_ = -1;
   bool userLabel_ = false;
   std::array<double, 8> targetCorrelations_{};
+  std::array<double, 4> rayPoint_{kAbsentValue, 0, 0, 0};
+  // Per plane: c0..c3 (c0 = -777 not prepared), then the slope polynomial.
+  struct RayCubic {
+    std::array<double, 4> c{kAbsentValue, 0, 0, 0};
+    std::array<double, 3> slope{};
+  };
+  std::array<RayCubic, 2> rayCubics_{};
   TransmissionStatistics statistics_;
   std::array<DistributionSummary, 4> momentumSummaries_{};
   char letter_ = ' ';

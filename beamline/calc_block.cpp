@@ -5,6 +5,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/calculated_fragment.h"
 #include "foundation/mechanisms.h"
 #include "reactions/secondary_reaction_switch.h"
 #include "settings/program_options.h"
@@ -181,6 +182,18 @@ void CalcBlock::UpdateStates() {
     if (reference && reference->FirstResultColumn() >= 0 && reference->FirstResultColumn() + 6 < Count())
       columns_[reference->FirstResultColumn() + 6].state = kApplyingColumn;
   }
+}
+
+double Ccalc::ComputeTotalTransmission() {
+  double product = 1;
+  for (BLOCK* b = gFirstBlock; b; b = b->NextEnabled()) {
+    const bool counts = b->GetKind() == kTargetBlock || b->GetKind() == kStripperBlock || HasOpticalDownstream(b, true);
+    if (!counts) break;
+    const int column = b->FirstResultColumn();
+    if (column >= 0 && column < GetResultCount()) product *= GetResult(column);
+  }
+  if (kSlotTotalTransmission < GetResultCount()) SetResult(kSlotTotalTransmission, product);
+  return product;
 }
 
 }  // namespace zefa

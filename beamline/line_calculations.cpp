@@ -8,6 +8,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
+#include "engine/residual_energy.h"
 #include "engine/transport_services.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
@@ -66,20 +67,23 @@ double CarryBackward(const Creglage& nucleus, double momentum, BLOCK* from, cons
   return momentum;
 }
 
-// What the setting calculation changes and BLOCK::Momentum puts back.
+// What the setting calculation changes and BLOCK::Momentum puts back: the
+// setting nucleus, the calculation object, the target's phase-space set and the
+// position and angle work distributions of its two planes.
 class SettingCalculationState {
  public:
   SettingCalculationState() {
     if (gSettingNucleus) settingNucleus_ = std::make_unique<Creglage>(*gSettingNucleus);
     if (gCalc) calc_ = std::make_unique<Ccalc>(*gCalc);
-    if (gTargetBlock) {
-      for (int i = 0; i < 4; ++i)
-        if (distribution* d = TargetDistribution(i)) planes_[i] = std::make_unique<distribution>(*d);
-    }
+    if (!gTargetBlock) return;
+    phaseSpace_ = std::make_unique<distrFour>(gTargetBlock->PhaseSpace());
+    for (int i = 0; i < 4; ++i)
+      if (distribution* d = TargetDistribution(i)) planes_[i] = std::make_unique<distribution>(*d);
   }
   ~SettingCalculationState() {
     if (settingNucleus_) gSettingNucleus->Assign(*settingNucleus_);
     if (calc_) gCalc->Assign(*calc_);
+    if (phaseSpace_) gTargetBlock->PhaseSpace().Assign(*phaseSpace_);
     for (int i = 0; i < 4; ++i)
       if (planes_[i]) TargetDistribution(i)->Assign(*planes_[i]);
   }
@@ -87,14 +91,14 @@ class SettingCalculationState {
   SettingCalculationState& operator=(const SettingCalculationState&) = delete;
 
  private:
-  // The positions and angles of the target's X and Y planes.
+  // Positions and angles of the target's X and Y plane records.
   static distribution* TargetDistribution(int i) {
-    BLOCK_Component& plane = gTargetBlock->Plane(i / 2);
-    return (i % 2 == 0 ? plane.positions : plane.angles).get();
+    return gTargetBlock->TargetPlane(i / 2).distributions[i % 2].get();
   }
 
   std::unique_ptr<Creglage> settingNucleus_;
   std::unique_ptr<Ccalc> calc_;
+  std::unique_ptr<distrFour> phaseSpace_;
   std::array<std::unique_ptr<distribution>, 4> planes_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "settings/point_count.h"
 
 namespace zefa {
 
@@ -59,6 +60,9 @@ void BLOCK_Cible::SetFullTransmission() {
 void BLOCK_Cible::Reset() {
   for (auto& plane : planes_) plane.ResetDistributions();
   BLOCK::Reset();
+  phaseSpace_.Reset();
+  savedPhaseSpace_.Reset();
+  if (kinematics_.HoldsPoints()) kinematics_.Allocate(gDefaultBinCount);
 }
 
 void BLOCK_Cible::SetSecondaryReactions(double coefficient) {

@@ -10,6 +10,8 @@
 
 #include "beamline/block.h"
 #include "foundation/compound.h"
+#include "numerics/phase_space_set.h"
+#include "reactions/kinematics_matrix.h"
 #include "settings/calibration.h"
 
 namespace zefa {
@@ -62,7 +64,11 @@ class BLOCK_Cible : public BLOCK_Compound_CS {
   double Transmission(double* row) override;
   // Also resets the block and sets the coefficient to 1.
   void SetFullTransmission() override;
+  // Recreates the plane records, the momentum distributions and both phase-space
+  // sets; a kinematics record that holds points takes the default point count.
   void Reset() override;
+  // The current phase-space set copied into the saved one.
+  void SaveFragmentDistributions() { savedPhaseSpace_.Assign(phaseSpace_); }
 
   // Stores max(coefficient, 1e-99).
   void SetSecondaryReactions(double coefficient);
@@ -70,9 +76,16 @@ class BLOCK_Cible : public BLOCK_Compound_CS {
 
   BLOCK_Cible_Component& TargetPlane(int plane) { return planes_[plane]; }
   TransmissionStatistics& GateStatistics(int gate) { return gateStatistics_[gate]; }
+  // The fragment's phase space at the target: current and saved.
+  distrFour& PhaseSpace() { return phaseSpace_; }
+  distrFour& SavedPhaseSpace() { return savedPhaseSpace_; }
+  MatrixKinem& Kinematics() { return kinematics_; }
 
  private:
   std::array<BLOCK_Cible_Component, 2> planes_;
+  distrFour phaseSpace_;
+  distrFour savedPhaseSpace_;
+  MatrixKinem kinematics_;
   std::array<TransmissionStatistics, kGateCount> gateStatistics_;
   double secondaryReactions_ = 1.0;
 };

@@ -2,10 +2,11 @@
 // nucleus of the chart under every method.
 #include <benchmark/benchmark.h>
 
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
 #include "foundation/compound.h"
 #include "foundation/projectile.h"
 #include "reactions/production_cross_section.h"
-#include "reactions/production_target.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -19,7 +20,8 @@ void BM_EpaxCrossSectionPerFragment(benchmark::State& state) {
   Compound beryllium(4, 1000, kMicron);
   gOptions = &options;
   gProjectile = &beam;
-  gProductionTargetMaterial = &beryllium;
+  gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
+  gTargetBlock->Material() = beryllium;
   const int method = static_cast<int>(state.range(0));
   EPAX epax;
   int Z = 40, N = 50;
@@ -30,7 +32,8 @@ void BM_EpaxCrossSectionPerFragment(benchmark::State& state) {
       if (++Z > 94) Z = 40;
     }
   }
-  gProductionTargetMaterial = nullptr;
+  delete gTargetBlock;
+  gTargetBlock = nullptr;
   gProjectile = nullptr;
   gOptions = nullptr;
 }

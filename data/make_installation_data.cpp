@@ -1,7 +1,9 @@
 // Makes the installation's data files from the evaluated tables.
 // Usage: make_installation_data <source folder> <program folder>
 // Writes bin/zefa2016.dbf, bin/isomer.dbf, bin/isomers.txt, bin/table2016.iso,
-// bin/ionization.csv and bin/AME2016.zme, discovery.iso beside bin, and the
+// bin/ionization.csv, bin/AME2016.zme and the fission-barrier tables
+// bin/fis-barrier-user.dat, bin/fis-barrier-etfsi.dat and
+// bin/fis-barrier-Moller15.dat, discovery.iso beside bin, and the
 // charge-exchange data charge_data/x1.data .. x103.data.
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "data/evaluated_tables.h"
+#include "data/fission_barrier_files.h"
 #include "data/installation_files.h"
 #include "foundation/chart_tables.h"
 #include "platform/dbase/dbf_status.h"
@@ -58,6 +61,9 @@ int main(int argc, char** argv) {
   const std::vector<NubaseState> nubase = ReadNubase(Source(source, "nubase2020_nubase_4.mas20.txt"));
   const std::vector<IonizationEnergy> energies =
       ReadIonizationEnergies(Source(source, "nist_asd_ionization_energies.csv"));
+  const std::string empiricalBarriers = Source(source, "ripl4_empirical-barriers-ripl4.dat");
+  const std::string etfsiBarriers = Source(source, "etfsi_fission_barriers_mamdouh2001.txt");
+  const std::string bskg3Barriers = Source(source, "ripl4_barriers-bskg3.dat");
   if (failed) return 1;
 
   Check(MakeNuclideTable(ame, nubase).Save(bin + "/zefa2016.dbf") == kDbfOk, bin + "/zefa2016.dbf");
@@ -67,6 +73,26 @@ int main(int argc, char** argv) {
   Check(WriteChartTable(MakeDiscoveryTable(nubase), program + "/discovery.iso"), program + "/discovery.iso");
   Check(WriteFileAtomically(bin + "/ionization.csv", MakeIonizationFile(energies)), bin + "/ionization.csv");
   Check(WriteMassExcessTable(ame, bin + "/AME2016.zme"), bin + "/AME2016.zme");
+  const struct {
+    const char* name;
+    std::vector<std::string> comments;
+    std::vector<BarrierRow> rows;
+  } barrierTables[] = {
+      {"fis-barrier-user.dat",
+       {"Recommended empirical fission barriers, RIPL-4 (R. Capote, M. Sin, 2025), IAEA RIPL fission segment"},
+       ReadEmpiricalBarriers(empiricalBarriers)},
+      {"fis-barrier-etfsi.dat",
+       {"ETFSI fission barriers: A. Mamdouh, J.M. Pearson, M. Rayet, F. Tondeur, Nucl. Phys. A 679 (2001) 337"},
+       ReadEtfsiBarriers(etfsiBarriers)},
+      {"fis-barrier-Moller15.dat",
+       {"HFB fission barriers with the BSkG3 functional: G. Grams et al., Eur. Phys. J. A 59 (2023) 270 (RIPL-4)",
+        "outer = the higher of the two outer barriers"},
+       ReadBskg3Barriers(bskg3Barriers)},
+  };
+  for (const auto& table : barrierTables) {
+    const std::string path = bin + "/" + table.name;
+    Check(WriteFileAtomically(path, MakeBarrierTable(table.comments, table.rows)), path);
+  }
   const std::string chargeData = program + "/charge_data";
   std::filesystem::create_directories(chargeData, error);
   for (int Z = 1; Z <= kChargeExchangeElements; ++Z) {

@@ -1,10 +1,13 @@
 #pragma once
-// Guarded exponentials of the de-excitation models.
+// Guarded exponentials and powers of the de-excitation models.
 
 #include <algorithm>
 #include <cmath>
 
 namespace zefa {
+
+// e^min(x, 11356): stays inside the extended-precision range.
+inline long double SafeExpLong(double x) { return std::exp(static_cast<long double>(std::min(x, 11356.0))); }
 
 // e^min(x, 709): stays inside the double range.
 inline double SafeExp(double x) { return std::exp(std::min(x, 709.0)); }
@@ -15,6 +18,11 @@ inline double SafeExp(double x) { return std::exp(std::min(x, 709.0)); }
 inline double SoftExp(double x) {
   if (x <= 200.0) return std::exp(x);
   return std::exp(std::min(200.0 + 0.01 * x, 300.0));
+}
+
+// v^p as SafeExpLong(p ln v), v first limited to [-1e300, 1e300].
+inline long double SafePower(double v, double p) {
+  return SafeExpLong(p * std::log(std::clamp(v, -1e300, 1e300)));
 }
 
 }  // namespace zefa

@@ -1,7 +1,6 @@
 #include "engine/transport_services.h"
 
 #include "beamline/beam_line.h"
-#include "foundation/compound.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"
@@ -20,10 +19,6 @@ std::unique_ptr<TransportServices>& Installed() {
 
 }  // namespace
 
-double InterimTransportServices::ResidualEnergy(const Celement&, double energy, const Compound&, double) {
-  return energy;
-}
-
 double InterimTransportServices::SettingNucleusMomentum() {
   if (!gSettingNucleus || !gProjectile) return kSettingCalculationFailed;
   return NucleusMomentumFromEnergy(*gSettingNucleus, gProjectile->GetEnergy(), 0);
@@ -40,14 +35,6 @@ std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<Tran
   if (!services) services = std::make_unique<InterimTransportServices>();
   Installed().swap(services);
   return services;
-}
-
-double ResidualEnergy(const Celement& ion, double energy, const Compound& material, double thickness) {
-  return Transport().ResidualEnergy(ion, energy, material, thickness);
-}
-
-double ResidualEnergyInCompound(const Celement& ion, double energy, const Compound& material) {
-  return ResidualEnergy(ion, energy, material, material.GetEffectiveMassThickness());
 }
 
 double SettingNucleusMomentum() { return Transport().SettingNucleusMomentum(); }

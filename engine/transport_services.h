@@ -1,8 +1,8 @@
 #pragma once
-// The energy-loss and transport services of the transmission engine
-// that the block model calls. They are reached through one installed service
-// object: until the engine's own services exist the interim services stand in
-// (InterimTransportServices), and tests install deterministic fakes.
+// The transport services of the transmission engine that the block model calls. They are reached through one installed service object: until
+// the engine's own services exist the interim services stand in
+// (InterimTransportServices), and tests install deterministic fakes. Energy losses
+// come from the range tables (engine/residual_energy.h).
 //
 // Units: energies per nucleon in MeV/u, thicknesses in mg/cm2, momenta in MeV/c.
 
@@ -12,17 +12,11 @@ namespace zefa {
 
 class BLOCK;
 class Ccalc;
-class Celement;
-class Compound;
 class Creglage;
 
 class TransportServices {
  public:
   virtual ~TransportServices() = default;
-  // Energy behind a layer of the material; 0 when the ion stops; unchanged for
-  // thickness 0; a negative thickness gives the energy in front of the layer.
-  virtual double ResidualEnergy(const Celement& ion, double energy, const Compound& material,
-                                double thickness) = 0;
   // Momentum of gSettingNucleus behind the stripper as the production calculation
   // finds it; -780 or values below -776 when that fails.
   virtual double SettingNucleusMomentum() = 0;
@@ -31,12 +25,11 @@ class TransportServices {
   virtual double TransmitNucleus(Ccalc& nucleus, int flags) = 0;
 };
 
-// The interim services: no energy loss (the energy is unchanged by every layer),
-// the setting nucleus flying with the beam's energy per
-// nucleon, full transmission. The engine's energy loss and transport replace them.
+// The interim services: the setting nucleus flying with the beam's energy per nucleon,
+// full transmission. The engine's transport replaces them. Charge states come from
+// engine/charge_state_distribution.h.
 class InterimTransportServices : public TransportServices {
  public:
-  double ResidualEnergy(const Celement& ion, double energy, const Compound& material, double thickness) override;
   double SettingNucleusMomentum() override;
   double TransmitNucleus(Ccalc& nucleus, int flags) override;
 };
@@ -46,9 +39,6 @@ TransportServices& Transport();
 // Installs services and returns the ones they replace; null installs the interim ones.
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services);
 
-double ResidualEnergy(const Celement& ion, double energy, const Compound& material, double thickness);
-// Through the compound's own effective mass thickness.
-double ResidualEnergyInCompound(const Celement& ion, double energy, const Compound& material);
 double SettingNucleusMomentum();
 double TransmitNucleus(Ccalc& nucleus, int flags);
 

@@ -45,6 +45,12 @@ class Ccalc : public Creglage {
   void SetResult(int slot, double value) { results_[slot] = value; }
   double* Results() { return results_.data(); }
 
+  // Slot 6 := the product of the block transmissions (the first column of each
+  // block's group) along the enabled line, over the target, the stripper and
+  // every block up to the last optical block before the first Faraday cup.
+  // Returns it. Defined with the beam line (beamline/calc_block.cpp).
+  double ComputeTotalTransmission();
+
   // The mechanism of slot 2; -1 before the result columns exist.
   int GetMechanism() const;
   void SetMechanism(int mechanism);

@@ -44,6 +44,10 @@ inline constexpr double kRydbergKeV = 0.0136056931;
 // Velocity in units of the Bohr velocity 2.19e6 m/s: v (m/s) x this factor.
 inline constexpr double kInverseBohrVelocity = 4.5662100456621004e-07;
 inline constexpr double kInverseHbarC = 0.0050677288531745315;  // 1 / (MeV fm)
+inline constexpr double kHbarMeVs = 6.58211889e-22;             // MeV s
+inline constexpr double kInverseTwoPi = 0.15915494309189535;
+// Frequency of 1 MeV in units of 10^21 per second (dissipation of fission)
+inline constexpr double kMeVFrequency21 = 1.5192700020954757;
 
 // Light and time
 inline constexpr double kSpeedOfLight = 299.792458;                   // mm/ns = m/us

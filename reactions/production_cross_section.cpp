@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/mechanisms.h"
@@ -9,7 +11,6 @@
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fragmentation_parametrisations.h"
 #include "reactions/fusion_compound.h"
-#include "reactions/production_target.h"
 #include "settings/calculation_depth.h"
 #include "settings/program_options.h"
 
@@ -147,8 +148,8 @@ double EPAX::CrossSection(int Z, int A, int method, bool useMechanism) {
   if ((Z > Zp + 4 || N > Np + 4) && IsParametrisation(method)) return kZeroCrossSection;
 
   const PickUp pickUp(Z, N, Zp, Np);
-  Compound* target = ProductionTargetMaterial();
-  if (target == nullptr) return 0.0;
+  if (gTargetBlock == nullptr) return 0.0;
+  Compound* target = &gTargetBlock->Material();
   if (method == kAbrasionAblation && mechanism == kProjectileFragmentation) target->SetFusionComponent(-1);
   const int fusionComponent = target->GetFusionComponent();
 

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
 #include "foundation/projectile.h"
 #include "reactions/coulomb_barriers.h"
-#include "reactions/production_target.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -59,9 +60,9 @@ ReactionNew::ReactionNew(const Celement& projectileNucleus, const Compound& mate
 }
 
 ReactionNew::ReactionNew(int component)
-    : ReactionNew(*gProjectile, ProductionTargetMaterial()->GetComponent(component), gProjectile->GetEnergy(),
+    : ReactionNew(*gProjectile, gTargetBlock->Material().GetComponent(component), gProjectile->GetEnergy(),
                   false) {
-  singleTarget = !ProductionTargetMaterial()->HasExtraComponents();
+  singleTarget = !gTargetBlock->Material().HasExtraComponents();
 }
 
 void ReactionNew::InitGeometry() {

@@ -3,5 +3,6 @@
 namespace zefa {
 
 int gUseSecondaryReactions = 0;
+int gSecondaryReactionPoints = 16;
 
 }  // namespace zefa

@@ -1,9 +1,11 @@
 #pragma once
 // The switch of secondary reactions in the target (options-file key
-// "SecondaryReactions" of section "SecReactions", default 0).
+// "SecondaryReactions" of section "SecReactions", default 0) and the number of
+// points of their calculation ("NPsecondary_reactions", default 16).
 
 namespace zefa {
 
 extern int gUseSecondaryReactions;
+extern int gSecondaryReactionPoints;
 
 }  // namespace zefa

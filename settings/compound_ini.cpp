@@ -66,7 +66,10 @@ std::string ComponentKey(int number) { return Format("ingradient%d", number); }
 std::string_view DefaultComponentText(int index) { return index == 0 ? "1,10,1" : "6,4,12"; }
 
 bool ReadCompoundIni(const std::string& fileName, std::string_view section, Compound& material) {
-  const ProfileFile profile(fileName);
+  return ReadCompoundIni(ProfileFile(fileName), section, material);
+}
+
+bool ReadCompoundIni(const ProfileFile& profile, std::string_view section, Compound& material) {
   const std::optional<std::string> detector = profile.Find(section, "detector");
   if (!detector) return false;
   const DetectorLine line = ParseDetectorLine(*detector);
@@ -91,6 +94,10 @@ bool ReadCompoundIni(const std::string& fileName, std::string_view section, Comp
 
 bool WriteCompoundIni(const std::string& fileName, std::string_view section, const Compound& material) {
   ProfileFile profile(fileName);
+  return StoreCompoundIni(profile, section, material) && profile.Save();
+}
+
+bool StoreCompoundIni(ProfileFile& profile, std::string_view section, const Compound& material) {
   bool stored = profile.SetString(
       section, "detector",
       FormatDetectorLine(material.UsedComponentCount(), material.GetUnit(), material.GetThicknessInCurrentUnit(),
@@ -103,7 +110,7 @@ bool WriteCompoundIni(const std::string& fileName, std::string_view section, con
                                                    material.GetComponentMass(i))) &&
              stored;
   }
-  return stored && profile.Save();
+  return stored;
 }
 
 }  // namespace zefa

@@ -11,6 +11,8 @@
 
 namespace zefa {
 
+class ProfileFile;
+
 // The fields of a "detector" line; those after a missing ',' are absent. The
 // count is limited to kMaxComponents; a ';' ends the fields.
 struct DetectorLine {
@@ -43,8 +45,11 @@ std::string_view DefaultComponentText(int index);
 // leaves it unchanged and gives false. Thickness, angle and gas flag are set
 // first, then components 1..4 are switched off and the listed ones set, and
 // the density is applied last because component changes recompute it.
+bool ReadCompoundIni(const ProfileFile& profile, std::string_view section, Compound& material);
 bool ReadCompoundIni(const std::string& fileName, std::string_view section, Compound& material);
 
+// Puts the material lines into the profile; false when a line could not be stored.
+bool StoreCompoundIni(ProfileFile& profile, std::string_view section, const Compound& material);
 // Writes the material lines with one save of the file; false when it cannot be written.
 bool WriteCompoundIni(const std::string& fileName, std::string_view section, const Compound& material);
 

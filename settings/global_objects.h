@@ -2,15 +2,27 @@
 // The program-wide objects that start-up creates and teardown destroys, with the
 // stage start-up has reached.
 
+#include <string>
+
 namespace zefa {
 
 class Creglage;
 class Ccalc;
+class Compound;
 
 extern int gInitStage;                // start-up stage reached (1, 2, 5, 6, 7, 8, 9)
 extern Creglage* gSettingNucleus;     // the fragment the separator is tuned for
 extern Creglage* gSelectedNucleus;    // the nucleus last chosen in a dialog or on the chart
 extern Ccalc* gCalc;                  // the working calculation object
 extern Ccalc* gCalcSaved;             // its saved copy
+
+// The current configuration file ("*" until one is loaded) and options file,
+// which documents record, and a spare name.
+inline std::string gConfigurationFileName;
+inline std::string gOptionsFileName;
+inline std::string gSpareFileName;
+
+// The detector material of the MSP-144 utility, aluminium.
+inline Compound* gMsp144Material = nullptr;
 
 }  // namespace zefa

@@ -7,16 +7,26 @@
 
 namespace zefa {
 
+double ReadIniDouble(const ProfileFile& profile, std::string_view section, std::string_view key,
+                     double defaultValue) {
+  const std::optional<std::string> text = profile.Find(section, key);
+  return text ? TextToDouble(*text) : defaultValue;
+}
+
+long ReadIniColour(const ProfileFile& profile, std::string_view section, std::string_view key,
+                   long defaultValue) {
+  const std::optional<std::string> text = profile.Find(section, key);
+  return text ? TextToLong(*text) : defaultValue;
+}
+
 double ReadIniDouble(std::string_view section, std::string_view key, double defaultValue,
                      const std::string& fileName) {
-  const std::optional<std::string> text = ProfileFile(fileName).Find(section, key);
-  return text ? TextToDouble(*text) : defaultValue;
+  return ReadIniDouble(ProfileFile(fileName), section, key, defaultValue);
 }
 
 long ReadIniColour(std::string_view section, std::string_view key, long defaultValue,
                    const std::string& fileName) {
-  const std::optional<std::string> text = ProfileFile(fileName).Find(section, key);
-  return text ? TextToLong(*text) : defaultValue;
+  return ReadIniColour(ProfileFile(fileName), section, key, defaultValue);
 }
 
 }  // namespace zefa

@@ -8,6 +8,14 @@
 
 namespace zefa {
 
+class ProfileFile;
+
+double ReadIniDouble(const ProfileFile& profile, std::string_view section, std::string_view key,
+                     double defaultValue);
+long ReadIniColour(const ProfileFile& profile, std::string_view section, std::string_view key,
+                   long defaultValue);
+
+// The same, reading the file itself.
 double ReadIniDouble(std::string_view section, std::string_view key, double defaultValue,
                      const std::string& fileName);
 

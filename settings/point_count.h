@@ -9,6 +9,14 @@ namespace zefa {
 
 inline int32_t gDefaultBinCount = 64;
 
+// The options-file point counts: of the program-wide distributions without
+// ("NPsimple") and with charge states ("NPcharge_states"), of the wedge
+// profiles ("NPwedge") and of the optimum-target plot ("NPforOptimalTargetPlot").
+inline int gSimplePointCount = 64;
+inline int gChargeStatePointCount = 32;
+inline int gWedgePointCount = 16;
+inline int gOptimumTargetPointCount = 32;
+
 // The objects that hold distributions of the point count, as start-up has
 // made them: the blocks of the line, the excitation models (stage 7) and the
 // secondary-reaction distributions (stage 8).

@@ -1,17 +1,14 @@
 #include "settings/program_ini.h"
 
-#include <cmath>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
 #include "settings/chart_display_settings.h"
 #include "settings/global_objects.h"
-#include "settings/ini_values.h"
+#include "settings/ini_key.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/tool_settings.h"
@@ -21,30 +18,8 @@ namespace zefa {
 
 namespace {
 
-enum class Kind {
-  kInt,     // profile integer
-  kNumber,  // double truncated toward zero into an int
-  kDouble,
-  kColour,
-  kPath,          // stored without the folder prefix
-  kUserDatabase,  // a path, or "null" for none
-};
-
-struct PathBinding {
-  std::string* path;
-  std::string folder;  // prefix removed before writing and after reading; empty: none
-};
-
-struct SettingKey {
-  const char* section;
-  const char* key;
-  Kind kind;
-  const char* format;  // of the write; unused for paths
-  double defaultValue;
-  std::variant<int*, double*, ColourWord*, PathBinding> target;
-};
-
-constexpr const char* kNoUserDatabase = "null";
+using Kind = IniKind;
+using SettingKey = IniKey;
 
 // Every setting in the order of the write.
 std::vector<SettingKey> SettingKeys() {
@@ -135,75 +110,12 @@ std::vector<SettingKey> SettingKeys() {
   return keys;
 }
 
-// The path without a leading folder + '/'.
-std::string Relative(std::string path, const std::string& folder) {
-  if (!folder.empty()) MakeRelativePath(path, folder);
-  return path;
-}
-
-void Read(const SettingKey& setting, const std::string& file) {
-  switch (setting.kind) {
-    case Kind::kInt:
-      *std::get<int*>(setting.target) =
-          GetPrivateProfileInt(setting.section, setting.key, static_cast<int>(setting.defaultValue), file);
-      return;
-    case Kind::kNumber:
-      *std::get<int*>(setting.target) =
-          static_cast<int>(std::trunc(ReadIniDouble(setting.section, setting.key, setting.defaultValue, file)));
-      return;
-    case Kind::kDouble:
-      *std::get<double*>(setting.target) = ReadIniDouble(setting.section, setting.key, setting.defaultValue, file);
-      return;
-    case Kind::kColour:
-      *std::get<ColourWord*>(setting.target) = static_cast<ColourWord>(
-          ReadIniColour(setting.section, setting.key, static_cast<long>(setting.defaultValue), file));
-      return;
-    case Kind::kPath: {
-      const PathBinding& binding = std::get<PathBinding>(setting.target);
-      *binding.path =
-          Relative(NativeSeparators(GetPrivateProfileString(setting.section, setting.key, *binding.path, file)),
-                   binding.folder);
-      return;
-    }
-    case Kind::kUserDatabase: {
-      const PathBinding& binding = std::get<PathBinding>(setting.target);
-      const std::string current = binding.path->empty() ? kNoUserDatabase : *binding.path;
-      const std::string value = GetPrivateProfileString(setting.section, setting.key, current, file);
-      *binding.path = value.find(kNoUserDatabase) != std::string::npos
-                          ? ""
-                          : Relative(NativeSeparators(value), binding.folder);
-      return;
-    }
-  }
-}
-
-std::string ValueText(const SettingKey& setting) {
-  switch (setting.kind) {
-    case Kind::kInt:
-    case Kind::kNumber:
-      return Format(setting.format, *std::get<int*>(setting.target));
-    case Kind::kDouble:
-      return Format(setting.format, *std::get<double*>(setting.target));
-    case Kind::kColour:
-      return Format(setting.format, *std::get<ColourWord*>(setting.target));
-    case Kind::kPath: {
-      const PathBinding& binding = std::get<PathBinding>(setting.target);
-      return Relative(*binding.path, binding.folder);
-    }
-    case Kind::kUserDatabase: {
-      const PathBinding& binding = std::get<PathBinding>(setting.target);
-      return binding.path->empty() ? kNoUserDatabase : Relative(*binding.path, binding.folder);
-    }
-  }
-  return {};
-}
-
 }  // namespace
 
 void ReadProgramIni(const std::function<void()>& afterReading) {
   gInitStage = 5;
-  const std::string file = gWorkDir + kSettingsFileName;
-  for (const SettingKey& setting : SettingKeys()) Read(setting, file);
+  const ProfileFile profile(gWorkDir + kSettingsFileName);
+  for (const SettingKey& setting : SettingKeys()) ReadIniKey(setting, profile);
   if (afterReading) afterReading();
 }
 
@@ -218,7 +130,7 @@ bool WriteProgramIni() {
                 profile.SetString("Version", "Last_revision", kRevisionDate) &&
                 profile.SetString("Version", "WorkInROOT", workInRoot);
   for (const SettingKey& setting : SettingKeys())
-    stored = profile.SetString(setting.section, setting.key, ValueText(setting)) && stored;
+    stored = StoreIniKey(setting, profile) && stored;
   stored = profile.Save() && stored;
   if (gProgramDirWritable && file != programFile)
     stored = WritePrivateProfileString("Version", "WorkInROOT", workInRoot, programFile) && stored;

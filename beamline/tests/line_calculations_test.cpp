@@ -4,6 +4,7 @@
 
 #include "beamline/optics_recalculation.h"
 #include "beamline/tests/line_fixture.h"
+#include "engine/residual_energy.h"
 #include "engine/transport_services.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
@@ -15,58 +16,47 @@
 namespace zefa {
 namespace {
 
-// Loses 0.1 MeV/u per mg/cm2 (gains it for a negative thickness).
-class LinearLoss : public InterimTransportServices {
- public:
-  double ResidualEnergy(const Celement&, double energy, const Compound&, double thickness) override {
-    return energy - 0.1 * thickness;
-  }
-};
-
 class LineCalculationsTest : public LineTest {
  protected:
-  void SetUp() override {
-    LineTest::SetUp();
-    previous_ = InstallTransportServices(std::make_unique<LinearLoss>());
-  }
-  void TearDown() override {
-    InstallTransportServices(std::move(previous_));
-    LineTest::TearDown();
-  }
-  static BLOCK* AddMatter(int kind, double mgPerCm2) {
+  static BLOCK_Compound* AddMatter(int kind, double mgPerCm2) {
     auto* matter = static_cast<BLOCK_Compound*>(Add(kind));
     matter->SetThickness(mgPerCm2, kMgPerCm2);
     return matter;
   }
 
   const Creglage carbon_{6, 6, 6};
-
- private:
-  std::unique_ptr<TransportServices> previous_;
 };
 
 TEST_F(LineCalculationsTest, MomentumIsCarriedThroughMatter) {
   auto* dipole = new FixedMomentumDipole(3000);
   BLOCK* drift = AddDrift(1);
-  BLOCK* wedge = AddMatter(kWedgeBlock, 100);  // 10 MeV/u lost
+  BLOCK_Compound* wedge = AddMatter(kWedgeBlock, 100);
   BLOCK* material = Add(kMaterialBlock);
   EXPECT_DOUBLE_EQ(drift->Momentum(carbon_, -1, 0), 3000);
   EXPECT_DOUBLE_EQ(wedge->Momentum(carbon_, -1, 0), 3000);
-  const double behind = NucleusEnergyFromMomentum(carbon_, 3000, 0) - 10;
-  EXPECT_NEAR(material->Momentum(carbon_, -1, 0), NucleusMomentumFromEnergy(carbon_, behind, 0), 1e-9);
+  const double atDipole = NucleusEnergyFromMomentum(carbon_, 3000, 0);
+  const double behind = ResidualEnergyInCompound(carbon_, atDipole, *wedge);
+  EXPECT_LT(behind, atDipole - 1);
+  EXPECT_NEAR(material->Momentum(carbon_, -1, 0), NucleusMomentumFromEnergy(carbon_, behind, 0),
+              1e-9);
   EXPECT_NEAR(wedge->EnergyAfter(carbon_, -1, 0), behind, 1e-9);
 
   // Upstream of the first field element: the downstream flag carries the dipole's
   // momentum back through the material itself.
-  BLOCK* front = CreateBlock(kMaterialBlock, nullptr, gStripperBlock);
-  static_cast<BLOCK_Compound*>(front)->SetThickness(50, kMgPerCm2);
-  const double before = NucleusEnergyFromMomentum(carbon_, 3000, 0) + 5;
+  BLOCK_Compound* front =
+      static_cast<BLOCK_Compound*>(CreateBlock(kMaterialBlock, nullptr, gStripperBlock));
+  front->SetThickness(50, kMgPerCm2);
+  const double before = ResidualEnergy(carbon_, atDipole, *front, -front->MaterialThickness());
+  EXPECT_GT(before, atDipole);
   EXPECT_NEAR(front->Momentum(carbon_, -1, 1), NucleusMomentumFromEnergy(carbon_, before, 0), 1e-9);
   // Without the flag: the given energy behind the stripper.
   EXPECT_NEAR(front->Momentum(carbon_, 200, 0), NucleusMomentumFromEnergy(carbon_, 200, 0), 1e-9);
   delete dipole;
-  EXPECT_NEAR(material->Momentum(carbon_, 200, 0), NucleusMomentumFromEnergy(carbon_, 200 - 5 - 10, 0), 1e-9);
-  EXPECT_NEAR(EnergyAtBlock(carbon_, material, 200), 185, 1e-9);
+  const double through =
+      ResidualEnergyInCompound(carbon_, ResidualEnergyInCompound(carbon_, 200, *front), *wedge);
+  EXPECT_NEAR(material->Momentum(carbon_, 200, 0), NucleusMomentumFromEnergy(carbon_, through, 0),
+              1e-9);
+  EXPECT_NEAR(EnergyAtBlock(carbon_, material, 200), through, 1e-9);
 }
 
 TEST_F(LineCalculationsTest, TimeOfFlightOfTenMetresAtHalfTheSpeedOfLight) {

@@ -18,8 +18,8 @@ namespace {
 constexpr double kHeliumMass = 4.002602;  // u
 constexpr double kProtonMass = 1.007276;  // u
 // The proton fits hold up to kProtonFitUpTo; above kProtonBetheFrom Bethe theory takes over.
-constexpr double kProtonFitUpTo = 10.0;     // MeV/u
-constexpr double kProtonBetheFrom = 30.0;   // MeV/u
+constexpr double kProtonFitUpTo = 3.0;      // MeV/u
+constexpr double kProtonBetheFrom = 10.0;   // MeV/u
 
 // Fits end at uranium; heavier targets scale the uranium value with Z_t.
 int FitTarget(int zTarget) { return std::min(zTarget, kFitElementCount); }

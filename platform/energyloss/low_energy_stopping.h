@@ -16,7 +16,8 @@ double ZieglerStopping(int zIon, double energy, int zTarget, bool gas);
 double NuclearStopping(int zIon, double mIon, int zTarget, double mTarget, double energy);
 
 // Electronic stopping of a proton of energy E (MeV/u) in element Z_t, eV per 1e15 atoms/cm2:
-// the ZBL fit, joined between 10 and 30 MeV onto Bethe theory.
+// the ZBL fit, joined between 3 and 10 MeV onto Bethe theory (the fits of hydrogen and
+// oxygen lie 2-3 % above Bethe theory and the ICRU 49 fits between 5 and 10 MeV).
 double ProtonStopping(int zTarget, double energy);
 
 // The ZBL proton fit alone (meant for energies up to about 10 MeV).

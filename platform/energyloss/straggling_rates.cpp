@@ -7,6 +7,7 @@
 #include "foundation/numeric_helpers.h"
 #include "platform/energyloss/bethe_stopping.h"
 #include "platform/energyloss/ion_velocity.h"
+#include "platform/energyloss/lindhard_sorensen.h"
 #include "platform/energyloss/target_element.h"
 
 namespace zefa {
@@ -38,7 +39,10 @@ double enlost(int zIon, double mIon, int zTarget, double mTarget, double energy)
   const IonVelocity v = VelocityFromEnergy(energy);
   const double charge = MeanCharge(zIon, zTarget, v, false);
   const double bohr = kBetheFactor * kElectronMassMeV * 1e-3 * zTarget / mTarget * charge * charge;
-  return bohr * v.gamma * v.gamma * (1.0 - 0.5 * v.beta2) * LindhardScharffFactor(v, zTarget);
+  const double fano = v.gamma * v.gamma * (1.0 - 0.5 * v.beta2);
+  const double exact =
+      LindhardSorensenStragglingFactor(static_cast<int>(std::lround(charge)), v.betaGamma);
+  return bohr * fano * exact * LindhardScharffFactor(v, zTarget);
 }
 
 double omth(int zIon, double mIon, int zTarget, double mTarget, double energy) {

@@ -4,8 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "foundation/constants.h"
-#include "foundation/numeric_helpers.h"
+#include "foundation/radiation_length.h"
 
 namespace zefa {
 
@@ -37,28 +36,6 @@ SternheimerRow SternheimerPeierls(double meanExcitation, double density, double 
   return {c, x0, x1, aFit, m, 0.0};
 }
 
-// Radiation length (mg/cm2) after Y.S. Tsai, Rev. Mod. Phys. 46 (1974) 815, with his
-// radiation logarithms for Z = 1..4 and the Coulomb correction of Davies, Bethe and Maximon.
-double RadiationLength(int z, double a) {
-  static constexpr double kLightRadiationLogs[4][2] = {
-      {5.31, 6.144}, {4.79, 5.621}, {4.74, 5.805}, {4.71, 5.924}};
-  const double zd = z;
-  double lRad;
-  double lRadPrime;
-  if (z <= 4) {
-    lRad = kLightRadiationLogs[z - 1][0];
-    lRadPrime = kLightRadiationLogs[z - 1][1];
-  } else {
-    lRad = std::log(184.15 * std::pow(zd, -1.0 / 3.0));
-    lRadPrime = std::log(1194.0 * std::pow(zd, -2.0 / 3.0));
-  }
-  const double a2 = Square(kFineStructureConstant * zd);
-  const double coulomb =
-      a2 * (1.0 / (1.0 + a2) + 0.20206 - 0.0369 * a2 + 0.0083 * a2 * a2 - 0.002 * a2 * a2 * a2);
-  const double x0 = 716.408 * a / (zd * zd * (lRad - coulomb) + zd * lRadPrime);  // g/cm2
-  return 1000.0 * x0;
-}
-
 TargetElement Resolve(int z) {
   TargetElement e{};
   e.z = z;
@@ -69,7 +46,7 @@ TargetElement Resolve(int z) {
   e.densityEffect = tabulated ? kSternheimerParameters[z]
                               : SternheimerPeierls(e.meanExcitation, e.density, z, e.atomicWeight);
   e.conductor = e.densityEffect.delta0 > 0.0;
-  e.radiationLength = RadiationLength(z, e.atomicWeight);
+  e.radiationLength = ElementRadiationLength(e.atomicWeight, z, 0);
   return e;
 }
 

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "reactions/fragmentation_parametrisations.h"
-#include "reactions/production_target.h"
 #include "settings/calculation_depth.h"
 #include "settings/program_options.h"
 
@@ -22,12 +23,14 @@ class ProductionCrossSection : public testing::Test {
   void SetUp() override {
     savedOptions_ = *gOptions;
     gProjectile = &beam_;
-    gProductionTargetMaterial = &beryllium_;
+    gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
+    gTargetBlock->Material() = beryllium_;
   }
   void TearDown() override {
     *gOptions = savedOptions_;
     gProjectile = nullptr;
-    gProductionTargetMaterial = nullptr;
+    delete gTargetBlock;
+    gTargetBlock = nullptr;
     gCalculatorSetupActive = 0;
     EXPECT_EQ(gCalculationDepth, 0);
   }
@@ -58,7 +61,8 @@ TEST_F(ProductionCrossSection, IsolMethodGivesOneForEveryFragment) {
 
 TEST_F(ProductionCrossSection, FarBeyondTheProjectileIsFlooredWithoutEvaluation) {
   // No target at all: any evaluation would give 0, the floor comes first.
-  gProductionTargetMaterial = nullptr;
+  delete gTargetBlock;
+  gTargetBlock = nullptr;
   EXPECT_EQ(epax_.CrossSection(36 + 5, 91, 2, true), kZeroCrossSection);
   EXPECT_EQ(epax_.CrossSection(30, 30 + 55, 2, true), kZeroCrossSection);  // N = Np + 5
   EXPECT_EQ(gCalculationDepth, 0);
@@ -121,11 +125,11 @@ TEST_F(ProductionCrossSection, ComponentsAreWeightedByAtomFractions) {
   Compound hydrogen(1, 100, kMicron);
   Compound ch2 = MakeCH2();
   ASSERT_DOUBLE_EQ(ch2.GetComponentFraction(0), 1.0 / 3.0);
-  gProductionTargetMaterial = &carbon;
+  gTargetBlock->Material() = carbon;
   const double onCarbon = epax_.CrossSection(30, 70, kEpax31a, true);
-  gProductionTargetMaterial = &hydrogen;
+  gTargetBlock->Material() = hydrogen;
   const double onHydrogen = epax_.CrossSection(30, 70, kEpax31a, true);
-  gProductionTargetMaterial = &ch2;
+  gTargetBlock->Material() = ch2;
   EXPECT_DOUBLE_EQ(epax_.CrossSection(30, 70, kEpax31a, true), onCarbon / 3.0 + 2.0 * onHydrogen / 3.0);
   // The abrasion-ablation model counts the fusion component (carbon, the larger mass fraction) only.
   EXPECT_DOUBLE_EQ(epax_.CrossSection(30, 70, kAbrasionAblation, true), kZeroCrossSection / 3.0);

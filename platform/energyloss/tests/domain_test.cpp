@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,38 @@ TEST(LindhardSorensen, TableFollowsTheDirectSum) {
   for (int z : {1, 18, 92}) {
     for (double bg : {0.11, 0.5, 1.83, 7.0, 40.0}) {
       EXPECT_NEAR(LindhardSorensenCorrection(z, bg), LindhardSorensenSum(z, bg), 2e-3)
+          << z << " " << bg;
+    }
+  }
+}
+
+TEST(LindhardSorensen, StragglingOfWeakFieldsFollowsTheSecondBornCrossSection) {
+  // The McKinley-Feshbach cross section adds pi alpha z beta sin(t/2) (1 - sin(t/2)) to the
+  // Mott factor 1 - beta^2 sin^2(t/2); weighted with (1 - cos t)^2 it raises the straggling
+  // by pi alpha z beta / 6 / (1 - beta^2 / 2). Higher orders add a part of relative size
+  // about 3 eta (eta = alpha z / beta).
+  constexpr double kAlpha = 0.007297352521;
+  for (double z : {1.0, 2.0, 6.0}) {
+    for (double bg : {0.1, 0.3, 1.0, 10.0}) {
+      const double beta = bg / std::sqrt(1.0 + bg * bg);
+      const double eta = kAlpha * z / beta;
+      if (eta > 0.1) continue;
+      const double secondBorn =
+          std::numbers::pi * kAlpha * z * beta / 6.0 / (1.0 - 0.5 * beta * beta);
+      EXPECT_NEAR((LindhardSorensenStragglingSum(z, bg) - 1.0) / secondBorn, 1.0, 0.01 + 3.5 * eta)
+          << z << " " << bg;
+    }
+  }
+  // Heavy ions: the exact cross section exceeds the Born one at large angles, the more
+  // the faster the ion.
+  EXPECT_GT(LindhardSorensenStragglingSum(92.0, 5.0), LindhardSorensenStragglingSum(92.0, 0.5));
+}
+
+TEST(LindhardSorensen, StragglingTableFollowsTheDirectSum) {
+  for (int z : {1, 36, 92}) {
+    for (double bg : {0.11, 0.5, 1.83, 7.0, 40.0}) {
+      EXPECT_NEAR(LindhardSorensenStragglingFactor(z, bg) / LindhardSorensenStragglingSum(z, bg),
+                  1.0, 0.003)
           << z << " " << bg;
     }
   }

@@ -72,6 +72,14 @@ TEST(ReferenceValues, BohrEnergyStraggling) {
   EXPECT_NEAR(enlost(1, kProtonMass, 6, 12.011, 100.0 / kProtonMass) / bohr, 1.0, 0.05);
 }
 
+TEST(ReferenceValues, RelativisticHeavyIonStraggling) {
+  // 238U at 1000 MeV/u through 100 mg/cm2 of Pb: energy sigma 0.085 MeV/u (ATIMA 1.2 with the
+  // Lindhard-Sorensen straggling, about 1.7 times the relativistic Bohr width).
+  constexpr double kUraniumMass = 238.0;
+  const double variance = enlost(92, kUraniumMass, 82, Weight(82), 1000.0) * 100.0;
+  EXPECT_NEAR(std::sqrt(variance) / kUraniumMass / 0.085, 1.0, 0.1);
+}
+
 TEST(ReferenceValues, HighlandAngularStraggling) {
   const double thickness = 100.0;  // mg/cm2
   const double projected = std::sqrt(omth(6, 12.0, 6, 12.011, 100.0) * thickness) * 1000.0 / std::sqrt(2.0);

@@ -1,0 +1,147 @@
+#include "deexcitation/fission_barrier_table.h"
+
+#include <charconv>
+#include <optional>
+#include <sstream>
+
+#include "foundation/constants.h"
+#include "foundation/paths.h"
+#include "platform/system/file_text.h"
+#include "settings/program_paths.h"
+
+namespace zefa {
+namespace {
+
+template <typename T>
+bool ParseWhole(const std::string& token, T& value) {
+  const char* end = token.data() + token.size();
+  const auto [ptr, error] = std::from_chars(token.data(), end, value);
+  return error == std::errc() && ptr == end;
+}
+
+double BarrierOrAbsent(const std::string& token) {
+  double value = 0;
+  if (!ParseWhole(token, value) || !(value > 0)) return kAbsentValue;
+  return value;
+}
+
+void ReadLine(s_FB_table& table, const std::string& line) {
+  if (!line.empty() && line[0] == '#') return;
+  std::istringstream in(line);
+  std::string z, a, inner, outer;
+  if (!(in >> z >> a >> inner)) return;
+  in >> outer;
+  int Z = 0, A = 0;
+  if (!ParseWhole(z, Z) || !ParseWhole(a, A) || Z <= 0 || A <= 0) return;
+  FissionBarrierSet(table, A, Z, BarrierOrAbsent(inner), outer.empty() ? kAbsentValue : BarrierOrAbsent(outer));
+}
+
+}  // namespace
+
+s_FB_user::s_FB_user(int A, int Z, double inner, double outer)
+    : A_(A), Z_(Z), key_(MakeKey(A, Z)), inner_(inner), outer_(outer) {}
+
+void s_FB_user::SetBarriers(double inner, double outer) {
+  inner_ = inner;
+  outer_ = outer;
+}
+
+s_FB_table::s_FB_table(const char* path) {
+  if (path) ReadFissionBarrierTable(*this, path);
+}
+
+void s_FB_table::Clear() {
+  entries_.clear();
+  cursor_ = nullptr;
+}
+
+bool ReadFissionBarrierTable(s_FB_table& table, const std::string& path) {
+  const std::optional<std::string> text = ReadFileText(path);
+  if (!text) return false;
+  ReadFissionBarrierText(table, *text);
+  return true;
+}
+
+void ReadFissionBarrierText(s_FB_table& table, const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) ReadLine(table, line);
+}
+
+bool FissionBarrierFind(s_FB_table& table, int A, int Z) {
+  const int key = s_FB_user::MakeKey(A, Z);
+  table.cursor_ = nullptr;
+  for (const s_FB_user& entry : table.entries_) {
+    if (entry.GetKey() == key) {
+      table.cursor_ = &entry;
+      return true;
+    }
+  }
+  return false;
+}
+
+void FissionBarrierSet(s_FB_table& table, int A, int Z, double inner, double outer) {
+  const int key = s_FB_user::MakeKey(A, Z);
+  for (s_FB_user& entry : table.entries_) {
+    if (entry.GetKey() == key) {
+      entry.SetBarriers(inner, outer);
+      return;
+    }
+  }
+  table.cursor_ = nullptr;  // appending may move the entries
+  table.entries_.emplace_back(A, Z, inner, outer);
+}
+
+double FissionBarrierValue(const s_FB_user& entry, int selector) {
+  double value;
+  switch (selector) {
+    case kInnerBarrier:
+      value = entry.Inner();
+      break;
+    case kOuterBarrier:
+      value = entry.Outer();
+      break;
+    case kLargerBarrier:
+      value = std::max(entry.Inner(), entry.Outer());
+      break;
+    default:
+      return kAbsentValue;
+  }
+  return value < 0 ? kAbsentValue : value;
+}
+
+double FissionBarrierLookup(s_FB_table& table, int A, int Z, int selector) {
+  if (table.IsEmpty()) return kEmptyBarrierTable;
+  if (!FissionBarrierFind(table, A, Z)) return kNucleusNotInBarrierTable;
+  return FissionBarrierValue(*table.Cursor(), selector);
+}
+
+s_FB_table* FissionBarrierTableOfModel(int model) {
+  switch (model) {
+    case 3:
+      return &gFissionBarrierTables[1];
+    case 4:
+      return &gFissionBarrierTables[0];
+    case 5:
+      return &gFissionBarrierTables[2];
+    case 6:
+      return &gFissionBarrierTables[3];
+    default:
+      return nullptr;
+  }
+}
+
+void LoadFissionBarrierTables() {
+  const std::string bin = JoinPath(gProgramDir, "bin");
+  for (size_t i = 0; i < gFissionBarrierTables.size(); ++i) {
+    gFissionBarrierTables[i].Clear();
+    if (!gFissionBarrierFiles[i].empty())
+      ReadFissionBarrierTable(gFissionBarrierTables[i], JoinPath(bin, gFissionBarrierFiles[i]));
+  }
+}
+
+void FreeFissionBarrierTables() {
+  for (s_FB_table& table : gFissionBarrierTables) table.Clear();
+}
+
+}  // namespace zefa

@@ -1,0 +1,56 @@
+#pragma once
+// Settings of the prefragment excitation energy: the two fireball settings
+// records, the parametrised model's coefficient record and the choice of method.
+
+#include <array>
+
+namespace zefa {
+
+// What a Fireball reads through its settings pointer.
+struct FireballSettings {
+  int geometricCorrection = 1;         // "GeomAA_Correction": central collisions treated apart
+  int thermalization = 0;              // "Thermalization"
+  double thermalizationTime = 3.0;     // "ThermaTimeCoef", 1e-22 s
+  double sigmaCoefficient = 9.6;       // "SigmaCoef_A", MeV
+  double factorCoefficient1 = 1.5;     // "FactorCoef1"
+  double factorCoefficient2 = 2.5;     // "FactorCoef2"
+  int friction = 1;                    // "FrictionUse"
+  double frictionCoefficient1 = 6.5;   // "FrictionCoef1", MeV/fm
+  double frictionCoefficient2 = 0.5;   // "FrictionCoef2", MeV/fm^2
+  double surfaceCoefficient = 0.95;    // "Gamma_Surface", MeV/fm^2
+};
+
+// The fixed settings of the second fireball (momentum-distribution models).
+inline constexpr FireballSettings kSecondFireballSettings = {1, 0, 0.0, 9.6, 1.5, 2.5, 0, 6.5, 0.0, 0.95};
+
+// Coefficient triples (c0, c1, c2), evaluated as c0 + c1 x + c2 x^2.
+using CoefficientTriple = std::array<double, 3>;
+
+struct PrefragmentSettings {
+  int mode = 0;          // "EE_C_mode"
+  int zThreshold = 0;
+  int aThreshold = 0;
+  CoefficientTriple energyByPrefragmentMass{};
+  CoefficientTriple widthByPrefragmentMass{};
+  CoefficientTriple energyByAbradedMass{};  // "EnergyCoef_CB0".."EnergyCoef_CB2"
+  CoefficientTriple widthByAbradedMass{};   // "SigmaCoef_CB0".."SigmaCoef_CB2"
+
+  // The triples (0, 3, 0), (0, 2, 0), (0, 13.3, 0), (0, 9.6, 0); the ints stay.
+  static void SetDefaults(PrefragmentSettings& settings);
+};
+
+// The method and the remaining settings of the excitation models ("Excitation").
+struct ExcitationModelOptions {
+  int method = 2;                  // "Method"
+  double holeDepth = 40.0;         // "Hole Depth", MeV
+  double meanTemperature = 13.0;   // "MeanTemperature", MeV
+  double abrasionFactor = 1.0;     // "AA_factor"
+  int limitTemperature = 0;        // "Apply_LimTemp"
+};
+
+inline FireballSettings gFireballSettings;   // of gFireball
+inline FireballSettings gFireballSettings2;  // of gFireball2
+inline PrefragmentSettings gPrefragmentSettings;
+inline ExcitationModelOptions gExcitationModelOptions;
+
+}  // namespace zefa

@@ -1,0 +1,196 @@
+#include "deexcitation/fission_barrier.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "deexcitation/barrier_fit.h"
+#include "deexcitation/fission_barrier_table.h"
+#include "deexcitation/rotating_liquid_drop.h"
+#include "foundation/constants.h"
+#include "foundation/mass_formula.h"
+#include "foundation/nucleus.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+namespace {
+
+TEST(FissionBarrierTable, ReadsLinesAndGivesMarkers) {
+  s_FB_table table;
+  EXPECT_EQ(FissionBarrierLookup(table, 238, 92, kLargerBarrier), kEmptyBarrierTable);
+  ReadFissionBarrierText(table,
+                         "# Z A inner outer\r\n"
+                         "92 238 6.3 5.5\r\n"
+                         "94 240 0 5.2\n"
+                         "90 232 6.0\n"
+                         "# 96 248 1 1\n"
+                         "95 241 x 4.0\n"
+                         "93 237\n"
+                         "93.5 237 5 5\n"
+                         "-1 10 5 5\n"
+                         "98 252 1.0 2.0\n"
+                         "98 252 4.5 3.5 " + std::string(300, 'z') + "\n");
+  const struct {
+    int A, Z, selector;
+    double expected;
+  } cases[] = {
+      {238, 92, kInnerBarrier, 6.3},   {238, 92, kOuterBarrier, 5.5},   {238, 92, kLargerBarrier, 6.3},
+      {240, 94, kInnerBarrier, -777},  {240, 94, kOuterBarrier, 5.2},   {240, 94, kLargerBarrier, 5.2},
+      {232, 90, kOuterBarrier, -777},  {232, 90, kLargerBarrier, 6.0},  {241, 95, kInnerBarrier, -777},
+      {252, 98, kInnerBarrier, 4.5},   {252, 98, 3, -777},              {248, 96, kInnerBarrier, -776},
+      {237, 93, kInnerBarrier, -776},  {10, -1, kInnerBarrier, -776},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FissionBarrierLookup(table, c.A, c.Z, c.selector), c.expected) << c.Z << " " << c.A << " " << c.selector;
+  EXPECT_EQ(table.Count(), 5);
+  EXPECT_TRUE(FissionBarrierFind(table, 240, 94));
+  EXPECT_EQ(table.Cursor()->GetKey(), 240 + 999 * 94);
+  EXPECT_FALSE(FissionBarrierFind(table, 1, 1));
+  EXPECT_EQ(table.Cursor(), nullptr);
+}
+
+TEST(FissionBarrierTable, MissingFileLeavesTheTableEmpty) {
+  s_FB_table table("/nonexistent/fis-barrier-user.dat");
+  EXPECT_TRUE(table.IsEmpty());
+  EXPECT_FALSE(ReadFissionBarrierTable(table, "/nonexistent/fis-barrier-user.dat"));
+}
+
+TEST(BarrierFit, RangeAndLightNuclei) {
+  for (int L : {0, 30, 200}) EXPECT_EQ(BarFit(20, 10, L).barrier, 50.0) << L;
+  EXPECT_EQ(BarFit(290, 115, 0).barrier, -1);   // Z > 111
+  EXPECT_EQ(BarFit(260, 104, 10).barrier, -1);  // Z > 102 with spin
+  EXPECT_EQ(BarFit(100, 60, 0).barrier, -1);    // below the fit's A range
+  EXPECT_EQ(BarFit(160, 40, 10).barrier, -1);   // outside the range with spin
+  EXPECT_GT(BarFit(160, 40, 0).barrier, 0);
+}
+
+TEST(BarrierFit, MacroscopicBarriersAlongTheValley) {
+  // The fit's barriers fall with the fissility and agree with the liquid-drop
+  // systematics within the known difference of the two models.
+  double previous = 1e50;
+  for (const auto& [A, Z] : {std::pair{170, 70}, {208, 82}, {238, 92}, {252, 98}}) {
+    const double b = BarFit(A, Z, 0).barrier;
+    EXPECT_LT(b, previous) << Z;
+    EXPECT_NEAR(b / LiquidDropFissionBarrier(A, Z), 0.8, 0.1) << Z;
+    previous = b;
+  }
+}
+
+TEST(BarrierFit, FallsSmoothlyWithSpinToItsLimit) {
+  for (const auto& [A, Z] : {std::pair{170, 70}, {208, 82}, {238, 92}}) {
+    const BarFitResult zero = BarFit(A, Z, 0);
+    ASSERT_GT(zero.maxAngularMomentum, 10) << Z;
+    double previous = zero.barrier;
+    for (int L = 1; L <= static_cast<int>(zero.maxAngularMomentum); ++L) {
+      const BarFitResult r = BarFit(A, Z, L);
+      EXPECT_LE(r.barrier, previous + 1e-9) << Z << " " << L;
+      EXPECT_LT(previous - r.barrier, 0.1 * zero.barrier) << Z << " " << L;  // no jump, also at L20
+      previous = r.barrier;
+    }
+    EXPECT_EQ(BarFit(A, Z, static_cast<int>(zero.maxAngularMomentum) + 1).barrier, 0.0);
+  }
+}
+
+TEST(RotatingLiquidDrop, PublishedNoSpinBarriers) {
+  // With y = 0 the barrier is Es times the published row (offset 0.999 of a column).
+  const double A = 40, Z = 20;  // N = Z: s = 1
+  const double x = Fissility(A, Z);
+  const double Es = 17.9439 * std::pow(A, 2.0 / 3.0);
+  const double gx = 20 * x + 0.999;
+  const double cx = gx - static_cast<int>(gx);  // between x = 0.15 (0.208) and 0.20 (0.195)
+  EXPECT_NEAR(FisRot(A, Z, 0), Es * (0.208 + cx * (0.195 - 0.208)), 1e-9);
+  // The barrier vanishes at a finite spin for medium nuclei, never for the lightest.
+  EXPECT_GT(FisRotVanishingL(150, 62), 60);
+  EXPECT_LT(FisRotVanishingL(150, 62), 120);
+  EXPECT_LT(FisRotVanishingL(238, 92), FisRotVanishingL(150, 62));
+  EXPECT_EQ(FisRotVanishingL(4, 2), 301);
+}
+
+TEST(LiquidDrop, FissilityAndLegendre) {
+  EXPECT_NEAR(Fissility(238, 92), (0.7053 / (2 * 17.9439)) * (92.0 * 92 / 238) / (1 - 1.7826 * std::pow(54.0 / 238, 2)),
+              1e-12);
+  EXPECT_EQ(Fissility(10, 0), 0.001);  // no positive asymmetry factor
+  double p[5];
+  LegendrePolynomials(0.5, 5, p);
+  const double expected[5] = {1, 0.5, -0.125, -0.4375, -0.2890625};
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(p[k], expected[k], 1e-15) << k;
+}
+
+class FissionBarrierTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    *gOptions = ProgramOptions();
+    FreeFissionBarrierTables();
+  }
+};
+
+TEST_F(FissionBarrierTest, LightNucleiKeepFiftyMeV) {
+  for (double factor : {0.5, 1.0, 2.0})
+    EXPECT_EQ(FissionBarrier(20, 10, 40, factor, 0, false), 50.0) << factor;
+}
+
+TEST_F(FissionBarrierTest, OddEvenCorrection) {
+  EXPECT_NEAR(FissionBarrierOddEvenCorrection(Celement(79, 117)), (2.5 + 9.0) / 14, 1e-12);
+  EXPECT_EQ(FissionBarrierOddEvenCorrection(Celement(80, 116)), 0.0);
+  EXPECT_NEAR(FissionBarrierOddEvenCorrection(Celement(80, 117)), 2.5 / std::sqrt(197.0), 1e-12);
+  EXPECT_EQ(FissionBarrierOddEvenCorrection(Celement(1, 2)), 0.0);
+}
+
+TEST_F(FissionBarrierTest, FactorAndCorrectionsOfTheModels) {
+  const Celement uranium(92, 146);
+  gOptions->FissionBarrierShell = 0;
+  gOptions->FissionBarrierOddEven = 0;
+  for (int model : {0, 1, 2}) {
+    const double full = FissionBarrierOf(uranium, 0, 1.0, model, false);
+    EXPECT_GT(full, 0) << model;
+    EXPECT_NEAR(FissionBarrierOf(uranium, 0, 0.5, model, false), full / 2, 1e-12) << model;
+  }
+  gOptions->FissionBarrierShell = 1;
+  const Celement odd(93, 146);
+  gOptions->FissionBarrierOddEven = 1;
+  EXPECT_NEAR(FissionBarrierOf(odd, 0, 1.0, 2, false),
+              LiquidDropFissionBarrier(239, 93) - ShellCorrectionEnergy(odd) + 9.0 / std::sqrt(239.0), 1e-9);
+  // Negative arguments take the options.
+  gOptions->FissionBarrierMode = 2;
+  gOptions->FissionBarrierFactor = 0.5;
+  EXPECT_DOUBLE_EQ(FissionBarrier(238, 92, 0, -1, -1, false), FissionBarrier(238, 92, 0, 0.5, 2, false));
+}
+
+TEST_F(FissionBarrierTest, BarFitFallsBackToFisRot) {
+  gOptions->FissionBarrierShell = 0;
+  gOptions->FissionBarrierOddEven = 0;
+  EXPECT_DOUBLE_EQ(FissionBarrier(290, 115, 0, 1, 0, false), FisRot(290, 115, 0));
+  const int beyond = static_cast<int>(BarFit(170, 70, 0).maxAngularMomentum) + 2;
+  EXPECT_DOUBLE_EQ(FissionBarrier(170, 70, beyond, 1, 0, false), std::max(FisRot(170, 70, beyond), 0.0));
+}
+
+TEST_F(FissionBarrierTest, TablesGiveTheirValueOrFallBack) {
+  ReadFissionBarrierText(*FissionBarrierTableOfModel(3), "92 238 6.3 5.5\n");
+  ReadFissionBarrierText(*FissionBarrierTableOfModel(4), "92 238 5.6 5.9\n");
+  gOptions->VanishMode = 2;  // no spin dependence
+  // A table value takes no factor and no correction.
+  EXPECT_DOUBLE_EQ(FissionBarrier(238, 92, 10, 0.5, 3, false), 6.3);
+  EXPECT_DOUBLE_EQ(FissionBarrier(238, 92, 0, 0.5, 4, false), 5.9);
+  gOptions->VanishMode = 1;
+  EXPECT_NEAR(FissionBarrier(238, 92, 20, 1, 3, false), 6.3 * FisRot(238, 92, 20) / FisRot(238, 92, 0), 1e-12);
+  // Absent nucleus: the fallback model with its factor and corrections; none with noFallback.
+  EXPECT_DOUBLE_EQ(FissionBarrier(240, 94, 0, 0.8, 4, false), FissionBarrier(240, 94, 0, 0.8, 1, true));
+  EXPECT_EQ(FissionBarrier(240, 94, 0, 0.8, 4, true), 0.0);
+  // An empty table falls back too.
+  EXPECT_DOUBLE_EQ(FissionBarrier(238, 92, 0, 1, 6, false), FissionBarrier(238, 92, 0, 1, 1, true));
+  EXPECT_EQ(FissionBarrier(238, 92, 0, 1, 7, false), 0.0);
+}
+
+TEST_F(FissionBarrierTest, SpinRatioBySelector) {
+  EXPECT_EQ(BarrierAngularMomentumRatio(238, 92, 30, 2), 1.0);
+  EXPECT_EQ(BarrierAngularMomentumRatio(238, 92, -1, 0), 1.0);
+  EXPECT_NEAR(BarrierAngularMomentumRatio(238, 92, 20, 0), BarFit(238, 92, 20).barrier / BarFit(238, 92, 0).barrier,
+              1e-12);
+  // Above Z = 102 the fit's heaviest element with the same N/Z stands in.
+  const int A = 102 + static_cast<int>(160 * 102.0 / 106 + 0.5);
+  EXPECT_NEAR(BarrierAngularMomentumRatio(266, 106, 10, 0), BarFit(A, 102, 10).barrier / BarFit(A, 102, 0).barrier,
+              1e-12);
+}
+
+}  // namespace
+}  // namespace zefa

@@ -1,0 +1,70 @@
+#pragma once
+// Range tables: the range and the range variance of an ion element in a material on a fixed
+// grid of 268 energies, integrated once from the stopping power and the straggling rate and
+// kept in a cache of 100 slots; ranges and their inverse by interpolation in the tables.
+//
+// Units: energies in MeV/u, ranges in mg/cm2 along the path. A table holds the values of the
+// reference ion of its element (mass number A_ref); an ion of mass M reads them scaled by
+// M / A_ref, so all isotopes of one element share one table.
+//
+// The cache is global state: every lookup selects its table and makes it current
+// (gRangeTableSlot); EnergyFromRangeInCurrentTable reads the current table without selecting.
+
+#include <array>
+#include <optional>
+
+#include "foundation/compound.h"
+
+namespace zefa {
+
+class Celement;
+
+inline constexpr int kRangeGridPoints = 268;
+inline constexpr int kRangeTableCount = 100;
+
+// E[0..267]: 0.001 .. 50000 MeV/u, ascending; also the abscissa of the range plots.
+extern const std::array<double, kRangeGridPoints> RangeEnergyGrid;
+
+using RangeColumn = std::array<double, kRangeGridPoints>;
+
+struct RangeTable {
+  int z = -1;                         // key: ion Z clamped into 1..200; -1 marks an empty slot
+  std::optional<Compound> material;   // key: the material (thickness not compared)
+  int methodCode = 0;                 // key: energy-loss option + 10 x energy-straggling option
+  int referenceMass = 0;              // A_ref; 0 when the library has no data for Z
+  RangeColumn range{};                // mg/cm2 of the reference ion at E[k]
+  RangeColumn variance{};             // (mg/cm2)^2, cumulative range variance at E[k]
+
+  bool Matches(int ionZ, const Compound& other, int code) const;
+};
+
+extern std::array<RangeTable, kRangeTableCount> gRangeTables;
+extern int gRangeTableSlot;       // the current table
+extern int gNextRangeTableSlot;   // advanced (modulo 100) before each build
+
+// Empties every slot; the first table built afterwards goes into slot 1.
+void ResetRangeTables();
+
+// energy-loss option + 10 x energy-straggling option, as tables are keyed now.
+int CurrentRangeMethodCode();
+
+// Makes the table of (ion element, material, current methods) current, building it in the
+// next slot when no slot holds it; returns its index.
+int SelectRangeTable(const Celement& ion, const Compound& material);
+
+// Range of the ion at E (0 unless E > 0, for Z < 1 and for A_ref 0): proportional to E below
+// E[0], a power law through the last two points above 50000 MeV/u.
+double Range(const Celement& ion, double energy, const Compound& material);
+
+// Energy whose range is R (0 unless R > 0, for Z < 1 and for A_ref 0).
+double EnergyFromRange(const Celement& ion, double range, const Compound& material);
+
+// The same in the current table; index, when given, receives the upper grid index of the
+// interval used (0 outside the table).
+double EnergyFromRangeInCurrentTable(const Celement& ion, double range, int* index);
+
+// Value of a column at E within [E[0], E[267]]: the line through the first two points for
+// E <= E[1], above it the parabola through the three points ending at the first E[k] >= E.
+double InterpolateOnRangeGrid(const RangeColumn& column, double energy);
+
+}  // namespace zefa

@@ -1,0 +1,28 @@
+#pragma once
+// The list of isomers of the installation ("bin/isomers.txt" under the program
+// directory): one nucleus text per line ("132Sn,1,2"), followed by two
+// optional integers after commas.
+
+#include <array>
+#include <string>
+
+namespace zefa {
+
+inline constexpr int kIsomerListSize = 500;
+
+struct IsomerListEntry {
+  int code = 0;  // Z x 1000 + N
+  int value1 = 0;
+  int value2 = 0;
+};
+
+inline std::array<IsomerListEntry, kIsomerListSize> gIsomerList{};
+inline int gIsomerCount = 0;
+
+// Empties the list and reads the file; stops at its end or when the list is
+// full. A missing file leaves the list empty.
+void ReadIsomerList();
+// The entry of one line (at most 100 characters are read).
+IsomerListEntry ParseIsomerLine(std::string line);
+
+}  // namespace zefa

@@ -1,0 +1,62 @@
+#include "settings/isomer_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "settings/program_paths.h"
+#include "testing/temp_folder.h"
+
+namespace zefa {
+namespace {
+
+class IsomerListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = gProgramDir;
+    gProgramDir = folder_.Path() + "/";
+    std::filesystem::create_directory(folder_ / "bin");
+  }
+  void TearDown() override {
+    gProgramDir = saved_;
+    gIsomerList.fill({});
+    gIsomerCount = 0;
+  }
+  void WriteList(const std::string& text) { folder_.Write("bin/isomers.txt", text); }
+
+  testing::TempFolder folder_;
+  std::string saved_;
+};
+
+TEST_F(IsomerListTest, ReadsCodesAndValuesUpToALastLineWithoutEnd) {
+  WriteList("132Sn,1,2\r\n178Hf,7\n94Ag");
+  ReadIsomerList();
+  ASSERT_EQ(gIsomerCount, 3);
+  EXPECT_EQ(gIsomerList[0].code, 50082);
+  EXPECT_EQ(gIsomerList[0].value1, 1);
+  EXPECT_EQ(gIsomerList[0].value2, 2);
+  EXPECT_EQ(gIsomerList[1].code, 72106);
+  EXPECT_EQ(gIsomerList[1].value1, 7);
+  EXPECT_EQ(gIsomerList[1].value2, 0);
+  EXPECT_EQ(gIsomerList[2].code, 47047);
+}
+
+TEST_F(IsomerListTest, KeepsAllFiveHundredEntriesOfALongerList) {
+  std::string text;
+  for (int i = 0; i < 600; ++i) text += "100Sn," + std::to_string(i) + "\n";
+  WriteList(text);
+  ReadIsomerList();
+  EXPECT_EQ(gIsomerCount, kIsomerListSize);
+  EXPECT_EQ(gIsomerList[kIsomerListSize - 1].value1, kIsomerListSize - 1);
+}
+
+TEST_F(IsomerListTest, AMissingFileLeavesTheListEmpty) {
+  gIsomerCount = 4;
+  gIsomerList[0].code = 1;
+  ReadIsomerList();
+  EXPECT_EQ(gIsomerCount, 0);
+  EXPECT_EQ(gIsomerList[0].code, 0);
+}
+
+}  // namespace
+}  // namespace zefa
