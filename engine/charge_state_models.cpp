@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/charge_state_settings.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/nucleus.h"
@@ -49,7 +50,7 @@ void SetBare(ChargeFractions& f, int Z) {
 }
 
 double LeonPower() {
-  double& p = gOptions->GLeonP;
+  double& p = gLeonCoefficients.power;
   if (!(p > 0 && p <= 10)) p = kDefaultLeonPower;
   return p;
 }
@@ -152,12 +153,12 @@ double LeonChargeStates(ChargeFractions& f, const Celement& ion, double energy, 
   const double X = BetaFromEnergy(energy) / std::pow(Z, LeonPower());
   const double r1 = 1 - std::exp(-12.905 + 0.2124 * Z - 0.00122 * Z * Z);
   double r3 = 0.929 + 0.269 * std::exp(-0.16 * targetZ) +
-              (0.022 * gOptions->GLeonA - 0.249 * std::exp(-0.322 * targetZ)) * kSpeedOfLightCmNs * X;
+              (0.022 * gLeonCoefficients.correction - 0.249 * std::exp(-0.322 * targetZ)) * kSpeedOfLightCmNs * X;
   if (targetZ < 7.5 && r3 < 1) r3 = 1;
   const double q = std::min((1 - std::exp(-83.275 * X)) * Z * r1 * r3, static_cast<double>(Z));
   const double ratio = q / Z;
   const double v = std::max(0.07535 + 0.19 * ratio - 0.2654 * ratio * ratio, 0.001);
-  FillGaussian(f, Z, q, std::sqrt(v * q) * 1.1432 * gOptions->GLeonD);
+  FillGaussian(f, Z, q, std::sqrt(v * q) * 1.1432 * gLeonCoefficients.width);
   return q;
 }
 

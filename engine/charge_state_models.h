@@ -27,7 +27,7 @@ inline constexpr double kGlobalLowestEnergy = 30.0;
 // Winger's formula, modified: the mean from the fit, a chi-square shape of the fitted width
 // (J. A. Winger et al., 1992).
 double WingerChargeStates(ChargeFractions& f, const Celement& ion, double energy, int targetZ);
-// Leon's formula, modified (Gaussian; the options "G_LeonP", "G_LeonA", "G_LeonD").
+// Leon's formula, modified (Gaussian; the coefficients gLeonCoefficients).
 double LeonChargeStates(ChargeFractions& f, const Celement& ion, double energy, int targetZ);
 // Shima's formula (Gaussian).
 double ShimaChargeStates(ChargeFractions& f, const Celement& ion, double energy, int targetZ);

@@ -155,9 +155,6 @@ struct ProgramOptions {
   int EquilibriumMode = 0;        // charge-state equilibrium mode
   double UBGlobal = 70.0;         // upper energy (MeV/u) for the GLOBAL charge-state code
   int MinZGlobal = 29;            // smallest Z for the GLOBAL code
-  double GLeonD = 1.0;            // width factor of Leon's charge-state formula
-  double GLeonA = 1.0;            // target correction factor of Leon's formula
-  double GLeonP = 0.477;          // power of Z in Leon's reduced velocity
   int TargetOptimizationMode = 2; // optimum-target criterion
   int ShowTime = 0;               // show the transmission calculation time
   int ChargeStateOptimization = 1;

@@ -8,6 +8,7 @@
 
 #include "engine/charge_state_cache.h"
 #include "engine/charge_state_distribution.h"
+#include "engine/charge_state_settings.h"
 #include "foundation/compound.h"
 #include "foundation/nucleus.h"
 #include "settings/program_options.h"
@@ -18,11 +19,13 @@ class ChargeStateTest : public testing::Test {
  protected:
   void SetUp() override {
     saved_ = *gOptions;
+    savedLeon_ = gLeonCoefficients;
     gTabChargeBase = cache_.get();
     gChargeStateFractions.fill(0);
   }
   void TearDown() override {
     *gOptions = saved_;
+    gLeonCoefficients = savedLeon_;
     gTabChargeBase = nullptr;
   }
   static Compound Element(int Z, double mgPerCm2 = 1) { return Compound(Z, mgPerCm2, kMgPerCm2); }
@@ -37,6 +40,7 @@ class ChargeStateTest : public testing::Test {
 
  private:
   ProgramOptions saved_;
+  LeonCoefficients savedLeon_;
 };
 
 }  // namespace zefa

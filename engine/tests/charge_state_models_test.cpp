@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/charge_state_settings.h"
 #include "engine/tests/charge_state_fixture.h"
 
 namespace zefa {
@@ -65,12 +66,12 @@ TEST_F(ModelsTest, WingerAtVeryHighVelocityGivesTheBareIon) {
 
 TEST_F(ModelsTest, LeonPowerOutOfRangeIsResetInPlace) {
   ChargeFractions f{};
-  gOptions->GLeonP = 0.477;
+  gLeonCoefficients.power = 0.477;
   const double reference = LeonChargeStates(f, Ion(36, 86), 60, 13);
   for (double bad : {0.0, -1.0, 11.0}) {
-    gOptions->GLeonP = bad;
+    gLeonCoefficients.power = bad;
     EXPECT_DOUBLE_EQ(LeonChargeStates(f, Ion(36, 86), 60, 13), reference) << bad;
-    EXPECT_EQ(gOptions->GLeonP, 0.477);
+    EXPECT_EQ(gLeonCoefficients.power, 0.477);
   }
 }
 
