@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/charge_state_distribution.h"
 #include "engine/residual_energy.h"
 #include "engine/transport_services.h"
 #include "foundation/charge_state_setting.h"

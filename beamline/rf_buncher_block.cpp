@@ -7,6 +7,7 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
+#include "foundation/numeric_helpers.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"

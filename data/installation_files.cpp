@@ -9,6 +9,8 @@
 #include "foundation/half_lives.h"
 #include "foundation/mass_table.h"
 #include "foundation/text_format.h"
+#include "platform/chargestate/charge_changing_rates.h"
+#include "platform/chargestate/electron_shells.h"
 
 namespace zefa::data {
 
@@ -288,6 +290,26 @@ bool WriteMassExcessTable(const AmeTable& ame, const std::string& path) {
       table.LoadCell(n.A, n.Z, n.massExcess.value / 1000,
                      n.massExcess.errorKnown ? n.massExcess.error / 1000 : kAbsentValue);
   return table.Write(path) == 1;
+}
+
+std::string MakeChargeExchangeFile(int Z) {
+  static constexpr const char* kShellNames[] = {"K", "L", "M", "N", "O", "P", "Q"};
+  const ShellOccupancy occupancy = AtomOccupancy(Z);
+  std::string records;
+  int count = 0;
+  for (int g = 0; g < kSlaterGroupCount; ++g) {
+    const SlaterGroup& group = kSlaterGroups[g];
+    if (!group.sp) continue;
+    int electrons = 0;
+    for (int h = 0; h < kSlaterGroupCount; ++h)
+      if (kSlaterGroups[h].n == group.n) electrons += occupancy[h];
+    if (electrons == 0) continue;
+    const std::string charge = Format("%.4f\n", SlaterEffectiveCharge(Z, occupancy, g));
+    records += std::string(kShellNames[group.n - 1]) + "\n" + charge + charge +
+               Format("%d\n%d\n%d\n%d\n", group.n, group.n, 1, kLastCaptureShell);
+    ++count;
+  }
+  return Format("%d\n", count) + records;
 }
 
 }  // namespace zefa::data

@@ -35,6 +35,12 @@ ChartTable MakeDiscoveryTable(const std::vector<NubaseState>& nubase);
 // Lines "Z,q,potential,1,reference" with q the number of electrons of the ion.
 std::string MakeIonizationFile(const std::vector<IonizationEnergy>& energies);
 
+// The charge-exchange data file of element Z: one record per occupied shell n of the
+// neutral atom, with its Slater charge for both the binding and the Coulomb factor, the
+// shell n alone and capture into the projectile shells 1..6.
+std::string MakeChargeExchangeFile(int Z);
+inline constexpr int kChargeExchangeElements = 103;
+
 // Writes the mass-excess table (MeV) of the AME2020 nuclei; false when it cannot be written.
 bool WriteMassExcessTable(const AmeTable& ame, const std::string& path);
 

@@ -3,7 +3,8 @@
 // Writes bin/zefa2016.dbf, bin/isomer.dbf, bin/isomers.txt, bin/table2016.iso,
 // bin/ionization.csv, bin/AME2016.zme and the fission-barrier tables
 // bin/fis-barrier-user.dat, bin/fis-barrier-etfsi.dat and
-// bin/fis-barrier-Moller15.dat, and discovery.iso beside bin.
+// bin/fis-barrier-Moller15.dat, discovery.iso beside bin, and the
+// charge-exchange data charge_data/x1.data .. x103.data.
 
 #include <cstdio>
 #include <filesystem>
@@ -91,6 +92,12 @@ int main(int argc, char** argv) {
   for (const auto& table : barrierTables) {
     const std::string path = bin + "/" + table.name;
     Check(WriteFileAtomically(path, MakeBarrierTable(table.comments, table.rows)), path);
+  }
+  const std::string chargeData = program + "/charge_data";
+  std::filesystem::create_directories(chargeData, error);
+  for (int Z = 1; Z <= kChargeExchangeElements; ++Z) {
+    const std::string path = chargeData + "/x" + std::to_string(Z) + ".data";
+    Check(WriteFileAtomically(path, MakeChargeExchangeFile(Z)), path);
   }
   return failed ? 1 : 0;
 }

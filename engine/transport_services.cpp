@@ -23,12 +23,6 @@ std::unique_ptr<TransportServices>& Installed() {
 
 }  // namespace
 
-double InterimTransportServices::ChargeStateMeanAndWidth(const Celement& nucleus, double, const Compound&,
-                                                         double& width, int) {
-  width = 0;
-  return nucleus.GetZ() > 0 ? nucleus.GetZ() : 0;
-}
-
 double InterimTransportServices::SettingNucleusMomentum() {
   if (!gSettingNucleus || !gProjectile) return kSettingCalculationFailed;
   return NucleusMomentumFromEnergy(*gSettingNucleus, gProjectile->GetEnergy(), 0);
@@ -79,22 +73,11 @@ std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<Tran
   return services;
 }
 
-double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material, double& width,
-                               int option) {
-  return Transport().ChargeStateMeanAndWidth(nucleus, energy, material, width, option);
-}
-
 double SettingNucleusMomentum() { return Transport().SettingNucleusMomentum(); }
 
 double TransmitNucleus(Ccalc& nucleus, int flags) { return Transport().TransmitNucleus(nucleus, flags); }
 
 void TraceFragment(FragmentTrace& trace) { Transport().TraceFragment(trace); }
-
-double Polynomial(int order, double x, const double* coefficients) {
-  double sum = 0;
-  for (int i = order; i >= 0; --i) sum = sum * x + coefficients[i];
-  return sum;
-}
 
 double EnergyAtBlock(const Creglage& nucleus, BLOCK* block, double energy) {
   // The base operation: the momentum arriving from upstream, not the one the

@@ -1,6 +1,5 @@
 #pragma once
-// The charge-state and transport services of the transmission engine that the
-// block model calls. They are reached through one installed service object: until
+// The transport services of the transmission engine that the block model calls. They are reached through one installed service object: until
 // the engine's own services exist the interim services stand in
 // (InterimTransportServices), and tests install deterministic fakes. Energy losses
 // come from the range tables (engine/residual_energy.h).
@@ -13,18 +12,12 @@ namespace zefa {
 
 class BLOCK;
 class Ccalc;
-class Celement;
-class Compound;
 class Creglage;
 struct FragmentTrace;
 
 class TransportServices {
  public:
   virtual ~TransportServices() = default;
-  // Mean charge of the nucleus after the material at the energy, and the width of
-  // its charge-state distribution; 0 and width 0 when the mean is not positive.
-  virtual double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material,
-                                         double& width, int option) = 0;
   // Momentum of gSettingNucleus behind the stripper as the production calculation
   // finds it; -780 or values below -776 when that fails.
   virtual double SettingNucleusMomentum() = 0;
@@ -35,14 +28,12 @@ class TransportServices {
   virtual void TraceFragment(FragmentTrace& trace) = 0;
 };
 
-// The interim services: fully stripped ions, the setting nucleus flying with the
-// beam's energy per nucleon, full transmission; the trace gives the central energy
-// and flight time along the line, positions centred on the axis with the width of
-// gBeam. The engine's charge states and transport replace them.
+// The interim services: the setting nucleus flying with the beam's energy per
+// nucleon, full transmission; the trace gives the central energy and flight time
+// along the line, positions centred on the axis with the width of gBeam. The
+// engine's transport replaces them.
 class InterimTransportServices : public TransportServices {
  public:
-  double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material,
-                                 double& width, int option) override;
   double SettingNucleusMomentum() override;
   double TransmitNucleus(Ccalc& nucleus, int flags) override;
   void TraceFragment(FragmentTrace& trace) override;
@@ -53,13 +44,9 @@ TransportServices& Transport();
 // Installs services and returns the ones they replace; null installs the interim ones.
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services);
 
-double ChargeStateMeanAndWidth(const Celement& nucleus, double energy, const Compound& material, double& width,
-                               int option);
 double SettingNucleusMomentum();
 double TransmitNucleus(Ccalc& nucleus, int flags);
 void TraceFragment(FragmentTrace& trace);
-// The sum of c_i x^i for i = 0..order.
-double Polynomial(int order, double x, const double* coefficients);
 
 // Energy (MeV/u) of the nucleus at the entrance of the block: from the momentum
 // of the nearest enabled field element upstream, else from the given energy when

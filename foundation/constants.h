@@ -9,6 +9,10 @@ namespace zefa {
 inline constexpr double kAtomicMassUnitMeV = 931.494061;              // MeV per u
 inline constexpr double kInverseAtomicMassUnitMeV = 0.0010735441500576567;  // u per MeV
 inline constexpr double kElectronMassMeV = 0.51099891;
+inline constexpr double kElectronMassKeV = 510.99891;
+inline constexpr double kElectronMassKeVShort = 510.9;                // radiative-capture formulas
+inline constexpr double kElectronMassPerU = 0.0005485463521667581;    // electron mass in u
+inline constexpr double kAtomicMassUnitMeVEikonal = 931.49432;        // the eikonal capture formula
 inline constexpr double kAtomicMassUnitMg = 1.660538921e-21;          // mg per u
 inline constexpr double kAvogadroNumber = 6.02214076e23;              // per mol
 
@@ -32,6 +36,13 @@ inline constexpr double kInverseErhoFactor = 1.0720825417790567e-9;
 inline constexpr double kHbarC = 197.327053;                // MeV fm
 inline constexpr double kHbarSquaredOver2u = 20.9;          // MeV fm^2, hbar^2 / (2 u)
 inline constexpr double kFineStructure = 0.007297352521;
+inline constexpr double kFineStructurePrecise = 0.0072973525205055605;
+inline constexpr double kFineStructureOld = 0.0072992700729927005;  // 1/137
+inline constexpr double kInverseFineStructure = 137.035999990715;
+inline constexpr double kBohrRadiusCm = 5.29177249e-09;
+inline constexpr double kRydbergKeV = 0.0136056931;
+// Velocity in units of the Bohr velocity 2.19e6 m/s: v (m/s) x this factor.
+inline constexpr double kInverseBohrVelocity = 4.5662100456621004e-07;
 inline constexpr double kInverseHbarC = 0.0050677288531745315;  // 1 / (MeV fm)
 inline constexpr double kHbarMeVs = 6.58211889e-22;             // MeV s
 inline constexpr double kInverseTwoPi = 0.15915494309189535;
@@ -40,6 +51,8 @@ inline constexpr double kMeVFrequency21 = 1.5192700020954757;
 
 // Light and time
 inline constexpr double kSpeedOfLight = 299.792458;                   // mm/ns = m/us
+inline constexpr double kSpeedOfLightMs = 299792458.0;                // m/s
+inline constexpr double kSpeedOfLightCmNs = 29.979245799999998;       // cm/ns
 inline constexpr double kInverseSpeedOfLightNsPerM = 3.335640951981521;
 inline constexpr double kSecondsPerYear = 3.154e7;
 // ln 2 as the decay constants of isomers and delay-block survival take it.
@@ -66,6 +79,8 @@ inline constexpr double kRadToDegPrecise = 57.29577951308232;
 inline constexpr double kDegToMradPrecise = 17.453292519943297;
 inline constexpr double kMradToDegPrecise = 0.05729577951308232;
 inline constexpr double kPi = 3.14159265358979;
+inline constexpr double kPiShort = 3.141592654;
+inline constexpr double kFourPi = 12.56637061435916;
 inline constexpr double kTwoPi = 6.28318530717958;
 
 // Widths: FWHM = kFwhmPerSigma x sigma; kSigmaPerFwhm is its inverse as stored.
@@ -73,6 +88,8 @@ inline constexpr double kFwhmPerSigma = 2.3548;
 inline constexpr double kSigmaPerFwhm = 0.42466451503312386;
 
 // Cross sections
+// Charge equilibrium: a transient fallen to 1 % after exp(-4.6) (ln 100).
+inline constexpr double kChargeEquilibriumDecay = 4.6;
 inline constexpr double kCm2PerMillibarn = 1e-27;
 // A production cross section that is zero but stays safe for logarithms (mb);
 // values below kNotProducedLimit count as not produced.

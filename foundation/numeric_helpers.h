@@ -1,6 +1,8 @@
 #pragma once
-// Small numerical helpers: powers, root sums of squares, running extrema and
-// decimal rounding.
+// Small numerical helpers: powers, polynomials, root sums of squares, running
+// extrema and decimal rounding.
+
+#include <span>
 
 namespace zefa {
 
@@ -9,6 +11,9 @@ constexpr double Cube(double x) { return x * x * x; }
 
 // x^(1/3) evaluated as exp(ln x / 3), as the nuclear-size formulas do (0 at x = 0).
 double CubeRoot(double x);
+
+// Sum of c[i] x^i for i = 0..degree (coefficients beyond the span count as 0).
+double Polynomial(int degree, double x, std::span<const double> c);
 
 // sqrt(a^2 + b^2 + c^2 + d^2); 0 when the sum is not positive.
 double RootSumSquares4(double a, double b, double c, double d);

@@ -5,6 +5,7 @@
 #include "beamline/compensating_dipole_block.h"
 #include "beamline/gas_filled_separator_block.h"
 #include "beamline/tests/block_kind_fixture.h"
+#include "engine/charge_state_distribution.h"
 #include "engine/residual_energy.h"
 #include "engine/transport_services.h"
 #include "foundation/kinematics.h"
@@ -13,35 +14,21 @@
 namespace zefa {
 namespace {
 
-// The gas brings every ion to charge 4.5 with width 0.8.
-class GasServices : public InterimTransportServices {
- public:
-  double ChargeStateMeanAndWidth(const Celement&, double, const Compound&, double& width, int) override {
-    width = 0.8;
-    return 4.5;
-  }
-};
-
 class GasFilledTest : public BlockKindTest {
  protected:
   void SetUp() override {
     BlockKindTest::SetUp();
-    previous_ = InstallTransportServices(std::make_unique<GasServices>());
     upstream_ = new FixedMomentumDipole(3000);
     upstream_->SetChargeIndex(0);
     gas_ = static_cast<BLOCK_GFS*>(Add(kGasFSBlock));
     gas_->SetChargeIndex(0);
   }
   void TearDown() override {
-    InstallTransportServices(std::move(previous_));
     BlockKindTest::TearDown();
   }
 
   FixedMomentumDipole* upstream_ = nullptr;
   BLOCK_GFS* gas_ = nullptr;
-
- private:
-  std::unique_ptr<TransportServices> previous_;
 };
 
 TEST_F(GasFilledTest, NewSeparatorIsFilledWithHelium) {
@@ -66,16 +53,20 @@ TEST_F(GasFilledTest, GasOnSelectsByTheMeanCharge) {
   EXPECT_EQ(gas_->GasMaterial(false), gas_);
   gas_->Tune(3000);  // charge-state option off: tuning always uses the mean charge
   EXPECT_TRUE(gas_->UsesMeanCharge());
-  EXPECT_DOUBLE_EQ(gas_->SettingMeanCharge(), 4.5);
-  EXPECT_NEAR(gas_->MainField(), BrhoFromMomentum(3000, 4.5), 1e-12);  // Tm
+  const double mean = gas_->SettingMeanCharge();
+  double width = 0;
+  EXPECT_DOUBLE_EQ(mean, ChargeStateMeanAndWidth(setting_, gas_->LastEnergy(), *gas_, width, 1));
+  EXPECT_GT(mean, 0);
+  EXPECT_LE(mean, 6);
+  EXPECT_NEAR(gas_->MainField(), BrhoFromMomentum(3000, mean), 1e-12);  // Tm
   // The momentum follows the mean charge at the energy after the gas.
-  EXPECT_NEAR(gas_->Momentum(setting_, -1, 0), MomentumFromBrho(gas_->MainField(), 4.5), 1e-9);
+  EXPECT_NEAR(gas_->Momentum(setting_, -1, 0), MomentumFromBrho(gas_->MainField(), mean), 1e-9);
   const double entering = NucleusEnergyFromMomentum(setting_, 3000, 0);
   const double behind = ResidualEnergy(setting_, entering, *gas_, gas_->GetEffectiveMassThickness());
   EXPECT_LT(behind, entering);
   EXPECT_NEAR(gas_->EnergyInGas(setting_, -1), behind, 1e-9);
   EXPECT_NEAR(gas_->LastEnergy(), behind, 1e-9);
-  EXPECT_DOUBLE_EQ(gas_->LastWidth(), 0.8);
+  EXPECT_NEAR(gas_->LastWidth(), width, 1e-9);
 }
 
 TEST_F(GasFilledTest, GasOffIsAPlainDipole) {
@@ -106,10 +97,10 @@ TEST_F(GasFilledTest, TransmissionCarriesTheGasFactors) {
 // Spread (mm) = coefficient x width / q x n^-1/2 x 100 x |dispersion (cm/%)|.
 TEST_F(GasFilledTest, ChargeExchangeSpread) {
   gas_->ComputeMatrix(0);
-  gas_->MeanChargeInGas(setting_, 10, false);
-  const double sigma = ChargeChangingCrossSection(10, 4.5, 2);
+  const double q = gas_->MeanChargeInGas(setting_, 10, false);
+  const double sigma = ChargeChangingCrossSection(10, q, 2);
   const double n = gas_->AtomsPerMillibarn() * 1e27 * sigma;
-  const double expected = 0.8 / 4.5 / std::sqrt(n) * 100 * std::fabs(gas_->OwnMatrix()(kX, kDelta));
+  const double expected = gas_->LastWidth() / q / std::sqrt(n) * 100 * std::fabs(gas_->OwnMatrix()(kX, kDelta));
   EXPECT_NEAR(gas_->ChargeExchangeSpread(0), expected, 1e-12 * expected);
   EXPECT_GT(expected, 0);
 }

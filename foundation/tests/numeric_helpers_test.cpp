@@ -42,5 +42,14 @@ TEST(NumericHelpers, RoundToDecimals) {
     EXPECT_NEAR(RoundToDecimals(c.x, c.decimals), c.expected, 1e-12) << c.x;
 }
 
+TEST(NumericHelpers, PolynomialUpToItsDegree) {
+  const double c[] = {1, -2, 3, 0.5};
+  EXPECT_DOUBLE_EQ(Polynomial(3, 2, c), 1 - 4 + 12 + 4);
+  EXPECT_DOUBLE_EQ(Polynomial(1, 2, c), 1 - 4);
+  EXPECT_DOUBLE_EQ(Polynomial(0, 7, c), 1);
+  EXPECT_DOUBLE_EQ(Polynomial(9, 2, c), 13);  // beyond the coefficients given
+  EXPECT_EQ(Polynomial(-1, 2, c), 0);
+}
+
 }  // namespace
 }  // namespace zefa
