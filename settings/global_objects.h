@@ -2,6 +2,7 @@
 // The program-wide objects that start-up creates and teardown destroys, with the
 // stage start-up has reached.
 
+#include <cstdint>
 #include <string>
 
 namespace zefa {
@@ -11,6 +12,8 @@ class Ccalc;
 class Compound;
 
 extern int gInitStage;                // start-up stage reached (1, 2, 5, 6, 7, 8, 9)
+// The experiment changed since it was opened or saved.
+inline uint8_t gDocumentModified = 0;
 extern Creglage* gSettingNucleus;     // the fragment the separator is tuned for
 extern Creglage* gSelectedNucleus;    // the nucleus last chosen in a dialog or on the chart
 extern Ccalc* gCalc;                  // the working calculation object

@@ -1,0 +1,217 @@
+#include "settings/startup_stages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "beamline/beam_line.h"
+#include "beamline/calc_block.h"
+#include "beamline/matter_blocks.h"
+#include "engine/charge_state_cache.h"
+#include "engine/straggling_shapes.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/chart_tables.h"
+#include "foundation/element_tables.h"
+#include "foundation/mass_model.h"
+#include "foundation/projectile.h"
+#include "foundation/user_cross_sections.h"
+#include "platform/energyloss/element_data.h"
+#include "reactions/fusion_compound.h"
+#include "reactions/secondary_transmissions.h"
+#include "settings/global_objects.h"
+#include "settings/option_groups.h"
+#include "settings/options_file.h"
+#include "settings/plot_options.h"
+#include "settings/point_count.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "settings/switch_label.h"
+#include "testing/temp_folder.h"
+
+namespace zefa {
+namespace {
+
+// Start-up in a fresh folder that is program, work and options folder at once;
+// the test environment's options record and calculation block are put aside.
+class StartupStagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedPaths_ = gPaths;
+    savedOptions_ = gOptions;
+    savedCalcBlock_ = gCalcBlock;
+    gOptions = nullptr;
+    gCalcBlock = nullptr;
+    gProgramDir = gWorkDir = gOptionsFolder = folder_.Path() + "/";
+    gDefaultOptionsFile = "default.zopt";
+    gChangedOptionGroups = gChangedOptionGroups2 = 0;
+  }
+  void TearDown() override {
+    gChangedOptionGroups = gChangedOptionGroups2 = 0;
+    gSimplePointCount = 64;
+    gChargeStatePointCount = 32;
+    gDefaultBinCount = 64;
+    gInitStage = 0;
+    gPaths = savedPaths_;
+    gOptions = savedOptions_;
+    gCalcBlock = savedCalcBlock_;
+  }
+
+  // A nuclide-state table of the installation.
+  void WriteNuclideTable() {
+    std::filesystem::create_directories(folder_.Path() + "/bin");
+    AllocateChartTables();
+    ASSERT_TRUE(WriteNuclideStateTable());
+  }
+
+  // Every stage the main window runs, with the options file it then uses.
+  std::vector<int> StartUp() {
+    std::vector<int> stages;
+    CreateGlobalObjects();
+    stages.push_back(gInitStage);
+    EXPECT_EQ(LoadNuclideTables(), 1);
+    stages.push_back(gInitStage);
+    LoadProgramSettings();
+    stages.push_back(gInitStage);
+    LoadOptionsAndStoppingTables();
+    stages.push_back(gInitStage);
+    gOptionsFileName = gDefaultOptionsFile;
+    CreateExcitationModels();
+    stages.push_back(gInitStage);
+    CreateSecondaryDistributions(true);
+    stages.push_back(gInitStage);
+    CreateSwitchLabels();
+    stages.push_back(gInitStage);
+    return stages;
+  }
+
+  static std::string LineBehindStripper() {
+    std::string letters;
+    for (BLOCK* b = gStripperBlock ? gStripperBlock->Next() : nullptr; b; b = b->Next()) letters += b->Letter();
+    return letters;
+  }
+
+  static void ExpectEverythingFreed() {
+    EXPECT_EQ(gOptions, nullptr);
+    EXPECT_EQ(gPlotOptions, nullptr);
+    EXPECT_EQ(gFirstBlock, nullptr);
+    EXPECT_EQ(gTargetBlock, nullptr);
+    EXPECT_EQ(gCalcBlock, nullptr);
+    EXPECT_EQ(gCalc, nullptr);
+    EXPECT_EQ(gUserCrossSections, nullptr);
+    EXPECT_EQ(gMsp144Material, nullptr);
+    EXPECT_EQ(gProjectile, nullptr);
+    EXPECT_EQ(gSettingNucleus, nullptr);
+    EXPECT_EQ(gMassModel, nullptr);
+    EXPECT_EQ(gTabChargeBase, nullptr);
+    EXPECT_EQ(gLandauSampler, nullptr);
+    EXPECT_EQ(gSecondaryTransmissions[1][4], nullptr);
+    EXPECT_EQ(gChargeStateSwitch, nullptr);
+    EXPECT_TRUE(gNuclideStateTable.empty());
+  }
+
+  std::string OptionsPath(const std::string& name) const { return folder_.Path() + "/" + name; }
+
+  testing::TempFolder folder_;
+
+ private:
+  std::array<std::string, kPathTableSize> savedPaths_;
+  ProgramOptions* savedOptions_ = nullptr;
+  CalcBlock* savedCalcBlock_ = nullptr;
+};
+
+TEST_F(StartupStagesTest, StagesCreateTheDefaultsInOrder) {
+  WriteNuclideTable();
+  EXPECT_EQ(StartUp(), (std::vector<int>{1, 2, 5, 6, 7, 8, 9}));
+
+  EXPECT_EQ(gConfigurationFileName, "*");
+  EXPECT_EQ(gTargetBlock->GetLabel(), "Target");
+  EXPECT_EQ(gStripperBlock->GetLabel(), "Stripper");
+  EXPECT_EQ(LineBehindStripper(), "DWDNMMMMMMM");
+  EXPECT_EQ(gDefaultBinCount, 64);
+  EXPECT_EQ(gProjectile->GetZ(), 20);
+  EXPECT_EQ(gProjectile->GetN(), 28);
+  EXPECT_EQ(gProjectile->GetQ(), 20);
+  EXPECT_DOUBLE_EQ(gProjectile->GetEnergy(), 140);
+  EXPECT_EQ(gSettingNucleus->GetZ(), 16);
+  EXPECT_EQ(gSettingNucleus->GetN(), 26);
+  EXPECT_EQ(gSelectedNucleus->GetZ(), 16);
+  EXPECT_EQ(gPlotOptions->dEDetector, "M1");
+  EXPECT_DOUBLE_EQ(gPlotOptions->stragglingDecrease, 1.0);
+  EXPECT_EQ(gChargeStateSwitch->Label(), "No ");
+  EXPECT_EQ(gAcquisitionSwitch->Label(), "Detector");
+  EXPECT_EQ(gSecondaryTransmissions[0][0]->GetN(), 16);
+
+  // Gases from the stopping-power data, every other element 0.001 x its density.
+  for (int j = 1; j <= 8; ++j)
+    EXPECT_DOUBLE_EQ(gGasDensities[static_cast<int>(Get_SCOEFGAS(j, 1))], Get_SCOEFGAS(j, 2)) << "gas " << j;
+  EXPECT_DOUBLE_EQ(gGasDensities[14], Get_SCOEF(14, 5) * 0.001);
+  EXPECT_DOUBLE_EQ(gGasDensities[150], SolidDensity(150) * 0.001);
+
+  FreeGlobalObjects();
+  ExpectEverythingFreed();
+  EXPECT_FALSE(std::filesystem::exists(OptionsPath("default.zopt")));
+}
+
+TEST_F(StartupStagesTest, TeardownWritesExactlyTheChangedGroups) {
+  WriteNuclideTable();
+  StartUp();
+  gOptions->Display2 = 7;
+  MarkOptionGroupChanged(7);
+  MarkOptionGroupChanged(11);
+  MarkOptionGroupChanged2(0);
+  const uint32_t masks[2] = {gChangedOptionGroups, gChangedOptionGroups2};
+  ASSERT_TRUE(WriteOptionsFile(OptionsPath("expected.zopt"), false));
+  gChangedOptionGroups = masks[0];
+  gChangedOptionGroups2 = masks[1];
+
+  FreeGlobalObjects();
+  const std::string written = testing::ReadBytes(OptionsPath("default.zopt"));
+  EXPECT_EQ(written, testing::ReadBytes(OptionsPath("expected.zopt")));
+  EXPECT_NE(written.find("[Velocity]"), std::string::npos);
+  EXPECT_NE(written.find("[MSP144]"), std::string::npos);
+  EXPECT_NE(written.find("[Levmar]"), std::string::npos);
+  EXPECT_EQ(written.find("[Display]"), std::string::npos);
+  EXPECT_EQ(gChangedOptionGroups, 0u);
+  ExpectEverythingFreed();
+}
+
+TEST_F(StartupStagesTest, ExitAfterAFailedStageTwoFreesAndWritesNothing) {
+  CreateGlobalObjects();
+  EXPECT_EQ(LoadNuclideTables(), -1);
+  EXPECT_EQ(gInitStage, 2);
+  gOptionsFileName = gDefaultOptionsFile;
+  MarkOptionGroupChanged(0);
+
+  FreeGlobalObjects();
+  ExpectEverythingFreed();
+  EXPECT_FALSE(std::filesystem::exists(OptionsPath("default.zopt")));
+}
+
+TEST_F(StartupStagesTest, PointCountRebuildsTheStageObjects) {
+  WriteNuclideTable();
+  StartUp();
+  gChargeStatePointCount = 40;
+  SetPointCount(48);
+  EXPECT_EQ(gInitStage, 9);
+  EXPECT_EQ(gDefaultBinCount, 48);
+  ASSERT_NE(gLandauSampler, nullptr);
+  EXPECT_EQ(gSecondaryTransmissions[1][4]->GetN(), 20);
+  FreeGlobalObjects();
+  ExpectEverythingFreed();
+}
+
+// In charge-state mode the charge-state point count the read applied stays in force.
+TEST_F(StartupStagesTest, ChargeStateModeKeepsItsPointCount) {
+  WriteNuclideTable();
+  testing::WriteBytes(OptionsPath("default.zopt"), "[Display]\nChargeState=1\n");
+  StartUp();
+  EXPECT_EQ(gOptions->ChargeStateMode, 1);
+  EXPECT_EQ(gDefaultBinCount, 32);
+  EXPECT_EQ(gChargeStateSwitch->Label(), "Yes");
+  FreeGlobalObjects();
+}
+
+}  // namespace
+}  // namespace zefa
