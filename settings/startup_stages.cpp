@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "beamline/beam.h"
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
 #include "beamline/dipole_block.h"
@@ -101,6 +102,9 @@ constexpr DefaultDipole kFirstDipole = {
 constexpr DefaultDipole kSecondDipole = {
     10, {10, 10}, {20.265, 6.0}, 2.003, 2.2, {-2.561, 0, 44.3, 0.4, -0.389, -5.56, -0.432, 0, -0.32, -2.4}};
 constexpr int kDefaultMaterialBlocks = 7;
+
+// Half-widths of the beam entering the line: x (mm), a (mrad), y (mm), b (mrad), l (mm), delta (%).
+constexpr std::array<double, kPhaseSpaceSize> kDefaultBeam = {1.5, 3.3, 1.5, 3.3, 0, 0.15};
 
 // Target, stripper and "DWDNMMMMMMM"; every block links itself in behind the last.
 void BuildDefaultLine() {
@@ -223,6 +227,7 @@ void LoadOptionsAndStoppingTables() {
   ResetRangeTables();
 
   SetPlanes(gTargetBlock, 15, 15, gTargetBlock->X().angularAcceptance, gTargetBlock->Y().angularAcceptance);
+  for (int i = 0; i < kPhaseSpaceSize; ++i) gBeam[i] = kDefaultBeam[i];
   RecalculateOptics();
 
   gSchemeOptions.angle = 270;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "beamline/beam.h"
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
 #include "beamline/matter_blocks.h"
@@ -137,6 +138,8 @@ TEST_F(StartupStagesTest, StagesCreateTheDefaultsInOrder) {
   EXPECT_EQ(gSettingNucleus->GetZ(), 16);
   EXPECT_EQ(gSettingNucleus->GetN(), 26);
   EXPECT_EQ(gSelectedNucleus->GetZ(), 16);
+  EXPECT_DOUBLE_EQ(gBeam[1], 3.3);
+  EXPECT_DOUBLE_EQ(gBeam[5], 0.15);
   EXPECT_EQ(gPlotOptions->dEDetector, "M1");
   EXPECT_DOUBLE_EQ(gPlotOptions->stragglingDecrease, 1.0);
   EXPECT_EQ(gChargeStateSwitch->Label(), "No ");
@@ -174,6 +177,17 @@ TEST_F(StartupStagesTest, TeardownWritesExactlyTheChangedGroups) {
   EXPECT_NE(written.find("[Levmar]"), std::string::npos);
   EXPECT_EQ(written.find("[Display]"), std::string::npos);
   EXPECT_EQ(gChangedOptionGroups, 0u);
+  ExpectEverythingFreed();
+}
+
+TEST_F(StartupStagesTest, ATeardownWriteThatFailsKeepsTheMasks) {
+  WriteNuclideTable();
+  StartUp();
+  testing::WriteBytes(OptionsPath("blocker"), "");
+  gOptionsFileName = OptionsPath("blocker/default.zopt");
+  MarkOptionGroupChanged(7);
+  FreeGlobalObjects();
+  EXPECT_EQ(gChangedOptionGroups, 1u << 7);
   ExpectEverythingFreed();
 }
 
