@@ -29,7 +29,7 @@ TEST(Shell, FillingOrderHoldsTheMagicNumbers) {
   Shell shell;
   ASSERT_EQ(shell.Count(), 55);
   // 3d3/2 holds four nucleons, so the running totals end at 440.
-  EXPECT_EQ(shell.At(28)->filled, 168);
+  EXPECT_EQ(shell.At(27)->filled, 168);
   EXPECT_EQ(shell.At(54)->filled, 440);
   EXPECT_EQ(shell.At(3)->text, "1 d 5/2");
   EXPECT_EQ(shell.At(45)->text, "1 m 19/2");
