@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "foundation/chart_tables.h"
+#include "foundation/nucleus.h"
+
 namespace zefa {
 namespace {
 
@@ -49,6 +52,24 @@ TEST(ChartAxes, RangeWithoutChartTablesIsEmpty) {
   FindChartAxisRange(axes, 20, 0, false);
   EXPECT_EQ(axes.lowerBound, -298);
   EXPECT_EQ(axes.upperBound, -299);
+}
+
+TEST(ChartAxes, RangeOverTheNuclideStates) {
+  AllocateChartTables();
+  for (int n : {16, 20, 28, 40}) SetNuclideState(Celement(20, n), 1);
+  SetNuclideState(Celement(20, 41), 15);
+  ChartAxes axes{0, 2, 0, 0};
+  FindChartAxisRange(axes, 20, 0, false);
+  EXPECT_EQ(axes.lowerBound, 16);
+  EXPECT_EQ(axes.upperBound, 41);
+  FindChartAxisRange(axes, 20, 0, true);
+  EXPECT_EQ(axes.upperBound, 42);
+  // A against Z for A = 48: only calcium-48 is known.
+  ChartAxes byMass{7, 0, 0, 0};
+  FindChartAxisRange(byMass, 48, 0, false);
+  EXPECT_EQ(byMass.lowerBound, 20);
+  EXPECT_EQ(byMass.upperBound, 21);
+  for (ChartTable* table : {&gNuclideStateTable, &gDiscoveryTable, &gRateStateTable}) table->clear();
 }
 
 }  // namespace
