@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "deexcitation/gaimard_distribution.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "foundation/compound.h"
 #include "foundation/projectile.h"
@@ -64,6 +65,7 @@ class Fireball {
   const LocatedPrefragment& Located() const { return located_; }
   LocatedPrefragment& Located() { return located_; }
   distribution& Excitation() { return excitation_; }
+  GaimardDistribution& HoleModel() { return holeModel_; }
 
  private:
   const FireballSettings* settings_;
@@ -79,6 +81,7 @@ class Fireball {
   distribution targetChord_;
   int lastIndex_ = 0;
   distribution excitation_;
+  GaimardDistribution holeModel_{40.0};
   int lastMass_ = 0;
   LocatedPrefragment located_;
 };

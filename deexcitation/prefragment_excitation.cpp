@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "deexcitation/fireball.h"
+#include "deexcitation/guarded_exp.h"
 #include "foundation/constants.h"
 #include "foundation/projectile.h"
 
@@ -78,6 +79,53 @@ void ParametrisedExcitation(Fireball& fireball, int A, int Z, double& mean, doub
     sigma = Evaluate(s.widthByPrefragmentMass, std::sqrt(static_cast<double>(A)));
   }
   SetExcitationGaussian(fireball.Excitation(), mean, sigma);
+}
+
+void PrefragmentShellHoleEnergy(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma,
+                                double depth) {
+  HoleModelExcitation(fireball, PrefragmentMass(nucleus.GetA(), nucleus.GetZ()), mean, sigma, depth);
+}
+
+void HoleModelExcitation(Fireball& fireball, int A, double& mean, double& sigma, double depth) {
+  if (depth == -1) depth = gExcitationModelOptions.holeDepth;
+  const int n = static_cast<int>(std::fabs(gProjectile->GetA() - A));
+  distribution& excitation = fireball.Excitation();
+  fireball.HoleModel().Fill(n, depth, excitation);
+  mean = excitation.RecomputeMean();
+  sigma = excitation.RecomputeSigma();
+}
+
+void PrefragmentConvolution(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma, double T) {
+  ExponentialExcitation(fireball, nucleus.GetA(), nucleus.GetZ(), mean, sigma, T);
+}
+
+void ExponentialExcitation(Fireball& fireball, int A, int Z, double& mean, double& sigma, double T) {
+  if (T == -1) T = gExcitationModelOptions.meanTemperature;
+  if (T <= 0) T = 1.0;
+  A = PrefragmentMass(A, Z);
+  const int n = static_cast<int>(std::fabs(gProjectile->GetA() - A));
+  if (n > 60) {
+    PrefragmentSettings gaussian;
+    PrefragmentSettings::SetDefaults(gaussian);
+    gaussian.mode = 0;
+    gaussian.energyByAbradedMass = {0, T, 0};
+    gaussian.widthByAbradedMass = {0, T, 0};
+    ParametrisedExcitation(fireball, A, Z, mean, sigma, &gaussian);
+    return;
+  }
+  const double lowest = n <= 2 ? 0.001 : n <= 5 ? 0.01 : 0.1;
+  distribution& excitation = fireball.Excitation();
+  excitation.SetRange(lowest, 3 * n * T);
+  long double factorial = 1;
+  for (int k = 2; k < n; ++k) factorial *= k;
+  for (int i = 0; i <= excitation.GetN(); ++i) {
+    const double E = excitation.GetX(i);
+    double rho = SafeExp(-E / T) / (T * static_cast<double>(factorial));
+    if (n >= 2) rho *= std::pow(E / T, n - 1);
+    excitation.SetValue(i, rho);
+  }
+  mean = excitation.RecomputeMean();
+  sigma = excitation.RecomputeSigma();
 }
 
 }  // namespace zefa

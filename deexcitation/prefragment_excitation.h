@@ -69,10 +69,21 @@ double PrefragmentExcitation(Fireball& fireball, int A, bool force, bool fill, b
 // receive the model-0 E* at A and A + 1 (eLow untouched when the cross section is 0).
 double PrefragmentExcitationDistribution(Fireball& fireball, double A, double& eLow, double& eHigh,
                                          bool refresh);
+// Model 1, Gaimard-Schmidt holes, for a nucleus and for a mass number; a
+// depth of -1 takes the hole depth setting. mean and sigma of the distribution.
+void PrefragmentShellHoleEnergy(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma,
+                                double depth);
+void HoleModelExcitation(Fireball& fireball, int A, double& mean, double& sigma, double depth);
 // Model 2 for a nucleus and for (A, Z); without a record gPrefragmentSettings.
 void PrefragmentHoleDistribution(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma,
                                  const PrefragmentSettings* settings);
 void ParametrisedExcitation(Fireball& fireball, int A, int Z, double& mean, double& sigma,
                             const PrefragmentSettings* settings);
+
+// Model 3: the gamma distribution of n abraded nucleons at temperature T
+// (-1 takes the mean temperature setting, T <= 0 becomes 1 MeV); above 60
+// nucleons the Gaussian of mean n T and width T sqrt(n).
+void PrefragmentConvolution(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma, double T);
+void ExponentialExcitation(Fireball& fireball, int A, int Z, double& mean, double& sigma, double T);
 
 }  // namespace zefa

@@ -145,5 +145,27 @@ TEST_F(FireballTest, ParametrisedModelWithDefaults) {
   EXPECT_DOUBLE_EQ(sigma, 2 * std::sqrt(30.0));
 }
 
+TEST_F(FireballTest, HoleAndExponentialModels) {
+  double mean = 0, sigma = 0;
+  // The projectile itself: no hole, a spike at 0; an isobar counts one hole.
+  PrefragmentShellHoleEnergy(fireball_, beam_, mean, sigma, -1);
+  EXPECT_LT(mean, 1e-4);
+  PrefragmentShellHoleEnergy(fireball_, Celement(17, 23), mean, sigma, -1);
+  EXPECT_NEAR(mean, 13.35, 0.5);
+  HoleModelExcitation(fireball_, 30, mean, sigma, 40.0);
+  EXPECT_NEAR(mean, 10 * fireball_.HoleModel().MeanCoefficient(), 0.5);
+
+  // Model 3: n = 10 at 13 MeV on [0.1, 390] MeV, the gamma distribution.
+  ExponentialExcitation(fireball_, 30, 14, mean, sigma, -1);
+  EXPECT_DOUBLE_EQ(fireball_.Excitation().GetXmin(), 0.1);
+  EXPECT_DOUBLE_EQ(fireball_.Excitation().GetXmax(), 390.0);
+  EXPECT_NEAR(mean, 130.0, 3.0);
+  EXPECT_NEAR(sigma, 13 * std::sqrt(10.0), 2.0);
+  // n = 1: the plain exponential on [0.001, 3 T].
+  ExponentialExcitation(fireball_, 39, 18, mean, sigma, 5.0);
+  EXPECT_DOUBLE_EQ(fireball_.Excitation().GetXmax(), 15.0);
+  EXPECT_NEAR(fireball_.Excitation().GetValue(0), std::exp(-0.001 / 5) / 5, 1e-12);
+}
+
 }  // namespace
 }  // namespace zefa
