@@ -39,6 +39,17 @@ struct LocatedPrefragment {
   double sigma = 0;            // MeV, width of the excitation
 };
 
+// What the last prefragment search left.
+struct PrefragmentSearchResult {
+  Celement resultNucleus;      // the heavier of the two nuclei where the search stopped
+  Celement previousNucleus;    // the lighter one
+  double chainWeight = 1;
+  double feedingWeight = 1;
+  double crossSection = 0;     // mb, of the prefragment
+  double fragmentEstimate = 0; // mb, cross section times feeding weight
+  double expectedExcitation = 0;  // MeV
+};
+
 class Fireball {
  public:
   explicit Fireball(const FireballSettings* settings);
@@ -66,6 +77,7 @@ class Fireball {
   LocatedPrefragment& Located() { return located_; }
   distribution& Excitation() { return excitation_; }
   GaimardDistribution& HoleModel() { return holeModel_; }
+  PrefragmentSearchResult& Search() { return search_; }
 
  private:
   const FireballSettings* settings_;
@@ -84,6 +96,7 @@ class Fireball {
   GaimardDistribution holeModel_{40.0};
   int lastMass_ = 0;
   LocatedPrefragment located_;
+  PrefragmentSearchResult search_;
 };
 
 // gFireball for the prefragments of projectile fragmentation (user settings),

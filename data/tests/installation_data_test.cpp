@@ -22,11 +22,14 @@
 #include "foundation/nuclide_database.h"
 #include "foundation/projectile.h"
 #include "platform/system/file_text.h"
+#include "deexcitation/fireball.h"
+#include "deexcitation/prefragment_search.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/momentum_width.h"
 #include "settings/program_paths.h"
 #include "settings/startup_paths.h"
 #include "settings/databases.h"
+#include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 
 namespace zefa {
@@ -206,6 +209,18 @@ TEST_F(InstalledData, ArgonToSiliconVelocityAndMomentumWidths) {
   EXPECT_NEAR(goldhaber, 249.6, 0.05);
   EXPECT_NEAR(goldhaber / (90 * std::sqrt(30.0 * 10 / 39)), 1.0, 1e-3);
   EXPECT_NEAR(MomentumWidth(si30, 1, true, false), 274.9, 0.05);
+
+  // The prefragment search along the line from 39Ar ends at the projectile.
+  const EvaporationSettings saved = gEvaporationSettings;
+  gEvaporationSettings.MethodSearchApf = 0;
+  FireballSettings settings = kSecondFireballSettings;
+  Fireball fireball(&settings);
+  fireball.Update();
+  Celement prefragment;
+  const double mass = FindPrefragment(fireball, Celement(18, 21), prefragment);
+  EXPECT_TRUE(prefragment.IsSameNucleus(beam)) << mass;
+  EXPECT_TRUE(fireball.Search().resultNucleus.IsSameNucleus(beam));
+  gEvaporationSettings = saved;
   delete gTargetBlock;
   gTargetBlock = nullptr;
   gProjectile = nullptr;
