@@ -5,6 +5,8 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/fireball.h"
+#include "deexcitation/prefragment_search.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
@@ -100,6 +102,7 @@ double ParametrisedVelocityRatio(const Celement& projectile, const Celement& fra
   switch (model) {
     case kVelocityConstant: ratio = gFragmentationSettings.velocityRatio; break;
     case kVelocityBorrel: ratio = BorrelVelocityRatio(projectile, base, E); break;
+    case kVelocityRami: ratio = RamiVelocityRatio(base, E); break;
     case kVelocityMorrissey: ratio = MorrisseyVelocityRatio(projectile, base, E); break;
     default: break;
   }
@@ -119,6 +122,24 @@ double BorrelVelocityRatio(const Celement& projectile, const Celement& fragment,
   }
   const double r = E > 0 ? 1.0 - (Mp - Mf) * gFragmentationSettings.bindingEnergy / (E * Mf) : 0.0;
   return (r < 0 ? 0.0 : std::sqrt(r)) + gFragmentationSettings.velocityShift;
+}
+
+// The prefragment pays twice its excitation E* out of the kinetic energy:
+// v'/v = sqrt(1 - 2 E* / (E A_pre)).
+double RamiVelocityRatio(const Celement& fragment, double E) {
+  if (fragment.IsSameNucleus(*gProjectile)) return 1.0;
+  double prefragmentMass = fragment.GetA();
+  if (gOptions->RamiPrefragment != 0) {
+    Celement prefragment;
+    prefragmentMass = FindPrefragment(*gFireball2, fragment, prefragment);
+  }
+  const double excitation = PrefragmentExcitation(*gFireball, static_cast<int>(prefragmentMass), false, false, true);
+  const double r = E > 0 ? 1.0 - (2 * excitation / E) / prefragmentMass : 1.0;
+  return r < 0 ? 0.01 : std::sqrt(r);
+}
+
+double FragmentVelocityRatioRami(const Celement& fragment, double E) {
+  return ParametrisedVelocityRatio(*gProjectile, fragment, E, kVelocityRami);
 }
 
 // Morrissey, Phys. Rev. C 39 (1989) 460: a momentum loss proportional to the

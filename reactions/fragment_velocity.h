@@ -24,12 +24,16 @@ enum VelocityModel : int {
 double FragmentVelocityRatio(const Celement& projectile, const Celement& fragment, double E, bool skip);
 double FragmentVelocityRatioByModel(const Celement& projectile, const Celement& fragment, double E,
                                     int model, bool useExceed, Compound& material, bool skip);
-// Models 0, 1 and 5 with the pick-up and symmetry treatment; model 4 and
-// the models without an implementation here (2, 3) give 1 before the pick-up factor.
+// Models 0, 1, 2 and 5 with the pick-up and symmetry treatment; model 4 and
+// the model without an implementation here (3) give 1 before the pick-up factor.
 double ParametrisedVelocityRatio(const Celement& projectile, const Celement& fragment, double E, int model);
 
 double BorrelVelocityRatio(const Celement& projectile, const Celement& fragment, double E);
+// Against gProjectile, with the prefragment excitation of gFireball (and the
+// prefragment search on gFireball2 under "RamiPrefragment").
+double RamiVelocityRatio(const Celement& fragment, double E);
 double MorrisseyVelocityRatio(const Celement& projectile, const Celement& fragment, double E);
+double FragmentVelocityRatioRami(const Celement& fragment, double E);
 double FragmentVelocityRatioModel5(const Celement& projectile, const Celement& fragment, double E);
 
 // Factor on the velocity of a fragment that picked up n nucleons.

@@ -220,6 +220,16 @@ TEST_F(InstalledData, ArgonToSiliconVelocityAndMomentumWidths) {
   const double mass = FindPrefragment(fireball, Celement(18, 21), prefragment);
   EXPECT_TRUE(prefragment.IsSameNucleus(beam)) << mass;
   EXPECT_TRUE(fireball.Search().resultNucleus.IsSameNucleus(beam));
+
+  // Rami: the prefragment's excitation slows the fragment.
+  FireballSettings userSettings;
+  Fireball user(&userSettings);
+  gFireball = &user;
+  gFireball2 = &fireball;
+  const double rami = RamiVelocityRatio(si30, 100.0);
+  EXPECT_GT(rami, 0.9);
+  EXPECT_LT(rami, 1.0);
+  gFireball = gFireball2 = nullptr;
   gEvaporationSettings = saved;
   delete gTargetBlock;
   gTargetBlock = nullptr;
