@@ -11,37 +11,17 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "reactions/fragmentation_settings.h"
+#include "reactions/tests/argon_on_beryllium.h"
 #include "settings/program_options.h"
 
 namespace zefa {
 namespace {
 
-// 40Ar at 100 MeV/u on beryllium.
-class FragmentVelocity : public testing::Test {
+class FragmentVelocity : public ArgonOnBeryllium {
  protected:
-  void SetUp() override {
-    savedOptions_ = *gOptions;
-    savedSettings_ = gFragmentationSettings;
-    gProjectile = &beam_;
-    gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
-    gTargetBlock->Material() = beryllium_;
-  }
-  void TearDown() override {
-    *gOptions = savedOptions_;
-    gFragmentationSettings = savedSettings_;
-    gProjectile = nullptr;
-    delete gTargetBlock;
-    gTargetBlock = nullptr;
-  }
   double Ratio(const Celement& fragment, int model) {
     return FragmentVelocityRatioByModel(beam_, fragment, 100.0, model, true, gTargetBlock->Material(), false);
   }
-
-  ProgramOptions savedOptions_;
-  FragmentationSettings savedSettings_;
-  Cproj beam_{18, 22, 18, 100.0, 1.0, kPnA};
-  Compound beryllium_{4, 1000, kMicron};
-  const Celement si30_{14, 16};
 };
 
 TEST_F(FragmentVelocity, BorrelForArgonToSilicon) {

@@ -10,32 +10,13 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "reactions/fusion_compound.h"
+#include "reactions/tests/argon_on_beryllium.h"
 #include "settings/program_options.h"
 
 namespace zefa {
 namespace {
 
-// 40Ar at 100 MeV/u on beryllium.
-class MomentumWidths : public testing::Test {
- protected:
-  void SetUp() override {
-    savedOptions_ = *gOptions;
-    gProjectile = &beam_;
-    gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
-    gTargetBlock->Material() = beryllium_;
-  }
-  void TearDown() override {
-    *gOptions = savedOptions_;
-    gProjectile = nullptr;
-    delete gTargetBlock;
-    gTargetBlock = nullptr;
-  }
-
-  ProgramOptions savedOptions_;
-  Cproj beam_{18, 22, 18, 100.0, 1.0, kPnA};
-  Compound beryllium_{4, 1000, kMicron};
-  const Celement si30_{14, 16};
-};
+using MomentumWidths = ArgonOnBeryllium;
 
 TEST_F(MomentumWidths, GoldhaberAndMorrisseyForArgonToSilicon) {
   // The values with evaluated masses are checked with the installation data.
