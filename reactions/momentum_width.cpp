@@ -5,16 +5,59 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/fireball.h"
 #include "deexcitation/level_density.h"
+#include "deexcitation/prefragment_search.h"
 #include "foundation/constants.h"
+#include "foundation/kinematics.h"
 #include "foundation/mechanisms.h"
+#include "foundation/nuclear_properties.h"
 #include "foundation/projectile.h"
 #include "reactions/coulomb_barriers.h"
+#include "reactions/fragment_velocity.h"
 #include "reactions/fragmentation_settings.h"
 #include "reactions/fusion_compound.h"
 #include "settings/program_options.h"
 
 namespace zefa {
+
+namespace {
+
+// Friedman, Phys. Rev. C 27 (1983) 569: the removed nucleons are separated
+// with the energy S from a prefragment of radius 1.2 A^1/3 fm, the Coulomb
+// field of the remaining charge included.
+double FriedmanWidth(const Celement& fragment) {
+  const double Mp = gProjectile->GetNuclearMass();
+  double Mpre = fragment.GetNuclearMass();
+  int Apre = fragment.GetA();  // mass number of the prefragment
+  Celement prefragment = fragment;
+  if (gOptions->FriedmanApf != 0) {
+    Mpre = FindPrefragment(*gFireball2, fragment, prefragment);
+    Apre = static_cast<int>(Mpre);
+  }
+  const int mode = gOptions->FriedmanMode;
+  double S = 0;
+  if (mode == 0 || mode == 2) S = FragmentQValue(prefragment);
+  if (mode == 1 || mode == 2) S += PrefragmentExcitation(*gFireball2, Apre, false, false, true);
+  if (fragment.IsSameNucleus(*gProjectile)) S = 0;
+  const double dm = std::fabs(Mp - Mpre);
+  const double mu = dm * Mpre / (dm + Mpre) * kAtomicMassUnitMeV;
+  double sigma = gFragmentationSettings.goldhaberSigma0;
+  if (S > 0) {
+    const double p0 = std::sqrt(2 * S * mu);
+    const double R = 1.2 * std::cbrt(Mpre);
+    const double c = gOptions->FriedmanCoulomb != 0
+                         ? std::abs(gProjectile->GetZ() - prefragment.GetZ()) * kCoulombBarrierE2 * prefragment.GetZ() / R / S
+                         : 0.0;
+    const double g = (1 + c / 2) / std::sqrt(1 + c);
+    const double kappa = p0 * R / kHbarCShort;
+    sigma = p0 * std::sqrt((1 / kappa + g) * (0.5 / kappa));
+  }
+  if (fragment.GetA() != Mpre) sigma = PrefragmentToFragmentWidth(prefragment, fragment, sigma);
+  return sigma;
+}
+
+}  // namespace
 
 double ParallelMomentumWidth(const Celement& fragment, bool skip) {
   if (skip) return 0.0;
@@ -29,6 +72,7 @@ double MomentumWidth(const Celement& fragment, int model, bool corrections, bool
     return FusionResidueMomentumWidth(*gFusionCompound, fragment, gFusionCompound->GetExcitation());
   }
   if (mechanism >= kFusionFission && mechanism <= kIsolMethod) return 0.0;
+  if (model == kWidthFriedman) return FriedmanWidth(fragment);
   if (model != kWidthGoldhaber && model != kWidthMorrissey) return -1.0;
 
   const FragmentationSettings& s = gFragmentationSettings;
@@ -72,6 +116,16 @@ double TransverseMomentumWidth(const Celement& fragment, bool skip, double& para
   const double q = gProjectile->GetA() > 1 && fragment.GetA() > 1 ? (Mf - 1) / (Mp - 1) : 1.0;
   const double sigmaD = gFragmentationSettings.sigmaD;
   return std::sqrt(sigmaD * sigmaD * (Mf / Mp) * q + parallelWidth * parallelWidth);
+}
+
+double PrefragmentToFragmentWidth(const Celement& prefragment, const Celement& fragment, double s) {
+  const double E = gProjectile->GetEnergy();
+  if (E <= 0) return s;
+  const double excitation = PrefragmentExcitation(*gFireball2, prefragment.GetA(), false, false, true);
+  const double T = NuclearTemperature(prefragment, excitation, false);
+  const double p1 = MomentumFromEnergy(1.0, T, 0.0);  // one nucleon of kinetic energy T
+  const double spread = std::sqrt((prefragment.GetA() - fragment.GetA()) * p1 * p1 + s * s);
+  return spread * NuclearMomentumFromEnergy(fragment, E) / NuclearMomentumFromEnergy(prefragment, E);
 }
 
 double FusionResidueMomentumWidth(const Celement& compound, const Celement& residue, double excitation) {

@@ -22,8 +22,8 @@ enum MomentumWidthCorrectionKind : int {
 
 // 0 when skip is set, else the option's model with the corrections.
 double ParallelMomentumWidth(const Celement& fragment, bool skip);
-// Models 0 and 1; the models without an implementation here (2, 3) and
-// unknown models give -1.
+// Models 0, 1 and 2; the model without an implementation here (3) and
+// unknown models give -1. Friedman's width uses gFireball2.
 double MomentumWidth(const Celement& fragment, int model, bool corrections, bool skip);
 // Parallel width in parallelWidth; the transverse width adds the deflection
 // width "SigmaD" under projectile fragmentation.
@@ -33,6 +33,9 @@ double TransverseMomentumWidth(const Celement& fragment, bool skip, double& para
 double MomentumWidthCorrection(int kind, double sigma0, const Celement& fragment, bool respectOption);
 // "Sigma0" sqrt(Af max(|Ap - Af|, 1) / max(Ap - 1, 1)).
 double GoldhaberWidth(double Ap, double Af);
+// Width of a prefragment's distribution s carried to the fragment after the
+// evaporation of A_F' - A_F nucleons at the prefragment's temperature.
+double PrefragmentToFragmentWidth(const Celement& prefragment, const Celement& fragment, double s);
 // Width of an evaporation residue from the recoils of the single-nucleon
 // steps from the compound down to the residue at excitation E* (MeV).
 double FusionResidueMomentumWidth(const Celement& compound, const Celement& residue, double excitation);

@@ -229,6 +229,10 @@ TEST_F(InstalledData, ArgonToSiliconVelocityAndMomentumWidths) {
   const double rami = RamiVelocityRatio(si30, 100.0);
   EXPECT_GT(rami, 0.9);
   EXPECT_LT(rami, 1.0);
+  // Friedman's width with the prefragment: near the Goldhaber width.
+  const double friedman = MomentumWidth(si30, 2, true, false);
+  EXPECT_GT(friedman, 150.0);
+  EXPECT_LT(friedman, 350.0);
   gFireball = gFireball2 = nullptr;
   gEvaporationSettings = saved;
   delete gTargetBlock;
