@@ -1,10 +1,16 @@
 #pragma once
 // Settings of the prefragment excitation energy: the two fireball settings
-// records, the parametrised model's coefficient record and the choice of method.
+// records, the parametrised model's coefficient record and the choice of method;
+// the excitation energy E* (MeV) of a prefragment by the geometric abrasion
+// model (0) and the parametrised Gaussian (2). Ap is the mass number of
+// gProjectile; an isobar of the projectile counts as a prefragment of mass Ap - 1.
 
 #include <array>
 
 namespace zefa {
+
+class Celement;
+class Fireball;
 
 // What a Fireball reads through its settings pointer.
 struct FireballSettings {
@@ -52,5 +58,32 @@ inline FireballSettings gFireballSettings;   // of gFireball
 inline FireballSettings gFireballSettings2;  // of gFireball2
 inline PrefragmentSettings gPrefragmentSettings;
 inline ExcitationModelOptions gExcitationModelOptions;
+
+// Model 0: surface excess times the surface factor times the surface energy
+// coefficient plus the friction energy at the located impact parameter; the
+// width sqrt(|Ap - A|) x sigma coefficient is stored in the fireball and, with
+// fill, the fireball's excitation distribution becomes that Gaussian.
+double PrefragmentExcitation(Fireball& fireball, int A, bool force, bool fill, bool refresh);
+// Geometric abrasion cross section (mb) of prefragments of mass A, from the
+// ring of impact parameters that leave A and A + 1 nucleons; eHigh and eLow
+// receive the model-0 E* at A and A + 1 (eLow untouched when the cross section is 0).
+double PrefragmentExcitationDistribution(Fireball& fireball, double A, double& eLow, double& eHigh,
+                                         bool refresh);
+// Model 1, Gaimard-Schmidt holes, for a nucleus and for a mass number; a
+// depth of -1 takes the hole depth setting. mean and sigma of the distribution.
+void PrefragmentShellHoleEnergy(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma,
+                                double depth);
+void HoleModelExcitation(Fireball& fireball, int A, double& mean, double& sigma, double depth);
+// Model 2 for a nucleus and for (A, Z); without a record gPrefragmentSettings.
+void PrefragmentHoleDistribution(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma,
+                                 const PrefragmentSettings* settings);
+void ParametrisedExcitation(Fireball& fireball, int A, int Z, double& mean, double& sigma,
+                            const PrefragmentSettings* settings);
+
+// Model 3: the gamma distribution of n abraded nucleons at temperature T
+// (-1 takes the mean temperature setting, T <= 0 becomes 1 MeV); above 60
+// nucleons the Gaussian of mean n T and width T sqrt(n).
+void PrefragmentConvolution(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma, double T);
+void ExponentialExcitation(Fireball& fireball, int A, int Z, double& mean, double& sigma, double T);
 
 }  // namespace zefa

@@ -15,6 +15,9 @@ inline constexpr double kElectronMassPerU = 0.0005485463521667581;    // electro
 inline constexpr double kAtomicMassUnitMeVEikonal = 931.49432;        // the eikonal capture formula
 inline constexpr double kAtomicMassUnitMg = 1.660538921e-21;          // mg per u
 inline constexpr double kAvogadroNumber = 6.02214076e23;              // per mol
+inline constexpr double kNucleonMassPickup = 931.5;                   // MeV, pick-up velocity shift
+inline constexpr double kPickupFermiMomentum = 220.0;                 // MeV/c, pick-up velocity shift
+inline constexpr double kHbarCShort = 197.0;                          // MeV fm, Friedman momentum width
 
 // Mass excesses (MeV) of the light particles in the mass formulas and Q values
 inline constexpr double kNeutronMassExcess = 8.0713171;

@@ -54,5 +54,8 @@ class Cproj : public Celement {
 };
 
 extern Cproj* gProjectile;
+// Horizontal angle of the beam to the spectrometer axis (experiment key
+// "AngleX", mrad): the emission angle of the two-body velocity ratio.
+inline double gBeamAngleX = 0.0;
 
 }  // namespace zefa

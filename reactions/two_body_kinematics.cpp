@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/chart_tables.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 
@@ -79,6 +80,12 @@ double ReactionCinematique::InitialRestEnergy() const {
 double ReactionCinematique::InitialA() const { return projectile.GetA() + (noTarget ? 0 : target.GetA()); }
 double ReactionCinematique::InitialZ() const { return projectile.GetZ() + (noTarget ? 0 : target.GetZ()); }
 double ReactionCinematique::InitialN() const { return projectile.GetN() + (noTarget ? 0 : target.GetN()); }
+
+double ReactionCinematique::FusionEnergy() const {
+  const int Z = static_cast<int>(InitialZ()), N = static_cast<int>(InitialN());
+  if (NuclideStateAt(Z, N) <= 0) return kAbsentValue;
+  return InitialRestEnergy() - Celement(Z, N).GetNuclearMass() * kAtomicMassUnitMeV;
+}
 
 double ReactionCinematique::ComputeQ(bool absorb) {
   Q = static_cast<double>(InitialRestEnergy() - ejectile.restEnergy - residue.restEnergy);

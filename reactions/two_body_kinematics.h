@@ -46,6 +46,9 @@ class ReactionCinematique {
   double InitialA() const;
   double InitialZ() const;
   double InitialN() const;
+  // Initial rest energy less the rest energy (nuclear mass) of the nucleus
+  // with the initial Z and N, MeV; -777 when that nucleus has no chart state.
+  double FusionEnergy() const;
 
   RelativElement projectile;
   RelativElement target;

@@ -1,13 +1,17 @@
 // The generated installation data read through the program's own readers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
 #include "foundation/chart_tables.h"
+#include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/half_lives.h"
 #include "foundation/ionization.h"
@@ -16,10 +20,16 @@
 #include "foundation/nuclear_properties.h"
 #include "foundation/nucleus.h"
 #include "foundation/nuclide_database.h"
+#include "foundation/projectile.h"
 #include "platform/system/file_text.h"
+#include "deexcitation/fireball.h"
+#include "deexcitation/prefragment_search.h"
+#include "reactions/fragment_velocity.h"
+#include "reactions/momentum_width.h"
 #include "settings/program_paths.h"
 #include "settings/startup_paths.h"
 #include "settings/databases.h"
+#include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 
 namespace zefa {
@@ -185,6 +195,49 @@ TEST_F(InstalledData, DatabaseFileReadsWithAnIndependentReader) {
     for (int field = 0; field < kNuclideFieldCount; ++field)
       EXPECT_EQ(plain.Field(record, field), d_getfld(nuclides_, field + 1)) << record << " " << field;
   }
+}
+
+// 40Ar -> 30Si at 100 MeV/u on beryllium with evaluated masses and default options.
+TEST_F(InstalledData, ArgonToSiliconVelocityAndMomentumWidths) {
+  Cproj beam(18, 22, 18, 100.0, 1.0, kPnA);
+  gProjectile = &beam;
+  gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
+  gTargetBlock->Material() = Compound(4, 1000, kMicron);
+  const Celement si30(14, 16);
+  EXPECT_NEAR(BorrelVelocityRatio(beam, si30, 100.0), 0.98658, 5e-6);
+  const double goldhaber = MomentumWidth(si30, 0, true, false);
+  EXPECT_NEAR(goldhaber, 249.6, 0.05);
+  EXPECT_NEAR(goldhaber / (90 * std::sqrt(30.0 * 10 / 39)), 1.0, 1e-3);
+  EXPECT_NEAR(MomentumWidth(si30, 1, true, false), 274.9, 0.05);
+
+  // The prefragment search along the line from 39Ar ends at the projectile.
+  const EvaporationSettings saved = gEvaporationSettings;
+  gEvaporationSettings.MethodSearchApf = 0;
+  FireballSettings settings = kSecondFireballSettings;
+  Fireball fireball(&settings);
+  fireball.Update();
+  Celement prefragment;
+  const double mass = FindPrefragment(fireball, Celement(18, 21), prefragment);
+  EXPECT_TRUE(prefragment.IsSameNucleus(beam)) << mass;
+  EXPECT_TRUE(fireball.Search().resultNucleus.IsSameNucleus(beam));
+
+  // Rami: the prefragment's excitation slows the fragment.
+  FireballSettings userSettings;
+  Fireball user(&userSettings);
+  gFireball = &user;
+  gFireball2 = &fireball;
+  const double rami = RamiVelocityRatio(si30, 100.0);
+  EXPECT_GT(rami, 0.9);
+  EXPECT_LT(rami, 1.0);
+  // Friedman's width with the prefragment: near the Goldhaber width.
+  const double friedman = MomentumWidth(si30, 2, true, false);
+  EXPECT_GT(friedman, 150.0);
+  EXPECT_LT(friedman, 350.0);
+  gFireball = gFireball2 = nullptr;
+  gEvaporationSettings = saved;
+  delete gTargetBlock;
+  gTargetBlock = nullptr;
+  gProjectile = nullptr;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/chart_tables.h"
 #include "foundation/constants.h"
 
 namespace zefa {
@@ -111,6 +112,18 @@ TEST(NormalizeAngle, FoldsIntoHalfTurn) {
     EXPECT_EQ(NormalizeAngle(angle), c.sign);
     EXPECT_DOUBLE_EQ(angle, c.out);
   }
+}
+
+TEST(ReactionCinematique, FusionEnergyNeedsAChartState) {
+  const ReactionCinematique k(5, Celement(8, 8), 0, Celement(6, 6), 0, Celement(8, 8), 0, Celement(6, 6), 0, false);
+  gNuclideStateTable.clear();
+  EXPECT_EQ(k.FusionEnergy(), kAbsentValue);
+  AllocateChartTables();
+  SetNuclideState(Celement(14, 14), 1);
+  EXPECT_NEAR(k.FusionEnergy(), k.InitialRestEnergy() - Celement(14, 14).GetNuclearMass() * 931.494061, 1e-6);
+  gNuclideStateTable.clear();
+  gDiscoveryTable.clear();
+  gRateStateTable.clear();
 }
 
 }  // namespace
