@@ -12,12 +12,6 @@ namespace zefa {
 namespace {
 
 // Pieces of a coil's transfer: unit matrix plus the listed elements.
-OPTICAL_MATRIX Drift(double s) {
-  OPTICAL_MATRIX m;
-  m(kX, kA) = m(kY, kB) = s;
-  return m;
-}
-
 OPTICAL_MATRIX SoftLens(double k, double radius) {
   OPTICAL_MATRIX m;
   m(kA, kX) = m(kB, kY) = k * k * radius / 8;
@@ -47,6 +41,12 @@ OPTICAL_MATRIX Body(double k, double length) {
 }
 
 }  // namespace
+
+OPTICAL_MATRIX DriftMatrix(double length) {
+  OPTICAL_MATRIX m;
+  m(kX, kA) = m(kY, kB) = length;
+  return m;
+}
 
 double SolenoidElectrode::RadialField(double r, double z) const {
   if (z < startZ || z > endZ) return -778;
@@ -120,10 +120,10 @@ double o_solenoid::TransferMatrixAt(const Celement& ion, double energy, int dire
   if (start) matrix_ = *start;
   const auto apply = [this](const MATRIX& piece) { matrix_ = MATRIX::Multiply(piece, matrix_); };
   if (length <= c0) {
-    apply(Drift(length));
+    apply(DriftMatrix(length));
     return length;
   }
-  apply(Drift(c0));
+  apply(DriftMatrix(c0));
   if (softEdges) apply(SoftLens(k, effectiveRadius));
   apply(Kick(k, +1));
   if (length < c1) {
@@ -133,7 +133,7 @@ double o_solenoid::TransferMatrixAt(const Celement& ion, double energy, int dire
   apply(Body(k, coilLength));
   apply(Kick(k, -1));
   if (softEdges) apply(SoftLens(k, effectiveRadius));
-  apply(Drift(length - c0 - coilLength));
+  apply(DriftMatrix(length - c0 - coilLength));
   return length;
 }
 

@@ -32,6 +32,9 @@ struct SolenoidElectrode {
   double RadialField(double r, double z) const;
 };
 
+// (x|a) = (y|b) = length (m, or mm per mrad).
+OPTICAL_MATRIX DriftMatrix(double length);
+
 enum SolenoidFieldMode : int { kPeakFieldGiven = 0, kCurrentGiven = 1 };
 
 class o_solenoid {
