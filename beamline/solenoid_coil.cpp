@@ -58,28 +58,6 @@ double SolenoidElectrode::RadialField(double r, double z) const {
 
 o_solenoid::o_solenoid() { UpdateGeometry(); }
 
-void o_solenoid::Assign(const o_solenoid& other) {
-  enabled = other.enabled;
-  polarity = other.polarity;
-  electrode = other.electrode;
-  current = other.current;
-  peakField = other.peakField;
-  fieldMode = other.fieldMode;
-  bore = other.bore;
-  coilLength = other.coilLength;
-  effectiveRadius = other.effectiveRadius;
-  halfField = other.halfField;
-  firstHalf = other.firstHalf;
-  secondHalf = other.secondHalf;
-  offset = other.offset;
-  coilStart = other.coilStart;
-  drawingLength = other.drawingLength;
-  currentConstant = other.currentConstant;
-  useGas = other.useGas;
-  matrix_ = other.matrix_;
-  UpdateGeometry();
-}
-
 void o_solenoid::UpdateGeometry() {
   coilStart = CoilStart(true);
   if (electrode.length <= 0) electrode.length = 0.1;

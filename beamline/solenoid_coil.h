@@ -41,13 +41,13 @@ class o_solenoid {
  public:
   o_solenoid();
   virtual ~o_solenoid() = default;
-  o_solenoid(const o_solenoid& other) { Assign(other); }
-  o_solenoid& operator=(const o_solenoid& other) {
-    Assign(other);
-    return *this;
-  }
+  o_solenoid(const o_solenoid& other) = default;
+  o_solenoid& operator=(const o_solenoid& other) = default;
   // Copies every field and the matrix, then updates the geometry.
-  void Assign(const o_solenoid& other);
+  void Assign(const o_solenoid& other) {
+    *this = other;
+    UpdateGeometry();
+  }
 
   // Coil start, electrode range, limits, and the current or peak field from the other.
   void UpdateGeometry();

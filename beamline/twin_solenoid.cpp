@@ -38,13 +38,7 @@ o_twinsol::o_twinsol() {
 }
 
 void o_twinsol::Assign(const o_twinsol& other) {
-  coils = other.coils;
-  absorberOn = other.absorberOn;
-  softEdges = other.softEdges;
-  maxDistance = other.maxDistance;
-  step = other.step;
-  absorber = other.absorber;
-  absorberPosition = other.absorberPosition;
+  *this = other;
   UpdateOffsets();
 }
 
@@ -68,12 +62,8 @@ double o_twinsol::TotalLength() const {
 G_twinsol::G_twinsol() { chargeDifference = ion.GetZ() - ion.GetQ(); }
 
 void G_twinsol::Assign(const G_twinsol& other) {
-  o_twinsol::Assign(other);
-  ion = other.ion;
-  beam.Assign(other.beam);
-  rayStart.Assign(other.rayStart);
-  matrix_ = other.matrix_;
-  chargeDifference = other.chargeDifference;
+  *this = other;
+  UpdateOffsets();
 }
 
 const OPTICAL_MATRIX& G_twinsol::CoilMatrix(int i) {

@@ -6,6 +6,7 @@
 
 #include "beamline/optics_recalculation.h"
 #include "beamline/tests/block_kind_fixture.h"
+#include "beamline/tests/matrix_expectations.h"
 #include "engine/fragment_trace.h"
 #include "engine/transport_services.h"
 #include "foundation/kinematics.h"
@@ -25,12 +26,6 @@ OPTICAL_MATRIX HardEdgeSolenoid(double k, double length) {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) m(i, j) = rows[i][j];
   return m;
-}
-
-void ExpectMatrixNear(const MATRIX& actual, const MATRIX& expected, double tolerance) {
-  for (int i = 0; i < kPhaseSpaceSize; ++i)
-    for (int j = 0; j < kPhaseSpaceSize; ++j)
-      EXPECT_NEAR(actual(i, j), expected(i, j), tolerance) << "(" << i << "|" << j << ")";
 }
 
 class SolenoidCoilTest : public testing::Test {

@@ -5,18 +5,13 @@
 #include <cmath>
 #include <memory>
 
+#include "beamline/tests/matrix_expectations.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "numerics/distribution.h"
 
 namespace zefa {
 namespace {
-
-void ExpectMatrixNear(const MATRIX& actual, const MATRIX& expected, double tolerance) {
-  for (int i = 0; i < kPhaseSpaceSize; ++i)
-    for (int j = 0; j < kPhaseSpaceSize; ++j)
-      EXPECT_NEAR(actual(i, j), expected(i, j), tolerance) << "(" << i << "|" << j << ")";
-}
 
 class TwinSolenoidTest : public testing::Test {
  protected:
@@ -37,6 +32,11 @@ TEST_F(TwinSolenoidTest, OffsetsFollowTheEnabledCoils) {
   EXPECT_DOUBLE_EQ(system_.coils[1].CoilStart(true), 0.5944 + 0.5 - 0.2972);
   EXPECT_DOUBLE_EQ(system_.absorberPosition, 0.5944);
   EXPECT_EQ(system_.chargeDifference, 0);
+  G_twinsol copy;
+  copy.coils[1].firstHalf = 0.5;
+  copy.Assign(system_);
+  EXPECT_EQ(copy.coils[1].polarity, -1);
+  EXPECT_DOUBLE_EQ(copy.coils[2].offset, 1.5944);
 }
 
 TEST_F(TwinSolenoidTest, MatrixUpToChainsTheCoils) {
