@@ -226,6 +226,49 @@ TEST_F(SolenoidBlockTest, EntranceBeamFromTheTrace) {
   EXPECT_DOUBLE_EQ(sizes[kDelta], momentumSpread);
 }
 
+// The transmission leaves two-point distributions in the block before the solenoid.
+class FilledTransmission : public FixedSolenoidTrace {
+ public:
+  explicit FilledTransmission(BLOCK* block) : block_(block) {}
+  double TransmitNucleus(Ccalc&, int) override {
+    for (int plane = 0; plane < 2; ++plane) {
+      BLOCK_Component& c = block_->Plane(plane);
+      c.CreateDistributions();
+      for (auto [d, scale] : {std::pair{c.centredPositions.get(), 1.0}, std::pair{c.angles.get(), 100.0}}) {
+        d->PutValue(d->IndexOf(scale * (plane + 1)), 1);
+        d->PutValue(d->IndexOf(scale * (plane + 3)), 1);
+      }
+    }
+    block_->CreateMomentumDistributions();
+    distribution* momenta = block_->ExitMomentum();
+    momenta->PutValue(momenta->IndexOf(3000), 2);
+    momenta->PutValue(momenta->IndexOf(3100), 1);
+    return 1;
+  }
+
+ private:
+  BLOCK* block_;
+};
+
+TEST_F(SolenoidBlockTest, EntranceBeamFromTheTransmission) {
+  auto services = InstallTransportServices(std::make_unique<FilledTransmission>(drift_));
+  double energy = 0, energySpread = 0, momentum = 0, momentumSpread = 0;
+  EXPECT_TRUE(solenoid_->BeamAtEntrance(energy, energySpread, momentum, momentumSpread));
+  distribution* sources[4] = {drift_->X().centredPositions.get(), drift_->X().angles.get(),
+                              drift_->Y().centredPositions.get(), drift_->Y().angles.get()};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_DOUBLE_EQ(solenoid_->EntranceCentre()[i], sources[i]->Mean()) << i;
+    EXPECT_DOUBLE_EQ(solenoid_->EntranceSizes()[i], sources[i]->Sigma()) << i;
+    EXPECT_GT(solenoid_->EntranceSizes()[i], 0) << i;
+  }
+  distribution* momenta = drift_->ExitMomentum();
+  EXPECT_DOUBLE_EQ(momentum, momenta->Mean());
+  EXPECT_DOUBLE_EQ(energy, NucleusEnergyFromMomentum(setting_, momentum, 0));
+  EXPECT_NEAR(momentumSpread, 100 * momenta->Sigma() / momentum, 1e-12);
+  EXPECT_DOUBLE_EQ(solenoid_->EntranceCentre()[kDelta], 0);
+  InstallTransportServices(std::move(services));
+}
+
 TEST_F(SolenoidBlockTest, EvaluateCarriesTheBeamToTheTarget) {
   AddDrift(2.0)->SetLabel("Focus", true);
   BLOCK* focus = solenoid_->NextEnabled();
