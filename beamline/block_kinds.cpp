@@ -4,11 +4,6 @@
 
 namespace zefa {
 
-BLOCK_Sol::BLOCK_Sol(const char* label, BLOCK* after)
-    : BLOCK_Optic(kSolenoidBlock, label, after), ClassCalculateForBlock(this) {
-  DisablePlanes(false);
-}
-
 BLOCK_Delay::BLOCK_Delay(const char* label, BLOCK* after) : BLOCK_Optic(kDelayBlock, label, after) {
   SetCategory(kPassiveOptics);
   DisablePlanes(false);

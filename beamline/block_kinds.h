@@ -12,6 +12,7 @@
 #include "beamline/gas_filled_separator_block.h"
 #include "beamline/rf_buncher_block.h"
 #include "beamline/rf_separator_block.h"
+#include "beamline/solenoid_block.h"
 #include "beamline/wedge_block.h"
 #include "beamline/wien_filter_block.h"
 #include "beamline/block.h"
@@ -22,11 +23,6 @@
 #include "foundation/compound.h"
 
 namespace zefa {
-
-class BLOCK_Sol : public BLOCK_Optic, public ClassCalculateForBlock {
- public:
-  BLOCK_Sol(const char* label, BLOCK* after);
-};
 
 // Delay block: survival ("Time"), regular efficiency ("Eff") and rate efficiency
 // ("Rate") multiply its transmission.
