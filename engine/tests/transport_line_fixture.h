@@ -2,6 +2,8 @@
 // A line of target, stripper and optical blocks for the transport steps, with a
 // phase-space record that holds intensity; emptied again afterwards.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "beamline/beam_line.h"
@@ -21,9 +23,9 @@ class TransportLineTest : public testing::Test {
     gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
     gStripperBlock = new BLOCK_Stripper("Stripper", 6, nullptr);
     gTransportActive = true;
-    distrFour& phaseSpace = gTargetBlock->PhaseSpace();
-    for (int i = 0; i <= phaseSpace.PointCount(); ++i)
-      phaseSpace.Coordinate(kIntensityCoordinate).SetValue(i, 1.0);
+    gPlaneReferenceMomentum = {0, 0};
+    FillPhaseSpace(gTargetBlock->PhaseSpace(), kMomentum, 40);
+    FillPhaseSpace(gTargetBlock->SavedPhaseSpace(), kMomentum, 40);
   }
   void TearDown() override {
     while (gLastBlock) delete gLastBlock;
@@ -31,6 +33,17 @@ class TransportLineTest : public testing::Test {
     gStripperBlock = nullptr;
     gCalcBlock->Rebuild();
     *gOptions = savedOptions_;
+  }
+  // Keyed on momentum over centre +- 3 sigma (MeV/c) with Gaussian intensity;
+  // positions and angles 0.
+  static void FillPhaseSpace(distrFour& set, double centre, double sigma) {
+    set.SetKey(kMomentumCoordinate, false);
+    set.Coordinate(kMomentumCoordinate).SetRange(centre - 3 * sigma, centre + 3 * sigma);
+    set.CopyKeyX();
+    for (int i = 0; i <= set.PointCount(); ++i) {
+      const double u = (set.Coordinate(kMomentumCoordinate).GetXAt(i) - centre) / sigma;
+      set.Coordinate(kIntensityCoordinate).PutValue(i, std::exp(-u * u / 2));
+    }
   }
   static BLOCK_Drift* AddDrift(double length) {
     auto* drift = static_cast<BLOCK_Drift*>(CreateBlock(kDriftBlock, nullptr, nullptr));
@@ -43,6 +56,7 @@ class TransportLineTest : public testing::Test {
     d.SetGaussian(-5 * sigma, 5 * sigma, centre, sigma);
   }
 
+  static constexpr double kMomentum = 8000;  // MeV/c
   ProgramOptions savedOptions_;
 };
 
