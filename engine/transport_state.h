@@ -6,6 +6,8 @@
 
 namespace zefa {
 
+class Ccalc;
+
 // Off once the nucleus is lost; the steps then leave the blocks alone.
 inline bool gTransportActive = true;
 // The angular acceptance cut the momentum contribution and wrote it back into
@@ -17,5 +19,10 @@ inline bool gMomentumAxisChanged = false;
 // Reference momentum (MeV/c) per plane set by the slit step; 0 takes the
 // block's own momentum.
 inline std::array<double, 2> gPlaneReferenceMomentum{};
+
+// The nucleus's kinematics come from the target's kinematics matrices: the main
+// mechanism is fusion-fission, Coulomb fission, abrasion-fission or the two-body
+// reaction, and the nucleus is not the unreacted beam.
+bool IsKinematicFragment(const Ccalc& nucleus);
 
 }  // namespace zefa
