@@ -22,16 +22,28 @@ void ExtrapolateFirstPoint(distribution& d) {
   d.PutValue(0, std::exp(std::log(v1) + slope * (x0 - x1)));
 }
 
+// The density over the new variable of every point, scaled to maximum 1.
+template <typename Convert>
+void ChangeVariable(const distribution& source, distribution& result, Convert convert, bool lookup) {
+  distribution2 work(source);
+  std::vector<double> u(work.GetN() + 1);
+  for (int i = 0; i <= work.GetN(); ++i) u[i] = convert(work.GetXAt(i));
+  work.TransformVariable(u.data(), 0, nullptr, lookup);
+  work.NormalizeToMax(true);
+  result.Assign(work);
+}
+
 }  // namespace
 
 void MomentumToEnergyDistribution(const Celement& ion, const distribution& source, distribution& result) {
-  distribution2 work(source);
-  std::vector<double> energies(work.GetN() + 1);
-  for (int i = 0; i <= work.GetN(); ++i) energies[i] = NucleusEnergyFromMomentum(ion, work.GetXAt(i), 0);
-  work.TransformVariable(energies.data(), 0, nullptr, false);
-  work.NormalizeToMax(true);
-  result.Assign(work);
+  ChangeVariable(source, result, [&](double p) { return NucleusEnergyFromMomentum(ion, p, 0); }, false);
   ExtrapolateFirstPoint(result);
+  result.ComputeMeanAndSigma();
+}
+
+void EnergyToMomentumDistribution(const Celement& ion, const distribution& source, distribution& result,
+                                  bool lookup) {
+  ChangeVariable(source, result, [&](double e) { return NucleusMomentumFromEnergy(ion, e, 0); }, lookup);
   result.ComputeMeanAndSigma();
 }
 

@@ -13,4 +13,10 @@ class distribution;
 // next two. The result is overwritten and its mean and sigma computed.
 void MomentumToEnergyDistribution(const Celement& ion, const distribution& source, distribution& result);
 
+// Energy per nucleon (MeV/u) to momentum (MeV/c) of the ion, scaled to maximum
+// 1; lookup is passed to the change of variable. The result is overwritten and
+// its mean and sigma computed.
+void EnergyToMomentumDistribution(const Celement& ion, const distribution& source, distribution& result,
+                                  bool lookup);
+
 }  // namespace zefa
