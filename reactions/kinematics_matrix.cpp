@@ -24,4 +24,10 @@ void MatrixKinem::Free() {
   for (auto& d : distributions_) d.reset();
 }
 
+void MatrixKinem::ShiftProjection(int plane, double offset) {
+  if (plane != 0 && plane != 1) return;
+  distribution* projection = distributions_[kHorizontalProjection + plane].get();
+  if (projection) projection->ShiftX(offset);
+}
+
 }  // namespace zefa

@@ -45,6 +45,9 @@ class MatrixKinem {
   bool HoldsPoints() const { return n_ > 0; }
   std::vector<double>& Matrix(int k) { return matrices_[k]; }
   distribution* Distribution(int k) const { return distributions_[k].get(); }
+  // Moves the angle projection of the plane (0 horizontal, 1 vertical) by the
+  // offset (mrad); other planes are ignored.
+  void ShiftProjection(int plane, double offset);
 
  private:
   int n_ = 0;
