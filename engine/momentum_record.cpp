@@ -165,6 +165,17 @@ void ApplyReactionLosses(const Layer& layer, const Ccalc& nucleus, distrFour& re
   }
 }
 
+// The target's kinematics matrices follow the bins from their momenta before
+// the layer to those after it.
+void MapKinematicsEnergies(const Celement& nucleus, const std::vector<double>& before,
+                           const std::vector<double>& after) {
+  const int n = static_cast<int>(before.size()) - 1;
+  distribution2 from(before.front(), before.back(), n), to(after.front(), after.back(), n);
+  from.SetXValues(before.data());
+  to.SetXValues(after.data());
+  gTargetBlock->Kinematics().MapEnergies(nucleus, from, to);
+}
+
 int LayerStep(BLOCK& block, const Ccalc& nucleus, const Layer& layer) {
   distrFour& record = gTargetBlock->PhaseSpace();
   const int n = record.PointCount();
@@ -188,6 +199,7 @@ int LayerStep(BLOCK& block, const Ccalc& nucleus, const Layer& layer) {
   std::vector<double> moved(n + 1), after(n + 1);
   for (int i = 0; i <= n; ++i) moved[i] = momentum.GetValue(i);
   MonotoneAxisMap(intensity, moved, after, false);
+  if (IsKinematicFragment(nucleus)) MapKinematicsEnergies(nucleus, before, after);
   for (int i = 0; i <= n; ++i) momentum.PutValue(i, after[i]);
   intensity.DebugDump("P-axis, I-values A");
 

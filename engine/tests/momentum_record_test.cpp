@@ -11,6 +11,8 @@
 #include "foundation/calculated_fragment.h"
 #include "foundation/kinematics.h"
 #include "foundation/matter_layer.h"
+#include "foundation/mechanisms.h"
+#include "reactions/kinematics_matrix.h"
 
 namespace zefa {
 namespace {
@@ -99,6 +101,19 @@ TEST_F(MomentumRecordTest, MeanEnergyFollowsTheResidualEnergy) {
   // The layer spreads the energies.
   EXPECT_GT(RecordMean(kEnergyUpperSpread), 0);
   EXPECT_GT(block_->MomentumSpread().upper, 0);
+}
+
+TEST_F(MomentumRecordTest, KinematicsMatricesFollowTheEnergyLoss) {
+  gOptions->MainMechanism = kFusionFission;
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  kinematics.Allocate(8);
+  for (int k : {kEnergyBranch1, kEnergyBranch2})
+    for (double& e : kinematics.Matrix(k)) e = EntranceEnergy();
+  block_->SetThickness(500, kMgPerCm2);
+  ASSERT_EQ(MatterEnergyStep(*block_, argon_), kNucleusPassed);
+  const double expected = ResidualEnergy(argon_, EntranceEnergy(), *block_, 500);
+  EXPECT_NEAR(kinematics.Matrix(kEnergyBranch1)[5] / expected, 1.0, 0.005);
+  EXPECT_NEAR(kinematics.Matrix(kEnergyBranch2)[0] / expected, 1.0, 0.005);
 }
 
 TEST_F(MomentumRecordTest, StoppingLayerEndsTheNucleus) {
