@@ -208,7 +208,7 @@ int LayerStep(BLOCK& block, const Ccalc& nucleus, const Layer& layer) {
     SumGaussAndAlign(block, nucleus, 0);
   } else {
     SumGaussAndAlign(block, nucleus, 1);
-    intensity.DebugDump("P-axis, I-values B");
+    record.Coordinate(kIntensityCoordinate).DebugDump("P-axis, I-values B");
     record.EnergyFromMomentum(false);
   }
 
