@@ -100,6 +100,7 @@ TEST_F(MomentumRecordTest, MeanEnergyFollowsTheResidualEnergy) {
   };
   const double mapped = (through(kArgonMomentum + 40) - through(kArgonMomentum - 40)) / 2;
   EXPECT_NEAR(block_->ExitMomentum()->Sigma() / mapped, 1.0, 0.05);
+  EXPECT_STREQ(block_->ExitMomentum()->GetUnit(), "MeV/c");
   EXPECT_TRUE(gTransportActive);
   EXPECT_EQ(block_->unstoppedFactor, 1.0);
   // About 2 % of the ions react in 500 mg/cm2 of aluminium.
