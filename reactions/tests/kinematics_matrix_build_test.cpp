@@ -93,7 +93,23 @@ TEST_F(KinematicsMatrixBuild, EnergySpectrumKeepsTheWeightAndItsRange) {
   EXPECT_NEAR(spectrum.Sum() / total, 1.0, 0.02);
   EXPECT_GE(spectrum.Mean(), matrix_.Summary(0)[0]);
   EXPECT_LE(spectrum.Mean(), matrix_.Summary(0)[2]);
+  // A spectrum that fills less than half of a wide axis is re-ranged to what it fills.
+  const double high = matrix_.Summary(0)[2];
+  spectrum.SetRange(0, 10 * high);
+  EXPECT_EQ(matrix_.Build(kBothBranches, false, false, true), 1);
+  EXPECT_LT(spectrum.GetXmax(), 1.2 * high);
+  EXPECT_GT(spectrum.GetXmin(), 0.0);
+  // The energy window keeps what lies inside it.
+  const double centre = spectrum.Mean();
+  EXPECT_NEAR(matrix_.ApplyEnergyAcceptance(kBothBranches, centre, 50), 1.0, 1e-3);
+  const double narrow = matrix_.ApplyEnergyAcceptance(kBothBranches, centre, 0.5);
+  EXPECT_LT(narrow, 0.9);
+  EXPECT_TRUE(matrix_.IsModified());
+  EXPECT_EQ(matrix_.ApplyEnergyAcceptance(5, centre, 1), kAbsentValue);
   EXPECT_EQ(matrix_.Build(3, false, false, false), static_cast<int>(kAbsentValue));
+  matrix_.ScaleMatrix(kIntensityBranch1, 0, 1);
+  matrix_.ScaleMatrix(kIntensityBranch2, 0, 1);
+  EXPECT_EQ(matrix_.Build(kBothBranches, false, false, true), 0);
   matrix_.Free();
   EXPECT_EQ(matrix_.Build(kBranch1, false, false, false), -778);
 }
