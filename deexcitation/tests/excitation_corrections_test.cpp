@@ -76,6 +76,16 @@ TEST_F(ExcitationCorrections, ThermalizationCorrectionScalesTheEnergies) {
   EXPECT_NEAR(excitation.MaxValue(), 1.0, 1e-9);
   EXPECT_DOUBLE_EQ(mean, excitation.Mean());
 
+  // A model entry with thermal reports the corrected moments.
+  PrefragmentSettings model;
+  PrefragmentSettings::SetDefaults(model);
+  double modelMean = 0, modelSigma = 0;
+  ParametrisedExcitation(fireball_, 30, 14, modelMean, modelSigma, &model, false);
+  double thermalMean = 0, thermalSigma = 0;
+  ParametrisedExcitation(fireball_, 30, 14, thermalMean, thermalSigma, &model, true);
+  EXPECT_LT(thermalMean, 0.99 * modelMean);
+  EXPECT_DOUBLE_EQ(thermalMean, fireball_.Excitation().Mean());
+
   gFireballSettings.thermalization = 0;
   fireball_.Update();
   PrefragmentExcitation(fireball_, 30, true, true, true);
