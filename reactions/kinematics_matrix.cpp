@@ -319,7 +319,7 @@ void MatrixKinem::SmoothProjection(distribution& d, bool fold, bool flatten) {
   for (int i = left; i <= right; ++i) mean += d.GetValue(i);
   mean /= right - left + 1;
   for (int i = 0; i <= n; ++i) {
-    const bool plateau = i >= left && i < right;
+    const bool plateau = i >= left && i <= right;
     if (plateau || d.GetValue(i) > mean) d.PutValue(i, mean);
   }
   d.ResetStatistics();
