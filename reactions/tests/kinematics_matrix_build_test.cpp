@@ -112,6 +112,12 @@ TEST_F(KinematicsMatrixBuild, EnergySpectrumKeepsTheWeightAndItsRange) {
   EXPECT_LT(narrow, 0.9);
   EXPECT_TRUE(matrix_.IsModified());
   EXPECT_EQ(matrix_.ApplyEnergyAcceptance(5, centre, 1), kAbsentValue);
+  const double low = spectrum.GetXmin();
+  EXPECT_EQ(matrix_.ShiftEnergy(-1.0), 0);
+  EXPECT_DOUBLE_EQ(spectrum.GetXmin(), low - 1.0);
+  EXPECT_DOUBLE_EQ(matrix_.GetFissileEnergy(), 49.0);
+  EXPECT_EQ(matrix_.ShiftEnergy(-low), 1);  // the spectrum now starts below 0
+  EXPECT_DOUBLE_EQ(matrix_.GetFissileEnergy(), spectrum.HighX() / 2);
   EXPECT_EQ(matrix_.Build(3, false, false, false), static_cast<int>(kAbsentValue));
   matrix_.ScaleMatrix(kIntensityBranch1, 0, 1);
   matrix_.ScaleMatrix(kIntensityBranch2, 0, 1);
