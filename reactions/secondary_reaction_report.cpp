@@ -58,13 +58,14 @@ std::string Row(const SecondaryReactionRow& row) {
 double Ratio(double value, double divisor) { return divisor < kSmallestDivisor ? kAbsentValue : value / divisor; }
 
 // The five amounts of the selected nucleus at the exit of the calculation thickness.
-std::string Characteristics(const std::string& fragment) {
+std::string Characteristics(const Celement& selected) {
   const SecondaryTransmissionSet& curves = gSecondaryTransmissions[0];
   double at[kSecondaryTransmissionCount] = {};
   for (int i = 0; i < kSecondaryTransmissionCount; ++i)
     if (curves[i]) at[i] = curves[i]->GetValue(std::min(gSecondaryReactionPoints / 2, curves[i]->GetN()));
   const double total = at[0];
-  std::string text = Format("\n Characteristics of fragment output (%s) after target\n\n", fragment.c_str());
+  std::string text = Format("\n Characteristics of fragment output (%3d%s) after target\n\n", selected.GetA(),
+                            selected.GetText(kSymbolOnly).c_str());
   text += Format("Total output                %.2e\n", total);
   text += Format("Primary fragments output    %.2e\n", at[1]);
   text += Format("Secondary fragments output  %.2e\n", at[2]);
@@ -88,7 +89,7 @@ bool WriteSecondaryReactionReport(std::span<const SecondaryReactionRow> rows) {
   std::string text = Format("   ZEFA CALCULATIONS  %s\n\n", Format("Version %s", kProgramVersionText.data()).c_str());
   text += Format("Date : %d/%d/%d    Time : %2d:%02d:%02d\n\n", now.month, now.day, now.year, now.hour, now.minute,
                  now.second);
-  text += Format("    Projectile : %s at %g MeV/u\n", gProjectile->GetText(2).c_str(), gProjectile->GetEnergy());
+  text += Format("    Projectile : %s at %g MeV/u\n", gProjectile->Celement::GetText(2).c_str(), gProjectile->GetEnergy());
   text += Format("    Target     : %s Thickness : %-6g mg/cm2 (%-6g microns)\n", target.GetText(0).c_str(),
                  target.GetThickness(kMgPerCm2Effective), target.GetThickness(kMicronEffective));
   text += Format("    Settings calculated on %s\n", selectedName.c_str());
@@ -106,7 +107,7 @@ bool WriteSecondaryReactionReport(std::span<const SecondaryReactionRow> rows) {
   for (const SecondaryReactionRow& row : rows)
     if (row.contribution > 0) text += Row(row);
   text += Separator();
-  text += Characteristics(Format("%3d%s", selected.GetA(), selectedSymbol.c_str()));
+  text += Characteristics(selected);
   return WriteFileAtomically(kReportFile, text);
 }
 
