@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/charge_state_setting.h"
+#include "foundation/escape_poll.h"
 #include "reactions/secondary_reaction_filter.h"
 #include "reactions/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
