@@ -9,6 +9,7 @@
 #include "deexcitation/abrasion_fission_regions.h"
 #include "engine/range_table.h"
 #include "engine/residual_energy.h"
+#include "engine/transport_state.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/kinematics.h"
 #include "foundation/mechanisms.h"
@@ -18,7 +19,10 @@
 #include "reactions/fragment_velocity.h"
 #include "reactions/kinematic_distributions.h"
 #include "reactions/momentum_width.h"
+#include "reactions/parallel_momentum.h"
 #include "reactions/reaction_new.h"
+#include "reactions/secondary_reaction_switch.h"
+#include "reactions/secondary_reactions.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -76,6 +80,29 @@ double MeanOfPositivePart(distribution& D) {
   double fraction, mean, sigma, maximum, xOfMax;
   D.StatisticsOfPositivePart(fraction, mean, sigma, maximum, xOfMax);
   return mean;
+}
+
+// D folded with the fragment's parallel-momentum distribution at Ec, taken as a spread of
+// energy per nucleon around 0. Returns Ec.
+double FoldWithParallelMomentum(const Ccalc& nucleus, double Ec, distribution& D) {
+  distribution spread(0.0, 1.0, D.GetN(), "MeV/u");
+  MomentumToEnergyDistribution(nucleus, ParallelMomentumDistribution(nucleus, Ec, -1, 1.0), spread);
+  spread.ShiftX(-Ec);
+  distribution carre(D);
+  distribution* parts[] = {&carre, &spread};
+  D.Convolve(2, parts, kSplineMode, false, 1);
+  return Ec;
+}
+
+// The target's secondary-reaction factor from the store of the running calculation, while
+// the store was computed for the main mechanism and the fragment's cross section was not
+// raised by secondary reactions yet.
+void ApplySecondaryReactions(const Ccalc& nucleus) {
+  const bool applies = MainMechanism() == kProjectileFragmentation || IsKinematicFragment(nucleus);
+  if (gUseSecondaryReactions == 0 || !applies || nucleus.GetSecondaryFlag()) return;
+  Base_SR* store = (gOptimumTargetRun ? gSecondaryReactions0 : gSecondaryReactions1).get();
+  if (store && store->Mechanism() == MainMechanism())
+    gTargetBlock->SetSecondaryReactions(store->FactorAtTarget(nucleus, true));
 }
 
 }  // namespace
@@ -175,6 +202,9 @@ double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution
   }
   D.DebugDump("carre - E-target");
   mean = MeanOfPositivePart(D);
+  if (MainMechanism() == kProjectileFragmentation && gOptions->VelocityMethod == kVelocityConvolution && !beam)
+    mean = FoldWithParallelMomentum(nucleus, (Ebeam + mean) / 2, D);
+  ApplySecondaryReactions(nucleus);
 
   block.unstoppedFactor = static_cast<double>(escaping) / (N + 1);
   return block.unstoppedFactor;

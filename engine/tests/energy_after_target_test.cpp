@@ -8,7 +8,14 @@
 #include "engine/residual_energy.h"
 #include "engine/tests/target_line_fixture.h"
 #include "foundation/kinematics.h"
+#include "deexcitation/fireball.h"
+#include "engine/transport_state.h"
+#include "foundation/mechanisms.h"
 #include "numerics/distribution.h"
+#include "reactions/fragment_velocity.h"
+#include "reactions/parallel_momentum.h"
+#include "reactions/secondary_reaction_switch.h"
+#include "reactions/secondary_reactions.h"
 #include "reactions/reaction_new.h"
 
 namespace zefa {
@@ -151,6 +158,61 @@ TEST_F(EnergyAfterTarget, UsefulThicknessOfTheBeamIsItsRange) {
   const Compound& target = gTargetBlock->Material();
   const double expected = Range(beam_, 100.0, target) - Range(beam_, 0.001, target);
   EXPECT_NEAR(MaxUsefulTargetThickness(beam), expected, 1e-9 * expected);
+}
+
+TEST_F(EnergyAfterTarget, ConvolutionVelocityModelFoldsTheMomentumSpread) {
+  FireballSettings settings;
+  FireballSettings settings2 = kSecondFireballSettings;
+  Fireball fireball(&settings), fireball2(&settings2);
+  gFireball = &fireball;
+  gFireball2 = &fireball2;
+  const Ccalc fragment = Fragment(14, 16);
+  gOptions->VelocityMethod = kVelocityConvolution;
+  distribution folded(0.0, 1.0, 64);
+  double mean = 0;
+  EXPECT_EQ(TargetEnergyDistribution(fragment, mean, folded), 1.0);
+  gFireball = gFireball2 = nullptr;
+  FreeParallelMomentumDistribution();
+  // Without the velocity model the fragment is made at the beam's energy per nucleon: the
+  // window runs from its energy made at the entrance to the beam's at the exit.
+  const Compound& target = gTargetBlock->Material();
+  const double E1 = ResidualEnergy(fragment, 100.0, target, 1000), E3 = ResidualEnergy(beam_, 100.0, target, 1000);
+  // The mean passed back is the mid energy between the beam and the window's mean.
+  EXPECT_NEAR(mean, (100.0 + (E1 + E3) / 2) / 2, 0.05 * std::fabs(E1 - E3));
+  // The momentum spread widens the window.
+  EXPECT_GT(folded.HighX() - folded.LowX(), std::fabs(E1 - E3));
+}
+
+TEST_F(EnergyAfterTarget, SecondaryReactionFactorFromTheStoreOfTheMechanism) {
+  const Ccalc fragment = Fragment(14, 16);
+  const int savedSwitch = gUseSecondaryReactions;
+  gUseSecondaryReactions = 1;
+  gOptimumTargetRun = true;
+  gSecondaryReactions0 = std::make_unique<Base_SR>(0);
+  gSecondaryReactions0->StoreSettings();
+  distribution factor(0.0, 1e5, 16);
+  for (int i = 0; i <= 16; ++i) factor.PutValue(i, 2.5);
+  ASSERT_GE(gSecondaryReactions0->Add(fragment, factor), 0);
+
+  struct Case {
+    int mechanism;
+    bool flag;
+    double expected;
+  };
+  for (const Case c : {Case{kProjectileFragmentation, false, 2.5}, {kProjectileFragmentation, true, 1.0},
+                       {kFusionResidue, false, 1.0}}) {
+    gTargetBlock->SetSecondaryReactions(1.0);
+    gOptions->MainMechanism = c.mechanism;
+    Ccalc f = fragment;
+    f.SetSecondaryFlag(c.flag);
+    distribution D(0.0, 1.0, 64);
+    double mean = 0;
+    TargetEnergyDistribution(f, mean, D);
+    EXPECT_NEAR(gTargetBlock->SecondaryReactions(), c.expected, 1e-9) << c.mechanism << " " << c.flag;
+  }
+  gSecondaryReactions0.reset();
+  gOptimumTargetRun = false;
+  gUseSecondaryReactions = savedSwitch;
 }
 
 }  // namespace
