@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/escape_poll.h"  // gAbortCalculation
+
 namespace zefa {
 
 class Creglage;
@@ -14,9 +16,6 @@ class Compound;
 extern int gInitStage;                // start-up stage reached (1, 2, 5, 6, 7, 8, 9)
 // The experiment changed since it was opened or saved.
 inline uint8_t gDocumentModified = 0;
-// Asks long calculations to stop: set on Escape or Cancel, cleared by the
-// commands that start calculations.
-inline uint8_t gAbortCalculation = 0;
 // 5 or 4 while the optimum-target command runs, else 0.
 inline int gOptimumTargetMode = 0;
 extern Creglage* gSettingNucleus;     // the fragment the separator is tuned for
