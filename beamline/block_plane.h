@@ -20,6 +20,22 @@ struct DistributionSummary {
   double high = 0;
 };
 
+// Mean upper and lower spread over the bins of the fragment's phase space
+// (momentum in MeV/c, positions in mm); set and scaled as a pair.
+struct SpreadPair {
+  double upper = 0;
+  double lower = 0;
+
+  void Set(double up, double down) {
+    upper = up;
+    lower = down;
+  }
+  void Scale(double factor) {
+    upper *= factor;
+    lower *= factor;
+  }
+};
+
 // The summaries a plane keeps: first and second position distribution, angle
 // distribution and, for matter blocks, a copy of the angle summary.
 inline constexpr int kPlaneSummaryCount = 4;
@@ -45,6 +61,7 @@ class BLOCK_Component {
   bool acceptanceInUse = false;       // "X-Use" / "Y-Use"
   double beamSize = 0;                // sigma of the fragment beam, mm
   double secondValue = 0;
+  SpreadPair spread;                  // position spread of the momentum bins, mm
   SlitRange slits;
   std::unique_ptr<distribution> positions;        // "ou_S"
   std::unique_ptr<distribution> centredPositions; // "oc_S"

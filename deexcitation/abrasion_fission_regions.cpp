@@ -2,6 +2,6 @@
 
 namespace zefa {
 
-double AbrasionFissionEnergy(int /*region*/, double energy) { return energy; }
+double AbrasionFissionEnergy(int, double energy) { return energy; }
 
 }  // namespace zefa

@@ -1,12 +1,10 @@
 #pragma once
-// The excitation regions of abrasion-fission (low, middle, high excitation) and
-// the fissile nucleus of each.
+// The excitation regions of abrasion-fission (low, middle, high; mechanisms 4 to 6).
 
 namespace zefa {
 
-// Energy per nucleon (MeV/u) of the region's fissile nucleus from the beam
-// energy E; E itself when the region has no nucleus. The regions' fissile
-// nuclei are not built yet, so every region answers E.
+// Energy per nucleon (MeV/u) of the region's fissile nucleus made by the beam at E MeV/u;
+// E itself when the region has no fissile nucleus (no region holds one yet).
 double AbrasionFissionEnergy(int region, double energy);
 
 }  // namespace zefa
