@@ -566,4 +566,10 @@ bool MatrixKinem::WriteEnergyDistribution() const {
   return std::fclose(file) == 0;
 }
 
+void MatrixKinem::ShiftProjection(int plane, double offset) {
+  if (plane != 0 && plane != 1) return;
+  distribution* projection = distributions_[kHorizontalProjection + plane].get();
+  if (projection) projection->ShiftX(offset);
+}
+
 }  // namespace zefa

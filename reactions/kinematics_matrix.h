@@ -125,6 +125,9 @@ class MatrixKinem {
   const std::vector<double>& Matrix(int k) const { return matrices_[k]; }
   distribution* Distribution(int k) const { return distributions_[k].get(); }
   double GridAngle(int i) const;
+  // Moves the angle projection of the plane (0 horizontal, 1 vertical) by the
+  // offset (mrad); other planes are ignored.
+  void ShiftProjection(int plane, double offset);
 
  private:
   struct Kinematics;
