@@ -67,10 +67,9 @@ void Base_SR::Invalidate() {
 void Base_SR::StoreSettings() {
   const Compound& material = gTargetBlock->Material();
   target_.Assign(material);
-  // Set in the effective variant of the unit, so that a tilted target is not
-  // counted twice.
-  target_.SetThickness(material.GetEffectiveThicknessInCurrentUnit() * SecondaryReactionThicknessScale(),
-                       material.GetUnit() | kMicronEffective);
+  // Set as mg/cm2 along the path, the unit of the checks and of the factor
+  // curves, so that a tilted target is not counted twice.
+  target_.SetThickness(CurrentThickness() * SecondaryReactionThicknessScale(), kMgPerCm2Effective);
   projectile_.Assign(*gProjectile);
   pointCount_ = gSecondaryReactionPoints;
   halfPointCount_ = gSecondaryReactionPoints / 2;

@@ -15,9 +15,12 @@
 #include "foundation/compound.h"
 #include "foundation/projectile.h"
 #include "numerics/distribution.h"
+#include "foundation/user_cross_sections.h"
 #include "reactions/secondary_reaction_filter.h"
 
 namespace zefa {
+
+class TWindow;
 
 // Entries a store holds at most.
 inline constexpr int kSecondaryReactionCapacity = 15001;
@@ -110,5 +113,29 @@ class Base_SR {
 // Created at start-up with the secondary-transmission distributions.
 inline std::unique_ptr<Base_SR> gSecondaryReactions0;
 inline std::unique_ptr<Base_SR> gSecondaryReactions1;
+
+// What a run computes, and for which caller.
+enum SecondaryReactionKind : int {
+  kSelectedNucleusRun = 0,  // the selected nucleus over the enlarged target (optimum target)
+  kRangeRun = 1,            // every nucleus of a range over the enlarged target (rate calculation)
+  kTargetOutputRun = 2,     // the selected nucleus over the real target, with its report
+};
+
+// Per nucleus of the last run of kind 2 (Z, N and, as its cross section, the
+// contribution to the selected nucleus), in list order, the beam first.
+inline std::vector<Ccross> gSecondaryParentList;
+
+// Follows a (Z, N) window of nuclei depth step by depth step through the target
+// block given the material, splitting each nucleus's amount into a primary part
+// (made from the beam) and a secondary part (made from another nucleus of the
+// window), and adds the factor curves of the tracked nuclei to the store.
+// corner1 defaults to the beam, corner2 to the selected nucleus; count receives
+// the number of nuclei of the run, the beam included. Returns the area of the
+// window (Z rows times N columns), or -1 when the user stopped the run (the store
+// is then invalidated and gAbortCalculation stays set) and for a missing store,
+// an unknown kind or fewer than two points. The beam, the target
+// block's material and thickness are restored on return.
+int ComputeSecondaryReactions(Base_SR* store, TWindow* owner, const Compound& material, int kind, int& count,
+                              const Celement* corner1, const Celement* corner2);
 
 }  // namespace zefa

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/escape_poll.h"  // gAbortCalculation
-
 namespace zefa {
 
 class Creglage;
@@ -16,8 +14,6 @@ class Compound;
 extern int gInitStage;                // start-up stage reached (1, 2, 5, 6, 7, 8, 9)
 // The experiment changed since it was opened or saved.
 inline uint8_t gDocumentModified = 0;
-// 5 or 4 while the optimum-target command runs, else 0.
-inline int gOptimumTargetMode = 0;
 extern Creglage* gSettingNucleus;     // the fragment the separator is tuned for
 extern Creglage* gSelectedNucleus;    // the nucleus last chosen in a dialog or on the chart
 extern Ccalc* gCalc;                  // the working calculation object

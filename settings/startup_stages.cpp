@@ -266,9 +266,7 @@ void CreateSecondaryDistributions(bool withModels) {
     gSecondaryReactions1 = std::make_unique<Base_SR>(1);
     gSecondaryReactions0 = std::make_unique<Base_SR>(0);
   }
-  const int intervals = gChargeStatePointCount / 2;
-  for (SecondaryTransmissionSet& set : gSecondaryTransmissions)
-    for (std::unique_ptr<distribution>& d : set) d = std::make_unique<distribution>(0, 1, intervals, "trans", "***");
+  CreateSecondaryTransmissions(gChargeStatePointCount / 2);
   gInitStage = 8;
 }
 
