@@ -13,6 +13,7 @@
 #include "beamline/optics_recalculation.h"
 #include "beamline/wedge_block.h"
 #include "beamline/wien_filter_block.h"
+#include "deexcitation/fireball.h"
 #include "deexcitation/fission_barrier_table.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "engine/charge_state_cache.h"
@@ -32,6 +33,7 @@
 #include "numerics/random_sampler.h"
 #include "platform/energyloss/element_data.h"
 #include "reactions/fusion_compound.h"
+#include "reactions/parallel_momentum.h"
 #include "reactions/secondary_reactions.h"
 #include "reactions/secondary_transmissions.h"
 #include "settings/global_objects.h"
@@ -245,12 +247,18 @@ void CreateExcitationModels() {
   gPlateauSampler = std::make_unique<distribution2P>(gDefaultBinCount);
   BuildLandauSampler();
   BuildPlateauSampler();
+  CreateParallelMomentumDistribution();
+  gFireball = new Fireball(&gFireballSettings);
+  gFireball2 = new Fireball(&gFireballSettings2);
   gInitStage = 7;
 }
 
 void FreeExcitationModels() {
   gLandauSampler.reset();
   gPlateauSampler.reset();
+  FreeParallelMomentumDistribution();
+  Delete(gFireball);
+  Delete(gFireball2);
 }
 
 void CreateSecondaryDistributions(bool withModels) {
