@@ -72,7 +72,6 @@ void Base_SR::StoreSettings() {
   target_.SetThickness(CurrentThickness() * SecondaryReactionThicknessScale(), kMgPerCm2Effective);
   projectile_.Assign(*gProjectile);
   pointCount_ = gSecondaryReactionPoints;
-  halfPointCount_ = gSecondaryReactionPoints / 2;
   mechanism_ = gOptions->MainMechanism;
   filter_.CopyFrom(CurrentSecondaryReactionFilter());
   crossSectionMethod_ = gOptions->CrossSectionMethod;

@@ -106,7 +106,6 @@ class Base_SR {
   Compound target_;
   std::vector<Entry> entries_;
   int pointCount_ = 0;
-  int halfPointCount_ = 0;
   int mechanism_ = -1;
   int crossSectionMethod_ = 0;
   int crossSectionMethodSR_ = 0;
