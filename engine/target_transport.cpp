@@ -273,10 +273,11 @@ void FissionEnergyAfterTarget(FissionKinematics& f, distribution& fromMomentum, 
 }
 
 // The target's kinematics matrix carried through the stripper, its work curve widened by
-// the stripper's straggling.
+// the stripper's straggling; nothing for a matrix that was never built.
 void FissionKinematicsThroughStripper(const Ccalc& fragment, double Eb, const Compound& stripper, double Ts,
                                       distribution& straggling) {
   MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  if (!kinematics.HoldsPoints()) return;
   if (Ts < kThinStripperShare * Range(fragment, Eb, stripper)) {
     const double dE = SignedResidualEnergy(fragment, Eb, stripper, Ts) - Eb;
     kinematics.ShiftEnergy(dE);
