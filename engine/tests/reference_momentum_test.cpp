@@ -9,7 +9,10 @@
 #include "engine/transport_services.h"
 #include "foundation/kinematics.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/mechanisms.h"
 #include "numerics/distribution.h"
+#include "reactions/kinematic_distributions.h"
+#include "reactions/kinematics_matrix.h"
 #include "settings/global_objects.h"
 
 namespace zefa {
@@ -83,6 +86,27 @@ TEST_F(ReferenceMomentum, PrimaryBeamSetting) {
   EXPECT_DOUBLE_EQ(p, gStripperBlock->ExitMomentum()->Mean());
   // Less than the beam's momentum before the target.
   EXPECT_LT(p, NucleusMomentumFromEnergy(beam_, 100.0, 0));
+}
+
+TEST_F(ReferenceMomentum, KinematicFragmentWithoutAngularAcceptanceTakesTheUpperPeak) {
+  gOptions->MainMechanism = kTwoBodyReaction;
+  Creglage pickup(18, 23, 18);
+  pickup.SetAllChargeStates(18);
+  gSettingNucleus = &pickup;
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  kinematics.Allocate(64);
+  for (int slot = 0; slot < kKinematicsSlots; ++slot)
+    kinematics.BuildForMonteCarlo(pickup, nullptr, nullptr, 100.0, 0, false, slot);
+  gOptions->BrhoMaxMeanLeftRight = 3;
+  const double p = SettingReferenceMomentum();
+  ASSERT_GT(p, 0.0);
+  distribution E(0.0, 1.0, 64);
+  MomentumToEnergyDistribution(*gCalc, *gStripperBlock->ExitMomentum(), E);
+  double lower, upper;
+  E.HalfCentroids(lower, upper);
+  EXPECT_NEAR(p, NucleusMomentumFromEnergy(*gCalc, upper, 0), 1e-9 * p);
+  gOptions->BrhoMaxMeanLeftRight = 7;
+  EXPECT_EQ(SettingReferenceMomentum(), 0.0);
 }
 
 }  // namespace
