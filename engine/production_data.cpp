@@ -30,8 +30,6 @@ double StoredCrossSection(const Celement& nucleus, int mechanism) {
   return UserStoreInUse() ? gUserCrossSections->FindCrossSection(nucleus, mechanism) : kAbsentValue;
 }
 
-double AtomsPerMillibarn(BLOCK_Compound* matter) { return matter ? matter->Material().AtomsPerMillibarn() : 0; }
-
 double NonZero(double crossSection) { return crossSection == 0 ? kZeroCrossSection : crossSection; }
 
 // The fragmentation cross section in the stripper material, worked out with

@@ -15,10 +15,6 @@ namespace {
 
 Ccalc& EntryAt(int index) { return index >= 0 && index <= gLastResultIndex ? *gResults[index] : *gCalc; }
 
-double AtomsPerMillibarn(BLOCK* matter) {
-  return matter ? static_cast<BLOCK_Compound*>(matter)->Material().AtomsPerMillibarn() : 0;
-}
-
 // The entry's block transmission at the block; a block without columns in the
 // entry's layout contributes nothing.
 double BlockFactor(const Ccalc& entry, const BLOCK& block) {
@@ -34,7 +30,7 @@ double ProductionProbability(Ccalc& entry) {
   BLOCK* secondary = mechanism >= kSecondaryTarget1 ? MatterBlockAt(mechanism - kSecondaryTarget1) : nullptr;
   double probability;
   if (secondary)
-    probability = AtomsPerMillibarn(secondary) * target;
+    probability = AtomsPerMillibarn(static_cast<BLOCK_Compound*>(secondary)) * target;
   else if (gOptions->MainMechanism == kIsolMethod)
     probability = target;
   else
