@@ -191,6 +191,17 @@ TEST_F(TargetTransportTest, AsymmetryWidensTheLowMomentumSide) {
   EXPECT_LT(skew(20), -1.0);
 }
 
+TEST_F(TargetTransportTest, BeamThatStopsWithinItsSpreadKeepsTheShareAboveZero) {
+  // The beam leaves the target with an energy comparable to its straggling.
+  SetTarget(0.998 * Range(beam_, 100.0, Compound(4, 1, kMgPerCm2)));
+  Ccalc beam = Beam();
+  ApplyTargetSlits();
+  ASSERT_EQ(TargetTransport(beam, false), 1.0);
+  EXPECT_GT(gTargetBlock->unstoppedFactor, 0.0);
+  EXPECT_LT(gTargetBlock->unstoppedFactor, 1.0);
+  EXPECT_GT(beam.GetResult(kSlotEnergyAfterTarget), 0.0);
+}
+
 TEST_F(TargetTransportTest, TwoBodyFragmentFollowsTheKinematicsMatrix) {
   gOptions->MainMechanism = kTwoBodyReaction;
   SetStripper(50);
