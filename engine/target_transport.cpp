@@ -68,7 +68,7 @@ void SetBeamMomentumShape(distribution& d, double p, double w) {
   d.SetShape(gBeam.Spec(kDelta).Kind(), p, w);
 }
 
-// The ion's mean energy after the layer with a thickness defect: half the spread between
+// Energy spread (MeV/u) after a layer from its thickness defect: half the difference between
 // the layer thickened and thinned by the defect.
 double DefectSpread(const Celement& ion, double energy, const Compound& material, double thickness,
                     double defect) {
@@ -83,8 +83,12 @@ bool WeightChargeOverEnergy(double meanEnergy) {
   return use == kUseChargeAlways || (use != kUseChargeNever && meanEnergy < gOptions->EnergyValueForChargeAuto);
 }
 
+// The fraction of the fragment's charge in gChargeStateFractions; 0 for a charge the array
+// does not hold.
 double FractionOfCharge(const Ccalc& fragment) {
-  return gChargeStateFractions[fragment.GetZ() - fragment.GetQ()];
+  const int electrons = fragment.GetZ() - fragment.GetQ();
+  if (electrons < 0 || electrons >= ChargeStateCount(fragment.GetZ())) return 0;
+  return gChargeStateFractions[electrons];
 }
 
 // Multiplies every point of Y by the equilibrium fraction of the fragment's charge after

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "beamline/beam.h"
+#include "engine/charge_state_distribution.h"
 #include "engine/energy_after_target.h"
 #include "engine/range_table.h"
 #include "engine/residual_energy.h"
@@ -200,6 +201,28 @@ TEST_F(TargetTransportTest, BeamThatStopsWithinItsSpreadKeepsTheShareAboveZero) 
   EXPECT_GT(gTargetBlock->unstoppedFactor, 0.0);
   EXPECT_LT(gTargetBlock->unstoppedFactor, 1.0);
   EXPECT_GT(beam.GetResult(kSlotEnergyAfterTarget), 0.0);
+}
+
+TEST_F(TargetTransportTest, StripperChargeRatioAtTheMeanEnergyOrAveraged) {
+  SetStripper(50);
+  gOptions->ChargeStateMode = 1;
+  gOptions->UseChargeForEnergy = 2;
+  gOptions->EnergyValueForChargeAuto = 1.0;  // below every energy here: taken at the mean
+  Ccalc fragment = Fragment(14, 16);
+  fragment.SetQFromDouble(14);
+  ASSERT_EQ(TargetAndStripper(fragment), 1.0);
+  const double mean = fragment.GetResult(kSlotEnergyAfterTarget);
+  const Compound& target = gTargetBlock->Material();
+  ChargeStateDistribution(fragment, ResidualEnergy(fragment, mean, target, -1000), target, true);
+  ChargeStateDistribution(fragment, mean, gStripperBlock->Material(), false);
+  const double atMean = gChargeStateFractions[0];
+  EXPECT_GT(atMean, 0.0);
+  EXPECT_NEAR(gStripperBlock->chargeRatioFactor, atMean, 1e-9);
+
+  gOptions->EnergyValueForChargeAuto = 1000.0;  // above every energy: averaged over the distribution
+  ASSERT_EQ(TargetAndStripper(fragment), 1.0);
+  EXPECT_NE(gStripperBlock->chargeRatioFactor, atMean);
+  EXPECT_NEAR(gStripperBlock->chargeRatioFactor, atMean, 0.2 * atMean);
 }
 
 TEST_F(TargetTransportTest, TwoBodyFragmentFollowsTheKinematicsMatrix) {
