@@ -4,6 +4,7 @@
 #include "beamline/line_calculations.h"
 #include "beamline/matrix.h"
 #include "engine/fragment_trace.h"
+#include "engine/reference_momentum.h"
 #include "foundation/compound.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
@@ -17,7 +18,7 @@ namespace {
 inline constexpr double kSettingCalculationFailed = -780;
 
 std::unique_ptr<TransportServices>& Installed() {
-  static std::unique_ptr<TransportServices> services = std::make_unique<InterimTransportServices>();
+  static std::unique_ptr<TransportServices> services = std::make_unique<EngineTransportServices>();
   return services;
 }
 
@@ -65,10 +66,12 @@ void InterimTransportServices::TraceFragment(FragmentTrace& trace) {
   AxisPosition(d.yDetector, kY, trace.yMean, trace.ySigma);
 }
 
+double EngineTransportServices::SettingNucleusMomentum() { return SettingReferenceMomentum(); }
+
 TransportServices& Transport() { return *Installed(); }
 
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services) {
-  if (!services) services = std::make_unique<InterimTransportServices>();
+  if (!services) services = std::make_unique<EngineTransportServices>();
   Installed().swap(services);
   return services;
 }
