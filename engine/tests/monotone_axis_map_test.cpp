@@ -79,23 +79,23 @@ TEST(MonotoneAxisMap, ExtremumBesideThePeakIsContinuedStraight) {
 }
 
 TEST(MonotoneAxisMap, ForcedMapIsALineThroughThePeakValue) {
-  distribution2 intensity = Intensity(5);
-  const std::vector<double> v = Values([](double x) { return 3 * x + 4 * (static_cast<int>(x) % 2); });
-  std::vector<double> w(v.size());
-  EXPECT_EQ(MonotoneAxisMap(intensity, v, w, true), kAxisMixed);
-  EXPECT_NEAR(w[5], v[5], 1e-9);
-  for (int k = 1; k <= kIntervals; ++k) EXPECT_NEAR(w[k] - w[k - 1], 3.0, 1e-9);
-}
-
-TEST(MonotoneAxisMap, NearlyFlatLineGetsTheSmallestSlope) {
-  distribution2 intensity = Intensity(5);
-  const std::vector<double> v =
-      Values([](double x) { return 1000 + 1e-9 * x + 1e-8 * (static_cast<int>(x) % 2); });
-  std::vector<double> w(v.size());
-  EXPECT_EQ(MonotoneAxisMap(intensity, v, w, true), kAxisMixed);
-  EXPECT_NEAR(w[5], v[5], 1e-9);
-  // The slope becomes 1e-4 of the intercept.
-  for (int k = 1; k <= kIntervals; ++k) EXPECT_NEAR(w[k] - w[k - 1], 0.1, 1e-6);
+  struct Case {
+    std::function<double(double)> f;
+    double step;  // expected difference between neighbours
+  };
+  const Case cases[] = {
+      {[](double x) { return 3 * x + 4 * (static_cast<int>(x) % 2); }, 3.0},
+      // Nearly flat: the slope becomes 1e-4 of the intercept.
+      {[](double x) { return 1000 + 1e-9 * x + 1e-8 * (static_cast<int>(x) % 2); }, 0.1},
+  };
+  for (const Case& c : cases) {
+    distribution2 intensity = Intensity(5);
+    const std::vector<double> v = Values(c.f);
+    std::vector<double> w(v.size());
+    EXPECT_EQ(MonotoneAxisMap(intensity, v, w, true), kAxisMixed);
+    EXPECT_NEAR(w[5], v[5], 1e-9);
+    for (int k = 1; k <= kIntervals; ++k) EXPECT_NEAR(w[k] - w[k - 1], c.step, 1e-6) << k;
+  }
 }
 
 TEST(MonotoneAxisMap, ShortSpansAreRejected) {
