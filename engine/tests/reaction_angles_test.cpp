@@ -6,6 +6,8 @@
 
 #include "beamline/beam.h"
 #include "beamline/beam_offset.h"
+#include "beamline/drift_block.h"
+#include "engine/angular_acceptance.h"
 #include "engine/angular_straggling.h"
 #include "engine/tests/transport_line_fixture.h"
 #include "foundation/calculated_fragment.h"
@@ -146,6 +148,28 @@ TEST_F(KinematicAnglesTest, ExcitationWidthAddsTheShiftedBuilds) {
     EXPECT_GT(kinematics.Summary(1)[2], 0.0);
     EXPECT_EQ(kinematics.Summary(4)[2] > 0, c.shiftedBuilds) << c.width;
   }
+}
+
+TEST_F(KinematicAnglesTest, AngularAcceptanceCutsTheReactionKinematics) {
+  gOptions->MainMechanism = kTwoBodyReaction;
+  Ccalc fragment(18, 23);
+  ASSERT_GT(ReactionAngularDistribution(fragment), 0.0);
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  ASSERT_EQ(kinematics.Build(kBothBranches, false, false, false), 1);
+  distrFour& phaseSpace = gTargetBlock->PhaseSpace();
+  phaseSpace.SetNucleus(fragment);
+  phaseSpace.EnergyFromMomentum(false);
+  BLOCK_Drift* drift = AddDrift(1.0);
+  for (int p = 0; p < 2; ++p) *gStripperBlock->Plane(p).angles = *gTargetBlock->Plane(p).angles;
+  const double sigma = SigmaOf(*gTargetBlock->Plane(0).angles);
+  drift->Plane(0).acceptanceInUse = true;
+  drift->Plane(0).angularAcceptance = 0.5 * sigma;
+  const double before = kinematics.MatrixIntegral(kIntensityBranch1);
+
+  const double t = AngularAcceptance(*drift, fragment, true);
+  EXPECT_GT(t, 0.0);
+  EXPECT_LT(t, 0.6);
+  EXPECT_LT(kinematics.MatrixIntegral(kIntensityBranch1), before);
 }
 
 }  // namespace
