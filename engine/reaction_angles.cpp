@@ -34,10 +34,8 @@ constexpr double kMinimumAngularWidth = 0.001;  // mrad
 // until the weight falls below 0.001 of its maximum.
 constexpr double kSearchStep = 10, kSearchEnd = 4000, kSearchLevel = 0.001;
 constexpr double kGateWidth = 0.001;  // mrad
-constexpr double kDegenerateStep = 1e10;
 // Spread of the kinematic angle per change of the most probable angle over the energy window.
 constexpr double kKinematicSpreadFactor = 0.57625;
-constexpr double kFallbackSigma = 300.0, kFallbackHalfRange = 1000.0;  // mrad
 
 // The reaction's angle distribution of a fragmentation-like mechanism from the
 // momentum widths: the weight of each emission angle for a fragment of total
@@ -202,9 +200,7 @@ double ReactionAngularDistribution(Ccalc& nucleus) {
     record.currA() = angles;
     record.gateA().SetRectangle(kGateWidth, 0.0);
   }
-  distribution& currentX = gTargetBlock->TargetPlane(0).currA();
-  if (std::fabs(currentX.GetStep()) > kDegenerateStep)
-    currentX.SetGaussian(-kFallbackHalfRange, kFallbackHalfRange, 0.0, kFallbackSigma);
+  ReplaceDegenerateAngles(gTargetBlock->TargetPlane(0).currA());
   return result;
 }
 
