@@ -67,8 +67,10 @@ SlitCut CutLinesBySlit(PlaneRays& rays, double lower, double upper, double dispe
   const double spanLow = std::min(u[2], u[3]), spanHigh = std::max(u[2], u[3]);
   if (lo <= spanLow && hi >= spanHigh) return SlitCut::kUnchanged;
 
+  // The position profile: a Gaussian through rays 0 and 1 on the span.
+  const double centre = (u[0] + u[1]) / 2, width = std::fabs(u[1] - u[0]) / 2;
   distribution profile(spanLow, spanHigh, gDefaultBinCount);
-  profile.SetGaussianRange(spanLow, spanHigh, (u[0] + u[1]) / 2, std::fabs(u[1] - u[0]) / 2);
+  profile.SetGaussianRange(spanLow, spanHigh, centre, width);
   const bool mapsInUse = std::fabs(profile.IntegralSimpson()) >= kSmallestProfile;
   const RayMaps maps(rays);
   // +1 when rays 0 and 1 (and 2 and 3) rise along the axis.
@@ -87,10 +89,11 @@ SlitCut CutLinesBySlit(PlaneRays& rays, double lower, double upper, double dispe
     place(edge - kEdgeOffsets[0], edge + kEdgeOffsets[0], edge - kEdgeOffsets[1], edge + kEdgeOffsets[1]);
     if (std::fabs(dispersion) < kDispersiveLimit) result = SlitCut::kCut;
   } else if (mapsInUse) {
-    const double windowLow = std::max(lo - 1, spanLow), windowHigh = std::min(hi + 1, spanHigh);
-    profile.CutWindow(windowHigh - windowLow, (windowLow + windowHigh) / 2, 2);
-    const double low3 = profile.LowX(), high3 = profile.HighX();
-    const double mean = profile.Mean(), sigma = profile.Sigma();
+    // The profile limited to the slit widened by 1 mm on each side.
+    const double low3 = std::max(lo - 1, spanLow), high3 = std::min(hi + 1, spanHigh);
+    distribution limited(low3, high3, gDefaultBinCount);
+    limited.SetGaussianRange(low3, high3, centre, width);
+    const double mean = limited.Mean(), sigma = limited.Sigma();
     place(std::max(mean - sigma, low3 + kRayInset), std::min(mean + sigma, high3 - kRayInset), low3, high3);
   }
   if (mapsInUse) {
