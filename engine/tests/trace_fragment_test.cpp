@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "beamline/beam.h"
+#include "beamline/line_calculations.h"
+#include "beamline/rf_buncher_block.h"
+#include "beamline/rf_separator_block.h"
 #include "beamline/tests/line_fixture.h"
 #include "engine/fragment_trace.h"
+#include "engine/physical_line.h"
 #include "engine/residual_energy.h"
 #include "engine/transport_services.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "reactions/reaction_new.h"
+#include "foundation/projectile.h"
 #include "settings/global_objects.h"
+#include "settings/plot_options.h"
 #include "settings/production_lists.h"
 #include "settings/program_options.h"
 
@@ -107,6 +115,39 @@ TEST_F(TraceFragmentTest, FlightTimeOverADrift) {
   EXPECT_DOUBLE_EQ(trace_.massMinus3Q, nucleus_.GetMassWithCharge(6) - 18);
   EXPECT_EQ(trace_.massMinus2QSigma, kAbsentValue);  // the plots' to fill
   EXPECT_GT(trace_.massOverQSigma, 0);
+}
+
+TEST_F(TraceFragmentTest, RfFoldingThatReversesTheEdges) {
+  trace_.inEnergySigma = 5;
+  AddDrift(10);
+  BLOCK_Compound* stop = AddMatter(0);
+  stop->SetTofResolution(0);
+  trace_.detectors.tofStart = gTargetBlock;
+  trace_.detectors.tofStop = stop;
+  PhysLine line(nucleus_, 0, 0, 100, 5);
+  double fLow = 0, fHigh = 0;
+  TimeOfFlight(nucleus_, 0, fLow, line.LowEnergy(), gTargetBlock, stop, false);
+  TimeOfFlight(nucleus_, 0, fHigh, line.HighEnergy(), gTargetBlock, stop, false);
+  const double difference = fLow - fHigh;
+  ASSERT_GT(difference, 0);
+  // A period that folds the slow edge past its end and not the fast one.
+  const double period = fHigh + 0.3 * difference;
+  Cproj beam(6, 6, 6, 100, 1, 0);
+  beam.SetRfFrequency(1000 / period);
+  beam.SetBunchLength(2);
+  PlotOptions options;
+  options.TimeAxisMode = 1;
+  Cproj* savedBeam = gProjectile;
+  PlotOptions* savedOptions = gPlotOptions;
+  gProjectile = &beam;
+  gPlotOptions = &options;
+  Trace();
+  gProjectile = savedBeam;
+  gPlotOptions = savedOptions;
+  EXPECT_NEAR(trace_.flightTime, (fLow + fHigh) / 2, 1e-9);
+  EXPECT_NEAR(trace_.flightTimeSpread, difference / 2, 1e-9);
+  EXPECT_NEAR(trace_.tof, 0.7 * difference, 1e-6);
+  EXPECT_NEAR(trace_.timingResolution, 2 * 0.4237288135593220, 1e-12);
 }
 
 TEST_F(TraceFragmentTest, WithoutAStartNoTimeIsWritten) {
@@ -227,6 +268,58 @@ TEST_F(TraceFragmentTest, RangeInADetectorShownWithoutThickness) {
   EXPECT_GT(trace_.tkeRangeSigma, 0);
   EXPECT_EQ(stopper->GetThicknessInCurrentUnit(), 0);
   EXPECT_EQ(stopper->GetEffectiveMassThickness(), 0);
+}
+
+// Mean and width of an RF kick over the line's energies at the block, as the
+// trace forms them from the kicks at the mean, the high and the low edge.
+std::array<double, 2> ExpectedKick(Creglage& nucleus, BLOCK* block, double mean, double width,
+                                   const std::function<double(double, double)>& kick) {
+  const double low = mean - width, high = mean + width;
+  double fLow = 0, fHigh = 0;
+  const double tLow = TimeOfFlight(nucleus, 0, fLow, low, gTargetBlock, block, false);
+  const double tHigh = TimeOfFlight(nucleus, 0, fHigh, high, gTargetBlock, block, false);
+  const double t = (tLow + tHigh) / 2, dt = std::fabs(fHigh - fLow) / 2;
+  const double a = kick(mean, t), b = kick(high, t - dt), c = kick(low, t + dt);
+  return {(2 * a + b + c) / 4, std::hypot(a - b, c - a) / std::sqrt(2.0)};
+}
+
+TEST_F(TraceFragmentTest, RfSeparatorShiftsTheLineInItsPlane) {
+  AddDrift(3);
+  auto* kicker = static_cast<BLOCK_Kicker*>(Add(kRFseparBlock));
+  kicker->rfMode = 1;
+  kicker->SetVoltageMode(0);
+  kicker->SetElectricField(2000);
+  kicker->phaseShift = 30;
+  kicker->Y().slits.Disable();
+  BLOCK* after = AddDrift(1);
+  trace_.detectors.yDetector = after;
+  trace_.detectors.xDetector = after;
+  PhysLine line(nucleus_, 0, 0, 100, 1);
+  const auto [mean, width] = ExpectedKick(nucleus_, kicker, 100, line.EnergyWidth(), [&](double e, double t) {
+    return kicker->Deflection(nucleus_, e, t, 0);
+  });
+  ASSERT_GT(std::fabs(mean), 0.1);
+  Trace();
+  EXPECT_NEAR(trace_.yMean, mean, 1e-9);
+  EXPECT_NEAR(trace_.ySigma, width, 1e-9);
+  EXPECT_NEAR(trace_.xMean, 0, 1e-9);
+}
+
+TEST_F(TraceFragmentTest, RfBuncherSetsTheEnergies) {
+  AddDrift(3);
+  auto* buncher = static_cast<BLOCK_Buncher*>(Add(kRFbuncherBlock));
+  buncher->frequencyMode = 1;
+  buncher->phaseShift = 20;
+  BLOCK* after = AddDrift(1);
+  trace_.detectors.referenceBlock = after;
+  PhysLine line(nucleus_, 0, 0, 100, 1);
+  const auto [mean, width] = ExpectedKick(nucleus_, buncher, 100, line.EnergyWidth(), [&](double e, double t) {
+    return buncher->EnergyKick(nucleus_, e, t);
+  });
+  ASSERT_GT(std::fabs(mean - 100), 0.01);
+  Trace();
+  EXPECT_NEAR(trace_.refEnergy, mean, 1e-9);
+  EXPECT_NEAR(trace_.refEnergySigma, std::hypot(width, 2 * width * 0.4244482173174873), 1e-9);
 }
 
 // The setting calculation: records which nucleus it was asked for and leaves
