@@ -64,15 +64,13 @@ double ThicknessAt(BLOCK_Compound& matter, double x, double y) {
   return matter.MaterialThickness();
 }
 
-// The setting fragment replaced by another for the life of the object.
-class SettingNucleusSwap {
+// Puts the setting fragment back as it was when the object was made.
+class SettingNucleusRestore {
  public:
-  explicit SettingNucleusSwap(const Creglage& nucleus) : saved_(*gSettingNucleus) {
-    gSettingNucleus->Assign(nucleus);
-  }
-  SettingNucleusSwap(const SettingNucleusSwap&) = delete;
-  SettingNucleusSwap& operator=(const SettingNucleusSwap&) = delete;
-  ~SettingNucleusSwap() { gSettingNucleus->Assign(saved_); }
+  SettingNucleusRestore() : saved_(*gSettingNucleus) {}
+  SettingNucleusRestore(const SettingNucleusRestore&) = delete;
+  SettingNucleusRestore& operator=(const SettingNucleusRestore&) = delete;
+  ~SettingNucleusRestore() { gSettingNucleus->Assign(saved_); }
 
  private:
   Creglage saved_;
@@ -185,7 +183,8 @@ bool FragmentTracer::StartFromSetting(Start& start) {
   if (!gSettingNucleus || !gCalc) return false;
   double momentum = 0;
   {
-    SettingNucleusSwap swap(*r_.nucleus);
+    SettingNucleusRestore restore;
+    gSettingNucleus->Assign(*r_.nucleus);
     momentum = SettingNucleusMomentum();
   }
   if (momentum < kSettingFailureLimit || gCalc->GetResultCount() <= kSlotEnergyDeviation) return false;
@@ -478,6 +477,11 @@ void FragmentTracer::WriteReference(const MatterValues& values) {
 
 }  // namespace
 
-void TraceFragmentAlongLine(FragmentTrace& trace) { FragmentTracer(trace).Run(); }
+void TraceFragmentAlongLine(FragmentTrace& trace) {
+  // The setting fragment is the same afterwards, also when it is the one traced.
+  std::optional<SettingNucleusRestore> restore;
+  if (gSettingNucleus) restore.emplace();
+  FragmentTracer(trace).Run();
+}
 
 }  // namespace zefa

@@ -8,8 +8,8 @@
 // (engine/transport_services.h) run it for TraceFragment.
 //
 // The trace sets the nucleus's charge state stage by stage and leaves it at
-// the last stage set; the setting fragment is the same after the call; a Wien
-// filter met keeps the dispersion set for the traced ion. A fragment produced
+// the last stage set; the setting fragment is the same after the call, also
+// when it is the nucleus traced. A fragment produced
 // in a matter block (mechanism 9, 10, 11) without a distribution record there
 // leaves the record untouched.
 //

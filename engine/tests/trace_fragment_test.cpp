@@ -238,6 +238,23 @@ TEST_F(TraceFragmentTest, ChargeStateFollowsTheFieldElements) {
   gOptions->ChargeStateElectrons = saved;
 }
 
+TEST_F(TraceFragmentTest, TheSettingFragmentIsKept) {
+  const std::vector<int> saved = gOptions->ChargeStateElectrons;
+  gOptions->ChargeStateElectrons = {0, 1};
+  Creglage setting(6, 6, 6);
+  setting.ResizeChargeStates();
+  setting.SetChargeState(1, 5);
+  Creglage* savedSetting = gSettingNucleus;
+  gSettingNucleus = &setting;
+  FixedMomentumDipole dipole(NucleusMomentumFromEnergy(setting, 100, 0));
+  trace_.nucleus = &setting;
+  Trace();
+  EXPECT_EQ(setting.GetQ(), 6);
+  EXPECT_EQ(setting.GetChargeState(1), 5);
+  gSettingNucleus = savedSetting;
+  gOptions->ChargeStateElectrons = saved;
+}
+
 TEST_F(TraceFragmentTest, PositionsWithBeamOffsetAndResolution) {
   gBeam[kX] = 3;
   gBeamOffset[kX] = 2;
