@@ -62,6 +62,16 @@ class TraceFragmentTest : public LineTest {
     matter->SetThickness(mgPerCm2, kMgPerCm2);
     return matter;
   }
+  // A drift of the length (m) to a stop detector without time resolution,
+  // timed from the target.
+  BLOCK_Compound* AddTimedDrift(double metres) {
+    AddDrift(metres);
+    BLOCK_Compound* stop = AddMatter(0);
+    stop->SetTofResolution(0);
+    trace_.detectors.tofStart = gTargetBlock;
+    trace_.detectors.tofStop = stop;
+    return stop;
+  }
   void Trace() { TraceFragmentAlongLine(trace_); }
 
   Creglage nucleus_{6, 6, 6};
@@ -98,11 +108,7 @@ TEST_F(TraceFragmentTest, FlightTimeOverADrift) {
   const double beta = 0.5;
   trace_.inEnergy = EnergyFromBeta(beta);
   trace_.inEnergySigma = 0;
-  AddDrift(10);
-  BLOCK_Compound* stop = AddMatter(0);
-  stop->SetTofResolution(0);
-  trace_.detectors.tofStart = gTargetBlock;
-  trace_.detectors.tofStop = stop;
+  AddTimedDrift(10);
   Trace();
   EXPECT_NEAR(trace_.flightTime, 66.7128, 1e-4);
   EXPECT_NEAR(trace_.tof, 66.7128, 1e-4);
@@ -119,11 +125,7 @@ TEST_F(TraceFragmentTest, FlightTimeOverADrift) {
 
 TEST_F(TraceFragmentTest, RfFoldingThatReversesTheEdges) {
   trace_.inEnergySigma = 5;
-  AddDrift(10);
-  BLOCK_Compound* stop = AddMatter(0);
-  stop->SetTofResolution(0);
-  trace_.detectors.tofStart = gTargetBlock;
-  trace_.detectors.tofStop = stop;
+  BLOCK_Compound* stop = AddTimedDrift(10);
   PhysLine line(nucleus_, 0, 0, 100, 5);
   double fLow = 0, fHigh = 0;
   TimeOfFlight(nucleus_, 0, fLow, line.LowEnergy(), gTargetBlock, stop, false);
