@@ -1,31 +1,104 @@
 #pragma once
-// The registry of calculated nuclei: what the isomer levels need of it so far,
-// the summed rate and the isomer entries of the second result table.
+// The registry of calculated nuclei (gResults): one Ccalc per nucleus, charge
+// states and production mechanism, with the summed rate; and the second result
+// table (gAuxResults): a working list of fragment copies and the isomer entries.
+// Program-wide state, from start-up to teardown; one thread.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
-#include "foundation/nucleus.h"
+#include "foundation/calculated_fragment.h"
 
 namespace zefa {
 
+// The registry: entries 0..gLastResultIndex are in use and owned here.
+inline constexpr int kMaxResults = 40000;
+extern std::array<std::unique_ptr<Ccalc>, kMaxResults> gResults;
+// Index of the last entry; -1 when empty.
+extern int gLastResultIndex;
 // Sum of the rates (result slot 0) of the registry's entries, pps.
 extern double gResultRateSum;
 
-// The second result table: indexes 0..29999 the working list of fragments,
-// from kIsomerResultBase on the isomer entries (Cisomer), entry i at
-// kIsomerResultBase + i for i = 0..gLastIsomerIndex.
+// The second result table: indexes 0..29999 the working list of fragments
+// (Ccalc copies, 0..gLastAuxResultIndex), from kIsomerResultBase on the
+// isomer entries (Cisomer), entry i at kIsomerResultBase + i for
+// i = 0..gLastIsomerIndex.
 inline constexpr int kIsomerResultBase = 30000;
 inline constexpr int kMaxIsomerResults = 5000;
 inline constexpr int kAuxResultCount = kIsomerResultBase + kMaxIsomerResults;
 extern std::array<std::unique_ptr<Celement>, kAuxResultCount> gAuxResults;
+// The last working-list entry in use; -1 when empty.
+extern int gLastAuxResultIndex;
 // The last isomer entry in use; -1 when there are none.
 extern int gLastIsomerIndex;
+
+// Set while a plot command borrows the registry: clearing it then keeps the
+// isomer entries and the production lists of the matter blocks.
+inline uint8_t gKeepProductionLists = 0;
+
+// Transmission factors within [0.999, 1.0001) are stored as exactly 1.
+inline constexpr double kFullTransmissionLow = 0.999;
+inline constexpr double kFullTransmissionHigh = 1.0001;
+
+// Kinds of FindResult and CountResults.
+enum ResultMatch : int {
+  kMatchNucleus = 0,             // same Z and A
+  kMatchSetting = 1,             // same nucleus, beam answer and charge states (Creglage::IsSame)
+  kMatchNucleusMechanism = 2,    // same nucleus and mechanism
+  kMatchIdentity = 3,            // same nucleus, all charge states and mechanism
+  kMatchLargestRate = 4,         // the entry of the nucleus with the largest rate
+};
+
+// Stores a copy of the fragment unless an entry of the same nucleus, charge
+// states and main mechanism exists (that one stays as it is) or the registry
+// is full. Either entry then gets the main mechanism in slot 2 and every slot
+// from 6 on within [0.999, 1.0001) becomes 1.
+void RegisterResult(const Ccalc& fragment);
+
+// The first entry (index order) that matches as the kind says; kind 4 the
+// entry of the nucleus with the largest rate (the first of equal ones).
+// -1 for no match, another kind or an empty registry.
+int FindResult(const Creglage& nucleus, int kind, int mechanism);
+// The number of entries matching kinds 0 to 3 (0 for another kind); -1 when
+// the registry is empty.
+int CountResults(const Creglage& nucleus, int kind, int mechanism);
+// The first entry of the nucleus that fails the kind-1 test (kind 1) or has
+// another mechanism (kind 2); -1 otherwise.
+int FindDifferingResult(const Creglage& nucleus, int kind, int mechanism);
+// FindResult kind 0 for a bare nucleus.
+int FindNucleusResult(const Celement& nucleus);
+
+// Removes every entry of the nucleus (the last entry fills each gap, so the
+// order changes) and recomputes the rate sum. Returns the number removed.
+int RemoveNucleusResults(const Celement& nucleus);
+// Empties the registry; unless gKeepProductionLists is set, also the isomer
+// entries and the production lists of the matter blocks.
+void ClearResults();
+// Reorders the entries by ascending Z, N, charge states stage by stage and
+// mechanism (stable).
+void SortRegistry();
+
+// The working list.
+void ClearAuxResults();
+// Appends a copy unless the list holds 30000 fragments.
+void AppendAuxResult(const Ccalc& fragment);
+// The working list := copies of the registry's entries in order.
+void CopyResultsToAux();
 
 // The index i of the first isomer entry with the nucleus's Z and A; -1 when
 // there are no isomer entries, -2 when none matches.
 int FindIsomerResult(const Celement& nucleus);
 // Deletes the isomer entries.
 void ClearIsomerEntries();
+// Rebuilds the isomer entries from the registry's entries in order; returns
+// gLastIsomerIndex.
+int CollectIsomers();
+
+// Percentage of everything produced of the nucleus, over all mechanisms, that
+// reaches the end of the line; -777 when nothing of it was transmitted. With
+// `estimate` the active abrasion-fission mechanisms without a registered rate
+// are estimated from those with one (nothing when there are none).
+double OverallTransmission(const Celement& nucleus, bool estimate);
 
 }  // namespace zefa

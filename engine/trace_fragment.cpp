@@ -25,6 +25,7 @@
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/numeric_helpers.h"
+#include "foundation/scoped_value.h"
 #include "foundation/projectile.h"
 #include "reactions/reaction_new.h"
 #include "settings/global_objects.h"
@@ -63,18 +64,6 @@ double ThicknessAt(BLOCK_Compound& matter, double x, double y) {
   if (matter.GetKind() == kWedgeBlock) return static_cast<BLOCK_Wedge&>(matter).ThicknessAt(x, y);
   return matter.MaterialThickness();
 }
-
-// Puts the setting fragment back as it was when the object was made.
-class SettingNucleusRestore {
- public:
-  SettingNucleusRestore() : saved_(*gSettingNucleus) {}
-  SettingNucleusRestore(const SettingNucleusRestore&) = delete;
-  SettingNucleusRestore& operator=(const SettingNucleusRestore&) = delete;
-  ~SettingNucleusRestore() { gSettingNucleus->Assign(saved_); }
-
- private:
-  Creglage saved_;
-};
 
 // A layer shown with a display thickness below 1e-8 shown as 1 for the life of
 // the object, so that the ratio of display to mass thickness exists.
@@ -165,10 +154,10 @@ bool FragmentTracer::StartFromProduction(Start& start) {
   record_ = gD2calcLists[index].Find(*r_.nucleus);
   if (!productionBlock_ || !record_) return false;
   const P2D* point = record_->LargestRatePoint();
-  if (!point || !point->producer || point->producer->GetResultCount() <= kSlotEnergyDeviation) return false;
+  if (!point || !point->producer) return false;
   producer_ = point->producer;
   producerCopy_.Assign(*producer_);
-  start = {&producerCopy_, producer_->GetResult(kSlotEnergyAfterTarget), producer_->GetResult(kSlotEnergyDeviation)};
+  start = {&producerCopy_, producer_->strippedEnergy, producer_->strippedEnergySigma};
   producerPhase_ = true;
   return true;
 }
@@ -183,8 +172,7 @@ bool FragmentTracer::StartFromSetting(Start& start) {
   if (!gSettingNucleus || !gCalc) return false;
   double momentum = 0;
   {
-    SettingNucleusRestore restore;
-    gSettingNucleus->Assign(*r_.nucleus);
+    ScopedValue<Creglage> setting(*gSettingNucleus, *r_.nucleus);
     momentum = SettingNucleusMomentum();
   }
   if (momentum < kSettingFailureLimit || gCalc->GetResultCount() <= kSlotEnergyDeviation) return false;
@@ -479,8 +467,8 @@ void FragmentTracer::WriteReference(const MatterValues& values) {
 
 void TraceFragmentAlongLine(FragmentTrace& trace) {
   // The setting fragment is the same afterwards, also when it is the one traced.
-  std::optional<SettingNucleusRestore> restore;
-  if (gSettingNucleus) restore.emplace();
+  std::optional<ScopedValue<Creglage>> setting;
+  if (gSettingNucleus) setting.emplace(*gSettingNucleus, *gSettingNucleus);
   FragmentTracer(trace).Run();
 }
 

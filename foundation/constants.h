@@ -102,6 +102,8 @@ inline constexpr double kCm2PerMillibarn = 1e-27;
 // values below kNotProducedLimit count as not produced.
 inline constexpr double kZeroCrossSection = 1e-99;
 inline constexpr double kNotProducedLimit = 1e-98;
+// Passed as the stripper cross section: none is wanted.
+inline constexpr double kNoStripperCrossSection = -7711.0;
 
 // Coulomb constant e^2 in MeV fm, three values on purpose
 inline constexpr double kCoulombBarrierE2 = 1.438;               // barrier and radius systematics

@@ -3,7 +3,13 @@
 // which answers at once: it never waits for input and never takes input that
 // is not an Escape key-down. It does not touch gAbortCalculation.
 
+#include <cstdint>
+
 namespace zefa {
+
+// Asks long calculations to stop; set on Escape or Cancel, cleared by the
+// commands that start calculations.
+inline uint8_t gAbortCalculation = 0;
 
 // True when the user pressed Escape (then "break.wav" plays).
 bool EscapePressed();

@@ -2,6 +2,7 @@
 // Production mechanism ids and their names, used program-wide.
 
 #include <array>
+#include <cstdint>
 
 namespace zefa {
 
@@ -34,5 +35,13 @@ inline constexpr std::array<const char*, kMechanismCount> gMechanismShortNames =
 
 inline constexpr std::array<const char*, kMechanismCount> gMechanismCodes = {
     "FA", "FR", "FF", "CF", "AL", "AM", "AH", "TB", "IS", "T1", "T2", "T3"};
+
+// Bit i set: mechanism i takes part in calculations. Zero at start; rebuilt
+// from the main mechanism by the main window.
+inline uint32_t gActiveMechanisms = 0;
+
+inline bool IsMechanismActive(int mechanism) {
+  return mechanism >= 0 && mechanism < kMechanismCount && ((gActiveMechanisms >> mechanism) & 1u);
+}
 
 }  // namespace zefa

@@ -32,10 +32,4 @@ double D2calc::EnergySpread() const {
   return std::sqrt(std::max(sum / weight - mean * mean, 0.0));
 }
 
-D2calc* D2calcArray::Find(const Celement& nucleus) const {
-  for (const auto& record : records_)
-    if (record->GetZ() == nucleus.GetZ() && record->GetN() == nucleus.GetN()) return record.get();
-  return nullptr;
-}
-
 }  // namespace zefa

@@ -1,26 +1,28 @@
 #pragma once
-// Records of fragments made in the matter production blocks behind the
-// stripper: P2calc, the record of a producing fragment that reached a
-// production block; D2calc, a nucleus's points of production in one block
-// (P2D, each naming its producing fragment) with their rate-weighted energy;
-// D2calcArray, the list of those records of one block. They hold what the
-// fragment trace reads of them now.
+// Production records of the matter production blocks: P2calc, a fragment that
+// reached a production block, and D2calc, a nucleus made there with the
+// weighted mean cross section of its points and the points themselves (P2D,
+// each naming its producing fragment). For now they hold what the registry,
+// the production data and the fragment trace read: identity, mechanism, cross
+// section, energies of the producing fragments and of the points.
 //
 // Units: energies MeV/u, rates pps.
 
 #include <memory>
 #include <vector>
 
-#include "foundation/calculated_fragment.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/constants.h"
 
 namespace zefa {
 
-// A producing fragment; its result slots 7 and 8 hold its mean energy after
-// the stripper and its sigma.
-class P2calc : public Ccalc {
+class P2calc : public Creglage {
  public:
-  using Ccalc::Ccalc;
+  P2calc(const Creglage& setting, int mechanism) : Creglage(setting), mechanism(mechanism) {}
 
+  int mechanism = kAbsent;
+  double strippedEnergy = 0;       // mean energy after the stripper (its slot 7)
+  double strippedEnergySigma = 0;  // its sigma (slot 8)
   double entranceEnergy = 0;       // mean energy at the entrance of the production block
   double entranceEnergySigma = 0;  // its spread
 };
@@ -34,9 +36,12 @@ struct P2D {
   double energySigma = 0;
 };
 
-class D2calc : public Creglage {
+class D2calc : public Celement {
  public:
-  using Creglage::Creglage;
+  explicit D2calc(const Celement& nucleus) : Celement(nucleus) {}
+
+  double crossSection = 0;  // mb, weighted mean over the points
+  double total = 0;         // sum of the point weights
 
   void AddPoint(const P2D& point) { points_.push_back(point); }
   const std::vector<P2D>& Points() const { return points_; }
@@ -51,16 +56,29 @@ class D2calc : public Creglage {
   std::vector<P2D> points_;
 };
 
-class D2calcArray {
+// A list of records held by value: adding copies the record, clearing destroys the copies.
+template <typename Record>
+class ProductionRecordList {
  public:
-  // The record of the nucleus (Z and N); null when it has none.
-  D2calc* Find(const Celement& nucleus) const;
-  void Add(std::unique_ptr<D2calc> record) { records_.push_back(std::move(record)); }
+  void Add(const Record& record) { records_.push_back(std::make_unique<Record>(record)); }
   void Clear() { records_.clear(); }
-  int GetCount() const { return static_cast<int>(records_.size()); }
+  int Count() const { return static_cast<int>(records_.size()); }
+  const Record& At(int i) const { return *records_[i]; }
 
- private:
-  std::vector<std::unique_ptr<D2calc>> records_;
+ protected:
+  std::vector<std::unique_ptr<Record>> records_;
+};
+
+using P2calcArray = ProductionRecordList<P2calc>;
+
+class D2calcArray : public ProductionRecordList<D2calc> {
+ public:
+  // The record of the nucleus (same Z and A); null when it has none.
+  const D2calc* Find(const Celement& nucleus) const {
+    for (const auto& record : records_)
+      if (record->IsSameNucleus(nucleus)) return record.get();
+    return nullptr;
+  }
 };
 
 }  // namespace zefa

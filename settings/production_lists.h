@@ -1,6 +1,6 @@
 #pragma once
-// The distribution records of the fragments made in the matter production
-// blocks behind the stripper: one list per production block (0, 1, 2).
+// The production and distribution lists of the three matter production blocks
+// (secondary targets 1 to 3), index 0..2; emptied when the calculations are cleared.
 
 #include <array>
 
@@ -9,7 +9,7 @@
 namespace zefa {
 
 inline constexpr int kProductionBlockCount = 3;
-
+inline std::array<P2calcArray, kProductionBlockCount> gP2calcLists;
 inline std::array<D2calcArray, kProductionBlockCount> gD2calcLists;
 
 }  // namespace zefa

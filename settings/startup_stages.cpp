@@ -199,6 +199,8 @@ int LoadNuclideTables() {
 void LoadProgramSettings() { ReadProgramIni(LoadMassAndBarrierTables); }
 
 void LoadOptionsAndStoppingTables() {
+  gLastResultIndex = -1;
+  gLastAuxResultIndex = -1;
   gLastIsomerIndex = -1;
   gResultRateSum = 0;
 
@@ -273,6 +275,8 @@ void FreeGlobalObjects() {
   const int stage = gInitStage;
   if (stage >= 9) {
     WriteOptionsFile("", false);
+    ClearResults();
+    ClearAuxResults();
     ClearIsomerEntries();
     gChargeStateSwitch.reset();
     gFitFileSwitch.reset();

@@ -389,14 +389,13 @@ TEST_F(TraceFragmentTest, ProductionInAMatterBlock) {
   Trace();  // no record of the nucleus in the block
   for (double* field : ResultFields(trace_)) EXPECT_EQ(*field, 123);
 
-  P2calc producer(8, 8);
-  producer.ResizeResults();
-  producer.SetResult(kSlotEnergyAfterTarget, 150);
-  producer.SetResult(kSlotEnergyDeviation, 1);
-  auto record = std::make_unique<D2calc>(6, 6, 6);
-  record->AddPoint({&producer, 2.0, 90.0, 1.0});
-  record->AddPoint({&producer, 1.0, 96.0, 1.0});
-  gD2calcLists[0].Add(std::move(record));
+  P2calc producer(Creglage(8, 8, 8), 0);
+  producer.strippedEnergy = 150;
+  producer.strippedEnergySigma = 1;
+  D2calc record(Celement(6, 6, 6));
+  record.AddPoint({&producer, 2.0, 90.0, 1.0});
+  record.AddPoint({&producer, 1.0, 96.0, 1.0});
+  gD2calcLists[0].Add(record);
   Trace();
   EXPECT_DOUBLE_EQ(trace_.refEnergy, 92.0);
   // Mixture of the points: variance 1 + weighted spread of 90 and 96 (8).
