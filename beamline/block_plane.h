@@ -53,8 +53,15 @@ class BLOCK_Component {
   std::array<DistributionSummary, kPlaneSummaryCount> summaries{};
 };
 
+// The seven distributions of a target plane record: the accumulated position
+// (mm) and angle (mrad) contributions referred to the line start, and the exit
+// angle without the plane's own angle, the other plane's angle, the plane's
+// position, the other plane's position and the momentum contribution (mrad).
+enum TargetPlaneDistribution : int { kCurrS = 0, kCurrA, kGateA, kGateAi, kGateAX, kGateAXi, kGateAP };
+
 // The target's extra record of one plane: the centre offset, a second value and
-// seven distributions of the fragment at the target (the first holds positions).
+// the seven distributions of the fragment (TargetPlaneDistribution) that the
+// transport carries from block to block.
 class BLOCK_Cible_Component {
  public:
   static constexpr int kDistributionCount = 7;
@@ -65,6 +72,10 @@ class BLOCK_Cible_Component {
   ~BLOCK_Cible_Component();
 
   void ResetDistributions();
+  distribution& Distribution(int which) { return *distributions[which]; }
+  distribution& currS() { return *distributions[kCurrS]; }
+  distribution& currA() { return *distributions[kCurrA]; }
+  distribution& gateA() { return *distributions[kGateA]; }
 
   double centreOffset = 0;
   double secondValue = 0;
