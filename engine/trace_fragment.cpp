@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "beamline/beam.h"
+#include "beamline/beam_offset.h"
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
@@ -215,8 +216,8 @@ void FragmentTracer::Run() {
   n_ = start.nucleus;
   tunedEnergy_ = start.energy;
   line_.emplace(*n_, gBeam[kX], gBeam[kY], start.energy, start.spread);
-  line_->ShiftX(gBeamOffset[kX]);
-  line_->ShiftY(gBeamOffset[kY]);
+  line_->ShiftX(gBeamOffset.shiftX);
+  line_->ShiftY(gBeamOffset.shiftY);
   line_->ApplySlits(*gTargetBlock, 0, 0);
   SetStage(0);
   if (d_.tofStop) r_.tof = r_.tofSigma = r_.flightTimeSpread = r_.flightTime = kAbsentValue;
@@ -319,7 +320,7 @@ void FragmentTracer::RfKick(BLOCK* b, const std::function<double(double, double)
   const double width = std::hypot(a - fast, slow - a) / std::sqrt(2.0);
   if (buncher) {
     line_->SetEnergies(mean, width);
-  } else if (static_cast<BLOCK_Kicker*>(b)->plane != 0) {
+  } else if (static_cast<BLOCK_Kicker*>(b)->DeflectionPlane() == 1) {
     line_->SetRayY(PhysLine::kWidths, std::hypot(line_->GetRayY(PhysLine::kWidths), width));
     line_->ShiftY(mean);
   } else {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "beamline/beam.h"
+#include "beamline/beam_offset.h"
 #include "beamline/line_calculations.h"
 #include "beamline/rf_buncher_block.h"
 #include "beamline/rf_separator_block.h"
@@ -16,10 +17,11 @@
 #include "engine/physical_line.h"
 #include "engine/residual_energy.h"
 #include "engine/transport_services.h"
+#include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
-#include "reactions/reaction_new.h"
 #include "foundation/projectile.h"
+#include "reactions/reaction_new.h"
 #include "settings/global_objects.h"
 #include "settings/plot_options.h"
 #include "settings/production_lists.h"
@@ -45,7 +47,7 @@ class TraceFragmentTest : public LineTest {
     LineTest::SetUp();
     gCalcBlock->Rebuild();
     savedBeam_.Assign(gBeam);
-    savedOffset_.Assign(gBeamOffset);
+    savedOffset_ = gBeamOffset;
     nucleus_.ResizeChargeStates();
     trace_.nucleus = &nucleus_;
     trace_.inEnergy = 100;
@@ -54,7 +56,7 @@ class TraceFragmentTest : public LineTest {
   void TearDown() override {
     for (D2calcArray& list : gD2calcLists) list.Clear();
     gBeam.Assign(savedBeam_);
-    gBeamOffset.Assign(savedOffset_);
+    gBeamOffset = savedOffset_;
     LineTest::TearDown();
   }
   static BLOCK_Compound* AddMatter(double mgPerCm2, int kind = kMaterialBlock) {
@@ -79,7 +81,7 @@ class TraceFragmentTest : public LineTest {
 
  private:
   BEAM savedBeam_;
-  BEAM savedOffset_;
+  BeamOffset savedOffset_;
 };
 
 TEST_F(TraceFragmentTest, AnEmptyDetectorSetWritesNothing) {
@@ -259,8 +261,8 @@ TEST_F(TraceFragmentTest, TheSettingFragmentIsKept) {
 
 TEST_F(TraceFragmentTest, PositionsWithBeamOffsetAndResolution) {
   gBeam[kX] = 3;
-  gBeamOffset[kX] = 2;
-  gBeamOffset[kY] = -1;
+  gBeamOffset.shiftX = 2;
+  gBeamOffset.shiftY = -1;
   AddDrift(1);
   BLOCK_Compound* detector = AddMatter(10);
   detector->SetXResolution(4);
