@@ -285,8 +285,7 @@ void FragmentTracer::ApplySlits(BLOCK* b) {
   std::array<double, 2> dispersions{};
   if (BLOCK* upstream = b->FirstOpticalUpstream()) {
     const OPTICAL_MATRIX& m = static_cast<BLOCK_Optic*>(upstream)->CumulativeMatrix();
-    const double scale = m.UnitFlag() == kUnitCm ? 10.0 : 1.0;
-    dispersions = {m(kX, kDelta) * scale, m(kY, kDelta) * scale};
+    dispersions = {DispersionInMillimetres(m, 0), DispersionInMillimetres(m, 1)};
   }
   line_->ApplySlits(*b, dispersions[0], dispersions[1]);
 }

@@ -12,6 +12,7 @@
 #include "beamline/line_calculations.h"
 #include "beamline/rf_buncher_block.h"
 #include "beamline/rf_separator_block.h"
+#include "beamline/wedge_block.h"
 #include "beamline/tests/line_fixture.h"
 #include "engine/fragment_trace.h"
 #include "engine/physical_line.h"
@@ -202,6 +203,42 @@ TEST_F(TraceFragmentTest, EnergyLossInADetector) {
   EXPECT_GT(trace_.lastSurvival, 0.9);
   EXPECT_LT(trace_.lastSurvival, 1);
   EXPECT_DOUBLE_EQ(trace_.refSurvival, trace_.lastSurvival);
+}
+
+TEST_F(TraceFragmentTest, WedgeBehindADispersiveElement) {
+  auto* dipole = static_cast<BLOCK_Optic*>(Add(kDipoleBlock));
+  dipole->SetField(BrhoFromMomentum(NucleusMomentumFromEnergy(nucleus_, 100, 0), 6));
+  const double p0 = dipole->TunedMomentum(nucleus_, 100, 0);
+  dipole->OwnMatrix().SetUnitFlag(kUnitMm);
+  dipole->OwnMatrix()(kX, kDelta) = 20;
+  dipole->X().slits.Disable();
+  auto* wedge = static_cast<BLOCK_Wedge*>(Add(kWedgeBlock));
+  wedge->SetThickness(300, kMgPerCm2);
+  wedge->SetShape(kWedgeShape);
+  wedge->SetWedgeAngle(100);
+  wedge->X().slits.Disable();
+  trace_.detectors.dEDetector = wedge;
+  trace_.detectors.xDetector = wedge;
+  Trace();
+
+  PhysLine line(nucleus_, 0, 0, 100, 1);
+  line.Transport(dipole->OwnMatrix(), p0);
+  std::array<double, 2> losses{};
+  for (int i = 0; i < 2; ++i) {
+    const double e = line.GetRayEnergy(i);
+    losses[i] = e - ResidualEnergy(nucleus_, e, *wedge, wedge->ThicknessAt(line.GetRayX(i), line.GetRayY(i)));
+  }
+  ASSERT_GT(std::fabs(line.GetRayX(1) - line.GetRayX(0)), 5);
+  EXPECT_NEAR(trace_.xMean, line.MeanX(), 1e-9);
+  const double linesSpread = nucleus_.GetNuclearMass() * std::fabs(losses[0] - losses[1]) / 2;
+  EXPECT_NEAR(trace_.dESigma, std::hypot(linesSpread, trace_.dESigmaNoLines), 1e-9);
+  // The slope, more than the rays' energies, makes their losses differ.
+  std::array<double, 2> uniform{};
+  for (int i = 0; i < 2; ++i) {
+    const double e = line.GetRayEnergy(i);
+    uniform[i] = e - ResidualEnergy(nucleus_, e, *wedge, 300);
+  }
+  EXPECT_GT(linesSpread, 5 * nucleus_.GetNuclearMass() * std::fabs(uniform[0] - uniform[1]) / 2);
 }
 
 TEST_F(TraceFragmentTest, ZeroThicknessDetector) {
