@@ -235,12 +235,12 @@ void AddMechanism(TableBuilder& t) {
   if (gMassModel) {
     s_mass* m = gMassModel;
     t.Add(NumberKey({"MassMethod", 43, "%d", "", "0-DB+calcul, 1 + just calcul"}, [m] { return m->GetMassMethod(); },
-                    [m](double v) { m->SetCode(static_cast<int>(v), m->GetMassDatabase(), m->GetMassFormula()); }))
+                    [m](double v) { m->SetCode(static_cast<int>(v), -1, -1); }))
         .Add(NumberKey({"MassDataBase", 44, "%d", "", "0-A&W, 1-User ME"}, [m] { return m->GetMassDatabase(); },
-                       [m](double v) { m->SetCode(m->GetMassMethod(), static_cast<int>(v), m->GetMassFormula()); }))
+                       [m](double v) { m->SetCode(-1, static_cast<int>(v), -1); }))
         .Add(NumberKey({"Mass formula", 45, "%d", "", "0-LDM, 1-Myerer, 2: 1+corrections"},
                        [m] { return m->GetMassFormula(); },
-                       [m](double v) { m->SetCode(m->GetMassMethod(), m->GetMassDatabase(), static_cast<int>(v)); }));
+                       [m](double v) { m->SetCode(-1, -1, static_cast<int>(v)); }));
   }
   t.Int({"UseChargeForEnergy", 1, "%d", "", "0-No, 1-Yes, 2-Auto"}, &o.UseChargeForEnergy)
       .Double({"EnergyValueAuto", 2, "%.3f", "", "default value 30 MeV/u"}, &o.EnergyValueForChargeAuto)

@@ -181,7 +181,10 @@ ConfigKey NucleusKey(const KeySpec& spec, Celement* nucleus) {
       },
       [nucleus](std::string_view value) {
         std::string text(TrimRight(value));
-        nucleus->Parse(text);
+        if (text == "gamma")
+          nucleus->Assign(Celement());
+        else
+          nucleus->Parse(text);
       });
 }
 
@@ -290,7 +293,7 @@ ConfigKey MatrixRowKey(const KeySpec& spec, MATRIX* matrix, int row) {
       spec,
       [matrix, row](std::string&) -> std::optional<std::string> {
         std::string text;
-        for (int j = 0; j < kPhaseSpaceSize; ++j) text += Format(j ? ",%+.5e" : "%+.5e", (*matrix)(row, j));
+        for (int j = 0; j < kPhaseSpaceSize; ++j) text += Format(j ? ",%+.5e" : "%+.5e", (*matrix)(row, j) + 0.0);
         return text;
       },
       [matrix, row](std::string_view value) {
@@ -329,9 +332,10 @@ ConfigKey CalibrationKey(const KeySpec& spec, Calibration* calibration) {
         calibration->inputMode = v[0] == 1 ? 1 : 0;
         calibration->slope = v[1];
         calibration->offset = v[2];
-        std::string_view rest = *AfterComma(*AfterComma(*AfterComma(value)));
-        const std::size_t blank = rest.find(' ');
-        if (blank != std::string_view::npos && blank > 0) calibration->quantity = std::string(rest.substr(0, blank));
+        std::optional<std::string_view> rest = value;
+        for (int i = 0; i < 3 && rest; ++i) rest = AfterComma(*rest);
+        const std::size_t blank = rest ? rest->find(' ') : std::string_view::npos;
+        if (blank != std::string_view::npos && blank > 0) calibration->quantity = std::string(rest->substr(0, blank));
       });
 }
 

@@ -24,7 +24,8 @@ struct SwitchLabel;
 
 // The version code of the document being read: slit edges of files older than
 // 706013 are stored with the lower side's sign turned.
-inline int gReadVersionCode = 1102122;
+inline constexpr int kCurrentDocumentVersion = 1102122;
+inline int gReadVersionCode = kCurrentDocumentVersion;
 inline constexpr int kMirroredSlitsBefore = 706013;
 
 // Type 10: component `index` of the material, "index,Z,atoms,mass"; no line
