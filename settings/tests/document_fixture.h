@@ -11,6 +11,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
+#include "beamline/matter_blocks.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mass_model.h"

@@ -254,17 +254,19 @@ TEST_F(DocumentTest, CutsAndFlippedBytesNeverHarmTheModel) {
   const std::string text = DocumentText_();
   std::mt19937 random(20261213);
   int refused = 0;
+  std::vector<std::string> before = DocumentLines(false);
   for (int trial = 0; trial < 1000; ++trial) {
     std::string damaged = text.substr(0, std::uniform_int_distribution<std::size_t>(0, text.size())(random));
     const int flips = std::uniform_int_distribution<int>(0, 4)(random);
     for (int f = 0; f < flips && !damaged.empty(); ++f)
       damaged[std::uniform_int_distribution<std::size_t>(0, damaged.size() - 1)(random)] =
           static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
-    const std::vector<std::string> before = DocumentLines(false);
     const DocumentReadResult result = ReadExperimentText(damaged, false);
     if (result.code < 0) {
       ++refused;
       ASSERT_EQ(DocumentLines(false), before) << "trial " << trial;
+    } else {
+      before = DocumentLines(false);
     }
   }
   EXPECT_GT(refused, 0);
