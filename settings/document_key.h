@@ -24,7 +24,9 @@ enum SectionKind : int {
 };
 
 // What the lines of a section are.
-enum class SectionLines { kKeys, kUserCrossSections, kCalculations };
+// The old layout's user cross sections hold the nucleus from the line's fourth
+// character and the cross section alone.
+enum class SectionLines { kKeys, kUserCrossSections, kOldUserCrossSections, kCalculations };
 
 struct ConfigKey {
   std::string name;

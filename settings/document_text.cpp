@@ -10,6 +10,7 @@ namespace zefa {
 
 namespace {
 
+constexpr int kFirstOldMajor = 4;
 constexpr int kFirstCurrentMajor = 6;
 constexpr int kMaxDifferentialCrossSections = 9999;
 
@@ -87,10 +88,13 @@ int DocumentText::VersionCode() const {
   return version.Code();
 }
 
-std::optional<std::string> DocumentText::Check() const {
+std::optional<std::string> DocumentText::Check(bool oldLayout) const {
   const int code = VersionCode();
   if (code < 0) return std::string("line 1: not an experiment or configuration file (no \"Version\" line)");
-  if (code < kFirstCurrentMajor * 100000) return std::string("line 1: a version older than 6 needs the converter");
+  const int major = code / 100000;
+  if (!oldLayout && major < kFirstCurrentMajor) return std::string("line 1: a version older than 6 needs the converter");
+  if (oldLayout && (major < kFirstOldMajor || major >= kFirstCurrentMajor))
+    return Format("line 1: version %d is not of the old layout (4 or 5)", major);
   std::string_view section;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string_view line = lines_[i];

@@ -33,9 +33,10 @@ class DocumentText {
   // the first line is not such a line.
   int VersionCode() const;
 
-  // Why the text cannot be read as a document of the current layout, naming
-  // the line ("line 12: ..."); nullopt when it can.
-  std::optional<std::string> Check() const;
+  // Why the text cannot be read as a document of the current layout (or with
+  // oldLayout of versions 4 and 5), naming the line ("line 12: ..."); nullopt
+  // when it can.
+  std::optional<std::string> Check(bool oldLayout = false) const;
 
  private:
   std::string text_;

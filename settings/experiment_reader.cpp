@@ -59,19 +59,22 @@ void ReadCalculationLine(const KeyLineParts& parts) {
   results->Add(std::move(result));
 }
 
-// "%-5d %s  = cross section, error, mechanism" of the user cross sections.
-void ReadUserCrossSectionLine(std::string_view line, const KeyLineParts& parts) {
-  if (!gUserCrossSections || line.size() <= 5) return;
+// "%-5d %s  = cross section, error, mechanism" of the user cross sections; the
+// old layout has the nucleus from the fourth character and the cross section alone.
+void ReadUserCrossSectionLine(const KeyLineParts& parts, bool oldLayout) {
+  if (!gUserCrossSections) return;
   Celement nucleus;
-  std::string text(parts.key.substr(std::min<std::size_t>(5, parts.key.size())));
+  std::string text(parts.key.substr(std::min<std::size_t>(oldLayout ? 3 : 5, parts.key.size())));
   nucleus.Parse(text);
   const std::string value(parts.value);
   double crossSection = ValueToDouble(value);
   double error = 0;
   int mechanism = kAbsent;
-  const char* p = ReadDoubleToken(crossSection, value.c_str());
-  if (p) p = ReadDoubleToken(error, p);
-  if (p) ReadIntToken(mechanism, p);
+  if (!oldLayout) {
+    const char* p = ReadDoubleToken(crossSection, value.c_str());
+    if (p) p = ReadDoubleToken(error, p);
+    if (p) ReadIntToken(mechanism, p);
+  }
   if (mechanism == kAbsent) mechanism = gOptions->MainMechanism;
   gUserCrossSections->SetCrossSection(nucleus, crossSection, error, mechanism);
 }
@@ -154,52 +157,11 @@ void ApplyKeyLine(ConfigSection& section, const KeyLineParts& parts) {
 // The integer at the start of the key text is at least 1.
 bool StartsWithCount(std::string_view key) { return ValueToInt(key) >= 1; }
 
-void DeleteBlocksAfterStripper() {
-  while (gLastBlock && gLastBlock != gStripperBlock && gLastBlock != gTargetBlock) delete gLastBlock;
-}
-
 void CreateBlocksFromStructure(const std::string& letters) {
   const std::string_view kinds = gBlockKindLetters;
   for (const char letter : letters) {
     const std::size_t kind = kinds.find(letter);
     if (letter != '\0' && kind != std::string_view::npos) CreateBlock(static_cast<int>(kind), nullptr, nullptr);
-  }
-}
-
-// The model as a document (not a configuration) starts from.
-void ResetExperimentDefaults() {
-  ProgramOptions& o = *gOptions;
-  o.MainMechanism = 0;
-  gTargetBlock->Material().Assign(Compound());
-  gStripperBlock->Material().Assign(Compound());
-  for (int i = 0; i < 4; ++i) gBeamOffset[i] = 0;
-  gSimplePointCount = 64;
-  gChargeStatePointCount = 32;
-  gFragmentationSettings.bindingEnergy = 8.0;
-  gLeonCoefficients.width = 1.0;
-  gLeonCoefficients.correction = 1.0;
-  gFragmentationSettings.velocityShift = 0;
-  gUseSecondaryReactions = 0;
-  o.PrimaryBeamScatter = 0;
-  o.DeltaPeak = 0;
-  if (o.CheckOptFiles) gOptionsFileName = "???";
-  if (gMassModel) gMassModel->SetCode(0, 0, 2);
-  if (gUserCrossSections) {
-    gUserCrossSections->Clear();
-    gUserCrossSections->FreeNames();
-  }
-  o.VelocitySymmetry = 1;
-  o.Pfaff = 1;
-  o.ChargeExchangePfaff = 1;
-  gDifferentialCrossSectionCount = 0;
-}
-
-void ApplyPointCounts(int previousSecondaryPoints) {
-  const int count = gOptions->ChargeStateMode ? gChargeStatePointCount : gSimplePointCount;
-  if (count != gDefaultBinCount) SetPointCount(count);
-  if (gSecondaryReactionPoints != previousSecondaryPoints && gInitStage >= 8) {
-    FreeSecondaryDistributions(true);
-    CreateSecondaryDistributions(true);
   }
 }
 
@@ -239,7 +201,19 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   const int previousSecondaryPoints = gSecondaryReactionPoints;
   gResultRateSum = 0;
   if (gOptions->CheckCfgFiles) gConfigurationFileName = "???";
-  if (!configOnly) ResetExperimentDefaults();
+  if (!configOnly) {
+    ResetExperimentDefaults(64, 32);
+    for (int i = 0; i < 4; ++i) gBeamOffset[i] = 0;
+    if (gMassModel) gMassModel->SetCode(0, 0, 2);
+    if (gUserCrossSections) {
+      gUserCrossSections->Clear();
+      gUserCrossSections->FreeNames();
+    }
+    gOptions->VelocitySymmetry = 1;
+    gOptions->Pfaff = 1;
+    gOptions->ChargeExchangePfaff = 1;
+    gDifferentialCrossSectionCount = 0;
+  }
   gBeam.ResetSpecs();
   gDocumentTexts.blockStructure.clear();
 
@@ -272,6 +246,36 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
 
 }  // namespace
 
+void DeleteBlocksAfterStripper() {
+  while (gLastBlock && gLastBlock != gStripperBlock && gLastBlock != gTargetBlock) delete gLastBlock;
+}
+
+void ResetExperimentDefaults(int pointCount, int chargeStatePointCount) {
+  ProgramOptions& o = *gOptions;
+  o.MainMechanism = 0;
+  gTargetBlock->Material().Assign(Compound());
+  gStripperBlock->Material().Assign(Compound());
+  gSimplePointCount = pointCount;
+  gChargeStatePointCount = chargeStatePointCount;
+  gFragmentationSettings.bindingEnergy = 8.0;
+  gLeonCoefficients.width = 1.0;
+  gLeonCoefficients.correction = 1.0;
+  gFragmentationSettings.velocityShift = 0;
+  gUseSecondaryReactions = 0;
+  o.PrimaryBeamScatter = 0;
+  o.DeltaPeak = 0;
+  if (o.CheckOptFiles) gOptionsFileName = "???";
+}
+
+void ApplyPointCounts(int previousSecondaryPoints) {
+  const int count = gOptions->ChargeStateMode ? gChargeStatePointCount : gSimplePointCount;
+  if (count != gDefaultBinCount) SetPointCount(count);
+  if (gSecondaryReactionPoints != previousSecondaryPoints && gInitStage >= 8) {
+    FreeSecondaryDistributions(true);
+    CreateSecondaryDistributions(true);
+  }
+}
+
 void ParseSections(KeyTable& table, const DocumentText& text, bool configOnly) {
   for (ConfigSection& section : table) {
     if (configOnly && section.kind == kExperimentSection) continue;
@@ -286,15 +290,16 @@ void ParseSections(KeyTable& table, const DocumentText& text, bool configOnly) {
       continue;
     }
     for (std::size_t i = span->begin; i < span->end; ++i) {
-      const std::string_view line = text.Line(i);
-      const std::optional<KeyLineParts> parts = SplitKeyLine(line);
+      const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
       if (!parts) continue;
       switch (section.lines) {
         case SectionLines::kCalculations:
           if (StartsWithCount(parts->key)) ReadCalculationLine(*parts);
           break;
         case SectionLines::kUserCrossSections:
-          if (StartsWithCount(parts->key)) ReadUserCrossSectionLine(line, *parts);
+        case SectionLines::kOldUserCrossSections:
+          if (StartsWithCount(parts->key))
+            ReadUserCrossSectionLine(*parts, section.lines == SectionLines::kOldUserCrossSections);
           break;
         case SectionLines::kKeys:
           ApplyKeyLine(section, *parts);

@@ -30,6 +30,14 @@ void ParseSections(KeyTable& table, const DocumentText& text, bool configOnly);
 DocumentReadResult ReadExperimentText(std::string text, bool configOnly);
 DocumentReadResult ReadExperimentFile(const std::string& path, bool configOnly);
 
+// Shared with the old-format converter: the blocks after the stripper are
+// deleted; the experiment's defaults before a document is read (the point
+// counts differ between the layouts); the point count in force applied and
+// the secondary-reaction distributions rebuilt when their count changed.
+void DeleteBlocksAfterStripper();
+void ResetExperimentDefaults(int pointCount, int chargeStatePointCount);
+void ApplyPointCounts(int previousSecondaryPoints);
+
 // Reads only the fission, evaporation and abrasion-fission settings of a
 // document; -1 when it cannot be read or is refused, else 1.
 int ReadPartialSettings(const std::string& path);

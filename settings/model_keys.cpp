@@ -181,10 +181,12 @@ ConfigKey NucleusKey(const KeySpec& spec, Celement* nucleus) {
       },
       [nucleus](std::string_view value) {
         std::string text(TrimRight(value));
-        if (text == "gamma")
+        if (text == "gamma") {
           nucleus->Assign(Celement());
-        else
-          nucleus->Parse(text);
+          return;
+        }
+        text += ' ';  // a one-letter symbol is read up to the character after it
+        nucleus->Parse(text);
       });
 }
 
@@ -193,6 +195,7 @@ ConfigKey SettingNucleusKey(const KeySpec& spec, Creglage* setting) {
       spec, [setting](std::string&) -> std::optional<std::string> { return setting->GetText(0); },
       [setting](std::string_view value) {
         std::string text(TrimRight(value));
+        text += ' ';
         setting->Parse(text);
       });
 }

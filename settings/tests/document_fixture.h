@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +17,23 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/mass_model.h"
 #include "foundation/projectile.h"
+#include "beamline/beam.h"
+#include "deexcitation/fission_barrier.h"
+#include "deexcitation/prefragment_excitation.h"
+#include "engine/charge_state_settings.h"
+#include "reactions/fragmentation_parametrisations.h"
+#include "reactions/fragmentation_settings.h"
+#include "reactions/secondary_reaction_filter.h"
+#include "reactions/secondary_reaction_switch.h"
 #include "settings/document_model.h"
+#include "settings/evaporation_settings.h"
+#include "settings/main_key_table.h"
+#include "settings/plot_options.h"
+#include "settings/program_paths.h"
+#include "settings/scheme_options.h"
+#include "settings/secondary_target_options.h"
+#include "tools/fitting/fit_settings.h"
+#include "tools/nucleardata/gamma_detection.h"
 #include "settings/experiment_writer.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
@@ -38,6 +55,19 @@ class VectorResults : public DocumentResults {
     return true;
   }
   std::vector<std::unique_ptr<Ccalc>> results;
+};
+
+// Copies of the program-wide values documents bind that start-up does not
+// recreate; restored after each test.
+template <class... T>
+class SavedValues {
+ public:
+  explicit SavedValues(T&... values) : references_(values...), copies_(values...) {}
+  ~SavedValues() { references_ = copies_; }
+
+ private:
+  std::tuple<T&...> references_;
+  std::tuple<T...> copies_;
 };
 
 class DocumentTest : public ::testing::Test {
@@ -92,9 +122,30 @@ class DocumentTest : public ::testing::Test {
     return lines;
   }
 
+  // Line by line, naming the section of a line that differs.
+  static void ExpectSameLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+    std::string section;
+    for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
+      if (expected[i].starts_with('[')) section = expected[i];
+      EXPECT_EQ(actual[i], expected[i]) << section;
+    }
+    EXPECT_EQ(actual.size(), expected.size());
+  }
+
   VectorResults results_;
 
  private:
+  SavedValues<FragmentationSettings, EpaxUserCoefficients, FireballSettings, PrefragmentSettings,
+              ExcitationModelOptions, EvaporationSettings, ChannelSwitches, LeonCoefficients, double, double,
+              ChargeStateSuppression, double, double, int, int, SecondaryReactionFilter, SecondaryReactionFilter,
+              s_GammaDetector, SecondaryTargetOptions, LevmarSettings, SchemeOptions, double, int, DocumentTexts,
+              int, std::string>
+      saved_{gFragmentationSettings, gEpaxUserCoefficients, gFireballSettings, gPrefragmentSettings,
+             gExcitationModelOptions, gEvaporationSettings, gEvaporationChannels, gLeonCoefficients,
+             gStragglingCoefficientK1, gStragglingCoefficientK2, gChargeStateSuppression, gNdeltaOddEven,
+             gZdeltaOddEven, gSecondaryReactionPoints, gUseSecondaryReactions, gFissionFilter, gFragmentFilter,
+             gGammaDetection, gSecondaryTargetOptions, gLevmarSettings, gSchemeOptions, gTimeOffset,
+             gWedgePointCount, gDocumentTexts, gDifferentialCrossSectionCount, gDocumentComment};
   ProgramOptions* savedOptions_ = nullptr;
   CalcBlock* savedCalcBlock_ = nullptr;
 };
