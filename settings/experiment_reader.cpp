@@ -25,6 +25,7 @@
 #include "reactions/fragmentation_settings.h"
 #include "reactions/secondary_reaction_switch.h"
 #include "settings/block_key_table.h"
+#include "settings/differential_sections.h"
 #include "settings/document_model.h"
 #include "settings/global_objects.h"
 #include "settings/main_key_table.h"
@@ -116,8 +117,9 @@ int LoadWedgeProfile(BLOCK_Wedge* wedge, bool customShape, const DocumentText& d
     MemoryStream stream(document, from);
     result = stream.file ? profile->Load(" = internal = ", stream.file) : -1;
   } else if (!name.empty()) {
-    std::string path = PathInsideFolder(name, gDegraderFolder);
-    result = path.empty() ? -1 : profile->Load(path);
+    std::string path = name;
+    MakeAbsolutePath(path, gDegraderFolder);
+    result = profile->Load(path);
     if (result > 0) profile->ScaleToThickness(wedge->Thickness());
   }
   if (result >= 0) return result;
@@ -240,8 +242,10 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   gOpticsChanged = 0;
   if (gFireballSettings.thermalizationTime < 1e-20) gFireballSettings.thermalizationTime *= 1e22;
   RepairOldConvolution(versionCode);
-  if (!configOnly) ReadCalculations(text);
   gReadVersionCode = kCurrentDocumentVersion;
+  if (configOnly) return;
+  ReadCalculations(text);
+  if (gDifferentialCrossSectionCount > 0) ReadDifferentialCrossSections(text, gDifferentialCrossSectionCount);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "foundation/user_cross_sections.h"
 #include "platform/system/file_text.h"
 #include "settings/block_key_table.h"
+#include "settings/differential_sections.h"
 #include "settings/document_model.h"
 #include "settings/main_key_table.h"
 #include "settings/version_number.h"
@@ -110,7 +111,7 @@ std::string FormatExperimentText(const std::string& path, bool configOnly) {
   DocumentResults* results = gDocumentModel.results;
   if (results) results->Sort();
   if (CSfile* u = gUserCrossSections; u && u->storeInExperiment == 0 && u->Write() < 0) u->storeInExperiment = 1;
-  gDifferentialCrossSectionCount = 0;
+  gDifferentialCrossSectionCount = gUserCrossSections ? gUserCrossSections->Count(-1, 2) : 0;
   StampDocumentTexts(path);
 
   std::string out = "Version " + std::string(kProgramVersionText) + "\n\n" + Banner("Main Part") + "\n";
@@ -120,6 +121,8 @@ std::string FormatExperimentText(const std::string& path, bool configOnly) {
                   b->Keyword(), " ======================================}");
     AppendSections(out, BuildBlockKeyTable(b, nullptr, true), configOnly, true);
   }
+  if (!configOnly && gDifferentialCrossSectionCount > 0)
+    out += "\n" + Banner("Useer Diff CS") + "\n" + FormatDifferentialCrossSections();
   if (configOnly || !results || results->Count() == 0) return out;
   out += "\n" + Banner("Calculations") + "\n\n[Calculations]\n";
   AppendCalculations(out, *results);

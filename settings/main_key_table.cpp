@@ -8,6 +8,7 @@
 #include "engine/charge_state_settings.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mass_model.h"
+#include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
@@ -67,13 +68,27 @@ class TableBuilder {
   KeyTable& table_;
 };
 
+// The options file a document names is written back at shutdown, so it is
+// kept inside the options folder.
+ConfigKey OptionsFileKey() {
+  ConfigKey key = TextKey({"Optionsfile", 0, "%s"}, &gOptionsFileName);
+  key.read = [read = key.read](std::string_view value) {
+    const std::string previous = gOptionsFileName;
+    read(value);
+    if (gOptionsFolder.empty() || gOptionsFileName.empty() || gOptionsFileName.starts_with('?')) return;
+    const std::string inside = PathInsideFolder(gOptionsFileName, gOptionsFolder);
+    gOptionsFileName = inside.empty() ? previous : inside;
+  };
+  return key;
+}
+
 void AddGeneral(TableBuilder& t) {
   t.Section("general", kCommonSection)
       .Text({"File", 0, "%s"}, &gDocumentTexts.file)
       .Text({"Date", 0, "%10s"}, &gDocumentTexts.date)
       .Text({"Time", 0, "%8s"}, &gDocumentTexts.time)
       .Text({"Configuration", 0, "%s"}, &gConfigurationFileName)
-      .Text({"Optionsfile", 0, "%s"}, &gOptionsFileName)
+      .Add(OptionsFileKey())
       .Text({"Title", 0, "%s"}, &gDocumentComment)
       .Text({"BlockStructure", 0, "%s"}, &gDocumentTexts.blockStructure);
 }

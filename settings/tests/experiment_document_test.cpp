@@ -4,7 +4,10 @@
 
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/differential_cross_section.h"
 #include "foundation/text_format.h"
+#include "foundation/user_cross_sections.h"
+#include "numerics/distribution2.h"
 #include "settings/block_key_table.h"
 #include "settings/document_text.h"
 #include "settings/experiment_reader.h"
@@ -280,6 +283,65 @@ TEST_F(DocumentTest, AFailedWriteKeepsTheOldFile) {
   const DocumentWriteResult failed = WriteExperimentFile(folder.Path() + "/missing/experiment.zpp", false);
   EXPECT_EQ(failed.code, -1);
   EXPECT_FALSE(failed.error.empty());
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, UserAndDifferentialCrossSectionsReadBack) {
+  Celement sulphur(16, 16, 16);
+  gUserCrossSections->SetCrossSection(sulphur, 1.5, 0.25, 0);
+  DifCcross differential;
+  differential.SetComment("measured");
+  differential.SetExcitationInterval(10, 20);
+  differential.SetAngularTable({{0, 4}, {90, 2}, {180, 1}});
+  Celement argon(18, 22, 18);
+  gUserCrossSections->SetDifferential(argon, 0, &differential);
+  const std::string text = DocumentText_();
+  EXPECT_NE(text.find("[DiffCS0000]\nCorrelatedTo=1\n"), std::string::npos);
+
+  gUserCrossSections->Clear();
+  ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+  ASSERT_EQ(gUserCrossSections->Count(), 2);
+  EXPECT_DOUBLE_EQ(gUserCrossSections->GetCrossSectionError(0), 0.25);
+  DifCcross* read = gUserCrossSections->GetDifferential(1);
+  ASSERT_NE(read, nullptr);
+  ASSERT_NE(read->GetOmegaDistribution(), nullptr);
+  EXPECT_EQ(read->GetOmegaDistribution()->GetN(), 2);
+  EXPECT_DOUBLE_EQ(read->GetOmegaDistribution()->GetValue(1), 2);
+  EXPECT_EQ(read->GetComment(), "measured");
+  EXPECT_DOUBLE_EQ(read->GetExHigh(), 20);
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, TheOptionsFileOfADocumentStaysInTheOptionsFolder) {
+  const std::string saved = gOptionsFolder;
+  gOptionsFolder = "/work/options";
+  const std::string text = DocumentText_();
+  struct Case {
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {{"/etc/profile.zopt", "/work/options/profile.zopt"},
+                        {"../../x.zopt", "/work/options/x.zopt"},
+                        {"mine.zopt", "/work/options/mine.zopt"},
+                        {"???", "???"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(ReadExperimentText(WithSection(text, "11.2.122", "general", std::string("Optionsfile = ") + c.name + "\n"),
+                                 false)
+                  .code,
+              1);
+    EXPECT_EQ(gOptionsFileName, c.expected) << c.name;
+  }
+  gOptionsFolder = saved;
 }
 
 }  // namespace
