@@ -109,10 +109,10 @@ std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& ann
 
 // How many General keys the block has: all for field elements; for a drift
 // 13 when reading or when a beam-line drift has quadrupoles after it;
-// 9 for other optical blocks; 3 for matter blocks. (The table has no
+// 11 for other optical blocks; 3 for matter blocks. (The table has no
 // drawing switches of the quadrupoles.)
 std::size_t GeneralKeyCount(BLOCK* block, bool writing) {
-  constexpr std::size_t kAll = 15, kDrift = 13, kOptical = 9, kMatter = 3;
+  constexpr std::size_t kAll = 15, kDrift = 13, kOptical = 11, kMatter = 3;
   if (block->IsMatter()) return kMatter;
   if (block->IsFieldElement()) return kAll;
   if (block->GetKind() == kDriftBlock) {

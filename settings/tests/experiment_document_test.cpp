@@ -346,3 +346,29 @@ TEST_F(DocumentTest, TheOptionsFileOfADocumentStaysInTheOptionsFolder) {
 
 }  // namespace
 }  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, GeneralKeysByKindAndUse) {
+  BuildEveryKindLine();
+  struct Case {
+    int kind;
+    bool writing;
+    std::size_t keys;
+  };
+  const Case cases[] = {{kDipoleBlock, true, 15}, {kDriftBlock, true, 11}, {kDriftBlock, false, 13},
+                        {kFitBlock, true, 11},    {kMaterialBlock, true, 3}};
+  for (const Case& c : cases) {
+    const KeyTable table = BuildBlockKeyTable(FindBlockOfKind(c.kind, 1), nullptr, c.writing);
+    EXPECT_EQ(table.front().keys.size(), c.keys) << c.kind << " " << c.writing;
+  }
+  auto* fit = static_cast<BLOCK_Optic*>(FindBlockOfKind(kFitBlock, 1));
+  const std::string unused = DocumentText_();
+  EXPECT_EQ(unused.find("B-fitting"), std::string::npos);
+  fit->FieldFit().use = 1;
+  EXPECT_NE(DocumentText_().find("               B-fitting = 1 0 -100.000 100.000"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zefa
