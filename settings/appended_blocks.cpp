@@ -50,10 +50,7 @@ int ReadAppendedBlocks(const std::string& text, BLOCK* after) {
   BLOCK* first = after->Next();
   BLOCK* end = insertion->Next();
   gReadVersionCode = document.VersionCode();
-  for (BLOCK* b = first; b && b != end; b = b->Next()) {
-    KeyTable table = BuildBlockKeyTable(b, first, false);
-    ParseSections(table, document, false);
-  }
+  for (BLOCK* b = first; b && b != end; b = b->Next()) ReadBlockPart(b, first, document, false);
   gReadVersionCode = kCurrentDocumentVersion;
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   return 1;

@@ -227,8 +227,7 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   ApplyPointCounts(previousSecondaryPoints);
   CreateBlocksFromStructure(gDocumentTexts.blockStructure);
   for (BLOCK* block = gStripperBlock->Next(); block; block = block->Next()) {
-    KeyTable table = BuildBlockKeyTable(block, nullptr, false);
-    ParseSections(table, text, configOnly);
+    ReadBlockPart(block, nullptr, text, configOnly);
     RepairOldBlock(block, versionCode);
   }
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
@@ -278,6 +277,15 @@ void ApplyPointCounts(int previousSecondaryPoints) {
     FreeSecondaryDistributions(true);
     CreateSecondaryDistributions(true);
   }
+}
+
+void ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly) {
+  KeyTable table = BuildBlockKeyTable(block, first, false);
+  ParseSections(table, text, configOnly);
+  if (block->GetKind() != kWedgeBlock) return;
+  auto* wedge = static_cast<BLOCK_Wedge*>(block);
+  if (!wedge->IsProfileInternal() && !wedge->GetProfileFileName().empty()) LoadWedgeProfile(wedge, false, text, 0);
+  if (!wedge->IsShapeInternal() && !wedge->GetShapeFileName().empty()) LoadWedgeProfile(wedge, true, text, 0);
 }
 
 void ParseSections(KeyTable& table, const DocumentText& text, bool configOnly) {

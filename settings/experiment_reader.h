@@ -11,6 +11,8 @@
 
 namespace zefa {
 
+class BLOCK;
+
 struct DocumentReadResult {
   int code = 1;       // 1 read; -1 refused (damaged, foreign or of the old layout); -2 not readable
   std::string error;  // why it was refused
@@ -24,6 +26,11 @@ inline constexpr int kOldConvolutionBefore = 1100089;
 // sections are skipped in a configuration; a section that runs to the end of
 // the text ends the parse.
 void ParseSections(KeyTable& table, const DocumentText& text, bool configOnly);
+
+// Reads the part of the block, its sections named with the ordinal counted
+// from `first` (from the start of the line when null); a wedge whose profile
+// or shape lies in an external file loads it.
+void ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly);
 
 // Replaces the current experiment (document) or spectrometer (configuration)
 // by the one of the text.

@@ -7,6 +7,8 @@
 #include "foundation/differential_cross_section.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
+#include "beamline/wedge_block.h"
+#include "platform/system/user_channel.h"
 #include "numerics/distribution2.h"
 #include "settings/block_key_table.h"
 #include "settings/document_text.h"
@@ -368,6 +370,28 @@ TEST_F(DocumentTest, GeneralKeysByKindAndUse) {
   EXPECT_EQ(unused.find("B-fitting"), std::string::npos);
   fit->FieldFit().use = 1;
   EXPECT_NE(DocumentText_().find("               B-fitting = 1 0 -100.000 100.000"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, AWedgeWhoseProfileFileIsMissingBecomesHomogeneous) {
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel* messages = channel.get();
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  const std::string text = WithSection(DocumentText_(), "11.2.122", "W1_WedgeSettings",
+                                       "             ProfileMode = 2\n         ProfileFileName = missing.dat\n"
+                                       "        ExternalInternal = 0\n");
+  ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+  auto* wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+  EXPECT_EQ(wedge->Shape(), kHomogeneousShape);
+  EXPECT_FALSE(wedge->HasProfileObject());
+  ASSERT_FALSE(messages->Messages().empty());
+  EXPECT_NE(messages->Messages().back().text.find("missing.dat"), std::string::npos);
+  InstallUserChannel(std::move(previous));
 }
 
 }  // namespace
