@@ -68,8 +68,6 @@ class BEAM : public VECTOR {
 
 // The beam card: the beam entering the line.
 extern BEAM gBeam;
-// The offset of the beam from the spectrometer axis (x mm, x' mrad, y mm, y' mrad).
-inline BEAM gBeamOffset;
 // The beam the optics calculations start from.
 inline BEAM gOpticsBeam;
 
