@@ -11,9 +11,6 @@ namespace zefa {
 
 class Ccalc;
 
-// The registry holds at most this many results.
-inline constexpr int kMaxRegisteredResults = 40000;
-
 class DocumentResults {
  public:
   virtual ~DocumentResults() = default;
@@ -21,7 +18,7 @@ class DocumentResults {
   virtual void Sort() = 0;
   virtual int Count() const = 0;
   virtual const Ccalc& At(int i) const = 0;
-  // Appends a result; false when the registry is full.
+  // Appends a result and adds its rate to gResultRateSum; false when the registry is full.
   virtual bool Add(std::unique_ptr<Ccalc> result) = 0;
 };
 

@@ -46,7 +46,7 @@ constexpr int kPartialSettingsVersion = 7008108;
 // The nucleus and values of a line of the calculations.
 void ReadCalculationLine(const KeyLineParts& parts) {
   DocumentResults* results = gDocumentModel.results;
-  if (!results || results->Count() >= kMaxRegisteredResults) return;
+  if (!results || results->Count() >= kMaxResults) return;
   auto result = std::make_unique<Ccalc>();
   std::string setting(parts.key);
   result->Parse(setting);
@@ -57,7 +57,6 @@ void ReadCalculationLine(const KeyLineParts& parts) {
     result->SetResult(i, ValueToDouble(*rest));
     rest = AfterComma(*rest);
   }
-  if (result->GetResultCount() > 0) gResultRateSum += result->GetResult(0);
   results->Add(std::move(result));
 }
 

@@ -18,6 +18,7 @@
 #include "deexcitation/prefragment_excitation.h"
 #include "engine/charge_state_cache.h"
 #include "engine/range_table.h"
+#include "engine/document_results.h"
 #include "engine/result_registry.h"
 #include "engine/straggling_shapes.h"
 #include "foundation/calculated_fragment.h"
@@ -206,6 +207,7 @@ void LoadOptionsAndStoppingTables() {
   gLastAuxResultIndex = -1;
   gLastIsomerIndex = -1;
   gResultRateSum = 0;
+  InstallRegistryInDocuments();
 
   ReadOptionsFile(gDefaultOptionsFile);
   gChangedOptionGroups = 0;

@@ -25,6 +25,7 @@
 #include "reactions/fragmentation_settings.h"
 #include "reactions/secondary_reaction_filter.h"
 #include "reactions/secondary_reaction_switch.h"
+#include "engine/result_registry.h"
 #include "settings/document_model.h"
 #include "settings/evaporation_settings.h"
 #include "settings/main_key_table.h"
@@ -50,7 +51,7 @@ class VectorResults : public DocumentResults {
   int Count() const override { return static_cast<int>(results.size()); }
   const Ccalc& At(int i) const override { return *results[i]; }
   bool Add(std::unique_ptr<Ccalc> result) override {
-    if (Count() >= kMaxRegisteredResults) return false;
+    if (Count() >= kMaxResults) return false;
     results.push_back(std::move(result));
     return true;
   }

@@ -158,10 +158,10 @@ TEST_F(DocumentTest, CalculationsReadBackUpToTheRegistryLimit) {
   EXPECT_DOUBLE_EQ(results_.At(0).GetResult(0), 2.5e3);
 
   std::string many = text;
-  for (int i = 0; i < kMaxRegisteredResults + 5; ++i) many += "26Mg 12+ = 1.0e+00,2\n";
+  for (int i = 0; i < kMaxResults + 5; ++i) many += "26Mg 12+ = 1.0e+00,2\n";
   results_.results.clear();
   ASSERT_EQ(ReadExperimentText(many, false).code, 1);
-  EXPECT_EQ(results_.Count(), kMaxRegisteredResults);
+  EXPECT_EQ(results_.Count(), kMaxResults);
 }
 
 // The document as of the version, with lines added at the end of the section
