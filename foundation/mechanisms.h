@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace zefa {
 
@@ -35,6 +36,11 @@ inline constexpr std::array<const char*, kMechanismCount> gMechanismShortNames =
 
 inline constexpr std::array<const char*, kMechanismCount> gMechanismCodes = {
     "FA", "FR", "FF", "CF", "AL", "AM", "AH", "TB", "IS", "T1", "T2", "T3"};
+
+// The model names with their versions, written at start-up:
+// "0 - Abrasion/Ablation v." and "ZefFus v." followed by the version.
+inline std::string gAbrasionAblationModelName;
+inline std::string gFusionEvaporationModelName;
 
 // Bit i set: mechanism i takes part in calculations. Zero at start; rebuilt
 // from the main mechanism by the main window.

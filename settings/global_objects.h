@@ -2,6 +2,7 @@
 // The program-wide objects that start-up creates and teardown destroys, with the
 // stage start-up has reached.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,13 @@ inline std::string gSpareFileName;
 // The corners of the area of nuclei calculated last.
 inline Celement gPreviousAreaLower;
 inline Celement gPreviousAreaUpper;
+
+// The materials of the physics calculators, silicon 100 thick.
+inline std::array<Compound*, 3> gCalculatorLayers{};
+// The nuclei of the scan and Monte Carlo requests and of the navigation map.
+inline Celement* gScanNucleus = nullptr;
+inline Celement* gMonteCarloNucleus = nullptr;
+inline Celement* gNavigationNucleus = nullptr;
 
 // The detector material of the MSP-144 utility, aluminium.
 inline Compound* gMsp144Material = nullptr;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "beamline/beam.h"
 #include "beamline/beam_line.h"
@@ -13,6 +14,7 @@
 #include "beamline/optics_recalculation.h"
 #include "beamline/wedge_block.h"
 #include "beamline/wien_filter_block.h"
+#include "deexcitation/af_fissile_region.h"
 #include "deexcitation/fireball.h"
 #include "deexcitation/fission_barrier_table.h"
 #include "deexcitation/prefragment_excitation.h"
@@ -27,10 +29,12 @@
 #include "foundation/compound.h"
 #include "foundation/element_tables.h"
 #include "foundation/half_lives.h"
+#include "foundation/mechanisms.h"
 #include "foundation/ionization.h"
 #include "foundation/mass_model.h"
 #include "foundation/projectile.h"
 #include "foundation/user_cross_sections.h"
+#include "montecarlo/monte_carlo_gate.h"
 #include "numerics/random_sampler.h"
 #include "platform/energyloss/element_data.h"
 #include "reactions/fusion_compound.h"
@@ -50,6 +54,8 @@
 #include "settings/secondary_target_options.h"
 #include "settings/secondary_target_settings.h"
 #include "settings/switch_label.h"
+#include "settings/version_number.h"
+#include "tools/nucleardata/proton_levels.h"
 
 namespace zefa {
 
@@ -109,6 +115,12 @@ constexpr int kDefaultMaterialBlocks = 7;
 
 // Half-widths of the beam entering the line: x (mm), a (mrad), y (mm), b (mrad), l (mm), delta (%).
 constexpr std::array<double, kPhaseSpaceSize> kDefaultBeam = {1.5, 3.3, 1.5, 3.3, 0, 0.15};
+// The same for the beam the optics start from.
+constexpr std::array<double, kPhaseSpaceSize> kDefaultOpticsBeam = {1, 30, 1, 30, 0, 1.5};
+
+// Silicon layers (micron) of the physics calculators.
+constexpr int kCalculatorLayerZ = 14;
+constexpr double kCalculatorLayerThickness = 100;
 
 // Target, stripper and "DWDNMMMMMMM"; every block links itself in behind the last.
 void BuildDefaultLine() {
@@ -173,9 +185,12 @@ void CreateGlobalObjects() {
   gOptions->AAFast = 0;
   gSecondaryTargetOptions = SecondaryTargetOptions();
   gSecondaryTargetSettings = new SecondaryTargetSettings();
+  gProtonLevels = new Shell();
   gPlotOptions = new PlotOptions();
   gResolutionDefaults = ResolutionDefaults();
   gMsp144Material = new Compound(13);
+  gAbrasionAblationModelName = "0 - Abrasion/Ablation v." + std::string(kAbrasionAblationVersion);
+  gFusionEvaporationModelName = "ZefFus v." + std::string(kFusionEvaporationVersion);
 
   gFirstBlock = gLastBlock = nullptr;
   gTargetBlock = nullptr;
@@ -231,15 +246,23 @@ void LoadOptionsAndStoppingTables() {
   gSettingNucleus = new Creglage(16, 26);
   gSelectedNucleus = new Creglage(16, 26);
 
+  for (Compound*& layer : gCalculatorLayers) layer = new Compound(kCalculatorLayerZ, kCalculatorLayerThickness);
+  gScanNucleus = new Celement(18, 21);
+  gMonteCarloNucleus = new Celement(18, 10);
+  gNavigationNucleus = new Celement(20, 20);
   ResetRangeTables();
 
   SetPlanes(gTargetBlock, 15, 15, gTargetBlock->X().angularAcceptance, gTargetBlock->Y().angularAcceptance);
-  for (int i = 0; i < kPhaseSpaceSize; ++i) gBeam[i] = kDefaultBeam[i];
+  for (int i = 0; i < kPhaseSpaceSize; ++i) {
+    gBeam[i] = kDefaultBeam[i];
+    gOpticsBeam[i] = kDefaultOpticsBeam[i];
+  }
   RecalculateOptics();
 
   gSchemeOptions.angle = 270;
   gDocumentModified = 0;
   gTabChargeBase = new TabChargeBase();
+  gAfFissileRegion = new AF_FissileRegion();
   gInitStage = 6;
 }
 
@@ -285,6 +308,7 @@ void CreateSwitchLabels() {
   gChargeStateSwitch.reset(new SwitchLabel{&gOptions->ChargeStateMode, 0, 1, "No ", "Yes"});
   gFitFileSwitch.reset(new SwitchLabel{&gOptions->CrossSectionFitFile, 0, 1, "Fit ", "File"});
   gAcquisitionSwitch.reset(new SwitchLabel{&gPlotOptions->acquisitionStart, 0, 1, "Detector", "RF      "});
+  for (std::unique_ptr<o_gate>& gate : gMCGates) gate = std::make_unique<o_gate>();
   gInitStage = 9;
 }
 
@@ -298,6 +322,7 @@ void FreeGlobalObjects() {
     gChargeStateSwitch.reset();
     gFitFileSwitch.reset();
     gAcquisitionSwitch.reset();
+    for (std::unique_ptr<o_gate>& gate : gMCGates) gate.reset();
   }
   if (stage >= 8) FreeSecondaryDistributions(true);
   if (stage >= 7) FreeExcitationModels();
@@ -306,8 +331,13 @@ void FreeGlobalObjects() {
     Delete(gProjectile);
     Delete(gSettingNucleus);
     Delete(gSelectedNucleus);
+    for (Compound*& layer : gCalculatorLayers) Delete(layer);
+    Delete(gScanNucleus);
+    Delete(gMonteCarloNucleus);
+    Delete(gNavigationNucleus);
     ResetRangeTables();
     Delete(gTabChargeBase);
+    Delete(gAfFissileRegion);
   }
   if (stage >= 5) {
     Delete(gMassModel);
@@ -327,6 +357,7 @@ void FreeGlobalObjects() {
     Delete(gMsp144Material);
     Delete(gPlotOptions);
     Delete(gSecondaryTargetSettings);
+    Delete(gProtonLevels);
     Delete(gOptions);
     gConfigurationFileName.clear();
     gOptionsFileName.clear();

@@ -6,7 +6,7 @@
 namespace zefa {
 
 // Stage 1: the options record and the settings records with their defaults,
-// the default line (target, stripper, "DWDNMMMMMMM"), the calculation objects
+// the proton levels, the model names with their versions, the default line (target, stripper, "DWDNMMMMMMM"), the calculation objects
 // and the user cross-section store; the point count becomes 64.
 void CreateGlobalObjects();
 
@@ -21,7 +21,9 @@ void LoadProgramSettings();
 
 // Stage 6: the default options file (change masks cleared), the gas densities
 // from the stopping-power data, the projectile, the setting and selected
-// nuclei, the range-table and charge-state caches and the optics defaults.
+// nuclei, the calculator layers and request nuclei, the range-table and
+// charge-state caches, the beam and optics defaults and the abrasion-fission
+// regions.
 void LoadOptionsAndStoppingTables();
 
 // Stage 7: the excitation settings of the second model and the Landau and
@@ -35,7 +37,7 @@ void FreeExcitationModels();
 void CreateSecondaryDistributions(bool withModels);
 void FreeSecondaryDistributions(bool withModels);
 
-// Stage 9: the labels of the two-state switches.
+// Stage 9: the labels of the two-state switches and the Monte Carlo gates.
 void CreateSwitchLabels();
 
 // After stage 9 writes the changed option groups to the current options file;

@@ -9,6 +9,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/af_fissile_region.h"
 #include "engine/charge_state_cache.h"
 #include "engine/straggling_shapes.h"
 #include "foundation/calculated_fragment.h"
@@ -16,8 +17,10 @@
 #include "foundation/chart_tables.h"
 #include "foundation/element_tables.h"
 #include "foundation/mass_model.h"
+#include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/user_cross_sections.h"
+#include "montecarlo/monte_carlo_gate.h"
 #include "platform/energyloss/element_data.h"
 #include "reactions/fusion_compound.h"
 #include "reactions/secondary_reactions.h"
@@ -31,6 +34,7 @@
 #include "settings/program_paths.h"
 #include "settings/switch_label.h"
 #include "testing/temp_folder.h"
+#include "tools/nucleardata/proton_levels.h"
 
 namespace zefa {
 namespace {
@@ -112,6 +116,13 @@ class StartupStagesTest : public ::testing::Test {
     EXPECT_EQ(gSecondaryReactions0, nullptr);
     EXPECT_EQ(gSecondaryReactions1, nullptr);
     EXPECT_EQ(gChargeStateSwitch, nullptr);
+    EXPECT_EQ(gProtonLevels, nullptr);
+    for (Compound* layer : gCalculatorLayers) EXPECT_EQ(layer, nullptr);
+    EXPECT_EQ(gScanNucleus, nullptr);
+    EXPECT_EQ(gMonteCarloNucleus, nullptr);
+    EXPECT_EQ(gNavigationNucleus, nullptr);
+    EXPECT_EQ(gAfFissileRegion, nullptr);
+    for (const std::unique_ptr<o_gate>& gate : gMCGates) EXPECT_EQ(gate, nullptr);
     EXPECT_TRUE(gNuclideStateTable.empty());
   }
 
@@ -151,6 +162,46 @@ TEST_F(StartupStagesTest, StagesCreateTheDefaultsInOrder) {
   EXPECT_EQ(gSecondaryReactions1->Mode(), 1);
   EXPECT_EQ(gSecondaryReactions0->Mode(), 0);
   EXPECT_EQ(gSecondaryReactions1->Mechanism(), -1);
+
+  ASSERT_NE(gProtonLevels, nullptr);
+  EXPECT_EQ(gProtonLevels->LevelForNucleon(1)->level->l, 0);
+  EXPECT_EQ(gAbrasionAblationModelName, "0 - Abrasion/Ablation v.6.5");
+  EXPECT_EQ(gFusionEvaporationModelName, "ZefFus v.4.0");
+  for (const Compound* layer : gCalculatorLayers) {
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->GetComponentZ(0), 14);
+    EXPECT_DOUBLE_EQ(layer->GetThicknessInCurrentUnit(), 100);
+  }
+  const std::array<std::pair<const Celement*, std::array<int, 2>>, 3> nuclei = {{
+      {gScanNucleus, {18, 21}}, {gMonteCarloNucleus, {18, 10}}, {gNavigationNucleus, {20, 20}}}};
+  for (const auto& [nucleus, zn] : nuclei) {
+    ASSERT_NE(nucleus, nullptr);
+    EXPECT_EQ(nucleus->GetZ(), zn[0]);
+    EXPECT_EQ(nucleus->GetN(), zn[1]);
+  }
+  const std::array<double, 6> opticsBeam = {1, 30, 1, 30, 0, 1.5};
+  for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(gOpticsBeam[i], opticsBeam[i]) << "coordinate " << i;
+  // The regions follow the 48Ca beam: 48Ca, 44Ar, 36S.
+  ASSERT_NE(gAfFissileRegion, nullptr);
+  EXPECT_EQ(gAfFissileRegion->RegionMask(), 7);
+  const std::array<std::array<double, 5>, 3> regions = {{{20, 27, 300, 25, 5}, {18, 24, 1000, 100, 5}, {16, 20, 800, 250, 5}}};
+  for (int i = 0; i < 3; ++i) {
+    const AF_FissileNucleus& fissile = gAfFissileRegion->Nucleus(i);
+    EXPECT_EQ(fissile.GetZ(), regions[i][0]) << "region " << i;
+    EXPECT_EQ(fissile.GetN(), regions[i][1]) << "region " << i;
+    EXPECT_DOUBLE_EQ(fissile.GetCrossSection(), regions[i][2]) << "region " << i;
+    EXPECT_DOUBLE_EQ(fissile.GetExcitationEnergy(), regions[i][3]) << "region " << i;
+    EXPECT_DOUBLE_EQ(fissile.GetSecondEnergy(), regions[i][4]) << "region " << i;
+    EXPECT_TRUE(fissile.IsDefault());
+  }
+  for (const std::unique_ptr<o_gate>& gate : gMCGates) {
+    ASSERT_NE(gate, nullptr);
+    EXPECT_DOUBLE_EQ(gate->low, -100);
+    EXPECT_DOUBLE_EQ(gate->high, 100);
+    EXPECT_FALSE(gate->IsActive());
+    EXPECT_EQ(gate->component.block, gStripperBlock);
+    EXPECT_EQ(gate->component.codes[0][0], '\0');
+  }
 
   // Gases from the stopping-power data, every other element 0.001 x its density.
   for (int j = 1; j <= 8; ++j)

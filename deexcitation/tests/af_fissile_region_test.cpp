@@ -1,0 +1,47 @@
+#include "deexcitation/af_fissile_region.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/projectile.h"
+
+namespace zefa {
+namespace {
+
+class FissileNucleusTest : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = gProjectile; }
+  void TearDown() override { gProjectile = saved_; }
+  Cproj* saved_ = nullptr;
+};
+
+// A light beam is held at Z 4, N 8; a region index out of range is the low region.
+TEST_F(FissileNucleusTest, DefaultsFollowTheBeamWithinTheirFloors) {
+  Cproj beam(5, 6, 5, 100, 1, 1);
+  gProjectile = &beam;
+  struct Case {
+    int region;
+    int z, n;
+    double crossSection;
+  };
+  for (const Case& c : {Case{0, 5, 8, 300}, Case{1, 4, 8, 1000}, Case{2, 4, 8, 800}, Case{7, 5, 8, 300}}) {
+    const AF_FissileNucleus fissile(c.region);
+    EXPECT_EQ(fissile.GetZ(), c.z) << "region " << c.region;
+    EXPECT_EQ(fissile.GetN(), c.n) << "region " << c.region;
+    EXPECT_DOUBLE_EQ(fissile.GetCrossSection(), c.crossSection) << "region " << c.region;
+    EXPECT_TRUE(fissile.IsDefault());
+  }
+}
+
+TEST_F(FissileNucleusTest, WithoutBeamTheNucleusStaysAndSettingClearsTheDefault) {
+  gProjectile = nullptr;
+  AF_FissileNucleus fissile(1);
+  EXPECT_EQ(fissile.GetZ(), 0);
+  EXPECT_DOUBLE_EQ(fissile.GetExcitationEnergy(), 100);
+  fissile.Set(Celement(92, 146), 50, 30, 4);
+  EXPECT_EQ(fissile.GetZ(), 92);
+  EXPECT_DOUBLE_EQ(fissile.GetSecondEnergy(), 4);
+  EXPECT_FALSE(fissile.IsDefault());
+}
+
+}  // namespace
+}  // namespace zefa
