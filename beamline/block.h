@@ -135,6 +135,8 @@ class BLOCK {
   BlockAperture& Aperture() { return aperture_; }
   distribution* EntranceMomentum() const { return entranceMomentum_.get(); }
   distribution* ExitMomentum() const { return exitMomentum_.get(); }
+  // Mean momentum spread (MeV/c) of the bins of the fragment's phase space.
+  SpreadPair& MomentumSpread() { return momentumSpread_; }
   TransmissionStatistics& Statistics() { return statistics_; }
   // Lower edge, mean and upper edge of the block's distributions in the order
   // entrance energy, entrance momentum, exit energy, exit momentum.
@@ -181,6 +183,7 @@ class BLOCK {
   BlockAperture aperture_;
   std::unique_ptr<distribution> entranceMomentum_;
   std::unique_ptr<distribution> exitMomentum_;
+  SpreadPair momentumSpread_;
   std::string shortCode_;
   int firstColumn_ = -1;
   int columnCount_ = -1;

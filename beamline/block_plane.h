@@ -20,6 +20,22 @@ struct DistributionSummary {
   double high = 0;
 };
 
+// Mean upper and lower spread over the bins of the fragment's phase space
+// (momentum in MeV/c, positions in mm); set and scaled as a pair.
+struct SpreadPair {
+  double upper = 0;
+  double lower = 0;
+
+  void Set(double up, double down) {
+    upper = up;
+    lower = down;
+  }
+  void Scale(double factor) {
+    upper *= factor;
+    lower *= factor;
+  }
+};
+
 // The summaries a plane keeps: first and second position distribution, angle
 // distribution and, for matter blocks, a copy of the angle summary.
 inline constexpr int kPlaneSummaryCount = 4;
@@ -45,6 +61,7 @@ class BLOCK_Component {
   bool acceptanceInUse = false;       // "X-Use" / "Y-Use"
   double beamSize = 0;                // sigma of the fragment beam, mm
   double secondValue = 0;
+  SpreadPair spread;                  // position spread of the momentum bins, mm
   SlitRange slits;
   std::unique_ptr<distribution> positions;        // "ou_S"
   std::unique_ptr<distribution> centredPositions; // "oc_S"
@@ -53,8 +70,15 @@ class BLOCK_Component {
   std::array<DistributionSummary, kPlaneSummaryCount> summaries{};
 };
 
+// The seven distributions of a target plane record: the accumulated position
+// (mm) and angle (mrad) contributions referred to the line start, and the exit
+// angle without the plane's own angle, the other plane's angle, the plane's
+// position, the other plane's position and the momentum contribution (mrad).
+enum TargetPlaneDistribution : int { kCurrS = 0, kCurrA, kGateA, kGateAi, kGateAX, kGateAXi, kGateAP };
+
 // The target's extra record of one plane: the centre offset, a second value and
-// seven distributions of the fragment at the target (the first holds positions).
+// the seven distributions of the fragment (TargetPlaneDistribution) that the
+// transport carries from block to block.
 class BLOCK_Cible_Component {
  public:
   static constexpr int kDistributionCount = 7;
@@ -65,6 +89,10 @@ class BLOCK_Cible_Component {
   ~BLOCK_Cible_Component();
 
   void ResetDistributions();
+  distribution& Distribution(int which) { return *distributions[which]; }
+  distribution& currS() { return *distributions[kCurrS]; }
+  distribution& currA() { return *distributions[kCurrA]; }
+  distribution& gateA() { return *distributions[kGateA]; }
 
   double centreOffset = 0;
   double secondValue = 0;

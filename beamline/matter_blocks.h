@@ -26,6 +26,8 @@ class BLOCK_Compound : public BLOCK, public Compound {
   // Effective mass thickness of the material, mg/cm2 along the tilted path.
   virtual double Thickness() { return MaterialThickness(); }
   double MaterialThickness() const { return material_->GetEffectiveMassThickness(); }
+  // Thickness (mg/cm2) at the transverse point (x, y) in mm: uniform here.
+  virtual double ThicknessAt(double /*x*/, double /*y*/) { return MaterialThickness(); }
   Compound& Material() { return *material_; }
 
   int GetUseForQStates() const { return useForQStates_; }

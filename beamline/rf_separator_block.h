@@ -72,7 +72,22 @@ class BLOCK_Kicker : public BLOCK_Optic, public ClassCalculateForBlock {
   void SetDistanceAfter(double metres);
   double LastDeflectionAngle() const { return lastAngle_; }
 
+  // Straight-line fits of the kick against momentum, made by the slit step:
+  // position (mm) and angle (mrad) per MeV/c with their offsets, and the spread
+  // of the position kick (mm).
+  struct KickCoefficients {
+    double positionSlope = 0;
+    double positionOffset = 0;
+    double spread = 0;
+    double angleSlope = 0;
+    double angleOffset = 0;
+  };
+
+  // The plane of the deflection: 1 vertical (the default), 0 horizontal.
+  int DeflectionPlane() const { return plane != 0 ? 1 : 0; }
+
   int plane = 1;  // "XYdirection"
+  KickCoefficients kick;
   double phaseShift = 0;
   int rfMode = 0;  // 0 the beam's frequency, 1 manual
   int autoSlits = 1;

@@ -28,7 +28,7 @@ class BLOCK_Wedge : public BLOCK_Compound_CS, public ClassCalculateForBlock {
 
   // Thickness (mg/cm2) at x, or at y for the vertical plane when y is given
   // (not -777).
-  double ThicknessAt(double x, double y = kNoPosition);
+  double ThicknessAt(double x, double y = kNoPosition) override;
   // A plain wedge: t0 + tan(alpha) x the mass thickness of u mm of the
   // material; alpha -777 takes the block's slope angle.
   double ThicknessAtPosition(double u, double slope = kNoPosition);

@@ -61,6 +61,8 @@ class distrFour {
   // Fits the abscissa range to the points with intensity and moves every curve
   // onto the uniform grid there; returns the fitted flag.
   bool Check();
+  // Forgets the cached result of Check, so that the next Check fits again.
+  void InvalidateCheck() { fitted_ = false; }
   // Intensity-weighted rms of coordinate i; -777 for the intensity.
   double SigmaOf(int i);
   // Takes the other's coordinates (recreated when count or N differ), mode,

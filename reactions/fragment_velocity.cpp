@@ -13,6 +13,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "reactions/fragmentation_settings.h"
+#include "reactions/parallel_momentum.h"
 #include "reactions/two_body_tables.h"
 #include "settings/program_options.h"
 
@@ -22,15 +23,10 @@ namespace {
 
 bool IsFusionMechanism(int mechanism) { return mechanism == kFusionResidue || mechanism == kFusionFission; }
 
-// Nucleons picked up from the target, and whether they shift the velocity.
-struct Pickup {
-  int dZ = 0;
-  int dN = 0;
-  bool active = false;
-};
+}  // namespace
 
-Pickup PickupOf(const Celement& projectile, const Celement& fragment) {
-  Pickup p;
+PickupNucleons PickupOf(const Celement& projectile, const Celement& fragment) {
+  PickupNucleons p;
   const int nGain = fragment.GetN() - projectile.GetN();
   const int zGain = fragment.GetZ() - projectile.GetZ();
   p.dN = std::max(0, nGain);
@@ -39,8 +35,6 @@ Pickup PickupOf(const Celement& projectile, const Celement& fragment) {
   p.active = p.dN + p.dZ > 0 && gOptions->Pfaff != 0 && !(chargeExchange && gOptions->ChargeExchangePfaff == 1);
   return p;
 }
-
-}  // namespace
 
 double NuclearMomentumFromEnergy(const Celement& nucleus, double E) {
   return MomentumFromEnergy(nucleus.GetNuclearMass(), E, 0.0);
@@ -92,7 +86,7 @@ double FragmentVelocityRatioByModel(const Celement& projectile, const Celement& 
 
 double ParametrisedVelocityRatio(const Celement& projectile, const Celement& fragment, double E, int model) {
   const bool fragmentation = gOptions->MainMechanism == kProjectileFragmentation;
-  const Pickup pickup = PickupOf(projectile, fragment);
+  const PickupNucleons pickup = PickupOf(projectile, fragment);
   const bool pickUp = pickup.active && fragmentation;
   Celement base = pickUp ? Celement(fragment.GetZ() - pickup.dZ, fragment.GetN() - pickup.dN) : fragment;
   if (gOptions->VelocitySymmetry == 1 && fragmentation && !pickUp) SymmetricPartnerFragment(projectile, fragment, base);
@@ -104,6 +98,10 @@ double ParametrisedVelocityRatio(const Celement& projectile, const Celement& fra
     case kVelocityBorrel: ratio = BorrelVelocityRatio(projectile, base, E); break;
     case kVelocityRami: ratio = RamiVelocityRatio(base, E); break;
     case kVelocityMorrissey: ratio = MorrisseyVelocityRatio(projectile, base, E); break;
+    case kVelocityConvolution:
+      ParallelMomentumDistribution(base, E, 0, factor);
+      ratio = gMomentumDistributionResult.peakVelocityRatio;
+      break;
     default: break;
   }
   if (pickUp && model != kVelocityConvolution && model != kVelocityTwoBody) ratio *= factor;

@@ -24,8 +24,8 @@ enum VelocityModel : int {
 double FragmentVelocityRatio(const Celement& projectile, const Celement& fragment, double E, bool skip);
 double FragmentVelocityRatioByModel(const Celement& projectile, const Celement& fragment, double E,
                                     int model, bool useExceed, Compound& material, bool skip);
-// Models 0, 1, 2 and 5 with the pick-up and symmetry treatment; model 4 and
-// the model without an implementation here (3) give 1 before the pick-up factor.
+// Models 0, 1, 2, 3 and 5 with the pick-up and symmetry treatment; model 4
+// and unknown models give 1 before the pick-up factor.
 double ParametrisedVelocityRatio(const Celement& projectile, const Celement& fragment, double E, int model);
 
 double BorrelVelocityRatio(const Celement& projectile, const Celement& fragment, double E);
@@ -35,6 +35,16 @@ double RamiVelocityRatio(const Celement& fragment, double E);
 double MorrisseyVelocityRatio(const Celement& projectile, const Celement& fragment, double E);
 double FragmentVelocityRatioRami(const Celement& fragment, double E);
 double FragmentVelocityRatioModel5(const Celement& projectile, const Celement& fragment, double E);
+
+// Nucleons a fragment gained from the target (dZ, dN >= 0), and whether the
+// pick-up shift applies ("Pfaff" on, charge exchange excepted under
+// "ChargeExchange_Pfaff" = 1).
+struct PickupNucleons {
+  int dZ = 0;
+  int dN = 0;
+  bool active = false;
+};
+PickupNucleons PickupOf(const Celement& projectile, const Celement& fragment);
 
 // Factor on the velocity of a fragment that picked up n nucleons.
 double PickupVelocityFactor(const Celement& projectile, int n, double E);

@@ -1,17 +1,25 @@
 #pragma once
 // MatrixKinem: the reaction-kinematics record that every target block owns.
-// Over the two transverse laboratory angles it keeps, per branch of the
-// kinematics, the intensity and the laboratory energy as (n + 1) x (n + 1)
-// matrices (cell (i, j) at index i + j (n + 1)), with the projections, the
-// energy spectrum and the two angle grids as distributions.
+// Over the two transverse laboratory angles (mrad) it keeps, per branch of the
+// kinematics, the intensity and the laboratory energy (MeV/u) as (n + 1) x
+// (n + 1) matrices (cell (i, j), i horizontal, j vertical, at index
+// i + j (n + 1); grid index i is the angle -thetaMax + 2 i thetaMax / n), with
+// the projections, the energy spectrum and the two angle grids as
+// distributions. Built from the two-body kinematics of the reaction, or of the
+// breakup of a fissile nucleus.
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "foundation/nucleus.h"
 
 namespace zefa {
 
 class distribution;
+class FissileNucleus;
+class DifCcross;
 
 // The four matrices: intensity and energy (MeV/u) of branches 1 and 2.
 enum KinematicsMatrix : int { kIntensityBranch1 = 0, kIntensityBranch2, kEnergyBranch1, kEnergyBranch2 };
@@ -28,6 +36,17 @@ enum KinematicsDistribution : int {
 };
 inline constexpr int kKinematicsDistributions = 6;
 
+// Branch choices of the operations: branch 1, branch 2, both.
+enum KinematicsBranches : int { kBranch1 = 0, kBranch2 = 1, kBothBranches = 2 };
+
+// Per build slot: lowest laboratory energy (-777 while the slot is filled),
+// beam energy, highest laboratory energy (MeV/u), largest laboratory angle (mrad).
+using KinematicsSummary = std::array<double, 4>;
+inline constexpr int kKinematicsSlots = 5;
+
+// 1 mrad below 90 degrees.
+inline constexpr double kLargestKinematicsAngle = 1569.79632679487;
+
 class MatrixKinem {
  public:
   MatrixKinem();
@@ -41,15 +60,100 @@ class MatrixKinem {
   // Count 0; matrices and distributions released.
   void Free();
 
+  // The kinematics of the fragment from the beam on the target's main
+  // component, or from the breakup of the fissile nucleus (with fission
+  // kinematics: of its primary fragment and partner). Slot 0 fills the
+  // matrices; slots 0..4 record their summary (slot 3 and 4 with the
+  // fragments' excitations raised and lowered by "FisEXsigma"). Returns the
+  // fraction of forward emission, 0 when the reaction is impossible.
+  double BuildForMonteCarlo(const Celement& fragment, const FissileNucleus* fissile, DifCcross* dcs,
+                            double beamEnergy, double fissileExcitation, bool fissionKinematics, int slot);
+
+  const Celement& GetParentNucleus() const;
+  double GetFissileEnergy() const { return beamEnergy_; }
+  double ThetaMax() const { return thetaMax_; }
+  double CmEnergy() const { return cmEnergy_; }
+  bool IsModified() const { return modified_; }
+  const KinematicsSummary& Summary(int slot) const { return summary_[slot]; }
+  const Celement& Fragment() const { return fragment_; }
+  const Celement& Partner() const { return partner_; }
+  double FragmentExcitation() const { return fragmentExcitation_; }
+  double PartnerExcitation() const { return partnerExcitation_; }
+
+  // Sum of the cells times the two angle steps; -777 for a bad index or n <= 0.
+  double MatrixIntegral(int k) const;
+  // Multiplies the matrix by target / current (current <= 0: its integral).
+  void ScaleMatrix(int k, double target, double current);
+  // The horizontal (axis 0) or vertical (1) angle distribution, cleared unless
+  // accumulate, receives the matrix summed over the other axis.
+  distribution* FillProjection(int k, int axis, bool accumulate, bool fold, bool flatten);
+  static void SmoothProjection(distribution& d, bool fold, bool flatten);
+  // Multiplies the rows (axis 0) or columns (axis 1) of the chosen intensity
+  // matrices by the transmission curve at their angle; the kept fraction, -777
+  // for bad arguments.
+  double ApplyAngularCut(int branches, int axis, distribution& transmission, bool renormalize);
+  // Cuts the intensities with a window of +-acceptance % around the energy
+  // centre; the kept fraction, -777 for bad arguments or n < 1.
+  double ApplyEnergyAcceptance(int branches, double centre, double acceptance);
+  // The energy spectrum from the matrices: 1, -777 bad branches, -778 no or a
+  // mis-sized spectrum, -779 n < 1, 0 an empty spectrum under check.
+  int Build(int branches, bool fold, bool flatten, bool check);
+  // Shifts the spectrum and the beam energy; 1 when the spectrum then started
+  // below 0 and was cut, else 0.
+  int ShiftEnergy(double dE);
+  void AddEnergy(double dE);
+  // The energies after the material of the stripper block.
+  void ApplyEnergyLoss(const Celement& nucleus, double energy);
+  // Every energy cell through the curve of energies at the momenta before ->
+  // after (n + 1 points each).
+  void MapEnergies(const Celement& nucleus, const distribution& before, const distribution& after);
+  // Energy matrix 2 or 3: a non-negative energy is stored (1); a negative one
+  // zeroes the cell and its intensity (0); -1 for another matrix.
+  int SetEnergyCell(int k, int cell, double energy);
+  // Largest laboratory angle (mrad) and laboratory energy range (mode 0
+  // highest, 1 lowest, other highest - lowest) at another beam energy.
+  double MaxLabAngle(double beamEnergy);
+  double EnergyRange(double beamEnergy, int mode);
+
+  // "denergy%02d.txt" in the spectra folder: one line per point of the
+  // energy spectrum; false when the file cannot be written.
+  bool WriteEnergyDistribution() const;
+
   int PointCount() const { return n_; }
   bool HoldsPoints() const { return n_ > 0; }
   std::vector<double>& Matrix(int k) { return matrices_[k]; }
+  const std::vector<double>& Matrix(int k) const { return matrices_[k]; }
   distribution* Distribution(int k) const { return distributions_[k].get(); }
+  double GridAngle(int i) const;
+  // Moves the angle projection of the plane (0 horizontal, 1 vertical) by the
+  // offset (mrad); other planes are ignored.
+  void ShiftProjection(int plane, double offset);
 
  private:
+  struct Kinematics;
+  // The kinematics of the stored fragment and partner at a beam energy.
+  std::unique_ptr<Kinematics> NewKinematics(double beamEnergy);
+  void FillMatrices(Kinematics& k, DifCcross* dcs);
+  // Mean energy and width (MeV/u) of a grid square from 4 x 4 sub-points, and its weight.
+  bool SquareMoments(int branch, int l, int m, double& mean, double& width, double& weight) const;
+  void SpreadIntoSpectrum(double mean, double width, double weight);
+  bool BranchesValid(int branches) const { return branches >= kBranch1 && branches <= kBothBranches; }
+
   int n_ = 0;
   std::array<std::vector<double>, kKinematicsMatrices> matrices_;
   std::array<std::unique_ptr<distribution>, kKinematicsDistributions> distributions_;
+  std::array<KinematicsSummary, kKinematicsSlots> summary_{};
+  Celement fragment_;
+  Celement partner_;
+  Celement finalFragment_;
+  double parentExcitation_ = 0;
+  double fragmentExcitation_ = 0;
+  double partnerExcitation_ = 0;
+  const FissileNucleus* fissile_ = nullptr;
+  double thetaMax_ = 0;
+  double beamEnergy_ = 0;
+  double cmEnergy_ = 0;
+  bool modified_ = false;
 };
 
 }  // namespace zefa

@@ -17,6 +17,7 @@
 #include "reactions/fragment_velocity.h"
 #include "reactions/fragmentation_settings.h"
 #include "reactions/fusion_compound.h"
+#include "reactions/parallel_momentum.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -73,6 +74,10 @@ double MomentumWidth(const Celement& fragment, int model, bool corrections, bool
   }
   if (mechanism >= kFusionFission && mechanism <= kIsolMethod) return 0.0;
   if (model == kWidthFriedman) return FriedmanWidth(fragment);
+  if (model == kWidthConvolution) {
+    ParallelMomentumDistribution(fragment, gProjectile->GetEnergy(), -1, 1.0);
+    return gMomentumDistributionResult.sigma;
+  }
   if (model != kWidthGoldhaber && model != kWidthMorrissey) return -1.0;
 
   const FragmentationSettings& s = gFragmentationSettings;

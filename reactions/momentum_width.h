@@ -22,8 +22,8 @@ enum MomentumWidthCorrectionKind : int {
 
 // 0 when skip is set, else the option's model with the corrections.
 double ParallelMomentumWidth(const Celement& fragment, bool skip);
-// Models 0, 1 and 2; the model without an implementation here (3) and
-// unknown models give -1. Friedman's width uses gFireball2.
+// Unknown models give -1. Friedman's width uses gFireball2; the convolution
+// width is that of ParallelMomentumDistribution.
 double MomentumWidth(const Celement& fragment, int model, bool corrections, bool skip);
 // Parallel width in parallelWidth; the transverse width adds the deflection
 // width "SigmaD" under projectile fragmentation.

@@ -13,6 +13,7 @@
 #include "beamline/optics_recalculation.h"
 #include "beamline/wedge_block.h"
 #include "beamline/wien_filter_block.h"
+#include "deexcitation/fireball.h"
 #include "deexcitation/fission_barrier_table.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "engine/charge_state_cache.h"
@@ -32,6 +33,8 @@
 #include "numerics/random_sampler.h"
 #include "platform/energyloss/element_data.h"
 #include "reactions/fusion_compound.h"
+#include "reactions/parallel_momentum.h"
+#include "reactions/secondary_reactions.h"
 #include "reactions/secondary_transmissions.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
@@ -244,22 +247,34 @@ void CreateExcitationModels() {
   gPlateauSampler = std::make_unique<distribution2P>(gDefaultBinCount);
   BuildLandauSampler();
   BuildPlateauSampler();
+  CreateParallelMomentumDistribution();
+  gFireball = new Fireball(&gFireballSettings);
+  gFireball2 = new Fireball(&gFireballSettings2);
   gInitStage = 7;
 }
 
 void FreeExcitationModels() {
   gLandauSampler.reset();
   gPlateauSampler.reset();
+  FreeParallelMomentumDistribution();
+  Delete(gFireball);
+  Delete(gFireball2);
 }
 
-void CreateSecondaryDistributions(bool) {
-  const int intervals = gChargeStatePointCount / 2;
-  for (SecondaryTransmissionSet& set : gSecondaryTransmissions)
-    for (std::unique_ptr<distribution>& d : set) d = std::make_unique<distribution>(0, 1, intervals, "trans", "***");
+void CreateSecondaryDistributions(bool withModels) {
+  if (withModels) {
+    gSecondaryReactions1 = std::make_unique<Base_SR>(1);
+    gSecondaryReactions0 = std::make_unique<Base_SR>(0);
+  }
+  CreateSecondaryTransmissions(gChargeStatePointCount / 2);
   gInitStage = 8;
 }
 
-void FreeSecondaryDistributions(bool) {
+void FreeSecondaryDistributions(bool withModels) {
+  if (withModels) {
+    gSecondaryReactions1.reset();
+    gSecondaryReactions0.reset();
+  }
   for (SecondaryTransmissionSet& set : gSecondaryTransmissions)
     for (std::unique_ptr<distribution>& d : set) d.reset();
 }

@@ -33,7 +33,7 @@ TEST_F(MomentumWidths, OneNucleonRemovedTakesTheFloor) {
   const Celement ar39(18, 21);
   EXPECT_NEAR(MomentumWidth(ar39, kWidthGoldhaber, false, false),
               90 * std::sqrt(39 / (beam_.GetNuclearMass() - 1)), 1e-9);
-  EXPECT_EQ(MomentumWidth(ar39, kWidthConvolution, false, false), -1.0);
+  EXPECT_EQ(MomentumWidth(ar39, 4, false, false), -1.0);
 }
 
 TEST_F(MomentumWidths, Corrections) {

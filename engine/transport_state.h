@@ -1,0 +1,31 @@
+#pragma once
+// State that the steps of one whole-line transmission hand on to each other
+// while a nucleus travels down the line.
+
+#include <array>
+
+namespace zefa {
+
+class Ccalc;
+
+// Off once the nucleus is lost; the steps then leave the blocks alone.
+inline bool gTransportActive = true;
+// The angular acceptance cut the momentum contribution and wrote it back into
+// the phase-space record: the block's momentum distribution is summed again.
+inline bool gAcceptanceReshaped = false;
+// A cut changed the momentum record's axis: the block's momentum distribution
+// is summed again.
+inline bool gMomentumAxisChanged = false;
+// Reference momentum (MeV/c) per plane set by the slit step; 0 takes the
+// block's own momentum.
+inline std::array<double, 2> gPlaneReferenceMomentum{};
+// Set by the optimum-target command around its transmissions: the secondary
+// reactions then come from that command's store.
+inline bool gOptimumTargetRun = false;
+
+// The nucleus's kinematics come from the target's kinematics matrices: the main
+// mechanism is fusion-fission, Coulomb fission, abrasion-fission or the two-body
+// reaction, and the nucleus is not the unreacted beam.
+bool IsKinematicFragment(const Ccalc& nucleus);
+
+}  // namespace zefa

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/constants.h"
+#include "numerics/distribution.h"
+#include "reactions/kinematics_matrix.h"
+#include "reactions/tests/argon_on_beryllium.h"
+#include "reactions/two_body_kinematics.h"
+#include "settings/point_count.h"
+
+namespace zefa {
+namespace {
+
+// 40Ar at 50 MeV/u scattered elastically on the protons of a hydrogen target.
+class KinematicsMatrixBuild : public ArgonOnBeryllium {
+ protected:
+  void SetUp() override {
+    ArgonOnBeryllium::SetUp();
+    beam_.SetEnergy(50.0);
+    gTargetBlock->Material() = Compound(1, 100, kMicron);
+  }
+
+  // Laboratory energy (MeV/u) and d theta_cm / d theta_lab of the ejectile at a
+  // laboratory angle (mrad) on branch 1 (centre-of-mass angles below the turning
+  // point) or 2, found by bisection on the two-body kinematics.
+  void TwoBodyAt(double labMrad, int branch, double& energy, double& jacobian) const {
+    ReactionCinematique k(50.0, beam_, 0, Celement(1, 0), 0, fragment_, 0, partner_, 0, false);
+    const auto labOf = [&k](double cm) {
+      k.SetCmAngle(cm);
+      return static_cast<double>(k.ejectile.angle) * kDegToMrad;
+    };
+    double lo = 0, hi = 180, turn = 0, best = -1;
+    for (double cm = 0; cm <= 180; cm += 0.05)
+      if (labOf(cm) > best) best = labOf(cm), turn = cm;
+    if (branch == 1) hi = turn; else lo = turn;
+    for (int i = 0; i < 60; ++i) {
+      const double mid = (lo + hi) / 2;
+      const bool below = labOf(mid) < labMrad;
+      ((branch == 1) == below ? lo : hi) = mid;
+    }
+    const double cm = (lo + hi) / 2;
+    labOf(cm);
+    energy = static_cast<double>(k.ejectile.energyPerMass);
+    const double h = 1e-4;
+    jacobian = std::fabs(2 * h * kDegToMrad / (labOf(cm + h) - labOf(cm - h))) * std::sin(cm * kDegToRad) /
+               std::sin(labMrad * 1e-3);
+  }
+
+  Celement fragment_{18, 22};
+  Celement partner_{1, 0};
+  MatrixKinem matrix_;
+};
+
+TEST_F(KinematicsMatrixBuild, CellsAgreeWithTheTwoBodyKinematics) {
+  EXPECT_EQ(matrix_.BuildForMonteCarlo(fragment_, nullptr, nullptr, 0, 0, false, 0), 1.0);
+  const int n = gDefaultBinCount;
+  ASSERT_EQ(matrix_.PointCount(), n);
+  const double thetaMax = std::asin(partner_.GetNuclearMass() / fragment_.GetNuclearMass()) * 1000;
+  EXPECT_NEAR(matrix_.ThetaMax() / thetaMax, 1.0, 2e-3);
+  EXPECT_EQ(matrix_.Summary(0)[1], 50.0);
+  const int stride = n + 1;
+  const std::vector<double>& intensity1 = matrix_.Matrix(kIntensityBranch1);
+  double reference = 0;  // the two-body Jacobian fixes the intensities up to one factor
+  for (int i : {n / 2 + 4, n / 2 + 10, n / 2 + 18}) {
+    const double lab = matrix_.GridAngle(i);
+    SCOPED_TRACE(lab);
+    for (int branch : {1, 2}) {
+      double energy = 0, jacobian = 0;
+      TwoBodyAt(lab, branch, energy, jacobian);
+      const int cell = i + (n / 2) * stride;
+      const std::vector<double>& energies = matrix_.Matrix(branch == 1 ? kEnergyBranch1 : kEnergyBranch2);
+      EXPECT_NEAR(energies[cell] / energy, 1.0, 2e-3);
+      // The grid is symmetric in both angles.
+      EXPECT_EQ(energies[cell], energies[(n - i) + (n / 2) * stride]);
+      EXPECT_EQ(energies[cell], energies[n / 2 + i * stride]);
+      if (branch == 1) {
+        if (reference == 0) reference = intensity1[cell] / jacobian;
+        EXPECT_NEAR(intensity1[cell] / jacobian / reference, 1.0, 0.03);
+      }
+    }
+  }
+  // Outside the cone: no intensity, the branch's mean energy.
+  EXPECT_EQ(intensity1[n + n * stride], 0.0);
+  EXPECT_GT(matrix_.Matrix(kEnergyBranch1)[n + n * stride], 0.0);
+}
+
+TEST_F(KinematicsMatrixBuild, EnergySpectrumKeepsTheWeightAndItsRange) {
+  matrix_.BuildForMonteCarlo(fragment_, nullptr, nullptr, 0, 0, false, 0);
+  const double total = matrix_.MatrixIntegral(kIntensityBranch1) + matrix_.MatrixIntegral(kIntensityBranch2);
+  EXPECT_EQ(matrix_.Build(kBothBranches, false, false, false), 1);
+  distribution& spectrum = *matrix_.Distribution(kEnergySpectrum);
+  EXPECT_NEAR(spectrum.Sum() / total, 1.0, 0.02);
+  EXPECT_GE(spectrum.Mean(), matrix_.Summary(0)[0]);
+  EXPECT_LE(spectrum.Mean(), matrix_.Summary(0)[2]);
+  EXPECT_EQ(matrix_.Build(3, false, false, false), static_cast<int>(kAbsentValue));
+  matrix_.Free();
+  EXPECT_EQ(matrix_.Build(kBranch1, false, false, false), -778);
+}
+
+TEST_F(KinematicsMatrixBuild, CellOperations) {
+  matrix_.BuildForMonteCarlo(fragment_, nullptr, nullptr, 0, 0, false, 0);
+  const int n = gDefaultBinCount, centre = n / 2 + (n / 2) * (n + 1);
+  ASSERT_GT(matrix_.Matrix(kIntensityBranch1)[centre], 0.0);
+  EXPECT_EQ(matrix_.SetEnergyCell(kIntensityBranch1, centre, 1.0), -1);
+  EXPECT_EQ(matrix_.SetEnergyCell(kEnergyBranch1, centre, -1.0), 0);
+  EXPECT_EQ(matrix_.Matrix(kIntensityBranch1)[centre], 0.0);
+  const double before = matrix_.Matrix(kEnergyBranch2)[centre];
+  matrix_.AddEnergy(2.0);
+  EXPECT_DOUBLE_EQ(matrix_.Matrix(kEnergyBranch2)[centre], before + 2.0);
+  EXPECT_EQ(matrix_.MatrixIntegral(7), kAbsentValue);
+  matrix_.ScaleMatrix(kIntensityBranch1, 2.0, 0);
+  EXPECT_NEAR(matrix_.MatrixIntegral(kIntensityBranch1), 2.0, 1e-9);
+  // A cut to zero on one half of the horizontal angles keeps half.
+  distribution half(-matrix_.ThetaMax(), matrix_.ThetaMax(), n);
+  for (int i = 0; i <= n; ++i) half.PutValue(i, half.GetX(i) > 1e-9 ? 1.0 : 0.0);
+  const distribution& projection = *matrix_.FillProjection(kIntensityBranch1, 0, false, false, false);
+  double left = 0, all = 0;
+  for (int i = 0; i <= n; ++i) {
+    all += projection.GetValue(i);
+    if (i > n / 2) left += projection.GetValue(i);
+  }
+  EXPECT_NEAR(matrix_.ApplyAngularCut(kBranch1, 0, half, true), left / all, 1e-9);
+}
+
+TEST_F(KinematicsMatrixBuild, ImpossibleAndWideReactions) {
+  EXPECT_EQ(matrix_.BuildForMonteCarlo(Celement(20, 30), nullptr, nullptr, 0, 0, false, 0), 0.0);
+  // Protons on carbon scatter to all angles: the cone is capped one mrad
+  // below 90 degrees and part of the emission goes backwards.
+  Cproj protons(1, 0, 1, 50.0, 1.0, kPnA);
+  gProjectile = &protons;
+  gTargetBlock->Material() = Compound(6, 100, kMicron);
+  const double forward = matrix_.BuildForMonteCarlo(Celement(1, 0), nullptr, nullptr, 0, 0, false, 1);
+  EXPECT_GT(forward, 0.5);
+  EXPECT_LT(forward, 1.0);
+  EXPECT_EQ(matrix_.Summary(1)[3], kLargestKinematicsAngle);
+  EXPECT_EQ(matrix_.ThetaMax(), kLargestKinematicsAngle);
+}
+
+}  // namespace
+}  // namespace zefa
