@@ -1,7 +1,9 @@
 #pragma once
-// The transport services of the transmission engine that the block model calls. They are reached through one installed service object: until
-// the engine's own services exist the interim services stand in
-// (InterimTransportServices), and tests install deterministic fakes. Energy losses
+// The transport services of the transmission engine that the block model calls.
+// They are reached through one installed service object: the installed default
+// traces fragments with the engine's trace (engine/trace_fragment.h) and stands
+// in for the setting momentum and the transmission until the engine's own exist
+// (InterimTransportServices); tests install deterministic fakes. Energy losses
 // come from the range tables (engine/residual_energy.h).
 //
 // Units: energies per nucleon in MeV/u, thicknesses in mg/cm2, momenta in MeV/c.
@@ -28,10 +30,9 @@ class TransportServices {
   virtual void TraceFragment(FragmentTrace& trace) = 0;
 };
 
-// The interim services: the setting nucleus flying with the beam's energy per
-// nucleon, full transmission; the trace gives the central energy and flight time
-// along the line, positions centred on the axis with the width of gBeam. The
-// engine's transport replaces them.
+// The default services: the setting nucleus flying with the beam's energy per
+// nucleon and full transmission stand in until the engine's transport replaces
+// them; the trace is the engine's (TraceFragmentAlongLine).
 class InterimTransportServices : public TransportServices {
  public:
   double SettingNucleusMomentum() override;
@@ -39,9 +40,9 @@ class InterimTransportServices : public TransportServices {
   void TraceFragment(FragmentTrace& trace) override;
 };
 
-// The installed services (the interim ones until others are installed).
+// The installed services (the default ones until others are installed).
 TransportServices& Transport();
-// Installs services and returns the ones they replace; null installs the interim ones.
+// Installs services and returns the ones they replace; null installs the default ones.
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services);
 
 double SettingNucleusMomentum();
