@@ -5,7 +5,6 @@
 namespace zefa {
 
 BEAM gBeam;
-BEAM gBeamOffset;
 
 BEAM::BEAM(const std::array<double, kPhaseSpaceSize>& values) : VECTOR(kPhaseSpaceSize) {
   for (int i = 0; i < kPhaseSpaceSize; ++i) (*this)[i] = values[i];

@@ -68,8 +68,5 @@ class BEAM : public VECTOR {
 
 // The beam card: the beam entering the line.
 extern BEAM gBeam;
-// Offset of the beam from the spectrometer axis: x and y (mm), a and b (mrad)
-// ("ShiftX", "AngleX", "ShiftY", "AngleY").
-extern BEAM gBeamOffset;
 
 }  // namespace zefa

@@ -8,6 +8,7 @@
 
 #include "beamline/beam.h"
 #include "beamline/beam_line.h"
+#include "beamline/beam_offset.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/rf_buncher_block.h"
@@ -30,6 +31,7 @@
 #include "settings/global_objects.h"
 #include "settings/plot_options.h"
 #include "settings/production_lists.h"
+#include "settings/setting_nucleus_restore.h"
 
 namespace zefa {
 
@@ -63,18 +65,6 @@ double ThicknessAt(BLOCK_Compound& matter, double x, double y) {
   if (matter.GetKind() == kWedgeBlock) return static_cast<BLOCK_Wedge&>(matter).ThicknessAt(x, y);
   return matter.MaterialThickness();
 }
-
-// Puts the setting fragment back as it was when the object was made.
-class SettingNucleusRestore {
- public:
-  SettingNucleusRestore() : saved_(*gSettingNucleus) {}
-  SettingNucleusRestore(const SettingNucleusRestore&) = delete;
-  SettingNucleusRestore& operator=(const SettingNucleusRestore&) = delete;
-  ~SettingNucleusRestore() { gSettingNucleus->Assign(saved_); }
-
- private:
-  Creglage saved_;
-};
 
 // A layer shown with a display thickness below 1e-8 shown as 1 for the life of
 // the object, so that the ratio of display to mass thickness exists.
@@ -227,8 +217,8 @@ void FragmentTracer::Run() {
   n_ = start.nucleus;
   tunedEnergy_ = start.energy;
   line_.emplace(*n_, gBeam[kX], gBeam[kY], start.energy, start.spread);
-  line_->ShiftX(gBeamOffset[kX]);
-  line_->ShiftY(gBeamOffset[kY]);
+  line_->ShiftX(gBeamOffset.shiftX);
+  line_->ShiftY(gBeamOffset.shiftY);
   line_->ApplySlits(*gTargetBlock, 0, 0);
   SetStage(0);
   if (d_.tofStop) r_.tof = r_.tofSigma = r_.flightTimeSpread = r_.flightTime = kAbsentValue;

@@ -1,6 +1,7 @@
 #include "engine/transport_services.h"
 
 #include "beamline/beam_line.h"
+#include "engine/line_transmission.h"
 #include "engine/trace_fragment.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
@@ -25,9 +26,9 @@ double InterimTransportServices::SettingNucleusMomentum() {
   return NucleusMomentumFromEnergy(*gSettingNucleus, gProjectile->GetEnergy(), 0);
 }
 
-double InterimTransportServices::TransmitNucleus(Ccalc&, int) {
-  for (BLOCK* b = gFirstBlock; b; b = b->Next()) b->SetFullTransmission();
-  return 1;
+double InterimTransportServices::TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request,
+                                                 bool rateMode, bool fresh) {
+  return TransmitNucleusAlongLine(nucleus, exchange, request, rateMode, fresh);
 }
 
 void InterimTransportServices::TraceFragment(FragmentTrace& trace) { TraceFragmentAlongLine(trace); }
@@ -42,7 +43,9 @@ std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<Tran
 
 double SettingNucleusMomentum() { return Transport().SettingNucleusMomentum(); }
 
-double TransmitNucleus(Ccalc& nucleus, int flags) { return Transport().TransmitNucleus(nucleus, flags); }
+double TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request, bool rateMode, bool fresh) {
+  return Transport().TransmitNucleus(nucleus, exchange, request, rateMode, fresh);
+}
 
 void TraceFragment(FragmentTrace& trace) { Transport().TraceFragment(trace); }
 

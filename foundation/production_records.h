@@ -39,6 +39,10 @@ class P2calc : public Ccalc {
 // contributes, the energy of the product after the block with its spread, and
 // the rest of its description.
 struct P2D {
+  P2D() = default;
+  P2D(const P2calc* producer, double rate, double energy, double energySigma, double crossSection = 0)
+      : producer(producer), rate(rate), energy(energy), energySigma(energySigma), crossSection(crossSection) {}
+
   const P2calc* producer = nullptr;
   double rate = 0;
   double energy = 0;

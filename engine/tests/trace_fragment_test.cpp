@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "beamline/beam.h"
+#include "beamline/beam_offset.h"
 #include "beamline/line_calculations.h"
 #include "beamline/rf_buncher_block.h"
 #include "beamline/rf_separator_block.h"
@@ -45,7 +46,7 @@ class TraceFragmentTest : public LineTest {
     LineTest::SetUp();
     gCalcBlock->Rebuild();
     savedBeam_.Assign(gBeam);
-    savedOffset_.Assign(gBeamOffset);
+    savedOffset_ = gBeamOffset;
     nucleus_.ResizeChargeStates();
     trace_.nucleus = &nucleus_;
     trace_.inEnergy = 100;
@@ -54,7 +55,7 @@ class TraceFragmentTest : public LineTest {
   void TearDown() override {
     for (D2calcArray& list : gD2calcLists) list.Clear();
     gBeam.Assign(savedBeam_);
-    gBeamOffset.Assign(savedOffset_);
+    gBeamOffset = savedOffset_;
     LineTest::TearDown();
   }
   static BLOCK_Compound* AddMatter(double mgPerCm2, int kind = kMaterialBlock) {
@@ -69,7 +70,7 @@ class TraceFragmentTest : public LineTest {
 
  private:
   BEAM savedBeam_;
-  BEAM savedOffset_;
+  BeamOffset savedOffset_;
 };
 
 TEST_F(TraceFragmentTest, AnEmptyDetectorSetWritesNothing) {
@@ -257,8 +258,8 @@ TEST_F(TraceFragmentTest, TheSettingFragmentIsKept) {
 
 TEST_F(TraceFragmentTest, PositionsWithBeamOffsetAndResolution) {
   gBeam[kX] = 3;
-  gBeamOffset[kX] = 2;
-  gBeamOffset[kY] = -1;
+  gBeamOffset.shiftX = 2;
+  gBeamOffset.shiftY = -1;
   AddDrift(1);
   BLOCK_Compound* detector = AddMatter(10);
   detector->SetXResolution(4);
