@@ -130,7 +130,7 @@ CandidateEnergies EnergiesOf(const Celement& candidate, const P2calc& producer, 
 bool FoldEnergyCurve(const P2calc& producer, const CandidateEnergies& e, distribution& curve, double& kept) {
   const int points = gSecondaryTargetOptions.points;
   const double spread = std::max(e.spread, kLeastWidth), width = std::max(e.Width(), kLeastWidth);
-  distribution straggling(-3 * spread, 3 * spread, points, "MeV/u", "strag");
+  distribution straggling(0.0, 1.0, points, "MeV/u", "strag");
   straggling.SetGaussian(-3 * spread, 3 * spread, 0, spread);
   const double shift = e.Mean() - producer.entranceEnergy;
   distribution loss(shift - width, shift + width, points, "MeV/u", "e_loss");
@@ -138,9 +138,8 @@ bool FoldEnergyCurve(const P2calc& producer, const CandidateEnergies& e, distrib
   distribution* source = producer.curves ? producer.curves->Slot(kEnergySlot) : nullptr;
   distribution entranceCurve(0.0, 1.0, points);
   if (!source) {
-    entranceCurve = distribution(producer.entranceEnergy - 3 * spread, producer.entranceEnergy + 3 * spread, points);
-    entranceCurve.SetGaussian(entranceCurve.GetXmin(), entranceCurve.GetXmax(), producer.entranceEnergy,
-                              std::max(producer.entranceEnergySigma, kLeastWidth));
+    const double sigma = std::max(producer.entranceEnergySigma, kLeastWidth);
+    entranceCurve.SetGaussian(-3 * sigma, 3 * sigma, producer.entranceEnergy, sigma);
     source = &entranceCurve;
   }
   distribution* parts[] = {source, &loss, &straggling};
@@ -161,7 +160,7 @@ void AngleCurve(const EmissionCurve& emission, double straggling, distribution& 
   distribution weight(-cutoff, cutoff, points, "mrad");
   for (int i = 0; i <= weight.GetN(); ++i)
     weight.PutValue(i, emission.Weight(std::fabs(weight.GetX(i)) / 1000 / kDegToRad));
-  distribution gaussian(-3 * straggling, 3 * straggling, points, "mrad");
+  distribution gaussian(0.0, 1.0, points, "mrad");
   gaussian.SetGaussian(-3 * straggling, 3 * straggling, 0, straggling);
   distribution* parts[] = {&weight, &gaussian};
   curve = distribution(0.0, 1.0, points, "mrad");
@@ -185,8 +184,8 @@ std::optional<P2D> DescribeCandidate(const Celement& candidate, const P2calc& pr
   } else {
     distribution curve(0.0, 1.0, options.points);
     double kept = 0;
-    if (!FoldEnergyCurve(producer, e, curve, kept)) return std::nullopt;
-    point.rate *= std::min(kept, 1.0);
+      if (!FoldEnergyCurve(producer, e, curve, kept)) return std::nullopt;
+      point.rate *= std::min(kept, 1.0);
     point.crossSection *= std::min(kept, 1.0);
     if (point.rate <= options.threshold) return std::nullopt;
     double mean = 0, sigma = 0, maximum = 0, xOfMax = 0, fraction = 0;
@@ -250,7 +249,7 @@ int ProduceInSecondaryTarget(D2calcArray& list, const P2calc& producer, BLOCK_Co
       const Celement candidate(Z, N, Z);
       const double crossSection = model.CrossSectionInMaterial(candidate, producer, block.Material());
       const double rate = producer.rate * crossSection * atoms;
-      if (rate <= options.threshold) continue;
+          if (rate <= options.threshold) continue;
       const std::optional<P2D> point = DescribeCandidate(candidate, producer, block, rate, crossSection);
       if (!point) continue;
       D2calc* record = list.Find(candidate);
@@ -310,8 +309,9 @@ int ProductionRecordKeeper::Store(int index, BLOCK& block, const Ccalc& fragment
     if (plane.centredPositions) record.curves->SetSlot(*plane.centredPositions, p == 0 ? kPositionXSlot : kPositionYSlot);
   }
   if (gSecondaryTargetOptions.method == 2) {
-    distribution gaussian(exitEnergy_ - 4 * exitSigma_, exitEnergy_ + 4 * exitSigma_, -1, "MeV/u");
-    gaussian.SetGaussian(gaussian.GetXmin(), gaussian.GetXmax(), exitEnergy_, std::max(exitSigma_, kLeastWidth));
+    const double sigma = std::max(exitSigma_, kLeastWidth);
+    distribution gaussian(0.0, 1.0, -1, "MeV/u");
+    gaussian.SetGaussian(-4 * sigma, 4 * sigma, exitEnergy_, sigma);
     record.curves->SetSlot(gaussian, kEnergySlot);
     if (record.curves->PhaseSpace() && phaseSpace_) record.curves->PhaseSpace()->Assign(*phaseSpace_);
   } else if (entranceCurve_) {
