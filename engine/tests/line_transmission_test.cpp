@@ -158,6 +158,27 @@ TEST_F(LineTransmissionTest, TransmitAndRegisterStoresOnlyTransmittedFragments) 
   EXPECT_EQ(gLastResultIndex, 0);
 }
 
+TEST_F(LineTransmissionTest, ChargeChangeBetweenFieldElementsWithoutMatterLosesTheFragment) {
+  gOptions->ChargeStateMode = 1;
+  gOptions->ChargeStateElectrons = {0, 0};
+  BLOCK_D* first = AddDipole();
+  BLOCK_D* second = AddDipole();
+  struct Case {
+    int secondCharge;
+    bool lost;
+  };
+  for (const Case& c : {Case{18, false}, Case{17, true}}) {
+    Ccalc beam = Beam();
+    beam.ResizeChargeStates();
+    beam.SetChargeState(1, c.secondCharge);
+    TuneFor(*first, beam);
+    second->SetField(first->MainField());
+    TransmitNucleusAlongLine(beam, nullptr, nullptr, true, true);
+    EXPECT_GT(BlockTransmission(beam, *first), 0) << c.secondCharge;
+    EXPECT_EQ(BlockTransmission(beam, *second) == 0, c.lost) << c.secondCharge;
+  }
+}
+
 TEST(DelayEfficiency, SurvivorAndRegularEfficiency) {
   struct Case {
     double halfLife, time, expected;
