@@ -134,6 +134,11 @@ class LineTransmission {
   void ChargeRatio(BLOCK_Compound& block, int stage);
   void ZeroFrom(BLOCK* block);
   double Result();
+  // Without rate mode the fragment's slots are put back; returns the result.
+  double Leave(double result) {
+    if (!rateMode_) f_.Assign(*entry_);
+    return result;
+  }
 
   Ccalc& f_;
   ObmenStruct* exchange_;
@@ -396,10 +401,7 @@ void LineTransmission::ZeroFrom(BLOCK* block) {
 }
 
 double LineTransmission::Result() {
-  if (!rateMode_) {
-    f_.Assign(*entry_);
-    return f_.GetResult(kSlotTotalTransmission);
-  }
+  if (!rateMode_) return Leave(entry_->GetResult(kSlotTotalTransmission));
   const double total = f_.ComputeTotalTransmission();
   const double rate = total * BeamRate() * production_;
   f_.SetResult(kSlotIonProductionRate, rate);
@@ -413,7 +415,7 @@ double LineTransmission::Run() {
   BLOCK* producedIn = nullptr;
   if (mechanism >= kSecondaryTarget1) {
     const double made = ProduceInMatterBlock();
-    if (made == kNoProductionRecord) return made;
+    if (made == kNoProductionRecord) return Leave(made);
     producedIn = made > 0 ? MatterBlockAt(mechanism - kSecondaryTarget1) : nullptr;
   } else {
     producedIn = ProduceInTarget();
@@ -421,10 +423,7 @@ double LineTransmission::Run() {
   if (producedIn) {
     producedIn->Ranges().Clear();
     producedIn->Ranges().Record(gTargetBlock->PhaseSpace());
-    if (CaptureBlockDistributions(*producedIn, request_) == kAbsentValue) {
-      if (!rateMode_) f_.Assign(*entry_);
-      return 0;
-    }
+    if (CaptureBlockDistributions(*producedIn, request_) == kAbsentValue) return Leave(0);
     bool walk = !gMonteCarloSetup;
     if (rateMode_) {
       RaiseBySecondaryReactions();
@@ -437,10 +436,7 @@ double LineTransmission::Run() {
       }
     }
     if (walk) Walk(producedIn->NextEnabled());
-    if (captured_) {
-      if (!rateMode_) f_.Assign(*entry_);
-      return 0;
-    }
+    if (captured_) return Leave(0);
   }
   ZeroFrom(ended_);
   return Result();
