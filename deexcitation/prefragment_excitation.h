@@ -59,11 +59,14 @@ inline FireballSettings gFireballSettings2;  // of gFireball2
 inline PrefragmentSettings gPrefragmentSettings;
 inline ExcitationModelOptions gExcitationModelOptions;
 
+// With thermal, every model entry ends with ThermalizationCorrection
+// (excitation_corrections.h); the hole models take mean and sigma from it.
+
 // Model 0: surface excess times the surface factor times the surface energy
 // coefficient plus the friction energy at the located impact parameter; the
 // width sqrt(|Ap - A|) x sigma coefficient is stored in the fireball and, with
 // fill, the fireball's excitation distribution becomes that Gaussian.
-double PrefragmentExcitation(Fireball& fireball, int A, bool force, bool fill, bool refresh);
+double PrefragmentExcitation(Fireball& fireball, int A, bool force, bool fill, bool refresh, bool thermal = false);
 // Geometric abrasion cross section (mb) of prefragments of mass A, from the
 // ring of impact parameters that leave A and A + 1 nucleons; eHigh and eLow
 // receive the model-0 E* at A and A + 1 (eLow untouched when the cross section is 0).
@@ -72,18 +75,21 @@ double PrefragmentExcitationDistribution(Fireball& fireball, double A, double& e
 // Model 1, Gaimard-Schmidt holes, for a nucleus and for a mass number; a
 // depth of -1 takes the hole depth setting. mean and sigma of the distribution.
 void PrefragmentShellHoleEnergy(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma,
-                                double depth);
-void HoleModelExcitation(Fireball& fireball, int A, double& mean, double& sigma, double depth);
+                                double depth, bool thermal = false);
+void HoleModelExcitation(Fireball& fireball, int A, double& mean, double& sigma, double depth,
+                         bool thermal = false);
 // Model 2 for a nucleus and for (A, Z); without a record gPrefragmentSettings.
 void PrefragmentHoleDistribution(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma,
-                                 const PrefragmentSettings* settings);
+                                 const PrefragmentSettings* settings, bool thermal = false);
 void ParametrisedExcitation(Fireball& fireball, int A, int Z, double& mean, double& sigma,
-                            const PrefragmentSettings* settings);
+                            const PrefragmentSettings* settings, bool thermal = false);
 
 // Model 3: the gamma distribution of n abraded nucleons at temperature T
 // (-1 takes the mean temperature setting, T <= 0 becomes 1 MeV); above 60
 // nucleons the Gaussian of mean n T and width T sqrt(n).
-void PrefragmentConvolution(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma, double T);
-void ExponentialExcitation(Fireball& fireball, int A, int Z, double& mean, double& sigma, double T);
+void PrefragmentConvolution(Fireball& fireball, const Celement& nucleus, double& mean, double& sigma, double T,
+                            bool thermal = false);
+void ExponentialExcitation(Fireball& fireball, int A, int Z, double& mean, double& sigma, double T,
+                           bool thermal = false);
 
 }  // namespace zefa
