@@ -42,6 +42,9 @@ class BLOCK_Compound : public BLOCK, public Compound {
   int useForQStates_ = 1;
 };
 
+// Target atoms per millibarn of the block's material; 0 without a block.
+inline double AtomsPerMillibarn(BLOCK_Compound* matter) { return matter ? matter->Material().AtomsPerMillibarn() : 0; }
+
 class BLOCK_Compound_CS : public BLOCK_Compound {
  public:
   using BLOCK_Compound::BLOCK_Compound;

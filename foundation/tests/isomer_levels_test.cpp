@@ -41,6 +41,7 @@ class IsomerLevels : public LineTest {
                          {208820000, IsomerFields("500", "100", "1", "100")}});
   }
   void TearDown() override {
+    ClearResults();
     ClearIsomerEntries();
     gResultRateSum = 0;
     table_.reset();
@@ -123,6 +124,15 @@ TEST_F(IsomerLevels, RegistrationOncePerNucleus) {
   gLastIsomerIndex = -1;
   table_.reset();
   EXPECT_EQ(RegisterIsomerResult(Result(72, 106, 5)), -2);
+}
+
+TEST_F(IsomerLevels, CollectIsomersRebuildsFromTheRegistry) {
+  ASSERT_EQ(RegisterIsomerResult(Result(72, 106, 5)), 0);
+  for (const Ccalc& result : {Result(79, 99, 1), Result(82, 126, 1), Result(72, 106, 5), Result(82, 126, 2)})
+    gResults[++gLastResultIndex] = std::make_unique<Ccalc>(result);
+  EXPECT_EQ(CollectIsomers(), 1);
+  EXPECT_EQ(FindIsomerResult(Celement(82, 126, 82, true)), 0);
+  EXPECT_EQ(FindIsomerResult(Celement(72, 106, 72, true)), 1);
 }
 
 TEST_F(IsomerLevels, ReferenceLevelIsTheMeanEfficiencyOverTheGate) {

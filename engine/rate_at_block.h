@@ -1,0 +1,24 @@
+#pragma once
+// The rate (pps) of a calculated fragment at a block of the line: beam
+// intensity x production probability in the production matter x the block
+// transmissions up to the block. The one place where such a rate is computed.
+
+namespace zefa {
+
+class BLOCK;
+class Ccalc;
+
+// Production probability of the entry: cross section (mb) x target atoms per
+// millibarn of its production matter (a secondary target for mechanisms 9 to
+// 11, else target and stripper); the cross section itself under the ISOL main
+// mechanism; 1 for the unreacted beam. Marks a beam-nucleus entry of mechanism
+// 0 as the beam (and clears a stale beam flag).
+double ProductionProbability(Ccalc& entry);
+
+// Rate of registry entry `index` (of gCalc for any index outside the
+// registry, -1 by convention) entering the block, or leaving it with
+// includeBlock. A null block, or one not met on the walk over the enabled
+// non-Fit blocks from gFirstBlock, gives the rate after the whole line.
+double RateAtBlock(const BLOCK* block, int index, bool includeBlock);
+
+}  // namespace zefa
