@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "beamline/beam.h"
@@ -208,7 +209,7 @@ int LayerStep(BLOCK& block, const Ccalc& nucleus, const Layer& layer) {
     SumGaussAndAlign(block, nucleus, 0);
   } else {
     SumGaussAndAlign(block, nucleus, 1);
-    intensity.DebugDump("P-axis, I-values B");
+    record.Coordinate(kIntensityCoordinate).DebugDump("P-axis, I-values B");
     record.EnergyFromMomentum(false);
   }
 
@@ -338,7 +339,11 @@ void SumGaussAndAlign(BLOCK& block, const Celement& nucleus, int mode) {
       if (matter) matter->unstoppedFactor = 0;
     }
   }
+  // The block's distribution keeps its own unit and name.
+  const std::string unit = target->GetUnit(), name = target->GetName();
   EnergyToMomentumDistribution(nucleus, sum, *target, false);
+  target->SetUnit(unit.c_str());
+  target->SetName(name.c_str());
 }
 
 void LateralStragglingStep(BLOCK& block, double sigma) {

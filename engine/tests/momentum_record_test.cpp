@@ -93,6 +93,14 @@ TEST_F(MomentumRecordTest, MeanEnergyFollowsTheResidualEnergy) {
   EXPECT_NEAR(RecordMean(kEnergyCoordinate) / expected, 1.0, 0.005);
   const double exitEnergy = NucleusEnergyFromMomentum(argon_, block_->ExitMomentum()->Mean(), 0);
   EXPECT_NEAR(exitEnergy / expected, 1.0, 0.005);
+  // The momentum spread of 40 MeV/c follows the energy loss of its edges.
+  auto through = [&](double p) {
+    const double e = ResidualEnergy(argon_, NucleusEnergyFromMomentum(argon_, p, 0), *block_, 500);
+    return NucleusMomentumFromEnergy(argon_, e, 0);
+  };
+  const double mapped = (through(kArgonMomentum + 40) - through(kArgonMomentum - 40)) / 2;
+  EXPECT_NEAR(block_->ExitMomentum()->Sigma() / mapped, 1.0, 0.05);
+  EXPECT_STREQ(block_->ExitMomentum()->GetUnit(), "MeV/c");
   EXPECT_TRUE(gTransportActive);
   EXPECT_EQ(block_->unstoppedFactor, 1.0);
   // About 2 % of the ions react in 500 mg/cm2 of aluminium.
