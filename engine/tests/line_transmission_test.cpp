@@ -25,7 +25,6 @@ class LineTransmissionTest : public TargetLine {
  protected:
   void SetUp() override {
     TargetLine::SetUp();
-    savedBeam_.Assign(gBeam);
     savedSetting_ = gSettingNucleus;
     setting_ = Creglage(beam_.GetZ(), beam_.GetN(), beam_.GetZ());
     gSettingNucleus = &setting_;
@@ -37,7 +36,6 @@ class LineTransmissionTest : public TargetLine {
   void TearDown() override {
     ClearResults();
     gSettingNucleus = savedSetting_;
-    gBeam.Assign(savedBeam_);
     TargetLine::TearDown();
   }
 
@@ -60,7 +58,6 @@ class LineTransmissionTest : public TargetLine {
   }
   double BeamPps() const { return beam_.GetIntensity(kPps); }
 
-  BEAM savedBeam_;
   Creglage setting_;
   Creglage* savedSetting_ = nullptr;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // Test fixture: a 40Ar beam at 100 MeV/u on a line of a beryllium target and a carbon
-// stripper; a constant velocity ratio of 1; options, settings and the line are restored.
+// stripper; a constant velocity ratio of 1; options, settings, the beam card (which the
+// target slits may widen) and the line are restored.
 
 #include <gtest/gtest.h>
 
+#include "beamline/beam.h"
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
 #include "beamline/matter_blocks.h"
@@ -20,6 +22,7 @@ class TargetLine : public testing::Test {
   void SetUp() override {
     savedOptions_ = *gOptions;
     savedSettings_ = gFragmentationSettings;
+    savedBeam_.Assign(gBeam);
     gFragmentationSettings.velocityRatio = 1.0;
     gFragmentationSettings.velocityExceed = 0;
     gProjectile = &beam_;
@@ -37,6 +40,7 @@ class TargetLine : public testing::Test {
     gProjectile = nullptr;
     *gOptions = savedOptions_;
     gFragmentationSettings = savedSettings_;
+    gBeam.Assign(savedBeam_);
   }
 
   // Thicknesses in mg/cm2.
@@ -53,6 +57,7 @@ class TargetLine : public testing::Test {
 
   ProgramOptions savedOptions_;
   FragmentationSettings savedSettings_;
+  BEAM savedBeam_;
   Cproj beam_{18, 22, 18, 100.0, 1.0, kPnA};
 };
 
