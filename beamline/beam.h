@@ -68,5 +68,7 @@ class BEAM : public VECTOR {
 
 // The beam card: the beam entering the line.
 extern BEAM gBeam;
+// The beam the optics calculations start from.
+inline BEAM gOpticsBeam;
 
 }  // namespace zefa

@@ -60,7 +60,8 @@ inline PrefragmentSettings gPrefragmentSettings;
 inline ExcitationModelOptions gExcitationModelOptions;
 
 // With thermal, every model entry ends with ThermalizationCorrection
-// (excitation_corrections.h); the hole models take mean and sigma from it.
+// (excitation_corrections.h), from which models 1 to 3 take their mean and
+// sigma; PrefragmentExcitationDistribution always applies it.
 
 // Model 0: surface excess times the surface factor times the surface energy
 // coefficient plus the friction energy at the located impact parameter; the

@@ -50,10 +50,12 @@ bool OuterRayInOrder(double inner, double other, double outer) {
   return (outer - inner) * (inner - other) > 0;
 }
 
-// Dispersion terms are used in mm per percent.
-double MillimetreScale(const MATRIX& m) { return m.UnitFlag() == kUnitCm ? 10.0 : 1.0; }
-
 }  // namespace
+
+double DispersionInMillimetres(const MATRIX& m, int plane) {
+  constexpr double kMillimetresPerCentimetre = 10;
+  return m(plane == 0 ? kX : kY, kDelta) * (m.UnitFlag() == kUnitCm ? kMillimetresPerCentimetre : 1);
+}
 
 SlitCut CutLinesBySlit(PlaneRays& rays, double lower, double upper, double dispersion) {
   double lo = std::min(lower, upper), hi = std::max(lower, upper);
@@ -150,8 +152,7 @@ std::array<double, PhysLine::kRayCount> PhysLine::RayMomenta() const {
 
 void PhysLine::Transport(const MATRIX& r, double p0) {
   if (p0 <= 0) return;
-  const double scale = MillimetreScale(r);
-  const double r16 = r(kX, kDelta) * scale, r36 = r(kY, kDelta) * scale;
+  const double r16 = DispersionInMillimetres(r, 0), r36 = DispersionInMillimetres(r, 1);
   for (int i = 0; i < kRayCount; ++i) {
     const double delta = (RayMomentum(i) - p0) / p0 * 100;
     rays_[i].x = r(kX, kX) * rays_[i].x + r16 * delta;

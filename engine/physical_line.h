@@ -53,6 +53,10 @@ enum class SlitCut : int {
 // holds the span of the +-3s rays.
 SlitCut CutLinesBySlit(PlaneRays& rays, double lower, double upper, double dispersion);
 
+// The (x|delta) (plane 0) or (y|delta) (plane 1) term of a first-order matrix
+// in mm per percent, whatever the matrix's length unit.
+double DispersionInMillimetres(const MATRIX& m, int plane);
+
 class PhysLine {
  public:
   enum Record : int { kLowRay = 0, kHighRay = 1, kLowRay3 = 2, kHighRay3 = 3, kWidths = 4 };

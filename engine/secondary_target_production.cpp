@@ -292,7 +292,9 @@ int ProductionRecordKeeper::Store(int index, BLOCK& block, const Ccalc& fragment
   const double rate = transmission * gProjectile->GetIntensity(kPps) * production;
   if (rate <= std::max(gSecondaryTargetOptions.threshold, gOptions->DisplayThreshold)) return 0;
 
-  P2calc record(fragment);
+  P2calc record(fragment, fragment.GetMechanism());
+  record.strippedEnergy = fragment.GetResult(kSlotEnergyAfterTarget);
+  record.strippedEnergySigma = fragment.GetResult(kSlotEnergyDeviation);
   record.stage = stage;
   record.rate = rate;
   record.entranceEnergy = entranceEnergy_;

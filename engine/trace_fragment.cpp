@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "beamline/beam.h"
+#include "beamline/beam_offset.h"
 #include "beamline/beam_line.h"
 #include "beamline/beam_offset.h"
 #include "beamline/line_calculations.h"
@@ -26,6 +27,7 @@
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/numeric_helpers.h"
+#include "foundation/scoped_value.h"
 #include "foundation/projectile.h"
 #include "reactions/reaction_new.h"
 #include "settings/global_objects.h"
@@ -155,10 +157,10 @@ bool FragmentTracer::StartFromProduction(Start& start) {
   record_ = gD2calcLists[index].Find(*r_.nucleus);
   if (!productionBlock_ || !record_) return false;
   const P2D* point = record_->LargestRatePoint();
-  if (!point || !point->producer || point->producer->GetResultCount() <= kSlotEnergyDeviation) return false;
+  if (!point || !point->producer) return false;
   producer_ = point->producer;
   producerCopy_.Assign(*producer_);
-  start = {&producerCopy_, producer_->GetResult(kSlotEnergyAfterTarget), producer_->GetResult(kSlotEnergyDeviation)};
+  start = {&producerCopy_, producer_->strippedEnergy, producer_->strippedEnergySigma};
   producerPhase_ = true;
   return true;
 }
@@ -173,8 +175,7 @@ bool FragmentTracer::StartFromSetting(Start& start) {
   if (!gSettingNucleus || !gCalc) return false;
   double momentum = 0;
   {
-    SettingNucleusRestore restore;
-    gSettingNucleus->Assign(*r_.nucleus);
+    ScopedValue<Creglage> setting(*gSettingNucleus, *r_.nucleus);
     momentum = SettingNucleusMomentum();
   }
   if (momentum < kSettingFailureLimit || gCalc->GetResultCount() <= kSlotEnergyDeviation) return false;
@@ -286,8 +287,7 @@ void FragmentTracer::ApplySlits(BLOCK* b) {
   std::array<double, 2> dispersions{};
   if (BLOCK* upstream = b->FirstOpticalUpstream()) {
     const OPTICAL_MATRIX& m = static_cast<BLOCK_Optic*>(upstream)->CumulativeMatrix();
-    const double scale = m.UnitFlag() == kUnitCm ? 10.0 : 1.0;
-    dispersions = {m(kX, kDelta) * scale, m(kY, kDelta) * scale};
+    dispersions = {DispersionInMillimetres(m, 0), DispersionInMillimetres(m, 1)};
   }
   line_->ApplySlits(*b, dispersions[0], dispersions[1]);
 }
@@ -321,7 +321,7 @@ void FragmentTracer::RfKick(BLOCK* b, const std::function<double(double, double)
   const double width = std::hypot(a - fast, slow - a) / std::sqrt(2.0);
   if (buncher) {
     line_->SetEnergies(mean, width);
-  } else if (static_cast<BLOCK_Kicker*>(b)->plane != 0) {
+  } else if (static_cast<BLOCK_Kicker*>(b)->DeflectionPlane() == 1) {
     line_->SetRayY(PhysLine::kWidths, std::hypot(line_->GetRayY(PhysLine::kWidths), width));
     line_->ShiftY(mean);
   } else {
@@ -469,8 +469,8 @@ void FragmentTracer::WriteReference(const MatterValues& values) {
 
 void TraceFragmentAlongLine(FragmentTrace& trace) {
   // The setting fragment is the same afterwards, also when it is the one traced.
-  std::optional<SettingNucleusRestore> restore;
-  if (gSettingNucleus) restore.emplace();
+  std::optional<ScopedValue<Creglage>> setting;
+  if (gSettingNucleus) setting.emplace(*gSettingNucleus, *gSettingNucleus);
   FragmentTracer(trace).Run();
 }
 

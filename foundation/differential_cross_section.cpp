@@ -100,14 +100,19 @@ int DifCcross::ReadFile(const std::string& path, int* commentLines, int* points,
   std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   if (read.front().first > 0) read.insert(read.begin(), {0.0, read.front().second});
   if (read.back().first < kLargestAngle) read.emplace_back(kLargestAngle, read.back().second);
-  const int n = static_cast<int>(read.size()) - 1;
-  dOmega_ = std::make_unique<distribution2>(0, kLargestAngle, n, "mb/sr", "dCS/dOmega");
-  for (int i = 0; i <= n; ++i) dOmega_->PutPoint(i, read[i].first, read[i].second);
-  dOmega_->UpdateRange();
+  SetAngularTable(read);
   comment_ = comment;
   fileName_ = std::filesystem::path(NativeSeparators(path)).filename().string();
-  ComputeThetaDistribution();
   return *points;
+}
+
+void DifCcross::SetAngularTable(const std::vector<std::pair<double, double>>& points) {
+  const int n = static_cast<int>(points.size()) - 1;
+  if (n < 1) return;
+  dOmega_ = std::make_unique<distribution2>(0, kLargestAngle, n, "mb/sr", "dCS/dOmega");
+  for (int i = 0; i <= n; ++i) dOmega_->PutPoint(i, points[i].first, points[i].second);
+  dOmega_->UpdateRange();
+  ComputeThetaDistribution();
 }
 
 double DifCcross::ComputeThetaDistribution() {

@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zefa {
 
@@ -45,6 +47,10 @@ class DifCcross {
   // read, 0 when it holds no point (nothing changes), else the number of points.
   int ReadFile(const std::string& path, int* commentLines = nullptr, int* points = nullptr,
                int* lines = nullptr);
+
+  // dCS/dOmega (mb/sr) from (angle in degrees, value) points in angle order,
+  // at least two; then dCS/dTheta and the total.
+  void SetAngularTable(const std::vector<std::pair<double, double>>& points);
 
   // dCS/dTheta = 2 pi sin(theta) dCS/dOmega on 0..180 degrees (1800 intervals)
   // and its integral, the angle-integrated cross section (mb), which is returned.

@@ -10,20 +10,21 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/calculated_fragment.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/constants.h"
 #include "numerics/block_transmission_record.h"
 
 namespace zefa {
 
-// A producing fragment (nucleus, charge states, mechanism in slot 2; slots 7
-// and 8 its mean energy after the stripper and its sigma).
-class P2calc : public Ccalc {
+class P2calc : public Creglage {
  public:
-  using Ccalc::Ccalc;
-  explicit P2calc(const Ccalc& fragment) : Ccalc(fragment) {}
+  P2calc(const Creglage& setting, int mechanism) : Creglage(setting), mechanism(mechanism) {}
 
+  int mechanism = kAbsent;
   int stage = 0;                   // charge-state stage at the block
   double rate = 0;                 // rate into the block, pps
+  double strippedEnergy = 0;       // mean energy after the stripper (its slot 7)
+  double strippedEnergySigma = 0;  // its sigma (slot 8)
   double entranceEnergy = 0;       // mean energy at the entrance of the production block
   double entranceEnergySigma = 0;  // its spread
   double exitEnergy = 0;           // mean energy at the exit
@@ -55,9 +56,12 @@ struct P2D {
   std::shared_ptr<const Trans2block> curves;  // null for the Gaussian method
 };
 
-class D2calc : public Creglage {
+class D2calc : public Celement {
  public:
-  using Creglage::Creglage;
+  explicit D2calc(const Celement& nucleus) : Celement(nucleus) {}
+
+  double crossSection = 0;  // mb, rate-weighted mean over the points
+  double total = 0;         // sum of the point rates, pps
 
   // Adds the point and updates the rate-weighted cross section and the total.
   void AddPoint(const P2D& point);
@@ -69,25 +73,22 @@ class D2calc : public Creglage {
   double MeanEnergy() const;
   double EnergySpread() const;
 
-  double crossSection = 0;  // mb, rate-weighted mean over the points
-  double total = 0;         // sum of the point rates, pps
-
  private:
   std::vector<P2D> points_;
 };
 
-// A list of owned records; the records keep their addresses while listed.
+// A list of owned records: adding copies the record, clearing destroys the
+// copies; a record keeps its address while listed.
 template <typename Record>
 class ProductionRecordList {
  public:
-  Record& Add(const Record& record) { return Add(std::make_unique<Record>(record)); }
-  Record& Add(std::unique_ptr<Record> record) {
-    records_.push_back(std::move(record));
+  Record& Add(const Record& record) {
+    records_.push_back(std::make_unique<Record>(record));
     return *records_.back();
   }
   void Clear() { records_.clear(); }
   int Count() const { return static_cast<int>(records_.size()); }
-  Record& At(int i) const { return *records_[i]; }
+  const Record& At(int i) const { return *records_[i]; }
   // The record of the nucleus (same Z and A); null when it has none.
   Record* Find(const Celement& nucleus) const {
     for (const auto& record : records_)
@@ -95,7 +96,7 @@ class ProductionRecordList {
     return nullptr;
   }
 
- protected:
+ private:
   std::vector<std::unique_ptr<Record>> records_;
 };
 

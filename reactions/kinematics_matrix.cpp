@@ -319,7 +319,7 @@ void MatrixKinem::SmoothProjection(distribution& d, bool fold, bool flatten) {
   for (int i = left; i <= right; ++i) mean += d.GetValue(i);
   mean /= right - left + 1;
   for (int i = 0; i <= n; ++i) {
-    const bool plateau = i >= left && i < right;
+    const bool plateau = i >= left && i <= right;
     if (plateau || d.GetValue(i) > mean) d.PutValue(i, mean);
   }
   d.ResetStatistics();
@@ -459,12 +459,8 @@ int MatrixKinem::Build(int branches, bool fold, bool flatten, bool check) {
     }
     if (first < 0) return 0;
     if (empty > (n_ + 1) / 2 && last - first < n_ / 2) {
-      const double x1 = spectrum->GetX(first), x2 = spectrum->GetX(last);
-      const double low = spectrum->GetXmin(), high = spectrum->GetXmax();
-      spectrum->SetRange(x1, x2);
-      spectrum->Clear();
+      spectrum->SetRange(spectrum->GetX(first), spectrum->GetX(last));
       Build(branches, false, false, false);
-      if (spectrum->GetXmin() == low && spectrum->GetXmax() == high) return 1;
     }
   }
   if (fold || flatten) SmoothProjection(*spectrum, fold, flatten);

@@ -45,6 +45,9 @@ enum SecondaryReactionCheck : int {
 // which the calculation thickness exceeds the real one.
 double SecondaryReactionThicknessScale();
 
+// gFragmentFilter under projectile fragmentation, else gFissionFilter.
+const SecondaryReactionFilter& CurrentSecondaryReactionFilter();
+
 class Base_SR {
  public:
   // mode 1 adds the lower thickness limit to the settings check.
@@ -103,7 +106,6 @@ class Base_SR {
   Compound target_;
   std::vector<Entry> entries_;
   int pointCount_ = 0;
-  int halfPointCount_ = 0;
   int mechanism_ = -1;
   int crossSectionMethod_ = 0;
   int crossSectionMethodSR_ = 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/nucleus.h"
+
 namespace zefa {
 
 class Creglage;
@@ -24,6 +26,10 @@ extern Ccalc* gCalcSaved;             // its saved copy
 inline std::string gConfigurationFileName;
 inline std::string gOptionsFileName;
 inline std::string gSpareFileName;
+
+// The corners of the area of nuclei calculated last.
+inline Celement gPreviousAreaLower;
+inline Celement gPreviousAreaUpper;
 
 // The detector material of the MSP-144 utility, aluminium.
 inline Compound* gMsp144Material = nullptr;

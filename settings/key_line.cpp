@@ -25,13 +25,13 @@ std::string FormatKeyLine(std::string_view key, std::string_view value, std::str
   line.append(value);
   if (units.empty() && comment.empty()) return line;
   if (!units.empty()) {
-    Put(line, kKeyLineUnitsColumn, units);
+    Put(line, std::max(kKeyLineUnitsColumn, line.size() + 1), units);
     if (comment.empty()) {
-      line.resize(kKeyLineCommentColumn, ' ');
+      if (line.size() < kKeyLineCommentColumn) line.resize(kKeyLineCommentColumn, ' ');
       return line;
     }
   }
-  line.resize(kKeyLineCommentColumn, ' ');
+  line.resize(std::max(kKeyLineCommentColumn, line.size() + 1), ' ');
   line.append("; ");
   line.append(comment);
   return line;

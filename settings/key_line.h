@@ -13,9 +13,10 @@ inline constexpr std::size_t kKeyLineValueColumn = 27;
 inline constexpr std::size_t kKeyLineUnitsColumn = 48;
 inline constexpr std::size_t kKeyLineCommentColumn = 65;
 
-// Without units and comment the line ends after the value. Units overwrite
-// what lies from column 48 (so a value longer than 21 characters is cut);
-// with units but no comment the line is 65 characters long; a comment ends it.
+// Without units and comment the line ends after the value. Units start at
+// column 48, or one blank after a longer value, which they never overwrite;
+// with units but no comment the line is at least 65 characters long; a
+// comment ends it.
 std::string FormatKeyLine(std::string_view key, std::string_view value, std::string_view units = {},
                           std::string_view comment = {});
 

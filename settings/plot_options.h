@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "settings/calibration.h"
+
 namespace zefa {
 
 // Block codes hold at most four characters.
@@ -33,6 +35,7 @@ struct PlotOptions {
   int acquisitionStart = 0;         // "Acquisition start": 0 detector, 1 RF
   int rfDivider = 1;                // "HF diviser"
   double stragglingDecrease = 1.5;  // "StragglingDecrease"
+  Calibration tkeCalibration{"MeV"};  // of the total-kinetic-energy detector
 
   // The detector blocks start-up sets in place of those of the options file.
   void ResetDetectors();

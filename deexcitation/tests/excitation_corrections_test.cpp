@@ -4,27 +4,22 @@
 
 #include <cmath>
 
-#include "beamline/beam_line.h"
-#include "beamline/matter_blocks.h"
 #include "deexcitation/decay_widths.h"
 #include "deexcitation/fireball.h"
 #include "deexcitation/level_density.h"
-#include "foundation/compound.h"
 #include "foundation/kinematics.h"
-#include "foundation/projectile.h"
+#include "reactions/tests/argon_on_beryllium.h"
 
 namespace zefa {
 namespace {
 
-// 40Ar at 100 MeV/u on beryllium; the user fireball with thermalization on.
-class ExcitationCorrections : public testing::Test {
+// The user fireball with thermalization on.
+class ExcitationCorrections : public ArgonOnBeryllium {
  protected:
   void SetUp() override {
+    ArgonOnBeryllium::SetUp();
     savedSettings_ = gFireballSettings;
     savedOptions_ = gExcitationModelOptions;
-    gProjectile = &beam_;
-    gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
-    gTargetBlock->Material() = Compound(4, 1000, kMicron);
     gFireballSettings.thermalization = 1;
     gFireballSettings.thermalizationTime = 3.0;
     fireball_.Update();
@@ -32,14 +27,11 @@ class ExcitationCorrections : public testing::Test {
   void TearDown() override {
     gFireballSettings = savedSettings_;
     gExcitationModelOptions = savedOptions_;
-    gProjectile = nullptr;
-    delete gTargetBlock;
-    gTargetBlock = nullptr;
+    ArgonOnBeryllium::TearDown();
   }
 
   FireballSettings savedSettings_;
   ExcitationModelOptions savedOptions_;
-  Cproj beam_{18, 22, 18, 100.0, 1.0, kPnA};
   Fireball fireball_{&gFireballSettings};
 };
 
@@ -83,6 +75,16 @@ TEST_F(ExcitationCorrections, ThermalizationCorrectionScalesTheEnergies) {
   EXPECT_LT(mean, before);
   EXPECT_NEAR(excitation.MaxValue(), 1.0, 1e-9);
   EXPECT_DOUBLE_EQ(mean, excitation.Mean());
+
+  // A model entry with thermal reports the corrected moments.
+  PrefragmentSettings model;
+  PrefragmentSettings::SetDefaults(model);
+  double modelMean = 0, modelSigma = 0;
+  ParametrisedExcitation(fireball_, 30, 14, modelMean, modelSigma, &model, false);
+  double thermalMean = 0, thermalSigma = 0;
+  ParametrisedExcitation(fireball_, 30, 14, thermalMean, thermalSigma, &model, true);
+  EXPECT_LT(thermalMean, 0.99 * modelMean);
+  EXPECT_DOUBLE_EQ(thermalMean, fireball_.Excitation().Mean());
 
   gFireballSettings.thermalization = 0;
   fireball_.Update();

@@ -47,7 +47,7 @@ class SecondaryTargetTest : public TargetLine {
   ChartTable savedChart_;
   SecondaryTargetOptions savedOptions_;
   BLOCK_M* block_ = nullptr;
-  P2calc producer_{18, 22};
+  P2calc producer_{Creglage(18, 22, 18), kProjectileFragmentation};
   D2calcArray list_;
 };
 

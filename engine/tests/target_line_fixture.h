@@ -1,7 +1,8 @@
 #pragma once
-// Test fixture: a 40Ar beam at 100 MeV/u on a line of a beryllium target and a carbon
-// stripper; a constant velocity ratio of 1; options, settings, the beam card (which the
-// target slits may widen) and the line are restored.
+// Test fixture: the 40Ar beam at 100 MeV/u on a line of a beryllium target (1000 mg/cm2)
+// and a carbon stripper (none thick); a constant velocity ratio of 1. The line, with the
+// blocks a test adds behind the stripper, is emptied afterwards and the beam card (which
+// the target slits may widen) restored.
 
 #include <gtest/gtest.h>
 
@@ -10,36 +11,28 @@
 #include "beamline/calc_block.h"
 #include "beamline/matter_blocks.h"
 #include "foundation/calculated_fragment.h"
-#include "foundation/compound.h"
-#include "foundation/projectile.h"
-#include "reactions/fragmentation_settings.h"
-#include "settings/program_options.h"
+#include "reactions/tests/argon_on_beryllium.h"
 
 namespace zefa {
 
-class TargetLine : public testing::Test {
+class TargetLine : public ArgonOnBeryllium {
  protected:
   void SetUp() override {
-    savedOptions_ = *gOptions;
-    savedSettings_ = gFragmentationSettings;
+    ArgonOnBeryllium::SetUp();
     savedBeam_.Assign(gBeam);
     gFragmentationSettings.velocityRatio = 1.0;
     gFragmentationSettings.velocityExceed = 0;
-    gProjectile = &beam_;
-    gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
     gStripperBlock = new BLOCK_Stripper("Stripper", 6, nullptr);
     SetTarget(1000);
     SetStripper(0);
     gCalcBlock->Rebuild();
   }
   void TearDown() override {
-    while (gLastBlock) delete gLastBlock;
-    gTargetBlock = nullptr;
+    while (gLastBlock && gLastBlock != gStripperBlock) delete gLastBlock;
+    delete gStripperBlock;
     gStripperBlock = nullptr;
+    ArgonOnBeryllium::TearDown();
     gCalcBlock->Rebuild();
-    gProjectile = nullptr;
-    *gOptions = savedOptions_;
-    gFragmentationSettings = savedSettings_;
     gBeam.Assign(savedBeam_);
   }
 
@@ -55,10 +48,7 @@ class TargetLine : public testing::Test {
   }
   static Ccalc Fragment(int Z, int N) { return Ccalc(Z, N); }
 
-  ProgramOptions savedOptions_;
-  FragmentationSettings savedSettings_;
   BEAM savedBeam_;
-  Cproj beam_{18, 22, 18, 100.0, 1.0, kPnA};
 };
 
 }  // namespace zefa

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "beamline/beam.h"
+#include "engine/charge_state_distribution.h"
 #include "engine/energy_after_target.h"
 #include "engine/range_table.h"
 #include "engine/residual_energy.h"
@@ -15,6 +16,7 @@
 #include "foundation/numeric_helpers.h"
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
+#include "reactions/kinematics_matrix.h"
 
 namespace zefa {
 namespace {
@@ -181,6 +183,69 @@ TEST_F(TargetTransportTest, AsymmetryWidensTheLowMomentumSide) {
   };
   EXPECT_NEAR(skew(0), 0.0, 0.5);
   EXPECT_LT(skew(20), -1.0);
+}
+
+TEST_F(TargetTransportTest, BeamThatStopsWithinItsSpreadKeepsTheShareAboveZero) {
+  // The beam leaves the target with an energy comparable to its straggling.
+  SetTarget(0.998 * Range(beam_, 100.0, Compound(4, 1, kMgPerCm2)));
+  Ccalc beam = Beam();
+  ApplyTargetSlits();
+  ASSERT_EQ(TargetTransport(beam, false), 1.0);
+  EXPECT_GT(gTargetBlock->unstoppedFactor, 0.0);
+  EXPECT_LT(gTargetBlock->unstoppedFactor, 1.0);
+  EXPECT_GT(beam.GetResult(kSlotEnergyAfterTarget), 0.0);
+}
+
+TEST_F(TargetTransportTest, StripperChargeRatioAtTheMeanEnergyOrAveraged) {
+  SetStripper(50);
+  gOptions->ChargeStateMode = 1;
+  gOptions->UseChargeForEnergy = 2;
+  gOptions->EnergyValueForChargeAuto = 1.0;  // below every energy here: taken at the mean
+  Ccalc fragment = Fragment(14, 16);
+  fragment.SetQFromDouble(14);
+  ASSERT_EQ(TargetAndStripper(fragment), 1.0);
+  const double mean = fragment.GetResult(kSlotEnergyAfterTarget);
+  const Compound& target = gTargetBlock->Material();
+  ChargeStateDistribution(fragment, ResidualEnergy(fragment, mean, target, -1000), target, true);
+  ChargeStateDistribution(fragment, mean, gStripperBlock->Material(), false);
+  const double atMean = gChargeStateFractions[0];
+  EXPECT_GT(atMean, 0.0);
+  EXPECT_NEAR(gStripperBlock->chargeRatioFactor, atMean, 1e-9);
+
+  gOptions->EnergyValueForChargeAuto = 1000.0;  // above every energy: averaged over the distribution
+  ASSERT_EQ(TargetAndStripper(fragment), 1.0);
+  EXPECT_NE(gStripperBlock->chargeRatioFactor, atMean);
+  EXPECT_NEAR(gStripperBlock->chargeRatioFactor, atMean, 0.2 * atMean);
+}
+
+TEST_F(TargetTransportTest, TwoBodyFragmentFollowsTheKinematicsMatrix) {
+  gOptions->MainMechanism = kTwoBodyReaction;
+  SetStripper(50);
+  Ccalc fragment(18, 23);
+  fragment.SetMechanism(kTwoBodyReaction);
+  ApplyTargetSlits();
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  // Without built matrices the target step gives 0 and the stripper step leaves them alone.
+  EXPECT_EQ(TargetTransport(fragment, false), 0.0);
+  EXPECT_EQ(StripperTransport(fragment), 1.0);
+
+  kinematics.Allocate(64);
+  for (int slot = 0; slot < kKinematicsSlots; ++slot)
+    ASSERT_GT(kinematics.BuildForMonteCarlo(fragment, nullptr, nullptr, 100.0, 0, false, slot), 0.0);
+  const double lowest = kinematics.Summary(0)[0], highest = kinematics.Summary(0)[2];
+  ASSERT_EQ(TargetTransport(fragment, false), 1.0);
+  const double afterTarget = fragment.GetResult(kSlotEnergyAfterTarget);
+  EXPECT_GT(afterTarget, 0.0);
+  EXPECT_LT(afterTarget, highest);
+  EXPECT_GT(fragment.GetResult(kSlotEnergyDeviation), 0.0);
+  EXPECT_LT(lowest, highest);
+  // The work curve is left centred.
+  EXPECT_NEAR(kinematics.Distribution(0)->Mean(), 0.0, 1e-6 * highest);
+
+  const double before = kinematics.GetFissileEnergy();
+  ASSERT_EQ(StripperTransport(fragment), 1.0);
+  EXPECT_LT(fragment.GetResult(kSlotEnergyAfterTarget), afterTarget);
+  EXPECT_LT(kinematics.GetFissileEnergy(), before);
 }
 
 }  // namespace

@@ -12,15 +12,17 @@
 #include "beamline/line_calculations.h"
 #include "beamline/rf_buncher_block.h"
 #include "beamline/rf_separator_block.h"
+#include "beamline/wedge_block.h"
 #include "beamline/tests/line_fixture.h"
 #include "engine/fragment_trace.h"
 #include "engine/physical_line.h"
 #include "engine/residual_energy.h"
 #include "engine/transport_services.h"
+#include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
-#include "reactions/reaction_new.h"
 #include "foundation/projectile.h"
+#include "reactions/reaction_new.h"
 #include "settings/global_objects.h"
 #include "settings/plot_options.h"
 #include "settings/production_lists.h"
@@ -63,6 +65,16 @@ class TraceFragmentTest : public LineTest {
     matter->SetThickness(mgPerCm2, kMgPerCm2);
     return matter;
   }
+  // A drift of the length (m) to a stop detector without time resolution,
+  // timed from the target.
+  BLOCK_Compound* AddTimedDrift(double metres) {
+    AddDrift(metres);
+    BLOCK_Compound* stop = AddMatter(0);
+    stop->SetTofResolution(0);
+    trace_.detectors.tofStart = gTargetBlock;
+    trace_.detectors.tofStop = stop;
+    return stop;
+  }
   void Trace() { TraceFragmentAlongLine(trace_); }
 
   Creglage nucleus_{6, 6, 6};
@@ -99,11 +111,7 @@ TEST_F(TraceFragmentTest, FlightTimeOverADrift) {
   const double beta = 0.5;
   trace_.inEnergy = EnergyFromBeta(beta);
   trace_.inEnergySigma = 0;
-  AddDrift(10);
-  BLOCK_Compound* stop = AddMatter(0);
-  stop->SetTofResolution(0);
-  trace_.detectors.tofStart = gTargetBlock;
-  trace_.detectors.tofStop = stop;
+  AddTimedDrift(10);
   Trace();
   EXPECT_NEAR(trace_.flightTime, 66.7128, 1e-4);
   EXPECT_NEAR(trace_.tof, 66.7128, 1e-4);
@@ -120,11 +128,7 @@ TEST_F(TraceFragmentTest, FlightTimeOverADrift) {
 
 TEST_F(TraceFragmentTest, RfFoldingThatReversesTheEdges) {
   trace_.inEnergySigma = 5;
-  AddDrift(10);
-  BLOCK_Compound* stop = AddMatter(0);
-  stop->SetTofResolution(0);
-  trace_.detectors.tofStart = gTargetBlock;
-  trace_.detectors.tofStop = stop;
+  BLOCK_Compound* stop = AddTimedDrift(10);
   PhysLine line(nucleus_, 0, 0, 100, 5);
   double fLow = 0, fHigh = 0;
   TimeOfFlight(nucleus_, 0, fLow, line.LowEnergy(), gTargetBlock, stop, false);
@@ -199,6 +203,42 @@ TEST_F(TraceFragmentTest, EnergyLossInADetector) {
   EXPECT_GT(trace_.lastSurvival, 0.9);
   EXPECT_LT(trace_.lastSurvival, 1);
   EXPECT_DOUBLE_EQ(trace_.refSurvival, trace_.lastSurvival);
+}
+
+TEST_F(TraceFragmentTest, WedgeBehindADispersiveElement) {
+  auto* dipole = static_cast<BLOCK_Optic*>(Add(kDipoleBlock));
+  dipole->SetField(BrhoFromMomentum(NucleusMomentumFromEnergy(nucleus_, 100, 0), 6));
+  const double p0 = dipole->TunedMomentum(nucleus_, 100, 0);
+  dipole->OwnMatrix().SetUnitFlag(kUnitMm);
+  dipole->OwnMatrix()(kX, kDelta) = 20;
+  dipole->X().slits.Disable();
+  auto* wedge = static_cast<BLOCK_Wedge*>(Add(kWedgeBlock));
+  wedge->SetThickness(300, kMgPerCm2);
+  wedge->SetShape(kWedgeShape);
+  wedge->SetWedgeAngle(100);
+  wedge->X().slits.Disable();
+  trace_.detectors.dEDetector = wedge;
+  trace_.detectors.xDetector = wedge;
+  Trace();
+
+  PhysLine line(nucleus_, 0, 0, 100, 1);
+  line.Transport(dipole->OwnMatrix(), p0);
+  std::array<double, 2> losses{};
+  for (int i = 0; i < 2; ++i) {
+    const double e = line.GetRayEnergy(i);
+    losses[i] = e - ResidualEnergy(nucleus_, e, *wedge, wedge->ThicknessAt(line.GetRayX(i), line.GetRayY(i)));
+  }
+  ASSERT_GT(std::fabs(line.GetRayX(1) - line.GetRayX(0)), 5);
+  EXPECT_NEAR(trace_.xMean, line.MeanX(), 1e-9);
+  const double linesSpread = nucleus_.GetNuclearMass() * std::fabs(losses[0] - losses[1]) / 2;
+  EXPECT_NEAR(trace_.dESigma, std::hypot(linesSpread, trace_.dESigmaNoLines), 1e-9);
+  // The slope, more than the rays' energies, makes their losses differ.
+  std::array<double, 2> uniform{};
+  for (int i = 0; i < 2; ++i) {
+    const double e = line.GetRayEnergy(i);
+    uniform[i] = e - ResidualEnergy(nucleus_, e, *wedge, 300);
+  }
+  EXPECT_GT(linesSpread, 5 * nucleus_.GetNuclearMass() * std::fabs(uniform[0] - uniform[1]) / 2);
 }
 
 TEST_F(TraceFragmentTest, ZeroThicknessDetector) {
@@ -388,14 +428,13 @@ TEST_F(TraceFragmentTest, ProductionInAMatterBlock) {
   Trace();  // no record of the nucleus in the block
   for (double* field : ResultFields(trace_)) EXPECT_EQ(*field, 123);
 
-  P2calc producer(8, 8);
-  producer.ResizeResults();
-  producer.SetResult(kSlotEnergyAfterTarget, 150);
-  producer.SetResult(kSlotEnergyDeviation, 1);
-  auto record = std::make_unique<D2calc>(6, 6, 6);
-  record->AddPoint({&producer, 2.0, 90.0, 1.0});
-  record->AddPoint({&producer, 1.0, 96.0, 1.0});
-  gD2calcLists[0].Add(std::move(record));
+  P2calc producer(Creglage(8, 8, 8), 0);
+  producer.strippedEnergy = 150;
+  producer.strippedEnergySigma = 1;
+  D2calc record(Celement(6, 6, 6));
+  record.AddPoint({&producer, 2.0, 90.0, 1.0});
+  record.AddPoint({&producer, 1.0, 96.0, 1.0});
+  gD2calcLists[0].Add(record);
   Trace();
   EXPECT_DOUBLE_EQ(trace_.refEnergy, 92.0);
   // Mixture of the points: variance 1 + weighted spread of 90 and 96 (8).

@@ -14,23 +14,34 @@
 
 namespace zefa::testing {
 
-class MassModelTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The model, installed as gMassModel for the lifetime of the object.
+class FormulaMasses {
+ public:
+  FormulaMasses() {
     gInitStage = 2;
-    gWorkDir = folder_.Path();
+    gWorkDir = folder.Path();
     gMassTableFile = "AME2016.zme";
-    model_ = std::make_unique<s_mass>(0, 0, 2);
-    gMassModel = model_.get();
+    model = std::make_unique<s_mass>(0, 0, 2);
+    gMassModel = model.get();
   }
-  void TearDown() override {
+  ~FormulaMasses() {
     gMassModel = nullptr;
     gWorkDir.clear();
     gMassTableFile.clear();
     gInitStage = 0;
   }
-  TempFolder folder_;
-  std::unique_ptr<s_mass> model_;
+  FormulaMasses(const FormulaMasses&) = delete;
+  FormulaMasses& operator=(const FormulaMasses&) = delete;
+
+  TempFolder folder;
+  std::unique_ptr<s_mass> model;
+};
+
+class MassModelTest : public ::testing::Test {
+ protected:
+  FormulaMasses masses_;
+  TempFolder& folder_ = masses_.folder;
+  std::unique_ptr<s_mass>& model_ = masses_.model;
 };
 
 }  // namespace zefa::testing

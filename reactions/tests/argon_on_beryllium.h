@@ -13,7 +13,7 @@
 
 namespace zefa {
 
-class ArgonOnBeryllium : public testing::Test {
+class ArgonOnBeryllium : public ::testing::Test {
  protected:
   void SetUp() override {
     savedOptions_ = *gOptions;

@@ -3,18 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 #include "deexcitation/fissile_nucleus.h"
 #include "deexcitation/fission_fragment_excitation.h"
 #include "foundation/constants.h"
-#include "foundation/mass_model.h"
+#include "foundation/tests/mass_model_fixture.h"
 #include "numerics/distribution.h"
 #include "reactions/kinematics_matrix.h"
 #include "reactions/tests/argon_on_beryllium.h"
-#include "settings/global_objects.h"
-#include "settings/program_paths.h"
-#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
@@ -23,21 +19,6 @@ namespace {
 // from the mass formula.
 class FissionKinematics : public ArgonOnBeryllium {
  protected:
-  void SetUp() override {
-    ArgonOnBeryllium::SetUp();
-    gInitStage = 2;
-    gWorkDir = folder_.Path();
-    gMassTableFile = "AME2016.zme";
-    masses_ = std::make_unique<s_mass>(0, 0, 2);
-    gMassModel = masses_.get();
-  }
-  void TearDown() override {
-    gMassModel = nullptr;
-    gWorkDir.clear();
-    gMassTableFile.clear();
-    gInitStage = 0;
-    ArgonOnBeryllium::TearDown();
-  }
   struct Outcome {
     double result = 0;
     Celement primary, partner;
@@ -49,8 +30,7 @@ class FissionKinematics : public ArgonOnBeryllium {
                                          o.primaryE, o.partnerE, fissile, forceNew);
     return o;
   }
-  testing::TempFolder folder_;
-  std::unique_ptr<s_mass> masses_;
+  testing::FormulaMasses masses_;
   const Celement uranium_{92, 146};
 };
 

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "engine/residual_energy.h"
 #include "foundation/constants.h"
 #include "numerics/distribution.h"
 #include "reactions/kinematics_matrix.h"
 #include "reactions/tests/argon_on_beryllium.h"
 #include "reactions/two_body_kinematics.h"
 #include "settings/point_count.h"
+#include "settings/program_paths.h"
+#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
@@ -93,7 +99,29 @@ TEST_F(KinematicsMatrixBuild, EnergySpectrumKeepsTheWeightAndItsRange) {
   EXPECT_NEAR(spectrum.Sum() / total, 1.0, 0.02);
   EXPECT_GE(spectrum.Mean(), matrix_.Summary(0)[0]);
   EXPECT_LE(spectrum.Mean(), matrix_.Summary(0)[2]);
+  // A spectrum that fills less than half of a wide axis is re-ranged to what it fills.
+  const double high = matrix_.Summary(0)[2];
+  spectrum.SetRange(0, 10 * high);
+  EXPECT_EQ(matrix_.Build(kBothBranches, false, false, true), 1);
+  EXPECT_LT(spectrum.GetXmax(), 1.2 * high);
+  EXPECT_GT(spectrum.GetXmin(), 0.0);
+  // The energy window keeps what lies inside it.
+  const double centre = spectrum.Mean();
+  EXPECT_NEAR(matrix_.ApplyEnergyAcceptance(kBothBranches, centre, 50), 1.0, 1e-3);
+  const double narrow = matrix_.ApplyEnergyAcceptance(kBothBranches, centre, 0.5);
+  EXPECT_LT(narrow, 0.9);
+  EXPECT_TRUE(matrix_.IsModified());
+  EXPECT_EQ(matrix_.ApplyEnergyAcceptance(5, centre, 1), kAbsentValue);
+  const double low = spectrum.GetXmin();
+  EXPECT_EQ(matrix_.ShiftEnergy(-1.0), 0);
+  EXPECT_DOUBLE_EQ(spectrum.GetXmin(), low - 1.0);
+  EXPECT_DOUBLE_EQ(matrix_.GetFissileEnergy(), 49.0);
+  EXPECT_EQ(matrix_.ShiftEnergy(-low), 1);  // the spectrum now starts below 0
+  EXPECT_DOUBLE_EQ(matrix_.GetFissileEnergy(), spectrum.HighX() / 2);
   EXPECT_EQ(matrix_.Build(3, false, false, false), static_cast<int>(kAbsentValue));
+  matrix_.ScaleMatrix(kIntensityBranch1, 0, 1);
+  matrix_.ScaleMatrix(kIntensityBranch2, 0, 1);
+  EXPECT_EQ(matrix_.Build(kBothBranches, false, false, true), 0);
   matrix_.Free();
   EXPECT_EQ(matrix_.Build(kBranch1, false, false, false), -778);
 }
@@ -121,6 +149,53 @@ TEST_F(KinematicsMatrixBuild, CellOperations) {
     if (i > n / 2) left += projection.GetValue(i);
   }
   EXPECT_NEAR(matrix_.ApplyAngularCut(kBranch1, 0, half, true), left / all, 1e-9);
+}
+
+TEST_F(KinematicsMatrixBuild, EnergiesThroughTheStripperAndThroughAMap) {
+  matrix_.BuildForMonteCarlo(fragment_, nullptr, nullptr, 0, 0, false, 0);
+  const int n = gDefaultBinCount, centre = n / 2 + (n / 2) * (n + 1);
+  const double before = matrix_.Matrix(kEnergyBranch1)[centre];
+  // The identity map keeps every energy.
+  distribution momenta(1000, 20000, n);
+  matrix_.MapEnergies(fragment_, momenta, momenta);
+  EXPECT_NEAR(matrix_.Matrix(kEnergyBranch1)[centre], before, 1e-6 * before);
+
+  BLOCK_Stripper stripper("Stripper", 6, nullptr);
+  stripper.Material() = Compound(6, 200, kMgPerCm2);
+  gStripperBlock = &stripper;
+  matrix_.ApplyEnergyLoss(fragment_, 50.0);
+  gStripperBlock = nullptr;
+  const double after = SignedResidualEnergy(fragment_, before, stripper.Material(), 200);
+  EXPECT_LT(after, before);
+  EXPECT_NEAR(matrix_.Matrix(kEnergyBranch1)[centre], after, 1e-9 * after);
+  EXPECT_NEAR(matrix_.GetFissileEnergy(), SignedResidualEnergy(fragment_, 50.0, stripper.Material(), 200), 1e-9);
+  EXPECT_GT(matrix_.Distribution(kEnergySpectrum)->Sum(), 0.0);
+}
+
+TEST_F(KinematicsMatrixBuild, ConeAndEnergiesAtAnotherBeamEnergy) {
+  matrix_.BuildForMonteCarlo(fragment_, nullptr, nullptr, 0, 0, false, 0);
+  EXPECT_EQ(matrix_.MaxLabAngle(50.0), matrix_.ThetaMax());
+  EXPECT_NEAR(matrix_.MaxLabAngle(100.0), matrix_.ThetaMax(), 2e-3 * matrix_.ThetaMax());  // elastic: fixed cone
+  EXPECT_NEAR(matrix_.EnergyRange(0, 0), matrix_.Summary(0)[2], 1e-9);
+  EXPECT_NEAR(matrix_.EnergyRange(0, 1), matrix_.Summary(0)[0], 1e-9);
+  EXPECT_NEAR(matrix_.EnergyRange(100, 2), matrix_.EnergyRange(100, 0) - matrix_.EnergyRange(100, 1), 1e-9);
+  EXPECT_GT(matrix_.EnergyRange(100, 0), matrix_.EnergyRange(50, 0));
+}
+
+TEST_F(KinematicsMatrixBuild, EnergyFileHasOneLinePerPoint) {
+  testing::TempFolder folder;
+  const std::string saved = gSpectraFolder;
+  gSpectraFolder = folder.Path();
+  matrix_.BuildForMonteCarlo(fragment_, nullptr, nullptr, 0, 0, false, 0);
+  matrix_.Build(kBothBranches, false, false, false);
+  ASSERT_TRUE(matrix_.WriteEnergyDistribution());
+  gSpectraFolder = saved;
+  const std::string text = folder.Read("denergy00.txt");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), gDefaultBinCount + 1);
+  char first[32];
+  const distribution& spectrum = *matrix_.Distribution(kEnergySpectrum);
+  std::snprintf(first, sizeof first, "%.3f %.3e \n", spectrum.GetX(0), spectrum.GetValue(0));
+  EXPECT_EQ(text.rfind(first, 0), 0u);
 }
 
 TEST_F(KinematicsMatrixBuild, ImpossibleAndWideReactions) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "numerics/distribution.h"
 
 namespace zefa {
@@ -27,6 +29,25 @@ TEST(KinematicsMatrixTest, AllocateMakesSquareMatricesAndFreeReleasesThem) {
   kinematics.Free();
   EXPECT_EQ(kinematics.PointCount(), 0);
   EXPECT_EQ(kinematics.Distribution(kEnergySpectrum), nullptr);
+}
+
+TEST(KinematicsMatrixTest, FlattenedProjectionFillsTheDipBetweenTheHorns) {
+  // Horns at +-6 over a flat floor, like the projection of a hollow cone.
+  distribution horns(-10, 10, 20);
+  for (int i = 0; i <= 20; ++i) {
+    const int d = std::abs(i - 10);
+    horns.PutValue(i, d > 6 ? 11.0 - d : d == 6 ? 5.0 : 2.0);
+  }
+  distribution plain = horns;
+  MatrixKinem::SmoothProjection(plain, false, false);
+  EXPECT_EQ(plain.GetValue(4), 5.0);
+  MatrixKinem::SmoothProjection(horns, false, true);
+  const double plateau = horns.GetValue(10);
+  EXPECT_GT(plateau, 2.0);
+  EXPECT_LT(plateau, 5.0);
+  for (int i = 5; i <= 15; ++i) EXPECT_DOUBLE_EQ(horns.GetValue(i), plateau);
+  for (int i = 0; i <= 20; ++i) EXPECT_LE(horns.GetValue(i), plateau);
+  EXPECT_LT(horns.GetValue(0), plateau);
 }
 
 }  // namespace

@@ -63,11 +63,14 @@ TEST(KeyLine, LineEnds) {
     EXPECT_EQ(FormatKeyLine("Mode", "2", c.units, c.comment), c.expected) << c.units << c.comment;
 }
 
-TEST(KeyLine, UnitsOverwriteALongValue) {
+TEST(KeyLine, ALongValueWidensTheLine) {
   const std::string line = FormatKeyLine("Name", std::string(30, 'v'), "mm");
-  EXPECT_EQ(line.substr(27, 21), std::string(21, 'v'));
-  EXPECT_EQ(line.substr(48, 2), "mm");
+  EXPECT_EQ(line.substr(27, 30), std::string(30, 'v'));
+  EXPECT_EQ(line.substr(57, 4), " mm ");
   EXPECT_EQ(line.size(), 65u);
+  const std::string commented = FormatKeyLine("Name", std::string(50, 'v'), "mm", "note");
+  EXPECT_EQ(commented.substr(27, 50), std::string(50, 'v'));
+  EXPECT_EQ(commented.substr(77), " mm ; note");
 }
 
 TEST(KeyLine, TidiedNumbers) {

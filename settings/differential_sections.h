@@ -1,0 +1,20 @@
+#pragma once
+// The sections "DiffCS%04d" of a document: the differential cross sections
+// attached to user cross sections, with their angular tables.
+
+#include <string>
+
+namespace zefa {
+
+class DocumentText;
+
+// The sections of the entries that carry a differential cross section, each
+// opened by an empty line.
+std::string FormatDifferentialCrossSections();
+
+// Attaches the differential cross sections of the document's sections 0 to
+// count - 1 to their entries; a section that is missing, incomplete or names
+// no entry is skipped. Returns how many were attached.
+int ReadDifferentialCrossSections(const DocumentText& document, int count);
+
+}  // namespace zefa

@@ -1,0 +1,35 @@
+#pragma once
+// What experiment documents need of the parts of the program above the
+// settings layer: the registry of calculated results and the refresh of the
+// views after the block line changed. The main window installs both; without
+// them a document carries no calculations and nothing is refreshed.
+
+#include <functional>
+#include <memory>
+
+namespace zefa {
+
+class Ccalc;
+
+// The registry holds at most this many results.
+inline constexpr int kMaxRegisteredResults = 40000;
+
+class DocumentResults {
+ public:
+  virtual ~DocumentResults() = default;
+  // Puts the registry in its standard order.
+  virtual void Sort() = 0;
+  virtual int Count() const = 0;
+  virtual const Ccalc& At(int i) const = 0;
+  // Appends a result; false when the registry is full.
+  virtual bool Add(std::unique_ptr<Ccalc> result) = 0;
+};
+
+struct DocumentModel {
+  std::function<void()> resetAndRefreshAll;
+  DocumentResults* results = nullptr;
+};
+
+inline DocumentModel gDocumentModel;
+
+}  // namespace zefa

@@ -1,0 +1,20 @@
+#pragma once
+// Writing the current experiment as a document (".zpp") or the current
+// spectrometer as a configuration (".zcn"). The text is built whole and then
+// replaces the file in one step, so a failed write leaves the old file as it was.
+
+#include <string>
+
+namespace zefa {
+
+struct DocumentWriteResult {
+  int code = 1;       // 1 written, -1 not written (the old file is untouched)
+  std::string error;  // what failed
+};
+
+// The text of the document or configuration; path is what the "File" key records.
+std::string FormatExperimentText(const std::string& path, bool configOnly);
+
+DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly);
+
+}  // namespace zefa
