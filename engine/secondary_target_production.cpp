@@ -11,6 +11,7 @@
 #include "engine/angular_straggling.h"
 #include "engine/residual_energy.h"
 #include "engine/straggling.h"
+#include "foundation/calculated_fragment.h"
 #include "foundation/chart_tables.h"
 #include "foundation/kinematics.h"
 #include "foundation/mechanisms.h"

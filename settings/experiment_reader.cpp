@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "beamline/beam.h"
+#include "beamline/beam_offset.h"
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
 #include "beamline/drift_block.h"

@@ -1,6 +1,7 @@
 #include "settings/main_key_table.h"
 
 #include "beamline/beam.h"
+#include "beamline/beam_offset.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/fission_barrier.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "beamline/beam.h"
+#include "beamline/beam_offset.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
 #include "beamline/line_calculations.h"
