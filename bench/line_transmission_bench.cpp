@@ -13,6 +13,7 @@
 #include "foundation/compound.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"
+#include "settings/program_options.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ using namespace zefa;
 class Line {
  public:
   Line() {
+    gOptions = &options_;
+    gCalcBlock = &calcBlock_;
     savedProjectile_ = gProjectile;
     savedSetting_ = gSettingNucleus;
     gProjectile = &beam_;
@@ -45,6 +48,8 @@ class Line {
     gCalcBlock->Rebuild();
     gProjectile = savedProjectile_;
     gSettingNucleus = savedSetting_;
+    gCalcBlock = nullptr;
+    gOptions = nullptr;
   }
   Ccalc& Fragment() { return fragment_; }
 
@@ -56,6 +61,8 @@ class Line {
     dipole.Tune(before.ExitMomentum()->Mean());
   }
 
+  ProgramOptions options_;
+  CalcBlock calcBlock_;
   Cproj beam_{18, 22, 18, 140.0, 1.0, kPnA};
   Creglage setting_{16, 20, 16};
   Ccalc fragment_{16, 20};
