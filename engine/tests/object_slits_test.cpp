@@ -116,6 +116,14 @@ TEST_F(SlitStepTest, MatterBlockWithoutSlitsKeepsTheUpstreamPositions) {
   EXPECT_GT(SlitStep(*layer, nucleus_), 0.0);
   EXPECT_NEAR(layer->Plane(0).positions->RecomputeSigma(), sigma, 1e-9);
   EXPECT_NEAR(layer->Plane(0).centredPositions->RecomputeSigma(), sigma, 1e-9);
+  // A second matter block with wide slits cuts the copy, it builds no new position.
+  auto* second = CreateBlock(kMaterialBlock, nullptr, nullptr);
+  second->Plane(0).slits.SetLimits(-40, 40, false, kKeepAsGiven);
+  second->Plane(0).slits.SetEnabled(true);
+  second->Plane(1).slits.SetEnabled(false);
+  EXPECT_GT(SlitStep(*second, nucleus_), 0.0);
+  EXPECT_NEAR(second->Plane(0).positions->RecomputeSigma(), sigma, 1e-9);
+  EXPECT_NEAR(second->Plane(0).spaceFactor, 1.0, 1e-6);
 }
 
 TEST(SlitCutTest, ZeroCoefficientNeverCutsAndGivesTheCopy) {
