@@ -87,6 +87,35 @@ TEST_F(SlitStepTest, DriftWidensThePositionWithTheTargetAngle) {
   }
 }
 
+TEST_F(SlitStepTest, DispersionAddsTheMomentumSpreadToThePosition) {
+  drift_->OwnMatrix()(kX, kDelta) = 10.0;  // mm per percent
+  // The drift selects no momentum: the reference is the upstream mean.
+  distribution* upstream = gStripperBlock->ExitMomentum();
+  ASSERT_NE(upstream, nullptr);
+  upstream->SetGaussian(kMomentum - 120, kMomentum + 120, kMomentum, 40);
+  SlitStep(*drift_, nucleus_);
+  const double reference = gPlaneReferenceMomentum[0];
+  ASSERT_NEAR(reference, kMomentum, 1.0);
+  // The record's momenta have sigma 40 MeV/c.
+  const double expected = std::hypot(1.0, 10.0 * 100 / reference * 40);
+  EXPECT_NEAR(drift_->Plane(0).positions->RecomputeSigma(), expected, 0.03 * expected);
+  // The spot width leaves the momentum contribution out.
+  EXPECT_NEAR(drift_->Plane(0).beamSize, 1.0, 0.03);
+}
+
+TEST_F(SlitStepTest, SlitsBehindDispersionDropMomentumBinsBeyondTheirReach) {
+  drift_->OwnMatrix()(kX, kDelta) = 10.0;  // 0.125 mm per MeV/c at 8000 MeV/c
+  gStripperBlock->ExitMomentum()->SetGaussian(kMomentum - 120, kMomentum + 120, kMomentum, 40);
+  SetSlits(0, -2, 2);
+  distrFour& record = gTargetBlock->PhaseSpace();
+  const double before = record.SigmaOf(kMomentumCoordinate);
+  SlitStep(*drift_, nucleus_);
+  const double sigma = std::hypot(1.0, 5.0);
+  EXPECT_NEAR(drift_->Plane(0).spaceFactor, std::erf(2 / (sigma * std::sqrt(2.0))), 0.01);
+  EXPECT_TRUE(gMomentumAxisChanged);
+  EXPECT_LT(record.SigmaOf(kMomentumCoordinate), 0.9 * before);
+}
+
 TEST_F(SlitStepTest, NarrowSlitsCutTheTargetPositionForLaterBlocks) {
   SetSlits(0, -0.5, 0.5);
   SlitStep(*drift_, nucleus_);
