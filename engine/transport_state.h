@@ -7,6 +7,7 @@
 namespace zefa {
 
 class Ccalc;
+class distribution;
 
 // Off once the nucleus is lost; the steps then leave the blocks alone.
 inline bool gTransportActive = true;
@@ -22,10 +23,22 @@ inline std::array<double, 2> gPlaneReferenceMomentum{};
 // Set by the optimum-target command around its transmissions: the secondary
 // reactions then come from that command's store.
 inline bool gOptimumTargetRun = false;
+// Set by the optimum-target command: the rate threshold does not apply.
+inline bool gNoRateThreshold = false;
+// Set by the charge-state optimisation while it runs: no production records
+// are stored in the matter production blocks.
+inline bool gChargeStateOptimizationRun = false;
+// Set by the envelope plot command around its transmissions: the rate driver
+// recalculates registered nuclei.
+inline bool gEnvelopeMode = false;
 
 // The nucleus's kinematics come from the target's kinematics matrices: the main
 // mechanism is fusion-fission, Coulomb fission, abrasion-fission or the two-body
 // reaction, and the nucleus is not the unreacted beam.
 bool IsKinematicFragment(const Ccalc& nucleus);
+
+// An angle distribution whose grid step exceeds 1e10 mrad (a degenerate grid)
+// becomes a Gaussian of sigma 300 mrad on +-1000 mrad.
+void ReplaceDegenerateAngles(distribution& angles);
 
 }  // namespace zefa
