@@ -306,7 +306,10 @@ int ProductionRecordKeeper::Store(int index, BLOCK& block, const Ccalc& fragment
       (p == 0 ? record.angleSpreadX : record.angleSpreadY) = plane.angles->Sigma();
       record.curves->SetSlot(*plane.angles, p == 0 ? kAngleXSlot : kAngleYSlot);
     }
-    if (plane.centredPositions) record.curves->SetSlot(*plane.centredPositions, p == 0 ? kPositionXSlot : kPositionYSlot);
+    if (plane.centredPositions) {
+      (p == 0 ? record.widthX : record.widthY) = plane.centredPositions->Sigma();
+      record.curves->SetSlot(*plane.centredPositions, p == 0 ? kPositionXSlot : kPositionYSlot);
+    }
   }
   if (gSecondaryTargetOptions.method == 2) {
     const double sigma = std::max(exitSigma_, kLeastWidth);
@@ -317,8 +320,9 @@ int ProductionRecordKeeper::Store(int index, BLOCK& block, const Ccalc& fragment
   } else if (entranceCurve_) {
     record.curves->SetSlot(*entranceCurve_, kEnergySlot);
   }
-  const P2calc& stored = records.Add(record);
-  return ProduceInSecondaryTarget(gD2calcLists[index], stored, static_cast<BLOCK_Compound&>(block));
+  P2calc& stored = records.Add(record);
+  stored.links = ProduceInSecondaryTarget(gD2calcLists[index], stored, static_cast<BLOCK_Compound&>(block));
+  return stored.links;
 }
 
 void RecordMomentumDistribution(const D2calc& record, const Celement& nucleus, distribution& momenta) {
