@@ -7,6 +7,7 @@
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
+#include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
@@ -67,31 +68,34 @@ void AppendLineDetails(std::string& text) {
   });
 }
 
-void AppendWedges(std::string& text) {
-  int wedges = 0;
+// Calls f(block, i) for the i-th enabled block of the kind after the stripper
+// while the text is shorter than 300 characters.
+template <typename Visit>
+void WalkKind(const std::string& text, int kind, Visit f) {
+  int count = 0;
   WalkAfterStripper([&](BLOCK& b) {
     if (text.size() >= kMaxWalkText) return false;
-    if (b.GetKind() != kWedgeBlock) return true;
-    text += wedges++ == 0 ? "; Wedges: " : ", ";
-    if (!AppendMaterial(text, "", dynamic_cast<BLOCK_Compound*>(&b))) text += "0";
+    if (b.GetKind() == kind) f(b, count++);
     return true;
   });
 }
 
+void AppendWedges(std::string& text) {
+  WalkKind(text, kWedgeBlock, [&](BLOCK& b, int i) {
+    text += i == 0 ? "; Wedges: " : ", ";
+    if (!AppendMaterial(text, "", dynamic_cast<BLOCK_Compound*>(&b))) text += "0";
+  });
+}
+
 void AppendRigidities(std::string& text) {
-  int dipoles = 0;
-  WalkAfterStripper([&](BLOCK& b) {
-    if (text.size() >= kMaxWalkText) return false;
-    if (b.GetKind() != kDipoleBlock) return true;
-    ++dipoles;
-    if (dipoles > kMaxRigidities) {
-      if (dipoles == kMaxRigidities + 1) text += "....";
-      return true;
+  WalkKind(text, kDipoleBlock, [&](BLOCK& b, int i) {
+    if (i >= kMaxRigidities) {
+      if (i == kMaxRigidities) text += "....";
+      return;
     }
-    text += dipoles == 1 ? "; Brho(Tm): " : ", ";
+    text += i == 0 ? "; Brho(Tm): " : ", ";
     auto* dipole = dynamic_cast<BLOCK_Optic*>(&b);
     text += Format("%.4f", dipole ? dipole->MainField() : 0.0);
-    return true;
   });
 }
 

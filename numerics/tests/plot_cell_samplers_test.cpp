@@ -22,7 +22,7 @@ class PlotCellSamplers : public testing::Test {
   // A Gaussian profile (mean, sigma) on [-20, 20] with n intervals and its axis.
   static distribution Profile(int n, double mean, double sigma) {
     distribution profile(-20, 20, n);
-    profile.SetGaussian(-20, 20, mean, sigma);
+    profile.SetGaussianRange(-20, 20, mean, sigma);
     return profile;
   }
   static distribution2 Axis(int n) {
