@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/least_squares_fit.h"
+#include "numerics/distribution.h"
 #include "numerics/distribution2.h"
 #include "settings/secondary_target_settings.h"
 
@@ -153,7 +154,29 @@ double D2calc::FillDistributions(bool rebuild) {
     widthX = strongest->producer->widthX;
     widthY = strongest->producer->widthY;
   }
+  if (method == kDistributionMethod && total > 0) SumPointCurves();
   return total;
+}
+
+void D2calc::SumPointCurves() {
+  constexpr int kLinear = 2;
+  constexpr int kNormalizeIntegral = 2;
+  for (int s : {kEnergySlot, kPositionXSlot, kPositionYSlot, kAngleXSlot, kAngleYSlot}) {
+    distribution* sum = trans_->Slot(s);
+    if (!sum) continue;
+    std::vector<const distribution*> parts;
+    std::vector<double> weights;
+    for (const P2D& point : points_)
+      if (const distribution* part = point.curves ? point.curves->Slot(s) : nullptr) {
+        parts.push_back(part);
+        weights.push_back(point.rate);
+      }
+    if (parts.empty()) continue;
+    sum->SumWeighted(static_cast<int>(parts.size()), parts.data(), kLinear, false, weights.data(), kNormalizeIntegral);
+    trans_->Params(s).Set(sum->Mean(), sum->Sigma(), sum->GetXmin(), sum->GetXmax());
+  }
+  energyMean = trans_->Params(kEnergySlot).mean;
+  energySigma = trans_->Params(kEnergySlot).sigma;
 }
 
 double P2calcArray::SumRates(bool all) const {

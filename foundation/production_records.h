@@ -96,9 +96,10 @@ class D2calc : public Creglage {
   // mean when total > 0. Returns total.
   double SumWeights();
   // Combines the points into the record's params (rate-weighted means; in the
-  // Gaussian and Dispersion methods also widths and ranges), the cross section,
-  // the energy and the strongest point's producer widths. The rebuild flag
-  // drops the matrix. Returns the total rate.
+  // Gaussian and Dispersion methods also widths and ranges; in the Distribution
+  // method the summed curves), the cross section, the energy and the strongest
+  // point's producer widths. The rebuild flag drops the matrix. Returns the
+  // total rate.
   double FillDistributions(bool rebuild);
 
   // The first point of the largest positive rate, as FillDistributions found it.
@@ -114,6 +115,10 @@ class D2calc : public Creglage {
   double energySigma = 0;
 
  private:
+  // Distribution method: each slot := the points' curves, each normalized to
+  // its point's rate, summed; its params from the sum.
+  void SumPointCurves();
+
   std::vector<P2D> points_;
   int strongest_ = -1;
   std::unique_ptr<D2matrix> matrix_;

@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "foundation/mechanisms.h"
+#include "numerics/distribution.h"
 #include "numerics/distribution2.h"
 #include "settings/secondary_target_settings.h"
 
@@ -85,6 +87,29 @@ TEST_F(ProductionRecords, FillDistributionsCombinesThePoints) {
   EXPECT_DOUBLE_EQ(idle.FillDistributions(false), 0);
   EXPECT_EQ(idle.Strongest(), nullptr);
   EXPECT_DOUBLE_EQ(idle.widthX, 0);
+}
+
+TEST_F(ProductionRecords, DistributionMethodSumsThePointCurves) {
+  settings_.kinematicsMethod = kDistributionMethod;
+  settings_.dimension = 200;
+  D2calc record(Celement(14, 14, 14));
+  const double means[] = {50, 60};
+  const double rates[] = {1, 3};
+  for (int k = 0; k < 2; ++k) {
+    auto curves = std::make_shared<Trans2block>(false);
+    distribution energy(0, 1, 200);
+    energy.SetGaussian(-6, 6, means[k], 1);
+    curves->SetSlot(energy, kEnergySlot);
+    P2D point(k == 0 ? &argon_ : &sulfur_, rates[k], means[k], 1, 10);
+    point.curves = curves;
+    record.AddPoint(point);
+  }
+  EXPECT_DOUBLE_EQ(record.FillDistributions(false), 4);
+  // The mixture 1:3 of the two Gaussians.
+  EXPECT_NEAR(record.energyMean, 57.5, 0.05);
+  EXPECT_NEAR(record.energySigma, std::sqrt(19.75), 0.05);
+  EXPECT_NEAR(record.Transmission().Slot(kEnergySlot)->IntegralSimpson(), 4, 0.04);
+  EXPECT_EQ(record.Strongest()->producer, &sulfur_);
 }
 
 TEST_F(ProductionRecords, ListOperations) {
