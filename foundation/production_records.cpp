@@ -11,21 +11,19 @@
 
 namespace zefa {
 
-D2calc::D2calc(const D2calc& other)
-    : Creglage(other),
-      crossSection(other.crossSection),
-      total(other.total),
-      widthX(other.widthX),
-      widthY(other.widthY),
-      energyMean(other.energyMean),
-      energySigma(other.energySigma),
-      points_(other.points_),
-      strongest_(other.strongest_),
-      trans_(std::make_unique<Trans2block>(*other.trans_)) {}
+D2calc::D2calc(const D2calc& other) : Creglage(other), trans_(std::make_unique<Trans2block>(*other.trans_)) {
+  CopyValues(other);
+}
 
 D2calc& D2calc::operator=(const D2calc& other) {
   if (this == &other) return *this;
   Creglage::Assign(other);
+  trans_->Assign(*other.trans_);
+  CopyValues(other);
+  return *this;
+}
+
+void D2calc::CopyValues(const D2calc& other) {
   crossSection = other.crossSection;
   total = other.total;
   widthX = other.widthX;
@@ -34,8 +32,6 @@ D2calc& D2calc::operator=(const D2calc& other) {
   energySigma = other.energySigma;
   points_ = other.points_;
   strongest_ = other.strongest_;
-  trans_->Assign(*other.trans_);
-  return *this;
 }
 
 D2calc::~D2calc() = default;

@@ -115,6 +115,8 @@ class D2calc : public Creglage {
   double energySigma = 0;
 
  private:
+  // Everything but the nucleus, the record and the matrix.
+  void CopyValues(const D2calc& other);
   // Distribution method: each slot := the points' curves, each normalized to
   // its point's rate, summed; its params from the sum.
   void SumPointCurves();
