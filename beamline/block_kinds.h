@@ -5,6 +5,7 @@
 // length with neighbouring multipoles; the rotation builds its rotation matrix.
 
 #include <array>
+#include <string>
 
 #include "beamline/axis_blocks.h"
 #include "beamline/compensating_dipole_block.h"
@@ -28,6 +29,15 @@ namespace zefa {
 // ("Rate") multiply its transmission.
 enum DelayTable : int { kSurvivalTable = 0, kRegularEfficiencyTable = 1, kRateEfficiencyTable = 2 };
 
+// One mass region of a delay table: from mass number A on, the value (drift
+// time in s or efficiency in %) or the file that gives it.
+struct EfficiencyRegion {
+  int massNumber = 0;
+  double value = 0;
+  std::string file;
+};
+inline constexpr int kEfficiencyRegionCount = 3;
+
 class BLOCK_Delay : public BLOCK_Optic {
  public:
   BLOCK_Delay(const char* label, BLOCK* after);
@@ -39,10 +49,12 @@ class BLOCK_Delay : public BLOCK_Optic {
   void SetAvailable(int table, bool available) { available_[table] = available; }
   double Factor(int table) const { return factors_[table]; }
   void SetFactor(int table, double factor) { factors_[table] = factor; }
+  EfficiencyRegion& Region(int table, int region) { return regions_[table][region]; }
 
  private:
   std::array<bool, 3> available_{};
   std::array<double, 3> factors_{1, 1, 1};
+  std::array<std::array<EfficiencyRegion, kEfficiencyRegionCount>, 3> regions_{};
 };
 
 }  // namespace zefa

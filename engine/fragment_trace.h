@@ -1,9 +1,13 @@
 #pragma once
 // FragmentTrace: the request and result record of tracing one fragment through
-// the line (TraceFragment, transport_services.h), with the DetectorSet of blocks
-// at which values are wanted. The caller sets the nucleus, mechanism, energies,
-// RF period count and the detector set; a result field is written only when its
-// block is met (callers that want to see unfilled values preset them to -777).
+// the line (TraceFragment, transport_services.h; the walk in trace_fragment.h),
+// with the DetectorSet of 14 block slots at which values are wanted (all null
+// when constructed). The caller sets the nucleus, mechanism (9, 10, 11: made in
+// the first, second or third matter production block behind the stripper),
+// the energy after the stripper and its spread (negative: the trace computes
+// them), the RF period count and the detector set. A result field is written
+// only when its block is met; the result fields start at -777 (not computed).
+// massMinus2QSigma and massMinus3QSigma are the identification plots' to fill.
 //
 // Units: energies per nucleon MeV/u; total kinetic energy and energy losses
 // MeV; times ns; positions and widths mm; angles mrad; rigidity Tm.

@@ -1,10 +1,8 @@
 #include "engine/transport_services.h"
 
 #include "beamline/beam_line.h"
-#include "beamline/line_calculations.h"
-#include "beamline/matrix.h"
-#include "engine/fragment_trace.h"
-#include "foundation/compound.h"
+#include "engine/line_transmission.h"
+#include "engine/trace_fragment.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"
@@ -28,42 +26,12 @@ double InterimTransportServices::SettingNucleusMomentum() {
   return NucleusMomentumFromEnergy(*gSettingNucleus, gProjectile->GetEnergy(), 0);
 }
 
-double InterimTransportServices::TransmitNucleus(Ccalc&, int) {
-  for (BLOCK* b = gFirstBlock; b; b = b->Next()) b->SetFullTransmission();
-  return 1;
+double InterimTransportServices::TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request,
+                                                 bool rateMode, bool fresh) {
+  return TransmitNucleusAlongLine(nucleus, exchange, request, rateMode, fresh);
 }
 
-namespace {
-
-// Centre 0 and the width of gBeam at the exit of the block.
-void AxisPosition(BLOCK* block, int coordinate, double& mean, double& sigma) {
-  if (!block) return;
-  BLOCK* next = block->NextEnabled();
-  mean = 0;
-  sigma = next ? BeamSizeAt(next, coordinate) : 0;
-}
-
-}  // namespace
-
-void InterimTransportServices::TraceFragment(FragmentTrace& trace) {
-  if (!trace.nucleus) return;
-  Creglage& nucleus = *trace.nucleus;
-  const DetectorSet& d = trace.detectors;
-  if (d.referenceBlock) {
-    trace.refEnergy = d.referenceBlock->EnergyAfter(nucleus, trace.inEnergy, 0);
-    trace.refEnergySigma = 1e-6 * trace.refEnergy;
-    trace.refBeta = BetaFromEnergy(trace.refEnergy);
-    trace.refBrho = BrhoFromEnergy(trace.refEnergy, nucleus.GetIonMass(), nucleus.GetQ());
-  }
-  if (d.tofStart && d.tofStop) {
-    double time = 0;
-    trace.tof = TimeOfFlight(nucleus, trace.rfPeriod, time, trace.inEnergy, d.tofStart, d.tofStop, true);
-    trace.flightTime = time;
-  }
-  AxisPosition(d.xDetector, kX, trace.xMean, trace.xSigma);
-  AxisPosition(d.x2Detector, kX, trace.x2Mean, trace.x2Sigma);
-  AxisPosition(d.yDetector, kY, trace.yMean, trace.ySigma);
-}
+void InterimTransportServices::TraceFragment(FragmentTrace& trace) { TraceFragmentAlongLine(trace); }
 
 TransportServices& Transport() { return *Installed(); }
 
@@ -75,7 +43,9 @@ std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<Tran
 
 double SettingNucleusMomentum() { return Transport().SettingNucleusMomentum(); }
 
-double TransmitNucleus(Ccalc& nucleus, int flags) { return Transport().TransmitNucleus(nucleus, flags); }
+double TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request, bool rateMode, bool fresh) {
+  return Transport().TransmitNucleus(nucleus, exchange, request, rateMode, fresh);
+}
 
 void TraceFragment(FragmentTrace& trace) { Transport().TraceFragment(trace); }
 

@@ -1,7 +1,10 @@
 #pragma once
-// The transport services of the transmission engine that the block model calls. They are reached through one installed service object: until
-// the engine's own services exist the interim services stand in
-// (InterimTransportServices), and tests install deterministic fakes. Energy losses
+// The transport services of the transmission engine that the block model calls.
+// They are reached through one installed service object: the installed default
+// transmits with the engine's whole-line transmission (engine/line_transmission.h),
+// traces fragments with the engine's trace (engine/trace_fragment.h) and stands
+// in for the setting momentum until the engine's own exists
+// (InterimTransportServices); tests install deterministic fakes. Energy losses
 // come from the range tables (engine/residual_energy.h).
 //
 // Units: energies per nucleon in MeV/u, thicknesses in mg/cm2, momenta in MeV/c.
@@ -13,6 +16,8 @@ namespace zefa {
 class BLOCK;
 class Ccalc;
 class Creglage;
+class distrFour;
+class ObmenStruct;
 struct FragmentTrace;
 
 class TransportServices {
@@ -22,30 +27,32 @@ class TransportServices {
   // finds it; -780 or values below -776 when that fails.
   virtual double SettingNucleusMomentum() = 0;
   // Transmission of the nucleus through the whole line; fills every block's
-  // distributions and factors.
-  virtual double TransmitNucleus(Ccalc& nucleus, int flags) = 0;
+  // distributions and factors (arguments as TransmitNucleusAlongLine).
+  virtual double TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request, bool rateMode,
+                                 bool fresh) = 0;
   // Traces the record's nucleus through the line and fills the record.
   virtual void TraceFragment(FragmentTrace& trace) = 0;
 };
 
-// The interim services: the setting nucleus flying with the beam's energy per
-// nucleon, full transmission; the trace gives the central energy and flight time
-// along the line, positions centred on the axis with the width of gBeam. The
-// engine's transport replaces them.
+// The default services: the setting nucleus flying with the beam's energy per
+// nucleon stands in until the engine's setting momentum replaces it; the
+// transmission and the trace are the engine's (TransmitNucleusAlongLine,
+// TraceFragmentAlongLine).
 class InterimTransportServices : public TransportServices {
  public:
   double SettingNucleusMomentum() override;
-  double TransmitNucleus(Ccalc& nucleus, int flags) override;
+  double TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request, bool rateMode,
+                         bool fresh) override;
   void TraceFragment(FragmentTrace& trace) override;
 };
 
-// The installed services (the interim ones until others are installed).
+// The installed services (the default ones until others are installed).
 TransportServices& Transport();
-// Installs services and returns the ones they replace; null installs the interim ones.
+// Installs services and returns the ones they replace; null installs the default ones.
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services);
 
 double SettingNucleusMomentum();
-double TransmitNucleus(Ccalc& nucleus, int flags);
+double TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request, bool rateMode, bool fresh);
 void TraceFragment(FragmentTrace& trace);
 
 // Energy (MeV/u) of the nucleus at the entrance of the block: from the momentum

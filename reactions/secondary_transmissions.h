@@ -14,4 +14,7 @@ inline constexpr int kSecondaryTransmissionCount = 5;
 using SecondaryTransmissionSet = std::array<std::unique_ptr<distribution>, kSecondaryTransmissionCount>;
 inline std::array<SecondaryTransmissionSet, 2> gSecondaryTransmissions;
 
+// Both sets anew: five "trans" distributions each on [0, 1] with the intervals.
+void CreateSecondaryTransmissions(int intervals);
+
 }  // namespace zefa

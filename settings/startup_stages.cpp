@@ -34,6 +34,7 @@
 #include "platform/energyloss/element_data.h"
 #include "reactions/fusion_compound.h"
 #include "reactions/parallel_momentum.h"
+#include "reactions/secondary_reactions.h"
 #include "reactions/secondary_transmissions.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
@@ -260,14 +261,20 @@ void FreeExcitationModels() {
   Delete(gFireball2);
 }
 
-void CreateSecondaryDistributions(bool) {
-  const int intervals = gChargeStatePointCount / 2;
-  for (SecondaryTransmissionSet& set : gSecondaryTransmissions)
-    for (std::unique_ptr<distribution>& d : set) d = std::make_unique<distribution>(0, 1, intervals, "trans", "***");
+void CreateSecondaryDistributions(bool withModels) {
+  if (withModels) {
+    gSecondaryReactions1 = std::make_unique<Base_SR>(1);
+    gSecondaryReactions0 = std::make_unique<Base_SR>(0);
+  }
+  CreateSecondaryTransmissions(gChargeStatePointCount / 2);
   gInitStage = 8;
 }
 
-void FreeSecondaryDistributions(bool) {
+void FreeSecondaryDistributions(bool withModels) {
+  if (withModels) {
+    gSecondaryReactions1.reset();
+    gSecondaryReactions0.reset();
+  }
   for (SecondaryTransmissionSet& set : gSecondaryTransmissions)
     for (std::unique_ptr<distribution>& d : set) d.reset();
 }

@@ -29,8 +29,9 @@ void LoadOptionsAndStoppingTables();
 void CreateExcitationModels();
 void FreeExcitationModels();
 
-// Stage 8: the secondary-transmission distributions of half the charge-state
-// point count.
+// Stage 8: with the models the two secondary-reaction stores (modes 1 and 0),
+// then the secondary-transmission distributions of half the charge-state point
+// count.
 void CreateSecondaryDistributions(bool withModels);
 void FreeSecondaryDistributions(bool withModels);
 

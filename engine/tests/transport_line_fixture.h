@@ -1,11 +1,13 @@
 #pragma once
 // A line of target, stripper and optical blocks for the transport steps, with a
-// phase-space record that holds intensity; emptied again afterwards.
+// phase-space record that holds intensity; emptied again afterwards, and the
+// options and the beam card restored.
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
+#include "beamline/beam.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
 #include "beamline/calc_block.h"
@@ -20,6 +22,7 @@ class TransportLineTest : public testing::Test {
  protected:
   void SetUp() override {
     savedOptions_ = *gOptions;
+    savedBeam_.Assign(gBeam);
     gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
     gStripperBlock = new BLOCK_Stripper("Stripper", 6, nullptr);
     gTransportActive = true;
@@ -33,6 +36,7 @@ class TransportLineTest : public testing::Test {
     gStripperBlock = nullptr;
     gCalcBlock->Rebuild();
     *gOptions = savedOptions_;
+    gBeam.Assign(savedBeam_);
   }
   // Keyed on momentum over centre +- 3 sigma (MeV/c) with Gaussian intensity;
   // positions and angles 0.
@@ -58,6 +62,7 @@ class TransportLineTest : public testing::Test {
 
   static constexpr double kMomentum = 8000;  // MeV/c
   ProgramOptions savedOptions_;
+  BEAM savedBeam_;
 };
 
 }  // namespace zefa

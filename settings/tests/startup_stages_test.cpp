@@ -20,6 +20,7 @@
 #include "foundation/user_cross_sections.h"
 #include "platform/energyloss/element_data.h"
 #include "reactions/fusion_compound.h"
+#include "reactions/secondary_reactions.h"
 #include "reactions/secondary_transmissions.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
@@ -108,6 +109,8 @@ class StartupStagesTest : public ::testing::Test {
     EXPECT_EQ(gTabChargeBase, nullptr);
     EXPECT_EQ(gLandauSampler, nullptr);
     EXPECT_EQ(gSecondaryTransmissions[1][4], nullptr);
+    EXPECT_EQ(gSecondaryReactions0, nullptr);
+    EXPECT_EQ(gSecondaryReactions1, nullptr);
     EXPECT_EQ(gChargeStateSwitch, nullptr);
     EXPECT_TRUE(gNuclideStateTable.empty());
   }
@@ -145,6 +148,9 @@ TEST_F(StartupStagesTest, StagesCreateTheDefaultsInOrder) {
   EXPECT_EQ(gChargeStateSwitch->Label(), "No ");
   EXPECT_EQ(gAcquisitionSwitch->Label(), "Detector");
   EXPECT_EQ(gSecondaryTransmissions[0][0]->GetN(), 16);
+  EXPECT_EQ(gSecondaryReactions1->Mode(), 1);
+  EXPECT_EQ(gSecondaryReactions0->Mode(), 0);
+  EXPECT_EQ(gSecondaryReactions1->Mechanism(), -1);
 
   // Gases from the stopping-power data, every other element 0.001 x its density.
   for (int j = 1; j <= 8; ++j)

@@ -1,0 +1,81 @@
+#include "deexcitation/fission_settings_record.h"
+
+#include <gtest/gtest.h>
+
+#include "deexcitation/fission_fragment_yields.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+namespace {
+
+class FissionCompareTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    savedOptions_ = *gOptions;
+    gProjectile = &beam_;
+    fissile_.SetCrossSection(100.0);
+    fissile_.SetExcitationEnergy(20.0);
+  }
+  void TearDown() override {
+    *gOptions = savedOptions_;
+    gProjectile = nullptr;
+  }
+  ProgramOptions savedOptions_;
+  Cproj beam_{92, 146, 92, 500.0, 1.0, kPnA};
+  FissionCS fissile_{Celement(92, 146), kCoulombFission};
+};
+
+TEST_F(FissionCompareTest, EmptyRecordMatchesAndStoredRecordNeedsANucleus) {
+  FissionCompare key;
+  EXPECT_TRUE(key.Matches(nullptr, false));
+  key.Store(&fissile_, true);
+  EXPECT_FALSE(key.Matches(nullptr, false));
+  EXPECT_TRUE(key.Matches(&fissile_, false));
+}
+
+TEST_F(FissionCompareTest, FissileCrossSectionToleranceIsOnePercent) {
+  struct Case {
+    double factor;
+    bool matches;
+  };
+  for (const Case& c : {Case{1.01, true}, Case{0.995, true}, Case{1.015, false}}) {
+    FissionCompare key;
+    key.Store(&fissile_, true);
+    FissionCS changed = fissile_;
+    changed.SetCrossSection(100.0 * c.factor);
+    EXPECT_EQ(key.Matches(&changed, false), c.matches) << c.factor;
+  }
+}
+
+TEST_F(FissionCompareTest, BeamEnergyCountsOnlyForFusionAndCoulombFission) {
+  struct Case {
+    int mechanism;
+    double energy;
+    bool matches;
+  };
+  const Case cases[] = {{kCoulombFission, 575.0, true},
+                        {kCoulombFission, 625.0, false},
+                        {kFusionFission, 625.0, false},
+                        {kAbrasionFissionLow, 625.0, true}};
+  for (const Case& c : cases) {
+    gOptions->MainMechanism = c.mechanism;
+    beam_.SetEnergy(500.0);
+    FissionCompare key;
+    key.Store(&fissile_, true);
+    beam_.SetEnergy(c.energy);
+    EXPECT_EQ(key.Matches(&fissile_, false), c.matches) << c.mechanism << " " << c.energy;
+  }
+}
+
+TEST_F(FissionCompareTest, MismatchStoresAnewWhenAsked) {
+  gOptions->MainMechanism = kCoulombFission;
+  FissionCompare key;
+  key.Store(&fissile_, false);  // no energy: the first comparison fails
+  EXPECT_FALSE(key.Matches(&fissile_, true));
+  EXPECT_TRUE(key.Matches(&fissile_, false));
+}
+
+}  // namespace
+}  // namespace zefa

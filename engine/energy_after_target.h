@@ -1,0 +1,55 @@
+#pragma once
+// Energy of a fragment after the production target and the stripper. A fragment made at
+// the target entrance comes from the full-energy beam and crosses the whole target; one
+// made at the exit comes from the slowed beam: its energy after the target is spread over
+// a window (the "carre" shape), computed here with the survival against nuclear reactions
+// and the fraction that leaves the target at all. The stripper carries the target's
+// distribution on and, when it is thick enough, adds fragments made in it.
+//
+// The projectile is gProjectile, the layers gTargetBlock and gStripperBlock. The results
+// write the unreacted and unstopped factors of those blocks. Energies in MeV/u,
+// thicknesses in mg/cm2 along the path.
+
+namespace zefa {
+
+class Ccalc;
+class Celement;
+class distribution;
+
+// The energy-straggling width (MeV/u) that the target transport leaves for the stripper step.
+inline double gTargetStragglingWidth = 0.0;
+
+struct FragmentEnergyWindowResult {
+  double min = 0;   // lowest energy per nucleon
+  double max = 0;   // highest
+  double mean = 0;  // (max(min, 0) + max) / 2
+  double mid = 0;   // made in the middle of the target
+};
+
+// Energies of the fragment after the target (made at its entrance and at its exit), or
+// after target and stripper (adding fragments made in the stripper). A window narrower
+// than 1e-5 MeV/u is widened to +-5e-6 around its mean.
+FragmentEnergyWindowResult FragmentEnergyWindow(const Ccalc& nucleus, bool withStripper);
+
+// Fills D (unit integral) with the energy after the target, over the depths of the
+// reaction, and mean with the mean of its positive part (the mid energy (E_beam + mean) / 2
+// under the convolution velocity model). Sets the target's unreacted, unstopped and
+// secondary-reaction factors. Returns the fraction of reaction depths from which the
+// nucleus leaves the target; 0 (unstopped factor 0) when none does.
+double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution& D);
+
+// Fills D with the energy after the stripper from the target's exit momentum
+// distribution; meanBefore receives the mean energy entering the stripper. Sets the
+// stripper's unreacted and unstopped factors (unstopped 0 when nothing gets through).
+void StripperEnergyDistribution(const Ccalc& nucleus, double& meanAfter, distribution& D,
+                                double& meanBefore);
+
+// The target thickness (mg/cm2) beyond which a thicker target adds no fragments that reach
+// the selected block: the larger of the projectile's and the fragment's useful ranges.
+double MaxUsefulTargetThickness(const Ccalc& nucleus);
+
+// Energy per nucleon of a fragment made by the projectile at the given energy (the
+// unreacted beam keeps its velocity).
+double FragmentEnergyAtCreation(const Celement& projectile, const Ccalc& nucleus, double energy);
+
+}  // namespace zefa

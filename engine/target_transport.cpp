@@ -1,0 +1,439 @@
+#include "engine/target_transport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "beamline/beam.h"
+#include "beamline/beam_line.h"
+#include "beamline/beam_offset.h"
+#include "beamline/calc_block.h"
+#include "beamline/matter_blocks.h"
+#include "engine/angular_straggling.h"
+#include "engine/charge_state_distribution.h"
+#include "engine/energy_after_target.h"
+#include "engine/production_data.h"
+#include "engine/residual_energy.h"
+#include "engine/straggling.h"
+#include "engine/straggling_shapes.h"
+#include "engine/transport_state.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/constants.h"
+#include "foundation/kinematics.h"
+#include "foundation/mechanisms.h"
+#include "foundation/numeric_helpers.h"
+#include "foundation/projectile.h"
+#include "numerics/distribution.h"
+#include "numerics/phase_space_set.h"
+#include "reactions/fragment_velocity.h"
+#include "reactions/kinematic_distributions.h"
+#include "reactions/momentum_width.h"
+#include "reactions/secondary_reaction_switch.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+
+namespace {
+
+inline constexpr double kSmallestBeamValue = 1e-6;
+inline constexpr double kSmallestMomentumWidth = 0.0001;  // MeV/c
+inline constexpr double kSmallestStragglingWidth = 0.001;  // MeV/u
+inline constexpr double kSmallestStripperStraggling = 1e-6;  // MeV/u
+inline constexpr double kUnstoppedMargin = 0.01;            // MeV/u above the upper end
+inline constexpr double kSmallestChargeIntegral = 1e-20;
+inline constexpr double kBinSpacing = 1e-5;  // positions and angles of the phase-space bins
+inline constexpr int kLinearMode = 1;
+inline constexpr int kLagrangeMode = 3;
+inline constexpr int kSplineMode = 4;
+inline constexpr int kMoyalShape = 1;
+inline constexpr int kUseChargeAlways = 1;
+inline constexpr int kUseChargeNever = 0;
+
+// The beam coordinates of the position and angle of a plane.
+constexpr int kPositionCoordinate[2] = {kX, kY};
+constexpr int kAngleCoordinate[2] = {kA, kB};
+constexpr int kPhaseSpacePosition[2] = {kXCoordinate, kYCoordinate};
+constexpr int kPhaseSpaceAngle[2] = {kAngleXCoordinate, kAngleYCoordinate};
+
+double Rss(double a, double b, double c = 0) { return RootSumSquares4(a, b, c, 0); }
+
+double EnergyOf(const Ccalc& fragment, double momentum) { return NucleusEnergyFromMomentum(fragment, momentum, 0); }
+
+// The beam's momentum shape (its delta coordinate) centred on p with width w into d.
+void SetBeamMomentumShape(distribution& d, double p, double w) {
+  d.SetShape(gBeam.Spec(kDelta).Kind(), p, w);
+}
+
+// The ion's mean energy after the layer with a thickness defect: half the spread between
+// the layer thickened and thinned by the defect.
+double DefectSpread(const Celement& ion, double energy, const Compound& material, double thickness,
+                    double defect) {
+  return std::fabs(SignedResidualEnergy(ion, energy, material, thickness + defect) -
+                   SignedResidualEnergy(ion, energy, material, thickness - defect)) / 2;
+}
+
+// The charge-state ratio is averaged over the energy distribution: always, or, in the
+// automatic choice, below the options' energy.
+bool WeightChargeOverEnergy(double meanEnergy) {
+  const int use = gOptions->UseChargeForEnergy;
+  return use == kUseChargeAlways || (use != kUseChargeNever && meanEnergy < gOptions->EnergyValueForChargeAuto);
+}
+
+double FractionOfCharge(const Ccalc& fragment) {
+  return gChargeStateFractions[fragment.GetZ() - fragment.GetQ()];
+}
+
+// Multiplies every point of Y by the equilibrium fraction of the fragment's charge after
+// the material at that energy; returns the share of Y's positive-energy integral kept.
+double WeightByChargeFraction(const Ccalc& fragment, distribution& Y, const Compound& material) {
+  const double before = std::max(Y.IntegralBetween(0, 1e50, false), kSmallestChargeIntegral);
+  for (int i = 0; i <= Y.GetN(); ++i) {
+    ChargeStateDistribution(fragment, Y.GetX(i), material, true);
+    Y.MultiplyValue(i, FractionOfCharge(fragment));
+  }
+  return Y.IntegralBetween(0, 1e50, false) / before;
+}
+
+// Slots 7 and 8: mean and sigma of the part of Y above 0.
+void StoreEnergyStatistics(Ccalc& fragment, distribution& Y) {
+  double fraction, mean, sigma, maximum, xOfMax;
+  Y.StatisticsOfPositivePart(fraction, mean, sigma, maximum, xOfMax);
+  fragment.SetResult(kSlotEnergyAfterTarget, mean);
+  fragment.SetResult(kSlotEnergyDeviation, sigma);
+}
+
+// Every plane's position distribution at the block := the target plane record's position
+// distribution folded with the lateral straggling (when given); the block's exit position
+// distribution and the target record follow.
+void SpreadPositions(BLOCK& block, double lateral, const char* gaussianLabel, const char* label) {
+  distribution gaussian(0.0, 1.0, -1, "mm", gaussianLabel);
+  gaussian.SetGaussian(-4 * lateral, 4 * lateral, 0, lateral);
+  gaussian.DebugDump(gaussianLabel);
+  for (int p = 0; p < 2; ++p) {
+    distribution& current = gTargetBlock->TargetPlane(p).currS();
+    BLOCK_Component& plane = block.Plane(p);
+    distribution* parts[] = {&current, &gaussian};
+    plane.positions->Convolve(2, parts, kLagrangeMode, false, 1);
+    plane.positions->DebugDump(label);
+    current.Assign(*plane.positions);
+    plane.centredPositions->Assign(*plane.positions);
+  }
+}
+
+// The block's position distributions of both planes taken over from the target unchanged.
+void CopyTargetPositions(BLOCK& block) {
+  for (int p = 0; p < 2; ++p) {
+    BLOCK_Component& plane = block.Plane(p);
+    plane.positions->Assign(*gTargetBlock->Plane(p).positions);
+    plane.centredPositions->Assign(*plane.positions);
+  }
+}
+
+// Fragment energy straggling through the target (projectile over the first half, the
+// fragment over the second), combined with the thickness-defect spread.
+double TargetStraggling(const Ccalc& fragment, const Compound& target, double T, double defect) {
+  const Cproj& projectile = *gProjectile;
+  const double Ebeam = projectile.GetEnergy();
+  const double Ehalf = ResidualEnergy(projectile, Ebeam, target, T / 2);
+  const double d = (DefectSpread(projectile, Ebeam, target, T, defect) +
+                    DefectSpread(fragment, Ebeam, target, T, defect)) / 2;
+  double sp = 0, sf;
+  if (Ehalf > 0) {
+    sp = EnergyStraggling(projectile, Ebeam, target, T / 2, -1, -1);
+    sf = EnergyStraggling(fragment, Ehalf, target, T / 2, -1, -1);
+  } else {
+    sf = EnergyStraggling(fragment, Ebeam, target, T, -1, -1);
+  }
+  return Rss(sp, sf, d);
+}
+
+// Widths (MeV/c) of the low- and high-momentum sides of the reaction's momentum
+// distribution at energy Em, and the energy shift of its velocity; steps 9 to 11.
+struct ReactionWidths {
+  double low = 0;
+  double high = 0;
+  double energyShift = 0;
+};
+
+ReactionWidths ReactionMomentumWidths(const Ccalc& fragment, double Em, bool primary, bool kinematic) {
+  const int mechanism = gOptions->MainMechanism;
+  const bool convolution = gOptions->MomentumMethod == kWidthConvolution;
+  const double sigma = ParallelMomentumWidth(fragment, primary) * GammaFromEnergy(Em);
+  double a = 0;
+  ReactionWidths w;
+  if (mechanism == kProjectileFragmentation && !primary && !convolution) {
+    a = 0.01 * gOptions->MomentumAsymmetry;
+    const double s = MomentumSpreadShift(fragment, Em, sigma);
+    w.energyShift = EnergyFromBeta((1 + s) * BetaFromEnergy(Em)) - Em;
+  }
+  w.low = (1 + a) * sigma;
+  w.high = (1 - a) * sigma;
+
+  const double coefficient = gTargetBlock->SecondaryReactions();
+  const bool secondary = gUseSecondaryReactions != 0 &&
+                         ((fragment.GetResult(kSlotTargetCrossSection) > 0 &&
+                           fragment.GetResult(kSlotTargetCrossSection) < 1e-98) ||
+                          fragment.GetSecondaryFlag() || coefficient > 2);
+  if (secondary) {
+    const double A = fragment.GetAAsDouble();
+    if (mechanism == kProjectileFragmentation) {
+      w.low = Rss(GoldhaberWidth(A + 2, A), w.low);
+      w.high = Rss(GoldhaberWidth(A + 2, A), w.high);
+    } else if (kinematic) {
+      w.low = w.high = GoldhaberWidth(A + 10, A);
+    }
+  }
+  if ((convolution && mechanism == kProjectileFragmentation) || primary) w.low = w.high = 0;
+  w.low = std::max(w.low, kSmallestMomentumWidth);
+  w.high = std::max(w.high, kSmallestMomentumWidth);
+  return w;
+}
+
+// The mean of a distribution; 0 for one without weight.
+double MeanOrZero(distribution& d) {
+  const double mean = d.Mean();
+  return mean == kAbsentValue ? 0.0 : mean;
+}
+
+}  // namespace
+
+void BuildPhaseSpace(const Ccalc& fragment, const distribution& exit, bool kinematic) {
+  BLOCK_Cible& target = *gTargetBlock;
+  distrFour& set = target.PhaseSpace();
+  set.SetKeyIndex(kMomentumCoordinate);
+  distribution2& key = set.Coordinate(kMomentumCoordinate);
+  const int N = std::min(key.GetN(), exit.GetN());
+  for (int i = 0; i <= N; ++i) key.SetX(i, exit.GetX(i));
+  key.UpdateRange();
+  set.CopyKeyX();
+
+  double position[2], offset[2];
+  for (int p = 0; p < 2; ++p) {
+    BLOCK_Cible_Component& record = target.TargetPlane(p);
+    position[p] = MeanOrZero(record.currS());
+    const double angle = MeanOrZero(record.currA());
+    record.centreOffset = position[p];
+    record.secondValue = angle;
+    record.currS().ShiftX(-position[p]);
+    offset[p] = kinematic ? 0.0 : angle;
+    record.currA().ShiftX(-offset[p]);
+  }
+  constexpr int kCleared[] = {kMomentumLowerSpread, kMomentumUpperSpread, kLowerXEntry,
+                              kUpperXEntry,         kLowerYEntry,         kUpperYEntry};
+  for (int i = 0; i <= N; ++i) {
+    const double r = -0.5 * kBinSpacing * N + kBinSpacing * i;
+    set.Coordinate(kIntensityCoordinate).PutValue(i, exit.GetValue(i));
+    for (int p = 0; p < 2; ++p) {
+      set.Coordinate(kPhaseSpacePosition[p]).PutValue(i, r + position[p]);
+      set.Coordinate(kPhaseSpaceAngle[p]).PutValue(i, r + offset[p]);
+    }
+    for (int k : kCleared) set.Coordinate(k).PutValue(i, 0);
+  }
+  set.SetNucleus(fragment);
+  set.EnergyFromMomentum(true);
+}
+
+double IsolReferenceEnergy(const Celement& fragment) {
+  return gProjectile->GetSourceVoltage() * fragment.GetQ() / fragment.GetIonMass() * 0.001;
+}
+
+double ApplyTargetSlits() {
+  gBeam[kDelta] = std::max(gBeam[kDelta], kSmallestBeamValue);
+  for (int p = 0; p < 2; ++p) {
+    gBeam[kPositionCoordinate[p]] = std::max(gBeam[kPositionCoordinate[p]], kSmallestBeamValue);
+    gBeam[kAngleCoordinate[p]] = std::max(gBeam[kAngleCoordinate[p]], kSmallestBeamValue);
+  }
+  for (int p = 0; p < 2; ++p) {
+    const int coordinate = kPositionCoordinate[p];
+    distribution& spot = gTargetBlock->TargetPlane(p).currS();
+    spot.SetShape(gBeam.Spec(coordinate).Kind(), gBeamOffset.Shift(p), gBeam[coordinate]);
+    BLOCK_Component& plane = gTargetBlock->Plane(p);
+    const SlitRange& slits = plane.slits;
+    if (slits.IsEnabled()) {
+      plane.spaceFactor = spot.FractionBetween(slits.Lower(), slits.Upper());
+      if (plane.spaceFactor < 1) {
+        distribution window(spot);
+        window.SetRectangleSmoothed(slits.Width(), slits.Centre(), gOptions->CutEdgeEffect != 0);
+        spot.MultiplyBy(window, kLinearMode, false, false);
+      }
+    }
+    spot.DebugDump("X after target slits, mm");
+  }
+  return 1;
+}
+
+double TargetTransport(Ccalc& fragment, bool refresh) {
+  BLOCK_Cible& target = *gTargetBlock;
+  const Cproj& projectile = *gProjectile;
+  const Compound& material = target.Material();
+  const double Ebeam = projectile.GetEnergy();
+  const double T = target.MaterialThickness();
+  const int mechanism = gOptions->MainMechanism;
+
+  if (fragment.GetChargeStateCount() > 0) fragment.SetQFromDouble(fragment.GetChargeState(0));
+  const bool primary = fragment.IsSetting();
+  const bool kinematic = IsKinematicFragment(fragment);
+  const bool isol = mechanism == kIsolMethod;
+  const bool scattering = primary && gOptions->PrimaryBeamScatter == 1 && !isol;
+
+  if (refresh || (mechanism == kProjectileFragmentation && gOptions->CrossSectionMethod != 0 &&
+                  gStripperBlock->MaterialThickness() > 0))
+    ProductionData(fragment);
+  target.chargeRatioFactor = 1.0;
+  gStripperBlock->chargeRatioFactor = 1.0;
+
+  const double spread = gBeam[kDelta];  // percent
+  const double P0 = isol ? NucleusMomentumFromEnergy(fragment, IsolReferenceEnergy(fragment), 0)
+                         : NucleusMomentumFromEnergy(projectile, Ebeam, 0);
+  distribution& entrance = *target.EntranceMomentum();
+  SetBeamMomentumShape(entrance, P0, 0.01 * spread * P0);
+
+  distribution D(0.0, 1.0, -1, "MeV/u", "Energy");
+  if (scattering) return 0;
+
+  if (isol) {
+    MomentumToEnergyDistribution(fragment, entrance, D);
+    target.ExitMomentum()->Assign(entrance);
+    fragment.SetResult(kSlotEnergyDeviation, D.Sigma());
+    fragment.SetResult(kSlotEnergyAfterTarget, D.Mean());
+    for (int p = 0; p < 2; ++p) {
+      BLOCK_Component& plane = target.Plane(p);
+      plane.positions->Assign(target.TargetPlane(p).currS());
+      plane.centredPositions->Assign(*plane.positions);
+    }
+    return 1;
+  }
+
+  double Em = 0;
+  TargetEnergyDistribution(fragment, Em, D);
+  if (target.Transmission(nullptr) == 0) return 0;
+  D.DebugDump("X1 carre square, MeV/u");
+
+  // Momentum spread of the reaction and of the beam, as a spread of energy around Em.
+  const ReactionWidths w = ReactionMomentumWidths(fragment, Em, primary, kinematic);
+  const double Pm = NucleusMomentumFromEnergy(fragment, Em, 0);
+  const double b = 0.01 * spread * Pm;
+  const double eL = Em - EnergyOf(fragment, Pm - Rss(b, w.low));
+  const double eH = EnergyOf(fragment, Pm + Rss(b, w.high)) - Em;
+  distribution reaction(0.0, 1.0, -1, "MeV/c", "Pgold");
+  reaction.SetAsymmetricGaussian(-4 * w.low, 4 * w.high, 0, w.low, w.high, false);
+  distribution beam(0.0, 1.0, -1, "MeV/c");
+  SetBeamMomentumShape(beam, Pm, b);
+  distribution momentum(0.0, 1.0, -1, "MeV/c", "Pgold");
+  distribution* momentumParts[] = {&reaction, &beam};
+  momentum.Convolve(2, momentumParts, kLinearMode, false, 1);
+  distribution fromMomentum(0.0, 1.0, -1, "MeV/u", "Egold");
+  MomentumToEnergyDistribution(fragment, momentum, fromMomentum);
+  fromMomentum.ShiftX(w.energyShift - Em);
+
+  // Straggling, depth and thickness defect.
+  const double S = TargetStraggling(fragment, material, T, material.ScaledThickness3());
+  const bool gaussianShape = gOptions->EnerStragShape != kMoyalShape;
+  const double width = gaussianShape ? S : 0;
+  gTargetStragglingWidth = std::max(Rss((eL + eH) / 2, width), kSmallestStragglingWidth);
+  distribution straggling(0.0, 1.0, -1, "MeV/u", "strag");
+  straggling.SetGaussian(-4 * width, 4 * width, 0, width);
+  if (!gaussianShape) {
+    distribution moyal(0.0, 1.0, -1, "MeV/u");
+    FillMoyalDistribution(moyal, S);
+    distribution gaussian(straggling);
+    distribution* parts[] = {&gaussian, &moyal};
+    straggling.Convolve(2, parts, kLinearMode, false, 1);
+  }
+  straggling.DebugDump("straggling in target, MeV/u");
+  fromMomentum.DebugDump("from P, MeV/u");
+
+  distribution Y(0.0, 1.0, -1, "MeV/u", "Energy");
+  distribution* parts[] = {&D, &straggling, &fromMomentum};
+  Y.Convolve(3, parts, kSplineMode, false, 1);
+  Y.DebugDump("TargetE, MeV/u with negative");
+  Y.ResetStatistics();
+
+  if (Y.LowX() < 0) target.unstoppedFactor = Y.FractionBetween(0, Y.HighX() + kUnstoppedMargin);
+  StoreEnergyStatistics(fragment, Y);
+
+  // Charge-state ratio, while the result layout shows it for the target.
+  const int chargeColumn = target.FirstResultColumn() + 6;
+  if (target.FirstResultColumn() >= 0 && chargeColumn < gCalcBlock->Count() &&
+      gCalcBlock->Column(chargeColumn).state == kApplyingColumn) {
+    if (T > 0 && WeightChargeOverEnergy(fragment.GetResult(kSlotEnergyAfterTarget))) {
+      target.chargeRatioFactor = WeightByChargeFraction(fragment, Y, material);
+      StoreEnergyStatistics(fragment, Y);
+    } else {
+      ChargeStateDistribution(fragment, fragment.GetResult(kSlotEnergyAfterTarget), material, true);
+      target.chargeRatioFactor = FractionOfCharge(fragment);
+    }
+  }
+
+  const double lateral = (LateralStraggling(fragment, Em, material, T, -1) +
+                          LateralStraggling(projectile, Em, material, T, -1)) / 2;
+  SpreadPositions(target, lateral, "Target Strag Lateral, mm", "X after target, mm");
+
+  EnergyToMomentumDistribution(fragment, Y, *target.ExitMomentum(), false);
+  return 1;
+}
+
+double StripperTransport(Ccalc& fragment) {
+  BLOCK_Cible& target = *gTargetBlock;
+  BLOCK_Stripper& stripper = *gStripperBlock;
+  const Compound& material = stripper.Material();
+  const double Ts = stripper.MaterialThickness();
+  const bool kinematic = IsKinematicFragment(fragment);
+  stripper.EntranceMomentum()->Assign(*target.ExitMomentum());
+
+  if (Ts <= 0 || gOptions->MainMechanism == kIsolMethod) {
+    stripper.ExitMomentum()->Assign(*target.ExitMomentum());
+    CopyTargetPositions(stripper);
+  } else {
+    double Ea = 0, Eb = 0;
+    distribution D(0.0, 1.0, -1, "MeV/u", "Energy");
+    StripperEnergyDistribution(fragment, Ea, D, Eb);
+    D.DebugDump("X1 stripper, MeV/u");
+    if (stripper.Transmission(nullptr) == 0) return 0;
+
+    const double sd = DefectSpread(fragment, Eb, material, Ts, material.ScaledThickness3());
+    distribution defect(0.0, 1.0, -1, "MeV/u", "defect");
+    defect.SetGaussian(-5 * sd, 5 * sd, 0, sd);
+    const double ss = std::max(EnergyStraggling(fragment, Ea, material, Ts, -1, -1), kSmallestStripperStraggling);
+    distribution straggling(0.0, 1.0, -1, "MeV/u", "strag");
+    if (gOptions->EnerStragShape == kMoyalShape) FillMoyalDistribution(straggling, ss);
+    else straggling.SetGaussian(-5 * ss, 5 * ss, 0, ss);
+    straggling.DebugDump("X1 Strag gauss, MeV/u");
+
+    distribution Y(0.0, 1.0, -1, "MeV/u", "Energy");
+    distribution* parts[] = {&D, &straggling, &defect};
+    Y.Convolve(3, parts, kSplineMode, false, 1);
+    Y.DebugDump("Stripper, MeV/u with negative");
+    if (Y.LowX() < 0) {
+      stripper.unstoppedFactor = Y.FractionBetween(0, Y.HighX() + kUnstoppedMargin);
+      Y.Rebin(0, Y.HighX(), kLagrangeMode, false);
+    }
+
+    if (gOptions->ChargeStateMode == 1) {
+      const double mean = Y.Mean();
+      if (WeightChargeOverEnergy(mean)) {
+        stripper.chargeRatioFactor = WeightByChargeFraction(fragment, Y, material);
+      } else {
+        const Compound& targetMaterial = target.Material();
+        const double entering = ResidualEnergy(fragment, mean, targetMaterial, -target.MaterialThickness());
+        ChargeStateDistribution(fragment, entering, targetMaterial, true);
+        ChargeStateDistribution(fragment, mean, material, false);
+        stripper.chargeRatioFactor = FractionOfCharge(fragment);
+      }
+    }
+    StoreEnergyStatistics(fragment, Y);
+    EnergyToMomentumDistribution(fragment, Y, *stripper.ExitMomentum(),
+                                 gOptions->VelocityMethod == kVelocityConvolution);
+    SpreadPositions(stripper, LateralStraggling(fragment, Ea, material, Ts, -1), "Stripper Strag Lateral, mm",
+                    "X after stripper, mm");
+  }
+
+  for (int p = 0; p < 2; ++p) {
+    BLOCK_Component& plane = stripper.Plane(p);
+    plane.beamSize = plane.centredPositions->SigmaFromFWHM(nullptr);
+    plane.secondValue = plane.angles->SigmaFromFWHM(nullptr);
+  }
+  BuildPhaseSpace(fragment, *gStripperBlock->ExitMomentum(), kinematic);
+  return 1;
+}
+
+}  // namespace zefa

@@ -1,0 +1,194 @@
+#include "engine/target_transport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "beamline/beam.h"
+#include "engine/energy_after_target.h"
+#include "engine/range_table.h"
+#include "engine/residual_energy.h"
+#include "engine/straggling.h"
+#include "engine/tests/target_line_fixture.h"
+#include "foundation/kinematics.h"
+#include "foundation/mechanisms.h"
+#include "foundation/numeric_helpers.h"
+#include "numerics/distribution.h"
+#include "numerics/phase_space_set.h"
+
+namespace zefa {
+namespace {
+
+class TargetTransportTest : public TargetLine {
+ protected:
+  void SetUp() override {
+    TargetLine::SetUp();
+    savedBeam_.Assign(gBeam);
+    for (int c = 0; c < kPhaseSpaceSize; ++c) gBeam[c] = 1.0;
+    gBeam[kDelta] = 0.1;  // percent
+    gOptions->EnerStragShape = 0;
+  }
+  void TearDown() override {
+    gBeam.Assign(savedBeam_);
+    TargetLine::TearDown();
+  }
+  // Slits, target and stripper as the whole-line transmission runs them.
+  static double TargetAndStripper(Ccalc& fragment) {
+    ApplyTargetSlits();
+    if (TargetTransport(fragment, false) == 0) return 0;
+    return StripperTransport(fragment);
+  }
+  static double EnergySpread(const Celement& ion, double energy, double percent) {
+    const double p = NucleusMomentumFromEnergy(ion, energy, 0), b = 0.01 * percent * p;
+    return (NucleusEnergyFromMomentum(ion, p + b, 0) - NucleusEnergyFromMomentum(ion, p - b, 0)) / 2;
+  }
+  static double DefectSpread(const Celement& ion, double energy, const Compound& m, double t, double d) {
+    return std::fabs(SignedResidualEnergy(ion, energy, m, t + d) - SignedResidualEnergy(ion, energy, m, t - d)) / 2;
+  }
+
+  BEAM savedBeam_;
+};
+
+TEST_F(TargetTransportTest, StripperOfNoThicknessPassesTheTargetDistributions) {
+  Ccalc fragment = Fragment(14, 16);
+  ApplyTargetSlits();
+  ASSERT_EQ(TargetTransport(fragment, false), 1.0);
+  const double mean = fragment.GetResult(kSlotEnergyAfterTarget), sigma = fragment.GetResult(kSlotEnergyDeviation);
+  EXPECT_GT(sigma, 0.0);
+  EXPECT_EQ(StripperTransport(fragment), 1.0);
+  EXPECT_EQ(fragment.GetResult(kSlotEnergyAfterTarget), mean);
+  EXPECT_EQ(fragment.GetResult(kSlotEnergyDeviation), sigma);
+  const distribution& in = *gTargetBlock->ExitMomentum();
+  const distribution& out = *gStripperBlock->ExitMomentum();
+  ASSERT_EQ(in.GetN(), out.GetN());
+  EXPECT_EQ(in.GetXmin(), out.GetXmin());
+  EXPECT_EQ(in.GetXmax(), out.GetXmax());
+  for (int i = 0; i <= in.GetN(); ++i) EXPECT_EQ(in.GetValue(i), out.GetValue(i));
+  for (int p = 0; p < 2; ++p) {
+    const distribution& a = *gTargetBlock->Plane(p).positions;
+    const distribution& b = *gStripperBlock->Plane(p).positions;
+    EXPECT_EQ(a.GetXmin(), b.GetXmin());
+    for (int i = 0; i <= a.GetN(); ++i) EXPECT_EQ(a.GetValue(i), b.GetValue(i));
+    EXPECT_GT(gStripperBlock->Plane(p).beamSize, 0.0);
+  }
+  // The phase-space set is rebuilt all the same.
+  EXPECT_TRUE(gTargetBlock->PhaseSpace().HasIntensity());
+}
+
+TEST_F(TargetTransportTest, PrimaryBeamThroughTargetAndStripper) {
+  SetStripper(100);
+  Ccalc beam = Beam();
+  ASSERT_EQ(TargetAndStripper(beam), 1.0);
+  const Compound& target = gTargetBlock->Material();
+  const Compound& stripper = gStripperBlock->Material();
+  const double Et = ResidualEnergy(beam_, 100.0, target, 1000);
+  const double Es = ResidualEnergy(beam_, Et, stripper, 100);
+  EXPECT_NEAR(beam.GetResult(kSlotEnergyAfterTarget), Es, 0.002 * Es);
+
+  // Beam spread, straggling and thickness defect of the target, carried through the stripper
+  // (which stretches an energy spread by the ratio of the stopping powers), with the
+  // stripper's own straggling and defect.
+  const double Ehalf = ResidualEnergy(beam_, 100.0, target, 500);
+  const double inTarget = RootSumSquares4(EnergySpread(beam_, Et, 0.1), EnergyStraggling(beam_, 100.0, target, 500, -1, -1),
+                                          EnergyStraggling(beam_, Ehalf, target, 500, -1, -1),
+                                          DefectSpread(beam_, 100.0, target, 1000, target.ScaledThickness3()));
+  const double stretch = (ResidualEnergy(beam_, Et + 0.01, stripper, 100) - ResidualEnergy(beam_, Et - 0.01, stripper, 100)) / 0.02;
+  const double expected = RootSumSquares4(stretch * inTarget, EnergyStraggling(beam_, Es, stripper, 100, -1, -1),
+                                          DefectSpread(beam_, Et, stripper, 100, stripper.ScaledThickness3()), 0);
+  EXPECT_NEAR(beam.GetResult(kSlotEnergyDeviation), expected, 0.05 * expected);
+  EXPECT_EQ(gTargetBlock->unstoppedFactor, 1.0);
+  EXPECT_EQ(gStripperBlock->unstoppedFactor, 1.0);
+}
+
+TEST_F(TargetTransportTest, IsolReferenceEnergyFromTheSourceVoltage) {
+  // 30 kV, charge 1, ion mass m: 30 x 1 / m x 0.001 MeV/u, 3.0e-4 for m = 100 u.
+  Ccalc fragment = Fragment(50, 50);
+  fragment.SetQFromDouble(1);
+  const double m = fragment.GetIonMass();
+  beam_.Set(50, 50, 1);
+  beam_.SetEnergy(30.0 / (beam_.GetIonMass() * 1000));
+  ASSERT_NEAR(beam_.GetSourceVoltage(), 30.0, 1e-9);
+  EXPECT_NEAR(IsolReferenceEnergy(fragment), 30.0 / m * 0.001, 1e-15);
+  EXPECT_NEAR(IsolReferenceEnergy(fragment), 3.0e-4, 1e-6);
+
+  gOptions->MainMechanism = kIsolMethod;
+  fragment.SetAllChargeStates(1);
+  ApplyTargetSlits();
+  EXPECT_EQ(TargetTransport(fragment, false), 1.0);
+  EXPECT_NEAR(fragment.GetResult(kSlotEnergyAfterTarget), 30.0 / m * 0.001, 1e-3 * 3e-4);
+  // The ion source's spread: the beam's 0.1 % in momentum is 0.2 % in energy.
+  EXPECT_NEAR(fragment.GetResult(kSlotEnergyDeviation), 0.002 * 30.0 / m * 0.001, 0.1 * 0.002 * 3e-4);
+}
+
+TEST_F(TargetTransportTest, ScatteredPrimaryBeamIsNotTransported) {
+  gOptions->PrimaryBeamScatter = 1;
+  Ccalc beam = Beam();
+  ApplyTargetSlits();
+  EXPECT_EQ(TargetTransport(beam, false), 0.0);
+}
+
+TEST_F(TargetTransportTest, StripperThatStopsTheFragment) {
+  SetStripper(2 * Range(beam_, 100.0, Compound(6, 1, kMgPerCm2)));
+  Ccalc fragment = Fragment(14, 16);
+  EXPECT_EQ(TargetAndStripper(fragment), 0.0);
+  EXPECT_EQ(gStripperBlock->unstoppedFactor, 0.0);
+}
+
+TEST_F(TargetTransportTest, TargetSlitsCutTheBeamSpot) {
+  BLOCK_Component& x = gTargetBlock->Plane(0);
+  x.slits.SetLimits(-0.5, 0.5, false, kKeepAsGiven);
+  x.slits.Enable();
+  gBeam[kX] = 0.5;  // sigma 0.5 mm: +-1 sigma passes
+  gBeam.Spec(kX).SetKind(BeamCoordinateSpec::kGaussian);
+  ApplyTargetSlits();
+  EXPECT_NEAR(x.spaceFactor, 0.6827, 0.01);
+  const distribution& spot = gTargetBlock->TargetPlane(0).currS();
+  EXPECT_NEAR(const_cast<distribution&>(spot).Mean(), 0.0, 1e-6);
+  EXPECT_LT(spot.GetValue(0), 1e-3);
+  // Without slits nothing is cut; a spot size of 0 becomes 1e-6.
+  EXPECT_EQ(gTargetBlock->Plane(1).spaceFactor, 1.0);
+  gBeam[kY] = 0;
+  ApplyTargetSlits();
+  EXPECT_EQ(gBeam[kY], 1e-6);
+}
+
+TEST_F(TargetTransportTest, PhaseSpaceBinsOneMomentumPointEach) {
+  SetStripper(50);
+  Ccalc fragment = Fragment(14, 16);
+  ASSERT_EQ(TargetAndStripper(fragment), 1.0);
+  distrFour& set = gTargetBlock->PhaseSpace();
+  EXPECT_EQ(set.KeyIndex(), kMomentumCoordinate);
+  const distribution& exit = *gStripperBlock->ExitMomentum();
+  const distribution2& x = set.Coordinate(kXCoordinate);
+  const distribution2& intensity = set.Coordinate(kIntensityCoordinate);
+  for (int i = 1; i <= x.GetN(); ++i) {
+    EXPECT_NEAR(x.GetValue(i) - x.GetValue(i - 1), 1e-5, 1e-12);
+    EXPECT_NEAR(set.Coordinate(kAngleYCoordinate).GetValue(i) - set.Coordinate(kAngleYCoordinate).GetValue(i - 1),
+                1e-5, 1e-12);
+    EXPECT_EQ(intensity.GetValue(i), exit.GetValue(i));
+    EXPECT_DOUBLE_EQ(set.Coordinate(kMomentumCoordinate).GetXAt(i), exit.GetX(i));
+  }
+  // The energies follow from the momenta.
+  const int mid = x.GetN() / 2;
+  EXPECT_NEAR(set.Coordinate(kEnergyCoordinate).GetValue(mid),
+              NucleusEnergyFromMomentum(fragment, exit.GetX(mid), 0), 1e-6);
+}
+
+TEST_F(TargetTransportTest, AsymmetryWidensTheLowMomentumSide) {
+  Ccalc fragment = Fragment(14, 16);
+  SetTarget(1);
+  gBeam[kDelta] = 1e-6;
+  auto skew = [&](double asymmetry) {
+    gOptions->MomentumAsymmetry = asymmetry;
+    ApplyTargetSlits();
+    TargetTransport(fragment, false);
+    distribution& p = *gTargetBlock->ExitMomentum();
+    const double peak = p.PeakCentroid(1);
+    return p.Mean() - peak;
+  };
+  EXPECT_NEAR(skew(0), 0.0, 0.5);
+  EXPECT_LT(skew(20), -1.0);
+}
+
+}  // namespace
+}  // namespace zefa

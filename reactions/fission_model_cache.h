@@ -1,0 +1,27 @@
+#pragma once
+// The cached fission-fragment models of the fission mechanisms, each with the
+// record of the settings it was computed with. The production cross-section
+// dispatcher keeps them; the transport reads them for the reaction kinematics.
+
+#include <array>
+#include <memory>
+
+#include "deexcitation/fission_fragment_yields.h"
+#include "deexcitation/fission_settings_record.h"
+
+namespace zefa {
+
+struct FissionModelCache {
+  std::unique_ptr<FissionCS> model;
+  FissionCompare key;
+};
+
+inline FissionModelCache gFusionFissionCS;
+inline FissionModelCache gCoulombFissionCS;
+// Abrasion-fission regions 0 to 2 (mechanisms 4 to 6).
+inline std::array<FissionModelCache, 3> gAbrasionFissionCS;
+
+// The cache of mechanism 2 to 6; null for any other.
+FissionModelCache* FissionModelOfMechanism(int mechanism);
+
+}  // namespace zefa
