@@ -12,6 +12,7 @@
 #include "engine/charge_state_distribution.h"
 #include "engine/energy_after_target.h"
 #include "engine/production_data.h"
+#include "engine/range_table.h"
 #include "engine/residual_energy.h"
 #include "engine/straggling.h"
 #include "engine/straggling_shapes.h"
@@ -26,8 +27,10 @@
 #include "numerics/phase_space_set.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/kinematic_distributions.h"
+#include "reactions/kinematics_matrix.h"
 #include "reactions/momentum_width.h"
 #include "reactions/secondary_reaction_switch.h"
+#include "settings/debug_output.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -41,6 +44,8 @@ inline constexpr double kSmallestStripperStraggling = 1e-6;  // MeV/u
 inline constexpr double kUnstoppedMargin = 0.01;            // MeV/u above the upper end
 inline constexpr double kSmallestChargeIntegral = 1e-20;
 inline constexpr double kBinSpacing = 1e-5;  // positions and angles of the phase-space bins
+inline constexpr double kLowestFissionEnergy = 1e-5;  // MeV/u, lower end of a re-gridded distribution
+inline constexpr double kThinStripperShare = 0.01;    // of the fragment's range
 inline constexpr int kLinearMode = 1;
 inline constexpr int kLagrangeMode = 3;
 inline constexpr int kSplineMode = 4;
@@ -188,6 +193,104 @@ ReactionWidths ReactionMomentumWidths(const Ccalc& fragment, double Em, bool pri
   return w;
 }
 
+// The kinematics of a fission-type fragment from the target's kinematics matrix: its energy
+// spectrum relative to the beam energy of the matrix (G), that beam energy, the width k
+// by which the spectrum differs from the one at the fragment's own velocity, the spreads
+// W and X of the highest and lowest energies over the build slots, and the "carre2" shape
+// of the energies made across the target.
+struct FissionKinematics {
+  distribution spectrum{0.0, 1.0, -1, "MeV/u"};
+  distribution carre2{0.0, 1.0, -1, "MeV/u", "carre2"};
+  bool hasCarre2 = false;
+  double beamEnergy = 0;
+  double k = 0;
+  double W = 0;
+  double X = 0;
+};
+
+bool BuildFissionKinematics(const Ccalc& fragment, const Compound& target, double T, FissionKinematics& f) {
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  if (kinematics.Build(kBothBranches, true, true, true) < 0) return false;
+  const Cproj& projectile = *gProjectile;
+  const double Ebeam = projectile.GetEnergy();
+  f.beamEnergy = kinematics.GetFissileEnergy();
+  f.spectrum.Assign(*kinematics.Distribution(kEnergySpectrum));
+  f.spectrum.ShiftX(-f.beamEnergy);
+  const double Ev = EnergyAtVelocityRatio(Ebeam, FragmentVelocityRatio(projectile, fragment, Ebeam, false));
+  f.k = std::fabs(kinematics.EnergyRange(Ev, 2) - (f.spectrum.HighX() - f.spectrum.LowX())) / 2;
+  if (gDebugOutput) kinematics.WriteEnergyDistribution();
+
+  enum { kLowest = 0, kBeam = 1, kHighest = 2 };
+  const KinematicsSummary& made = kinematics.Summary(1);
+  const bool twoBody = gOptions->MainMechanism == kTwoBodyReaction;
+  int count = 0;
+  for (int slot : {3, 4}) {
+    const KinematicsSummary& other = kinematics.Summary(slot);
+    if (other[kLowest] <= 0 || twoBody) continue;
+    ++count;
+    f.W += std::fabs(made[kHighest] - other[kHighest]);
+    f.X += std::fabs(made[kLowest] - other[kLowest]);
+  }
+  if (count > 1) {
+    f.W /= count;
+    f.X /= count;
+  }
+  // The energies made in the middle of the target against those made at its exit (slot 0).
+  auto halfway = [&](int i) { return SignedResidualEnergy(fragment, made[i], target, T / 2); };
+  const KinematicsSummary& exit = kinematics.Summary(0);
+  const double Y2 = (halfway(kBeam) - halfway(kLowest)) - (exit[kBeam] - exit[kLowest]);
+  const double Z2 = (halfway(kHighest) - halfway(kBeam)) - (exit[kHighest] - exit[kBeam]);
+  if (Y2 > 0 && Z2 > 0) {
+    const double r = Y2 / Z2;
+    const double B = (1 / r + 2 - r) / (r + 1 / r);
+    const double B2 = (1 - B) / r + 1;
+    f.carre2.SetLine(-Y2, std::max(B, 0.0), Z2, std::max(B2, 0.0));
+    f.hasCarre2 = true;
+  }
+  return true;
+}
+
+// The energy after the target of a fission-type fragment: the kinematics spectrum folded
+// with the depth, straggling and momentum spreads; the matrix's work curve keeps the
+// spreads (centred) and the matrix follows the mean energy.
+void FissionEnergyAfterTarget(FissionKinematics& f, distribution& fromMomentum, distribution& straggling,
+                              distribution& D, distribution& Y) {
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  distribution spreads(0.0, 1.0, -1, "MeV/u");
+  distribution* parts[] = {&fromMomentum, &straggling, &f.carre2};
+  spreads.Convolve(f.hasCarre2 ? 3 : 2, parts, kLinearMode, false, 1);
+  distribution& work = *kinematics.Distribution(0);
+  distribution* withDepth[] = {&spreads, &D};
+  work.Convolve(2, withDepth, kLinearMode, false, 1);
+  distribution* pair[] = {&f.spectrum, &work};
+  Y.ConvolvePair(pair, kLinearMode, false, false);
+  const double dm = Y.Mean() - f.beamEnergy - (f.W - f.X);
+  if (dm > 0 && gOptions->MainMechanism != kTwoBodyReaction) {
+    kinematics.ShiftEnergy(dm);
+    kinematics.AddEnergy(dm);
+  }
+  work.ShiftX(-work.Mean());
+}
+
+// The target's kinematics matrix carried through the stripper, its work curve widened by
+// the stripper's straggling; nothing for a matrix that was never built.
+void FissionKinematicsThroughStripper(const Ccalc& fragment, double Eb, const Compound& stripper, double Ts,
+                                      distribution& straggling) {
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  if (!kinematics.HoldsPoints()) return;
+  if (Ts < kThinStripperShare * Range(fragment, Eb, stripper)) {
+    const double dE = SignedResidualEnergy(fragment, Eb, stripper, Ts) - Eb;
+    kinematics.ShiftEnergy(dE);
+    kinematics.AddEnergy(dE);
+  } else {
+    kinematics.ApplyEnergyLoss(fragment, Eb);
+  }
+  distribution& work = *kinematics.Distribution(0);
+  distribution copy(work);
+  distribution* parts[] = {&copy, &straggling};
+  work.Convolve(2, parts, kSplineMode, false, 1);
+}
+
 // The mean of a distribution; 0 for one without weight.
 double MeanOrZero(distribution& d) {
   const double mean = d.Mean();
@@ -307,6 +410,8 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   TargetEnergyDistribution(fragment, Em, D);
   if (target.Transmission(nullptr) == 0) return 0;
   D.DebugDump("X1 carre square, MeV/u");
+  FissionKinematics fission;
+  if (kinematic && !BuildFissionKinematics(fragment, material, T, fission)) return 0;
 
   // Momentum spread of the reaction and of the beam, as a spread of energy around Em.
   const ReactionWidths w = ReactionMomentumWidths(fragment, Em, primary, kinematic);
@@ -328,7 +433,8 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   // Straggling, depth and thickness defect.
   const double S = TargetStraggling(fragment, material, T, material.ScaledThickness3());
   const bool gaussianShape = gOptions->EnerStragShape != kMoyalShape;
-  const double width = gaussianShape ? S : 0;
+  const double spreadWidth = Rss(fission.k, (fission.W + fission.X) / 2);
+  const double width = gaussianShape ? Rss(spreadWidth, S) : spreadWidth;
   gTargetStragglingWidth = std::max(Rss((eL + eH) / 2, width), kSmallestStragglingWidth);
   distribution straggling(0.0, 1.0, -1, "MeV/u", "strag");
   straggling.SetGaussian(-4 * width, 4 * width, 0, width);
@@ -341,14 +447,22 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   }
   straggling.DebugDump("straggling in target, MeV/u");
   fromMomentum.DebugDump("from P, MeV/u");
+  if (fission.hasCarre2) fission.carre2.DebugDump("carre2-fission, MeV/u");
 
   distribution Y(0.0, 1.0, -1, "MeV/u", "Energy");
-  distribution* parts[] = {&D, &straggling, &fromMomentum};
-  Y.Convolve(3, parts, kSplineMode, false, 1);
+  if (kinematic) {
+    FissionEnergyAfterTarget(fission, fromMomentum, straggling, D, Y);
+  } else {
+    distribution* parts[] = {&D, &straggling, &fromMomentum};
+    Y.Convolve(3, parts, kSplineMode, false, 1);
+  }
   Y.DebugDump("TargetE, MeV/u with negative");
   Y.ResetStatistics();
 
-  if (Y.LowX() < 0) target.unstoppedFactor = Y.FractionBetween(0, Y.HighX() + kUnstoppedMargin);
+  if (Y.LowX() < 0) {
+    if (kinematic) Y.Rebin(kLowestFissionEnergy, Y.HighX(), kLagrangeMode, true);
+    else target.unstoppedFactor = Y.FractionBetween(0, Y.HighX() + kUnstoppedMargin);
+  }
   StoreEnergyStatistics(fragment, Y);
 
   // Charge-state ratio, while the result layout shows it for the target.
@@ -407,6 +521,7 @@ double StripperTransport(Ccalc& fragment) {
       stripper.unstoppedFactor = Y.FractionBetween(0, Y.HighX() + kUnstoppedMargin);
       Y.Rebin(0, Y.HighX(), kLagrangeMode, false);
     }
+    if (kinematic) FissionKinematicsThroughStripper(fragment, Eb, material, Ts, straggling);
 
     if (gOptions->ChargeStateMode == 1) {
       const double mean = Y.Mean();

@@ -2,6 +2,7 @@
 
 #include "beamline/beam_line.h"
 #include "engine/line_transmission.h"
+#include "engine/reference_momentum.h"
 #include "engine/trace_fragment.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
@@ -15,7 +16,7 @@ namespace {
 inline constexpr double kSettingCalculationFailed = -780;
 
 std::unique_ptr<TransportServices>& Installed() {
-  static std::unique_ptr<TransportServices> services = std::make_unique<InterimTransportServices>();
+  static std::unique_ptr<TransportServices> services = std::make_unique<EngineTransportServices>();
   return services;
 }
 
@@ -33,10 +34,13 @@ double InterimTransportServices::TransmitNucleus(Ccalc& nucleus, ObmenStruct* ex
 
 void InterimTransportServices::TraceFragment(FragmentTrace& trace) { TraceFragmentAlongLine(trace); }
 
+double EngineTransportServices::SettingNucleusMomentum() { return SettingReferenceMomentum(); }
+
+
 TransportServices& Transport() { return *Installed(); }
 
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services) {
-  if (!services) services = std::make_unique<InterimTransportServices>();
+  if (!services) services = std::make_unique<EngineTransportServices>();
   Installed().swap(services);
   return services;
 }

@@ -46,9 +46,16 @@ class InterimTransportServices : public TransportServices {
   void TraceFragment(FragmentTrace& trace) override;
 };
 
-// The installed services (the default ones until others are installed).
+// The engine's services, installed by default: the setting momentum from the production
+// part of the transmission (engine/reference_momentum.h); the rest as the interim ones.
+class EngineTransportServices : public InterimTransportServices {
+ public:
+  double SettingNucleusMomentum() override;
+};
+
+// The installed services (the engine's until others are installed).
 TransportServices& Transport();
-// Installs services and returns the ones they replace; null installs the default ones.
+// Installs services and returns the ones they replace; null installs the engine's.
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services);
 
 double SettingNucleusMomentum();

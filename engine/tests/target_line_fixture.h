@@ -1,6 +1,7 @@
 #pragma once
-// Test fixture: a 40Ar beam at 100 MeV/u on a line of a beryllium target and a carbon
-// stripper; a constant velocity ratio of 1; options, settings and the line are restored.
+// Test fixture: the 40Ar beam at 100 MeV/u on a line of a beryllium target (1000 mg/cm2)
+// and a carbon stripper (none thick); a constant velocity ratio of 1. The line is emptied
+// afterwards.
 
 #include <gtest/gtest.h>
 
@@ -8,35 +9,26 @@
 #include "beamline/calc_block.h"
 #include "beamline/matter_blocks.h"
 #include "foundation/calculated_fragment.h"
-#include "foundation/compound.h"
-#include "foundation/projectile.h"
-#include "reactions/fragmentation_settings.h"
-#include "settings/program_options.h"
+#include "reactions/tests/argon_on_beryllium.h"
 
 namespace zefa {
 
-class TargetLine : public testing::Test {
+class TargetLine : public ArgonOnBeryllium {
  protected:
   void SetUp() override {
-    savedOptions_ = *gOptions;
-    savedSettings_ = gFragmentationSettings;
+    ArgonOnBeryllium::SetUp();
     gFragmentationSettings.velocityRatio = 1.0;
     gFragmentationSettings.velocityExceed = 0;
-    gProjectile = &beam_;
-    gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
     gStripperBlock = new BLOCK_Stripper("Stripper", 6, nullptr);
     SetTarget(1000);
     SetStripper(0);
     gCalcBlock->Rebuild();
   }
   void TearDown() override {
-    while (gLastBlock) delete gLastBlock;
-    gTargetBlock = nullptr;
+    delete gStripperBlock;
     gStripperBlock = nullptr;
+    ArgonOnBeryllium::TearDown();
     gCalcBlock->Rebuild();
-    gProjectile = nullptr;
-    *gOptions = savedOptions_;
-    gFragmentationSettings = savedSettings_;
   }
 
   // Thicknesses in mg/cm2.
@@ -50,10 +42,6 @@ class TargetLine : public testing::Test {
     return c;
   }
   static Ccalc Fragment(int Z, int N) { return Ccalc(Z, N); }
-
-  ProgramOptions savedOptions_;
-  FragmentationSettings savedSettings_;
-  Cproj beam_{18, 22, 18, 100.0, 1.0, kPnA};
 };
 
 }  // namespace zefa

@@ -15,6 +15,7 @@
 #include "foundation/numeric_helpers.h"
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
+#include "reactions/kinematics_matrix.h"
 
 namespace zefa {
 namespace {
@@ -188,6 +189,36 @@ TEST_F(TargetTransportTest, AsymmetryWidensTheLowMomentumSide) {
   };
   EXPECT_NEAR(skew(0), 0.0, 0.5);
   EXPECT_LT(skew(20), -1.0);
+}
+
+TEST_F(TargetTransportTest, TwoBodyFragmentFollowsTheKinematicsMatrix) {
+  gOptions->MainMechanism = kTwoBodyReaction;
+  SetStripper(50);
+  Ccalc fragment(18, 23);
+  fragment.SetMechanism(kTwoBodyReaction);
+  ApplyTargetSlits();
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  // Without built matrices the target step gives 0 and the stripper step leaves them alone.
+  EXPECT_EQ(TargetTransport(fragment, false), 0.0);
+  EXPECT_EQ(StripperTransport(fragment), 1.0);
+
+  kinematics.Allocate(64);
+  for (int slot = 0; slot < kKinematicsSlots; ++slot)
+    ASSERT_GT(kinematics.BuildForMonteCarlo(fragment, nullptr, nullptr, 100.0, 0, false, slot), 0.0);
+  const double lowest = kinematics.Summary(0)[0], highest = kinematics.Summary(0)[2];
+  ASSERT_EQ(TargetTransport(fragment, false), 1.0);
+  const double afterTarget = fragment.GetResult(kSlotEnergyAfterTarget);
+  EXPECT_GT(afterTarget, 0.0);
+  EXPECT_LT(afterTarget, highest);
+  EXPECT_GT(fragment.GetResult(kSlotEnergyDeviation), 0.0);
+  EXPECT_LT(lowest, highest);
+  // The work curve is left centred.
+  EXPECT_NEAR(kinematics.Distribution(0)->Mean(), 0.0, 1e-6 * highest);
+
+  const double before = kinematics.GetFissileEnergy();
+  ASSERT_EQ(StripperTransport(fragment), 1.0);
+  EXPECT_LT(fragment.GetResult(kSlotEnergyAfterTarget), afterTarget);
+  EXPECT_LT(kinematics.GetFissileEnergy(), before);
 }
 
 }  // namespace
