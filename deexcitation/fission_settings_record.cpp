@@ -21,8 +21,8 @@ double TargetThickness() { return gTargetBlock ? gTargetBlock->MaterialThickness
 void FissionCompare::Store(const FissionCS* nucleus, bool withEnergy) {
   active_ = true;
   if (nucleus != nullptr) {
-    fissileZ_ = nucleus->Nucleus().GetZ();
-    fissileA_ = nucleus->Nucleus().GetA();
+    fissileZ_ = nucleus->GetZ();
+    fissileA_ = nucleus->GetA();
     crossSection_ = nucleus->GetCrossSection();
     excitation_ = nucleus->GetExcitationEnergy();
   }
@@ -35,7 +35,7 @@ void FissionCompare::Store(const FissionCS* nucleus, bool withEnergy) {
 }
 
 bool FissionCompare::Compare(const FissionCS& nucleus) const {
-  if (nucleus.Nucleus().GetZ() != fissileZ_ || nucleus.Nucleus().GetA() != fissileA_) return false;
+  if (nucleus.GetZ() != fissileZ_ || nucleus.GetA() != fissileA_) return false;
   if (!Within(crossSection_, nucleus.GetCrossSection(), 0.99, 1.01)) return false;
   if (!Within(excitation_, nucleus.GetExcitationEnergy(), 0.99, 1.01)) return false;
   const int beamZ = gProjectile ? gProjectile->GetZ() : 0;

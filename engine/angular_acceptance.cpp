@@ -1,6 +1,8 @@
 #include "engine/angular_acceptance.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -8,12 +10,14 @@
 #include "engine/transport_state.h"
 #include "foundation/constants.h"
 #include "numerics/distribution.h"
+#include "settings/debug_output.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
 
 namespace zefa {
 namespace {
 
+constexpr int kLinear = 1;
 constexpr int kLagrange = 3;
 // Contributions with a smaller coefficient do not reach the exit angle.
 constexpr double kSmallestCoefficient = 0.001;
@@ -64,6 +68,67 @@ void WriteBackMomentumCut(distrFour& phaseSpace, distribution& cut, int plane) {
     intensity.SetValue(i, cut.Interpolate(key.GetXAt(i), kLagrange, true));
 }
 
+// Value of d at x, the value at the nearer end outside its range.
+double ValueOrEnd(distribution& d, double x, int mode) {
+  return d.Interpolate(std::clamp(x, d.LowX(), d.HighX()), mode, true);
+}
+
+// The energy spectrum of the target's kinematics matrices smeared by their
+// energy kernel and, when given, by the gate.
+distribution SmearedSpectrum(MatrixKinem& kinematics, distribution* gate) {
+  distribution spectrum(*kinematics.Distribution(kEnergySpectrum));
+  distribution kernel(*kinematics.Distribution(kHorizontalProjection));
+  std::vector<distribution> parts{spectrum};
+  if (kernel.MaxValue() > 0) parts.push_back(kernel);
+  if (gate != nullptr) {
+    parts.front().FoldGaussian(0, parts.front().GetN(), 0.5);
+    parts.push_back(*gate);
+  }
+  std::vector<distribution*> pointers;
+  for (distribution& d : parts) pointers.push_back(&d);
+  distribution result(spectrum);
+  result.Convolve(static_cast<int>(pointers.size()), pointers.data(), kLinear, true, 0);
+  return result;
+}
+
+// The acceptance carried into the reaction kinematics of the target: the
+// kinematics matrices are cut with the window seen through the target angle
+// (coefficient c0), and the phase-space record's intensities follow the change
+// of the energy spectrum. Returns the plane's factor t limited by what the
+// matrices keep; 0 once nothing is left.
+double CutReactionKinematics(const distribution& window, double c0, distribution* gateA, int plane,
+                             double t) {
+  distribution cut(window);
+  cut.ScaleX(-1 / c0, true);
+  distrFour& phaseSpace = gTargetBlock->PhaseSpace();
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  if (!phaseSpace.HasIntensity()) return 0.0;
+  if (kinematics.Build(kBothBranches, true, false, false) <= 0) return 0.0;
+  const double before = kinematics.Distribution(kEnergySpectrum)->IntegralSimpson();
+  if (before < 1e-20) return 0.0;
+  distribution* gate = gateA != nullptr && gateA->MaxValue() > 0 ? gateA : nullptr;
+  distribution smeared = SmearedSpectrum(kinematics, gate);
+  const double kept = kinematics.ApplyAngularCut(kBothBranches, plane, cut, true);
+  kinematics.Build(kBothBranches, false, false, false);
+  const double q = kinematics.Distribution(kEnergySpectrum)->IntegralSimpson() / before;
+  distribution smearedCut = SmearedSpectrum(kinematics, gate);
+
+  phaseSpace.SetKey(kEnergyCoordinate, false);
+  if (!phaseSpace.HasIntensity()) return 0.0;
+  const distribution2& energies = phaseSpace.Coordinate(kEnergyCoordinate);
+  distribution2& intensity = phaseSpace.Coordinate(kIntensityCoordinate);
+  for (int i = 0; i <= phaseSpace.PointCount(); ++i) {
+    const double x = energies.GetXAt(i);
+    const double a = ValueOrEnd(smeared, x, kLinear);
+    intensity.SetValue(i, a < 1e-30 ? 0.0 : intensity.GetValue(i) * ValueOrEnd(smearedCut, x, kLinear) / a);
+  }
+  if (kept == 1 && q < 1e-10) t *= 0.5;
+  else t = std::min(t, kept == 1 ? q : std::max(kept, q));
+  if (!phaseSpace.HasIntensity()) return 0.0;
+  if (gDebugOutput) kinematics.WriteEnergyDistribution();
+  return t;
+}
+
 void RefreshAngleSummary(BLOCK_Component& plane) {
   DistributionSummary& s = plane.summaries[2];
   plane.angles->PeakBounds(s.low, s.mean, s.high);
@@ -73,8 +138,6 @@ void RefreshAngleSummary(BLOCK_Component& plane) {
 
 double TR_AcceptAn(distribution& upstream, distribution& blockAngles, double halfAcceptance,
                    int shape, AngleContributions& contributions, int plane, bool kinematic) {
-  (void)plane;
-  (void)kinematic;
   if (!(upstream.MaxValue() > 0)) return 0.0;
   const double h = halfAcceptance;
   if (std::fabs(upstream.GetXmin()) < h && std::fabs(upstream.GetXmax()) < h) {
@@ -102,6 +165,9 @@ double TR_AcceptAn(distribution& upstream, distribution& blockAngles, double hal
     *part = pass;
     if (j == kMomentumContribution) contributions.coefficients[j] = kAbsentValue;
   }
+  const double c0 = contributions.coefficients[kOwnAngle];
+  if (kinematic && std::fabs(c0) > 0.0001)
+    t = CutReactionKinematics(window, c0, contributions.gates[kOwnAngle], plane, t);
   return t;
 }
 

@@ -32,10 +32,6 @@ constexpr double kLowestStragglingEnergy = 0.5;  // MeV/u
 constexpr double kLargestStraggling = 15.0;      // mrad
 // Coefficients of at most this magnitude leave their gate as it was.
 constexpr double kGateCoefficient = 0.001;
-// Guard against a degenerate grid: a wide Gaussian takes its place.
-constexpr double kDegenerateStep = 1e10;
-constexpr double kFallbackSigma = 300.0;  // mrad
-constexpr double kFallbackHalfRange = 1000.0;
 
 std::string Label(const char* format, const BLOCK& block, int plane) {
   char text[160];
@@ -58,11 +54,6 @@ void ConvolveWith(distribution& d, const distribution& kernel, int mode, bool lo
   distribution* parts[2] = {&part, &width};
   d.Convolve(2, parts, mode, logFlag, 0);
   if (falling) d = Reversed(d);
-}
-
-void GuardDegenerateGrid(distribution& d) {
-  if (std::fabs(d.GetStep()) > kDegenerateStep)
-    d.SetGaussian(-kFallbackHalfRange, kFallbackHalfRange, 0.0, kFallbackSigma);
 }
 
 // The material whose straggling a block adds, null when none.
@@ -166,7 +157,7 @@ void MatterAngularStraggling(BLOCK& block, Ccalc& nucleus) {
       gate.DebugDump(Label("A-Mater %s bcc->gateA %d", block, p).c_str());
     }
     ConvolveWith(angles, *kernel, kinematic ? kLinear : kLagrange, true);
-    GuardDegenerateGrid(angles);
+    ReplaceDegenerateAngles(angles);
     if (kinematic) {
       distribution* stored = gTargetBlock->Kinematics().Distribution(kHorizontalAngles + p);
       if (stored != nullptr) ConvolveWith(*stored, *kernel, kLinear, false);

@@ -7,6 +7,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/beam_offset.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/abrasion_fission_regions.h"
 #include "engine/angular_straggling.h"
 #include "engine/energy_after_target.h"
 #include "engine/transport_state.h"
@@ -14,9 +15,13 @@
 #include "foundation/kinematics.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "foundation/user_cross_sections.h"
 #include "numerics/distribution.h"
 #include "numerics/momentum_angle_weight.h"
+#include "reactions/fission_model_cache.h"
+#include "reactions/kinematics_matrix.h"
 #include "reactions/momentum_width.h"
+#include "reactions/production_cross_section.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -29,8 +34,8 @@ constexpr double kMinimumAngularWidth = 0.001;  // mrad
 // until the weight falls below 0.001 of its maximum.
 constexpr double kSearchStep = 10, kSearchEnd = 4000, kSearchLevel = 0.001;
 constexpr double kGateWidth = 0.001;  // mrad
-constexpr double kDegenerateStep = 1e10;
-constexpr double kFallbackSigma = 300.0, kFallbackHalfRange = 1000.0;  // mrad
+// Spread of the kinematic angle per change of the most probable angle over the energy window.
+constexpr double kKinematicSpreadFactor = 0.57625;
 
 // The reaction's angle distribution of a fragmentation-like mechanism from the
 // momentum widths: the weight of each emission angle for a fragment of total
@@ -59,6 +64,76 @@ void FragmentationAngles(const Ccalc& nucleus, double energy, double kinetic,
   angles.DebugDump("angle after reaction, mrad");
 }
 
+// The user's differential cross section of the nucleus under the mechanism, null when none is stored.
+DifCcross* UserDifferential(const Ccalc& nucleus, int mechanism) {
+  if (gUserCrossSections == nullptr) return nullptr;
+  const int i = gUserCrossSections->Find(nucleus, mechanism);
+  if (i < 0 || gUserCrossSections->GetEntryType(i) != 2) return nullptr;
+  return gUserCrossSections->GetDifferential(i);
+}
+
+// Energy per nucleon of the reacting system: the fusion compound's velocity,
+// the abrasion-fission region's fissile nucleus, or the fragment's energy.
+double ReactingSystemEnergy(int mechanism, double energy, const FissionCS* fissile) {
+  if (mechanism == kFusionFission)
+    return EnergyFromBeta(BetaFromEnergy(energy) * gProjectile->GetNuclearMass() / fissile->GetNuclearMass());
+  if (mechanism >= kAbrasionFissionLow && mechanism <= kAbrasionFissionHigh &&
+      gOptions->AbrasionFissionVelocity != 0)
+    return AbrasionFissionEnergy(mechanism - kAbrasionFissionLow, energy);
+  return energy;
+}
+
+// The reaction's angle distribution of the kinematic mechanisms from the
+// target's kinematics matrices, and the spread sigmaR of the kinematic angle
+// over the energies of the window [energy, highest]. Returns the forward
+// fraction of the matrices, -777 when a build fails, kNoFissionModel or
+// kFissionModelOutdated.
+double KinematicAngles(const Ccalc& nucleus, int mechanism, double energy, double highest,
+                       distribution& angles, double& sigmaR) {
+  FissionModelCache* cache = FissionModelOfMechanism(mechanism);
+  if (cache != nullptr && !cache->model) {
+    EPAX epax;
+    epax.CrossSection(nucleus.GetZ(), nucleus.GetA(), -1, true);
+  }
+  if (cache != nullptr && !cache->model) return kNoFissionModel;
+  const FissionCS* fissile = cache ? cache->model.get() : nullptr;
+  const double systemEnergy = ReactingSystemEnergy(mechanism, energy, fissile);
+  if (cache != nullptr && !cache->key.Matches(fissile, false)) return kFissionModelOutdated;
+  const double excitation = fissile ? fissile->GetExcitationEnergy() : 0.0;
+  DifCcross* differential = UserDifferential(nucleus, mechanism);
+
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  auto build = [&](int slot) {
+    return kinematics.BuildForMonteCarlo(nucleus, fissile, differential, systemEnergy, excitation, true, slot);
+  };
+  if (build(1) <= 0) return kAbsentValue;
+  if (fissile != nullptr && gOptions->FisEXsigma > 0) {
+    build(3);
+    build(4);
+  }
+  const double forward = build(0);
+  if (forward <= 0) return kAbsentValue;
+  kinematics.FillProjection(kIntensityBranch2, 0, false, true, false);
+  angles = *kinematics.FillProjection(kIntensityBranch1, 0, true, true, false);
+
+  double theta = kinematics.MaxLabAngle(energy);
+  if (!(theta > 0)) theta = kinematics.MaxLabAngle(0);
+  sigmaR = std::fabs(theta - kinematics.MaxLabAngle(highest)) * kKinematicSpreadFactor;
+  return forward;
+}
+
+// The target's kinematics matrices follow the beam's angular offset: their
+// angle distributions become the plane's beam angles around the axis, their
+// projections move by the offset.
+void AlignKinematics(int plane, const distribution& beamAngles) {
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  if (distribution* stored = kinematics.Distribution(kHorizontalAngles + plane)) {
+    *stored = beamAngles;
+    stored->ShiftX(-gBeamOffset.Angle(plane));
+  }
+  kinematics.ShiftProjection(plane, gBeamOffset.Angle(plane));
+}
+
 // The beam's angular distribution of a plane folded with the Gaussian of the
 // straggling and the kinematic spread.
 void BeamAngles(int plane, double sigma, distribution& result) {
@@ -75,8 +150,8 @@ void BeamAngles(int plane, double sigma, distribution& result) {
 double ReactionAngularDistribution(Ccalc& nucleus) {
   const int mechanism = gOptions->MainMechanism;
   const bool unreacted = nucleus.IsSetting() || mechanism == kIsolMethod;
-  const bool kinematic = IsKinematicFragment(nucleus) && !unreacted;
-  double energy = gProjectile->GetEnergy();
+  const bool kinematic = IsKinematicFragment(nucleus);
+  double energy = gProjectile->GetEnergy(), highest = energy;
   if (mechanism != kIsolMethod) {
     const FragmentEnergyWindowResult window = FragmentEnergyWindow(nucleus, false);
     if (!(window.mean > 0)) {
@@ -85,6 +160,7 @@ double ReactionAngularDistribution(Ccalc& nucleus) {
       return 0.0;
     }
     energy = window.mean;
+    highest = window.max;
   }
   const double kinetic = nucleus.GetNuclearMass() * energy;
 
@@ -92,6 +168,11 @@ double ReactionAngularDistribution(Ccalc& nucleus) {
   double sigmaR = 0;
   double result = 1.0;
   if (!unreacted && !kinematic) FragmentationAngles(nucleus, energy, kinetic, reaction);
+  if (kinematic) {
+    result = KinematicAngles(nucleus, mechanism, energy, highest, reaction, sigmaR);
+    if (result <= 0) return result;
+    reaction.DebugDump("angle after reaction, mrad");
+  }
   sigmaR *= 0.707106781186547;
 
   double s1 = 0, s2 = 0;
@@ -106,6 +187,7 @@ double ReactionAngularDistribution(Ccalc& nucleus) {
   for (int p = 0; p < 2; ++p) {
     BLOCK_Cible_Component& record = gTargetBlock->TargetPlane(p);
     BeamAngles(p, sigmaA, record.currA());
+    if (kinematic) AlignKinematics(p, record.currA());
     distribution& angles = *gTargetBlock->Plane(p).angles;
     if (unreacted) {
       angles = record.currA();
@@ -118,9 +200,7 @@ double ReactionAngularDistribution(Ccalc& nucleus) {
     record.currA() = angles;
     record.gateA().SetRectangle(kGateWidth, 0.0);
   }
-  distribution& currentX = gTargetBlock->TargetPlane(0).currA();
-  if (std::fabs(currentX.GetStep()) > kDegenerateStep)
-    currentX.SetGaussian(-kFallbackHalfRange, kFallbackHalfRange, 0.0, kFallbackSigma);
+  ReplaceDegenerateAngles(gTargetBlock->TargetPlane(0).currA());
   return result;
 }
 

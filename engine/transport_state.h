@@ -7,6 +7,7 @@
 namespace zefa {
 
 class Ccalc;
+class distribution;
 
 // Off once the nucleus is lost; the steps then leave the blocks alone.
 inline bool gTransportActive = true;
@@ -35,5 +36,9 @@ inline bool gEnvelopeMode = false;
 // mechanism is fusion-fission, Coulomb fission, abrasion-fission or the two-body
 // reaction, and the nucleus is not the unreacted beam.
 bool IsKinematicFragment(const Ccalc& nucleus);
+
+// An angle distribution whose grid step exceeds 1e10 mrad (a degenerate grid)
+// becomes a Gaussian of sigma 300 mrad on +-1000 mrad.
+void ReplaceDegenerateAngles(distribution& angles);
 
 }  // namespace zefa

@@ -15,8 +15,6 @@ class FissionCompareTest : public testing::Test {
   void SetUp() override {
     savedOptions_ = *gOptions;
     gProjectile = &beam_;
-    fissile_.SetCrossSection(100.0);
-    fissile_.SetExcitationEnergy(20.0);
   }
   void TearDown() override {
     *gOptions = savedOptions_;
@@ -24,7 +22,7 @@ class FissionCompareTest : public testing::Test {
   }
   ProgramOptions savedOptions_;
   Cproj beam_{92, 146, 92, 500.0, 1.0, kPnA};
-  FissionCS fissile_{Celement(92, 146), kCoulombFission};
+  FissionCS fissile_{Celement(92, 146), kCoulombFission, 20.0, 100.0};
 };
 
 TEST_F(FissionCompareTest, EmptyRecordMatchesAndStoredRecordNeedsANucleus) {
@@ -43,8 +41,7 @@ TEST_F(FissionCompareTest, FissileCrossSectionToleranceIsOnePercent) {
   for (const Case& c : {Case{1.01, true}, Case{0.995, true}, Case{1.015, false}}) {
     FissionCompare key;
     key.Store(&fissile_, true);
-    FissionCS changed = fissile_;
-    changed.SetCrossSection(100.0 * c.factor);
+    const FissionCS changed(fissile_, kCoulombFission, 20.0, 100.0 * c.factor);
     EXPECT_EQ(key.Matches(&changed, false), c.matches) << c.factor;
   }
 }

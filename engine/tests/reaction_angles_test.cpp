@@ -6,11 +6,14 @@
 
 #include "beamline/beam.h"
 #include "beamline/beam_offset.h"
+#include "beamline/drift_block.h"
+#include "engine/angular_acceptance.h"
 #include "engine/angular_straggling.h"
 #include "engine/tests/transport_line_fixture.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "reactions/fission_model_cache.h"
 
 namespace zefa {
 namespace {
@@ -21,8 +24,7 @@ class ReactionAnglesTest : public TransportLineTest {
  protected:
   void SetUp() override {
     TransportLineTest::SetUp();
-    gProjectile = &beam_;
-    gTargetBlock->Material() = Compound(4, 200, kMgPerCm2);
+    SetTarget(200);
     savedBeam_.Assign(gBeam);
     savedOffset_ = gBeamOffset;
     gBeam[kA] = 2.0;
@@ -33,7 +35,6 @@ class ReactionAnglesTest : public TransportLineTest {
   void TearDown() override {
     gBeam.Assign(savedBeam_);
     gBeamOffset = savedOffset_;
-    gProjectile = nullptr;
     TransportLineTest::TearDown();
   }
   static double SigmaOf(distribution& d) { return d.RecomputeSigma(); }
@@ -42,14 +43,12 @@ class ReactionAnglesTest : public TransportLineTest {
     return AngularStraggling(ion, energy, gTargetBlock->Material(), half, -1);
   }
 
-  Cproj beam_{18, 22, 18, 100.0, 1.0, kPnA};
   BEAM savedBeam_;
   BeamOffset savedOffset_;
 };
 
 TEST_F(ReactionAnglesTest, PrimaryBeamGetsOnlyStragglingAndDivergence) {
-  Ccalc primary(18, 22);
-  primary.SetSettingFlag(true);
+  Ccalc primary = Beam();
   ASSERT_EQ(ReactionAngularDistribution(primary), 1.0);
   // The beam leaves the target a little slower than it came.
   const double s = std::hypot(Straggling(beam_, 100.0), Straggling(primary, 97.0));
@@ -87,13 +86,90 @@ TEST_F(ReactionAnglesTest, FragmentationWidensTheAnglesByTheMomentumSpread) {
 }
 
 TEST_F(ReactionAnglesTest, NucleusStoppedInTheTargetZeroesTheAngularFactors) {
-  gTargetBlock->Material() = Compound(4, 20000, kMgPerCm2);
+  SetTarget(20000);
   Ccalc fragment(14, 16);
   const double before = gTargetBlock->Plane(0).angles->GetXmax();
   EXPECT_EQ(ReactionAngularDistribution(fragment), 0.0);
   EXPECT_EQ(gTargetBlock->Plane(0).angleFactor, 0.0);
   EXPECT_EQ(gTargetBlock->Plane(1).angleFactor, 0.0);
   EXPECT_EQ(gTargetBlock->Plane(0).angles->GetXmax(), before);
+}
+
+class KinematicAnglesTest : public ReactionAnglesTest {
+ protected:
+  void TearDown() override {
+    gCoulombFissionCS.model.reset();
+    gCoulombFissionCS.key = FissionCompare();
+    ReactionAnglesTest::TearDown();
+  }
+  // A cached Coulomb-fission model of the beam nucleus at 20 MeV excitation.
+  void CacheCoulombFission() {
+    gCoulombFissionCS.model = std::make_unique<FissionCS>(beam_, kCoulombFission, 20.0, 100.0);
+    gCoulombFissionCS.key.Store(gCoulombFissionCS.model.get(), true);
+  }
+};
+
+TEST_F(KinematicAnglesTest, MissingOrOutdatedFissionModelsAreReported) {
+  gOptions->MainMechanism = kCoulombFission;
+  Ccalc fragment(8, 9);
+  const double before = gTargetBlock->Plane(0).angles->GetXmax();
+  EXPECT_EQ(ReactionAngularDistribution(fragment), kNoFissionModel);
+  CacheCoulombFission();
+  beam_.SetEnergy(150.0);  // beyond the 20 % the record allows
+  EXPECT_EQ(ReactionAngularDistribution(fragment), kFissionModelOutdated);
+  EXPECT_EQ(gTargetBlock->Plane(0).angles->GetXmax(), before);
+}
+
+TEST_F(KinematicAnglesTest, TwoBodyReactionTakesTheAnglesFromTheKinematicsMatrices) {
+  gOptions->MainMechanism = kTwoBodyReaction;
+  Ccalc fragment(18, 23);  // 9Be(40Ar, 41Ar)8Be
+  const double forward = ReactionAngularDistribution(fragment);
+  EXPECT_GT(forward, 0.0);
+  EXPECT_LE(forward, 1.0);
+  const double beamOnly = std::hypot(Straggling(beam_, 100.0), 2.0);
+  EXPECT_GT(SigmaOf(*gTargetBlock->Plane(0).angles), beamOnly);
+  EXPECT_EQ(gTargetBlock->TargetPlane(0).currA().GetXmax(), gTargetBlock->Plane(0).angles->GetXmax());
+}
+
+TEST_F(KinematicAnglesTest, ExcitationWidthAddsTheShiftedBuilds) {
+  gOptions->MainMechanism = kCoulombFission;
+  beam_ = Cproj(92, 146, 92, 500.0, 1.0, kPnA);
+  struct Case {
+    double width;
+    bool shiftedBuilds;
+  };
+  for (const Case& c : {Case{0.0, false}, Case{5.5, true}}) {
+    gOptions->FisEXsigma = c.width;
+    CacheCoulombFission();
+    gTargetBlock->Kinematics().Free();
+    Ccalc fragment(50, 82);
+    ASSERT_GT(ReactionAngularDistribution(fragment), 0.0) << c.width;
+    const MatrixKinem& kinematics = gTargetBlock->Kinematics();
+    EXPECT_GT(kinematics.Summary(1)[2], 0.0);
+    EXPECT_EQ(kinematics.Summary(4)[2] > 0, c.shiftedBuilds) << c.width;
+  }
+}
+
+TEST_F(KinematicAnglesTest, AngularAcceptanceCutsTheReactionKinematics) {
+  gOptions->MainMechanism = kTwoBodyReaction;
+  Ccalc fragment(18, 23);
+  ASSERT_GT(ReactionAngularDistribution(fragment), 0.0);
+  MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  ASSERT_EQ(kinematics.Build(kBothBranches, false, false, false), 1);
+  distrFour& phaseSpace = gTargetBlock->PhaseSpace();
+  phaseSpace.SetNucleus(fragment);
+  phaseSpace.EnergyFromMomentum(false);
+  BLOCK_Drift* drift = AddDrift(1.0);
+  for (int p = 0; p < 2; ++p) *gStripperBlock->Plane(p).angles = *gTargetBlock->Plane(p).angles;
+  const double sigma = SigmaOf(*gTargetBlock->Plane(0).angles);
+  drift->Plane(0).acceptanceInUse = true;
+  drift->Plane(0).angularAcceptance = 0.5 * sigma;
+  const double before = kinematics.MatrixIntegral(kIntensityBranch1);
+
+  const double t = AngularAcceptance(*drift, fragment, true);
+  EXPECT_GT(t, 0.0);
+  EXPECT_LT(t, 0.6);
+  EXPECT_LT(kinematics.MatrixIntegral(kIntensityBranch1), before);
 }
 
 }  // namespace

@@ -1,41 +1,31 @@
 #pragma once
-// A line of target, stripper and optical blocks for the transport steps, with a
-// phase-space record that holds intensity; emptied again afterwards, and the
-// options and the beam card restored.
+// The target line with a phase-space record that holds intensity and the
+// transport active, for the transport steps; optical blocks are added by the tests.
 
 #include <cmath>
 
-#include <gtest/gtest.h>
-
 #include "beamline/beam.h"
-#include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
-#include "beamline/calc_block.h"
-#include "beamline/matter_blocks.h"
+#include "engine/tests/target_line_fixture.h"
 #include "engine/transport_state.h"
 #include "numerics/distribution.h"
-#include "settings/program_options.h"
 
 namespace zefa {
 
-class TransportLineTest : public testing::Test {
+class TransportLineTest : public TargetLine {
  protected:
   void SetUp() override {
-    savedOptions_ = *gOptions;
+    TargetLine::SetUp();
     savedBeam_.Assign(gBeam);
-    gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
-    gStripperBlock = new BLOCK_Stripper("Stripper", 6, nullptr);
     gTransportActive = true;
     gPlaneReferenceMomentum = {0, 0};
     FillPhaseSpace(gTargetBlock->PhaseSpace(), kMomentum, 40);
     FillPhaseSpace(gTargetBlock->SavedPhaseSpace(), kMomentum, 40);
   }
+  // The blocks the tests added behind the stripper go first.
   void TearDown() override {
-    while (gLastBlock) delete gLastBlock;
-    gTargetBlock = nullptr;
-    gStripperBlock = nullptr;
-    gCalcBlock->Rebuild();
-    *gOptions = savedOptions_;
+    while (gLastBlock && gLastBlock != gStripperBlock && gLastBlock != gTargetBlock) delete gLastBlock;
+    TargetLine::TearDown();
     gBeam.Assign(savedBeam_);
   }
   // Keyed on momentum over centre +- 3 sigma (MeV/c) with Gaussian intensity;
@@ -61,7 +51,6 @@ class TransportLineTest : public testing::Test {
   }
 
   static constexpr double kMomentum = 8000;  // MeV/c
-  ProgramOptions savedOptions_;
   BEAM savedBeam_;
 };
 
