@@ -21,10 +21,6 @@ constexpr double kThinTargetRatio = 0.2;
 // Four-point Lagrange interpolation of the factor curves.
 constexpr int kFactorInterpolation = 3;
 
-const SecondaryReactionFilter& CurrentFilter() {
-  return gOptions->MainMechanism == kProjectileFragmentation ? gFragmentFilter : gFissionFilter;
-}
-
 double CurrentThickness() { return gTargetBlock->MaterialThickness(); }
 
 // The secondary-reaction factor of a curve at a thickness: the end value beyond
@@ -47,6 +43,10 @@ void SmoothFirstInterval(distribution& factor) {
 }
 
 }  // namespace
+
+const SecondaryReactionFilter& CurrentSecondaryReactionFilter() {
+  return gOptions->MainMechanism == kProjectileFragmentation ? gFragmentFilter : gFissionFilter;
+}
 
 double SecondaryReactionThicknessScale() {
   double scale = 1.0;
@@ -74,7 +74,7 @@ void Base_SR::StoreSettings() {
   pointCount_ = gSecondaryReactionPoints;
   halfPointCount_ = gSecondaryReactionPoints / 2;
   mechanism_ = gOptions->MainMechanism;
-  filter_.CopyFrom(CurrentFilter());
+  filter_.CopyFrom(CurrentSecondaryReactionFilter());
   crossSectionMethod_ = gOptions->CrossSectionMethod;
   crossSectionMethodSR_ = gOptions->CrossSectionSR;
 }
@@ -94,7 +94,7 @@ int Base_SR::CheckSettings() const {
   if (current > recorded) return kTargetTooThick;
   if (gOptions->CrossSectionMethod != crossSectionMethod_) return kMethodDiffers;
   if (gOptions->CrossSectionSR != crossSectionMethodSR_) return kMethodSRDiffers;
-  const int filter = filter_.Compare(CurrentFilter());
+  const int filter = filter_.Compare(CurrentSecondaryReactionFilter());
   if (filter < 0) return filter + kFilterOffset;
   return kSettingsMatch;
 }

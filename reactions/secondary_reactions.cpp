@@ -57,10 +57,10 @@ int SecondStepMethod(int option) {
   }
 }
 
-// (sigmaA, sigmaB) -> divisor of the two-step amounts: the difference, or a fixed
-// value when the two are equal (the amount then vanishes with its numerator).
-double CrossSectionDifference(double sigmaA, double sigmaB, double& difference) {
-  difference = sigmaA - sigmaB;
+// The divisor of a two-step amount: the difference of the two reaction cross
+// sections, or a fixed value when they are equal (the amount then vanishes
+// with its numerator).
+double Divisor(double difference) {
   return std::fabs(difference) < kEqualCrossSections ? kEqualCrossSectionDivisor : difference;
 }
 
@@ -106,14 +106,11 @@ struct Member {
 class SecondaryReactionRun {
  public:
   SecondaryReactionRun(Base_SR& store, TWindow* owner, int kind)
-      : store_(store), kind_(kind), epax_(owner), filter_(CurrentFilter()) {}
+      : store_(store), kind_(kind), epax_(owner), filter_(CurrentSecondaryReactionFilter()) {}
 
   int Run(const Compound& material, int& count, const Celement* corner1, const Celement* corner2);
 
  private:
-  static const SecondaryReactionFilter& CurrentFilter() {
-    return gOptions->MainMechanism == kProjectileFragmentation ? gFragmentFilter : gFissionFilter;
-  }
   bool Aborted() const { return gAbortCalculation != 0; }
   bool Tracks(bool selected) const { return kind_ == kRangeRun || selected; }
 
@@ -253,10 +250,9 @@ void SecondaryReactionRun::PrimaryAmounts(double x) {
       m.primary = std::exp(-x * m.sigmaR);
       m.lostPrimary = 1 - m.primary;
     } else {
-      double d;
-      const double divisor = CrossSectionDifference(sigmaBeam, m.sigmaR, d);
+      const double d = sigmaBeam - m.sigmaR;
       const double a = std::exp(-x * m.sigmaR) * (1 - std::exp(-x * d));
-      m.primary = std::fabs(a * m.sigmaP / divisor);
+      m.primary = std::fabs(a * m.sigmaP / Divisor(d));
       const double made = (1 - std::exp(-x * sigmaBeam)) * m.sigmaP / sigmaBeam;
       m.lostPrimary = made - m.primary;
     }
@@ -276,10 +272,9 @@ void SecondaryReactionRun::ProduceFrom(int parent) {
     if (kind_ == kRangeRun && !filter_.Passes(p.Z, p.N, beam.Z, beam.N, product.Z, product.N, kRangeRun)) continue;
     const double s = epax_.CrossSection(product.Z, product.Z + product.N, method_, false);
     if (!(s > kSmallestProductCrossSection)) continue;
-    double d;
-    const double divisor = CrossSectionDifference(p.sigmaR, product.sigmaR, d);
+    const double d = p.sigmaR - product.sigmaR;
     const double b = std::exp(-step_ * product.sigmaR) * (1 - std::exp(-step_ * d));
-    const double amount = std::fabs(b * s / divisor) * p.total;
+    const double amount = std::fabs(b * s / Divisor(d)) * p.total;
     product.secondary += amount;
     if (k == selected_) members_[parent].contribution += amount;
   }

@@ -45,6 +45,9 @@ enum SecondaryReactionCheck : int {
 // which the calculation thickness exceeds the real one.
 double SecondaryReactionThicknessScale();
 
+// gFragmentFilter under projectile fragmentation, else gFissionFilter.
+const SecondaryReactionFilter& CurrentSecondaryReactionFilter();
+
 class Base_SR {
  public:
   // mode 1 adds the lower thickness limit to the settings check.

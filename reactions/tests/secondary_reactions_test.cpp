@@ -122,6 +122,28 @@ TEST_F(SecondaryReactions, ARangeRunStoresEveryNucleusOfItsWindow) {
   EXPECT_DOUBLE_EQ(store1_.FactorAtTarget(selected_, true), factor);
 }
 
+TEST_F(SecondaryReactions, HalfThePointsAreDepthSteps) {
+  const std::vector<std::pair<int, double>> cases = {{16, 150}, {15, 100}};  // NP, calculation thickness
+  for (const auto& [points, thickness] : cases) {
+    gSecondaryReactionPoints = points;
+    ASSERT_GT(Run(store0_, kSelectedNucleusRun), 0);
+    EXPECT_EQ(gSecondaryTransmissions[0][kTotal]->GetN(), points / 2) << points;
+    EXPECT_DOUBLE_EQ(gSecondaryTransmissions[1][kTotal]->GetXmax(), thickness) << points;
+  }
+}
+
+TEST_F(SecondaryReactions, WithoutTheSelectedNucleusTheCurvesFollowTheBeam) {
+  SetNuclideState(selected_, 0);
+  ASSERT_EQ(Run(store0_, kSelectedNucleusRun), 20);
+  EXPECT_EQ(count_, 19);
+  EXPECT_EQ(store0_.Count(), 0);
+  const distribution& total = *gSecondaryTransmissions[0][kTotal];
+  EXPECT_DOUBLE_EQ(total.GetValue(0), 1);
+  EXPECT_LT(total.GetValue(8), 1);
+  EXPECT_GT(total.GetValue(8), 0.9);
+  EXPECT_DOUBLE_EQ(gSecondaryTransmissions[0][kWithoutCorrections]->GetValue(8), 1);
+}
+
 TEST_F(SecondaryReactions, EscapeStopsTheRunAndInvalidatesTheStore) {
   auto channel = std::make_unique<RecordingUserChannel>();
   channel->QueueEscapes(1);
