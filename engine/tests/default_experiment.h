@@ -1,0 +1,72 @@
+#pragma once
+// The program started headless in a fresh folder: the start-up stages build the
+// default experiment (48Ca at 140 MeV/u on beryllium, setting fragment 42S, the
+// default line), with a nuclide-state table in which the nuclei within `window`
+// units of Z and N of 42S are beta emitters. Teardown frees it all and puts the
+// test environment's options and calculation block back.
+
+#include <filesystem>
+
+#include "beamline/calc_block.h"
+#include "foundation/chart_tables.h"
+#include "foundation/nucleus.h"
+#include "settings/global_objects.h"
+#include "settings/option_groups.h"
+#include "settings/point_count.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "settings/startup_stages.h"
+#include "testing/temp_folder.h"
+
+namespace zefa {
+
+class DefaultExperiment {
+ public:
+  static constexpr int kSettingZ = 16;
+  static constexpr int kSettingN = 26;
+
+  explicit DefaultExperiment(int window) {
+    savedPaths_ = gPaths;
+    savedOptions_ = gOptions;
+    savedCalcBlock_ = gCalcBlock;
+    gOptions = nullptr;
+    gCalcBlock = nullptr;
+    gProgramDir = gWorkDir = gOptionsFolder = folder_.Path() + "/";
+    gDefaultOptionsFile = "default.zopt";
+    gChangedOptionGroups = gChangedOptionGroups2 = 0;
+    std::filesystem::create_directories(folder_.Path() + "/bin");
+    AllocateChartTables();
+    for (int Z = kSettingZ - window; Z <= kSettingZ + window; ++Z)
+      for (int N = kSettingN - window; N <= kSettingN + window; ++N) SetNuclideState(Celement(Z, N), kStateBetaMinus);
+    WriteNuclideStateTable();
+    CreateGlobalObjects();
+    LoadNuclideTables();
+    LoadProgramSettings();
+    LoadOptionsAndStoppingTables();
+    gOptionsFileName = gDefaultOptionsFile;
+    CreateExcitationModels();
+    CreateSecondaryDistributions(true);
+    CreateSwitchLabels();
+  }
+  ~DefaultExperiment() {
+    FreeGlobalObjects();
+    gChangedOptionGroups = gChangedOptionGroups2 = 0;
+    gSimplePointCount = 64;
+    gChargeStatePointCount = 32;
+    gDefaultBinCount = 64;
+    gInitStage = 0;
+    gPaths = savedPaths_;
+    gOptions = savedOptions_;
+    gCalcBlock = savedCalcBlock_;
+  }
+  DefaultExperiment(const DefaultExperiment&) = delete;
+  DefaultExperiment& operator=(const DefaultExperiment&) = delete;
+
+ private:
+  testing::TempFolder folder_;
+  std::array<std::string, kPathTableSize> savedPaths_;
+  ProgramOptions* savedOptions_ = nullptr;
+  CalcBlock* savedCalcBlock_ = nullptr;
+};
+
+}  // namespace zefa
