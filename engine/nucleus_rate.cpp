@@ -444,8 +444,8 @@ void CalculateNucleusRate(int mode, bool continuation, bool force) {
   if (!ChartAllows(*gSelectedNucleus)) return;
   gDocumentModified = 1;
   const int mechanism = gOptions->MainMechanism;
-  if (!gEnvelopeMode && !continuation && !force && FindResult(*gSelectedNucleus, kMatchNucleusMechanism, mechanism) >= 0)
-    return;
+  const bool recalculate = gEnvelopeMode || continuation || force;
+  if (!recalculate && FindResult(*gSelectedNucleus, kMatchNucleusMechanism, mechanism) >= 0) return;
 
   Ccalc& calc = *gCalc;
   bool regionRun = false;

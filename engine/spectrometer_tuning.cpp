@@ -102,7 +102,8 @@ double TuneBlockFromUpstream(BLOCK* block) {
   BLOCK* upstream = before ? before->FirstFieldElementUpstream() : nullptr;
   double momentum = upstream ? Optic(upstream)->TuneForSettingNucleus() : StripperMomentum();
   BLOCK* from = upstream ? upstream : gStripperBlock;
-  for (BLOCK* b = from->NextEnabled(); b && b != block; b = b->NextEnabled()) momentum = ThroughBlock(b, momentum, false);
+  for (BLOCK* b = from->NextEnabled(); b && b != block; b = b->NextEnabled())
+    momentum = ThroughBlock(b, momentum, false);
   if (block->IsGasFilledSeparator()) momentum = ThroughBlock(block, momentum, false);
   return Retune(block, momentum);
 }

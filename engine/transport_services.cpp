@@ -36,7 +36,6 @@ void InterimTransportServices::TraceFragment(FragmentTrace& trace) { TraceFragme
 
 double EngineTransportServices::SettingNucleusMomentum() { return SettingReferenceMomentum(); }
 
-
 TransportServices& Transport() { return *Installed(); }
 
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services) {

@@ -7,16 +7,10 @@
 
 #include <filesystem>
 
-#include "beamline/calc_block.h"
 #include "foundation/chart_tables.h"
 #include "foundation/nucleus.h"
-#include "settings/global_objects.h"
-#include "settings/option_groups.h"
-#include "settings/point_count.h"
-#include "settings/program_options.h"
-#include "settings/program_paths.h"
 #include "settings/startup_stages.h"
-#include "testing/temp_folder.h"
+#include "settings/tests/startup_folder.h"
 
 namespace zefa {
 
@@ -26,14 +20,6 @@ class DefaultExperiment {
   static constexpr int kSettingN = 26;
 
   explicit DefaultExperiment(int window) {
-    savedPaths_ = gPaths;
-    savedOptions_ = gOptions;
-    savedCalcBlock_ = gCalcBlock;
-    gOptions = nullptr;
-    gCalcBlock = nullptr;
-    gProgramDir = gWorkDir = gOptionsFolder = folder_.Path() + "/";
-    gDefaultOptionsFile = "default.zopt";
-    gChangedOptionGroups = gChangedOptionGroups2 = 0;
     std::filesystem::create_directories(folder_.Path() + "/bin");
     AllocateChartTables();
     for (int Z = kSettingZ - window; Z <= kSettingZ + window; ++Z)
@@ -48,25 +34,12 @@ class DefaultExperiment {
     CreateSecondaryDistributions(true);
     CreateSwitchLabels();
   }
-  ~DefaultExperiment() {
-    FreeGlobalObjects();
-    gChangedOptionGroups = gChangedOptionGroups2 = 0;
-    gSimplePointCount = 64;
-    gChargeStatePointCount = 32;
-    gDefaultBinCount = 64;
-    gInitStage = 0;
-    gPaths = savedPaths_;
-    gOptions = savedOptions_;
-    gCalcBlock = savedCalcBlock_;
-  }
+  ~DefaultExperiment() { FreeGlobalObjects(); }
   DefaultExperiment(const DefaultExperiment&) = delete;
   DefaultExperiment& operator=(const DefaultExperiment&) = delete;
 
  private:
-  testing::TempFolder folder_;
-  std::array<std::string, kPathTableSize> savedPaths_;
-  ProgramOptions* savedOptions_ = nullptr;
-  CalcBlock* savedCalcBlock_ = nullptr;
+  StartupFolder folder_;
 };
 
 }  // namespace zefa

@@ -88,7 +88,8 @@ class RateDriverLine : public TargetLine {
 
   // A dipole per charge-state stage behind the stripper, each set to `brho` (Tm).
   static void AddDipoles(int count, double brho) {
-    for (int i = 0; i < count; ++i) static_cast<BLOCK_Optic*>(CreateBlock(kDipoleBlock, nullptr, nullptr))->SetField(brho);
+    for (int i = 0; i < count; ++i)
+      static_cast<BLOCK_Optic*>(CreateBlock(kDipoleBlock, nullptr, nullptr))->SetField(brho);
     AssignChargeStateSteps();
     gCalcBlock->Rebuild();
   }
