@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "beamline/dipole_block.h"
+#include "beamline/optics_recalculation.h"
 #include "engine/residual_energy.h"
 #include "engine/tests/rate_driver_fixture.h"
 #include "foundation/kinematics.h"
@@ -102,6 +105,41 @@ TEST_F(SpectrometerTuning, BeamEnergyAndTargetThicknessMatchTheFirstDipole) {
   ASSERT_GT(thickness, 0);
   SetTarget(thickness);
   EXPECT_NEAR(BeamEnergyForFirstElement(18), 120, 0.05);
+}
+
+// A 180-degree dipole: the fragment's position distribution at its exit centred
+// at `centre` (mm), its slits at -10..+6 mm (middle -2 mm).
+TEST_F(SpectrometerTuning, SlitMiddleCorrectionMovesTheFragmentToTheMiddle) {
+  first_->SetRadius(2);
+  first_->SetAngle(180);
+  first_->SetUseEntranceEdge(0);
+  first_->SetUseExitEdge(0);
+  first_->ComputeMatrix(1);
+  RecalculateOptics();
+  const double dispersion = first_->CachedOwnTerms()[2];
+  ASSERT_GT(std::fabs(dispersion), 1e-4);
+  SlitRange& slits = first_->X().slits;
+  slits.SetEnabled(true);
+  slits.SetSymmetric(false, kKeepAsGiven);
+  slits.SetLower(-10, kKeepAsGiven);
+  slits.SetUpper(6, kKeepAsGiven);
+  layer_->X().slits.SetEnabled(false);
+  first_->X().ResetDistributions();
+  calc_.AssignSetting(setting_);  // the same charge as the setting fragment
+  calc_.SetResult(kSlotEnergyAfterTarget, 100);
+  gOptions->BrhoMaxMean = 1;
+
+  for (const double centre : {-2.0, 3.0}) {
+    first_->SetField(3.0);
+    first_->X().positions->SetGaussian(centre - 10, centre + 10, centre, 2);
+    first_->X().positions->ResetStatistics();
+    const double mean = first_->X().positions->Mean();  // "BrhoMaxMean" 1
+    ASSERT_NEAR(mean, centre, 0.2);
+    ASSERT_DOUBLE_EQ(slits.Centre(), -2);
+    EXPECT_EQ(TuneBlockAtSlitMiddle(first_), 1);
+    const double correction = (-2 - mean) / dispersion;  // percent
+    EXPECT_NEAR(first_->MainField(), 3.0 * (1 - 0.01 * correction), 1e-6) << "centre " << centre;
+  }
 }
 
 }  // namespace
