@@ -12,6 +12,7 @@
 #include "engine/angular_acceptance.h"
 #include "engine/angular_steps.h"
 #include "engine/beam_rotation.h"
+#include "engine/block_result_slots.h"
 #include "engine/charge_state_distribution.h"
 #include "engine/charge_state_settings.h"
 #include "engine/momentum_record.h"
@@ -40,9 +41,6 @@ namespace zefa {
 
 namespace {
 
-// Offsets inside a block's group of result slots.
-enum GroupSlot : int { kBlockTransmissionSlot = 0, kChargeRatioSlot = 6, kSecondaryReactionsSlot = 8 };
-
 // Cross sections below this count as not produced (mb).
 constexpr double kNotProduced = 1e-98;
 // Least equivalent production rate of a production block's record (pps).
@@ -59,19 +57,6 @@ int ChargeAtStage(const Creglage& fragment, int stage) {
   const int count = fragment.GetChargeStateCount();
   if (count == 0) return fragment.GetQ();
   return fragment.GetChargeState(std::clamp(stage, 0, count - 1));
-}
-
-bool HasGroupSlot(const Ccalc& fragment, const BLOCK& block, int k) {
-  const int column = block.FirstResultColumn();
-  return column >= 0 && k < block.ResultColumns() && column + k < fragment.GetResultCount();
-}
-
-double GetGroupSlot(const Ccalc& fragment, const BLOCK& block, int k) {
-  return HasGroupSlot(fragment, block, k) ? fragment.GetResult(block.FirstResultColumn() + k) : 1.0;
-}
-
-void SetGroupSlot(Ccalc& fragment, const BLOCK& block, int k, double value) {
-  if (HasGroupSlot(fragment, block, k)) fragment.SetResult(block.FirstResultColumn() + k, value);
 }
 
 // The block's transmission, written into its group when it has one.

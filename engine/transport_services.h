@@ -1,11 +1,11 @@
 #pragma once
 // The transport services of the transmission engine that the block model calls.
 // They are reached through one installed service object: the installed default
-// transmits with the engine's whole-line transmission (engine/line_transmission.h),
-// traces fragments with the engine's trace (engine/trace_fragment.h) and stands
-// in for the setting momentum until the engine's own exists
-// (InterimTransportServices); tests install deterministic fakes. Energy losses
-// come from the range tables (engine/residual_energy.h).
+// (EngineTransportServices) transmits with the engine's whole-line transmission
+// (engine/line_transmission.h), traces fragments with the engine's trace
+// (engine/trace_fragment.h) and takes the setting momentum from the production
+// part of the transmission (engine/reference_momentum.h); tests install
+// deterministic fakes. Energy losses come from the range tables (engine/residual_energy.h).
 //
 // Units: energies per nucleon in MeV/u, thicknesses in mg/cm2, momenta in MeV/c.
 
