@@ -12,7 +12,7 @@ struct BeamOffset {
 
   double Shift(int plane) const { return plane == 0 ? shiftX : shiftY; }
   double Angle(int plane) const { return plane == 0 ? angleX : angleY; }
-  // In the order of the beam vector: x, x', y, y'.
+  // In the order of the keys: 0 "ShiftX", 1 "AngleX", 2 "ShiftY", 3 "AngleY".
   double& operator[](int i) { return i == 0 ? shiftX : i == 1 ? angleX : i == 2 ? shiftY : angleY; }
 };
 

@@ -14,6 +14,7 @@
 
 #include "beamline/block_kind.h"
 #include "beamline/block_plane.h"
+#include "beamline/block_ranges.h"
 #include "beamline/slit_range.h"
 #include "beamline/transmission_statistics.h"
 #include "foundation/constants.h"
@@ -138,6 +139,8 @@ class BLOCK {
   // Mean momentum spread (MeV/c) of the bins of the fragment's phase space.
   SpreadPair& MomentumSpread() { return momentumSpread_; }
   TransmissionStatistics& Statistics() { return statistics_; }
+  // Coordinates the fragment occupied here in its last transmission.
+  BlockRanges& Ranges() { return ranges_; }
   // Lower edge, mean and upper edge of the block's distributions in the order
   // entrance energy, entrance momentum, exit energy, exit momentum.
   std::array<DistributionSummary, 4>& MomentumSummaries() { return momentumSummaries_; }
@@ -197,6 +200,7 @@ class BLOCK {
   };
   std::array<RayCubic, 2> rayCubics_{};
   TransmissionStatistics statistics_;
+  BlockRanges ranges_;
   std::array<DistributionSummary, 4> momentumSummaries_{};
   char letter_ = ' ';
   std::string label_;

@@ -45,7 +45,7 @@ BLOCK* SelectingElementUpstream(const BLOCK* b) {
 }
 
 double CarryForward(const Creglage& nucleus, double momentum, BLOCK* from, const BLOCK* to) {
-  if (!IsUpstreamOf(from, const_cast<BLOCK*>(to))) return momentum;
+  if (from == to || !IsUpstreamOf(from, const_cast<BLOCK*>(to))) return momentum;
   for (BLOCK* b = from->NextEnabled(); b && b != to; b = b->NextEnabled())
     if (BLOCK_Compound* matter = ThickMatter(b)) {
       const double energy = NucleusEnergyFromMomentum(nucleus, momentum, 0);

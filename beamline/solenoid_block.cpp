@@ -105,7 +105,7 @@ bool BLOCK_Sol::BeamAtEntrance(double& energy, double& energySpread, double& mom
   if (!previous || !gSettingNucleus) return false;
   if (previous->X().centredPositions) previous->X().centredPositions->Clear();
   Ccalc nucleus(*gSettingNucleus);
-  TransmitNucleus(nucleus, 0);
+  TransmitNucleus(nucleus, nullptr, nullptr, false, false);
   const Creglage& setting = *gSettingNucleus;
   distribution* xPositions = previous->X().centredPositions.get();
   const bool fromTransmission = xPositions && xPositions->MaxValue() > 0;

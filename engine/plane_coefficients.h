@@ -25,6 +25,10 @@ inline constexpr int kAngleContributions = 5;
 std::array<double, 4> ExitAngleCoefficients(const OPTICAL_MATRIX& m, int plane);
 // (a|delta) or (b|delta), mrad per percent.
 double ExitAngleDispersion(const OPTICAL_MATRIX& m, int plane);
+// (x|x), (x|a), (x|y), (x|b) for X; (y|y), (y|b), (y|x), (y|a) for Y; mm per mrad.
+std::array<double, 4> PositionCoefficients(const OPTICAL_MATRIX& m, int plane);
+// (x|delta) or (y|delta), mm per percent.
+double PositionDispersion(const OPTICAL_MATRIX& m, int plane);
 
 // The phase-space coordinates of a plane's angle and position.
 inline int AngleCoordinate(int plane) { return plane == 0 ? kAngleXCoordinate : kAngleYCoordinate; }

@@ -46,20 +46,6 @@ Ccalc& TakeSettingFragment() {
   return calc;
 }
 
-// The peak centroid or the mean of the distribution; 0 for another choice, or for a half
-// peak that the ordinary fragments do not offer.
-double ReferenceValue(distribution& d, int choice, bool halves) {
-  switch (choice) {
-    case kPeak: return d.PeakCentroid(kPeakHalfWidth);
-    case kMean: return d.Mean();
-    default: break;
-  }
-  if (!halves || (choice != kLowerPeak && choice != kUpperPeak)) return 0;
-  double lower, upper;
-  d.HalfCentroids(lower, upper);
-  return choice == kLowerPeak ? lower : upper;
-}
-
 // The work curve of the target's kinematics matrix folded with the matrix's energy
 // spectrum, built anew from the matrices; false when the build fails or the spectrum is empty.
 bool FoldedSpectrum(MatrixKinem& kinematics, distribution& folded) {
@@ -107,6 +93,18 @@ bool WeightByAngularAcceptance(distribution& E) {
 }
 
 }  // namespace
+
+double ReferenceValue(distribution& d, int choice, bool halves) {
+  switch (choice) {
+    case kPeak: return d.PeakCentroid(kPeakHalfWidth);
+    case kMean: return d.Mean();
+    default: break;
+  }
+  if (!halves || (choice != kLowerPeak && choice != kUpperPeak)) return 0;
+  double lower, upper;
+  d.HalfCentroids(lower, upper);
+  return choice == kLowerPeak ? lower : upper;
+}
 
 double SettingReferenceMomentum() {
   if (!gSettingNucleus || !gCalc || !gProjectile || !gTargetBlock || !gStripperBlock) return 0;

@@ -7,9 +7,15 @@
 
 namespace zefa {
 
+class distribution;
+
 // Momentum in MeV/c. 0 when nothing reaches the stripper exit or the energy window is
 // empty; -780 for a fission-type setting fragment without a cross section; the code of the
 // reaction's angular step when that code is below -776.
 double SettingReferenceMomentum();
+
+// The characteristic value of a distribution: 0 the centre of gravity of the peak, 1 the
+// mean; with `halves` also 2 and 3 the peak of the lower or upper half; 0 for any other choice.
+double ReferenceValue(distribution& d, int choice, bool halves);
 
 }  // namespace zefa

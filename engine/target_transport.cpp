@@ -301,13 +301,10 @@ double MeanOrZero(distribution& d) {
   return mean == kAbsentValue ? 0.0 : mean;
 }
 
-// The target's phase-space set keyed on the stripper's exit momentum grid: one bin per
-// momentum point with its intensity, the plane means as positions and angle offsets spread
-// by 1e-5 from bin to bin. The target records' positions are centred; their angles are
-// moved by the angle offset, which a kinematic fragment does not have.
-void BuildPhaseSpace(const Ccalc& fragment, bool kinematic) {
+}  // namespace
+
+void BuildPhaseSpace(const Ccalc& fragment, const distribution& exit, bool kinematic) {
   BLOCK_Cible& target = *gTargetBlock;
-  const distribution& exit = *gStripperBlock->ExitMomentum();
   distrFour& set = target.PhaseSpace();
   set.SetKeyIndex(kMomentumCoordinate);
   distribution2& key = set.Coordinate(kMomentumCoordinate);
@@ -341,8 +338,6 @@ void BuildPhaseSpace(const Ccalc& fragment, bool kinematic) {
   set.SetNucleus(fragment);
   set.EnergyFromMomentum(true);
 }
-
-}  // namespace
 
 double IsolReferenceEnergy(const Celement& fragment) {
   return gProjectile->GetSourceVoltage() * fragment.GetQ() / fragment.GetIonMass() * 0.001;
@@ -556,7 +551,7 @@ double StripperTransport(Ccalc& fragment) {
     plane.beamSize = plane.centredPositions->SigmaFromFWHM(nullptr);
     plane.secondValue = plane.angles->SigmaFromFWHM(nullptr);
   }
-  BuildPhaseSpace(fragment, kinematic);
+  BuildPhaseSpace(fragment, *gStripperBlock->ExitMomentum(), kinematic);
   return 1;
 }
 

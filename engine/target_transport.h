@@ -14,6 +14,7 @@ namespace zefa {
 
 class Ccalc;
 class Celement;
+class distribution;
 
 // Energy per nucleon (MeV/u) of the fragment from the ion source of the ISOL method:
 // U Q / m x 0.001 with the projectile's source voltage U (kV), the fragment's charge Q
@@ -30,6 +31,13 @@ double ApplyTargetSlits();
 // production data again. 1 when the distributions were built; 0 for the unreacted beam
 // that scatters in the target ("Scattering" 1) and when nothing leaves the target.
 double TargetTransport(Ccalc& fragment, bool refresh);
+
+// The target's phase-space set keyed on the grid of the momentum distribution: one bin
+// per momentum point with its intensity, the plane means of the target records as
+// positions and angle offsets spread by 1e-5 from bin to bin. The target records'
+// positions are centred; their angles are moved by the angle offset, which a kinematic
+// fragment does not have.
+void BuildPhaseSpace(const Ccalc& fragment, const distribution& momenta, bool kinematic);
 
 // Carries the target's distributions through the stripper and rebuilds the target's
 // phase-space set. 1 when built, 0 when the stripper stops the fragment.

@@ -9,6 +9,7 @@
 #include "beamline/beam.h"
 #include "beamline/beam_offset.h"
 #include "beamline/beam_line.h"
+#include "beamline/beam_offset.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/rf_buncher_block.h"
@@ -32,6 +33,7 @@
 #include "settings/global_objects.h"
 #include "settings/plot_options.h"
 #include "settings/production_lists.h"
+#include "settings/setting_nucleus_restore.h"
 
 namespace zefa {
 

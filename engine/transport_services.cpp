@@ -2,6 +2,7 @@
 
 #include "beamline/beam_line.h"
 #include "engine/fragment_trace.h"
+#include "engine/line_transmission.h"
 #include "engine/reference_momentum.h"
 #include "engine/trace_fragment.h"
 #include "foundation/kinematics.h"
@@ -27,9 +28,9 @@ double InterimTransportServices::SettingNucleusMomentum() {
   return NucleusMomentumFromEnergy(*gSettingNucleus, gProjectile->GetEnergy(), 0);
 }
 
-double InterimTransportServices::TransmitNucleus(Ccalc&, int) {
-  for (BLOCK* b = gFirstBlock; b; b = b->Next()) b->SetFullTransmission();
-  return 1;
+double InterimTransportServices::TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request,
+                                                 bool rateMode, bool fresh) {
+  return TransmitNucleusAlongLine(nucleus, exchange, request, rateMode, fresh);
 }
 
 void InterimTransportServices::TraceFragment(FragmentTrace& trace) { TraceFragmentAlongLine(trace); }
@@ -46,7 +47,9 @@ std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<Tran
 
 double SettingNucleusMomentum() { return Transport().SettingNucleusMomentum(); }
 
-double TransmitNucleus(Ccalc& nucleus, int flags) { return Transport().TransmitNucleus(nucleus, flags); }
+double TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request, bool rateMode, bool fresh) {
+  return Transport().TransmitNucleus(nucleus, exchange, request, rateMode, fresh);
+}
 
 void TraceFragment(FragmentTrace& trace) { Transport().TraceFragment(trace); }
 

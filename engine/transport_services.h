@@ -1,10 +1,11 @@
 #pragma once
 // The transport services of the transmission engine that the block model calls.
 // They are reached through one installed service object: the installed default
-// traces fragments with the engine's trace (engine/trace_fragment.h) and stands
-// in for the setting momentum and the transmission until the engine's own exist
-// (InterimTransportServices); tests install deterministic fakes. Energy losses
-// come from the range tables (engine/residual_energy.h).
+// (EngineTransportServices) transmits with the engine's whole-line transmission
+// (engine/line_transmission.h), traces fragments with the engine's trace
+// (engine/trace_fragment.h) and takes the setting momentum from the production
+// part of the transmission (engine/reference_momentum.h); tests install
+// deterministic fakes. Energy losses come from the range tables (engine/residual_energy.h).
 //
 // Units: energies per nucleon in MeV/u, thicknesses in mg/cm2, momenta in MeV/c.
 
@@ -15,6 +16,8 @@ namespace zefa {
 class BLOCK;
 class Ccalc;
 class Creglage;
+class distrFour;
+class ObmenStruct;
 struct FragmentTrace;
 
 class TransportServices {
@@ -24,19 +27,21 @@ class TransportServices {
   // finds it; -780 or values below -776 when that fails.
   virtual double SettingNucleusMomentum() = 0;
   // Transmission of the nucleus through the whole line; fills every block's
-  // distributions and factors.
-  virtual double TransmitNucleus(Ccalc& nucleus, int flags) = 0;
+  // distributions and factors (arguments as TransmitNucleusAlongLine).
+  virtual double TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request, bool rateMode,
+                                 bool fresh) = 0;
   // Traces the record's nucleus through the line and fills the record.
   virtual void TraceFragment(FragmentTrace& trace) = 0;
 };
 
-// The default services: the setting nucleus flying with the beam's energy per
-// nucleon and full transmission stand in until the engine's transport replaces
-// them; the trace is the engine's (TraceFragmentAlongLine).
+// The interim services: the setting nucleus flying with the beam's energy per
+// nucleon; the transmission and the trace are the engine's
+// (TransmitNucleusAlongLine, TraceFragmentAlongLine).
 class InterimTransportServices : public TransportServices {
  public:
   double SettingNucleusMomentum() override;
-  double TransmitNucleus(Ccalc& nucleus, int flags) override;
+  double TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request, bool rateMode,
+                         bool fresh) override;
   void TraceFragment(FragmentTrace& trace) override;
 };
 
@@ -53,7 +58,7 @@ TransportServices& Transport();
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services);
 
 double SettingNucleusMomentum();
-double TransmitNucleus(Ccalc& nucleus, int flags);
+double TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request, bool rateMode, bool fresh);
 void TraceFragment(FragmentTrace& trace);
 
 // Energy (MeV/u) of the nucleus at the entrance of the block: from the momentum

@@ -23,6 +23,14 @@ inline std::array<double, 2> gPlaneReferenceMomentum{};
 // Set by the optimum-target command around its transmissions: the secondary
 // reactions then come from that command's store.
 inline bool gOptimumTargetRun = false;
+// Set by the optimum-target command: the rate threshold does not apply.
+inline bool gNoRateThreshold = false;
+// Set by the charge-state optimisation while it runs: no production records
+// are stored in the matter production blocks.
+inline bool gChargeStateOptimizationRun = false;
+// Set by the envelope plot command around its transmissions: the rate driver
+// recalculates registered nuclei.
+inline bool gEnvelopeMode = false;
 
 // The nucleus's kinematics come from the target's kinematics matrices: the main
 // mechanism is fusion-fission, Coulomb fission, abrasion-fission or the two-body

@@ -7,6 +7,7 @@
 #include "foundation/constants.h"
 #include "foundation/half_lives.h"
 #include "foundation/nucleus.h"
+#include "foundation/producible_in_chart.h"
 
 namespace zefa {
 namespace {
@@ -78,6 +79,15 @@ bool SolveAxes(int p, int q, int a, int b, int& Z, int& N) {
   return true;
 }
 
+// The state FindChartAxisRange tests: 0 nuclide state, 1 producible, 2 known.
+int ProbeState(const Celement& probe, int test) {
+  switch (test) {
+    case 1: return ProducibleInChart(probe);
+    case 2: return IsKnownNucleus(probe);
+    default: return GetNuclideState(probe);
+  }
+}
+
 }  // namespace
 
 void NormalizeChartAxes(int& firstKind, int& secondKind) {
@@ -147,7 +157,7 @@ void FindChartAxisRange(ChartAxes& axes, int v, int test, bool includeUnbound) {
       if (code == kAbsent) continue;
       Celement probe;
       probe.SetFromZNCode(code);
-      const int state = test == 2 ? IsKnownNucleus(probe) : GetNuclideState(probe);
+      const int state = ProbeState(probe, test);
       if (state <= 0 || (!includeUnbound && state == kUnboundState)) continue;
       lo = std::min(lo, i);
       hi = i;

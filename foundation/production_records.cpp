@@ -5,6 +5,13 @@
 
 namespace zefa {
 
+void D2calc::AddPoint(const P2D& point) {
+  points_.push_back(point);
+  const double weight = total + point.rate;
+  if (weight > 0) crossSection = (crossSection * total + point.crossSection * point.rate) / weight;
+  total = weight;
+}
+
 const P2D* D2calc::LargestRatePoint() const {
   const P2D* largest = nullptr;
   for (const P2D& point : points_)

@@ -286,4 +286,12 @@ void distribution::DebugDump(const char* label) const {
   std::fputs("\n", log);
 }
 
+void distribution::DebugLabel(const char* name, const char* blockLabel, const char* text,
+                              int plane) const {
+  if (DistributionDebugLog() == nullptr) return;
+  char label[256];
+  std::snprintf(label, sizeof label, "\"%s\"-block %s %s %d", blockLabel, text, name, plane);
+  DebugDump(label);
+}
+
 }  // namespace zefa

@@ -111,6 +111,8 @@ class distribution {
   // Appends a line to the debug file "distrib.txt" while gDebugOutput is on;
   // closes the file once it is off.
   void DebugDump(const char* label) const;
+  // DebugDump under the label "<block label>"-block <text> <name> <plane>.
+  void DebugLabel(const char* name, const char* blockLabel, const char* text, int plane) const;
 
   // --- Statistics ----------------------------------------------------------------
   // Sets negative values to 0, then computes and caches mean and sigma;

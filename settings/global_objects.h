@@ -17,6 +17,8 @@ class Compound;
 extern int gInitStage;                // start-up stage reached (1, 2, 5, 6, 7, 8, 9)
 // The experiment changed since it was opened or saved.
 inline uint8_t gDocumentModified = 0;
+// Non-zero during batch runs and scans: long calculations then show no progress window.
+inline int gRunMode = 0;
 extern Creglage* gSettingNucleus;     // the fragment the separator is tuned for
 extern Creglage* gSelectedNucleus;    // the nucleus last chosen in a dialog or on the chart
 extern Ccalc* gCalc;                  // the working calculation object

@@ -149,7 +149,7 @@ TEST(SolenoidElectrodeTest, RadialFieldInsideTheGapOnly) {
 // Transmission leaves nothing; the trace finds the fragment at 100 +- 2 MeV/u.
 class FixedSolenoidTrace : public InterimTransportServices {
  public:
-  double TransmitNucleus(Ccalc&, int) override { return 1; }
+  double TransmitNucleus(Ccalc&, ObmenStruct*, distrFour*, bool, bool) override { return 1; }
   void TraceFragment(FragmentTrace& trace) override {
     trace.refEnergy = 100;
     trace.refEnergySigma = 2;
@@ -230,7 +230,7 @@ TEST_F(SolenoidBlockTest, EntranceBeamFromTheTrace) {
 class FilledTransmission : public FixedSolenoidTrace {
  public:
   explicit FilledTransmission(BLOCK* block) : block_(block) {}
-  double TransmitNucleus(Ccalc&, int) override {
+  double TransmitNucleus(Ccalc&, ObmenStruct*, distrFour*, bool, bool) override {
     for (int plane = 0; plane < 2; ++plane) {
       BLOCK_Component& c = block_->Plane(plane);
       c.CreateDistributions();

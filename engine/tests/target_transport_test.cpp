@@ -25,14 +25,9 @@ class TargetTransportTest : public TargetLine {
  protected:
   void SetUp() override {
     TargetLine::SetUp();
-    savedBeam_.Assign(gBeam);
     for (int c = 0; c < kPhaseSpaceSize; ++c) gBeam[c] = 1.0;
     gBeam[kDelta] = 0.1;  // percent
     gOptions->EnerStragShape = 0;
-  }
-  void TearDown() override {
-    gBeam.Assign(savedBeam_);
-    TargetLine::TearDown();
   }
   // Slits, target and stripper as the whole-line transmission runs them.
   static double TargetAndStripper(Ccalc& fragment) {
@@ -47,8 +42,6 @@ class TargetTransportTest : public TargetLine {
   static double DefectSpread(const Celement& ion, double energy, const Compound& m, double t, double d) {
     return std::fabs(SignedResidualEnergy(ion, energy, m, t + d) - SignedResidualEnergy(ion, energy, m, t - d)) / 2;
   }
-
-  BEAM savedBeam_;
 };
 
 TEST_F(TargetTransportTest, StripperOfNoThicknessPassesTheTargetDistributions) {

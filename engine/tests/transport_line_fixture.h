@@ -1,9 +1,11 @@
 #pragma once
 // The target line with a phase-space record that holds intensity and the
-// transport active, for the transport steps; optical blocks are added by the tests.
+// transport active, for the transport steps; optical blocks are added by the
+// tests. The beam card is restored.
 
 #include <cmath>
 
+#include "beamline/beam.h"
 #include "beamline/block_kinds.h"
 #include "engine/tests/target_line_fixture.h"
 #include "engine/transport_state.h"
@@ -15,6 +17,7 @@ class TransportLineTest : public TargetLine {
  protected:
   void SetUp() override {
     TargetLine::SetUp();
+    savedBeam_.Assign(gBeam);
     gTransportActive = true;
     gPlaneReferenceMomentum = {0, 0};
     FillPhaseSpace(gTargetBlock->PhaseSpace(), kMomentum, 40);
@@ -42,7 +45,12 @@ class TransportLineTest : public TargetLine {
     d.SetGaussian(-5 * sigma, 5 * sigma, centre, sigma);
   }
 
+  void TearDown() override {
+    gBeam.Assign(savedBeam_);
+    TargetLine::TearDown();
+  }
   static constexpr double kMomentum = 8000;  // MeV/c
+  BEAM savedBeam_;
 };
 
 }  // namespace zefa

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "foundation/chart_tables.h"
+#include "foundation/mechanisms.h"
+#include "foundation/producible_in_chart.h"
 #include "foundation/nucleus.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 namespace {
@@ -69,6 +72,28 @@ TEST(ChartAxes, RangeOverTheNuclideStates) {
   FindChartAxisRange(byMass, 48, 0, false);
   EXPECT_EQ(byMass.lowerBound, 20);
   EXPECT_EQ(byMass.upperBound, 21);
+  for (ChartTable* table : {&gNuclideStateTable, &gDiscoveryTable, &gRateStateTable}) table->clear();
+}
+
+TEST(ChartAxes, ProducibleNucleiAreThoseInTheChart) {
+  AllocateChartTables();
+  SetNuclideState(Celement(20, 28), 1);
+  SetNuclideState(Celement(20, 41), 15);
+  const int savedMechanism = gOptions->MainMechanism;
+  const uint32_t savedMask = gActiveMechanisms;
+  // Abrasion-fission is main and active: no fission model yields 40Ca.
+  gOptions->MainMechanism = kAbrasionFissionMiddle;
+  gActiveMechanisms = 0x70;
+  struct Case { int N; int producible; };
+  for (const Case& c : {Case{28, 1}, Case{41, 1}, Case{20, 0}})
+    EXPECT_EQ(ProducibleInChart(Celement(20, c.N)), c.producible) << c.N;
+  // Producible is 1 also for an unbound nucleus, which the range then keeps.
+  ChartAxes axes{0, 2, 0, 0};
+  FindChartAxisRange(axes, 20, 1, false);
+  EXPECT_EQ(axes.lowerBound, 28);
+  EXPECT_EQ(axes.upperBound, 42);
+  gOptions->MainMechanism = savedMechanism;
+  gActiveMechanisms = savedMask;
   for (ChartTable* table : {&gNuclideStateTable, &gDiscoveryTable, &gRateStateTable}) table->clear();
 }
 

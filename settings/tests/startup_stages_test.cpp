@@ -33,6 +33,7 @@
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/switch_label.h"
+#include "settings/tests/startup_folder.h"
 #include "testing/temp_folder.h"
 #include "tools/nucleardata/proton_levels.h"
 
@@ -43,27 +44,6 @@ namespace {
 // the test environment's options record and calculation block are put aside.
 class StartupStagesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedPaths_ = gPaths;
-    savedOptions_ = gOptions;
-    savedCalcBlock_ = gCalcBlock;
-    gOptions = nullptr;
-    gCalcBlock = nullptr;
-    gProgramDir = gWorkDir = gOptionsFolder = folder_.Path() + "/";
-    gDefaultOptionsFile = "default.zopt";
-    gChangedOptionGroups = gChangedOptionGroups2 = 0;
-  }
-  void TearDown() override {
-    gChangedOptionGroups = gChangedOptionGroups2 = 0;
-    gSimplePointCount = 64;
-    gChargeStatePointCount = 32;
-    gDefaultBinCount = 64;
-    gInitStage = 0;
-    gPaths = savedPaths_;
-    gOptions = savedOptions_;
-    gCalcBlock = savedCalcBlock_;
-  }
-
   // A nuclide-state table of the installation.
   void WriteNuclideTable() {
     std::filesystem::create_directories(folder_.Path() + "/bin");
@@ -128,12 +108,7 @@ class StartupStagesTest : public ::testing::Test {
 
   std::string OptionsPath(const std::string& name) const { return folder_.Path() + "/" + name; }
 
-  testing::TempFolder folder_;
-
- private:
-  std::array<std::string, kPathTableSize> savedPaths_;
-  ProgramOptions* savedOptions_ = nullptr;
-  CalcBlock* savedCalcBlock_ = nullptr;
+  StartupFolder folder_;
 };
 
 TEST_F(StartupStagesTest, StagesCreateTheDefaultsInOrder) {

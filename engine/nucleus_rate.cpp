@@ -1,0 +1,496 @@
+#include "engine/nucleus_rate.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/optical_block.h"
+#include "engine/block_result_slots.h"
+#include "engine/charge_state_distribution.h"
+#include "engine/charge_state_settings.h"
+#include "engine/energy_after_target.h"
+#include "engine/line_layers.h"
+#include "engine/line_transmission.h"
+#include "engine/production_data.h"
+#include "engine/residual_energy.h"
+#include "engine/result_registry.h"
+#include "engine/transport_state.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/chart_tables.h"
+#include "foundation/constants.h"
+#include "foundation/escape_poll.h"
+#include "foundation/isomer_levels.h"
+#include "foundation/kinematics.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
+#include "foundation/text_format.h"
+#include "platform/system/progress_gauge.h"
+#include "platform/system/user_channel.h"
+#include "reactions/secondary_reaction_switch.h"
+#include "reactions/secondary_reactions.h"
+#include "settings/global_objects.h"
+#include "settings/production_lists.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+
+namespace {
+
+// States of the abrasion-fission regions in gMechanismRunStatus.
+enum RegionStatus : int {
+  kRegionStart = 0,
+  kRegionToDo = 1,
+  kRegionNoRate = 2,
+  kRegionWithRate = 3,
+  kRegionNotSelected = 4,
+};
+constexpr int kRegionCount = 3;
+
+// The driver's state across one abrasion-fission region chain.
+std::array<int, kMechanismCount> gMechanismRunStatus{};
+int gSavedSecondaryReactions = 0;
+
+// Least secondary-reaction coefficient that makes an unproduced fragment count.
+constexpr double kLeastSecondaryCoefficient = 1e-30;
+// The progress value at stage 0: 200 x t / Z.
+constexpr int kProgressScale = 200;
+
+bool IsAbrasionFission(int mechanism) {
+  return mechanism >= kAbrasionFissionLow && mechanism <= kAbrasionFissionHigh;
+}
+
+int StageCount(const Ccalc& fragment) { return fragment.GetChargeStateCount(); }
+
+// Whether the chart lets the nucleus be calculated.
+bool ChartAllows(const Celement& nucleus) {
+  const int state = GetNuclideState(nucleus);
+  if (state < 1) return false;
+  if (state == kStateUnbound && gOptions->ShowUnbound == 0) return false;
+  if (state == kStateUnknown && gOptions->ShowUnknown == 0) return false;
+  return true;
+}
+
+bool IsPrimaryBeam(const Ccalc& fragment) { return fragment.IsSetting(); }
+
+bool HasProjectileNucleus(const Celement& nucleus) {
+  return gProjectile && nucleus.IsSameNucleus(*gProjectile);
+}
+
+// The secondary-reaction coefficient of the fragment at the target thickness.
+double SecondaryCoefficient(const Ccalc& fragment) {
+  Base_SR* store = (gOptimumTargetRun ? gSecondaryReactions0 : gSecondaryReactions1).get();
+  return store ? store->FactorAtTarget(fragment, true) : 0;
+}
+
+// The next field element after the block, not past a Faraday cup.
+BLOCK* NextFieldElementAfter(BLOCK* b) {
+  BLOCK* next = b ? b->NextEnabled() : nullptr;
+  return next ? next->NextFieldElement(true) : nullptr;
+}
+
+// Layer-by-layer charge-state mode for the fragment.
+bool LayerByLayer(const Ccalc& fragment) {
+  const int model = gOptions->ChargeStateMethod;
+  const bool evolving = model == 3 || (model == 4 && gOptions->MainMechanism != kIsolMethod);
+  return evolving && gOptions->EquilibriumMode == 1 && fragment.GetZ() >= gOptions->MinZGlobal;
+}
+
+int ElectronsAfterReaction(int Z) { return std::min(gOptions->ZmQAfterReaction, Z - 1); }
+
+// Evolves the program-wide fractions through the layer in layer-by-layer mode.
+void Evolve(const Ccalc& fragment, const Compound& material, double energy) {
+  ChargeStateDistribution(fragment, energy, material, false);
+}
+
+// The stage's charge-state layer: the block that sets it and the energy there.
+struct StageLayer {
+  const Compound* material = nullptr;
+  BLOCK* block = nullptr;
+  double energy = 0;
+};
+
+// Stage 0: the stripper or the target.
+StageLayer FirstStageLayer(const Ccalc& fragment, double energy, bool layerMode, int& fixedElectrons) {
+  BLOCK_Compound* stripper = gStripperBlock;
+  BLOCK_Compound* target = gTargetBlock;
+  const bool isol = gOptions->MainMechanism == kIsolMethod;
+  if (stripper && stripper->MaterialThickness() > 0 && !isol && stripper->GetUseForQStates()) {
+    if (layerMode) {
+      const double before = ResidualEnergy(fragment, energy, stripper->Material(), -stripper->MaterialThickness());
+      if (target) Evolve(fragment, target->Material(), before);
+      Evolve(fragment, stripper->Material(), energy);
+    }
+    return {&stripper->Material(), stripper, energy};
+  }
+  if (target && target->MaterialThickness() > 0 && target->GetUseForQStates()) {
+    if (layerMode) Evolve(fragment, target->Material(), energy);
+    return {&target->Material(), target, energy};
+  }
+  fixedElectrons = fragment.GetZ() - fragment.GetChargeState(0);
+  return {nullptr, nullptr, energy};
+}
+
+// Walks the layers between B and the next field element; false when the fragment stops.
+bool WalkLayers(const Ccalc& fragment, BLOCK* start, BLOCK* nextField, double& energy, bool layerMode,
+                StageLayer& layer) {
+  if (!start || !nextField) return true;
+  for (BLOCK* b = start->NextEnabled(); b; b = b->NextEnabled()) {
+    if (b->IsFaradayCup()) break;
+    const bool last = b == nextField;
+    if (last && !b->IsGasFilledSeparator()) break;
+    const std::optional<LineLayer> l = LayerOf(b);
+    if (l && l->thickness > 0) {
+      energy = ResidualEnergy(fragment, energy, *l->material, l->thickness);
+      if (energy <= 0) return false;
+      if (l->forChargeStates) {
+        layer = {l->material, b, energy};
+        if (layerMode) Evolve(fragment, *l->material, energy);
+      }
+    }
+    if (last) break;
+  }
+  return true;
+}
+
+// The stage in which the fragment was lost: walks the line from the stripper.
+int LossStage(const Ccalc& fragment) {
+  const int stages = StageCount(fragment);
+  int stage = -1;
+  for (BLOCK* b = gStripperBlock; b; b = b->NextEnabled()) {
+    if (b->IsFaradayCup()) return stages - 1;
+    if (!(GetGroupSlot(fragment, *b, kBlockTransmissionSlot) > 0)) break;
+    if (b->IsOptical()) stage = static_cast<BLOCK_Optic*>(b)->ChargeIndex();
+  }
+  return stage;
+}
+
+// Slot 1 of every registry entry of the nucleus and mechanism := their summed rate.
+void WriteReactionRates(const Ccalc& fragment) {
+  const int mechanism = fragment.GetMechanism();
+  double sum = 0;
+  for (int i = 0; i <= gLastResultIndex; ++i)
+    if (gResults[i]->MatchesNucleus(fragment, mechanism)) sum += gResults[i]->GetResult(kSlotIonProductionRate);
+  for (int i = 0; i <= gLastResultIndex; ++i)
+    if (gResults[i]->MatchesNucleus(fragment, mechanism)) gResults[i]->SetResult(kSlotReactionRate, sum);
+}
+
+double Percentage(ChargeStateOptimization& record) {
+  record.percentage = record.transmitted * 100.0 / std::max(record.evaluated, 1);
+  return record.percentage;
+}
+
+double TerminalCombination(Ccalc& fragment, ChargeStateBuffers& buffers) {
+  ChargeStateOptimization& record = buffers.record;
+  const int stages = StageCount(fragment);
+  fragment.SetResult(kSlotIonProductionRate, 0);
+  fragment.SetResult(kSlotTotalTransmission, 0);
+  for (int i = kSlotEnergyAfterTarget; i < fragment.GetResultCount(); ++i) fragment.SetResult(i, 1.0);
+  for (int i = 0; i < stages; ++i)
+    if (buffers.probabilities[i] != 1.0 && buffers.stageBlocks[i])
+      SetGroupSlot(fragment, *buffers.stageBlocks[i], kChargeRatioSlot, buffers.probabilities[i]);
+
+  ++record.evaluated;
+  if (record.prefixKnown)
+    for (int i = 0; i < stages; ++i)
+      if (record.prefix[i] != kAbsent && record.prefix[i] != fragment.GetChargeState(i)) {
+        record.prefixKnown = false;
+        break;
+      }
+  if (record.prefixKnown && gOptions->ChargeStateOptimization == 1) {
+    ++record.skipped;
+    return Percentage(record);
+  }
+  if (TransmitAndRegister(fragment, false)) {
+    record.prefixKnown = false;
+    ++record.transmitted;
+    WriteReactionRates(fragment);
+    return Percentage(record);
+  }
+  const int loss = LossStage(fragment);
+  record.lossStage = loss;
+  if (loss < stages - 2) {
+    record.prefixKnown = true;
+    for (int i = 0; i < stages; ++i) record.prefix[i] = i <= loss + 1 ? fragment.GetChargeState(i) : kAbsent;
+  } else {
+    ++record.lastStagesLosses;
+    record.prefixKnown = false;
+  }
+  return Percentage(record);
+}
+
+}  // namespace
+
+ChargeStateOptimization::ChargeStateOptimization(int firstStage)
+    : firstStage(firstStage), prefix(std::max(ChargeStateArraySize(), 1), kAbsent) {}
+
+ChargeStateBuffers::ChargeStateBuffers(int stages, int Z)
+    : fractions(stages, std::vector<double>(std::max(Z, 1), 0.0)),
+      probabilities(stages, 1.0),
+      stageBlocks(stages, nullptr),
+      record(0) {
+  record.prefix.assign(stages, kAbsent);
+}
+
+std::string ChargeStateStatisticsText(const ChargeStateOptimization& record) {
+  const double all = std::max(record.evaluated, 1);
+  auto line = [all](const char* name, int n) { return Format("%s\t%d\t(%.1f%%)\n", name, n, n * 100.0 / all); };
+  return line("N all", record.evaluated) + line("N good", record.transmitted) +
+         line("N removed", record.skipped) + line("N zero", record.Zero());
+}
+
+void ShowChargeStateStatistics(const ChargeStateOptimization& record) {
+  User().MessageBox(ChargeStateStatisticsText(record), "Charge state optimization statistics",
+                    mb::kOk | mb::kIconInformation);
+}
+
+double ChargeStateRates(int stage, Ccalc& fragment, double energy, ChargeStateBuffers& buffers, BLOCK* start,
+                        double weight, TMyGauge* progress) {
+  const int stages = StageCount(fragment);
+  if (stage >= stages && stage != 0) return TerminalCombination(fragment, buffers);
+  if (energy <= 0) return -1;
+
+  const int Z = std::min(fragment.GetZ(), ChargeStateCount(fragment.GetZ()));
+  std::vector<double>& row = buffers.fractions[stage];
+  const bool layerMode = LayerByLayer(fragment);
+  if (layerMode) {
+    gChargeStateFractions.fill(0.0);
+    int incoming = 0;
+    if (stage > 0)
+      incoming = Z - fragment.GetChargeState(stage - 1);
+    else if (HasProjectileNucleus(fragment))
+      incoming = gProjectile->GetZ() - gProjectile->GetQ();
+    else
+      incoming = ElectronsAfterReaction(Z);
+    gChargeStateFractions[std::clamp(incoming, 0, Z - 1)] = 1.0;
+  }
+
+  int fixedElectrons = stage > 0 ? Z - fragment.GetChargeState(stage - 1) : 0;
+  StageLayer layer;
+  if (stage == 0) layer = FirstStageLayer(fragment, energy, layerMode, fixedElectrons);
+  buffers.stageBlocks[stage] = layer.block;
+
+  BLOCK* nextField = NextFieldElementAfter(start);
+  if (!WalkLayers(fragment, start, nextField, energy, layerMode, layer)) return -1;
+  buffers.stageBlocks[stage] = layer.block;
+
+  if (layer.material) {
+    if (gOptions->MainMechanism == kIsolMethod)
+      IsolChargeStateFractions(fragment);
+    else if (!layerMode)
+      ChargeStateDistribution(fragment, layer.energy, *layer.material, true);
+    std::copy_n(gChargeStateFractions.begin(), Z, row.begin());
+  } else {
+    std::fill(row.begin(), row.end(), 0.0);
+    row[std::clamp(fixedElectrons, 0, Z - 1)] = 1.0;
+  }
+
+  if (EscapePressed()) gAbortCalculation = 1;
+  if (gAbortCalculation) return -2;
+
+  const bool beam = IsPrimaryBeam(fragment);
+  const double individual = beam ? gChargeStateSuppression.beamIndividual : gChargeStateSuppression.fragmentIndividual;
+  const double total = beam ? gChargeStateSuppression.beamTotal : gChargeStateSuppression.fragmentTotal;
+  const bool selecting = nextField && !nextField->IsGasFilledSeparator();
+  for (int t = 0; t < Z; ++t) {
+    if (stage == 0 && progress) progress->SetValue(kProgressScale * t / Z);
+    const double p = weight * row[t];
+    const bool passes = p >= total && row[t] >= individual;
+    fragment.SetChargeState(stage, Z - t);
+    buffers.probabilities[stage] = passes ? row[t] : 0;
+    if (!passes) continue;
+    double next = energy;
+    if (selecting) {
+      Creglage ion(fragment);
+      ion.SetQFromDouble(Z - t);
+      next = NucleusEnergyFromMomentum(ion, nextField->Momentum(fragment, energy, 0), 0);
+    }
+    ChargeStateRates(stage + 1, fragment, next, buffers, nextField, p, nullptr);
+    if (gAbortCalculation) return -2;
+  }
+  return buffers.record.percentage;
+}
+
+namespace {
+
+// Charge-state run of the fragment under mechanisms 0 to 8.
+void ChargeStatesAfterReaction(Ccalc& fragment, ChargeStateBuffers& buffers, TMyGauge* progress) {
+  double energy = 0;
+  {
+    const bool twoBody = gOptions->MainMechanism == kTwoBodyReaction;
+    ScopedValue mechanism(gOptions->MainMechanism, twoBody ? int{kProjectileFragmentation} : gOptions->MainMechanism);
+    ScopedValue velocity(gOptions->VelocityMethod, twoBody ? 4 : gOptions->VelocityMethod);
+    energy = FragmentEnergyWindow(fragment, true).mean;
+  }
+  ChargeStateRates(0, fragment, energy, buffers, gStripperBlock, 1.0, progress);
+}
+
+// Charge-state run of a fragment made in secondary target k.
+void ChargeStatesInSecondaryTarget(Ccalc& fragment, int k, ChargeStateBuffers& buffers, TMyGauge* progress) {
+  const int stages = StageCount(fragment);
+  const int Z = fragment.GetZ();
+  const int electrons = ElectronsAfterReaction(Z);
+  for (int s = 0; s < stages; ++s) {
+    buffers.probabilities[s] = 1.0;
+    std::fill(buffers.fractions[s].begin(), buffers.fractions[s].end(), 0.0);
+    buffers.fractions[s][std::clamp(electrons, 0, Z - 1)] = 1.0;
+    fragment.SetChargeState(s, Z - electrons);
+  }
+  BLOCK_Compound* stripper = gStripperBlock;
+  buffers.stageBlocks[0] = stripper && stripper->MaterialThickness() > 0 ? static_cast<BLOCK*>(stripper) : gTargetBlock;
+
+  int fieldElements = 0;
+  int matterBlocks = 0;
+  BLOCK* lastField = nullptr;
+  BLOCK* secondaryTarget = nullptr;
+  for (BLOCK* b = stripper ? stripper->NextEnabled() : nullptr; b; b = b->NextEnabled()) {
+    if (b->IsFieldElement()) {
+      ++fieldElements;
+      lastField = b;
+    }
+    if (b->IsMatter() && matterBlocks++ == k) {
+      secondaryTarget = b;
+      break;
+    }
+  }
+  if (!secondaryTarget) return;
+  const D2calc* entry = gD2calcLists[k].Find(fragment);
+  if (!entry) return;
+  double energy = entry->MeanEnergy();
+  BLOCK* upstreamEnd = lastField ? lastField : stripper;
+  for (BLOCK* b = secondaryTarget; b && b != upstreamEnd; b = b->PrevEnabled()) {
+    const std::optional<LineLayer> l = LayerOf(b);
+    if (l && l->thickness > 0) energy = ResidualEnergy(fragment, energy, *l->material, -l->thickness);
+  }
+  buffers.record.firstStage = fieldElements;
+  ChargeStateRates(fieldElements, fragment, energy, buffers, lastField, 1.0, progress);
+}
+
+void ChargeStateCombinations(Ccalc& fragment) {
+  const int mechanism = gOptions->MainMechanism;
+  if (IsPrimaryBeam(fragment) && StageCount(fragment) > 0 && gProjectile)
+    fragment.SetChargeState(0, gProjectile->GetQ());
+  ChargeStateBuffers buffers(StageCount(fragment), fragment.GetZ());
+  std::unique_ptr<TMyGauge> progress;
+  if (gRunMode == 0) {
+    progress = std::make_unique<TMyGauge>(Format("%s charge states transmission", fragment.GetText().c_str()));
+    progress->Start();
+  }
+  if (mechanism >= kSecondaryTarget1)
+    ChargeStatesInSecondaryTarget(fragment, mechanism - kSecondaryTarget1, buffers, progress.get());
+  else
+    ChargeStatesAfterReaction(fragment, buffers, progress.get());
+  if (progress) progress->Finish();
+  if (gOptions->AAShowOnce) {
+    ShowChargeStateStatistics(buffers.record);
+    gOptions->AAShowOnce = 0;
+  }
+}
+
+// Slot 3 of every entry of the nucleus := their summed rate; the isomer entry of the largest.
+void WriteNucleusTotals(const Ccalc& fragment) {
+  if (FindResult(fragment, kMatchNucleus, 0) < 0) return;
+  double sum = 0;
+  double largest = -1;
+  int largestIndex = -1;
+  for (int i = 0; i <= gLastResultIndex; ++i) {
+    if (!gResults[i]->IsSameNucleus(fragment)) continue;
+    const double rate = gResults[i]->GetResult(kSlotIonProductionRate);
+    sum += rate;
+    if (rate > largest) {
+      largest = rate;
+      largestIndex = i;
+    }
+  }
+  for (int i = 0; i <= gLastResultIndex; ++i)
+    if (gResults[i]->IsSameNucleus(fragment)) gResults[i]->SetResult(kSlotAllReactionsRate, sum);
+  if (largestIndex >= 0) RegisterIsomerResult(*gResults[largestIndex]);
+}
+
+bool Produced(const Ccalc& fragment, bool continuation) {
+  if (fragment.GetResult(kSlotTargetCrossSection) >= kNotProducedLimit) return true;
+  return gUseSecondaryReactions == 1 && !continuation && SecondaryCoefficient(fragment) > kLeastSecondaryCoefficient;
+}
+
+// Ends a region chain: the switch, the working fragment and the main mechanism as they were.
+void EndRegionRun() {
+  gUseSecondaryReactions = gSavedSecondaryReactions;
+  if (!(gCalc->GetResult(kSlotIonProductionRate) > 0)) gCalc->Assign(*gCalcSaved);
+  for (int i = 0; i < kRegionCount; ++i)
+    if (gMechanismRunStatus[kAbrasionFissionLow + i] == kRegionStart) gOptions->MainMechanism = kAbrasionFissionLow + i;
+}
+
+// The next selected region still to do; -1 when none is left.
+int NextRegion() {
+  for (int i = 0; i < kRegionCount; ++i) {
+    int& status = gMechanismRunStatus[kAbrasionFissionLow + i];
+    if (status != kRegionToDo) continue;
+    if (((gOptions->AbrasionFissionRegions >> i) & 1) == 0) {
+      status = kRegionNotSelected;
+      continue;
+    }
+    return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void CalculateNucleusRate(int mode, bool continuation, bool force) {
+  if (mode == 2 || !gSelectedNucleus || !gCalc) return;
+  if (!ChartAllows(*gSelectedNucleus)) return;
+  gDocumentModified = 1;
+  const int mechanism = gOptions->MainMechanism;
+  const bool recalculate = gEnvelopeMode || continuation || force;
+  if (!recalculate && FindResult(*gSelectedNucleus, kMatchNucleusMechanism, mechanism) >= 0) return;
+
+  Ccalc& calc = *gCalc;
+  bool regionRun = false;
+  calc.AssignSetting(*gSelectedNucleus);
+  calc.ResizeResults();
+  calc.SetResultsToOne();
+  if (mechanism == kIsolMethod && gProjectile) {
+    calc.SetQFromDouble(gProjectile->GetQ());
+    calc.SetAllChargeStates(gProjectile->GetQ());
+  }
+  if (IsAbrasionFission(mechanism) && !continuation && !gEnvelopeMode) {
+    for (int i = 0; i < kRegionCount; ++i)
+      gMechanismRunStatus[kAbrasionFissionLow + i] = kAbrasionFissionLow + i == mechanism ? kRegionStart : kRegionToDo;
+    regionRun = true;
+    gSavedSecondaryReactions = gUseSecondaryReactions;
+  }
+  calc.SetMechanism(mechanism);
+  ProductionData(calc);
+
+  if (!Produced(calc, continuation)) {
+    for (int i = kSlotIonProductionRate; i <= kSlotEnergyDeviation; ++i) calc.SetResult(i, 0);
+    calc.SetMechanism(mechanism);
+  } else {
+    if (continuation) gUseSecondaryReactions = 0;
+    if (gOptions->ChargeStateMode != 1)
+      TransmitAndRegister(calc, false);
+    else
+      ChargeStateCombinations(calc);
+  }
+
+  WriteNucleusTotals(calc);
+  if (regionRun) gCalcSaved->Assign(calc);
+  if (continuation) {
+    const bool rate = calc.GetResult(kSlotIonProductionRate) > 0;
+    gMechanismRunStatus[mechanism] = rate ? kRegionWithRate : kRegionNoRate;
+    if (!rate) calc.Assign(*gCalcSaved);
+  }
+  if (!continuation && !regionRun) return;
+  const int region = NextRegion();
+  if (region >= 0 && !gAbortCalculation) {
+    gOptions->MainMechanism = kAbrasionFissionLow + region;
+    CalculateNucleusRate(mode, true, force);
+    return;
+  }
+  EndRegionRun();
+}
+
+}  // namespace zefa

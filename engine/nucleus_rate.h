@@ -1,0 +1,70 @@
+#pragma once
+// The nucleus rate driver: computes gSelectedNucleus completely under the main
+// production mechanism. It decides whether the nucleus is calculated at all,
+// prepares gCalc with its production data, sends it through the line once or
+// once for every combination of charge states after the charge-changing
+// blocks (ChargeStateRates), lets the whole-line transmission register every
+// transmitted combination, then writes the per-nucleus totals and the isomer
+// entry. Under abrasion-fission it goes on through the other selected
+// excitation regions by itself.
+//
+// Energies in MeV/u, rates in pps.
+
+#include <string>
+#include <vector>
+
+namespace zefa {
+
+class BLOCK;
+class Ccalc;
+class TMyGauge;
+
+// Statistics of one run over charge-state combinations.
+struct ChargeStateOptimization {
+  explicit ChargeStateOptimization(int firstStage);
+
+  int transmitted = 0;        // combinations that were transmitted
+  int evaluated = 0;          // combinations that reached the end of the recursion
+  int skipped = 0;            // skipped because a lost prefix was known
+  int lossStage = 0;          // stage of the last loss
+  int lastStagesLosses = 0;   // losses at the last two stages
+  double percentage = 0;      // transmitted x 100 / max(evaluated, 1)
+  bool prefixKnown = false;
+  int firstStage = 0;
+  std::vector<int> prefix;    // charge state per stage, -777 any
+
+  // Combinations that ended with nothing transmitted for another reason.
+  int Zero() const { return evaluated - skipped - transmitted - lastStagesLosses; }
+};
+
+// The text of the statistics dialog "Charge state optimization statistics".
+std::string ChargeStateStatisticsText(const ChargeStateOptimization& record);
+// Shows the statistics modally (TShowChStOptimDlg) through the user channel.
+void ShowChargeStateStatistics(const ChargeStateOptimization& record);
+
+// Buffers of one charge-state run: per stage the charge-state fractions (entry t
+// the probability of charge Z - t), the chosen probability and the block that
+// set the charge state (null for none).
+struct ChargeStateBuffers {
+  ChargeStateBuffers(int stages, int Z);
+
+  std::vector<std::vector<double>> fractions;
+  std::vector<double> probabilities;
+  std::vector<BLOCK*> stageBlocks;
+  ChargeStateOptimization record;
+};
+
+// Mode 2 returns at once; 0 (single nucleus) and 1 (area) are passed on to the
+// region continuation. `continuation` is the driver's own flag for the next
+// abrasion-fission region: false for every outside caller. `force`
+// recalculates a nucleus that is already registered under the main mechanism.
+void CalculateNucleusRate(int mode, bool continuation = false, bool force = false);
+
+// The recursion over the charge states of stage `stage` and the following
+// ones, starting at `energy` (MeV/u) behind block `start` with the product of
+// probabilities `weight`. Returns the record's percentage, -1 when the
+// fragment stops in a layer, -2 when the user aborted (at every level).
+double ChargeStateRates(int stage, Ccalc& fragment, double energy, ChargeStateBuffers& buffers, BLOCK* start,
+                        double weight, TMyGauge* progress);
+
+}  // namespace zefa

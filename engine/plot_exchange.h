@@ -1,0 +1,49 @@
+#pragma once
+// The exchange record between the transport and the two-dimensional plots: a
+// plot names one block, and the transmission of a fragment copies the
+// fragment's phase space and the block's plane limits there into the record.
+// The plot windows themselves live with the GUI.
+
+#include <array>
+
+#include "numerics/phase_space_set.h"
+
+namespace zefa {
+
+class BLOCK;
+
+// Set by the Monte Carlo plot set-up around its transmissions: the walk after
+// the production part is skipped.
+inline bool gMonteCarloSetup = false;
+
+// What the distribution plots read of the block that a distribution request
+// named: slit edges (mm) of plane 0 (X) and 1 (Y) and the slit centres.
+struct BlockCapture {
+  std::array<std::array<double, 2>, 2> limits{};
+  std::array<double, 2> slitCentres{};
+};
+inline BlockCapture gBlockCapture;
+
+class ObmenStruct {
+ public:
+  explicit ObmenStruct(const BLOCK* block = nullptr) : block_(block) {}
+
+  // When `block` is the record's block: copies the phase space and the
+  // block's slit edges of both planes; returns 1 then, else 0.
+  int CaptureAtBlock(BLOCK& block, const distrFour& phaseSpace);
+
+  const BLOCK* Block() const { return block_; }
+  void SetBlock(const BLOCK* block) { block_ = block; }
+  bool IsCaptured() const { return captured_; }
+  const distrFour& PhaseSpace() const { return phaseSpace_; }
+  // Lower and upper slit edge (mm) of plane 0 (X) and 1 (Y).
+  const std::array<double, 2>& PlaneLimits(int plane) const { return limits_[plane]; }
+
+ private:
+  const BLOCK* block_;
+  bool captured_ = false;
+  distrFour phaseSpace_;
+  std::array<std::array<double, 2>, 2> limits_{};
+};
+
+}  // namespace zefa

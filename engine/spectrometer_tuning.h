@@ -1,0 +1,47 @@
+#pragma once
+// Tuning of the separator for the setting fragment: every field element gets
+// the momentum with which the setting fragment arrives there, its energy
+// carried through the layers in between by the range tables; single blocks
+// tuned from a neighbouring field element; the correction that puts the
+// setting fragment in the middle of a field element's slits; and the beam
+// energy or target thickness that match the first field element.
+// The nucleus's energy at a block is EnergyAtBlock (engine/transport_services.h).
+//
+// Momenta in MeV/c, energies in MeV/u, thicknesses in mg/cm2 along the path.
+
+namespace zefa {
+
+class BLOCK;
+
+// Result of a setting fragment that does not reach the first field element.
+inline constexpr int kSettingFragmentLost = -2;
+
+// Tunes every optical block after the stripper up to the first Faraday cup.
+// 1 tuned; -1 no valid beam or setting nucleus; -2 the setting fragment does
+// not reach the first field element (which is then set to 0); the reference
+// momentum's failure code (at or below -777) for a fission-type fragment.
+int TuneDipolesForSettingNucleus();
+
+// Tunes the block from the nearest enabled field element upstream (or the
+// stripper); returns its main setting. An RF separator is tuned with 0.
+double TuneBlockFromUpstream(BLOCK* block);
+// Tunes the block from the nearest enabled field element downstream; returns
+// its main setting, 0 when no field element follows.
+double TuneBlockFromDownstream(BLOCK* block);
+// Tunes every field element after the block from its upstream neighbour;
+// returns the main setting of the last one (0 when none).
+double TuneAllFromUpstream(BLOCK* block);
+
+// Corrects the field element so that the fragment in gCalc, whose distributions
+// the last transmission left at the element, passes the middle of its slits.
+// Returns 1.
+int TuneBlockAtSlitMiddle(BLOCK* field);
+
+// The beam energy (MeV/u) at which the projectile with charge q, after the
+// target, has the rigidity of the first field element.
+double BeamEnergyForFirstElement(int q);
+// The target thickness (mg/cm2) that slows the beam to that rigidity; -1 when
+// the beam is too slow.
+double TargetThicknessForFirstElement(int q);
+
+}  // namespace zefa

@@ -1,0 +1,146 @@
+#include "engine/spectrometer_tuning.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "beamline/dipole_block.h"
+#include "beamline/optics_recalculation.h"
+#include "engine/residual_energy.h"
+#include "engine/tests/rate_driver_fixture.h"
+#include "foundation/kinematics.h"
+
+namespace zefa {
+namespace {
+
+// The 40Ar beam at 100 MeV/u as setting fragment, fully stripped, arriving
+// behind the stripper with its beam energy; two dipoles with an aluminium
+// layer between them.
+class SpectrometerTuning : public RateDriverLine {
+ protected:
+  void SetUp() override {
+    RateDriverLine::SetUp();
+    savedSetting_ = gSettingNucleus;
+    gSettingNucleus = &setting_;
+    transport_->settingMomentum = NucleusMomentumFromEnergy(setting_, 100, 0);
+    first_ = static_cast<BLOCK_D*>(CreateBlock(kDipoleBlock, nullptr, nullptr));
+    layer_ = static_cast<BLOCK_Compound*>(CreateBlock(kMaterialBlock, nullptr, nullptr));
+    second_ = static_cast<BLOCK_D*>(CreateBlock(kDipoleBlock, nullptr, nullptr));
+    SetLayer(500);
+    gCalcBlock->Rebuild();
+  }
+  void TearDown() override {
+    gSettingNucleus = savedSetting_;
+    RateDriverLine::TearDown();
+  }
+  void SetLayer(double thickness) { layer_->Material() = Compound(13, thickness, kMgPerCm2); }
+  double Brho(double energy) const { return BrhoFromEnergy(energy, setting_.GetMassWithCharge(18), 18); }
+
+  Creglage setting_{18, 22, 18};
+  Creglage* savedSetting_ = nullptr;
+  BLOCK_D* first_ = nullptr;
+  BLOCK_Compound* layer_ = nullptr;
+  BLOCK_D* second_ = nullptr;
+};
+
+TEST_F(SpectrometerTuning, DipolesFollowTheSettingFragmentThroughMatter) {
+  EXPECT_NEAR(BrhoFromEnergy(100, 39.9525, 18), 3.2803, 1e-4);
+  ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
+  EXPECT_NEAR(first_->MainField(), Brho(100), 1e-6);
+  const double after = ResidualEnergyInCompound(setting_, 100, layer_->Material());
+  ASSERT_LT(after, 100);
+  EXPECT_NEAR(second_->MainField(), Brho(after), 1e-6);
+}
+
+TEST_F(SpectrometerTuning, AFragmentStoppedInALayerLeavesLaterElementsAtZero) {
+  SetLayer(1e6);
+  ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
+  EXPECT_GT(first_->MainField(), 0);
+  EXPECT_EQ(second_->MainField(), 0);
+}
+
+TEST_F(SpectrometerTuning, FailuresAreReturnedAsCodes) {
+  transport_->settingMomentum = 0;
+  first_->SetField(2.0);
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), kSettingFragmentLost);
+  EXPECT_EQ(first_->MainField(), 0);
+
+  beam_.SetEnergy(0);
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), -1);
+}
+
+TEST_F(SpectrometerTuning, SingleBlocksTuneFromTheirNeighbours) {
+  ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
+  const double first = first_->MainField();
+  const double second = second_->MainField();
+
+  // Nothing after the last field element: no change.
+  EXPECT_EQ(TuneBlockFromDownstream(second_), 0);
+  EXPECT_DOUBLE_EQ(second_->MainField(), second);
+
+  // No field element upstream: the stripper's momentum, the layer behind it not counted.
+  EXPECT_NEAR(gStripperBlock->Momentum(setting_, -1, 0), transport_->settingMomentum, 1e-9);
+  first_->SetField(1.0);
+  EXPECT_NEAR(TuneBlockFromUpstream(first_), first, 1e-6);
+
+  second_->SetField(1.0);
+  EXPECT_NEAR(TuneBlockFromUpstream(second_), second, 1e-6);
+
+  first_->SetField(1.0);
+  EXPECT_NEAR(TuneBlockFromDownstream(first_), first, 1e-3 * first);
+
+  first_->SetField(first);
+  second_->SetField(1.0);
+  EXPECT_NEAR(TuneAllFromUpstream(gStripperBlock), second, 1e-6);
+  EXPECT_NEAR(second_->MainField(), second, 1e-6);
+}
+
+TEST_F(SpectrometerTuning, BeamEnergyAndTargetThicknessMatchTheFirstDipole) {
+  first_->SetField(Brho(100));
+  beam_.SetEnergy(90);
+  EXPECT_EQ(TargetThicknessForFirstElement(18), -1);
+
+  beam_.SetEnergy(120);
+  const double thickness = TargetThicknessForFirstElement(18);
+  ASSERT_GT(thickness, 0);
+  SetTarget(thickness);
+  EXPECT_NEAR(BeamEnergyForFirstElement(18), 120, 0.05);
+}
+
+// A 180-degree dipole: the fragment's position distribution at its exit centred
+// at `centre` (mm), its slits at -10..+6 mm (middle -2 mm).
+TEST_F(SpectrometerTuning, SlitMiddleCorrectionMovesTheFragmentToTheMiddle) {
+  first_->SetRadius(2);
+  first_->SetAngle(180);
+  first_->SetUseEntranceEdge(0);
+  first_->SetUseExitEdge(0);
+  first_->ComputeMatrix(1);
+  RecalculateOptics();
+  const double dispersion = first_->CachedOwnTerms()[2];
+  ASSERT_GT(std::fabs(dispersion), 1e-4);
+  SlitRange& slits = first_->X().slits;
+  slits.SetEnabled(true);
+  slits.SetSymmetric(false, kKeepAsGiven);
+  slits.SetLower(-10, kKeepAsGiven);
+  slits.SetUpper(6, kKeepAsGiven);
+  layer_->X().slits.SetEnabled(false);
+  first_->X().ResetDistributions();
+  calc_.AssignSetting(setting_);  // the same charge as the setting fragment
+  calc_.SetResult(kSlotEnergyAfterTarget, 100);
+  gOptions->BrhoMaxMean = 1;
+
+  for (const double centre : {-2.0, 3.0}) {
+    first_->SetField(3.0);
+    first_->X().positions->SetGaussian(centre - 10, centre + 10, centre, 2);
+    first_->X().positions->ResetStatistics();
+    const double mean = first_->X().positions->Mean();  // "BrhoMaxMean" 1
+    ASSERT_NEAR(mean, centre, 0.2);
+    ASSERT_DOUBLE_EQ(slits.Centre(), -2);
+    EXPECT_EQ(TuneBlockAtSlitMiddle(first_), 1);
+    const double correction = (-2 - mean) / dispersion;  // percent
+    EXPECT_NEAR(first_->MainField(), 3.0 * (1 - 0.01 * correction), 1e-6) << "centre " << centre;
+  }
+}
+
+}  // namespace
+}  // namespace zefa
