@@ -2,7 +2,7 @@
 // Document keys of the model's compound values: materials and layers, the
 // beam and nuclei, switches, slits, matrix rows, block labels, calibrations,
 // detector resolutions and field-fitting records. Each builds a ConfigKey
-// whose type code (the spec's column) says how the value is printed and read.
+// whose type code says how the value is printed and read.
 
 #include <memory>
 
