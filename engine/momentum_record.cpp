@@ -170,11 +170,7 @@ void ApplyReactionLosses(const Layer& layer, const Ccalc& nucleus, distrFour& re
 // the layer to those after it.
 void MapKinematicsEnergies(const Celement& nucleus, const std::vector<double>& before,
                            const std::vector<double>& after) {
-  const int n = static_cast<int>(before.size()) - 1;
-  distribution2 from(before.front(), before.back(), n), to(after.front(), after.back(), n);
-  from.SetXValues(before.data());
-  to.SetXValues(after.data());
-  gTargetBlock->Kinematics().MapEnergies(nucleus, from, to);
+  gTargetBlock->Kinematics().MapEnergies(nucleus, before, after);
 }
 
 int LayerStep(BLOCK& block, const Ccalc& nucleus, const Layer& layer) {

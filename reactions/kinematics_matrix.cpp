@@ -515,13 +515,13 @@ void MatrixKinem::ApplyEnergyLoss(const Celement& nucleus, double energy) {
   Build(kBothBranches, false, false, true);
 }
 
-void MatrixKinem::MapEnergies(const Celement& nucleus, const distribution& before, const distribution& after) {
-  if (n_ < 1) return;
-  const int points = std::min(before.GetN(), after.GetN()) + 1;
+void MatrixKinem::MapEnergies(const Celement& nucleus, std::span<const double> before,
+                              std::span<const double> after) {
+  const int points = static_cast<int>(std::min(before.size(), after.size()));
+  if (n_ < 1 || points < 2) return;
   Curve curve(points);
   for (int i = 0; i < points; ++i)
-    curve.Set(i, NucleusEnergyFromMomentum(nucleus, before.GetX(i), 0),
-              NucleusEnergyFromMomentum(nucleus, after.GetX(i), 0));
+    curve.Set(i, NucleusEnergyFromMomentum(nucleus, before[i], 0), NucleusEnergyFromMomentum(nucleus, after[i], 0));
   curve.Finish();
   double low = 1e50, high = -1e50;
   for (int k : {kEnergyBranch1, kEnergyBranch2}) {

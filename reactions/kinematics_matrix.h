@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,9 @@ class MatrixKinem {
   void AddEnergy(double dE);
   // The energies after the material of the stripper block.
   void ApplyEnergyLoss(const Celement& nucleus, double energy);
-  // Every energy cell through the curve of energies at the momenta before ->
-  // after (n + 1 points each).
-  void MapEnergies(const Celement& nucleus, const distribution& before, const distribution& after);
+  // Every energy cell through the curve of energies at the bin momenta (MeV/c)
+  // before -> after a layer (the shorter length counts).
+  void MapEnergies(const Celement& nucleus, std::span<const double> before, std::span<const double> after);
   // Energy matrix 2 or 3: a non-negative energy is stored (1); a negative one
   // zeroes the cell and its intensity (0); -1 for another matrix.
   int SetEnergyCell(int k, int cell, double energy);

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/residual_energy.h"
 #include "foundation/constants.h"
+#include "foundation/kinematics.h"
 #include "numerics/distribution.h"
 #include "reactions/kinematics_matrix.h"
 #include "reactions/tests/argon_on_beryllium.h"
@@ -156,9 +158,22 @@ TEST_F(KinematicsMatrixBuild, EnergiesThroughTheStripperAndThroughAMap) {
   const int n = gDefaultBinCount, centre = n / 2 + (n / 2) * (n + 1);
   const double before = matrix_.Matrix(kEnergyBranch1)[centre];
   // The identity map keeps every energy.
-  distribution momenta(1000, 20000, n);
+  std::vector<double> momenta(n + 1);
+  for (int i = 0; i <= n; ++i) momenta[i] = 1000 + 19000.0 * i / n;
   matrix_.MapEnergies(fragment_, momenta, momenta);
   EXPECT_NEAR(matrix_.Matrix(kEnergyBranch1)[centre], before, 1e-6 * before);
+  // Unevenly spaced bin momenta losing unevenly: the cell follows its own bin.
+  const double p0 = NucleusMomentumFromEnergy(fragment_, before, 0);
+  std::vector<double> uneven(n + 1), lower(n + 1);
+  for (int i = 0; i <= n; ++i) {
+    const double u = static_cast<double>(i) / n;
+    uneven[i] = p0 * (0.5 + u * u);
+    lower[i] = uneven[i] - 0.05 * p0 * u;
+  }
+  matrix_.MapEnergies(fragment_, uneven, lower);
+  const double mapped = NucleusEnergyFromMomentum(fragment_, p0 * (1 - 0.05 * std::sqrt(0.5)), 0);
+  EXPECT_NEAR(matrix_.Matrix(kEnergyBranch1)[centre], mapped, 1e-3 * mapped);
+  matrix_.BuildForMonteCarlo(fragment_, nullptr, nullptr, 0, 0, false, 0);
 
   BLOCK_Stripper stripper("Stripper", 6, nullptr);
   stripper.Material() = Compound(6, 200, kMgPerCm2);
