@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
@@ -193,9 +194,8 @@ std::optional<P2D> DescribeCandidate(const Celement& candidate, const P2calc& pr
     curve.StatisticsOfPositivePart(fraction, mean, sigma, maximum, xOfMax);
     point.energy = mean;
     point.energySigma = sigma;
-    auto curves = producer.curves ? std::make_shared<Trans2block>(*producer.curves) : std::make_shared<Trans2block>(true);
-    curves->SetSlot(curve, kEnergySlot);
-    point.curves = curves;
+    point.curves = producer.curves ? std::make_unique<Trans2block>(*producer.curves) : std::make_unique<Trans2block>(true);
+    point.curves->SetSlot(curve, kEnergySlot);
   }
   point.energyLow = std::max(std::min(e.front, e.back) - producer.entranceEnergySigma, 0.0);
   point.energyHigh = std::max(e.front, e.back) + producer.entranceEnergySigma;
@@ -211,9 +211,8 @@ std::optional<P2D> DescribeCandidate(const Celement& candidate, const P2calc& pr
   if (point.curves) {
     distribution angles(0.0, 1.0, options.points);
     AngleCurve(emission, straggling, angles);
-    auto curves = std::const_pointer_cast<Trans2block>(point.curves);
-    curves->SetSlot(angles, kAngleXSlot);
-    curves->SetSlot(angles, kAngleYSlot);
+    point.curves->SetSlot(angles, kAngleXSlot);
+    point.curves->SetSlot(angles, kAngleYSlot);
   }
   return point;
 }
@@ -293,7 +292,7 @@ int ProductionRecordKeeper::Store(int index, BLOCK& block, const Ccalc& fragment
   const double rate = transmission * gProjectile->GetIntensity(kPps) * production;
   if (rate <= std::max(gSecondaryTargetOptions.threshold, gOptions->DisplayThreshold)) return 0;
 
-  P2calc record(fragment, fragment.GetMechanism());
+  P2calc record(fragment, fragment.GetMechanism(), stage + 1);
   record.strippedEnergy = fragment.GetResult(kSlotEnergyAfterTarget);
   record.strippedEnergySigma = fragment.GetResult(kSlotEnergyDeviation);
   record.stage = stage;
@@ -302,7 +301,7 @@ int ProductionRecordKeeper::Store(int index, BLOCK& block, const Ccalc& fragment
   record.entranceEnergySigma = entranceSigma_;
   record.exitEnergy = exitEnergy_;
   record.exitEnergySigma = exitSigma_;
-  record.curves = std::make_shared<Trans2block>(true);
+  record.curves = std::make_unique<Trans2block>(true);
   for (int p = 0; p < 2; ++p) {
     BLOCK_Component& plane = block.Plane(p);
     if (plane.angles) {
@@ -320,8 +319,9 @@ int ProductionRecordKeeper::Store(int index, BLOCK& block, const Ccalc& fragment
   } else if (entranceCurve_) {
     record.curves->SetSlot(*entranceCurve_, kEnergySlot);
   }
-  const P2calc& stored = records.Add(record);
-  return ProduceInSecondaryTarget(gD2calcLists[index], stored, static_cast<BLOCK_Compound&>(block));
+  P2calc& stored = records.Add(std::move(record));
+  stored.links = ProduceInSecondaryTarget(gD2calcLists[index], stored, static_cast<BLOCK_Compound&>(block));
+  return stored.links;
 }
 
 void RecordMomentumDistribution(const D2calc& record, const Celement& nucleus, distribution& momenta) {

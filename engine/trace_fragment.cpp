@@ -156,7 +156,7 @@ bool FragmentTracer::StartFromProduction(Start& start) {
   productionBlock_ = MatterBlockAt(index);
   record_ = gD2calcLists[index].Find(*r_.nucleus);
   if (!productionBlock_ || !record_) return false;
-  const P2D* point = record_->LargestRatePoint();
+  const P2D* point = record_->Strongest();
   if (!point || !point->producer) return false;
   producer_ = point->producer;
   producerCopy_.Assign(*producer_);

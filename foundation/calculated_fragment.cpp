@@ -89,10 +89,7 @@ bool Ccalc::Matches(const Creglage& other, int mechanism, int n) const {
   if (!IsSameNucleus(other) || GetMechanism() != mechanism) return false;
   const int stages = GetChargeStateCount();
   if (n <= 0 || n > stages) n = stages;
-  if (other.GetChargeStateCount() < n) return false;
-  for (int i = 0; i < n; ++i)
-    if (GetChargeState(i) != other.GetChargeState(i)) return false;
-  return true;
+  return SameLeadingChargeStates(other, n);
 }
 
 bool Ccalc::MatchesNucleus(const Celement& other, int mechanism) const {

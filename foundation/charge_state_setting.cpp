@@ -82,6 +82,12 @@ bool Creglage::IsSame(const Creglage& other) const {
   return std::equal(chargeStates_.begin(), chargeStates_.end(), other.chargeStates_.begin());
 }
 
+bool Creglage::SameLeadingChargeStates(const Creglage& other, int n) const {
+  if (n <= 0) return true;
+  if (n > GetChargeStateCount() || n > other.GetChargeStateCount()) return false;
+  return std::equal(chargeStates_.begin(), chargeStates_.begin() + n, other.chargeStates_.begin());
+}
+
 bool Creglage::IsSetting() const {
   if (!IsSettingNucleus()) ClearSettingFlag();
   return settingFlag_;

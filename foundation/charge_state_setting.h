@@ -33,6 +33,8 @@ class Creglage : public Celement {
 
   // Same nucleus, same beam flag and the same charge states over this object's stages.
   bool IsSame(const Creglage& other) const;
+  // The first n charge states of both are equal (false when either has fewer).
+  bool SameLeadingChargeStates(const Creglage& other, int n) const;
 
   virtual void SetSettingFlag(bool flag) { settingFlag_ = flag; }
   // The flag, cleared first when the nucleus is no longer the projectile's.

@@ -131,6 +131,9 @@ TEST_F(SecondaryTargetTest, TransmissionStoresTheProducerAndTheSecondaryMechanis
               1e-6 * stored.rate);
   const D2calc* record = gD2calcLists[0].Find(kCharted[1]);
   ASSERT_NE(record, nullptr);
+  // The producer knows how many points it made, so that the linked rates add up.
+  EXPECT_EQ(stored.links, gD2calcLists[0].TotalLinks());
+  EXPECT_DOUBLE_EQ(gP2calcLists[0].SumRates(false), stored.rate);
 
   // A second transmission of the producer adds nothing.
   ASSERT_GT(TransmitNucleusAlongLine(beam, nullptr, nullptr, true, true), 0);
