@@ -1,3 +1,5 @@
+#include "foundation/setting_descriptions.h"
+
 // The excitation-energy settings are those of gFireball (gFireballSettings),
 // the method options (gExcitationModelOptions) and the parametrised model's
 // record (gPrefragmentSettings); the fusion-evaporation model's are
@@ -10,7 +12,6 @@
 #include "foundation/constants.h"
 #include "foundation/mass_model.h"
 #include "foundation/number_text.h"
-#include "foundation/setting_descriptions.h"
 #include "foundation/text_format.h"
 #include "reactions/bass_fusion.h"
 #include "reactions/fusion_compound.h"
