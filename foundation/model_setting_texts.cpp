@@ -4,6 +4,7 @@
 // the method options (gExcitationModelOptions) and the parametrised model's
 // record (gPrefragmentSettings); the fusion-evaporation model's are
 // gEvaporationSettings and its channel switches.
+
 #include <algorithm>
 #include <filesystem>
 
