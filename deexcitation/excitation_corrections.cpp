@@ -26,7 +26,7 @@ constexpr int kParabolic = 3;
 double ThermalizationFactor(double E, int A, double chord1, double chord2) {
   const double beamEnergy = gProjectile->GetEnergy();
   if (A >= gProjectile->GetA() || A < 1 || E <= 0 || beamEnergy <= 0) return 1.0;
-  const double tau = std::clamp(gFireballSettings.thermalizationTime * 1e-22, 1e-25, 1e-18);
+  const double tau = std::clamp(gFireballSettings.thermalizationTime * kThermalizationTimeUnit, 1e-25, 1e-18);
   const double length = std::max(chord1, chord2) + 0.474 * std::min(chord1, chord2);
   const double t = length / (BetaFromEnergy(beamEnergy) * kSpeedOfLightFmPerS);
   const double k = (E / A / t) / tau;

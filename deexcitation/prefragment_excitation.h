@@ -26,6 +26,9 @@ struct FireballSettings {
   double surfaceCoefficient = 0.95;    // "Gamma_Surface", MeV/fm^2
 };
 
+// The unit of thermalizationTime, s (MeV s for the coefficient of the settings texts).
+inline constexpr double kThermalizationTimeUnit = 1e-22;
+
 // The fixed settings of the second fireball (momentum-distribution models).
 inline constexpr FireballSettings kSecondFireballSettings = {1, 0, 0.0, 9.6, 1.5, 2.5, 0, 6.5, 0.0, 0.95};
 
@@ -52,6 +55,9 @@ struct ExcitationModelOptions {
   double meanTemperature = 13.0;   // "MeanTemperature", MeV
   double abrasionFactor = 1.0;     // "AA_factor"
   int limitTemperature = 0;        // "Apply_LimTemp"
+  // The two global D parameters that the settings text of method 2 shows; no
+  // options key or model sets them.
+  std::array<double, 2> globalD{};
 };
 
 inline FireballSettings gFireballSettings;   // of gFireball

@@ -5,7 +5,7 @@
 #include "foundation/numeric_helpers.h"
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
-#include "settings/secondary_target_settings.h"
+#include "settings/secondary_target_options.h"
 
 namespace zefa {
 
@@ -28,14 +28,14 @@ void GaussParams::Widen(double d) {
 }
 
 Trans2block::Trans2block(bool withPlanes) {
-  const SecondaryTargetSettings& settings = CurrentSecondaryTargetSettings();
-  const int method = settings.kinematicsMethod;
+  const SecondaryTargetOptions& settings = gSecondaryTargetOptions;
+  const int method = settings.method;
   const bool angles = method != kGaussianMethod || withPlanes;
   const bool positions = method == kDistributionMethod || (method == kGaussianMethod && withPlanes);
   const bool energy = method != kDispersionMethod;
   const std::array<bool, kTransmissionSlots> present{angles, angles, positions, positions, energy};
   for (int i = 0; i < kTransmissionSlots; ++i)
-    if (present[i]) slots_[i] = std::make_unique<distribution>(0.0, 1.0, settings.dimension);
+    if (present[i]) slots_[i] = std::make_unique<distribution>(0.0, 1.0, settings.points);
   if (method == kDispersionMethod) four_ = std::make_unique<distrFour>(kPhaseSpaceCoordinates, kProductionPhaseSpace);
 }
 

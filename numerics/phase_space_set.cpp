@@ -7,7 +7,7 @@
 #include "foundation/kinematics.h"
 #include "foundation/nucleus.h"
 #include "settings/point_count.h"
-#include "settings/secondary_target_settings.h"
+#include "settings/secondary_target_options.h"
 
 namespace zefa {
 
@@ -44,7 +44,7 @@ distrFour::distrFour(const distrFour& other)
 distrFour::~distrFour() = default;
 
 int distrFour::PointCountOfMode(int mode) {
-  return mode == kProductionPhaseSpace ? CurrentSecondaryTargetSettings().dimension : gDefaultBinCount;
+  return mode == kProductionPhaseSpace ? gSecondaryTargetOptions.points : gDefaultBinCount;
 }
 
 const char* distrFour::CoordinateName(int i) { return i < kPhaseSpaceCoordinates ? kCoordinateNames[i] : nullptr; }

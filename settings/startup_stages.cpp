@@ -52,7 +52,6 @@
 #include "settings/resolution_defaults.h"
 #include "settings/scheme_options.h"
 #include "settings/secondary_target_options.h"
-#include "settings/secondary_target_settings.h"
 #include "settings/switch_label.h"
 #include "settings/version_number.h"
 #include "tools/nucleardata/proton_levels.h"
@@ -184,7 +183,6 @@ void CreateGlobalObjects() {
   gSchemeOptions.angle = 0;
   gOptions->AAFast = 0;
   gSecondaryTargetOptions = SecondaryTargetOptions();
-  gSecondaryTargetSettings = new SecondaryTargetSettings();
   gProtonLevels = new Shell();
   gPlotOptions = new PlotOptions();
   gResolutionDefaults = ResolutionDefaults();
@@ -356,7 +354,6 @@ void FreeGlobalObjects() {
     Delete(gUserCrossSections);
     Delete(gMsp144Material);
     Delete(gPlotOptions);
-    Delete(gSecondaryTargetSettings);
     Delete(gProtonLevels);
     Delete(gOptions);
     gConfigurationFileName.clear();

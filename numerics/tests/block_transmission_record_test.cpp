@@ -4,16 +4,16 @@
 
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
-#include "settings/secondary_target_settings.h"
+#include "foundation/scoped_value.h"
+#include "settings/secondary_target_options.h"
 
 namespace zefa {
 namespace {
 
 class TransmissionRecordTest : public testing::Test {
  protected:
-  void SetUp() override { gSecondaryTargetSettings = &settings_; }
-  void TearDown() override { gSecondaryTargetSettings = nullptr; }
-  SecondaryTargetSettings settings_;
+  ScopedValue<SecondaryTargetOptions> saved_{gSecondaryTargetOptions, SecondaryTargetOptions()};
+  SecondaryTargetOptions& settings_ = gSecondaryTargetOptions;
 };
 
 TEST(GaussParamsTest, DefaultsSetAndWiden) {
@@ -47,14 +47,14 @@ TEST_F(TransmissionRecordTest, PartsFollowTheMethodAndTheFlag) {
       {kDispersionMethod, true, true, {true, true, false, false, false}},
   };
   for (const Case& c : cases) {
-    settings_.kinematicsMethod = c.method;
+    settings_.method = c.method;
     const Trans2block record(c.flag);
     EXPECT_EQ(record.PhaseSpace() != nullptr, c.four) << c.method;
     for (int i = 0; i < kTransmissionSlots; ++i)
       EXPECT_EQ(record.Slot(i) != nullptr, c.slots[i]) << c.method << " " << c.flag << " slot " << i;
   }
-  settings_.kinematicsMethod = kDispersionMethod;
-  settings_.dimension = 8;
+  settings_.method = kDispersionMethod;
+  settings_.points = 8;
   const Trans2block dispersion(false);
   EXPECT_EQ(dispersion.PhaseSpace()->PointCount(), 8);
   EXPECT_EQ(dispersion.Slot(0)->GetN(), 8);
@@ -71,7 +71,7 @@ TEST_F(TransmissionRecordTest, SetSlotKeepsTheShapeAndTheSummary) {
   EXPECT_EQ(record.SetSlot(angles, 5), -1);
   EXPECT_EQ(record.SetSlot(angles, -1), -1);
 
-  settings_.kinematicsMethod = kDispersionMethod;
+  settings_.method = kDispersionMethod;
   Trans2block dispersion(false);
   EXPECT_EQ(dispersion.SetSlot(angles, kEnergySlot), 1);
   EXPECT_EQ(dispersion.Slot(kEnergySlot), nullptr);
@@ -79,9 +79,9 @@ TEST_F(TransmissionRecordTest, SetSlotKeepsTheShapeAndTheSummary) {
 }
 
 TEST_F(TransmissionRecordTest, AssignFollowsTheSource) {
-  settings_.kinematicsMethod = kDispersionMethod;
+  settings_.method = kDispersionMethod;
   Trans2block withSet(false);
-  settings_.kinematicsMethod = kDistributionMethod;
+  settings_.method = kDistributionMethod;
   Trans2block plain(false);
   plain.Params(3).mean = 7;
   withSet.Assign(plain);
@@ -89,7 +89,7 @@ TEST_F(TransmissionRecordTest, AssignFollowsTheSource) {
   ASSERT_NE(withSet.Slot(3), nullptr);
   EXPECT_DOUBLE_EQ(withSet.Params(3).mean, 7);
 
-  settings_.kinematicsMethod = kDispersionMethod;
+  settings_.method = kDispersionMethod;
   const Trans2block source(false);
   plain.Assign(source);
   EXPECT_NE(plain.PhaseSpace(), nullptr);

@@ -10,7 +10,8 @@
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
 #include "numerics/tests/sampler_statistics.h"
-#include "settings/secondary_target_settings.h"
+#include "foundation/scoped_value.h"
+#include "settings/secondary_target_options.h"
 
 namespace zefa {
 namespace {
@@ -48,9 +49,8 @@ TEST(D2matrixTest, Normalize) {
 class D2matrixSampler : public testing::Test {
  protected:
   void SetUp() override {
-    settings_.kinematicsMethod = kDispersionMethod;
-    settings_.dimension = 40;
-    gSecondaryTargetSettings = &settings_;
+    settings_.method = kDispersionMethod;
+    settings_.points = 40;
     record_ = std::make_unique<Trans2block>(false);
     distribution angleX(-10, 10, 40);
     angleX.SetGaussian(-10, 10, 2, 1);
@@ -69,9 +69,8 @@ class D2matrixSampler : public testing::Test {
     }
     gRandomSeed = 12345;
   }
-  void TearDown() override { gSecondaryTargetSettings = nullptr; }
-
-  SecondaryTargetSettings settings_;
+  ScopedValue<SecondaryTargetOptions> saved_{gSecondaryTargetOptions, SecondaryTargetOptions()};
+  SecondaryTargetOptions& settings_ = gSecondaryTargetOptions;
   std::unique_ptr<Trans2block> record_;
 };
 
