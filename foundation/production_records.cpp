@@ -9,7 +9,7 @@
 #include "numerics/distribution.h"
 #include "numerics/distribution2.h"
 #include "numerics/phase_space_set.h"
-#include "settings/secondary_target_settings.h"
+#include "settings/secondary_target_options.h"
 
 namespace zefa {
 
@@ -120,7 +120,7 @@ double D2calc::SumWeights() {
 double D2calc::FillDistributions(bool rebuild) {
   if (rebuild) matrix_.reset();
   total = crossSection = energyMean = energySigma = widthX = widthY = 0;
-  const int method = CurrentSecondaryTargetSettings().kinematicsMethod;
+  const int method = gSecondaryTargetOptions.method;
   if (method == kDispersionMethod) CombinePhaseSpaces(rebuild);
 
   double weighted = 0;

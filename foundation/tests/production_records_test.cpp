@@ -9,11 +9,12 @@
 
 #include "foundation/calculated_fragment.h"
 #include "foundation/mechanisms.h"
+#include "foundation/scoped_value.h"
 #include "numerics/distribution.h"
 #include "numerics/distribution2.h"
 #include "numerics/phase_space_set.h"
 #include "settings/program_options.h"
-#include "settings/secondary_target_settings.h"
+#include "settings/secondary_target_options.h"
 
 namespace zefa {
 namespace {
@@ -23,21 +24,15 @@ namespace {
 class ProductionRecords : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = gSecondaryTargetSettings;
-    gSecondaryTargetSettings = &settings_;
     argon_.widthX = 3;
     argon_.widthY = 4;
     sulfur_.widthX = 5;
     sulfur_.widthY = 6;
   }
-  void TearDown() override {
-    gSecondaryTargetSettings = saved_;
-    gOptions->ChargeStateElectrons.clear();
-  }
-  void UseMethod(int method) { settings_.kinematicsMethod = method; }
+  void TearDown() override { gOptions->ChargeStateElectrons.clear(); }
+  void UseMethod(int method) { gSecondaryTargetOptions.method = method; }
 
-  SecondaryTargetSettings settings_;
-  SecondaryTargetSettings* saved_ = nullptr;
+  ScopedValue<SecondaryTargetOptions> saved_{gSecondaryTargetOptions, SecondaryTargetOptions()};
   P2calc argon_{Creglage(18, 22, 18), kProjectileFragmentation};
   P2calc argonFusion_{Creglage(18, 22, 18), kFusionResidue};
   P2calc sulfur_{Creglage(16, 20, 16), kProjectileFragmentation};
@@ -115,7 +110,7 @@ TEST_F(ProductionRecords, GaussianMethodCombinesMeansAndWidths) {
 
 TEST_F(ProductionRecords, DistributionMethodSumsThePointCurves) {
   UseMethod(kDistributionMethod);
-  settings_.dimension = 200;
+  gSecondaryTargetOptions.points = 200;
   D2calc record(Celement(14, 14, 14));
   const double means[] = {50, 60};
   const double rates[] = {1, 3};
