@@ -47,31 +47,6 @@ bool P2calc::Matches(const P2calc& other) const {
 
 D2calc::D2calc(const Celement& nucleus) : Celement(nucleus), trans_(std::make_unique<Trans2block>(true)) {}
 
-D2calc::D2calc(const D2calc& other) : Celement(other), trans_(other.trans_) { CopyValues(other); }
-
-D2calc::D2calc(D2calc&&) = default;
-
-D2calc& D2calc::operator=(const D2calc& other) {
-  if (this == &other) return *this;
-  Celement::Assign(other);
-  trans_ = other.trans_;
-  matrix_.reset();
-  CopyValues(other);
-  return *this;
-}
-
-D2calc::~D2calc() = default;
-
-void D2calc::CopyValues(const D2calc& other) {
-  points_ = other.points_;
-  crossSection = other.crossSection;
-  total = other.total;
-  widthX = other.widthX;
-  widthY = other.widthY;
-  energyMean = other.energyMean;
-  energySigma = other.energySigma;
-}
-
 void D2calc::AddPoint(P2D point) {
   const double weight = total + point.rate;
   if (weight > 0) crossSection = (crossSection * total + point.crossSection * point.rate) / weight;
@@ -291,7 +266,7 @@ void D2calc::CombinePhaseSpaces(bool rebuild) {
 
   if (rebuild && lowest < highest) {
     matrix_ = std::make_unique<D2matrix>(n, intensity.GetXAt(0), intensity.GetXAt(n), lowest, highest);
-    for (int i = 0; i <= n; ++i) {
+    for (int i = 0; i <= std::min(n, matrix_->GetN()); ++i) {
       if (!energies[i]) continue;
       for (int j = 0; j <= matrix_->GetN(); ++j) {
         const double value = energies[i]->Interpolate(matrix_->Axis2().GetX(j), kLinear, false);

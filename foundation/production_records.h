@@ -15,7 +15,7 @@
 
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
-#include "foundation/deep_copy.h"
+#include "foundation/owning_pointers.h"
 #include "numerics/block_transmission_record.h"
 #include "numerics/energy_position_table.h"
 
@@ -90,11 +90,8 @@ class D2calc : public Celement {
   explicit D2calc(const Celement& nucleus);
   // N -1: the element's default.
   D2calc(int Z, int N) : D2calc(Celement(Z, N, -1, true)) {}
-  // Copies nucleus, points, totals, widths, energies and the record; never the matrix.
-  D2calc(const D2calc& other);
-  D2calc(D2calc&&);
-  D2calc& operator=(const D2calc& other);
-  ~D2calc() override;
+  // Copies take nucleus, points, totals, widths, energies and the record (all
+  // deep); never the matrix: a copy or an assigned record has none.
   D2calc Assign(const D2calc& other) { return *this = other; }
 
   // Adds the point and updates the rate-weighted cross section and the total.
@@ -130,8 +127,6 @@ class D2calc : public Celement {
   double energySigma = 0;
 
  private:
-  // Everything but the nucleus and the matrix.
-  void CopyValues(const D2calc& other);
   // "Dispersion" method: the phase-space set from the points' sets, the angle
   // slots summed, the table built with `rebuild`. Leaves total and
   // crossSection 0.
@@ -143,7 +138,7 @@ class D2calc : public Celement {
   void SumPointCurves();
 
   std::vector<P2D> points_;
-  std::unique_ptr<D2matrix> matrix_;
+  NotCopied<D2matrix> matrix_;
   DeepCopy<Trans2block> trans_;
 };
 

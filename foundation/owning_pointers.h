@@ -1,6 +1,7 @@
 #pragma once
-// DeepCopy: an owning pointer whose copies copy the object it points to
-// (null stays null), so that a record holding one copies deeply by default.
+// Owning pointers with a copy rule, so that a record holding them copies
+// correctly by default: DeepCopy copies the object it points to (null stays
+// null); NotCopied leaves every copy empty (a copied-to pointer drops its object).
 
 #include <memory>
 #include <utility>
@@ -30,6 +31,30 @@ class DeepCopy {
     return other.object_ ? std::make_unique<T>(*other.object_) : nullptr;
   }
 
+  std::unique_ptr<T> object_;
+};
+
+template <typename T>
+class NotCopied {
+ public:
+  NotCopied() = default;
+  NotCopied(const NotCopied&) {}
+  NotCopied(NotCopied&&) noexcept = default;
+  NotCopied& operator=(const NotCopied& other) {
+    if (this != &other) object_.reset();
+    return *this;
+  }
+  NotCopied& operator=(NotCopied&&) noexcept = default;
+  NotCopied& operator=(std::unique_ptr<T> object) {
+    object_ = std::move(object);
+    return *this;
+  }
+
+  void reset() { object_.reset(); }
+  T* get() const { return object_.get(); }
+  T* operator->() const { return object_.get(); }
+
+ private:
   std::unique_ptr<T> object_;
 };
 
