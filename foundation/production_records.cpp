@@ -18,8 +18,7 @@ namespace {
 constexpr int kDefaultProducerZ = 14;
 constexpr int kLinear = 2;              // interpolation mode and order
 constexpr int kNormalizeIntegral = 2;   // SumWeighted: each part's integral := its weight
-constexpr double kBoundSigmas = 2;      // energy bounds of a grid point
-constexpr double kGaussianSigmas = 3;   // extent of a point's energy Gaussian
+constexpr double kGaussianSigmas = 3;   // extent of a point's energy Gaussian and of its grid
 constexpr double kGridInset = 0.01;     // of a grid step, at both ends of the abscissa
 
 // The point's summary of slot s: its record's params, or for a point without
@@ -227,8 +226,8 @@ void D2calc::CombinePhaseSpaces(bool rebuild) {
     }
     for (int i = 0; i <= n; ++i) {
       if (g.intensity[i] <= 0) continue;
-      lowBound[i] = std::min(lowBound[i], std::max(g.energy[i] - kBoundSigmas * g.lower[i], 0.0));
-      highBound[i] = std::max(highBound[i], g.energy[i] + kBoundSigmas * g.upper[i]);
+      lowBound[i] = std::min(lowBound[i], std::max(g.energy[i] - kGaussianSigmas * g.lower[i], 0.0));
+      highBound[i] = std::max(highBound[i], g.energy[i] + kGaussianSigmas * g.upper[i]);
       lowest = std::min(lowest, lowBound[i]);
       highest = std::max(highest, highBound[i]);
     }

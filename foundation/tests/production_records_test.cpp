@@ -168,13 +168,13 @@ TEST_F(ProductionRecords, DispersionMethodReproducesOnePoint) {
   EXPECT_NEAR(x.GetXAt(0), -5 + 10.0 / n * 0.01, 1e-12);
   EXPECT_NEAR(x.GetXAt(n), 5 - 10.0 / n * 0.01, 1e-12);
   EXPECT_NEAR(set.Coordinate(kIntensityCoordinate).Integral(), 2, 0.01);
-  // The point's energy line; its spreads are those of its Gaussian seen
-  // within +-2 sigma (0.8796 sigma), within 5% on the coarse energy grid.
+  // The point's energy line and spreads (its Gaussian is seen whole: a grid
+  // cut at +-2 sigma made them 12% narrow), within 5% on the coarse energy grid.
   for (int i = 0; i <= n; ++i) {
     const double xi = x.GetXAt(i);
     EXPECT_NEAR(set.Coordinate(kEnergyCoordinate).GetValue(i), 100 + 0.5 * xi, 0.01) << i;
-    EXPECT_NEAR(set.Coordinate(kEnergyLowerSpread).GetValue(i), 0.8796 * 2, 0.09) << i;
-    EXPECT_NEAR(set.Coordinate(kEnergyUpperSpread).GetValue(i), 0.8796 * 2, 0.09) << i;
+    EXPECT_NEAR(set.Coordinate(kEnergyLowerSpread).GetValue(i), 2, 0.1) << i;
+    EXPECT_NEAR(set.Coordinate(kEnergyUpperSpread).GetValue(i), 2, 0.1) << i;
     EXPECT_NEAR(set.Coordinate(kYCoordinate).GetValue(i), 0.1 * xi, 1e-9) << i;
     EXPECT_GT(set.Coordinate(kMomentumCoordinate).GetValue(i), 0) << i;
   }
@@ -201,8 +201,7 @@ TEST_F(ProductionRecords, DispersionMethodCombinesThePhaseSpaces) {
     const double xi = set.Coordinate(kXCoordinate).GetXAt(i);
     EXPECT_NEAR(set.Coordinate(kEnergyCoordinate).GetValue(i), 107.5 + 0.5 * xi, 0.1) << i;
     const double spread = set.Coordinate(kEnergyLowerSpread).GetValue(i);
-    EXPECT_GT(spread, 4) << i;
-    EXPECT_LT(spread, std::sqrt(4 + 18.75)) << i;
+    EXPECT_NEAR(spread, std::sqrt(4 + 18.75), 0.02 * std::sqrt(4 + 18.75)) << i;
   }
 
   // The table: the rates in total, energies about the combined mean.
