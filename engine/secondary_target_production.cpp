@@ -279,7 +279,8 @@ int ProductionRecordKeeper::Store(int index, BLOCK& block, const Ccalc& fragment
   if (exitEnergy_ <= 0) return 0;
   if (fragment.GetMechanism() >= kSecondaryTarget1 && gSecondaryTargetOptions.tertiary != 1) return 0;
   P2calcArray& records = gP2calcLists[index];
-  if (records.Find(fragment)) return 0;
+  P2calc record(fragment, fragment.GetMechanism(), stage + 1);
+  if (records.Contains(record)) return 0;
   double transmission = 1;
   for (BLOCK* b = gFirstBlock; b; b = b->NextEnabled()) {
     const int column = b->FirstResultColumn();
@@ -292,7 +293,6 @@ int ProductionRecordKeeper::Store(int index, BLOCK& block, const Ccalc& fragment
   const double rate = transmission * gProjectile->GetIntensity(kPps) * production;
   if (rate <= std::max(gSecondaryTargetOptions.threshold, gOptions->DisplayThreshold)) return 0;
 
-  P2calc record(fragment, fragment.GetMechanism(), stage + 1);
   record.strippedEnergy = fragment.GetResult(kSlotEnergyAfterTarget);
   record.strippedEnergySigma = fragment.GetResult(kSlotEnergyDeviation);
   record.stage = stage;

@@ -291,6 +291,12 @@ void D2calc::CombinePhaseSpaces(bool rebuild) {
   combined->MomentumFromEnergy(true);
 }
 
+bool P2calcArray::Contains(const P2calc& producer) const {
+  for (int i = 0; i < Count(); ++i)
+    if (At(i).Matches(producer)) return true;
+  return false;
+}
+
 double P2calcArray::SumRates(bool all) const {
   double sum = 0;
   for (int i = 0; i < Count(); ++i)

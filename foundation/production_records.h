@@ -170,6 +170,8 @@ class P2calcArray : public ProductionRecordList<P2calc> {
  public:
   // Sum of the rates of the producers with daughter points, or of all with `all`.
   double SumRates(bool all) const;
+  // Whether a listed record Matches the producer.
+  bool Contains(const P2calc& producer) const;
 };
 
 class D2calcArray : public ProductionRecordList<D2calc> {

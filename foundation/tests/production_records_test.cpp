@@ -303,6 +303,9 @@ TEST_F(ProductionRecords, ListTotalsAndSearches) {
   parents.Add(sulfur_).rate = 7;
   EXPECT_DOUBLE_EQ(parents.SumRates(false), 5);
   EXPECT_DOUBLE_EQ(parents.SumRates(true), 12);
+  // The same nucleus made by another mechanism is a producer of its own.
+  EXPECT_TRUE(parents.Contains(argon_));
+  EXPECT_FALSE(parents.Contains(argonFusion_));
 
   D2calcArray daughters;
   D2calc& silicon = daughters.Add(D2calc(14, 14));
