@@ -71,7 +71,7 @@ double StoppingNumber(double zEff, double mIon, const TargetElement& target,
   l -= 0.5 * DensityEffect(target, v.betaGamma, options.densityRatio);
   l += BarkasCorrection(zEff, meanExcitation, v);
   if (options.lindhardSorensen) {
-    l += LindhardSorensenCorrection(static_cast<int>(std::lround(zEff)), v.betaGamma);
+    l += LindhardSorensenCorrection(static_cast<int>(std::lround(zEff)), mIon, v.betaGamma);
   } else {
     l += BlochCorrection(zEff, v) + MottCorrection(zEff, v);
   }

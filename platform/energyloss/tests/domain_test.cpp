@@ -116,18 +116,19 @@ TEST(Domain, RangeBinMassesAndRanges) {
 
 TEST(LindhardSorensen, ReducesToBlochAndMottForWeakFields) {
   // Z = 1 at beta gamma 1: Bloch -1.3e-4, Mott (pi/2) alpha beta = 8.1e-3.
-  EXPECT_NEAR(LindhardSorensenSum(1.0, 1.0), 0.0080, 0.0002);
+  EXPECT_NEAR(LindhardSorensenSum(1.0, 1.0, 0.0), 0.0080, 0.0002);
   // Slow ions approach the Bloch term -y^2 sum 1/(n (n^2 + y^2)).
   const double y = 6.0 * 0.007297352521 / (0.1 / std::sqrt(1.01));
   double bloch = 0.0;
   for (int n = 1; n < 100000; ++n) bloch -= y * y / (n * (static_cast<double>(n) * n + y * y));
-  EXPECT_NEAR(LindhardSorensenSum(6.0, 0.1), bloch, 0.01);
+  EXPECT_NEAR(LindhardSorensenSum(6.0, 0.1, 0.0), bloch, 0.01);
 }
 
 TEST(LindhardSorensen, TableFollowsTheDirectSum) {
   for (int z : {1, 18, 92}) {
-    for (double bg : {0.11, 0.5, 1.83, 7.0, 40.0}) {
-      EXPECT_NEAR(LindhardSorensenCorrection(z, bg), LindhardSorensenSum(z, bg), 2e-3)
+    for (double bg : {0.11, 0.5, 1.83, 7.0, 40.0, 110.0}) {
+      EXPECT_NEAR(LindhardSorensenCorrection(z, IonMass(z), bg), LindhardSorensenSum(z, bg, IonMass(z)),
+                  2e-3)
           << z << " " << bg;
     }
   }
@@ -146,19 +147,20 @@ TEST(LindhardSorensen, StragglingOfWeakFieldsFollowsTheSecondBornCrossSection) {
       if (eta > 0.1) continue;
       const double secondBorn =
           std::numbers::pi * kAlpha * z * beta / 6.0 / (1.0 - 0.5 * beta * beta);
-      EXPECT_NEAR((LindhardSorensenStragglingSum(z, bg) - 1.0) / secondBorn, 1.0, 0.01 + 3.5 * eta)
+      EXPECT_NEAR((LindhardSorensenStragglingSum(z, bg, 0.0) - 1.0) / secondBorn, 1.0, 0.01 + 3.5 * eta)
           << z << " " << bg;
     }
   }
   // Heavy ions: the exact cross section exceeds the Born one at large angles, the more
   // the faster the ion.
-  EXPECT_GT(LindhardSorensenStragglingSum(92.0, 5.0), LindhardSorensenStragglingSum(92.0, 0.5));
+  EXPECT_GT(LindhardSorensenStragglingSum(92.0, 5.0, 0.0), LindhardSorensenStragglingSum(92.0, 0.5, 0.0));
 }
 
 TEST(LindhardSorensen, StragglingTableFollowsTheDirectSum) {
   for (int z : {1, 36, 92}) {
-    for (double bg : {0.11, 0.5, 1.83, 7.0, 40.0}) {
-      EXPECT_NEAR(LindhardSorensenStragglingFactor(z, bg) / LindhardSorensenStragglingSum(z, bg),
+    for (double bg : {0.11, 0.5, 1.83, 7.0, 40.0, 110.0}) {
+      EXPECT_NEAR(LindhardSorensenStragglingFactor(z, IonMass(z), bg) /
+                      LindhardSorensenStragglingSum(z, bg, IonMass(z)),
                   1.0, 0.003)
           << z << " " << bg;
     }
