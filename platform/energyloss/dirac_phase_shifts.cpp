@@ -31,7 +31,8 @@ Complex Kummer(Complex a, double b, Complex z) {
 }
 
 // Solution of the Dirac-Coulomb radial equations (charge alpha z, G = r g, F = r f)
-//   G' = -kappa G / r + (gamma + 1 + alpha z / r) F,  F' = kappa F / r - (gamma - 1 + alpha z / r) G
+//   G' = -kappa G / r + (gamma + 1 + alpha z / r) F,
+//   F' = kappa F / r - (gamma - 1 + alpha z / r) G
 // that behaves as r^S at the origin: S = s is the regular, S = -s the irregular one. With
 // y = alpha z gamma / k and exp(2i xi) = -(kappa - i y/gamma)/(S + i y) (M.E. Rose, Relativistic
 // Electron Theory, 1961),

@@ -9,11 +9,12 @@
 
 namespace zefa {
 
-// ln Gamma(z) for Re z + 12 > 0 (the imaginary part modulo 2 pi).
+// ln Gamma(z) for z off the poles 0, -1, -2, ... (the imaginary part modulo 2 pi).
 std::complex<double> LogGamma(std::complex<double> z);
 
 // Point-charge phase shift of partial wave kappa, modulo pi:
-// exp(2i delta) = (kappa - i eta/gamma)/(s - i eta) Gamma(s+1-i eta)/Gamma(s+1+i eta) exp(i pi (l-s))
+//   exp(2i delta) = (kappa - i eta/gamma)/(s - i eta)
+//                   x Gamma(s+1-i eta)/Gamma(s+1+i eta) exp(i pi (l-s))
 // with s = sqrt(kappa^2 - (alpha z)^2), eta = alpha z / beta, and argGamma = arg Gamma(s+1+i eta).
 double CoulombPhaseShift(int kappa, double s, double argGamma, double eta, double gamma);
 

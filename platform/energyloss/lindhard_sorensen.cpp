@@ -75,8 +75,10 @@ double LindhardSorensenSum(double z, double betaGamma, double massNumber) {
     const double sNext = c.S(k + 1);
     const double argNext = c.ArgGamma(sNext);
     const double deltaMinusNext = c.Phase(-(k + 1), sNext, argNext);
-    term = kd / eta2 * (kd - 1.0) / (2.0 * kd - 1.0) * Square(std::sin(deltaPlus - deltaPlusPrev)) +
-           kd / eta2 * (kd + 1.0) / (2.0 * kd + 1.0) * Square(std::sin(deltaMinus - deltaMinusNext)) +
+    const double plusWeight = kd / eta2 * (kd - 1.0) / (2.0 * kd - 1.0);
+    const double minusWeight = kd / eta2 * (kd + 1.0) / (2.0 * kd + 1.0);
+    term = plusWeight * Square(std::sin(deltaPlus - deltaPlusPrev)) +
+           minusWeight * Square(std::sin(deltaMinus - deltaMinusNext)) +
            kd / (4.0 * kd * kd - 1.0) / (c.gamma * c.gamma * kd * kd + eta2) - 1.0 / kd;
     sum += term;
     deltaPlusPrev = deltaPlus;
