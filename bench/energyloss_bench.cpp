@@ -5,6 +5,7 @@
 
 #include "platform/energyloss/helium_based_stopping.h"
 #include "platform/energyloss/ion_stopping.h"
+#include "platform/energyloss/straggling_rates.h"
 
 namespace {
 
@@ -31,5 +32,13 @@ void BM_HubertStoppingPerCall(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HubertStoppingPerCall);
+
+void BM_EnlostPerCall(benchmark::State& state) {
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(zefa::enlost(92, 238.0, 82, 207.2, EnergyAt(i++)));
+  }
+}
+BENCHMARK(BM_EnlostPerCall);
 
 }  // namespace

@@ -38,6 +38,8 @@ inline constexpr double kInverseErhoFactor = 1.0720825417790567e-9;
 // Quantum constants
 inline constexpr double kHbarC = 197.327053;                // MeV fm
 inline constexpr double kHbarSquaredOver2u = 20.9;          // MeV fm^2, hbar^2 / (2 u)
+// Radius of the uniformly charged sphere of a nucleus: r0 A^(1/3).
+inline constexpr double kNuclearRadiusParameterFm = 1.2;    // fm
 inline constexpr double kFineStructure = 0.007297352521;
 inline constexpr double kFineStructurePrecise = 0.0072973525205055605;
 inline constexpr double kFineStructureOld = 0.0072992700729927005;  // 1/137

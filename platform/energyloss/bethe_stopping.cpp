@@ -1,6 +1,7 @@
 #include "platform/energyloss/bethe_stopping.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -24,12 +25,27 @@ double ShellCorrection(double meanExcitation, double betaGamma, int zTarget) {
   return c / zTarget;
 }
 
-// Barkas (z^3) term in the high-velocity form of J. Lindhard, Nucl. Instr. Meth. 132 (1976)
-// 1: (3 pi / 2) z alpha (I / m c^2) / beta^3, with the mean excitation energy as the
-// oscillator energy.
-double BarkasCorrection(double zEff, double meanExcitation, const IonVelocity& v) {
-  const double ratio = meanExcitation * 1e-6 / kElectronMassMeV;
-  return 1.5 * std::numbers::pi * zEff * kFineStructureConstant * ratio / (v.beta2 * v.beta);
+// J(xi0) of the Barkas term at xi0 = 0.2 x 1.2^i, i = 0..19, from the driven harmonic oscillator
+// integrated to second order in z; 0 beyond the last point.
+constexpr double kBarkasCutoff = 1.8;
+constexpr double kAdiabaticFirst = 0.2;
+constexpr double kAdiabaticRatio = 1.2;
+constexpr std::array<double, 20> kAdiabaticBarkas = {
+    1.066,     0.8956,   0.7334,    0.5828,    0.4468,    0.3281,    0.229,
+    0.1505,    0.09222,  0.05202,   0.02671,   0.0123,    0.005024,  0.001791,
+    0.0005496, 0.000142, 3.014e-05, 5.039e-06, 6.342e-07, 5.62e-08};
+
+// min(1, J(xi0)), log-log interpolation between the table points.
+double AdiabaticBarkasFactor(double xi0) {
+  const double u = std::log(xi0 / kAdiabaticFirst) / std::log(kAdiabaticRatio);
+  if (u <= 0.0) return 1.0;
+  const int last = static_cast<int>(kAdiabaticBarkas.size()) - 1;
+  if (u >= last) return 0.0;
+  const int i = static_cast<int>(u);
+  const double f = u - i;
+  const double j = std::exp((1.0 - f) * std::log(kAdiabaticBarkas[i]) +
+                            f * std::log(kAdiabaticBarkas[i + 1]));
+  return std::min(1.0, j);
 }
 
 // Bloch term psi(1) - Re psi(1 + i y), y = z alpha / beta: recurrence to |1 + n + iy| >= 10,
@@ -56,6 +72,23 @@ double MottCorrection(double zEff, const IonVelocity& v) {
 
 }  // namespace
 
+// Barkas (z^3) term. At high velocity the form of J. Lindhard, Nucl. Instr. Meth. 132 (1976)
+// 1: (3 pi / 2) z alpha (I / m c^2) / beta^3, with the mean excitation energy as the oscillator
+// energy hbar omega. Slower ions lose it adiabatically, as in the harmonic-oscillator model of
+// J.C. Ashley, R.H. Ritchie, W. Brandt, Phys. Rev. B 5 (1972) 2393: an oscillator passed at impact
+// parameter p takes up the z^3 energy 3 pi z^3 e^6 omega h(omega p / v) / (m^2 v^5 p^2), h(0) = 1,
+// so that above their minimum impact parameter a the term is Lindhard's times
+// J(xi0) = integral from xi0 to infinity of h(xi) dxi / xi, xi0 = omega a / v = b / x^1/2,
+// x = v^2 / (Z_t v0^2), b = 1.8. J is capped at 1, Lindhard's value, which it reaches at
+// xi0 = 0.2145 (J = ln(0.599 / xi0) for small xi0).
+double BarkasCorrection(double zEff, double meanExcitation, const IonVelocity& v, int zTarget) {
+  const double ratio = meanExcitation * 1e-6 / kElectronMassMeV;
+  const double lindhard =
+      1.5 * std::numbers::pi * zEff * kFineStructureConstant * ratio / (v.beta2 * v.beta);
+  const double xi0 = kBarkasCutoff * std::sqrt(zTarget) * kFineStructureConstant / v.beta;
+  return lindhard * AdiabaticBarkasFactor(xi0);
+}
+
 double StoppingNumber(double zEff, double mIon, const TargetElement& target,
                       const IonVelocity& v, const BetheOptions& options) {
   const double meanExcitation =
@@ -69,9 +102,9 @@ double StoppingNumber(double zEff, double mIon, const TargetElement& target,
   double l = 0.5 * std::log(twoMc2 * betaGamma2 * maxTransfer / (iMeV * iMeV)) - v.beta2;
   l -= ShellCorrection(meanExcitation, v.betaGamma, target.z);
   l -= 0.5 * DensityEffect(target, v.betaGamma, options.densityRatio);
-  l += BarkasCorrection(zEff, meanExcitation, v);
+  l += BarkasCorrection(zEff, meanExcitation, v, target.z);
   if (options.lindhardSorensen) {
-    l += LindhardSorensenCorrection(static_cast<int>(std::lround(zEff)), v.betaGamma);
+    l += LindhardSorensenCorrection(static_cast<int>(std::lround(zEff)), mIon, v.betaGamma);
   } else {
     l += BlochCorrection(zEff, v) + MottCorrection(zEff, v);
   }

@@ -19,6 +19,12 @@ struct BetheOptions {
 double StoppingNumber(double zEff, double mIon, const TargetElement& target,
                       const IonVelocity& velocity, const BetheOptions& options);
 
+// Barkas (z^3) term of the stopping number of charge zEff in element zTarget, with the
+// oscillator energy meanExcitation (eV): Lindhard's high-velocity form, falling off
+// adiabatically once the ion is slower than a few times the orbital speeds of the target.
+double BarkasCorrection(double zEff, double meanExcitation, const IonVelocity& velocity,
+                        int zTarget);
+
 // Electronic stopping from the stopping number, MeV per mg/cm2 of the whole ion;
 // mTarget is the target's atomic mass (u).
 double BetheStopping(double zEff, double mIon, const TargetElement& target,

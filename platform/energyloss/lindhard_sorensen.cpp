@@ -5,85 +5,81 @@
 #include <bitset>
 #include <cmath>
 #include <complex>
-#include <numbers>
 #include <vector>
 
 #include "foundation/constants.h"
 #include "foundation/numeric_helpers.h"
+#include "platform/energyloss/dirac_phase_shifts.h"
+#include "platform/energyloss/helium_based_stopping.h"
 
 namespace zefa {
 
 namespace {
 
-// Im ln Gamma(x + i y) for x > 0: recurrence up to x >= 12, then Stirling's series.
-double ArgGamma(double x, double y) {
-  double shift = 0.0;
-  while (x < 12.0) {
-    shift += std::atan2(y, x);
-    x += 1.0;
-  }
-  const std::complex<double> z(x, y);
-  const std::complex<double> inv = 1.0 / z;
-  const std::complex<double> inv2 = inv * inv;
-  const std::complex<double> series =
-      inv * (1.0 / 12.0 - inv2 * (1.0 / 360.0 - inv2 * (1.0 / 1260.0 - inv2 / 1680.0)));
-  const std::complex<double> lnGamma = (z - 0.5) * std::log(z) - z + series;
-  return lnGamma.imag() - shift;
-}
-
-// Relativistic Coulomb phase shift of the Dirac partial wave kappa (attractive field):
-// exp(2i delta) = (kappa - i eta/gamma)/(s - i eta) Gamma(s+1-i eta)/Gamma(s+1+i eta) exp(i pi (l-s)).
-// Only differences of phases enter sin^2, so the phase is needed modulo pi.
-double PhaseShift(int kappa, double s, double argGamma, double eta, double gamma) {
-  const int l = kappa > 0 ? kappa : -kappa - 1;
-  const double twice = std::atan2(-eta / gamma, kappa) - std::atan2(-eta, s) - 2.0 * argGamma +
-                       std::numbers::pi * (l - s);
-  return 0.5 * twice;
-}
-
 constexpr int kMaxZ = 200;
-constexpr int kStoppingTablePoints = 160;
-constexpr int kStragglingTablePoints = 64;
+constexpr int kStoppingTablePoints = 189;
+constexpr int kStragglingTablePoints = 75;
 constexpr double kLnBetaGammaMin = -2.5;   // beta gamma 0.082 (about 3 MeV/u)
-constexpr double kLnBetaGammaMax = 4.1;    // beta gamma 60 (about 55 GeV/u)
+constexpr double kLnBetaGammaMax = 5.3;    // beta gamma 200 (about 186 GeV/u)
 // Above this Z the point-nucleus Dirac solution ceases to exist (alpha Z near 1); heavier
 // charges take the value of this Z scaled with z^2 like the Bloch term.
 constexpr double kMaxPointCharge = 120.0;
 
+// Electron in the field of the ion: charge, speed and the shifts of the phases by the
+// nuclear size.
+struct Collision {
+  double alphaZ;
+  double gamma;
+  double beta;
+  double eta;  // alpha z / beta
+  NuclearSizeShifts sizeShifts;
+
+  Collision(double z, double betaGamma, double massNumber)
+      : alphaZ(kFineStructureConstant * z),
+        gamma(std::sqrt(1.0 + betaGamma * betaGamma)),
+        beta(betaGamma / gamma),
+        eta(alphaZ / beta),
+        sizeShifts(NuclearSizePhaseShifts(
+            alphaZ, betaGamma, massNumber > 0.0 ? NuclearChargeRadius(massNumber) : 0.0)) {}
+
+  double S(int n) const { return std::sqrt(static_cast<double>(n) * n - alphaZ * alphaZ); }
+  double ArgGamma(double s) const { return LogGamma({s + 1.0, eta}).imag(); }
+  double Phase(int kappa, double s, double argGamma) const {
+    return CoulombPhaseShift(kappa, s, argGamma, eta, gamma) + sizeShifts.Of(kappa);
+  }
+};
+
 }  // namespace
 
-double LindhardSorensenSum(double z, double betaGamma) {
+double LindhardSorensenSum(double z, double betaGamma, double massNumber) {
   double scale = 1.0;
   if (z > kMaxPointCharge) {
     scale = Square(z / kMaxPointCharge);
     z = kMaxPointCharge;
   }
-  const double gamma = std::sqrt(1.0 + betaGamma * betaGamma);
-  const double beta = betaGamma / gamma;
-  const double alphaZ = kFineStructureConstant * z;
-  const double eta = alphaZ / beta;
-  const double eta2 = eta * eta;
+  const Collision c(z, betaGamma, massNumber);
+  const double eta2 = c.eta * c.eta;
   // Terms fall off as 1/k^2 once k exceeds eta; the tail beyond kMax is added as
   // (last term) x (kMax + 1/2).
-  const int kMax = 100 + static_cast<int>(20.0 * eta);
+  const int kMax = 100 + static_cast<int>(20.0 * c.eta);
 
-  auto sOf = [&](int k) { return std::sqrt(static_cast<double>(k) * k - alphaZ * alphaZ); };
-  double sPrev = sOf(1);
-  double argPrev = ArgGamma(sPrev + 1.0, eta);
+  double sPrev = c.S(1);
+  double argPrev = c.ArgGamma(sPrev);
   double deltaPlusPrev = 0.0;  // delta_{k-1}; its weight vanishes for k = 1
-  double deltaMinus = PhaseShift(-1, sPrev, argPrev, eta, gamma);
+  double deltaMinus = c.Phase(-1, sPrev, argPrev);
   double sum = 0.0;
   double term = 0.0;
   for (int k = 1; k <= kMax; ++k) {
     const double kd = k;
-    const double s = sPrev;
-    const double deltaPlus = PhaseShift(k, s, argPrev, eta, gamma);
-    const double sNext = sOf(k + 1);
-    const double argNext = ArgGamma(sNext + 1.0, eta);
-    const double deltaMinusNext = PhaseShift(-(k + 1), sNext, argNext, eta, gamma);
-    term = kd / eta2 * (kd - 1.0) / (2.0 * kd - 1.0) * Square(std::sin(deltaPlus - deltaPlusPrev)) +
-           kd / eta2 * (kd + 1.0) / (2.0 * kd + 1.0) * Square(std::sin(deltaMinus - deltaMinusNext)) +
-           kd / (4.0 * kd * kd - 1.0) / (gamma * gamma * kd * kd + eta2) - 1.0 / kd;
+    const double deltaPlus = c.Phase(k, sPrev, argPrev);
+    const double sNext = c.S(k + 1);
+    const double argNext = c.ArgGamma(sNext);
+    const double deltaMinusNext = c.Phase(-(k + 1), sNext, argNext);
+    const double plusWeight = kd / eta2 * (kd - 1.0) / (2.0 * kd - 1.0);
+    const double minusWeight = kd / eta2 * (kd + 1.0) / (2.0 * kd + 1.0);
+    term = plusWeight * Square(std::sin(deltaPlus - deltaPlusPrev)) +
+           minusWeight * Square(std::sin(deltaMinus - deltaMinusNext)) +
+           kd / (4.0 * kd * kd - 1.0) / (c.gamma * c.gamma * kd * kd + eta2) - 1.0 / kd;
     sum += term;
     deltaPlusPrev = deltaPlus;
     deltaMinus = deltaMinusNext;
@@ -91,60 +87,21 @@ double LindhardSorensenSum(double z, double betaGamma) {
     argPrev = argNext;
   }
   sum += term * (kMax + 0.5);
-  return scale * (sum + 0.5 * beta * beta);
+  return scale * (sum + 0.5 * c.beta * c.beta);
 }
 
-namespace {
-
-// Per-charge tables over ln(beta gamma), each filled from its source on first use.
-template <int Points>
-class ChargeTable {
- public:
-  using Source = double (*)(double z, double betaGamma);
-
-  double Value(int z, double betaGamma, Source source) {
-    const int zc = std::clamp(z, 1, kMaxZ);
-    std::array<double, Points>& table = tables_[zc];
-    if (!filled_[zc]) {
-      for (int i = 0; i < Points; ++i) table[i] = source(zc, std::exp(kLnBetaGammaMin + i * kStep));
-      filled_[zc] = true;
-    }
-    const double u = (std::log(betaGamma) - kLnBetaGammaMin) / kStep;
-    const double clamped = std::clamp(u, 0.0, Points - 1.000001);
-    const int i = static_cast<int>(clamped);
-    const double f = clamped - i;
-    return table[i] + f * (table[i + 1] - table[i]);
-  }
-
- private:
-  static constexpr double kStep = (kLnBetaGammaMax - kLnBetaGammaMin) / (Points - 1);
-  std::array<std::array<double, Points>, kMaxZ + 1> tables_{};
-  std::bitset<kMaxZ + 1> filled_;
-};
-
-}  // namespace
-
-double LindhardSorensenCorrection(int z, double betaGamma) {
-  static ChargeTable<kStoppingTablePoints> table;
-  return table.Value(z, betaGamma, LindhardSorensenSum);
-}
-
-double LindhardSorensenStragglingSum(double z, double betaGamma) {
-  z = std::min(z, kMaxPointCharge);
-  const double gamma = std::sqrt(1.0 + betaGamma * betaGamma);
-  const double beta = betaGamma / gamma;
-  const double alphaZ = kFineStructureConstant * z;
-  const double eta = alphaZ / beta;
+double LindhardSorensenStragglingSum(double z, double betaGamma, double massNumber) {
+  const Collision c(std::min(z, kMaxPointCharge), betaGamma, massNumber);
   // The terms fall off as 1/l^3; the tail beyond lMax is added as (last term) x lMax / 2.
-  const int lMax = 60 + static_cast<int>(10.0 * eta);
+  const int lMax = 60 + static_cast<int>(10.0 * c.eta);
 
   // exp(2i delta_kappa) for kappa = +n (plus[n]) and kappa = -n (minus[n]), n = 1 .. lMax + 2.
   std::vector<std::complex<double>> plus(lMax + 3), minus(lMax + 3);
   for (int n = 1; n <= lMax + 2; ++n) {
-    const double s = std::sqrt(static_cast<double>(n) * n - alphaZ * alphaZ);
-    const double arg = ArgGamma(s + 1.0, eta);
-    plus[n] = std::polar(1.0, 2.0 * PhaseShift(n, s, arg, eta, gamma));
-    minus[n] = std::polar(1.0, 2.0 * PhaseShift(-n, s, arg, eta, gamma));
+    const double s = c.S(n);
+    const double arg = c.ArgGamma(s);
+    plus[n] = std::polar(1.0, 2.0 * c.Phase(n, s, arg));
+    minus[n] = std::polar(1.0, 2.0 * c.Phase(-n, s, arg));
   }
   // Legendre coefficients (times 2ik) of the direct amplitude f = sum a_l P_l and of the
   // spin-flip amplitude g = sum b_l P_l^1.
@@ -174,13 +131,67 @@ double LindhardSorensenStragglingSum(double z, double betaGamma) {
   }
   sum += term * lMax / 2.0;
   // First-Born (Mott) value of the same integral: 8 eta^2 (1 - beta^2/2).
-  return sum / (8.0 * eta * eta * (1.0 - 0.5 * beta * beta));
+  return sum / (8.0 * c.eta * c.eta * (1.0 - 0.5 * c.beta * c.beta));
 }
 
-double LindhardSorensenStragglingFactor(int z, double betaGamma) {
-  static ChargeTable<kStragglingTablePoints> table;
-  return table.Value(std::min(z, static_cast<int>(kMaxPointCharge)), betaGamma,
-                     LindhardSorensenStragglingSum);
+namespace {
+
+using Sum = double (*)(double z, double betaGamma, double massNumber);
+
+// Per-charge tables over ln(beta gamma) of the point-charge value and of the change made by
+// the nucleus on the stability line, each filled from the direct sum on first use.
+template <int Points>
+class ChargeTables {
+ public:
+  explicit ChargeTables(Sum sum) : sum_(sum) {}
+
+  double Value(int z, double massNumber, double betaGamma) {
+    const int zc = std::clamp(z, 1, kMaxZ);
+    if (!filled_[zc]) Fill(zc);
+    const double point = Interpolate(point_[zc], betaGamma);
+    if (!(massNumber > 0.0)) return point;
+    const double radiusRatio = std::cbrt(massNumber / GetRangeBinMass(zc));
+    return point + Interpolate(size_[zc], betaGamma * radiusRatio);
+  }
+
+ private:
+  using Table = std::array<double, Points>;
+  static constexpr double kStep = (kLnBetaGammaMax - kLnBetaGammaMin) / (Points - 1);
+
+  void Fill(int z) {
+    const double massNumber = GetRangeBinMass(z);
+    for (int i = 0; i < Points; ++i) {
+      const double betaGamma = std::exp(kLnBetaGammaMin + i * kStep);
+      point_[z][i] = sum_(z, betaGamma, 0.0);
+      size_[z][i] = sum_(z, betaGamma, massNumber) - point_[z][i];
+    }
+    filled_[z] = true;
+  }
+
+  static double Interpolate(const Table& table, double betaGamma) {
+    const double u = (std::log(betaGamma) - kLnBetaGammaMin) / kStep;
+    const double clamped = std::clamp(u, 0.0, Points - 1.000001);
+    const int i = static_cast<int>(clamped);
+    const double f = clamped - i;
+    return table[i] + f * (table[i + 1] - table[i]);
+  }
+
+  Sum sum_;
+  std::array<Table, kMaxZ + 1> point_{};
+  std::array<Table, kMaxZ + 1> size_{};
+  std::bitset<kMaxZ + 1> filled_;
+};
+
+}  // namespace
+
+double LindhardSorensenCorrection(int z, double massNumber, double betaGamma) {
+  static ChargeTables<kStoppingTablePoints> tables(LindhardSorensenSum);
+  return tables.Value(z, massNumber, betaGamma);
+}
+
+double LindhardSorensenStragglingFactor(int z, double massNumber, double betaGamma) {
+  static ChargeTables<kStragglingTablePoints> tables(LindhardSorensenStragglingSum);
+  return tables.Value(std::min(z, static_cast<int>(kMaxPointCharge)), massNumber, betaGamma);
 }
 
 }  // namespace zefa

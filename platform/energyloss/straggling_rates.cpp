@@ -41,7 +41,7 @@ double enlost(int zIon, double mIon, int zTarget, double mTarget, double energy)
   const double bohr = kBetheFactor * kElectronMassMeV * 1e-3 * zTarget / mTarget * charge * charge;
   const double fano = v.gamma * v.gamma * (1.0 - 0.5 * v.beta2);
   const double exact =
-      LindhardSorensenStragglingFactor(static_cast<int>(std::lround(charge)), v.betaGamma);
+      LindhardSorensenStragglingFactor(static_cast<int>(std::lround(charge)), mIon, v.betaGamma);
   return bohr * fano * exact * LindhardScharffFactor(v, zTarget);
 }
 

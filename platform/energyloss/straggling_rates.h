@@ -6,7 +6,8 @@ namespace zefa {
 // Energy-loss variance of ion (Z_ion, M_ion u) of energy E (MeV/u) in element (Z_t, M_t u),
 // MeV^2 per mg/cm2 of the whole ion: Bohr's variance for the ion's mean charge with the
 // relativistic factor gamma^2 (1 - beta^2/2) of Fano and the Lindhard-Sorensen factor of
-// the exact Dirac cross section, reduced at low velocity after Lindhard and Scharff.
+// the exact Dirac cross section of its nucleus (of finite size), reduced at low velocity
+// after Lindhard and Scharff.
 // 0 only for E <= 0 or Z < 1.
 double enlost(int zIon, double mIon, int zTarget, double mTarget, double energy);
 

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/constants.h"
+#include "platform/energyloss/bethe_stopping.h"
 #include "platform/energyloss/helium_based_stopping.h"
+#include "platform/energyloss/ion_velocity.h"
 #include "platform/energyloss/ion_stopping.h"
 #include "platform/energyloss/lindhard_sorensen.h"
 #include "platform/energyloss/low_energy_stopping.h"
 #include "platform/energyloss/straggling_rates.h"
+#include "platform/energyloss/target_element.h"
 
 namespace zefa {
 namespace {
@@ -116,18 +120,19 @@ TEST(Domain, RangeBinMassesAndRanges) {
 
 TEST(LindhardSorensen, ReducesToBlochAndMottForWeakFields) {
   // Z = 1 at beta gamma 1: Bloch -1.3e-4, Mott (pi/2) alpha beta = 8.1e-3.
-  EXPECT_NEAR(LindhardSorensenSum(1.0, 1.0), 0.0080, 0.0002);
+  EXPECT_NEAR(LindhardSorensenSum(1.0, 1.0, 0.0), 0.0080, 0.0002);
   // Slow ions approach the Bloch term -y^2 sum 1/(n (n^2 + y^2)).
   const double y = 6.0 * 0.007297352521 / (0.1 / std::sqrt(1.01));
   double bloch = 0.0;
   for (int n = 1; n < 100000; ++n) bloch -= y * y / (n * (static_cast<double>(n) * n + y * y));
-  EXPECT_NEAR(LindhardSorensenSum(6.0, 0.1), bloch, 0.01);
+  EXPECT_NEAR(LindhardSorensenSum(6.0, 0.1, 0.0), bloch, 0.01);
 }
 
 TEST(LindhardSorensen, TableFollowsTheDirectSum) {
   for (int z : {1, 18, 92}) {
-    for (double bg : {0.11, 0.5, 1.83, 7.0, 40.0}) {
-      EXPECT_NEAR(LindhardSorensenCorrection(z, bg), LindhardSorensenSum(z, bg), 2e-3)
+    for (double bg : {0.11, 0.5, 1.83, 7.0, 40.0, 110.0}) {
+      EXPECT_NEAR(LindhardSorensenCorrection(z, IonMass(z), bg),
+                  LindhardSorensenSum(z, bg, IonMass(z)), 2e-3)
           << z << " " << bg;
     }
   }
@@ -146,21 +151,112 @@ TEST(LindhardSorensen, StragglingOfWeakFieldsFollowsTheSecondBornCrossSection) {
       if (eta > 0.1) continue;
       const double secondBorn =
           std::numbers::pi * kAlpha * z * beta / 6.0 / (1.0 - 0.5 * beta * beta);
-      EXPECT_NEAR((LindhardSorensenStragglingSum(z, bg) - 1.0) / secondBorn, 1.0, 0.01 + 3.5 * eta)
+      EXPECT_NEAR((LindhardSorensenStragglingSum(z, bg, 0.0) - 1.0) / secondBorn, 1.0,
+                  0.01 + 3.5 * eta)
           << z << " " << bg;
     }
   }
   // Heavy ions: the exact cross section exceeds the Born one at large angles, the more
   // the faster the ion.
-  EXPECT_GT(LindhardSorensenStragglingSum(92.0, 5.0), LindhardSorensenStragglingSum(92.0, 0.5));
+  EXPECT_GT(LindhardSorensenStragglingSum(92.0, 5.0, 0.0),
+            LindhardSorensenStragglingSum(92.0, 0.5, 0.0));
 }
 
 TEST(LindhardSorensen, StragglingTableFollowsTheDirectSum) {
   for (int z : {1, 36, 92}) {
-    for (double bg : {0.11, 0.5, 1.83, 7.0, 40.0}) {
-      EXPECT_NEAR(LindhardSorensenStragglingFactor(z, bg) / LindhardSorensenStragglingSum(z, bg),
+    for (double bg : {0.11, 0.5, 1.83, 7.0, 40.0, 110.0}) {
+      EXPECT_NEAR(LindhardSorensenStragglingFactor(z, IonMass(z), bg) /
+                      LindhardSorensenStragglingSum(z, bg, IonMass(z)),
                   1.0, 0.003)
           << z << " " << bg;
+    }
+  }
+}
+
+// Change made by the nuclear size to a Lindhard-Sorensen quantity at energy E (MeV/u).
+using LindhardSorensenTable = double (*)(int z, double massNumber, double betaGamma);
+double SizeEffect(LindhardSorensenTable f, int z, double mass, double energy) {
+  const double betaGamma = VelocityFromEnergy(energy).betaGamma;
+  return f(z, mass, betaGamma) - f(z, 0.0, betaGamma);
+}
+
+TEST(LindhardSorensen, NuclearSizeMattersForFastHeavyIonsOnly) {
+  // 238U: the nucleus cuts the close collisions once the electron's wavelength in the ion
+  // frame nears its radius, first those that make the straggling.
+  const double stopping1 = SizeEffect(LindhardSorensenCorrection, 92, 238.0, 1e3);
+  const double stopping10 = SizeEffect(LindhardSorensenCorrection, 92, 238.0, 1e4);
+  const double stopping100 = SizeEffect(LindhardSorensenCorrection, 92, 238.0, 1e5);
+  EXPECT_LT(stopping1, 0.0);
+  EXPECT_GT(stopping1, -0.03);  // of Delta L_LS = 1.12
+  EXPECT_LT(stopping10, 5.0 * stopping1);
+  EXPECT_LT(stopping100, -1.0);
+  const double straggling1 = SizeEffect(LindhardSorensenStragglingFactor, 92, 238.0, 1e3);
+  const double straggling100 = SizeEffect(LindhardSorensenStragglingFactor, 92, 238.0, 1e5);
+  EXPECT_LT(straggling1, 0.0);
+  EXPECT_GT(straggling1, -0.1);  // of a factor 3
+  EXPECT_LT(straggling100, -2.0);
+  // Light ions up to 1 GeV/u.
+  for (int z : {1, 2, 6, 8}) {
+    for (double e : {100.0, 1000.0}) {
+      EXPECT_LT(std::abs(SizeEffect(LindhardSorensenCorrection, z, 2.0 * z, e)), 1e-3) << z;
+      EXPECT_LT(std::abs(SizeEffect(LindhardSorensenStragglingFactor, z, 2.0 * z, e)), 1e-3) << z;
+    }
+  }
+  // Masses far from the stability line read the tables at beta gamma x R / R_line.
+  for (double mass : {200.0, 260.0}) {
+    for (double bg : {12.0, 100.0}) {
+      EXPECT_NEAR(LindhardSorensenCorrection(92, mass, bg), LindhardSorensenSum(92, bg, mass),
+                  5e-3)
+          << mass << " " << bg;
+      EXPECT_NEAR(LindhardSorensenStragglingFactor(92, mass, bg) /
+                      LindhardSorensenStragglingSum(92, bg, mass),
+                  1.0, 0.003)
+          << mass << " " << bg;
+    }
+  }
+}
+
+TEST(LindhardSorensen, StragglingFactorFromProtonsToUranium) {
+  for (double e : {100.0, 1000.0, 10000.0}) {
+    const double betaGamma = VelocityFromEnergy(e).betaGamma;
+    EXPECT_NEAR(LindhardSorensenStragglingFactor(1, 1.0, betaGamma), 1.0, 0.01) << e;
+  }
+  // Uranium at 1 GeV/u: the second-Born term alone gives 1.5, the higher orders of alpha z
+  // raise the backward scattering further.
+  const double uranium =
+      LindhardSorensenStragglingFactor(92, 238.0, VelocityFromEnergy(1e3).betaGamma);
+  EXPECT_GT(uranium, 2.0);
+  EXPECT_LT(uranium, 4.0);
+}
+
+// The z^3 term follows Lindhard's form for swift ions and falls off below a few times the
+// orbital speeds, so that it stays a small part of the stopping number down to the energies
+// where the proton fits take over, and changes smoothly with energy.
+TEST(Barkas, BoundedAndSmoothDownToTheLowEnergyFits) {
+  for (int zt : {6, 13, 29, 79, 82}) {
+    const TargetElement& target = TargetElementOf(zt);
+    for (int z : {1, 18, 92}) {
+      double previous = 0.0;
+      for (double e = 1.0; e <= 1000.0; e *= 1.01) {
+        const IonVelocity v = VelocityFromEnergy(e);
+        const double barkas = BarkasCorrection(z, target.meanExcitation, v, zt);
+        const double lindhard = 1.5 * std::numbers::pi * z * kFineStructureConstant *
+                                target.meanExcitation * 1e-6 / kElectronMassMeV /
+                                (v.beta2 * v.beta);
+        ASSERT_TRUE(std::isfinite(barkas)) << z << " in " << zt << " at " << e;
+        EXPECT_GE(barkas, 0.0);
+        EXPECT_LE(barkas, lindhard * (1.0 + 1e-12));
+        EXPECT_LT(barkas, 0.01 * z) << z << " in " << zt << " at " << e;
+        if (previous > 0.0) {
+          EXPECT_NEAR(barkas / previous, 1.0, 0.1) << z << " in " << zt << " at " << e;
+        }
+        previous = barkas;
+      }
+      const IonVelocity swift = VelocityFromEnergy(1000.0);
+      EXPECT_NEAR(BarkasCorrection(z, target.meanExcitation, swift, zt) * swift.beta2 * swift.beta,
+                  1.5 * std::numbers::pi * z * kFineStructureConstant * target.meanExcitation *
+                      1e-6 / kElectronMassMeV,
+                  1e-12);
     }
   }
 }
