@@ -73,8 +73,8 @@ TEST(ReferenceValues, BohrEnergyStraggling) {
 }
 
 TEST(ReferenceValues, RelativisticHeavyIonStraggling) {
-  // 238U at 1000 MeV/u through 100 mg/cm2 of Pb: energy sigma 0.085 MeV/u (ATIMA 1.2 with the
-  // Lindhard-Sorensen straggling, about 1.7 times the relativistic Bohr width).
+  // 238U at 1000 MeV/u through 100 mg/cm2 of Pb: energy sigma 0.085 MeV/u (an independent
+  // calculation with the Lindhard-Sorensen straggling, about 1.7 times the relativistic Bohr width).
   constexpr double kUraniumMass = 238.0;
   const double variance = enlost(92, kUraniumMass, 82, Weight(82), 1000.0) * 100.0;
   EXPECT_NEAR(std::sqrt(variance) / kUraniumMass / 0.085, 1.0, 0.1);
