@@ -122,6 +122,9 @@ inline constexpr double kStableHalfLife = 1e20;        // s: the half-life of a 
 inline constexpr double kSearchMinStart = 1e50;     // running minimum starts here
 inline constexpr double kSearchMaxStart = -1e50;    // running maximum starts here
 
+// Narrowest width of a drawn Gaussian; narrower ones are drawn this wide.
+inline constexpr double kSigmaFloor = 1e-6;
+
 // Return codes
 inline constexpr int kInvalidInput = -1;
 inline constexpr int kLostOrAborted = -2;

@@ -225,6 +225,9 @@ void D2calc::CombinePhaseSpaces(bool rebuild) {
       for (int i = 0; i <= n; ++i) (*values)[i] = set.Coordinate(c).Interpolate(key.GetXAt(i), kLinear, false);
     }
     for (int i = 0; i <= n; ++i) {
+      // A sharp energy still spans an energy grid of its own.
+      g.lower[i] = std::max(g.lower[i], kSigmaFloor);
+      g.upper[i] = std::max(g.upper[i], kSigmaFloor);
       if (g.intensity[i] <= 0) continue;
       lowBound[i] = std::min(lowBound[i], std::max(g.energy[i] - kGaussianSigmas * g.lower[i], 0.0));
       highBound[i] = std::max(highBound[i], g.energy[i] + kGaussianSigmas * g.upper[i]);

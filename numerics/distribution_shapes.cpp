@@ -13,8 +13,6 @@
 namespace zefa {
 namespace {
 
-constexpr double kSigmaFloor = 1e-6;
-
 // Values of the smoothed edge points, from the half-height point outwards.
 constexpr std::array<double, 4> kEdgeValues = {0.0625959368, 0.001959877, 1.53527e-05, 1e-07};
 

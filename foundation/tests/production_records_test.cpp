@@ -221,6 +221,23 @@ TEST_F(ProductionRecords, DispersionMethodCombinesThePhaseSpaces) {
   EXPECT_NEAR(sumX / sum, 0, 0.05);
 }
 
+// A point of one sharp energy at each abscissa keeps its energy line.
+TEST_F(ProductionRecords, DispersionMethodKeepsASharpEnergy) {
+  UseMethod(kDispersionMethod);
+  D2calc record(Celement(14, 14, 14));
+  record.AddPoint(DispersionPoint(&argon_, 2, 100, 0));
+  EXPECT_DOUBLE_EQ(record.FillDistributions(true), 2);
+  ASSERT_NE(record.Matrix(), nullptr);
+
+  distrFour& set = *record.Transmission().PhaseSpace();
+  for (int i = 0; i <= set.PointCount(); ++i) {
+    const double xi = set.Coordinate(kXCoordinate).GetXAt(i);
+    EXPECT_NEAR(set.Coordinate(kEnergyCoordinate).GetValue(i), 100 + 0.5 * xi, 1e-4) << i;
+    EXPECT_NEAR(set.Coordinate(kEnergyLowerSpread).GetValue(i), 0, 1e-4) << i;
+    EXPECT_NEAR(set.Coordinate(kEnergyUpperSpread).GetValue(i), 0, 1e-4) << i;
+  }
+}
+
 TEST_F(ProductionRecords, CopiesAreDeepAndHaveNoMatrix) {
   UseMethod(kDispersionMethod);
   D2calc record(Celement(14, 14, 14));
