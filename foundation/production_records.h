@@ -32,8 +32,8 @@ class P2calc : public Creglage {
   P2calc(const Creglage& setting, int mechanism, int stages = 0)
       : Creglage(setting), mechanism(mechanism), stages(stages) {}
 
-  // Every field of the other; the curves as a deep copy. Returns a copy.
-  P2calc Assign(const P2calc& other) { return *this = other; }
+  // Every field of the other; the curves as a deep copy. Returns this record.
+  P2calc& Assign(const P2calc& other) { return *this = other; }
   // The same nucleus and mechanism and the same first `stages` charge states
   // (this record's stages).
   bool Matches(const P2calc& other) const;
@@ -70,7 +70,7 @@ struct P2D {
 
   // Points are the same when they have the same producer.
   bool operator==(const P2D& other) const { return producer == other.producer; }
-  P2D Assign(const P2D& other) { return *this = other; }
+  P2D& Assign(const P2D& other) { return *this = other; }
 
   const P2calc* producer = nullptr;
   double rate = -1;  // -1 for a default point
@@ -92,7 +92,7 @@ class D2calc : public Celement {
   D2calc(int Z, int N) : D2calc(Celement(Z, N, -1, true)) {}
   // Copies take nucleus, points, totals, widths, energies and the record (all
   // deep); never the matrix: a copy or an assigned record has none.
-  D2calc Assign(const D2calc& other) { return *this = other; }
+  D2calc& Assign(const D2calc& other) { return *this = other; }
 
   // Adds the point and updates the rate-weighted cross section and the total.
   void AddPoint(P2D point);
