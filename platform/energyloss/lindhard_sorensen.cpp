@@ -148,10 +148,11 @@ class ChargeTables {
   double Value(int z, double massNumber, double betaGamma) {
     const int zc = std::clamp(z, 1, kMaxZ);
     if (!filled_[zc]) Fill(zc);
-    const double point = Interpolate(point_[zc], betaGamma);
+    const double lnBetaGamma = std::log(betaGamma);
+    const double point = Interpolate(point_[zc], lnBetaGamma);
     if (!(massNumber > 0.0)) return point;
-    const double radiusRatio = std::cbrt(massNumber / GetRangeBinMass(zc));
-    return point + Interpolate(size_[zc], betaGamma * radiusRatio);
+    const double lnRadiusRatio = std::log(massNumber / GetRangeBinMass(zc)) / 3.0;
+    return point + Interpolate(size_[zc], lnBetaGamma + lnRadiusRatio);
   }
 
  private:
@@ -168,8 +169,8 @@ class ChargeTables {
     filled_[z] = true;
   }
 
-  static double Interpolate(const Table& table, double betaGamma) {
-    const double u = (std::log(betaGamma) - kLnBetaGammaMin) / kStep;
+  static double Interpolate(const Table& table, double lnBetaGamma) {
+    const double u = (lnBetaGamma - kLnBetaGammaMin) / kStep;
     const double clamped = std::clamp(u, 0.0, Points - 1.000001);
     const int i = static_cast<int>(clamped);
     const double f = clamped - i;
