@@ -37,15 +37,18 @@ constexpr std::array<double, 20> kAdiabaticBarkas = {
 
 // min(1, J(xi0)), log-log interpolation between the table points.
 double AdiabaticBarkasFactor(double xi0) {
+  if (xi0 <= kAdiabaticFirst) return 1.0;
   const double u = std::log(xi0 / kAdiabaticFirst) / std::log(kAdiabaticRatio);
-  if (u <= 0.0) return 1.0;
   const int last = static_cast<int>(kAdiabaticBarkas.size()) - 1;
   if (u >= last) return 0.0;
+  static const std::array<double, kAdiabaticBarkas.size()> logs = [] {
+    std::array<double, kAdiabaticBarkas.size()> l{};
+    for (std::size_t i = 0; i < l.size(); ++i) l[i] = std::log(kAdiabaticBarkas[i]);
+    return l;
+  }();
   const int i = static_cast<int>(u);
   const double f = u - i;
-  const double j = std::exp((1.0 - f) * std::log(kAdiabaticBarkas[i]) +
-                            f * std::log(kAdiabaticBarkas[i + 1]));
-  return std::min(1.0, j);
+  return std::min(1.0, std::exp((1.0 - f) * logs[i] + f * logs[i + 1]));
 }
 
 // Bloch term psi(1) - Re psi(1 + i y), y = z alpha / beta: recurrence to |1 + n + iy| >= 10,
