@@ -49,6 +49,9 @@ class TraceFragmentTest : public LineTest {
     gCalcBlock->Rebuild();
     savedBeam_.Assign(gBeam);
     savedOffset_ = gBeamOffset;
+    // A point beam on the axis unless a test sets one (start-up leaves its default beam).
+    for (int i = 0; i < kPhaseSpaceSize; ++i) gBeam[i] = 0;
+    gBeamOffset = BeamOffset();
     nucleus_.ResizeChargeStates();
     trace_.nucleus = &nucleus_;
     trace_.inEnergy = 100;
