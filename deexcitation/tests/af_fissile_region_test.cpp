@@ -12,12 +12,12 @@ class FissileNucleusTest : public ::testing::Test {
   void SetUp() override { saved_ = gProjectile; }
   void TearDown() override { gProjectile = saved_; }
   Cproj* saved_ = nullptr;
+  Cproj lightBeam_{5, 6, 5, 100, 1, 1};
 };
 
 // A light beam is held at Z 4, N 8; a region index out of range is the low region.
 TEST_F(FissileNucleusTest, DefaultsFollowTheBeamWithinTheirFloors) {
-  Cproj beam(5, 6, 5, 100, 1, 1);
-  gProjectile = &beam;
+  gProjectile = &lightBeam_;
   struct Case {
     int region;
     int z, n;
