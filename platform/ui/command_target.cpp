@@ -1,0 +1,50 @@
+#include "platform/ui/command_target.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <utility>
+
+namespace zefa::ui {
+
+void CommandTarget::OnCommand(int id, Handler handler) { handlers_[id] = std::move(handler); }
+
+void CommandTarget::OnCommandRange(int first, int last, RangeHandler handler) {
+  ranges_.push_back({first, last, std::move(handler)});
+}
+
+bool CommandTarget::HasCommand(int id) const {
+  if (handlers_.count(id)) return true;
+  for (const Range& range : ranges_) {
+    if (id >= range.first && id <= range.last) return true;
+  }
+  return false;
+}
+
+bool CommandTarget::Command(int id) {
+  if (auto it = handlers_.find(id); it != handlers_.end()) {
+    it->second();
+    return true;
+  }
+  for (const Range& range : ranges_) {
+    if (id >= range.first && id <= range.last) {
+      range.handler(id);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Send(CommandTarget* target, int id) { return target != nullptr && target->Command(id); }
+
+void Post(CommandTarget* target, int id) {
+  if (target == nullptr) return;
+  std::weak_ptr<CommandTarget*> self = target->self_;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [self, id] {
+        if (auto alive = self.lock()) (*alive)->Command(id);
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace zefa::ui

@@ -1,0 +1,51 @@
+#pragma once
+// Commands by numeric id. A window or dialog is a CommandTarget with a table of
+// handlers; Send runs a handler before it returns, Post runs it once the
+// current handler has returned and the event loop is reached again. Posts run
+// in the order they were made; a post to a target destroyed meanwhile is dropped.
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace zefa::ui {
+
+class CommandTarget {
+ public:
+  using Handler = std::function<void()>;
+  using RangeHandler = std::function<void(int id)>;
+
+  CommandTarget() = default;
+  CommandTarget(const CommandTarget&) = delete;
+  CommandTarget& operator=(const CommandTarget&) = delete;
+  virtual ~CommandTarget() = default;
+
+  // Binds a handler to one id; a later binding of the same id replaces it.
+  void OnCommand(int id, Handler handler);
+  // Binds a handler to the ids first..last that have no handler of their own.
+  void OnCommandRange(int first, int last, RangeHandler handler);
+  bool HasCommand(int id) const;
+
+  // Runs the handler of id; false when the target has none.
+  virtual bool Command(int id);
+
+ private:
+  friend void Post(CommandTarget* target, int id);
+
+  struct Range {
+    int first;
+    int last;
+    RangeHandler handler;
+  };
+  std::unordered_map<int, Handler> handlers_;
+  std::vector<Range> ranges_;
+  std::shared_ptr<CommandTarget*> self_ = std::make_shared<CommandTarget*>(this);
+};
+
+// Runs the command at once; false when the target is null or has no handler.
+bool Send(CommandTarget* target, int id);
+// Queues the command for the target; it runs after the current handler.
+void Post(CommandTarget* target, int id);
+
+}  // namespace zefa::ui

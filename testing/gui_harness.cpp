@@ -1,0 +1,48 @@
+#include "testing/gui_harness.h"
+
+#include <QDir>
+#include <QLayout>
+#include <QLineEdit>
+#include <QTest>
+
+namespace zefa::testing_support {
+
+QWidget* FindById(QWidget& root, int id) {
+  if (root.property("id").toInt() == id && root.property("id").isValid()) return &root;
+  for (QWidget* child : root.findChildren<QWidget*>()) {
+    const QVariant value = child->property("id");
+    if (value.isValid() && value.toInt() == id) return child;
+  }
+  return nullptr;
+}
+
+void TypeInto(QWidget& root, int id, const QString& text) {
+  QWidget* widget = FindById(root, id);
+  if (widget == nullptr) return;
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+  QTest::keyClicks(widget, text);
+}
+
+void ClickControl(QWidget& root, int id) {
+  QWidget* widget = FindById(root, id);
+  if (widget == nullptr) return;
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+QImage Render(QWidget& widget, double scale) {
+  widget.ensurePolished();
+  if (QLayout* layout = widget.layout()) layout->activate();
+  QImage image(widget.size() * scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Qt::transparent);
+  widget.render(&image);
+  return image;
+}
+
+void SaveRenderings(QWidget& widget, const QString& folder, const QString& name) {
+  QDir().mkpath(folder);
+  Render(widget, 1.0).save(folder + "/" + name + ".png");
+  Render(widget, 2.0).save(folder + "/" + name + "@2x.png");
+}
+
+}  // namespace zefa::testing_support

@@ -1,0 +1,28 @@
+#pragma once
+// Helpers of the GUI tests: controls by id, typing and clicking, rendering.
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+namespace zefa::testing_support {
+
+// The descendant of root (or root itself) whose property "id" is id; null when none.
+QWidget* FindById(QWidget& root, int id);
+template <class T>
+T* FindControl(QWidget& root, int id) {
+  return qobject_cast<T*>(FindById(root, id));
+}
+
+// Types text into the edit with this id as a user would, key by key, after
+// selecting what it held; the edit's filter and limit apply.
+void TypeInto(QWidget& root, int id, const QString& text);
+// A left click on the middle of the control with this id.
+void ClickControl(QWidget& root, int id);
+
+// The widget drawn into an image at the given scale (2 = 200 %).
+QImage Render(QWidget& widget, double scale = 1.0);
+// Renders at 100 % and 200 % to <folder>/<name>.png and <name>@2x.png, for a look.
+void SaveRenderings(QWidget& widget, const QString& folder, const QString& name);
+
+}  // namespace zefa::testing_support
