@@ -9,6 +9,7 @@
 #include "settings/chart_display_settings.h"
 #include "settings/global_objects.h"
 #include "settings/ini_key.h"
+#include "settings/internet_options.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/tool_settings.h"
@@ -116,6 +117,7 @@ void ReadProgramIni(const std::function<void()>& afterReading) {
   gInitStage = 5;
   const ProfileFile profile(gWorkDir + kSettingsFileName);
   for (const SettingKey& setting : SettingKeys()) ReadIniKey(setting, profile);
+  gDocumentationBase = profile.GetString("Documentation", "Base", "");
   if (afterReading) afterReading();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/system/user_channel.h"
 #include "settings/chart_display_settings.h"
 #include "settings/global_objects.h"
+#include "settings/internet_options.h"
 #include "settings/program_paths.h"
 #include "settings/tests/option_defaults.h"
 #include "settings/tool_settings.h"
@@ -104,6 +105,7 @@ class ProgramIniTest : public ::testing::Test {
     *gOptions = saved_;
     for (const OtherSetting& row : OtherSettings()) row.set(row.value);
     for (std::string& path : gPaths) path.clear();
+    gDocumentationBase.clear();
     gWorkInRoot = 0;
     gProgramDirWritable = false;
     gInitStage = 0;
@@ -192,6 +194,19 @@ TEST_F(ProgramIniTest, ReadsWindowsPathsNumbersAndTheUserDatabase) {
   folder_.Write("zefapp.ini", "[DefaultFiles]\nUserDBFFile=nullfile\n");
   ReadProgramIni();
   EXPECT_EQ(gUserDatabaseFile, "");
+}
+
+TEST_F(ProgramIniTest, TheDocumentationBaseIsReadAndLeftInTheFile) {
+  folder_.Write("zefapp.ini", "[Documentation]\nBase=https://docs.example.org/zefa/\n");
+  ReadProgramIni();
+  EXPECT_EQ(gDocumentationBase, "https://docs.example.org/zefa/");
+  gDocumentationBase = "changed";
+  ASSERT_TRUE(WriteProgramIni());
+  EXPECT_EQ(GetPrivateProfileString("Documentation", "Base", "", SettingsFile()), "https://docs.example.org/zefa/");
+
+  folder_.Write("zefapp.ini", "");
+  ReadProgramIni();
+  EXPECT_EQ(gDocumentationBase, "");
 }
 
 TEST_F(ProgramIniTest, WorkInRootGoesIntoTheProgramDirectoryToo) {
