@@ -71,10 +71,12 @@ Point DC::LPtoDP(Point logical) const {
   return Rounded(ToDevice(QPointF(logical.x, logical.y)));
 }
 
-Point DC::DPtoLP(Point device) const {
-  return {Round((device.x - viewportOrg_.x) / ScaleX() + windowOrg_.x),
-          Round((device.y - viewportOrg_.y) / ScaleY() + windowOrg_.y)};
+QPointF DC::ToLogical(QPointF device) const {
+  return {(device.x() - viewportOrg_.x) / ScaleX() + windowOrg_.x,
+          (device.y() - viewportOrg_.y) / ScaleY() + windowOrg_.y};
 }
+
+Point DC::DPtoLP(Point device) const { return Rounded(ToLogical(QPointF(device.x, device.y))); }
 
 Rect DC::LPtoDP(const Rect& logical) const {
   const Point a = LPtoDP(Point{logical.left, logical.top});
@@ -146,7 +148,7 @@ std::vector<QPointF> DC::ArcPoints(Point centre, int radius, double startDegrees
   return points;
 }
 
-std::vector<QPointF> DC::TextBox(Point p, std::string_view text) const {
+std::vector<Point> DC::TextBox(Point p, std::string_view text) const {
   const QFontMetrics metrics(DeviceFont());
   const double width = metrics.horizontalAdvance(ToQString(text));
   const double height = metrics.ascent() + metrics.descent();
@@ -154,10 +156,10 @@ std::vector<QPointF> DC::TextBox(Point p, std::string_view text) const {
   QTransform turn;
   turn.rotate(-font_.escapement / 10.0);
   const QPointF origin = ToDevice(QPointF(p.x, p.y));
-  std::vector<QPointF> corners;
+  std::vector<Point> corners;
   for (const QPointF corner : {QPointF(left, 0), QPointF(left + width, 0), QPointF(left + width, height),
                                QPointF(left, height)}) {
-    corners.push_back(origin + turn.map(corner));
+    corners.push_back(Rounded(ToLogical(origin + turn.map(corner))));
   }
   return corners;
 }

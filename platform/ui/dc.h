@@ -137,14 +137,15 @@ class DC {
   double ScaleY() const;
   // Logical to device without rounding.
   QPointF ToDevice(QPointF logical) const;
+  QPointF ToLogical(QPointF device) const;
   static Point Rounded(QPointF p);
   // The selected font as drawn on the device (pixel size from the mapping).
   const QFont& DeviceFont() const;
   // Points along an AngleArc in logical coordinates, close enough together
   // for a smooth curve on the device; the first is the arc's start.
   std::vector<QPointF> ArcPoints(Point centre, int radius, double startDegrees, double sweepDegrees) const;
-  // The four device corners of the box TextOut fills, turned by the escapement.
-  std::vector<QPointF> TextBox(Point p, std::string_view text) const;
+  // The four corners, in logical coordinates, of the box TextOut fills, turned by the escapement.
+  std::vector<Point> TextBox(Point p, std::string_view text) const;
   void SetCurrent(Point p) { current_ = p; }
   Colour TextColour() const { return textColour_; }
   Colour BkColour() const { return bkColour_; }
