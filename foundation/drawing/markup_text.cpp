@@ -1,11 +1,11 @@
 #include "foundation/drawing/markup_text.h"
 
-#include <QVariant>
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "foundation/number_conversion.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/fonts.h"
 
 namespace zefa {
@@ -66,23 +66,6 @@ ui::FontSpec SmallFont(const ui::FontSpec& base) {
 bool NotAbove(char c, char limit) { return static_cast<unsigned char>(c) <= static_cast<unsigned char>(limit); }
 bool NotBelow(char c, char limit) { return static_cast<unsigned char>(c) >= static_cast<unsigned char>(limit); }
 
-const QWidget* ControlById(const QWidget& dialog, int id) {
-  for (const QWidget* child : dialog.findChildren<QWidget*>()) {
-    const QVariant value = child->property("id");
-    if (value.isValid() && value.toInt() == id) return child;
-  }
-  return nullptr;
-}
-
-// What the control shows as its own text: a label's or button's text, a group's title, a list's choice.
-QString WindowText(const QWidget& control) {
-  for (const char* name : {"text", "title", "currentText"}) {
-    const QVariant value = control.property(name);
-    if (value.isValid()) return value.toString();
-  }
-  return {};
-}
-
 ui::Rect Extent(const QWidget& dialog, const QWidget& control) {
   const QPoint topLeft = control.mapTo(&dialog, QPoint(0, 0));
   return {topLeft.x(), topLeft.y(), topLeft.x() + control.width(), topLeft.y() + control.height()};
@@ -93,7 +76,7 @@ template <class Visit>
 void ForEachControl(const QWidget& dialog, std::span<const int> first, std::span<const int> second, Visit&& visit) {
   for (const std::span<const int> list : {first, second}) {
     for (const int id : list) {
-      if (const QWidget* control = ControlById(dialog, id)) visit(*control, Extent(dialog, *control));
+      if (const QWidget* control = ui::FindControlById(dialog, id)) visit(*control, Extent(dialog, *control));
     }
   }
 }
@@ -212,7 +195,7 @@ void PrintDialogLayout(const QWidget& dialog, ui::DC& dc, std::span<const int> t
   font.height = -ui::MulDiv(10, 96, 110);
   font.weight = 400;
   ForEachControl(dialog, texts, moreTexts, [&](const QWidget& control, const ui::Rect& extent) {
-    DrawMarkupText(dc, extent.left, extent.top, WindowText(control).left(60).toStdString(), font,
+    DrawMarkupText(dc, extent.left, extent.top, ui::ControlText(&control).substr(0, 60), font,
                    ui::TextAlign::kLeft, MarkupClip::kNone, nullptr);
   });
   const ui::Brush brush = dc.SelectBrush(ui::Brush::Hollow());
