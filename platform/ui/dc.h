@@ -74,7 +74,8 @@ class DC {
 
   // Mapping (logical -> device): device = (logical - windowOrg) * viewportExt / windowExt + viewportOrg.
   // The extents count only in the isotropic and anisotropic modes; setting one
-  // in text mode, or a zero extent, is refused (false) and changes nothing.
+  // in text mode, or a zero extent, is refused (false) and changes nothing;
+  // text mode sets both extents back to 1.
   void SetMapMode(MapMode mode);
   MapMode GetMapMode() const { return mapMode_; }
   void SetWindowOrg(Point org) { windowOrg_ = org; }
@@ -135,7 +136,7 @@ class DC {
   // Device scale of one logical unit on each axis (signed).
   double ScaleX() const;
   double ScaleY() const;
-  // Logical to device without rounding.
+  // Logical to device and back, without rounding.
   QPointF ToDevice(QPointF logical) const;
   QPointF ToLogical(QPointF device) const;
   static Point Rounded(QPointF p);
