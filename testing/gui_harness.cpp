@@ -5,16 +5,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/ui/controls.h"
+
 namespace zefa::testing_support {
 
-QWidget* FindById(QWidget& root, int id) {
-  if (root.property("id").toInt() == id && root.property("id").isValid()) return &root;
-  for (QWidget* child : root.findChildren<QWidget*>()) {
-    const QVariant value = child->property("id");
-    if (value.isValid() && value.toInt() == id) return child;
-  }
-  return nullptr;
-}
+QWidget* FindById(QWidget& root, int id) { return ui::FindControlById(root, id); }
 
 void TypeInto(QWidget& root, int id, const QString& text) {
   QWidget* widget = FindById(root, id);

@@ -6,7 +6,10 @@
 // or printer; MeasuringDC only widens a bounding box; RecordingDC records the
 // calls for tests.
 
+#include <QFont>
 #include <QImage>
+#include <QPointF>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,18 +73,22 @@ class DC {
   virtual ~DC() = default;
 
   // Mapping (logical -> device): device = (logical - windowOrg) * viewportExt / windowExt + viewportOrg.
+  // The extents count only in the isotropic and anisotropic modes; setting one
+  // in text mode, or a zero extent, is refused (false) and changes nothing;
+  // text mode sets both extents back to 1.
   void SetMapMode(MapMode mode);
   MapMode GetMapMode() const { return mapMode_; }
   void SetWindowOrg(Point org) { windowOrg_ = org; }
-  void SetWindowExt(Size ext);
+  bool SetWindowExt(Size ext);
   void SetViewportOrg(Point org) { viewportOrg_ = org; }
-  void SetViewportExt(Size ext);
+  bool SetViewportExt(Size ext);
   Point GetWindowOrg() const { return windowOrg_; }
   Size GetWindowExt() const { return windowExt_; }
   Point GetViewportOrg() const { return viewportOrg_; }
   Size GetViewportExt() const { return viewportExt_; }
   Point LPtoDP(Point logical) const;
   Point DPtoLP(Point device) const;
+  // Both corners mapped; a flipped axis leaves the rectangle flipped.
   Rect LPtoDP(const Rect& logical) const;
   Rect DPtoLP(const Rect& device) const;
 
@@ -110,7 +117,8 @@ class DC {
   virtual void Polyline(const std::vector<Point>& points) = 0;
   // A line from the current point to the start of the arc, then the arc from
   // startDegrees (counter-clockwise from the screen's x axis) over sweepDegrees
-  // (negative: clockwise); the current point is left at the arc's end.
+  // (negative: clockwise), both as seen on the screen whatever the mapping's
+  // axis directions; the current point is left at the arc's end.
   virtual void AngleArc(Point centre, int radius, double startDegrees, double sweepDegrees) = 0;
   virtual void SetPixel(Point p, Colour c) = 0;
   virtual void TextOut(Point p, std::string_view text) = 0;
@@ -128,6 +136,17 @@ class DC {
   // Device scale of one logical unit on each axis (signed).
   double ScaleX() const;
   double ScaleY() const;
+  // Logical to device and back, without rounding.
+  QPointF ToDevice(QPointF logical) const;
+  QPointF ToLogical(QPointF device) const;
+  static Point Rounded(QPointF p);
+  // The selected font as drawn on the device (pixel size from the mapping).
+  const QFont& DeviceFont() const;
+  // Points along an AngleArc in logical coordinates, close enough together
+  // for a smooth curve on the device; the first is the arc's start.
+  std::vector<QPointF> ArcPoints(Point centre, int radius, double startDegrees, double sweepDegrees) const;
+  // The four corners, in logical coordinates, of the box TextOut fills, turned by the escapement.
+  std::vector<Point> TextBox(Point p, std::string_view text) const;
   void SetCurrent(Point p) { current_ = p; }
   Colour TextColour() const { return textColour_; }
   Colour BkColour() const { return bkColour_; }
@@ -150,6 +169,14 @@ class DC {
   BackgroundMode bkMode_ = BackgroundMode::kOpaque;
   TextAlign align_ = TextAlign::kLeft;
   Point current_{};
+  // DeviceFont's cache, made again when the font or the scales change.
+  struct CachedFont {
+    FontSpec spec;
+    double scaleX;
+    double scaleY;
+    QFont font;
+  };
+  mutable std::optional<CachedFont> deviceFont_;
 };
 
 }  // namespace zefa::ui

@@ -1,0 +1,213 @@
+#include "foundation/drawing/markup_text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/number_conversion.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/fonts.h"
+
+namespace zefa {
+namespace {
+
+enum class Level { kNormal, kRaised, kLowered };
+
+// Keeps the DC's font and alignment, and draws left aligned until it ends.
+class LeftAlignedTextScope {
+ public:
+  explicit LeftAlignedTextScope(ui::DC& dc)
+      : dc_(dc), font_(dc.CurrentFont()), align_(dc.SetTextAlign(ui::TextAlign::kLeft)) {}
+  ~LeftAlignedTextScope() {
+    dc_.SelectFont(font_);
+    dc_.SetTextAlign(align_);
+  }
+  LeftAlignedTextScope(const LeftAlignedTextScope&) = delete;
+  LeftAlignedTextScope& operator=(const LeftAlignedTextScope&) = delete;
+
+ private:
+  ui::DC& dc_;
+  ui::FontSpec font_;
+  ui::TextAlign align_;
+};
+
+// The byte length of the UTF-8 character the text starts with.
+std::size_t CharacterLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return std::min(length, text.size());
+}
+
+// Calls draw(character, level) for each character of the text that is drawn, following the markup.
+template <class Draw>
+void ForEachDrawnCharacter(std::string_view text, Draw&& draw) {
+  Level level = Level::kNormal;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '$' || text[i] == '~') {
+      const Level switched = text[i] == '$' ? Level::kRaised : Level::kLowered;
+      level = level == switched ? Level::kNormal : switched;
+      ++i;
+      continue;
+    }
+    const std::size_t length = CharacterLength(text.substr(i));
+    draw(text.substr(i, length), level);
+    i += length;
+  }
+}
+
+ui::FontSpec SmallFont(const ui::FontSpec& base) {
+  ui::FontSpec small = base;
+  small.height = static_cast<int>(base.height * 0.75);
+  if (base.width > 0) small.width = static_cast<int>(base.width * 0.8);
+  return small;
+}
+
+// Character comparisons as unsigned bytes.
+bool NotAbove(char c, char limit) { return static_cast<unsigned char>(c) <= static_cast<unsigned char>(limit); }
+bool NotBelow(char c, char limit) { return static_cast<unsigned char>(c) >= static_cast<unsigned char>(limit); }
+
+ui::Rect Extent(const QWidget& dialog, const QWidget& control) {
+  const QPoint topLeft = control.mapTo(&dialog, QPoint(0, 0));
+  return {topLeft.x(), topLeft.y(), topLeft.x() + control.width(), topLeft.y() + control.height()};
+}
+
+// Calls visit(control, extent in the dialog) for each control of the two id lists that the dialog holds.
+template <class Visit>
+void ForEachControl(const QWidget& dialog, std::span<const int> first, std::span<const int> second, Visit&& visit) {
+  for (const std::span<const int> list : {first, second}) {
+    for (const int id : list) {
+      if (const QWidget* control = ui::FindControlById(dialog, id)) visit(*control, Extent(dialog, *control));
+    }
+  }
+}
+
+}  // namespace
+
+int DrawMarkupText(ui::DC& dc, int x, int y, std::string_view text, const ui::FontSpec& font, ui::TextAlign align,
+                   MarkupClip clip, const ui::Rect* clipRect) {
+  if (clipRect == nullptr) clip = MarkupClip::kNone;
+  const ui::FontSpec small = SmallFont(font);
+  const int cy = dc.GetViewportExt().cy;
+  // Raised and lowered text moves up the page, whichever way the mapping's y runs;
+  // the heights count by their size whatever their sign.
+  const double up = cy < 0 ? 1.0 : -1.0;
+  const int raisedY = static_cast<int>(y + up * 0.07 * std::abs(small.height));
+  const int loweredY = static_cast<int>(y - up * 0.3 * std::abs(font.height));
+
+  const LeftAlignedTextScope scope(dc);
+  // Selects the character's font; returns its y.
+  const auto selectLevel = [&](Level level) {
+    dc.SelectFont(level == Level::kNormal ? font : small);
+    return level == Level::kRaised ? raisedY : level == Level::kLowered ? loweredY : y;
+  };
+
+  int width = 0;
+  ForEachDrawnCharacter(text, [&](std::string_view character, Level level) {
+    selectLevel(level);
+    width += dc.GetTextExtent(character).cx;
+  });
+  const int start = align == ui::TextAlign::kLeft ? x : align == ui::TextAlign::kCenter ? x - width / 2 : x - width;
+  const int end = align == ui::TextAlign::kLeft ? x + width : align == ui::TextAlign::kCenter ? x + width / 2 : x;
+
+  const auto inside = [&](int left, int right, int top) {
+    return clipRect->left < left && right < clipRect->right && top < clipRect->top && clipRect->bottom < top - cy;
+  };
+  if (clip == MarkupClip::kWholeText && !inside(start, end, y)) return end;
+
+  int characterX = start;
+  ForEachDrawnCharacter(text, [&](std::string_view character, Level level) {
+    const int characterY = selectLevel(level);
+    const int characterWidth = dc.GetTextExtent(character).cx;
+    if (clip == MarkupClip::kNone || inside(characterX, characterX + characterWidth, characterY)) {
+      dc.TextOut({characterX, characterY}, character);
+    }
+    characterX += characterWidth;
+  });
+  return end;
+}
+
+void DrawNuclideLabel(ui::DC& dc, int x, int y, std::string_view text) {
+  std::size_t massLength = 0;
+  while (massLength < std::min<std::size_t>(3, text.size()) && NotAbove(text[massLength], '9')) ++massLength;
+  const std::string_view mass = text.substr(0, massLength);
+  const std::string_view rest = text.substr(massLength);
+  std::size_t symbolLength = 0;
+  if (massLength == 3 && TextToLong(mass) > 250) {
+    symbolLength = std::min<std::size_t>(2, rest.size());
+  } else {
+    while (symbolLength < std::min<std::size_t>(2, rest.size()) && NotBelow(rest[symbolLength], 'A')) ++symbolLength;
+  }
+  const std::string_view symbol = rest.substr(0, symbolLength);
+  const std::string_view suffix = rest.substr(symbolLength, 8);
+
+  const LeftAlignedTextScope scope(dc);
+  const ui::FontSpec symbolFont = ui::SharedFontSpec(ui::SharedFont::kTitle);
+  const ui::FontSpec labelFont = ui::SharedFontSpec(ui::SharedFont::kSmallBold);
+  dc.SelectFont(symbolFont);
+  const int raisedY = static_cast<int>(y - 0.1 * dc.GetTextMetrics().height);
+  // Draws one part in its font at (x, partY) and moves x past it.
+  const auto drawPart = [&](std::string_view part, const ui::FontSpec& font, int partY) {
+    if (part.empty()) return;
+    dc.SelectFont(font);
+    dc.TextOut({x, partY}, part);
+    x += dc.GetTextExtent(part).cx;
+  };
+  drawPart(mass, labelFont, raisedY);
+  drawPart(symbol, symbolFont, y);
+  drawPart(suffix, labelFont, raisedY);
+}
+
+void FillRectXYWH(ui::DC& dc, int x, int y, int width, int height, ui::Colour colour) {
+  dc.FillRect({x, y, x + width, y + height}, colour);
+}
+
+void FillRectColour(ui::DC& dc, const ui::Rect& rect, ui::Colour colour) { dc.FillRect(rect, colour); }
+
+void DrawFilledRectangle(ui::DC& dc, const ui::Rect& rect, ui::Colour fillColour, ui::Colour penColour) {
+  const ui::Pen pen = dc.SelectPen({penColour, 1, ui::PenStyle::kSolid});
+  const ui::Brush brush = dc.SelectBrush(ui::Brush::Solid(fillColour));
+  dc.Rectangle(rect);
+  dc.SelectPen(pen);
+  dc.SelectBrush(brush);
+}
+
+bool ClampPointToRect(const ui::Rect& rect, ui::Point& point) {
+  const ui::Point clamped{std::clamp(point.x, rect.left, std::max(rect.left, rect.right - 1)),
+                          std::clamp(point.y, rect.top, std::max(rect.top, rect.bottom - 1))};
+  const bool moved = clamped != point;
+  point = clamped;
+  return moved;
+}
+
+bool GetViewportExtent(const ui::DC& dc, ui::Size& extent) {
+  extent = dc.GetViewportExt();
+  return true;
+}
+
+int MarkupAdjustCount(std::string_view text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '$') + std::count(text.begin(), text.end(), ' ') / 3);
+}
+
+void PrintDialogLayout(const QWidget& dialog, ui::DC& dc, std::span<const int> texts, std::span<const int> moreTexts,
+                       std::span<const int> frames, std::span<const int> moreFrames) {
+  ui::FontSpec font;
+  font.face = "MS Sans Serif";
+  font.height = -ui::MulDiv(10, 96, 110);
+  font.weight = 400;
+  ForEachControl(dialog, texts, moreTexts, [&](const QWidget& control, const ui::Rect& extent) {
+    DrawMarkupText(dc, extent.left, extent.top, ui::ControlText(&control).substr(0, 60), font,
+                   ui::TextAlign::kLeft, MarkupClip::kNone, nullptr);
+  });
+  const ui::Brush brush = dc.SelectBrush(ui::Brush::Hollow());
+  int right = 0;
+  int bottom = 0;
+  ForEachControl(dialog, frames, moreFrames, [&](const QWidget&, const ui::Rect& extent) {
+    dc.Rectangle(extent);
+    right = std::max(right, extent.right);
+    bottom = std::max(bottom, extent.bottom);
+  });
+  dc.Rectangle({0, 0, right + 2, bottom + 2});
+  dc.SelectBrush(brush);
+}
+
+}  // namespace zefa

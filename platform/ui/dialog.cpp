@@ -1,0 +1,196 @@
+#include "platform/ui/dialog.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtDebug>
+
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog_layouts.h"
+#include "platform/ui/edit_filters.h"
+
+namespace zefa::ui {
+
+namespace {
+
+// Gives the edit a validator of its own, replacing one it had.
+void InstallValidator(QLineEdit& edit, QValidator* validator) {
+  const QValidator* previous = edit.validator();
+  edit.setValidator(validator);
+  if (previous != nullptr && previous->parent() == &edit) delete previous;
+}
+
+}  // namespace
+
+Dialog::Dialog(QWidget* parent, int resourceId) : QDialog(parent), resourceId_(resourceId) {
+  if (const DialogLayout* layout = FindDialogLayout(resourceId)) {
+    layout->setup(this);
+  } else {
+    qWarning("dialog %d has no layout; it is shown empty", resourceId);
+  }
+  setProperty("resourceId", resourceId);
+  BindButtons();
+}
+
+QWidget* Dialog::FindControl(int id) const {
+  QWidget* control = FindControlById(*this, id);
+  if (control == nullptr) qWarning("dialog %d has no control %d", resourceId_, id);
+  return control;
+}
+
+void Dialog::ReportWrongKind(const QWidget& control, const char* wanted) const {
+  qWarning("%s is not a %s", DescribeControl(control).c_str(), wanted);
+}
+
+void Dialog::BindButtons() {
+  bool hasDefault = false;
+  for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    const QVariant id = button->property("id");
+    if (!id.isValid()) continue;
+    connect(button, &QAbstractButton::clicked, this, [this, id = id.toInt()] { Command(id); });
+    if (auto* push = qobject_cast<QPushButton*>(button)) hasDefault = hasDefault || push->isDefault();
+  }
+  // Enter presses OK unless the layout names another default button.
+  if (!hasDefault) {
+    if (auto* ok = qobject_cast<QPushButton*>(FindControlById(*this, kIdOk))) ok->setDefault(true);
+  }
+}
+
+bool Dialog::Command(int id) {
+  switch (id) {
+    case kIdOk:
+      CmOk();
+      return true;
+    case kIdCancel:
+      CmCancel();
+      return true;
+    case kIdHelp:
+      CmHelp();
+      return true;
+    default:
+      return CommandTarget::Command(id);
+  }
+}
+
+void Dialog::setVisible(bool visible) {
+  if (visible && !setUp_) {
+    setUp_ = true;
+    ready_ = false;
+    SetupWindow();
+    ready_ = true;
+  }
+  QDialog::setVisible(visible);
+}
+
+int Dialog::Execute() { return exec(); }
+
+void Dialog::Create() { show(); }
+
+void Dialog::CloseWindow(int result) {
+  if (RangesValid()) Finish(result);
+}
+
+void Dialog::Finish(int result) { done(result); }
+
+bool Dialog::RangesValid() {
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+    const auto* range = qobject_cast<const RangeValidator*>(edit->validator());
+    if (range == nullptr || range->IsValid(edit->text())) continue;
+    if (!edit->isEnabled() || edit->isReadOnly() || !edit->isVisibleTo(this)) continue;
+    User().MessageBox(range->RangeMessage(), windowTitle().toStdString(), mb::kOk | mb::kIconWarning);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+  }
+  return true;
+}
+
+void Dialog::SetCaption(std::string_view caption) {
+  setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void Dialog::OnChange(int id, Handler handler) {
+  QWidget* control = FindControl(id);
+  if (control == nullptr) return;
+  const bool bound = changeHandlers_.count(id) != 0;
+  changeHandlers_[id] = std::move(handler);
+  if (bound) return;
+  const auto notify = [this, id] {
+    if (!ready_) return;
+    const Handler handler = changeHandlers_.at(id);  // a copy: the handler may rebind its id
+    handler();
+  };
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    connect(edit, &QLineEdit::textChanged, this, notify);
+  } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    connect(combo, &QComboBox::activated, this, notify);
+  } else if (auto* list = qobject_cast<QListWidget*>(control)) {
+    connect(list, &QListWidget::currentRowChanged, this, notify);
+  } else {
+    changeHandlers_.erase(id);
+    qWarning("%s has no change notification", DescribeControl(*control).c_str());
+  }
+}
+
+void Dialog::SetFilter(int id, std::string_view filter) {
+  if (auto* edit = Control<QLineEdit>(id)) InstallValidator(*edit, new FilterValidator(filter, edit));
+}
+
+void Dialog::SetRange(int id, long lo, long hi) {
+  if (auto* edit = Control<QLineEdit>(id)) InstallValidator(*edit, new RangeValidator(lo, hi, edit));
+}
+
+void Dialog::SetTextLimit(int id, int limit) {
+  if (auto* edit = Control<QLineEdit>(id)) edit->setMaxLength(limit);
+}
+
+void Dialog::SetReadOnly(int id, bool readOnly) {
+  if (auto* edit = Control<QLineEdit>(id)) edit->setReadOnly(readOnly);
+}
+
+std::string Dialog::Text(int id) const { return ControlText(FindControl(id)); }
+
+void Dialog::SetText(int id, std::string_view text) { SetControlText(FindControl(id), text); }
+
+bool Dialog::IsChecked(int id) const { return ui::IsChecked(FindControl(id)); }
+
+void Dialog::SetChecked(int id, bool checked) { ui::SetChecked(FindControl(id), checked); }
+
+void Dialog::EnableControl(int id, bool enable) {
+  if (QWidget* control = FindControl(id)) control->setEnabled(enable);
+}
+
+void Dialog::ShowControl(int id, bool show) {
+  if (QWidget* control = FindControl(id)) control->setVisible(show);
+}
+
+void Dialog::FillList(int id, const std::vector<std::string>& lines) {
+  auto quiet = SuspendNotifications();
+  ui::FillList(FindControl(id), lines);
+}
+
+int Dialog::SelectedIndex(int id) const { return ui::SelectedIndex(FindControl(id)); }
+
+void Dialog::SelectIndex(int id, int index) {
+  auto quiet = SuspendNotifications();
+  ui::SelectIndex(FindControl(id), index);
+}
+
+void Dialog::SetBackgroundColour(Colour colour) {
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, ToQColor(colour));
+  setPalette(colours);
+}
+
+void Dialog::SetStaticTextColour(Colour colour) {
+  for (QLabel* label : findChildren<QLabel*>()) {
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, ToQColor(colour));
+    label->setPalette(colours);
+  }
+}
+
+}  // namespace zefa::ui
