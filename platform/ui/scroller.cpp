@@ -48,7 +48,7 @@ void Scroller::ScrollTo(int x, int y) {
     if (autoOrg_) {
       window_.ScrollWindow(dx, dy);
     } else {
-      window_.update();
+      window_.Invalidate();
     }
   }
   UpdateScrollBars();

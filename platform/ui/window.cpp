@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <cstdlib>
 
+#include "platform/ui/painter_dc.h"
 #include "platform/ui/scroller.h"
 
 namespace zefa::ui {
@@ -43,6 +45,7 @@ bool ToScrollCode(int sliderAction, ScrollCode& code) {
 Window::Window(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the window erases, or keeps, the picture itself
 }
 
 Window::~Window() = default;
@@ -52,6 +55,22 @@ Rect Window::ClientRect() const {
   const bool vertical = verticalBar_ != nullptr && !verticalBar_->isHidden();
   const bool horizontal = horizontalBar_ != nullptr && !horizontalBar_->isHidden();
   return {0, 0, std::max(0, width() - (vertical ? extent : 0)), std::max(0, height() - (horizontal ? extent : 0))};
+}
+
+void Window::SetBkgndColour(Colour colour) {
+  background_ = colour;
+  Invalidate();
+}
+
+void Window::Invalidate(bool erase) { InvalidateRect(ClientRect(), erase); }
+
+void Window::InvalidateRect(const Rect& rect, bool erase) {
+  if (erase) {
+    nextPaint_ = NextPaint::kErase;
+  } else if (nextPaint_ == NextPaint::kUnasked) {
+    nextPaint_ = NextPaint::kKeep;
+  }
+  update(ToQRect(rect));
 }
 
 void Window::SetScrollBars(bool horizontal, bool vertical) {
@@ -103,7 +122,7 @@ void Window::ScrollWindow(int dx, int dy) {
     if (child == horizontalBar_ || child == verticalBar_ || child->isWindow()) continue;
     child->move(child->pos() + QPoint(dx, dy));
   }
-  update(ToQRect(ClientRect()));
+  Invalidate();
 }
 
 Scroller& Window::AttachScroller(int xUnit, int yUnit, int xRange, int yRange) {
@@ -116,6 +135,7 @@ void Window::SetTimer(int id, int ms) { timers_[id].start(ms, this); }
 
 void Window::KillTimer(int id) { timers_.erase(id); }
 
+void Window::Paint(DC&, bool, const Rect&) {}
 void Window::EvSize(Size) {}
 void Window::EvLButtonDown(unsigned, Point) {}
 void Window::EvLButtonUp(unsigned, Point) {}
@@ -168,7 +188,24 @@ void Window::LayoutClient() {
   inLayout_ = false;
 }
 
-void Window::resizeEvent(QResizeEvent*) { LayoutClient(); }
+void Window::paintEvent(QPaintEvent* event) {
+  const bool erase = nextPaint_ != NextPaint::kKeep;
+  nextPaint_ = NextPaint::kUnasked;
+  const QRect client = ToQRect(ClientRect());
+  const QRect area = event->rect() & client;
+  QPainter painter(this);
+  painter.setClipRect(client);
+  if (erase) painter.fillRect(area, background_ ? ToQColor(*background_) : palette().color(QPalette::Window));
+  const Point origin = scroller_ ? scroller_->Origin() : Point{};
+  painter.translate(-origin.x, -origin.y);
+  PainterDC dc(painter);
+  Paint(dc, erase, FromQRect(area.translated(origin.x, origin.y)));
+}
+
+void Window::resizeEvent(QResizeEvent*) {
+  nextPaint_ = NextPaint::kErase;
+  LayoutClient();
+}
 
 void Window::mousePressEvent(QMouseEvent* event) {
   switch (event->button()) {

@@ -1,13 +1,15 @@
 #pragma once
 // A window of the program, child or top-level: a widget that is also a command
-// target, with the handlers window code overrides (size, mouse, keys, timers,
-// scrolling), timers by id, and its own scroll bars driven by a scroller.
+// target, with the handlers window code overrides (paint, size, mouse, keys,
+// timers, scrolling), timers by id, and its own scroll bars driven by a scroller.
 
 #include <QBasicTimer>
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "platform/ui/colour.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/geometry.h"
 
@@ -15,6 +17,7 @@ class QScrollBar;
 
 namespace zefa::ui {
 
+class DC;
 class Scroller;
 
 // Flags of the mouse handlers: the buttons held after the event and the modifier keys.
@@ -40,6 +43,13 @@ class Window : public QWidget, public CommandTarget {
   // The client area: the window less its scroll bars, (0, 0) at the top left.
   Rect ClientRect() const;
 
+  // The colour an erasing paint fills the client area with; the palette's window colour until set.
+  void SetBkgndColour(Colour colour);
+  // Asks for a paint of the client area, or of a client rectangle. Erase: the
+  // background is painted first; any erasing request erases the whole next paint.
+  void Invalidate(bool erase = true);
+  void InvalidateRect(const Rect& rect, bool erase = true);
+
   // Switches the window's scroll bars on or off. A bar that is on shows while its range is above 0.
   void SetScrollBars(bool horizontal, bool vertical);
   // Positions 0..range on the bar, with page and line steps; nothing for a bar that is off.
@@ -59,6 +69,10 @@ class Window : public QWidget, public CommandTarget {
   void KillTimer(int id);
 
  protected:
+  // Draws rect, the part of the client area to paint. With a scroller that offsets
+  // the drawing, rect and the drawing are in scrolled coordinates. erase: the
+  // background has been painted; otherwise the earlier picture is still there.
+  virtual void Paint(DC& dc, bool erase, const Rect& rect);
   // The client area's new size; the scroller's pages have already followed it.
   virtual void EvSize(Size client);
   virtual void EvLButtonDown(unsigned flags, Point point);
@@ -75,6 +89,7 @@ class Window : public QWidget, public CommandTarget {
   virtual void EvHScroll(ScrollCode code, int thumbPosition);
   virtual void EvVScroll(ScrollCode code, int thumbPosition);
 
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -90,6 +105,11 @@ class Window : public QWidget, public CommandTarget {
   // Places the scroll bars and reports a changed client size (EvSize) until it settles.
   void LayoutClient();
 
+  // What the next paint does with the background: kKeep only when every request since the last one kept it.
+  enum class NextPaint { kUnasked, kKeep, kErase };
+
+  std::optional<Colour> background_;
+  NextPaint nextPaint_ = NextPaint::kUnasked;
   QScrollBar* horizontalBar_ = nullptr;
   QScrollBar* verticalBar_ = nullptr;
   std::unique_ptr<Scroller> scroller_;

@@ -133,6 +133,15 @@ TEST_F(PickLoopTest, ScrollOfTheTargetKeepsPicking) {
   EXPECT_GT(chart_->GetScroller()->XPos(), 0);
 }
 
+TEST_F(PickLoopTest, WindowsPaintWhilePicking) {
+  const int result = Pick([&] {
+    navigation_->onPaint = [&](DC&) { RightClick(chart_); };
+    navigation_->Invalidate();
+  });
+  EXPECT_EQ(result, kPickCancelled);
+  EXPECT_TRUE(navigation_->Logged("Paint"));
+}
+
 TEST_F(PickLoopTest, TimersRunWhilePicking) {
   navigation_->onTimer = [&](int) {
     navigation_->KillTimer(3);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/dc.h"
 #include "platform/ui/window.h"
 
 namespace zefa::ui {
@@ -25,8 +26,14 @@ class RecordingWindow : public Window {
   std::vector<std::string> log;
   std::vector<int> handledKeys;         // EvKeyDown answers true for these
   std::function<void(int id)> onTimer;  // runs after a timer is logged
+  std::function<void(DC& dc)> onPaint;  // draws after a paint is logged
 
  protected:
+  void Paint(DC& dc, bool erase, const Rect& r) override {
+    Add("Paint " + std::to_string(erase) + " (" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+        std::to_string(r.right) + "," + std::to_string(r.bottom) + ")");
+    if (onPaint) onPaint(dc);
+  }
   void EvSize(Size client) override { Add("Size " + std::to_string(client.cx) + "x" + std::to_string(client.cy)); }
   void EvLButtonDown(unsigned flags, Point p) override { AddMouse("LButtonDown", flags, p); }
   void EvLButtonUp(unsigned flags, Point p) override { AddMouse("LButtonUp", flags, p); }

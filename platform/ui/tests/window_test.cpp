@@ -11,9 +11,50 @@
 #include "platform/ui/scroller.h"
 #include "platform/ui/tests/recording_window.h"
 #include "platform/ui/wait.h"
+#include "testing/gui_harness.h"
 
 namespace zefa::ui {
 namespace {
+
+using testing_support::Render;
+
+constexpr Colour kRed = Rgb(255, 0, 0);
+constexpr Colour kBlue = Rgb(0, 0, 255);
+
+Colour PixelAt(const QImage& image, int x, int y) { return FromQColor(image.pixelColor(x, y)); }
+
+TEST(WindowTest, ScrollerOffsetsThePaintAndItsArea) {
+  RecordingWindow window;
+  window.resize(100, 80);
+  window.SetBkgndColour(kBlue);
+  window.AttachScroller(10, 8, 50, 50).ScrollTo(3, 4);
+  window.onPaint = [](DC& dc) { dc.FillRect({30, 32, 40, 40}, kRed); };  // the cell at position (3, 4)
+  const QImage image = Render(window);
+  EXPECT_EQ(window.log.back(), "Paint 1 (30,32,130,112)");
+  EXPECT_EQ(PixelAt(image, 0, 0), kRed);
+  EXPECT_EQ(PixelAt(image, 9, 7), kRed);
+  EXPECT_EQ(PixelAt(image, 10, 8), kBlue);  // erased
+}
+
+TEST(WindowTest, AnyErasingRequestErasesTheNextPaint) {
+  RecordingWindow window;
+  window.resize(100, 80);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto paintAfter = [&](const std::function<void()>& requests) {
+    window.log.clear();
+    requests();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.Logged("Paint"); }));
+    return window.log.back();
+  };
+  EXPECT_EQ(paintAfter([&] { window.InvalidateRect({10, 10, 20, 20}, false); }), "Paint 0 (10,10,20,20)");
+  EXPECT_EQ(paintAfter([&] { window.Invalidate(false); }), "Paint 0 (0,0,100,80)");
+  EXPECT_EQ(paintAfter([&] {
+              window.Invalidate(true);
+              window.Invalidate(false);
+            }),
+            "Paint 1 (0,0,100,80)");
+}
 
 struct ClickCase {
   Qt::MouseButton button;
