@@ -68,7 +68,8 @@ class Window : public QWidget, public CommandTarget {
   void SetTimer(int id, int ms);
   void KillTimer(int id);
 
- protected:
+  // The handlers, public so that a window may hand another one a size or a click.
+
   // Draws rect, the part of the client area to paint. With a scroller that offsets
   // the drawing, rect and the drawing are in scrolled coordinates. erase: the
   // background has been painted; otherwise the earlier picture is still there.
@@ -89,6 +90,7 @@ class Window : public QWidget, public CommandTarget {
   virtual void EvHScroll(ScrollCode code, int thumbPosition);
   virtual void EvVScroll(ScrollCode code, int thumbPosition);
 
+ protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
