@@ -2,14 +2,6 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QtGlobal>
-
-// The resources are compiled into a static library: nothing would pull their
-// object file into the program without this reference.
-static bool InitProgramResources() {
-  Q_INIT_RESOURCE(resources);
-  return true;
-}
 
 namespace zefa::ui {
 
@@ -46,7 +38,6 @@ QImage ReadImage(const QString& path, QSize size) {
 }  // namespace
 
 QString ResourceImagePath(int id) {
-  [[maybe_unused]] static const bool resourcesLoaded = InitProgramResources();
   for (const ResourceImageEntry& entry : kResourceImages)
     if (entry.id == id) return entry.path;
   return {};
