@@ -109,9 +109,10 @@ class CalculationInputFilter : public QObject {
     QWidget* widget = OwnerWidget(receiver);
     if (widget == nullptr || IsUsable(widget)) return false;
     if (IsEscapePress(*event)) escapePending_ = true;
-    // Accepted and not delivered: a mouse event goes no further up, and an
-    // accepted shortcut override keeps a key from firing a shortcut.
-    event->accept();
+    // Not delivered. A close request is refused; other input counts as taken:
+    // a mouse event goes no further up, a shortcut override keeps a key from
+    // firing a shortcut.
+    event->setAccepted(event->type() != QEvent::Close);
     return true;
   }
 

@@ -4,10 +4,12 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
@@ -78,6 +80,15 @@ TEST_F(CalculationWindowTest, ClicksDuringAScopeRunNoCommandExceptOnUsableWidget
   EXPECT_EQ(stops_, 1);
   QTest::mouseClick(command_, Qt::LeftButton);
   EXPECT_EQ(commands_, 2);
+}
+
+TEST_F(CalculationWindowTest, TheUserCannotCloseAWindowDuringAScope) {
+  CalculationScope scope;
+  QCloseEvent close;  // as the window system sends it
+  QSpontaneKeyEvent::setSpontaneous(&close);
+  QApplication::instance()->notify(&window_, &close);
+  EXPECT_FALSE(close.isAccepted());
+  EXPECT_TRUE(window_.close());  // the program itself still can
 }
 
 TEST_F(CalculationWindowTest, TimersStartedBeforeAScopeFireDuringItsPolls) {
