@@ -1,13 +1,14 @@
 #pragma once
-// The Escape poll of long calculations. While a calculation runs, the program's
-// windows keep painting, resizing and running their timers, but the user's
-// mouse and key input to them is dropped; an Escape key press among it becomes
-// the answer of the next poll.
+// The Escape poll of long calculations (on the GUI thread). While a calculation
+// runs, the program's windows keep painting, resizing and running their timers,
+// but the user's mouse and key input to them is dropped and their closing
+// refused; an Escape key press among that input becomes the answer of the next
+// poll.
 //
 // A calculation runs while a CalculationScope is open, and from the first poll
-// made outside any scope until the event loop next waits for input (a
-// calculation that just polls needs no scope; with gRunMode set, a batch run,
-// it lasts until the loop waits after gRunMode is cleared). Input is dropped
+// made outside any scope until the event loop next waits for input: a
+// calculation that just polls needs no scope. With gRunMode set (a batch run)
+// it lasts until the loop waits after gRunMode is cleared. Input is dropped
 // only at the event-loop level where the calculation started: a message box or
 // dialog the calculation opens runs its own loop and takes input as usual.
 

@@ -88,7 +88,7 @@ bool Acceptable(const fs::path& path, unsigned flags, bool save, const std::stri
 bool ChooseFile(FileDialogData& data, bool save) {
   FileRequest request;
   request.save = save;
-  request.title = !data.title.empty() ? data.title : save ? "Save As" : "Open";
+  request.title = save ? "Save As" : "Open";
   request.filter = QtFilter(data.filter);
   request.folder = data.initialFolder;
   request.fileName = data.fileName;

@@ -27,7 +27,6 @@ struct FileDialogData {
   std::string initialFolder;
   std::string defaultExtension;  // without the dot; "" or "*": none
   std::string fileName;          // the name offered; after OK, the path chosen
-  std::string title;             // "" for "Open" or "Save As"
 };
 
 // The filter in Qt's form, "Text files (*.txt);;All files (*)": each pair becomes
@@ -35,12 +34,12 @@ struct FileDialogData {
 // names without a dot too).
 std::string QtFilter(std::string_view filter);
 
-// Asks until the user chooses an acceptable file or cancels; true after OK, with
-// the path in data.fileName. A name without extension gets the default one; a
-// name typed without folder is in the initial folder. Open refuses a missing
-// file (kFileMustExist), both refuse a missing folder (kPathMustExist), each
-// with a message, and ask again; save asks before replacing a file
-// (kOverwritePrompt), and No asks again.
+// Asks ("Open", "Save As") until the user chooses an acceptable file or
+// cancels; true after OK, with the path in data.fileName. A name without
+// extension gets the default one; a name typed without folder is in the initial
+// folder. Open refuses a missing file (kFileMustExist), both refuse a missing
+// folder (kPathMustExist), each with a message, and ask again; save asks before
+// replacing a file (kOverwritePrompt), and No asks again.
 bool ChooseFileToOpen(FileDialogData& data);
 bool ChooseFileToSave(FileDialogData& data);
 

@@ -125,7 +125,8 @@ TEST_F(FileDialogTest, SaveNeedsNoFileAndAsksNothingWithoutTheOverwriteFlag) {
 
 TEST_F(FileDialogTest, OpenRefusesAMissingFileOrFolderWithAMessageAndAsksAgain) {
   folder_.Write("present.txt", "");
-  FileDialogData data = TextFiles(ofn::kFileMustExist | ofn::kPathMustExist | ofn::kOverwritePrompt);
+  FileDialogData data =
+      TextFiles(ofn::kFileMustExist | ofn::kPathMustExist | ofn::kOverwritePrompt);
   user_.Dialogs().QueueFileName("missing");
   user_.Dialogs().QueueFileName("nofolder/present.txt");
   user_.Dialogs().QueueFileName("present");

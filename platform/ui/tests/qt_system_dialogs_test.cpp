@@ -28,8 +28,8 @@ void WhenShown(std::function<void(T&)> act) {
 TEST(QtSystemDialogsTest, TheFileDialogShowsTheRequestAndGivesThePathChosen) {
   testing::TempFolder folder;
   QtSystemDialogs dialogs;
-  const FileRequest request{true, "Save results", "Text files (*.txt);;All files (*)", folder.Path(),
-                            "run1.txt"};
+  const FileRequest request{true, "Save results", "Text files (*.txt);;All files (*)",
+                            folder.Path(), "run1.txt"};
   WhenShown<QFileDialog>([&](QFileDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Save results");
     EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
