@@ -14,9 +14,11 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "foundation/escape_poll.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/qt_user_channel.h"
 #include "settings/global_objects.h"
+#include "testing/gui_harness.h"
 
 namespace zefa::ui {
 namespace {
@@ -56,11 +58,15 @@ class CalculationWindowTest : public ::testing::Test {
 };
 
 TEST_F(CalculationWindowTest, EscapeDuringAScopeAnswersThePollOnce) {
-  CalculationScope scope;
-  EXPECT_FALSE(PollEscape());
-  QTest::keyClick(command_, Qt::Key_Escape);
-  EXPECT_TRUE(PollEscape());
-  EXPECT_FALSE(PollEscape());
+  auto previous = InstallUserChannel(std::make_unique<QtUserChannel>());
+  {
+    CalculationScope scope;
+    EXPECT_FALSE(EscapePressed());
+    QTest::keyClick(command_, Qt::Key_Escape);
+    EXPECT_TRUE(EscapePressed());
+    EXPECT_FALSE(EscapePressed());
+  }
+  InstallUserChannel(std::move(previous));
 }
 
 TEST_F(CalculationWindowTest, ClicksDuringAScopeRunNoCommandExceptOnUsableWidgets) {
@@ -105,12 +111,8 @@ TEST_F(CalculationWindowTest, TimersStartedBeforeAScopeFireDuringItsPolls) {
 TEST_F(CalculationWindowTest, AMessageBoxOfTheCalculationTakesClicks) {
   QtUserChannel channel;
   CalculationScope scope;
-  QTimer::singleShot(0, [] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-    if (box->isVisible()) box->done(0);  // the click was lost: end the test, failing
-  });
+  testing_support::WhenModalShows<QMessageBox>(
+      [](QMessageBox& box) { QTest::mouseClick(box.button(QMessageBox::No), Qt::LeftButton); });
   EXPECT_EQ(channel.MessageBox("Do you really want to cancel calculations?", "Cancel?", mb::kYesNo),
             kIdNo);
 }

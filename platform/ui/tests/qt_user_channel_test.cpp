@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -17,19 +14,11 @@
 namespace zefa::ui {
 namespace {
 
-// Acts on the message box once it is shown (from the box's own event loop).
-void WhenMessageBoxShows(std::function<void(QMessageBox&)> act) {
-  QTimer::singleShot(0, [act = std::move(act)] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    act(*box);
-  });
-}
+using testing_support::WhenModalShows;
 
 void Click(QMessageBox& box, QMessageBox::StandardButton button) {
   ASSERT_NE(box.button(button), nullptr);
   QTest::mouseClick(box.button(button), Qt::LeftButton);
-  if (box.isVisible()) box.done(0);  // the click was lost: end the test, failing
 }
 
 struct StyleCase {
@@ -70,7 +59,7 @@ TEST(QtUserChannelTest, MessageBoxShowsTheStylesButtonsAndReturnsTheAnswerOfTheO
     QMessageBox::StandardButtons shown;
     for (const auto& [button, answer] : c.buttons) shown |= button;
     for (const auto& [button, answer] : c.buttons) {
-      WhenMessageBoxShows([&, button = button](QMessageBox& box) {
+      WhenModalShows<QMessageBox>([&, button = button](QMessageBox& box) {
         EXPECT_EQ(box.standardButtons(), shown);
         EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(c.defaultButton));
         EXPECT_EQ(box.icon(), c.icon);
@@ -84,9 +73,9 @@ TEST(QtUserChannelTest, MessageBoxShowsTheStylesButtonsAndReturnsTheAnswerOfTheO
 
 TEST(QtUserChannelTest, EscapeCancelsAndReturnPressesTheDefaultButton) {
   QtUserChannel channel;
-  WhenMessageBoxShows([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+  WhenModalShows<QMessageBox>([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
   EXPECT_EQ(channel.MessageBox("Save changes?", "", mb::kYesNoCancel), kIdCancel);
-  WhenMessageBoxShows([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+  WhenModalShows<QMessageBox>([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
   EXPECT_EQ(channel.MessageBox("Save changes?", "", mb::kYesNoCancel | mb::kDefaultButton2), kIdNo);
 }
 
@@ -104,7 +93,7 @@ TEST(QtUserChannelTest, LineEndsBreakTheTextOnceAndMarkupStaysText) {
   };
   QtUserChannel channel;
   for (const Case& c : cases) {
-    WhenMessageBoxShows([&](QMessageBox& box) {
+    WhenModalShows<QMessageBox>([&](QMessageBox& box) {
       EXPECT_EQ(box.text().toStdString(), c.shown);
       EXPECT_EQ(box.textFormat(), Qt::PlainText);
       EXPECT_EQ(box.windowTitle(), "Error!");
@@ -116,7 +105,7 @@ TEST(QtUserChannelTest, LineEndsBreakTheTextOnceAndMarkupStaysText) {
 
 TEST(QtUserChannelTest, MessageBoxShowsEachLineOfItsText) {
   QtUserChannel channel;
-  WhenMessageBoxShows([](QMessageBox& box) {
+  WhenModalShows<QMessageBox>([](QMessageBox& box) {
     testing_support::SaveRenderings(box, "/tmp/zefa-renders", "message_box");
     auto* label = box.findChild<QLabel*>("qt_msgbox_label");
     ASSERT_NE(label, nullptr);
