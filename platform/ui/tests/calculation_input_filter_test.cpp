@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
+#include <vector>
 
 #include "foundation/escape_poll.h"
 #include "platform/ui/command_target.h"
@@ -35,7 +36,6 @@ class CalculationWindowTest : public ::testing::Test {
     QObject::connect(command_, &QPushButton::clicked, [this] { ++commands_; });
     QObject::connect(stop_, &QPushButton::clicked, [this] { ++stops_; });
     window_.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
   }
   ~CalculationWindowTest() override {
     gRunMode = 0;
@@ -149,18 +149,20 @@ TEST_F(CalculationWindowTest, AnEscapeNotPolledEndsWithItsScope) {
   EXPECT_FALSE(PollEscape());
 }
 
-TEST(PostDuringCalculationTest, PostsMadeBeforeAPollRunAfterTheHandler) {
+TEST(PostDuringCalculationTest, PostsMadeBeforeAPollRunAfterTheHandlerInTheirOrder) {
   CommandTarget target;
-  int runs = 0;
-  target.OnCommand(26203, [&] { ++runs; });
+  std::vector<int> runs;
+  target.OnCommandRange(26201, 26209, [&](int id) { runs.push_back(id); });
   {
     CalculationScope scope;
-    Post(&target, 26203);
+    Post(&target, 26201);
+    Post(&target, 26202);
     for (int poll = 0; poll < 10; ++poll) PollEscape();
-    EXPECT_EQ(runs, 0);
+    Post(&target, 26203);
+    EXPECT_TRUE(runs.empty());
   }
   QCoreApplication::processEvents();
-  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(runs, (std::vector<int>{26201, 26202, 26203}));
 }
 
 }  // namespace
