@@ -1,9 +1,16 @@
 #pragma once
 // Helpers of the GUI tests: controls by id, typing and clicking, rendering.
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 namespace zefa::testing_support {
 
@@ -19,6 +26,20 @@ T* FindControl(QWidget& root, int id) {
 void TypeInto(QWidget& root, int id, const QString& text);
 // A left click on the middle of the control with this id.
 void ClickControl(QWidget& root, int id);
+
+// Acts on the modal dialog of type T (a QMessageBox, QFileDialog, ...) once the
+// code under test has opened it; call it just before that code. A dialog the
+// act left open is closed without an answer, so that a test whose click was
+// lost fails instead of waiting for ever.
+template <class T>
+void WhenModalShows(std::function<void(T&)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "no modal " << T::staticMetaObject.className();
+    act(*dialog);
+    if (dialog->isVisible()) static_cast<QDialog*>(dialog)->done(0);
+  });
+}
 
 // The widget drawn into an image at the given scale (2 = 200 %).
 QImage Render(QWidget& widget, double scale = 1.0);

@@ -4,32 +4,33 @@
 
 namespace zefa {
 
-int DefaultAnswer(unsigned style) {
-  const unsigned defaultButton = (style & mb::kDefaultButtonMask) >> 8;  // 0, 1 or 2
+std::span<const int> ButtonAnswers(unsigned style) {
+  static constexpr int ok[] = {kIdOk};
+  static constexpr int okCancel[] = {kIdOk, kIdCancel};
+  static constexpr int abortRetryIgnore[] = {kIdAbort, kIdRetry, kIdIgnore};
+  static constexpr int yesNoCancel[] = {kIdYes, kIdNo, kIdCancel};
+  static constexpr int yesNo[] = {kIdYes, kIdNo};
+  static constexpr int retryCancel[] = {kIdRetry, kIdCancel};
   switch (style & mb::kButtonsMask) {
-    case mb::kOkCancel: {
-      static constexpr int answers[] = {kIdOk, kIdCancel};
-      return answers[defaultButton > 1 ? 0 : defaultButton];
-    }
-    case mb::kAbortRetryIgnore: {
-      static constexpr int answers[] = {kIdAbort, kIdRetry, kIdIgnore};
-      return answers[defaultButton > 2 ? 0 : defaultButton];
-    }
-    case mb::kYesNoCancel: {
-      static constexpr int answers[] = {kIdYes, kIdNo, kIdCancel};
-      return answers[defaultButton > 2 ? 0 : defaultButton];
-    }
-    case mb::kYesNo: {
-      static constexpr int answers[] = {kIdYes, kIdNo};
-      return answers[defaultButton > 1 ? 0 : defaultButton];
-    }
-    case mb::kRetryCancel: {
-      static constexpr int answers[] = {kIdRetry, kIdCancel};
-      return answers[defaultButton > 1 ? 0 : defaultButton];
-    }
+    case mb::kOkCancel:
+      return okCancel;
+    case mb::kAbortRetryIgnore:
+      return abortRetryIgnore;
+    case mb::kYesNoCancel:
+      return yesNoCancel;
+    case mb::kYesNo:
+      return yesNo;
+    case mb::kRetryCancel:
+      return retryCancel;
     default:
-      return kIdOk;
+      return ok;
   }
+}
+
+int DefaultAnswer(unsigned style) {
+  const std::span<const int> answers = ButtonAnswers(style);
+  const unsigned defaultButton = (style & mb::kDefaultButtonMask) >> 8;
+  return answers[defaultButton < answers.size() ? defaultButton : 0];
 }
 
 int RecordingUserChannel::MessageBox(const std::string& text, const std::string& caption,

@@ -4,6 +4,7 @@
 // and batch runs use the recording channel, which answers with the default button.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ enum DialogAnswer : int {
   kIdNo = 7,
 };
 
+// The answers of the style's buttons, in the order the default-button bits count them.
+std::span<const int> ButtonAnswers(unsigned style);
 // The answer a message box of this style gives when its default button is pressed.
 int DefaultAnswer(unsigned style);
 

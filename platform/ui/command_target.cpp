@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <utility>
 
+#include "platform/ui/calculation_input_filter.h"
+
 namespace zefa::ui {
 
 void CommandTarget::OnCommand(int id, Handler handler) { handlers_[id] = std::move(handler); }
@@ -36,15 +38,24 @@ bool CommandTarget::Command(int id) {
 
 bool Send(CommandTarget* target, int id) { return target != nullptr && target->Command(id); }
 
-void Post(CommandTarget* target, int id) {
-  if (target == nullptr) return;
-  std::weak_ptr<CommandTarget*> self = target->self_;
+namespace {
+
+// Runs the command from the event loop; while a calculation's Escape poll
+// delivers events it waits for the poll to return, behind the posts made before.
+void Queue(std::weak_ptr<CommandTarget*> self, int id) {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [self, id] {
+        if (PollingForEscape()) return Queue(self, id);
         if (auto alive = self.lock()) (*alive)->Command(id);
       },
       Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void Post(CommandTarget* target, int id) {
+  if (target != nullptr) Queue(target->self_, id);
 }
 
 }  // namespace zefa::ui

@@ -16,6 +16,7 @@ TEST(DefaultAnswer, FollowsButtonsAndDefaultButton) {
       {mb::kOkCancel | mb::kDefaultButton2, kIdCancel},
       {mb::kYesNo | mb::kIconQuestion, kIdYes},
       {mb::kYesNo | mb::kDefaultButton2, kIdNo},
+      {mb::kYesNo | mb::kDefaultButton3, kIdYes},  // no third button: the first
       {mb::kYesNoCancel | mb::kDefaultButton3, kIdCancel},
       {mb::kAbortRetryIgnore | mb::kDefaultButton2, kIdRetry},
       {mb::kRetryCancel, kIdRetry},

@@ -1,0 +1,170 @@
+#include "platform/ui/calculation_input_filter.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QThread>
+#include <QWidget>
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "settings/global_objects.h"
+
+namespace zefa::ui {
+namespace {
+
+constexpr char kUsableProperty[] = "usableDuringCalculations";
+
+int LoopLevel() { return QThread::currentThread()->loopLevel(); }
+
+// Input from the user: spontaneous events of these kinds, and shortcuts, which
+// Qt sends itself after a key press.
+bool IsUserInput(const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::Shortcut:
+      return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::Drop:
+    case QEvent::Close:
+      return event.spontaneous();
+    default:
+      return false;
+  }
+}
+
+// The widget an event goes to: the receiver, or for actions and shortcuts the
+// widget they belong to.
+QWidget* OwnerWidget(QObject* receiver) {
+  for (QObject* object = receiver; object != nullptr; object = object->parent()) {
+    if (object->isWidgetType()) return static_cast<QWidget*>(object);
+  }
+  return nullptr;
+}
+
+bool IsUsable(const QWidget* widget) {
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    if (widget->property(kUsableProperty).toBool()) return true;
+  }
+  return false;
+}
+
+bool IsEscapePress(const QEvent& event) {
+  return event.type() == QEvent::KeyPress &&
+         static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+}
+
+// Application event filter, installed while a calculation runs. A calculation
+// started at event-loop level L drops input delivered at levels up to L.
+class CalculationInputFilter : public QObject {
+ public:
+  static CalculationInputFilter& Instance() {
+    static QPointer<CalculationInputFilter> instance;
+    if (instance == nullptr) instance = new CalculationInputFilter(QCoreApplication::instance());
+    return *instance;
+  }
+
+  void OpenScope() {
+    scopeLevels_.push_back(LoopLevel());
+    Update();
+  }
+  void CloseScope() {
+    scopeLevels_.pop_back();
+    Update();
+  }
+
+  bool Poll() {
+    const int level = LoopLevel();
+    if (Threshold() < level) {
+      pollLevel_ = level;
+      Update();
+    }
+    ++polling_;
+    QCoreApplication::processEvents();
+    --polling_;
+    return std::exchange(escapePending_, false);
+  }
+
+  bool Polling() const { return polling_ > 0; }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (!IsUserInput(*event) || LoopLevel() > Threshold()) return false;
+    QWidget* widget = OwnerWidget(receiver);
+    if (widget == nullptr || IsUsable(widget)) return false;
+    if (IsEscapePress(*event)) escapePending_ = true;
+    // Not delivered. A close request is refused; other input counts as taken:
+    // a mouse event goes no further up, a shortcut override keeps a key from
+    // firing a shortcut.
+    event->setAccepted(event->type() != QEvent::Close);
+    return true;
+  }
+
+ private:
+  explicit CalculationInputFilter(QObject* parent) : QObject(parent) {
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { EndPollScope(); });
+  }
+
+  // The event loop waits for input: a calculation that only polled has ended.
+  void EndPollScope() {
+    if (!pollLevel_ || gRunMode != 0) return;
+    pollLevel_.reset();
+    Update();
+  }
+
+  // The deepest event-loop level at which input is dropped; -1 when none.
+  int Threshold() const {
+    int level = pollLevel_.value_or(-1);
+    if (!scopeLevels_.empty())
+      level = std::max(level, *std::max_element(scopeLevels_.begin(), scopeLevels_.end()));
+    return level;
+  }
+
+  void Update() {
+    const bool running = Threshold() >= 0;
+    if (running == installed_) return;
+    installed_ = running;
+    if (running) {
+      QCoreApplication::instance()->installEventFilter(this);
+    } else {
+      QCoreApplication::instance()->removeEventFilter(this);
+      escapePending_ = false;
+    }
+  }
+
+  std::vector<int> scopeLevels_;
+  std::optional<int> pollLevel_;
+  bool installed_ = false;
+  bool escapePending_ = false;
+  int polling_ = 0;
+};
+
+}  // namespace
+
+CalculationScope::CalculationScope() { CalculationInputFilter::Instance().OpenScope(); }
+CalculationScope::~CalculationScope() { CalculationInputFilter::Instance().CloseScope(); }
+
+bool PollEscape() { return CalculationInputFilter::Instance().Poll(); }
+
+bool PollingForEscape() { return CalculationInputFilter::Instance().Polling(); }
+
+void KeepUsableDuringCalculations(QWidget& widget) { widget.setProperty(kUsableProperty, true); }
+
+}  // namespace zefa::ui

@@ -1,0 +1,89 @@
+#include "platform/ui/qt_user_channel.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <span>
+
+#include "platform/ui/calculation_input_filter.h"
+
+namespace zefa::ui {
+namespace {
+
+QMessageBox::StandardButton ButtonOf(int answer) {
+  switch (answer) {
+    case kIdCancel:
+      return QMessageBox::Cancel;
+    case kIdAbort:
+      return QMessageBox::Abort;
+    case kIdRetry:
+      return QMessageBox::Retry;
+    case kIdIgnore:
+      return QMessageBox::Ignore;
+    case kIdYes:
+      return QMessageBox::Yes;
+    case kIdNo:
+      return QMessageBox::No;
+    default:
+      return QMessageBox::Ok;
+  }
+}
+
+QMessageBox::Icon IconOf(unsigned style) {
+  switch (style & mb::kIconMask) {
+    case mb::kIconError:
+      return QMessageBox::Critical;
+    case mb::kIconQuestion:
+      return QMessageBox::Question;
+    case mb::kIconWarning:
+      return QMessageBox::Warning;
+    case mb::kIconInformation:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+// Each line end ("\r\n", "\n\r", '\r' or '\n') as one '\n'.
+QString WithLineBreaks(const std::string& text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      lines += c;
+      continue;
+    }
+    lines += '\n';
+    const char partner = c == '\r' ? '\n' : '\r';
+    if (i + 1 < text.size() && text[i + 1] == partner) ++i;
+  }
+  return QString::fromStdString(lines);
+}
+
+}  // namespace
+
+int QtUserChannel::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
+  QMessageBox box(IconOf(style), QString::fromStdString(caption), WithLineBreaks(text),
+                  QMessageBox::NoButton, QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  const std::span<const int> answers = ButtonAnswers(style);
+  for (int answer : answers) box.addButton(ButtonOf(answer));
+  box.setDefaultButton(ButtonOf(DefaultAnswer(style)));
+  box.exec();
+  for (int answer : answers) {
+    if (box.clickedButton() == box.button(ButtonOf(answer))) return answer;
+  }
+  return kIdCancel;
+}
+
+void QtUserChannel::SetStatusText(const std::string& text) {
+  if (statusSink_) statusSink_(QString::fromStdString(text));
+}
+
+bool QtUserChannel::EscapePressed() { return PollEscape(); }
+
+void QtUserChannel::PlaySound(const std::string& path) {
+  sounds_.Play(QString::fromStdString(path));
+}
+
+}  // namespace zefa::ui

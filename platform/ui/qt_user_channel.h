@@ -1,0 +1,36 @@
+#pragma once
+// The user channel of the GUI: Qt message boxes, the main window's status bar,
+// the calculation Escape poll and Qt Multimedia sounds.
+
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "platform/system/user_channel.h"
+#include "platform/ui/sound_player.h"
+
+namespace zefa::ui {
+
+class QtUserChannel : public UserChannel {
+ public:
+  using StatusSink = std::function<void(const QString& text)>;
+
+  // Where status texts go (the main window's status bar); the window that sets
+  // it resets it before it goes. Without a sink status texts are dropped.
+  void SetStatusSink(StatusSink sink) { statusSink_ = std::move(sink); }
+
+  // A modal QMessageBox over the active window with the style's buttons, default
+  // button and icon; returns the answer id of the button pressed. "\r\n", "\n\r"
+  // and single '\r' or '\n' break the line once.
+  int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
+  void SetStatusText(const std::string& text) override;
+  // PollEscape: the windows go on painting while a calculation runs.
+  bool EscapePressed() override;
+  void PlaySound(const std::string& path) override;
+
+ private:
+  StatusSink statusSink_;
+  SoundPlayer sounds_;
+};
+
+}  // namespace zefa::ui
