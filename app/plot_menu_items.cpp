@@ -15,7 +15,8 @@ void PlotMenuItems::RebuildPlotMenu() {
 }
 
 bool PlotMenuItems::AddPlotMenuItem(BLOCK* block) {
-  const int slot = FindFreePlotSlot(PlotMenuItemId(0, 0), PlotMenuItemId(0, kPlotMenuSlotCount - 1));
+  const int slot =
+      FindFreePlotSlot(PlotMenuItemId(0, 0), PlotMenuItemId(0, kPlotMenuSlotCount - 1));
   if (slot < 0) {
     User().MessageBox("Number not in range", "Error", mb::kOk | mb::kIconError);
     return false;

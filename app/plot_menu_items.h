@@ -57,7 +57,8 @@ class PlotMenuItems {
 
  protected:
   // The item of the slot has been created; its menu items go to `position`.
-  virtual void InsertMenuItems(const TDynamicPlotMenuAttr& /*item*/, int /*slot*/, int /*position*/) {}
+  virtual void InsertMenuItems(const TDynamicPlotMenuAttr& /*item*/, int /*slot*/,
+                               int /*position*/) {}
   // The item of the slot is about to be deleted; its menu items go.
   virtual void DeleteMenuItems(int /*slot*/) {}
 
