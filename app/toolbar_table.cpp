@@ -66,12 +66,8 @@ constexpr ToolbarEntry kToolbar[] = {
 };
 // clang-format on
 
-// The button's image at the sizes a toolbar asks for, at 100 % and 200 %.
-QIcon ButtonIcon(int bitmap) {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48}) icon.addPixmap(ui::ResourcePixmap(bitmap, QSize(size, size)));
-  return icon;
-}
+// The button's image, drawn at whatever size and scale the toolbar asks for.
+QIcon ButtonIcon(int bitmap) { return QIcon(ui::ResourceImagePath(bitmap)); }
 
 }  // namespace
 
