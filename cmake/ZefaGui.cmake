@@ -49,6 +49,8 @@ endfunction()
 # GUI library: every GUI folder and platform/ui, with the program's dialog layouts.
 function(zefa_add_gui_library)
   zefa_collect_sources(sources ${ARGN})
+  # The program entry goes into the program, not the library.
+  list(FILTER sources EXCLUDE REGEX "/app/main\\.cpp$")
   file(GLOB layout_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/dialogs/*.ui)
   zefa_dialog_layouts(SOURCE_OUT layout_sources FUNCTION ProgramDialogLayouts NAME program
                       FILES ${layout_files})
@@ -89,7 +91,8 @@ function(zefa_add_gui_folder_tests folder)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${name}_tests PRIVATE zefa_gui_test_main)
   target_compile_definitions(${name}_tests PRIVATE
-    ZEFA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEFA_SHARED_DATA_DIR="${ZEFA_SHARED_DATA_DIR}")
+    ZEFA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEFA_SHARED_DATA_DIR="${ZEFA_SHARED_DATA_DIR}"
+    ZEFA_PROGRAM_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,0 +1,21 @@
+// The program entry: the start file from the command line, the Qt dialogs and
+// user channel, then the application object, whose run is the program.
+
+#include <QApplication>
+#include <memory>
+
+#include "app/app.h"
+#include "app/start_mode.h"
+#include "platform/system/user_channel.h"
+#include "platform/ui/qt_system_dialogs.h"
+#include "platform/ui/qt_user_channel.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("Z E F A application");
+  zefa::ReadCommandLine(argc, argv);
+  zefa::InstallUserChannel(std::make_unique<zefa::ui::QtUserChannel>());
+  zefa::ui::InstallSystemDialogs(std::make_unique<zefa::ui::QtSystemDialogs>());
+  zefa::TApp app(QApplication::applicationDirPath().toStdString());
+  return app.Run();
+}

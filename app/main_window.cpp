@@ -1,0 +1,216 @@
+#include "app/main_window.h"
+
+#include <QMenuBar>
+
+#include "app/about_box.h"
+#include "app/command_ids.h"
+#include "app/app.h"
+#include "app/plot_menus.h"
+#include "app/start_mode.h"
+#include "app/startup_actions.h"
+#include "app/view_pane.h"
+#include "foundation/escape_poll.h"
+#include "foundation/paths.h"
+#include "platform/system/user_channel.h"
+#include "settings/global_objects.h"
+#include "settings/program_ini.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "settings/startup_paths.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr unsigned kExistingFileFlags = ui::ofn::kPathMustExist | ui::ofn::kFileMustExist;
+constexpr unsigned kFileDialogFlags = ui::ofn::kOverwritePrompt | kExistingFileFlags;
+
+ui::FileDialogData FileDialog(unsigned flags, std::string filter, const std::string& folder, std::string extension) {
+  ui::FileDialogData data;
+  data.flags = flags;
+  data.filter = std::move(filter);
+  data.initialFolder = folder;
+  data.defaultExtension = std::move(extension);
+  return data;
+}
+
+}  // namespace
+
+TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent) {
+  fileDialogs_ = {
+      FileDialog(kFileDialogFlags, "", gFilesFolder, "zpp"),
+      FileDialog(kFileDialogFlags, "", gConfigFolder, "zcn"),
+      FileDialog(kFileDialogFlags, "", gOptionsFolder, "zopt"),
+      FileDialog(kFileDialogFlags, "Degrader profiles (*.degra)|*.degra|Custom shape degrader (*.custom)|*.custom",
+                 gDegraderFolder, "degra"),
+      FileDialog(kFileDialogFlags, "Custom shape degrader (*.custom)|*.custom|Degrader profiles (*.degra)|*.degra",
+                 gDegraderFolder, "custom"),
+      FileDialog(kExistingFileFlags, "PACE4 & GEMINI cross section files (*.cs4)|*.cs4", gCrossSectionFolder,
+                 "cs4"),
+      FileDialog(kFileDialogFlags, "Gamma results files (*.gamma)|*.gamma", gSpectraFolder, "gamma"),
+  };
+  if (gStartMode == kStartDocument) {
+    documentFile_ = gStartFile;
+    documentUnnamed_ = false;
+  }
+  gConfigurationFileName = gDefaultConfigFile;
+  gOptionsFileName = gDefaultOptionsFile;
+  gDefaultConfigName = ExtractFileName(gDefaultConfigFile, false);
+  gDefaultOptionsName = ExtractFileName(gDefaultOptionsFile, false);
+  gDocumentComment = "***";
+  BindCommands();
+}
+
+TMainWindow::~TMainWindow() {
+  if (started_) WriteProgramIni();
+  FreeModelCaches();
+  closeZEFAabout();
+  plotMenus_.reset();
+}
+
+int TMainWindow::FailStartup(const std::string& text, const std::string& caption, int exitCode) {
+  User().MessageBox(text, caption, mb::kIconError);
+  return exitCode;
+}
+
+int TMainWindow::SetupWindow(StartupActions& actions) {
+  const int mode = gStartMode;
+  const bool rayTracing = IsRayTracingMode(mode);
+  if (gPackageFilesOutdated) {
+    actions.OfferPackageFiles();
+    gPackageFilesOutdated = false;
+  }
+  EnsureChartTableAccess(actions);
+  if (!rayTracing) actions.ShowAboutBox();
+  actions.UpdateTitle();
+
+  if (actions.LoadNuclideTables() < 0)
+    return FailStartup("Isotope's file is absent!", "Error!", kNoChartTablesExitCode);
+  if (const int error = actions.OpenNuclideDatabase(); error != 0)
+    return FailStartup("\"ZEFA2016.DBF\" file is wrong or absent!", "Error! [code=" + std::to_string(error) + "]",
+                       kNoNuclideDatabaseExitCode);
+  actions.LoadProgramSettings();
+  actions.LoadDatabaseMasses();
+  actions.CreateIonizationTable();
+  actions.LoadOptionsAndStoppingTables();
+  actions.OpenIsomerDatabase();
+  actions.CreateExcitationModels();
+  actions.CreateSecondaryDistributions();
+  actions.CreateSwitchLabels();
+  // The model caches keep their settings records with them (FissionModelCache);
+  // the cross-section dispatcher is made where it is asked.
+  actions.ReadIsomerList();
+  actions.SeedRandomFromClock();
+  actions.CreateViews();
+
+  if (mode != kStartDocument) {
+    loadDefaultOptions_ = true;
+    actions.CmOptionsLoad();
+  }
+  if (mode != kStartDocument && mode != kStartConfiguration) {
+    loadDefaultConfig_ = true;
+    actions.CmConfigurationLoad();
+  }
+  actions.CreateOptionalViews();
+  if (!rayTracing) actions.PlayWelcomeSound();
+  actions.ShowMainWindow();
+  if (actions.NewVersionCheckDue()) actions.ScheduleNewVersionCheck();
+  actions.ResetCalculation();
+  gDocumentModified = 0;
+  gAbortCalculation = 0;
+  actions.RebuildPlotMenu();
+
+  if (mode == kStartDocument) {
+    loadDefaultOptions_ = false;
+    loadDefaultConfig_ = false;
+    actions.OpenDocument();
+  } else if (mode == kStartConfiguration) {
+    loadDefaultConfig_ = false;
+    configFile_ = gStartFile;
+    actions.LoadConfiguration();
+  }
+  if (mode != kStartDocument) {
+    actions.SetSecondaryTargetRangeToBeam();
+    actions.SetMainMechanismActive();
+  }
+  if (rayTracing) actions.ShowRayTracingResults(mode);
+  actions.CreatePrinter();
+  started_ = true;
+  return 0;
+}
+
+void TMainWindow::EnsureChartTableAccess(StartupActions& actions) {
+  if (actions.ChartTableReadable()) return;
+  actions.CopyPackageFiles();
+  if (actions.ChartTableReadable()) return;
+  User().MessageBox(
+      "Error! No access to iso-files!\nCorrect MyDocuments path, or\nSet \"WorkInROOT=1\" in Version section of "
+      "\"zefapp.ini\" file",
+      gWorkDir, mb::kIconError);
+  gWorkDir = gProgramDir;
+}
+
+void TMainWindow::CreateViews() {
+  setupPanel_ = new ViewPane(this, "ShowSetup");
+  isoTable_ = new ViewPane(this, "IsoTable");
+  // The views write the status bar: the chart its counts after a repaint,
+  // the setup panel the distribution info after a layout.
+  isoTable_->SetCommandHandler([](int id) {
+    if (TApp* app = TheApp(); app && id == kCmRepaintChart) app->ShowCalcCount();
+  });
+  setupPanel_->SetCommandHandler([](int id) {
+    if (TApp* app = TheApp(); app && id == kCmSetupLayout) app->ShowDistributionInfo();
+  });
+  EvSize({width(), height()});
+  setupPanel_->show();
+  isoTable_->show();
+}
+
+void TMainWindow::EvSize(ui::Size client) {
+  ui::Window::EvSize(client);
+  const int m = gViewMarginX;
+  const int t = gViewMarginY;
+  const int w = gSetupPanelWidth;
+  setupPanelRect_ = {m, t, m + w, client.cy - t};
+  chartRect_ = {2 * m + w, t, client.cx - m, client.cy - t};
+  if (setupPanel_) setupPanel_->setGeometry(ui::ToQRect(setupPanelRect_));
+  if (isoTable_) isoTable_->setGeometry(ui::ToQRect(chartRect_));
+  TApp* app = TheApp();
+  if (app == nullptr) return;
+  app->PlaceStatusCheckBox();
+  const bool chargeStates = gOptions && gOptions->ChargeStateMode == 1;
+  if (app->IsStatusCheckBoxChecked() != chargeStates) app->SetStatusCheckBox(chargeStates);
+}
+
+void TMainWindow::UpdateTitle() {
+  const std::string title =
+      documentUnnamed_ ? " Z E F A ++   [Noname]" : " Z E F A ++  [" + documentFile_ + "]";
+  window()->setWindowTitle(QString::fromStdString(title));
+}
+
+void TMainWindow::OfferPackageFiles() {
+  std::string caption = "Overwrite ZEFA++ package files?";
+  std::string text = "Do you want to replace already existent ZEFA++ package files\nin the \"My Documents\" directory?";
+  if (gPackageFilesOutdated) {
+    caption = "New version. " + caption;
+    text = "New ZEFA++ version has been installed in this computer.\n" + text;
+  }
+  const int answer = User().MessageBox(text, caption, mb::kYesNoCancel | mb::kIconQuestion);
+  if (answer == kIdCancel) return;
+  const int copied = CopyPackageFiles(answer == kIdYes);
+  if (copied > 0 && !gPackageFilesOutdated)
+    User().MessageBox(std::to_string(copied) + " files have been copied to the directory\n" + gWorkDir,
+                      "Request has been completed", mb::kIconInformation);
+}
+
+void TMainWindow::AttachPlotMenus(QMenuBar& menuBar, std::function<void(int id)> onCommand) {
+  plotMenus_ = std::make_unique<PlotMenus>(menuBar, std::move(onCommand));
+}
+
+void TMainWindow::RebuildPlotMenu() {
+  if (plotMenus_) plotMenus_->RebuildPlotMenu();
+}
+
+void TMainWindow::EvPerBlockMenu(int /*message*/, int /*id*/) {}
+
+}  // namespace zefa

@@ -1,0 +1,41 @@
+// The main window's command table: the ids it handles and their handlers.
+// A command whose handler has not been built has none here, so its menu item
+// and button are greyed.
+
+#include "app/about_box.h"
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "platform/ui/shell_open.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kCmClearAllRateCalculations = 18875;
+constexpr int kCmClearModelCaches = 28877;
+constexpr int kCmUpdateUserFolder = 14243;
+constexpr int kCmAbout = 14220;
+constexpr int kCmProjectWebSite = 14250;
+
+}  // namespace
+
+void TMainWindow::BindCommands() {
+  OnCommand(kCmSetupLayout, [this] { RefreshSetupAndMenus(); });
+  OnCommand(kCmRefreshSetupAndMenus, [this] { RefreshSetupAndMenus(); });
+  OnCommand(kCmRefreshIsoTable, [this] { RefreshIsoTable(); });
+  OnCommand(kCmClearCalculations, [this] { ClearCalculations(); });
+  OnCommand(kCmClearAllRateCalculations, [this] { ClearCalculations(); });
+  OnCommand(kCmRefreshSetupPanel, [this] { RefreshSetupPanel(); });
+  OnCommand(kCmResetAndRefreshAll, [this] { ResetAndRefreshAll(); });
+  OnCommand(kCmResetCalculation, [this] { ResetCalculation(); });
+  OnCommand(kCmAfterRateDialog, [this] { AfterRateDialog(); });
+  OnCommandRange(kCmFirstChartScroll, kCmLastChartScroll, [this](int id) { ForwardScrollCommand(id); });
+  OnCommand(kCmClearModelCaches, [this] { CmClearModelCaches(); });
+  OnCommand(kCmClearSecondaryReactions, [this] { ClearSecondaryReactions(); });
+  OnCommand(kCmChargeStateBox, [this] { CmChargeStateBox(); });
+  OnCommand(kCmUpdateUserFolder, [this] { OfferPackageFiles(); });
+  OnCommand(kCmAbout, [this] { ZEFAabout(window(), VersionText(), RevisionText()); });
+  OnCommand(kCmProjectWebSite, [] { ui::OpenHelpDocument(""); });
+}
+
+}  // namespace zefa

@@ -1,0 +1,177 @@
+// The main window's side of the view refresh protocol: views are brought up
+// to date by command ids, the calculation state is reset after model
+// changes, and the clearing commands of the Calculations menu.
+
+#include <QMenuBar>
+
+#include "app/app.h"
+#include "app/command_actions.h"
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "app/view_pane.h"
+#include "beamline/beam_line.h"
+#include "beamline/block.h"
+#include "beamline/calc_block.h"
+#include "beamline/line_calculations.h"
+#include "beamline/optics_recalculation.h"
+#include "engine/result_registry.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
+#include "platform/system/user_channel.h"
+#include "platform/ui/wait.h"
+#include "reactions/fission_model_cache.h"
+#include "reactions/secondary_reactions.h"
+#include "settings/global_objects.h"
+#include "settings/point_count.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kMaxMatterProductionBlocks = 4;  // the target and three secondary targets
+
+// Texts of the menu items that follow the main mechanism.
+struct MechanismItemTexts {
+  const char* options;     // 18021
+  const char* excitation;  // 19976
+  const char* velocity;    // 18979
+};
+
+MechanismItemTexts TextsForMechanism(int mechanism) {
+  const bool prefragments = mechanism == kProjectileFragmentation || (mechanism >= kAbrasionFissionLow &&
+                                                                      mechanism <= kAbrasionFissionHigh);
+  const bool fission = mechanism >= kFusionFission && mechanism <= kAbrasionFissionHigh;
+  return {prefragments ? "Prefragment Search and Evaporation options" : "Evaporation options",
+          prefragments ? "Excitation energy of prefragment" : "Excitation energy (for abrasion process only)",
+          fission ? "Fission TKE && Emitted nucleons" : "Velocity after reaction"};
+}
+
+void Rename(const QMenuBar& bar, int id, const char* text) {
+  if (QAction* action = FindCommand(bar, id)) action->setText(text);
+}
+
+}  // namespace
+
+QMenuBar* TMainWindow::MenuBar() const { return window()->findChild<QMenuBar*>(); }
+
+void TMainWindow::RefreshIsoTable() { ui::Send(isoTable_, kCmRepaintChart); }
+
+void TMainWindow::RefreshSetupPanel() { ui::Send(setupPanel_, kCmRefreshSetupPanel); }
+
+void TMainWindow::ForwardScrollCommand(int id) { ui::Send(isoTable_, id - kChartScrollForwardOffset); }
+
+void TMainWindow::RefreshSetupAndMenus() {
+  if (gCalcBlock) gCalcBlock->CheckLine();
+  ui::Send(setupPanel_, kCmSetupLayout);
+  RenameMechanismItems();
+}
+
+void TMainWindow::RenameMechanismItems() {
+  const int mechanism = gOptions->MainMechanism;
+  if (mechanism == renamedMechanism_) return;
+  renamedMechanism_ = mechanism;
+  const QMenuBar* bar = MenuBar();
+  if (bar == nullptr) return;
+  const MechanismItemTexts texts = TextsForMechanism(mechanism);
+  Rename(*bar, kCmPrefragmentOptions, texts.options);
+  Rename(*bar, kCmPrefragmentExcitation, texts.excitation);
+  Rename(*bar, kCmVelocityAfterReaction, texts.velocity);
+}
+
+void TMainWindow::ClearCalculations() {
+  ClearResults();
+  if (TApp* app = TheApp()) app->ShowChargeStates();
+  gDocumentModified = 1;
+  gCalcBlock->CheckLine();
+  gCalc->ResizeResults();
+  RefreshIsoTable();
+
+  int matterBlocks = MatterIndexOf(nullptr);
+  bool changed = matterBlocks != lastMatterBlockCount_;
+  if (matterBlocks > kMaxMatterProductionBlocks) {
+    matterBlocks = LimitProductionTargets();
+    User().MessageBox("Number of secondary targets\n\rexceeds the maximum (3)!\n\rZEFA++ has corrected that",
+                      "\"ZEFA++\" -  Attention!", mb::kIconInformation);
+    changed = true;
+  }
+  CheckEffectiveLengths();
+  if (changed) {
+    lastMatterBlockCount_ = matterBlocks;
+    ui::Post(this, kCmResetAndRefreshAll);
+  } else if (gOpticsChanged) {
+    RecalculateOptics();
+  }
+}
+
+void TMainWindow::CheckEffectiveLengths() {
+  const BLOCK* block = FindEffectiveLengthProblem();
+  if (block == nullptr) return;
+  User().MessageBox(std::string(EffectiveLengthProblemText(gEffectiveLengthProblem)) +
+                        "\n\nThe current block uses effective value length approach!",
+                    "Block \"" + block->GetLabel() + "\": Check it!", mb::kIconError);
+}
+
+void TMainWindow::ResetCalculation() {
+  if (TApp* app = TheApp()) app->SetStatusCheckBox(gOptions->ChargeStateMode == 1);
+  gSettingNucleus->ResizeChargeStates();
+  if (gOptions->MainMechanism == kIsolMethod) {
+    gSettingNucleus->SetNucleus(*gProjectile);
+    gSettingNucleus->SetAllChargeStates(gProjectile->GetQ());
+    StoreChargeChanges();
+  }
+  AssignChargeStateSteps();
+  gSettingNucleus->SetChargeStatesFromElectrons();
+  gCalcBlock->Rebuild();
+  ClearCalculations();
+  RecalculateOptics();
+  RefreshSetupAndMenus();
+}
+
+void TMainWindow::ResetAndRefreshAll() {
+  ResetCalculation();
+  ui::Send(setupPanel_, kCmResetAndRefreshAll);
+  RebuildPlotMenu();
+  ui::Send(setupPanel_, kCmSetupSecondStage);
+}
+
+void TMainWindow::AfterRateDialog() {
+  RefreshSetupAndMenus();
+  ui::Send(setupPanel_, kCmResetAndRefreshAll);
+  ui::Send(setupPanel_, kCmSetupSecondStage);
+}
+
+void TMainWindow::FreeModelCaches() {
+  for (FissionModelCache* cache : {&gCoulombFissionCS, &gFusionFissionCS, &gAbrasionFissionCS[0],
+                                   &gAbrasionFissionCS[1], &gAbrasionFissionCS[2]})
+    *cache = FissionModelCache();
+}
+
+void TMainWindow::CmClearModelCaches() {
+  FreeModelCaches();
+  ClearCalculations();
+  ClearSecondaryReactions();
+}
+
+void TMainWindow::ClearSecondaryReactions() {
+  for (Base_SR* store : {gSecondaryReactions1.get(), gSecondaryReactions0.get()})
+    if (store) store->Reset();
+  RefreshSetupAndMenus();
+}
+
+void TMainWindow::CmChargeStateBox() {
+  const TApp* app = TheApp();
+  if (app == nullptr) return;
+  const int state = app->IsStatusCheckBoxChecked() ? 1 : 0;
+  if (state == gOptions->ChargeStateMode) return;
+  gOptions->ChargeStateMode = state;
+  const int pointCount = state == 1 ? gChargeStatePointCount : gSimplePointCount;
+  if (pointCount != gDefaultBinCount) SetPointCount(pointCount);
+  ResetCalculation();
+}
+
+void TMainWindow::Wait(int ms) { ui::Wait(ms); }
+
+}  // namespace zefa
