@@ -73,9 +73,7 @@ void TFrame::BuildMenus() {
 }
 
 void TFrame::BuildToolbar() {
-  toolbar_ = new QToolBar("Toolbar", this);
-  toolbar_->setObjectName("Toolbar");
-  toolbar_->setProperty("id", kToolbarId);
+  toolbar_ = new QToolBar(this);
   FillToolbar(*toolbar_, [this](int id) { EvCommand(id); });
   addToolBar(Qt::TopToolBarArea, toolbar_);
 }
@@ -120,6 +118,11 @@ bool TFrame::IsCommandEnabled(int id) const {
 
 void TFrame::UpdateToolbar() {
   ApplyCommandEnablers(*toolbar_, [this](int id) { return IsCommandEnabled(id); });
+}
+
+void TFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  UpdateToolbar();
 }
 
 void TFrame::closeEvent(QCloseEvent* event) {

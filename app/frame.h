@@ -47,6 +47,8 @@ class TFrame : public QMainWindow, public ui::CommandTarget {
  protected:
   // Closes only when the application agrees (TApp::CanClose).
   void closeEvent(QCloseEvent* event) override;
+  // The buttons follow the enablers once the frame shows.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildMenus();

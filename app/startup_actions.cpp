@@ -111,7 +111,10 @@ void ProgramStartupActions::SetSecondaryTargetRangeToBeam() {
   gSecondaryTargetOptions.ResetSecondRectangle();
 }
 
-void ProgramStartupActions::SetMainMechanismActive() { gActiveMechanisms = 1u << gOptions->MainMechanism; }
+void ProgramStartupActions::SetMainMechanismActive() {
+  gActiveMechanisms = 1u << gOptions->MainMechanism;
+  if (TApp* app = TheApp()) app->ShowDistributionInfo();
+}
 
 void ProgramStartupActions::ShowRayTracingResults(int mode) {
   (mode == kStartRayTraces ? gMoterTraceFile : gMoterIntersectionFile) = gStartFile;

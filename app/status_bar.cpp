@@ -11,6 +11,7 @@ namespace {
 // The gadgets' widths in average characters, in gadget order.
 constexpr std::array<int, StatusBar::kGadgetCount> kGadgetWidths = {10, 11, 15, 22};
 
+constexpr int kRightMargin = 4;
 constexpr int kCheckBoxId = 26233;
 constexpr int kCheckBoxSize = 14;
 constexpr int kCheckBoxLeft = 3;
@@ -21,6 +22,7 @@ constexpr int kCheckBoxRoom = kCheckBoxLeft + kCheckBoxSize + 4;
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
   setSizeGripEnabled(false);
+  setContentsMargins(0, 0, kRightMargin, 0);
   const int charWidth = fontMetrics().averageCharWidth();
   for (int i = 0; i < kGadgetCount; ++i) {
     auto* gadget = new QLabel(this);

@@ -1,0 +1,132 @@
+// The whole program on the default experiment: start-up, the frame as the
+// user sees it, closing and the files it writes.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+#include <functional>
+
+#include "app/about_box.h"
+#include "app/command_actions.h"
+#include "app/frame.h"
+#include "app/status_bar.h"
+#include "app/tests/program_fixture.h"
+#include "app/view_pane.h"
+#include "settings/option_groups.h"
+#include "settings/program_options.h"
+#include "testing/gui_harness.h"
+
+namespace zefa {
+namespace {
+
+namespace fs = std::filesystem;
+
+using ProgramRunTest = ProgramTest;
+
+TEST_F(ProgramRunTest, StartsMaximisedWithMenusToolbarStatusBarAndViews) {
+  ASSERT_EQ(Start(), 0);
+  TFrame& frame = *App().Frame();
+  EXPECT_TRUE(frame.isMaximized());
+  EXPECT_EQ(frame.windowTitle(), " Z E F A ++   [Noname]");
+  QStringList menus;
+  for (const QAction* action : frame.menuBar()->actions()) menus << action->text().remove('&');
+  EXPECT_EQ(menus, QStringList({"File", "Options", "Experiment Settings", "Physics Models", "Calculations",
+                                "Utilities", "1D-Plot", "2D-Plot", "Databases", "Help"}));
+  int buttons = 0;
+  for (const QAction* action : frame.Toolbar().actions()) buttons += CommandId(action) != 0 ? 1 : 0;
+  EXPECT_EQ(buttons, 35);
+  ASSERT_NE(Window().SetupPanel(), nullptr);
+  ASSERT_NE(Window().IsoTable(), nullptr);
+  EXPECT_EQ(Window().SetupPanel()->Title(), "ShowSetup");
+  EXPECT_EQ(Window().IsoTable()->Title(), "IsoTable");
+  EXPECT_NE(OpenAboutBox(), nullptr);
+  EXPECT_NE(App().GetPrinter(), nullptr);
+  EXPECT_EQ(frame.GetStatusBar().GadgetText(StatusBar::kCalcCount), "Ncalc=0   ");
+  EXPECT_EQ(frame.GetStatusBar().GadgetText(StatusBar::kChargeStates), "No charge states");
+  EXPECT_TRUE(frame.GetStatusBar().GadgetText(StatusBar::kDistributionInfo).startsWith("DG="));
+  EXPECT_TRUE(Channel().Messages().empty()) << Channel().Messages()[0].text;
+}
+
+TEST_F(ProgramRunTest, RendersTidilyAtBothScales) {
+  ASSERT_EQ(Start(), 0);
+  closeZEFAabout();
+  TFrame& frame = *App().Frame();
+  frame.showNormal();
+  frame.resize(1366, 768);
+  testing_support::SaveRenderings(frame, "/tmp/zefa-renders", "main_window");
+  EXPECT_TRUE(fs::exists("/tmp/zefa-renders/main_window@2x.png"));
+}
+
+TEST_F(ProgramRunTest, RunsUntilClosedAndWritesOnlyTheChangedOptionGroups) {
+  app_ = std::make_unique<ScriptedApp>(ProgramDir());
+  QTimer::singleShot(0, [this] {
+    MarkOptionGroupChanged(10);
+    App().Frame()->close();
+  });
+  fs::create_directories(ProgramFile("options"));
+  EXPECT_EQ(app_->Run(), 0);
+  EXPECT_EQ(App().Window().saveQuestions, 1);
+  app_.reset();
+
+  EXPECT_NE(testing::ReadBytes(ProgramFile("zefapp.ini")).find("[Version]"), std::string::npos);
+  const std::string options = testing::ReadBytes(ProgramFile("options/R2700_2019.zopt"));
+  EXPECT_EQ(options.find('['), options.find("[Internet]")) << options;
+  EXPECT_EQ(options.find('[', 1), std::string::npos) << options;
+  EXPECT_TRUE(Channel().Messages().empty()) << Channel().Messages()[0].text;
+}
+
+// A user channel that looks at the files whenever a message shows.
+class WatchingChannel : public RecordingUserChannel {
+ public:
+  explicit WatchingChannel(std::function<void()> look) : look_(std::move(look)) {}
+  int MessageBox(const std::string& text, const std::string& caption, unsigned style) override {
+    look_();
+    return RecordingUserChannel::MessageBox(text, caption, style);
+  }
+
+ private:
+  std::function<void()> look_;
+};
+
+TEST_F(ProgramRunTest, SettingsAreWrittenBeforeTheOptions) {
+  ASSERT_EQ(Start(), 0);
+  MarkOptionGroupChanged(10);
+  std::string settingsAtOptionsFailure;
+  // Without the options folder writing the options fails and is reported.
+  InstallUserChannel(std::make_unique<WatchingChannel>(
+      [&] { settingsAtOptionsFailure = testing::ReadBytes(ProgramFile("zefapp.ini")); }));
+  app_.reset();
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].caption, "Error!");
+  EXPECT_NE(settingsAtOptionsFailure.find("[Version]"), std::string::npos);
+}
+
+TEST_F(ProgramRunTest, CancelledSaveQuestionKeepsTheProgramAndPlaysNoSound) {
+  ASSERT_EQ(Start(), 0);
+  testing::WriteBytes(ProgramFile("bin/later.wav"), "RIFF");
+  gOptions->Sound = 1;
+  App().Window().saveAnswer = kIdCancel;
+  EXPECT_FALSE(App().Frame()->close());
+  EXPECT_TRUE(App().Frame()->isVisible());
+  EXPECT_TRUE(Channel().Sounds().empty());
+
+  App().Window().saveAnswer = kIdNo;
+  EXPECT_TRUE(App().Frame()->close());
+  ASSERT_EQ(Channel().Sounds().size(), 1u);
+  EXPECT_EQ(fs::path(Channel().Sounds()[0]).filename(), "later.wav");
+}
+
+TEST_F(ProgramRunTest, TitleNamesTheDocumentOfADocumentStart) {
+  gStartMode = kStartDocument;
+  gStartFile = "run.zpp";
+  ASSERT_EQ(Start(), 0);
+  EXPECT_EQ(App().Frame()->windowTitle(), " Z E F A ++  [run.zpp]");
+}
+
+}  // namespace
+}  // namespace zefa
