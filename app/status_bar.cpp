@@ -56,8 +56,10 @@ void StatusBar::SetGadgetText(Gadget gadget, const std::string& text) {
 
 QString StatusBar::GadgetText(Gadget gadget) const { return gadgets_[gadget]->text(); }
 
+QRect StatusBar::GadgetRect(Gadget gadget) const { return gadgets_[gadget]->geometry(); }
+
 void StatusBar::PlaceCheckBox() {
-  const QRect gadget = gadgets_[kChargeStates]->geometry();
+  const QRect gadget = GadgetRect(kChargeStates);
   const int centre = (gadget.top() + gadget.bottom() + 1) / 2 + 1;
   checkBox_->move(gadget.left() + kCheckBoxLeft, centre - kCheckBoxSize / 2);
   checkBox_->raise();

@@ -25,6 +25,7 @@ class StatusBar : public QStatusBar {
   void SetStatusText(const std::string& text);
   void SetGadgetText(Gadget gadget, const std::string& text);
   QString GadgetText(Gadget gadget) const;
+  QRect GadgetRect(Gadget gadget) const;
 
   QCheckBox* ChargeStateCheckBox() const { return checkBox_; }
   // 3 pixels right of the charge-state gadget's left edge, centred on it;
