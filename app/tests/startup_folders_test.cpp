@@ -1,0 +1,122 @@
+// Start-up on temporary folders: the package files of the per-user work
+// directory, and the failures that end the program before it runs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/tests/program_fixture.h"
+#include "platform/system/user_channel.h"
+
+namespace zefa {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProgramSettings = "[Version]\nWorkInROOT=0\n";
+constexpr const char* kTwinsolFile = "files/twinsol_origin.twnsl";
+constexpr const char* kOptionsFile = "options/R2700_2019.zopt";
+
+// The program works in the folder "ZEFA" of the home folder, which holds its
+// own settings, naming a version, and its own copy of a package file.
+class WorkFolderTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    testing::WriteBytes(ProgramFile("zefapp.ini"), kProgramSettings);
+    fs::create_directories(ProgramFile("files"));
+    fs::create_directories(ProgramFile("options"));
+    testing::WriteBytes(ProgramFile(kTwinsolFile), "program's");
+    testing::WriteBytes(ProgramFile(kOptionsFile), "[Internet]\nperiodicity=0\n");
+    fs::create_directories(WorkFile("bin"));
+    fs::create_directories(WorkFile("files"));
+    testing::WriteBytes(WorkFile(kTwinsolFile), "user's");
+  }
+  std::string WorkFile(const std::string& name) const { return Home().Path() + "/ZEFA/" + name; }
+  // As the recent-files list leaves them at start-up.
+  void WriteWorkSettings(const std::string& version) {
+    testing::WriteBytes(WorkFile("zefapp.ini"), "[Version]\nZEFA=" + version + "\n\n[MRU]\nCount=10\n");
+  }
+  std::string Captions() {
+    std::string captions;
+    for (const RecordingUserChannel::Message& message : Channel().Messages())
+      captions += message.caption + ";";
+    return captions;
+  }
+};
+
+TEST_F(WorkFolderTest, MissingChartTableIsCopiedAndTheUsersFilesStay) {
+  WriteWorkSettings("11.2.122");
+  ASSERT_EQ(Start(), 0) << Captions();
+  EXPECT_EQ(testing::ReadBytes(WorkFile("bin/table2016.iso")), testing::ReadBytes(ProgramFile("bin/table2016.iso")));
+  EXPECT_EQ(testing::ReadBytes(WorkFile(kTwinsolFile)), "user's");
+  EXPECT_EQ(Captions(), "");
+}
+
+TEST_F(WorkFolderTest, NewVersionAsksAndNoCopiesOnlyMissingFiles) {
+  WriteWorkSettings("11.1.900");
+  Channel().QueueAnswer(kIdNo);
+  ASSERT_EQ(Start(), 0) << Captions();
+  ASSERT_GE(Channel().Messages().size(), 1u);
+  const RecordingUserChannel::Message& question = Channel().Messages()[0];
+  EXPECT_EQ(question.caption, "New version. Overwrite ZEFA++ package files?");
+  EXPECT_EQ(question.text.rfind("New ZEFA++ version has been installed in this computer.\n", 0), 0u);
+  EXPECT_EQ(question.style, mb::kYesNoCancel | mb::kIconQuestion);
+  EXPECT_EQ(Channel().Messages().size(), 1u) << Captions();  // no completion message after a new version
+  EXPECT_EQ(testing::ReadBytes(WorkFile(kTwinsolFile)), "user's");
+  EXPECT_TRUE(fs::exists(WorkFile(kOptionsFile)));
+}
+
+TEST_F(WorkFolderTest, NewVersionAnsweredYesReplacesThePackageFiles) {
+  WriteWorkSettings("11.1.900");
+  Channel().QueueAnswer(kIdYes);
+  ASSERT_EQ(Start(), 0) << Captions();
+  EXPECT_EQ(testing::ReadBytes(WorkFile(kTwinsolFile)), "program's");
+}
+
+TEST_F(WorkFolderTest, UnreadableChartTablesEndTheStartWithoutWritingSettings) {
+  WriteWorkSettings("11.2.122");
+  fs::remove(ProgramFile("bin/table2016.iso"));
+  fs::remove(ProgramFile(kOptionsFile));
+  const std::string workSettings = testing::ReadBytes(WorkFile("zefapp.ini"));
+  EXPECT_EQ(Start(), -1);
+  ASSERT_EQ(Channel().Messages().size(), 2u) << Captions();
+  EXPECT_EQ(Channel().Messages()[0].text.rfind("Error! No access to iso-files!", 0), 0u);
+  EXPECT_EQ(Channel().Messages()[0].caption, WorkFile(""));
+  EXPECT_EQ(Channel().Messages()[1].text, "Isotope's file is absent!");
+  EXPECT_EQ(Channel().Messages()[1].caption, "Error!");
+  app_.reset();
+  EXPECT_EQ(testing::ReadBytes(ProgramFile("zefapp.ini")), kProgramSettings);
+  EXPECT_EQ(testing::ReadBytes(WorkFile("zefapp.ini")), workSettings);
+  EXPECT_FALSE(fs::exists(WorkFile(kOptionsFile)));
+}
+
+TEST_F(WorkFolderTest, UnreadableNuclideDatabaseEndsTheStartWithoutWritingSettings) {
+  WriteWorkSettings("11.2.122");
+  fs::remove(ProgramFile("bin/zefa2016.dbf"));
+  fs::remove(ProgramFile(kOptionsFile));
+  const std::string workSettings = testing::ReadBytes(WorkFile("zefapp.ini"));
+  EXPECT_EQ(Start(), -3);
+  ASSERT_EQ(Channel().Messages().size(), 1u) << Captions();
+  EXPECT_EQ(Channel().Messages()[0].text, "\"ZEFA2016.DBF\" file is wrong or absent!");
+  EXPECT_EQ(Channel().Messages()[0].caption, "Error! [code=-8]");
+  app_.reset();
+  EXPECT_EQ(testing::ReadBytes(WorkFile("zefapp.ini")), workSettings);
+  EXPECT_FALSE(fs::exists(WorkFile(kOptionsFile)));
+}
+
+TEST_F(ProgramTest, WithoutADocumentsFolderTheProgramEndsAtOnce) {
+  testing::WriteBytes(ProgramFile("zefapp.ini"), kProgramSettings);
+  setenv("HOME", (Home().Path() + "/missing").c_str(), 1);
+  app_ = std::make_unique<ScriptedApp>(ProgramDir());
+  EXPECT_EQ(app_->BuildMainWindow(), -101);
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].caption, "Error!");
+  EXPECT_EQ(app_->Frame(), nullptr);
+  app_.reset();
+  EXPECT_EQ(testing::ReadBytes(ProgramFile("zefapp.ini")), kProgramSettings);
+}
+
+}  // namespace
+}  // namespace zefa
