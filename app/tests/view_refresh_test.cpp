@@ -1,0 +1,156 @@
+// The main window's refresh protocol: menu texts that follow the mechanism,
+// clearing the calculations, resets, and the ids the views receive.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <algorithm>
+#include <vector>
+
+#include "app/command_actions.h"
+#include "app/command_ids.h"
+#include "app/frame.h"
+#include "app/tests/program_fixture.h"
+#include "app/view_pane.h"
+#include "beamline/beam_line.h"
+#include "beamline/block_kind.h"
+#include "beamline/line_calculations.h"
+#include "beamline/matter_blocks.h"
+#include "engine/result_registry.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/mechanisms.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+namespace {
+
+struct MechanismTexts {
+  int mechanism;
+  const char* options;
+  const char* excitation;
+  const char* velocity;
+};
+
+class MenuRenamingTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    app_ = std::make_unique<ScriptedApp>(ProgramDir());
+    ASSERT_EQ(app_->BuildMainWindow(), 0);
+  }
+  QAction* Item(int id) { return FindCommand(*App().Frame()->menuBar(), id); }
+  void MarkItems() {
+    for (int id : {kCmPrefragmentOptions, kCmPrefragmentExcitation, kCmVelocityAfterReaction}) Item(id)->setText("x");
+  }
+  void ExpectTexts(const MechanismTexts& texts) {
+    EXPECT_EQ(Item(kCmPrefragmentOptions)->text(), texts.options) << texts.mechanism;
+    EXPECT_EQ(Item(kCmPrefragmentExcitation)->text(), texts.excitation) << texts.mechanism;
+    EXPECT_EQ(Item(kCmVelocityAfterReaction)->text(), texts.velocity) << texts.mechanism;
+  }
+};
+
+TEST_F(MenuRenamingTest, ItemsAreRenamedWhenTheMechanismChangesAndOnlyThen) {
+  const MechanismTexts cases[] = {
+      {0, "Prefragment Search and Evaporation options", "Excitation energy of prefragment",
+       "Velocity after reaction"},
+      {2, "Evaporation options", "Excitation energy (for abrasion process only)", "Fission TKE && Emitted nucleons"},
+      {5, "Prefragment Search and Evaporation options", "Excitation energy of prefragment",
+       "Fission TKE && Emitted nucleons"},
+      {1, "Evaporation options", "Excitation energy (for abrasion process only)", "Velocity after reaction"},
+  };
+  for (const MechanismTexts& texts : cases) {
+    gOptions->MainMechanism = texts.mechanism;
+    MarkItems();
+    Window().RefreshSetupAndMenus();
+    ExpectTexts(texts);
+    MarkItems();
+    Window().RefreshSetupAndMenus();
+    EXPECT_EQ(Item(kCmPrefragmentOptions)->text(), "x") << texts.mechanism;
+    EXPECT_EQ(Item(kCmVelocityAfterReaction)->text(), "x") << texts.mechanism;
+  }
+}
+
+class ViewRefreshTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_EQ(Start(), 0);
+    QCoreApplication::sendPostedEvents();
+    Channel().Clear();
+  }
+  TFrame& Frame() { return *App().Frame(); }
+  const std::vector<int>& ChartIds() { return Window().IsoTable()->ReceivedCommands(); }
+  const std::vector<int>& SetupIds() { return Window().SetupPanel()->ReceivedCommands(); }
+  static bool Holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+};
+
+TEST_F(ViewRefreshTest, ScrollCommandsReachTheChartTenLower) {
+  for (int id : {221, 225, 229}) Frame().EvCommand(id);
+  const std::vector<int> last(ChartIds().end() - 3, ChartIds().end());
+  EXPECT_EQ(last, std::vector<int>({211, 215, 219}));
+}
+
+TEST_F(ViewRefreshTest, TooManyMatterBlocksAreTrimmedReportedAndAFullResetFollowsTheCommand) {
+  for (BLOCK* b = gStripperBlock->Next(); b && MatterIndexOf(nullptr) < 5; b = b->Next())
+    if (b->GetKind() == kMaterialBlock) {
+      static_cast<BLOCK_M*>(b)->SetThicknessValue(100);
+      static_cast<BLOCK_M*>(b)->SetProductionTarget(true);
+    }
+  ASSERT_EQ(MatterIndexOf(nullptr), 5);
+  const std::size_t setupBefore = SetupIds().size();
+
+  Frame().EvCommand(18875);
+  EXPECT_EQ(MatterIndexOf(nullptr), 4);
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text,
+            "Number of secondary targets\n\rexceeds the maximum (3)!\n\rZEFA++ has corrected that");
+  EXPECT_EQ(Channel().Messages()[0].caption, "\"ZEFA++\" -  Attention!");
+  EXPECT_FALSE(Holds({SetupIds().begin() + setupBefore, SetupIds().end()}, kCmResetAndRefreshAll));
+  EXPECT_TRUE(Holds(ChartIds(), kCmRepaintChart));
+
+  QCoreApplication::sendPostedEvents();
+  const std::vector<int> after(SetupIds().begin() + setupBefore, SetupIds().end());
+  EXPECT_TRUE(Holds(after, kCmResetAndRefreshAll));
+  EXPECT_EQ(after.back(), kCmSetupSecondStage);
+  EXPECT_EQ(Channel().Messages().size(), 1u);  // the trimmed line is not reported again
+}
+
+TEST_F(ViewRefreshTest, ClearingEmptiesTheRegistryAndMarksTheDocument) {
+  RegisterResult(Ccalc(14, 14));
+  ASSERT_EQ(gLastResultIndex, 0);
+  gDocumentModified = 0;
+  Frame().EvCommand(kCmClearCalculations);
+  EXPECT_EQ(gLastResultIndex, -1);
+  EXPECT_EQ(gDocumentModified, 1);
+  EXPECT_EQ(ChartIds().back(), kCmRepaintChart);
+}
+
+TEST_F(ViewRefreshTest, ResetRefreshesTheViewsAndSetsTheCheckBoxFromTheOption) {
+  gOptions->ChargeStateMode = 1;
+  Frame().EvCommand(kCmResetCalculation);
+  EXPECT_TRUE(App().IsStatusCheckBoxChecked());
+  EXPECT_EQ(SetupIds().back(), kCmSetupLayout);
+  EXPECT_EQ(ChartIds().back(), kCmRepaintChart);
+  EXPECT_EQ(gSettingNucleus->GetChargeStateCount(), gOptions->ChargeStateStageCount());
+}
+
+TEST_F(ViewRefreshTest, AfterTheRateDialogsTheSetupPanelIsRebuiltInTwoStages) {
+  const std::size_t before = SetupIds().size();
+  Frame().EvCommand(kCmAfterRateDialog);
+  const std::vector<int> after(SetupIds().begin() + before, SetupIds().end());
+  EXPECT_EQ(after, std::vector<int>({kCmSetupLayout, kCmResetAndRefreshAll, kCmSetupSecondStage}));
+}
+
+TEST_F(ViewRefreshTest, WaitOfNoTimeHandlesPendingCommandsAndReturns) {
+  bool ran = false;
+  Window().OnCommand(kCmRefreshIsoTable, [&] { ran = true; });
+  ui::Post(&Window(), kCmRefreshIsoTable);
+  Window().Wait(0);
+  EXPECT_TRUE(ran);
+}
+
+}  // namespace
+}  // namespace zefa
