@@ -28,6 +28,7 @@ QDialog* MakeAboutBox(QWidget* parent, const std::string& version, const std::st
   auto* box = new QDialog(parent);
   box->setWindowTitle("About ZEFA++");
   auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(32, 20, 32, 16);
   layout->setSpacing(8);
   auto* glyph = CentredLabel({}, box);
   glyph->setPixmap(ui::ResourcePixmap(kProgramGlyphId, {kGlyphSize, kGlyphSize}));

@@ -131,6 +131,17 @@ TEST_F(ContextHelpTest, EscapeEndsHelpModeAndF1AloneOpensTheContents) {
   EXPECT_EQ(opened_, std::vector<std::string>({""}));
 }
 
+TEST_F(ContextHelpTest, F1OverAnOpenMenuOpensTheTopicOfTheHighlightedItem) {
+  QMenu* file = MenuHolding(*Frame().menuBar(), kCmExit);
+  ASSERT_NE(file, nullptr);
+  file->popup({0, 0});
+  file->setActiveAction(FindCommand(*Frame().menuBar(), kCmExit));
+  QTest::keyClick(file, Qt::Key_F1);
+  EXPECT_EQ(opened_, std::vector<std::string>({"context-24310"}));
+  EXPECT_FALSE(file->isVisible());
+  EXPECT_FALSE(App().HelpMode());
+}
+
 TEST_F(FrameTest, DistributionButtonsPopUpTheirPlotSubMenus) {
   const QList<QAction*> plotMenus = Frame().menuBar()->actions()[6]->menu()->actions();
   for (int id : {36289, 36294, 36297}) {

@@ -54,7 +54,10 @@ TEST_F(ProgramRunTest, StartsMaximisedWithMenusToolbarStatusBarAndViews) {
 
 TEST_F(ProgramRunTest, RendersTidilyAtBothScales) {
   ASSERT_EQ(Start(), 0);
+  ASSERT_NE(OpenAboutBox(), nullptr);
+  testing_support::SaveRenderings(*OpenAboutBox(), "/tmp/zefa-renders", "about_box");
   closeZEFAabout();
+  EXPECT_EQ(OpenAboutBox(), nullptr);
   TFrame& frame = *App().Frame();
   frame.showNormal();
   frame.resize(1366, 768);
