@@ -1,11 +1,12 @@
 #include "app/app.h"
-#include "app/command_ids.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "app/command_actions.h"
+#include "app/command_ids.h"
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "app/program_databases.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/printer.h"
 #include "platform/ui/qt_user_channel.h"
 #include "platform/ui/shell_open.h"
-#include "settings/global_objects.h"
 #include "settings/option_groups.h"
 #include "settings/startup_paths.h"
 #include "settings/startup_stages.h"
@@ -26,8 +26,6 @@ namespace zefa {
 
 namespace {
 
-constexpr int kMaxRecentFileCount = 10;
-constexpr int kHelpContentsCommand = 14210;
 constexpr int kOptionGroupWithoutSection = 2;
 
 TApp* gApp = nullptr;
@@ -38,17 +36,16 @@ ui::QtUserChannel* InstalledQtChannel() { return dynamic_cast<ui::QtUserChannel*
 // The command id of the highlighted item of a menu; 0 when there is none.
 int HighlightedCommand(QObject* watched) {
   auto* menu = qobject_cast<QMenu*>(watched);
-  const QAction* action = menu ? menu->activeAction() : nullptr;
-  return action ? action->property("id").toInt() : 0;
+  return menu ? CommandId(menu->activeAction()) : 0;
 }
 
 }  // namespace
 
 TApp* TheApp() { return gApp; }
 
-TApp::TApp(std::string programDir) : TMyRecentFiles(kMaxRecentFileCount), programDir_(std::move(programDir)) {
+TApp::TApp(std::string programDir) : TMyRecentFiles(kMaxRecentFiles), programDir_(std::move(programDir)) {
   gApp = this;
-  OnCommand(kHelpContentsCommand, [] { ui::OpenHelpContext(0); });
+  OnCommand(kCmHelpContents, [] { ui::OpenHelpContext(0); });
   OnCommandRange(kFirstRecentFileId, kFirstRecentFileId + kMaxRecentFiles - 1,
                  [this](int id) { EvRecentFile(id); });
   qApp->installEventFilter(this);
@@ -136,7 +133,7 @@ bool TApp::eventFilter(QObject* watched, QEvent* event) {
   }
   if (key->key() != Qt::Key_F1) return false;
   if (const int id = HighlightedCommand(watched)) {
-    QApplication::activePopupWidget()->close();
+    static_cast<QMenu*>(watched)->close();
     ui::OpenHelpContext(id);
   } else if (key->modifiers() & Qt::ShiftModifier) {
     SetHelpMode(true);

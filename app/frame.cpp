@@ -30,7 +30,8 @@ constexpr int kSmallIconId = 23012;
 constexpr int kOneDPlotMenuPosition = 6;
 constexpr int kCalculationsMenuPosition = 4;
 constexpr int kMonteCarloMenuPosition = 7;
-constexpr int kDistributionMenuIds[] = {36289, 36290, 36291, 36292, 36294, 36297};
+constexpr int kDistributionMenuIds[] = {kCmBlockSelectionMenu, kCmAngularMenu, kCmXSpaceMenu,
+                                        kCmYSpaceMenu,         kCmEnergyMenu,  kCmChargeStateMenu};
 
 }  // namespace
 

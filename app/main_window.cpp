@@ -3,8 +3,8 @@
 #include <QMenuBar>
 
 #include "app/about_box.h"
-#include "app/command_ids.h"
 #include "app/app.h"
+#include "app/command_ids.h"
 #include "app/plot_menus.h"
 #include "app/start_mode.h"
 #include "app/startup_actions.h"

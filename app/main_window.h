@@ -36,7 +36,7 @@ class TMainWindow : public ui::Window {
  public:
   explicit TMainWindow(QWidget* parent = nullptr);
   // Writes the program settings when start-up has finished, then frees the
-  // views, the about box and the per-block menus.
+  // cached models, the about box and the per-block menus.
   ~TMainWindow() override;
 
   // Runs the start-up sequence through the actions. 0 when the program may
@@ -47,7 +47,8 @@ class TMainWindow : public ui::Window {
   // Setup panel at the left, chart over the rest; then the status-bar check box.
   void EvSize(ui::Size client) override;
 
-  // The per-block items of the frame's menu bar (created with the views).
+  // The per-block items in the frame's menu bar; the frame attaches them when
+  // it has built its menus, and they report their ids to onCommand.
   void AttachPlotMenus(QMenuBar& menuBar, std::function<void(int id)> onCommand);
   PlotMenus* GetPlotMenus() const { return plotMenus_.get(); }
 

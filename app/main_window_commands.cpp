@@ -9,16 +9,6 @@
 
 namespace zefa {
 
-namespace {
-
-constexpr int kCmClearAllRateCalculations = 18875;
-constexpr int kCmClearModelCaches = 28877;
-constexpr int kCmUpdateUserFolder = 14243;
-constexpr int kCmAbout = 14220;
-constexpr int kCmProjectWebSite = 14250;
-
-}  // namespace
-
 void TMainWindow::BindCommands() {
   OnCommand(kCmSetupLayout, [this] { RefreshSetupAndMenus(); });
   OnCommand(kCmRefreshSetupAndMenus, [this] { RefreshSetupAndMenus(); });
