@@ -13,6 +13,7 @@ struct ResourceImageEntry {
 };
 
 constexpr ResourceImageEntry kResourceImages[] = {
+    {8903, ":/images/progress_beam_line.svg"},    // progress window picture
     {13397, ":/images/nuclide_chart_glyph.svg"},  // "Table of Nuclides" button
     {18593, ":/images/ok_glyph.svg"},             // OK button
 };
