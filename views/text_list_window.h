@@ -82,6 +82,7 @@ class TextListWindow : public ui::Window {
   bool AppendLine(std::string_view text);
   void ReplaceLines(std::vector<std::string> lines, int longest);
   void RaiseLongestLine(int length) { longest_ = std::max(longest_, length); }
+  void ReserveLines(int count) { lines_.reserve(std::max(0, count)); }
 
   // A 125 x 25 button at 7/8 of the window's width and y, moved with the right edge; its click runs id.
   TMyButton* AddButton(int id, const QString& text, int y);
