@@ -91,7 +91,13 @@ TMyGlyphButton::TMyGlyphButton(QWidget* parent, int id, const QString& text, int
   setAttribute(Qt::WA_Hover);
 }
 
-void TMyGlyphButton::SetGlyph(int resourceId, int type) { SetGlyph(ui::ResourcePixmap(resourceId), type); }
+void TMyGlyphButton::SetGlyph(int resourceId, int type) {
+  // Drawn at twice its size, so that it stays sharp on a screen of 200 %.
+  const QSize size = ui::ResourceImage(resourceId).size();
+  QPixmap glyph = ui::ResourcePixmap(resourceId, size * 2);
+  glyph.setDevicePixelRatio(2);
+  SetGlyph(glyph, type);
+}
 
 void TMyGlyphButton::SetGlyph(const QPixmap& glyph, int type) {
   if (const auto state = StateOfType(type)) ui::GlyphButton::SetGlyph(*state, glyph);
