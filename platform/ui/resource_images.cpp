@@ -29,14 +29,14 @@ QImage RenderSvg(const QString& path, QSize size) {
   return image;
 }
 
-QImage ReadImage(const QString& path, QSize size) {
+}  // namespace
+
+QImage ReadResourceImage(const QString& path, QSize size) {
   if (path.endsWith(".svg")) return RenderSvg(path, size);
   QImage image(path);
   if (image.isNull() || size.isEmpty()) return image;
   return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
-
-}  // namespace
 
 QString ResourceImagePath(int id) {
   for (const ResourceImageEntry& entry : kResourceImages)
@@ -50,7 +50,7 @@ QImage ResourceImage(int id, QSize size) {
     qWarning("No image for resource id %d", id);
     return {};
   }
-  QImage image = ReadImage(path, size);
+  QImage image = ReadResourceImage(path, size);
   if (image.isNull()) qWarning("The image of resource id %d (%s) cannot be read", id, qPrintable(path));
   return image;
 }
