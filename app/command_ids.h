@@ -54,16 +54,6 @@ inline constexpr int kCmEnergyMenu = 36294;
 inline constexpr int kCmChargeStateMenu = 36297;
 inline constexpr int kCmMonteCarloMenu = 11855;
 
-// Per-block plot items: family i (0..9 the 1D-Plot distribution sub-menus,
-// 10 the Monte Carlo sub-menu), slot s: kFirstBlockPlotId + kBlockPlotFamilyStride * i + s.
-// Each family's sub-menu also holds the fixed items Target and Stripper;
-// the Debug (9) and Monte Carlo (10) sub-menus only Stripper.
-inline constexpr int kFirstBlockPlotId = 36303;
-inline constexpr int kBlockPlotFamilyStride = 500;
-inline constexpr int kBlockPlotFamilyCount = 11;
-inline constexpr int kBlockPlotSlotCount = 494;
-inline constexpr int kMonteCarloFamily = 10;
-constexpr int BlockPlotTargetId(int family) { return 36301 + kBlockPlotFamilyStride * family; }
-constexpr int BlockPlotStripperId(int family) { return 36302 + kBlockPlotFamilyStride * family; }
+// The per-block plot items' ids: app/plot_menu_ids.h.
 
 }  // namespace zefa

@@ -1,4 +1,5 @@
 #include "app/menu_table.h"
+#include "app/plot_menu_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -101,26 +102,26 @@ TEST_F(MenuTableTest, ExitIsTheLastFileItemWithAltF4) {
 // pop-ups, the per-block items and the mechanism-dependent texts.
 TEST_F(MenuTableTest, MenusTheShellFindsByPosition) {
   const QMenu* plots = TopMenu(6);
-  for (int family = 0; family < kBlockPlotFamilyCount - 1; ++family) {
+  for (int family = 0; family < kPlotMenuFamilyCount - 1; ++family) {
     SCOPED_TRACE(family);
     const QMenu* menu = SubMenu(plots, family < 9 ? family : 10);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(CommandId(menu->actions().back()), BlockPlotStripperId(family));
+    EXPECT_EQ(CommandId(menu->actions().back()), PlotMenuStripperId(family));
     if (family < 9) {
-      EXPECT_EQ(CommandId(menu->actions().front()), BlockPlotTargetId(family));
+      EXPECT_EQ(CommandId(menu->actions().front()), PlotMenuTargetId(family));
     }
   }
   EXPECT_TRUE(plots->actions()[9]->isSeparator());
   for (int id : {kCmBlockSelectionMenu, kCmAngularMenu, kCmXSpaceMenu, kCmYSpaceMenu, kCmEnergyMenu,
                  kCmChargeStateMenu})
-    EXPECT_EQ(MenuHolding(bar_, BlockPlotTargetId(id - kCmFirstDistributionMenu)),
+    EXPECT_EQ(MenuHolding(bar_, PlotMenuTargetId(id - kCmFirstDistributionMenu)),
               SubMenu(plots, id - kCmFirstDistributionMenu));
   EXPECT_EQ(CommandId(plots->actions()[24]), kCmVelocityAfterReaction);
 
   const QMenu* monteCarlo = SubMenu(TopMenu(4), 7);
   ASSERT_NE(monteCarlo, nullptr);
   EXPECT_EQ(monteCarlo->title().toStdString(), "Monte Carlo calculation of transmission");
-  EXPECT_EQ(CommandId(monteCarlo->actions().front()), BlockPlotStripperId(kMonteCarloFamily));
+  EXPECT_EQ(CommandId(monteCarlo->actions().front()), PlotMenuStripperId(kMonteCarloFamily));
 
   const QMenu* models = TopMenu(3);
   EXPECT_EQ(CommandId(models->actions()[1]), kCmPrefragmentOptions);
