@@ -8,6 +8,7 @@
 
 #include "foundation/tab_stops.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/printer.h"
 #include "platform/ui/recording_dc.h"
 #include "platform/ui/scroller.h"
 #include "testing/gui_harness.h"
@@ -148,6 +149,21 @@ TEST(TListWin, FileSaveWritesEveryLineAndSaysWhenTheFileCannotBeCreated) {
   ASSERT_EQ(user.Channel().Messages().size(), 2u);
   EXPECT_EQ(user.Channel().Messages()[1].text,
             "The file " + (folder / "taken.txt") + " cannot be created; nothing was saved.");
+}
+
+TEST(TListWin, PrintsOnTheProgramPrinterInPortraitAndNothingWithoutOne) {
+  TempFolder folder;
+  TListWin window(nullptr, "", false);
+  for (int i = 0; i < 120; ++i) window.AddLine("line " + std::to_string(i));
+  window.CmPrint();  // no printer: nothing happens
+
+  ui::Printer printer(folder / "list.pdf");
+  printer.SetOrientation(ui::kLandscape);
+  ui::SetProgramPrinter(&printer);
+  testing_support::ClickControl(window, kCmListPrint);
+  ui::SetProgramPrinter(nullptr);
+  EXPECT_EQ(printer.Orientation(), ui::kPortrait);
+  EXPECT_TRUE(folder.Read("list.pdf").starts_with("%PDF"));
 }
 
 TEST(ListPageCount, IsAtLeastOnePageAndCountsAPartPage) {
