@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <filesystem>
@@ -121,9 +122,21 @@ TEST(TListWin, ExtentsCountCharacterCellsAndPaintDrawsTheVisiblePage) {
   EXPECT_NE(texts[6].substr(texts[6].find("Courier")), normalFont);
 }
 
-TEST(TListWin, EscapeClosesAndDeletesTheWindow) {
+TEST(TListWin, KeysScrollByPagesAndLineStepsAndEscapeClosesTheWindow) {
   QPointer<TListWin> window = new TListWin(nullptr, "", false);
+  for (int i = 0; i < 500; ++i) window->AddLine("line " + std::to_string(i));
+  window->UpdateExtents();
   window->show();
+  window->activateWindow();
+  const ui::Scroller& scroller = *window->GetScroller();
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.data(), Qt::Key_PageDown);
+  EXPECT_EQ(scroller.YPos(), scroller.YPage());
+  QTest::keyClick(window.data(), Qt::Key_Down);
+  EXPECT_EQ(scroller.YPos(), scroller.YPage() + scroller.YUnit());  // a line step is a unit of cells
+  QTest::keyClick(window.data(), Qt::Key_End);
+  EXPECT_EQ(scroller.YPos(), std::min(500, scroller.YRange()));
+  QTest::keyClick(window.data(), Qt::Key_Home);
+  EXPECT_EQ(scroller.YPos(), 0);
   QTest::keyClick(window.data(), Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
