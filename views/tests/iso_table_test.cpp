@@ -1,0 +1,253 @@
+#include "views/iso_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
+#include "engine/result_registry.h"
+#include "platform/system/user_channel.h"
+#include "platform/ui/pick_loop.h"
+#include "platform/ui/scroller.h"
+#include "testing/gui_harness.h"
+#include "views/chart_commands.h"
+#include "views/nucleus_report_opener.h"
+#include "views/tests/chart_fixture.h"
+
+namespace zefa {
+namespace {
+
+using testing_fixtures::ChartTest;
+using testing_fixtures::Fragment;
+using testing_fixtures::Store;
+
+struct ReportRequest {
+  int Z, N, mode;
+  friend bool operator==(const ReportRequest&, const ReportRequest&) = default;
+};
+
+// The main window as the chart sees it: a parent that answers 7778.
+class MainWindowStandIn : public ui::Window {
+ public:
+  MainWindowStandIn() {
+    OnCommand(kCmCalculateAllMechanisms, [this] {
+      ++calculations;
+      if (cancelCalculation) gChartReportPending = false;
+    });
+  }
+  int calculations = 0;
+  bool cancelCalculation = false;
+};
+
+class IsoTableTest : public ChartTest {
+ protected:
+  IsoTableTest() {
+    FillStates(40, 60, 50, 100);
+    previousOpener_ = InstallNucleusReportOpener([this](QWidget&, const Creglage& nucleus, int mode) {
+      reports_.push_back({nucleus.GetZ(), nucleus.GetN(), mode});
+    });
+    frame_.resize(900, 700);
+    chart_->setGeometry(0, 0, 900, 700);
+    frame_.show();
+    QCoreApplication::processEvents();
+  }
+  ~IsoTableTest() override {
+    InstallNucleusReportOpener(std::move(previousOpener_));
+    gChartReportPending = false;
+  }
+
+  ui::Scroller& Scroller() { return *chart_->GetScroller(); }
+  // The client point inside the cell of (Z, N) as the chart is scrolled now.
+  QPoint CellPoint(int Z, int N) {
+    const int column = N - Scroller().XPos();
+    const int row = kChartRows - Z - Scroller().YPos();
+    return {column * chart_->CellWidth() + 3, row * chart_->CellHeight() + 3};
+  }
+
+  MainWindowStandIn frame_;
+  TIsoTable* chart_ = new TIsoTable(&frame_);
+  std::vector<ReportRequest> reports_;
+  NucleusReportOpener previousOpener_;
+};
+
+TEST_F(IsoTableTest, CellSizeComesFromTheBoldTenPointFont) {
+  EXPECT_GT(chart_->CellWidth(), 40);
+  EXPECT_GT(chart_->CellHeight(), 40);
+  EXPECT_EQ(chart_->VisibleColumns(), chart_->ClientRect().Width() / chart_->CellWidth() + 1);
+  EXPECT_EQ(chart_->VisibleRows(), chart_->ClientRect().Height() / chart_->CellHeight() + 1);
+}
+
+TEST_F(IsoTableTest, RowRColumnCHoldsZ130MinusRAndNC) {
+  struct Case {
+    int xPos, yPos, column, row;
+  };
+  const Case cases[] = {{0, 0, 0, 0}, {0, 0, 3, 2}, {60, 75, 0, 0}, {60, 75, 4, 5}, {10, 120, 2, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.xPos << "," << c.yPos << " cell " << c.column << "," << c.row);
+    Scroller().ScrollTo(c.xPos, c.yPos);
+    Creglage nucleus;
+    chart_->NucleusAt({c.column * chart_->CellWidth() + 5, c.row * chart_->CellHeight() + 5}, nucleus);
+    EXPECT_EQ(nucleus.GetZ(), std::max(1, 130 - Scroller().YPos() - c.row));
+    EXPECT_EQ(nucleus.GetN(), Scroller().XPos() + c.column);
+    EXPECT_EQ(nucleus.GetQ(), nucleus.GetZ());
+  }
+}
+
+TEST_F(IsoTableTest, CentringScrollsToNMinusHalfTheColumnsAndRow130MinusZMinusHalfTheRows) {
+  const int C = chart_->VisibleColumns();
+  const int R = chart_->VisibleRows();
+  const int nuclei[][2] = {{50, 82}, {60, 100}, {40, 60}};
+  for (const auto& [Z, N] : nuclei) {
+    selected_.SetZNQ(Z, N, 0);
+    ASSERT_TRUE(ui::Send(chart_, kCmChartRefresh));
+    EXPECT_EQ(Scroller().XPos(), N - C / 2);
+    EXPECT_EQ(Scroller().YPos(), 130 - Z - R / 2);
+  }
+  // Near the edges the scroller stops at its range.
+  selected_.SetZNQ(1, 0, 0);
+  ui::Send(chart_, kCmChartRefresh);
+  EXPECT_EQ(Scroller().XPos(), 0);
+  EXPECT_EQ(Scroller().YPos(), Scroller().YRange());
+  EXPECT_EQ(Scroller().YRange() + R, kChartRows);
+}
+
+TEST_F(IsoTableTest, PageScrollsMoveByPagesAndSelectTheViewCentre) {
+  const int C = chart_->VisibleColumns();
+  const int R = chart_->VisibleRows();
+  struct Case {
+    int id, fromX, fromY, toX, toY;
+  };
+  const Case cases[] = {
+      {212, 50, 40, 50 - C, 40},     {213, 50, 40, 50 + C, 40},     {214, 50, 40, 50, 40 - R},
+      {215, 50, 40, 50, 40 + R},     {216, 50, 40, 50 - C, 40 - R}, {217, 50, 40, 50 - C, 40 + R},
+      {218, 50, 40, 50 + C, 40 - R}, {219, 50, 40, 50 + C, 40 + R}, {214, 50, 2, 50, 0},
+      {212, 3, 40, 0, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " from " << c.fromX << "," << c.fromY);
+    Scroller().ScrollTo(c.fromX, c.fromY);
+    ASSERT_TRUE(ui::Send(chart_, c.id));
+    EXPECT_EQ(Scroller().XPos(), c.toX);
+    EXPECT_EQ(Scroller().YPos(), c.toY);
+    EXPECT_EQ(selected_.GetZ(), std::max(1, 130 - c.toY - R / 2));
+    EXPECT_EQ(selected_.GetN(), c.toX + C / 2 - 1);
+  }
+}
+
+TEST_F(IsoTableTest, Command211CentresOnTheSelectionAndKeepsIt) {
+  Scroller().ScrollTo(0, 0);
+  selected_.SetZNQ(45, 70, 0);
+  ui::Send(chart_, 211);
+  EXPECT_EQ(Scroller().XPos(), 70 - chart_->VisibleColumns() / 2);
+  EXPECT_EQ(Scroller().YPos(), 130 - 45 - chart_->VisibleRows() / 2);
+  EXPECT_TRUE(selected_.Is(115, 45));
+}
+
+TEST_F(IsoTableTest, AResizeSelectsAndCentresTheSettingFragment) {
+  selected_.SetZNQ(45, 70, 0);
+  Scroller().ScrollTo(0, 0);
+  chart_->resize(600, 500);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(selected_.Is(132, 50));
+  EXPECT_EQ(chart_->VisibleColumns(), chart_->ClientRect().Width() / chart_->CellWidth() + 1);
+  EXPECT_EQ(Scroller().XPos(), 82 - chart_->VisibleColumns() / 2);
+  EXPECT_EQ(Scroller().YPos(), 130 - 50 - chart_->VisibleRows() / 2);
+}
+
+// Runs the pick; the user acts once it runs, and a user who never ends it fails the test.
+int Pick(TIsoTable& chart, const std::function<void()>& user) {
+  QTimer::singleShot(0, user);
+  QTimer stuck;
+  stuck.setSingleShot(true);
+  QObject::connect(&stuck, &QTimer::timeout, [&chart] {
+    ADD_FAILURE() << "the pick did not end";
+    QTest::mouseClick(&chart, Qt::RightButton);
+  });
+  stuck.start(10000);
+  return chart.ChooseNucleus();
+}
+
+TEST_F(IsoTableTest, PickIgnoresEmptyCellsAndSelectsTheNucleusClicked) {
+  selected_.SetZNQ(50, 82, 0);
+  int result = Pick(*chart_, [&] {
+    QTest::mouseClick(chart_, Qt::LeftButton, {}, CellPoint(50, 40));  // no nucleus there
+    EXPECT_TRUE(selected_.Is(132, 50));
+    QTest::mouseClick(chart_, Qt::LeftButton, {}, CellPoint(48, 78));
+  });
+  EXPECT_EQ(result, ui::kPicked);
+  EXPECT_TRUE(selected_.Is(126, 48));
+  EXPECT_EQ(Scroller().XPos(), 78 - chart_->VisibleColumns() / 2);
+
+  result = Pick(*chart_, [&] { QTest::mouseClick(chart_, Qt::RightButton, {}, CellPoint(50, 70)); });
+  EXPECT_EQ(result, ui::kPickCancelled);
+  EXPECT_TRUE(selected_.Is(126, 48));
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_EQ(frame_.calculations, 0);
+}
+
+TEST_F(IsoTableTest, PickShowsItsPromptAndResetsTheStatusText) {
+  auto* channel = new RecordingUserChannel;
+  auto previous = InstallUserChannel(std::unique_ptr<UserChannel>(channel));
+  Pick(*chart_, [&] { QTest::mouseClick(chart_, Qt::RightButton); });
+  EXPECT_EQ(channel->StatusTexts(),
+            (std::vector<std::string>{"Click left button of mouse to Choose a nucleus, right button to Cancel", ""}));
+  InstallUserChannel(std::move(previous));
+}
+
+TEST_F(IsoTableTest, RightClickCalculatesANucleusWithoutEntriesAndReportsUnlessCancelled) {
+  struct Case {
+    bool hasEntries;
+    bool cancel;
+    int calculations;
+    bool report;
+  };
+  ASSERT_GE(CellPoint(47, 80).x(), 0);
+  const Case cases[] = {{false, false, 1, true}, {false, true, 1, false}, {true, false, 0, true}, {true, true, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "entries " << c.hasEntries << " cancel " << c.cancel);
+    ClearResults();
+    if (c.hasEntries) Store(Fragment(47, 80));
+    frame_.calculations = 0;
+    frame_.cancelCalculation = c.cancel;
+    reports_.clear();
+    QTest::mouseClick(chart_, Qt::RightButton, {}, CellPoint(47, 80));
+    EXPECT_TRUE(selected_.Is(127, 47));
+    EXPECT_EQ(frame_.calculations, c.calculations);
+    const std::vector<ReportRequest> expected = c.report ? std::vector<ReportRequest>{{47, 80, 0}} : std::vector<ReportRequest>{};
+    EXPECT_EQ(reports_, expected);
+  }
+}
+
+TEST_F(IsoTableTest, DoubleClickOpensTheReportInMode1WithoutCalculatingOrSelecting) {
+  QTest::mouseDClick(chart_, Qt::LeftButton, {}, CellPoint(49, 84));
+  EXPECT_EQ(reports_, (std::vector<ReportRequest>{{49, 84, 1}}));
+  EXPECT_EQ(frame_.calculations, 0);
+  EXPECT_TRUE(selected_.Is(132, 50));
+}
+
+TEST_F(IsoTableTest, PaintEndsWithTheCalcCount) {
+  int shown = 0;
+  chart_->SetShowCalcCount([&] { ++shown; });
+  testing_support::Render(*chart_);
+  EXPECT_EQ(shown, 1);
+}
+
+TEST_F(IsoTableTest, RendersTidily) {
+  FillStates(30, 70, 40, 120);
+  SetState(52, 84, 15);
+  gOptions->ShowUnbound = 1;
+  gOptions->Display2 = kSlotTotalTransmission;
+  Store(Fragment(50, 82, kProjectileFragmentation, 1.5e4, 0.25));
+  Store(Fragment(50, 82, kFusionResidue, 2e2, 0.1));
+  Store(Fragment(49, 82, kProjectileFragmentation, 3.2e3, 0.31));
+  Store(Fragment(51, 82, kCoulombFission, 8.1e2, 0.05));
+  Store(Fragment(50, 80, kProjectileFragmentation, 9.9e5, 0.77));
+  chart_->resize(760, 560);
+  QCoreApplication::processEvents();
+  testing_support::SaveRenderings(*chart_, "/tmp/zefa-renders", "iso_table");
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace zefa
