@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/tests/registry_fixture.h"
 #include "foundation/chart_tables.h"
 #include "foundation/projectile.h"
@@ -34,6 +37,23 @@ class ChartTest : public testing::Test {
   static void FillStates(int firstZ, int lastZ, int firstN, int lastN) {
     for (int Z = firstZ; Z <= lastZ; ++Z)
       for (int N = firstN; N <= lastN; ++N) SetState(Z, N, 1 + (N - Z + 40) % 18);
+  }
+
+  // A chart like the real one for the renderings: a band along the valley of
+  // stability, stable in the middle, beta- on the neutron-rich side, beta+
+  // (alpha for heavy nuclei) on the other, unknown at the edges.
+  static void FillChartBand() {
+    for (int A = 1; A <= 300; ++A) {
+      const double valleyZ = A / (1.98 + 0.0155 * std::cbrt(A * A));
+      const double halfWidth = 1.5 + 0.06 * A;
+      for (int Z = 1; Z <= std::min(A, 120); ++Z) {
+        const double d = Z - valleyZ;
+        if (std::abs(d) > halfWidth) continue;
+        int state = d < -0.6 ? kStateBetaMinus : d > 0.6 ? (A > 150 ? 5 : kStateBetaPlus) : kStateStable;
+        if (std::abs(d) > halfWidth - 1.2) state = kStateUnknown;
+        SetState(Z, A - Z, state);
+      }
+    }
   }
 
   EmptyRegistry registry_;

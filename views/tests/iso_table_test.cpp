@@ -234,8 +234,9 @@ TEST_F(IsoTableTest, PaintEndsWithTheCalcCount) {
 }
 
 TEST_F(IsoTableTest, RendersTidily) {
-  FillStates(30, 70, 40, 120);
-  SetState(52, 84, 15);
+  AllocateChartTables();
+  FillChartBand();
+  SetState(52, 88, 15);
   gOptions->ShowUnbound = 1;
   gOptions->Display2 = kSlotTotalTransmission;
   Store(Fragment(50, 82, kProjectileFragmentation, 1.5e4, 0.25));
