@@ -37,11 +37,6 @@ bool Hidden(int state) {
          (state == kStateUnknown && gOptions->ShowUnknown == 0);
 }
 
-DiscoveryMark DiscoveryOf(const Celement& nucleus, bool exists) {
-  if (gOptions->DiscoveryHistory != 1 || GetDiscoveryState(nucleus) == 0) return DiscoveryMark::kNone;
-  return exists ? DiscoveryMark::kExisting : DiscoveryMark::kNotExisting;
-}
-
 void DescribeIsomers(const Celement& nucleus, ChartCell& cell) {
   if (gOptions->ShowIsomers != 1) return;
   cell.isomerLevels = CountIsomerRecords(nucleus) > 0;
@@ -89,14 +84,16 @@ ui::Colour RoleColour(ChartRole role) {
 }
 
 ChartCell DescribeChartCell(int Z, int N, const NucleusEntries& entries) {
-  Creglage record(Z, N);
-  record.SetChargeStatesFromElectrons();
   ChartCell cell;
-  cell.state = GetNuclideState(record);
+  cell.state = NuclideStateAt(Z, N);
   cell.shown = !Hidden(cell.state);
-  cell.discovery = DiscoveryOf(record, cell.shown);
+  if (gOptions->DiscoveryHistory == 1 && DiscoveryStateAt(Z, N) != 0) {
+    cell.discovery = cell.shown ? DiscoveryMark::kExisting : DiscoveryMark::kNotExisting;
+  }
   if (!cell.shown) return cell;
 
+  Creglage record(Z, N);
+  record.SetChargeStatesFromElectrons();
   cell.background = gDecayBackgroundColours[cell.state];
   cell.role = RoleOf(record);
   const bool band = cell.role != ChartRole::kNone;

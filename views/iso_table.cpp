@@ -176,7 +176,7 @@ void TIsoTable::Paint(ui::DC& dc, bool, const ui::Rect& rect) {
   const int lastRow = std::min(kChartRows - 1, rect.bottom / cellHeight_ + 1);
   const int firstColumn = std::max(0, rect.left / cellWidth_);
   const int lastColumn = std::min(kChartColumns, rect.right / cellWidth_ + 1);
-  const RegistryByNucleus registry;
+  const RegistryByNucleus registry({kChartRows - lastRow, kChartRows - firstRow, firstColumn, lastColumn});
   for (int row = firstRow; row <= lastRow; ++row) {
     const int Z = kChartRows - row;
     for (int column = firstColumn; column <= lastColumn; ++column) {

@@ -1,15 +1,11 @@
 #include "views/registry_by_nucleus.h"
 
+#include <algorithm>
+
 #include "engine/result_registry.h"
 #include "foundation/constants.h"
 
 namespace zefa {
-
-namespace {
-
-int NucleusKey(int Z, int N) { return Z * 1000 + N; }
-
-}  // namespace
 
 const Ccalc* NucleusEntries::SameSettingAndMechanism(const Creglage& record, int mechanism) const {
   for (const Ccalc* entry : entries_)
@@ -42,17 +38,32 @@ bool NucleusEntries::AnyOtherMechanism(int mechanism) const {
   return false;
 }
 
-RegistryByNucleus::RegistryByNucleus() {
+RegistryByNucleus::RegistryByNucleus(const NucleusArea& area) : area_(area) {
+  const int columns = std::max(0, area.lastN - area.firstN + 1);
+  const int rows = std::max(0, area.lastZ - area.firstZ + 1);
+  starts_.assign(static_cast<std::size_t>(columns) * rows + 1, 0);
+  std::vector<int> cells;
   for (int i = 0; i <= gLastResultIndex; ++i) {
-    const Ccalc* entry = gResults[i].get();
-    byNucleus_[NucleusKey(entry->GetZ(), entry->GetN())].push_back(entry);
+    const int cell = Cell(gResults[i]->GetZ(), gResults[i]->GetN());
+    cells.push_back(cell);
+    if (cell >= 0) ++starts_[cell + 1];
   }
+  for (std::size_t cell = 1; cell < starts_.size(); ++cell) starts_[cell] += starts_[cell - 1];
+  entries_.resize(starts_.back());
+  std::vector<int> next(starts_.begin(), starts_.end() - 1);
+  for (int i = 0; i <= gLastResultIndex; ++i)
+    if (cells[i] >= 0) entries_[next[cells[i]]++] = gResults[i].get();
+}
+
+int RegistryByNucleus::Cell(int Z, int N) const {
+  if (Z < area_.firstZ || Z > area_.lastZ || N < area_.firstN || N > area_.lastN) return -1;
+  return (Z - area_.firstZ) * (area_.lastN - area_.firstN + 1) + (N - area_.firstN);
 }
 
 NucleusEntries RegistryByNucleus::Of(int Z, int N) const {
-  const auto found = byNucleus_.find(NucleusKey(Z, N));
-  if (found == byNucleus_.end()) return {};
-  return NucleusEntries(found->second);
+  const int cell = Cell(Z, N);
+  if (cell < 0) return {};
+  return NucleusEntries(std::span<const Ccalc* const>(entries_.data() + starts_[cell], entries_.data() + starts_[cell + 1]));
 }
 
 }  // namespace zefa

@@ -5,7 +5,6 @@
 // entries.
 
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/calculated_fragment.h"
@@ -33,16 +32,31 @@ class NucleusEntries {
   std::span<const Ccalc* const> entries_;
 };
 
-// A snapshot of the registry by nucleus; valid until the registry changes.
+// A rectangle of nuclei, ends included.
+struct NucleusArea {
+  int firstZ;
+  int lastZ;
+  int firstN;
+  int lastN;
+};
+
+// The registry's entries of the nuclei of an area, grouped by nucleus; valid
+// until the registry changes.
 class RegistryByNucleus {
  public:
-  // Groups the entries 0..gLastResultIndex.
-  RegistryByNucleus();
+  // One pass over the entries 0..gLastResultIndex.
+  explicit RegistryByNucleus(const NucleusArea& area);
 
+  // No entries outside the area.
   NucleusEntries Of(int Z, int N) const;
 
  private:
-  std::unordered_map<int, std::vector<const Ccalc*>> byNucleus_;  // key Z x 1000 + N
+  // The cell of the nucleus in the area; -1 outside it.
+  int Cell(int Z, int N) const;
+
+  NucleusArea area_;
+  std::vector<const Ccalc*> entries_;  // by cell, registry order within a cell
+  std::vector<int> starts_;            // a cell's entries start at starts_[cell] and end at starts_[cell + 1]
 };
 
 }  // namespace zefa

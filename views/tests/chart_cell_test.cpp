@@ -20,7 +20,7 @@ using testing_fixtures::ChartTest;
 using testing_fixtures::Fragment;
 using testing_fixtures::Store;
 
-ChartCell CellOf(int Z, int N) { return DescribeChartCell(Z, N, RegistryByNucleus().Of(Z, N)); }
+ChartCell CellOf(int Z, int N) { return DescribeChartCell(Z, N, RegistryByNucleus({Z, Z, N, N}).Of(Z, N)); }
 
 class ChartCellTest : public ChartTest {
  protected:
