@@ -4,10 +4,14 @@
 
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/result_registry.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/recording_dc.h"
+#include "settings/isomer_list.h"
 #include "platform/ui/pick_loop.h"
 #include "platform/ui/scroller.h"
 #include "testing/gui_harness.h"
@@ -248,6 +252,62 @@ TEST_F(IsoTableTest, RendersTidily) {
   QCoreApplication::processEvents();
   testing_support::SaveRenderings(*chart_, "/tmp/zefa-renders", "iso_table");
   SUCCEED();
+}
+
+// One nucleus alone on the chart, drawn through a recording context.
+class ChartCellDrawingTest : public testing_fixtures::ChartTest {
+ protected:
+  ChartCellDrawingTest() { SetState(50, 82, 3); }
+  ~ChartCellDrawingTest() override {
+    gIsomerList[0] = {};
+    gIsomerCount = 0;
+  }
+
+  // The drawing calls of the cell of 132Sn, the chart scrolled to show it at the top left.
+  std::vector<std::string> DrawnCell(int& x, int& y) {
+    TIsoTable chart(nullptr);
+    chart.GetScroller()->ScrollTo(80, 78);
+    x = 82 * chart.CellWidth();
+    y = (130 - 50) * chart.CellHeight();
+    w_ = chart.CellWidth();
+    h_ = chart.CellHeight();
+    ui::RecordingDC dc;
+    chart.Paint(dc, true, {x, y, x + w_, y + h_});
+    return dc.Calls();
+  }
+  static bool Holds(const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+  static std::string Rectangle(int left, int top, int right, int bottom) {
+    return "Rectangle " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
+           std::to_string(bottom);
+  }
+
+  int w_ = 0;
+  int h_ = 0;
+};
+
+TEST_F(ChartCellDrawingTest, FrameBandMarksAndCountStandAtTheirPlaces) {
+  gIsomerList[0] = {50 * 1000 + 82, 3, 5};  // bits 1 and 4
+  gIsomerCount = 1;
+  Store(Fragment(50, 82, kProjectileFragmentation, 5e4));
+  Store(Fragment(50, 82, kFusionResidue, 5e2));
+  Store(Fragment(50, 82, kCoulombFission, 5e1));
+  int x = 0;
+  int y = 0;
+  const std::vector<std::string> calls = DrawnCell(x, y);
+  const int right = x + w_;
+  const int bottom = y + h_;
+  EXPECT_TRUE(Holds(calls, Rectangle(x, y, right + 1, bottom + 1)));  // the frame
+  EXPECT_TRUE(Holds(calls, "Brush #ffffff"));                          // the setting fragment's band
+  EXPECT_TRUE(Holds(calls, Rectangle(right - 5, bottom - 11, right, bottom - 6)));  // bit 1
+  EXPECT_TRUE(Holds(calls, Rectangle(right - 5, bottom - 16, right, bottom - 11)));  // bit 4, stacked
+  EXPECT_FALSE(Holds(calls, Rectangle(right - 5, bottom - 21, right, bottom - 16)));
+  EXPECT_TRUE(Holds(calls, Rectangle(x + 7, bottom - 6, x + 13, bottom)));  // another mechanism
+  EXPECT_FALSE(Holds(calls, Rectangle(x + 1, bottom - 6, x + 7, bottom)));  // charge states: mode 0
+  const auto count = std::find_if(calls.begin(), calls.end(),
+                                  [](const std::string& call) { return call.find(" \"3\" ") != std::string::npos; });
+  EXPECT_NE(count, calls.end());
 }
 
 }  // namespace
