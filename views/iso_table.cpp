@@ -161,7 +161,7 @@ void TIsoTable::EvRButtonDown(unsigned, ui::Point point) {
   gRangeLastZ = nucleus.GetZ();
   gChartReportPending = true;
   if (FindResult(nucleus, kMatchNucleus, 0) < 0) {
-    ui::Send(dynamic_cast<ui::CommandTarget*>(parentWidget()), kCmCalculateAllMechanisms);
+    ui::Send(dynamic_cast<ui::CommandTarget*>(parentWidget()), kCmChartCalculateNucleus);
   }
   const int Z = nucleus.GetZ();
   const int N = nucleus.GetN();

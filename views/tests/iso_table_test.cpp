@@ -35,7 +35,7 @@ struct ReportRequest {
 class MainWindowStandIn : public ui::Window {
  public:
   MainWindowStandIn() {
-    OnCommand(kCmCalculateAllMechanisms, [this] {
+    OnCommand(kCmChartCalculateNucleus, [this] {
       ++calculations;
       if (cancelCalculation) gChartReportPending = false;
     });
