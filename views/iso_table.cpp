@@ -34,13 +34,14 @@ constexpr ui::Colour kOtherChargeStatesColour = ui::Rgb(255, 255, 0);
 constexpr ui::Colour kOtherMechanismColour = ui::Rgb(180, 180, 180);
 constexpr const char* kPickPrompt = "Click left button of mouse to Choose a nucleus, right button to Cancel";
 
-// Page moves of the commands 211..219, in pages of columns and rows.
+// Page moves of the commands 212..219, in pages of columns and rows (a row up is towards higher Z).
 struct PageMove {
   int dx;
   int dy;
 };
-constexpr std::array<PageMove, 9> kPageMoves = {
-    {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}}};
+constexpr int kFirstPageMove = 212;
+constexpr std::array<PageMove, 8> kPageMoves = {
+    {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}}};
 
 void Mark(ui::DC& dc, const ui::Rect& rect, ui::Colour pen, ui::Colour fill) {
   DrawFilledRectangle(dc, rect, fill, pen);
@@ -92,12 +93,13 @@ void TIsoTable::CmScroll(int id) {
   ui::Scroller& scroller = *GetScroller();
   const int C = visibleColumns_;
   const int R = visibleRows_;
-  if (id == kCmChartScrollFirst) {
-    // Centring keeps the selection: the view centre below lies one column left of it.
+  if (id < kFirstPageMove) {
+    // Centring keeps the selection: the view centre the page moves select lies
+    // one column left of a centred nucleus.
     CenterOnSelected();
     return;
   }
-  const PageMove move = kPageMoves[id - kCmChartScrollFirst];
+  const PageMove move = kPageMoves[id - kFirstPageMove];
   scroller.ScrollTo(scroller.XPos() + move.dx * C, scroller.YPos() + move.dy * R);
   if (gSelectedNucleus == nullptr) return;
   const int Z = kChartRows - scroller.YPos() - R / 2;
