@@ -43,8 +43,17 @@ constexpr int kFirstPageMove = 212;
 constexpr std::array<PageMove, 8> kPageMoves = {
     {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}}};
 
-void Mark(ui::DC& dc, const ui::Rect& rect, ui::Colour pen, ui::Colour fill) {
-  DrawFilledRectangle(dc, rect, fill, pen);
+// The rectangle filled and outlined as a solid 1-pixel pen outlines it (right
+// and bottom exclusive), drawn as fills: the chart draws thousands of them.
+void Mark(ui::DC& dc, const ui::Rect& r, ui::Colour pen, ui::Colour fill) {
+  dc.FillRect({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, fill);
+  const std::array<ui::Rect, 4> edges = {{{r.left, r.top, r.right, r.top + 1},
+                                           {r.left, r.bottom - 1, r.right, r.bottom},
+                                           {r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                                           {r.right - 1, r.top + 1, r.right, r.bottom - 1}}};
+  for (const ui::Rect& edge : edges) {
+    dc.FillRect(edge, pen);
+  }
 }
 
 }  // namespace
@@ -201,11 +210,8 @@ void TIsoTable::DrawCell(ui::DC& dc, int x, int y, const ChartCell& cell) const 
     drawDiscovery();
     return;
   }
-  const ui::Pen savedPen = dc.SelectPen({kCellBorder});
-  const ui::Brush savedBrush = dc.SelectBrush(ui::Brush::Solid(cell.background));
-  dc.Rectangle({x, y, x + w + 1, y + h + 1});
-  dc.SelectPen(savedPen);
-  dc.SelectBrush(savedBrush);
+  // Neighbouring cells share their border lines.
+  Mark(dc, {x, y, x + w + 1, y + h + 1}, kCellBorder, cell.background);
   const ui::Colour savedText = dc.SetTextColour(cell.textColour);
   const ui::Colour savedBk = dc.SetBkColour(cell.textBackground);
   const ui::BackgroundMode savedMode = dc.SetBkMode(ui::BackgroundMode::kOpaque);

@@ -63,7 +63,8 @@ int RegistryByNucleus::Cell(int Z, int N) const {
 NucleusEntries RegistryByNucleus::Of(int Z, int N) const {
   const int cell = Cell(Z, N);
   if (cell < 0) return {};
-  return NucleusEntries(std::span<const Ccalc* const>(entries_.data() + starts_[cell], entries_.data() + starts_[cell + 1]));
+  const Ccalc* const* first = entries_.data() + starts_[cell];
+  return NucleusEntries(std::span<const Ccalc* const>(first, entries_.data() + starts_[cell + 1]));
 }
 
 }  // namespace zefa

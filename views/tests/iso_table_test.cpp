@@ -5,16 +5,20 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/result_registry.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/recording_dc.h"
+#include "settings/chart_display_settings.h"
 #include "settings/isomer_list.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/pick_loop.h"
 #include "platform/ui/scroller.h"
 #include "testing/gui_harness.h"
+#include "views/chart_cell.h"
 #include "views/chart_commands.h"
 #include "views/nucleus_report_opener.h"
 #include "views/tests/chart_fixture.h"
@@ -207,7 +211,8 @@ TEST_F(IsoTableTest, RightClickCalculatesANucleusWithoutEntriesAndReportsUnlessC
     bool report;
   };
   ASSERT_GE(CellPoint(47, 80).x(), 0);
-  const Case cases[] = {{false, false, 1, true}, {false, true, 1, false}, {true, false, 0, true}, {true, true, 0, true}};
+  const Case cases[] = {
+      {false, false, 1, true}, {false, true, 1, false}, {true, false, 0, true}, {true, true, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "entries " << c.hasEntries << " cancel " << c.cancel);
     ClearResults();
@@ -218,7 +223,8 @@ TEST_F(IsoTableTest, RightClickCalculatesANucleusWithoutEntriesAndReportsUnlessC
     QTest::mouseClick(chart_, Qt::RightButton, {}, CellPoint(47, 80));
     EXPECT_TRUE(selected_.Is(127, 47));
     EXPECT_EQ(frame_.calculations, c.calculations);
-    const std::vector<ReportRequest> expected = c.report ? std::vector<ReportRequest>{{47, 80, 0}} : std::vector<ReportRequest>{};
+    const std::vector<ReportRequest> expected =
+        c.report ? std::vector<ReportRequest>{{47, 80, 0}} : std::vector<ReportRequest>{};
     EXPECT_EQ(reports_, expected);
   }
 }
@@ -271,6 +277,7 @@ class ChartCellDrawingTest : public testing_fixtures::ChartTest {
     y = (130 - 50) * chart.CellHeight();
     w_ = chart.CellWidth();
     h_ = chart.CellHeight();
+    chartLabelHeight_ = LabelHeight();
     ui::RecordingDC dc;
     chart.Paint(dc, true, {x, y, x + w_, y + h_});
     return dc.Calls();
@@ -278,13 +285,24 @@ class ChartCellDrawingTest : public testing_fixtures::ChartTest {
   static bool Holds(const std::vector<std::string>& calls, const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
   }
-  static std::string Rectangle(int left, int top, int right, int bottom) {
-    return "Rectangle " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
-           std::to_string(bottom);
+  // The inside of a mark or frame (a rectangle with a 1-pixel border) filled in the colour.
+  static std::string Inside(int left, int top, int right, int bottom, ui::Colour colour) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", ui::Red(colour), ui::Green(colour), ui::Blue(colour));
+    return "FillRect " + std::to_string(left + 1) + " " + std::to_string(top + 1) + " " + std::to_string(right - 1) +
+           " " + std::to_string(bottom - 1) + " " + hex;
+  }
+
+  // Character height of the bold 10-point font.
+  static int LabelHeight() {
+    ui::RecordingDC dc;
+    dc.SelectFont(ui::SharedFontSpec(ui::SharedFont::kTitle));
+    return dc.GetTextMetrics().height;
   }
 
   int w_ = 0;
   int h_ = 0;
+  int chartLabelHeight_ = 0;
 };
 
 TEST_F(ChartCellDrawingTest, FrameBandMarksAndCountStandAtTheirPlaces) {
@@ -298,13 +316,18 @@ TEST_F(ChartCellDrawingTest, FrameBandMarksAndCountStandAtTheirPlaces) {
   const std::vector<std::string> calls = DrawnCell(x, y);
   const int right = x + w_;
   const int bottom = y + h_;
-  EXPECT_TRUE(Holds(calls, Rectangle(x, y, right + 1, bottom + 1)));  // the frame
-  EXPECT_TRUE(Holds(calls, "Brush #ffffff"));                          // the setting fragment's band
-  EXPECT_TRUE(Holds(calls, Rectangle(right - 5, bottom - 11, right, bottom - 6)));  // bit 1
-  EXPECT_TRUE(Holds(calls, Rectangle(right - 5, bottom - 16, right, bottom - 11)));  // bit 4, stacked
-  EXPECT_FALSE(Holds(calls, Rectangle(right - 5, bottom - 21, right, bottom - 16)));
-  EXPECT_TRUE(Holds(calls, Rectangle(x + 7, bottom - 6, x + 13, bottom)));  // another mechanism
-  EXPECT_FALSE(Holds(calls, Rectangle(x + 1, bottom - 6, x + 7, bottom)));  // charge states: mode 0
+  const ui::Colour white = ui::Rgb(255, 255, 255);
+  EXPECT_TRUE(Holds(calls, Inside(x, y, right + 1, bottom + 1, gDecayBackgroundColours[3])));  // the frame
+  EXPECT_TRUE(Holds(calls, "FillRect " + std::to_string(x) + " " + std::to_string(y) + " " +
+                               std::to_string(right + 1) + " " + std::to_string(y + 1) + " #01c801"));
+  // The setting fragment's band, the isomer list's bits 1 and 4 stacked, the mark of another mechanism;
+  // no mark of other charge states outside the charge-state mode.
+  EXPECT_TRUE(Holds(calls, Inside(x + 1, y + 1, right, y + chartLabelHeight_ + 3, white)));
+  EXPECT_TRUE(Holds(calls, Inside(right - 5, bottom - 11, right, bottom - 6, kIsomerListColours[0])));
+  EXPECT_TRUE(Holds(calls, Inside(right - 5, bottom - 16, right, bottom - 11, kIsomerListColours[2])));
+  EXPECT_FALSE(Holds(calls, Inside(right - 5, bottom - 21, right, bottom - 16, kIsomerListColours[2])));
+  EXPECT_TRUE(Holds(calls, Inside(x + 7, bottom - 6, x + 13, bottom, ui::Rgb(180, 180, 180))));
+  EXPECT_FALSE(Holds(calls, Inside(x + 1, bottom - 6, x + 7, bottom, ui::Rgb(255, 255, 0))));
   const auto count = std::find_if(calls.begin(), calls.end(),
                                   [](const std::string& call) { return call.find(" \"3\" ") != std::string::npos; });
   EXPECT_NE(count, calls.end());
