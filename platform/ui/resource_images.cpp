@@ -14,6 +14,9 @@ struct ResourceImageEntry {
 
 constexpr ResourceImageEntry kResourceImages[] = {
     {8903, ":/images/progress_beam_line.svg"},    // progress window picture
+    {12103, ":/images/navigation_map.svg"},            // background of the navigation map
+    {13200, ":/images/navigation_button_cursor.svg"},  // cursor over the map's buttons and arrows
+    {13201, ":/images/navigation_map_cursor.svg"},     // cursor over the map's nucleus grid
     {13397, ":/images/nuclide_chart_glyph.svg"},  // "Table of Nuclides" button
     {18593, ":/images/ok_glyph.svg"},             // OK button
     {23005, ":/images/context_help_cursor.svg"},  // context-help cursor
