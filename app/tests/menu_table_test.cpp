@@ -1,4 +1,5 @@
 #include "app/menu_table.h"
+#include "app/plot_menu_ids.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -132,6 +133,10 @@ class DC {
   TextMetrics GetTextMetrics() const;
   Size GetTextExtent(std::string_view text) const;
 
+  // The device's vertical resolution in dots per inch; the screen's 96 unless
+  // the context knows its device (a printer's is its own).
+  int LogPixelsY() const { return logPixelsY_; }
+
  protected:
   // Device scale of one logical unit on each axis (signed).
   double ScaleX() const;
@@ -142,12 +147,18 @@ class DC {
   static Point Rounded(QPointF p);
   // The selected font as drawn on the device (pixel size from the mapping).
   const QFont& DeviceFont() const;
+  // The advance of the text in the device font, in device pixels; remembered
+  // for texts measured before in the same font.
+  int DeviceTextWidth(std::string_view text) const;
+  // A key naming the text in the device font, for caches of measured or shaped texts.
+  std::string DeviceTextKey(std::string_view text) const;
   // Points along an AngleArc in logical coordinates, close enough together
   // for a smooth curve on the device; the first is the arc's start.
   std::vector<QPointF> ArcPoints(Point centre, int radius, double startDegrees, double sweepDegrees) const;
   // The four corners, in logical coordinates, of the box TextOut fills, turned by the escapement.
   std::vector<Point> TextBox(Point p, std::string_view text) const;
   void SetCurrent(Point p) { current_ = p; }
+  void SetLogPixelsY(int dpi) { logPixelsY_ = dpi; }
   Colour TextColour() const { return textColour_; }
   Colour BkColour() const { return bkColour_; }
   BackgroundMode BkMode() const { return bkMode_; }
@@ -169,14 +180,19 @@ class DC {
   BackgroundMode bkMode_ = BackgroundMode::kOpaque;
   TextAlign align_ = TextAlign::kLeft;
   Point current_{};
-  // DeviceFont's cache, made again when the font or the scales change.
+  int logPixelsY_ = 96;
+  // DeviceFont's cache of the fonts used last, so that drawing that switches
+  // between a few fonts makes each once; an entry is made again when the
+  // scales change.
   struct CachedFont {
     FontSpec spec;
     double scaleX;
     double scaleY;
     QFont font;
   };
-  mutable std::optional<CachedFont> deviceFont_;
+  static constexpr std::size_t kCachedFonts = 4;
+  mutable std::array<std::optional<CachedFont>, kCachedFonts> deviceFonts_;
+  mutable std::size_t nextCachedFont_ = 0;  // the entry the next new font replaces
 };
 
 }  // namespace zefa::ui

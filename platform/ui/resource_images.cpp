@@ -13,6 +13,10 @@ struct ResourceImageEntry {
 };
 
 constexpr ResourceImageEntry kResourceImages[] = {
+    {8903, ":/images/progress_beam_line.svg"},    // progress window picture
+    {12103, ":/images/navigation_map.svg"},            // background of the navigation map
+    {13200, ":/images/navigation_button_cursor.svg"},  // cursor over the map's buttons and arrows
+    {13201, ":/images/navigation_map_cursor.svg"},     // cursor over the map's nucleus grid
     {13397, ":/images/nuclide_chart_glyph.svg"},  // "Table of Nuclides" button
     {18593, ":/images/ok_glyph.svg"},             // OK button
     {23005, ":/images/context_help_cursor.svg"},  // context-help cursor
@@ -66,14 +70,14 @@ QImage RenderSvg(const QString& path, QSize size) {
   return image;
 }
 
-QImage ReadImage(const QString& path, QSize size) {
+}  // namespace
+
+QImage ReadResourceImage(const QString& path, QSize size) {
   if (path.endsWith(".svg")) return RenderSvg(path, size);
   QImage image(path);
   if (image.isNull() || size.isEmpty()) return image;
   return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
-
-}  // namespace
 
 QString ResourceImagePath(int id) {
   for (const ResourceImageEntry& entry : kResourceImages)
@@ -87,7 +91,7 @@ QImage ResourceImage(int id, QSize size) {
     qWarning("No image for resource id %d", id);
     return {};
   }
-  QImage image = ReadImage(path, size);
+  QImage image = ReadResourceImage(path, size);
   if (image.isNull()) qWarning("The image of resource id %d (%s) cannot be read", id, qPrintable(path));
   return image;
 }
