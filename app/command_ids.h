@@ -43,6 +43,13 @@ inline constexpr int kCmExit = 24310;
 inline constexpr int kCmHelpContents = 14210;
 inline constexpr int kCmHelpOnHelp = 14230;
 
+// Commands of the menus that the main window handles itself.
+inline constexpr int kCmClearAllRateCalculations = 18875;
+inline constexpr int kCmClearModelCaches = 28877;
+inline constexpr int kCmAbout = 14220;
+inline constexpr int kCmUpdateUserFolder = 14243;
+inline constexpr int kCmProjectWebSite = 14250;
+
 // Toolbar buttons that pop up a sub-menu: five 1D-Plot distribution menus
 // (sub-menu position id - kCmFirstDistributionMenu) and the Monte Carlo menu.
 inline constexpr int kCmFirstDistributionMenu = 36289;

@@ -9,6 +9,8 @@
 #include "app/start_mode.h"
 #include "app/startup_actions.h"
 #include "app/view_pane.h"
+#include "views/iso_table.h"
+#include "views/navigation_map.h"
 #include "foundation/escape_poll.h"
 #include "foundation/paths.h"
 #include "platform/system/user_channel.h"
@@ -152,18 +154,27 @@ void TMainWindow::EnsureChartTableAccess(StartupActions& actions) {
 
 void TMainWindow::CreateViews() {
   setupPanel_ = new ViewPane(this, "ShowSetup");
-  isoTable_ = new ViewPane(this, "IsoTable");
-  // The views write the status bar: the chart its counts after a repaint,
-  // the setup panel the distribution info after a layout.
-  isoTable_->SetCommandHandler([](int id) {
-    if (TApp* app = TheApp(); app && id == kCmRepaintChart) app->ShowCalcCount();
-  });
+  // The setup panel writes the distribution info after a layout.
   setupPanel_->SetCommandHandler([](int id) {
     if (TApp* app = TheApp(); app && id == kCmSetupLayout) app->ShowDistributionInfo();
+  });
+  isoTable_ = new TIsoTable(this);
+  isoTable_->SetShowCalcCount([] {
+    if (TApp* app = TheApp()) app->ShowCalcCount();
   });
   EvSize({width(), height()});
   setupPanel_->show();
   isoTable_->show();
+}
+
+void TMainWindow::CreateOptionalViews() {
+  if (gOptions->Navigation == 1) CreateNavigationMap();
+}
+
+void TMainWindow::CreateNavigationMap() {
+  navigationMap_ = new TNavigation(this);
+  navigationMap_->show();
+  isoTable_->SetNavigationMap(navigationMap_);
 }
 
 void TMainWindow::EvSize(ui::Size client) {
@@ -175,6 +186,7 @@ void TMainWindow::EvSize(ui::Size client) {
   chartRect_ = {2 * m + w, t, client.cx - m, client.cy - t};
   if (setupPanel_) setupPanel_->setGeometry(ui::ToQRect(setupPanelRect_));
   if (isoTable_) isoTable_->setGeometry(ui::ToQRect(chartRect_));
+  ArrangeViews();
   TApp* app = TheApp();
   if (app == nullptr) return;
   app->PlaceStatusCheckBox();

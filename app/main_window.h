@@ -1,9 +1,10 @@
 #pragma once
 // TMainWindow: the frame's client. It owns the document and configuration
 // names, the file-dialog records of the File menu, the child views (setup
-// panel on the left, chart of nuclides on the right) and the per-block plot
-// menus, receives every menu and toolbar command, runs the program's start-up
-// and writes the program settings when it goes.
+// panel on the left, chart of nuclides on the right, the navigation map over
+// the chart's top) and the per-block plot menus, receives every menu and
+// toolbar command, runs the program's start-up and writes the program
+// settings when it goes.
 
 #include <array>
 #include <functional>
@@ -19,6 +20,8 @@ namespace zefa {
 
 class PlotMenus;
 class StartupActions;
+class TIsoTable;
+class TNavigation;
 class ViewPane;
 
 // Layout of the views in the main window, pixels.
@@ -58,6 +61,8 @@ class TMainWindow : public ui::Window {
 
   // Start-up's parts on the main window.
   void CreateViews();
+  // The optional views whose options are on.
+  void CreateOptionalViews();
   void UpdateTitle();
   // Asks whether to replace the package files in the work directory (Yes),
   // copy only the missing ones (No) or nothing (Cancel).
@@ -82,6 +87,11 @@ class TMainWindow : public ui::Window {
   void ResetAndRefreshAll();
   void AfterRateDialog();
   void ForwardScrollCommand(int id);
+  // Creates the navigation map when its option is on and there is none;
+  // otherwise destroys it. Then arranges the views.
+  void ToggleNavigation();
+  // Places the optional views side by side along the top of the chart.
+  void ArrangeViews();
   void CmClearModelCaches();
   void ClearSecondaryReactions();
   void CmChargeStateBox();
@@ -89,7 +99,8 @@ class TMainWindow : public ui::Window {
   void Wait(int ms);
 
   ViewPane* SetupPanel() const { return setupPanel_; }
-  ViewPane* IsoTable() const { return isoTable_; }
+  TIsoTable* IsoTable() const { return isoTable_; }
+  TNavigation* NavigationMap() const { return navigationMap_; }
 
   const std::string& DocumentFile() const { return documentFile_; }
   bool DocumentUnnamed() const { return documentUnnamed_; }
@@ -123,8 +134,11 @@ class TMainWindow : public ui::Window {
   };
   std::array<ui::FileDialogData, kFileDialogRecordCount> fileDialogs_;
 
+  void CreateNavigationMap();
+
   ViewPane* setupPanel_ = nullptr;
-  ViewPane* isoTable_ = nullptr;
+  TIsoTable* isoTable_ = nullptr;
+  TNavigation* navigationMap_ = nullptr;
   ui::Rect setupPanelRect_;
   ui::Rect chartRect_;
   std::unique_ptr<PlotMenus> plotMenus_;

@@ -20,6 +20,8 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmResetCalculation, [this] { ResetCalculation(); });
   OnCommand(kCmAfterRateDialog, [this] { AfterRateDialog(); });
   OnCommandRange(kCmFirstChartScroll, kCmLastChartScroll, [this](int id) { ForwardScrollCommand(id); });
+  OnCommand(kCmToggleNavigation, [this] { ToggleNavigation(); });
+  OnCommand(kCmArrangeViews, [this] { ArrangeViews(); });
   OnCommand(kCmClearModelCaches, [this] { CmClearModelCaches(); });
   OnCommand(kCmClearSecondaryReactions, [this] { ClearSecondaryReactions(); });
   OnCommand(kCmChargeStateBox, [this] { CmChargeStateBox(); });

@@ -82,8 +82,7 @@ void ProgramStartupActions::CmOptionsLoad() { window_.CmOptionsLoad(); }
 
 void ProgramStartupActions::CmConfigurationLoad() { window_.CmConfigurationLoad(); }
 
-// The optional views (speed ball, navigation map, separator drawing) come with their views.
-void ProgramStartupActions::CreateOptionalViews() {}
+void ProgramStartupActions::CreateOptionalViews() { window_.CreateOptionalViews(); }
 
 void ProgramStartupActions::PlayWelcomeSound() { PlaySoundFile("welcome.wav"); }
 

@@ -3,6 +3,8 @@
 // changes, and the clearing commands of the Calculations menu.
 
 #include <QMenuBar>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "app/app.h"
 #include "app/command_actions.h"
@@ -26,6 +28,8 @@
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
+#include "views/iso_table.h"
+#include "views/navigation_map.h"
 
 namespace zefa {
 
@@ -58,6 +62,37 @@ void Rename(const QMenuBar& bar, int id, const char* text) {
 QMenuBar* TMainWindow::MenuBar() const { return window()->findChild<QMenuBar*>(); }
 
 void TMainWindow::RefreshIsoTable() { ui::Send(isoTable_, kCmRepaintChart); }
+
+void TMainWindow::ToggleNavigation() {
+  if (gOptions->Navigation != 1 || navigationMap_ != nullptr) {
+    delete navigationMap_;
+    navigationMap_ = nullptr;
+    if (isoTable_) isoTable_->SetNavigationMap(nullptr);
+  } else if (isoTable_) {
+    CreateNavigationMap();
+  }
+  ArrangeViews();
+}
+
+void TMainWindow::ArrangeViews() {
+  if (isoTable_ == nullptr) return;
+  const int cellWidth = isoTable_->CellWidth();
+  const int cellHeight = isoTable_->CellHeight();
+  const int left = 2 * gViewMarginX + gSetupPanelWidth + 1;
+  const int top = gViewMarginY + 1;
+  const int bottom = 2 * cellHeight + gViewMarginY + 2;
+  const QScrollBar* scrollBar = isoTable_->ScrollBar(Qt::Vertical);
+  const int chartWidth = isoTable_->ClientRect().Width() - (scrollBar && scrollBar->isVisible() ? scrollBar->width() : 0);
+  const int right = chartWidth > 0 ? left + chartWidth : left + 1;
+  // The speed ball, placed before the map, and the separator drawing, placed
+  // after it, come with their views.
+  if (navigationMap_ && gOptions->Navigation == 1) {
+    int x2 = std::min(left + 4 * cellWidth, right);
+    if (x2 <= left) x2 = left + 1;
+    navigationMap_->setGeometry(left, top, x2 - left, bottom - top);
+    isoTable_->SetNavigationMap(navigationMap_);
+  }
+}
 
 void TMainWindow::RefreshSetupPanel() { ui::Send(setupPanel_, kCmRefreshSetupPanel); }
 

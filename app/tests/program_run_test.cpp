@@ -17,6 +17,8 @@
 #include "app/status_bar.h"
 #include "app/tests/program_fixture.h"
 #include "app/view_pane.h"
+#include "views/iso_table.h"
+#include "views/navigation_map.h"
 #include "settings/option_groups.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
@@ -43,7 +45,8 @@ TEST_F(ProgramRunTest, StartsMaximisedWithMenusToolbarStatusBarAndViews) {
   ASSERT_NE(Window().SetupPanel(), nullptr);
   ASSERT_NE(Window().IsoTable(), nullptr);
   EXPECT_EQ(Window().SetupPanel()->Title(), "ShowSetup");
-  EXPECT_EQ(Window().IsoTable()->Title(), "IsoTable");
+  EXPECT_EQ(Window().IsoTable()->windowTitle(), "IsoTable");
+  ASSERT_NE(Window().NavigationMap(), nullptr);  // its option is on by default
   EXPECT_NE(OpenAboutBox(), nullptr);
   EXPECT_NE(App().GetPrinter(), nullptr);
   EXPECT_EQ(frame.GetStatusBar().GadgetText(StatusBar::kCalcCount), "Ncalc=0   ");

@@ -23,6 +23,8 @@
 #include "foundation/mechanisms.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "views/iso_table.h"
+#include "views/navigation_map.h"
 
 namespace zefa {
 namespace {
@@ -82,15 +84,39 @@ class ViewRefreshTest : public ProgramTest {
     Channel().Clear();
   }
   TFrame& Frame() { return *App().Frame(); }
-  const std::vector<int>& ChartIds() { return Window().IsoTable()->ReceivedCommands(); }
+  // From now on the chart records the ids instead of acting on them.
+  void RecordChart() {
+    for (int id : {kCmRepaintChart, 211, 212, 213, 214, 215, 216, 217, 218, 219})
+      Window().IsoTable()->OnCommand(id, [this, id] { chartIds_.push_back(id); });
+  }
+  const std::vector<int>& ChartIds() { return chartIds_; }
   const std::vector<int>& SetupIds() { return Window().SetupPanel()->ReceivedCommands(); }
   static bool Holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+  std::vector<int> chartIds_;
 };
 
 TEST_F(ViewRefreshTest, ScrollCommandsReachTheChartTenLower) {
+  RecordChart();
   for (int id : {221, 225, 229}) Frame().EvCommand(id);
-  const std::vector<int> last(ChartIds().end() - 3, ChartIds().end());
-  EXPECT_EQ(last, std::vector<int>({211, 215, 219}));
+  EXPECT_EQ(ChartIds(), std::vector<int>({211, 215, 219}));
+}
+
+TEST_F(ViewRefreshTest, NavigationMapLiesOverTheChartsTopLeftAndToggles) {
+  TNavigation* map = Window().NavigationMap();
+  ASSERT_NE(map, nullptr);
+  const TIsoTable& chart = *Window().IsoTable();
+  EXPECT_EQ(map->geometry(), QRect(chart.x() + 1, chart.y() + 1, 4 * chart.CellWidth(), 2 * chart.CellHeight() + 1));
+  Frame().EvCommand(kCmToggleNavigation);
+  EXPECT_EQ(Window().NavigationMap(), nullptr);
+  Frame().EvCommand(kCmToggleNavigation);
+  ASSERT_NE(Window().NavigationMap(), nullptr);
+  EXPECT_EQ(Window().NavigationMap()->width(), 4 * chart.CellWidth());
+  gOptions->Navigation = 0;
+  Frame().EvCommand(kCmToggleNavigation);
+  EXPECT_EQ(Window().NavigationMap(), nullptr);
+  Frame().EvCommand(kCmToggleNavigation);
+  EXPECT_EQ(Window().NavigationMap(), nullptr);
 }
 
 TEST_F(ViewRefreshTest, TooManyMatterBlocksAreTrimmedReportedAndAFullResetFollowsTheCommand) {
@@ -101,6 +127,7 @@ TEST_F(ViewRefreshTest, TooManyMatterBlocksAreTrimmedReportedAndAFullResetFollow
     }
   ASSERT_EQ(MatterIndexOf(nullptr), 5);
   const std::size_t setupBefore = SetupIds().size();
+  RecordChart();
 
   Frame().EvCommand(18875);
   EXPECT_EQ(MatterIndexOf(nullptr), 4);
@@ -122,6 +149,7 @@ TEST_F(ViewRefreshTest, ClearingEmptiesTheRegistryAndMarksTheDocument) {
   RegisterResult(Ccalc(14, 14));
   ASSERT_EQ(gLastResultIndex, 0);
   gDocumentModified = 0;
+  RecordChart();
   Frame().EvCommand(kCmClearCalculations);
   EXPECT_EQ(gLastResultIndex, -1);
   EXPECT_EQ(gDocumentModified, 1);
@@ -130,6 +158,7 @@ TEST_F(ViewRefreshTest, ClearingEmptiesTheRegistryAndMarksTheDocument) {
 
 TEST_F(ViewRefreshTest, ResetRefreshesTheViewsAndSetsTheCheckBoxFromTheOption) {
   gOptions->ChargeStateMode = 1;
+  RecordChart();
   Frame().EvCommand(kCmResetCalculation);
   EXPECT_TRUE(App().IsStatusCheckBoxChecked());
   EXPECT_EQ(SetupIds().back(), kCmSetupLayout);
