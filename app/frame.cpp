@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
@@ -20,6 +18,7 @@
 #include "app/status_bar.h"
 #include "app/toolbar_table.h"
 #include "platform/ui/resource_images.h"
+#include "views/screen_size.h"
 
 namespace zefa {
 
@@ -52,11 +51,9 @@ TFrame::TFrame(const QString& caption, TMainWindow* client) : client_(client) {
   OnCommand(kCmExit, [this] { close(); });
 
   // Placement before the frame is maximised: 19/20 of the screen's width, 9/10 of its height.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QSize size = screen->size();
-    const int step = size.width() / 20;
-    setGeometry(step, 0, 19 * step, static_cast<int>(size.height() * 0.9));
-  }
+  const ui::Size screen = ScreenSize();
+  const int step = screen.cx / 20;
+  setGeometry(step, 0, 19 * step, static_cast<int>(screen.cy * 0.9));
 }
 
 TFrame::~TFrame() = default;

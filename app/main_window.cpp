@@ -182,10 +182,8 @@ void TMainWindow::EvSize(ui::Size client) {
   const int m = gViewMarginX;
   const int t = gViewMarginY;
   const int w = gSetupPanelWidth;
-  setupPanelRect_ = {m, t, m + w, client.cy - t};
-  chartRect_ = {2 * m + w, t, client.cx - m, client.cy - t};
-  if (setupPanel_) setupPanel_->setGeometry(ui::ToQRect(setupPanelRect_));
-  if (isoTable_) isoTable_->setGeometry(ui::ToQRect(chartRect_));
+  if (setupPanel_) setupPanel_->setGeometry(ui::ToQRect({m, t, m + w, client.cy - t}));
+  if (isoTable_) isoTable_->setGeometry(ui::ToQRect({2 * m + w, t, client.cx - m, client.cy - t}));
   ArrangeViews();
   TApp* app = TheApp();
   if (app == nullptr) return;

@@ -139,8 +139,6 @@ class TMainWindow : public ui::Window {
   ViewPane* setupPanel_ = nullptr;
   TIsoTable* isoTable_ = nullptr;
   TNavigation* navigationMap_ = nullptr;
-  ui::Rect setupPanelRect_;
-  ui::Rect chartRect_;
   std::unique_ptr<PlotMenus> plotMenus_;
 
   std::string documentFile_;

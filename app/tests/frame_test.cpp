@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/command_ids.h"
 #include "app/frame.h"
 #include "app/plot_menu_ids.h"
+#include "app/plot_menus.h"
 #include "app/status_bar.h"
 #include "app/tests/program_fixture.h"
 #include "beamline/optics_recalculation.h"
@@ -84,6 +86,33 @@ TEST_F(FrameTest, RecentFilesStandAboveExitAndOpenAfterTheSaveQuestion) {
   actions[exit - 3]->trigger();
   EXPECT_EQ(Client().saveQuestions, 2);
   EXPECT_EQ(Client().openedRecentFiles, std::vector<std::string>({"/runs/b.zpp"}));
+}
+
+TEST_F(FrameTest, CommandsAreEnabledByTheirHandlersAndRules) {
+  struct Case {
+    int id;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {kCmClearAllRateCalculations, true},  // the main window's
+      {kCmMonteCarloMenu, true},            // the frame's
+      {kCmHelpContents, true},              // the application's
+      {kFirstRecentFileId, true},
+      {kCmExit, true},
+      {24332, false},                       // File > Open: not built yet
+      {kCmUpdateUserFolder, false},         // the program works in its own folder
+  };
+  for (const Case& c : cases) EXPECT_EQ(Frame().IsCommandEnabled(c.id), c.enabled) << c.id;
+  for (const QAction* action : Frame().Toolbar().actions()) {
+    if (const int id = CommandId(action)) {
+      EXPECT_EQ(action->isEnabled(), Frame().IsCommandEnabled(id)) << id;
+    }
+  }
+  // The per-block items follow their blocks.
+  const PlotMenus& items = *Client().GetPlotMenus();
+  ASSERT_NE(items.Item(0), nullptr);
+  EXPECT_EQ(Frame().IsCommandEnabled(PlotMenuItemId(3, 0)), items.Item(0)->IsEnabled());
+  EXPECT_FALSE(Frame().IsCommandEnabled(PlotMenuItemId(3, kPlotMenuSlotCount - 1)));
 }
 
 class ContextHelpTest : public FrameTest {

@@ -17,6 +17,7 @@
 #include "app/status_bar.h"
 #include "app/tests/program_fixture.h"
 #include "app/view_pane.h"
+#include "platform/ui/qt_user_channel.h"
 #include "views/iso_table.h"
 #include "views/navigation_map.h"
 #include "settings/option_groups.h"
@@ -125,6 +126,15 @@ TEST_F(ProgramRunTest, CancelledSaveQuestionKeepsTheProgramAndPlaysNoSound) {
   EXPECT_TRUE(App().Frame()->close());
   ASSERT_EQ(Channel().Sounds().size(), 1u);
   EXPECT_EQ(fs::path(Channel().Sounds()[0]).filename(), "later.wav");
+}
+
+TEST_F(ProgramRunTest, StatusTextsOfTheQtChannelGoToTheStatusBar) {
+  InstallUserChannel(std::make_unique<ui::QtUserChannel>());
+  ASSERT_EQ(Start(), 0);
+  User().SetStatusText("Calculating 42S");
+  EXPECT_EQ(App().Frame()->GetStatusBar().currentMessage(), "Calculating 42S");
+  app_.reset();
+  User().SetStatusText("after the end");  // the sink is gone with the status bar
 }
 
 TEST_F(ProgramRunTest, TitleNamesTheDocumentOfADocumentStart) {

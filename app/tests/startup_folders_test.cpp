@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/command_ids.h"
+#include "app/frame.h"
 #include "app/tests/program_fixture.h"
 #include "platform/system/user_channel.h"
 
@@ -52,6 +54,7 @@ TEST_F(WorkFolderTest, MissingChartTableIsCopiedAndTheUsersFilesStay) {
   EXPECT_EQ(testing::ReadBytes(WorkFile("bin/table2016.iso")), testing::ReadBytes(ProgramFile("bin/table2016.iso")));
   EXPECT_EQ(testing::ReadBytes(WorkFile(kTwinsolFile)), "user's");
   EXPECT_EQ(Captions(), "");
+  EXPECT_TRUE(App().Frame()->IsCommandEnabled(kCmUpdateUserFolder));  // the user's folder can be updated
 }
 
 TEST_F(WorkFolderTest, NewVersionAsksAndNoCopiesOnlyMissingFiles) {

@@ -102,6 +102,17 @@ TEST_F(ViewRefreshTest, ScrollCommandsReachTheChartTenLower) {
   EXPECT_EQ(ChartIds(), std::vector<int>({211, 215, 219}));
 }
 
+TEST_F(ViewRefreshTest, SetupPanelKeepsItsWidthAndTheChartTakesTheRest) {
+  for (const QSize size : {QSize(1000, 700), QSize(1600, 900)}) {
+    Window().resize(size);
+    const int m = gViewMarginX;
+    const int t = gViewMarginY;
+    EXPECT_EQ(Window().SetupPanel()->geometry(), QRect(m, t, gSetupPanelWidth, size.height() - 2 * t));
+    EXPECT_EQ(Window().IsoTable()->geometry(),
+              QRect(2 * m + gSetupPanelWidth, t, size.width() - 3 * m - gSetupPanelWidth, size.height() - 2 * t));
+  }
+}
+
 TEST_F(ViewRefreshTest, NavigationMapLiesOverTheChartsTopLeftAndToggles) {
   TNavigation* map = Window().NavigationMap();
   ASSERT_NE(map, nullptr);
