@@ -14,7 +14,10 @@ struct ResourceImageEntry {
 
 constexpr ResourceImageEntry kResourceImages[] = {
     {13397, ":/images/nuclide_chart_glyph.svg"},  // "Table of Nuclides" button
+    {13398, ":/images/step_up_glyph.svg"},        // step buttons: one up
+    {13399, ":/images/step_down_glyph.svg"},      // step buttons: one down
     {18593, ":/images/ok_glyph.svg"},             // OK button
+    {18594, ":/images/cancel_glyph.svg"},         // Cancel button
 };
 
 QImage RenderSvg(const QString& path, QSize size) {
