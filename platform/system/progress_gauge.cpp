@@ -6,22 +6,53 @@
 #include "platform/system/user_channel.h"
 
 namespace zefa {
+namespace {
 
-TMyGauge::TMyGauge(std::string caption) : caption_(std::move(caption)) {}
+// The gauge on the status line while it runs.
+class StatusLineDisplay : public GaugeDisplay {
+ public:
+  void GaugeChanged(const TMyGauge& gauge) override {
+    if (!gauge.IsRunning()) return;
+    std::string line = gauge.Caption();
+    if (!gauge.Text().empty()) line += " " + gauge.Text();
+    line += " " + std::to_string(gauge.Value()) + "%";
+    User().SetStatusText(line);
+  }
+  void GaugeFinished(const TMyGauge&) override { User().SetStatusText(""); }
+};
+
+GaugeDisplayMaker& Maker() {
+  static GaugeDisplayMaker maker;
+  return maker;
+}
+
+std::unique_ptr<GaugeDisplay> MakeDisplay(const TMyGauge& gauge) {
+  if (Maker()) return Maker()(gauge);
+  return std::make_unique<StatusLineDisplay>();
+}
+
+}  // namespace
+
+GaugeDisplayMaker InstallGaugeDisplayMaker(GaugeDisplayMaker maker) { return std::exchange(Maker(), std::move(maker)); }
+
+TMyGauge::TMyGauge(std::string caption, int dx, int dy)
+    : caption_(std::move(caption)), dx_(dx), dy_(dy), display_(MakeDisplay(*this)) {}
 
 TMyGauge::~TMyGauge() {
   if (running_) Finish();
 }
 
 void TMyGauge::SetText(const std::string& text) {
-  text_ = text;
-  if (running_) Show();
+  text_ = text.size() <= kMaxTextLength ? text : std::string();
+  display_->GaugeChanged(*this);
 }
+
+void TMyGauge::ClearText() { SetText(""); }
 
 void TMyGauge::Start() {
   running_ = true;
   value_ = 0;
-  Show();
+  display_->GaugeChanged(*this);
 }
 
 void TMyGauge::SetValue(int percent) {
@@ -29,19 +60,12 @@ void TMyGauge::SetValue(int percent) {
   percent = std::clamp(percent, 0, 100);
   if (percent == value_) return;
   value_ = percent;
-  Show();
+  display_->GaugeChanged(*this);
 }
 
 void TMyGauge::Finish() {
   running_ = false;
-  User().SetStatusText("");
-}
-
-void TMyGauge::Show() {
-  std::string line = caption_;
-  if (!text_.empty()) line += " " + text_;
-  line += " " + std::to_string(value_) + "%";
-  User().SetStatusText(line);
+  display_->GaugeFinished(*this);
 }
 
 }  // namespace zefa

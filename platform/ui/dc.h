@@ -132,6 +132,10 @@ class DC {
   TextMetrics GetTextMetrics() const;
   Size GetTextExtent(std::string_view text) const;
 
+  // The device's vertical resolution in dots per inch; the screen's 96 unless
+  // the context knows its device (a printer's is its own).
+  int LogPixelsY() const { return logPixelsY_; }
+
  protected:
   // Device scale of one logical unit on each axis (signed).
   double ScaleX() const;
@@ -148,6 +152,7 @@ class DC {
   // The four corners, in logical coordinates, of the box TextOut fills, turned by the escapement.
   std::vector<Point> TextBox(Point p, std::string_view text) const;
   void SetCurrent(Point p) { current_ = p; }
+  void SetLogPixelsY(int dpi) { logPixelsY_ = dpi; }
   Colour TextColour() const { return textColour_; }
   Colour BkColour() const { return bkColour_; }
   BackgroundMode BkMode() const { return bkMode_; }
@@ -169,6 +174,7 @@ class DC {
   BackgroundMode bkMode_ = BackgroundMode::kOpaque;
   TextAlign align_ = TextAlign::kLeft;
   Point current_{};
+  int logPixelsY_ = 96;
   // DeviceFont's cache, made again when the font or the scales change.
   struct CachedFont {
     FontSpec spec;

@@ -29,6 +29,7 @@ PainterDC::PainterDC(QPainter& painter)
   painter_.save();
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  if (painter.device() != nullptr) SetLogPixelsY(painter.device()->logicalDpiY());
 }
 
 PainterDC::~PainterDC() { painter_.restore(); }

@@ -10,6 +10,15 @@
 #include "platform/ui/printout.h"
 
 namespace zefa::ui {
+namespace {
+
+Printer* gProgramPrinter = nullptr;
+
+}  // namespace
+
+Printer* ProgramPrinter() { return gProgramPrinter; }
+
+void SetProgramPrinter(Printer* printer) { gProgramPrinter = printer; }
 
 Printer::Printer() : printer_(QPrinter::HighResolution) {}
 

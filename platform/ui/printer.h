@@ -53,4 +53,9 @@ class Printer {
   bool toPdf_ = false;
 };
 
+// The program's printer, which the application installs once it has made it;
+// null until then (the windows' Print buttons then print nothing).
+Printer* ProgramPrinter();
+void SetProgramPrinter(Printer* printer);
+
 }  // namespace zefa::ui

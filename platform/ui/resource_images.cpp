@@ -13,6 +13,7 @@ struct ResourceImageEntry {
 };
 
 constexpr ResourceImageEntry kResourceImages[] = {
+    {8903, ":/images/progress_beam_line.svg"},    // progress window picture
     {13397, ":/images/nuclide_chart_glyph.svg"},  // "Table of Nuclides" button
     {13398, ":/images/step_up_glyph.svg"},        // step buttons: one up
     {13399, ":/images/step_down_glyph.svg"},      // step buttons: one down
