@@ -13,8 +13,8 @@
 namespace zefa {
 
 const OutsidePage kOutsidePages[kOutsidePageCount] = {
-    {kCmElementCardPage, "Element nuclides (web)", &gElementCardBase},
-    {kCmNuclideChartPage, "Chart around it (web)", &gNuclideChartBase},
+    {kCmElementCardPage, "Isotopes of Z (web)", &gElementCardBase},
+    {kCmNuclideChartPage, "Nuclide chart (web)", &gNuclideChartBase},
     {kCmNuclideDataPage, "Nuclide data (web)", &gNuclideDataBase},
     {kCmIsotopeTablePage, "Isotope table (web)", &gIsotopeTableBase},
     {kCmEncyclopediaPage, nullptr, &gEncyclopediaBase},

@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "beamline/tests/line_fixture.h"
-#include "engine/result_registry.h"
-#include "foundation/chart_tables.h"
-#include "foundation/mechanisms.h"
+// Before the database fixture, whose namespace zefa::testing hides ::testing.
+#include "views/tests/report_fixture.h"
+
 #include "foundation/nuclide_database.h"
 #include "foundation/tests/database_fixture.h"
 #include "settings/databases.h"
 #include "settings/global_objects.h"
-#include "settings/program_options.h"
 
 namespace zefa {
 namespace {
@@ -30,48 +27,7 @@ std::string Cell(const std::string& line, int j) {
   return column < line.size() ? TrimRight(line.substr(column, 10)) : std::string();
 }
 
-class NucleusReportTest : public LineTest {
- protected:
-  void SetUp() override {
-    LineTest::SetUp();
-    saved_ = *gOptions;
-    gOptions->ChargeStateElectrons = {0, 0};
-    gCalcBlock->Rebuild();
-    AllocateChartTables();
-  }
-  void TearDown() override {
-    ClearResults();
-    *gOptions = saved_;
-    gActiveMechanisms = 0;
-    LineTest::TearDown();
-  }
-  // A registry entry of the nucleus with charge states q1, q2 and a mechanism.
-  static Ccalc& AddEntry(int Z, int N, int q1, int q2, int mechanism) {
-    auto entry = std::make_unique<Ccalc>(Z, N);
-    entry->ResizeResults();
-    entry->ResizeChargeStates();
-    entry->SetChargeState(0, q1);
-    entry->SetChargeState(1, q2);
-    entry->SetMechanism(mechanism);
-    gResults[++gLastResultIndex] = std::move(entry);
-    return *gResults[gLastResultIndex];
-  }
-  // The line starting with the text (after its prefix when asked).
-  static std::string LineOf(const std::vector<std::string>& lines, const std::string& start) {
-    for (const std::string& line : lines)
-      if (line.compare(0, start.size(), start) == 0) return line;
-    return "<none: " + start + ">";
-  }
-  static bool Has(const std::vector<std::string>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
-  }
-
- private:
-  ProgramOptions saved_;
-};
-
-TEST_F(NucleusReportTest, EntriesRunByStageOneChargeStateThenByMechanism) {
+TEST_F(ReportTest, EntriesRunByStageOneChargeStateThenByMechanism) {
   // Stage 1 first, then stage 2, then the mechanism.
   AddEntry(28, 30, 27, 27, kFusionResidue);
   AddEntry(28, 30, 28, 26, kProjectileFragmentation);
@@ -97,7 +53,7 @@ TEST_F(NucleusReportTest, EntriesRunByStageOneChargeStateThenByMechanism) {
 }
 
 // Percentages: 1 prints 100, 0.005 prints 0.5, 2e-6 in the exponent form.
-TEST_F(NucleusReportTest, TransmissionFactorsPrintAsPercentages) {
+TEST_F(ReportTest, TransmissionFactorsPrintAsPercentages) {
   const int column = gTargetBlock->FirstResultColumn();
   const double factors[] = {1, 0.005, 2e-6};
   for (int mechanism = 0; mechanism < 3; ++mechanism)
@@ -110,7 +66,7 @@ TEST_F(NucleusReportTest, TransmissionFactorsPrintAsPercentages) {
   EXPECT_EQ(Cell(target, 2), "100");
 }
 
-TEST_F(NucleusReportTest, SeveralEntriesShowTheAllReactionsTotalOnceAtTheTop) {
+TEST_F(ReportTest, SeveralEntriesShowTheAllReactionsTotalOnceAtTheTop) {
   AddEntry(28, 30, 28, 28, 0).SetResult(kSlotAllReactionsRate, 1234.5);
   AddEntry(28, 30, 28, 28, 1).SetResult(kSlotAllReactionsRate, 1234.5);
   const std::vector<std::string> lines = NucleusReport(Celement(28, 30), kFullReport).Lines();
@@ -125,7 +81,7 @@ TEST_F(NucleusReportTest, SeveralEntriesShowTheAllReactionsTotalOnceAtTheTop) {
   EXPECT_EQ(Cell(LineOf(single, " Total: All reactions"), 0), "1.23e+3");
 }
 
-TEST_F(NucleusReportTest, ColumnsEndWithTheFirstFaradayCupsHeading) {
+TEST_F(ReportTest, ColumnsEndWithTheFirstFaradayCupsHeading) {
   CreateBlock(kDriftBlock, "Before", nullptr);
   CreateBlock(kFaradayCupBlock, "Cup", nullptr);
   CreateBlock(kDriftBlock, "After", nullptr);
@@ -140,7 +96,7 @@ TEST_F(NucleusReportTest, ColumnsEndWithTheFirstFaradayCupsHeading) {
   EXPECT_FALSE(Has(lines, "After"));
 }
 
-TEST_F(NucleusReportTest, NucleusWithoutEntriesShowsZeroTransmission) {
+TEST_F(ReportTest, NucleusWithoutEntriesShowsZeroTransmission) {
   Ccalc calc(28, 30);
   calc.ResizeResults();
   calc.SetResult(kSlotIonProductionRate, 5);
@@ -155,7 +111,7 @@ TEST_F(NucleusReportTest, NucleusWithoutEntriesShowsZeroTransmission) {
   EXPECT_EQ(Cell(LineOf(lines, "_Ion Production Rate"), 0), "0e+0");
 }
 
-TEST_F(NucleusReportTest, SpecialCasesFollowTheShowOptions) {
+TEST_F(ReportTest, SpecialCasesFollowTheShowOptions) {
   struct Case {
     int state;
     int showUnbound;
@@ -174,7 +130,7 @@ TEST_F(NucleusReportTest, SpecialCasesFollowTheShowOptions) {
   }
 }
 
-TEST_F(NucleusReportTest, NuclearDataReportHasNoChargeStatesColumnsOrTransmission) {
+TEST_F(ReportTest, NuclearDataReportHasNoChargeStatesColumnsOrTransmission) {
   AddEntry(28, 30, 28, 28, 0);
   const std::vector<std::string> lines = NucleusReport(Celement(28, 30), kNuclearDataReport).Lines();
   EXPECT_FALSE(Has(lines, "Q1("));
@@ -184,7 +140,7 @@ TEST_F(NucleusReportTest, NuclearDataReportHasNoChargeStatesColumnsOrTransmissio
   EXPECT_TRUE(Has(lines, "Q-reaction"));
 }
 
-TEST_F(NucleusReportTest, NucleiBeyondTheDatabaseTakeTheComputedMasses) {
+TEST_F(ReportTest, NucleiBeyondTheDatabaseTakeTheComputedMasses) {
   const std::vector<std::string> lines = NucleusReport(Celement(130, 200), kNuclearDataReport).Lines();
   EXPECT_EQ(LineOf(lines, " Information"), " Information for this isotope is absent in the AME2020 database!");
   EXPECT_TRUE(Has(lines, "is used to get masses"));
@@ -194,7 +150,7 @@ TEST_F(NucleusReportTest, NucleiBeyondTheDatabaseTakeTheComputedMasses) {
 
 // From the database: the record's fields by column; a nucleus of two decay
 // modes without a branching ratio reads 50 % each.
-TEST_F(NucleusReportTest, DatabaseRecordGivesTheNuclearData) {
+TEST_F(ReportTest, DatabaseRecordGivesTheNuclearData) {
   std::vector<std::string> fields(kNuclideFieldCount - 1, "*");
   fields[kFieldMassExcess - 2] = "-60.2276";
   fields[kFieldMassExcessError - 2] = "0.0004";
