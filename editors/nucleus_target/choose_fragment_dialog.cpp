@@ -33,7 +33,6 @@ void TCN2Dlg::SetupWindow() {
   TCNSDlg::SetupWindow();
   EnableControl(kSetChargeStatesButton, gOptions != nullptr && gOptions->ChargeStateMode != 0);
   FillChargeStates();
-  SelectIndex(kChargeStateList, 0);
   FinishSetup();
 }
 
@@ -64,7 +63,7 @@ void TCN2Dlg::StoreNucleus() {
 }
 
 void TCN2Dlg::CmSetupChargeStates() {
-  if (RunRegisteredDialog(kSetupChargeStatesDialog, this, fragment_) == kIdOk) RefillChargeStates();
+  if (RunRegisteredDialog(kSetupChargeStatesDialog, this, fragment_) == kIdOk) FillChargeStates();
 }
 
 }  // namespace zefa::ui

@@ -4,8 +4,8 @@
 // state at every field element behind the stripper; "Set" opens the
 // charge-state set-up on the working copy.
 
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "foundation/charge_state_setting.h"
@@ -31,8 +31,8 @@ class TCN2Dlg : public TCNSDlg {
 
   const Creglage& EditedFragment() const { return fragment_; }
 
+  // Rewrites the list from the working copy, selects its first line and checks.
   void FillChargeStates();
-  void RefillChargeStates() { FillChargeStates(); }
 
  protected:
   void SetupWindow() override;
