@@ -7,8 +7,8 @@
 
 #include <QPointer>
 #include <array>
-#include <functional>
 
+#include "app/command_actions.h"
 #include "app/plot_menu_items.h"
 
 class QMenu;
@@ -18,11 +18,9 @@ namespace zefa {
 
 class PlotMenus : public PlotMenuItems {
  public:
-  using Command = std::function<void(int id)>;
-
   // The menu bar must hold its sub-menus already; a family whose sub-menu is
   // missing gets no items.
-  PlotMenus(QMenuBar& menuBar, Command command);
+  PlotMenus(QMenuBar& menuBar, CommandCallback command);
   // Takes the remaining items out of the menus.
   ~PlotMenus() override;
 
@@ -34,7 +32,7 @@ class PlotMenus : public PlotMenuItems {
   void DeleteMenuItems(int slot) override;
 
   std::array<QPointer<QMenu>, kPlotMenuFamilyCount> subMenus_;
-  Command command_;
+  CommandCallback command_;
 };
 
 }  // namespace zefa

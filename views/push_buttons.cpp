@@ -48,7 +48,7 @@ void MoveTo(ui::Rect& r, int x, int y) { r = {x, y, x + r.Width(), y + r.Height(
 
 TMyButton::TMyButton(QWidget* parent, int id, const QString& text, int x, int y, int width, int height,
                      bool isDefault)
-    : QPushButton(text, parent), id_(id) {
+    : QPushButton(text, parent) {
   SetUpChildButton(*this, id, x, y, width, height, isDefault);
 }
 
@@ -84,11 +84,11 @@ void LayoutTextGlyph(const ui::Rect& face, ui::Rect& text, ui::Rect& glyph, int 
 TMyGlyphButton::TMyGlyphButton(QWidget* parent, int id, const QString& text, int x, int y, int width,
                                int height, bool isDefault)
     : ui::GlyphButton(text, parent),
-      id_(id),
       faceColour_(ui::FromQColor(palette().color(QPalette::Button))),
       disabledFaceColour_(faceColour_) {
   SetUpChildButton(*this, id, x, y, width, height, isDefault);
   setAttribute(Qt::WA_Hover);
+  setCursor(Qt::PointingHandCursor);
 }
 
 void TMyGlyphButton::SetGlyph(int resourceId, int type) {

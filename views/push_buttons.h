@@ -4,7 +4,8 @@
 // clicked: TMyButton, a plain push button, and TMyGlyphButton, a glyph button
 // that paints its own face: a face colour, a glyph per state beside the text
 // in one of two layouts, blue text and a focus frame while focused or under
-// the mouse, and the text and up glyph pushed one pixel while pressed.
+// the mouse, and the text and up glyph pushed one pixel while pressed. The
+// id is also the buttons' property "id".
 
 #include <QPixmap>
 #include <QPushButton>
@@ -22,11 +23,6 @@ class TMyButton : public QPushButton {
   // A child button at (x, y) of width x height pixels; isDefault: the parent's default button.
   TMyButton(QWidget* parent, int id, const QString& text, int x, int y, int width, int height,
             bool isDefault = false);
-
-  int Id() const { return id_; }
-
- private:
-  int id_;
 };
 
 // The glyph types of TMyGlyphButton::SetGlyph.
@@ -49,8 +45,6 @@ class TMyGlyphButton : public ui::GlyphButton {
  public:
   TMyGlyphButton(QWidget* parent, int id, const QString& text, int x, int y, int width, int height,
                  bool isDefault = false);
-
-  int Id() const { return id_; }
 
   // The glyph of a type from the program's images (resource id), or given; a
   // null picture removes it. Other types are ignored.
@@ -83,7 +77,6 @@ class TMyGlyphButton : public ui::GlyphButton {
   // The glyph of the button's state: down when pushed, else disabled, else focus, else up.
   const QPixmap* StateGlyph() const;
 
-  int id_;
   ui::Colour faceColour_;
   ui::Colour disabledFaceColour_;
   int layoutStyle_ = kLayoutGlyphLeft;

@@ -69,6 +69,7 @@ void TextListWindow::ReplaceLines(std::vector<std::string> lines, int longest) {
 
 TMyButton* TextListWindow::AddButton(int id, const QString& text, int y) {
   auto* button = new TMyButton(this, id, text, 7 * width() / 8, y, kTextButtonWidth, kTextButtonHeight);
+  button->setFocusPolicy(Qt::NoFocus);  // the keys scroll the text
   buttons_.push_back(button);
   return button;
 }

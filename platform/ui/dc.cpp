@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <unordered_map>
 
 #include "platform/ui/device_font.h"
 
@@ -102,10 +104,36 @@ Point DC::MoveTo(Point p) { return std::exchange(current_, p); }
 const QFont& DC::DeviceFont() const {
   const double sx = std::abs(ScaleX());
   const double sy = std::abs(ScaleY());
-  if (!deviceFont_ || deviceFont_->spec != font_ || deviceFont_->scaleX != sx || deviceFont_->scaleY != sy) {
-    deviceFont_ = CachedFont{font_, sx, sy, MakeDeviceFont(font_, sx, sy)};
+  for (const std::optional<CachedFont>& cached : deviceFonts_) {
+    if (cached && cached->spec == font_ && cached->scaleX == sx && cached->scaleY == sy) return cached->font;
   }
-  return deviceFont_->font;
+  std::optional<CachedFont>& entry = deviceFonts_[nextCachedFont_];
+  nextCachedFont_ = (nextCachedFont_ + 1) % kCachedFonts;
+  entry = CachedFont{font_, sx, sy, MakeDeviceFont(font_, sx, sy)};
+  return entry->font;
+}
+
+std::string DC::DeviceTextKey(std::string_view text) const {
+  std::string key = font_.face;
+  for (const double number : {static_cast<double>(font_.height), static_cast<double>(font_.width),
+                              static_cast<double>(font_.weight), static_cast<double>(font_.italic),
+                              static_cast<double>(font_.underline), std::abs(ScaleX()), std::abs(ScaleY())}) {
+    key.append(reinterpret_cast<const char*>(&number), sizeof number);
+  }
+  key.append(text);
+  return key;
+}
+
+int DC::DeviceTextWidth(std::string_view text) const {
+  // Views draw the same short texts page after page; measuring them once is enough.
+  static std::unordered_map<std::string, int> widths;
+  constexpr std::size_t kMostWidths = 20000;
+  std::string key = DeviceTextKey(text);
+  if (const auto found = widths.find(key); found != widths.end()) return found->second;
+  if (widths.size() >= kMostWidths) widths.clear();
+  const int width = QFontMetrics(DeviceFont()).horizontalAdvance(ToQString(text));
+  widths.emplace(std::move(key), width);
+  return width;
 }
 
 TextMetrics DC::GetTextMetrics() const {
@@ -126,7 +154,7 @@ TextMetrics DC::GetTextMetrics() const {
 
 Size DC::GetTextExtent(std::string_view text) const {
   const QFontMetrics metrics(DeviceFont());
-  return {Round(metrics.horizontalAdvance(ToQString(text)) / std::abs(ScaleX())),
+  return {Round(DeviceTextWidth(text) / std::abs(ScaleX())),
           Round((metrics.ascent() + metrics.descent()) / std::abs(ScaleY()))};
 }
 
@@ -150,7 +178,7 @@ std::vector<QPointF> DC::ArcPoints(Point centre, int radius, double startDegrees
 
 std::vector<Point> DC::TextBox(Point p, std::string_view text) const {
   const QFontMetrics metrics(DeviceFont());
-  const double width = metrics.horizontalAdvance(ToQString(text));
+  const double width = DeviceTextWidth(text);
   const double height = metrics.ascent() + metrics.descent();
   const double left = align_ == TextAlign::kLeft ? 0.0 : align_ == TextAlign::kCenter ? -width / 2 : -width;
   QTransform turn;

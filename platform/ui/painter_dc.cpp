@@ -4,6 +4,8 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "platform/ui/device_font.h"
 
@@ -106,11 +108,23 @@ void PainterDC::SetPixel(Point p, Colour c) {
   painter_.fillRect(QRect(ToQPoint(LPtoDP(p)), QSize(1, 1)), ToQColor(c));
 }
 
+const QStaticText& PainterDC::ShapedText(std::string_view text) const {
+  // Views draw the same short texts page after page; shaping them once is enough.
+  static std::unordered_map<std::string, QStaticText> shaped;
+  constexpr std::size_t kMostTexts = 20000;
+  std::string key = DeviceTextKey(text);
+  if (const auto found = shaped.find(key); found != shaped.end()) return found->second;
+  if (shaped.size() >= kMostTexts) shaped.clear();
+  QStaticText staticText(ToQString(text));
+  staticText.setTextFormat(Qt::PlainText);
+  staticText.prepare(QTransform(), DeviceFont());
+  return shaped.emplace(std::move(key), std::move(staticText)).first->second;
+}
+
 void PainterDC::TextOut(Point p, std::string_view text) {
-  const QString qtext = ToQString(text);
   const QFont& font = DeviceFont();
   const QFontMetrics metrics(font);
-  const int width = metrics.horizontalAdvance(qtext);
+  const int width = DeviceTextWidth(text);
   const int left = Align() == TextAlign::kLeft ? 0 : Align() == TextAlign::kCenter ? -width / 2 : -width;
   painter_.save();
   painter_.translate(ToDevice(QPointF(p.x, p.y)));
@@ -120,7 +134,7 @@ void PainterDC::TextOut(Point p, std::string_view text) {
   }
   painter_.setFont(font);
   painter_.setPen(ToQColor(TextColour()));
-  painter_.drawText(QPoint(left, metrics.ascent()), qtext);
+  painter_.drawStaticText(QPointF(left, 0), ShapedText(text));
   painter_.restore();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QRegion>
+#include <QStaticText>
 
 #include "platform/ui/dc.h"
 
@@ -39,6 +40,8 @@ class PainterDC : public DC {
   // it covers the logical rectangle with its right and bottom edges exclusive.
   QRect ShapeRect(const Rect& r) const;
   QPolygon DevicePolygon(const std::vector<Point>& points) const;
+  // The text laid out in the device font; kept for texts drawn before in the same font.
+  const QStaticText& ShapedText(std::string_view text) const;
 
   QPainter& painter_;
   bool initialClipping_;

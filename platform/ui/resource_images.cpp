@@ -14,11 +14,52 @@ struct ResourceImageEntry {
 
 constexpr ResourceImageEntry kResourceImages[] = {
     {8903, ":/images/progress_beam_line.svg"},    // progress window picture
+    {12103, ":/images/navigation_map.svg"},            // background of the navigation map
+    {13200, ":/images/navigation_button_cursor.svg"},  // cursor over the map's buttons and arrows
+    {13201, ":/images/navigation_map_cursor.svg"},     // cursor over the map's nucleus grid
     {13397, ":/images/nuclide_chart_glyph.svg"},  // "Table of Nuclides" button
     {13398, ":/images/step_up_glyph.svg"},        // step buttons: one up
     {13399, ":/images/step_down_glyph.svg"},      // step buttons: one down
     {18593, ":/images/ok_glyph.svg"},             // OK button
     {18594, ":/images/cancel_glyph.svg"},         // Cancel button
+    {23005, ":/images/context_help_cursor.svg"},  // context-help cursor
+    {23011, ":/images/program_emblem.svg"},  // program icon, large
+    {23012, ":/images/program_emblem_small.svg"},  // program icon, small
+    {24332, ":/images/toolbar/open_document.svg"},  // toolbar: File > Open...
+    {24333, ":/images/toolbar/save_document.svg"},  // toolbar: File > Save
+    {18018, ":/images/toolbar/preferences.svg"},  // toolbar: Options > Preferences
+    {18900, ":/images/toolbar/plot_options.svg"},  // toolbar: Options > Plot Options
+    {19706, ":/images/toolbar/spectrometer_design.svg"},  // toolbar: Spectrometer Design
+    {18523, ":/images/toolbar/optics_fast_editing.svg"},  // toolbar: Optics settings : FAST EDITING
+    {18820, ":/images/toolbar/production_mechanism.svg"},  // toolbar: Production Mechanism
+    {19901, ":/images/toolbar/tune_spectrometer.svg"},  // toolbar: tune the spectrometer (Brho and Wien values)
+    {18859, ":/images/toolbar/goodies.svg"},  // toolbar: Goodies
+    {18876, ":/images/toolbar/physical_calculator.svg"},  // toolbar: Physical calculator
+    {8899, ":/images/toolbar/kinematics_calculator.svg"},  // toolbar: Kinematics calculator
+    {10700, ":/images/toolbar/evaporation_calculator.svg"},  // toolbar: Evaporation calculator
+    {21479, ":/images/toolbar/units_converter.svg"},  // toolbar: Units Converter
+    {10703, ":/images/toolbar/radiation_residue_calculator.svg"},  // toolbar: Radiation residue calculator
+    {93, ":/images/toolbar/mathematical_calculator.svg"},  // toolbar: Mathematical calculator
+    {14755, ":/images/toolbar/fusion_evaporation_code.svg"},  // toolbar: fusion-evaporation code
+    {21478, ":/images/toolbar/spectrometric_calculator.svg"},  // toolbar: spectrometric calculator (outside program)
+    {22908, ":/images/toolbar/charge_code.svg"},  // toolbar: charge-state code CHARGE
+    {22909, ":/images/toolbar/global_code.svg"},  // toolbar: charge-state code GLOBAL
+    {22933, ":/images/toolbar/etacha_code.svg"},  // toolbar: charge-state code ETACHA4
+    {18885, ":/images/toolbar/envelope_plot.svg"},  // toolbar: Envelope plot
+    {18870, ":/images/toolbar/transmission_area.svg"},  // toolbar: transmission of an area of nuclei
+    {18871, ":/images/toolbar/transmission_all_nuclei.svg"},  // toolbar: transmission of all nuclei
+    {18872, ":/images/toolbar/transmission_previous_area.svg"},  // toolbar: transmission of the previous area
+    {18875, ":/images/toolbar/clear_calculations.svg"},  // toolbar: Clear all rate calculations
+    {36289, ":/images/toolbar/block_selection_distributions.svg"},  // toolbar: Block selection distributions menu
+    {36290, ":/images/toolbar/angular_distributions.svg"},  // toolbar: Angular distributions menu
+    {36291, ":/images/toolbar/x_distributions.svg"},  // toolbar: Horizontal (X) space distributions menu
+    {36292, ":/images/toolbar/y_distributions.svg"},  // toolbar: Vertical (Y) space distributions menu
+    {36294, ":/images/toolbar/energy_distributions.svg"},  // toolbar: Energy distribution menu
+    {36297, ":/images/toolbar/charge_state_distributions.svg"},  // toolbar: charge state distributions menu
+    {18883, ":/images/toolbar/brho_selection_plot.svg"},  // toolbar: Brho selection plot
+    {18884, ":/images/toolbar/wedge_selection_plot.svg"},  // toolbar: Wedge selection plot
+    {11855, ":/images/toolbar/monte_carlo.svg"},  // toolbar: Monte Carlo calculation menu
+    {12756, ":/images/toolbar/project_web_site.svg"},  // toolbar: Project web site
 };
 
 QImage RenderSvg(const QString& path, QSize size) {
@@ -32,14 +73,14 @@ QImage RenderSvg(const QString& path, QSize size) {
   return image;
 }
 
-QImage ReadImage(const QString& path, QSize size) {
+}  // namespace
+
+QImage ReadResourceImage(const QString& path, QSize size) {
   if (path.endsWith(".svg")) return RenderSvg(path, size);
   QImage image(path);
   if (image.isNull() || size.isEmpty()) return image;
   return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
-
-}  // namespace
 
 QString ResourceImagePath(int id) {
   for (const ResourceImageEntry& entry : kResourceImages)
@@ -53,7 +94,7 @@ QImage ResourceImage(int id, QSize size) {
     qWarning("No image for resource id %d", id);
     return {};
   }
-  QImage image = ReadImage(path, size);
+  QImage image = ReadResourceImage(path, size);
   if (image.isNull()) qWarning("The image of resource id %d (%s) cannot be read", id, qPrintable(path));
   return image;
 }

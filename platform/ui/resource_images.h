@@ -11,6 +11,10 @@
 
 namespace zefa::ui {
 
+// The image at a resource path (":/images/..."), at the given size or its own;
+// a null image when it cannot be read.
+QImage ReadResourceImage(const QString& path, QSize size = {});
+
 // The resource path of the image with this id; empty when there is none.
 QString ResourceImagePath(int id);
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <filesystem>
 
 #include "foundation/tab_stops.h"
 #include "platform/ui/fonts.h"
+#include "platform/ui/printer.h"
 #include "platform/ui/recording_dc.h"
 #include "platform/ui/scroller.h"
 #include "testing/gui_harness.h"
@@ -120,9 +122,21 @@ TEST(TListWin, ExtentsCountCharacterCellsAndPaintDrawsTheVisiblePage) {
   EXPECT_NE(texts[6].substr(texts[6].find("Courier")), normalFont);
 }
 
-TEST(TListWin, EscapeClosesAndDeletesTheWindow) {
+TEST(TListWin, KeysScrollByPagesAndLineStepsAndEscapeClosesTheWindow) {
   QPointer<TListWin> window = new TListWin(nullptr, "", false);
+  for (int i = 0; i < 500; ++i) window->AddLine("line " + std::to_string(i));
+  window->UpdateExtents();
   window->show();
+  window->activateWindow();
+  const ui::Scroller& scroller = *window->GetScroller();
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.data(), Qt::Key_PageDown);
+  EXPECT_EQ(scroller.YPos(), scroller.YPage());
+  QTest::keyClick(window.data(), Qt::Key_Down);
+  EXPECT_EQ(scroller.YPos(), scroller.YPage() + scroller.YUnit());  // a line step is a unit of cells
+  QTest::keyClick(window.data(), Qt::Key_End);
+  EXPECT_EQ(scroller.YPos(), std::min(500, scroller.YRange()));
+  QTest::keyClick(window.data(), Qt::Key_Home);
+  EXPECT_EQ(scroller.YPos(), 0);
   QTest::keyClick(window.data(), Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
@@ -148,6 +162,21 @@ TEST(TListWin, FileSaveWritesEveryLineAndSaysWhenTheFileCannotBeCreated) {
   ASSERT_EQ(user.Channel().Messages().size(), 2u);
   EXPECT_EQ(user.Channel().Messages()[1].text,
             "The file " + (folder / "taken.txt") + " cannot be created; nothing was saved.");
+}
+
+TEST(TListWin, PrintsOnTheProgramPrinterInPortraitAndNothingWithoutOne) {
+  TempFolder folder;
+  TListWin window(nullptr, "", false);
+  for (int i = 0; i < 120; ++i) window.AddLine("line " + std::to_string(i));
+  window.CmPrint();  // no printer: nothing happens
+
+  ui::Printer printer(folder / "list.pdf");
+  printer.SetOrientation(ui::kLandscape);
+  ui::SetProgramPrinter(&printer);
+  testing_support::ClickControl(window, kCmListPrint);
+  ui::SetProgramPrinter(nullptr);
+  EXPECT_EQ(printer.Orientation(), ui::kPortrait);
+  EXPECT_TRUE(folder.Read("list.pdf").starts_with("%PDF"));
 }
 
 TEST(ListPageCount, IsAtLeastOnePageAndCountsAPartPage) {

@@ -1,0 +1,59 @@
+#pragma once
+// Command ids the application shell refers to by name. The menu and toolbar
+// tables carry the other ids as numbers beside their item texts.
+
+namespace zefa {
+
+// Refresh commands exchanged by the main window, its views and the dialogs.
+inline constexpr int kCmRepaintChart = 26201;          // to the chart: repaint every cell
+inline constexpr int kCmSetupLayout = 26202;           // refresh setup and menus; to the setup panel: lay out
+inline constexpr int kCmRefreshSetupAndMenus = 26203;
+inline constexpr int kCmRefreshIsoTable = 26204;
+inline constexpr int kCmChooseNucleusOnChart = 26205;
+inline constexpr int kCmClearCalculations = 26208;
+inline constexpr int kCmRefreshSetupPanel = 26209;     // also to the setup panel: repaint the texts
+inline constexpr int kCmRefreshScheme = 26210;         // also to the separator drawing: redraw
+inline constexpr int kCmResizeScheme = 26211;
+inline constexpr int kCmResetAndRefreshAll = 26277;    // also to the setup panel: rebuild
+inline constexpr int kCmSetupSecondStage = 27456;      // to the setup panel: second stage of the full reset
+inline constexpr int kCmResetCalculation = 18877;
+inline constexpr int kCmArrangeViews = 19056;
+inline constexpr int kCmClearSecondaryReactions = 19057;
+inline constexpr int kCmAfterRateDialog = 19060;
+inline constexpr int kCmToggleSpeedBall = 19023;
+inline constexpr int kCmToggleNavigation = 19024;
+inline constexpr int kCmToggleScheme = 19027;
+inline constexpr int kCmChargeStateBox = 26233;        // the check box of the status bar
+
+// Scroll requests 221..229, forwarded to the chart as 211..219.
+inline constexpr int kCmFirstChartScroll = 221;
+inline constexpr int kCmLastChartScroll = 229;
+inline constexpr int kChartScrollForwardOffset = 10;
+
+// Choose-nucleus requests of other windows.
+inline constexpr int kCmChooseNucleus = 209;
+inline constexpr int kCmChooseNucleusWithCharges = 210;
+
+// Menu items renamed when the main mechanism changes.
+inline constexpr int kCmPrefragmentOptions = 18021;
+inline constexpr int kCmPrefragmentExcitation = 19976;
+inline constexpr int kCmVelocityAfterReaction = 18979;
+
+inline constexpr int kCmExit = 24310;
+inline constexpr int kCmHelpContents = 14210;
+inline constexpr int kCmHelpOnHelp = 14230;
+
+// Toolbar buttons that pop up a sub-menu: five 1D-Plot distribution menus
+// (sub-menu position id - kCmFirstDistributionMenu) and the Monte Carlo menu.
+inline constexpr int kCmFirstDistributionMenu = 36289;
+inline constexpr int kCmBlockSelectionMenu = 36289;
+inline constexpr int kCmAngularMenu = 36290;
+inline constexpr int kCmXSpaceMenu = 36291;
+inline constexpr int kCmYSpaceMenu = 36292;
+inline constexpr int kCmEnergyMenu = 36294;
+inline constexpr int kCmChargeStateMenu = 36297;
+inline constexpr int kCmMonteCarloMenu = 11855;
+
+// The per-block plot items' ids: app/plot_menu_ids.h.
+
+}  // namespace zefa
