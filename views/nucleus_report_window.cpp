@@ -82,4 +82,9 @@ void TShowCalc::CmDiscovery() {
   ui::Send(ui::gMainWindowTarget, kCmOpenDiscoveryDocument);
 }
 
+void ShowNucleusReport(QWidget& parent, const Creglage& nucleus, int mode) {
+  auto* window = new TShowCalc(&parent, nucleus, mode);
+  window->show();
+}
+
 }  // namespace zefa

@@ -6,6 +6,7 @@
 // isomer database, and the discovery document. The dialogs of other parts
 // open through the dialog registry by resource id.
 
+#include "foundation/charge_state_setting.h"
 #include "foundation/nucleus.h"
 #include "views/list_show_window.h"
 #include "views/nucleus_report.h"
@@ -44,5 +45,9 @@ class TShowCalc : public TListShowWindow {
   NucleusReport report_;
   int nextButtonY_ = 2;
 };
+
+// Opens a report window on the nucleus over the parent: the chart's report
+// opener (views/nucleus_report_opener.h), installed at start-up.
+void ShowNucleusReport(QWidget& parent, const Creglage& nucleus, int mode);
 
 }  // namespace zefa

@@ -13,6 +13,7 @@
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 #include "views/dialog_registry.h"
+#include "views/nucleus_report_opener.h"
 #include "views/tests/report_fixture.h"
 
 namespace zefa {
@@ -116,6 +117,19 @@ TEST_F(ReportWindowTest, DiscoveryAsksTheMainWindowForTheDocument) {
   ClickControl(*window, kCmDiscovery);
   EXPECT_EQ(mainWindow.commands, std::vector<int>{kCmOpenDiscoveryDocument});
   EXPECT_TRUE(selected_.Is(132, 50));
+}
+
+TEST_F(ReportWindowTest, ChartOpensTheReportThroughItsOpener) {
+  const NucleusReportOpener previous = InstallNucleusReportOpener(ShowNucleusReport);
+  QWidget chart;
+  OpenNucleusReport(chart, Creglage(50, 82), kNuclearDataReport);
+  InstallNucleusReportOpener(previous);
+  const QList<TShowCalc*> reports = chart.findChildren<TShowCalc*>();
+  ASSERT_EQ(reports.size(), 1);
+  EXPECT_TRUE(reports[0]->isVisible());
+  EXPECT_TRUE(reports[0]->isWindow());
+  EXPECT_TRUE(reports[0]->Report().Nucleus().Is(132, 50));
+  EXPECT_EQ(reports[0]->Report().Mode(), kNuclearDataReport);
 }
 
 TEST_F(ReportWindowTest, RendersTidily) {
