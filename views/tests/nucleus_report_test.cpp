@@ -10,6 +10,7 @@
 
 #include "foundation/nuclide_database.h"
 #include "foundation/tests/database_fixture.h"
+#include "foundation/user_cross_sections.h"
 #include "settings/databases.h"
 #include "settings/global_objects.h"
 
@@ -171,6 +172,19 @@ TEST_F(ReportTest, DatabaseRecordGivesTheNuclearData) {
   EXPECT_EQ(TrimRight(halfLife.substr(24, 19)), "1.2 ms");
   EXPECT_EQ(TrimRight(halfLife.substr(43)), "0.1");
   EXPECT_EQ(TrimRight(LineOf(lines, " Branching").substr(24)), "50%, 50%");
+}
+
+TEST_F(ReportTest, UserCrossSectionsOfTheNucleusAreListed) {
+  CSfile store;
+  store.SetCrossSection(Celement(6, 6), 1, 0.1, kProjectileFragmentation);
+  store.SetCrossSection(Celement(28, 30), 1.5, 0.2, kFusionResidue);
+  const std::vector<std::string> without = NucleusReport(Celement(28, 30), kNuclearDataReport).Lines();
+  EXPECT_TRUE(Has(without, " No user cross sections were found for this isotope"));
+  gUserCrossSections = &store;
+  const std::vector<std::string> lines = NucleusReport(Celement(28, 30), kNuclearDataReport).Lines();
+  gUserCrossSections = nullptr;
+  EXPECT_EQ(TrimRight(LineOf(lines, "+N=")), "+N=1    user cross section : 1.50e+00(2.00e-01)mb for Fusion -> Residual");
+  EXPECT_FALSE(Has(lines, "No user cross sections"));
 }
 
 }  // namespace
