@@ -7,7 +7,7 @@ namespace zefa::ui {
 TCN1Dlg::TCN1Dlg(QWidget* parent, Celement& nucleus, const char* caption, int mode, int* result,
                  bool derivedSetup, int resourceId)
     : TCNSDlg(parent, nucleus, caption, mode, result, true, resourceId), derivedSetup_(derivedSetup) {
-  SetTextLimit(kChargeEdit, 15);
+  SetTextLimit(kChargeEdit, kNucleusTextLimit);
   SetFilter(kChargeEdit, "0-9");
   OnChange(kChargeEdit, [this] { EvChangeCharge(); });
   OnChange(kElementEdit, [this] { ThenFullyStripped(&TCN1Dlg::EvChangeElement); });

@@ -19,8 +19,6 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kTextLimit = 15;
-
 // Glyphs of the buttons by image resource id, drawn at twice their size for sharp high-DPI output.
 struct ButtonGlyph {
   int control;
@@ -39,6 +37,7 @@ QPixmap Glyph(int image, int size) {
   return pixmap;
 }
 
+// The nucleus controls with their labels and frame (538 to 543), shown and hidden together.
 constexpr int kNucleusControls[] = {kMassEdit,    kElementEdit,  kProtonEdit,   kStateText,
                                     kZMinusButton, kZPlusButton, kNMinusButton, kNPlusButton,
                                     538,          539,           540,           541,
@@ -71,7 +70,7 @@ TCNSDlg::TCNSDlg(QWidget* parent, Celement& nucleus, const char* caption, int mo
     if (auto* button = qobject_cast<GlyphButton*>(FindControlById(*this, glyph.control)))
       button->SetGlyph(GlyphButton::State::kNormal, Glyph(glyph.image, glyph.size));
   }
-  for (int id : {kMassEdit, kElementEdit, kProtonEdit}) SetTextLimit(id, kTextLimit);
+  for (int id : {kMassEdit, kElementEdit, kProtonEdit}) SetTextLimit(id, kNucleusTextLimit);
   SetFilter(kMassEdit, "0-9");
   SetFilter(kProtonEdit, "0-9");
 

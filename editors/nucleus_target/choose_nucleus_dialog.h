@@ -44,6 +44,9 @@ inline constexpr int kCmRefreshSetupAndMenus = 26203;
 inline constexpr int kCmRefreshChart = 26204;
 inline constexpr int kCmPickOnChart = 26205;
 
+// Characters an edit of the nucleus takes.
+inline constexpr int kNucleusTextLimit = 15;
+
 // Bounds of an acceptable nucleus.
 inline constexpr int kMaxChooseZ = 200;
 inline constexpr int kMaxChooseN = 500;
