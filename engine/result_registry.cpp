@@ -6,6 +6,7 @@
 #include "foundation/isomer_levels.h"
 #include "foundation/mechanisms.h"
 #include "foundation/scoped_value.h"
+#include "foundation/sign.h"
 #include "reactions/production_cross_section.h"
 #include "settings/debug_output.h"
 #include "settings/production_lists.h"
@@ -61,16 +62,8 @@ void RoundFullTransmissions(Ccalc& entry) {
   }
 }
 
-// Z, N, the charge states stage by stage, the mechanism.
 bool RegistryOrderLess(const std::unique_ptr<Ccalc>& a, const std::unique_ptr<Ccalc>& b) {
-  if (a->GetZ() != b->GetZ()) return a->GetZ() < b->GetZ();
-  if (a->GetN() != b->GetN()) return a->GetN() < b->GetN();
-  const int stages = std::min(a->GetChargeStateCount(), b->GetChargeStateCount());
-  for (int i = 0; i < stages; ++i)
-    if (a->GetChargeState(i) != b->GetChargeState(i)) return a->GetChargeState(i) < b->GetChargeState(i);
-  if (a->GetChargeStateCount() != b->GetChargeStateCount())
-    return a->GetChargeStateCount() < b->GetChargeStateCount();
-  return a->GetMechanism() < b->GetMechanism();
+  return CompareResultEntries(*a, *b) < 0;
 }
 
 void ClearProductionLists() {
@@ -148,6 +141,17 @@ void ClearResults() {
   if (gKeepProductionLists) return;
   ClearIsomerEntries();
   ClearProductionLists();
+}
+
+int CompareResultEntries(const Ccalc& a, const Ccalc& b) {
+  const auto sign = [](double difference) { return static_cast<int>(SignOfOrZero(difference)); };
+  if (const int s = sign(a.GetZ() - b.GetZ())) return s;
+  if (const int s = sign(a.GetN() - b.GetN())) return s;
+  const int stages = std::min(a.GetChargeStateCount(), b.GetChargeStateCount());
+  for (int i = 0; i < stages; ++i)
+    if (const int s = sign(a.GetChargeState(i) - b.GetChargeState(i))) return s;
+  if (const int s = sign(a.GetChargeStateCount() - b.GetChargeStateCount())) return s;
+  return sign(a.GetMechanism() - b.GetMechanism());
 }
 
 void SortRegistry() {

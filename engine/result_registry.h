@@ -75,8 +75,10 @@ int RemoveNucleusResults(const Celement& nucleus);
 // Empties the registry; unless gKeepProductionLists is set, also the isomer
 // entries and the production lists of the matter blocks.
 void ClearResults();
-// Reorders the entries by ascending Z, N, charge states stage by stage and
-// mechanism (stable).
+// -1, 0 or +1: the sign of the first difference of Z, N, the charge states
+// stage by stage (then the number of stages) and the mechanism.
+int CompareResultEntries(const Ccalc& a, const Ccalc& b);
+// Reorders the entries by ascending CompareResultEntries (stable).
 void SortRegistry();
 
 // The working list.

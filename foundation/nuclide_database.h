@@ -5,12 +5,17 @@
 // The tables are the application's gNuclideDatabase and gIsomerDatabase.
 
 #include <string>
+#include <string_view>
 
 #include "platform/dbase/dbase.h"
 
 namespace zefa {
 
 class Celement;
+
+// The mass evaluation the installed nuclide database and mass table are made
+// from, as reports name it.
+inline constexpr std::string_view kMassEvaluationName = "AME2020";
 
 // Fields of the nuclide database, numbered from 1.
 enum NuclideField : int {

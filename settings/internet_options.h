@@ -15,4 +15,13 @@ inline int gDownloadSiteChoice = 0;  // "ZEFA ftp-site": download source
 // never written. Empty: no documentation is installed.
 inline std::string gDocumentationBase;
 
+// Base addresses of the outside pages of nuclear data that the per-nucleus
+// report opens: [Outside pages] of the program settings file, read but never
+// written. Empty: the page is not configured.
+inline std::string gNuclideChartBase;   // "Nuclide chart": the chart around a nucleus
+inline std::string gElementCardBase;    // "Element card": the nuclides of an element
+inline std::string gNuclideDataBase;    // "Nuclide data": the data of a nucleus
+inline std::string gIsotopeTableBase;   // "Isotope table": the decay data of a nucleus
+inline std::string gEncyclopediaBase;   // "Encyclopedia": the article on an element, by name
+
 }  // namespace zefa

@@ -118,6 +118,11 @@ void ReadProgramIni(const std::function<void()>& afterReading) {
   const ProfileFile profile(gWorkDir + kSettingsFileName);
   for (const SettingKey& setting : SettingKeys()) ReadIniKey(setting, profile);
   gDocumentationBase = profile.GetString("Documentation", "Base", "");
+  gNuclideChartBase = profile.GetString("Outside pages", "Nuclide chart", "");
+  gElementCardBase = profile.GetString("Outside pages", "Element card", "");
+  gNuclideDataBase = profile.GetString("Outside pages", "Nuclide data", "");
+  gIsotopeTableBase = profile.GetString("Outside pages", "Isotope table", "");
+  gEncyclopediaBase = profile.GetString("Outside pages", "Encyclopedia", "");
   if (afterReading) afterReading();
 }
 

@@ -6,6 +6,8 @@
 
 namespace zefa {
 
+// The product name that captions and texts show.
+inline constexpr std::string_view kProductName = "ZEFA++";
 inline constexpr std::string_view kProgramVersionText = "11.2.122";
 inline constexpr std::string_view kRevisionDate = "21-OCT-2019";
 inline constexpr std::string_view kAbrasionAblationVersion = "6.5";

@@ -161,6 +161,24 @@ TEST_F(Registry, SortRegistryOrdersByNucleusChargeAndMechanism) {
   }
 }
 
+// The first difference decides, as a sign; rates do not count.
+TEST_F(Registry, CompareResultEntriesGivesTheSignOfTheFirstDifference) {
+  struct Case {
+    Ccalc a, b;
+    int want;
+  } cases[] = {
+      {Fragment(8, 8), Fragment(8, 8, kProjectileFragmentation, 5.0), 0},
+      {Fragment(7, 20), Fragment(8, 1), -1},
+      {Fragment(8, 9), Fragment(8, 8, kFusionResidue), 1},
+      {Fragment(8, 8, kFusionResidue, 1, 0.5, 7), Fragment(8, 8, kProjectileFragmentation), -1},
+      {Fragment(8, 8, kFusionResidue), Fragment(8, 8, kProjectileFragmentation), 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompareResultEntries(c.a, c.b), c.want) << c.a.GetText(2) << " " << c.b.GetText(2);
+    EXPECT_EQ(CompareResultEntries(c.b, c.a), -c.want);
+  }
+}
+
 TEST_F(Registry, WorkingListHoldsAtMost30000Copies) {
   Store(Fragment(6, 6));
   Store(Fragment(7, 7));

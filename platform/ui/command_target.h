@@ -48,4 +48,8 @@ bool Send(CommandTarget* target, int id);
 // Queues the command for the target; it runs after the current handler.
 void Post(CommandTarget* target, int id);
 
+// The main window, to which dialogs and views send their commands; null while
+// there is none (the main window sets it and clears it when it goes).
+inline CommandTarget* gMainWindowTarget = nullptr;
+
 }  // namespace zefa::ui

@@ -18,7 +18,10 @@ constexpr ResourceImageEntry kResourceImages[] = {
     {13200, ":/images/navigation_button_cursor.svg"},  // cursor over the map's buttons and arrows
     {13201, ":/images/navigation_map_cursor.svg"},     // cursor over the map's nucleus grid
     {13397, ":/images/nuclide_chart_glyph.svg"},  // "Table of Nuclides" button
+    {13398, ":/images/step_up_glyph.svg"},        // step buttons: one up
+    {13399, ":/images/step_down_glyph.svg"},      // step buttons: one down
     {18593, ":/images/ok_glyph.svg"},             // OK button
+    {18594, ":/images/cancel_glyph.svg"},         // Cancel button
     {23005, ":/images/context_help_cursor.svg"},  // context-help cursor
     {23011, ":/images/program_emblem.svg"},  // program icon, large
     {23012, ":/images/program_emblem_small.svg"},  // program icon, small

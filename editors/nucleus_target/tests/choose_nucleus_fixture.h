@@ -1,0 +1,64 @@
+#pragma once
+// What the choose-nucleus tests share: a chart with a few nuclide states, the
+// selected nucleus, a scripted user and a main window that records its commands.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <functional>
+#include <vector>
+
+#include "foundation/chart_tables.h"
+#include "foundation/charge_state_setting.h"
+#include "platform/ui/command_target.h"
+#include "settings/global_objects.h"
+#include "testing/scripted_user.h"
+
+namespace zefa::ui {
+
+// The main window's stand-in: records the commands it gets and runs the chart
+// pick of command 26205 as the test says.
+class RecordingMainWindow : public CommandTarget {
+ public:
+  bool Command(int id) override {
+    commands.push_back(id);
+    if (id == 26205 && pick) pick();
+    return true;
+  }
+  std::vector<int> commands;
+  std::function<void()> pick;
+};
+
+class ChooseNucleusEnvironment {
+ public:
+  ChooseNucleusEnvironment() {
+    AllocateChartTables();
+    SetNuclideState(Celement(6, 6), kStateStable);      // 12C
+    SetNuclideState(Celement(6, 8), kStateBetaMinus);   // 14C
+    SetNuclideState(Celement(28, 30), kStateStable);    // 58Ni
+    SetNuclideState(Celement(92, 146), 5);              // 238U, alpha decay
+    previousSelected_ = gSelectedNucleus;
+    gSelectedNucleus = &selected_;
+    gMainWindowTarget = &mainWindow_;
+  }
+  ~ChooseNucleusEnvironment() {
+    gSelectedNucleus = previousSelected_;
+    gMainWindowTarget = nullptr;
+    QApplication::processEvents();
+  }
+  ChooseNucleusEnvironment(const ChooseNucleusEnvironment&) = delete;
+  ChooseNucleusEnvironment& operator=(const ChooseNucleusEnvironment&) = delete;
+
+  const std::vector<RecordingUserChannel::Message>& Messages() { return user_.Channel().Messages(); }
+
+  testing_support::ScriptedUser user_;
+  RecordingMainWindow mainWindow_;
+  Creglage selected_{1, 0};
+
+ private:
+  Creglage* previousSelected_ = nullptr;
+};
+
+class ChooseNucleusTest : public testing::Test, protected ChooseNucleusEnvironment {};
+
+}  // namespace zefa::ui

@@ -1,0 +1,33 @@
+#pragma once
+// Dialogs that other parts of the program provide, opened by their dialog
+// resource id on a nucleus: the charge-state set-up (29549), the nuclide and
+// isomer database dialogs (1541, 1542), the decay and branching dialogs (1064,
+// 1065) and the transmission statistics (1068). A part registers its dialog
+// when it is built; an id without a dialog tells the user it is not available
+// yet and changes nothing.
+
+#include <QWidget>
+#include <functional>
+
+#include "foundation/charge_state_setting.h"
+
+namespace zefa::ui {
+
+inline constexpr int kSetupChargeStatesDialog = 29549;
+inline constexpr int kNuclideDatabaseDialog = 1541;
+inline constexpr int kIsomerDatabaseDialog = 1542;
+inline constexpr int kDecayAnalysisDialog = 1064;
+inline constexpr int kBranchingRatioDialog = 1065;
+inline constexpr int kTransmissionStatisticsDialog = 1068;
+
+// Runs the dialog modally on the nucleus (which it may change) and returns how it closed.
+using DialogRunner = std::function<int(QWidget* parent, Creglage& nucleus)>;
+
+// Registers the runner of a dialog resource; a later runner of the id replaces
+// it, a null one removes it.
+void RegisterDialog(int resourceId, DialogRunner runner);
+bool IsDialogRegistered(int resourceId);
+// Runs the registered dialog; without one the user is told and kIdCancel returned.
+int RunRegisteredDialog(int resourceId, QWidget* parent, Creglage& nucleus);
+
+}  // namespace zefa::ui

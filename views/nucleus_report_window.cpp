@@ -1,0 +1,90 @@
+#include "views/nucleus_report_window.h"
+
+#include "beamline/calc_block.h"
+#include "foundation/chart_tables.h"
+#include "platform/ui/shell_open.h"
+#include "settings/global_objects.h"
+#include "settings/internet_options.h"
+#include "settings/version_number.h"
+#include "views/dialog_registry.h"
+#include "views/outside_pages.h"
+#include "views/push_buttons.h"
+#include "views/text_list_window.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kButtonStep = 27;
+
+int ExpectedLines() { return (gCalcBlock != nullptr ? gCalcBlock->Count() : 0) + 100; }
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TShowCalc::TShowCalc(QWidget* parent, const Celement& nucleus, int mode)
+    : TListShowWindow(parent, ExpectedLines(), kReportStyle), report_(nucleus, mode) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(Text("statistics:  " + report_.Nucleus().GetText(0)));
+
+  if (mode == kFullReport) AddReportButton(kCmTransmissionAnalysis, "Transm.Analysis");
+  AddReportButton(kCmStatisticsPrint, "Print");
+  AddReportButton(kCmNuclideDatabase, Text(std::string(kProductName) + " database"));
+  AddReportButton(kCmDecayAnalysis, "Decay analysis");
+  AddReportButton(kCmBranchingRatio, "Branching Ratio");
+  for (const OutsidePage& page : kOutsidePages) {
+    AddReportButton(page.id, Text(OutsidePageLabel(page, report_.Nucleus())));
+    OnCommand(page.id, [this, id = page.id] { OpenOutsidePage(id, report_.Nucleus()); });
+  }
+  AddReportButton(kCmFileSave, "File Save");
+  if (IsomerChartPage(report_.Nucleus()) > 0) AddReportButton(kCmIsomerChartPage, "Isomer chart");
+  if (report_.HasIsomerLevels())
+    AddReportButton(kCmIsomerDatabase, Text("Isomer (" + std::string(kProductName) + ")"));
+  if (GetDiscoveryState(report_.Nucleus()) >= 1) AddReportButton(kCmDiscovery, "Discovery");
+
+  OnCommand(kCmTransmissionAnalysis, [this] { CmTransmissionAnalysis(); });
+  OnCommand(kCmNuclideDatabase, [this] { RunNucleusDialog(ui::kNuclideDatabaseDialog); });
+  OnCommand(kCmDecayAnalysis, [this] { RunNucleusDialog(ui::kDecayAnalysisDialog); });
+  OnCommand(kCmBranchingRatio, [this] { RunNucleusDialog(ui::kBranchingRatioDialog); });
+  OnCommand(kCmIsomerDatabase, [this] { RunNucleusDialog(ui::kIsomerDatabaseDialog); });
+  OnCommand(kCmIsomerChartPage, [this] { CmIsomerChart(); });
+  OnCommand(kCmDiscovery, [this] { CmDiscovery(); });
+
+  RaiseLongestLine(report_.ReportWidth());
+  for (const std::string& line : report_.Lines()) AddLine(line);
+  UpdateExtents();
+}
+
+void TShowCalc::AddReportButton(int id, const QString& text) {
+  AddButton(id, text, nextButtonY_);
+  nextButtonY_ += kButtonStep;
+}
+
+void TShowCalc::RunNucleusDialog(int resourceId) {
+  if (gSelectedNucleus == nullptr) return;
+  gSelectedNucleus->SetNucleus(report_.Nucleus());
+  ui::RunRegisteredDialog(resourceId, this, *gSelectedNucleus);
+}
+
+void TShowCalc::CmTransmissionAnalysis() {
+  Ccalc entry(report_.Entry(0));
+  ui::RunRegisteredDialog(ui::kTransmissionStatisticsDialog, this, entry);
+}
+
+void TShowCalc::CmIsomerChart() {
+  const int page = IsomerChartPage(report_.Nucleus());
+  if (page > 0) ui::OpenWebPage(gDocumentationBase, IsomerChartAddress(page, report_.Nucleus()));
+}
+
+void TShowCalc::CmDiscovery() {
+  if (gSelectedNucleus != nullptr) gSelectedNucleus->SetNucleus(report_.Nucleus());
+  ui::Send(ui::gMainWindowTarget, kCmOpenDiscoveryDocument);
+}
+
+void ShowNucleusReport(QWidget& parent, const Creglage& nucleus, int mode) {
+  auto* window = new TShowCalc(&parent, nucleus, mode);
+  window->show();
+}
+
+}  // namespace zefa
