@@ -59,6 +59,7 @@ TApp::~TApp() {
   databases_.reset();
   MarkOptionGroupChanged(kOptionGroupWithoutSection);
   FreeGlobalObjects();
+  ui::SetProgramPrinter(nullptr);
   printer_.reset();
   FreePathTable();
   gApp = nullptr;
@@ -149,7 +150,10 @@ void TApp::EvRecentFile(int menuId) {
   window->OpenRecentFile(GetMenuText(menuId));
 }
 
-void TApp::CreatePrinter() { printer_ = std::make_unique<ui::Printer>(); }
+void TApp::CreatePrinter() {
+  printer_ = std::make_unique<ui::Printer>();
+  ui::SetProgramPrinter(printer_.get());
+}
 
 void TApp::SetPrinterOrientation(int orientation) {
   if (printer_) printer_->SetOrientation(orientation);

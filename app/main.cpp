@@ -1,5 +1,5 @@
 // The program entry: the start file from the command line, the Qt dialogs and
-// user channel, then the application object, whose run is the program.
+// user channel and progress windows, then the application object, whose run is the program.
 
 #include <QApplication>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "platform/system/user_channel.h"
 #include "platform/ui/qt_system_dialogs.h"
 #include "platform/ui/qt_user_channel.h"
+#include "views/progress_window.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   zefa::ReadCommandLine(argc, argv);
   zefa::InstallUserChannel(std::make_unique<zefa::ui::QtUserChannel>());
   zefa::ui::InstallSystemDialogs(std::make_unique<zefa::ui::QtSystemDialogs>());
+  zefa::InstallProgressWindows();
   zefa::TApp app(QApplication::applicationDirPath().toStdString());
   return app.Run();
 }

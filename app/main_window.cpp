@@ -11,6 +11,8 @@
 #include "app/view_pane.h"
 #include "views/iso_table.h"
 #include "views/navigation_map.h"
+#include "views/nucleus_report_opener.h"
+#include "views/nucleus_report_window.h"
 #include "foundation/escape_poll.h"
 #include "foundation/paths.h"
 #include "platform/system/user_channel.h"
@@ -61,9 +63,11 @@ TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent) {
   gDefaultOptionsName = ExtractFileName(gDefaultOptionsFile, false);
   gDocumentComment = "***";
   BindCommands();
+  ui::gMainWindowTarget = this;
 }
 
 TMainWindow::~TMainWindow() {
+  if (ui::gMainWindowTarget == this) ui::gMainWindowTarget = nullptr;
   if (started_) WriteProgramIni();
   FreeModelCaches();
   closeZEFAabout();
@@ -159,6 +163,7 @@ void TMainWindow::CreateViews() {
     if (TApp* app = TheApp(); app && id == kCmSetupLayout) app->ShowDistributionInfo();
   });
   isoTable_ = new TIsoTable(this);
+  InstallNucleusReportOpener(ShowNucleusReport);
   isoTable_->SetShowCalcCount([] {
     if (TApp* app = TheApp()) app->ShowCalcCount();
   });

@@ -6,6 +6,7 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "platform/ui/shell_open.h"
+#include "views/iso_table.h"
 
 namespace zefa {
 
@@ -13,6 +14,9 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmSetupLayout, [this] { RefreshSetupAndMenus(); });
   OnCommand(kCmRefreshSetupAndMenus, [this] { RefreshSetupAndMenus(); });
   OnCommand(kCmRefreshIsoTable, [this] { RefreshIsoTable(); });
+  OnCommand(kCmChooseNucleusOnChart, [this] {
+    if (isoTable_) isoTable_->ChooseNucleus();
+  });
   OnCommand(kCmClearCalculations, [this] { ClearCalculations(); });
   OnCommand(kCmClearAllRateCalculations, [this] { ClearCalculations(); });
   OnCommand(kCmRefreshSetupPanel, [this] { RefreshSetupPanel(); });

@@ -13,10 +13,12 @@
 
 #include "app/about_box.h"
 #include "app/command_actions.h"
+#include "app/command_ids.h"
 #include "app/frame.h"
 #include "app/status_bar.h"
 #include "app/tests/program_fixture.h"
 #include "app/view_pane.h"
+#include "platform/ui/printer.h"
 #include "platform/ui/qt_user_channel.h"
 #include "views/iso_table.h"
 #include "views/navigation_map.h"
@@ -50,6 +52,10 @@ TEST_F(ProgramRunTest, StartsMaximisedWithMenusToolbarStatusBarAndViews) {
   ASSERT_NE(Window().NavigationMap(), nullptr);  // its option is on by default
   EXPECT_NE(OpenAboutBox(), nullptr);
   EXPECT_NE(App().GetPrinter(), nullptr);
+  EXPECT_EQ(ui::ProgramPrinter(), App().GetPrinter());
+  // Dialogs and views reach the main window, which runs the chart pick for them.
+  EXPECT_EQ(ui::gMainWindowTarget, &Window());
+  EXPECT_TRUE(Window().HasCommand(kCmChooseNucleusOnChart));
   EXPECT_EQ(frame.GetStatusBar().GadgetText(StatusBar::kCalcCount), "Ncalc=0   ");
   EXPECT_EQ(frame.GetStatusBar().GadgetText(StatusBar::kChargeStates), "No charge states");
   EXPECT_TRUE(frame.GetStatusBar().GadgetText(StatusBar::kDistributionInfo).startsWith("DG="));
