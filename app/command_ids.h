@@ -2,13 +2,14 @@
 // Command ids the application shell refers to by name. The menu and toolbar
 // tables carry the other ids as numbers beside their item texts.
 
+#include "views/chart_commands.h"
+
 namespace zefa {
 
-// Refresh commands exchanged by the main window, its views and the dialogs.
-inline constexpr int kCmRepaintChart = 26201;          // to the chart: repaint every cell
+// Refresh commands exchanged by the main window, its views and the dialogs
+// (those of the chart and its map: views/chart_commands.h).
 inline constexpr int kCmSetupLayout = 26202;           // refresh setup and menus; to the setup panel: lay out
 inline constexpr int kCmRefreshSetupAndMenus = 26203;
-inline constexpr int kCmRefreshIsoTable = 26204;
 inline constexpr int kCmChooseNucleusOnChart = 26205;
 inline constexpr int kCmClearCalculations = 26208;
 inline constexpr int kCmRefreshSetupPanel = 26209;     // also to the setup panel: repaint the texts
@@ -24,11 +25,6 @@ inline constexpr int kCmToggleSpeedBall = 19023;
 inline constexpr int kCmToggleNavigation = 19024;
 inline constexpr int kCmToggleScheme = 19027;
 inline constexpr int kCmChargeStateBox = 26233;        // the check box of the status bar
-
-// Scroll requests 221..229, forwarded to the chart as 211..219.
-inline constexpr int kCmFirstChartScroll = 221;
-inline constexpr int kCmLastChartScroll = 229;
-inline constexpr int kChartScrollForwardOffset = 10;
 
 // Choose-nucleus requests of other windows.
 inline constexpr int kCmChooseNucleus = 209;

@@ -23,7 +23,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmResetAndRefreshAll, [this] { ResetAndRefreshAll(); });
   OnCommand(kCmResetCalculation, [this] { ResetCalculation(); });
   OnCommand(kCmAfterRateDialog, [this] { AfterRateDialog(); });
-  OnCommandRange(kCmFirstChartScroll, kCmLastChartScroll, [this](int id) { ForwardScrollCommand(id); });
+  OnCommandRange(kCmMapScrollFirst, kCmMapScrollLast, [this](int id) { ForwardScrollCommand(id); });
   OnCommand(kCmToggleNavigation, [this] { ToggleNavigation(); });
   OnCommand(kCmArrangeViews, [this] { ArrangeViews(); });
   OnCommand(kCmClearModelCaches, [this] { CmClearModelCaches(); });

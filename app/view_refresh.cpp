@@ -61,7 +61,7 @@ void Rename(const QMenuBar& bar, int id, const char* text) {
 
 QMenuBar* TMainWindow::MenuBar() const { return window()->findChild<QMenuBar*>(); }
 
-void TMainWindow::RefreshIsoTable() { ui::Send(isoTable_, kCmRepaintChart); }
+void TMainWindow::RefreshIsoTable() { ui::Send(isoTable_, kCmChartRefresh); }
 
 void TMainWindow::ToggleNavigation() {
   if (gOptions->Navigation != 1 || navigationMap_ != nullptr) {
@@ -96,7 +96,7 @@ void TMainWindow::ArrangeViews() {
 
 void TMainWindow::RefreshSetupPanel() { ui::Send(setupPanel_, kCmRefreshSetupPanel); }
 
-void TMainWindow::ForwardScrollCommand(int id) { ui::Send(isoTable_, id - kChartScrollForwardOffset); }
+void TMainWindow::ForwardScrollCommand(int id) { ui::Send(isoTable_, id - kCmMapToChartOffset); }
 
 void TMainWindow::RefreshSetupAndMenus() {
   if (gCalcBlock) gCalcBlock->CheckLine();

@@ -12,8 +12,9 @@ inline constexpr int kCmChartScrollLast = 219;
 inline constexpr int kCmMapScrollFirst = 221;
 inline constexpr int kCmMapScrollLast = 229;
 inline constexpr int kCmMapToChartOffset = kCmMapScrollFirst - kCmChartScrollFirst;
-// To the main window from the map: send kCmChartRefresh to the chart and activate it.
-inline constexpr int kCmMapCentreChart = 26204;
+// To the main window (from the map, plot windows and dialogs): send kCmChartRefresh
+// to the chart and activate it.
+inline constexpr int kCmRefreshIsoTable = 26204;
 // To the main window from the chart: calculate gSelectedNucleus under every active mechanism.
 inline constexpr int kCmChartCalculateNucleus = 7778;
 

@@ -31,7 +31,7 @@ std::optional<NavigationZone> NavigationLayout::ZoneAt(ui::Point point) const {
 int NavigationLayout::Command(NavigationZone zone) {
   switch (zone) {
     case NavigationZone::kProjectile:
-    case NavigationZone::kFragment: return kCmMapCentreChart;
+    case NavigationZone::kFragment: return kCmRefreshIsoTable;
     default: return kCmMapScrollFirst + static_cast<int>(zone) - static_cast<int>(NavigationZone::kGrid);
   }
 }

@@ -86,7 +86,7 @@ class ViewRefreshTest : public ProgramTest {
   TFrame& Frame() { return *App().Frame(); }
   // From now on the chart records the ids instead of acting on them.
   void RecordChart() {
-    for (int id : {kCmRepaintChart, 211, 212, 213, 214, 215, 216, 217, 218, 219})
+    for (int id : {kCmChartRefresh, 211, 212, 213, 214, 215, 216, 217, 218, 219})
       Window().IsoTable()->OnCommand(id, [this, id] { chartIds_.push_back(id); });
   }
   const std::vector<int>& ChartIds() { return chartIds_; }
@@ -147,7 +147,7 @@ TEST_F(ViewRefreshTest, TooManyMatterBlocksAreTrimmedReportedAndAFullResetFollow
             "Number of secondary targets\n\rexceeds the maximum (3)!\n\rZEFA++ has corrected that");
   EXPECT_EQ(Channel().Messages()[0].caption, "\"ZEFA++\" -  Attention!");
   EXPECT_FALSE(Holds({SetupIds().begin() + setupBefore, SetupIds().end()}, kCmResetAndRefreshAll));
-  EXPECT_TRUE(Holds(ChartIds(), kCmRepaintChart));
+  EXPECT_TRUE(Holds(ChartIds(), kCmChartRefresh));
 
   QCoreApplication::sendPostedEvents();
   const std::vector<int> after(SetupIds().begin() + setupBefore, SetupIds().end());
@@ -164,7 +164,7 @@ TEST_F(ViewRefreshTest, ClearingEmptiesTheRegistryAndMarksTheDocument) {
   Frame().EvCommand(kCmClearCalculations);
   EXPECT_EQ(gLastResultIndex, -1);
   EXPECT_EQ(gDocumentModified, 1);
-  EXPECT_EQ(ChartIds().back(), kCmRepaintChart);
+  EXPECT_EQ(ChartIds().back(), kCmChartRefresh);
 }
 
 TEST_F(ViewRefreshTest, ResetRefreshesTheViewsAndSetsTheCheckBoxFromTheOption) {
@@ -173,7 +173,7 @@ TEST_F(ViewRefreshTest, ResetRefreshesTheViewsAndSetsTheCheckBoxFromTheOption) {
   Frame().EvCommand(kCmResetCalculation);
   EXPECT_TRUE(App().IsStatusCheckBoxChecked());
   EXPECT_EQ(SetupIds().back(), kCmSetupLayout);
-  EXPECT_EQ(ChartIds().back(), kCmRepaintChart);
+  EXPECT_EQ(ChartIds().back(), kCmChartRefresh);
   EXPECT_EQ(gSettingNucleus->GetChargeStateCount(), gOptions->ChargeStateStageCount());
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/command_ids.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/chart_tables.h"
 #include "platform/system/user_channel.h"
@@ -198,7 +199,7 @@ void TCNSDlg::CmOk() {
                       mb::kOk | mb::kIconInformation);
   StoreNucleus();
   Post(gMainWindowTarget, kCmRefreshSetupAndMenus);
-  Post(gMainWindowTarget, kCmRefreshChart);
+  Post(gMainWindowTarget, kCmRefreshIsoTable);
   if (result_ != nullptr) *result_ = 1;
   CloseWindow(kIdOk);
 }
@@ -223,7 +224,7 @@ void TCNSDlg::CmTableOfNuclides() {
     hide();
     pickingOnChart_ = false;
     gSelectedNucleus->SetNucleus(edited_);
-    Send(gMainWindowTarget, kCmPickOnChart);
+    Send(gMainWindowTarget, kCmChooseNucleusOnChart);
     edited_.Assign(*gSelectedNucleus);
   }
   if (QWidget* main = dynamic_cast<QWidget*>(gMainWindowTarget)) main->activateWindow();

@@ -39,11 +39,6 @@ enum ChooseNucleusControl : int {
   kNPlusButton = 9663,
 };
 
-// Commands sent to the main window.
-inline constexpr int kCmRefreshSetupAndMenus = 26203;
-inline constexpr int kCmRefreshChart = 26204;
-inline constexpr int kCmPickOnChart = 26205;
-
 // Characters an edit of the nucleus takes.
 inline constexpr int kNucleusTextLimit = 15;
 

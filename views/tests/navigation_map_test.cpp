@@ -58,8 +58,8 @@ TEST(NavigationLayoutTest, ZonesAreTestedInOrderAndSendTheirCommands) {
     int command;
   };
   const Case cases[] = {
-      {{80, 18}, NavigationZone::kProjectile, kCmMapCentreChart},  // also on the grid
-      {{30, 33}, NavigationZone::kFragment, kCmMapCentreChart},
+      {{80, 18}, NavigationZone::kProjectile, kCmRefreshIsoTable},  // also on the grid
+      {{30, 33}, NavigationZone::kFragment, kCmRefreshIsoTable},
       {{100, 100}, NavigationZone::kGrid, 221},
       {{5, 69}, NavigationZone::kLeft, 222},
       {{228, 69}, NavigationZone::kRight, 223},
@@ -84,7 +84,7 @@ TEST(NavigationLayoutTest, ZonesAreTestedInOrderAndSendTheirCommands) {
 class MainWindowStandIn : public ui::Window {
  public:
   MainWindowStandIn() {
-    OnCommand(kCmMapCentreChart, [this] { commands.push_back(kCmMapCentreChart); });
+    OnCommand(kCmRefreshIsoTable, [this] { commands.push_back(kCmRefreshIsoTable); });
     OnCommandRange(kCmMapScrollFirst, kCmMapScrollLast, [this](int id) { commands.push_back(id); });
   }
   std::vector<int> commands;
@@ -114,8 +114,8 @@ TEST_F(NavigationMapTest, ClicksSelectAndSendTheirCommands) {
     int command;
   };
   const Case cases[] = {
-      {{80, 18}, Qt::LeftButton, 20, 28, kCmMapCentreChart},  // the projectile, over the grid
-      {{30, 33}, Qt::RightButton, 50, 82, kCmMapCentreChart},
+      {{80, 18}, Qt::LeftButton, 20, 28, kCmRefreshIsoTable},  // the projectile, over the grid
+      {{30, 33}, Qt::RightButton, 50, 82, kCmRefreshIsoTable},
       {{100, 100}, Qt::LeftButton, 25, 56, 221},
       {{228, 69}, Qt::LeftButton, 25, 56, 223},
   };

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "app/command_ids.h"
 #include "editors/nucleus_target/choose_ion_dialog.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "editors/nucleus_target/tests/choose_nucleus_fixture.h"
@@ -152,7 +153,7 @@ TEST_F(ChooseNucleusTest, OkStoresThePickAndPostsTheRefreshesInOrder) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(mainWindow_.commands.empty());  // posted, not sent
   QApplication::processEvents();
-  EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshSetupAndMenus, kCmRefreshChart}));
+  EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshSetupAndMenus, kCmRefreshIsoTable}));
 }
 
 TEST_F(ChooseNucleusTest, NucleusOutsideTheChartIsAcceptedAfterANote) {
@@ -225,7 +226,7 @@ TEST_F(ChooseNucleusTest, InPlacePickTakesTheChartsChoiceWithinTheModalRun) {
   });
   EXPECT_EQ(dialog.Execute(), kIdOk);
   EXPECT_TRUE(hiddenDuringPick);
-  EXPECT_EQ(mainWindow_.commands, std::vector<int>{kCmPickOnChart});
+  EXPECT_EQ(mainWindow_.commands, std::vector<int>{kCmChooseNucleusOnChart});
   EXPECT_EQ(result, 1);
   EXPECT_TRUE(nucleus.Is(58, 28));
 }
