@@ -167,7 +167,9 @@ void TApp::ShowCalcCount() {
   if (!frame_) return;
   frame_->GetStatusBar().SetGadgetText(StatusBar::kCalcCount, CurrentCalcCountText());
   frame_->GetStatusBar().SetGadgetText(StatusBar::kRateSum, CurrentRateSumText());
-  frame_->GetStatusBar().repaint();
+  // The chart calls this from its paint: the status bar is painted after it,
+  // since a window may not be painted while another one is.
+  frame_->GetStatusBar().update();
 }
 
 void TApp::ShowChargeStates() {
