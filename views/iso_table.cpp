@@ -44,16 +44,10 @@ constexpr std::array<PageMove, 8> kPageMoves = {
     {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {1, -1}, {1, 1}}};
 
 // The rectangle filled and outlined as a solid 1-pixel pen outlines it (right
-// and bottom exclusive), drawn as fills: the chart draws thousands of them.
+// and bottom exclusive), drawn as two fills: the chart draws thousands of them.
 void Mark(ui::DC& dc, const ui::Rect& r, ui::Colour pen, ui::Colour fill) {
-  dc.FillRect({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, fill);
-  const std::array<ui::Rect, 4> edges = {{{r.left, r.top, r.right, r.top + 1},
-                                           {r.left, r.bottom - 1, r.right, r.bottom},
-                                           {r.left, r.top + 1, r.left + 1, r.bottom - 1},
-                                           {r.right - 1, r.top + 1, r.right, r.bottom - 1}}};
-  for (const ui::Rect& edge : edges) {
-    dc.FillRect(edge, pen);
-  }
+  dc.FillRect(r, pen);
+  if (fill != pen) dc.FillRect({r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, fill);
 }
 
 }  // namespace

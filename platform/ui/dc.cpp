@@ -1,12 +1,10 @@
 #include "platform/ui/dc.h"
 
-#include <QFontMetrics>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <unordered_map>
 
 #include "platform/ui/device_font.h"
 
@@ -101,61 +99,31 @@ BackgroundMode DC::SetBkMode(BackgroundMode mode) { return std::exchange(bkMode_
 TextAlign DC::SetTextAlign(TextAlign align) { return std::exchange(align_, align); }
 Point DC::MoveTo(Point p) { return std::exchange(current_, p); }
 
-const QFont& DC::DeviceFont() const {
+const std::shared_ptr<DeviceFace>& DC::Face() const {
   const double sx = std::abs(ScaleX());
   const double sy = std::abs(ScaleY());
-  for (const std::optional<CachedFont>& cached : deviceFonts_) {
-    if (cached && cached->spec == font_ && cached->scaleX == sx && cached->scaleY == sy) return cached->font;
-  }
-  std::optional<CachedFont>& entry = deviceFonts_[nextCachedFont_];
-  nextCachedFont_ = (nextCachedFont_ + 1) % kCachedFonts;
-  entry = CachedFont{font_, sx, sy, MakeDeviceFont(font_, sx, sy)};
-  return entry->font;
-}
-
-std::string DC::DeviceTextKey(std::string_view text) const {
-  std::string key = font_.face;
-  for (const double number : {static_cast<double>(font_.height), static_cast<double>(font_.width),
-                              static_cast<double>(font_.weight), static_cast<double>(font_.italic),
-                              static_cast<double>(font_.underline), std::abs(ScaleX()), std::abs(ScaleY())}) {
-    key.append(reinterpret_cast<const char*>(&number), sizeof number);
-  }
-  key.append(text);
-  return key;
-}
-
-int DC::DeviceTextWidth(std::string_view text) const {
-  // Views draw the same short texts page after page; measuring them once is enough.
-  static std::unordered_map<std::string, int> widths;
-  constexpr std::size_t kMostWidths = 20000;
-  std::string key = DeviceTextKey(text);
-  if (const auto found = widths.find(key); found != widths.end()) return found->second;
-  if (widths.size() >= kMostWidths) widths.clear();
-  const int width = QFontMetrics(DeviceFont()).horizontalAdvance(ToQString(text));
-  widths.emplace(std::move(key), width);
-  return width;
+  if (!face_ || !face_->Draws(font_, sx, sy)) face_ = SharedDeviceFace(font_, sx, sy);
+  return face_;
 }
 
 TextMetrics DC::GetTextMetrics() const {
-  const QFont& font = DeviceFont();
-  const QFontMetrics metrics(font);
+  const DeviceFace& face = *Face();
   const double sx = std::abs(ScaleX());
   const double sy = std::abs(ScaleY());
   TextMetrics m;
-  m.ascent = Round(metrics.ascent() / sy);
-  m.descent = Round(metrics.descent() / sy);
+  m.ascent = Round(face.Ascent() / sy);
+  m.descent = Round(face.Descent() / sy);
   m.height = m.ascent + m.descent;
-  m.internalLeading = std::max(0, Round((metrics.ascent() + metrics.descent() - font.pixelSize()) / sy));
-  m.externalLeading = std::max(0, Round(metrics.leading() / sy));
-  m.aveCharWidth = Round(metrics.averageCharWidth() / sx);
-  m.maxCharWidth = Round(metrics.maxWidth() / sx);
+  m.internalLeading = std::max(0, Round((face.Ascent() + face.Descent() - face.Font().pixelSize()) / sy));
+  m.externalLeading = std::max(0, Round(face.Leading() / sy));
+  m.aveCharWidth = Round(face.AverageCharWidth() / sx);
+  m.maxCharWidth = Round(face.MaxCharWidth() / sx);
   return m;
 }
 
 Size DC::GetTextExtent(std::string_view text) const {
-  const QFontMetrics metrics(DeviceFont());
-  return {Round(DeviceTextWidth(text) / std::abs(ScaleX())),
-          Round((metrics.ascent() + metrics.descent()) / std::abs(ScaleY()))};
+  DeviceFace& face = *Face();
+  return {Round(face.Width(text) / std::abs(ScaleX())), Round((face.Ascent() + face.Descent()) / std::abs(ScaleY()))};
 }
 
 std::vector<QPointF> DC::ArcPoints(Point centre, int radius, double startDegrees, double sweepDegrees) const {
@@ -177,9 +145,9 @@ std::vector<QPointF> DC::ArcPoints(Point centre, int radius, double startDegrees
 }
 
 std::vector<Point> DC::TextBox(Point p, std::string_view text) const {
-  const QFontMetrics metrics(DeviceFont());
-  const double width = DeviceTextWidth(text);
-  const double height = metrics.ascent() + metrics.descent();
+  DeviceFace& face = *Face();
+  const double width = face.Width(text);
+  const double height = face.Ascent() + face.Descent();
   const double left = align_ == TextAlign::kLeft ? 0.0 : align_ == TextAlign::kCenter ? -width / 2 : -width;
   QTransform turn;
   turn.rotate(-font_.escapement / 10.0);

@@ -9,8 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
-#include <array>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +18,8 @@
 #include "platform/ui/geometry.h"
 
 namespace zefa::ui {
+
+class DeviceFace;
 
 enum class PenStyle { kSolid, kDash, kDot, kDashDot, kDashDotDot, kNull };
 
@@ -146,12 +147,7 @@ class DC {
   QPointF ToLogical(QPointF device) const;
   static Point Rounded(QPointF p);
   // The selected font as drawn on the device (pixel size from the mapping).
-  const QFont& DeviceFont() const;
-  // The advance of the text in the device font, in device pixels; remembered
-  // for texts measured before in the same font.
-  int DeviceTextWidth(std::string_view text) const;
-  // A key naming the text in the device font, for caches of measured or shaped texts.
-  std::string DeviceTextKey(std::string_view text) const;
+  const std::shared_ptr<DeviceFace>& Face() const;
   // Points along an AngleArc in logical coordinates, close enough together
   // for a smooth curve on the device; the first is the arc's start.
   std::vector<QPointF> ArcPoints(Point centre, int radius, double startDegrees, double sweepDegrees) const;
@@ -181,18 +177,7 @@ class DC {
   TextAlign align_ = TextAlign::kLeft;
   Point current_{};
   int logPixelsY_ = 96;
-  // DeviceFont's cache of the fonts used last, so that drawing that switches
-  // between a few fonts makes each once; an entry is made again when the
-  // scales change.
-  struct CachedFont {
-    FontSpec spec;
-    double scaleX;
-    double scaleY;
-    QFont font;
-  };
-  static constexpr std::size_t kCachedFonts = 4;
-  mutable std::array<std::optional<CachedFont>, kCachedFonts> deviceFonts_;
-  mutable std::size_t nextCachedFont_ = 0;  // the entry the next new font replaces
+  mutable std::shared_ptr<DeviceFace> face_;  // the face Face() gave last
 };
 
 }  // namespace zefa::ui

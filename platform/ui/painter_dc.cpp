@@ -1,11 +1,10 @@
 #include "platform/ui/painter_dc.h"
 
-#include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 
 #include "platform/ui/device_font.h"
 
@@ -27,11 +26,17 @@ Qt::PenStyle ToQtStyle(PenStyle style) {
 }  // namespace
 
 PainterDC::PainterDC(QPainter& painter)
-    : painter_(painter), initialClipping_(painter.hasClipping()), initialClip_(painter.clipRegion()) {
+    : painter_(painter),
+      initialClipping_(painter.hasClipping()),
+      initialClip_(painter.clipRegion()),
+      blitsText_(painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster) {
   painter_.save();
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  if (painter.device() != nullptr) SetLogPixelsY(painter.device()->logicalDpiY());
+  if (painter.device() != nullptr) {
+    SetLogPixelsY(painter.device()->logicalDpiY());
+    pixelRatio_ = painter.device()->devicePixelRatio();
+  }
 }
 
 PainterDC::~PainterDC() { painter_.restore(); }
@@ -39,6 +44,7 @@ PainterDC::~PainterDC() { painter_.restore(); }
 void PainterDC::UsePen() {
   const Pen& pen = CurrentPen();
   const int width = std::max(1, static_cast<int>(std::lround(pen.width * std::abs(ScaleX()))));
+  textPen_.reset();
   painter_.setPen(QPen(ToQColor(pen.colour), width, ToQtStyle(pen.style), Qt::RoundCap, Qt::RoundJoin));
 }
 
@@ -108,34 +114,39 @@ void PainterDC::SetPixel(Point p, Colour c) {
   painter_.fillRect(QRect(ToQPoint(LPtoDP(p)), QSize(1, 1)), ToQColor(c));
 }
 
-const QStaticText& PainterDC::ShapedText(std::string_view text) const {
-  // Views draw the same short texts page after page; shaping them once is enough.
-  static std::unordered_map<std::string, QStaticText> shaped;
-  constexpr std::size_t kMostTexts = 20000;
-  std::string key = DeviceTextKey(text);
-  if (const auto found = shaped.find(key); found != shaped.end()) return found->second;
-  if (shaped.size() >= kMostTexts) shaped.clear();
-  QStaticText staticText(ToQString(text));
-  staticText.setTextFormat(Qt::PlainText);
-  staticText.prepare(QTransform(), DeviceFont());
-  return shaped.emplace(std::move(key), std::move(staticText)).first->second;
-}
-
 void PainterDC::TextOut(Point p, std::string_view text) {
-  const QFont& font = DeviceFont();
-  const QFontMetrics metrics(font);
-  const int width = DeviceTextWidth(text);
+  const std::shared_ptr<DeviceFace>& face = Face();
+  const int width = face->Width(text);
   const int left = Align() == TextAlign::kLeft ? 0 : Align() == TextAlign::kCenter ? -width / 2 : -width;
-  painter_.save();
-  painter_.translate(ToDevice(QPointF(p.x, p.y)));
-  painter_.rotate(-CurrentFont().escapement / 10.0);
-  if (BkMode() == BackgroundMode::kOpaque) {
-    painter_.fillRect(QRect(left, 0, width, metrics.ascent() + metrics.descent()), ToQColor(BkColour()));
+  const QPointF origin = ToDevice(QPointF(p.x, p.y));
+  const bool turned = CurrentFont().escapement != 0;
+  if (turned) {
+    painter_.save();
+    painter_.translate(origin);
+    painter_.rotate(-CurrentFont().escapement / 10.0);
   }
-  painter_.setFont(font);
-  painter_.setPen(ToQColor(TextColour()));
-  painter_.drawStaticText(QPointF(left, 0), ShapedText(text));
-  painter_.restore();
+  const QPointF start = (turned ? QPointF() : origin) + QPointF(left, 0);
+  if (!turned && BkMode() == BackgroundMode::kOpaque && blitsText_) {
+    painter_.drawImage(start.toPoint(), face->Rendered(text, TextColour(), BkColour(), pixelRatio_));
+    return;
+  }
+  if (BkMode() == BackgroundMode::kOpaque) {
+    painter_.fillRect(QRectF(start, QSizeF(width, face->Ascent() + face->Descent())), ToQColor(BkColour()));
+  }
+  if (textFace_ != face) {
+    painter_.setFont(face->Font());
+    textFace_ = face;
+  }
+  if (textPen_ != TextColour()) {
+    painter_.setPen(ToQColor(TextColour()));
+    textPen_ = TextColour();
+  }
+  painter_.drawStaticText(start, face->Shaped(text));
+  if (turned) {
+    painter_.restore();
+    textFace_.reset();
+    textPen_.reset();
+  }
 }
 
 void PainterDC::StretchImage(const QImage& image, const Rect& destination) {

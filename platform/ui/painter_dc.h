@@ -6,7 +6,8 @@
 
 #include <QPainter>
 #include <QRegion>
-#include <QStaticText>
+#include <memory>
+#include <optional>
 
 #include "platform/ui/dc.h"
 
@@ -40,12 +41,18 @@ class PainterDC : public DC {
   // it covers the logical rectangle with its right and bottom edges exclusive.
   QRect ShapeRect(const Rect& r) const;
   QPolygon DevicePolygon(const std::vector<Point>& points) const;
-  // The text laid out in the device font; kept for texts drawn before in the same font.
-  const QStaticText& ShapedText(std::string_view text) const;
 
   QPainter& painter_;
+  // What TextOut gave the painter last, so that runs of text in one font and
+  // colour set them once; cleared when anything else sets the painter's pen.
+  std::shared_ptr<DeviceFace> textFace_;
+  std::optional<Colour> textPen_;
   bool initialClipping_;
   QRegion initialClip_;
+  // On pixels, opaque text is blitted from images rendered once; printers and
+  // vector devices get the glyphs.
+  bool blitsText_;
+  double pixelRatio_ = 1.0;
 };
 
 }  // namespace zefa::ui

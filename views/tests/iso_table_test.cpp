@@ -285,12 +285,16 @@ class ChartCellDrawingTest : public testing_fixtures::ChartTest {
   static bool Holds(const std::vector<std::string>& calls, const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
   }
-  // The inside of a mark or frame (a rectangle with a 1-pixel border) filled in the colour.
-  static std::string Inside(int left, int top, int right, int bottom, ui::Colour colour) {
+  // A fill of the whole rectangle in the colour.
+  static std::string Whole(int left, int top, int right, int bottom, ui::Colour colour) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%02x%02x%02x", ui::Red(colour), ui::Green(colour), ui::Blue(colour));
-    return "FillRect " + std::to_string(left + 1) + " " + std::to_string(top + 1) + " " + std::to_string(right - 1) +
-           " " + std::to_string(bottom - 1) + " " + hex;
+    return "FillRect " + std::to_string(left) + " " + std::to_string(top) + " " + std::to_string(right) + " " +
+           std::to_string(bottom) + " " + hex;
+  }
+  // The inside of a mark or frame (a rectangle with a 1-pixel border) filled in the colour.
+  static std::string Inside(int left, int top, int right, int bottom, ui::Colour colour) {
+    return Whole(left + 1, top + 1, right - 1, bottom - 1, colour);
   }
 
   // Character height of the bold 10-point font.
@@ -318,11 +322,10 @@ TEST_F(ChartCellDrawingTest, FrameBandMarksAndCountStandAtTheirPlaces) {
   const int bottom = y + h_;
   const ui::Colour white = ui::Rgb(255, 255, 255);
   EXPECT_TRUE(Holds(calls, Inside(x, y, right + 1, bottom + 1, gDecayBackgroundColours[3])));  // the frame
-  EXPECT_TRUE(Holds(calls, "FillRect " + std::to_string(x) + " " + std::to_string(y) + " " +
-                               std::to_string(right + 1) + " " + std::to_string(y + 1) + " #01c801"));
+  EXPECT_TRUE(Holds(calls, Whole(x, y, right + 1, bottom + 1, ui::Rgb(1, 200, 1))));  // its border, overpainted inside
   // The setting fragment's band, the isomer list's bits 1 and 4 stacked, the mark of another mechanism;
   // no mark of other charge states outside the charge-state mode.
-  EXPECT_TRUE(Holds(calls, Inside(x + 1, y + 1, right, y + chartLabelHeight_ + 3, white)));
+  EXPECT_TRUE(Holds(calls, Whole(x + 1, y + 1, right, y + chartLabelHeight_ + 3, white)));
   EXPECT_TRUE(Holds(calls, Inside(right - 5, bottom - 11, right, bottom - 6, kIsomerListColours[0])));
   EXPECT_TRUE(Holds(calls, Inside(right - 5, bottom - 16, right, bottom - 11, kIsomerListColours[2])));
   EXPECT_FALSE(Holds(calls, Inside(right - 5, bottom - 21, right, bottom - 16, kIsomerListColours[2])));

@@ -275,6 +275,55 @@ TEST(PainterDCTest, OpaqueTextFillsItsBoxWithTheBackgroundColour) {
   EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(Qt::yellow));
 }
 
+// Opaque text on pixels is blitted from images rendered once per text and colours.
+TEST(PainterDCTest, OpaqueTextLooksAsItsGlyphsOnItsBoxAndFollowsItsColours) {
+  const auto opaque = [](Colour text, Colour background) {
+    return Draw(100, 40, [&](DC& dc) {
+      dc.SelectFont(Arial(-12));
+      dc.SetTextColour(text);
+      dc.SetBkColour(background);
+      dc.TextOut({10, 10}, "12C");
+    });
+  };
+  const QImage glyphs = Draw(100, 40, [](DC& dc) {
+    dc.SelectFont(Arial(-12));
+    const Size extent = dc.GetTextExtent("12C");
+    dc.FillRect({10, 10, 10 + extent.cx, 10 + extent.cy}, Rgb(255, 255, 0));
+    dc.SetTextColour(Rgb(0, 0, 255));
+    dc.SetBkMode(BackgroundMode::kTransparent);
+    dc.TextOut({10, 10}, "12C");
+  });
+  EXPECT_EQ(opaque(Rgb(0, 0, 255), Rgb(255, 255, 0)), glyphs);
+  EXPECT_EQ(opaque(Rgb(0, 0, 255), Rgb(255, 255, 0)), glyphs);  // from the image rendered before
+  const QImage red = opaque(Rgb(255, 0, 0), Rgb(255, 255, 0));
+  EXPECT_NE(red, glyphs);
+  bool redInk = false;
+  for (int x = 10; x < 40; ++x) redInk = redInk || QColor(red.pixel(x, 16)).red() > QColor(red.pixel(x, 16)).blue() + 100;
+  EXPECT_TRUE(redInk);
+}
+
+TEST(PainterDCTest, OpaqueTextKeepsItsSizeOnADeviceOfPixelRatioTwo) {
+  const auto inkOnRatio = [](double ratio) {
+    QImage image(int(100 * ratio), int(40 * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(kWhite);
+    {
+      QPainter painter(&image);
+      PainterDC dc(painter);
+      dc.SelectFont(Arial(-12));
+      dc.SetBkColour(Rgb(255, 255, 0));
+      dc.TextOut({10, 10}, "a b");
+    }
+    return InkBounds(image);
+  };
+  const Rect single = inkOnRatio(1);
+  const Rect twice = inkOnRatio(2);
+  EXPECT_EQ(twice.left, 2 * single.left);
+  EXPECT_EQ(twice.top, 2 * single.top);
+  EXPECT_NEAR(twice.Width(), 2 * single.Width(), 2);
+  EXPECT_NEAR(twice.Height(), 2 * single.Height(), 2);
+}
+
 TEST(DCTest, AnisotropicPageWithYUpMapsItsOriginToTheBottomLeftAndBack) {
   QImage image = WhiteImage(400, 300);
   QPainter painter(&image);
