@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/nuclide_database.h"
 #include "platform/dbase/dbase.h"
 #include "platform/dbase/dbf_table.h"
 #include "testing/temp_folder.h"
@@ -42,5 +43,16 @@ class OpenedTable {
   TempFolder folder_;
   DBF dbf_;
 };
+
+// Fields 2..21 of an isomer record with gamma energy, ratio, half-life and intensity.
+inline std::vector<std::string> IsomerFields(const char* energy, const char* ratio, const char* halfLife,
+                                             const char* intensity) {
+  std::vector<std::string> fields(kIsomerFieldCount - 1);
+  fields[kIsomerFieldGammaEnergy - 2] = energy;
+  fields[kIsomerFieldRatio - 2] = ratio;
+  fields[kIsomerFieldHalfLife - 2] = halfLife;
+  fields[kIsomerFieldGammaIntensity - 2] = intensity;
+  return fields;
+}
 
 }  // namespace zefa::testing

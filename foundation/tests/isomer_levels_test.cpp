@@ -17,16 +17,7 @@
 namespace zefa {
 namespace {
 
-// Fields 2..21 of an isomer record with gamma energy, ratio, half-life and intensity.
-std::vector<std::string> IsomerFields(const char* energy, const char* ratio, const char* halfLife,
-                                      const char* intensity) {
-  std::vector<std::string> fields(kIsomerFieldCount - 1);
-  fields[kIsomerFieldGammaEnergy - 2] = energy;
-  fields[kIsomerFieldRatio - 2] = ratio;
-  fields[kIsomerFieldHalfLife - 2] = halfLife;
-  fields[kIsomerFieldGammaIntensity - 2] = intensity;
-  return fields;
-}
+using testing::IsomerFields;
 
 // Two lines of 178Hf and one of 208Pb in the isomer database, over a line of target and stripper.
 class IsomerLevels : public LineTest {

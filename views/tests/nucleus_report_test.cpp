@@ -8,11 +8,14 @@
 // Before the database fixture, whose namespace zefa::testing hides ::testing.
 #include "views/tests/report_fixture.h"
 
+#include "foundation/isomer_levels.h"
 #include "foundation/nuclide_database.h"
+#include "foundation/text_format.h"
 #include "foundation/tests/database_fixture.h"
 #include "foundation/user_cross_sections.h"
 #include "settings/databases.h"
 #include "settings/global_objects.h"
+#include "tools/nucleardata/gamma_detection.h"
 
 namespace zefa {
 namespace {
@@ -185,6 +188,27 @@ TEST_F(ReportTest, UserCrossSectionsOfTheNucleusAreListed) {
   gUserCrossSections = nullptr;
   EXPECT_EQ(TrimRight(LineOf(lines, "+N=")), "+N=1    user cross section : 1.50e+00(2.00e-01)mb for Fusion -> Residual");
   EXPECT_FALSE(Has(lines, "No user cross sections"));
+}
+
+TEST_F(ReportTest, IsomerSectionListsTheLinesOfTheRegisteredIsomerEntry) {
+  gGammaDetection = s_GammaDetector();
+  const testing::OpenedTable isomers(gIsomerDatabase, kIsomerFieldCount, 10,
+                                     testing::Records{{178720500, testing::IsomerFields("213.4", "2", "4.0", "81")}});
+  AddEntry(72, 106, 72, 72, kProjectileFragmentation).SetResult(kSlotAllReactionsRate, 50);
+  const std::vector<std::string> unregistered = NucleusReport(Celement(72, 106), kFullReport).Lines();
+  EXPECT_FALSE(Has(unregistered, "Isomeric states"));
+
+  ASSERT_EQ(RegisterIsomerResult(*gResults[gLastResultIndex]), 0);
+  const double detected = static_cast<const Cisomer&>(*gAuxResults[kIsomerResultBase]).TotalDetected();
+  const std::vector<std::string> lines = NucleusReport(Celement(72, 106), kFullReport).Lines();
+  ClearIsomerEntries();
+  EXPECT_GT(detected, 0);
+  EXPECT_EQ(LineOf(lines, "+ Isomeric states"),
+            Format("+ Isomeric states: gamma/frag=%7.2e   IT=%7.2e/s", detected, 50 * detected));
+  const std::string level = LineOf(lines, "   213.4");
+  EXPECT_NE(level.find("4.000e+00"), std::string::npos) << level;  // the half-life in microseconds
+  EXPECT_NE(level.find("1.6e-02"), std::string::npos) << level;    // 2 % isomers x 81 % gammas
+  EXPECT_FALSE(Has(NucleusReport(Celement(28, 30), kFullReport).Lines(), "Isomeric states"));
 }
 
 }  // namespace
