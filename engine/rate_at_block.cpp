@@ -1,5 +1,7 @@
 #include "engine/rate_at_block.h"
 
+#include <cstdlib>
+
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
@@ -7,20 +9,45 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"
+#include "settings/plot_options.h"
 #include "settings/program_options.h"
 
 namespace zefa {
 
 namespace {
 
+// Block slots of a matter block: fractions surviving reactions and leaving it.
+constexpr int kUnreactedSlot = 5;
+constexpr int kUnstoppedSlot = 7;
+
 Ccalc& EntryAt(int index) { return index >= 0 && index <= gLastResultIndex ? *gResults[index] : *gCalc; }
 
-// The entry's block transmission at the block; a block without columns in the
-// entry's layout contributes nothing.
-double BlockFactor(const Ccalc& entry, const BLOCK& block) {
-  const int column = block.FirstResultColumn();
-  return column >= 0 && column < entry.GetResultCount() ? entry.GetResult(column) : 1.0;
+// The entry's value at the block's slot; a slot the block or the entry does
+// not hold contributes nothing (1).
+double BlockSlot(const Ccalc& entry, const BLOCK& block, int slot) {
+  if (slot >= block.ResultColumns()) return 1.0;
+  const int column = block.FirstResultColumn() + slot;
+  return block.FirstResultColumn() >= 0 && column < entry.GetResultCount() ? entry.GetResult(column) : 1.0;
 }
+
+// Multiplies the rate by the block transmissions from gFirstBlock up to (not
+// including) the block; false when a factor is negative. Returns the block
+// met, or null when the walk ran over the whole line.
+const BLOCK* RateUpTo(const Ccalc& entry, const BLOCK* block, double& rate, bool& valid) {
+  valid = true;
+  for (const BLOCK* b = gFirstBlock; b; b = b->NextEnabledNotFit()) {
+    if (b == block) return b;
+    const double factor = BlockSlot(entry, *b, 0);
+    if (factor < 0) {
+      valid = false;
+      return nullptr;
+    }
+    rate *= factor;
+  }
+  return nullptr;
+}
+
+double ProducedRate(Ccalc& entry) { return gProjectile->GetIntensity(kPps) * ProductionProbability(entry); }
 
 }  // namespace
 
@@ -43,15 +70,42 @@ double ProductionProbability(Ccalc& entry) {
 
 double RateAtBlock(const BLOCK* block, int index, bool includeBlock) {
   Ccalc& entry = EntryAt(index);
-  double rate = gProjectile->GetIntensity(kPps) * ProductionProbability(entry);
-  for (const BLOCK* b = gFirstBlock; b; b = b->NextEnabledNotFit()) {
-    if (b == block) {
-      if (includeBlock) rate *= BlockFactor(entry, *b);
-      break;
-    }
-    rate *= BlockFactor(entry, *b);
+  double rate = ProducedRate(entry);
+  bool valid;
+  const BLOCK* met = RateUpTo(entry, block, rate, valid);
+  if (!valid) return 0;
+  if (met && includeBlock) {
+    const double factor = BlockSlot(entry, *met, 0);
+    return factor < 0 ? 0 : rate * factor;
   }
   return rate;
+}
+
+double StoppedRateInBlock(const BLOCK* block, int index) {
+  Ccalc& entry = EntryAt(index);
+  double rate = ProducedRate(entry);
+  bool valid;
+  const BLOCK* met = RateUpTo(entry, block, rate, valid);
+  if (!valid) return 0;
+  if (!met) return rate;
+  if (met->ResultColumns() <= kUnstoppedSlot) return 0;
+  const double unreacted = BlockSlot(entry, *met, kUnreactedSlot);
+  const double unstopped = BlockSlot(entry, *met, kUnstoppedSlot);
+  if (unreacted < 0 || unstopped < 0) return 0;
+  return rate * (1 - unstopped) * unreacted;
+}
+
+BLOCK* YieldGateBlock(const BLOCK* block) {
+  const PlotOptions* options = gPlotOptions;
+  if (!options || !options->useCondition || !block || !gStripperBlock) return nullptr;
+  const std::string& code = options->conditionBlock;
+  if (code.empty() || (code[0] != 'A' && code[0] != 'a')) return nullptr;
+  const long n = std::strtol(code.c_str() + 1, nullptr, 10);
+  BLOCK* gate = gStripperBlock->NextEnabledNotFit();
+  for (long counter = 0; gate && counter < n; ++counter) gate = gate->NextEnabledNotFit();
+  if (!gate || n < 0) return nullptr;
+  BLOCK* plotted = const_cast<BLOCK*>(block);
+  return gate == plotted || DownstreamOf(plotted, gate) == plotted ? nullptr : gate;
 }
 
 }  // namespace zefa
