@@ -1,6 +1,7 @@
 #include "engine/rate_at_block.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
@@ -30,21 +31,21 @@ double BlockSlot(const Ccalc& entry, const BLOCK& block, int slot) {
   return block.FirstResultColumn() >= 0 && column < entry.GetResultCount() ? entry.GetResult(column) : 1.0;
 }
 
-// Multiplies the rate by the block transmissions from gFirstBlock up to (not
-// including) the block; false when a factor is negative. Returns the block
-// met, or null when the walk ran over the whole line.
-const BLOCK* RateUpTo(const Ccalc& entry, const BLOCK* block, double& rate, bool& valid) {
-  valid = true;
+// The rate entering the block, with the block when the walk over the enabled
+// non-Fit blocks from gFirstBlock meets it; the rate after the whole line
+// when it does not. Nothing when a factor on the way is negative.
+struct RateWalk {
+  double rate;
+  const BLOCK* met;
+};
+std::optional<RateWalk> WalkTo(const Ccalc& entry, const BLOCK* block, double rate) {
   for (const BLOCK* b = gFirstBlock; b; b = b->NextEnabledNotFit()) {
-    if (b == block) return b;
+    if (b == block) return RateWalk{rate, b};
     const double factor = BlockSlot(entry, *b, 0);
-    if (factor < 0) {
-      valid = false;
-      return nullptr;
-    }
+    if (factor < 0) return std::nullopt;
     rate *= factor;
   }
-  return nullptr;
+  return RateWalk{rate, nullptr};
 }
 
 double ProducedRate(Ccalc& entry) { return gProjectile->GetIntensity(kPps) * ProductionProbability(entry); }
@@ -70,29 +71,23 @@ double ProductionProbability(Ccalc& entry) {
 
 double RateAtBlock(const BLOCK* block, int index, bool includeBlock) {
   Ccalc& entry = EntryAt(index);
-  double rate = ProducedRate(entry);
-  bool valid;
-  const BLOCK* met = RateUpTo(entry, block, rate, valid);
-  if (!valid) return 0;
-  if (met && includeBlock) {
-    const double factor = BlockSlot(entry, *met, 0);
-    return factor < 0 ? 0 : rate * factor;
-  }
-  return rate;
+  const std::optional<RateWalk> walk = WalkTo(entry, block, ProducedRate(entry));
+  if (!walk) return 0;
+  if (!walk->met || !includeBlock) return walk->rate;
+  const double factor = BlockSlot(entry, *walk->met, 0);
+  return factor < 0 ? 0 : walk->rate * factor;
 }
 
 double StoppedRateInBlock(const BLOCK* block, int index) {
   Ccalc& entry = EntryAt(index);
-  double rate = ProducedRate(entry);
-  bool valid;
-  const BLOCK* met = RateUpTo(entry, block, rate, valid);
-  if (!valid) return 0;
-  if (!met) return rate;
-  if (met->ResultColumns() <= kUnstoppedSlot) return 0;
-  const double unreacted = BlockSlot(entry, *met, kUnreactedSlot);
-  const double unstopped = BlockSlot(entry, *met, kUnstoppedSlot);
+  const std::optional<RateWalk> walk = WalkTo(entry, block, ProducedRate(entry));
+  if (!walk) return 0;
+  if (!walk->met) return walk->rate;
+  if (walk->met->ResultColumns() <= kUnstoppedSlot) return 0;
+  const double unreacted = BlockSlot(entry, *walk->met, kUnreactedSlot);
+  const double unstopped = BlockSlot(entry, *walk->met, kUnstoppedSlot);
   if (unreacted < 0 || unstopped < 0) return 0;
-  return rate * (1 - unstopped) * unreacted;
+  return walk->rate * (1 - unstopped) * unreacted;
 }
 
 BLOCK* YieldGateBlock(const BLOCK* block) {

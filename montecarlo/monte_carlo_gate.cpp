@@ -11,9 +11,6 @@ namespace zefa {
 
 namespace {
 
-constexpr TransPlot_component::Which kPointers[] = {TransPlot_component::kBlock, TransPlot_component::kStart,
-                                                    TransPlot_component::kStop};
-
 // Whether the address is that of a block of the line (never dereferenced).
 bool IsBlockOfLine(const BLOCK* b) {
   for (const BLOCK* u = gFirstBlock; u; u = u->Next())
@@ -78,10 +75,10 @@ int o_gate::Validate(bool check) {
     component.Pointer(which) = gStripperBlock;
     if (component.Needs(which)) condition_ = kGateAbsent;
   };
-  for (TransPlot_component::Which which : kPointers)
+  for (TransPlot_component::Which which : TransPlot_component::kPointers)
     if (!IsBlockOfLine(component.Pointer(which))) replace(which);
   if (condition_ == kGateAbsent) return condition_;
-  for (TransPlot_component::Which which : kPointers)
+  for (TransPlot_component::Which which : TransPlot_component::kPointers)
     if (!IsInLine(component.Pointer(which), true)) replace(which);
   return condition_;
 }

@@ -17,6 +17,7 @@ class BLOCK;
 struct TransPlot_component {
   using BlockCode = std::array<char, 5>;
   enum Which : int { kBlock = 0, kStart = 1, kStop = 2 };
+  static constexpr std::array<Which, 3> kPointers = {kBlock, kStart, kStop};
 
   TransPlot_component(int type, BLOCK* block, BLOCK* start, BLOCK* stop);
   void ClearCodes();

@@ -1,5 +1,7 @@
 #include "settings/monte_carlo_keys.h"
 
+#include <algorithm>
+
 #include "foundation/constants.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
@@ -58,8 +60,7 @@ ConfigKey GateComponentKey(const KeySpec& spec, o_gate* gate) {
         c.rf = rf != 0 && rf != kAbsent ? 1 : 0;
         c.ClearCodes();
         std::optional<std::string_view> rest = AfterComma(value);
-        for (TransPlot_component::Which which : {TransPlot_component::kBlock, TransPlot_component::kStart,
-                                                 TransPlot_component::kStop}) {
+        for (TransPlot_component::Which which : TransPlot_component::kPointers) {
           if (!rest) break;
           std::string_view word = TrimRight(rest->substr(0, rest->find(',')));
           word.remove_prefix(std::min(word.find_first_not_of(" \t"), word.size()));
