@@ -98,6 +98,19 @@ TEST_F(IsotopeListTest, LinesOfOneStage) {
   }
 }
 
+TEST_F(IsotopeListTest, LongAndBinaryLinesAreCountedBad) {
+  std::string contents(5000, '9');
+  contents += " 28 R0 20\n";
+  for (int c = 1; c < 256; ++c)
+    if (c != '\n') contents += static_cast<char>(c);
+  contents += "\n20 28 R0 20\n";
+  const IsotopeListReport report = Read(contents);
+  EXPECT_TRUE(Reports(report, "Total:\t3"));
+  EXPECT_TRUE(Reports(report, "Good:\t1"));
+  EXPECT_TRUE(Reports(report, "Bad:\t2"));
+  EXPECT_EQ(gLastAuxResultIndex, 0);
+}
+
 TEST_F(IsotopeListTest, ReportNamesTheFileAndTheReactions) {
   const IsotopeListReport report = Read("20 28 R0 20\n92 146 R2 90\n18 20 R0 18\n");
   EXPECT_EQ(report.lines[1], "File: " + folder_ / "list.listiso");
