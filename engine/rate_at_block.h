@@ -2,6 +2,7 @@
 // The rate (pps) of a calculated fragment at a block of the line: beam
 // intensity x production probability in the production matter x the block
 // transmissions up to the block. The one place where such a rate is computed.
+// A negative factor on the way (-777, never computed) makes the rate 0.
 
 namespace zefa {
 
@@ -20,5 +21,16 @@ double ProductionProbability(Ccalc& entry);
 // includeBlock. A null block, or one not met on the walk over the enabled
 // non-Fit blocks from gFirstBlock, gives the rate after the whole line.
 double RateAtBlock(const BLOCK* block, int index, bool includeBlock);
+
+// Rate of the entry's fragments that come to rest in the matter block: the
+// rate entering it x the unreacted fraction x (1 - the unstopped fraction). A
+// block without those slots stops nothing; a block not met gives the rate
+// after the whole line.
+double StoppedRateInBlock(const BLOCK* block, int index);
+
+// The yield-gate block of the plot options ("UseCondition", "ConditionBlock"
+// "A<n>": the n-th enabled non-Fit block after the stripper, from 0) when it
+// lies downstream of the plotted block; null otherwise.
+BLOCK* YieldGateBlock(const BLOCK* block);
 
 }  // namespace zefa

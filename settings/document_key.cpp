@@ -1,5 +1,6 @@
 #include "settings/document_key.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -115,6 +116,11 @@ ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::funct
 
 ConfigKey IntKey(const KeySpec& spec, int* value) {
   return NumberKey(spec, [value] { return *value; }, [value](double v) { *value = static_cast<int>(v); });
+}
+
+ConfigKey RangeKey(const KeySpec& spec, int* value, int low, int high) {
+  return NumberKey(spec, [value] { return *value; },
+                   [value, low, high](double v) { *value = std::clamp(static_cast<int>(v), low, high); });
 }
 
 ConfigKey DoubleKey(const KeySpec& spec, double* value) {

@@ -88,6 +88,8 @@ struct KeySpec {
 // tidied, integers of type 17 too.
 ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::function<void(double)> set);
 ConfigKey IntKey(const KeySpec& spec, int* value);
+// An int that sizes, divides or indexes something: read into [low, high].
+ConfigKey RangeKey(const KeySpec& spec, int* value, int low, int high);
 ConfigKey DoubleKey(const KeySpec& spec, double* value);
 // Type 0: a text; an empty text reads back empty.
 ConfigKey TextKey(const KeySpec& spec, std::string* text);

@@ -21,6 +21,7 @@
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
+#include "montecarlo/monte_carlo_gate.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "reactions/fragmentation_settings.h"
@@ -230,6 +231,10 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
     ReadBlockPart(block, nullptr, text, configOnly);
     RepairOldBlock(block, versionCode);
   }
+  if (configOnly)
+    ValidateMonteCarloGates();
+  else
+    ResolveMonteCarloGates();
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   gBeam.CheckLinks();
 

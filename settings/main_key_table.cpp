@@ -13,6 +13,8 @@
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
+#include "montecarlo/monte_carlo_choices.h"
+#include "montecarlo/monte_carlo_gate.h"
 #include "reactions/fragmentation_parametrisations.h"
 #include "reactions/fragmentation_settings.h"
 #include "reactions/secondary_reaction_filter.h"
@@ -20,6 +22,7 @@
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/model_keys.h"
+#include "settings/monte_carlo_keys.h"
 #include "settings/plot_options.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
@@ -414,7 +417,7 @@ void AddPlot(TableBuilder& t) {
       .Text({"ConditionBlock", 0, "%s"}, &p.conditionBlock)
       .Double({"Plot threshold", 2, "%e", "pps", "minimal value for plot scale"}, &p.threshold)
       .Double({"Shift of TOF for RF", 2, "%f", "ns", "for dE-TOF plot with RF"}, &gTimeOffset)
-      .Int({"Fraction of RF trigger", 1, "%d"}, &p.rfDivider)
+      .Add(RangeKey({"Fraction of RF trigger", 1, "%d"}, &p.rfDivider, kRfDividerMin, kRfDividerMax))
       .Int({"UseCondition", 1, "%d"}, &p.useCondition)
       .Add(CalibrationKey({"TKE_calibration", 14, "", "", "Input PV(0) or CH(1), A, B, dimension"},
                           &p.tkeCalibration));
@@ -496,6 +499,13 @@ void AddDetectionAndPreviousArea(TableBuilder& t) {
 void AddMonteCarloAndFit(TableBuilder& t) {
   ProgramOptions& o = *gOptions;
   t.Section("MC_options", kExperimentSection)
+      .Add(RangeKey({"dXsel", 1, "%d"}, &gMCAxisChoice.x, 0, kMCAxisChoiceCount - 1))
+      .Add(RangeKey({"dYsel", 1, "%d"}, &gMCAxisChoice.y, 0, kMCAxisChoiceCount - 1))
+      .Add(RangeKey({"dAZQ_X", 1, "%d"}, &gMCIonParameterChoice.x, 0, kMCIonParameterChoiceCount - 1))
+      .Add(RangeKey({"dAZQ_Y", 1, "%d"}, &gMCIonParameterChoice.y, 0, kMCIonParameterChoiceCount - 1))
+      .Add(RangeKey({"dVEL_X", 1, "%d"}, &gMCVelocityChoice.x, 0, kMCVelocityChoiceCount - 1))
+      .Add(RangeKey({"dVEL_Y", 1, "%d"}, &gMCVelocityChoice.y, 0, kMCVelocityChoiceCount - 1))
+      .Add(RangeKey({"dIso_mode", 1, "%d"}, &gMCIsotopeSource, 0, kMCIsotopeSourceCount - 1))
       .Int({"strag_ang", 1, "%d"}, &o.McStragAng)
       .Int({"strag_ene", 1, "%d"}, &o.McStragEne)
       .Int({"strag_lat", 1, "%d"}, &o.McStragLat)
@@ -518,6 +528,12 @@ void AddMonteCarloAndFit(TableBuilder& t) {
       .Int({"Radialsign", 1, "%d"}, &o.McRadialSign)
       .Double({"AZQ_Xsigma", 2, "%.4f"}, &o.McAZQXsigma)
       .Double({"AZQ_Ysigma", 2, "%.4f"}, &o.McAZQYsigma);
+  for (int i = 0; i < kMonteCarloGateCount; ++i)
+    if (gMCGates[i]) t.Add(GateKey({Format("G%d_gate", i + 1), 75}, gMCGates[i].get()));
+  for (int i = 0; i < kMonteCarloGateCount; ++i)
+    if (gMCGates[i])
+      t.Add(GateComponentKey({Format("G%d_component", i + 1), 76, "", "", i == 0 ? "mode,RF_TOF,BP,TOFstart,TOFstop" : ""},
+                             gMCGates[i].get()));
 
   LevmarSettings& l = gLevmarSettings;
   t.Section("Levmar_fit", kExperimentSection)

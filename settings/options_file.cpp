@@ -606,6 +606,7 @@ void ApplyReadRules() {
   gSchemeOptions.width = std::max(gSchemeOptions.width, 1);
   gSchemeOptions.height = std::max(gSchemeOptions.height, 1);
   gTargetWedgeSettings.ResetUnstored();
+  BringPlotOptionsIntoRange();
 }
 
 void ApplyPointCount() {

@@ -1,5 +1,7 @@
 #include "settings/plot_options.h"
 
+#include <algorithm>
+
 namespace zefa {
 
 void PlotOptions::ResetDetectors() {
@@ -15,6 +17,14 @@ void PlotOptions::ResetDetectors() {
   tkeDetector = "M1";
   acquisitionStart = 0;
   rfDivider = 1;
+}
+
+void BringPlotOptionsIntoRange() {
+  gMCPixel = std::clamp(gMCPixel, kMCPixelMin, kMCPixelMax);
+  gMCPixelTrans = std::clamp(gMCPixelTrans, kMCPixelMin, kMCPixelMax);
+  constexpr int kTransforms[] = {1, 2, 4, 8, 16};
+  if (std::find(std::begin(kTransforms), std::end(kTransforms), gMCTransform) == std::end(kTransforms)) gMCTransform = 2;
+  if (gPlotOptions) gPlotOptions->rfDivider = std::clamp(gPlotOptions->rfDivider, kRfDividerMin, kRfDividerMax);
 }
 
 }  // namespace zefa

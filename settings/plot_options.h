@@ -51,4 +51,14 @@ inline int gMCPixel = 1;               // "MCpixel"
 inline int gMCPixelTrans = 2;          // "MCpixelTrans"
 inline double gZScaleMultiplier = 1.0; // "Zscale_mult": z scale of two-dimensional plots
 
+// Ranges of the read values that size or divide something.
+inline constexpr int kRfDividerMin = 1;
+inline constexpr int kRfDividerMax = 1000;
+inline constexpr int kMCPixelMin = 1;
+inline constexpr int kMCPixelMax = 30;
+// Brings the values read from an options file into range: "MCpixel" and
+// "MCpixelTrans" 1..30, "MCtransform" one of 1, 2, 4, 8, 16 (else 2), "HF
+// diviser" 1..1000.
+void BringPlotOptionsIntoRange();
+
 }  // namespace zefa

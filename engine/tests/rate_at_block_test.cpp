@@ -4,6 +4,8 @@
 
 #include "engine/tests/registry_fixture.h"
 #include "foundation/compound.h"
+#include "foundation/constants.h"
+#include "settings/plot_options.h"
 
 namespace zefa {
 namespace {
@@ -97,6 +99,96 @@ TEST_F(RateAtBlockTest, IsolAndSecondaryTargetProduction) {
   // No second production layer: the target and stripper.
   testing_fixtures::Store(Entry(16, 20, kSecondaryTarget2, 3.0, 7.0));
   EXPECT_DOUBLE_EQ(RateAtBlock(gTargetBlock, 2, false), Produced(3.0, 7.0));
+}
+
+// A material block behind the drift: 30 % of the fragments react in it, 25 %
+// leave it.
+class StoppedRateTest : public RateAtBlockTest {
+ protected:
+  void SetUp() override {
+    RateAtBlockTest::SetUp();
+    material_ = Add(kMaterialBlock);
+    LayOut();
+    disabled_->SetEnabled(false);
+    Ccalc entry = Entry(16, 20, kProjectileFragmentation, 10.0, 2.0);
+    const int row = material_->FirstResultColumn();
+    entry.SetResult(row, 0.6);
+    entry.SetResult(row + 5, 0.9);
+    entry.SetResult(row + 7, 0.25);
+    testing_fixtures::Store(entry);
+  }
+  BLOCK* material_ = nullptr;
+};
+
+TEST_F(StoppedRateTest, RateEnteringTimesUnreactedTimesStopped) {
+  const double produced = Produced(10.0, 2.0);
+  EXPECT_DOUBLE_EQ(StoppedRateInBlock(material_, 0), produced * 0.5 * 0.8 * 0.9 * 0.75 * 0.9);
+  // Not met on the walk: the rate after the line.
+  EXPECT_DOUBLE_EQ(StoppedRateInBlock(disabled_, 0), produced * 0.5 * 0.8 * 0.9 * 0.6);
+  EXPECT_DOUBLE_EQ(StoppedRateInBlock(nullptr, 0), RateAtBlock(nullptr, 0, false));
+  // A drift has no unreacted and unstopped slots: nothing stops in it.
+  EXPECT_EQ(StoppedRateInBlock(drift_, 0), 0.0);
+}
+
+TEST_F(StoppedRateTest, AFactorNeverComputedGivesNoRate) {
+  struct Case { const char* what; BLOCK* block; int slot; double stopped; double entering; double leaving; };
+  const double produced = Produced(10.0, 2.0);
+  const double beforeMaterial = produced * 0.5 * 0.8 * 0.9;
+  const Case cases[] = {
+      {"target", gTargetBlock, 0, 0, 0, 0},
+      {"drift", drift_, 0, 0, 0, 0},
+      {"material transmission", material_, 0, beforeMaterial * 0.75 * 0.9, beforeMaterial, 0},
+      {"material unreacted", material_, 5, 0, beforeMaterial, beforeMaterial * 0.6},
+      {"material unstopped", material_, 7, 0, beforeMaterial, beforeMaterial * 0.6},
+  };
+  for (const Case& c : cases) {
+    Ccalc& entry = *gResults[0];
+    const int column = c.block->FirstResultColumn() + c.slot;
+    const double kept = entry.GetResult(column);
+    entry.SetResult(column, kAbsentValue);
+    EXPECT_DOUBLE_EQ(StoppedRateInBlock(material_, 0), c.stopped) << c.what;
+    EXPECT_DOUBLE_EQ(RateAtBlock(material_, 0, false), c.entering) << c.what;
+    EXPECT_DOUBLE_EQ(RateAtBlock(material_, 0, true), c.leaving) << c.what;
+    entry.SetResult(column, kept);
+  }
+}
+
+// Target, stripper, D1, a wedge, D2, a Wien filter and seven material blocks.
+class YieldGateBlockTest : public LineTest {
+ protected:
+  void SetUp() override {
+    LineTest::SetUp();
+    for (int kind : {kDipoleBlock, kWedgeBlock, kDipoleBlock, kWienBlock}) blocks_.push_back(Add(kind));
+    for (int i = 0; i < 7; ++i) blocks_.push_back(Add(kMaterialBlock));
+    options_.useCondition = 1;
+    gPlotOptions = &options_;
+  }
+  void TearDown() override {
+    gPlotOptions = nullptr;
+    LineTest::TearDown();
+  }
+  BLOCK* Gate(const char* code, const BLOCK* plotted) {
+    options_.conditionBlock = code;
+    return YieldGateBlock(plotted);
+  }
+  std::vector<BLOCK*> blocks_;  // behind the stripper
+  PlotOptions options_;
+};
+
+TEST_F(YieldGateBlockTest, GateDownstreamOfThePlottedBlock) {
+  BLOCK* d1 = blocks_[0];
+  BLOCK* lastMaterial = blocks_.back();
+  struct Case { const char* code; const BLOCK* plotted; BLOCK* gate; };
+  const Case cases[] = {
+      {"A10", d1, lastMaterial},       {"A10", gTargetBlock, lastMaterial}, {"A10", lastMaterial, nullptr},
+      {"A0", gTargetBlock, d1},        {"a0", gTargetBlock, d1},            {"A", gTargetBlock, d1},
+      {"A0", d1, nullptr},             {"A0", blocks_[1], nullptr},         {"A0", lastMaterial, nullptr},
+      {"A11", gTargetBlock, nullptr},  {"B3", gTargetBlock, nullptr},       {"A10", nullptr, nullptr},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Gate(c.code, c.plotted), c.gate) << c.code << " " << (c.plotted ? c.plotted->GetLabel() : "none");
+  options_.useCondition = 0;
+  EXPECT_EQ(Gate("A10", d1), nullptr);
 }
 
 }  // namespace

@@ -69,11 +69,11 @@ TEST_F(SortResultsTest, SettingNucleusBecomesTheSelectedOne) {
 TEST_F(SortResultsTest, EveryEntryIsPlacedOnce) {
   SortResults(gStripperBlock, false);  // empty: nothing to do
   EXPECT_EQ(gLastResultIndex, -1);
-  Store(Entry(10, 10, kIsolMethod, kAbsentValue));  // a negative rate is placed too
+  Store(Entry(10, 10, kIsolMethod, kAbsentValue));  // never computed: rate 0
   Store(Entry(11, 11, kIsolMethod, 0.0));
   Store(Entry(12, 12, kIsolMethod, 0.4));
   SortResults(gStripperBlock, false);
-  ExpectOrder({{12, 12, kIsolMethod, 0.4}, {11, 11, kIsolMethod, 0.0}, {10, 10, kIsolMethod, kAbsentValue}});
+  ExpectOrder({{12, 12, kIsolMethod, 0.4}, {10, 10, kIsolMethod, kAbsentValue}, {11, 11, kIsolMethod, 0.0}});
 }
 
 }  // namespace

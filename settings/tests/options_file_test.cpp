@@ -141,6 +141,11 @@ TEST_F(OptionsFileTest, EveryKeyRoundTripsInItsFormat) {
   gSimplePointCount = 48;
   written[0] = long(48);  // "NPsimple" is the first key
   material_.SetThickness(25, kMicron);
+  // Values that size or divide something are read into their range.
+  gMCTransform = 8;
+  gMCPixel = 7;
+  gMCPixelTrans = 9;
+  gPlotOptions->rfDivider = 11;
   // Keys written twice from one value hold what was set last.
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (rows[i].key.kind != IniKind::kMaterial) written[i] = Get(rows[i].key.target);
@@ -245,6 +250,24 @@ TEST_F(OptionsFileTest, SpecialReadRules) {
   EXPECT_EQ(gTargetWedgeSettings.wedgeAngleMode, 0);
   EXPECT_EQ(gTargetWedgeSettings.targetMax, kAbsentValue);
   EXPECT_EQ(gRayGenerator.header, 1);
+}
+
+TEST_F(OptionsFileTest, ValuesThatSizeOrDivideAreReadIntoRange) {
+  struct Case { const char* plots; int pixel, pixelTrans, transform, divider; };
+  const Case cases[] = {
+      {"MCpixel=0\nMCpixelTrans=45\nMCtransform=3\nHF diviser=0\n", 1, 30, 2, 1},
+      {"MCpixel=45\nMCpixelTrans=-2\nMCtransform=16\nHF diviser=5000\n", 30, 1, 16, 1000},
+      {"MCpixel=30\nMCpixelTrans=1\nMCtransform=0\nHF diviser=-3\n", 30, 1, 2, 1},
+      {"MCpixel=7\nMCpixelTrans=9\nMCtransform=4\nHF diviser=12\n", 7, 9, 4, 12},
+  };
+  for (const Case& c : cases) {
+    testing::WriteBytes(Path("ranges.zopt"), std::string("[Plots]\n") + c.plots);
+    ReadOptionsFile(Path("ranges.zopt"));
+    EXPECT_EQ(gMCPixel, c.pixel) << c.plots;
+    EXPECT_EQ(gMCPixelTrans, c.pixelTrans) << c.plots;
+    EXPECT_EQ(gMCTransform, c.transform) << c.plots;
+    EXPECT_EQ(gPlotOptions->rfDivider, c.divider) << c.plots;
+  }
 }
 
 std::string ReadSource(const std::string& relative) {
