@@ -16,16 +16,19 @@ double ZieglerStopping(int zIon, double energy, int zTarget, bool gas);
 double NuclearStopping(int zIon, double mIon, int zTarget, double mTarget, double energy);
 
 // Electronic stopping of a proton of energy E (MeV/u) in element Z_t, eV per 1e15 atoms/cm2:
-// the ZBL fit, joined between 3 and 10 MeV onto Bethe theory (the fits of hydrogen and
-// oxygen lie 2-3 % above Bethe theory and the ICRU 49 fits between 5 and 10 MeV).
+// the ZBL fit, joined onto Bethe theory as BetheJoinWeight says.
 double ProtonStopping(int zTarget, double energy);
 
 // The ZBL proton fit alone (meant for energies up to about 10 MeV).
 double ProtonFitStopping(int zTarget, double energy);
 
 // Ratio of the effective charge to the nuclear charge of ion Z_ion (>= 2) at energy E in
-// element Z_t, in [0, 1].
+// element Z_t: ZBL's helium fraction for Z_ion = 2, their heavy-ion fraction above (it may
+// exceed 1 by its small Z1^3 term).
 double ZieglerEffectiveChargeFraction(int zIon, double energy, int zTarget);
+
+// Factor from proton to ion stopping: 1 for Z_ion = 1, (fraction x Z_ion)^2 above.
+double EffectiveChargeSquared(int zIon, double energy, int zTarget);
 
 // Helium electronic stopping of the Ziegler (1977) fits, eV per 1e15 atoms/cm2 (E in MeV/u).
 double HeliumStoppingFit(int zTarget, double energy);
