@@ -15,8 +15,7 @@ double dedx(int zIon, int zTarget, double mIon, double mTarget, double* chargeOu
   const double w = BetheJoinWeight(energy);
   double electronic = 0.0;
   if (w < 1.0) {
-    electronic = ProtonFitStopping(zTarget, energy) * EffectiveChargeSquared(zIon, energy, zTarget) *
-                 AtomicToMassStopping(mTarget);
+    electronic = ZieglerFitStopping(zIon, energy, zTarget) * AtomicToMassStopping(mTarget);
   }
   if (w > 0.0) {
     const IonVelocity v = VelocityFromEnergy(energy);

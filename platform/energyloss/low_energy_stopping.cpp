@@ -102,6 +102,37 @@ double HeavyIonChargeFraction(int zIon, double energy, int zTarget) {
   return zeta * (1.0 + (0.18 + 0.0015 * zTarget) * std::exp(z3) / (z1 * z1));
 }
 
+// Energy (MeV/u) below which ZBL take the stopping of a heavy ion as proportional to a power of
+// its velocity: where the relative velocity falls to max(1, 0.13 Z1^2/3) Bohr velocities, so
+// that the ionisation level no longer changes.
+double VelocityProportionalBelow(int zIon, int zTarget) {
+  const double fermi = kElectronGas[FitTarget(zTarget)].fermiVelocity;
+  const double vrMin = std::max(1.0, 0.13 * Square(std::cbrt(static_cast<double>(zIon))));
+  const double vMin = 0.5 * (vrMin + std::sqrt(std::max(0.0, vrMin * vrMin - 0.8 * fermi * fermi)));
+  return 25.0 * vMin * vMin / 1000.0;
+}
+
+// Its power: 0.375 in carbon, and in silicon and germanium for ions up to K, else 0.5.
+double VelocityProportionalPower(int zIon, int zTarget) {
+  const bool covalent = zTarget == 6 || ((zTarget == 14 || zTarget == 32) && zIon <= 19);
+  return covalent ? 0.375 : 0.5;
+}
+
+// Electronic stopping of ion Z_ion from the target's proton stopping (eV per 1e15 atoms/cm2)
+// scaled by the squared effective charge; below VelocityProportionalBelow the heavy-ion
+// stopping at that energy falls off as the power of the energy.
+template <typename ProtonFn>
+double ChargeScaledStopping(int zIon, double energy, int zTarget, ProtonFn proton) {
+  if (!(energy > 0.0) || zIon < 1 || zTarget < 1) return 0.0;
+  if (zIon == 1) return proton(zTarget, energy);
+  const double charge2 = Square(ZieglerEffectiveChargeFraction(zIon, energy, zTarget) * zIon);
+  if (zIon == 2) return proton(zTarget, energy) * charge2;
+  const double lowest = VelocityProportionalBelow(zIon, zTarget);
+  if (energy >= lowest) return proton(zTarget, energy) * charge2;
+  return proton(zTarget, lowest) * charge2 *
+         std::pow(energy / lowest, VelocityProportionalPower(zIon, zTarget));
+}
+
 }  // namespace
 
 double ProtonStopping(int zTarget, double energy) {
@@ -130,14 +161,12 @@ double ZieglerEffectiveChargeFraction(int zIon, double energy, int zTarget) {
   return HeavyIonChargeFraction(zIon, energy, zTarget);
 }
 
-double EffectiveChargeSquared(int zIon, double energy, int zTarget) {
-  if (zIon == 1) return 1.0;
-  return Square(ZieglerEffectiveChargeFraction(zIon, energy, zTarget) * zIon);
+double ZieglerStopping(int zIon, double energy, int zTarget, [[maybe_unused]] bool gas) {
+  return ChargeScaledStopping(zIon, energy, zTarget, ProtonStopping);
 }
 
-double ZieglerStopping(int zIon, double energy, int zTarget, [[maybe_unused]] bool gas) {
-  if (!(energy > 0.0) || zIon < 1 || zTarget < 1) return 0.0;
-  return ProtonStopping(zTarget, energy) * EffectiveChargeSquared(zIon, energy, zTarget);
+double ZieglerFitStopping(int zIon, double energy, int zTarget) {
+  return ChargeScaledStopping(zIon, energy, zTarget, ProtonFitStopping);
 }
 
 double HeliumStoppingFit(int zTarget, double energy) {

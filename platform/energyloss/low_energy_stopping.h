@@ -5,9 +5,10 @@
 
 namespace zefa {
 
-// Electronic stopping of ion Z_ion in element Z_t, eV per 1e15 atoms/cm2. The fits of the
-// gaseous elements are gas-phase fits and serve both phases (Bragg additivity with them
-// describes compounds such as water within a few per cent), so gas changes nothing.
+// Electronic stopping of ion Z_ion in element Z_t, eV per 1e15 atoms/cm2: ProtonStopping
+// times the squared effective charge, for slow heavy ions a power of the velocity. The fits
+// of the gaseous elements are gas-phase fits and serve both phases (Bragg additivity with
+// them describes compounds such as water within a few per cent), so gas changes nothing.
 // 0 for E <= 0 or Z below 1.
 double ZieglerStopping(int zIon, double energy, int zTarget, bool gas);
 
@@ -27,8 +28,9 @@ double ProtonFitStopping(int zTarget, double energy);
 // exceed 1 by its small Z1^3 term).
 double ZieglerEffectiveChargeFraction(int zIon, double energy, int zTarget);
 
-// Factor from proton to ion stopping: 1 for Z_ion = 1, (fraction x Z_ion)^2 above.
-double EffectiveChargeSquared(int zIon, double energy, int zTarget);
+// ZieglerStopping with the ZBL proton fit alone in place of ProtonStopping (the low-energy
+// part of dedx).
+double ZieglerFitStopping(int zIon, double energy, int zTarget);
 
 // Helium electronic stopping of the Ziegler (1977) fits, eV per 1e15 atoms/cm2 (E in MeV/u).
 double HeliumStoppingFit(int zTarget, double energy);
