@@ -72,8 +72,9 @@ double HeavyIonChargeFraction(int zIon, double energy, int zTarget) {
   const double fermi = kElectronGas[FitTarget(zTarget)].fermiVelocity;
   const double e = energy * 1000.0;               // keV/u
   const double v = std::sqrt(e / 25.0) / fermi;   // in units of the Fermi velocity
-  const double relative = v >= 1.0 ? v * fermi * (1.0 + 1.0 / (5.0 * v * v))
-                                   : 0.75 * fermi * (1.0 + 2.0 / 3.0 * v * v - Square(v * v) / 15.0);
+  const double relative =
+      v >= 1.0 ? v * fermi * (1.0 + 1.0 / (5.0 * v * v))
+               : 0.75 * fermi * (1.0 + 2.0 / 3.0 * v * v - Square(v * v) / 15.0);
   const double z13 = std::cbrt(z1);
   const double y = std::max({0.13, relative / (z13 * z13), 1.0 / (z13 * z13)});
   const double y3 = std::pow(y, 0.3);
@@ -96,19 +97,20 @@ double HeavyIonChargeFraction(int zIon, double energy, int zTarget) {
     lambda1 = b * (1.0 - q) / (0.025 * std::min(16.0, z1));
   }
   const double lambda = std::max(lambda1, lambda0);
-  const double zeta = std::min(
-      1.0, q + (1.0 - q) / (2.0 * fermi * fermi) * std::log1p(Square(4.0 * lambda * fermi / 1.919)));
-  const double z3 = -Square(7.6 - std::max(0.0, std::log(e)));
-  return zeta * (1.0 + (0.18 + 0.0015 * zTarget) * std::exp(z3) / (z1 * z1));
+  const double screening = std::log1p(Square(4.0 * lambda * fermi / 1.919));
+  const double zeta = std::min(1.0, q + (1.0 - q) / (2.0 * fermi * fermi) * screening);
+  const double cubicTerm = std::exp(-Square(7.6 - std::max(0.0, std::log(e))));
+  return zeta * (1.0 + (0.18 + 0.0015 * zTarget) * cubicTerm / (z1 * z1));
 }
 
-// Energy (MeV/u) below which ZBL take the stopping of a heavy ion as proportional to a power of
-// its velocity: where the relative velocity falls to max(1, 0.13 Z1^2/3) Bohr velocities, so
-// that the ionisation level no longer changes.
+// Energy (MeV/u) below which ZBL take the stopping of a heavy ion as proportional to a power
+// of its velocity: where the relative velocity falls to max(1, 0.13 Z1^2/3) Bohr velocities,
+// so that the ionisation level no longer changes.
 double VelocityProportionalBelow(int zIon, int zTarget) {
   const double fermi = kElectronGas[FitTarget(zTarget)].fermiVelocity;
   const double vrMin = std::max(1.0, 0.13 * Square(std::cbrt(static_cast<double>(zIon))));
-  const double vMin = 0.5 * (vrMin + std::sqrt(std::max(0.0, vrMin * vrMin - 0.8 * fermi * fermi)));
+  const double vMin =
+      0.5 * (vrMin + std::sqrt(std::max(0.0, vrMin * vrMin - 0.8 * fermi * fermi)));
   return 25.0 * vMin * vMin / 1000.0;
 }
 

@@ -28,8 +28,8 @@ inline constexpr double kBetheStoppingFrom = 30.0;      // MeV/u
 
 // Weight of Bethe theory at energy E (MeV/u).
 inline double BetheJoinWeight(double energy) {
-  return std::clamp((energy - kLowEnergyStoppingUpTo) / (kBetheStoppingFrom - kLowEnergyStoppingUpTo),
-                    0.0, 1.0);
+  const double width = kBetheStoppingFrom - kLowEnergyStoppingUpTo;
+  return std::clamp((energy - kLowEnergyStoppingUpTo) / width, 0.0, 1.0);
 }
 
 // Linear mixture with weight w of the second value.

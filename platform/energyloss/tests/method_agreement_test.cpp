@@ -83,7 +83,7 @@ std::pair<double, double> AllThree(const Ion& ion, int zt, double e) {
 
 // Heavier ions part near 30 MeV/u, where the Bethe part carries the Pierce-Blann effective
 // charge and the hydrogen-based method the ZBL one.
-TEST(MethodAgreement, ZieglerAndBetheMethodsAgreeForLightIonsFromTwoAndAHalfToHundredMeVPerNucleon) {
+TEST(MethodAgreement, ZieglerAndBetheMethodsAgreeForLightIonsUpToHundredMeVPerNucleon) {
   const double worst = WorstSpread({{6, 12.0}, {8, 16.0}, {18, 40.0}}, {6, 13, 29, 79}, 2.5, 100.0,
                                    ZieglerAndDedx, "methods 1, 2");
   EXPECT_LT(worst, 0.05);

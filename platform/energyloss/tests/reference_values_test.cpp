@@ -84,7 +84,8 @@ TEST(ReferenceValues, RelativisticHeavyIonStraggling) {
 }
 
 TEST(ReferenceValues, RossiGreisenScatteringRate) {
-  // (14.1 MeV z / (p beta))^2 / X0 per plane, X0(Al) = 24010 mg/cm2; the rate is of the space angle.
+  // (14.1 MeV z / (p beta))^2 / X0 per plane with X0(Al) = 24010 mg/cm2; the rate is that of
+  // the space angle.
   const double gamma = 1.0 + 100.0 / 931.494;
   const double betaGamma = std::sqrt(gamma * gamma - 1.0);
   const double pBeta = 12.0 * 931.494 * betaGamma * betaGamma / gamma;
