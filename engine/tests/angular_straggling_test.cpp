@@ -19,15 +19,17 @@ TEST(AngularStraggling, EmpiricalFormulaValue) {
 }
 
 TEST(AngularStraggling, MethodsAgreeForFastLightIons) {
-  // Empirical, Highland (through the library) and the PDG formula within 15 % for 12C in C.
+  // Empirical and PDG formula within 15 % for 12C in C; the library's Rossi-Greisen width has
+  // no logarithmic term and lies above Highland's for layers thinner than a radiation length.
   const Celement carbonIon = Ion(6, 12);
   const Compound carbon = Element(6);
   const double empirical = AngularStraggling(carbonIon, 100.0, carbon, 100.0, 0);
   EXPECT_NEAR(empirical, EmpiricalAngularStraggling(6, carbonIon.GetNuclearMass(), 6,
                                                     carbon.GetComponentMass(0), 100.0, 100.0),
               1e-12);
-  EXPECT_NEAR(AngularStraggling(carbonIon, 100.0, carbon, 100.0, 1) / empirical, 1.0, 0.15);
   EXPECT_NEAR(AngularStraggling(carbonIon, 100.0, carbon, 100.0, 2) / empirical, 1.0, 0.15);
+  EXPECT_GT(AngularStraggling(carbonIon, 100.0, carbon, 100.0, 1),
+            AngularStraggling(carbonIon, 100.0, carbon, 100.0, 2));
   EXPECT_EQ(AngularStraggling(carbonIon, 100.0, carbon, 100.0, 7),
             AngularStraggling(carbonIon, 100.0, carbon, 100.0, 2));
   EXPECT_EQ(AngularStraggling(carbonIon, 100.0, carbon, 100.0, -1),

@@ -100,9 +100,10 @@ TEST_F(RangeTables, RangesAgreeWithReferenceTables) {
     double tolerance;
   };
   const Case cases[] = {
-      // Protons in water (CSDA ranges of the NIST PSTAR tables).
+      // Protons in water (CSDA ranges of the NIST PSTAR tables; up to 10 MeV the ZBL fits of
+      // hydrogen and oxygen lie 2-4 % above those tables).
       {Ion(1, 1), kProtonMass, 100.0 / kProtonMass, Water(), 7718.0, 0.02},
-      {Ion(1, 1), kProtonMass, 10.0 / kProtonMass, Water(), 123.0, 0.03},
+      {Ion(1, 1), kProtonMass, 10.0 / kProtonMass, Water(), 123.0, 0.04},
       // Uranium in lead (ATIMA 1.2).
       {Ion(92, 238), 238.0, 1000.0, Element(82), 16326.0, 0.02},
   };

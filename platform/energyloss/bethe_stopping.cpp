@@ -120,24 +120,10 @@ double BetheStopping(double zEff, double mIon, const TargetElement& target,
   return kBetheFactor * 1e-3 * target.z / mTarget * zEff * zEff / v.beta2 * l;
 }
 
-double MeanCharge(int zIon, int zTarget, const IonVelocity& v, bool gas) {
+double PierceBlannCharge(int zIon, const IonVelocity& v) {
   const double z1 = zIon;
-  const double z2 = zTarget;
   const double speed = v.beta / kFineStructureConstant;  // Bohr velocities
-  const double reduced = speed / std::pow(z1, 0.52);
-  double fraction;
-  if (gas) {
-    const double x = std::pow(
-        reduced * std::pow(z2, 0.03 - 0.017 * std::pow(z1, -0.52) * speed) / 1.68, 1.0 + 0.4 / z1);
-    const double x6 = Cube(x) * Cube(x);
-    fraction = (376.0 * x + x6) / (1428.0 - 1206.0 * std::sqrt(x) + 690.0 * x + x6);
-  } else {
-    const double x =
-        std::pow(reduced * std::pow(z2, -0.019 * std::pow(z1, -0.28)) / 1.68, 1.0 + 1.8 / z1);
-    const double x4 = Square(x) * Square(x);
-    fraction = (8.29 * x + x4) / (0.06 / x + 4.0 + 7.4 * x + x4);
-  }
-  return z1 * std::min(fraction, 1.0);
+  return z1 * -std::expm1(-0.95 * speed / std::cbrt(z1 * z1));
 }
 
 }  // namespace zefa

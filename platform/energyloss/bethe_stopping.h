@@ -30,8 +30,8 @@ double BarkasCorrection(double zEff, double meanExcitation, const IonVelocity& v
 double BetheStopping(double zEff, double mIon, const TargetElement& target,
                      double mTarget, const IonVelocity& velocity, const BetheOptions& options);
 
-// Equilibrium mean charge of ion Z_ion in element Z_t after G. Schiwietz, P.L. Grande,
-// Nucl. Instr. Meth. B 175-177 (2001) 125, with their solid- and gas-target formulas.
-double MeanCharge(int zIon, int zTarget, const IonVelocity& velocity, bool gas);
+// Effective charge of a partially stripped ion for its stopping after T.E. Pierce, M. Blann,
+// Phys. Rev. 173 (1968) 390: Z (1 - exp(-0.95 v / (v0 Z^2/3))), v0 the Bohr velocity.
+double PierceBlannCharge(int zIon, const IonVelocity& velocity);
 
 }  // namespace zefa

@@ -8,26 +8,22 @@
 
 namespace zefa {
 
-namespace {
-
-constexpr double kFitsUpTo = 10.0;    // MeV/u
-constexpr double kBetheFrom = 40.0;   // MeV/u
-
-}  // namespace
-
 double dedx(int zIon, int zTarget, double mIon, double mTarget, double* chargeOut,
-            double meanExcitation, double densityRatio, double energy, bool gas, int ls) {
+            double meanExcitation, double densityRatio, double energy, [[maybe_unused]] bool gas,
+            int ls) {
   if (!(energy > 0.0) || zIon < 1 || zTarget < 1 || !(mIon > 0.0) || !(mTarget > 0.0)) return 0.0;
-  const double w = BlendWeight(energy, kFitsUpTo, kBetheFrom);
+  const double w = BetheJoinWeight(energy);
   double electronic = 0.0;
-  if (w < 1.0) electronic = ZieglerStopping(zIon, energy, zTarget, gas) * AtomicToMassStopping(mTarget);
+  if (w < 1.0) {
+    electronic = ZieglerFitStopping(zIon, energy, zTarget) * AtomicToMassStopping(mTarget);
+  }
   if (w > 0.0) {
     const IonVelocity v = VelocityFromEnergy(energy);
-    const double charge = MeanCharge(zIon, zTarget, v, gas);
+    const double charge = PierceBlannCharge(zIon, v);
     if (chargeOut) *chargeOut = charge;
     const BetheOptions options{ls != 0, meanExcitation, densityRatio > 0.0 ? densityRatio : 1.0};
     const double bethe = BetheStopping(charge, mIon, TargetElementOf(zTarget), mTarget, v, options);
-    electronic = BlendValues(electronic, bethe, w);
+    electronic = JoinValues(electronic, bethe, w);
   }
   return electronic + NuclearStopping(zIon, mIon, zTarget, mTarget, energy);
 }

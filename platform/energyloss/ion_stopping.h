@@ -6,10 +6,11 @@ namespace zefa {
 
 // Stopping power (electronic plus nuclear) of ion (Z_ion, M_ion u) of energy E (MeV/u) in
 // element (Z_t, M_t u), MeV per mg/cm2 of the whole ion.
-//  - Above 40 MeV/u: Bethe theory with shell, Barkas and density-effect corrections and the
+//  - From 30 MeV/u: Bethe theory with shell, Barkas and density-effect corrections and the
 //    Bloch and Mott terms, or with ls = 1 the Lindhard-Sorensen term in their place; the ion
-//    carries its equilibrium mean charge.
-//  - Below 10 MeV/u: ZBL proton stopping scaled by the effective charge; a smooth join between.
+//    carries the Pierce-Blann effective charge.
+//  - Up to 10 MeV/u: the ZBL proton fit scaled by the ZBL effective charge; between them the
+//    two weighted linearly in energy.
 // chargeOut, when not null, receives the ion charge used in the Bethe part.
 // meanExcitation (eV) replaces the element's value when positive; densityRatio is the target
 // density over that of the element's standard state (density effect). 0 for E <= 0 or Z < 1.

@@ -17,9 +17,6 @@ namespace {
 
 constexpr double kHeliumMass = 4.002602;  // u
 constexpr double kProtonMass = 1.007276;  // u
-// The proton fits hold up to kProtonFitUpTo; above kProtonBetheFrom Bethe theory takes over.
-constexpr double kProtonFitUpTo = 3.0;      // MeV/u
-constexpr double kProtonBetheFrom = 10.0;   // MeV/u
 
 // Fits end at uranium; heavier targets scale the uranium value with Z_t.
 int FitTarget(int zTarget) { return std::min(zTarget, kFitElementCount); }
@@ -64,41 +61,91 @@ double HeliumChargeFractionSquared(int zTarget, double e) {
   return std::min(1.0, fraction2 * targetTerm * targetTerm);
 }
 
-// Brandt-Kitagawa effective charge fraction in the form of ZBL 1985.
+// Effective charge fraction of heavy ions in the form of J.F. Ziegler, J.P. Biersack,
+// U. Littmark, "The Stopping and Range of Ions in Solids", Pergamon (1985), ch. 3, after
+// W. Brandt, M. Kitagawa, Phys. Rev. B 25 (1982) 5631: the ionisation level q at the ion's
+// speed relative to the target electrons, the screening length of the ion's remaining
+// electrons (the larger of the two published expressions, the second scaled per ion), and the
+// final Z1^3 correction of the same form.
 double HeavyIonChargeFraction(int zIon, double energy, int zTarget) {
+  const double z1 = zIon;
   const double fermi = kElectronGas[FitTarget(zTarget)].fermiVelocity;
-  const double v1 = VelocityFromEnergy(energy).beta / kFineStructureConstant;  // Bohr velocities
-  double relative;
-  if (v1 >= fermi) {
-    relative = v1 * (1.0 + fermi * fermi / (5.0 * v1 * v1));
-  } else {
-    const double r2 = Square(v1 / fermi);
-    relative = 0.75 * fermi * (1.0 + 2.0 / 3.0 * r2 - r2 * r2 / 15.0);
-  }
-  const double z13 = std::cbrt(static_cast<double>(zIon));
-  const double y = std::max(0.13, std::max(relative, 1.0) / (z13 * z13));
+  const double e = energy * 1000.0;               // keV/u
+  const double v = std::sqrt(e / 25.0) / fermi;   // in units of the Fermi velocity
+  const double relative =
+      v >= 1.0 ? v * fermi * (1.0 + 1.0 / (5.0 * v * v))
+               : 0.75 * fermi * (1.0 + 2.0 / 3.0 * v * v - Square(v * v) / 15.0);
+  const double z13 = std::cbrt(z1);
+  const double y = std::max({0.13, relative / (z13 * z13), 1.0 / (z13 * z13)});
   const double y3 = std::pow(y, 0.3);
-  const double q = std::clamp(
-      1.0 - std::exp(0.803 * y3 - 1.3167 * y3 * y3 - 0.38157 * y - 0.008983 * y * y), 0.0, 1.0);
-  const double lambdaFactor = kElectronGas[std::min(zIon, kFitElementCount)].screeningLengthFactor;
-  const double lambda =
-      2.0 * std::pow(1.0 - q, 2.0 / 3.0) / (z13 * (1.0 - (1.0 - q) / 7.0)) * lambdaFactor;
-  const double zeta =
-      q + (1.0 - q) / (2.0 * fermi * fermi) * std::log1p(Square(4.0 * lambda * fermi / 1.919));
-  return std::min(zeta, 1.0);
+  const double a = -0.803 * y3 + 1.3167 * y3 * y3 + 0.38157 * y + 0.008983 * y * y;
+  const double q = std::clamp(1.0 - std::exp(-std::min(a, 50.0)), 0.0, 1.0);
+
+  const double b = std::clamp(0.12 + 0.025 * z1, 0.32, 0.43) / z13;
+  const double lambda0 = (0.8 - q * std::min(1.2, 0.6 + z1 / 30.0)) / z13 *
+                         kElectronGas[std::min(zIon, kFitElementCount)].screeningLengthFactor;
+  const double q1 = std::max(0.0, 0.9 - 0.025 * z1);
+  const double q2 = std::max(0.0, 1.0 - 0.025 * std::min(16.0, z1));
+  double lambda1;
+  if (q < 0.2) {
+    lambda1 = 0.0;
+  } else if (q < q1) {
+    lambda1 = b * (q - 0.2) / std::abs(q1 - 0.2000001);
+  } else if (q < q2) {
+    lambda1 = b;
+  } else {
+    lambda1 = b * (1.0 - q) / (0.025 * std::min(16.0, z1));
+  }
+  const double lambda = std::max(lambda1, lambda0);
+  const double screening = std::log1p(Square(4.0 * lambda * fermi / 1.919));
+  const double zeta = std::min(1.0, q + (1.0 - q) / (2.0 * fermi * fermi) * screening);
+  const double cubicTerm = std::exp(-Square(7.6 - std::max(0.0, std::log(e))));
+  return zeta * (1.0 + (0.18 + 0.0015 * zTarget) * cubicTerm / (z1 * z1));
+}
+
+// Energy (MeV/u) below which ZBL take the stopping of a heavy ion as proportional to a power
+// of its velocity: where the relative velocity falls to max(1, 0.13 Z1^2/3) Bohr velocities,
+// so that the ionisation level no longer changes.
+double VelocityProportionalBelow(int zIon, int zTarget) {
+  const double fermi = kElectronGas[FitTarget(zTarget)].fermiVelocity;
+  const double vrMin = std::max(1.0, 0.13 * Square(std::cbrt(static_cast<double>(zIon))));
+  const double vMin =
+      0.5 * (vrMin + std::sqrt(std::max(0.0, vrMin * vrMin - 0.8 * fermi * fermi)));
+  return 25.0 * vMin * vMin / 1000.0;
+}
+
+// Its power: 0.375 in carbon, and in silicon and germanium for ions up to K, else 0.5.
+double VelocityProportionalPower(int zIon, int zTarget) {
+  const bool covalent = zTarget == 6 || ((zTarget == 14 || zTarget == 32) && zIon <= 19);
+  return covalent ? 0.375 : 0.5;
+}
+
+// Electronic stopping of ion Z_ion from the target's proton stopping (eV per 1e15 atoms/cm2)
+// scaled by the squared effective charge; below VelocityProportionalBelow the heavy-ion
+// stopping at that energy falls off as the power of the energy.
+template <typename ProtonFn>
+double ChargeScaledStopping(int zIon, double energy, int zTarget, ProtonFn proton) {
+  if (!(energy > 0.0) || zIon < 1 || zTarget < 1) return 0.0;
+  if (zIon == 1) return proton(zTarget, energy);
+  const double charge2 = Square(ZieglerEffectiveChargeFraction(zIon, energy, zTarget) * zIon);
+  if (zIon == 2) return proton(zTarget, energy) * charge2;
+  const double lowest = VelocityProportionalBelow(zIon, zTarget);
+  if (energy >= lowest) return proton(zTarget, energy) * charge2;
+  return proton(zTarget, lowest) * charge2 *
+         std::pow(energy / lowest, VelocityProportionalPower(zIon, zTarget));
 }
 
 }  // namespace
 
 double ProtonStopping(int zTarget, double energy) {
-  const double fit = ProtonFitStopping(zTarget, energy);
-  const double w = BlendWeight(energy, kProtonFitUpTo, kProtonBetheFrom);
+  const double w = BetheJoinWeight(energy);
+  const double fit = w < 1.0 ? ProtonFitStopping(zTarget, energy) : 0.0;
   if (w <= 0.0) return fit;
   const TargetElement& target = TargetElementOf(zTarget);
   const double bethe = BetheStopping(1.0, kProtonMass, target, target.atomicWeight,
                                      VelocityFromEnergy(energy), {false, 0.0, 1.0}) /
                        AtomicToMassStopping(target.atomicWeight);
-  return BlendValues(fit, bethe, w);
+  return JoinValues(fit, bethe, w);
 }
 
 double ProtonFitStopping(int zTarget, double energy) {
@@ -117,10 +164,11 @@ double ZieglerEffectiveChargeFraction(int zIon, double energy, int zTarget) {
 }
 
 double ZieglerStopping(int zIon, double energy, int zTarget, [[maybe_unused]] bool gas) {
-  if (!(energy > 0.0) || zIon < 1 || zTarget < 1) return 0.0;
-  const double proton = ProtonStopping(zTarget, energy);
-  if (zIon == 1) return proton;
-  return proton * Square(ZieglerEffectiveChargeFraction(zIon, energy, zTarget) * zIon);
+  return ChargeScaledStopping(zIon, energy, zTarget, ProtonStopping);
+}
+
+double ZieglerFitStopping(int zIon, double energy, int zTarget) {
+  return ChargeScaledStopping(zIon, energy, zTarget, ProtonFitStopping);
 }
 
 double HeliumStoppingFit(int zTarget, double energy) {

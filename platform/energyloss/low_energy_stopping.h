@@ -5,9 +5,10 @@
 
 namespace zefa {
 
-// Electronic stopping of ion Z_ion in element Z_t, eV per 1e15 atoms/cm2. The fits of the
-// gaseous elements are gas-phase fits and serve both phases (Bragg additivity with them
-// describes compounds such as water within a few per cent), so gas changes nothing.
+// Electronic stopping of ion Z_ion in element Z_t, eV per 1e15 atoms/cm2: ProtonStopping
+// times the squared effective charge, for slow heavy ions a power of the velocity. The fits
+// of the gaseous elements are gas-phase fits and serve both phases (Bragg additivity with
+// them describes compounds such as water within a few per cent), so gas changes nothing.
 // 0 for E <= 0 or Z below 1.
 double ZieglerStopping(int zIon, double energy, int zTarget, bool gas);
 
@@ -16,16 +17,20 @@ double ZieglerStopping(int zIon, double energy, int zTarget, bool gas);
 double NuclearStopping(int zIon, double mIon, int zTarget, double mTarget, double energy);
 
 // Electronic stopping of a proton of energy E (MeV/u) in element Z_t, eV per 1e15 atoms/cm2:
-// the ZBL fit, joined between 3 and 10 MeV onto Bethe theory (the fits of hydrogen and
-// oxygen lie 2-3 % above Bethe theory and the ICRU 49 fits between 5 and 10 MeV).
+// the ZBL fit, joined onto Bethe theory as BetheJoinWeight says.
 double ProtonStopping(int zTarget, double energy);
 
 // The ZBL proton fit alone (meant for energies up to about 10 MeV).
 double ProtonFitStopping(int zTarget, double energy);
 
 // Ratio of the effective charge to the nuclear charge of ion Z_ion (>= 2) at energy E in
-// element Z_t, in [0, 1].
+// element Z_t: ZBL's helium fraction for Z_ion = 2, their heavy-ion fraction above (it may
+// exceed 1 by its small Z1^3 term).
 double ZieglerEffectiveChargeFraction(int zIon, double energy, int zTarget);
+
+// ZieglerStopping with the ZBL proton fit alone in place of ProtonStopping (the low-energy
+// part of dedx).
+double ZieglerFitStopping(int zIon, double energy, int zTarget);
 
 // Helium electronic stopping of the Ziegler (1977) fits, eV per 1e15 atoms/cm2 (E in MeV/u).
 double HeliumStoppingFit(int zTarget, double energy);

@@ -28,16 +28,14 @@ double LindhardScharffFactor(const IonVelocity& v, int zTarget) {
   return std::min(1.0, 0.5 * (1.36 * root - 0.016 * chi * root));
 }
 
-constexpr double kHighlandEnergy = 13.6;        // MeV
-constexpr double kHighlandLogCoefficient = 0.038;
-constexpr double kReferenceRadiationLengths = 0.003;
+constexpr double kRossiGreisenEnergy = 14.1;  // MeV
 
 }  // namespace
 
 double enlost(int zIon, double mIon, int zTarget, double mTarget, double energy) {
   if (!ValidArguments(zIon, mIon, zTarget, mTarget, energy)) return 0.0;
   const IonVelocity v = VelocityFromEnergy(energy);
-  const double charge = MeanCharge(zIon, zTarget, v, false);
+  const double charge = PierceBlannCharge(zIon, v);
   const double bohr = kBetheFactor * kElectronMassMeV * 1e-3 * zTarget / mTarget * charge * charge;
   const double fano = v.gamma * v.gamma * (1.0 - 0.5 * v.beta2);
   const double exact =
@@ -51,8 +49,7 @@ double omth(int zIon, double mIon, int zTarget, double mTarget, double energy) {
   const TargetElement& target = TargetElementOf(zTarget);
   const double radiationLength = target.radiationLength * mTarget / target.atomicWeight;
   const double betaPc = mIon * kAtomicMassUnitMeV * v.betaGamma * v.beta;  // MeV
-  const double log = 1.0 + kHighlandLogCoefficient * std::log(kReferenceRadiationLengths);
-  const double projected = Square(kHighlandEnergy * zIon / betaPc * log) / radiationLength;
+  const double projected = Square(kRossiGreisenEnergy * zIon / betaPc) / radiationLength;
   return 2.0 * projected;
 }
 

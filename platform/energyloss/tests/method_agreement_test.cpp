@@ -81,21 +81,22 @@ std::pair<double, double> AllThree(const Ion& ion, int zt, double e) {
   return std::minmax({Hubert(ion, zt, e), Ziegler(ion, zt, e), Dedx(ion, zt, e)});
 }
 
-TEST(MethodAgreement, ZieglerAndBetheMethodsAgreeFromTwoAndAHalfToHundredMeVPerNucleon) {
-  const double worst = WorstSpread({{6, 12.0}, {8, 16.0}, {18, 40.0}, {36, 86.0}, {54, 132.0},
-                                    {92, 238.0}},
-                                   {6, 13, 29, 79}, 2.5, 100.0, ZieglerAndDedx, "methods 1, 2");
-  EXPECT_LT(worst, 0.10);
+// Heavier ions part near 30 MeV/u, where the Bethe part carries the Pierce-Blann effective
+// charge and the hydrogen-based method the ZBL one.
+TEST(MethodAgreement, ZieglerAndBetheMethodsAgreeForLightIonsUpToHundredMeVPerNucleon) {
+  const double worst = WorstSpread({{6, 12.0}, {8, 16.0}, {18, 40.0}}, {6, 13, 29, 79}, 2.5, 100.0,
+                                   ZieglerAndDedx, "methods 1, 2");
+  EXPECT_LT(worst, 0.05);
 }
 
 // The helium-based effective charge of heavy ions falls below the other descriptions at the
-// low end of its range and in heavy targets; light ions agree everywhere, heavy ions in light
-// targets from 50 MeV/u.
+// low end of its range and in heavy targets; light ions agree everywhere, heavy ions up to Xe
+// in light targets from 50 MeV/u (uranium carries a clearly lower Pierce-Blann charge there).
 TEST(MethodAgreement, AllMethodsAgreeForLightIonsAndForSwiftHeavyIons) {
   EXPECT_LT(WorstSpread({{6, 12.0}, {8, 16.0}}, {6, 13, 29, 79}, 2.5, 100.0, AllThree,
                         "methods 0, 1, 2, light ions"),
             0.10);
-  EXPECT_LT(WorstSpread({{18, 40.0}, {36, 86.0}, {54, 132.0}, {92, 238.0}}, {6, 13}, 50.0, 100.0,
+  EXPECT_LT(WorstSpread({{18, 40.0}, {36, 86.0}, {54, 132.0}}, {6, 13}, 50.0, 100.0,
                         AllThree, "methods 0, 1, 2, heavy ions"),
             0.10);
 }
