@@ -1,0 +1,19 @@
+#pragma once
+// The glyphs of a dialog's glyph buttons, by control id and image resource id.
+
+#include <initializer_list>
+
+namespace zefa::ui {
+
+class Dialog;
+
+struct ButtonGlyph {
+  int control;
+  int image;
+  int size = 18;  // logical pixels; drawn at twice the size for sharp high-DPI output
+};
+
+// Glyph buttons of the dialog get their normal glyph; other controls are left alone.
+void SetButtonGlyphs(Dialog& dialog, std::initializer_list<ButtonGlyph> glyphs);
+
+}  // namespace zefa::ui
