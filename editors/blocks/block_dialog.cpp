@@ -8,6 +8,7 @@
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
+#include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
 #include "engine/spectrometer_tuning.h"
 #include "foundation/paths.h"
@@ -73,6 +74,7 @@ TDOB::TDOB(QWidget* parent, BLOCK_Optic& block, int family, int resourceId)
       rowCount_(family >= kRfSeparatorFamily ? 2 : 4),
       selectedRow_(block.TunedParameter()) {
   SetCaption(block.GetLabel());
+  SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   const int kind = block.GetKind();
   hasSectionElement_ = (family == kDipoleFamily && kind != kGasFSBlock && kind != kCompDipBlock) ||
                        family == kWienFamily || family == kElectrostaticFamily || family == kRfSeparatorFamily;
@@ -131,7 +133,7 @@ void TDOB::SetupWindow() {
 }
 
 void TDOB::ShowNeighbour(int button, BLOCK* neighbour) {
-  SetText(button, neighbour != nullptr ? neighbour->GetLabel() : std::string());
+  if (neighbour != nullptr) SetText(button, neighbour->GetLabel());
   EnableControl(button, neighbour != nullptr);
 }
 

@@ -51,7 +51,7 @@ CalibrationStatus CalibrationTable::Read(const std::string& path) {
 }
 
 double CalibrationTable::Lookup(int a, int b, double x) const {
-  if (Empty()) return 0;
+  if (a < 0 || b < 0 || a >= ColumnCount() || b >= ColumnCount()) return 0;
   const std::vector<double>& from = columns_[a];
   const std::vector<double>& to = columns_[b];
   const int rows = RowCount();

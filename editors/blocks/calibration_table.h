@@ -26,7 +26,7 @@ class CalibrationTable {
 
   // The value of column b where column a equals x: quadratic through the three
   // points around x inside the table, linear through the first or last two
-  // points at its ends and outside it. 0 for an empty table.
+  // points at its ends and outside it. 0 when the table lacks either column.
   double Lookup(int a, int b, double x) const;
 
  private:

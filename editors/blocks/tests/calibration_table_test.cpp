@@ -48,6 +48,8 @@ TEST_F(CalibrationTableTest, BadFilesLeaveNoTable) {
   EXPECT_EQ(table.Read(ScratchPath("none.cal")), CalibrationStatus::kAbsent);
   EXPECT_EQ(table.Read(ScratchPath("")), CalibrationStatus::kAbsent);  // the folder is no file
   EXPECT_EQ(table.Lookup(0, 1, 5), 0);
+  ASSERT_EQ(table.Read(WriteFile("two.cal", {"2 2", "0 0", "1 1"})), CalibrationStatus::kLoaded);
+  EXPECT_EQ(table.Lookup(1, 2, 0.5), 0);  // no field-set column
 }
 
 }  // namespace
