@@ -20,20 +20,10 @@
 #include "settings/program_options.h"
 #include "settings/tool_settings.h"
 #include "testing/gui_harness.h"
+#include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
 
 namespace zefa::ui {
-
-class RecordingMainWindow : public CommandTarget {
- public:
-  bool Command(int id) override {
-    commands.push_back(id);
-    if (onCommand) onCommand(id);
-    return true;
-  }
-  std::vector<int> commands;
-  std::function<void(int)> onCommand;
-};
 
 class BlockDialogTest : public LineTest {
  protected:
@@ -78,7 +68,7 @@ class BlockDialogTest : public LineTest {
   const std::vector<RecordingUserChannel::Message>& Messages() { return user_.Channel().Messages(); }
 
   testing_support::ScriptedUser user_;
-  RecordingMainWindow mainWindow_;
+  testing_support::RecordingMainWindow mainWindow_;
   Creglage setting_{28, 30};
 
  private:

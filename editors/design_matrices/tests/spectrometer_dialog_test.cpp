@@ -12,6 +12,7 @@
 #include "platform/ui/command_target.h"
 #include "settings/global_objects.h"
 #include "testing/gui_harness.h"
+#include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
 
 namespace zefa::ui {
@@ -19,15 +20,6 @@ namespace {
 
 using testing_support::ClickControl;
 using testing_support::FindControl;
-
-class RecordingMainWindow : public CommandTarget {
- public:
-  bool Command(int id) override {
-    commands.push_back(id);
-    return true;
-  }
-  std::vector<int> commands;
-};
 
 class SpectrometerDialogTest : public LineTest {
  protected:
@@ -57,7 +49,7 @@ class SpectrometerDialogTest : public LineTest {
   const std::vector<RecordingUserChannel::Message>& Messages() { return user_.Channel().Messages(); }
 
   testing_support::ScriptedUser user_;
-  RecordingMainWindow mainWindow_;
+  testing_support::RecordingMainWindow mainWindow_;
   Creglage setting_{28, 30};
 };
 

@@ -20,6 +20,7 @@
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
+#include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
 #include "views/dialog_registry.h"
 
@@ -35,15 +36,6 @@ uint32_t Mask(std::initializer_list<int> mechanisms) {
   for (int m : mechanisms) mask |= 1u << m;
   return mask;
 }
-
-class RecordingMainWindow : public CommandTarget {
- public:
-  bool Command(int id) override {
-    commands.push_back(id);
-    return true;
-  }
-  std::vector<int> commands;
-};
 
 class MechanismDialogTest : public LineTest {
  protected:
@@ -80,7 +72,7 @@ class MechanismDialogTest : public LineTest {
   const std::vector<RecordingUserChannel::Message>& Messages() { return user_.Channel().Messages(); }
 
   testing_support::ScriptedUser user_;
-  RecordingMainWindow mainWindow_;
+  testing_support::RecordingMainWindow mainWindow_;
 
  private:
   ProgramOptions savedOptions_;
