@@ -47,6 +47,13 @@ constexpr int kMechanismOptionGroup = 6;
 constexpr const char* kAttention = "\"ZEFA++\" -  Attention!";
 constexpr const char* kHelpTopic = "help/production_mechanism.html";
 
+// A mechanism picture drawn at twice its size for sharp high-DPI output.
+QPixmap Picture(int image) {
+  QPixmap pixmap = ResourcePixmap(image, QSize(440, 300));
+  pixmap.setDevicePixelRatio(2);
+  return pixmap;
+}
+
 bool IsFissionFamily(int mechanism) { return mechanism >= kAbrasionFissionLow && mechanism <= kAbrasionFissionHigh; }
 
 // The chosen radio index of a main mechanism id and back.
@@ -186,7 +193,7 @@ void TMechanismDlg::ShowPictures() {
   for (int i = 0; i < 6; ++i) {
     const int id = kMechanismPictureFirst + i;
     if (auto* picture = Control<QLabel>(id); picture != nullptr && picture->pixmap().isNull())
-      picture->setPixmap(ResourcePixmap(12761 + i, QSize(220, 150)));
+      picture->setPixmap(Picture(12761 + i));
     ShowControl(id, firstPage && i == shown);
   }
   ShowControl(kIdHelp, firstPage);

@@ -60,6 +60,12 @@ constexpr ResourceImageEntry kResourceImages[] = {
     {18884, ":/images/toolbar/wedge_selection_plot.svg"},  // toolbar: Wedge selection plot
     {11855, ":/images/toolbar/monte_carlo.svg"},  // toolbar: Monte Carlo calculation menu
     {12756, ":/images/toolbar/project_web_site.svg"},  // toolbar: Project web site
+    {12761, ":/images/mechanisms/projectile_fragmentation.svg"},  // production mechanism picture: projectile fragmentation
+    {12762, ":/images/mechanisms/fusion_residue.svg"},  // production mechanism picture: fusion and evaporation
+    {12763, ":/images/mechanisms/fusion_fission.svg"},  // production mechanism picture: fusion and fission
+    {12764, ":/images/mechanisms/coulomb_fission.svg"},  // production mechanism picture: Coulomb fission
+    {12765, ":/images/mechanisms/abrasion_fission.svg"},  // production mechanism picture: abrasion-fission
+    {12766, ":/images/mechanisms/two_body.svg"},  // production mechanism picture: two-body reaction
 };
 
 QImage RenderSvg(const QString& path, QSize size) {
