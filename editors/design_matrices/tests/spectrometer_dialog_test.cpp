@@ -10,7 +10,9 @@
 #include "beamline/tests/line_fixture.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_target.h"
+#include "beamline/optical_block.h"
 #include "settings/global_objects.h"
+#include "settings/program_options.h"
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
@@ -110,6 +112,24 @@ TEST_F(SpectrometerDialogTest, MovesAndDeletesKeepTargetAndStripperInPlace) {
   EXPECT_EQ(dialog.SelectedRow(), 1);
   EXPECT_EQ(Static(dialog, kBlockCountText), "3");
   EXPECT_EQ(BlockCount(), 3);
+}
+
+TEST_F(SpectrometerDialogTest, ChargeChangeIsClampedToTheSettingNucleus) {
+  gOptions->ChargeStateMode = 1;
+  auto* dipole = static_cast<BLOCK_Optic*>(Add(kDipoleBlock));
+  TSpectrometerDlg dialog(nullptr);
+  dialog.show();
+  const struct {
+    const char* typed;
+    int stored;
+  } cases[] = {{"31", 27}, {"-2", 0}, {"4", 4}};  // Z = 28
+  for (const auto& c : cases) {
+    testing_support::TypeInto(dialog, kBlockChargeCell, c.typed);
+    EXPECT_EQ(dipole->ChargeChange(), c.stored) << c.typed;
+  }
+  EXPECT_EQ(Rows(dialog, 2).at(2), "4");
+  EXPECT_TRUE(dialog.Changed());
+  gOptions->ChargeStateMode = 0;
 }
 
 TEST_F(SpectrometerDialogTest, ColumnsShareTheClientWidth) {
