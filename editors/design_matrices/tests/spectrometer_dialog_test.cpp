@@ -11,6 +11,7 @@
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_target.h"
 #include "beamline/optical_block.h"
+#include "editors/blocks/dipole_dialog.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
@@ -130,6 +131,21 @@ TEST_F(SpectrometerDialogTest, ChargeChangeIsClampedToTheSettingNucleus) {
   EXPECT_EQ(Rows(dialog, 2).at(2), "4");
   EXPECT_TRUE(dialog.Changed());
   gOptions->ChargeStateMode = 0;
+}
+
+// Edit opens the dialog of the block's kind; its OK marks the line changed.
+TEST_F(SpectrometerDialogTest, EditRunsTheDipoleDialog) {
+  Add(kDipoleBlock, "D1");
+  TSpectrometerDlg dialog(nullptr);
+  dialog.show();
+  std::string caption;
+  testing_support::WhenModalShows<TBrhoDlg>([&](TBrhoDlg& dipole) {
+    caption = dipole.windowTitle().toStdString();
+    ClickControl(dipole, kIdOk);
+  });
+  ClickControl(dialog, kEditBlockButton);
+  EXPECT_EQ(caption, "D1");
+  EXPECT_TRUE(dialog.Changed());
 }
 
 TEST_F(SpectrometerDialogTest, ColumnsShareTheClientWidth) {
