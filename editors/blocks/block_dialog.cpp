@@ -8,6 +8,7 @@
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
+#include "editors/blocks/block_dialogs.h"
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
 #include "engine/spectrometer_tuning.h"
@@ -133,7 +134,10 @@ void TDOB::SetupWindow() {
 }
 
 void TDOB::ShowNeighbour(int button, BLOCK* neighbour) {
-  if (neighbour != nullptr) SetText(button, neighbour->GetLabel());
+  if (neighbour != nullptr) {
+    SetText(button, neighbour->GetLabel());
+    SetButtonGlyphs(*this, {{button, kBlockPictureFirst + neighbour->GetKind(), kBlockPictureWidth, kBlockPictureHeight}});
+  }
   EnableControl(button, neighbour != nullptr);
 }
 

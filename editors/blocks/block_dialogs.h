@@ -13,6 +13,11 @@ class BLOCK;
 
 namespace zefa::ui {
 
+// Pictures of the block kinds (image resource 13280 + kind), 31 x 20.
+inline constexpr int kBlockPictureFirst = 13280;
+inline constexpr int kBlockPictureWidth = 31;
+inline constexpr int kBlockPictureHeight = 20;
+
 inline constexpr int kCmTargetDialog = 18843;
 inline constexpr int kCmStripperDialog = 18844;
 

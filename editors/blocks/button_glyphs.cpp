@@ -7,13 +7,18 @@
 
 namespace zefa::ui {
 
+QPixmap SharpPixmap(int image, int width, int height) {
+  QPixmap pixmap = ResourcePixmap(image, QSize(2 * width, 2 * height));
+  pixmap.setDevicePixelRatio(2);
+  return pixmap;
+}
+
 void SetButtonGlyphs(Dialog& dialog, std::initializer_list<ButtonGlyph> glyphs) {
   for (const ButtonGlyph& glyph : glyphs) {
     auto* button = qobject_cast<GlyphButton*>(FindControlById(dialog, glyph.control));
     if (button == nullptr) continue;
-    QPixmap pixmap = ResourcePixmap(glyph.image, QSize(2 * glyph.size, 2 * glyph.size));
-    pixmap.setDevicePixelRatio(2);
-    button->SetGlyph(GlyphButton::State::kNormal, pixmap);
+    button->SetGlyph(GlyphButton::State::kNormal,
+                     SharpPixmap(glyph.image, glyph.width, glyph.height > 0 ? glyph.height : glyph.width));
   }
 }
 

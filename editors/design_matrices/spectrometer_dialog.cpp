@@ -1,6 +1,7 @@
 #include "editors/design_matrices/spectrometer_dialog.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -31,20 +32,30 @@ constexpr int kNameLimit = 99;
 constexpr int kLabelLength = 49;
 constexpr int kLengthLimit = 14;
 
-// The text of a row's first column.
-std::string RowKeyword(BLOCK& block) {
+constexpr int kQuadrupolePicture = 13298;
+constexpr int kElectricQuadrupolePicture = 13299;
+constexpr int kSlitsPicture = 13300;
+
+// The text and picture of a row's first column.
+struct RowLook {
+  std::string text;
+  int picture;
+};
+
+RowLook RowKeyword(BLOCK& block) {
+  const int picture = kBlockPictureFirst + block.GetKind();
   switch (block.GetKind()) {
     case kDriftBlock: {
-      if (block.GetLength() == 0) return "_slits_";
+      if (block.GetLength() == 0) return {"_slits_", kSlitsPicture};
       const int type = static_cast<BLOCK_Drift&>(block).DriftType();
-      if (type == kMagneticMultipole) return "<Quad>";
-      if (type == kElectricQuadrupole) return "<eQuad>";
-      return type == kBeamlineDrift ? "beamline" : "drift";
+      if (type == kMagneticMultipole) return {"<Quad>", kQuadrupolePicture};
+      if (type == kElectricQuadrupole) return {"<eQuad>", kElectricQuadrupolePicture};
+      return {type == kBeamlineDrift ? "beamline" : "drift", picture};
     }
-    case kDipoleBlock: return "= Dipole";
-    case kElecDipBlock: return "=ElecDip";
-    case kWienBlock: return "> Wien";
-    default: return block.Keyword();
+    case kDipoleBlock: return {"= Dipole", picture};
+    case kElecDipBlock: return {"=ElecDip", picture};
+    case kWienBlock: return {"> Wien", picture};
+    default: return {block.Keyword(), picture};
   }
 }
 
@@ -69,6 +80,9 @@ TSpectrometerDlg::TSpectrometerDlg(QWidget* parent, int resourceId) : Dialog(par
   gBlockListEditorOpen = true;
   list_ = Control<QTreeWidget>(kBlockList);
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kDeleteBlockButton, 18594}});
+  for (int kind = 0; kind < kBlockKindCount; ++kind)
+    SetButtonGlyphs(*this, {{kKindButtonFirst + kind, kBlockPictureFirst + kind, kBlockPictureWidth, kBlockPictureHeight}});
+  if (list_ != nullptr) list_->setIconSize(QSize(kBlockPictureWidth, kBlockPictureHeight));
   SetTextLimit(kBlockNameCell, kNameLimit);
   SetTextLimit(kBlockLengthCell, kLengthLimit);
   SetFilter(kBlockLengthCell, "0-9. ");
@@ -135,7 +149,9 @@ void TSpectrometerDlg::FillList() {
     list_->clear();
     for (BLOCK* b = gTargetBlock; b != nullptr; b = b->Next()) {
       auto* item = new QTreeWidgetItem(list_);
-      item->setText(0, QString::fromStdString(RowKeyword(*b)));
+      const RowLook look = RowKeyword(*b);
+      item->setText(0, QString::fromStdString(look.text));
+      item->setIcon(0, QIcon(SharpPixmap(look.picture, kBlockPictureWidth, kBlockPictureHeight)));
       for (int column = 2; column < 5; ++column) item->setTextAlignment(column, Qt::AlignCenter);
     }
     UpdateRowTexts();

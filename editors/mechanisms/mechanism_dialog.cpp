@@ -20,7 +20,6 @@
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/file_dialogs.h"
-#include "platform/ui/resource_images.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
@@ -46,13 +45,6 @@ constexpr int kHiddenControls[] = {7105, 7106, 7116, 7117, 7118, 7119};
 constexpr int kMechanismOptionGroup = 6;
 constexpr const char* kAttention = "\"ZEFA++\" -  Attention!";
 constexpr const char* kHelpTopic = "help/production_mechanism.html";
-
-// A mechanism picture drawn at twice its size for sharp high-DPI output.
-QPixmap Picture(int image) {
-  QPixmap pixmap = ResourcePixmap(image, QSize(440, 300));
-  pixmap.setDevicePixelRatio(2);
-  return pixmap;
-}
 
 bool IsFissionFamily(int mechanism) { return mechanism >= kAbrasionFissionLow && mechanism <= kAbrasionFissionHigh; }
 
@@ -193,7 +185,7 @@ void TMechanismDlg::ShowPictures() {
   for (int i = 0; i < 6; ++i) {
     const int id = kMechanismPictureFirst + i;
     if (auto* picture = Control<QLabel>(id); picture != nullptr && picture->pixmap().isNull())
-      picture->setPixmap(Picture(12761 + i));
+      picture->setPixmap(SharpPixmap(12761 + i, 220, 150));
     ShowControl(id, firstPage && i == shown);
   }
   ShowControl(kIdHelp, firstPage);
