@@ -5,6 +5,8 @@
 #include "app/about_box.h"
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "editors/design_matrices/spectrometer_dialog.h"
+#include "editors/mechanisms/mechanism_dialog.h"
 #include "platform/ui/shell_open.h"
 #include "views/iso_table.h"
 
@@ -32,6 +34,8 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmUpdateUserFolder, [this] { OfferPackageFiles(); });
   OnCommand(kCmAbout, [this] { ZEFAabout(window(), VersionText(), RevisionText()); });
   OnCommand(kCmProjectWebSite, [] { ui::OpenHelpDocument(""); });
+  OnCommand(kCmProductionMechanism, [this] { ui::TMechanismDlg(window()).Execute(); });
+  OnCommand(kCmSpectrometerDesign, [this] { ui::TSpectrometerDlg(window()).Execute(); });
 }
 
 }  // namespace zefa

@@ -102,7 +102,10 @@ void ProgramStartupActions::ResetCalculation() { window_.ResetCalculation(); }
 
 void ProgramStartupActions::RebuildPlotMenu() { window_.RebuildPlotMenu(); }
 
-void ProgramStartupActions::OpenDocument() { window_.OpenDocument(); }
+void ProgramStartupActions::OpenDocument() {
+  window_.OpenDocument();
+  EnsureMainMechanismActive();
+}
 
 void ProgramStartupActions::LoadConfiguration() { window_.LoadConfiguration(); }
 
@@ -111,7 +114,7 @@ void ProgramStartupActions::SetSecondaryTargetRangeToBeam() {
 }
 
 void ProgramStartupActions::SetMainMechanismActive() {
-  gActiveMechanisms = 1u << gOptions->MainMechanism;
+  zefa::SetMainMechanismActive();
   if (TApp* app = TheApp()) app->ShowDistributionInfo();
 }
 

@@ -129,6 +129,9 @@ class BLOCK_Optic : public BLOCK {
   void SetCalculateAuto(int mode) { calculateAuto_ = mode; }
   int RemotePermission() const { return remotePermission_; }
   void SetRemotePermission(int permission) { remotePermission_ = permission; }
+  // The row of the block dialog's tuned parameters that was edited last (memory only).
+  int TunedParameter() const { return tunedParameter_; }
+  void SetTunedParameter(int row) { tunedParameter_ = row; }
   int AngularAcceptanceShape() const { return angularShape_; }
   void SetAngularAcceptanceShape(int shape) { angularShape_ = shape; }
   // Share of the block length over which its field acts ("LengthJustFilter").
@@ -214,6 +217,7 @@ class BLOCK_Optic : public BLOCK {
   int quadsAfter_ = 0;
   int calculateAuto_ = 1;
   int remotePermission_ = 0;
+  int tunedParameter_ = 0;
   FitRecord fieldFit_;
   FitRecord sFieldFit_;
   std::string calibrationFile_;

@@ -42,12 +42,27 @@ inline constexpr std::array<const char*, kMechanismCount> gMechanismCodes = {
 inline std::string gAbrasionAblationModelName;
 inline std::string gFusionEvaporationModelName;
 
-// Bit i set: mechanism i takes part in calculations. Zero at start; rebuilt
-// from the main mechanism by the main window.
+// Bit i set: mechanism i takes part in calculations. Zero at start, written to
+// no file; rebuilt from the main mechanism (ProgramOptions::MainMechanism) by
+// the main window. gSavedActiveMechanisms holds one saved copy.
 inline uint32_t gActiveMechanisms = 0;
+inline uint32_t gSavedActiveMechanisms = 0;
 
 inline bool IsMechanismActive(int mechanism) {
   return mechanism >= 0 && mechanism < kMechanismCount && ((gActiveMechanisms >> mechanism) & 1u);
 }
+void ActivateMechanism(int mechanism);
+void DeactivateMechanism(int mechanism);
+// The main mechanism becomes the only active one.
+void SetMainMechanismActive();
+// SetMainMechanismActive when the main mechanism is not active; otherwise nothing.
+void EnsureMainMechanismActive();
+// Any of the abrasion-fission variants 4, 5, 6 active.
+bool IsFissionFamilyActive();
+// Active mechanisms among 0, 1, 2, 3, 7, 8, the fission family counting once;
+// the secondary targets 9..11 never count.
+int CountActiveMechanisms();
+void SaveActiveMechanisms();
+void RestoreActiveMechanisms();
 
 }  // namespace zefa

@@ -14,26 +14,47 @@ std::unordered_map<int, DialogRunner>& Runners() {
   return runners;
 }
 
-}  // namespace
-
-void RegisterDialog(int resourceId, DialogRunner runner) {
-  if (runner)
-    Runners()[resourceId] = std::move(runner);
-  else
-    Runners().erase(resourceId);
+std::unordered_map<int, BlockDialogRunner>& BlockRunners() {
+  static std::unordered_map<int, BlockDialogRunner> runners;
+  return runners;
 }
 
-bool IsDialogRegistered(int resourceId) { return Runners().count(resourceId) != 0; }
+template <class Runner>
+void Register(std::unordered_map<int, Runner>& runners, int resourceId, Runner runner) {
+  if (runner)
+    runners[resourceId] = std::move(runner);
+  else
+    runners.erase(resourceId);
+}
 
-int RunRegisteredDialog(int resourceId, QWidget* parent, Creglage& nucleus) {
-  const auto found = Runners().find(resourceId);
-  if (found == Runners().end()) {
+template <class Runner, class Model>
+int Run(const std::unordered_map<int, Runner>& runners, int resourceId, QWidget* parent, Model& model) {
+  const auto found = runners.find(resourceId);
+  if (found == runners.end()) {
     User().MessageBox("This dialog (" + std::to_string(resourceId) + ") is not available yet.",
                       "Not available", mb::kOk | mb::kIconInformation);
     return kIdCancel;
   }
-  const DialogRunner runner = found->second;  // a copy: the dialog may register others
-  return runner(parent, nucleus);
+  const Runner runner = found->second;  // a copy: the dialog may register others
+  return runner(parent, model);
+}
+
+}  // namespace
+
+void RegisterDialog(int resourceId, DialogRunner runner) { Register(Runners(), resourceId, std::move(runner)); }
+
+bool IsDialogRegistered(int resourceId) { return Runners().count(resourceId) != 0; }
+
+int RunRegisteredDialog(int resourceId, QWidget* parent, Creglage& nucleus) {
+  return Run(Runners(), resourceId, parent, nucleus);
+}
+
+void RegisterBlockDialog(int resourceId, BlockDialogRunner runner) {
+  Register(BlockRunners(), resourceId, std::move(runner));
+}
+
+int RunRegisteredBlockDialog(int resourceId, QWidget* parent, BLOCK& block) {
+  return Run(BlockRunners(), resourceId, parent, block);
 }
 
 }  // namespace zefa::ui

@@ -11,6 +11,10 @@
 
 #include "foundation/charge_state_setting.h"
 
+namespace zefa {
+class BLOCK;
+}
+
 namespace zefa::ui {
 
 inline constexpr int kSetupChargeStatesDialog = 29549;
@@ -29,5 +33,11 @@ void RegisterDialog(int resourceId, DialogRunner runner);
 bool IsDialogRegistered(int resourceId);
 // Runs the registered dialog; without one the user is told and kIdCancel returned.
 int RunRegisteredDialog(int resourceId, QWidget* parent, Creglage& nucleus);
+
+// The same for the dialogs that work on a block of the line (the block
+// dialogs, acceptances, matrices, block settings, calibration).
+using BlockDialogRunner = std::function<int(QWidget* parent, BLOCK& block)>;
+void RegisterBlockDialog(int resourceId, BlockDialogRunner runner);
+int RunRegisteredBlockDialog(int resourceId, QWidget* parent, BLOCK& block);
 
 }  // namespace zefa::ui

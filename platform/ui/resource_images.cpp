@@ -60,6 +60,33 @@ constexpr ResourceImageEntry kResourceImages[] = {
     {18884, ":/images/toolbar/wedge_selection_plot.svg"},  // toolbar: Wedge selection plot
     {11855, ":/images/toolbar/monte_carlo.svg"},  // toolbar: Monte Carlo calculation menu
     {12756, ":/images/toolbar/project_web_site.svg"},  // toolbar: Project web site
+    {13280, ":/images/blocks/target.svg"},  // block kind 0
+    {13281, ":/images/blocks/stripper.svg"},  // block kind 1
+    {13282, ":/images/blocks/wedge.svg"},  // block kind 2
+    {13283, ":/images/blocks/material.svg"},  // block kind 3
+    {13284, ":/images/blocks/faraday_cup.svg"},  // block kind 4
+    {13285, ":/images/blocks/dipole.svg"},  // block kind 5
+    {13286, ":/images/blocks/wien.svg"},  // block kind 6
+    {13287, ":/images/blocks/drift.svg"},  // block kind 7
+    {13288, ":/images/blocks/rotate.svg"},  // block kind 8
+    {13289, ":/images/blocks/shift.svg"},  // block kind 9
+    {13290, ":/images/blocks/electrostatic_dipole.svg"},  // block kind 10
+    {13291, ":/images/blocks/gas_filled_separator.svg"},  // block kind 11
+    {13292, ":/images/blocks/compensating_dipole.svg"},  // block kind 12
+    {13293, ":/images/blocks/rf_separator.svg"},  // block kind 13
+    {13294, ":/images/blocks/rf_buncher.svg"},  // block kind 14
+    {13295, ":/images/blocks/solenoid.svg"},  // block kind 15
+    {13296, ":/images/blocks/delay.svg"},  // block kind 16
+    {13297, ":/images/blocks/fit.svg"},  // block kind 17
+    {13298, ":/images/blocks/quadrupole.svg"},  // block list: drift with multipoles
+    {13299, ":/images/blocks/electric_quadrupole.svg"},  // block list: drift with electric quadrupoles
+    {13300, ":/images/blocks/slits.svg"},  // block list: slits
+    {12761, ":/images/mechanisms/projectile_fragmentation.svg"},  // production mechanism picture: projectile fragmentation
+    {12762, ":/images/mechanisms/fusion_residue.svg"},  // production mechanism picture: fusion and evaporation
+    {12763, ":/images/mechanisms/fusion_fission.svg"},  // production mechanism picture: fusion and fission
+    {12764, ":/images/mechanisms/coulomb_fission.svg"},  // production mechanism picture: Coulomb fission
+    {12765, ":/images/mechanisms/abrasion_fission.svg"},  // production mechanism picture: abrasion-fission
+    {12766, ":/images/mechanisms/two_body.svg"},  // production mechanism picture: two-body reaction
 };
 
 QImage RenderSvg(const QString& path, QSize size) {

@@ -1,0 +1,131 @@
+#pragma once
+// TDOB: the common base of the optical-block dialogs. It edits its block in
+// place and supplies what they share: the title (the block's label), the table
+// of tuned parameters (two or four rows, the selected one the independent
+// variable) with +/- steps by the program-wide tweak in percent, the setting
+// charge state Z-Q, the section/element mode, the calibration table of
+// magnets, retuning from the neighbouring field elements, and the buttons that
+// open the block's acceptances, matrix, general settings and calibration
+// dialogs. Cancel restores Z-Q and the S/E mode; the subclasses restore their
+// own values first.
+
+#include <array>
+
+#include "editors/blocks/calibration_table.h"
+#include "platform/ui/dialog.h"
+
+namespace zefa {
+class BLOCK;
+class BLOCK_Optic;
+}  // namespace zefa
+
+namespace zefa::ui {
+
+// Family codes: which shared controls a block dialog has.
+enum BlockDialogFamily : int {
+  kDipoleFamily = 1,
+  kWienFamily = 2,
+  kElectrostaticFamily = 3,
+  kRfSeparatorFamily = 5,
+  kRfBuncherFamily = 6,
+  kSolenoidFamily = 7,
+};
+
+enum BlockDialogControl : int {
+  kTunedSelectorFirst = 18541,  // 18541 + row
+  kTunedValueFirst = 18550,     // 18550 + row
+  kTunedUnitFirst = 18510,      // 18510 + row
+  kStepButtonFirst = 18560,     // 18560 + 2 row: +, 18561 + 2 row: -
+  kTweakCell = 18572,
+  kChargeChangeCell = 18526,
+  kSectionElementGroup = 34080,
+  kSectionRadio = 34081,
+  kElementRadio = 34082,
+  kRemoteMatrices = 34085,
+  kSectionElementHelp = 34083,
+  kMapFileMark = 34089,
+  kErrorMark = 18515,
+  kPreviousButton = 18581,
+  kNextButton = 18580,
+  kTuneAllButton = 18582,
+  kTuneUpstreamButton = 18583,
+  kTuneDownstreamButton = 18584,
+  kAcceptancesButton = 18590,
+  kOpticalMatrixButton = 18520,
+  kBlockSettingsButton = 18592,
+  kCalibrationButton = 18521,
+};
+
+// Dialogs of other parts that the block dialogs open on their block (dialog registry).
+inline constexpr int kAcceptancesDialog = 6096;
+inline constexpr int kBlockOpticMatrixDialog = 1028;
+inline constexpr int kBlockSettingsDialog = 18600;
+inline constexpr int kCalibrationDialog = 17480;
+
+class TDOB : public Dialog {
+  Q_OBJECT
+
+ public:
+  TDOB(QWidget* parent, BLOCK_Optic& block, int family, int resourceId);
+
+  int SelectedRow() const { return selectedRow_; }
+  // Column b where column a equals x, from the calibration table (0 without one).
+  double CalibrationLookup(int a, int b, double x) const { return calibration_.Lookup(a, b, x); }
+
+ protected:
+  struct TuneRow {
+    double value = 0;
+    bool active = true;
+  };
+
+  void SetupWindow() override;
+  void CmOk() override;
+  void CmCancel() override;
+
+  virtual void SelectTunedParameter();
+  virtual void ChargeStateChanged();
+  virtual void OpenCalibrationFile();
+  // 1 loaded or no file; -1 absent, -2 bad format.
+  virtual int LoadCalibration();
+  virtual void TuneFromPrevious();
+  virtual void ShowTunedValues() {}
+  virtual void UpdateMatrixControls();
+  virtual void SectionElementChanged();
+  virtual void TunedValueChanged(int row);
+
+  void TuneFromNext();
+  void TuneOtherBlocks(int which);
+  void StepValue(int row, int sign);
+  void TweakChanged();
+  // Shows the error mark while any error flag is set.
+  void ShowErrorMark();
+  // Sends 18877 to the main window (waiting for it) and posts 26209.
+  void NotifyMainWindow();
+  bool HasCalibrationTable() const { return !calibration_.Empty(); }
+  int CalibrationColumns() const { return calibration_.ColumnCount(); }
+  void WriteRow(int row, const std::string& text);
+
+  BLOCK_Optic& block_;
+  int family_;
+  int rowCount_;
+  int selectedRow_;
+  bool hasSectionElement_;
+  bool valueError_ = false;
+  bool tweakError_ = false;
+  bool extraError_ = false;
+  std::array<TuneRow, 4> rows_{};
+
+ private:
+  void RetuneFrom(double (*tune)(BLOCK*));
+  void ShowNeighbour(int button, BLOCK* neighbour);
+  void RunBlockDialog(int resourceId);
+  void ShowActiveRows();
+
+  BLOCK* upstream_ = nullptr;
+  BLOCK* downstream_ = nullptr;
+  int savedChargeChange_ = 0;
+  int savedSectionElement_ = 0;
+  CalibrationTable calibration_;
+};
+
+}  // namespace zefa::ui

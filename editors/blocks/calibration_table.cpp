@@ -1,0 +1,68 @@
+#include "editors/blocks/calibration_table.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/constants.h"
+#include "foundation/interpolation.h"
+#include "foundation/number_text.h"
+
+namespace zefa::ui {
+
+namespace {
+
+bool StrictlyIncreasing(const std::vector<double>& column) {
+  for (std::size_t i = 1; i < column.size(); ++i)
+    if (!(column[i] > column[i - 1])) return false;
+  return true;
+}
+
+}  // namespace
+
+CalibrationStatus CalibrationTable::Read(const std::string& path) {
+  Clear();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return CalibrationStatus::kAbsent;
+  std::ifstream file(path);
+  if (!file) return CalibrationStatus::kAbsent;
+
+  std::string line;
+  int columnCount = 0;
+  int rowCount = 0;
+  if (!std::getline(file, line)) return CalibrationStatus::kBadFormat;
+  ReadIntToken(rowCount, ReadIntToken(columnCount, line.c_str()));
+  if (columnCount < 2 || rowCount < 2) return CalibrationStatus::kBadFormat;
+
+  std::vector<std::vector<double>> columns(columnCount, std::vector<double>(rowCount));
+  for (int row = 0; row < rowCount; ++row) {
+    if (!std::getline(file, line)) return CalibrationStatus::kBadFormat;
+    const char* position = line.c_str();
+    for (int column = 0; column < columnCount; ++column) {
+      double value = kAbsentValue;
+      position = ReadDoubleToken(value, position);
+      if (value == kAbsentValue) return CalibrationStatus::kBadFormat;
+      columns[column][row] = value;
+    }
+  }
+  for (const std::vector<double>& column : columns)
+    if (!StrictlyIncreasing(column)) return CalibrationStatus::kBadFormat;
+  columns_ = std::move(columns);
+  return CalibrationStatus::kLoaded;
+}
+
+double CalibrationTable::Lookup(int a, int b, double x) const {
+  if (a < 0 || b < 0 || a >= ColumnCount() || b >= ColumnCount()) return 0;
+  const std::vector<double>& from = columns_[a];
+  const std::vector<double>& to = columns_[b];
+  const int rows = RowCount();
+  int i = 0;
+  while (i < rows && !(from[i] > x)) ++i;
+  if (i == 0) i = 1;
+  if (i == 1 || i == rows) {
+    if (i == rows) i = rows - 1;
+    return InterpolateLinear(from[i - 1], to[i - 1], from[i], to[i], x);
+  }
+  return InterpolateParabola(from[i - 2], to[i - 2], from[i - 1], to[i - 1], from[i], to[i], x);
+}
+
+}  // namespace zefa::ui

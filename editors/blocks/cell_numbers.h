@@ -1,0 +1,15 @@
+#pragma once
+// Numbers in the cells of the settings dialogs: printed with a printf format
+// and tidied (TrimNumberText), read as C reads them (a text that does not
+// start with a number reads 0).
+
+#include <string>
+
+namespace zefa::ui {
+
+std::string TidyNumber(const char* format, double value);
+std::string TidyNumber(const char* format, int value);
+double CellDouble(const std::string& text);
+int CellInt(const std::string& text);
+
+}  // namespace zefa::ui
