@@ -2,7 +2,7 @@
 // zoom, the frame, the mode's content and the border of the inner area.
 #include "platform/ui/dc.h"
 #include "plot/my_plot.h"
-#include "plot/painting/plot_fonts.h"
+#include "plot/painting/painter_support.h"
 
 namespace zefa {
 

@@ -1,4 +1,5 @@
 #include "plot/plot_axis_scale.h"
+#include "plot/axis_ticks.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,22 @@ TEST(PlotAxisScale, TogglingOneAxisLeavesTheOtherAsItWas) {
   scale.ToggleYLog();
   EXPECT_DOUBLE_EQ(scale.GetYLow(), 10);
   EXPECT_DOUBLE_EQ(scale.GetYHigh(), 1000);
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST(AxisTicks, StepsAreReducedAndDoubled) {
+  const AxisTicks three = LinearAxisTicks(0, 3, 0, 3, true);
+  EXPECT_DOUBLE_EQ(three.step, 0.4);
+  EXPECT_DOUBLE_EQ(three.first, 0);
+  EXPECT_DOUBLE_EQ(three.end, 3);  // ticks 0, 0.4, ..., 2.8
+  EXPECT_DOUBLE_EQ(LinearAxisTicks(0, 1, 0, 1, true).step, 0.1);
+  EXPECT_DOUBLE_EQ(LinearAxisTicks(0, 1, 0, 1, false).step, 0.2);  // y doubles at 10 ticks
+  EXPECT_DOUBLE_EQ(LinearAxisTicks(20000, 40000, 20000, 40000, true).step, 5000);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The fonts and state the plot painters share.
+// What the plot painters share: the plot's fonts, the printing flag, named
+// colours and the saving of the drawing context's state.
 
 #include "platform/ui/dc.h"
 #include "plot/my_plot.h"
@@ -12,6 +13,26 @@ ui::FontSpec PlotFont(const TMyPlot& plot, int i);
 
 // True while a window printout paints the plot.
 bool PlotPrinting();
+
+// Saves the DC's pen, brush, font, text colour, background mode and text
+// alignment, and restores them when it ends.
+class SavedDcState {
+ public:
+  explicit SavedDcState(ui::DC& dc);
+  ~SavedDcState();
+  SavedDcState(const SavedDcState&) = delete;
+  SavedDcState& operator=(const SavedDcState&) = delete;
+
+ private:
+  ui::DC& dc_;
+  ui::Pen pen_;
+  ui::Brush brush_;
+  ui::FontSpec font_;
+  ui::Colour textColour_;
+  ui::Colour bkColour_;
+  ui::BackgroundMode bkMode_;
+  ui::TextAlign align_;
+};
 
 // Named colours of the painters.
 inline constexpr ui::Colour kLightRed = ui::Rgb(255, 0, 0);
