@@ -4,9 +4,12 @@ namespace zefa {
 
 int CurveSampleSteps(int n) { return n >= 50 ? 2 * n : 100; }
 
-double InterpolateCurve(const PlotCurve& curve, double x, int order, bool logs, bool pointCurve) {
-  if (pointCurve) return curve.curve->Interpolate(x, order, logs);
-  return curve.curve->distribution::Interpolate(x, order, logs);
+CurveSampler::CurveSampler(const PlotCurve& curve, bool pointCurve) : points_(*curve.curve) {
+  if (!pointCurve) grid_.emplace(static_cast<const distribution&>(*curve.curve));
+}
+
+double CurveSampler::At(double x, int order, bool logs) {
+  return grid_ ? grid_->Interpolate(x, order, logs) : points_.Interpolate(x, order, logs);
 }
 
 }  // namespace zefa

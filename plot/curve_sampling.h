@@ -1,6 +1,8 @@
 #pragma once
 // How a plot samples its curves, shared by the painter and the text export.
 
+#include <optional>
+
 #include "plot/plot_content.h"
 
 namespace zefa {
@@ -8,9 +10,17 @@ namespace zefa {
 // Steps of a sampled curve of N intervals: 2N from N = 50 on, else 100.
 int CurveSampleSteps(int n);
 
-// The curve's value at x interpolated with the order (2 linear, 3 parabolic,
-// 4 spline): on its own x values (pointCurve) or on its uniform grid; with
-// logs, interpolating logarithms. Not weighted.
-double InterpolateCurve(const PlotCurve& curve, double x, int order, bool logs, bool pointCurve);
+// Interpolates one curve at many x: on its own x values (point curves) or on
+// its uniform grid, with the order 2 linear, 3 parabolic (grid: four-point),
+// 4 spline; with logs, interpolating logarithms. Values are not weighted.
+class CurveSampler {
+ public:
+  CurveSampler(const PlotCurve& curve, bool pointCurve);
+  double At(double x, int order, bool logs);
+
+ private:
+  distribution2& points_;
+  std::optional<distribution> grid_;  // a plain copy: its spline needs no search for x
+};
 
 }  // namespace zefa

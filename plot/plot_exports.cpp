@@ -71,11 +71,13 @@ int TMyPlot::WriteCurvesText(std::FILE* file) const {
     const int n = shown.empty() ? 1 : std::max(1, shown.front()->curve->GetN());
     const double step = (high - low) / (2 * n);
     const int order = drawMethod_ + 1;
+    std::vector<CurveSampler> samplers;
+    for (const PlotCurve* curve : shown) samplers.emplace_back(*curve, mode_ == kPlotPointCurves);
     for (int s = 0; s <= 2 * n; ++s) {
       const double x = low + s * step;
       text += Format("%f", x);
-      for (const PlotCurve* curve : shown) {
-        const double v = InterpolateCurve(*curve, x, order, false, mode_ == kPlotPointCurves) * curve->weight;
+      for (std::size_t c = 0; c < shown.size(); ++c) {
+        const double v = samplers[c].At(x, order, false) * shown[c]->weight;
         text += v > 0 ? Format("\t%-10g", v) : "\t-";
       }
       text += "\n";

@@ -113,10 +113,11 @@ void TMyPlot::DrawCurves(ui::DC& dc) {
       double step = (end - start) / steps;
       if (step == 0) step = 0.1;
       const bool logs = yLog_ && drawMethod_ != kDrawSpline;
+      CurveSampler sampler(c, pointCurves);
       PolylineBuilder line(dc);
       for (int s = 0; s <= steps; ++s) {
         const double x = start + s * step;
-        const double v = InterpolateCurve(c, x, drawMethod_ + 1, logs, pointCurves) * c.weight;
+        const double v = sampler.At(x, drawMethod_ + 1, logs) * c.weight;
         const ui::Point p{DataToX(x), DataToY(v)};
         if (s > 0 && drawable(x, v, p)) {
           line.Line(p);
