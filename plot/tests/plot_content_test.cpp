@@ -6,6 +6,7 @@
 
 #include "plot/curve_sampling.h"
 #include "plot/my_plot.h"
+#include "settings/plot_options.h"
 
 namespace zefa {
 namespace {
@@ -225,6 +226,91 @@ TEST(PlotColourScale, ThresholdStepsByOneLevel) {
   z.linearStep = 2;
   z.ShiftMin(-1);
   EXPECT_DOUBLE_EQ(z.linearMin, -1);
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+std::vector<PlotPeak> Spots(int count) {
+  std::vector<PlotPeak> spots(count);
+  for (int i = 0; i < count; ++i) {
+    spots[i].xMean = i;
+    spots[i].xSigma = 0.5;
+    spots[i].yMean = 2 * i;
+    spots[i].ySigma = 0.25;
+    spots[i].shown = spots[i].values[0] = 10.0 * (i + 1);
+    spots[i].name = "n" + std::to_string(i);
+  }
+  return spots;
+}
+
+TEST(PlotSpots, ManySpotsSwitchIdentificationOff) {
+  for (const auto& [count, marks] : {std::pair{50, true}, std::pair{51, false}}) {
+    TMyPlot plot;
+    plot.SetPeaks(Spots(count), kPlotSpots);
+    EXPECT_EQ(plot.Identification(), marks) << count;
+  }
+}
+
+TEST(PlotSpots, ScaleFollowsTheShownValues) {
+  PlotOptions options;
+  options.threshold = 1e-3;
+  PlotOptions* const previous = gPlotOptions;
+  gPlotOptions = &options;
+  TMyPlot plot;
+  plot.SetPeaks(Spots(3), kPlotSpots);
+  EXPECT_DOUBLE_EQ(plot.GetZScale().logMin, 10 * 0.90909);
+  EXPECT_DOUBLE_EQ(plot.GetZScale().linearMin, 10);
+  plot.SelectPeakValue(2);  // every value 2 is 0
+  EXPECT_DOUBLE_EQ(plot.Peaks()[1].shown, 0);
+  EXPECT_DOUBLE_EQ(plot.GetZScale().logMin, 1e-3);
+  EXPECT_DOUBLE_EQ(plot.GetZScale().linearMin, 1e-3);
+  gPlotOptions = previous;
+}
+
+TEST(PlotSpots, TextTableOfGoodSpotsWithAPosition) {
+  std::vector<PlotPeak> spots = Spots(3);
+  spots[1].good = false;
+  spots[2].yMean = -777;
+  spots.push_back(Spots(1)[0]);
+  TMyPlot plot;
+  plot.SetPeaks(spots, kPlotSpots);
+  plot.SetAxisTitles("ToF", "");
+  const char* notes[3] = {nullptr, nullptr, nullptr};
+  EXPECT_EQ(Written([&](std::FILE* f) { plot.WritePeaksText(f, nullptr, notes); }),
+            "N\t ion\tToF\tSigma\t\t\tValue (pps)\n"
+            "1\tn0\t           0\t         0.5\t           0\t        0.25\t         10\n"
+            "4\tn0\t           0\t         0.5\t           0\t        0.25\t         10\n");
+}
+
+TEST(PlotDisplayOptions, LogToggleByMode) {
+  TMyPlot curves;
+  curves.SetLayout(0, 1000, 900, 0, 2, 0, 10, 1, 100, false, false, false);
+  curves.ToggleLogScale();
+  EXPECT_TRUE(curves.YLog());
+  EXPECT_EQ(curves.Scale().YLog(), 1);
+
+  const double one[] = {1};
+  TMyPlot chart;
+  chart.SetCells(1, one, one, one, one, one, true, kPlotChart, nullptr, nullptr);
+  const bool zLog = chart.GetZScale().log;
+  chart.ToggleLogScale();
+  EXPECT_NE(chart.GetZScale().log, zLog);
+  EXPECT_FALSE(chart.YLog());
+
+  TMyPlot spots;
+  spots.SetPeaks(Spots(2), kPlotSpots);
+  spots.ToggleLogScale();
+  EXPECT_TRUE(spots.GetZScale().log);
+  EXPECT_FALSE(spots.YLog());
+
+  for (const int expected : {2, 0, 1}) {
+    curves.CycleLegend();
+    EXPECT_EQ(curves.LegendMode(), expected);
+  }
 }
 
 }  // namespace
