@@ -172,6 +172,14 @@ TEST(PlotPaint, RenderingsAt100And200Percent) {
       image.save(folder + "/" + c.name + (scale > 1 ? "@2x" : "") + ".png");
     }
   }
+  auto log = MakeCurvePlot(3, 60);
+  log->SetLayout(0, 1000, 900, 0, 2, 0, 100, 0.5, 100, true, false, false);
+  const BlockPlotPosition blocks[] = {{3, "Q1", 10, 18, kFrameEdge, kFrameEdge}, {6, nullptr, 40, 42, kFrameEdge, kFrameEdge}};
+  log->SetBlockPositions(2, blocks);
+  log->SetChi2Box("Fit of $100$Sn", 12, 9, 1.5, 2.25, 3e-4, 5e-4);
+  log->CycleLegend();
+  log->CycleLegend();  // names at the curves
+  PaintPlot(*log, 800, 600).save(folder + "/plot_curves_log.png");
   auto realistic = MakeSpotPlot();
   realistic->ToggleRealistic();
   PaintPlot(*realistic, 800, 600).save(folder + "/plot_spots_realistic.png");
