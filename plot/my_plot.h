@@ -306,7 +306,6 @@ class TMyPlot {
   std::string colourClassFile_;
   std::string reloadFile_;
   std::string peakFile_;
-  int transmissionBlock_ = -1;
 
   // Layout and axes.
   PlotRect frame_{0, kPlotSpace, kPlotSpace, 0};

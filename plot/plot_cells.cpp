@@ -8,19 +8,13 @@
 
 #include "foundation/chart_axes.h"
 #include "foundation/chart_tables.h"
+#include "foundation/constants.h"
 #include "plot/my_plot.h"
 
 namespace zefa {
 
-namespace {
-
-constexpr double kAbsentValue = -777;
-
-}  // namespace
-
 void TMyPlot::SetCells(int count, const double* x, const double* xHalf, const double* y, const double* yHalf,
                        const double* values, bool log, int mode, const double* extras, const char* const* labels) {
-  transmissionBlock_ = -1;
   if (Count() > 0) ClearContent();
   mode_ = mode;
   for (int i = 0; i < count; ++i) {
@@ -90,7 +84,6 @@ void TMyPlot::ReadColourClasses() {
 }
 
 void TMyPlot::CopyCellsFrom(const TMyPlot& other, int mode) {
-  transmissionBlock_ = -1;
   if (Count() > 0) ClearContent();
   mode_ = mode;
   for (const PlotCell& from : other.cells_) cells_.push_back({from.x, from.xHalf, from.y, from.yHalf, from.value, 0, {}});

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/constants.h"
 #include "foundation/text_format.h"
 #include "plot/curve_sampling.h"
 #include "plot/my_plot.h"
@@ -11,8 +12,6 @@
 namespace zefa {
 
 namespace {
-
-constexpr double kAbsent = -777;
 
 void Write(std::FILE* file, const std::string& text) { std::fputs(text.c_str(), file); }
 
@@ -54,7 +53,7 @@ int TMyPlot::WriteCurvesText(std::FILE* file) const {
           text += "-\t-\t";
         } else {
           text += Format("%f\t", d.GetXAt(k));
-          text += d.GetValue(k) == kAbsent ? "-\t" : Format("%-10g\t", d.GetValue(k) * curve->weight);
+          text += d.GetValue(k) == kAbsentValue ? "-\t" : Format("%-10g\t", d.GetValue(k) * curve->weight);
         }
         if (!curve->yErrors) continue;
         const bool hasError = k <= d.GetN() && k <= curve->yErrors->GetN() && curve->yErrors->GetValue(k) > 0;
@@ -91,7 +90,7 @@ int TMyPlot::WriteCellsText(std::FILE* file, const char* title, ExportNotes note
   WriteTitleAndNotes(file, title, notes);
   Write(file, "! \t" + xTitle_ + "\t" + yTitle_ + "\tValue" + Format(" [%s]", unit_.c_str()) + "\n");
   for (const PlotCell& cell : cells_) {
-    if (cell.value != kAbsent) Write(file, Format("%.5g\t%.5g\t%.7g\n", cell.x, cell.y, cell.value));
+    if (cell.value != kAbsentValue) Write(file, Format("%.5g\t%.5g\t%.7g\n", cell.x, cell.y, cell.value));
   }
   return 1;
 }
@@ -105,7 +104,7 @@ int TMyPlot::WritePeaksText(std::FILE* file, const char* title, ExportNotes note
   Write(file, heading + "Value (pps)\n");
   for (std::size_t i = 0; i < peaks_.size(); ++i) {
     const PlotPeak& p = peaks_[i];
-    if (!p.good || p.xMean == kAbsent || p.yMean == kAbsent) continue;
+    if (!p.good || p.xMean == kAbsentValue || p.yMean == kAbsentValue) continue;
     Write(file, Format("%d\t%s\t%12.5g\t%12.5g\t%12.5g\t%12.5g\t%11.4g\n", static_cast<int>(i) + 1, p.name.c_str(),
                        p.xMean, p.xSigma, p.yMean, p.ySigma, p.shown));
   }
@@ -141,7 +140,7 @@ std::vector<std::string> TMyPlot::StatisticsLines() const {
   for (std::size_t k = 0; k < curves_.size(); ++k) {
     const PlotCurve& curve = curves_[k];
     distribution2& d = *curve.curve;
-    if (curve.weight == kAbsent || d.Integral() == 0) continue;
+    if (curve.weight == kAbsentValue || d.Integral() == 0) continue;
     std::string row = Format("%02d| ", static_cast<int>(k) + 1) + " ";
     for (const char c : curve.name) {
       if (c != '$') row += c;

@@ -14,7 +14,6 @@ double PlotThreshold() { return gPlotOptions ? gPlotOptions->threshold : 1e-20; 
 }  // namespace
 
 void TMyPlot::SetPeaks(std::vector<PlotPeak> peaks, int mode) {
-  transmissionBlock_ = -1;
   if (Count() > 0) ClearContent();
   mode_ = mode;
   peaks_ = std::move(peaks);

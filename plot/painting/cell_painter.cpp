@@ -7,6 +7,7 @@
 
 #include "foundation/chart_axes.h"
 #include "foundation/chart_tables.h"
+#include "foundation/constants.h"
 #include "foundation/drawing/markup_text.h"
 #include "foundation/half_lives.h"
 #include "foundation/nucleus.h"
@@ -18,9 +19,6 @@
 namespace zefa {
 
 namespace {
-
-constexpr double kHalfLifeBelowRangeValue = -776;
-constexpr double kAbsent = -777;
 
 // Text size factors by size index + 3 (index -3..6).
 constexpr std::array<double, 10> kTextSizes = {0.07, 0.12, 0.18, 0.24, 0.30, 0.36, 0.42, 0.50, 0.60, 0.75};
@@ -44,8 +42,8 @@ ui::Colour Inverse(ui::Colour c) { return ui::Rgb(255 - ui::Red(c), 255 - ui::Gr
 
 // A half-life in seconds as "%.2f" in its unit.
 std::string HalfLifeText(double seconds, bool showUnit) {
-  if (seconds == kHalfLifeBelowRangeValue) return "< 1";
-  if (seconds == kAbsent) return " ";
+  if (seconds == kHalfLifeBelowRange) return "< 1";
+  if (seconds == kAbsentValue) return " ";
   double value = 0;
   const char* unit = HalfLifeInUnits(seconds, value);
   std::string text = Format("%.2f", value);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/constants.h"
 #include "foundation/drawing/markup_text.h"
 #include "foundation/text_format.h"
 #include "plot/curve_sampling.h"
@@ -15,7 +16,6 @@ namespace zefa {
 
 namespace {
 
-constexpr double kAbsent = -777;
 constexpr double kLogFloor = 1e-90;  // log axes never draw below it
 
 constexpr std::array<ui::Colour, 10> kCurveColours = {
@@ -83,7 +83,7 @@ void TMyPlot::DrawCurves(ui::DC& dc) {
   const int e = xs.cy;
   const bool pointCurves = mode_ == kPlotPointCurves;
 
-  const auto drawn = [](const PlotCurve& c) { return c.weight != kAbsent && c.weight != 0 && c.visible; };
+  const auto drawn = [](const PlotCurve& c) { return c.weight != kAbsentValue && c.weight != 0 && c.visible; };
   const auto penOf = [&](std::size_t i) {
     if (curves_[i].setting) return settingPen;
     if (colours_) return ui::Pen{kCurveColours[i % 10], static_cast<int>(b * 1.2), kCurveStyles[i % 5]};
@@ -136,7 +136,7 @@ void TMyPlot::DrawCurves(ui::DC& dc) {
       for (int k = 0; k <= n; ++k) {
         const double x = curve.GetXAt(k);
         const double raw = curve.GetValue(k);
-        if (raw == kAbsent) {
+        if (raw == kAbsentValue) {
           previous = false;
           continue;
         }
@@ -185,8 +185,8 @@ void TMyPlot::DrawCurves(ui::DC& dc) {
       for (int k = 0; k <= n; ++k) {
         double x = curve.GetXAt(k);
         double v = curve.GetValue(k);
-        if (horizontal && v == kAbsent) v = YToAxis(in.bottom + 1) / c.weight;
-        if (!horizontal && x == kAbsent) x = XToAxis(in.left + 1);
+        if (horizontal && v == kAbsentValue) v = YToAxis(in.bottom + 1) / c.weight;
+        if (!horizontal && x == kAbsentValue) x = XToAxis(in.left + 1);
         const double a = horizontal ? x : v;  // along the steps
         const double prev = k > 0 ? (horizontal ? curve.GetXAt(k - 1) : curve.GetValue(k - 1)) : a;
         const double next = k < n ? (horizontal ? curve.GetXAt(k + 1) : curve.GetValue(k + 1)) : a;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/constants.h"
 #include "foundation/drawing/markup_text.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
@@ -17,7 +18,6 @@ namespace zefa {
 
 namespace {
 
-constexpr double kAbsent = -777;
 // The colour of ring s is chosen from the value divided by its divisor.
 constexpr double kRingDivisors[] = {1, 1, 2, 10, 100};
 
@@ -29,7 +29,7 @@ void TMyPlot::DrawPeaks(ui::DC& dc) {
   if (!colourScale_) return;
   const ColourScaleTable& values = colours_ ? colourScale_->valueColours : colourScale_->valueGreys;
   const auto visible = [&](const PlotPeak& p) {
-    return p.good && p.xMean != kAbsent && p.yMean != kAbsent && p.shown >= ZMin();
+    return p.good && p.xMean != kAbsentValue && p.yMean != kAbsentValue && p.shown >= ZMin();
   };
   if (!realistic_) {
     for (const PlotPeak& p : peaks_) {
