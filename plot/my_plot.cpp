@@ -214,8 +214,19 @@ void TMyPlot::ToggleLogScale() {
     ComputeColourScale();
     return;
   }
+  ToggleYLog();
+}
+
+void TMyPlot::ToggleXLog() {
+  xLog_ = !xLog_;
+  scale_.ToggleXLog();
+  axesChanged_ = true;
+}
+
+void TMyPlot::ToggleYLog() {
   yLog_ = !yLog_;
   scale_.ToggleYLog();
+  axesChanged_ = true;
 }
 
 void TMyPlot::InvertXAxis() {

@@ -139,6 +139,10 @@ class TMyPlot {
   // --- Display options ----------------------------------------------------------
   void ToggleLogScale();
   void InvertXAxis();
+  // Switch one axis between linear and logarithmic (the lin/log dialog's plots);
+  // the other axis stays as it is.
+  void ToggleXLog();
+  void ToggleYLog();
   void CycleLegend();
   void ToggleColours() { colours_ = !colours_; }
   void ToggleFillCircles() { fillCircles_ = !fillCircles_; }

@@ -307,6 +307,14 @@ TEST(PlotDisplayOptions, LogToggleByMode) {
   EXPECT_TRUE(spots.GetZScale().log);
   EXPECT_FALSE(spots.YLog());
 
+  curves.ToggleXLog();
+  EXPECT_TRUE(curves.XLog());
+  EXPECT_EQ(curves.Scale().XLog(), 1);
+  EXPECT_EQ(curves.Scale().YLog(), 1);
+  curves.ToggleXLog();
+  EXPECT_DOUBLE_EQ(curves.Scale().GetXHigh(), 10);
+  EXPECT_NEAR(curves.Scale().GetYHigh(), 2.2, 1e-12);  // y stays logarithmic over 1..100
+
   for (const int expected : {2, 0, 1}) {
     curves.CycleLegend();
     EXPECT_EQ(curves.LegendMode(), expected);
