@@ -52,6 +52,22 @@ std::string HalfLifeText(double seconds, bool showUnit) {
   return text;
 }
 
+// Draws a text centred at x with its top at y, leaving out characters outside
+// the clip: a text without markup that lies wholly inside goes out in one
+// call, anything else character by character.
+void DrawCellText(ui::DC& dc, int x, int y, const std::string& text, const ui::FontSpec& font, const ui::Rect& clip) {
+  if (text.find_first_of("$~") == std::string::npos) {
+    dc.SelectFont(font);
+    const ui::Size size = dc.GetTextExtent(text);
+    if (x - size.cx / 2 > clip.left && x + size.cx / 2 < clip.right && y < clip.top && y - size.cy > clip.bottom) {
+      dc.SetTextAlign(ui::TextAlign::kCenter);
+      dc.TextOut({x, y}, text);
+      return;
+    }
+  }
+  DrawMarkupText(dc, x, y, text, font, ui::TextAlign::kCenter, MarkupClip::kEachCharacter, &clip);
+}
+
 }  // namespace
 
 void TMyPlot::DrawChartCells(ui::DC& dc) {
@@ -158,8 +174,7 @@ void TMyPlot::DrawChartCells(ui::DC& dc) {
       const int by = std::max(font.height / 12 + 1, py);
       const auto at = [&](double dx, double dy, ui::Colour col) {
         dc.SetTextColour(col);
-        DrawMarkupText(dc, static_cast<int>(cx + dx), static_cast<int>(y + dy), text, font, ui::TextAlign::kCenter,
-                       MarkupClip::kEachCharacter, &clip);
+        DrawCellText(dc, static_cast<int>(cx + dx), static_cast<int>(y + dy), text, font, clip);
       };
       switch (style.colour) {
         case 1:
