@@ -68,7 +68,8 @@ void ClippedLine(ui::DC& dc, const PlotRect& r, double x1, double y1, double x2,
 
 void TMyPlot::DrawCurves(ui::DC& dc) {
   const SavedDcState saved(dc);
-  const ui::Colour textColour = dc.SetTextColour(dc.CurrentPen().colour);
+  // The DC's text colour, for monochrome names (read by setting it back).
+  const ui::Colour textColour = dc.SetTextColour(kBlack);
   dc.SetTextColour(textColour);
   const PlotRect& in = inner_;
   int b = geometry_.pen / 4 + 1;
