@@ -23,7 +23,9 @@ namespace zefa {
 
 namespace ui {
 class DC;
-}
+class Window;
+}  // namespace ui
+class TMyGlyphButton;
 
 // Plot modes: which content a plot holds and how it is drawn.
 inline constexpr int kPlotNoContent = -1;
@@ -275,6 +277,18 @@ class TMyPlot {
   void DrawPeakLabels(ui::DC& dc);
   void DrawColourLegend(ui::DC& dc);
 
+  // --- Plot button of a window with several plots (plot/painting) -------------------------
+  // A 15 x 15 glyph button of the window sending the command id (12760 + the
+  // plot's index), replacing any previous one, placed at the inner area.
+  void CreatePlotButton(ui::Window& window, int id);
+  // 17 pixels left of and 2 below the top right corner of the inner area's
+  // device rectangle, shown; the window's paint calls it.
+  void PlacePlotButton();
+  void HidePlotButton();
+  // The button loses the focus once the present event is handled.
+  void PostButtonKillFocus();
+  TMyGlyphButton* PlotButton() const { return plotButton_.get(); }
+
   // --- Exports --------------------------------------------------------------------------
   // The curves as a tab-separated table; returns 1.
   int WriteCurvesText(std::FILE* file) const;
@@ -373,6 +387,9 @@ class TMyPlot {
   int selectedPeak_ = -1;
   bool peaksModified_ = false;
   int mcRunState_ = -1;
+
+  // The plot button, made and deleted by plot/painting.
+  std::unique_ptr<TMyGlyphButton, void (*)(TMyGlyphButton*)> plotButton_{nullptr, nullptr};
 
   // Derived by every paint.
   PlotGeometry geometry_;

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "platform/ui/recording_dc.h"
+#include "platform/ui/window.h"
 #include "plot/my_plot.h"
 #include "plot/painting/layout_mapping.h"
 #include "plot/painting/tests/plot_fixtures.h"
+#include "views/push_buttons.h"
 
 namespace zefa {
 namespace {
@@ -183,6 +185,30 @@ TEST(PlotPaint, RenderingsAt100And200Percent) {
   auto realistic = MakeSpotPlot();
   realistic->ToggleRealistic();
   PaintPlot(*realistic, 800, 600).save(folder + "/plot_spots_realistic.png");
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST(PlotButton, SitsAtTheTopRightOfTheInnerAreaAndSendsItsId) {
+  ui::Window window;
+  window.resize(800, 600);
+  auto plot = MakeCurvePlot(1, 20);
+  Recorded(*plot);  // records the inner area's device rectangle
+  plot->CreatePlotButton(window, 12761);
+  TMyGlyphButton* button = plot->PlotButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->property("id").toInt(), 12761);
+  EXPECT_EQ(button->geometry(), QRect(plot->InnerDevice().right - 17, plot->InnerDevice().top + 2, 15, 15));
+  plot->HidePlotButton();
+  EXPECT_FALSE(button->isVisibleTo(&window));
+  plot->CreatePlotButton(window, 12762);  // replaces the first
+  EXPECT_EQ(window.findChildren<TMyGlyphButton*>().size(), 1);
+  plot.reset();
+  EXPECT_TRUE(window.findChildren<TMyGlyphButton*>().isEmpty());
 }
 
 }  // namespace
