@@ -323,3 +323,39 @@ TEST(PlotDisplayOptions, LogToggleByMode) {
 
 }  // namespace
 }  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST(PlotExports, SampledTableRunsOverTheAxisInTwiceNSteps) {
+  distribution a(0, 4, 2);
+  for (int i = 0; i <= 2; ++i) a.PutValue(i, i);  // 0, 1, 2 at x 0, 2, 4
+  distribution* curves[] = {&a};
+  const char* names[] = {"A"};
+  const double weights[] = {3};
+  TMyPlot plot;
+  plot.SetLayout(0, 1000, 900, 0, 2, 0, 4, 0, 10, false, false, false);
+  plot.SetCurves(1, curves, names, weights, 1, false, kDrawTwoPoint, false);
+  plot.SetAxisTitles("x", nullptr);
+  EXPECT_EQ(Written([&](std::FILE* f) { plot.WriteCurvesText(f); }),
+            "x\tA\n0.000000\t-\n1.000000\t1.5       \n2.000000\t3         \n3.000000\t4.5       \n"
+            "4.000000\t6         \n");
+}
+
+TEST(PlotLayout, ZoomOnLogarithmicAxesTakesValues) {
+  TMyPlot plot;
+  plot.SetLayout(0, 1000, 900, 0, 2, 1, 1000, 1, 1000, true, false, true);  // logs 0..3.3
+  const PlotRect& in = plot.Inner();
+  const int x1 = in.left + static_cast<int>(in.Width() * (1 / 3.3));
+  const int x2 = in.left + static_cast<int>(in.Width() * (2 / 3.3));
+  plot.ApplyZoom({x1, in.bottom + static_cast<int>(in.Height() * (2 / 3.3)), x2, in.bottom});
+  EXPECT_NEAR(plot.Scale().XLinear().low, 10, 0.01);
+  EXPECT_NEAR(plot.Scale().XLinear().high, 100, 0.1);
+  EXPECT_NEAR(plot.Scale().YLinear().low, 1, 1e-9);
+  EXPECT_NEAR(plot.Scale().YLinear().high, 100, 0.1);
+  plot.ResetZoom();
+  EXPECT_DOUBLE_EQ(plot.Scale().XLinear().high, 1000);
+}
+
+}  // namespace
+}  // namespace zefa
