@@ -20,6 +20,9 @@ constexpr ResourceImageEntry kResourceImages[] = {
     {13397, ":/images/nuclide_chart_glyph.svg"},  // "Table of Nuclides" button
     {13398, ":/images/step_up_glyph.svg"},        // step buttons: one up
     {13399, ":/images/step_down_glyph.svg"},      // step buttons: one down
+    {12752, ":/images/plot_button_up.svg"},       // plot button of a multi-plot window
+    {12753, ":/images/plot_button_down.svg"},     // plot button, pressed
+    {12754, ":/images/plot_button_focus.svg"},    // plot button, focused
     {18593, ":/images/ok_glyph.svg"},             // OK button
     {18594, ":/images/cancel_glyph.svg"},         // Cancel button
     {23005, ":/images/context_help_cursor.svg"},  // context-help cursor

@@ -1,0 +1,91 @@
+// TMyPlot::DrawColourLegend: the colour scale right of the frame of
+// two-dimensional plots, with the two threshold buttons.
+#include <QImage>
+#include <cmath>
+#include <string>
+
+#include "foundation/drawing/markup_text.h"
+#include "foundation/text_format.h"
+#include "platform/ui/resource_images.h"
+#include "plot/my_plot.h"
+#include "plot/painting/painter_support.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kLegendLeft = 10200;
+constexpr int kLegendRight = 10900;
+constexpr int kLegendCentre = 10550;
+
+}  // namespace
+
+void TMyPlot::DrawColourLegend(ui::DC& dc) {
+  if (!raiseBitmap_ || !lowerBitmap_) return;
+  const QImage raise = ui::ResourceImage(raiseBitmap_);
+  const QImage lower = ui::ResourceImage(lowerBitmap_);
+  if (raise.isNull() || lower.isNull()) return;
+  const SavedDcState saved(dc);
+  const bool classes = mode_ == kPlotClassChart;
+  const bool running = (mcRunState_ >= 0 || mode_ == kPlotSpectrum2D) && mode_ != kPlotRateDensity;
+  const int classCount = static_cast<int>(colourClasses_.size());
+  ui::FontSpec font = PlotFont(*this, 3);
+  int adjust = -1;
+  int gap = 2;
+  if (classes && classCount > 35) {
+    font.height = static_cast<int>(font.height * 0.72);
+    if (font.width > 0) font.width = static_cast<int>(font.width * 0.9);
+    adjust = -3;
+    gap = 1;
+  }
+  const int rowHeight = font.height + adjust;
+  const int entries = classes ? classCount : running ? 15 : kColourLevels;
+  const int wide = classes ? 190 : 0;
+  int y = inner_.bottom;
+  for (int i = 0; i < entries; ++i) {
+    y += 3 * gap + rowHeight;
+    ui::Colour colour = 0;
+    if (classes) {
+      colour = colourClasses_[i].colour;
+    } else if (colourScale_) {
+      colour = (colours_ ? colourScale_->valueColours : colourScale_->valueGreys)[i].colour;
+    }
+    dc.FillRect({kLegendLeft - wide, y, kLegendRight + wide, y - rowHeight - 2 * gap}, colour);
+    dc.SetBkColour(colour);
+
+    std::string text;
+    if (classes) {
+      text = colourClasses_[i].name.empty() ? Format("%d", i + 1) : colourClasses_[i].name;
+    } else if (colourScale_ && zScale_.log) {
+      if (mcRunState_ >= 0 && mode_ != kPlotRateDensity) {
+        text = Format("%.0f", colourScale_->scaleColours[i].level);
+      } else if (mode_ == kPlotRateDensity && mcRunState_ >= 0) {
+        text = Format("%.1e", colourScale_->valueColours[i].level);
+      } else {
+        const bool whole = mode_ == kPlotSpectrum2D || mode_ == kPlotPeaks;
+        text = Format(whole ? "%.0f" : "%4.0e", colourScale_->valueColours[i].level);
+      }
+    } else if (colourScale_) {
+      const double v = colourScale_->scaleColours[i].level;
+      text = Format(v > 100000 ? "%4.0e" : std::fabs(v) >= 10 ? "%.1f" : std::fabs(v) >= 0.01 ? "%.3f" : "%.1e", v);
+    }
+    if (classes) {
+      dc.SetTextColour(kBlack);
+      DrawMarkupText(dc, kLegendCentre - 6, y - gap + 2, text, font, ui::TextAlign::kCenter, MarkupClip::kNone,
+                     nullptr);
+    }
+    dc.SetTextColour(kWhite);
+    DrawMarkupText(dc, kLegendCentre, y - gap, text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+  }
+
+  if ((running || classes) && mode_ != kPlotRateDensity) return;
+  const auto place = [&](const QImage& image, const ui::Rect& logical, PlotRect& device) {
+    dc.StretchImage(image, logical);
+    const ui::Rect r = dc.LPtoDP(logical).Normalized();
+    device = {r.left, r.top, r.right, r.bottom};
+  };
+  place(raise, {10350, y + 500, 10750, y + 100}, raiseButtonDevice_);
+  place(lower, {10350, inner_.bottom - 100, 10750, inner_.bottom - 500}, lowerButtonDevice_);
+}
+
+}  // namespace zefa

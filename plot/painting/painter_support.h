@@ -1,0 +1,47 @@
+#pragma once
+// What the plot painters share: the plot's fonts, the printing flag, named
+// colours and the saving of the drawing context's state.
+
+#include "platform/ui/dc.h"
+#include "plot/my_plot.h"
+
+namespace zefa {
+
+// Font i (0 bold titles, 1 labels, 2 peak labels, 3 curve names and the fit
+// box) of the plot at the height of its last paint.
+ui::FontSpec PlotFont(const TMyPlot& plot, int i);
+
+// True while a window printout paints the plot.
+bool PlotPrinting();
+
+// Saves the DC's pen, brush, font, text colour, background mode and text
+// alignment, and restores them when it ends.
+class SavedDcState {
+ public:
+  explicit SavedDcState(ui::DC& dc);
+  ~SavedDcState();
+  SavedDcState(const SavedDcState&) = delete;
+  SavedDcState& operator=(const SavedDcState&) = delete;
+
+ private:
+  ui::DC& dc_;
+  ui::Pen pen_;
+  ui::Brush brush_;
+  ui::FontSpec font_;
+  ui::Colour textColour_;
+  ui::Colour bkColour_;
+  ui::BackgroundMode bkMode_;
+  ui::TextAlign align_;
+};
+
+// Named colours of the painters.
+inline constexpr ui::Colour kLightRed = ui::Rgb(255, 0, 0);
+inline constexpr ui::Colour kLightGreen = ui::Rgb(0, 255, 0);
+inline constexpr ui::Colour kLightBlue = ui::Rgb(0, 0, 255);
+inline constexpr ui::Colour kLightMagenta = ui::Rgb(255, 0, 255);
+inline constexpr ui::Colour kLightGrey = ui::Rgb(192, 192, 192);
+inline constexpr ui::Colour kLightYellow = ui::Rgb(255, 255, 0);
+inline constexpr ui::Colour kBlack = ui::Rgb(0, 0, 0);
+inline constexpr ui::Colour kWhite = ui::Rgb(255, 255, 255);
+
+}  // namespace zefa

@@ -1,0 +1,215 @@
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/ui/recording_dc.h"
+#include "platform/ui/window.h"
+#include "plot/my_plot.h"
+#include "plot/painting/layout_mapping.h"
+#include "plot/painting/tests/plot_fixtures.h"
+#include "views/push_buttons.h"
+
+namespace zefa {
+namespace {
+
+// Recorded calls of a plot painted over an 800 x 600 client.
+std::vector<std::string> Recorded(TMyPlot& plot, bool small = false) {
+  ui::RecordingDC dc;
+  MapLayoutSpace(dc, {0, 0, 800, 600});
+  plot.Paint(dc, 35, 2, false, small);
+  return dc.Calls();
+}
+
+int CountStarting(const std::vector<std::string>& calls, const std::string& prefix) {
+  return static_cast<int>(
+      std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+}
+
+TEST(PlotPaint, GeometryOfAOnePlotWindow) {
+  TMyPlot plot;
+  plot.SetLayout(0, 1000, 900, 0, 2, 0, 1, 0, 1, false, false, false);
+  Recorded(plot);
+  EXPECT_EQ(plot.Geometry().pen, 22);
+  EXPECT_EQ(plot.Geometry().charUnit, 350);
+  EXPECT_EQ(plot.Geometry().fontHeights, (std::array<int, 4>{315, 280, 245, 210}));
+  EXPECT_EQ(plot.Inner().top, 9912);
+  EXPECT_EQ(plot.Inner().right, 9934);
+  EXPECT_EQ(plot.Inner().bottom, 727);
+  EXPECT_GT(plot.Inner().left, 66 + 315);
+  const PlotRect device = plot.InnerDevice();
+  EXPECT_LT(device.top, device.bottom);  // normalized
+  EXPECT_GT(device.right, 700);
+  Recorded(plot, true);
+  EXPECT_EQ(plot.Geometry().pen, 13);
+}
+
+TEST(PlotPaint, AnInvisiblePlotDrawsNothing) {
+  auto plot = MakeCurvePlot(2, 20);
+  plot->SetVisible(false);
+  EXPECT_TRUE(Recorded(*plot).empty());
+}
+
+TEST(PlotPaint, APendingZoomIsAppliedAtTheNextPaint) {
+  auto plot = MakeCurvePlot(1, 20);
+  Recorded(*plot);
+  const PlotRect device = plot->InnerDevice();
+  plot->SetZoomRect({device.left + device.Width() / 4, device.top, device.right - device.Width() / 4, device.bottom});
+  Recorded(*plot);
+  EXPECT_TRUE(plot->Zoomed());
+  EXPECT_FALSE(plot->ZoomPending());
+  EXPECT_NEAR(plot->Scale().GetXLow(), 25, 0.5);
+  EXPECT_NEAR(plot->Scale().GetXHigh(), 75, 0.5);
+}
+
+using Polyline = std::vector<std::pair<int, int>>;
+
+// The vertices of each polyline drawn, in logical units.
+std::vector<Polyline> Polylines(const std::vector<std::string>& calls) {
+  std::vector<Polyline> lines;
+  for (const std::string& c : calls) {
+    if (c.rfind("Polyline ", 0) != 0) continue;
+    Polyline& points = lines.emplace_back();
+    std::size_t at = 9;
+    while (at < c.size()) {
+      const std::size_t space = c.find(' ', at);
+      const std::string pair = c.substr(at, space == std::string::npos ? std::string::npos : space - at);
+      const std::size_t comma = pair.find(',');
+      points.emplace_back(std::stoi(pair.substr(0, comma)), std::stoi(pair.substr(comma + 1)));
+      at = space == std::string::npos ? c.size() : space + 1;
+    }
+  }
+  return lines;
+}
+
+TEST(PlotPaint, CurvesLeavingTheAreaAreClippedWithoutLinesAlongTheBorder) {
+  auto plot = MakeCurvePlot(1, 40);
+  plot->SetLayout(0, 1000, 900, 0, 2, 0, 100, 0, 40, false, false, false);  // the bell's top is cut off
+  for (const int method : {kDrawSimpleLine, kDrawSpline}) {
+    plot->SetDrawMethod(method);
+    const std::vector<std::string> calls = Recorded(*plot);
+    const std::vector<Polyline> lines = Polylines(calls);
+    EXPECT_GT(lines.size(), 1u) << "method " << method;  // broken where the curve leaves the area
+    const PlotRect in = plot->Inner();
+    for (const Polyline& line : lines) {
+      for (std::size_t k = 1; k < line.size(); ++k) {
+        const auto [x1, y1] = line[k - 1];
+        const auto [x2, y2] = line[k];
+        EXPECT_LE(y2, in.top);
+        EXPECT_FALSE(y1 == in.top && y2 == in.top) << "a line along the top, method " << method;
+        EXPECT_FALSE(x1 == in.left && x2 == in.left);
+      }
+    }
+  }
+}
+
+TEST(PlotPaint, ALogAxisNeverDrawsBelowItsFloor) {
+  distribution tiny(0, 10, 10);
+  for (int i = 0; i <= 10; ++i) tiny.PutValue(i, i < 5 ? 1e-95 : 1);
+  distribution* curves[] = {&tiny};
+  const double weights[] = {1};
+  TMyPlot plot;
+  plot.SetLayout(0, 1000, 900, 0, 2, -1, 11, 1e-100, 10, true, false, false);
+  plot.SetCurves(1, curves, nullptr, weights, kLegendNone, false, kDrawSimpleLine, false);
+  const std::vector<Polyline> lines = Polylines(Recorded(plot));
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].size(), 6u);  // points 5..10 only
+  EXPECT_EQ(lines[0].front().first, plot.DataToX(5));
+}
+
+TEST(PlotPaint, LegendBoxHasARowPerCurve) {
+  for (const int curves : {1, 3}) {
+    const std::vector<std::string> calls = Recorded(*MakeCurvePlot(curves, 20));
+    const auto box = std::find(calls.begin(), calls.end(), "Pen #0000ff 1 solid");
+    ASSERT_NE(box, calls.end());
+    ASSERT_EQ(box[1].rfind("Rectangle", 0), 0u);
+    const std::string sampleStart = box[2].substr(0, box[2].find(' ', 7));  // "MoveTo x"
+    EXPECT_EQ(std::count_if(box, calls.end(), [&](const std::string& c) { return c.rfind(sampleStart + " ", 0) == 0; }),
+              curves);
+  }
+}
+
+TEST(PlotPaint, ChartCellsTakeTheirLevelsColour) {
+  auto plot = MakeChartPlot(4, 3);
+  const std::vector<std::string> calls = Recorded(*plot);
+  const ColourScale& scale = *plot->GetColourScale();
+  // The lowest cell (value 3) has level 0, the cell at (c + r) = 5 level 5 or 6.
+  char level0[16];
+  std::snprintf(level0, sizeof level0, "#%02x%02x%02x", ui::Red(scale.scaleColours[0].colour),
+                ui::Green(scale.scaleColours[0].colour), ui::Blue(scale.scaleColours[0].colour));
+  EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const std::string& c) {
+    return c.rfind("FillRect", 0) == 0 && c.find(level0) != std::string::npos;
+  }));
+  EXPECT_EQ(CountStarting(calls, "Ellipse"), 1);       // the chart mark
+  EXPECT_EQ(CountStarting(calls, "StretchImage"), 2);  // the threshold buttons
+  EXPECT_GT(plot->RaiseButtonDevice().right, plot->InnerDevice().right);
+}
+
+TEST(PlotPaint, OuterRingsNeedValuesAboveTheScaleTimesTheirDivisor) {
+  auto plot = MakeSpotPlot();  // values 10^5, 10^4.4, ... 10^2; the scale starts at 100 x 0.90909
+  plot->SetSigmaRings(1);
+  EXPECT_EQ(CountStarting(Recorded(*plot), "Ellipse"), 6);
+  plot->SetSigmaRings(4);
+  EXPECT_EQ(CountStarting(Recorded(*plot), "Ellipse"), 6 + 5 + 4 + 2);
+}
+
+TEST(PlotPaint, RenderingsAt100And200Percent) {
+  const QString folder = "/tmp/zefa-renders";
+  QDir().mkpath(folder);
+  struct Case {
+    const char* name;
+    std::unique_ptr<TMyPlot> plot;
+  };
+  Case cases[] = {{"plot_curves", MakeCurvePlot(4, 60)}, {"plot_chart", MakeChartPlot(14, 10)},
+                  {"plot_spots", MakeSpotPlot()}};
+  cases[1].plot->IdentSettings().labels.show = 0;
+  for (Case& c : cases) {
+    for (const double scale : {1.0, 2.0}) {
+      const QImage image = PaintPlot(*c.plot, 800, 600, scale);
+      EXPECT_NE(image.pixel(400 * scale, 300 * scale), 0u);
+      image.save(folder + "/" + c.name + (scale > 1 ? "@2x" : "") + ".png");
+    }
+  }
+  auto log = MakeCurvePlot(3, 60);
+  log->SetLayout(0, 1000, 900, 0, 2, 0, 100, 0.5, 100, true, false, false);
+  const BlockPlotPosition blocks[] = {{3, "Q1", 10, 18, kFrameEdge, kFrameEdge}, {6, nullptr, 40, 42, kFrameEdge, kFrameEdge}};
+  log->SetBlockPositions(2, blocks);
+  log->SetChi2Box("Fit of $100$Sn", 12, 9, 1.5, 2.25, 3e-4, 5e-4);
+  log->CycleLegend();
+  log->CycleLegend();  // names at the curves
+  PaintPlot(*log, 800, 600).save(folder + "/plot_curves_log.png");
+  auto realistic = MakeSpotPlot();
+  realistic->ToggleRealistic();
+  PaintPlot(*realistic, 800, 600).save(folder + "/plot_spots_realistic.png");
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST(PlotButton, SitsAtTheTopRightOfTheInnerAreaAndSendsItsId) {
+  ui::Window window;
+  window.resize(800, 600);
+  auto plot = MakeCurvePlot(1, 20);
+  Recorded(*plot);  // records the inner area's device rectangle
+  plot->CreatePlotButton(window, 12761);
+  TMyGlyphButton* button = plot->PlotButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->property("id").toInt(), 12761);
+  EXPECT_EQ(button->geometry(), QRect(plot->InnerDevice().right - 17, plot->InnerDevice().top + 2, 15, 15));
+  plot->HidePlotButton();
+  EXPECT_FALSE(button->isVisibleTo(&window));
+  plot->CreatePlotButton(window, 12762);  // replaces the first
+  EXPECT_EQ(window.findChildren<TMyGlyphButton*>().size(), 1);
+  plot.reset();
+  EXPECT_TRUE(window.findChildren<TMyGlyphButton*>().isEmpty());
+}
+
+}  // namespace
+}  // namespace zefa

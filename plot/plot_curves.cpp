@@ -1,0 +1,130 @@
+// The curve setters of a plot.
+#include <cstdio>
+#include <cstring>
+
+#include "plot/my_plot.h"
+
+namespace zefa {
+
+// The caller's curves: on a uniform grid or with their own x values.
+struct TMyPlot::CurveSource {
+  distribution* const* grid = nullptr;
+  distribution2* const* points = nullptr;
+  const distribution* At(int i) const { return grid ? grid[i] : points[i]; }
+  std::unique_ptr<distribution2> Copy(int i) const {
+    return grid ? std::make_unique<distribution2>(*grid[i]) : std::make_unique<distribution2>(*points[i]);
+  }
+};
+
+namespace {
+
+// The name of the setting curve's source.
+constexpr const char* kSettingCurveName = "Reglage";
+
+}  // namespace
+
+void TMyPlot::SetCurveOptions(int legendMode, bool colours, int drawMethod, bool symbols) {
+  legendMode_ = legendMode;
+  colours_ = colours;
+  drawMethod_ = drawMethod;
+  symbols_ = symbols;
+}
+
+void TMyPlot::TakeCurves(int count, const CurveSource& source, const char* const* names, const double* weights) {
+  for (int i = 0; i < count; ++i) {
+    const distribution* from = source.At(i);
+    if (!(weights[i] > 0) || !from) continue;
+    PlotCurve curve;
+    curve.curve = source.Copy(i);
+    curve.setting = from->NameText() && std::strcmp(from->NameText(), kSettingCurveName) == 0;
+    char ownName[20] = "02 plot1";
+    if (source.grid) std::snprintf(ownName, sizeof ownName, "%02d plot1", static_cast<int>(curves_.size()));
+    curve.curve->SetName(ownName);
+    curve.weight = weights[i];
+    curve.name = names && names[i] ? names[i] : " ";
+    curves_.push_back(std::move(curve));
+  }
+}
+
+void TMyPlot::SetCurves(int count, distribution* const* curves, const char* const* names, const double* weights,
+                        int legendMode, bool colours, int drawMethod, bool symbols) {
+  if (Count() > 0) ClearContent();
+  SetCurveOptions(legendMode, colours, drawMethod, symbols);
+  mode_ = kPlotGridCurves;
+  TakeCurves(count, CurveSource{curves, nullptr}, names, weights);
+}
+
+void TMyPlot::SetCurvesFromDistributions(int count, distribution2* const* curves, const char* const* names,
+                                         const double* weights, int legendMode, bool colours, int drawMethod,
+                                         bool symbols) {
+  if (Count() > 0) ClearContent();
+  SetCurveOptions(legendMode, colours, drawMethod, symbols);
+  mode_ = kPlotPointCurves;
+  TakeCurves(count, CurveSource{nullptr, curves}, names, weights);
+}
+
+void TMyPlot::SetSingleCurve(const distribution2& curve, const char* name, int legendMode, bool colours,
+                             int drawMethod, bool symbols) {
+  if (Count() > 0) ClearContent();
+  SetCurveOptions(legendMode, colours, drawMethod, symbols);
+  mode_ = kPlotPointCurves;
+  PlotCurve copy;
+  copy.curve = std::make_unique<distribution2>(curve);
+  copy.curve->SetName("02 plot1");
+  copy.setting = true;
+  copy.name = name ? name : " ";
+  curves_.push_back(std::move(copy));
+}
+
+void TMyPlot::AddCurves(int count, distribution* const* curves, const char* const* names, const double* weights) {
+  TakeCurves(count, CurveSource{curves, nullptr}, names, weights);
+}
+
+void TMyPlot::AddCurvesWithX(int count, distribution2* const* curves, const char* const* names,
+                             const double* weights) {
+  TakeCurves(count, CurveSource{nullptr, curves}, names, weights);
+}
+
+void TMyPlot::CopyCurvesFrom(const TMyPlot& other) {
+  if (Count() > 0) ClearContent();
+  SetCurveOptions(other.legendMode_, other.colours_, other.drawMethod_, other.symbols_);
+  mode_ = other.mode_;
+  for (const PlotCurve& from : other.curves_) {
+    PlotCurve curve;
+    curve.curve = std::make_unique<distribution2>(*from.curve);
+    curve.weight = from.weight;
+    curve.setting = from.setting;
+    curve.visible = from.visible;
+    curve.name = from.name;
+    curves_.push_back(std::move(curve));
+  }
+}
+
+namespace {
+
+// Error curves are attached only with a positive largest value.
+bool UsableErrors(const distribution* errors) {
+  return errors && distribution(*errors).MaxValue() > 0;
+}
+
+void Attach(std::unique_ptr<distribution>& slot, const distribution& errors) {
+  if (slot) {
+    *slot = errors;
+  } else {
+    slot = std::make_unique<distribution>(errors);
+  }
+}
+
+}  // namespace
+
+void TMyPlot::SetCurveSecondary(int i, const distribution* errors) {
+  if (i < 0 || i >= static_cast<int>(curves_.size()) || !UsableErrors(errors)) return;
+  Attach(curves_[i].yErrors, *errors);
+}
+
+void TMyPlot::SetCurveXErrors(int i, const distribution* errors) {
+  if (i < 0 || i >= static_cast<int>(curves_.size()) || !UsableErrors(errors)) return;
+  Attach(curves_[i].xErrors, *errors);
+}
+
+}  // namespace zefa

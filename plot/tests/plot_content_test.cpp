@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "plot/curve_sampling.h"
+#include "plot/my_plot.h"
+#include "settings/plot_options.h"
+
+namespace zefa {
+namespace {
+
+distribution Line(const char* name, double slope) {
+  distribution d(0, 10, 10, nullptr, name);
+  for (int i = 0; i <= 10; ++i) d.PutValue(i, 1 + slope * i);
+  return d;
+}
+
+TEST(PlotCurves, OnlyCurvesWithPositiveWeightAreTaken) {
+  distribution a = Line("a", 1);
+  distribution setting = Line("Reglage", 2);
+  distribution* curves[] = {&a, nullptr, &setting};
+  const double zero[] = {0, 0, 0};
+  TMyPlot plot;
+  plot.SetCurves(3, curves, nullptr, zero, 1, false, 3, false);
+  EXPECT_EQ(plot.Mode(), kPlotGridCurves);
+  EXPECT_EQ(plot.Count(), 0);
+
+  const double weights[] = {1, 1, 2};
+  plot.SetCurves(3, curves, nullptr, weights, 1, false, 3, false);
+  ASSERT_EQ(plot.Count(), 2);
+  EXPECT_FALSE(plot.Curves()[0].setting);
+  EXPECT_TRUE(plot.Curves()[1].setting);  // a setting curve at any index
+  EXPECT_EQ(plot.Curves()[0].name, " ");
+  EXPECT_EQ(plot.Curves()[1].name, " ");
+  EXPECT_STREQ(plot.Curves()[1].curve->GetName(), "01 plot1");
+  EXPECT_DOUBLE_EQ(plot.Curves()[1].weight, 2);
+  EXPECT_DOUBLE_EQ(plot.Curves()[1].curve->GetXAt(10), 10);
+}
+
+TEST(PlotCurves, ErrorCurvesNeedAPositiveMaximumAndAValidIndex) {
+  distribution a = Line("a", 1);
+  distribution* curves[] = {&a};
+  const double weights[] = {1};
+  const char* names[] = {"A"};
+  TMyPlot plot;
+  plot.SetCurves(1, curves, names, weights, 1, false, 0, false);
+  distribution zero(0, 10, 10);
+  plot.SetCurveSecondary(0, &zero);
+  plot.SetCurveSecondary(1, &a);
+  EXPECT_FALSE(plot.Curves()[0].yErrors);
+  plot.SetCurveSecondary(0, &a);
+  ASSERT_TRUE(plot.Curves()[0].yErrors);
+  EXPECT_DOUBLE_EQ(plot.Curves()[0].yErrors->GetValue(2), 3);
+}
+
+TEST(PlotCurves, SampleSteps) {
+  EXPECT_EQ(CurveSampleSteps(10), 100);
+  EXPECT_EQ(CurveSampleSteps(49), 100);
+  EXPECT_EQ(CurveSampleSteps(50), 100);
+  EXPECT_EQ(CurveSampleSteps(200), 400);
+}
+
+// The text a plot writes to a file.
+template <typename Writer>
+std::string Written(Writer write) {
+  std::FILE* file = std::tmpfile();
+  write(file);
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+TEST(PlotExports, PointTableOfOneCurve) {
+  distribution2 points(0, 2, 2);
+  points.PutPoint(0, 0, 1);
+  points.PutPoint(1, 1, -777);
+  points.PutPoint(2, 2, 3);
+  distribution2* curves[] = {&points};
+  const char* names[] = {" "};
+  const double weights[] = {2};
+  TMyPlot plot;
+  plot.SetCurvesFromDistributions(1, curves, names, weights, 1, false, kDrawSimpleLine, false);
+  plot.SetAxisTitles("E", nullptr);
+  EXPECT_EQ(Written([&](std::FILE* f) { plot.WriteCurvesText(f); }),
+            "E\tY\t\n"
+            "0.000000\t2         \t\n"
+            "1.000000\t-\t\n"
+            "2.000000\t6         \t\n");
+}
+
+TEST(PlotExports, PointTableNumbersSeveralCurvesAndPadsShortOnes) {
+  distribution a = Line("a", 1);
+  distribution b(0, 1, 1);
+  b.PutValue(0, 4);
+  b.PutValue(1, 5);
+  distribution* curves[] = {&a, &b};
+  const char* names[] = {"A", "B"};
+  const double weights[] = {1, 1};
+  TMyPlot plot;
+  plot.SetCurves(2, curves, names, weights, 1, false, kDrawSimpleLine, false);
+  plot.SetAxisTitles("x", nullptr);
+  plot.SetCurveSecondary(1, &b);
+  const std::string text = Written([&](std::FILE* f) { plot.WriteCurvesText(f); });
+  EXPECT_EQ(text.substr(0, text.find('\n')), "x1\tA\tx2\tB\tERR_B\t");
+  EXPECT_NE(text.find("\n10.000000\t11        \t-\t-\t-\t\n"), std::string::npos) << text;
+}
+
+TEST(PlotExports, CellTable) {
+  const double x[] = {10, 11, 12};
+  const double y[] = {5, 5, 6};
+  const double h[] = {0.5, 0.5, 0.5};
+  const double v[] = {1.23456789, -777, 1e-3};
+  TMyPlot plot;
+  plot.SetCells(3, x, h, y, h, v, true, kPlotChart, nullptr, nullptr);
+  plot.SetAxisTitles("N", "Z");
+  const char* notes[3] = {"first", nullptr, "third"};
+  EXPECT_EQ(Written([&](std::FILE* f) { plot.WriteCellsText(f, "Rates", notes); }),
+            "! Rates\n! first\n! third\n! \tN\tZ\tValue [mb]\n10\t5\t1.234568\n12\t6\t0.001\n");
+}
+
+TEST(PlotExports, PeakFileListsAcceptedSpotsFirst) {
+  std::vector<PlotPeak> peaks(3);
+  for (int i = 0; i < 3; ++i) {
+    peaks[i].label = "L" + std::to_string(i);
+    peaks[i].name = "n" + std::to_string(i);
+    peaks[i].shown = 100 * (i + 1);
+    peaks[i].xMean = i;
+    peaks[i].good = i != 1;
+  }
+  TMyPlot plot;
+  plot.SetPeaks(peaks, kPlotPeaks);
+  const std::string path = testing::TempDir() + "plot_peaks.txt";
+  plot.SetPeakFile(path);
+  plot.MarkPeaksModified();
+  ASSERT_TRUE(plot.WritePeakFile());
+  EXPECT_FALSE(plot.PeaksModified());
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  const std::string text = Written([&](std::FILE* out) {
+    for (int c; (c = std::fgetc(file)) != EOF;) std::fputc(c, out);
+  });
+  std::fclose(file);
+  EXPECT_EQ(text,
+            " N ,   Area   ,   Amp   ,  xmean ,  ymean ,  Sigx  ,  Sigy  , nb,   Name,  Good\n"
+            "L0,     100.0,      0.0,     0.0,     0.0,    0.00,    0.00,  0, n0,  1\n"
+            "L2,     300.0,      0.0,     2.0,     0.0,    0.00,    0.00,  0, n2,  1\n"
+            "L1,     200.0,      0.0,     1.0,     0.0,    0.00,    0.00,  0, n1,  0");
+  plot.SetPeakFile(testing::TempDir() + "no such folder/peaks.txt");
+  EXPECT_FALSE(plot.WritePeakFile());
+}
+
+TEST(PlotExports, StatisticsRowsNumberCurvesByPosition) {
+  distribution a = Line("a", 1);
+  distribution empty(0, 10, 10);
+  distribution c = Line("c", 3);
+  distribution* curves[] = {&a, &empty, &c};
+  const char* names[] = {"A very long $12$C name", "empty", "C"};
+  const double weights[] = {1, 1, 1};
+  TMyPlot plot;
+  plot.SetCurves(3, curves, names, weights, 1, false, 3, false);
+  const std::vector<std::string> lines = plot.StatisticsLines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], std::string(184, '-'));
+  EXPECT_EQ(lines[2], lines[0]);
+  EXPECT_EQ(lines[1].substr(0, 24), "N |   distribution    | ");
+  EXPECT_EQ(lines[3].substr(0, 24), "01|  A very long 12C n| ");
+  EXPECT_EQ(lines[4].substr(0, 24), "03|  C                | ");
+}
+
+TEST(PlotColourScale, CellScales) {
+  const double x[] = {1, 2, 3};
+  const double h[] = {0.5, 0.5, 0.5};
+  {
+    const double v[] = {1, 7, 20};
+    TMyPlot plot;
+    plot.SetCells(3, x, h, x, h, v, true, kPlotChart, nullptr, nullptr);
+    EXPECT_FALSE(plot.GetZScale().log);
+  }
+  {
+    const double v[] = {-777, -777, -777};
+    TMyPlot plot;
+    plot.SetCells(3, x, h, x, h, v, true, kPlotChart, nullptr, nullptr);
+    EXPECT_EQ(plot.Count(), 0);
+    EXPECT_DOUBLE_EQ(plot.GetZScale().linearMin, -1e-25);
+    EXPECT_DOUBLE_EQ(plot.GetZScale().linearStep, 0);
+    EXPECT_DOUBLE_EQ(plot.GetZScale().logMin, 1e-100 / 1.2);
+    EXPECT_DOUBLE_EQ(plot.GetZScale().decadesPerLevel, 0.1);
+  }
+  const double v[] = {100, 1e4, 1e6};
+  TMyPlot plot;
+  plot.SetCells(3, x, h, x, h, v, true, kPlotChart, nullptr, nullptr);
+  EXPECT_TRUE(plot.GetZScale().log);
+  EXPECT_NEAR(plot.GetZScale().logMin, 83.333333, 1e-5);
+  EXPECT_DOUBLE_EQ(plot.GetZScale().decadesPerLevel, 0.25);
+  const ColourScale& scale = *plot.GetColourScale();
+  EXPECT_EQ(ValueLevel(scale, 100), 0);
+  EXPECT_EQ(ValueLevel(scale, 1e4), 8);
+  EXPECT_EQ(ValueLevel(scale, 1e6), 16);
+  EXPECT_NEAR(scale.valueColours[8].level, std::pow(10, 1.92082 + 2.00001), 0.5);
+  EXPECT_EQ(ValueLevel(scale, 83.3), std::nullopt);
+  EXPECT_EQ(ValueLevel(scale, scale.valueColours[5].level), 5);  // exactly on a level
+  EXPECT_EQ(ValueLevel(scale, scale.valueColours[5].level, true), 4);
+}
+
+TEST(PlotColourScale, LabelsUpToEighteenCharacters) {
+  const double x[] = {1, 2};
+  const double v[] = {1, 2};
+  const char* labels[] = {"123456789012345678", "1234567890123456789"};
+  TMyPlot plot;
+  plot.SetCells(2, x, x, x, x, v, false, kPlotChart, nullptr, labels);
+  EXPECT_EQ(plot.Cells()[0].label, labels[0]);
+  EXPECT_EQ(plot.Cells()[1].label, "");
+}
+
+TEST(PlotColourScale, ThresholdStepsByOneLevel) {
+  ZScale z;
+  z.logMin = 10;
+  z.decadesPerLevel = 0.5;
+  z.ShiftMin(1);
+  EXPECT_NEAR(z.logMin, 10 * std::sqrt(10.0), 1e-9);
+  z.log = false;
+  z.linearMin = 1;
+  z.linearStep = 2;
+  z.ShiftMin(-1);
+  EXPECT_DOUBLE_EQ(z.linearMin, -1);
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+std::vector<PlotPeak> Spots(int count) {
+  std::vector<PlotPeak> spots(count);
+  for (int i = 0; i < count; ++i) {
+    spots[i].xMean = i;
+    spots[i].xSigma = 0.5;
+    spots[i].yMean = 2 * i;
+    spots[i].ySigma = 0.25;
+    spots[i].shown = spots[i].values[0] = 10.0 * (i + 1);
+    spots[i].name = "n" + std::to_string(i);
+  }
+  return spots;
+}
+
+TEST(PlotSpots, ManySpotsSwitchIdentificationOff) {
+  for (const auto& [count, marks] : {std::pair{50, true}, std::pair{51, false}}) {
+    TMyPlot plot;
+    plot.SetPeaks(Spots(count), kPlotSpots);
+    EXPECT_EQ(plot.Identification(), marks) << count;
+  }
+}
+
+TEST(PlotSpots, ScaleFollowsTheShownValues) {
+  PlotOptions options;
+  options.threshold = 1e-3;
+  PlotOptions* const previous = gPlotOptions;
+  gPlotOptions = &options;
+  TMyPlot plot;
+  plot.SetPeaks(Spots(3), kPlotSpots);
+  EXPECT_DOUBLE_EQ(plot.GetZScale().logMin, 10 * 0.90909);
+  EXPECT_DOUBLE_EQ(plot.GetZScale().linearMin, 10);
+  plot.SelectPeakValue(2);  // every value 2 is 0
+  EXPECT_DOUBLE_EQ(plot.Peaks()[1].shown, 0);
+  EXPECT_DOUBLE_EQ(plot.GetZScale().logMin, 1e-3);
+  EXPECT_DOUBLE_EQ(plot.GetZScale().linearMin, 1e-3);
+  gPlotOptions = previous;
+}
+
+TEST(PlotSpots, TextTableOfGoodSpotsWithAPosition) {
+  std::vector<PlotPeak> spots = Spots(3);
+  spots[1].good = false;
+  spots[2].yMean = -777;
+  spots.push_back(Spots(1)[0]);
+  TMyPlot plot;
+  plot.SetPeaks(spots, kPlotSpots);
+  plot.SetAxisTitles("ToF", "");
+  const char* notes[3] = {nullptr, nullptr, nullptr};
+  EXPECT_EQ(Written([&](std::FILE* f) { plot.WritePeaksText(f, nullptr, notes); }),
+            "N\t ion\tToF\tSigma\t\t\tValue (pps)\n"
+            "1\tn0\t           0\t         0.5\t           0\t        0.25\t         10\n"
+            "4\tn0\t           0\t         0.5\t           0\t        0.25\t         10\n");
+}
+
+TEST(PlotDisplayOptions, LogToggleByMode) {
+  TMyPlot curves;
+  curves.SetLayout(0, 1000, 900, 0, 2, 0, 10, 1, 100, false, false, false);
+  curves.ToggleLogScale();
+  EXPECT_TRUE(curves.YLog());
+  EXPECT_EQ(curves.Scale().YLog(), 1);
+
+  const double one[] = {1};
+  TMyPlot chart;
+  chart.SetCells(1, one, one, one, one, one, true, kPlotChart, nullptr, nullptr);
+  const bool zLog = chart.GetZScale().log;
+  chart.ToggleLogScale();
+  EXPECT_NE(chart.GetZScale().log, zLog);
+  EXPECT_FALSE(chart.YLog());
+
+  TMyPlot spots;
+  spots.SetPeaks(Spots(2), kPlotSpots);
+  spots.ToggleLogScale();
+  EXPECT_TRUE(spots.GetZScale().log);
+  EXPECT_FALSE(spots.YLog());
+
+  curves.ToggleXLog();
+  EXPECT_TRUE(curves.XLog());
+  EXPECT_EQ(curves.Scale().XLog(), 1);
+  EXPECT_EQ(curves.Scale().YLog(), 1);
+  curves.ToggleXLog();
+  EXPECT_DOUBLE_EQ(curves.Scale().GetXHigh(), 10);
+  EXPECT_NEAR(curves.Scale().GetYHigh(), 2.2, 1e-12);  // y stays logarithmic over 1..100
+
+  for (const int expected : {2, 0, 1}) {
+    curves.CycleLegend();
+    EXPECT_EQ(curves.LegendMode(), expected);
+  }
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST(PlotExports, SampledTableRunsOverTheAxisInTwiceNSteps) {
+  distribution a(0, 4, 2);
+  for (int i = 0; i <= 2; ++i) a.PutValue(i, i);  // 0, 1, 2 at x 0, 2, 4
+  distribution* curves[] = {&a};
+  const char* names[] = {"A"};
+  const double weights[] = {3};
+  TMyPlot plot;
+  plot.SetLayout(0, 1000, 900, 0, 2, 0, 4, 0, 10, false, false, false);
+  plot.SetCurves(1, curves, names, weights, 1, false, kDrawTwoPoint, false);
+  plot.SetAxisTitles("x", nullptr);
+  EXPECT_EQ(Written([&](std::FILE* f) { plot.WriteCurvesText(f); }),
+            "x\tA\n0.000000\t-\n1.000000\t1.5       \n2.000000\t3         \n3.000000\t4.5       \n"
+            "4.000000\t6         \n");
+}
+
+TEST(PlotLayout, ZoomOnLogarithmicAxesTakesValues) {
+  TMyPlot plot;
+  plot.SetLayout(0, 1000, 900, 0, 2, 1, 1000, 1, 1000, true, false, true);  // logs 0..3.3
+  const PlotRect& in = plot.Inner();
+  const int x1 = in.left + static_cast<int>(in.Width() * (1 / 3.3));
+  const int x2 = in.left + static_cast<int>(in.Width() * (2 / 3.3));
+  plot.ApplyZoom({x1, in.bottom + static_cast<int>(in.Height() * (2 / 3.3)), x2, in.bottom});
+  EXPECT_NEAR(plot.Scale().XLinear().low, 10, 0.01);
+  EXPECT_NEAR(plot.Scale().XLinear().high, 100, 0.1);
+  EXPECT_NEAR(plot.Scale().YLinear().low, 1, 1e-9);
+  EXPECT_NEAR(plot.Scale().YLinear().high, 100, 0.1);
+  plot.ResetZoom();
+  EXPECT_DOUBLE_EQ(plot.Scale().XLinear().high, 1000);
+}
+
+}  // namespace
+}  // namespace zefa
