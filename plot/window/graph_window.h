@@ -6,7 +6,7 @@
 // labels, busy text) above the plots, carries the tool box of its plot mode,
 // zooms with a rubber band, prints itself and exports its plots' numbers.
 //
-// Builder order: TGraph, SetTitle, StartProgress / SetProgress / StopProgress
+// Builder order: TGraph, show, SetTitle, StartProgress / SetProgress / StopProgress
 // (or StopProgress once), CreatePlots, the plots' setters, SetNote,
 // SetYieldBlock, EnableBackgroundTool (chart plots).
 
@@ -105,7 +105,6 @@ class TGraph : public TRubber {
   void CmPrint();
   void CmStatistics();
   void CmSaveText();
-  void CmSaveSpectrum();
   void SavePeaks();
   // Escape: in Monte Carlo modes nothing; during a batch or scan run the
   // calculation is aborted; otherwise the window closes.

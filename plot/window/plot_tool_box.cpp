@@ -82,6 +82,8 @@ std::vector<ToolButtonSpec> ToolButtonsOfMode(int mode, bool isomers) {
 
 TGraphTool::TGraphTool(ui::Window& owner, int mode, bool isomers)
     : QWidget(&owner), owner_(owner), mode_(mode) {
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Window);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(2, 2, 2, 2);
   column->setSpacing(1);

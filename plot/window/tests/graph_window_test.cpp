@@ -229,6 +229,43 @@ TEST(TGraphMouse, RightClickRestoresEveryPlot) {
   }
 }
 
+TEST(TGraph, HiddenWindowIsInert) {
+  ScopedValue<bool> hidden(gHiddenPlots, true);
+  CommandSink main;
+  ScopedValue<ui::CommandTarget*> mainTarget(ui::gMainWindowTarget, &main);
+  TGraph window(nullptr, 1, 0);
+  window.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_EQ(window.ToolBox(), nullptr);
+  window.StartProgress();
+  EXPECT_FALSE(window.Busy());
+  window.CreatePlots(2, false);
+  EXPECT_EQ(window.PlotButton(0), nullptr);
+  window.EvActivate(true);
+  window.EvLButtonDown(ui::kMkLButton, {300, 300});
+  EXPECT_EQ(window.ClickCountdown(), 4);
+  EXPECT_TRUE(window.CanClose());
+  EXPECT_TRUE(main.received.empty());
+}
+
+TEST(TGraphMouse, DoubleClickEditsTheSelectedPeak) {
+  testing_support::AcceptingPlotDialogs dialogs;
+  int edited = -1;
+  PlotDialogs().editPeak = [&edited](TGraph&, PlotPeak& peak) { return edited = static_cast<int>(peak.xMean), true; };
+  auto window = MakeGraph(kPlotPeaks, "Peaks");
+  testing_support::Render(*window);
+  TMyPlot& plot = window->Plot(0);
+  const PlotRect inner = plot.InnerDevice();
+  const ui::Point inside{inner.left + 10, inner.top + 10};
+  window->EvLButtonDblClk(0, inside);
+  EXPECT_EQ(edited, -1);
+  plot.SetSelectedPeak(1);
+  window->EvLButtonDblClk(0, {inner.left - 5, inner.top - 5});
+  EXPECT_EQ(edited, -1);
+  window->EvLButtonDblClk(0, inside);
+  EXPECT_EQ(edited, 5);
+  EXPECT_TRUE(plot.PeaksModified());
+}
+
 TEST(TGraph, SeveralPlotsGetAButtonEachThatOpensThemAlone) {
   TGraph window(nullptr, 1, 0);
   window.CreatePlots(1, false);
