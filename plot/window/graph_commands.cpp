@@ -17,6 +17,7 @@ bool DialogInstalled(int id, int mode) {
   const PlotWindowDialogs& d = PlotDialogs();
   switch (id) {
     case kCmDrawingMethod: return bool(d.drawingMethod);
+    case kCmLogScale: return mode != kPlotLinLogDialog || bool(d.linLog);
     case kCmAxisScales: return bool(d.axisScales);
     case kCmZScale: return bool(d.zScale);
     case kCmSigmas: return bool(d.sigmas);
@@ -77,6 +78,7 @@ void TGraph::BindCommands() {
   OnCommand(kCmStatistics, [this] { CmStatistics(); });
   OnCommand(kCmSaveText, [this] { CmSaveText(); });
   OnCommand(kCmSavePeaks, [this] { SavePeaks(); });
+  OnCommand(kCmSaveSpectrum, [this] { CmSaveSpectrum(); });
 }
 
 bool TGraph::CommandAvailable(int id) const { return HasCommand(id) && DialogInstalled(id, mode_); }
@@ -108,7 +110,23 @@ void TGraph::CmRestoreView() {
 }
 
 void TGraph::CmLogScale() {
-  ForEachPlotAndRepaint([](TMyPlot& p) { p.ToggleLogScale(); });
+  if (mode_ != kPlotLinLogDialog) {
+    ForEachPlotAndRepaint([](TMyPlot& p) { p.ToggleLogScale(); });
+    return;
+  }
+  if (plots_.empty() || !PlotDialogs().linLog) return;
+  bool xLog = plots_[0]->XLog();
+  bool yLog = plots_[0]->YLog();
+  if (!PlotDialogs().linLog(*this, xLog, yLog)) return;
+  // Each plot again on its home ranges, which are linear limits, with the chosen scales.
+  for (auto& plot : plots_) {
+    const PlotRect& f = plot->Frame();
+    const ValueRange x = plot->HomeX();
+    const ValueRange y = plot->HomeY();
+    plot->SetLayout(f.left, f.top, f.right, f.bottom, plot->AutoKind(), x.low, x.high, y.low, y.high, yLog, false,
+                    xLog);
+  }
+  CmRestoreView();
 }
 
 void TGraph::CmIdentification() {

@@ -67,6 +67,11 @@ void TGraph::CmSaveText() {
   }
 }
 
+void TGraph::CmSaveSpectrum() {
+  if (PlotCount() != 1) return;
+  if (mode_ == kPlotSpots && monteCarloState_ == -1) CmSaveText();
+}
+
 void TGraph::SavePeaks() {
   if (mode_ == kPlotPeaks && !plots_.empty()) plots_[0]->WritePeakFile();
 }

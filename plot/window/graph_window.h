@@ -35,6 +35,8 @@ inline constexpr int kPlotTextSizeMin = 10;
 inline constexpr int kPlotTextSizeMax = 70;
 // The line thickness CreatePlots gives new plots.
 inline int gPlotLineThickness = 2;
+// The plot mode whose log/lin command asks for both axes in a dialog.
+inline constexpr int kPlotLinLogDialog = 8;
 
 // The header fonts of a plot window; heights in the window's logical units.
 struct GraphFonts {
@@ -105,6 +107,8 @@ class TGraph : public TRubber {
   void CmPrint();
   void CmStatistics();
   void CmSaveText();
+  // One plot only; a spot window before its Monte Carlo run saves its text.
+  void CmSaveSpectrum();
   void SavePeaks();
   // Escape: in Monte Carlo modes nothing; during a batch or scan run the
   // calculation is aborted; otherwise the window closes.

@@ -27,6 +27,8 @@ struct PlotWindowDialogs {
   // The plot of a window of several (index from 0, initially 0).
   std::function<bool(TGraph&, int& plot)> choosePlot;
   std::function<bool(TGraph&, DrawingMethodChoice&)> drawingMethod;
+  // The lin/log dialog of mode 8: the first plot's x-log and y-log flags.
+  std::function<bool(TGraph&, bool& xLog, bool& yLog)> linLog;
   // Edits the window's axis ranges itself.
   std::function<bool(TGraph&)> axisScales;
   // Edits the first plot's z scale (log or linear values as its log flag says).

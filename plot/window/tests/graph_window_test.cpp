@@ -229,6 +229,26 @@ TEST(TGraphMouse, RightClickRestoresEveryPlot) {
   }
 }
 
+TEST(TGraph, LinLogDialogOfModeEightSetsEveryPlotOrNothing) {
+  testing_support::AcceptingPlotDialogs dialogs;
+  bool answer = false;
+  PlotDialogs().linLog = [&answer](TGraph&, bool& xLog, bool& yLog) { return xLog = yLog = true, answer; };
+  TGraph window(nullptr, kPlotLinLogDialog, 0);
+  window.CreatePlots(2, false);
+  for (int i = 0; i < 2; ++i) {
+    testing_support::FillCurvePlot(window.Plot(i));
+    window.Plot(i).SetLayout(i * 500, 1000, i * 500 + 450, 0, 0, 1, 10, 1, 100, false, false, false);
+  }
+  window.Command(kCmLogScale);
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(window.Plot(i).XLog() || window.Plot(i).YLog()) << i;
+  answer = true;
+  window.Command(kCmLogScale);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(window.Plot(i).XLog() && window.Plot(i).YLog()) << i;
+    EXPECT_DOUBLE_EQ(window.Plot(i).HomeY().high, 100) << i;
+  }
+}
+
 TEST(TGraph, HiddenWindowIsInert) {
   ScopedValue<bool> hidden(gHiddenPlots, true);
   CommandSink main;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QToolButton>
+
 #include "plot/window/graph_window.h"
 #include "plot/window/tests/graph_fixture.h"
+#include "testing/gui_harness.h"
 
 namespace zefa {
 namespace {
@@ -65,6 +68,17 @@ TEST(TGraphTool, MoreThanSixPlotsDisableTheExports) {
   EXPECT_EQ(window.CreatePlots(6, false), 6);
   EXPECT_EQ(window.PlotCount(), 6);
   for (const int id : {12046, 12057, 12065}) EXPECT_TRUE(tools.IsEnabled(id)) << id;
+}
+
+TEST(TGraphTool, EveryButtonShowsItsImage) {
+  for (const int mode : {1, 2, 3, 6, 20, 25, 28}) {
+    TGraph window(nullptr, mode, 0);
+    for (const int id : window.ToolBox()->ButtonIds()) {
+      auto* button = qobject_cast<QToolButton*>(testing_support::FindById(*window.ToolBox(), id));
+      ASSERT_NE(button, nullptr) << id;
+      EXPECT_FALSE(button->icon().isNull()) << id;
+    }
+  }
 }
 
 TEST(TGraphTool, PressForwardsTheCommandToTheWindow) {
