@@ -2,6 +2,10 @@
 // box, the text size, help, printing and exports bound by id.
 #include <algorithm>
 
+#include "app/command_ids.h"
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "foundation/compound.h"
 #include "platform/ui/shell_open.h"
 #include "plot/window/graph_window.h"
 #include "plot/window/plot_tool_box.h"
@@ -75,6 +79,7 @@ void TGraph::BindCommands() {
   OnCommand(kCmChartBackground, [this] { CmChartBackground(); });
   OnCommand(kCmGammaValue, [this] { CmGammaValue(); });
   OnCommand(kCmContributionFile, [this] { CmContributionFile(); });
+  OnCommand(kCmOptimumToConfig, [this] { CmOptimumToConfig(); });
   OnCommand(kCmStatistics, [this] { CmStatistics(); });
   OnCommand(kCmSaveText, [this] { CmSaveText(); });
   OnCommand(kCmSavePeaks, [this] { SavePeaks(); });
@@ -210,6 +215,14 @@ void TGraph::CmGammaValue() {
   for (auto& plot : plots_) plot->SelectPeakValue(index);
   hoverRepaint_ = true;
   Invalidate(true);
+}
+
+void TGraph::CmOptimumToConfig() {
+  if (!optimumMaterial1_ || !optimumMaterial2_ || !gTargetBlock || !gStripperBlock) return;
+  gTargetBlock->Material() = *optimumMaterial1_;
+  gStripperBlock->Material() = *optimumMaterial2_;
+  ui::Post(ui::gMainWindowTarget, kCmClearAllRateCalculations);
+  ui::Post(ui::gMainWindowTarget, kCmRefreshSetupPanel);
 }
 
 void TGraph::CmContributionFile() {

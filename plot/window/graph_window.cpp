@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/command_ids.h"
+#include "foundation/compound.h"
 #include "foundation/drawing/markup_text.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
@@ -167,6 +168,12 @@ void TGraph::SetYieldBlock(const char* blockName) {
     return;
   }
   yieldBlock_ = "\"" + std::string(blockName) + "\"";
+}
+
+void TGraph::SetOptimumMaterials(const Compound& target, const Compound& stripper) {
+  if (mode_ != kPlotPointCurves) return;
+  optimumMaterial1_ = std::make_unique<Compound>(target);
+  optimumMaterial2_ = std::make_unique<Compound>(stripper);
 }
 
 void TGraph::EnableBackgroundTool() {

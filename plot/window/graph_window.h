@@ -24,6 +24,7 @@
 
 namespace zefa {
 
+class Compound;
 class TGraphTool;
 class TMyGlyphButton;
 
@@ -75,6 +76,9 @@ class TGraph : public TRubber {
   const char* GetNote(int index) const;
   // Null clears.
   void SetYieldBlock(const char* blockName);
+  // Mode 2: keeps copies of the best target and stripper materials, which the
+  // optimum button puts into the experiment; other modes ignore it.
+  void SetOptimumMaterials(const Compound& target, const Compound& stripper);
   // Chart modes: enables the chart-background button.
   void EnableBackgroundTool();
 
@@ -189,6 +193,8 @@ class TGraph : public TRubber {
   int chargeLabelMode_ = 0;
   int reactionLabelMode_ = 0;
   std::string spectrumFileName_;
+  std::unique_ptr<Compound> optimumMaterial1_;
+  std::unique_ptr<Compound> optimumMaterial2_;
   int zoomPlot_ = -1;
 };
 

@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "app/command_ids.h"
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "foundation/compound.h"
 #include "foundation/escape_poll.h"
 #include "foundation/scoped_value.h"
 #include "plot/window/plot_tool_box.h"
@@ -94,7 +97,8 @@ TEST(TGraph, EscapeAbortsARunClosesOrIsIgnored) {
 class CommandSink : public QWidget, public ui::CommandTarget {
  public:
   CommandSink() {
-    for (const int id : {kCmRefreshSetupAndMenus, kCmRefreshIsoTable, kCmPlotWindowClosing})
+    for (const int id : {kCmRefreshSetupAndMenus, kCmRefreshIsoTable, kCmPlotWindowClosing,
+                         kCmClearAllRateCalculations, kCmRefreshSetupPanel})
       OnCommand(id, [this, id] { received.push_back(id); });
   }
   std::vector<int> received;
@@ -114,6 +118,28 @@ TEST(TGraph, ClosingTellsTheOwnerOrTheMainWindow) {
   EXPECT_TRUE(owned->close());
   EXPECT_EQ(owner.received, (std::vector<int>{kCmPlotWindowClosing}));
   EXPECT_TRUE(main.received.empty());
+}
+
+TEST(TGraph, OptimumMaterialsGoToTargetAndStripper) {
+  CommandSink main;
+  ScopedValue<ui::CommandTarget*> mainTarget(ui::gMainWindowTarget, &main);
+  BLOCK_Cible target("Target", 4, nullptr);
+  BLOCK_Stripper stripper("Stripper", 6, &target);
+  ScopedValue<BLOCK_Cible*> targetBlock(gTargetBlock, &target);
+  ScopedValue<BLOCK_Stripper*> stripperBlock(gStripperBlock, &stripper);
+  TGraph curves(nullptr, 1, 0);
+  curves.SetOptimumMaterials(Compound(13), Compound(79));
+  curves.Command(kCmOptimumToConfig);
+  TGraph optimum(nullptr, kPlotPointCurves, 0);
+  optimum.SetOptimumMaterials(Compound(13), Compound(79));
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(target.Material().GetMeanZ(), 4);
+  optimum.Command(kCmOptimumToConfig);
+  EXPECT_TRUE(main.received.empty());
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(target.Material().GetMeanZ(), 13);
+  EXPECT_DOUBLE_EQ(stripper.Material().GetMeanZ(), 79);
+  EXPECT_EQ(main.received, (std::vector<int>{kCmClearAllRateCalculations, kCmRefreshSetupPanel}));
 }
 
 TEST(TGraph, UnsavedPeaksAskBeforeClosing) {
