@@ -250,7 +250,7 @@ void TGraph::Paint(ui::DC& dc, bool, const ui::Rect& given) {
 void TGraph::PlacePlotButtons() {
   for (std::size_t i = 0; i < plotButtons_.size() && i < plots_.size(); ++i) {
     const PlotRect& inner = plots_[i]->InnerDevice();
-    plotButtons_[i]->move(inner.left - kPlotButtonSize - 2, std::max(inner.top - kPlotButtonSize - 2, 0));
+    plotButtons_[i]->move(inner.left + 1, inner.top + 1);  // inside the top-left corner, clear of the header
     plotButtons_[i]->setVisible(plots_[i]->Visible());
   }
 }

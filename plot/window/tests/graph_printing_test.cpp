@@ -11,6 +11,7 @@
 #include "plot/window/graph_window.h"
 #include "plot/window/plot_tool_box.h"
 #include "plot/window/tests/graph_fixture.h"
+#include "views/push_buttons.h"
 #include "testing/gui_harness.h"
 #include "testing/temp_folder.h"
 #include "views/window_printout.h"
@@ -137,6 +138,28 @@ TEST(TGraphRendering, CurveChartAndSpotWindows) {
     EXPECT_EQ(image.width(), 800);
     testing_support::SaveRenderings(*window, "/tmp/zefa-renders", w.name);
   }
+}
+
+TEST(TGraphRendering, FourPlotsWithLabelsAndBusyText) {
+  TGraph window(nullptr, 1, 2);
+  window.SetTitle("Charge states after the stripper");
+  window.CreatePlots(4, true);
+  const double frames[4][4] = {{0, 1000, 500, 500}, {0, 500, 500, 0}, {500, 1000, 1000, 500}, {500, 500, 1000, 0}};
+  for (int i = 0; i < 4; ++i) {
+    testing_support::FillCurvePlot(window.Plot(i));
+    const double* f = frames[i];
+    window.Plot(i).SetLayout(f[0], f[1], f[2], f[3], 0, 0, 10, 0, 100, false, true, false);
+  }
+  window.SetNote("Stripper: carbon 20 mg/cm$2$", 0);
+  window.SetYieldBlock("Focal plane");
+  window.resize(900, 650);
+  window.show();
+  window.StartProgress();
+  window.SetProgress(40);
+  testing_support::SaveRenderings(window, "/tmp/zefa-renders", "plot_four_busy");
+  window.StopProgress();
+  testing_support::SaveRenderings(window, "/tmp/zefa-renders", "plot_four");
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(window.PlotButton(i)->isVisible()) << i;
 }
 
 }  // namespace
