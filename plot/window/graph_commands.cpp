@@ -95,6 +95,8 @@ void TGraph::DisableMissingDialogButtons() {
   }
 }
 
+// More than six plots disable the exports and the axis scales; the exports of
+// several plots need the plot choice.
 void TGraph::EnableExportButtons() {
   if (!toolBox_) return;
   const int count = PlotCount();

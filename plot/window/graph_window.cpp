@@ -82,11 +82,8 @@ TGraph::TGraph(QWidget* owner, int mode, int variant, int sizeMode)
     toolBox_ = new TGraphTool(*this, mode, false);
   }
   BindCommands();
+  // Until a Monte Carlo run starts, contour and projection have no response either.
   DisableMissingDialogButtons();
-  if (toolBox_ && McWindowMode(mode)) {
-    toolBox_->EnableButton(kCmContour, false);
-    toolBox_->EnableButton(kCmProjection, false);
-  }
 }
 
 TGraph::~TGraph() = default;
@@ -126,10 +123,6 @@ int TGraph::CreatePlots(int count, bool chargeLabels) {
   for (TMyGlyphButton* button : plotButtons_) delete button;
   plotButtons_.clear();
   plots_.clear();
-  EnableExportButtons();
-  if (toolBox_ && count > 6) {
-    for (const int id : {kCmSaveText, kCmAxisScales, kCmStatistics}) toolBox_->EnableButton(id, false);
-  }
   showChargeLabels_ = chargeLabels;
   const ProgramOptions& options = *gOptions;
   const bool separated = chargeLabels && variant_ == 2;
@@ -149,6 +142,7 @@ int TGraph::CreatePlots(int count, bool chargeLabels) {
     }
     plots_.push_back(std::move(plot));
   }
+  EnableExportButtons();
   return count;
 }
 

@@ -68,6 +68,14 @@ TEST(TGraphTool, MoreThanSixPlotsDisableTheExports) {
   EXPECT_EQ(window.CreatePlots(6, false), 6);
   EXPECT_EQ(window.PlotCount(), 6);
   for (const int id : {12046, 12057, 12065}) EXPECT_TRUE(tools.IsEnabled(id)) << id;
+
+  PlotDialogs().choosePlot = nullptr;  // several plots need the choice to export
+  window.CreatePlots(2, false);
+  EXPECT_FALSE(tools.IsEnabled(12046));
+  EXPECT_FALSE(tools.IsEnabled(12065));
+  EXPECT_TRUE(tools.IsEnabled(12057));
+  window.CreatePlots(1, false);
+  EXPECT_TRUE(tools.IsEnabled(12046));
 }
 
 TEST(TGraphTool, EveryButtonShowsItsImage) {
