@@ -123,6 +123,7 @@ int TGraph::CreatePlots(int count, bool chargeLabels) {
   for (TMyGlyphButton* button : plotButtons_) delete button;
   plotButtons_.clear();
   plots_.clear();
+  zoomPlot_ = -1;
   showChargeLabels_ = chargeLabels;
   const ProgramOptions& options = *gOptions;
   const bool separated = chargeLabels && variant_ == 2;
@@ -180,8 +181,7 @@ TMyGlyphButton* TGraph::PlotButton(int i) const {
 }
 
 int TGraph::PageLeft() const {
-  const int toolWidth = toolBox_ && !gWindowPrinting ? toolBox_->width() : 0;
-  return toolWidth + kPageMargin;
+  return (toolBox_ ? toolBox_->width() : 0) + kPageMargin;
 }
 
 // --- Size and paint ---------------------------------------------------------------

@@ -104,7 +104,7 @@ class TGraph : public TRubber {
   const std::string& SpectrumFileName() const { return spectrumFileName_; }
   // The glyph button that opens plot i alone; null with one plot.
   TMyGlyphButton* PlotButton(int i) const;
-  // The left edge of the plots' page in the client area: right of the tool box.
+  // The left edge of the plots' page in the client area on the screen: right of the tool box.
   int PageLeft() const;
 
   // --- Commands -----------------------------------------------------------------
