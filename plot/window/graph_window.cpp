@@ -13,6 +13,7 @@
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/calculation_input_filter.h"
 #include "platform/ui/shell_open.h"
 #include "plot/painting/plot_fonts.h"
 #include "plot/window/plot_tool_box.h"
@@ -80,6 +81,7 @@ TGraph::TGraph(QWidget* owner, int mode, int variant, int sizeMode)
     gauge_->setValue(0);
     gauge_->hide();
     toolBox_ = new TGraphTool(*this, mode, false);
+    ui::KeepUsableDuringCalculations(*this);  // Escape stops a batch or scan run
   }
   BindCommands();
   // Until a Monte Carlo run starts, contour and projection have no response either.

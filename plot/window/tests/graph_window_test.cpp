@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTest>
 #include <cmath>
 
 #include "app/command_ids.h"
@@ -11,6 +12,7 @@
 #include "foundation/compound.h"
 #include "foundation/escape_poll.h"
 #include "foundation/scoped_value.h"
+#include "platform/ui/calculation_input_filter.h"
 #include "plot/window/plot_tool_box.h"
 #include "plot/window/tests/graph_fixture.h"
 #include "settings/global_objects.h"
@@ -73,6 +75,18 @@ TEST(TGraph, ProgressOnlyWhileRunning) {
   EXPECT_EQ(window.ProgressValue(), 100);
   window.StopProgress();
   EXPECT_FALSE(window.Busy());
+}
+
+TEST(TGraph, EscapeKeyReachesTheWindowDuringARun) {
+  ScopedValue<uint8_t> abort(gAbortCalculation, 0);
+  auto window = MakeGraph(1, "Batch");
+  {
+    ScopedValue<int> run(gRunMode, 1);
+    ui::CalculationScope calculation;
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+  }
+  EXPECT_EQ(gAbortCalculation, 1);
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST(TGraph, EscapeAbortsARunClosesOrIsIgnored) {
