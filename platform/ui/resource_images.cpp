@@ -90,6 +90,38 @@ constexpr ResourceImageEntry kResourceImages[] = {
     {12764, ":/images/mechanisms/coulomb_fission.svg"},  // production mechanism picture: Coulomb fission
     {12765, ":/images/mechanisms/abrasion_fission.svg"},  // production mechanism picture: abrasion-fission
     {12766, ":/images/mechanisms/two_body.svg"},  // production mechanism picture: two-body reaction
+    {12030, ":/images/plot/print_whole_page.svg"},  // plot tool: print whole page
+    {12037, ":/images/plot/print_half_page.svg"},  // plot tool: print half page
+    {12034, ":/images/plot/invert_x_axis.svg"},  // plot tool: invert the x axis
+    {12057, ":/images/plot/axis_scales.svg"},  // plot tool: change axis scales
+    {12041, ":/images/plot/different_colours.svg"},  // plot tool: different colours
+    {12031, ":/images/plot/log_linear_scale.svg"},  // plot tool: log/lin scale
+    {12056, ":/images/plot/drawing_method.svg"},  // plot tool: drawing method
+    {12042, ":/images/plot/legend.svg"},  // plot tool: legend
+    {12046, ":/images/plot/save_text.svg"},  // plot tool: save as text (and the 2D spectrum)
+    {12039, ":/images/plot/optimum_to_config.svg"},  // plot tool: optimal parameters to the configuration
+    {12587, ":/images/plot/contribution_file.svg"},  // plot tool: contribution file
+    {12065, ":/images/plot/statistics.svg"},  // plot tool: distribution statistics
+    {12035, ":/images/plot/fill_circles.svg"},  // plot tool: fill circles
+    {12036, ":/images/plot/identification.svg"},  // plot tool: identification
+    {12047, ":/images/plot/swap_axes.svg"},  // plot tool: interchange the axes
+    {12069, ":/images/plot/contour.svg"},  // plot tool: draw a contour
+    {12070, ":/images/plot/projection.svg"},  // plot tool: projection
+    {12074, ":/images/plot/mc_statistics.svg"},  // plot tool: Monte Carlo statistics
+    {12058, ":/images/plot/calibrations.svg"},  // plot tool: calibrations
+    {12073, ":/images/plot/gamma_value.svg"},  // plot tool: gamma-plot value
+    {12067, ":/images/plot/ellipse_sigmas.svg"},  // plot tool: ellipse width in sigmas
+    {12059, ":/images/plot/size_rectangles.svg"},  // plot tool: size rectangles
+    {12072, ":/images/plot/chart_background.svg"},  // plot tool: chart background
+    {12061, ":/images/plot/z_scale.svg"},  // plot tool: z scale
+    {12068, ":/images/plot/save_peaks.svg"},  // plot tool: save peak changes
+    {12755, ":/images/plot/restore_view.svg"},  // plot tool: restore the view
+    {12075, ":/images/plot/larger_text.svg"},  // plot tool: larger text
+    {12076, ":/images/plot/smaller_text.svg"},  // plot tool: smaller text
+    {12048, ":/images/plot/plot_help.svg"},  // plot tool: help
+    {12049, ":/images/plot/increase_threshold.svg"},  // colour legend: increase threshold
+    {12050, ":/images/plot/decrease_threshold.svg"},  // colour legend: decrease threshold
+    {12760, ":/images/plot/plot_alone.svg"},  // plot button: the plot alone in a window
 };
 
 QImage RenderSvg(const QString& path, QSize size) {

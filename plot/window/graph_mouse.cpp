@@ -1,0 +1,105 @@
+// TGraph's mouse: the rubber-band zoom inside one plot, the threshold buttons
+// of the colour legends, the cursor read-out and double clicks on peaks.
+#include "plot/window/graph_window.h"
+
+#include <algorithm>
+
+#include "plot/window/plot_window_dialogs.h"
+#include "views/push_buttons.h"
+
+namespace zefa {
+
+namespace {
+
+// Left and top edges inside, right and bottom outside.
+bool Contains(const PlotRect& r, ui::Point p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+bool RunGoing(int state) { return state == 0 || state == 2; }
+
+}  // namespace
+
+void TGraph::EvLButtonDown(unsigned flags, ui::Point point) {
+  if (clickCountdown_ == 0 || gHiddenPlots) return;
+  plotsOnly_ = false;
+  if (RunGoing(monteCarloState_)) return;
+  zoomPlot_ = -1;
+  bool thresholdChanged = false;
+  for (auto& plot : plots_) {
+    const int direction = Contains(plot->RaiseButtonDevice(), point)   ? 1
+                           : Contains(plot->LowerButtonDevice(), point) ? -1
+                                                                         : 0;
+    if (direction == 0) continue;
+    plot->ShiftThreshold(direction);
+    thresholdChanged = true;
+  }
+  if (thresholdChanged) {
+    hoverRepaint_ = false;
+    Invalidate(true);
+    return;
+  }
+  if (clickCountdown_ >= 2) {
+    clickCountdown_ = 1;
+    return;
+  }
+  for (int i = 0; i < PlotCount(); ++i) {
+    if (!Contains(plots_[i]->InnerDevice(), point)) continue;
+    DragStart(flags, point);
+    zoomPlot_ = i;
+  }
+}
+
+void TGraph::EvMouseMove(unsigned flags, ui::Point point) {
+  if (clickCountdown_ == 0 || gHiddenPlots) return;
+  if (clickCountdown_ > 1) --clickCountdown_;
+  if (zoomPlot_ >= 0) {
+    const PlotRect& inner = plots_[zoomPlot_]->InnerDevice();
+    const ui::Point clamped{std::min(std::max(point.x, inner.left), inner.right),
+                            std::min(std::max(point.y, inner.top), inner.bottom)};
+    DragMove(flags, clamped);
+  }
+  for (std::size_t i = 0; i < plots_.size(); ++i) {
+    if (TMyGlyphButton* button = PlotButton(static_cast<int>(i)); button) button->clearFocus();
+    if (Contains(plots_[i]->InnerDevice(), point)) {
+      plots_[i]->SetCursor(point.x, point.y);
+    } else {
+      plots_[i]->SetCursor(0, 0);
+    }
+  }
+  if (hoverRepaint_) {
+    plotsOnly_ = true;
+    Invalidate(false);
+  }
+}
+
+void TGraph::RubberBandDone(ui::Rect rect, unsigned) {
+  if (zoomPlot_ >= 0) plots_[zoomPlot_]->SetZoomRect({rect.left, rect.top, rect.right, rect.bottom});
+  zoomPlot_ = -1;
+  hoverRepaint_ = false;
+  plotsOnly_ = false;
+  Invalidate(true);
+}
+
+void TGraph::EvRButtonDown(unsigned, ui::Point) {
+  if (RunGoing(monteCarloState_) || gHiddenPlots) return;
+  CmRestoreView();
+}
+
+void TGraph::EvLButtonDblClk(unsigned, ui::Point point) {
+  if (gHiddenPlots || mode_ != kPlotPeaks) return;
+  const auto hit = std::find_if(plots_.begin(), plots_.end(),
+                                [point](const auto& p) { return Contains(p->InnerDevice(), point); });
+  if (hit == plots_.end()) return;
+  TMyPlot& plot = **hit;
+  const int peak = plot.SelectedPeak();
+  if (peak < 0 || peak >= static_cast<int>(plot.Peaks().size())) return;
+  const auto& editPeak = PlotDialogs().editPeak;
+  if (editPeak && editPeak(*this, plot.Peaks()[peak])) {
+    plot.MarkPeaksModified();
+    Invalidate(true);
+  }
+  hoverRepaint_ = true;
+}
+
+}  // namespace zefa

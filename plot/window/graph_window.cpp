@@ -1,0 +1,385 @@
+#include "plot/window/graph_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QProgressBar>
+#include <algorithm>
+#include <cstdio>
+
+#include "app/command_ids.h"
+#include "foundation/compound.h"
+#include "foundation/drawing/markup_text.h"
+#include "foundation/escape_poll.h"
+#include "foundation/mechanisms.h"
+#include "platform/system/user_channel.h"
+#include "platform/ui/calculation_input_filter.h"
+#include "platform/ui/shell_open.h"
+#include "plot/painting/plot_fonts.h"
+#include "plot/window/plot_tool_box.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "views/push_buttons.h"
+#include "views/screen_size.h"
+#include "views/window_printout.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kGaugeId = 7040;
+constexpr int kPageMargin = 25;  // pixels left of the plots' page, for the y labels
+constexpr int kPlotButtonSize = 15;
+constexpr ui::Colour kYieldGreen = ui::Rgb(32, 136, 32);
+constexpr ui::Colour kGrey = ui::Rgb(128, 128, 128);
+
+bool McWindowMode(int mode) { return mode == kPlotSpots || (mode >= kPlotMcFission && mode <= kPlotTrajectoryCounts); }
+
+std::string WithoutDollars(std::string text) {
+  std::erase(text, '$');
+  return text;
+}
+
+// The main window's caption, for the date line.
+std::string MainWindowCaption() {
+  const auto* main = dynamic_cast<const QWidget*>(ui::gMainWindowTarget);
+  return main ? main->windowTitle().toStdString() : std::string();
+}
+
+}  // namespace
+
+GraphTextMetrics ComputeGraphTextMetrics(int width, int height, bool printing, int maxSize) {
+  const int a = width / (printing ? 25 : 20);
+  const int b = height / (printing ? 20 : 15);
+  return {std::min(std::max(a, b), maxSize), std::min(height / 250 + 1, 2)};
+}
+
+void SetGraphFontHeights(GraphFonts& fonts, int textSize, bool small) {
+  fonts.small.height = (small ? 3 : 4) * textSize / 8;
+  fonts.title.height = (small ? 8 : 10) * textSize / 8;
+  fonts.note.height = (small ? 5 : 6) * textSize / 8;
+}
+
+TGraph::TGraph(QWidget* owner, int mode, int variant, int sizeMode)
+    : TRubber(owner), mode_(mode), variant_(variant), textSize_(gPlotTextMaxSize) {
+  setWindowFlag(Qt::Window);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle("Plot");
+  SetBkgndColour(ui::Rgb(255, 255, 255));
+  const ui::Size screen = ScreenSize();
+  const int x = sizeMode == 1 ? 0 : screen.cx / 8;
+  const int width = sizeMode == 1 ? 8 * (screen.cx / 8) : 6 * (screen.cx / 8);
+  const int height = 6 * (screen.cy / 8);
+  setGeometry(x, screen.cy / 8, width, height);
+  if (gHiddenPlots) {
+    setWindowState(Qt::WindowMinimized);
+  } else {
+    gauge_ = new QProgressBar(this);
+    gauge_->setProperty("id", kGaugeId);
+    gauge_->setRange(0, 100);
+    gauge_->setFormat("%p%");
+    gauge_->setValue(0);
+    gauge_->hide();
+    toolBox_ = new TGraphTool(*this, mode, false);
+    ui::KeepUsableDuringCalculations(*this);  // Escape stops a batch or scan run
+  }
+  BindCommands();
+  // Until a Monte Carlo run starts, contour and projection have no response either.
+  DisableMissingDialogButtons();
+}
+
+TGraph::~TGraph() = default;
+
+// --- Building ---------------------------------------------------------------------
+
+void TGraph::SetTitle(const char* title) {
+  if (!title) return;
+  title_ = title;
+  setWindowTitle(QString::fromStdString(WithoutDollars(title_)));
+}
+
+void TGraph::StartProgress() {
+  if (!gauge_) return;
+  busy_ = true;
+  gauge_->setValue(0);
+  gauge_->show();
+  hoverRepaint_ = false;
+  Invalidate();
+}
+
+void TGraph::SetProgress(int percent) {
+  if (busy_ && gauge_) gauge_->setValue(std::clamp(percent, 0, 100));
+}
+
+void TGraph::StopProgress() {
+  if (!gauge_) return;
+  busy_ = false;
+  gauge_->hide();
+  hoverRepaint_ = false;
+  Invalidate();
+}
+
+int TGraph::ProgressValue() const { return gauge_ ? gauge_->value() : 0; }
+
+int TGraph::CreatePlots(int count, bool chargeLabels) {
+  for (TMyGlyphButton* button : plotButtons_) delete button;
+  plotButtons_.clear();
+  plots_.clear();
+  zoomPlot_ = -1;
+  showChargeLabels_ = chargeLabels;
+  const ProgramOptions& options = *gOptions;
+  const bool separated = chargeLabels && variant_ == 2;
+  chargeLabelMode_ = options.PlotChargeStates == 2 && separated ? 1 : options.PlotChargeStates;
+  if (options.ChargeStateMode == 0) chargeLabelMode_ = 3;
+  reactionLabelMode_ = options.PlotReaction == 2 && separated ? 1 : options.PlotReaction;
+  for (int i = 0; i < count; ++i) {
+    auto plot = std::make_unique<TMyPlot>();
+    plot->SetLineThickness(gPlotLineThickness);
+    if (!gHiddenPlots && (i == 0 || mode_ == kPlotChart)) plot->SetThresholdBitmaps(kThresholdUpImage, kThresholdDownImage);
+    if (count > 1 && !gHiddenPlots && i <= kCmPlotAloneLast - kCmPlotAlone) {
+      auto* button = new TMyGlyphButton(this, kCmPlotAlone + i, "", 0, 0, kPlotButtonSize, kPlotButtonSize);
+      button->SetGlyph(kPlotAloneImage, kGlyphUp);
+      button->setToolTip("Show this plot alone");
+      button->hide();
+      plotButtons_.push_back(button);
+    }
+    plots_.push_back(std::move(plot));
+  }
+  EnableExportButtons();
+  return count;
+}
+
+void TGraph::SetNote(const char* text, int index) {
+  if (index < 0 || index > 2 || !text) return;
+  notes_[index] = text;
+}
+
+const char* TGraph::GetNote(int index) const {
+  if (index < 0 || index > 2 || !notes_[index]) return nullptr;
+  return notes_[index]->c_str();
+}
+
+void TGraph::SetYieldBlock(const char* blockName) {
+  if (!blockName) {
+    yieldBlock_.reset();
+    return;
+  }
+  yieldBlock_ = "\"" + std::string(blockName) + "\"";
+}
+
+void TGraph::SetOptimumMaterials(const Compound& target, const Compound& stripper) {
+  if (mode_ != kPlotPointCurves) return;
+  optimumMaterial1_ = std::make_unique<Compound>(target);
+  optimumMaterial2_ = std::make_unique<Compound>(stripper);
+}
+
+void TGraph::EnableBackgroundTool() {
+  if (toolBox_ && (mode_ == kPlotChart || mode_ == kPlotClassChart))
+    toolBox_->EnableButton(kCmChartBackground, CommandAvailable(kCmChartBackground));
+}
+
+TMyGlyphButton* TGraph::PlotButton(int i) const {
+  return i >= 0 && i < static_cast<int>(plotButtons_.size()) ? plotButtons_[i] : nullptr;
+}
+
+int TGraph::PageLeft() const {
+  return (toolBox_ ? toolBox_->width() : 0) + kPageMargin;
+}
+
+// --- Size and paint ---------------------------------------------------------------
+
+void TGraph::EvSize(ui::Size client) {
+  if (gHiddenPlots) return;
+  if (client.cx > 0) {
+    clientWidth_ = client.cx;
+    clientHeight_ = client.cy;
+    const GraphTextMetrics metrics = ComputeGraphTextMetrics(client.cx, client.cy, gWindowPrinting, gPlotTextMaxSize);
+    textSize_ = metrics.textSize;
+    lineGap_ = metrics.lineGap;
+    if (toolBox_) toolBox_->setGeometry(0, 0, toolBox_->sizeHint().width(), client.cy);
+    if (gauge_) gauge_->setGeometry(client.cx / 4, client.cy * 3 / 4, client.cx / 2, 30);
+  } else {
+    textSize_ = gPlotTextMaxSize;
+  }
+  SetGraphFontHeights(fonts_, textSize_, ShownPlots() >= 3);
+  for (TMyGlyphButton* button : plotButtons_) button->hide();
+  plotsOnly_ = false;
+  hoverRepaint_ = false;
+  Invalidate(true);
+}
+
+int TGraph::ShownPlots() const {
+  return static_cast<int>(std::count_if(plots_.begin(), plots_.end(), [](const auto& p) { return p->Visible(); }));
+}
+
+int TGraph::HeaderHeight() const {
+  return 4 * lineGap_ + fonts_.title.height + 3 * fonts_.note.height;
+}
+
+void TGraph::Paint(ui::DC& dc, bool, const ui::Rect& given) {
+  if (gHiddenPlots) return;
+  const ui::Rect rect = gWindowPrinting ? given : ClientRect();
+  if (!paintedSinceActivation_) plotsOnly_ = false;
+
+  dc.SetBkMode(ui::BackgroundMode::kTransparent);
+  dc.SetMapMode(ui::MapMode::kAnisotropic);
+  const int left = gWindowPrinting ? 0 : PageLeft();
+  clientWidth_ = rect.Width() - left;
+  clientHeight_ = rect.Height();
+  dc.SetWindowOrg({0, 0});
+  dc.SetWindowExt({1000, 1000});
+  dc.SetViewportExt({std::max(clientWidth_, 1), -std::max(clientHeight_, 1)});
+  dc.SetViewportOrg({rect.left + left, rect.top + clientHeight_});
+
+  if (!plotsOnly_) PaintHeader(dc);
+  const int h = HeaderHeight();
+  dc.SetWindowExt({1000, 1000000 / std::max(1000 - h, 1)});
+  const bool small = ShownPlots() >= 3;
+  for (auto& plot : plots_) plot->Paint(dc, textSize_, lineGap_, plotsOnly_, small);
+  if (!gWindowPrinting) PlacePlotButtons();
+  dc.SetWindowExt({1000, 1000});
+  plotsOnly_ = false;
+  hoverRepaint_ = true;
+  paintedSinceActivation_ = true;
+}
+
+void TGraph::PlacePlotButtons() {
+  for (std::size_t i = 0; i < plotButtons_.size() && i < plots_.size(); ++i) {
+    const PlotRect& inner = plots_[i]->InnerDevice();
+    plotButtons_[i]->move(inner.left + 1, inner.top + 1);  // inside the top-left corner, clear of the header
+    plotButtons_[i]->setVisible(plots_[i]->Visible());
+  }
+}
+
+void TGraph::PaintHeader(ui::DC& dc) {
+  const int g = lineGap_;
+  const ui::Colour oldColour = dc.SetTextColour(kLightMagenta);
+  int y = 1000 - g;
+  DrawMarkupText(dc, 550, y, title_, fonts_.title, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+  y -= fonts_.title.height + g;
+  for (int i = 0; i < 3; ++i) {
+    if (notes_[i]) {
+      dc.SetTextColour(kLightBlue);
+      DrawMarkupText(dc, 550, y, *notes_[i], fonts_.note, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+    }
+    y -= fonts_.note.height + g;
+  }
+
+  dc.SetTextColour(kGrey);
+  const int smallHeight = fonts_.small.height;
+  DrawMarkupText(dc, g, smallHeight + g, MainWindowCaption(), fonts_.small, ui::TextAlign::kLeft, MarkupClip::kNone,
+                 nullptr);
+  const QDateTime now = QDateTime::currentDateTime();
+  char date[64];
+  std::snprintf(date, sizeof date, "%02d-%02d-%4d  %02d:%02d:%02d", now.date().day(), now.date().month(),
+                now.date().year(), now.time().hour(), now.time().minute(), now.time().second());
+  DrawMarkupText(dc, g, 2 * smallHeight + g, date, fonts_.small, ui::TextAlign::kLeft, MarkupClip::kNone, nullptr);
+
+  if (yieldBlock_ && !(mode_ == kPlotSpots && monteCarloState_ < 0)) {
+    dc.SetTextColour(kYieldGreen);
+    const std::string lines[] = {"Yield values", "correspond to", *yieldBlock_, "block!"};
+    int yy = 1000 - 2 * g;
+    for (const std::string& line : lines) {
+      DrawMarkupText(dc, 7, yy, line, fonts_.note, ui::TextAlign::kLeft, MarkupClip::kNone, nullptr);
+      yy -= fonts_.note.height + g;
+    }
+  }
+  if (showChargeLabels_) PaintChargeLabels(dc);
+  if (busy_) {
+    dc.SetTextColour(kLightBlue);
+    DrawMarkupText(dc, 500, 500, " Be patient, I'm working ....", fonts_.title, ui::TextAlign::kCenter,
+                   MarkupClip::kNone, nullptr);
+  }
+  dc.SetTextColour(oldColour);
+}
+
+void TGraph::PaintChargeLabels(ui::DC& dc) {
+  const int g = lineGap_;
+  const ProgramOptions& options = *gOptions;
+  std::string charges;
+  switch (chargeLabelMode_) {
+    case 1: charges = "all charge states separ."; break;
+    case 2: charges = "sum of charge states"; break;
+    case 3: charges = "without charge states"; break;
+    default:
+      charges = "only Z-Q=";
+      for (std::size_t i = 0; i < options.ChargeStateElectrons.size(); ++i)
+        charges += (i ? "," : "") + std::to_string(options.ChargeStateElectrons[i]);
+      break;
+  }
+  std::string reactions;
+  switch (reactionLabelMode_) {
+    case 1: reactions = "all reactions separ."; break;
+    case 2: reactions = "sum of reactions"; break;
+    default:
+      reactions = options.MainMechanism >= 0 && options.MainMechanism < kMechanismCount
+                      ? gMechanismNames[options.MainMechanism]
+                      : "";
+      break;
+  }
+  const int y1 = 1000 - g - (fonts_.title.height + g) - 2 * (fonts_.note.height + g) - fonts_.note.height / 3 + 3 +
+                 (variant_ == 2 ? 2 : 0);
+  dc.SetTextColour(kYieldGreen);
+  DrawMarkupText(dc, 1000 - g, y1, charges, fonts_.small, ui::TextAlign::kRight, MarkupClip::kNone, nullptr);
+  DrawMarkupText(dc, 1000 - g, y1 - 4 * fonts_.small.height / 5, reactions, fonts_.small, ui::TextAlign::kRight,
+                 MarkupClip::kNone, nullptr);
+}
+
+// --- Activation, keys, closing ---------------------------------------------------------
+
+void TGraph::EvActivate(bool active) {
+  clickCountdown_ = active ? 4 : 0;
+  hoverRepaint_ = active;
+  paintedSinceActivation_ = false;
+}
+
+void TGraph::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) EvActivate(isActiveWindow());
+  TRubber::changeEvent(event);
+}
+
+bool TGraph::EvKeyDown(int key) {
+  switch (key) {
+    case Qt::Key_F1: ui::OpenHelpContext(kCmPlotHelp); return true;
+    case Qt::Key_Escape: CmEscape(); return true;
+    default: return false;
+  }
+}
+
+void TGraph::CmEscape() {
+  if (McWindowMode(mode_)) return;
+  if (gRunMode != 0) {
+    gAbortCalculation = 1;
+    return;
+  }
+  close();
+}
+
+bool TGraph::CanClose() {
+  if (gHiddenPlots) return true;
+  if (QWidget* owner = parentWidget()) {
+    owner->activateWindow();
+    closing_ = true;
+    ui::Send(dynamic_cast<ui::CommandTarget*>(owner), kCmPlotWindowClosing);
+  } else {
+    ui::Send(ui::gMainWindowTarget, kCmRefreshSetupAndMenus);
+    ui::Send(ui::gMainWindowTarget, kCmRefreshIsoTable);
+    if (auto* main = dynamic_cast<QWidget*>(ui::gMainWindowTarget)) main->activateWindow();
+  }
+  if (mode_ != kPlotPeaks || plots_.empty() || !plots_[0]->PeaksModified()) return true;
+  const int answer = User().MessageBox("Save changes in file?", windowTitle().toStdString(),
+                                       mb::kYesNoCancel | mb::kIconQuestion);
+  if (answer == kIdCancel) return false;
+  if (answer == kIdYes) SavePeaks();
+  return true;
+}
+
+void TGraph::closeEvent(QCloseEvent* event) {
+  if (CanClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+}  // namespace zefa
