@@ -15,7 +15,7 @@
 #include "platform/system/user_channel.h"
 #include "platform/ui/calculation_input_filter.h"
 #include "platform/ui/shell_open.h"
-#include "plot/painting/plot_fonts.h"
+#include "plot/painting/painter_support.h"
 #include "plot/window/plot_tool_box.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
