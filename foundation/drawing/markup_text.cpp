@@ -38,21 +38,29 @@ std::size_t CharacterLength(std::string_view text) {
   return std::min(length, text.size());
 }
 
-// Calls draw(character, level) for each character of the text that is drawn, following the markup.
+// Calls draw(piece, level) for each piece of the text that is drawn, following
+// the markup: each run of characters at one level, or each character alone.
 template <class Draw>
-void ForEachDrawnCharacter(std::string_view text, Draw&& draw) {
-  Level level = Level::kNormal;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text[i] == '$' || text[i] == '~') {
-      const Level switched = text[i] == '$' ? Level::kRaised : Level::kLowered;
-      level = level == switched ? Level::kNormal : switched;
-      ++i;
-      continue;
+void ForEachDrawnPiece(std::string_view text, bool eachCharacter, Draw&& draw) {
+  const auto drawRun = [&](std::string_view run, Level level) {
+    if (!eachCharacter) {
+      if (!run.empty()) draw(run, level);
+      return;
     }
-    const std::size_t length = CharacterLength(text.substr(i));
-    draw(text.substr(i, length), level);
-    i += length;
+    for (std::size_t i = 0; i < run.size(); i += CharacterLength(run.substr(i))) {
+      draw(run.substr(i, CharacterLength(run.substr(i))), level);
+    }
+  };
+  Level level = Level::kNormal;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '$' && text[i] != '~') continue;
+    drawRun(text.substr(start, i - start), level);
+    const Level switched = text[i] == '$' ? Level::kRaised : Level::kLowered;
+    level = level == switched ? Level::kNormal : switched;
+    start = i + 1;
   }
+  drawRun(text.substr(start), level);
 }
 
 ui::FontSpec SmallFont(const ui::FontSpec& base) {
@@ -101,10 +109,13 @@ int DrawMarkupText(ui::DC& dc, int x, int y, std::string_view text, const ui::Fo
     return level == Level::kRaised ? raisedY : level == Level::kLowered ? loweredY : y;
   };
 
+  // Text is drawn a run at a time, unless characters are clipped one by one (a
+  // whole text that passed its test holds every run of it across).
+  const bool eachCharacter = clip == MarkupClip::kEachCharacter;
   int width = 0;
-  ForEachDrawnCharacter(text, [&](std::string_view character, Level level) {
+  ForEachDrawnPiece(text, eachCharacter, [&](std::string_view piece, Level level) {
     selectLevel(level);
-    width += dc.GetTextExtent(character).cx;
+    width += dc.GetTextExtent(piece).cx;
   });
   const int start = align == ui::TextAlign::kLeft ? x : align == ui::TextAlign::kCenter ? x - width / 2 : x - width;
   const int end = align == ui::TextAlign::kLeft ? x + width : align == ui::TextAlign::kCenter ? x + width / 2 : x;
@@ -114,14 +125,12 @@ int DrawMarkupText(ui::DC& dc, int x, int y, std::string_view text, const ui::Fo
   };
   if (clip == MarkupClip::kWholeText && !inside(start, end, y)) return end;
 
-  int characterX = start;
-  ForEachDrawnCharacter(text, [&](std::string_view character, Level level) {
-    const int characterY = selectLevel(level);
-    const int characterWidth = dc.GetTextExtent(character).cx;
-    if (clip == MarkupClip::kNone || inside(characterX, characterX + characterWidth, characterY)) {
-      dc.TextOut({characterX, characterY}, character);
-    }
-    characterX += characterWidth;
+  int pieceX = start;
+  ForEachDrawnPiece(text, eachCharacter, [&](std::string_view piece, Level level) {
+    const int pieceY = selectLevel(level);
+    const int pieceWidth = dc.GetTextExtent(piece).cx;
+    if (clip == MarkupClip::kNone || inside(pieceX, pieceX + pieceWidth, pieceY)) dc.TextOut({pieceX, pieceY}, piece);
+    pieceX += pieceWidth;
   });
   return end;
 }

@@ -115,11 +115,15 @@ TEST(TListWin, ExtentsCountCharacterCellsAndPaintDrawsTheVisiblePage) {
   for (const std::string& text : texts)
     if (text.starts_with("TextOut 0 ")) starts.push_back(text);
   ASSERT_EQ(static_cast<int>(starts.size()), page);
-  EXPECT_TRUE(starts[1].starts_with("TextOut 0 " + std::to_string(cell.externalLeading + pitch) + " \"r\""))
+  EXPECT_TRUE(starts[1].starts_with("TextOut 0 " + std::to_string(cell.externalLeading + pitch) + " \"row 1 \""))
       << starts[1];
   const std::string normalFont = texts[0].substr(texts[0].find("Courier"));
-  EXPECT_TRUE(texts[6].starts_with("TextOut 48 0 \"2\" Courier -")) << texts[6];
-  EXPECT_NE(texts[6].substr(texts[6].find("Courier")), normalFont);
+  int x = 0;
+  int y = -1;
+  ASSERT_EQ(std::sscanf(texts[1].c_str(), "TextOut %d %d \"2\" Courier -", &x, &y), 2) << texts[1];
+  EXPECT_EQ(y, 0);
+  EXPECT_NEAR(x, 6 * cell.maxWidth, 6) << "after \"row 0 \" in a fixed-pitch font";
+  EXPECT_NE(texts[1].substr(texts[1].find("Courier")), normalFont);
 }
 
 TEST(TListWin, KeysScrollByPagesAndLineStepsAndEscapeClosesTheWindow) {

@@ -42,13 +42,11 @@ TEST(DrawMarkupTextTest, DollarsRaiseTextInTheSmallFontAndAddNoWidth) {
   dc.SelectFont(kept);
   dc.SetTextAlign(ui::TextAlign::kRight);
   const FontSpec base = Arial(20);
-  const int w1 = Width(dc, Arial(15), "1");
-  const int w2 = Width(dc, Arial(15), "2");
+  const int w12 = Width(dc, Arial(15), "12");
   const int end = DrawMarkupText(dc, 100, 50, "$12$C", base, ui::TextAlign::kLeft, MarkupClip::kNone, nullptr);
-  // The small font is 15 high; raised text sits 0.07 x 15 higher, truncated.
-  EXPECT_EQ(dc.Calls(), (Lines{Out(100, 48, "1", 15), Out(100 + w1, 48, "2", 15),
-                               Out(100 + w1 + w2, 50, "C", 20)}));
-  EXPECT_EQ(end, 100 + w1 + w2 + Width(dc, base, "C"));
+  // The small font is 15 high; raised text sits 0.07 x 15 higher, truncated. Each run is drawn at once.
+  EXPECT_EQ(dc.Calls(), (Lines{Out(100, 48, "12", 15), Out(100 + w12, 50, "C", 20)}));
+  EXPECT_EQ(end, 100 + w12 + Width(dc, base, "C"));
   EXPECT_EQ(dc.CurrentFont(), kept);
   EXPECT_EQ(dc.SetTextAlign(ui::TextAlign::kLeft), ui::TextAlign::kRight);
 }
@@ -56,12 +54,12 @@ TEST(DrawMarkupTextTest, DollarsRaiseTextInTheSmallFontAndAddNoWidth) {
 TEST(DrawMarkupTextTest, MarkupSwitchesLevelsAsTheTextSays) {
   struct Case {
     std::string text;
-    std::vector<int> ys;  // of the drawn characters; base y 100, base height 20, small height 15
+    std::vector<int> ys;  // of the drawn runs; base y 100, base height 20, small height 15
   };
   // Raised: 100 - 1.05 -> 98; lowered: 100 + 6 -> 106.
   const Case cases[] = {
-      {"a$bc", {100, 98, 98}},       // a text ending inside a superscript draws the rest raised
-      {"a~bc", {100, 106, 106}},     // an unmatched '~' lowers the rest
+      {"a$bc", {100, 98}},           // a text ending inside a superscript draws the rest raised
+      {"a~bc", {100, 106}},          // an unmatched '~' lowers the rest
       {"~a$b$c", {106, 98, 100}},    // '$' inside a subscript switches directly to superscript
       {"$a~b~c$d", {98, 106, 100, 98}},  // '~' inside a superscript lowers
       {"~~$$x", {100}},
@@ -95,7 +93,7 @@ TEST(DrawMarkupTextTest, AlignmentPlacesTheTextAndGivesItsRightEnd) {
   for (const Case& c : cases) {
     RecordingDC dc;
     EXPECT_EQ(DrawMarkupText(dc, 200, 0, "Bq", Arial(20), c.align, MarkupClip::kNone, nullptr), c.end);
-    EXPECT_EQ(dc.Calls().at(0), Out(c.start, 0, "B", 20));
+    EXPECT_EQ(dc.Calls().at(0), Out(c.start, 0, "Bq", 20));
   }
 }
 
@@ -119,20 +117,20 @@ TEST(DrawMarkupTextTest, ClipModesDrawOnlyWhatLiesInsideTheRectangle) {
     MarkupClip mode;
     int x;
     std::size_t drawn;
+    bool byCharacter;  // measured and drawn character by character, else as one run
   };
   RecordingDC probe;
   probe.SetMapMode(ui::MapMode::kAnisotropic);
   probe.SetWindowExt({1000, 1000});
   probe.SetViewportExt({400, -300});
   const int letter = Width(probe, Arial(100), "M");
-  const int width = 4 * letter;  // widths add up character by character
   const int inside = 10;
   const int straddling = 999 - 2 * letter;  // the first two letters end just inside the right edge
   const Case cases[] = {
-      {MarkupClip::kNone, straddling, 4},
-      {MarkupClip::kEachCharacter, straddling, 2},
-      {MarkupClip::kWholeText, straddling, 0},
-      {MarkupClip::kWholeText, inside, 4},
+      {MarkupClip::kNone, straddling, 1, false},
+      {MarkupClip::kEachCharacter, straddling, 2, true},
+      {MarkupClip::kWholeText, straddling, 0, false},
+      {MarkupClip::kWholeText, inside, 1, false},
   };
   for (const Case& c : cases) {
     RecordingDC dc;
@@ -140,12 +138,13 @@ TEST(DrawMarkupTextTest, ClipModesDrawOnlyWhatLiesInsideTheRectangle) {
     dc.SetWindowExt({1000, 1000});
     dc.SetViewportExt({400, -300});
     const int end = DrawMarkupText(dc, c.x, 500, "MMMM", Arial(100), ui::TextAlign::kLeft, c.mode, &clip);
+    const int width = c.byCharacter ? 4 * letter : Width(probe, Arial(100), "MMMM");
     EXPECT_EQ(end, c.x + width) << static_cast<int>(c.mode) << " at " << c.x;
     EXPECT_EQ(dc.Calls().size(), c.drawn) << static_cast<int>(c.mode) << " at " << c.x;
   }
   RecordingDC unclipped;
   DrawMarkupText(unclipped, 5000, 500, "MM", Arial(100), ui::TextAlign::kLeft, MarkupClip::kWholeText, nullptr);
-  EXPECT_EQ(unclipped.Calls().size(), 2u) << "without a rectangle nothing is clipped";
+  EXPECT_EQ(unclipped.Calls().size(), 1u) << "without a rectangle nothing is clipped";
 }
 
 TEST(DrawNuclideLabelTest, SplitsMassSymbolAndSuffix) {
@@ -249,11 +248,12 @@ TEST(PrintDialogLayoutTest, DrawsTheTextsAtTheirPlacesAndOutlinesTheFrames) {
   Lines outs;
   Lines shapes;
   for (const std::string& line : dc.Calls()) (line.rfind("TextOut", 0) == 0 ? outs : shapes).push_back(line);
-  ASSERT_EQ(outs.size(), 7u + 60u);  // "Z", "2" raised, " rate"; 60 of the edit's 70 characters
+  ASSERT_EQ(outs.size(), 4u);  // "Z", "2" raised, " rate"; 60 of the edit's 70 characters
   EXPECT_EQ(outs[0], "TextOut 10 12 \"Z\" MS Sans Serif -9");
   EXPECT_EQ(outs[1].rfind("TextOut ", 0), 0u);
   EXPECT_NE(outs[1].find("\"2\" MS Sans Serif -6"), std::string::npos) << outs[1];
-  EXPECT_EQ(outs[7], "TextOut 25 70 \"x\" MS Sans Serif -9");
+  EXPECT_NE(outs[2].find("\" rate\" MS Sans Serif -9"), std::string::npos) << outs[2];
+  EXPECT_EQ(outs[3], "TextOut 25 70 \"" + std::string(60, 'x') + "\" MS Sans Serif -9");
   EXPECT_EQ(shapes, (Lines{"Brush null", "Rectangle 5 40 205 140", "Rectangle 25 70 85 90", "Rectangle 0 0 207 142"}));
   EXPECT_EQ(dc.CurrentBrush(), ui::Brush{});
 }
