@@ -24,10 +24,14 @@ namespace zefa {
 namespace {
 
 constexpr int kSpline = 4;
+// Populations span many decades: a spline through them overshoots, so they are resampled linearly.
+constexpr int kLinear = 2;
 constexpr double kFwhmToSigma = 0.42462845010615713;  // 1 / (2 sqrt(2 ln 2))
 constexpr double kHalfFwhm = 1.1775;                   // sqrt(2 ln 2)
 constexpr double kEdgeSpacing = 1e-5;                  // MeV between points moved below an edge
 constexpr double kUnboundHalfLife = 1e-9;              // s
+// Below this a summed population is dropped (mb); 1e-17 in abrasion-ablation runs.
+constexpr double kMinimumSumCS = 1e-22;
 
 bool On(int k) { return gEvaporationChannels[k] != 0; }
 bool IsParticle(int k) { return k <= kChannel3He; }
@@ -64,7 +68,7 @@ void PackBelow(distribution2& d, int edge, double fall) {
 // Work values of one cascade step.
 struct AbraAbla::Step {
   double threshold = 0;
-  double csMin = 1e-22, channelMin = 1e-30;
+  double csMin = kMinimumSumCS, channelMin = 1e-30;
   double csBreakup = 0;
   bool allBrokeUp = false;
   bool watched = false;
@@ -177,7 +181,7 @@ void AbraAbla::BuildFusionCompound() {
     csInit += value;
   }
   csInit /= NP + 1;
-  if (csInit <= 0) {
+  if (csInit <= kMinimumSumCS) {
     for (int i = 0; i <= NP; ++i) init_->PutValue(i, 1.0);
     csInit = 1;
   }
@@ -194,7 +198,7 @@ void AbraAbla::BuildFusionCompound() {
 void AbraAbla::Run() {
   Step step;
   processed = true;
-  step.threshold = LowestThreshold(On(kChannelFission));
+  step.threshold = OpenThreshold();
   if (LowestSeparationEnergy() < 0 && gEvaporationSettings.AvoidUnboundCS != 0 &&
       GetHalfLife(*this, 2) < kUnboundHalfLife)
     step.threshold = -1;
@@ -237,6 +241,15 @@ void AbraAbla::Run() {
   ReleaseDistributions();
 }
 
+double AbraAbla::OpenThreshold() const {
+  double threshold = 1e50;
+  for (int k = 0; k <= kChannelFission; ++k) {
+    if (!On(k) || ResidualMass(k) <= 0) continue;
+    threshold = std::min(threshold, Threshold(k) + CoulombBarrierOf(k));
+  }
+  return threshold;
+}
+
 void AbraAbla::CollectInputs(distribution2& W, double threshold) {
   std::vector<distribution2*> members;
   std::vector<double> weights;
@@ -259,7 +272,7 @@ void AbraAbla::CollectInputs(distribution2& W, double threshold) {
     members.push_back(incoming[k].get());
     weights.push_back(fromParent[k]);
   }
-  W.SumWeighted(static_cast<int>(members.size()), members.data(), kSpline, false, true, weights.data());
+  W.SumWeighted(static_cast<int>(members.size()), members.data(), kLinear, false, true, weights.data());
   csSum = W.Integral();
 }
 
@@ -283,7 +296,7 @@ void AbraAbla::SplitBreakup(Step& step, distribution2& W) {
       if (V.GetValue(i) <= 0) V.PutValue(i, 1e-10 * smallest);
     std::vector<double> x(NP + 1);
     MakeGrowingGrid(x.data(), NP + 1, 0.9999 * V.GetXAt(last), V.GetXAt(first), false);
-    for (int i = 0; i <= NP; ++i) sum_->PutPoint(i, x[i], std::max(V.Interpolate(x[i], kSpline, false, true), 0.0));
+    for (int i = 0; i <= NP; ++i) sum_->PutPoint(i, x[i], std::max(V.Interpolate(x[i], kLinear, false, true), 0.0));
     sum_->UpdateRange();
   } else {
     sum_->Clear();
@@ -356,7 +369,7 @@ void AbraAbla::SetThresholdEdge(Step& step, int k) {
     const double x1 = d.GetXAt(i + 1), v1 = d.GetValue(i + 1);
     const double slope = x1 != d.GetXAt(i) ? std::log(v1 / vi) / (x1 - d.GetXAt(i)) : 0.0;
     value = std::clamp(vi * std::exp(slope * (x - d.GetXAt(i))), 0.001 * vi, 1000 * vi);
-    value = std::min(value, std::max(sum_->Interpolate(x, kSpline, false, true), 0.0));
+    value = std::min(value, std::max(sum_->Interpolate(x, kLinear, false, true), 0.0));
   }
   d.PutPoint(i - 1, x, value);
   a[i - 1] = newA;
@@ -408,7 +421,7 @@ void AbraAbla::CutResidue(Step& step, distribution2& restBefore) {
     const int n = r.GetN();
     int I = 1;
     while (I < n && r.GetXAt(I) <= threshold) ++I;
-    r.PutPoint(I, threshold, std::max(restBefore.Interpolate(threshold, kSpline, false, true), 0.0));
+    r.PutPoint(I, threshold, std::max(restBefore.Interpolate(threshold, kLinear, false, true), 0.0));
     const double fall = std::exp(std::log(0.8) / (n - I + 1));
     for (int j = I + 1; j <= n; ++j) r.PutPoint(j, r.GetXAt(j - 1) + kEdgeSpacing, r.GetValue(j - 1) * fall);
     r.UpdateRange();

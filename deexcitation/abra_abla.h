@@ -67,6 +67,9 @@ class AbraAbla : public SCelement {
   void BuildGivenExcitation(double CS);
   void BuildFusionCompound();
   struct Step;
+  // The lowest threshold (separation energy plus barrier, or fission barrier)
+  // of the switched-on channels that lead somewhere; 1e50 when none does.
+  double OpenThreshold() const;
   void CollectInputs(distribution2& W, double threshold);
   void SplitBreakup(Step& step, distribution2& W);
   void OpenDaughters(Step& step);

@@ -30,6 +30,7 @@ class EvaporationTest : public MassModelTest {
     savedFireballSettings_ = gFireballSettings;
     savedExcitation_ = gExcitationModelOptions;
     savedPrefragment_ = gPrefragmentSettings;
+    PrefragmentSettings::SetDefaults(gPrefragmentSettings);
     gPaths[kCrossSectionFolderPath] = folder_.Path();
     gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
     gFireball = &fireball_;
