@@ -260,16 +260,16 @@ void AbraAbla::CollectInputs(distribution2& W, double threshold) {
   }
   double largest = 0;
   for (int k = 0; k < kDecayChannelCount; ++k) {
-    if (!incoming[k] || !On(k) || incoming[k]->HighX() <= 0) continue;
-    fromParent[k] = incoming[k]->Integral();
+    if (!incoming_[k] || !On(k) || incoming_[k]->HighX() <= 0) continue;
+    fromParent[k] = incoming_[k]->Integral();
     csParent += fromParent[k];
     ++N_P;
-    parentBelowThreshold[k] = threshold > 0 ? incoming[k]->IntegralBetween(0, threshold) : 0;
+    parentBelowThreshold[k] = threshold > 0 ? incoming_[k]->IntegralBetween(0, threshold) : 0;
     if (fromParent[k] > largest) {
       largest = fromParent[k];
       par = Celement(GetZ() + kChannelNucleons[k].dZ, GetN() + kChannelNucleons[k].dN).GetText();
     }
-    members.push_back(incoming[k].get());
+    members.push_back(incoming_[k].get());
     weights.push_back(fromParent[k]);
   }
   W.SumWeighted(static_cast<int>(members.size()), members.data(), kLinear, false, true, weights.data());
@@ -554,7 +554,7 @@ void AbraAbla::CarryToDaughter(Step& step, int k) {
 }
 
 void AbraAbla::ReleaseDistributions() {
-  for (Population& p : incoming) p.reset();
+  for (Population& p : incoming_) p.reset();
   for (Population& p : outgoing_) p.reset();
   init_.reset();
   sum_.reset();

@@ -21,8 +21,6 @@ class ManagementAbrationAblation;
 // The options names of the channels, also the first label of their outgoing populations.
 inline constexpr std::array<const char*, kDecayChannelCount> kChannelNames = {
     "1n", "2n", "1p", "2p", "a", "d", "t", "3he", "Fis", "Brkup", "Gamma"};
-// Nucleons carried away by each particle channel.
-inline constexpr std::array<int, 8> kChannelMass = {1, 2, 1, 2, 4, 2, 3, 3};
 
 // Shapes of a given initial excitation distribution.
 enum ExcitationShape : int { kShapeGaussian = 0, kShapeRectangle, kShapeFalling, kShapeRising };
@@ -42,7 +40,7 @@ class AbraAbla : public SCelement {
   void Run();
   void ReleaseDistributions();
   // Takes a parent's population arriving through channel k.
-  void Receive(int k, Population population) { incoming[k] = std::move(population); }
+  void Receive(int k, Population population) { incoming_[k] = std::move(population); }
 
   bool processed = false;
   bool offChart = false;
@@ -85,7 +83,7 @@ class AbraAbla : public SCelement {
 
   ManagementAbrationAblation& owner_;
   Population init_, sum_, sumInit_, rest_;
-  std::array<Population, kDecayChannelCount> incoming;
+  std::array<Population, kDecayChannelCount> incoming_;
   std::array<Population, kDecayChannelCount> outgoing_;
 };
 

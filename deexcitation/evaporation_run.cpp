@@ -177,7 +177,6 @@ AbraAbla* ManagementAbrationAblation::Append(int Z, int N, int L, double Ex_L, d
   nucleus->offChart = !Known(Z, N);
   cursor_ = nucleus.get();
   nuclei_[key] = std::move(nucleus);
-  ++addedCount_;
   return cursor_;
 }
 

@@ -116,7 +116,6 @@ class ManagementAbrationAblation {
   std::map<int, std::unique_ptr<AbraAbla>> nuclei_;  // by key
   AbraAbla* cursor_ = nullptr;
   int processedCount_ = 1;
-  int addedCount_ = 1;
   int lastProcessedKey_ = 1 << 30;
 };
 

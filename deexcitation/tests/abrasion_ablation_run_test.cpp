@@ -57,8 +57,9 @@ TEST_F(AbrasionAblationRunTest, PrefragmentExcitationPerAbradedNucleon) {
 
 // EPAX 3.1a is fitted to the measured 136Xe + Be cross sections at 1 A GeV.
 // Disabled: the run gives up to five times EPAX 3.1a for Sn and Sb at A 126,
-// 127 and 2.4 times at 134Xe (the sharp-sphere abrasion gives 247 mb of
-// one-neutron prefragments).
+// 127 and 2.4 times at 134Xe. The sharp-sphere abrasion gives 409 mb of
+// one-nucleon prefragments, whose evaporation feeds the nuclei next to the
+// projectile (with the installation's masses 133I gets 73 mb, EPAX 12 mb).
 TEST_F(AbrasionAblationRunTest, DISABLED_XenonOnBerylliumAgainstEpax31a) {
   UseBeam(54, 82, 1000, 4, 1000);
   ManagementAbrationAblation run(false, Celement(54, 82), 0, kRunAbrasionAblation, false, 50, EvaporationFiles{}, 0, 0,

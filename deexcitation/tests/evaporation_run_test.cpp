@@ -50,8 +50,9 @@ TEST_F(EvaporationRunTest, FusionRunKeepsTheBalance) {
               1e-3 * run->totalInit);
   double nucleonsInResidues = 0;
   for (AbraAbla* a = run->First(); a != nullptr; a = run->Next()) nucleonsInResidues += (80 - a->GetA()) * a->csRest;
+  const int nucleons[8] = {1, 2, 1, 2, 4, 2, 3, 3};  // of the particle channels
   double nucleonsCarried = 0;
-  for (int k = 0; k < 8; ++k) nucleonsCarried += kChannelMass[k] * T[k];
+  for (int k = 0; k < 8; ++k) nucleonsCarried += nucleons[k] * T[k];
   EXPECT_NEAR(nucleonsInResidues, nucleonsCarried, 1e-3 * nucleonsCarried);
   EXPECT_GT(T[kChannel1p] + T[kChannelAlpha], T[kChannel1n]);
 }
