@@ -48,6 +48,8 @@ bool PositiveRange(const distribution2& d, int& first, int& last) {
   return first >= 0;
 }
 
+Population Copy(const Population& p) { return p ? std::make_unique<distribution2>(*p) : nullptr; }
+
 // Trapezoid share of point i of a point list.
 double PointShare(const distribution2& d, int i) {
   const int n = d.GetN();
@@ -71,7 +73,7 @@ struct AbraAbla::Step {
   double csMin = kMinimumSumCS, channelMin = 1e-30;
   double csBreakup = 0;
   bool allBrokeUp = false;
-  bool watched = false;
+  WatchedNucleus* watched = nullptr;
   std::array<bool, kDecayChannelCount> open{};
   std::array<AbraAbla*, kDecayChannelCount> daughters{};
   // Per channel and point: the daughter's thermal energy and the available energy.
@@ -202,7 +204,7 @@ void AbraAbla::Run() {
   if (LowestSeparationEnergy() < 0 && gEvaporationSettings.AvoidUnboundCS != 0 &&
       GetHalfLife(*this, 2) < kUnboundHalfLife)
     step.threshold = -1;
-  step.watched = owner_.IsWatched(*this);
+  if (owner_.IsWatched(*this)) step.watched = owner_.Watched();
 
   distribution2& W = sumInit_ ? *sumInit_ : *sum_;
   CollectInputs(W, step.threshold);
@@ -231,13 +233,7 @@ void AbraAbla::Run() {
   Balance(step);
   CarryToDaughters(step);
 
-  if (step.watched) {
-    WatchedNucleus& w = *owner_.Watched();
-    w.threshold = step.threshold;
-    w.separation = LowestSeparationEnergy() + 0.0001;
-    w.fissionBarrier = Threshold(kChannelFission);
-    w.stepDone = true;
-  }
+  if (step.watched) KeepWatched(*step.watched, step.threshold);
   ReleaseDistributions();
 }
 
@@ -248,6 +244,18 @@ double AbraAbla::OpenThreshold() const {
     threshold = std::min(threshold, Threshold(k) + CoulombBarrierOf(k));
   }
   return threshold;
+}
+
+void AbraAbla::KeepWatched(WatchedNucleus& w, double threshold) const {
+  w.threshold = threshold;
+  w.separation = LowestSeparationEnergy() + 0.0001;
+  w.fissionBarrier = Threshold(kChannelFission);
+  w.stepDone = true;
+  for (int k = 0; k <= kChannelBreakup; ++k) w.incoming[k] = Copy(incoming_[k]);
+  w.init = Copy(init_);
+  w.sum = Copy(sum_);
+  w.sumInit = Copy(sumInit_);
+  w.rest = Copy(rest_);
 }
 
 void AbraAbla::CollectInputs(distribution2& W, double threshold) {
@@ -311,6 +319,11 @@ void AbraAbla::SplitBreakup(Step& step, distribution2& W) {
     step.allBrokeUp = true;
     step.csBreakup = csSum;
     sum_->Clear();
+  }
+  if (step.watched && PositiveRange(B, first, last)) {
+    auto kept = std::make_unique<distribution2>(B.GetXAt(first), B.GetXAt(last), NP, "Breakup", "Breakup");
+    kept->SetValuesFrom(B, kLinear, false, true, false);
+    step.watched->breakup = std::move(kept);
   }
 }
 
@@ -472,7 +485,9 @@ void AbraAbla::CarryToDaughters(Step& step) {
       LoseChannel(k);
       continue;
     }
+    if (step.watched) step.watched->daughterBefore[k] = Copy(outgoing_[k]);
     CarryToDaughter(step, k);
+    if (step.watched) step.watched->daughterAfter[k] = Copy(outgoing_[k]);
     if (toDaughter[k] > largest) {
       largest = toDaughter[k];
       dau = step.daughters[k]->GetText();
@@ -514,10 +529,17 @@ void AbraAbla::CarryToDaughter(Step& step, int k) {
   std::vector<double> logRho(n + 1);
   for (int m = 0; m <= n; ++m) logRho[m] = 2 * std::sqrt(LevelDensityParameter(daughter, U[m], false, true) * U[m]);
   std::vector<double> spectrum(n + 1);
+  // The emitted particles' kinetic energies and shares, kept for the watched nucleus.
+  std::vector<double> energies, masses;
+  const double barrier = CoulombBarrierOf(k);
   for (int j = first; j <= last; ++j) {
     const double share = PointShare(parent, j);
     if (share <= 1e-40) continue;
     if (!kinetic) {
+      if (step.watched) {
+        energies.push_back(available[j] - thermal[j] + barrier);
+        masses.push_back(share);
+      }
       // The point lands at the daughter's thermal energy, shared by the two nearest points.
       const int m = static_cast<int>(std::upper_bound(U.begin(), U.end(), thermal[j]) - U.begin());
       if (m == 0 || m > n) {
@@ -543,7 +565,13 @@ void AbraAbla::CarryToDaughter(Step& step, int k) {
       values[0] += share / cell[0];
       continue;
     }
-    for (int m = 0; m <= n; ++m) values[m] += share * spectrum[m] / norm;
+    for (int m = 0; m <= n; ++m) {
+      values[m] += share * spectrum[m] / norm;
+      if (step.watched && spectrum[m] > 0) {
+        energies.push_back(Q - U[m] + barrier);
+        masses.push_back(share * spectrum[m] * cell[m] / norm);
+      }
+    }
   }
   if (n >= 2 && values[n] == 0 && values[n - 1] > 0 && values[n - 2] > 0) values[n] = 0.001 * values[n - 1];
   auto result = std::make_unique<distribution2>(0.0, 1.0, n, kChannelNames[k], "MeV");
@@ -551,6 +579,27 @@ void AbraAbla::CarryToDaughter(Step& step, int k) {
   result->UpdateRange();
   result->Normalize(toDaughter[k], true, false);
   outgoing_[k] = std::move(result);
+  if (step.watched) step.watched->particleSpectrum[k] = ParticleSpectrum(k, n, energies, masses);
+}
+
+Population AbraAbla::ParticleSpectrum(int k, int n, const std::vector<double>& energies,
+                                      const std::vector<double>& masses) const {
+  const double low = CoulombBarrierOf(k) + 0.001;
+  double high = low + 1;
+  for (double e : energies) high = std::max(high, e);
+  high = std::min(high, std::max(100.0, low + 1));
+  distribution grid(low, high, n, kChannelNames[k], "particle");
+  const double step = grid.GetStep();
+  for (std::size_t i = 0; i < energies.size(); ++i) {
+    const double u = std::clamp((energies[i] - low) / step, 0.0, static_cast<double>(n));
+    const int m = std::min(static_cast<int>(u), n - 1);
+    const double w = u - m;
+    grid.AddValue(m, masses[i] * (1 - w) / step);
+    grid.AddValue(m + 1, masses[i] * w / step);
+  }
+  auto spectrum = std::make_unique<distribution2>(grid);
+  spectrum->Normalize(toDaughter[k], true, false);
+  return spectrum;
 }
 
 void AbraAbla::ReleaseDistributions() {

@@ -17,6 +17,7 @@
 namespace zefa {
 
 class ManagementAbrationAblation;
+struct WatchedNucleus;
 
 // The options names of the channels, also the first label of their outgoing populations.
 inline constexpr std::array<const char*, kDecayChannelCount> kChannelNames = {
@@ -78,6 +79,11 @@ class AbraAbla : public SCelement {
   void Balance(Step& step);
   void CarryToDaughters(Step& step);
   void CarryToDaughter(Step& step, int k);
+  // The spectrum of the particles emitted through channel k, for the watched nucleus.
+  // n intervals over the kinetic energies, from the energies and shares of the emitted particles.
+  Population ParticleSpectrum(int k, int n, const std::vector<double>& energies,
+                              const std::vector<double>& masses) const;
+  void KeepWatched(WatchedNucleus& w, double threshold) const;
   // Moves a channel's cross section into CS lost and drops its population.
   void LoseChannel(int k);
 

@@ -78,7 +78,10 @@ ManagementAbrationAblation::ManagementAbrationAblation(bool parentWindow, const 
     const Compound& material = gTargetBlock->Material();
     target_ = Celement(material.GetComponentZ(0), material.GetComponentA(0) - material.GetComponentZ(0));
   }
-  if (watched != nullptr) watched_.emplace(WatchedNucleus{*watched});
+  if (watched != nullptr) {
+    watched_.emplace();
+    watched_->nucleus = *watched;
+  }
   CreateInitialNuclei(Ex_L, Ex_H, CS, L);
   EvaporationResultFiles out(*this, files);
   if (parentWindow_) User().SetStatusText("Initialization");

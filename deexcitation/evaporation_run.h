@@ -32,13 +32,19 @@ struct EvaporationFiles {
   std::string zcsName, zpdName, zfcsName;
 };
 
-// What the run keeps of its watched nucleus.
+// What the run keeps of its watched nucleus: copies of its populations
+// (channels 0..9) and thresholds, taken during its cascade step.
 struct WatchedNucleus {
   Celement nucleus;
   double threshold = 0;          // lowest decay threshold, MeV
   double separation = 0;         // lowest separation energy + 0.0001, MeV
   double fissionBarrier = 0;     // MeV
   bool stepDone = false;
+  std::array<Population, kChannelBreakup + 1> incoming;
+  std::array<Population, kChannelBreakup + 1> daughterBefore;  // over the parent's excitation
+  std::array<Population, kChannelBreakup + 1> daughterAfter;   // over the daughter's excitation
+  std::array<Population, kChannelBreakup + 1> particleSpectrum;  // over the particle's kinetic energy
+  Population breakup, init, sum, sumInit, rest;
 };
 
 class EvaporationResultFiles;

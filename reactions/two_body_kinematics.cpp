@@ -186,7 +186,7 @@ const Celement& ReactionCinematique::EvaporateProduct(int which) {
                                  Ex + spread, 1.0, kShapeGaussian, &product, 0);
   survival = run.FindMaxResidue();
   evaporated = run.meanEvaporated;
-  if (run.Cursor() != nullptr) final->Set(run.Cursor()->GetZ(), run.Cursor()->GetN(), run.Cursor()->GetZ());
+  if (run.Cursor() != nullptr) final->Assign(*run.Cursor());
   return *final;
 }
 

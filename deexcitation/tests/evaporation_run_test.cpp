@@ -194,6 +194,28 @@ TEST_F(EvaporationRunTest, MissingInitialFileIsReportedOnce) {
   EXPECT_EQ(Recorder().Messages().size(), 1u);
 }
 
+TEST_F(EvaporationRunTest, WatchedNucleusKeepsItsPopulations) {
+  const Celement calcium(20, 28);
+  ManagementAbrationAblation run(false, calcium, 0, kRunOneNucleus, false, 1, EvaporationFiles{}, 17, 23, 1.0,
+                                 kShapeGaussian, &calcium, 0);
+  WatchedNucleus& w = *run.Watched();
+  ASSERT_TRUE(w.stepDone);
+  const AbraAbla& a = At(run, 20, 28);
+  EXPECT_GT(w.separation, 0);
+  ASSERT_NE(w.sum, nullptr);
+  EXPECT_NEAR(w.init->Integral(), 1.0, 1e-6);
+  const double neutrons = a.toDaughter[kChannel1n];
+  ASSERT_NE(w.daughterAfter[kChannel1n], nullptr);
+  ASSERT_NE(w.particleSpectrum[kChannel1n], nullptr);
+  EXPECT_NEAR(w.daughterAfter[kChannel1n]->Integral(), neutrons, 1e-6 * neutrons);
+  distribution2& spectrum = *w.particleSpectrum[kChannel1n];
+  EXPECT_NEAR(spectrum.Integral(), neutrons, 1e-6 * neutrons);
+  // Evaporated neutrons carry about twice the daughter's temperature.
+  EXPECT_GT(spectrum.Mean(), 1.0);
+  EXPECT_LT(spectrum.Mean(), 4.0);
+  EXPECT_EQ(w.daughterBefore[kChannelBreakup], nullptr);  // break-up has no daughter
+}
+
 TEST_F(EvaporationRunTest, LookupsAndCursor) {
   auto run = OneNucleus(20, 28, 17, 23);
   EXPECT_EQ(run->GetCrossSection(200, 80), 0.0);
