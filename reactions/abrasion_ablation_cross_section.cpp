@@ -50,14 +50,12 @@ double AbrasionAblationCrossSection(double A, double Z, double Ap, double Zp, do
   if (!run && gAbrasionAblationRangeMode != 0) {
     int kind = mechanism;
     if (gAbrasionAblationRangeMode == 1 || gAbrasionAblationRangeMode == 2) {
-      if (gUnattendedRun != 0) {
-        gAbrasionAblationLastZ = gAbrasionAblationDefaultLastZ;
-      } else {
-        const RangeAnswer answer = User().ChooseAbrasionAblationRange(z, n, kind);
-        if (answer.result == kIdCancel) return 0.0;
-        gAbrasionAblationLastZ = answer.lastZ;
-        kind = answer.kind;
-      }
+      // Unattended runs get the channel's automatic answer (all nuclei), not the
+      // default last Z, with which every lighter fragment would start a new run.
+      const RangeAnswer answer = User().ChooseAbrasionAblationRange(z, n, kind);
+      if (answer.result == kIdCancel) return 0.0;
+      gAbrasionAblationLastZ = answer.lastZ;
+      kind = answer.kind;
     }
     if (kind == kUserValueKind) {
       const double value =

@@ -12,7 +12,7 @@
 
 namespace zefa {
 
-// The last Z of unattended abrasion-ablation runs; the secondary-reaction
+// The last Z offered for abrasion-ablation runs; the secondary-reaction
 // calculation lowers it to the lowest Z of its window.
 inline int gAbrasionAblationDefaultLastZ = 130;
 // The lowest Z the next run calculates down to (1 for all nuclei); after a

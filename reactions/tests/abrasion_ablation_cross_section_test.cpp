@@ -93,8 +93,9 @@ TEST_F(AbrasionAblationCrossSectionTest, EscapeGivesZeroAndKeepsTheSettings) {
   gAbortCalculation = 0;
 }
 
-TEST_F(AbrasionAblationCrossSectionTest, TheDefaultExperimentMakesOneRunForItsNuclei) {
+TEST_F(AbrasionAblationCrossSectionTest, TheDefaultExperimentMakesOneUnattendedRunForItsNuclei) {
   UseBeam(20, 28, 140, 4, 100);
+  gUnattendedRun = 1;
   gOptions->CrossSectionMethod = 0;
   EPAX epax;
   for (int Z = 13; Z <= 19; ++Z) {
