@@ -23,6 +23,7 @@
 #include "foundation/projectile.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/wait.h"
+#include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fission_model_cache.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/global_objects.h"
@@ -182,6 +183,7 @@ void TMainWindow::FreeModelCaches() {
   for (FissionModelCache* cache : {&gCoulombFissionCS, &gFusionFissionCS, &gAbrasionFissionCS[0],
                                    &gAbrasionFissionCS[1], &gAbrasionFissionCS[2]})
     *cache = FissionModelCache();
+  FreeAbrasionAblationRuns();
 }
 
 void TMainWindow::CmClearModelCaches() {

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "deexcitation/evaporation_run.h"
+#include "deexcitation/evaporation_settings_override.h"
 #include "foundation/chart_tables.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 
 namespace zefa {
 namespace {
+
+// The channels of a product's evaporation: 1n, 2n, 1p, a.
+constexpr ChannelSwitches kProductEvaporationChannels = {1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0};
 
 constexpr long double kPiL = 3.141592653589793238462643383279502884L;
 long double ToRadians(long double degrees) { return degrees * kPiL / 180.0L; }
@@ -158,10 +163,30 @@ void ReactionCinematique::SetCmAngle(double theta) {
 const Celement& ReactionCinematique::EvaporateProduct(int which) {
   const RelativElement& product = which == 0 ? ejectile : residue;
   std::unique_ptr<Celement>& final = which == 0 ? ejectileFinal : residueFinal;
+  double& survival = which == 0 ? ejectileSurvival : residueSurvival;
+  double& evaporated = which == 0 ? ejectileEvaporated : residueEvaporated;
   if (final) final->Assign(product);
   else final = std::make_unique<Celement>(product);
-  (which == 0 ? ejectileSurvival : residueSurvival) = 1.0;
-  (which == 0 ? ejectileEvaporated : residueEvaporated) = 0.0;
+  survival = 1.0;
+  evaporated = 0.0;
+  const double Ex = product.GetExcitation();
+  if (Ex <= 0 || product.GetZ() <= 0) return *final;
+
+  const EvaporationSettingsOverride restore;
+  EvaporationSettings& e = gEvaporationSettings;
+  e.StateDensityMode = 2;
+  e.Mode_manual = 0;
+  e.Tunnelling = 1;
+  e.EvaporationVelocity = 0;
+  e.TakeAccountUnstable = 1;
+  e.NPevaporation = Ex > 100 ? 8 : 16;
+  gEvaporationChannels = kProductEvaporationChannels;
+  const double spread = 1.18 * std::sqrt(Ex);
+  ManagementAbrationAblation run(false, product, 0, kRunOneNucleus, false, 1, EvaporationFiles{}, Ex - spread,
+                                 Ex + spread, 1.0, kShapeGaussian, &product, 0);
+  survival = run.FindMaxResidue();
+  evaporated = run.meanEvaporated;
+  if (run.Cursor() != nullptr) final->Assign(*run.Cursor());
   return *final;
 }
 

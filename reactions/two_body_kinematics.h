@@ -36,8 +36,9 @@ class ReactionCinematique {
   // Centre-of-mass angle of the ejectile.
   void SetCmAngle(double theta);
   // The most probable nucleus left after the product (0 ejectile, 1 residue)
-  // evaporates particles. Hook: the de-excitation cascade is not built yet, so the
-  // product itself with survival 1 and no evaporated nucleons.
+  // evaporates particles (one evaporation run at its excitation, with fixed
+  // settings restored afterwards); a product without excitation is itself,
+  // with survival 1 and no evaporated nucleons.
   const Celement& EvaporateProduct(int which);
 
   double GetQ() const { return Q; }

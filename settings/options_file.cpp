@@ -13,6 +13,7 @@
 #include "montecarlo/ray_file_settings.h"
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
+#include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fragmentation_settings.h"
 #include "reactions/fragmentation_parametrisations.h"
 #include "reactions/secondary_reaction_filter.h"
@@ -597,6 +598,7 @@ void ApplyReadRules() {
   ProgramOptions& o = *gOptions;
   o.AAShowOnce = 0;
   o.PlotReactionFlag = 1;
+  gUseAblation = 1;
   FireballSettings& f = gFireballSettings;
   if (f.thermalizationTime < 1e-20) f.thermalizationTime *= 1e22;
   if (gMassModel) {

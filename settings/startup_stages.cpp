@@ -37,6 +37,7 @@
 #include "montecarlo/monte_carlo_gate.h"
 #include "numerics/random_sampler.h"
 #include "platform/energyloss/element_data.h"
+#include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fusion_compound.h"
 #include "reactions/parallel_momentum.h"
 #include "reactions/secondary_reactions.h"
@@ -323,7 +324,10 @@ void FreeGlobalObjects() {
     for (std::unique_ptr<o_gate>& gate : gMCGates) gate.reset();
   }
   if (stage >= 8) FreeSecondaryDistributions(true);
-  if (stage >= 7) FreeExcitationModels();
+  if (stage >= 7) {
+    FreeAbrasionAblationRuns();
+    FreeExcitationModels();
+  }
   if (stage >= 6) {
     Delete(gFusionCompound);
     Delete(gProjectile);

@@ -52,12 +52,24 @@ bool RecordingUserChannel::EscapePressed() {
 
 void RecordingUserChannel::PlaySound(const std::string& path) { sounds_.push_back(path); }
 
+RangeAnswer UserChannel::ChooseAbrasionAblationRange(int, int, int kind) { return {kIdOk, 1, kind}; }
+
+RangeAnswer RecordingUserChannel::ChooseAbrasionAblationRange(int Z, int N, int kind) {
+  ++rangeRequests_;
+  if (rangeAnswers_.empty()) return UserChannel::ChooseAbrasionAblationRange(Z, N, kind);
+  const RangeAnswer answer = rangeAnswers_.front();
+  rangeAnswers_.erase(rangeAnswers_.begin());
+  return answer;
+}
+
 void RecordingUserChannel::Clear() {
   messages_.clear();
   statusTexts_.clear();
   sounds_.clear();
   queuedAnswers_.clear();
   pendingEscapes_ = 0;
+  rangeAnswers_.clear();
+  rangeRequests_ = 0;
 }
 
 namespace {

@@ -44,6 +44,15 @@ std::span<const int> ButtonAnswers(unsigned style);
 // The answer a message box of this style gives when its default button is pressed.
 int DefaultAnswer(unsigned style);
 
+// The answer to the range request of an abrasion-ablation run: OK or Cancel,
+// the lowest Z to calculate, and the run kind (-1: the cross section was typed
+// into the user cross sections instead).
+struct RangeAnswer {
+  int result = kIdOk;
+  int lastZ = 1;
+  int kind = 0;
+};
+
 class UserChannel {
  public:
   virtual ~UserChannel() = default;
@@ -54,10 +63,14 @@ class UserChannel {
   virtual bool EscapePressed() = 0;
   // Plays a wave file; silent where there is no audio.
   virtual void PlaySound(const std::string& path) = 0;
+  // Asks for the range of an abrasion-ablation run of the given kind, started
+  // for the fragment (Z, N). Unattended answer: OK, all nuclei (last Z 1).
+  virtual RangeAnswer ChooseAbrasionAblationRange(int Z, int N, int kind);
 };
 
 // Records every call; message boxes answer with their default button unless an
-// answer was queued, Escape is reported as often as queued.
+// answer was queued, Escape is reported as often as queued, range requests
+// give the queued answers, then the unattended one.
 class RecordingUserChannel : public UserChannel {
  public:
   struct Message {
@@ -70,7 +83,10 @@ class RecordingUserChannel : public UserChannel {
   void SetStatusText(const std::string& text) override;
   bool EscapePressed() override;
   void PlaySound(const std::string& path) override;
+  RangeAnswer ChooseAbrasionAblationRange(int Z, int N, int kind) override;
 
+  void QueueRangeAnswer(const RangeAnswer& answer) { rangeAnswers_.push_back(answer); }
+  int RangeRequests() const { return rangeRequests_; }
   void QueueAnswer(int answer) { queuedAnswers_.push_back(answer); }
   void QueueEscapes(int count) { pendingEscapes_ += count; }
 
@@ -85,6 +101,8 @@ class RecordingUserChannel : public UserChannel {
   std::vector<std::string> sounds_;
   std::vector<int> queuedAnswers_;
   int pendingEscapes_ = 0;
+  std::vector<RangeAnswer> rangeAnswers_;
+  int rangeRequests_ = 0;
 };
 
 // The installed channel; a recording channel until another is installed.

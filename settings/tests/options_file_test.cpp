@@ -17,6 +17,7 @@
 #include "montecarlo/ray_file_settings.h"
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
+#include "reactions/abrasion_ablation_cross_section.h"
 #include "settings/calendar_date.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
@@ -201,6 +202,7 @@ TEST_F(OptionsFileTest, AMissingFileGivesTheDefaults) {
   gOptions->Display2 = 9;
   gOptions->AAShowOnce = 1;
   gOptions->PlotReactionFlag = 0;
+  gUseAblation = 0;
   gCheckPeriodicity = 3;
   gEvaporationChannels[1] = 1;
   gFireballSettings.thermalizationTime = 0;
@@ -208,6 +210,7 @@ TEST_F(OptionsFileTest, AMissingFileGivesTheDefaults) {
   EXPECT_EQ(gOptions->Display2, 4);
   EXPECT_EQ(gOptions->AAShowOnce, 0);
   EXPECT_EQ(gOptions->PlotReactionFlag, 1);
+  EXPECT_EQ(gUseAblation, 1);
   EXPECT_EQ(gSimplePointCount, 64);  // the current count
   EXPECT_EQ(gDefaultBinCount, 64);
   EXPECT_EQ(gEvaporationChannels[1], 1);  // a missing switch keeps its value

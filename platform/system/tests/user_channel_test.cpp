@@ -38,6 +38,22 @@ TEST(RecordingUserChannel, RecordsCallsAndUsesQueuedAnswers) {
   EXPECT_FALSE(channel.EscapePressed());
 }
 
+TEST(RecordingUserChannel, RangeRequestsTakeQueuedAnswersThenAllNuclei) {
+  RecordingUserChannel channel;
+  channel.QueueRangeAnswer({kIdCancel, 12, 0});
+  channel.QueueRangeAnswer({kIdOk, 10, -1});
+  struct Expected {
+    int result, lastZ, kind;
+  };
+  for (const Expected& e : {Expected{kIdCancel, 12, 0}, {kIdOk, 10, -1}, {kIdOk, 1, 1}}) {
+    const RangeAnswer answer = channel.ChooseAbrasionAblationRange(16, 26, 1);
+    EXPECT_EQ(answer.result, e.result);
+    EXPECT_EQ(answer.lastZ, e.lastZ);
+    EXPECT_EQ(answer.kind, e.kind);
+  }
+  EXPECT_EQ(channel.RangeRequests(), 3);
+}
+
 TEST(UserChannel, InstallReplacesTheChannel) {
   auto mine = std::make_unique<RecordingUserChannel>();
   RecordingUserChannel* raw = mine.get();

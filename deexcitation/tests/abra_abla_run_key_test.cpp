@@ -1,0 +1,73 @@
+#include "deexcitation/abra_abla_run_key.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "deexcitation/tests/evaporation_fixture.h"
+#include "foundation/mechanisms.h"
+
+namespace zefa {
+namespace {
+
+class AbraAblaRunKeyTest : public testing::EvaporationTest {
+ protected:
+  void SetUp() override {
+    EvaporationTest::SetUp();
+    UseBeam(20, 20, 3.5, 20, 1.0);
+  }
+};
+
+TEST_F(AbraAblaRunKeyTest, MatchesWhileTheSettingsHold) {
+  struct Case {
+    const char* name;
+    int mechanism;
+    int fast;
+    std::function<void()> change;
+    int askedLastZ;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"unchanged", kFusionResidue, 0, [] {}, 5, true},
+      {"energy 1.019 times", kFusionResidue, 0, [] { gProjectile->SetEnergy(3.5 * 1.019); }, 5, true},
+      {"energy 1.03 times", kFusionResidue, 0, [] { gProjectile->SetEnergy(3.5 * 1.03); }, 5, false},
+      {"NPevaporation under FAST", kProjectileFragmentation, 1, [] { gEvaporationSettings.NPevaporation = 8; }, 5,
+       true},
+      {"NPevaporation without FAST", kProjectileFragmentation, 0, [] { gEvaporationSettings.NPevaporation = 8; }, 5,
+       false},
+      {"last Z asked below the run's", kFusionResidue, 0, [] {}, 4, false},
+      {"last Z asked above the run's", kFusionResidue, 0, [] {}, 6, true},
+      {"a channel switch", kFusionResidue, 0, [] { gEvaporationChannels[kChannelDeuteron] = 1; }, 5, false},
+      {"barrier factor", kFusionResidue, 0, [] { gOptions->FissionBarrierFactor = 1.1; }, 5, false},
+      {"excitation method under mechanism 0", kProjectileFragmentation, 0, [] { gExcitationModelOptions.method = 3; }, 5,
+       false},
+      {"excitation method under mechanism 1", kFusionResidue, 0, [] { gExcitationModelOptions.method = 3; }, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EvaporationSettingsOverride restore;
+    const ProgramOptions options = *gOptions;
+    const ExcitationModelOptions excitation = gExcitationModelOptions;
+    gOptions->MainMechanism = c.mechanism;
+    gOptions->AAFast = c.fast;
+    AbraAblaRunKey key;
+    key.Store(5);
+    c.change();
+    EXPECT_EQ(key.Matches(false, c.askedLastZ), c.matches);
+    *gOptions = options;
+    gExcitationModelOptions = excitation;
+    gProjectile->SetEnergy(3.5);
+  }
+}
+
+TEST_F(AbraAblaRunKeyTest, MismatchStoresTheCurrentSettingsWhenAsked) {
+  AbraAblaRunKey key;
+  key.Store(5);
+  gOptions->FissionBarrierFactor = 1.2;
+  EXPECT_FALSE(key.Matches(false, 5));
+  EXPECT_FALSE(key.Matches(true, 5));
+  EXPECT_TRUE(key.Matches(false, 5));
+}
+
+}  // namespace
+}  // namespace zefa
