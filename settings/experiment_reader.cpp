@@ -191,7 +191,10 @@ void RepairOldConvolution(int versionCode) {
   if (o.ConvolutionMethod == 2) o.ConvolutionMethod = 1;
 }
 
+// The document's calculations replace the registry's.
 void ReadCalculations(const DocumentText& text) {
+  if (gDocumentModel.results) gDocumentModel.results->Clear();
+  gResultRateSum = 0;
   KeyTable table{ConfigSection{"Calculations", kExperimentSection, SectionLines::kCalculations, {}, nullptr}};
   ParseSections(table, text, false);
 }
@@ -201,7 +204,6 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   const int versionCode = text.VersionCode();
   gReadVersionCode = versionCode;
   const int previousSecondaryPoints = gSecondaryReactionPoints;
-  gResultRateSum = 0;
   if (gOptions->CheckCfgFiles) gConfigurationFileName = "???";
   if (!configOnly) {
     ResetExperimentDefaults(64, 32);

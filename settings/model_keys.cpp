@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "beamline/block.h"
 #include "beamline/optical_block.h"
@@ -39,6 +40,18 @@ int ReadList(std::string_view text, std::array<double, n>& out) {
     rest = AfterComma(*rest);
   }
   return count;
+}
+
+// An ion text ends in '+': mass number, symbol and charge ("14C6+"). A blank
+// after the symbol's letters keeps the symbol from taking the charge's first
+// digit ("C6" is a symbol of its own).
+void SeparateChargeFromSymbol(std::string& text) {
+  if (!TrimRight(text).ends_with('+')) return;
+  const std::size_t symbol = text.find_first_not_of("0123456789 ");
+  if (symbol == std::string::npos) return;
+  std::size_t end = symbol;
+  while (end < text.size() && end - symbol < 2 && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
+  if (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) text.insert(end, 1, ' ');
 }
 
 const char* const kIntensityUnits[] = {"enA", "pnA", "pps", "kW "};
@@ -185,6 +198,7 @@ ConfigKey NucleusKey(const KeySpec& spec, Celement* nucleus) {
           nucleus->Assign(Celement());
           return;
         }
+        SeparateChargeFromSymbol(text);
         text += ' ';  // a one-letter symbol is read up to the character after it
         nucleus->Parse(text);
       });
@@ -286,7 +300,7 @@ ConfigKey SlitSwitchesKey(const KeySpec& spec, SlitRange* slits) {
         std::array<double, 3> v{0, 0, 0};
         ReadList(value, v);
         slits->SetEnabled(v[0] != 0);
-        slits->SetShown(v[1] != 0 && v[0] != 0);
+        slits->SetShown(v[1] != 0);
         slits->SetBoundsEnabled(v[2] != 0);
       });
 }

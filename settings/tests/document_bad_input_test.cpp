@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "beamline/block_kind.h"
+#include "foundation/user_cross_sections.h"
+#include "settings/experiment_reader.h"
+#include "settings/tests/document_fixture.h"
+
+namespace zefa {
+namespace {
+
+using testing::DocumentTest;
+
+std::string CurrentDocument() { return FormatExperimentText("experiment.zpp", false); }
+
+TEST_F(DocumentTest, EveryBeamReopensWithItsChargeState) {
+  while (gLastBlock != gStripperBlock) delete gLastBlock;  // a short document
+  for (int Z = 1; Z <= 118; ++Z) {
+    for (const int Q : {Z, 1}) {
+      gProjectile->Set(Z, Z + 1, Q);
+      const std::string text = CurrentDocument();
+      gProjectile->Set(20, 28, 20);
+      ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+      EXPECT_EQ(gProjectile->GetZ(), Z) << Q;
+      EXPECT_EQ(gProjectile->GetA(), 2 * Z + 1) << Q;
+      EXPECT_EQ(gProjectile->GetQ(), Q) << Z;
+    }
+  }
+}
+
+TEST_F(DocumentTest, SavedBeamLinesReadAsTheIonTheyName) {
+  const std::string text = CurrentDocument();
+  struct Case {
+    const char* line;
+    int Z, A, Q;
+  };
+  const Case cases[] = {{"14C6+", 6, 14, 6},     {"12C3+", 6, 12, 3},  {"19F5+", 9, 19, 5},
+                        {"127I20+", 53, 127, 20}, {"2H1+", 1, 2, 1},    {"58Ni28+", 28, 58, 28},
+                        {"238U", 92, 238, 92},    {"14C 6+", 6, 14, 6}, {"127I", 53, 127, 53}};
+  for (const Case& c : cases) {
+    const std::string line = std::string("A,Z,Q = ") + c.line + "\n";
+    const std::size_t at = text.find("\n\n", text.find("[settings]\n")) + 1;  // the last line wins
+    ASSERT_EQ(ReadExperimentText(std::string(text).insert(at, line), false).code, 1);
+    EXPECT_EQ(gProjectile->GetZ(), c.Z) << c.line;
+    EXPECT_EQ(gProjectile->GetA(), c.A) << c.line;
+    EXPECT_EQ(gProjectile->GetQ(), c.Q) << c.line;
+  }
+}
+
+TEST_F(DocumentTest, RereadingReplacesTheCalculationsAndTheirRateSum) {
+  for (const int Z : {16, 18}) {
+    auto result = std::make_unique<Ccalc>(Z, Z + 10);
+    result->ResizeResults();
+    results_.results.push_back(std::move(result));
+  }
+  Celement sulphur(16, 16, 16);
+  gUserCrossSections->SetCrossSection(sulphur, 1.5, 0.25, 0);
+  const std::string text = CurrentDocument();
+  for (int pass = 0; pass < 3; ++pass) {
+    gResultRateSum = 99;
+    ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+    EXPECT_EQ(results_.Count(), 2);
+    EXPECT_EQ(gUserCrossSections->Count(), 1);
+    EXPECT_EQ(gResultRateSum, 0);
+  }
+  gResultRateSum = 5;
+  ASSERT_EQ(ReadExperimentText("Version 11.2.122\n\n[x]\n", false).code, -1);
+  EXPECT_EQ(gResultRateSum, 5);
+  EXPECT_EQ(results_.Count(), 2);
+  EXPECT_EQ(gUserCrossSections->Count(), 1);
+}
+
+TEST_F(DocumentTest, FreshBlocksReopenAsTheyWereSaved) {
+  while (gLastBlock != gStripperBlock) delete gLastBlock;
+  for (const int kind : {kRFseparBlock, kRFbuncherBlock, kSolenoidBlock}) CreateBlock(kind, nullptr, nullptr);
+  const std::vector<std::string> written = DocumentLines(false);
+  ASSERT_EQ(ReadExperimentText(CurrentDocument(), false).code, 1);
+  ExpectSameLines(DocumentLines(false), written);
+}
+
+}  // namespace
+}  // namespace zefa
