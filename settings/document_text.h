@@ -22,7 +22,8 @@ struct SectionLinesSpan {
 
 class DocumentText {
  public:
-  // Splits at line feeds; a carriage return before a line feed is dropped.
+  // Splits at line feeds; a carriage return before a line feed and a UTF-8
+  // byte-order mark at the start are dropped.
   explicit DocumentText(std::string text);
 
   std::size_t LineCount() const { return lines_.size(); }
@@ -53,6 +54,8 @@ struct KeyLineParts {
   std::string_view rawValue;  // not cut at ';'
 };
 std::optional<KeyLineParts> SplitKeyLine(std::string_view line);
+
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Limits of counts and point numbers read from documents.
 inline constexpr int kMinPointCount = 2;

@@ -332,8 +332,9 @@ DocumentReadResult ReadExperimentText(std::string text, bool configOnly) {
 }
 
 DocumentReadResult ReadExperimentFile(const std::string& path, bool configOnly) {
-  std::optional<std::string> text = ReadFileText(path);
-  if (!text) return {-2, "The file cannot be read: " + path};
+  std::string why;
+  std::optional<std::string> text = ReadFileText(path, kMaxReadFileBytes, &why);
+  if (!text) return {-2, "The file cannot be read: " + why};
   DocumentReadResult result = ReadExperimentText(std::move(*text), configOnly);
   if (result.code < 0) result.error = path + ", " + result.error;
   return result;

@@ -79,3 +79,27 @@ TEST_F(DocumentTest, FreshBlocksReopenAsTheyWereSaved) {
 
 }  // namespace
 }  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, AByteOrderMarkIsNotPartOfTheFirstLine) {
+  gDocumentComment = "marked";
+  const std::string text = std::string(kUtf8ByteOrderMark) + CurrentDocument();
+  gDocumentComment = "other";
+  ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+  EXPECT_EQ(gDocumentComment, "marked");
+}
+
+TEST_F(DocumentTest, OnlyRegularFilesAreOpened) {
+  const std::vector<std::string> before = DocumentLines(false);
+  for (const char* path : {"/dev/zero", "/dev/null", "/"}) {
+    const DocumentReadResult result = ReadExperimentFile(path, false);
+    EXPECT_EQ(result.code, -2) << path;
+    EXPECT_NE(result.error.find("not a regular file"), std::string::npos) << result.error;
+  }
+  EXPECT_EQ(DocumentLines(false), before);
+}
+
+}  // namespace
+}  // namespace zefa

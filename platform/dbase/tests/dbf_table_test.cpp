@@ -220,11 +220,35 @@ TEST(DbfTable, DamagedFilesAreReportedAndLeaveTheTableAsItWas) {
         << length;
 }
 
+TEST(DbfTable, RecordsTheHeaderDoesNotCountAreKept) {
+  const std::string good = SampleTable().Serialize();
+  for (const char count : {0, 1, 2}) {
+    std::string bytes = good;
+    bytes[4] = count;
+    DbfTable table;
+    ASSERT_EQ(table.Parse(bytes), kDbfOk) << int{count};
+    EXPECT_EQ(table.RecordCount(), 3) << int{count};
+    EXPECT_EQ(table.Serialize().substr(32), good.substr(32)) << int{count};
+  }
+}
+
+TEST(DbfTable, ContentsThatAreNoValueOfTheirFieldReadAsItsEmptyValue) {
+  const std::vector<rawdbf::Field> fields = {
+      {"KEY", 'N', 5, 0}, {"NAME", 'C', 4, 0}, {"WHEN", 'D', 8, 0}, {"OK", 'L', 1, 0}};
+  const std::vector<rawdbf::Record> records = {{' ', {"1e999", "x1e9", "2020ab01", "X"}},
+                                               {' ', {"  -12", "name", "20200101", "T"}}};
+  DbfTable table;
+  ASSERT_EQ(table.Parse(rawdbf::Write(fields, records, 0, true)), kDbfOk);
+  EXPECT_EQ(table.Record(1), "     x1e9         ");
+  EXPECT_EQ(table.Record(2), "  -12name20200101T");
+}
+
 TEST(DbfTable, LoadReportsFilesThatCannotBeRead) {
   TempFolder folder;
   DbfTable table = SampleTable();
   EXPECT_EQ(table.Load(folder / "absent.dbf"), kDbfCannotRead);
   EXPECT_EQ(table.Load(folder / ""), kDbfCannotRead);  // the folder itself
+  EXPECT_EQ(table.Load("/dev/zero"), kDbfCannotRead);
   EXPECT_EQ(table.RecordCount(), 3);
   ASSERT_EQ(table.Save(folder / "t.dbf"), kDbfOk);
   DbfTable loaded;
