@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
+#include "foundation/number_conversion.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "settings/key_line.h"
@@ -75,7 +77,8 @@ int ValueToInt(std::string_view text) {
 
 double ValueToDouble(std::string_view text) {
   const std::string s(text);
-  return std::strtod(s.c_str(), nullptr);
+  const double value = std::strtod(s.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
 }
 
 std::optional<std::string_view> AfterComma(std::string_view text) {
@@ -114,7 +117,7 @@ ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::funct
 }
 
 ConfigKey IntKey(const KeySpec& spec, int* value) {
-  return NumberKey(spec, [value] { return *value; }, [value](double v) { *value = static_cast<int>(v); });
+  return NumberKey(spec, [value] { return *value; }, [value](double v) { *value = ClampToInt(v); });
 }
 
 ConfigKey DoubleKey(const KeySpec& spec, double* value) {

@@ -7,6 +7,7 @@
 #include "beamline/block.h"
 #include "beamline/optical_block.h"
 #include "beamline/slit_range.h"
+#include "foundation/number_conversion.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
 #include "foundation/number_text.h"
@@ -113,7 +114,7 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material) {
         std::array<double, 6> v{};
         const int n = ReadList(value, v);
         if (n < 2) return;
-        const int unit = static_cast<int>(v[0]);
+        const int unit = ClampToInt(v[0]);
         if (unit < 0 || unit >= kThicknessUnitCount) return;
         material->SetThickness(v[1], unit);
         if (n > 2) material->SetDensity(v[2]);
@@ -171,7 +172,7 @@ ConfigKey ResolutionKey(const KeySpec& spec, Compound* material) {
 ConfigKey FusionComponentKey(const KeySpec& spec, Compound* material) {
   return NumberKey({spec.name, spec.type, "%1d", spec.units, spec.comment},
                    [material] { return material->GetFusionComponent(); },
-                   [material](double v) { material->SetFusionComponent(static_cast<int>(v)); });
+                   [material](double v) { material->SetFusionComponent(ClampToInt(v)); });
 }
 
 ConfigKey MixtureMolarMassKey(const KeySpec& spec, Compound* material) {

@@ -103,3 +103,50 @@ TEST_F(DocumentTest, OnlyRegularFilesAreOpened) {
 
 }  // namespace
 }  // namespace zefa
+
+namespace zefa {
+namespace {
+
+// The document with the line added at the end of the section, where it overrides the lines before it.
+std::string WithLine(std::string text, const std::string& section, const std::string& line) {
+  const std::size_t header = text.find("[" + section + "]\n");
+  if (header != std::string::npos) text.insert(text.find("\n\n", header) + 1, line + "\n");
+  return text;
+}
+
+TEST_F(DocumentTest, HugeCountsAreRefused) {
+  const std::vector<std::string> before = DocumentLines(false);
+  for (const char* line : {"NP simple = 2147483647000", "NP simple = nan", "NP wedge = -inf"})
+    EXPECT_EQ(ReadExperimentText(WithLine(CurrentDocument(), "options", line), false).code, -1) << line;
+  EXPECT_EQ(DocumentLines(false), before);
+}
+
+TEST_F(DocumentTest, HugeAndNonFiniteNumbersAreNeverStored) {
+  const struct {
+    const char* section;
+    const char* line;
+  } cases[] = {
+      {"settings", "Energy = nan"},
+      {"settings", "RF frequency = -inf"},
+      {"settings", "Bunch length = 1e999"},
+      {"settings", "Energy = -nan(0x1)"},
+      {"target", "Target contents = 0,4,2147483647,9.012"},
+      {"target", "Target contents = 0,2147483647,-2147483648,nan"},
+      {"target", "Target thickness = 1e300,inf,nan,1e308,3,4"},
+      {"target", "Target thickness = 2147483648,1,1,1,1,1"},
+      {"D1_General", "Length = 1e999"},
+      {"D1_slits", "X_size = 1,nan,-inf,inf,1e400"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(ReadExperimentText(WithLine(CurrentDocument(), c.section, c.line), false).code, 1) << c.line;
+    const std::string written = CurrentDocument();
+    for (const char* word : {"nan", "inf", "NAN", "INF"}) EXPECT_EQ(written.find(word), std::string::npos) << c.line;
+    const std::vector<std::string> lines = DocumentLines(false);
+    ASSERT_EQ(ReadExperimentText(written, false).code, 1) << c.line;
+    SCOPED_TRACE(c.line);
+    ExpectSameLines(DocumentLines(false), lines);
+  }
+}
+
+}  // namespace
+}  // namespace zefa
