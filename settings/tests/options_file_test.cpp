@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "montecarlo/ray_file_settings.h"
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
+#include "reactions/secondary_reaction_switch.h"
 #include "settings/calendar_date.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
@@ -189,6 +191,27 @@ TEST_F(OptionsFileTest, ChargeStateModeTakesTheChargeStatePointCount) {
   EXPECT_EQ(gDefaultBinCount, 32);
   EXPECT_EQ(gOptions->ChargeDistributionOrder, 3);
   EXPECT_EQ(gOptions->ChargeDistributionFlag, 1);
+}
+
+TEST_F(OptionsFileTest, CountsOutOfRangeAndNonFiniteNumbersReadAsTheDefaults) {
+  testing::WriteBytes(Path("bad.zopt"),
+                      "[Distribution]\nNPsimple=-5\nNPcharge_states=100000000\nNPwedge=1\n"
+                      "[Display]\nthreshold=nan\n[SecReactions]\nNPsecondary_reactions=2147483647\n");
+  ASSERT_TRUE(ReadOptionsFile(Path("bad.zopt")));
+  EXPECT_EQ(gSimplePointCount, gDefaultBinCount);
+  EXPECT_EQ(gChargeStatePointCount, 32);
+  EXPECT_EQ(gWedgePointCount, 16);
+  EXPECT_EQ(gSecondaryReactionPoints, 16);
+  EXPECT_EQ(gOptions->DisplayThreshold, 1e-30);
+}
+
+TEST_F(OptionsFileTest, AFileThatCannotBeReadChangesNothing) {
+  gOptions->Display2 = 9;
+  std::filesystem::create_directory(Path("folder.zopt"));
+  for (const std::string& path : {Path("folder.zopt"), std::string("/dev/zero")}) {
+    EXPECT_FALSE(ReadOptionsFile(path)) << path;
+    EXPECT_EQ(gOptions->Display2, 9);
+  }
 }
 
 TEST_F(OptionsFileTest, AMissingFileGivesTheDefaults) {
