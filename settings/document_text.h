@@ -29,6 +29,8 @@ class DocumentText {
   std::size_t LineCount() const { return lines_.size(); }
   std::string_view Line(std::size_t i) const { return lines_[i]; }
   std::optional<SectionLinesSpan> Find(std::string_view name) const;
+  // The text is empty or its last line ends with a line feed.
+  bool EndsWithLineEnd() const { return text_.empty() || text_.back() == '\n'; }
 
   // The version code of the first line "Version major.minor.build"; -1 when
   // the first line is not such a line.

@@ -1,5 +1,6 @@
 #include "settings/experiment_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -199,6 +200,25 @@ void ReadCalculations(const DocumentText& text) {
   ParseSections(table, text, false);
 }
 
+// The block has no section of its own in the text.
+bool HasNoSection(BLOCK* block, const DocumentText& text) {
+  const KeyTable table = BuildBlockKeyTable(block, nullptr, false);
+  return std::none_of(table.begin(), table.end(), [&](const ConfigSection& s) { return text.Find(s.name); });
+}
+
+// Tells the user once which blocks got their defaults because the text holds
+// no section of theirs, and that the text may have been cut when its last
+// line has no line end (the writer ends every line).
+void WarnOfMissingParts(const DocumentText& text) {
+  std::string blocks;
+  for (BLOCK* block = gStripperBlock->Next(); block; block = block->Next())
+    if (HasNoSection(block, text)) blocks += Format("%s%c%d", blocks.empty() ? "" : ", ", block->Letter(), block->Ordinal());
+  std::string message;
+  if (!blocks.empty()) message = "These blocks have no settings in the file and got their defaults: " + blocks + "\n";
+  if (!text.EndsWithLineEnd()) message += "The last line has no line end: the file may have been cut.\n";
+  if (!message.empty()) User().MessageBox(message, "Reading the file", mb::kIconWarning);
+}
+
 // Everything after the check: the text is known to be sound.
 void ApplyDocument(const DocumentText& text, bool configOnly) {
   const int versionCode = text.VersionCode();
@@ -232,6 +252,7 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
     ReadBlockPart(block, nullptr, text, configOnly);
     RepairOldBlock(block, versionCode);
   }
+  WarnOfMissingParts(text);
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   gBeam.CheckLinks();
 

@@ -2,6 +2,7 @@
 
 #include "beamline/block_kind.h"
 #include "foundation/user_cross_sections.h"
+#include "platform/system/user_channel.h"
 #include "settings/experiment_reader.h"
 #include "settings/tests/document_fixture.h"
 
@@ -145,6 +146,42 @@ TEST_F(DocumentTest, HugeAndNonFiniteNumbersAreNeverStored) {
     ASSERT_EQ(ReadExperimentText(written, false).code, 1) << c.line;
     SCOPED_TRACE(c.line);
     ExpectSameLines(DocumentLines(false), lines);
+  }
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, AShortenedDocumentIsReadWithAWarningNamingWhatIsMissing) {
+  const std::string text = CurrentDocument();
+  const std::size_t d2 = text.find("{============================= BLOCK D2");
+  ASSERT_NE(d2, std::string::npos);
+  const std::string cut = text.substr(0, text.find("\n[", text.find("[N1_General]")) + 1);
+  struct Case {
+    std::string text;
+    const char* warning;  // null for none
+  };
+  const Case cases[] = {
+      {text, nullptr},
+      {text.substr(0, d2), "D2, N1, M1, M2, M3, M4, M5, M6, M7"},
+      {cut, "M1, M2"},
+      {cut.substr(0, cut.size() - 3), "may have been cut"},
+  };
+  for (const Case& c : cases) {
+    auto channel = std::make_unique<RecordingUserChannel>();
+    RecordingUserChannel* messages = channel.get();
+    std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+    EXPECT_EQ(ReadExperimentText(c.text, false).code, 1);
+    if (c.warning) {
+      ASSERT_EQ(messages->Messages().size(), 1u) << c.warning;
+      EXPECT_NE(messages->Messages()[0].text.find(c.warning), std::string::npos) << messages->Messages()[0].text;
+    } else {
+      EXPECT_TRUE(messages->Messages().empty());
+    }
+    InstallUserChannel(std::move(previous));
   }
 }
 
