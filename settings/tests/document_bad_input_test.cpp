@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "beamline/block_kind.h"
+#include "foundation/differential_cross_section.h"
+#include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/system/user_channel.h"
 #include "settings/experiment_reader.h"
@@ -183,6 +185,38 @@ TEST_F(DocumentTest, AShortenedDocumentIsReadWithAWarningNamingWhatIsMissing) {
     }
     InstallUserChannel(std::move(previous));
   }
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, ALongDifferentialTableKeepsItsFirstPointsWithAMessage) {
+  Celement sulphur(16, 16, 16);
+  gUserCrossSections->SetCrossSection(sulphur, 1.5, 0.25, 0);
+  DifCcross differential;
+  differential.SetAngularTable({{0, 4}, {180, 1}});
+  gUserCrossSections->SetDifferential(sulphur, 0, &differential);
+  std::string text = CurrentDocument();
+  const std::size_t count = text.find("NofPoints  = 2\n");
+  ASSERT_NE(count, std::string::npos);
+  std::string lines = "NofPoints  = 100000\n";
+  for (int i = 0; i < 100000; ++i) lines += Format("%g 1\n", i * 180.0 / 99999);
+  ASSERT_EQ(text.find("\n[", count), std::string::npos);  // the last section
+  text = text.substr(0, count) + lines;
+
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel* messages = channel.get();
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  EXPECT_EQ(ReadExperimentText(text, false).code, 1);
+  ASSERT_FALSE(messages->Messages().empty());
+  EXPECT_NE(messages->Messages().back().text.find("100000 points"), std::string::npos);
+  InstallUserChannel(std::move(previous));
+  DifCcross* read = gUserCrossSections->GetDifferential(0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetOmegaDistribution()->GetN() + 1, kMaxAngularPoints);
 }
 
 }  // namespace
