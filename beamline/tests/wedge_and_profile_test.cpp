@@ -69,7 +69,12 @@ TEST_F(ProfileTest, BadFilesGiveTheirCodesAndKeepTheProfile) {
                            std::string t = ProfileText(20, 0, 4);
                            return t + "5\t0.1\n";
                          }(),
-                         -305}};
+                         -305},
+                        {[] {
+                           std::string t = ProfileText(16, 0, 15);
+                           return t + "15\t5\t1\t1\t0\n";
+                         }(),
+                         -515}};
   auto channel = std::make_unique<RecordingUserChannel>();
   RecordingUserChannel* messages = channel.get();
   auto previous = InstallUserChannel(std::move(channel));
@@ -87,6 +92,20 @@ TEST_F(ProfileTest, BadFilesGiveTheirCodesAndKeepTheProfile) {
   EXPECT_EQ(profile.Save(folder_.Path() + "/no/such/folder/p.txt"), -1);
   EXPECT_EQ(messages->Messages().back().text, "SAVE FILE: Can't open \nCURVED DEGRADER\nfile for \"wedge\" block!");
   InstallUserChannel(std::move(previous));
+}
+
+TEST_F(ProfileTest, WhatLoadsIsSavedReadable) {
+  std::string text = ProfileText(16, 0.25);
+  text.replace(text.find("; a\n"), 4, ";\n");
+  text.replace(text.find("; note\n"), 7, "; \n");
+  CurvedProfile profile;
+  ASSERT_EQ(Load(profile, text), 1);
+  const std::string path = folder_.Path() + "/saved.txt";
+  ASSERT_EQ(profile.Save(path), 1);
+  CurvedProfile copy;
+  ASSERT_EQ(copy.Load(path), 1);
+  ASSERT_EQ(copy.Save(path + "2"), 1);
+  EXPECT_EQ(zefa::testing::ReadBytes(path + "2"), zefa::testing::ReadBytes(path));
 }
 
 // Thicknesses in micron, positions in mm, slope in mrad.

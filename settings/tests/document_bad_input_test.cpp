@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "beamline/block_kind.h"
+#include "beamline/degrader_profile.h"
+#include "beamline/wedge_block.h"
 #include "foundation/differential_cross_section.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/system/user_channel.h"
 #include "settings/experiment_reader.h"
 #include "settings/tests/document_fixture.h"
+#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
@@ -217,6 +220,33 @@ TEST_F(DocumentTest, ALongDifferentialTableKeepsItsFirstPointsWithAMessage) {
   DifCcross* read = gUserCrossSections->GetDifferential(0);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetOmegaDistribution()->GetN() + 1, kMaxAngularPoints);
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, ACurvedWedgeProfileInsideTheDocumentReopens) {
+  ::zefa::testing::TempFolder folder;
+  std::string profileText = "; Version 1.0\n;\n; b\n; c\n; N  left  width  Hmax  thick\n; 16 5 10 0 100\n; \n";
+  profileText += ";========================== curved degrader ===============================\n";
+  for (int i = 0; i <= 16; ++i) profileText += Format("%d\t%.4f\t1\t%.4f\t%.5g\n", i, -5 + 10.0 * i / 16, 0.1 * i, 0.02 * i);
+  auto profile = std::make_unique<CurvedProfile>();
+  ASSERT_EQ(profile->Load(folder.Write("profile.txt", profileText)), 1);
+
+  auto* wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+  ASSERT_NE(wedge, nullptr);
+  wedge->SetShape(kCurvedShape);
+  wedge->SetProfileInternal(1);
+  wedge->SetProfileFileName("profile.txt");
+  wedge->SetCurvedProfile(std::move(profile));
+  const std::vector<std::string> written = DocumentLines(false);
+  ASSERT_EQ(ReadExperimentText(CurrentDocument(), false).code, 1);
+  wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+  EXPECT_EQ(wedge->Shape(), kCurvedShape);
+  ExpectSameLines(DocumentLines(false), written);
 }
 
 }  // namespace
