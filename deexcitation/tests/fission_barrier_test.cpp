@@ -44,9 +44,21 @@ TEST(FissionBarrierTable, ReadsLinesAndGivesMarkers) {
     EXPECT_EQ(FissionBarrierLookup(table, c.A, c.Z, c.selector), c.expected) << c.Z << " " << c.A << " " << c.selector;
   EXPECT_EQ(table.Count(), 5);
   EXPECT_TRUE(FissionBarrierFind(table, 240, 94));
-  EXPECT_EQ(table.Cursor()->GetKey(), 240 + 999 * 94);
+  EXPECT_EQ(table.Cursor()->GetA(), 240);
   EXPECT_FALSE(FissionBarrierFind(table, 1, 1));
   EXPECT_EQ(table.Cursor(), nullptr);
+}
+
+TEST(FissionBarrierTable, HugeNumbersNeitherOverflowNorCollideNorStoreInfinity) {
+  s_FB_table table;
+  ReadFissionBarrierText(table,
+                         "1 1000 4.0 5.0\n2 1 6.0 7.0\n2147483647 2147483647 1 2\n"
+                         "90 232 inf nan\n91 233 1e999 3\n");
+  EXPECT_EQ(FissionBarrierLookup(table, 1000, 1, kInnerBarrier), 4.0);
+  EXPECT_EQ(FissionBarrierLookup(table, 1, 2, kInnerBarrier), 6.0);
+  EXPECT_EQ(FissionBarrierLookup(table, 2147483647, 2147483647, kOuterBarrier), 2.0);
+  EXPECT_EQ(FissionBarrierLookup(table, 232, 90, kLargerBarrier), -777);
+  EXPECT_EQ(FissionBarrierLookup(table, 233, 91, kLargerBarrier), 3.0);
 }
 
 TEST(FissionBarrierTable, MissingFileLeavesTheTableEmpty) {
