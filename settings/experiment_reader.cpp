@@ -17,6 +17,7 @@
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/mass_model.h"
+#include "foundation/mechanisms.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
@@ -77,7 +78,9 @@ void ReadUserCrossSectionLine(const KeyLineParts& parts, bool oldLayout) {
     if (p) p = ReadDoubleToken(error, p);
     if (p) ReadIntToken(mechanism, p);
   }
-  if (mechanism == kAbsent) mechanism = gOptions->MainMechanism;
+  if (crossSection < 0) return;  // absent, not a number or not finite
+  if (error < 0) error = 0;
+  if (mechanism < 0 || mechanism >= kMechanismCount) mechanism = gOptions->MainMechanism;
   gUserCrossSections->SetCrossSection(nucleus, crossSection, error, mechanism);
 }
 

@@ -90,6 +90,13 @@ TEST_F(UserCrossSections, ReadsDataLinesAndSkipsBadOnes) {
   EXPECT_EQ(store_.Entry(0)->GetQ(), 6);
 }
 
+TEST_F(UserCrossSections, HugeAndNonFiniteNumbersAreSkipped) {
+  ASSERT_EQ(ReadText("2147483648 6 1\n6 1e300 1\n-1e300 6 1\n6 6 -nan\n6 6 -inf\n6 6 1e999\n6 7 2 +inf\n"), 1);
+  ASSERT_EQ(store_.Count(), 1);
+  EXPECT_EQ(store_.GetZ(0), 6);
+  EXPECT_EQ(store_.GetCrossSectionError(0), kAbsentValue);
+}
+
 TEST_F(UserCrossSections, ModeTwoReadsTheExcitationInterval) {
   const std::string text = "6 6 1 0.1 R1 5 10\n7 7 1 R1 5\n8 8 2\n";
   ASSERT_EQ(ReadText(text, 2), 1);
