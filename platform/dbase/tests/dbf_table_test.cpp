@@ -8,6 +8,7 @@
 #include "platform/dbase/dbf_status.h"
 #include "platform/dbase/tests/raw_dbf.h"
 #include "testing/temp_folder.h"
+#include "testing/mutated_inputs.h"
 
 namespace zefa {
 namespace {
@@ -269,6 +270,21 @@ TEST(DbfTable, SortsByTheNumberInFieldOneKeepingTheOrderOfEqualKeys) {
   std::string tags;
   for (int r = 1; r <= table.RecordCount(); ++r) tags += table.FieldText(table.Record(r), 2);
   EXPECT_EQ(tags, "defhbcga");
+}
+
+TEST(DbfTable, MutatedFilesAreRefusedWholeOrWrittenBackAsRead) {
+  const std::string sound = SampleTable().Serialize();
+  for (const std::string& bytes : testing::MutatedInputs(sound, 1000)) {
+    DbfTable table = SampleTable();
+    if (table.Parse(bytes) != kDbfOk) {
+      ASSERT_EQ(table.Serialize().substr(32), sound.substr(32));  // unchanged
+      continue;
+    }
+    const std::string first = table.Serialize();
+    DbfTable again;
+    ASSERT_EQ(again.Parse(first), kDbfOk);
+    ASSERT_EQ(again.Serialize().substr(4), first.substr(4));
+  }
 }
 
 }  // namespace
