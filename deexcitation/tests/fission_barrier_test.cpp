@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+
+#include "testing/mutated_inputs.h"
+
+#include <cmath>
 
 #include "deexcitation/barrier_fit.h"
 #include "deexcitation/fission_barrier_table.h"
@@ -202,6 +207,17 @@ TEST_F(FissionBarrierTest, SpinRatioBySelector) {
   const int A = 102 + static_cast<int>(160 * 102.0 / 106 + 0.5);
   EXPECT_NEAR(BarrierAngularMomentumRatio(266, 106, 10, 0), BarFit(A, 102, 10).barrier / BarFit(A, 102, 0).barrier,
               1e-12);
+}
+
+TEST(FissionBarrierTable, MutatedTextsStoreOnlyFiniteBarriers) {
+  const std::string sound = "# Z A inner outer\n92 238 6.3 5.5\n94 240 0 5.2\n90 232 5.8 6.0\n";
+  for (const std::string& text : testing::MutatedInputs(sound, 1000)) {
+    s_FB_table table;
+    ReadFissionBarrierText(table, text);
+    for (const auto& [A, Z] : {std::pair{238, 92}, std::pair{240, 94}, std::pair{232, 90}})
+      for (const int selector : {kInnerBarrier, kOuterBarrier})
+        ASSERT_TRUE(std::isfinite(FissionBarrierLookup(table, A, Z, selector))) << text;
+  }
 }
 
 }  // namespace

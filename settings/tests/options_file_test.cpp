@@ -28,6 +28,7 @@
 #include "settings/program_paths.h"
 #include "settings/resolution_defaults.h"
 #include "settings/scheme_options.h"
+#include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
 #include "tools/fitting/fit_settings.h"
 #include "tools/nucleardata/radiation_settings.h"
@@ -211,6 +212,26 @@ TEST_F(OptionsFileTest, AFileThatCannotBeReadChangesNothing) {
   for (const std::string& path : {Path("folder.zopt"), std::string("/dev/zero")}) {
     EXPECT_FALSE(ReadOptionsFile(path)) << path;
     EXPECT_EQ(gOptions->Display2, 9);
+  }
+}
+
+TEST_F(OptionsFileTest, MutatedFilesStoreNoNonFiniteNumberAndRewriteStably) {
+  ASSERT_TRUE(WriteOptionsFile(Path("sound.zopt"), true));
+  const std::string sound = testing::ReadBytes(Path("sound.zopt"));
+  // 300 variants: reading every key of the file is slow under the sanitizers.
+  const std::vector<std::string> variants = testing::MutatedInputs(sound, 300);
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    testing::WriteBytes(Path("mutated.zopt"), variants[v]);
+    ASSERT_TRUE(ReadOptionsFile(Path("mutated.zopt")));
+    for (const OptionKey& row : OptionKeys()) {
+      if (row.key.kind != IniKind::kDouble) continue;
+      ASSERT_TRUE(std::isfinite(*std::get<double*>(row.key.target))) << row.key.key << "\n" << variants[v];
+    }
+    if (v % 20 != 0) continue;  // a write syncs the disk: every twentieth variant is written
+    ASSERT_TRUE(WriteOptionsFile(Path("first.zopt"), true));
+    ASSERT_TRUE(ReadOptionsFile(Path("first.zopt")));
+    ASSERT_TRUE(WriteOptionsFile(Path("second.zopt"), true));
+    ASSERT_EQ(testing::ReadBytes(Path("second.zopt")), testing::ReadBytes(Path("first.zopt"))) << variants[v];
   }
 }
 
