@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "foundation/constants.h"
 #include "foundation/number_text.h"
@@ -153,7 +154,8 @@ int CurvedProfileBase::Parse(const std::string& path, NextLine next) {
   std::optional<std::string> line = first;
   for (int i = 0; i < kHeaderLines; ++i) {
     if (i > 0 && !(line = next())) return -4;
-    if (line->size() > 2) SetHeaderLine(i, line->c_str() + 2);
+    // A short line is kept as an empty one, so that the header keeps its seven lines when written.
+    SetHeaderLine(i, line->size() > 2 ? line->c_str() + 2 : "");
   }
   const std::string* caption = HeaderLine(4);
   if (!caption) return -5;
@@ -170,6 +172,7 @@ int CurvedProfileBase::Parse(const std::string& path, NextLine next) {
   heightMaximum_ = numbers[2];
   thicknessValue_ = numbers[3];
 
+  std::vector<bool> seen(static_cast<std::size_t>(n) + 1, false);
   int stored = 0, lastIndex = 0;
   while (stored < n + 1) {
     const std::optional<std::string> data = next();
@@ -180,6 +183,8 @@ int CurvedProfileBase::Parse(const std::string& path, NextLine next) {
     if (k == kAbsent) continue;
     lastIndex = k;
     if (k < 0 || k > n) return -100;
+    if (seen[static_cast<std::size_t>(k)]) return -k - 500;
+    seen[static_cast<std::size_t>(k)] = true;
     double x = kAbsentValue, thick = kAbsentValue, height = kAbsentValue, tangent = 0;
     if (p) p = ReadDoubleToken(x, p);
     if (x == kAbsentValue) return -k - 200;

@@ -10,7 +10,7 @@
 //   ";========================== curved degrader ===============================",
 //   "; N\tX(mm)\tThick(um)\tH(mm)\tTan(reduced)",
 //   N + 1 lines "%d\t%.4f\t%.4f\t%.4f\t%.5g" (index, x, thickness, height, tangent),
-// with 16 <= N <= 1024.
+// with 16 <= N <= 1024, each index once.
 
 #include <array>
 #include <cstdio>
@@ -55,7 +55,8 @@ class CurvedProfileBase {
   // 1, or -1 with a message when the file cannot be written. With an open
   // file the text is written there and the file stays open.
   int Save(const std::string& path, std::FILE* open = nullptr) const;
-  // 1 or a negative code (see the file format); a failed load keeps the
+  // 1 or a negative code (see the file format; -500 - index for an index
+  // given twice); a failed load keeps the
   // profile as it was. With an open file it is read from its position on and
   // stays open.
   int Load(const std::string& path, std::FILE* open = nullptr);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "foundation/text_format.h"
+
 namespace zefa::data {
 
 namespace {
@@ -111,15 +113,22 @@ void ReadAmeReactions(const std::string& text, AmeTable& table, bool secondFile)
   }
 }
 
-std::vector<NubaseState> ReadNubase(const std::string& text) {
+std::vector<NubaseState> ReadNubase(const std::string& text, SourceProblems* problems) {
+  constexpr int kLargestZ = 200;
   std::vector<NubaseState> states;
-  for (const std::string& line : Lines(text)) {
+  const std::vector<std::string> lines = Lines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     if (line.empty() || line[0] == '#') continue;
     NubaseState s;
     int zzzi = 0;
     if (!ReadInteger(line, 0, 3, s.A) || !ReadInteger(line, 4, 4, zzzi)) continue;
     s.Z = zzzi / 10;
     s.level = zzzi % 10;
+    if (s.Z < 0 || s.Z > kLargestZ || s.A < 1 || s.N() < 0 || s.level < 0) {
+      if (problems) problems->push_back(Format("line %zu: Z %d, A %d out of range", i + 1, s.Z, s.A));
+      continue;
+    }
     s.kind = line.size() > 16 ? line[16] : ' ';
     s.symbol = Letters(Field(line, 11, 5));
     s.massExcess = ReadMeasured(line, 18, 13, 31, 11);

@@ -9,6 +9,10 @@
 
 namespace zefa::data {
 
+// What is wrong with lines of a source file or records of a made table, one
+// text each ("line 12: Z -3 out of range"); the generator fails on any.
+using SourceProblems = std::vector<std::string>;
+
 // A published number with its uncertainty; absent where the table has "*" or nothing.
 struct Measured {
   bool known = false;
@@ -57,7 +61,8 @@ struct NubaseState {
   int N() const { return A - Z; }
   int Key() const { return Z * 1000 + A - Z; }
 };
-std::vector<NubaseState> ReadNubase(const std::string& text);
+// A line whose Z or A lies outside the tables (Z 0..200, 1 <= A, Z <= A) is a problem.
+std::vector<NubaseState> ReadNubase(const std::string& text, SourceProblems* problems = nullptr);
 
 // One decay mode of a NUBASE state: its name and branch in %, -1 when not given.
 struct DecayBranch {

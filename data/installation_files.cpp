@@ -9,6 +9,7 @@
 #include "foundation/half_lives.h"
 #include "foundation/mass_table.h"
 #include "foundation/text_format.h"
+#include "platform/dbase/dbf_status.h"
 #include "platform/chargestate/charge_changing_rates.h"
 #include "platform/chargestate/electron_shells.h"
 
@@ -158,7 +159,14 @@ HalfLifeFields HalfLifeFieldsOf(const NubaseState& state) {
   return {value, unit, error >= 0 ? Number6(error) : kNoValue};
 }
 
-DbfTable MakeNuclideTable(const AmeTable& ame, const std::vector<NubaseState>& nubase) {
+// Adds the record; a refused one becomes a problem naming its key.
+void AddRecord(DbfTable& table, const std::vector<std::string>& texts, SourceProblems* problems) {
+  const int status = table.AddRecord(texts);
+  if (status != kDbfOk && problems)
+    problems->push_back(Format("record %s not added (status %d)", texts.front().c_str(), status));
+}
+
+DbfTable MakeNuclideTable(const AmeTable& ame, const std::vector<NubaseState>& nubase, SourceProblems* problems) {
   std::set<int> keys;
   for (const auto& [key, n] : ame) keys.insert(key);
   for (const NubaseState& s : nubase)
@@ -179,20 +187,20 @@ DbfTable MakeNuclideTable(const AmeTable& ame, const std::vector<NubaseState>& n
     const HalfLifeFields halfLife = ground ? HalfLifeFieldsOf(*ground) : HalfLifeFields{kNoValue, "unknown", kNoValue};
     const Measured none;
     const auto value = [a, &none](Measured AmeNuclide::*field) { return a ? a->*field : none; };
-    table.AddRecord({
+    AddRecord(table, {
         Format("%d", key), Format("%d", Z + N), a ? a->symbol : ground->symbol, Format("%d", Z),
         MeVValue(excess), binding, MeVValue(value(&AmeNuclide::betaMinus)), MeVValue(value(&AmeNuclide::s2n)),
         MeVValue(value(&AmeNuclide::s2p)), MeVValue(value(&AmeNuclide::qAlpha)), MeVValue(value(&AmeNuclide::sn)),
         MeVValue(value(&AmeNuclide::sp)), halfLife.value, halfLife.unit, halfLife.error, MeVError(excess),
         MeVError(value(&AmeNuclide::betaMinus)), MeVError(value(&AmeNuclide::s2n)), MeVError(value(&AmeNuclide::s2p)),
         MeVError(value(&AmeNuclide::qAlpha)), MeVError(value(&AmeNuclide::sn)), MeVError(value(&AmeNuclide::sp)),
-    });
+    }, problems);
   }
   table.SortByFirstField();
   return table;
 }
 
-DbfTable MakeIsomerTable(const std::vector<NubaseState>& nubase) {
+DbfTable MakeIsomerTable(const std::vector<NubaseState>& nubase, SourceProblems* problems) {
   DbfTable table;
   table.Create(kIsomerFields);
   for (const NubaseState& s : nubase) {
@@ -203,11 +211,11 @@ DbfTable MakeIsomerTable(const std::vector<NubaseState>& nubase) {
     const std::string energy = Number6(s.excitation.value);
     const std::string energyError = s.excitation.errorKnown ? Number6(s.excitation.error) : " ";
     const long key = s.A * 1000000L + s.Z * 10000L + static_cast<long>(s.excitation.value);
-    table.AddRecord({
+    AddRecord(table, {
         Format("%ld", key), Format("%d", s.A), Format("%d", s.Z), energy, energyError, "10", "AP",
         Number6(seconds * 1e6), error >= 0 ? Number6(error * perSecond * 1e6) : " ", energy, energyError,
         s.spinParity.empty() ? " " : s.spinParity, "100", "AP", " ", " ", " ", " ", " ", "NUBASE2020", " ",
-    });
+    }, problems);
   }
   table.SortByFirstField();
   return table;
@@ -258,7 +266,7 @@ int ChartStateOf(const NubaseState& state) {
 ChartTable MakeNuclideStateTable(const std::vector<NubaseState>& nubase) {
   ChartTable table(kChartCellCount, '0');
   for (const NubaseState& s : nubase)
-    if (s.level == 0 && s.Z <= kChartMaxZ && s.N() <= kChartMaxN && s.Key() != 0)
+    if (s.level == 0 && s.Z >= 0 && s.Z <= kChartMaxZ && s.N() >= 0 && s.N() <= kChartMaxN && s.Key() != 0)
       table[s.Z * kChartRowLength + s.N()] = static_cast<char>('0' + ChartStateOf(s));
   return table;
 }
@@ -266,7 +274,7 @@ ChartTable MakeNuclideStateTable(const std::vector<NubaseState>& nubase) {
 ChartTable MakeDiscoveryTable(const std::vector<NubaseState>& nubase) {
   ChartTable table(kChartCellCount, '0');
   for (const NubaseState& s : nubase)
-    if (s.level == 0 && s.discoveryYear > 0 && s.Z <= kChartMaxZ && s.N() <= kChartMaxN && s.Key() != 0)
+    if (s.level == 0 && s.discoveryYear > 0 && s.Z >= 0 && s.Z <= kChartMaxZ && s.N() >= 0 && s.N() <= kChartMaxN && s.Key() != 0)
       table[s.Z * kChartRowLength + s.N()] = '1';
   return table;
 }

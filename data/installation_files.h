@@ -14,7 +14,9 @@ namespace zefa::data {
 
 // The nuclide database: one record per nucleus of AME2020 and the NUBASE2020
 // ground states (Z < 130), energies in MeV, sorted by Z*1000 + N.
-DbfTable MakeNuclideTable(const AmeTable& ame, const std::vector<NubaseState>& nubase);
+// A record the table refuses is a problem (so are those of MakeIsomerTable).
+DbfTable MakeNuclideTable(const AmeTable& ame, const std::vector<NubaseState>& nubase,
+                          SourceProblems* problems = nullptr);
 // The nuclide-database unit name and value text of a NUBASE half-life.
 struct HalfLifeFields {
   std::string value, unit, error;
@@ -23,7 +25,7 @@ HalfLifeFields HalfLifeFieldsOf(const NubaseState& state);
 
 // The isomer database: one record per NUBASE isomer that decays by isomeric
 // transition, its excitation energy taken for the gamma energy.
-DbfTable MakeIsomerTable(const std::vector<NubaseState>& nubase);
+DbfTable MakeIsomerTable(const std::vector<NubaseState>& nubase, SourceProblems* problems = nullptr);
 // The isomer list (at most 499 entries): nuclei with such an isomer living 1 us to 1 ms.
 std::string MakeIsomerList(const std::vector<NubaseState>& nubase);
 

@@ -24,6 +24,7 @@ using namespace zefa;
 using namespace zefa::data;
 
 bool failed = false;
+constexpr const char* kNubaseFile = "nubase2020_nubase_4.mas20.txt";
 
 std::string Source(const std::string& folder, const char* name) {
   const std::optional<std::string> text = ReadFileText(folder + "/" + name);
@@ -33,6 +34,13 @@ std::string Source(const std::string& folder, const char* name) {
     return "";
   }
   return *text;
+}
+
+// Each problem of the file, named with the file; the generator then fails.
+void Report(const std::string& file, const SourceProblems& problems) {
+  for (const std::string& problem : problems)
+    std::fprintf(stderr, "make_installation_data: %s: %s\n", file.c_str(), problem.c_str());
+  if (!problems.empty()) failed = true;
 }
 
 void Check(bool written, const std::string& path) {
@@ -58,16 +66,29 @@ int main(int argc, char** argv) {
   ReadAmeMasses(Source(source, "ame2020_mass_1.mas20.txt"), ame);
   ReadAmeReactions(Source(source, "ame2020_rct1.mas20.txt"), ame, false);
   ReadAmeReactions(Source(source, "ame2020_rct2_1.mas20.txt"), ame, true);
-  const std::vector<NubaseState> nubase = ReadNubase(Source(source, "nubase2020_nubase_4.mas20.txt"));
+  SourceProblems nubaseProblems;
+  const std::vector<NubaseState> nubase = ReadNubase(Source(source, kNubaseFile), &nubaseProblems);
+  Report(kNubaseFile, nubaseProblems);
   const std::vector<IonizationEnergy> energies =
       ReadIonizationEnergies(Source(source, "nist_asd_ionization_energies.csv"));
-  const std::string empiricalBarriers = Source(source, "ripl4_empirical-barriers-ripl4.dat");
-  const std::string etfsiBarriers = Source(source, "etfsi_fission_barriers_mamdouh2001.txt");
-  const std::string bskg3Barriers = Source(source, "ripl4_barriers-bskg3.dat");
+  const char* const empiricalFile = "ripl4_empirical-barriers-ripl4.dat";
+  const char* const etfsiFile = "etfsi_fission_barriers_mamdouh2001.txt";
+  const char* const bskg3File = "ripl4_barriers-bskg3.dat";
+  SourceProblems empiricalProblems, etfsiProblems, bskg3Problems;
+  const std::vector<BarrierRow> empirical = ReadEmpiricalBarriers(Source(source, empiricalFile), &empiricalProblems);
+  const std::vector<BarrierRow> etfsi = ReadEtfsiBarriers(Source(source, etfsiFile), &etfsiProblems);
+  const std::vector<BarrierRow> bskg3 = ReadBskg3Barriers(Source(source, bskg3File), &bskg3Problems);
+  Report(empiricalFile, empiricalProblems);
+  Report(etfsiFile, etfsiProblems);
+  Report(bskg3File, bskg3Problems);
   if (failed) return 1;
 
-  Check(MakeNuclideTable(ame, nubase).Save(bin + "/zefa2016.dbf") == kDbfOk, bin + "/zefa2016.dbf");
-  Check(MakeIsomerTable(nubase).Save(bin + "/isomer.dbf") == kDbfOk, bin + "/isomer.dbf");
+  SourceProblems records;
+  Check(MakeNuclideTable(ame, nubase, &records).Save(bin + "/zefa2016.dbf") == kDbfOk, bin + "/zefa2016.dbf");
+  Report(bin + "/zefa2016.dbf", records);
+  records.clear();
+  Check(MakeIsomerTable(nubase, &records).Save(bin + "/isomer.dbf") == kDbfOk, bin + "/isomer.dbf");
+  Report(bin + "/isomer.dbf", records);
   Check(WriteFileAtomically(bin + "/isomers.txt", MakeIsomerList(nubase)), bin + "/isomers.txt");
   Check(WriteChartTable(MakeNuclideStateTable(nubase), bin + "/table2016.iso"), bin + "/table2016.iso");
   Check(WriteChartTable(MakeDiscoveryTable(nubase), program + "/discovery.iso"), program + "/discovery.iso");
@@ -80,14 +101,14 @@ int main(int argc, char** argv) {
   } barrierTables[] = {
       {"fis-barrier-user.dat",
        {"Recommended empirical fission barriers, RIPL-4 (R. Capote, M. Sin, 2025), IAEA RIPL fission segment"},
-       ReadEmpiricalBarriers(empiricalBarriers)},
+       empirical},
       {"fis-barrier-etfsi.dat",
        {"ETFSI fission barriers: A. Mamdouh, J.M. Pearson, M. Rayet, F. Tondeur, Nucl. Phys. A 679 (2001) 337"},
-       ReadEtfsiBarriers(etfsiBarriers)},
+       etfsi},
       {"fis-barrier-Moller15.dat",
        {"HFB fission barriers with the BSkG3 functional: G. Grams et al., Eur. Phys. J. A 59 (2023) 270 (RIPL-4)",
         "outer = the higher of the two outer barriers"},
-       ReadBskg3Barriers(bskg3Barriers)},
+       bskg3},
   };
   for (const auto& table : barrierTables) {
     const std::string path = bin + "/" + table.name;

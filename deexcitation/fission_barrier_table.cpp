@@ -1,6 +1,7 @@
 #include "deexcitation/fission_barrier_table.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <sstream>
 
@@ -21,7 +22,7 @@ bool ParseWhole(const std::string& token, T& value) {
 
 double BarrierOrAbsent(const std::string& token) {
   double value = 0;
-  if (!ParseWhole(token, value) || !(value > 0)) return kAbsentValue;
+  if (!ParseWhole(token, value) || !(value > 0) || !std::isfinite(value)) return kAbsentValue;
   return value;
 }
 
@@ -69,7 +70,7 @@ void ReadFissionBarrierText(s_FB_table& table, const std::string& text) {
 }
 
 bool FissionBarrierFind(s_FB_table& table, int A, int Z) {
-  const int key = s_FB_user::MakeKey(A, Z);
+  const std::int64_t key = s_FB_user::MakeKey(A, Z);
   table.cursor_ = nullptr;
   for (const s_FB_user& entry : table.entries_) {
     if (entry.GetKey() == key) {
@@ -81,7 +82,7 @@ bool FissionBarrierFind(s_FB_table& table, int A, int Z) {
 }
 
 void FissionBarrierSet(s_FB_table& table, int A, int Z, double inner, double outer) {
-  const int key = s_FB_user::MakeKey(A, Z);
+  const std::int64_t key = s_FB_user::MakeKey(A, Z);
   for (s_FB_user& entry : table.entries_) {
     if (entry.GetKey() == key) {
       entry.SetBarriers(inner, outer);

@@ -5,10 +5,11 @@
 // File format: one nucleus a line, "Z A inner [outer]" separated by blanks; a
 // line starting with '#' is a comment. Z and A must be positive integers and
 // the inner barrier must be present, else the line is skipped. A barrier that
-// is absent, not numeric or not above 0 is stored as -777. A later line for
+// is absent, not numeric, not finite or not above 0 is stored as -777. A later line for
 // the same nucleus replaces the values of the earlier one.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,19 +27,23 @@ class s_FB_user {
  public:
   s_FB_user(int A, int Z, double inner, double outer);
 
-  int GetKey() const { return key_; }
+  std::int64_t GetKey() const { return key_; }
   int GetA() const { return A_; }
   int GetZ() const { return Z_; }
   double Inner() const { return inner_; }
   double Outer() const { return outer_; }
   void SetBarriers(double inner, double outer);
 
-  static int MakeKey(int A, int Z) { return A + 999 * Z; }
+  // One key per (A, Z) pair, whatever their size.
+  static std::int64_t MakeKey(int A, int Z) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(Z)) << 32 |
+                                     static_cast<std::uint32_t>(A));
+  }
 
  private:
   int A_;
   int Z_;
-  int key_;
+  std::int64_t key_;
   double inner_;
   double outer_;
 };

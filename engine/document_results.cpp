@@ -10,6 +10,8 @@ int RegistryDocumentResults::Count() const { return gLastResultIndex + 1; }
 
 const Ccalc& RegistryDocumentResults::At(int i) const { return *gResults[i]; }
 
+void RegistryDocumentResults::Clear() { ClearResults(); }
+
 bool RegistryDocumentResults::Add(std::unique_ptr<Ccalc> result) {
   if (!result || gLastResultIndex >= kMaxResults - 1) return false;
   gResultRateSum += result->GetResult(kSlotIonProductionRate);

@@ -11,6 +11,7 @@ class RegistryDocumentResults : public DocumentResults {
   void Sort() override;
   int Count() const override;
   const Ccalc& At(int i) const override;
+  void Clear() override;
   // Appends the result as read, after the last entry; false when the registry is full.
   bool Add(std::unique_ptr<Ccalc> result) override;
 };

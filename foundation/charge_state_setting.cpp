@@ -133,7 +133,7 @@ void Creglage::Parse(std::string& text) {
   for (int stage = 0; stage < GetChargeStateCount(); ++stage) {
     while (i < end && text[i] < '0') ++i;
     if (i >= end) return;
-    const int charge = std::atoi(text.c_str() + i);
+    const int charge = ReadNucleusNumber(text.c_str() + i);
     if (charge <= 0 || charge > Z) return;
     chargeStates_[stage] = charge;
     const size_t plus = text.find('+', i);

@@ -71,7 +71,7 @@ void Compound::SetComponentUsed(int i, bool used, bool updateDensity) {
 
 void Compound::SetComponentAtoms(int i, int atoms, bool updateDensity) {
   if (!IsComponentUsed(i)) return;
-  components_[i].SetAtoms(atoms);
+  components_[i].SetAtoms(std::clamp(atoms, 0, kMaxComponentAtoms));
   AfterComponentChange(updateDensity);
 }
 

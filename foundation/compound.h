@@ -36,6 +36,8 @@ class CIngradient : public Celement {
 };
 
 inline constexpr int kMaxComponents = 5;
+// Atoms of one component in a molecule: sums over the components stay within an int.
+inline constexpr int kMaxComponentAtoms = 1000000;
 
 class Compound : public Ctarget {
  public:
@@ -48,6 +50,7 @@ class Compound : public Ctarget {
   // Components; the setters act only on used components (and i in 0..4).
   bool IsComponentUsed(int i) const { return IsIndex(i) && components_[i].IsUsed(); }
   void SetComponentUsed(int i, bool used, bool updateDensity);
+  // Clamped to 0..kMaxComponentAtoms.
   void SetComponentAtoms(int i, int atoms, bool updateDensity);
   void SetComponentZ(int i, int Z, bool updateDensity);   // Z clamped to 1..103
   void SetComponentFromText(int i, const std::string& text, bool updateDensity);

@@ -10,8 +10,10 @@
 #include "foundation/constants.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
+#include "foundation/text_format.h"
 #include "numerics/distribution2.h"
 #include "platform/system/file_text.h"
+#include "platform/system/user_channel.h"
 #include "settings/program_paths.h"
 
 namespace zefa {
@@ -62,6 +64,12 @@ void DifCcross::Assign(const DifCcross& other) {
   exHigh_ = other.exHigh_;
 }
 
+void ReportIgnoredAngularPoints(const std::string& table, int points) {
+  User().MessageBox(Format("%s holds %d points: only the first %d are read.", table.c_str(), points,
+                           kMaxAngularPoints),
+                    "Differential cross section", mb::kIconWarning);
+}
+
 void DifCcross::SetFileName(const std::string& text) { fileName_ = FirstLine(text); }
 void DifCcross::SetComment(const std::string& text) { comment_ = FirstLine(text); }
 
@@ -93,6 +101,10 @@ int DifCcross::ReadFile(const std::string& path, int* commentLines, int* points,
     double angle = kAbsentValue, value = 0;
     ReadDoubleToken(value, ReadDoubleToken(angle, line.c_str()));
     if (angle >= 0 && angle <= kLargestAngle && value >= 0) read.emplace_back(angle, value);
+  }
+  if (read.size() > kMaxAngularPoints) {
+    ReportIgnoredAngularPoints(path, static_cast<int>(read.size()));
+    read.resize(kMaxAngularPoints);
   }
   *points = static_cast<int>(read.size());
   if (read.empty()) return 0;

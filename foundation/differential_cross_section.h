@@ -7,7 +7,8 @@
 // degrees and dCS/dOmega in mb/sr (0 when the line ends after the angle). A
 // point is taken when 0 <= angle <= 180 and the value is >= 0. The points
 // are sorted by angle and extended to 0 and 180 degrees with the values at
-// the nearest end.
+// the nearest end. A table holds at most kMaxAngularPoints points: further
+// points are ignored and the user is told so.
 
 #include <memory>
 #include <string>
@@ -15,6 +16,11 @@
 #include <vector>
 
 namespace zefa {
+
+inline constexpr int kMaxAngularPoints = 2000;
+
+// Tells the user that the points of the table beyond kMaxAngularPoints were ignored.
+void ReportIgnoredAngularPoints(const std::string& table, int points);
 
 class distribution;
 class distribution2;

@@ -103,7 +103,7 @@ void Celement::Parse(std::string& text) {
   i += symbolLength;
   while (i < end && text[i] < '0') ++i;
   if (i >= end) return finish();
-  const int readCharge = std::atoi(text.c_str() + i);
+  const int readCharge = ReadNucleusNumber(text.c_str() + i);
   if (readCharge > 0 && readCharge <= Z) charge = readCharge;
   finish();
 }

@@ -10,11 +10,16 @@ size_t NucleusTextEnd(const std::string& text) {
   return std::min(text.find_first_of(std::string("\n;\0", 3)), text.size());
 }
 
+int ReadNucleusNumber(const char* text) {
+  constexpr long kLimit = 99999;
+  return static_cast<int>(std::clamp(std::strtol(text, nullptr, 10), -kLimit, kLimit));
+}
+
 bool ReadMassNumber(const std::string& text, size_t end, size_t& position, int& massNumber) {
   while (position < end && text[position] < '0') ++position;
   if (position >= end) return false;
   if (!std::isdigit(static_cast<unsigned char>(text[position]))) return true;
-  const int value = std::atoi(text.c_str() + position);
+  const int value = ReadNucleusNumber(text.c_str() + position);
   if (value == 0) return false;
   massNumber = value;
   while (position < end && text[position] <= '9') ++position;

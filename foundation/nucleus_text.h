@@ -8,6 +8,10 @@ namespace zefa {
 // Position of the first NUL, newline or ';' of the text, or its length.
 size_t NucleusTextEnd(const std::string& text);
 
+// The integer at the start of the text (as atoi reads it), clamped to
+// -99999..99999 so that no number of a nucleus text overflows.
+int ReadNucleusNumber(const char* text);
+
 // Reads the leading mass number of a nucleus text from the position: skips blanks and
 // signs, reads the digits and the blanks and signs after them, leaving the position at
 // the symbol. False when the text ends first or the mass number is 0 (massNumber then

@@ -2,6 +2,8 @@
 
 #include <locale.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -10,6 +12,13 @@ namespace zefa {
 long TextToLong(std::string_view text) {
   const std::string copy(text);  // strtol needs a terminated text
   return std::strtol(copy.c_str(), nullptr, 10);
+}
+
+int ClampToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(value);
 }
 
 double TextToDouble(std::string_view text) {

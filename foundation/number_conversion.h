@@ -10,4 +10,7 @@ namespace zefa {
 long TextToLong(std::string_view text);
 double TextToDouble(std::string_view text);
 
+// The value truncated to an int, clamped to the int range; 0 for NaN.
+int ClampToInt(double value);
+
 }  // namespace zefa

@@ -35,8 +35,14 @@ Integer ToInteger(std::string_view token) {
       TextToLong(token), std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()));
 }
 
-float ToFloat(std::string_view token) {
+// A value that is not finite is no value.
+double ToDouble(std::string_view token) {
   const double value = TextToDouble(token);
+  return std::isfinite(value) ? value : kAbsentValue;
+}
+
+float ToFloat(std::string_view token) {
+  const double value = ToDouble(token);
   constexpr double kLargest = std::numeric_limits<float>::max();
   if (std::abs(value) > kLargest)
     return std::copysign(std::numeric_limits<float>::infinity(), value);
@@ -127,7 +133,7 @@ const char* ReadShortToken(std::int16_t& out, const char* position) {
 }
 
 const char* ReadDoubleToken(double& out, const char* position) {
-  return ReadToken(out, position, kAbsentValue, TextToDouble);
+  return ReadToken(out, position, kAbsentValue, ToDouble);
 }
 
 const char* ReadFloatToken(float& out, const char* position) {

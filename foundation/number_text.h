@@ -27,8 +27,8 @@ const char* FindCharInLine(const char* position, char c);
 
 // Read the next token into `out` and return the separator after it (nullptr
 // when the token runs to the end of the line). With no position `out` is left
-// alone. Missing value or word: -777, except that ReadShortToken gives 0 for a
-// missing value.
+// alone. Missing value, word, NaN or infinity: -777, except that ReadShortToken
+// gives 0 for a missing value.
 const char* ReadIntToken(int& out, const char* position);
 const char* ReadShortToken(std::int16_t& out, const char* position);
 const char* ReadDoubleToken(double& out, const char* position);

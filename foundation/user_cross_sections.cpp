@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "foundation/constants.h"
+#include "foundation/element_tables.h"
 #include "foundation/mechanisms.h"
 #include "foundation/number_text.h"
 #include "platform/system/file_text.h"
@@ -15,6 +16,8 @@ namespace zefa {
 namespace {
 
 constexpr int kWithExcitationInterval = 2;
+// Neutron numbers above this are no nucleus.
+constexpr double kMaxNeutronsRead = 3 * kMaxZ;
 
 int MainMechanism() { return gOptions ? gOptions->MainMechanism : kProjectileFragmentation; }
 
@@ -253,8 +256,8 @@ int CSfile::Write(const std::string& fileName, const std::string& comment) {
 bool CSfile::ReadDataLine(const std::string& line, int mode) {
   double Z = kAbsentValue, N = kAbsentValue, crossSection = kAbsentValue, error = 0;
   ReadDoubleToken(error, ReadDoubleToken(crossSection, ReadDoubleToken(N, ReadDoubleToken(Z, line.c_str()))));
+  if (!(Z >= 1 && Z <= kMaxZ && N >= 0 && N <= kMaxNeutronsRead) || crossSection < 0) return true;
   const int z = static_cast<int>(Z), n = static_cast<int>(N);
-  if (z <= 0 || n < 0 || crossSection < 0) return true;
 
   int mechanism = MainMechanism();
   double exLow = 0, exHigh = 0;

@@ -7,6 +7,7 @@
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/wedge_block.h"
+#include "foundation/number_conversion.h"
 #include "foundation/text_format.h"
 #include "settings/model_keys.h"
 
@@ -75,7 +76,7 @@ std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& ann
   keys.push_back(NumberKey({"SE_method", 77, "%d", "", "0: S-block, 1: E-block"},
                            [optic] { return optic->GetSEMethod(); },
                            [optic](double v) {
-                             if (v == 0 || v == 1) optic->SetLengthMode(static_cast<int>(v));
+                             if (v == 0 || v == 1) optic->SetLengthMode(ClampToInt(v));
                            }));
   keys.push_back(NumberKey({"SecondOrder", 62, "%d", "", "Exist - 1, Non - 0"},
                            [optic] { return optic->HasSecondOrder() ? 1.0 : 0.0; },
@@ -96,10 +97,10 @@ std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& ann
   keys.push_back(FieldFitKey({"S-fitting", 78, "", "", "S-field: Use, Gate, Bounds"}, &optic->SFieldFit()));
   keys.push_back(NumberKey({"Before_Quad", 1, "%d", "", "number of quadrupoles before optic device"},
                            [optic] { return optic->QuadrupolesBefore(); },
-                           [optic](double v) { optic->SetQuadrupoles(static_cast<int>(v), optic->QuadrupolesAfter()); }));
+                           [optic](double v) { optic->SetQuadrupoles(ClampToInt(v), optic->QuadrupolesAfter()); }));
   keys.push_back(NumberKey({"After_Quad", 1, "%d", "", "number of quadrupoles after  optic device"},
                            [optic] { return optic->QuadrupolesAfter(); },
-                           [optic](double v) { optic->SetQuadrupoles(optic->QuadrupolesBefore(), static_cast<int>(v)); }));
+                           [optic](double v) { optic->SetQuadrupoles(optic->QuadrupolesBefore(), ClampToInt(v)); }));
   keys.push_back(Member({"ZmQ", 26, "%d", "", " Z - Q  = charge state settings"}, optic, &BLOCK_Optic::ChargeChange,
                         &BLOCK_Optic::SetChargeChange));
   keys.push_back(FileNameKey({"Calibration file", 23, "%s"}, [optic] { return optic->GetCalibrationFile(); },
@@ -265,7 +266,7 @@ void AddGasFilledSeparator(BlockTable& t, BLOCK_GFS* g) {
       .Add(Member({"CoefExchange", 2, "%.2f", "", "for dBrho/Brho"}, g, &BLOCK_GFS::ExchangeCoefficient,
                   &BLOCK_GFS::SetExchangeCoefficient))
       .Add(NumberKey({"GasFill", 42, "%d", "1/0", "Yes - 1 / No - 0"}, [g] { return g->IsGasFilled() ? 1.0 : 0.0; },
-                     [g](double v) { g->SetGasFilled(static_cast<int>(v)); }));
+                     [g](double v) { g->SetGasFilled(ClampToInt(v)); }));
 }
 
 void AddElectrostaticDipole(BlockTable& t, BLOCK_ED* e) {
@@ -390,7 +391,7 @@ template <class B>
 void AddRfKeys(BlockTable& t, B* b, int* frequencyMode, const char* gapUnits) {
   t.Add(Field({"PhaseShift", 2, "%f", "deg", "Phase shift"}, &b->phaseShift))
       .Add(NumberKey({"EUmode", 57, "%d", "", "0-ElectrField, 1-Voltage"}, [b] { return b->IsVoltageMode() ? 1.0 : 0.0; },
-                     [b](double v) { b->SetVoltageMode(static_cast<int>(v)); }))
+                     [b](double v) { b->SetVoltageMode(ClampToInt(v)); }))
       .Add(Field({"RFmode", 1, "%d", "", "0-beam, 1-manually"}, frequencyMode))
       .Add(Member({"RFmanual", 55, "%.3f", "MHz"}, b, &B::GetRFFrequency, &B::SetRFFrequency))
       .Add(NumberKey({"Gap", 56, "%.3f", gapUnits, "gap between electrodes"}, [b] { return b->Gap(); },

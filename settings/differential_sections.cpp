@@ -1,5 +1,6 @@
 #include "settings/differential_sections.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -43,8 +44,10 @@ bool ReadSection(const DocumentText& document, std::size_t begin, std::size_t en
   double ex2 = 0;
   ReadDoubleToken(ex2, ReadDoubleToken(ex1, ex.c_str()));
   if (ex1 == kAbsentValue) return false;
-  const int m = ValueToInt(*values[4]);
-  if (m <= 1 || m > kMaxDifferentialPoints) return false;
+  const int announced = ValueToInt(*values[4]);
+  if (announced <= 1 || announced > kMaxDifferentialPoints) return false;
+  if (announced > kMaxAngularPoints) ReportIgnoredAngularPoints(std::string(document.Line(begin - 1)), announced);
+  const int m = std::min(announced, kMaxAngularPoints);
 
   std::vector<std::pair<double, double>> points(m);
   for (int i = 0; i < m; ++i) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
+#include "foundation/number_conversion.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "settings/key_line.h"
@@ -76,7 +78,8 @@ int ValueToInt(std::string_view text) {
 
 double ValueToDouble(std::string_view text) {
   const std::string s(text);
-  return std::strtod(s.c_str(), nullptr);
+  const double value = std::strtod(s.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
 }
 
 std::optional<std::string_view> AfterComma(std::string_view text) {
@@ -115,7 +118,7 @@ ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::funct
 }
 
 ConfigKey IntKey(const KeySpec& spec, int* value) {
-  return NumberKey(spec, [value] { return *value; }, [value](double v) { *value = static_cast<int>(v); });
+  return NumberKey(spec, [value] { return *value; }, [value](double v) { *value = ClampToInt(v); });
 }
 
 ConfigKey RangeKey(const KeySpec& spec, int* value, int low, int high) {

@@ -61,7 +61,8 @@ std::string EscapeValueText(std::string_view text);
 std::string UnescapeValueText(std::string_view text);
 
 // Value parsing as the document formats need it: leading blanks skipped, the
-// longest number that fits, 0 when there is none (an int is clamped to its range).
+// longest number that fits, 0 when there is none or it is not finite (an int
+// is clamped to its range).
 int ValueToInt(std::string_view text);
 double ValueToDouble(std::string_view text);
 // The text after the first ',' of the text; nullopt when there is none.

@@ -18,6 +18,8 @@ class DocumentResults {
   virtual void Sort() = 0;
   virtual int Count() const = 0;
   virtual const Ccalc& At(int i) const = 0;
+  // Empties the registry and sets gResultRateSum to 0.
+  virtual void Clear() = 0;
   // Appends a result and adds its rate to gResultRateSum; false when the registry is full.
   virtual bool Add(std::unique_ptr<Ccalc> result) = 0;
 };

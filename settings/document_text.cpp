@@ -51,6 +51,7 @@ bool SectionMatches(std::string_view pattern, std::string_view name) {
 
 DocumentText::DocumentText(std::string text) : text_(std::move(text)) {
   std::string_view rest = text_;
+  if (rest.starts_with(kUtf8ByteOrderMark)) rest.remove_prefix(kUtf8ByteOrderMark.size());
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);

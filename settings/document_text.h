@@ -22,12 +22,15 @@ struct SectionLinesSpan {
 
 class DocumentText {
  public:
-  // Splits at line feeds; a carriage return before a line feed is dropped.
+  // Splits at line feeds; a carriage return before a line feed and a UTF-8
+  // byte-order mark at the start are dropped.
   explicit DocumentText(std::string text);
 
   std::size_t LineCount() const { return lines_.size(); }
   std::string_view Line(std::size_t i) const { return lines_[i]; }
   std::optional<SectionLinesSpan> Find(std::string_view name) const;
+  // The text is empty or its last line ends with a line feed.
+  bool EndsWithLineEnd() const { return text_.empty() || text_.back() == '\n'; }
 
   // The version code of the first line "Version major.minor.build"; -1 when
   // the first line is not such a line.
@@ -53,6 +56,8 @@ struct KeyLineParts {
   std::string_view rawValue;  // not cut at ';'
 };
 std::optional<KeyLineParts> SplitKeyLine(std::string_view line);
+
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // Limits of counts and point numbers read from documents.
 inline constexpr int kMinPointCount = 2;

@@ -1,5 +1,6 @@
 #include "settings/experiment_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/mass_model.h"
+#include "foundation/mechanisms.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
@@ -77,7 +79,9 @@ void ReadUserCrossSectionLine(const KeyLineParts& parts, bool oldLayout) {
     if (p) p = ReadDoubleToken(error, p);
     if (p) ReadIntToken(mechanism, p);
   }
-  if (mechanism == kAbsent) mechanism = gOptions->MainMechanism;
+  if (crossSection < 0) return;  // absent, not a number or not finite
+  if (error < 0) error = 0;
+  if (mechanism < 0 || mechanism >= kMechanismCount) mechanism = gOptions->MainMechanism;
   gUserCrossSections->SetCrossSection(nucleus, crossSection, error, mechanism);
 }
 
@@ -192,9 +196,31 @@ void RepairOldConvolution(int versionCode) {
   if (o.ConvolutionMethod == 2) o.ConvolutionMethod = 1;
 }
 
+// The document's calculations replace the registry's.
 void ReadCalculations(const DocumentText& text) {
+  if (gDocumentModel.results) gDocumentModel.results->Clear();
+  gResultRateSum = 0;
   KeyTable table{ConfigSection{"Calculations", kExperimentSection, SectionLines::kCalculations, {}, nullptr}};
   ParseSections(table, text, false);
+}
+
+// The block has no section of its own in the text.
+bool HasNoSection(BLOCK* block, const DocumentText& text) {
+  const KeyTable table = BuildBlockKeyTable(block, nullptr, false);
+  return std::none_of(table.begin(), table.end(), [&](const ConfigSection& s) { return text.Find(s.name); });
+}
+
+// Tells the user once which blocks got their defaults because the text holds
+// no section of theirs, and that the text may have been cut when its last
+// line has no line end (the writer ends every line).
+void WarnOfMissingParts(const DocumentText& text) {
+  std::string blocks;
+  for (BLOCK* block = gStripperBlock->Next(); block; block = block->Next())
+    if (HasNoSection(block, text)) blocks += Format("%s%c%d", blocks.empty() ? "" : ", ", block->Letter(), block->Ordinal());
+  std::string message;
+  if (!blocks.empty()) message = "These blocks have no settings in the file and got their defaults: " + blocks + "\n";
+  if (!text.EndsWithLineEnd()) message += "The last line has no line end: the file may have been cut.\n";
+  if (!message.empty()) User().MessageBox(message, "Reading the file", mb::kIconWarning);
 }
 
 // Everything after the check: the text is known to be sound.
@@ -202,7 +228,6 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   const int versionCode = text.VersionCode();
   gReadVersionCode = versionCode;
   const int previousSecondaryPoints = gSecondaryReactionPoints;
-  gResultRateSum = 0;
   if (gOptions->CheckCfgFiles) gConfigurationFileName = "???";
   if (!configOnly) {
     ResetExperimentDefaults(64, 32);
@@ -235,6 +260,7 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
     ValidateMonteCarloGates();
   else
     ResolveMonteCarloGates();
+  WarnOfMissingParts(text);
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   gBeam.CheckLinks();
 
@@ -335,8 +361,9 @@ DocumentReadResult ReadExperimentText(std::string text, bool configOnly) {
 }
 
 DocumentReadResult ReadExperimentFile(const std::string& path, bool configOnly) {
-  std::optional<std::string> text = ReadFileText(path);
-  if (!text) return {-2, "The file cannot be read: " + path};
+  std::string why;
+  std::optional<std::string> text = ReadFileText(path, kMaxReadFileBytes, &why);
+  if (!text) return {-2, "The file cannot be read: " + why};
   DocumentReadResult result = ReadExperimentText(std::move(*text), configOnly);
   if (result.code < 0) result.error = path + ", " + result.error;
   return result;

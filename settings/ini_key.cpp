@@ -1,7 +1,6 @@
 #include "settings/ini_key.h"
 
-#include <cmath>
-
+#include "foundation/number_conversion.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "platform/system/profile.h"
@@ -40,15 +39,17 @@ std::string Relative(std::string path, const std::string& folder) {
 
 void ReadIniKey(const IniKey& key, const ProfileFile& profile) {
   switch (key.kind) {
-    case IniKind::kInt:
-      SetInteger(key.target, profile.GetInt(key.section, key.key, static_cast<int>(key.defaultValue)));
+    case IniKind::kInt: {
+      const int value = profile.GetInt(key.section, key.key, static_cast<int>(key.defaultValue));
+      const bool inRange = !key.range || (value >= key.range->min && value <= key.range->max);
+      SetInteger(key.target, inRange ? value : static_cast<long>(key.defaultValue));
       return;
+    }
     case IniKind::kFlag:
       SetInteger(key.target, profile.GetInt(key.section, key.key, static_cast<int>(key.defaultValue)) != 0);
       return;
     case IniKind::kNumber:
-      SetInteger(key.target,
-                 static_cast<long>(std::trunc(ReadIniDouble(profile, key.section, key.key, key.defaultValue))));
+      SetInteger(key.target, ClampToInt(ReadIniDouble(profile, key.section, key.key, key.defaultValue)));
       return;
     case IniKind::kDouble:
       *std::get<double*>(key.target) = ReadIniDouble(profile, key.section, key.key, key.defaultValue);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -48,6 +49,12 @@ struct IniKey {
   double defaultValue;
   IniTarget target;
   std::string textDefault = {};  // default of a text
+  // Of an integer: a value outside reads as the default.
+  struct Range {
+    int min;
+    int max;
+  };
+  std::optional<Range> range = {};
 };
 
 // Reads the key from the profile into its target; a missing key gives the default.

@@ -1,5 +1,6 @@
 #include "settings/ini_values.h"
 
+#include <cmath>
 #include <optional>
 
 #include "foundation/number_conversion.h"
@@ -10,7 +11,9 @@ namespace zefa {
 double ReadIniDouble(const ProfileFile& profile, std::string_view section, std::string_view key,
                      double defaultValue) {
   const std::optional<std::string> text = profile.Find(section, key);
-  return text ? TextToDouble(*text) : defaultValue;
+  if (!text) return defaultValue;
+  const double value = TextToDouble(*text);
+  return std::isfinite(value) ? value : defaultValue;
 }
 
 long ReadIniColour(const ProfileFile& profile, std::string_view section, std::string_view key,

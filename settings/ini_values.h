@@ -1,7 +1,7 @@
 #pragma once
 // Doubles and colour words in settings files, beyond the strings and integers
 // of the profile functions. A missing key gives the default unchanged; a value
-// that is not a number reads as 0.
+// that is not a number reads as 0, one that is not finite as the default.
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,11 @@
 #include "settings/isomer_list.h"
 
-#include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 #include "foundation/nucleus.h"
+#include "foundation/nucleus_text.h"
 #include "foundation/paths.h"
+#include "platform/system/file_text.h"
 #include "settings/program_paths.h"
 
 namespace zefa {
@@ -20,7 +21,7 @@ int FieldAfterComma(const std::string& line, int n) {
     position = line.find(',', position == std::string::npos ? 0 : position + 1);
     if (position == std::string::npos) return 0;
   }
-  return std::atoi(line.c_str() + position + 1);
+  return ReadNucleusNumber(line.c_str() + position + 1);
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ IsomerListEntry ParseIsomerLine(std::string line) {
 void ReadIsomerList() {
   gIsomerList.fill({});
   gIsomerCount = 0;
-  std::ifstream file(JoinPath(gProgramDir, "bin/isomers.txt"));
+  std::istringstream file(ReadFileText(JoinPath(gProgramDir, "bin/isomers.txt")).value_or(""));
   std::string line;
   while (gIsomerCount < kIsomerListSize && std::getline(file, line)) gIsomerList[gIsomerCount++] = ParseIsomerLine(line);
 }

@@ -7,6 +7,7 @@
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "engine/charge_state_settings.h"
+#include "foundation/number_conversion.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mass_model.h"
 #include "foundation/paths.h"
@@ -64,7 +65,7 @@ class TableBuilder {
   TableBuilder& Double(const KeySpec& spec, double* value) { return Add(DoubleKey(spec, value)); }
   TableBuilder& Short(const KeySpec& spec, std::int16_t* value) {
     return Add(NumberKey(spec, [value] { return *value; },
-                         [value](double v) { *value = static_cast<std::int16_t>(static_cast<int>(v)); }));
+                         [value](double v) { *value = static_cast<std::int16_t>(ClampToInt(v)); }));
   }
   TableBuilder& Text(const KeySpec& spec, std::string* text) { return Add(TextKey(spec, text)); }
 
@@ -173,7 +174,7 @@ void AddTarget(TableBuilder& t) {
   BLOCK_Compound* stripper = gStripperBlock;
   auto useForQStates = [](const char* name, BLOCK_Compound* block) {
     return NumberKey({name, 70, "%d"}, [block] { return block->GetUseForQStates(); },
-                     [block](double v) { block->SetUseForQStates(static_cast<int>(v)); });
+                     [block](double v) { block->SetUseForQStates(ClampToInt(v)); });
   };
   AddMaterial(t, "Target", target);
   t.Add(FusionComponentKey({"Target fusion compound", 47}, &target->Material()))
@@ -254,12 +255,12 @@ void AddMechanism(TableBuilder& t) {
   if (gMassModel) {
     s_mass* m = gMassModel;
     t.Add(NumberKey({"MassMethod", 43, "%d", "", "0-DB+calcul, 1 + just calcul"}, [m] { return m->GetMassMethod(); },
-                    [m](double v) { m->SetCode(static_cast<int>(v), -1, -1); }))
+                    [m](double v) { m->SetCode(ClampToInt(v), -1, -1); }))
         .Add(NumberKey({"MassDataBase", 44, "%d", "", "0-A&W, 1-User ME"}, [m] { return m->GetMassDatabase(); },
-                       [m](double v) { m->SetCode(-1, static_cast<int>(v), -1); }))
+                       [m](double v) { m->SetCode(-1, ClampToInt(v), -1); }))
         .Add(NumberKey({"Mass formula", 45, "%d", "", "0-LDM, 1-Myerer, 2: 1+corrections"},
                        [m] { return m->GetMassFormula(); },
-                       [m](double v) { m->SetCode(-1, -1, static_cast<int>(v)); }));
+                       [m](double v) { m->SetCode(-1, -1, ClampToInt(v)); }));
   }
   t.Int({"UseChargeForEnergy", 1, "%d", "", "0-No, 1-Yes, 2-Auto"}, &o.UseChargeForEnergy)
       .Double({"EnergyValueAuto", 2, "%.3f", "", "default value 30 MeV/u"}, &o.EnergyValueForChargeAuto)

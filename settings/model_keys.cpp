@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "beamline/block.h"
 #include "beamline/optical_block.h"
 #include "beamline/slit_range.h"
+#include "foundation/number_conversion.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
 #include "foundation/number_text.h"
@@ -39,6 +41,18 @@ int ReadList(std::string_view text, std::array<double, n>& out) {
     rest = AfterComma(*rest);
   }
   return count;
+}
+
+// An ion text ends in '+': mass number, symbol and charge ("14C6+"). A blank
+// after the symbol's letters keeps the symbol from taking the charge's first
+// digit ("C6" is a symbol of its own).
+void SeparateChargeFromSymbol(std::string& text) {
+  if (!TrimRight(text).ends_with('+')) return;
+  const std::size_t symbol = text.find_first_not_of("0123456789 ");
+  if (symbol == std::string::npos) return;
+  std::size_t end = symbol;
+  while (end < text.size() && end - symbol < 2 && std::isalpha(static_cast<unsigned char>(text[end]))) ++end;
+  if (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) text.insert(end, 1, ' ');
 }
 
 const char* const kIntensityUnits[] = {"enA", "pnA", "pps", "kW "};
@@ -100,7 +114,7 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material) {
         std::array<double, 6> v{};
         const int n = ReadList(value, v);
         if (n < 2) return;
-        const int unit = static_cast<int>(v[0]);
+        const int unit = ClampToInt(v[0]);
         if (unit < 0 || unit >= kThicknessUnitCount) return;
         material->SetThickness(v[1], unit);
         if (n > 2) material->SetDensity(v[2]);
@@ -158,7 +172,7 @@ ConfigKey ResolutionKey(const KeySpec& spec, Compound* material) {
 ConfigKey FusionComponentKey(const KeySpec& spec, Compound* material) {
   return NumberKey({spec.name, spec.type, "%1d", spec.units, spec.comment},
                    [material] { return material->GetFusionComponent(); },
-                   [material](double v) { material->SetFusionComponent(static_cast<int>(v)); });
+                   [material](double v) { material->SetFusionComponent(ClampToInt(v)); });
 }
 
 ConfigKey MixtureMolarMassKey(const KeySpec& spec, Compound* material) {
@@ -185,6 +199,7 @@ ConfigKey NucleusKey(const KeySpec& spec, Celement* nucleus) {
           nucleus->Assign(Celement());
           return;
         }
+        SeparateChargeFromSymbol(text);
         text += ' ';  // a one-letter symbol is read up to the character after it
         nucleus->Parse(text);
       });
@@ -286,7 +301,7 @@ ConfigKey SlitSwitchesKey(const KeySpec& spec, SlitRange* slits) {
         std::array<double, 3> v{0, 0, 0};
         ReadList(value, v);
         slits->SetEnabled(v[0] != 0);
-        slits->SetShown(v[1] != 0 && v[0] != 0);
+        slits->SetShown(v[1] != 0);
         slits->SetBoundsEnabled(v[2] != 0);
       });
 }

@@ -19,6 +19,7 @@
 #include "reactions/secondary_reaction_filter.h"
 #include "reactions/secondary_reaction_switch.h"
 #include "settings/calendar_date.h"
+#include "settings/document_text.h"
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/internet_options.h"
@@ -85,6 +86,11 @@ class KeyTable {
     if (material) Add("", IniKind::kMaterial, "", 0, material, Read::kValue);
     return *this;
   }
+  // The last row's integer lies in min..max; a value outside reads as the default.
+  KeyTable& Range(int min, int max) {
+    rows_.back().key.range = IniKey::Range{min, max};
+    return *this;
+  }
   // The last row is tidied when written.
   KeyTable& Tidied() {
     rows_.back().tidy = true;
@@ -108,9 +114,12 @@ void AddGroupsZeroToNine(KeyTable& t) {
   PlotOptions& p = *gPlotOptions;
   t.Section(0, "Distribution")
       .Int("NPsimple", &gSimplePointCount, gDefaultBinCount)
+      .Range(kMinPointCount, kMaxPointCount)
       .Int("NPcharge_states", &gChargeStatePointCount, 32)
+      .Range(kMinPointCount, kMaxPointCount)
       .Int("NPforOptimalTargetPlot", &gOptimumTargetPointCount, 32, "%d", Read::kNotRead)
-      .Int("NPwedge", &gWedgePointCount, 16);
+      .Int("NPwedge", &gWedgePointCount, 16)
+      .Range(kMinPointCount, kMaxPointCount);
   t.Section(0, "Display")
       .Int("display1", &o.Display1, 0)
       .Int("display2", &o.Display2, 4)
@@ -427,6 +436,7 @@ void AddGroupsTenToThirty(KeyTable& t) {
 
   t.Section(22, "SecReactions")
       .Int("NPsecondary_reactions", &gSecondaryReactionPoints, 16)
+      .Range(kMinPointCount, kMaxPointCount)
       .Int("SecondaryReactions", &gUseSecondaryReactions, 0)
       .Int("CrossSectionSR", &o.CrossSectionSR, 2);
   AddSecondaryReactionFilter(t, "fiss_", gFissionFilter, {{1, 1, 1}, 5, 0, 0, 25, 20});
@@ -643,8 +653,9 @@ std::string OptionsFilePath(std::string name) {
   return name;
 }
 
-void ReadOptionsFile(const std::string& fileName) {
+bool ReadOptionsFile(const std::string& fileName) {
   const ProfileFile profile(OptionsFilePath(fileName));
+  if (!profile.IsReadable()) return false;
   bool pointCountApplied = false;
   for (const OptionKey& row : OptionKeys()) {
     if (!pointCountApplied && row.group > kSecondMaskGroup) {
@@ -654,6 +665,7 @@ void ReadOptionsFile(const std::string& fileName) {
     }
     ReadKey(row, profile);
   }
+  return true;
 }
 
 bool WriteOptionsFile(const std::string& fileName, bool full) {

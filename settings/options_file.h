@@ -37,8 +37,10 @@ std::vector<OptionKey> OptionKeys();
 std::string OptionsFilePath(std::string name);
 
 // Reads every key (a missing file gives every default), applies the point
-// count in force and sets the charge-distribution options. The change masks stay.
-void ReadOptionsFile(const std::string& fileName);
+// count in force and sets the charge-distribution options. The change masks
+// stay. False, with nothing changed, when the file exists but cannot be read
+// (a folder, a pipe, no permission, too large).
+bool ReadOptionsFile(const std::string& fileName);
 
 // Writes every group with full, otherwise the groups marked in the change
 // masks, which an incremental write then clears. An empty name means the

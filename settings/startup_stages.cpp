@@ -44,6 +44,7 @@
 #include "reactions/secondary_transmissions.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
+#include "platform/system/user_channel.h"
 #include "settings/options_file.h"
 #include "settings/plot_options.h"
 #include "settings/point_count.h"
@@ -223,7 +224,10 @@ void LoadOptionsAndStoppingTables() {
   gResultRateSum = 0;
   InstallRegistryInDocuments();
 
-  ReadOptionsFile(gDefaultOptionsFile);
+  if (!ReadOptionsFile(gDefaultOptionsFile))
+    User().MessageBox("The options file cannot be read:\n" + OptionsFilePath(gDefaultOptionsFile) +
+                          "\nThe program keeps its default options.",
+                      "Options", mb::kIconError);
   gChangedOptionGroups = 0;
   gChangedOptionGroups2 = 0;
 

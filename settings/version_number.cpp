@@ -1,14 +1,20 @@
 #include "settings/version_number.h"
 
+#include <algorithm>
+
 #include "foundation/number_conversion.h"
 
 namespace zefa {
 
 void VersionNumber::Parse(std::string_view text) {
-  int *parts[] = {&major, &minor, &build};
-  for (int *part : parts) *part = 0;
-  for (int *part : parts) {
-    *part = static_cast<int>(TextToLong(text));
+  // Each part within what its place in the code holds, so the code stays an int.
+  const struct {
+    int* part;
+    long max;
+  } parts[] = {{&major, 20000}, {&minor, 99}, {&build, 999}};
+  for (const auto& p : parts) *p.part = 0;
+  for (const auto& p : parts) {
+    *p.part = static_cast<int>(std::clamp(TextToLong(text), 0L, p.max));
     const std::size_t point = text.find('.');
     if (point == std::string_view::npos) return;
     text.remove_prefix(point + 1);

@@ -23,7 +23,7 @@ struct VersionNumber {
       : major(majorNumber), minor(minorNumber), build(buildNumber) {}
 
   // Major from the text, minor after the first '.', build after the second;
-  // missing parts are 0.
+  // missing parts are 0; parts are clamped to 0..20000, 0..99 and 0..999.
   void Parse(std::string_view text);
   void SetCode(int code);
   int Code() const { return CodeWithoutBuild() + build; }

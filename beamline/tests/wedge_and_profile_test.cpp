@@ -9,6 +9,7 @@
 #include "beamline/wedge_block.h"
 #include "platform/system/user_channel.h"
 #include "testing/temp_folder.h"
+#include "testing/mutated_inputs.h"
 
 namespace zefa {
 namespace {
@@ -30,6 +31,16 @@ std::string ProfileText(int n, double tangent = 0, int lastIndex = -1) {
 
 class ProfileTest : public ::testing::Test {
  protected:
+  // The text Save writes, through an open file (no disk sync).
+  static std::string SavedText(const CurvedProfileBase& profile) {
+    std::FILE* file = std::tmpfile();
+    EXPECT_EQ(profile.Save("", file), 1);
+    std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
+    std::rewind(file);
+    EXPECT_EQ(std::fread(text.data(), 1, text.size(), file), text.size());
+    std::fclose(file);
+    return text;
+  }
   int Load(CurvedProfileBase& profile, const std::string& text) {
     const std::string path = folder_.Path() + "/profile.txt";
     zefa::testing::WriteBytes(path, text);
@@ -69,7 +80,12 @@ TEST_F(ProfileTest, BadFilesGiveTheirCodesAndKeepTheProfile) {
                            std::string t = ProfileText(20, 0, 4);
                            return t + "5\t0.1\n";
                          }(),
-                         -305}};
+                         -305},
+                        {[] {
+                           std::string t = ProfileText(16, 0, 15);
+                           return t + "15\t5\t1\t1\t0\n";
+                         }(),
+                         -515}};
   auto channel = std::make_unique<RecordingUserChannel>();
   RecordingUserChannel* messages = channel.get();
   auto previous = InstallUserChannel(std::move(channel));
@@ -86,6 +102,39 @@ TEST_F(ProfileTest, BadFilesGiveTheirCodesAndKeepTheProfile) {
   EXPECT_EQ(messages->Messages().back().text, "Can't open\nCURVED DEGRADER\nfile for \"wedge\" block!");
   EXPECT_EQ(profile.Save(folder_.Path() + "/no/such/folder/p.txt"), -1);
   EXPECT_EQ(messages->Messages().back().text, "SAVE FILE: Can't open \nCURVED DEGRADER\nfile for \"wedge\" block!");
+  InstallUserChannel(std::move(previous));
+}
+
+TEST_F(ProfileTest, WhatLoadsIsSavedReadable) {
+  std::string text = ProfileText(16, 0.25);
+  text.replace(text.find("; a\n"), 4, ";\n");
+  text.replace(text.find("; note\n"), 7, "; \n");
+  CurvedProfile profile;
+  ASSERT_EQ(Load(profile, text), 1);
+  const std::string path = folder_.Path() + "/saved.txt";
+  ASSERT_EQ(profile.Save(path), 1);
+  CurvedProfile copy;
+  ASSERT_EQ(copy.Load(path), 1);
+  ASSERT_EQ(copy.Save(path + "2"), 1);
+  EXPECT_EQ(zefa::testing::ReadBytes(path + "2"), zefa::testing::ReadBytes(path));
+}
+
+TEST_F(ProfileTest, MutatedFilesAreRefusedWholeOrSavedReadable) {
+  auto channel = std::make_unique<RecordingUserChannel>();
+  auto previous = InstallUserChannel(std::move(channel));
+  const std::string sound = ProfileText(16, 0.25);
+  for (const std::string& text : zefa::testing::MutatedInputs(sound, 1000)) {
+    CurvedProfile profile;
+    ASSERT_EQ(Load(profile, ProfileText(16, 0.5)), 1);
+    if (Load(profile, text) != 1) {
+      ASSERT_DOUBLE_EQ(profile.Tangents()->GetValue(0), 0.5) << text;  // kept as it was
+      continue;
+    }
+    const std::string first = SavedText(profile);
+    CurvedProfile copy;
+    ASSERT_EQ(Load(copy, first), 1) << text;
+    ASSERT_EQ(SavedText(copy), first) << text;
+  }
   InstallUserChannel(std::move(previous));
 }
 

@@ -34,6 +34,31 @@ TEST(FissionBarrierFiles, ReadTheThreePublishedLayouts) {
   EXPECT_EQ(FissionBarrierLookup(table, 238, 92, kLargerBarrier), 6.3);
 }
 
+TEST(FissionBarrierFiles, BadSourceLinesAreNamedAndNoLineIsCut) {
+  SourceProblems problems;
+  const auto rows = ReadEtfsiBarriers(
+      "  78 223    1.35   -0.03    0.00    1e40    1.99    0.00    0.55   30.50     Pt223\n"
+      "  92 238    1.35   -0.03    0.00    nan     1.99    0.00    0.55    5.00     U238\n"
+      "  94 240    1.35   -0.03    0.00    6.00    1.99    0.00    0.55    5.00     Pu240\n",
+      &problems);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(problems, (SourceProblems{"line 1: barrier out of range", "line 2: barrier out of range"}));
+  const std::string text = MakeBarrierTable({"test"}, {{2147483647, -2147483647, 999.999, -999.999}});
+  EXPECT_NE(text.find("2147483647 -2147483647 999.999 -999.999\n"), std::string::npos);
+}
+
+TEST(NubaseSource, ALineOutsideTheTablesIsAProblem) {
+  SourceProblems problems;
+  const auto states = ReadNubase("001 -010   n     8071.3171 0.0005\n"
+                                 "-01 0010   H     7288.971064 0.000013\n"
+                                 "001 0010   H     7288.971064 0.000013\n",
+                                 &problems);
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].rfind("line 1: ", 0), 0u);
+  EXPECT_EQ(problems[1].rfind("line 2: ", 0), 0u);
+}
+
 TEST(FissionBarrierFiles, TheProgramReadsTheGeneratedTables) {
   gProgramDir = ZEFA_PROGRAM_DIR "/";
   gFissionBarrierFiles = {"fis-barrier-user.dat", "fis-barrier-etfsi.dat", "fis-barrier-Moller08.dat",

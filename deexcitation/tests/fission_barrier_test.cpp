@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+
+#include "testing/mutated_inputs.h"
+
+#include <cmath>
 
 #include "deexcitation/barrier_fit.h"
 #include "deexcitation/fission_barrier_table.h"
@@ -44,9 +49,21 @@ TEST(FissionBarrierTable, ReadsLinesAndGivesMarkers) {
     EXPECT_EQ(FissionBarrierLookup(table, c.A, c.Z, c.selector), c.expected) << c.Z << " " << c.A << " " << c.selector;
   EXPECT_EQ(table.Count(), 5);
   EXPECT_TRUE(FissionBarrierFind(table, 240, 94));
-  EXPECT_EQ(table.Cursor()->GetKey(), 240 + 999 * 94);
+  EXPECT_EQ(table.Cursor()->GetA(), 240);
   EXPECT_FALSE(FissionBarrierFind(table, 1, 1));
   EXPECT_EQ(table.Cursor(), nullptr);
+}
+
+TEST(FissionBarrierTable, HugeNumbersNeitherOverflowNorCollideNorStoreInfinity) {
+  s_FB_table table;
+  ReadFissionBarrierText(table,
+                         "1 1000 4.0 5.0\n2 1 6.0 7.0\n2147483647 2147483647 1 2\n"
+                         "90 232 inf nan\n91 233 1e999 3\n");
+  EXPECT_EQ(FissionBarrierLookup(table, 1000, 1, kInnerBarrier), 4.0);
+  EXPECT_EQ(FissionBarrierLookup(table, 1, 2, kInnerBarrier), 6.0);
+  EXPECT_EQ(FissionBarrierLookup(table, 2147483647, 2147483647, kOuterBarrier), 2.0);
+  EXPECT_EQ(FissionBarrierLookup(table, 232, 90, kLargerBarrier), -777);
+  EXPECT_EQ(FissionBarrierLookup(table, 233, 91, kLargerBarrier), 3.0);
 }
 
 TEST(FissionBarrierTable, MissingFileLeavesTheTableEmpty) {
@@ -190,6 +207,17 @@ TEST_F(FissionBarrierTest, SpinRatioBySelector) {
   const int A = 102 + static_cast<int>(160 * 102.0 / 106 + 0.5);
   EXPECT_NEAR(BarrierAngularMomentumRatio(266, 106, 10, 0), BarFit(A, 102, 10).barrier / BarFit(A, 102, 0).barrier,
               1e-12);
+}
+
+TEST(FissionBarrierTable, MutatedTextsStoreOnlyFiniteBarriers) {
+  const std::string sound = "# Z A inner outer\n92 238 6.3 5.5\n94 240 0 5.2\n90 232 5.8 6.0\n";
+  for (const std::string& text : testing::MutatedInputs(sound, 1000)) {
+    s_FB_table table;
+    ReadFissionBarrierText(table, text);
+    for (const auto& [A, Z] : {std::pair{238, 92}, std::pair{240, 94}, std::pair{232, 90}})
+      for (const int selector : {kInnerBarrier, kOuterBarrier})
+        ASSERT_TRUE(std::isfinite(FissionBarrierLookup(table, A, Z, selector))) << text;
+  }
 }
 
 }  // namespace

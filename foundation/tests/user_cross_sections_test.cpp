@@ -11,6 +11,7 @@
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
+#include "testing/mutated_inputs.h"
 
 namespace zefa {
 namespace {
@@ -88,6 +89,13 @@ TEST_F(UserCrossSections, ReadsDataLinesAndSkipsBadOnes) {
   EXPECT_EQ(store_.GetComment(), "! first\r\n!second  ");
   EXPECT_TRUE(store_.Entry(0)->GetElementMode());
   EXPECT_EQ(store_.Entry(0)->GetQ(), 6);
+}
+
+TEST_F(UserCrossSections, HugeAndNonFiniteNumbersAreSkipped) {
+  ASSERT_EQ(ReadText("2147483648 6 1\n6 1e300 1\n-1e300 6 1\n6 6 -nan\n6 6 -inf\n6 6 1e999\n6 7 2 +inf\n"), 1);
+  ASSERT_EQ(store_.Count(), 1);
+  EXPECT_EQ(store_.GetZ(0), 6);
+  EXPECT_EQ(store_.GetCrossSectionError(0), kAbsentValue);
 }
 
 TEST_F(UserCrossSections, ModeTwoReadsTheExcitationInterval) {
@@ -230,6 +238,29 @@ TEST_F(UserCrossSections, EntriesCarryCopiesOfDifferentials) {
   EXPECT_EQ(isotropic.GetFilePath(true), folder_ / "a.dcs");
   isotropic.SetFileName("../../a.dcs");
   EXPECT_EQ(isotropic.GetFilePath(true), folder_ / "a.dcs");
+}
+
+TEST_F(UserCrossSections, MutatedFilesStoreOnlyFiniteValuesAndRewriteStably) {
+  const std::string sound = "! comment\n6 6 12.5\n7 7 3.5 0.2 R2\n8 8 1 0.5 r4\n92 146 1e-3 2e-4 R1\n";
+  const std::vector<std::string> variants = testing::MutatedInputs(sound, 1000);
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    const std::string& text = variants[v];
+    store_.Clear();
+    ReadText(text);
+    for (int i = 0; i < store_.Count(); ++i) {
+      ASSERT_TRUE(std::isfinite(store_.GetCrossSection(i))) << text;
+      ASSERT_TRUE(std::isfinite(store_.GetCrossSectionError(i))) << text;
+    }
+    if (v % 10 != 0) continue;  // a write syncs the disk: every tenth variant is written
+    ASSERT_EQ(store_.Write(folder_.Path() + "/first.cs"), 1);
+    const std::string first = testing::ReadBytes(folder_.Path() + "/first.cs");
+    store_.Clear();
+    folder_.Write("in.cs", first);
+    store_.SetFileName("in.cs");
+    store_.Read(1);
+    ASSERT_EQ(store_.Write(folder_.Path() + "/second.cs"), 1);
+    ASSERT_EQ(testing::ReadBytes(folder_.Path() + "/second.cs"), first) << text;
+  }
 }
 
 }  // namespace

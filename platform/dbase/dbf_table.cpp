@@ -4,11 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <numeric>
-#include <system_error>
+#include <optional>
 
 #include "platform/dbase/dbf_status.h"
 #include "platform/system/file_text.h"
@@ -27,6 +24,7 @@ constexpr char kDeletedFlag = '*';
 constexpr size_t kMaxFields = 128;
 constexpr int kMaxRecordLength = 4000;
 constexpr int kMaxDecimals = 15;
+constexpr size_t kMaxTableBytes = size_t{256} << 20;
 
 struct WidthRule {
   char type;
@@ -158,12 +156,8 @@ int DbfTable::Create(std::vector<DbfField> fields) {
 }
 
 int DbfTable::Load(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return kDbfCannotRead;
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) return kDbfCannotRead;
-  return Parse(bytes);
+  const std::optional<std::string> bytes = ReadFileText(path, kMaxTableBytes);
+  return bytes ? Parse(*bytes) : kDbfCannotRead;
 }
 
 int DbfTable::Parse(std::string_view bytes) {
@@ -190,17 +184,32 @@ int DbfTable::Parse(std::string_view bytes) {
 
   DbfTable table;
   if (table.Create(std::move(fields)) != kDbfOk) return kDbfCorrupt;
+  // Records the header does not count are still read, so that the next write keeps them.
   if (recordLength != static_cast<size_t>(table.RecordLength()) ||
       (bytes.size() - headerLength) / recordLength < recordCount)
     return kDbfCorrupt;
-  for (size_t i = 0; i < recordCount; ++i) {
+  const size_t present = (bytes.size() - headerLength) / recordLength;
+  for (size_t i = 0; i < present; ++i) {
     const std::string_view record = bytes.substr(headerLength + i * recordLength, recordLength);
+    if (i >= recordCount && record[0] == kFileEnd) break;
     if (record[0] == kDeletedFlag) continue;
     if (record[0] != kLiveFlag) return kDbfCorrupt;
-    table.records_.emplace_back(record.substr(1));
+    table.records_.push_back(table.WithValidFields(record.substr(1)));
   }
   *this = std::move(table);
   return kDbfOk;
+}
+
+std::string DbfTable::WithValidFields(std::string_view record) const {
+  std::string valid(record);
+  std::string stored;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const DbfField& field = fields_[i];
+    const size_t at = static_cast<size_t>(offsets_[i]);
+    if (field.type != kDbfCharacter && !StoredText(field, valid.substr(at, static_cast<size_t>(field.width)), stored))
+      valid.replace(at, static_cast<size_t>(field.width), static_cast<size_t>(field.width), ' ');
+  }
+  return valid;
 }
 
 std::string DbfTable::Serialize() const {

@@ -27,8 +27,9 @@ class DbfTable {
  public:
   // Empties the table and gives it these fields; kDbfBadStructure leaves it unchanged.
   int Create(std::vector<DbfField> fields);
-  // Reads a table file (records flagged as deleted are left out); the table is
-  // unchanged on failure (kDbfCannotRead, kDbfCorrupt).
+  // Reads a table file (records flagged as deleted are left out; records
+  // beyond the header's count are read too); the table is unchanged on failure
+  // (kDbfCannotRead, kDbfCorrupt).
   int Load(const std::string& path);
   int Parse(std::string_view bytes);
   // The file image: header, field descriptors, 0x0D, the records, 0x1A.
@@ -73,6 +74,10 @@ class DbfTable {
   std::vector<int> offsets_;  // of each field within a record
   int dataLength_ = 0;        // sum of the field widths
   std::vector<std::string> records_;
+
+  // The record with the contents of a number, date or logical field that are
+  // none left blank (the field's empty value).
+  std::string WithValidFields(std::string_view record) const;
 };
 
 }  // namespace zefa

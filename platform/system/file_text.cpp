@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 
@@ -12,16 +16,38 @@ namespace zefa {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadFileText(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
+std::optional<std::string> ReadFileText(const std::string& path, std::size_t limit, std::string* why) {
+  auto refuse = [&](std::string reason) -> std::optional<std::string> {
+    if (why) *why = path + ": " + reason;
+    return std::nullopt;
+  };
+  // O_NONBLOCK: opening a named pipe without a writer would wait forever.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return refuse(std::strerror(errno));
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return refuse("not a regular file");
+  }
+  if (static_cast<std::uintmax_t>(status.st_size) > limit) {
+    close(fd);
+    return refuse("larger than " + std::to_string(limit) + " bytes");
+  }
   std::string text;
   char buffer[1 << 16];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
+  bool failed = false;
+  while (text.size() <= limit) {
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      failed = count < 0;
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  close(fd);
+  if (failed) return refuse("cannot be read");
+  if (text.size() > limit) return refuse("larger than " + std::to_string(limit) + " bytes");
   return text;
 }
 
@@ -62,6 +88,24 @@ std::string TemporaryPattern(const fs::path& target) {
   return (target.parent_path() / name).string();
 }
 
+// A name TemporaryPattern gives the target once mkstemp filled it in.
+bool IsTemporaryOf(const std::string& name, const fs::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".";
+  if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+void RemoveStaleTemporaries(const fs::path& target) {
+  std::error_code error;
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (IsTemporaryOf(it->path().filename().string(), target) && it->is_regular_file(ignored))
+      fs::remove(it->path(), ignored);
+  }
+}
+
 }  // namespace
 
 FileReplaceResult ReplaceFileContents(const std::string& path, std::string_view contents) {
@@ -93,6 +137,7 @@ FileReplaceResult ReplaceFileContents(const std::string& path, std::string_view 
     return FileReplaceResult::kRenameFailed;
   }
   SyncFolder(target.parent_path());
+  RemoveStaleTemporaries(target);
   return FileReplaceResult::kWritten;
 }
 

@@ -21,6 +21,8 @@ class ProfileFile {
   explicit ProfileFile(std::string path);
 
   const std::string& Path() const { return path_; }
+  // False for a file that exists but cannot be read (a folder, a pipe, no permission, too large).
+  bool IsReadable() const { return readable_; }
 
   // The value of the key; nullopt when the section or the key is missing.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;

@@ -50,6 +50,10 @@ class VectorResults : public DocumentResults {
   void Sort() override {}
   int Count() const override { return static_cast<int>(results.size()); }
   const Ccalc& At(int i) const override { return *results[i]; }
+  void Clear() override {
+    results.clear();
+    gResultRateSum = 0;
+  }
   bool Add(std::unique_ptr<Ccalc> result) override {
     if (Count() >= kMaxResults) return false;
     results.push_back(std::move(result));

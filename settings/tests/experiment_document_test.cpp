@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
@@ -17,6 +16,7 @@
 #include "settings/model_keys.h"
 #include "settings/program_paths.h"
 #include "settings/tests/document_fixture.h"
+#include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -254,25 +254,22 @@ TEST_F(DocumentTest, DamagedFilesAreRefusedNamingTheLine) {
   EXPECT_EQ(DocumentLines(false), before);
 }
 
-TEST_F(DocumentTest, CutsAndFlippedBytesNeverHarmTheModel) {
+TEST_F(DocumentTest, MutatedDocumentsAreRefusedWholeOrRewrittenStably) {
   BuildEveryKindLine();
   const std::string text = DocumentText_();
-  std::mt19937 random(20261213);
   int refused = 0;
   std::vector<std::string> before = DocumentLines(false);
-  for (int trial = 0; trial < 1000; ++trial) {
-    std::string damaged = text.substr(0, std::uniform_int_distribution<std::size_t>(0, text.size())(random));
-    const int flips = std::uniform_int_distribution<int>(0, 4)(random);
-    for (int f = 0; f < flips && !damaged.empty(); ++f)
-      damaged[std::uniform_int_distribution<std::size_t>(0, damaged.size() - 1)(random)] =
-          static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
-    const DocumentReadResult result = ReadExperimentText(damaged, false);
-    if (result.code < 0) {
+  // 500 variants: a document of every block kind is slow to read under the sanitizers.
+  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 500)) {
+    if (ReadExperimentText(damaged, false).code < 0) {
       ++refused;
-      ASSERT_EQ(DocumentLines(false), before) << "trial " << trial;
-    } else {
-      before = DocumentLines(false);
+      ASSERT_EQ(DocumentLines(false), before);
+      continue;
     }
+    const std::string written = DocumentText_();
+    before = DocumentLines(false);
+    ASSERT_EQ(ReadExperimentText(written, false).code, 1);
+    ASSERT_EQ(DocumentLines(false), before);
   }
   EXPECT_GT(refused, 0);
 }

@@ -41,6 +41,19 @@ TEST_F(IsomerListTest, ReadsCodesAndValuesUpToALastLineWithoutEnd) {
   EXPECT_EQ(gIsomerList[2].code, 47047);
 }
 
+TEST_F(IsomerListTest, HugeNumbersAreClampedAndNoFileButARegularOneIsRead) {
+  WriteList("99999999999Sn,99999999999,-99999999999\n");
+  ReadIsomerList();
+  ASSERT_EQ(gIsomerCount, 1);
+  EXPECT_EQ(gIsomerList[0].code, 50000 + 99999 - 50);
+  EXPECT_EQ(gIsomerList[0].value1, 99999);
+  EXPECT_EQ(gIsomerList[0].value2, -99999);
+  std::filesystem::remove(folder_ / "bin/isomers.txt");
+  std::filesystem::create_directory(folder_ / "bin/isomers.txt");
+  ReadIsomerList();
+  EXPECT_EQ(gIsomerCount, 0);
+}
+
 TEST_F(IsomerListTest, KeepsAllFiveHundredEntriesOfALongerList) {
   std::string text;
   for (int i = 0; i < 600; ++i) text += "100Sn," + std::to_string(i) + "\n";

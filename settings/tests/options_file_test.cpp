@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
 #include "reactions/abrasion_ablation_cross_section.h"
+#include "reactions/secondary_reaction_switch.h"
 #include "settings/calendar_date.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
@@ -27,6 +29,7 @@
 #include "settings/program_paths.h"
 #include "settings/resolution_defaults.h"
 #include "settings/scheme_options.h"
+#include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
 #include "tools/fitting/fit_settings.h"
 #include "tools/nucleardata/radiation_settings.h"
@@ -195,6 +198,47 @@ TEST_F(OptionsFileTest, ChargeStateModeTakesTheChargeStatePointCount) {
   EXPECT_EQ(gDefaultBinCount, 32);
   EXPECT_EQ(gOptions->ChargeDistributionOrder, 3);
   EXPECT_EQ(gOptions->ChargeDistributionFlag, 1);
+}
+
+TEST_F(OptionsFileTest, CountsOutOfRangeAndNonFiniteNumbersReadAsTheDefaults) {
+  testing::WriteBytes(Path("bad.zopt"),
+                      "[Distribution]\nNPsimple=-5\nNPcharge_states=100000000\nNPwedge=1\n"
+                      "[Display]\nthreshold=nan\n[SecReactions]\nNPsecondary_reactions=2147483647\n");
+  ASSERT_TRUE(ReadOptionsFile(Path("bad.zopt")));
+  EXPECT_EQ(gSimplePointCount, gDefaultBinCount);
+  EXPECT_EQ(gChargeStatePointCount, 32);
+  EXPECT_EQ(gWedgePointCount, 16);
+  EXPECT_EQ(gSecondaryReactionPoints, 16);
+  EXPECT_EQ(gOptions->DisplayThreshold, 1e-30);
+}
+
+TEST_F(OptionsFileTest, AFileThatCannotBeReadChangesNothing) {
+  gOptions->Display2 = 9;
+  std::filesystem::create_directory(Path("folder.zopt"));
+  for (const std::string& path : {Path("folder.zopt"), std::string("/dev/zero")}) {
+    EXPECT_FALSE(ReadOptionsFile(path)) << path;
+    EXPECT_EQ(gOptions->Display2, 9);
+  }
+}
+
+TEST_F(OptionsFileTest, MutatedFilesStoreNoNonFiniteNumberAndRewriteStably) {
+  ASSERT_TRUE(WriteOptionsFile(Path("sound.zopt"), true));
+  const std::string sound = testing::ReadBytes(Path("sound.zopt"));
+  // 300 variants: reading every key of the file is slow under the sanitizers.
+  const std::vector<std::string> variants = testing::MutatedInputs(sound, 300);
+  for (std::size_t v = 0; v < variants.size(); ++v) {
+    testing::WriteBytes(Path("mutated.zopt"), variants[v]);
+    ASSERT_TRUE(ReadOptionsFile(Path("mutated.zopt")));
+    for (const OptionKey& row : OptionKeys()) {
+      if (row.key.kind != IniKind::kDouble) continue;
+      ASSERT_TRUE(std::isfinite(*std::get<double*>(row.key.target))) << row.key.key << "\n" << variants[v];
+    }
+    if (v % 20 != 0) continue;  // a write syncs the disk: every twentieth variant is written
+    ASSERT_TRUE(WriteOptionsFile(Path("first.zopt"), true));
+    ASSERT_TRUE(ReadOptionsFile(Path("first.zopt")));
+    ASSERT_TRUE(WriteOptionsFile(Path("second.zopt"), true));
+    ASSERT_EQ(testing::ReadBytes(Path("second.zopt")), testing::ReadBytes(Path("first.zopt"))) << variants[v];
+  }
 }
 
 TEST_F(OptionsFileTest, AMissingFileGivesTheDefaults) {

@@ -8,6 +8,7 @@
 #include "platform/dbase/dbf_status.h"
 #include "platform/dbase/tests/raw_dbf.h"
 #include "testing/temp_folder.h"
+#include "testing/mutated_inputs.h"
 
 namespace zefa {
 namespace {
@@ -220,11 +221,35 @@ TEST(DbfTable, DamagedFilesAreReportedAndLeaveTheTableAsItWas) {
         << length;
 }
 
+TEST(DbfTable, RecordsTheHeaderDoesNotCountAreKept) {
+  const std::string good = SampleTable().Serialize();
+  for (const char count : {0, 1, 2}) {
+    std::string bytes = good;
+    bytes[4] = count;
+    DbfTable table;
+    ASSERT_EQ(table.Parse(bytes), kDbfOk) << int{count};
+    EXPECT_EQ(table.RecordCount(), 3) << int{count};
+    EXPECT_EQ(table.Serialize().substr(32), good.substr(32)) << int{count};
+  }
+}
+
+TEST(DbfTable, ContentsThatAreNoValueOfTheirFieldReadAsItsEmptyValue) {
+  const std::vector<rawdbf::Field> fields = {
+      {"KEY", 'N', 5, 0}, {"NAME", 'C', 4, 0}, {"WHEN", 'D', 8, 0}, {"OK", 'L', 1, 0}};
+  const std::vector<rawdbf::Record> records = {{' ', {"1e999", "x1e9", "2020ab01", "X"}},
+                                               {' ', {"  -12", "name", "20200101", "T"}}};
+  DbfTable table;
+  ASSERT_EQ(table.Parse(rawdbf::Write(fields, records, 0, true)), kDbfOk);
+  EXPECT_EQ(table.Record(1), "     x1e9         ");
+  EXPECT_EQ(table.Record(2), "  -12name20200101T");
+}
+
 TEST(DbfTable, LoadReportsFilesThatCannotBeRead) {
   TempFolder folder;
   DbfTable table = SampleTable();
   EXPECT_EQ(table.Load(folder / "absent.dbf"), kDbfCannotRead);
   EXPECT_EQ(table.Load(folder / ""), kDbfCannotRead);  // the folder itself
+  EXPECT_EQ(table.Load("/dev/zero"), kDbfCannotRead);
   EXPECT_EQ(table.RecordCount(), 3);
   ASSERT_EQ(table.Save(folder / "t.dbf"), kDbfOk);
   DbfTable loaded;
@@ -245,6 +270,21 @@ TEST(DbfTable, SortsByTheNumberInFieldOneKeepingTheOrderOfEqualKeys) {
   std::string tags;
   for (int r = 1; r <= table.RecordCount(); ++r) tags += table.FieldText(table.Record(r), 2);
   EXPECT_EQ(tags, "defhbcga");
+}
+
+TEST(DbfTable, MutatedFilesAreRefusedWholeOrWrittenBackAsRead) {
+  const std::string sound = SampleTable().Serialize();
+  for (const std::string& bytes : testing::MutatedInputs(sound, 1000)) {
+    DbfTable table = SampleTable();
+    if (table.Parse(bytes) != kDbfOk) {
+      ASSERT_EQ(table.Serialize().substr(32), sound.substr(32));  // unchanged
+      continue;
+    }
+    const std::string first = table.Serialize();
+    DbfTable again;
+    ASSERT_EQ(again.Parse(first), kDbfOk);
+    ASSERT_EQ(again.Serialize().substr(4), first.substr(4));
+  }
 }
 
 }  // namespace

@@ -92,5 +92,40 @@ TEST(ReplaceFileContents, FailuresLeaveTheOldEntryAndNoTemporaryFileBehind) {
   }
 }
 
+TEST(ReplaceFileContents, ASuccessRemovesWhatInterruptedWritesOfTheTargetLeft) {
+  TempFolder folder;
+  folder.Write(".table.dbf.a1B2c3", "torn");
+  folder.Write(".table.dbf.keep", "not ours");
+  folder.Write(".other.dbf.a1B2c3", "another target's");
+  ASSERT_TRUE(WriteFileAtomically(folder / "table.dbf", "new"));
+  EXPECT_EQ(folder.Listing(), ".other.dbf.a1B2c3;.table.dbf.keep;table.dbf;");
+}
+
+TEST(ReadFileText, OnlyRegularFilesWithinTheLimit) {
+  TempFolder folder;
+  const std::string file = folder.Write("small.txt", "twelve bytes");
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(folder / "folder");
+  struct Case {
+    std::string path;
+    std::size_t limit;
+    const char* why;  // null when the file is read
+  };
+  const Case cases[] = {{file, 12, nullptr},
+                        {file, 11, "larger than 11 bytes"},
+                        {folder / "pipe", kMaxReadFileBytes, "not a regular file"},
+                        {"/dev/zero", kMaxReadFileBytes, "not a regular file"},
+                        {folder / "folder", kMaxReadFileBytes, "not a regular file"},
+                        {folder / "absent", kMaxReadFileBytes, "No such file"}};
+  for (const Case& c : cases) {
+    std::string why;
+    const std::optional<std::string> text = ReadFileText(c.path, c.limit, &why);
+    EXPECT_EQ(text.has_value(), c.why == nullptr) << c.path;
+    if (c.why) {
+      EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zefa
