@@ -341,13 +341,7 @@ TEST(TGraph, SeveralPlotsGetAButtonEachThatOpensThemAlone) {
 // of the title at the left.
 TEST(TGraph, PlotsAndTheirButtonsStayInsideTheClientArea) {
   TGraph window(nullptr, 1, 0);
-  window.CreatePlots(4, false);
-  const double frames[4][4] = {{0, 1000, 500, 500}, {0, 500, 500, 0}, {500, 1000, 1000, 500}, {500, 500, 1000, 0}};
-  for (int i = 0; i < 4; ++i) {
-    testing_support::FillCurvePlot(window.Plot(i));
-    const double* f = frames[i];
-    window.Plot(i).SetLayout(f[0], f[1], f[2], f[3], 0, 0, 10, 0, 100, false, true, false);
-  }
+  testing_support::FillFourPlots(window, false);
   window.show();
   for (const QSize size : {QSize(900, 650), QSize(500, 400), QSize(1400, 900)}) {
     window.resize(size);
