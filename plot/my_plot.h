@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,13 @@ class TMyPlot {
   void BuildChartCells(int xCode, int yCode);
   // Mode 6 or 20: the given spots; the colour scale from the smallest shown value.
   void SetPeaks(std::vector<PlotPeak> peaks, int mode);
+  // Mode 20: a spot per fragment entries[j mod size] (j < count) that passes
+  // the plot's charge-state filter and, when the "Reaction" plot option is 0,
+  // is of the main mechanism; its centre and widths are the arrays' j-th values.
+  void SetPeaksFromFragments(int count, const double* xMeans, const double* xSigmas, const double* yMeans,
+                             const double* ySigmas, std::span<const std::unique_ptr<Ccalc>> fragments);
+  // Spots and curves of fragments keep only default charge states.
+  void SetDefaultChargeStatesOnly(bool on) { defaultChargeStatesOnly_ = on; }
   // Shows value index 0..2 of every spot.
   void SelectPeakValue(int index);
   // A mode whose content the drawing builds itself.
@@ -362,6 +370,7 @@ class TMyPlot {
   bool slits_ = true;
   bool sizeRectangles_ = false;
   bool identification_ = true;
+  bool defaultChargeStatesOnly_ = false;
   bool fillCircles_ = true;
   int drawMethod_ = kDrawSpline;
   bool methodLocked_ = false;

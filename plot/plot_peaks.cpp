@@ -1,8 +1,13 @@
 // The spot setters of peak and identification plots.
 #include <algorithm>
 
+#include "foundation/calculated_fragment.h"
+#include "foundation/mechanisms.h"
+#include "foundation/result_filters.h"
 #include "plot/my_plot.h"
+#include "settings/global_objects.h"
 #include "settings/plot_options.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 
@@ -11,7 +16,43 @@ namespace {
 // The smallest value the plot options let a z scale show.
 double PlotThreshold() { return gPlotOptions ? gPlotOptions->threshold : 1e-20; }
 
+// The mechanism mark of a spot's label: -1 for a lone non-fission mechanism,
+// -2 when the plots do not separate mechanisms, 777 for the setting fragment,
+// else 100 + the fragment's mechanism.
+int SpotMechanismMark(const Ccalc& fragment) {
+  const int reaction = gOptions->PlotReaction;
+  const int mechanism = fragment.GetMechanism();
+  int mark = CountActiveMechanisms();
+  if (mark == 1 && !IsFissionFamilyActive()) mark = -1;
+  if (reaction == 0 || reaction == 2) mark = -2;
+  if (reaction == 1 && mechanism > 8) mark = 2;
+  if (mark > 0) mark = mechanism + 100;
+  if (fragment.IsSetting()) mark = 777;
+  return mark;
+}
+
 }  // namespace
+
+void TMyPlot::SetPeaksFromFragments(int count, const double* xMeans, const double* xSigmas, const double* yMeans,
+                                    const double* ySigmas, std::span<const std::unique_ptr<Ccalc>> fragments) {
+  std::vector<PlotPeak> peaks;
+  const bool mainOnly = gOptions->PlotReaction == 0;
+  const int textMode = gOptions->ChargeStateMode * 2;
+  for (int j = 0; j < count && !fragments.empty(); ++j) {
+    const std::unique_ptr<Ccalc>& fragment = fragments[j % fragments.size()];
+    if (!fragment || !MatchesResultFilter(*fragment, defaultChargeStatesOnly_, mainOnly, true)) continue;
+    PlotPeak& peak = peaks.emplace_back();
+    peak.xMean = xMeans[j];
+    peak.xSigma = xSigmas[j];
+    peak.yMean = yMeans[j];
+    peak.ySigma = ySigmas[j];
+    peak.nucleus = std::make_shared<Ccalc>(*fragment);
+    peak.shown = peak.values[0] = fragment->GetResultCount() > 0 ? fragment->GetResult(0) : 0;
+    peak.label = fragment->GetText(textMode + 10, false, SpotMechanismMark(*fragment));
+    peak.name = fragment->GetText(textMode);
+  }
+  SetPeaks(std::move(peaks), kPlotSpots);
+}
 
 void TMyPlot::SetPeaks(std::vector<PlotPeak> peaks, int mode) {
   if (Count() > 0) ClearContent();

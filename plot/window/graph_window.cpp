@@ -132,6 +132,7 @@ int TGraph::CreatePlots(int count, bool chargeLabels) {
   for (int i = 0; i < count; ++i) {
     auto plot = std::make_unique<TMyPlot>();
     plot->SetLineThickness(gPlotLineThickness);
+    plot->SetDefaultChargeStatesOnly(chargeLabels && !(variant_ == 2 && chargeLabelMode_ != 0));
     if (!gHiddenPlots && (i == 0 || mode_ == kPlotChart)) plot->SetThresholdBitmaps(kThresholdUpImage, kThresholdDownImage);
     if (count > 1 && !gHiddenPlots && i <= kCmPlotAloneLast - kCmPlotAlone) {
       plot->CreatePlotButton(*this, kCmPlotAlone + i);
