@@ -74,6 +74,14 @@ class TMyPlot {
   // names null, or a null entry, give " "; a source named "Reglage" is the setting curve.
   void SetCurves(int count, distribution* const* curves, const char* const* names, const double* weights,
                  int legendMode, bool colours, int drawMethod, bool symbols);
+  // Mode 0: a curve per group of the fragments (GroupResults): a lone
+  // fragment's curve with its weight, or the weighted sum of the members'
+  // curves with weight 1. Names are the fragments' texts with their mechanism
+  // marks, followed by the transmission at the result column transmissionBlock
+  // (-1 none) when it is positive. Fragment i's curve is curves[i].
+  void SetFragmentCurves(int count, distribution* const* curves, std::span<const std::unique_ptr<Ccalc>> fragments,
+                         int transmissionBlock, const double* weights, int legendMode, bool colours, int drawMethod,
+                         bool symbols);
   // Mode 2: curves with their own x values; names required.
   void SetCurvesFromDistributions(int count, distribution2* const* curves, const char* const* names,
                                   const double* weights, int legendMode, bool colours, int drawMethod, bool symbols);

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "foundation/calculated_fragment.h"
-#include "foundation/mechanisms.h"
 #include "foundation/result_filters.h"
 #include "plot/my_plot.h"
+#include "plot/fragment_texts.h"
 #include "settings/global_objects.h"
 #include "settings/plot_options.h"
 #include "settings/program_options.h"
@@ -15,21 +15,6 @@ namespace {
 
 // The smallest value the plot options let a z scale show.
 double PlotThreshold() { return gPlotOptions ? gPlotOptions->threshold : 1e-20; }
-
-// The mechanism mark of a spot's label: -1 for a lone non-fission mechanism,
-// -2 when the plots do not separate mechanisms, 777 for the setting fragment,
-// else 100 + the fragment's mechanism.
-int SpotMechanismMark(const Ccalc& fragment) {
-  const int reaction = gOptions->PlotReaction;
-  const int mechanism = fragment.GetMechanism();
-  int mark = CountActiveMechanisms();
-  if (mark == 1 && !IsFissionFamilyActive()) mark = -1;
-  if (reaction == 0 || reaction == 2) mark = -2;
-  if (reaction == 1 && mechanism > 8) mark = 2;
-  if (mark > 0) mark = mechanism + 100;
-  if (fragment.IsSetting()) mark = 777;
-  return mark;
-}
 
 }  // namespace
 
@@ -48,7 +33,7 @@ void TMyPlot::SetPeaksFromFragments(int count, const double* xMeans, const doubl
     peak.ySigma = ySigmas[j];
     peak.nucleus = std::make_shared<Ccalc>(*fragment);
     peak.shown = peak.values[0] = fragment->GetResultCount() > 0 ? fragment->GetResult(0) : 0;
-    peak.label = fragment->GetText(textMode + 10, false, SpotMechanismMark(*fragment));
+    peak.label = fragment->GetText(textMode + 10, false, FragmentMechanismMark(*fragment, true));
     peak.name = fragment->GetText(textMode);
   }
   SetPeaks(std::move(peaks), kPlotSpots);

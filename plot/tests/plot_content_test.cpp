@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "beamline/calc_block.h"
 #include "engine/tests/registry_fixture.h"
+#include "foundation/scoped_value.h"
 #include "plot/curve_sampling.h"
 #include "plot/my_plot.h"
 #include "settings/plot_options.h"
@@ -367,6 +369,65 @@ TEST_F(PlotFragmentSpots, SpotsTakeArraysRatesAndMarkedLabels) {
   gOptions->PlotReaction = 1;
   DeactivateMechanism(kFusionResidue);
   EXPECT_EQ(Spots(1, false)[0].label, "$40$Ca$19+$");
+}
+
+// The fragments of PlotFragmentSpots with transmissions 0.2, 0.5, 0.8 and
+// the curves 1, 2, 3 on one grid.
+class PlotFragmentCurves : public PlotFragmentSpots {
+ protected:
+  void SetUp() override {
+    PlotFragmentSpots::SetUp();
+    for (int i = 0; i < 3; ++i) {
+      fragments_[i]->SetResult(kSlotTotalTransmission, 0.2 + 0.3 * i);
+      sources_.emplace_back(0, 10, 10, nullptr, "fragment");
+      for (int k = 0; k <= 10; ++k) sources_[i].PutValue(k, i + 1.0);
+    }
+  }
+
+  void Set(TMyPlot& plot) {
+    distribution* curves[3] = {&sources_[0], &sources_[1], &sources_[2]};
+    const double weights[3] = {1, 1, 2};
+    plot.SetFragmentCurves(3, curves, fragments_, kSlotTotalTransmission, weights, 1, true, 0, false);
+  }
+
+  std::vector<distribution> sources_;
+  CalcBlock columns_;
+  ScopedValue<CalcBlock*> calcBlock_{gCalcBlock, &columns_};
+};
+
+TEST_F(PlotFragmentCurves, OneCurvePerFragmentWhenSeparated) {
+  gOptions->PlotChargeStates = 1;
+  TMyPlot plot;
+  Set(plot);
+  EXPECT_EQ(plot.Mode(), kPlotFragmentCurves);
+  ASSERT_EQ(plot.Curves().size(), 3u);
+  const PlotCurve& fusion = plot.Curves()[2];
+  EXPECT_DOUBLE_EQ(fusion.weight, 2);
+  EXPECT_DOUBLE_EQ(fusion.curve->GetValue(5), 3);
+  EXPECT_STREQ(fusion.curve->NameText(), "02 plot0");
+  EXPECT_FALSE(fusion.setting);
+  const bool percent = columns_.Column(kSlotTotalTransmission).percent;
+  // Text mode 14: each charge state after a blank; the mechanism by its short name.
+  EXPECT_EQ(fusion.name, std::string("$40$Ca_") + gMechanismShortNames[kFusionResidue] + "  $19+$" +
+                             (percent ? ":80.0%" : ":0.8"));
+}
+
+TEST_F(PlotFragmentCurves, MergedFragmentsSumWithTheirWeights) {
+  gOptions->PlotChargeStates = 2;
+  gOptions->PlotReaction = 2;
+  TMyPlot plot;
+  plot.SetLayout(0, 1000, 1000, 0, 0, 0, 10, 0, 4, false, false, false);
+  Set(plot);
+  ASSERT_EQ(plot.Curves().size(), 1u);
+  const PlotCurve& sum = plot.Curves()[0];
+  EXPECT_DOUBLE_EQ(sum.weight, 1);
+  EXPECT_DOUBLE_EQ(sum.curve->GetValue(5), 1 + 2 + 2 * 3);
+  EXPECT_STREQ(sum.curve->NameText(), "00 plot0");
+  // The mean transmission weighted by weight x integral: (0.2 + 2 x 0.5 + 6 x 0.8) / 9.
+  const bool percent = columns_.Column(kSlotTotalTransmission).percent;
+  EXPECT_EQ(sum.name, std::string("$40$Ca") + (percent ? ":66.7%" : ":0.7"));
+  // The y axis grows to 1.1 x the largest value of the sum.
+  EXPECT_NEAR(plot.HomeY().high, 9 * 1.1, 1e-9);
 }
 
 TEST(PlotDisplayOptions, LogToggleByMode) {
