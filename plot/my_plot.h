@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,14 @@ class TMyPlot {
   // names null, or a null entry, give " "; a source named "Reglage" is the setting curve.
   void SetCurves(int count, distribution* const* curves, const char* const* names, const double* weights,
                  int legendMode, bool colours, int drawMethod, bool symbols);
+  // Mode 0: a curve per group of the fragments (GroupResults): a lone
+  // fragment's curve with its weight, or the weighted sum of the members'
+  // curves with weight 1. Names are the fragments' texts with their mechanism
+  // marks, followed by the transmission at the result column transmissionBlock
+  // (-1 none) when it is positive. Fragment i's curve is curves[i].
+  void SetFragmentCurves(int count, distribution* const* curves, std::span<const std::unique_ptr<Ccalc>> fragments,
+                         int transmissionBlock, const double* weights, int legendMode, bool colours, int drawMethod,
+                         bool symbols);
   // Mode 2: curves with their own x values; names required.
   void SetCurvesFromDistributions(int count, distribution2* const* curves, const char* const* names,
                                   const double* weights, int legendMode, bool colours, int drawMethod, bool symbols);
@@ -98,6 +107,13 @@ class TMyPlot {
   void BuildChartCells(int xCode, int yCode);
   // Mode 6 or 20: the given spots; the colour scale from the smallest shown value.
   void SetPeaks(std::vector<PlotPeak> peaks, int mode);
+  // Mode 20: a spot per fragment entries[j mod size] (j < count) that passes
+  // the plot's charge-state filter and, when the "Reaction" plot option is 0,
+  // is of the main mechanism; its centre and widths are the arrays' j-th values.
+  void SetPeaksFromFragments(int count, const double* xMeans, const double* xSigmas, const double* yMeans,
+                             const double* ySigmas, std::span<const std::unique_ptr<Ccalc>> fragments);
+  // Spots and curves of fragments keep only default charge states.
+  void SetDefaultChargeStatesOnly(bool on) { defaultChargeStatesOnly_ = on; }
   // Shows value index 0..2 of every spot.
   void SelectPeakValue(int index);
   // A mode whose content the drawing builds itself.
@@ -362,6 +378,7 @@ class TMyPlot {
   bool slits_ = true;
   bool sizeRectangles_ = false;
   bool identification_ = true;
+  bool defaultChargeStatesOnly_ = false;
   bool fillCircles_ = true;
   int drawMethod_ = kDrawSpline;
   bool methodLocked_ = false;

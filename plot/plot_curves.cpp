@@ -2,7 +2,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "beamline/calc_block.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/result_filters.h"
+#include "plot/fragment_texts.h"
 #include "plot/my_plot.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 
@@ -21,7 +27,80 @@ namespace {
 // The name of the setting curve's source.
 constexpr const char* kSettingCurveName = "Reglage";
 
+constexpr int kLinearSum = 2;         // SumWeighted: linear interpolation
+constexpr int kMultiplyByWeight = 1;  // SumWeighted: each part times its weight
+
+// A fragment's name in a plot: its text with the mechanism mark and, when the
+// result column is one of the calculation's and the transmission positive,
+// the transmission (in percent for a percentage column).
+std::string FragmentCurveName(const Ccalc& fragment, int column, double transmission) {
+  const ProgramOptions& options = *gOptions;
+  const int style = options.ChargeStateMode;
+  const int mode = style == 1 && options.PlotChargeStates == 2 ? 10 : style * 4 + 10;
+  std::string name = fragment.GetText(mode, false, FragmentMechanismMark(fragment, false));
+  if (gCalcBlock && column >= 0 && column < gCalcBlock->Count() && transmission > 0) {
+    char text[40];
+    if (gCalcBlock->Column(column).percent) {
+      std::snprintf(text, sizeof text, ":%.1f%%", transmission * 100);
+    } else {
+      std::snprintf(text, sizeof text, ":%.1f", transmission);
+    }
+    name += text;
+  }
+  return name;
+}
+
+double ResultAt(const Ccalc& fragment, int column) {
+  return column >= 0 && column < fragment.GetResultCount() ? fragment.GetResult(column) : 0;
+}
+
 }  // namespace
+
+void TMyPlot::SetFragmentCurves(int count, distribution* const* curves,
+                                std::span<const std::unique_ptr<Ccalc>> fragments, int transmissionBlock,
+                                const double* weights, int legendMode, bool colours, int drawMethod, bool symbols) {
+  if (Count() > 0) ClearContent();
+  SetCurveOptions(legendMode, colours, drawMethod, symbols);
+  mode_ = kPlotFragmentCurves;
+  std::vector<ResultGroup> groups(static_cast<std::size_t>(std::max(count, 0)));
+  const int groupCount = GroupResults(count, fragments, groups);
+  for (int g = 0; g < groupCount; ++g) {
+    std::vector<const distribution*> parts;
+    std::vector<double> partWeights;
+    double weighted = 0;
+    double weightSum = 0;
+    for (int j = 0; j < count; ++j) {
+      if (groups[j].group != g || !curves[j]) continue;
+      parts.push_back(curves[j]);
+      partWeights.push_back(weights[j]);
+      const double w = weights[j] * curves[j]->IntegralSimpson();
+      weighted += w * ResultAt(*fragments[j], transmissionBlock);
+      weightSum += w;
+    }
+    if (parts.empty()) continue;
+    const int first = groups[g].first;
+    PlotCurve curve;
+    double transmission = ResultAt(*fragments[first], transmissionBlock);
+    if (parts.size() == 1) {
+      curve.curve = std::make_unique<distribution2>(*parts[0]);
+      curve.weight = partWeights[0];
+    } else {
+      distribution sum(*parts[0]);
+      sum.SumWeighted(static_cast<int>(parts.size()), parts.data(), kLinearSum, false, partWeights.data(),
+                      kMultiplyByWeight);
+      transmission = weightSum > 0 ? weighted / weightSum : 0;
+      const double largest = sum.MaxValue();
+      if (homeY_.high > 0 && largest > homeY_.high) ScaleYMax(largest / homeY_.high * 1.1);
+      curve.curve = std::make_unique<distribution2>(sum);
+    }
+    curve.setting = fragments[first]->IsSetting();
+    curve.name = FragmentCurveName(*fragments[first], transmissionBlock, transmission);
+    char ownName[20];
+    std::snprintf(ownName, sizeof ownName, "%02d plot0", g);
+    curve.curve->SetName(ownName);
+    curves_.push_back(std::move(curve));
+  }
+}
 
 void TMyPlot::SetCurveOptions(int legendMode, bool colours, int drawMethod, bool symbols) {
   legendMode_ = legendMode;

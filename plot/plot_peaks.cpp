@@ -1,8 +1,13 @@
 // The spot setters of peak and identification plots.
 #include <algorithm>
 
+#include "foundation/calculated_fragment.h"
+#include "foundation/result_filters.h"
 #include "plot/my_plot.h"
+#include "plot/fragment_texts.h"
+#include "settings/global_objects.h"
 #include "settings/plot_options.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 
@@ -12,6 +17,27 @@ namespace {
 double PlotThreshold() { return gPlotOptions ? gPlotOptions->threshold : 1e-20; }
 
 }  // namespace
+
+void TMyPlot::SetPeaksFromFragments(int count, const double* xMeans, const double* xSigmas, const double* yMeans,
+                                    const double* ySigmas, std::span<const std::unique_ptr<Ccalc>> fragments) {
+  std::vector<PlotPeak> peaks;
+  const bool mainOnly = gOptions->PlotReaction == 0;
+  const int textMode = gOptions->ChargeStateMode * 2;
+  for (int j = 0; j < count && !fragments.empty(); ++j) {
+    const std::unique_ptr<Ccalc>& fragment = fragments[j % fragments.size()];
+    if (!fragment || !MatchesResultFilter(*fragment, defaultChargeStatesOnly_, mainOnly, true)) continue;
+    PlotPeak& peak = peaks.emplace_back();
+    peak.xMean = xMeans[j];
+    peak.xSigma = xSigmas[j];
+    peak.yMean = yMeans[j];
+    peak.ySigma = ySigmas[j];
+    peak.nucleus = std::make_shared<Ccalc>(*fragment);
+    peak.shown = peak.values[0] = fragment->GetResultCount() > 0 ? fragment->GetResult(0) : 0;
+    peak.label = fragment->GetText(textMode + 10, false, FragmentMechanismMark(*fragment, true));
+    peak.name = fragment->GetText(textMode);
+  }
+  SetPeaks(std::move(peaks), kPlotSpots);
+}
 
 void TMyPlot::SetPeaks(std::vector<PlotPeak> peaks, int mode) {
   if (Count() > 0) ClearContent();

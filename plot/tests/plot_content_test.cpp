@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "beamline/calc_block.h"
+#include "engine/tests/registry_fixture.h"
+#include "foundation/scoped_value.h"
 #include "plot/curve_sampling.h"
 #include "plot/my_plot.h"
 #include "settings/plot_options.h"
@@ -284,6 +287,147 @@ TEST(PlotSpots, TextTableOfGoodSpotsWithAPosition) {
             "N\t ion\tToF\tSigma\t\t\tValue (pps)\n"
             "1\tn0\t           0\t         0.5\t           0\t        0.25\t         10\n"
             "4\tn0\t           0\t         0.5\t           0\t        0.25\t         10\n");
+}
+
+// 40Ca by projectile fragmentation with one electron (rate 5) and bare
+// (rate 3), and by fusion with one electron (rate 2); one stage whose
+// default leaves one electron; both mechanisms active.
+class PlotFragmentSpots : public testing_fixtures::RegistryTest {
+ protected:
+  void SetUp() override {
+    gOptions->ChargeStateElectrons = {1};
+    gOptions->ChargeStateMode = 1;
+    gOptions->PlotReaction = 1;
+    ActivateMechanism(kProjectileFragmentation);
+    ActivateMechanism(kFusionResidue);
+    using testing_fixtures::Fragment;
+    fragments_.push_back(std::make_unique<Ccalc>(Fragment(20, 20, kProjectileFragmentation, 5.0, 0.5, 19)));
+    fragments_.push_back(std::make_unique<Ccalc>(Fragment(20, 20, kProjectileFragmentation, 3.0, 0.5, 20)));
+    fragments_.push_back(std::make_unique<Ccalc>(Fragment(20, 20, kFusionResidue, 2.0, 0.5, 19)));
+  }
+
+  // The spots of count fragments with centres (j, 10 j) and widths (0.1 j, 0.2 j).
+  std::vector<PlotPeak> Spots(int count, bool defaultChargeStatesOnly) {
+    std::vector<double> x, xs, y, ys;
+    for (int j = 0; j < count; ++j) {
+      x.push_back(j), xs.push_back(0.1 * j), y.push_back(10 * j), ys.push_back(0.2 * j);
+    }
+    TMyPlot plot;
+    plot.SetDefaultChargeStatesOnly(defaultChargeStatesOnly);
+    plot.SetPeaksFromFragments(count, x.data(), xs.data(), y.data(), ys.data(), fragments_);
+    EXPECT_EQ(plot.Mode(), kPlotSpots);
+    return plot.Peaks();
+  }
+
+  static std::vector<double> Xs(const std::vector<PlotPeak>& spots) {
+    std::vector<double> xs;
+    for (const PlotPeak& spot : spots) xs.push_back(spot.xMean);
+    return xs;
+  }
+
+  std::vector<std::unique_ptr<Ccalc>> fragments_;
+};
+
+TEST_F(PlotFragmentSpots, FiltersReadTheFragmentsCyclically) {
+  const struct {
+    bool defaultOnly;
+    int reaction;
+    int count;
+    std::vector<double> xs;
+  } cases[] = {
+      {false, 1, 3, {0, 1, 2}},
+      {true, 1, 3, {0, 2}},
+      {true, 0, 3, {0}},
+      {false, 0, 3, {0, 1}},
+      {true, 1, 5, {0, 2, 3}},  // index 3 reads fragment 0
+  };
+  for (const auto& c : cases) {
+    gOptions->PlotReaction = c.reaction;
+    EXPECT_EQ(Xs(Spots(c.count, c.defaultOnly)), c.xs) << c.defaultOnly << c.reaction << c.count;
+  }
+}
+
+TEST_F(PlotFragmentSpots, SpotsTakeArraysRatesAndMarkedLabels) {
+  const std::vector<PlotPeak> spots = Spots(3, false);
+  ASSERT_EQ(spots.size(), 3u);
+  const PlotPeak& fusion = spots[2];
+  EXPECT_DOUBLE_EQ(fusion.xSigma, 0.2);
+  EXPECT_DOUBLE_EQ(fusion.yMean, 20);
+  EXPECT_DOUBLE_EQ(fusion.ySigma, 0.4);
+  EXPECT_DOUBLE_EQ(fusion.shown, 2.0);
+  EXPECT_DOUBLE_EQ(fusion.values[0], 2.0);
+  ASSERT_NE(fusion.nucleus, nullptr);
+  EXPECT_EQ(fusion.nucleus->GetMechanism(), kFusionResidue);
+  EXPECT_TRUE(fusion.good);
+  EXPECT_EQ(fusion.label, std::string("$40$Ca$") + gMechanismCodes[kFusionResidue] + "$ $19+$");
+  EXPECT_EQ(fusion.name, "40Ca19+");
+
+  // Mechanisms not separated: no mark.
+  gOptions->PlotReaction = 2;
+  EXPECT_EQ(Spots(1, false)[0].label, "$40$Ca$19+$");
+  // One active mechanism, not fission: no mark either.
+  gOptions->PlotReaction = 1;
+  DeactivateMechanism(kFusionResidue);
+  EXPECT_EQ(Spots(1, false)[0].label, "$40$Ca$19+$");
+}
+
+// The fragments of PlotFragmentSpots with transmissions 0.2, 0.5, 0.8 and
+// the curves 1, 2, 3 on one grid.
+class PlotFragmentCurves : public PlotFragmentSpots {
+ protected:
+  void SetUp() override {
+    PlotFragmentSpots::SetUp();
+    for (int i = 0; i < 3; ++i) {
+      fragments_[i]->SetResult(kSlotTotalTransmission, 0.2 + 0.3 * i);
+      sources_.emplace_back(0, 10, 10, nullptr, "fragment");
+      for (int k = 0; k <= 10; ++k) sources_[i].PutValue(k, i + 1.0);
+    }
+  }
+
+  void Set(TMyPlot& plot) {
+    distribution* curves[3] = {&sources_[0], &sources_[1], &sources_[2]};
+    const double weights[3] = {1, 1, 2};
+    plot.SetFragmentCurves(3, curves, fragments_, kSlotTotalTransmission, weights, 1, true, 0, false);
+  }
+
+  std::vector<distribution> sources_;
+  CalcBlock columns_;
+  ScopedValue<CalcBlock*> calcBlock_{gCalcBlock, &columns_};
+};
+
+TEST_F(PlotFragmentCurves, OneCurvePerFragmentWhenSeparated) {
+  gOptions->PlotChargeStates = 1;
+  TMyPlot plot;
+  Set(plot);
+  EXPECT_EQ(plot.Mode(), kPlotFragmentCurves);
+  ASSERT_EQ(plot.Curves().size(), 3u);
+  const PlotCurve& fusion = plot.Curves()[2];
+  EXPECT_DOUBLE_EQ(fusion.weight, 2);
+  EXPECT_DOUBLE_EQ(fusion.curve->GetValue(5), 3);
+  EXPECT_STREQ(fusion.curve->NameText(), "02 plot0");
+  EXPECT_FALSE(fusion.setting);
+  const bool percent = columns_.Column(kSlotTotalTransmission).percent;
+  // Text mode 14: each charge state after a blank; the mechanism by its short name.
+  EXPECT_EQ(fusion.name, std::string("$40$Ca_") + gMechanismShortNames[kFusionResidue] + "  $19+$" +
+                             (percent ? ":80.0%" : ":0.8"));
+}
+
+TEST_F(PlotFragmentCurves, MergedFragmentsSumWithTheirWeights) {
+  gOptions->PlotChargeStates = 2;
+  gOptions->PlotReaction = 2;
+  TMyPlot plot;
+  plot.SetLayout(0, 1000, 1000, 0, 0, 0, 10, 0, 4, false, false, false);
+  Set(plot);
+  ASSERT_EQ(plot.Curves().size(), 1u);
+  const PlotCurve& sum = plot.Curves()[0];
+  EXPECT_DOUBLE_EQ(sum.weight, 1);
+  EXPECT_DOUBLE_EQ(sum.curve->GetValue(5), 1 + 2 + 2 * 3);
+  EXPECT_STREQ(sum.curve->NameText(), "00 plot0");
+  // The mean transmission weighted by weight x integral: (0.2 + 2 x 0.5 + 6 x 0.8) / 9.
+  const bool percent = columns_.Column(kSlotTotalTransmission).percent;
+  EXPECT_EQ(sum.name, std::string("$40$Ca") + (percent ? ":66.7%" : ":0.7"));
+  // The y axis grows to 1.1 x the largest value of the sum.
+  EXPECT_NEAR(plot.HomeY().high, 9 * 1.1, 1e-9);
 }
 
 TEST(PlotDisplayOptions, LogToggleByMode) {

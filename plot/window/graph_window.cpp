@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kGaugeId = 7040;
 constexpr int kPageMargin = 25;  // pixels left of the plots' page, for the y labels
-constexpr int kPlotButtonSize = 15;
 constexpr ui::Colour kYieldGreen = ui::Rgb(32, 136, 32);
 constexpr ui::Colour kGrey = ui::Rgb(128, 128, 128);
 
@@ -122,8 +121,6 @@ void TGraph::StopProgress() {
 int TGraph::ProgressValue() const { return gauge_ ? gauge_->value() : 0; }
 
 int TGraph::CreatePlots(int count, bool chargeLabels) {
-  for (TMyGlyphButton* button : plotButtons_) delete button;
-  plotButtons_.clear();
   plots_.clear();
   zoomPlot_ = -1;
   showChargeLabels_ = chargeLabels;
@@ -135,13 +132,12 @@ int TGraph::CreatePlots(int count, bool chargeLabels) {
   for (int i = 0; i < count; ++i) {
     auto plot = std::make_unique<TMyPlot>();
     plot->SetLineThickness(gPlotLineThickness);
+    plot->SetDefaultChargeStatesOnly(chargeLabels && !(variant_ == 2 && chargeLabelMode_ != 0));
     if (!gHiddenPlots && (i == 0 || mode_ == kPlotChart)) plot->SetThresholdBitmaps(kThresholdUpImage, kThresholdDownImage);
     if (count > 1 && !gHiddenPlots && i <= kCmPlotAloneLast - kCmPlotAlone) {
-      auto* button = new TMyGlyphButton(this, kCmPlotAlone + i, "", 0, 0, kPlotButtonSize, kPlotButtonSize);
-      button->SetGlyph(kPlotAloneImage, kGlyphUp);
-      button->setToolTip("Show this plot alone");
-      button->hide();
-      plotButtons_.push_back(button);
+      plot->CreatePlotButton(*this, kCmPlotAlone + i);
+      plot->PlotButton()->setToolTip("Show this plot alone");
+      plot->HidePlotButton();  // shown at the end of the first paint
     }
     plots_.push_back(std::move(plot));
   }
@@ -179,7 +175,7 @@ void TGraph::EnableBackgroundTool() {
 }
 
 TMyGlyphButton* TGraph::PlotButton(int i) const {
-  return i >= 0 && i < static_cast<int>(plotButtons_.size()) ? plotButtons_[i] : nullptr;
+  return i >= 0 && i < PlotCount() ? plots_[i]->PlotButton() : nullptr;
 }
 
 int TGraph::PageLeft() const {
@@ -202,7 +198,7 @@ void TGraph::EvSize(ui::Size client) {
     textSize_ = gPlotTextMaxSize;
   }
   SetGraphFontHeights(fonts_, textSize_, ShownPlots() >= 3);
-  for (TMyGlyphButton* button : plotButtons_) button->hide();
+  for (auto& plot : plots_) plot->HidePlotButton();
   plotsOnly_ = false;
   hoverRepaint_ = false;
   Invalidate(true);
@@ -244,10 +240,12 @@ void TGraph::Paint(ui::DC& dc, bool, const ui::Rect& given) {
 }
 
 void TGraph::PlacePlotButtons() {
-  for (std::size_t i = 0; i < plotButtons_.size() && i < plots_.size(); ++i) {
-    const PlotRect& inner = plots_[i]->InnerDevice();
-    plotButtons_[i]->move(inner.left + 1, inner.top + 1);  // inside the top-left corner, clear of the header
-    plotButtons_[i]->setVisible(plots_[i]->Visible());
+  for (auto& plot : plots_) {
+    if (plot->Visible()) {
+      plot->PlacePlotButton();
+    } else {
+      plot->HidePlotButton();
+    }
   }
 }
 

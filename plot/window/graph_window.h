@@ -171,7 +171,6 @@ class TGraph : public TRubber {
   int mode_;
   int variant_;
   std::vector<std::unique_ptr<TMyPlot>> plots_;
-  std::vector<TMyGlyphButton*> plotButtons_;
   QProgressBar* gauge_ = nullptr;
   TGraphTool* toolBox_ = nullptr;
   int monteCarloState_ = -1;

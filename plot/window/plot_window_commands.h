@@ -45,8 +45,6 @@ inline constexpr int kCmPlotAloneLast = 12771;
 // Images of the two threshold buttons of a colour legend.
 inline constexpr int kThresholdUpImage = 12049;
 inline constexpr int kThresholdDownImage = 12050;
-// Image of the button that shows a plot alone.
-inline constexpr int kPlotAloneImage = 12760;
 
 // What the plot window tells its owner when it closes (the main window gets
 // the shell's refresh commands instead).

@@ -92,6 +92,17 @@ inline void FillSpotPlot(TMyPlot& plot) {
   plot.SetAxisTitles("A/Q", "Z");
 }
 
+// Four curve plots of the window in a two-by-two grid.
+inline void FillFourPlots(TGraph& window, bool chargeLabels) {
+  window.CreatePlots(4, chargeLabels);
+  const double frames[4][4] = {{0, 1000, 500, 500}, {0, 500, 500, 0}, {500, 1000, 1000, 500}, {500, 500, 1000, 0}};
+  for (int i = 0; i < 4; ++i) {
+    FillCurvePlot(window.Plot(i));
+    const double* f = frames[i];
+    window.Plot(i).SetLayout(f[0], f[1], f[2], f[3], 0, 0, 10, 0, 100, false, true, false);
+  }
+}
+
 // A shown window of one plot of the mode, filled, 800 x 600.
 inline std::unique_ptr<TGraph> MakeGraph(int mode, const char* title) {
   auto window = std::make_unique<TGraph>(nullptr, mode, 0);

@@ -143,13 +143,7 @@ TEST(TGraphRendering, CurveChartAndSpotWindows) {
 TEST(TGraphRendering, FourPlotsWithLabelsAndBusyText) {
   TGraph window(nullptr, 1, 2);
   window.SetTitle("Charge states after the stripper");
-  window.CreatePlots(4, true);
-  const double frames[4][4] = {{0, 1000, 500, 500}, {0, 500, 500, 0}, {500, 1000, 1000, 500}, {500, 500, 1000, 0}};
-  for (int i = 0; i < 4; ++i) {
-    testing_support::FillCurvePlot(window.Plot(i));
-    const double* f = frames[i];
-    window.Plot(i).SetLayout(f[0], f[1], f[2], f[3], 0, 0, 10, 0, 100, false, true, false);
-  }
+  testing_support::FillFourPlots(window, true);
   window.SetNote("Stripper: carbon 20 mg/cm$2$", 0);
   window.SetYieldBlock("Focal plane");
   window.resize(900, 650);

@@ -240,9 +240,10 @@ TEST(TGraphMouse, ThresholdClickRaisesTheThresholdAndNeverZooms) {
   window->EvActivate(true);
   TMyPlot& plot = window->Plot(0);
   const PlotRect raise = plot.RaiseButtonDevice();
-  if (raise.left >= raise.right) GTEST_SKIP() << "the colour legend places no threshold buttons yet";
+  ASSERT_LT(raise.left, raise.right) << "the colour legend shows its threshold buttons";
+  ASSERT_LT(raise.top, raise.bottom);
   const double before = plot.GetZScale().logMin;
-  window->EvLButtonDown(ui::kMkLButton, {raise.left, raise.top});
+  window->EvLButtonDown(ui::kMkLButton, {(raise.left + raise.right) / 2, (raise.top + raise.bottom) / 2});
   EXPECT_DOUBLE_EQ(plot.GetZScale().logMin, before * std::pow(10.0, plot.GetZScale().decadesPerLevel));
   EXPECT_EQ(window->ZoomPlot(), -1);
   EXPECT_EQ(window->ClickCountdown(), 4);
@@ -333,6 +334,33 @@ TEST(TGraph, SeveralPlotsGetAButtonEachThatOpensThemAlone) {
   window.CreatePlots(3, false);
   ASSERT_NE(window.PlotButton(2), nullptr);
   EXPECT_EQ(window.PlotButton(2)->property("id").toInt(), kCmPlotAlone + 2);
+}
+
+// Four plots in a two-by-two grid stay in the client area right of the tool
+// box; each plot's button sits in the top right corner of its inner area, clear
+// of the title at the left.
+TEST(TGraph, PlotsAndTheirButtonsStayInsideTheClientArea) {
+  TGraph window(nullptr, 1, 0);
+  testing_support::FillFourPlots(window, false);
+  window.show();
+  for (const QSize size : {QSize(900, 650), QSize(500, 400), QSize(1400, 900)}) {
+    window.resize(size);
+    testing_support::Render(window);
+    const ui::Rect client = window.ClientRect();
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", plot " << i);
+      const PlotRect& inner = window.Plot(i).InnerDevice();
+      EXPECT_GE(inner.left, window.PageLeft());
+      EXPECT_LT(inner.right, client.right);
+      EXPECT_GE(inner.top, 0);
+      EXPECT_LT(inner.bottom, client.bottom);
+      const QRect button = window.PlotButton(i)->geometry();
+      EXPECT_TRUE(window.PlotButton(i)->isVisible());
+      EXPECT_GT(button.left(), (inner.left + inner.right) / 2);
+      EXPECT_LE(button.right(), inner.right);
+      EXPECT_GE(button.top(), inner.top);
+    }
+  }
 }
 
 }  // namespace
