@@ -1,5 +1,6 @@
 #include "plot/colour_scale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zefa {
@@ -37,6 +38,10 @@ void ZScale::ShiftMin(int direction) {
   } else {
     linearMin += sign * linearStep;
   }
+}
+
+double DecadesPerLevel(double vmin, double vmax) {
+  return std::max(0.1, (std::log10(vmax) - std::log10(vmin)) / (kColourLevels - 1));
 }
 
 void ComputeColourScale(const ZScale& z, ColourScale& scale) {

@@ -44,6 +44,10 @@ struct ColourScale {
   ColourScaleTable scaleGreys;
 };
 
+// Decades per level that spread the 17 levels of a log scale over the values
+// vmin..vmax (both > 0): at least 0.1.
+double DecadesPerLevel(double vmin, double vmax);
+
 // Fills the four tables from the z scale: log: scale level i =
 // log10(logMin) + i (decadesPerLevel + 1e-6), value 10^level; linear:
 // value = linearMin + i linearStep = scale level.

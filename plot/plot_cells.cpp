@@ -46,7 +46,7 @@ void TMyPlot::SetCells(int count, const double* x, const double* xHalf, const do
     vmax = std::max(vmax, 1e-99);
     if (vmin < 1) vmin = std::max(vmin, vmax / 1e51);
     zScale_.logMin = vmin / 1.2;
-    zScale_.decadesPerLevel = std::max(0.1, (std::log10(vmax) - std::log10(vmin)) / 16);
+    zScale_.decadesPerLevel = DecadesPerLevel(vmin, vmax);
     zScale_.log = log;
     CreateColourScale();
     return;

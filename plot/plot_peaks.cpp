@@ -49,15 +49,19 @@ void TMyPlot::SetPeaks(std::vector<PlotPeak> peaks, int mode) {
   CreateColourScale();
 }
 
-// Both smallest values of the z scale from the smallest positive shown value.
+// Both smallest values of the z scale from the smallest positive shown value,
+// and the decades per level that let the 17 levels reach the largest one.
 void TMyPlot::SetScaleFromShownValues() {
   double vmin = 1e50;
+  double vmax = 0;
   for (const PlotPeak& peak : peaks_) {
     if (peak.shown > 0) vmin = std::min(vmin, peak.shown);
+    vmax = std::max(vmax, peak.shown);
   }
   if (vmin == 1e50) vmin = PlotThreshold();  // no positive value: the threshold itself
   zScale_.logMin = std::max(vmin * 0.90909, PlotThreshold());
   zScale_.linearMin = std::max(vmin, PlotThreshold());
+  zScale_.decadesPerLevel = DecadesPerLevel(vmin, std::max(vmax, vmin));
 }
 
 void TMyPlot::SelectPeakValue(int index) {

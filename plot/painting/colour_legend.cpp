@@ -18,6 +18,13 @@ constexpr int kLegendLeft = 10200;
 constexpr int kLegendRight = 10900;
 constexpr int kLegendCentre = 10550;
 
+// The label of a value level of a log scale: whole counts below 1e5, else one
+// significant digit, or two when levels lie less than a factor 2 apart.
+std::string ValueLevelLabel(double level, bool counts, double decadesPerLevel) {
+  if (counts && level < 1e5) return Format("%.0f", level);
+  return Format(decadesPerLevel < 0.3 ? "%.1e" : "%4.0e", level);
+}
+
 }  // namespace
 
 void TMyPlot::DrawColourLegend(ui::DC& dc) {
@@ -62,8 +69,8 @@ void TMyPlot::DrawColourLegend(ui::DC& dc) {
       } else if (mode_ == kPlotRateDensity && mcRunState_ >= 0) {
         text = Format("%.1e", colourScale_->valueColours[i].level);
       } else {
-        const bool whole = mode_ == kPlotSpectrum2D || mode_ == kPlotPeaks;
-        text = Format(whole ? "%.0f" : "%4.0e", colourScale_->valueColours[i].level);
+        const bool counts = mode_ == kPlotSpectrum2D || mode_ == kPlotPeaks;
+        text = ValueLevelLabel(colourScale_->valueColours[i].level, counts, zScale_.decadesPerLevel);
       }
     } else if (colourScale_) {
       const double v = colourScale_->scaleColours[i].level;

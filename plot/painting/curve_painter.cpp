@@ -97,11 +97,12 @@ void TMyPlot::DrawCurves(ui::DC& dc) {
     return StrictlyInside(in, p) && !(yLog_ && v < kLogFloor) && !(xLog_ && x < kLogFloor);
   };
 
-  int legendChars = 0;
+  double legendChars = 0;  // the widest name, in characters of width d
   for (std::size_t i = 0; i < curves_.size(); ++i) {
     const PlotCurve& c = curves_[i];
     if (!drawn(c)) continue;
-    legendChars = std::max(legendChars, dc.GetTextExtent(c.name).cx / d - MarkupAdjustCount(c.name));
+    legendChars =
+        std::max(legendChars, static_cast<double>(dc.GetTextExtent(c.name).cx) / d - MarkupAdjustCount(c.name));
     dc.SelectPen(penOf(i));
     dc.SetTextColour(textOf(i));
     distribution2& curve = *c.curve;
@@ -222,14 +223,17 @@ void TMyPlot::DrawCurves(ui::DC& dc) {
   if (legendMode_ == kLegendBox) {
     const int visible = static_cast<int>(std::count_if(curves_.begin(), curves_.end(), drawn));
     const int s = std::min(static_cast<int>((legendChars + 3 + 5.2) * d), in.Width() - 4);
-    const PlotRect box{in.right - s, in.top - 15, in.right - 10, in.top - visible * e - 40};
+    // A row holds its name and, above it, the raised part of its mass numbers;
+    // rows start 30 below the box's top and the box ends 10 below the last one.
+    const int pitch = e + e / 8;
+    const PlotRect box{in.right - s, in.top - 15, in.right - 10, in.top - visible * pitch - 55};
     dc.SelectPen({kLightBlue, 1, ui::PenStyle::kSolid});
     dc.SelectBrush(ui::Brush::Solid(kWhite));
     dc.Rectangle({box.left, box.top, box.right, box.bottom});
     int row = 0;
     for (std::size_t i = 0; i < curves_.size(); ++i) {
       if (!drawn(curves_[i])) continue;
-      const int y = box.top - row++ * e - 30;
+      const int y = box.top - 30 - row++ * pitch - (pitch - e);
       const int x0 = box.left + d / 2;
       dc.SelectPen(penOf(i));
       dc.MoveTo({x0, y - e / 2});

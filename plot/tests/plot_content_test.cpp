@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -272,6 +273,30 @@ TEST(PlotSpots, ScaleFollowsTheShownValues) {
   EXPECT_DOUBLE_EQ(plot.GetZScale().logMin, 1e-3);
   EXPECT_DOUBLE_EQ(plot.GetZScale().linearMin, 1e-3);
   gPlotOptions = previous;
+}
+
+TEST(PlotSpots, LevelsSpreadOverTheShownValues) {
+  const struct {
+    std::vector<double> values;
+    double decadesPerLevel;
+    int levelOfLargest;
+  } cases[] = {
+      {{10, 20, 30}, 0.1, 5},     // less than 1.6 decades: the finest step
+      {{15, 12, 11}, 0.1, 1},     // not in order
+      {{100, 1e4, 1e6}, 0.25, 16},
+      {{2, 0, 2e8}, 0.5, 16},     // a zero value does not count
+  };
+  for (const auto& c : cases) {
+    std::vector<PlotPeak> spots = Spots(static_cast<int>(c.values.size()));
+    for (std::size_t i = 0; i < spots.size(); ++i) spots[i].shown = spots[i].values[0] = c.values[i];
+    const double largest = *std::max_element(c.values.begin(), c.values.end());
+    for (const int mode : {kPlotPeaks, kPlotSpots}) {
+      TMyPlot plot;
+      plot.SetPeaks(spots, mode);
+      EXPECT_NEAR(plot.GetZScale().decadesPerLevel, c.decadesPerLevel, 1e-12) << largest << " " << mode;
+      EXPECT_EQ(ValueLevel(*plot.GetColourScale(), largest), c.levelOfLargest) << largest << " " << mode;
+    }
+  }
 }
 
 TEST(PlotSpots, TextTableOfGoodSpotsWithAPosition) {

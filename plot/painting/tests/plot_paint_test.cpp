@@ -121,15 +121,30 @@ TEST(PlotPaint, ALogAxisNeverDrawsBelowItsFloor) {
   EXPECT_EQ(lines[0].front().first, plot.DataToX(5));
 }
 
-TEST(PlotPaint, LegendBoxHasARowPerCurve) {
+TEST(PlotPaint, LegendBoxHasARowPerCurveAndHoldsItsNames) {
   for (const int curves : {1, 3}) {
-    const std::vector<std::string> calls = Recorded(*MakeCurvePlot(curves, 20));
+    auto plot = MakeCurvePlot(curves, 20);
+    const std::vector<std::string> calls = Recorded(*plot);
     const auto box = std::find(calls.begin(), calls.end(), "Pen #0000ff 1 solid");
     ASSERT_NE(box, calls.end());
     ASSERT_EQ(box[1].rfind("Rectangle", 0), 0u);
     const std::string sampleStart = box[2].substr(0, box[2].find(' ', 7));  // "MoveTo x"
     EXPECT_EQ(std::count_if(box, calls.end(), [&](const std::string& c) { return c.rfind(sampleStart + " ", 0) == 0; }),
               curves);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(box[1].c_str(), "Rectangle %d %d %d %d", &left, &top, &right, &bottom), 4);
+    // Each piece of each name, raised ones included, lies in the box with its whole cell.
+    const int height = plot->Geometry().fontHeights[3];
+    int pieces = 0;
+    for (auto c = box; c != calls.end(); ++c) {
+      int x = 0, y = 0;
+      if (std::sscanf(c->c_str(), "TextOut %d %d", &x, &y) != 2) continue;
+      ++pieces;
+      EXPECT_GT(x, left) << *c;
+      EXPECT_LT(y, top) << *c;
+      EXPECT_GE(y - height, bottom) << *c;
+    }
+    EXPECT_EQ(pieces, 2 * curves);  // the raised mass and the rest
   }
 }
 
