@@ -56,10 +56,15 @@ TEST_F(AbrasionAblationRunTest, PrefragmentExcitationPerAbradedNucleon) {
 }
 
 // EPAX 3.1a is fitted to the measured 136Xe + Be cross sections at 1 A GeV.
-// Disabled: the run gives up to five times EPAX 3.1a for Sn and Sb at A 126,
-// 127 and 2.4 times at 134Xe. The sharp-sphere abrasion gives 409 mb of
-// one-nucleon prefragments, whose evaporation feeds the nuclei next to the
-// projectile (with the installation's masses 133I gets 73 mb, EPAX 12 mb).
+// Disabled: with the default prefragment excitation (13.3 MeV per abraded
+// nucleon, width 9.6 sqrt(n)) the neutron-rich side comes out too high, with
+// formula and evaluated masses alike: 126Sn and 127Sn 5 and 7 times EPAX 3.1a,
+// 127Sb 4 times, 134Xe 2.4 times. They come from prefragments that lost
+// mostly protons, whose 50-70 MeV evaporate too few neutrons, and from the
+// 410 mb of one-nucleon prefragments. Abrasion rings, N/Z split and
+// evaporation follow their models (fireball and hot-tin tests); the yields
+// need about twice the hole energies, and no single energy per abraded
+// nucleon of the Gaussian model brings all these within a factor 2.
 TEST_F(AbrasionAblationRunTest, DISABLED_XenonOnBerylliumAgainstEpax31a) {
   UseBeam(54, 82, 1000, 4, 1000);
   ManagementAbrationAblation run(false, Celement(54, 82), 0, kRunAbrasionAblation, false, 50, EvaporationFiles{}, 0, 0,
@@ -77,6 +82,27 @@ TEST_F(AbrasionAblationRunTest, DISABLED_XenonOnBerylliumAgainstEpax31a) {
       EXPECT_LT(sigma, epax * 2) << Z << " " << A;
     }
   }
+}
+
+TEST_F(AbrasionAblationRunTest, HotTinLosesAboutOneNeutronPerSeparationEnergyAndTwoTemperatures) {
+  // 128Sn at 106 MeV: neutrons of about 8 MeV separation energy leave with
+  // 2T, T falling from about 2.6 to 1 MeV on the way (a about A/8), so nine to
+  // ten of them are emitted and almost nothing else.
+  UseBeam(54, 82, 1000, 4, 1000);
+  ManagementAbrationAblation run(false, Celement(50, 78), 0, kRunOneNucleus, false, 46, EvaporationFiles{}, 101, 111,
+                                 100, 0, nullptr, 0);
+  double residues = 0, massSum = 0, tin = 0;
+  for (int Z = 46; Z <= 50; ++Z)
+    for (int A = 2 * Z; A <= 128; ++A) {
+      const double sigma = run.GetCrossSection(A, Z);
+      residues += sigma;
+      massSum += sigma * A;
+      if (Z == 50) tin += sigma;
+    }
+  EXPECT_NEAR(residues, 100, 1);
+  EXPECT_GT(tin, 90);
+  EXPECT_GT(massSum / residues, 117);
+  EXPECT_LT(massSum / residues, 120);
 }
 
 TEST_F(AbrasionAblationRunTest, ResultFilesOfArgonOnBeryllium) {

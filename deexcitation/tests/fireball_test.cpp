@@ -125,6 +125,33 @@ TEST_F(FireballTest, GeometricExcitationAndCrossSection) {
   EXPECT_LT(low, high);
 }
 
+TEST_F(FireballTest, PrefragmentRingsFollowTheSweptNucleons) {
+  // 136Xe on 9Be: the prefragments of A = Ap - n come from the ring between the
+  // impact parameters where the overlap sweeps n and n - 1 nucleons (0.001 for
+  // the projectile edge), here found by bisection on the overlap itself.
+  Cproj xenon(54, 82, 54, 1000.0, 1.0, kPnA);
+  Use(xenon, 4);
+  const double Rp = fireball_.ProjectileRadius(), Rt = fireball_.TargetRadius();
+  const auto sweptTo = [&](double nucleons) {
+    double inner = Rp - Rt, outer = Rp + Rt;
+    for (int i = 0; i < 60; ++i) {
+      const double b = (inner + outer) / 2;
+      (136 * fireball_.Geometry(b).sweptFraction > nucleons ? inner : outer) = b;
+    }
+    return (inner + outer) / 2;
+  };
+  for (int n : {1, 2, 5, 20}) {
+    const double outer = sweptTo(n == 1 ? 0.001 : n - 1), inner = sweptTo(n);
+    const double ring = 3.14159265358979 * (outer * outer - inner * inner) * 10;  // mb
+    double low = 0, high = 0;
+    // At the edge b falls with the square root of the swept nucleons, which the
+    // parabola through the tabulated points follows only to about 3 %.
+    EXPECT_NEAR(PrefragmentExcitationDistribution(fireball_, 136 - n, low, high, false) / ring, 1.0,
+                n == 1 ? 0.03 : 0.002)
+        << n;
+  }
+}
+
 TEST_F(FireballTest, ParametrisedModelWithDefaults) {
   PrefragmentSettings settings;
   PrefragmentSettings::SetDefaults(settings);
