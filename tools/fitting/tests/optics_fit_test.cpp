@@ -237,6 +237,10 @@ TEST_F(OpticsFitTest, EscapeBreaksTheFitWithTheBestParametersApplied) {
   EXPECT_EQ(quad->QuadrupoleField(), quad->FieldFit().gates[1]);
   EXPECT_NEAR(StrengthOf(quad), 1.919379, 1e-5);
   EXPECT_FALSE(gOpticsFit.BreakRequested());
+  const std::vector<std::string>& status = user_->StatusTexts();
+  EXPECT_TRUE(std::any_of(status.begin(), status.end(), [](const std::string& text) {
+    return text.find("Fitting Evaluation # 50  (c1=") != std::string::npos;
+  }));
 }
 
 }  // namespace
