@@ -33,8 +33,6 @@ double InsideMargin(double t) {
   return kInequalityMargin / std::exp(t);
 }
 
-FitRecord& RecordOf(BLOCK_Drift& drift, int record) { return record == 0 ? drift.FieldFit() : drift.SFieldFit(); }
-
 double SettingOf(const BLOCK_Drift& drift, int mode) {
   switch (mode) {
     case kFitQuadrupoleField: return drift.QuadrupoleField();
@@ -82,6 +80,8 @@ void WalkFitLine(Visit visit) {
 
 }  // namespace
 
+FitRecord& OpticsFit::Parameter::Record() const { return record == 0 ? block->FieldFit() : block->SFieldFit(); }
+
 double EffectiveValueGreater(double v, double desired) {
   const double t = std::max(v - desired, 0.0);
   return (t > 0 ? desired : v) - InsideMargin(t);
@@ -114,9 +114,9 @@ void OpticsFit::FreeFitLists() {
 
 void OpticsFit::AddParameter(BLOCK_Drift& drift, int record, int position) {
   const auto [mode, start] = ModeAndStart(drift, record);
-  FitRecord& fit = RecordOf(drift, record);
-  fit.gates = {start, start};
   parameters_.push_back({&drift, record, mode});
+  FitRecord& fit = parameters_.back().Record();
+  fit.gates = {start, start};
   p_.push_back(start);
   lb_.push_back(fit.extra ? fit.lower : -kNoFitBound);
   ub_.push_back(fit.extra ? fit.upper : kNoFitBound);
@@ -154,7 +154,7 @@ void OpticsFit::BuildFitLists() {
     auto* drift = dynamic_cast<BLOCK_Drift*>(&b);
     if (!drift || drift->StepCount(2) == 0) return;
     for (int record : {0, 1})
-      if (RecordOf(*drift, record).use) AddParameter(*drift, record, position);
+      if (Parameter{drift, record}.Record().use) AddParameter(*drift, record, position);
   });
   if (Ready()) AllocateLevmarWork(ParameterCount(), ConstraintCount(), work_);
   chi2Start_ = Chi();
@@ -195,13 +195,13 @@ double OpticsFit::Chi() {
     bestChi2_ = chi2;
     bestEvaluation_ = evaluations_;
     bestIteration_ = static_cast<int>(info_[kInfoIterations]);
-    for (Parameter& q : parameters_) RecordOf(*q.block, q.record).gates[1] = SettingOf(*q.block, q.mode);
+    for (const Parameter& q : parameters_) q.Record().gates[1] = SettingOf(*q.block, q.mode);
   }
   return chi2;
 }
 
 void OpticsFit::TakeBestParameters() {
-  for (int j = 0; j < ParameterCount(); ++j) p_[j] = RecordOf(*parameters_[j].block, parameters_[j].record).gates[1];
+  for (int j = 0; j < ParameterCount(); ++j) p_[j] = parameters_[j].Record().gates[1];
 }
 
 void OpticsFit::ApplyParameters(const double* p) {
@@ -237,7 +237,7 @@ void OpticsFit::ShowProgress() {
 }
 
 void OpticsFit::CmRestore() {
-  for (int j = 0; j < ParameterCount(); ++j) p_[j] = RecordOf(*parameters_[j].block, parameters_[j].record).gates[0];
+  for (int j = 0; j < ParameterCount(); ++j) p_[j] = parameters_[j].Record().gates[0];
   result_ = kAbsentValue;
   if (!parameters_.empty()) ApplyParameters(p_.data());
 }

@@ -43,6 +43,8 @@ class OpticsFit {
     BLOCK_Drift* block = nullptr;
     int record = 0;  // 0 the field's fit record, 1 the sextupole's
     int mode = kFitQuadrupoleField;
+    // Its gates are the initial and best values, its extra flag the use of the bounds.
+    FitRecord& Record() const;
   };
   struct Constraint {
     BLOCK_Fit* block = nullptr;

@@ -57,7 +57,7 @@ void OpticsFit::WriteParameters(std::FILE* log, bool final) const {
                           : "Parameters:         LeftBound      Initial     RightBound  |\n");
   for (int j = 0; j < ParameterCount(); ++j) {
     const Parameter& q = parameters_[j];
-    const double initial = (q.record == 0 ? q.block->FieldFit() : q.block->SFieldFit()).gates[0];
+    const double initial = q.Record().gates[0];
     ColumnLine line;
     line.Put(0, Format("#%02d-%c: %s", j + 1, q.mode == kFitSextupoleField ? 's' : 'q', q.block->GetLabel().c_str()));
     line.Put(20, final ? Format("%+.1e  <  %+.3e  <  %+.1e   | %+.3e\n", lb_[j], initial, ub_[j], p_[j])
