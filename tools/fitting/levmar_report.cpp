@@ -38,7 +38,8 @@ void WriteLevmarInfo(std::FILE* file, const double* info) {
 
 void WriteLevmarTermination(std::FILE* file, const double* info, const char* format) {
   const double reason = info[kInfoReason];
-  if (reason > 0 && reason <= kStopInvalidValues) std::fprintf(file, format, kLevmarReasonTexts[static_cast<int>(reason)]);
+  if (reason > 0 && reason <= static_cast<double>(kStopInvalidValues))
+    std::fprintf(file, format, kLevmarReasonTexts[static_cast<int>(reason)]);
 }
 
 void WriteLevmarCovariance(std::FILE* file, const double* covar, int m) {

@@ -71,7 +71,8 @@ TEST(LevmarReport, TerminationLineOnlyForKnownReasons) {
   for (double reason : {0.0, -1.0, 8.0, 0.5}) {
     double info[kLevmarInfoSize] = {};
     info[kInfoReason] = reason;
-    EXPECT_EQ(Captured([&](std::FILE* f) { WriteLevmarTermination(f, info, "T: %s\n"); }), reason == 0.5 ? "T:  \n" : "")
+    const std::string expected = reason == 0.5 ? "T:  \n" : "";
+    EXPECT_EQ(Captured([&](std::FILE* f) { WriteLevmarTermination(f, info, "T: %s\n"); }), expected)
         << reason;
   }
   double info[kLevmarInfoSize] = {};

@@ -80,7 +80,9 @@ class OpticsFitTest : public BlockKindTest {
     return quad;
   }
   // Pole-tip field (kG) of focusing strength K (1/m^2): K = B / (a Brho).
-  static double FieldFor(BLOCK_Drift* quad, double k) { return k * quad->QuadrupoleAperture() * quad->MainField() / 10; }
+  static double FieldFor(BLOCK_Drift* quad, double k) {
+    return k * quad->QuadrupoleAperture() * quad->MainField() / 10;
+  }
   static double StrengthOf(BLOCK_Drift* quad) {
     return 10 * quad->QuadrupoleField() / (quad->QuadrupoleAperture() * quad->MainField());
   }
@@ -170,7 +172,8 @@ TEST_F(OpticsFitTest, FitFocusesPointToPoint) {
   const std::vector<std::string> log = Lines(folder_.Read("noname.fit"));
   ASSERT_GT(log.size(), 20u);
   EXPECT_EQ(log[0].rfind("chi2: Initial  ", 0), 0u);
-  auto constraint = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("#01: F1", 0) == 0; });
+  auto constraint =
+      std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("#01: F1", 0) == 0; });
   ASSERT_NE(constraint, log.end());
   EXPECT_EQ(constraint->substr(59, 3), " 0 ");
   EXPECT_EQ(constraint->substr(70), "|  = 0");
