@@ -127,6 +127,25 @@ TEST_F(OpticsFitTest, ListsParametersAndActiveConstraintsBeforeTheFirstCup) {
   EXPECT_TRUE(gOpticsFit.Ready());
 }
 
+TEST_F(OpticsFitTest, ElectrostaticQuadrupoleVariesItsVoltage) {
+  auto* equad = static_cast<BLOCK_Drift*>(Add(kDriftBlock, "EQ"));
+  equad->SetDriftType(kElectricQuadrupole);
+  equad->SetLength(0.4);
+  equad->SetVoltage(12);
+  equad->FieldFit().use = 1;
+  AddFit(1, kFitLess, 0, 0.001);
+  gOpticsFit.BuildFitLists();
+  ASSERT_EQ(gOpticsFit.ParameterCount(), 1);
+  EXPECT_EQ(gOpticsFit.Parameters()[0].mode, kFitVoltage);
+  EXPECT_EQ(gOpticsFit.Values(), std::vector<double>{12});
+  EXPECT_EQ(gOpticsFit.ParameterLines()[0], "#01-q  Position@003:   EQ");
+}
+
+TEST_F(OpticsFitTest, DefaultLogIsTheDocumentsNameInTheResultsFolder) {
+  EXPECT_EQ(DefaultOpticsFitLogPath(""), folder_ / "noname.fit");
+  EXPECT_EQ(DefaultOpticsFitLogPath("/data/runs/exp.lpp"), folder_ / "exp.fit");
+}
+
 TEST_F(OpticsFitTest, ChiMarksMissingParametersAndMissingConstraints) {
   AddFit(1, kFitEqual, 0, 0.001);
   gOpticsFit.BuildFitLists();
