@@ -144,6 +144,7 @@ void OpticsFit::WriteFitLog(std::FILE* log, const std::string& logPath) const {
 
 int OpticsFit::CmFit(const std::string& logPath) {
   if (!Ready()) return result_;
+  if (work_.empty() && !AllocateLevmarWork(ParameterCount(), ConstraintCount(), work_)) return result_ = -1;
   std::FILE* log = OpenLog(logPath);
   if (!log) return result_ = -2;
   breakRequest_ = false;
