@@ -10,10 +10,11 @@ namespace zefa {
 //    ionization_function.h and y = (v n / (zEff v0))^2, for every shell by the velocity
 //    scaling of the binary-encounter approximation (J. D. Garcia, Phys. Rev. A 1 (1970) 280),
 //    times the relativistic factor 1 + (ln gamma^2 - beta^2) / ln(2 beta^2 / w), w the shell's
-//    Dirac binding (DiracShellBindingKeV) over m c^2 (R. Anholt, Phys. Rev. A 19 (1979) 1004; its logarithm taken as at
-//    least 1); the binding raised by the target nucleus during the collision by the factor
-//    zeta = 1 + 2 Z_t / zEff g(xi), xi = 2 v n / (zEff v0), with the K-shell g(xi) of
-//    W. Brandt and G. Lapicki, Phys. Rev. A 23 (1981) 1717 (binding U -> zeta U in the scaling);
+//    Dirac binding (DiracShellBindingKeV) over m c^2 (R. Anholt, Phys. Rev. A 19 (1979) 1004;
+//    its logarithm taken as at least 1); the binding raised by the target nucleus during the
+//    collision by the factor zeta = 1 + 2 Z_t / zEff g(xi), xi = 2 v n / (zEff v0), with the
+//    K-shell g(xi) of W. Brandt and G. Lapicki, Phys. Rev. A 23 (1981) 1717 (binding
+//    U -> zeta U in the scaling);
 //  - by the target electrons (antiscreening, E. C. Montenegro and W. E. Meyerhof, Phys. Rev. A
 //    43 (1991) 2289): Z_t free electrons ionizing like unit charges above the threshold
 //    (gamma - 1) m c^2 = binding, weighted by 1 - binding / ((gamma - 1) m c^2).

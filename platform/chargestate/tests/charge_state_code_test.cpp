@@ -139,7 +139,8 @@ TEST(ChargeStateCode, ShapeOverTheProgramsDomain) {
         GlobalExtern(after.f.data(), after.result.data(), 1, 2.5 * Z, Z, target.mass, targetZ,
                      20 * equilibrium.result[kGlobalEquilibriumThickness], energy, kGlobalIncomingGiven,
                      kGlobalAfterLayer);
-        for (int k = 0; k <= 28; ++k) EXPECT_NEAR(after.f[k], equilibrium.f[k], 1e-3) << Z << " " << targetZ << " " << k;
+        for (int k = 0; k <= 28; ++k)
+          EXPECT_NEAR(after.f[k], equilibrium.f[k], 1e-3) << Z << " " << targetZ << " " << k;
       }
     }
   }
