@@ -111,7 +111,7 @@ TEST(CaptureCrossSections, EikonalFallsFastWithEnergyAndGrowsWithTheTarget) {
 }
 
 TEST(IonizationCrossSections, ScalingWithTargetAndShell) {
-  // Light targets: Z_t^2 plus the electrons' share; heavy ones are tamed by unitarity.
+  // Light targets: Z_t^2 plus the electrons' share; heavy ones raise the binding during the collision.
   const double c = ShellIonizationCrossSection(92, 1, 6, 1000);
   const double al = ShellIonizationCrossSection(92, 1, 13, 1000);
   EXPECT_NEAR(al / c, (169 + 13 * 0.76) / (36 + 6 * 0.76), 0.05 * al / c);
