@@ -176,44 +176,58 @@ TEST_F(PeakSearchRun, OneIsolatedPeak) {
   EXPECT_NEAR(std::stod(m[1]), 1e5, 3e3);
 }
 
-TEST_F(PeakSearchRun, ChainMembersAreTheRowsWithAPeak) {
-  const auto values = Spectrum2D(80, 64, {{1e5, 40.3, 30.6, 3, 3}});
-  input_.SetDimensionAndKind(2, 2);
-  input_.SetFileName(WriteGrid(folder_, "one.grd", 80, 64, values));
-  BiSearchState st(Widths(3, 3));
-  // The same run, step by step, to look at the tables.
-  ASSERT_GE(input_.SetHandle(OpenAndReadHeader(input_, st.axes, st.header)), 0);
-  st.nxw = st.axes.nx;
-  st.nyw = st.axes.ny;
-  st.rowBuffer.resize(80);
-  st.AllocateLines(80);
-  st.yValues.resize(64);
+// The row phase of a search over the whole of an nx x ny grid, step by step,
+// then the chains: the tables can be looked at.
+std::unique_ptr<BiSearchState> Chains(const TempFolder& folder, int nx, int ny, const std::vector<float>& values) {
+  G_spectre input(2, 2, kFloatValues);
+  input.SetFileName(WriteGrid(folder, "chains.grd", nx, ny, values));
+  auto st = std::make_unique<BiSearchState>(Widths(3, 3));
+  EXPECT_GE(input.SetHandle(OpenAndReadHeader(input, st->axes, st->header)), 0);
+  st->nxw = nx;
+  st->nyw = ny;
+  st->rowBuffer.resize(static_cast<std::size_t>(nx));
+  st->AllocateLines(std::max(nx, ny));
+  for (int j = 0; j < ny; ++j) st->yValues.push_back(static_cast<float>(j));
   int position = 0;
-  for (int j = 0; j < 64; ++j) {
-    ASSERT_GT(ReadBinaryRowAsFloat(input_, st.rowBuffer, position), 0);
-    st.yValues[static_cast<std::size_t>(j)] = static_cast<float>(j);
-    st.n = 80;
-    for (int i = 0; i < 80; ++i) st.coordinates[static_cast<std::size_t>(i)] = static_cast<float>(i);
-    st.currentRow = j;
-    st.lineData = st.rowBuffer.data();
-    st.BiSmoothLine();
-    st.BiLineSlope();
-    st.BiSearchLine();
+  for (int j = 0; j < ny; ++j) {
+    EXPECT_GT(ReadBinaryRowAsFloat(input, st->rowBuffer, position), 0);
+    st->n = nx;
+    for (int i = 0; i < nx; ++i) st->coordinates[static_cast<std::size_t>(i)] = static_cast<float>(i);
+    st->currentRow = j;
+    st->lineData = st->rowBuffer.data();
+    st->BiSmoothLine();
+    st->BiLineSlope();
+    st->BiSearchLine();
   }
   double area = 0, width = 0;
-  for (const BiLinePeak& p : st.rowPeaks) {
+  for (const BiLinePeak& p : st->rowPeaks) {
     area += p.area;
     width += p.area * p.sigma;
   }
-  st.meanWidth = width / area;
-  st.phase = 1;
-  st.BiBuildChains();
-  st.BiSplitChains();
-  st.BiPeakParameters();
-  ASSERT_EQ(st.LastPeak(), 0);
-  EXPECT_EQ(st.peaks[0].nb, static_cast<int>(st.lastRowPhasePeak));  // every row peak is a member
-  EXPECT_NEAR(st.peaks[0].xmean, 40.3, 0.1);
-  EXPECT_NEAR(st.peaks[0].ymean, 30.6, 0.1);
+  st->meanWidth = width / area;
+  st->phase = 1;
+  st->BiBuildChains();
+  return st;
+}
+
+TEST_F(PeakSearchRun, ChainMembersAreTheRowsWithAPeak) {
+  const auto st = Chains(folder_, 80, 64, Spectrum2D(80, 64, {{1e5, 40.3, 30.6, 3, 3}}));
+  st->BiSplitChains();
+  st->BiPeakParameters();
+  ASSERT_EQ(st->LastPeak(), 0);
+  EXPECT_EQ(st->peaks[0].nb, st->lastRowPhasePeak);  // every row peak is a member
+  EXPECT_NEAR(st->peaks[0].xmean, 40.3, 0.1);
+  EXPECT_NEAR(st->peaks[0].ymean, 30.6, 0.1);
+}
+
+TEST_F(PeakSearchRun, TwoPeaksAlongYFormOneChainThatIsSplit) {
+  const auto st = Chains(folder_, 60, 70, Spectrum2D(60, 70, {{1e5, 30, 25, 3, 3}, {1e5, 30, 37, 3, 3}}));
+  EXPECT_EQ(st->lastChain, 0);
+  st->BiSplitChains();
+  ASSERT_EQ(st->LastPeak(), 2);
+  EXPECT_FALSE(st->peaks[0].good);
+  EXPECT_TRUE(st->peaks[1].good);
+  EXPECT_TRUE(st->peaks[2].good);
 }
 
 TEST_F(PeakSearchRun, TwoPeaksAlongYAreSplit) {
