@@ -69,7 +69,7 @@ bool WriteModelSpectrum2D(BiSearchState& st, G_spectre& output, const SpectrumRu
     const long y = st.iyFirst + j;
     for (int i = 0; i < st.nxw; ++i) {
       const long x = st.ixFirst + i;
-      const double value = ModelValue(st, good, st.xValues[static_cast<std::size_t>(i)], st.yValues[static_cast<std::size_t>(j)]);
+      const double value = ModelValue(st, good, st.xValues[static_cast<std::size_t>(x)], st.yValues[static_cast<std::size_t>(j)]);
       st.rowBuffer[static_cast<std::size_t>(x)] = static_cast<float>(value);
       const int whole = ChannelToLong(value);
       if (kind == 0 && whole != 0) std::fprintf(file, "(%ld %ld) %d\n", x, y, whole);

@@ -84,6 +84,13 @@ bool Search::SetUpWindow() {
   const BiSettings& s = st_.s;
   const SpectrumAxes& a = st_.axes;
   const bool root = in_.IsRoot();
+  if (a.nx < 1 || a.ny < 1 || a.nx > kMaxSpectrumChannels || a.ny > kMaxSpectrumChannels ||
+      static_cast<long>(a.nx) * a.ny > kMaxSpectrumCells)
+    return false;
+  if (in_.IsVOTHBinary()) {  // its header holds no axes: the context's
+    gSpectrumBinX = (a.xmax - a.xmin + 1) / a.nx;
+    gSpectrumBinY = (a.ymax - a.ymin + 1) / a.ny;
+  }
   st_.binX = std::isfinite(gSpectrumBinX) && gSpectrumBinX > 0 ? gSpectrumBinX : 1;
   st_.binY = std::isfinite(gSpectrumBinY) && gSpectrumBinY > 0 ? gSpectrumBinY : 1;
   WindowChannels(s.xmin, s.xmax, a.xmin, st_.binX, root, a.nx, st_.ixFirst, st_.ixLast);
@@ -100,10 +107,10 @@ bool Search::SetUpWindow() {
     if (ReadText2DMatrix(in_, matrix_, a) < 1) matrix_.clear();
   }
   const double half = root ? 0.5 : 0.0;
-  const double x0 = (st_.ixFirst + half) * st_.binX + a.xmin, y0 = (st_.iyFirst + half) * st_.binY + a.ymin;
-  for (int j = 0; j < st_.nxw; ++j)
-    st_.xValues[static_cast<std::size_t>(j)] = st_.coordinates[static_cast<std::size_t>(j)] =
-        static_cast<float>(x0 + j * st_.binX);
+  for (int i = 0; i < a.nx; ++i) st_.xValues[static_cast<std::size_t>(i)] = static_cast<float>((i + half) * st_.binX + a.xmin);
+  for (int k = 0; k < st_.nxw; ++k)
+    st_.coordinates[static_cast<std::size_t>(k)] = st_.xValues[static_cast<std::size_t>(st_.ixFirst + k)];
+  const double y0 = (st_.iyFirst + half) * st_.binY + a.ymin;
   for (int j = 0; j < st_.nyw; ++j) st_.yValues[static_cast<std::size_t>(j)] = static_cast<float>(y0 + j * st_.binY);
   st_.phase = 0;
   st_.n = st_.nxw;
@@ -181,8 +188,9 @@ void Search::ListPeaks1D(std::FILE* file) {
 }
 
 int Search::Run() {
+  st_.axes = c_.axes;
   if (in_.SetHandle(OpenAndReadHeader(in_, st_.axes, st_.header)) < 0) return kBiRowUnread;
-  SetUpWindow();
+  if (!SetUpWindow()) return kBiRowUnread;
   if (in_.IsBinary()) {
     for (int j = 0; j < st_.iyFirst; ++j)
       if (ReadBinaryRowAsFloat(in_, st_.rowBuffer, recordPosition_) < 0) return kBiLeadingRowsUnread;

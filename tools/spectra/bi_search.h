@@ -31,6 +31,7 @@ struct BiSearchContext {
   G_spectre* input = nullptr;
   G_spectre* output = nullptr;  // the model spectrum's file and format
   std::string resultPath;       // the peak list
+  SpectrumAxes axes;            // sizes and ranges of a VOTH binary input (its header holds none)
   bool createOutput = false;    // cleared when the model spectrum cannot be written
   std::unique_ptr<distribution2> modelCurve;  // replaced by the 1D model
   TMyGauge* gauge = nullptr;                  // a gauge of the search's own when none

@@ -164,8 +164,14 @@ BiSettings Widths(double sx, double sy) {
 
 TEST_F(PeakSearchRun, OneIsolatedPeak) {
   const auto values = Spectrum2D(80, 64, {{1e5, 40.3, 30.6, 3, 3}});
-  std::vector<int> rows;
+  std::vector<BiProgress> reports;
+  context_.progress = [&reports](const BiProgress& p) { reports.push_back(p); };
   ASSERT_EQ(Run(WriteGrid(folder_, "one.grd", 80, 64, values), 2, 2, Widths(3, 3)), kBiSearchDone);
+  ASSERT_EQ(reports.size(), 1u + 64 + 3);  // start, each row, chains, split, result
+  EXPECT_EQ(reports[64].line, 64);
+  EXPECT_TRUE(reports.back().summary);
+  EXPECT_EQ(reports.back().chains, 1);
+  EXPECT_EQ(reports.back().finalPeaks, 1);
   const auto lines = Result();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], BiResultHeader2D());
@@ -376,6 +382,26 @@ TEST_F(PeakSearchRun, TwoDimensionalModelInABinaryKind) {
     ReadBinaryRowAsFloat(again, std::span(all).subspan(0, 80), position);
     for (int c = 0; c < 80; ++c) ASSERT_EQ(all[static_cast<std::size_t>(c)], 0);
   }
+}
+
+TEST_F(PeakSearchRun, VOTHBinaryInputTakesItsSizesFromTheContext) {
+  G_spectre file(2, 1, kWordValues);
+  file.SetFileName(folder_ / "v.spc");
+  ASSERT_GE(CreateBinarySpectrum(file), 0);
+  ASSERT_EQ(::write(file.Handle(), std::string(354, 'h').data(), 354), 354);
+  const auto values = Spectrum2D(50, 40, {{1e5, 20.4, 18.2, 3, 3}});
+  int position = 0;
+  WriteBinaryRowFromFloat(file, values, position);
+  file.Close();
+  EXPECT_EQ(Run(file.FileName(), 2, 1, Widths(3, 3)), kBiRowUnread);  // no sizes given
+  context_.axes = {50, 40, 0, 49, 0, 39};
+  ASSERT_EQ(Run(file.FileName(), 2, 1, Widths(3, 3)), kBiSearchDone);
+  const auto lines = Result();
+  ASSERT_EQ(lines.size(), 2u);
+  double x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(lines[1].c_str(), "%*d,%*f,%*f,%lf,%lf", &x, &y), 2);
+  EXPECT_NEAR(x, 20.4, 0.1);
+  EXPECT_NEAR(y, 18.2, 0.1);
 }
 
 TEST_F(PeakSearchRun, EscapeStopsWithoutResultFile) {

@@ -2,7 +2,9 @@
 // read outside the arrays, sizes within the limits, a clean code on failure.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,28 @@ TEST(SpoiltSpectrumFiles, PeakSearchHolds) {
       EXPECT_TRUE(result == kBiSearchDone || result < 0) << result;
     }
   }
+}
+
+TEST(SpoiltPeakSearchSettings, AreBroughtBackToSoundValues) {
+  TempFolder folder;
+  const Sound sound = SoundFiles()[0];
+  G_spectre in(2, 0, kWordValues), out(2, 0, kWordValues);
+  in.SetFileName(folder.Write(sound.name, sound.text));
+  out.SetFileName(folder / "model.spa");
+  BiSearchContext context;
+  context.input = &in;
+  context.output = &out;
+  context.resultPath = folder / "r.bir";
+  context.createOutput = true;
+  BiSettings settings;
+  settings.stepave = 2000000000;
+  settings.bi_step = 0;
+  settings.minbipeak = -3;
+  settings.sigave = 0;
+  settings.xsigma = std::nan("");
+  settings.xmin = -std::numeric_limits<double>::infinity();
+  settings.siglevel = 7;
+  EXPECT_EQ(RunBiSearch(context, settings), kBiSearchDone);
 }
 
 }  // namespace
