@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/constants.h"
+#include "foundation/number_conversion.h"
 #include "foundation/number_text.h"
 #include "tools/spectra/binary_rows.h"
 
@@ -49,12 +50,6 @@ class TextLines {
 bool Absent(int value) { return value == kAbsent; }
 bool Absent(double value) { return value == kAbsentValue; }
 
-int TruncateToInt(double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
-                                     static_cast<double>(std::numeric_limits<int>::max())));
-}
-
 float ChannelToFloat(double value) {
   if (std::isnan(value)) return 0.0f;
   constexpr double kLargest = std::numeric_limits<float>::max();
@@ -78,11 +73,11 @@ void SetRanges(SpectrumAxes& axes, SpectrumRunHeader& header, int nx, int ny, do
   axes.ymin = ymin;
   axes.ymax = ymax;
   header.SetInt(H::kNx, nx);
-  header.SetInt(H::kXmin, TruncateToInt(xmin));
-  header.SetInt(H::kXmax, TruncateToInt(xmax));
+  header.SetInt(H::kXmin, ClampToInt(xmin));
+  header.SetInt(H::kXmax, ClampToInt(xmax));
   header.SetInt(H::kNy, oneD ? 0 : ny);
-  header.SetInt(H::kYmin, oneD ? 0 : TruncateToInt(ymin));
-  header.SetInt(H::kYmax, oneD ? 0 : TruncateToInt(ymax));
+  header.SetInt(H::kYmin, oneD ? 0 : ClampToInt(ymin));
+  header.SetInt(H::kYmax, oneD ? 0 : ClampToInt(ymax));
 }
 
 // The text between the first pair of double quotes at or after `from`, and the position after it.
@@ -267,6 +262,13 @@ int ReadBinaryRow(G_spectre& spectre, std::span<T> out, int& recordPosition, Con
   return read;
 }
 
+// The value after a channel's coordinates, saturated in 16 bits; 0 when missing.
+std::int16_t ReadChannelValue(const char* position) {
+  double value = kAbsentValue;
+  ReadDoubleToken(value, position);
+  return Absent(value) ? std::int16_t{0} : ChannelToShort(value);
+}
+
 // Channel (x, y) of a VOTH or plain 2D text line; false when the reading stops there.
 bool ReadCell(const std::string& line, int& x, int& y, const char*& value) {
   const char* position = ReadIntToken(x, line.c_str());
@@ -282,7 +284,7 @@ std::int16_t ChannelToShort(double value) {
   return static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
 }
 
-std::int32_t ChannelToLong(double value) { return TruncateToInt(value); }
+std::int32_t ChannelToLong(double value) { return ClampToInt(value); }
 
 int ReadVOTHAsciiHeader(G_spectre& spectre, SpectrumAxes& axes, SpectrumRunHeader& header) {
   using H = SpectrumRunHeader;
@@ -455,7 +457,7 @@ int ReadText2DRow(G_spectre& spectre, std::span<std::int16_t> row, int r, const 
     int x = kAbsent, y = kAbsent;
     const char* value = nullptr;
     if (!ReadCell(line, x, y, value) || x == -1) break;
-    if (y == r && x >= 0 && static_cast<std::size_t>(x) < row.size()) ReadShortToken(row[static_cast<std::size_t>(x)], value);
+    if (y == r && x >= 0 && static_cast<std::size_t>(x) < row.size()) row[static_cast<std::size_t>(x)] = ReadChannelValue(value);
   }
   return kSpectrumTextOk;
 }
@@ -491,9 +493,7 @@ int ReadText2DMatrix(G_spectre& spectre, std::span<std::int16_t> matrix, const S
     int x = kAbsent, y = kAbsent;
     const char* value = nullptr;
     if (!ReadCell(line, x, y, value) || x < axes.xmin || x > axes.xmax || y < axes.ymin || y > axes.ymax) break;
-    std::int16_t v = 0;
-    ReadShortToken(v, value);
-    store(x - TruncateToInt(axes.xmin), y - TruncateToInt(axes.ymin), v);
+    store(x - ClampToInt(axes.xmin), y - ClampToInt(axes.ymin), ReadChannelValue(value));
   }
   return kSpectrumTextOk;
 }

@@ -47,6 +47,27 @@ TEST(VOTHText, WritesHeaderDataAndEndLineAndReadsBack) {
   EXPECT_EQ(back, kMatrix);
 }
 
+TEST(VOTHText, FloatValuesReadIntoSaturatedChannels) {
+  TempFolder folder;
+  G_spectre out(2, 0, kFloatValues);
+  out.SetFileName(folder / "f.spa");
+  const std::vector<float> values = {2.5e3f, 0, 1.5e6f, 0, 0, 7.75f};
+  ASSERT_EQ(WriteAscii2DFloat(false, out, values, testing::RunHeaderFor(out, 3, 2), nullptr), kSpectrumTextOk);
+  EXPECT_EQ(Lines(folder.Read("f.spa"))[7], "(2 0) 1.5e+06");
+  G_spectre in(2, 0, kWordValues);
+  in.SetFileName(out.FileName());
+  SpectrumAxes axes;
+  SpectrumRunHeader header;
+  ASSERT_EQ(OpenAndReadHeader(in, axes, header), kSpectrumTextOk);
+  EXPECT_EQ(in.WordKind(), kFloatValues);
+  std::vector<std::int16_t> back(6);
+  ASSERT_EQ(ReadText2DMatrix(in, back, axes), kSpectrumTextOk);
+  EXPECT_EQ(back, (std::vector<std::int16_t>{2500, 0, 32767, 0, 0, 7}));
+  std::vector<std::int16_t> row(3);
+  ASSERT_EQ(ReadText2DRow(in, row, 1, axes), kSpectrumTextOk);
+  EXPECT_EQ(row, (std::vector<std::int16_t>{0, 0, 7}));
+}
+
 TEST(VOTHText, HeaderReadCodes) {
   TempFolder folder;
   const std::string rest = "*** Dec 14 00:10:05 2026\n 1\n";
