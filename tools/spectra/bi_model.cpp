@@ -18,6 +18,12 @@ bool WriteRecord(int handle, const unsigned char* bytes, std::size_t n) {
   return ::write(handle, bytes, n) == static_cast<ssize_t>(n);
 }
 
+// A blank VOTH binary header, so that the file reads back.
+bool WriteVOTHBinaryHeader(int handle) {
+  const std::vector<unsigned char> blanks(kVOTHBinaryHeaderBytes, ' ');
+  return WriteRecord(handle, blanks.data(), blanks.size());
+}
+
 // Writes `rows` rows of the row buffer; false when one cannot be written.
 bool WriteRows(G_spectre& output, const std::vector<float>& row, int rows, int& position) {
   for (int j = 0; j < rows; ++j)
@@ -50,6 +56,7 @@ bool WriteModelSpectrum2D(BiSearchState& st, G_spectre& output, const SpectrumRu
   }
   bool written = true;
   if (kind == 0) WriteVOTHAsciiHeader(file, output, header);
+  if (kind == 1) written = WriteVOTHBinaryHeader(output.Handle());
   if (kind == 2) {
     const auto bytes = st.axes.Encode();
     written = WriteRecord(output.Handle(), bytes.data(), bytes.size());
@@ -104,6 +111,7 @@ bool WriteModelSpectrum1D(BiSearchState& st, G_spectre& output, const SpectrumRu
   if (create) {
     if (kind == 0 || kind == 1) std::fprintf(file, "%s Events\n", header.Field(H::kXTitle, H::kXTitleWidth).c_str());
     if (kind == 2) WriteVOTHAsciiHeader(file, output, header);
+    if (kind == 3) WriteVOTHBinaryHeader(output.Handle());
     if (kind == 4) WriteRecord(output.Handle(), header.Bytes(), H::kSize);
     if (kind == 5) WriteRootMacroHead(file, output, header);
   }
@@ -133,7 +141,7 @@ bool WriteModelSpectrum1D(BiSearchState& st, G_spectre& output, const SpectrumRu
   }
   if (kind == 2) std::fputs("(-1) -1\n", file);
   if (kind == 5) WriteRootMacroEnd(file, output);
-  if (kind == 4) WriteBinaryRowFromFloat(output, st.rowBuffer, position);
+  if (output.IsBinary()) WriteBinaryRowFromFloat(output, st.rowBuffer, position);
   if (file != nullptr) std::fclose(file);
   output.Close();
   return create;

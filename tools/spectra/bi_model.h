@@ -1,6 +1,7 @@
 #pragma once
 // Model spectra of the peak search: Gaussians at the found peaks over the
-// search window, written in the output descriptor's format kind.
+// search window, written in the output descriptor's format kind (VOTH binary
+// files with a blank text header, so that they read back).
 
 #include "tools/spectra/bi_search_state.h"
 

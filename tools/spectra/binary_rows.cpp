@@ -40,7 +40,7 @@ bool TransferAll(Transfer transfer, int handle, Byte* data, std::size_t n) {
 bool ReadAll(int handle, unsigned char* data, std::size_t n) { return TransferAll(::read, handle, data, n); }
 bool WriteAll(int handle, const unsigned char* data, std::size_t n) { return TransferAll(::write, handle, data, n); }
 
-// Splits the bytes at the record ends: piece(data, n) moves data, filler() a record's filler.
+// Splits the bytes at the record ends: piece(offset, n) moves n bytes from the offset, filler() a record's filler.
 template <typename Piece, typename Filler>
 int SplitIntoRecords(std::size_t bytes, bool records, int& position, Piece piece, Filler filler) {
   if (position < 0 || position > kBerunRecordBytes) position = 0;

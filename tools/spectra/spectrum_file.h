@@ -19,6 +19,9 @@ inline constexpr int kSpectrumTooLarge = -23;
 inline constexpr int kMaxSpectrumChannels = 32767;
 inline constexpr long kMaxSpectrumCells = 1L << 26;
 
+// The text header of VOTH binary files, skipped by the readers.
+inline constexpr int kVOTHBinaryHeaderBytes = 354;
+
 inline constexpr const char* kSpectrumCaption = "\"ZEFA++\" -  Attention!";
 
 // The file dialog's filter lists; the format kind is the position in the list.

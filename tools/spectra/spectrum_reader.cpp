@@ -21,7 +21,6 @@ namespace zefa {
 namespace {
 
 constexpr int kVOTHHeaderLines = 6;
-constexpr int kVOTHBinaryHeaderBytes = 354;
 constexpr std::size_t kLongestLine = 199;
 constexpr std::size_t kLongestHeaderText = 15;
 constexpr const char* kBinContent = "SetBinContent(";

@@ -327,18 +327,25 @@ TEST_F(PeakSearchRun, OneDimensionalSearchListsPeaksAboveLevel) {
   EXPECT_EQ(context_.modelCurve->GetValue(150), 0);
 }
 
-TEST_F(PeakSearchRun, OneDimensionalModelFileReadsBack) {
-  ASSERT_EQ(Run(Write1D(folder_, {{1000, 60.2, 3}}, 200), 1, 0, Widths(3, 3), true, 2), kBiSearchDone);
-  EXPECT_TRUE(context_.createOutput);
-  G_spectre model(1, 2, kLongValues);
-  model.SetFileName(folder_ / "model.out");
-  SpectrumAxes axes;
-  SpectrumRunHeader header;
-  ASSERT_EQ(OpenAndReadHeader(model, axes, header), kSpectrumTextOk);
-  std::vector<float> x(200), y(200);
-  ASSERT_EQ(ReadText1D(model, x, y, axes), kSpectrumTextOk);
-  EXPECT_NEAR(y[60], 128, 2);
-  EXPECT_EQ(y[20], 0);
+TEST_F(PeakSearchRun, OneDimensionalModelReadsBackInEveryKind) {
+  const std::string line = Write1D(folder_, {{1000, 60.2, 3}}, 200);
+  for (int kind : {0, 2, 3, 4, 5}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(Run(line, 1, 0, Widths(3, 3), true, kind), kBiSearchDone);
+    EXPECT_TRUE(context_.createOutput);
+    G_spectre model;
+    model.SetDimensionAndKind(1, kind);
+    model.SetFileName(output_.FileName());
+    SpectrumAxes axes{200, 1, 0, 199, 0, 0};  // what a VOTH binary file does not say
+    SpectrumRunHeader header;
+    ASSERT_GE(model.SetHandle(OpenAndReadHeader(model, axes, header)), 0);
+    ASSERT_EQ(axes.nx, 200);
+    std::vector<float> x(200), y(200);
+    int position = 0;
+    ASSERT_GT(model.IsBinary() ? ReadBinaryRowAsFloat(model, y, position) : ReadText1D(model, x, y, axes), 0);
+    EXPECT_NEAR(y[60], 128, 2);
+    EXPECT_EQ(y[20], 0);
+  }
 }
 
 TEST_F(PeakSearchRun, TwoDimensionalModelInABinaryKind) {
@@ -402,6 +409,39 @@ TEST_F(PeakSearchRun, VOTHBinaryInputTakesItsSizesFromTheContext) {
   ASSERT_EQ(std::sscanf(lines[1].c_str(), "%*d,%*f,%*f,%lf,%lf", &x, &y), 2);
   EXPECT_NEAR(x, 20.4, 0.1);
   EXPECT_NEAR(y, 18.2, 0.1);
+}
+
+TEST_F(PeakSearchRun, TwoDimensionalModelReadsBackInEveryKind) {
+  const std::string grid = WriteGrid(folder_, "one.grd", 80, 64, Spectrum2D(80, 64, {{1e5, 40, 30, 3, 3}}));
+  for (int kind : {0, 1, 3, 4, 6}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(Run(grid, 2, 2, Widths(3, 3), true, kind), kBiSearchDone);
+    ASSERT_TRUE(context_.createOutput);
+    G_spectre model(2, kind, kWordValues);
+    model.SetKind(kind);
+    model.SetFileName(output_.FileName());
+    SpectrumAxes axes{80, 64, 0, 79, 0, 63};  // what a VOTH binary file does not say
+    SpectrumRunHeader header;
+    ASSERT_GE(model.SetHandle(OpenAndReadHeader(model, axes, header)), 0);
+    std::vector<std::int16_t> cells(static_cast<std::size_t>(axes.nx * axes.ny));
+    if (model.IsBinary()) {
+      int position = 0;
+      for (int r = 0; r < axes.ny; ++r)
+        ASSERT_GT(ReadBinaryRowAsShort(model, std::span(cells).subspan(static_cast<std::size_t>(r * axes.nx), axes.nx),
+                                       position), 0);
+    } else {
+      ASSERT_EQ(ReadText2DMatrix(model, cells, axes), kSpectrumTextOk);
+    }
+    // Plain text files span only the channels they list (and their header lines).
+    const auto at = [&](int x, int y) {
+      const int ix = x - static_cast<int>(axes.xmin), iy = y - static_cast<int>(axes.ymin);
+      if (ix < 0 || ix >= axes.nx || iy < 0 || iy >= axes.ny) return std::int16_t{0};
+      return cells[static_cast<std::size_t>(iy * axes.nx + ix)];
+    };
+    // The model's amplitude is the largest row area.
+    EXPECT_NEAR(at(40, 30), 1e5 / (std::sqrt(2 * std::numbers::pi) * 3), 150);
+    EXPECT_EQ(at(40, 5), 0);
+  }
 }
 
 TEST_F(PeakSearchRun, EscapeStopsWithoutResultFile) {
