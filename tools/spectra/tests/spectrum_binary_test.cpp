@@ -70,6 +70,27 @@ TEST(BerunRecords, RowsAreCutAtTheRecordEnd) {
   EXPECT_EQ(user->Messages().at(0).text, "Reading error!");
 }
 
+TEST(BerunRecords, ALongRowCrossesSeveralRecords) {
+  TempFolder folder;
+  G_spectre s(1, 4, kLongValues);
+  s.SetFileName(folder / "long.1d");
+  ASSERT_GE(CreateBinarySpectrum(s), 0);
+  std::vector<float> row(1500);  // 6000 bytes
+  for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<float>(i * 3);
+  int position = 100;
+  EXPECT_EQ(WriteBinaryRowFromFloat(s, row, position), 6000 + 2 * 2);  // fillers after bytes 1948 and 3996
+  EXPECT_EQ(position, (100 + 6000) % 2048);
+  s.Close();
+  const int handle = ::open(s.FileNameText(), O_RDONLY);
+  G_spectre in(1, 4, kLongValues);
+  ASSERT_GE(in.SetHandle(handle), 0);
+  std::vector<std::int32_t> back(1500);
+  position = 100;
+  EXPECT_EQ(ReadBinaryRowAsLong(in, back, position), 6004);
+  EXPECT_EQ(back[1499], 4497);
+  EXPECT_EQ(back[600], 1800);
+}
+
 TEST(BinarySpectra, WriteAndReadBackExactlyPerWordKind) {
   TempFolder folder;
   const int nx = 700, ny = 4;
