@@ -37,8 +37,6 @@ constexpr double kSmallestProductCrossSection = 1e-80;
 constexpr double kSmallestParentAmount = 1e-99;
 // Reaction cross sections closer than this (mb) count as equal.
 constexpr double kEqualCrossSections = 1e-10;
-// Divisor taken instead of a difference of equal reaction cross sections.
-constexpr double kEqualCrossSectionDivisor = 10;
 // Primary amounts below this give no factor.
 constexpr double kSmallestPrimary = 1e-130;
 // The Escape key is polled at every such parent of the pair loop.
@@ -57,12 +55,15 @@ int SecondStepMethod(int option) {
   }
 }
 
-// The divisor of a two-step amount: the difference of the two reaction cross
-// sections, or a fixed value when they are equal (the amount then vanishes
-// with its numerator).
-double Divisor(double difference) {
-  return std::fabs(difference) < kEqualCrossSections ? kEqualCrossSectionDivisor : difference;
+}  // namespace
+
+double TwoStepAmount(double depth, double sigmaParent, double sigmaProduct, double sigma) {
+  const double d = sigmaParent - sigmaProduct;
+  if (std::fabs(d) < kEqualCrossSections) return depth * sigma * std::exp(-depth * sigmaProduct);
+  return std::fabs(std::exp(-depth * sigmaProduct) * (1 - std::exp(-depth * d)) * sigma / d);
 }
+
+namespace {
 
 // Progress of the run on the status line; cleared when the run ends.
 class ProgressStatus {
@@ -250,9 +251,7 @@ void SecondaryReactionRun::PrimaryAmounts(double x) {
       m.primary = std::exp(-x * m.sigmaR);
       m.lostPrimary = 1 - m.primary;
     } else {
-      const double d = sigmaBeam - m.sigmaR;
-      const double a = std::exp(-x * m.sigmaR) * (1 - std::exp(-x * d));
-      m.primary = std::fabs(a * m.sigmaP / Divisor(d));
+      m.primary = TwoStepAmount(x, sigmaBeam, m.sigmaR, m.sigmaP);
       const double made = (1 - std::exp(-x * sigmaBeam)) * m.sigmaP / sigmaBeam;
       m.lostPrimary = made - m.primary;
     }
@@ -268,13 +267,11 @@ void SecondaryReactionRun::ProduceFrom(int parent) {
   gProjectile->Set(p.Z, p.N, -1);
   for (size_t k = 0; k < members_.size(); ++k) {
     Member& product = members_[k];
-    if (product.Z > p.Z + 1 || product.N > p.N + 2) continue;
+    if (static_cast<int>(k) == parent || product.Z > p.Z + 1 || product.N > p.N + 2) continue;
     if (kind_ == kRangeRun && !filter_.Passes(p.Z, p.N, beam.Z, beam.N, product.Z, product.N, kRangeRun)) continue;
     const double s = epax_.CrossSection(product.Z, product.Z + product.N, method_, false);
     if (!(s > kSmallestProductCrossSection)) continue;
-    const double d = p.sigmaR - product.sigmaR;
-    const double b = std::exp(-step_ * product.sigmaR) * (1 - std::exp(-step_ * d));
-    const double amount = std::fabs(b * s / Divisor(d)) * p.total;
+    const double amount = TwoStepAmount(step_, p.sigmaR, product.sigmaR, s) * p.total;
     product.secondary += amount;
     if (k == selected_) members_[parent].contribution += amount;
   }

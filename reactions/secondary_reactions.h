@@ -127,6 +127,13 @@ enum SecondaryReactionKind : int {
 // contribution to the selected nucleus), in list order, the beam first.
 inline std::vector<Ccross> gSecondaryParentList;
 
+// Amount of a product made with cross section sigma (mb) from a parent of
+// reaction cross section sigmaParent over `depth` (atoms per mb), not reacted
+// again with sigmaProduct: sigma (e^(-depth sigmaProduct) - e^(-depth
+// sigmaParent)) / (sigmaParent - sigmaProduct), and its limit depth sigma
+// e^(-depth sigmaProduct) for equal reaction cross sections.
+double TwoStepAmount(double depth, double sigmaParent, double sigmaProduct, double sigma);
+
 // Follows a (Z, N) window of nuclei depth step by depth step through the target
 // block given the material, splitting each nucleus's amount into a primary part
 // (made from the beam) and a secondary part (made from another nucleus of the

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <utility>
 
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
+#include "foundation/scoped_value.h"
 #include "platform/system/user_channel.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/tests/secondary_reaction_fixture.h"
 #include "settings/calculation_depth.h"
+#include "settings/program_paths.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -168,10 +171,8 @@ TEST_F(SecondaryReactions, InvalidRequestsAreRefused) {
 
 TEST_F(SecondaryReactions, ATargetOutputRunReportsTheContributions) {
   testing::TempFolder folder;
-  const std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(folder.Path());
+  const ScopedValue<std::string> workDirectory(gPaths[kWorkDirectoryPath], folder.Path());
   EXPECT_EQ(Run(store0_, kTargetOutputRun), 20);
-  std::filesystem::current_path(saved);
 
   // The curves span the real thickness.
   EXPECT_DOUBLE_EQ(gSecondaryTransmissions[0][kTotal]->GetXmax(), 100);
@@ -184,6 +185,31 @@ TEST_F(SecondaryReactions, ATargetOutputRunReportsTheContributions) {
   EXPECT_NE(folder.Read("contribution.txt").find("CONTRIBUTION OF SECONDARY REACTIONS  in output of 38Cl"),
             std::string::npos);
   gSecondaryParentList.clear();
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST(TwoStepAmount, PrimaryAmountOfTheExactTwoStepSolution) {
+  // sigmaP = 30 mb from a beam of sigmaR0 = 1500 mb, the product lost with sigmaRX.
+  const double sigmaP = 30, sigmaR0 = 1500;
+  for (double sigmaRX : {900.0, 1499.0, 2100.0}) {
+    for (double x : {1e-6, 1e-4, 5e-4, 2e-3}) {
+      const double exact = sigmaP / (sigmaR0 - sigmaRX) * (std::exp(-x * sigmaRX) - std::exp(-x * sigmaR0));
+      EXPECT_NEAR(TwoStepAmount(x, sigmaR0, sigmaRX, sigmaP), exact, 1e-9 * exact) << sigmaRX << " " << x;
+    }
+  }
+  // Equal reaction cross sections: the limit x sigmaP e^(-x sigmaR).
+  for (double x : {1e-6, 1e-4, 2e-3}) {
+    const double limit = x * sigmaP * std::exp(-x * sigmaR0);
+    EXPECT_NEAR(TwoStepAmount(x, sigmaR0, sigmaR0, sigmaP), limit, 1e-12 * limit);
+    EXPECT_NEAR(TwoStepAmount(x, sigmaR0, sigmaR0 + 5e-11, sigmaP), limit, 1e-9 * limit);
+    // Just outside the tolerance the difference formula agrees with the limit.
+    EXPECT_NEAR(TwoStepAmount(x, sigmaR0, sigmaR0 + 1e-3, sigmaP) / limit, 1.0, 1e-5);
+  }
 }
 
 }  // namespace
