@@ -1,6 +1,6 @@
 // Speed of the Monte Carlo's matter and two-body samplers: building the angular
 // distribution of a layer, and drawing two-body events with the reaction point
-// sampled in the target.
+// sampled in the target. The range tables they read are built before timing.
 #include <benchmark/benchmark.h>
 
 #include "deexcitation/monte_carlo_fission_plot.h"
@@ -17,6 +17,7 @@ void BM_RuthDistrUraniumInAluminium(benchmark::State& state) {
   gOptions = &options;
   const Celement uranium(92, 146, 92);
   const Compound aluminium(13, 1000, kMgPerCm2);
+  RuthDistr(uranium, 300, aluminium, 1000, 180, 1);  // the range tables are built once
   for (auto _ : state) {
     RuthDistr r(uranium, 300, aluminium, 1000, 180, 1);
     benchmark::DoNotOptimize(r.GetStatus());
@@ -37,8 +38,9 @@ void BM_TwoBodyEventsWithReactionPoint(benchmark::State& state) {
   settings.sampleReactionPoint = 1;
   settings.samplePartner = 1;
   MonteCarloFissionPlot plot(kinematics, settings, 30, nullptr, false);
+  double x1, y1, x2, y2;
+  plot.NextEvent(x1, y1, x2, y2);  // the range tables are built once
   for (auto _ : state) {
-    double x1, y1, x2, y2;
     for (int i = 0; i < 100000; ++i) benchmark::DoNotOptimize(plot.NextEvent(x1, y1, x2, y2));
   }
   gOptions = nullptr;

@@ -70,6 +70,7 @@ MonteCarloFissionPlot::MonteCarloFissionPlot(const ReactionCinematiqueDistributi
   settings_.fragmentExcitation = kinematics_->ejectile.GetExcitation();
   settings_.partnerExcitation = kinematics_->residue.GetExcitation();
   ComputeRanges();
+  BuildStragglingTables();
   const std::array<int, 2> axes = MonteCarloPlotKindQuantities(plotKind_);
   QuantityRange(axes[0], xMin, xMax);
   QuantityRange(axes[1], yMin, yMax);
@@ -78,6 +79,33 @@ MonteCarloFissionPlot::MonteCarloFissionPlot(const ReactionCinematiqueDistributi
 
 bool MonteCarloFissionPlot::SamplesReactionPoint() const {
   return settings_.sampleReactionPoint == 1 && TargetThickness() > 0;
+}
+
+const Celement& MonteCarloFissionPlot::ProductNucleus(bool partner) const {
+  const ReactionCinematiqueDistribution& k = *kinematics_;
+  const std::unique_ptr<Celement>& final = partner ? k.residueFinal : k.ejectileFinal;
+  if (settings_.applyAcceptances == 1 && final) return *final;
+  return partner ? static_cast<const Celement&>(k.residue) : static_cast<const Celement&>(k.ejectile);
+}
+
+// The beam over the depths of the target around its energy; each product over
+// paths up to three target thicknesses and over the energies it is made with.
+void MonteCarloFissionPlot::BuildStragglingTables() {
+  if (!SamplesReactionPoint()) return;
+  ReactionCinematiqueDistribution& k = *kinematics_;
+  const Compound& target = *k.material;
+  const double t = TargetThickness();
+  const double spread = 5.0 * settings_.beamEnergySpread;
+  const double lowBeam = std::max(beamEnergy_ - spread, 1e-5), highBeam = beamEnergy_ + spread;
+  beamStraggling_ = std::make_unique<LayerStragglingTable>(k.projectile, target, lowBeam, highBeam, t);
+  const double slowest = ResidualEnergy(k.projectile, lowBeam, target, t) / beamEnergy_;
+  const double fastest = highBeam / beamEnergy_;
+  for (int partner = 0; partner < 2; ++partner) {
+    distribution& energies = partner ? *k.resEnergies : *k.fragEnergies;
+    productStraggling_[partner] = std::make_unique<LayerStragglingTable>(
+        ProductNucleus(partner == 1), target, 0.9 * energies.MinValue() * slowest,
+        1.1 * energies.MaxValue() * fastest, 3.0 * t);
+  }
 }
 
 double MonteCarloFissionPlot::TargetThickness() const {
@@ -143,8 +171,9 @@ MonteCarloFissionPlot::Event MonteCarloFissionPlot::DrawEvent() {
         event.code = kMcBeamStops;
         return event;
       }
-      event.energy = Straggle(left, EnergyStraggling(beam, entrance, target, event.depth, -1, -1));
-      event.beamStraggling = AngularStraggling(beam, entrance, target, event.depth, -1);
+      double energyWidth = 0;
+      beamStraggling_->Widths(entrance, event.depth, energyWidth, event.beamStraggling);
+      event.energy = Straggle(left, energyWidth);
     }
     if (!(event.energy > 0)) {
       event.code = kMcBeamEnergyLost;
@@ -219,8 +248,7 @@ int MonteCarloFissionPlot::Evaluate(const Event& event, bool partner, double& x,
   const double thetaY = std::atan(std::tan(theta) * std::sin(phi)) * 1000.0;
 
   const bool apply = settings_.applyAcceptances == 1;
-  const std::unique_ptr<Celement>& final = partner ? k.residueFinal : k.ejectileFinal;
-  const Celement& nucleus = apply && final ? *final : static_cast<const Celement&>(product);
+  const Celement& nucleus = ProductNucleus(partner);
   double energy = static_cast<double>(product.energyPerMass);
   double sx = 0, sy = 0;
   if (apply) {
@@ -230,15 +258,15 @@ int MonteCarloFissionPlot::Evaluate(const Event& event, bool partner, double& x,
   if (depth) {
     const Compound& target = *k.material;
     const double path = (TargetThickness() - event.depth) / std::cos(theta);
-    const double straggling = AngularStraggling(nucleus, energy, target, path, -1);
+    double energyWidth = 0, straggling = 0;
+    productStraggling_[partner ? 1 : 0]->Widths(energy, path, energyWidth, straggling);
     sx = std::sqrt(sx * sx + event.beamStraggling * event.beamStraggling + straggling * straggling);
     sy = std::sqrt(sy * sy + event.beamStraggling * event.beamStraggling + straggling * straggling);
-    const double entrance = energy;
-    energy = ResidualEnergy(nucleus, entrance, target, path);
+    energy = ResidualEnergy(nucleus, energy, target, path);
     if (!(energy > 0)) return kMcProductStops;
     energy = RandomGauss(energy, settings_.energyResolution);
     if (!(energy > 0)) return kMcEnergyResolutionLost;
-    energy = Straggle(energy, EnergyStraggling(nucleus, entrance, target, path, -1, -1));
+    energy = Straggle(energy, energyWidth);
     if (!(energy > 0)) return kMcProductStragglingLost;
   } else if (apply) {
     energy = RandomGauss(energy, std::hypot(settings_.targetResolution, settings_.energyResolution));

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "deexcitation/fission_kinematics_mc_settings.h"
+#include "deexcitation/layer_straggling_table.h"
 #include "numerics/random_sampler.h"
 #include "reactions/two_body_tables.h"
 
@@ -81,6 +82,10 @@ class MonteCarloFissionPlot {
   };
 
   bool SamplesReactionPoint() const;
+  // The nucleus that crosses the rest of the target and the acceptances: the
+  // product's final nucleus when acceptances apply and it is known, else the product.
+  const Celement& ProductNucleus(bool partner) const;
+  void BuildStragglingTables();
   double TargetThickness() const;
   void ComputeRanges();
   Event DrawEvent();
@@ -95,6 +100,9 @@ class MonteCarloFissionPlot {
   bool ready_ = false;
   bool flag_ = false;
   std::unique_ptr<distribution2P> cmSampler_;
+  // With reaction-point sampling: the beam's and both products' straggling in the target.
+  std::unique_ptr<LayerStragglingTable> beamStraggling_;
+  std::array<std::unique_ptr<LayerStragglingTable>, 2> productStraggling_;
   std::array<double, kMonteCarloQuantityCount> low_{};
   std::array<double, kMonteCarloQuantityCount> high_{};
   double beamEnergy_ = 0;

@@ -55,7 +55,38 @@ int SecondStepMethod(int option) {
   }
 }
 
+std::unique_ptr<SecondaryReactionCrossSections>& InstalledCrossSections() {
+  static std::unique_ptr<SecondaryReactionCrossSections> installed =
+      std::make_unique<SecondaryReactionCrossSections>();
+  return installed;
+}
+
+SecondaryReactionCrossSections& CrossSections() { return *InstalledCrossSections(); }
+
 }  // namespace
+
+void SecondaryReactionCrossSections::FromBeam(const Creglage& nucleus, double& model, double& used) {
+  double stripper = kNoStripperCrossSection;
+  ProductionCrossSections(model, stripper, &nucleus);
+  model = std::max(model, 0.0);
+  used = model;
+  if (gOptions->MainMechanism >= kAbrasionFissionLow && gOptions->MainMechanism <= kAbrasionFissionHigh)
+    used = AbrasionFissionCrossSectionSum(nucleus);
+}
+
+double SecondaryReactionCrossSections::Reaction(const Celement& nucleus, double energy) {
+  return ReactionCrossSection(nucleus, gTargetBlock->Material(), energy);
+}
+
+double SecondaryReactionCrossSections::FromParent(EPAX& epax, int Z, int A, int method) {
+  return epax.CrossSection(Z, A, method, false);
+}
+
+std::unique_ptr<SecondaryReactionCrossSections> InstallSecondaryReactionCrossSections(
+    std::unique_ptr<SecondaryReactionCrossSections> source) {
+  std::swap(InstalledCrossSections(), source);
+  return source;
+}
 
 double TwoStepAmount(double depth, double sigmaParent, double sigmaProduct, double sigma) {
   const double d = sigmaParent - sigmaProduct;
@@ -201,13 +232,8 @@ void SecondaryReactionRun::AddCandidate(int Z, int N) {
   m.N = N;
   const bool selected = nucleus.IsSameNucleus(*gSelectedNucleus);
   if (selected) selected_ = members_.size();
-  double stripper = kNoStripperCrossSection;
-  ProductionCrossSections(m.sigmaM, stripper, &nucleus);
-  m.sigmaM = std::max(m.sigmaM, 0.0);
-  m.sigmaP = m.sigmaM;
-  if (gOptions->MainMechanism >= kAbrasionFissionLow && gOptions->MainMechanism <= kAbrasionFissionHigh)
-    m.sigmaP = AbrasionFissionCrossSectionSum(nucleus);
-  m.sigmaR = ReactionCrossSection(nucleus, gTargetBlock->Material(), energy_);
+  CrossSections().FromBeam(nucleus, m.sigmaM, m.sigmaP);
+  m.sigmaR = CrossSections().Reaction(nucleus, energy_);
   if (Tracks(selected)) m.factor.emplace(0, thickness_, intervals_, "trans", "***");
   members_.push_back(std::move(m));
 }
@@ -218,7 +244,7 @@ void SecondaryReactionRun::BuildMembers(const Window& window) {
   Member beam;
   beam.Z = Zp;
   beam.N = Np;
-  beam.sigmaR = ReactionCrossSection(*gProjectile, gTargetBlock->Material(), energy_);
+  beam.sigmaR = CrossSections().Reaction(*gProjectile, energy_);
   beam.primary = beam.total = beam.withoutCorrections = 1;
   if (Tracks(false)) beam.factor.emplace(0, thickness_, intervals_, "trans", "***");
   members_.push_back(std::move(beam));
@@ -269,7 +295,7 @@ void SecondaryReactionRun::ProduceFrom(int parent) {
     Member& product = members_[k];
     if (static_cast<int>(k) == parent || product.Z > p.Z + 1 || product.N > p.N + 2) continue;
     if (kind_ == kRangeRun && !filter_.Passes(p.Z, p.N, beam.Z, beam.N, product.Z, product.N, kRangeRun)) continue;
-    const double s = epax_.CrossSection(product.Z, product.Z + product.N, method_, false);
+    const double s = CrossSections().FromParent(epax_, product.Z, product.Z + product.N, method_);
     if (!(s > kSmallestProductCrossSection)) continue;
     const double amount = TwoStepAmount(step_, p.sigmaR, product.sigmaR, s) * p.total;
     product.secondary += amount;

@@ -169,6 +169,77 @@ TEST_F(SecondaryReactions, InvalidRequestsAreRefused) {
   EXPECT_EQ(store1_.Count(), 0);
 }
 
+// A chain beam (40Ar) -> X (39Cl) -> Y (38Cl) with constant cross sections; every
+// other nucleus of the window is neither made nor makes anything.
+class ConstantChain : public SecondaryReactionCrossSections {
+ public:
+  static constexpr double kSigmaP = 3000, kSigmaXY = 5000;  // mb
+  static constexpr double kSigmaR0 = 60000, kSigmaRX = 100000, kSigmaRY = 40000;
+  void FromBeam(const Creglage& nucleus, double& model, double& used) override {
+    model = used = IsX(nucleus.GetZ(), nucleus.GetN()) ? kSigmaP : 0.0;
+  }
+  double Reaction(const Celement& nucleus, double) override {
+    if (IsX(nucleus.GetZ(), nucleus.GetN())) return kSigmaRX;
+    if (IsY(nucleus.GetZ(), nucleus.GetN())) return kSigmaRY;
+    return nucleus.IsSameNucleus(Celement(18, 22)) ? kSigmaR0 : 70000;
+  }
+  double FromParent(EPAX&, int Z, int A, int) override {
+    return IsX(gProjectile->GetZ(), gProjectile->GetN()) && IsY(Z, A - Z) ? kSigmaXY : 0.0;
+  }
+  static bool IsX(int Z, int N) { return Z == 17 && N == 22; }
+  static bool IsY(int Z, int N) { return Z == 17 && N == 21; }
+};
+
+class SecondaryReactionsAgainstTheChain : public SecondaryReactions {
+ protected:
+  void SetUp() override {
+    SecondaryReactions::SetUp();
+    previous_ = InstallSecondaryReactionCrossSections(std::make_unique<ConstantChain>());
+  }
+  void TearDown() override {
+    InstallSecondaryReactionCrossSections(std::move(previous_));
+    SecondaryReactions::TearDown();
+  }
+  // Target atoms per mb at point k of the curves.
+  double Depth(int k) const {
+    return gTargetBlock->Material().AtomsPerMillibarn() * k / (gSecondaryReactionPoints / 2);
+  }
+  // Relative deviation of Y's secondary amount at the exit from the Bateman solution.
+  double BatemanDeviation(int points) {
+    gSecondaryReactionPoints = points;
+    EXPECT_GT(Run(store0_, kTargetOutputRun), 0);
+    const double x = Depth(points / 2);
+    const double a = ConstantChain::kSigmaR0, b = ConstantChain::kSigmaRX, c = ConstantChain::kSigmaRY;
+    const double bateman = ConstantChain::kSigmaP * ConstantChain::kSigmaXY *
+                           (std::exp(-a * x) / ((b - a) * (c - a)) + std::exp(-b * x) / ((a - b) * (c - b)) +
+                            std::exp(-c * x) / ((a - c) * (b - c)));
+    return std::fabs(gSecondaryTransmissions[0][kSecondary]->GetValue(points / 2) / bateman - 1);
+  }
+
+  testing::TempFolder folder_;
+  ScopedValue<std::string> workDirectory_{gPaths[kWorkDirectoryPath], folder_.Path()};
+  std::unique_ptr<SecondaryReactionCrossSections> previous_;
+};
+
+TEST_F(SecondaryReactionsAgainstTheChain, PrimaryAmountIsTheExactTwoStepSolution) {
+  Creglage x(17, 22);
+  gSelectedNucleus = &x;
+  ASSERT_GT(Run(store0_, kTargetOutputRun), 0);
+  const double a = ConstantChain::kSigmaR0, b = ConstantChain::kSigmaRX;
+  for (int k = 1; k <= 8; ++k) {
+    const double depth = Depth(k);
+    const double exact = ConstantChain::kSigmaP / (a - b) * (std::exp(-depth * b) - std::exp(-depth * a));
+    EXPECT_NEAR(gSecondaryTransmissions[0][kPrimary]->GetValue(k), exact, 1e-9 * exact) << k;
+  }
+  EXPECT_GT(Depth(8) * b, 0.5);  // the losses matter
+}
+
+TEST_F(SecondaryReactionsAgainstTheChain, SecondaryAmountApproachesTheBatemanSolution) {
+  const double coarse = BatemanDeviation(64), fine = BatemanDeviation(256);
+  EXPECT_LT(fine, coarse);
+  EXPECT_LT(fine, 0.03);
+}
+
 TEST_F(SecondaryReactions, ATargetOutputRunReportsTheContributions) {
   testing::TempFolder folder;
   const ScopedValue<std::string> workDirectory(gPaths[kWorkDirectoryPath], folder.Path());
