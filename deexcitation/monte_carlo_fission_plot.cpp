@@ -181,7 +181,14 @@ MonteCarloFissionPlot::Event MonteCarloFissionPlot::DrawEvent() {
     }
   }
   SetExcitations();
-  kinematics_->SetEnergy(event.energy);
+  ReactionCinematiqueDistribution& k = *kinematics_;
+  k.SetEnergy(event.energy);
+  // The longitudinal velocities of both products emitted at 90 degrees in the centre of mass.
+  k.SetCmAngle(90.0);
+  for (int partner = 0; partner < 2; ++partner) {
+    const RelativElement& product = partner ? k.residue : k.ejectile;
+    event.vref[partner] = static_cast<double>(product.beta * std::cos(product.angle * kDegToRadPrecise)) * kC;
+  }
   return event;
 }
 
@@ -236,9 +243,8 @@ int MonteCarloFissionPlot::SampleProduct(double& x, double& y, bool partner) {
 int MonteCarloFissionPlot::Evaluate(const Event& event, bool partner, double& x, double& y) {
   ReactionCinematiqueDistribution& k = *kinematics_;
   const double phi = partner ? std::fmod(event.phi + kPi, kTwoPi) : event.phi;
-  k.SetCmAngle(90.0);
   const RelativElement& product = partner ? k.residue : k.ejectile;
-  const double vref = static_cast<double>(product.beta * std::cos(product.angle * kDegToRadPrecise)) * kC;
+  const double vref = event.vref[partner ? 1 : 0];
   k.SetCmAngle(event.thetaCm);
   const double thetaDeg = static_cast<double>(product.angle);
   const double theta = thetaDeg * kDegToRadPrecise;

@@ -79,6 +79,7 @@ class MonteCarloFissionPlot {
     double energy = 0;            // MeV/u of the beam at the reaction point
     double depth = 0;             // mg/cm2
     double beamStraggling = 0;    // mrad, angular, up to the reaction point
+    double vref[2] = {0, 0};      // cm/ns, of fragment and partner emitted at 90 degrees in the centre of mass
   };
 
   bool SamplesReactionPoint() const;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/residual_energy.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
@@ -188,6 +189,43 @@ TEST(MonteCarloFissionPlot, ExcitationDrawsLeaveTheStoredExcitationsAlone) {
   }
   gOptions->FisEXsigma = saved;
   EXPECT_NE(drawn.front(), drawn.back());
+}
+
+TEST(MonteCarloFissionPlot, ReactionPointInTheTarget) {
+  FissionKinematicsMCSettings s = Settings(4);
+  s.sampleReactionPoint = 1;
+  s.targetResolution = 0;
+  // Carbon scattered backwards does not leave through the exit (-11).
+  MonteCarloFissionPlot isotropic(CarbonOnGold(), s, 30, nullptr, false);
+  Reseed(17);
+  int backward = 0;
+  for (int i = 0; i < 1000; ++i) {
+    double energy, angle;
+    backward += isotropic.SampleProduct(energy, angle, false) == kMcBackward;
+  }
+  EXPECT_GT(backward, 100);
+
+  // Forward carbon leaves the target slower than it was made: beam and carbon
+  // together cross about one target thickness, longer at the larger angles.
+  distribution forward(0, 30, 30);
+  for (int i = 0; i <= 30; ++i) forward.SetValue(i, 1);
+  MonteCarloFissionPlot thick(CarbonOnGold(), s, 30, &forward, false);
+  s.sampleReactionPoint = 0;
+  MonteCarloFissionPlot thin(CarbonOnGold(), s, 30, &forward, false);
+  auto meanEnergy = [](MonteCarloFissionPlot& plot) {
+    double sum = 0;
+    for (int i = 0; i < 2000; ++i) {
+      double energy, angle;
+      EXPECT_EQ(plot.SampleProduct(energy, angle, false), 1);
+      sum += energy;
+    }
+    return sum / 2000;
+  };
+  const double made = meanEnergy(thin), left = meanEnergy(thick);
+  EXPECT_LT(left, made);
+  const double loss = 30 - ResidualEnergy(Celement(6, 6, 6), 30, Compound(79, 10, kMgPerCm2), 10);
+  EXPECT_GT(made - left, loss);
+  EXPECT_LT(made - left, 1.2 * loss);
 }
 
 TEST(MonteCarloFissionPlot, RigidityWindow) {
