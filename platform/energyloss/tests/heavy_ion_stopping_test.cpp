@@ -1,6 +1,6 @@
 // Stopping of partially stripped heavy ions against an independent energy-loss code: the
-// effective charge of the low-energy stopping, the join to Bethe theory and the effective
-// charge of the Bethe part.
+// effective charge of the low-energy stopping, the join to Bethe theory, the effective
+// charge of the Bethe part and its Barkas factor in light and heavy targets.
 
 #include <gtest/gtest.h>
 
