@@ -7,6 +7,7 @@
 
 #include "beamline/optical_block.h"
 #include "beamline/tests/line_fixture.h"
+#include "editors/design_matrices/angle_converter_dialog.h"
 #include "editors/design_matrices/slit_limit_dialog.h"
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
@@ -200,6 +201,25 @@ TEST_F(AcceptancesDialogTest, LimitButtonsApplyTheValueTyped) {
   EXPECT_EQ(FindControl<QSlider>(dialog, 6026)->tickInterval(), 10);  // half of 130
   dialog.reject();
   EXPECT_EQ(dipole->X().slits.UpperBound(), 50);
+}
+
+TEST_F(AcceptancesDialogTest, AngleConverterWritesMilliradiansBack) {
+  BLOCK_Optic* dipole = AddDipole();
+  dipole->X().angularAcceptance = 100;
+  dipole->Y().angularAcceptance = 20;
+  TAccDlg dialog(nullptr, *dipole);
+  dialog.show();
+  testing_support::WhenModalShows<TAngleDM_Dlg>([](TAngleDM_Dlg& converter) {
+    EXPECT_EQ(converter.Text(6066), "5.73");  // 100 mrad
+    EXPECT_EQ(converter.Text(6068), "1.146");
+    TypeInto(converter, 6068, "2");
+    EXPECT_EQ(converter.Text(6067), "34.91");
+    ClickControl(converter, kIdOk);
+  });
+  ClickControl(dialog, 6040);
+  EXPECT_EQ(dialog.Text(6042), "34.91");
+  ClickControl(dialog, kIdOk);
+  EXPECT_EQ(dipole->Y().angularAcceptance, 34.91);
 }
 
 class SlitLimitDialogTest : public ::testing::Test {
