@@ -6,9 +6,9 @@
 #include <QSlider>
 
 #include "beamline/optical_block.h"
-#include "beamline/tests/line_fixture.h"
 #include "editors/design_matrices/angle_converter_dialog.h"
 #include "editors/design_matrices/slit_limit_dialog.h"
+#include "editors/design_matrices/tests/line_dialog_fixture.h"
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 
@@ -23,16 +23,9 @@ using testing_support::TypeInto;
 constexpr const char* kEllipseMessage =
     "X and Y slits in the\nElliptical mode should\nbe together turned on,\nor turned off.\nCheck settings!";
 
-class AcceptancesDialogTest : public LineTest {
+class AcceptancesDialogTest : public LineDialogTest {
  protected:
-  void TearDown() override {
-    QApplication::processEvents();
-    LineTest::TearDown();
-  }
-  const std::vector<RecordingUserChannel::Message>& Messages() { return user_.Channel().Messages(); }
   static BLOCK_Optic* AddDipole() { return static_cast<BLOCK_Optic*>(Add(kDipoleBlock)); }
-
-  testing_support::ScriptedUser user_;
 };
 
 TEST_F(AcceptancesDialogTest, WithoutOpticsUpstreamEverythingIsAccepted) {

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "app/command_ids.h"
-#include "beamline/tests/line_fixture.h"
 #include "editors/design_matrices/block_array_dialog.h"
 #include "editors/design_matrices/colour_control.h"
 #include "editors/design_matrices/scheme_options_dialog.h"
+#include "editors/design_matrices/tests/line_dialog_fixture.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/recording_dc.h"
 #include "settings/option_groups.h"
@@ -31,22 +31,7 @@ void Choose(QWidget& dialog, int list, int index) {
   emit combo->activated(index);
 }
 
-class ToolDialogTest : public LineTest {
- protected:
-  void SetUp() override {
-    LineTest::SetUp();
-    gMainWindowTarget = &mainWindow_;
-  }
-  void TearDown() override {
-    QApplication::processEvents();
-    gMainWindowTarget = nullptr;
-    LineTest::TearDown();
-  }
-  const std::vector<RecordingUserChannel::Message>& Messages() { return user_.Channel().Messages(); }
-
-  testing_support::ScriptedUser user_;
-  testing_support::RecordingMainWindow mainWindow_;
-};
+using ToolDialogTest = LineDialogTest;
 
 class BlockArrayTest : public ToolDialogTest {
  protected:

@@ -10,12 +10,12 @@
 #include "beamline/drift_block.h"
 #include "beamline/matrix_file.h"
 #include "beamline/optical_block.h"
-#include "beamline/tests/line_fixture.h"
 #include "editors/design_matrices/block_matrix_dialog.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/optic_matrix_dialogs.h"
 #include "editors/blocks/cell_numbers.h"
 #include "editors/design_matrices/slit_limit_dialog.h"
+#include "editors/design_matrices/tests/line_dialog_fixture.h"
 #include "foundation/text_format.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/command_target.h"
@@ -58,26 +58,22 @@ void ExpectNear(const MATRIX& actual, const MATRIX& expected, double tolerance) 
       EXPECT_NEAR(actual(i, j), expected(i, j), tolerance) << "(" << i << "|" << j << ")";
 }
 
-class MatrixDialogTest : public LineTest {
+class MatrixDialogTest : public LineDialogTest {
  protected:
   void SetUp() override {
-    LineTest::SetUp();
-    gMainWindowTarget = &mainWindow_;
+    LineDialogTest::SetUp();
     folder_ = std::filesystem::temp_directory_path() / ("matrix_dialogs_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override {
-    QApplication::processEvents();
-    gMainWindowTarget = nullptr;
     std::filesystem::remove_all(folder_);
-    LineTest::TearDown();
+    LineDialogTest::TearDown();
   }
   std::string WriteFile(const std::string& name, const std::string& text) {
     const std::string path = (folder_ / name).string();
     std::ofstream(path) << text;
     return path;
   }
-  const std::vector<RecordingUserChannel::Message>& Messages() { return user_.Channel().Messages(); }
   static bool ReadOnly(QWidget& dialog, int grid, int i, int j) {
     return FindControl<QLineEdit>(dialog, TMatrixBaseDlg::CellId(grid, i, j))->isReadOnly();
   }
@@ -87,8 +83,6 @@ class MatrixDialogTest : public LineTest {
       for (int j = 0; j < m.Cols(); ++j) dialog.SetText(TMatrixBaseDlg::CellId(grid, i, j), Format("%.17g", m(i, j)));
   }
 
-  testing_support::ScriptedUser user_;
-  testing_support::RecordingMainWindow mainWindow_;
   std::filesystem::path folder_;
 };
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "beamline/optical_block.h"
-#include "beamline/tests/line_fixture.h"
 #include "editors/blocks/block_settings_dialog.h"
 #include "editors/blocks/calibration_dialog.h"
 #include "editors/design_matrices/acceptances_dialog.h"
@@ -12,13 +11,13 @@
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/scheme_options_dialog.h"
 #include "editors/design_matrices/slit_limit_dialog.h"
+#include "editors/design_matrices/tests/line_dialog_fixture.h"
 #include "testing/gui_harness.h"
-#include "testing/scripted_user.h"
 
 namespace zefa::ui {
 namespace {
 
-class ToolDialogRenderTest : public LineTest {
+class ToolDialogRenderTest : public LineDialogTest {
  protected:
   void Look(Dialog& dialog, const char* name) {
     dialog.show();
@@ -27,7 +26,6 @@ class ToolDialogRenderTest : public LineTest {
     dialog.reject();
     QApplication::processEvents();
   }
-  testing_support::ScriptedUser user_;
 };
 
 // Renderings for a look: build/test/renderings/<name>*.png.
