@@ -47,6 +47,7 @@ inline constexpr int kCmUpdateUserFolder = 14243;
 inline constexpr int kCmProjectWebSite = 14250;
 inline constexpr int kCmProductionMechanism = 18820;
 inline constexpr int kCmSpectrometerDesign = 19706;
+inline constexpr int kCmMatrixCalculator = 21480;
 
 // Toolbar buttons that pop up a sub-menu: five 1D-Plot distribution menus
 // (sub-menu position id - kCmFirstDistributionMenu) and the Monte Carlo menu.

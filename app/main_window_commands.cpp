@@ -5,6 +5,8 @@
 #include "app/about_box.h"
 #include "app/command_ids.h"
 #include "app/main_window.h"
+#include "editors/design_matrices/block_dialog_registration.h"
+#include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "platform/ui/shell_open.h"
@@ -36,6 +38,12 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmProjectWebSite, [] { ui::OpenHelpDocument(""); });
   OnCommand(kCmProductionMechanism, [this] { ui::TMechanismDlg(window()).Execute(); });
   OnCommand(kCmSpectrometerDesign, [this] { ui::TSpectrometerDlg(window()).Execute(); });
+  OnCommand(kCmMatrixCalculator, [this] {
+    auto* calculator = new ui::TCalculatorMatrixDlg(window());
+    calculator->SetDeleteOnClose();
+    calculator->Create();
+  });
+  ui::RegisterBlockToolDialogs();
 }
 
 }  // namespace zefa

@@ -188,6 +188,13 @@ class BLOCK_Optic : public BLOCK {
     quadsBefore_ = before;
     quadsAfter_ = after;
   }
+  // The scheme leaves an empty space for the quadrupoles before / after ("QB_DontDraw", "QA_DontDraw").
+  bool QuadrupolesBeforeHidden() const { return quadsBeforeHidden_; }
+  bool QuadrupolesAfterHidden() const { return quadsAfterHidden_; }
+  void SetQuadrupolesHidden(bool before, bool after) {
+    quadsBeforeHidden_ = before;
+    quadsAfterHidden_ = after;
+  }
 
  protected:
   // The own dispersion of the plane used by the per-momentum coefficients; the
@@ -214,6 +221,8 @@ class BLOCK_Optic : public BLOCK {
   HighOrderList highOrder_;
   int angularShape_ = kShapeEllipse;
   int quadsBefore_ = 0;
+  bool quadsBeforeHidden_ = false;
+  bool quadsAfterHidden_ = false;
   int quadsAfter_ = 0;
   int calculateAuto_ = 1;
   int remotePermission_ = 0;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "foundation/constants.h"
@@ -134,6 +136,19 @@ const char* ReadShortToken(std::int16_t& out, const char* position) {
 
 const char* ReadDoubleToken(double& out, const char* position) {
   return ReadToken(out, position, kAbsentValue, ToDouble);
+}
+
+bool ReadNumberToken(const char*& position, double& value) {
+  const char* token = SkipSeparators(position);
+  if (token == nullptr) return false;
+  const char* end = TokenEnd(token);
+  char* parsed = nullptr;
+  const std::string text(token, end);
+  const double read = std::strtod(text.c_str(), &parsed);
+  if (parsed != text.c_str() + text.size() || !std::isfinite(read)) return false;
+  value = read;
+  position = IsSeparator(*end) ? end : nullptr;
+  return true;
 }
 
 const char* ReadFloatToken(float& out, const char* position) {

@@ -33,6 +33,11 @@ const char* ReadIntToken(int& out, const char* position);
 const char* ReadShortToken(std::int16_t& out, const char* position);
 const char* ReadDoubleToken(double& out, const char* position);
 const char* ReadFloatToken(float& out, const char* position);
+// Strict form for files that must hold numbers: reads the next token, which
+// must be a finite number as a whole ("1.5x", words and NaN are refused), and
+// moves `position` past it (nullptr at the end of the line). False, with both
+// left alone, when the line holds no such token.
+bool ReadNumberToken(const char*& position, double& value);
 
 // Position after the first '"' of the text; nullptr when there is none.
 const char* ReadQuotedText(const char* position);

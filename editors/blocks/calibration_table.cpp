@@ -19,6 +19,12 @@ bool StrictlyIncreasing(const std::vector<double>& column) {
 
 }  // namespace
 
+CalibrationHeader ReadCalibrationHeader(const std::string& firstLine) {
+  CalibrationHeader header;
+  ReadIntToken(header.rows, ReadIntToken(header.columns, firstLine.c_str()));
+  return header;
+}
+
 CalibrationStatus CalibrationTable::Read(const std::string& path) {
   Clear();
   std::error_code error;
@@ -27,21 +33,22 @@ CalibrationStatus CalibrationTable::Read(const std::string& path) {
   if (!file) return CalibrationStatus::kAbsent;
 
   std::string line;
-  int columnCount = 0;
-  int rowCount = 0;
   if (!std::getline(file, line)) return CalibrationStatus::kBadFormat;
-  ReadIntToken(rowCount, ReadIntToken(columnCount, line.c_str()));
-  if (columnCount < 2 || rowCount < 2) return CalibrationStatus::kBadFormat;
+  const CalibrationHeader header = ReadCalibrationHeader(line);
+  if (!header.Good()) return CalibrationStatus::kBadFormat;
 
-  std::vector<std::vector<double>> columns(columnCount, std::vector<double>(rowCount));
-  for (int row = 0; row < rowCount; ++row) {
+  // Filled as the lines are read, so that a header promising more than the
+  // file holds costs nothing.
+  std::vector<std::vector<double>> columns;
+  for (int row = 0; row < header.rows; ++row) {
     if (!std::getline(file, line)) return CalibrationStatus::kBadFormat;
     const char* position = line.c_str();
-    for (int column = 0; column < columnCount; ++column) {
+    for (int column = 0; column < header.columns; ++column) {
       double value = kAbsentValue;
       position = ReadDoubleToken(value, position);
       if (value == kAbsentValue) return CalibrationStatus::kBadFormat;
-      columns[column][row] = value;
+      if (row == 0) columns.emplace_back();
+      columns[column].push_back(value);
     }
   }
   for (const std::vector<double>& column : columns)

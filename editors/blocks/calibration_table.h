@@ -12,6 +12,15 @@ namespace zefa::ui {
 
 enum class CalibrationStatus { kNone, kAbsent, kBadFormat, kLoaded };
 
+// The first line of a calibration file: the column and row counts as read
+// (-777 when absent); good when both are at least 2.
+struct CalibrationHeader {
+  int columns = -777;
+  int rows = -777;
+  bool Good() const { return columns >= 2 && rows >= 2; }
+};
+CalibrationHeader ReadCalibrationHeader(const std::string& firstLine);
+
 class CalibrationTable {
  public:
   // Reads the file at path; the table is empty unless the result is kLoaded.

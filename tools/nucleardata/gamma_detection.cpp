@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/constants.h"
+#include "foundation/solid_angle.h"
 
 namespace zefa {
 
@@ -15,12 +16,6 @@ constexpr double kFourPiPerHundred = 0.1256637061435916;
 constexpr double kHundredPerFourPi = 7.9577471545947756;
 constexpr double kOneOverPi = 0.318309886183791;
 
-// Half-angle (rad) of the cone of a solid angle given in msr.
-double SolidAngleToHalfAngle(double millisteradian) {
-  const double x = std::clamp(1 - millisteradian * 0.001 * 0.5 * kOneOverPi, -1.0, 1.0);
-  return std::fabs(std::acos(x));
-}
-
 }  // namespace
 
 double s_GammaDetector::SolveGeometry() {
@@ -29,17 +24,16 @@ double s_GammaDetector::SolveGeometry() {
   geometricEfficiency = std::min(std::max(geometricEfficiency, kSmallest), kLargestEfficiency);
   switch (geometricMode) {
     case 0: {
-      const double r = std::tan(SolidAngleToHalfAngle(geometricEfficiency * kFourPiPerHundred * 1000)) * distance;
+      const double r = std::tan(ConeHalfAngle(geometricEfficiency * kFourPiPerHundred * 1000)) * distance;
       return area = kPi * r * r;
     }
     case 1: {
-      const double theta = SolidAngleToHalfAngle(geometricEfficiency * kFourPiPerHundred * 1000);
+      const double theta = ConeHalfAngle(geometricEfficiency * kFourPiPerHundred * 1000);
       return distance = std::sqrt(area * kOneOverPi) / std::max(std::tan(theta), kSmallest);
     }
     case 2: {
       const double theta = std::atan(std::sqrt(area * kOneOverPi) / distance);
-      const double millisteradian = (1 - std::cos(theta)) * kTwoPi * 1000;
-      return geometricEfficiency = millisteradian * 0.001 * kHundredPerFourPi;
+      return geometricEfficiency = ConeSolidAngle(theta) * 0.001 * kHundredPerFourPi;
     }
     default:
       return geometricEfficiency;

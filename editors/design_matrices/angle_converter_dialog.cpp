@@ -1,0 +1,49 @@
+#include "editors/design_matrices/angle_converter_dialog.h"
+
+#include "editors/blocks/button_glyphs.h"
+#include "editors/blocks/cell_numbers.h"
+#include "foundation/constants.h"
+
+namespace zefa::ui {
+
+namespace {
+
+enum : int { kHorizontalMrad = 6065, kHorizontalDegrees = 6066, kVerticalMrad = 6067, kVerticalDegrees = 6068 };
+
+}  // namespace
+
+TAngleDM_Dlg::TAngleDM_Dlg(QWidget* parent, double& horizontal, double& vertical, int resourceId)
+    : Dialog(parent, resourceId), horizontal_(horizontal), vertical_(vertical) {
+  for (int id : {kHorizontalMrad, kHorizontalDegrees, kVerticalMrad, kVerticalDegrees}) {
+    SetFilter(id, "0-9.");
+    SetTextLimit(id, 12);
+  }
+  OnChange(kHorizontalMrad, [this] { Convert(kHorizontalMrad, kHorizontalDegrees, true); });
+  OnChange(kHorizontalDegrees, [this] { Convert(kHorizontalDegrees, kHorizontalMrad, false); });
+  OnChange(kVerticalMrad, [this] { Convert(kVerticalMrad, kVerticalDegrees, true); });
+  OnChange(kVerticalDegrees, [this] { Convert(kVerticalDegrees, kVerticalMrad, false); });
+  SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
+}
+
+void TAngleDM_Dlg::SetupWindow() {
+  SetReady(true);
+  SetText(kHorizontalMrad, TidyNumber("%.2f", horizontal_));
+  SetText(kVerticalMrad, TidyNumber("%.2f", vertical_));
+}
+
+void TAngleDM_Dlg::Convert(int changed, int partner, bool fromMrad) {
+  const double value = CellDouble(Text(changed));
+  auto quiet = SuspendNotifications();
+  if (fromMrad)
+    SetText(partner, TidyNumber("%.3f", value * 0.001 * kRadToDeg));
+  else
+    SetText(partner, TidyNumber("%.2f", value * kDegToRad * 1000));
+}
+
+void TAngleDM_Dlg::CmOk() {
+  horizontal_ = CellDouble(Text(kHorizontalMrad));
+  vertical_ = CellDouble(Text(kVerticalMrad));
+  CloseWindow(kIdOk);
+}
+
+}  // namespace zefa::ui
