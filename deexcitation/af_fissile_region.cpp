@@ -136,10 +136,14 @@ bool AF_FissileRegion::Ensure(bool rebuild) {
   if (rebuild && !valid) {
     Update(nullptr);
     current_.Capture();
-    for (int i = 0; i < kAbrasionFissionRegionCount; ++i) nuclei_[i]->SetDefaults(i);
+    SetDefaults();
     ClearComputed();
   }
   return valid;
+}
+
+void AF_FissileRegion::SetDefaults() {
+  for (int i = 0; i < kAbrasionFissionRegionCount; ++i) nuclei_[i]->SetDefaults(i);
 }
 
 void AF_FissileRegion::Update(const ProgramOptions* options) {

@@ -81,6 +81,10 @@ class AF_FissileRegion {
   // Whether the nuclei were made for the current beam; with rebuild and not,
   // the built-in nuclei for the current beam and no computed results.
   bool Ensure(bool rebuild);
+  // The nuclei now belong to the current beam (read with it from a document).
+  void CaptureBeam() { current_.Capture(); }
+  // The built-in nuclei for the beam the region was made for.
+  void SetDefaults();
   // Saves the beam state and copies of the nuclei; with options also the mask
   // and the region of the mechanism.
   void Update(const ProgramOptions* options);

@@ -9,6 +9,7 @@
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/evaporation_settings_override.h"
 #include "deexcitation/fission_barrier.h"
+#include "deexcitation/fission_run_settings.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
@@ -61,15 +62,8 @@ double ModeExcitation(double E, const Celement& nucleus, const Compound& target,
   return photons * photoabsorption / E;
 }
 
-// The evaporation settings of a Coulomb-fission run: 1n, 1p, a, Fis and Gamma.
-void UseCoulombFissionSettings() {
-  gEvaporationSettings.StateDensityMode = 2;
-  gEvaporationSettings.Mode_manual = 0;
-  gEvaporationSettings.Tunnelling = 1;
-  gEvaporationSettings.EvaporationVelocity = 0;
-  gEvaporationSettings.TakeAccountUnstable = 1;
-  gEvaporationChannels = {1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1};
-}
+// The channels of a Coulomb-fission run: 1n, 1p, a, Fis and Gamma.
+constexpr ChannelSwitches kCoulombFissionChannels = {1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 1};
 
 }  // namespace
 
@@ -116,7 +110,7 @@ double EMExcitationFunction(double E, const Celement& nucleus, const Compound& t
 void EMFissionProbability(bool parentWindow, distribution& D, double Eb, double Emax) {
   if (gProjectile == nullptr || gTargetBlock == nullptr) return;
   const EvaporationSettingsOverride restore;
-  UseCoulombFissionSettings();
+  UseFissionRunSettings(gEvaporationSettings.NPevaporation, 1, kCoulombFissionChannels);
   const Celement beam(gProjectile->GetZ(), gProjectile->GetN());
   const Compound& target = gTargetBlock->Material();
   const double Bf = FissionBarrier(beam.GetA(), beam.GetZ(), 0, -1, -1, false);

@@ -8,6 +8,7 @@
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/evaporation_settings_override.h"
 #include "deexcitation/fission_barrier.h"
+#include "deexcitation/fission_run_settings.h"
 #include "foundation/constants.h"
 #include "foundation/projectile.h"
 #include "numerics/distribution2.h"
@@ -23,16 +24,8 @@ constexpr double kRegionTop = 700;  // MeV
 constexpr int kRegionIntervals = 32;
 constexpr double kLeastPrefragmentCS = 1e-11;  // mb
 
-// The evaporation settings of the entrance runs; unstable nuclei count for fusion-fission only.
-void UseEntranceSettings(int takeAccountUnstable) {
-  gEvaporationSettings.NPevaporation = 32;
-  gEvaporationSettings.StateDensityMode = 2;
-  gEvaporationSettings.Mode_manual = 0;
-  gEvaporationSettings.Tunnelling = 1;
-  gEvaporationSettings.EvaporationVelocity = 0;
-  gEvaporationSettings.TakeAccountUnstable = takeAccountUnstable;
-  gEvaporationChannels = {1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0};
-}
+// The channels of the entrance runs: 1n, 1p, a, Fis and Brkup.
+constexpr ChannelSwitches kEntranceChannels = {1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0};
 
 double BarrierOf(const Celement& nucleus) { return FissionBarrier(nucleus.GetA(), nucleus.GetZ(), 0, -1, -1, false); }
 
@@ -50,7 +43,7 @@ struct Prefragment {
 void FusionFissionProbability(bool parentWindow, int runOption, int row, distribution2* D) {
   if (gFusionCompound == nullptr) return;
   const EvaporationSettingsOverride restore;
-  UseEntranceSettings(1);
+  UseFissionRunSettings(32, 1, kEntranceChannels);
   FillFusionTargetTable();
   const Celement compound(gFusionCompound->GetZ(), gFusionCompound->GetN());
   const double Bf = BarrierOf(compound);
@@ -78,7 +71,7 @@ void FusionFissionProbability(bool parentWindow, int runOption, int row, distrib
 int AF_FissileRegion::BuildRegionsFromAbrasion(bool parentWindow) {
   if (gProjectile == nullptr) return 1;
   const EvaporationSettingsOverride restore;
-  UseEntranceSettings(0);
+  UseFissionRunSettings(32, 0, kEntranceChannels);
   const Celement beam(gProjectile->GetZ(), gProjectile->GetN());
   const double E0 = BarrierOf(beam) + 1.0;
   const int leastZ = static_cast<int>(beam.GetZ() * gOptions->AbrasionFissionZbCoef + 0.5);

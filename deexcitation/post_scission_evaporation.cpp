@@ -7,6 +7,7 @@
 #include "deexcitation/evaporation_settings_override.h"
 #include "deexcitation/fission_fragment_excitation.h"
 #include "deexcitation/fission_fragment_yields.h"
+#include "deexcitation/fission_run_settings.h"
 #include "foundation/constants.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
@@ -20,15 +21,8 @@ constexpr double kExcitationHalfWindow = 0.118;  // MeV
 constexpr int kCmRefreshSetup = 26203;
 constexpr int kCmRefreshChart = 26204;
 
-void UsePostScissionSettings(int points) {
-  gEvaporationSettings.NPevaporation = points;
-  gEvaporationSettings.StateDensityMode = 2;
-  gEvaporationSettings.Mode_manual = 0;
-  gEvaporationSettings.Tunnelling = 1;
-  gEvaporationSettings.EvaporationVelocity = 0;
-  gEvaporationSettings.TakeAccountUnstable = 1;
-  gEvaporationChannels = {1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0};
-}
+// The channels of a fragment's evaporation: 1n, 1p, a and Fis.
+constexpr ChannelSwitches kPostScissionChannels = {1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0};
 
 // The sums of one Z row of the evaporation.
 struct RowSums {
@@ -61,7 +55,7 @@ double FissionCS::ComputePostScission(int lowestZ, int highestZ) {
 
   {
     const EvaporationSettingsOverride restore;
-    UsePostScissionSettings(points);
+    UseFissionRunSettings(points, 1, kPostScissionChannels);
     gAbortCalculation = 0;
     std::unique_ptr<TMyGauge> gauge;
     if (progressWindow_) {

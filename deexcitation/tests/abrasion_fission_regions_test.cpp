@@ -85,6 +85,7 @@ TEST_F(AbrasionFissionRegionTest, UpdateAndRestoreUndoEdits) {
 }
 
 TEST_F(AbrasionFissionRegionTest, CalculateGivesThreeRegionsOfRisingExcitation) {
+  gOptions->AbrasionFissionZbCoef = 0.92;  // prefragments down to Z 85 keep the run short
   AF_FissileRegion region;
   region.Calculate(false);
   const AF_FissileNucleus* em = region.Computed(3);
