@@ -4,7 +4,6 @@
 
 #include "deexcitation/af_fissile_region.h"
 #include "deexcitation/electromagnetic_excitation.h"
-#include "numerics/distribution.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/fission_fragment_yields.h"
 #include "deexcitation/tests/evaporation_fixture.h"
@@ -60,8 +59,13 @@ TEST_F(FissionDispatcherTest, CoulombFissionOfUraniumOnLead) {
   ASSERT_TRUE(PrepareCoulombFissionCS(nullptr, cs, key, 0, 0));
   std::printf("Coulomb fission 238U on Pb at 1000 MeV/u: %.3f b, E* %.1f MeV, barrier model %d, Bf %.2f MeV\n",
               cs.GetCrossSection() / 1000, cs.GetExcitationEnergy(), gOptions->FissionBarrierMode, cs.Barrier());
+  // At most the electromagnetic excitation above the barrier (every excited nucleus fissions).
+  double aboveBarrier = 0;
+  for (double E = cs.Barrier(); E < 70; E += 0.01)
+    aboveBarrier += 0.01 * EMExcitationFunction(E, *beam_, gTargetBlock->Material(), 1000, 3);
+  std::printf("excitation above the barrier %.3f b\n", aboveBarrier / 1000);
   EXPECT_GE(cs.GetCrossSection(), 700);
-  EXPECT_LE(cs.GetCrossSection(), 3000);
+  EXPECT_LE(cs.GetCrossSection(), aboveBarrier);
   EXPECT_GT(cs.GetExcitationEnergy(), cs.Barrier());
   EXPECT_TRUE(key.Matches(&cs, false));
   EXPECT_TRUE(Recorder().Commands().empty());
@@ -88,20 +92,6 @@ TEST_F(FissionDispatcherTest, FailedComputationGivesZeroAndIsRebuiltNextTime) {
   const FissionCS* model = gCoulombFissionCS.model.get();
   EXPECT_EQ(epax_.CrossSection(50, 132, -1, true), tin);
   EXPECT_EQ(gCoulombFissionCS.model.get(), model);
-}
-
-TEST_F(FissionDispatcherTest, DISABLED_Probe) {
-  for (int n : {12, 24, 48, 96}) {
-    distribution d(2, 50, n);
-    EMFissionProbability(false, d, 1000, 70);
-    double em = 0;
-    for (int i = 0; i <= d.GetN(); ++i) em += 0;
-    std::printf("n %d  integral %.3f b  first %.2f step %.2f\n", n, d.IntegralSimpson() / 1000, d.GetX(0), d.GetStep());
-    for (int i = 0; i <= d.GetN() && i < 12; ++i) {
-      const double s = EMExcitationFunction(d.GetX(i), *beam_, gTargetBlock->Material(), 1000, 3);
-      std::printf("   x %.2f  f %.3g  em %.3g  Pf %.3f\n", d.GetX(i), d.GetValue(i), s, d.GetValue(i) / s);
-    }
-  }
 }
 
 TEST_F(FissionDispatcherTest, AnOwnerGetsTheSetupRefresh) {
