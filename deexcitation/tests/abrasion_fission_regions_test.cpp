@@ -120,6 +120,20 @@ TEST_F(AbrasionFissionRegionTest, CalculateGivesThreeRegionsOfRisingExcitation) 
   }
 }
 
+TEST_F(AbrasionFissionRegionTest, EmptyRegionsGetAnEmptyNucleus) {
+  UseBeam(18, 22, 500, 4, 100);
+  gOptions->AbrasionFissionZbCoef = 0.9;
+  gOptions->AbrasionFissionEboundary = {1e6, 2e6};  // every prefragment in the low region
+  AF_FissileRegion region;
+  EXPECT_EQ(region.BuildRegionsFromAbrasion(false), 1);
+  for (int i = 1; i < 3; ++i) {
+    ASSERT_NE(region.Computed(i), nullptr);
+    EXPECT_EQ(region.Computed(i)->GetZ(), 1);
+    EXPECT_EQ(region.Computed(i)->GetN(), 1);
+    EXPECT_EQ(region.Computed(i)->GetCrossSection(), 0);
+  }
+}
+
 TEST_F(AbrasionFissionRegionTest, FusionFissionRowsAndHalfWidth) {
   UseBeam(20, 28, 6, 82, 1);
   gFusionCompound = new C_fusion_compound(*beam_, gTargetBlock->Material());

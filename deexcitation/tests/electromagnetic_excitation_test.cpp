@@ -91,6 +91,12 @@ TEST_F(ElectromagneticExcitationTest, FissionProbabilityCoversTheBarrierAndResto
   EXPECT_EQ(gEvaporationSettings.NPevaporation, settings.NPevaporation);
   EXPECT_EQ(gEvaporationSettings.TakeAccountUnstable, settings.TakeAccountUnstable);
   EXPECT_EQ(gEvaporationChannels, channels);
+
+  Recorder().QueueEscapes(3);  // the runs of a parent window poll Escape
+  EMFissionProbability(true, D, 1000, 1.0);
+  EXPECT_EQ(gEvaporationSettings.NPevaporation, settings.NPevaporation);
+  EXPECT_EQ(gEvaporationSettings.StateDensityMode, settings.StateDensityMode);
+  EXPECT_EQ(gEvaporationChannels, channels);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace zefa {
 namespace {
 
-class AbrasionFissionKeysTest : public DocumentTest {
+class AbrasionFissionKeysTest : public testing::DocumentTest {
  protected:
   void SetUp() override {
     DocumentTest::SetUp();
@@ -26,7 +26,7 @@ TEST_F(AbrasionFissionKeysTest, RegionNucleiAreWrittenAndReadBack) {
   const std::string text = FormatExperimentText("experiment.zpp", false);
   for (const char* key : {"LowEx_nucleus", "L_CS_Ex", "MidEx_nucleus", "HighEx_nucleus", "H_CS_Ex"})
     EXPECT_NE(text.find(key), std::string::npos) << key;
-  EXPECT_NE(text.find("1.234e+03 50.25 4.50"), std::string::npos) << text.substr(text.find("M_CS_Ex"), 80);
+  EXPECT_NE(text.find("M_CS_Ex = 1.234e+3 50.25 4.5 "), std::string::npos) << text.substr(text.find("M_CS_Ex"), 80);
 
   gAfFissileRegion->Nucleus(1).Set(Celement(20, 20), 1, 2, 3);
   ASSERT_EQ(ReadExperimentText(text, false).code, 1);
