@@ -134,12 +134,19 @@ TEST_F(AbrasionFissionRegionTest, EmptyRegionsGetAnEmptyNucleus) {
   }
 }
 
-TEST_F(AbrasionFissionRegionTest, FusionFissionRowsAndHalfWidth) {
+TEST_F(AbrasionFissionRegionTest, FusionFissionRowsComputeTheirRange) {
   UseBeam(20, 28, 6, 82, 1);
   gFusionCompound = new C_fusion_compound(*beam_, gTargetBlock->Material());
   for (auto& row : gFusionTargetTable) row = FusionTargetPoint{};
   FusionFissionProbability(false, 0, 5, nullptr);
   for (const auto& row : gFusionTargetTable) EXPECT_GT(row.FirstChanceFissionCS + row.EvaporationCS, 0);
+  // Row 1 alone: the other rows keep their de-excitation columns.
+  gFusionTargetTable[0].FirstChanceFissionCS = gFusionTargetTable[2].FirstChanceFissionCS = -5;
+  gFusionTargetTable[1].FirstChanceFissionCS = -5;
+  FusionFissionProbability(false, 0, 1, nullptr);
+  EXPECT_EQ(gFusionTargetTable[0].FirstChanceFissionCS, -5);
+  EXPECT_EQ(gFusionTargetTable[2].FirstChanceFissionCS, -5);
+  EXPECT_GE(gFusionTargetTable[1].FirstChanceFissionCS, 0);
   delete gFusionCompound;
   gFusionCompound = nullptr;
 }
