@@ -9,13 +9,14 @@
 #include "settings/program_options.h"
 
 namespace zefa {
-namespace {
 
 bool SameExcitationBlock(const PrefragmentSettings& a, const PrefragmentSettings& b) {
   return a.mode == b.mode && a.zThreshold == b.zThreshold && a.aThreshold == b.aThreshold &&
          a.energyByPrefragmentMass == b.energyByPrefragmentMass && a.widthByPrefragmentMass == b.widthByPrefragmentMass &&
          a.energyByAbradedMass == b.energyByAbradedMass && a.widthByAbradedMass == b.widthByAbradedMass;
 }
+
+namespace {
 
 bool Within2Percent(double now, double stored) { return now >= 0.98 * stored && now <= 1.02 * stored; }
 

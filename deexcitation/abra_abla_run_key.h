@@ -8,6 +8,9 @@
 
 namespace zefa {
 
+// The settings of the parametrised excitation model are the same.
+bool SameExcitationBlock(const PrefragmentSettings& a, const PrefragmentSettings& b);
+
 class AbraAblaRunKey {
  public:
   // Takes the current settings; lastZ is the run's own last Z.

@@ -4,7 +4,7 @@
 namespace zefa {
 
 // Energy per nucleon (MeV/u) of the region's fissile nucleus made by the beam at E MeV/u;
-// E itself when the region has no fissile nucleus (no region holds one yet).
+// E itself when the region has no fissile nucleus.
 double AbrasionFissionEnergy(int region, double energy);
 
 }  // namespace zefa

@@ -11,6 +11,8 @@ namespace zefa {
 
 class Celement;
 class Compound;
+class FissionCompare;
+class FissionCS;
 class TWindow;
 
 // Fragmentation cross-section methods (options "CrossSection"); -1 takes the option.
@@ -64,10 +66,23 @@ class EPAX {
 };
 
 // Fission-fragment cross sections (mb) of (Z, N = A - Z) under Coulomb fission
-// (mechanism 3), fusion-fission (2) and abrasion-fission (4 to 6, region 0 to 2).
-// 0 for Z <= 1 and under another mechanism. flag goes to the fission model.
+// (mechanism 3), fusion-fission (2) and abrasion-fission (4 to 6, region 0 to 2)
+// from the mechanism's cached model, (re)built when its settings record fails
+// ("FisDeexcitFunctionPoints" 3 reuses the Coulomb and fusion models unchecked).
+// 0 for Z <= 1, under another mechanism and when the model cannot be computed.
+// flag asks for the primary (pre-evaporation) fragments.
 double CoulombFissionFragmentCS(EPAX& epax, double A, double Z, bool flag);
 double FusionFissionFragmentCS(EPAX& epax, double A, double Z, bool flag);
 double AbrasionFissionFragmentCS(EPAX& epax, double A, double Z, int region, bool flag);
+
+// (Re)configure and compute a cached model; false when it cannot be computed
+// (its record is then invalid). Coulomb fission: the beam at its excitation
+// and cross section of electromagnetic fission in the middle of the target, or
+// the manual values EXm, CSm when both are given. Fusion-fission: the compound
+// nucleus at its first-chance fission over the target. Abrasion-fission: the
+// region's fissile nucleus. An owner gets the setup refresh (26203).
+bool PrepareCoulombFissionCS(TWindow* owner, FissionCS& cs, FissionCompare& key, double EXm, double CSm);
+bool PrepareFusionFissionCS(TWindow* owner, FissionCS& cs, FissionCompare& key);
+bool PrepareAbrasionFissionCS(TWindow* owner, int region);
 
 }  // namespace zefa

@@ -12,6 +12,7 @@
 #include "beamline/electrostatic_dipole_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
+#include "deexcitation/af_fissile_region.h"
 #include "beamline/wedge_block.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "engine/result_registry.h"
@@ -245,6 +246,8 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   gBeam.ResetSpecs();
   gDocumentTexts.blockStructure.clear();
 
+  // Region nuclei the document does not hold stay defaults, rebuilt for its beam when used.
+  if (!configOnly && gAfFissileRegion) gAfFissileRegion->SetDefaults();
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   ParseSections(main, text, configOnly);
   if (gMassModel) gMassModel->ApplyCode();
@@ -274,6 +277,10 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   RepairOldConvolution(versionCode);
   gReadVersionCode = kCurrentDocumentVersion;
   if (configOnly) return;
+  if (gAfFissileRegion) {
+    if (!gAfFissileRegion->AnyDefault()) gAfFissileRegion->CaptureBeam();
+    gAfFissileRegion->Update(gOptions);
+  }
   ReadCalculations(text);
   if (gDifferentialCrossSectionCount > 0) ReadDifferentialCrossSections(text, gDifferentialCrossSectionCount);
 }

@@ -4,6 +4,7 @@
 #include "beamline/beam_offset.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/af_fissile_region.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "engine/charge_state_settings.h"
@@ -458,6 +459,14 @@ void AddAbrasionFission(TableBuilder& t) {
       .Double({"BoundaryLow", 2, "%.3f", "MeV"}, &o.AbrasionFissionEboundary[0])
       .Double({"BoundaryHigh", 2, "%.3f", "MeV"}, &o.AbrasionFissionEboundary[1])
       .Int({"Velocity", 1, "%d", "", "Calculat fissile nuclei speed"}, &o.AbrasionFissionVelocity);
+  if (gAfFissileRegion == nullptr) return;
+  static const char* const kRegionKeys[][2] = {
+      {"LowEx_nucleus", "L_CS_Ex"}, {"MidEx_nucleus", "M_CS_Ex"}, {"HighEx_nucleus", "H_CS_Ex"}};
+  for (int i = 0; i < kAbrasionFissionRegionCount; ++i) {
+    AF_FissileNucleus* nucleus = &gAfFissileRegion->Nucleus(i);
+    t.Add(NucleusKey({kRegionKeys[i][0], 3, "", "", kNucleusComment}, nucleus))
+        .Add(FissileNucleusValuesKey({kRegionKeys[i][1], 49, "", "mb, MeV, Mev"}, nucleus));
+  }
 }
 
 void AddDetectionAndPreviousArea(TableBuilder& t) {

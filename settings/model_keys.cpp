@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <sstream>
 
 #include "beamline/block.h"
 #include "beamline/optical_block.h"
 #include "beamline/slit_range.h"
+#include "deexcitation/af_fissile_region.h"
 #include "foundation/number_conversion.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
@@ -202,6 +204,21 @@ ConfigKey NucleusKey(const KeySpec& spec, Celement* nucleus) {
         SeparateChargeFromSymbol(text);
         text += ' ';  // a one-letter symbol is read up to the character after it
         nucleus->Parse(text);
+      });
+}
+
+ConfigKey FissileNucleusValuesKey(const KeySpec& spec, AF_FissileNucleus* nucleus) {
+  return MakeKey(
+      spec,
+      [nucleus](std::string&) -> std::optional<std::string> {
+        if (!(nucleus->GetSecondEnergy() > 0)) return std::nullopt;
+        return Piece("%.3e", nucleus->GetCrossSection()) + " " + Piece("%.2f", nucleus->GetExcitationEnergy()) + " " +
+               Piece("%.2f", nucleus->GetSecondEnergy());
+      },
+      [nucleus](std::string_view value) {
+        std::istringstream in{std::string(value)};
+        double cs = 0, excitation = 0, second = 0;
+        if (in >> cs >> excitation >> second) nucleus->SetValues(cs, excitation, second);
       });
 }
 

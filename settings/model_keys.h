@@ -10,6 +10,8 @@
 
 namespace zefa {
 
+class AF_FissileNucleus;
+
 class BLOCK;
 class BLOCK_Optic;
 class Celement;
@@ -47,6 +49,9 @@ ConfigKey MixtureMolarMassKey(const KeySpec& spec, Compound* material);
 // Type 3: a nucleus; mode 2 when it is the beam ion itself, else the
 // charge-state mode.
 ConfigKey NucleusKey(const KeySpec& spec, Celement* nucleus);
+// Type 49: cross section (mb), excitation and second energy (MeV) of a
+// fissile nucleus, blank-separated; no line unless the second energy is positive.
+ConfigKey FissileNucleusValuesKey(const KeySpec& spec, AF_FissileNucleus* nucleus);
 // Type 33: the setting nucleus in text mode 0.
 ConfigKey SettingNucleusKey(const KeySpec& spec, Creglage* setting);
 // Type 54: "1" when the setting nucleus is the beam itself; no line otherwise.

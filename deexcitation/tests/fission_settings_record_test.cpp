@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "deexcitation/fission_fragment_yields.h"
+#include "engine/transport_state.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "settings/program_options.h"
@@ -38,7 +39,7 @@ TEST_F(FissionCompareTest, FissileCrossSectionToleranceIsOnePercent) {
     double factor;
     bool matches;
   };
-  for (const Case& c : {Case{1.01, true}, Case{0.995, true}, Case{1.015, false}}) {
+  for (const Case& c : {Case{1.009, true}, Case{0.991, true}, Case{1.015, false}, Case{0.985, false}}) {
     FissionCompare key;
     key.Store(&fissile_, true);
     const FissionCS changed(fissile_, kCoulombFission, 20.0, 100.0 * c.factor);
@@ -72,6 +73,36 @@ TEST_F(FissionCompareTest, MismatchStoresAnewWhenAsked) {
   key.Store(&fissile_, false);  // no energy: the first comparison fails
   EXPECT_FALSE(key.Matches(&fissile_, true));
   EXPECT_TRUE(key.Matches(&fissile_, false));
+}
+
+TEST_F(FissionCompareTest, ShellWidthsNeverInvalidateButShellPositionsDo) {
+  FissionCompare key;
+  key.Store(&fissile_, true);
+  gOptions->FissionShells[0].width *= 2;
+  gOptions->FissionShells[1].width *= 0.5;
+  EXPECT_TRUE(key.Matches(&fissile_, false));
+  gOptions->FissionShells[1].N += 1;
+  EXPECT_FALSE(key.Matches(&fissile_, false));
+}
+
+TEST_F(FissionCompareTest, FunctionPointsAreSkippedDuringTheOptimumTargetRun) {
+  gOptions->MainMechanism = kCoulombFission;
+  FissionCompare key;
+  key.Store(&fissile_, true);
+  gOptions->FisDeexcitFunctionPoints = 1;
+  EXPECT_FALSE(key.Matches(&fissile_, false));
+  gOptimumTargetRun = true;
+  EXPECT_TRUE(key.Matches(&fissile_, false));
+  gOptimumTargetRun = false;
+}
+
+TEST_F(FissionCompareTest, InvalidatedRecordNeverMatches) {
+  FissionCompare key;
+  key.Store(&fissile_, true);
+  key.Invalidate();
+  EXPECT_FALSE(key.Matches(&fissile_, false));
+  EXPECT_FALSE(key.Matches(&fissile_, true));
+  EXPECT_TRUE(key.Matches(&fissile_, false));  // stored anew
 }
 
 }  // namespace

@@ -109,11 +109,13 @@ class KinematicAnglesTest : public ReactionAnglesTest {
   }
 };
 
-TEST_F(KinematicAnglesTest, MissingOrOutdatedFissionModelsAreReported) {
+TEST_F(KinematicAnglesTest, MissingModelsAreBuiltAndOutdatedOnesReported) {
   gOptions->MainMechanism = kCoulombFission;
+  gOptions->FisPostScissionEvaporation = 0;
   Ccalc fragment(8, 9);
+  EXPECT_NE(ReactionAngularDistribution(fragment), kNoFissionModel);
+  EXPECT_NE(gCoulombFissionCS.model, nullptr);
   const double before = gTargetBlock->Plane(0).angles->GetXmax();
-  EXPECT_EQ(ReactionAngularDistribution(fragment), kNoFissionModel);
   CacheCoulombFission();
   beam_.SetEnergy(150.0);  // beyond the 20 % the record allows
   EXPECT_EQ(ReactionAngularDistribution(fragment), kFissionModelOutdated);

@@ -66,6 +66,7 @@ void RecordingUserChannel::Clear() {
   messages_.clear();
   statusTexts_.clear();
   sounds_.clear();
+  commands_.clear();
   queuedAnswers_.clear();
   pendingEscapes_ = 0;
   rangeAnswers_.clear();

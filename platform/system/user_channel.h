@@ -66,6 +66,8 @@ class UserChannel {
   // Asks for the range of an abrasion-ablation run of the given kind, started
   // for the fragment (Z, N). Unattended answer: OK, all nuclei (last Z 1).
   virtual RangeAnswer ChooseAbrasionAblationRange(int Z, int N, int kind);
+  // Sends a command id to the main window (refresh requests of long calculations).
+  virtual void SendMainWindowCommand(int) {}
 };
 
 // Records every call; message boxes answer with their default button unless an
@@ -84,6 +86,7 @@ class RecordingUserChannel : public UserChannel {
   bool EscapePressed() override;
   void PlaySound(const std::string& path) override;
   RangeAnswer ChooseAbrasionAblationRange(int Z, int N, int kind) override;
+  void SendMainWindowCommand(int id) override { commands_.push_back(id); }
 
   void QueueRangeAnswer(const RangeAnswer& answer) { rangeAnswers_.push_back(answer); }
   int RangeRequests() const { return rangeRequests_; }
@@ -93,12 +96,14 @@ class RecordingUserChannel : public UserChannel {
   const std::vector<Message>& Messages() const { return messages_; }
   const std::vector<std::string>& StatusTexts() const { return statusTexts_; }
   const std::vector<std::string>& Sounds() const { return sounds_; }
+  const std::vector<int>& Commands() const { return commands_; }
   void Clear();
 
  private:
   std::vector<Message> messages_;
   std::vector<std::string> statusTexts_;
   std::vector<std::string> sounds_;
+  std::vector<int> commands_;
   std::vector<int> queuedAnswers_;
   int pendingEscapes_ = 0;
   std::vector<RangeAnswer> rangeAnswers_;

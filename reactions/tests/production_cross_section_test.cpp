@@ -142,11 +142,9 @@ TEST_F(ProductionCrossSection, MechanismChoosesTheModel) {
   gOptions->MainMechanism = kTwoBodyReaction;
   EXPECT_DOUBLE_EQ(epax_.CrossSection(30, 70, kEpax100, true), epax31);
   EXPECT_DOUBLE_EQ(epax_.CrossSection(30, 70, kEpax100, false), epax31);
-  // Fission mechanisms: nothing for fragments outside the fissile nucleus nor for
-  // Z = 1; the fission-fragment model is not built yet and answers 0.
+  // Fission mechanisms: nothing for fragments outside the fissile nucleus nor for Z = 1.
   for (int mechanism : {kCoulombFission, kAbrasionFissionLow, kAbrasionFissionHigh, kFusionFission}) {
     gOptions->MainMechanism = mechanism;
-    EXPECT_EQ(epax_.CrossSection(30, 70, -1, true), 0.0);
     EXPECT_EQ(epax_.CrossSection(1, 2, -1, true), 0.0);
     EXPECT_EQ(epax_.CrossSection(30, 90, -1, true), 0.0);
     // Without the mechanism the fragmentation method still applies.
