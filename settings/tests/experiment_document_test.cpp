@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
@@ -313,6 +314,43 @@ TEST_F(DocumentTest, UserAndDifferentialCrossSectionsReadBack) {
   EXPECT_DOUBLE_EQ(read->GetOmegaDistribution()->GetValue(1), 2);
   EXPECT_EQ(read->GetComment(), "measured");
   EXPECT_DOUBLE_EQ(read->GetExHigh(), 20);
+}
+
+// Mutations of the differential sections: a refused document leaves the model
+// as it was; an accepted one holds tables of rising angles in 0..180 degrees
+// with finite values and rewrites stably.
+TEST_F(DocumentTest, MutatedDifferentialSectionsAreRefusedWholeOrRewrittenStably) {
+  gUserCrossSections->SetCrossSection(Celement(16, 16, 16), 1.5, 0.25, 0);
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; i <= 12; ++i) points.emplace_back(15.0 * i, 10.0 / (1 + i));
+  DifCcross differential;
+  differential.SetAngularTable(points);
+  gUserCrossSections->SetDifferential(Celement(18, 22, 18), 0, &differential);
+  gUserCrossSections->SetDifferential(Celement(8, 8, 8), 0, &differential);
+  const std::string text = DocumentText_();
+  const std::size_t sections = text.find("\n[DiffCS0000]");
+  ASSERT_NE(sections, std::string::npos);
+  std::vector<std::string> before = DocumentLines(false);
+  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text.substr(sections), 1000)) {
+    if (ReadExperimentText(text.substr(0, sections) + damaged, false).code < 0) {
+      ASSERT_EQ(DocumentLines(false), before);
+      continue;
+    }
+    for (int e = 0; e < gUserCrossSections->Count(); ++e) {
+      DifCcross* read = gUserCrossSections->GetDifferential(e);
+      const distribution2* omega = read ? read->GetOmegaDistribution() : nullptr;
+      if (!omega) continue;
+      ASSERT_TRUE(std::isfinite(read->GetTotal())) << damaged;
+      for (int i = 0; i <= omega->GetN(); ++i) {
+        ASSERT_TRUE(std::isfinite(omega->GetValue(i)) && omega->GetValue(i) >= 0) << damaged;
+        ASSERT_TRUE(omega->GetXAt(i) >= (i ? omega->GetXAt(i - 1) : 0) && omega->GetXAt(i) <= 180) << damaged;
+      }
+    }
+    const std::string written = DocumentText_();
+    before = DocumentLines(false);
+    ASSERT_EQ(ReadExperimentText(written, false).code, 1);
+    ASSERT_EQ(DocumentLines(false), before) << damaged;
+  }
 }
 
 }  // namespace
