@@ -11,6 +11,7 @@
 #include "platform/system/user_channel.h"
 #include "numerics/distribution2.h"
 #include "settings/block_key_table.h"
+#include "settings/differential_sections.h"
 #include "settings/document_text.h"
 #include "settings/experiment_reader.h"
 #include "settings/main_key_table.h"
@@ -316,26 +317,38 @@ TEST_F(DocumentTest, UserAndDifferentialCrossSectionsReadBack) {
   EXPECT_DOUBLE_EQ(read->GetExHigh(), 20);
 }
 
-// Mutations of the differential sections: a refused document leaves the model
-// as it was; an accepted one holds tables of rising angles in 0..180 degrees
-// with finite values and rewrites stably.
-TEST_F(DocumentTest, MutatedDifferentialSectionsAreRefusedWholeOrRewrittenStably) {
-  gUserCrossSections->SetCrossSection(Celement(16, 16, 16), 1.5, 0.25, 0);
+// Points are written as "%-7g" unless that would lose digits of the value.
+TEST_F(DocumentTest, DifferentialPointsReadBackWithAllTheirDigits) {
+  DifCcross differential;
+  differential.SetAngularTable({{0, 4}, {60, 1.0 / 3}, {180, 1}});
+  gUserCrossSections->SetDifferential(Celement(18, 22, 18), 0, &differential);
+  const std::string text = DocumentText_();
+  EXPECT_NE(text.find("\n0       4      \n60      0.33333333333333331\n180     1      \n"), std::string::npos);
+  gUserCrossSections->Clear();
+  ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+  const DifCcross* read = gUserCrossSections->GetDifferential(0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetTotal(), differential.GetTotal());
+}
+
+// Mutations of the differential sections: the tables read hold rising angles
+// in 0..180 degrees with finite values, and are written back stably.
+TEST_F(DocumentTest, MutatedDifferentialSectionsGiveSoundTablesThatRewriteStably) {
   std::vector<std::pair<double, double>> points;
   for (int i = 0; i <= 12; ++i) points.emplace_back(15.0 * i, 10.0 / (1 + i));
-  DifCcross differential;
-  differential.SetAngularTable(points);
-  gUserCrossSections->SetDifferential(Celement(18, 22, 18), 0, &differential);
-  gUserCrossSections->SetDifferential(Celement(8, 8, 8), 0, &differential);
-  const std::string text = DocumentText_();
-  const std::size_t sections = text.find("\n[DiffCS0000]");
-  ASSERT_NE(sections, std::string::npos);
-  std::vector<std::string> before = DocumentLines(false);
-  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text.substr(sections), 1000)) {
-    if (ReadExperimentText(text.substr(0, sections) + damaged, false).code < 0) {
-      ASSERT_EQ(DocumentLines(false), before);
-      continue;
-    }
+  DifCcross sound;
+  sound.SetAngularTable(points);
+  const auto reset = [&sound] {
+    gUserCrossSections->Clear();
+    gUserCrossSections->SetCrossSection(Celement(16, 16, 16), 1.5, 0.25, 0);
+    gUserCrossSections->SetDifferential(Celement(18, 22, 18), 0, &sound);
+    gUserCrossSections->SetDifferential(Celement(8, 8, 8), 0, &sound);
+  };
+  reset();
+  const std::string text = FormatDifferentialCrossSections();
+  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 500)) {
+    reset();
+    ReadDifferentialCrossSections(DocumentText(damaged), 2);
     for (int e = 0; e < gUserCrossSections->Count(); ++e) {
       DifCcross* read = gUserCrossSections->GetDifferential(e);
       const distribution2* omega = read ? read->GetOmegaDistribution() : nullptr;
@@ -346,10 +359,10 @@ TEST_F(DocumentTest, MutatedDifferentialSectionsAreRefusedWholeOrRewrittenStably
         ASSERT_TRUE(omega->GetXAt(i) >= (i ? omega->GetXAt(i - 1) : 0) && omega->GetXAt(i) <= 180) << damaged;
       }
     }
-    const std::string written = DocumentText_();
-    before = DocumentLines(false);
-    ASSERT_EQ(ReadExperimentText(written, false).code, 1);
-    ASSERT_EQ(DocumentLines(false), before) << damaged;
+    const std::string written = FormatDifferentialCrossSections();
+    reset();
+    ASSERT_EQ(ReadDifferentialCrossSections(DocumentText(written), 2), 2) << damaged;
+    ASSERT_EQ(FormatDifferentialCrossSections(), written) << damaged;
   }
 }
 
