@@ -312,7 +312,7 @@ TEST_F(UserCrossSections, MutatedDifferentialFilesGiveSoundTables) {
     ASSERT_EQ(omega.GetXAt(omega.GetN()), 180) << text;
     for (int i = 0; i <= omega.GetN(); ++i) {
       ASSERT_TRUE(std::isfinite(omega.GetValue(i)) && omega.GetValue(i) >= 0) << text;
-      if (i > 0) ASSERT_GE(omega.GetXAt(i), omega.GetXAt(i - 1)) << text;
+      ASSERT_GE(omega.GetXAt(i), i > 0 ? omega.GetXAt(i - 1) : 0.0) << text;
     }
   }
 }
