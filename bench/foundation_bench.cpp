@@ -1,10 +1,13 @@
 // Speed of the foundation functions the transport and Monte Carlo loops call
-// millions of times.
+// millions of times, and of a differential table of the largest size read.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "foundation/differential_cross_section.h"
 #include "foundation/interpolation.h"
 #include "foundation/kinematics.h"
 #include "foundation/number_text.h"
@@ -45,6 +48,18 @@ void BM_InterpolateTable(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InterpolateTable);
+
+// A differential table of the largest size read: dCS/dTheta and its integral.
+void BM_DifferentialTable(benchmark::State& state) {
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; i < kMaxAngularPoints; ++i) points.emplace_back(180.0 * i / (kMaxAngularPoints - 1), 1 + std::cos(0.01 * i));
+  for (auto _ : state) {
+    DifCcross table;
+    table.SetAngularTable(points);
+    benchmark::DoNotOptimize(table.GetTotal());
+  }
+}
+BENCHMARK(BM_DifferentialTable)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDoubleTokens(benchmark::State& state) {
   const char* line = "  82  208  -21.7487  0.0012  (stable)  1.2e+5";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -43,6 +44,35 @@ bool ParseNumber(std::string text, double& value, bool* estimated) {
   return end != text.c_str();
 }
 
+constexpr int kLargestZ = 200;
+constexpr double kLargestEnergy = 1e6;  // keV: above any mass excess or reaction energy of the tables
+
+// A number filling its text ('#' as the decimal point), finite and within
+// +-limit (0..limit when it must not be negative).
+bool NumberFillingText(std::string text, double limit, bool nonNegative) {
+  std::replace(text.begin(), text.end(), '#', '.');
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value) &&
+         std::fabs(value) <= limit && (!nonNegative || value >= 0);
+}
+
+// A field of a measured value and its uncertainty is absent ("*" or blank) or
+// holds whole numbers within the energy limit, the uncertainty not negative.
+bool SoundMeasuredFields(const std::string& line, std::size_t start, std::size_t width, std::size_t errorStart,
+                         std::size_t errorWidth) {
+  const std::string value = Field(line, start, width);
+  if (value.empty() || value == "*") return true;
+  const std::string error = Field(line, errorStart, errorWidth);
+  return NumberFillingText(value, kLargestEnergy, false) &&
+         (error.empty() || error == "*" || NumberFillingText(error, kLargestEnergy, true));
+}
+
+// Adds "line n: text" to the problems (when they are collected).
+void AddProblem(SourceProblems* problems, std::size_t index, const std::string& text) {
+  if (problems) problems->push_back(Format("line %zu: ", index + 1) + text);
+}
+
 std::string Letters(const std::string& text) {
   std::string letters;
   for (char c : text)
@@ -81,11 +111,21 @@ Measured ReadMeasured(const std::string& line, std::size_t start, std::size_t wi
   return m;
 }
 
-void ReadAmeMasses(const std::string& text, AmeTable& table) {
-  for (const std::string& line : Lines(text)) {
+void ReadAmeMasses(const std::string& text, AmeTable& table, SourceProblems* problems) {
+  const std::vector<std::string> lines = Lines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     AmeNuclide n;
     if (!ReadInteger(line, 4, 5, n.N) || !ReadInteger(line, 9, 5, n.Z) || !ReadInteger(line, 14, 5, n.A)) continue;
-    if (n.A != n.Z + n.N) continue;
+    if (n.Z < 0 || n.Z > kLargestZ || n.N < 0 || n.A < 1 || n.A != n.Z + n.N) {
+      AddProblem(problems, i, Format("Z %d, N %d, A %d is no nucleus", n.Z, n.N, n.A));
+      continue;
+    }
+    if (!SoundMeasuredFields(line, 28, 14, 42, 12) || !SoundMeasuredFields(line, 54, 13, 68, 10) ||
+        !SoundMeasuredFields(line, 81, 13, 94, 11)) {
+      AddProblem(problems, i, "a value is no number within range");
+      continue;
+    }
     n.symbol = Letters(Field(line, 20, 3));
     n.massExcess = ReadMeasured(line, 28, 14, 42, 12);
     n.bindingPerNucleon = ReadMeasured(line, 54, 13, 68, 10);
@@ -94,10 +134,23 @@ void ReadAmeMasses(const std::string& text, AmeTable& table) {
   }
 }
 
-void ReadAmeReactions(const std::string& text, AmeTable& table, bool secondFile) {
-  for (const std::string& line : Lines(text)) {
+void ReadAmeReactions(const std::string& text, AmeTable& table, bool secondFile, SourceProblems* problems) {
+  const std::vector<std::string> lines = Lines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     int A = 0, Z = 0;
     if (!ReadInteger(line, 1, 3, A) || !ReadInteger(line, 8, 3, Z)) continue;
+    if (Z < 0 || Z > kLargestZ || A < 1 || A < Z) {
+      AddProblem(problems, i, Format("Z %d, A %d is no nucleus", Z, A));
+      continue;
+    }
+    const int pairs = secondFile ? 2 : 3;
+    bool sound = true;
+    for (int k = 0; k < pairs; ++k) sound = sound && SoundMeasuredFields(line, 12 + 22 * k, 12, 24 + 22 * k, 10);
+    if (!sound) {
+      AddProblem(problems, i, "a value is no number within range");
+      continue;
+    }
     const auto found = table.find(Z * 1000 + A - Z);
     if (found == table.end()) continue;
     const auto pair = [&line](int k) { return ReadMeasured(line, 12 + 22 * k, 12, 24 + 22 * k, 10); };
@@ -114,7 +167,6 @@ void ReadAmeReactions(const std::string& text, AmeTable& table, bool secondFile)
 }
 
 std::vector<NubaseState> ReadNubase(const std::string& text, SourceProblems* problems) {
-  constexpr int kLargestZ = 200;
   std::vector<NubaseState> states;
   const std::vector<std::string> lines = Lines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -126,7 +178,7 @@ std::vector<NubaseState> ReadNubase(const std::string& text, SourceProblems* pro
     s.Z = zzzi / 10;
     s.level = zzzi % 10;
     if (s.Z < 0 || s.Z > kLargestZ || s.A < 1 || s.N() < 0 || s.level < 0) {
-      if (problems) problems->push_back(Format("line %zu: Z %d, A %d out of range", i + 1, s.Z, s.A));
+      AddProblem(problems, i, Format("Z %d, A %d out of range", s.Z, s.A));
       continue;
     }
     s.kind = line.size() > 16 ? line[16] : ' ';
@@ -178,13 +230,15 @@ double HalfLifeSeconds(const NubaseState& state) {
   return -1;
 }
 
-std::vector<IonizationEnergy> ReadIonizationEnergies(const std::string& csvText) {
+std::vector<IonizationEnergy> ReadIonizationEnergies(const std::string& csvText, SourceProblems* problems) {
+  constexpr double kLargestIonizationEnergy = 1e7;  // eV
   std::vector<IonizationEnergy> energies;
-  for (const std::string& line : Lines(csvText)) {
+  const std::vector<std::string> lines = Lines(csvText);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     // Fields separated by commas; a quoted field may hold commas.
     std::vector<std::string> fields(1);
     bool quoted = false;
-    for (char c : line) {
+    for (char c : lines[i]) {
       if (c == '"') quoted = !quoted;
       else if (c == ',' && !quoted) fields.emplace_back();
       else if (c != '\r') fields.back() += c;
@@ -192,8 +246,15 @@ std::vector<IonizationEnergy> ReadIonizationEnergies(const std::string& csvText)
     if (fields.size() < 14) continue;
     IonizationEnergy e;
     char* end = nullptr;
-    e.Z = static_cast<int>(std::strtol(fields[0].c_str(), &end, 10));
+    const long z = std::strtol(fields[0].c_str(), &end, 10);
     if (end == fields[0].c_str() || fields[4].empty()) continue;
+    if (*end != '\0' || z < 1 || z > kLargestZ || fields[3].empty() ||
+        fields[3].find_first_not_of("0123456789") != std::string::npos || std::atol(fields[3].c_str()) >= z ||
+        !NumberFillingText(fields[4], kLargestIonizationEnergy, true) || std::strtod(fields[4].c_str(), nullptr) <= 0) {
+      AddProblem(problems, i, "Z, ion charge or energy out of range");
+      continue;
+    }
+    e.Z = static_cast<int>(z);
     e.ionCharge = std::atoi(fields[3].c_str());
     e.energy = std::strtod(fields[4].c_str(), nullptr);
     e.theoretical = fields[6] == "1";

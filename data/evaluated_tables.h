@@ -38,9 +38,11 @@ struct AmeNuclide {
 using AmeTable = std::map<int, AmeNuclide>;  // by Z*1000 + N
 
 // Fills the table from the mass file text; the reaction files add their values
-// to the nuclei already there. Lines that are no data lines are skipped.
-void ReadAmeMasses(const std::string& text, AmeTable& table);
-void ReadAmeReactions(const std::string& text, AmeTable& table, bool secondFile);
+// to the nuclei already there. Lines that are no data lines are skipped; a
+// data line whose numbers form no nucleus, or whose values are no numbers
+// within +-1e6 keV, is a problem and left out.
+void ReadAmeMasses(const std::string& text, AmeTable& table, SourceProblems* problems = nullptr);
+void ReadAmeReactions(const std::string& text, AmeTable& table, bool secondFile, SourceProblems* problems = nullptr);
 
 // One state of NUBASE2020.
 struct NubaseState {
@@ -83,6 +85,9 @@ struct IonizationEnergy {
   bool semiEmpirical = false;
   std::string references;
 };
-std::vector<IonizationEnergy> ReadIonizationEnergies(const std::string& csvText);
+// A data line (14 fields or more, a number first, an energy given) whose Z lies
+// outside 1..200, whose ion charge is not a whole number in 0..Z-1 or whose
+// energy is not a number in 0..1e7 eV is a problem and left out.
+std::vector<IonizationEnergy> ReadIonizationEnergies(const std::string& csvText, SourceProblems* problems = nullptr);
 
 }  // namespace zefa::data

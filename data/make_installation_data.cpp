@@ -43,6 +43,15 @@ void Report(const std::string& file, const SourceProblems& problems) {
   if (!problems.empty()) failed = true;
 }
 
+// A source file read by its reader; each problem of a line is reported.
+template <typename Reader>
+auto ReadSource(const std::string& folder, const char* name, Reader read) {
+  SourceProblems problems;
+  auto result = read(Source(folder, name), &problems);
+  Report(name, problems);
+  return result;
+}
+
 void Check(bool written, const std::string& path) {
   if (written) return;
   std::fprintf(stderr, "make_installation_data: cannot write %s\n", path.c_str());
@@ -63,24 +72,23 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(bin, error);
 
   AmeTable ame;
-  ReadAmeMasses(Source(source, "ame2020_mass_1.mas20.txt"), ame);
-  ReadAmeReactions(Source(source, "ame2020_rct1.mas20.txt"), ame, false);
-  ReadAmeReactions(Source(source, "ame2020_rct2_1.mas20.txt"), ame, true);
-  SourceProblems nubaseProblems;
-  const std::vector<NubaseState> nubase = ReadNubase(Source(source, kNubaseFile), &nubaseProblems);
-  Report(kNubaseFile, nubaseProblems);
+  const auto readAme = [&ame](bool reactions, bool secondFile) {
+    return [&ame, reactions, secondFile](const std::string& text, SourceProblems* problems) {
+      if (reactions) ReadAmeReactions(text, ame, secondFile, problems);
+      else ReadAmeMasses(text, ame, problems);
+      return true;
+    };
+  };
+  ReadSource(source, "ame2020_mass_1.mas20.txt", readAme(false, false));
+  ReadSource(source, "ame2020_rct1.mas20.txt", readAme(true, false));
+  ReadSource(source, "ame2020_rct2_1.mas20.txt", readAme(true, true));
+  const std::vector<NubaseState> nubase = ReadSource(source, kNubaseFile, ReadNubase);
   const std::vector<IonizationEnergy> energies =
-      ReadIonizationEnergies(Source(source, "nist_asd_ionization_energies.csv"));
-  const char* const empiricalFile = "ripl4_empirical-barriers-ripl4.dat";
-  const char* const etfsiFile = "etfsi_fission_barriers_mamdouh2001.txt";
-  const char* const bskg3File = "ripl4_barriers-bskg3.dat";
-  SourceProblems empiricalProblems, etfsiProblems, bskg3Problems;
-  const std::vector<BarrierRow> empirical = ReadEmpiricalBarriers(Source(source, empiricalFile), &empiricalProblems);
-  const std::vector<BarrierRow> etfsi = ReadEtfsiBarriers(Source(source, etfsiFile), &etfsiProblems);
-  const std::vector<BarrierRow> bskg3 = ReadBskg3Barriers(Source(source, bskg3File), &bskg3Problems);
-  Report(empiricalFile, empiricalProblems);
-  Report(etfsiFile, etfsiProblems);
-  Report(bskg3File, bskg3Problems);
+      ReadSource(source, "nist_asd_ionization_energies.csv", ReadIonizationEnergies);
+  const std::vector<BarrierRow> empirical =
+      ReadSource(source, "ripl4_empirical-barriers-ripl4.dat", ReadEmpiricalBarriers);
+  const std::vector<BarrierRow> etfsi = ReadSource(source, "etfsi_fission_barriers_mamdouh2001.txt", ReadEtfsiBarriers);
+  const std::vector<BarrierRow> bskg3 = ReadSource(source, "ripl4_barriers-bskg3.dat", ReadBskg3Barriers);
   if (failed) return 1;
 
   SourceProblems records;

@@ -22,9 +22,12 @@ namespace {
 
 constexpr double kLargestAngle = 180;  // degrees
 constexpr int kThetaIntervals = 1800;
-constexpr int kLinear = 2;
 
 bool IsCommentLine(const std::string& line) { return !line.empty() && (line[0] == '!' || line[0] == ';'); }
+
+void SortByAngle(std::vector<std::pair<double, double>>& points) {
+  std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
 
 }  // namespace
 
@@ -109,7 +112,7 @@ int DifCcross::ReadFile(const std::string& path, int* commentLines, int* points,
   *points = static_cast<int>(read.size());
   if (read.empty()) return 0;
 
-  std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  SortByAngle(read);
   if (read.front().first > 0) read.insert(read.begin(), {0.0, read.front().second});
   if (read.back().first < kLargestAngle) read.emplace_back(kLargestAngle, read.back().second);
   SetAngularTable(read);
@@ -118,9 +121,10 @@ int DifCcross::ReadFile(const std::string& path, int* commentLines, int* points,
   return *points;
 }
 
-void DifCcross::SetAngularTable(const std::vector<std::pair<double, double>>& points) {
+void DifCcross::SetAngularTable(std::vector<std::pair<double, double>> points) {
   const int n = static_cast<int>(points.size()) - 1;
   if (n < 1) return;
+  SortByAngle(points);
   dOmega_ = std::make_unique<distribution2>(0, kLargestAngle, n, "mb/sr", "dCS/dOmega");
   for (int i = 0; i <= n; ++i) dOmega_->PutPoint(i, points[i].first, points[i].second);
   dOmega_->UpdateRange();
@@ -131,9 +135,19 @@ double DifCcross::ComputeThetaDistribution() {
   totalCrossSection_ = 0;
   if (!dOmega_) return 0;
   if (!dTheta_) dTheta_ = std::make_unique<distribution>(0, kLargestAngle, kThetaIntervals, "mb/sr", "dCS/dTheta");
+  // Linear in dCS/dOmega, 0 outside the points. The angles rise, so the
+  // interval of each is found by walking on from the previous one: m is the
+  // last point (before the final one) at or below theta.
+  distribution2& omega = *dOmega_;
+  const int last = omega.GetN();
+  int m = 0;
   for (int i = 0; i <= kThetaIntervals; ++i) {
     const double theta = dTheta_->GetX(i);
-    dTheta_->SetValue(i, kTwoPi * std::sin(theta * kDegToRad) * dOmega_->Interpolate(theta, kLinear, false));
+    while (m + 1 < last && omega.GetXAt(m + 1) <= theta) ++m;
+    double value = 0;
+    if (theta == omega.GetXAt(m)) value = omega.GetValue(m);
+    else if (theta > omega.GetXAt(0) && theta <= omega.GetXAt(last)) value = omega.InterpolateLinearAt(theta, m, false, false);
+    dTheta_->SetValue(i, kTwoPi * std::sin(theta * kDegToRad) * value);
   }
   totalCrossSection_ = dTheta_->IntegralSimpson() * kDegToRad;
   return totalCrossSection_;

@@ -54,9 +54,9 @@ class DifCcross {
   int ReadFile(const std::string& path, int* commentLines = nullptr, int* points = nullptr,
                int* lines = nullptr);
 
-  // dCS/dOmega (mb/sr) from (angle in degrees, value) points in angle order,
-  // at least two; then dCS/dTheta and the total.
-  void SetAngularTable(const std::vector<std::pair<double, double>>& points);
+  // dCS/dOmega (mb/sr) from at least two (angle in degrees, value) points,
+  // put in angle order; then dCS/dTheta and the total.
+  void SetAngularTable(std::vector<std::pair<double, double>> points);
 
   // dCS/dTheta = 2 pi sin(theta) dCS/dOmega on 0..180 degrees (1800 intervals)
   // and its integral, the angle-integrated cross section (mb), which is returned.

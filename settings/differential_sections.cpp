@@ -1,6 +1,7 @@
 #include "settings/differential_sections.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -30,6 +31,13 @@ std::optional<std::string_view> ValueOf(std::string_view line) {
 std::string TextOf(std::string_view value) {
   const std::size_t start = value.find_first_not_of(' ');
   return start == std::string_view::npos ? std::string() : std::string(value.substr(start));
+}
+
+// "%-7g", or with all the digits the value needs to read back unchanged.
+std::string PointNumber(double value) {
+  std::string text = Format("%-7g", value);
+  if (std::strtod(text.c_str(), nullptr) != value) text = Format("%-7.17g", value);
+  return text;
 }
 
 bool ReadSection(const DocumentText& document, std::size_t begin, std::size_t end) {
@@ -84,7 +92,8 @@ std::string FormatDifferentialCrossSections() {
                   differential->GetComment().empty() ? " " : differential->GetComment().c_str());
     out += Format("Ex12 = %.3f %.3f\nNofPoints  = %d\n", differential->GetExLow(), differential->GetExHigh(),
                   table->GetN() + 1);
-    for (int i = 0; i <= table->GetN(); ++i) out += Format("%-7g %-7g\n", table->GetXAt(i), table->GetValue(i));
+    for (int i = 0; i <= table->GetN(); ++i)
+      out += PointNumber(table->GetXAt(i)) + " " + PointNumber(table->GetValue(i)) + "\n";
   }
   return out;
 }

@@ -215,6 +215,30 @@ TEST_F(UserCrossSections, DifferentialFilesIntegrateOverTheSphere) {
   EXPECT_EQ(partial.ReadFile(folder_ / "missing.dcs"), -2);
 }
 
+// dCS/dTheta follows the general interpolation of the points, also for an
+// uneven table given out of order that starts and ends inside 0..180 degrees.
+TEST(DifferentialTable, ThetaDistributionFollowsThePoints) {
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; i < 300; ++i) {
+    const double angle = 5 + 170.0 * std::pow(std::sin(0.7 * i), 2);
+    points.emplace_back(angle, 1 + std::cos(0.013 * i * i));
+  }
+  points.emplace_back(points[17].first, 3);  // a repeated angle
+  points.emplace_back(45, 2);
+  points.emplace_back(45.1, 0);
+  DifCcross table;
+  table.SetAngularTable(points);
+  distribution2 omega = *table.GetOmegaDistribution();
+  ASSERT_EQ(omega.Direction(), 1);
+  const distribution& theta = *table.GetThetaDistribution();
+  for (int i = 0; i <= theta.GetN(); ++i) {
+    const double angle = theta.GetX(i);
+    const double expected = kTwoPi * std::sin(angle * kDegToRad) * omega.Interpolate(angle, 2, false);
+    ASSERT_NEAR(theta.GetValue(i), expected, 1e-9 * (1 + std::fabs(expected))) << angle;
+  }
+  EXPECT_GT(table.GetTotal(), 0);
+}
+
 TEST_F(UserCrossSections, EntriesCarryCopiesOfDifferentials) {
   folder_.Write("iso.dcs", "0 1\n180 1\n");
   DifCcross isotropic;
@@ -260,6 +284,36 @@ TEST_F(UserCrossSections, MutatedFilesStoreOnlyFiniteValuesAndRewriteStably) {
     store_.Read(1);
     ASSERT_EQ(store_.Write(folder_.Path() + "/second.cs"), 1);
     ASSERT_EQ(testing::ReadBytes(folder_.Path() + "/second.cs"), first) << text;
+  }
+}
+
+// A mutated differential file either holds no point (the table read before
+// stays) or gives a table of rising angles over 0..180 degrees with finite
+// values and a finite total.
+TEST_F(UserCrossSections, MutatedDifferentialFilesGiveSoundTables) {
+  const std::string sound = "; measured\n0 12.5\n30 8\n60 4.5\n90 2\n120 1.25\n150 0.5\n180 0.25\n";
+  folder_.Write("sound.dcs", sound);
+  DifCcross table;
+  ASSERT_EQ(table.ReadFile(folder_ / "sound.dcs"), 7);
+  for (const std::string& text : testing::MutatedInputs(sound, 1000)) {
+    folder_.Write("in.dcs", text);
+    const double total = table.GetTotal();
+    const int before = table.GetOmegaDistribution()->GetN();
+    const int points = table.ReadFile(folder_ / "in.dcs");
+    ASSERT_GE(points, 0) << text;
+    const distribution2& omega = *table.GetOmegaDistribution();
+    if (points == 0) {
+      ASSERT_EQ(table.GetTotal(), total) << text;
+      ASSERT_EQ(omega.GetN(), before) << text;
+      continue;
+    }
+    ASSERT_TRUE(std::isfinite(table.GetTotal()) && table.GetTotal() >= 0) << text;
+    ASSERT_EQ(omega.GetXAt(0), 0) << text;
+    ASSERT_EQ(omega.GetXAt(omega.GetN()), 180) << text;
+    for (int i = 0; i <= omega.GetN(); ++i) {
+      ASSERT_TRUE(std::isfinite(omega.GetValue(i)) && omega.GetValue(i) >= 0) << text;
+      ASSERT_GE(omega.GetXAt(i), i > 0 ? omega.GetXAt(i - 1) : 0.0) << text;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
@@ -10,6 +11,7 @@
 #include "platform/system/user_channel.h"
 #include "numerics/distribution2.h"
 #include "settings/block_key_table.h"
+#include "settings/differential_sections.h"
 #include "settings/document_text.h"
 #include "settings/experiment_reader.h"
 #include "settings/main_key_table.h"
@@ -259,8 +261,9 @@ TEST_F(DocumentTest, MutatedDocumentsAreRefusedWholeOrRewrittenStably) {
   const std::string text = DocumentText_();
   int refused = 0;
   std::vector<std::string> before = DocumentLines(false);
-  // 500 variants: a document of every block kind is slow to read under the sanitizers.
-  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 500)) {
+  // 100 variants: a document of every block kind takes about 80 ms to read
+  // and write under the sanitizers.
+  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 100)) {
     if (ReadExperimentText(damaged, false).code < 0) {
       ++refused;
       ASSERT_EQ(DocumentLines(false), before);
@@ -313,6 +316,55 @@ TEST_F(DocumentTest, UserAndDifferentialCrossSectionsReadBack) {
   EXPECT_DOUBLE_EQ(read->GetOmegaDistribution()->GetValue(1), 2);
   EXPECT_EQ(read->GetComment(), "measured");
   EXPECT_DOUBLE_EQ(read->GetExHigh(), 20);
+}
+
+// Points are written as "%-7g" unless that would lose digits of the value.
+TEST_F(DocumentTest, DifferentialPointsReadBackWithAllTheirDigits) {
+  DifCcross differential;
+  differential.SetAngularTable({{0, 4}, {60, 1.0 / 3}, {180, 1}});
+  gUserCrossSections->SetDifferential(Celement(18, 22, 18), 0, &differential);
+  const std::string text = DocumentText_();
+  EXPECT_NE(text.find("\n0       4      \n60      0.33333333333333331\n180     1      \n"), std::string::npos);
+  gUserCrossSections->Clear();
+  ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+  const DifCcross* read = gUserCrossSections->GetDifferential(0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetTotal(), differential.GetTotal());
+}
+
+// Mutations of the differential sections: the tables read hold rising angles
+// in 0..180 degrees with finite values, and are written back stably.
+TEST_F(DocumentTest, MutatedDifferentialSectionsGiveSoundTablesThatRewriteStably) {
+  std::vector<std::pair<double, double>> points;
+  for (int i = 0; i <= 12; ++i) points.emplace_back(15.0 * i, 10.0 / (1 + i));
+  DifCcross sound;
+  sound.SetAngularTable(points);
+  const auto reset = [&sound] {
+    gUserCrossSections->Clear();
+    gUserCrossSections->SetCrossSection(Celement(16, 16, 16), 1.5, 0.25, 0);
+    gUserCrossSections->SetDifferential(Celement(18, 22, 18), 0, &sound);
+    gUserCrossSections->SetDifferential(Celement(8, 8, 8), 0, &sound);
+  };
+  reset();
+  const std::string text = FormatDifferentialCrossSections();
+  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 500)) {
+    reset();
+    ReadDifferentialCrossSections(DocumentText(damaged), 2);
+    for (int e = 0; e < gUserCrossSections->Count(); ++e) {
+      DifCcross* read = gUserCrossSections->GetDifferential(e);
+      const distribution2* omega = read ? read->GetOmegaDistribution() : nullptr;
+      if (!omega) continue;
+      ASSERT_TRUE(std::isfinite(read->GetTotal())) << damaged;
+      for (int i = 0; i <= omega->GetN(); ++i) {
+        ASSERT_TRUE(std::isfinite(omega->GetValue(i)) && omega->GetValue(i) >= 0) << damaged;
+        ASSERT_TRUE(omega->GetXAt(i) >= (i ? omega->GetXAt(i - 1) : 0) && omega->GetXAt(i) <= 180) << damaged;
+      }
+    }
+    const std::string written = FormatDifferentialCrossSections();
+    reset();
+    ASSERT_EQ(ReadDifferentialCrossSections(DocumentText(written), 2), 2) << damaged;
+    ASSERT_EQ(FormatDifferentialCrossSections(), written) << damaged;
+  }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "settings/program_paths.h"
+#include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -69,6 +72,25 @@ TEST_F(IsomerListTest, AMissingFileLeavesTheListEmpty) {
   ReadIsomerList();
   EXPECT_EQ(gIsomerCount, 0);
   EXPECT_EQ(gIsomerList[0].code, 0);
+}
+
+// Every line of a mutated list gives one entry (up to the list's size), with
+// numbers of a nucleus text's range.
+TEST_F(IsomerListTest, MutatedListsGiveOneBoundedEntryPerLine) {
+  const std::string sound = "132Sn,1,2\n178Hf,7\n94Ag\n12C6,3,4\n2H,1\n";
+  for (const std::string& text : testing::MutatedInputs(sound, 1000)) {
+    WriteList(text);
+    ReadIsomerList();
+    std::istringstream lines(text);
+    int expected = 0;
+    for (std::string line; std::getline(lines, line);) ++expected;
+    ASSERT_EQ(gIsomerCount, std::min(expected, kIsomerListSize)) << text;
+    for (int i = 0; i < gIsomerCount; ++i) {
+      ASSERT_LT(std::abs(gIsomerList[i].code), 300000) << text;
+      ASSERT_LE(std::abs(gIsomerList[i].value1), 99999) << text;
+      ASSERT_LE(std::abs(gIsomerList[i].value2), 99999) << text;
+    }
+  }
 }
 
 }  // namespace
