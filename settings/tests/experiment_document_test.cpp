@@ -261,9 +261,8 @@ TEST_F(DocumentTest, MutatedDocumentsAreRefusedWholeOrRewrittenStably) {
   const std::string text = DocumentText_();
   int refused = 0;
   std::vector<std::string> before = DocumentLines(false);
-  // 100 variants: a document of every block kind takes about 80 ms to read
-  // and write under the sanitizers.
-  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 100)) {
+  // 500 variants: a document of every block kind is slow to read under the sanitizers.
+  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 500)) {
     if (ReadExperimentText(damaged, false).code < 0) {
       ++refused;
       ASSERT_EQ(DocumentLines(false), before);

@@ -224,8 +224,8 @@ TEST_F(OptionsFileTest, AFileThatCannotBeReadChangesNothing) {
 TEST_F(OptionsFileTest, MutatedFilesStoreNoNonFiniteNumberAndRewriteStably) {
   ASSERT_TRUE(WriteOptionsFile(Path("sound.zopt"), true));
   const std::string sound = testing::ReadBytes(Path("sound.zopt"));
-  // 200 variants: reading every key of the file takes about 50 ms under the sanitizers.
-  const std::vector<std::string> variants = testing::MutatedInputs(sound, 200);
+  // 300 variants: reading every key of the file is slow under the sanitizers.
+  const std::vector<std::string> variants = testing::MutatedInputs(sound, 300);
   for (std::size_t v = 0; v < variants.size(); ++v) {
     testing::WriteBytes(Path("mutated.zopt"), variants[v]);
     ASSERT_TRUE(ReadOptionsFile(Path("mutated.zopt")));
