@@ -95,7 +95,9 @@ TEST(BarrierFit, PublishedCheckValues) {
     const BarFitResult r = BarFit(c.A, c.Z, c.L);
     EXPECT_NEAR(r.barrier, c.barrier, 0.01) << c.Z << " " << c.A << " " << c.L;
     EXPECT_NEAR(r.groundStateEnergy, c.groundState, 0.01) << c.Z << " " << c.A << " " << c.L;
-    if (c.maxL > 0) EXPECT_NEAR(r.maxAngularMomentum, c.maxL, 0.1) << c.Z << " " << c.A;
+    if (c.maxL > 0) {
+      EXPECT_NEAR(r.maxAngularMomentum, c.maxL, 0.1) << c.Z << " " << c.A;
+    }
   }
   // Above its Lmax the nucleus has neither barrier nor ground-state energy.
   const BarFitResult beyond = BarFit(58, 28, 47);
@@ -174,14 +176,12 @@ TEST(RotatingLiquidDrop, YrastEnergyOnTheTableNodesAndBetween) {
     const double Es = 17.9439 * std::pow(A, 0.66667);
     EXPECT_NEAR(YrastEnergy(A, Z, L), Erot + c.h * Es, 1e-6 * Es) << c.x << " " << c.y;
   }
-  // Continuous in L across the nodes of all three tables.
+  // Continuous across the rows of all three tables (y = 0.01 k includes every row).
   for (const auto& [A, Z] : {std::pair{238.0, 92.0}, {120.0, 50.0}, {40.0, 20.0}}) {
-    double previous = YrastEnergy(A, Z, 0);
-    EXPECT_EQ(previous, 0.0) << Z;
-    for (double L = 0.05; L <= FisRotVanishingL(A, Z); L += 0.05) {
-      const double e = YrastEnergy(A, Z, L);
-      EXPECT_LT(std::abs(e - previous), 0.05) << Z << " " << L;
-      previous = e;
+    const double s = 1 - 1.7826 * std::pow((A - 2 * Z) / A, 2);
+    for (int k = 1; k <= 100; ++k) {
+      const double L = std::sqrt(0.01 * k * std::pow(A, 2.3333) * s / 1.9254);
+      EXPECT_NEAR(YrastEnergy(A, Z, L + 1e-6), YrastEnergy(A, Z, L - 1e-6), 1e-3) << Z << " " << L;
     }
   }
 }
