@@ -1,9 +1,12 @@
 #include "deexcitation/barrier_fit.h"
 
+#include <algorithm>
+
 namespace zefa {
 namespace {
 
-// Coefficients of the fit, A.J. Sierk, Phys. Rev. C 33 (1986) 2039; the
+// Coefficients of the fit, A.J. Sierk, Phys. Rev. C 33 (1986) 2039, in its
+// 1986 release (source file sierk1986_barrier_fit_coefficients.txt); the
 // first index runs over the Legendre polynomials of A/400, the second over
 // those of Z/100.
 // Barrier at L = 0 (MeV).
@@ -30,6 +33,63 @@ constexpr double kL20[4][5] = {
     {-3.26367e3, 1.62447e3, 1.36856e3, 1.31731e3, 1.53372e2},
     {7.48863e3, -1.21581e4, 5.50281e3, -1.33630e3, 5.05367e-2},
 };
+// Angular momentum (hbar) at which the barrier vanishes.
+constexpr double kMaxL[5][7] = {
+    {-4106527.32, 10006494.7, -10953375.1, 7847972.52, -3785749.26, 1122379.45, -177561.17},
+    {10876333.0, -26375824.5, 28547240.0, -20110746.7, 9483736.41, -2734385.28, 413247.256},
+    {-8765309.03, 21425051.3, -23579959.5, 17016134.7, -8237381.9, 2424479.57, -365427.239},
+    {6302589.54, -15299900.4, 16564020.0, -11669577.6, 5473691.53, -1549863.42, 215409.246},
+    {-1455398.91, 3649618.35, -4212674.23, 3243125.55, -1679279.04, 523795.062, -76657.6599},
+};
+// Rotating ground-state energy (MeV); the last index runs over the even
+// Legendre polynomials P0 .. P8 of L/Lmax.
+constexpr double kGroundState[5][7][5] = {
+    {
+        {-1781665.232, -2849020.29, 954630.5856, 245390.4278, 365614.8926},
+        {4358113.622, 6960182.192, -2381941.132, -626256.937, -902660.6463},
+        {-4804291.019, -7666333.374, 2699742.775, 741560.239, 1006008.724},
+        {3505397.297, 5586825.123, -2024820.713, -581800.8462, -735368.3218},
+        {-1740990.985, -2759325.148, 1036253.535, 303574.9715, 360691.9356},
+        {549253.2874, 859882.7288, -339980.9581, -98523.62945, -110887.2347},
+        {-92295.76432, -143134.4258, 58965.21547, 17723.85043, 18454.24227},
+    },
+    {
+        {4679351.387, 7707630.513, -2718115.276, -984525.2314, -1107173.456},
+        {-11376352.33, -18706178.78, 6669154.225, 2413451.47, 2691480.439},
+        {12376271.38, 20302228.26, -7334289.876, -2656357.635, -2912593.917},
+        {-8854155.353, -14469661.94, 5295832.834, 1909275.233, 2048899.787},
+        {4290642.787, 6951223.648, -2601557.11, -912973.1614, -962734.4865},
+        {-1314924.218, -2095971.932, 819306.6795, 271627.9969, 282329.7853},
+        {213153.6582, 334290.7992, -136539.0745, -44178.41315, -44270.2554},
+    },
+    {
+        {-3600471.364, -5805932.202, 1773029.253, 406428.043, 741958.1557},
+        {8829126.25, 14223771.98, -4473342.834, -1073350.611, -1845960.521},
+        {-9781712.604, -15756663.14, 5161226.883, 1341287.33, 2083994.843},
+        {7182555.931, 11569159.72, -3941330.542, -1108259.56, -1543982.755},
+        {-3579820.035, -5740079.339, 2041827.68, 598164.8181, 762926.3278},
+        {1122573.403, 1777161.418, -671463.1146, -195283.3263, -232812.9775},
+        {-183967.2155, -287113.7706, 115353.2734, 34238.68607, 37389.02942},
+    },
+    {
+        {2421750.735, 4107929.841, -1302310.29, -526790.6237, -619796.6854},
+        {-5883394.376, -9964568.97, 3198405.768, 1293156.541, 1506909.314},
+        {6387411.818, 10795471.52, -3517981.421, -1424705.631, -1629099.74},
+        {-4550695.232, -7665548.805, 2530844.204, 1021187.317, 1141553.709},
+        {2182540.324, 3646532.772, -1228378.318, -481362.6449, -529997.4544},
+        {-651875.8807, -1070414.288, 377259.2079, 137202.4952, 150535.9294},
+        {99527.77968, 159423.0613, -60290.82719, -20236.89807, -21760.0823},
+    },
+    {
+        {-490266.8827, -808903.4293, 128251.091, -17044.35174, 88761.09934},
+        {1231673.941, 2035989.814, -372749.111, 4071.377327, -237534.4759},
+        {-1429330.809, -2376692.769, 521695.4243, 72687.03575, 300835.0125},
+        {1114306.796, 1868800.148, -471871.8351, -121590.4582, -251037.959},
+        {-587335.3309, -990361.4817, 274254.3392, 90555.79135, 136486.9036},
+        {189532.5584, 318477.6808, -95004.85442, -34060.36086, -43806.85984},
+        {-29692.72274, -49168.72669, 15963.05804, 5741.228836, 6669.912421},
+    },
+};
 
 template <int Rows, int Columns>
 double Sum(const double (&c)[Rows][Columns], const double* pa, const double* pz) {
@@ -50,16 +110,15 @@ struct LowSpinShape {
   double operator()(double L) const { return 1 + qa * L * L + qb * L * L * L; }
 };
 
-// The L beyond L20 at which the low-spin shape reaches 0 (bisection). The
-// fit's own table of this angular momentum is not available here.
-double VanishingL(const LowSpinShape& shape, double l20) {
-  double low = l20, high = 2 * l20;
-  while (shape(high) > 0 && high < 1000) high *= 1.5;
-  for (int round = 0; round < 60; ++round) {
-    const double mid = 0.5 * (low + high);
-    (shape(mid) > 0 ? low : high) = mid;
-  }
-  return 0.5 * (low + high);
+// Energy of the rotating ground state at L <= Lmax, 0 where the fit is negative.
+double GroundStateEnergy(const double* pa, const double* pz, double L, double lmax) {
+  double pl[9];
+  LegendrePolynomials(L / lmax, 9, pl);
+  double sum = 0;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 7; ++j)
+      for (int m = 0; m < 5; ++m) sum += kGroundState[i][j][m] * pa[i] * pz[j] * pl[2 * m];
+  return std::max(sum, 0.0);
 }
 
 }  // namespace
@@ -88,14 +147,13 @@ BarFitResult BarFit(int A, int Z, int L) {
   result.barrier = b0;
   const double l80 = Sum(kL80, pa, pz);
   const double l20 = Sum(kL20, pa, pz);
-  const LowSpinShape shape(l80, l20);
-  const double lmax = VanishingL(shape, l20);
+  const double lmax = Sum(kMaxL, pa, pz);
   result.maxAngularMomentum = lmax;
   if (L < 1) return result;
 
   double b;
   if (L <= l20) {
-    b = b0 * shape(L);
+    b = b0 * LowSpinShape(l80, l20)(L);
   } else {
     const double X = l20 / lmax, Y = l80 / lmax;
     const double aj = (-20 * X * X * X * X * X + 25 * X * X * X * X - 4) * (Y - 1) * (Y - 1) * Y * Y;
@@ -111,6 +169,7 @@ BarFitResult BarFit(int A, int Z, int L) {
   }
   if (b <= 0 || L > lmax) b = 0;
   result.barrier = b;
+  if (L <= lmax) result.groundStateEnergy = GroundStateEnergy(pa, pz, L, lmax);
   return result;
 }
 

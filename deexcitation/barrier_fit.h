@@ -6,7 +6,7 @@ namespace zefa {
 
 struct BarFitResult {
   double barrier = -1;            // MeV; -1 outside the fit's range, 50 for Z < 19
-  double groundStateEnergy = 0;   // MeV; 0 when not computed
+  double groundStateEnergy = 0;   // MeV; 0 at L = 0, above Lmax and outside the fit
   double maxAngularMomentum = 0;  // hbar: the L at which the barrier vanishes
 };
 

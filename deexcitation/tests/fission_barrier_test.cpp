@@ -81,6 +81,30 @@ TEST(BarrierFit, RangeAndLightNuclei) {
   EXPECT_GT(BarFit(160, 40, 0).barrier, 0);
 }
 
+TEST(BarrierFit, PublishedCheckValues) {
+  struct Case {
+    int Z, A, L;
+    double groundState, barrier, maxL;  // maxL < 0: not checked
+  };
+  const Case cases[] = {
+      {28, 58, 0, 0.0, 33.14, 46.1},    {28, 58, 25, 21.36, 19.50, 46.1}, {28, 58, 40, 49.66, 2.97, -1},
+      {65, 153, 0, 0.0, 28.88, 82.3},   {65, 153, 50, 19.00, 16.16, -1},  {65, 153, 80, 45.24, 0.26, -1},
+      {93, 229, 0, 0.0, 3.76, 68.1},    {93, 229, 45, 8.21, 1.26, 68.1},
+  };
+  for (const Case& c : cases) {
+    const BarFitResult r = BarFit(c.A, c.Z, c.L);
+    EXPECT_NEAR(r.barrier, c.barrier, 0.01) << c.Z << " " << c.A << " " << c.L;
+    EXPECT_NEAR(r.groundStateEnergy, c.groundState, 0.01) << c.Z << " " << c.A << " " << c.L;
+    if (c.maxL > 0) {
+      EXPECT_NEAR(r.maxAngularMomentum, c.maxL, 0.1) << c.Z << " " << c.A;
+    }
+  }
+  // Above its Lmax the nucleus has neither barrier nor ground-state energy.
+  const BarFitResult beyond = BarFit(58, 28, 47);
+  EXPECT_EQ(beyond.barrier, 0.0);
+  EXPECT_EQ(beyond.groundStateEnergy, 0.0);
+}
+
 TEST(BarrierFit, MacroscopicBarriersAlongTheValley) {
   // The fit's barriers fall with the fissility and agree with the liquid-drop
   // systematics within the known difference of the two models.
@@ -116,11 +140,50 @@ TEST(RotatingLiquidDrop, PublishedNoSpinBarriers) {
   const double gx = 20 * x + 0.999;
   const double cx = gx - static_cast<int>(gx);  // between x = 0.15 (0.208) and 0.20 (0.195)
   EXPECT_NEAR(FisRot(A, Z, 0), Es * (0.208 + cx * (0.195 - 0.208)), 1e-9);
-  // The barrier vanishes at a finite spin for medium nuclei, never for the lightest.
-  EXPECT_GT(FisRotVanishingL(150, 62), 60);
-  EXPECT_LT(FisRotVanishingL(150, 62), 120);
+  // Heavy nuclei: b(x, 0) Es interpolated in the published rows.
+  const struct {
+    double A, Z, barrier;
+  } heavy[] = {{238, 92, 6.05}, {208, 82, 14.68}, {170, 70, 29.37}};
+  for (const auto& h : heavy) EXPECT_NEAR(FisRot(h.A, h.Z, 0) / h.barrier, 1.0, 0.005) << h.Z;
+}
+
+TEST(RotatingLiquidDrop, BarrierFallsWithSpinUntilItVanishes) {
+  for (const auto& [A, Z] : {std::pair{238.0, 92.0}, {208.0, 82.0}, {170.0, 70.0}, {150.0, 62.0}, {60.0, 28.0}}) {
+    const int vanishing = FisRotVanishingL(A, Z);
+    ASSERT_GT(vanishing, 20) << Z;
+    ASSERT_LE(vanishing, 300) << Z;
+    double previous = FisRot(A, Z, 0);
+    for (double L = 0.5; L < vanishing; L += 0.5) {
+      const double b = FisRot(A, Z, L);
+      EXPECT_LE(b, previous + 1e-12) << Z << " " << L;
+      previous = b;
+    }
+    EXPECT_GT(FisRot(A, Z, vanishing - 1), 0.0) << Z;
+    EXPECT_LE(FisRot(A, Z, vanishing), 0.0) << Z;
+  }
   EXPECT_LT(FisRotVanishingL(238, 92), FisRotVanishingL(150, 62));
-  EXPECT_EQ(FisRotVanishingL(4, 2), 301);
+}
+
+TEST(RotatingLiquidDrop, YrastEnergyOnTheTableNodesAndBetween) {
+  // N = Z nuclei (s = 1) placed on a column of each table; L puts y on a row.
+  struct Case {
+    double x, y, h;  // published (Egs - Erot) / Es at the node
+  } nodes[] = {{0.15, 0.3, -0.0497}, {0.35, 0.2, -0.029}, {0.70, 0.05, -0.00392}, {0.60, 0.12, -0.0226}};
+  for (const Case& c : nodes) {
+    const double Z = 2 * c.x / 0.019655, A = 2 * Z;
+    const double L = std::sqrt(c.y * std::pow(A, 2.3333) / 1.9254);
+    const double Erot = 34.548 * L * L / std::pow(A, 1.6667);
+    const double Es = 17.9439 * std::pow(A, 0.66667);
+    EXPECT_NEAR(YrastEnergy(A, Z, L), Erot + c.h * Es, 1e-6 * Es) << c.x << " " << c.y;
+  }
+  // Continuous across the rows of all three tables (y = 0.01 k includes every row).
+  for (const auto& [A, Z] : {std::pair{238.0, 92.0}, {120.0, 50.0}, {40.0, 20.0}}) {
+    const double s = 1 - 1.7826 * std::pow((A - 2 * Z) / A, 2);
+    for (int k = 1; k <= 100; ++k) {
+      const double L = std::sqrt(0.01 * k * std::pow(A, 2.3333) * s / 1.9254);
+      EXPECT_NEAR(YrastEnergy(A, Z, L + 1e-6), YrastEnergy(A, Z, L - 1e-6), 1e-3) << Z << " " << L;
+    }
+  }
 }
 
 TEST(LiquidDrop, FissilityAndLegendre) {

@@ -38,23 +38,25 @@ double HeliumStopping(int zTarget, double mTarget, double energy) {
   return s;
 }
 
-// Heavy-ion effective charge fraction of Hubert, Bimbot and Gauvin (1990), E in MeV/u.
-double HeavyIonChargeFraction(int zIon, int zTarget, double energy) {
+// Coefficients of the heavy-ion effective charge, gamma = 1 - x1 exp(-x2 E^x3 Zp^-x4) with
+// x1 = d + b exp(-c Zp): Hubert, Bimbot and Gauvin (1990), source file
+// hubert_bimbot_gauvin1990_effective_charge.txt. Beryllium and carbon targets have their own sets.
+struct ChargeFit {
+  double d, b, c, x2, x3, x4;
+};
+
+ChargeFit ChargeFitOf(int zTarget) {
+  if (zTarget == 4) return {2.045, 2.000, 0.04369, 7.000, 0.2643, 0.4171};
+  if (zTarget == 6) return {2.584, 1.910, 0.03958, 6.933, 0.2433, 0.3969};
   const double lnZt = std::log(static_cast<double>(zTarget));
-  const double d = 1.164 + 0.2319 * std::exp(-0.004302 * zTarget);
-  const double x1 = d + 1.658 * std::exp(-0.0517 * zIon);
-  const double x2 = 8.144 + 0.09876 * lnZt;
-  const double x3 = 0.314 + 0.01072 * lnZt;
-  const double x4 = 0.5218 + 0.02521 * lnZt;
-  const double fraction =
-      1.0 - x1 * std::exp(-x2 * std::pow(energy, x3) * std::pow(static_cast<double>(zIon), -x4));
-  return std::clamp(fraction, 0.0, 1.0);
+  return {1.164 + 0.2319 * std::exp(-0.004302 * zTarget), 1.658, 0.0517,
+          8.144 + 0.09876 * lnZt, 0.314 + 0.01072 * lnZt, 0.5218 + 0.02521 * lnZt};
 }
 
 // The helium-scaled stopping inside its range of validity.
 double HeliumScaledStopping(int zIon, double mIon, int zTarget, double mTarget, double energy) {
   const double heliumFraction = ZieglerEffectiveChargeFraction(2, energy, zTarget);
-  const double ratio = HeavyIonChargeFraction(zIon, zTarget, energy) * zIon / (2.0 * heliumFraction);
+  const double ratio = HeavyIonEffectiveCharge(zIon, zTarget, energy) / (2.0 * heliumFraction);
   return HeliumStopping(zTarget, mTarget, energy) * ratio * ratio +
          NuclearStopping(zIon, mIon, zTarget, mTarget, energy);
 }
@@ -78,6 +80,14 @@ int StabilityLineMass(int z) {
 }
 
 }  // namespace
+
+double HeavyIonEffectiveCharge(int zIon, int zTarget, double energy) {
+  const ChargeFit fit = ChargeFitOf(zTarget);
+  const double x1 = fit.d + fit.b * std::exp(-fit.c * zIon);
+  const double fraction =
+      1.0 - x1 * std::exp(-fit.x2 * std::pow(energy, fit.x3) * std::pow(static_cast<double>(zIon), -fit.x4));
+  return zIon * std::clamp(fraction, 0.0, 1.0);
+}
 
 double HubertStopping(int zIon, double mIon, int zTarget, double mTarget, double energy, bool gas) {
   if (!(energy > 0.0) || zIon < 1 || zTarget < 1 || !(mIon > 0.0) || !(mTarget > 0.0)) return 0.0;

@@ -11,6 +11,11 @@ namespace zefa {
 // Nuclear stopping included. 0 for E <= 0 or Z < 1.
 double HubertStopping(int zIon, double mIon, int zTarget, double mTarget, double energy, bool gas);
 
+// Effective charge of ion Z_ion of energy E (MeV/u, fitted 2.5-500) in element Z_t on which
+// HubertStopping scales the helium stopping: Z_ion (1 - x1 exp(-x2 E^x3 Z_ion^-x4)), with the
+// coefficient sets of beryllium and carbon targets and one depending on Z_t for all others.
+double HeavyIonEffectiveCharge(int zIon, int zTarget, double energy);
+
 // Mass number of the reference ion of element Z (1..200) whose ranges the range tables hold;
 // 0 for Z outside 1..200.
 int GetRangeBinMass(int z);
