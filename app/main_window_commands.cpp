@@ -6,7 +6,9 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
+#include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/mechanism_dialog.h"
+#include "editors/mechanisms/model_dialogs.h"
 #include "platform/ui/shell_open.h"
 #include "views/iso_table.h"
 
@@ -36,6 +38,14 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmProjectWebSite, [] { ui::OpenHelpDocument(""); });
   OnCommand(kCmProductionMechanism, [this] { ui::TMechanismDlg(window()).Execute(); });
   OnCommand(kCmSpectrometerDesign, [this] { ui::TSpectrometerDlg(window()).Execute(); });
+  const auto pickOnChart = [this] { return isoTable_ && isoTable_->ChooseNucleus() == 1; };
+  OnCommand(kCmOptimumChargeCombination,
+            [this, pickOnChart] { ui::RunOptimumChargeCombination(window(), pickOnChart); });
+  OnCommand(kCmPrefragmentOptions, [this, pickOnChart] {
+    ui::RunPrefragmentOptions(window(), pickOnChart, [this] { ClearCalculations(); });
+  });
+  OnCommand(kCmPrefragmentExcitation, [this, pickOnChart] { ui::RunPrefragmentExcitation(window(), pickOnChart); });
+  ui::RegisterModelDialogs();
 }
 
 }  // namespace zefa

@@ -10,6 +10,7 @@
 
 #include "settings/evaporation_settings.h"
 #include "deexcitation/prefragment_excitation.h"
+#include "engine/charge_state_settings.h"
 #include "foundation/compound.h"
 #include "foundation/number_conversion.h"
 #include "foundation/number_text.h"
@@ -210,6 +211,16 @@ TEST_F(OptionsFileTest, CountsOutOfRangeAndNonFiniteNumbersReadAsTheDefaults) {
   EXPECT_EQ(gWedgePointCount, 16);
   EXPECT_EQ(gSecondaryReactionPoints, 16);
   EXPECT_EQ(gOptions->DisplayThreshold, 1e-30);
+}
+
+TEST_F(OptionsFileTest, ChargeSuppressionValuesOutsideTheOpenUnitRangeReadAsTheDefaults) {
+  testing::WriteBytes(Path("suppression.zopt"),
+                      "[ChargeSuppression]\nFragmentIndivid=1\nFragmentTotal=0\nBeamIndivid=-2e-3\nBeamTotal=0.25\n");
+  ASSERT_TRUE(ReadOptionsFile(Path("suppression.zopt")));
+  EXPECT_EQ(gChargeStateSuppression.fragmentIndividual, 0.001);
+  EXPECT_EQ(gChargeStateSuppression.fragmentTotal, 1e-05);
+  EXPECT_EQ(gChargeStateSuppression.beamIndividual, 1e-09);
+  EXPECT_EQ(gChargeStateSuppression.beamTotal, 0.25);
 }
 
 TEST_F(OptionsFileTest, AFileThatCannotBeReadChangesNothing) {
