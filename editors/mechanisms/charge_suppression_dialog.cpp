@@ -6,6 +6,7 @@
 #include "editors/blocks/cell_numbers.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "engine/charge_state_settings.h"
+#include "foundation/text_format.h"
 #include "settings/option_groups.h"
 
 namespace zefa::ui {
@@ -35,7 +36,7 @@ void TChargeStatesSuppressionDlg::SetupWindow() {
   for (std::size_t i = 0; i < kCells.size(); ++i) {
     SetFilter(kCells[i], " 0-9eE.+-");
     SetTextLimit(kCells[i], kCellLimit - 1);
-    SetText(kCells[i], TidyNumber("%.3e", *fields[i]));
+    SetText(kCells[i], Format("%.3e", *fields[i]));
   }
 }
 

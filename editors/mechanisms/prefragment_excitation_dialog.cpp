@@ -78,7 +78,7 @@ TApfExDlg::TApfExDlg(QWidget* parent, Celement& prefragment, int mode, int* resu
     : TCNSDlg(parent, prefragment, "Excitation Energy of prefragment", mode, result, true, resourceId),
       record_(gPrefragmentSettings) {
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
-  for (int i = 0; i < kMethodCount; ++i) OnCommand(kMethodFirst + i, [this] { MethodChanged(); });
+  for (int i = 0; i < kMethodCount; ++i) OnCommand(kMethodFirst + i, [this, i] { MethodChosen(i); });
   for (const NumberCell& cell : LiveCells()) OnChange(cell.id, [this] { LiveSettingChanged(); });
   for (const auto& [id, field] : LiveSwitches()) OnCommand(id, [this] { LiveSettingChanged(); });
   for (int id : {kHoleDepth, kMeanTemperature}) OnChange(id, [this] { PrivateSettingChanged(); });
@@ -97,6 +97,7 @@ void TApfExDlg::SetupWindow() {
   meanTemperature_ = gExcitationModelOptions.meanTemperature;
   FillCells();
   ReadOnlyStates();
+  SetReady(true);
   FinishSetup();
 }
 
@@ -121,9 +122,10 @@ void TApfExDlg::FillCells() {
   SetChecked(kExcitationMakeDefault, false);
 }
 
-void TApfExDlg::MethodChanged() {
-  for (int i = 0; i < kMethodCount; ++i)
-    if (IsChecked(kMethodFirst + i)) method_ = i;
+void TApfExDlg::MethodChosen(int method) {
+  // The four buttons stand in the groups of their models: one is kept on here.
+  method_ = method;
+  for (int i = 0; i < kMethodCount; ++i) SetChecked(kMethodFirst + i, i == method_);
   ReadOnlyStates();
   ShowExcitationInCode();
 }

@@ -82,7 +82,7 @@ class TApfExDlg : public TCNSDlg {
   };
 
   void FillCells();
-  void MethodChanged();
+  void MethodChosen(int method);
   void ReadOnlyStates();
   void LiveSettingChanged();
   void PrivateSettingChanged();

@@ -54,8 +54,8 @@ TEST_F(VelocityFileTest, ReactionLineEmptyLineHeaderAndSixRows) {
     EXPECT_EQ(cells[2][0], ' ');
     EXPECT_GT(std::stod(cells[4]), 0) << lines[3 + i];
   }
-  // Goldhaber: 90 sqrt(42 x 6 / 47) MeV/c.
-  EXPECT_NEAR(std::stod(Cells(lines[3])[4]), 208.4, 0.05);
+  // Goldhaber: 90 sqrt(42 x 6 / 47) MeV/c with mass numbers, nuclear masses in the model.
+  EXPECT_NEAR(std::stod(Cells(lines[3])[4]), 208.4, 0.5);
 }
 
 TEST_F(VelocityFileTest, TheBeamHasZeroWidthsInEveryRow) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "deexcitation/tests/evaporation_fixture.h"
+#include "editors/mechanisms/tests/known_nuclei.h"
 #include "settings/evaporation_settings.h"
 #include "testing/gui_harness.h"
 
@@ -43,6 +44,7 @@ class EvaporationSettingsTest : public testing::EvaporationTest {
   static QString Size(QWidget& dialog) { return FindControl<QComboBox>(dialog, kEvaporationPoints)->currentText(); }
 
   Celement sulfur_{16, 26};
+  KnownNuclei known_;
   RecordingUserChannel* channel_ = nullptr;
 
  private:

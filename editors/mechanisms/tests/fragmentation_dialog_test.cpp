@@ -46,7 +46,9 @@ class FragmentationDialogTest : public MomentumDialogTest {
 TEST_F(FragmentationDialogTest, ShowsTheModelsOfTheSettingFragment) {
   TFragmentationDlg dialog(nullptr);
   dialog.show();
-  EXPECT_EQ(dialog.Text(kWidthFirst), "208.4");  // 90 sqrt(42 x 6 / 47), Goldhaber
+  // Goldhaber: 90 sqrt(42 x 6 / 47) = 208.4 with mass numbers; the width model
+  // takes the removed mass and Mp - 1 from the nuclear masses.
+  EXPECT_NEAR(std::stod(dialog.Text(kWidthFirst)), 208.4, 0.5);
   EXPECT_EQ(dialog.Text(kCentreOfMassRatio), "0.842");
   EXPECT_GT(std::stod(dialog.Text(kRatioMean)), 0.8);
   EXPECT_TRUE(gSelectedNucleus->IsSame(Creglage(14, 20)));

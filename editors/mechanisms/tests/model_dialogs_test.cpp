@@ -103,7 +103,7 @@ TEST_F(ModelDialogsTest, TargetOptionPointCountsOutsideFourTo2000AreRefused) {
     dialog.show();
     ClickControl(dialog, kOptimumModeFirst + 3);
     ClickControl(dialog, kOptimumSmoothing);
-    TypeInto(dialog, kOptimumPointCount, c.points);
+    dialog.SetText(kOptimumPointCount, c.points);  // typing cannot leave the range
     ClickControl(dialog, kIdOk);
     EXPECT_EQ(dialog.isVisible(), !c.accepted) << c.points;
     EXPECT_EQ(gOptimumTargetPointCount, c.accepted ? std::stoi(c.points) : 32) << c.points;

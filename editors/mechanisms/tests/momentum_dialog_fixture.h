@@ -6,6 +6,7 @@
 
 #include "deexcitation/fireball.h"
 #include "deexcitation/tests/evaporation_fixture.h"
+#include "editors/mechanisms/tests/known_nuclei.h"
 #include "foundation/charge_state_setting.h"
 #include "reactions/fragmentation_settings.h"
 #include "settings/global_objects.h"
@@ -31,6 +32,7 @@ class MomentumDialogTest : public testing::EvaporationTest {
   }
 
   Creglage setting_{16, 26};
+  KnownNuclei known_;
 
  private:
   Fireball fireball2_{&kSecondFireballSettings};

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "deexcitation/tests/evaporation_fixture.h"
+#include "editors/mechanisms/tests/known_nuclei.h"
 #include "editors/blocks/cell_numbers.h"
 #include "testing/gui_harness.h"
 
@@ -31,6 +32,7 @@ class PrefragmentExcitationTest : public testing::EvaporationTest {
   static double Shown(const Dialog& dialog, int id) { return CellDouble(dialog.Text(id)); }
 
   Celement argon_{18, 20};
+  KnownNuclei known_;
 };
 
 TEST_F(PrefragmentExcitationTest, ModelDisplaysFollowTheCoefficients) {
