@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "deexcitation/fireball.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/momentum_width.h"
 #include "reactions/tests/argon_on_beryllium.h"
@@ -17,8 +18,16 @@ class MomentumComparisonTest : public ArgonOnBeryllium {
   void SetUp() override {
     ArgonOnBeryllium::SetUp();
     gProjectile = &calcium_;
+    gFireball = &fireball_;
+    gFireball2 = &fireball2_;
+  }
+  void TearDown() override {
+    gFireball = gFireball2 = nullptr;
+    ArgonOnBeryllium::TearDown();
   }
   Cproj calcium_{20, 28, 20, 140.0, 1.0, kPnA};
+  Fireball fireball_{&gFireballSettings};
+  Fireball fireball2_{&kSecondFireballSettings};
   const Celement sulfur_{16, 26};
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "deexcitation/fireball.h"
 #include "foundation/charge_state_setting.h"
 #include "reactions/tests/argon_on_beryllium.h"
 
@@ -32,8 +33,16 @@ class VelocityFileTest : public ArgonOnBeryllium {
   void SetUp() override {
     ArgonOnBeryllium::SetUp();
     gProjectile = &calcium_;
+    gFireball = &fireball_;
+    gFireball2 = &fireball2_;
+  }
+  void TearDown() override {
+    gFireball = gFireball2 = nullptr;
+    ArgonOnBeryllium::TearDown();
   }
   Cproj calcium_{20, 28, 20, 140.0, 1.0, kPnA};
+  Fireball fireball_{&gFireballSettings};
+  Fireball fireball2_{&kSecondFireballSettings};
 };
 
 TEST_F(VelocityFileTest, ReactionLineEmptyLineHeaderAndSixRows) {

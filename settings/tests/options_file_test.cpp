@@ -115,7 +115,9 @@ Value DistinctValue(const OptionKey& row, int index) {
     case IniKind::kText:
       return Format("Q%d", index % 1000);
     case IniKind::kDouble: {
-      std::string text = Format(key.format, key.defaultValue * 1.5 + 0.25 + index % 7);
+      // A probability stays inside (0, 1), where the read keeps it.
+      const double value = key.probability ? key.defaultValue * (2 + index % 5) : key.defaultValue * 1.5 + 0.25 + index % 7;
+      std::string text = Format(key.format, value);
       if (row.tidy) TrimNumberText(text);
       return TextToDouble(text);
     }
