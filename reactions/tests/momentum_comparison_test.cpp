@@ -4,30 +4,16 @@
 
 #include <cmath>
 
-#include "deexcitation/fireball.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/momentum_width.h"
-#include "reactions/tests/argon_on_beryllium.h"
+#include "reactions/tests/calcium_on_beryllium.h"
 
 namespace zefa {
 namespace {
 
 // 48Ca at 140 MeV/u on beryllium, fragment 42S.
-class MomentumComparisonTest : public ArgonOnBeryllium {
+class MomentumComparisonTest : public CalciumOnBeryllium {
  protected:
-  void SetUp() override {
-    ArgonOnBeryllium::SetUp();
-    gProjectile = &calcium_;
-    gFireball = &fireball_;
-    gFireball2 = &fireball2_;
-  }
-  void TearDown() override {
-    gFireball = gFireball2 = nullptr;
-    ArgonOnBeryllium::TearDown();
-  }
-  Cproj calcium_{20, 28, 20, 140.0, 1.0, kPnA};
-  Fireball fireball_{&gFireballSettings};
-  Fireball fireball2_{&kSecondFireballSettings};
   const Celement sulfur_{16, 26};
 };
 

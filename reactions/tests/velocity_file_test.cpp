@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "deexcitation/fireball.h"
 #include "foundation/charge_state_setting.h"
-#include "reactions/tests/argon_on_beryllium.h"
+#include "reactions/tests/calcium_on_beryllium.h"
 
 namespace zefa {
 namespace {
@@ -28,22 +27,7 @@ std::vector<std::string> Cells(const std::string& line) {
 }
 
 // 48Ca at 140 MeV/u on beryllium.
-class VelocityFileTest : public ArgonOnBeryllium {
- protected:
-  void SetUp() override {
-    ArgonOnBeryllium::SetUp();
-    gProjectile = &calcium_;
-    gFireball = &fireball_;
-    gFireball2 = &fireball2_;
-  }
-  void TearDown() override {
-    gFireball = gFireball2 = nullptr;
-    ArgonOnBeryllium::TearDown();
-  }
-  Cproj calcium_{20, 28, 20, 140.0, 1.0, kPnA};
-  Fireball fireball_{&gFireballSettings};
-  Fireball fireball2_{&kSecondFireballSettings};
-};
+using VelocityFileTest = CalciumOnBeryllium;
 
 TEST_F(VelocityFileTest, ReactionLineEmptyLineHeaderAndSixRows) {
   const std::string text = VelocityFileText(Creglage(16, 26), 140, "48Ca(140.0 MeV/u) + Be -> 42S");
