@@ -186,13 +186,21 @@ void TConvolutionDlg::CmPlot1D() {
   graph->SetProgress(60);
   std::vector<distribution*> curves;
   std::vector<const char*> names;
+  double xMin = c.centre;
+  double xMax = c.centre;
+  double yMax = 0;
   for (int i = 0; i < MomentumComparison::kCurves; ++i) {
-    curves.push_back(&c.curves[i]);
+    distribution& curve = c.curves[i];
+    curves.push_back(&curve);
     names.push_back(c.names[i].c_str());
+    xMin = std::min(xMin, curve.LowX());
+    xMax = std::max(xMax, curve.HighX());
+    yMax = std::max(yMax, curve.MaxValue() * c.factors[i]);
   }
   graph->SetProgress(90);
   graph->CreatePlots(1, false);
   TMyPlot& plot = graph->Plot(0);
+  plot.SetLayout(0, 1000, 900, 0, 0, xMin, xMax, 0, yMax, false, true, false);
   plot.SetCurves(MomentumComparison::kCurves, curves.data(), names.data(), c.factors.data(), kLegendBox, true,
                  kDrawSimpleLine, false);
   plot.SetAxisTitles("P [MeV/c]", "Yields [%]");

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "editors/mechanisms/tests/momentum_dialog_fixture.h"
+#include "plot/window/graph_window.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
 
@@ -63,6 +64,21 @@ TEST_F(ConvolutionDialogTest, ShowsEveryVariantAndOnlyTheChosenOneIsWritable) {
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "momentum_convolution");
   ClickControl(dialog, kIdCancel);
   EXPECT_EQ(gOptions->ConvolutionMethod, 2);
+}
+
+TEST_F(ConvolutionDialogTest, Plot1DDrawsTheThreeVariantsAndTheGaussian) {
+  TConvolutionDlg dialog(nullptr);
+  dialog.show();
+  ClickControl(dialog, kConvolutionPlot1D);
+  TGraph* graph = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* g = qobject_cast<TGraph*>(w)) graph = g;
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), "Momentum distributions");
+  ASSERT_EQ(graph->PlotCount(), 1);
+  graph->resize(900, 600);
+  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "convolution_plot");
+  graph->close();
 }
 
 }  // namespace
