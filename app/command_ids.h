@@ -46,6 +46,7 @@ inline constexpr int kCmAbout = 14220;
 inline constexpr int kCmUpdateUserFolder = 14243;
 inline constexpr int kCmProjectWebSite = 14250;
 inline constexpr int kCmProductionMechanism = 18820;
+inline constexpr int kCmOptimumChargeCombination = 29708;
 inline constexpr int kCmSpectrometerDesign = 19706;
 inline constexpr int kCmMatrixCalculator = 21480;
 

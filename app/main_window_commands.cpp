@@ -8,7 +8,9 @@
 #include "editors/design_matrices/block_dialog_registration.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
+#include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/mechanism_dialog.h"
+#include "editors/mechanisms/model_dialogs.h"
 #include "platform/ui/shell_open.h"
 #include "views/iso_table.h"
 
@@ -44,6 +46,14 @@ void TMainWindow::BindCommands() {
     calculator->Create();
   });
   ui::RegisterBlockToolDialogs();
+  const auto pickOnChart = [this] { return isoTable_ && isoTable_->ChooseNucleus() == 1; };
+  OnCommand(kCmOptimumChargeCombination,
+            [this, pickOnChart] { ui::RunOptimumChargeCombination(window(), pickOnChart); });
+  OnCommand(kCmPrefragmentOptions, [this, pickOnChart] {
+    ui::RunPrefragmentOptions(window(), pickOnChart, [this] { ClearCalculations(); });
+  });
+  OnCommand(kCmPrefragmentExcitation, [this, pickOnChart] { ui::RunPrefragmentExcitation(window(), pickOnChart); });
+  ui::RegisterModelDialogs();
 }
 
 }  // namespace zefa

@@ -11,6 +11,7 @@
 #include "engine/block_result_slots.h"
 #include "engine/charge_state_distribution.h"
 #include "engine/charge_state_settings.h"
+#include "engine/charge_state_stages.h"
 #include "engine/energy_after_target.h"
 #include "engine/line_layers.h"
 #include "engine/line_transmission.h"
@@ -76,85 +77,13 @@ bool ChartAllows(const Celement& nucleus) {
 
 bool IsPrimaryBeam(const Ccalc& fragment) { return fragment.IsSetting(); }
 
-bool HasProjectileNucleus(const Celement& nucleus) {
-  return gProjectile && nucleus.IsSameNucleus(*gProjectile);
-}
-
 // The secondary-reaction coefficient of the fragment at the target thickness.
 double SecondaryCoefficient(const Ccalc& fragment) {
   Base_SR* store = (gOptimumTargetRun ? gSecondaryReactions0 : gSecondaryReactions1).get();
   return store ? store->FactorAtTarget(fragment, true) : 0;
 }
 
-// The next field element after the block, not past a Faraday cup.
-BLOCK* NextFieldElementAfter(BLOCK* b) {
-  BLOCK* next = b ? b->NextEnabled() : nullptr;
-  return next ? next->NextFieldElement(true) : nullptr;
-}
-
-// Layer-by-layer charge-state mode for the fragment.
-bool LayerByLayer(const Ccalc& fragment) {
-  const int model = gOptions->ChargeStateMethod;
-  const bool evolving = model == 3 || (model == 4 && gOptions->MainMechanism != kIsolMethod);
-  return evolving && gOptions->EquilibriumMode == 1 && fragment.GetZ() >= gOptions->MinZGlobal;
-}
-
 int ElectronsAfterReaction(int Z) { return std::min(gOptions->ZmQAfterReaction, Z - 1); }
-
-// Evolves the program-wide fractions through the layer in layer-by-layer mode.
-void Evolve(const Ccalc& fragment, const Compound& material, double energy) {
-  ChargeStateDistribution(fragment, energy, material, false);
-}
-
-// The stage's charge-state layer: the block that sets it and the energy there.
-struct StageLayer {
-  const Compound* material = nullptr;
-  BLOCK* block = nullptr;
-  double energy = 0;
-};
-
-// Stage 0: the stripper or the target.
-StageLayer FirstStageLayer(const Ccalc& fragment, double energy, bool layerMode, int& fixedElectrons) {
-  BLOCK_Compound* stripper = gStripperBlock;
-  BLOCK_Compound* target = gTargetBlock;
-  const bool isol = gOptions->MainMechanism == kIsolMethod;
-  if (stripper && stripper->MaterialThickness() > 0 && !isol && stripper->GetUseForQStates()) {
-    if (layerMode) {
-      const double before = ResidualEnergy(fragment, energy, stripper->Material(), -stripper->MaterialThickness());
-      if (target) Evolve(fragment, target->Material(), before);
-      Evolve(fragment, stripper->Material(), energy);
-    }
-    return {&stripper->Material(), stripper, energy};
-  }
-  if (target && target->MaterialThickness() > 0 && target->GetUseForQStates()) {
-    if (layerMode) Evolve(fragment, target->Material(), energy);
-    return {&target->Material(), target, energy};
-  }
-  fixedElectrons = fragment.GetZ() - fragment.GetChargeState(0);
-  return {nullptr, nullptr, energy};
-}
-
-// Walks the layers between B and the next field element; false when the fragment stops.
-bool WalkLayers(const Ccalc& fragment, BLOCK* start, BLOCK* nextField, double& energy, bool layerMode,
-                StageLayer& layer) {
-  if (!start || !nextField) return true;
-  for (BLOCK* b = start->NextEnabled(); b; b = b->NextEnabled()) {
-    if (b->IsFaradayCup()) break;
-    const bool last = b == nextField;
-    if (last && !b->IsGasFilledSeparator()) break;
-    const std::optional<LineLayer> l = LayerOf(b);
-    if (l && l->thickness > 0) {
-      energy = ResidualEnergy(fragment, energy, *l->material, l->thickness);
-      if (energy <= 0) return false;
-      if (l->forChargeStates) {
-        layer = {l->material, b, energy};
-        if (layerMode) Evolve(fragment, *l->material, energy);
-      }
-    }
-    if (last) break;
-  }
-  return true;
-}
 
 // The stage in which the fragment was lost: walks the line from the stripper.
 int LossStage(const Ccalc& fragment) {
@@ -186,12 +115,7 @@ double Percentage(ChargeStateOptimization& record) {
 double TerminalCombination(Ccalc& fragment, ChargeStateBuffers& buffers) {
   ChargeStateOptimization& record = buffers.record;
   const int stages = StageCount(fragment);
-  fragment.SetResult(kSlotIonProductionRate, 0);
-  fragment.SetResult(kSlotTotalTransmission, 0);
-  for (int i = kSlotEnergyAfterTarget; i < fragment.GetResultCount(); ++i) fragment.SetResult(i, 1.0);
-  for (int i = 0; i < stages; ++i)
-    if (buffers.probabilities[i] != 1.0 && buffers.stageBlocks[i])
-      SetGroupSlot(fragment, *buffers.stageBlocks[i], kChargeRatioSlot, buffers.probabilities[i]);
+  PrepareCombinationSlots(fragment, buffers.probabilities, buffers.stageBlocks);
 
   ++record.evaluated;
   if (record.prefixKnown)
@@ -254,39 +178,13 @@ double ChargeStateRates(int stage, Ccalc& fragment, double energy, ChargeStateBu
   if (energy <= 0) return -1;
 
   const int Z = std::min(fragment.GetZ(), ChargeStateCount(fragment.GetZ()));
-  std::vector<double>& row = buffers.fractions[stage];
-  const bool layerMode = LayerByLayer(fragment);
-  if (layerMode) {
-    gChargeStateFractions.fill(0.0);
-    int incoming = 0;
-    if (stage > 0)
-      incoming = Z - fragment.GetChargeState(stage - 1);
-    else if (HasProjectileNucleus(fragment))
-      incoming = gProjectile->GetZ() - gProjectile->GetQ();
-    else
-      incoming = ElectronsAfterReaction(Z);
-    gChargeStateFractions[std::clamp(incoming, 0, Z - 1)] = 1.0;
-  }
-
-  int fixedElectrons = stage > 0 ? Z - fragment.GetChargeState(stage - 1) : 0;
-  StageLayer layer;
-  if (stage == 0) layer = FirstStageLayer(fragment, energy, layerMode, fixedElectrons);
-  buffers.stageBlocks[stage] = layer.block;
-
   BLOCK* nextField = NextFieldElementAfter(start);
-  if (!WalkLayers(fragment, start, nextField, energy, layerMode, layer)) return -1;
+  StageLayer layer;
+  const bool reaches = StageChargeStates(stage, fragment, ElectronsAfterReaction(Z), start, energy,
+                                         buffers.fractions[stage], layer);
   buffers.stageBlocks[stage] = layer.block;
-
-  if (layer.material) {
-    if (gOptions->MainMechanism == kIsolMethod)
-      IsolChargeStateFractions(fragment);
-    else if (!layerMode)
-      ChargeStateDistribution(fragment, layer.energy, *layer.material, true);
-    std::copy_n(gChargeStateFractions.begin(), Z, row.begin());
-  } else {
-    std::fill(row.begin(), row.end(), 0.0);
-    row[std::clamp(fixedElectrons, 0, Z - 1)] = 1.0;
-  }
+  if (!reaches) return -1;
+  const std::vector<double>& row = buffers.fractions[stage];
 
   if (EscapePressed()) gAbortCalculation = 1;
   if (gAbortCalculation) return -2;
@@ -439,6 +337,19 @@ int NextRegion() {
 
 }  // namespace
 
+void PrepareFragment(Ccalc& calc, const Creglage& nucleus) {
+  const int mechanism = gOptions->MainMechanism;
+  calc.AssignSetting(nucleus);
+  calc.ResizeResults();
+  calc.SetResultsToOne();
+  if (mechanism == kIsolMethod && gProjectile) {
+    calc.SetQFromDouble(gProjectile->GetQ());
+    calc.SetAllChargeStates(gProjectile->GetQ());
+  }
+  calc.SetMechanism(mechanism);
+  ProductionData(calc);
+}
+
 void CalculateNucleusRate(int mode, bool continuation, bool force) {
   if (mode == 2 || !gSelectedNucleus || !gCalc) return;
   if (!ChartAllows(*gSelectedNucleus)) return;
@@ -449,21 +360,13 @@ void CalculateNucleusRate(int mode, bool continuation, bool force) {
 
   Ccalc& calc = *gCalc;
   bool regionRun = false;
-  calc.AssignSetting(*gSelectedNucleus);
-  calc.ResizeResults();
-  calc.SetResultsToOne();
-  if (mechanism == kIsolMethod && gProjectile) {
-    calc.SetQFromDouble(gProjectile->GetQ());
-    calc.SetAllChargeStates(gProjectile->GetQ());
-  }
   if (IsAbrasionFission(mechanism) && !continuation && !gEnvelopeMode) {
     for (int i = 0; i < kRegionCount; ++i)
       gMechanismRunStatus[kAbrasionFissionLow + i] = kAbrasionFissionLow + i == mechanism ? kRegionStart : kRegionToDo;
     regionRun = true;
     gSavedSecondaryReactions = gUseSecondaryReactions;
   }
-  calc.SetMechanism(mechanism);
-  ProductionData(calc);
+  PrepareFragment(calc, *gSelectedNucleus);
 
   if (!Produced(calc, continuation)) {
     for (int i = kSlotIonProductionRate; i <= kSlotEnergyDeviation; ++i) calc.SetResult(i, 0);

@@ -17,6 +17,7 @@ namespace zefa {
 
 class BLOCK;
 class Ccalc;
+class Creglage;
 class TMyGauge;
 
 // Statistics of one run over charge-state combinations.
@@ -53,6 +54,11 @@ struct ChargeStateBuffers {
   std::vector<BLOCK*> stageBlocks;
   ChargeStateOptimization record;
 };
+
+// Prepares the working fragment for the nucleus under the main mechanism:
+// nucleus, charge states and beam flag, every result slot 1, the beam's charge
+// under the ISOL method, the mechanism and the production data.
+void PrepareFragment(Ccalc& calc, const Creglage& nucleus);
 
 // Mode 2 returns at once; 0 (single nucleus) and 1 (area) are passed on to the
 // region continuation. `continuation` is the driver's own flag for the next

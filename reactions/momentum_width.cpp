@@ -105,10 +105,11 @@ double MomentumWidthCorrection(int kind, double sigma0, const Celement& fragment
   return C > 0 ? sigma0 * std::sqrt(C) : 0.1 * sigma0;
 }
 
-double GoldhaberWidth(double Ap, double Af) {
-  return gFragmentationSettings.goldhaberSigma0 *
-         std::sqrt(Af * std::max(std::fabs(Ap - Af), 1.0) / std::max(Ap - 1, 1.0));
+double GoldhaberWidthFactor(double Ap, double Af) {
+  return std::sqrt(Af * std::max(std::fabs(Ap - Af), 1.0) / std::max(Ap - 1, 1.0));
 }
+
+double GoldhaberWidth(double Ap, double Af) { return gFragmentationSettings.goldhaberSigma0 * GoldhaberWidthFactor(Ap, Af); }
 
 double TransverseMomentumWidth(const Celement& fragment, bool skip, double& parallelWidth) {
   if (skip) return 0.0;

@@ -31,7 +31,10 @@ double TransverseMomentumWidth(const Celement& fragment, bool skip, double& para
 // sigma0 corrected for the Coulomb energy (kind 0) or the particle mass
 // (kind 1); with respectOption a correction whose "sigma_corr" switch is 0 is skipped.
 double MomentumWidthCorrection(int kind, double sigma0, const Celement& fragment, bool respectOption);
-// "Sigma0" sqrt(Af max(|Ap - Af|, 1) / max(Ap - 1, 1)).
+// sqrt(Af max(|Ap - Af|, 1) / max(Ap - 1, 1)): the width of the Goldhaber
+// model in units of its sigma0.
+double GoldhaberWidthFactor(double Ap, double Af);
+// "Sigma0" x GoldhaberWidthFactor.
 double GoldhaberWidth(double Ap, double Af);
 // Width of a prefragment's distribution s carried to the fragment after the
 // evaporation of A_F' - A_F nucleons at the prefragment's temperature.

@@ -51,9 +51,12 @@ void ReadIniKey(const IniKey& key, const ProfileFile& profile) {
     case IniKind::kNumber:
       SetInteger(key.target, ClampToInt(ReadIniDouble(profile, key.section, key.key, key.defaultValue)));
       return;
-    case IniKind::kDouble:
-      *std::get<double*>(key.target) = ReadIniDouble(profile, key.section, key.key, key.defaultValue);
+    case IniKind::kDouble: {
+      const double value = ReadIniDouble(profile, key.section, key.key, key.defaultValue);
+      const bool inRange = !key.probability || (value > 0 && value < 1);
+      *std::get<double*>(key.target) = inRange ? value : key.defaultValue;
       return;
+    }
     case IniKind::kColour:
       *std::get<ColourWord*>(key.target) = static_cast<ColourWord>(
           ReadIniColour(profile, key.section, key.key, static_cast<long>(key.defaultValue)));

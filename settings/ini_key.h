@@ -55,6 +55,8 @@ struct IniKey {
     int max;
   };
   std::optional<Range> range = {};
+  // Of a double: a value outside the open range (0, 1) reads as the default.
+  bool probability = false;
 };
 
 // Reads the key from the profile into its target; a missing key gives the default.

@@ -91,6 +91,11 @@ class KeyTable {
     rows_.back().key.range = IniKey::Range{min, max};
     return *this;
   }
+  // The last row's double lies in (0, 1); a value outside reads as the default.
+  KeyTable& Probability() {
+    rows_.back().key.probability = true;
+    return *this;
+  }
   // The last row is tidied when written.
   KeyTable& Tidied() {
     rows_.back().tidy = true;
@@ -418,9 +423,13 @@ void AddGroupsTenToThirty(KeyTable& t) {
   ChargeStateSuppression& q = gChargeStateSuppression;
   t.Section(19, "ChargeSuppression")
       .Double("FragmentIndivid", &q.fragmentIndividual, 0.001, "%.3e")
+      .Probability()
       .Double("FragmentTotal", &q.fragmentTotal, 1e-5, "%.3e")
+      .Probability()
       .Double("BeamIndivid", &q.beamIndividual, 1e-9, "%.3e")
-      .Double("BeamTotal", &q.beamTotal, 1e-11, "%.3e");
+      .Probability()
+      .Double("BeamTotal", &q.beamTotal, 1e-11, "%.3e")
+      .Probability();
   t.Section(20, "FisCS_suppression")
       .Double("Global", &o.FisCSGlobal, 1e-9, "%.3e")
       .Double("TKE", &o.FisCSTKE, 1e-6, "%.3e");

@@ -11,6 +11,7 @@
 #include "beamline/matter_blocks.h"
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/mechanisms/reaction_text.h"
 #include "engine/charge_state_cache.h"
 #include "engine/charge_state_settings.h"
 #include "foundation/mass_model.h"
@@ -107,11 +108,7 @@ TMechanismDlg::~TMechanismDlg() { gMechanismDialogOpen = false; }
 
 void TMechanismDlg::SetupWindow() {
   const ProgramOptions& o = *gOptions;
-  std::string line = gProjectile->GetText();
-  line += Format("(%.1f MeV/u) + ", gProjectile->GetEnergy());
-  line += Format("%s -> ", gTargetBlock->Material().BuildName().c_str());
-  line += gSettingNucleus->GetText();
-  SetText(kReactionLine, line);
+  SetText(kReactionLine, ReactionLineText());
 
   FillControls();
   savedMechanism_ = o.MainMechanism;

@@ -22,7 +22,7 @@ inline constexpr int kFusionDialog = 11581;
 inline constexpr int kCoulombFissionDialog = 3301;
 inline constexpr int kAbrasionFissionDialog = 3302;
 inline constexpr int kChargeSuppressionDialog = 11580;
-inline constexpr int kPrefragmentSettingsDialog = 22001;
+inline constexpr int kPrefragmentSettingsDialog = 1044;  // the prefragment variant
 // A model dialog opened from this one asks it to refresh the main window.
 inline constexpr int kCmChildDialogChanged = 15485;
 

@@ -39,6 +39,7 @@ class TCN2Dlg : public TCNSDlg {
   void CheckNucleus(bool forceError) override;
   void StoreNucleus() override;
   void CmSetupChargeStates();
+  Creglage& Fragment() { return fragment_; }
 
  private:
   Creglage fragment_;

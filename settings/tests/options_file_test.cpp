@@ -10,6 +10,7 @@
 
 #include "settings/evaporation_settings.h"
 #include "deexcitation/prefragment_excitation.h"
+#include "engine/charge_state_settings.h"
 #include "foundation/compound.h"
 #include "foundation/number_conversion.h"
 #include "foundation/number_text.h"
@@ -114,7 +115,9 @@ Value DistinctValue(const OptionKey& row, int index) {
     case IniKind::kText:
       return Format("Q%d", index % 1000);
     case IniKind::kDouble: {
-      std::string text = Format(key.format, key.defaultValue * 1.5 + 0.25 + index % 7);
+      // A probability stays inside (0, 1), where the read keeps it.
+      const double value = key.probability ? key.defaultValue * (2 + index % 5) : key.defaultValue * 1.5 + 0.25 + index % 7;
+      std::string text = Format(key.format, value);
       if (row.tidy) TrimNumberText(text);
       return TextToDouble(text);
     }
@@ -210,6 +213,16 @@ TEST_F(OptionsFileTest, CountsOutOfRangeAndNonFiniteNumbersReadAsTheDefaults) {
   EXPECT_EQ(gWedgePointCount, 16);
   EXPECT_EQ(gSecondaryReactionPoints, 16);
   EXPECT_EQ(gOptions->DisplayThreshold, 1e-30);
+}
+
+TEST_F(OptionsFileTest, ChargeSuppressionValuesOutsideTheOpenUnitRangeReadAsTheDefaults) {
+  testing::WriteBytes(Path("suppression.zopt"),
+                      "[ChargeSuppression]\nFragmentIndivid=1\nFragmentTotal=0\nBeamIndivid=-2e-3\nBeamTotal=0.25\n");
+  ASSERT_TRUE(ReadOptionsFile(Path("suppression.zopt")));
+  EXPECT_EQ(gChargeStateSuppression.fragmentIndividual, 0.001);
+  EXPECT_EQ(gChargeStateSuppression.fragmentTotal, 1e-05);
+  EXPECT_EQ(gChargeStateSuppression.beamIndividual, 1e-09);
+  EXPECT_EQ(gChargeStateSuppression.beamTotal, 0.25);
 }
 
 TEST_F(OptionsFileTest, AFileThatCannotBeReadChangesNothing) {

@@ -1,0 +1,241 @@
+#include "editors/mechanisms/prefragment_excitation_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "deexcitation/excitation_corrections.h"
+#include "deexcitation/fireball.h"
+#include "editors/blocks/button_glyphs.h"
+#include "editors/blocks/cell_numbers.h"
+#include "editors/mechanisms/reaction_text.h"
+#include "foundation/projectile.h"
+#include "foundation/text_format.h"
+#include "platform/ui/shell_open.h"
+#include "settings/option_groups.h"
+
+namespace zefa::ui {
+
+namespace {
+
+constexpr int kMethodCount = 4;
+constexpr int kOptionGroup = 5;
+constexpr double kLeastAbrasionFactor = 0.01;
+constexpr double kLargestAbrasionFactor = 100;
+
+// A number cell bound to a setting.
+struct NumberCell {
+  int id;
+  double* field;
+  const char* format;
+  const char* filter;
+};
+
+// The live number cells of the fireball settings and the abrasion factor.
+std::array<NumberCell, 8> LiveCells() {
+  FireballSettings& f = gFireballSettings;
+  return {{{kSurfaceGamma, &f.surfaceCoefficient, "%.3f", " 0-9."},
+           {kSigmaCoefficientA, &f.sigmaCoefficient, "%.3f", " 0-9."},
+           {kFactorCoefficient1, &f.factorCoefficient1, "%.3f", " 0-9.-"},
+           {kFactorCoefficient2, &f.factorCoefficient2, "%.3f", " 0-9.-"},
+           {kFrictionCoefficient1, &f.frictionCoefficient1, "%.3f", " 0-9.-"},
+           {kFrictionCoefficient2, &f.frictionCoefficient2, "%.3f", " 0-9.-"},
+           {kThermalizationTime, &f.thermalizationTime, "%.3f", " 0-9.+eE-"},
+           {kAbrasionFactor, &gExcitationModelOptions.abrasionFactor, "%.5f", " 0-9."}}};
+}
+
+// The live switches.
+std::array<std::pair<int, int*>, 4> LiveSwitches() {
+  FireballSettings& f = gFireballSettings;
+  return {{{kFrictionUse, &f.friction},
+           {kGeometricCorrection, &f.geometricCorrection},
+           {kThermalization, &f.thermalization},
+           {kLimitTemperature, &gExcitationModelOptions.limitTemperature}}};
+}
+
+// Cells read-only unless the method is the given one.
+struct MethodCells {
+  int method;
+  std::array<int, 6> cells;
+  int count;
+};
+constexpr std::array<MethodCells, 4> kMethodCells = {{
+    {0, {kSurfaceGamma, kSigmaCoefficientA, kFactorCoefficient1, kFactorCoefficient2, kFrictionCoefficient1,
+         kFrictionCoefficient2}, 6},
+    {1, {kHoleDepth}, 1},
+    {2, {kEnergyCoefficientFirst, kEnergyCoefficientFirst + 1, kEnergyCoefficientFirst + 2, kSigmaCoefficientFirst,
+         kSigmaCoefficientFirst + 1, kSigmaCoefficientFirst + 2}, 6},
+    {3, {kMeanTemperature}, 1},
+}};
+
+std::string Number(double value) { return TidyNumber("%.2f", value); }
+
+}  // namespace
+
+TApfExDlg::TApfExDlg(QWidget* parent, Celement& prefragment, int mode, int* result, int resourceId)
+    : TCNSDlg(parent, prefragment, "Excitation Energy of prefragment", mode, result, true, resourceId),
+      record_(gPrefragmentSettings) {
+  SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
+  for (int i = 0; i < kMethodCount; ++i) OnCommand(kMethodFirst + i, [this, i] { MethodChosen(i); });
+  for (const NumberCell& cell : LiveCells()) OnChange(cell.id, [this] { LiveSettingChanged(); });
+  for (const auto& [id, field] : LiveSwitches()) OnCommand(id, [this] { LiveSettingChanged(); });
+  for (int id : {kHoleDepth, kMeanTemperature}) OnChange(id, [this] { PrivateSettingChanged(); });
+  for (int i = 0; i < 3; ++i) {
+    OnChange(kEnergyCoefficientFirst + i, [this] { PrivateSettingChanged(); });
+    OnChange(kSigmaCoefficientFirst + i, [this] { PrivateSettingChanged(); });
+  }
+}
+
+void TApfExDlg::SetupWindow() {
+  TCNSDlg::SetupWindow();
+  SetText(kExcitationReaction, ProjectileOnTargetText());
+  saved_ = {gFireballSettings, gExcitationModelOptions.abrasionFactor, gExcitationModelOptions.limitTemperature};
+  method_ = std::clamp(gExcitationModelOptions.method, 0, kMethodCount - 1);
+  holeDepth_ = gExcitationModelOptions.holeDepth;
+  meanTemperature_ = gExcitationModelOptions.meanTemperature;
+  FillCells();
+  ReadOnlyStates();
+  SetReady(true);
+  FinishSetup();
+}
+
+void TApfExDlg::FillCells() {
+  const auto suspended = SuspendNotifications();
+  for (const NumberCell& cell : LiveCells()) {
+    SetFilter(cell.id, cell.filter);
+    SetText(cell.id, TidyNumber(cell.format, *cell.field));
+  }
+  for (const auto& [id, field] : LiveSwitches()) SetChecked(id, *field != 0);
+  SetFilter(kHoleDepth, " 0-9.");
+  SetText(kHoleDepth, TidyNumber("%.3f", holeDepth_));
+  SetFilter(kMeanTemperature, " 0-9.+");
+  SetText(kMeanTemperature, TidyNumber("%.3f", meanTemperature_));
+  for (int i = 0; i < 3; ++i) {
+    SetFilter(kEnergyCoefficientFirst + i, " 0-9.+-");
+    SetFilter(kSigmaCoefficientFirst + i, " 0-9.+-");
+    SetText(kEnergyCoefficientFirst + i, TidyNumber("%.4f", record_.energyByAbradedMass[i]));
+    SetText(kSigmaCoefficientFirst + i, TidyNumber("%.4f", record_.widthByAbradedMass[i]));
+  }
+  SetChecked(kMethodFirst + method_);
+  SetChecked(kExcitationMakeDefault, false);
+}
+
+void TApfExDlg::MethodChosen(int method) {
+  // The four buttons stand in the groups of their models: one is kept on here.
+  method_ = method;
+  for (int i = 0; i < kMethodCount; ++i) SetChecked(kMethodFirst + i, i == method_);
+  ReadOnlyStates();
+  ShowExcitationInCode();
+}
+
+void TApfExDlg::ReadOnlyStates() {
+  for (const MethodCells& m : kMethodCells)
+    for (int i = 0; i < m.count; ++i) SetReadOnly(m.cells[i], m.method != method_);
+  EnableControl(kFrictionUse, method_ == 0);
+}
+
+void TApfExDlg::LiveSettingChanged() {
+  for (const NumberCell& cell : LiveCells()) *cell.field = CellDouble(Text(cell.id));
+  double& factor = gExcitationModelOptions.abrasionFactor;
+  if (factor > kLargestAbrasionFactor || factor < kLeastAbrasionFactor) factor = 1;
+  for (const auto& [id, field] : LiveSwitches()) *field = IsChecked(id) ? 1 : 0;
+  ShowAllModels();
+}
+
+void TApfExDlg::PrivateSettingChanged() {
+  holeDepth_ = CellDouble(Text(kHoleDepth));
+  meanTemperature_ = CellDouble(Text(kMeanTemperature));
+  for (int i = 0; i < 3; ++i) {
+    record_.energyByAbradedMass[i] = CellDouble(Text(kEnergyCoefficientFirst + i));
+    record_.widthByAbradedMass[i] = CellDouble(Text(kSigmaCoefficientFirst + i));
+  }
+  ShowAllModels();
+}
+
+int TApfExDlg::AbradedNucleons() const {
+  return gProjectile ? std::abs(gProjectile->GetA() - edited_.GetA()) : 0;
+}
+
+void TApfExDlg::ShowAllModels() {
+  if (!IsReady() || gFireball == nullptr) return;
+  const bool thermalization = gFireballSettings.thermalization != 0;
+  for (int id : {kThermalizationFactorText, kThermalizationTimeLabel, kThermalizationTimeUnit, kThermalizationTime})
+    ShowControl(id, thermalization);
+  ShowModelA();
+  ShowModelB();
+  ShowModelC();
+  ShowModelD();
+  ShowExcitationInCode();
+}
+
+void TApfExDlg::ShowModelA() {
+  means_[0] = PrefragmentExcitation(*gFireball, edited_.GetA(), true, false, true);
+  const LocatedPrefragment& located = gFireball->Located();
+  SetText(kMeanA, Number(means_[0]));
+  SetText(kFactorA, Number(located.surfaceFactor));
+  SetText(kSigmaA, Number(gFireballSettings.sigmaCoefficient * std::sqrt(std::max(1, AbradedNucleons()))));
+  SetText(kChordP, Number(located.projectileChord));
+  SetText(kChordT, Number(located.targetChord));
+  SetText(kFrictionEnergy, gFireballSettings.friction ? Number(located.frictionEnergy) : std::string(" "));
+}
+
+void TApfExDlg::ShowModelB() {
+  double sigma = 0;
+  PrefragmentShellHoleEnergy(*gFireball, edited_, means_[1], sigma, holeDepth_);
+  SetText(kMeanB, Number(means_[1]));
+  SetText(kSigmaB, Number(sigma));
+  SetText(kMeanPerHoleB, Number(gFireball->HoleModel().MeanCoefficient()));
+  SetText(kSigmaPerHoleB, Number(gFireball->HoleModel().SigmaCoefficient()));
+}
+
+void TApfExDlg::ShowModelC() {
+  double sigma = 0;
+  PrefragmentHoleDistribution(*gFireball, edited_, means_[2], sigma, &record_);
+  SetText(kMeanC, Number(means_[2]));
+  SetText(kSigmaC, Number(sigma));
+}
+
+void TApfExDlg::ShowModelD() {
+  double sigma = 0;
+  PrefragmentConvolution(*gFireball, edited_, means_[3], sigma, meanTemperature_);
+  const int abraded = AbradedNucleons();
+  const double d = abraded >= 2 ? abraded : 1;
+  SetText(kMeanD, Number(means_[3]));
+  SetText(kSigmaD, Number(sigma));
+  SetText(kMeanPerNucleonD, Number(means_[3] / d));
+  SetText(kSigmaPerNucleonD, Number(sigma / std::sqrt(d)));
+}
+
+void TApfExDlg::ShowExcitationInCode() {
+  const double mean = means_[method_];
+  double factor = 1;
+  if (gFireballSettings.thermalization && gFireball) {
+    const LocatedPrefragment& located = gFireball->Located();
+    factor = ThermalizationFactor(mean, edited_.GetA(), located.projectileChord, located.targetChord);
+  }
+  SetText(kExcitationInCode, Format("%.2f", mean * factor));
+  SetText(kThermalizationFactorText, Format("Thermalization factor = %.2f", factor));
+}
+
+void TApfExDlg::CmOk() {
+  TCNSDlg::CmOk();
+  if (result() != kIdOk) return;
+  gExcitationModelOptions.method = method_;
+  gExcitationModelOptions.holeDepth = holeDepth_;
+  gExcitationModelOptions.meanTemperature = meanTemperature_;
+  gPrefragmentSettings = record_;
+  if (IsChecked(kExcitationMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
+}
+
+void TApfExDlg::CmCancel() {
+  gFireballSettings = saved_.fireball;
+  gExcitationModelOptions.abrasionFactor = saved_.abrasionFactor;
+  gExcitationModelOptions.limitTemperature = saved_.limitTemperature;
+  TCNSDlg::CmCancel();
+}
+
+void TApfExDlg::CmHelp() { OpenHelpDocument("6_4/zefa++_6_4.pdf#page=13"); }
+
+}  // namespace zefa::ui

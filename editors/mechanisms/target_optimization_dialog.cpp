@@ -1,0 +1,54 @@
+#include "editors/mechanisms/target_optimization_dialog.h"
+
+#include <algorithm>
+
+#include "editors/blocks/button_glyphs.h"
+#include "editors/blocks/cell_numbers.h"
+#include "foundation/text_format.h"
+#include "platform/ui/shell_open.h"
+#include "settings/global_objects.h"
+#include "settings/option_groups.h"
+#include "settings/point_count.h"
+#include "settings/program_options.h"
+
+namespace zefa::ui {
+
+namespace {
+
+constexpr int kModeCount = 4;
+constexpr int kMinPoints = 4;
+constexpr int kMaxPoints = 2000;
+constexpr int kCellLimit = 15;
+constexpr int kOptionGroup = 24;  // "TargetOptimization"
+constexpr int kHelpContext = 18018;
+
+}  // namespace
+
+TOptTargetDlg::TOptTargetDlg(QWidget* parent) : Dialog(parent, kTargetOptimizationDialog) {
+  SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
+}
+
+void TOptTargetDlg::SetupWindow() {
+  SetChecked(kOptimumModeFirst + std::clamp(gOptions->TargetOptimizationMode, 0, kModeCount - 1));
+  SetTextLimit(kOptimumPointCount, kCellLimit - 1);
+  SetRange(kOptimumPointCount, kMinPoints, kMaxPoints);
+  SetText(kOptimumPointCount, Format("%d", gOptimumTargetPointCount));
+  SetChecked(kOptimumSmoothing, gOptions->SplineOptimalTarget != 0);
+}
+
+void TOptTargetDlg::CmOk() {
+  CloseWindow(kIdOk);
+  if (result() != kIdOk) return;
+  gOptions->SplineOptimalTarget = IsChecked(kOptimumSmoothing) ? 1 : 0;
+  for (int mode = 0; mode < kModeCount; ++mode)
+    if (IsChecked(kOptimumModeFirst + mode)) {
+      gOptions->TargetOptimizationMode = mode;
+      break;
+    }
+  gOptimumTargetPointCount = CellInt(Text(kOptimumPointCount));
+  if (IsChecked(kOptimumMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
+}
+
+void TOptTargetDlg::CmHelp() { OpenHelpContext(kHelpContext); }
+
+}  // namespace zefa::ui

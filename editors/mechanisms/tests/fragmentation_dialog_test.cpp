@@ -1,0 +1,107 @@
+#include "editors/mechanisms/fragmentation_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QWidget>
+#include <fstream>
+#include <iterator>
+
+#include "editors/mechanisms/tests/momentum_dialog_fixture.h"
+#include "reactions/fragment_velocity.h"
+#include "reactions/momentum_width.h"
+#include "reactions/velocity_file.h"
+#include "settings/program_options.h"
+#include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
+#include "testing/temp_folder.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindControl;
+using testing_support::TypeInto;
+
+class FragmentationDialogTest : public MomentumDialogTest {
+ protected:
+  void SetUp() override {
+    MomentumDialogTest::SetUp();
+    savedSelected_ = gSelectedNucleus;
+    gSelectedNucleus = &selected_;
+  }
+  void TearDown() override {
+    gSelectedNucleus = savedSelected_;
+    MomentumDialogTest::TearDown();
+  }
+  static bool Checked(QWidget& dialog, int id) { return FindControl<QAbstractButton>(dialog, id)->isChecked(); }
+
+  testing_support::ScriptedUser user_;
+  Creglage selected_{14, 20};
+
+ private:
+  Creglage* savedSelected_ = nullptr;
+};
+
+TEST_F(FragmentationDialogTest, ShowsTheModelsOfTheSettingFragment) {
+  TFragmentationDlg dialog(nullptr);
+  dialog.show();
+  // Goldhaber: 90 sqrt(42 x 6 / 47) = 208.4 with mass numbers; the width model
+  // takes the removed mass and Mp - 1 from the nuclear masses.
+  EXPECT_NEAR(std::stod(dialog.Text(kWidthFirst)), 208.4, 0.5);
+  EXPECT_EQ(dialog.Text(kCentreOfMassRatio), "0.842");
+  EXPECT_GT(std::stod(dialog.Text(kRatioMean)), 0.8);
+  EXPECT_TRUE(gSelectedNucleus->IsSame(Creglage(14, 20)));
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "projectile_fragmentation");
+}
+
+TEST_F(FragmentationDialogTest, TheConvolutionModelsOfVelocityAndWidthGoTogether) {
+  gOptions->VelocityMethod = kVelocityBorrel;
+  TFragmentationDlg dialog(nullptr);
+  dialog.show();
+  ClickControl(dialog, kWidthMethodFirst + 3);
+  EXPECT_EQ(gOptions->VelocityMethod, kVelocityConvolution);
+  EXPECT_TRUE(Checked(dialog, kVelocityMethodFirst + 3));
+  ASSERT_FALSE(user_.Channel().Messages().empty());
+  EXPECT_EQ(user_.Channel().Messages().back().text,
+            "Fragment Velocity calculation has been changed to the [C]-\"Convolution\" method!");
+  ClickControl(dialog, kVelocityMethodFirst + 5);
+  EXPECT_EQ(gOptions->MomentumMethod, kWidthGoldhaber);
+  EXPECT_TRUE(Checked(dialog, kWidthMethodFirst));
+  EXPECT_EQ(user_.Channel().Messages().back().text,
+            "Momentum width calculation has been changed to the [1]-\"Goldhaber\" method!");
+  ClickControl(dialog, kIdCancel);
+  EXPECT_EQ(gOptions->VelocityMethod, kVelocityBorrel);
+}
+
+TEST_F(FragmentationDialogTest, AsymmetryOutsideItsRangeStoresZero) {
+  TFragmentationDlg dialog(nullptr);
+  dialog.show();
+  for (const char* text : {"-100", "100"}) {
+    TypeInto(dialog, kAsymmetryCell, text);
+    EXPECT_EQ(gOptions->MomentumAsymmetry, std::stod(text));
+  }
+  user_.Channel().Clear();
+  TypeInto(dialog, kAsymmetryCell, "150");
+  EXPECT_EQ(gOptions->MomentumAsymmetry, 0);
+  EXPECT_EQ(dialog.Text(kAsymmetryCell), "150");
+  ASSERT_FALSE(user_.Channel().Messages().empty());
+  EXPECT_EQ(user_.Channel().Messages().back().text, "Asymmetry coefficient range is -100% ... +100%");
+  EXPECT_EQ(user_.Channel().Messages().back().caption, "Wrong value!");
+}
+
+TEST_F(FragmentationDialogTest, WritesTheVelocityFile) {
+  zefa::testing::TempFolder folder;
+  const std::string path = folder.Path() + "/42S.velocity";
+  user_.Dialogs().QueueFileName(path);
+  TFragmentationDlg dialog(nullptr);
+  dialog.show();
+  ClickControl(dialog, kWriteVelocityFile);
+  std::ifstream file(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), {});
+  EXPECT_EQ(text, VelocityFileText(setting_, 140, dialog.Text(kFragmentationReactionLine)));
+  EXPECT_TRUE(gSelectedNucleus->IsSame(Creglage(14, 20)));
+}
+
+}  // namespace
+}  // namespace zefa::ui
