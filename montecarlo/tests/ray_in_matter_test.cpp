@@ -189,5 +189,24 @@ TEST_F(RayInMatterTest, EmissionAnglesComeFromTheMomentumWidths) {
   EXPECT_LT(wide / 2000, 0.1);
 }
 
+// Single scattering of the primary beam: valid rays and speeds through the scattering path.
+TEST_F(RayInMatterTest, PrimaryBeamRutherfordScattering) {
+  gOptions->McStragAng = 1;
+  gOptions->PrimaryBeamScatter = 1;
+  const Celement ion = Ion(6, 12);
+  const Compound gold = Element(79);
+  double largest = 0;
+  for (int i = 0; i < 40; ++i) {
+    Start(50);
+    const double dE = ray_.TraverseLayer(ion, gold, 5, true, false);
+    ASSERT_GE(dE, 0);
+    EXPECT_NEAR(ray_.velocity.Length(), RaySpeed(ray_.energy), 1e-12);
+    largest = std::max(largest, std::fabs(ray_.velocity.AngleX()));
+  }
+  // Every ray is turned, none beyond the 30 degrees of the scattering distribution.
+  EXPECT_GT(largest, 0);
+  EXPECT_LT(largest, 1000 * DegToRad(30));
+}
+
 }  // namespace
 }  // namespace zefa
