@@ -1,0 +1,265 @@
+#include "montecarlo/ray_in_matter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/angular_straggling.h"
+#include "engine/energy_loss_options.h"
+#include "engine/residual_energy.h"
+#include "engine/straggling.h"
+#include "engine/straggling_shapes.h"
+#include "foundation/compound.h"
+#include "foundation/kinematics.h"
+#include "foundation/random.h"
+#include "numerics/distribution.h"
+#include "numerics/momentum_angle_weight.h"
+#include "reactions/compound_scattering.h"
+#include "settings/point_count.h"
+
+namespace zefa {
+namespace {
+
+constexpr double kSpeedOfLightMPerNs = 0.299792458;
+constexpr double kMinimumSpeed = 1e-20;        // m/ns
+constexpr double kRutherfordMaxAngle = 30.0;   // degrees
+constexpr double kRutherfordStepFactor = 10.0;
+constexpr int kReactionSlices = 10;
+constexpr int kAngleSamplerOrder = 3;
+
+const ProgramOptions& Options() { return EnergyLossOptions(); }
+
+// Length (unit 6, mm along the path) of `thickness` mg/cm2 along the path of the layer.
+double PathMillimetres(Compound& layer, double thickness) {
+  layer.SetThickness(thickness, kMgPerCm2Effective);
+  return layer.GetThickness(kMillimetreEffective);
+}
+
+}  // namespace
+
+double RaySpeed(double energy) { return BetaFromEnergy(energy) * kSpeedOfLightMPerNs; }
+
+int LayerSubStepCount(double thickness, double pathMm, double path, double range, bool beam) {
+  if (!(thickness > 0)) return 1;
+  const int base = beam ? 2 : 1;
+  const double mm = std::fabs(pathMm);
+  if (mm > 100 || path > 0.5 * range) return 50 * base;
+  if (mm > 10 || path > 0.1 * range) return 10 * base;
+  if (mm > 1 || path > 0.03 * range) return 3 * base;
+  return base;
+}
+
+MC_Trans_Base::MC_Trans_Base() : angleSampler_(std::make_unique<distribution2P>(gDefaultBinCount)) {}
+
+void MC_Trans_Base::SetEnergyAndSpeed(double e) {
+  energy = e;
+  velocity.SetLength(RaySpeed(e));
+}
+
+void MC_Trans_Base::MoveAlongVelocity(double mm) {
+  const double speed = velocity.Length();
+  if (!(speed > 0)) return;
+  const double f = mm / speed;
+  position.AddX(f * velocity.GetX());
+  position.AddY(f * velocity.GetY());
+  position.AddZ(0.001 * f * velocity.GetZ());
+}
+
+double MC_Trans_Base::TraverseLayer(const Celement& ion, const Compound& material, double thickness,
+                                    bool beam, bool record) {
+  if (thickness == 0) return 0;
+  Compound layer(material);
+  const double layerMm = PathMillimetres(layer, thickness);
+  const double e0 = energy;
+  const double speed = velocity.Length();
+  if (speed < kMinimumSpeed) return kRayNotMoving;
+
+  const double range = SignedRange(ion, e0, material);
+  const double cosine = velocity.GetZ() / speed;
+  const int steps = LayerSubStepCount(thickness, layerMm / cosine, thickness / cosine, range, beam);
+  const double step = thickness / steps;
+  const ProgramOptions& o = Options();
+  for (int i = 0; i < steps; ++i) {
+    const double energyBefore = energy;
+    const double pathBefore = pathLength;
+    const int result = TraverseStep(ion, layer, step, steps, beam, record);
+    if (result < 0) return result;
+    if (o.McLossReaction && step > 0 && !SurvivesReactions(ion, layer, energyBefore)) {
+      const double d = pathLength - pathBefore;
+      const double u = Random();
+      pathLength = pathBefore + u * d;
+      position.AddZ(-(1 - u) * d);
+      return kRayReacted;
+    }
+  }
+
+  const bool straggle = o.McStragEne && thickness > 0;
+  if (straggle && o.EnerStragShape == kAsymmetricPerLayer) {
+    const double sigma = EnergyStraggling(ion, e0, material, thickness / cosine, kMethodFromOptions,
+                                          kMethodFromOptions);
+    const double e = SampleLandauStraggling(energy, sigma);
+    if (e <= 0)
+      energy = 0;
+    else
+      SetEnergyAndSpeed(e);
+  }
+  if (straggle && energy > e0) SetEnergyAndSpeed(e0);
+  if (velocity.GetZ() <= 0) return kRayTurnedAfterLayer;
+
+  double dE = (e0 - energy) * ion.GetNuclearMass();
+  if (layerMm < 0) dE = -dE;
+  if (dE < 0) return kRayGainedEnergy;
+  return dE;
+}
+
+int MC_Trans_Base::TraverseStep(const Celement& ion, Compound& layer, double t, int steps, bool beam,
+                                bool record) {
+  const double tMm = PathMillimetres(layer, t);
+  if (velocity.GetZ() <= 0) return kRayTurnedBeforeStep;
+  const double speedIn = velocity.Length();
+  const double cosine = velocity.GetZ() / speedIn;
+  const double pathMm = tMm / cosine;
+  const double path = layer.GetThickness(kMgPerCm2Effective) / cosine;
+  const ProgramOptions& o = Options();
+  const bool matter = t > 0;
+
+  const double e0 = energy;
+  double e1 = ResidualEnergy(ion, e0, layer, path);
+  if (e1 <= 0) {
+    MoveAlongVelocity(PathMillimetres(layer, SignedRange(ion, e0, layer)));
+    energy = 0;
+    return kRayStopped;
+  }
+
+  double scatterAngle = -1;
+  if (beam && o.PrimaryBeamScatter && o.McStragAng && matter) {
+    RuthDistr rutherford(ion, e0, layer, path, kRutherfordMaxAngle, kRutherfordStepFactor);
+    if (rutherford.GetStatus() > 0) {
+      rutherford.PrepareSampler(gDefaultBinCount);
+      double scattered = 0;
+      scatterAngle = rutherford.SampleAngle(scattered);
+      e1 = ResidualEnergy(ion, scattered, layer, path / 2);
+      if (e1 <= 0) {
+        energy = 0;
+        return kRayStoppedAfterScatter;
+      }
+    }
+  }
+
+  if (o.McStragEne && o.EnerStragShape == kGaussianPerStep && matter) {
+    const double sigma = EnergyStraggling(ion, e0, layer, path, kMethodFromOptions, kMethodFromOptions);
+    energy = RandomGauss(e1, sigma);
+    if (energy <= 0) {
+      energy = 0;
+      return kRayStraggledToZero;
+    }
+  } else {
+    energy = e1;
+    if (energy <= 0) {
+      energy = 0;
+      return kRayNoEnergyLeft;
+    }
+  }
+
+  const double speedOut = RaySpeed(energy);
+  velocity.SetLength(speedOut);
+  if (record) {
+    time += pathMm * 0.001 / ((speedIn + speedOut) / 2);
+    pathLength += pathMm * 0.001;
+  }
+  MoveAlongVelocity(pathMm);
+
+  if (o.McStragLat && matter) {
+    const double sigma = LateralStraggling(ion, e0, layer, path, kMethodFromOptions);
+    const double dy = RandomGauss(0, sigma);
+    const double dx = RandomGauss(0, sigma);
+    position.AddX(dx);
+    position.AddY(dy);
+  }
+  if (o.McStragAng && matter) {
+    // Each of the layer's sub-steps carries 1/steps of the variance of the whole path.
+    if (scatterAngle < 0) {
+      const double sigma =
+          AngularStraggling(ion, e0, layer, path * steps, kMethodFromOptions) / std::sqrt(steps);
+      scatterAngle = std::fabs(RandomGauss(0, std::sqrt(2.0) * sigma * 0.001));
+    }
+    KickRandomAzimuth(scatterAngle);
+  }
+  return 1;
+}
+
+double MC_Trans_Base::Kick(double theta, double phi) {
+  const double speed = velocity.Length();
+  Vector3 a = Vector3::Cross(Vector3(0, 1, 0), velocity);
+  if (a.Length() < 1e-10) a = Vector3(1, 0, 0);
+  Vector3 b = Vector3::Cross(velocity, a);
+  Vector3 c = velocity;
+  a.SetLength(1);
+  b.SetLength(1);
+  c.SetLength(1);
+  const double dx = std::sin(theta) * std::cos(phi);
+  const double dy = std::sin(theta) * std::sin(phi);
+  const double dz = std::cos(theta);
+  velocity.Set(dx * a.GetX() + dy * b.GetX() + dz * c.GetX(), dx * a.GetY() + dy * b.GetY() + dz * c.GetY(),
+               dx * a.GetZ() + dy * b.GetZ() + dz * c.GetZ());
+  velocity.SetLength(speed);
+  return speed;
+}
+
+double MC_Trans_Base::KickRandomAzimuth(double theta) { return Kick(theta, RandomAzimuth()); }
+
+bool MC_Trans_Base::SurvivesReactions(const Celement& ion, const Compound& layer, double e) {
+  const double slice = 0.1 * layer.GetThickness(kMgPerCm2Effective);
+  const double atoms = 0.1 * layer.AtomsPerMillibarn();
+  double p = 1;
+  for (int i = 0; i < kReactionSlices && e > 0; ++i) {
+    p *= std::exp(-atoms * reactionCrossSections_.At(ion, layer, e));
+    e = ResidualEnergy(ion, e, layer, slice);
+  }
+  return Random() < p;
+}
+
+double MC_Trans_Base::StraggledRange(const Celement& ion, const Compound& material) {
+  double r = SignedRange(ion, energy, material);
+  const ProgramOptions& o = Options();
+  if (o.McStragEne) {
+    const double sigma = RangeStraggling(ion, energy, material);
+    if (o.EnerStragShape == kGaussianPerStep)
+      r = RandomGauss(r, sigma) < 0 ? 0 : RandomGauss(r, sigma);
+    else
+      r = 2 * r - SampleLandauStraggling(r, sigma);
+    r = std::max(r, 0.0);
+  }
+  Compound copy(material);
+  return PathMillimetres(copy, r);
+}
+
+void MC_Trans_Base::BuildAngleSampler(const Celement& ion, double e, double longitudinal,
+                                      double transverse) {
+  const double mass = ion.GetNuclearMass();
+  const auto weight = [&](double t) {
+    return MomentumAngleWeight(mass, longitudinal * longitudinal, transverse * transverse, mass * e, t);
+  };
+  double wMax = weight(0.001);
+  double upper = 0.001;
+  for (int k = 10; k <= 4000; k += 10) {
+    const double w = weight(0.001 * k);
+    wMax = std::max(wMax, w);
+    if (w < 0.001 * wMax) {
+      upper = 0.001 * k;
+      break;
+    }
+  }
+  distribution source(0.0001, upper, gDefaultBinCount);
+  for (int i = 0; i <= source.GetN(); ++i) {
+    const double t = source.GetX(i);
+    source.SetValue(i, weight(t) * std::sin(t));
+  }
+  angleSampler_->Build(0, upper, kAngleSamplerOrder, false, source);
+}
+
+double MC_Trans_Base::SampleAngle(const Celement& ion, double e, bool reuse) {
+  if (!reuse) BuildAngleSampler(ion, e, longitudinalWidth, transverseWidth);
+  return angleSampler_->Sample();
+}
+
+}  // namespace zefa

@@ -1,0 +1,33 @@
+#pragma once
+// Reaction cross sections of ions in materials tabulated on the range tables' energy grid,
+// so that the reaction test of every sub-step reads them instead of running the model.
+
+#include <vector>
+
+#include "engine/range_table.h"
+#include "foundation/compound.h"
+
+namespace zefa {
+
+class Celement;
+
+class ReactionCrossSectionTable {
+ public:
+  // ReactionCrossSection (mb) of the ion at E MeV/u in the material, interpolated in the
+  // table of the ion (Z, N) and material (thickness not compared), built when first asked for.
+  double At(const Celement& ion, const Compound& material, double energy);
+
+ private:
+  struct Entry {
+    int z;
+    int n;
+    Compound material;
+    RangeColumn sigma;
+  };
+  const Entry& Select(const Celement& ion, const Compound& material);
+
+  std::vector<Entry> entries_;
+  std::size_t last_ = 0;
+};
+
+}  // namespace zefa

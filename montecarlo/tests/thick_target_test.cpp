@@ -1,0 +1,104 @@
+// 48Ca at 140 MeV/u on the axis through 500 mg/cm2 of beryllium (about a quarter of its
+// range): the Monte Carlo layer against the widths and losses of the whole layer.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/angular_straggling.h"
+#include "engine/residual_energy.h"
+#include "engine/straggling.h"
+#include "montecarlo/tests/ray_in_matter_fixture.h"
+#include "reactions/reaction_new.h"
+
+namespace zefa {
+namespace {
+
+constexpr int kRays = 100000;
+constexpr int kSlices = 1000;
+constexpr double kEnergy = 140;     // MeV/u
+constexpr double kThickness = 500;  // mg/cm2
+
+class ThickTargetTest : public RayInMatterTest {
+ protected:
+  void SetUp() override {
+    RayInMatterTest::SetUp();
+    gOptions->EnerStragMethod = kStragglingFromRangeTable;
+  }
+  const Celement ion_ = Ion(20, 48);
+  const Compound beryllium_ = Element(4);
+
+  // Energy at the entrance of slice i of kSlices.
+  double SliceEnergy(int i) const {
+    return ResidualEnergy(ion_, kEnergy, beryllium_, kThickness * i / kSlices);
+  }
+  LayerStatistics Send(bool beam) { return RayInMatterTest::Send(kRays, ion_, kEnergy, beryllium_, kThickness, beam); }
+};
+
+TEST_F(ThickTargetTest, SurvivingFractionOfTheReactions) {
+  gOptions->McLossReaction = 1;
+  Compound slice(4, kThickness / kSlices, kMgPerCm2);
+  double exponent = 0;
+  for (int i = 0; i < kSlices; ++i)
+    exponent += slice.AtomsPerMillibarn() * ReactionCrossSection(ion_, beryllium_, SliceEnergy(i));
+  const double expected = std::exp(-exponent);
+  const double binomial = std::sqrt(expected * (1 - expected) / kRays);
+  const LayerStatistics s = Send(false);
+  EXPECT_NEAR(static_cast<double>(s.passed) / kRays, expected, 3 * binomial);
+}
+
+TEST_F(ThickTargetTest, GaussianEnergyStraggling) {
+  gOptions->McStragEne = 1;
+  const LayerStatistics s = Send(false);
+  ASSERT_EQ(s.passed, kRays);
+  EXPECT_NEAR(s.energy.mean / ResidualEnergy(ion_, kEnergy, beryllium_, kThickness), 1, 2e-3);
+  const double width = EnergyStraggling(ion_, kEnergy, beryllium_, kThickness, -1, -1);
+  EXPECT_NEAR(s.energy.sigma / width, 1, 0.03);
+}
+
+TEST_F(ThickTargetTest, AngularStragglingOfTheSmoothMethodSumsTheSliceVariances) {
+  gOptions->McStragAng = 1;
+  gOptions->AngularStraggling = kAngularMoliere;
+  double variance = 0;
+  for (int i = 0; i < kSlices; ++i) {
+    const double s = AngularStraggling(ion_, SliceEnergy(i), beryllium_, kThickness / kSlices, -1);
+    variance += s * s;
+  }
+  const LayerStatistics s = Send(false);
+  EXPECT_NEAR(s.xAngle.sigma / std::sqrt(variance), 1, 0.03);
+  EXPECT_NEAR(s.yAngle.sigma / std::sqrt(variance), 1, 0.03);
+}
+
+TEST_F(ThickTargetTest, AngularStragglingOfTheOtherMethodsLiesBetweenEntryAndExit) {
+  gOptions->McStragAng = 1;
+  const double exitEnergy = ResidualEnergy(ion_, kEnergy, beryllium_, kThickness);
+  for (int method : {kAngularEmpirical, kAngularPdg}) {
+    gOptions->AngularStraggling = method;
+    const double atEntry = AngularStraggling(ion_, kEnergy, beryllium_, kThickness, -1);
+    const double atExit = AngularStraggling(ion_, exitEnergy, beryllium_, kThickness, -1);
+    const LayerStatistics s = Send(false);
+    for (double sigma : {s.xAngle.sigma, s.yAngle.sigma}) {
+      EXPECT_GT(sigma, std::min(atEntry, atExit)) << method;
+      EXPECT_LT(sigma, std::max(atEntry, atExit)) << method;
+    }
+  }
+}
+
+// Highland's formula (method 2) differs by about 1 % in x' between 10 and 20 sub-steps and is
+// not compared here.
+TEST_F(ThickTargetTest, WidthsDoNotDependOnTheSubStepCount) {
+  gOptions->McStragEne = 1;
+  gOptions->McStragAng = 1;
+  for (int method : {kAngularEmpirical, kAngularMoliere}) {
+    gOptions->AngularStraggling = method;
+    const LayerStatistics ten = Send(false);
+    const LayerStatistics twenty = Send(true);
+    EXPECT_NEAR(twenty.energy.sigma / ten.energy.sigma, 1, 0.01) << method;
+    EXPECT_NEAR(twenty.xAngle.sigma / ten.xAngle.sigma, 1, 0.01) << method;
+    EXPECT_NEAR(twenty.yAngle.sigma / ten.yAngle.sigma, 1, 0.01) << method;
+  }
+}
+
+}  // namespace
+}  // namespace zefa
