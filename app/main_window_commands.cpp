@@ -4,10 +4,14 @@
 
 #include "app/about_box.h"
 #include "app/command_ids.h"
+#include "app/experiment_commands.h"
 #include "app/main_window.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
 #include "editors/mechanisms/mechanism_dialog.h"
+#include "foundation/charge_state_setting.h"
 #include "platform/ui/shell_open.h"
+#include "settings/global_objects.h"
+#include "views/dialog_registry.h"
 #include "views/iso_table.h"
 
 namespace zefa {
@@ -36,6 +40,14 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmProjectWebSite, [] { ui::OpenHelpDocument(""); });
   OnCommand(kCmProductionMechanism, [this] { ui::TMechanismDlg(window()).Execute(); });
   OnCommand(kCmSpectrometerDesign, [this] { ui::TSpectrometerDlg(window()).Execute(); });
+  ui::RegisterExperimentDialogs();
+  OnCommand(ui::kCmBeam, [this] { ui::CmBeam(window()); });
+  OnCommand(ui::kCmTarget, [this] { ui::CmTarget(window()); });
+  OnCommand(ui::kCmStripper, [this] { ui::CmStripper(window()); });
+  OnCommand(ui::kCmTransmissionStatistics, [this] {
+    if (gSettingNucleus != nullptr)
+      ui::RunRegisteredDialog(ui::kTransmissionStatisticsDialog, window(), *gSettingNucleus);
+  });
 }
 
 }  // namespace zefa

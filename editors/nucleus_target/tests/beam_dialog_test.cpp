@@ -52,7 +52,8 @@ TEST_F(BeamDialogTest, TheSelectedEnergyUnitIsKeptWhenTheChargeChanges) {
   for (int unit : {kEnergyPerNucleon, kRigidity}) {
     TBeamDlg dialog(nullptr, projectile_, &emittance_, &offset_, 0, nullptr, true, kBeamFull);
     dialog.show();
-    EXPECT_NEAR(Number(dialog, kFirstEnergyEdit + kRigidity), 3.28417, 2e-5);
+    EXPECT_NEAR(Number(dialog, kFirstEnergyEdit + kRigidity),
+                BrhoFromEnergy(100, projectile_.GetIonMass(), 18), 1e-6);
     ClickControl(dialog, kFirstEnergyRadio + unit);
     EXPECT_FALSE(FindControl<QLineEdit>(dialog, kFirstEnergyEdit + unit)->isReadOnly());
     EXPECT_TRUE(FindControl<QLineEdit>(dialog, kFirstEnergyEdit + (unit ^ 2))->isReadOnly());
@@ -78,7 +79,8 @@ TEST_F(BeamDialogTest, IsolOpensWithTheSourceVoltage) {
   TBeamDlg dialog(nullptr, projectile_, &emittance_, &offset_, 0, nullptr, true, kBeamFull);
   dialog.show();
   EXPECT_TRUE(dialog.IsChecked(kFirstEnergyRadio + kSourceVoltage));
-  EXPECT_NEAR(dialog.EditedProjectile().GetEnergy(), 100, 1e-4);
+  // E is re-derived from the voltage as printed ("%.5g").
+  EXPECT_NEAR(dialog.EditedProjectile().GetEnergy(), 100, 1e-3);
 }
 
 TEST_F(BeamDialogTest, IntensitiesFollowTheTypedUnit) {

@@ -215,7 +215,7 @@ TEST_F(MaterialDialogTest, DefectCellsShowWhatTheLayerStored) {
   EXPECT_EQ(dialog.Text(kDefectMicronEdit), "1");
   emit FindControl<QLineEdit>(dialog, kDefectPercentEdit)->editingFinished();
   EXPECT_EQ(dialog.Text(kDefectPercentEdit), "1");
-  TypeInto(dialog, kDefectPercentEdit, "");
+  FindControl<QLineEdit>(dialog, kDefectPercentEdit)->clear();
   EXPECT_DOUBLE_EQ(beryllium_.GetDefect(), 0);
 
   ClickControl(dialog, kDefectMicronRadio);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <cstdlib>
+
 #include "editors/blocks/tests/block_dialog_fixture.h"
 #include "foundation/projectile.h"
 
@@ -66,6 +69,7 @@ TEST_F(MatterBlockDialogTest, ReactionsInAMaterialSwitchTheSlitsOff) {
   EXPECT_FALSE(FindById(dialog, kRetuneButton)->isEnabled());  // no field element follows
   ClickControl(dialog, kReactionsBox);
   ClickControl(dialog, kIdOk);
+  QApplication::processEvents();
   EXPECT_TRUE(material->IsProductionTarget());
   EXPECT_FALSE(material->Plane(0).slits.IsEnabled());
   EXPECT_FALSE(material->Plane(1).slits.IsEnabled());
@@ -79,6 +83,7 @@ TEST_F(MatterBlockDialogTest, RetuneFollowsTheMaterialAndIsHiddenForACup) {
   dialog.show();
   ASSERT_TRUE(FindById(dialog, kRetuneButton)->isEnabled());
   ClickControl(dialog, kRetuneButton);
+  QApplication::processEvents();
   EXPECT_EQ(gDocumentModified, 1);
   EXPECT_EQ(mainWindow_.commands, std::vector<int>{kCmRefreshSetupPanel});
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "matter_block");
