@@ -10,7 +10,6 @@
 #include "foundation/mass_table.h"
 #include "foundation/text_format.h"
 #include "platform/dbase/dbf_status.h"
-#include "platform/chargestate/charge_changing_rates.h"
 #include "platform/chargestate/electron_shells.h"
 
 namespace zefa::data {
@@ -302,6 +301,8 @@ bool WriteMassExcessTable(const AmeTable& ame, const std::string& path) {
 
 std::string MakeChargeExchangeFile(int Z) {
   static constexpr const char* kShellNames[] = {"K", "L", "M", "N", "O", "P", "Q"};
+  // Capture into the projectile shells 1..6: a heavy ion's excited electron cascades down.
+  constexpr int kLastCaptureShell = 6;
   const ShellOccupancy occupancy = AtomOccupancy(Z);
   std::string records;
   int count = 0;

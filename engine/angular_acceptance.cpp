@@ -125,7 +125,10 @@ double CutReactionKinematics(const distribution& window, double c0, distribution
   if (kept == 1 && q < 1e-10) t *= 0.5;
   else t = std::min(t, kept == 1 ? q : std::max(kept, q));
   if (!phaseSpace.HasIntensity()) return 0.0;
-  if (gDebugOutput) kinematics.WriteEnergyDistribution();
+  if (gDebugOutput) {
+    for (int k = 0; k < kKinematicsMatrices; ++k) kinematics.WriteMatrix(k, true);
+    kinematics.WriteEnergyDistribution();
+  }
   return t;
 }
 

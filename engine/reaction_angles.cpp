@@ -22,6 +22,7 @@
 #include "reactions/kinematics_matrix.h"
 #include "reactions/momentum_width.h"
 #include "reactions/production_cross_section.h"
+#include "settings/debug_output.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -113,6 +114,8 @@ double KinematicAngles(const Ccalc& nucleus, int mechanism, double energy, doubl
   }
   const double forward = build(0);
   if (forward <= 0) return kAbsentValue;
+  if (gDebugOutput)
+    for (int k = 0; k < kKinematicsMatrices; ++k) kinematics.WriteMatrix(k, true);
   kinematics.FillProjection(kIntensityBranch2, 0, false, true, false);
   angles = *kinematics.FillProjection(kIntensityBranch1, 0, true, true, false);
 

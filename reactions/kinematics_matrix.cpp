@@ -19,6 +19,7 @@
 #include "settings/point_count.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "tools/spectra/spectrum_writer.h"
 
 namespace zefa {
 
@@ -560,6 +561,14 @@ bool MatrixKinem::WriteEnergyDistribution() const {
   if (file == nullptr) return false;
   for (int i = 0; i <= spectrum->GetN(); ++i) std::fprintf(file, "%.3f %.3e \n", spectrum->GetX(i), spectrum->GetValue(i));
   return std::fclose(file) == 0;
+}
+
+bool MatrixKinem::WriteMatrix(int k, bool scaled) const {
+  static constexpr const char* kNames[kKinematicsMatrices] = {"minten", "minten_b", "menergy", "menergy_b"};
+  static int counter = 0;
+  if (k < 0 || k >= kKinematicsMatrices || n_ <= 0) return false;
+  return WriteMatrixSpectrum(NextFileName(kNames[k], counter, "spa"), 0, matrices_[k], n_ + 1, n_ + 1, -thetaMax_,
+                             thetaMax_, scaled) == kSpectrumTextOk;
 }
 
 void MatrixKinem::ShiftProjection(int plane, double offset) {

@@ -6,16 +6,20 @@
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "foundation/calculated_fragment.h"
+#include "deexcitation/evaporation_run.h"
 #include "foundation/constants.h"
+#include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "foundation/time_stamp.h"
 #include "platform/system/file_text.h"
+#include "platform/system/user_channel.h"
 #include "reactions/secondary_reaction_switch.h"
 #include "reactions/secondary_transmissions.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
 #include "settings/version_number.h"
 
 namespace zefa {
@@ -108,7 +112,14 @@ bool WriteSecondaryReactionReport(std::span<const SecondaryReactionRow> rows) {
     if (row.contribution > 0) text += Row(row);
   text += Separator();
   text += Characteristics(selected);
-  return WriteFileAtomically(kReportFile, text);
+  const std::string path = SecondaryReactionReportPath();
+  if (WriteFileAtomically(path, text)) return true;
+  const std::string message = "Cannot write the secondary-reaction report " + path;
+  User().SetStatusText(message);
+  if (!gUnattendedRun) User().MessageBox(message, "Secondary reactions", mb::kOk | mb::kIconWarning);
+  return false;
 }
+
+std::string SecondaryReactionReportPath() { return JoinPath(gPaths[kWorkDirectoryPath], kReportFile); }
 
 }  // namespace zefa

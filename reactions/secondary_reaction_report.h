@@ -4,6 +4,7 @@
 // nucleus through secondary reactions, and what of it leaves the target.
 
 #include <span>
+#include <string>
 
 namespace zefa {
 
@@ -17,10 +18,14 @@ struct SecondaryReactionRow {
   double relation = 0;            // total over primary
 };
 
-// Writes the report to "contribution.txt" in the current directory, replacing
-// it. It also reads the beam, the target block, the selected nucleus, the
-// options and the first set of gSecondaryTransmissions. False when the file
-// cannot be written.
+// Writes the report to SecondaryReactionReportPath, replacing it. It also reads
+// the beam, the target block, the selected nucleus, the options and the first
+// set of gSecondaryTransmissions. A file that cannot be written is reported on
+// the status line and, unless the run is unattended, in a message box; the
+// result is then false.
 bool WriteSecondaryReactionReport(std::span<const SecondaryReactionRow> rows);
+
+// "contribution.txt" in the work directory.
+std::string SecondaryReactionReportPath();
 
 }  // namespace zefa

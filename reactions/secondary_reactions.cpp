@@ -37,8 +37,6 @@ constexpr double kSmallestProductCrossSection = 1e-80;
 constexpr double kSmallestParentAmount = 1e-99;
 // Reaction cross sections closer than this (mb) count as equal.
 constexpr double kEqualCrossSections = 1e-10;
-// Divisor taken instead of a difference of equal reaction cross sections.
-constexpr double kEqualCrossSectionDivisor = 10;
 // Primary amounts below this give no factor.
 constexpr double kSmallestPrimary = 1e-130;
 // The Escape key is polled at every such parent of the pair loop.
@@ -57,12 +55,46 @@ int SecondStepMethod(int option) {
   }
 }
 
-// The divisor of a two-step amount: the difference of the two reaction cross
-// sections, or a fixed value when they are equal (the amount then vanishes
-// with its numerator).
-double Divisor(double difference) {
-  return std::fabs(difference) < kEqualCrossSections ? kEqualCrossSectionDivisor : difference;
+std::unique_ptr<SecondaryReactionCrossSections>& InstalledCrossSections() {
+  static std::unique_ptr<SecondaryReactionCrossSections> installed =
+      std::make_unique<SecondaryReactionCrossSections>();
+  return installed;
 }
+
+SecondaryReactionCrossSections& CrossSections() { return *InstalledCrossSections(); }
+
+}  // namespace
+
+void SecondaryReactionCrossSections::FromBeam(const Creglage& nucleus, double& model, double& used) {
+  double stripper = kNoStripperCrossSection;
+  ProductionCrossSections(model, stripper, &nucleus);
+  model = std::max(model, 0.0);
+  used = model;
+  if (gOptions->MainMechanism >= kAbrasionFissionLow && gOptions->MainMechanism <= kAbrasionFissionHigh)
+    used = AbrasionFissionCrossSectionSum(nucleus);
+}
+
+double SecondaryReactionCrossSections::Reaction(const Celement& nucleus, double energy) {
+  return ReactionCrossSection(nucleus, gTargetBlock->Material(), energy);
+}
+
+double SecondaryReactionCrossSections::FromParent(EPAX& epax, int Z, int A, int method) {
+  return epax.CrossSection(Z, A, method, false);
+}
+
+std::unique_ptr<SecondaryReactionCrossSections> InstallSecondaryReactionCrossSections(
+    std::unique_ptr<SecondaryReactionCrossSections> source) {
+  std::swap(InstalledCrossSections(), source);
+  return source;
+}
+
+double TwoStepAmount(double depth, double sigmaParent, double sigmaProduct, double sigma) {
+  const double d = sigmaParent - sigmaProduct;
+  if (std::fabs(d) < kEqualCrossSections) return depth * sigma * std::exp(-depth * sigmaProduct);
+  return std::fabs(std::exp(-depth * sigmaProduct) * (1 - std::exp(-depth * d)) * sigma / d);
+}
+
+namespace {
 
 // Progress of the run on the status line; cleared when the run ends.
 class ProgressStatus {
@@ -200,13 +232,8 @@ void SecondaryReactionRun::AddCandidate(int Z, int N) {
   m.N = N;
   const bool selected = nucleus.IsSameNucleus(*gSelectedNucleus);
   if (selected) selected_ = members_.size();
-  double stripper = kNoStripperCrossSection;
-  ProductionCrossSections(m.sigmaM, stripper, &nucleus);
-  m.sigmaM = std::max(m.sigmaM, 0.0);
-  m.sigmaP = m.sigmaM;
-  if (gOptions->MainMechanism >= kAbrasionFissionLow && gOptions->MainMechanism <= kAbrasionFissionHigh)
-    m.sigmaP = AbrasionFissionCrossSectionSum(nucleus);
-  m.sigmaR = ReactionCrossSection(nucleus, gTargetBlock->Material(), energy_);
+  CrossSections().FromBeam(nucleus, m.sigmaM, m.sigmaP);
+  m.sigmaR = CrossSections().Reaction(nucleus, energy_);
   if (Tracks(selected)) m.factor.emplace(0, thickness_, intervals_, "trans", "***");
   members_.push_back(std::move(m));
 }
@@ -217,7 +244,7 @@ void SecondaryReactionRun::BuildMembers(const Window& window) {
   Member beam;
   beam.Z = Zp;
   beam.N = Np;
-  beam.sigmaR = ReactionCrossSection(*gProjectile, gTargetBlock->Material(), energy_);
+  beam.sigmaR = CrossSections().Reaction(*gProjectile, energy_);
   beam.primary = beam.total = beam.withoutCorrections = 1;
   if (Tracks(false)) beam.factor.emplace(0, thickness_, intervals_, "trans", "***");
   members_.push_back(std::move(beam));
@@ -250,9 +277,7 @@ void SecondaryReactionRun::PrimaryAmounts(double x) {
       m.primary = std::exp(-x * m.sigmaR);
       m.lostPrimary = 1 - m.primary;
     } else {
-      const double d = sigmaBeam - m.sigmaR;
-      const double a = std::exp(-x * m.sigmaR) * (1 - std::exp(-x * d));
-      m.primary = std::fabs(a * m.sigmaP / Divisor(d));
+      m.primary = TwoStepAmount(x, sigmaBeam, m.sigmaR, m.sigmaP);
       const double made = (1 - std::exp(-x * sigmaBeam)) * m.sigmaP / sigmaBeam;
       m.lostPrimary = made - m.primary;
     }
@@ -268,13 +293,11 @@ void SecondaryReactionRun::ProduceFrom(int parent) {
   gProjectile->Set(p.Z, p.N, -1);
   for (size_t k = 0; k < members_.size(); ++k) {
     Member& product = members_[k];
-    if (product.Z > p.Z + 1 || product.N > p.N + 2) continue;
+    if (static_cast<int>(k) == parent || product.Z > p.Z + 1 || product.N > p.N + 2) continue;
     if (kind_ == kRangeRun && !filter_.Passes(p.Z, p.N, beam.Z, beam.N, product.Z, product.N, kRangeRun)) continue;
-    const double s = epax_.CrossSection(product.Z, product.Z + product.N, method_, false);
+    const double s = CrossSections().FromParent(epax_, product.Z, product.Z + product.N, method_);
     if (!(s > kSmallestProductCrossSection)) continue;
-    const double d = p.sigmaR - product.sigmaR;
-    const double b = std::exp(-step_ * product.sigmaR) * (1 - std::exp(-step_ * d));
-    const double amount = std::fabs(b * s / Divisor(d)) * p.total;
+    const double amount = TwoStepAmount(step_, p.sigmaR, product.sigmaR, s) * p.total;
     product.secondary += amount;
     if (k == selected_) members_[parent].contribution += amount;
   }

@@ -127,6 +127,34 @@ enum SecondaryReactionKind : int {
 // contribution to the selected nucleus), in list order, the beam first.
 inline std::vector<Ccross> gSecondaryParentList;
 
+class EPAX;
+class Creglage;
+
+// The cross sections (mb) a run takes. This source asks the production models
+// and the total reaction cross section; another can be installed in its place.
+class SecondaryReactionCrossSections {
+ public:
+  virtual ~SecondaryReactionCrossSections() = default;
+  // Production from the beam: the plain model value (not below 0) and the value
+  // the run uses (under abrasion-fission the sum over the fission regions).
+  virtual void FromBeam(const Creglage& nucleus, double& model, double& used);
+  // Total reaction cross section in the target block's material at E MeV/u.
+  virtual double Reaction(const Celement& nucleus, double energy);
+  // Production of (Z, A) from the nucleus gProjectile holds, by a fragmentation method.
+  virtual double FromParent(EPAX& epax, int Z, int A, int method);
+};
+
+// Installs a source of cross sections and returns the one it replaces.
+std::unique_ptr<SecondaryReactionCrossSections> InstallSecondaryReactionCrossSections(
+    std::unique_ptr<SecondaryReactionCrossSections> source);
+
+// Amount of a product made with cross section sigma (mb) from a parent of
+// reaction cross section sigmaParent over `depth` (atoms per mb), not reacted
+// again with sigmaProduct: sigma (e^(-depth sigmaProduct) - e^(-depth
+// sigmaParent)) / (sigmaParent - sigmaProduct), and its limit depth sigma
+// e^(-depth sigmaProduct) for equal reaction cross sections.
+double TwoStepAmount(double depth, double sigmaParent, double sigmaProduct, double sigma);
+
 // Follows a (Z, N) window of nuclei depth step by depth step through the target
 // block given the material, splitting each nucleus's amount into a primary part
 // (made from the beam) and a secondary part (made from another nucleus of the

@@ -14,21 +14,33 @@ namespace {
 
 // The projectile groups of the model: 1s, 2s2p, 3s3p, 3d.
 constexpr int kProjectileGroups = 4;
-// Capture into the empty shells 4..kLastCaptureShell, from where the electron cascades down.
-constexpr int kFirstOuterShell = 4;
 
+// A target group as the eikonal capture sees it: the charge of its binding (the 1s charge
+// of the group's binding energy, times n) and Slater's charge for the Coulomb distortion.
 struct TargetGroup {
   int electrons;
   int n;
+  double bindingCharge;
   double zEff;
 };
+
+// The binding of a target group: Slater's removal energy, raised by the relativistic shift
+// of the screened shell (Dirac over Bohr binding of Slater's charge).
+double TargetBindingKeV(int zTarget, const ShellOccupancy& occupancy, int g) {
+  const int n = kSlaterGroups[g].n;
+  const double zEff = SlaterEffectiveCharge(zTarget, occupancy, g);
+  return SlaterRemovalEnergyKeV(zTarget, occupancy, g) * DiracShellBindingKeV(zEff, n) / BohrBindingKeV(zEff, n);
+}
 
 std::vector<TargetGroup> TargetGroups(int zTarget) {
   const ShellOccupancy occupancy = AtomOccupancy(zTarget);
   std::vector<TargetGroup> groups;
-  for (int g = 0; g < kSlaterGroupCount; ++g)
-    if (occupancy[g] > 0)
-      groups.push_back({occupancy[g], kSlaterGroups[g].n, SlaterEffectiveCharge(zTarget, occupancy, g)});
+  for (int g = 0; g < kSlaterGroupCount; ++g) {
+    if (occupancy[g] == 0) continue;
+    const int n = kSlaterGroups[g].n;
+    groups.push_back({occupancy[g], n, n * ChargeOfKShellBinding(TargetBindingKeV(zTarget, occupancy, g)),
+                      SlaterEffectiveCharge(zTarget, occupancy, g)});
+  }
   return groups;
 }
 
@@ -37,13 +49,15 @@ std::vector<TargetGroup> TargetGroups(int zTarget) {
 double CapturePerState(double zEff, int m, const std::vector<TargetGroup>& target, int zTarget, double energy) {
   const double shellStates = 2.0 * m * m;
   const double electronKeV = (GammaFromEnergy(energy) - 1) * kElectronMassKeV;
-  const double bindingKeV = BohrBindingKeV(zEff, m);
+  const double bindingKeV = DiracShellBindingKeV(zEff, m);
+  const double bindingCharge = m * ChargeOfKShellBinding(bindingKeV);
   const double radiative = m == 1 ? StobbeKShellCapture(bindingKeV, electronKeV)
                                   : KramersShellCapture(bindingKeV, electronKeV, m);
   double nonRadiative = 0;
   // A target electron is captured into one of the m^2 orbital states of the shell (of its own spin).
   for (const TargetGroup& t : target)
-    nonRadiative += t.electrons * m * m * EikonalCaptureCrossSection(t.zEff, zEff, t.zEff, t.n, m, energy);
+    nonRadiative +=
+        t.electrons * m * m * EikonalCaptureCrossSection(t.bindingCharge, bindingCharge, t.zEff, t.n, m, energy);
   return (zTarget * radiative + nonRadiative) / shellStates;
 }
 
@@ -72,8 +86,6 @@ ChargeChangingRates ComputeChargeChangingRates(int Z, int zTarget, double energy
       if (k < maxElectrons && vacancies > 0)
         rates.capture[k] += vacancies * CaptureIntoGroup(Z, occupancy, g, target, zTarget, energy);
     }
-    for (int m = kFirstOuterShell; k < maxElectrons && m <= kLastCaptureShell; ++m)
-      rates.capture[k] += 2.0 * m * m * CapturePerState(Z - k, m, target, zTarget, energy);
   }
   return rates;
 }

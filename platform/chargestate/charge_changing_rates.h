@@ -6,19 +6,20 @@
 //    and Slater charge.
 //  - Capture into each vacancy of the K, L and M groups, shared out by the group's share of
 //    the shell's 2 n^2 states: radiative capture of the Z_t target electrons, taken as free
-//    (Stobbe into K, Kramers into L and M, both with the non-relativistic binding of the
-//    screened shell), and non-radiative capture from every occupied
-//    target group (eikonal approximation, target charges from Slater's rules).
-// Capture into the empty shells 4..6 adds an electron as well (it cascades down).
+//    (Stobbe into K, Kramers into L and M), and non-radiative capture from every occupied
+//    target group (eikonal approximation). Both see the shell's binding energy: for the ion
+//    the Dirac binding of the screened shell (DiracShellBindingKeV of Slater's charge), for
+//    the target group Slater's removal energy with its relativistic shift; the eikonal's
+//    Coulomb distortion takes the group's Slater charge.
+//  - Only the model's own shells take electrons: capture into N and higher shells of the ion
+//    is left out, since whether such an electron cascades down or is stripped again depends
+//    on the density of the matter, which the model does not know.
 
 #include <vector>
 
 namespace zefa {
 
 inline constexpr int kMaxBoundElectrons = 28;
-// Highest projectile shell into which capture is counted: a heavy ion's excited electron
-// cascades down faster than it is stripped.
-inline constexpr int kLastCaptureShell = 6;
 
 struct ChargeChangingRates {
   std::vector<double> capture;  // [k]: k -> k + 1 electrons

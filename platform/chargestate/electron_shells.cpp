@@ -62,6 +62,49 @@ double SlaterEffectiveCharge(int Z, const ShellOccupancy& occupancy, int g) {
   return Z - s;
 }
 
+namespace {
+
+double SlaterEffectiveN(int n) {
+  constexpr std::array<double, 7> kEffectiveN = {0, 1, 2, 3, 3.7, 4.0, 4.2};
+  return kEffectiveN[std::clamp(n, 1, 6)];
+}
+
+// Slater's total energy of the electrons, in Rydberg units with the sign reversed.
+double SlaterTotalEnergyRy(int Z, const ShellOccupancy& occupancy) {
+  double total = 0;
+  for (int g = 0; g < kSlaterGroupCount; ++g) {
+    if (occupancy[g] == 0) continue;
+    const double z = SlaterEffectiveCharge(Z, occupancy, g) / SlaterEffectiveN(kSlaterGroups[g].n);
+    total += occupancy[g] * z * z;
+  }
+  return total;
+}
+
+}  // namespace
+
+double SlaterRemovalEnergyKeV(int Z, const ShellOccupancy& occupancy, int g) {
+  ShellOccupancy ion = occupancy;
+  --ion[g];
+  const double removal = SlaterTotalEnergyRy(Z, occupancy) - SlaterTotalEnergyRy(Z, ion);
+  const double orbital = SlaterEffectiveCharge(Z, occupancy, g) / SlaterEffectiveN(kSlaterGroups[g].n);
+  return (removal > 0 ? removal : orbital * orbital) * kRydbergKeV;
+}
+
+double DiracShellBindingKeV(double zEff, int n) {
+  const double x = std::min(kFineStructure * zEff, 1.0);
+  double sum = 0;
+  for (int k = 1; k <= n; ++k) {
+    const double ratio = x / (n - k + std::sqrt(k * k - x * x));
+    sum += (k < n ? 4 * k : 2 * n) * (1 - 1 / std::sqrt(1 + ratio * ratio));
+  }
+  return kElectronMassKeV * sum / (2.0 * n * n);
+}
+
+double ChargeOfKShellBinding(double bindingKeV) {
+  const double energy = 1 - std::clamp(bindingKeV / kElectronMassKeV, 0.0, 1.0);
+  return std::sqrt(1 - energy * energy) / kFineStructure;
+}
+
 double HydrogenLikeBindingKeV(double zEff, int n) {
   const double x = std::min(kFineStructure * zEff / n, 1.0);
   return kElectronMassKeV * (1 - std::sqrt(1 - x * x));

@@ -36,17 +36,13 @@ double ShellIonizationCrossSection(double zEff, int n, double zTarget, double en
   const double perUnitCharge = kFourPi * kBohrRadiusCm * kBohrRadiusCm * size * size * size * size *
                                SmoothIonizationFunction(velocityRatio * velocityRatio / zeta);
 
-  const double diracBindingKeV = HydrogenLikeBindingKeV(zEff, n);
-  const double w = diracBindingKeV / kElectronMassKeV;
+  const double bindingKeV = DiracShellBindingKeV(zEff, n);
+  const double w = bindingKeV / kElectronMassKeV;
   const double relativistic = RelativisticIonizationFactor(beta, gamma, w);
 
   const double electronKeV = (gamma - 1) * kElectronMassKeV;
-  const double freeElectronShare = std::max(0.0, 1 - diracBindingKeV / electronKeV);
-  const double firstOrder = perUnitCharge * relativistic * (zTarget * zTarget + zTarget * freeElectronShare);
-
-  const double adiabaticRadiusCm = beta * kHbarC / (diracBindingKeV * 1e-3) * 1e-13;
-  const double saturation = kPi * adiabaticRadiusCm * adiabaticRadiusCm;
-  return firstOrder / (1 + firstOrder / saturation);
+  const double freeElectronShare = std::max(0.0, 1 - bindingKeV / electronKeV);
+  return perUnitCharge * relativistic * (zTarget * zTarget + zTarget * freeElectronShare);
 }
 
 }  // namespace zefa

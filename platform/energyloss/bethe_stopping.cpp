@@ -25,74 +25,59 @@ double ShellCorrection(double meanExcitation, double betaGamma, int zTarget) {
   return c / zTarget;
 }
 
-// J(xi0) of the Barkas term at xi0 = 0.2 x 1.2^i, i = 0..19, from the driven harmonic oscillator
-// integrated to second order in z; 0 beyond the last point.
-constexpr double kBarkasCutoff = 1.8;
-constexpr double kAdiabaticFirst = 0.2;
-constexpr double kAdiabaticRatio = 1.2;
-constexpr std::array<double, 20> kAdiabaticBarkas = {
-    1.066,     0.8956,   0.7334,    0.5828,    0.4468,    0.3281,    0.229,
-    0.1505,    0.09222,  0.05202,   0.02671,   0.0123,    0.005024,  0.001791,
-    0.0005496, 0.000142, 3.014e-05, 5.039e-06, 6.342e-07, 5.62e-08};
+// Barkas function F(b / x^1/2) of J.D. Jackson, R.L. McCarthy, Phys. Rev. B 6 (1972) 4131 (the
+// distant collisions of J.C. Ashley, R.H. Ritchie, W. Brandt, Phys. Rev. B 5 (1972) 2393, with
+// the close collisions added) for b = 1.4, as the established energy-loss codes tabulate it:
+// F / x^1/2 at x^1/2 = 1, 2, 3, 4. Beyond the last point it falls as x^-1/4 (0.45 x^-1/4 in the
+// published high-velocity form, here continued from the last point); below the first it is held.
+constexpr std::array<double, 4> kBarkasFunction = {0.33, 0.30, 0.26, 0.23};
 
-// min(1, J(xi0)), log-log interpolation between the table points.
-double AdiabaticBarkasFactor(double xi0) {
-  if (xi0 <= kAdiabaticFirst) return 1.0;
-  const double u = std::log(xi0 / kAdiabaticFirst) / std::log(kAdiabaticRatio);
-  const int last = static_cast<int>(kAdiabaticBarkas.size()) - 1;
-  if (u >= last) return 0.0;
-  static const std::array<double, kAdiabaticBarkas.size()> logs = [] {
-    std::array<double, kAdiabaticBarkas.size()> l{};
-    for (std::size_t i = 0; i < l.size(); ++i) l[i] = std::log(kAdiabaticBarkas[i]);
-    return l;
-  }();
-  const int i = static_cast<int>(u);
-  const double f = u - i;
-  return std::min(1.0, std::exp((1.0 - f) * logs[i] + f * logs[i + 1]));
+// F(b / x^1/2) / x^1/2, linear in x^1/2 between the table points.
+double BarkasFunctionOverSpeed(double speed) {
+  const double last = static_cast<double>(kBarkasFunction.size());
+  if (speed >= last) return kBarkasFunction.back() * std::sqrt(last / speed);
+  if (speed <= 1.0) return kBarkasFunction.front();
+  const int i = static_cast<int>(speed) - 1;
+  const double f = speed - (i + 1);
+  return (1.0 - f) * kBarkasFunction[i] + f * kBarkasFunction[i + 1];
 }
 
 // Bloch term psi(1) - Re psi(1 + i y), y = z alpha / beta: recurrence to |1 + n + iy| >= 10,
 // then the asymptotic series of the digamma function.
-double BlochCorrection(double zEff, const IonVelocity& v) {
-  const double y = zEff * kFineStructureConstant / v.beta;
-  std::complex<double> z(1.0, y);
+double BlochCorrection(double z, const IonVelocity& v) {
+  const double y = z * kFineStructureConstant / v.beta;
+  std::complex<double> w(1.0, y);
   double shift = 0.0;
-  while (std::abs(z) < 10.0) {
-    shift += (1.0 / z).real();
-    z += 1.0;
+  while (std::abs(w) < 10.0) {
+    shift += (1.0 / w).real();
+    w += 1.0;
   }
-  const std::complex<double> inv2 = 1.0 / (z * z);
+  const std::complex<double> inv2 = 1.0 / (w * w);
   const std::complex<double> digamma =
-      std::log(z) - 0.5 / z - inv2 * (1.0 / 12.0 - inv2 * (1.0 / 120.0 - inv2 / 252.0));
+      std::log(w) - 0.5 / w - inv2 * (1.0 / 12.0 - inv2 * (1.0 / 120.0 - inv2 / 252.0));
   constexpr double kDigammaOne = -0.5772156649015329;
   return kDigammaOne - (digamma.real() - shift);
 }
 
 // Lowest-order Mott term of S.P. Ahlen, Rev. Mod. Phys. 52 (1980) 121: (pi/2) alpha z beta.
-double MottCorrection(double zEff, const IonVelocity& v) {
-  return 0.5 * std::numbers::pi * kFineStructureConstant * zEff * v.beta;
+double MottCorrection(double z, const IonVelocity& v) {
+  return 0.5 * std::numbers::pi * kFineStructureConstant * z * v.beta;
 }
 
 }  // namespace
 
-// Barkas (z^3) term. At high velocity the form of J. Lindhard, Nucl. Instr. Meth. 132 (1976)
-// 1: (3 pi / 2) z alpha (I / m c^2) / beta^3, with the mean excitation energy as the oscillator
-// energy hbar omega. Slower ions lose it adiabatically, as in the harmonic-oscillator model of
-// J.C. Ashley, R.H. Ritchie, W. Brandt, Phys. Rev. B 5 (1972) 2393: an oscillator passed at impact
-// parameter p takes up the z^3 energy 3 pi z^3 e^6 omega h(omega p / v) / (m^2 v^5 p^2), h(0) = 1,
-// so that above their minimum impact parameter a the term is Lindhard's times
-// J(xi0) = integral from xi0 to infinity of h(xi) dxi / xi, xi0 = omega a / v = b / x^1/2,
-// x = v^2 / (Z_t v0^2), b = 1.8. J is capped at 1, Lindhard's value, which it reaches at
-// xi0 = 0.2145 (J = ln(0.599 / xi0) for small xi0).
-double BarkasCorrection(double zEff, double meanExcitation, const IonVelocity& v, int zTarget) {
-  const double ratio = meanExcitation * 1e-6 / kElectronMassMeV;
-  const double lindhard =
-      1.5 * std::numbers::pi * zEff * kFineStructureConstant * ratio / (v.beta2 * v.beta);
-  const double xi0 = kBarkasCutoff * std::sqrt(zTarget) * kFineStructureConstant / v.beta;
-  return lindhard * AdiabaticBarkasFactor(xi0);
+// Barkas term L1 = F(b / x^1/2) / (Z_t^1/2 x^3/2) of Jackson and McCarthy, applied as the
+// factor 1 + 2 z L1 on the Bethe logarithm as established energy-loss codes apply it. The
+// adiabatic variable x = v^2 / (Z_t v0^2) takes gamma v for v: a collision at impact parameter
+// p lasts p / (gamma v) (J.D. Jackson, Classical Electrodynamics, ch. 13).
+double BarkasFactor(double zEff, const IonVelocity& v, int zTarget) {
+  const double rootZt = std::sqrt(static_cast<double>(zTarget));
+  const double speed = v.betaGamma / (kFineStructureConstant * rootZt);  // x^1/2
+  const double l1 = BarkasFunctionOverSpeed(speed) / (rootZt * std::max(speed * speed, 1.0));
+  return 1.0 + 2.0 * zEff * l1;
 }
 
-double StoppingNumber(double zEff, double mIon, const TargetElement& target,
+double StoppingNumber(double zEff, int zIon, double mIon, const TargetElement& target,
                       const IonVelocity& v, const BetheOptions& options) {
   const double meanExcitation =
       options.meanExcitation > 0.0 ? options.meanExcitation : target.meanExcitation;
@@ -102,21 +87,23 @@ double StoppingNumber(double zEff, double mIon, const TargetElement& target,
   const double maxTransfer =
       twoMc2 * betaGamma2 / (1.0 + 2.0 * v.gamma * massRatio + massRatio * massRatio);
   const double iMeV = meanExcitation * 1e-6;
-  double l = 0.5 * std::log(twoMc2 * betaGamma2 * maxTransfer / (iMeV * iMeV)) - v.beta2;
-  l -= ShellCorrection(meanExcitation, v.betaGamma, target.z);
-  l -= 0.5 * DensityEffect(target, v.betaGamma, options.densityRatio);
-  l += BarkasCorrection(zEff, meanExcitation, v, target.z);
+  const double logarithm = 0.5 * std::log(twoMc2 * betaGamma2 * maxTransfer / (iMeV * iMeV)) -
+                           v.beta2 - ShellCorrection(meanExcitation, v.betaGamma, target.z);
+  double l = logarithm * BarkasFactor(zEff, v, target.z) -
+             0.5 * DensityEffect(target, v.betaGamma, options.densityRatio);
+  // The close-collision terms: the electron passes inside the ion's bound electrons and
+  // meets the nuclear charge.
   if (options.lindhardSorensen) {
-    l += LindhardSorensenCorrection(static_cast<int>(std::lround(zEff)), mIon, v.betaGamma);
+    l += LindhardSorensenCorrection(zIon, mIon, v.betaGamma);
   } else {
-    l += BlochCorrection(zEff, v) + MottCorrection(zEff, v);
+    l += BlochCorrection(zIon, v) + MottCorrection(zIon, v);
   }
   return l;
 }
 
-double BetheStopping(double zEff, double mIon, const TargetElement& target,
+double BetheStopping(double zEff, int zIon, double mIon, const TargetElement& target,
                      double mTarget, const IonVelocity& v, const BetheOptions& options) {
-  const double l = StoppingNumber(zEff, mIon, target, v, options);
+  const double l = StoppingNumber(zEff, zIon, mIon, target, v, options);
   return kBetheFactor * 1e-3 * target.z / mTarget * zEff * zEff / v.beta2 * l;
 }
 

@@ -12,22 +12,19 @@ struct BetheOptions {
   double densityRatio;     // target density over that of the element's standard state
 };
 
-// Stopping number L of an ion of effective charge zEff (mass mIon u)
-// in one element: Bethe's logarithm with the maximum energy transfer of a free electron,
-// minus the shell correction and half the density effect, plus the Barkas, Bloch and Mott
-// terms (or the Lindhard-Sorensen term).
-double StoppingNumber(double zEff, double mIon, const TargetElement& target,
+// Stopping number L of an ion of effective charge zEff, nuclear charge zIon and mass mIon (u)
+// in one element: Bethe's logarithm with the maximum energy transfer of a free electron, less
+// the shell correction, times the Barkas factor; less half the density effect; plus the Bloch
+// and Mott terms (or the Lindhard-Sorensen term) of the nuclear charge.
+double StoppingNumber(double zEff, int zIon, double mIon, const TargetElement& target,
                       const IonVelocity& velocity, const BetheOptions& options);
 
-// Barkas (z^3) term of the stopping number of charge zEff in element zTarget, with the
-// oscillator energy meanExcitation (eV): Lindhard's high-velocity form, falling off
-// adiabatically once the ion is slower than a few times the orbital speeds of the target.
-double BarkasCorrection(double zEff, double meanExcitation, const IonVelocity& velocity,
-                        int zTarget);
+// Barkas (z^3) factor 1 + 2 zEff L1 on Bethe's logarithm in element zTarget.
+double BarkasFactor(double zEff, const IonVelocity& velocity, int zTarget);
 
 // Electronic stopping from the stopping number, MeV per mg/cm2 of the whole ion;
 // mTarget is the target's atomic mass (u).
-double BetheStopping(double zEff, double mIon, const TargetElement& target,
+double BetheStopping(double zEff, int zIon, double mIon, const TargetElement& target,
                      double mTarget, const IonVelocity& velocity, const BetheOptions& options);
 
 // Effective charge of a partially stripped ion for its stopping after T.E. Pierce, M. Blann,

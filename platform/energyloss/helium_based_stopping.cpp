@@ -31,7 +31,7 @@ double HeliumStopping(int zTarget, double mTarget, double energy) {
   double s = 0.0;
   if (w < 1.0) s = HeliumStoppingFit(zTarget, energy) * AtomicToMassStopping(mTarget);
   if (w > 0.0) {
-    const double bethe = BetheStopping(2.0, kHeliumMass, TargetElementOf(zTarget), mTarget,
+    const double bethe = BetheStopping(2.0, 2, kHeliumMass, TargetElementOf(zTarget), mTarget,
                                        VelocityFromEnergy(energy), {false, 0.0, 1.0});
     s = BlendValues(s, bethe, w);
   }

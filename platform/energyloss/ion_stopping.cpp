@@ -22,7 +22,8 @@ double dedx(int zIon, int zTarget, double mIon, double mTarget, double* chargeOu
     const double charge = PierceBlannCharge(zIon, v);
     if (chargeOut) *chargeOut = charge;
     const BetheOptions options{ls != 0, meanExcitation, densityRatio > 0.0 ? densityRatio : 1.0};
-    const double bethe = BetheStopping(charge, mIon, TargetElementOf(zTarget), mTarget, v, options);
+    const double bethe =
+        BetheStopping(charge, zIon, mIon, TargetElementOf(zTarget), mTarget, v, options);
     electronic = JoinValues(electronic, bethe, w);
   }
   return electronic + NuclearStopping(zIon, mIon, zTarget, mTarget, energy);

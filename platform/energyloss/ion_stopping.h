@@ -8,7 +8,7 @@ namespace zefa {
 // element (Z_t, M_t u), MeV per mg/cm2 of the whole ion.
 //  - From 30 MeV/u: Bethe theory with shell, Barkas and density-effect corrections and the
 //    Bloch and Mott terms, or with ls = 1 the Lindhard-Sorensen term in their place; the ion
-//    carries the Pierce-Blann effective charge.
+//    carries the Pierce-Blann effective charge, its nucleus the close-collision terms.
 //  - Up to 10 MeV/u: the ZBL proton fit scaled by the ZBL effective charge; between them the
 //    two weighted linearly in energy.
 // chargeOut, when not null, receives the ion charge used in the Bethe part.

@@ -142,7 +142,7 @@ double ProtonStopping(int zTarget, double energy) {
   const double fit = w < 1.0 ? ProtonFitStopping(zTarget, energy) : 0.0;
   if (w <= 0.0) return fit;
   const TargetElement& target = TargetElementOf(zTarget);
-  const double bethe = BetheStopping(1.0, kProtonMass, target, target.atomicWeight,
+  const double bethe = BetheStopping(1.0, 1, kProtonMass, target, target.atomicWeight,
                                      VelocityFromEnergy(energy), {false, 0.0, 1.0}) /
                        AtomicToMassStopping(target.atomicWeight);
   return JoinValues(fit, bethe, w);

@@ -16,6 +16,7 @@
 #include "settings/point_count.h"
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
+#include "tools/spectra/spectrum_reader.h"
 
 namespace zefa {
 namespace {
@@ -211,6 +212,28 @@ TEST_F(KinematicsMatrixBuild, EnergyFileHasOneLinePerPoint) {
   const distribution& spectrum = *matrix_.Distribution(kEnergySpectrum);
   std::snprintf(first, sizeof first, "%.3f %.3e \n", spectrum.GetX(0), spectrum.GetValue(0));
   EXPECT_EQ(text.rfind(first, 0), 0u);
+}
+
+TEST_F(KinematicsMatrixBuild, MatrixFilesShareOneCounter) {
+  testing::TempFolder folder;
+  const std::string saved = gSpectraFolder;
+  gSpectraFolder = folder.Path();
+  matrix_.BuildForMonteCarlo(fragment_, nullptr, nullptr, 0, 0, false, 0);
+  for (int k = 0; k < kKinematicsMatrices; ++k) ASSERT_TRUE(matrix_.WriteMatrix(k, true));
+  EXPECT_FALSE(matrix_.WriteMatrix(kKinematicsMatrices, true));
+  gSpectraFolder = saved;
+  EXPECT_EQ(folder.Listing(), "menergy02.spa;menergy_b03.spa;minten00.spa;minten_b01.spa;");
+
+  G_spectre spectrum(2, 0, kWordValues);
+  spectrum.SetFileName(folder / "menergy02.spa");
+  SpectrumAxes axes;
+  SpectrumRunHeader header;
+  ASSERT_EQ(OpenAndReadHeader(spectrum, axes, header), kSpectrumTextOk);
+  EXPECT_EQ(axes.nx, gDefaultBinCount + 1);
+  EXPECT_EQ(axes.ny, gDefaultBinCount + 1);
+  std::vector<std::int16_t> cells(static_cast<std::size_t>(axes.nx * axes.ny));
+  ASSERT_EQ(ReadText2DMatrix(spectrum, cells, axes), kSpectrumTextOk);
+  EXPECT_GE(*std::max_element(cells.begin(), cells.end()), 32766);  // the largest energy at the top channel
 }
 
 TEST_F(KinematicsMatrixBuild, ImpossibleAndWideReactions) {

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "deexcitation/evaporation_run.h"
+#include "platform/system/user_channel.h"
 #include "reactions/tests/secondary_reaction_fixture.h"
 #include "settings/point_count.h"
+#include "settings/program_paths.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -17,19 +20,19 @@ namespace {
 
 const std::string kSeparator(76, '=');
 
-// Runs each test in a fresh current directory, where the report goes.
+// Runs each test with a fresh work directory, where the report goes.
 class SecondaryReactionReport : public SecondaryReactionFixture {
  protected:
   void SetUp() override {
     SecondaryReactionFixture::SetUp();
-    savedPath_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_.Path());
+    savedWorkDirectory_ = gPaths[kWorkDirectoryPath];
+    gPaths[kWorkDirectoryPath] = folder_.Path();
     // The selected nucleus at the exit: total, primary, secondary, lost, without corrections.
     const double exit[] = {2.5e-3, 2e-3, 5e-4, 1e-4, 2.2e-3};
     for (int c = 0; c < kSecondaryTransmissionCount; ++c) gSecondaryTransmissions[0][c]->SetValue(8, exit[c]);
   }
   void TearDown() override {
-    std::filesystem::current_path(savedPath_);
+    gPaths[kWorkDirectoryPath] = savedWorkDirectory_;
     SecondaryReactionFixture::TearDown();
   }
 
@@ -43,7 +46,7 @@ class SecondaryReactionReport : public SecondaryReactionFixture {
   }
 
   testing::TempFolder folder_;
-  std::filesystem::path savedPath_;
+  std::string savedWorkDirectory_;
 };
 
 TEST_F(SecondaryReactionReport, ListsTheContributingNuclei) {
@@ -107,9 +110,27 @@ TEST_F(SecondaryReactionReport, RatiosOfNothingAreAbsentAndNoRowIsEmpty) {
   EXPECT_EQ(lines.back(), "Totat Output/ Primary       -7.77e+02");
 }
 
-TEST_F(SecondaryReactionReport, AFileThatCannotBeWrittenGivesFalse) {
+TEST_F(SecondaryReactionReport, GoesToTheWorkDirectory) {
+  EXPECT_EQ(std::filesystem::path(SecondaryReactionReportPath()), std::filesystem::path(folder_.Path()) / "contribution.txt");
+  ASSERT_TRUE(WriteSecondaryReactionReport({}));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / "contribution.txt"));
+}
+
+TEST_F(SecondaryReactionReport, AFileThatCannotBeWrittenIsReported) {
   std::filesystem::create_directory(folder_ / "contribution.txt");
-  EXPECT_FALSE(WriteSecondaryReactionReport({}));
+  for (uint8_t unattended : {0, 1}) {
+    SCOPED_TRACE(unattended);
+    gUnattendedRun = unattended;
+    auto channel = std::make_unique<RecordingUserChannel>();
+    RecordingUserChannel& recorded = *channel;
+    std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+    EXPECT_FALSE(WriteSecondaryReactionReport({}));
+    ASSERT_EQ(recorded.StatusTexts().size(), 1u);
+    EXPECT_NE(recorded.StatusTexts()[0].find("contribution.txt"), std::string::npos);
+    EXPECT_EQ(recorded.Messages().size(), unattended ? 0u : 1u);
+    InstallUserChannel(std::move(previous));
+  }
+  gUnattendedRun = 0;
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / "contribution.txt"));
 }
 

@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <utility>
 
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
+#include "foundation/scoped_value.h"
 #include "platform/system/user_channel.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/tests/secondary_reaction_fixture.h"
 #include "settings/calculation_depth.h"
+#include "settings/program_paths.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -166,12 +169,81 @@ TEST_F(SecondaryReactions, InvalidRequestsAreRefused) {
   EXPECT_EQ(store1_.Count(), 0);
 }
 
+// A chain beam (40Ar) -> X (39Cl) -> Y (38Cl) with constant cross sections; every
+// other nucleus of the window is neither made nor makes anything.
+class ConstantChain : public SecondaryReactionCrossSections {
+ public:
+  static constexpr double kSigmaP = 3000, kSigmaXY = 5000;  // mb
+  static constexpr double kSigmaR0 = 60000, kSigmaRX = 100000, kSigmaRY = 40000;
+  void FromBeam(const Creglage& nucleus, double& model, double& used) override {
+    model = used = IsX(nucleus.GetZ(), nucleus.GetN()) ? kSigmaP : 0.0;
+  }
+  double Reaction(const Celement& nucleus, double) override {
+    if (IsX(nucleus.GetZ(), nucleus.GetN())) return kSigmaRX;
+    if (IsY(nucleus.GetZ(), nucleus.GetN())) return kSigmaRY;
+    return nucleus.IsSameNucleus(Celement(18, 22)) ? kSigmaR0 : 70000;
+  }
+  double FromParent(EPAX&, int Z, int A, int) override {
+    return IsX(gProjectile->GetZ(), gProjectile->GetN()) && IsY(Z, A - Z) ? kSigmaXY : 0.0;
+  }
+  static bool IsX(int Z, int N) { return Z == 17 && N == 22; }
+  static bool IsY(int Z, int N) { return Z == 17 && N == 21; }
+};
+
+class SecondaryReactionsAgainstTheChain : public SecondaryReactions {
+ protected:
+  void SetUp() override {
+    SecondaryReactions::SetUp();
+    previous_ = InstallSecondaryReactionCrossSections(std::make_unique<ConstantChain>());
+  }
+  void TearDown() override {
+    InstallSecondaryReactionCrossSections(std::move(previous_));
+    SecondaryReactions::TearDown();
+  }
+  // Target atoms per mb at point k of the curves.
+  double Depth(int k) const {
+    return gTargetBlock->Material().AtomsPerMillibarn() * k / (gSecondaryReactionPoints / 2);
+  }
+  // Relative deviation of Y's secondary amount at the exit from the Bateman solution.
+  double BatemanDeviation(int points) {
+    gSecondaryReactionPoints = points;
+    EXPECT_GT(Run(store0_, kTargetOutputRun), 0);
+    const double x = Depth(points / 2);
+    const double a = ConstantChain::kSigmaR0, b = ConstantChain::kSigmaRX, c = ConstantChain::kSigmaRY;
+    const double bateman = ConstantChain::kSigmaP * ConstantChain::kSigmaXY *
+                           (std::exp(-a * x) / ((b - a) * (c - a)) + std::exp(-b * x) / ((a - b) * (c - b)) +
+                            std::exp(-c * x) / ((a - c) * (b - c)));
+    return std::fabs(gSecondaryTransmissions[0][kSecondary]->GetValue(points / 2) / bateman - 1);
+  }
+
+  testing::TempFolder folder_;
+  ScopedValue<std::string> workDirectory_{gPaths[kWorkDirectoryPath], folder_.Path()};
+  std::unique_ptr<SecondaryReactionCrossSections> previous_;
+};
+
+TEST_F(SecondaryReactionsAgainstTheChain, PrimaryAmountIsTheExactTwoStepSolution) {
+  Creglage x(17, 22);
+  gSelectedNucleus = &x;
+  ASSERT_GT(Run(store0_, kTargetOutputRun), 0);
+  const double a = ConstantChain::kSigmaR0, b = ConstantChain::kSigmaRX;
+  for (int k = 1; k <= 8; ++k) {
+    const double depth = Depth(k);
+    const double exact = ConstantChain::kSigmaP / (a - b) * (std::exp(-depth * b) - std::exp(-depth * a));
+    EXPECT_NEAR(gSecondaryTransmissions[0][kPrimary]->GetValue(k), exact, 1e-9 * exact) << k;
+  }
+  EXPECT_GT(Depth(8) * b, 0.5);  // the losses matter
+}
+
+TEST_F(SecondaryReactionsAgainstTheChain, SecondaryAmountApproachesTheBatemanSolution) {
+  const double coarse = BatemanDeviation(64), fine = BatemanDeviation(256);
+  EXPECT_LT(fine, coarse);
+  EXPECT_LT(fine, 0.03);
+}
+
 TEST_F(SecondaryReactions, ATargetOutputRunReportsTheContributions) {
   testing::TempFolder folder;
-  const std::filesystem::path saved = std::filesystem::current_path();
-  std::filesystem::current_path(folder.Path());
+  const ScopedValue<std::string> workDirectory(gPaths[kWorkDirectoryPath], folder.Path());
   EXPECT_EQ(Run(store0_, kTargetOutputRun), 20);
-  std::filesystem::current_path(saved);
 
   // The curves span the real thickness.
   EXPECT_DOUBLE_EQ(gSecondaryTransmissions[0][kTotal]->GetXmax(), 100);
@@ -184,6 +256,31 @@ TEST_F(SecondaryReactions, ATargetOutputRunReportsTheContributions) {
   EXPECT_NE(folder.Read("contribution.txt").find("CONTRIBUTION OF SECONDARY REACTIONS  in output of 38Cl"),
             std::string::npos);
   gSecondaryParentList.clear();
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST(TwoStepAmount, PrimaryAmountOfTheExactTwoStepSolution) {
+  // sigmaP = 30 mb from a beam of sigmaR0 = 1500 mb, the product lost with sigmaRX.
+  const double sigmaP = 30, sigmaR0 = 1500;
+  for (double sigmaRX : {900.0, 1499.0, 2100.0}) {
+    for (double x : {1e-6, 1e-4, 5e-4, 2e-3}) {
+      const double exact = sigmaP / (sigmaR0 - sigmaRX) * (std::exp(-x * sigmaRX) - std::exp(-x * sigmaR0));
+      EXPECT_NEAR(TwoStepAmount(x, sigmaR0, sigmaRX, sigmaP), exact, 1e-9 * exact) << sigmaRX << " " << x;
+    }
+  }
+  // Equal reaction cross sections: the limit x sigmaP e^(-x sigmaR).
+  for (double x : {1e-6, 1e-4, 2e-3}) {
+    const double limit = x * sigmaP * std::exp(-x * sigmaR0);
+    EXPECT_NEAR(TwoStepAmount(x, sigmaR0, sigmaR0, sigmaP), limit, 1e-12 * limit);
+    EXPECT_NEAR(TwoStepAmount(x, sigmaR0, sigmaR0 + 5e-11, sigmaP), limit, 1e-9 * limit);
+    // Just outside the tolerance the difference formula agrees with the limit.
+    EXPECT_NEAR(TwoStepAmount(x, sigmaR0, sigmaR0 + 1e-3, sigmaP) / limit, 1.0, 1e-5);
+  }
 }
 
 }  // namespace

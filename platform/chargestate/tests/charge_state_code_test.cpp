@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -96,6 +97,53 @@ TEST(ChargeStateCode, EquilibriumOfUranium) {
   EXPECT_GT(bareInCarbon, 0.5);
   EXPECT_GT(bareInCopper, bareInCarbon);
   EXPECT_GT(bareInCopper, Equilibrium(kGold, 1000).f[0]);
+  EXPECT_GT(Equilibrium(kGold, 1000).f[0], bareInCarbon);
+}
+
+// Mean charges of an independent rate-equation code with published cross sections.
+TEST(ChargeStateCode, UraniumAgreesWithAnIndependentCode) {
+  struct Case {
+    Target target;
+    double energy, mean, tolerance;
+  };
+  const Case cases[] = {{kAluminium, 1000, 91.71, 0.10}, {kAluminium, 100, 89.42, 0.30}, {kCopper, 100, 88.37, 0.30}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(Equilibrium(c.target, c.energy).result[kGlobalMeanCharge], c.mean, c.tolerance)
+        << c.target.Z << " " << c.energy;
+}
+
+// Over the domain the program uses the code in: the mean charge rises with energy, the
+// fractions sum to 1, the equilibrium thickness is positive, and a layer far thicker than
+// it ends in the equilibrium.
+TEST(ChargeStateCode, ShapeOverTheProgramsDomain) {
+  for (int Z : {29, 36, 54, 73, 92, 96}) {
+    for (int targetZ : {1, 4, 6, 13, 29, 50, 79, 92}) {
+      const Target target = {targetZ, 2.0 * targetZ + 1};
+      double previousMean = 0;
+      for (double energy = 30; energy <= 2000; energy *= 1.25) {
+        CodeRun run;
+        run.status = GlobalExtern(run.f.data(), run.result.data(), 1, 2.5 * Z, Z, target.mass, targetZ, 0, energy, 0,
+                                  kGlobalEquilibrium);
+        ASSERT_EQ(run.status, kGlobalSuccess) << Z << " " << targetZ << " " << energy;
+        EXPECT_NEAR(Sum(run.f), 1, 1e-9);
+        EXPECT_GT(run.result[kGlobalEquilibriumThickness], 0);
+        EXPECT_GE(run.result[kGlobalMeanCharge], previousMean) << Z << " " << targetZ << " " << energy;
+        previousMean = run.result[kGlobalMeanCharge];
+      }
+      for (double energy : {30.0, 2000.0}) {
+        CodeRun equilibrium;
+        GlobalExtern(equilibrium.f.data(), equilibrium.result.data(), 1, 2.5 * Z, Z, target.mass, targetZ, 0, energy,
+                     0, kGlobalEquilibrium);
+        CodeRun after;
+        after.f[std::min(Z - 1, 28)] = 1;
+        GlobalExtern(after.f.data(), after.result.data(), 1, 2.5 * Z, Z, target.mass, targetZ,
+                     20 * equilibrium.result[kGlobalEquilibriumThickness], energy, kGlobalIncomingGiven,
+                     kGlobalAfterLayer);
+        for (int k = 0; k <= 28; ++k)
+          EXPECT_NEAR(after.f[k], equilibrium.f[k], 1e-3) << Z << " " << targetZ << " " << k;
+      }
+    }
+  }
 }
 
 TEST(ChargeStateCode, AfterLayerStartsFromTheIncomingAndEndsInEquilibrium) {

@@ -60,6 +60,31 @@ TEST(ElectronShells, FillingAndSlaterCharges) {
   EXPECT_NEAR(BohrBindingKeV(1, 1), 0.0136056931, 1e-12);
 }
 
+TEST(ElectronShells, BindingEnergies) {
+  // Slater's removal energies lie near the measured K edges (Cu 8.98 keV, C 0.288 keV).
+  EXPECT_NEAR(SlaterRemovalEnergyKeV(29, AtomOccupancy(29), 0), 8.98, 0.2);
+  EXPECT_NEAR(SlaterRemovalEnergyKeV(6, AtomOccupancy(6), 0), 0.288, 0.03);
+  // The lone 4f electron of lanthanum, for which the rules give no binding: its orbital energy.
+  const ShellOccupancy lanthanum = AtomOccupancy(57);
+  EXPECT_NEAR(SlaterRemovalEnergyKeV(57, lanthanum, 6), kRydbergKeV * std::pow(11.0 / 3.7, 2), 1e-12);
+  for (int Z = 1; Z <= 103; ++Z) {
+    const ShellOccupancy atom = AtomOccupancy(Z);
+    for (int g = 0; g < kSlaterGroupCount; ++g)
+      if (atom[g] > 0) {
+        EXPECT_GT(SlaterRemovalEnergyKeV(Z, atom, g), 0) << Z << " " << g;
+      }
+  }
+  // Dirac shell energies: K as the 1s level; L of U91+ the mean of 2s1/2 and 2p1/2 (4 states)
+  // and 2p3/2 (4 states); the Bohr energies at low Z.
+  const double x = kFineStructure * 92;
+  EXPECT_NEAR(DiracShellBindingKeV(92, 1), HydrogenLikeBindingKeV(92, 1), 1e-9);
+  const double half = std::sqrt((1 + std::sqrt(1 - x * x)) / 2), threeHalves = std::sqrt(1 - x * x / 4);
+  EXPECT_NEAR(DiracShellBindingKeV(92, 2), kElectronMassKeV * (1 - (half + threeHalves) / 2), 1e-9);
+  EXPECT_NEAR(DiracShellBindingKeV(10, 3) / BohrBindingKeV(10, 3), 1, 1e-3);
+  for (double binding : {0.3, 9.0, 34.0, 132.0})
+    EXPECT_NEAR(HydrogenLikeBindingKeV(ChargeOfKShellBinding(binding), 1), binding, 1e-9 * binding);
+}
+
 TEST(CaptureCrossSections, RadiativeLimits) {
   // Far below the binding Stobbe's cross section is 9.165e-21 e^-4 eta^2 (Kramers x 0.797).
   const double I = 100, T = 0.01;
@@ -86,7 +111,7 @@ TEST(CaptureCrossSections, EikonalFallsFastWithEnergyAndGrowsWithTheTarget) {
 }
 
 TEST(IonizationCrossSections, ScalingWithTargetAndShell) {
-  // Light targets: Z_t^2 plus the electrons' share; heavy ones are tamed by unitarity.
+  // Light targets: Z_t^2 plus the electrons' share; heavy ones raise the binding during the collision.
   const double c = ShellIonizationCrossSection(92, 1, 6, 1000);
   const double al = ShellIonizationCrossSection(92, 1, 13, 1000);
   EXPECT_NEAR(al / c, (169 + 13 * 0.76) / (36 + 6 * 0.76), 0.05 * al / c);

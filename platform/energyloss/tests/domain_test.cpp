@@ -229,35 +229,24 @@ TEST(LindhardSorensen, StragglingFactorFromProtonsToUranium) {
   EXPECT_LT(uranium, 4.0);
 }
 
-// The z^3 term follows Lindhard's form for swift ions and falls off below a few times the
-// orbital speeds, so that it stays a small part of the stopping number down to the energies
-// where the proton fits take over, and changes smoothly with energy.
-TEST(Barkas, BoundedAndSmoothDownToTheLowEnergyFits) {
-  for (int zt : {6, 13, 29, 79, 82}) {
-    const TargetElement& target = TargetElementOf(zt);
-    for (int z : {1, 18, 92}) {
-      double previous = 0.0;
-      for (double e = 1.0; e <= 1000.0; e *= 1.01) {
-        const IonVelocity v = VelocityFromEnergy(e);
-        const double barkas = BarkasCorrection(z, target.meanExcitation, v, zt);
-        const double lindhard = 1.5 * std::numbers::pi * z * kFineStructureConstant *
-                                target.meanExcitation * 1e-6 / kElectronMassMeV /
-                                (v.beta2 * v.beta);
-        ASSERT_TRUE(std::isfinite(barkas)) << z << " in " << zt << " at " << e;
-        EXPECT_GE(barkas, 0.0);
-        EXPECT_LE(barkas, lindhard * (1.0 + 1e-12));
-        EXPECT_LT(barkas, 0.01 * z) << z << " in " << zt << " at " << e;
-        if (previous > 0.0) {
-          EXPECT_NEAR(barkas / previous, 1.0, 0.1) << z << " in " << zt << " at " << e;
-        }
-        previous = barkas;
+// The z^3 factor grows in proportion to the ion charge and with the target's charge, falls
+// with the ion's speed, and changes smoothly over the energies of Bethe theory.
+TEST(Barkas, GrowsWithBothChargesAndFallsWithSpeed) {
+  for (int zt : {4, 13, 29, 79, 82}) {
+    double previous = 0.0;
+    for (double e = 10.0; e <= 1000.0; e *= 1.01) {
+      const IonVelocity v = VelocityFromEnergy(e);
+      const double term = BarkasFactor(1.0, v, zt) - 1.0;
+      ASSERT_GT(term, 0.0) << zt << " at " << e;
+      EXPECT_NEAR((BarkasFactor(92.0, v, zt) - 1.0) / term, 92.0, 1e-6);
+      EXPECT_GT(term, BarkasFactor(1.0, v, zt - 1) - 1.0) << zt << " at " << e;
+      if (previous > 0.0) {
+        EXPECT_LT(term, previous) << zt << " at " << e;
+        EXPECT_GT(term / previous, 0.97) << zt << " at " << e;
       }
-      const IonVelocity swift = VelocityFromEnergy(1000.0);
-      EXPECT_NEAR(BarkasCorrection(z, target.meanExcitation, swift, zt) * swift.beta2 * swift.beta,
-                  1.5 * std::numbers::pi * z * kFineStructureConstant * target.meanExcitation *
-                      1e-6 / kElectronMassMeV,
-                  1e-12);
+      previous = term;
     }
+    EXPECT_LT(previous, 2e-4) << zt;
   }
 }
 

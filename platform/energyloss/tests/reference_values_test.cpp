@@ -25,10 +25,9 @@ TEST(ReferenceValues, SwiftIonStoppingWithLindhardSorensen) {
     double reference;  // MeV/(mg/cm2)
     double tolerance;
   };
-  // Heavy ions in heavy targets below a few hundred MeV/u read up to 2.5 % low.
   const Case cases[] = {
-      {6, 12.0, 13, 300.0, 0.09998, 0.01},   {18, 40.0, 47, 100.0, 1.4154, 0.02},
-      {36, 86.0, 79, 100.0, 4.6487, 0.025},  {20, 48.0, 82, 1000.0, 0.48878, 0.01},
+      {6, 12.0, 13, 300.0, 0.09998, 0.01},   {18, 40.0, 47, 100.0, 1.4154, 0.01},
+      {36, 86.0, 79, 100.0, 4.6487, 0.01},   {20, 48.0, 82, 1000.0, 0.48878, 0.01},
       {92, 238.0, 82, 1000.0, 11.478, 0.01},
   };
   for (const Case& c : cases) {
