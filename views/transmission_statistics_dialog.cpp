@@ -8,6 +8,7 @@
 #include "beamline/block_kind.h"
 #include "beamline/block_plane.h"
 #include "beamline/gas_filled_separator_block.h"
+#include "beamline/matter_blocks.h"
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
 #include "engine/line_transmission.h"
@@ -16,8 +17,14 @@
 #include "engine/setting_statistics.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/mechanisms.h"
+#include "foundation/setting_descriptions.h"
+#include "foundation/text_format.h"
+#include "platform/ui/controls.h"
 #include "numerics/distribution.h"
+#include "plot/my_plot.h"
+#include "plot/window/graph_window.h"
 #include "platform/ui/command_target.h"
+#include "reactions/energy_after_layer.h"
 #include "reactions/kinematic_distributions.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -82,9 +89,40 @@ std::unique_ptr<distribution> QuantityDistribution(int quantity, BLOCK& block, c
   }
 }
 
-// The energy-loss distribution (MeV) of the ion in the block's matter; false
-// until the energy-loss distribution after a layer is available to this dialog.
-bool EnergyLossInBlock(BLOCK& /*block*/, const Ccalc& /*ion*/, distribution2* /*loss*/) { return false; }
+// The energy lost (MeV) by the entry's ions in the block's matter (the gas of a
+// gas-filled separator): the entrance momenta as energies per nucleon, turned into
+// the loss in the layer and folded with its width. Null without matter or momenta.
+std::unique_ptr<distribution> EnergyLossInBlock(BLOCK& block, const Ccalc& entry) {
+  const Compound* layer = nullptr;
+  if (block.IsGasFilledSeparator())
+    layer = static_cast<BLOCK_GFS&>(block).GasMaterial(false);
+  else if (block.IsMatter())
+    layer = &static_cast<BLOCK_Compound&>(block).Material();
+  if (layer == nullptr || block.EntranceMomentum() == nullptr) return nullptr;
+  auto loss = std::make_unique<distribution>(*block.EntranceMomentum());
+  MomentumToEnergyDistribution(entry, *block.EntranceMomentum(), *loss);
+  EnergyLossDistribution(entry, *layer, *loss, 0, false);
+  return loss;
+}
+
+// The plot window of the energy loss, scaled to the rate entering the block (pps/MeV).
+void PlotEnergyLoss(distribution& loss, double rateIn, const std::string& blockLabel, const std::string& nucleus) {
+  loss.NormalizeIntegral(rateIn);
+  const double scale = loss.NormalizeToMax(false);
+  auto* graph = new TGraph(nullptr, 0, 0);
+  graph->SetTitle(Format("Energy Loss in %s", blockLabel.c_str()).c_str());
+  graph->CreatePlots(1, false);
+  TMyPlot& plot = graph->Plot(0);
+  distribution* curves[] = {&loss};
+  const char* names[] = {nucleus.c_str()};
+  const double weights[] = {scale};
+  plot.SetCurves(1, curves, names, weights, 0, true, 0, false);
+  plot.SetAxisTitles("Energy Loss (MeV)", "Yields (pps/MeV)");
+  graph->SetNote(Format("Setting fragment : %s", nucleus.c_str()).c_str(), 0);
+  graph->SetNote(SettingsSummaryText(0, true).c_str(), 1);
+  graph->SetNote(SettingsSummaryText(1, true).c_str(), 2);
+  graph->show();
+}
 
 }  // namespace
 
@@ -96,7 +134,7 @@ TShowRateDlg::TShowRateDlg(QWidget* parent, Creglage& setting, int resourceId)
                           {kEnergyLossPlotButton, 18591},
                           {kIdOk, 18593},
                           {kIdCancel, 18594}});
-  OnChange(kBlockList, [this] { Refresh(); });
+  OnChange(kRateBlockList, [this] { Refresh(); });
   OnChange(kReactionList, [this] { OnNucleusValid(); });
   OnChange(kQuantityList, [this] { EvQuantityChosen(); });
   OnCommand(kPreviousBlockButton, [this] { StepBlock(-1); });
@@ -119,8 +157,8 @@ void TShowRateDlg::SetupWindow() {
   savedMechanism_ = gOptions->MainMechanism;
   std::vector<std::string> blocks;
   for (BLOCK* b = gFirstBlock; b != nullptr; b = b->NextEnabledNotFit()) blocks.push_back(b->GetLabel());
-  FillList(kBlockList, blocks);
-  SelectIndex(kBlockList, 0);
+  FillList(kRateBlockList, blocks);
+  SelectIndex(kRateBlockList, 0);
   FillList(kReactionList, std::vector<std::string>(gMechanismNames.begin(), gMechanismNames.begin() + kListedMechanisms));
   SelectIndex(kReactionList, savedMechanism_);
   std::vector<std::string> quantities;
@@ -168,11 +206,11 @@ void TShowRateDlg::EvQuantityChosen() {
 }
 
 void TShowRateDlg::StepBlock(int step) {
-  const int next = SelectedIndex(kBlockList) + step;
+  const int next = SelectedIndex(kRateBlockList) + step;
   int count = 0;
   for (BLOCK* b = gFirstBlock; b != nullptr; b = b->NextEnabledNotFit()) ++count;
   if (next < 0 || next >= count) return;
-  SelectIndex(kBlockList, next);
+  SelectIndex(kRateBlockList, next);
   Refresh();
 }
 
@@ -193,7 +231,7 @@ void TShowRateDlg::ShowRows(BLOCK& block) {
 
 void TShowRateDlg::Refresh() {
   if (!IsReady() || !setUp_) return;
-  const int blockIndex = SelectedIndex(kBlockList);
+  const int blockIndex = SelectedIndex(kRateBlockList);
   BLOCK* block = StatisticsBlock(blockIndex);
   if (block == nullptr) return;
   const bool registered = shownIndex_ >= 0 && shownIndex_ <= gLastResultIndex;
@@ -228,7 +266,7 @@ void TShowRateDlg::Refresh() {
   SetText(kRateShare, ShareText(rates.out, registrySum));
 
   ShowQuantity(*block, entry, rates.out);
-  ShowEnergyLoss(*block, entry);
+  ShowEnergyLoss(*block, entry, rates.in);
 
   RatePair charges = rates;
   if (gOptions->ChargeStateMode != 0 && shownIndex_ >= 0) charges = SumRatesAt(block, chargeEntries_);
@@ -260,10 +298,23 @@ void TShowRateDlg::ShowQuantity(BLOCK& block, const Ccalc& entry, double rateOut
   SetText(kFirstQuantityStatistic + 3, RateText(d->Sigma()));
 }
 
-void TShowRateDlg::ShowEnergyLoss(BLOCK& block, const Ccalc& entry) {
+void TShowRateDlg::ShowEnergyLoss(BLOCK& block, const Ccalc& entry, double rateIn) {
   for (int k = 0; k < 4; ++k) SetText(kFirstEnergyLossStatistic + k, " ");
-  ShowControl(kEnergyLossPlotButton, EnergyLossInBlock(block, entry, nullptr));
+  const bool plot = plotRequested_;
   plotRequested_ = false;
+  if (QWidget* frame = FindControlById(*this, kFirstEnergyLossStatistic); frame == nullptr || !frame->isVisibleTo(this))
+    return;
+  const std::unique_ptr<distribution> loss = EnergyLossInBlock(block, entry);
+  const double mean = loss ? loss->Mean() : -1;
+  ShowControl(kEnergyLossPlotButton, mean > 0);
+  if (mean < 0) return;
+  SetText(kFirstEnergyLossStatistic, RateText(mean));
+  SetText(kFirstEnergyLossStatistic + 1, RateText(loss->XOfMax()));
+  if (mean <= 0) return;
+  SetText(kFirstEnergyLossStatistic + 3, RateText(loss->Sigma()));
+  SetText(kFirstEnergyLossStatistic + 2, RateText(loss->FWHM(nullptr)));
+  const int textMode = gOptions->ChargeStateMode != 0 ? 11 : 10;
+  if (plot) PlotEnergyLoss(*loss, rateIn, block.GetLabel(), entry.GetText(textMode));
 }
 
 void TShowRateDlg::CmClose() {

@@ -24,42 +24,40 @@ inline bool gRateDialogOpen = false;
 // The distribution quantity last chosen.
 inline int gRateDistributionChoice = 0;
 
-enum TransmissionStatisticsControl : int {
-  kReactionList = 5695,
-  kBlockList = 693,
-  kPreviousBlockButton = 23250,
-  kNextBlockButton = 23251,
-  kQuantityList = 23700,
-  kQuantityUnit = 23705,
-  kEnergyLossPlotButton = 23715,
-  kRateAfter = 23217,
-  kChargeSumAfter = 23216,
-  kReactionSumAfter = 23242,
-  kTotalAfter = 23215,
-  kSpaceAfter = 23214,
-  kAngularAfter = 23213,
-  kUnreactedAfter = 23212,
-  kUnstoppedAfter = 23211,
-  kChargeRatioAfter = 23210,
-  kSecondaryAfter = 23218,
-  kLostEvents = 23209,
-  kLostChargeStates = 23208,
-  kLostReactions = 23243,
-  kTotalInto = 23207,
-  kXSpaceInto = 23206,
-  kYSpaceInto = 23205,
-  kXAngleInto = 23204,
-  kYAngleInto = 23200,
-  kUnreactedInto = 23203,
-  kUnstoppedInto = 23202,
-  kChargeRatioInto = 23201,
-  kSecondaryInto = 23219,
-  kFirstQuantityStatistic = 23701,  // mean, maximum, FWHM, rms width
-  kFirstEnergyLossStatistic = 23708,
-  kRateShare = 23732,
-  kChargeShare = 23731,
-  kReactionShare = 23730,
-};
+inline constexpr int kReactionList = 5695;
+inline constexpr int kRateBlockList = 693;
+inline constexpr int kPreviousBlockButton = 23250;
+inline constexpr int kNextBlockButton = 23251;
+inline constexpr int kQuantityList = 23700;
+inline constexpr int kQuantityUnit = 23705;
+inline constexpr int kEnergyLossPlotButton = 23715;
+inline constexpr int kRateAfter = 23217;
+inline constexpr int kChargeSumAfter = 23216;
+inline constexpr int kReactionSumAfter = 23242;
+inline constexpr int kTotalAfter = 23215;
+inline constexpr int kSpaceAfter = 23214;
+inline constexpr int kAngularAfter = 23213;
+inline constexpr int kUnreactedAfter = 23212;
+inline constexpr int kUnstoppedAfter = 23211;
+inline constexpr int kChargeRatioAfter = 23210;
+inline constexpr int kSecondaryAfter = 23218;
+inline constexpr int kLostEvents = 23209;
+inline constexpr int kLostChargeStates = 23208;
+inline constexpr int kLostReactions = 23243;
+inline constexpr int kTotalInto = 23207;
+inline constexpr int kXSpaceInto = 23206;
+inline constexpr int kYSpaceInto = 23205;
+inline constexpr int kXAngleInto = 23204;
+inline constexpr int kYAngleInto = 23200;
+inline constexpr int kUnreactedInto = 23203;
+inline constexpr int kUnstoppedInto = 23202;
+inline constexpr int kChargeRatioInto = 23201;
+inline constexpr int kSecondaryInto = 23219;
+inline constexpr int kFirstQuantityStatistic = 23701;  // mean, maximum, FWHM, rms width
+inline constexpr int kFirstEnergyLossStatistic = 23708;
+inline constexpr int kRateShare = 23732;
+inline constexpr int kChargeShare = 23731;
+inline constexpr int kReactionShare = 23730;
 
 class TShowRateDlg : public TCN2Dlg {
   Q_OBJECT
@@ -83,7 +81,7 @@ class TShowRateDlg : public TCN2Dlg {
   void EvQuantityChosen();
   void ShowRows(BLOCK& block);
   void ShowQuantity(BLOCK& block, const Ccalc& entry, double rateOut);
-  void ShowEnergyLoss(BLOCK& block, const Ccalc& entry);
+  void ShowEnergyLoss(BLOCK& block, const Ccalc& entry, double rateIn);
 
   int savedMechanism_ = 0;
   int shownIndex_ = -1;

@@ -17,21 +17,19 @@ inline int gDoseShape = kDoseGaussian;
 inline double gDoseBeamPercent = 68.0;
 inline double gDoseExposureHours = 24.0;
 
-enum AbsorbedDoseControl : int {
-  kFirstShapeRadio = 9516,
-  kFirstSizeLabel = 9563,
-  kFirstSizeValue = 9560,
-  kFirstSizeUnit = 9570,
-  kSecondSizeLabel = 9564,
-  kSecondSizeValue = 9561,
-  kAreaLabel = 9565,
-  kAreaValue = 9562,
-  kExposureEdit = 7360,
-  kDoseValue = 7361,
-  kSigmaEdit = 9574,
-  kBeamPercentEdit = 9507,
-  kInteractionAreaValue = 9506,
-};
+inline constexpr int kFirstShapeRadio = 9516;
+inline constexpr int kFirstSizeLabel = 9563;
+inline constexpr int kFirstSizeValue = 9560;
+inline constexpr int kFirstSizeUnit = 9570;
+inline constexpr int kSecondSizeLabel = 9564;
+inline constexpr int kSecondSizeValue = 9561;
+inline constexpr int kAreaLabel = 9565;
+inline constexpr int kAreaValue = 9562;
+inline constexpr int kExposureEdit = 7360;
+inline constexpr int kDoseValue = 7361;
+inline constexpr int kSigmaEdit = 9574;
+inline constexpr int kBeamPercentEdit = 9507;
+inline constexpr int kInteractionAreaValue = 9506;
 
 class TAbsorbedDoseDlg : public Dialog {
   Q_OBJECT

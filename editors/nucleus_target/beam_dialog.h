@@ -31,26 +31,24 @@ enum BeamRestriction : int {
   kBeamFixedIntensity = 2,    // intensity and RF fixed
 };
 
-enum BeamDialogControl : int {
-  kFirstEnergyEdit = 17541,
-  kFirstEnergyRadio = 17550,
-  kFirstIntensityRadio = 27520,
-  kFirstIntensityEdit = 17514,
-  kLostPowerText = 17518,
-  kRfEdit = 1271,
-  kBunchLengthEdit = 1273,
-  kChargeAfterText = 1275,
-  kRigidityAfterText = 1276,
-  kFirst1DShapeList = 1230,
-  kFirstModeBox = 1240,
-  kFirst2DShapeList = 1250,
-  kFirstLinkList = 1260,
-  kFirstOffsetEdit = 1220,     // dX, dY, dT, dP
-  kFirstOffsetDegrees = 1224,  // dT, dP in degrees
-  kFirstOffsetUnit = 1226,     // units of dX, dY
-  kBeamVectorButton = 1274,
-  kBeamLengthsHelp = 9195,
-};
+inline constexpr int kFirstEnergyEdit = 17541;
+inline constexpr int kFirstEnergyRadio = 17550;
+inline constexpr int kFirstIntensityRadio = 27520;
+inline constexpr int kFirstIntensityEdit = 17514;
+inline constexpr int kLostPowerText = 17518;
+inline constexpr int kRfEdit = 1271;
+inline constexpr int kBunchLengthEdit = 1273;
+inline constexpr int kChargeAfterText = 1275;
+inline constexpr int kRigidityAfterText = 1276;
+inline constexpr int kFirst1DShapeList = 1230;
+inline constexpr int kFirstModeBox = 1240;
+inline constexpr int kFirst2DShapeList = 1250;
+inline constexpr int kFirstLinkList = 1260;
+inline constexpr int kFirstOffsetEdit = 1220;     // dX, dY, dT, dP
+inline constexpr int kFirstOffsetDegrees = 1224;  // dT, dP in degrees
+inline constexpr int kFirstOffsetUnit = 1226;     // units of dX, dY
+inline constexpr int kBeamVectorButton = 1274;
+inline constexpr int kBeamLengthsHelp = 9195;
 
 class TBeamDlg : public TCN1Dlg {
   Q_OBJECT

@@ -20,9 +20,7 @@ void TBeamOptimumDlg::SetupWindow() {
   ShowBeamUnits(*this, copy_.UnitFlag());
 }
 
-void TBeamOptimumDlg::ChangeLengthUnit() {
-  if (IsReady()) ApplyCheckedLengthUnit(*this, copy_);
-}
+void TBeamOptimumDlg::ChangeLengthUnit() { ApplyCheckedLengthUnit(*this, copy_); }
 
 void TBeamOptimumDlg::CmOk() {
   CheckLengthUnit(*this, kUnitMm);

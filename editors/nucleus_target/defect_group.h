@@ -10,13 +10,11 @@ namespace zefa::ui {
 
 class Dialog;
 
-enum DefectControl : int {
-  kDefectGroup = 13633,
-  kDefectPercentRadio = 13634,
-  kDefectMicronRadio = 13635,
-  kDefectMicronEdit = 13636,
-  kDefectPercentEdit = 13637,
-};
+inline constexpr int kDefectGroup = 13633;
+inline constexpr int kDefectPercentRadio = 13634;
+inline constexpr int kDefectMicronRadio = 13635;
+inline constexpr int kDefectMicronEdit = 13636;
+inline constexpr int kDefectPercentEdit = 13637;
 
 class ThicknessDefectGroup {
  public:

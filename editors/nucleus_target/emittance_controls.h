@@ -9,13 +9,11 @@ namespace zefa::ui {
 
 class Dialog;
 
-enum EmittanceControl : int {
-  kMmRadio = 1202,
-  kCmRadio = 1203,
-  kFirstBeamValue = 1204,
-  kFirstBeamUnit = 1210,
-  kLengthUnitGroup = 1270,
-};
+inline constexpr int kMmRadio = 1202;
+inline constexpr int kCmRadio = 1203;
+inline constexpr int kFirstBeamValue = 1204;
+inline constexpr int kFirstBeamUnit = 1210;
+inline constexpr int kLengthUnitGroup = 1270;
 
 inline constexpr const char* kBeamValueFilter = "0-9. ";
 

@@ -11,19 +11,17 @@ namespace zefa::ui {
 
 inline constexpr int kGasDensityDialog = 11036;
 
-enum GasDensityControl : int {
-  kGasName = 18600,
-  kFormulaRadio = 8240,
-  kMixtureRadio = 8241,
-  kMixtureHint = 8242,
-  kMolarMassLabel = 8243,
-  kMolarMassEdit = 8244,
-  kTemperatureEdit = 18601,
-  kPressureEdit = 18602,
-  kDensityText = 18603,
-  kDensity760Text = 18604,
-  kUnitsConverterButton = 18605,
-};
+inline constexpr int kGasName = 18600;
+inline constexpr int kFormulaRadio = 8240;
+inline constexpr int kMixtureRadio = 8241;
+inline constexpr int kMixtureHint = 8242;
+inline constexpr int kMolarMassLabel = 8243;
+inline constexpr int kMolarMassEdit = 8244;
+inline constexpr int kTemperatureEdit = 18601;
+inline constexpr int kPressureEdit = 18602;
+inline constexpr int kDensityText = 18603;
+inline constexpr int kDensity760Text = 18604;
+inline constexpr int kUnitsConverterButton = 18605;
 
 class TGasDenDlg : public Dialog {
   Q_OBJECT

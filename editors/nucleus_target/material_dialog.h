@@ -26,30 +26,28 @@ enum MaterialMode : int {
   kThicknessInLengths = 3,
 };
 
-enum MaterialControl : int {
-  kMaterialName = 3500,
-  kDensityEdit = 3501,
-  kStoichHeader = 3502,
-  kFirstComponentBox = 3504,
-  kFirstZEdit = 3510,
-  kFirstSymbolEdit = 3520,
-  kFirstTableButton = 3530,
-  kFirstMassEdit = 3540,
-  kFirstAtomsEdit = 3550,
-  kDictionaryButton = 3560,
-  kAngleButton = 3561,
-  kAngleEdit = 3562,
-  kFirstFormRadio = 3580,
-  kFirstThicknessEdit = 3590,
-  kGasRadio = 3630,
-  kSolidRadio = 3631,
-  kAtomsText = 3633,
-  kDensityButton = 3634,
-  kChargeStateBox = 3635,
-  kSmallUnitsRadio = 8201,
-  kLargeUnitsRadio = 8202,
-  kFirstUnitText = 8208,
-};
+inline constexpr int kMaterialName = 3500;
+inline constexpr int kDensityEdit = 3501;
+inline constexpr int kStoichHeader = 3502;
+inline constexpr int kFirstComponentBox = 3504;
+inline constexpr int kFirstZEdit = 3510;
+inline constexpr int kFirstSymbolEdit = 3520;
+inline constexpr int kFirstTableButton = 3530;
+inline constexpr int kFirstMassEdit = 3540;
+inline constexpr int kFirstAtomsEdit = 3550;
+inline constexpr int kDictionaryButton = 3560;
+inline constexpr int kAngleButton = 3561;
+inline constexpr int kAngleEdit = 3562;
+inline constexpr int kFirstFormRadio = 3580;
+inline constexpr int kFirstThicknessEdit = 3590;
+inline constexpr int kGasRadio = 3630;
+inline constexpr int kSolidRadio = 3631;
+inline constexpr int kAtomsText = 3633;
+inline constexpr int kDensityButton = 3634;
+inline constexpr int kChargeStateBox = 3635;
+inline constexpr int kSmallUnitsRadio = 8201;
+inline constexpr int kLargeUnitsRadio = 8202;
+inline constexpr int kFirstUnitText = 8208;
 
 class TThicknessDlg : public Dialog {
   Q_OBJECT

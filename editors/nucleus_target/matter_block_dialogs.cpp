@@ -33,12 +33,12 @@ TTargetDlg::TTargetDlg(QWidget* parent, BLOCK_Compound_CS& block, int mode, int 
                   FindControlById(*this, kLostPowerTarget) != nullptr) {
   OnCommand(kDefectButton, [this] { RunDefectDialog(this, Material()); });
   OnCommand(kDoseButton, [this] { TAbsorbedDoseDlg(this, Material(), lostPower_).Execute(); });
-  OnCommand(kSlitsButton, [this] { CmAcceptance(); });
+  OnCommand(kAcceptancesButton, [this] { CmAcceptance(); });
 }
 
 void TTargetDlg::SetupWindow() {
   TThicknessDlg::SetupWindow();
-  ShowControl(kSlitsButton, false);
+  ShowControl(kAcceptancesButton, false);
 }
 
 void TTargetDlg::AfterChange() {
@@ -54,7 +54,7 @@ void TTargetDlg::AfterChange() {
 }
 
 void TTargetDlg::CmAcceptance() {
-  if (RunRegisteredBlockDialog(kAcceptanceDialog, this, block_) != kIdOk) return;
+  if (RunRegisteredBlockDialog(kAcceptancesDialog, this, block_) != kIdOk) return;
   if (HasFieldElementDownstream(&block_, false)) Post(gMainWindowTarget, kCmClearAllRateCalculations);
   AfterChange();
 }

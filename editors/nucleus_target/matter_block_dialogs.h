@@ -8,6 +8,7 @@
 // Faraday cup) the thickness calibration.
 
 #include "beamline/matter_blocks.h"
+#include "editors/blocks/block_dialog.h"
 #include "editors/nucleus_target/material_dialog.h"
 
 namespace zefa::ui {
@@ -16,26 +17,19 @@ inline constexpr int kTargetDialog = 11031;
 inline constexpr int kFusionTargetDialog = 11037;
 inline constexpr int kStripperDialog = 11038;
 inline constexpr int kMatterBlockDialog = 11034;
-// Dialogs of other parts, run through the dialog registry.
-inline constexpr int kAcceptanceDialog = 6096;
-inline constexpr int kBlockSettingsDialog = 18600;
+// A dialog of another part, run through the dialog registry.
 inline constexpr int kThicknessCalibrationDialog = 11035;
 
-enum MatterBlockControl : int {
-  kRangeRatioText = 8227,
-  kLostPowerTarget = 8232,
-  kDefectButton = 3636,
-  kDoseButton = 3637,
-  kSlitsButton = 18590,
-  kFusionGroup = 3600,
-  kFirstFusionRadio = 3601,
-  kFusionLabel = 8230,
-  kFusionExplanation = 8231,
-  kReactionsBox = 8228,
-  kBlockSettingsButton = 18592,
-  kRetuneButton = 8226,
-  kCalibrationButton = 18521,
-};
+inline constexpr int kRangeRatioText = 8227;
+inline constexpr int kLostPowerTarget = 8232;
+inline constexpr int kDefectButton = 3636;
+inline constexpr int kDoseButton = 3637;
+inline constexpr int kFusionGroup = 3600;
+inline constexpr int kFirstFusionRadio = 3601;
+inline constexpr int kFusionLabel = 8230;
+inline constexpr int kFusionExplanation = 8231;
+inline constexpr int kReactionsBox = 8228;
+inline constexpr int kRetuneButton = 8226;
 
 class TTargetDlg : public TThicknessDlg {
   Q_OBJECT

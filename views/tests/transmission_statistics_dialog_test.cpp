@@ -67,7 +67,7 @@ TEST_F(TransmissionStatisticsTest, RowsFollowTheBlockAndClosingRestoresTheMechan
     EXPECT_FALSE(Shown(dialog, kFirstEnergyLossStatistic));
     EXPECT_FALSE(Shown(dialog, kChargeSumAfter));
     ClickControl(dialog, kNextBlockButton);
-    ASSERT_EQ(dialog.SelectedIndex(kBlockList), 1);
+    ASSERT_EQ(dialog.SelectedIndex(kRateBlockList), 1);
     // The stripper: unreacted, unstopped and charge ratio, no secondary reactions, no energy loss.
     EXPECT_TRUE(Shown(dialog, kChargeRatioInto));
     EXPECT_TRUE(Shown(dialog, kUnstoppedInto));

@@ -68,7 +68,8 @@ TEST_F(BeamDialogTest, TheSelectedEnergyUnitIsKeptWhenTheChargeChanges) {
       EXPECT_DOUBLE_EQ(edited.GetEnergy(), 100);
       EXPECT_NEAR(Number(dialog, kFirstEnergyEdit + kRigidity), BrhoFromEnergy(100, edited.GetIonMass(), 17), 1e-6);
     }
-    EXPECT_NEAR(Number(dialog, kFirstEnergyEdit + kSourceVoltage), edited.GetSourceVoltage(), 1e-3);
+    EXPECT_NEAR(Number(dialog, kFirstEnergyEdit + kSourceVoltage), edited.GetSourceVoltage(),
+                1e-4 * edited.GetSourceVoltage());  // "%.5g"
   }
   EXPECT_DOUBLE_EQ(projectile_.GetEnergy(), 100);  // the caller's beam changes only on OK
   EXPECT_EQ(projectile_.GetQ(), 18);
@@ -80,7 +81,10 @@ TEST_F(BeamDialogTest, IsolOpensWithTheSourceVoltage) {
   dialog.show();
   EXPECT_TRUE(dialog.IsChecked(kFirstEnergyRadio + kSourceVoltage));
   // E is re-derived from the voltage as printed ("%.5g").
-  EXPECT_NEAR(dialog.EditedProjectile().GetEnergy(), 100, 1e-3);
+  const Cproj& edited = dialog.EditedProjectile();
+  EXPECT_NEAR(edited.GetEnergy(), 18 * Number(dialog, kFirstEnergyEdit + kSourceVoltage) * 0.001 / edited.GetIonMass(),
+              1e-9);
+  EXPECT_NEAR(edited.GetEnergy(), 100, 3e-3);
 }
 
 TEST_F(BeamDialogTest, IntensitiesFollowTheTypedUnit) {
@@ -173,6 +177,8 @@ TEST_F(BeamDialogTest, BeamVectorStoresCentimetresTimesTen) {
   TBeamOptimumDlg dialog(nullptr, beam);
   dialog.show();
   ClickControl(dialog, kCmRadio);
+  EXPECT_EQ(dialog.Text(kFirstBeamUnit), "cm");
+  EXPECT_EQ(dialog.Text(kFirstBeamValue), "0.1");
   for (int i = 0; i < kPhaseSpaceSize; ++i) TypeInto(dialog, kFirstBeamValue + i, "2");
   ClickControl(dialog, kIdOk);
   const double stored[kPhaseSpaceSize] = {20, 2, 20, 2, 20, 2};

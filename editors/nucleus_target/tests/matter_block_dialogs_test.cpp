@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "app/command_ids.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
+#include "foundation/chart_tables.h"
 #include "foundation/projectile.h"
 
 namespace zefa::ui {
@@ -43,7 +45,7 @@ TEST_F(MatterBlockDialogTest, ATargetOfAnyLabelShowsRangeRatioAndLostPower) {
   EXPECT_LT(ratio, 1);
   EXPECT_GT(dialog.LostPower(), 0);
   EXPECT_LT(dialog.LostPower(), projectile_.GetIntensity(kKilowatt));
-  EXPECT_FALSE(FindById(dialog, kSlitsButton)->isVisible());
+  EXPECT_FALSE(FindById(dialog, kAcceptancesButton)->isVisible());
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "target");
 }
 
