@@ -4,6 +4,7 @@
 
 #include "app/about_box.h"
 #include "app/command_ids.h"
+#include "app/experiment_commands.h"
 #include "app/main_window.h"
 #include "editors/design_matrices/block_dialog_registration.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
@@ -11,7 +12,10 @@
 #include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/model_dialogs.h"
+#include "foundation/charge_state_setting.h"
 #include "platform/ui/shell_open.h"
+#include "settings/global_objects.h"
+#include "views/dialog_registry.h"
 #include "views/iso_table.h"
 
 namespace zefa {
@@ -54,6 +58,14 @@ void TMainWindow::BindCommands() {
   });
   OnCommand(kCmPrefragmentExcitation, [this, pickOnChart] { ui::RunPrefragmentExcitation(window(), pickOnChart); });
   ui::RegisterModelDialogs();
+  ui::RegisterExperimentDialogs();
+  OnCommand(ui::kCmBeam, [this] { ui::CmBeam(window()); });
+  OnCommand(ui::kCmTarget, [this] { ui::CmTarget(window()); });
+  OnCommand(ui::kCmStripper, [this] { ui::CmStripper(window()); });
+  OnCommand(ui::kCmTransmissionStatistics, [this] {
+    if (gSettingNucleus != nullptr)
+      ui::RunRegisteredDialog(ui::kTransmissionStatisticsDialog, window(), *gSettingNucleus);
+  });
 }
 
 }  // namespace zefa

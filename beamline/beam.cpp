@@ -23,7 +23,7 @@ int BEAM::CheckLinks() {
   int corrections = 0;
   for (auto& spec : specs_) {
     spec.SetLinked(false);
-    if (!spec.IsOneDimensional() && !spec.IsTwoDimensional()) {
+    if (!spec.IsOneDimensional() && !spec.IsTwoD()) {
       spec.Reset();
       ++corrections;
     }

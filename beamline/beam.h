@@ -36,8 +36,8 @@ class BeamCoordinateSpec {
   void SetLinked(bool linked) { SetField(15, 0x1, linked ? 1 : 0); }
 
   bool IsOneDimensional() const { return Shape() == 1; }
-  bool IsTwoDimensional() const { return Shape() == 2; }
-  void SetOneDimensional() { SetShape(1); }
+  bool IsTwoD() const { return Shape() == 2; }
+  void SetOneD() { SetShape(1); }
 
  private:
   int Field(int shift, uint32_t mask) const { return static_cast<int>((word_ >> shift) & mask); }

@@ -22,8 +22,8 @@ TEST(BeamCoordinateSpecTest, FieldsArePackedIntoOneWord) {
   EXPECT_EQ(spec.Value(), 2u | 3u << 4 | 1u << 8 | 5u << 12 | 1u << 15);
   spec.SetLinkedTo(9);  // masked to three bits
   EXPECT_EQ(spec.LinkedTo(), 1);
-  EXPECT_TRUE(spec.IsTwoDimensional());
-  spec.SetOneDimensional();
+  EXPECT_TRUE(spec.IsTwoD());
+  spec.SetOneD();
   EXPECT_TRUE(spec.IsOneDimensional());
   EXPECT_EQ(spec.Kind(), 3);
 }
