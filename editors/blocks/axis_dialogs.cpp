@@ -6,6 +6,7 @@
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
 #include "foundation/constants.h"
+#include "foundation/text_format.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/shell_open.h"
 #include "views/dialog_registry.h"
@@ -27,7 +28,6 @@ void RunBlockSettings(Dialog& dialog, BLOCK& block) {
 TRotateDlg::TRotateDlg(QWidget* parent, BLOCK_Rotate& block, int resourceId)
     : Dialog(parent, resourceId), block_(block) {
   SetCaption(block.GetLabel());
-  SetTextLimit(kRotationAngleList, 5);
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   OnCommand(kAxisOpticMatrixButton, [this] {
     block_.SetAngle(SelectedAngle());
@@ -97,10 +97,10 @@ void TShiftDlg::SetupWindow() {
 }
 
 void TShiftDlg::ShowCells() {
-  SetText(kShiftXCell, TidyNumber("%.2f", x_));
-  SetText(kShiftYCell, TidyNumber("%.2f", y_));
-  SetText(kShiftTCell, TidyNumber("%.2f", a_));
-  SetText(kShiftPCell, TidyNumber("%.2f", b_));
+  SetText(kShiftXCell, Format("%.2f", x_));
+  SetText(kShiftYCell, Format("%.2f", y_));
+  SetText(kShiftTCell, Format("%.2f", a_));
+  SetText(kShiftPCell, Format("%.2f", b_));
   SetText(kShiftXUnit, kUnitNames[unit_]);
   SetText(kShiftYUnit, kUnitNames[unit_]);
 }

@@ -51,6 +51,7 @@ TEST_F(AxisDialogsTest, ShiftConvertsUnitsAndStoresMm) {
   TypeInto(dialog, kShiftXCell, "12.5");
   ClickControl(dialog, kShiftCmRadio);
   EXPECT_EQ(FindControl<QLineEdit>(dialog, kShiftXCell)->text(), "1.25");
+  EXPECT_EQ(FindControl<QLineEdit>(dialog, kShiftYCell)->text(), "0.00");
   EXPECT_EQ(FindControl<QLabel>(dialog, kShiftXUnit)->text(), "cm");
   ClickControl(dialog, kShiftMmRadio);
   EXPECT_EQ(FindControl<QLineEdit>(dialog, kShiftXCell)->text(), "12.50");
