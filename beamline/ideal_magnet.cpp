@@ -5,41 +5,142 @@
 #include "foundation/constants.h"
 
 namespace zefa {
+namespace {
+
+constexpr double kFloor = 1e-5;
+constexpr double kIndexFloor = 1e-7;
+constexpr double kTinyCurvature = 1e-12;
+
+// The value, or the floor with the flag set when it is below the floor.
+double Floored(double value, double floorValue, int flag, int& flags) {
+  if (value < floorValue) {
+    flags |= flag;
+    return floorValue;
+  }
+  flags &= ~flag;
+  return value;
+}
+
+}  // namespace
 
 IdealMagnet& IdealMagnet::Init(IdealMagnet& record) {
   record = IdealMagnet();
-  Compute(record, kBendingMagnetMode);
+  record.SetMode(kBendingMagnetMode);
   return record;
 }
 
-int IdealMagnet::Compute(IdealMagnet& r, int mode) {
-  r.mode = mode;
-  if (mode == kElectrostaticDeflectorMode) {
-    if (r.rho < 1e-5) r.rho = 1e-5;
-    r.length = std::fabs(r.theta) * kDegToRad * r.rho;
-    if (std::fabs(r.toroidalRadius) < 1e-12) r.toroidalRadius = 1e-12;
-    switch (r.bendType) {
-      case kCylindricalBend:
-        r.n = 0, r.e1 = -7.0 / 3.0, r.e2 = 0;
-        break;
-      case kSphericalBend:
-        r.n = 1, r.e1 = -1, r.e2 = -0.5;
-        break;
-      default:
-        r.n = r.rho / r.toroidalRadius;
-        r.e1 = 2 * (r.n - 1);
-        r.e2 = (5 * r.n + 2) / 2;
-    }
-    r.k2x = (2 - r.beta * r.beta - r.n) / (r.rho * r.rho);
-    r.k2y = r.n / (r.rho * r.rho);
-  } else {
-    const double length = r.length < 1e-5 ? 1e-5 : r.length;
-    r.h = r.theta * kDegToRad / length;
-    r.k2x = (1 - r.n) * r.h * r.h;
-    r.k2y = r.n * r.h * r.h;
+int IdealMagnet::SetMode(int newMode) {
+  mode = newMode;
+  errorFlags = 0;
+  switch (mode) {
+    case kBendingMagnetMode:
+      RadiusFromLength();
+      FocusingStrengths();
+      break;
+    case kQuadrupoleMode:
+      b = 0;
+      Curvature();
+      break;
+    case kSextupoleMode:
+      n = 0;
+      Curvature();
+      break;
+    case kElectrostaticDeflectorMode:
+      if (rho < kFloor) rho = kFloor;
+      length = std::fabs(theta) * kDegToRad * rho;
+      radius = rho;
+      if (std::fabs(toroidalRadius) < kTinyCurvature) toroidalRadius = kTinyCurvature;
+      switch (bendType) {
+        case kCylindricalBend:
+          n = 0, e1 = -7.0 / 3.0, e2 = 0;
+          break;
+        case kSphericalBend:
+          n = 1, e1 = -1, e2 = -0.5;
+          break;
+        case kToroidalBend:
+          n = rho / toroidalRadius;
+          e1 = 2 * (n - 1);
+          e2 = (5 * n + 2) / 2;
+          break;
+        default:
+          break;
+      }
+      FocusingStrengths();
+      break;
+    default:
+      break;
   }
-  r.k2third = 0;
-  return 0;
+  return errorFlags;
+}
+
+double IdealMagnet::RadiusFromLength() {
+  const double angle = Floored(std::fabs(theta), kFloor, kBadAngle, errorFlags);
+  radius = length / (angle * kDegToRad);
+  return radius;
+}
+
+double IdealMagnet::Curvature() {
+  switch (mode) {
+    case kBendingMagnetMode:
+      h = theta * kDegToRad / Floored(length, kFloor, kBadLength, errorFlags);
+      break;
+    case kQuadrupoleMode:
+      FocusingStrengths();
+      if (std::fabs(n) < kIndexFloor) {
+        errorFlags |= kBadFieldIndex;
+        h = kTinyCurvature;
+      } else {
+        errorFlags &= ~kBadFieldIndex;
+        h = std::sqrt(std::fabs(k2x / n));
+      }
+      break;
+    case kSextupoleMode:
+      FocusingStrengths();
+      if (std::fabs(b) < kIndexFloor) {
+        errorFlags |= kBadSecondOrderIndex;
+        h = kTinyCurvature;
+      } else {
+        errorFlags &= ~kBadSecondOrderIndex;
+        h = std::pow(std::fabs(k2third / b), 1.0 / 3.0);
+      }
+      break;
+    default:
+      break;
+  }
+  return h;
+}
+
+void IdealMagnet::FocusingStrengths() {
+  if (mode == kBendingMagnetMode) {
+    Curvature();
+    k2x = (1 - n) * h * h;
+    k2y = n * h * h;
+    k2third = 0;
+  } else if (mode == kQuadrupoleMode || mode == kSextupoleMode) {
+    const double a = Floored(quadHalfAperture, kFloor, kBadAperture, errorFlags);
+    const double r = Floored(rigidity, kFloor, kBadRigidity, errorFlags);
+    const double field = std::fabs(poleTipField) < kFloor ? kFloor : poleTipField;
+    if (std::fabs(poleTipField) < kFloor)
+      errorFlags |= kBadField;
+    else
+      errorFlags &= ~kBadField;
+    if (mode == kQuadrupoleMode) {
+      k2x = 10 * field / (a * r);
+      k2y = -k2x;
+      k2third = 0;
+    } else {
+      k2third = 10 * field / (a * a * r);
+      k2x = k2y = 0;
+    }
+  } else if (mode == kElectrostaticDeflectorMode) {
+    k2x = (2 - beta * beta - n) / (rho * rho);
+    k2y = n / (rho * rho);
+  }
+}
+
+const char* IdealMagnetModeName(int mode) {
+  static const char* const kNames[] = {"Bending magnet", "Quadrupole", "Sextupole", "Electrostatic dipole"};
+  return mode >= 0 && mode < 4 ? kNames[mode] : "";
 }
 
 std::pair<int, int> SolenoidTuningTarget(int parameter) {

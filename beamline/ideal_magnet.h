@@ -5,13 +5,30 @@
 // tuning parameter into the quantity group and its index.
 //
 // Units: lengths and radii in m, angles in degrees, strengths in 1/m^2,
-// curvature in 1/m, fields in kG, rigidity in Tm.
+// curvature in 1/m, fields in kG, rigidity in Tm; a quadrupole or sextupole
+// takes its strengths from the pole-tip field, half-aperture and rigidity.
 
 #include <utility>
 
 namespace zefa {
 
-enum IdealMagnetMode : int { kBendingMagnetMode = 0, kElectrostaticDeflectorMode = 3 };
+enum IdealMagnetMode : int {
+  kBendingMagnetMode = 0,
+  kQuadrupoleMode = 1,
+  kSextupoleMode = 2,
+  kElectrostaticDeflectorMode = 3
+};
+// Error flags of the record: the named input was below its floor, which the
+// calculation used instead; the stored input keeps the user's value.
+enum IdealMagnetError : int {
+  kBadAperture = 1,
+  kBadRigidity = 2,
+  kBadField = 4,
+  kBadLength = 8,
+  kBadAngle = 16,
+  kBadFieldIndex = 32,       // quadrupole: |n| below 1e-7
+  kBadSecondOrderIndex = 64  // sextupole: |b| below 1e-7
+};
 // Electrode shapes of an electrostatic deflector.
 enum BendType : int { kCylindricalBend = 0, kSphericalBend = 1, kToroidalBend = 2 };
 
@@ -30,7 +47,9 @@ struct IdealMagnet {
   double poleTipField = 10.0;      // kG
   double rigidity = 3.336;         // Tm
   int mode = kBendingMagnetMode;
+  int errorFlags = 0;
   // Derived
+  double radius = 0;  // of curvature, bending magnet
   double h = 0;
   double k2x = 0;
   double k2y = 0;
@@ -40,9 +59,23 @@ struct IdealMagnet {
 
   // Fills the record with its defaults and computes it in mode 0.
   static IdealMagnet& Init(IdealMagnet& record);
-  // Stores the mode and recomputes the derived values; returns status bits (0).
-  static int Compute(IdealMagnet& record, int mode);
+  // Stores the mode and recomputes the derived values; returns the error flags.
+  static int Compute(IdealMagnet& record, int mode) { return record.SetMode(mode); }
+
+  // Stores the mode, clears the error flags, computes the results of the mode
+  // (a quadrupole clears b, a sextupole n) and returns the error flags.
+  int SetMode(int newMode);
+  // Bending magnet: radius of curvature L / |angle|.
+  double RadiusFromLength();
+  // k2x, k2y and k2third of the mode.
+  void FocusingStrengths();
+  // Bending magnet: angle / L; quadrupole: sqrt|k2x / n|; sextupole: |k2third / b|^(1/3).
+  double Curvature();
+  bool HasError(int mask) const { return (errorFlags & mask) != 0; }
 };
+
+// "Bending magnet", "Quadrupole", "Sextupole" or "Electrostatic dipole".
+const char* IdealMagnetModeName(int mode);
 
 // Tuning parameter of a solenoid: group 0 the beam sizes (0..5), 1 the beam
 // centre (6..11), 2 the matrix elements (12 on), with the index in the group.

@@ -1,7 +1,9 @@
 #include "editors/blocks/block_dialogs.h"
 
+#include "beamline/axis_blocks.h"
 #include "beamline/block.h"
 #include "beamline/dipole_block.h"
+#include "editors/blocks/axis_dialogs.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "platform/ui/command_target.h"
 #include "views/dialog_registry.h"
@@ -10,8 +12,10 @@ namespace zefa::ui {
 
 namespace {
 
-int RunDipoleDialog(QWidget* parent, BLOCK& block) {
-  TBrhoDlg dialog(parent, static_cast<BLOCK_D&>(block));
+// Runs the dialog of the block's own class.
+template <class Dlg, class Block>
+int RunDialogOf(QWidget* parent, BLOCK& block) {
+  Dlg dialog(parent, static_cast<Block&>(block));
   return dialog.Execute();
 }
 
@@ -27,11 +31,11 @@ constexpr BlockDialogEntry kBlockDialogs[kBlockKindCount] = {
     {11033, nullptr},          // Wedge
     {11034, nullptr},          // Material
     {11034, nullptr},          // Faraday cup
-    {kDipoleDialog, &RunDipoleDialog},
+    {kDipoleDialog, &RunDialogOf<TBrhoDlg, BLOCK_D>},
     {18512, nullptr},          // Wien filter
     {18508, nullptr},          // Drift
-    {18509, nullptr},          // Rotate
-    {1091, nullptr},           // Shift
+    {kRotateDialog, &RunDialogOf<TRotateDlg, BLOCK_Rotate>},
+    {kShiftDialog, &RunDialogOf<TShiftDlg, BLOCK_Shift>},
     {18510, nullptr},          // Electrostatic dipole
     {18511, nullptr},          // Gas-filled separator
     {18513, nullptr},          // Compensating dipole
