@@ -8,6 +8,7 @@
 #include "editors/design_matrices/block_dialog_registration.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
+#include "editors/fission/fission_properties_dialog.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "platform/ui/shell_open.h"
 #include "views/iso_table.h"
@@ -43,7 +44,9 @@ void TMainWindow::BindCommands() {
     calculator->SetDeleteOnClose();
     calculator->Create();
   });
+  OnCommand(kCmFissionProperties, [this] { ui::TFissionPropertiesDlg(window()).Execute(); });
   ui::RegisterBlockToolDialogs();
+  ui::RegisterFissionPropertiesDialogs();
 }
 
 }  // namespace zefa
