@@ -15,6 +15,7 @@
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
+#include "views/dialog_registry.h"
 
 namespace zefa::ui {
 namespace {
@@ -220,6 +221,14 @@ TEST_F(FissionPropertiesTest, SuppressionOkFromThePropertiesRefreshesTheMainWind
   EXPECT_EQ(gOptions->FisCSGlobal, 1e-5);
   EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshSetupAndMenus, kCmClearCalculations}));
   dialog.close();
+}
+
+TEST(FissionDialogRegistration, BothDialogsOpenById) {
+  RegisterFissionPropertiesDialogs();
+  EXPECT_TRUE(IsDialogRegistered(kFissionPropertiesDialog));
+  EXPECT_TRUE(IsDialogRegistered(kFissionSuppressionDialog));
+  RegisterDialog(kFissionPropertiesDialog, nullptr);
+  RegisterDialog(kFissionSuppressionDialog, nullptr);
 }
 
 }  // namespace
