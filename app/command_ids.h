@@ -35,6 +35,9 @@ inline constexpr int kCmPrefragmentOptions = 18021;
 inline constexpr int kCmPrefragmentExcitation = 19976;
 inline constexpr int kCmVelocityAfterReaction = 18979;
 
+// Physics Models menu.
+inline constexpr int kCmFissionProperties = 18023;
+
 inline constexpr int kCmExit = 24310;
 inline constexpr int kCmHelpContents = 14210;
 inline constexpr int kCmHelpOnHelp = 14230;

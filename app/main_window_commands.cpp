@@ -9,6 +9,7 @@
 #include "editors/design_matrices/block_dialog_registration.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
+#include "editors/fission/fission_properties_dialog.h"
 #include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/model_dialogs.h"
@@ -49,6 +50,7 @@ void TMainWindow::BindCommands() {
     calculator->SetDeleteOnClose();
     calculator->Create();
   });
+  OnCommand(kCmFissionProperties, [this] { ui::TFissionPropertiesDlg(window()).Execute(); });
   ui::RegisterBlockToolDialogs();
   const auto pickOnChart = [this] { return isoTable_ && isoTable_->ChooseNucleus() == 1; };
   OnCommand(kCmOptimumChargeCombination,
@@ -66,6 +68,7 @@ void TMainWindow::BindCommands() {
     if (gSettingNucleus != nullptr)
       ui::RunRegisteredDialog(ui::kTransmissionStatisticsDialog, window(), *gSettingNucleus);
   });
+  ui::RegisterFissionPropertiesDialogs();
 }
 
 }  // namespace zefa
