@@ -78,7 +78,9 @@ TEST(IdealMagnetRecordTest, FlagsOutOfRangeInputsAndKeepsThem) {
     const int flags = magnet.SetMode(c.mode);
     EXPECT_TRUE(magnet.HasError(c.flag)) << c.flag;
     EXPECT_EQ(flags, magnet.errorFlags);
-    if (c.flag != kBadFieldIndex && c.flag != kBadSecondOrderIndex) EXPECT_EQ(magnet.*c.field, c.value);
+    if (c.flag != kBadFieldIndex && c.flag != kBadSecondOrderIndex) {
+      EXPECT_EQ(magnet.*c.field, c.value);
+    }
   }
   IdealMagnet magnet;
   IdealMagnet::Init(magnet);
