@@ -1,0 +1,357 @@
+// Construction, per-isotope preparation, creation of the product and the origin of an
+// event's ray.
+#include "montecarlo/mc_trans_plot.h"
+
+#include <cmath>
+
+#include "beamline/beam.h"
+#include "beamline/beam_line.h"
+#include "beamline/beam_offset.h"
+#include "beamline/line_calculations.h"
+#include "beamline/matter_blocks.h"
+#include "engine/production_data.h"
+#include "engine/residual_energy.h"
+#include "foundation/kinematics.h"
+#include "foundation/projectile.h"
+#include "foundation/random.h"
+#include "montecarlo/beam_phase_space_draw.h"
+#include "montecarlo/ray_windows.h"
+#include "numerics/distribution2.h"
+#include "reactions/fragment_velocity.h"
+#include "reactions/momentum_width.h"
+#include "reactions/reaction_new.h"
+#include "reactions/two_body_kinematics.h"
+#include "settings/point_count.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+namespace {
+
+constexpr double kBackwardAngle = 1.5393804;  // 88.2 degrees: a product beyond it goes backwards
+constexpr double kMinBeamHalfWidth = 1e-7;
+
+// The main mechanism of the options set to `mechanism` while the object lives.
+class MainMechanismAs {
+ public:
+  explicit MainMechanismAs(int mechanism) : saved_(gOptions->MainMechanism) { gOptions->MainMechanism = mechanism; }
+  ~MainMechanismAs() { gOptions->MainMechanism = saved_; }
+  MainMechanismAs(const MainMechanismAs&) = delete;
+  MainMechanismAs& operator=(const MainMechanismAs&) = delete;
+
+ private:
+  int saved_;
+};
+
+bool IsProjectile(const Celement& nucleus) {
+  return gProjectile && nucleus.GetZ() == gProjectile->GetZ() && nucleus.GetA() == gProjectile->GetA();
+}
+
+}  // namespace
+
+MC_TransPlot::MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_component& xAxis,
+                           const TransPlot_component& yAxis)
+    : nucleus_(nucleus), mechanism_(mechanism), xAxis_(xAxis), yAxis_(yAxis) {
+  nucleus_.SetMechanism(mechanism);
+  for (int i = 0; i < kMonteCarloGateCount; ++i)
+    if (gMCGates[i]) gates_[i] = *gMCGates[i];
+  twoBody_ = mechanism >= 2 && mechanism <= 7;
+
+  ExtendFollowedRange(xAxis_);
+  ExtendFollowedRange(yAxis_);
+  for (const o_gate& gate : gates_)
+    if (gate.IsActive()) ExtendFollowedRange(gate.component);
+  lastBlock_ = DownstreamOf(lastMeasuredAfter_, lastMeasuredInto_);
+  if (lastBlock_ == lastMeasuredAfter_) lastMeasuredInto_ = nullptr;
+
+  if (!gStripperBlock || !lastBlock_ || lastBlock_ == gStripperBlock || lastBlock_ == gTargetBlock) return;
+  for (BLOCK* b = gStripperBlock->NextEnabledNotFit(); b; b = b->NextEnabledNotFit()) {
+    blocks_.push_back(b);
+    if (b == lastBlock_) break;
+  }
+}
+
+MC_TransPlot::~MC_TransPlot() = default;
+
+void MC_TransPlot::ExtendFollowedRange(const TransPlot_component& c) {
+  BLOCK* after = c.block;
+  if (c.type == 16 || c.type == 17) {
+    after = DownstreamOf(c.start, c.stop);
+  } else if (c.type == 12 || c.type == 13) {
+    lastMeasuredInto_ = DownstreamOf(lastMeasuredInto_, c.block);
+    after = c.block ? c.block->PrevEnabledNotFit() : nullptr;
+  }
+  lastMeasuredAfter_ = DownstreamOf(lastMeasuredAfter_, after);
+}
+
+void MC_TransPlot::SetKinematics(std::unique_ptr<ReactionCinematique> kinematics) {
+  kinematics_ = std::move(kinematics);
+}
+
+int MC_TransPlot::PrepareIsotope() {
+  ready_ = false;
+  if (nucleus_.GetZ() < 1 || !gProjectile || !gTargetBlock || !gStripperBlock) return kPreparedNoNucleus;
+  depthSampler_.reset();
+  depthPoints_.clear();
+  const double beamEnergy = gProjectile->GetEnergy();
+  midTargetEnergy_ = ResidualEnergy(*gProjectile, beamEnergy, gTargetBlock->Material(), gTargetBlock->Thickness() / 2);
+  if (kinematics_) {
+    if (midTargetEnergy_ <= 1e-5) midTargetEnergy_ = beamEnergy / 2;
+    kinematics_->SetEnergy(midTargetEnergy_);
+  }
+
+  sigmaTarget_ = sigmaStripper_ = 0;
+  ready_ = true;
+  charge_.change = gOptions->ChargeStateMode != 0 && gOptions->McCharge != 0;
+  charge_.fixed = gOptions->ChargeStateMode != 0 && gOptions->McCharge == 0;
+  charge_.equilibrium = false;
+  SetOpticalUnits(0);
+
+  const double p = gStripperBlock->Momentum(nucleus_, beamEnergy, 0);
+  referenceEnergy_ = NucleusEnergyFromMomentum(nucleus_, p, 0);
+  referenceMomenta_.clear();
+  referenceMomenta_[gStripperBlock] = gStripperBlock->MomentumAfter(nucleus_, referenceEnergy_, 0);
+  for (BLOCK* b : blocks_) referenceMomenta_[b] = b->MomentumAfter(nucleus_, referenceEnergy_, 0);
+
+  if (IsProjectile(nucleus_)) return kPreparedProjectile;
+  if (mechanism_ > 1 && !twoBody_) {
+    ready_ = false;  // secondary targets and the ISOL method are not followed
+    return kPreparedProduct;
+  }
+
+  // Reaction depth in the target and the stripper.
+  const int n = gDefaultBinCount;
+  {
+    MainMechanismAs mechanism(mechanism_);
+    ProductionCrossSections(sigmaTarget_, sigmaStripper_, &nucleus_);
+  }
+  const bool stripperCounts = gStripperBlock->Thickness() > 0 && gOptions->MainMechanism == 0;
+  distribution2 depth(0, 1, 2 * n);
+  depthPoints_.assign(1, {0, 0});
+  depth.PutPoint(0, 0, 0);
+  double x = 0, e = beamEnergy, survival = 1;
+  for (int i = 1; i <= 2 * n; ++i) {
+    const bool inTarget = i <= n;
+    BLOCK_Compound* layer = inTarget ? static_cast<BLOCK_Compound*>(gTargetBlock) : gStripperBlock;
+    const double t = layer->Thickness() / n;
+    const double atoms = layer->Material().AtomsPerMillibarn() / n;
+    double weight = 0;
+    if (inTarget || stripperCounts) {
+      const double sigmaR = ReactionCrossSection(nucleus_, layer->Material(), e);
+      e = ResidualEnergy(nucleus_, e, layer->Material(), t);
+      survival *= std::exp(-atoms * sigmaR);
+      x += t;
+      weight = survival * (inTarget ? sigmaTarget_ : sigmaStripper_) * atoms;
+    } else {
+      x += 0.0001;
+    }
+    depth.PutPoint(i, x, weight);
+    depthPoints_.push_back({x, weight});
+  }
+  depth.UpdateRange();
+  depthSampler_ = std::make_unique<distribution2P>(2 * n);
+  depthSampler_->BuildFromPoints(0, depth.HighX(), 3, false, depth);
+
+  if (!twoBody_) {
+    const double e0 = midTargetEnergy_ > 0 ? midTargetEnergy_ : beamEnergy;
+    const int savedAngle = gOptions->McReactionAng, savedMomentum = gOptions->McReactionMom;
+    gOptions->McReactionAng = gOptions->McReactionMom = 0;
+    energy = e0;
+    CreateFragment(true);
+    meanLongitudinal_ = longitudinalWidth;
+    meanTransverse_ = transverseWidth;
+    meanEnergy_ = energy;
+    gOptions->McReactionAng = savedAngle;
+    gOptions->McReactionMom = savedMomentum;
+  }
+  return kPreparedProduct;
+}
+
+void MC_TransPlot::CreateFragment(bool prepare) {
+  double e = energy;
+  if (twoBody_) {
+    if (!kinematics_) {
+      SetEnergyAndSpeed(0);
+      return;
+    }
+    const double thetaCm = std::acos(2 * Random() - 1) * 180 / M_PI;
+    const double beamEnergyPerNucleon = static_cast<double>(kinematics_->projectile.energyPerMass);
+    if (gOptions->McReactionMom == 0) kinematics_->SetEnergy(e);
+    kinematics_->SetCmAngle(thetaCm);
+    const double thetaLab = static_cast<double>(kinematics_->ejectile.angle) * M_PI / 180;
+    if (thetaLab > kBackwardAngle) {
+      SetEnergyAndSpeed(0);
+      return;
+    }
+    double product = static_cast<double>(kinematics_->ejectile.energyPerMass);
+    if (gOptions->McReactionMom == 1) product += e - beamEnergyPerNucleon;
+    if (product <= 1e-10) {
+      SetEnergyAndSpeed(0);
+      return;
+    }
+    SetEnergyAndSpeed(product);
+    KickRandomAzimuth(thetaLab);
+    return;
+  }
+
+  {
+    MainMechanismAs mechanism(mechanism_);
+    double parallel = 0;
+    transverseWidth = TransverseMomentumWidth(nucleus_, false, parallel);
+    longitudinalWidth = GammaFromEnergy(e) * parallel;
+    const double ratio = FragmentVelocityRatio(*gProjectile, nucleus_, e, false) +
+                         MomentumSpreadShift(nucleus_, e, longitudinalWidth);
+    e = EnergyAtVelocityRatio(e, ratio);
+  }
+  if (!prepare && e > 0) {
+    const double a = mechanism_ == 0 ? 0.01 * gOptions->MomentumAsymmetry : 0;
+    const double p = NucleusMomentumFromEnergy(nucleus_, e, 0);
+    e = NucleusEnergyFromMomentum(
+        nucleus_, RandomSplitGauss(p, (1 + a) * longitudinalWidth, (1 - a) * longitudinalWidth), 0);
+  }
+  if (e <= 0) {
+    energy = e;
+    return;
+  }
+  SetEnergyAndSpeed(e);
+  const double theta = SampleAngle(nucleus_, e, gOptions->McReactionAng != 0);
+  if (!prepare) KickRandomAzimuth(theta);
+}
+
+int MC_TransPlot::LoseIn(BLOCK* block, int cause, int code) {
+  if (block) block->Statistics().Lose(cause);
+  return code;
+}
+
+int MC_TransPlot::CrossLayer(const Celement& ion, BLOCK_Compound* block, double t, int chargeMode, bool beam,
+                             int code) {
+  const double result = TraverseMatterLayer(ion, block->Material(), t, chargeMode, beam);
+  if (result == static_cast<double>(kRayReacted)) return LoseIn(block, kLossReaction, code);
+  if (result < 0) return LoseIn(block, kLossStopped, code);
+  if (q_ < 0) return LoseIn(block, kLossChargeState, code);
+  energyLoss_ += result;
+  return 1;
+}
+
+double MC_TransPlot::DrawThickness(BLOCK_Compound* block) const {
+  const double t = block->Thickness();
+  if (!gOptions->McDefect) return t;
+  return std::max(0.0, RandomGauss(t, block->Material().GetDefectInUnit(kMgPerCm2Effective)));
+}
+
+void MC_TransPlot::DrawBeamRay(double& l, double& beamSpeed) {
+  const double p0 = NucleusMomentumFromEnergy(*gProjectile, gProjectile->GetEnergy(), 0);
+  const PhaseSpacePoint centres = {gBeamOffset.shiftX, 0.001 * gBeamOffset.angleX, gBeamOffset.shiftY,
+                                   0.001 * gBeamOffset.angleY, 0, p0};
+  const PhaseSpacePoint scales = {1, 0.001, 1, 0.001, 0.001, 0.01 * p0};
+  PhaseSpacePoint halfWidths{};
+  for (int i = 0; i < kPhaseSpaceSize; ++i) halfWidths[i] = scales[i] * std::max(gBeam[i], kMinBeamHalfWidth);
+  const PhaseSpacePoint r = DrawBeamPhaseSpace(gBeam, centres, halfWidths);
+  const double e = NucleusEnergyFromMomentum(*gProjectile, r[5], 0);
+  beamSpeed = RaySpeed(e);
+  l = r[4];
+  energy = e;
+  velocity.Set(std::tan(r[1]), std::tan(r[3]), 1);
+  velocity.SetLength(beamSpeed);
+  position.Set(r[0], r[2], l);
+}
+
+int MC_TransPlot::StartPrimaryOrProduct() {
+  double l = 0, beamSpeed = 0;
+  DrawBeamRay(l, beamSpeed);
+  startOffset_ = (Random() - 0.5) * gProjectile->GetBunchLength();
+  BLOCK::ResetRayPoints();
+  gTargetBlock->Statistics().Enter();
+  gStripperBlock->Statistics().Enter();
+  currentBlock_ = gStripperBlock;
+  energyLoss_ = 0;
+  const double nominalT = gTargetBlock->Thickness(), nominalS = gStripperBlock->Thickness();
+  const double tT = DrawThickness(gTargetBlock);
+  const double tS = DrawThickness(gStripperBlock);
+
+  if (!depthSampler_) {
+    q_ = gProjectile->GetQ();
+    const bool beam = IsProjectile(nucleus_);
+    int r = CrossLayer(nucleus_, gTargetBlock, tT, ChargeMode(gTargetBlock), beam, -82);
+    if (r > 0) r = CrossLayer(nucleus_, gStripperBlock, tS, ChargeMode(gStripperBlock), beam, -83);
+    if (r < 0) return r;
+  } else {
+    double d = depthSampler_->Sample();
+    const int targetMode = ChargeMode(gTargetBlock), stripperMode = ChargeMode(gStripperBlock);
+    if (d <= nominalT) {
+      if (gOptions->McDefect && nominalT > 0) d *= tT / nominalT;
+      int r = CrossLayer(*gProjectile, gTargetBlock, d, 0, false, -52);
+      if (r < 0) return r;
+      CreateFragment(false);
+      if (energy <= 0) return LoseIn(gTargetBlock, kLossStopped, -56);
+      r = CrossLayer(nucleus_, gTargetBlock, tT - d, targetMode, false, -53);
+      if (r > 0) r = CrossLayer(nucleus_, gStripperBlock, tS, stripperMode, false, -54);
+      if (r < 0) return r;
+    } else {
+      double dS = std::max(0.0, d - nominalT);
+      if (gOptions->McDefect && nominalS > 0) dS *= tS / nominalS;
+      int r = CrossLayer(*gProjectile, gTargetBlock, tT, 0, false, -72);
+      if (r > 0) r = CrossLayer(*gProjectile, gStripperBlock, dS, 0, false, -73);
+      if (r < 0) return r;
+      CreateFragment(false);
+      if (energy <= 0) return LoseIn(gStripperBlock, kLossStopped, -76);
+      r = CrossLayer(nucleus_, gStripperBlock, tS - dS, stripperMode, false, -74);
+      if (r < 0) return r;
+    }
+  }
+  if (energy <= 0) return LoseIn(gTargetBlock, kLossStopped, -96);
+  if (TestRaySlits(*gTargetBlock, position.GetX(), position.GetY()) < 0)
+    return LoseIn(gTargetBlock, kLossSlits, -5);
+  RecordParameters(gStripperBlock);
+  if (lastBlock_ != gStripperBlock) {
+    const int g = TestGatesAtBlock(gStripperBlock);
+    if (g < 0) return g;
+  }
+  time -= l / beamSpeed;
+  pathLength -= l;
+  return 1;
+}
+
+int MC_TransPlot::TransportEvent(double& xValue, double& yValue) {
+  xValue = yValue = 0;
+  if (!ready_) return -1;
+  for (o_gate& gate : gates_)
+    if (gate.IsActive()) gTargetBlock->GateStatistics(&gate - gates_.data()).SetResetPending(true);
+  time = pathLength = 0;
+  depositPerMm_ = rangeBefore_ = 0;
+  chargeStage_ = 0;
+  nucleus_.Set(nucleus_.GetZ(), nucleus_.GetN(), nucleus_.GetZ());
+  q_ = nucleus_.GetQ();
+
+  const int origin = StartPrimaryOrProduct();
+  if (origin < 0) return origin;
+  if (charge_.fixed) q_ = ChargeStateOfStage();
+
+  for (BLOCK* b : blocks_) {
+    b->Statistics().Enter();
+    energyLoss_ = 0;
+    rangeBefore_ = 0;
+    const int stage = b->IsMatter() ? MatterStage(b) : b->IsOptical() ? OpticalStage(b) : 1;
+    if (stage < 0) return stage;
+    RecordParameters(b);
+    if (b != lastBlock_) {
+      const int g = TestGatesAtBlock(b);
+      if (g < 0) return g;
+    }
+    if (energy <= 0 && b != lastMeasuredInto_) return LoseIn(b, kLossStopped, -10);
+  }
+
+  AxisValues(xValue, yValue, true);
+  if (SameQuantity(xAxis_, yAxis_)) yValue = xValue;
+  for (int i = 0; i < kMonteCarloGateCount; ++i) {
+    const o_gate& gate = gates_[i];
+    if (!gate.IsActive() || !gTargetBlock->GateStatistics(i).IsResetPending()) continue;
+    const double value = SameQuantity(gate.component, xAxis_)   ? xValue
+                         : SameQuantity(gate.component, yAxis_) ? yValue
+                                                                : ComponentValue(gate.component, false, true);
+    const int decided = DecideGate(i, value);
+    if (decided < 0) return decided;
+  }
+  return 1;
+}
+
+}  // namespace zefa

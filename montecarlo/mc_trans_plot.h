@@ -1,0 +1,164 @@
+#pragma once
+// MC_TransPlot: the run object of one Monte Carlo transmission calculation for one
+// nucleus. It holds the nucleus, the two plot axes, copies of the four gates and the
+// samplers prepared for the nucleus; TransportEvent follows one event from the creation
+// of its ray through every enabled block up to the run's last block, records the ray's
+// quantities at each block, applies the gates and returns a pass (1) with the two plot
+// values or a negative loss code, counted in the statistics of the block where it
+// happened.
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/calculated_fragment.h"
+#include "montecarlo/monte_carlo_gate.h"
+#include "montecarlo/ray_in_matter.h"
+#include "montecarlo/ray_quantities.h"
+
+namespace zefa {
+
+class BLOCK;
+class BLOCK_Compound;
+class BLOCK_Optic;
+class Compound;
+class ReactionCinematique;
+class TransmissionStatistics;
+
+// Causes of a loss in a block's statistics.
+enum MonteCarloLossCause : int {
+  kLossAcceptance = 2,  // angular acceptance or gate
+  kLossOptics = 3,
+  kLossSlits = 4,
+  kLossReaction = 5,
+  kLossStopped = 6,
+  kLossChargeState = 7,
+  kLossBounds = 8,
+};
+
+// Return values of PrepareIsotope.
+enum PrepareIsotopeResult : int {
+  kPreparedProduct = 1,
+  kPreparedProjectile = 2,
+  kPreparedNoNucleus = -101,
+  kPreparedNoAngleSampler = -102,
+  kPreparedNoVelocitySampler = -103,
+};
+
+// Time of flight folded into the RF period T = 1000 / max(f, 1e-6) ns (f in MHz): the
+// time plus `offset` modulo T, placed in the period n = int(u x fraction).
+double FoldIntoRfPeriod(double tof, double offset, double frequencyMHz, double u, double fraction);
+
+class MC_TransPlot : public MC_Trans_Base {
+ public:
+  // The nucleus is copied and given the mechanism; the gates are copied from gMCGates.
+  MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_component& xAxis,
+               const TransPlot_component& yAxis);
+  ~MC_TransPlot();
+  MC_TransPlot(const MC_TransPlot&) = delete;
+  MC_TransPlot& operator=(const MC_TransPlot&) = delete;
+
+  // The two-body kinematics of mechanisms 2 to 7, before PrepareIsotope.
+  void SetKinematics(std::unique_ptr<ReactionCinematique> kinematics);
+  // A PrepareIsotopeResult; the run is ready when it is positive.
+  int PrepareIsotope();
+  // Replaces the ray's energy (and direction) by those of the product made at the current
+  // point; with prepare only the mean widths and energy, without random draws.
+  void CreateFragment(bool prepare);
+  // One event: 1 with the two plot values, or a negative loss code (both values 0 when
+  // the run is not ready).
+  int TransportEvent(double& xValue, double& yValue);
+
+  bool IsReady() const { return ready_; }
+  bool HasDepthSampler() const { return depthSampler_ != nullptr; }
+  // Points of the reaction-depth distribution (depth mg/cm2, weight) of the last preparation.
+  const std::vector<std::array<double, 2>>& DepthPoints() const { return depthPoints_; }
+  double MeanEnergy() const { return meanEnergy_; }
+  double MidTargetEnergy() const { return midTargetEnergy_; }
+  double ProductionCrossSectionTarget() const { return sigmaTarget_; }
+  double ProductionCrossSectionStripper() const { return sigmaStripper_; }
+  BLOCK* LastBlock() const { return lastBlock_; }
+  // The blocks an event is followed through after the stripper, in line order.
+  const std::vector<BLOCK*>& FollowedBlocks() const { return blocks_; }
+  // The ray's quantities recorded at a block in the current event; null when never recorded.
+  const RayQuantities* QuantitiesAt(const BLOCK* block) const;
+  int ChargeState() const { return q_; }
+  double StartOffset() const { return startOffset_; }
+  // Share of the RF periods over which folded times of flight are spread.
+  double rfTriggerFraction = 1;
+
+  // Stages of an event (public for the tests of their tables of cases).
+  // TraverseLayer with the record flag off and the charge treatment of `chargeMode`.
+  double TraverseMatterLayer(const Celement& ion, const Compound& material, double thickness,
+                             int chargeMode, bool beam);
+  // -1 charge states not followed; 0 nothing after the layer; 1 draw; 2 compare; 3 both.
+  int ChargeMode(BLOCK* block);
+  bool ChargeChangerUpstream(BLOCK* block);
+  // 1, or -60 when the ray does not move.
+  int TransportOptical(BLOCK_Optic& block);
+  void RecordParameters(BLOCK* block);
+  void AxisValues(double& xValue, double& yValue, bool resolutions);
+  // 1, or -120 - i / -130 - i for gate i.
+  int TestGatesAtBlock(BLOCK* block);
+
+ private:
+  struct ChargeFlags {
+    bool change = false;   // charge states change in matter
+    bool fixed = false;    // charge states followed, fixed by the setting
+    bool equilibrium = false;
+  };
+  // Origins of a ray; each returns 1 or a loss code.
+  int StartPrimaryOrProduct();
+  void DrawBeamRay(double& l, double& beamSpeed);
+  // The beam (projectile) or the product through `t` of a layer, losses as causes with `code`.
+  int CrossLayer(const Celement& ion, BLOCK_Compound* block, double t, int chargeMode, bool beam, int code);
+  int LoseIn(BLOCK* block, int cause, int code);
+  // Stages of the blocks behind the stripper.
+  int MatterStage(BLOCK* block);
+  int OpticalStage(BLOCK* block);
+  // The component's value with the RF folding and the resolutions asked for.
+  double ComponentValue(const TransPlot_component& c, bool xAxis, bool resolutions);
+  double RawValue(const BLOCK* block, int type) const;
+  double ResolutionSigma(const TransPlot_component& c, double value, bool xAxis) const;
+  // Enters gate i's statistics with the value: 1, or the gate's loss code.
+  int DecideGate(int i, double value);
+  bool SameQuantity(const TransPlot_component& a, const TransPlot_component& b) const;
+  void ExtendFollowedRange(const TransPlot_component& c);
+  double ReferenceMomentumAt(const BLOCK* block) const;
+  int ChargeStateOfStage() const;
+  double DrawThickness(BLOCK_Compound* block) const;
+
+  bool ready_ = false;
+  Ccalc nucleus_;
+  int mechanism_;
+  TransPlot_component xAxis_;
+  TransPlot_component yAxis_;
+  std::array<o_gate, kMonteCarloGateCount> gates_;
+  std::unique_ptr<ReactionCinematique> kinematics_;
+  bool twoBody_ = false;
+  ChargeFlags charge_;
+  int q_ = 0;
+  double meanLongitudinal_ = 0;
+  double meanTransverse_ = 0;
+  double meanEnergy_ = 0;
+  double midTargetEnergy_ = 0;
+  double referenceEnergy_ = 0;
+  double energyLoss_ = 0;
+  double depositPerMm_ = 0;
+  double rangeBefore_ = 0;
+  double startOffset_ = 0;
+  std::unique_ptr<distribution2P> depthSampler_;
+  std::vector<std::array<double, 2>> depthPoints_;
+  BLOCK* lastBlock_ = nullptr;
+  BLOCK* lastMeasuredAfter_ = nullptr;
+  BLOCK* lastMeasuredInto_ = nullptr;
+  BLOCK* currentBlock_ = nullptr;
+  int chargeStage_ = 0;
+  double sigmaTarget_ = 0;
+  double sigmaStripper_ = 0;
+  std::vector<BLOCK*> blocks_;
+  std::unordered_map<const BLOCK*, RayQuantities> quantities_;
+  std::unordered_map<const BLOCK*, double> referenceMomenta_;
+};
+
+}  // namespace zefa

@@ -1,0 +1,73 @@
+#pragma once
+// The default experiment (48Ca at 140 MeV/u on beryllium, the separator tuned for 42S)
+// started once for a test suite, with a fixed random seed per test and the options and
+// gates of the program put back after each test.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "beamline/beam_line.h"
+#include "beamline/block.h"
+#include "beamline/matter_blocks.h"
+#include "engine/spectrometer_tuning.h"
+#include "engine/tests/default_experiment.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/random.h"
+#include "montecarlo/mc_trans_plot.h"
+#include "montecarlo/monte_carlo_gate.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+
+class MonteCarloRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    experiment_ = new DefaultExperiment(1);
+    ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
+  }
+  static void TearDownTestSuite() {
+    delete experiment_;
+    experiment_ = nullptr;
+  }
+  void SetUp() override {
+    savedOptions_ = *gOptions;
+    for (auto& gate : gMCGates) gate = std::make_unique<o_gate>();
+    Seed(4711);
+  }
+  void TearDown() override {
+    *gOptions = savedOptions_;
+    for (auto& gate : gMCGates) gate.reset();
+  }
+
+  static void Seed(int seed) {
+    gRandomSeed = seed;
+    gRandomDrawCount = 0;
+  }
+  // The n-th block of the kind in the line (1-based).
+  static BLOCK* Block(int kind, int n) {
+    for (BLOCK* b = gFirstBlock; b; b = b->Next())
+      if (b->GetKind() == kind && --n == 0) return b;
+    return nullptr;
+  }
+  static BLOCK* SecondDipole() { return Block(kDipoleBlock, 2); }
+  static TransPlot_component At(int type, BLOCK* block) { return TransPlot_component(type, block, block, block); }
+  static TransPlot_component Between(int type, BLOCK* start, BLOCK* stop) {
+    return TransPlot_component(type, start, start, stop);
+  }
+  static Ccalc Nucleus(int Z, int N) { return Ccalc(Z, N); }
+  static Ccalc Projectile() { return Ccalc(20, 28); }
+  static Ccalc Setting() { return Ccalc(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN); }
+
+  // Every block's and gate's statistics cleared.
+  static void ResetStatistics() {
+    for (BLOCK* b = gFirstBlock; b; b = b->Next()) b->Statistics().Reset();
+    for (int i = 0; i < kMonteCarloGateCount; ++i) gTargetBlock->GateStatistics(i).Reset();
+  }
+
+ private:
+  static inline DefaultExperiment* experiment_ = nullptr;
+  ProgramOptions savedOptions_;
+};
+
+}  // namespace zefa
