@@ -1,19 +1,345 @@
-#include <cstdio>
+// The run object on the default experiment: its set-up, events with their loss codes,
+// gates and statistics, the RF folding, the clipping of angles after optics, a headless
+// run stopped by Escape, and the comparison with the analytic transmission.
 
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "beamline/matter_blocks.h"
+#include "beamline/optical_block.h"
+#include "engine/block_result_slots.h"
+#include "engine/nucleus_rate.h"
+#include "engine/residual_energy.h"
+#include "engine/result_registry.h"
+#include "foundation/projectile.h"
 #include "montecarlo/headless_run.h"
 #include "montecarlo/tests/mc_run_fixture.h"
+#include "platform/system/user_channel.h"
+#include "reactions/two_body_kinematics.h"
+#include "settings/global_objects.h"
 
 namespace zefa {
 namespace {
 
-TEST_F(MonteCarloRunTest, Smoke) {
-  for (BLOCK* b = gFirstBlock; b; b = b->Next()) std::printf("%s kind %d en %d len %g\n", b->GetLabel().c_str(), b->GetKind(), b->IsEnabled(), b->GetLength());
-  MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
-  std::printf("prepare %d blocks %zu\n", run.PrepareIsotope(), run.FollowedBlocks().size());
+struct Event {
+  int code;
+  double x;
+  double y;
+  bool operator==(const Event&) const = default;
+};
+
+std::vector<Event> Events(MC_TransPlot& run, int n) {
+  std::vector<Event> events(n);
+  for (Event& e : events) e.code = run.TransportEvent(e.x, e.y);
+  return events;
+}
+
+int Count(const std::vector<Event>& events, int code) {
+  int n = 0;
+  for (const Event& e : events) n += e.code == code;
+  return n;
+}
+
+// The stripper's thickness changed for one test.
+class StripperThickness {
+ public:
+  explicit StripperThickness(double mgPerCm2) : saved_(gStripperBlock->GetThickness(kMgPerCm2)) {
+    gStripperBlock->SetThickness(mgPerCm2, kMgPerCm2);
+  }
+  ~StripperThickness() { gStripperBlock->SetThickness(saved_, kMgPerCm2); }
+
+ private:
+  double saved_;
+};
+
+TEST_F(MonteCarloRunTest, ProjectileIsFollowedWithoutDepthSampler) {
+  MC_TransPlot run(Projectile(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  EXPECT_EQ(run.PrepareIsotope(), kPreparedProjectile);
+  EXPECT_FALSE(run.HasDepthSampler());
   ResetStatistics();
-  const MonteCarloRunCounts counts = RunMonteCarloEvents(run, 20000, "MC");
-  std::printf("passed %ld\n", counts.passed);
-  for (auto [code, n] : counts.losses) std::printf("  %d: %ld\n", code, n);
+  const std::vector<Event> events = Events(run, 200);
+  EXPECT_EQ(Count(events, -52) + Count(events, -56) + Count(events, -53), 0);
+}
+
+TEST_F(MonteCarloRunTest, FailedPreparationLosesEveryEvent) {
+  MC_TransPlot run(Setting(), 8, At(0, SecondDipole()), At(2, SecondDipole()));  // the ISOL method
+  run.PrepareIsotope();
+  EXPECT_FALSE(run.IsReady());
+  double x = 5, y = 5;
+  EXPECT_EQ(run.TransportEvent(x, y), -1);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
+TEST_F(MonteCarloRunTest, StripperHalfOfTheDepthCountsOnlyForFragmentation) {
+  struct Case {
+    double stripper;
+    int mainMechanism;
+    bool weighted;
+  };
+  const Case cases[] = {{0, 0, false}, {20, 1, false}, {20, 0, true}};
+  for (const Case& c : cases) {
+    StripperThickness thickness(c.stripper);
+    gOptions->MainMechanism = c.mainMechanism;
+    MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+    ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    ASSERT_TRUE(run.HasDepthSampler());
+    const auto& points = run.DepthPoints();
+    const int n = static_cast<int>(points.size()) / 2;
+    EXPECT_NEAR(points[n][0], gTargetBlock->Thickness(), 1e-9);
+    EXPECT_GT(points[n][1], 0);
+    for (int i = n + 1; i <= 2 * n; ++i) {
+      SCOPED_TRACE(i);
+      if (c.weighted) {
+        EXPECT_GT(points[i][1], 0);
+      } else {
+        EXPECT_EQ(points[i][1], 0);
+        EXPECT_NEAR(points[i][0] - points[i - 1][0], 0.0001, 1e-12);
+      }
+    }
+  }
+}
+
+// 3He from 4He + 9Be -> 3He + 10Be at 20 MeV/u: many products go backwards.
+std::unique_ptr<ReactionCinematique> HeliumPickup(double energy) {
+  return std::make_unique<ReactionCinematique>(energy, Celement(2, 2, 2), 0, Celement(4, 5, 4), 0,
+                                               Celement(2, 1, 2), 0, Celement(4, 6, 4), 0, false);
+}
+
+class AlphaBeam {
+ public:
+  AlphaBeam() : saved_(*gProjectile) {
+    gProjectile->Set(2, 2, 2);
+    gProjectile->SetEnergy(20);
+  }
+  ~AlphaBeam() { *gProjectile = saved_; }
+
+ private:
+  Cproj saved_;
+};
+
+TEST_F(MonteCarloRunTest, TwoBodyKinematicsTakeTheMidTargetEnergy) {
+  AlphaBeam beam;
+  {
+    MC_TransPlot run(Nucleus(2, 1), 7, At(0, SecondDipole()), At(2, SecondDipole()));
+    run.SetKinematics(HeliumPickup(20));
+    ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    EXPECT_DOUBLE_EQ(run.MidTargetEnergy(), ResidualEnergy(*gProjectile, 20, gTargetBlock->Material(),
+                                                           gTargetBlock->Thickness() / 2));
+  }
+  const double saved = gTargetBlock->GetThickness(kMgPerCm2);
+  gTargetBlock->SetThickness(1e5, kMgPerCm2);  // the beam stops in the first half
+  MC_TransPlot run(Nucleus(2, 1), 7, At(0, SecondDipole()), At(2, SecondDipole()));
+  run.SetKinematics(HeliumPickup(20));
+  const int prepared = run.PrepareIsotope();
+  gTargetBlock->SetThickness(saved, kMgPerCm2);
+  ASSERT_EQ(prepared, kPreparedProduct);
+  EXPECT_DOUBLE_EQ(run.MidTargetEnergy(), 10);
+}
+
+TEST_F(MonteCarloRunTest, BackwardProductIsStoppedInTheTarget) {
+  AlphaBeam beam;
+  MC_TransPlot run(Nucleus(2, 1), 7, At(0, SecondDipole()), At(2, SecondDipole()));
+  run.SetKinematics(HeliumPickup(20));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  ResetStatistics();
+  const std::vector<Event> events = Events(run, 300);
+  const int backward = Count(events, -56);
+  EXPECT_GT(backward, 0);
+  EXPECT_GE(gTargetBlock->Statistics().Lost(kLossStopped), backward);
+}
+
+TEST_F(MonteCarloRunTest, GateLosesWithItsCodeInItsRecord) {
+  struct Case {
+    int gate;
+    int condition;
+    double low, high;
+    int code;
+  };
+  const Case cases[] = {{0, kGateAnd, 1000, 2000, -120}, {2, kGateAnd, 1000, 2000, -122},
+                        {1, kGateNot, -1e9, 1e9, -131}, {3, kGateNot, -1e9, 1e9, -133}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    for (auto& gate : gMCGates) gate = std::make_unique<o_gate>();
+    o_gate& gate = *gMCGates[c.gate];
+    gate.component = At(0, gStripperBlock);
+    gate.SetInUse(1);
+    gate.SetCondition(c.condition);
+    gate.low = c.low;
+    gate.high = c.high;
+    MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+    ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    ResetStatistics();
+    const std::vector<Event> events = Events(run, 100);
+    const int lost = Count(events, c.code);
+    EXPECT_GT(lost, 90);
+    EXPECT_EQ(gTargetBlock->GateStatistics(c.gate).Lost(kLossAcceptance), lost);
+    EXPECT_EQ(SecondDipole()->Statistics().Passed(0), 0);  // decided at the stripper
+  }
+}
+
+TEST_F(MonteCarloRunTest, TimeOfFlightGateIsDecidedAfterTheLastBlock) {
+  o_gate& gate = *gMCGates[1];
+  gate.component = Between(16, gStripperBlock, Block(kDipoleBlock, 1));
+  gate.SetInUse(1);
+  gate.SetCondition(kGateAnd);
+  gate.low = -2;
+  gate.high = -1;
+  MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  ResetStatistics();
+  const std::vector<Event> events = Events(run, 200);
+  const TransmissionStatistics& last = SecondDipole()->Statistics();
+  EXPECT_GT(last.Passed(1), 0);
+  EXPECT_EQ(Count(events, -121), last.Passed(1));
+  EXPECT_EQ(Count(events, 1), 0);
+}
+
+TEST_F(MonteCarloRunTest, IdenticalAxesGiveTheSameValueWithResolutions) {
+  MC_TransPlot run(Setting(), 0, At(23, SecondDipole()), At(23, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  int spread = 0;
+  for (const Event& e : Events(run, 100)) {
+    if (e.code != 1) continue;
+    EXPECT_EQ(e.x, e.y);
+    spread += std::fabs(e.x - (*run.QuantitiesAt(SecondDipole()))[23]) > 0;
+  }
+  EXPECT_GT(spread, 0);
+}
+
+TEST_F(MonteCarloRunTest, StripperAsLastBlockEndsTheEventThere) {
+  o_gate& gate = *gMCGates[0];
+  gate.component = At(0, gStripperBlock);
+  gate.SetInUse(1);
+  gate.SetCondition(kGateAnd);
+  gate.low = 1000;
+  gate.high = 2000;
+  MC_TransPlot run(Setting(), 0, At(0, gStripperBlock), At(2, gStripperBlock));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  EXPECT_TRUE(run.FollowedBlocks().empty());
+  ResetStatistics();
+  const std::vector<Event> events = Events(run, 100);
+  EXPECT_EQ(Block(kDipoleBlock, 1)->Statistics().Passed(0), 0);
+  EXPECT_EQ(Count(events, -120), gTargetBlock->GateStatistics(0).Lost(kLossAcceptance));
+  EXPECT_GT(Count(events, -120), 90);
+}
+
+TEST_F(MonteCarloRunTest, EveryEventIsCountedOnce) {
+  MC_TransPlot run(Setting(), 0, At(0, Block(kMaterialBlock, 1)), At(2, Block(kMaterialBlock, 1)));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  ResetStatistics();
+  const std::vector<Event> events = Events(run, 500);
+  long lost = 0;
+  for (BLOCK* b = gFirstBlock; b; b = b->Next()) {
+    const TransmissionStatistics& s = b->Statistics();
+    EXPECT_EQ(s.Passed(0), s.Passed(1) + s.Lost(1)) << b->GetLabel();
+    if (b != gStripperBlock) lost += s.Lost(1);  // the stripper shares the target's events
+  }
+  EXPECT_EQ(Count(events, 1) + lost, 500);
+}
+
+TEST_F(MonteCarloRunTest, FixedSeedRepeatsTheEvents) {
+  MC_TransPlot run(Setting(), 0, At(7, SecondDipole()), At(0, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  Seed(99);
+  const std::vector<Event> first = Events(run, 1000);
+  Seed(99);
+  EXPECT_EQ(Events(run, 1000), first);
+}
+
+TEST(FoldIntoRfPeriod, PlacesTheTimeInItsPeriod) {
+  struct Case {
+    double tof, offset, frequency, u, fraction, expected;
+  };
+  const Case cases[] = {
+      {130, 0, 20, 0.3, 1, 30},       // T = 50 ns
+      {130, -40, 20, 0.3, 1, 40},     // shifted
+      {-10, 0, 20, 0.3, 1, 40},       // negative times fold upwards
+      {130, 0, 20, 0.7, 3, 2 * 50 + 30},
+      {5, 0, 0, 0.5, 1, 5},           // frequency raised to 1e-6 MHz
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(FoldIntoRfPeriod(c.tof, c.offset, c.frequency, c.u, c.fraction), c.expected, 1e-9);
+}
+
+TEST_F(MonteCarloRunTest, RfTimeOfFlightLiesInItsPeriod) {
+  TransPlot_component tof = Between(16, gStripperBlock, SecondDipole());
+  tof.rf = 1;
+  MC_TransPlot run(Setting(), 0, tof, At(0, SecondDipole()));
+  run.rfTriggerFraction = 3;
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  const double period = 1000 / gProjectile->GetRfFrequency();
+  std::array<int, 3> periods{};
+  for (const Event& e : Events(run, 300)) {
+    if (e.code != 1) continue;
+    ASSERT_GE(e.x, 0);
+    ASSERT_LT(e.x, 3 * period);
+    ++periods[static_cast<int>(e.x / period)];
+  }
+  for (int n : periods) EXPECT_GT(n, 0);
+}
+
+TEST_F(MonteCarloRunTest, AnglesAfterOpticsAreClipped) {
+  MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  run.energy = 50;
+  run.position.Set(1e6, -1e6, 0);
+  run.velocity.Set(10, -10, 1);
+  run.SetEnergyAndSpeed(50);
+  const double speed = run.velocity.Length();
+  ASSERT_EQ(run.TransportOptical(*static_cast<BLOCK_Optic*>(Block(kDipoleBlock, 1))), 1);
+  EXPECT_NEAR(std::fabs(run.velocity.AngleX()), 1050, 1e-6);
+  EXPECT_NEAR(std::fabs(run.velocity.AngleY()), 1050, 1e-6);
+  EXPECT_NEAR(run.velocity.Length(), speed, 1e-12);
+}
+
+TEST_F(MonteCarloRunTest, EscapeStopsAHeadlessRunWithItsCounts) {
+  auto* channel = dynamic_cast<RecordingUserChannel*>(&User());
+  ASSERT_NE(channel, nullptr);
+  channel->Clear();
+  channel->QueueEscapes(1);
+  MC_TransPlot run(Setting(), 0, At(0, gStripperBlock), At(2, gStripperBlock));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  const MonteCarloRunCounts counts = RunMonteCarloEvents(run, 10 * kEscapePollInterval, "Monte Carlo");
+  EXPECT_TRUE(counts.stopped);
+  EXPECT_EQ(counts.events, kEscapePollInterval);
+  long lost = 0;
+  for (const auto& [code, n] : counts.losses) lost += n;
+  EXPECT_EQ(counts.passed + lost, counts.events);
+  bool shown = false;
+  for (const std::string& text : channel->StatusTexts()) shown |= text.find("Monte Carlo") != std::string::npos;
+  EXPECT_TRUE(shown);
+}
+
+// The passed fraction of a run to the second dipole against the product of the analytic
+// block transmissions from the target to that dipole.
+TEST_F(MonteCarloRunTest, AgreesWithTheAnalyticTransmission) {
+  gSelectedNucleus->SetZNQ(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN, DefaultExperiment::kSettingZ);
+  CalculateNucleusRate(1);
+  const int index = FindResult(Creglage(16, 26, 16), kMatchNucleus, 0);
+  ASSERT_GE(index, 0);
+  const Ccalc& entry = *gResults[index];
+
+  MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  ResetStatistics();
+  constexpr long kEvents = 10000;
+  const MonteCarloRunCounts counts = RunMonteCarloEvents(run, kEvents, "Monte Carlo");
+
+  double analytic = 1;
+  std::printf("block         Monte Carlo   analytic\n");
+  for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit()) {
+    const TransmissionStatistics& s = b->Statistics();
+    const double mc = s.Passed(0) > 0 ? static_cast<double>(s.Passed(1)) / s.Passed(0) : 0;
+    const double block = GetGroupSlot(entry, *b, kBlockTransmissionSlot);
+    analytic *= block;
+    std::printf("%-12s %11.4f %10.4f\n", b->GetLabel().c_str(), mc, block);
+    if (b == SecondDipole()) break;
+  }
+  const double passed = static_cast<double>(counts.passed) / kEvents;
+  std::printf("line         %11.4f %10.4f\n", passed, analytic);
+  EXPECT_NEAR(passed, analytic, 0.03 * analytic);
 }
 
 }  // namespace
