@@ -11,10 +11,12 @@
 #include "beamline/matter_blocks.h"
 #include "engine/production_data.h"
 #include "engine/residual_energy.h"
+#include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "foundation/random.h"
 #include "montecarlo/beam_phase_space_draw.h"
+#include "montecarlo/input_rays.h"
 #include "montecarlo/ray_windows.h"
 #include "numerics/distribution2.h"
 #include "reactions/fragment_velocity.h"
@@ -106,11 +108,14 @@ int MC_TransPlot::PrepareIsotope() {
   charge_.equilibrium = false;
   SetOpticalUnits(0);
 
+  if (!inputRaysPath_.empty()) {
+    inputRays_.reset(std::fopen(inputRaysPath_.c_str(), "r"));
+    ready_ = inputRays_ != nullptr;
+    return ready_ ? kPreparedInputRays : kPreparedNoInputRays;
+  }
   const double p = gStripperBlock->Momentum(nucleus_, beamEnergy, 0);
   referenceEnergy_ = NucleusEnergyFromMomentum(nucleus_, p, 0);
-  referenceMomenta_.clear();
-  referenceMomenta_[gStripperBlock] = gStripperBlock->MomentumAfter(nucleus_, referenceEnergy_, 0);
-  for (BLOCK* b : blocks_) referenceMomenta_[b] = b->MomentumAfter(nucleus_, referenceEnergy_, 0);
+  CacheReferenceMomenta();
 
   if (IsProjectile(nucleus_)) return kPreparedProjectile;
   if (mechanism_ > 1 && !twoBody_) {
@@ -164,6 +169,12 @@ int MC_TransPlot::PrepareIsotope() {
     gOptions->McReactionMom = savedMomentum;
   }
   return kPreparedProduct;
+}
+
+void MC_TransPlot::CacheReferenceMomenta() {
+  referenceMomenta_.clear();
+  referenceMomenta_[gStripperBlock] = gStripperBlock->MomentumAfter(nucleus_, referenceEnergy_, 0);
+  for (BLOCK* b : blocks_) referenceMomenta_[b] = b->MomentumAfter(nucleus_, referenceEnergy_, 0);
 }
 
 void MC_TransPlot::CreateFragment(bool prepare) {
@@ -311,6 +322,36 @@ int MC_TransPlot::StartPrimaryOrProduct() {
   return 1;
 }
 
+int MC_TransPlot::StartInputRay() {
+  BLOCK::ResetRayPoints();
+  gTargetBlock->Statistics().Enter();
+  gStripperBlock->Statistics().Enter();
+  currentBlock_ = gStripperBlock;
+  MC_InputRay ray;
+  const int read = ReadNextInputRay(inputRays_.get(), ray, gOptions->McOutsideCikl != 0);
+  if (read < 0) return read;
+  nucleus_.Set(ray.Z, ray.N, ray.q);
+  nucleus_.SetAllChargeStates(ray.q);
+  q_ = ray.q;
+  const bool spread = gOptions->McOutsideSigma != 0;
+  const auto draw = [spread](double value, double sigma) { return spread && sigma > 0 ? RandomGauss(value, sigma) : value; };
+  const double e = draw(ray.energy, ray.sigmaEnergy);
+  const double x = draw(ray.x, ray.sigmaX);
+  const double y = draw(ray.y, ray.sigmaY);
+  const double xAngle = draw(ray.xAngle, ray.sigmaXAngle);
+  const double yAngle = draw(ray.yAngle, ray.sigmaYAngle);
+  const double t = draw(ray.time == kAbsentValue ? 0 : ray.time, ray.sigmaTime);
+  if (e <= 0) return LoseIn(gTargetBlock, kLossStopped, -96);
+  time = t;
+  referenceEnergy_ = e;
+  CacheReferenceMomenta();
+  velocity.Set(std::tan(0.001 * xAngle), std::tan(0.001 * yAngle), 1);
+  SetEnergyAndSpeed(e);
+  position.Set(x, y, 0);
+  RecordParameters(gStripperBlock);
+  return lastBlock_ != gStripperBlock ? TestGatesAtBlock(gStripperBlock) : 1;
+}
+
 int MC_TransPlot::TransportEvent(double& xValue, double& yValue) {
   xValue = yValue = 0;
   if (!ready_) return -1;
@@ -322,7 +363,7 @@ int MC_TransPlot::TransportEvent(double& xValue, double& yValue) {
   nucleus_.Set(nucleus_.GetZ(), nucleus_.GetN(), nucleus_.GetZ());
   q_ = nucleus_.GetQ();
 
-  const int origin = StartPrimaryOrProduct();
+  const int origin = inputRays_ ? StartInputRay() : StartPrimaryOrProduct();
   if (origin < 0) return origin;
   if (charge_.fixed) q_ = ChargeStateOfStage();
 

@@ -7,7 +7,9 @@
 // values or a negative loss code, counted in the statistics of the block where it
 // happened.
 #include <array>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +45,8 @@ enum PrepareIsotopeResult : int {
   kPreparedNoNucleus = -101,
   kPreparedNoAngleSampler = -102,
   kPreparedNoVelocitySampler = -103,
+  kPreparedInputRays = 100,
+  kPreparedNoInputRays = -100,
 };
 
 // Time of flight folded into the RF period T = 1000 / max(f, 1e-6) ns (f in MHz): the
@@ -60,6 +64,8 @@ class MC_TransPlot : public MC_Trans_Base {
 
   // The two-body kinematics of mechanisms 2 to 7, before PrepareIsotope.
   void SetKinematics(std::unique_ptr<ReactionCinematique> kinematics);
+  // Rays read from an input rays file instead of the beam, from the next PrepareIsotope on.
+  void SetInputRays(const std::string& path) { inputRaysPath_ = path; }
   // A PrepareIsotopeResult; the run is ready when it is positive.
   int PrepareIsotope();
   // Replaces the ray's energy (and direction) by those of the product made at the current
@@ -109,6 +115,9 @@ class MC_TransPlot : public MC_Trans_Base {
   };
   // Origins of a ray; each returns 1 or a loss code.
   int StartPrimaryOrProduct();
+  int StartInputRay();
+  // The momentum each followed block selects for the nucleus at the reference energy.
+  void CacheReferenceMomenta();
   void DrawBeamRay(double& l, double& beamSpeed);
   // The beam (projectile) or the product through `t` of a layer, losses as causes with `code`.
   int CrossLayer(const Celement& ion, BLOCK_Compound* block, double t, int chargeMode, bool beam, int code);
@@ -159,6 +168,8 @@ class MC_TransPlot : public MC_Trans_Base {
   std::vector<BLOCK*> blocks_;
   std::unordered_map<const BLOCK*, RayQuantities> quantities_;
   std::unordered_map<const BLOCK*, double> referenceMomenta_;
+  std::string inputRaysPath_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> inputRays_{nullptr, &std::fclose};
 };
 
 }  // namespace zefa
