@@ -15,6 +15,7 @@
 #include "montecarlo/mc_trans_plot.h"
 #include "montecarlo/ray_windows.h"
 #include "settings/plot_options.h"
+#include "settings/point_count.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -85,6 +86,10 @@ int MC_TransPlot::MatterStage(BLOCK* block) {
   currentBlock_ = block;
   auto* matter = static_cast<BLOCK_Compound*>(block);
   double t = matter->ThicknessAt(position.GetX(), position.GetY());
+  if (block == depositionBlock_) {
+    DepositEnergy(block, matter->Material(), t);
+    return q_ < 0 ? LoseIn(block, kLossStopped, -23) : 1;
+  }
   if (gOptions->McDefect && t > 0) t = RandomGauss(t, matter->Material().GetDefectInUnit(kMgPerCm2Effective));
   rangeBefore_ = StraggledRange(nucleus_, matter->Material());
   const double totalEnergy = nucleus_.GetMassWithCharge(std::max(q_, 1)) * energy;
@@ -100,9 +105,61 @@ int MC_TransPlot::MatterStage(BLOCK* block) {
   return 1;
 }
 
+int MC_TransPlot::GasStage(BLOCK* block) {
+  Compound* gas = static_cast<BLOCK_GFS*>(block)->GasMaterial(false);
+  if (!gas) return 1;
+  const double t = gas->GetEffectiveMassThickness();
+  if (block == depositionBlock_) {
+    DepositEnergy(block, *gas, t);
+    return q_ < 0 ? LoseIn(block, kLossStopped, -23) : 1;
+  }
+  const double lost = TraverseMatterLayer(nucleus_, *gas, t, ChargeMode(block), false);
+  if (lost == static_cast<double>(kRayReacted)) return LoseIn(block, kLossReaction, -22);
+  if (lost < 0) return LoseIn(block, kLossStopped, -22);
+  if (q_ < 0) return LoseIn(block, kLossChargeState, -22);
+  energyLoss_ = lost;
+  rangeBefore_ = StraggledRange(nucleus_, *gas);
+  return 1;
+}
+
+void MC_TransPlot::DepositEnergy(BLOCK* block, const Compound& material, double thickness) {
+  const int n = 8 * gDefaultBinCount;
+  Compound layer(material);
+  layer.SetThickness(thickness, kMgPerCm2Effective);
+  depositionLength_ = layer.GetThickness(kMillimetreEffective);
+  const double binWidth = std::max(depositionLength_ / n, 1e-10);
+  const double slice = thickness / n;
+  const double nominal = material.GetEffectiveMassThickness();
+  const double defect = nominal > 0 ? material.GetDefectInUnit(kMgPerCm2Effective) / nominal : 0;
+  const auto store = [this](int i) {
+    double x = 0, y = 0;
+    AxisValues(x, y, false);
+    profiles_[0][i] = x;
+    profiles_[1][i] = y;
+  };
+  for (auto& profile : profiles_) profile.assign(n + 1, 0.0);
+  energyLoss_ = depositPerMm_ = 0;
+  RecordParameters(block);
+  store(0);
+  const int savedReactions = gOptions->McLossReaction;
+  gOptions->McLossReaction = 0;
+  for (int i = 1; i <= n; ++i) {
+    const double d = gOptions->McDefect ? slice * (1 + RandomGauss(0, defect)) : slice;
+    rangeBefore_ = StraggledRange(nucleus_, material);
+    const double lost = TraverseMatterLayer(nucleus_, material, d, i == n ? ChargeMode(block) : 0, false);
+    const double before = energyLoss_;
+    if (lost >= 0) energyLoss_ += lost;
+    depositPerMm_ = (energyLoss_ - before) / binWidth;
+    RecordParameters(block);
+    store(i);
+  }
+  gOptions->McLossReaction = savedReactions;
+}
+
 int MC_TransPlot::OpticalStage(BLOCK* block) {
   auto* optic = static_cast<BLOCK_Optic*>(block);
-  if (block->IsFieldElement()) {
+  const bool gasFilled = block->IsGasFilledSeparator();
+  if (block->IsFieldElement() && !gasFilled) {
     chargeStage_ = std::max(0, optic->ChargeIndex());
     if (charge_.fixed || charge_.change) {
       const int setting = ChargeStateOfStage();
@@ -113,11 +170,21 @@ int MC_TransPlot::OpticalStage(BLOCK* block) {
     }
   }
   if (TestRayAngularAcceptance(*optic, velocity.AngleX(), velocity.AngleY()) < 0)
-    return LoseIn(block, kLossAcceptance, block->IsGasFilledSeparator() ? -17 : -7);
+    return LoseIn(block, kLossAcceptance, gasFilled ? -17 : -7);
   currentBlock_ = block;
-  if (TransportOptical(*optic) < 0) return LoseIn(block, kLossOptics, block->IsGasFilledSeparator() ? -33 : -34);
+  if (gasFilled) {
+    const int gas = GasStage(block);
+    if (gas < 0) return gas;
+  }
+  if (TransportOptical(*optic) < 0) return LoseIn(block, kLossOptics, gasFilled ? -33 : -34);
+  if (gasFilled) {
+    auto* separator = static_cast<BLOCK_GFS*>(block);
+    const double sx = separator->ChargeExchangeSpread(0), sy = separator->ChargeExchangeSpread(1);
+    if (sx != 0) position.AddX(RandomGauss(0, sx));
+    if (sy != 0) position.AddY(RandomGauss(0, sy));
+  }
   if (TestRaySlits(*block, position.GetX(), position.GetY()) < 0)
-    return LoseIn(block, kLossSlits, block->IsGasFilledSeparator() ? -18 : -8);
+    return LoseIn(block, kLossSlits, gasFilled ? -18 : -8);
   return 1;
 }
 

@@ -56,6 +56,7 @@ MC_TransPlot::MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_
   nucleus_.SetMechanism(mechanism);
   for (int i = 0; i < kMonteCarloGateCount; ++i)
     if (gMCGates[i]) gates_[i] = *gMCGates[i];
+  depositionBlock_ = xAxis_.type == 15 ? xAxis_.block : yAxis_.type == 15 ? yAxis_.block : nullptr;
   twoBody_ = mechanism >= 2 && mechanism <= 7;
 
   ExtendFollowedRange(xAxis_);
@@ -63,7 +64,7 @@ MC_TransPlot::MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_
   for (const o_gate& gate : gates_)
     if (gate.IsActive()) ExtendFollowedRange(gate.component);
   lastBlock_ = DownstreamOf(lastMeasuredAfter_, lastMeasuredInto_);
-  if (lastBlock_ == lastMeasuredAfter_) lastMeasuredInto_ = nullptr;
+  if (lastBlock_ == lastMeasuredAfter_ && !depositionBlock_) lastMeasuredInto_ = nullptr;
 
   if (!gStripperBlock || !lastBlock_ || lastBlock_ == gStripperBlock || lastBlock_ == gTargetBlock) return;
   for (BLOCK* b = gStripperBlock->NextEnabledNotFit(); b; b = b->NextEnabledNotFit()) {
@@ -378,7 +379,7 @@ int MC_TransPlot::TransportEvent(double& xValue, double& yValue) {
       const int g = TestGatesAtBlock(b);
       if (g < 0) return g;
     }
-    if (energy <= 0 && b != lastMeasuredInto_) return LoseIn(b, kLossStopped, -10);
+    if (energy <= 0 && b != lastMeasuredInto_ && b != depositionBlock_) return LoseIn(b, kLossStopped, -10);
   }
 
   AxisValues(xValue, yValue, true);

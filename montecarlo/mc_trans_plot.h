@@ -89,6 +89,12 @@ class MC_TransPlot : public MC_Trans_Base {
   // The ray's quantities recorded at a block in the current event; null when never recorded.
   const RayQuantities* QuantitiesAt(const BLOCK* block) const;
   int ChargeState() const { return q_; }
+  // Energy-deposition mode (an axis of type 15): the block and the two axis values at the
+  // entrance (point 0) and after each of the slices of the layer (points 1..n), over
+  // [0, DepositionLength()] mm.
+  BLOCK* DepositionBlock() const { return depositionBlock_; }
+  const std::vector<double>& DepositionProfile(int axis) const { return profiles_[axis]; }
+  double DepositionLength() const { return depositionLength_; }
   double StartOffset() const { return startOffset_; }
   // Share of the RF periods over which folded times of flight are spread.
   double rfTriggerFraction = 1;
@@ -103,6 +109,8 @@ class MC_TransPlot : public MC_Trans_Base {
   // 1, or -60 when the ray does not move.
   int TransportOptical(BLOCK_Optic& block);
   void RecordParameters(BLOCK* block);
+  // The layer in slices, the quantities recorded after each into the deposition profiles.
+  void DepositEnergy(BLOCK* block, const Compound& material, double thickness);
   void AxisValues(double& xValue, double& yValue, bool resolutions);
   // 1, or -120 - i / -130 - i for gate i.
   int TestGatesAtBlock(BLOCK* block);
@@ -124,6 +132,8 @@ class MC_TransPlot : public MC_Trans_Base {
   int LoseIn(BLOCK* block, int cause, int code);
   // Stages of the blocks behind the stripper.
   int MatterStage(BLOCK* block);
+  // The gas of a gas-filled separator; 1 or a loss code.
+  int GasStage(BLOCK* block);
   int OpticalStage(BLOCK* block);
   // The component's value with the RF folding and the resolutions asked for.
   double ComponentValue(const TransPlot_component& c, bool xAxis, bool resolutions);
@@ -162,6 +172,9 @@ class MC_TransPlot : public MC_Trans_Base {
   BLOCK* lastMeasuredAfter_ = nullptr;
   BLOCK* lastMeasuredInto_ = nullptr;
   BLOCK* currentBlock_ = nullptr;
+  BLOCK* depositionBlock_ = nullptr;
+  std::array<std::vector<double>, 2> profiles_;
+  double depositionLength_ = 0;
   int chargeStage_ = 0;
   double sigmaTarget_ = 0;
   double sigmaStripper_ = 0;

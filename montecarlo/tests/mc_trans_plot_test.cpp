@@ -312,6 +312,30 @@ TEST_F(MonteCarloRunTest, EscapeStopsAHeadlessRunWithItsCounts) {
   EXPECT_TRUE(shown);
 }
 
+TEST_F(MonteCarloRunTest, DepositedEnergyAddsUpToTheLossInTheBlock) {
+  BLOCK* detector = Block(kMaterialBlock, 1);
+  MC_TransPlot run(Setting(), 0, At(15, detector), At(12, detector));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  EXPECT_EQ(run.DepositionBlock(), detector);
+  int passed = 0;
+  for (int i = 0; i < 50 && passed < 3; ++i) {
+    double x = 0, y = 0;
+    if (run.TransportEvent(x, y) != 1) continue;
+    ++passed;
+    const std::vector<double>& perMm = run.DepositionProfile(0);
+    const std::vector<double>& loss = run.DepositionProfile(1);
+    const int n = static_cast<int>(perMm.size()) - 1;
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(loss[0], 0);
+    double sum = 0;
+    for (int k = 1; k <= n; ++k) sum += perMm[k] * run.DepositionLength() / n;
+    EXPECT_GT(loss[n], 0);
+    EXPECT_NEAR(sum, loss[n], 1e-9 * loss[n]);
+    EXPECT_DOUBLE_EQ((*run.QuantitiesAt(detector))[12], loss[n]);
+  }
+  EXPECT_EQ(passed, 3);
+}
+
 // The passed fraction of a run to the second dipole against the product of the analytic
 // block transmissions from the target to that dipole.
 TEST_F(MonteCarloRunTest, AgreesWithTheAnalyticTransmission) {
