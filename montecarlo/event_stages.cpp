@@ -8,6 +8,8 @@
 #include "beamline/gas_filled_separator_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
+#include "beamline/rf_buncher_block.h"
+#include "beamline/rf_separator_block.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
@@ -177,6 +179,12 @@ int MC_TransPlot::OpticalStage(BLOCK* block) {
     if (gas < 0) return gas;
   }
   if (TransportOptical(*optic) < 0) return LoseIn(block, kLossOptics, gasFilled ? -33 : -34);
+  if (block->GetKind() == kRFseparBlock) DeflectInRfSeparator(static_cast<BLOCK_Kicker*>(block));
+  if (block->GetKind() == kRFbuncherBlock) {
+    auto* buncher = static_cast<BLOCK_Buncher*>(block);
+    SetEnergyAndSpeed(buncher->EnergyKick(nucleus_, energy, startOffset_ + entryTime_ + gTimeOffset));
+    time = buncher->ExitTime() - startOffset_ - gTimeOffset;
+  }
   if (gasFilled) {
     auto* separator = static_cast<BLOCK_GFS*>(block);
     const double sx = separator->ChargeExchangeSpread(0), sy = separator->ChargeExchangeSpread(1);
@@ -186,6 +194,21 @@ int MC_TransPlot::OpticalStage(BLOCK* block) {
   if (TestRaySlits(*block, position.GetX(), position.GetY()) < 0)
     return LoseIn(block, kLossSlits, gasFilled ? -18 : -8);
   return 1;
+}
+
+void MC_TransPlot::DeflectInRfSeparator(BLOCK_Kicker* kicker) {
+  const int plane = kicker->DeflectionPlane();
+  const double angle = plane == 0 ? velocity.AngleX() : velocity.AngleY();
+  const double d = kicker->Deflection(nucleus_, energy, startOffset_ + entryTime_ + gTimeOffset, angle);
+  const double length = kicker->ElectrodeLength() > 0 ? kicker->ElectrodeLength() : 1;
+  double phi = d > 0 ? 0 : M_PI;
+  if (plane == 0) {
+    position.AddX(d);
+  } else {
+    position.AddY(d);
+    phi += M_PI / 2;
+  }
+  Kick(std::atan(std::fabs(d) / (1000 * length)), phi);
 }
 
 int MC_TransPlot::TransportOptical(BLOCK_Optic& block) {

@@ -372,6 +372,7 @@ int MC_TransPlot::TransportEvent(double& xValue, double& yValue) {
     b->Statistics().Enter();
     energyLoss_ = 0;
     rangeBefore_ = 0;
+    entryTime_ = time;
     const int stage = b->IsMatter() ? MatterStage(b) : b->IsOptical() ? OpticalStage(b) : 1;
     if (stage < 0) return stage;
     RecordParameters(b);

@@ -22,6 +22,7 @@ namespace zefa {
 
 class BLOCK;
 class BLOCK_Compound;
+class BLOCK_Kicker;
 class BLOCK_Optic;
 class Compound;
 class ReactionCinematique;
@@ -135,6 +136,8 @@ class MC_TransPlot : public MC_Trans_Base {
   // The gas of a gas-filled separator; 1 or a loss code.
   int GasStage(BLOCK* block);
   int OpticalStage(BLOCK* block);
+  // Displacement and kick of the RF separator at the ray's time.
+  void DeflectInRfSeparator(BLOCK_Kicker* kicker);
   // The component's value with the RF folding and the resolutions asked for.
   double ComponentValue(const TransPlot_component& c, bool xAxis, bool resolutions);
   double RawValue(const BLOCK* block, int type) const;
@@ -166,6 +169,7 @@ class MC_TransPlot : public MC_Trans_Base {
   double depositPerMm_ = 0;
   double rangeBefore_ = 0;
   double startOffset_ = 0;
+  double entryTime_ = 0;  // ns, at the entrance of the current block
   std::unique_ptr<distribution2P> depthSampler_;
   std::vector<std::array<double, 2>> depthPoints_;
   BLOCK* lastBlock_ = nullptr;
