@@ -94,8 +94,10 @@ double MC_Trans_Base::TraverseLayer(const Celement& ion, const Compound& materia
 
   const bool straggle = o.McStragEne && thickness > 0;
   if (straggle && o.EnerStragShape == kAsymmetricPerLayer) {
-    const double sigma = EnergyStraggling(ion, e0, material, thickness / cosine, kMethodFromOptions,
-                                          kMethodFromOptions);
+    const double path = thickness / cosine;
+    const double sigma = o.EnerStragMethod == kStragglingIntegrated
+                             ? energyStraggling_.Sigma(ion, material, e0, ResidualEnergy(ion, e0, material, path))
+                             : EnergyStraggling(ion, e0, material, path, kMethodFromOptions, kMethodFromOptions);
     const double e = SampleLandauStraggling(energy, sigma);
     if (e <= 0)
       energy = 0;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "beamline/vector3.h"
+#include "montecarlo/energy_straggling_table.h"
 #include "montecarlo/reaction_cross_section_table.h"
 #include "numerics/random_sampler.h"
 
@@ -89,6 +90,7 @@ class MC_Trans_Base {
 
   std::unique_ptr<distribution2P> angleSampler_;
   ReactionCrossSectionTable reactionCrossSections_;
+  EnergyStragglingTable energyStraggling_;
 };
 
 }  // namespace zefa

@@ -1,0 +1,70 @@
+#include "montecarlo/energy_straggling_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/energy_loss_options.h"
+#include "engine/residual_energy.h"
+#include "engine/stopping_power.h"
+#include "engine/straggling_rate.h"
+#include "foundation/nucleus.h"
+
+namespace zefa {
+namespace {
+
+constexpr std::size_t kMaxTables = 32;
+constexpr double kLowestExitEnergy = 0.001;  // MeV/u: the stopping power of a stopped ion
+
+int MethodsCode() {
+  const ProgramOptions& o = EnergyLossOptions();
+  return o.EnergyLoss + 10 * o.EnergyStraggling;
+}
+
+double Stopping(const Celement& ion, const Compound& material, double energy) {
+  return StoppingPower(ion, material, energy, EnergyLossOptions().EnergyLoss);
+}
+
+}  // namespace
+
+double EnergyStragglingTable::Sigma(const Celement& ion, const Compound& material, double energy,
+                                    double exitEnergy) {
+  if (!(energy > 0) || ion.GetZ() < 1) return 0;
+  const Entry& entry = Select(ion, material);
+  const double out = std::max(exitEnergy, 0.0);
+  const double g = InterpolateOnRangeGrid(entry.cumulative, energy) -
+                   (out > 0 ? InterpolateOnRangeGrid(entry.cumulative, out) : 0);
+  return std::sqrt(std::max(g, 0.0)) * Stopping(ion, material, std::max(out, kLowestExitEnergy)) /
+         ion.GetNuclearMass();
+}
+
+const EnergyStragglingTable::Entry& EnergyStragglingTable::Select(const Celement& ion, const Compound& material) {
+  const int methods = MethodsCode();
+  const auto matches = [&](const Entry& e) {
+    return e.z == ion.GetZ() && e.n == ion.GetN() && e.methods == methods && e.material.IsSame(material);
+  };
+  if (last_ < entries_.size() && matches(entries_[last_])) return entries_[last_];
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (!matches(entries_[i])) continue;
+    last_ = i;
+    return entries_[i];
+  }
+  if (entries_.size() == kMaxTables) entries_.erase(entries_.begin());
+  Entry entry{ion.GetZ(), ion.GetN(), methods, material, {}};
+  const int method = EnergyLossOptions().EnergyStraggling;
+  double previousRange = 0, sum = 0;
+  for (int k = 0; k < kRangeGridPoints; ++k) {
+    const double e = RangeEnergyGrid[k];
+    const double range = SignedRange(ion, e, material);
+    const double mid = k > 0 ? std::sqrt(e * RangeEnergyGrid[k - 1]) : e;
+    const double stopping = Stopping(ion, material, mid);
+    if (stopping > 0 && range > previousRange)
+      sum += EnergyLossVariance(ion, mid, material, range - previousRange, method) / (stopping * stopping);
+    entry.cumulative[k] = sum;
+    previousRange = range;
+  }
+  entries_.push_back(std::move(entry));
+  last_ = entries_.size() - 1;
+  return entries_.back();
+}
+
+}  // namespace zefa

@@ -1,0 +1,34 @@
+#pragma once
+// Energy straggling of a layer by the integrated method, read from a table: per ion and
+// material, the energy-loss variance per thickness carried by 1/S^2 is summed over the range
+// tables' energy grid, so that a layer from E_in to E_out costs two interpolations instead
+// of a sum over its slices: sigma = S(E_out) sqrt(G(E_in) - G(E_out)) / M.
+#include <vector>
+
+#include "engine/range_table.h"
+#include "foundation/compound.h"
+
+namespace zefa {
+
+class Celement;
+
+class EnergyStragglingTable {
+ public:
+  // MeV/u after a layer entered at E and left at E_out (0 once stopped), under the energy-loss
+  // and energy-straggling options.
+  double Sigma(const Celement& ion, const Compound& material, double energy, double exitEnergy);
+
+ private:
+  struct Entry {
+    int z;
+    int n;
+    int methods;
+    Compound material;
+    RangeColumn cumulative;  // G(E_k), (mg/cm2)^2
+  };
+  const Entry& Select(const Celement& ion, const Compound& material);
+  std::vector<Entry> entries_;
+  std::size_t last_ = 0;
+};
+
+}  // namespace zefa

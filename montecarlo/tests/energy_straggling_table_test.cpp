@@ -1,0 +1,40 @@
+// The tabulated energy straggling of a layer against the slice-by-slice integration it
+// replaces, for thin and thick layers and an ion that stops.
+
+#include <gtest/gtest.h>
+
+#include "engine/residual_energy.h"
+#include "engine/straggling.h"
+#include "foundation/compound.h"
+#include "foundation/nucleus.h"
+#include "montecarlo/energy_straggling_table.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+namespace {
+
+TEST(EnergyStragglingTable, AgreesWithTheIntegration) {
+  struct Case {
+    int z, a, material;
+    double energy, thickness, tolerance;
+  };
+  const Case cases[] = {
+      {20, 48, 4, 140, 500, 0.01},   // a quarter of the range in beryllium
+      {20, 48, 4, 140, 20, 0.01},    // thin
+      {16, 42, 13, 100, 300, 0.01},  // aluminium
+      {16, 42, 13, 30, 2000, 0.06},  // stops: the slices near the end of the range are coarse
+  };
+  EnergyStragglingTable table;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thickness);
+    const Celement ion(c.z, c.a - c.z, c.z);
+    const Compound material(c.material, 1.0, kMgPerCm2);
+    const double expected = IntegratedEnergyStraggling(ion, c.energy, material, c.thickness, gOptions->EnergyStraggling);
+    const double exit = ResidualEnergy(ion, c.energy, material, c.thickness);
+    ASSERT_GT(expected, 0);
+    EXPECT_NEAR(table.Sigma(ion, material, c.energy, exit), expected, c.tolerance * expected);
+  }
+}
+
+}  // namespace
+}  // namespace zefa
