@@ -12,7 +12,6 @@
 namespace zefa {
 namespace {
 
-constexpr std::size_t kMaxTables = 32;
 constexpr double kLowestExitEnergy = 0.001;  // MeV/u: the stopping power of a stopped ion
 
 int MethodsCode() {
@@ -42,29 +41,23 @@ const EnergyStragglingTable::Entry& EnergyStragglingTable::Select(const Celement
   const auto matches = [&](const Entry& e) {
     return e.z == ion.GetZ() && e.n == ion.GetN() && e.methods == methods && e.material.IsSame(material);
   };
-  if (last_ < entries_.size() && matches(entries_[last_])) return entries_[last_];
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    if (!matches(entries_[i])) continue;
-    last_ = i;
-    return entries_[i];
-  }
-  if (entries_.size() == kMaxTables) entries_.erase(entries_.begin());
-  Entry entry{ion.GetZ(), ion.GetN(), methods, material, {}};
-  const int method = EnergyLossOptions().EnergyStraggling;
-  double previousRange = 0, sum = 0;
-  for (int k = 0; k < kRangeGridPoints; ++k) {
-    const double e = RangeEnergyGrid[k];
-    const double range = SignedRange(ion, e, material);
-    const double mid = k > 0 ? std::sqrt(e * RangeEnergyGrid[k - 1]) : e;
-    const double stopping = Stopping(ion, material, mid);
-    if (stopping > 0 && range > previousRange)
-      sum += EnergyLossVariance(ion, mid, material, range - previousRange, method) / (stopping * stopping);
-    entry.cumulative[k] = sum;
-    previousRange = range;
-  }
-  entries_.push_back(std::move(entry));
-  last_ = entries_.size() - 1;
-  return entries_.back();
+  const auto build = [&] {
+    Entry entry{ion.GetZ(), ion.GetN(), methods, material, {}};
+    const int method = EnergyLossOptions().EnergyStraggling;
+    double previousRange = 0, sum = 0;
+    for (int k = 0; k < kRangeGridPoints; ++k) {
+      const double e = RangeEnergyGrid[k];
+      const double range = SignedRange(ion, e, material);
+      const double mid = k > 0 ? std::sqrt(e * RangeEnergyGrid[k - 1]) : e;
+      const double stopping = Stopping(ion, material, mid);
+      if (stopping > 0 && range > previousRange)
+        sum += EnergyLossVariance(ion, mid, material, range - previousRange, method) / (stopping * stopping);
+      entry.cumulative[k] = sum;
+      previousRange = range;
+    }
+    return entry;
+  };
+  return entries_.Get(matches, build);
 }
 
 }  // namespace zefa

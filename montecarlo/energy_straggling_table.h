@@ -3,10 +3,9 @@
 // material, the energy-loss variance per thickness carried by 1/S^2 is summed over the range
 // tables' energy grid, so that a layer from E_in to E_out costs two interpolations instead
 // of a sum over its slices: sigma = S(E_out) sqrt(G(E_in) - G(E_out)) / M.
-#include <vector>
-
 #include "engine/range_table.h"
 #include "foundation/compound.h"
+#include "montecarlo/table_cache.h"
 
 namespace zefa {
 
@@ -27,8 +26,7 @@ class EnergyStragglingTable {
     RangeColumn cumulative;  // G(E_k), (mg/cm2)^2
   };
   const Entry& Select(const Celement& ion, const Compound& material);
-  std::vector<Entry> entries_;
-  std::size_t last_ = 0;
+  TableCache<Entry> entries_;
 };
 
 }  // namespace zefa

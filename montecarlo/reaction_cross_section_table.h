@@ -2,10 +2,10 @@
 // Reaction cross sections of ions in materials tabulated on the range tables' energy grid,
 // so that the reaction test of every sub-step reads them instead of running the model.
 
-#include <vector>
 
 #include "engine/range_table.h"
 #include "foundation/compound.h"
+#include "montecarlo/table_cache.h"
 
 namespace zefa {
 
@@ -26,8 +26,7 @@ class ReactionCrossSectionTable {
   };
   const Entry& Select(const Celement& ion, const Compound& material);
 
-  std::vector<Entry> entries_;
-  std::size_t last_ = 0;
+  TableCache<Entry> entries_;
 };
 
 }  // namespace zefa
