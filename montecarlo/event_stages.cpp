@@ -258,6 +258,18 @@ int MC_TransPlot::TransportOptical(BLOCK_Optic& block) {
   return 1;
 }
 
+int MC_TransPlot::TestBoundsAlongBlock(BLOCK* block) {
+  if (!block->X().slits.IsBoundsEnabled() && !block->Y().slits.IsBoundsEnabled()) return 2;
+  const double length = block->GetLength();
+  if (length <= 0) return IsRayInsideBounds(*block, position.GetX(), position.GetY()) ? 4 : -301;
+  block->PrepareRayCubics();
+  for (int i = 0; i <= 10; ++i) {
+    const double s = 0.1 * i * length;
+    if (!IsRayInsideBounds(*block, block->RayPositionAt(s, 0), block->RayPositionAt(s, 1))) return -(i + 1);
+  }
+  return 3;
+}
+
 int MC_TransPlot::ChargeStateOfStage() const {
   if (chargeStage_ < nucleus_.GetChargeStateCount()) return nucleus_.GetChargeState(chargeStage_);
   return nucleus_.GetZ();

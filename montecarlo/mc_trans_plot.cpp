@@ -313,6 +313,7 @@ int MC_TransPlot::StartPrimaryOrProduct() {
   if (energy <= 0) return LoseIn(gTargetBlock, kLossStopped, -96);
   if (TestRaySlits(*gTargetBlock, position.GetX(), position.GetY()) < 0)
     return LoseIn(gTargetBlock, kLossSlits, -5);
+  StoreRayPoint(gStripperBlock);
   RecordParameters(gStripperBlock);
   if (lastBlock_ != gStripperBlock) {
     const int g = TestGatesAtBlock(gStripperBlock);
@@ -349,8 +350,13 @@ int MC_TransPlot::StartInputRay() {
   velocity.Set(std::tan(0.001 * xAngle), std::tan(0.001 * yAngle), 1);
   SetEnergyAndSpeed(e);
   position.Set(x, y, 0);
+  StoreRayPoint(gStripperBlock);
   RecordParameters(gStripperBlock);
   return lastBlock_ != gStripperBlock ? TestGatesAtBlock(gStripperBlock) : 1;
+}
+
+void MC_TransPlot::StoreRayPoint(BLOCK* block) {
+  block->SetRayPoint(position.GetX(), velocity.AngleX(), position.GetY(), velocity.AngleY());
 }
 
 int MC_TransPlot::TransportEvent(double& xValue, double& yValue) {
@@ -375,11 +381,14 @@ int MC_TransPlot::TransportEvent(double& xValue, double& yValue) {
     entryTime_ = time;
     const int stage = b->IsMatter() ? MatterStage(b) : b->IsOptical() ? OpticalStage(b) : 1;
     if (stage < 0) return stage;
+    StoreRayPoint(b);
     RecordParameters(b);
     if (b != lastBlock_) {
       const int g = TestGatesAtBlock(b);
       if (g < 0) return g;
     }
+    if (b->IsOptical() && gOptions->McUseBore == 1 && TestBoundsAlongBlock(b) < 0)
+      return LoseIn(b, kLossBounds, -174);
     if (energy <= 0 && b != lastMeasuredInto_ && b != depositionBlock_) return LoseIn(b, kLossStopped, -10);
   }
 

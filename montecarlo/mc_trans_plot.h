@@ -113,6 +113,10 @@ class MC_TransPlot : public MC_Trans_Base {
   // The layer in slices, the quantities recorded after each into the deposition profiles.
   void DepositEnergy(BLOCK* block, const Compound& material, double thickness);
   void AxisValues(double& xValue, double& yValue, bool resolutions);
+  // With the bounds of either plane enabled, the ray's path inside the block against them:
+  // 3 inside at the 11 points, -(i + 1) outside at point i; 4 / -301 for a block without
+  // length; 2 without bounds.
+  int TestBoundsAlongBlock(BLOCK* block);
   // 1, or -120 - i / -130 - i for gate i.
   int TestGatesAtBlock(BLOCK* block);
 
@@ -131,6 +135,8 @@ class MC_TransPlot : public MC_Trans_Base {
   // The beam (projectile) or the product through `t` of a layer, losses as causes with `code`.
   int CrossLayer(const Celement& ion, BLOCK_Compound* block, double t, int chargeMode, bool beam, int code);
   int LoseIn(BLOCK* block, int cause, int code);
+  // The ray's position and angles at the block's exit, for the path inside the next block.
+  void StoreRayPoint(BLOCK* block);
   // Stages of the blocks behind the stripper.
   int MatterStage(BLOCK* block);
   // The gas of a gas-filled separator; 1 or a loss code.

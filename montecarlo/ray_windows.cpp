@@ -30,6 +30,19 @@ int TestRaySlits(BLOCK& block, double x, double y) {
   return 1;
 }
 
+bool IsRayInsideBounds(BLOCK& block, double x, double y) {
+  if (!block.IsOptical()) return true;
+  const SlitRange& sx = block.X().slits;
+  const SlitRange& sy = block.Y().slits;
+  if (block.Aperture().ApertureShape() == kShapeEllipse && sx.IsBoundsEnabled() && sy.IsBoundsEnabled()) {
+    const double hx = sx.BoundsHalfWidth(), hy = sy.BoundsHalfWidth();
+    if (hx < kSmallestHalfWidth || hy < kSmallestHalfWidth) return false;
+    if (Squared((x - sx.BoundsCentre()) / hx) + Squared((y - sy.BoundsCentre()) / hy) > 1) return false;
+  }
+  if (sx.IsBoundsEnabled() && (x < sx.LowerBound() || x > sx.UpperBound())) return false;
+  return !(sy.IsBoundsEnabled() && (y < sy.LowerBound() || y > sy.UpperBound()));
+}
+
 int TestRayAngularAcceptance(BLOCK_Optic& block, double xAngle, double yAngle) {
   const BLOCK_Component& px = block.X();
   const BLOCK_Component& py = block.Y();

@@ -12,6 +12,10 @@ class BLOCK_Optic;
 // beyond an edge.
 int TestRaySlits(BLOCK& block, double x, double y);
 
+// Aperture bounds: a block that is not optical holds every ray; with the elliptic aperture
+// and both planes' bounds enabled the ellipse of the bounds is tested first (a half-width
+// below 1e-5 holds none), then each enabled plane's bounds.
+bool IsRayInsideBounds(BLOCK& block, double x, double y);
 // Angular acceptance ("use_ang_acc"): 1 when off, when neither plane is used or when the
 // rectangle passes; -1 (x) or -2 (y) beyond a used plane's half acceptance; with the ellipse
 // -3 for an acceptance below 1e-20, 2 inside, -4 outside. An unused plane counts as angle 0.

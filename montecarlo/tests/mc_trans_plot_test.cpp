@@ -8,6 +8,7 @@
 
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
+#include "beamline/slit_range.h"
 #include "engine/block_result_slots.h"
 #include "engine/nucleus_rate.h"
 #include "engine/residual_energy.h"
@@ -292,6 +293,29 @@ TEST_F(MonteCarloRunTest, AnglesAfterOpticsAreClipped) {
   EXPECT_NEAR(std::fabs(run.velocity.AngleX()), 1050, 1e-6);
   EXPECT_NEAR(std::fabs(run.velocity.AngleY()), 1050, 1e-6);
   EXPECT_NEAR(run.velocity.Length(), speed, 1e-12);
+}
+
+TEST_F(MonteCarloRunTest, ApertureBoundsAlongABlockAreTestedWithTheOption) {
+  BLOCK* dipole = Block(kDipoleBlock, 1);
+  SlitRange& bounds = dipole->X().slits;
+  const SlitRange saved = bounds;
+  bounds.SetSymmetricBounds(1e-3, 0);
+  bounds.SetBoundsEnabled(true);
+  bounds.Disable();  // the slits, which the bounds narrowed too
+  struct Case {
+    int useBore;
+    bool lost;
+  };
+  for (const Case c : {Case{0, false}, Case{1, true}}) {
+    gOptions->McUseBore = c.useBore;
+    MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+    ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    ResetStatistics();
+    const std::vector<Event> events = Events(run, 100);
+    EXPECT_EQ(Count(events, -174) > 90, c.lost);
+    EXPECT_EQ(dipole->Statistics().Lost(kLossBounds), Count(events, -174));
+  }
+  bounds = saved;
 }
 
 TEST_F(MonteCarloRunTest, EscapeStopsAHeadlessRunWithItsCounts) {
