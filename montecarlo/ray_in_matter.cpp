@@ -1,10 +1,12 @@
 #include "montecarlo/ray_in_matter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/angular_straggling.h"
 #include "engine/energy_loss_options.h"
+#include "engine/range_table.h"
 #include "engine/residual_energy.h"
 #include "engine/straggling.h"
 #include "engine/straggling_shapes.h"
@@ -212,11 +214,23 @@ double MC_Trans_Base::KickRandomAzimuth(double theta) { return Kick(theta, Rando
 bool MC_Trans_Base::SurvivesReactions(const Celement& ion, const Compound& layer, double e) {
   const double slice = 0.1 * layer.GetThickness(kMgPerCm2Effective);
   const double atoms = 0.1 * layer.AtomsPerMillibarn();
-  double p = 1;
-  for (int i = 0; i < kReactionSlices && e > 0; ++i) {
-    p *= std::exp(-atoms * reactionCrossSections_.At(ion, layer, e));
-    e = ResidualEnergy(ion, e, layer, slice);
+  // The slices' entry energies from one range lookup: the residual energy after k slices,
+  // with the table's interpolation offset at the entry energy carried as ResidualEnergy does.
+  std::array<double, kReactionSlices> energies{};
+  if (e > 0 && ion.GetZ() >= 1) {
+    const double range = Range(ion, e, layer);
+    const bool tabulated = gRangeTables[gRangeTableSlot].referenceMass != 0;
+    const double offset = tabulated ? e - EnergyFromRangeInCurrentTable(ion, range, nullptr) : 0;
+    for (int k = 0; k < kReactionSlices; ++k) {
+      const double left = range - k * slice;
+      energies[k] = !tabulated || k == 0 ? e
+                    : left < 0           ? 0
+                                         : std::max(0.0, EnergyFromRangeInCurrentTable(ion, left, nullptr) + offset);
+    }
   }
+  double p = 1;
+  for (int k = 0; k < kReactionSlices && energies[k] > 0; ++k)
+    p *= std::exp(-atoms * reactionCrossSections_.At(ion, layer, energies[k]));
   return Random() < p;
 }
 
