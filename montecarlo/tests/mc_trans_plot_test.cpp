@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "beamline/gas_filled_separator_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "beamline/slit_range.h"
@@ -316,6 +317,25 @@ TEST_F(MonteCarloRunTest, ApertureBoundsAlongABlockAreTestedWithTheOption) {
     EXPECT_EQ(dipole->Statistics().Lost(kLossBounds), Count(events, -174));
   }
   bounds = saved;
+}
+
+TEST_F(MonteCarloRunTest, GasOfASeparatorSlowsTheRayDown) {
+  auto separator = std::make_unique<BLOCK_GFS>("Gas", SecondDipole());
+  separator->SetPressure(1);
+  for (const int gas : {0, 1}) {
+    separator->SetGasFilled(gas);
+    separator->UpdateGas();
+    MC_TransPlot run(Setting(), 0, At(12, separator.get()), At(7, separator.get()));
+    ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    ASSERT_EQ(run.LastBlock(), separator.get());
+    int passed = 0;
+    for (const Event& e : Events(run, 100)) {
+      if (e.code != 1) continue;
+      ++passed;
+      EXPECT_EQ(e.x > 0, gas == 1) << e.x;
+    }
+    EXPECT_GT(passed, 0);
+  }
 }
 
 TEST_F(MonteCarloRunTest, EscapeStopsAHeadlessRunWithItsCounts) {
