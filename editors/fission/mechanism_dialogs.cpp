@@ -2,6 +2,7 @@
 
 #include "editors/fission/abrasion_fission_dialog.h"
 #include "editors/fission/coulomb_fission_dialog.h"
+#include "editors/fission/evaporation_model_plots.h"
 #include "editors/fission/fusion_mechanism_dialog.h"
 #include "foundation/mechanisms.h"
 #include "settings/global_objects.h"
@@ -18,6 +19,7 @@ void RegisterFissionMechanismDialogs() {
   RegisterDialog(kFusionSettingsDialog, [](QWidget* parent, Creglage&) {
     return TMechanismFusionDlg(parent, gOptions->MainMechanism == kFusionFission ? 1 : 0).Execute();
   });
+  RegisterEvaporationModelPlots();
 }
 
 }  // namespace zefa::ui

@@ -14,7 +14,7 @@ constexpr int kSixParts[] = {kPartialCompound,      kPartialQuasiFission, kParti
 
 FusionChannelCurves Channels(int Lrun, double evaporation) {
   FusionChannelCurves curves;
-  for (int L = 0; L <= Lrun; ++L) StoreChannelPoint(curves, L, Lrun, {evaporation, 1 - evaporation, 0});
+  for (int L = 0; L <= Lrun; ++L) StoreChannelPoint(curves, L, Lrun + 1, {evaporation, 1 - evaporation, 0});
   return curves;
 }
 
@@ -96,7 +96,7 @@ TEST(FusionPartialCrossSections, PlotLimitAndChannelCrossSections) {
   in.Lvanish = 50;  // above Lcritical: no fast fission
   in.diffuseness = 1.5;
   in.transmission = [](int) { return 1.0; };
-  const FusionPartialCrossSections r = ComputeFusionPartialCrossSections(in, Channels(45, 0.25));
+  const FusionPartialCrossSections r = ComputeFusionPartialCrossSections(in, Channels(50, 0.25));
   EXPECT_DOUBLE_EQ(r.Lplot, 40.6 + 6);
   EXPECT_EQ(r.atL.size(), 47u);
   EXPECT_EQ(r.totals[kPartialFastFission], 0);

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/command_ids.h"
 #include "beamline/tests/line_fixture.h"
@@ -14,6 +16,7 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/projectile.h"
 #include "platform/ui/command_target.h"
+#include "plot/plot_content.h"
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -164,18 +167,49 @@ TEST_F(FusionDialogTest, DetailsListNeverCapture) {
   dialog.close();
 }
 
-TEST_F(FusionDialogTest, BassPlotDrawsOneCurveWhenBothCrossSectionsAgree) {
+std::vector<std::string> CurveNames(const TMyPlot& plot) {
+  std::vector<std::string> names;
+  for (const PlotCurve& curve : plot.Curves()) names.push_back(curve.name);
+  return names;
+}
+
+TEST_F(FusionDialogTest, PartialCrossSectionPlotNeverDrawsCapture) {
   UseLeadTarget();
   TMechanismFusionDlg dialog(nullptr, 0);
   dialog.Create();
-  ClickControl(dialog, kFusBassPlot);
+  ClickControl(dialog, kFusPartialPlot);
   auto* graph = dialog.findChild<TGraph*>();
   ASSERT_NE(graph, nullptr);
-  ASSERT_EQ(graph->PlotCount(), 2);
-  EXPECT_GE(graph->Plot(0).Count(), 1);
-  EXPECT_LE(graph->Plot(0).Count(), 2);
+  const std::vector<std::string> names = CurveNames(graph->Plot(0));
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Capture"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Interaction"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Compound"), 1);
+  EXPECT_EQ(std::string(graph->GetNote(1)).rfind("Cross Sections[mb] : Intr=", 0), 0u);
   graph->close();
   dialog.close();
+}
+
+TEST_F(FusionDialogTest, BassPlotDrawsOnlyClassicalWhenBothCrossSectionsAgree) {
+  struct Case {
+    double energy;  // MeV/u
+    std::vector<std::string> curves;
+  };
+  // Below the barrier only the parabolic barrier lets the nuclei fuse; well above it both agree.
+  for (const Case& c : {Case{1.0, {"Classical", "Quantum-Mechanical"}}, Case{6.0, {"Classical"}}}) {
+    SCOPED_TRACE(c.energy);
+    UseLeadTarget();
+    beam_.SetEnergy(c.energy);
+    TMechanismFusionDlg dialog(nullptr, 0);
+    dialog.Create();
+    ClickControl(dialog, kFusBassPlot);
+    auto* graph = dialog.findChild<TGraph*>();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->PlotCount(), 2);
+    EXPECT_EQ(CurveNames(graph->Plot(0)), c.curves);
+    EXPECT_EQ(CurveNames(graph->Plot(1)), std::vector<std::string>{"Potential energy (L=0)"});
+    graph->close();
+    dialog.close();
+  }
 }
 
 }  // namespace
