@@ -10,6 +10,8 @@
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
 #include "editors/fission/fission_properties_dialog.h"
+#include "editors/fission/mechanism_dialogs.h"
+#include "editors/fission/secondary_reactions_dialog.h"
 #include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/model_dialogs.h"
@@ -51,6 +53,7 @@ void TMainWindow::BindCommands() {
     calculator->Create();
   });
   OnCommand(kCmFissionProperties, [this] { ui::TFissionPropertiesDlg(window()).Execute(); });
+  OnCommand(ui::kCmSecondaryReactions, [this] { ui::TSecReactDlg(window()).Execute(); });
   ui::RegisterBlockToolDialogs();
   const auto pickOnChart = [this] { return isoTable_ && isoTable_->ChooseNucleus() == 1; };
   OnCommand(kCmOptimumChargeCombination,
@@ -69,6 +72,7 @@ void TMainWindow::BindCommands() {
       ui::RunRegisteredDialog(ui::kTransmissionStatisticsDialog, window(), *gSettingNucleus);
   });
   ui::RegisterFissionPropertiesDialogs();
+  ui::RegisterFissionMechanismDialogs();
 }
 
 }  // namespace zefa

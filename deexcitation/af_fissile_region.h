@@ -60,6 +60,9 @@ class BeamState {
   // The projectile is the stored nucleus, its energy a with 0.9 a <= stored <=
   // 1.1 a, and the fusion component's Z is the stored one.
   bool Matches() const;
+  const Celement& Beam() const { return beam_; }
+  double Energy() const { return energy_; }
+  int TargetZ() const { return targetZ_; }
 
  private:
   Celement beam_;
@@ -109,6 +112,11 @@ class AF_FissileRegion {
   int RegionMask() const { return regionMask_; }
   void SetRegionMask(int mask) { regionMask_ = mask; }
   const BeamState& CurrentBeam() const { return current_; }
+  // The settings saved by Update: nuclei (null before the first Update), beam,
+  // mask and the region of the mechanism.
+  const AF_FissileNucleus* Saved(int i) const { return saved_[i].get(); }
+  const BeamState& SavedBeam() const { return savedBeam_; }
+  int SavedRegionIndex() const { return regionIndex_; }
 
  private:
   std::array<std::unique_ptr<AF_FissileNucleus>, kAbrasionFissionRegionCount> nuclei_;

@@ -23,5 +23,6 @@ inline std::string gElementCardBase;    // "Element card": the nuclides of an el
 inline std::string gNuclideDataBase;    // "Nuclide data": the data of a nucleus
 inline std::string gIsotopeTableBase;   // "Isotope table": the decay data of a nucleus
 inline std::string gEncyclopediaBase;   // "Encyclopedia": the article on an element, by name
+inline std::string gReactionKnowledgeBase;  // "Reaction knowledge base": the fusion dialog's partner site
 
 }  // namespace zefa

@@ -123,6 +123,7 @@ void ReadProgramIni(const std::function<void()>& afterReading) {
   gNuclideDataBase = profile.GetString("Outside pages", "Nuclide data", "");
   gIsotopeTableBase = profile.GetString("Outside pages", "Isotope table", "");
   gEncyclopediaBase = profile.GetString("Outside pages", "Encyclopedia", "");
+  gReactionKnowledgeBase = profile.GetString("Outside pages", "Reaction knowledge base", "");
   if (afterReading) afterReading();
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "app/command_ids.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/fission/barrier_potential_plot.h"
+#include "editors/fission/refresh_commands.h"
 #include "platform/system/user_channel.h"
-#include "platform/ui/command_target.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
 #include "views/dialog_registry.h"
@@ -115,12 +115,7 @@ void TFissionPropertiesDlg::RunSuppressionDialog() {
   if (TFissionCS_SuppressionDlg(this).Execute() == kIdOk) NotifyParent();
 }
 
-void TFissionPropertiesDlg::NotifyParent() {
-  auto* target = dynamic_cast<CommandTarget*>(parentWidget());
-  if (target == nullptr) target = gMainWindowTarget;
-  Send(target, kCmRefreshSetupAndMenus);
-  Send(target, kCmClearCalculations);
-}
+void TFissionPropertiesDlg::NotifyParent() { SendRefreshCommands(parentWidget()); }
 
 void TFissionPropertiesDlg::CmOk() {
   if (shellInvalid_) {
@@ -185,6 +180,10 @@ void RegisterFissionPropertiesDialogs() {
                  [](QWidget* parent, Creglage&) { return TFissionPropertiesDlg(parent).Execute(); });
   RegisterDialog(kFissionSuppressionDialog,
                  [](QWidget* parent, Creglage&) { return TFissionCS_SuppressionDlg(parent).Execute(); });
+  RegisterDialog(kBarrierPotentialPlot, [](QWidget* parent, Creglage&) {
+    PlotFissionBarrierPotential(parent);
+    return kIdOk;
+  });
 }
 
 }  // namespace zefa::ui

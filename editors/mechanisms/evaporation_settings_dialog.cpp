@@ -72,6 +72,9 @@ TApfDlg::TApfDlg(QWidget* parent, Celement& nucleus, int mode, int* result, int 
   for (int i = 0; i < kStateDensityCount; ++i) OnCommand(kStateDensityFirst + i, [this] { StateDensityChanged(); });
   for (int id : {kModeManual, kModeAuto}) OnCommand(id, [this] { ModeChanged(); });
   OnCommand(kTunnelling, [this] { TunnellingChanged(); });
+  for (int id : {kDensityPlots, kWidthPlots}) OnCommand(id, [this, id] {
+      if (gSelectedNucleus) RunRegisteredDialog(id, this, *gSelectedNucleus);
+    });
   OnChange(kTunnellingDistance, [this] { DistanceChanged(); });
   for (int id : {kDeltaEvaporation, kDeltaFission}) OnChange(id, [this] { DeltasChanged(); });
   for (int id : {kBreakupT050, kBreakupT150, kBreakupT250, kBreakupDiffuseness})
@@ -166,7 +169,7 @@ void TApfDlg::FillControls() {
   SetText(kDissipationBeta, Fixed3(o.DissipationBeta));
   SetChecked(kEvaporationMakeDefault, false);
   ShowBarrier();
-  for (int id : {kDensityPlots, kWidthPlots}) EnableControl(id, false);
+  for (int id : {kDensityPlots, kWidthPlots}) EnableControl(id, IsDialogRegistered(id));
 }
 
 void TApfDlg::ShowDistance() {

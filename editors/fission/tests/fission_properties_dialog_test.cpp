@@ -227,6 +227,8 @@ TEST(FissionDialogRegistration, BothDialogsOpenById) {
   RegisterFissionPropertiesDialogs();
   EXPECT_TRUE(IsDialogRegistered(kFissionPropertiesDialog));
   EXPECT_TRUE(IsDialogRegistered(kFissionSuppressionDialog));
+  EXPECT_TRUE(IsDialogRegistered(kBarrierPotentialPlot));
+  RegisterDialog(kBarrierPotentialPlot, nullptr);
   RegisterDialog(kFissionPropertiesDialog, nullptr);
   RegisterDialog(kFissionSuppressionDialog, nullptr);
 }

@@ -1,0 +1,263 @@
+// The listing and the plots of the fusion mechanism dialog.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "editors/fission/fusion_details.h"
+#include "editors/fission/fusion_mechanism_dialog.h"
+#include "foundation/projectile.h"
+#include "foundation/text_format.h"
+#include "numerics/distribution.h"
+#include "plot/window/graph_window.h"
+#include "reactions/bass_fusion.h"
+#include "reactions/fusion_target_table.h"
+#include "reactions/reaction_new.h"
+#include "reactions/two_body_tables.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "views/list_show_window.h"
+
+namespace zefa::ui {
+
+namespace {
+
+constexpr int kPlotVariant = 1;
+constexpr int kCurveStyle = 1;
+
+const char* YesNo(bool on) { return on ? "Yes" : "No"; }
+
+// A band of two lines at a and b.
+void LinesAt(TMyPlot& plot, double a, double b, bool vertical) {
+  const double halfWidth = std::max(std::fabs(a - b) / 2, 0.01);
+  if (vertical)
+    plot.SetXMarker(halfWidth, (a + b) / 2);
+  else
+    plot.SetYMarker(halfWidth, (a + b) / 2);
+}
+
+TGraph* NewGraph(QWidget* parent, const char* title) {
+  auto* graph = new TGraph(parent, kPlotGridCurves, kPlotVariant);
+  graph->show();
+  graph->SetTitle(title);
+  graph->StartProgress();
+  return graph;
+}
+
+}  // namespace
+
+std::string TMechanismFusionDlg::ReactionNote(bool withHOmega) const {
+  std::string note;
+  if (!reaction_) return note;
+  note = Format("%s(%.1f MeV/u) + ", reaction_->projectile.GetText(10).c_str(), reaction_->energy) +
+         Format("%s -> ", reaction_->target.GetText(0).c_str()) +
+            Format("%s* (E~CM~=%.1f MeV)", reaction_->compound.GetText(0).c_str(), reaction_->cmEnergy);
+  if (withHOmega) note += Format(";     h_omega=%.1f", gOptions->HOmega);
+  return note;
+}
+
+std::string TMechanismFusionDlg::MomentumNote(int level) const {
+  const double Lgrazing = reaction_ ? reaction_->Lgrazing : 0;
+  const double LmaxRint = reaction_ ? reaction_->LmaxRint : 0;
+  std::string note =
+      Format("L~crit~=%d;  L~ max~$Graz$=%.1f;  L~ max~$ZEFA$=%.1f", momenta_.Lcritical, Lgrazing, LmaxRint);
+  const ProgramOptions& o = *gOptions;
+  if (level >= 1) note += Format(";  Nuclear potential: %s", o.Potential == 0 ? "Bass" : "WoodSaxon");
+  if (level >= 2 && o.Potential == 1) note += Format(";   WS params: %.1f,%.2f,%.2f", o.WSV0, o.WSR0, o.WSa);
+  return note;
+}
+
+std::vector<std::string> TMechanismFusionDlg::DetailsLines() {
+  const FusionPartialCrossSections& partial = ComputePartialCrossSections();
+  const ProgramOptions& o = *gOptions;
+  const ReactionNew& r = *reaction_;
+  const bool rintLarger = r.LmaxRint > r.Lgrazing;
+  FusionDetailsText t;
+  t.Line("  ");
+  t.Line("_+" + reactionText_);
+  t.Line("  ");
+  t.Line(Format("   E_LAB=%.2f MeV, E_CM=%.2f MeV", r.labEnergy, r.cmEnergy));
+  t.Line("  ");
+  t.Line(std::string("_- ") + (variant_ == 0 ? "Fusion -> Residues" : "Fusion -> Fission"));
+  t.Section("Settings");
+  t.Line("  ");
+  t.SettingsRow("Nuclear Potential", o.Potential == 0 ? "Bass formalism" : "Wood-Saxon");
+  if (o.Potential == 1) t.SettingsRow("WS parameters", Format("%.1f,%.2f,%.2f", o.WSV0, o.WSR0, o.WSa));
+  const bool pcn = o.PCN == 1;
+  t.SettingsRow("P_CN (probability of compound formation)",
+                Format("%s  (%s Quasi-Fission)", pcn ? "take into account" : "No", YesNo(pcn)));
+  if (pcn && r.bassSigma[0] > 0) {
+    t.SettingsRow("P_CN at L=0", Format("%.2e", r.pcnAtL0));
+    if (r.pcnAtL0 < 0.1)
+      t.Line(" + Be care here with using P_CN! It has been developed for SH element production with Lead");
+  }
+  const bool vanishing = o.UseVanishing == 1;
+  t.SettingsRow("Fission barrier vanishing",
+                Format("%s  (%s Fast Fission)", vanishing ? "take into account" : "No", YesNo(vanishing)));
+  t.SettingsRow("Transmssion probabilty for a 1-dimensional barrier",
+                o.BarrierShape == 1 ? "Quantum-Mechanical" : "Classical");
+  t.SettingsRow("Curvature parameter of the parabolic potential", Format("%.2f", o.HOmega));
+  t.SettingsRow("Fusion L-diffuseness", Format("%.2f", o.FusionDiffuseness));
+  t.Section("Momentum (hbar)");
+  t.Line("  ");
+  t.Row("L (Bfis=0)", Format("%d", momenta_.Lvanish), vanishing ? "" : "not used");
+  t.Row("L critical", Format("%d", momenta_.Lcritical), Format("(E crit=%.1f MeV)", r.Ecritical));
+  t.Dash();
+  t.Row("L direct (Geom.AA)", Format("%.1f", momenta_.LdirectGeometric));
+  t.Row("L direct @ CpCt", Format("%d", r.Ldirect), "used in calculations");
+  t.Dash();
+  t.Row("L max (grazing)", Format("%.1f", r.Lgrazing), rintLarger ? "" : "used in calculations");
+  t.Row("L max (ZEFA@Rint)", Format("%.1f", r.LmaxRint), rintLarger ? "used in calculations" : "");
+  t.Section("Cross sections (mb)");
+  t.Line("  ");
+  t.Line("_- Partial (ZEFA++)");
+  for (int p = 0; p < kPartialElastic; ++p)
+    if (partial.shown[p]) t.Row(kFusionPartialNames[p].name, Format("%.3e", partial.totals[p]));
+  t.Line("  ");
+  t.Line("_- Compound 1st step de-excitation channels (ZEFA++)");
+  for (int c = 0; c < kFusionChannelCount; ++c) {
+    t.Row(kFusionChannelNames[c].listing, Format("%.3e", partial.channels[c]));
+    if (c == variant_) t.MarkLast();
+  }
+  t.Line("  ");
+  t.Line("_- Cross section used in calculations (beginning of target)");
+  const double used = variant_ == 0 ? r.bassSigma[0] * (pcn ? r.pcnAtL0 : 1.0)
+                                    : gFusionTargetTable[0].FirstChanceFissionCS;
+  t.Row(variant_ == 0 ? "Complete Fusion" : "Fusion-Fission", Format("%.3e", used));
+  const double model = variant_ == 0 ? partial.totals[kPartialCompound] : partial.channels[kChannelFirstChanceFission];
+  t.Row(" +Use this factor for rates", Format("%.3g", model / std::max(used, 1e-30)));
+  t.Line("  ");
+  t.Line("_- Bass cross section calculations");
+  t.Row("Fusion cross section", Format("%.3e", r.bassSigma[0]), "mb");
+  t.Row("Fusion barrier", Format("%.2f", r.bassBarrier), "MeV");
+  t.Row("Fusion radius", Format("%.2f", r.bassFusionRadius), "fm");
+  t.Row("Barrier position", Format("%.2f", r.bassBarrierPosition), "fm");
+  t.Section("Distances (fm)");
+  t.Line("  ");
+  t.Row("R_interaction (Wilcke)", Format("%.2f", r.Rint));
+  t.Row("Cp+Ct (half density radii)", Format("%.2f", r.sumHalfDensityRadii));
+  t.Row("ZEFA Barrier position(@L=0)", Format("%.2f", r.barrierPositionAtL0), Format("B(L=0)=%.2f MeV", r.barrierAtL0));
+  t.Row("Dgr (distance of approach)", Format("%.2f", r.grazingDistance));
+  t.Row("a (Ruth.or ETA/k) [fm]", Format("%.2f", r.etaOverK));
+  t.Row("k (wave number) [1/fm]", Format("%.2f", r.waveNumber));
+  t.Section("Grazing Angle (deg)");
+  t.Row("Center-of-mass system", Format("%.2f", r.grazingAngle));
+  {
+    ReactionCinematiqueDistribution elastic(r.energy, r.projectile, 0, r.target, 0, r.projectile, 0, r.target, 0,
+                                            false);
+    t.Row("Laboratory system", Format("%.2f", elastic.AngularWeight(r.grazingAngle, 0)));
+  }
+  t.Section("Compound excitation energy (MeV)");
+  t.Line(" pay attention : the compound may be do not exist at these momenta");
+  const double Lmaximum = rintLarger ? r.LmaxRint : r.Lgrazing;
+  t.Row("@ L=0", Format("%.2f", r.ExcitationAtL(0)));
+  t.Row(Format("@ L(Bfis=0)=%d", momenta_.Lvanish), Format("%.2f", r.ExcitationAtL(momenta_.Lvanish)));
+  t.Row(Format("@ Lcritical=%d", momenta_.Lcritical), Format("%.2f", r.ExcitationAtL(momenta_.Lcritical)));
+  t.Row(Format("@ Ldirect  =%d", r.Ldirect), Format("%.2f", r.ExcitationAtL(r.Ldirect)));
+  t.Row(Format("@ Lmaximum =%.1f", Lmaximum), Format("%.2f", r.ExcitationAtL(Lmaximum)));
+  return t.Lines();
+}
+
+void TMechanismFusionDlg::ShowDetails() {
+  if (!reaction_) return;
+  auto* window = new TListShowWindow(nullptr, 60, 0);
+  window->setWindowTitle("Fusion Details");
+  for (const std::string& line : DetailsLines()) window->AddLine(line);
+  window->UpdateExtents();
+  window->show();
+}
+
+void TMechanismFusionDlg::PlotPartialCrossSections() {
+  if (!reaction_) return;
+  TGraph* graph = NewGraph(this, "Partial cross sections");
+  const FusionPartialCrossSections& partial = ComputePartialCrossSections();
+  const int points = static_cast<int>(partial.atL.size()) - 1;
+  std::vector<distribution> curves;
+  curves.reserve(kFusionPartialCount);
+  std::vector<distribution*> pointers;
+  std::vector<const char*> names;
+  std::vector<double> weights;
+  for (int p = 0; p < kFusionPartialCount; ++p) {
+    curves.emplace_back(0.0, partial.Lplot, points, "mb", "CS");
+    for (int L = 0; L <= points; ++L) curves.back().SetValue(L, partial.atL[L][p]);
+    names.push_back(kFusionPartialNames[p].name);
+    weights.push_back(partial.shown[p] ? 1.0 : 0.0);
+  }
+  for (distribution& c : curves) pointers.push_back(&c);
+  graph->StopProgress();
+  graph->CreatePlots(1, false);
+  TMyPlot& plot = graph->Plot(0);
+  const double Lmax = std::max(reaction_->Lgrazing, reaction_->LmaxRint);
+  plot.SetLayout(0, 1000, 1000, 0, 0, -0.2, partial.Lplot + 5, partial.yLow, 1.1 * partial.largest + 0.001,
+                 partial.yLow > 0, true, false);
+  plot.SetCurves(kFusionPartialCount, pointers.data(), names.data(), weights.data(), kLegendBox, true, kCurveStyle,
+                 false);
+  plot.SetAxisTitles("Angular momentum  [hbar]", "Partial cross section [mb]");
+  LinesAt(plot, momenta_.Lcritical, Lmax, true);
+  const ProgramOptions& o = *gOptions;
+  graph->SetNote((ReactionNote(false) + Format(";    [%s P~CN~, Penetration$%s$]", o.PCN == 1 ? "with" : "no",
+                                               o.BarrierShape == 1 ? "Q.M" : "classical"))
+                     .c_str(),
+                 0);
+  std::string totals = "Cross Sections[mb] : ";
+  for (int p = 0; p < kPartialElastic; ++p)
+    if (partial.shown[p]) totals += Format("%s=%.2e; ", kFusionPartialNames[p].shortName, partial.totals[p]);
+  graph->SetNote(totals.c_str(), 1);
+  graph->SetNote((MomentumNote(0) + Format(";  L~B_fis=0~=%d;  Vertical lines correspond to L~crit~ &  L~max~",
+                                           momenta_.Lvanish))
+                     .c_str(),
+                 2);
+}
+
+void TMechanismFusionDlg::PlotBassFusion() {
+  if (!reaction_) return;
+  TGraph* graph = NewGraph(this, "Fusion Cross Section from Bass");
+  const ReactionNew& r = *reaction_;
+  BassFusionResult classical, quantum;
+  BassFusion(r.projectile, r.target, r.cmEnergy, classical, r.Q, 0, true);
+  if (!gBassCrossSection || !gBassPotential) return graph->StopProgress();
+  distribution classicalCurve(*gBassCrossSection);
+  distribution potential(*gBassPotential);
+  BassFusion(r.projectile, r.target, r.cmEnergy, quantum, r.Q, 1, true);
+  distribution quantumCurve(*gBassCrossSection);
+  for (distribution* c : {&classicalCurve, &quantumCurve, &potential})
+    if (c->GetN() >= 1) c->SetValue(0, c->GetValue(1));
+  graph->StopProgress();
+  graph->CreatePlots(2, false);
+  const double csClassical = classical.sigma[1];
+  const double csQuantum = quantum.sigma[2];
+  const double xMin = std::min(0.99 * classical.fusionRadius, classicalCurve.GetX(1));
+  const double xMax = 1.3 * r.Rint;
+  TMyPlot& left = graph->Plot(0);
+  left.SetLayout(0, 1000, 500, 0, 0, xMin, xMax, 0, 2.5 * std::max(csClassical, csQuantum), false, true, false);
+  distribution* csCurves[] = {&classicalCurve, &quantumCurve};
+  const char* csNames[] = {"Classical", "Quantum-Mechanical"};
+  const double csWeights[] = {1.0, 1.0};
+  left.SetCurves(csClassical == csQuantum ? 1 : 2, csCurves, csNames, csWeights, kLegendBox, true, kCurveStyle,
+                 false);
+  left.SetAxisTitles("Distance between centers, fm", "Fusion Cross Section, mb");
+  left.SetTitle("CS");
+  LinesAt(left, csClassical, csQuantum, false);
+  TMyPlot& right = graph->Plot(1);
+  right.SetLayout(500, 1000, 1000, 0, 0, xMin, xMax, potential.MinValue() - 5, potential.MaxValue() + 5, false,
+                  true, false);
+  distribution* potentialCurves[] = {&potential};
+  const char* potentialNames[] = {"Potential energy (L=0)"};
+  right.SetCurves(1, potentialCurves, potentialNames, csWeights, kLegendBox, true, kCurveStyle, false);
+  right.SetAxisTitles("Distance between centers, fm", "Potential Energy, MeV");
+  right.SetTitle("Barrier");
+  right.SetYMarker(0.01, quantum.barrier);
+  for (TMyPlot* plot : {&left, &right}) LinesAt(*plot, classical.fusionRadius, classical.barrierPosition, true);
+  graph->SetNote(ReactionNote(true).c_str(), 0);
+  graph->SetNote(Format("CS~ fusion~$classical$=%.1f mb;    CS~ fusion~$Q-M$=%.1f mb;    B~ fusion~=%.1f MeV;    "
+                        "R~ fusion~=%.2f fm;    R~ barrier~=%.2f fm",
+                        csClassical, csQuantum, quantum.barrier, quantum.fusionRadius, quantum.barrierPosition)
+                     .c_str(),
+                 1);
+  graph->SetNote("Vertical lines correspond to R~ fusion~   &   R~ barrier~;   Horizontal: Left plot to CS~ fusion~   "
+                 "&   Right plot for B~ fusion~",
+                 2);
+}
+
+}  // namespace zefa::ui

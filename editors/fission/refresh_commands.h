@@ -1,0 +1,12 @@
+#pragma once
+// The refresh commands that the fission and fusion settings dialogs send after
+// a stored change: 26203 (setup panel and menus) and 26208 (clear calculations).
+
+class QWidget;
+
+namespace zefa::ui {
+
+// Sends both commands to the window when it takes commands, else to the main window.
+void SendRefreshCommands(QWidget* window);
+
+}  // namespace zefa::ui

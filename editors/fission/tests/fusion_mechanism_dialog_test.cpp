@@ -1,0 +1,216 @@
+#include "editors/fission/fusion_mechanism_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "beamline/tests/line_fixture.h"
+#include "editors/fission/fusion_details.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/projectile.h"
+#include "platform/ui/command_target.h"
+#include "plot/plot_content.h"
+#include "plot/window/graph_window.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "editors/fission/tests/press.h"
+#include "testing/gui_harness.h"
+#include "testing/recording_main_window.h"
+#include "testing/scripted_user.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindControl;
+using testing_support::TypeInto;
+
+class FusionDialogTest : public LineTest {
+ protected:
+  void SetUp() override {
+    LineTest::SetUp();
+    saved_ = *gOptions;
+    gProjectile = &beam_;
+    gSelectedNucleus = &selected_;
+    gSettingNucleus = &selected_;
+    gMainWindowTarget = &mainWindow_;
+  }
+  void TearDown() override {
+    QApplication::processEvents();
+    gMainWindowTarget = nullptr;
+    gSettingNucleus = nullptr;
+    gSelectedNucleus = nullptr;
+    gProjectile = nullptr;
+    *gOptions = saved_;
+    LineTest::TearDown();
+  }
+  void UseLeadTarget() {
+    beam_ = Cproj(20, 28, 20, 5, 1, 0);
+    gTargetBlock->Material().SetComponentZ(0, 82, true);
+  }
+  static bool Enabled(QWidget& dialog, int id) { return FindControl<QWidget>(dialog, id)->isEnabled(); }
+
+  testing_support::ScriptedUser user_;
+  testing_support::RecordingMainWindow mainWindow_;
+  Cproj beam_{6, 6, 6, 10, 1, 0};
+  Creglage selected_{10, 11};
+
+ private:
+  ProgramOptions saved_;
+};
+
+TEST_F(FusionDialogTest, LightCompoundHasNoBarfitMomentumSoFisRotIsForced) {
+  gOptions->VanishMode = 0;
+  TMechanismFusionDlg dialog(nullptr, 0);
+  dialog.Create();
+  EXPECT_LT(dialog.Momenta().LvanishBarfit, 1);
+  EXPECT_EQ(gOptions->VanishMode, 1);
+  EXPECT_FALSE(Enabled(dialog, kFusVanishBarfit));
+  EXPECT_TRUE(FindControl<QAbstractButton>(dialog, kFusVanishFisRot)->isChecked());
+  EXPECT_FALSE(FindControl<QWidget>(dialog, kFusFissionPropertiesButton)->isVisibleTo(&dialog));
+  ClickControl(dialog, kIdCancel);
+  EXPECT_EQ(gOptions->VanishMode, 0);
+}
+
+TEST_F(FusionDialogTest, HeavyCompoundKeepsBarfitAndShowsTheMomenta) {
+  UseLeadTarget();
+  gOptions->VanishMode = 0;
+  TMechanismFusionDlg dialog(nullptr, 1);
+  dialog.Create();
+  EXPECT_GE(dialog.Momenta().LvanishBarfit, 1);
+  EXPECT_EQ(gOptions->VanishMode, 0);
+  EXPECT_TRUE(Enabled(dialog, kFusVanishBarfit));
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Fusion -> Fission");
+  EXPECT_EQ(FindControl<QLabel>(dialog, kFusLvanishText)->text().toStdString(),
+            std::to_string(dialog.Momenta().LvanishBarfit));
+  Press(dialog, kFusVanishingBox);
+  EXPECT_EQ(FindControl<QLabel>(dialog, kFusLvanishText)->text().toStdString(), "-");
+  EXPECT_FALSE(Enabled(dialog, kFusVanishFisRot));
+  testing_support::SaveRenderings(dialog, "fission", "fusion_mechanism");
+  dialog.close();
+}
+
+TEST_F(FusionDialogTest, CellsAreStoredWithTheirFloorsAndCancelRestoresTheBlock) {
+  const FusionOptionBlock before = FusionOptionBlock::Of(*gOptions);
+  TMechanismFusionDlg dialog(nullptr, 0);
+  dialog.Create();
+  FindControl<QLineEdit>(dialog, kFusDiffusenessCell)->clear();
+  EXPECT_EQ(gOptions->FusionDiffuseness, 0.01);
+  TypeInto(dialog, kFusR0Cell, "0");
+  EXPECT_EQ(gOptions->WSR0, 0.01);
+  TypeInto(dialog, kFusV0Cell, "0");
+  EXPECT_EQ(gOptions->WSV0, 0);
+  TypeInto(dialog, kFusHOmegaCell, "4.5");
+  EXPECT_EQ(gOptions->HOmega, 4.5);
+  Press(dialog, kFusClassical);
+  Press(dialog, kFusBass);
+  Press(dialog, kFusPcnBox);
+  Press(dialog, kFusVanishingBox);
+  EXPECT_EQ(gOptions->BarrierShape, 0);
+  EXPECT_EQ(gOptions->Potential, 0);
+  EXPECT_FALSE(Enabled(dialog, kFusV0Cell));
+  EXPECT_FALSE(Enabled(dialog, kFusHOmegaCell));
+  ClickControl(dialog, kIdCancel);
+  const FusionOptionBlock after = FusionOptionBlock::Of(*gOptions);
+  EXPECT_TRUE(after == before);
+  EXPECT_TRUE(mainWindow_.commands.empty());
+}
+
+TEST_F(FusionDialogTest, OkClearsTheModelCachesThenRefreshes) {
+  TMechanismFusionDlg dialog(nullptr, 0);
+  dialog.Create();
+  TypeInto(dialog, kFusDiffusenessCell, "2");
+  ClickControl(dialog, kIdOk);
+  EXPECT_EQ(gOptions->FusionDiffuseness, 2);
+  EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmClearModelCaches, kCmRefreshSetupAndMenus}));
+}
+
+TEST(FusionDetails, ValuesAndNotesAtTheirColumns) {
+  FusionDetailsText t;
+  t.SettingsRow("Fusion L-diffuseness", "1.00");
+  t.Row("L critical", "27", "(E crit=3.1 MeV)");
+  t.Row("A label as long as the value column", "5.5");
+  t.Row("Fusion-Fission", "1.000e+00");
+  t.MarkLast();
+  const auto& lines = t.Lines();
+  EXPECT_EQ(lines[0].substr(0, 22), "  Fusion L-diffuseness");
+  EXPECT_EQ(lines[0].find("1.00"), size_t(kSettingsValueColumn));
+  EXPECT_EQ(lines[1].find("27"), size_t(kValueColumn));
+  EXPECT_EQ(lines[1].find("(E crit"), size_t(kNoteColumn));
+  EXPECT_EQ(lines[2].substr(kValueColumn, 3), "5.5");
+  EXPECT_EQ(lines[3][0], '_');
+}
+
+TEST_F(FusionDialogTest, DetailsListNeverCapture) {
+  TMechanismFusionDlg dialog(nullptr, 0);
+  dialog.Create();
+  const std::vector<std::string> lines = dialog.DetailsLines();
+  bool interaction = false;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("Capture"), std::string::npos) << line;
+    if (line.rfind("  Interaction", 0) == 0) {
+      interaction = true;
+      EXPECT_NE(line[kValueColumn], ' ') << line;
+    }
+    if (line.rfind("  Nuclear Potential", 0) == 0) {
+      EXPECT_EQ(line.substr(kSettingsValueColumn), "Wood-Saxon");
+    }
+  }
+  EXPECT_TRUE(interaction);
+  dialog.close();
+}
+
+std::vector<std::string> CurveNames(const TMyPlot& plot) {
+  std::vector<std::string> names;
+  for (const PlotCurve& curve : plot.Curves()) names.push_back(curve.name);
+  return names;
+}
+
+TEST_F(FusionDialogTest, PartialCrossSectionPlotNeverDrawsCapture) {
+  UseLeadTarget();
+  TMechanismFusionDlg dialog(nullptr, 0);
+  dialog.Create();
+  ClickControl(dialog, kFusPartialPlot);
+  auto* graph = dialog.findChild<TGraph*>();
+  ASSERT_NE(graph, nullptr);
+  const std::vector<std::string> names = CurveNames(graph->Plot(0));
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Capture"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Interaction"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Compound"), 1);
+  EXPECT_EQ(std::string(graph->GetNote(1)).rfind("Cross Sections[mb] : Intr=", 0), 0u);
+  graph->close();
+  dialog.close();
+}
+
+TEST_F(FusionDialogTest, BassPlotDrawsOnlyClassicalWhenBothCrossSectionsAgree) {
+  struct Case {
+    double energy;  // MeV/u
+    std::vector<std::string> curves;
+  };
+  // Below the barrier only the parabolic barrier lets the nuclei fuse; well above it both agree.
+  for (const Case& c : {Case{1.0, {"Classical", "Quantum-Mechanical"}}, Case{6.0, {"Classical"}}}) {
+    SCOPED_TRACE(c.energy);
+    UseLeadTarget();
+    beam_.SetEnergy(c.energy);
+    TMechanismFusionDlg dialog(nullptr, 0);
+    dialog.Create();
+    ClickControl(dialog, kFusBassPlot);
+    auto* graph = dialog.findChild<TGraph*>();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(graph->PlotCount(), 2);
+    EXPECT_EQ(CurveNames(graph->Plot(0)), c.curves);
+    EXPECT_EQ(CurveNames(graph->Plot(1)), std::vector<std::string>{"Potential energy (L=0)"});
+    graph->close();
+    dialog.close();
+  }
+}
+
+}  // namespace
+}  // namespace zefa::ui

@@ -1,0 +1,75 @@
+#include "reactions/csev_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
+namespace zefa {
+
+namespace {
+
+constexpr std::size_t kLineLength = 1000;
+constexpr int kColumns = 7;
+enum Column { kZ, kN, kCS, kDCS, kShape, kExLow, kExHigh };
+
+// The columns of a line; a missing or non-numeric one is empty.
+std::array<std::optional<double>, kColumns> Columns(const std::string& line) {
+  std::array<std::optional<double>, kColumns> columns;
+  std::size_t at = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    at = line.find_first_not_of(" \t,\r", at);
+    if (at == std::string::npos) break;
+    const std::size_t end = std::min(line.find_first_of(" \t,\r", at), line.size());
+    const std::string field = line.substr(at, end - at);
+    char* stop = nullptr;
+    const double value = std::strtod(field.c_str(), &stop);
+    if (stop != field.c_str() && *stop == '\0') columns[c] = value;
+    at = end;
+  }
+  return columns;
+}
+
+}  // namespace
+
+InitialSetStatistics ReadInitialSetStatistics(std::istream& in) {
+  InitialSetStatistics s;
+  double excitation = 0, nSum = 0, zSum = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.size() > kLineLength) line.resize(kLineLength);
+    if (!line.empty() && line[0] == '!') continue;
+    const auto c = Columns(line);
+    if (!c[kZ] || !c[kN] || !c[kCS] || !c[kExLow] || !c[kExHigh]) continue;
+    const int Z = static_cast<int>(*c[kZ]);
+    const int N = static_cast<int>(*c[kN]);
+    const double cs = *c[kCS];
+    if (Z <= 0 || N < 0 || cs < 0) continue;
+    ++s.count;
+    s.crossSectionSum += cs;
+    excitation += cs * (*c[kExLow] + *c[kExHigh]) / 2;
+    nSum += cs * N;
+    zSum += cs * Z;
+    s.largestN = std::max(s.largestN, N);
+    s.largestZ = std::max(s.largestZ, Z);
+    s.smallestN = std::min(s.smallestN, N);
+    s.smallestZ = std::min(s.smallestZ, Z);
+  }
+  if (s.crossSectionSum > 0) {
+    s.meanExcitation = excitation / s.crossSectionSum;
+    s.meanN = nSum / s.crossSectionSum;
+    s.meanZ = zSum / s.crossSectionSum;
+  }
+  return s;
+}
+
+bool ReadCsevFile(const std::string& path, InitialSetStatistics& statistics) {
+  statistics = {};
+  std::ifstream in(path);
+  if (!in) return false;
+  statistics = ReadInitialSetStatistics(in);
+  return true;
+}
+
+}  // namespace zefa

@@ -1,0 +1,59 @@
+#include "reactions/csev_file.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace zefa {
+namespace {
+
+InitialSetStatistics Read(const std::string& text) {
+  std::istringstream in(text);
+  return ReadInitialSetStatistics(in);
+}
+
+TEST(CsevFile, CountedLinesAndTheirStatistics) {
+  struct Case {
+    const char* text;
+    int count;
+    double sum, meanExcitation;
+  };
+  const Case cases[] = {
+      {"50 70 12.5 0 0 20 40\n", 1, 12.5, 30},
+      {"50\t70\t12.5\t0\tR0\t20.000\t40.000\n", 1, 12.5, 30},
+      {"50,70,12.5,0,1,20,40\r\n", 1, 12.5, 30},
+      {"! only a comment\n!Z N CS\n", 0, 0, 0},
+      {"50 70 -1 0 0 20 40\n", 0, 0, 0},
+      {"0 70 12.5 0 0 20 40\n", 0, 0, 0},
+      {"50 -1 12.5 0 0 20 40\n", 0, 0, 0},
+      {"50 70 12.5 0 0 20\n", 0, 0, 0},
+      {"50 70 12.5 0 0 20 x40\n", 0, 0, 0},
+      {"50 70 10 0 0 20 40\n40 50 30 0 3 0 20\n", 2, 40, (10 * 30 + 30 * 10) / 40.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const InitialSetStatistics s = Read(c.text);
+    EXPECT_EQ(s.count, c.count);
+    EXPECT_DOUBLE_EQ(s.crossSectionSum, c.sum);
+    EXPECT_DOUBLE_EQ(s.meanExcitation, c.meanExcitation);
+  }
+}
+
+TEST(CsevFile, ExtremesAndMeansOfTheNuclei) {
+  const InitialSetStatistics s = Read("50 70 10 0 0 20 40\n40 250 30 0 3 0 20\n");
+  EXPECT_EQ(s.largestZ, 50);
+  EXPECT_EQ(s.smallestZ, 40);
+  EXPECT_EQ(s.largestN, 250);
+  EXPECT_EQ(s.smallestN, 70);
+  EXPECT_DOUBLE_EQ(s.meanZ, (10 * 50 + 30 * 40) / 40.0);
+  EXPECT_DOUBLE_EQ(s.meanN, (10 * 70 + 30 * 250) / 40.0);
+  EXPECT_EQ(Read("20 210 1 0 0 1 2\n").smallestN, 200);
+  InitialSetStatistics missing;
+  missing.count = 5;
+  EXPECT_FALSE(ReadCsevFile("/nonexistent/no file", missing));
+  EXPECT_EQ(missing.count, 0);
+}
+
+}  // namespace
+}  // namespace zefa
