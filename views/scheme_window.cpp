@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/command_ids.h"
 #include "beamline/beam_line.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/block_dialogs.h"
@@ -43,7 +44,7 @@ TScheme::TScheme(QWidget* parent) : ui::Window(parent) {
   setGeometry(400, 300, 232, 139);
   setMouseTracking(true);
   drawing_.PlaceAtMargin(gSchemeOptions.margin);
-  OnCommand(kCmRefitScheme, [this] { Refit(); });
+  OnCommand(kCmRefreshScheme, [this] { Refit(); });
 }
 
 void TScheme::Refit() {

@@ -11,10 +11,6 @@
 
 namespace zefa {
 
-inline constexpr int kCmRefitScheme = 26210;
-inline constexpr int kCmClearCalculations = 26208;
-inline constexpr int kCmResetCalculation = 18877;
-
 class TScheme : public ui::Window {
   Q_OBJECT
 

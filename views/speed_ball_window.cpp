@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/command_ids.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/dc.h"
 #include "views/bevelled_panel.h"
@@ -173,7 +174,7 @@ void TSpeedBallWindow::Paint(ui::DC& dc, bool, const ui::Rect&) {
   dc.StretchImage(court_.Picture(), {o.x(), o.y(), o.x() + courtSize_.width(), o.y() + courtSize_.height()});
 }
 
-void TSpeedBallWindow::EvLButtonDown(unsigned, ui::Point) { ui::Post(ui::gMainWindowTarget, kCmAboutBox); }
-void TSpeedBallWindow::EvRButtonDown(unsigned, ui::Point) { ui::Post(ui::gMainWindowTarget, kCmAboutBox); }
+void TSpeedBallWindow::EvLButtonDown(unsigned, ui::Point) { ui::Post(ui::gMainWindowTarget, kCmAbout); }
+void TSpeedBallWindow::EvRButtonDown(unsigned, ui::Point) { ui::Post(ui::gMainWindowTarget, kCmAbout); }
 
 }  // namespace zefa

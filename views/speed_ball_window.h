@@ -18,7 +18,6 @@ inline constexpr int kSpeedBallTimer = 25303;
 inline constexpr int kSpeedBallPeriodMs = 75;
 inline constexpr int kSpeedBallCycle = 1600;
 inline constexpr int kSpeedBallSprites = 10;
-inline constexpr int kCmAboutBox = 14220;
 
 // The drawing style at a tick of the cycle: 3 (clean frames), 1 (trails),
 // 2 (clean), 0 (square trails), 400 ticks each.

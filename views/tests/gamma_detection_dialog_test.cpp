@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
+#include "settings/option_groups.h"
 #include "testing/gui_harness.h"
 
 namespace zefa::ui {
@@ -89,8 +90,12 @@ TEST_F(GammaDetectorTest, OkKeepsTheEditsAndOneDialogOpensAtATime) {
   ASSERT_EQ(open, 1);
   testing_support::TypeInto(*d, kGateEdit, "12.5");
   testing_support::SaveRenderings(*d, "/tmp/zefa-renders-v3", "gamma_detection");
+  testing_support::ClickControl(*d, kMakeDefaultCheck);
+  const std::uint32_t changed = gChangedOptionGroups;
   testing_support::ClickControl(*d, kIdOk);
   EXPECT_EQ(gGammaDetection.gate, 12.5);
+  EXPECT_NE(gChangedOptionGroups & (1u << kGammaDetectorOptionGroup), 0u);
+  gChangedOptionGroups = changed;
 }
 
 }  // namespace
