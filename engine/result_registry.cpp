@@ -158,6 +158,11 @@ void SortRegistry() {
   std::stable_sort(gResults.begin(), gResults.begin() + (gLastResultIndex + 1), RegistryOrderLess);
 }
 
+void SortResultsDescending() {
+  std::stable_sort(gResults.begin(), gResults.begin() + (gLastResultIndex + 1),
+                   [](const std::unique_ptr<Ccalc>& a, const std::unique_ptr<Ccalc>& b) { return RegistryOrderLess(b, a); });
+}
+
 void ClearAuxResults() {
   for (int i = 0; i <= gLastAuxResultIndex; ++i) gAuxResults[i].reset();
   gLastAuxResultIndex = -1;

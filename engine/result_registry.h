@@ -80,6 +80,9 @@ void ClearResults();
 int CompareResultEntries(const Ccalc& a, const Ccalc& b);
 // Reorders the entries by ascending CompareResultEntries (stable).
 void SortRegistry();
+// Reorders the entries by descending CompareResultEntries (stable): higher Z,
+// then N, charge states and mechanism first.
+void SortResultsDescending();
 
 // The working list.
 void ClearAuxResults();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/tests/registry_fixture.h"
 #include "foundation/constants.h"
 #include "foundation/mechanisms.h"
@@ -139,25 +141,35 @@ TEST_F(Registry, ClearingKeepsTheProductionListsWhileBorrowed) {
   EXPECT_EQ(gD2calcLists[0].Count(), 0);
 }
 
-TEST_F(Registry, SortRegistryOrdersByNucleusChargeAndMechanism) {
-  Store(Fragment(8, 9, kFusionResidue));                  // 0
-  Store(Fragment(8, 8, kFusionResidue));                  // 1
-  Store(Fragment(8, 8, kProjectileFragmentation, 1, 0.5, 7));  // 2
-  Store(Fragment(6, 10));                                 // 3
-  Store(Fragment(8, 8, kProjectileFragmentation));        // 4
-  Store(Fragment(8, 8, kProjectileFragmentation, 2.0));   // 5: equal keys to 4, stays behind it
-  SortRegistry();
+// Both directions keep equal entries in their order (5 behind 4).
+TEST_F(Registry, SortsOrderByNucleusChargeAndMechanismBothWays) {
   struct Key { int Z, N, q, mechanism; double rate; };
-  const Key order[] = {{6, 10, 6, 0, 1}, {8, 8, 7, 0, 1}, {8, 8, 8, 0, 1},
-                       {8, 8, 8, 0, 2}, {8, 8, 8, 1, 1}, {8, 9, 8, 1, 1}};
-  ASSERT_EQ(gLastResultIndex, 5);
-  for (int i = 0; i < 6; ++i) {
-    const Ccalc& e = *gResults[i];
-    EXPECT_EQ(e.GetZ(), order[i].Z) << i;
-    EXPECT_EQ(e.GetN(), order[i].N) << i;
-    EXPECT_EQ(e.GetChargeState(0), order[i].q) << i;
-    EXPECT_EQ(e.GetMechanism(), order[i].mechanism) << i;
-    EXPECT_EQ(e.GetResult(kSlotIonProductionRate), order[i].rate) << i;
+  const std::vector<Key> ascending = {{6, 10, 6, 0, 1}, {8, 8, 7, 0, 1}, {8, 8, 8, 0, 1},
+                                      {8, 8, 8, 0, 2}, {8, 8, 8, 1, 1}, {8, 9, 8, 1, 1}};
+  const std::vector<Key> descending = {{8, 9, 8, 1, 1}, {8, 8, 8, 1, 1}, {8, 8, 8, 0, 1},
+                                       {8, 8, 8, 0, 2}, {8, 8, 7, 0, 1}, {6, 10, 6, 0, 1}};
+  const struct {
+    void (*sort)();
+    const std::vector<Key>& order;
+  } cases[] = {{SortRegistry, ascending}, {SortResultsDescending, descending}};
+  for (const auto& c : cases) {
+    ClearResults();
+    Store(Fragment(8, 9, kFusionResidue));                  // 0
+    Store(Fragment(8, 8, kFusionResidue));                  // 1
+    Store(Fragment(8, 8, kProjectileFragmentation, 1, 0.5, 7));  // 2
+    Store(Fragment(6, 10));                                 // 3
+    Store(Fragment(8, 8, kProjectileFragmentation));        // 4
+    Store(Fragment(8, 8, kProjectileFragmentation, 2.0));   // 5: equal keys to 4, stays behind it
+    c.sort();
+    ASSERT_EQ(gLastResultIndex, 5);
+    for (int i = 0; i < 6; ++i) {
+      const Ccalc& e = *gResults[i];
+      EXPECT_EQ(e.GetZ(), c.order[i].Z) << i;
+      EXPECT_EQ(e.GetN(), c.order[i].N) << i;
+      EXPECT_EQ(e.GetChargeState(0), c.order[i].q) << i;
+      EXPECT_EQ(e.GetMechanism(), c.order[i].mechanism) << i;
+      EXPECT_EQ(e.GetResult(kSlotIonProductionRate), c.order[i].rate) << i;
+    }
   }
 }
 
