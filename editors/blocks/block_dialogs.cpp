@@ -4,9 +4,11 @@
 #include "beamline/block.h"
 #include "beamline/dipole_block.h"
 #include "beamline/drift_block.h"
+#include "beamline/solenoid_block.h"
 #include "editors/blocks/axis_dialogs.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "editors/blocks/drift_dialog.h"
+#include "editors/blocks/solenoid_dialog.h"
 #include "platform/ui/command_target.h"
 #include "views/dialog_registry.h"
 
@@ -43,7 +45,7 @@ constexpr BlockDialogEntry kBlockDialogs[kBlockKindCount] = {
     {18513, nullptr},          // Compensating dipole
     {18514, nullptr},          // RF separator
     {18520, nullptr},          // RF buncher
-    {18515, nullptr},          // Solenoid
+    {kSolenoidDialog, &RunDialogOf<TSolDlg, BLOCK_Sol>},
     {18516, nullptr},          // Delay
     {18525, nullptr},          // Fit
 };
