@@ -92,9 +92,7 @@ void TLensDlg::ShowCells(const Cells& cells) {
 void TLensDlg::SetupWindow() {
   SetReady(false);
   saved_ = FromBlock();
-  savedMatrix_ = drift_.OwnMatrix();
-  savedSecondOrder_ = drift_.OwnSecondOrder();
-  savedHasSecondOrder_ = drift_.HasSecondOrder();
+  savedMatrices_.Save(drift_);
   currentRigidity_ = CurrentRigidity();
   {
     auto quiet = SuspendNotifications();
@@ -261,9 +259,7 @@ void TLensDlg::CmOk() {
 
 void TLensDlg::CmCancel() {
   ToBlock(saved_);
-  drift_.OwnMatrix() = savedMatrix_;
-  drift_.OwnSecondOrder() = savedSecondOrder_;
-  drift_.SetSecondOrder(savedHasSecondOrder_);
+  savedMatrices_.Restore(drift_);
   drift_.SetUnits(kUnitMm);
   Dialog::CmCancel();
 }

@@ -13,8 +13,8 @@
 #include <array>
 
 #include "beamline/calibration_table.h"
-#include "beamline/matrix.h"
 #include "beamline/optical_block.h"
+#include "editors/blocks/saved_matrices.h"
 #include "platform/ui/dialog.h"
 
 namespace zefa {
@@ -121,9 +121,7 @@ class TLensDlg : public Dialog {
   double rigidityScale_;
   double currentRigidity_ = 0;
   Cells saved_;
-  OPTICAL_MATRIX savedMatrix_;
-  SecondOrderMap savedSecondOrder_;
-  bool savedHasSecondOrder_ = false;
+  SavedMatrices savedMatrices_;
 };
 
 class TMultipoleDlg : public TLensDlg {

@@ -7,6 +7,7 @@
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/block_settings_dialog.h"
 #include "editors/blocks/calibration_dialog.h"
+#include "editors/blocks/dipole_transport_dialog.h"
 #include "editors/design_matrices/acceptances_dialog.h"
 #include "editors/design_matrices/block_array_dialog.h"
 #include "editors/design_matrices/block_matrix_dialog.h"
@@ -38,6 +39,10 @@ void RegisterBlockToolDialogs() {
                       [](QWidget* parent, BLOCK& block) { return TBlockOptionDlg(parent, block).Execute(); });
   RegisterBlockDialog(kBlockOpticMatrixDialog, OpticalBlockRunner<TBlockOpticMatrixDlg>());
   RegisterBlockDialog(kCalibrationDialog, OpticalBlockRunner<TBlockCalibrationDlg>());
+  RegisterBlockDialog(kDipoleTransportDialog, [](QWidget* parent, BLOCK& block) {
+    auto* dipole = dynamic_cast<BLOCK_D*>(&block);
+    return dipole != nullptr ? TDipoleTransportDlg(parent, *dipole).Execute() : static_cast<int>(kIdCancel);
+  });
   RegisterDialog(kBlockArrayDialog, [](QWidget* parent, Creglage&) { return TSetupArrayDlg(parent).Execute(); });
   RegisterDialog(kSchemeOptionsDialog, [](QWidget* parent, Creglage&) { return TSchemeOptDlg(parent).Execute(); });
 }
