@@ -4,10 +4,12 @@
 #include "beamline/block.h"
 #include "beamline/dipole_block.h"
 #include "beamline/drift_block.h"
+#include "beamline/fit_block.h"
 #include "beamline/solenoid_block.h"
 #include "editors/blocks/axis_dialogs.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "editors/blocks/drift_dialog.h"
+#include "editors/blocks/fit_dialog.h"
 #include "editors/blocks/solenoid_dialog.h"
 #include "platform/ui/command_target.h"
 #include "views/dialog_registry.h"
@@ -47,7 +49,7 @@ constexpr BlockDialogEntry kBlockDialogs[kBlockKindCount] = {
     {18520, nullptr},          // RF buncher
     {kSolenoidDialog, &RunDialogOf<TSolDlg, BLOCK_Sol>},
     {18516, nullptr},          // Delay
-    {18525, nullptr},          // Fit
+    {kFitDialog, &RunDialogOf<TFitDlg, BLOCK_Fit>},
 };
 
 }  // namespace
