@@ -5,11 +5,11 @@
 #include "beamline/transport_listing.h"
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/blocks/listing_window.h"
 #include "foundation/constants.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"
-#include "views/list_win.h"
 
 namespace zefa::ui {
 
@@ -114,12 +114,8 @@ void TDipoleTransportDlg::Calculate() {
   ReadCells();
   EnableControl(kIdOk, true);
   dipole_.ComputeMatrix(dipole_.SecondOrderFlag());
-  auto* window = new TListWin(nullptr, "", false);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(QString::fromStdString(Format("Dipole Transport Calculations : %s", dipole_.GetLabel().c_str())));
-  for (const std::string& line : DipoleTransportListing(dipole_)) window->AddLine(line);
-  window->UpdateExtents();
-  window->show();
+  ShowListingWindow(Format("Dipole Transport Calculations : %s", dipole_.GetLabel().c_str()),
+                    DipoleTransportListing(dipole_));
 }
 
 void TDipoleTransportDlg::CmOk() {

@@ -4,11 +4,10 @@
 
 #include "beamline/bending_element.h"
 #include "beamline/transport_listing.h"
-#include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/blocks/listing_window.h"
 #include "foundation/text_format.h"
 #include "platform/ui/shell_open.h"
-#include "views/list_win.h"
 
 namespace zefa::ui {
 
@@ -167,12 +166,7 @@ void TIdealMagnetDlg::UpdateResults() {
 }
 
 void TIdealMagnetDlg::CmOk() {
-  auto* window = new TListWin(nullptr, "", false);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  window->setWindowTitle(kListingTitle);
-  for (const std::string& line : IdealMagnetListing(magnet_)) window->AddLine(line);
-  window->UpdateExtents();
-  window->show();
+  ShowListingWindow(kListingTitle, IdealMagnetListing(magnet_));
 }
 
 void TIdealMagnetDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
