@@ -5,9 +5,13 @@
 
 #include "beamline/fit_block.h"
 #include "beamline/fit_constraint_line.h"
+#include "beamline/transport_listing.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/blocks/listing_window.h"
+#include "editors/nucleus_target/beam_vector_dialog.h"
 #include "foundation/text_format.h"
 #include "platform/ui/shell_open.h"
+#include "views/picture_window.h"
 
 namespace zefa::ui {
 
@@ -16,6 +20,7 @@ namespace {
 constexpr const char* kHelpTopic = "help/block_dialogs.html#fitting-constraint";
 constexpr int kConstraintCount = 44;
 constexpr int kTypeCount = 3;
+constexpr int kTypicalConstraintsPicture = 8;
 const char* const kTypes[kTypeCount] = {"Equal to", "Lower limit is", "Upper limit is"};
 
 // 0: normally zero, 2: normally one, 1: any value (row output, column input).
@@ -42,6 +47,11 @@ TFitDlg::TFitDlg(QWidget* parent, BLOCK_Fit& fit, int resourceId)
     UpdateLine();
   });
   for (int k = 0; k < 3; ++k) OnChange(kFitCodeFirst + k, [this] { CodeChanged(); });
+  OnCommand(kFitTypicalButton, [this] {
+    (new TShowBitWin(this, "Typical TRANSPORT constraints", kTypicalConstraintsPicture))->show();
+  });
+  OnCommand(kFitMapsButton, [this] { ShowSecondOrderMaps(); });
+  OnCommand(kFitBeamButton, [this] { OptimizationBeam(); });
 }
 
 void TFitDlg::SetupWindow() {
@@ -70,6 +80,7 @@ void TFitDlg::SetupWindow() {
   SetText(kFitValueCell, TidyNumber("%f", fit_.value));
   SetText(kFitAccuracyCell, TidyNumber("%f", fit_.precision));
   SetText(kFitNameCell, fit_.GetLabel());
+  EnableControl(kFitAberrationsButton, false);
   SetReady(true);
   UpdateLine();
 }
@@ -109,6 +120,25 @@ void TFitDlg::CodeChanged() {
   if (!IsReady()) return;
   fit_.SetSecondOrderElement(SelectedIndex(kFitCodeFirst), SelectedIndex(kFitCodeFirst + 1),
                              SelectedIndex(kFitCodeFirst + 2));
+  UpdateLine();
+}
+
+void TFitDlg::ShowSecondOrderMaps() {
+  SecondOrderMap second = fit_.CumulativeSecondOrder();
+  for (int k = 0; k < kPhaseSpaceSize; ++k) MATRIX::SetLengthUnit(second[k], unit_, kSecondOrderMatrix, k);
+  TransportListingInput input;
+  input.label = fit_.GetLabel();
+  input.local = false;
+  input.unit = unit_;
+  input.first = &matrices_[0];
+  input.second = &second;
+  const std::vector<std::string> lines = TransportListing(input);
+  ShowListingWindow(lines.front(), lines);
+}
+
+void TFitDlg::OptimizationBeam() {
+  if (TBeamOptimumDlg(this, gOpticsBeam).Execute() != kIdOk) return;
+  UpdateBeam();
   UpdateLine();
 }
 

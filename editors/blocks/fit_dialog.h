@@ -30,6 +30,10 @@ enum FitDialogControl : int {
   kFitAberrationText = 11462,
   kFitRadiusText = 1299,
   kFitRadiusUnit = 1255,
+  kFitTypicalButton = 11304,
+  kFitAberrationsButton = 11467,
+  kFitMapsButton = 11468,
+  kFitBeamButton = 11469,
 };
 
 // Whether a first-order element (i, j) is trivial where it has its usual value:
@@ -53,6 +57,9 @@ class TFitDlg : public TOpticMatrixAndBeamDlg {
   void UpdateLine();
   void ConstraintChanged();
   void CodeChanged();
+  void ShowSecondOrderMaps();
+  // The start beam of the optics, edited; the beam at the block follows.
+  void OptimizationBeam();
 
   BLOCK_Fit& fit_;
   int savedConstraint_ = 0;

@@ -108,6 +108,7 @@ void TSolDlg::SetupWindow() {
   ShowControl(kNextButton, false);
   EnableControl(kPreviousButton, true);
   SetText(kPreviousButton, "  Tune Solenoid using\n  the Setting fragment");
+  EnableControl(kSolPlotButton, false);  // the tuning plot window is not built yet
   ShowEntranceBeam();
   FillList(kSolTuningList, SolenoidTuningLines());
   SelectIndex(kSolTuningList, std::clamp(sol_.tuningParameter, 0, 27));

@@ -82,6 +82,20 @@ TEST_F(FitDialogTest, CancelKeepsTheNewNameAndRestoresTheNumbers) {
   EXPECT_EQ(BlockDialogResource(kFitBlock), kFitDialog);
 }
 
+TEST_F(FitDialogTest, SecondOrderMapsAreListedGlobal) {
+  TFitDlg dialog(nullptr, *Fit());
+  dialog.show();
+  EXPECT_FALSE(FindById(dialog, kFitAberrationsButton)->isEnabled());
+  ClickControl(dialog, kFitMapsButton);
+  int listings = 0;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->windowTitle() == "Block: \"FIT1\"    Matrices: \"GLOBAL\"") {
+      ++listings;
+      window->close();
+    }
+  EXPECT_EQ(listings, 1);
+}
+
 TEST_F(FitDialogTest, FitDialogRenders) {
   TFitDlg dialog(nullptr, *Fit());
   dialog.show();
