@@ -54,12 +54,11 @@ TLensDlg::TLensDlg(QWidget* parent, BLOCK_Drift& drift, int resourceId, int comp
     SetFilter(kApertureCells[c], "0-9.");
     SetFilter(Lower(c), "0-9.+-");
     SetFilter(Upper(c), "0-9.+-");
-    OnChange(kFieldCells[c], [this] { CellChanged(); });
-    OnChange(kApertureCells[c], [this] { CellChanged(); });
+    for (int id : {kFieldCells[c], kApertureCells[c]}) OnChange(id, [this, id] { CellEdited(id); });
     OnCommand(FitUse(c), [this, c] { FitChecked(c); });
     OnCommand(FitBounds(c), [this, c] { FitChecked(c); });
   }
-  for (int id : {kLensLengthCell, kLensLeffCell, kLensFixedRigidityCell}) OnChange(id, [this] { CellChanged(); });
+  for (int id : {kLensLengthCell, kLensLeffCell, kLensFixedRigidityCell}) OnChange(id, [this, id] { CellEdited(id); });
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   OnCommand(kLensCalculateButton, [this] { Calculate(); });
   OnCommand(kLensEditMatrixButton, [this] { EditMatrix(); });
@@ -136,15 +135,19 @@ void TLensDlg::UpdateControls() {
   UpdateOwnControls();
 }
 
+void TLensDlg::ReadCell(int id, double& value, double scale) const {
+  if (edited_.count(id) != 0) value = CellDouble(Text(id)) / scale;
+}
+
 void TLensDlg::ReadCells() {
   if (!IsReady()) return;
   Cells cells = FromBlock();
-  cells.length = CellDouble(Text(kLensLengthCell));
-  cells.fixedRigidity = CellDouble(Text(kLensFixedRigidityCell)) / rigidityScale_;
-  cells.effectiveLength = CellDouble(Text(kLensLeffCell));
+  ReadCell(kLensLengthCell, cells.length);
+  ReadCell(kLensFixedRigidityCell, cells.fixedRigidity, rigidityScale_);
+  ReadCell(kLensLeffCell, cells.effectiveLength);
   for (int c = 0; c < components_; ++c) {
-    cells.field[c] = CellDouble(Text(kFieldCells[c]));
-    cells.aperture[c] = CellDouble(Text(kApertureCells[c]));
+    ReadCell(kFieldCells[c], cells.field[c]);
+    ReadCell(kApertureCells[c], cells.aperture[c]);
     const double a = CellDouble(Text(Lower(c))), b = CellDouble(Text(Upper(c)));
     cells.fit[c].lower = std::min(a, b);
     cells.fit[c].upper = std::max(a, b);
@@ -163,6 +166,12 @@ void TLensDlg::UpdateEffectiveLength() {
   if (!drift_.UpdateEffectiveLength()) return;
   auto quiet = SuspendNotifications();
   ShowNumber(kLensLeffCell, drift_.EffectiveLength());
+}
+
+void TLensDlg::CellEdited(int id) {
+  if (!IsReady()) return;
+  edited_.insert(id);
+  CellChanged();
 }
 
 void TLensDlg::CellChanged() {

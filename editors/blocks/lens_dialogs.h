@@ -7,10 +7,12 @@
 // electric rigidity Erho (shown in MJ/C, stored in J/C), first order only.
 // TLensDlg holds what both share: lengths, apertures, the fixed rigidity, the
 // policy when the rigidity changes, the fitting records, the matrix
-// calculation and the question at OK. Cancel restores the cells and the
-// matrices the block had at opening.
+// calculation and the question at OK. Only cells the user edits are written
+// back, so the shown rounding never enters the block. Cancel restores the
+// cells and the matrices the block had at opening.
 
 #include <array>
+#include <set>
 
 #include "beamline/calibration_table.h"
 #include "beamline/optical_block.h"
@@ -97,6 +99,8 @@ class TLensDlg : public Dialog {
   virtual bool LowerCaseModes() const = 0;
 
   void UpdateControls();
+  // The cells the user edited into the block (the others keep the block's
+  // values unrounded), the bounds ordered, the policy and second-order flag.
   void ReadCells();
   void CellChanged();
   void ShowNumber(int id, double value);
@@ -116,11 +120,15 @@ class TLensDlg : public Dialog {
   void ShowCells(const Cells& cells);
   void UpdateEffectiveLength();
   bool Linked() const;
+  void CellEdited(int id);
+  // value = the cell's number / scale when the user edited the cell.
+  void ReadCell(int id, double& value, double scale = 1) const;
 
   int components_;
   double rigidityScale_;
   double currentRigidity_ = 0;
   Cells saved_;
+  std::set<int> edited_;
   SavedMatrices savedMatrices_;
 };
 

@@ -230,6 +230,15 @@ TEST_F(LensDialogsTest, ElectricQuadrupoleStoresJoulePerCoulombAndFirstOrderOnly
     ClickControl(dialog, kIdCancel);
     EXPECT_EQ(drift->SecondOrderFlag(), 1);
   }
+  {
+    // A plain OK keeps what the cells show rounded.
+    drift->SetCorrespondingElectricRigidity(0.01);
+    TEQuadDlg dialog(nullptr, *drift);
+    dialog.show();
+    EXPECT_EQ(CellText(dialog, kLensFixedRigidityCell), "0");
+    ClickControl(dialog, kIdOk);
+    EXPECT_EQ(drift->CorrespondingElectricRigidity(), 0.01);
+  }
   TEQuadDlg dialog(nullptr, *drift);
   dialog.show();
   TypeInto(dialog, kLensFixedRigidityCell, "2.5");
