@@ -39,7 +39,8 @@ std::string SettingFragmentText(const BLOCK_Drift& drift) {
 std::string EffectiveLengthModeText(const BLOCK_Drift& drift, bool lowerCase) {
   const int mode = std::clamp(drift.EffectiveLengthMode(), 0, 3);
   std::string text = kModeNames[mode];
-  if (lowerCase) std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lowerCase)
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   if (mode == kCalculatedLength) text += Format(" [c=%.2f]", drift.EffectiveLengthCoefficient());
   return text;
 }
