@@ -6,6 +6,7 @@
 #include "app/command_ids.h"
 #include "app/experiment_commands.h"
 #include "app/main_window.h"
+#include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/design_matrices/block_dialog_registration.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
@@ -52,6 +53,7 @@ void TMainWindow::BindCommands() {
     calculator->SetDeleteOnClose();
     calculator->Create();
   });
+  OnCommand(ui::kCmIdealMagnet, [this] { ui::OpenIdealMagnetWindow(window()); });
   OnCommand(kCmFissionProperties, [this] { ui::TFissionPropertiesDlg(window()).Execute(); });
   OnCommand(ui::kCmSecondaryReactions, [this] { ui::TSecReactDlg(window()).Execute(); });
   ui::RegisterBlockToolDialogs();

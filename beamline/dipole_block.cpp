@@ -138,13 +138,13 @@ void BLOCK_D::ComputeMatrix(int secondOrder) {
   const double gap = 2 * halfGap_ * 0.01;
   if (useEntrance_) BuildEdge(entrance_, true, h, gap, k1_, k2_, n_, withSecond, entrance, entranceT);
 
-  IdealMagnet magnet;
-  IdealMagnet::Init(magnet);
+  o_idealmagnet magnet;
+  o_idealmagnet::Init(magnet);
   magnet.n = n_;
   magnet.b = b_;
   magnet.theta = angle_;
   magnet.length = std::fabs(angle_ * kDegToRad * radius_);
-  IdealMagnet::Compute(magnet, kBendingMagnetMode);
+  o_idealmagnet::Compute(magnet, kBendingMagnetMode);
   BuildBendingElementMatrix(kBendingElement, withSecond, n_, b_, magnet.k2x, magnet.k2y, 0, magnet.length,
                             magnet.h, body, bodyT, false);
 

@@ -113,8 +113,8 @@ bool BLOCK_ED::RecomputeMatrices(int check) {
 }
 
 void BLOCK_ED::ComputeMatrix() {
-  IdealMagnet magnet;
-  IdealMagnet::Init(magnet);
+  o_idealmagnet magnet;
+  o_idealmagnet::Init(magnet);
   magnet.secondOrder = SecondOrderFlag();
   magnet.rho = Radius();
   magnet.theta = ReducedAngle(Angle());
@@ -123,7 +123,7 @@ void BLOCK_ED::ComputeMatrix() {
   magnet.toroidalRadius = toroidalRadius_;
   magnet.bendType = bendType_;
   magnet.direction = direction_;
-  IdealMagnet::Compute(magnet, kElectrostaticDeflectorMode);
+  o_idealmagnet::Compute(magnet, kElectrostaticDeflectorMode);
   const double rho = magnet.rho, length = magnet.length;
 
   OPTICAL_MATRIX& m = OwnMatrix();

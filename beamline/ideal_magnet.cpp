@@ -23,13 +23,13 @@ double Floored(double value, double floorValue, int flag, int& flags) {
 
 }  // namespace
 
-IdealMagnet& IdealMagnet::Init(IdealMagnet& record) {
-  record = IdealMagnet();
+o_idealmagnet& o_idealmagnet::Init(o_idealmagnet& record) {
+  record = o_idealmagnet();
   record.SetMode(kBendingMagnetMode);
   return record;
 }
 
-int IdealMagnet::SetMode(int newMode) {
+int o_idealmagnet::SetMode(int newMode) {
   mode = newMode;
   errorFlags = 0;
   switch (mode) {
@@ -73,13 +73,13 @@ int IdealMagnet::SetMode(int newMode) {
   return errorFlags;
 }
 
-double IdealMagnet::RadiusFromLength() {
+double o_idealmagnet::RadiusFromLength() {
   const double angle = Floored(std::fabs(theta), kFloor, kBadAngle, errorFlags);
   radius = length / (angle * kDegToRad);
   return radius;
 }
 
-double IdealMagnet::Curvature() {
+double o_idealmagnet::Curvature() {
   switch (mode) {
     case kBendingMagnetMode:
       h = theta * kDegToRad / Floored(length, kFloor, kBadLength, errorFlags);
@@ -110,7 +110,7 @@ double IdealMagnet::Curvature() {
   return h;
 }
 
-void IdealMagnet::FocusingStrengths() {
+void o_idealmagnet::FocusingStrengths() {
   if (mode == kBendingMagnetMode) {
     Curvature();
     k2x = (1 - n) * h * h;
@@ -141,12 +141,6 @@ void IdealMagnet::FocusingStrengths() {
 const char* IdealMagnetModeName(int mode) {
   static const char* const kNames[] = {"Bending magnet", "Quadrupole", "Sextupole", "Electrostatic dipole"};
   return mode >= 0 && mode < 4 ? kNames[mode] : "";
-}
-
-std::pair<int, int> SolenoidTuningTarget(int parameter) {
-  if (parameter < 6) return {0, parameter};
-  if (parameter < 12) return {1, parameter - 6};
-  return {2, parameter - 12};
 }
 
 }  // namespace zefa

@@ -1,14 +1,11 @@
 #pragma once
-// IdealMagnet: the parameter record of an ideal magnet or electrostatic
+// o_idealmagnet: the parameter record of an ideal magnet or electrostatic
 // deflector in the TRANSPORT formalism, from which the bending elements derive
-// their curvature and focusing strengths; and the split of the solenoid's
-// tuning parameter into the quantity group and its index.
+// their curvature and focusing strengths.
 //
 // Units: lengths and radii in m, angles in degrees, strengths in 1/m^2,
 // curvature in 1/m, fields in kG, rigidity in Tm; a quadrupole or sextupole
 // takes its strengths from the pole-tip field, half-aperture and rigidity.
-
-#include <utility>
 
 namespace zefa {
 
@@ -32,7 +29,7 @@ enum IdealMagnetError : int {
 // Electrode shapes of an electrostatic deflector.
 enum BendType : int { kCylindricalBend = 0, kSphericalBend = 1, kToroidalBend = 2 };
 
-struct IdealMagnet {
+struct o_idealmagnet {
   double length = 1.0;  // central trajectory L
   int secondOrder = 0;
   double n = 0;       // field index
@@ -58,9 +55,9 @@ struct IdealMagnet {
   double e2 = 0;
 
   // Fills the record with its defaults and computes it in mode 0.
-  static IdealMagnet& Init(IdealMagnet& record);
+  static o_idealmagnet& Init(o_idealmagnet& record);
   // Stores the mode and recomputes the derived values; returns the error flags.
-  static int Compute(IdealMagnet& record, int mode) { return record.SetMode(mode); }
+  static int Compute(o_idealmagnet& record, int mode) { return record.SetMode(mode); }
 
   // Stores the mode, clears the error flags, computes the results of the mode
   // (a quadrupole clears b, a sextupole n) and returns the error flags.
@@ -76,9 +73,5 @@ struct IdealMagnet {
 
 // "Bending magnet", "Quadrupole", "Sextupole" or "Electrostatic dipole".
 const char* IdealMagnetModeName(int mode);
-
-// Tuning parameter of a solenoid: group 0 the beam sizes (0..5), 1 the beam
-// centre (6..11), 2 the matrix elements (12 on), with the index in the group.
-std::pair<int, int> SolenoidTuningTarget(int parameter);
 
 }  // namespace zefa

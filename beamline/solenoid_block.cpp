@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "beamline/beam_line.h"
-#include "beamline/ideal_magnet.h"
 #include "beamline/line_calculations.h"
 #include "beamline/optics_recalculation.h"
 #include "engine/fragment_trace.h"
@@ -152,7 +151,7 @@ double BLOCK_Sol::TuningValue(double field, double energy, BLOCK* target) {
   peakField = field;
   Creglage ion(*gSettingNucleus);
   EvaluateAt(ion, energy, target, false);
-  const auto [group, index] = SolenoidTuningTarget(tuningParameter);
+  const auto [group, index] = SplitSolenoidTuningParameter(tuningParameter);
   switch (group) {
     case 0: return std::fabs(targetSizes_[std::clamp(index, 0, kPhaseSpaceSize - 1)]);
     case 1: return std::fabs(targetCentre_[std::clamp(index, 0, kPhaseSpaceSize - 1)]);
@@ -212,6 +211,12 @@ void BLOCK_Sol::Tune(double momentum) {
   UpdateGeometry();
   fieldMode = savedMode;
   RecalculateOptics();
+}
+
+std::pair<int, int> SplitSolenoidTuningParameter(int parameter) {
+  if (parameter < 6) return {0, parameter};
+  if (parameter < 12) return {1, parameter - 6};
+  return {2, parameter - 12};
 }
 
 }  // namespace zefa

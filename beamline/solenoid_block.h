@@ -9,6 +9,8 @@
 // Units: lengths m, fields T, energies MeV/u, momenta MeV/c; beams and matrices
 // in mm, mrad and percent.
 
+#include <utility>
+
 #include "beamline/beam.h"
 #include "beamline/optical_block.h"
 #include "beamline/solenoid_coil.h"
@@ -16,6 +18,10 @@
 namespace zefa {
 
 class Creglage;
+
+// Tuning parameter of a solenoid: class 0 the beam sizes (0..5), 1 the beam
+// centre (6..11), 2 the matrix elements (12 on), with the index in the class.
+std::pair<int, int> SplitSolenoidTuningParameter(int parameter);
 
 class BLOCK_Sol : public BLOCK_Optic, public o_solenoid, public ClassCalculateForBlock {
  public:

@@ -17,7 +17,11 @@ void AddTitle(std::vector<std::string>& lines, const char* title) {
 
 }  // namespace
 
-std::string TransportElement(double v) { return v == 0 ? "   0         " : Format("  %+-11.4e", v); }
+std::string TransportElement(double v, bool exactOne) {
+  if (v == 0) return "   0         ";
+  if (exactOne && v == 1) return "   1         ";
+  return Format("  %+-11.4e", v);
+}
 
 std::string CosyCode(const HighOrderElement& term) {
   std::string code = "0-000000";
@@ -29,16 +33,23 @@ std::string CosyCode(const HighOrderElement& term) {
 
 std::vector<std::string> TransportListing(const TransportListingInput& input) {
   std::vector<std::string> lines;
-  lines.push_back(Format("Block: \"%s\"    Matrices: \"%s\"", input.label.c_str(), input.local ? "LOCAL" : "GLOBAL"));
+  if (input.blockLine)
+    lines.push_back(Format("Block: \"%s\"    Matrices: \"%s\"", input.label.c_str(), input.local ? "LOCAL" : "GLOBAL"));
+  else
+    lines.insert(lines.end(), {" ", kRule, " "});
   lines.push_back(std::string(59, ' ') + Format("transport format [%cm-mrad]", input.unit == kUnitCm ? 'c' : 'm'));
   AddTitle(lines, "* TRANSFORM 1 *");
   for (int i = 0; i < kPhaseSpaceSize; ++i) {
     std::string row = Format("  %d [%c]:  ", i + 1, kTransportLetters[i]);
-    for (int j = 0; j < kPhaseSpaceSize; ++j) row += TransportElement((*input.first)(i, j));
+    for (int j = 0; j < kPhaseSpaceSize; ++j) row += TransportElement((*input.first)(i, j), input.exactOnes);
     lines.push_back(row);
   }
   lines.push_back(" ");
   lines.push_back(kRule);
+  if (input.second == nullptr) {
+    lines.push_back(" ");
+    return lines;
+  }
   AddTitle(lines, "* TRANSFORM 2 *");
   for (int k = 0; k < kPhaseSpaceSize; ++k) {
     if (k > 0) lines.push_back(kRule);

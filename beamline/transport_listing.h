@@ -13,8 +13,9 @@ namespace zefa {
 // Coordinate letters x, a, y, b, l, delta of the listing.
 inline constexpr char kTransportLetters[] = "XTYFLD";
 
-// "   0         " for exactly 0, else "  %+-11.4e".
-std::string TransportElement(double v);
+// "   0         " for exactly 0, with exactOne "   1         " for exactly 1,
+// else "  %+-11.4e".
+std::string TransportElement(double v, bool exactOne = false);
 // "k-dddddd": the output coordinate (1..5), then the power of each input.
 std::string CosyCode(const HighOrderElement& term);
 
@@ -23,11 +24,13 @@ struct TransportListingInput {
   bool local = true;      // "LOCAL" or "GLOBAL"
   int unit = kUnitCm;     // of the matrices given; the terms are converted to it
   const MATRIX* first = nullptr;
-  const SecondOrderMap* second = nullptr;
+  const SecondOrderMap* second = nullptr;  // null: the listing ends after the first order
   const HighOrderList* terms = nullptr;  // null: no section of higher orders
+  bool blockLine = true;   // opens with "Block: ..."; else with a rule between blank lines
+  bool exactOnes = false;  // first-order elements of exactly 1 print "   1         "
 };
 
-// The lines of the listing; the first is also the window's caption.
+// The lines of the listing; with the block line the first is also the window's caption.
 std::vector<std::string> TransportListing(const TransportListingInput& input);
 
 }  // namespace zefa

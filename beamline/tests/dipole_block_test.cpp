@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "beamline/ideal_magnet.h"
+#include "beamline/solenoid_block.h"
 #include "beamline/tests/block_kind_fixture.h"
 #include "foundation/kinematics.h"
 #include "settings/program_options.h"
@@ -153,13 +154,13 @@ TEST_F(DipoleTest, ElementModeTakesTheArcLength) {
 }
 
 TEST(IdealMagnetTest, ComputesBendingAndDeflectorStrengths) {
-  IdealMagnet magnet;
-  IdealMagnet::Init(magnet);
+  o_idealmagnet magnet;
+  o_idealmagnet::Init(magnet);
   EXPECT_DOUBLE_EQ(magnet.h, 19.0854 * 0.017453292519943 / 1.0);
   magnet.n = 0.5;
   magnet.theta = 30;
   magnet.length = 0;  // taken as 1e-5
-  IdealMagnet::Compute(magnet, kBendingMagnetMode);
+  o_idealmagnet::Compute(magnet, kBendingMagnetMode);
   EXPECT_DOUBLE_EQ(magnet.h, 30 * 0.017453292519943 / 1e-5);
   EXPECT_DOUBLE_EQ(magnet.k2x, 0.5 * magnet.h * magnet.h);
   EXPECT_DOUBLE_EQ(magnet.k2y, 0.5 * magnet.h * magnet.h);
@@ -175,7 +176,7 @@ TEST(IdealMagnetTest, ComputesBendingAndDeflectorStrengths) {
     magnet.toroidalRadius = 10;
     magnet.beta = 0.1;
     magnet.theta = -90;
-    IdealMagnet::Compute(magnet, kElectrostaticDeflectorMode);
+    o_idealmagnet::Compute(magnet, kElectrostaticDeflectorMode);
     EXPECT_DOUBLE_EQ(magnet.n, c.n);
     EXPECT_DOUBLE_EQ(magnet.e1, c.e1);
     EXPECT_DOUBLE_EQ(magnet.e2, c.e2);
@@ -185,10 +186,10 @@ TEST(IdealMagnetTest, ComputesBendingAndDeflectorStrengths) {
   }
 }
 
-TEST(SolenoidTuningTargetTest, SplitsTheParameterIntoGroups) {
+TEST(SplitSolenoidTuningParameterTest, SplitsTheParameterIntoGroups) {
   const std::pair<int, std::pair<int, int>> cases[] = {
       {0, {0, 0}}, {5, {0, 5}}, {6, {1, 0}}, {11, {1, 5}}, {12, {2, 0}}, {27, {2, 15}}};
-  for (const auto& [parameter, expected] : cases) EXPECT_EQ(SolenoidTuningTarget(parameter), expected) << parameter;
+  for (const auto& [parameter, expected] : cases) EXPECT_EQ(SplitSolenoidTuningParameter(parameter), expected) << parameter;
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ namespace zefa {
 namespace {
 
 TEST(IdealMagnetRecordTest, SectorMagnetStrengthsAndMatrix) {
-  IdealMagnet magnet;
-  IdealMagnet::Init(magnet);  // L = 1 m, 19.0854 degrees
+  o_idealmagnet magnet;
+  o_idealmagnet::Init(magnet);  // L = 1 m, 19.0854 degrees
   EXPECT_EQ(magnet.errorFlags, 0);
   EXPECT_NEAR(magnet.radius, 3.00207, 1e-5);
   EXPECT_NEAR(magnet.h, 0.333103, 1e-6);
@@ -34,8 +34,8 @@ TEST(IdealMagnetRecordTest, SectorMagnetStrengthsAndMatrix) {
 }
 
 TEST(IdealMagnetRecordTest, QuadrupoleAndSextupoleFromPoleTipField) {
-  IdealMagnet magnet;
-  IdealMagnet::Init(magnet);
+  o_idealmagnet magnet;
+  o_idealmagnet::Init(magnet);
   magnet.n = 0.3;
   EXPECT_EQ(magnet.SetMode(kQuadrupoleMode), 0);  // B = 10 kG, a = 10 cm, Brho = 3.336 Tm
   EXPECT_NEAR(magnet.k2x, 2.9976, 1e-4);
@@ -57,22 +57,22 @@ TEST(IdealMagnetRecordTest, QuadrupoleAndSextupoleFromPoleTipField) {
 TEST(IdealMagnetRecordTest, FlagsOutOfRangeInputsAndKeepsThem) {
   struct Case {
     int mode;
-    double IdealMagnet::*field;
+    double o_idealmagnet::*field;
     double value;
     int flag;
   };
   const Case cases[] = {
-      {kBendingMagnetMode, &IdealMagnet::length, 0, kBadLength},
-      {kBendingMagnetMode, &IdealMagnet::theta, 0, kBadAngle},
-      {kQuadrupoleMode, &IdealMagnet::quadHalfAperture, 0, kBadAperture},
-      {kQuadrupoleMode, &IdealMagnet::rigidity, 0, kBadRigidity},
-      {kSextupoleMode, &IdealMagnet::poleTipField, 0, kBadField},
-      {kQuadrupoleMode, &IdealMagnet::n, 0, kBadFieldIndex},
-      {kSextupoleMode, &IdealMagnet::b, 0, kBadSecondOrderIndex},
+      {kBendingMagnetMode, &o_idealmagnet::length, 0, kBadLength},
+      {kBendingMagnetMode, &o_idealmagnet::theta, 0, kBadAngle},
+      {kQuadrupoleMode, &o_idealmagnet::quadHalfAperture, 0, kBadAperture},
+      {kQuadrupoleMode, &o_idealmagnet::rigidity, 0, kBadRigidity},
+      {kSextupoleMode, &o_idealmagnet::poleTipField, 0, kBadField},
+      {kQuadrupoleMode, &o_idealmagnet::n, 0, kBadFieldIndex},
+      {kSextupoleMode, &o_idealmagnet::b, 0, kBadSecondOrderIndex},
   };
   for (const Case& c : cases) {
-    IdealMagnet magnet;
-    IdealMagnet::Init(magnet);
+    o_idealmagnet magnet;
+    o_idealmagnet::Init(magnet);
     magnet.n = magnet.b = 0.5;
     magnet.*c.field = c.value;
     const int flags = magnet.SetMode(c.mode);
@@ -82,16 +82,16 @@ TEST(IdealMagnetRecordTest, FlagsOutOfRangeInputsAndKeepsThem) {
       EXPECT_EQ(magnet.*c.field, c.value);
     }
   }
-  IdealMagnet magnet;
-  IdealMagnet::Init(magnet);
+  o_idealmagnet magnet;
+  o_idealmagnet::Init(magnet);
   magnet.n = 0;
   magnet.SetMode(kQuadrupoleMode);
   EXPECT_DOUBLE_EQ(magnet.h, 1e-12);
 }
 
 TEST(IdealMagnetRecordTest, ToroidalBendWithEqualRadii) {
-  IdealMagnet magnet;
-  IdealMagnet::Init(magnet);
+  o_idealmagnet magnet;
+  o_idealmagnet::Init(magnet);
   magnet.bendType = kToroidalBend;
   magnet.rho = magnet.toroidalRadius = 2.5;
   magnet.SetMode(kElectrostaticDeflectorMode);

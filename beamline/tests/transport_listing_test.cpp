@@ -48,6 +48,18 @@ TEST(TransportListing, SectionsOfALocalListing) {
   const std::vector<std::string> global = TransportListing(input);
   EXPECT_EQ(global[1], std::string(59, ' ') + "transport format [mm-mrad]");
   EXPECT_EQ(global.back().substr(0, 9), "  6   6: ");
+
+  // Without the block line, with exact ones, first order only.
+  input.blockLine = false;
+  input.exactOnes = true;
+  input.second = nullptr;
+  const std::vector<std::string> first_only = TransportListing(input);
+  EXPECT_EQ(first_only[0], " ");
+  EXPECT_EQ(first_only[1], std::string(87, '-'));
+  EXPECT_EQ(first_only[7], "  1 [X]:     1           +1.5000e+00   0            0            0            0         ");
+  EXPECT_EQ(first_only.back(), " ");
+  EXPECT_EQ(first_only[first_only.size() - 2], std::string(87, '-'));
+  EXPECT_EQ(std::count(first_only.begin(), first_only.end(), std::string(24, ' ') + "* TRANSFORM 2 *"), 0);
 }
 
 }  // namespace

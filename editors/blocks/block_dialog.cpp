@@ -261,24 +261,7 @@ void TDOB::OpenCalibrationFile() {
 
 int TDOB::LoadCalibration() {
   if (family_ == kElectrostaticFamily) return -5;
-  int result = 1;
-  calibration_.Clear();
-  const std::string& name = block_.GetCalibrationFile();
-  if (!name.empty()) {
-    std::string path = name;
-    MakeAbsolutePath(path, JoinPath(gWorkDir, "calibrations"));
-    switch (calibration_.Read(path)) {
-      case CalibrationStatus::kAbsent:
-        User().MessageBox("Calibration file is absent!", path, mb::kOk | mb::kIconError);
-        result = -1;
-        break;
-      case CalibrationStatus::kBadFormat:
-        User().MessageBox("Bad format!", name, mb::kOk | mb::kIconError);
-        result = -2;
-        break;
-      default: break;
-    }
-  }
+  const int result = calibration_.Load(block_, true);
   rows_[2].active = calibration_.ColumnCount() >= 3;
   rows_[3].active = HasCalibrationTable();
   ShowActiveRows();

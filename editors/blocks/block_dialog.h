@@ -11,7 +11,7 @@
 
 #include <array>
 
-#include "editors/blocks/calibration_table.h"
+#include "beamline/calibration_table.h"
 #include "platform/ui/dialog.h"
 
 namespace zefa {

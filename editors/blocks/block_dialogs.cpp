@@ -3,8 +3,14 @@
 #include "beamline/axis_blocks.h"
 #include "beamline/block.h"
 #include "beamline/dipole_block.h"
+#include "beamline/drift_block.h"
+#include "beamline/fit_block.h"
+#include "beamline/solenoid_block.h"
 #include "editors/blocks/axis_dialogs.h"
 #include "editors/blocks/dipole_dialog.h"
+#include "editors/blocks/drift_dialog.h"
+#include "editors/blocks/fit_dialog.h"
+#include "editors/blocks/solenoid_dialog.h"
 #include "platform/ui/command_target.h"
 #include "views/dialog_registry.h"
 
@@ -33,7 +39,7 @@ constexpr BlockDialogEntry kBlockDialogs[kBlockKindCount] = {
     {11034, nullptr},          // Faraday cup
     {kDipoleDialog, &RunDialogOf<TBrhoDlg, BLOCK_D>},
     {18512, nullptr},          // Wien filter
-    {18508, nullptr},          // Drift
+    {kDriftDialog, &RunDialogOf<TDriftDlg, BLOCK_Drift>},
     {kRotateDialog, &RunDialogOf<TRotateDlg, BLOCK_Rotate>},
     {kShiftDialog, &RunDialogOf<TShiftDlg, BLOCK_Shift>},
     {18510, nullptr},          // Electrostatic dipole
@@ -41,9 +47,9 @@ constexpr BlockDialogEntry kBlockDialogs[kBlockKindCount] = {
     {18513, nullptr},          // Compensating dipole
     {18514, nullptr},          // RF separator
     {18520, nullptr},          // RF buncher
-    {18515, nullptr},          // Solenoid
+    {kSolenoidDialog, &RunDialogOf<TSolDlg, BLOCK_Sol>},
     {18516, nullptr},          // Delay
-    {18525, nullptr},          // Fit
+    {kFitDialog, &RunDialogOf<TFitDlg, BLOCK_Fit>},
 };
 
 }  // namespace

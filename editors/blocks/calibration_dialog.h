@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "editors/blocks/calibration_table.h"
+#include "beamline/calibration_table.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/file_dialogs.h"
 

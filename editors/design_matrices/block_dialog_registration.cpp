@@ -3,10 +3,13 @@
 #include <type_traits>
 
 #include "beamline/block.h"
+#include "beamline/drift_block.h"
 #include "beamline/optical_block.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/block_settings_dialog.h"
 #include "editors/blocks/calibration_dialog.h"
+#include "editors/blocks/dipole_transport_dialog.h"
+#include "editors/blocks/lens_dialogs.h"
 #include "editors/design_matrices/acceptances_dialog.h"
 #include "editors/design_matrices/block_array_dialog.h"
 #include "editors/design_matrices/block_matrix_dialog.h"
@@ -30,6 +33,15 @@ BlockDialogRunner OpticalBlockRunner() {
   };
 }
 
+// Runs a dialog of drift blocks; other blocks have none.
+template <class Dlg>
+BlockDialogRunner DriftRunner() {
+  return [](QWidget* parent, BLOCK& block) {
+    auto* drift = dynamic_cast<BLOCK_Drift*>(&block);
+    return drift != nullptr ? Dlg(parent, *drift).Execute() : static_cast<int>(kIdCancel);
+  };
+}
+
 }  // namespace
 
 void RegisterBlockToolDialogs() {
@@ -38,6 +50,12 @@ void RegisterBlockToolDialogs() {
                       [](QWidget* parent, BLOCK& block) { return TBlockOptionDlg(parent, block).Execute(); });
   RegisterBlockDialog(kBlockOpticMatrixDialog, OpticalBlockRunner<TBlockOpticMatrixDlg>());
   RegisterBlockDialog(kCalibrationDialog, OpticalBlockRunner<TBlockCalibrationDlg>());
+  RegisterBlockDialog(kDipoleTransportDialog, [](QWidget* parent, BLOCK& block) {
+    auto* dipole = dynamic_cast<BLOCK_D*>(&block);
+    return dipole != nullptr ? TDipoleTransportDlg(parent, *dipole).Execute() : static_cast<int>(kIdCancel);
+  });
+  RegisterBlockDialog(kMultipoleDialog, DriftRunner<TMultipoleDlg>());
+  RegisterBlockDialog(kElectricQuadDialog, DriftRunner<TEQuadDlg>());
   RegisterDialog(kBlockArrayDialog, [](QWidget* parent, Creglage&) { return TSetupArrayDlg(parent).Execute(); });
   RegisterDialog(kSchemeOptionsDialog, [](QWidget* parent, Creglage&) { return TSchemeOptDlg(parent).Execute(); });
 }

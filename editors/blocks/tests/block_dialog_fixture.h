@@ -18,6 +18,7 @@
 #include "platform/ui/command_target.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
 #include "settings/tool_settings.h"
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
@@ -35,10 +36,15 @@ class BlockDialogTest : public LineTest {
     gSettingNucleus = &setting_;
     gMainWindowTarget = &mainWindow_;
     gStripperBlock->Material().SetThickness(10, kMgPerCm2);
-    folder_ = std::filesystem::temp_directory_path() /
-              ("block_dialogs_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The scratch folder is the work directory's "calibrations" folder, where
+    // the blocks' calibration files must lie.
+    workDir_ = std::filesystem::temp_directory_path() /
+               ("block_dialogs_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = workDir_ / "calibrations";
     std::filesystem::create_directories(folder_);
+    savedWorkDir_ = gWorkDir;
+    gWorkDir = workDir_.string();
   }
   void TearDown() override {
     QApplication::processEvents();
@@ -46,7 +52,8 @@ class BlockDialogTest : public LineTest {
     gSettingNucleus = previousSetting_;
     gTweakPercent = savedTweak_;
     *gOptions = savedOptions_;
-    std::filesystem::remove_all(folder_);
+    gWorkDir = savedWorkDir_;
+    std::filesystem::remove_all(workDir_);
     LineTest::TearDown();
   }
 
@@ -75,6 +82,8 @@ class BlockDialogTest : public LineTest {
   ProgramOptions savedOptions_;
   double savedTweak_ = 0;
   Creglage* previousSetting_ = nullptr;
+  std::string savedWorkDir_;
+  std::filesystem::path workDir_;
   std::filesystem::path folder_;
 };
 

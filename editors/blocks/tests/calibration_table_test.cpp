@@ -1,4 +1,4 @@
-#include "editors/blocks/calibration_table.h"
+#include "beamline/calibration_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,17 @@
-#include "editors/blocks/calibration_table.h"
+#include "beamline/calibration_table.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
+#include "beamline/optical_block.h"
 #include "foundation/number_text.h"
+#include "foundation/paths.h"
+#include "platform/system/user_channel.h"
+#include "settings/program_paths.h"
 
-namespace zefa::ui {
+namespace zefa {
 
 namespace {
 
@@ -25,12 +29,41 @@ CalibrationHeader ReadCalibrationHeader(const std::string& firstLine) {
   return header;
 }
 
+std::string CalibrationFilePath(const BLOCK_Optic& block) {
+  const std::string& name = block.GetCalibrationFile();
+  if (name.empty()) return {};
+  return PathInsideFolder(name, JoinPath(gWorkDir, "calibrations"));
+}
+
+void CalibrationTable::Clear() {
+  columns_.clear();
+  state_ = 0;
+}
+
+int CalibrationTable::Load(const BLOCK_Optic& block, bool withMessages) {
+  Clear();
+  const std::string& name = block.GetCalibrationFile();
+  if (name.empty()) return 1;
+  const std::string path = CalibrationFilePath(block);
+  switch (Read(path)) {
+    case CalibrationStatus::kAbsent:
+      if (withMessages) User().MessageBox("Calibration file is absent!", path, mb::kOk | mb::kIconError);
+      return -1;
+    case CalibrationStatus::kBadFormat:
+      if (withMessages) User().MessageBox("Bad format!", name, mb::kOk | mb::kIconError);
+      return -2;
+    default:
+      return 1;
+  }
+}
+
 CalibrationStatus CalibrationTable::Read(const std::string& path) {
   Clear();
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return CalibrationStatus::kAbsent;
   std::ifstream file(path);
   if (!file) return CalibrationStatus::kAbsent;
+  state_ = 1;
 
   std::string line;
   if (!std::getline(file, line)) return CalibrationStatus::kBadFormat;
@@ -54,6 +87,7 @@ CalibrationStatus CalibrationTable::Read(const std::string& path) {
   for (const std::vector<double>& column : columns)
     if (!StrictlyIncreasing(column)) return CalibrationStatus::kBadFormat;
   columns_ = std::move(columns);
+  state_ = ColumnCount() == 2 ? 2 : 3;
   return CalibrationStatus::kLoaded;
 }
 
@@ -72,4 +106,8 @@ double CalibrationTable::Lookup(int a, int b, double x) const {
   return InterpolateParabola(from[i - 2], to[i - 2], from[i - 1], to[i - 1], from[i], to[i], x);
 }
 
-}  // namespace zefa::ui
+double CalibrationTable::Interpolate(int a, int b, double value) const {
+  return value < 0 ? -Lookup(a, b, -value) : Lookup(a, b, value);
+}
+
+}  // namespace zefa

@@ -1,0 +1,119 @@
+#include "editors/blocks/solenoid_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include "beamline/solenoid_block.h"
+#include "editors/blocks/block_dialogs.h"
+#include "editors/blocks/tests/block_dialog_fixture.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindControl;
+using testing_support::TypeInto;
+
+class SolenoidDialogTest : public BlockDialogTest {
+ protected:
+  BLOCK_Sol* Solenoid() {
+    auto* sol = static_cast<BLOCK_Sol*>(Add(kSolenoidBlock, "SOL"));
+    sol->current = 59;
+    sol->currentConstant = 0.03618;
+    sol->coilLength = 0.5944;
+    sol->effectiveRadius = 0.21;
+    sol->firstHalf = sol->secondHalf = 0.2972;
+    sol->fieldMode = kCurrentGiven;
+    sol->driftMode = 1;
+    sol->UpdateGeometry();
+    return sol;
+  }
+};
+
+TEST_F(SolenoidDialogTest, FieldAndCurrentFollowTheFiniteCoil) {
+  BLOCK_Sol* sol = Solenoid();
+  EXPECT_NEAR(sol->peakField, 3.4867, 5e-5);
+  TSolDlg dialog(nullptr, *sol);
+  dialog.show();
+  EXPECT_EQ(CellText(dialog, kTunedValueFirst), "3.48666");
+  ClickControl(dialog, kTunedSelectorFirst);
+  TypeInto(dialog, kTunedValueFirst, "2");
+  EXPECT_EQ(CellText(dialog, kTunedValueFirst + 1), "33.8433");
+  EXPECT_NEAR(sol->current, 33.843, 5e-4);
+  // B(0) chosen: the coil length changes the current and keeps B(0).
+  TypeInto(dialog, kSolCoilLengthCell, "0.4");
+  EXPECT_EQ(sol->peakField, 2);
+  EXPECT_NE(CellText(dialog, kTunedValueFirst + 1), "33.8433");
+  ClickControl(dialog, kIdOk);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(sol->fieldMode, kPeakFieldGiven);
+}
+
+TEST_F(SolenoidDialogTest, InconsistentGeometryIsRefused) {
+  BLOCK_Sol* sol = Solenoid();
+  TSolDlg dialog(nullptr, *sol);
+  dialog.show();
+  TypeInto(dialog, kSolCoilLengthCell, "0.623");
+  TypeInto(dialog, kSolFirstPartCell, "0.3");
+  TypeInto(dialog, kSolSecondPartCell, "0.4");
+  ClickControl(dialog, kIdOk);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back().text, "Check geometry consistency!\n\nCells: 1st and 2nd halfs,\n vs. Coil lengths");
+  EXPECT_EQ(Messages().back().caption, "Error is the Solenoid Geometry!");
+  EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(SolenoidDialogTest, PlainOkKeepsTheGeometryAndCancelRestoresEverything) {
+  BLOCK_Sol* sol = Solenoid();
+  sol->firstHalf = 0.3123456789;
+  sol->useGlobalMatrix = 0;
+  sol->tuningParameter = 14;
+  {
+    TSolDlg dialog(nullptr, *sol);
+    dialog.show();
+    EXPECT_EQ(sol->useGlobalMatrix, 1);
+    EXPECT_EQ(FindControl<QComboBox>(dialog, kSolTuningList)->currentText(), "15. matrix: X/Y");
+    TypeInto(dialog, kSolCoilLengthCell, "0.5");
+    TypeInto(dialog, kTunedValueFirst + 1, "70");
+    FindControl<QComboBox>(dialog, kSolTuningList)->setCurrentIndex(3);
+    ClickControl(dialog, kIdCancel);
+  }
+  EXPECT_EQ(sol->firstHalf, 0.3123456789);
+  EXPECT_EQ(sol->coilLength, 0.5944);
+  EXPECT_EQ(sol->current, 59);
+  EXPECT_EQ(sol->useGlobalMatrix, 0);
+  EXPECT_EQ(sol->tuningParameter, 14);
+  TSolDlg dialog(nullptr, *sol);
+  dialog.show();
+  ClickControl(dialog, kIdOk);
+  EXPECT_EQ(sol->firstHalf, 0.3123456789);
+  EXPECT_EQ(sol->useGlobalMatrix, 1);
+}
+
+TEST_F(SolenoidDialogTest, TuningListAndScanRange) {
+  const std::vector<std::string> lines = SolenoidTuningLines();
+  ASSERT_EQ(lines.size(), 28u);
+  EXPECT_EQ(lines[0], "01. beam sigma: X");
+  EXPECT_EQ(lines[11], "12. beam ray: A (P&T)");
+  EXPECT_EQ(lines[12], "13. matrix: X/X");
+  EXPECT_EQ(lines[27], "28. matrix: P/P");
+  const struct {
+    double b0, min, max;
+  } ranges[] = {{2, 0.4, 5}, {0.3, 0.1, 1.2}};
+  for (const auto& r : ranges) {
+    EXPECT_DOUBLE_EQ(SolenoidScanRange(r.b0).min, r.min) << r.b0;
+    EXPECT_DOUBLE_EQ(SolenoidScanRange(r.b0).max, r.max) << r.b0;
+  }
+  EXPECT_EQ(BlockDialogResource(kSolenoidBlock), kSolenoidDialog);
+}
+
+TEST_F(SolenoidDialogTest, SolenoidDialogRenders) {
+  TSolDlg dialog(nullptr, *Solenoid());
+  dialog.show();
+  testing_support::SaveRenderings(dialog, "renderings", "solenoid");
+  EXPECT_FALSE(testing_support::Render(dialog, 2).isNull());
+}
+
+}  // namespace
+}  // namespace zefa::ui
