@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plot/contour.h"
+#include "plot/my_plot.h"
 
 namespace zefa {
 namespace {
@@ -194,6 +195,22 @@ TEST(ContourStatisticsTest, MatchADirectComputationOverThreeByThreeCells) {
   EXPECT_DOUBLE_EQ(s.area, 60);
   c.AddPoint(0.5, 2, true);
   EXPECT_EQ(c.Statistics().sum, 0);
+}
+
+TEST(PlotContour, ChartPlotsSumTheirCellsByCentre) {
+  const double x[] = {1, 2, 3}, y[] = {1, 1, 5}, half[] = {0.5, 0.5, 0.5}, values[] = {10, 20, 40};
+  TMyPlot plot;
+  plot.SetCells(3, x, half, y, half, values, true, kPlotChart, nullptr, nullptr);
+  auto contour = std::make_unique<Contour>();
+  for (auto [px, py] : {std::pair{1.4, 0.0}, {4.0, 0.0}, {4.0, 6.0}, {2.0, 6.0}}) contour->AddPoint(px, py, true);
+  plot.SetContour(std::move(contour));
+  plot.ComputeContour();
+  EXPECT_EQ(plot.GetContour()->Statistics().sum, 0);  // not closed yet
+  plot.GetContour()->Close();
+  plot.ComputeContour();
+  EXPECT_DOUBLE_EQ(plot.GetContour()->Statistics().sum, 20 + 40);  // (1, 1) lies left of the edge
+  plot.SetContour(nullptr);
+  EXPECT_EQ(plot.GetContour(), nullptr);
 }
 
 }  // namespace
