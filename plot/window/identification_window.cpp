@@ -44,6 +44,9 @@ constexpr AxisText kAxisTexts[kIdQuantityCount] = {
     {"Range (%s)", "Range-detector: %s"},
 };
 
+// The thickness (micrometres) a dE detector without thickness is given.
+constexpr double kDefaultDetectorMicrons = 100;
+
 std::string Label(BLOCK* b) { return b ? b->GetLabel() : std::string(); }
 
 std::string MaterialText(BLOCK* b) {
@@ -104,6 +107,12 @@ void TGraph2::SetupWindow() {
     Fail(Printed("See \"Plot Options\" dialog\n ==> %s", DetectorFailureText(choice.failure)), kCmPlotOptions);
     return;
   }
+  if (GiveDetectorsThickness()) {
+    User().MessageBox("One of dE-detectors thickness\n\r has been changed !", kAttentionCaption,
+                      mb::kIconInformation);
+    if (ui::gMainWindowTarget) Post(ui::gMainWindowTarget, kCmResetAfterThickness);
+    RequestClose();  // the plot is still built; the window closes once the request is handled
+  }
   TMyGauge popup("Two-dimensional plot");
   popup.Start();
   if (TraceNuclei() < 0) {
@@ -147,6 +156,19 @@ void TGraph2::SetupWindow() {
       plot.SetYMarker(1e-5, range->Material().GetEffectiveThicknessInCurrentUnit());
   }
   popup.Finish();
+}
+
+bool TGraph2::GiveDetectorsThickness() {
+  bool changed = false;
+  auto give = [&changed](BLOCK* b) {
+    auto* matter = dynamic_cast<BLOCK_Compound*>(b);
+    if (!matter || matter->MaterialThickness() > 0) return;
+    matter->Material().SetThickness(kDefaultDetectorMicrons, kMicron);
+    changed = true;
+  };
+  if (NeedsEnergyLoss(detectors_)) give(detectors_.blocks.dEDetector);
+  if (UsesQuantity(detectors_, kIdEnergyLoss2)) give(detectors_.blocks.dE2Detector);
+  return changed;
 }
 
 int TGraph2::TraceNuclei() {

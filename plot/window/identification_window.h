@@ -43,6 +43,8 @@ class TGraph2 : public TGraph {
 
  private:
   void Fail(const std::string& text, int mainWindowCommand);
+  // A dE (dE2) detector the plot needs without thickness gets 100 micrometres; true when one did.
+  bool GiveDetectorsThickness();
   // Fills the per-point arrays; -1 when the registry is empty.
   int TraceNuclei();
   // Writes the axis's title and note, sets its calibration; returns its measuring block.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "beamline/matter_blocks.h"
 #include "engine/fragment_trace.h"
 #include "engine/tests/registry_fixture.h"
 #include "engine/transport_services.h"
@@ -96,8 +97,9 @@ TEST_F(IdentificationWindowTest, WithACupATofPlotHasNoPath) {
 TEST_F(IdentificationWindowTest, RfStartDrawsEveryNucleusOncePerPeriod) {
   BLOCK* start = Add(kMaterialBlock);
   AddDrift(10);
-  BLOCK* stop = Add(kMaterialBlock);
+  auto* stop = static_cast<BLOCK_Compound*>(Add(kMaterialBlock));
   Add(kFaradayCupBlock);
+  stop->Material().SetThickness(300, kMicron);
   options_.tofStart = start->ShortCode();
   options_.tofStop = options_.dEDetector = stop->ShortCode();
   options_.acquisitionStart = 1;
@@ -121,6 +123,30 @@ TEST_F(IdentificationWindowTest, RfStartDrawsEveryNucleusOncePerPeriod) {
   EXPECT_EQ(window.Title(), "dE-TOF");
   EXPECT_EQ(window.Plot(0).XTitle(), "Time of flight (ns)");
   testing_support::SaveRenderings(window, "/tmp/zefa-renders", "identification_dE_TOF");
+}
+
+TEST_F(IdentificationWindowTest, ADetectorWithoutThicknessGetsOneAndTheWindowCloses) {
+  BLOCK* start = Add(kMaterialBlock);
+  AddDrift(10);
+  auto* stop = static_cast<BLOCK_Compound*>(Add(kMaterialBlock));
+  Add(kFaradayCupBlock);
+  stop->Material().SetThickness(0, kMicron);
+  options_.tofStart = start->ShortCode();
+  options_.tofStop = options_.dEDetector = stop->ShortCode();
+  Store(Fragment(40, 50, kProjectileFragmentation, 1e3));
+  auto previous = InstallTransportServices(std::make_unique<ScriptedTraces>());
+  auto* window = new TGraph2(nullptr, 0, 1);
+  window->show();
+  QPointer<TGraph2> alive(window);
+  window->SetupWindow();
+  EXPECT_EQ(window->Plot(0).Peaks().size(), 1u);  // the plot is built all the same
+  QApplication::processEvents();
+  EXPECT_TRUE(!alive || !window->isVisible());
+  InstallTransportServices(std::move(previous));
+  EXPECT_GT(stop->MaterialThickness(), 0);
+  ASSERT_FALSE(Channel().Messages().empty());
+  EXPECT_EQ(Channel().Messages()[0].text, "One of dE-detectors thickness\n\r has been changed !");
+  EXPECT_EQ(std::count(main_.commands.begin(), main_.commands.end(), kCmResetAfterThickness), 1);
 }
 
 }  // namespace
