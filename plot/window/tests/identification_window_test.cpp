@@ -55,6 +55,18 @@ class IdentificationWindowTest : public testing_fixtures::RegistryLineTest {
     options_.dEDetector = options_.dE2Detector = options_.tkeDetector = "";
     options_.xDetector = options_.x2Detector = options_.yDetector = options_.tofStart = options_.tofStop = "";
   }
+  // Start detector, 10 m drift, stop and dE detector of the given thickness
+  // (micrometres), Faraday cup; the plot options name them. Returns the stop.
+  BLOCK_Compound* TofLine(double stopMicrons) {
+    BLOCK* start = Add(kMaterialBlock);
+    AddDrift(10);
+    auto* stop = static_cast<BLOCK_Compound*>(Add(kMaterialBlock));
+    Add(kFaradayCupBlock);
+    stop->Material().SetThickness(stopMicrons, kMicron);
+    options_.tofStart = start->ShortCode();
+    options_.tofStop = options_.dEDetector = stop->ShortCode();
+    return stop;
+  }
   // Sets the window up and lets the posted requests run; true when it closed.
   bool SetUpAndSettle(TGraph2& window) {
     QPointer<TGraph2> alive(&window);
@@ -95,13 +107,7 @@ TEST_F(IdentificationWindowTest, WithACupATofPlotHasNoPath) {
 }
 
 TEST_F(IdentificationWindowTest, RfStartDrawsEveryNucleusOncePerPeriod) {
-  BLOCK* start = Add(kMaterialBlock);
-  AddDrift(10);
-  auto* stop = static_cast<BLOCK_Compound*>(Add(kMaterialBlock));
-  Add(kFaradayCupBlock);
-  stop->Material().SetThickness(300, kMicron);
-  options_.tofStart = start->ShortCode();
-  options_.tofStop = options_.dEDetector = stop->ShortCode();
+  TofLine(300);
   options_.acquisitionStart = 1;
   options_.rfDivider = 3;
   for (int z = 40; z < 45; ++z) Store(Fragment(z, z + 10, kProjectileFragmentation, 1e3));
@@ -126,13 +132,7 @@ TEST_F(IdentificationWindowTest, RfStartDrawsEveryNucleusOncePerPeriod) {
 }
 
 TEST_F(IdentificationWindowTest, ADetectorWithoutThicknessGetsOneAndTheWindowCloses) {
-  BLOCK* start = Add(kMaterialBlock);
-  AddDrift(10);
-  auto* stop = static_cast<BLOCK_Compound*>(Add(kMaterialBlock));
-  Add(kFaradayCupBlock);
-  stop->Material().SetThickness(0, kMicron);
-  options_.tofStart = start->ShortCode();
-  options_.tofStop = options_.dEDetector = stop->ShortCode();
+  BLOCK_Compound* stop = TofLine(0);
   Store(Fragment(40, 50, kProjectileFragmentation, 1e3));
   auto previous = InstallTransportServices(std::make_unique<ScriptedTraces>());
   auto* window = new TGraph2(nullptr, 0, 1);
