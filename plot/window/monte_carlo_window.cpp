@@ -67,6 +67,7 @@ TMcGraph::TMcGraph(QWidget* owner, int mode, int variant) : TGraph(owner, mode, 
     control_.CmStopAcquisition();
   });
   OnCommand(kCmContinueRun, [this] {
+    PrepareCells();  // the counted cells again, each with its strict class
     control_.CmContinueAcquisition();
     if (run_) run_->Begin(NowSeconds());
     SetTimer(kRunTimer, 0);
@@ -221,7 +222,8 @@ void TMcGraph::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
   if (control_.State() == kMcNotStarted || PlotCount() == 0) return;
   const PlotRect& inner = Plot(0).InnerDevice();
   const int columns = std::max(inner.right - inner.left - 2, 0) / side_;
-  if (matrix_.CellCount() == 0 || columns != matrix_.Columns() || raster_.Width() == 0) PrepareCells();
+  const int rows = std::max(std::abs(inner.bottom - inner.top) - 2, 0) / side_;
+  if (matrix_.CellCount() == 0 || columns != matrix_.Columns() || rows != matrix_.Rows()) PrepareCells();
   if (raster_.Width() > 0 && raster_.Height() > 0) {
     const QImage image(reinterpret_cast<const uchar*>(raster_.Pixels()), raster_.Width(), raster_.Height(),
                        QImage::Format_ARGB32);

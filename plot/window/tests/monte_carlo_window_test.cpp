@@ -69,6 +69,13 @@ TEST(McGraphTest, SlicesCountIntoTheBackingImageAndRenderTheCells) {
   EXPECT_EQ(window->RunControl().State(), kMcPaused);
   EXPECT_TRUE(window->ToolBox()->isVisible());
   EXPECT_EQ(window->RunButton()->text(), "Continue");
+  window->RunControl().PressRunButton();  // continues where it paused
+  EXPECT_EQ(window->RunControl().State(), kMcRunningAgain);
+  EXPECT_FALSE(window->ToolBox()->isVisible());
+  testing_support::Render(*window);
+  EXPECT_EQ(window->Counters().tried, 200000);
+  window->RunSlice();
+  EXPECT_EQ(window->Counters().tried, 250000);
 }
 
 TEST(McGraphTest, FirstClickStartsAFissionRunAndEscapePausesIt) {
