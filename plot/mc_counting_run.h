@@ -15,6 +15,10 @@ namespace zefa {
 // The events tried by an automatic two-fragment run before it stops.
 inline constexpr int kAutomaticRunEventLimit = 100000;
 inline constexpr double kRelevelInterval = 1e6;
+// The two-fragment batch runs' view of a mode-26 run: 1 while it runs, 0 when
+// it ended normally, -1 when the event limit stopped an automatic run, -2 when
+// Escape stopped it.
+inline int gFissionRunState = 0;
 
 class McCountingRun {
  public:

@@ -16,10 +16,6 @@
 
 namespace zefa {
 
-// The two-fragment batch runs' view of a mode-26 run: 1 while it runs, 0 when
-// it ended normally, -1 when the event limit stopped an automatic run, -2 when
-// Escape stopped it.
-inline int gFissionRunState = 0;
 // The pause request of the Monte Carlo painting.
 inline constexpr int kCmPauseMonteCarlo = 7451;
 
