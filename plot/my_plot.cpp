@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "plot/contour.h"
 #include "settings/plot_options.h"
 
 namespace zefa {

@@ -27,6 +27,7 @@ class DC;
 class Window;
 }  // namespace ui
 class TMyGlyphButton;
+class Contour;
 
 // Plot modes: which content a plot holds and how it is drawn.
 inline constexpr int kPlotNoContent = -1;
@@ -235,6 +236,19 @@ class TMyPlot {
   PlotIdentSettings& IdentSettings() { return identSettings_; }
   const PlotIdentSettings& IdentSettings() const { return identSettings_; }
 
+  // --- Contour (one per plot, owned) ---------------------------------------------
+  Contour* GetContour() const { return contour_.get(); }
+  // Replaces the contour; null removes it.
+  void SetContour(std::unique_ptr<Contour> contour);
+  // Recomputes the statistics of a closed contour over the plot's cells (chart
+  // modes, by cell centre); other modes keep their content elsewhere.
+  void ComputeContour();
+  // The contour in light red, click points converted to plot values first;
+  // a closed contour's box unless the plot carries a plot button.
+  void DrawContour(ui::DC& dc);
+  // Sum (or area), maximum, means, sigmas and covariance right of the frame.
+  void DrawContourBox(ui::DC& dc);
+
   // --- Colour scale ------------------------------------------------------------------
   ZScale& GetZScale() { return zScale_; }
   const ZScale& GetZScale() const { return zScale_; }
@@ -389,6 +403,8 @@ class TMyPlot {
   int raiseBitmap_ = 0;
   int lowerBitmap_ = 0;
   PlotIdentSettings identSettings_;
+
+  std::unique_ptr<Contour> contour_;
 
   // Colour scale.
   ZScale zScale_;

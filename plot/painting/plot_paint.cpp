@@ -102,6 +102,7 @@ void TMyPlot::Paint(ui::DC& dc, int textSize, int lineGap, bool plotsOnly, bool 
       DrawCurves(dc);
       break;
   }
+  DrawContour(dc);
   const ui::Pen oldPen = dc.SelectPen({0, geometry_.pen, ui::PenStyle::kSolid});
   dc.MoveTo({inner_.left, inner_.bottom});
   dc.LineTo({inner_.right, inner_.bottom});

@@ -28,6 +28,8 @@ bool DialogInstalled(int id, int mode) {
     case kCmChartBackground: return bool(d.chartBackground);
     case kCmGammaValue: return bool(d.gammaValue);
     case kCmCalibrations: return bool(d.calibrations);
+    case kCmContour: return bool(d.contour);
+    case kCmProjection: return bool(d.projection);
     case kCmIdentification: return (mode != kPlotChart && mode != kPlotClassChart) || bool(d.identification);
     default: return true;
   }
@@ -84,6 +86,9 @@ void TGraph::BindCommands() {
   OnCommand(kCmSaveText, [this] { CmSaveText(); });
   OnCommand(kCmSavePeaks, [this] { SavePeaks(); });
   OnCommand(kCmSaveSpectrum, [this] { CmSaveSpectrum(); });
+  OnCommand(kCmContour, [this] { CmContour(); });
+  OnCommand(kCmProjection, [this] { CmProjection(); });
+  OnCommandRange(kCmPlotAlone, kCmPlotAloneLast, [this](int id) { CmOpenPlot(id); });
 }
 
 bool TGraph::CommandAvailable(int id) const { return HasCommand(id) && DialogInstalled(id, mode_); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "plot/contour.h"
 #include "plot/window/plot_window_dialogs.h"
 #include "views/push_buttons.h"
 
@@ -23,6 +24,11 @@ bool RunGoing(int state) { return state == 0 || state == 2; }
 void TGraph::EvLButtonDown(unsigned flags, ui::Point point) {
   if (clickCountdown_ == 0 || gHiddenPlots) return;
   plotsOnly_ = false;
+  if (contourEditing_ && PlotCount() > 0) {
+    AddContourClickPoint(plots_[0]->GetContour(), point.x, point.y);
+    Invalidate(false);
+    return;
+  }
   if (RunGoing(monteCarloState_)) return;
   zoomPlot_ = -1;
   bool thresholdChanged = false;
@@ -83,7 +89,23 @@ void TGraph::RubberBandDone(ui::Rect rect, unsigned) {
 
 void TGraph::EvRButtonDown(unsigned, ui::Point) {
   if (RunGoing(monteCarloState_) || gHiddenPlots) return;
+  if (contourEditing_ && PlotCount() > 0) {
+    contourEditing_ = false;
+    if (Contour* contour = plots_[0]->GetContour()) contour->Close();
+    plots_[0]->ComputeContour();
+    SetNote(" ", 2);
+    Invalidate(true);
+    return;
+  }
   CmRestoreView();
+}
+
+void TGraph::CmContour() {
+  const auto& dialog = PlotDialogs().contour;
+  if (PlotCount() == 0 || !dialog || !dialog(*this)) return;
+  plots_[0]->SetContour(std::make_unique<Contour>());
+  contourEditing_ = true;
+  Invalidate(true);
 }
 
 void TGraph::EvLButtonDblClk(unsigned, ui::Point point) {

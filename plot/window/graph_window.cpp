@@ -31,6 +31,8 @@ constexpr int kGaugeId = 7040;
 constexpr int kPageMargin = 25;  // pixels left of the plots' page, for the y labels
 constexpr ui::Colour kYieldGreen = ui::Rgb(32, 136, 32);
 constexpr ui::Colour kGrey = ui::Rgb(128, 128, 128);
+constexpr const char* kContourEditingHint =
+    "Left mouse button - add new point;  Right mouse button - close contour";
 
 bool McWindowMode(int mode) { return mode == kPlotSpots || (mode >= kPlotMcFission && mode <= kPlotTrajectoryCounts); }
 
@@ -256,7 +258,11 @@ void TGraph::PaintHeader(ui::DC& dc) {
   DrawMarkupText(dc, 550, y, title_, fonts_.title, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
   y -= fonts_.title.height + g;
   for (int i = 0; i < 3; ++i) {
-    if (notes_[i]) {
+    if (i == 2 && contourEditing_) {
+      dc.SetTextColour(kLightRed);
+      DrawMarkupText(dc, 550, y, kContourEditingHint, fonts_.note, ui::TextAlign::kCenter, MarkupClip::kNone,
+                     nullptr);
+    } else if (notes_[i]) {
       dc.SetTextColour(kLightBlue);
       DrawMarkupText(dc, 550, y, *notes_[i], fonts_.note, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
     }

@@ -102,6 +102,8 @@ class TGraph : public TRubber {
   int ReactionLabelMode() const { return reactionLabelMode_; }
   bool Closing() const { return closing_; }
   const std::string& SpectrumFileName() const { return spectrumFileName_; }
+  // A contour is being drawn on the first plot.
+  bool ContourEditing() const { return contourEditing_; }
   // The glyph button that opens plot i alone; null with one plot.
   TMyGlyphButton* PlotButton(int i) const;
   // The left edge of the plots' page in the client area on the screen: right of the tool box.
@@ -113,6 +115,14 @@ class TGraph : public TRubber {
   void CmSaveText();
   // One plot only; a spot window before its Monte Carlo run saves its text.
   void CmSaveSpectrum();
+  // 12069: after the contour dialog's OK a new contour of the first plot is
+  // drawn: left clicks add points, a right click closes it.
+  void CmContour();
+  // 12760 + i: plot i alone in a new window of the same owner; returns it.
+  TGraph* CmOpenPlot(int id);
+  // 12070: the first plot projected onto one axis in a new window owned by
+  // this one (chart plots); returns it, null when nothing is shown.
+  TGraph* CmProjection();
   void SavePeaks();
   // Escape: in Monte Carlo modes nothing; during a batch or scan run the
   // calculation is aborted; otherwise the window closes.
@@ -195,6 +205,7 @@ class TGraph : public TRubber {
   std::unique_ptr<Compound> optimumMaterial1_;
   std::unique_ptr<Compound> optimumMaterial2_;
   int zoomPlot_ = -1;
+  bool contourEditing_ = false;
 };
 
 }  // namespace zefa

@@ -40,6 +40,10 @@ struct PlotWindowDialogs {
   // Shows the calibrations of the window's plots; the window repaints afterwards.
   std::function<void(TGraph&)> calibrations;
   std::function<bool(TGraph&, PlotPeak&)> editPeak;
+  // The contour dialog; it may read or write the first plot's contour itself.
+  std::function<bool(TGraph&)> contour;
+  // The projection dialog: kind 0..3 (2 and 3 offered only with a contour).
+  std::function<bool(TGraph&, bool hasContour, int& kind)> projection;
 };
 
 // The installed runners; parts and tests assign their members.

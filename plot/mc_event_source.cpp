@@ -1,0 +1,20 @@
+#include "plot/mc_event_source.h"
+
+#include "deexcitation/monte_carlo_fission_plot.h"
+#include "numerics/plot_cell_samplers.h"
+
+namespace zefa {
+
+McEvent SamplerEventSource::Next() {
+  McEvent event;
+  event.code = sampler_.SampleXY(event.first.x, event.first.y);
+  return event;
+}
+
+McEvent FissionEventSource::Next() {
+  McEvent event;
+  event.code = run_.NextEvent(event.first.x, event.first.y, event.second.x, event.second.y);
+  return event;
+}
+
+}  // namespace zefa

@@ -1,0 +1,134 @@
+#include "plot/mc_records.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "foundation/calculated_fragment.h"
+#include "platform/system/progress_gauge.h"
+#include "platform/system/user_channel.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kPopupStep = 25;
+constexpr int kStatusStep = 50;
+
+std::string Printed(const char* format, int a, int b = 0) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+}  // namespace
+
+double IsotopeWeight(const Ccalc& fragment, int k) {
+  const double r6 = fragment.GetResult(6);
+  double w = r6 > 1e-50 ? fragment.GetResult(0) * fragment.GetResult(8 + k) / r6 : 0;
+  const int mechanism = fragment.GetMechanism();
+  if (mechanism >= 9 && mechanism <= 11) w *= fragment.GetResult(k);
+  return w;
+}
+
+int McRecordSet::AllocateMCRecords(int capacity) {
+  FreeMCRecords();
+  if (capacity < 1) return capacity;
+  capacity_ = capacity;
+  runs_.reserve(capacity);
+  weights_ = std::make_unique<distribution>(0, capacity, capacity);
+  sampler_ = std::make_unique<distribution2P>(capacity);
+  for (auto* sums : {&sumX_, &sumY_}) sums->assign(capacity, 0);
+  passed_.assign(capacity, 0);
+  tried_.assign(capacity, 0);
+  return 1;
+}
+
+void McRecordSet::FreeMCRecords() {
+  runs_.clear();
+  weights_.reset();
+  sampler_.reset();
+  capacity_ = 0;
+  weightSum_ = 0;
+  triedEvents_ = 0;
+  sumX_.clear(), sumY_.clear(), passed_.clear(), tried_.clear();
+}
+
+int McRecordSet::AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps) {
+  if (!run) return -2;
+  if (GetMCRecordCount() >= capacity_) return -1;  // the run object goes with `run`
+  if (recordKind_ == 0 || recordKind_ == 2) run->RefreshTransmission();
+  const double w = run->UnitWeight() ? 1 : IsotopeWeight(run->Fragment(), run->TargetResultIndex());
+  weightSum_ += w;
+  runs_.push_back(std::move(run));
+  weights_->PutValue(GetMCRecordCount(), w);
+  beamPerWeight_ = beamIntensityPps / std::max(weightSum_, 1e-50);
+  return GetMCRecordCount();
+}
+
+int McRecordSet::InitializeMCRecords() {
+  TMyGauge popup("Isotopes for MC");
+  popup.Start();
+  popup.SetValue(0);
+  const int count = GetMCRecordCount();
+  for (int i = 0; i < count; ++i) {
+    if (i % kPopupStep == 0) {
+      popup.SetText(Printed("Initialization: %d from %d", i + 1, count));
+      popup.SetValue((100 * i + 100) / count);
+    }
+    if ((i + 1) % kStatusStep == 0)
+      User().SetStatusText(
+          Printed("Initialization %d. Sometimes the Counter is stocked. Do not panic! Check CPU for speed", i + 1));
+    const int r = runs_[i]->PrepareIsotope();
+    if (r < 0) {
+      User().MessageBox("MC array initalization error! Please contact to ZEFA++ authors. Sorry",
+                        Printed("Error = %d", r), mb::kIconError);
+      return -(i + 1);
+    }
+  }
+  if (count > 0) sampler_->BuildFromBins(2, false, *weights_);
+  popup.Finish();
+  return count;
+}
+
+void McRecordSet::SetRayFileGeneration(bool on) {
+  for (auto& run : runs_) run->SetRayFileGeneration(on);
+}
+
+McIsotopeRun* McRecordSet::GetMCRecord(int i) const {
+  return i >= 0 && i < GetMCRecordCount() ? runs_[i].get() : nullptr;
+}
+
+void McRecordSet::ClearSums() {
+  std::fill(sumX_.begin(), sumX_.end(), 0.0);
+  std::fill(sumY_.begin(), sumY_.end(), 0.0);
+  std::fill(passed_.begin(), passed_.end(), 0);
+  std::fill(tried_.begin(), tried_.end(), 0);
+}
+
+McEvent McRecordSet::Next() {
+  const int count = GetMCRecordCount();
+  if (count == 0) return {};
+  int i = drawByRate_ ? static_cast<int>(std::ceil(sampler_->Sample())) - 1 : static_cast<int>(triedEvents_ % count);
+  i = std::clamp(i, 0, count - 1);
+  ++triedEvents_;
+  ++tried_[i];
+  McEvent event = runs_[i]->TransportEvent();
+  event.isotope = i;
+  return event;
+}
+
+void McRecordSet::Passed(const McEvent& event, const McPair& pair) {
+  if (event.isotope < 0 || event.isotope >= GetMCRecordCount()) return;
+  sumX_[event.isotope] += pair.x;
+  sumY_[event.isotope] += pair.y;
+  ++passed_[event.isotope];
+}
+
+std::unique_ptr<distribution> CreateEnvelope(double xMin, double xMax, int intervals) {
+  if (!(xMin > 0)) xMin = 0.00001;
+  return std::make_unique<distribution>(xMin, xMax, intervals, "m", "Env");
+}
+
+}  // namespace zefa

@@ -1,0 +1,93 @@
+#pragma once
+// McRecordSet: the per-isotope run objects of a Monte Carlo transmission plot,
+// the weight of each isotope (how often its events are drawn), the isotope
+// sampler and the per-isotope sums of passed pairs; it is the event source of
+// the plot's counting run. The envelope is the distribution along the line
+// that holds the trajectory of one ray.
+
+#include <memory>
+#include <vector>
+
+#include "numerics/distribution.h"
+#include "numerics/random_sampler.h"
+#include "plot/mc_event_source.h"
+
+namespace zefa {
+
+class Ccalc;
+
+// One isotope's run object as the record set uses it.
+class McIsotopeRun {
+ public:
+  virtual ~McIsotopeRun() = default;
+  // The isotope is drawn with weight 1 instead of its rate.
+  virtual bool UnitWeight() const = 0;
+  virtual const Ccalc& Fragment() const = 0;
+  // The result index of the run's target block.
+  virtual int TargetResultIndex() const = 0;
+  // Recomputes the fragment's analytical transmission.
+  virtual void RefreshTransmission() = 0;
+  // Below 0 on failure.
+  virtual int PrepareIsotope() = 0;
+  virtual McEvent TransportEvent() = 0;
+  virtual void SetRayFileGeneration(bool on) = 0;
+};
+
+// The weight of an isotope from its fragment's results R and the target
+// block's result index k: R[0] R[8 + k] / R[6] (0 when R[6] <= 1e-50), times
+// R[k] for fragments of mechanisms 9 to 11.
+double IsotopeWeight(const Ccalc& fragment, int k);
+
+class McRecordSet final : public McEventSource {
+ public:
+  // Record kinds 0 and 2 recompute the analytical transmission of each isotope added.
+  explicit McRecordSet(int recordKind = 1) : recordKind_(recordKind) {}
+
+  // Frees the previous set; capacity < 1 leaves it empty and is returned, else 1.
+  int AllocateMCRecords(int capacity);
+  void FreeMCRecords();
+  // The new count; -1 when the set is full (the run object is deleted), -2 for null.
+  int AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps);
+  // Prepares every isotope with a progress popup; the count, or -(i + 1) when isotope i failed.
+  int InitializeMCRecords();
+  void SetRayFileGeneration(bool on);
+  int GetMCRecordCount() const { return static_cast<int>(runs_.size()); }
+  int Capacity() const { return capacity_; }
+  // Null outside 0..count - 1.
+  McIsotopeRun* GetMCRecord(int i) const;
+
+  double WeightSum() const { return weightSum_; }
+  double Weight(int i) const { return weights_ ? weights_->GetValue(i + 1) : 0; }
+  double BeamPerWeight() const { return beamPerWeight_; }
+  // Isotopes are drawn by weight (else in turn).
+  void SetDrawByRate(bool on) { drawByRate_ = on; }
+
+  // Per-isotope sums of the passed pairs; cleared when the counting starts afresh.
+  double SumX(int i) const { return sumX_[i]; }
+  double SumY(int i) const { return sumY_[i]; }
+  int Passed(int i) const { return passed_[i]; }
+  int Tried(int i) const { return tried_[i]; }
+  void ClearSums();
+
+  McEvent Next() override;
+  void Passed(const McEvent& event, const McPair& pair) override;
+
+ private:
+  int recordKind_;
+  int capacity_ = 0;
+  std::vector<std::unique_ptr<McIsotopeRun>> runs_;
+  std::unique_ptr<distribution> weights_;
+  std::unique_ptr<distribution2P> sampler_;
+  double weightSum_ = 0;
+  double beamPerWeight_ = 0;
+  bool drawByRate_ = false;
+  long triedEvents_ = 0;
+  std::vector<double> sumX_, sumY_;
+  std::vector<int> passed_, tried_;
+};
+
+// An envelope over [x min, x max] (m) with the given intervals; an x min not
+// above 0 becomes 0.00001.
+std::unique_ptr<distribution> CreateEnvelope(double xMin, double xMax, int intervals);
+
+}  // namespace zefa

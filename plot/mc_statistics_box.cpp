@@ -1,0 +1,37 @@
+#include "plot/mc_statistics_box.h"
+
+#include <cstdio>
+
+namespace zefa {
+
+namespace {
+
+std::string Printed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+std::vector<McStatisticsLine> McStatisticsLines(int mode, const McCounters& counters, const McRates& rates) {
+  using enum McStatisticsColour;
+  std::vector<McStatisticsLine> lines = {
+      {"SUM", kLightRed},
+      {Printed("%.3e", counters.PassedTotal()), kBlack},
+      {"CPU speed", kLightBlue},
+      {mode == 28 ? Printed("%.2e pps", rates.average) : Printed("%.0f pps", static_cast<double>(rates.current)),
+       kBlack},
+  };
+  std::string last;
+  if (mode == 20) {
+    last = Printed("Beam: %5.1e", rates.beamPerEvent * counters.PassedTotal());
+  } else if (mode == 26 || (mode >= 28 && mode <= 30)) {
+    gLastMCEfficiency = counters.Efficiency();
+    last = Printed("Eff:%8.3g%%", gLastMCEfficiency);
+  }
+  lines.push_back({last, kWhite});
+  return lines;
+}
+
+}  // namespace zefa

@@ -1,0 +1,28 @@
+#pragma once
+// Peak lists of peak and identification-spot plots: reading the peak file a
+// peak search or a plot wrote, and the spot under the data cursor.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "plot/plot_content.h"
+
+namespace zefa {
+
+class TMyPlot;
+
+// The first `count` peaks of a peak file (a heading line, then per peak:
+// label, shown value, amplitude, x mean, y mean, x sigma, y sigma, member
+// count, name, good flag 1). Empty when the file cannot be opened.
+std::vector<PlotPeak> ReadPeakFile(const std::string& path, int count);
+
+// The plot becomes a peak plot of the file's peaks (none when it cannot be
+// opened) with the file as its peak file, colours on.
+void LoadPeakList(TMyPlot& plot, int count, const std::string& path);
+
+// The first good peak shown at zMin or above whose rectangle of `rings`
+// sigmas around its centre holds (x, y); -1 when there is none.
+int PeakUnderCursor(std::span<const PlotPeak> peaks, double x, double y, int rings, double zMin);
+
+}  // namespace zefa

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/calculated_fragment.h"
+#include "platform/system/progress_gauge.h"
+#include "platform/system/user_channel.h"
+#include "plot/mc_records.h"
+#include "plot/ray_file_lines.h"
+
+namespace zefa {
+namespace {
+
+// A run object that counts its deletion and plays fixed events.
+class FakeRun : public McIsotopeRun {
+ public:
+  FakeRun(Ccalc& fragment, int* deleted, int prepareResult = 0, bool unit = false)
+      : fragment_(fragment), deleted_(deleted), prepare_(prepareResult), unit_(unit) {}
+  ~FakeRun() override {
+    if (deleted_) ++*deleted_;
+  }
+  bool UnitWeight() const override { return unit_; }
+  const Ccalc& Fragment() const override { return fragment_; }
+  int TargetResultIndex() const override { return 0; }
+  void RefreshTransmission() override { ++refreshed; }
+  int PrepareIsotope() override { return prepare_; }
+  McEvent TransportEvent() override { return {0, {1, 2}, {}}; }
+  void SetRayFileGeneration(bool on) override { rayFile = on; }
+  int refreshed = 0;
+  bool rayFile = false;
+
+ private:
+  Ccalc& fragment_;
+  int* deleted_;
+  int prepare_;
+  bool unit_;
+};
+
+// Records every text a gauge shows.
+struct GaugeTexts : GaugeDisplay {
+  explicit GaugeTexts(std::vector<std::string>& texts) : texts_(texts) {}
+  void GaugeChanged(const TMyGauge& g) override {
+    if (!g.Text().empty() && (texts_.empty() || texts_.back() != g.Text())) texts_.push_back(g.Text());
+  }
+  void GaugeFinished(const TMyGauge&) override {}
+  std::vector<std::string>& texts_;
+};
+
+class McRecordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GE(fragment_.GetResultCount(), 9);
+    fragment_.SetResult(0, 2);
+    fragment_.SetResult(6, 4);
+    fragment_.SetResult(8, 3);
+    previous_ = InstallUserChannel(std::make_unique<RecordingUserChannel>());
+  }
+  void TearDown() override { InstallUserChannel(std::move(previous_)); }
+  RecordingUserChannel& Channel() { return static_cast<RecordingUserChannel&>(User()); }
+  Ccalc fragment_{8, 8};
+  std::unique_ptr<UserChannel> previous_;
+};
+
+TEST_F(McRecordsTest, WeightFromTheResultsAndZeroWithoutProduction) {
+  EXPECT_DOUBLE_EQ(IsotopeWeight(fragment_, 0), 2 * 3 / 4.0);
+  fragment_.SetMechanism(10);  // times R[k] for mechanisms 9 to 11
+  EXPECT_DOUBLE_EQ(IsotopeWeight(fragment_, 0), 2 * 3 / 4.0 * 2);
+  fragment_.SetResult(6, 1e-51);
+  EXPECT_EQ(IsotopeWeight(fragment_, 0), 0);
+}
+
+TEST_F(McRecordsTest, AFullSetDeletesTheOfferedObject) {
+  McRecordSet set;
+  ASSERT_EQ(set.AllocateMCRecords(2), 1);
+  int deleted = 0;
+  EXPECT_EQ(set.AddMCRecord(std::make_unique<FakeRun>(fragment_, &deleted), 1e6), 1);
+  EXPECT_EQ(set.AddMCRecord(std::make_unique<FakeRun>(fragment_, &deleted, 0, true), 1e6), 2);
+  EXPECT_EQ(set.AddMCRecord(std::make_unique<FakeRun>(fragment_, &deleted), 1e6), -1);
+  EXPECT_EQ(deleted, 1);
+  EXPECT_EQ(set.AddMCRecord(nullptr, 1e6), -2);
+  EXPECT_DOUBLE_EQ(set.WeightSum(), 1.5 + 1);
+  EXPECT_DOUBLE_EQ(set.Weight(1), 1);
+  EXPECT_DOUBLE_EQ(set.BeamPerWeight(), 1e6 / 2.5);
+  EXPECT_EQ(set.GetMCRecord(2), nullptr);
+  set.FreeMCRecords();
+  EXPECT_EQ(deleted, 3);
+  EXPECT_EQ(set.AllocateMCRecords(0), 0);
+  EXPECT_EQ(set.Capacity(), 0);
+}
+
+TEST_F(McRecordsTest, AllWeightsZeroUseTheSmallestDivisor) {
+  fragment_.SetResult(6, 0);
+  McRecordSet set;
+  set.AllocateMCRecords(1);
+  set.AddMCRecord(std::make_unique<FakeRun>(fragment_, nullptr), 5);
+  EXPECT_DOUBLE_EQ(set.BeamPerWeight(), 5 / 1e-50);
+}
+
+TEST_F(McRecordsTest, RecordKindsZeroAndTwoRefreshTheTransmission) {
+  for (int kind : {0, 1, 2}) {
+    McRecordSet set(kind);
+    set.AllocateMCRecords(1);
+    auto run = std::make_unique<FakeRun>(fragment_, nullptr);
+    FakeRun* raw = run.get();
+    set.AddMCRecord(std::move(run), 1);
+    EXPECT_EQ(raw->refreshed, kind == 1 ? 0 : 1) << kind;
+  }
+}
+
+TEST_F(McRecordsTest, ThirtyIsotopesSetThePopupTextAtZeroAndTwentyFive) {
+  std::vector<std::string> texts;
+  GaugeDisplayMaker old = InstallGaugeDisplayMaker(
+      [&](const TMyGauge&) { return std::make_unique<GaugeTexts>(texts); });
+  McRecordSet set;
+  set.AllocateMCRecords(30);
+  for (int i = 0; i < 30; ++i) set.AddMCRecord(std::make_unique<FakeRun>(fragment_, nullptr), 1);
+  EXPECT_EQ(set.InitializeMCRecords(), 30);
+  InstallGaugeDisplayMaker(old);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Initialization: 1 from 30", "Initialization: 26 from 30"}));
+}
+
+TEST_F(McRecordsTest, AFailedIsotopeStopsTheInitializationWithItsIndex) {
+  McRecordSet set;
+  set.AllocateMCRecords(3);
+  set.AddMCRecord(std::make_unique<FakeRun>(fragment_, nullptr), 1);
+  set.AddMCRecord(std::make_unique<FakeRun>(fragment_, nullptr, -5), 1);
+  EXPECT_EQ(set.InitializeMCRecords(), -2);
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].caption, "Error = -5");
+}
+
+TEST_F(McRecordsTest, EventsInTurnAndPerIsotopeSums) {
+  McRecordSet set;
+  set.AllocateMCRecords(2);
+  auto a = std::make_unique<FakeRun>(fragment_, nullptr);
+  FakeRun* first = a.get();
+  set.AddMCRecord(std::move(a), 1);
+  set.AddMCRecord(std::make_unique<FakeRun>(fragment_, nullptr), 1);
+  for (int i = 0; i < 3; ++i) {
+    const McEvent e = set.Next();
+    EXPECT_EQ(e.isotope, i % 2);
+    set.Passed(e, e.first);
+  }
+  EXPECT_EQ(set.Tried(0), 2);
+  EXPECT_EQ(set.Passed(0), 2);
+  EXPECT_DOUBLE_EQ(set.SumY(0), 4);
+  EXPECT_EQ(set.Tried(1), 1);
+  set.SetRayFileGeneration(true);
+  EXPECT_TRUE(first->rayFile);
+  set.ClearSums();
+  EXPECT_EQ(set.Passed(0), 0);
+}
+
+TEST(Envelope, StartsAboveZero) {
+  EXPECT_DOUBLE_EQ(CreateEnvelope(0, 10, 100)->GetXmin(), 0.00001);
+  EXPECT_DOUBLE_EQ(CreateEnvelope(2, 10, 100)->GetXmin(), 2);
+}
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream file(std::string(ZEFA_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  std::stringstream s;
+  s << file.rdbuf();
+  return s.str();
+}
+
+TEST(RayFile, LinesMatchTheGoldenFile) {
+  s_RayFileData s;
+  s.fieldCount = 3;
+  s.fieldIds = {0, 7, 29};
+  s.locationCount = 2;
+  s.rayCount = 2;
+  s.separator = 1;
+  s.allRays = 1;
+  const RayFileHeader header{"F4", "132Sn50+", "Fission", {"F2", "F4"}};
+  double first[33] = {}, second[33] = {};
+  first[0] = 1.5, first[7] = 230.25, first[29] = 2.64;
+  second[0] = -0.003125, second[7] = 221, second[29] = 2.64;
+  const double* reached[] = {first, second};
+  const double* lost[] = {first, nullptr};
+  const std::string text = RayFileHeaderText(s, header) + RayFileColumnLine(s) + RayFileDataLine(s, 1, reached) +
+                           RayFileDataLine(s, 2, lost);
+  EXPECT_EQ(text, ReadSource("plot/tests/golden/rays_all_events.txt"));
+  s.header = 0;
+  s.eventNumberColumn = 0;
+  s.separator = 0;
+  EXPECT_EQ(RayFileHeaderText(s, header), "");
+  EXPECT_EQ(RayFileColumnLine(s), "! 01-X [cm]\t01-Energy [MeV/u]\t01-A/q\t02-X [cm]\t02-Energy [MeV/u]\t02-A/q\n");
+}
+
+TEST(RayFile, ALineStopsGrowingAtItsLimit) {
+  s_RayFileData s;
+  s.fieldCount = 15;
+  s.locationCount = 10;
+  double values[33];
+  std::fill(std::begin(values), std::end(values), -1.234567e-300);
+  std::vector<const double*> all(10, values);
+  const std::string line = RayFileDataLine(s, 7, all);
+  EXPECT_GE(line.size(), kRayFileLineLimit);
+  EXPECT_LT(line.size(), kRayFileLineLimit + 20);
+  EXPECT_NE(line.back(), '\n');
+}
+
+}  // namespace
+}  // namespace zefa

@@ -1,0 +1,256 @@
+#include "plot/window/monte_carlo_window.h"
+
+#include <QImage>
+#include <QMetaObject>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "foundation/drawing/markup_text.h"
+#include "foundation/escape_poll.h"
+#include "plot/colour_scale.h"
+#include "plot/contour.h"
+#include "plot/mc_statistics_box.h"
+#include "plot/painting/painter_support.h"
+#include "plot/window/plot_tool_box.h"
+#include "settings/plot_options.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kRunTimer = 1;
+constexpr int kEscapeKey = Qt::Key_Escape;
+
+double NowSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The colour list (or grey list) as 0xAARRGGBB pixels, one per count class.
+CountColours ClassColours(bool colours) {
+  const auto& list = colours ? ColourList() : GreyList();
+  CountColours out{};
+  for (int k = 0; k < kCountLevelCount; ++k) {
+    const ColourWord c = list[k];
+    out[k] = 0xff000000u | (ui::Red(c) << 16) | (ui::Green(c) << 8) | ui::Blue(c);
+  }
+  return out;
+}
+
+ui::Colour StatisticsColour(McStatisticsColour c) {
+  switch (c) {
+    case McStatisticsColour::kLightRed: return kLightRed;
+    case McStatisticsColour::kLightBlue: return kLightBlue;
+    case McStatisticsColour::kWhite: return ui::Rgb(255, 255, 255);
+    default: return ui::Rgb(0, 0, 0);
+  }
+}
+
+}  // namespace
+
+TMcGraph::TMcGraph(QWidget* owner, int mode, int variant) : TGraph(owner, mode, variant), control_(mode, *this) {
+  runButton_ = new QPushButton("Start", this);
+  runButton_->setProperty("id", kCmStartRun);
+  runButton_->setFocusPolicy(Qt::NoFocus);
+  connect(runButton_, &QPushButton::clicked, this, [this] { control_.PressRunButton(); });
+  OnCommand(kCmStartRun, [this] {
+    ShowToolBox(false);
+    if (Mode() == kPlotMcFission) gFissionRunState = 1;
+    if (run_) run_->Begin(NowSeconds());
+    SetTimer(kRunTimer, 0);
+  });
+  OnCommand(kCmStopRun, [this] {
+    KillTimer(kRunTimer);
+    if (Mode() == kPlotMcFission) gFissionRunState = std::min(gFissionRunState, 0);
+    control_.CmStopAcquisition();
+  });
+  OnCommand(kCmContinueRun, [this] {
+    PrepareCells();  // the counted cells again, each with its strict class
+    control_.CmContinueAcquisition();
+    if (run_) run_->Begin(NowSeconds());
+    SetTimer(kRunTimer, 0);
+  });
+  OnCommand(kCmPauseMonteCarlo, [this] { control_.CmPauseMonteCarlo(); });
+}
+
+TMcGraph::~TMcGraph() = default;
+
+void TMcGraph::SetEventSource(std::unique_ptr<McEventSource> source) {
+  source_ = std::move(source);
+  run_ = std::make_unique<McCountingRun>(
+      Mode(), *source_, matrix_, counters_, [this](double x, double y) { return LocateCell(x, y); },
+      [this](int index, int k) { raster_.PaintCell(index, k); });
+  run_->SetAutomatic(automatic_);
+}
+
+void TMcGraph::SendCommand(int id) { Send(this, id); }
+
+void TMcGraph::SetRunButtonImage(McRunButtonImage image) {
+  static constexpr const char* kTexts[] = {"Start", "Stop", "Continue"};
+  runButton_->setText(kTexts[static_cast<int>(image)]);
+}
+
+void TMcGraph::ShowToolBox(bool show) {
+  if (ToolBox()) ToolBox()->setVisible(show);
+}
+
+void TMcGraph::SetPlotsRunState(int state) {
+  for (int i = 0; i < PlotCount(); ++i) Plot(i).SetMcRunState(state);
+}
+
+void TMcGraph::InvalidateRunButton() { runButton_->update(); }
+
+void TMcGraph::RepaintAll() { Invalidate(true); }
+
+void TMcGraph::PrepareCells() {
+  const PlotRect& inner = Plot(0).InnerDevice();
+  const int pixel = std::max(Mode() == 27 || Mode() >= 28 ? gMCPixelTrans : gMCPixel, 1);
+  side_ = 2 * pixel;
+  const int top = std::min(inner.top, inner.bottom) + 1, bottom = std::max(inner.top, inner.bottom) - 1;
+  const int columns = std::max(inner.right - inner.left - 2, 0) / side_;
+  const int rows = std::max(bottom - top, 0) / side_;
+  cellArea_ = {inner.left + 1, top, inner.left + 1 + columns * side_, top + rows * side_};
+  raster_.SetColours(ClassColours(Plot(0).Colours()));
+  if (columns * rows != matrix_.CellCount() || Plot(0).AxesChanged() || raster_.Width() != columns * side_) {
+    matrix_.Reset(columns, rows);
+    raster_.Reset(columns, rows, side_);
+    counters_ = {};
+    Plot(0).ClearAxesChanged();
+    return;
+  }
+  raster_.Clear();
+  matrix_.UpdateLevels();
+  matrix_.RepaintCounted([this](int index, int k) { raster_.PaintCell(index, k); });
+}
+
+int TMcGraph::LocateCell(double x, double y) const {
+  if (matrix_.CellCount() == 0) return -1;
+  const TMyPlot& plot = const_cast<TMcGraph*>(this)->Plot(0);
+  const PlotRect& logical = plot.Inner();
+  const PlotRect& device = plot.InnerDevice();
+  if (logical.right == logical.left || logical.top == logical.bottom) return -1;
+  const double dx = device.left + (plot.DataToX(x) - logical.left) * double(device.right - device.left) /
+                                      (logical.right - logical.left);
+  const double dy = device.top + (plot.DataToY(y) - logical.top) * double(device.bottom - device.top) /
+                                     (logical.bottom - logical.top);
+  if (dx < cellArea_.left || dx >= cellArea_.right || dy < cellArea_.top || dy >= cellArea_.bottom) return -1;
+  const int column = static_cast<int>(dx - cellArea_.left) / side_;
+  const int row = static_cast<int>(cellArea_.bottom - 1 - dy) / side_;
+  return row * matrix_.Columns() + column;
+}
+
+void TMcGraph::ComputeMatrixContour() {
+  Contour* contour = PlotCount() > 0 ? Plot(0).GetContour() : nullptr;
+  if (!contour || !contour->Closed()) return;
+  const TMyPlot& plot = Plot(0);
+  const PlotRect& logical = plot.Inner();
+  const PlotRect& device = plot.InnerDevice();
+  if (device.right == device.left || device.bottom == device.top) return;
+  auto toLogicalX = [&](double dx) {
+    return static_cast<int>(logical.left + (dx - device.left) * (logical.right - logical.left) /
+                                               double(device.right - device.left));
+  };
+  auto toLogicalY = [&](double dy) {
+    return static_cast<int>(logical.top + (dy - device.top) * (logical.bottom - logical.top) /
+                                              double(device.bottom - device.top));
+  };
+  auto axis = [](double v, bool log) { return log ? std::pow(10.0, v) : v; };
+  std::vector<ContourCell> cells;
+  for (int i = 0; i < matrix_.CellCount(); ++i) {
+    if (!matrix_.Count(i)) continue;
+    const int column = i % matrix_.Columns(), row = i / matrix_.Columns();
+    const double dx = cellArea_.left + (column + 0.5) * side_;
+    const double dy = cellArea_.bottom - (row + 0.5) * side_;
+    cells.push_back({axis(plot.XToAxis(toLogicalX(dx)), plot.XLog()), axis(plot.YToAxis(toLogicalY(dy)), plot.YLog()),
+                     static_cast<double>(matrix_.Count(i))});
+  }
+  contour->ComputeStatistics(cells);
+}
+
+void TMcGraph::RunSlice() {
+  if (!run_ || !McRunGoing(control_.State())) return;
+  const McCountingRun::Stop stop = run_->RunSlice(sliceEvents_);
+  if (run_->SampleRates(NowSeconds())) ComputeMatrixContour();
+  Invalidate(false);
+  if (stop == McCountingRun::Stop::kSliceDone) return;
+  if (stop == McCountingRun::Stop::kEventLimit) gFissionRunState = -1;
+  control_.CmPauseMonteCarlo();
+  if (stop == McCountingRun::Stop::kEventLimit) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TMcGraph::StopOnEscape() {
+  if (Mode() == kPlotMcFission && automatic_) {
+    gAbortCalculation = 1;
+    gFissionRunState = -2;
+    control_.CmPauseMonteCarlo();
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    return;
+  }
+  control_.CmPauseMonteCarlo();
+}
+
+void TMcGraph::EvTimer(int id) {
+  if (id == kRunTimer) RunSlice();
+}
+
+bool TMcGraph::EvKeyDown(int key) {
+  if (key == kEscapeKey && McRunGoing(control_.State())) {
+    StopOnEscape();
+    return true;
+  }
+  return TGraph::EvKeyDown(key);
+}
+
+void TMcGraph::EvLButtonDown(unsigned flags, ui::Point point) {
+  if (!ContourEditing() && control_.State() == kMcNotStarted && control_.ClickPresses(false)) {
+    control_.PressRunButton();
+    return;
+  }
+  TGraph::EvLButtonDown(flags, point);
+}
+
+void TMcGraph::EvSize(ui::Size client) {
+  TGraph::EvSize(client);
+  runButton_->adjustSize();
+  runButton_->move(client.cx - runButton_->width() - 6, 6);
+}
+
+void TMcGraph::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
+  TGraph::Paint(dc, erase, rect);
+  if (control_.State() == kMcNotStarted || PlotCount() == 0) return;
+  const PlotRect& inner = Plot(0).InnerDevice();
+  const int columns = std::max(inner.right - inner.left - 2, 0) / side_;
+  const int rows = std::max(std::abs(inner.bottom - inner.top) - 2, 0) / side_;
+  if (matrix_.CellCount() == 0 || columns != matrix_.Columns() || rows != matrix_.Rows()) PrepareCells();
+  if (raster_.Width() > 0 && raster_.Height() > 0) {
+    const QImage image(reinterpret_cast<const uchar*>(raster_.Pixels()), raster_.Width(), raster_.Height(),
+                       QImage::Format_ARGB32);
+    dc.StretchImage(image, dc.DPtoLP(ui::Rect{cellArea_.left, cellArea_.top, cellArea_.right, cellArea_.bottom}));
+  }
+  PaintStatistics(dc);
+}
+
+void TMcGraph::PaintStatistics(ui::DC& dc) {
+  McRates rates;
+  if (run_) rates.current = run_->CurrentRate(), rates.average = run_->AverageRate();
+  const auto lines = McStatisticsLines(Mode(), counters_, rates);
+  ui::FontSpec font = Fonts().small;
+  const int pitch = font.height + 4;
+  const int top = 700;
+  const ui::Rect box{905, top, 998, top - static_cast<int>(lines.size()) * pitch - 4};
+  const ui::Pen oldPen = dc.SelectPen(ui::Pen{ui::Rgb(0, 0, 0), 1});
+  const ui::Brush oldBrush = dc.SelectBrush(ui::Brush{kLightGrey});
+  dc.Rectangle(box);
+  int y = top - 2;
+  for (const McStatisticsLine& line : lines) {
+    dc.SetTextColour(StatisticsColour(line.colour));
+    DrawMarkupText(dc, 951, y, line.text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+    y -= pitch;
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+}
+
+}  // namespace zefa

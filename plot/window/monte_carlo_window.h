@@ -1,0 +1,80 @@
+#pragma once
+// TMcGraph: a plot window that runs a Monte Carlo counting run on its first
+// plot. The run button starts, pauses and continues the run (McRunControl);
+// while it runs a zero-interval timer runs slices of events (McCountingRun)
+// that paint the cells whose class rises into a backing image, which the
+// paint shows over the plot's inner area with the run statistics box. No
+// input is dropped: resizing, clicks and keys reach the window between slices.
+
+#include <QPushButton>
+#include <memory>
+
+#include "plot/mc_cell_raster.h"
+#include "plot/mc_counting_run.h"
+#include "plot/mc_run_control.h"
+#include "plot/window/graph_window.h"
+
+namespace zefa {
+
+// The pause request of the Monte Carlo painting.
+inline constexpr int kCmPauseMonteCarlo = 7451;
+
+class TMcGraph : public TGraph, public McRunWindow {
+  Q_OBJECT
+
+ public:
+  TMcGraph(QWidget* owner, int mode, int variant);
+  ~TMcGraph() override;
+
+  // The run's events; the window owns the source.
+  void SetEventSource(std::unique_ptr<McEventSource> source);
+  // An automatic two-fragment run of the batch tools.
+  void SetAutomatic(bool automatic) { automatic_ = automatic; }
+  // Events per timer slice.
+  void SetSliceEvents(int events) { sliceEvents_ = events; }
+
+  McRunControl& RunControl() { return control_; }
+  const McCounters& Counters() const { return counters_; }
+  const McCellMatrix& Matrix() const { return matrix_; }
+  const McCellRaster& Raster() const { return raster_; }
+  QPushButton* RunButton() const { return runButton_; }
+  // Runs one slice as the timer does.
+  void RunSlice();
+
+  // McRunWindow
+  void SendCommand(int id) override;
+  void SetRunButtonImage(McRunButtonImage image) override;
+  void ShowToolBox(bool show) override;
+  void SetPlotsRunState(int state) override;
+  void InvalidateRunButton() override;
+  void RepaintAll() override;
+
+  void Paint(ui::DC& dc, bool erase, const ui::Rect& rect) override;
+  void EvSize(ui::Size client) override;
+  void EvLButtonDown(unsigned flags, ui::Point point) override;
+  bool EvKeyDown(int key) override;
+  void EvTimer(int id) override;
+
+ private:
+  // Sizes the cells to the plot's inner area; a new size starts afresh.
+  void PrepareCells();
+  int LocateCell(double x, double y) const;
+  // The statistics of a closed contour of the first plot over the counted cells.
+  void ComputeMatrixContour();
+  void PaintStatistics(ui::DC& dc);
+  void StopOnEscape();
+
+  McRunControl control_;
+  std::unique_ptr<McEventSource> source_;
+  std::unique_ptr<McCountingRun> run_;
+  McCellMatrix matrix_;
+  McCellRaster raster_;
+  McCounters counters_;
+  PlotRect cellArea_{};  // device pixels of the cells
+  int side_ = 2;
+  bool automatic_ = false;
+  int sliceEvents_ = 20000;
+  QPushButton* runButton_ = nullptr;
+};
+
+}  // namespace zefa

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "beamline/matter_blocks.h"
+#include "engine/fragment_trace.h"
+#include "engine/tests/registry_fixture.h"
+#include "engine/transport_services.h"
+#include "foundation/scoped_value.h"
+#include "platform/system/user_channel.h"
+#include "platform/ui/command_target.h"
+#include "plot/window/identification_window.h"
+#include "settings/plot_options.h"
+#include "testing/gui_harness.h"
+#include "testing/recording_main_window.h"
+
+namespace zefa {
+namespace {
+
+using testing_fixtures::Fragment;
+using testing_fixtures::Store;
+
+// Traces that place nucleus Z at (TOF 100 + Z + 50 x period, dE Z) and record each period.
+class ScriptedTraces : public InterimTransportServices {
+ public:
+  void TraceFragment(FragmentTrace& t) override {
+    periods.push_back(t.rfPeriod);
+    const double Z = t.nucleus->GetZ();
+    t.tof = 100 + Z + 50 * t.rfPeriod, t.tofSigma = 0.5;
+    t.dE = Z, t.dESigma = 0.2;
+  }
+  std::vector<int> periods;
+};
+
+class IdentificationWindowTest : public testing_fixtures::RegistryLineTest {
+ protected:
+  void SetUp() override {
+    RegistryLineTest::SetUp();
+    gPlotOptions = &options_;
+    ui::gMainWindowTarget = &main_;
+    channel_ = InstallUserChannel(std::make_unique<RecordingUserChannel>());
+  }
+  void TearDown() override {
+    InstallUserChannel(std::move(channel_));
+    ui::gMainWindowTarget = nullptr;
+    gPlotOptions = nullptr;
+    RegistryLineTest::TearDown();
+  }
+  RecordingUserChannel& Channel() { return static_cast<RecordingUserChannel&>(User()); }
+  void NoCodes() {
+    options_.dEDetector = options_.dE2Detector = options_.tkeDetector = "";
+    options_.xDetector = options_.x2Detector = options_.yDetector = options_.tofStart = options_.tofStop = "";
+  }
+  // Start detector, 10 m drift, stop and dE detector of the given thickness
+  // (micrometres), Faraday cup; the plot options name them. Returns the stop.
+  BLOCK_Compound* TofLine(double stopMicrons) {
+    BLOCK* start = Add(kMaterialBlock);
+    AddDrift(10);
+    auto* stop = static_cast<BLOCK_Compound*>(Add(kMaterialBlock));
+    Add(kFaradayCupBlock);
+    stop->Material().SetThickness(stopMicrons, kMicron);
+    options_.tofStart = start->ShortCode();
+    options_.tofStop = options_.dEDetector = stop->ShortCode();
+    return stop;
+  }
+  // Sets the window up and lets the posted requests run; true when it closed.
+  bool SetUpAndSettle(TGraph2& window) {
+    QPointer<TGraph2> alive(&window);
+    window.SetupWindow();
+    QApplication::processEvents();
+    return !alive || !window.isVisible();
+  }
+
+  PlotOptions options_;
+  testing_support::RecordingMainWindow main_;
+  std::unique_ptr<UserChannel> channel_;
+};
+
+TEST_F(IdentificationWindowTest, WithoutCupOrCodesEveryKindAsksForTheTofSettings) {
+  NoCodes();
+  Store(Fragment(50, 82));
+  for (int kind = 0; kind < kIdPlotKindCount; ++kind) {
+    auto* window = new TGraph2(nullptr, kind, 1);
+    window->show();
+    EXPECT_TRUE(SetUpAndSettle(*window)) << kind;
+  }
+  ASSERT_EQ(Channel().Messages().size(), 16u);
+  EXPECT_EQ(Channel().Messages()[3].text, "See \"Plot Options\" dialog\n ==> TOF settings");
+  EXPECT_EQ(Channel().Messages()[3].caption, kAttentionCaption);
+  EXPECT_EQ(std::count(main_.commands.begin(), main_.commands.end(), kCmPlotOptions), 16);
+}
+
+TEST_F(IdentificationWindowTest, WithACupATofPlotHasNoPath) {
+  NoCodes();
+  Add(kFaradayCupBlock);
+  Store(Fragment(50, 82));
+  auto* window = new TGraph2(nullptr, 0, 1);
+  window->show();
+  EXPECT_TRUE(SetUpAndSettle(*window));
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text,
+            "See \"Plot Options\" dialog\n ==> The Path is equal to 0\n\r (for TOF)! Check for Faraday Cup");
+}
+
+TEST_F(IdentificationWindowTest, RfStartDrawsEveryNucleusOncePerPeriod) {
+  TofLine(300);
+  options_.acquisitionStart = 1;
+  options_.rfDivider = 3;
+  for (int z = 40; z < 45; ++z) Store(Fragment(z, z + 10, kProjectileFragmentation, 1e3));
+  auto traces = std::make_unique<ScriptedTraces>();
+  ScriptedTraces* record = traces.get();
+  auto previous = InstallTransportServices(std::move(traces));
+  TGraph2 window(nullptr, 0, 5);
+  window.setAttribute(Qt::WA_DeleteOnClose, false);
+  window.resize(800, 600);
+  window.show();
+  window.SetupWindow();
+  const std::vector<int> periods = record->periods;
+  InstallTransportServices(std::move(previous));
+  EXPECT_FALSE(window.CloseRequested());
+  EXPECT_TRUE(Channel().Messages().empty());
+  EXPECT_EQ(window.PointCount(), 15);
+  EXPECT_EQ(periods, (std::vector<int>{0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2}));
+  EXPECT_EQ(window.Plot(0).Peaks().size(), 15u);
+  EXPECT_EQ(window.Title(), "dE-TOF");
+  EXPECT_EQ(window.Plot(0).XTitle(), "Time of flight (ns)");
+  testing_support::SaveRenderings(window, "/tmp/zefa-renders", "identification_dE_TOF");
+}
+
+TEST_F(IdentificationWindowTest, ADetectorWithoutThicknessGetsOneAndTheWindowCloses) {
+  BLOCK_Compound* stop = TofLine(0);
+  Store(Fragment(40, 50, kProjectileFragmentation, 1e3));
+  auto previous = InstallTransportServices(std::make_unique<ScriptedTraces>());
+  auto* window = new TGraph2(nullptr, 0, 1);
+  window->show();
+  QPointer<TGraph2> alive(window);
+  window->SetupWindow();
+  EXPECT_EQ(window->Plot(0).Peaks().size(), 1u);  // the plot is built all the same
+  QApplication::processEvents();
+  EXPECT_TRUE(!alive || !window->isVisible());
+  InstallTransportServices(std::move(previous));
+  EXPECT_GT(stop->MaterialThickness(), 0);
+  ASSERT_FALSE(Channel().Messages().empty());
+  EXPECT_EQ(Channel().Messages()[0].text, "One of dE-detectors thickness\n\r has been changed !");
+  EXPECT_EQ(std::count(main_.commands.begin(), main_.commands.end(), kCmResetAfterThickness), 1);
+}
+
+}  // namespace
+}  // namespace zefa
