@@ -7,6 +7,7 @@
 
 #include "foundation/constants.h"
 #include "foundation/number_text.h"
+#include "foundation/numeric_helpers.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "settings/point_count.h"
@@ -86,6 +87,71 @@ const std::string* CurvedProfileBase::SetHeaderLine(int index, const char* text)
 const std::string* CurvedProfileBase::HeaderLine(int index) const {
   if (!header_ || index < 0 || index >= kHeaderLines || !(*header_)[index]) return nullptr;
   return &*(*header_)[index];
+}
+
+std::optional<BentPlate> CurvedProfileBase::BendPlate() {
+  if (!HasTables()) return std::nullopt;
+  const int n = thickness_->GetN();
+  const double e0 = std::min(thickness_->GetValue(0), thickness_->GetValue(n));
+  if (e0 <= 0) return std::nullopt;
+  for (int i = 0; i <= n; ++i)
+    if (thickness_->GetValue(i) < e0) return std::nullopt;
+  return BentPlate{e0, Bend(e0)};
+}
+
+double CurvedProfileBase::Bend(double e0) {
+  const int n = thickness_->GetN();
+  for (int i = 0; i <= n; ++i) {
+    const double v = std::max(thickness_->GetValue(i) / e0, 1.0);
+    tangent_->PutValue(i, std::tan(std::acos(1 / v)));
+  }
+  const double dx = thickness_->GetStep();
+  const bool fromLeft = thickness_->GetValue(n) >= thickness_->GetValue(0);
+  const int first = fromLeft ? 0 : n, step = fromLeft ? 1 : -1;
+  height_->PutValue(first, 0);
+  for (int k = 1, i = first + step; k <= n; ++k, i += step)
+    height_->PutValue(i, height_->GetValue(i - step) + dx * (tangent_->GetValue(i) + tangent_->GetValue(i - step)) / 2);
+  return height_->GetValue(fromLeft ? n : 0);
+}
+
+bool CustomShape::SetThicknessProfile(const distribution& millimetres) {
+  if (!HasTables()) return false;
+  distribution& e = *Thicknesses();
+  bool cut = false;
+  double thinnest = 1e10;
+  for (int i = 0; i <= e.GetN(); ++i) {
+    const double micron = millimetres.GetValue(i) * 1000;
+    cut = cut || micron < 0;
+    e.PutValue(i, std::max(micron, 0.0));
+    thinnest = std::max(std::min(thinnest, micron), 0.001);
+  }
+  Bend(thinnest);
+  return cut;
+}
+
+bool CustomShape::SetPolynomialProfile(int order, std::span<const double> coefficients) {
+  if (!HasTables()) return false;
+  distribution millimetres(*Thicknesses());
+  for (int i = 0; i <= millimetres.GetN(); ++i)
+    millimetres.PutValue(i, Polynomial(order, millimetres.GetX(i), coefficients));
+  return SetThicknessProfile(millimetres);
+}
+
+double ProbeSlitWidth(int intervals, double step) {
+  const int fraction = intervals < 32 ? 8 : intervals < 64 ? 4 : 2;
+  return step / fraction;
+}
+
+void ThicknessSlopes(const distribution& millimetres, distribution& difference, distribution& slopeAngle) {
+  difference = millimetres;
+  slopeAngle = millimetres;
+  const int n = millimetres.GetN();
+  const auto t = [&](int i) { return millimetres.GetValue(i); };
+  for (int i = 0; i <= n; ++i) {
+    const double d = i == 0 ? t(1) - t(0) : i == n ? t(n) - t(n - 1) : (t(i + 1) - t(i - 1)) / 2;
+    difference.PutValue(i, d);
+    slopeAngle.PutValue(i, std::atan(d / millimetres.GetStep()) * 1000);
+  }
 }
 
 double CurvedProfileBase::ThicknessAt(double x) const {

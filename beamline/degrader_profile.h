@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "numerics/distribution.h"
@@ -23,6 +24,13 @@
 namespace zefa {
 
 enum ProfileType : int { kCurvedProfileType = 0, kCustomShapeType = 1 };
+
+// A plate of thickness e0 (micron) bent into a profile; height (mm) of the
+// end opposite its thin end.
+struct BentPlate {
+  double e0 = 0;
+  double height = 0;
+};
 
 class CurvedProfileBase {
  public:
@@ -52,6 +60,15 @@ class CurvedProfileBase {
   // Thicknesses from the tangents, scaled so that x = 0 has the thickness t
   // (micron); the extents, maximum height and slope angle follow.
   void ScaleToThickness(double thickness);
+  // Bends a plate of the thinner end's thickness e0 so that along the beam it is
+  // as thick as the thickness table: tangent_i = tan(arccos(e0 / E_i)), heights
+  // by the trapezoid rule from the thin end (height 0 there). Nothing happens and
+  // nullopt is returned when e0 is not positive or a point is thinner than e0.
+  std::optional<BentPlate> BendPlate();
+  // Tangents tan(arccos(e0 / E_i)) (a point not thicker than e0 lies flat) and
+  // heights by the trapezoid rule from the thinner end, where the height is 0;
+  // returns the height of the other end.
+  double Bend(double e0);
   // 1, or -1 with a message when the file cannot be written. With an open
   // file the text is written there and the file stays open.
   int Save(const std::string& path, std::FILE* open = nullptr) const;
@@ -101,6 +118,22 @@ class CurvedProfile : public CurvedProfileBase {
 class CustomShape : public CurvedProfileBase {
  public:
   CustomShape() : CurvedProfileBase(kCustomShapeType) {}
+
+  // The shape of the thicknesses t_i (mm along the beam) on its grid: E_i =
+  // 1000 t_i micron (a negative thickness is cut to 0), bent from the thinnest
+  // point (at least 0.001 micron). Returns true when a thickness was cut.
+  bool SetThicknessProfile(const distribution& millimetres);
+  // The same for the polynomial sum_k c_k x^k (mm) of the given order.
+  bool SetPolynomialProfile(int order, std::span<const double> coefficients);
 };
+
+// The slit that probes the fragments crossing the custom shape at one grid
+// point: the grid step / 8 below 32 intervals, / 4 below 64, / 2 from 64 on.
+double ProbeSlitWidth(int intervals, double step);
+
+// The local slope of thicknesses t_i (mm) on their grid: difference (t_(i+1) -
+// t_(i-1)) / 2 (one-sided at the ends) and slope angle atan(difference / step)
+// in mrad; both are made on t's grid.
+void ThicknessSlopes(const distribution& millimetres, distribution& difference, distribution& slopeAngle);
 
 }  // namespace zefa

@@ -111,6 +111,22 @@ double BLOCK_Wedge_Dlg::ThicknessAtPosition(double u, double slopeAngle) {
   return wedge->ThicknessAtPosition(u, slopeAngle);
 }
 
+std::optional<BentPlate> BLOCK_Wedge_Dlg::CalculateCurvedProfile(double angle, double x0, double length, int n,
+                                                                 CurvedProfileBase& profile) {
+  if (wedge->MaterialThickness() <= 0) return std::nullopt;
+  if (profile.HasTables() && profile.Thicknesses()->GetN() == n)
+    profile.SetExtent(x0, length);
+  else
+    profile.CreateTables(n, x0, length);
+  Compound layer(wedge->Material());
+  distribution& thickness = *profile.Thicknesses();
+  for (int i = 0; i <= thickness.GetN(); ++i) {
+    layer.SetThickness(ThicknessAtPosition(thickness.GetX(i), angle), kMgPerCm2Effective);
+    thickness.PutValue(i, layer.GetThickness(kMicronEffective));
+  }
+  return profile.BendPlate();
+}
+
 void BLOCK_Wedge_Dlg::ComputeSlitLimits() {
   slitLower = -1000;
   slitUpper = 1000;

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "beamline/degrader_profile.h"
@@ -93,6 +94,12 @@ class BLOCK_Wedge_Dlg {
   // Thickness of a plain wedge for the dialog: the material's without an
   // upstream field element or with slope 0; 0 without material.
   double ThicknessAtPosition(double u, double slope = BLOCK_Wedge::kNoPosition);
+  // The calculated profile of a curved degrader: n intervals over [-x0, length
+  // - x0] mm, each point as thick along the beam (micron) as a plain wedge of
+  // the slope angle (mrad), bent from the thinner end. Nullopt, and h left,
+  // when the wedge has no thickness or the plate cannot be bent (see BendPlate).
+  std::optional<BentPlate> CalculateCurvedProfile(double angle, double x0, double length, int n,
+                                                  CurvedProfileBase& profile);
   // Slit limits around the wedge in its plane and the steepest slopes for which
   // the wedge keeps a tenth of its thickness at the slit edges.
   void ComputeSlitLimits();
@@ -112,9 +119,16 @@ class BLOCK_Wedge_Dlg {
   double slitUpper = 1000;
   double slopeLower = 0;
   double slopeUpper = 0;
-  double energyIn = 0;
-  double energyOut = 0;
-  double dispersion = 0;
+  double energyIn = 0;    // of the setting fragment before the wedge
+  double energyOut = 0;   // and after it
+  double dispersion = 0;  // at the wedge, mm/%
+  // The last block for calculation and the wedge angles (mrad) found for it by
+  // the scan and by the formulae (-777: none).
+  BLOCK* settingBlock = nullptr;
+  double scanAchromatic = 0;
+  double scanMonochromatic = 0;
+  double formulaAchromatic = 0;
+  double formulaMonochromatic = 0;
   std::unique_ptr<CurvedProfile> curved;
   std::unique_ptr<CustomShape> custom;
   std::array<double, 5> coefficients{};

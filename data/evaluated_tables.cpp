@@ -265,4 +265,27 @@ std::vector<IonizationEnergy> ReadIonizationEnergies(const std::string& csvText,
   return energies;
 }
 
+std::vector<ElementalMaterial> ReadElementalMaterials(const std::string& text, SourceProblems* problems) {
+  std::vector<ElementalMaterial> materials;
+  const std::vector<std::string> lines = Lines(text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::istringstream fields(lines[i]);
+    std::string z, symbol, name, density, excitation, state;
+    if (!(fields >> z) || z[0] == '#') continue;
+    fields >> symbol >> name >> density >> excitation >> state;
+    if (density == "-") continue;
+    char* end = nullptr;
+    const long Z = std::strtol(z.c_str(), &end, 10);
+    const double value = std::strtod(density.c_str(), nullptr);
+    const bool symbolSound = (symbol.size() == 1 || symbol.size() == 2) && Letters(symbol) == symbol;
+    if (*end != '\0' || Z < 1 || Z > kLargestZ || !symbolSound || !NumberFillingText(density, 1e3, true) ||
+        value <= 0) {
+      AddProblem(problems, i, "Z, symbol or density out of range");
+      continue;
+    }
+    materials.push_back({static_cast<int>(Z), symbol, value, state == "gas"});
+  }
+  return materials;
+}
+
 }  // namespace zefa::data

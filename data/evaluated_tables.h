@@ -1,7 +1,8 @@
 #pragma once
 // Readers of the public evaluated tables the installation data are made from:
 // the AME2020 mass table and reaction-energy tables, NUBASE2020 and the NIST
-// ionization energies. Energies are kept in keV as published.
+// ionization energies and the NIST elemental materials. Energies are kept in keV
+// as published.
 
 #include <map>
 #include <string>
@@ -89,5 +90,19 @@ struct IonizationEnergy {
 // outside 1..200, whose ion charge is not a whole number in 0..Z-1 or whose
 // energy is not a number in 0..1e7 eV is a problem and left out.
 std::vector<IonizationEnergy> ReadIonizationEnergies(const std::string& csvText, SourceProblems* problems = nullptr);
+
+// One elemental material of the NIST material set: its density (g/cm3; gases
+// at 20 C and 1 atm) and state.
+struct ElementalMaterial {
+  int Z = 0;
+  std::string symbol;
+  double density = 0;
+  bool gas = false;
+};
+// Lines "Z symbol name density I state ..." after '#' comment lines; "-" for a
+// density means none (the element is left out). A line whose Z lies outside
+// 1..200, whose symbol is not one or two letters or whose density is not a
+// positive number is a problem and left out.
+std::vector<ElementalMaterial> ReadElementalMaterials(const std::string& text, SourceProblems* problems = nullptr);
 
 }  // namespace zefa::data

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "foundation/constants.h"
+#include "foundation/element_names.h"
 #include "foundation/half_lives.h"
 #include "foundation/mass_table.h"
 #include "foundation/text_format.h"
@@ -286,6 +287,22 @@ std::string MakeIonizationFile(const std::vector<IonizationEnergy>& energies) {
     std::replace(references.begin(), references.end(), ',', ' ');
     const char* kind = e.theoretical ? " theoretical" : e.semiEmpirical ? " semi-empirical" : "";
     text += Format("%d,%d,%.10g,1,NIST ASD %s%s\n", e.Z, e.Z - e.ionCharge, e.energy, references.c_str(), kind);
+  }
+  return text;
+}
+
+std::string MakeCompoundDictionary(const std::vector<ElementalMaterial>& materials) {
+  constexpr const char* kCategories[] = {"Nuclear physics materials", "Plastic-Polimers", "Liquids", "Gases"};
+  constexpr int kSolids = 0;
+  constexpr int kGases = 3;
+  std::string text;
+  for (int category = 0; category < 4; ++category) {
+    text += Format("*%s\n", kCategories[category]);
+    for (const ElementalMaterial& m : materials) {
+      const std::string_view name = ElementName(m.Z);
+      if ((m.gas ? kGases : kSolids) != category || name.empty()) continue;
+      text += Format("%.*s,%s,%.6g\n", static_cast<int>(name.size()), name.data(), m.symbol.c_str(), m.density);
+    }
   }
   return text;
 }

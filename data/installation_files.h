@@ -1,7 +1,8 @@
 #pragma once
 // The installation's data files made from the evaluated tables: the nuclide
 // and isomer databases, the isomer list, the nuclide-chart state and
-// discovery tables, the ionization file and the mass-excess table.
+// discovery tables, the ionization file, the compound dictionary and the
+// mass-excess table.
 
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ std::string MakeIonizationFile(const std::vector<IonizationEnergy>& energies);
 // shell n alone and capture into the projectile shells 1..6.
 std::string MakeChargeExchangeFile(int Z);
 inline constexpr int kChargeExchangeElements = 103;
+
+// The compound dictionary: four category lines ("*Nuclear physics materials",
+// "*Plastic-Polimers", "*Liquids", "*Gases") with the elemental materials as
+// entries "name,symbol,density" (g/cm3), the solids in the first category and
+// the gases in the last; the plastics and liquids stay empty.
+std::string MakeCompoundDictionary(const std::vector<ElementalMaterial>& materials);
 
 // Writes the mass-excess table (MeV) of the AME2020 nuclei; false when it cannot be written.
 bool WriteMassExcessTable(const AmeTable& ame, const std::string& path);

@@ -1,7 +1,7 @@
 // Makes the installation's data files from the evaluated tables.
 // Usage: make_installation_data <source folder> <program folder>
 // Writes bin/zefa2016.dbf, bin/isomer.dbf, bin/isomers.txt, bin/table2016.iso,
-// bin/ionization.csv, bin/AME2016.zme and the fission-barrier tables
+// bin/ionization.csv, bin/compound.dat, bin/AME2016.zme and the fission-barrier tables
 // bin/fis-barrier-user.dat, bin/fis-barrier-etfsi.dat and
 // bin/fis-barrier-Moller15.dat, discovery.iso beside bin, and the
 // charge-exchange data charge_data/x1.data .. x103.data.
@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
   const std::vector<NubaseState> nubase = ReadSource(source, kNubaseFile, ReadNubase);
   const std::vector<IonizationEnergy> energies =
       ReadSource(source, "nist_asd_ionization_energies.csv", ReadIonizationEnergies);
+  const std::vector<ElementalMaterial> materials =
+      ReadSource(source, "elements_density_ivalue_nist_geant4.txt", ReadElementalMaterials);
   const std::vector<BarrierRow> empirical =
       ReadSource(source, "ripl4_empirical-barriers-ripl4.dat", ReadEmpiricalBarriers);
   const std::vector<BarrierRow> etfsi = ReadSource(source, "etfsi_fission_barriers_mamdouh2001.txt", ReadEtfsiBarriers);
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
   Check(WriteChartTable(MakeNuclideStateTable(nubase), bin + "/table2016.iso"), bin + "/table2016.iso");
   Check(WriteChartTable(MakeDiscoveryTable(nubase), program + "/discovery.iso"), program + "/discovery.iso");
   Check(WriteFileAtomically(bin + "/ionization.csv", MakeIonizationFile(energies)), bin + "/ionization.csv");
+  Check(WriteFileAtomically(bin + "/compound.dat", MakeCompoundDictionary(materials)), bin + "/compound.dat");
   Check(WriteMassExcessTable(ame, bin + "/AME2016.zme"), bin + "/AME2016.zme");
   const struct {
     const char* name;

@@ -19,6 +19,11 @@ std::unordered_map<int, BlockDialogRunner>& BlockRunners() {
   return runners;
 }
 
+std::unordered_map<int, CalibrationDialogRunner>& CalibrationRunners() {
+  static std::unordered_map<int, CalibrationDialogRunner> runners;
+  return runners;
+}
+
 template <class Runner>
 void Register(std::unordered_map<int, Runner>& runners, int resourceId, Runner runner) {
   if (runner)
@@ -27,8 +32,8 @@ void Register(std::unordered_map<int, Runner>& runners, int resourceId, Runner r
     runners.erase(resourceId);
 }
 
-template <class Runner, class Model>
-int Run(const std::unordered_map<int, Runner>& runners, int resourceId, QWidget* parent, Model& model) {
+template <class Runner, class... Models>
+int Run(const std::unordered_map<int, Runner>& runners, int resourceId, QWidget* parent, Models&... models) {
   const auto found = runners.find(resourceId);
   if (found == runners.end()) {
     User().MessageBox("This dialog (" + std::to_string(resourceId) + ") is not available yet.",
@@ -36,7 +41,7 @@ int Run(const std::unordered_map<int, Runner>& runners, int resourceId, QWidget*
     return kIdCancel;
   }
   const Runner runner = found->second;  // a copy: the dialog may register others
-  return runner(parent, model);
+  return runner(parent, models...);
 }
 
 }  // namespace
@@ -55,6 +60,15 @@ void RegisterBlockDialog(int resourceId, BlockDialogRunner runner) {
 
 int RunRegisteredBlockDialog(int resourceId, QWidget* parent, BLOCK& block) {
   return Run(BlockRunners(), resourceId, parent, block);
+}
+
+void RegisterCalibrationDialog(int resourceId, CalibrationDialogRunner runner) {
+  Register(CalibrationRunners(), resourceId, std::move(runner));
+}
+
+int RunRegisteredCalibrationDialog(int resourceId, QWidget* parent, Calibration& calibration,
+                                   const std::string& quantity) {
+  return Run(CalibrationRunners(), resourceId, parent, calibration, quantity);
 }
 
 }  // namespace zefa::ui

@@ -8,11 +8,13 @@
 
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "foundation/charge_state_setting.h"
 
 namespace zefa {
 class BLOCK;
+struct Calibration;
 }
 
 namespace zefa::ui {
@@ -39,5 +41,13 @@ int RunRegisteredDialog(int resourceId, QWidget* parent, Creglage& nucleus);
 using BlockDialogRunner = std::function<int(QWidget* parent, BLOCK& block)>;
 void RegisterBlockDialog(int resourceId, BlockDialogRunner runner);
 int RunRegisteredBlockDialog(int resourceId, QWidget* parent, BLOCK& block);
+
+// The same for the dialogs that edit a calibration record in place, titled
+// by the quantity it calibrates (the channel calibration, 7800).
+inline constexpr int kChannelCalibrationDialog = 7800;
+using CalibrationDialogRunner = std::function<int(QWidget* parent, Calibration& calibration, const std::string& quantity)>;
+void RegisterCalibrationDialog(int resourceId, CalibrationDialogRunner runner);
+int RunRegisteredCalibrationDialog(int resourceId, QWidget* parent, Calibration& calibration,
+                                   const std::string& quantity);
 
 }  // namespace zefa::ui

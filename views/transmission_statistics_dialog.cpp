@@ -17,17 +17,14 @@
 #include "engine/setting_statistics.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/mechanisms.h"
-#include "foundation/setting_descriptions.h"
-#include "foundation/text_format.h"
 #include "platform/ui/controls.h"
 #include "numerics/distribution.h"
-#include "plot/my_plot.h"
-#include "plot/window/graph_window.h"
 #include "platform/ui/command_target.h"
 #include "reactions/energy_after_layer.h"
 #include "reactions/kinematic_distributions.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "views/energy_loss_plot.h"
 
 namespace zefa::ui {
 
@@ -103,25 +100,6 @@ std::unique_ptr<distribution> EnergyLossInBlock(BLOCK& block, const Ccalc& entry
   MomentumToEnergyDistribution(entry, *block.EntranceMomentum(), *loss);
   EnergyLossDistribution(entry, *layer, *loss, 0, false);
   return loss;
-}
-
-// The plot window of the energy loss, scaled to the rate entering the block (pps/MeV).
-void PlotEnergyLoss(distribution& loss, double rateIn, const std::string& blockLabel, const std::string& nucleus) {
-  loss.NormalizeIntegral(rateIn);
-  const double scale = loss.NormalizeToMax(false);
-  auto* graph = new TGraph(nullptr, 0, 0);
-  graph->SetTitle(Format("Energy Loss in %s", blockLabel.c_str()).c_str());
-  graph->CreatePlots(1, false);
-  TMyPlot& plot = graph->Plot(0);
-  distribution* curves[] = {&loss};
-  const char* names[] = {nucleus.c_str()};
-  const double weights[] = {scale};
-  plot.SetCurves(1, curves, names, weights, 0, true, 0, false);
-  plot.SetAxisTitles("Energy Loss (MeV)", "Yields (pps/MeV)");
-  graph->SetNote(Format("Setting fragment : %s", nucleus.c_str()).c_str(), 0);
-  graph->SetNote(SettingsSummaryText(0, true).c_str(), 1);
-  graph->SetNote(SettingsSummaryText(1, true).c_str(), 2);
-  graph->show();
 }
 
 }  // namespace
@@ -222,10 +200,12 @@ void TShowRateDlg::ShowRows(BLOCK& block) {
     ShowControl(id, matter);
   for (int id : {23226, 23227, int{kSecondaryInto}}) ShowControl(id, kind == kTargetBlock);
   const bool charges = gOptions->ChargeStateMode != 0;
-  for (int id : {23228, 23229, 23230, 23231, int{kLostChargeStates}, int{kChargeSumAfter}, int{kChargeShare}})
+  for (int id : {23228, 23229, 23230, 23231, int{kLostChargeStates}, int{kChargeSumAfter}, int{kChargeShare},
+                 int{kChargeShareLabel}})
     ShowControl(id, charges);
   const bool energyLoss = (block.IsMatter() && kind != kTargetBlock && kind != kStripperBlock) || gas;
-  for (int id : {23708, 23709, 23710, 23711, 23720, 23721, 23722, 23723, 23724, int{kEnergyLossPlotButton}})
+  for (int id : {23708, 23709, 23710, 23711, 23720, 23721, 23722, 23723, 23724, int{kEnergyLossPlotButton},
+                 int{kEnergyLossFrame}})
     ShowControl(id, energyLoss);
 }
 

@@ -57,6 +57,8 @@ inline constexpr int kFirstQuantityStatistic = 23701;  // mean, maximum, FWHM, r
 inline constexpr int kFirstEnergyLossStatistic = 23708;
 inline constexpr int kRateShare = 23732;
 inline constexpr int kChargeShare = 23731;
+inline constexpr int kChargeShareLabel = 23733;
+inline constexpr int kEnergyLossFrame = 23725;
 inline constexpr int kReactionShare = 23730;
 
 class TShowRateDlg : public TCN2Dlg {

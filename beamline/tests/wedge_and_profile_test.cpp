@@ -226,5 +226,87 @@ TEST_F(WedgeTest, SlopeLimitsFromTheSlits) {
   EXPECT_EQ(wedge->GetProfileFileName(), "a.prof");
 }
 
+TEST_F(WedgeTest, CurvedProfileBendsAPlateOfTheThinnerEnd) {
+  Add(kDipoleBlock);
+  auto* wedge = static_cast<BLOCK_Wedge*>(Add(kWedgeBlock));
+  wedge->SetThickness(1000, kMicronEffective);
+  BLOCK_Wedge_Dlg record(wedge);
+  CurvedProfile profile;
+
+  const std::optional<BentPlate> flat = record.CalculateCurvedProfile(0, 150, 300, 32, profile);
+  ASSERT_TRUE(flat.has_value());
+  EXPECT_NEAR(flat->e0, 1000, 1e-6);
+  EXPECT_DOUBLE_EQ(flat->height, 0);
+  for (int i = 0; i <= 32; ++i) EXPECT_DOUBLE_EQ(profile.Tangents()->GetValue(i), 0);
+
+  for (double angle : {2.0, -2.0}) {
+    const std::optional<BentPlate> bent = record.CalculateCurvedProfile(angle, 150, 300, 32, profile);
+    ASSERT_TRUE(bent.has_value()) << angle;
+    const distribution& e = *profile.Thicknesses();
+    const distribution& h = *profile.Heights();
+    const int thin = angle > 0 ? 0 : 32;
+    EXPECT_DOUBLE_EQ(bent->e0, e.GetValue(thin));
+    EXPECT_NEAR(e.GetValue(16), 1000, 1e-6);  // x = 0 keeps the wedge's thickness
+    // Along the beam the bent plate is e0 / cos(tilt) thick at every point.
+    for (int i = 0; i <= 32; ++i)
+      EXPECT_NEAR(bent->e0 / std::cos(std::atan(profile.Tangents()->GetValue(i))), e.GetValue(i), 1e-6);
+    EXPECT_EQ(h.GetValue(thin), 0);
+    EXPECT_EQ(bent->height, h.GetValue(32 - thin));
+    // The height rises by the mean tangent of each step.
+    const double step = h.GetValue(thin == 0 ? 1 : 31) - h.GetValue(thin);
+    EXPECT_NEAR(step, e.GetStep() * profile.Tangents()->GetValue(thin == 0 ? 1 : 31) / 2, 1e-9);
+    EXPECT_GT(bent->height, 0);
+  }
+}
+
+TEST(CurvedProfileBend, APointThinnerThanTheEndsOrNoThicknessIsRefused) {
+  CurvedProfile profile;
+  profile.CreateTables(16, 8, 16);
+  for (int i = 0; i <= 16; ++i) profile.Thicknesses()->PutValue(i, 100 + std::abs(i - 8));  // thinnest inside
+  profile.Tangents()->PutValue(3, 0.25);
+  EXPECT_FALSE(profile.BendPlate().has_value());
+  EXPECT_EQ(profile.Tangents()->GetValue(3), 0.25);  // left as it was
+  for (int i = 0; i <= 16; ++i) profile.Thicknesses()->PutValue(i, 0);
+  EXPECT_FALSE(profile.BendPlate().has_value());
+}
+
+TEST(CustomShapeProfile, ANegativePolynomialIsCutAndTheThinnestPointLiesFlat) {
+  CustomShape shape;
+  shape.CreateTables(20, 10, 20);  // x = -10 .. 10 mm
+  const double line[] = {0.5, 0.1};  // t = 0.5 + 0.1 x mm: negative below x = -5
+  EXPECT_TRUE(shape.SetPolynomialProfile(1, line));
+  const distribution& e = *shape.Thicknesses();
+  EXPECT_EQ(e.GetValue(0), 0);
+  EXPECT_NEAR(e.GetValue(10), 500, 1e-9);
+  EXPECT_EQ(shape.Tangents()->GetValue(0), 0);
+  EXPECT_NEAR(shape.Tangents()->GetValue(20), std::tan(std::acos(0.001 / 1500)), 1e-6 * 1500 / 0.001);
+  EXPECT_EQ(shape.Heights()->GetValue(0), 0);
+
+  const double positive[] = {1.0, 0.0, 0.001};  // 1 mm + x^2 / 1000, thinnest at the centre
+  EXPECT_FALSE(shape.SetPolynomialProfile(2, positive));
+  EXPECT_EQ(shape.Tangents()->GetValue(10), 0);
+  EXPECT_NEAR(1000 / std::cos(std::atan(shape.Tangents()->GetValue(20))), e.GetValue(20), 1e-6);
+}
+
+TEST(CustomShapeProfile, ProbeSlitAndSlopes) {
+  struct Case {
+    int intervals;
+    double width;
+  };
+  for (const Case c : {Case{16, 0.125}, Case{31, 0.125}, Case{32, 0.25}, Case{63, 0.25}, Case{64, 0.5}, Case{1024, 0.5}})
+    EXPECT_DOUBLE_EQ(ProbeSlitWidth(c.intervals, 1.0), c.width) << c.intervals;
+
+  distribution t(0, 4, 4);  // t = x^2 / 100 mm at x = 0 .. 4
+  for (int i = 0; i <= 4; ++i) t.PutValue(i, i * i / 100.0);
+  distribution difference(0, 1, 1), slope(0, 1, 1);
+  ThicknessSlopes(t, difference, slope);
+  const double expected[] = {0.01, 0.02, 0.04, 0.06, 0.07};
+  for (int i = 0; i <= 4; ++i) {
+    EXPECT_NEAR(difference.GetValue(i), expected[i], 1e-12) << i;
+    EXPECT_NEAR(slope.GetValue(i), std::atan(expected[i]) * 1000, 1e-9) << i;
+  }
+  EXPECT_EQ(slope.GetN(), 4);
+}
+
 }  // namespace
 }  // namespace zefa

@@ -82,5 +82,26 @@ TEST(IonizationSource, LinesOutsideTheElementsOrWithBadEnergiesAreProblems) {
   ExpectProblemLines(problems, {3, 4, 5, 6, 7, 8, 9});
 }
 
+TEST(ElementalMaterialSource, ReadsSolidsAndGasesAndNamesBadLines) {
+  const std::string text =
+      "# comment\n"
+      "#  Z El  G4_name   density_g_cm3   I_eV   state  I_catima_eV\n"
+      "   1 H   G4_H         8.37480e-5    19.2  gas        19.2\n"
+      "   4 Be  G4_Be             1.848    63.7  solid      63.7\n"
+      "  99 Es  -                   -        -  -         252.0\n"
+      "   0 N   G4_N         1.16520e-3     82.  gas        82.0\n"
+      "   6 C2  G4_C                 2.     81.  solid      81.0\n"
+      "  13 Al  G4_Al            -2.699    166.  solid     166.0\n";
+  SourceProblems problems;
+  const std::vector<ElementalMaterial> materials = ReadElementalMaterials(text, &problems);
+  ASSERT_EQ(materials.size(), 2u);
+  EXPECT_EQ(materials[0].symbol, "H");
+  EXPECT_TRUE(materials[0].gas);
+  EXPECT_DOUBLE_EQ(materials[0].density, 8.3748e-5);
+  EXPECT_EQ(materials[1].Z, 4);
+  EXPECT_FALSE(materials[1].gas);
+  ExpectProblemLines(problems, {6, 7, 8});
+}
+
 }  // namespace
 }  // namespace zefa::data

@@ -5,6 +5,8 @@
 #include "beamline/block_kind.h"
 #include "editors/nucleus_target/absorbed_dose_dialog.h"
 #include "editors/nucleus_target/defect_dialog.h"
+#include "editors/nucleus_target/thickness_calibration_dialog.h"
+#include "editors/nucleus_target/wedge_dialog.h"
 #include "engine/range_table.h"
 #include "engine/residual_energy.h"
 #include "engine/spectrometer_tuning.h"
@@ -147,7 +149,7 @@ TMatDlg::TMatDlg(QWidget* parent, BLOCK_Compound_CS& block, int mode, int resour
     : TThicknessBlockDlg(parent, block, mode, resourceId) {
   OnCommand(kCalibrationButton, [this] {
     Material().UpdateDefect();
-    RunRegisteredBlockDialog(kThicknessCalibrationDialog, this, Block());
+    RunRegisteredBlockDialog(kThicknessCalibrationResource, this, Block());
   });
 }
 
@@ -157,6 +159,8 @@ void RegisterMatterBlockDialogs() {
     const int mode = block.GetKind() == kFaradayCupBlock ? kMaterialWithoutThickness : kMaterialFull;
     return TMatDlg(parent, matter, mode).Execute();
   });
+  RegisterThicknessCalibrationDialog();
+  RegisterWedgeDialog();
 }
 
 }  // namespace zefa::ui

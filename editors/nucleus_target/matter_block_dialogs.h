@@ -17,8 +17,6 @@ inline constexpr int kTargetDialog = 11031;
 inline constexpr int kFusionTargetDialog = 11037;
 inline constexpr int kStripperDialog = 11038;
 inline constexpr int kMatterBlockDialog = 11034;
-// A dialog of another part, run through the dialog registry.
-inline constexpr int kThicknessCalibrationDialog = 11035;
 
 inline constexpr int kRangeRatioText = 8227;
 inline constexpr int kLostPowerTarget = 8232;
@@ -97,7 +95,8 @@ class TMatDlg : public TThicknessBlockDlg {
   TMatDlg(QWidget* parent, BLOCK_Compound_CS& block, int mode, int resourceId = kMatterBlockDialog);
 };
 
-// Registers the material block and Faraday cup dialog (opened through RunBlockDialog).
+// Registers the material block and Faraday cup dialog (opened through RunBlockDialog)
+// with the thickness calibration dialog it opens, and the wedge dialog.
 void RegisterMatterBlockDialogs();
 
 }  // namespace zefa::ui

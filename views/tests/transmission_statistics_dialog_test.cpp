@@ -65,7 +65,9 @@ TEST_F(TransmissionStatisticsTest, RowsFollowTheBlockAndClosingRestoresTheMechan
     EXPECT_TRUE(Shown(dialog, kSecondaryInto));
     EXPECT_TRUE(Shown(dialog, kUnreactedInto));
     EXPECT_FALSE(Shown(dialog, kFirstEnergyLossStatistic));
+    EXPECT_FALSE(Shown(dialog, kEnergyLossFrame));
     EXPECT_FALSE(Shown(dialog, kChargeSumAfter));
+    EXPECT_FALSE(Shown(dialog, kChargeShareLabel));
     ClickControl(dialog, kNextBlockButton);
     ASSERT_EQ(dialog.SelectedIndex(kRateBlockList), 1);
     // The stripper: unreacted, unstopped and charge ratio, no secondary reactions, no energy loss.

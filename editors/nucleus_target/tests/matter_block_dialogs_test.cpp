@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "app/command_ids.h"
-#include "editors/blocks/tests/block_dialog_fixture.h"
-#include "foundation/chart_tables.h"
-#include "foundation/projectile.h"
+#include "editors/nucleus_target/tests/matter_block_fixture.h"
+#include "editors/nucleus_target/thickness_calibration_dialog.h"
+#include "views/dialog_registry.h"
 
 namespace zefa::ui {
 namespace {
@@ -16,24 +16,6 @@ namespace {
 using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::TypeInto;
-
-class MatterBlockDialogTest : public BlockDialogTest {
- protected:
-  void SetUp() override {
-    BlockDialogTest::SetUp();
-    AllocateChartTables();
-    previousProjectile_ = gProjectile;
-    gProjectile = &projectile_;
-    gTargetBlock->Material().SetThickness(100, kMgPerCm2);
-  }
-  void TearDown() override {
-    gProjectile = previousProjectile_;
-    BlockDialogTest::TearDown();
-  }
-
-  Cproj projectile_{18, 22, 18, 100, 1, kEnA};
-  Cproj* previousProjectile_ = nullptr;
-};
 
 TEST_F(MatterBlockDialogTest, ATargetOfAnyLabelShowsRangeRatioAndLostPower) {
   gTargetBlock->SetLabel("Production target", true);
@@ -97,16 +79,94 @@ TEST_F(MatterBlockDialogTest, RetuneFollowsTheMaterialAndIsHiddenForACup) {
   EXPECT_FALSE(FindById(cupDialog, kReactionsBox)->isVisible());
 }
 
-TEST_F(MatterBlockDialogTest, StripperAndTheDialogsOfOtherParts) {
+TEST_F(MatterBlockDialogTest, StripperRenders) {
   TStripperDlg stripper(nullptr, *gStripperBlock, kMaterialFull);
   stripper.show();
   testing_support::SaveRenderings(stripper, "/tmp/zefa-renders", "stripper");
-  auto* material = static_cast<BLOCK_Compound_CS*>(Add(kMaterialBlock, "Degrader"));
-  TMatDlg dialog(nullptr, *material, kMaterialFull);
+}
+
+class ThicknessCalibrationTest : public MatterBlockDialogTest {
+ protected:
+  void SetUp() override {
+    MatterBlockDialogTest::SetUp();
+    detector_ = static_cast<BLOCK_M*>(Add(kMaterialBlock, "Detector"));
+    Compound& material = detector_->Material();
+    material.SetEnergyResolutionUnit(1);
+    material.SetEnergyResolution(0, 2);
+    material.SetEnergyResolution(1, 0.5);
+    material.SetTofResolution(0.1);
+    material.SetXResolution(1);
+    material.SetYResolution(2);
+    material.SetDefect(3, 0);
+  }
+  Compound& Material() { return detector_->Material(); }
+
+  BLOCK_M* detector_ = nullptr;
+};
+
+TEST_F(ThicknessCalibrationTest, OkStoresBothEnergyLossCellsAndKeepsForNegativeResolutions) {
+  TCalibrThickDlg dialog(nullptr, *detector_, Material());
+  dialog.show();
+  EXPECT_FALSE(FindById(dialog, kResolutionPercentEdit)->isVisible());
+  EXPECT_TRUE(FindById(dialog, kResolutionMeVEdit)->isVisible());
+  EXPECT_EQ(dialog.Text(kResolutionPercentEdit), "2");
+  EXPECT_EQ(dialog.Text(kTofResolutionEdit), "0.1");
+  EXPECT_EQ(dialog.Text(kDefectPercentEdit), "3");
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "thickness_calibration");
+
+  ClickControl(dialog, kResolutionPercentRadio);
+  EXPECT_TRUE(FindById(dialog, kResolutionPercentEdit)->isVisible());
+  EXPECT_FALSE(FindById(dialog, kResolutionMeVEdit)->isVisible());
+  TypeInto(dialog, kResolutionPercentEdit, "1.5");
+  TypeInto(dialog, kResolutionMeVEdit, "0.7");  // hidden, read all the same
+  TypeInto(dialog, kTofResolutionEdit, "-1");
+  TypeInto(dialog, kXResolutionEdit, "3e-1");
+  ClickControl(dialog, kIdOk);
+  EXPECT_EQ(Material().GetEnergyResolutionUnit(), 0);
+  EXPECT_DOUBLE_EQ(Material().GetEnergyResolution(0), 1.5);
+  EXPECT_DOUBLE_EQ(Material().GetEnergyResolution(1), 0.7);
+  EXPECT_DOUBLE_EQ(Material().GetTofResolution(), 0.1);
+  EXPECT_DOUBLE_EQ(Material().GetXResolution(), 0.3);
+  EXPECT_DOUBLE_EQ(Material().GetYResolution(), 2);
+}
+
+TEST_F(ThicknessCalibrationTest, CancelRestoresTheDefectAndLeavesTheResolutions) {
+  TCalibrThickDlg dialog(nullptr, *detector_, Material());
+  dialog.show();
+  ClickControl(dialog, kDefectMicronRadio);
+  TypeInto(dialog, kDefectMicronEdit, "5");
+  TypeInto(dialog, kTofResolutionEdit, "7");
+  ClickControl(dialog, kIdCancel);
+  EXPECT_FALSE(Material().IsDefectInMicrons());
+  EXPECT_DOUBLE_EQ(Material().GetDefect(), 3);
+  EXPECT_DOUBLE_EQ(Material().GetTofResolution(), 0.1);
+}
+
+TEST_F(ThicknessCalibrationTest, TheMaterialBlockOpensItAndItsCalibrationButtonsReachTheRecords) {
+  RegisterMatterBlockDialogs();
+  std::vector<std::string> quantities;
+  std::vector<const Calibration*> records;
+  RegisterCalibrationDialog(kChannelCalibrationDialog,
+                            [&](QWidget*, Calibration& calibration, const std::string& quantity) {
+                              records.push_back(&calibration);
+                              quantities.push_back(quantity);
+                              return kIdOk;
+                            });
+  testing_support::WhenModalShows<TCalibrThickDlg>([&](TCalibrThickDlg& calibration) {
+    for (int i = 0; i < 4; ++i) ClickControl(calibration, kEnergyLossCalibrationButton + i);
+    ClickControl(calibration, kIdOk);
+  });
+  TMatDlg dialog(nullptr, *detector_, kMaterialFull);
   dialog.show();
   ClickControl(dialog, kCalibrationButton);
-  ASSERT_FALSE(Messages().empty());
-  EXPECT_NE(Messages().back().text.find("11035"), std::string::npos);
+  RegisterCalibrationDialog(kChannelCalibrationDialog, nullptr);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(quantities, (std::vector<std::string>{"Energy loss", "Time of flight", "X (horizontal space)",
+                                                  "Y (vertical space)"}));
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0], &detector_->GetCalibration(BLOCK_M::kEnergyLossCalibration));
+  EXPECT_EQ(records[1], &detector_->GetCalibration(BLOCK_M::kTofCalibration));
+  EXPECT_EQ(records[3], &detector_->GetCalibration(BLOCK_M::kYCalibration));
 }
 
 }  // namespace
