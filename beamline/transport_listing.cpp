@@ -38,15 +38,17 @@ std::vector<std::string> TransportListing(const TransportListingInput& input) {
     lines.push_back(row);
   }
   lines.push_back(" ");
-  lines.push_back(kRule);
-  AddTitle(lines, "* TRANSFORM 2 *");
-  for (int k = 0; k < kPhaseSpaceSize; ++k) {
-    if (k > 0) lines.push_back(kRule);
-    const MATRIX& t = (*input.second)[k];
-    for (int q = 0; q < kPhaseSpaceSize; ++q) {
-      std::string row = Format("  %d   %d:  ", k + 1, q + 1);
-      for (int j = 0; j <= q; ++j) row += TransportElement(t(q, j));
-      lines.push_back(row);
+  if (input.second != nullptr) {
+    lines.push_back(kRule);
+    AddTitle(lines, "* TRANSFORM 2 *");
+    for (int k = 0; k < kPhaseSpaceSize; ++k) {
+      if (k > 0) lines.push_back(kRule);
+      const MATRIX& t = (*input.second)[k];
+      for (int q = 0; q < kPhaseSpaceSize; ++q) {
+        std::string row = Format("  %d   %d:  ", k + 1, q + 1);
+        for (int j = 0; j <= q; ++j) row += TransportElement(t(q, j));
+        lines.push_back(row);
+      }
     }
   }
   if (input.terms == nullptr) return lines;

@@ -23,7 +23,7 @@ struct TransportListingInput {
   bool local = true;      // "LOCAL" or "GLOBAL"
   int unit = kUnitCm;     // of the matrices given; the terms are converted to it
   const MATRIX* first = nullptr;
-  const SecondOrderMap* second = nullptr;
+  const SecondOrderMap* second = nullptr;  // null: no second-order section
   const HighOrderList* terms = nullptr;  // null: no section of higher orders
 };
 
