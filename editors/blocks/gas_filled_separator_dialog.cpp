@@ -64,6 +64,7 @@ void TGNSDlg::SetupWindow() {
     SetChecked(separator_.UsesMeanCharge() ? kMeanChargeRadio : kBlockChargeRadio);
     SetChecked(separator_.IsGasFilled() ? kGasYes : kGasNo);
   }
+  UpdateMatrixControls();
   setupDone_ = true;
   GasSwitched();
   PressureChanged();

@@ -52,6 +52,7 @@ void TBuncherDlg::SetupWindow() {
 
 void TBuncherDlg::UpdateMatrixControls() {
   if (!IsReady()) return;
+  TDOB::UpdateMatrixControls();
   ReadRfCells();
   rf_.SetTtfManual(CellDouble(Text(kManualTtfCell)));
   const double omega = rf_.AngularFrequency();

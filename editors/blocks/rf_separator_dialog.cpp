@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "beamline/beam_line.h"
+#include "editors/blocks/block_dialogs.h"
 #include "editors/blocks/button_glyphs.h"
 #include "engine/spectrometer_tuning.h"
 #include "foundation/charge_state_setting.h"
@@ -18,7 +19,7 @@ namespace zefa::ui {
 namespace {
 
 constexpr const char* kHelpTopic = "help/rf_separator.html";
-constexpr int kTuneButtonPicture = 13293;
+constexpr int kTuneButtonPicture = kBlockPictureFirst + kRFseparBlock;
 constexpr int kScanIntervals = 90;
 
 // The manual target of the same sign: 4 for 0, 2 and 4; 5 for 1, 3 and 5.
@@ -54,6 +55,7 @@ TKickerDlg::TKickerDlg(QWidget* parent, BLOCK_Kicker& kicker, int resourceId)
   });
   OnChange(kOptimizationBlockCombo, [this] { OptimizationBlockChanged(); });
   OnCommand(kOptimizationButton, [this] { CmOptimization(); });
+  ShowControl(kPhaseScanPlotButton, false);
   saved_.x.Assign(kicker.Plane(0).slits);
   saved_.y.Assign(kicker.Plane(1).slits);
 }
@@ -95,7 +97,7 @@ void TKickerDlg::SetupWindow() {
   SetChecked(kAutoSlitsBox, rf_.autoSlits != 0);
   for (int c = 0; c < 3; ++c) SetText(kTimeFieldFirst + c, Format("%.2f", columns_.time[c]));
   SetText(kPreviousButton, "Tune the RF\n   separator");
-  SetButtonGlyphs(*this, {{kPreviousButton, kTuneButtonPicture}});
+  SetButtonGlyphs(*this, {{kPreviousButton, kTuneButtonPicture, kBlockPictureWidth, kBlockPictureHeight}});
   EnableControl(kPreviousButton, true);
   SetReady(true);
   SelectTunedParameter();

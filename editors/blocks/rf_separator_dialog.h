@@ -30,6 +30,7 @@ enum RfSeparatorControl : int {
   kSlitCentreField = 2800,
   kSlitSizeField = 2801,
   kOptimizationButton = 2830,
+  kPhaseScanPlotButton = 14527,
 };
 
 class TKickerDlg : public RfBlockDialog<BLOCK_Kicker, &BLOCK_Kicker::rfMode> {

@@ -58,6 +58,8 @@ TEST_F(CompensatingDipoleDialogTest, FindMinimumLeavesTheBlockAndReports) {
   BLOCK* match = Add(kDriftBlock, "F");
   match->SetLength(3);
   dipole->SetFrom(match);
+  dipole->UpdateGeometry();
+  dipole->ComputeMatrix(0);
   TD6Dlg dialog(nullptr, *dipole);
   dialog.show();
   const OPTICAL_MATRIX before = dipole->OwnMatrix();

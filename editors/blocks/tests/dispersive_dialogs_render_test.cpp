@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "beamline/block_kinds.h"
 #include "beamline/compensating_dipole_block.h"
 #include "beamline/electrostatic_dipole_block.h"
 #include "beamline/gas_filled_separator_block.h"
@@ -19,7 +20,7 @@ using DispersiveDialogsRenderTest = BlockDialogTest;
 
 template <class Dlg, class Block>
 void RenderDialog(int kind, const char* name) {
-  auto* block = static_cast<Block*>(LineTest::Add(kind, name));
+  auto* block = static_cast<Block*>(CreateBlock(kind, name, nullptr));
   Dlg dialog(nullptr, *block);
   dialog.show();
   testing_support::SaveRenderings(dialog, "renderings", name);

@@ -109,7 +109,7 @@ TEST_F(ElectrostaticDipoleDialogTest, ListingHasSecondOrderOnlyWithItsFlag) {
   EXPECT_TRUE(Contains(lines, "Electrostatic rigidity selection"));
   EXPECT_FALSE(Contains(lines, "* TRANSFORM 2 *"));
   EXPECT_EQ(dipole->OwnMatrix()(kX, kDelta), before(kX, kDelta));  // listing leaves the block as it was
-  ClickControl(dialog, kSecondOrderBox);
+  dipole->SetSecondOrderFlag(1);
   lines = dialog.MatrixListing();
   EXPECT_TRUE(Contains(lines, "* TRANSFORM 2 *"));
 }

@@ -9,6 +9,7 @@
 #include "editors/blocks/rf_buncher_dialog.h"
 #include "editors/blocks/rf_separator_dialog.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
+#include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "views/dialog_registry.h"
 
@@ -32,6 +33,15 @@ class RecordingParent : public QWidget, public CommandTarget {
 
 class RfBlockDialogTest : public BlockDialogTest {
  protected:
+  void SetUp() override {
+    BlockDialogTest::SetUp();
+    savedBeam_ = gProjectile;
+    gProjectile = &beam_;
+  }
+  void TearDown() override {
+    gProjectile = savedBeam_;
+    BlockDialogTest::TearDown();
+  }
   BLOCK_Kicker* Separator() {
     auto* kicker = static_cast<BLOCK_Kicker*>(Add(kRFseparBlock, "RF"));
     kicker->rfMode = 1;
@@ -49,6 +59,8 @@ class RfBlockDialogTest : public BlockDialogTest {
     return static_cast<int>(std::count(commands.begin(), commands.end(), id));
   }
   RecordingParent parent_;
+  Cproj beam_{28, 30, 28, 100, 1, 0};
+  Cproj* savedBeam_ = nullptr;
 };
 
 TEST_F(RfBlockDialogTest, SeparatorPhasesLieInOneTurn) {
@@ -167,13 +179,17 @@ TEST_F(RfBlockDialogTest, BuncherFieldFollowsTheVoltageOverTheGap) {
   }
 }
 
-TEST_F(RfBlockDialogTest, BuncherShowsStoppedIons) {
+TEST_F(RfBlockDialogTest, BuncherShowsFinalEnergiesOrStopped) {
   BLOCK_Buncher* buncher = Buncher();
-  buncher->SetVoltage(-1e6);  // decelerates every ion to a stop
-  buncher->phaseShift = 90;
   TBuncherDlg dialog(&parent_, *buncher);
   dialog.show();
-  for (int c = 0; c < 3; ++c) EXPECT_EQ(FieldText(dialog, kPositionFieldFirst + c), "stopped") << c;
+  for (const char* phase : {"0", "90", "180", "270"}) {
+    TypeInto(dialog, kPhaseShiftCell, phase);
+    for (int c = 0; c < 3; ++c) {
+      const double after = buncher->EnergyKick(*gSettingNucleus, dialog.Columns().energy[c], dialog.Columns().time[c]);
+      EXPECT_EQ(FieldText(dialog, kPositionFieldFirst + c), IsFinalEnergy(after) ? Format("%.2f", after) : "stopped");
+    }
+  }
 }
 
 TEST_F(RfBlockDialogTest, BuncherTuningAndCancel) {

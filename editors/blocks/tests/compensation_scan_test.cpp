@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "beamline/compensating_dipole_block.h"
+#include "beamline/optics_recalculation.h"
 #include "beamline/tests/block_kind_fixture.h"
 
 namespace zefa {
@@ -48,6 +49,7 @@ TEST_F(CompensationScanTest, ScanLeavesInclinationAndMatrices) {
   dipole->maxAngle = 20;
   dipole->UpdateGeometry();
   dipole->ComputeMatrix(0);
+  RecalculateOptics();
   const OPTICAL_MATRIX before = dipole->OwnMatrix();
   const double radius = dipole->Radius();
   const CompensationScan scan = ScanCompensatingDipole(*dipole, *match);

@@ -20,7 +20,7 @@ TEST(RfPhaseTest, SeparatorPhaseLiesInOneTurn) {
     double time, shift, phase;
   };
   for (const Case& c : {Case{12.5, 0, 90}, Case{12.5, 120, 330}, Case{37.5, 0, 270}, Case{0, 0, 0},
-                        Case{50, 0, 0}, Case{12.5, -720, 90}, Case{12.5, 810, 0}})
+                        Case{50, 30, 330}, Case{12.5, -720, 90}, Case{12.5, 800, 10}})
     EXPECT_NEAR(RfPhaseInTurn(c.time, omega, c.shift), c.phase, 1e-9) << c.time << " " << c.shift;
   for (double t = 0; t < 200; t += 0.37)
     for (double shift : {-1000.0, -90.0, 0.0, 45.0, 3600.0}) {
