@@ -32,7 +32,7 @@ int Stage(const BLOCK& block) { return static_cast<const BLOCK_Optic&>(block).Ch
 TSetupQDlg::TSetupQDlg(QWidget* parent, Creglage& nucleus, int resourceId)
     : Dialog(parent, resourceId), nucleus_(nucleus), copy_(nucleus) {
   list_ = Control<QTreeWidget>(kChargeBlockList);
-  SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}, {kIdHelp, 18595}});
+  SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   SetTextLimit(kChargeCell, 14);
   SetFilter(kChargeCell, "0-9 -");
   OnChange(kChargeCell, [this] { ChargeEdited(); });

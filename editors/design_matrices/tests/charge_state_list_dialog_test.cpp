@@ -57,8 +57,8 @@ TEST_F(ChargeStateListTest, ChargeAboveZIsIgnoredAndCancelKeepsTheNucleus) {
   nucleus_.SetChargeState(0, 25);
   TSetupQDlg dialog(nullptr, nucleus_);
   dialog.show();
-  TypeInto(dialog, kChargeCell, "29");
-  EXPECT_EQ(dialog.Copy().GetChargeState(0), 25);
+  TypeInto(dialog, kChargeCell, "29");  // typed key by key: "2" is taken, "29" is not
+  EXPECT_EQ(dialog.Copy().GetChargeState(0), 2);
   TypeInto(dialog, kChargeCell, "28");
   EXPECT_EQ(dialog.Copy().GetChargeState(0), 28);
   EXPECT_EQ(RowText(dialog, 3, 2), "0");
