@@ -47,6 +47,16 @@ double BLOCK_ED::UpdateVoltage() {
   return voltage_;
 }
 
+void BLOCK_ED::SetVoltage(double kV) {
+  voltage_ = kV;
+  field_ = kV / std::max(gap_, 0.0001);
+}
+
+void BLOCK_ED::SetElectricRigidity(double megaJPerC) {
+  field_ = megaJPerC / std::max(Radius(), 0.0001) * 1000;
+  UpdateVoltage();
+}
+
 double BLOCK_ED::Momentum(const Creglage& nucleus, double energy, int downstreamFlag) {
   return MomentumInPlane(nucleus, energy, downstreamFlag, direction_);
 }

@@ -34,6 +34,10 @@ class BLOCK_ED : public BLOCK_D {
   double ElectricRigidity();
   // E x gap (kV), the gap at least 1e-4 m.
   double UpdateVoltage();
+  // U (kV) with E = U / gap, the gap at least 1e-4 m.
+  void SetVoltage(double kV);
+  // Erho (MJ/C) with E = Erho / r0, r0 at least 1e-4 m.
+  void SetElectricRigidity(double megaJPerC);
   // The momentum-dispersion matrix from the own matrix: (x|d), (a|d), (l|x),
   // (l|a) divided by 2 - beta^2 and (l|d) by its square.
   void UpdateMomentumMatrix();

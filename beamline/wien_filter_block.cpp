@@ -143,12 +143,42 @@ double BLOCK_Wien::PositionForBeta(double beta) {
   return dispersion * (selected > 0 ? 100 * (beta - selected) / selected : 0);
 }
 
+double BLOCK_Wien::CoefficientOfDispersion(double dispersionCm, double beta) {
+  return dispersionCm / (beta * kLightCmPerNs * magnetic_ / lengthRatio_) * MainField() * beta * 10;
+}
+
+bool BLOCK_Wien::TransferMatrix(MATRIX& m, double& coefficient) {
+  const double beta = SelectedBeta();
+  if (std::fabs(magnetic_) < kSmallestField || beta < kSmallestBeta) return false;
+  Celement ion = *gSettingNucleus;
+  ion.SetQFromDouble(SettingCharge());
+  const double momentum = NucleusMomentumPerCharge(ion, EnergyFromBeta(beta), 0);  // GeV/c per charge
+  const double rho = 33.356 * momentum / (magnetic_ * 0.001);                    // m
+  const double gamma = GammaFromBeta(beta);
+  const double h = 1 / std::max(gamma * rho, 1e-5);
+  const double length = GetLength(true) * EffectiveLengthFactor();
+  const double c = std::cos(h * length), s = std::sin(h * length);
+  const double sign = bending_ == 0 ? 1 : -1;
+  const int j = plane_ == 0 ? kX : kY, i = plane_ == 0 ? kY : kX;
+  m.SetIdentity();
+  m.SetUnitFlag(kUnitCm);
+  m(j, j) = m(j + 1, j + 1) = c;
+  m(j, j + 1) = 0.1 * s / h;
+  m(j, kDelta) = -sign * (1 - c) / (h * gamma);
+  m(j + 1, j) = -10 * h * s;
+  m(j + 1, kDelta) = -sign * 10 * s / gamma;
+  m(i, i + 1) = 0.1 * length;
+  coefficient = CoefficientOfDispersion(m(j, kDelta), beta);
+  MATRIX::SetLengthUnit(m, kUnitMm, kFirstOrderMatrix);
+  return true;
+}
+
 bool BLOCK_Wien::Calibrate(bool storeLast) {
   const double beta = SelectedBeta();
   if (std::fabs(magnetic_) < kSmallestField || beta < kSmallestBeta) return false;
   MATRIX::SetLengthUnit(OwnMatrix(), kUnitCm, kFirstOrderMatrix);
   const double dispersion = OwnMatrix()(plane_ == 0 ? kX : kY, kDelta);
-  dispersionCoefficient_ = dispersion / (beta * kLightCmPerNs * magnetic_ / lengthRatio_) * MainField() * beta * 10;
+  dispersionCoefficient_ = CoefficientOfDispersion(dispersion, beta);
   if (storeLast) {
     lastDispersion_ = dispersion;
     lastPlane_ = plane_;

@@ -43,6 +43,9 @@ class BLOCK_Wien : public BLOCK_Optic {
   double PositionForBeta(double beta);
   bool CalibrateDispersionCoefficient() { return Calibrate(true); }
   double EstimateDispersionCoefficient();
+  // The first-order matrix of the filter (mm) at the selected velocity, with
+  // the dispersion coefficient it implies; false for |B| or beta below 1e-5.
+  bool TransferMatrix(MATRIX& m, double& coefficient);
 
   int SelectionPlane() const { return plane_; }
   void SetSelectionPlane(int plane) { plane_ = plane; }
@@ -65,6 +68,8 @@ class BLOCK_Wien : public BLOCK_Optic {
 
  private:
   bool Calibrate(bool storeLast);
+  // DiC from the dispersion (x|delta) in cm/% at the velocity.
+  double CoefficientOfDispersion(double dispersionCm, double beta);
   void WriteDispersion(double dispersion);
   // Charge Z - charge change of the setting nucleus, and its ion mass (u).
   int SettingCharge() const;

@@ -241,6 +241,10 @@ void TDOB::NotifyMainWindow() {
   Post(gMainWindowTarget, kCmRefreshSetupPanel);
 }
 
+void TDOB::NotifyParent() {
+  if (auto* target = dynamic_cast<CommandTarget*>(parentWidget())) Send(target, kCmResetCalculation);
+}
+
 void TDOB::RunBlockDialog(int resourceId) {
   const int result = RunRegisteredBlockDialog(resourceId, this, block_);
   if (resourceId == kBlockSettingsDialog && result == kIdOk) SetCaption(block_.GetLabel());

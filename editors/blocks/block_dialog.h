@@ -101,6 +101,10 @@ class TDOB : public Dialog {
   void ShowErrorMark();
   // Sends 18877 to the main window (waiting for it) and posts 26209.
   void NotifyMainWindow();
+  // Sends 18877 to the parent window when it takes commands.
+  void NotifyParent();
+  // After CmOk: whether the dialog closed with OK.
+  bool ClosedWithOk() const { return result() == kIdOk && !isVisible(); }
   bool HasCalibrationTable() const { return !calibration_.Empty(); }
   int CalibrationColumns() const { return calibration_.ColumnCount(); }
   void WriteRow(int row, const std::string& text);

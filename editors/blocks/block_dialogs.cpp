@@ -2,15 +2,25 @@
 
 #include "beamline/axis_blocks.h"
 #include "beamline/block.h"
+#include "beamline/compensating_dipole_block.h"
 #include "beamline/dipole_block.h"
 #include "beamline/drift_block.h"
+#include "beamline/electrostatic_dipole_block.h"
 #include "beamline/fit_block.h"
+#include "beamline/gas_filled_separator_block.h"
 #include "beamline/solenoid_block.h"
+#include "beamline/wien_filter_block.h"
 #include "editors/blocks/axis_dialogs.h"
+#include "editors/blocks/compensating_dipole_dialog.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "editors/blocks/drift_dialog.h"
+#include "editors/blocks/electrostatic_dipole_dialog.h"
 #include "editors/blocks/fit_dialog.h"
+#include "editors/blocks/gas_filled_separator_dialog.h"
+#include "editors/blocks/rf_buncher_dialog.h"
+#include "editors/blocks/rf_separator_dialog.h"
 #include "editors/blocks/solenoid_dialog.h"
+#include "editors/blocks/wien_filter_dialog.h"
 #include "platform/ui/command_target.h"
 #include "views/dialog_registry.h"
 
@@ -38,15 +48,15 @@ constexpr BlockDialogEntry kBlockDialogs[kBlockKindCount] = {
     {11034, nullptr},          // Material
     {11034, nullptr},          // Faraday cup
     {kDipoleDialog, &RunDialogOf<TBrhoDlg, BLOCK_D>},
-    {18512, nullptr},          // Wien filter
+    {kWienFilterDialog, &RunDialogOf<TWienDlg, BLOCK_Wien>},
     {kDriftDialog, &RunDialogOf<TDriftDlg, BLOCK_Drift>},
     {kRotateDialog, &RunDialogOf<TRotateDlg, BLOCK_Rotate>},
     {kShiftDialog, &RunDialogOf<TShiftDlg, BLOCK_Shift>},
-    {18510, nullptr},          // Electrostatic dipole
-    {18511, nullptr},          // Gas-filled separator
-    {18513, nullptr},          // Compensating dipole
-    {18514, nullptr},          // RF separator
-    {18520, nullptr},          // RF buncher
+    {kElectrostaticDipoleDialog, &RunDialogOf<TElecDipoleDlg, BLOCK_ED>},
+    {kGasFilledSeparatorDialog, &RunDialogOf<TGNSDlg, BLOCK_GFS>},
+    {kCompensatingDipoleDialog, &RunDialogOf<TD6Dlg, BLOCK_D6>},
+    {kRfSeparatorDialog, &RunDialogOf<TKickerDlg, BLOCK_Kicker>},
+    {kRfBuncherDialog, &RunDialogOf<TBuncherDlg, BLOCK_Buncher>},
     {kSolenoidDialog, &RunDialogOf<TSolDlg, BLOCK_Sol>},
     {18516, nullptr},          // Delay
     {kFitDialog, &RunDialogOf<TFitDlg, BLOCK_Fit>},

@@ -13,6 +13,7 @@
 #include "editors/design_matrices/acceptances_dialog.h"
 #include "editors/design_matrices/block_array_dialog.h"
 #include "editors/design_matrices/block_matrix_dialog.h"
+#include "editors/design_matrices/charge_state_list_dialog.h"
 #include "editors/design_matrices/scheme_options_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
 #include "views/dialog_registry.h"
@@ -57,6 +58,8 @@ void RegisterBlockToolDialogs() {
   RegisterBlockDialog(kMultipoleDialog, DriftRunner<TMultipoleDlg>());
   RegisterBlockDialog(kElectricQuadDialog, DriftRunner<TEQuadDlg>());
   RegisterDialog(kBlockArrayDialog, [](QWidget* parent, Creglage&) { return TSetupArrayDlg(parent).Execute(); });
+  RegisterDialog(kSetupChargeStatesDialog,
+                 [](QWidget* parent, Creglage& nucleus) { return TSetupQDlg(parent, nucleus).Execute(); });
   RegisterDialog(kSchemeOptionsDialog, [](QWidget* parent, Creglage&) { return TSchemeOptDlg(parent).Execute(); });
 }
 

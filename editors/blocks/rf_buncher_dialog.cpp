@@ -1,0 +1,110 @@
+#include "editors/blocks/rf_buncher_dialog.h"
+
+#include <algorithm>
+
+#include "beamline/buncher_phase_scan.h"
+#include "engine/spectrometer_tuning.h"
+#include "foundation/charge_state_setting.h"
+#include "platform/ui/shell_open.h"
+#include "settings/global_objects.h"
+
+namespace zefa::ui {
+
+namespace {
+constexpr const char* kHelpTopic = "help/rf_buncher.html";
+}  // namespace
+
+TBuncherDlg::TBuncherDlg(QWidget* parent, BLOCK_Buncher& buncher, int resourceId)
+    : RfBlockDialog(parent, buncher, kRfBuncherFamily, resourceId) {
+  for (int id : {kBeforeCell, kMiddleCell, kAfterCell}) SetFilter(id, "0-9. ");
+  SetFilter(kManualTtfCell, "0-9. ");
+  OnChange(kMiddleCell, [this] { GapChanged(); });
+  for (int id : {kBeforeCell, kAfterCell}) OnChange(id, [this] { GeometryChanged(); });
+  OnChange(kManualTtfCell, [this] { UpdateMatrixControls(); });
+  for (int id : {kCalculatedTtfRadio, kManualTtfRadio}) OnCommand(id, [this] { TtfModeChanged(); });
+  OnChange(kSpreadMeasureCombo, [this] {
+    if (IsReady()) rf_.tuningMode = SelectedIndex(kSpreadMeasureCombo);
+  });
+  for (int id : {kBuncherPlotButton, kBuncherOptimizationButton, kUnusedOptimizationButton}) ShowControl(id, false);
+}
+
+void TBuncherDlg::SetupWindow() {
+  saved_ = {rf_.Gap(), rf_.DistanceBefore(), rf_.DistanceAfter(), rf_.ttfMode, rf_.tuningMode, rf_.GetTtfManual()};
+  TDOB::SetupWindow();
+  SetReady(false);
+  SetText(kMiddleCell, TidyNumber("%.5f", rf_.Gap()));
+  FillList(kSpreadMeasureCombo, {std::begin(kBuncherSpreadNames), std::end(kBuncherSpreadNames)});
+  SelectIndex(kSpreadMeasureCombo, std::clamp(rf_.tuningMode, 0, 3));
+  BLOCK* before = rf_.PrevEnabled();
+  SetupRf(TraceRfColumns(before != nullptr ? *before : rf_), "%.5f");
+  SetChecked(rf_.ttfMode == 0 ? kCalculatedTtfRadio : kManualTtfRadio);
+  const int ttfMode = rf_.ttfMode;
+  rf_.ttfMode = 0;
+  SetText(kCalculatedTtfField, TidyNumber("%.3f", rf_.TransitTimeFactor(columns_.energy[1])));
+  rf_.ttfMode = ttfMode;
+  SetText(kManualTtfCell, TidyNumber("%.3f", rf_.GetTtfManual()));
+  EnableControl(kManualRfCell, rf_.frequencyMode == 1);
+  EnableControl(kManualTtfCell, rf_.ttfMode == 1);
+  SetReady(true);
+  SelectTunedParameter();
+  UpdateMatrixControls();
+}
+
+void TBuncherDlg::UpdateMatrixControls() {
+  if (!IsReady()) return;
+  TDOB::UpdateMatrixControls();
+  ReadRfCells();
+  rf_.SetTtfManual(CellDouble(Text(kManualTtfCell)));
+  const double omega = rf_.AngularFrequency();
+  for (int c = 0; c < 3; ++c) {
+    const double middle = TimeToGapMiddle(columns_.time[c], columns_.energy[c], rf_.Gap(), rf_.DistanceBefore());
+    SetText(kTimeFieldFirst + c, Format("%.1f", middle));
+    SetText(kPhaseFieldFirst + c, Format("%.1f", RfPhaseSigned(middle, omega, rf_.phaseShift)));
+    const double after = rf_.EnergyKick(*gSettingNucleus, columns_.energy[c], columns_.time[c]);
+    SetText(kPositionFieldFirst + c, IsFinalEnergy(after) ? Format("%.2f", after) : std::string("stopped"));
+  }
+}
+
+void TBuncherDlg::GapChanged() {
+  if (!IsReady()) return;
+  rf_.SetGap(CellDouble(Text(kMiddleCell)));
+  TunedValueChanged(selectedRow_);
+}
+
+void TBuncherDlg::GeometryChanged() {
+  if (!IsReady()) return;
+  rf_.SetDistanceBefore(CellDouble(Text(kBeforeCell)));
+  rf_.SetDistanceAfter(CellDouble(Text(kAfterCell)));
+  UpdateMatrixControls();
+}
+
+void TBuncherDlg::TtfModeChanged() {
+  if (!IsReady()) return;
+  rf_.ttfMode = IsChecked(kCalculatedTtfRadio) ? 0 : 1;
+  EnableControl(kManualTtfCell, rf_.ttfMode == 1);
+  UpdateMatrixControls();
+}
+
+void TBuncherDlg::TuneFromPrevious() {
+  {
+    auto quiet = SuspendNotifications();
+    TuneBlockFromUpstream(&rf_);
+    rf_.phaseShift = ScanBuncherPhase(rf_, columns_, rf_.tuningMode).tunedPhase;
+    SetText(kPhaseShiftCell, TidyNumber("%.2f", rf_.phaseShift));
+  }
+  UpdateMatrixControls();
+}
+
+void TBuncherDlg::CmCancel() {
+  RestoreRf(saved_.gap);
+  rf_.SetDistanceBefore(saved_.before);
+  rf_.SetDistanceAfter(saved_.after);
+  rf_.ttfMode = saved_.ttfMode;
+  rf_.SetTtfManual(saved_.ttf);
+  rf_.tuningMode = saved_.tuningMode;
+  TDOB::CmCancel();
+}
+
+void TBuncherDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+
+}  // namespace zefa::ui

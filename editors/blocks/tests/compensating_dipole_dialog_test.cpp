@@ -1,0 +1,92 @@
+#include "editors/blocks/compensating_dipole_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "beamline/compensating_dipole_block.h"
+#include "editors/blocks/tests/block_dialog_fixture.h"
+#include "foundation/text_format.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindById;
+using testing_support::FindControl;
+using testing_support::TypeInto;
+
+class CompensatingDipoleDialogTest : public BlockDialogTest {
+ protected:
+  BLOCK_D6* Dipole() {
+    auto* dipole = static_cast<BLOCK_D6*>(Add(kCompDipBlock, "C"));
+    dipole->firstHalf = dipole->secondHalf = 1;
+    dipole->inclination = 10;
+    dipole->minAngle = 0;
+    dipole->maxAngle = 20;
+    dipole->faceShape = kRectangularFace;
+    return dipole;
+  }
+};
+
+TEST_F(CompensatingDipoleDialogTest, GeometryFollowsInclinationAndFace) {
+  BLOCK_D6* dipole = Dipole();
+  TD6Dlg dialog(nullptr, *dipole);
+  dialog.show();
+  EXPECT_EQ(CellText(dialog, kRadiusCell), "11.52");
+  EXPECT_NEAR(dipole->Radius(), 11.518, 1e-3);
+  EXPECT_NEAR(dipole->GetLength(true), 2.0103, 1e-4);
+  ClickControl(dialog, kCircularFaceRadio);
+  EXPECT_NEAR(dipole->Radius(), 11.430, 1e-3);
+  EXPECT_TRUE(FindById(dialog, kRecalculateNote)->isVisibleTo(&dialog));
+  TypeInto(dialog, kInclinationCell, "0");
+  EXPECT_DOUBLE_EQ(dipole->Angle(), 0.001);
+}
+
+TEST_F(CompensatingDipoleDialogTest, EqualRangeEndsWidenByOneDegree) {
+  BLOCK_D6* dipole = Dipole();
+  TD6Dlg dialog(nullptr, *dipole);
+  dialog.show();
+  TypeInto(dialog, kMinimumAngleCell, "10");
+  TypeInto(dialog, kMaximumAngleCell, "10");
+  EXPECT_EQ(dipole->minAngle, 10);
+  EXPECT_EQ(dipole->maxAngle, 11);
+}
+
+TEST_F(CompensatingDipoleDialogTest, FindMinimumLeavesTheBlockAndReports) {
+  BLOCK_D6* dipole = Dipole();
+  BLOCK* match = Add(kDriftBlock, "F");
+  match->SetLength(3);
+  dipole->SetFrom(match);
+  dipole->UpdateGeometry();
+  dipole->ComputeMatrix(0);
+  TD6Dlg dialog(nullptr, *dipole);
+  dialog.show();
+  const OPTICAL_MATRIX before = dipole->OwnMatrix();
+  ClickControl(dialog, kFindMinimumButton);
+  ASSERT_NE(dialog.LastScan(), nullptr);
+  EXPECT_EQ(dipole->inclination, 10);
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) EXPECT_DOUBLE_EQ(dipole->OwnMatrix()(i, j), before(i, j));
+  const CompensationMinimum& m = dialog.LastScan()->minima[dipole->elementToMinimize];
+  EXPECT_EQ(FindControl<QLabel>(dialog, kMinimumResultField)->text().toStdString(),
+            Format("AbsMinimum->  \"%s\"=%.1f  at  Angle=%.2f", kCompensationElements[dipole->elementToMinimize].name,
+                   m.value, m.angle));
+}
+
+TEST_F(CompensatingDipoleDialogTest, OkOutsideTheRangeIsRefused) {
+  BLOCK_D6* dipole = Dipole();
+  TD6Dlg dialog(nullptr, *dipole);
+  dialog.show();
+  TypeInto(dialog, kMaximumAngleCell, "5");
+  ClickControl(dialog, kIdOk);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back().text, "The Platform inclination angle is out of range!");
+  EXPECT_EQ(Messages().back().caption, "Error");
+  EXPECT_TRUE(dialog.isVisible());
+  ClickControl(dialog, kIdCancel);
+  EXPECT_EQ(dipole->maxAngle, 20);
+}
+
+}  // namespace
+}  // namespace zefa::ui

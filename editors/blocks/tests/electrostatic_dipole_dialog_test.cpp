@@ -1,0 +1,148 @@
+#include "editors/blocks/electrostatic_dipole_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+#include <algorithm>
+
+#include "beamline/electrostatic_dipole_block.h"
+#include "editors/blocks/cell_numbers.h"
+#include "editors/blocks/dipole_dialog.h"
+#include "editors/blocks/tests/block_dialog_fixture.h"
+#include "foundation/kinematics.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindControl;
+using testing_support::TypeInto;
+
+class ElectrostaticDipoleDialogTest : public BlockDialogTest {
+ protected:
+  BLOCK_ED* Deflector() {
+    auto* dipole = static_cast<BLOCK_ED*>(Add(kElecDipBlock, "ED"));
+    dipole->SetRadius(2);
+    dipole->SetAngle(20);
+    dipole->SetGap(0.1);
+    dipole->SetElectricField(1000);
+    dipole->SetLength(2);
+    dipole->SetTunedParameter(0);
+    return dipole;
+  }
+  static bool Contains(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+};
+
+TEST_F(ElectrostaticDipoleDialogTest, FieldVoltageAndRigiditiesFollowTheSelectedRow) {
+  BLOCK_ED* dipole = Deflector();
+  TElecDipoleDlg dialog(nullptr, *dipole);
+  dialog.show();
+  TypeInto(dialog, kTunedValueFirst, "2000");
+  EXPECT_EQ(CellText(dialog, kTunedValueFirst + 1), "200");  // kV over a 0.1 m gap
+  EXPECT_EQ(CellText(dialog, kTunedValueFirst + 2), "4");    // MJ/C at r0 = 2 m
+  const int q = setting_.GetZ() - dipole->ChargeChange();
+  const double brho = BrhoFromErho(4e6, setting_.GetMassWithCharge(q), q);
+  EXPECT_NEAR(CellDouble(CellText(dialog, kTunedValueFirst + 3)), brho, 1e-4 * brho);
+
+  ClickControl(dialog, kTunedSelectorFirst + 2);
+  TypeInto(dialog, kTunedValueFirst + 2, "6");
+  EXPECT_DOUBLE_EQ(dipole->ElectricField(), 3000);
+  EXPECT_EQ(CellText(dialog, kTunedValueFirst), "3000");
+
+  ClickControl(dialog, kTunedSelectorFirst + 1);
+  TypeInto(dialog, kGapCell, "0.2");
+  TypeInto(dialog, kTunedValueFirst + 1, "100");
+  EXPECT_DOUBLE_EQ(dipole->ElectricField(), 500);
+}
+
+TEST_F(ElectrostaticDipoleDialogTest, GapOfZeroCountsAsTheSmallestGap) {
+  BLOCK_ED* dipole = Deflector();
+  dipole->SetGap(0);
+  dipole->SetElectricField(2000);
+  EXPECT_DOUBLE_EQ(dipole->UpdateVoltage(), 2000 * 0.0001);
+  dipole->SetVoltage(1);
+  EXPECT_DOUBLE_EQ(dipole->ElectricField(), 1 / 0.0001);
+
+  TElecDipoleDlg dialog(nullptr, *dipole);
+  dialog.show();
+  ClickControl(dialog, kIdOk);
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back().text, "Distance between plates\n\ris too small!");
+}
+
+TEST_F(ElectrostaticDipoleDialogTest, StoredMagneticRigidityRowOpensWithTheVoltage) {
+  BLOCK_ED* dipole = Deflector();
+  dipole->SetTunedParameter(3);
+  TElecDipoleDlg dialog(nullptr, *dipole);
+  dialog.show();
+  EXPECT_TRUE(FindControl<QRadioButton>(dialog, kTunedSelectorFirst + 1)->isChecked());
+  EXPECT_EQ(dialog.SelectedRow(), 1);
+}
+
+TEST_F(ElectrostaticDipoleDialogTest, SelectionMatrixDividesTheDispersionTermsByTwoMinusBetaSquared) {
+  BLOCK_ED* dipole = Deflector();
+  dipole->SetLengthMode(kElementMethod);
+  dipole->ComputeMatrix();
+  const double beta = dipole->SelectedBeta(setting_);
+  const double f = 2 - beta * beta;
+  const OPTICAL_MATRIX& own = dipole->OwnMatrix();
+  const OPTICAL_MATRIX& selection = dipole->MomentumMatrix();
+  EXPECT_NEAR(selection(kX, kDelta) * f, own(kX, kDelta), 1e-12);
+  EXPECT_NEAR(selection(kA, kDelta) * f, own(kA, kDelta), 1e-12);
+  EXPECT_NEAR(selection(kL, kX) * f, own(kL, kX), 1e-12);
+  EXPECT_NEAR(selection(kL, kA) * f, own(kL, kA), 1e-12);
+  EXPECT_NEAR(selection(kL, kDelta) * f * f, own(kL, kDelta), 1e-12);
+  EXPECT_DOUBLE_EQ(selection(kX, kX), own(kX, kX));
+}
+
+TEST_F(ElectrostaticDipoleDialogTest, ListingHasSecondOrderOnlyWithItsFlag) {
+  BLOCK_ED* dipole = Deflector();
+  dipole->SetLengthMode(kElementMethod);
+  const OPTICAL_MATRIX before = dipole->OwnMatrix();
+  TElecDipoleDlg dialog(nullptr, *dipole);
+  dialog.show();
+  std::vector<std::string> lines = dialog.MatrixListing();
+  EXPECT_TRUE(Contains(lines, "* TRANSFORM 1 *"));
+  EXPECT_TRUE(Contains(lines, "Electrostatic rigidity selection"));
+  EXPECT_FALSE(Contains(lines, "* TRANSFORM 2 *"));
+  EXPECT_EQ(dipole->OwnMatrix()(kX, kDelta), before(kX, kDelta));  // listing leaves the block as it was
+  dipole->SetSecondOrderFlag(1);
+  lines = dialog.MatrixListing();
+  EXPECT_TRUE(Contains(lines, "* TRANSFORM 2 *"));
+}
+
+TEST_F(ElectrostaticDipoleDialogTest, NegativeAngleLongerThanTheBlockWarns) {
+  BLOCK_ED* dipole = Deflector();
+  dipole->SetLength(0.5);
+  TElecDipoleDlg dialog(nullptr, *dipole);
+  dialog.show();
+  TypeInto(dialog, kAngleCell, "-30");  // arc 1.047 m
+  ClickControl(dialog, kIdOk);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back().text, "Length of the dipole exceeds\n\r the the block lentgh!");
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(ElectrostaticDipoleDialogTest, CancelRestoresTheGeometryAndField) {
+  BLOCK_ED* dipole = Deflector();
+  {
+    TElecDipoleDlg dialog(nullptr, *dipole);
+    dialog.show();
+    TypeInto(dialog, kTunedValueFirst, "2500");
+    TypeInto(dialog, kRadiusCell, "3");
+    TypeInto(dialog, kGapCell, "0.05");
+    ClickControl(dialog, kVerticalPlaneRadio);
+    ClickControl(dialog, kIdCancel);
+  }
+  EXPECT_DOUBLE_EQ(dipole->ElectricField(), 1000);
+  EXPECT_DOUBLE_EQ(dipole->Radius(), 2);
+  EXPECT_DOUBLE_EQ(dipole->Gap(), 0.1);
+  EXPECT_EQ(dipole->Direction(), 0);
+  EXPECT_TRUE(mainWindow_.commands.empty());
+}
+
+}  // namespace
+}  // namespace zefa::ui
