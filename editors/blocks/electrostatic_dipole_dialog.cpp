@@ -206,15 +206,15 @@ std::vector<std::string> TElecDipoleDlg::MatrixListing() {
   dipole_.MomentumMatrix() = momentum;
   dipole_.OwnSecondOrder() = second;
 
-  IdealMagnet magnet;
-  IdealMagnet::Init(magnet);
+  o_idealmagnet magnet;
+  o_idealmagnet::Init(magnet);
   magnet.rho = dipole_.Radius();
   magnet.theta = dipole_.Angle();
   magnet.beta = dipole_.SelectedBeta(*gSettingNucleus);
   magnet.toroidalRadius = dipole_.ToroidalRadius();
   magnet.bendType = dipole_.BendType();
   magnet.direction = dipole_.Direction();
-  IdealMagnet::Compute(magnet, kElectrostaticDeflectorMode);
+  o_idealmagnet::Compute(magnet, kElectrostaticDeflectorMode);
   const double gamma = GammaFromBeta(magnet.beta);
   const double k2x = GuardedStrength(magnet.k2x), k2y = GuardedStrength(magnet.k2y);
   const double r0 = dipole_.Radius();
