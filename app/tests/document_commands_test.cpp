@@ -127,6 +127,7 @@ TEST_F(DocumentCommandsTest, AFailedWriteKeepsTheDocumentModified) {
   Channel().QueueAnswer(kIdYes);
   user_.Dialogs().QueueFileName(files_.Path() + "/folder.zpp");
   Channel().QueueAnswer(kIdYes);  // replace it
+  Channel().QueueAnswer(kIdOk);   // the write error
   Channel().QueueAnswer(kIdCancel);
   EXPECT_EQ(commands_.AskSaveChanges(), kIdCancel);
   EXPECT_EQ(gDocumentModified, 1);
