@@ -130,8 +130,11 @@ void ConfigurationCommands::CmOptionsLoad() {
   std::string path = optionsFile_;
   MakeAbsolutePath(path, gOptionsFolder);
   if (!std::ifstream(path)) {
-    if (!gUserSettingsAbsent) User().MessageBox("Can't open file!", path, mb::kIconError);
-    if (loadDefaultOptions_) CreateDefaultOptions();
+    // At start-up the missing default file is made quietly.
+    if (loadDefaultOptions_)
+      CreateDefaultOptions();
+    else
+      User().MessageBox("Can't open file!", path, mb::kIconError);
     loadDefaultOptions_ = false;
     return;
   }
@@ -147,14 +150,12 @@ void ConfigurationCommands::CmOptionsLoad() {
 }
 
 void ConfigurationCommands::CreateDefaultOptions() {
+  std::error_code error;
+  if (!std::filesystem::is_directory(gOptionsFolder, error)) return;
   gDefaultOptionsFile = JoinPath(gOptionsFolder, "default.zopt");
   optionsFile_ = gDefaultOptionsFile;
   WriteProgramIni();
-  if (!WriteOptionsFile(gDefaultOptionsFile, true)) {
-    User().MessageBox("The file has NOT been created", gDefaultOptionsFile, mb::kIconInformation);
-    return;
-  }
-  if (!gUserSettingsAbsent) User().MessageBox("The file has been created", gDefaultOptionsFile, mb::kIconInformation);
+  WriteOptionsFile(gDefaultOptionsFile, true);
 }
 
 void ConfigurationCommands::CmOptionsSave() {

@@ -70,7 +70,7 @@ class ConfigurationCommands {
 
  private:
   // The default options file is missing at start-up: "default.zopt" in the
-  // options folder is written with every group and recorded.
+  // options folder (when there is one) is written with every group and recorded.
   void CreateDefaultOptions();
 
   DocumentHost& host_;

@@ -53,12 +53,10 @@ TEST_F(ConfigurationCommandsTest, StartUpLoadsTheDefaultFilesWithoutADialog) {
   EXPECT_FALSE(configuration_.LoadDefaultConfig());
 }
 
-TEST_F(ConfigurationCommandsTest, AMissingDefaultOptionsFileIsCreatedSilentlyOnTheFirstRun) {
+TEST_F(ConfigurationCommandsTest, AMissingDefaultOptionsFileIsCreatedSilentlyAtStartUp) {
   gDefaultOptionsFile = "missing.zopt";
-  gUserSettingsAbsent = true;
   configuration_.SetLoadDefaultOptions(true);
   configuration_.CmOptionsLoad();
-  gUserSettingsAbsent = false;
   const std::string created = JoinPath(gOptionsFolder, "default.zopt");
   EXPECT_EQ(gDefaultOptionsFile, created);
   EXPECT_TRUE(std::filesystem::exists(created));
