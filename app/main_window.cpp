@@ -54,8 +54,7 @@ TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent) {
       FileDialog(kFileDialogFlags, "Gamma results files (*.gamma)|*.gamma", gSpectraFolder, "gamma"),
   };
   if (gStartMode == kStartDocument) {
-    documentFile_ = gStartFile;
-    documentUnnamed_ = false;
+    documents_.SetDocument(gStartFile, false);
   }
   gConfigurationFileName = gDefaultConfigFile;
   gOptionsFileName = gDefaultOptionsFile;
@@ -110,11 +109,11 @@ int TMainWindow::SetupWindow(StartupActions& actions) {
   actions.CreateViews();
 
   if (mode != kStartDocument) {
-    loadDefaultOptions_ = true;
+    configuration_.SetLoadDefaultOptions(true);
     actions.CmOptionsLoad();
   }
   if (mode != kStartDocument && mode != kStartConfiguration) {
-    loadDefaultConfig_ = true;
+    configuration_.SetLoadDefaultConfig(true);
     actions.CmConfigurationLoad();
   }
   actions.CreateOptionalViews();
@@ -127,12 +126,12 @@ int TMainWindow::SetupWindow(StartupActions& actions) {
   actions.RebuildPlotMenu();
 
   if (mode == kStartDocument) {
-    loadDefaultOptions_ = false;
-    loadDefaultConfig_ = false;
+    configuration_.SetLoadDefaultOptions(false);
+    configuration_.SetLoadDefaultConfig(false);
     actions.OpenDocument();
   } else if (mode == kStartConfiguration) {
-    loadDefaultConfig_ = false;
-    configFile_ = gStartFile;
+    configuration_.SetLoadDefaultConfig(false);
+    configuration_.SetConfigFile(gStartFile);
     actions.LoadConfiguration();
   }
   if (mode != kStartDocument) {
@@ -199,7 +198,7 @@ void TMainWindow::EvSize(ui::Size client) {
 
 void TMainWindow::UpdateTitle() {
   const std::string title =
-      documentUnnamed_ ? " Z E F A ++   [Noname]" : " Z E F A ++  [" + documentFile_ + "]";
+      DocumentUnnamed() ? " Z E F A ++   [Noname]" : " Z E F A ++  [" + DocumentFile() + "]";
   window()->setWindowTitle(QString::fromStdString(title));
 }
 

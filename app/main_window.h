@@ -11,6 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "app/calculation_commands.h"
+#include "app/configuration_commands.h"
+#include "app/document_commands.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/window.h"
 
@@ -33,7 +36,7 @@ inline int gSetupPanelWidth = 280;
 inline constexpr int kNoChartTablesExitCode = -1;
 inline constexpr int kNoNuclideDatabaseExitCode = -3;
 
-class TMainWindow : public ui::Window {
+class TMainWindow : public ui::Window, public CalculationHost, public DocumentHost {
   Q_OBJECT
 
  public:
@@ -63,28 +66,40 @@ class TMainWindow : public ui::Window {
   void CreateViews();
   // The optional views whose options are on.
   void CreateOptionalViews();
-  void UpdateTitle();
+  void UpdateTitle() override;
   // Asks whether to replace the package files in the work directory (Yes),
   // copy only the missing ones (No) or nothing (Cancel).
   void OfferPackageFiles();
   void RebuildPlotMenu();
 
-  // The document side, filled in with the document commands.
-  void CmOptionsLoad() {}
-  void CmConfigurationLoad() {}
-  void OpenDocument() {}
-  void LoadConfiguration() {}
-  virtual void OpenRecentFile(const std::string& /*fileName*/) {}
+  // The document side.
+  void CmOptionsLoad() { configuration_.CmOptionsLoad(); }
+  void CmConfigurationLoad() { configuration_.CmConfigurationLoad(); }
+  void OpenDocument() { documents_.OpenDocument(); }
+  void LoadConfiguration() { configuration_.LoadConfiguration(); }
+  virtual void OpenRecentFile(const std::string& fileName) { documents_.OpenRecentFile(fileName); }
   // Offers to save a changed document: Yes, No or Cancel (6, 7, 2).
-  virtual int AskSaveChanges() { return kAnswerNo; }
+  virtual int AskSaveChanges() { return documents_.AskSaveChanges(); }
+  DocumentCommands& Documents() { return documents_; }
+  CalculationCommands& Calculations() { return calculations_; }
+
+  // The choose-nucleus dialog on gSelectedNucleus with the chart pick behind
+  // its Table of Nuclides button: 1 accepted, 0 otherwise.
+  int ChooseNucleus(const std::string& caption) override;
+  // The chart's modal pick: 1 when a cell was chosen.
+  int ChooseNucleusOnChart();
+  // Command 209: the dialog, and at most one pick on the chart.
+  void CmChooseNucleus();
+  // Command 210: the dialog with charge states until OK; Cancel leaves Z 1, N 0.
+  void CmChooseNucleusWithCharges();
 
   // View refresh, reset and clearing.
-  void RefreshSetupAndMenus();
-  void RefreshIsoTable();
+  void RefreshSetupAndMenus() override;
+  void RefreshIsoTable() override;
   void RefreshSetupPanel();
-  void ClearCalculations();
-  void ResetCalculation();
-  void ResetAndRefreshAll();
+  void ClearCalculations() override;
+  void ResetCalculation() override;
+  void ResetAndRefreshAll() override;
   void AfterRateDialog();
   void ForwardScrollCommand(int id);
   // Creates the navigation map when its option is on and there is none;
@@ -96,19 +111,28 @@ class TMainWindow : public ui::Window {
   void ClearSecondaryReactions();
   void CmChargeStateBox();
   // Returns after ms milliseconds; the program's events go on meanwhile.
-  void Wait(int ms);
+  void Wait(int ms) override;
 
   ViewPane* SetupPanel() const { return setupPanel_; }
   TIsoTable* IsoTable() const { return isoTable_; }
   TNavigation* NavigationMap() const { return navigationMap_; }
 
-  const std::string& DocumentFile() const { return documentFile_; }
-  bool DocumentUnnamed() const { return documentUnnamed_; }
-  bool LoadDefaultOptions() const { return loadDefaultOptions_; }
-  bool LoadDefaultConfig() const { return loadDefaultConfig_; }
+  const std::string& DocumentFile() const { return documents_.DocumentFile(); }
+  bool DocumentUnnamed() const { return documents_.DocumentUnnamed(); }
+  bool LoadDefaultOptions() const { return configuration_.LoadDefaultOptions(); }
+  bool LoadDefaultConfig() const { return configuration_.LoadDefaultConfig(); }
 
  private:
-  static constexpr int kAnswerNo = 7;
+  // The hosts' services the refresh protocol does not already give.
+  bool ChooseSecondaryReactionRange(Celement& nucleus) override;
+  void ShowElapsedTime(long seconds) override;
+  void RefreshSetupLayout() override;
+  void PostCommand(int id) override;
+  void ShowChargeStates() override;
+  void AddRecentFile(const std::string& path) override;
+  void ClosePhysicsCalculator() override {}
+  void ShowTextFile(const std::string& path) override;
+  BLOCK* ChooseAppendPosition() override { return nullptr; }
 
   void BindCommands();
   // Shows a start-up failure and gives its exit code.
@@ -141,13 +165,10 @@ class TMainWindow : public ui::Window {
   TNavigation* navigationMap_ = nullptr;
   std::unique_ptr<PlotMenus> plotMenus_;
 
-  std::string documentFile_;
-  std::string configFile_;
-  std::string optionsFile_;
-  std::string resultsFile_;
-  bool documentUnnamed_ = true;
-  bool loadDefaultConfig_ = false;
-  bool loadDefaultOptions_ = false;
+  DocumentCommands documents_{*this, fileDialogs_[kDocumentFiles]};
+  CalculationCommands calculations_{*this};
+  ConfigurationCommands configuration_{*this, documents_, fileDialogs_[kConfigurationFiles],
+                                       fileDialogs_[kOptionsFiles]};
   bool started_ = false;
 
   int renamedMechanism_ = -1;       // the main mechanism the menu items were last named for

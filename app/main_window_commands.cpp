@@ -31,6 +31,34 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmChooseNucleusOnChart, [this] {
     if (isoTable_) isoTable_->ChooseNucleus();
   });
+  OnCommand(kCmChooseNucleus, [this] { CmChooseNucleus(); });
+  OnCommand(kCmChooseNucleusWithCharges, [this] { CmChooseNucleusWithCharges(); });
+  OnCommand(kCmOneNucleus, [this] { calculations_.CmOneNucleus(); });
+  OnCommand(kCmTransmissionArea, [this] { calculations_.CmTransmissionArea(); });
+  OnCommand(kCmTransmissionAllNuclei, [this] { calculations_.CmTransmissionAllNuclei(); });
+  OnCommand(kCmTransmissionPreviousArea, [this] { calculations_.CmTransmissionPreviousArea(); });
+  OnCommand(kCmCalculateAllMechanisms, [this] { calculations_.CalculateAllMechanisms(); });
+  OnCommand(kCmTuneOnBeamAxis, [this] { calculations_.CmTuneOnBeamAxis(); });
+  OnCommand(kCmTuneAtSlitMiddle, [this] { calculations_.CmTuneAtSlitMiddle(); });
+  OnCommand(kCmTuneForPrimaryBeam, [this] { calculations_.CmTuneForPrimaryBeam(); });
+  OnCommand(kCmDocumentOpen, [this] { documents_.CmFileOpen(); });
+  OnCommand(kCmDocumentSave, [this] { documents_.CmFileSave(); });
+  OnCommand(kCmDocumentSaveAs, [this] { documents_.CmFileSaveAs(); });
+  OnCommand(kCmDocumentView, [this] { documents_.CmFileView(); });
+  OnCommand(kCmOpenSeparatorExample, [this] { documents_.CmOpenSeparatorExample(); });
+  OnCommand(kCmConfigurationLoad, [this] { configuration_.CmConfigurationLoad(); });
+  OnCommand(kCmConfigurationSave, [this] { configuration_.CmConfigurationSave(); });
+  OnCommand(kCmConfigurationView, [this] { configuration_.CmConfigurationView(); });
+  OnCommand(kCmOptionsLoad, [this] { configuration_.CmOptionsLoad(); });
+  OnCommand(kCmOptionsSave, [this] { configuration_.CmOptionsSave(); });
+  OnCommand(kCmOptionsView, [this] { configuration_.CmOptionsView(); });
+  OnCommand(kCmSetRfOptimizationLog, [this] { configuration_.CmSetRfOptimizationLog(); });
+  if (HasResultsReportWriter()) {
+    OnCommandRange(kCmResultsMakeFirst, kCmResultsMakeFirst + kResultsReportKinds - 1,
+                   [this](int id) { configuration_.MakeResultsFile(id - kCmResultsMakeFirst); });
+    OnCommandRange(kCmResultsViewFirst, kCmResultsViewFirst + kResultsReportKinds - 1,
+                   [this](int id) { configuration_.CmResultsView(id - kCmResultsViewFirst); });
+  }
   OnCommand(kCmClearCalculations, [this] { ClearCalculations(); });
   OnCommand(kCmClearAllRateCalculations, [this] { ClearCalculations(); });
   OnCommand(kCmRefreshSetupPanel, [this] { RefreshSetupPanel(); });

@@ -99,7 +99,7 @@ TEST_F(FrameTest, CommandsAreEnabledByTheirHandlersAndRules) {
       {kCmHelpContents, true},              // the application's
       {kFirstRecentFileId, true},
       {kCmExit, true},
-      {24332, false},                       // File > Open: not built yet
+      {28332, false},                       // File > Append blocks: its dialog is not built yet
       {kCmUpdateUserFolder, false},         // the program works in its own folder
   };
   for (const Case& c : cases) EXPECT_EQ(Frame().IsCommandEnabled(c.id), c.enabled) << c.id;

@@ -1,0 +1,105 @@
+#pragma once
+// The calculation commands of the main window: one nucleus under every active
+// mechanism, the area of nuclei between two corners, all nuclei below the beam
+// (or the compound nucleus), the previous area again, and the tuning of the
+// separator on the beam axis, at the middle of the slits and for the beam.
+// They decide which nuclei, in which order, under which mechanism and how the
+// user stops them; the physics is the rate driver's. What they need of the
+// main window and of other subsystems' dialogs is the host.
+
+#include <string>
+
+#include "foundation/nucleus.h"
+
+namespace zefa {
+
+class BLOCK;
+class Creglage;
+
+// Commands of the Calculations and Experiment Settings menus.
+inline constexpr int kCmOneNucleus = 18869;
+inline constexpr int kCmTransmissionArea = 18870;
+inline constexpr int kCmTransmissionAllNuclei = 18871;
+inline constexpr int kCmTransmissionPreviousArea = 18872;
+inline constexpr int kCmCalculateAllMechanisms = 7778;
+inline constexpr int kCmTuneOnBeamAxis = 19901;
+inline constexpr int kCmTuneAtSlitMiddle = 19902;
+inline constexpr int kCmTuneForPrimaryBeam = 28847;
+
+// The chart is repainted after this many visited cells or new entries.
+inline constexpr int kAreaRefreshPeriod = 10;
+
+// Tuning results at or below this are fission errors; kFissionZeroCrossSection
+// says the isotope's cross section is 0.
+inline constexpr int kFissionTuningError = -777;
+inline constexpr int kFissionZeroCrossSection = -780;
+
+class CalculationHost {
+ public:
+  virtual ~CalculationHost() = default;
+
+  // The choose-nucleus dialog on gSelectedNucleus: 1 accepted, 0 cancelled.
+  virtual int ChooseNucleus(const std::string& caption) = 0;
+  // The range dialog of the secondary reactions on the nucleus: true on OK.
+  virtual bool ChooseSecondaryReactionRange(Celement& nucleus) = 0;
+  // The elapsed-time window of a completed area run.
+  virtual void ShowElapsedTime(long seconds) = 0;
+  // The setup panel laid out again after the secondary reactions were computed.
+  virtual void RefreshSetupLayout() = 0;
+  virtual void RefreshIsoTable() = 0;
+  virtual void RefreshSetupAndMenus() = 0;
+  virtual void ResetCalculation() = 0;
+  virtual void ResetAndRefreshAll() = 0;
+
+  // The engine: the rate driver on gSelectedNucleus, the tuning of the field
+  // elements and the correction of one element to the middle of its slits
+  // (at or below 0 when it failed).
+  virtual void CalculateNucleusRate(int mode, bool force);
+  virtual int TuneDipoles();
+  virtual int CenterOnSlits(BLOCK* field);
+  // Seconds of the clock.
+  virtual long Now();
+};
+
+class CalculationCommands {
+ public:
+  explicit CalculationCommands(CalculationHost& host) : host_(host) {}
+
+  void CmOneNucleus();
+  void CalculateAllMechanisms();
+  void CmTransmissionArea();
+  void CmTransmissionAllNuclei();
+  void CmTransmissionPreviousArea();
+  // The secondary-reaction check every calculation runs first; false: stop.
+  bool PrepareSecondaryReactions(const Celement& a, const Celement& b);
+  void CalculateSettingEntry();
+  void CmTuneOnBeamAxis();
+  void CmTuneAtSlitMiddle();
+  void CmTuneForPrimaryBeam();
+
+  bool TuneDone() const { return tuneDone_; }
+
+ private:
+  enum class AreaKind { kArea, kPrevious, kAll };
+  struct AreaRun {
+    Celement upper;
+    Celement lower;
+    int Zmin = 0;
+    int Nmin = 0;
+    bool completed = false;
+  };
+
+  void RunArea(AreaKind kind, AreaRun& run);
+  // The cancel question; true when the user wants to stop.
+  bool AskCancel(AreaKind kind);
+  void CalculateAreaNucleus();
+  void EndArea(AreaKind kind, const AreaRun& run, long startTime);
+  // The beam nucleus as a setting entry when the mechanism is not fragmentation
+  // and the beam lies in the rectangle.
+  void CalculateBeamInside(const AreaRun& run);
+
+  CalculationHost& host_;
+  bool tuneDone_ = false;
+};
+
+}  // namespace zefa

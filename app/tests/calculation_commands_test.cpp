@@ -1,0 +1,299 @@
+// The calculation commands on the default experiment with a recording rate
+// driver: which nuclei an area visits in which order, how Escape stops it, the
+// corners it leaves for the previous area, all nuclei, the mechanisms of one
+// nucleus, and the messages of the tuning.
+
+#include "app/calculation_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "beamline/beam_line.h"
+#include "beamline/block.h"
+#include "beamline/optical_block.h"
+#include "engine/spectrometer_tuning.h"
+#include "engine/tests/default_experiment.h"
+#include "foundation/chart_tables.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/escape_poll.h"
+#include "foundation/mechanisms.h"
+#include "foundation/paths.h"
+#include "foundation/projectile.h"
+#include "reactions/fusion_compound.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "testing/scripted_user.h"
+
+namespace zefa {
+namespace {
+
+struct Visit {
+  int Z;
+  int N;
+  int mechanism;
+  bool operator==(const Visit&) const = default;
+};
+
+class RecordingHost : public CalculationHost {
+ public:
+  int ChooseNucleus(const std::string& caption) override {
+    captions.push_back(caption);
+    if (choices.empty()) return 0;
+    gSelectedNucleus->SetZNQ(choices.front().GetZ(), choices.front().GetN(), -1);
+    choices.pop_front();
+    return 1;
+  }
+  bool ChooseSecondaryReactionRange(Celement&) override { return false; }
+  void ShowElapsedTime(long seconds) override { elapsed.push_back(seconds); }
+  void RefreshSetupLayout() override {}
+  void RefreshIsoTable() override { ++chartRefreshes; }
+  void RefreshSetupAndMenus() override {}
+  void ResetCalculation() override {}
+  void ResetAndRefreshAll() override { ++fullRefreshes; }
+  void CalculateNucleusRate(int, bool) override {
+    visits.push_back({gSelectedNucleus->GetZ(), gSelectedNucleus->GetN(), gOptions->MainMechanism});
+    if (afterRate) afterRate();
+  }
+  int TuneDipoles() override { return tuneResult; }
+  int CenterOnSlits(BLOCK* field) override {
+    centred.push_back(field);
+    return slitResult;
+  }
+  long Now() override { return 0; }
+
+  std::deque<Celement> choices;
+  std::vector<std::string> captions;
+  std::vector<Visit> visits;
+  std::vector<long> elapsed;
+  std::vector<BLOCK*> centred;
+  std::function<void()> afterRate;
+  int chartRefreshes = 0;
+  int fullRefreshes = 0;
+  int tuneResult = 1;
+  int slitResult = 1;
+};
+
+class CalculationCommandsTest : public ::testing::Test {
+ protected:
+  CalculationCommandsTest() : experiment_(3), commands_(host_) {
+    gOptions->MainMechanism = 0;
+    gActiveMechanisms = 1;
+    gAbortCalculation = 0;
+  }
+  ~CalculationCommandsTest() override {
+    gActiveMechanisms = 0;
+    gAbortCalculation = 0;
+  }
+
+  // Every nucleus of the rectangle is known except those listed.
+  static void MarkKnown(int Z1, int N1, int Z2, int N2, std::vector<std::pair<int, int>> unknown = {}) {
+    for (int Z = Z1; Z <= Z2; ++Z)
+      for (int N = N1; N <= N2; ++N) SetNuclideState(Celement(Z, N), kStateBetaMinus);
+    for (auto [Z, N] : unknown) SetNuclideState(Celement(Z, N), kStateAbsent);
+  }
+  std::vector<Visit> Rows(std::vector<int> rows, int Nfrom, int Nto, int mechanism = 0,
+                          std::vector<std::pair<int, int>> skipped = {}) {
+    std::vector<Visit> visits;
+    for (int Z : rows)
+      for (int N = Nfrom; N >= Nto; --N)
+        if (std::find(skipped.begin(), skipped.end(), std::pair{Z, N}) == skipped.end())
+          visits.push_back({Z, N, mechanism});
+    return visits;
+  }
+  RecordingUserChannel& Channel() { return user_.Channel(); }
+
+  DefaultExperiment experiment_;
+  testing_support::ScriptedUser user_;
+  RecordingHost host_;
+  CalculationCommands commands_;
+};
+
+TEST_F(CalculationCommandsTest, AreaVisitsRowsDownwardInEitherCornerOrderSkippingUnknownNuclei) {
+  MarkKnown(8, 9, 10, 12, {{9, 11}});
+  for (auto corners : {std::pair{Celement(10, 12), Celement(8, 9)}, std::pair{Celement(8, 9), Celement(10, 12)}}) {
+    host_.visits.clear();
+    host_.choices = {corners.first, corners.second};
+    commands_.CmTransmissionArea();
+    EXPECT_EQ(host_.visits, Rows({10, 9, 8}, 12, 9, 0, {{9, 11}}));
+    EXPECT_EQ(gPreviousAreaUpper.GetZNCode(), Celement(10, 12).GetZNCode());
+    EXPECT_EQ(gPreviousAreaLower.GetZNCode(), Celement(8, 9).GetZNCode());
+    EXPECT_EQ(gSelectedNucleus->GetZNCode(), Celement(9, 10).GetZNCode());
+  }
+  EXPECT_EQ(host_.captions[0], "Choose First corner of rectangle");
+  EXPECT_EQ(host_.captions[1], "Choose Opposite corner of rectangle");
+  // 12 counted cells: one refresh in the loop, one at the end.
+  EXPECT_EQ(host_.chartRefreshes, 4);
+  ASSERT_FALSE(Channel().StatusTexts().empty());
+  EXPECT_EQ(Channel().StatusTexts().front(), "Calculating " + Celement(10, 12).GetText(0) + " .....  ESC - abort");
+  EXPECT_EQ(Channel().StatusTexts().back(), "");
+}
+
+TEST_F(CalculationCommandsTest, EqualCornersComputeOneNucleusStoredAsBothCorners) {
+  MarkKnown(9, 10, 9, 10);
+  host_.choices = {Celement(9, 10), Celement(9, 10)};
+  commands_.CmTransmissionArea();
+  EXPECT_EQ(host_.visits, (std::vector<Visit>{{9, 10, 0}}));
+  EXPECT_EQ(gPreviousAreaUpper.GetZNCode(), 9010);
+  EXPECT_EQ(gPreviousAreaLower.GetZNCode(), 9010);
+}
+
+TEST_F(CalculationCommandsTest, CancelInACornerDialogChangesNothing) {
+  gPreviousAreaUpper = Celement(5, 5);
+  host_.choices = {Celement(9, 10)};
+  commands_.CmTransmissionArea();
+  EXPECT_TRUE(host_.visits.empty());
+  EXPECT_EQ(gPreviousAreaUpper.GetZNCode(), 5005);
+}
+
+TEST_F(CalculationCommandsTest, EscapeAsksAndNoResumes) {
+  MarkKnown(8, 9, 10, 12);
+  Channel().QueueEscapes(1);
+  Channel().QueueAnswer(kIdNo);
+  host_.choices = {Celement(10, 12), Celement(8, 9)};
+  commands_.CmTransmissionArea();
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text, "Do you really want to cancel calculations?");
+  EXPECT_EQ(Channel().Messages()[0].caption, "Cancel?");
+  EXPECT_EQ(host_.visits, Rows({10, 9, 8}, 12, 9));
+}
+
+TEST_F(CalculationCommandsTest, CancelAfterARowLeavesThePreviousAreaToTheRowsReached) {
+  MarkKnown(8, 9, 10, 12);
+  host_.afterRate = [this] {
+    if (gSelectedNucleus->GetZNCode() == 9009) Channel().QueueEscapes(1);
+  };
+  Channel().QueueAnswer(kIdYes);
+  host_.choices = {Celement(10, 12), Celement(8, 9)};
+  commands_.CmTransmissionArea();
+  EXPECT_EQ(host_.visits, Rows({10, 9}, 12, 9));
+  EXPECT_EQ(gPreviousAreaLower.GetZNCode(), 9009);
+  EXPECT_EQ(gAbortCalculation, 0);
+  EXPECT_TRUE(host_.elapsed.empty());
+
+  host_.afterRate = nullptr;
+  host_.visits.clear();
+  commands_.CmTransmissionPreviousArea();
+  EXPECT_EQ(host_.visits, Rows({10, 9}, 12, 9));
+
+  host_.visits.clear();
+  Channel().QueueEscapes(1);
+  Channel().QueueAnswer(kIdYes);
+  commands_.CmTransmissionPreviousArea();
+  EXPECT_TRUE(host_.visits.empty());
+  EXPECT_EQ(gAbortCalculation, 1);
+}
+
+TEST_F(CalculationCommandsTest, ACompletedRunShowsTheElapsedTimeWhenAsked) {
+  MarkKnown(9, 10, 9, 10);
+  gOptions->ShowTime = 1;
+  host_.choices = {Celement(9, 10), Celement(9, 10)};
+  commands_.CmTransmissionArea();
+  gOptions->ShowTime = 0;
+  EXPECT_EQ(host_.elapsed, std::vector<long>{0});
+}
+
+TEST_F(CalculationCommandsTest, AllNucleiUnderFragmentationStartAboveTheBeam) {
+  ASSERT_EQ(gProjectile->GetZ(), 20);
+  ASSERT_EQ(gProjectile->GetN(), 28);
+  MarkKnown(21, 30, 21, 30);
+  MarkKnown(1, 0, 1, 0);
+  commands_.CmTransmissionAllNuclei();
+  ASSERT_GE(host_.visits.size(), 2u);
+  EXPECT_EQ(host_.visits.front(), (Visit{21, 30, 0}));
+  EXPECT_EQ(host_.visits.back(), (Visit{1, 0, 0}));
+  EXPECT_EQ(gPreviousAreaUpper.GetZNCode(), 21030);
+  EXPECT_TRUE(Channel().Messages().empty());
+  EXPECT_EQ(gSelectedNucleus->GetZNCode(), gSettingNucleus->GetZNCode());
+}
+
+TEST_F(CalculationCommandsTest, AllNucleiUnderFusionResidueAskFirstAndStartAtTheCompound) {
+  gOptions->MainMechanism = 1;
+  gActiveMechanisms = 1u << 1;
+  const Celement compound(gFusionCompound->GetZ(), gFusionCompound->GetN());
+  MarkKnown(compound.GetZ(), compound.GetN(), compound.GetZ(), compound.GetN());
+  Channel().QueueAnswer(kIdNo);
+  commands_.CmTransmissionAllNuclei();
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text, "Are You sure to perform calculations for all nuclei?");
+  EXPECT_EQ(Channel().Messages()[0].caption, "Fusion-Residual mode");
+  EXPECT_TRUE(host_.visits.empty());
+
+  Channel().QueueAnswer(kIdYes);
+  commands_.CmTransmissionAllNuclei();
+  EXPECT_EQ(gPreviousAreaUpper.GetZNCode(), compound.GetZNCode());
+  const auto first = std::find_if(host_.visits.begin(), host_.visits.end(),
+                                  [](const Visit& v) { return v.Z != 20 || v.N != 28; });
+  ASSERT_NE(first, host_.visits.end());
+  EXPECT_EQ(first->Z * 1000 + first->N, compound.GetZNCode());
+  gOptions->MainMechanism = 0;
+}
+
+TEST_F(CalculationCommandsTest, OneAbrasionFissionMechanismRunsAndTheMainMechanismIsRestored) {
+  gOptions->MainMechanism = 5;
+  gActiveMechanisms = (1u << 4) | (1u << 5) | (1u << 6) | (1u << 3);
+  gSelectedNucleus->SetZNQ(10, 12, -1);
+  commands_.CalculateAllMechanisms();
+  EXPECT_EQ(host_.visits, (std::vector<Visit>{{10, 12, 3}, {10, 12, 5}}));
+  EXPECT_EQ(gOptions->MainMechanism, 5);
+  gOptions->MainMechanism = 0;
+}
+
+class TuningTest : public CalculationCommandsTest {
+ protected:
+  TuningTest() {
+    gOptions->Sound = 1;
+    for (const char* sound : {"brho1.wav", "brho2.wav"}) std::ofstream(JoinPath(gProgramDir, "bin/") + sound) << "x";
+  }
+  ~TuningTest() override { gOptions->Sound = 0; }
+};
+
+TEST_F(TuningTest, FissionErrorsAreReportedAndEndTheTuning) {
+  const std::pair<int, const char*> cases[] = {
+      {-780, "Fission:\nIsotope cross section is equal to 0!"},
+      {-777, "Fission:\nIt is impossible to produce this isotope!"},
+      {-800, "Fission:\nIt is impossible to produce this isotope!"},
+  };
+  for (auto [result, text] : cases) {
+    Channel().Clear();
+    host_.tuneResult = result;
+    commands_.CmTuneOnBeamAxis();
+    ASSERT_EQ(Channel().Messages().size(), 1u) << result;
+    EXPECT_EQ(Channel().Messages()[0].text, text);
+    EXPECT_EQ(Channel().Messages()[0].caption, "Error!");
+    EXPECT_FALSE(commands_.TuneDone());
+  }
+  EXPECT_EQ(host_.fullRefreshes, 0);
+}
+
+TEST_F(TuningTest, AFirstFieldElementWithoutRigidityBlamesTheTarget) {
+  auto* first = dynamic_cast<BLOCK_Optic*>(FirstFieldElement(true));
+  ASSERT_NE(first, nullptr);
+  first->SetField(0);
+  commands_.CmTuneOnBeamAxis();
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text, "1st Optical Block Brho=0Tm\n\rProbably the target is too thick");
+  ASSERT_EQ(Channel().Sounds().size(), 1u);
+  EXPECT_TRUE(Channel().Sounds()[0].ends_with("brho1.wav"));
+  EXPECT_TRUE(commands_.TuneDone());
+  EXPECT_EQ(host_.fullRefreshes, 1);
+}
+
+TEST_F(TuningTest, TuningAtTheSlitMiddleStopsAtTheFirstFailingElement) {
+  ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
+  host_.slitResult = 0;
+  commands_.CmTuneAtSlitMiddle();
+  ASSERT_EQ(host_.centred.size(), 1u);
+  EXPECT_EQ(host_.centred[0], FirstFieldElement(true));
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text, host_.centred[0]->GetLabel());
+  EXPECT_EQ(Channel().Messages()[0].caption, "Tuning at middle of slits: ERROR!");
+}
+
+}  // namespace
+}  // namespace zefa
