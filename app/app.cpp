@@ -7,6 +7,7 @@
 
 #include "app/command_actions.h"
 #include "app/command_ids.h"
+#include "app/configuration_commands.h"
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "app/program_databases.h"
@@ -21,6 +22,7 @@
 #include "settings/option_groups.h"
 #include "settings/startup_paths.h"
 #include "settings/startup_stages.h"
+#include "views/results_report.h"
 
 namespace zefa {
 
@@ -48,6 +50,9 @@ TApp::TApp(std::string programDir) : TMyRecentFiles(kMaxRecentFiles), programDir
   OnCommand(kCmHelpContents, [] { ui::OpenHelpContext(0); });
   OnCommandRange(kFirstRecentFileId, kFirstRecentFileId + kMaxRecentFiles - 1,
                  [this](int id) { EvRecentFile(id); });
+  InstallResultsReportWriter([](std::ostream& out, const std::string& documentFile, int kind) {
+    out << ResultsReportText(documentFile, kind);
+  });
   qApp->installEventFilter(this);
 }
 

@@ -24,6 +24,7 @@ inline constexpr int kCmAfterRateDialog = 19060;
 inline constexpr int kCmToggleSpeedBall = 19023;
 inline constexpr int kCmToggleNavigation = 19024;
 inline constexpr int kCmToggleScheme = 19027;
+inline constexpr int kCmGammaRegistration = 29911;
 inline constexpr int kCmChargeStateBox = 26233;        // the check box of the status bar
 
 // Choose-nucleus requests of other windows.

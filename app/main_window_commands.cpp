@@ -20,6 +20,7 @@
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "views/dialog_registry.h"
+#include "views/gamma_detection_dialog.h"
 #include "views/iso_table.h"
 
 namespace zefa {
@@ -82,6 +83,7 @@ void TMainWindow::BindCommands() {
     calculator->Create();
   });
   OnCommand(ui::kCmIdealMagnet, [this] { ui::OpenIdealMagnetWindow(window()); });
+  OnCommand(kCmGammaRegistration, [this] { ui::OpenGammaDetector(window()); });
   OnCommand(kCmFissionProperties, [this] { ui::TFissionPropertiesDlg(window()).Execute(); });
   OnCommand(ui::kCmSecondaryReactions, [this] { ui::TSecReactDlg(window()).Execute(); });
   ui::RegisterBlockToolDialogs();

@@ -62,6 +62,8 @@ int RunRegisteredBlockDialog(int resourceId, QWidget* parent, BLOCK& block) {
   return Run(BlockRunners(), resourceId, parent, block);
 }
 
+bool IsBlockDialogRegistered(int resourceId) { return BlockRunners().count(resourceId) > 0; }
+
 void RegisterCalibrationDialog(int resourceId, CalibrationDialogRunner runner) {
   Register(CalibrationRunners(), resourceId, std::move(runner));
 }

@@ -41,6 +41,7 @@ int RunRegisteredDialog(int resourceId, QWidget* parent, Creglage& nucleus);
 using BlockDialogRunner = std::function<int(QWidget* parent, BLOCK& block)>;
 void RegisterBlockDialog(int resourceId, BlockDialogRunner runner);
 int RunRegisteredBlockDialog(int resourceId, QWidget* parent, BLOCK& block);
+bool IsBlockDialogRegistered(int resourceId);
 
 // The same for the dialogs that edit a calibration record in place, titled
 // by the quantity it calibrates (the channel calibration, 7800).

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
 #include "beamline/beam_line.h"
@@ -511,12 +510,6 @@ void AppendAngle(std::string& line, double angle, int column) {
   else
     line += ' ';
   line += Format("angle=%.2f mrad\n", angle);
-}
-
-std::string ResultsReportPath(const std::string& experimentPath) {
-  std::filesystem::path path(experimentPath);
-  path.replace_extension("res");
-  return path.string();
 }
 
 std::string ResultsReportText(const std::string& experimentPath, int mode) {

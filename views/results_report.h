@@ -30,10 +30,6 @@ int FitDecimals(double v, int width);
 // "angle=%.2f mrad\n" there.
 void AppendAngle(std::string& line, double angle, int column);
 
-// The report's path: the experiment's path with the text after the last "."
-// of its file name replaced by "res" ("." added when the name has none).
-std::string ResultsReportPath(const std::string& experimentPath);
-
 // The report of the current registry and settings as text.
 std::string ResultsReportText(const std::string& experimentPath, int mode);
 // Writes that text into the open file; the caller opens and closes it.

@@ -74,7 +74,10 @@ int RunBlockDialog(QWidget* parent, BLOCK& block) {
     return 0;
   }
   const BlockDialogEntry& entry = kBlockDialogs[kind];
-  return entry.run != nullptr ? entry.run(parent, block) : RunRegisteredBlockDialog(entry.resourceId, parent, block);
+  // A runner registered under the kind's dialog (a scripted one in tests) comes first.
+  if (entry.run == nullptr || IsBlockDialogRegistered(entry.resourceId))
+    return RunRegisteredBlockDialog(entry.resourceId, parent, block);
+  return entry.run(parent, block);
 }
 
 }  // namespace zefa::ui

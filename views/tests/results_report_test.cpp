@@ -45,15 +45,6 @@ TEST(ReportNumbers, AngleGoesToItsColumnOrBehindALongLine) {
   EXPECT_EQ(longLine, "abcdefghij angle=-2.00 mrad\n");
 }
 
-TEST(ReportNumbers, ReportPathReplacesTheFileNameExtension) {
-  const struct {
-    const char* experiment;
-    const char* report;
-  } cases[] = {{"run.zpp", "run.res"}, {"run", "run.res"}, {"data.v2/run", "data.v2/run.res"},
-               {"/a/b/run.x.zpp", "/a/b/run.x.res"}};
-  for (const auto& c : cases) EXPECT_EQ(ResultsReportPath(c.experiment), c.report) << c.experiment;
-}
-
 // Traces that answer values made from the nucleus and the asked block, so
 // every cell of the energy tables can be told apart.
 class FixedTrace : public InterimTransportServices {
