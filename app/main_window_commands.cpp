@@ -12,6 +12,7 @@
 #include "editors/design_matrices/spectrometer_dialog.h"
 #include "editors/fission/fission_properties_dialog.h"
 #include "editors/fission/mechanism_dialogs.h"
+#include "editors/fission/model_settings_commands.h"
 #include "editors/fission/secondary_reactions_dialog.h"
 #include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/mechanism_dialog.h"
@@ -105,6 +106,7 @@ void TMainWindow::BindCommands() {
   });
   ui::RegisterFissionPropertiesDialogs();
   ui::RegisterFissionMechanismDialogs();
+  ui::BindModelSettingsCommands(*this, [this] { return window(); });
 }
 
 }  // namespace zefa

@@ -7,6 +7,8 @@
 //
 // A short-lived object: make one on the stack, ask it, drop it. It owns nothing.
 
+#include <array>
+
 namespace zefa {
 
 class Celement;
@@ -24,6 +26,11 @@ enum FragmentationMethod : int {
   kEpax31a = 4,
   kFracs11 = 5,
 };
+
+// The methods' labels, by FragmentationMethod.
+inline constexpr std::array<const char*, 6> kFragmentationMethodLabels = {
+    "0 - Abrasion-Ablation", "1 - EPAX 1.00", "2 - EPAX 2.15", "3 - EPAX 2.15 + user modifications",
+    "4 - EPAX 3.1a",         "5 - FRACS 1.1 (for 300 MeV/u)"};
 
 // Beam energy (MeV/u) at which the dispatcher evaluates FRACS.
 inline constexpr double kFracsDispatchEnergy = 300.0;

@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "editors/blocks/cell_numbers.h"
+#include "editors/fission/cross_section_file_plot.h"
 #include "foundation/paths.h"
 #include "platform/ui/file_dialogs.h"
 #include "settings/global_objects.h"
 #include "settings/program_paths.h"
-#include "views/dialog_registry.h"
 #include "views/list_win.h"
 
 namespace zefa::ui {
@@ -16,9 +16,7 @@ TEvapCalcFileDlg::TEvapCalcFileDlg(QWidget* parent, InitialSetStatistics& statis
     : Dialog(parent, resourceId), statistics_(statistics) {
   OnCommand(kCsevBrowse, [this] { Browse(); });
   OnCommand(kCsevView, [this] { (new TListWin(nullptr, FilePath(), true))->show(); });
-  OnCommand(kCsevPlotButton, [this] {
-    if (gSelectedNucleus) RunRegisteredDialog(kCsevPlotButton, this, *gSelectedNucleus);
-  });
+  OnCommand(kCsevPlotButton, [this] { PlotCrossSectionFile(this, FilePath(), kPlotCrossSections, true); });
 }
 
 void TEvapCalcFileDlg::SetupWindow() {

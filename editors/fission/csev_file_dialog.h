@@ -10,7 +10,7 @@
 namespace zefa::ui {
 
 inline constexpr int kCsevFileDialog = 1087;
-// The chart plot of a cross-section file, opened through the dialog registry.
+// The chart plot of the file's cross sections.
 inline constexpr int kCsevPlotButton = 5864;
 
 // The entry of the path table that holds the CSEV file, relative to the

@@ -38,7 +38,7 @@ constexpr unsigned kFusionOptionGroup = 14;
 constexpr int kCmFusionInformation = 18751;  // the main window's fusion information window
 constexpr int kReadLength = 20;
 // Plots that open through the dialog registry under their button ids.
-constexpr int kRegistryPlots[] = {kFusBarrierPlot, kFusProbabilityPlot, kFusPotentialPlot, kFusMapPlot};
+constexpr int kRegistryPlots[] = {kFusBarrierPlot, kFusProbabilityPlot, kFusMapPlot};
 
 }  // namespace
 
@@ -103,6 +103,7 @@ TMechanismFusionDlg::TMechanismFusionDlg(QWidget* parent, int variant, int resou
   OnCommand(kFusDetailsButton, [this] { ShowDetails(); });
   OnCommand(kFusPartialPlot, [this] { PlotPartialCrossSections(); });
   OnCommand(kFusBassPlot, [this] { PlotBassFusion(); });
+  OnCommand(kFusPotentialPlot, [this] { PlotPotentials(); });
   for (int id : kRegistryPlots) OnCommand(id, [this, id] {
       if (gSelectedNucleus) RunRegisteredDialog(id, this, *gSelectedNucleus);
     });

@@ -126,6 +126,7 @@ class TMechanismFusionDlg : public Dialog {
   void ShowDetails();
   void PlotPartialCrossSections();
   void PlotBassFusion();
+  void PlotPotentials();
   void SettingsChangedByDialog(bool ok);
   void NotifyMainWindow();
   void OpenPartnerPage(bool fusionPage);

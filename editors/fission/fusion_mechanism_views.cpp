@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -257,6 +260,81 @@ void TMechanismFusionDlg::PlotBassFusion() {
                  1);
   graph->SetNote("Vertical lines correspond to R~ fusion~   &   R~ barrier~;   Horizontal: Left plot to CS~ fusion~   "
                  "&   Right plot for B~ fusion~",
+                 2);
+}
+
+
+namespace {
+
+// Curves of count values over x with their names; the plot keeps copies.
+void SetNamedCurves(TMyPlot& plot, std::vector<distribution>& curves, const std::vector<const char*>& names,
+                    int style) {
+  std::vector<distribution*> pointers;
+  for (distribution& c : curves) pointers.push_back(&c);
+  const std::vector<double> weights(curves.size(), 1.0);
+  plot.SetCurves(static_cast<int>(curves.size()), pointers.data(), names.data(), weights.data(), kLegendBox, true,
+                 style, false);
+}
+
+// The smallest and largest values of the curves listed.
+std::pair<double, double> Extent(std::vector<distribution>& curves, std::initializer_list<int> listed) {
+  double low = 1e50, high = -1e50;
+  for (int c : listed) {
+    low = std::min(low, curves[c].MinValue());
+    high = std::max(high, curves[c].MaxValue());
+  }
+  return {low, high};
+}
+
+}  // namespace
+
+void TMechanismFusionDlg::PlotPotentials() {
+  if (!reaction_) return;
+  TGraph* graph = NewGraph(this, "Potential energy plot");
+  const ReactionNew& r = *reaction_;
+  const double Lmax = std::max(r.Lgrazing, r.LmaxRint);
+  const double rLow = 0.75 * r.sumHalfDensityRadii, rHigh = 1.5 * r.Rint;
+  constexpr int kIntervals = 128;
+  const double centrifugalL[] = {20.0, static_cast<double>(momenta_.Lcritical), Lmax};
+  const double totalL[] = {0.0, static_cast<double>(momenta_.Lcritical), Lmax, 10.0, 20.0, 40.0};
+  std::vector<distribution> components(5, distribution(rLow, rHigh, kIntervals, "MeV"));
+  std::vector<distribution> totals(6, distribution(rLow, rHigh, kIntervals, "MeV"));
+  for (int i = 0; i <= kIntervals; ++i) {
+    const double R = components[0].GetX(i);
+    components[0].SetValue(i, r.NuclearPotential(R, -1));
+    components[1].SetValue(i, r.CoulombPotential(R));
+    for (int k = 0; k < 3; ++k) components[2 + k].SetValue(i, r.CentrifugalPotential(R, centrifugalL[k]));
+    for (int k = 0; k < 6; ++k) totals[k].SetValue(i, r.TotalPotential(R, totalL[k], -1));
+  }
+  graph->StopProgress();
+  graph->CreatePlots(2, false);
+  // The Lmax curves stay out of the ranges.
+  const auto [componentLow, componentHigh] = Extent(components, {0, 1, 2, 3});
+  const auto [totalLow, totalHigh] = Extent(totals, {0, 1, 3, 4, 5});
+  TMyPlot& left = graph->Plot(0);
+  left.SetLayout(0, 1000, 500, 0, 0, rLow, rHigh, componentLow - 25, componentHigh + 1, false, true, false);
+  SetNamedCurves(left, components,
+                 {"V_nuclear", "V_Coulomb", "V_centrifugal at L=20", "V_centrifugal at Lcrit",
+                  "V_centrifugal at Lmax"},
+                 kCurveStyle);
+  left.SetAxisTitles("Distance between centers, fm", "Potential Energy, MeV");
+  left.SetTitle("Components");
+  left.SetYMarker(0.01, 0);
+  TMyPlot& right = graph->Plot(1);
+  right.SetLayout(500, 1000, 1000, 0, 0, rLow, rHigh, totalLow - 25, std::max(totalHigh, r.cmEnergy) + 1, false,
+                  true, false);
+  SetNamedCurves(right, totals,
+                 {"V_total at L=0", "V_total at Lcrit", "V_total at Lmax", "V_total at L=10", "V_total at L=20",
+                  "V_total at L=40"},
+                 kCurveStyle);
+  right.SetAxisTitles("Distance between centers, fm", "Total Potential Energy, MeV");
+  right.SetTitle("Total");
+  right.SetYMarker(0.001, r.cmEnergy);
+  for (TMyPlot* plot : {&left, &right}) LinesAt(*plot, r.sumHalfDensityRadii, r.Rint, true);
+  graph->SetNote(ReactionNote(false).c_str(), 0);
+  graph->SetNote(MomentumNote(2).c_str(), 1);
+  graph->SetNote("Vertical lines correspond to  (C~ p~ + C~ t~)  and  R~ interaction ~, Right horizontal line to "
+                 "E~CM~",
                  2);
 }
 

@@ -2,6 +2,7 @@
 
 #include "editors/fission/abrasion_fission_dialog.h"
 #include "editors/fission/coulomb_fission_dialog.h"
+#include "editors/fission/coulomb_fission_plots.h"
 #include "editors/fission/evaporation_model_plots.h"
 #include "editors/fission/fusion_mechanism_dialog.h"
 #include "foundation/mechanisms.h"
@@ -20,6 +21,7 @@ void RegisterFissionMechanismDialogs() {
     return TMechanismFusionDlg(parent, gOptions->MainMechanism == kFusionFission ? 1 : 0).Execute();
   });
   RegisterEvaporationModelPlots();
+  RegisterCoulombFissionPlots();
 }
 
 }  // namespace zefa::ui

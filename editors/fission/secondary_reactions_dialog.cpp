@@ -7,6 +7,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/fission/secondary_reaction_plots.h"
 #include "engine/reduced_cross_sections.h"
 #include "foundation/mechanisms.h"
 #include "foundation/paths.h"
@@ -93,9 +94,13 @@ TSecReactDlg::TSecReactDlg(QWidget* parent, int resourceId) : Dialog(parent, res
     show();
   });
   OnCommand(kSrSaveButton, [this] { SaveReducedCrossSections(); });
-  for (int id : {kSrReducedPlotButton, kSrCoefficientPlotButton}) OnCommand(id, [this, id] {
-      if (gSelectedNucleus) RunRegisteredDialog(id, this, *gSelectedNucleus);
-    });
+  OnCommand(kSrReducedPlotButton, [this] {
+    if (gSelectedNucleus) RunRegisteredDialog(kSrReducedPlotButton, this, *gSelectedNucleus);
+  });
+  OnCommand(kSrCoefficientPlotButton, [this] {
+    if (gSecondaryReactions1)
+      PlotSecondaryReactionCoefficients(this, *gSecondaryReactions1, DefaultReducedCrossSectionModel());
+  });
 }
 
 void TSecReactDlg::SetupWindow() {

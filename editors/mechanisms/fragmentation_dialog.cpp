@@ -33,6 +33,7 @@
 #include "reactions/fragmentation_parametrisations.h"
 #include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
+#include "reactions/production_cross_section.h"
 #include "reactions/two_body_tables.h"
 #include "reactions/velocity_file.h"
 #include "settings/global_objects.h"
@@ -96,9 +97,8 @@ std::array<double*, kEpaxCells> EpaxFields() {
 }
 constexpr std::array<const char*, kEpaxCells> kEpaxFormats = {"%.4f", "%.4f", "%.4f", "%.4g", "%.4g"};
 
-const std::vector<std::string> kCrossSectionLines = {
-    "0 - Abrasion-Ablation", "1 - EPAX 1.00", "2 - EPAX 2.15", "3 - EPAX 2.15 + user modifications",
-    "4 - EPAX 3.1a", "5 - FRACS 1.1 (for 300 MeV/u)"};
+const std::vector<std::string> kCrossSectionLines(kFragmentationMethodLabels.begin(),
+                                                  kFragmentationMethodLabels.end());
 
 double Energy() { return gProjectile->GetEnergy(); }
 

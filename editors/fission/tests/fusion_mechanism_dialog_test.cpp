@@ -212,5 +212,26 @@ TEST_F(FusionDialogTest, BassPlotDrawsOnlyClassicalWhenBothCrossSectionsAgree) {
   }
 }
 
+TEST_F(FusionDialogTest, PotentialPlotShowsComponentsAndTotals) {
+  UseLeadTarget();
+  TMechanismFusionDlg dialog(nullptr, 0);
+  dialog.Create();
+  ClickControl(dialog, kFusPotentialPlot);
+  auto* graph = dialog.findChild<TGraph*>();
+  ASSERT_NE(graph, nullptr);
+  ASSERT_EQ(graph->PlotCount(), 2);
+  const std::vector<std::string> components = CurveNames(graph->Plot(0));
+  ASSERT_EQ(components.size(), 5u);
+  EXPECT_EQ(components[0], "V_nuclear");
+  EXPECT_EQ(components[4], "V_centrifugal at Lmax");
+  const std::vector<std::string> totals = CurveNames(graph->Plot(1));
+  ASSERT_EQ(totals.size(), 6u);
+  EXPECT_EQ(totals[5], "V_total at L=40");
+  // The centre-of-mass energy lies inside the range of the totals.
+  EXPECT_GT(graph->Plot(1).YMarker().high, 0);
+  graph->close();
+  dialog.close();
+}
+
 }  // namespace
 }  // namespace zefa::ui

@@ -1,0 +1,160 @@
+#include "editors/fission/coulomb_fission_plots.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "deexcitation/abra_abla.h"
+#include "deexcitation/electromagnetic_excitation.h"
+#include "deexcitation/evaporation_run.h"
+#include "deexcitation/evaporation_settings_override.h"
+#include "deexcitation/fission_barrier.h"
+#include "editors/fission/coulomb_fission_dialog.h"
+#include "foundation/projectile.h"
+#include "foundation/text_format.h"
+#include "numerics/distribution.h"
+#include "plot/window/graph_window.h"
+#include "settings/evaporation_settings.h"
+#include "settings/program_options.h"
+#include "views/dialog_registry.h"
+
+namespace zefa::ui {
+namespace {
+
+constexpr double kLowExcitation = 2, kHighExcitation = 38;
+constexpr int kIntervals = 32;
+// 1n, 1p, fission and gamma.
+constexpr ChannelSwitches kPlotChannels = {1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1};
+constexpr std::array<const char*, 4> kResonanceNames = {"GDR", "GQR-IS", "GQR-IV", "Sum"};
+constexpr std::array<const char*, 3> kPhotonNames = {"E1   ", "M1   ", "E2   "};
+// Channels of groups C and D: fission, then 1n..4n.
+constexpr std::array<const char*, 5> kChannelNames = {"fission  ", "1n", "2n", "3n", "4n"};
+constexpr double kFrames[4][4] = {{0, 1000, 500, 500}, {0, 500, 500, 0}, {500, 1000, 1000, 500}, {500, 500, 1000, 0}};
+
+// Evaporation points of a run by the excitation above the barrier.
+int EvaporationPoints(double aboveBarrier) {
+  if (aboveBarrier > 50) return 4;
+  if (aboveBarrier > 20) return 8;
+  if (aboveBarrier > 3) return 16;
+  return 32;
+}
+
+struct Extremes {
+  double low = 1e50, high = -1e50;
+  void Take(double v) {
+    if (v > 0) low = std::min(low, v);
+    high = std::max(high, v);
+  }
+};
+
+void FillPlot(TMyPlot& plot, int index, std::vector<distribution>& curves, const std::vector<const char*>& names,
+              int legend, double xLow, double xHigh, double yLow, double yHigh, bool yLog, const char* xTitle,
+              const char* yTitle, const char* title) {
+  std::vector<distribution*> pointers;
+  for (distribution& c : curves) pointers.push_back(&c);
+  const std::vector<double> weights(curves.size(), 1.0);
+  plot.SetCurves(static_cast<int>(curves.size()), pointers.data(), names.data(), weights.data(), legend, true, 1,
+                 false);
+  const double* f = kFrames[index];
+  plot.SetLayout(f[0], f[1], f[2], f[3], 1, xLow, xHigh, yLow, yHigh, yLog, true, false);
+  plot.SetAxisTitles(xTitle, yTitle);
+  plot.SetTitle(title);
+}
+
+}  // namespace
+
+TGraph* PlotEMExcitation(QWidget* parent) {
+  if (gProjectile == nullptr || gTargetBlock == nullptr) return nullptr;
+  const EvaporationSettingsOverride restore;
+  gEvaporationSettings.NPevaporation = 16;
+  gEvaporationChannels = kPlotChannels;
+  const Celement beam(gProjectile->GetZ(), gProjectile->GetN());
+  const Compound& target = gTargetBlock->Material();
+  const double energy = gProjectile->GetEnergy();
+  const double barrier =
+      FissionBarrier(beam.GetA(), beam.GetZ(), 0, gOptions->FissionBarrierFactor, gOptions->FissionBarrierMode, false);
+
+  const auto grid = [](int count, double low, double high) {
+    return std::vector<distribution>(count, distribution(low, high, kIntervals, "MeV"));
+  };
+  std::vector<distribution> resonances = grid(4, kLowExcitation, kHighExcitation);
+  std::vector<distribution> photons =
+      grid(3, AdiabaticityParameter(kLowExcitation, beam, target, energy),
+           AdiabaticityParameter(kHighExcitation, beam, target, energy));
+  std::vector<distribution> channels = grid(6, kLowExcitation, kHighExcitation);
+  std::vector<distribution> probabilities = grid(5, kLowExcitation, kHighExcitation);
+
+  auto* graph = new TGraph(parent, kPlotGridCurves, 0);
+  graph->SetTitle("Electromagnetic excitation");
+  graph->StartProgress();
+  Extremes a, b;
+  const double step = resonances[0].GetStep();
+  for (int i = 0; i <= kIntervals; ++i) {
+    graph->SetProgress(i * 100 / kIntervals);
+    const double E = resonances[0].GetX(i);
+    for (int j = 0; j < 4; ++j) {
+      resonances[j].SetValue(i, EMExcitationFunction(E, beam, target, energy, j));
+      a.Take(resonances[j].GetValue(i));
+    }
+    for (int k = 0; k < 3; ++k) {
+      photons[k].SetValue(i, VirtualPhotonNumber(E, beam, target, energy, k));
+      b.Take(photons[k].GetValue(i));
+    }
+    const double sum = resonances[kAllResonances].GetValue(i);
+    channels[5].SetValue(i, sum);
+    gEvaporationSettings.NPevaporation = EvaporationPoints(E - barrier);
+    const ManagementAbrationAblation run(false, beam, 0, kRunOneNucleus, true, beam.GetZ() - 1, EvaporationFiles{},
+                                         E - step / 4, E + step / 4, sum, kShapeGaussian, nullptr, 0);
+    channels[0].SetValue(i, run.totalToDaughter[kChannelFission]);
+    for (int k = 1; k <= 4; ++k) channels[k].SetValue(i, run.GetCrossSection(beam.GetA() - k, beam.GetZ()));
+    for (int k = 0; k < 5; ++k) probabilities[k].SetValue(i, sum > 0 ? channels[k].GetValue(i) / sum : 0);
+  }
+  graph->StopProgress();
+  for (auto* group : {&resonances, &photons, &channels, &probabilities})
+    for (distribution& d : *group) d.ResetStatistics();
+  const double minA = 0.9 * a.low, maxA = 1.1 * a.high;
+  graph->CreatePlots(4, false);
+  const std::vector<const char*> resonanceNames(kResonanceNames.begin(), kResonanceNames.end());
+  const std::vector<const char*> photonNames(kPhotonNames.begin(), kPhotonNames.end());
+  std::vector<const char*> channelNames(kChannelNames.begin(), kChannelNames.end());
+  const std::vector<const char*> probabilityNames = channelNames;
+  channelNames.push_back("dSigma/dE");
+  FillPlot(graph->Plot(0), 0, resonances, resonanceNames, 1, kLowExcitation, kHighExcitation, minA, maxA, true,
+           "Energy (MeV)", "dSigma/dE (mb/MeV)", "Diff. cross section");
+  FillPlot(graph->Plot(1), 1, photons, photonNames, 0, photons[0].GetX(0), photons[0].GetX(kIntervals), b.low, b.high,
+           true, "X= E*R / G*h_bar*v", "N", "equivalent photons number");
+  FillPlot(graph->Plot(2), 2, channels, channelNames, 0, kLowExcitation, kHighExcitation, minA, maxA, true,
+           "Energy (MeV)", "dSigma/dE (mb/MeV)", "deexcitation channels");
+  FillPlot(graph->Plot(3), 3, probabilities, probabilityNames, 0, kLowExcitation, kHighExcitation, minA / maxA, 1,
+           false, "Energy (MeV)", "Pf  or  Pxn", "deexcitation probabilities");
+  for (int p : {0, 2, 3}) graph->Plot(p).SetXMarker(1e-4, barrier);
+  graph->Plot(3).SetYMarker(1e-4, 1);
+
+  distribution& fission = channels[0];
+  const double fissionCs = fission.IntegralSimpson();
+  fission.ComputeMeanAndSigma();
+  graph->SetNote(Format("%s (%.1f MeV/u) + %s", gProjectile->GetText(10).c_str(), energy,
+                        gTargetBlock->Material().GetText(3).c_str())
+                     .c_str(),
+                 0);
+  graph->SetNote(
+      Format("Total EM excitation cross section: %.3f barn", 0.001 * channels[5].IntegralSimpson()).c_str(), 1);
+  graph->SetNote(Format("Fission ==>  CS: %.1f mb       <E>: %.1f MeV       sigma(E): %.1f MeV       Barrier(%s): "
+                        "%.1f MeV",
+                        fissionCs, std::max(fission.Mean(), 0.0), fission.Sigma(), beam.GetText().c_str(), barrier)
+                     .c_str(),
+                 2);
+  graph->show();
+  return graph;
+}
+
+void RegisterCoulombFissionPlots() {
+  RegisterDialog(kEmExcitationPlotButton, [](QWidget* parent, Creglage&) {
+    return PlotEMExcitation(parent) ? kIdOk : kIdCancel;
+  });
+}
+
+}  // namespace zefa::ui
