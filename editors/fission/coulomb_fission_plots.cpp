@@ -16,6 +16,7 @@
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution.h"
+#include "numerics/distribution2.h"
 #include "plot/window/graph_window.h"
 #include "settings/evaporation_settings.h"
 #include "settings/program_options.h"
@@ -151,9 +152,61 @@ TGraph* PlotEMExcitation(QWidget* parent) {
   return graph;
 }
 
+TGraph* PlotEMCrossSectionsVersusEnergy(QWidget* parent) {
+  if (gProjectile == nullptr || gTargetBlock == nullptr) return nullptr;
+  constexpr std::array<double, 7> kBeamEnergies = {20, 50, 100, 300, 700, 1500, 3000};
+  constexpr double kExcitationLimit = 60;
+  // total EM, EM Fission (plot 0); <Ex> fission, sigma (d_Ex) (plot 1)
+  std::vector<distribution2> curves(4, distribution2(kBeamEnergies.front(), kBeamEnergies.back(), 6));
+  auto* graph = new TGraph(parent, kPlotGridCurves, 0);
+  graph->SetTitle("Electromagnetic & EM Fission cross sections");
+  graph->StartProgress();
+  double fissionLow = 1e50, totalHigh = -1e50, widthLow = 1e50, meanHigh = -1e50;
+  for (std::size_t i = 0; i < kBeamEnergies.size(); ++i) {
+    graph->SetProgress(static_cast<int>(i * 100 / kBeamEnergies.size()));
+    const double Eb = kBeamEnergies[i];
+    distribution fission(0, kExcitationLimit, -1), total(0, kExcitationLimit, -1);
+    EMFissionProbability(false, fission, Eb, kExcitationLimit);
+    FillEMExcitation(total, Eb, kExcitationLimit);
+    fission.ComputeMeanAndSigma();
+    const double values[4] = {total.IntegralSimpson(), fission.IntegralSimpson(), std::max(fission.Mean(), 0.0),
+                              fission.Sigma()};
+    for (int c = 0; c < 4; ++c) curves[c].SetPoint(static_cast<int>(i), Eb, values[c]);
+    if (values[1] >= 0) fissionLow = std::min(fissionLow, values[1]);
+    totalHigh = std::max(totalHigh, values[0]);
+    if (values[3] >= 0) widthLow = std::min(widthLow, values[3]);
+    meanHigh = std::max(meanHigh, values[2]);
+  }
+  graph->StopProgress();
+  for (distribution2& c : curves) c.UpdateRange();
+  graph->CreatePlots(2, false);
+  const char* names[] = {"total EM", "EM Fission", "<Ex> fission", "sigma (d_Ex)"};
+  const double weights[] = {1, 1};
+  const double xHigh = kBeamEnergies.back() + 100;
+  distribution2* crossSections[] = {&curves[0], &curves[1]};
+  distribution2* energies[] = {&curves[2], &curves[3]};
+  TMyPlot& left = graph->Plot(0);
+  left.SetCurvesFromDistributions(2, crossSections, names, weights, 1, true, 3, true);
+  left.SetLayout(0, 1000, 500, 0, 1, 0, xHigh, fissionLow, 1.1 * totalHigh, false, true, false);
+  left.SetAxisTitles("Projectile Energy (MeV/u)", "Cross section (mb)");
+  left.SetTitle("cross sections");
+  TMyPlot& right = graph->Plot(1);
+  right.SetCurvesFromDistributions(2, energies, names + 2, weights, 1, true, 3, true);
+  right.SetLayout(500, 1000, 1000, 0, 1, 0, xHigh, widthLow, meanHigh + 1, false, true, false);
+  right.SetAxisTitles("Projectile Energy (MeV/u)", "Average fission deexcitation energy (MeV)");
+  right.SetTitle("Average fission deexcitation energy");
+  const std::string target = gTargetBlock->Material().GetText(3);
+  graph->SetNote(Format("%s + %s", gProjectile->GetText(10).c_str(), target.c_str()).c_str(), 1);
+  graph->show();
+  return graph;
+}
+
 void RegisterCoulombFissionPlots() {
   RegisterDialog(kEmExcitationPlotButton, [](QWidget* parent, Creglage&) {
     return PlotEMExcitation(parent) ? kIdOk : kIdCancel;
+  });
+  RegisterDialog(kEmVersusEnergyPlotButton, [](QWidget* parent, Creglage&) {
+    return PlotEMCrossSectionsVersusEnergy(parent) ? kIdOk : kIdCancel;
   });
 }
 

@@ -38,7 +38,7 @@ constexpr unsigned kFusionOptionGroup = 14;
 constexpr int kCmFusionInformation = 18751;  // the main window's fusion information window
 constexpr int kReadLength = 20;
 // Plots that open through the dialog registry under their button ids.
-constexpr int kRegistryPlots[] = {kFusBarrierPlot, kFusProbabilityPlot, kFusMapPlot};
+constexpr int kRegistryPlots[] = {kFusProbabilityPlot, kFusMapPlot};
 
 }  // namespace
 
@@ -104,6 +104,7 @@ TMechanismFusionDlg::TMechanismFusionDlg(QWidget* parent, int variant, int resou
   OnCommand(kFusPartialPlot, [this] { PlotPartialCrossSections(); });
   OnCommand(kFusBassPlot, [this] { PlotBassFusion(); });
   OnCommand(kFusPotentialPlot, [this] { PlotPotentials(); });
+  OnCommand(kFusBarrierPlot, [this] { PlotBarrier(); });
   for (int id : kRegistryPlots) OnCommand(id, [this, id] {
       if (gSelectedNucleus) RunRegisteredDialog(id, this, *gSelectedNucleus);
     });

@@ -127,6 +127,7 @@ class TMechanismFusionDlg : public Dialog {
   void PlotPartialCrossSections();
   void PlotBassFusion();
   void PlotPotentials();
+  void PlotBarrier();
   void SettingsChangedByDialog(bool ok);
   void NotifyMainWindow();
   void OpenPartnerPage(bool fusionPage);

@@ -11,6 +11,7 @@
 #include "editors/fission/fusion_details.h"
 #include "editors/fission/fusion_mechanism_dialog.h"
 #include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution.h"
 #include "plot/window/graph_window.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kPlotVariant = 1;
 constexpr int kCurveStyle = 1;
+constexpr int kPositionStyle = 5;
 
 const char* YesNo(bool on) { return on ? "Yes" : "No"; }
 
@@ -335,6 +337,58 @@ void TMechanismFusionDlg::PlotPotentials() {
   graph->SetNote(MomentumNote(2).c_str(), 1);
   graph->SetNote("Vertical lines correspond to  (C~ p~ + C~ t~)  and  R~ interaction ~, Right horizontal line to "
                  "E~CM~",
+                 2);
+}
+
+void TMechanismFusionDlg::PlotBarrier() {
+  if (!reaction_) return;
+  TGraph* graph = NewGraph(this, "Barrier amplitude and position as f(L)");
+  ReactionNew& r = *reaction_;
+  const ScopedValue<double> keepValue(r.barrierValue, r.barrierValue);
+  const ScopedValue<double> keepPosition(r.barrierPosition, r.barrierPosition);
+  const double Lmax = std::max(r.Lgrazing, r.LmaxRint);
+  const double Lplot = std::max(20.0, Lmax + 15);
+  const int intervals = static_cast<int>(Lplot);
+  std::vector<distribution> barriers(3, distribution(0, Lplot, intervals, "V_B"));
+  std::vector<distribution> positions(4, distribution(0, Lplot, intervals, "R_B"));
+  const double k = std::max(r.waveNumber, 0.00001);
+  for (int i = 0; i <= intervals; ++i) {
+    const int L = static_cast<int>(barriers[0].GetX(i));
+    r.FindBarrier(L, false, -1);
+    barriers[0].SetValue(i, r.barrierValue);
+    const double RB = r.FindBarrier(L, true, -1);
+    barriers[1].SetValue(i, r.barrierValue);
+    barriers[2].SetValue(i, r.CentrifugalPotential(r.bassBarrierPosition, i) + r.bassBarrier);
+    const double X = i / k;
+    positions[0].SetValue(i, RB);
+    positions[1].SetValue(i, X);
+    positions[2].SetValue(i, RB >= X ? std::sqrt(RB * RB - X * X) : 0);
+    positions[3].SetValue(i, r.TurningPoint(r.cmEnergy, L, -1));
+  }
+  graph->StopProgress();
+  graph->CreatePlots(2, false);
+  const auto [barrierLow, barrierHigh] = Extent(barriers, {0, 1, 2});
+  const double positionHigh = Extent(positions, {0, 3}).second;
+  TMyPlot& left = graph->Plot(0);
+  left.SetLayout(0, 1000, 500, 0, 0, -0.2, Lplot, 0.9 * barrierLow, 1.01 * barrierHigh, false, true, false);
+  SetNamedCurves(left, barriers, {"Barrier (R-fixed @ Rint)", "Barrier (R-calc)", "Barrier (Bass, R-fixed @ Rint)"},
+                 kCurveStyle);
+  left.SetAxisTitles("Angular Momentum, hbar", "Barrier, MeV");
+  left.SetTitle("Barrier value");
+  left.SetYMarker(0.001, r.cmEnergy);
+  TMyPlot& right = graph->Plot(1);
+  right.SetLayout(500, 1000, 1000, 0, 0, -0.2, Lplot, 0, 1.01 * positionHigh + 2, false, true, false);
+  SetNamedCurves(right, positions,
+                 {"R - Barrier position", "X - Barrier position", "Y - Barrier position", "R - max approach"},
+                 kPositionStyle);
+  right.SetAxisTitles("Angular Momentum, hbar", "Barrier position with R-calc, fm");
+  right.SetTitle("Barrier position");
+  LinesAt(right, r.sumHalfDensityRadii, r.Rint, false);
+  for (TMyPlot* plot : {&left, &right}) LinesAt(*plot, momenta_.Lcritical, Lmax, true);
+  graph->SetNote(ReactionNote(true).c_str(), 0);
+  graph->SetNote(MomentumNote(2).c_str(), 1);
+  graph->SetNote("Vertical lines correspond to L~ critical~  &  L~ maximum~, Horizontal left line to E~ CM~ , "
+                 "H.right to  (C~ p~ + C~ t ~)  &  R~ interaction~",
                  2);
 }
 

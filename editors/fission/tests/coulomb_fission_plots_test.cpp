@@ -49,5 +49,21 @@ TEST_F(CoulombFissionPlots, ExcitationPlotPutsBackTheEvaporationSettings) {
   EXPECT_EQ(std::string(graph->GetNote(2)).rfind("Fission ==>  CS: ", 0), 0u);
 }
 
+TEST_F(CoulombFissionPlots, FissionIsAPartOfTheElectromagneticCrossSectionAtEveryEnergy) {
+  std::unique_ptr<TGraph> graph(PlotEMCrossSectionsVersusEnergy(nullptr));
+  ASSERT_NE(graph, nullptr);
+  ASSERT_EQ(graph->PlotCount(), 2);
+  const auto& curves = graph->Plot(0).Curves();
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0].name, "total EM");
+  for (int i = 0; i <= 6; ++i) {
+    const double total = curves[0].curve->GetValue(i), fission = curves[1].curve->GetValue(i);
+    EXPECT_GT(total, 0) << i;
+    EXPECT_LE(fission, total) << i;
+  }
+  // The excitation of the beam nucleus grows with its energy.
+  EXPECT_GT(curves[0].curve->GetValue(6), curves[0].curve->GetValue(0));
+}
+
 }  // namespace
 }  // namespace zefa::ui

@@ -18,6 +18,7 @@
 #include "platform/ui/command_target.h"
 #include "plot/plot_content.h"
 #include "plot/window/graph_window.h"
+#include "reactions/reaction_new.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "editors/fission/tests/press.h"
@@ -229,6 +230,23 @@ TEST_F(FusionDialogTest, PotentialPlotShowsComponentsAndTotals) {
   EXPECT_EQ(totals[5], "V_total at L=40");
   // The centre-of-mass energy lies inside the range of the totals.
   EXPECT_GT(graph->Plot(1).YMarker().high, 0);
+  graph->close();
+  dialog.close();
+}
+
+TEST_F(FusionDialogTest, BarrierPlotKeepsTheReactionsBarrier) {
+  UseLeadTarget();
+  TMechanismFusionDlg dialog(nullptr, 0);
+  dialog.Create();
+  const double barrier = dialog.Reaction()->barrierValue;
+  ClickControl(dialog, kFusBarrierPlot);
+  auto* graph = dialog.findChild<TGraph*>();
+  ASSERT_NE(graph, nullptr);
+  ASSERT_EQ(graph->PlotCount(), 2);
+  EXPECT_EQ(CurveNames(graph->Plot(0)),
+            (std::vector<std::string>{"Barrier (R-fixed @ Rint)", "Barrier (R-calc)", "Barrier (Bass, R-fixed @ Rint)"}));
+  EXPECT_EQ(CurveNames(graph->Plot(1)).size(), 4u);
+  EXPECT_EQ(dialog.Reaction()->barrierValue, barrier);
   graph->close();
   dialog.close();
 }
