@@ -250,6 +250,10 @@ TEST_F(UserCrossSectionTest, EvaporationCodeFilesNameTheCompoundNucleus) {
     EXPECT_EQ(std::string(graph->GetNote(0)), "EVAPORATION  -  Compound nucleus $120$Sn;   Mode " + std::string(c.mode));
     EXPECT_EQ(std::string(graph->GetNote(1)), c.energyNote);
     EXPECT_EQ(std::string(graph->GetNote(2)), "Compound nucleus formation cross section: 1.23e+02 mb");
+    if (std::string(c.mode) == "2") {
+      graph->resize(800, 600);
+      testing_support::SaveRenderings(*graph, "fission", "cross_section_chart");
+    }
   }
 }
 
@@ -303,6 +307,9 @@ TEST_F(DifferentialDialogTest, LoadsATableAndPlotsItInBothSystems) {
   EXPECT_EQ(graph->Plot(0).Count(), 2);
   EXPECT_EQ(graph->Plot(2).Count(), 4);  // a cone below 179.8 degrees: both branches
   EXPECT_EQ(graph->Title(), "Differential Cross Section :  12C");
+  graph->showNormal();
+  graph->resize(900, 700);
+  testing_support::SaveRenderings(*graph, "fission", "differential_plots");
   // An edited excitation goes into the returned table on OK.
   TypeInto(dialog, kDifFragmentExcitation, "4.44");
   ClickControl(dialog, kIdOk);
