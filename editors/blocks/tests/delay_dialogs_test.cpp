@@ -221,6 +221,7 @@ TEST_F(DelayDialogTest, PlotShowsTheCurveWithWidenedRanges) {
   ASSERT_EQ(plot.Curves().size(), 1u);
   EXPECT_EQ(plot.Curves()[0].name, "Efficiency from rate");
   EXPECT_EQ(PlotEfficiencyFromRate(nullptr, RateRegion(1).file), nullptr);
+  testing_support::SaveRenderings(*graph, "renderings", "efficiency_from_rate");
 }
 
 TEST_F(DelayDialogTest, DialogsRender) {
