@@ -7,6 +7,10 @@ namespace zefa {
 BLOCK_Delay::BLOCK_Delay(const char* label, BLOCK* after) : BLOCK_Optic(kDelayBlock, label, after) {
   SetCategory(kPassiveOptics);
   DisablePlanes(false);
+  constexpr int kMassBounds[kEfficiencyRegionCount] = {50, 150, 500};
+  for (auto& table : regions_)
+    for (int r = 0; r < kEfficiencyRegionCount; ++r) table[r].massNumber = kMassBounds[r];
+  for (EfficiencyRegion& region : regions_[kSurvivalTable]) region.value = 1e-6;
 }
 
 double BLOCK_Delay::Transmission(double* row) { return TransmissionWithFactors(row, factors_); }

@@ -18,6 +18,7 @@
 #include "beamline/wien_filter_block.h"
 #include "beamline/block.h"
 #include "beamline/dipole_block.h"
+#include "beamline/efficiency_file.h"
 #include "beamline/drift_block.h"
 #include "beamline/fit_block.h"
 #include "beamline/optical_block.h"
@@ -29,12 +30,12 @@ namespace zefa {
 // ("Rate") multiply its transmission.
 enum DelayTable : int { kSurvivalTable = 0, kRegularEfficiencyTable = 1, kRateEfficiencyTable = 2 };
 
-// One mass region of a delay table: from mass number A on, the value (drift
-// time in s or efficiency in %) or the file that gives it.
+// One mass region of a delay table: up to mass number A, the value (drift
+// time in s or efficiency in %) or the efficiency file that gives it.
 struct EfficiencyRegion {
-  int massNumber = 0;
-  double value = 0;
-  std::string file;
+  int massNumber = 500;
+  double value = 100;
+  EfficiencyFile file;
 };
 inline constexpr int kEfficiencyRegionCount = 3;
 

@@ -1,5 +1,9 @@
 #include "beamline/transport_listing.h"
 
+#include <array>
+#include <cmath>
+
+#include "beamline/fit_constraint_line.h"
 #include "foundation/text_format.h"
 
 namespace zefa {
@@ -73,6 +77,59 @@ std::vector<std::string> TransportListing(const TransportListingInput& input) {
     const int output = term.output >= 0 && term.output < kPhaseSpaceSize ? term.output : 0;
     lines.push_back(Format("          %-3d  %d     %c / ", ++number, term.order, kTransportLetters[output]) + factors +
                     Format("  %s   %+-11.4e", CosyCode(term).c_str(), term.coefficient));
+  }
+  return lines;
+}
+
+namespace {
+
+// The largest magnitude and its index; the first of equal ones is kept.
+struct Largest {
+  int index = 0;
+  double value = 0;
+  void Offer(int i, double v) {
+    if (std::fabs(v) > std::fabs(value)) index = i, value = v;
+  }
+};
+
+}  // namespace
+
+std::vector<std::string> AberrationListing(const std::string& label, int unit, const MATRIX& first,
+                                           const SecondOrderMap& second, const BEAM& beam) {
+  OPTICAL_MATRIX weightedFirst;
+  SecondOrderMap weightedSecond;
+  std::array<Largest, kPhaseSpaceSize> largestFirst, largestSecond;
+  for (int i = 0; i < kPhaseSpaceSize; ++i)
+    for (int j = 0; j < kPhaseSpaceSize; ++j) {
+      weightedFirst(i, j) = first(i, j) * beam[j];
+      largestFirst[i].Offer((i + 1) * 10 + j + 1, weightedFirst(i, j));
+    }
+  for (int k = 0; k < kPhaseSpaceSize; ++k)
+    for (int i = 0; i < kPhaseSpaceSize; ++i)
+      for (int j = 0; j <= i; ++j) {
+        weightedSecond[k](i, j) = second[k](i, j) * beam[j] * beam[i];
+        largestSecond[k].Offer((k + 1) * 100 + (j + 1) * 10 + i + 1, weightedSecond[k](i, j));
+      }
+
+  TransportListingInput input;
+  input.label = label;
+  input.unit = unit;
+  input.first = &weightedFirst;
+  input.second = &weightedSecond;
+  std::vector<std::string> lines = TransportListing(input);
+  lines.front() = Format("Block: \"%s\"    Aberrations (Elements normalized on Phase Space)", label.c_str());
+  lines.insert(lines.begin() + 1,
+               {std::string(20, ' ') + "1st order : (a/b)*beam(b); 2nd order: (a/b/c)*beam(b)*beam(c)", " "});
+  lines.insert(lines.end(), {" ", kRule, " ", "        *  Aberration analysis  *    (Absolute largest value)", " ",
+                             "       :     1st order        |     2nd order       |",
+                             "       : index     value      |  index     value    |   status",
+                             kRule});
+  for (int i = 0; i < kPhaseSpaceSize; ++i) {
+    const Largest& h1 = largestFirst[i];
+    const Largest& h2 = largestSecond[i];
+    lines.push_back(Format("  %d [%c]:  %02d     %+8.2e    |   %03d    %+8.2e  |  %s", i + 1, kTransportLetters[i],
+                           h1.index, h1.value, h2.index, h2.value,
+                           AberrationStatus(std::fabs(h1.value), std::fabs(h2.value))));
   }
   return lines;
 }

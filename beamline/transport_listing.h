@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "beamline/beam.h"
 #include "beamline/optical_block.h"
 
 namespace zefa {
@@ -32,5 +33,13 @@ struct TransportListingInput {
 
 // The lines of the listing; with the block line the first is also the window's caption.
 std::vector<std::string> TransportListing(const TransportListingInput& input);
+
+// The aberrations of a block for the beam (in the unit of the matrices): the
+// listing with R(i, j) weighted by beam(j) and T(k | i j) by beam(i) beam(j),
+// then for each output coordinate the largest weighted first- and second-order
+// element (the first of equal ones) with their indices ij and kji and the
+// status. The first line is also the window's caption.
+std::vector<std::string> AberrationListing(const std::string& label, int unit, const MATRIX& first,
+                                           const SecondOrderMap& second, const BEAM& beam);
 
 }  // namespace zefa

@@ -8,8 +8,10 @@
 #include "beamline/matter_blocks.h"
 #include "beamline/wedge_block.h"
 #include "foundation/number_conversion.h"
+#include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "settings/model_keys.h"
+#include "settings/program_paths.h"
 
 namespace zefa {
 
@@ -449,6 +451,12 @@ void AddSolenoid(BlockTable& t, BLOCK_Sol* s) {
       .Add(CalculateForKey(s));
 }
 
+// The table is read quietly from the "calibrations" folder; without it the name stays.
+void LoadEfficiencyFile(EfficiencyFile& file, const std::string& name) {
+  file.SetFileName(name);
+  file.Load(PathInsideFolder(name, JoinPath(gWorkDir, "calibrations")));
+}
+
 void AddDelay(BlockTable& t, BLOCK_Delay* d) {
   static const char* const kTables[] = {"Time", "Eff", "Rate"};
   for (int table = 0; table < 3; ++table) {
@@ -459,9 +467,9 @@ void AddDelay(BlockTable& t, BLOCK_Delay* d) {
       EfficiencyRegion* region = &d->Region(table, r);
       t.Add(Field({Format("Reg%d_A", r), 1, "%d", "", "A-Mass "}, &region->massNumber))
           .Add(Field({Format("Reg%d_v", r), 2, "%g", "sec or %", "Drift time or efficiency"}, &region->value))
-          .Add(FileNameKey({Format("Reg%d_f", r), 61, "%s"}, [region] { return region->file; },
-                           [region](const std::string& name) { region->file = name; },
-                           [region] { region->file.clear(); }));
+          .Add(FileNameKey({Format("Reg%d_f", r), 61, "%s"}, [region] { return region->file.Name(); },
+                           [region](const std::string& name) { LoadEfficiencyFile(region->file, name); },
+                           [region] { region->file.Clear(); }));
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "beamline/wien_filter_block.h"
 #include "editors/blocks/axis_dialogs.h"
 #include "editors/blocks/compensating_dipole_dialog.h"
+#include "editors/blocks/delay_dialogs.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "editors/blocks/drift_dialog.h"
 #include "editors/blocks/electrostatic_dipole_dialog.h"
@@ -58,7 +59,7 @@ constexpr BlockDialogEntry kBlockDialogs[kBlockKindCount] = {
     {kRfSeparatorDialog, &RunDialogOf<TKickerDlg, BLOCK_Kicker>},
     {kRfBuncherDialog, &RunDialogOf<TBuncherDlg, BLOCK_Buncher>},
     {kSolenoidDialog, &RunDialogOf<TSolDlg, BLOCK_Sol>},
-    {18516, nullptr},          // Delay
+    {kDelayDialog, &RunDialogOf<TDelayDlg, BLOCK_Delay>},
     {kFitDialog, &RunDialogOf<TFitDlg, BLOCK_Fit>},
 };
 

@@ -50,7 +50,8 @@ TFitDlg::TFitDlg(QWidget* parent, BLOCK_Fit& fit, int resourceId)
   OnCommand(kFitTypicalButton, [this] {
     (new TShowBitWin(this, "Typical TRANSPORT constraints", kTypicalConstraintsPicture))->show();
   });
-  OnCommand(kFitMapsButton, [this] { ShowSecondOrderMaps(); });
+  OnCommand(kFitMapsButton, [this] { ShowListing(false); });
+  OnCommand(kFitAberrationsButton, [this] { ShowListing(true); });
   OnCommand(kFitBeamButton, [this] { OptimizationBeam(); });
 }
 
@@ -80,7 +81,6 @@ void TFitDlg::SetupWindow() {
   SetText(kFitValueCell, TidyNumber("%f", fit_.value));
   SetText(kFitAccuracyCell, TidyNumber("%f", fit_.precision));
   SetText(kFitNameCell, fit_.GetLabel());
-  EnableControl(kFitAberrationsButton, false);
   SetReady(true);
   UpdateLine();
 }
@@ -123,16 +123,23 @@ void TFitDlg::CodeChanged() {
   UpdateLine();
 }
 
-void TFitDlg::ShowSecondOrderMaps() {
+void TFitDlg::ShowListing(bool aberrations) {
   SecondOrderMap second = fit_.CumulativeSecondOrder();
   for (int k = 0; k < kPhaseSpaceSize; ++k) MATRIX::SetLengthUnit(second[k], unit_, kSecondOrderMatrix, k);
-  TransportListingInput input;
-  input.label = fit_.GetLabel();
-  input.local = false;
-  input.unit = unit_;
-  input.first = &matrices_[0];
-  input.second = &second;
-  const std::vector<std::string> lines = TransportListing(input);
+  std::vector<std::string> lines;
+  if (aberrations) {
+    BEAM beam = gOpticsBeam;
+    MATRIX::SetLengthUnit(beam, unit_, kFirstOrderMatrix);
+    lines = AberrationListing(fit_.GetLabel(), unit_, matrices_[0], second, beam);
+  } else {
+    TransportListingInput input;
+    input.label = fit_.GetLabel();
+    input.local = false;
+    input.unit = unit_;
+    input.first = &matrices_[0];
+    input.second = &second;
+    lines = TransportListing(input);
+  }
   ShowListingWindow(lines.front(), lines);
 }
 

@@ -57,7 +57,8 @@ class TFitDlg : public TOpticMatrixAndBeamDlg {
   void UpdateLine();
   void ConstraintChanged();
   void CodeChanged();
-  void ShowSecondOrderMaps();
+  // The second-order maps, or with aberrations the elements weighted by the beam.
+  void ShowListing(bool aberrations);
   // The start beam of the optics, edited; the beam at the block follows.
   void OptimizationBeam();
 

@@ -4,6 +4,7 @@
 
 #include "beamline/solenoid_block.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/blocks/solenoid_tuning_plot.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
@@ -74,6 +75,7 @@ TSolDlg::TSolDlg(QWidget* parent, BLOCK_Sol& block, int resourceId)
   OnChange(kSolTargetList, [this] { TargetChanged(); });
   OnCommand(kPreviousButton, [this] { Tune(); });
   OnCommand(kOpticalMatrixButton, [this] { OpticalMatrix(); });
+  OnCommand(kSolPlotButton, [this] { PlotSolenoidTuning(this, sol_, energy_); });
 }
 
 void TSolDlg::SetupWindow() {
@@ -108,7 +110,6 @@ void TSolDlg::SetupWindow() {
   ShowControl(kNextButton, false);
   EnableControl(kPreviousButton, true);
   SetText(kPreviousButton, "  Tune Solenoid using\n  the Setting fragment");
-  EnableControl(kSolPlotButton, false);  // the tuning plot window is not built yet
   ShowEntranceBeam();
   FillList(kSolTuningList, SolenoidTuningLines());
   SelectIndex(kSolTuningList, std::clamp(sol_.tuningParameter, 0, 27));

@@ -4,7 +4,8 @@
 // 1, A), the other following from the coil geometry; it edits the geometry,
 // field direction, soft-edge and drift options and the tuning target (a beam
 // size, ray coordinate or matrix element after a chosen block), shows the
-// setting fragment's beam in front of the solenoid and tunes the block.
+// setting fragment's beam in front of the solenoid, tunes the block and
+// plots the tuning quantities against the peak field (solenoid_tuning_plot.h).
 // Only cells the user edits are written into the block; Cancel restores the
 // block as it was, its global-matrix flag included.
 

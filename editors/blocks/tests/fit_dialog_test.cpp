@@ -9,6 +9,7 @@
 #include "beamline/fit_block.h"
 #include "editors/blocks/block_dialogs.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
+#include "views/list_win.h"
 
 namespace zefa::ui {
 namespace {
@@ -82,18 +83,29 @@ TEST_F(FitDialogTest, CancelKeepsTheNewNameAndRestoresTheNumbers) {
   EXPECT_EQ(BlockDialogResource(kFitBlock), kFitDialog);
 }
 
-TEST_F(FitDialogTest, SecondOrderMapsAreListedGlobal) {
+// Each listing opens one window titled with its first line.
+TEST_F(FitDialogTest, SecondOrderMapsAndAberrationsAreListed) {
   TFitDlg dialog(nullptr, *Fit());
   dialog.show();
-  EXPECT_FALSE(FindById(dialog, kFitAberrationsButton)->isEnabled());
-  ClickControl(dialog, kFitMapsButton);
-  int listings = 0;
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->windowTitle() == "Block: \"FIT1\"    Matrices: \"GLOBAL\"") {
-      ++listings;
+  const struct {
+    int button;
+    const char* title;
+    const char* last;  // start of the last line
+  } listings[] = {{kFitMapsButton, "Block: \"FIT1\"    Matrices: \"GLOBAL\"", "  6   6: "},
+                  {kFitAberrationsButton, "Block: \"FIT1\"    Aberrations (Elements normalized on Phase Space)",
+                   "  6 [D]:  "}};
+  for (const auto& listing : listings) {
+    ClickControl(dialog, listing.button);
+    int windows = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* list = dynamic_cast<TListWin*>(window);
+      if (list == nullptr || window->windowTitle() != listing.title) continue;
+      ++windows;
+      EXPECT_EQ(list->Lines().back().rfind(listing.last, 0), 0u) << list->Lines().back();
       window->close();
     }
-  EXPECT_EQ(listings, 1);
+    EXPECT_EQ(windows, 1) << listing.title;
+  }
 }
 
 TEST_F(FitDialogTest, FitDialogRenders) {

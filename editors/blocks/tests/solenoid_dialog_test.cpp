@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <cmath>
+#include <memory>
 
 #include "beamline/solenoid_block.h"
 #include "editors/blocks/block_dialogs.h"
+#include "editors/blocks/solenoid_tuning_plot.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
+#include "plot/window/graph_window.h"
 
 namespace zefa::ui {
 namespace {
@@ -106,6 +110,69 @@ TEST_F(SolenoidDialogTest, TuningListAndScanRange) {
     EXPECT_DOUBLE_EQ(SolenoidScanRange(r.b0).max, r.max) << r.b0;
   }
   EXPECT_EQ(BlockDialogResource(kSolenoidBlock), kSolenoidDialog);
+}
+
+TEST_F(SolenoidDialogTest, TuningPlotOfBeamSigmasSpansTheScanRange) {
+  BLOCK_Sol* sol = Solenoid();
+  sol->fieldMode = kPeakFieldGiven;
+  sol->peakField = 2;
+  sol->tuningParameter = 1;  // sigma T
+  TSolDlg dialog(nullptr, *sol);
+  dialog.show();
+  ClickControl(dialog, kSolPlotButton);
+  auto* graph = dialog.findChild<TGraph*>();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), "Solenoid block tuning");
+  ASSERT_EQ(graph->PlotCount(), 3);
+  EXPECT_EQ(sol->peakField, 2);  // restored after the scan
+  const struct {
+    std::vector<std::string> names;
+    const char* title;
+    const char* unit;
+  } plots[] = {{{"01. beam sigma: X", "03. beam sigma: Y", "05. beam sigma: R (X&Y)"}, "mm", "mm"},
+               {{"02. beam sigma: T (X')"}, "02. beam sigma: T (X')", "mrad"},
+               {{"02. beam sigma: T (X')", "04. beam sigma: P (Y')", "06. beam sigma: A (P&T)"}, "mrad", "mrad"}};
+  for (int p = 0; p < 3; ++p) {
+    const TMyPlot& plot = graph->Plot(p);
+    EXPECT_DOUBLE_EQ(plot.HomeX().low, 0.99 * 0.4);
+    EXPECT_DOUBLE_EQ(plot.HomeX().high, 1.01 * 5);
+    EXPECT_EQ(plot.XMarker().high, 2);
+    EXPECT_EQ(plot.Title(), plots[p].title);
+    EXPECT_EQ(plot.XTitle(), "B_field max");
+    EXPECT_EQ(plot.YTitle(), plots[p].unit);
+    ASSERT_EQ(plot.Curves().size(), plots[p].names.size());
+    for (std::size_t c = 0; c < plots[p].names.size(); ++c) {
+      EXPECT_EQ(plot.Curves()[c].name, plots[p].names[c]);
+      EXPECT_EQ(plot.Curves()[c].curve->GetN(), 256);
+    }
+  }
+  EXPECT_EQ(std::string(graph->GetNote(2)),
+            "SOLENOID: L1=0.297m L2=0.297m Coil=0.594m Eff.R=0.21m B0=2.000T  EdgeCorrect=\"Yes\"  Direction=\"+\"     "
+            "GlobalMatrix=\"Yes\"");
+  testing_support::SaveRenderings(*graph, "renderings", "solenoid_tuning");
+  graph->close();
+  dialog.reject();
+}
+
+TEST_F(SolenoidDialogTest, TuningPlotOfMatrixElementsKeepsEqualCurvesApart) {
+  BLOCK_Sol* sol = Solenoid();
+  sol->tuningParameter = 13;  // X/T
+  std::unique_ptr<TGraph> graph(PlotSolenoidTuning(nullptr, *sol, 100));
+  ASSERT_EQ(graph->PlotCount(), 4);
+  testing_support::SaveRenderings(*graph, "renderings", "solenoid_tuning_matrix");
+  EXPECT_EQ(graph->Plot(1).Title(), "X/T [mm/mrad]");
+  EXPECT_EQ(graph->Plot(1).Curves()[0].name, "matr \"X/T\"    ");
+  EXPECT_EQ(graph->Plot(3).Curves()[3].name, "matr \"P/T\"    ");
+  // A solenoid treats both planes alike: Y/Y equals X/X, drawn 0.002 above it.
+  const auto& diagonal = graph->Plot(0).Curves();
+  bool varies = false;
+  for (int k = 0; k <= 256; k += 32) {
+    EXPECT_NEAR(diagonal[2].curve->GetValue(k) - diagonal[0].curve->GetValue(k), 0.002, 1e-9) << k;
+    varies = varies || std::fabs(diagonal[0].curve->GetValue(k) - diagonal[0].curve->GetValue(0)) > 0.01;
+  }
+  EXPECT_TRUE(varies);
+  EXPECT_EQ(std::string(graph->GetNote(0)),
+            "Tuning Parameter is  <Matrix coefficients>: \"14. matrix: X/T\";       Tuning is after the \"SOL\" block");
 }
 
 TEST_F(SolenoidDialogTest, SolenoidDialogRenders) {

@@ -1,0 +1,58 @@
+#pragma once
+// The efficiency-versus-rate table of a delay block's mass class (".eff"
+// file): a first line with three integers (the row count, 1 when the rate
+// column holds log10 of the rate, 1 when the efficiency column holds log10 of
+// the efficiency), then one line per row with the rate (pps) and the
+// efficiency (0-1). Numbers are separated by blanks, commas or tabs and may be
+// followed by a comment.
+
+#include <string>
+#include <vector>
+
+namespace zefa {
+
+struct EfficiencyPoint {
+  double rate = 0;
+  double efficiency = 0;
+};
+
+// Results of Load.
+enum EfficiencyLoadResult : int {
+  kEfficiencyLoaded = 1,
+  kEfficiencyOpenError = -1,
+  kEfficiencyNoRowCount = -2,
+  kEfficiencyNoScaleFlag = -3,
+  kEfficiencyTooFewRows = -4,
+  kEfficiencyMissingRows = -5,
+  kEfficiencyBadData = -6,
+};
+
+// The user's text for a negative Load result; empty for any other.
+std::string EfficiencyLoadMessage(int result);
+
+class EfficiencyFile {
+ public:
+  // Stores the name (up to its first newline) and drops the table.
+  void SetFileName(const std::string& name);
+  // Reads the table from the file at path (the caller resolves the name):
+  // kEfficiencyLoaded, or a negative result after which no table is kept.
+  int Load(const std::string& path);
+  // Drops the name and the table.
+  void Clear();
+
+  const std::string& Name() const { return name_; }
+  bool HasCurve() const { return !curve_.empty(); }
+  const std::vector<EfficiencyPoint>& Curve() const { return curve_; }
+  int Rows() const { return rows_; }
+  bool LogRate() const { return logRate_; }
+  bool LogEfficiency() const { return logEfficiency_; }
+
+ private:
+  std::string name_;
+  int rows_ = 0;
+  bool logRate_ = false;
+  bool logEfficiency_ = false;
+  std::vector<EfficiencyPoint> curve_;
+};
+
+}  // namespace zefa

@@ -1,0 +1,84 @@
+#include "beamline/efficiency_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "testing/mutated_inputs.h"
+
+namespace zefa {
+namespace {
+
+class EfficiencyFileTest : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove(path_); }
+  const std::string& Write(const std::string& text) {
+    std::ofstream(path_, std::ios::binary) << text;
+    return path_;
+  }
+  std::string path_ = (std::filesystem::temp_directory_path() / ("eff_" + std::to_string(::getpid()) + ".eff")).string();
+};
+
+TEST_F(EfficiencyFileTest, ReadsRowsFlagsAndPointsWithSeparatorsAndComments) {
+  EfficiencyFile file;
+  file.SetFileName("rate.eff");
+  ASSERT_EQ(file.Load(Write("3 1 0  header comment\n2, 0.9\n3\t0.5 pps\n4 , 0.25 last\n")), kEfficiencyLoaded);
+  EXPECT_EQ(file.Rows(), 3);
+  EXPECT_TRUE(file.LogRate());
+  EXPECT_FALSE(file.LogEfficiency());
+  ASSERT_EQ(file.Curve().size(), 3u);
+  EXPECT_DOUBLE_EQ(file.Curve()[1].rate, 3);
+  EXPECT_DOUBLE_EQ(file.Curve()[2].efficiency, 0.25);
+  EXPECT_EQ(file.Name(), "rate.eff");
+  file.SetFileName("other.eff\nsecond line");  // a new name drops the table
+  EXPECT_EQ(file.Name(), "other.eff");
+  EXPECT_FALSE(file.HasCurve());
+}
+
+TEST_F(EfficiencyFileTest, EachFaultHasItsResultAndLeavesNoTable) {
+  const struct {
+    const char* text;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"", kEfficiencyNoRowCount, "wrong 1-st string (first arguments)"},
+      {"rows 0 0\n", kEfficiencyNoRowCount, "wrong 1-st string (first arguments)"},
+      {"5\n", kEfficiencyNoScaleFlag, "wrong 1-st string (last arguments)"},
+      {"1 0 0\n1 1\n", kEfficiencyTooFewRows, "wrong \"number of rows\" value"},
+      {"-3 0 0\n", kEfficiencyTooFewRows, "wrong \"number of rows\" value"},
+      {"5 0 0\n1 1\n2 1\n3 1\n", kEfficiencyMissingRows, "n_row parameter > actual row number"},
+      {"2 0 0\n1 1\nabc 1\n", kEfficiencyBadData, "wrong data"},
+      {"2 0 0\n1 1\n2\n", kEfficiencyBadData, "wrong data"},
+  };
+  for (const auto& c : cases) {
+    EfficiencyFile file;
+    ASSERT_EQ(file.Load(Write("2 0 0\n1 1\n2 1\n")), kEfficiencyLoaded);
+    EXPECT_EQ(file.Load(Write(c.text)), c.result) << c.text;
+    EXPECT_FALSE(file.HasCurve()) << c.text;
+    EXPECT_EQ(EfficiencyLoadMessage(c.result), c.message);
+  }
+  EfficiencyFile file;
+  EXPECT_EQ(file.Load(path_ + ".absent"), kEfficiencyOpenError);
+  EXPECT_EQ(EfficiencyLoadMessage(kEfficiencyOpenError), "File  open error!\nCheck path");
+  EXPECT_EQ(EfficiencyLoadMessage(kEfficiencyLoaded), "");
+}
+
+TEST_F(EfficiencyFileTest, SurvivesMutatedFiles) {
+  int loaded = 0;
+  for (const std::string& text : testing::MutatedInputs("4 0 1\n10 -0.1\n100 -0.2\n1000 -0.4\n10000 -1\n", 300)) {
+    EfficiencyFile file;
+    if (file.Load(Write(text)) != kEfficiencyLoaded) {
+      EXPECT_FALSE(file.HasCurve());
+      continue;
+    }
+    ++loaded;
+    EXPECT_GE(file.Rows(), 2);
+    EXPECT_EQ(static_cast<int>(file.Curve().size()), file.Rows());
+  }
+  EXPECT_GT(loaded, 0);
+}
+
+}  // namespace
+}  // namespace zefa
