@@ -82,6 +82,19 @@ std::vector<Row> RowsOf(BLOCK& b) {
   return {};
 }
 
+// The picture in greys, its transparency kept.
+QImage Greyed(const QImage& picture) {
+  QImage grey = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < grey.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
+    for (int x = 0; x < grey.width(); ++x) {
+      const int g = (qGray(line[x]) + 2 * 160) / 3;
+      line[x] = qRgba(g, g, g, qAlpha(line[x]));
+    }
+  }
+  return grey;
+}
+
 }  // namespace
 
 TShowBlock::TShowBlock(QWidget* parent, BLOCK* block, bool inactive)
@@ -113,9 +126,8 @@ void TShowBlock::LoadGlyphs() {
   glyphIndex_ = index;
   const int id = index <= kFitBlock ? ui::kBlockPictureFirst + index : ui::kBlockPictureFirst + index - 2;
   button_->SetGlyph(id, kGlyphUp);
-  const QImage grey = ui::ResourceImage(id, QSize(2 * ui::kBlockPictureWidth, 2 * ui::kBlockPictureHeight))
-                          .convertToFormat(QImage::Format_Grayscale8);
-  QPixmap disabled = QPixmap::fromImage(grey);
+  QPixmap disabled = QPixmap::fromImage(
+      Greyed(ui::ResourceImage(id, QSize(2 * ui::kBlockPictureWidth, 2 * ui::kBlockPictureHeight))));
   disabled.setDevicePixelRatio(2);
   button_->SetGlyph(disabled, kGlyphDisabled);
   button_->update();
