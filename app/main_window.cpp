@@ -13,6 +13,8 @@
 #include "views/navigation_map.h"
 #include "views/nucleus_report_opener.h"
 #include "views/nucleus_report_window.h"
+#include "views/optional_views.h"
+#include "views/setup_panel.h"
 #include "foundation/escape_poll.h"
 #include "foundation/paths.h"
 #include "platform/system/user_channel.h"
@@ -157,8 +159,10 @@ void TMainWindow::EnsureChartTableAccess(StartupActions& actions) {
 
 void TMainWindow::CreateViews() {
   setupPanel_ = new ViewPane(this, "ShowSetup");
+  TShowSetup* setup = EmbedSetupPanel(*setupPanel_);
   // The setup panel writes the distribution info after a layout.
-  setupPanel_->SetCommandHandler([](int id) {
+  setupPanel_->SetCommandHandler([setup](int id) {
+    ui::Send(setup, id);
     if (TApp* app = TheApp(); app && id == kCmSetupLayout) app->ShowDistributionInfo();
   });
   isoTable_ = new TIsoTable(this);
@@ -173,6 +177,7 @@ void TMainWindow::CreateViews() {
 
 void TMainWindow::CreateOptionalViews() {
   if (gOptions->Navigation == 1) CreateNavigationMap();
+  if (OptionalViews* views = FindOptionalViews(*this)) views->CreateShown();
 }
 
 void TMainWindow::CreateNavigationMap() {

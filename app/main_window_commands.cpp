@@ -23,6 +23,7 @@
 #include "views/dialog_registry.h"
 #include "views/gamma_detection_dialog.h"
 #include "views/iso_table.h"
+#include "views/optional_views.h"
 
 namespace zefa {
 
@@ -70,6 +71,7 @@ void TMainWindow::BindCommands() {
   OnCommandRange(kCmMapScrollFirst, kCmMapScrollLast, [this](int id) { ForwardScrollCommand(id); });
   OnCommand(kCmToggleNavigation, [this] { ToggleNavigation(); });
   OnCommand(kCmArrangeViews, [this] { ArrangeViews(); });
+  InstallOptionalViews(*this, [this] { ArrangeViews(); });
   OnCommand(kCmClearModelCaches, [this] { CmClearModelCaches(); });
   OnCommand(kCmClearSecondaryReactions, [this] { ClearSecondaryReactions(); });
   OnCommand(kCmChargeStateBox, [this] { CmChargeStateBox(); });

@@ -31,6 +31,7 @@
 #include "settings/program_options.h"
 #include "views/iso_table.h"
 #include "views/navigation_map.h"
+#include "views/optional_views.h"
 
 namespace zefa {
 
@@ -85,14 +86,10 @@ void TMainWindow::ArrangeViews() {
   const QScrollBar* scrollBar = isoTable_->ScrollBar(Qt::Vertical);
   const int chartWidth = isoTable_->ClientRect().Width() - (scrollBar && scrollBar->isVisible() ? scrollBar->width() : 0);
   const int right = chartWidth > 0 ? left + chartWidth : left + 1;
-  // The speed ball, placed before the map, and the separator drawing, placed
-  // after it, come with their views.
-  if (navigationMap_ && gOptions->Navigation == 1) {
-    int x2 = std::min(left + 4 * cellWidth, right);
-    if (x2 <= left) x2 = left + 1;
-    navigationMap_->setGeometry(left, top, x2 - left, bottom - top);
-    isoTable_->SetNavigationMap(navigationMap_);
-  }
+  QWidget* map = navigationMap_ && gOptions->Navigation == 1 ? navigationMap_ : nullptr;
+  if (OptionalViews* views = FindOptionalViews(*this))
+    views->Arrange({left, top, right, bottom, cellWidth, cellHeight}, map);
+  if (map) isoTable_->SetNavigationMap(navigationMap_);
 }
 
 void TMainWindow::RefreshSetupPanel() { ui::Send(setupPanel_, kCmRefreshSetupPanel); }

@@ -2,6 +2,7 @@
 // The web sources the program uses ("Internet" of the options file; the check
 // date and periodicity are in calendar_date.h) and the documentation site.
 
+#include <array>
 #include <string>
 
 namespace zefa {
@@ -24,5 +25,10 @@ inline std::string gNuclideDataBase;    // "Nuclide data": the data of a nucleus
 inline std::string gIsotopeTableBase;   // "Isotope table": the decay data of a nucleus
 inline std::string gEncyclopediaBase;   // "Encyclopedia": the article on an element, by name
 inline std::string gReactionKnowledgeBase;  // "Reaction knowledge base": the fusion dialog's partner site
+
+// The pages the setup panel's slideshow pictures open: "Picture 1" .. "Picture
+// 14" of [Slideshow] in the program settings file, read but never written.
+// Empty: a click on the picture does nothing.
+inline std::array<std::string, 14> gSlideshowAddresses;
 
 }  // namespace zefa

@@ -48,13 +48,13 @@ bool IsBend(int kind) {
   return kind == kDipoleBlock || kind == kCompDipBlock || kind == kElecDipBlock || kind == kGasFSBlock;
 }
 
-bool FitShown(const BLOCK& b) {
-  return static_cast<const BLOCK_Fit&>(b).active == 1 && gOptions != nullptr && gOptions->ShowFit != 0;
-}
-
 int Trunc(double v) { return static_cast<int>(v); }
 
 }  // namespace
+
+bool FitShown(const BLOCK& b) {
+  return static_cast<const BLOCK_Fit&>(b).active == 1 && gOptions != nullptr && gOptions->ShowFit != 0;
+}
 
 ui::Colour SchemeColour(int role) { return gSchemeOptions.colours[role]; }
 

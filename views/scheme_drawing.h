@@ -42,6 +42,9 @@ inline SchemeBounds gSchemeBounds;
 // Set once the current pass has passed a Faraday cup.
 inline uint8_t gSchemeAfterFaradayCup = 0;
 
+// An active fitting constraint while the option "ShowFit" is on.
+bool FitShown(const BLOCK& fit);
+
 // Colour roles: indexes of SchemeOptions::colours.
 enum SchemeColourRole : int {
   kSchemeTarget = 0, kSchemeStripper, kSchemeDipole, kSchemeElecDipole, kSchemeQuadrupole, kSchemeWedge,

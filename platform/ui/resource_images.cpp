@@ -84,6 +84,20 @@ constexpr ResourceImageEntry kResourceImages[] = {
     {13298, ":/images/blocks/quadrupole.svg"},  // block list: drift with multipoles
     {13299, ":/images/blocks/electric_quadrupole.svg"},  // block list: drift with electric quadrupoles
     {13300, ":/images/blocks/slits.svg"},  // block list: slits
+    {16201, ":/images/slides/separator.svg"},  // setup panel slideshow picture 1
+    {16202, ":/images/slides/dipole.svg"},  // setup panel slideshow picture 2
+    {16203, ":/images/slides/quadrupole.svg"},  // setup panel slideshow picture 3
+    {16204, ":/images/slides/target_wheel.svg"},  // setup panel slideshow picture 4
+    {16205, ":/images/slides/wedge.svg"},  // setup panel slideshow picture 5
+    {16206, ":/images/slides/chart.svg"},  // setup panel slideshow picture 6
+    {16207, ":/images/slides/ion_source.svg"},  // setup panel slideshow picture 7
+    {16208, ":/images/slides/cyclotron.svg"},  // setup panel slideshow picture 8
+    {16209, ":/images/slides/faraday_cup.svg"},  // setup panel slideshow picture 9
+    {16210, ":/images/slides/time_of_flight.svg"},  // setup panel slideshow picture 10
+    {16211, ":/images/slides/identification.svg"},  // setup panel slideshow picture 11
+    {16212, ":/images/slides/momentum.svg"},  // setup panel slideshow picture 12
+    {16213, ":/images/slides/charge_states.svg"},  // setup panel slideshow picture 13
+    {16214, ":/images/slides/envelope.svg"},  // setup panel slideshow picture 14
     {12761, ":/images/mechanisms/projectile_fragmentation.svg"},  // production mechanism picture: projectile fragmentation
     {12762, ":/images/mechanisms/fusion_residue.svg"},  // production mechanism picture: fusion and evaporation
     {12763, ":/images/mechanisms/fusion_fission.svg"},  // production mechanism picture: fusion and fission

@@ -1,0 +1,29 @@
+#pragma once
+// The three text lines of a block panel (block_panel.h): a name, a value and
+// a unit, by block kind. Building them also settles a drift's show mode (what
+// the drift can show) and answers which glyph the drift's button takes.
+
+#include <string>
+
+namespace zefa {
+
+class BLOCK;
+
+struct BlockPanelTexts {
+  std::string first = " ";
+  std::string value = " ";
+  std::string unit = " ";
+};
+
+// The lines of the block; a drift's show mode is adjusted to what it can show.
+BlockPanelTexts MakeBlockPanelTexts(BLOCK& block);
+
+// The picture index of a block's button: the kind, or for drifts 18 a magnetic
+// multipole, 19 an electrostatic quadrupole and 20 slits (length 0).
+int BlockGlyphIndex(const BLOCK& block);
+
+// The drift's first line: its type's name, or the first four characters of
+// "m-drift", "QUADrupole", "SEXTupole", "MULTipole" by multipole content.
+std::string DriftTitle(int driftType, int multipoleContent);
+
+}  // namespace zefa

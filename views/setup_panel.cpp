@@ -1,0 +1,378 @@
+#include "views/setup_panel.h"
+
+#include <QEvent>
+#include <QImage>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
+#include "app/command_ids.h"
+#include "app/main_window.h"
+#include "beamline/beam_line.h"
+#include "beamline/line_calculations.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/optics_recalculation.h"
+#include "editors/blocks/cell_numbers.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/drawing/markup_text.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
+#include "platform/system/user_channel.h"
+#include "platform/ui/dc.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/measuring_dc.h"
+#include "platform/ui/resource_images.h"
+#include "platform/ui/shell_open.h"
+#include "reactions/fusion_compound.h"
+#include "settings/global_objects.h"
+#include "settings/internet_options.h"
+#include "settings/option_groups.h"
+#include "settings/options_file.h"
+#include "settings/program_options.h"
+#include "settings/version_number.h"
+#include "views/block_list_panel.h"
+#include "views/block_panel.h"
+#include "views/push_buttons.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kTopLine = 5;
+constexpr int kFirstSlide = 16201;
+constexpr ui::Colour kPanelGrey = ui::Rgb(192, 192, 192);
+constexpr ui::Colour kBoxFill = ui::Rgb(230, 255, 10);
+constexpr ui::Colour kBottomFill = ui::Rgb(215, 215, 20);
+constexpr int kCmSetupUpkeep = 16299;  // posted by a paint
+// The main window's projectile, setting-fragment and fusion dialogs.
+constexpr int kCmProjectileDialog = 18842;
+constexpr int kCmFragmentDialog = 18847;
+constexpr int kCmFusionInformation = 18751;
+
+ui::FontSpec Font(ui::SharedFont font) { return ui::SharedFontSpec(font); }
+
+bool IsAbrasionFission(int m) { return m >= kAbrasionFissionLow && m <= kAbrasionFissionHigh; }
+bool IsFusion(int m) { return m == kFusionResidue || m == kFusionFission; }
+
+int Text(ui::DC& dc, int x, int y, std::string_view text, ui::SharedFont font, ui::Colour colour,
+         ui::TextAlign align = ui::TextAlign::kLeft) {
+  dc.SetTextColour(colour);
+  return DrawMarkupText(dc, x, y, text, Font(font), align, MarkupClip::kNone, nullptr);
+}
+
+int TextWidth(ui::DC& dc, std::string_view text, ui::SharedFont font) {
+  const ui::FontSpec saved = dc.SelectFont(Font(font));
+  const int width = dc.GetTextExtent(text).cx;
+  dc.SelectFont(saved);
+  return width;
+}
+
+int MainMechanism() { return gOptions != nullptr ? gOptions->MainMechanism : 0; }
+
+// Sizes the panel to its pane whenever the pane is resized.
+class PaneFollower : public QObject {
+ public:
+  PaneFollower(QWidget& pane, QWidget& panel) : QObject(&panel), pane_(pane), panel_(panel) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &pane_ && event->type() == QEvent::Resize) panel_.setGeometry(pane_.rect());
+    return false;
+  }
+
+ private:
+  QWidget& pane_;
+  QWidget& panel_;
+};
+
+}  // namespace
+
+SetupEnergy SetupEnergyText(const Cproj& projectile, int mechanism) {
+  if (mechanism == kIsolMethod) return {ui::TidyNumber("%.2f", projectile.GetSourceVoltage()), "KV"};
+  const double energy = projectile.GetEnergy();
+  if (energy >= 1) return {ui::TidyNumber("%.2f", energy), "MeV/u"};
+  return {ui::TidyNumber("%.2f", energy * 1000), "KeV/u"};
+}
+
+SlideSize FitSlide(int width, int height, int boxWidth, int boxHeight) {
+  double scale = 1;
+  while (scale * width > boxWidth) scale *= 2.0 / 3.0;
+  while (scale * height > boxHeight) scale *= 2.0 / 3.0;
+  if (scale <= 0.15) return {};
+  return {static_cast<int>(scale * width), static_cast<int>(scale * height)};
+}
+
+TShowSetup::TShowSetup(QWidget* parent) : ui::Window(parent) {
+  setMouseTracking(true);
+  SetBkgndColour(kPanelGrey);
+  ui::MeasuringDC measure;
+  measure.SelectFont(Font(ui::SharedFont::kTitle));
+  const ui::TextMetrics metrics = measure.GetTextMetrics();
+  charWidth_ = metrics.aveCharWidth;
+  const int buttonWidth = 3 * charWidth_;
+  const int buttonHeight = static_cast<int>(1.12 * metrics.height);
+  textX_ = buttonWidth + 4;
+  lineHeight_ = static_cast<int>(1.15 * metrics.height);
+  panelWidth_ = charWidth_ * 34 + textX_;
+  gSetupPanelWidth = panelWidth_;
+  gSetupPanelHeight = lineHeight_ * 30;
+  setGeometry(gSetupPanelX, gSetupPanelY, panelWidth_, gSetupPanelHeight);
+  projectileButton_ = new TMyButton(this, kCmSetupProjectile, "P", 2, kTopLine - 1, buttonWidth, buttonHeight);
+  compoundButton_ = new TMyButton(this, kCmSetupCompound, "C", 2, kTopLine, buttonWidth, buttonHeight);
+  fragmentButton_ = new TMyButton(this, kCmSetupFragment, "F", 2, kTopLine, buttonWidth, buttonHeight);
+  for (int i = 0; i < 2; ++i) {
+    BLOCK* block = i == 0 ? static_cast<BLOCK*>(gTargetBlock) : gStripperBlock;
+    if (block == nullptr) continue;
+    blockPanels_[i] = new TShowBlock(this, block, false);
+    blockPanels_[i]->setGeometry(2, 0, panelWidth_ - 7, blockPanels_[i]->PanelHeight());
+  }
+  blockList_ = new TShowSetup2(this);
+  OnCommand(kCmSetupProjectile, [this] { SendToMain(kCmProjectileDialog); });
+  OnCommand(kCmSetupFragment, [this] { SendToMain(kCmFragmentDialog); });
+  OnCommand(kCmSetupCompound, [this] { SendToMain(kCmFusionInformation); });
+  OnCommand(kCmSetupLayout, [this] { Layout(); });
+  OnCommand(kCmRefreshSetupPanel, [this] { RefreshBlocks(); });
+  OnCommand(kCmResetAndRefreshAll, [this] { Rebuild(); });
+  OnCommand(kCmSetupSecondStage, [this] { ui::Post(blockList_, kCmClearPanelHighlights); });
+  OnCommand(kCmGrowBlockList, [this] { GrowBlockList(); });
+  OnCommand(kCmClearPanelHighlights, [this] { ClearHighlights(); });
+  OnCommand(kCmSetupUpkeep, [this] { Upkeep(); });
+  SetTimer(kSetupSlideTimer, kSetupSlidePeriodMs);
+}
+
+TShowSetup::~TShowSetup() { KillTimer(kSetupSlideTimer); }
+
+TShowSetup* EmbedSetupPanel(QWidget& pane) {
+  auto* panel = new TShowSetup(&pane);
+  panel->setGeometry(pane.rect());
+  auto* follower = new PaneFollower(pane, *panel);
+  pane.installEventFilter(follower);
+  return panel;
+}
+
+void TShowSetup::SendToMain(int id) {
+  window()->activateWindow();
+  ui::Send(ui::gMainWindowTarget, id);
+}
+
+void TShowSetup::EvSize(ui::Size) { Layout(); }
+
+void TShowSetup::Layout() {
+  const int m = MainMechanism();
+  const int w = panelWidth_;
+  const int lh = lineHeight_;
+  projectileButton_->move(2, kTopLine - 1);
+  int b = kTopLine + 2 * lh - 3;
+  if (IsFusion(m)) {
+    compoundButton_->move(2, b);
+    b += lh;
+  } else if (IsAbrasionFission(m)) {
+    const int regions = std::popcount(static_cast<unsigned>(gOptions->AbrasionFissionRegions & 7));
+    b += regions * (lh - 2) + 4;
+  }
+  compoundButton_->setVisible(IsFusion(m));
+  fragmentButton_->setVisible(m != kIsolMethod);
+  fragmentButton_->setText(m == kFusionResidue ? "R" : "F");
+  if (m == kIsolMethod)
+    b -= lh;
+  else
+    fragmentButton_->move(2, b);
+  topBox_ = {1, 1, w - 3, b + lh + 3};
+  b += lh + 5;
+  for (TShowBlock* panel : blockPanels_) {
+    if (panel == nullptr) continue;
+    panel->setVisible(m != kIsolMethod);
+    if (m == kIsolMethod) continue;
+    panel->setGeometry(2, b, w - 7, panel->PanelHeight());
+    b += panel->PanelHeight();
+  }
+  blockBox_ = {1, topBox_.bottom + 2, w - 3, b};
+  const int h = height();
+  const int bottomTop = std::max(h - extraHeight_ - 200, b + 70);
+  bottomBox_ = {1, bottomTop, w - 3, h - 2};
+  listFrame_ = {1, blockBox_.bottom + 1, w - 3, bottomBox_.top - 2};
+  blockList_->setGeometry(listFrame_.left + 1, listFrame_.top + 1, std::max(0, listFrame_.Width() - 2),
+                          std::max(0, listFrame_.Height() - 2));
+  Invalidate(true);
+  ClearHighlights();
+}
+
+void TShowSetup::GrowBlockList() {
+  const int spare = blockList_->SpareHeight();
+  if (spare == 0 || (spare < 0 && extraHeight_ == 0)) return;
+  const int extra = std::max(0, extraHeight_ + spare);
+  if (extra == extraHeight_) return;
+  extraHeight_ = extra;
+  Layout();
+}
+
+void TShowSetup::RefreshBlocks() {
+  for (TShowBlock* panel : blockPanels_)
+    if (panel != nullptr) panel->Refresh();
+  blockList_->Refresh();
+}
+
+void TShowSetup::Rebuild() {
+  for (TShowBlock* panel : blockPanels_) {
+    if (panel == nullptr) continue;
+    panel->RebuildTexts(false);
+    panel->update();
+  }
+  InvalidateRect(blockBox_, true);
+  ClearHighlights();
+  blockList_->Rebuild();
+}
+
+void TShowSetup::ClearHighlights() {
+  for (TShowBlock* panel : blockPanels_)
+    if (panel != nullptr) panel->ClearButtonHighlight();
+}
+
+void TShowSetup::EvTimer(int id) {
+  if (id != kSetupSlideTimer || gSetupPaintLock > 0) return;
+  advance_ = true;
+  InvalidateRect(topBox_, true);
+  InvalidateRect(bottomBox_, true);
+}
+
+void TShowSetup::EvLButtonDown(unsigned, ui::Point point) { Click(point); }
+void TShowSetup::EvRButtonDown(unsigned, ui::Point point) { Click(point); }
+
+void TShowSetup::Click(ui::Point point) {
+  if (slide_ < 0 || !pictureRect_.Contains(point)) return;
+  const std::string& address = gSlideshowAddresses[slide_];
+  if (!address.empty()) ui::OpenWebPage(address, "");
+}
+
+void TShowSetup::Paint(ui::DC& dc, bool, const ui::Rect& rect) {
+  if (gSetupPaintLock > 0) return;
+  if (!gSetupMechanismFrozen) gSetupShownMechanism = MainMechanism();
+  const int m = gSetupShownMechanism;
+  dc.FillRect(rect, kPanelGrey);
+  dc.SelectPen({ui::Rgb(128, 128, 128), 1});
+  dc.SelectBrush(ui::Brush::Solid(kBoxFill));
+  dc.Rectangle(topBox_);
+  if (m != kIsolMethod) dc.Rectangle(blockBox_);
+  dc.Rectangle(listFrame_);
+  dc.SelectBrush(ui::Brush::Solid(kBottomFill));
+  dc.Rectangle(bottomBox_);
+  PaintTopBox(dc, m);
+  PaintBottomBox(dc, m);
+  if (gChangedOptionGroups != 0 || gChangedOptionGroups2 != 0) ++gOptionsSaveCount;
+  if (!upkeepPosted_) {
+    upkeepPosted_ = true;
+    ui::Post(this, kCmSetupUpkeep);
+  }
+}
+
+void TShowSetup::PaintTopBox(ui::DC& dc, int m) {
+  const int lh = lineHeight_;
+  dc.SetBkColour(kBoxFill);
+  const int nameX = textX_ + 12 * charWidth_;
+  Text(dc, textX_, kTopLine, "rojectile", ui::SharedFont::kTitle, ui::Rgb(255, 0, 0));
+  dc.SetTextColour(0);
+  const ui::FontSpec savedFont = dc.SelectFont(Font(ui::SharedFont::kTitle));
+  if (gProjectile != nullptr) DrawNuclideLabel(dc, nameX, kTopLine, gProjectile->Celement::GetText(1));
+  dc.SelectFont(savedFont);
+  int y = kTopLine + lh;
+  if (gProjectile != nullptr) {
+    const SetupEnergy energy = SetupEnergyText(*gProjectile, m);
+    const std::string line = energy.value + " " + energy.unit + "   " + gProjectile->IntensityText();
+    Text(dc, textX_ + 5, y, line, ui::SharedFont::kSmall, 0);
+  }
+  if (IsFusion(m)) {
+    y += lh - 2;
+    Text(dc, textX_, y, "ompound", ui::SharedFont::kTitle, ui::Rgb(0, 0, 255));
+    if (gFusionCompound != nullptr) {
+      dc.SetTextColour(0);
+      dc.SelectFont(Font(ui::SharedFont::kTitle));
+      DrawNuclideLabel(dc, nameX, y, gFusionCompound->GetText(0));
+      dc.SelectFont(savedFont);
+    }
+    y += 1;
+  } else if (IsAbrasionFission(m)) {
+    y += 3 + std::popcount(static_cast<unsigned>(gOptions->AbrasionFissionRegions & 7)) * (lh - 3) + 4;
+  }
+  if (m == kIsolMethod) return;
+  y += lh - 2;
+  Text(dc, textX_, y, m == kFusionResidue ? "esidual" : "ragment", ui::SharedFont::kTitle, ui::Rgb(255, 0, 0));
+  if (gSettingNucleus == nullptr) return;
+  const bool chargeStates = gOptions != nullptr && gOptions->ChargeStateMode == 1;
+  dc.SetTextColour(0);
+  dc.SelectFont(Font(ui::SharedFont::kTitle));
+  DrawNuclideLabel(dc, nameX, y, gSettingNucleus->GetText(chargeStates ? 2 : 1));
+  dc.SelectFont(savedFont);
+  if (gSettingNucleus->IsSettingNucleus()) {
+    const char* tag = gSettingNucleus->IsSetting() || m == kProjectileFragmentation ? "=beam="
+                      : IsFusion(m)                                               ? "_residue_"
+                                                                                  : "_fragment_";
+    Text(dc, panelWidth_ - 6, y + 3, tag, ui::SharedFont::kSmall, ui::Rgb(255, 0, 0), ui::TextAlign::kRight);
+  }
+}
+
+void TShowSetup::PaintBottomBox(ui::DC& dc, int m) {
+  const int lh = lineHeight_;
+  dc.SetBkColour(kBottomFill);
+  const int q = bottomBox_.top + 1;
+  const ui::Colour label = ui::Rgb(230, 100, 100);
+  const ui::Colour value = ui::Rgb(158, 100, 200);
+  const int valueX = TextWidth(dc, "config:", ui::SharedFont::kSmall) + 5;
+  Text(dc, 3, q, "config:", ui::SharedFont::kSmall, label);
+  Text(dc, valueX, q, gConfigurationFileName.substr(0, 24), ui::SharedFont::kSmall, value);
+  Text(dc, 3, q + lh - 4, "option:", ui::SharedFont::kSmall, label);
+  Text(dc, valueX, q + lh - 4, gOptionsFileName.substr(0, 24), ui::SharedFont::kSmall, value);
+  const int versionY = q + 2 * lh - 8;
+  Text(dc, 3, versionY, "version:", ui::SharedFont::kSmall, label);
+  Text(dc, TextWidth(dc, "version:", ui::SharedFont::kSmall) + 5, versionY, kProgramVersionText,
+       ui::SharedFont::kSmallBold, value);
+  const int centre = bottomBox_.right - 1 - 2 * TextWidth(dc, "version:", ui::SharedFont::kSmall) / 3;
+  Text(dc, centre, q, "dp/p", ui::SharedFont::kSmall, ui::Rgb(210, 120, 120), ui::TextAlign::kCenter);
+  Text(dc, centre, q + lh - 4, ui::TidyNumber("%.2f", MomentumAcceptance()) + "%", ui::SharedFont::kSmall,
+       ui::Rgb(180, 70, 70), ui::TextAlign::kCenter);
+  Text(dc, centre, q + 2 * (lh - 4), "total", ui::SharedFont::kSmall, ui::Rgb(210, 150, 150),
+       ui::TextAlign::kCenter);
+  PaintSlide(dc, 0);
+  std::string name = m >= 0 && m < kMechanismCount ? gMechanismNames[m] : "";
+  if (m == kProjectileFragmentation && gOptions != nullptr && gOptions->CrossSectionMethod == 0) name += "-AA";
+  const int width = TextWidth(dc, name, ui::SharedFont::kMedium);
+  const int y = std::max(bottomBox_.bottom - lh + 2, versionY + lh - 4);
+  Text(dc, (panelWidth_ - width) / 2, y, name, ui::SharedFont::kMedium, ui::Rgb(50, 50, 255));
+}
+
+void TShowSetup::PaintSlide(ui::DC& dc, int rowsBelow) {
+  if (advance_) {
+    advance_ = false;
+    slide_ = (slide_ + 1) % kSetupSlideCount;
+  }
+  pictureRect_ = {};
+  if (bottomBox_.Height() <= 0 || ui::ResourceImagePath(kFirstSlide + slide_).isEmpty()) return;
+  const QImage picture = ui::ResourceImage(kFirstSlide + slide_);
+  const SlideSize size = FitSlide(picture.width(), picture.height(), bottomBox_.Width(), bottomBox_.Height());
+  if (size.width == 0) return;
+  const int left = bottomBox_.left + bottomBox_.Width() / 2 - size.width / 2;
+  const int top = bottomBox_.top + bottomBox_.Height() / 2 - size.height / 2 + (lineHeight_ + rowsBelow - 4);
+  pictureRect_ = {left, top, left + size.width, top + size.height};
+  dc.StretchImage(picture, pictureRect_);
+}
+
+void TShowSetup::Upkeep() {
+  upkeepPosted_ = false;
+  if (gOpticsChanged) SendToMain(kCmResetCalculation);
+  if (gOptions != nullptr && gOptions->AngleTargetStripper == 1 && gTargetBlock != nullptr &&
+      gStripperBlock != nullptr) {
+    Compound& target = static_cast<BLOCK_Compound*>(gTargetBlock)->Material();
+    Compound& stripper = static_cast<BLOCK_Compound*>(gStripperBlock)->Material();
+    if (stripper.GetAngle() != target.GetAngle()) {
+      stripper.SetAngle(target.GetAngle());
+      if (stripper.GetThicknessInCurrentUnit() != 0)
+        User().MessageBox("Angle of stripper has been changed!", "See menu 'Options->Preferences'",
+                          mb::kIconInformation);
+    }
+  }
+  if (gOptionsSaveCount > 2) {
+    gOptionsSaveCount = 0;
+    WriteOptionsFile("", false);
+  }
+  if (gOpticsChanged) RecalculateOptics();
+}
+
+}  // namespace zefa

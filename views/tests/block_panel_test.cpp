@@ -1,0 +1,222 @@
+#include "views/block_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include "app/command_ids.h"
+#include "beamline/axis_blocks.h"
+#include "beamline/fit_block.h"
+#include "platform/system/user_channel.h"
+#include "settings/program_options.h"
+#include "testing/gui_harness.h"
+#include "views/block_list_panel.h"
+#include "views/dialog_registry.h"
+#include "views/push_buttons.h"
+#include "views/tests/panel_fixture.h"
+
+namespace zefa {
+namespace {
+
+constexpr int kDriftDialog = 18508;
+
+struct DriftCase {
+  double length;
+  int type;
+  int showMode;
+  double quadField;
+  double sextField;
+  const char* first;
+  const char* value;
+  const char* unit;
+};
+
+class BlockPanelTest : public testing_fixtures::PanelTest {
+ protected:
+  void TearDown() override {
+    ui::RegisterBlockDialog(kDriftDialog, nullptr);
+    PanelTest::TearDown();
+  }
+};
+
+TEST_F(BlockPanelTest, DriftLinesFollowLengthTypeAndShowMode) {
+  const DriftCase cases[] = {
+      {0.5, kStandardDrift, 0, 0, 0, "standard", "50", " cm"},
+      {2, kBeamlineDrift, 0, 0, 0, "beam-line", "2", "m"},
+      {2, kStandardDrift, 2, 0, 0, "standard", "2", "m"},           // a standard drift shows no field
+      {2, kMagneticMultipole, 3, 1.5, 0, "QUAD", "1.5", "kG"},      // no calibration file: the field
+      {2, kMagneticMultipole, 2, 1.5, 2.5, "MULT", "1.5", "kG"},
+      {2, kMagneticMultipole, 2, 0, 2.5, "SEXT", "2.5", "kG6"},
+      {0, kStandardDrift, 2, 0, 0, "slits", "", ""},
+  };
+  for (const DriftCase& c : cases) {
+    BLOCK_Drift* drift = AddDrift(c.length);
+    drift->SetDriftType(c.type);
+    drift->SetEffectiveLength(c.length);
+    drift->SetQuadrupole(5, c.quadField);
+    drift->SetSextupole(5, c.sextField);
+    drift->SetShowLength(c.showMode);
+    const BlockPanelTexts texts = MakeBlockPanelTexts(*drift);
+    EXPECT_EQ(texts.first, c.first) << c.length << " " << c.type;
+    EXPECT_EQ(texts.value, c.value) << c.first;
+    EXPECT_EQ(texts.unit, c.unit) << c.first;
+    delete drift;
+  }
+}
+
+TEST_F(BlockPanelTest, ShiftListsAtMostThreeOffsets) {
+  auto* shift = static_cast<BLOCK_Shift*>(Add(kShiftBlock));
+  EXPECT_EQ(MakeBlockPanelTexts(*shift).first, "   no shifts");
+  EXPECT_EQ(MakeBlockPanelTexts(*shift).value, " ");
+  shift->Offset()[1] = 0.5;
+  BlockPanelTexts one = MakeBlockPanelTexts(*shift);
+  EXPECT_EQ(one.first, "d T = +0.5 mrad");
+  EXPECT_EQ(one.value, " ");
+  for (int i = 0; i < 4; ++i) shift->Offset()[i] = -1.25 * (i + 1);
+  const BlockPanelTexts all = MakeBlockPanelTexts(*shift);
+  EXPECT_EQ(all.first, "d X = -1.2 mm");
+  EXPECT_EQ(all.value, "d T = -2.5 mrad");
+  EXPECT_EQ(all.unit, "d Y = -3.8 mm");
+}
+
+TEST_F(BlockPanelTest, FitConstraintNames) {
+  auto* fit = static_cast<BLOCK_Fit*>(Add(kFitBlock));
+  fit->constraint = 38;
+  fit->operand = 2;
+  fit->value = 1.5;
+  BlockPanelTexts texts = MakeBlockPanelTexts(*fit);
+  EXPECT_EQ(texts.first, "constraint");
+  EXPECT_EQ(texts.value, "s Y");
+  EXPECT_EQ(texts.unit, " < 1.5");
+  fit->constraint = 13;
+  EXPECT_EQ(MakeBlockPanelTexts(*fit).value, "R 32");
+}
+
+TEST_F(BlockPanelTest, MatterOfZeroThicknessShowsBlankLines) {
+  gTargetBlock->Material().SetThickness(0, kMgPerCm2);
+  const BlockPanelTexts texts = MakeBlockPanelTexts(*gTargetBlock);
+  EXPECT_EQ(texts.first, " ");
+  EXPECT_EQ(texts.value, " ");
+  EXPECT_EQ(texts.unit, " ");
+  gTargetBlock->Material().SetThickness(250, kMgPerCm2);
+  EXPECT_EQ(MakeBlockPanelTexts(*gTargetBlock).unit, "mg/cm2");
+  EXPECT_EQ(MakeBlockPanelTexts(*gTargetBlock).value, "   250");  // "%6g"
+}
+
+TEST_F(BlockPanelTest, PanelAfterCupIsGreyAndIgnoresClicks) {
+  BLOCK* drift = AddDrift(1);
+  int opened = 0;
+  ui::RegisterBlockDialog(kDriftDialog, [&opened](QWidget*, BLOCK&) { return ++opened, kIdOk; });
+  TShowBlock inactive(nullptr, drift, true);
+  inactive.resize(250, inactive.PanelHeight());
+  EXPECT_EQ(inactive.StateColour(), ui::Rgb(180, 180, 180));
+  EXPECT_FALSE(inactive.Button()->isEnabled());
+  inactive.EvLButtonDown(0, {150, 10});
+  inactive.EvRButtonDown(0, {150, 10});
+  EXPECT_EQ(opened, 0);
+  TShowBlock active(nullptr, drift, false);
+  active.resize(250, active.PanelHeight());
+  EXPECT_TRUE(active.Button()->isEnabled());
+  active.EvLButtonDown(0, {150, 10});
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(Commands(), (std::vector<int>{kCmRefreshScheme, kCmClearCalculations}));
+}
+
+TEST_F(BlockPanelTest, SlitsInUseGrowThePanel) {
+  BLOCK* drift = AddDrift(1);
+  drift->X().slits.Disable();
+  drift->Y().slits.Disable();
+  TShowBlock panel(nullptr, drift, false);
+  const int plain = panel.PanelHeight();
+  EXPECT_EQ(panel.SlitIndicator().left, -1);
+  drift->X().slits.Enable();
+  panel.RebuildTexts(false);
+  const int one = panel.PanelHeight();
+  drift->Y().slits.Enable();
+  panel.RebuildTexts(false);
+  EXPECT_GT(one, 25);  // below the button
+  EXPECT_GT(panel.PanelHeight(), one);
+  EXPECT_NE(plain, one);
+}
+
+class BlockListTest : public BlockPanelTest {};
+
+TEST_F(BlockListTest, ListsTheBlocksAfterTheStripperAndGreysThoseAfterTheCup) {
+  gTargetBlock->Material().SetThickness(100, kMgPerCm2);
+  BLOCK* dipole = Add(kDipoleBlock);
+  BLOCK* cup = Add(kFaradayCupBlock);
+  BLOCK* drift = AddDrift(1);
+  TShowSetup2 list(nullptr);
+  ASSERT_EQ(list.Panels().size(), 3u);
+  EXPECT_EQ(list.Panels()[0]->Block(), dipole);
+  EXPECT_EQ(list.Panels()[1]->Block(), cup);
+  EXPECT_EQ(list.Panels()[2]->Block(), drift);
+  EXPECT_FALSE(list.Panels()[1]->IsInactive());
+  EXPECT_TRUE(list.Panels()[2]->IsInactive());
+  ASSERT_NE(list.Panels()[1]->CupBox(), nullptr);
+}
+
+TEST_F(BlockListTest, FitShownOnlyWithTheOption) {
+  Add(kFitBlock);
+  const int saved = gOptions->ShowFit;
+  gOptions->ShowFit = 0;
+  EXPECT_TRUE(TShowSetup2(nullptr).Panels().empty());
+  gOptions->ShowFit = 1;
+  EXPECT_EQ(TShowSetup2(nullptr).Panels().size(), 1u);
+  gOptions->ShowFit = saved;
+}
+
+TEST_F(BlockListTest, RefreshAfterARemovedBlockRebuilds) {
+  AddDrift(1);
+  BLOCK* removed = AddDrift(2);
+  TShowSetup2 list(nullptr);
+  ASSERT_EQ(list.Panels().size(), 2u);
+  const TShowBlock* first = list.Panels()[0];
+  list.Command(kCmRefreshSetupPanel);  // all linked: refreshed in place
+  QApplication::processEvents();
+  EXPECT_EQ(list.Panels()[0], first);
+  removed->SetEnabled(false);  // unlinked: the list is built anew
+  list.Command(kCmRefreshSetupPanel);
+  QApplication::processEvents();
+  ASSERT_EQ(list.Panels().size(), 2u);
+  EXPECT_NE(list.Panels()[0], first);
+}
+
+TEST_F(BlockListTest, OverflowShowsAScrollBarAndNarrowsThePanels) {
+  for (int i = 0; i < 10; ++i) Add(kDipoleBlock);
+  TShowSetup2 list(nullptr);
+  list.resize(250, 200);
+  list.show();
+  QApplication::processEvents();
+  ASSERT_EQ(list.Panels().size(), 10u);
+  EXPECT_LT(list.SpareHeight(), 0);
+  ASSERT_NE(list.ScrollBar(Qt::Vertical), nullptr);
+  EXPECT_TRUE(list.ScrollBar(Qt::Vertical)->isVisible());
+  const int bar = list.ScrollBar(Qt::Vertical)->width();
+  EXPECT_EQ(list.Panels()[0]->width(), 250 - bar);
+  list.EvVScroll(ui::ScrollCode::kLineDown, 0);
+  EXPECT_EQ(list.Panels()[0]->y(), -kBlockListScrollUnit);
+}
+
+TEST_F(BlockListTest, Renders) {
+  gTargetBlock->Material().SetThickness(100, kMgPerCm2);
+  Add(kDipoleBlock);
+  BLOCK_Drift* quad = AddDrift(0.5);
+  quad->SetDriftType(kMagneticMultipole);
+  quad->SetEffectiveLength(0.5);
+  quad->SetQuadrupole(5, 1.5);
+  quad->X().slits.Enable();
+  static_cast<BLOCK_Rotate*>(Add(kRotateBlock))->SetAngle(90);
+  Add(kShiftBlock);
+  Add(kFaradayCupBlock);
+  AddDrift(0);
+  TShowSetup2 list(nullptr);
+  list.resize(280, 300);
+  list.show();
+  QApplication::processEvents();
+  testing_support::SaveRenderings(list, "/tmp/zefa-renders-v3", "block_list");
+}
+
+}  // namespace
+}  // namespace zefa

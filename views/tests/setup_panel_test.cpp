@@ -1,0 +1,198 @@
+#include "views/setup_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "app/command_ids.h"
+#include "beamline/optics_recalculation.h"
+#include "foundation/mechanisms.h"
+#include "settings/option_groups.h"
+#include "settings/plot_options.h"
+#include "settings/program_options.h"
+#include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
+#include "views/block_list_panel.h"
+#include "views/block_panel.h"
+#include "views/push_buttons.h"
+#include "views/tests/panel_fixture.h"
+
+namespace zefa {
+namespace {
+
+class SetupPanelTest : public testing_fixtures::PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    savedMechanism_ = gOptions->MainMechanism;
+    gTargetBlock->Material().SetThickness(100, kMgPerCm2);
+  }
+  void TearDown() override {
+    panel_.reset();
+    gOptions->MainMechanism = savedMechanism_;
+    gChangedOptionGroups = gChangedOptionGroups2 = 0;
+    gOptionsSaveCount = 0;
+    PanelTest::TearDown();
+  }
+  // A panel that paints only when rendered, its start-up work done.
+  TShowSetup& HiddenPanel(int mechanism) {
+    TShowSetup& panel = Panel(mechanism);
+    panel.hide();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    main_.commands.clear();
+    return panel;
+  }
+  TShowSetup& Panel(int mechanism) {
+    gOptions->MainMechanism = mechanism;
+    panel_ = std::make_unique<TShowSetup>(nullptr);
+    panel_->resize(panel_->width(), 700);
+    panel_->show();
+    QApplication::processEvents();
+    return *panel_;
+  }
+
+  testing_support::ScriptedUser user_;
+  std::unique_ptr<TShowSetup> panel_;
+  int savedMechanism_ = 0;
+};
+
+TEST_F(SetupPanelTest, EnergyLineUnits) {
+  struct Case {
+    double energy;
+    int mechanism;
+    const char* value;
+    const char* unit;
+  };
+  const Case cases[] = {{0.5, kProjectileFragmentation, "500", "KeV/u"},
+                        {120, kProjectileFragmentation, "120", "MeV/u"},
+                        {1, kFusionResidue, "1", "MeV/u"},
+                        {0.0125, kFusionResidue, "12.5", "KeV/u"}};
+  for (const Case& c : cases) {
+    beam_.SetEnergy(c.energy);
+    const SetupEnergy text = SetupEnergyText(beam_, c.mechanism);
+    EXPECT_EQ(text.value, c.value) << c.energy;
+    EXPECT_EQ(text.unit, c.unit) << c.energy;
+  }
+  const SetupEnergy isol = SetupEnergyText(beam_, kIsolMethod);
+  EXPECT_EQ(isol.unit, "KV");
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.2f", beam_.GetSourceVoltage());
+  EXPECT_EQ(std::stod(isol.value), std::stod(expected));
+}
+
+TEST_F(SetupPanelTest, IsolHidesFragmentLineAndBlockBox) {
+  TShowSetup& isol = Panel(kIsolMethod);
+  EXPECT_FALSE(isol.FragmentButton()->isVisible());
+  EXPECT_FALSE(isol.TargetPanel()->isVisible());
+  EXPECT_FALSE(isol.StripperPanel()->isVisible());
+  const int isolTop = isol.TopBox().bottom;
+  TShowSetup& fragments = Panel(kProjectileFragmentation);
+  EXPECT_TRUE(fragments.FragmentButton()->isVisible());
+  EXPECT_TRUE(fragments.TargetPanel()->isVisible());
+  EXPECT_EQ(fragments.TopBox().bottom, isolTop + fragments.LineHeight());
+  EXPECT_GT(fragments.BlockBox().Height(), fragments.TargetPanel()->PanelHeight());
+}
+
+TEST_F(SetupPanelTest, FusionResidueShowsResidual) {
+  TShowSetup& residue = Panel(kFusionResidue);
+  EXPECT_EQ(residue.FragmentButton()->text(), "R");
+  EXPECT_TRUE(residue.CompoundButton()->isVisible());
+  TShowSetup& fission = Panel(kFusionFission);
+  EXPECT_EQ(fission.FragmentButton()->text(), "F");
+  EXPECT_TRUE(fission.CompoundButton()->isVisible());
+  const QImage image = testing_support::Render(Panel(kFusionResidue));
+  EXPECT_FALSE(image.isNull());
+}
+
+TEST_F(SetupPanelTest, ButtonsAskTheMainWindow) {
+  TShowSetup& panel = Panel(kFusionResidue);
+  main_.commands.clear();
+  panel.Command(kCmSetupProjectile);
+  panel.Command(kCmSetupFragment);
+  panel.Command(kCmSetupCompound);
+  EXPECT_EQ(main_.commands, (std::vector<int>{18842, 18847, 18751}));
+}
+
+TEST_F(SetupPanelTest, ThreePaintsWithChangedGroupsWriteTheOptionsOnce) {
+  PlotOptions plotOptions;
+  PlotOptions* const savedPlotOptions = gPlotOptions;
+  gPlotOptions = &plotOptions;
+  const std::string saved = gOptionsFileName;
+  gOptionsFileName = (std::filesystem::temp_directory_path() / "zefa-setup-panel-options.ini").string();
+  std::filesystem::remove(gOptionsFileName);
+  TShowSetup& panel = HiddenPanel(kProjectileFragmentation);
+  gOptionsSaveCount = 0;
+  gChangedOptionGroups = 1;
+  for (int paint = 0; paint < 2; ++paint) {
+    testing_support::Render(panel);
+    QApplication::processEvents();
+  }
+  EXPECT_FALSE(std::filesystem::exists(gOptionsFileName));
+  testing_support::Render(panel);
+  QApplication::processEvents();
+  EXPECT_TRUE(std::filesystem::exists(gOptionsFileName));
+  EXPECT_EQ(gChangedOptionGroups, 0u);
+  EXPECT_EQ(gOptionsSaveCount, 0);
+  std::filesystem::remove(gOptionsFileName);
+  gOptionsFileName = saved;
+  gPlotOptions = savedPlotOptions;
+}
+
+TEST_F(SetupPanelTest, NoMessageBoxDuringAPaint) {
+  TShowSetup& panel = HiddenPanel(kProjectileFragmentation);
+  const int savedLink = gOptions->AngleTargetStripper;
+  gOptions->AngleTargetStripper = 1;
+  gStripperBlock->Material().SetThickness(10, kMgPerCm2);
+  gTargetBlock->Material().SetAngle(30);
+  const std::size_t before = user_.Channel().Messages().size();
+  testing_support::Render(panel);
+  EXPECT_EQ(user_.Channel().Messages().size(), before);  // the paint only posts its upkeep
+  EXPECT_TRUE(main_.commands.empty());
+  QApplication::processEvents();
+  ASSERT_EQ(user_.Channel().Messages().size(), before + 1);
+  EXPECT_EQ(user_.Channel().Messages().back().text, "Angle of stripper has been changed!");
+  EXPECT_EQ(gStripperBlock->Material().GetAngle(), 30);
+  testing_support::Render(panel);  // the cause is gone: no second message
+  QApplication::processEvents();
+  EXPECT_EQ(user_.Channel().Messages().size(), before + 1);
+  gOptions->AngleTargetStripper = savedLink;
+}
+
+TEST_F(SetupPanelTest, PaintLockStopsPaintAndUpkeep) {
+  TShowSetup& panel = HiddenPanel(kProjectileFragmentation);
+  gOpticsChanged = 1;
+  gSetupPaintLock = 1;
+  testing_support::Render(panel);
+  QApplication::processEvents();
+  gSetupPaintLock = 0;
+  EXPECT_TRUE(main_.commands.empty());
+  testing_support::Render(panel);
+  QApplication::processEvents();
+  EXPECT_EQ(main_.commands, std::vector<int>{kCmResetCalculation});
+}
+
+TEST_F(SetupPanelTest, SlideFitsTheBox) {
+  const SlideSize size = FitSlide(400, 300, 180, 200);
+  EXPECT_EQ(size.width, 177);
+  EXPECT_EQ(size.height, 133);
+  EXPECT_EQ(FitSlide(100, 50, 200, 200).width, 100);
+  EXPECT_EQ(FitSlide(4000, 300, 180, 200).width, 0);  // scale 0.15 or less: nothing
+}
+
+TEST_F(SetupPanelTest, Renders) {
+  Add(kDipoleBlock);
+  AddDrift(1);
+  Add(kFaradayCupBlock);
+  AddDrift(2);
+  gConfigurationFileName = "separator.con";
+  gOptionsFileName = "default.ini";
+  TShowSetup& panel = Panel(kProjectileFragmentation);
+  testing_support::SaveRenderings(panel, "/tmp/zefa-renders-v3", "setup_panel");
+  testing_support::SaveRenderings(Panel(kFusionResidue), "/tmp/zefa-renders-v3", "setup_panel_fusion");
+  gConfigurationFileName.clear();
+  gOptionsFileName.clear();
+}
+
+}  // namespace
+}  // namespace zefa
