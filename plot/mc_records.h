@@ -36,6 +36,8 @@ class McIsotopeRun {
   virtual void SetRayFileGeneration(bool on) = 0;
   // The ray's quantities at a block in the last event; null when it did not come there.
   virtual const RayQuantities* QuantitiesAt(const BLOCK* /*block*/) const { return nullptr; }
+  // The last block the run follows its rays to; null when it has none.
+  virtual BLOCK* LastBlock() const { return nullptr; }
 };
 
 // The weight of an isotope from its fragment's results R and the target
@@ -105,5 +107,18 @@ class McRecordSet final : public McEventSource {
 // An envelope over [x min, x max] (m) with the given intervals; an x min not
 // above 0 becomes 0.00001.
 std::unique_ptr<distribution> CreateEnvelope(double xMin, double xMax, int intervals);
+
+// The program options the envelope follows.
+struct EnvelopeOptions {
+  bool showLost = false;      // a lost ray is drawn too
+  bool xyOrientation = false;  // rotated blocks keep their own frame
+};
+// Envelope axis kinds: 0 x, 1 x angle, 2 y, 3 y angle, 5 radius, 6 combined
+// angle; any other kind is that ray quantity at the block before the position.
+// Transports one event of the run and fills the envelope along the line from
+// the target with the ray's coordinate of the kind (-777 where it has none);
+// 1 when filled, 0 when there is no envelope or last block, or the ray was lost
+// and lost rays are not shown.
+int ComputeEnvelope(distribution* envelope, McIsotopeRun& run, int axisKind, const EnvelopeOptions& options);
 
 }  // namespace zefa

@@ -36,4 +36,6 @@ const RayQuantities* McTransIsotopeRun::QuantitiesAt(const BLOCK* block) const {
   return block ? run_->QuantitiesAt(block) : nullptr;
 }
 
+BLOCK* McTransIsotopeRun::LastBlock() const { return run_->LastBlock(); }
+
 }  // namespace zefa

@@ -30,6 +30,7 @@ class McTransIsotopeRun final : public McIsotopeRun {
   void SetRayFileGeneration(bool on) override { rayFileGeneration_ = on; }
   bool RayFileGeneration() const { return rayFileGeneration_; }
   const RayQuantities* QuantitiesAt(const BLOCK* block) const override;
+  BLOCK* LastBlock() const override;
 
   MC_TransPlot& Run() { return *run_; }
 

@@ -241,6 +241,12 @@ void TGraph::Paint(ui::DC& dc, bool, const ui::Rect& given) {
   paintedSinceActivation_ = true;
 }
 
+void TGraph::PaintContourOverlays(ui::DC& dc) {
+  dc.SetWindowExt({1000, 1000000 / std::max(1000 - HeaderHeight(), 1)});
+  for (auto& plot : plots_) plot->PaintContourOverlay(dc);
+  dc.SetWindowExt({1000, 1000});
+}
+
 void TGraph::PlacePlotButtons() {
   for (auto& plot : plots_) {
     if (plot->Visible()) {
