@@ -102,6 +102,9 @@ class TGraph : public TRubber {
   int ChargeLabelMode() const { return chargeLabelMode_; }
   int ReactionLabelMode() const { return reactionLabelMode_; }
   bool Closing() const { return closing_; }
+  // -1 before a Monte Carlo run, 0 running, 1 paused, 2 running after a pause.
+  int MonteCarloState() const { return monteCarloState_; }
+  void SetMonteCarloState(int state) { monteCarloState_ = state; }
   const std::string& SpectrumFileName() const { return spectrumFileName_; }
   void SetSpectrumFileName(const std::string& name) { spectrumFileName_ = name; }
   // A contour is being drawn on the first plot.

@@ -112,6 +112,7 @@ void TMcGraph::ShowToolBox(bool show) {
 }
 
 void TMcGraph::SetPlotsRunState(int state) {
+  SetMonteCarloState(state);
   for (int i = 0; i < PlotCount(); ++i) Plot(i).SetMcRunState(state);
 }
 

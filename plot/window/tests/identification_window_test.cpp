@@ -164,6 +164,7 @@ TEST_F(IdentificationWindowTest, ARunWithRfFoldingSamplesEveryNucleusInEveryBunc
   window.EvLButtonDown(0, {5, 5});
   EXPECT_EQ(window.RunControl().State(), kMcNotStarted);
   window.RunControl().PressRunButton();
+  EXPECT_EQ(window.MonteCarloState(), kMcRunning);
   const std::vector<int> periods = traces_->periods;
   RestoreTraces();
   ASSERT_NE(window.Sampler(), nullptr);
