@@ -5,6 +5,7 @@
 #include "app/about_box.h"
 #include "app/command_ids.h"
 #include "app/experiment_commands.h"
+#include "app/identification_plot_commands.h"
 #include "app/main_window.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/design_matrices/block_dialog_registration.h"
@@ -109,6 +110,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterFissionPropertiesDialogs();
   ui::RegisterFissionMechanismDialogs();
   ui::BindModelSettingsCommands(*this, [this] { return window(); });
+  RegisterIdentificationPlotCommands(*this, window(), *this, calculations_);
 }
 
 }  // namespace zefa

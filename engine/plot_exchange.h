@@ -5,6 +5,7 @@
 // The plot windows themselves live with the GUI.
 
 #include <array>
+#include <memory>
 
 #include "numerics/phase_space_set.h"
 
@@ -24,12 +25,23 @@ struct BlockCapture {
 };
 inline BlockCapture gBlockCapture;
 
+// The captured curves: the transmitted intensity over X, over Y and over the
+// lower and upper momentum spread. The first two are the x- and y-axis
+// distributions of a two-dimensional Monte Carlo run.
+enum ExchangeCurve : int { kExchangeX = 0, kExchangeY = 1, kExchangeLowerSpread = 2, kExchangeUpperSpread = 3 };
+inline constexpr int kExchangeCurves = 4;
+
 class ObmenStruct {
  public:
-  explicit ObmenStruct(const BLOCK* block = nullptr) : block_(block) {}
+  explicit ObmenStruct(const BLOCK* block = nullptr);
+  ~ObmenStruct();
+  ObmenStruct(const ObmenStruct&) = delete;
+  ObmenStruct& operator=(const ObmenStruct&) = delete;
 
-  // When `block` is the record's block: copies the phase space and the
-  // block's slit edges of both planes; returns 1 then, else 0.
+  // When `block` is the record's block: copies the phase space on the
+  // momentum key (the caller's set keeps its key), the block's slit edges of
+  // both planes, the transmitted intensity (the main distribution) and the
+  // four curves; returns 1 then, else 0.
   int CaptureAtBlock(BLOCK& block, const distrFour& phaseSpace);
 
   const BLOCK* Block() const { return block_; }
@@ -38,11 +50,17 @@ class ObmenStruct {
   const distrFour& PhaseSpace() const { return phaseSpace_; }
   // Lower and upper slit edge (mm) of plane 0 (X) and 1 (Y).
   const std::array<double, 2>& PlaneLimits(int plane) const { return limits_[plane]; }
+  // The transmitted intensity over momentum (MeV/c).
+  const distribution2& MainDistribution() const { return *main_; }
+  distribution2& Curve(int i) { return *curves_[i]; }
+  const distribution2& Curve(int i) const { return *curves_[i]; }
 
  private:
   const BLOCK* block_;
   bool captured_ = false;
   distrFour phaseSpace_;
+  std::unique_ptr<distribution2> main_;
+  std::array<std::unique_ptr<distribution2>, kExchangeCurves> curves_;
   std::array<std::array<double, 2>, 2> limits_{};
 };
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace zefa {
@@ -52,6 +53,7 @@ class McCellMatrix {
   int Rows() const { return rows_; }
   int CellCount() const { return static_cast<int>(counts_.size()); }
   int Count(int index) const { return counts_[index]; }
+  std::span<const std::uint16_t> Counts() const { return counts_; }
   int TopCount() const { return topCount_; }
   const CountLevels& Levels() const { return levels_; }
   // Recomputes the levels from the top count; true when they changed.

@@ -42,6 +42,7 @@ McCountingRun::Stop McCountingRun::RunSlice(int events) {
       }
     }
     counters_.Fold();
+    if (source_.Finished()) return Stop::kSourceFinished;
     if (automatic_ && counters_.TriedTotal() > kAutomaticRunEventLimit) return Stop::kEventLimit;
   }
   return Stop::kSliceDone;

@@ -27,7 +27,7 @@ class McCountingRun {
   // Paints cell index in colour class k.
   using CellPainter = std::function<void(int index, int k)>;
 
-  enum class Stop { kSliceDone, kEventLimit, kInputExhausted };
+  enum class Stop { kSliceDone, kEventLimit, kInputExhausted, kSourceFinished };
 
   McCountingRun(int plotMode, McEventSource& source, McCellMatrix& matrix, McCounters& counters,
                 CellLocator locate, CellPainter paint);

@@ -35,6 +35,8 @@ class McEventSource {
   virtual McEvent Next() = 0;
   // The event passed with this pair (per-isotope sums).
   virtual void Passed(const McEvent& /*event*/, const McPair& /*pair*/) {}
+  // The source has given all it should (a complete ray file): the run pauses.
+  virtual bool Finished() const { return false; }
 };
 
 class SamplerEventSource final : public McEventSource {

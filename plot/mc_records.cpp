@@ -8,6 +8,7 @@
 #include "foundation/calculated_fragment.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
+#include "plot/mc_ray_file.h"
 
 namespace zefa {
 
@@ -51,7 +52,7 @@ void McRecordSet::FreeMCRecords() {
   sampler_.reset();
   capacity_ = 0;
   weightSum_ = 0;
-  triedEvents_ = 0;
+  triedEvents_ = passedEvents_ = 0;
   sumX_.clear(), sumY_.clear(), passed_.clear(), tried_.clear();
 }
 
@@ -93,6 +94,7 @@ int McRecordSet::InitializeMCRecords() {
 }
 
 void McRecordSet::SetRayFileGeneration(bool on) {
+  rayFileGeneration_ = on;
   for (auto& run : runs_) run->SetRayFileGeneration(on);
 }
 
@@ -116,14 +118,27 @@ McEvent McRecordSet::Next() {
   ++tried_[i];
   McEvent event = runs_[i]->TransportEvent();
   event.isotope = i;
+  WriteRay(*runs_[i], event);
   return event;
 }
+
+void McRecordSet::WriteRay(const McIsotopeRun& run, const McEvent& event) {
+  if (!rayFileGeneration_ || !rayFile_ || !rayFile_->IsOpen()) return;
+  const bool passed = event.code >= 0 && event.first.Valid();
+  if (!passed && !rayFile_->AllRays()) return;
+  std::vector<const RayQuantities*> locations(rayFile_->LocationCount());
+  for (std::size_t l = 0; l < locations.size(); ++l) locations[l] = run.QuantitiesAt(rayFile_->Location(l));
+  rayFile_->Write(rayFile_->AllRays() ? triedEvents_ : passedEvents_ + 1, locations);
+}
+
+bool McRecordSet::Finished() const { return rayFile_ && rayFile_->Complete(); }
 
 void McRecordSet::Passed(const McEvent& event, const McPair& pair) {
   if (event.isotope < 0 || event.isotope >= GetMCRecordCount()) return;
   sumX_[event.isotope] += pair.x;
   sumY_[event.isotope] += pair.y;
   ++passed_[event.isotope];
+  ++passedEvents_;
 }
 
 std::unique_ptr<distribution> CreateEnvelope(double xMin, double xMax, int intervals) {

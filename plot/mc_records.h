@@ -8,13 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "montecarlo/ray_quantities.h"
 #include "numerics/distribution.h"
 #include "numerics/random_sampler.h"
 #include "plot/mc_event_source.h"
 
 namespace zefa {
 
+class BLOCK;
 class Ccalc;
+class McRayFile;
 
 // One isotope's run object as the record set uses it.
 class McIsotopeRun {
@@ -31,6 +34,10 @@ class McIsotopeRun {
   virtual int PrepareIsotope() = 0;
   virtual McEvent TransportEvent() = 0;
   virtual void SetRayFileGeneration(bool on) = 0;
+  // The ray's quantities at a block in the last event; null when it did not come there.
+  virtual const RayQuantities* QuantitiesAt(const BLOCK* /*block*/) const { return nullptr; }
+  // The last block the run follows its rays to; null when it has none.
+  virtual BLOCK* LastBlock() const { return nullptr; }
 };
 
 // The weight of an isotope from its fragment's results R and the target
@@ -50,7 +57,11 @@ class McRecordSet final : public McEventSource {
   int AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps);
   // Prepares every isotope with a progress popup; the count, or -(i + 1) when isotope i failed.
   int InitializeMCRecords();
+  // Every run object's ray-file generation; the ray file is written only while it is on.
   void SetRayFileGeneration(bool on);
+  bool RayFileGeneration() const { return rayFileGeneration_; }
+  // The ray file the events are written to while it is open (not owned; null: none).
+  void SetRayFile(McRayFile* file) { rayFile_ = file; }
   int GetMCRecordCount() const { return static_cast<int>(runs_.size()); }
   int Capacity() const { return capacity_; }
   // Null outside 0..count - 1.
@@ -71,8 +82,12 @@ class McRecordSet final : public McEventSource {
 
   McEvent Next() override;
   void Passed(const McEvent& event, const McPair& pair) override;
+  // The ray file has all its rays.
+  bool Finished() const override;
 
  private:
+  void WriteRay(const McIsotopeRun& run, const McEvent& event);
+
   int recordKind_;
   int capacity_ = 0;
   std::vector<std::unique_ptr<McIsotopeRun>> runs_;
@@ -82,6 +97,9 @@ class McRecordSet final : public McEventSource {
   double beamPerWeight_ = 0;
   bool drawByRate_ = false;
   long triedEvents_ = 0;
+  long passedEvents_ = 0;
+  McRayFile* rayFile_ = nullptr;
+  bool rayFileGeneration_ = false;
   std::vector<double> sumX_, sumY_;
   std::vector<int> passed_, tried_;
 };
@@ -89,5 +107,18 @@ class McRecordSet final : public McEventSource {
 // An envelope over [x min, x max] (m) with the given intervals; an x min not
 // above 0 becomes 0.00001.
 std::unique_ptr<distribution> CreateEnvelope(double xMin, double xMax, int intervals);
+
+// The program options the envelope follows.
+struct EnvelopeOptions {
+  bool showLost = false;      // a lost ray is drawn too
+  bool xyOrientation = false;  // rotated blocks keep their own frame
+};
+// Envelope axis kinds: 0 x, 1 x angle, 2 y, 3 y angle, 5 radius, 6 combined
+// angle; any other kind is that ray quantity at the block before the position.
+// Transports one event of the run and fills the envelope along the line from
+// the target with the ray's coordinate of the kind (-777 where it has none);
+// 1 when filled, 0 when there is no envelope or last block, or the ray was lost
+// and lost rays are not shown.
+int ComputeEnvelope(distribution* envelope, McIsotopeRun& run, int axisKind, const EnvelopeOptions& options);
 
 }  // namespace zefa

@@ -246,6 +246,10 @@ class TMyPlot {
   // The contour in light red, click points converted to plot values first;
   // a closed contour's box unless the plot carries a plot button.
   void DrawContour(ui::DC& dc);
+  void DrawContourOutline(ui::DC& dc);
+  // The contour's outline alone in the plot's own space, over whatever the
+  // window drew after the plot (the counted cells of a Monte Carlo run).
+  void PaintContourOverlay(ui::DC& dc);
   // Sum (or area), maximum, means, sigmas and covariance right of the frame.
   void DrawContourBox(ui::DC& dc);
 

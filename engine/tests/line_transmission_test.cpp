@@ -141,6 +141,22 @@ TEST_F(LineTransmissionTest, RequestAndExchangeRecordReceiveThePhaseSpace) {
   EXPECT_GT(TransmitNucleusAlongLine(beam, &exchange, nullptr, true, true), 0);
   EXPECT_TRUE(exchange.IsCaptured());
   EXPECT_EQ(CaptureBlockDistributions(*dipole, nullptr), 1);
+  // The curves: the transmitted intensity over X, Y and the two momentum spreads.
+  const distrFour& captured = exchange.PhaseSpace();
+  EXPECT_EQ(captured.KeyIndex(), kMomentumCoordinate);
+  const distribution2& intensity = captured.Coordinate(kIntensityCoordinate);
+  const int coordinates[] = {kXCoordinate, kYCoordinate, kMomentumLowerSpread, kMomentumUpperSpread};
+  double total = 0;
+  for (int j = 0; j <= intensity.GetN(); ++j) {
+    total += intensity.GetValue(j);
+    EXPECT_EQ(exchange.MainDistribution().GetValue(j), intensity.GetValue(j));
+    EXPECT_EQ(exchange.MainDistribution().GetXAt(j), intensity.GetXAt(j));
+    for (int c = 0; c < kExchangeCurves; ++c) {
+      EXPECT_EQ(exchange.Curve(c).GetValue(j), intensity.GetValue(j));
+      EXPECT_EQ(exchange.Curve(c).GetXAt(j), captured.Coordinate(coordinates[c]).GetValue(j)) << c << " " << j;
+    }
+  }
+  EXPECT_GT(total, 0);
 }
 
 TEST_F(LineTransmissionTest, TransmitAndRegisterStoresOnlyTransmittedFragments) {

@@ -24,6 +24,11 @@ std::string Printed(const char* format, double value) {
 }  // namespace
 
 void TMyPlot::DrawContour(ui::DC& dc) {
+  DrawContourOutline(dc);
+  if (contour_ && contour_->Closed() && !plotButton_) DrawContourBox(dc);
+}
+
+void TMyPlot::DrawContourOutline(ui::DC& dc) {
   if (!contour_ || contour_->GetPointCount() < 1) return;
   const ui::Pen oldPen = dc.SelectPen({kLightRed, 1, ui::PenStyle::kSolid});
   std::vector<ui::Point> points;
@@ -38,7 +43,6 @@ void TMyPlot::DrawContour(ui::DC& dc) {
   if (contour_->Closed()) points.push_back(points.front());
   dc.Polyline(points);
   dc.SelectPen(oldPen);
-  if (contour_->Closed() && !plotButton_) DrawContourBox(dc);
 }
 
 void TMyPlot::DrawContourBox(ui::DC& dc) {

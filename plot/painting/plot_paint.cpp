@@ -55,6 +55,13 @@ void MapPlotSpace(ui::DC& dc, const PlotRect& frame) {
 
 }  // namespace
 
+void TMyPlot::PaintContourOverlay(ui::DC& dc) {
+  if (!visible_ || !contour_) return;
+  MappingKeeper keeper(dc);
+  MapPlotSpace(dc, frame_);
+  DrawContourOutline(dc);
+}
+
 void TMyPlot::Paint(ui::DC& dc, int textSize, int lineGap, bool plotsOnly, bool small) {
   if (!visible_) return;
   if (PlotPrinting()) plotsOnly = false;

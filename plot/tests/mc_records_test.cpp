@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "foundation/calculated_fragment.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
+#include "plot/mc_ray_file.h"
 #include "plot/mc_records.h"
 #include "plot/ray_file_lines.h"
 
@@ -188,6 +190,98 @@ TEST(RayFile, LinesMatchTheGoldenFile) {
   s.separator = 0;
   EXPECT_EQ(RayFileHeaderText(s, header), "");
   EXPECT_EQ(RayFileColumnLine(s), "! 01-X [cm]\t01-Energy [MeV/u]\t01-A/q\t02-X [cm]\t02-Energy [MeV/u]\t02-A/q\n");
+}
+
+// Rays that reach both locations (event 1) or only the first (event 2), or
+// are lost (code -5, event 3), in turn; the location blocks are mere keys.
+class ScriptedRayRun : public FakeRun {
+ public:
+  ScriptedRayRun(Ccalc& fragment, const BLOCK* first, const BLOCK* second)
+      : FakeRun(fragment, nullptr), blocks_{first, second} {
+    at_[0].fill(0), at_[1].fill(0);
+    at_[0][0] = 1.5, at_[0][7] = 230.25, at_[0][29] = 2.64;
+    at_[1][0] = -0.003125, at_[1][7] = 221, at_[1][29] = 2.64;
+  }
+  McEvent TransportEvent() override {
+    reached_ = 2 - event_ % 3;
+    return {event_++ % 3 == 2 ? -5 : 0, {1, 2}, {}};
+  }
+  const RayQuantities* QuantitiesAt(const BLOCK* block) const override {
+    for (int l = 0; l < reached_; ++l)
+      if (block == blocks_[l]) return &at_[l];
+    return nullptr;
+  }
+
+ private:
+  const BLOCK* blocks_[2];
+  RayQuantities at_[2];
+  int event_ = 0;
+  int reached_ = 0;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream s;
+  s << file.rdbuf();
+  return s.str();
+}
+
+TEST_F(McRecordsTest, TheRunWritesTheRayFileUntilItHasItsRays) {
+  const char keys[2] = {};
+  const BLOCK* f2 = reinterpret_cast<const BLOCK*>(&keys[0]);
+  const BLOCK* f4 = reinterpret_cast<const BLOCK*>(&keys[1]);
+  s_RayFileData s;
+  s.fieldCount = 3;
+  s.fieldIds = {0, 7, 29};
+  s.locationCount = 2;
+  s.locationBlocks = {const_cast<BLOCK*>(f2), const_cast<BLOCK*>(f4)};
+  s.rayCount = 2;
+  s.separator = 1;
+  struct Case {
+    int allRays;
+    const char* lines;  // the data lines
+    long eventsToComplete;
+  };
+  // The first event is drawn before the generation is on; then all rays are
+  // numbered by the tried count, passed ones by the passed count.
+  const Case cases[] = {
+      {1, "2;1.500000e+00;2.302500e+02;2.640000e+00;--no--;--no--;--no--\n"
+          "3;--no--;--no--;--no--;--no--;--no--;--no--\n", 2},
+      {0, "1;1.500000e+00;2.302500e+02;2.640000e+00;--no--;--no--;--no--\n"
+          "2;1.500000e+00;2.302500e+02;2.640000e+00;-3.125000e-03;2.210000e+02;2.640000e+00\n", 3},
+  };
+  const std::string path = testing::TempDir() + "zefa_rays.txt";
+  for (const Case& c : cases) {
+    s.allRays = c.allRays;
+    McRecordSet set;
+    set.AllocateMCRecords(1);
+    set.AddMCRecord(std::make_unique<ScriptedRayRun>(fragment_, f2, f4), 1);
+    McRayFile file(s);
+    ASSERT_TRUE(file.Open(path, {"F4", "132Sn50+", "Fission", {"F2", "F4"}}));
+    set.SetRayFile(&file);
+    long events = 0;
+    set.Next();  // generation off: nothing written
+    EXPECT_EQ(file.Written(), 0);
+    set.SetRayFileGeneration(true);
+    while (!set.Finished() && events < 10) {
+      const McEvent e = set.Next();
+      if (e.code >= 0) set.Passed(e, e.first);
+      ++events;
+    }
+    EXPECT_EQ(events, c.eventsToComplete) << c.allRays;
+    EXPECT_FALSE(file.IsOpen());
+    const std::string text = ReadFile(path);
+    const std::string golden = ReadSource("plot/tests/golden/rays_all_events.txt");
+    EXPECT_EQ(text, golden.substr(0, golden.find("\n1;") + 1) + c.lines) << c.allRays;  // the golden header
+  }
+  std::remove(path.c_str());
+}
+
+TEST_F(McRecordsTest, ARayFileThatCannotBeOpenedIsReported) {
+  McRayFile file(s_RayFileData{});
+  EXPECT_FALSE(file.Open(testing::TempDir() + "no/such/folder/rays.txt", {}));
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text, "Can't open rays file!");
 }
 
 TEST(RayFile, ALineStopsGrowingAtItsLimit) {

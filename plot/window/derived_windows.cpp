@@ -60,22 +60,32 @@ TGraph* TGraph::CmOpenPlot(int id) {
   return window;
 }
 
+bool TGraph::CanProject() const { return ChartMode(mode_); }
+
+std::unique_ptr<distribution2> TGraph::ProjectFirstPlot(int kind, ValueRange& range) {
+  const TMyPlot& p = *plots_[0];
+  const bool onY = ProjectsOntoY(kind);
+  double h = 0;
+  for (const PlotCell& c : p.Cells()) h = std::max(h, onY ? c.yHalf : c.xHalf);
+  if (h == 0 || range.low == range.high) return nullptr;
+  range.low -= h, range.high += h;
+  const int n = static_cast<int>((range.high - range.low) / (2 * h));
+  auto projection = std::make_unique<distribution2>(range.low, range.high, std::max(n - 1, 1), "proj");
+  ProjectCells(kind, p.Cells(), {VisibleX(p), VisibleY(p), p.GetContour()}, *projection);
+  return projection;
+}
+
 TGraph* TGraph::CmProjection() {
-  if (PlotCount() == 0 || !ChartMode(mode_)) return nullptr;
+  if (PlotCount() == 0 || !CanProject()) return nullptr;
   TMyPlot& p = *plots_[0];
   int kind = 0;
   const auto& dialog = PlotDialogs().projection;
   if (!dialog || !dialog(*this, p.GetContour() != nullptr, kind)) return nullptr;
   const bool onY = ProjectsOntoY(kind);
   ValueRange range = onY ? VisibleY(p) : VisibleX(p);
-  double h = 0;
-  for (const PlotCell& c : p.Cells()) h = std::max(h, onY ? c.yHalf : c.xHalf);
-  if (h == 0 || range.low == range.high) return nullptr;
-  range.low -= h, range.high += h;
-  const int n = static_cast<int>((range.high - range.low) / (2 * h));
-  distribution2 projection(range.low, range.high, std::max(n - 1, 1), "proj");
-  const ProjectionArea area{VisibleX(p), VisibleY(p), p.GetContour()};
-  ProjectCells(kind, p.Cells(), area, projection);
+  const std::unique_ptr<distribution2> counted = ProjectFirstPlot(kind, range);
+  if (!counted) return nullptr;
+  const distribution2& projection = *counted;
 
   auto* window = new TGraph(this, kPlotGridCurves, 1, 0);
   window->CreatePlots(1, false);

@@ -241,6 +241,12 @@ void TGraph::Paint(ui::DC& dc, bool, const ui::Rect& given) {
   paintedSinceActivation_ = true;
 }
 
+void TGraph::PaintContourOverlays(ui::DC& dc) {
+  dc.SetWindowExt({1000, 1000000 / std::max(1000 - HeaderHeight(), 1)});
+  for (auto& plot : plots_) plot->PaintContourOverlay(dc);
+  dc.SetWindowExt({1000, 1000});
+}
+
 void TGraph::PlacePlotButtons() {
   for (auto& plot : plots_) {
     if (plot->Visible()) {
@@ -257,6 +263,11 @@ void TGraph::PaintHeader(ui::DC& dc) {
   int y = 1000 - g;
   DrawMarkupText(dc, 550, y, title_, fonts_.title, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
   y -= fonts_.title.height + g;
+  if (mode_ == kPlotSpots && monteCarloState_ >= 0) {
+    dc.SetTextColour(kLightGreen);
+    DrawMarkupText(dc, 30, y, "It's PSEUDO Monte Carlo!", fonts_.note, ui::TextAlign::kLeft, MarkupClip::kNone,
+                   nullptr);
+  }
   for (int i = 0; i < 3; ++i) {
     if (i == 2 && contourEditing_) {
       dc.SetTextColour(kLightRed);

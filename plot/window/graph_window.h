@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/distribution2.h"
 #include "platform/ui/dc.h"
 #include "plot/my_plot.h"
 #include "plot/window/plot_window_commands.h"
@@ -101,7 +102,11 @@ class TGraph : public TRubber {
   int ChargeLabelMode() const { return chargeLabelMode_; }
   int ReactionLabelMode() const { return reactionLabelMode_; }
   bool Closing() const { return closing_; }
+  // -1 before a Monte Carlo run, 0 running, 1 paused, 2 running after a pause.
+  int MonteCarloState() const { return monteCarloState_; }
+  void SetMonteCarloState(int state) { monteCarloState_ = state; }
   const std::string& SpectrumFileName() const { return spectrumFileName_; }
+  void SetSpectrumFileName(const std::string& name) { spectrumFileName_ = name; }
   // A contour is being drawn on the first plot.
   bool ContourEditing() const { return contourEditing_; }
   // The glyph button that opens plot i alone; null with one plot.
@@ -114,7 +119,7 @@ class TGraph : public TRubber {
   void CmStatistics();
   void CmSaveText();
   // One plot only; a spot window before its Monte Carlo run saves its text.
-  void CmSaveSpectrum();
+  virtual void CmSaveSpectrum();
   // 12069: after the contour dialog's OK a new contour of the first plot is
   // drawn: left clicks add points, a right click closes it.
   void CmContour();
@@ -123,6 +128,12 @@ class TGraph : public TRubber {
   // 12070: the first plot projected onto one axis in a new window owned by
   // this one (chart plots); returns it, null when nothing is shown.
   TGraph* CmProjection();
+  // Whether the first plot has content to project.
+  virtual bool CanProject() const;
+  // The first plot projected (ProjectsOntoY, InsideContourOnly) over the
+  // visible range of the axis, which becomes the range of the points; null
+  // when nothing can be shown.
+  virtual std::unique_ptr<distribution2> ProjectFirstPlot(int kind, ValueRange& range);
   void SavePeaks();
   // Escape: in Monte Carlo modes nothing; during a batch or scan run the
   // calculation is aborted; otherwise the window closes.
@@ -132,6 +143,8 @@ class TGraph : public TRubber {
 
   // --- Window -------------------------------------------------------------------
   void Paint(ui::DC& dc, bool erase, const ui::Rect& rect) override;
+  // After Paint: the plots' contour outlines over what was drawn since.
+  void PaintContourOverlays(ui::DC& dc);
   void EvSize(ui::Size client) override;
   void EvActivate(bool active);
   void EvLButtonDown(unsigned flags, ui::Point point) override;

@@ -16,6 +16,7 @@
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
+#include "plot/ident_cell_axis.h"
 #include "plot/identification_detectors.h"
 #include "settings/plot_options.h"
 #include "settings/program_options.h"
@@ -75,7 +76,7 @@ const Calibration* BlockCalibration(BLOCK* b, int index) {
 }  // namespace
 
 TGraph2::TGraph2(QWidget* parent, int kind, int requestedCount)
-    : TGraph(parent, kPlotSpots, 2, 0), kind_(std::clamp(kind, 0, kIdPlotKindCount - 1)) {
+    : TMcGraph(parent, kPlotSpots, 2), kind_(std::clamp(kind, 0, kIdPlotKindCount - 1)) {
   const IdPlotKind& k = IdentificationPlotKind(kind_);
   detectors_.xCode = k.xCode;
   detectors_.yCode = k.yCode;
@@ -189,25 +190,8 @@ int TGraph2::TraceNuclei() {
     trace.inEnergySigma = nucleus.GetResult(kSlotEnergyDeviation);
     TraceFragment(trace);
     yields_[i] = nucleus.GetResult(kSlotIonProductionRate);
-    auto put = [&](int code, double value, double width) { values_[code][i] = value, widths_[code][i] = width; };
-    put(kIdTke, trace.tke, trace.tkeSigma);
-    put(kIdEnergyLoss, trace.dE, trace.dESigma);
-    put(kIdEnergyLoss2, trace.dE2, trace.dE2Sigma);
-    put(kIdTimeOfFlight, trace.tof, trace.tofSigma);
-    put(kIdX, trace.xMean, trace.xSigma);
-    put(kIdX2, trace.x2Mean, trace.x2Sigma);
-    put(kIdY, trace.yMean, trace.ySigma);
-    put(kIdMassOverQ, trace.massOverQ, trace.massOverQSigma);
-    put(kIdRange, trace.tkeRange, trace.tkeRangeSigma);
-    for (int k : {2, 3}) {
-      const double value = k == 2 ? trace.massMinus2Q : trace.massMinus3Q;
-      put(k == 2 ? kIdMassMinus2Q : kIdMassMinus3Q, value,
-          MassMinusChargeWidth(k, trace.tke, trace.tkeSigma, trace.massOverQ, trace.massOverQSigma, value));
-    }
-    if (UsesQuantity(detectors_, kIdZ)) {
-      const ZSpreads spreads{trace.tofBetaSigmaSpread, trace.dESigmaNoLines, trace.tofBetaSigmaResolution};
-      put(kIdZ, nucleus.GetZ(), ZWidth(nucleus.GetZ(), trace.tofBeta, trace.dE, trace.dESigma, spreads));
-    }
+    const IdQuantities q = IdQuantitiesOfTrace(trace, nucleus.GetZ(), UsesQuantity(detectors_, kIdZ));
+    for (int code = 0; code < kIdQuantityCount; ++code) values_[code][i] = q.values[code], widths_[code][i] = q.widths[code];
   }
   return 1;
 }

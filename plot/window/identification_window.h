@@ -4,14 +4,18 @@
 // spot (centre and widths) on the two quantities of the plot kind: energy
 // loss, total energy, time of flight, positions, Z, A/Q, A-2Q, A-3Q or range.
 // A missing detector is reported and the window closes through a posted
-// close request; it never deletes itself during its set-up.
+// close request; it never deletes itself during its set-up. Its Monte Carlo
+// run samples one cell per selected nucleus (and RF bunch) whose axis
+// distributions come from the nucleus's transmission and traces.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "plot/identification_quantities.h"
-#include "plot/window/graph_window.h"
+#include "numerics/plot_cell_samplers.h"
+#include "plot/window/monte_carlo_window.h"
 
 namespace zefa {
 
@@ -24,7 +28,7 @@ inline constexpr int kCmPlotOptions = 18900;
 // The main window's reset after a detector thickness was changed.
 inline constexpr int kCmResetAfterThickness = 26277;
 
-class TGraph2 : public TGraph {
+class TGraph2 : public TMcGraph {
   Q_OBJECT
 
  public:
@@ -40,6 +44,11 @@ class TGraph2 : public TGraph {
   const Detectors& GetDetectors() const { return detectors_; }
   // The set-up posted its close request.
   bool CloseRequested() const { return closeRequested_; }
+  // The run's sampler, made when the run starts.
+  const MonteCarloPlot* Sampler() const { return sampler_.get(); }
+
+ protected:
+  void PrepareRun() override;
 
  private:
   void Fail(const std::string& text, int mainWindowCommand);
@@ -50,6 +59,9 @@ class TGraph2 : public TGraph {
   // Writes the axis's title and note, sets its calibration; returns its measuring block.
   BLOCK* DescribeAxis(int axis, std::string& note, std::string& title);
   void RequestClose();
+  // The registry entries a run takes: the header's charge and reaction
+  // choices, and only the first entry's nucleus unless all reactions are plotted.
+  bool SelectedForRun(int entry) const;
 
   int kind_;
   int count_ = 0;
@@ -59,6 +71,7 @@ class TGraph2 : public TGraph {
   std::array<std::vector<double>, kIdQuantityCount> widths_;
   std::vector<double> yields_;
   bool closeRequested_ = false;
+  std::unique_ptr<MonteCarloPlot> sampler_;
 };
 
 }  // namespace zefa

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "plot/colour_scale.h"
 #include "plot/contour.h"
 #include "plot/mc_statistics_box.h"
+#include "plot/projection.h"
+#include "plot/spectrum_2d.h"
+#include "platform/ui/file_dialogs.h"
+#include "settings/program_paths.h"
 #include "plot/painting/painter_support.h"
 #include "plot/window/plot_tool_box.h"
 #include "settings/plot_options.h"
@@ -22,6 +27,15 @@ namespace {
 
 constexpr int kRunTimer = 1;
 constexpr int kEscapeKey = Qt::Key_Escape;
+// Overwrite prompt, hidden read-only box, path and file must exist.
+constexpr unsigned kSpectrumDialogFlags = 0x1806;
+
+// The format flag of a spectrum file by the filter its extension belongs to:
+// 0 VOTH ASCII (.spa), 1 and 2 the two ASCII text lines.
+int SpectrumFormatFlag(const std::string& path) {
+  const std::string ext = std::filesystem::path(path).extension().string();
+  return ext == ".txt" ? 1 : ext == ".dat" ? 2 : 0;
+}
 
 double NowSeconds() {
   using namespace std::chrono;
@@ -56,6 +70,7 @@ TMcGraph::TMcGraph(QWidget* owner, int mode, int variant) : TGraph(owner, mode, 
   runButton_->setFocusPolicy(Qt::NoFocus);
   connect(runButton_, &QPushButton::clicked, this, [this] { control_.PressRunButton(); });
   OnCommand(kCmStartRun, [this] {
+    PrepareRun();
     ShowToolBox(false);
     if (Mode() == kPlotMcFission) gFissionRunState = 1;
     if (run_) run_->Begin(NowSeconds());
@@ -97,6 +112,7 @@ void TMcGraph::ShowToolBox(bool show) {
 }
 
 void TMcGraph::SetPlotsRunState(int state) {
+  SetMonteCarloState(state);
   for (int i = 0; i < PlotCount(); ++i) Plot(i).SetMcRunState(state);
 }
 
@@ -141,32 +157,60 @@ int TMcGraph::LocateCell(double x, double y) const {
   return row * matrix_.Columns() + column;
 }
 
+double TMcGraph::ColumnX(int column) const {
+  const TMyPlot& plot = const_cast<TMcGraph*>(this)->Plot(0);
+  const PlotRect& logical = plot.Inner();
+  const PlotRect& device = plot.InnerDevice();
+  const double dx = cellArea_.left + (column + 0.5) * side_;
+  const int lx = static_cast<int>(logical.left + (dx - device.left) * (logical.right - logical.left) /
+                                                     double(device.right - device.left));
+  const double v = plot.XToAxis(lx);
+  return plot.XLog() ? std::pow(10.0, v) : v;
+}
+
+double TMcGraph::RowY(int row) const {
+  const TMyPlot& plot = const_cast<TMcGraph*>(this)->Plot(0);
+  const PlotRect& logical = plot.Inner();
+  const PlotRect& device = plot.InnerDevice();
+  const double dy = cellArea_.bottom - (row + 0.5) * side_;
+  const int ly = static_cast<int>(logical.top + (dy - device.top) * (logical.bottom - logical.top) /
+                                                    double(device.bottom - device.top));
+  const double v = plot.YToAxis(ly);
+  return plot.YLog() ? std::pow(10.0, v) : v;
+}
+
 void TMcGraph::ComputeMatrixContour() {
   Contour* contour = PlotCount() > 0 ? Plot(0).GetContour() : nullptr;
   if (!contour || !contour->Closed()) return;
-  const TMyPlot& plot = Plot(0);
-  const PlotRect& logical = plot.Inner();
-  const PlotRect& device = plot.InnerDevice();
+  const PlotRect& device = Plot(0).InnerDevice();
   if (device.right == device.left || device.bottom == device.top) return;
-  auto toLogicalX = [&](double dx) {
-    return static_cast<int>(logical.left + (dx - device.left) * (logical.right - logical.left) /
-                                               double(device.right - device.left));
-  };
-  auto toLogicalY = [&](double dy) {
-    return static_cast<int>(logical.top + (dy - device.top) * (logical.bottom - logical.top) /
-                                              double(device.bottom - device.top));
-  };
-  auto axis = [](double v, bool log) { return log ? std::pow(10.0, v) : v; };
   std::vector<ContourCell> cells;
   for (int i = 0; i < matrix_.CellCount(); ++i) {
     if (!matrix_.Count(i)) continue;
-    const int column = i % matrix_.Columns(), row = i / matrix_.Columns();
-    const double dx = cellArea_.left + (column + 0.5) * side_;
-    const double dy = cellArea_.bottom - (row + 0.5) * side_;
-    cells.push_back({axis(plot.XToAxis(toLogicalX(dx)), plot.XLog()), axis(plot.YToAxis(toLogicalY(dy)), plot.YLog()),
-                     static_cast<double>(matrix_.Count(i))});
+    cells.push_back({ColumnX(i % matrix_.Columns()), RowY(i / matrix_.Columns()), static_cast<double>(matrix_.Count(i))});
   }
   contour->ComputeStatistics(cells);
+}
+
+bool TMcGraph::CanProject() const { return control_.State() != kMcNotStarted && matrix_.CellCount() > 0; }
+
+std::unique_ptr<distribution2> TMcGraph::ProjectFirstPlot(int kind, ValueRange& range) {
+  const TMyPlot& plot = Plot(0);
+  const PlotRect& device = plot.InnerDevice();
+  if (device.right == device.left || device.bottom == device.top || range.low == range.high) return nullptr;
+  const bool onY = ProjectsOntoY(kind);
+  const int points = onY ? matrix_.Rows() : matrix_.Columns();
+  if (points < 2) return nullptr;
+  range = onY ? ValueRange{RowY(0), RowY(points - 1)} : ValueRange{ColumnX(0), ColumnX(points - 1)};
+  auto projection = std::make_unique<distribution2>(range.low, range.high, points - 1, "proj");
+  for (int i = 0; i < points; ++i) projection->SetX(i, onY ? RowY(i) : ColumnX(i));  // logarithmic axes too
+  projection->UpdateRange();
+  const ProjectionArea area{{plot.Scale().XLowValue(), plot.Scale().XHighValue()},
+                            {std::min(RowY(0), RowY(matrix_.Rows() - 1)), std::max(RowY(0), RowY(matrix_.Rows() - 1))},
+                            plot.GetContour()};
+  ProjectMatrix(kind, matrix_, [this](int c) { return ColumnX(c); }, [this](int r) { return RowY(r); }, area,
+                *projection);
+  return projection;
 }
 
 void TMcGraph::RunSlice() {
@@ -229,7 +273,23 @@ void TMcGraph::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
                        QImage::Format_ARGB32);
     dc.StretchImage(image, dc.DPtoLP(ui::Rect{cellArea_.left, cellArea_.top, cellArea_.right, cellArea_.bottom}));
   }
+  PaintContourOverlays(dc);
   PaintStatistics(dc);
+}
+
+void TMcGraph::CmSaveSpectrum() {
+  if (PlotCount() != 1) return;
+  if (control_.State() == kMcNotStarted) {
+    if (Mode() == kPlotSpots) CmSaveText();
+    return;
+  }
+  ui::FileDialogData data{kSpectrumDialogFlags,
+                          "2D: VOTH ASCII  (*.spa)|*.spa|2D: ASCII text  (*.txt)|*.txt|2D: ASCII text  (*.dat)|*.dat|",
+                          gSpectraFolder, "*", SpectrumFileName()};
+  if (!ui::ChooseFileToSave(data)) return;
+  SetSpectrumFileName(data.fileName);
+  ExportSpectrum2D(data.fileName, SpectrumFormatFlag(data.fileName), Mode(), matrix_.Columns(), matrix_.Rows(),
+                   matrix_.Counts(), Plot(0).HomeX(), Plot(0).HomeY());
 }
 
 void TMcGraph::PaintStatistics(ui::DC& dc) {

@@ -49,16 +49,30 @@ class TMcGraph : public TGraph, public McRunWindow {
   void InvalidateRunButton() override;
   void RepaintAll() override;
 
+  // The counted cells as a two-dimensional spectrum file; before the run an
+  // identification window saves its spots as text.
+  void CmSaveSpectrum() override;
+
   void Paint(ui::DC& dc, bool erase, const ui::Rect& rect) override;
   void EvSize(ui::Size client) override;
   void EvLButtonDown(unsigned flags, ui::Point point) override;
   bool EvKeyDown(int key) override;
   void EvTimer(int id) override;
 
+ protected:
+  // Runs when the run starts, before the first slice; may set the event source.
+  virtual void PrepareRun() {}
+  // Once a run has counted, the counted cells are what is projected.
+  bool CanProject() const override;
+  std::unique_ptr<distribution2> ProjectFirstPlot(int kind, ValueRange& range) override;
+
  private:
   // Sizes the cells to the plot's inner area; a new size starts afresh.
   void PrepareCells();
   int LocateCell(double x, double y) const;
+  // The plot values of the centre of a cell column and row.
+  double ColumnX(int column) const;
+  double RowY(int row) const;
   // The statistics of a closed contour of the first plot over the counted cells.
   void ComputeMatrixContour();
   void PaintStatistics(ui::DC& dc);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "engine/fragment_trace.h"
 #include "engine/tests/registry_fixture.h"
@@ -24,13 +25,16 @@ namespace {
 using testing_fixtures::Fragment;
 using testing_fixtures::Store;
 
-// Traces that place nucleus Z at (TOF 100 + Z + 50 x period, dE Z) and record each period.
+// Traces that place nucleus Z at (TOF 100 + Z + 50 x period, dE Z), a little
+// earlier the faster it is, and record each period.
 class ScriptedTraces : public InterimTransportServices {
  public:
   void TraceFragment(FragmentTrace& t) override {
     periods.push_back(t.rfPeriod);
     const double Z = t.nucleus->GetZ();
-    t.tof = 100 + Z + 50 * t.rfPeriod, t.tofSigma = 0.5;
+    const double faster = t.inEnergy > 0 ? 0.01 * t.inEnergy : 0;
+    t.refEnergy = t.inEnergy;
+    t.tof = 100 + Z + 50 * t.rfPeriod - faster, t.tofSigma = 0.5;
     t.dE = Z, t.dESigma = 0.2;
   }
   std::vector<int> periods;
@@ -67,6 +71,34 @@ class IdentificationWindowTest : public testing_fixtures::RegistryLineTest {
     options_.tofStop = options_.dEDetector = stop->ShortCode();
     return stop;
   }
+  // A dE-TOF plot of `nuclei` nuclei from Z 40 on the TOF line with the RF as
+  // start and three periods, set up with scripted traces (traces_), which stay
+  // installed until RestoreTraces.
+  std::unique_ptr<TGraph2> RfPlot(int nuclei) {
+    TofLine(300);
+    options_.acquisitionStart = 1;
+    options_.rfDivider = 3;
+    // Each nucleus is made in the target and passes every block.
+    gTargetBlock->Material() = Compound(6, 1.0, kMgPerCm2);
+    LayOut();
+    for (int z = 40; z < 40 + nuclei; ++z) {
+      Ccalc nucleus = Fragment(z, z + 10, kProjectileFragmentation, 1e3);
+      nucleus.SetResult(kSlotTargetCrossSection, 10);
+      for (BLOCK* b = gFirstBlock; b; b = b->NextEnabled())
+        if (b->ResultColumns() > 0) nucleus.SetResult(b->FirstResultColumn(), 1);
+      Store(nucleus);
+    }
+    auto traces = std::make_unique<ScriptedTraces>();
+    traces_ = traces.get();
+    previousServices_ = InstallTransportServices(std::move(traces));
+    auto window = std::make_unique<TGraph2>(nullptr, 0, nuclei);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(800, 600);
+    window->show();
+    window->SetupWindow();
+    return window;
+  }
+  void RestoreTraces() { InstallTransportServices(std::move(previousServices_)); }
   // Sets the window up and lets the posted requests run; true when it closed.
   bool SetUpAndSettle(TGraph2& window) {
     QPointer<TGraph2> alive(&window);
@@ -76,6 +108,8 @@ class IdentificationWindowTest : public testing_fixtures::RegistryLineTest {
   }
 
   PlotOptions options_;
+  ScriptedTraces* traces_ = nullptr;
+  std::unique_ptr<TransportServices> previousServices_;
   testing_support::RecordingMainWindow main_;
   std::unique_ptr<UserChannel> channel_;
 };
@@ -107,20 +141,10 @@ TEST_F(IdentificationWindowTest, WithACupATofPlotHasNoPath) {
 }
 
 TEST_F(IdentificationWindowTest, RfStartDrawsEveryNucleusOncePerPeriod) {
-  TofLine(300);
-  options_.acquisitionStart = 1;
-  options_.rfDivider = 3;
-  for (int z = 40; z < 45; ++z) Store(Fragment(z, z + 10, kProjectileFragmentation, 1e3));
-  auto traces = std::make_unique<ScriptedTraces>();
-  ScriptedTraces* record = traces.get();
-  auto previous = InstallTransportServices(std::move(traces));
-  TGraph2 window(nullptr, 0, 5);
-  window.setAttribute(Qt::WA_DeleteOnClose, false);
-  window.resize(800, 600);
-  window.show();
-  window.SetupWindow();
-  const std::vector<int> periods = record->periods;
-  InstallTransportServices(std::move(previous));
+  const auto plot = RfPlot(5);
+  TGraph2& window = *plot;
+  const std::vector<int> periods = traces_->periods;
+  RestoreTraces();
   EXPECT_FALSE(window.CloseRequested());
   EXPECT_TRUE(Channel().Messages().empty());
   EXPECT_EQ(window.PointCount(), 15);
@@ -129,6 +153,38 @@ TEST_F(IdentificationWindowTest, RfStartDrawsEveryNucleusOncePerPeriod) {
   EXPECT_EQ(window.Title(), "dE-TOF");
   EXPECT_EQ(window.Plot(0).XTitle(), "Time of flight (ns)");
   testing_support::SaveRenderings(window, "/tmp/zefa-renders", "identification_dE_TOF");
+}
+
+TEST_F(IdentificationWindowTest, ARunWithRfFoldingSamplesEveryNucleusInEveryBunch) {
+  const auto plot = RfPlot(4);
+  TGraph2& window = *plot;
+  QApplication::processEvents();
+  traces_->periods.clear();
+  // A click beside the button does not start an identification run.
+  window.EvLButtonDown(0, {5, 5});
+  EXPECT_EQ(window.RunControl().State(), kMcNotStarted);
+  window.RunControl().PressRunButton();
+  EXPECT_EQ(window.MonteCarloState(), kMcRunning);
+  const std::vector<int> periods = traces_->periods;
+  RestoreTraces();
+  ASSERT_NE(window.Sampler(), nullptr);
+  EXPECT_EQ(window.Sampler()->CellCount(), 12);
+  // Three traces per cell, the cells bunch by bunch.
+  ASSERT_EQ(periods.size(), 36u);
+  EXPECT_EQ(std::count(periods.begin(), periods.end(), 2), 12);
+  EXPECT_EQ(periods.front(), 0);
+  EXPECT_EQ(periods.back(), 2);
+  // The axis holds every bunch; a time-of-flight axis never starts below 0.
+  const ValueRange x = window.Plot(0).HomeX();
+  EXPECT_GE(x.low, 0);
+  EXPECT_LT(x.low, 141);
+  EXPECT_GT(x.high, 240);
+  testing_support::Render(window);  // sizes the cells
+  window.RunSlice();
+  EXPECT_GT(window.Counters().TriedTotal(), 0);
+  EXPECT_GT(window.Counters().PassedTotal(), 0);
+  window.repaint();
+  testing_support::SaveRenderings(window, "/tmp/zefa-renders", "identification_run");
 }
 
 TEST_F(IdentificationWindowTest, ADetectorWithoutThicknessGetsOneAndTheWindowCloses) {

@@ -7,6 +7,11 @@
 #include <random>
 
 #include "foundation/escape_poll.h"
+#include "platform/ui/recording_dc.h"
+#include "plot/contour.h"
+#include "plot/spectrum_2d.h"
+#include "testing/scripted_user.h"
+#include "plot/window/plot_window_dialogs.h"
 #include "plot/tests/scripted_event_source.h"
 #include "plot/window/monte_carlo_window.h"
 #include "plot/window/plot_tool_box.h"
@@ -64,7 +69,52 @@ TEST(McGraphTest, SlicesCountIntoTheBackingImageAndRenderTheCells) {
   int counted = 0;
   for (int i = 0; i < window->Matrix().CellCount(); ++i) counted += window->Matrix().Count(i);
   EXPECT_GT(counted, 150000);
+  // A contour is drawn over the counted cells.
+  auto contour = std::make_unique<Contour>();
+  for (auto [x, y] : {std::pair{2.5, 1.5}, {5.5, 1.5}, {5.5, 4.5}, {2.5, 4.5}}) contour->AddPoint(x, y, true);
+  contour->Close();
+  window->Plot(0).SetContour(std::move(contour));
+  ui::RecordingDC dc;
+  window->Paint(dc, true, {0, 0, 800, 600});
+  const auto& calls = dc.Calls();
+  auto last = [&](const char* name) {
+    for (std::size_t i = calls.size(); i-- > 0;)
+      if (calls[i].rfind(name, 0) == 0) return static_cast<long>(i);
+    return -1L;
+  };
+  ASSERT_GE(last("StretchImage"), 0);
+  EXPECT_GT(last("Polyline"), last("StretchImage"));
   testing_support::SaveRenderings(*window, "/tmp/zefa-renders", "monte_carlo_run");
+  // The counted cells projected onto x: every counted event in a visible row.
+  const auto saved = PlotDialogs().projection;
+  PlotDialogs().projection = [](TGraph&, bool, int& kind) { return kind = 0, true; };
+  std::unique_ptr<TGraph> projection(window->CmProjection());
+  PlotDialogs().projection = saved;
+  ASSERT_NE(projection, nullptr);
+  const distribution2& counts = *projection->Plot(0).Curves().at(0).curve;
+  double projected = 0;
+  for (int i = 0; i <= counts.GetN(); ++i) projected += counts.GetValue(i);
+  EXPECT_EQ(projected, counted);
+  EXPECT_EQ(counts.GetN() + 1, window->Matrix().Columns());
+  EXPECT_NEAR(counts.GetXAt(0), 0, 0.2);
+  EXPECT_NEAR(counts.GetXAt(counts.GetN()), 10, 0.2);
+  projection->resize(700, 500);
+  testing_support::SaveRenderings(*projection, "/tmp/zefa-renders", "monte_carlo_projection");
+  // The counted cells as a spectrum file; the ".txt" line gives the flag 1.
+  {
+    testing_support::ScriptedUser user;
+    user.Dialogs().QueueFileName(testing::TempDir() + "counted.txt");
+    std::vector<SpectrumExport> written;
+    auto previous = InstallSpectrumExportWriter([&](const SpectrumExport& e) { return written.push_back(e), 1; });
+    window->Command(kCmSaveSpectrum);
+    InstallSpectrumExportWriter(std::move(previous));
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].code, kPlotMcFission + 450);
+    EXPECT_EQ(written[0].kind, 4);
+    EXPECT_EQ(written[0].columns, window->Matrix().Columns());
+    EXPECT_EQ(written[0].xMax, 10);
+    EXPECT_EQ(written[0].counts.size(), static_cast<std::size_t>(window->Matrix().CellCount()));
+  }
   window->RunControl().PressRunButton();
   EXPECT_EQ(window->RunControl().State(), kMcPaused);
   EXPECT_TRUE(window->ToolBox()->isVisible());

@@ -1,0 +1,50 @@
+#pragma once
+// McRayFile: the ray file a Monte Carlo transmission run writes while it
+// runs: header and column line when opened, then one line per ray (every
+// tried ray or only the passed ones, as the settings say) with the chosen
+// fields at each location block, until the settings' number of rays is
+// written. Failed writes are counted and reported when the file is complete.
+
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "montecarlo/ray_file_settings.h"
+#include "montecarlo/ray_quantities.h"
+#include "plot/ray_file_lines.h"
+
+namespace zefa {
+
+// The failed writes of the last ray file.
+inline int gRayFileWriteErrors = 0;
+
+class McRayFile {
+ public:
+  explicit McRayFile(const s_RayFileData& settings) : settings_(settings) {}
+
+  // Opens the file for writing and writes header and column line; on failure
+  // shows "Can't open rays file!" with the path as caption and returns false.
+  bool Open(const std::string& path, const RayFileHeader& header);
+  bool IsOpen() const { return file_ != nullptr; }
+  // Closes the file (a pause closes it); a complete file with failed writes is reported.
+  void Close();
+
+  bool AllRays() const { return settings_.allRays != 0; }
+  // Location l's block as the settings name it.
+  const BLOCK* Location(int l) const { return settings_.locationBlocks[l]; }
+  int LocationCount() const;
+  // One line: the ray's quantities at each location, null where it did not come.
+  void Write(long eventNumber, std::span<const RayQuantities* const> locations);
+  long Written() const { return written_; }
+  bool Complete() const { return written_ >= settings_.rayCount; }
+
+ private:
+  void Put(const std::string& text);
+
+  s_RayFileData settings_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
+  long written_ = 0;
+};
+
+}  // namespace zefa

@@ -1,0 +1,41 @@
+#include "plot/mc_trans_isotope_run.h"
+
+#include "engine/plot_exchange.h"
+#include "engine/transport_services.h"
+#include "foundation/scoped_value.h"
+#include "montecarlo/mc_trans_plot.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+
+McTransIsotopeRun::McTransIsotopeRun(std::unique_ptr<MC_TransPlot> run, const Ccalc& fragment,
+                                     int targetResultIndex, bool unitWeight)
+    : run_(std::move(run)), fragment_(fragment), targetResultIndex_(targetResultIndex), unitWeight_(unitWeight) {}
+
+McTransIsotopeRun::~McTransIsotopeRun() = default;
+
+void McTransIsotopeRun::RefreshTransmission() {
+  const ScopedValue setup(gMonteCarloSetup, true);
+  const int mechanism = gOptions ? gOptions->MainMechanism : 0;
+  if (gOptions) gOptions->MainMechanism = fragment_.GetMechanism();
+  TransmitNucleus(fragment_, nullptr, nullptr, true, true);
+  if (gOptions) gOptions->MainMechanism = mechanism;
+}
+
+int McTransIsotopeRun::PrepareIsotope() { return run_->PrepareIsotope(); }
+
+McEvent McTransIsotopeRun::TransportEvent() {
+  McEvent event;
+  double x = 0, y = 0;
+  event.code = run_->TransportEvent(x, y);
+  if (event.code >= 0) event.first = {x, y};
+  return event;
+}
+
+const RayQuantities* McTransIsotopeRun::QuantitiesAt(const BLOCK* block) const {
+  return block ? run_->QuantitiesAt(block) : nullptr;
+}
+
+BLOCK* McTransIsotopeRun::LastBlock() const { return run_->LastBlock(); }
+
+}  // namespace zefa

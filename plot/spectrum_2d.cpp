@@ -1,0 +1,69 @@
+#include "plot/spectrum_2d.h"
+
+#include <cmath>
+#include <utility>
+
+namespace zefa {
+
+namespace {
+
+constexpr int kExportCodeOffset = 450;
+
+SpectrumExportWriter& Writer() {
+  static SpectrumExportWriter writer;
+  return writer;
+}
+
+}  // namespace
+
+double ForEachVisibleChannel(const SpectrumGrid& grid, std::span<const std::uint16_t> counts, ValueRange x,
+                             ValueRange y, const std::function<void(double x, double y, int count)>& cell) {
+  double sum = 0;
+  if (counts.size() < static_cast<std::size_t>(grid.columns) * grid.rows) return sum;
+  for (int j = 0; j < grid.rows; ++j) {
+    const double cy = (j - 0.5) * grid.yBin + grid.yMin;
+    if (cy < y.low || cy + grid.yBin > y.high) continue;
+    for (int i = 0; i < grid.columns; ++i) {
+      const int m = counts[static_cast<std::size_t>(j) * grid.columns + i];
+      const double cx = (i - 0.5) * grid.xBin + grid.xMin;
+      if (m == 0 || cx < x.low || cx + grid.xBin > x.high) continue;
+      sum += m;
+      if (cell) cell(cx, cy, m);
+    }
+  }
+  return sum;
+}
+
+int PeakAtCursor(std::span<const PlotPeak> peaks, double x, double y, double zMin, int k) {
+  for (std::size_t i = 0; i < peaks.size(); ++i) {
+    const PlotPeak& p = peaks[i];
+    if (!p.good || p.shown < zMin) continue;
+    if (std::fabs(x - p.xMean) <= k * p.xSigma && std::fabs(y - p.yMean) <= k * p.ySigma) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+SpectrumExportWriter InstallSpectrumExportWriter(SpectrumExportWriter writer) {
+  return std::exchange(Writer(), std::move(writer));
+}
+
+int ExportSpectrum2D(const std::string& path, int formatFlag, int plotMode, int columns, int rows,
+                     std::span<const std::uint16_t> counts, ValueRange homeX, ValueRange homeY) {
+  if (!Writer() || columns <= 0 || rows <= 0) return -1;
+  SpectrumExport out;
+  out.path = path;
+  out.kind = formatFlag ? 4 : 0;
+  out.code = plotMode + kExportCodeOffset;
+  out.columns = columns;
+  out.rows = rows;
+  if (formatFlag) {
+    out.xMin = static_cast<int>(homeX.low), out.xMax = static_cast<int>(homeX.high);
+    out.yMin = static_cast<int>(homeY.low), out.yMax = static_cast<int>(homeY.high);
+  } else {
+    out.xMax = columns - 1, out.yMax = rows - 1;
+  }
+  out.counts = counts;
+  return Writer()(out);
+}
+
+}  // namespace zefa

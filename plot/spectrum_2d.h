@@ -1,0 +1,57 @@
+#pragma once
+// Two-dimensional spectra in a plot: the channel cells of a count matrix that
+// lie wholly inside the visible axis ranges (drawn and summed), the peak under
+// the data cursor, and the export of a count matrix as a spectrum file
+// through the spectrum writer the program installs.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "plot/plot_axis_scale.h"
+#include "plot/plot_content.h"
+
+namespace zefa {
+
+// Channel (i, j) starts at ((i - 0.5) xBin + xMin, (j - 0.5) yBin + yMin).
+struct SpectrumGrid {
+  int columns = 0;
+  int rows = 0;
+  double xMin = 0;
+  double yMin = 0;
+  double xBin = 1;
+  double yBin = 1;
+};
+
+// Calls cell(x, y, count) with the lower corner of every non-zero channel that
+// lies wholly inside the visible ranges (row after row, x fastest); returns
+// the sum of their counts.
+double ForEachVisibleChannel(const SpectrumGrid& grid, std::span<const std::uint16_t> counts, ValueRange x,
+                             ValueRange y, const std::function<void(double x, double y, int count)>& cell);
+
+// The first good peak whose shown value is at least zMin and whose rectangle
+// of k sigmas around its centre holds (x, y); -1 when there is none.
+int PeakAtCursor(std::span<const PlotPeak> peaks, double x, double y, double zMin, int k);
+
+// What a plot hands to the spectrum writer.
+struct SpectrumExport {
+  std::string path;
+  int kind = 0;  // 4 with the format flag, else 0
+  int code = 0;  // plot mode + 450
+  int columns = 0;
+  int rows = 0;
+  int xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  std::span<const std::uint16_t> counts;
+};
+// The installed writer; it answers what the spectrum writer returns.
+using SpectrumExportWriter = std::function<int(const SpectrumExport&)>;
+SpectrumExportWriter InstallSpectrumExportWriter(SpectrumExportWriter writer);
+
+// A count matrix of columns x rows written with the format flag (the chosen
+// filter line - 1): with it the limits are the plot's home ranges, without
+// it the channel numbers. -1 when no writer is installed or there are no cells.
+int ExportSpectrum2D(const std::string& path, int formatFlag, int plotMode, int columns, int rows,
+                     std::span<const std::uint16_t> counts, ValueRange homeX, ValueRange homeY);
+
+}  // namespace zefa
