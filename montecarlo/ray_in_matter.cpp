@@ -11,6 +11,7 @@
 #include "engine/straggling.h"
 #include "engine/straggling_shapes.h"
 #include "foundation/compound.h"
+#include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/random.h"
 #include "numerics/distribution.h"
@@ -249,12 +250,19 @@ double MC_Trans_Base::StraggledRange(const Celement& ion, const Compound& materi
   return PathMillimetres(copy, r);
 }
 
+double EmissionAngleScale(const Celement& ion, double e, double transverse) {
+  const double mass = ion.GetNuclearMass();
+  const double b = transverse * transverse > 0 ? transverse * transverse : 1;
+  return std::sqrt(b / (mass * kAtomicMassUnitMeV * mass * e));
+}
+
 void MC_Trans_Base::BuildAngleSampler(const Celement& ion, double e, double longitudinal,
                                       double transverse) {
   const double mass = ion.GetNuclearMass();
   const auto weight = [&](double t) {
     return MomentumAngleWeight(mass, longitudinal * longitudinal, transverse * transverse, mass * e, t);
   };
+  samplerAngleScale_ = EmissionAngleScale(ion, e, transverse);
   double wMax = weight(0.001);
   double upper = 0.001;
   for (int k = 10; k <= 4000; k += 10) {
@@ -274,8 +282,9 @@ void MC_Trans_Base::BuildAngleSampler(const Celement& ion, double e, double long
 }
 
 double MC_Trans_Base::SampleAngle(const Celement& ion, double e, bool reuse) {
-  if (!reuse) BuildAngleSampler(ion, e, longitudinalWidth, transverseWidth);
-  return angleSampler_->Sample();
+  if (!(samplerAngleScale_ > 0)) BuildAngleSampler(ion, e, longitudinalWidth, transverseWidth);
+  const double theta = angleSampler_->Sample();
+  return reuse ? theta : theta * EmissionAngleScale(ion, e, transverseWidth) / samplerAngleScale_;
 }
 
 }  // namespace zefa

@@ -44,6 +44,11 @@ double RaySpeed(double energy);
 // by the path, doubled with the beam flag.
 int LayerSubStepCount(double thickness, double pathMm, double path, double range, bool beam);
 
+// Width (rad) of the emission angles of a product of E MeV/u with transverse momentum width
+// `transverse` (MeV/c): the angles' distribution is this width times one shape as long as
+// the angles stay small (their square and the longitudinal term below 1e-3 of the width).
+double EmissionAngleScale(const Celement& ion, double energy, double transverse);
+
 class MC_Trans_Base {
  public:
   MC_Trans_Base();
@@ -69,7 +74,9 @@ class MC_Trans_Base {
   // Emission-angle sampler of a reaction product of E MeV/u with the momentum widths
   // (MeV/c) along and across the beam.
   void BuildAngleSampler(const Celement& ion, double energy, double longitudinal, double transverse);
-  // One emission angle (rad); rebuilds the sampler from the ray's widths unless reuse.
+  // One emission angle (rad) from the built sampler (built from the ray's widths when there
+  // is none); unless reuse, scaled from the built widths and energy to the ray's by
+  // EmissionAngleScale.
   double SampleAngle(const Celement& ion, double energy, bool reuse);
   int HasSampler() const { return angleSampler_ ? 1 : kRayNoSampler; }
 
@@ -89,6 +96,7 @@ class MC_Trans_Base {
   void MoveAlongVelocity(double mm);
 
   std::unique_ptr<distribution2P> angleSampler_;
+  double samplerAngleScale_ = 0;  // EmissionAngleScale of the built sampler; 0 before the first
   ReactionCrossSectionTable reactionCrossSections_;
   EnergyStragglingTable energyStraggling_;
 };

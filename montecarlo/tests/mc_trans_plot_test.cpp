@@ -14,10 +14,14 @@
 #include "engine/nucleus_rate.h"
 #include "engine/residual_energy.h"
 #include "engine/result_registry.h"
+#include "foundation/differential_cross_section.h"
+#include "foundation/kinematics.h"
 #include "foundation/projectile.h"
+#include "foundation/user_cross_sections.h"
 #include "montecarlo/headless_run.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 #include "platform/system/user_channel.h"
+#include "reactions/fusion_compound.h"
 #include "reactions/two_body_kinematics.h"
 #include "settings/global_objects.h"
 
@@ -123,12 +127,21 @@ class AlphaBeam {
 
 TEST_F(MonteCarloRunTest, TwoBodyKinematicsTakeTheMidTargetEnergy) {
   AlphaBeam beam;
+  const double midTarget = ResidualEnergy(*gProjectile, 20, gTargetBlock->Material(), gTargetBlock->Thickness() / 2);
   {
     MC_TransPlot run(Nucleus(2, 1), 7, At(0, SecondDipole()), At(2, SecondDipole()));
     run.SetKinematics(HeliumPickup(20));
     ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
-    EXPECT_DOUBLE_EQ(run.MidTargetEnergy(), ResidualEnergy(*gProjectile, 20, gTargetBlock->Material(),
-                                                           gTargetBlock->Thickness() / 2));
+    EXPECT_DOUBLE_EQ(run.MidTargetEnergy(), midTarget);
+  }
+  {
+    // Fusion-fission: the compound nucleus moves with the beam's momentum.
+    ASSERT_NE(gFusionCompound, nullptr);
+    MC_TransPlot run(Nucleus(2, 1), 2, At(0, SecondDipole()), At(2, SecondDipole()));
+    run.SetKinematics(HeliumPickup(20));
+    ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    const double ratio = gFusionCompound->GetProjectileMass() / gFusionCompound->GetNuclearMass();
+    EXPECT_NEAR(run.MidTargetEnergy() / EnergyFromBeta(ratio * BetaFromEnergy(midTarget)), 1, 0.015);
   }
   const double saved = gTargetBlock->GetThickness(kMgPerCm2);
   gTargetBlock->SetThickness(1e5, kMgPerCm2);  // the beam stops in the first half
@@ -140,16 +153,44 @@ TEST_F(MonteCarloRunTest, TwoBodyKinematicsTakeTheMidTargetEnergy) {
   EXPECT_DOUBLE_EQ(run.MidTargetEnergy(), 10);
 }
 
+// The user's differential cross section of the product, forward (up to 10 degrees in the
+// centre of mass) or none, while the object lives.
+class UserAngles {
+ public:
+  explicit UserAngles(bool forward) : saved_(gUserCrossSections) {
+    gUserCrossSections = &store_;
+    if (!forward) return;
+    DifCcross differential;
+    differential.SetAngularTable({{0, 1}, {10, 1}, {10.5, 0}, {180, 0}});
+    store_.SetDifferential(Celement(2, 1, 2), 7, &differential);
+  }
+  ~UserAngles() { gUserCrossSections = saved_; }
+
+ private:
+  CSfile* saved_;
+  CSfile store_;
+};
+
 TEST_F(MonteCarloRunTest, BackwardProductIsStoppedInTheTarget) {
   AlphaBeam beam;
-  MC_TransPlot run(Nucleus(2, 1), 7, At(0, SecondDipole()), At(2, SecondDipole()));
-  run.SetKinematics(HeliumPickup(20));
-  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
-  ResetStatistics();
-  const std::vector<Event> events = Events(run, 300);
-  const int backward = Count(events, -56);
-  EXPECT_GT(backward, 0);
-  EXPECT_GE(gTargetBlock->Statistics().Lost(kLossStopped), backward);
+  struct Case { bool forward; };
+  for (const Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.forward);
+    UserAngles angles(c.forward);
+    MC_TransPlot run(Nucleus(2, 1), 7, At(0, SecondDipole()), At(2, SecondDipole()));
+    EXPECT_EQ(run.HasUserAngleSampler(), c.forward);
+    run.SetKinematics(HeliumPickup(20));
+    ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    ResetStatistics();
+    const std::vector<Event> events = Events(run, 300);
+    const int backward = Count(events, -56);
+    if (c.forward) {
+      EXPECT_EQ(backward, 0);  // forward centre-of-mass angles only
+    } else {
+      EXPECT_GT(backward, 0);
+      EXPECT_GE(gTargetBlock->Statistics().Lost(kLossStopped), backward);
+    }
+  }
 }
 
 TEST_F(MonteCarloRunTest, GateLosesWithItsCodeInItsRecord) {
