@@ -205,9 +205,9 @@ int MC_TransPlot::OpticalStage(BLOCK* block) {
 }
 
 void MC_TransPlot::DeflectInRfSeparator(BLOCK_Kicker* kicker) {
+  // The field's part alone: the block's optics have already carried the ray's own angle.
   const int plane = kicker->DeflectionPlane();
-  const double angle = plane == 0 ? velocity.AngleX() : velocity.AngleY();
-  const double d = kicker->Deflection(nucleus_, energy, startOffset_ + entryTime_ + gTimeOffset, angle);
+  const double d = kicker->Deflection(nucleus_, energy, startOffset_ + entryTime_ + gTimeOffset, 0);
   const double length = kicker->ElectrodeLength() > 0 ? kicker->ElectrodeLength() : 1;
   double phi = d > 0 ? 0 : M_PI;
   if (plane == 0) {

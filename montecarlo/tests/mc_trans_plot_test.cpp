@@ -9,6 +9,8 @@
 #include "beamline/gas_filled_separator_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
+#include "beamline/rf_buncher_block.h"
+#include "beamline/rf_separator_block.h"
 #include "beamline/slit_range.h"
 #include "engine/block_result_slots.h"
 #include "engine/nucleus_rate.h"
@@ -377,6 +379,95 @@ TEST_F(MonteCarloRunTest, GasOfASeparatorSlowsTheRayDown) {
     }
     EXPECT_GT(passed, 0);
   }
+}
+
+// Events at a block behind the second dipole, from one seed, with the block's field off
+// and on; the two runs draw the same random numbers.
+struct FieldRuns {
+  std::vector<Event> off, on;
+};
+template <typename SetField>
+FieldRuns RunWithFieldOffAndOn(BLOCK* block, int xType, int yType, SetField setField) {
+  FieldRuns runs;
+  for (const bool on : {false, true}) {
+    setField(on);
+    MC_TransPlot run(Ccalc(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN), 0,
+                     TransPlot_component(xType, block, block, block), TransPlot_component(yType, block, block, block));
+    EXPECT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    EXPECT_EQ(run.LastBlock(), block);
+    gRandomSeed = 321;
+    gRandomDrawCount = 0;
+    (on ? runs.on : runs.off) = Events(run, 200);
+  }
+  return runs;
+}
+
+TEST_F(MonteCarloRunTest, RfSeparatorDisplacesAndTurnsTheRayByItsField) {
+  auto kicker = std::make_unique<BLOCK_Kicker>("RF", SecondDipole());
+  kicker->SetVoltageMode(0);
+  const FieldRuns runs = RunWithFieldOffAndOn(kicker.get(), 2, 3, [&](bool on) { kicker->SetElectricField(on ? 2000 : 0); });
+  const double length = kicker->ElectrodeLength();
+  int deflected = 0;
+  for (size_t i = 0; i < runs.on.size(); ++i) {
+    const Event &off = runs.off[i], &on = runs.on[i];
+    if (off.code != 1 || on.code != 1) continue;
+    const double dy = on.x - off.x;  // mm, vertical plane
+    EXPECT_NEAR(on.y - off.y, 1000 * std::atan(dy / (1000 * length)), 1e-3 * std::fabs(dy) + 1e-9);
+    deflected += std::fabs(dy) > 1e-3;
+  }
+  EXPECT_GT(deflected, 0);
+}
+
+TEST_F(MonteCarloRunTest, RfBuncherKicksTheEnergyAndKeepsTheTime) {
+  auto buncher = std::make_unique<BLOCK_Buncher>("Buncher", SecondDipole());
+  buncher->SetVoltageMode(0);
+  buncher->UpdateLength();
+  const FieldRuns energies = RunWithFieldOffAndOn(buncher.get(), 7, 16, [&](bool on) { buncher->SetElectricField(on ? 3000 : 0); });
+  int kicked = 0;
+  for (size_t i = 0; i < energies.on.size(); ++i) {
+    const Event &off = energies.off[i], &on = energies.on[i];
+    if (off.code != 1 || on.code != 1) continue;
+    kicked += std::fabs(on.x - off.x) > 1e-6;
+  }
+  EXPECT_GT(kicked, 0);
+
+  // Without a field the time through the block is its length at the ray's speed.
+  buncher->SetElectricField(0);
+  MC_TransPlot run(Setting(), 0, At(16, buncher.get()), Between(16, SecondDipole(), buncher.get()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  int passed = 0;
+  for (int i = 0; i < 100; ++i) {
+    const Event e = Events(run, 1)[0];
+    if (e.code != 1) continue;
+    ++passed;
+    const double speed = (*run.QuantitiesAt(buncher.get()))[18] * 0.01;  // m/ns
+    EXPECT_NEAR(e.y, buncher->GetLength() / speed, 1e-6 * e.y);
+  }
+  EXPECT_GT(passed, 0);
+}
+
+TEST_F(MonteCarloRunTest, RaysFileValuesAreRecordedUpToTheirLocations) {
+  BLOCK* first = Block(kDipoleBlock, 1);
+  s_RayFileData settings;
+  settings.locationCount = 1;
+  settings.locationBlocks[0] = SecondDipole();
+  settings.spatialUnit = 1;
+  MC_TransPlot run(Setting(), 0, At(0, first), At(2, first));
+  run.WriteRays(settings);
+  EXPECT_EQ(run.LastBlock(), SecondDipole());
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  int passed = 0;
+  for (int i = 0; i < 100; ++i) {
+    if (Events(run, 1)[0].code != 1) continue;
+    ++passed;
+    const RayFileValues* values = run.RayFileValuesAt(SecondDipole());
+    ASSERT_NE(values, nullptr);
+    const RayQuantities& q = *run.QuantitiesAt(SecondDipole());
+    EXPECT_DOUBLE_EQ((*values)[0], 0.1 * q[0]);
+    EXPECT_DOUBLE_EQ((*values)[13], q[16]);
+    EXPECT_DOUBLE_EQ((*values)[17], run.ProductionCrossSectionTarget());
+  }
+  EXPECT_GT(passed, 0);
 }
 
 TEST_F(MonteCarloRunTest, EscapeStopsAHeadlessRunWithItsCounts) {

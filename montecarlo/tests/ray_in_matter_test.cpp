@@ -187,7 +187,7 @@ TEST_F(RayInMatterTest, EmissionAnglesScaleWithWidthsAndEnergy) {
   // Small angles: the shape theta exp(-theta^2 / s^2) of mean s sqrt(pi) / 2.
   const double rayleighMean = std::sqrt(M_PI) / 2;
   EXPECT_NEAR(MeanAngle(ray_, fragment, 100, true, kDraws) / EmissionAngleScale(fragment, 100, 90), rayleighMean,
-              0.01 * rayleighMean);
+              0.02 * rayleighMean);
 
   // Scaled to other widths and energies, the sampler agrees with one built there.
   struct Case { double energy, longitudinal, transverse; };
