@@ -15,6 +15,7 @@
 #include "engine/residual_energy.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
+#include "foundation/production_records.h"
 #include "foundation/projectile.h"
 #include "foundation/random.h"
 #include "foundation/user_cross_sections.h"
@@ -23,6 +24,7 @@
 #include "montecarlo/ray_windows.h"
 #include "numerics/distribution.h"
 #include "numerics/distribution2.h"
+#include "numerics/energy_position_table.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/fusion_compound.h"
 #include "reactions/kinematic_distributions.h"
@@ -30,6 +32,7 @@
 #include "reactions/reaction_new.h"
 #include "reactions/two_body_kinematics.h"
 #include "settings/point_count.h"
+#include "settings/production_lists.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -38,6 +41,11 @@ namespace {
 constexpr double kBackwardAngle = 1.5393804;  // 88.2 degrees: a product beyond it goes backwards
 constexpr double kMinBeamHalfWidth = 1e-7;
 constexpr int kFusionFissionMechanism = 2;
+constexpr int kFirstSecondaryMechanism = 9;  // production in secondary target 1 (9 to 11)
+
+bool IsSecondaryTargetMechanism(int mechanism) {
+  return mechanism >= kFirstSecondaryMechanism && mechanism < kFirstSecondaryMechanism + kProductionBlockCount;
+}
 constexpr int kSamplerOrder = 3;
 
 // The main mechanism of the options set to `mechanism` while the object lives.
@@ -90,11 +98,18 @@ void MC_TransPlot::FixFollowedBlocks() {
   lastBlock_ = DownstreamOf(lastMeasuredAfter_, lastMeasuredInto_);
   if (lastBlock_ == lastMeasuredAfter_ && !depositionBlock_) lastMeasuredInto_ = nullptr;
   blocks_.clear();
-  if (!gStripperBlock || !lastBlock_ || lastBlock_ == gStripperBlock || lastBlock_ == gTargetBlock) return;
-  for (BLOCK* b = gStripperBlock->NextEnabledNotFit(); b; b = b->NextEnabledNotFit()) {
+  BLOCK* origin = OriginBlock();
+  if (!origin || !lastBlock_ || lastBlock_ == origin || lastBlock_ == gTargetBlock) return;
+  if (DownstreamOf(origin, lastBlock_) == origin) return;
+  for (BLOCK* b = origin->NextEnabledNotFit(); b; b = b->NextEnabledNotFit()) {
     blocks_.push_back(b);
     if (b == lastBlock_) break;
   }
+}
+
+BLOCK* MC_TransPlot::OriginBlock() const {
+  return IsSecondaryTargetMechanism(mechanism_) ? MatterBlockAt(mechanism_ - kFirstSecondaryMechanism)
+                                                : gStripperBlock;
 }
 
 void MC_TransPlot::WriteRays(const s_RayFileData& settings) {
@@ -167,8 +182,18 @@ int MC_TransPlot::PrepareIsotope() {
   CacheReferenceMomenta();
 
   if (IsProjectile(nucleus_)) return kPreparedProjectile;
+  if (IsSecondaryTargetMechanism(mechanism_)) {
+    secondarySampler_.reset();
+    D2calc* record = gD2calcLists[mechanism_ - kFirstSecondaryMechanism].Find(nucleus_);
+    ready_ = record != nullptr && OriginBlock() != nullptr;
+    if (!ready_) return kPreparedProduct;
+    record->FillDistributions(true);
+    secondarySampler_ =
+        std::make_unique<D2matrix_MC>(record->Matrix(), record->Transmission(), record->widthX, record->widthY);
+    return kPreparedProduct;
+  }
   if (mechanism_ > 1 && !twoBody_) {
-    ready_ = false;  // secondary targets and the ISOL method are not followed
+    ready_ = false;  // the ISOL method is not followed
     return kPreparedProduct;
   }
 
@@ -419,6 +444,24 @@ int MC_TransPlot::StartInputRay() {
   return lastBlock_ != gStripperBlock ? TestGatesAtBlock(gStripperBlock) : 1;
 }
 
+int MC_TransPlot::StartInSecondaryTarget() {
+  BLOCK::ResetRayPoints();
+  if (!secondarySampler_) return LoseIn(gTargetBlock, kLossStopped, -111);
+  double xAngle = 0, yAngle = 0, x = 0, y = 0, e = 0;
+  secondarySampler_->Sample(xAngle, yAngle, x, y, e);
+  if (e <= 0) return LoseIn(gTargetBlock, kLossStopped, -10);
+  referenceEnergy_ = e;
+  CacheReferenceMomenta();
+  velocity.Set(std::tan(0.001 * xAngle), std::tan(0.001 * yAngle), 1);
+  SetEnergyAndSpeed(e);
+  position.Set(x, y, 0);
+  BLOCK* origin = OriginBlock();
+  currentBlock_ = origin;
+  StoreRayPoint(origin);
+  RecordParameters(origin);
+  return lastBlock_ != origin ? TestGatesAtBlock(origin) : 1;
+}
+
 void MC_TransPlot::StoreRayPoint(BLOCK* block) {
   block->SetRayPoint(position.GetX(), velocity.AngleX(), position.GetY(), velocity.AngleY());
 }
@@ -434,7 +477,9 @@ int MC_TransPlot::TransportEvent(double& xValue, double& yValue) {
   nucleus_.Set(nucleus_.GetZ(), nucleus_.GetN(), nucleus_.GetZ());
   q_ = nucleus_.GetQ();
 
-  const int origin = inputRays_ ? StartInputRay() : StartPrimaryOrProduct();
+  const int origin = inputRays_                                ? StartInputRay()
+                     : IsSecondaryTargetMechanism(mechanism_) ? StartInSecondaryTarget()
+                                                              : StartPrimaryOrProduct();
   if (origin < 0) return origin;
   if (charge_.fixed) q_ = ChargeStateOfStage();
 

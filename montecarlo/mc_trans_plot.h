@@ -26,6 +26,7 @@ class BLOCK_Compound;
 class BLOCK_Kicker;
 class BLOCK_Optic;
 class Compound;
+class D2matrix_MC;
 class ReactionCinematique;
 class TransmissionStatistics;
 
@@ -85,6 +86,7 @@ class MC_TransPlot : public MC_Trans_Base {
   bool IsReady() const { return ready_; }
   bool HasDepthSampler() const { return depthSampler_ != nullptr; }
   bool HasVelocitySampler() const { return velocitySampler_ != nullptr; }
+  bool HasSecondarySampler() const { return secondarySampler_ != nullptr; }
   bool HasUserAngleSampler() const { return userAngleSampler_ != nullptr; }
   // Points of the reaction-depth distribution (depth mg/cm2, weight) of the last preparation.
   const std::vector<std::array<double, 2>>& DepthPoints() const { return depthPoints_; }
@@ -137,6 +139,9 @@ class MC_TransPlot : public MC_Trans_Base {
   // Origins of a ray; each returns 1 or a loss code.
   int StartPrimaryOrProduct();
   int StartInputRay();
+  int StartInSecondaryTarget();
+  // The block where events start: the stripper, or the production layer of mechanisms 9 to 11.
+  BLOCK* OriginBlock() const;
   // The momentum each followed block selects for the nucleus at the reference energy.
   void CacheReferenceMomenta();
   void DrawBeamRay(double& l, double& beamSpeed);
@@ -193,6 +198,7 @@ class MC_TransPlot : public MC_Trans_Base {
   std::unique_ptr<distribution2P> depthSampler_;
   std::unique_ptr<distribution2P> velocitySampler_;
   std::unique_ptr<distribution2P> userAngleSampler_;  // centre-of-mass angles (degrees)
+  std::unique_ptr<D2matrix_MC> secondarySampler_;
   std::vector<std::array<double, 2>> depthPoints_;
   BLOCK* lastBlock_ = nullptr;
   BLOCK* lastMeasuredAfter_ = nullptr;

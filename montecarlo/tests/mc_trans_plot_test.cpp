@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "beamline/gas_filled_separator_block.h"
+#include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "beamline/rf_buncher_block.h"
@@ -18,6 +19,7 @@
 #include "engine/result_registry.h"
 #include "foundation/differential_cross_section.h"
 #include "foundation/kinematics.h"
+#include "foundation/production_records.h"
 #include "foundation/projectile.h"
 #include "foundation/user_cross_sections.h"
 #include "montecarlo/headless_run.h"
@@ -26,6 +28,7 @@
 #include "reactions/fusion_compound.h"
 #include "reactions/two_body_kinematics.h"
 #include "settings/global_objects.h"
+#include "settings/production_lists.h"
 
 namespace zefa {
 namespace {
@@ -468,6 +471,35 @@ TEST_F(MonteCarloRunTest, RaysFileValuesAreRecordedUpToTheirLocations) {
     EXPECT_DOUBLE_EQ((*values)[17], run.ProductionCrossSectionTarget());
   }
   EXPECT_GT(passed, 0);
+}
+
+TEST_F(MonteCarloRunTest, SecondaryTargetProductionStartsInItsLayer) {
+  auto* detector = static_cast<BLOCK_Compound_CS*>(Block(kMaterialBlock, 1));
+  detector->SetProductionTarget(true);
+  BLOCK* layer = MatterBlockAt(0);
+  if (layer != detector) detector->SetProductionTarget(false);
+  ASSERT_EQ(layer, detector);
+  BLOCK* behind = layer->NextEnabledNotFit();
+  ASSERT_NE(behind, nullptr);
+  {
+    MC_TransPlot run(Setting(), 9, At(0, behind), At(2, behind));
+    run.PrepareIsotope();
+    EXPECT_FALSE(run.IsReady());  // no record of the nucleus in the layer's list
+  }
+  gD2calcLists[0].Add(D2calc(Setting()));  // a record without production points
+  MC_TransPlot run(Setting(), 9, At(0, behind), At(2, behind));
+  const int prepared = run.PrepareIsotope();
+  ResetStatistics();
+  const std::vector<Event> events = Events(run, 20);
+  gD2calcLists[0].Clear();
+  detector->SetProductionTarget(false);
+  ASSERT_EQ(prepared, kPreparedProduct);
+  EXPECT_TRUE(run.HasSecondarySampler());
+  ASSERT_FALSE(run.FollowedBlocks().empty());
+  EXPECT_EQ(run.FollowedBlocks().front(), behind);
+  EXPECT_EQ(Count(events, -10), 20);  // an empty table gives no energy
+  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 0);  // events start behind the stripper
+  EXPECT_EQ(gStripperBlock->Statistics().Passed(0), 0);
 }
 
 TEST_F(MonteCarloRunTest, EscapeStopsAHeadlessRunWithItsCounts) {
