@@ -59,15 +59,15 @@ class MC_Trans_Base {
   // add to the time and path length.
   double TraverseLayer(const Celement& ion, const Compound& material, double thickness, bool beam,
                        bool record);
-  // One of the `steps` sub-steps of a layer, t mg/cm2 of the copy `layer`; 1 or a code.
-  int TraverseStep(const Celement& ion, Compound& layer, double t, int steps, bool beam, bool record);
+  // One of the `steps` sub-steps of a layer, t mg/cm2 of the material; 1 or a code.
+  int TraverseStep(const Celement& ion, const Compound& material, double t, int steps, bool beam, bool record);
 
   // Turns the velocity by theta about its own direction at azimuth phi (rad); returns |v|.
   double Kick(double theta, double phi);
   double KickRandomAzimuth(double theta);
 
-  // Survival of the nuclear reactions in the layer (thickness of `layer`) entered at E.
-  bool SurvivesReactions(const Celement& ion, const Compound& layer, double energy);
+  // Survival of the nuclear reactions in t mg/cm2 of the material entered at E.
+  bool SurvivesReactions(const Celement& ion, const Compound& material, double t, double energy);
   // Range at the current energy (mm along the path), straggled with "strag_ene".
   double StraggledRange(const Celement& ion, const Compound& material);
 
