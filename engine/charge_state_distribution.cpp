@@ -32,8 +32,6 @@ class EquilibriumModeGuard {
   int saved_;
 };
 
-bool IsGlobalModel(int model) { return model == kGlobalWingerModel || model == kGlobalLeonModel; }
-
 double ComputeComponent(ChargeFractions& f, int model, const Celement& ion, double energy, const Compound& material,
                         int c) {
   const int targetZ = material.GetComponentZ(c);
@@ -65,7 +63,7 @@ double ChargeStateDistribution(const Celement& ion, double energy, const Compoun
   }
   const EquilibriumModeGuard guard(suspend);
   const int model = gOptions->ChargeStateMethod;
-  const bool bypass = !gTabChargeBase || (IsGlobalModel(model) && gOptions->EquilibriumMode == 1 &&
+  const bool bypass = !gTabChargeBase || (IsGlobalChargeModel(model) && gOptions->EquilibriumMode == 1 &&
                                           energy > gOptions->UBGlobal && Z >= gOptions->MinZGlobal);
   ChargeFractions work{};
   std::copy(gChargeStateFractions.begin(), gChargeStateFractions.begin() + n, work.begin());

@@ -19,6 +19,9 @@ enum ChargeStateModel : int {
   kSchiwietzModel = 5,
 };
 
+// The two models that use the charge-state code above 30 MeV/u.
+inline bool IsGlobalChargeModel(int model) { return model == kGlobalWingerModel || model == kGlobalLeonModel; }
+
 // Below this energy (MeV/u) an ion counts as at rest: all fraction at charge 1.
 inline constexpr double kChargeStateLowestEnergy = 1e-10;
 // Lowest energy (MeV/u) at which the charge-state code is used.

@@ -2,6 +2,7 @@
 // plot values and the gates.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "beamline/axis_blocks.h"
 #include "beamline/beam_line.h"
@@ -10,6 +11,10 @@
 #include "beamline/optical_block.h"
 #include "beamline/rf_buncher_block.h"
 #include "beamline/rf_separator_block.h"
+#include "beamline/solenoid_block.h"
+#include "beamline/wien_filter_block.h"
+#include "engine/charge_state_distribution.h"
+#include "engine/charge_state_models.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
@@ -51,7 +56,10 @@ double FoldIntoRfPeriod(double tof, double offset, double frequencyMHz, double u
 double MC_TransPlot::TraverseMatterLayer(const Celement& ion, const Compound& material, double thickness,
                                          int chargeMode, bool beam) {
   const double result = TraverseLayer(ion, material, thickness, beam, false);
-  if (result > 0 && chargeMode > 0 && thickness > 0 && (chargeMode & 2) && ChargeStateOfStage() != q_) q_ = -1;
+  if (!(result > 0 && chargeMode > 0 && thickness > 0)) return result;
+  if (chargeMode & 1)
+    q_ = SampleChargeState(ion, energy, material, std::clamp(q_, 1, ion.GetZ()), !charge_.equilibrium);
+  if ((chargeMode & 2) && ChargeStateOfStage() != q_) q_ = -1;
   return result;
 }
 
@@ -197,9 +205,9 @@ int MC_TransPlot::OpticalStage(BLOCK* block) {
 }
 
 void MC_TransPlot::DeflectInRfSeparator(BLOCK_Kicker* kicker) {
+  // The field's part alone: the block's optics have already carried the ray's own angle.
   const int plane = kicker->DeflectionPlane();
-  const double angle = plane == 0 ? velocity.AngleX() : velocity.AngleY();
-  const double d = kicker->Deflection(nucleus_, energy, startOffset_ + entryTime_ + gTimeOffset, angle);
+  const double d = kicker->Deflection(nucleus_, energy, startOffset_ + entryTime_ + gTimeOffset, 0);
   const double length = kicker->ElectrodeLength() > 0 ? kicker->ElectrodeLength() : 1;
   double phi = d > 0 ? 0 : M_PI;
   if (plane == 0) {
@@ -231,16 +239,31 @@ int MC_TransPlot::TransportOptical(BLOCK_Optic& block) {
     const double p0 = std::max(block.TunedMomentum(nucleus_, referenceEnergy_, 0), 1e-5);
     in[5] = 100 * (p - p0) / p0;
   }
+  // A solenoid's matrix is computed for the ion, a Wien filter's dispersion for its mass
+  // at charge q (restored after the transport).
+  const MATRIX* first = &block.OwnMatrix();
+  std::optional<OPTICAL_MATRIX> tuned;
+  if (block.GetKind() == kWienBlock) {
+    tuned.emplace(block.OwnMatrix());
+    static_cast<BLOCK_Wien&>(block).DispersionFor(nucleus_.GetMassWithCharge(q), q, true);
+  }
+  if (block.GetKind() == kSolenoidBlock) {
+    auto& solenoid = static_cast<BLOCK_Sol&>(block);
+    solenoid.TransferMatrixAt(Celement(nucleus_.GetZ(), nucleus_.GetN(), q), energy, solenoid.direction,
+                              solenoid.useSoftCorrections != 0, nullptr, -1, false);
+    first = &solenoid.Matrix();
+  }
   const int order = gOptions->McHighOrder;
   if (order >= 3)
-    TransportRayHighOrder(out, in, block.HighOrderTerms(), block.OwnSecondOrder(), &block.OwnMatrix(), order);
+    TransportRayHighOrder(out, in, block.HighOrderTerms(), block.OwnSecondOrder(), first, order);
   else if (order == 2)
-    TransportRay(out, in, block.OwnSecondOrder(), &block.OwnMatrix());
+    TransportRay(out, in, block.OwnSecondOrder(), first);
   else
     for (int i = 0; i < kPhaseSpaceSize; ++i) {
       out[i] = 0;
-      for (int j = 0; j < kPhaseSpaceSize; ++j) out[i] += block.OwnMatrix()(i, j) * in[j];
+      for (int j = 0; j < kPhaseSpaceSize; ++j) out[i] += (*first)(i, j) * in[j];
     }
+  if (tuned) block.OwnMatrix() = *tuned;
   if (block.GetKind() == kShiftBlock) {
     const BEAM& shift = static_cast<BLOCK_Shift&>(block).Offset();
     for (int i = 0; i < 4; ++i) out[i] -= shift[i];
@@ -286,7 +309,11 @@ void MC_TransPlot::RecordParameters(BLOCK* block) {
   at.energyLoss = energyLoss_;
   at.range = rangeBefore_;
   at.depositPerMm = depositPerMm_;
-  RecordRayQuantities(*this, nucleus_, ChargeStateOfStage(), at, quantities_[block]);
+  RayQuantities& quantities = quantities_[block];
+  RecordRayQuantities(*this, nucleus_, ChargeStateOfStage(), at, quantities);
+  if (rays_)
+    rayFileValues_[block] =
+        RayFileValuesOf(quantities, mechanism_, sigmaTarget_, rays_->spatialUnit, rays_->outputMode);
 }
 
 const RayQuantities* MC_TransPlot::QuantitiesAt(const BLOCK* block) const {

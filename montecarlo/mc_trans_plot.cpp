@@ -2,6 +2,7 @@
 // event's ray.
 #include "montecarlo/mc_trans_plot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "beamline/beam.h"
@@ -9,21 +10,29 @@
 #include "beamline/beam_offset.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
+#include "engine/charge_state_models.h"
 #include "engine/production_data.h"
 #include "engine/residual_energy.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
+#include "foundation/production_records.h"
 #include "foundation/projectile.h"
 #include "foundation/random.h"
+#include "foundation/user_cross_sections.h"
 #include "montecarlo/beam_phase_space_draw.h"
 #include "montecarlo/input_rays.h"
 #include "montecarlo/ray_windows.h"
+#include "numerics/distribution.h"
 #include "numerics/distribution2.h"
+#include "numerics/energy_position_table.h"
 #include "reactions/fragment_velocity.h"
+#include "reactions/fusion_compound.h"
+#include "reactions/kinematic_distributions.h"
 #include "reactions/momentum_width.h"
 #include "reactions/reaction_new.h"
 #include "reactions/two_body_kinematics.h"
 #include "settings/point_count.h"
+#include "settings/production_lists.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -31,6 +40,13 @@ namespace {
 
 constexpr double kBackwardAngle = 1.5393804;  // 88.2 degrees: a product beyond it goes backwards
 constexpr double kMinBeamHalfWidth = 1e-7;
+constexpr int kFusionFissionMechanism = 2;
+constexpr int kFirstSecondaryMechanism = 9;  // production in secondary target 1 (9 to 11)
+
+bool IsSecondaryTargetMechanism(int mechanism) {
+  return mechanism >= kFirstSecondaryMechanism && mechanism < kFirstSecondaryMechanism + kProductionBlockCount;
+}
+constexpr int kSamplerOrder = 3;
 
 // The main mechanism of the options set to `mechanism` while the object lives.
 class MainMechanismAs {
@@ -43,6 +59,9 @@ class MainMechanismAs {
  private:
   int saved_;
 };
+
+// Asymmetry of the product's momentum distribution: wider below the peak by 1 + a.
+double MomentumAsymmetry(int mechanism) { return mechanism == 0 ? 0.01 * gOptions->MomentumAsymmetry : 0; }
 
 bool IsProjectile(const Celement& nucleus) {
   return gProjectile && nucleus.GetZ() == gProjectile->GetZ() && nucleus.GetA() == gProjectile->GetA();
@@ -58,19 +77,60 @@ MC_TransPlot::MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_
     if (gMCGates[i]) gates_[i] = *gMCGates[i];
   depositionBlock_ = xAxis_.type == 15 ? xAxis_.block : yAxis_.type == 15 ? yAxis_.block : nullptr;
   twoBody_ = mechanism >= 2 && mechanism <= 7;
+  if (gUserCrossSections) {
+    const int entry = gUserCrossSections->Find(nucleus_, mechanism);
+    DifCcross* differential = entry >= 0 ? gUserCrossSections->GetDifferential(entry) : nullptr;
+    distribution* angles = differential ? differential->GetThetaDistribution() : nullptr;
+    if (angles) {
+      userAngleSampler_ = std::make_unique<distribution2P>(gDefaultBinCount);
+      userAngleSampler_->Build(angles->LowX(), angles->HighX(), kSamplerOrder, false, *angles);
+    }
+  }
 
   ExtendFollowedRange(xAxis_);
   ExtendFollowedRange(yAxis_);
   for (const o_gate& gate : gates_)
     if (gate.IsActive()) ExtendFollowedRange(gate.component);
+  FixFollowedBlocks();
+}
+
+void MC_TransPlot::FixFollowedBlocks() {
   lastBlock_ = DownstreamOf(lastMeasuredAfter_, lastMeasuredInto_);
   if (lastBlock_ == lastMeasuredAfter_ && !depositionBlock_) lastMeasuredInto_ = nullptr;
-
-  if (!gStripperBlock || !lastBlock_ || lastBlock_ == gStripperBlock || lastBlock_ == gTargetBlock) return;
-  for (BLOCK* b = gStripperBlock->NextEnabledNotFit(); b; b = b->NextEnabledNotFit()) {
+  blocks_.clear();
+  BLOCK* origin = OriginBlock();
+  if (!origin || !lastBlock_ || lastBlock_ == origin || lastBlock_ == gTargetBlock) return;
+  if (DownstreamOf(origin, lastBlock_) == origin) return;
+  for (BLOCK* b = origin->NextEnabledNotFit(); b; b = b->NextEnabledNotFit()) {
     blocks_.push_back(b);
     if (b == lastBlock_) break;
   }
+}
+
+BLOCK* MC_TransPlot::OriginBlock() const {
+  return IsSecondaryTargetMechanism(mechanism_) ? MatterBlockAt(mechanism_ - kFirstSecondaryMechanism)
+                                                : gStripperBlock;
+}
+
+void MC_TransPlot::WriteRays(const s_RayFileData& settings) {
+  rays_ = std::make_unique<s_RayFileData>(settings);
+  // The energy loss and the range (fields 14 and 15) are measured into a block, the rest after it.
+  const int fields = std::clamp(settings.fieldCount, 0, kRayFileFieldCount);
+  const int locations = std::clamp(settings.locationCount, 0, kRayFileLocationCount);
+  for (int i = 0; i < locations; ++i) {
+    BLOCK* b = settings.locationBlocks[i];
+    if (!b) continue;
+    for (int f = 0; f < fields; ++f) {
+      const int id = settings.fieldIds[f];
+      ExtendFollowedRange(TransPlot_component(id == 14 || id == 15 ? 12 : 0, b, b, b));
+    }
+  }
+  FixFollowedBlocks();
+}
+
+const RayFileValues* MC_TransPlot::RayFileValuesAt(const BLOCK* block) const {
+  const auto found = rayFileValues_.find(block);
+  return found == rayFileValues_.end() ? nullptr : &found->second;
 }
 
 MC_TransPlot::~MC_TransPlot() = default;
@@ -99,6 +159,8 @@ int MC_TransPlot::PrepareIsotope() {
   midTargetEnergy_ = ResidualEnergy(*gProjectile, beamEnergy, gTargetBlock->Material(), gTargetBlock->Thickness() / 2);
   if (kinematics_) {
     if (midTargetEnergy_ <= 1e-5) midTargetEnergy_ = beamEnergy / 2;
+    if (mechanism_ == kFusionFissionMechanism && gFusionCompound)
+      midTargetEnergy_ *= std::pow(gFusionCompound->GetProjectileMass() / gFusionCompound->GetNuclearMass(), 2);
     kinematics_->SetEnergy(midTargetEnergy_);
   }
 
@@ -106,7 +168,8 @@ int MC_TransPlot::PrepareIsotope() {
   ready_ = true;
   charge_.change = gOptions->ChargeStateMode != 0 && gOptions->McCharge != 0;
   charge_.fixed = gOptions->ChargeStateMode != 0 && gOptions->McCharge == 0;
-  charge_.equilibrium = false;
+  charge_.equilibrium =
+      IsGlobalChargeModel(gOptions->ChargeStateMethod) && gOptions->EquilibriumMode == 1;
   SetOpticalUnits(0);
 
   if (!inputRaysPath_.empty()) {
@@ -119,8 +182,18 @@ int MC_TransPlot::PrepareIsotope() {
   CacheReferenceMomenta();
 
   if (IsProjectile(nucleus_)) return kPreparedProjectile;
+  if (IsSecondaryTargetMechanism(mechanism_)) {
+    secondarySampler_.reset();
+    D2calc* record = gD2calcLists[mechanism_ - kFirstSecondaryMechanism].Find(nucleus_);
+    ready_ = record != nullptr && OriginBlock() != nullptr;
+    if (!ready_) return kPreparedProduct;
+    record->FillDistributions(true);
+    secondarySampler_ =
+        std::make_unique<D2matrix_MC>(record->Matrix(), record->Transmission(), record->widthX, record->widthY);
+    return kPreparedProduct;
+  }
   if (mechanism_ > 1 && !twoBody_) {
-    ready_ = false;  // secondary targets and the ISOL method are not followed
+    ready_ = false;  // the ISOL method is not followed
     return kPreparedProduct;
   }
 
@@ -166,6 +239,7 @@ int MC_TransPlot::PrepareIsotope() {
     meanLongitudinal_ = longitudinalWidth;
     meanTransverse_ = transverseWidth;
     meanEnergy_ = energy;
+    BuildVelocitySampler(e0);
     gOptions->McReactionAng = savedAngle;
     gOptions->McReactionMom = savedMomentum;
   }
@@ -178,34 +252,48 @@ void MC_TransPlot::CacheReferenceMomenta() {
   for (BLOCK* b : blocks_) referenceMomenta_[b] = b->MomentumAfter(nucleus_, referenceEnergy_, 0);
 }
 
+void MC_TransPlot::BuildVelocitySampler(double e0) {
+  velocitySampler_.reset();
+  if (!(meanEnergy_ > 0) || !(e0 > 0)) return;
+  const double a = MomentumAsymmetry(mechanism_);
+  const double p0 = NucleusMomentumFromEnergy(nucleus_, meanEnergy_, 0);
+  const double s = std::max(meanLongitudinal_, 1e-10);
+  distribution momentum(std::max(0.0, p0 - 4 * s), p0 + 4 * s, gDefaultBinCount);
+  momentum.SetAsymmetricGaussianRange(momentum.LowX(), momentum.HighX(), p0, (1 + a) * s, (1 - a) * s);
+  distribution ratio(0, 1, gDefaultBinCount);
+  MomentumToVelocityRatioDistribution(nucleus_, momentum, ratio, BetaFromEnergy(e0));
+  velocitySampler_ = std::make_unique<distribution2P>(gDefaultBinCount);
+  velocitySampler_->Build(ratio.LowX(), ratio.HighX(), kSamplerOrder, false, ratio);
+}
+
+bool MC_TransPlot::CreateTwoBodyProduct(double e) {
+  if (!kinematics_) return false;
+  const double thetaCm = userAngleSampler_ ? userAngleSampler_->Sample() : std::acos(2 * Random() - 1) * 180 / M_PI;
+  if (mechanism_ == kFusionFissionMechanism && gFusionCompound)
+    e = EnergyFromBeta(BetaFromEnergy(e) * gFusionCompound->GetProjectileMass() / gFusionCompound->GetNuclearMass());
+  const double beamEnergyPerNucleon = static_cast<double>(kinematics_->projectile.energyPerMass);
+  if (gOptions->McReactionMom == 0) kinematics_->SetEnergy(e);
+  kinematics_->SetCmAngle(thetaCm);
+  const double thetaLab = static_cast<double>(kinematics_->ejectile.angle) * M_PI / 180;
+  if (thetaLab > kBackwardAngle) return false;
+  double product = static_cast<double>(kinematics_->ejectile.energyPerMass);
+  if (gOptions->McReactionMom == 1) product += e - beamEnergyPerNucleon;
+  if (product <= 1e-10) return false;
+  SetEnergyAndSpeed(product);
+  KickRandomAzimuth(thetaLab);
+  return true;
+}
+
 void MC_TransPlot::CreateFragment(bool prepare) {
   double e = energy;
   if (twoBody_) {
-    if (!kinematics_) {
-      SetEnergyAndSpeed(0);
-      return;
-    }
-    const double thetaCm = std::acos(2 * Random() - 1) * 180 / M_PI;
-    const double beamEnergyPerNucleon = static_cast<double>(kinematics_->projectile.energyPerMass);
-    if (gOptions->McReactionMom == 0) kinematics_->SetEnergy(e);
-    kinematics_->SetCmAngle(thetaCm);
-    const double thetaLab = static_cast<double>(kinematics_->ejectile.angle) * M_PI / 180;
-    if (thetaLab > kBackwardAngle) {
-      SetEnergyAndSpeed(0);
-      return;
-    }
-    double product = static_cast<double>(kinematics_->ejectile.energyPerMass);
-    if (gOptions->McReactionMom == 1) product += e - beamEnergyPerNucleon;
-    if (product <= 1e-10) {
-      SetEnergyAndSpeed(0);
-      return;
-    }
-    SetEnergyAndSpeed(product);
-    KickRandomAzimuth(thetaLab);
+    if (!CreateTwoBodyProduct(e)) SetEnergyAndSpeed(0);
     return;
   }
 
-  {
+  if (gOptions->McReactionMom == 1 && velocitySampler_) {
+    e = EnergyAtVelocityRatio(e, velocitySampler_->Sample());
+  } else {
     MainMechanismAs mechanism(mechanism_);
     double parallel = 0;
     transverseWidth = TransverseMomentumWidth(nucleus_, false, parallel);
@@ -213,18 +301,19 @@ void MC_TransPlot::CreateFragment(bool prepare) {
     const double ratio = FragmentVelocityRatio(*gProjectile, nucleus_, e, false) +
                          MomentumSpreadShift(nucleus_, e, longitudinalWidth);
     e = EnergyAtVelocityRatio(e, ratio);
-  }
-  if (!prepare && e > 0) {
-    const double a = mechanism_ == 0 ? 0.01 * gOptions->MomentumAsymmetry : 0;
-    const double p = NucleusMomentumFromEnergy(nucleus_, e, 0);
-    e = NucleusEnergyFromMomentum(
-        nucleus_, RandomSplitGauss(p, (1 + a) * longitudinalWidth, (1 - a) * longitudinalWidth), 0);
+    if (!prepare && e > 0) {
+      const double a = MomentumAsymmetry(mechanism_);
+      const double p = NucleusMomentumFromEnergy(nucleus_, e, 0);
+      e = NucleusEnergyFromMomentum(
+          nucleus_, RandomSplitGauss(p, (1 + a) * longitudinalWidth, (1 - a) * longitudinalWidth), 0);
+    }
   }
   if (e <= 0) {
     energy = e;
     return;
   }
   SetEnergyAndSpeed(e);
+  if (prepare) BuildAngleSampler(nucleus_, e, longitudinalWidth, transverseWidth);
   const double theta = SampleAngle(nucleus_, e, gOptions->McReactionAng != 0);
   if (!prepare) KickRandomAzimuth(theta);
 }
@@ -355,6 +444,24 @@ int MC_TransPlot::StartInputRay() {
   return lastBlock_ != gStripperBlock ? TestGatesAtBlock(gStripperBlock) : 1;
 }
 
+int MC_TransPlot::StartInSecondaryTarget() {
+  BLOCK::ResetRayPoints();
+  if (!secondarySampler_) return LoseIn(gTargetBlock, kLossStopped, -111);
+  double xAngle = 0, yAngle = 0, x = 0, y = 0, e = 0;
+  secondarySampler_->Sample(xAngle, yAngle, x, y, e);
+  if (e <= 0) return LoseIn(gTargetBlock, kLossStopped, -10);
+  referenceEnergy_ = e;
+  CacheReferenceMomenta();
+  velocity.Set(std::tan(0.001 * xAngle), std::tan(0.001 * yAngle), 1);
+  SetEnergyAndSpeed(e);
+  position.Set(x, y, 0);
+  BLOCK* origin = OriginBlock();
+  currentBlock_ = origin;
+  StoreRayPoint(origin);
+  RecordParameters(origin);
+  return lastBlock_ != origin ? TestGatesAtBlock(origin) : 1;
+}
+
 void MC_TransPlot::StoreRayPoint(BLOCK* block) {
   block->SetRayPoint(position.GetX(), velocity.AngleX(), position.GetY(), velocity.AngleY());
 }
@@ -370,7 +477,9 @@ int MC_TransPlot::TransportEvent(double& xValue, double& yValue) {
   nucleus_.Set(nucleus_.GetZ(), nucleus_.GetN(), nucleus_.GetZ());
   q_ = nucleus_.GetQ();
 
-  const int origin = inputRays_ ? StartInputRay() : StartPrimaryOrProduct();
+  const int origin = inputRays_                                ? StartInputRay()
+                     : IsSecondaryTargetMechanism(mechanism_) ? StartInSecondaryTarget()
+                                                              : StartPrimaryOrProduct();
   if (origin < 0) return origin;
   if (charge_.fixed) q_ = ChargeStateOfStage();
 

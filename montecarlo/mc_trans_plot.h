@@ -15,6 +15,7 @@
 
 #include "foundation/calculated_fragment.h"
 #include "montecarlo/monte_carlo_gate.h"
+#include "montecarlo/ray_file_settings.h"
 #include "montecarlo/ray_in_matter.h"
 #include "montecarlo/ray_quantities.h"
 
@@ -25,6 +26,7 @@ class BLOCK_Compound;
 class BLOCK_Kicker;
 class BLOCK_Optic;
 class Compound;
+class D2matrix_MC;
 class ReactionCinematique;
 class TransmissionStatistics;
 
@@ -65,6 +67,11 @@ class MC_TransPlot : public MC_Trans_Base {
 
   // The two-body kinematics of mechanisms 2 to 7, before PrepareIsotope.
   void SetKinematics(std::unique_ptr<ReactionCinematique> kinematics);
+  // Rays-file values recorded at every block with these settings; their location blocks
+  // (set) extend how far events are followed.
+  void WriteRays(const s_RayFileData& settings);
+  // The rays-file values at a block in the current event; null when not recorded.
+  const RayFileValues* RayFileValuesAt(const BLOCK* block) const;
   // Rays read from an input rays file instead of the beam, from the next PrepareIsotope on.
   void SetInputRays(const std::string& path) { inputRaysPath_ = path; }
   // A PrepareIsotopeResult; the run is ready when it is positive.
@@ -78,6 +85,9 @@ class MC_TransPlot : public MC_Trans_Base {
 
   bool IsReady() const { return ready_; }
   bool HasDepthSampler() const { return depthSampler_ != nullptr; }
+  bool HasVelocitySampler() const { return velocitySampler_ != nullptr; }
+  bool HasSecondarySampler() const { return secondarySampler_ != nullptr; }
+  bool HasUserAngleSampler() const { return userAngleSampler_ != nullptr; }
   // Points of the reaction-depth distribution (depth mg/cm2, weight) of the last preparation.
   const std::vector<std::array<double, 2>>& DepthPoints() const { return depthPoints_; }
   double MeanEnergy() const { return meanEnergy_; }
@@ -129,9 +139,16 @@ class MC_TransPlot : public MC_Trans_Base {
   // Origins of a ray; each returns 1 or a loss code.
   int StartPrimaryOrProduct();
   int StartInputRay();
+  int StartInSecondaryTarget();
+  // The block where events start: the stripper, or the production layer of mechanisms 9 to 11.
+  BLOCK* OriginBlock() const;
   // The momentum each followed block selects for the nucleus at the reference energy.
   void CacheReferenceMomenta();
   void DrawBeamRay(double& l, double& beamSpeed);
+  // The velocity-ratio sampler of a product made at mid-target, beam energy e0 (MeV/u).
+  void BuildVelocitySampler(double e0);
+  // The two-body product at the beam energy e; false when it is lost (energy 0).
+  bool CreateTwoBodyProduct(double e);
   // The beam (projectile) or the product through `t` of a layer, losses as causes with `code`.
   int CrossLayer(const Celement& ion, BLOCK_Compound* block, double t, int chargeMode, bool beam, int code);
   int LoseIn(BLOCK* block, int cause, int code);
@@ -152,6 +169,8 @@ class MC_TransPlot : public MC_Trans_Base {
   int DecideGate(int i, double value);
   bool SameQuantity(const TransPlot_component& a, const TransPlot_component& b) const;
   void ExtendFollowedRange(const TransPlot_component& c);
+  // The last block and the blocks followed behind the stripper from the two measured ones.
+  void FixFollowedBlocks();
   double ReferenceMomentumAt(const BLOCK* block) const;
   int ChargeStateOfStage() const;
   double DrawThickness(BLOCK_Compound* block) const;
@@ -177,6 +196,9 @@ class MC_TransPlot : public MC_Trans_Base {
   double startOffset_ = 0;
   double entryTime_ = 0;  // ns, at the entrance of the current block
   std::unique_ptr<distribution2P> depthSampler_;
+  std::unique_ptr<distribution2P> velocitySampler_;
+  std::unique_ptr<distribution2P> userAngleSampler_;  // centre-of-mass angles (degrees)
+  std::unique_ptr<D2matrix_MC> secondarySampler_;
   std::vector<std::array<double, 2>> depthPoints_;
   BLOCK* lastBlock_ = nullptr;
   BLOCK* lastMeasuredAfter_ = nullptr;
@@ -190,6 +212,8 @@ class MC_TransPlot : public MC_Trans_Base {
   double sigmaStripper_ = 0;
   std::vector<BLOCK*> blocks_;
   std::unordered_map<const BLOCK*, RayQuantities> quantities_;
+  std::unique_ptr<s_RayFileData> rays_;
+  std::unordered_map<const BLOCK*, RayFileValues> rayFileValues_;
   std::unordered_map<const BLOCK*, double> referenceMomenta_;
   std::string inputRaysPath_;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> inputRays_{nullptr, &std::fclose};

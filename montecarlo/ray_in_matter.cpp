@@ -1,7 +1,6 @@
 #include "montecarlo/ray_in_matter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/angular_straggling.h"
@@ -11,6 +10,7 @@
 #include "engine/straggling.h"
 #include "engine/straggling_shapes.h"
 #include "foundation/compound.h"
+#include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/random.h"
 #include "numerics/distribution.h"
@@ -25,15 +25,23 @@ constexpr double kSpeedOfLightMPerNs = 0.299792458;
 constexpr double kMinimumSpeed = 1e-20;        // m/ns
 constexpr double kRutherfordMaxAngle = 30.0;   // degrees
 constexpr double kRutherfordStepFactor = 10.0;
-constexpr int kReactionSlices = 10;
 constexpr int kAngleSamplerOrder = 3;
 
 const ProgramOptions& Options() { return EnergyLossOptions(); }
 
-// Length (unit 6, mm along the path) of `thickness` mg/cm2 along the path of the layer.
-double PathMillimetres(Compound& layer, double thickness) {
-  layer.SetThickness(thickness, kMgPerCm2Effective);
-  return layer.GetThickness(kMillimetreEffective);
+// Per mg/cm2 along the path of the material: the length along the path (unit 6, mm) and
+// the atoms per millibarn; both scale with the thickness.
+struct PerMassThickness {
+  double mm;
+  double atoms;
+};
+
+PerMassThickness PerMassThicknessOf(const Compound& material) {
+  const double mg = material.GetThickness(kMgPerCm2Effective);
+  if (mg > 0) return {material.GetThickness(kMillimetreEffective) / mg, material.AtomsPerMillibarn() / mg};
+  Compound unit(material);
+  unit.SetThickness(1, kMgPerCm2Effective);
+  return {unit.GetThickness(kMillimetreEffective), unit.AtomsPerMillibarn()};
 }
 
 }  // namespace
@@ -69,8 +77,7 @@ void MC_Trans_Base::MoveAlongVelocity(double mm) {
 double MC_Trans_Base::TraverseLayer(const Celement& ion, const Compound& material, double thickness,
                                     bool beam, bool record) {
   if (thickness == 0) return 0;
-  Compound layer(material);
-  const double layerMm = PathMillimetres(layer, thickness);
+  const double layerMm = thickness * PerMassThicknessOf(material).mm;
   const double e0 = energy;
   const double speed = velocity.Length();
   if (speed < kMinimumSpeed) return kRayNotMoving;
@@ -83,9 +90,9 @@ double MC_Trans_Base::TraverseLayer(const Celement& ion, const Compound& materia
   for (int i = 0; i < steps; ++i) {
     const double energyBefore = energy;
     const double pathBefore = pathLength;
-    const int result = TraverseStep(ion, layer, step, steps, beam, record);
+    const int result = TraverseStep(ion, material, step, steps, beam, record);
     if (result < 0) return result;
-    if (o.McLossReaction && step > 0 && !SurvivesReactions(ion, layer, energyBefore)) {
+    if (o.McLossReaction && step > 0 && !SurvivesReactions(ion, material, step, energyBefore)) {
       const double d = pathLength - pathBefore;
       const double u = Random();
       pathLength = pathBefore + u * d;
@@ -115,21 +122,22 @@ double MC_Trans_Base::TraverseLayer(const Celement& ion, const Compound& materia
   return dE;
 }
 
-int MC_Trans_Base::TraverseStep(const Celement& ion, Compound& layer, double t, int steps, bool beam,
+int MC_Trans_Base::TraverseStep(const Celement& ion, const Compound& layer, double t, int steps, bool beam,
                                 bool record) {
-  const double tMm = PathMillimetres(layer, t);
+  const double mmPerMg = PerMassThicknessOf(layer).mm;
+  const double tMm = t * mmPerMg;
   if (velocity.GetZ() <= 0) return kRayTurnedBeforeStep;
   const double speedIn = velocity.Length();
   const double cosine = velocity.GetZ() / speedIn;
   const double pathMm = tMm / cosine;
-  const double path = layer.GetThickness(kMgPerCm2Effective) / cosine;
+  const double path = t / cosine;
   const ProgramOptions& o = Options();
   const bool matter = t > 0;
 
   const double e0 = energy;
   double e1 = ResidualEnergy(ion, e0, layer, path);
   if (e1 <= 0) {
-    MoveAlongVelocity(PathMillimetres(layer, SignedRange(ion, e0, layer)));
+    MoveAlongVelocity(SignedRange(ion, e0, layer) * mmPerMg);
     energy = 0;
     return kRayStopped;
   }
@@ -211,27 +219,15 @@ double MC_Trans_Base::Kick(double theta, double phi) {
 
 double MC_Trans_Base::KickRandomAzimuth(double theta) { return Kick(theta, RandomAzimuth()); }
 
-bool MC_Trans_Base::SurvivesReactions(const Celement& ion, const Compound& layer, double e) {
-  const double slice = 0.1 * layer.GetThickness(kMgPerCm2Effective);
-  const double atoms = 0.1 * layer.AtomsPerMillibarn();
-  // The slices' entry energies from one range lookup: the residual energy after k slices,
-  // with the table's interpolation offset at the entry energy carried as ResidualEnergy does.
-  std::array<double, kReactionSlices> energies{};
-  if (e > 0 && ion.GetZ() >= 1) {
-    const double range = Range(ion, e, layer);
-    const bool tabulated = gRangeTables[gRangeTableSlot].referenceMass != 0;
-    const double offset = tabulated ? e - EnergyFromRangeInCurrentTable(ion, range, nullptr) : 0;
-    for (int k = 0; k < kReactionSlices; ++k) {
-      const double left = range - k * slice;
-      energies[k] = !tabulated || k == 0 ? e
-                    : left < 0           ? 0
-                                         : std::max(0.0, EnergyFromRangeInCurrentTable(ion, left, nullptr) + offset);
-    }
+bool MC_Trans_Base::SurvivesReactions(const Celement& ion, const Compound& layer, double t, double e) {
+  double exponent = 0;
+  if (e > 0 && ion.GetZ() >= 1 && t > 0) {
+    const double exit = ResidualEnergy(ion, e, layer, t);
+    const double integral = reactionCrossSections_.PathIntegral(ion, layer, e) -
+                            (exit > 0 ? reactionCrossSections_.PathIntegral(ion, layer, exit) : 0);
+    exponent = PerMassThicknessOf(layer).atoms * std::max(integral, 0.0);
   }
-  double p = 1;
-  for (int k = 0; k < kReactionSlices && energies[k] > 0; ++k)
-    p *= std::exp(-atoms * reactionCrossSections_.At(ion, layer, energies[k]));
-  return Random() < p;
+  return Random() < std::exp(-exponent);
 }
 
 double MC_Trans_Base::StraggledRange(const Celement& ion, const Compound& material) {
@@ -245,8 +241,13 @@ double MC_Trans_Base::StraggledRange(const Celement& ion, const Compound& materi
       r = 2 * r - SampleLandauStraggling(r, sigma);
     r = std::max(r, 0.0);
   }
-  Compound copy(material);
-  return PathMillimetres(copy, r);
+  return r * PerMassThicknessOf(material).mm;
+}
+
+double EmissionAngleScale(const Celement& ion, double e, double transverse) {
+  const double mass = ion.GetNuclearMass();
+  const double b = transverse * transverse > 0 ? transverse * transverse : 1;
+  return std::sqrt(b / (mass * kAtomicMassUnitMeV * mass * e));
 }
 
 void MC_Trans_Base::BuildAngleSampler(const Celement& ion, double e, double longitudinal,
@@ -255,6 +256,7 @@ void MC_Trans_Base::BuildAngleSampler(const Celement& ion, double e, double long
   const auto weight = [&](double t) {
     return MomentumAngleWeight(mass, longitudinal * longitudinal, transverse * transverse, mass * e, t);
   };
+  samplerAngleScale_ = EmissionAngleScale(ion, e, transverse);
   double wMax = weight(0.001);
   double upper = 0.001;
   for (int k = 10; k <= 4000; k += 10) {
@@ -274,8 +276,9 @@ void MC_Trans_Base::BuildAngleSampler(const Celement& ion, double e, double long
 }
 
 double MC_Trans_Base::SampleAngle(const Celement& ion, double e, bool reuse) {
-  if (!reuse) BuildAngleSampler(ion, e, longitudinalWidth, transverseWidth);
-  return angleSampler_->Sample();
+  if (!(samplerAngleScale_ > 0)) BuildAngleSampler(ion, e, longitudinalWidth, transverseWidth);
+  const double theta = angleSampler_->Sample();
+  return reuse ? theta : theta * EmissionAngleScale(ion, e, transverseWidth) / samplerAngleScale_;
 }
 
 }  // namespace zefa

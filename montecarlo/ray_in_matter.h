@@ -44,6 +44,11 @@ double RaySpeed(double energy);
 // by the path, doubled with the beam flag.
 int LayerSubStepCount(double thickness, double pathMm, double path, double range, bool beam);
 
+// Width (rad) of the emission angles of a product of E MeV/u with transverse momentum width
+// `transverse` (MeV/c): the angles' distribution is this width times one shape as long as
+// the angles stay small (their square and the longitudinal term below 1e-3 of the width).
+double EmissionAngleScale(const Celement& ion, double energy, double transverse);
+
 class MC_Trans_Base {
  public:
   MC_Trans_Base();
@@ -54,22 +59,24 @@ class MC_Trans_Base {
   // add to the time and path length.
   double TraverseLayer(const Celement& ion, const Compound& material, double thickness, bool beam,
                        bool record);
-  // One of the `steps` sub-steps of a layer, t mg/cm2 of the copy `layer`; 1 or a code.
-  int TraverseStep(const Celement& ion, Compound& layer, double t, int steps, bool beam, bool record);
+  // One of the `steps` sub-steps of a layer, t mg/cm2 of the material; 1 or a code.
+  int TraverseStep(const Celement& ion, const Compound& material, double t, int steps, bool beam, bool record);
 
   // Turns the velocity by theta about its own direction at azimuth phi (rad); returns |v|.
   double Kick(double theta, double phi);
   double KickRandomAzimuth(double theta);
 
-  // Survival of the nuclear reactions in the layer (thickness of `layer`) entered at E.
-  bool SurvivesReactions(const Celement& ion, const Compound& layer, double energy);
+  // Survival of the nuclear reactions in t mg/cm2 of the material entered at E.
+  bool SurvivesReactions(const Celement& ion, const Compound& material, double t, double energy);
   // Range at the current energy (mm along the path), straggled with "strag_ene".
   double StraggledRange(const Celement& ion, const Compound& material);
 
   // Emission-angle sampler of a reaction product of E MeV/u with the momentum widths
   // (MeV/c) along and across the beam.
   void BuildAngleSampler(const Celement& ion, double energy, double longitudinal, double transverse);
-  // One emission angle (rad); rebuilds the sampler from the ray's widths unless reuse.
+  // One emission angle (rad) from the built sampler (built from the ray's widths when there
+  // is none); unless reuse, scaled from the built widths and energy to the ray's by
+  // EmissionAngleScale.
   double SampleAngle(const Celement& ion, double energy, bool reuse);
   int HasSampler() const { return angleSampler_ ? 1 : kRayNoSampler; }
 
@@ -89,6 +96,7 @@ class MC_Trans_Base {
   void MoveAlongVelocity(double mm);
 
   std::unique_ptr<distribution2P> angleSampler_;
+  double samplerAngleScale_ = 0;  // EmissionAngleScale of the built sampler; 0 before the first
   ReactionCrossSectionTable reactionCrossSections_;
   EnergyStragglingTable energyStraggling_;
 };

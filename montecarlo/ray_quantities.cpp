@@ -60,4 +60,27 @@ void RecordRayQuantities(const MC_Trans_Base& ray, const Celement& ion, int q, c
   out[31] = a - 3 * q;
 }
 
+RayFileValues RayFileValuesOf(const RayQuantities& quantities, int mechanism, double crossSection,
+                              int spatialUnit, int outputMode) {
+  RayFileValues out{};
+  for (int i = 0; i < 12; ++i) out[i] = quantities[i];
+  for (int i = 18; i < kRayQuantityCount; ++i) out[i] = quantities[i];
+  out[12] = quantities[17];
+  out[13] = quantities[16];
+  out[14] = quantities[12];
+  out[15] = quantities[13];
+  out[16] = mechanism;
+  out[17] = crossSection;
+  out[9] *= 0.001;
+  if (spatialUnit == 1)
+    for (int i : {0, 2, 5, 15}) out[i] *= 0.1;
+  const auto reverse = [&](int i, int j) {
+    out[i] = -out[i];
+    out[j] = -out[j];
+  };
+  if (outputMode == 2) reverse(0, 3);
+  if (outputMode == 3) reverse(1, 3);
+  return out;
+}
+
 }  // namespace zefa

@@ -27,4 +27,14 @@ struct RayAtBlock {
 void RecordRayQuantities(const MC_Trans_Base& ray, const Celement& ion, int q, const RayAtBlock& block,
                          RayQuantities& out);
 
+// The columns of a rays file (the field ids of gRayFileFieldNames) at a block.
+inline constexpr int kRayFileValueCount = 33;
+using RayFileValues = std::array<double, kRayFileValueCount>;
+
+// From the quantities at the block: positions, radius and range in cm with spatial unit 1,
+// the momentum in GeV/c, the mechanism and the production cross section (mb) in fields 16
+// and 17; output mode 2 reverses X and Y', 3 X' and Y'.
+RayFileValues RayFileValuesOf(const RayQuantities& quantities, int mechanism, double crossSection,
+                              int spatialUnit, int outputMode);
+
 }  // namespace zefa

@@ -1,8 +1,7 @@
 #pragma once
 // Reaction cross sections of ions in materials tabulated on the range tables' energy grid,
-// so that the reaction test of every sub-step reads them instead of running the model.
-
-
+// with their integral over the path down to rest, so that the reaction test of every
+// sub-step reads them instead of running the model.
 #include "engine/range_table.h"
 #include "foundation/compound.h"
 #include "montecarlo/table_cache.h"
@@ -16,6 +15,9 @@ class ReactionCrossSectionTable {
   // ReactionCrossSection (mb) of the ion at E MeV/u in the material, interpolated in the
   // table of the ion (Z, N) and material (thickness not compared), built when first asked for.
   double At(const Celement& ion, const Compound& material, double energy);
+  // The cross section integrated over the path of the ion from E MeV/u down to rest,
+  // mb mg/cm2: over a layer from E_in to E_out the difference of the two values.
+  double PathIntegral(const Celement& ion, const Compound& material, double energy);
 
  private:
   struct Entry {
@@ -23,6 +25,7 @@ class ReactionCrossSectionTable {
     int n;
     Compound material;
     RangeColumn sigma;
+    RangeColumn integral;
   };
   const Entry& Select(const Celement& ion, const Compound& material);
 

@@ -7,19 +7,28 @@
 #include <vector>
 
 #include "beamline/gas_filled_separator_block.h"
+#include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
+#include "beamline/rf_buncher_block.h"
+#include "beamline/rf_separator_block.h"
 #include "beamline/slit_range.h"
 #include "engine/block_result_slots.h"
 #include "engine/nucleus_rate.h"
 #include "engine/residual_energy.h"
 #include "engine/result_registry.h"
+#include "foundation/differential_cross_section.h"
+#include "foundation/kinematics.h"
+#include "foundation/production_records.h"
 #include "foundation/projectile.h"
+#include "foundation/user_cross_sections.h"
 #include "montecarlo/headless_run.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 #include "platform/system/user_channel.h"
+#include "reactions/fusion_compound.h"
 #include "reactions/two_body_kinematics.h"
 #include "settings/global_objects.h"
+#include "settings/production_lists.h"
 
 namespace zefa {
 namespace {
@@ -123,12 +132,21 @@ class AlphaBeam {
 
 TEST_F(MonteCarloRunTest, TwoBodyKinematicsTakeTheMidTargetEnergy) {
   AlphaBeam beam;
+  const double midTarget = ResidualEnergy(*gProjectile, 20, gTargetBlock->Material(), gTargetBlock->Thickness() / 2);
   {
     MC_TransPlot run(Nucleus(2, 1), 7, At(0, SecondDipole()), At(2, SecondDipole()));
     run.SetKinematics(HeliumPickup(20));
     ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
-    EXPECT_DOUBLE_EQ(run.MidTargetEnergy(), ResidualEnergy(*gProjectile, 20, gTargetBlock->Material(),
-                                                           gTargetBlock->Thickness() / 2));
+    EXPECT_DOUBLE_EQ(run.MidTargetEnergy(), midTarget);
+  }
+  {
+    // Fusion-fission: the compound nucleus moves with the beam's momentum.
+    ASSERT_NE(gFusionCompound, nullptr);
+    MC_TransPlot run(Nucleus(2, 1), 2, At(0, SecondDipole()), At(2, SecondDipole()));
+    run.SetKinematics(HeliumPickup(20));
+    ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    const double ratio = gFusionCompound->GetProjectileMass() / gFusionCompound->GetNuclearMass();
+    EXPECT_NEAR(run.MidTargetEnergy() / EnergyFromBeta(ratio * BetaFromEnergy(midTarget)), 1, 0.015);
   }
   const double saved = gTargetBlock->GetThickness(kMgPerCm2);
   gTargetBlock->SetThickness(1e5, kMgPerCm2);  // the beam stops in the first half
@@ -140,16 +158,44 @@ TEST_F(MonteCarloRunTest, TwoBodyKinematicsTakeTheMidTargetEnergy) {
   EXPECT_DOUBLE_EQ(run.MidTargetEnergy(), 10);
 }
 
+// The user's differential cross section of the product, forward (up to 10 degrees in the
+// centre of mass) or none, while the object lives.
+class UserAngles {
+ public:
+  explicit UserAngles(bool forward) : saved_(gUserCrossSections) {
+    gUserCrossSections = &store_;
+    if (!forward) return;
+    DifCcross differential;
+    differential.SetAngularTable({{0, 1}, {10, 1}, {10.5, 0}, {180, 0}});
+    store_.SetDifferential(Celement(2, 1, 2), 7, &differential);
+  }
+  ~UserAngles() { gUserCrossSections = saved_; }
+
+ private:
+  CSfile* saved_;
+  CSfile store_;
+};
+
 TEST_F(MonteCarloRunTest, BackwardProductIsStoppedInTheTarget) {
   AlphaBeam beam;
-  MC_TransPlot run(Nucleus(2, 1), 7, At(0, SecondDipole()), At(2, SecondDipole()));
-  run.SetKinematics(HeliumPickup(20));
-  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
-  ResetStatistics();
-  const std::vector<Event> events = Events(run, 300);
-  const int backward = Count(events, -56);
-  EXPECT_GT(backward, 0);
-  EXPECT_GE(gTargetBlock->Statistics().Lost(kLossStopped), backward);
+  struct Case { bool forward; };
+  for (const Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.forward);
+    UserAngles angles(c.forward);
+    MC_TransPlot run(Nucleus(2, 1), 7, At(0, SecondDipole()), At(2, SecondDipole()));
+    EXPECT_EQ(run.HasUserAngleSampler(), c.forward);
+    run.SetKinematics(HeliumPickup(20));
+    ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    ResetStatistics();
+    const std::vector<Event> events = Events(run, 300);
+    const int backward = Count(events, -56);
+    if (c.forward) {
+      EXPECT_EQ(backward, 0);  // forward centre-of-mass angles only
+    } else {
+      EXPECT_GT(backward, 0);
+      EXPECT_GE(gTargetBlock->Statistics().Lost(kLossStopped), backward);
+    }
+  }
 }
 
 TEST_F(MonteCarloRunTest, GateLosesWithItsCodeInItsRecord) {
@@ -336,6 +382,124 @@ TEST_F(MonteCarloRunTest, GasOfASeparatorSlowsTheRayDown) {
     }
     EXPECT_GT(passed, 0);
   }
+}
+
+// Events at a block behind the second dipole, from one seed, with the block's field off
+// and on; the two runs draw the same random numbers.
+struct FieldRuns {
+  std::vector<Event> off, on;
+};
+template <typename SetField>
+FieldRuns RunWithFieldOffAndOn(BLOCK* block, int xType, int yType, SetField setField) {
+  FieldRuns runs;
+  for (const bool on : {false, true}) {
+    setField(on);
+    MC_TransPlot run(Ccalc(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN), 0,
+                     TransPlot_component(xType, block, block, block), TransPlot_component(yType, block, block, block));
+    EXPECT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    EXPECT_EQ(run.LastBlock(), block);
+    gRandomSeed = 321;
+    gRandomDrawCount = 0;
+    (on ? runs.on : runs.off) = Events(run, 200);
+  }
+  return runs;
+}
+
+TEST_F(MonteCarloRunTest, RfSeparatorDisplacesAndTurnsTheRayByItsField) {
+  auto kicker = std::make_unique<BLOCK_Kicker>("RF", SecondDipole());
+  kicker->SetVoltageMode(0);
+  const FieldRuns runs = RunWithFieldOffAndOn(kicker.get(), 2, 3, [&](bool on) { kicker->SetElectricField(on ? 2000 : 0); });
+  const double length = kicker->ElectrodeLength();
+  int deflected = 0;
+  for (size_t i = 0; i < runs.on.size(); ++i) {
+    const Event &off = runs.off[i], &on = runs.on[i];
+    if (off.code != 1 || on.code != 1) continue;
+    const double dy = on.x - off.x;  // mm, vertical plane
+    EXPECT_NEAR(on.y - off.y, 1000 * std::atan(dy / (1000 * length)), 1e-3 * std::fabs(dy) + 1e-9);
+    deflected += std::fabs(dy) > 1e-3;
+  }
+  EXPECT_GT(deflected, 0);
+}
+
+TEST_F(MonteCarloRunTest, RfBuncherKicksTheEnergyAndKeepsTheTime) {
+  auto buncher = std::make_unique<BLOCK_Buncher>("Buncher", SecondDipole());
+  buncher->SetVoltageMode(0);
+  buncher->UpdateLength();
+  const FieldRuns energies = RunWithFieldOffAndOn(buncher.get(), 7, 16, [&](bool on) { buncher->SetElectricField(on ? 3000 : 0); });
+  int kicked = 0;
+  for (size_t i = 0; i < energies.on.size(); ++i) {
+    const Event &off = energies.off[i], &on = energies.on[i];
+    if (off.code != 1 || on.code != 1) continue;
+    kicked += std::fabs(on.x - off.x) > 1e-6;
+  }
+  EXPECT_GT(kicked, 0);
+
+  // Without a field the time through the block is its length at the ray's speed.
+  buncher->SetElectricField(0);
+  MC_TransPlot run(Setting(), 0, At(16, buncher.get()), Between(16, SecondDipole(), buncher.get()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  int passed = 0;
+  for (int i = 0; i < 100; ++i) {
+    const Event e = Events(run, 1)[0];
+    if (e.code != 1) continue;
+    ++passed;
+    const double speed = (*run.QuantitiesAt(buncher.get()))[18] * 0.01;  // m/ns
+    EXPECT_NEAR(e.y, buncher->GetLength() / speed, 1e-6 * e.y);
+  }
+  EXPECT_GT(passed, 0);
+}
+
+TEST_F(MonteCarloRunTest, RaysFileValuesAreRecordedUpToTheirLocations) {
+  BLOCK* first = Block(kDipoleBlock, 1);
+  s_RayFileData settings;
+  settings.locationCount = 1;
+  settings.locationBlocks[0] = SecondDipole();
+  settings.spatialUnit = 1;
+  MC_TransPlot run(Setting(), 0, At(0, first), At(2, first));
+  run.WriteRays(settings);
+  EXPECT_EQ(run.LastBlock(), SecondDipole());
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  int passed = 0;
+  for (int i = 0; i < 100; ++i) {
+    if (Events(run, 1)[0].code != 1) continue;
+    ++passed;
+    const RayFileValues* values = run.RayFileValuesAt(SecondDipole());
+    ASSERT_NE(values, nullptr);
+    const RayQuantities& q = *run.QuantitiesAt(SecondDipole());
+    EXPECT_DOUBLE_EQ((*values)[0], 0.1 * q[0]);
+    EXPECT_DOUBLE_EQ((*values)[13], q[16]);
+    EXPECT_DOUBLE_EQ((*values)[17], run.ProductionCrossSectionTarget());
+  }
+  EXPECT_GT(passed, 0);
+}
+
+TEST_F(MonteCarloRunTest, SecondaryTargetProductionStartsInItsLayer) {
+  auto* detector = static_cast<BLOCK_Compound_CS*>(Block(kMaterialBlock, 1));
+  detector->SetProductionTarget(true);
+  BLOCK* layer = MatterBlockAt(0);
+  if (layer != detector) detector->SetProductionTarget(false);
+  ASSERT_EQ(layer, detector);
+  BLOCK* behind = layer->NextEnabledNotFit();
+  ASSERT_NE(behind, nullptr);
+  {
+    MC_TransPlot run(Setting(), 9, At(0, behind), At(2, behind));
+    run.PrepareIsotope();
+    EXPECT_FALSE(run.IsReady());  // no record of the nucleus in the layer's list
+  }
+  gD2calcLists[0].Add(D2calc(Setting()));  // a record without production points
+  MC_TransPlot run(Setting(), 9, At(0, behind), At(2, behind));
+  const int prepared = run.PrepareIsotope();
+  ResetStatistics();
+  const std::vector<Event> events = Events(run, 20);
+  gD2calcLists[0].Clear();
+  detector->SetProductionTarget(false);
+  ASSERT_EQ(prepared, kPreparedProduct);
+  EXPECT_TRUE(run.HasSecondarySampler());
+  ASSERT_FALSE(run.FollowedBlocks().empty());
+  EXPECT_EQ(run.FollowedBlocks().front(), behind);
+  EXPECT_EQ(Count(events, -10), 20);  // an empty table gives no energy
+  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 0);  // events start behind the stripper
+  EXPECT_EQ(gStripperBlock->Statistics().Passed(0), 0);
 }
 
 TEST_F(MonteCarloRunTest, EscapeStopsAHeadlessRunWithItsCounts) {

@@ -173,20 +173,34 @@ TEST_F(RayInMatterTest, StraggledRangeWithoutStragglingIsTheRangeInMillimetres) 
   EXPECT_NEAR(sum / 2000 / Millimetres(aluminium, Range(ion, 30, aluminium)), 1, 2e-3);
 }
 
-TEST_F(RayInMatterTest, EmissionAnglesComeFromTheMomentumWidths) {
+// Mean of n emission angles (rad) of `ray`, scaled to its widths unless reuse.
+double MeanAngle(MC_Trans_Base& ray, const Celement& ion, double energy, bool reuse, int n) {
+  double sum = 0;
+  for (int i = 0; i < n; ++i) sum += ray.SampleAngle(ion, energy, reuse);
+  return sum / n;
+}
+
+TEST_F(RayInMatterTest, EmissionAnglesScaleWithWidthsAndEnergy) {
   const Celement fragment = Ion(16, 42);
-  EXPECT_EQ(ray_.HasSampler(), 1);
-  ray_.longitudinalWidth = 90;
-  ray_.transverseWidth = 90;
-  double narrow = 0;
-  for (int i = 0; i < 2000; ++i) narrow += ray_.SampleAngle(fragment, 100, i > 0);
-  ray_.transverseWidth = 180;
-  double wide = 0;
-  for (int i = 0; i < 2000; ++i) wide += ray_.SampleAngle(fragment, 100, i > 0);
-  // The mean angle grows with the transverse width and stays within tens of mrad.
-  EXPECT_GT(wide, 1.5 * narrow);
-  EXPECT_GT(narrow / 2000, 0.001);
-  EXPECT_LT(wide / 2000, 0.1);
+  constexpr int kDraws = 20000;
+  ray_.BuildAngleSampler(fragment, 100, 90, 90);
+  // Small angles: the shape theta exp(-theta^2 / s^2) of mean s sqrt(pi) / 2.
+  const double rayleighMean = std::sqrt(M_PI) / 2;
+  EXPECT_NEAR(MeanAngle(ray_, fragment, 100, true, kDraws) / EmissionAngleScale(fragment, 100, 90), rayleighMean,
+              0.02 * rayleighMean);
+
+  // Scaled to other widths and energies, the sampler agrees with one built there.
+  struct Case { double energy, longitudinal, transverse; };
+  const Case cases[] = {{100, 90, 180}, {60, 120, 90}, {150, 60, 70}};
+  for (const Case& c : cases) {
+    ray_.longitudinalWidth = c.longitudinal;
+    ray_.transverseWidth = c.transverse;
+    const double scaled = MeanAngle(ray_, fragment, c.energy, false, kDraws);
+    MC_Trans_Base built;
+    built.BuildAngleSampler(fragment, c.energy, c.longitudinal, c.transverse);
+    const double direct = MeanAngle(built, fragment, c.energy, true, kDraws);
+    EXPECT_NEAR(scaled / direct, 1, 0.02) << c.energy << " MeV/u, " << c.transverse << " MeV/c";
+  }
 }
 
 // Single scattering of the primary beam: valid rays and speeds through the scattering path.

@@ -60,5 +60,35 @@ TEST_F(RayQuantitiesTest, MomentumDeviationFromTheReference) {
   EXPECT_LT(Record(Ion(6, 12), 6, block)[4], 1 - 1e-5);
 }
 
+TEST(RayFileValues, ColumnsUnitsAndReversedSigns) {
+  RayQuantities q{};
+  for (int i = 0; i < kRayQuantityCount; ++i) q[i] = i + 100;
+  struct Case { int unit, mode; double x, xAngle, yAngle, radius, range; };
+  const Case cases[] = {
+      {0, 0, 100, 101, 103, 105, 113},
+      {1, 1, 10, 101, 103, 10.5, 11.3},
+      {0, 2, -100, 101, -103, 105, 113},
+      {0, 3, 100, -101, -103, 105, 113},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const RayFileValues v = RayFileValuesOf(q, 9, 2.5, c.unit, c.mode);
+    EXPECT_DOUBLE_EQ(v[0], c.x);
+    EXPECT_DOUBLE_EQ(v[1], c.xAngle);
+    EXPECT_DOUBLE_EQ(v[3], c.yAngle);
+    EXPECT_DOUBLE_EQ(v[5], c.radius);
+    EXPECT_DOUBLE_EQ(v[15], c.range);
+    EXPECT_DOUBLE_EQ(v[9], 0.109);    // GeV/c
+    EXPECT_DOUBLE_EQ(v[12], 117);     // path length
+    EXPECT_DOUBLE_EQ(v[13], 116);     // time
+    EXPECT_DOUBLE_EQ(v[14], 112);     // energy loss
+    EXPECT_DOUBLE_EQ(v[16], 9);
+    EXPECT_DOUBLE_EQ(v[17], 2.5);
+    EXPECT_DOUBLE_EQ(v[18], 118);
+    EXPECT_DOUBLE_EQ(v[31], 131);
+    EXPECT_DOUBLE_EQ(v[32], 0);
+  }
+}
+
 }  // namespace
 }  // namespace zefa

@@ -1,0 +1,73 @@
+// The product's creation on the default experiment: energies from the velocity-ratio
+// sampler, and charge states drawn after a layer.
+
+#include <cmath>
+
+#include "engine/charge_state_distribution.h"
+#include "foundation/compound.h"
+#include "montecarlo/tests/mc_run_fixture.h"
+
+namespace zefa {
+namespace {
+
+struct EnergyMoments {
+  double mean = 0;
+  double sigma = 0;
+};
+
+// Energies of n products made at the run's mid-target energy.
+EnergyMoments ProductEnergies(MC_TransPlot& run, int n) {
+  double sum = 0, squares = 0;
+  for (int i = 0; i < n; ++i) {
+    run.velocity.Set(0, 0, 1);
+    run.SetEnergyAndSpeed(run.MidTargetEnergy());
+    run.CreateFragment(false);
+    sum += run.energy;
+    squares += run.energy * run.energy;
+  }
+  const double mean = sum / n;
+  return {mean, std::sqrt(std::max(squares / n - mean * mean, 0.0))};
+}
+
+TEST_F(MonteCarloRunTest, VelocityRatioSamplerGivesTheProductsOfTheMomentumModel) {
+  struct Case { int asymmetry; };
+  for (const Case c : {Case{0}, Case{20}}) {
+    gOptions->MomentumAsymmetry = c.asymmetry;
+    MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+    ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    ASSERT_TRUE(run.HasVelocitySampler());
+    gOptions->McReactionMom = 0;
+    const EnergyMoments model = ProductEnergies(run, 20000);
+    gOptions->McReactionMom = 1;
+    const EnergyMoments sampled = ProductEnergies(run, 20000);
+    EXPECT_NEAR(sampled.mean / model.mean, 1, 1e-3) << c.asymmetry;
+    EXPECT_NEAR(sampled.sigma / model.sigma, 1, 0.03) << c.asymmetry;
+  }
+}
+
+TEST_F(MonteCarloRunTest, ChargeStatesAreDrawnAfterALayer) {
+  const Celement tin(50, 70, 50);
+  const Compound carbon(6, 10.0, kMgPerCm2);
+  gOptions->McLossReaction = 0;
+  MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  constexpr int kRays = 3000;
+  double sum = 0, exitEnergy = 0;
+  for (int i = 0; i < kRays; ++i) {
+    run.velocity.Set(0, 0, 1);
+    run.SetEnergyAndSpeed(20);
+    ASSERT_GT(run.TraverseMatterLayer(tin, carbon, 10, 1, false), 0);
+    ASSERT_GE(run.ChargeState(), 1);
+    ASSERT_LE(run.ChargeState(), 50);
+    sum += run.ChargeState();
+    exitEnergy = run.energy;
+  }
+  const double mean = ChargeStateDistribution(tin, exitEnergy, carbon, true);
+  EXPECT_NEAR(sum / kRays, mean, 0.1);
+  // Without a charge treatment the charge state stays.
+  const int q = run.ChargeState();
+  run.TraverseMatterLayer(tin, carbon, 10, 0, false);
+  EXPECT_EQ(run.ChargeState(), q);
+}
+
+}  // namespace
+}  // namespace zefa
