@@ -74,7 +74,7 @@ void BLOCK_Buncher::DeleteProfiles() {
   for (auto& profile : profiles_) profile.reset();
 }
 
-double BLOCK_Buncher::EnergyKick(Creglage& nucleus, double energy, double entryTime) {
+double BLOCK_Buncher::EnergyKick(Creglage& nucleus, double energy, double entryTime, bool keepProfiles) {
   time_ = entryTime;
   if (energy < 0.0001) return -776;
   nucleus.SetQFromDouble(StageCharge(nucleus));
@@ -83,12 +83,14 @@ double BLOCK_Buncher::EnergyKick(Creglage& nucleus, double energy, double entryT
   double t = entryTime + before_ / beta * kInverseSpeedOfLightNsPerM;
   double psi = t * 1e-9 * omega + phase0;
   double sine = std::sin(psi);
-  if (!TimeProfile() || TimeProfile()->GetXmax() != Gap() || TimeProfile()->GetN() != gDefaultBinCount)
+  if (keepProfiles &&
+      (!TimeProfile() || TimeProfile()->GetXmax() != Gap() || TimeProfile()->GetN() != gDefaultBinCount))
     CreateProfiles();
-  const int n = TimeProfile()->GetN();
+  const int n = gDefaultBinCount;
   const double gain = nucleus.GetQ() * Voltage() * TransitTimeFactor(energy) * 0.001 / n / nucleus.GetIonMass();
   const double step = Gap() / n;
   const auto store = [&](int i) {
+    if (!keepProfiles) return;
     TimeProfile()->SetValue(i, t);
     EnergyProfile()->SetValue(i, energy);
     SpeedProfile()->SetValue(i, beta);

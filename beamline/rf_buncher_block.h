@@ -2,8 +2,8 @@
 // BLOCK_Buncher ("RFbuncher"): a drift La, an accelerating gap with a sinusoidal
 // voltage and a drift Lb; optically a drift of the whole length. EnergyKick
 // integrates a nucleus's energy through the gap step by step, the RF phase
-// advancing with the nucleus's own time of flight, and leaves the time, energy,
-// speed, phase and sine profiles along the gap in the block.
+// advancing with the nucleus's own time of flight; asked to, it leaves the time,
+// energy, speed, phase and sine profiles along the gap in the block.
 //
 // Units: lengths m, field kV/m, voltage kV, frequency MHz, phase degrees,
 // energies MeV/u, times ns.
@@ -54,8 +54,9 @@ class BLOCK_Buncher : public BLOCK_Optic {
   void CreateProfiles();
   void DeleteProfiles();
   // Energy (MeV/u) after the block of a nucleus entering at t0 (ns) with E;
-  // -776 for E < 1e-4, -777 when it stops in the gap.
-  double EnergyKick(Creglage& nucleus, double energy, double entryTime);
+  // -776 for E < 1e-4, -777 when it stops in the gap. With keepProfiles the
+  // profiles along the gap are filled (as far as the nucleus got).
+  double EnergyKick(Creglage& nucleus, double energy, double entryTime, bool keepProfiles = false);
   // Time (ns) at the block exit after the last kick.
   double ExitTime() const { return time_; }
   distribution* TimeProfile() const { return profiles_[0].get(); }

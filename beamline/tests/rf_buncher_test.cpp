@@ -33,7 +33,12 @@ TEST_F(RfBuncherTest, ProfilesAndExitTime) {
   buncher->SetDistanceAfter(0.5);
   buncher->frequencyMode = 1;
   Creglage carbon = setting_;
-  const double energy = buncher->EnergyKick(carbon, 20, 10);
+  const double plain = buncher->EnergyKick(carbon, 20, 10);
+  EXPECT_EQ(buncher->TimeProfile(), nullptr);  // profiles only when asked for
+  const double plainExit = buncher->ExitTime();
+  const double energy = buncher->EnergyKick(carbon, 20, 10, true);
+  EXPECT_DOUBLE_EQ(energy, plain);
+  EXPECT_DOUBLE_EQ(buncher->ExitTime(), plainExit);
   ASSERT_NE(buncher->TimeProfile(), nullptr);
   const int n = buncher->TimeProfile()->GetN();
   EXPECT_DOUBLE_EQ(buncher->EnergyProfile()->GetValue(n), energy);

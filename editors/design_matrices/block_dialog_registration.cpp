@@ -14,6 +14,7 @@
 #include "editors/design_matrices/block_array_dialog.h"
 #include "editors/design_matrices/block_matrix_dialog.h"
 #include "editors/design_matrices/charge_state_list_dialog.h"
+#include "editors/design_matrices/fast_optics_dialog.h"
 #include "editors/design_matrices/scheme_options_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
 #include "views/dialog_registry.h"
@@ -60,6 +61,7 @@ void RegisterBlockToolDialogs() {
   RegisterDialog(kBlockArrayDialog, [](QWidget* parent, Creglage&) { return TSetupArrayDlg(parent).Execute(); });
   RegisterDialog(kSetupChargeStatesDialog,
                  [](QWidget* parent, Creglage& nucleus) { return TSetupQDlg(parent, nucleus).Execute(); });
+  RegisterDialog(kFastOpticsTableDialog, [](QWidget* parent, Creglage&) { return TSetupQuadDlg(parent).Execute(); });
   RegisterDialog(kSchemeOptionsDialog, [](QWidget* parent, Creglage&) { return TSchemeOptDlg(parent).Execute(); });
 }
 

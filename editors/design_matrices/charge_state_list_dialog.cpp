@@ -11,9 +11,11 @@
 #include "editors/blocks/block_dialogs.h"
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/design_matrices/block_list_rows.h"
 #include "foundation/text_format.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/shell_open.h"
+#include "platform/ui/tree_rows.h"
 #include "settings/program_options.h"
 #include "views/transmission_statistics_dialog.h"
 
@@ -56,10 +58,7 @@ void TSetupQDlg::SetupWindow() {
   SetReadOnly(kChargeBlockName);
   selectedRow_ = 0;
   if (list_ != nullptr) {
-    QPalette palette = list_->palette();
-    palette.setColor(QPalette::Text, QColor(50, 0, 100));
-    palette.setColor(QPalette::Base, QColor(220, 230, 249));
-    list_->setPalette(palette);
+    ColourBlockList(*list_);
     list_->setHeaderLabels({"Block", "Given Name", "Z-Q", "Q"});
     const int client = std::max(list_->viewport()->width(), kNominalClientWidth);
     for (int i = 0; i < 4; ++i) list_->setColumnWidth(i, kNominalWidths[i] * client / kNominalClientWidth);
@@ -104,20 +103,11 @@ void TSetupQDlg::UpdateRowTexts() {
 }
 
 void TSetupQDlg::SelectRow(int row) {
-  if (list_ == nullptr || row < 0) return;
-  {
-    const QSignalBlocker blocker(list_);
-    list_->setCurrentItem(list_->topLevelItem(row));
-  }
-  ReadSelection();
+  if (SelectRowQuietly(list_, row)) ReadSelection();
 }
 
 void TSetupQDlg::ReadSelection() {
-  if (list_ == nullptr) return;
-  const QList<QTreeWidgetItem*> selected = list_->selectedItems();
-  if (selected.isEmpty()) return;
-  selectedRow_ = list_->indexOfTopLevelItem(selected.front());
-  ShowSelected(true);
+  if (ReadSelectedRow(list_, selectedRow_)) ShowSelected(true);
 }
 
 void TSetupQDlg::ShowSelected(bool writeCell) {

@@ -13,8 +13,10 @@
 #include "editors/blocks/block_dialogs.h"
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/design_matrices/block_list_rows.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"
+#include "platform/ui/tree_rows.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "views/dialog_registry.h"
@@ -29,35 +31,7 @@ constexpr const char* kRefusal =
     "You can not delete or move\nthe Target or Stripper blocks,\nand insert a new block before\nthem too !";
 constexpr const char* kHelpTopic = "help/spectrometer_design.html";
 constexpr int kNameLimit = 99;
-constexpr int kLabelLength = 49;
 constexpr int kLengthLimit = 14;
-
-constexpr int kQuadrupolePicture = 13298;
-constexpr int kElectricQuadrupolePicture = 13299;
-constexpr int kSlitsPicture = 13300;
-
-// The text and picture of a row's first column.
-struct RowLook {
-  std::string text;
-  int picture;
-};
-
-RowLook RowKeyword(BLOCK& block) {
-  const int picture = kBlockPictureFirst + block.GetKind();
-  switch (block.GetKind()) {
-    case kDriftBlock: {
-      if (block.GetLength() == 0) return {"_slits_", kSlitsPicture};
-      const int type = static_cast<BLOCK_Drift&>(block).DriftType();
-      if (type == kMagneticMultipole) return {"<Quad>", kQuadrupolePicture};
-      if (type == kElectricQuadrupole) return {"<eQuad>", kElectricQuadrupolePicture};
-      return {type == kBeamlineDrift ? "beamline" : "drift", picture};
-    }
-    case kDipoleBlock: return {"= Dipole", picture};
-    case kElecDipBlock: return {"=ElecDip", picture};
-    case kWienBlock: return {"> Wien", picture};
-    default: return {block.Keyword(), picture};
-  }
-}
 
 BLOCK* BlockAtRow(int row) {
   BLOCK* b = gTargetBlock;
@@ -124,10 +98,7 @@ void TSpectrometerDlg::SetupWindow() {
   insertAfter_ = false;
   selectedRow_ = 0;
   if (list_ != nullptr) {
-    QPalette palette = list_->palette();
-    palette.setColor(QPalette::Text, QColor(50, 0, 100));
-    palette.setColor(QPalette::Base, QColor(220, 230, 249));
-    list_->setPalette(palette);
+    ColourBlockList(*list_);
     list_->setHeaderLabels({"Block", "Given Name", "Z-Q", "Length,m", "Enable"});
   }
   FillList();
@@ -172,21 +143,11 @@ void TSpectrometerDlg::UpdateRowTexts() {
 }
 
 void TSpectrometerDlg::SelectRow(int row) {
-  if (list_ == nullptr || row < 0) return;
-  {
-    const QSignalBlocker blocker(list_);
-    list_->setCurrentItem(list_->topLevelItem(row));
-  }
-  ReadSelection();
+  if (SelectRowQuietly(list_, row)) ReadSelection();
 }
 
 void TSpectrometerDlg::ReadSelection() {
-  if (list_ == nullptr) return;
-  const QList<QTreeWidgetItem*> selected = list_->selectedItems();
-  if (selected.isEmpty()) return;
-  selectedRow_ = list_->indexOfTopLevelItem(selected.front());
-  list_->scrollToItem(selected.front());
-  ShowSelected();
+  if (ReadSelectedRow(list_, selectedRow_)) ShowSelected();
 }
 
 BLOCK* TSpectrometerDlg::SelectedBlock() const { return BlockAtRow(selectedRow_); }
@@ -218,31 +179,17 @@ void TSpectrometerDlg::ShowSelected() {
 }
 
 void TSpectrometerDlg::ApplyNameRule() {
-  BLOCK* block = SelectedBlock();
-  if (block == nullptr) return;
-  const bool automatic = IsChecked(kAutomaticNameBox);
-  SetReadOnly(kBlockNameCell, automatic);
-  if (automatic) {
-    block->SetLabel(nullptr, false);
-    auto quiet = SuspendNotifications();
-    SetText(kBlockNameCell, block->GetLabel());
-  }
+  if (BLOCK* block = SelectedBlock()) ui::ApplyNameRule(*this, *block);
 }
 
 void TSpectrometerDlg::MarkChanged() { changed_ = true; }
 
-void TSpectrometerDlg::AutomaticNameClicked() {
-  if (!IsReady()) return;
-  MarkChanged();
-  ApplyNameRule();
-  NameEdited();
-}
+void TSpectrometerDlg::AutomaticNameClicked() { NameEdited(); }
 
 void TSpectrometerDlg::NameEdited() {
-  BLOCK* block = SelectedBlock();
-  if (!IsReady() || block == nullptr) return;
+  if (!IsReady() || SelectedBlock() == nullptr) return;
   MarkChanged();
-  if (!IsChecked(kAutomaticNameBox)) block->SetLabel(Text(kBlockNameCell).substr(0, kLabelLength).c_str(), true);
+  ApplyNameRule();
   UpdateRowTexts();
 }
 
@@ -261,8 +208,7 @@ void TSpectrometerDlg::ChargeEdited() {
   BLOCK* block = SelectedBlock();
   if (!IsReady() || block == nullptr || !block->IsFieldElement()) return;
   MarkChanged();
-  const int Z = gSettingNucleus != nullptr ? gSettingNucleus->GetZ() : 1;
-  static_cast<BLOCK_Optic*>(block)->SetChargeChange(std::clamp(CellInt(Text(kBlockChargeCell)), 0, std::max(Z - 1, 0)));
+  SetClampedChargeChange(*block, CellInt(Text(kBlockChargeCell)));
   UpdateRowTexts();
 }
 
