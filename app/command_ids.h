@@ -53,6 +53,7 @@ inline constexpr int kCmProductionMechanism = 18820;
 inline constexpr int kCmOptimumChargeCombination = 29708;
 inline constexpr int kCmSpectrometerDesign = 19706;
 inline constexpr int kCmMatrixCalculator = 21480;
+inline constexpr int kCmFastOpticsTable = 28881;
 
 // Toolbar buttons that pop up a sub-menu: five 1D-Plot distribution menus
 // (sub-menu position id - kCmFirstDistributionMenu) and the Monte Carlo menu.

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/design_matrices/block_dialog_registration.h"
+#include "editors/design_matrices/fast_optics_dialog.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
 #include "editors/fission/fission_properties_dialog.h"
@@ -81,6 +82,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmProjectWebSite, [] { ui::OpenHelpDocument(""); });
   OnCommand(kCmProductionMechanism, [this] { ui::TMechanismDlg(window()).Execute(); });
   OnCommand(kCmSpectrometerDesign, [this] { ui::TSpectrometerDlg(window()).Execute(); });
+  OnCommand(kCmFastOpticsTable, [this] { ui::TSetupQuadDlg(window()).Execute(); });
   OnCommand(kCmMatrixCalculator, [this] {
     auto* calculator = new ui::TCalculatorMatrixDlg(window());
     calculator->SetDeleteOnClose();
