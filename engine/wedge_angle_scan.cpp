@@ -74,9 +74,10 @@ WedgeScanOutcome ScanWedgeAngles(BLOCK_Wedge_Dlg& record, WedgeScanCurves& curve
     }
     progress(i * 100 / std::max(n, 1));
     wedge.SetWedgeAngle(curves.x.GetX(i));
-    const double transmission = TransmitNucleus(*gCalc, nullptr, &set, false, false);
+    // The walk ends at the setting block with the fragment's phase space there.
+    TransmitNucleus(*gCalc, nullptr, &set, false, false);
     if (i == 0) p0 = block->MomentumAfter(*gSettingNucleus, -1, 0);
-    if (!(transmission > 0)) {
+    if (!set.HasIntensity()) {
       for (distribution* curve : {&curves.x, &curves.e, &curves.disp, &curves.xp}) curve->PutValue(i, kNoValue);
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "beamline/beam_line.h"
@@ -41,7 +42,7 @@ TEST(DropStrayDispersionPoint, TheExtremeFartherFromTheAngleOnOneSideGoes) {
 }
 
 // The default experiment's first wedge, scanned for the last block of the line.
-class WedgeAngleScanTest : public testing::Test {
+class WedgeAngleScanTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TuneDipolesForSettingNucleus();
