@@ -63,8 +63,10 @@ WedgeScanOutcome ScanWedgeAngles(BLOCK_Wedge_Dlg& record, WedgeScanCurves& curve
   distribution energies(curves.e);
   distrFour set(kPhaseSpaceCoordinates, kOrdinaryPhaseSpace);
   set.SetBlock(block);
+  if (gSettingNucleus == nullptr) return outcome;
   wedge.SetShape(kWedgeShape);
-  gCalc->AssignSetting(*gSettingNucleus);
+  Ccalc fragment;
+  fragment.AssignSetting(*gSettingNucleus);
   const int n = curves.x.GetN();
   double p0 = 0;
   for (int i = 0; i <= n; ++i) {
@@ -75,14 +77,14 @@ WedgeScanOutcome ScanWedgeAngles(BLOCK_Wedge_Dlg& record, WedgeScanCurves& curve
     progress(i * 100 / std::max(n, 1));
     wedge.SetWedgeAngle(curves.x.GetX(i));
     // The walk ends at the setting block with the fragment's phase space there.
-    TransmitNucleus(*gCalc, nullptr, &set, false, false);
+    TransmitNucleus(fragment, nullptr, &set, false, false);
     if (i == 0) p0 = block->MomentumAfter(*gSettingNucleus, -1, 0);
     if (!set.HasIntensity()) {
       for (distribution* curve : {&curves.x, &curves.e, &curves.disp, &curves.xp}) curve->PutValue(i, kNoValue);
       continue;
     }
     curves.x.PutValue(i, block->Plane(record.plane).positions->RecomputeSigma());
-    MomentumToEnergyDistribution(*gCalc, *block->ExitMomentum(), energies);
+    MomentumToEnergyDistribution(fragment, *block->ExitMomentum(), energies);
     curves.e.PutValue(i, energies.RecomputeSigma());
     const double slopeOfLine = MomentumPerPosition(set, record.plane);
     curves.disp.PutValue(i, std::fabs(slopeOfLine) > 1e-30 ? p0 / slopeOfLine * 0.01 : 0);

@@ -1,16 +1,21 @@
 #include "editors/nucleus_target/curved_base_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "app/command_ids.h"
 #include "beamline/beam_line.h"
 #include "editors/blocks/cell_numbers.h"
 #include "engine/wedge_angles.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/setting_descriptions.h"
+#include "foundation/text_format.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/shell_open.h"
+#include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
 #include "settings/version_number.h"
@@ -20,6 +25,37 @@ namespace zefa::ui {
 namespace {
 
 constexpr double kNoSlit = 1000;
+constexpr double kAbsent = -777;
+
+// The four plots of the scan: curve, frame (left, top, right, bottom), y-axis
+// title, plot title, and which found angle (0 achromatic, 1 monochromatic) marks it.
+enum class ScanRange { kFromZero, kAroundValues, kLogarithmic };
+struct ScanPlot {
+  distribution WedgeScanCurves::*curve;
+  double left, top, right, bottom;
+  const char* yTitle;
+  const char* title;
+  ScanRange range;
+  int angle;
+};
+constexpr ScanPlot kScanPlots[] = {
+    {&WedgeScanCurves::x, 0, 1000, 500, 500, "StDev(X) [mm]", "Spatial", ScanRange::kFromZero, 0},
+    {&WedgeScanCurves::disp, 0, 500, 500, 0, "Red.Dispersion [mm/%]", "Reduced dispersion", ScanRange::kAroundValues, 0},
+    {&WedgeScanCurves::e, 500, 1000, 1000, 500, "StDev(E) [MeV/u]", "Energy", ScanRange::kFromZero, 1},
+    {&WedgeScanCurves::xp, 500, 500, 1000, 0, "|X/P| [mm/(MeV/c)]", "|X/P|", ScanRange::kLogarithmic, 1},
+};
+
+// The largest and smallest value other than -777 (0, 0 when there is none).
+std::pair<double, double> ValueRange(const distribution& curve) {
+  double low = 1e50, high = -1e50;
+  for (int i = 0; i <= curve.GetN(); ++i) {
+    const double v = curve.GetValue(i);
+    if (v == kAbsent) continue;
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  return low > high ? std::pair{0.0, 0.0} : std::pair{low, high};
+}
 
 std::string Attention() { return "\"" + std::string(kProductName) + "\" -  Attention!"; }
 
@@ -42,6 +78,7 @@ TCurvedBaseDlg::TCurvedBaseDlg(QWidget* parent, int resourceId, BLOCK_Wedge_Dlg&
   OnChange(kCalcBlockCombo, [this] { EvCalcBlockChanged(); });
   OnChange(kPointCountCombo, [this] { EvDimensionChanged(); });
   OnCommand(kRunScanButton, [this] { CmRun(); });
+  OnCommand(kPlotScanButton, [this] { CmPlotAngleScan(); });
   OnCommand(kProfilesHelpButton, [this] { OpenHelpContext(kProfilesHelpButton); });
   SetBackgroundColour(Rgb(213, 213, 255));
   SetStaticTextColour(Rgb(85, 0, 0));
@@ -193,6 +230,49 @@ void TCurvedBaseDlg::ScanWedgeAngle() {
     found_[k] = scan[k] != kNoWedgeAngle;
     (k == 0 ? record_.scanAchromatic : record_.scanMonochromatic) = found_[k] ? scan[k] : 0;
   }
+}
+
+void TCurvedBaseDlg::CmPlotAngleScan() {
+  auto* graph = new TGraph(parentWidget(), kPlotGridCurves, 0);
+  graph->SetTitle(Format("%s calculations for %s", wedge_.GetLabel().c_str(),
+                         calcBlock_ ? calcBlock_->GetLabel().c_str() : "")
+                      .c_str());
+  graph->CreatePlots(4, false);
+  const std::array<double, 2> angles = {record_.scanAchromatic, record_.scanMonochromatic};
+  const char* blank = " ";
+  const double weight = 1;
+  for (int k = 0; k < 4; ++k) {
+    const ScanPlot& p = kScanPlots[k];
+    distribution& curve = curves_.*p.curve;
+    auto [low, high] = ValueRange(curve);
+    bool log = false;
+    if (p.range == ScanRange::kFromZero) {
+      high *= 1.1;
+      low = 0;
+    } else if (p.range == ScanRange::kAroundValues) {
+      low -= 0.05 * std::fabs(high - low);
+      high += 0.05 * std::fabs(high - low);
+    } else {
+      low *= 0.9;
+      high *= 1.1;
+      log = true;
+    }
+    TMyPlot& plot = graph->Plot(k);
+    distribution* curves[] = {&curve};
+    plot.SetLayout(p.left, p.top, p.right, p.bottom, 0, 1.1 * curve.GetXmin(), 1.1 * curve.GetXmax(), low, high, log,
+                   false, false);
+    plot.SetCurves(1, curves, &blank, &weight, 0, true, 2, true);
+    std::string yTitle = p.yTitle;
+    if (k == 0 && wedge_.plane != 0) yTitle = "StDev(Y) [mm]";
+    plot.SetAxisTitles("Wedge Angle [mrad]", yTitle.c_str());
+    plot.SetTitle(p.title);
+    if (p.range == ScanRange::kAroundValues) plot.SetYMarker(0.0001, 0);
+    if (found_[p.angle]) plot.SetXMarker(0.0001, angles[p.angle]);
+  }
+  graph->SetNote(SettingsSummaryText(0, false).c_str(), 0);
+  graph->SetNote(SettingsSummaryText(1, false).c_str(), 1);
+  graph->SetNote(wedge_.plane == 0 ? "Horizontal direction" : "Vertical direction", 2);
+  graph->show();
 }
 
 void TCurvedBaseDlg::CmOk() {

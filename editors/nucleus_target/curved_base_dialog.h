@@ -78,6 +78,9 @@ class TCurvedBaseDlg : public Dialog {
  private:
   void EvCalcBlockChanged();
   void EvDimensionChanged();
+  // A window of four plots against the angle: position and energy widths,
+  // reduced dispersion and |X/P|, marked at the angles found.
+  void CmPlotAngleScan();
   void ShowAngle(int id, double angle);
   void ClearAngles(int first);
 

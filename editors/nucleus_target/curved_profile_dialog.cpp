@@ -54,7 +54,7 @@ TCurvedDlg::TCurvedDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
   OnChange(kProfileModeCombo, [this] { EvModeChanged(); });
   OnCommand(kAttachedFileRadio, [this] { EvStorageChanged(); });
   OnCommand(kInsideDocumentRadio, [this] { EvStorageChanged(); });
-  OnCommand(kCalculateButton, [this] { CmCalculate(); });
+  OnCommand(kCalculateProfileButton, [this] { CmCalculate(); });
   OnCommand(kMakeCurrentButton, [this] { CmMakeCurrent(); });
   OnCommand(kLoadProfileButton, [this] { LoadProfile(); });
   OnCommand(kSaveProfileButton, [this] { CmSaveProfile(); });
@@ -123,7 +123,7 @@ void TCurvedDlg::UpdateControls() {
   angleInUse_ = angles[mode_];
   const bool current = current_.HasTables();
   EnableControl(kProfileAngleEdit, mode_ == kUserMode);
-  EnableControl(kCalculateButton, mode_ != kCurrentMode && recalculate_);
+  EnableControl(kCalculateProfileButton, mode_ != kCurrentMode && recalculate_);
   EnableControl(kPlotProfileButton, false);
   EnableControl(kSeeProfileButton, current);
   EnableControl(kEraseProfileButton, current);
@@ -133,7 +133,7 @@ void TCurvedDlg::UpdateControls() {
   EnableControl(kCommentsButton, false);
   EnableControl(kBrowseProfileButton, !internal_);
   ShowControl(kRunScanButton, scanState_ == 1);
-  EnableControl(kPlotScanButton, false);
+  EnableControl(kPlotScanButton, scanState_ == 3);
   SetReadOnly(kProfileX0Edit, mode_ == kCurrentMode);
   SetReadOnly(kProfileLengthEdit, mode_ == kCurrentMode);
   auto quiet = SuspendNotifications();

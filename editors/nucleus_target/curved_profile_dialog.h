@@ -25,7 +25,7 @@ enum CurvedProfileControl : int {
   kAttachedFileRadio = 16292,
   kInsideDocumentRadio = 16293,
   kStorageText = 16392,
-  kCalculateButton = 16335,
+  kCalculateProfileButton = 16335,
   kPlotProfileButton = 16334,
   kMakeCurrentButton = 16295,
   kLoadProfileButton = 16391,

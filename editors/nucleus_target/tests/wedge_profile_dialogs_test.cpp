@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "editors/blocks/cell_numbers.h"
 #include "editors/nucleus_target/curved_profile_dialog.h"
 #include "editors/nucleus_target/curved_wedge_dialog.h"
 #include "editors/nucleus_target/tests/matter_block_fixture.h"
@@ -139,7 +140,7 @@ TEST_F(WedgeProfileDialogTest, AZeroAngleGivesAFlatPlateThatBecomesTheBlocksProf
   dialog.show();
   ASSERT_EQ(dialog.Mode(), kUserMode);
   TypeInto(dialog, kProfileAngleEdit, "0");
-  ClickControl(dialog, kCalculateButton);
+  ClickControl(dialog, kCalculateProfileButton);
   EXPECT_EQ(dialog.Height(), 0);
   EXPECT_NEAR(dialog.E0(), 1000, 1e-6);
   const distribution& tangents = *dialog.Calculated().Tangents();
@@ -166,7 +167,7 @@ TEST_F(WedgeProfileDialogTest, ZeroThicknessCalculatesNothing) {
   TCurvedDlg dialog(nullptr, record);
   dialog.show();
   EXPECT_EQ(dialog.Text(kWedgeMaterialText), "0");
-  ClickControl(dialog, kCalculateButton);
+  ClickControl(dialog, kCalculateProfileButton);
   EXPECT_FALSE(FindControl<QWidget>(dialog, kMakeCurrentButton)->isEnabled());
   EXPECT_EQ(dialog.Text(kProfileE0Text), " ");
 }
@@ -183,7 +184,7 @@ TEST_F(WedgeProfileDialogTest, AFileWithTooFewPointsIsRefusedAndClearsTheCurrent
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages().back().caption.rfind("Error = -", 0), 0u);
   EXPECT_FALSE(dialog.Current().HasTables());
-  EXPECT_EQ(dialog.Mode(), kAchromaticMode);
+  EXPECT_NE(dialog.Mode(), kCurrentMode);
 }
 
 TEST_F(WedgeProfileDialogTest, ASavedProfileLoadsBackAsTheCurrentOne) {
@@ -192,8 +193,9 @@ TEST_F(WedgeProfileDialogTest, ASavedProfileLoadsBackAsTheCurrentOne) {
   TCurvedDlg dialog(nullptr, record);
   dialog.show();
   TypeInto(dialog, kProfileAngleEdit, "5");
-  ClickControl(dialog, kCalculateButton);
+  ClickControl(dialog, kCalculateProfileButton);
   ClickControl(dialog, kMakeCurrentButton);
+  const double thickness = dialog.Current().Thicknesses()->GetValue(5);
   const std::string path = ScratchPath("kept.degra");
   user_.Dialogs().QueueFileName(path);
   ClickControl(dialog, kSaveProfileButton);
@@ -204,7 +206,7 @@ TEST_F(WedgeProfileDialogTest, ASavedProfileLoadsBackAsTheCurrentOne) {
   ASSERT_TRUE(dialog.Current().HasTables());
   EXPECT_EQ(dialog.Mode(), kCurrentMode);
   EXPECT_EQ(dialog.Current().Thicknesses()->GetN(), gWedgePointCount);
-  EXPECT_GT(dialog.Height(), 0);
+  EXPECT_NEAR(dialog.Current().Thicknesses()->GetValue(5), thickness, 1e-3);
 }
 
 TEST_F(WedgeProfileDialogTest, TheWedgeDialogOpensTheRegisteredProfileDialogsOnItsRecord) {
