@@ -54,7 +54,6 @@ class RfOptimizationTest : public BlockDialogTest {
   static void Register(Ccalc fragment, double rate) {
     fragment.SetResult(kSlotIonProductionRate, rate);
     RegisterResult(fragment);
-    gResultRateSum += rate;
   }
   void AskForRun(int points, int widths) {
     TargetWedgeSettings& s = gTargetWedgeSettings;
@@ -126,6 +125,7 @@ TEST_F(RfOptimizationTest, MakeAnalysisAppliesTheRangeRules) {
 }
 
 TEST_F(RfOptimizationTest, ARunWritesTheLogAndLeavesNothingBehind) {
+  separator_->tuningMode = kFindPosition;  // the phase shift is scanned
   FakeCalculations();
   AskForRun(2, 3);
   CmRFSeparatorOptimization();
@@ -133,8 +133,9 @@ TEST_F(RfOptimizationTest, ARunWritesTheLogAndLeavesNothingBehind) {
   const std::string log = Log();
   EXPECT_EQ(log.rfind("N\tPhase(deg)   \tSlits Width", 0), 0u) << log;
   EXPECT_NE(log.find("=============== statistics"), std::string::npos);
-  // The widest slit gives the best rate: RateN 1 there.
+  // The widest slit gives the best rate: RateN 1 there; ties keep the earlier point.
   EXPECT_NE(log.find("5\t9.000e+01 \t1.000e+01 \t1.000e+02 \t5.000e-01 \t1.000e+00 "), std::string::npos) << log;
+  EXPECT_NE(log.find("Intensity\t1.000e+02 \t0.000e+00 \t1.000e+01 \t2\n"), std::string::npos);
   EXPECT_EQ(gAbortCalculation, 0);
   EXPECT_EQ(gLastResultIndex, -1);
   EXPECT_EQ(gTargetWedgeSettings.slitBlock, nullptr);
