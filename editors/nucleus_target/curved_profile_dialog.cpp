@@ -1,6 +1,7 @@
 #include "editors/nucleus_target/curved_profile_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "beamline/optical_block.h"
@@ -11,6 +12,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "platform/ui/file_dialogs.h"
+#include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
 #include "settings/program_paths.h"
@@ -55,6 +57,7 @@ TCurvedDlg::TCurvedDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
   OnCommand(kAttachedFileRadio, [this] { EvStorageChanged(); });
   OnCommand(kInsideDocumentRadio, [this] { EvStorageChanged(); });
   OnCommand(kCalculateProfileButton, [this] { CmCalculate(); });
+  OnCommand(kPlotProfileButton, [this] { CmPlot(); });
   OnCommand(kMakeCurrentButton, [this] { CmMakeCurrent(); });
   OnCommand(kLoadProfileButton, [this] { LoadProfile(); });
   OnCommand(kSaveProfileButton, [this] { CmSaveProfile(); });
@@ -124,7 +127,7 @@ void TCurvedDlg::UpdateControls() {
   const bool current = current_.HasTables();
   EnableControl(kProfileAngleEdit, mode_ == kUserMode);
   EnableControl(kCalculateProfileButton, mode_ != kCurrentMode && recalculate_);
-  EnableControl(kPlotProfileButton, false);
+  EnableControl(kPlotProfileButton, mode_ == kCurrentMode || !recalculate_);
   EnableControl(kSeeProfileButton, current);
   EnableControl(kEraseProfileButton, current);
   EnableControl(kMakeCurrentButton, mode_ != kCurrentMode && !recalculate_ && e0_ > 0);
@@ -207,6 +210,61 @@ void TCurvedDlg::CmCalculate() {
     height_ = plate->height;
   }
   UpdateControls();
+}
+
+void TCurvedDlg::CmPlot() {
+  if (recalculate_) CmCalculate();
+  if (!calculated_.HasTables()) return;
+  double low = -x0_, high = length_ - x0_;
+  const bool lowerSlit = record_.slitLower != -1000, upperSlit = record_.slitUpper != 1000;
+  if (lowerSlit) low = std::min(low, 1.1 * record_.slitLower);
+  if (upperSlit) high = std::max(high, 1.1 * record_.slitUpper);
+  distribution* thickness = calculated_.Thicknesses();
+  distribution* heights = calculated_.Heights();
+  struct Panel {
+    distribution* curve;
+    const char* name;
+    const char* yTitle;
+    double yLow, yHigh;
+  };
+  const Panel panels[] = {
+      {thickness, "Thickness", "Ez - Degrader thickness [micron]", 0.999 * e0_,
+       std::max(thickness->GetValue(0), thickness->GetValue(thickness->GetN()))},
+      {heights, "H", "h - Height (profile) [mm]", -0.01, std::max(height_, 0.01)},
+  };
+  const int count = e0_ > 0 ? 2 : 1;
+  auto* graph = new TGraph(parentWidget(), kPlotGridCurves, 0);
+  graph->SetTitle("Curved Profile Degrader");
+  graph->CreatePlots(count, false);
+  const double weight = 1;
+  for (int k = 0; k < count; ++k) {
+    const Panel& p = panels[k];
+    TMyPlot& plot = graph->Plot(k);
+    const double left = count == 1 ? 0 : 500 * k;
+    plot.SetLayout(left, 1000, count == 1 ? 1000 : left + 500, 0, 0, low, high, p.yLow, p.yHigh, false, false, false);
+    distribution* curves[] = {p.curve};
+    plot.SetCurves(1, curves, &p.name, &weight, 0, true, 2, false);
+    plot.SetAxisTitles("L - Length [mm]", p.yTitle);
+    if (lowerSlit || upperSlit)
+      plot.SetXMarker(std::fabs(record_.slitUpper - record_.slitLower) / 2, (record_.slitUpper + record_.slitLower) / 2);
+    plot.SetYMarker(0.0001, 0);
+  }
+  auto* optic = static_cast<BLOCK_Optic*>(record_.opticUpstream);
+  const std::string setting = gSettingNucleus ? gSettingNucleus->GetText(10) : "";
+  BLOCK* last = wedge_.Resolve();
+  graph->SetNote(Format("Block: %s     Settings: %s     Energy: %.2f MeV/u", wedge_.GetLabel().c_str(), setting.c_str(),
+                        record_.energyIn)
+                     .c_str(),
+                 0);
+  graph->SetNote(Format("Degrader: %s      Dispersion: %.2f mm/%%", Text(kWedgeMaterialText).c_str(),
+                        optic ? optic->Dispersion(wedge_.plane, true) : 0.0)
+                     .c_str(),
+                 1);
+  graph->SetNote(Format("Mode: %s    for Block: %s    Wedge angle = %.3f mrad", kModeNames[mode_],
+                        last ? last->GetLabel().c_str() : "NULL", angleInUse_)
+                     .c_str(),
+                 2);
+  graph->show();
 }
 
 void TCurvedDlg::SetHeaderLines() {

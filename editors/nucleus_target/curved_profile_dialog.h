@@ -64,6 +64,8 @@ class TCurvedDlg : public TCurvedBaseDlg {
   void EvModeChanged();
   void EvStorageChanged();
   void CmCalculate();
+  // The thickness along the beam and the height against x, the slit opening marked.
+  void CmPlot();
   void CmMakeCurrent();
   void LoadProfile();
   void CmSaveProfile();

@@ -10,6 +10,7 @@
 #include "editors/nucleus_target/curved_wedge_dialog.h"
 #include "editors/nucleus_target/tests/matter_block_fixture.h"
 #include "editors/nucleus_target/wedge_dialog.h"
+#include "plot/window/graph_window.h"
 #include "settings/point_count.h"
 #include "settings/program_paths.h"
 #include "views/dialog_registry.h"
@@ -146,6 +147,15 @@ TEST_F(WedgeProfileDialogTest, AZeroAngleGivesAFlatPlateThatBecomesTheBlocksProf
   const distribution& tangents = *dialog.Calculated().Tangents();
   for (int i = 0; i <= tangents.GetN(); ++i) EXPECT_EQ(tangents.GetValue(i), 0) << i;
   EXPECT_TRUE(FindControl<QWidget>(dialog, kMakeCurrentButton)->isEnabled());
+  ClickControl(dialog, kPlotProfileButton);
+  int plots = 0;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* graph = qobject_cast<TGraph*>(window); graph && graph->Title() == "Curved Profile Degrader") {
+      ++plots;
+      EXPECT_EQ(graph->PlotCount(), 2);
+      graph->close();
+    }
+  EXPECT_EQ(plots, 1);
   ClickControl(dialog, kMakeCurrentButton);
   EXPECT_EQ(dialog.Mode(), kCurrentMode);
   ASSERT_TRUE(dialog.Current().HasTables());
