@@ -5,6 +5,7 @@
 
 #include "app/command_ids.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/nucleus_target/curved_profile_dialog.h"
 #include "engine/range_table.h"
 #include "engine/wedge_thickness.h"
 #include "foundation/charge_state_setting.h"
@@ -258,6 +259,7 @@ void TWedgeDlg::CmCancel() {
 }
 
 void RegisterWedgeDialog() {
+  RegisterWedgeProfileDialogs();
   RegisterBlockDialog(kWedgeDialog, [](QWidget* parent, BLOCK& block) {
     auto* wedge = dynamic_cast<BLOCK_Wedge*>(&block);
     return wedge ? TWedgeDlg(parent, *wedge).Execute() : kIdCancel;

@@ -9,6 +9,8 @@
 
 namespace zefa {
 
+class BLOCK;
+
 struct DataFitSettings {
   double energyMin = 8.0;    // "Emin", MeV per abraded nucleon
   double energyMax = 16.0;   // "Emax"
@@ -42,6 +44,10 @@ struct TargetWedgeSettings {
   int wedge2Index = 0;
   int primaryBeam = 1;              // "PrimaryBeam"
   int wedgeAngleMode = 1;           // "WedgeAngle": 0 calculate, 1 scale
+  // The RF-separator optimisation (run time only): the block whose slit is
+  // scanned and the separator tuned; no slit block: no run asked for.
+  BLOCK* slitBlock = nullptr;
+  BLOCK* separatorBlock = nullptr;
 
   // What every read of the options file resets: the scan ranges and the
   // fields the file does not hold.

@@ -1,0 +1,398 @@
+#include "editors/nucleus_target/curved_profile_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "beamline/optical_block.h"
+#include "editors/blocks/cell_numbers.h"
+#include "editors/nucleus_target/curved_wedge_dialog.h"
+#include "editors/nucleus_target/wedge_dialog.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/paths.h"
+#include "foundation/text_format.h"
+#include "platform/ui/file_dialogs.h"
+#include "plot/window/graph_window.h"
+#include "settings/global_objects.h"
+#include "settings/point_count.h"
+#include "settings/program_paths.h"
+#include "settings/version_number.h"
+#include "views/dialog_registry.h"
+#include "views/list_win.h"
+
+namespace zefa::ui {
+
+namespace {
+
+constexpr const char* kModeNames[] = {"Achromatic", "Monochromatic", "User-defined", "Current profile"};
+constexpr const char* kProfileFilter =
+    "Degrader profiles (*.degra)|*.degra|Custom shape degrader (*.custom)|*.custom|";
+
+std::string Attention() { return "\"" + std::string(kProductName) + "\" -  Attention!"; }
+
+// The moment of "Make it as Current" as the profile's first header line shows it.
+std::string CreationLine(const char* kind) {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return Format("%s*  Version %s   %02d-%02d-%4d   %02d:%02d:%02d", kind, std::string(kProgramVersionText).c_str(),
+                t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+}  // namespace
+
+TCurvedDlg::TCurvedDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
+    : TCurvedBaseDlg(parent, kCurvedProfileDialogId, record, 1) {
+  if (const CurvedProfile* profile = wedge_.GetCurvedProfile()) {
+    current_.Assign(*profile);
+    calculated_.Assign(*profile);
+  }
+  if (!calculated_.HasTables()) calculated_.CreateTables(gWedgePointCount, 150, 300);
+  SetFilter(kProfileX0Edit, "0-9.");
+  SetFilter(kProfileLengthEdit, "0-9.");
+  SetTextLimit(kProfileModeCombo, 20);
+  OnChange(kProfileX0Edit, [this] { EvX0Changed(); });
+  OnChange(kProfileLengthEdit, [this] { EvLChanged(); });
+  OnChange(kProfileModeCombo, [this] { EvModeChanged(); });
+  OnCommand(kAttachedFileRadio, [this] { EvStorageChanged(); });
+  OnCommand(kInsideDocumentRadio, [this] { EvStorageChanged(); });
+  OnCommand(kCalculateProfileButton, [this] { CmCalculate(); });
+  OnCommand(kPlotProfileButton, [this] { CmPlot(); });
+  OnCommand(kMakeCurrentButton, [this] { CmMakeCurrent(); });
+  OnCommand(kLoadProfileButton, [this] { LoadProfile(); });
+  OnCommand(kSaveProfileButton, [this] { CmSaveProfile(); });
+  OnCommand(kSeeProfileButton, [this] { CmSeeProfile(); });
+  OnCommand(kEraseProfileButton, [this] { ClearCurrentProfile(); });
+  OnCommand(kBrowseProfileButton, [this] { CmBrowse(); });
+}
+
+void TCurvedDlg::SetupWindow() {
+  TCurvedBaseDlg::SetupWindow();
+  SetReady(false);
+  mode_ = std::clamp(wedge_.wantedProfile, 0, 2);
+  internal_ = wedge_.IsProfileInternal();
+  SetText(kProfileX0Edit, TidyNumber("%.4f", x0_));
+  SetText(kProfileLengthEdit, TidyNumber("%.4f", length_));
+  SetText(kProfileHeightText, TidyNumber("%.2f", height_));
+  FillList(kProfileModeCombo, {kModeNames[0], kModeNames[1], kModeNames[2]});
+  gWedgeProfileFile = wedge_.GetProfileFileName().empty() ? kNoAttachedFile : wedge_.GetProfileFileName();
+  if (current_.HasTables()) {
+    mode_ = kCurrentMode;
+    TakeProfileParameters();
+    AddCurrentEntry();
+  }
+  SelectIndex(kProfileModeCombo, mode_);
+  userAngle_ = wedge_.SlopeAngle();
+  SetText(kProfileAngleEdit, TidyNumber("%.4f", userAngle_));
+  SetChecked(kAttachedFileRadio, !internal_);
+  SetChecked(kInsideDocumentRadio, internal_);
+  SetReady(true);
+  EvPlaneChanged();
+  UpdateControls();
+}
+
+void TCurvedDlg::AddCurrentEntry() {
+  if (entries_ == 4) return;
+  FillList(kProfileModeCombo, {kModeNames[0], kModeNames[1], kModeNames[2], kModeNames[3]});
+  entries_ = 4;
+}
+
+void TCurvedDlg::SelectMode(int mode) {
+  {
+    auto quiet = SuspendNotifications();
+    SelectIndex(kProfileModeCombo, mode);
+  }
+  EvModeChanged();
+}
+
+void TCurvedDlg::TakeProfileParameters() {
+  calculated_.ScaleToThickness(wedge_.GetThickness(kMicronEffective));
+  x0_ = calculated_.LeftExtent();
+  length_ = calculated_.Width();
+  const distribution& thickness = *calculated_.Thicknesses();
+  e0_ = std::min(thickness.GetValue(0), thickness.GetValue(thickness.GetN()));
+  height_ = calculated_.HeightMaximum();
+  currentAngle_ = calculated_.SlopeAngle();
+}
+
+std::string TCurvedDlg::StorageText() const {
+  if (internal_) return current_.HasTables() ? "= internal profile =" : "no current profile!";
+  return gWedgeProfileFile == kNoAttachedFile ? gWedgeProfileFile : ExtractFileName(gWedgeProfileFile, true);
+}
+
+void TCurvedDlg::UpdateControls() {
+  if (!IsReady()) return;
+  const std::array<double, 4> angles = {record_.scanAchromatic, record_.scanMonochromatic, userAngle_, currentAngle_};
+  angleInUse_ = angles[mode_];
+  const bool current = current_.HasTables();
+  EnableControl(kProfileAngleEdit, mode_ == kUserMode);
+  EnableControl(kCalculateProfileButton, mode_ != kCurrentMode && recalculate_);
+  EnableControl(kPlotProfileButton, mode_ == kCurrentMode || !recalculate_);
+  EnableControl(kSeeProfileButton, current);
+  EnableControl(kEraseProfileButton, current);
+  EnableControl(kMakeCurrentButton, mode_ != kCurrentMode && !recalculate_ && e0_ > 0);
+  EnableControl(kLoadProfileButton, internal_);
+  EnableControl(kSaveProfileButton, current && internal_);
+  EnableControl(kCommentsButton, false);
+  EnableControl(kBrowseProfileButton, !internal_);
+  ShowControl(kRunScanButton, scanState_ == 1);
+  EnableControl(kPlotScanButton, scanState_ == 3);
+  SetReadOnly(kProfileX0Edit, mode_ == kCurrentMode);
+  SetReadOnly(kProfileLengthEdit, mode_ == kCurrentMode);
+  auto quiet = SuspendNotifications();
+  if (mode_ == kCurrentMode) {
+    TakeProfileParameters();
+    SetText(kProfileX0Edit, TidyNumber("%.4f", x0_));
+    SetText(kProfileLengthEdit, TidyNumber("%.4f", length_));
+    SetText(kProfileHeightText, TidyNumber("%.2f", height_));
+    SetText(kProfileE0Text, TidyNumber("%.2f", e0_));
+  } else {
+    SetText(kProfileHeightText, recalculate_ || height_ == -777 ? " " : TidyNumber("%.2f", height_));
+    SetText(kProfileE0Text, recalculate_ ? " " : TidyNumber("%.3f", e0_));
+  }
+  SetText(kCurrentAngleText, currentAngle_ == -777 ? " " : TidyNumber("%.4f", currentAngle_));
+  SetText(kStorageText, StorageText());
+}
+
+void TCurvedDlg::EvX0Changed() {
+  x0_ = CellDouble(Text(kProfileX0Edit));
+  recalculate_ = true;
+  UpdateControls();
+}
+
+void TCurvedDlg::EvLChanged() {
+  length_ = CellDouble(Text(kProfileLengthEdit));
+  recalculate_ = true;
+  UpdateControls();
+}
+
+void TCurvedDlg::EvModeChanged() {
+  mode_ = std::max(SelectedIndex(kProfileModeCombo), 0);
+  if (mode_ == kCurrentMode) calculated_.Assign(current_);
+  recalculate_ = true;
+  UpdateControls();
+}
+
+void TCurvedDlg::EvAngleEdited() {
+  userAngle_ = CellDouble(Text(kProfileAngleEdit));
+  if (mode_ != kUserMode) return;
+  recalculate_ = true;
+  UpdateControls();
+}
+
+void TCurvedDlg::EvStorageChanged() {
+  internal_ = IsChecked(kInsideDocumentRadio);
+  if (internal_)
+    ClearCurrentProfile();
+  else
+    CmBrowse();
+  UpdateControls();
+}
+
+void TCurvedDlg::CmCalculate() {
+  if (wedge_.MaterialThickness() <= 0 || mode_ == kCurrentMode || scanState_ == 4) return;
+  if (scanState_ == 1) scanState_ = 2;
+  if (scanState_ == 2) {
+    ScanWedgeAngle();
+    UpdateControls();
+  }
+  recalculate_ = false;
+  const std::optional<BentPlate> plate =
+      record_.CalculateCurvedProfile(angleInUse_, std::max(x0_, 0.005), std::max(length_, 0.01), gWedgePointCount,
+                                     calculated_);
+  if (!plate) {
+    User().MessageBox("Settings are wrong! \nThickness (at X=0) \nis negative.", Attention(),
+                      mb::kOk | mb::kIconError);
+    height_ = -777;
+    e0_ = 0;
+  } else {
+    e0_ = plate->e0;
+    height_ = plate->height;
+  }
+  UpdateControls();
+}
+
+void TCurvedDlg::CmPlot() {
+  if (recalculate_) CmCalculate();
+  if (!calculated_.HasTables()) return;
+  double low = -x0_, high = length_ - x0_;
+  const bool lowerSlit = record_.slitLower != -1000, upperSlit = record_.slitUpper != 1000;
+  if (lowerSlit) low = std::min(low, 1.1 * record_.slitLower);
+  if (upperSlit) high = std::max(high, 1.1 * record_.slitUpper);
+  distribution* thickness = calculated_.Thicknesses();
+  distribution* heights = calculated_.Heights();
+  struct Panel {
+    distribution* curve;
+    const char* name;
+    const char* yTitle;
+    double yLow, yHigh;
+  };
+  const Panel panels[] = {
+      {thickness, "Thickness", "Ez - Degrader thickness [micron]", 0.999 * e0_,
+       std::max(thickness->GetValue(0), thickness->GetValue(thickness->GetN()))},
+      {heights, "H", "h - Height (profile) [mm]", -0.01, std::max(height_, 0.01)},
+  };
+  const int count = e0_ > 0 ? 2 : 1;
+  auto* graph = new TGraph(parentWidget(), kPlotGridCurves, 0);
+  graph->SetTitle("Curved Profile Degrader");
+  graph->CreatePlots(count, false);
+  const double weight = 1;
+  for (int k = 0; k < count; ++k) {
+    const Panel& p = panels[k];
+    TMyPlot& plot = graph->Plot(k);
+    const double left = count == 1 ? 0 : 500 * k;
+    plot.SetLayout(left, 1000, count == 1 ? 1000 : left + 500, 0, 0, low, high, p.yLow, p.yHigh, false, false, false);
+    distribution* curves[] = {p.curve};
+    plot.SetCurves(1, curves, &p.name, &weight, 0, true, 2, false);
+    plot.SetAxisTitles("L - Length [mm]", p.yTitle);
+    if (lowerSlit || upperSlit)
+      plot.SetXMarker(std::fabs(record_.slitUpper - record_.slitLower) / 2, (record_.slitUpper + record_.slitLower) / 2);
+    plot.SetYMarker(0.0001, 0);
+  }
+  auto* optic = static_cast<BLOCK_Optic*>(record_.opticUpstream);
+  const std::string setting = gSettingNucleus ? gSettingNucleus->GetText(10) : "";
+  BLOCK* last = wedge_.Resolve();
+  graph->SetNote(Format("Block: %s     Settings: %s     Energy: %.2f MeV/u", wedge_.GetLabel().c_str(), setting.c_str(),
+                        record_.energyIn)
+                     .c_str(),
+                 0);
+  graph->SetNote(Format("Degrader: %s      Dispersion: %.2f mm/%%", Text(kWedgeMaterialText).c_str(),
+                        optic ? optic->Dispersion(wedge_.plane, true) : 0.0)
+                     .c_str(),
+                 1);
+  graph->SetNote(Format("Mode: %s    for Block: %s    Wedge angle = %.3f mrad", kModeNames[mode_],
+                        last ? last->GetLabel().c_str() : "NULL", angleInUse_)
+                     .c_str(),
+                 2);
+  graph->show();
+}
+
+void TCurvedDlg::SetHeaderLines() {
+  const int plane = wedge_.plane;
+  auto* optic = static_cast<BLOCK_Optic*>(record_.opticUpstream);
+  const double dispersion = optic ? optic->Dispersion(plane, true) : 0;
+  const std::string setting = gSettingNucleus ? gSettingNucleus->GetText(1) : "";
+  const int n = calculated_.Thicknesses()->GetN();
+  const std::string lines[CurvedProfileBase::kHeaderLines] = {
+      CreationLine("Curved profile"),
+      Format("Block: \"%s\"    Settings: %s      Energy before block: %.2f MeV/u", wedge_.GetLabel().c_str(),
+             setting.c_str(), record_.energyIn),
+      Format("Degrader: %s     Dispersion: %.2f mm/%%", Text(kWedgeMaterialText).c_str(), dispersion),
+      Format("Mode: %s for Block \"%s\"    Wedge angle=%.4f mrad", kModeNames[mode_],
+             wedge_.GetBlockLabel().c_str(), currentAngle_),
+      "NP      X0      L       h       E0 (as it was created)",
+      Format("%-7d %-7.2f %-7.2f %-7.2f %-7.2f", n, x0_, length_, height_, e0_),
+      "comments here: ",
+  };
+  for (int k = 0; k < CurvedProfileBase::kHeaderLines; ++k) calculated_.SetHeaderLine(k, lines[k].c_str());
+}
+
+void TCurvedDlg::CmMakeCurrent() {
+  const std::array<double, 3> angles = {record_.scanAchromatic, record_.scanMonochromatic, userAngle_};
+  currentAngle_ = angles[std::min(mode_, 2)];
+  wedge_.wantedProfile = mode_;
+  SetHeaderLines();
+  if (!internal_) {
+    const std::string path = ChooseProfileFile(true);
+    if (path.empty()) return;
+    if (calculated_.Save(path) < 0) return;
+    gWedgeProfileFile = path;
+    MakeRelativePath(gWedgeProfileFile, gDegraderFolder);
+  }
+  current_.Assign(calculated_);
+  AddCurrentEntry();
+  SelectMode(kCurrentMode);
+}
+
+std::string TCurvedDlg::ChooseProfileFile(bool save) {
+  FileDialogData data;
+  data.filter = kProfileFilter;
+  data.initialFolder = gDegraderFolder;
+  data.defaultExtension = "degra";
+  data.flags = ofn::kPathMustExist | (save ? ofn::kOverwritePrompt : ofn::kFileMustExist);
+  if (!(save ? ChooseFileToSave(data) : ChooseFileToOpen(data))) return {};
+  return data.fileName;
+}
+
+void TCurvedDlg::LoadProfile() {
+  const std::string path = ChooseProfileFile(false);
+  if (path.empty()) return;
+  CurvedProfile loaded;
+  const int result = loaded.Load(path);
+  if (result > 0) {
+    current_.Assign(loaded);
+    current_.ScaleToThickness(wedge_.GetThickness(kMicronEffective));
+    calculated_.Assign(current_);
+    gWedgeProfileFile = path;
+    MakeRelativePath(gWedgeProfileFile, gDegraderFolder);
+    AddCurrentEntry();
+    SelectMode(kCurrentMode);
+  } else if (result < -2) {
+    User().MessageBox("The profile file could not be read (code " + std::to_string(result) + ").",
+                      Format("Error = %d", result), mb::kOk | mb::kIconError);
+    ClearCurrentProfile();
+  }
+  UpdateControls();
+}
+
+void TCurvedDlg::CmSaveProfile() {
+  const std::string path = ChooseProfileFile(true);
+  if (!path.empty()) current_.Save(path);
+}
+
+void TCurvedDlg::CmSeeProfile() {
+  const std::string path = gDegraderFolder + "/current_temp";
+  if (current_.Save(path) < 0) return;
+  auto* window = new TListWin(this, path, true);
+  window->show();
+}
+
+void TCurvedDlg::CmBrowse() {
+  const std::string before = gWedgeProfileFile;
+  LoadProfile();
+  if (gWedgeProfileFile == before && !current_.HasTables()) ClearCurrentProfile();
+}
+
+void TCurvedDlg::ClearCurrentProfile() {
+  current_.Free();
+  if (!internal_) gWedgeProfileFile = kNoAttachedFile;
+  if (entries_ == 4) {
+    FillList(kProfileModeCombo, {kModeNames[0], kModeNames[1], kModeNames[2]});
+    entries_ = 3;
+    SelectMode(mode_ == kCurrentMode ? kAchromaticMode : mode_);
+  } else {
+    UpdateControls();
+  }
+}
+
+void TCurvedDlg::CmOk() {
+  if (!current_.HasTables() && wedge_.HasProfileObject()) wedge_.SetCurvedProfile(nullptr);
+  if (current_.HasTables()) {
+    if (!wedge_.HasProfileObject()) wedge_.SetCurvedProfile(std::make_unique<CurvedProfile>());
+    wedge_.GetCurvedProfile()->Assign(current_);
+  }
+  wedge_.SetProfileInternal(internal_);
+  wedge_.SetProfileFileName(internal_ || gWedgeProfileFile == kNoAttachedFile ? "" : gWedgeProfileFile.c_str());
+  TCurvedBaseDlg::CmOk();
+}
+
+void RegisterWedgeProfileDialogs() {
+  // The wedge dialog lends its working record; opened elsewhere, a record of its own.
+  const auto run = [](auto makeDialog) {
+    return [makeDialog](QWidget* parent, BLOCK& block) -> int {
+      auto* wedge = dynamic_cast<BLOCK_Wedge*>(&block);
+      if (wedge == nullptr) return kIdCancel;
+      if (auto* owner = dynamic_cast<TWedgeDlg*>(parent)) return makeDialog(parent, owner->Record())->Execute();
+      BLOCK_Wedge_Dlg record(wedge);
+      return makeDialog(parent, record)->Execute();
+    };
+  };
+  RegisterBlockDialog(kWedgeAngleDialogId, run([](QWidget* parent, BLOCK_Wedge_Dlg& record) {
+                        return std::make_unique<TCurvedWedgeDlg>(parent, record);
+                      }));
+  RegisterBlockDialog(kCurvedProfileDialogId, run([](QWidget* parent, BLOCK_Wedge_Dlg& record) {
+                        return std::make_unique<TCurvedDlg>(parent, record);
+                      }));
+}
+
+}  // namespace zefa::ui

@@ -1,0 +1,101 @@
+#pragma once
+// TCurvedDlg: the curved profile of a wedge: a plate of constant thickness e0
+// bent so that along the beam it is as thick as a plain wedge of the angle in
+// use (the scan's achromatic or monochromatic angle, a typed angle, or the
+// current profile's). The calculated profile becomes the current one on "Make
+// it as Current"; the current one is kept in the document or in an attached
+// profile file (folder gDegraderFolder, name gWedgeProfileFile) and becomes the
+// block's on OK. Scan state 1 at start: the scan runs on Run or Calculate.
+
+#include <memory>
+
+#include "editors/nucleus_target/curved_base_dialog.h"
+
+namespace zefa::ui {
+
+inline constexpr int kCurvedProfileDialogId = 16397;
+
+enum CurvedProfileControl : int {
+  kProfileModeCombo = 16388,
+  kProfileX0Edit = 16326,
+  kProfileLengthEdit = 16325,
+  kProfileHeightText = 16324,
+  kProfileE0Text = 16323,
+  kCurrentAngleText = 16387,
+  kAttachedFileRadio = 16292,
+  kInsideDocumentRadio = 16293,
+  kStorageText = 16392,
+  kCalculateProfileButton = 16335,
+  kPlotProfileButton = 16334,
+  kMakeCurrentButton = 16295,
+  kLoadProfileButton = 16391,
+  kSaveProfileButton = 16390,
+  kSeeProfileButton = 16389,
+  kEraseProfileButton = 16294,
+  kBrowseProfileButton = 16296,
+  kCommentsButton = 16297,
+};
+
+// Profile modes: the angle in use comes from the scan, the user or the current profile.
+enum CurvedProfileMode : int { kAchromaticMode = 0, kMonochromaticMode = 1, kUserMode = 2, kCurrentMode = 3 };
+
+class TCurvedDlg : public TCurvedBaseDlg {
+  Q_OBJECT
+
+ public:
+  TCurvedDlg(QWidget* parent, BLOCK_Wedge_Dlg& record);
+
+  const CurvedProfile& Current() const { return current_; }
+  const CurvedProfile& Calculated() const { return calculated_; }
+  int Mode() const { return mode_; }
+  double AngleInUse() const { return angleInUse_; }
+  double Height() const { return height_; }
+  double E0() const { return e0_; }
+
+ protected:
+  void SetupWindow() override;
+  void CmOk() override;
+  void UpdateControls() override;
+  void EvAngleEdited() override;
+
+ private:
+  void EvX0Changed();
+  void EvLChanged();
+  void EvModeChanged();
+  void EvStorageChanged();
+  void CmCalculate();
+  // The thickness along the beam and the height against x, the slit opening marked.
+  void CmPlot();
+  void CmMakeCurrent();
+  void LoadProfile();
+  void CmSaveProfile();
+  void CmSeeProfile();
+  void CmBrowse();
+  void ClearCurrentProfile();
+  void TakeProfileParameters();
+  void AddCurrentEntry();
+  void SelectMode(int mode);
+  void SetHeaderLines();
+  // The profile file the user chooses to open or save; empty when cancelled.
+  std::string ChooseProfileFile(bool save);
+  std::string StorageText() const;
+
+  CurvedProfile current_;
+  CurvedProfile calculated_;
+  int mode_ = kAchromaticMode;
+  int entries_ = 3;
+  double x0_ = 150;
+  double length_ = 300;
+  double e0_ = 0;
+  double height_ = 50;
+  double userAngle_ = 0;
+  double angleInUse_ = 0;
+  double currentAngle_ = -777;
+  bool internal_ = true;
+};
+
+// Registers the wedge-angle and curved-profile dialogs by their resource ids
+// (run on a wedge from the wedge dialog, which lends its working record).
+void RegisterWedgeProfileDialogs();
+
+}  // namespace zefa::ui
