@@ -132,6 +132,8 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void AddRecentFile(const std::string& path) override;
   void ClosePhysicsCalculator() override {}
   void ShowTextFile(const std::string& path) override;
+  void PrintTextFile(const std::string& path) override;
+  void EditComment() override;
   BLOCK* ChooseAppendPosition() override { return nullptr; }
 
   void BindCommands();

@@ -6,6 +6,8 @@
 #include "app/command_ids.h"
 #include "app/experiment_commands.h"
 #include "app/main_window.h"
+#include "app/monte_carlo_launch.h"
+#include "app/preferences_dialog.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/design_matrices/block_dialog_registration.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
@@ -54,12 +56,17 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmOptionsSave, [this] { configuration_.CmOptionsSave(); });
   OnCommand(kCmOptionsView, [this] { configuration_.CmOptionsView(); });
   OnCommand(kCmSetRfOptimizationLog, [this] { configuration_.CmSetRfOptimizationLog(); });
+  OnCommand(kCmComments, [this] { EditComment(); });
   if (HasResultsReportWriter()) {
     OnCommandRange(kCmResultsMakeFirst, kCmResultsMakeFirst + kResultsReportKinds - 1,
                    [this](int id) { configuration_.MakeResultsFile(id - kCmResultsMakeFirst); });
     OnCommandRange(kCmResultsViewFirst, kCmResultsViewFirst + kResultsReportKinds - 1,
                    [this](int id) { configuration_.CmResultsView(id - kCmResultsViewFirst); });
+    OnCommandRange(kCmResultsPrintFirst, kCmResultsPrintFirst + kResultsReportKinds - 1,
+                   [this](int id) { configuration_.CmResultsPrint(id - kCmResultsPrintFirst); });
   }
+  if (HasMonteCarloLauncher())
+    OnCommand(kCmMonteCarloStripper, [this] { CmMonteCarlo(window(), kCmMonteCarloStripper); });
   OnCommand(kCmClearCalculations, [this] { ClearCalculations(); });
   OnCommand(kCmClearAllRateCalculations, [this] { ClearCalculations(); });
   OnCommand(kCmRefreshSetupPanel, [this] { RefreshSetupPanel(); });
@@ -75,6 +82,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmUpdateUserFolder, [this] { OfferPackageFiles(); });
   OnCommand(kCmAbout, [this] { ZEFAabout(window(), VersionText(), RevisionText()); });
   OnCommand(kCmProjectWebSite, [] { ui::OpenHelpDocument(""); });
+  OnCommand(ui::kCmPreferences, [this] { ui::TOptDlg(window()).Execute(); });
   OnCommand(kCmProductionMechanism, [this] { ui::TMechanismDlg(window()).Execute(); });
   OnCommand(kCmSpectrometerDesign, [this] { ui::TSpectrometerDlg(window()).Execute(); });
   OnCommand(kCmMatrixCalculator, [this] {

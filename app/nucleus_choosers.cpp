@@ -12,6 +12,8 @@
 #include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "views/comments_dialog.h"
 #include "views/dialog_registry.h"
 #include "views/iso_table.h"
 #include "views/list_win.h"
@@ -85,5 +87,13 @@ void TMainWindow::ShowTextFile(const std::string& path) {
   auto* list = new TListWin(nullptr, path, true);
   list->show();
 }
+
+void TMainWindow::PrintTextFile(const std::string& path) {
+  TListWin list(nullptr, path, true);
+  list.show();
+  list.CmPrint();
+}
+
+void TMainWindow::EditComment() { ui::TCommentsDlg(window(), gDocumentComment).Execute(); }
 
 }  // namespace zefa
