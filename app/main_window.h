@@ -92,6 +92,11 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void CmChooseNucleus();
   // Command 210: the dialog with charge states until OK; Cancel leaves Z 1, N 0.
   void CmChooseNucleusWithCharges();
+  // The choose-nucleus dialog with charge states on gSelectedNucleus, reopened
+  // after each chart pick: 1 accepted, 0 otherwise.
+  int ChooseNucleusWithCharges(const std::string& caption);
+  // Command 18847: the setting fragment chosen; Cancel keeps the chosen nucleus.
+  void CmSettingFragment();
 
   // View refresh, reset and clearing.
   void RefreshSetupAndMenus() override;

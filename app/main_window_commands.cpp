@@ -4,6 +4,7 @@
 
 #include "app/about_box.h"
 #include "app/command_ids.h"
+#include "app/dialog_launchers.h"
 #include "app/experiment_commands.h"
 #include "app/main_window.h"
 #include "app/monte_carlo_launch.h"
@@ -36,6 +37,7 @@ void TMainWindow::BindCommands() {
   });
   OnCommand(kCmChooseNucleus, [this] { CmChooseNucleus(); });
   OnCommand(kCmChooseNucleusWithCharges, [this] { CmChooseNucleusWithCharges(); });
+  OnCommand(kCmSettingFragment, [this] { CmSettingFragment(); });
   OnCommand(kCmOneNucleus, [this] { calculations_.CmOneNucleus(); });
   OnCommand(kCmTransmissionArea, [this] { calculations_.CmTransmissionArea(); });
   OnCommand(kCmTransmissionAllNuclei, [this] { calculations_.CmTransmissionAllNuclei(); });
@@ -113,6 +115,7 @@ void TMainWindow::BindCommands() {
   });
   ui::RegisterFissionPropertiesDialogs();
   ui::RegisterFissionMechanismDialogs();
+  ui::BindDialogLaunchers(*this, window());
 }
 
 }  // namespace zefa

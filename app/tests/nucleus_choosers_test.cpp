@@ -1,7 +1,7 @@
 // The main window's choose-nucleus commands with the chart pick behind the
 // Table of Nuclides button: command 209 picks once and never reopens its
 // dialog, command 210 reopens it after any pick and resets the chosen nucleus
-// when the dialog is cancelled.
+// when the dialog is cancelled, and the setting fragment is chosen the same way.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@ namespace zefa {
 namespace {
 
 using testing_support::ClickControl;
+using testing_support::TypeInto;
 
 class NucleusChoosersTest : public ProgramTest {
  protected:
@@ -98,6 +99,33 @@ TEST_F(NucleusChoosersTest, ChooseNucleusWithChargesKeepsTheNucleusOnOk) {
   EXPECT_TRUE(Window().Command(kCmChooseNucleusWithCharges));
   EXPECT_EQ(shown_, 1);
   EXPECT_EQ(gSelectedNucleus->GetZNCode(), 16026);
+}
+
+TEST_F(NucleusChoosersTest, SettingFragmentReopensAfterThePickAndCancelKeepsTheChosenNucleus) {
+  ASSERT_EQ(Start(), 0);
+  ASSERT_EQ(gSettingNucleus->GetZNCode(), 16026);
+  gSelectedNucleus->SetZNQ(10, 12, -1);
+  OnNextDialog<ui::TCN2Dlg>([this](ui::TCN2Dlg& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Setting Fragment");
+    CancelThroughTheChart(dialog, ui::kTableCloseButton, [this] {
+      OnNextDialog<ui::TCN2Dlg>([](ui::TCN2Dlg& again) { ClickControl(again, kIdCancel); });
+    });
+  });
+  EXPECT_TRUE(Window().Command(kCmSettingFragment));
+  Flush();
+  EXPECT_EQ(shown_, 2);
+  EXPECT_EQ(gSelectedNucleus->GetZNCode(), 10012);
+  EXPECT_EQ(gSettingNucleus->GetZNCode(), 16026);
+
+  OnNextDialog<ui::TCN2Dlg>([](ui::TCN2Dlg& dialog) {
+    TypeInto(dialog, ui::kProtonEdit, "15");
+    TypeInto(dialog, ui::kMassEdit, "40");
+    ClickControl(dialog, kIdOk);
+  });
+  EXPECT_TRUE(Window().Command(kCmSettingFragment));
+  Flush();
+  EXPECT_EQ(gSettingNucleus->GetZNCode(), 15025);
+  EXPECT_FALSE(gSettingNucleus->IsSetting());
 }
 
 }  // namespace

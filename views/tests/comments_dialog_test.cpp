@@ -25,7 +25,10 @@ int Edit(std::string& text, const QString& typed, int closeWith) {
   dialog.show();
   QApplication::processEvents();
   EXPECT_EQ(FindControl<QLineEdit>(dialog, kTextCell)->text().toStdString(), text);
-  TypeInto(dialog, kTextCell, typed);
+  if (typed.isEmpty())
+    FindControl<QLineEdit>(dialog, kTextCell)->clear();
+  else
+    TypeInto(dialog, kTextCell, typed);
   ClickControl(dialog, closeWith);
   return dialog.result();
 }
