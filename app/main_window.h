@@ -139,7 +139,7 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void ShowTextFile(const std::string& path) override;
   void PrintTextFile(const std::string& path) override;
   void EditComment() override;
-  BLOCK* ChooseAppendPosition() override { return nullptr; }
+  BLOCK* ChooseAppendPosition() override;
 
   void BindCommands();
   // Shows a start-up failure and gives its exit code.

@@ -50,6 +50,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmDocumentSave, [this] { documents_.CmFileSave(); });
   OnCommand(kCmDocumentSaveAs, [this] { documents_.CmFileSaveAs(); });
   OnCommand(kCmDocumentView, [this] { documents_.CmFileView(); });
+  OnCommand(kCmAppendBlocks, [this] { documents_.CmAppendBlocks(); });
   OnCommand(kCmOpenSeparatorExample, [this] { documents_.CmOpenSeparatorExample(); });
   OnCommand(kCmConfigurationLoad, [this] { configuration_.CmConfigurationLoad(); });
   OnCommand(kCmConfigurationSave, [this] { configuration_.CmConfigurationSave(); });

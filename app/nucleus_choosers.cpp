@@ -3,6 +3,7 @@
 // commands ask of the main window.
 
 #include "app/app.h"
+#include "app/append_dialog.h"
 #include "app/command_ids.h"
 #include "app/elapsed_time_dialog.h"
 #include "app/main_window.h"
@@ -120,6 +121,12 @@ void TMainWindow::AddRecentFile(const std::string& path) {
 void TMainWindow::ShowTextFile(const std::string& path) {
   auto* list = new TListWin(nullptr, path, true);
   list->show();
+}
+
+BLOCK* TMainWindow::ChooseAppendPosition() {
+  BLOCK* after = nullptr;
+  ui::TAppendDlg(window(), after).Execute();
+  return after;
 }
 
 void TMainWindow::PrintTextFile(const std::string& path) {
