@@ -30,6 +30,7 @@ inline constexpr int kCmChargeStateBox = 26233;        // the check box of the s
 // Choose-nucleus requests of other windows.
 inline constexpr int kCmChooseNucleus = 209;
 inline constexpr int kCmChooseNucleusWithCharges = 210;
+inline constexpr int kCmSettingFragment = 18847;
 
 // Menu items renamed when the main mechanism changes.
 inline constexpr int kCmPrefragmentOptions = 18021;

@@ -101,6 +101,7 @@ void ConfigurationCommands::LoadConfiguration() {
 }
 
 void ConfigurationCommands::CmConfigurationSave() {
+  host_.EditComment();
   OfferName(configurations_, configFile_, gConfigFolder);
   configurations_.filter = "ZEFA++ Configurations (*.zcn)|*.zcn";
   if (!ui::ChooseFileToSave(configurations_)) return;
@@ -174,25 +175,29 @@ void ConfigurationCommands::CmOptionsView() {
   host_.ShowTextFile(options_.fileName);
 }
 
-void ConfigurationCommands::MakeResultsFile(int kind) {
+bool ConfigurationCommands::MakeResultsFile(int kind) {
   if (documents_.DocumentUnnamed()) {
     User().MessageBox("It's necessary to Save the File before!", "Can't open transmission result file!",
                       mb::kIconError);
     documents_.CmFileSaveAs();
-    if (documents_.DocumentUnnamed()) return;
+    if (documents_.DocumentUnnamed()) return false;
   }
   resultsFile_ = ResultsFileName(documents_.DocumentFile());
   std::ofstream out(resultsFile_);
   if (!out || !HasResultsReportWriter()) {
     User().MessageBox("Can't open transmission result file!", resultsFile_, mb::kIconError);
-    return;
+    return false;
   }
   InstalledWriter()(out, documents_.DocumentFile(), kind);
+  return true;
 }
 
 void ConfigurationCommands::CmResultsView(int kind) {
-  MakeResultsFile(kind);
-  if (!resultsFile_.empty()) host_.ShowTextFile(resultsFile_);
+  if (MakeResultsFile(kind)) host_.ShowTextFile(resultsFile_);
+}
+
+void ConfigurationCommands::CmResultsPrint(int kind) {
+  if (MakeResultsFile(kind)) host_.PrintTextFile(resultsFile_);
 }
 
 void ConfigurationCommands::CmSetRfOptimizationLog() {

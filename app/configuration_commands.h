@@ -24,8 +24,10 @@ inline constexpr int kCmOptionsSave = 14261;
 inline constexpr int kCmOptionsView = 14262;
 inline constexpr int kCmResultsMakeFirst = 24350;
 inline constexpr int kCmResultsViewFirst = 24355;
+inline constexpr int kCmResultsPrintFirst = 24360;
 inline constexpr int kResultsReportKinds = 4;
 inline constexpr int kCmSetRfOptimizationLog = 19058;
+inline constexpr int kCmComments = 24342;
 
 // Writes the results report of the document (kind 0..3) to the stream.
 using ResultsReportWriter = std::function<void(std::ostream& out, const std::string& documentFile, int kind)>;
@@ -53,9 +55,11 @@ class ConfigurationCommands {
   void CmOptionsSave();
   void CmOptionsView();
   // Writes the report of the given kind into the document's results file;
-  // an unnamed document is saved first.
-  void MakeResultsFile(int kind);
+  // an unnamed document is saved first. False when no report was written.
+  bool MakeResultsFile(int kind);
+  // The report made and shown, or printed.
   void CmResultsView(int kind);
+  void CmResultsPrint(int kind);
   void CmSetRfOptimizationLog();
 
   // While set, the next load takes the default file without a dialog (start-up).

@@ -53,6 +53,10 @@ class DocumentHost {
   virtual void ClosePhysicsCalculator() = 0;
   // A text window with the file's lines.
   virtual void ShowTextFile(const std::string& path) = 0;
+  // The same window, printed and closed.
+  virtual void PrintTextFile(const std::string& path) = 0;
+  // The comments dialog on the document's comment line.
+  virtual void EditComment() = 0;
   // The append dialog: the block after which the blocks go; null on Cancel.
   virtual BLOCK* ChooseAppendPosition() = 0;
 };

@@ -5,10 +5,13 @@
 #include "editors/nucleus_target/beam_dialog.h"
 #include "editors/nucleus_target/matter_block_dialogs.h"
 #include "foundation/charge_state_setting.h"
+#include "beamline/matter_blocks.h"
 #include "foundation/mechanisms.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "settings/secondary_target_options.h"
 #include "views/transmission_statistics_dialog.h"
 
 namespace zefa::ui {
@@ -23,6 +26,16 @@ bool UsesFusionComponent() {
   const int mechanism = gOptions->MainMechanism;
   return (mechanism >= 1 && mechanism <= 7) ||
          (mechanism == kProjectileFragmentation && gOptions->CrossSectionMethod == kAbrasionAblationMethod);
+}
+
+constexpr const char* kHeldAngleCaption = "See menu 'Options->Preferences'";
+
+// With the target's and the stripper's angles held together, `to` takes the
+// angle of `from` when they differ; true when it changed.
+bool HoldAngleTogether(BLOCK_Compound& from, BLOCK_Compound& to) {
+  if (gOptions->AngleTargetStripper != 1 || from.Material().GetAngle() == to.Material().GetAngle()) return false;
+  to.Material().SetAngle(from.Material().GetAngle());
+  return true;
 }
 
 }  // namespace
@@ -41,6 +54,7 @@ void CmBeam(QWidget* parent) {
     }
     if (answer != kIdOk) return;
     gProjectile->Assign(projectile);
+    gSecondaryTargetOptions.ResetSecondRectangle();
     if (gSelectedNucleus != nullptr) gSelectedNucleus->SetNucleus(projectile);
     Send(gMainWindowTarget, kCmResetCalculation);
     return;
@@ -52,16 +66,22 @@ void CmTarget(QWidget* parent) {
   const bool fusion = UsesFusionComponent();
   const int answer = fusion ? TTargetFusionDlg(parent, *gTargetBlock, kMaterialFull).Execute()
                             : TTargetDlg(parent, *gTargetBlock, kMaterialFull).Execute();
-  if (answer != kIdOk) return;
-  if (fusion) gTargetBlock->Material().MoveFusionComponentFirst();
-  gBeamTargetChanged = true;
-  Send(gMainWindowTarget, kCmResetCalculation);
+  if (answer == kIdOk) {
+    if (fusion) gTargetBlock->Material().MoveFusionComponentFirst();
+    gBeamTargetChanged = true;
+    Send(gMainWindowTarget, kCmResetCalculation);
+  }
+  if (gStripperBlock != nullptr && HoldAngleTogether(*gTargetBlock, *gStripperBlock) &&
+      gStripperBlock->MaterialThickness() > 0)
+    User().MessageBox("Angle of stripper has been changed!", kHeldAngleCaption, mb::kIconInformation);
 }
 
 void CmStripper(QWidget* parent) {
   if (gStripperBlock == nullptr) return;
   if (TStripperDlg(parent, *gStripperBlock, kMaterialFull).Execute() == kIdOk)
     Send(gMainWindowTarget, kCmClearCalculations);
+  if (gTargetBlock != nullptr && HoldAngleTogether(*gStripperBlock, *gTargetBlock))
+    User().MessageBox("Angle of target has been changed!", kHeldAngleCaption, mb::kIconInformation);
 }
 
 void RegisterExperimentDialogs() {

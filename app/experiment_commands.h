@@ -1,8 +1,11 @@
 #pragma once
 // The main window's commands that edit the beam and the matter of the line:
-// Projectile (the beam dialog on a copy of the projectile, with the chart pick),
-// Target (the fusion-target form for the mechanisms that use a fusion component),
-// Stripper, and the registration of the dialogs other views open by resource id.
+// Projectile (the beam dialog on a copy of the projectile, with the chart pick;
+// OK also sets the second secondary-target range to the beam's), Target (the
+// fusion-target form for the mechanisms that use a fusion component), Stripper
+// (after either, however it closed, the other takes its angle while the two are
+// held together), and the registration of the dialogs other views open by
+// resource id.
 
 #include <QWidget>
 

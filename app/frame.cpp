@@ -12,6 +12,7 @@
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "app/menu_table.h"
+#include "app/monte_carlo_launch.h"
 #include "app/plot_menu_ids.h"
 #include "app/plot_menus.h"
 #include "app/recent_files_menu.h"
@@ -111,7 +112,7 @@ bool TFrame::IsCommandEnabled(int id) const {
   auto hasHandler = [this, app](int command) {
     return client_->HasCommand(command) || HasCommand(command) || (app && app->HasCommand(command));
   };
-  return zefa::IsCommandEnabled(id, CoreEnablerState(false), hasHandler);
+  return zefa::IsCommandEnabled(id, CoreEnablerState(MonteCarloDialogOpen()), hasHandler);
 }
 
 void TFrame::UpdateToolbar() {

@@ -5,6 +5,8 @@
 #include "app/about_box.h"
 #include "app/app.h"
 #include "app/command_ids.h"
+#include "app/monte_carlo_launch.h"
+#include "app/plot_menu_ids.h"
 #include "app/plot_menus.h"
 #include "app/start_mode.h"
 #include "app/startup_actions.h"
@@ -230,6 +232,8 @@ void TMainWindow::RebuildPlotMenu() {
   if (plotMenus_) plotMenus_->RebuildPlotMenu();
 }
 
-void TMainWindow::EvPerBlockMenu(int /*message*/, int /*id*/) {}
+void TMainWindow::EvPerBlockMenu(int message, int id) {
+  if (message == kPerBlockMonteCarloMessage) CmMonteCarlo(window(), id);
+}
 
 }  // namespace zefa

@@ -92,6 +92,11 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void CmChooseNucleus();
   // Command 210: the dialog with charge states until OK; Cancel leaves Z 1, N 0.
   void CmChooseNucleusWithCharges();
+  // The choose-nucleus dialog with charge states on gSelectedNucleus, reopened
+  // after each chart pick: 1 accepted, 0 otherwise.
+  int ChooseNucleusWithCharges(const std::string& caption);
+  // Command 18847: the setting fragment chosen; Cancel keeps the chosen nucleus.
+  void CmSettingFragment();
 
   // View refresh, reset and clearing.
   void RefreshSetupAndMenus() override;
@@ -132,7 +137,9 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void AddRecentFile(const std::string& path) override;
   void ClosePhysicsCalculator() override {}
   void ShowTextFile(const std::string& path) override;
-  BLOCK* ChooseAppendPosition() override { return nullptr; }
+  void PrintTextFile(const std::string& path) override;
+  void EditComment() override;
+  BLOCK* ChooseAppendPosition() override;
 
   void BindCommands();
   // Shows a start-up failure and gives its exit code.

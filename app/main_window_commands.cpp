@@ -4,10 +4,16 @@
 
 #include "app/about_box.h"
 #include "app/command_ids.h"
+#include "app/dialog_launchers.h"
 #include "app/experiment_commands.h"
 #include "app/identification_plot_commands.h"
 #include "app/main_window.h"
+#include "app/monte_carlo_launch.h"
+#include "app/preferences_dialog.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
+#include "editors/blocks/rf_optimization_dialog.h"
+#include "editors/blocks/rf_optimization_run.h"
+#include "editors/blocks/rf_separator_dialog.h"
 #include "editors/design_matrices/block_dialog_registration.h"
 #include "editors/design_matrices/fast_optics_dialog.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
@@ -38,6 +44,7 @@ void TMainWindow::BindCommands() {
   });
   OnCommand(kCmChooseNucleus, [this] { CmChooseNucleus(); });
   OnCommand(kCmChooseNucleusWithCharges, [this] { CmChooseNucleusWithCharges(); });
+  OnCommand(kCmSettingFragment, [this] { CmSettingFragment(); });
   OnCommand(kCmOneNucleus, [this] { calculations_.CmOneNucleus(); });
   OnCommand(kCmTransmissionArea, [this] { calculations_.CmTransmissionArea(); });
   OnCommand(kCmTransmissionAllNuclei, [this] { calculations_.CmTransmissionAllNuclei(); });
@@ -50,6 +57,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmDocumentSave, [this] { documents_.CmFileSave(); });
   OnCommand(kCmDocumentSaveAs, [this] { documents_.CmFileSaveAs(); });
   OnCommand(kCmDocumentView, [this] { documents_.CmFileView(); });
+  OnCommand(kCmAppendBlocks, [this] { documents_.CmAppendBlocks(); });
   OnCommand(kCmOpenSeparatorExample, [this] { documents_.CmOpenSeparatorExample(); });
   OnCommand(kCmConfigurationLoad, [this] { configuration_.CmConfigurationLoad(); });
   OnCommand(kCmConfigurationSave, [this] { configuration_.CmConfigurationSave(); });
@@ -58,12 +66,17 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmOptionsSave, [this] { configuration_.CmOptionsSave(); });
   OnCommand(kCmOptionsView, [this] { configuration_.CmOptionsView(); });
   OnCommand(kCmSetRfOptimizationLog, [this] { configuration_.CmSetRfOptimizationLog(); });
+  OnCommand(kCmComments, [this] { EditComment(); });
   if (HasResultsReportWriter()) {
     OnCommandRange(kCmResultsMakeFirst, kCmResultsMakeFirst + kResultsReportKinds - 1,
                    [this](int id) { configuration_.MakeResultsFile(id - kCmResultsMakeFirst); });
     OnCommandRange(kCmResultsViewFirst, kCmResultsViewFirst + kResultsReportKinds - 1,
                    [this](int id) { configuration_.CmResultsView(id - kCmResultsViewFirst); });
+    OnCommandRange(kCmResultsPrintFirst, kCmResultsPrintFirst + kResultsReportKinds - 1,
+                   [this](int id) { configuration_.CmResultsPrint(id - kCmResultsPrintFirst); });
   }
+  if (HasMonteCarloLauncher())
+    OnCommand(kCmMonteCarloStripper, [this] { CmMonteCarlo(window(), kCmMonteCarloStripper); });
   OnCommand(kCmClearCalculations, [this] { ClearCalculations(); });
   OnCommand(kCmClearAllRateCalculations, [this] { ClearCalculations(); });
   OnCommand(kCmRefreshSetupPanel, [this] { RefreshSetupPanel(); });
@@ -80,6 +93,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmUpdateUserFolder, [this] { OfferPackageFiles(); });
   OnCommand(kCmAbout, [this] { ZEFAabout(window(), VersionText(), RevisionText()); });
   OnCommand(kCmProjectWebSite, [] { ui::OpenHelpDocument(""); });
+  OnCommand(ui::kCmPreferences, [this] { ui::TOptDlg(window()).Execute(); });
   OnCommand(kCmProductionMechanism, [this] { ui::TMechanismDlg(window()).Execute(); });
   OnCommand(kCmSpectrometerDesign, [this] { ui::TSpectrometerDlg(window()).Execute(); });
   OnCommand(kCmFastOpticsTable, [this] { ui::TSetupQuadDlg(window()).Execute(); });
@@ -113,6 +127,9 @@ void TMainWindow::BindCommands() {
   ui::RegisterFissionMechanismDialogs();
   ui::BindModelSettingsCommands(*this, [this] { return window(); });
   RegisterIdentificationPlotCommands(*this, window(), *this, calculations_);
+  ui::RegisterRfOptimizationDialog();
+  OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
+  ui::BindDialogLaunchers(*this, window());
 }
 
 }  // namespace zefa

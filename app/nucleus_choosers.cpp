@@ -3,15 +3,22 @@
 // commands ask of the main window.
 
 #include "app/app.h"
+#include "app/append_dialog.h"
 #include "app/command_ids.h"
+#include "app/elapsed_time_dialog.h"
 #include "app/main_window.h"
 #include "app/view_pane.h"
 #include "editors/nucleus_target/choose_fragment_dialog.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
+#include "beamline/line_calculations.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
 #include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "views/comments_dialog.h"
 #include "views/dialog_registry.h"
 #include "views/iso_table.h"
 #include "views/list_win.h"
@@ -44,6 +51,32 @@ void TMainWindow::CmChooseNucleus() {
   if (dialog.Execute() != kIdOk && result == kTableOfNuclidesResult) ChooseNucleusOnChart();
 }
 
+int TMainWindow::ChooseNucleusWithCharges(const std::string& caption) {
+  for (;;) {
+    int result = 0;
+    ui::TCN2Dlg dialog(window(), *gSelectedNucleus, caption.c_str(), 0, &result);
+    if (dialog.Execute() == kIdOk) return 1;
+    if (result != kTableOfNuclidesResult) return 0;
+    ChooseNucleusOnChart();
+    if (gOptions->ChargeStateMode == 1) gSelectedNucleus->SetChargeStatesFromElectrons();
+  }
+}
+
+void TMainWindow::CmSettingFragment() {
+  const Creglage kept(*gSelectedNucleus);
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  const bool residual = gOptions->MainMechanism == 1;
+  if (ChooseNucleusWithCharges(residual ? "Setting residual" : "Setting Fragment") != 1) {
+    gSelectedNucleus->Assign(kept);
+    return;
+  }
+  gSettingNucleus->Assign(*gSelectedNucleus);
+  gSettingNucleus->SetSettingFlag(gOptions->MainMechanism == kProjectileFragmentation &&
+                                  gSettingNucleus->IsSameNucleus(*gProjectile));
+  StoreChargeChanges();
+  ResetCalculation();
+}
+
 void TMainWindow::CmChooseNucleusWithCharges() {
   for (;;) {
     int result = 0;
@@ -65,7 +98,11 @@ bool TMainWindow::ChooseSecondaryReactionRange(Celement& nucleus) {
   return true;
 }
 
-void TMainWindow::ShowElapsedTime(long /*seconds*/) {}
+void TMainWindow::ShowElapsedTime(long seconds) {
+  auto* window = new ui::TExpTimeDlg(this->window(), seconds);
+  window->SetDeleteOnClose();
+  window->Create();
+}
 
 void TMainWindow::RefreshSetupLayout() {
   if (setupPanel_) ui::Send(setupPanel_, kCmSetupLayout);
@@ -85,5 +122,19 @@ void TMainWindow::ShowTextFile(const std::string& path) {
   auto* list = new TListWin(nullptr, path, true);
   list->show();
 }
+
+BLOCK* TMainWindow::ChooseAppendPosition() {
+  BLOCK* after = nullptr;
+  ui::TAppendDlg(window(), after).Execute();
+  return after;
+}
+
+void TMainWindow::PrintTextFile(const std::string& path) {
+  TListWin list(nullptr, path, true);
+  list.show();
+  list.CmPrint();
+}
+
+void TMainWindow::EditComment() { ui::TCommentsDlg(window(), gDocumentComment).Execute(); }
 
 }  // namespace zefa

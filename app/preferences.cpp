@@ -7,6 +7,7 @@
 
 #include "app/command_ids.h"
 #include "platform/system/user_channel.h"
+#include "settings/debug_output.h"
 #include "settings/option_groups.h"
 #include "settings/point_count.h"
 #include "settings/program_ini.h"
@@ -47,6 +48,7 @@ PreferenceChoices CurrentPreferences() {
   c.angleTargetStripper = o.AngleTargetStripper;
   c.showTime = o.ShowTime;
   c.aaShowOnce = o.AAShowOnce;
+  c.distributionDebug = gDebugOutput;
   c.aaShow = o.AAShow;
   c.checkFiles = o.CheckOptFiles;
   c.showFit = o.ShowFit;
@@ -98,6 +100,7 @@ std::vector<int> ApplyPreferences(const PreferenceChoices& c) {
   if (Store(o.Animation3D, c.animation3D)) commands.push_back(kCmToggleSpeedBall);
   if (Store(o.Navigation, c.navigation)) commands.push_back(kCmToggleNavigation);
   o.Sound = c.sound;
+  gDebugOutput = static_cast<unsigned char>(c.distributionDebug);
   o.AngleTargetStripper = c.angleTargetStripper;
   const bool showTimeChanged = Store(o.ShowTime, c.showTime);
   if (Store(gSchemeOptions.show, c.scheme)) commands.push_back(kCmToggleScheme);

@@ -28,6 +28,7 @@ struct PreferenceChoices {
   int angleTargetStripper = 0;
   int showTime = 0;
   int aaShowOnce = 0;
+  int distributionDebug = 0;  // the debug log of the distributions
   int aaShow = 0;
   int checkFiles = 0;  // the configuration and options files a document names
   int showFit = 0;

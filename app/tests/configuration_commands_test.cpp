@@ -99,15 +99,35 @@ TEST_F(ConfigurationCommandsTest, TheRfOptimisationLogFollowsANamedDocument) {
   EXPECT_EQ(gRfOptimisationFile, "run_RFopt.fit");
 }
 
+TEST_F(ConfigurationCommandsTest, ConfigurationSaveAsksForTheCommentFirst) {
+  const auto before = std::distance(std::filesystem::directory_iterator(files_.Path()), {});
+  configuration_.CmConfigurationSave();
+  EXPECT_EQ(host_.commentEdits, 1);
+  EXPECT_EQ(user_.Dialogs().FileRequests().size(), 1u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files_.Path()), {}), before);
+}
+
 TEST_F(ConfigurationCommandsTest, ResultsGoBesideTheDocumentThroughTheInstalledWriter) {
   const ResultsReportWriter previous = InstallResultsReportWriter(
       [](std::ostream& out, const std::string& document, int kind) { out << document << ' ' << kind; });
   const std::string document = files_.Path() + "/run.zpp";
   commands_.SetDocument(document, false);
   configuration_.MakeResultsFile(2);
-  InstallResultsReportWriter(previous);
   EXPECT_EQ(configuration_.ResultsFile(), files_.Path() + "/run.res");
   EXPECT_EQ(files_.Read("run.res"), document + " 2");
+  configuration_.CmResultsPrint(3);
+  InstallResultsReportWriter(previous);
+  EXPECT_EQ(files_.Read("run.res"), document + " 3");
+  EXPECT_EQ(host_.printed, std::vector<std::string>{files_.Path() + "/run.res"});
+  EXPECT_TRUE(host_.shown.empty());
+}
+
+TEST_F(ConfigurationCommandsTest, AnUnsavedDocumentGetsNoResultsToShowOrPrint) {
+  configuration_.CmResultsView(0);
+  configuration_.CmResultsPrint(0);
+  EXPECT_EQ(user_.Dialogs().FileRequests().size(), 2u);  // Save As, cancelled
+  EXPECT_TRUE(host_.shown.empty());
+  EXPECT_TRUE(host_.printed.empty());
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ class RecordingDocumentHost : public DocumentHost {
   void AddRecentFile(const std::string& path) override { recent.push_back(path); }
   void ClosePhysicsCalculator() override {}
   void ShowTextFile(const std::string& path) override { shown.push_back(path); }
+  void PrintTextFile(const std::string& path) override { printed.push_back(path); }
+  void EditComment() override { ++commentEdits; }
   BLOCK* ChooseAppendPosition() override { return gLastBlock; }
 
   int clears = 0;
@@ -46,6 +48,8 @@ class RecordingDocumentHost : public DocumentHost {
   std::vector<int> posted;
   std::vector<std::string> recent;
   std::vector<std::string> shown;
+  std::vector<std::string> printed;
+  int commentEdits = 0;
 };
 
 class FileCommandsTest : public ::testing::Test {

@@ -99,7 +99,8 @@ TEST_F(FrameTest, CommandsAreEnabledByTheirHandlersAndRules) {
       {kCmHelpContents, true},              // the application's
       {kFirstRecentFileId, true},
       {kCmExit, true},
-      {28332, false},                       // File > Append blocks: its dialog is not built yet
+      {28332, true},                        // File > Append blocks
+      {19033, false},                       // a launcher whose dialog is not registered
       {kCmUpdateUserFolder, false},         // the program works in its own folder
   };
   for (const Case& c : cases) EXPECT_EQ(Frame().IsCommandEnabled(c.id), c.enabled) << c.id;

@@ -1,0 +1,24 @@
+#include "views/comments_dialog.h"
+
+#include "editors/blocks/button_glyphs.h"
+
+namespace zefa::ui {
+
+namespace {
+constexpr int kTextCell = 581;
+}
+
+TCommentsDlg::TCommentsDlg(QWidget* parent, std::string& text, int resourceId)
+    : Dialog(parent, resourceId), text_(text) {
+  SetTextLimit(kTextCell, kCommentLength);
+  SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
+}
+
+void TCommentsDlg::SetupWindow() { SetText(kTextCell, text_); }
+
+void TCommentsDlg::CmOk() {
+  text_ = Text(kTextCell).substr(0, kCommentLength);
+  CloseWindow(kIdOk);
+}
+
+}  // namespace zefa::ui

@@ -1,0 +1,30 @@
+#pragma once
+// TCommentsDlg: the "Comments" dialog (resource 1011) through which the user
+// types one comment or title line another part of the program owns. It edits
+// the caller's text in place on OK (at most kCommentLength characters); Quit
+// leaves the text as it was. The caller decides what happens after OK.
+
+#include <string>
+
+#include "platform/ui/dialog.h"
+
+namespace zefa::ui {
+
+inline constexpr int kCommentsDialog = 1011;
+inline constexpr int kCommentLength = 199;
+
+class TCommentsDlg : public Dialog {
+  Q_OBJECT
+
+ public:
+  TCommentsDlg(QWidget* parent, std::string& text, int resourceId = kCommentsDialog);
+
+ protected:
+  void SetupWindow() override;
+  void CmOk() override;
+
+ private:
+  std::string& text_;
+};
+
+}  // namespace zefa::ui
