@@ -7,6 +7,7 @@
 #include "beamline/calc_block.h"
 #include "editors/blocks/button_glyphs.h"
 #include "editors/design_matrices/scheme_options_dialog.h"
+#include "editors/fission/cross_section_file_dialog.h"
 #include "editors/mechanisms/target_optimization_dialog.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_target.h"
@@ -131,7 +132,7 @@ TOptDlg::TOptDlg(QWidget* parent, int resourceId)
     RunRegisteredDialog(dialog, this, unused);
   };
   OnCommand(kPlotOptionsButton, [runRegistered] { runRegistered(kPlotOptionsDialog); });
-  OnCommand(kFileSettingsButton, [runRegistered] { runRegistered(kCrossSectionFileDialog); });
+  OnCommand(kFileSettingsButton, [this] { TCSfileDlg(this).Execute(); });
   SetButtonGlyphs(*this, {{kIdOk, 18593},
                           {kIdCancel, 18594},
                           {kPlotOptionsButton, 18900},

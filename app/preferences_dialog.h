@@ -16,7 +16,6 @@ namespace zefa::ui {
 inline constexpr int kCmPreferences = 18018;
 inline constexpr int kPreferencesDialog = 1014;
 inline constexpr int kPlotOptionsDialog = 1025;
-inline constexpr int kCrossSectionFileDialog = 5700;
 
 class TOptDlg : public Dialog {
   Q_OBJECT
