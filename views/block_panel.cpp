@@ -10,12 +10,10 @@
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
 #include "beamline/drift_block.h"
-#include "beamline/electrostatic_dipole_block.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "beamline/optics_recalculation.h"
-#include "beamline/wien_filter_block.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/block_dialogs.h"
 #include "editors/blocks/cell_numbers.h"
@@ -57,30 +55,6 @@ bool HasRows(int kind) {
 }
 
 bool SlitsInUse(const BLOCK& b, int plane) { return b.Plane(plane).slits.IsEnabled(); }
-
-struct Row {
-  const char* label;
-  std::string value;
-  const char* unit;
-};
-
-// The rows of the kinds shown as label, value and unit; none for the kinds
-// whose settings are not shown on the panel.
-std::vector<Row> RowsOf(BLOCK& b) {
-  if (b.GetKind() == kWienBlock) {
-    auto& wien = static_cast<BLOCK_Wien&>(b);
-    return {{"E", ui::TidyNumber("%.1f", wien.ElectricField()), "KV/m"},
-            {"B", ui::TidyNumber("%.2f", wien.MagneticField()), "G"},
-            {"DL", ui::TidyNumber("%.2f", wien.LastDispersion()), "mm/%"}};
-  }
-  if (b.GetKind() == kElecDipBlock) {
-    auto& dipole = static_cast<BLOCK_ED&>(b);
-    return {{"E", ui::TidyNumber("%.1f", dipole.ElectricField()), "KV/m"},
-            {"U", ui::TidyNumber("%.1f", dipole.Voltage()), "KV"},
-            {"Er", ui::TidyNumber("%.2f", dipole.BuildRigidity() * 1e-6), "MJ/C"}};
-  }
-  return {};
-}
 
 // The picture in greys, its transparency kept.
 QImage Greyed(const QImage& picture) {
@@ -181,7 +155,7 @@ int TShowBlock::ComputeHeight() const {
   if (slitPlanes == 2) height += fixed + 1;
   if (slitPlanes == 0)
     height = std::max(height, FontHeight(ui::SharedFont::kTitle) + FontHeight(ui::SharedFont::kMedium));
-  if (block_->GetKind() == kWienBlock || block_->GetKind() == kElecDipBlock)
+  if (HasRows(block_->GetKind()) && MakeBlockPanelRows(*block_).size() == 3)
     height = std::max(height, 3 * FontHeight(ui::SharedFont::kSmallBold));
   return height;
 }
@@ -267,9 +241,9 @@ void TShowBlock::Paint(ui::DC& dc, bool, const ui::Rect&) {
 void TShowBlock::PaintRows(ui::DC& dc, int left, int middle) {
   const int k = FontHeight(ui::SharedFont::kSmallBold);
   const std::array<int, 3> ys = {1, k, 2 * k - 1};
-  const std::vector<Row> rows = RowsOf(*block_);
+  const std::vector<BlockPanelRow> rows = MakeBlockPanelRows(*block_);
   for (std::size_t i = 0; i < rows.size() && i < ys.size(); ++i) {
-    dc.SetTextColour(Ink(ui::Rgb(180, 70, 70)));
+    dc.SetTextColour(Ink(rows[i].greyLabel ? ui::Rgb(70, 70, 70) : ui::Rgb(180, 70, 70)));
     DrawMarkupText(dc, left + 3, ys[i], rows[i].label, Font(ui::SharedFont::kSmallBold), ui::TextAlign::kLeft,
                    MarkupClip::kNone, nullptr);
     dc.SetTextColour(Ink(ui::Rgb(50, 50, 255)));

@@ -5,11 +5,17 @@
 #include <cstdio>
 
 #include "beamline/axis_blocks.h"
+#include "beamline/compensating_dipole_block.h"
 #include "beamline/dipole_block.h"
 #include "beamline/drift_block.h"
+#include "beamline/electrostatic_dipole_block.h"
 #include "beamline/fit_block.h"
+#include "beamline/gas_filled_separator_block.h"
 #include "beamline/matter_blocks.h"
+#include "beamline/rf_buncher_block.h"
+#include "beamline/rf_separator_block.h"
 #include "beamline/solenoid_block.h"
+#include "beamline/wien_filter_block.h"
 #include "editors/blocks/cell_numbers.h"
 #include "foundation/text_format.h"
 
@@ -127,6 +133,47 @@ BlockPanelTexts MakeBlockPanelTexts(BLOCK& block) {
       return Lines("B", Format("%.4f", static_cast<BLOCK_Sol&>(block).peakField), "T");
     case kFitBlock:
       return FitTexts(static_cast<const BLOCK_Fit&>(block));
+    default:
+      return {};
+  }
+}
+
+std::vector<BlockPanelRow> MakeBlockPanelRows(BLOCK& block) {
+  const auto row = [](const char* label, const char* format, double value, const char* unit) {
+    return BlockPanelRow{label, ui::TidyNumber(format, value), unit};
+  };
+  switch (block.GetKind()) {
+    case kWienBlock: {
+      auto& wien = static_cast<BLOCK_Wien&>(block);
+      return {row("E", "%.1f", wien.ElectricField(), "KV/m"), row("B", "%.2f", wien.MagneticField(), "G"),
+              row("DL", "%.2f", wien.LastDispersion(), "mm/%")};
+    }
+    case kElecDipBlock: {
+      auto& dipole = static_cast<BLOCK_ED&>(block);
+      return {row("E", "%.1f", dipole.ElectricField(), "KV/m"), row("U", "%.1f", dipole.Voltage(), "KV"),
+              row("Er", "%.2f", dipole.BuildRigidity() * 1e-6, "MJ/C")};
+    }
+    case kGasFSBlock: {
+      auto& separator = static_cast<BLOCK_GFS&>(block);
+      BlockPanelRow gas{"no gas", " ", " ", true};
+      if (separator.IsGasFilled()) gas = {separator.GetText(-1), ui::TidyNumber("%.1f", separator.Pressure()), "Torr", true};
+      const bool meanCharge = separator.UsesMeanCharge();
+      return {row("Br", "%.4f", separator.MainField(), "Tm"), gas,
+              row(meanCharge ? "<Q>" : "Z-Q", "%.1f",
+                  meanCharge ? separator.SettingMeanCharge() : separator.ChargeChange(), " ")};
+    }
+    case kCompDipBlock: {
+      auto& dipole = static_cast<BLOCK_D6&>(block);
+      return {row("Br", "%.4f", dipole.MainField(), "Tm"), row("Angle", "%.2f", dipole.Angle(), "deg")};
+    }
+    case kRFseparBlock: {
+      auto& separator = static_cast<BLOCK_Kicker&>(block);
+      return {row("U", "%.1f", separator.Voltage(), "kV"), row("Ph", "%.1f", separator.phaseShift, "deg")};
+    }
+    case kRFbuncherBlock: {
+      auto& buncher = static_cast<BLOCK_Buncher&>(block);
+      return {row("U", "%.1f", buncher.Voltage(), "kV"), row("Ph", "%.1f", buncher.phaseShift, "deg")};
+    }
     default:
       return {};
   }

@@ -1,9 +1,11 @@
 #pragma once
 // The three text lines of a block panel (block_panel.h): a name, a value and
-// a unit, by block kind. Building them also settles a drift's show mode (what
-// the drift can show) and answers which glyph the drift's button takes.
+// a unit, or up to three value rows, by block kind. Building them also
+// settles a drift's show mode (what the drift can show) and answers which
+// glyph the drift's button takes.
 
 #include <string>
+#include <vector>
 
 namespace zefa {
 
@@ -17,6 +19,20 @@ struct BlockPanelTexts {
 
 // The lines of the block; a drift's show mode is adjusted to what it can show.
 BlockPanelTexts MakeBlockPanelTexts(BLOCK& block);
+
+// A value row of the panels of the Wien filter, the electrostatic and
+// compensating dipoles, the gas-filled separator, the RF separator and the
+// buncher: label, tidied value and unit. The gas row's label (the material)
+// is painted in grey instead of the row colour.
+struct BlockPanelRow {
+  std::string label;
+  std::string value;
+  std::string unit;
+  bool greyLabel = false;
+};
+
+// The rows of the block; none for the kinds that show three lines.
+std::vector<BlockPanelRow> MakeBlockPanelRows(BLOCK& block);
 
 // The picture index of a block's button: the kind, or for drifts 18 a magnetic
 // multipole, 19 an electrostatic quadrupole and 20 slits (length 0).

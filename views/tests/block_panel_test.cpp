@@ -7,8 +7,14 @@
 
 #include "app/command_ids.h"
 #include "beamline/axis_blocks.h"
+#include "beamline/compensating_dipole_block.h"
+#include "beamline/gas_filled_separator_block.h"
+#include "beamline/rf_buncher_block.h"
+#include "beamline/rf_separator_block.h"
 #include "beamline/fit_block.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/fonts.h"
+#include "platform/ui/measuring_dc.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
 #include "views/block_list_panel.h"
@@ -93,6 +99,43 @@ TEST_F(BlockPanelTest, FitConstraintNames) {
   EXPECT_EQ(MakeBlockPanelTexts(*fit).value, "R 32");
 }
 
+TEST_F(BlockPanelTest, ValueRowsOfTheFieldAndRfBlocks) {
+  auto* compensating = static_cast<BLOCK_D6*>(Add(kCompDipBlock));
+  compensating->SetField(1.23456);
+  compensating->SetAngle(12.5);
+  auto* separator = static_cast<BLOCK_Kicker*>(Add(kRFseparBlock));
+  separator->phaseShift = 45.3;
+  auto* buncher = static_cast<BLOCK_Buncher*>(Add(kRFbuncherBlock));
+  buncher->phaseShift = -90;
+  const auto labels = [](BLOCK& block) {
+    std::vector<std::string> out;
+    for (const BlockPanelRow& row : MakeBlockPanelRows(block)) out.push_back(row.label + "|" + row.value + "|" + row.unit);
+    return out;
+  };
+  EXPECT_EQ(labels(*compensating), (std::vector<std::string>{"Br|1.2346|Tm", "Angle|12.5|deg"}));
+  ASSERT_EQ(labels(*separator).size(), 2u);
+  EXPECT_EQ(labels(*separator)[1], "Ph|45.3|deg");
+  EXPECT_EQ(MakeBlockPanelRows(*separator)[0].unit, "kV");
+  EXPECT_EQ(labels(*buncher)[1], "Ph|-90|deg");
+  EXPECT_TRUE(MakeBlockPanelRows(*AddDrift(1)).empty());
+
+  auto* gas = static_cast<BLOCK_GFS*>(Add(kGasFSBlock));
+  gas->SetGasFilled(0);
+  gas->SetChargeChange(3);
+  std::vector<BlockPanelRow> rows = MakeBlockPanelRows(*gas);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].label, "no gas");
+  EXPECT_TRUE(rows[1].greyLabel);
+  EXPECT_EQ(rows[2].label + "|" + rows[2].value, "Z-Q|3");
+  gas->SetGasFilled(1);
+  gas->SetPressure(2.5);
+  gas->SetMeanChargeTuning(true);
+  rows = MakeBlockPanelRows(*gas);
+  EXPECT_EQ(rows[1].label, gas->GetText(-1));
+  EXPECT_EQ(rows[1].value + "|" + rows[1].unit, "2.5|Torr");
+  EXPECT_EQ(rows[2].label, "<Q>");
+}
+
 TEST_F(BlockPanelTest, MatterOfZeroThicknessShowsBlankLines) {
   gTargetBlock->Material().SetThickness(0, kMgPerCm2);
   const BlockPanelTexts texts = MakeBlockPanelTexts(*gTargetBlock);
@@ -138,6 +181,19 @@ TEST_F(BlockPanelTest, SlitsInUseGrowThePanel) {
   EXPECT_GT(one, 25);  // below the button
   EXPECT_GT(panel.PanelHeight(), one);
   EXPECT_NE(plain, one);
+}
+
+TEST_F(BlockPanelTest, ThreeValueRowsFitWithoutSlits) {
+  for (int kind : {kGasFSBlock, kWienBlock, kCompDipBlock}) {
+    BLOCK* block = Add(kind);
+    block->X().slits.Disable();
+    block->Y().slits.Disable();
+    TShowBlock panel(nullptr, block, false);
+    const int rows = static_cast<int>(MakeBlockPanelRows(*block).size());
+    ui::MeasuringDC dc;
+    dc.SelectFont(ui::SharedFontSpec(ui::SharedFont::kSmallBold));
+    EXPECT_GE(panel.PanelHeight(), rows * dc.GetTextMetrics().height) << block->GetLabel();
+  }
 }
 
 class BlockListTest : public BlockPanelTest {};
@@ -207,12 +263,15 @@ TEST_F(BlockListTest, Renders) {
   quad->SetEffectiveLength(0.5);
   quad->SetQuadrupole(5, 1.5);
   quad->X().slits.Enable();
+  static_cast<BLOCK_GFS*>(Add(kGasFSBlock))->SetGasFilled(1);
+  Add(kCompDipBlock);
+  Add(kRFseparBlock);
   static_cast<BLOCK_Rotate*>(Add(kRotateBlock))->SetAngle(90);
   Add(kShiftBlock);
   Add(kFaradayCupBlock);
   AddDrift(0);
   TShowSetup2 list(nullptr);
-  list.resize(280, 300);
+  list.resize(280, 440);
   list.show();
   QApplication::processEvents();
   testing_support::SaveRenderings(list, "/tmp/zefa-renders-v3", "block_list");
