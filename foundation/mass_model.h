@@ -57,6 +57,8 @@ class s_mass {
   int SaveUserTable();
 
   bool Created() const { return created_; }
+  // The creation has been reported to the user.
+  void ClearCreated() { created_ = false; }
   const std::string& Path() const { return path_; }
   s_me_table& Table(int index) { return *tables_[ValidTable(index)]; }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/app.h"
 #include "app/command_ids.h"
 #include "app/main_window.h"
 #include "beamline/beam_line.h"
@@ -16,6 +17,7 @@
 #include "editors/blocks/cell_numbers.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/drawing/markup_text.h"
+#include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "platform/system/user_channel.h"
@@ -30,6 +32,7 @@
 #include "settings/option_groups.h"
 #include "settings/options_file.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
 #include "settings/version_number.h"
 #include "views/block_list_panel.h"
 #include "views/block_panel.h"
@@ -373,6 +376,17 @@ void TShowSetup::Upkeep() {
     WriteOptionsFile("", false);
   }
   if (gOpticsChanged) RecalculateOptics();
+  ReportCreatedMassFile();
+}
+
+void TShowSetup::ReportCreatedMassFile() {
+  if (gMassModel == nullptr || !gMassModel->Created()) return;
+  gMassModel->ClearCreated();
+  // A first run creates it as a matter of course.
+  if (!gUserSettingsAbsent)
+    User().MessageBox("User's mass excess file has been created on the base of AME2016 database",
+                      gMassModel->Path(), mb::kIconInformation);
+  if (TApp* app = TheApp()) app->ShowDistributionInfo();
 }
 
 }  // namespace zefa

@@ -86,6 +86,9 @@ class TShowSetup : public ui::Window {
   void Upkeep();
 
  private:
+  // Tells the user once that the mass model wrote the user's mass-excess file
+  // (not on a first run) and refreshes the status bar's distribution info.
+  void ReportCreatedMassFile();
   void Layout();
   void Rebuild();
   void RefreshBlocks();

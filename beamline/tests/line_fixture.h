@@ -11,7 +11,7 @@
 
 namespace zefa {
 
-class LineTest : public testing::Test {
+class LineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);

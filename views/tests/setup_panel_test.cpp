@@ -8,8 +8,10 @@
 #include "app/command_ids.h"
 #include "beamline/optics_recalculation.h"
 #include "foundation/mechanisms.h"
+#include "foundation/tests/mass_model_fixture.h"
 #include "settings/option_groups.h"
 #include "settings/plot_options.h"
+#include "settings/program_paths.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
@@ -137,6 +139,29 @@ TEST_F(SetupPanelTest, ThreePaintsWithChangedGroupsWriteTheOptionsOnce) {
   std::filesystem::remove(gOptionsFileName);
   gOptionsFileName = saved;
   gPlotOptions = savedPlotOptions;
+}
+
+TEST_F(SetupPanelTest, CreatedMassFileIsReportedOnceButNotOnAFirstRun) {
+  TShowSetup& panel = HiddenPanel(kProjectileFragmentation);
+  testing::FormulaMasses masses;  // a user's mass-excess file in a temporary work folder
+  std::filesystem::create_directory(masses.folder / "bin");
+  for (const bool firstRun : {true, false}) {
+    gUserSettingsAbsent = firstRun;
+    std::filesystem::remove(masses.folder / "bin/AME2016.zme");
+    masses.model->LoadDatabaseMasses();
+    ASSERT_TRUE(masses.model->Created());
+    const std::size_t before = user_.Channel().Messages().size();
+    panel.Upkeep();
+    panel.Upkeep();
+    EXPECT_FALSE(masses.model->Created());
+    ASSERT_EQ(user_.Channel().Messages().size(), before + (firstRun ? 0 : 1));
+    if (!firstRun) {
+      EXPECT_EQ(user_.Channel().Messages().back().text,
+                "User's mass excess file has been created on the base of AME2016 database");
+      EXPECT_EQ(user_.Channel().Messages().back().caption, masses.model->Path());
+    }
+  }
+  gUserSettingsAbsent = false;
 }
 
 TEST_F(SetupPanelTest, NoMessageBoxDuringAPaint) {
