@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "foundation/compound_atoms.h"
 #include "foundation/constants.h"
 #include "foundation/element_tables.h"
 
@@ -191,9 +192,12 @@ bool Compound::IsSame(const Compound& other) const {
   return IsGas() == other.IsGas() && fusionComponent_ == other.fusionComponent_;
 }
 
-double Compound::AtomsPerMillibarn() const {
+double Compound::AtomsPerMillibarn() const { return GetEffectiveMassThickness() * AtomsPerMillibarnPerMg(*this); }
+
+double AtomsPerMillibarnPerMg(const Compound& compound) {
   double atoms = 0, mass = 0;
-  for (const CIngradient& c : components_) {
+  for (int i = 0; i < kMaxComponents; ++i) {
+    const CIngradient& c = compound.GetComponent(i);
     if (!c.IsUsed()) continue;
     atoms += c.GetAtoms();
     mass += c.GetAtoms() * c.GetAtomicWeight();
@@ -201,7 +205,7 @@ double Compound::AtomsPerMillibarn() const {
   if (atoms == 0) atoms = 1;
   if (mass == 0) mass = 1;
   const double meanAtomMg = mass * kAtomicMassUnitMg / atoms;
-  return GetEffectiveMassThickness() * kCm2PerMillibarn / meanAtomMg;
+  return kCm2PerMillibarn / meanAtomMg;
 }
 
 void Compound::SetFusionComponent(int i) {

@@ -29,6 +29,23 @@ double SumOfTwelveMinusSix() {
   return sum - 6;
 }
 
+// The second value of the last polar pair and the generator state that follows the pair.
+struct SpareNormal {
+  double value = 0;
+  std::int32_t seed = 0;
+  std::int32_t drawCount = -1;
+};
+SpareNormal gSpareNormal;
+
+// mean + the side's width x |normal|, the side drawn by the widths.
+double SplitNormal(double mean, double sigmaBelow, double sigmaAbove, double (*normal)()) {
+  const double below = std::abs(sigmaBelow);
+  const double above = std::abs(sigmaAbove);
+  if (below + above < 1e-90) return mean;
+  const double side = below <= (below + above) * Random() ? above : -below;
+  return mean + side * std::abs(normal());
+}
+
 }  // namespace
 
 void SeedRandomFromClock() {
@@ -62,12 +79,30 @@ double RandomGauss(double mean, double sigma) {
   return mean + sigma * SumOfTwelveMinusSix();
 }
 
+double RandomNormal() {
+  if (gSpareNormal.seed == gRandomSeed && gSpareNormal.drawCount == gRandomDrawCount) {
+    gSpareNormal.drawCount = -1;
+    return gSpareNormal.value;
+  }
+  double u = 0, v = 0, s = 0;
+  do {
+    u = 2 * Random() - 1;
+    v = 2 * Random() - 1;
+    s = u * u + v * v;
+  } while (s >= 1 || s == 0);
+  const double f = std::sqrt(-2 * std::log(s) / s);
+  gSpareNormal = {v * f, gRandomSeed, gRandomDrawCount};
+  return u * f;
+}
+
+double RandomNormal(double mean, double sigma) { return sigma <= 0 ? mean : mean + sigma * RandomNormal(); }
+
 double RandomSplitGauss(double mean, double sigmaBelow, double sigmaAbove) {
-  const double below = std::abs(sigmaBelow);
-  const double above = std::abs(sigmaAbove);
-  if (below + above < 1e-90) return mean;
-  const double side = below <= (below + above) * Random() ? above : -below;
-  return mean + side * std::abs(SumOfTwelveMinusSix());
+  return SplitNormal(mean, sigmaBelow, sigmaAbove, SumOfTwelveMinusSix);
+}
+
+double RandomSplitNormal(double mean, double sigmaBelow, double sigmaAbove) {
+  return SplitNormal(mean, sigmaBelow, sigmaAbove, RandomNormal);
 }
 
 double RandomTruncatedGauss(double mean, double sigma, double limit) {

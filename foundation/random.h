@@ -2,7 +2,8 @@
 // The program's one uniform random generator (Park-Miller minimal standard with
 // the ran0 mask, reseeded from the clock every 10,000,000 draws) and the
 // Gaussian values, directions and points in simple shapes drawn from it.
-// Gaussian values are the sum of twelve uniforms minus six. The state is shared
+// Gaussian values are the sum of twelve uniforms minus six; normal values (RandomNormal)
+// come from the polar method. The state is shared
 // by the whole program, which calls it from one thread.
 
 #include <cstdint>
@@ -20,9 +21,17 @@ double Random();
 
 // mean + sigma x (sum of 12 uniforms - 6); the mean when sigma <= 0.
 double RandomGauss(double mean, double sigma);
+// Standard normal value by the polar method: a pair of values from about 2.5 uniforms on
+// average; the pair's second value is given by the next call while the generator has not
+// moved (or been seeded) since, so a seed repeats the values.
+double RandomNormal();
+// mean + sigma x RandomNormal(); the mean when sigma <= 0.
+double RandomNormal(double mean, double sigma);
 // Two-sided normal value: above the mean with probability
 // |sigmaAbove| / (|sigmaBelow| + |sigmaAbove|), each side with its own width.
 double RandomSplitGauss(double mean, double sigmaBelow, double sigmaAbove);
+// The same from RandomNormal.
+double RandomSplitNormal(double mean, double sigmaBelow, double sigmaAbove);
 // Normal value within mean +- |limit|; a limit of at most 0.1 sigma is taken as 1 sigma.
 double RandomTruncatedGauss(double mean, double sigma, double limit);
 

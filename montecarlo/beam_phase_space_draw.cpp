@@ -20,7 +20,7 @@ double DrawAlone(int kind, double centre, double halfWidth) {
       return centre + halfWidth * u;
     }
     default:
-      return RandomGauss(centre, halfWidth);
+      return RandomNormal(centre, halfWidth);
   }
 }
 

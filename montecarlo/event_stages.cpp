@@ -100,7 +100,7 @@ int MC_TransPlot::MatterStage(BLOCK* block) {
     DepositEnergy(block, matter->Material(), t);
     return q_ < 0 ? LoseIn(block, kLossStopped, -23) : 1;
   }
-  if (gOptions->McDefect && t > 0) t = RandomGauss(t, matter->Material().GetDefectInUnit(kMgPerCm2Effective));
+  if (gOptions->McDefect && t > 0) t = RandomNormal(t, matter->Material().GetDefectInUnit(kMgPerCm2Effective));
   rangeBefore_ = StraggledRange(nucleus_, matter->Material());
   const double totalEnergy = nucleus_.GetMassWithCharge(std::max(q_, 1)) * energy;
   double lost = TraverseMatterLayer(nucleus_, matter->Material(), t, ChargeMode(block), false);
@@ -154,7 +154,7 @@ void MC_TransPlot::DepositEnergy(BLOCK* block, const Compound& material, double 
   const int savedReactions = gOptions->McLossReaction;
   gOptions->McLossReaction = 0;
   for (int i = 1; i <= n; ++i) {
-    const double d = gOptions->McDefect ? slice * (1 + RandomGauss(0, defect)) : slice;
+    const double d = gOptions->McDefect ? slice * (1 + RandomNormal(0, defect)) : slice;
     rangeBefore_ = StraggledRange(nucleus_, material);
     const double lost = TraverseMatterLayer(nucleus_, material, d, i == n ? ChargeMode(block) : 0, false);
     const double before = energyLoss_;
@@ -196,8 +196,8 @@ int MC_TransPlot::OpticalStage(BLOCK* block) {
   if (gasFilled) {
     auto* separator = static_cast<BLOCK_GFS*>(block);
     const double sx = separator->ChargeExchangeSpread(0), sy = separator->ChargeExchangeSpread(1);
-    if (sx != 0) position.AddX(RandomGauss(0, sx));
-    if (sy != 0) position.AddY(RandomGauss(0, sy));
+    if (sx != 0) position.AddX(RandomNormal(0, sx));
+    if (sy != 0) position.AddY(RandomNormal(0, sy));
   }
   if (TestRaySlits(*block, position.GetX(), position.GetY()) < 0)
     return LoseIn(block, kLossSlits, gasFilled ? -18 : -8);
@@ -373,7 +373,7 @@ double MC_TransPlot::ComponentValue(const TransPlot_component& c, bool xAxis, bo
                              rfTriggerFraction);
   if (!resolutions) return value;
   const double sigma = ResolutionSigma(c, value, xAxis);
-  return sigma > 0 ? RandomGauss(value, sigma) : value;
+  return sigma > 0 ? RandomNormal(value, sigma) : value;
 }
 
 void MC_TransPlot::AxisValues(double& xValue, double& yValue, bool resolutions) {

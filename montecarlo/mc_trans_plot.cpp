@@ -10,11 +10,13 @@
 #include "beamline/beam_offset.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/abrasion_fission_regions.h"
 #include "engine/charge_state_models.h"
 #include "engine/production_data.h"
 #include "engine/residual_energy.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
+#include "foundation/mechanisms.h"
 #include "foundation/production_records.h"
 #include "foundation/projectile.h"
 #include "foundation/random.h"
@@ -26,9 +28,11 @@
 #include "numerics/distribution2.h"
 #include "numerics/energy_position_table.h"
 #include "reactions/fragment_velocity.h"
+#include "reactions/fragmentation_settings.h"
 #include "reactions/fusion_compound.h"
 #include "reactions/kinematic_distributions.h"
 #include "reactions/momentum_width.h"
+#include "reactions/parallel_momentum.h"
 #include "reactions/reaction_new.h"
 #include "reactions/two_body_kinematics.h"
 #include "settings/point_count.h"
@@ -40,13 +44,13 @@ namespace {
 
 constexpr double kBackwardAngle = 1.5393804;  // 88.2 degrees: a product beyond it goes backwards
 constexpr double kMinBeamHalfWidth = 1e-7;
-constexpr int kFusionFissionMechanism = 2;
 constexpr int kFirstSecondaryMechanism = 9;  // production in secondary target 1 (9 to 11)
 
 bool IsSecondaryTargetMechanism(int mechanism) {
   return mechanism >= kFirstSecondaryMechanism && mechanism < kFirstSecondaryMechanism + kProductionBlockCount;
 }
 constexpr int kSamplerOrder = 3;
+constexpr int kVelocityRatioPoints = 512;
 
 // The main mechanism of the options set to `mechanism` while the object lives.
 class MainMechanismAs {
@@ -148,6 +152,20 @@ void MC_TransPlot::ExtendFollowedRange(const TransPlot_component& c) {
 
 void MC_TransPlot::SetKinematics(std::unique_ptr<ReactionCinematique> kinematics) {
   kinematics_ = std::move(kinematics);
+  if (kinematics_)
+    storedExcitations_ = {kinematics_->ejectile.GetExcitation(), kinematics_->residue.GetExcitation()};
+}
+
+void MC_TransPlot::DrawProductExcitations() {
+  const double sigma = gOptions->FisEXsigma;
+  if (!(sigma > 0) || mechanism_ == kTwoBodyReaction) return;
+  const std::array<std::array<RelativElement*, 2>, 2> records = {
+      {{&kinematics_->ejectile, &kinematics_->ejectileCm}, {&kinematics_->residue, &kinematics_->residueCm}}};
+  for (int i = 0; i < 2; ++i) {
+    if (!(storedExcitations_[i] > 0)) continue;
+    const double excitation = std::max(0.0, RandomNormal(storedExcitations_[i], sigma));
+    for (RelativElement* record : records[i]) record->SetKineticEnergy(excitation);
+  }
 }
 
 int MC_TransPlot::PrepareIsotope() {
@@ -155,11 +173,13 @@ int MC_TransPlot::PrepareIsotope() {
   if (nucleus_.GetZ() < 1 || !gProjectile || !gTargetBlock || !gStripperBlock) return kPreparedNoNucleus;
   depthSampler_.reset();
   depthPoints_.clear();
+  productWidths_.reset();
+  velocityRatio_.Clear();
   const double beamEnergy = gProjectile->GetEnergy();
   midTargetEnergy_ = ResidualEnergy(*gProjectile, beamEnergy, gTargetBlock->Material(), gTargetBlock->Thickness() / 2);
   if (kinematics_) {
     if (midTargetEnergy_ <= 1e-5) midTargetEnergy_ = beamEnergy / 2;
-    if (mechanism_ == kFusionFissionMechanism && gFusionCompound)
+    if (mechanism_ == kFusionFission && gFusionCompound)
       midTargetEnergy_ *= std::pow(gFusionCompound->GetProjectileMass() / gFusionCompound->GetNuclearMass(), 2);
     kinematics_->SetEnergy(midTargetEnergy_);
   }
@@ -236,6 +256,7 @@ int MC_TransPlot::PrepareIsotope() {
     gOptions->McReactionAng = gOptions->McReactionMom = 0;
     energy = e0;
     CreateFragment(true);
+    if (!UsesMomentumDistribution()) TabulateVelocityRatio(beamEnergy);
     meanLongitudinal_ = longitudinalWidth;
     meanTransverse_ = transverseWidth;
     meanEnergy_ = energy;
@@ -255,24 +276,74 @@ void MC_TransPlot::CacheReferenceMomenta() {
 void MC_TransPlot::BuildVelocitySampler(double e0) {
   velocitySampler_.reset();
   if (!(meanEnergy_ > 0) || !(e0 > 0)) return;
-  const double a = MomentumAsymmetry(mechanism_);
-  const double p0 = NucleusMomentumFromEnergy(nucleus_, meanEnergy_, 0);
-  const double s = std::max(meanLongitudinal_, 1e-10);
-  distribution momentum(std::max(0.0, p0 - 4 * s), p0 + 4 * s, gDefaultBinCount);
-  momentum.SetAsymmetricGaussianRange(momentum.LowX(), momentum.HighX(), p0, (1 + a) * s, (1 - a) * s);
+  distribution momentum(0, 1, gDefaultBinCount);
+  if (UsesMomentumDistribution()) {
+    MainMechanismAs mechanism(mechanism_);
+    momentum.Assign(ParallelMomentumDistribution(nucleus_, e0, -1, 1.0));
+  } else {
+    const double a = MomentumAsymmetry(mechanism_);
+    const double p0 = NucleusMomentumFromEnergy(nucleus_, meanEnergy_, 0);
+    const double s = std::max(meanLongitudinal_, 1e-10);
+    momentum.SetRange(std::max(0.0, p0 - 4 * s), p0 + 4 * s);
+    momentum.SetAsymmetricGaussianRange(momentum.LowX(), momentum.HighX(), p0, (1 + a) * s, (1 - a) * s);
+  }
   distribution ratio(0, 1, gDefaultBinCount);
   MomentumToVelocityRatioDistribution(nucleus_, momentum, ratio, BetaFromEnergy(e0));
   velocitySampler_ = std::make_unique<distribution2P>(gDefaultBinCount);
   velocitySampler_->Build(ratio.LowX(), ratio.HighX(), kSamplerOrder, false, ratio);
 }
 
+void MC_TransPlot::CacheProductWidths() {
+  MainMechanismAs mechanism(mechanism_);
+  ProductWidths w;
+  w.transverse = TransverseMomentumWidth(nucleus_, false, w.parallel);
+  productWidths_ = w;
+}
+
+double MC_TransPlot::ModelVelocityRatio(double e) {
+  MainMechanismAs mechanism(mechanism_);
+  return FragmentVelocityRatio(*gProjectile, nucleus_, e, false) +
+         MomentumSpreadShift(nucleus_, e, GammaFromEnergy(e) * productWidths_->parallel);
+}
+
+void MC_TransPlot::TabulateVelocityRatio(double beamEnergy) {
+  // From below the beam's energy behind the target and stripper to above its own.
+  double exit = ResidualEnergy(*gProjectile, beamEnergy, gTargetBlock->Material(), gTargetBlock->Thickness());
+  if (exit > 0) exit = ResidualEnergy(*gProjectile, exit, gStripperBlock->Material(), gStripperBlock->Thickness());
+  const double low = std::max(0.9 * exit, 0.01 * beamEnergy);
+  velocityRatio_.Tabulate(low, 1.1 * beamEnergy, kVelocityRatioPoints);
+}
+
+bool MC_TransPlot::UsesMomentumDistribution() const {
+  return mechanism_ == kProjectileFragmentation && gOptions->VelocityMethod == kVelocityConvolution;
+}
+
+double MC_TransPlot::EnergyFromMomentumDistribution(double e, bool prepare) {
+  MainMechanismAs mechanism(mechanism_);
+  distribution& momentum = ParallelMomentumDistribution(nucleus_, e, -1, 1.0);
+  longitudinalWidth = GammaFromEnergy(e) * gMomentumDistributionResult.sigma;
+  transverseWidth = DeflectedTransverseWidth(nucleus_, gFragmentationSettings.sigmaD, longitudinalWidth);
+  double p = momentum.RecomputeMean();
+  if (!prepare) {
+    distribution2P sampler(momentum.GetN());
+    sampler.Build(momentum.LowX(), momentum.HighX(), kSamplerOrder, false, momentum);
+    p = sampler.Sample();
+  }
+  return p > 0 ? NucleusEnergyFromMomentum(nucleus_, p, 0) : 0;
+}
+
 bool MC_TransPlot::CreateTwoBodyProduct(double e) {
   if (!kinematics_) return false;
   const double thetaCm = userAngleSampler_ ? userAngleSampler_->Sample() : std::acos(2 * Random() - 1) * 180 / M_PI;
-  if (mechanism_ == kFusionFissionMechanism && gFusionCompound)
+  if (mechanism_ == kFusionFission && gFusionCompound)
     e = EnergyFromBeta(BetaFromEnergy(e) * gFusionCompound->GetProjectileMass() / gFusionCompound->GetNuclearMass());
+  if (mechanism_ >= kAbrasionFissionLow && mechanism_ <= kAbrasionFissionHigh && gOptions->AbrasionFissionVelocity != 0)
+    e = AbrasionFissionEnergy(mechanism_ - kAbrasionFissionLow, e);
   const double beamEnergyPerNucleon = static_cast<double>(kinematics_->projectile.energyPerMass);
-  if (gOptions->McReactionMom == 0) kinematics_->SetEnergy(e);
+  if (gOptions->McReactionMom == 0) {
+    DrawProductExcitations();
+    kinematics_->SetEnergy(e);
+  }
   kinematics_->SetCmAngle(thetaCm);
   const double thetaLab = static_cast<double>(kinematics_->ejectile.angle) * M_PI / 180;
   if (thetaLab > kBackwardAngle) return false;
@@ -293,19 +364,18 @@ void MC_TransPlot::CreateFragment(bool prepare) {
 
   if (gOptions->McReactionMom == 1 && velocitySampler_) {
     e = EnergyAtVelocityRatio(e, velocitySampler_->Sample());
+  } else if (UsesMomentumDistribution()) {
+    e = EnergyFromMomentumDistribution(e, prepare);
   } else {
-    MainMechanismAs mechanism(mechanism_);
-    double parallel = 0;
-    transverseWidth = TransverseMomentumWidth(nucleus_, false, parallel);
-    longitudinalWidth = GammaFromEnergy(e) * parallel;
-    const double ratio = FragmentVelocityRatio(*gProjectile, nucleus_, e, false) +
-                         MomentumSpreadShift(nucleus_, e, longitudinalWidth);
-    e = EnergyAtVelocityRatio(e, ratio);
+    if (prepare || !productWidths_) CacheProductWidths();
+    transverseWidth = productWidths_->transverse;
+    longitudinalWidth = GammaFromEnergy(e) * productWidths_->parallel;
+    e = EnergyAtVelocityRatio(e, velocityRatio_(e));
     if (!prepare && e > 0) {
       const double a = MomentumAsymmetry(mechanism_);
       const double p = NucleusMomentumFromEnergy(nucleus_, e, 0);
       e = NucleusEnergyFromMomentum(
-          nucleus_, RandomSplitGauss(p, (1 + a) * longitudinalWidth, (1 - a) * longitudinalWidth), 0);
+          nucleus_, RandomSplitNormal(p, (1 + a) * longitudinalWidth, (1 - a) * longitudinalWidth), 0);
     }
   }
   if (e <= 0) {
@@ -336,7 +406,7 @@ int MC_TransPlot::CrossLayer(const Celement& ion, BLOCK_Compound* block, double 
 double MC_TransPlot::DrawThickness(BLOCK_Compound* block) const {
   const double t = block->Thickness();
   if (!gOptions->McDefect) return t;
-  return std::max(0.0, RandomGauss(t, block->Material().GetDefectInUnit(kMgPerCm2Effective)));
+  return std::max(0.0, RandomNormal(t, block->Material().GetDefectInUnit(kMgPerCm2Effective)));
 }
 
 void MC_TransPlot::DrawBeamRay(double& l, double& beamSpeed) {
@@ -425,7 +495,7 @@ int MC_TransPlot::StartInputRay() {
   nucleus_.SetAllChargeStates(ray.q);
   q_ = ray.q;
   const bool spread = gOptions->McOutsideSigma != 0;
-  const auto draw = [spread](double value, double sigma) { return spread && sigma > 0 ? RandomGauss(value, sigma) : value; };
+  const auto draw = [spread](double value, double sigma) { return spread && sigma > 0 ? RandomNormal(value, sigma) : value; };
   const double e = draw(ray.energy, ray.sigmaEnergy);
   const double x = draw(ray.x, ray.sigmaX);
   const double y = draw(ray.y, ray.sigmaY);

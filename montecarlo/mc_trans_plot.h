@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "montecarlo/ray_file_settings.h"
 #include "montecarlo/ray_in_matter.h"
 #include "montecarlo/ray_quantities.h"
+#include "montecarlo/tabulated_function.h"
 
 namespace zefa {
 
@@ -147,6 +149,22 @@ class MC_TransPlot : public MC_Trans_Base {
   void DrawBeamRay(double& l, double& beamSpeed);
   // The velocity-ratio sampler of a product made at mid-target, beam energy e0 (MeV/u).
   void BuildVelocitySampler(double e0);
+  // The momentum widths of the product (independent of the energy), kept per preparation.
+  void CacheProductWidths();
+  // The product's velocity over the beam's at beam energy e: the model's ratio and the shift
+  // of an asymmetric momentum spread.
+  double ModelVelocityRatio(double e);
+  // ModelVelocityRatio tabulated over the beam energies a reaction point can have.
+  void TabulateVelocityRatio(double beamEnergy);
+  // Mechanism 0 with the velocity of the convolution model: the product's momentum is drawn
+  // from the model's distribution.
+  bool UsesMomentumDistribution() const;
+  // The product's energy at beam energy e from the model's momentum distribution (its mean
+  // when preparing), with the widths it gives.
+  double EnergyFromMomentumDistribution(double e, bool prepare);
+  // The two fission products' excitations for this event, each stored positive one drawn
+  // around its stored value with the width "FisEXsigma" (not below 0).
+  void DrawProductExcitations();
   // The two-body product at the beam energy e; false when it is lost (energy 0).
   bool CreateTwoBodyProduct(double e);
   // The beam (projectile) or the product through `t` of a layer, losses as causes with `code`.
@@ -183,6 +201,13 @@ class MC_TransPlot : public MC_Trans_Base {
   std::array<o_gate, kMonteCarloGateCount> gates_;
   std::unique_ptr<ReactionCinematique> kinematics_;
   bool twoBody_ = false;
+  struct ProductWidths {
+    double parallel = 0;
+    double transverse = 0;
+  };
+  std::optional<ProductWidths> productWidths_;
+  TabulatedFunction velocityRatio_{[this](double e) { return ModelVelocityRatio(e); }};
+  std::array<double, 2> storedExcitations_{};  // of the kinematics' ejectile and residue
   ChargeFlags charge_;
   int q_ = 0;
   double meanLongitudinal_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/straggling.h"
 #include "engine/straggling_shapes.h"
 #include "foundation/compound.h"
+#include "foundation/compound_atoms.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/random.h"
@@ -37,11 +38,9 @@ struct PerMassThickness {
 };
 
 PerMassThickness PerMassThicknessOf(const Compound& material) {
-  const double mg = material.GetThickness(kMgPerCm2Effective);
-  if (mg > 0) return {material.GetThickness(kMillimetreEffective) / mg, material.AtomsPerMillibarn() / mg};
-  Compound unit(material);
-  unit.SetThickness(1, kMgPerCm2Effective);
-  return {unit.GetThickness(kMillimetreEffective), unit.AtomsPerMillibarn()};
+  // Effective mm and mg/cm2 share the path factor: mm per mg/cm2 = 0.01 / density (g/cm3).
+  const double density = material.GetDensity() > 0 ? material.GetDensity() : 1.0;
+  return {0.01 / density, AtomsPerMillibarnPerMg(material)};
 }
 
 }  // namespace
@@ -159,7 +158,7 @@ int MC_Trans_Base::TraverseStep(const Celement& ion, const Compound& layer, doub
 
   if (o.McStragEne && o.EnerStragShape == kGaussianPerStep && matter) {
     const double sigma = EnergyStraggling(ion, e0, layer, path, kMethodFromOptions, kMethodFromOptions);
-    energy = RandomGauss(e1, sigma);
+    energy = RandomNormal(e1, sigma);
     if (energy <= 0) {
       energy = 0;
       return kRayStraggledToZero;
@@ -182,8 +181,8 @@ int MC_Trans_Base::TraverseStep(const Celement& ion, const Compound& layer, doub
 
   if (o.McStragLat && matter) {
     const double sigma = LateralStraggling(ion, e0, layer, path, kMethodFromOptions);
-    const double dy = RandomGauss(0, sigma);
-    const double dx = RandomGauss(0, sigma);
+    const double dy = RandomNormal(0, sigma);
+    const double dx = RandomNormal(0, sigma);
     position.AddX(dx);
     position.AddY(dy);
   }
@@ -192,7 +191,7 @@ int MC_Trans_Base::TraverseStep(const Celement& ion, const Compound& layer, doub
     if (scatterAngle < 0) {
       const double sigma =
           AngularStraggling(ion, e0, layer, path * steps, kMethodFromOptions) / std::sqrt(steps);
-      scatterAngle = std::fabs(RandomGauss(0, std::sqrt(2.0) * sigma * 0.001));
+      scatterAngle = std::fabs(RandomNormal(0, std::sqrt(2.0) * sigma * 0.001));
     }
     KickRandomAzimuth(scatterAngle);
   }
@@ -236,7 +235,7 @@ double MC_Trans_Base::StraggledRange(const Celement& ion, const Compound& materi
   if (o.McStragEne) {
     const double sigma = RangeStraggling(ion, energy, material);
     if (o.EnerStragShape == kGaussianPerStep)
-      r = RandomGauss(r, sigma) < 0 ? 0 : RandomGauss(r, sigma);
+      r = RandomNormal(r, sigma) < 0 ? 0 : RandomNormal(r, sigma);
     else
       r = 2 * r - SampleLandauStraggling(r, sigma);
     r = std::max(r, 0.0);

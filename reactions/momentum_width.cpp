@@ -117,10 +117,13 @@ double TransverseMomentumWidth(const Celement& fragment, bool skip, double& para
   const int mechanism = gOptions->MainMechanism;
   if (mechanism == kFusionResidue) return std::sqrt(2.0) * parallelWidth;
   if (mechanism != kProjectileFragmentation || fragment.GetA() == gProjectile->GetA()) return parallelWidth;
+  return DeflectedTransverseWidth(fragment, gFragmentationSettings.sigmaD, parallelWidth);
+}
+
+double DeflectedTransverseWidth(const Celement& fragment, double sigmaD, double parallelWidth) {
   const double Mp = gProjectile->GetNuclearMass();
   const double Mf = fragment.GetNuclearMass();
   const double q = gProjectile->GetA() > 1 && fragment.GetA() > 1 ? (Mf - 1) / (Mp - 1) : 1.0;
-  const double sigmaD = gFragmentationSettings.sigmaD;
   return std::sqrt(sigmaD * sigmaD * (Mf / Mp) * q + parallelWidth * parallelWidth);
 }
 

@@ -28,6 +28,9 @@ double MomentumWidth(const Celement& fragment, int model, bool corrections, bool
 // Parallel width in parallelWidth; the transverse width adds the deflection
 // width "SigmaD" under projectile fragmentation.
 double TransverseMomentumWidth(const Celement& fragment, bool skip, double& parallelWidth);
+// sqrt(sigmaD^2 (Mf / Mp) q + s^2), q = (Mf - 1) / (Mp - 1) when both mass numbers exceed 1
+// (else 1): the parallel width s widened across the beam by the orbital deflection.
+double DeflectedTransverseWidth(const Celement& fragment, double sigmaD, double parallelWidth);
 // sigma0 corrected for the Coulomb energy (kind 0) or the particle mass
 // (kind 1); with respectOption a correction whose "sigma_corr" switch is 0 is skipped.
 double MomentumWidthCorrection(int kind, double sigma0, const Celement& fragment, bool respectOption);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace zefa {
@@ -55,7 +56,6 @@ TEST_F(RandomTest, ClockSeedIsTheTimeOfDayInSeconds) {
 TEST_F(RandomTest, GaussianValuesStayWithinSixSigma) {
   EXPECT_EQ(RandomGauss(5, 0), 5);
   EXPECT_EQ(RandomGauss(5, -1), 5);
-  EXPECT_EQ(RandomSplitGauss(5, 0, 0), 5);
   double sum = 0;
   double sumSquares = 0;
   constexpr int kDraws = 20000;
@@ -69,17 +69,63 @@ TEST_F(RandomTest, GaussianValuesStayWithinSixSigma) {
   EXPECT_NEAR(std::sqrt(sumSquares / kDraws), 2, 0.05);
 }
 
-TEST_F(RandomTest, SplitGaussChoosesTheSideByTheWidths) {
-  int above = 0;
-  constexpr int kDraws = 20000;
+TEST_F(RandomTest, NormalValuesHaveTheNormalTails) {
+  EXPECT_EQ(RandomNormal(5, 0), 5);
+  EXPECT_EQ(RandomNormal(5, -1), 5);
+  constexpr int kDraws = 200000;
+  double sum = 0, squares = 0;
+  int beyondThree = 0;
   for (int i = 0; i < kDraws; ++i) {
-    const double v = RandomSplitGauss(0, 1, 3);
-    ASSERT_GE(v, -6);
-    ASSERT_LE(v, 18);
-    if (v > 0) ++above;
+    const double z = (RandomNormal(10, 2) - 10) / 2;
+    sum += z;
+    squares += z * z;
+    beyondThree += std::abs(z) > 3;
   }
-  EXPECT_NEAR(static_cast<double>(above) / kDraws, 0.75, 0.02);
-  for (int i = 0; i < 100; ++i) EXPECT_LE(RandomSplitGauss(1, 2, 0), 1);
+  EXPECT_NEAR(sum / kDraws, 0, 0.01);
+  EXPECT_NEAR(std::sqrt(squares / kDraws), 1, 0.01);
+  // 0.0027 for a normal value; a sum of twelve uniforms gives about 0.0022.
+  const double p = std::erfc(3 / std::sqrt(2.0));
+  EXPECT_NEAR(static_cast<double>(beyondThree) / kDraws, p, 3 * std::sqrt(p * (1 - p) / kDraws));
+}
+
+TEST_F(RandomTest, SeedRepeatsTheNormalValues) {
+  const auto draws = [] {
+    std::array<double, 5> values{};
+    for (double& v : values) v = RandomNormal();
+    return values;
+  };
+  gRandomSeed = 4711;
+  gRandomDrawCount = 0;
+  const std::array<double, 5> first = draws();
+  gRandomSeed = 4711;  // seeded again in the middle of a pair
+  gRandomDrawCount = 0;
+  EXPECT_EQ(draws(), first);
+  // A uniform drawn in between drops the pair's second value.
+  gRandomSeed = 4711;
+  gRandomDrawCount = 0;
+  RandomNormal();
+  Random();
+  EXPECT_NE(RandomNormal(), first[1]);
+}
+
+TEST_F(RandomTest, SplitGaussChoosesTheSideByTheWidths) {
+  struct Case {
+    double (*split)(double, double, double);
+    double bound;  // in widths
+  };
+  for (const Case c : {Case{RandomSplitGauss, 6}, Case{RandomSplitNormal, 10}}) {
+    EXPECT_EQ(c.split(5, 0, 0), 5);
+    int above = 0;
+    constexpr int kDraws = 20000;
+    for (int i = 0; i < kDraws; ++i) {
+      const double v = c.split(0, 1, 3);
+      ASSERT_GE(v, -c.bound);
+      ASSERT_LE(v, 3 * c.bound);
+      if (v > 0) ++above;
+    }
+    EXPECT_NEAR(static_cast<double>(above) / kDraws, 0.75, 0.02);
+    for (int i = 0; i < 100; ++i) EXPECT_LE(c.split(1, 2, 0), 1);
+  }
 }
 
 TEST_F(RandomTest, TruncatedGaussStaysWithinTheLimit) {

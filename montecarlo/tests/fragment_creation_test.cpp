@@ -1,10 +1,15 @@
 // The product's creation on the default experiment: energies from the velocity-ratio
-// sampler, and charge states drawn after a layer.
+// sampler and from the convolution model's momentum distribution, and charge states drawn
+// after a layer.
 
 #include <cmath>
 
 #include "engine/charge_state_distribution.h"
 #include "foundation/compound.h"
+#include "foundation/kinematics.h"
+#include "numerics/distribution.h"
+#include "reactions/fragment_velocity.h"
+#include "reactions/parallel_momentum.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 
 namespace zefa {
@@ -43,6 +48,36 @@ TEST_F(MonteCarloRunTest, VelocityRatioSamplerGivesTheProductsOfTheMomentumModel
     EXPECT_NEAR(sampled.mean / model.mean, 1, 1e-3) << c.asymmetry;
     EXPECT_NEAR(sampled.sigma / model.sigma, 1, 0.03) << c.asymmetry;
   }
+}
+
+TEST_F(MonteCarloRunTest, ConvolutionVelocityDrawsFromTheMomentumDistribution) {
+  gOptions->VelocityMethod = kVelocityConvolution;
+  const Ccalc nucleus = Setting();
+  MC_TransPlot run(nucleus, 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  ASSERT_TRUE(run.HasVelocitySampler());
+  const double e = run.MidTargetEnergy();
+  distribution& model = ParallelMomentumDistribution(nucleus, e, -1, 1.0);
+  const double mean = model.RecomputeMean(), sigma = model.RecomputeSigma();
+  const double parallel = GammaFromEnergy(e) * gMomentumDistributionResult.sigma;
+  ASSERT_GT(sigma, 0);
+  EXPECT_NEAR(run.MeanEnergy(), NucleusEnergyFromMomentum(nucleus, mean, 0), 1e-9 * e);
+
+  constexpr int kProducts = 3000;
+  gOptions->McReactionMom = 0;
+  const EnergyMoments drawn = ProductEnergies(run, kProducts);
+  const double drawnMean = NucleusMomentumFromEnergy(nucleus, drawn.mean, 0);
+  const double drawnSigma = drawnMean - NucleusMomentumFromEnergy(nucleus, drawn.mean - drawn.sigma, 0);
+  EXPECT_NEAR(drawnMean, mean, 3 * sigma / std::sqrt(kProducts) + 1e-4 * mean);
+  EXPECT_NEAR(drawnSigma / sigma, 1, 0.05);
+  EXPECT_NEAR(run.longitudinalWidth, parallel, 1e-9 * parallel);
+  EXPECT_GT(run.transverseWidth, run.longitudinalWidth);
+
+  // The velocity-ratio sampler gives the same products.
+  gOptions->McReactionMom = 1;
+  const EnergyMoments sampled = ProductEnergies(run, 20000);
+  EXPECT_NEAR(sampled.mean / drawn.mean, 1, 1e-3);
+  EXPECT_NEAR(sampled.sigma / drawn.sigma, 1, 0.06);
 }
 
 TEST_F(MonteCarloRunTest, ChargeStatesAreDrawnAfterALayer) {

@@ -85,12 +85,12 @@ TEST_F(ThickTargetTest, AngularStragglingOfTheOtherMethodsLiesBetweenEntryAndExi
   }
 }
 
-// Highland's formula (method 2) differs by about 1 % in x' between 10 and 20 sub-steps and is
-// not compared here.
+// Each sub-step's angular variance taken at its entry energy makes 10 sub-steps about 0.45 %
+// narrower than 20 for every method (over many seeds; 0.35 % one standard deviation).
 TEST_F(ThickTargetTest, WidthsDoNotDependOnTheSubStepCount) {
   gOptions->McStragEne = 1;
   gOptions->McStragAng = 1;
-  for (int method : {kAngularEmpirical, kAngularMoliere}) {
+  for (int method : {kAngularEmpirical, kAngularMoliere, kAngularPdg}) {
     gOptions->AngularStraggling = method;
     const LayerStatistics ten = Send(false);
     const LayerStatistics twenty = Send(true);
