@@ -9,7 +9,9 @@
 #include "app/identification_plot_commands.h"
 #include "app/main_window.h"
 #include "app/monte_carlo_launch.h"
+#include "app/optics_report_commands.h"
 #include "app/preferences_dialog.h"
+#include "beamline/optics_recalculation.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/blocks/rf_optimization_dialog.h"
 #include "editors/blocks/rf_optimization_run.h"
@@ -130,6 +132,11 @@ void TMainWindow::BindCommands() {
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::BindDialogLaunchers(*this, window());
+  BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
+                                     ClearCalculations();
+                                     RecalculateOptics();
+                                     RefreshSetupAndMenus();
+                                   }});
 }
 
 }  // namespace zefa
