@@ -6,10 +6,12 @@
 #include "app/command_ids.h"
 #include "app/dialog_launchers.h"
 #include "app/experiment_commands.h"
+#include "app/help_commands.h"
 #include "app/identification_plot_commands.h"
 #include "app/main_window.h"
 #include "app/monte_carlo_launch.h"
 #include "app/preferences_dialog.h"
+#include "app/rate_charts.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/blocks/rf_optimization_dialog.h"
 #include "editors/blocks/rf_optimization_run.h"
@@ -130,6 +132,8 @@ void TMainWindow::BindCommands() {
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::BindDialogLaunchers(*this, window());
+  BindHelpCommands(*this, window());
+  BindRateChartCommands(*this, window());
 }
 
 }  // namespace zefa
