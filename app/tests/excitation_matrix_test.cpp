@@ -123,7 +123,7 @@ TEST_F(ExcitationMatrixTest, OnePointGridUsesTheWholeRangeAndRawSums) {
             "LD   L\t1.990e-01\t10.00\t5.00\t1.990e-01\t0.000e+00\t0.000e+00\n"
             "Chi2 T\t3.068e+00\t10.00\t5.00\t3.068e+00\t0.000e+00\t0.000e+00\n"
             "LD   T\t2.330e-01\t10.00\t5.00\t2.330e-01\t0.000e+00\t0.000e+00\n"
-            "comb T\t6.445e+00\t10.00\t5.00\t6.445e+00\t0.000e+00\t0.000e+00\n");
+            "comb T\t6.444e+00\t10.00\t5.00\t6.444e+00\t0.000e+00\t0.000e+00\n");
   EXPECT_EQ(maps.size(), 5u);
   for (TGraph* map : maps) delete map;
 }

@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 
 #include "app/new_version_dialog.h"
+#include "foundation/scoped_value.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
@@ -97,6 +98,8 @@ TEST_F(HelpCommandsTest, OutsideProgramsAndUnsetLinksSayWhy) {
       {14252, "No address is set for the nuclear knowledge base ("},
       {kCmOpenDiscoveryDocument, "No address is set for the isotope discovery abstracts (\"Isotope discovery\""},
   };
+  Creglage tin(50, 82, -1);
+  const ScopedValue<Creglage*> selected(gSelectedNucleus, &tin);
   for (const auto& c : cases) {
     user_.Channel().Clear();
     EXPECT_TRUE(commands_.Command(c.id)) << c.id;
