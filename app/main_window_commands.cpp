@@ -6,12 +6,14 @@
 #include "app/command_ids.h"
 #include "app/dialog_launchers.h"
 #include "app/experiment_commands.h"
+#include "app/help_commands.h"
 #include "app/identification_plot_commands.h"
 #include "app/main_window.h"
 #include "app/monte_carlo_launch.h"
 #include "app/optics_report_commands.h"
 #include "app/preferences_dialog.h"
 #include "beamline/optics_recalculation.h"
+#include "app/rate_charts.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/blocks/rf_optimization_dialog.h"
 #include "editors/blocks/rf_optimization_run.h"
@@ -137,6 +139,8 @@ void TMainWindow::BindCommands() {
                                      RecalculateOptics();
                                      RefreshSetupAndMenus();
                                    }});
+  BindHelpCommands(*this, window());
+  BindRateChartCommands(*this, window());
 }
 
 }  // namespace zefa

@@ -6,6 +6,7 @@
 #include "app/about_box.h"
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/new_version_dialog.h"
 #include "app/program_databases.h"
 #include "app/start_mode.h"
 #include "foundation/chart_tables.h"
@@ -96,6 +97,7 @@ void ProgramStartupActions::ScheduleNewVersionCheck() {
   gCheckingDate = FormatDate(date);
   MarkOptionGroupChanged(kNewVersionOptionGroup);
   WriteOptionsFile("", false);
+  ui::OpenNewVersionDialog(window_.window(), true);
 }
 
 void ProgramStartupActions::ResetCalculation() { window_.ResetCalculation(); }

@@ -25,6 +25,10 @@ inline std::string gNuclideDataBase;    // "Nuclide data": the data of a nucleus
 inline std::string gIsotopeTableBase;   // "Isotope table": the decay data of a nucleus
 inline std::string gEncyclopediaBase;   // "Encyclopedia": the article on an element, by name
 inline std::string gReactionKnowledgeBase;  // "Reaction knowledge base": the fusion dialog's partner site
+inline std::string gDiscoveryAbstractsBase;  // "Isotope discovery": the discovery abstracts by nucleus
+
+// The authors' mail address: "Contact" of [Documentation]; empty: not set.
+inline std::string gContactAddress;
 
 // The pages the setup panel's slideshow pictures open: "Picture 1" .. "Picture
 // 14" of [Slideshow] in the program settings file, read but never written.

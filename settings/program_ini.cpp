@@ -124,6 +124,8 @@ void ReadProgramIni(const std::function<void()>& afterReading) {
   gIsotopeTableBase = profile.GetString("Outside pages", "Isotope table", "");
   gEncyclopediaBase = profile.GetString("Outside pages", "Encyclopedia", "");
   gReactionKnowledgeBase = profile.GetString("Outside pages", "Reaction knowledge base", "");
+  gDiscoveryAbstractsBase = profile.GetString("Outside pages", "Isotope discovery", "");
+  gContactAddress = profile.GetString("Documentation", "Contact", "");
   for (std::size_t i = 0; i < gSlideshowAddresses.size(); ++i)
     gSlideshowAddresses[i] = profile.GetString("Slideshow", Format("Picture %zu", i + 1).c_str(), "");
   if (afterReading) afterReading();

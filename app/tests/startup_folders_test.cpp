@@ -10,6 +10,7 @@
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
 #include "platform/system/user_channel.h"
+#include "settings/program_paths.h"
 
 namespace zefa {
 namespace {
@@ -76,6 +77,23 @@ TEST_F(WorkFolderTest, NewVersionAnsweredYesReplacesThePackageFiles) {
   Channel().QueueAnswer(kIdYes);
   ASSERT_EQ(Start(), 0) << Captions();
   EXPECT_EQ(testing::ReadBytes(WorkFile(kTwinsolFile)), "program's");
+}
+
+// Help > Update without a new installation: No copies what is missing, then the count is told.
+TEST_F(WorkFolderTest, UpdateCommandTellsHowManyFilesWereCopied) {
+  WriteWorkSettings("11.2.122");
+  ASSERT_EQ(Start(), 0) << Captions();
+  fs::remove(WorkFile(kTwinsolFile));
+  testing::WriteBytes(WorkFile("bin/table2016.iso"), "user's table");
+  Channel().Clear();
+  Channel().QueueAnswer(kIdNo);
+  Window().Command(kCmUpdateUserFolder);
+  ASSERT_EQ(Channel().Messages().size(), 2u) << Captions();
+  EXPECT_EQ(Channel().Messages()[0].caption, "Overwrite ZEFA++ package files?");
+  EXPECT_EQ(Channel().Messages()[1].text, "1 files have been copied to the directory\n" + gWorkDir);
+  EXPECT_EQ(Channel().Messages()[1].caption, "Request has been completed");
+  EXPECT_EQ(testing::ReadBytes(WorkFile(kTwinsolFile)), "program's");
+  EXPECT_EQ(testing::ReadBytes(WorkFile("bin/table2016.iso")), "user's table");
 }
 
 TEST_F(WorkFolderTest, UnreadableChartTablesEndTheStartWithoutWritingSettings) {

@@ -1,6 +1,8 @@
 #include "platform/ui/shell_open.h"
 
 #include <QDesktopServices>
+#include <QRegularExpression>
+#include <QUrlQuery>
 #include <QString>
 #include <algorithm>
 #include <filesystem>
@@ -104,6 +106,23 @@ bool OpenWebPage(std::string_view base, std::string_view relative) {
 }
 
 bool OpenProgramFile(std::string_view path) { return Open(ProgramFileAddress(path), "\"" + std::string(path) + "\""); }
+
+QUrl MailAddress(std::string_view mailbox, std::string_view subject) {
+  const QString box = FromUtf8(mailbox);
+  static const QRegularExpression plain("^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+$");
+  if (!plain.match(box).hasMatch()) return {};
+  QUrl url;
+  url.setScheme("mailto");
+  url.setPath(box);
+  QUrlQuery query;
+  query.addQueryItem("subject", FromUtf8(subject));
+  url.setQuery(query);
+  return url;
+}
+
+bool OpenMailMessage(std::string_view mailbox, std::string_view subject) {
+  return Open(MailAddress(mailbox, subject), "\"" + std::string(mailbox) + "\"");
+}
 
 bool OpenHelpDocument(std::string_view relative) {
   if (gDocumentationBase.empty()) {

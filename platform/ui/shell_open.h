@@ -31,6 +31,11 @@ QUrl ProgramFileAddress(std::string_view path);
 bool OpenWebPage(std::string_view base, std::string_view relative);
 bool OpenProgramFile(std::string_view path);
 
+// A new mail message to a plain address (name@host, no query) with the
+// subject; false (the user told) when the address is not such or the handler fails.
+QUrl MailAddress(std::string_view mailbox, std::string_view subject);
+bool OpenMailMessage(std::string_view mailbox, std::string_view subject);
+
 // The documentation page at the relative path below the documentation base
 // address of the program settings (gDocumentationBase).
 bool OpenHelpDocument(std::string_view relative);
