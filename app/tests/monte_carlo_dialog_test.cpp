@@ -10,6 +10,7 @@
 // Before the fixtures that declare zefa::testing, so that its testing::Test is gtest's.
 #include "engine/tests/default_experiment.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <filesystem>
@@ -53,7 +54,7 @@ class MonteCarloDialogTest : public ::testing::Test {
     for (auto& gate : gMCGates) gate = std::make_unique<o_gate>();
     gMCAxisChoice = {0, 2};
     gMCIsotopeSource = 0;
-    gChosenReaction = 0;
+    ui::gChosenReaction = 0;
     gRandomSeed = 4711;
     gRandomDrawCount = 0;
   }
@@ -75,6 +76,8 @@ class MonteCarloDialogTest : public ::testing::Test {
       if (b->GetKind() == kDipoleBlock && ++n == 2) return b;
     return nullptr;
   }
+  // A radio button's label may not reach the middle of its cell: click the button itself.
+  static void Click(QWidget& dialog, int id) { testing_support::FindControl<QAbstractButton>(dialog, id)->click(); }
   static TMcTransGraph* WindowOf(QWidget& dialog) {
     const auto windows = dialog.findChildren<TMcTransGraph*>();
     return windows.empty() ? nullptr : windows.back();
@@ -94,17 +97,18 @@ TEST_F(MonteCarloDialogTest, KeepsItsChoicesAsTheyChange) {
   TCN_MC_Dlg* dialog = Open();
   testing_support::SaveRenderings(*dialog, "monte_carlo", "monte_carlo_dialog");
   EXPECT_EQ(dialog->windowTitle().toStdString(), "Monte Carlo calculation of fragment transmission");
-  EXPECT_FALSE(testing_support::FindById(*dialog, ui::kIdOk)->isVisible());
+  EXPECT_FALSE(testing_support::FindById(*dialog, kIdOk)->isVisible());
 
-  testing_support::ClickControl(*dialog, ui::kMcXChoiceFirst + 7);  // Energy
+  Click(*dialog, ui::kMcXChoiceFirst + 7);  // Energy
   EXPECT_EQ(gMCAxisChoice.x, 7);
   EXPECT_EQ(dialog->XAxis().type, 7);
 
   // Velocity_X of the y axis is type 18 + 2, kept for the next dialog.
-  testing_support::ClickControl(*dialog, ui::kMcYChoiceFirst + 18);
+  Click(*dialog, ui::kMcYChoiceFirst + 18);
   auto* velocity = testing_support::FindControl<QComboBox>(*dialog, ui::kMcYVelocityList);
   ASSERT_TRUE(velocity->isEnabled());
   velocity->setCurrentIndex(2);
+  emit velocity->activated(2);  // as the user picks it
   EXPECT_EQ(dialog->YAxis().type, 20);
   EXPECT_EQ(gMCVelocityChoice.y, 2);
 
@@ -112,17 +116,17 @@ TEST_F(MonteCarloDialogTest, KeepsItsChoicesAsTheyChange) {
   auto* yBlocks = testing_support::FindControl<QComboBox>(*dialog, ui::kMcYBlockList);
   auto* xBlocks = testing_support::FindControl<QComboBox>(*dialog, ui::kMcXBlockList);
   xBlocks->setCurrentIndex(3);
-  testing_support::ClickControl(*dialog, ui::kMcXChoiceFirst + 15);
+  Click(*dialog, ui::kMcXChoiceFirst + 15);
   EXPECT_FALSE(yBlocks->isEnabled());
   EXPECT_EQ(yBlocks->currentIndex(), 3);
   EXPECT_FALSE(testing_support::FindById(*dialog, ui::kMcToFileButton)->isVisible());
   EXPECT_TRUE(testing_support::FindById(*dialog, ui::kMcDepositionPicture)->isVisible());
-  testing_support::ClickControl(*dialog, ui::kMcXChoiceFirst);
+  Click(*dialog, ui::kMcXChoiceFirst);
   EXPECT_TRUE(yBlocks->isEnabled());
   EXPECT_TRUE(testing_support::FindById(*dialog, ui::kMcToFileButton)->isVisible());
 
   // Another source disables the nucleus; the list button only for the list.
-  testing_support::ClickControl(*dialog, ui::kMcSourceFirst + 2);
+  Click(*dialog, ui::kMcSourceFirst + 2);
   EXPECT_EQ(dialog->Source(), 2);
   EXPECT_FALSE(testing_support::FindById(*dialog, ui::kMassEdit)->isEnabled());
   EXPECT_TRUE(testing_support::FindById(*dialog, ui::kMcListFileButton)->isEnabled());
@@ -142,8 +146,8 @@ TEST_F(MonteCarloDialogTest, QuitForgetsTheSourceTheCloseBoxKeepsIt) {
   for (QWidget* w : QApplication::topLevelWidgets()) open += qobject_cast<TCN_MC_Dlg*>(w) && w->isVisible();
   EXPECT_EQ(open, 1);
 
-  testing_support::ClickControl(*dialog, ui::kMcSourceFirst + 1);
-  testing_support::ClickControl(*dialog, ui::kIdCancel);  // Quit
+  Click(*dialog, ui::kMcSourceFirst + 1);
+  testing_support::ClickControl(*dialog, kIdCancel);  // Quit
   QApplication::processEvents();
   EXPECT_FALSE(MonteCarloDialogOpen());
   EXPECT_EQ(gMCIsotopeSource, 0);
@@ -153,7 +157,7 @@ TEST_F(MonteCarloDialogTest, QuitForgetsTheSourceTheCloseBoxKeepsIt) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* d = qobject_cast<TCN_MC_Dlg*>(w); d && d->isVisible()) dialog = d;
   EXPECT_EQ(dialog->Source(), 0);
-  testing_support::ClickControl(*dialog, ui::kMcSourceFirst + 1);
+  Click(*dialog, ui::kMcSourceFirst + 1);
   dialog->close();  // the close box
   QApplication::processEvents();
   EXPECT_FALSE(MonteCarloDialogOpen());
