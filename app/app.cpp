@@ -10,6 +10,7 @@
 #include "app/configuration_commands.h"
 #include "app/frame.h"
 #include "app/main_window.h"
+#include "app/monte_carlo_dialog.h"
 #include "app/program_databases.h"
 #include "app/startup_actions.h"
 #include "app/status_bar.h"
@@ -53,6 +54,7 @@ TApp::TApp(std::string programDir) : TMyRecentFiles(kMaxRecentFiles), programDir
   InstallResultsReportWriter([](std::ostream& out, const std::string& documentFile, int kind) {
     out << ResultsReportText(documentFile, kind);
   });
+  ui::InstallMonteCarloDialog();
   qApp->installEventFilter(this);
 }
 

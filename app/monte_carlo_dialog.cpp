@@ -1,0 +1,416 @@
+#include "app/monte_carlo_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+#include "app/monte_carlo_launch.h"
+#include "beamline/beam_line.h"
+#include "beamline/block.h"
+#include "beamline/line_calculations.h"
+#include "beamline/matter_blocks.h"
+#include "engine/result_registry.h"
+#include "foundation/number_text.h"
+#include "montecarlo/input_rays.h"
+#include "montecarlo/monte_carlo_choices.h"
+#include "montecarlo/parameter_names.h"
+#include "platform/system/user_channel.h"
+#include "plot/window/mc_transmission_window.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "views/dialog_registry.h"
+
+namespace zefa::ui {
+
+namespace {
+
+constexpr const char* kCaption = "Monte Carlo calculation of fragment transmission";
+constexpr int kEnergyLossChoice = 12, kRangeChoice = 13, kEnvelopeChoice = 14, kDepositionChoice = 15;
+constexpr int kTimeOfFlightChoice = 16, kLengthChoice = 17, kVelocityChoice = 18, kIonChoice = 19;
+constexpr int kVelocityType = 18, kIonType = 23;
+constexpr int kGateStep = 10;
+constexpr int kZStepLabel = 541, kNStepLabel = 542;
+
+const std::vector<std::string> kVelocityTexts = {"Velocity   [cm/ns]", "Velocity_Z [cm/ns]", "Velocity_X [cm/ns]",
+                                                 "Velocity_Y [cm/ns]", "Velocity_XY [cm/ns]"};
+const std::vector<std::string> kIonTexts = {"Mass (amu)", "A  (mass number)", "Z  (atomic number)",
+                                            "N  (neutron number)", "q  (ion charge)", "Z-q", "A/q", "A-2q", "A-3q"};
+
+BLOCK* DialogBlock(int n) {
+  BLOCK* b = n >= 1 ? gStripperBlock : nullptr;
+  for (int i = 1; b && i < n; ++i) b = b->NextNotFit();
+  return b ? b : gLastBlock;
+}
+
+int IndexOf(const std::vector<BLOCK*>& blocks, const BLOCK* b) {
+  const auto it = std::find(blocks.begin(), blocks.end(), b);
+  return it == blocks.end() ? -1 : static_cast<int>(it - blocks.begin());
+}
+
+bool IsTimeOrLength(int choice) { return choice == kTimeOfFlightChoice || choice == kLengthChoice; }
+
+std::string FileButtonText(const std::string& path, int count) {
+  if (path.empty()) return "-- no file --";
+  return std::filesystem::path(path).stem().string() + ": " + std::to_string(count);
+}
+
+}  // namespace
+
+TCN_MC_Dlg::TCN_MC_Dlg(QWidget* parent, Creglage& nucleus, int block)
+    : TCN2reactDlg(parent, nucleus, kCaption, 1, nullptr, kMonteCarloDialog),
+      x_(gMCAxisChoice.x, DialogBlock(block), DialogBlock(block), DialogBlock(block)),
+      y_(gMCAxisChoice.y, DialogBlock(block), DialogBlock(block), DialogBlock(block)),
+      source_(std::clamp(gMCIsotopeSource, 0, kMCIsotopeSourceCount - 1)),
+      block_(DialogBlock(block)) {
+  OnCommand(kMcRunButton, [this] { CmOk(); });
+  OnCommandRange(kMcXChoiceFirst, kMcXChoiceFirst + kMCAxisChoiceCount - 1,
+                 [this](int id) { EvAxisParameter(true, id - kMcXChoiceFirst); });
+  OnCommandRange(kMcYChoiceFirst, kMcYChoiceFirst + kMCAxisChoiceCount - 1,
+                 [this](int id) { EvAxisParameter(false, id - kMcYChoiceFirst); });
+  OnCommand(kMcXRfCheck, [this] { EvRfSignal(true); });
+  OnCommand(kMcYRfCheck, [this] { EvRfSignal(false); });
+  for (bool x : {true, false}) {
+    const Axis a = AxisOf(x);
+    OnChange(a.velocity, [this, x] {
+      AxisOf(x).velocityChoice = SelectedIndex(AxisOf(x).velocity);
+      UpdateAxisControls();
+    });
+    OnChange(a.ion, [this, x] {
+      AxisOf(x).ionChoice = SelectedIndex(AxisOf(x).ion);
+      UpdateAxisControls();
+    });
+  }
+  OnCommand(kMcXBlockAsY, [this] { SelectIndex(kMcXBlockList, SelectedIndex(kMcYBlockList)); });
+  OnCommand(kMcYBlockAsX, [this] { SelectIndex(kMcYBlockList, SelectedIndex(kMcXBlockList)); });
+  OnCommandRange(kMcSourceFirst, kMcSourceFirst + kMCIsotopeSourceCount - 1,
+                 [this](int id) { EvIsotopeSource(id - kMcSourceFirst); });
+  for (int i = 0; i < kMonteCarloGateCount; ++i) {
+    const int check = kMcGateCheckFirst + kGateStep * i;
+    OnCommand(check, [this, i] { EvGateCheck(i); });
+    OnCommand(check + 1, [this, i] {
+      if (RunRegisteredDialog(kMcGateDialog, this, Fragment()) == kIdOk) ShowGate(i);
+    });
+  }
+  OnCommand(kMcListFileButton, [this] {
+    if (RunRegisteredDialog(kMcIsotopeListDialog, this, Fragment()) == kIdOk) ShowFileNames();
+  });
+  OnCommand(kMcRaysFileButton, [this] {
+    if (RunRegisteredDialog(kMcInputRaysDialog, this, Fragment()) == kIdOk) ShowFileNames();
+  });
+  OnCommand(kMcOptionsButton, [this] {
+    RunRegisteredDialog(kMcOptionsDialog, this, Fragment());
+    ShowOpticsOrder();
+  });
+  OnCommand(kMcOpticsOrder, [this] { CmOpticsOrder(); });
+  OnCommand(kMcToFileButton, [this] { CmCalculationToFile(); });
+  // The reaction list also decides whether the prefragments can be shown.
+  OnChange(kMechanismChoiceList, [this] {
+    StoreReactionChoice();
+    ShowReactionControls();
+  });
+}
+
+// The plot windows are children that go with the dialog: they tell it nothing then.
+TCN_MC_Dlg::~TCN_MC_Dlg() {
+  for (TMcTransGraph* window : findChildren<TMcTransGraph*>()) window->disconnect(this);
+}
+
+TCN_MC_Dlg::Axis TCN_MC_Dlg::AxisOf(bool x) {
+  if (x)
+    return {x_, kMcXChoiceFirst, kMcXBlockLabel, kMcXBlockList, kMcXStartList, kMcXStopList, kMcXRfCheck,
+            kMcXVelocityList, kMcXIonList, gMCAxisChoice.x, gMCVelocityChoice.x, gMCIonParameterChoice.x};
+  return {y_, kMcYChoiceFirst, kMcYBlockLabel, kMcYBlockList, kMcYStartList, kMcYStopList, kMcYRfCheck,
+          kMcYVelocityList, kMcYIonList, gMCAxisChoice.y, gMCVelocityChoice.y, gMCIonParameterChoice.y};
+}
+
+void TCN_MC_Dlg::SetupWindow() {
+  TCN2reactDlg::SetupWindow();
+  ready_ = false;
+  ShowFileNames();
+  ShowControl(kIdOk, false);
+  FillBlockLists();
+  ShowOpticsOrder();
+  for (bool x : {true, false}) {
+    const Axis a = AxisOf(x);
+    SetChecked(a.rf, a.component.rf != 0);
+    a.choice = std::clamp(a.choice, 0, kMCAxisChoiceCount - 1);
+    SetChecked(a.first + a.choice);
+    FillList(a.velocity, kVelocityTexts);
+    SelectIndex(a.velocity, std::clamp(a.velocityChoice, 0, kMCVelocityChoiceCount - 1));
+    FillList(a.ion, kIonTexts);
+    SelectIndex(a.ion, std::clamp(a.ionChoice, 0, kMCIonParameterChoiceCount - 1));
+  }
+  SetChecked(kMcSourceFirst + source_);
+  EnableControl(kMcAddToPrevious, false);
+  ready_ = true;
+  EvIsotopeSource(source_);
+  UpdateModeFlags();
+  ShowReactionControls();
+  for (int i = 0; i < kMonteCarloGateCount; ++i) {
+    SetChecked(kMcGateCheckFirst + kGateStep * i, gMCGates[i] && gMCGates[i]->IsInUse());
+    EvGateCheck(i);
+  }
+}
+
+void TCN_MC_Dlg::FillBlockLists() {
+  lineBlocks_.clear();
+  matterBlocks_.clear();
+  for (BLOCK* b = gStripperBlock; b; b = b->NextEnabledNotFit()) {
+    lineBlocks_.push_back(b);
+    if (b->IsMatter()) matterBlocks_.push_back(b);
+    if (b->IsFaradayCup()) break;
+  }
+  std::vector<std::string> labels, matter;
+  for (BLOCK* b : lineBlocks_) labels.push_back(b->GetLabel());
+  for (BLOCK* b : matterBlocks_) matter.push_back(b->GetLabel());
+  const int position = std::max(IndexOf(lineBlocks_, block_), 0);
+  int matterPosition = IndexOf(matterBlocks_, block_);
+  if (matterPosition < 0) {
+    matterPosition = 0;
+    for (BLOCK* b : matterBlocks_)
+      if (IndexOf(lineBlocks_, b) < position) ++matterPosition;
+    matterPosition = std::min(matterPosition, static_cast<int>(matterBlocks_.size()) - 1);
+  }
+  for (int id : {kMcXBlockList, kMcYBlockList}) {
+    FillList(id, labels);
+    SelectIndex(id, position);
+  }
+  for (int id : {kMcXStartList, kMcXStopList, kMcYStartList, kMcYStopList}) {
+    FillList(id, matter);
+    SelectIndex(id, std::max(matterPosition, 0));
+  }
+}
+
+void TCN_MC_Dlg::CheckNucleus(bool forceError) {
+  if (!ready_) return;
+  TCN2reactDlg::CheckNucleus(forceError);
+  const bool one = source_ == kMcOneFragment;
+  for (int id : std::initializer_list<int>{kMassEdit, kElementEdit, kProtonEdit, kSetChargeStatesButton,
+                                          kChargeStateList, kMechanismChoiceList, kTableButton})
+    EnableControl(id, one);
+  ShowNucleusControls(true);
+  for (int id : std::initializer_list<int>{kZMinusButton, kZPlusButton, kNMinusButton, kNPlusButton, kZStepLabel,
+                                          kNStepLabel})
+    ShowControl(id, one);
+  EnableControl(kMcListFileButton, source_ == kMcIsotopeList);
+  EnableControl(kMcRaysFileButton, source_ == kMcInputRays);
+  ShowResultCount();
+}
+
+void TCN_MC_Dlg::EvAxisParameter(bool x, int choice) {
+  if (!ready_ || !IsChecked(AxisOf(x).first + choice)) return;
+  AxisOf(x).choice = choice;
+  if (choice == kTimeOfFlightChoice) EvRfSignal(x);
+  UpdateModeFlags();
+}
+
+void TCN_MC_Dlg::EvRfSignal(bool x) {
+  if (!ready_) return;
+  const Axis a = AxisOf(x);
+  a.component.rf = IsChecked(a.rf) ? 1 : 0;
+  if (a.component.rf) SelectIndex(a.stop, 0);
+  EnableControl(a.stop, !a.component.rf);
+}
+
+void TCN_MC_Dlg::EvIsotopeSource(int source) {
+  if (!ready_ || !IsChecked(kMcSourceFirst + source)) return;
+  source_ = source;
+  if (source_ == kMcIsotopeGroup && gOptions) {
+    gOptions->McCharge = gOptions->ChargeStateMode;
+    gOptions->McLossReaction = 1;
+  }
+  CheckNucleus(false);
+}
+
+void TCN_MC_Dlg::UpdateModeFlags() {
+  const int cx = gMCAxisChoice.x, cy = gMCAxisChoice.y;
+  xDeposition_ = cx == kDepositionChoice;
+  yDeposition_ = cy == kDepositionChoice && !xDeposition_;
+  xEnvelope_ = cx == kEnvelopeChoice;
+  yEnvelope_ = cy == kEnvelopeChoice && !xEnvelope_;
+  const bool xMode = xDeposition_ || xEnvelope_, yMode = yDeposition_ || yEnvelope_;
+  if (xMode) SelectIndex(kMcYBlockList, SelectedIndex(kMcXBlockList));
+  EnableControl(kMcYBlockList, !xMode);
+  if (yMode) SelectIndex(kMcXBlockList, SelectedIndex(kMcYBlockList));
+  EnableControl(kMcXBlockList, !yMode);
+  ShowControl(kMcDepositionPicture, xDeposition_ || yDeposition_);
+  ShowControl(kMcEnvelopePicture, xEnvelope_ || yEnvelope_);
+  ShowControl(kMcToFileButton, !(xMode || yMode));
+  UpdateAxisControls();
+}
+
+void TCN_MC_Dlg::UpdateAxisControls() {
+  const bool anyDeposition = gMCAxisChoice.x == kDepositionChoice || gMCAxisChoice.y == kDepositionChoice;
+  for (bool x : {true, false}) {
+    const Axis a = AxisOf(x);
+    const int c = a.choice;
+    const bool otherMode = x ? (yDeposition_ || yEnvelope_) : (xDeposition_ || xEnvelope_);
+    SetText(a.label, c == kEnergyLossChoice || c == kRangeChoice || anyDeposition ? "Into block" : "After BLOCK");
+    ShowControl(a.label, !IsTimeOrLength(c));
+    EnableControl(a.blocks, !IsTimeOrLength(c) && !otherMode);
+    EnableControl(x ? kMcXBlockAsY : kMcYBlockAsX, !IsTimeOrLength(c) && !otherMode);
+    EnableControl(a.start, IsTimeOrLength(c));
+    EnableControl(a.stop, IsTimeOrLength(c) && !(c == kTimeOfFlightChoice && a.component.rf));
+    ShowControl(a.rf, c == kTimeOfFlightChoice);
+    EnableControl(a.velocity, c == kVelocityChoice);
+    EnableControl(a.ion, c == kIonChoice);
+    a.component.type = c == kVelocityChoice ? kVelocityType + a.velocityChoice
+                       : c == kIonChoice    ? kIonType + a.ionChoice
+                                            : c;
+  }
+  ShowResultCount();
+}
+
+void TCN_MC_Dlg::ShowResultCount() {
+  char text[40];
+  std::snprintf(text, sizeof text, "(Ncalc = %d)", gLastResultIndex + 1);
+  SetText(kMcResultCount, text);
+}
+
+void TCN_MC_Dlg::ShowFileNames() {
+  SetText(kMcListFileButton, FileButtonText(gMcIsotopeListFile, 0));
+  SetText(kMcRaysFileButton, FileButtonText(gMcInputRaysFile, gInputRayCount));
+}
+
+void TCN_MC_Dlg::ShowOpticsOrder() {
+  if (!gOptions) return;
+  gOptions->McHighOrder = std::clamp(gOptions->McHighOrder, 1, std::max(MaxOpticsOrder(), 1));
+  SetText(kMcOpticsOrder, "Order " + std::to_string(gOptions->McHighOrder));
+}
+
+void TCN_MC_Dlg::CmOpticsOrder() {
+  if (!gOptions) return;
+  if (++gOptions->McHighOrder > MaxOpticsOrder()) gOptions->McHighOrder = 1;
+  ShowOpticsOrder();
+}
+
+void TCN_MC_Dlg::EvGateCheck(int gate) {
+  o_gate* g = gMCGates[gate].get();
+  const int check = kMcGateCheckFirst + kGateStep * gate;
+  if (g) g->SetInUse(IsChecked(check) ? 1 : 0);
+  ShowControl(check + 1, IsChecked(check));
+  ShowGate(gate);
+}
+
+void TCN_MC_Dlg::ShowGate(int gate) {
+  o_gate* g = gMCGates[gate].get();
+  const int first = kMcGateCheckFirst + kGateStep * gate + 2, second = first + 1;
+  const int condition = g ? g->Validate(true) : kGateAbsent;
+  EnableControl(first, g && g->IsActive());
+  EnableControl(second, g && g->IsInUse());
+  ShowControl(second, condition != kGateAbsent);
+  if (condition == kGateAbsent) {
+    SetText(first, "no gate");
+    return;
+  }
+  const auto limit = [](double v) {
+    char printed[40];
+    std::snprintf(printed, sizeof printed, "%.4g", v);
+    std::string text = printed;
+    TrimNumberText(text);
+    return text;
+  };
+  char text[200];
+  std::snprintf(text, sizeof text, "\"%s\"      [%s, %s]", condition == kGateAnd ? "AND" : "NOT",
+                limit(g->low).c_str(), limit(g->high).c_str());
+  SetText(first, text);
+  const TransPlot_component& c = g->component;
+  const int type = std::clamp(c.type, 0, kMCParameterCount - 1);
+  const bool between = type == kMCTimeOfFlight || type == kMCFlightLength;
+  const char* where = between ? "between" : (type == 12 || type == 13 || type == 15) ? "into" : "after";
+  std::string blocks = between ? (c.start ? c.start->GetLabel() : "") + " and " + (c.stop ? c.stop->GetLabel() : "")
+                               : (c.block ? c.block->GetLabel() : "");
+  SetText(second, "< " + std::string(gMCParameterNames[type]) + " >  " + where + "  " + blocks);
+}
+
+void TCN_MC_Dlg::ShowReactionControls() {
+  ShowControl(kMcPrefragmentsButton, gChosenReaction >= 2 && gChosenReaction <= 7);
+}
+
+BLOCK* TCN_MC_Dlg::BlockAt(const std::vector<BLOCK*>& blocks, int index) {
+  return index >= 0 && index < static_cast<int>(blocks.size()) ? blocks[index] : nullptr;
+}
+
+bool TCN_MC_Dlg::CheckAxes() {
+  for (bool x : {true, false}) {
+    const Axis a = AxisOf(x);
+    a.component.block = BlockAt(lineBlocks_, SelectedIndex(a.blocks));
+    a.component.start = BlockAt(matterBlocks_, SelectedIndex(a.start));
+    a.component.stop = BlockAt(matterBlocks_, SelectedIndex(a.stop));
+  }
+  const auto refuse = [](const char* text) {
+    User().MessageBox(text, "Check settings!", mb::kIconError);
+    return false;
+  };
+  const auto isBetween = [](int t) { return t == kMCTimeOfFlight || t == kMCFlightLength; };
+  const auto isInto = [](int t) { return t == 12 || t == 13 || t == 15; };
+  const bool deposition = x_.type == 15 || y_.type == 15;
+  for (const TransPlot_component* c : {&x_, &y_})
+    if (isBetween(c->type) && c->start == c->stop && !(c->type == kMCTimeOfFlight && c->rf))
+      return refuse("START and STOP\nare identical blocks!");
+  for (const TransPlot_component* c : {&x_, &y_})
+    if (!deposition && !isInto(c->type) && !isBetween(c->type) && c->block && c->block->IsFaradayCup())
+      return refuse("It is impossible to\nset this paramater after\nthe Faraday cup!");
+  for (const TransPlot_component* c : {&x_, &y_})
+    if (isInto(c->type) && !(c->block && (c->block->IsMatter() || c->block->IsGasFilledSeparator())))
+      return refuse("Energy loss, Range,\nEnergy Deposition\noptions should apply\nonly for MATERIAL blocks!\n");
+  for (const TransPlot_component* c : {&x_, &y_})
+    if (c->type == 13 && c->block == gStripperBlock) return refuse("Sorry!\nNo range plot for \ntarget or stripper!");
+  for (const TransPlot_component* c : {&x_, &y_})
+    if (c->type == 15 && c->block == gStripperBlock)
+      return refuse("Sorry!\nNo Energy deposition plot\nfor target or stripper!");
+  return true;
+}
+
+bool TCN_MC_Dlg::ReadRequest(McRunRequest& request) {
+  if (!CheckAxes()) return false;
+  request.nucleus = Ccalc(EditedFragment());
+  request.reaction = std::max(gChosenReaction, 0);
+  request.source = source_;
+  request.x = x_;
+  request.y = y_;
+  request.rayFile = rayFileRequest_;
+  return true;
+}
+
+void TCN_MC_Dlg::CmOk() {
+  ShowResultCount();
+  McRunRequest request;
+  if (!ready_ || !ReadRequest(request)) return;
+  TMcTransGraph* window = StartMonteCarloTransmission(this, request);
+  rayFileRequest_ = false;
+  if (!window) return;
+  previous_ = window;
+  connect(window, &QObject::destroyed, this, [this] {
+    SetChecked(kMcAddToPrevious, false);
+    EnableControl(kMcAddToPrevious, false);
+  });
+  EnableControl(kMcAddToPrevious, true);
+  SetChecked(kMcAddToPrevious, false);
+}
+
+void TCN_MC_Dlg::CmCalculationToFile() {
+  if (RunRegisteredDialog(kMcRayFileDialog, this, Fragment()) != kIdOk) return;
+  rayFileRequest_ = true;
+  CmOk();
+}
+
+void TCN_MC_Dlg::reject() {
+  gMCIsotopeSource = source_;
+  TCN2reactDlg::reject();
+}
+
+void InstallMonteCarloDialog() {
+  InstallMonteCarloLauncher([](QWidget* parent, int block) -> QWidget* {
+    if (gSettingNucleus == nullptr) return nullptr;
+    auto* dialog = new TCN_MC_Dlg(parent, *gSettingNucleus, block);
+    dialog->SetDeleteOnClose();
+    dialog->Create();
+    return dialog;
+  });
+}
+
+}  // namespace zefa::ui

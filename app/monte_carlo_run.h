@@ -1,0 +1,63 @@
+#pragma once
+// The start of a Monte Carlo transmission run from the Monte Carlo dialog:
+// the checks of the request, one run object per isotope followed, the plot
+// window with its record set, a short trial run that finds the ranges of the
+// two axes, the titles and notes, the ray file when asked, the statistics
+// command (12074) and the start of the window's event run.
+
+#include <optional>
+#include <string>
+
+#include "foundation/calculated_fragment.h"
+#include "montecarlo/monte_carlo_gate.h"
+
+class QWidget;
+
+namespace zefa {
+
+class TMcTransGraph;
+
+// Isotope sources of a run.
+enum McIsotopeSource : int { kMcOneFragment = 0, kMcIsotopeGroup = 1, kMcIsotopeList = 2, kMcInputRays = 3 };
+
+struct McRunRequest {
+  Ccalc nucleus;
+  int reaction = 0;  // mechanism id of the dialog's nucleus
+  int source = kMcOneFragment;
+  TransPlot_component x{0, nullptr, nullptr, nullptr};
+  TransPlot_component y{2, nullptr, nullptr, nullptr};
+  bool rayFile = false;  // write the rays into the rays file
+};
+
+// 29 with an energy-deposition axis (type 15), else 30 with an envelope axis (14), else 28.
+int McPlotMode(int xType, int yType);
+
+// A message box's text and caption.
+struct McRefusal {
+  std::string text;
+  std::string caption;
+};
+// The first reason the request cannot run, before anything is made.
+std::optional<McRefusal> RefuseMcRun(const McRunRequest& request);
+
+// The plausible values of a parameter type.
+struct McRange {
+  double low;
+  double high;
+};
+McRange McParameterLimits(int type);
+// The axis range from the trial's extremes: none found gives -10000..10000;
+// widened by half the span (at least 1e-5) on both sides, then clamped.
+McRange McPlotRange(std::optional<McRange> found, int type);
+
+// "<source or nucleus> : Monte Carlo <Transmission or Yield> Plot".
+std::string McWindowTitle(const McRunRequest& request);
+// "after \"<block>\": <name>", or for times of flight and lengths
+// "\"<start>\" vs \"<stop or RF-signal>\": <name>".
+std::string McAxisTitle(const TransPlot_component& axis, bool into);
+
+// Checks the request (refusals are told to the user), makes and starts the
+// window; null when it was refused or no isotope could be prepared.
+TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& request);
+
+}  // namespace zefa

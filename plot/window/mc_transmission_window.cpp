@@ -1,0 +1,37 @@
+#include "plot/window/mc_transmission_window.h"
+
+namespace zefa {
+
+TMcTransGraph::TMcTransGraph(QWidget* owner, int mode) : TMcGraph(owner, mode, 1) {}
+
+TMcTransGraph::~TMcTransGraph() = default;
+
+void TMcTransGraph::SetRecords(std::unique_ptr<McRecordSet> records) {
+  records_ = records.get();
+  SetEventSource(std::move(records));
+}
+
+bool TMcTransGraph::OpenRayFile(const s_RayFileData& settings, const std::string& path,
+                                const RayFileHeader& header) {
+  rayFile_ = std::make_unique<McRayFile>(settings);
+  const bool open = rayFile_->Open(path, header);
+  if (records_) {
+    records_->SetRayFile(open ? rayFile_.get() : nullptr);
+    records_->SetRayFileGeneration(open);
+  }
+  return open;
+}
+
+void TMcTransGraph::PrepareRecordsAgain() {
+  if (records_) records_->InitializeMCRecords();
+}
+
+void TMcTransGraph::StopRayFile() {
+  if (!rayFile_) return;
+  rayFile_->Close();
+  if (records_) records_->SetRayFileGeneration(false);
+}
+
+bool TMcTransGraph::HasRecordWeights() const { return records_ && records_->WeightSum() > 0; }
+
+}  // namespace zefa

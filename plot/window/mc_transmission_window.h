@@ -1,0 +1,41 @@
+#pragma once
+// TMcTransGraph: the Monte Carlo transmission plot window (mode 28). Its
+// events come from a record set of per-isotope run objects; while a ray file
+// is open the run writes every ray into it, a pause closes the file, and a
+// paused run prepares its isotopes again before it goes on.
+
+#include <memory>
+#include <string>
+
+#include "plot/mc_ray_file.h"
+#include "plot/mc_records.h"
+#include "plot/window/monte_carlo_window.h"
+
+namespace zefa {
+
+class TMcTransGraph : public TMcGraph {
+  Q_OBJECT
+
+ public:
+  explicit TMcTransGraph(QWidget* owner, int mode = kPlotMcTransmission);
+  ~TMcTransGraph() override;
+
+  // The window's event source; the window owns the records.
+  void SetRecords(std::unique_ptr<McRecordSet> records);
+  McRecordSet* Records() const { return records_; }
+
+  // Opens the ray file the run writes (false, told to the user, when it cannot be opened).
+  bool OpenRayFile(const s_RayFileData& settings, const std::string& path, const RayFileHeader& header);
+  const McRayFile* RayFile() const { return rayFile_.get(); }
+
+  // McRunWindow
+  void PrepareRecordsAgain() override;
+  void StopRayFile() override;
+  bool HasRecordWeights() const override;
+
+ private:
+  McRecordSet* records_ = nullptr;  // owned as the event source
+  std::unique_ptr<McRayFile> rayFile_;
+};
+
+}  // namespace zefa
