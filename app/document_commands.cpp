@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/calculation_commands.h"
+#include "editors/nucleus_target/beam_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
@@ -109,7 +110,10 @@ int ReadVersionedFile(const std::string& path, bool configOnly, const char* tooO
     result = ReadExperimentText(std::move(*text), configOnly);
   else if (major >= kFirstOldMajor)
     result = ReadOldFormatText(std::move(*text), configOnly);
-  if (result.code >= 0) return versionCode;
+  if (result.code >= 0) {
+    ui::gBeamTargetChanged = true;
+    return versionCode;
+  }
   User().MessageBox(result.error.empty() ? path : path + "\n" + result.error, refusedCaption, mb::kIconError);
   return -1;
 }

@@ -35,6 +35,12 @@ bool HasCalculatedCrossSections(int mechanism) {
   return FissionModel(mechanism) != nullptr;
 }
 
+int CalculatedCrossSectionCount(int mechanism) {
+  if (ManagementAbrationAblation* run = AbrasionAblationRun(mechanism)) return run->Size();
+  const FissionCS* model = FissionModel(mechanism);
+  return model != nullptr ? model->FragmentCount() : 0;
+}
+
 bool CopyCalculatedCrossSections(CSfile& store, int mechanism) {
   bool copied = false;
   if (ManagementAbrationAblation* run = AbrasionAblationRun(mechanism)) {

@@ -205,19 +205,10 @@ void ReadCalculations(const DocumentText& text) {
   ParseSections(table, text, false);
 }
 
-// The block has no section of its own in the text.
-bool HasNoSection(BLOCK* block, const DocumentText& text) {
-  const KeyTable table = BuildBlockKeyTable(block, nullptr, false);
-  return std::none_of(table.begin(), table.end(), [&](const ConfigSection& s) { return text.Find(s.name); });
-}
-
 // Tells the user once which blocks got their defaults because the text holds
-// no section of theirs, and that the text may have been cut when its last
-// line has no line end (the writer ends every line).
-void WarnOfMissingParts(const DocumentText& text) {
-  std::string blocks;
-  for (BLOCK* block = gStripperBlock->Next(); block; block = block->Next())
-    if (HasNoSection(block, text)) blocks += Format("%s%c%d", blocks.empty() ? "" : ", ", block->Letter(), block->Ordinal());
+// no section of theirs ("K3, D5"), and that the text may have been cut when its
+// last line has no line end (the writer ends every line).
+void WarnOfMissingParts(const DocumentText& text, const std::string& blocks) {
   std::string message;
   if (!blocks.empty()) message = "These blocks have no settings in the file and got their defaults: " + blocks + "\n";
   if (!text.EndsWithLineEnd()) message += "The last line has no line end: the file may have been cut.\n";
@@ -255,15 +246,18 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   DeleteBlocksAfterStripper();
   ApplyPointCounts(previousSecondaryPoints);
   CreateBlocksFromStructure(gDocumentTexts.blockStructure);
+  std::string blocksWithoutSection;
   for (BLOCK* block = gStripperBlock->Next(); block; block = block->Next()) {
-    ReadBlockPart(block, nullptr, text, configOnly);
+    if (!ReadBlockPart(block, nullptr, text, configOnly))
+      blocksWithoutSection +=
+          Format("%s%c%d", blocksWithoutSection.empty() ? "" : ", ", block->Letter(), block->Ordinal());
     RepairOldBlock(block, versionCode);
   }
   if (configOnly)
     ValidateMonteCarloGates();
   else
     ResolveMonteCarloGates();
-  WarnOfMissingParts(text);
+  WarnOfMissingParts(text, blocksWithoutSection);
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   gBeam.CheckLinks();
 
@@ -317,20 +311,23 @@ void ApplyPointCounts(int previousSecondaryPoints) {
   }
 }
 
-void ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly) {
+bool ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly) {
   KeyTable table = BuildBlockKeyTable(block, first, false);
-  ParseSections(table, text, configOnly);
-  if (block->GetKind() != kWedgeBlock) return;
+  const bool found = ParseSections(table, text, configOnly);
+  if (block->GetKind() != kWedgeBlock) return found;
   auto* wedge = static_cast<BLOCK_Wedge*>(block);
   if (!wedge->IsProfileInternal() && !wedge->GetProfileFileName().empty()) LoadWedgeProfile(wedge, false, text, 0);
   if (!wedge->IsShapeInternal() && !wedge->GetShapeFileName().empty()) LoadWedgeProfile(wedge, true, text, 0);
+  return found;
 }
 
-void ParseSections(KeyTable& table, const DocumentText& text, bool configOnly) {
+bool ParseSections(KeyTable& table, const DocumentText& text, bool configOnly) {
+  bool found = false;
   for (ConfigSection& section : table) {
-    if (configOnly && section.kind == kExperimentSection) continue;
     const std::optional<SectionLinesSpan> span = text.Find(section.name);
     if (!span) continue;
+    found = true;
+    if (configOnly && section.kind == kExperimentSection) continue;
     if (section.kind == kCurvedProfileSection || section.kind == kCustomShapeSection) {
       BLOCK_Wedge* wedge = section.wedge;
       const bool custom = section.kind == kCustomShapeSection;
@@ -356,8 +353,9 @@ void ParseSections(KeyTable& table, const DocumentText& text, bool configOnly) {
           break;
       }
     }
-    if (span->reachesEnd) return;
+    if (span->reachesEnd) return true;
   }
+  return found;
 }
 
 DocumentReadResult ReadExperimentText(std::string text, bool configOnly) {

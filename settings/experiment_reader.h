@@ -24,13 +24,14 @@ inline constexpr int kOldConvolutionBefore = 1100089;
 
 // Reads the sections of the table from the text, in table order; kind-0
 // sections are skipped in a configuration; a section that runs to the end of
-// the text ends the parse.
-void ParseSections(KeyTable& table, const DocumentText& text, bool configOnly);
+// the text ends the parse. True when the text holds any section of the table.
+bool ParseSections(KeyTable& table, const DocumentText& text, bool configOnly);
 
 // Reads the part of the block, its sections named with the ordinal counted
 // from `first` (from the start of the line when null); a wedge whose profile
-// or shape lies in an external file loads it.
-void ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly);
+// or shape lies in an external file loads it. False when the text holds no
+// section of the block (it keeps its defaults).
+bool ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly);
 
 // Replaces the current experiment (document) or spectrometer (configuration)
 // by the one of the text.

@@ -14,19 +14,28 @@
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
+#include "deexcitation/af_fissile_region.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/fission/abrasion_fission_dialog.h"
+#include "editors/nucleus_target/beam_dialog.h"
+#include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/drawing/markup_text.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "foundation/user_cross_sections.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/measuring_dc.h"
 #include "platform/ui/resource_images.h"
 #include "platform/ui/shell_open.h"
+#include "reactions/calculated_cross_sections.h"
 #include "reactions/fusion_compound.h"
+#include "reactions/fusion_target_table.h"
+#include "reactions/secondary_reaction_switch.h"
+#include "reactions/secondary_reactions.h"
 #include "settings/global_objects.h"
 #include "settings/internet_options.h"
 #include "settings/option_groups.h"
@@ -36,6 +45,7 @@
 #include "settings/version_number.h"
 #include "views/block_list_panel.h"
 #include "views/block_panel.h"
+#include "views/dialog_registry.h"
 #include "views/push_buttons.h"
 
 namespace zefa {
@@ -73,6 +83,14 @@ int TextWidth(ui::DC& dc, std::string_view text, ui::SharedFont font) {
 
 int MainMechanism() { return gOptions != nullptr ? gOptions->MainMechanism : 0; }
 
+int RegionMask() { return gOptions != nullptr ? gOptions->AbrasionFissionRegions & 7 : 0; }
+
+// The fusion signature of a material: 1 with extra components, plus
+// N x 1000 + Z x 10 of the component.
+double MaterialCode(const Compound& material, const Celement& component) {
+  return (material.HasExtraComponents() ? 1 : 0) + component.GetN() * 1000.0 + component.GetZ() * 10.0;
+}
+
 // Sizes the panel to its pane whenever the pane is resized.
 class PaneFollower : public QObject {
  public:
@@ -102,6 +120,39 @@ SlideSize FitSlide(int width, int height, int boxWidth, int boxHeight) {
   while (scale * height > boxHeight) scale *= 2.0 / 3.0;
   if (scale <= 0.15) return {};
   return {static_cast<int>(scale * width), static_cast<int>(scale * height)};
+}
+
+std::vector<SetupCacheBox> SetupCacheBoxes(int m) {
+  struct Cached {
+    int mechanism;
+    const char* label;
+  };
+  static constexpr Cached kCached[] = {
+      {kProjectileFragmentation, "a-a"}, {kFusionResidue, "fus"},         {kCoulombFission, "EMfis"},
+      {kFusionFission, "FuFis"},         {kAbrasionFissionLow, "AF lo"}, {kAbrasionFissionMiddle, "AF mi"},
+      {kAbrasionFissionHigh, "AF hi"}};
+  std::vector<SetupCacheBox> boxes;
+  for (const Cached& cached : kCached) {
+    const bool shown = IsAbrasionFission(cached.mechanism)
+                           ? IsAbrasionFission(m) && (RegionMask() >> (cached.mechanism - kAbrasionFissionLow) & 1)
+                           : m == cached.mechanism;
+    if (!shown) continue;
+    const int count = CalculatedCrossSectionCount(cached.mechanism);
+    if (count > 0) boxes.push_back({cached.label, count});
+  }
+  const bool secondary = m == kProjectileFragmentation || m == kFusionFission || m == kCoulombFission ||
+                         IsAbrasionFission(m);
+  if (gUseSecondaryReactions != 0 && secondary && gSecondaryReactions1 != nullptr) {
+    gSecondaryReactions1->Validate();
+    boxes.push_back({"secR", gSecondaryReactions1->Count()});
+  }
+  return boxes;
+}
+
+bool ShowsCrossSectionFile() {
+  return gUserCrossSections != nullptr && gUserCrossSections->storeInExperiment == 0 &&
+         !gUserCrossSections->GetFileName().empty() && gUserCrossSections->Count() > 0 && gOptions != nullptr &&
+         gOptions->CrossSectionFitFile == 1;
 }
 
 TShowSetup::TShowSetup(QWidget* parent) : ui::Window(parent) {
@@ -240,7 +291,27 @@ void TShowSetup::EvTimer(int id) {
 void TShowSetup::EvLButtonDown(unsigned, ui::Point point) { Click(point); }
 void TShowSetup::EvRButtonDown(unsigned, ui::Point point) { Click(point); }
 
+void TShowSetup::EvMouseMove(unsigned, ui::Point point) { SetRegionHover(regionBox_.Contains(point)); }
+
+void TShowSetup::leaveEvent(QEvent* event) {
+  SetRegionHover(false);
+  ui::Window::leaveEvent(event);
+}
+
+void TShowSetup::SetRegionHover(bool hover) {
+  if (hover == regionHover_) return;
+  regionHover_ = hover;
+  InvalidateRect(regionBox_, false);
+  if (!hover && underMouse()) ClearHighlights();
+}
+
 void TShowSetup::Click(ui::Point point) {
+  if (regionBox_.Contains(point)) {
+    regionHover_ = false;
+    if (gSettingNucleus != nullptr) ui::RunRegisteredDialog(ui::kAbrasionFissionSettingsDialog, this, *gSettingNucleus);
+    Layout();
+    return;
+  }
   if (slide_ < 0 || !pictureRect_.Contains(point)) return;
   const std::string& address = gSlideshowAddresses[slide_];
   if (!address.empty()) ui::OpenWebPage(address, "");
@@ -259,6 +330,7 @@ void TShowSetup::Paint(ui::DC& dc, bool, const ui::Rect& rect) {
   dc.SelectBrush(ui::Brush::Solid(kBottomFill));
   dc.Rectangle(bottomBox_);
   PaintTopBox(dc, m);
+  PaintCacheBoxes(dc, m);
   PaintBottomBox(dc, m);
   if (gChangedOptionGroups != 0 || gChangedOptionGroups2 != 0) ++gOptionsSaveCount;
   if (!upkeepPosted_) {
@@ -292,9 +364,9 @@ void TShowSetup::PaintTopBox(ui::DC& dc, int m) {
       dc.SelectFont(savedFont);
     }
     y += 1;
-  } else if (IsAbrasionFission(m)) {
-    y += 3 + std::popcount(static_cast<unsigned>(gOptions->AbrasionFissionRegions & 7)) * (lh - 3) + 4;
   }
+  regionBox_ = {};
+  if (IsAbrasionFission(m)) y = PaintRegions(dc, y);
   if (m == kIsolMethod) return;
   y += lh - 2;
   Text(dc, textX_, y, m == kFusionResidue ? "esidual" : "ragment", ui::SharedFont::kTitle, ui::Rgb(255, 0, 0));
@@ -312,6 +384,64 @@ void TShowSetup::PaintTopBox(ui::DC& dc, int m) {
   }
 }
 
+void TShowSetup::PaintCacheBoxes(ui::DC& dc, int m) {
+  ui::MeasuringDC measure;
+  measure.SelectFont(Font(ui::SharedFont::kSmall));
+  const ui::TextMetrics small = measure.GetTextMetrics();
+  const int w = panelWidth_;
+  const int lineX = w - 10 - 5 * small.aveCharWidth;
+  const int centre = (lineX + w - 3) / 2;
+  const ui::Colour colour = ui::Rgb(0, 170, 85);
+  dc.SetBkColour(kBoxFill);
+  dc.SelectPen({ui::Rgb(128, 128, 128), 1});
+  int y = 2;
+  for (const SetupCacheBox& box : SetupCacheBoxes(m)) {
+    const int top = y;
+    Text(dc, centre, y, box.label, ui::SharedFont::kSmall, colour, ui::TextAlign::kCenter);
+    y += small.height - 1;
+    char count[16];
+    std::snprintf(count, sizeof count, "%4d", box.count);
+    Text(dc, centre, y, count, ui::SharedFont::kSmall, colour, ui::TextAlign::kCenter);
+    y += small.height;
+    dc.MoveTo({lineX, top - 1});
+    dc.LineTo({lineX, y - 1});
+    dc.LineTo({w - 4, y - 1});
+  }
+}
+
+int TShowSetup::PaintRegions(ui::DC& dc, int y) {
+  static constexpr const char* kLabels[] = {"LowEx: ", " MidEx:", "HighEx:"};
+  const int lh = lineHeight_;
+  const int mask = RegionMask();
+  const int rows = std::popcount(static_cast<unsigned>(mask));
+  regionBox_ = {3, y + lh - 2, panelWidth_ - 5, y + 3 + (rows + 1) * (lh - 3) + 1};
+  const ui::Colour fill = regionHover_ ? ui::Rgb(255, 255, 255) : kBoxFill;
+  dc.SelectPen({regionHover_ ? ui::Rgb(60, 138, 140) : kBottomFill, 1});
+  dc.SelectBrush(ui::Brush::Solid(fill));
+  dc.Rectangle(regionBox_);
+  dc.SetBkColour(fill);
+  y += 3;
+  if (gAfFissileRegion == nullptr) return y + rows * (lh - 3) + 4;
+  const bool flagged = gAfFissileRegion->AnyDefault();
+  for (int region = 0; region < kAbrasionFissionRegionCount; ++region) {
+    if (!(mask >> region & 1)) continue;
+    y += lh - 3;
+    const AF_FissileNucleus& nucleus = gAfFissileRegion->Nucleus(region);
+    Text(dc, 5, y, kLabels[region], ui::SharedFont::kSmall, ui::Rgb(90, 90, 5));
+    dc.SetTextColour(ui::Rgb(151, 153, 80));
+    const ui::FontSpec saved = dc.SelectFont(Font(ui::SharedFont::kTitle));
+    DrawNuclideLabel(dc, textX_ + 12 * charWidth_, y - 1, nucleus.GetText(0) + " *");
+    dc.SelectFont(saved);
+    char energy[32];
+    std::snprintf(energy, sizeof energy, "%.0f", nucleus.GetExcitationEnergy());
+    Text(dc, 61, y, energy, ui::SharedFont::kSmall, flagged ? ui::Rgb(255, 0, 0) : ui::Rgb(90, 90, 140),
+         ui::TextAlign::kRight);
+    Text(dc, 63, y, "MeV", ui::SharedFont::kSmall, flagged ? ui::Rgb(255, 0, 0) : ui::Rgb(60, 138, 140));
+  }
+  dc.SetBkColour(kBoxFill);
+  return y + 4;
+}
+
 void TShowSetup::PaintBottomBox(ui::DC& dc, int m) {
   const int lh = lineHeight_;
   dc.SetBkColour(kBottomFill);
@@ -323,7 +453,15 @@ void TShowSetup::PaintBottomBox(ui::DC& dc, int m) {
   Text(dc, valueX, q, gConfigurationFileName.substr(0, 24), ui::SharedFont::kSmall, value);
   Text(dc, 3, q + lh - 4, "option:", ui::SharedFont::kSmall, label);
   Text(dc, valueX, q + lh - 4, gOptionsFileName.substr(0, 24), ui::SharedFont::kSmall, value);
-  const int versionY = q + 2 * lh - 8;
+  int rowsBelow = 0;
+  if (ShowsCrossSectionFile()) {
+    rowsBelow = lh - 4;
+    Text(dc, 3, q + 2 * lh - 8, "CS file:", ui::SharedFont::kSmall, label);
+    const std::string& file = gUserCrossSections->GetFileName();
+    Text(dc, TextWidth(dc, "CS file:", ui::SharedFont::kSmall) + 5, q + 2 * lh - 8,
+         file.substr(file.find_last_of("/\\") + 1), ui::SharedFont::kSmall, value);
+  }
+  const int versionY = q + 2 * lh + rowsBelow - 8;
   Text(dc, 3, versionY, "version:", ui::SharedFont::kSmall, label);
   Text(dc, TextWidth(dc, "version:", ui::SharedFont::kSmall) + 5, versionY, kProgramVersionText,
        ui::SharedFont::kSmallBold, value);
@@ -333,7 +471,7 @@ void TShowSetup::PaintBottomBox(ui::DC& dc, int m) {
        ui::Rgb(180, 70, 70), ui::TextAlign::kCenter);
   Text(dc, centre, q + 2 * (lh - 4), "total", ui::SharedFont::kSmall, ui::Rgb(210, 150, 150),
        ui::TextAlign::kCenter);
-  PaintSlide(dc, 0);
+  PaintSlide(dc, rowsBelow);
   std::string name = m >= 0 && m < kMechanismCount ? gMechanismNames[m] : "";
   if (m == kProjectileFragmentation && gOptions != nullptr && gOptions->CrossSectionMethod == 0) name += "-AA";
   const int width = TextWidth(dc, name, ui::SharedFont::kMedium);
@@ -359,7 +497,10 @@ void TShowSetup::PaintSlide(ui::DC& dc, int rowsBelow) {
 
 void TShowSetup::Upkeep() {
   upkeepPosted_ = false;
+  const int m = gSetupShownMechanism;
   if (gOpticsChanged) SendToMain(kCmResetCalculation);
+  if (ui::gBeamTargetChanged && (IsFusion(m) || IsMechanismActive(kFusionResidue) || IsMechanismActive(kFusionFission)))
+    CheckFusionCompound();
   if (gOptions != nullptr && gOptions->AngleTargetStripper == 1 && gTargetBlock != nullptr &&
       gStripperBlock != nullptr) {
     Compound& target = static_cast<BLOCK_Compound*>(gTargetBlock)->Material();
@@ -371,12 +512,41 @@ void TShowSetup::Upkeep() {
                           mb::kIconInformation);
     }
   }
+  if (IsAbrasionFission(m) && !ui::gAbrasionFissionDlgOpen && gAfFissileRegion != nullptr &&
+      !gAfFissileRegion->Ensure(true)) {
+    InvalidateRect(topBox_, true);
+    User().MessageBox(
+        "AF exctiation energy regions have been changed due to modifications in the beam-target combination.",
+        "Check AF settings", mb::kIconInformation);
+  }
   if (gOptionsSaveCount > 2) {
     gOptionsSaveCount = 0;
     WriteOptionsFile("", false);
   }
   if (gOpticsChanged) RecalculateOptics();
   ReportCreatedMassFile();
+}
+
+void TShowSetup::CheckFusionCompound() {
+  ui::gBeamTargetChanged = false;
+  if (gProjectile == nullptr || gTargetBlock == nullptr || gStripperBlock == nullptr || gFusionCompound == nullptr)
+    return;
+  Compound& target = static_cast<BLOCK_Compound*>(gTargetBlock)->Material();
+  Compound& stripper = static_cast<BLOCK_Compound*>(gStripperBlock)->Material();
+  const std::array<double, 6> signature = {
+      MaterialCode(target, target.GetComponent(target.GetFusionComponent())),
+      MaterialCode(stripper, stripper.GetComponent(0)),
+      gProjectile->GetN() * 1000.0 + gProjectile->GetZ() * 10.0,
+      gProjectile->GetEnergy(),
+      gTargetBlock->MaterialThickness(),
+      gStripperBlock->MaterialThickness()};
+  if (signature == fusionSignature_) return;
+  fusionSignature_ = signature;
+  gFusionCompound->Reset(*gProjectile, target);
+  FillFusionTargetTable();
+  if (GetNuclideState(*gFusionCompound) <= 0)
+    User().MessageBox("This compound nucleus doesn't exist!", "\"" + std::string(kProductName) + "\" -  Attention!",
+                      mb::kIconInformation);
 }
 
 void TShowSetup::ReportCreatedMassFile() {

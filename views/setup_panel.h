@@ -8,10 +8,12 @@
 //
 // Painting only draws. The upkeep a paint finds due (reset of changed optics,
 // the stripper's tilt, the options save every third paint with changed option
-// groups, recalculation of the optics) runs in a handler the paint posts.
+// groups, recalculation of the optics, the fusion compound check and the
+// messages) runs in a handler the paint posts.
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/ui/window.h"
 
@@ -57,6 +59,20 @@ struct SlideSize {
 };
 SlideSize FitSlide(int width, int height, int boxWidth, int boxHeight);
 
+// A box of the top box's right edge: a cached result of the shown mechanism
+// ("a-a", "fus", "EMfis", "FuFis", "AF lo", "AF mi", "AF hi") with its size,
+// and "secR" with the secondary-reaction entries (refreshed first) while
+// that option is on.
+struct SetupCacheBox {
+  std::string label;
+  int count = 0;
+};
+std::vector<SetupCacheBox> SetupCacheBoxes(int mechanism);
+
+// The "CS file" row: the user cross sections live in their own file, which
+// has a name and entries, and the display option asks for it.
+bool ShowsCrossSectionFile();
+
 class TShowSetup : public ui::Window {
   Q_OBJECT
 
@@ -73,6 +89,8 @@ class TShowSetup : public ui::Window {
   const ui::Rect& BlockBox() const { return blockBox_; }
   const ui::Rect& BottomBox() const { return bottomBox_; }
   const ui::Rect& PictureRect() const { return pictureRect_; }
+  // The abrasion-fission regions' box (empty for other mechanisms).
+  const ui::Rect& RegionBox() const { return regionBox_; }
   int LineHeight() const { return lineHeight_; }
   int TextX() const { return textX_; }
 
@@ -81,9 +99,14 @@ class TShowSetup : public ui::Window {
   void EvTimer(int id) override;
   void EvLButtonDown(unsigned flags, ui::Point point) override;
   void EvRButtonDown(unsigned flags, ui::Point point) override;
+  void EvMouseMove(unsigned flags, ui::Point point) override;
 
   // The upkeep a paint found due, in order; each message once per cause.
   void Upkeep();
+  // Rebuilds the fusion compound and its target table when beam, target or
+  // stripper changed since the last check; tells when the compound does not
+  // exist. Clears ui::gBeamTargetChanged.
+  void CheckFusionCompound();
 
  private:
   // Tells the user once that the mass model wrote the user's mass-excess file
@@ -97,6 +120,11 @@ class TShowSetup : public ui::Window {
   void Click(ui::Point point);
   void SendToMain(int id);
   void PaintTopBox(ui::DC& dc, int mechanism);
+  void PaintCacheBoxes(ui::DC& dc, int mechanism);
+  // The abrasion-fission box and a line per selected region from y; returns the y below.
+  int PaintRegions(ui::DC& dc, int y);
+  void SetRegionHover(bool hover);
+  void leaveEvent(QEvent* event) override;
   void PaintBottomBox(ui::DC& dc, int mechanism);
   void PaintSlide(ui::DC& dc, int rowsBelow);
 
@@ -115,6 +143,10 @@ class TShowSetup : public ui::Window {
   ui::Rect bottomBox_;
   ui::Rect listFrame_;
   ui::Rect pictureRect_;
+  ui::Rect regionBox_;
+  bool regionHover_ = false;
+  // Beam, target and stripper as the last fusion compound check saw them.
+  std::array<double, 6> fusionSignature_{-1, -1, -1, -1, -1, -1};
   int slide_ = -1;
   bool advance_ = true;
   bool upkeepPosted_ = false;

@@ -79,21 +79,21 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
   if (!lines_.empty() && !lines_.front().ending.empty()) newline_ = lines_.front().ending;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (SectionNameOf(lines_[i].text)) headers_.push_back(i);
 }
 
 std::optional<std::size_t> ProfileFile::FindSection(std::string_view section) const {
   section = Trim(section);
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const std::optional<std::string_view> name = SectionNameOf(lines_[i].text);
-    if (name && EqualsIgnoringCase(*name, section)) return i;
+  for (const std::size_t header : headers_) {
+    if (EqualsIgnoringCase(*SectionNameOf(lines_[header].text), section)) return header;
   }
   return std::nullopt;
 }
 
 std::size_t ProfileFile::SectionEnd(std::size_t header) const {
-  std::size_t i = header + 1;
-  while (i < lines_.size() && !SectionNameOf(lines_[i].text)) ++i;
-  return i;
+  const auto next = std::upper_bound(headers_.begin(), headers_.end(), header);
+  return next == headers_.end() ? lines_.size() : *next;
 }
 
 std::optional<std::size_t> ProfileFile::FindKey(std::size_t header, std::string_view key) const {
@@ -130,7 +130,11 @@ int ProfileFile::GetInt(std::string_view section, std::string_view key, int defa
 
 void ProfileFile::InsertLine(std::size_t position, std::string text) {
   if (position > 0 && lines_[position - 1].ending.empty()) lines_[position - 1].ending = newline_;
+  const bool header = SectionNameOf(text).has_value();
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(position), Line{std::move(text), newline_});
+  const auto later = std::lower_bound(headers_.begin(), headers_.end(), position);
+  for (auto shifted = later; shifted != headers_.end(); ++shifted) ++*shifted;
+  if (header) headers_.insert(later, position);
 }
 
 bool ProfileFile::SetString(std::string_view section, std::string_view key, std::string_view value) {

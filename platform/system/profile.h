@@ -59,6 +59,7 @@ class ProfileFile {
   std::string path_;
   bool readable_ = true;
   std::vector<Line> lines_;
+  std::vector<std::size_t> headers_;  // indices of the section header lines, rising
   std::string newline_ = "\n";  // line end of added lines: the file's own
 };
 

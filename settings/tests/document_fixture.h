@@ -117,14 +117,19 @@ class DocumentTest : public ::testing::Test {
     return letters;
   }
 
-  // The lines of the document as written now, without its date and time.
-  static std::vector<std::string> DocumentLines(bool configOnly) {
+  // The lines of a written document, without its date and time.
+  static std::vector<std::string> LinesOf(const std::string& document) {
     std::vector<std::string> lines;
-    std::istringstream in(FormatExperimentText("experiment.zpp", configOnly));
+    std::istringstream in(document);
     for (std::string line; std::getline(in, line);)
       if (line.find(" Date = ") == std::string::npos && line.find(" Time = ") == std::string::npos)
         lines.push_back(line);
     return lines;
+  }
+
+  // The lines of the document as written now.
+  static std::vector<std::string> DocumentLines(bool configOnly) {
+    return LinesOf(FormatExperimentText("experiment.zpp", configOnly));
   }
 
   // Line by line, naming the section of a line that differs.

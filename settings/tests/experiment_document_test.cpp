@@ -261,15 +261,14 @@ TEST_F(DocumentTest, MutatedDocumentsAreRefusedWholeOrRewrittenStably) {
   const std::string text = DocumentText_();
   int refused = 0;
   std::vector<std::string> before = DocumentLines(false);
-  // 500 variants: a document of every block kind is slow to read under the sanitizers.
-  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 500)) {
+  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 1000)) {
     if (ReadExperimentText(damaged, false).code < 0) {
       ++refused;
       ASSERT_EQ(DocumentLines(false), before);
       continue;
     }
     const std::string written = DocumentText_();
-    before = DocumentLines(false);
+    before = LinesOf(written);
     ASSERT_EQ(ReadExperimentText(written, false).code, 1);
     ASSERT_EQ(DocumentLines(false), before);
   }
@@ -346,7 +345,7 @@ TEST_F(DocumentTest, MutatedDifferentialSectionsGiveSoundTablesThatRewriteStably
   };
   reset();
   const std::string text = FormatDifferentialCrossSections();
-  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 500)) {
+  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 1000)) {
     reset();
     ReadDifferentialCrossSections(DocumentText(damaged), 2);
     for (int e = 0; e < gUserCrossSections->Count(); ++e) {

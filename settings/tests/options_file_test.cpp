@@ -237,16 +237,16 @@ TEST_F(OptionsFileTest, AFileThatCannotBeReadChangesNothing) {
 TEST_F(OptionsFileTest, MutatedFilesStoreNoNonFiniteNumberAndRewriteStably) {
   ASSERT_TRUE(WriteOptionsFile(Path("sound.zopt"), true));
   const std::string sound = testing::ReadBytes(Path("sound.zopt"));
-  // 300 variants: reading every key of the file is slow under the sanitizers.
-  const std::vector<std::string> variants = testing::MutatedInputs(sound, 300);
+  const std::vector<OptionKey> keys = OptionKeys();
+  const std::vector<std::string> variants = testing::MutatedInputs(sound, 1000);
   for (std::size_t v = 0; v < variants.size(); ++v) {
     testing::WriteBytes(Path("mutated.zopt"), variants[v]);
     ASSERT_TRUE(ReadOptionsFile(Path("mutated.zopt")));
-    for (const OptionKey& row : OptionKeys()) {
+    for (const OptionKey& row : keys) {
       if (row.key.kind != IniKind::kDouble) continue;
       ASSERT_TRUE(std::isfinite(*std::get<double*>(row.key.target))) << row.key.key << "\n" << variants[v];
     }
-    if (v % 20 != 0) continue;  // a write syncs the disk: every twentieth variant is written
+    if (v % 50 != 0) continue;  // a write syncs the disk: every fiftieth variant is written
     ASSERT_TRUE(WriteOptionsFile(Path("first.zopt"), true));
     ASSERT_TRUE(ReadOptionsFile(Path("first.zopt")));
     ASSERT_TRUE(WriteOptionsFile(Path("second.zopt"), true));

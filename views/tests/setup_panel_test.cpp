@@ -7,7 +7,15 @@
 
 #include "app/command_ids.h"
 #include "beamline/optics_recalculation.h"
+#include "deexcitation/af_fissile_region.h"
+#include "editors/fission/abrasion_fission_dialog.h"
+#include "editors/nucleus_target/beam_dialog.h"
+#include "foundation/chart_tables.h"
 #include "foundation/mechanisms.h"
+#include "foundation/user_cross_sections.h"
+#include "reactions/fusion_compound.h"
+#include "reactions/secondary_reaction_switch.h"
+#include "reactions/secondary_reactions.h"
 #include "foundation/tests/mass_model_fixture.h"
 #include "settings/option_groups.h"
 #include "settings/plot_options.h"
@@ -17,6 +25,7 @@
 #include "testing/scripted_user.h"
 #include "views/block_list_panel.h"
 #include "views/block_panel.h"
+#include "views/dialog_registry.h"
 #include "views/push_buttons.h"
 #include "views/tests/panel_fixture.h"
 
@@ -203,6 +212,114 @@ TEST_F(SetupPanelTest, SlideFitsTheBox) {
   EXPECT_EQ(size.height, 133);
   EXPECT_EQ(FitSlide(100, 50, 200, 200).width, 100);
   EXPECT_EQ(FitSlide(4000, 300, 180, 200).width, 0);  // scale 0.15 or less: nothing
+}
+
+// The fusion compound follows beam and target only when a change was
+// flagged, and only when beam, target or stripper really changed.
+TEST_F(SetupPanelTest, FusionCompoundIsRebuiltAfterAFlaggedChange) {
+  AllocateChartTables();
+  SetNuclideState(Celement(26, 34, 26, true), 1);  // 48Ca + 12C = 60Fe exists
+  gTargetBlock->Material().Assign(Compound(6, 100, kMgPerCm2));
+  C_fusion_compound compound(beam_, gTargetBlock->Material());
+  gFusionCompound = &compound;
+  TShowSetup& panel = HiddenPanel(kFusionResidue);
+  beam_.Set(20, 28, 20);
+  ui::gBeamTargetChanged = true;
+  panel.Upkeep();
+  EXPECT_FALSE(ui::gBeamTargetChanged);
+  EXPECT_EQ(compound.GetZ(), 26);
+  EXPECT_EQ(compound.GetN(), 34);
+  const std::size_t before = user_.Channel().Messages().size();
+  EXPECT_EQ(before, 0u);
+
+  beam_.Set(92, 146, 92);  // unflagged: nothing happens
+  panel.Upkeep();
+  EXPECT_EQ(compound.GetZ(), 26);
+  ui::gBeamTargetChanged = true;  // 238U + 12C = 250Cf: not on this chart
+  panel.Upkeep();
+  EXPECT_EQ(compound.GetZ(), 98);
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user_.Channel().Messages().back().text, "This compound nucleus doesn't exist!");
+  EXPECT_EQ(user_.Channel().Messages().back().caption, "\"ZEFA++\" -  Attention!");
+  ui::gBeamTargetChanged = true;  // flagged, but nothing changed: no second message
+  panel.Upkeep();
+  EXPECT_EQ(user_.Channel().Messages().size(), 1u);
+
+  ui::gBeamTargetChanged = true;  // projectile fragmentation without an active fusion mechanism: not checked
+  gOptions->MainMechanism = kProjectileFragmentation;
+  testing_support::Render(panel);
+  panel.Upkeep();
+  EXPECT_TRUE(ui::gBeamTargetChanged);
+  ui::gBeamTargetChanged = false;
+  gFusionCompound = nullptr;
+  gNuclideStateTable.clear();
+  gDiscoveryTable.clear();
+  gRateStateTable.clear();
+}
+
+TEST_F(SetupPanelTest, CacheBoxesAndCrossSectionFileRow) {
+  const int savedSecondary = gUseSecondaryReactions;
+  gSecondaryReactions1 = std::make_unique<Base_SR>(1);
+  gUseSecondaryReactions = 1;
+  // Nothing cached: only the secondary reactions, for the mechanisms that use them.
+  for (const int m : {kProjectileFragmentation, kFusionFission, kCoulombFission, kAbrasionFissionMiddle}) {
+    const std::vector<SetupCacheBox> boxes = SetupCacheBoxes(m);
+    ASSERT_EQ(boxes.size(), 1u) << m;
+    EXPECT_EQ(boxes[0].label, "secR");
+    EXPECT_EQ(boxes[0].count, 0);
+  }
+  EXPECT_TRUE(SetupCacheBoxes(kFusionResidue).empty());
+  gUseSecondaryReactions = 0;
+  EXPECT_TRUE(SetupCacheBoxes(kProjectileFragmentation).empty());
+  gUseSecondaryReactions = savedSecondary;
+  gSecondaryReactions1.reset();
+
+  CSfile store;
+  CSfile* savedStore = gUserCrossSections;
+  gUserCrossSections = &store;
+  const int savedFitFile = gOptions->CrossSectionFitFile;
+  gOptions->CrossSectionFitFile = 1;
+  store.storeInExperiment = 0;
+  store.SetFileName("measured.cs");
+  EXPECT_FALSE(ShowsCrossSectionFile());  // no entries yet
+  store.SetCrossSection(Celement(50, 82, 50, true), 1.5, 0.1, 0);
+  EXPECT_TRUE(ShowsCrossSectionFile());
+  store.storeInExperiment = 1;
+  EXPECT_FALSE(ShowsCrossSectionFile());
+  store.storeInExperiment = 0;
+  gOptions->CrossSectionFitFile = 0;
+  EXPECT_FALSE(ShowsCrossSectionFile());
+  gOptions->CrossSectionFitFile = savedFitFile;
+  gUserCrossSections = savedStore;
+}
+
+// The abrasion-fission regions: rebuilt with a message once when the beam
+// changed; a click in their box opens the settings dialog.
+TEST_F(SetupPanelTest, AbrasionFissionRegions) {
+  AF_FissileRegion regions;
+  gAfFissileRegion = &regions;
+  TShowSetup& panel = HiddenPanel(kAbrasionFissionLow);
+  testing_support::Render(panel);
+  ASSERT_FALSE(panel.RegionBox().IsEmpty());
+  beam_.Set(92, 146, 92);
+  panel.Upkeep();
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user_.Channel().Messages().back().caption, "Check AF settings");
+  panel.Upkeep();
+  EXPECT_EQ(user_.Channel().Messages().size(), 1u);
+
+  int runs = 0;
+  ui::RegisterDialog(ui::kAbrasionFissionSettingsDialog, [&runs](QWidget*, Creglage&) {
+    ++runs;
+    return kIdOk;
+  });
+  const ui::Rect box = panel.RegionBox();
+  panel.EvLButtonDown(0, {box.left + 2, box.top + 2});
+  panel.EvLButtonDown(0, {box.left + 2, box.top - 3});
+  EXPECT_EQ(runs, 1);
+  ui::RegisterDialog(ui::kAbrasionFissionSettingsDialog, nullptr);
+  testing_support::SaveRenderings(panel, "/tmp/zefa-renders-v3", "setup_panel_af");
+  gAfFissileRegion = nullptr;
 }
 
 TEST_F(SetupPanelTest, Renders) {

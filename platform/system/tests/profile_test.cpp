@@ -197,5 +197,21 @@ TEST(ProfileFile, SavesManyChangesAtOnce) {
   EXPECT_EQ(folder.Read("options.zopt"), "[Velocity]\nMethod=0\nV0=1.000\n");
 }
 
+// Lines added to an earlier section move the later sections down: each key
+// still lands in, and is found in, its own section.
+TEST(ProfileFile, KeysAddedBetweenSectionsStayInTheirSections) {
+  TempFolder folder;
+  ProfileFile profile(folder.Write("a.ini", "[A]\nx=1\n[B]\ny=1\n"));
+  EXPECT_TRUE(profile.SetString("A", "x2", "2"));
+  EXPECT_TRUE(profile.SetString("C", "z", "3"));
+  EXPECT_TRUE(profile.SetString("A", "x3", "3"));
+  EXPECT_TRUE(profile.SetString("B", "y2", "2"));
+  EXPECT_TRUE(profile.SetString("C", "z2", "4"));
+  EXPECT_EQ(profile.Text(), "[A]\nx=1\nx2=2\nx3=3\n[B]\ny=1\ny2=2\n\n[C]\nz=3\nz2=4\n");
+  EXPECT_EQ(profile.GetString("b", "y2", ""), "2");
+  EXPECT_EQ(profile.GetString("A", "y2", "none"), "none");
+  EXPECT_EQ(profile.GetString("c", "Z2", ""), "4");
+}
+
 }  // namespace
 }  // namespace zefa
