@@ -10,6 +10,8 @@
 #include "app/main_window.h"
 #include "app/monte_carlo_launch.h"
 #include "app/preferences_dialog.h"
+#include "app/reverse_configuration.h"
+#include "app/transport_import.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/blocks/rf_optimization_dialog.h"
 #include "editors/blocks/rf_optimization_run.h"
@@ -130,6 +132,9 @@ void TMainWindow::BindCommands() {
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::BindDialogLaunchers(*this, window());
+  OnCommand(kCmImportTransport, [this] { CmImportTransport(*this, documents_); });
+  OnCommand(kCmReverseForward, [this] { CmReverseConfiguration(kTurnAround, *this, documents_); });
+  OnCommand(kCmReverseBackward, [this] { CmReverseConfiguration(kGoBackwards, *this, documents_); });
 }
 
 }  // namespace zefa
