@@ -164,8 +164,9 @@ class BatchRun {
     gOptions->MainMechanism = line.mechanism;
     const BatchRectangle r = s.currentBeam ? BatchRectangleFor(s) : BeamRectangle();
 
-    gBatchFile = JoinPath(gBatchResultsFolder, line.file);
-    std::ofstream results(gBatchFile, std::ios::trunc);
+    gBatchFile = line.file;
+    const std::string path = JoinPath(gBatchResultsFolder, line.file);
+    std::ofstream results(path, std::ios::trunc);
     if (!results) {
       User().MessageBox("Error of file creation!", "Rate calculations", mb::kIconError);
       return false;
@@ -198,7 +199,7 @@ class BatchRun {
       gRunMode = 0;
     }
     results.close();
-    host_.ShowResultsFile(gBatchFile);
+    host_.ShowResultsFile(path);
     gauge.Finish();
     return true;
   }

@@ -22,6 +22,7 @@
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
+#include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
@@ -134,6 +135,17 @@ TEST_F(BatchRatesTest, WithEveryOptionOffEachNucleusIsNotCalculated) {
   EXPECT_EQ(Lines(Path("batch_log.txt")).size(), 2u);
   EXPECT_EQ(host_.shown, (std::vector<std::string>{Path("current_batch.txt")}));
   EXPECT_EQ(host_.rates, 0);
+  EXPECT_EQ(gBatchFile, "current_batch.txt");
+}
+
+TEST_F(BatchRatesTest, EscapeStopsTheRunAndKeepsWhatWasWritten) {
+  Channel().QueueEscapes(1);
+  RunCurrentBeam(1, 0);
+  EXPECT_EQ(host_.rates, 0);
+  EXPECT_EQ(Lines(Path("current_batch.txt")).size(), 3u);
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{Path("current_batch.txt")}));
+  EXPECT_EQ(gAbortCalculation, 0);
+  EXPECT_EQ(gRunMode, 0);
 }
 
 TEST_F(BatchRatesTest, CalculatedNucleiGoToTheResultsAndTheLog) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/file_commands_fixture.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
@@ -80,9 +81,10 @@ TEST_F(TransportImportTest, TheStartLineMayFollowTheTitleAndUnlabelledCardsGetTh
 
 TEST_F(TransportImportTest, PoleFacesAndSpecialParametersGoToTheNeighbouringBends) {
   ASSERT_EQ(Import("0\n"
+                   "1. 0. 0. 0. 0. 0. 0. 1.0 ; 3. 1. ;\n"
                    "2. 5. ; 4. 1. 10. 'B1' ; 2. 5. ;\n"
                    "4. 1. 10. 'B2' ; 16. 5. 3.0 ; 2. 6. ;\n"
-                   "2. 7. ; 3. 1. 'D' ; 4. 1. 0. 'B0' ;\n")
+                   "3. 1. 'D' ; 2. 7. ; 16. 7. 0. ; 4. 1. 0. 'B0' ;\n")
                 .status,
             TransportImportStatus::kImported);
   auto* b1 = Find<BLOCK_D>("B1");
@@ -179,6 +181,36 @@ TEST_F(TransportImportTest, RefusedDecksLeaveTheModelUntouched) {
     EXPECT_EQ(Labels(), before) << c.path;
     EXPECT_EQ(gDocumentComment, "kept");
   }
+}
+
+class TransportImportCommandTest : public FileCommandsTest {
+ protected:
+  ~TransportImportCommandTest() override {
+    gTransportInputFile = savedInput_;
+    gDocumentComment = savedComment_;
+  }
+  std::string savedInput_ = gTransportInputFile;
+  std::string savedComment_ = gDocumentComment;
+};
+
+TEST_F(TransportImportCommandTest, ARefusedDeckIsNamedInTheCaptionAndAnImportedOneOfferedForSaving) {
+  const std::string prose = files_.Write("notes.txt", "no deck here\n");
+  user_.Dialogs().QueueFileName(prose);
+  CmImportTransport(host_, commands_);
+  EXPECT_EQ(LastMessage().text, "It's not Transport file!");
+  EXPECT_EQ(LastMessage().caption, "notes.txt");
+  EXPECT_EQ(host_.resets, 0);
+
+  const std::string deck = files_.Write("line.dat", "Title\n0\n3. 2. 'D' ;\n");
+  const std::string saved = files_.Path() + "/line.zpp";
+  user_.Dialogs().QueueFileName(deck);
+  user_.Dialogs().QueueFileName(saved);
+  CmImportTransport(host_, commands_);
+  EXPECT_EQ(gTransportInputFile, deck);
+  EXPECT_EQ(host_.resets, 1);
+  EXPECT_EQ(gStripperBlock->Next()->GetLabel(), "D");
+  EXPECT_EQ(commands_.DocumentFile(), saved);
+  EXPECT_TRUE(std::filesystem::exists(saved));
 }
 
 TEST(TransportCard, ParsesNumbersLabelsAndTheNextCard) {
