@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -65,7 +66,7 @@ bool Stopped() {
 // The next number of a beam-list line; integral when asked.
 bool ReadField(const char*& position, double& value, bool integral) {
   if (position == nullptr || !ReadNumberToken(position, value)) return false;
-  return !integral || value == static_cast<int>(value);
+  return !integral || (std::abs(value) < 1e9 && value == std::trunc(value));
 }
 
 // Everything the run changes and puts back, and the field elements whose

@@ -1,5 +1,6 @@
 #include "app/transport_import.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,9 @@ constexpr int kSpecialParameters = 21;
 constexpr double kNegativeConstraint = -10;
 
 bool Given(double v) { return v != kAbsentValue; }
+
+// The integer part of a card value, limited so that every value converts.
+int CardInt(double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); }
 
 // Card type codes that build something.
 enum CardCode : int {
@@ -80,7 +84,7 @@ class DeckBuilder {
 
   void Apply(TransportCardValues& v, const std::string& label, bool negative) {
     ++counter_;
-    switch (static_cast<int>(v[0])) {
+    switch (CardInt(v[0])) {
       case kBeamCard: Beam(v); break;
       case kPoleFaceCard: PoleFace(v[1]); break;
       case kDriftCard: Drift(v, label); break;
@@ -198,8 +202,8 @@ class DeckBuilder {
     f->operand = static_cast<int>((v[0] - std::trunc(v[0]) + 0.001) * 10);
     f->value = v[3];
     f->precision = v[4];
-    const int i = static_cast<int>(v[1]);
-    const int j = static_cast<int>(v[2]);
+    const int i = CardInt(v[1]);
+    const int j = CardInt(v[2]);
     if (j > 10) {
       f->SetSecondOrderElement(std::abs(i) - 1, j / 10 - 1, j % 10 - 1);
       f->constraint = kFirstSecondOrderConstraint;

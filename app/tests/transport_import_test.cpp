@@ -18,6 +18,7 @@
 #include "engine/tests/default_experiment.h"
 #include "foundation/projectile.h"
 #include "settings/program_paths.h"
+#include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -180,6 +181,22 @@ TEST_F(TransportImportTest, RefusedDecksLeaveTheModelUntouched) {
     EXPECT_STREQ(TransportImportMessage(result.status), c.message);
     EXPECT_EQ(Labels(), before) << c.path;
     EXPECT_EQ(gDocumentComment, "kept");
+  }
+}
+
+TEST_F(TransportImportTest, MutatedDecksAreImportedOrRefusedWhole) {
+  const std::string sound =
+      "Title\n0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n2. 5. ; 4. 1. 10. 'B1' ; 2. 5. ;\n16. 5. 3.0 ; 5. 0.5 5.0 3.0 'Q1' ;\n"
+      "-10. 1. 2. 0.5 0.01 'F' ; 10.1 -2. 26. 1 1 ; 20. 90. ; 18. 0.2 1. 2. ;\nSENTINEL\n";
+  for (const std::string& deck : testing::MutatedInputs(sound, 80)) {
+    gDocumentComment = "kept";
+    const std::vector<std::string> before = Labels();
+    const TransportImportResult result = Import(deck);
+    if (result.status != TransportImportStatus::kImported) {
+      EXPECT_EQ(Labels(), before);
+      EXPECT_EQ(gDocumentComment, "kept");
+    }
+    ASSERT_NE(gStripperBlock, nullptr);
   }
 }
 
