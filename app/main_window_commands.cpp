@@ -13,6 +13,8 @@
 #include "app/optics_report_commands.h"
 #include "app/preferences_dialog.h"
 #include "app/rate_charts.h"
+#include "app/reverse_configuration.h"
+#include "app/transport_import.h"
 #include "beamline/optics_recalculation.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/blocks/rf_optimization_dialog.h"
@@ -141,6 +143,9 @@ void TMainWindow::BindCommands() {
                                    }});
   BindHelpCommands(*this, window());
   BindRateChartCommands(*this, window());
+  OnCommand(kCmImportTransport, [this] { CmImportTransport(*this, documents_); });
+  OnCommand(kCmReverseForward, [this] { CmReverseConfiguration(kTurnAround, *this, documents_); });
+  OnCommand(kCmReverseBackward, [this] { CmReverseConfiguration(kGoBackwards, *this, documents_); });
 }
 
 }  // namespace zefa

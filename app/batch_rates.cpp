@@ -1,0 +1,420 @@
+#include "app/batch_rates.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "beamline/beam_line.h"
+#include "beamline/line_calculations.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/optical_block.h"
+#include "engine/block_result_slots.h"
+#include "engine/charge_state_search.h"
+#include "engine/nucleus_rate.h"
+#include "engine/result_registry.h"
+#include "engine/spectrometer_tuning.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/chart_tables.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/compound.h"
+#include "foundation/escape_poll.h"
+#include "foundation/mechanisms.h"
+#include "foundation/number_text.h"
+#include "foundation/paths.h"
+#include "foundation/projectile.h"
+#include "foundation/text_format.h"
+#include "platform/system/progress_gauge.h"
+#include "platform/system/user_channel.h"
+#include "reactions/secondary_reaction_switch.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+
+namespace zefa {
+
+const char* const kBatchHeaderLine =
+    "Target,A,Z,AZQ,Rate(one),ReactionsSum,ChargeStates Sum,Cross section,Total trans.,Q(charge),X-Angular,"
+    "Y-Angular,X-space,Y-space,UnReacted,Unstopped('Dead'),SecondaryReactions,Energy after stripper,dEnergy,Brho1,"
+    "Ab,Zb,Eb,Ivalue,Imode,reaction\n";
+const char* const kBatchUnitsLine = "mg/cm2,,,,pps,pps,pps,mb,%,%,%,%,%,%,%,%,coef,MeV/u,MeV/u,Tm,,,MeV/u,,,reaction\n";
+
+namespace {
+
+// The target thickness unit of the beam lines: mass thickness along the path.
+constexpr int kMassThicknessUnit = 3;
+
+// Both corners ordered, smaller first.
+BatchRectangle Ordered(int Z1, int Z2, int N1, int N2) {
+  return {std::min(Z1, Z2), std::max(Z1, Z2), std::min(N1, N2), std::max(N1, N2)};
+}
+
+int FragmentationMargin() { return IsMechanismActive(kProjectileFragmentation) ? 2 : 0; }
+
+BatchRectangle BeamRectangle() {
+  const int s = FragmentationMargin();
+  return {1, gProjectile->GetZ() + s, 0, gProjectile->GetN() + s};
+}
+
+bool Stopped() {
+  if (EscapePressed()) gAbortCalculation = 1;
+  return gAbortCalculation != 0;
+}
+
+// The next number of a beam-list line; integral when asked.
+bool ReadField(const char*& position, double& value, bool integral) {
+  if (position == nullptr || !ReadNumberToken(position, value)) return false;
+  return !integral || (std::abs(value) < 1e9 && value == std::trunc(value));
+}
+
+// Everything the run changes and puts back, and the field elements whose
+// fields it keeps: from the first after the stripper (the Brho1 element) up
+// to the last before an enabled Faraday cup.
+class ModelSnapshot {
+ public:
+  ModelSnapshot()
+      : target_(gTargetBlock->Material()),
+        stripper_(gStripperBlock->Material()),
+        setting_(*gSettingNucleus),
+        beam_(*gProjectile),
+        mechanism_(gOptions->MainMechanism),
+        threshold_(gOptions->DisplayThreshold) {
+    gTargetBlock->Material().ClearExtraComponents();
+    BLOCK* next = gStripperBlock->NextEnabled();
+    for (BLOCK* b = next ? next->NextFieldElement(false) : nullptr; b != nullptr && !FaradayCupUpstream(b);) {
+      auto* optic = static_cast<BLOCK_Optic*>(b);
+      optic->CacheMainField();
+      fields_.push_back(optic);
+      next = b->NextEnabled();
+      b = next ? next->NextFieldElement(false) : nullptr;
+    }
+  }
+  ~ModelSnapshot() {
+    gTargetBlock->Material().Assign(target_);
+    gStripperBlock->Material().Assign(stripper_);
+    gSettingNucleus->Assign(setting_);
+    gProjectile->Assign(beam_);
+    gOptions->MainMechanism = mechanism_;
+    gOptions->DisplayThreshold = threshold_;
+    for (BLOCK_Optic* optic : fields_) optic->RestoreField();
+    ClearResults();
+  }
+  ModelSnapshot(const ModelSnapshot&) = delete;
+  ModelSnapshot& operator=(const ModelSnapshot&) = delete;
+
+  BLOCK_Optic* Brho1Element() const { return fields_.empty() ? nullptr : fields_.front(); }
+  BLOCK* LastElement() const { return fields_.empty() ? nullptr : fields_.back(); }
+
+ private:
+  Compound target_;
+  Compound stripper_;
+  Creglage setting_;
+  Cproj beam_;
+  int mechanism_;
+  double threshold_;
+  std::vector<BLOCK_Optic*> fields_;
+};
+
+// The six per-block products of an entry, in percent.
+struct BlockProducts {
+  double charge = 1, angularX = 1, angularY = 1, spaceX = 1, spaceY = 1, unreacted = 1;
+};
+
+BlockProducts ProductsOf(const Ccalc& entry, const BLOCK* last) {
+  BlockProducts p;
+  bool afterStripper = false;
+  for (BLOCK* b = gTargetBlock; b != nullptr; b = b->NextEnabled()) {
+    if (b->IsMatter()) {
+      p.charge *= GetGroupSlot(entry, *b, 6);
+      p.unreacted *= GetGroupSlot(entry, *b, 5);
+    }
+    p.spaceX *= GetGroupSlot(entry, *b, 1);
+    p.spaceY *= GetGroupSlot(entry, *b, 2);
+    if (afterStripper) {
+      p.angularX *= GetGroupSlot(entry, *b, 3);
+      p.angularY *= GetGroupSlot(entry, *b, 4);
+    }
+    if (b == gStripperBlock) afterStripper = true;
+    if (b == last) break;
+  }
+  return p;
+}
+
+class BatchRun {
+ public:
+  BatchRun(BatchHost& host, std::ofstream& log) : host_(host), log_(log) {}
+
+  void Run(const std::vector<BLF_line>& beams) {
+    for (const BLF_line& beam : beams)
+      if (!RunBeam(beam) || gAbortCalculation) break;
+  }
+
+ private:
+  // False when the results file could not be made (the run ends).
+  bool RunBeam(const BLF_line& line) {
+    const BatchSettings& s = gBatchSettings;
+    gProjectile->Set(line.Z, line.A - line.Z, -1);
+    gProjectile->SetEnergy(line.energy);
+    gProjectile->SetIntensity(line.intensity, line.unit);
+    Compound& target = gTargetBlock->Material();
+    target.SetComponentZ(0, line.targetZ, true);
+    target.SetComponentAtoms(0, line.targetAtoms, true);
+    target.SetThickness(line.thickness, kMassThicknessUnit);
+    gOptions->MainMechanism = line.mechanism;
+    const BatchRectangle r = s.currentBeam ? BatchRectangleFor(s) : BeamRectangle();
+
+    gBatchFile = line.file;
+    const std::string path = JoinPath(gBatchResultsFolder, line.file);
+    std::ofstream results(path, std::ios::trunc);
+    if (!results) {
+      User().MessageBox("Error of file creation!", "Rate calculations", mb::kIconError);
+      return false;
+    }
+    results << gProjectile->GetText(1) << " + " << target.GetText(0) << "\n" << kBatchHeaderLine << kBatchUnitsLine;
+    gOptions->DisplayThreshold = 0;
+    int total = 0;
+    for (int Z = r.Zmin; Z <= r.Zmax; ++Z)
+      for (int N = r.Nmin; N <= r.Nmax; ++N)
+        if (NuclideStateAt(Z, N) > 0) ++total;
+    const int mechanism = gOptions->MainMechanism;
+    const bool secondary = gUseSecondaryReactions != 0 && (mechanism == 0 || (mechanism >= 3 && mechanism <= 6));
+    if (secondary && !s.optimumTarget &&
+        !host_.PrepareSecondaryReactions(Celement(r.Zmin, r.Nmin), Celement(r.Zmax, r.Nmax)))
+      gAbortCalculation = 1;
+    targetThickness_ = target.GetEffectiveThicknessInCurrentUnit();
+    const double start = host_.Seconds();
+    TMyGauge gauge("Rate & transmission batch", 300, 200);
+    gauge.Start();
+    int count = 0;
+    for (int Z = r.Zmax; Z >= r.Zmin && !gAbortCalculation; --Z) {
+      for (int N = r.Nmax; N >= r.Nmin; --N) {
+        if (NuclideStateAt(Z, N) <= 0) continue;
+        if (++count > 1) {
+          gauge.SetText(RemainingTimeText(total, count, host_.Seconds() - start));
+          gauge.SetValue(count * 100 / total);
+        }
+        if (!RunNucleus(Z, N, line, results)) break;
+      }
+      gRunMode = 0;
+    }
+    results.close();
+    host_.ShowResultsFile(path);
+    gauge.Finish();
+    return true;
+  }
+
+  // False when the run was stopped.
+  bool RunNucleus(int Z, int N, const BLF_line& line, std::ofstream& results) {
+    const BatchSettings& s = gBatchSettings;
+    gRunMode = 1;
+    gSelectedNucleus->SetZNQ(Z, N, -1);
+    gSelectedNucleus->SetChargeStatesFromElectrons();
+    gSettingNucleus->Assign(*gSelectedNucleus);
+    if (Stopped()) return false;
+    BLOCK_Optic* brho1 = snapshot_.Brho1Element();
+    if (s.optimumTarget) {
+      const double thickness =
+          host_.OptimumTargetThickness(gBatchBrhoLimit, s.brhoLimitOn && brho1, s.chargeStates != 0);
+      if (Stopped()) return false;
+      if (thickness >= 0) {
+        gTargetBlock->Material().SetThickness(thickness, kMassThicknessUnit);
+        targetThickness_ = thickness;
+      }
+    } else if (s.chargeStates && host_.OptimizeCharges(*gSelectedNucleus) > 0) {
+      gSettingNucleus->Assign(*gSelectedNucleus);
+      StoreChargeChanges();
+      for (BLOCK* b = gStripperBlock->Next(); b != nullptr; b = b->Next())
+        if (auto* optic = dynamic_cast<BLOCK_Optic*>(b)) optic->SaveSettingChargeState();
+      host_.ResetCalculation();
+    }
+    bool mayRate = true;
+    if (s.tune && !gAbortCalculation) mayRate = (host_.TuneDipoles() & 0xFF) != 0;
+    if (s.brhoLimitOn && brho1 && brho1->MainField() > gBatchBrhoLimit) {
+      brho1->SetField(gBatchBrhoLimit);
+      TuneAllFromUpstream(brho1);
+    }
+    const double brho1Value = brho1 ? brho1->MainField() : 0;
+    int index = -1;
+    if (s.rate && mayRate) {
+      ClearResults();
+      host_.CalculateNucleusRate();
+      if (Stopped()) return false;
+      index = FindResult(*gSettingNucleus, kMatchIdentity, gOptions->MainMechanism);
+    }
+    if (Stopped()) return false;
+    WriteNucleusLine(results, index, brho1Value, line);
+    return true;
+  }
+
+  void WriteNucleusLine(std::ofstream& results, int index, double brho1, const BLF_line& line) {
+    const std::string head = Format("%.3e,%d,%d,%s,", targetThickness_, gSettingNucleus->GetA(),
+                                    gSettingNucleus->GetZ(), gSettingNucleus->GetText(4).c_str());
+    if (index < 0) {
+      results << head << "kv=-1\n";
+      return;
+    }
+    const Ccalc& e = *gResults[index];
+    const BlockProducts p = ProductsOf(e, snapshot_.LastElement());
+    const std::string text =
+        head +
+        Format("%.3e, %.3e, %.3e, %.3e, %.3f, ", e.GetResult(kSlotIonProductionRate),
+               e.GetResult(kSlotAllReactionsRate), e.GetResult(kSlotReactionRate),
+               e.GetResult(kSlotTargetCrossSection), e.GetResult(kSlotTotalTransmission) * 100) +
+        Format("%.2f, %.2f,  %.2f,  %.2f,  %.2f,  %.2f,", 100 * p.charge, 100 * p.angularX, 100 * p.angularY,
+               100 * p.spaceX, 100 * p.spaceY, 100 * p.unreacted) +
+        Format("  %.1f,  %.3f, %.2f, %.2f, %.4f, %d, %d, %.2f, %.3e, %d, %d\n",
+               100 * GetGroupSlot(e, *gTargetBlock, 7) * GetGroupSlot(e, *gStripperBlock, 7),
+               GetGroupSlot(e, *gTargetBlock, kSecondaryReactionsSlot), e.GetResult(kSlotEnergyAfterTarget),
+               e.GetResult(kSlotEnergyDeviation), brho1, line.A, line.Z, line.energy, line.intensity, line.unit,
+               gOptions->MainMechanism);
+    results << text;
+    log_ << text;
+  }
+
+  BatchHost& host_;
+  std::ofstream& log_;
+  ModelSnapshot snapshot_;
+  double targetThickness_ = 0;
+};
+
+// The beams of the run; false (the user told) when the list does not give
+// the counted number of complete lines.
+bool CollectBeams(const BatchSettings& s, std::vector<BLF_line>& beams) {
+  if (s.currentBeam) {
+    BLF_line line;
+    line.A = gProjectile->GetA();
+    line.Z = gProjectile->GetZ();
+    line.energy = gProjectile->GetEnergy();
+    line.unit = gProjectile->GetIntensityUnit();
+    line.intensity = gProjectile->GetIntensity(line.unit);
+    Compound& target = gTargetBlock->Material();
+    line.targetAtoms = target.GetComponentAtoms(0);
+    line.targetZ = target.GetComponentZ(0);
+    line.thickness = target.GetThickness(kMassThicknessUnit);
+    line.mechanism = gOptions->MainMechanism;
+    line.file = gBatchFile;
+    beams.push_back(line);
+  } else {
+    std::string path = gBeamListFile;
+    MakeAbsolutePath(path, gBatchResultsFolder);
+    std::ifstream list(path);
+    BLF_line line;
+    for (int answer = 0; static_cast<int>(beams.size()) < s.beamCount && answer != -1;) {
+      answer = ReadBeamListLine(list, line);
+      if (answer > 0) beams.push_back(line);
+    }
+  }
+  for (const BLF_line& line : beams) {
+    if (IsPlainFileName(line.file)) continue;
+    User().MessageBox("The results file \"" + line.file +
+                          "\" is not a plain file name: results files are made only inside the batch results "
+                          "folder.",
+                      "Batch rate", mb::kIconError);
+    return false;
+  }
+  if (static_cast<int>(beams.size()) < s.beamCount) {
+    User().MessageBox(Format("The beam list holds %d complete lines of the %d counted: nothing is calculated.",
+                             static_cast<int>(beams.size()), s.beamCount),
+                      "Batch rate", mb::kIconError);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ReadBeamListLine(std::istream& list, BLF_line& line) {
+  std::string text;
+  if (!std::getline(list, text)) return -1;
+  if (text.size() > kBeamListLineLength) text.resize(kBeamListLineLength);
+  const char* position = SkipSeparators(text.c_str());
+  if (position == nullptr || *position == '!' || *position == ';') return 0;
+  double v[9];
+  static constexpr bool kIntegral[9] = {true, true, false, false, true, true, true, false, true};
+  for (int i = 0; i < 9; ++i)
+    if (!ReadField(position, v[i], kIntegral[i])) return -3 - i;
+  line.A = static_cast<int>(v[0]);
+  line.Z = static_cast<int>(v[1]);
+  line.energy = v[2];
+  line.intensity = v[3];
+  line.unit = static_cast<int>(v[4]);
+  line.targetAtoms = static_cast<int>(v[5]);
+  line.targetZ = static_cast<int>(v[6]);
+  line.thickness = v[7];
+  line.mechanism = static_cast<int>(v[8]);
+  const char* name = SkipSeparators(position);
+  if (name == nullptr) return -12;
+  std::string file(name);
+  file.erase(std::find_if(file.begin(), file.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; }),
+             file.end());
+  if (file.empty() || file.size() > kBeamListFileNameLength) return -12;
+  line.file = file;
+  return 1;
+}
+
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+void InitBatchRectangle(BatchSettings& settings) {
+  const BatchRectangle r = BeamRectangle();
+  settings.Zmin = r.Zmin;
+  settings.Nmin = r.Nmin;
+  settings.Zmax = r.Zmax;
+  settings.Nmax = r.Nmax;
+}
+
+BatchRectangle BatchRectangleFor(const BatchSettings& settings) {
+  if (!settings.currentBeam) return BeamRectangle();
+  return Ordered(settings.Zmin, settings.Zmax, settings.Nmin, settings.Nmax);
+}
+
+std::string RemainingTimeText(int total, int count, double elapsedSeconds) {
+  const long remaining = static_cast<long>((total - count + 1) * (elapsedSeconds / count));
+  const long hours = remaining / 3600;
+  const long minutes = (remaining - hours * 3600) / 60;
+  return Format("it remains %02ld:%02ld:%02ld", hours, minutes, remaining % 60);
+}
+
+double BatchHost::OptimumTargetThickness(double, bool, bool) { return -1; }
+
+double BatchHost::OptimizeCharges(Creglage& nucleus) { return OptimizeChargeStates(nucleus, false); }
+
+int BatchHost::TuneDipoles() { return TuneDipolesForSettingNucleus(); }
+
+void BatchHost::CalculateNucleusRate() { zefa::CalculateNucleusRate(0, false, false); }
+
+bool BatchHost::PrepareSecondaryReactions(const Celement&, const Celement&) { return true; }
+
+double BatchHost::Seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void CmBatchRateCalculation(BatchHost& host, const std::string& documentFile) {
+  BatchSettings& s = gBatchSettings;
+  s.optimumTarget = 0;
+  if (s.Zmin == 0) InitBatchRectangle(s);
+  if (!documentFile.empty()) gBatchFile = ExtractFileName(documentFile, false) + "_batch.txt";
+  s.beamCount = 0;
+  host.RunSettingsDialog(s, gBatchBrhoLimit);
+  if (s.beamCount < 1) return;
+  std::vector<BLF_line> beams;
+  if (!CollectBeams(s, beams)) return;
+  std::ofstream log(JoinPath(gBatchResultsFolder, "batch_log.txt"), std::ios::trunc);
+  if (!log) {
+    User().MessageBox("Error of LOG file creation!", "Batch rate", mb::kIconError);
+    return;
+  }
+  log << kBatchHeaderLine << kBatchUnitsLine;
+  {
+    BatchRun run(host, log);
+    run.Run(beams);
+  }
+  gAbortCalculation = 0;
+  gRunMode = 0;
+}
+
+}  // namespace zefa

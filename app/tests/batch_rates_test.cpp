@@ -1,0 +1,271 @@
+// The batch rate calculation on the default experiment with a scripted batch
+// dialog and scripted calculation steps: the first rectangle, the files and
+// their lines, the refused beam lists, the remaining-time text and the model
+// put back after the run.
+
+#include "app/batch_rates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/tests/file_commands_fixture.h"
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/optical_block.h"
+#include "engine/result_registry.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/compound.h"
+#include "foundation/escape_poll.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
+#include "foundation/text_format.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+
+namespace zefa {
+namespace {
+
+// The batch dialog and the calculation steps, scripted.
+class ScriptedBatchHost : public BatchHost {
+ public:
+  void RunSettingsDialog(BatchSettings& settings, double&) override {
+    seen = settings;
+    if (dialog) dialog(settings);
+  }
+  int TuneDipoles() override {
+    ++tunings;
+    static_cast<BLOCK_Optic*>(FirstFieldElement(true))->SetField(7.5);
+    return 1;
+  }
+  // Registers the setting nucleus with a rate of 1000 pps per Z.
+  void CalculateNucleusRate() override {
+    Ccalc entry(*gSettingNucleus);
+    entry.ResizeResults();
+    entry.SetResultsToOne();
+    entry.SetResult(kSlotIonProductionRate, 1000.0 * gSettingNucleus->GetZ());
+    entry.SetResult(kSlotTotalTransmission, 0.25);
+    RegisterResult(entry);
+    ++rates;
+  }
+  void ResetCalculation() override {}
+  void ShowResultsFile(const std::string& path) override { shown.push_back(path); }
+  double Seconds() override { return 0; }
+
+  std::function<void(BatchSettings&)> dialog;
+  BatchSettings seen;
+  int tunings = 0;
+  int rates = 0;
+  std::vector<std::string> shown;
+};
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class BatchRatesTest : public FileCommandsTest {
+ protected:
+  BatchRatesTest() : savedFolder_(gBatchResultsFolder), savedFile_(gBatchFile), savedList_(gBeamListFile) {
+    gBatchSettings = BatchSettings();
+    gBatchResultsFolder = files_.Path();
+    gBatchFile = "current_batch.txt";
+  }
+  ~BatchRatesTest() override {
+    gBatchSettings = BatchSettings();
+    gBatchResultsFolder = savedFolder_;
+    gBatchFile = savedFile_;
+    gBeamListFile = savedList_;
+  }
+  // The present beam over Z 15..16, N 25..26 with the options given.
+  void RunCurrentBeam(int rate, int tune) {
+    host_.dialog = [=](BatchSettings& s) {
+      s = BatchSettings{16, 26, 15, 25, 0, 0, 0, tune, rate, 0, 1, 1};
+    };
+    CmBatchRateCalculation(host_, "");
+  }
+  std::string Path(const std::string& name) const { return files_.Path() + "/" + name; }
+
+  ScriptedBatchHost host_;
+  std::string savedFolder_;
+  std::string savedFile_;
+  std::string savedList_;
+};
+
+TEST_F(BatchRatesTest, FirstUseTakesTheBeamWithTheFragmentationMargin) {
+  gProjectile->Set(20, 28, -1);
+  const auto mechanisms = gActiveMechanisms;
+  ActivateMechanism(kProjectileFragmentation);
+  CmBatchRateCalculation(host_, "/data/run.zpp");
+  gActiveMechanisms = mechanisms;
+  EXPECT_EQ(host_.seen.Zmin, 1);
+  EXPECT_EQ(host_.seen.Zmax, 22);
+  EXPECT_EQ(host_.seen.Nmin, 0);
+  EXPECT_EQ(host_.seen.Nmax, 30);
+  EXPECT_EQ(gBatchFile, "run_batch.txt");
+  // Nothing runs without a beam.
+  EXPECT_FALSE(std::filesystem::exists(Path("batch_log.txt")));
+}
+
+TEST_F(BatchRatesTest, WithEveryOptionOffEachNucleusIsNotCalculated) {
+  const std::string beam = gProjectile->GetText(1);
+  const std::string target = gTargetBlock->Material().GetText(0);
+  RunCurrentBeam(0, 0);
+  const std::vector<std::string> lines = Lines(Path("current_batch.txt"));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], beam + " + " + target);
+  EXPECT_EQ(lines[1] + "\n", kBatchHeaderLine);
+  EXPECT_EQ(lines[2] + "\n", kBatchUnitsLine);
+  const int order[4][2] = {{16, 26}, {16, 25}, {15, 26}, {15, 25}};
+  for (int i = 0; i < 4; ++i) {
+    const std::string& line = lines[3 + i];
+    EXPECT_NE(line.find(Format(",%d,%d,", order[i][0] + order[i][1], order[i][0])), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with(",kv=-1")) << line;
+  }
+  // The log holds its header and units lines only.
+  EXPECT_EQ(Lines(Path("batch_log.txt")).size(), 2u);
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{Path("current_batch.txt")}));
+  EXPECT_EQ(host_.rates, 0);
+  EXPECT_EQ(gBatchFile, "current_batch.txt");
+}
+
+TEST_F(BatchRatesTest, EscapeStopsTheRunAndKeepsWhatWasWritten) {
+  Channel().QueueEscapes(1);
+  RunCurrentBeam(1, 0);
+  EXPECT_EQ(host_.rates, 0);
+  EXPECT_EQ(Lines(Path("current_batch.txt")).size(), 3u);
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{Path("current_batch.txt")}));
+  EXPECT_EQ(gAbortCalculation, 0);
+  EXPECT_EQ(gRunMode, 0);
+}
+
+TEST_F(BatchRatesTest, CalculatedNucleiGoToTheResultsAndTheLog) {
+  RunCurrentBeam(1, 0);
+  EXPECT_EQ(host_.rates, 4);
+  const std::vector<std::string> results = Lines(Path("current_batch.txt"));
+  const std::vector<std::string> log = Lines(Path("batch_log.txt"));
+  ASSERT_EQ(results.size(), 7u);
+  ASSERT_EQ(log.size(), 6u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(log[2 + i], results[3 + i]);
+  const std::string& first = results[3];
+  EXPECT_NE(first.find(",42,16,"), std::string::npos) << first;
+  EXPECT_NE(first.find("1.600e+04, "), std::string::npos) << first;
+  EXPECT_NE(first.find(" 25.000, 100.00, 100.00,  100.00,  100.00,  100.00,  100.00,  100.0,  1.000,"),
+            std::string::npos)
+      << first;
+  // The columns: 26 fields, the last the main mechanism.
+  EXPECT_EQ(std::count(first.begin(), first.end(), ','), 25) << first;
+  EXPECT_TRUE(first.ends_with(Format(", %d", gOptions->MainMechanism))) << first;
+}
+
+TEST_F(BatchRatesTest, TheModelIsPutBackAndTheRegistryLeftEmpty) {
+  BLOCK_Optic* first = static_cast<BLOCK_Optic*>(FirstFieldElement(true));
+  const double field = first->MainField();
+  const Cproj beam(*gProjectile);
+  const Creglage setting(*gSettingNucleus);
+  Compound& target = gTargetBlock->Material();
+  const int targetZ = target.GetComponentZ(0);
+  const double thickness = target.GetThicknessInCurrentUnit();
+  const int mechanism = gOptions->MainMechanism;
+  const double threshold = gOptions->DisplayThreshold;
+
+  testing::WriteBytes(Path("beams.txt"), "! A Z E I unit atoms Zt thickness mechanism file\n"
+                                         "50 20 100 10 1 1 6 500 0 calcium.txt\n");
+  gBeamListFile = "beams.txt";
+  host_.dialog = [](BatchSettings& s) {
+    s.currentBeam = 0;
+    s.rate = 1;
+    s.tune = 1;
+    s.beamCount = 1;
+  };
+  CmBatchRateCalculation(host_, "");
+  ASSERT_GT(host_.tunings, 0);
+  const std::vector<std::string> lines = Lines(Path("calcium.txt"));
+  ASSERT_EQ(lines.size(), 3u + host_.tunings);
+  EXPECT_NE(lines[0].find("50Ca"), std::string::npos) << lines[0];
+
+  EXPECT_DOUBLE_EQ(first->MainField(), field);
+  EXPECT_EQ(gProjectile->GetZ(), beam.GetZ());
+  EXPECT_EQ(gProjectile->GetN(), beam.GetN());
+  EXPECT_DOUBLE_EQ(gProjectile->GetEnergy(), beam.GetEnergy());
+  EXPECT_EQ(gSettingNucleus->GetZ(), setting.GetZ());
+  EXPECT_EQ(gSettingNucleus->GetN(), setting.GetN());
+  EXPECT_EQ(target.GetComponentZ(0), targetZ);
+  EXPECT_DOUBLE_EQ(target.GetThicknessInCurrentUnit(), thickness);
+  EXPECT_EQ(gOptions->MainMechanism, mechanism);
+  EXPECT_DOUBLE_EQ(gOptions->DisplayThreshold, threshold);
+  EXPECT_EQ(gLastResultIndex, -1);
+  EXPECT_EQ(gRunMode, 0);
+}
+
+TEST_F(BatchRatesTest, BeamListsThatCannotRunStopBeforeTheRun) {
+  const struct {
+    const char* list;
+    int count;
+    const char* named;
+  } cases[] = {
+      {"40 18 100 10 1 1 6 500 0 a.txt\n40 18 100 10 1 1 6 500 0 ../x.txt\n", 2, "../x.txt"},
+      {"40 18 100 10 1 1 6 500 0 /tmp/abs.txt\n", 1, "/tmp/abs.txt"},
+      {"40 18 100 10 1 1 6 500 0 a.txt\n; comment\n40 18 100\n", 2, "1 complete lines of the 2"},
+  };
+  gBeamListFile = "beams.txt";
+  for (const auto& c : cases) {
+    testing::WriteBytes(Path("beams.txt"), c.list);
+    host_.dialog = [&](BatchSettings& s) {
+      s.currentBeam = 0;
+      s.beamCount = c.count;
+    };
+    const std::size_t before = Channel().Messages().size();
+    CmBatchRateCalculation(host_, "");
+    ASSERT_EQ(Channel().Messages().size(), before + 1) << c.list;
+    EXPECT_NE(LastMessage().text.find(c.named), std::string::npos) << LastMessage().text;
+    EXPECT_FALSE(std::filesystem::exists(Path("a.txt")));
+    EXPECT_FALSE(std::filesystem::exists(Path("batch_log.txt")));
+  }
+}
+
+TEST(BatchRemainingTime, SplitsTheEstimateIntoHoursMinutesAndSeconds) {
+  EXPECT_EQ(RemainingTimeText(3, 2, 7322), "it remains 02:02:02");
+  EXPECT_EQ(RemainingTimeText(10, 10, 590), "it remains 00:00:59");
+  EXPECT_EQ(RemainingTimeText(101, 2, 1.5), "it remains 00:01:15");
+}
+
+TEST(BeamListLine, AnswersCompleteCommentEndAndTheFirstBadField) {
+  const struct {
+    const char* text;
+    int answer;
+  } cases[] = {
+      {"40 18 100.5 10 1 1 6 500 0 a.txt", 1}, {"! a comment", 0}, {"; another", 0}, {"   ", 0},
+      {"x", -3},  {"40", -4},  {"40 18", -5},  {"40 18 100 10 1.5", -7},  {"40 18 100 10 1 1 6 500", -11}, {"4e30 18", -3},
+      {"40 18 100 10 1 1 6 500 0", -12},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.text);
+    BLF_line line;
+    EXPECT_EQ(ReadBeamListLine(in, line), c.answer) << c.text;
+  }
+  std::istringstream in("40 18 100.5 10 1 2 6 500 3 a.txt\n");
+  BLF_line line;
+  ASSERT_EQ(ReadBeamListLine(in, line), 1);
+  EXPECT_EQ(line.A, 40);
+  EXPECT_EQ(line.Z, 18);
+  EXPECT_DOUBLE_EQ(line.energy, 100.5);
+  EXPECT_EQ(line.targetAtoms, 2);
+  EXPECT_EQ(line.mechanism, 3);
+  EXPECT_EQ(line.file, "a.txt");
+  EXPECT_EQ(ReadBeamListLine(in, line), -1);
+  for (const char* name : {"../x.txt", "/tmp/x.txt", "a\\b.txt", "..", ""}) EXPECT_FALSE(IsPlainFileName(name)) << name;
+  EXPECT_TRUE(IsPlainFileName("x.txt"));
+}
+
+}  // namespace
+}  // namespace zefa

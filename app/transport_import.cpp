@@ -1,0 +1,346 @@
+#include "app/transport_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "app/document_commands.h"
+#include "beamline/axis_blocks.h"
+#include "beamline/beam.h"
+#include "beamline/beam_line.h"
+#include "beamline/beam_offset.h"
+#include "beamline/block_kinds.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/optics_recalculation.h"
+#include "engine/result_registry.h"
+#include "foundation/constants.h"
+#include "foundation/kinematics.h"
+#include "foundation/number_text.h"
+#include "foundation/paths.h"
+#include "foundation/projectile.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "platform/system/user_channel.h"
+#include "platform/ui/file_dialogs.h"
+
+namespace zefa {
+namespace {
+
+constexpr double kDegreesPerRadian = 57.2957795130823;
+constexpr double kSmallest = 1e-10;
+constexpr int kSpecialParameters = 21;
+// The type code of a "negative" fitting constraint.
+constexpr double kNegativeConstraint = -10;
+
+bool Given(double v) { return v != kAbsentValue; }
+
+// The integer part of a card value, limited so that every value converts.
+int CardInt(double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); }
+
+// Card type codes that build something.
+enum CardCode : int {
+  kBeamCard = 1,
+  kPoleFaceCard = 2,
+  kDriftCard = 3,
+  kBendCard = 4,
+  kQuadrupoleCard = 5,
+  kConstraintCard = 10,
+  kSpecialParameterCard = 16,
+  kSextupoleCard = 18,
+  kRotationCard = 20,
+};
+
+// Special parameters (type 16) the bends read.
+enum SpecialParameter : int {
+  kSecondOrderIndex = 1,
+  kHalfGap = 5,
+  kFringeK1 = 7,
+  kFringeK2 = 8,
+  kEntranceCurvature = 12,
+  kExitCurvature = 13,
+};
+
+void SwitchSlitsOff(BLOCK* b) {
+  b->X().slits.Disable();
+  b->Y().slits.Disable();
+}
+
+// A dipole without quadrupoles around it and with its slits off.
+BLOCK_D* AddDipole(const char* label) {
+  auto* d = static_cast<BLOCK_D*>(CreateBlock(kDipoleBlock, label, nullptr));
+  d->SetQuadrupoles(0, 0);
+  SwitchSlitsOff(d);
+  return d;
+}
+
+// Applies the cards of one deck to the line in their order.
+class DeckBuilder {
+ public:
+  DeckBuilder() { special_[3] = 1.0; }
+
+  void Apply(TransportCardValues& v, const std::string& label, bool negative) {
+    ++counter_;
+    switch (CardInt(v[0])) {
+      case kBeamCard: Beam(v); break;
+      case kPoleFaceCard: PoleFace(v[1]); break;
+      case kDriftCard: Drift(v, label); break;
+      case kBendCard: Bend(v, label); break;
+      case kQuadrupoleCard: Multipole(v, label, false); break;
+      case kConstraintCard: Constraint(v, label, negative); break;
+      case kSpecialParameterCard:
+        if (v[1] > 0 && v[1] < kSpecialParameters && Given(v[2])) special_[static_cast<int>(v[1])] = v[2];
+        break;
+      case kSextupoleCard: Multipole(v, label, true); break;
+      case kRotationCard: Rotation(v[1], label); break;
+      default: break;
+    }
+  }
+  int Counter() const { return counter_; }
+
+ private:
+  void Beam(const TransportCardValues& v) {
+    gProjectile->Set(1, 0, -1);
+    gTargetBlock->Material().SetThicknessValue(0);
+    gStripperBlock->Material().SetThicknessValue(0);
+    gSettingNucleus->SetNucleus(*gProjectile);
+    gOptions->MainMechanism = 0;
+    // Half-widths in cm, mrad, cm, mrad, cm, percent; the beam card keeps mm.
+    static constexpr double kScale[6] = {10, 1, 10, 1, 10, 1};
+    for (int i = 0; i < 6; ++i)
+      if (v[i + 1] > 0) gBeam[i] = v[i + 1] * kScale[i];
+    if (v[7] > 0) gProjectile->SetEnergy(NucleusEnergyFromMomentum(*gProjectile, v[7] * 1000, 0));
+    gBeamOffset = BeamOffset();
+    rigidity_ = BrhoFromEnergy(gProjectile->GetEnergy(), gProjectile->GetIonMass(), gProjectile->GetQ());
+    BLOCK_D* tuning = AddDipole("tuning");
+    tuning->SetSecondOrder(true);
+    tuning->SetLength(1e-5);
+    tuning->SetRadius(3.0);
+    tuning->SetAngle(1e-4);
+    tuning->SetField(rigidity_);
+  }
+
+  void PoleFace(double angle) {
+    if (!Given(angle)) return;
+    if (gLastBlock->GetKind() == kDipoleBlock) {
+      auto* d = static_cast<BLOCK_D*>(gLastBlock);
+      d->ExitEdge().rotation = angle;
+      d->SetUseExitEdge(1);
+      d->ComputeMatrix(1);
+      return;
+    }
+    pendingAngle_ = angle;
+    pendingCard_ = counter_;
+  }
+
+  void Drift(const TransportCardValues& v, const std::string& label) {
+    BLOCK* drift = CreateBlock(kDriftBlock, label.c_str(), nullptr);
+    if (v[1] > 0) drift->SetLength(v[1]);
+  }
+
+  void Bend(const TransportCardValues& v, const std::string& label) {
+    BLOCK_D* d = AddDipole(label.c_str());
+    d->SetSecondOrder(false);
+    d->SetRemotePermission(1);
+    const double length = v[1] > 0 ? v[1] : 0;
+    double field = Given(v[2]) ? v[2] : 0;
+    d->SetLength(length);
+    d->SetFieldIndex(Given(v[3]) ? v[3] : 0);
+    if (std::abs(field) < kSmallest) field = kSmallest;
+    double radius = 10 * rigidity_ / std::abs(field);
+    if (std::abs(radius) < kSmallest) radius = kSmallest;
+    d->SetRadius(radius);
+    d->SetField(rigidity_);
+    const double angle = length / radius * kDegreesPerRadian;
+    d->SetAngle(field < 0 ? -angle : angle);
+    d->SetLengthMode(1);
+    const bool entrance = pendingCard_ == counter_ - 1;
+    d->SetUseEntranceEdge(entrance ? 1 : 0);
+    if (entrance) d->EntranceEdge().rotation = pendingAngle_;
+    d->EntranceEdge().curvature = special_[kEntranceCurvature];
+    d->ExitEdge().curvature = special_[kExitCurvature];
+    d->SetSecondOrderIndex(special_[kSecondOrderIndex]);
+    d->SetHalfGap(special_[kHalfGap]);
+    d->SetK1(special_[kFringeK1]);
+    d->SetK2(special_[kFringeK2]);
+    d->SetUseExitEdge(0);
+    d->ComputeMatrix(1);
+  }
+
+  // A quadrupole, or with sextupole a sextupole, as a multipole drift.
+  void Multipole(const TransportCardValues& v, const std::string& label, bool sextupole) {
+    auto* d = static_cast<BLOCK_Drift*>(CreateBlock(kDriftBlock, label.c_str(), nullptr));
+    if (v[1] > 0) {
+      d->SetLength(v[1]);
+      d->SetEffectiveLength(v[1]);
+    }
+    if (Given(v[2])) {
+      if (sextupole)
+        d->SetSextupole(d->SextupoleAperture(), v[2]);
+      else
+        d->SetQuadrupole(d->QuadrupoleAperture(), v[2]);
+    }
+    if (Given(v[3])) {
+      d->SetQuadrupole(v[3], d->QuadrupoleField());
+      d->SetSextupole(v[3], d->SextupoleField());
+    }
+    d->SetSecondOrderFlag(1);
+    d->SetCalculateAuto(kKeepField);
+    d->SetCorrespondingRigidity(rigidity_);
+    d->SetDriftType(kMagneticMultipole);
+    d->SetCorrespondingRigidity(rigidity_);
+    d->SetCalculateAuto(kKeepMatrix);
+    if (!sextupole) d->SetShowLength(2);
+  }
+
+  void Constraint(const TransportCardValues& v, const std::string& label, bool negative) {
+    auto* f = static_cast<BLOCK_Fit*>(CreateBlock(kFitBlock, label.c_str(), nullptr));
+    f->active = negative ? 0 : 1;
+    f->operand = static_cast<int>((v[0] - std::trunc(v[0]) + 0.001) * 10);
+    f->value = v[3];
+    f->precision = v[4];
+    const int i = CardInt(v[1]);
+    const int j = CardInt(v[2]);
+    if (j > 10) {
+      f->SetSecondOrderElement(std::abs(i) - 1, j / 10 - 1, j % 10 - 1);
+      f->constraint = kFirstSecondOrderConstraint;
+    } else if (i < 0) {
+      f->constraint = 6 * (std::abs(i) - 1) + (j - 1);
+    } else {
+      f->constraint = i + 35;
+    }
+  }
+
+  void Rotation(double angle, const std::string& label) {
+    auto* r = static_cast<BLOCK_Rotate*>(CreateBlock(kRotateBlock, label.c_str(), nullptr));
+    if (angle == 0 || angle == -90 || angle == 90 || angle == 180) r->SetAngle(angle);
+  }
+
+  std::array<double, kSpecialParameters> special_{};
+  double pendingAngle_ = 0;
+  int pendingCard_ = -1;
+  int counter_ = 2;
+  double rigidity_ = 0;
+};
+
+bool ReadDeckLine(std::istream& deck, std::string& line) {
+  if (!std::getline(deck, line)) return false;
+  if (line.size() > kTransportLineLength) line.resize(kTransportLineLength);
+  return true;
+}
+
+void PrepareLine() {
+  gOptions->ChargeStateMode = 0;
+  ClearResults();
+  for (int i = 0; i < kPhaseSpaceSize; ++i) gBeam[i] = 0;
+  gBeam.ResetSpecs();
+  while (gStripperBlock->Next() != nullptr) delete gStripperBlock->Next();
+}
+
+}  // namespace
+
+const char* SkipSpaces(const char* text) {
+  while (*text == ' ') ++text;
+  return text;
+}
+
+bool ExtractQuotedLabel(const char* text, char delimiter, std::size_t cardLength, std::string& label) {
+  const std::string_view card(text, cardLength);
+  const std::size_t open = card.find(delimiter);
+  if (open == std::string_view::npos) return false;
+  const std::size_t close = card.find(delimiter, open + 1);
+  if (close == std::string_view::npos) return false;
+  label = std::string(card.substr(open + 1, std::min(close - open - 1, kTransportLabelLength)));
+  return true;
+}
+
+const char* ParseTransportCard(const char* text, TransportCardValues& values, std::string& label) {
+  const char* start = SkipSpaces(text);
+  const bool digit = *start >= '0' && *start <= '9';
+  if (!digit && !(*start == '-' && std::strtod(start, nullptr) == kNegativeConstraint)) return nullptr;
+  const char* end = std::strchr(start, ';');
+  if (end == nullptr) return nullptr;
+  const auto length = static_cast<std::size_t>(end - start);
+  for (char delimiter : {'"', '\'', '/'})
+    if (ExtractQuotedLabel(start, delimiter, length, label)) break;
+  const std::string card(start, length);
+  const char* position = card.c_str();
+  for (std::size_t i = 0; i < kTransportCardNumbers && position != nullptr; ++i)
+    position = ReadDoubleToken(values[i], position);
+  return std::strchr(end + 1, ';') != nullptr ? end + 1 : nullptr;
+}
+
+const char* TransportImportMessage(TransportImportStatus status) {
+  switch (status) {
+    case TransportImportStatus::kCannotOpen: return "Coluldn't open!";
+    case TransportImportStatus::kEmpty: return "emppty file";
+    case TransportImportStatus::kNotTransport: return "It's not Transport file!";
+    case TransportImportStatus::kImported: break;
+  }
+  return "";
+}
+
+TransportImportResult ImportTransportDeck(std::istream& deck) {
+  TransportImportResult result;
+  std::string line;
+  if (!ReadDeckLine(deck, line)) {
+    result.status = TransportImportStatus::kEmpty;
+    return result;
+  }
+  result.title = line + "\n";
+  while (*SkipSpaces(line.c_str()) != '0') {
+    if (!ReadDeckLine(deck, line)) {
+      result.status = TransportImportStatus::kNotTransport;
+      return result;
+    }
+  }
+  PrepareLine();
+  DeckBuilder builder;
+  while (ReadDeckLine(deck, line) && line.find("SENT") == std::string::npos) {
+    const char* card = line.c_str();
+    while (card != nullptr) {
+      char defaultLabel[16];
+      std::snprintf(defaultLabel, sizeof defaultLabel, "_%03d", builder.Counter() + 1);
+      std::string label = defaultLabel;
+      TransportCardValues values;
+      values.fill(kAbsentValue);
+      card = ParseTransportCard(card, values, label);
+      const bool negative = values[0] == kNegativeConstraint;
+      if (negative) values[0] = kConstraintCard;
+      if (values[0] >= 0) builder.Apply(values, label, negative);
+    }
+  }
+  gOpticsChanged = 0;
+  gDocumentComment = result.title;
+  return result;
+}
+
+TransportImportResult ImportTransportFile(const std::string& path) {
+  std::ifstream deck(path);
+  if (!deck) return {TransportImportStatus::kCannotOpen, {}};
+  return ImportTransportDeck(deck);
+}
+
+void CmImportTransport(DocumentHost& host, DocumentCommands& documents) {
+  ui::FileDialogData dialog;
+  dialog.flags = ui::ofn::kOverwritePrompt | ui::ofn::kPathMustExist | ui::ofn::kFileMustExist;
+  dialog.filter = "Transport Code files (*.*)|*.*";
+  dialog.defaultExtension = "*";
+  dialog.initialFolder = gFilesFolder;
+  dialog.fileName = gTransportInputFile;
+  if (!ui::ChooseFileToOpen(dialog)) return;
+  gTransportInputFile = dialog.fileName;
+  const TransportImportResult result = ImportTransportFile(gTransportInputFile);
+  if (result.status != TransportImportStatus::kImported) {
+    User().MessageBox(TransportImportMessage(result.status), ExtractFileName(gTransportInputFile, true),
+                      mb::kIconError);
+    return;
+  }
+  host.ResetAndRefreshAll();
+  documents.CmFileSaveAs();
+}
+
+}  // namespace zefa
