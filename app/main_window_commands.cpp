@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/monte_carlo_launch.h"
 #include "app/preferences_dialog.h"
+#include "commands/scan_commands.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/blocks/rf_optimization_dialog.h"
 #include "editors/blocks/rf_optimization_run.h"
@@ -18,7 +19,9 @@
 #include "editors/design_matrices/fast_optics_dialog.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
+#include "editors/fission/barrier_potential_plot.h"
 #include "editors/fission/fission_properties_dialog.h"
+#include "editors/fission/fusion_mechanism_dialog.h"
 #include "editors/fission/mechanism_dialogs.h"
 #include "editors/fission/model_settings_commands.h"
 #include "editors/fission/secondary_reactions_dialog.h"
@@ -26,6 +29,7 @@
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/model_dialogs.h"
 #include "foundation/charge_state_setting.h"
+#include "platform/ui/printer.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "views/dialog_registry.h"
@@ -130,6 +134,15 @@ void TMainWindow::BindCommands() {
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::BindDialogLaunchers(*this, window());
+  RegisterScanCommands(*this, window(), *this, calculations_, pickOnChart);
+  if (ui::IsDialogRegistered(ui::kFissionBarrierDialog))
+    OnCommand(kCmFissionBarrier, [this] {
+      if (const Celement* fissile = ui::BarrierPotentialNucleus()) gSelectedNucleus->SetNucleus(*fissile);
+      ui::RunRegisteredDialog(ui::kFissionBarrierDialog, window(), *gSelectedNucleus);
+    });
+  OnCommand(kCmPrinterSetup, [this] {
+    if (ui::Printer* printer = ui::ProgramPrinter()) printer->Setup(window());
+  });
 }
 
 }  // namespace zefa
