@@ -150,7 +150,7 @@ TEST_F(RigidityScanTest, TheRequestReopensAfterAChartPickAndStoresItsRange) {
     return true;
   };
   gSelectedNucleus->Assign(*gSettingNucleus);
-  WhenModalShows<ui::TCNscanDlg>([](ui::TCNscanDlg& dialog) { ClickControl(dialog, ui::kTableButton); });
+  WhenModalShows<ui::TCNscanDlg>([](ui::TCNscanDlg& dialog) { ClickControl(dialog, ui::kTableCloseButton); });
   EXPECT_TRUE(RunBrhoScanDialog(nullptr, gBrhoScanSettings, pick));
   EXPECT_EQ(picks, 1);
   EXPECT_EQ(gSelectedNucleus->GetZNCode(), 15025);
