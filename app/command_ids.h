@@ -39,8 +39,10 @@ inline constexpr int kCmVelocityAfterReaction = 18979;
 
 // Physics Models menu.
 inline constexpr int kCmFissionProperties = 18023;
+inline constexpr int kCmFissionBarrier = 18022;
 
 inline constexpr int kCmExit = 24310;
+inline constexpr int kCmPrinterSetup = 24338;
 inline constexpr int kCmHelpContents = 14210;
 inline constexpr int kCmHelpOnHelp = 14230;
 

@@ -16,6 +16,7 @@
 #include "app/reverse_configuration.h"
 #include "app/transport_import.h"
 #include "beamline/optics_recalculation.h"
+#include "commands/scan_commands.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/blocks/rf_optimization_dialog.h"
 #include "editors/blocks/rf_optimization_run.h"
@@ -24,7 +25,9 @@
 #include "editors/design_matrices/fast_optics_dialog.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
+#include "editors/fission/barrier_potential_plot.h"
 #include "editors/fission/fission_properties_dialog.h"
+#include "editors/fission/fusion_mechanism_dialog.h"
 #include "editors/fission/mechanism_dialogs.h"
 #include "editors/fission/model_settings_commands.h"
 #include "editors/fission/secondary_reactions_dialog.h"
@@ -32,6 +35,7 @@
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/model_dialogs.h"
 #include "foundation/charge_state_setting.h"
+#include "platform/ui/printer.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "views/dialog_registry.h"
@@ -146,6 +150,15 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmImportTransport, [this] { CmImportTransport(*this, documents_); });
   OnCommand(kCmReverseForward, [this] { CmReverseConfiguration(kTurnAround, *this, documents_); });
   OnCommand(kCmReverseBackward, [this] { CmReverseConfiguration(kGoBackwards, *this, documents_); });
+  RegisterScanCommands(*this, window(), *this, calculations_, pickOnChart);
+  if (ui::IsDialogRegistered(ui::kFissionBarrierDialog))
+    OnCommand(kCmFissionBarrier, [this] {
+      if (const Celement* fissile = ui::BarrierPotentialNucleus()) gSelectedNucleus->SetNucleus(*fissile);
+      ui::RunRegisteredDialog(ui::kFissionBarrierDialog, window(), *gSelectedNucleus);
+    });
+  OnCommand(kCmPrinterSetup, [this] {
+    if (ui::Printer* printer = ui::ProgramPrinter()) printer->Setup(window());
+  });
 }
 
 }  // namespace zefa

@@ -1,6 +1,7 @@
 #include "platform/ui/printer.h"
 
 #include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <algorithm>
@@ -25,6 +26,12 @@ Printer::Printer() : printer_(QPrinter::HighResolution) {}
 Printer::Printer(const std::string& pdfFile) : printer_(QPrinter::HighResolution), toPdf_(true) {
   printer_.setOutputFormat(QPrinter::PdfFormat);
   printer_.setOutputFileName(QString::fromStdString(pdfFile));
+}
+
+bool Printer::Setup(QWidget* parent) {
+  if (toPdf_) return true;
+  QPageSetupDialog dialog(&printer_, parent);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 void Printer::SetOrientation(int orientation) {

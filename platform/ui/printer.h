@@ -38,6 +38,9 @@ class Printer {
   // denies. False when the dialog is cancelled or the printer fails (told to
   // the user).
   bool Print(QWidget* parent, Printout& printout, bool prompt);
+  // The page set-up dialog (paper, orientation, margins) for the following
+  // jobs; false when it is cancelled. A PDF printer has none: true at once.
+  bool Setup(QWidget* parent);
 
  private:
   struct PageRange {

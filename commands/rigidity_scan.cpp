@@ -1,0 +1,205 @@
+#include "commands/rigidity_scan.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/calculation_commands.h"
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/block.h"
+#include "commands/scan_support.h"
+#include "beamline/optical_block.h"
+#include "engine/result_registry.h"
+#include "engine/spectrometer_tuning.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/chart_tables.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/escape_poll.h"
+#include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
+#include "foundation/setting_descriptions.h"
+#include "foundation/sounds.h"
+#include "foundation/text_format.h"
+#include "platform/system/progress_gauge.h"
+#include "platform/system/user_channel.h"
+#include "plot/window/graph_window.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "settings/setting_nucleus_restore.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr double kMarkerHalfWidth = 0.001;  // Tm
+
+// The first element at the rigidity, the others tuned behind it, and the
+// setting fragment calculated anew.
+void CalculateAt(const std::vector<BLOCK_Optic*>& elements, double brho, CalculationHost& host) {
+  elements.front()->SetField(brho);
+  for (std::size_t k = 1; k < elements.size(); ++k) TuneBlockFromUpstream(elements[k]);
+  ClearResults();
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  host.CalculateNucleusRate(0, false);
+}
+
+double SettingRate() {
+  const int entry = FindResult(*gSettingNucleus, kMatchSetting, gOptions->MainMechanism);
+  return entry >= 0 ? gResults[entry]->GetResult(kSlotIonProductionRate) : 0;
+}
+
+bool IsFissionOrTwoBody(int mechanism) { return mechanism >= 2 && mechanism <= 7; }
+
+// The projectile within the rectangle of the two corners.
+bool ProjectileInside(const ui::ScanArea& area) {
+  const auto within = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+  return within(gProjectile->GetZ(), area[0], area[2]) && within(gProjectile->GetN(), area[1], area[3]);
+}
+
+// "it remains hh:mm:ss" of the points still to come.
+std::string RemainingText(long elapsed, int point, int intervals) {
+  const long remaining = static_cast<long>(intervals - point + 1) * elapsed / point;
+  return Format("it remains %02ld:%02ld:%02ld", remaining / 3600, remaining % 3600 / 60, remaining % 60);
+}
+
+void ShowScan(TGraph& graph, RigidityScan& scan, const BrhoScanSettings& settings) {
+  double weights[3] = {scan.setting.NormalizeToMax(false), scan.all.NormalizeToMax(false), 0};
+  if (scan.backgroundOn) weights[2] = scan.background.NormalizeToMax(false);
+  weights[1] = std::max(weights[0], weights[1]);
+  const int mechanism = gOptions->MainMechanism;
+  if (gOptions->ChargeStateMode == 0 && (mechanism < 4 || mechanism > 6)) weights[1] = 0;
+
+  graph.StopProgress();
+  graph.CreatePlots(1, false);
+  TMyPlot& plot = graph.Plot(0);
+  const bool found = scan.largest > 0;
+  plot.SetLayout(0, 1000, 1000, 0, 1, settings.brhoMin, settings.brhoMax, found ? 0.95 * scan.smallestPositive : 0,
+                 found ? 1.05 * scan.largest : 1, weights[2] > 0, true, false);
+  distribution* curves[3] = {&scan.setting, &scan.all, &scan.background};
+  const char* legends[3] = {scan.legends[0].c_str(), scan.legends[1].c_str(), scan.legends[2].c_str()};
+  plot.SetCurves(3, curves, legends, weights, 1, true, 1, true);
+  plot.SetAxisTitles("Brho (Tm)", "Rate (pps)");
+  if (scan.optimum != -777) plot.SetXMarker(kMarkerHalfWidth, scan.optimum);
+  graph.SetNote(SettingsSummaryText(0, true).c_str(), 0);
+  graph.SetNote(SettingsSummaryText(1, false).c_str(), 1);
+  graph.SetNote(scan.optimum != -777 ? Format("Optimum brho: %.4f Tm;    Events: %.3g", scan.optimum, scan.events).c_str()
+                                     : "Optimum brho: not found",
+                2);
+}
+
+}  // namespace
+
+bool RunBrhoScanDialog(QWidget* parent, BrhoScanSettings& settings, const ChartPick& pick) {
+  if (settings.area[0] == 0) settings.area = {1, 0, gProjectile->GetZ(), gProjectile->GetN(), settings.area[4],
+                                              settings.area[5]};
+  return RunWithChartPick(
+      [&](int* result) {
+        return ui::TCNscanDlg(parent, *gSelectedNucleus, 0, result, settings.brhoMin, settings.brhoMax, settings.area)
+            .Execute();
+      },
+      pick);
+}
+
+RigidityScan::RigidityScan(double brhoMin, double brhoMax, int intervals)
+    : setting(brhoMin, brhoMax, intervals, "Tm"),
+      all(brhoMin, brhoMax, intervals, "Tm"),
+      background(brhoMin, brhoMax, intervals, "Tm") {}
+
+RigidityScan ScanRigidity(BrhoScanSettings& settings, int intervals, CalculationHost& host,
+                          CalculationCommands& calculations, const std::function<void(int)>& progress) {
+  if (settings.brhoMin > settings.brhoMax) std::swap(settings.brhoMin, settings.brhoMax);
+  if (settings.brhoMin == settings.brhoMax) settings.brhoMax = settings.brhoMin + 1.0;
+  RigidityScan scan(settings.brhoMin, settings.brhoMax, intervals);
+  const ui::ScanArea& area = settings.area;
+  scan.backgroundOn = area[4] > 0;
+  const bool addBeam = scan.backgroundOn && area[5] > 0 && !ProjectileInside(area);
+  const Creglage& fragment = *gSettingNucleus;
+  const int textMode = gOptions->ChargeStateMode == 1 ? 14 : 10;
+  scan.legends[0] = fragment.GetText(textMode);
+  scan.legends[1] = fragment.GetText(10) + " All states & reactions";
+  scan.legends[2] = Format("Rectangle Z=%d-%d, N=%d-%d", area[0], area[2], area[1], area[3]) +
+                    (addBeam ? " + PrimaryBeam" : "");
+  User().SetStatusText("Brho scanning for " + fragment.GetText(2) + " .....  ESC - abort");
+
+  const std::vector<BLOCK_Optic*> elements = FieldElementsFrom(gStripperBlock);
+  const FieldRestore fields(elements);
+  const bool fissionOrTwoBody = IsFissionOrTwoBody(gOptions->MainMechanism);
+  const long start = host.Now();
+  std::unique_ptr<TMyGauge> gauge;
+  enum { kNothingYet, kFound, kLost } state = kNothingYet;
+  for (int i = 0; i <= intervals; ++i) {
+    progress(i * 100 / intervals);
+    if (EscapePressed()) gAbortCalculation = 1;
+    if (i == 1) {
+      gauge = std::make_unique<TMyGauge>("Brho Scanning Plot", 300, 200);
+      gauge->Start();
+    }
+    if (gauge) {
+      gauge->SetText(RemainingText(std::labs(host.Now() - start), i, intervals));
+      gauge->SetValue(i * 100 / intervals);
+    }
+    if ((state == kLost && !scan.backgroundOn) || gAbortCalculation || elements.empty()) continue;
+    CalculateAt(elements, scan.setting.GetX(i), host);
+    if (gLastResultIndex < 0) {
+      if (state == kFound && !fissionOrTwoBody) state = kLost;
+    } else {
+      state = kFound;
+      scan.setting.PutValue(i, SettingRate());
+      scan.all.PutValue(i, gResults[0]->GetResult(kSlotAllReactionsRate));
+      scan.largest = std::max(scan.largest, scan.all.GetValue(i));
+      if (scan.setting.GetValue(i) > 0)
+        scan.smallestPositive = std::min(scan.smallestPositive, scan.setting.GetValue(i));
+    }
+    if (!scan.backgroundOn) continue;
+    calculations.CmTransmissionPreviousArea();
+    if (addBeam) {
+      gSelectedNucleus->SetNucleus(*gProjectile);
+      calculations.CalculateAllMechanisms();
+    }
+    scan.background.PutValue(i, gResultRateSum);
+    scan.largest = std::max(scan.largest, gResultRateSum);
+    if (gResultRateSum > 0) scan.smallestPositive = std::min(scan.smallestPositive, gResultRateSum);
+  }
+  scan.aborted = gAbortCalculation != 0;
+  scan.events = scan.largest;
+  if (scan.largest > 0 && !scan.aborted && !elements.empty()) {
+    scan.optimum = scan.setting.PeakCentroid(1);
+    CalculateAt(elements, scan.optimum, host);
+    const int entry = FindResult(*gSettingNucleus, kMatchSetting, gOptions->MainMechanism);
+    if (entry >= 0) scan.events = gResults[entry]->GetResult(kSlotIonProductionRate);
+  }
+  gAbortCalculation = 0;
+  User().SetStatusText("");
+  if (gauge) gauge->Finish();
+  return scan;
+}
+
+TGraph* CmBrhoScanning(QWidget* parent, CalculationHost& host, CalculationCommands& calculations,
+                       const ChartPick& pick) {
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  if (!RunBrhoScanDialog(parent, gBrhoScanSettings, pick)) return nullptr;
+  if (GetNuclideState(*gSelectedNucleus) == 0) return nullptr;
+  if (gSelectedNucleus->IsSameNucleus(*gProjectile)) {
+    PlaySoundFile("monkey.wav");
+    User().MessageBox("You have chosen the beam for optimal target calculation!", "Error!", mb::kIconError);
+    return nullptr;
+  }
+  if (!calculations.PrepareSecondaryReactions(*gSelectedNucleus, *gSelectedNucleus)) return nullptr;
+
+  TGraph* graph = nullptr;
+  {
+    const SettingNucleusRestore settingRestore;
+    gSettingNucleus->Assign(*gSelectedNucleus);
+    const ScopedValue threshold(gOptions->DisplayThreshold, kScanDisplayThreshold);
+    graph = OpenScanWindow(parent, "Brho Scanning Plot");
+    RigidityScan scan = ScanRigidity(gBrhoScanSettings, ScanIntervalCount(), host, calculations,
+                                     [graph](int percent) { graph->SetProgress(percent); });
+    ShowScan(*graph, scan, gBrhoScanSettings);
+  }
+  EndScan(*graph);
+  return graph;
+}
+
+}  // namespace zefa

@@ -1,0 +1,66 @@
+#include "commands/scan_support.h"
+
+#include "beamline/block.h"
+#include "beamline/optical_block.h"
+#include "engine/result_registry.h"
+#include "foundation/sounds.h"
+#include "platform/system/user_channel.h"
+#include "plot/window/graph_window.h"
+#include "settings/point_count.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kTableOfNuclidesResult = 2;
+constexpr int kDefaultIntervals = 32;
+constexpr int kFewestIntervals = 4;
+
+}  // namespace
+
+int ScanIntervalCount() {
+  return gOptimumTargetPointCount < kFewestIntervals ? kDefaultIntervals : gOptimumTargetPointCount;
+}
+
+bool RunWithChartPick(const std::function<int(int* result)>& run, const ChartPick& pick) {
+  for (;;) {
+    int result = 0;
+    if (run(&result) == kIdOk) return true;
+    if (result != kTableOfNuclidesResult) return false;
+    pick();
+  }
+}
+
+std::vector<BLOCK_Optic*> FieldElementsFrom(BLOCK* from) {
+  std::vector<BLOCK_Optic*> elements;
+  for (BLOCK* b = from ? from->NextFieldElement(false) : nullptr; b != nullptr;) {
+    elements.push_back(static_cast<BLOCK_Optic*>(b));
+    BLOCK* next = b->NextEnabled();
+    b = next ? next->NextFieldElement(false) : nullptr;
+  }
+  return elements;
+}
+
+TGraph* OpenScanWindow(QWidget* parent, const char* title) {
+  auto* graph = new TGraph(parent, kPlotGridCurves, 1, 0);
+  graph->show();
+  graph->SetTitle(title);
+  graph->StartProgress();
+  return graph;
+}
+
+void EndScan(TGraph& graph) {
+  ClearResults();
+  PlaySoundFile("optimum.wav");
+  graph.showMaximized();
+}
+
+FieldRestore::FieldRestore(std::vector<BLOCK_Optic*> elements) : elements_(std::move(elements)) {
+  for (BLOCK_Optic* b : elements_) b->CacheMainField();
+}
+
+FieldRestore::~FieldRestore() {
+  for (BLOCK_Optic* b : elements_) b->RestoreField();
+}
+
+}  // namespace zefa

@@ -1,0 +1,52 @@
+#pragma once
+// What the scans of the plot and optimisation commands share: the number of
+// scan intervals, the request dialog run again after a pick on the chart of
+// nuclides, and the field elements a scan retunes and puts back afterwards.
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace zefa {
+
+class BLOCK;
+class BLOCK_Optic;
+class TGraph;
+
+// The display threshold (pps) while a scan runs.
+inline constexpr double kScanDisplayThreshold = 1e-20;
+
+// A pick on the chart of nuclides into gSelectedNucleus; true when a nucleus was picked.
+using ChartPick = std::function<bool()>;
+
+// The number of scan intervals: the optimum-target point count, 32 below 4.
+int ScanIntervalCount();
+
+// Runs the request dialog (run returns its end and fills its result flag)
+// until it ends other than by its Table of Nuclides button, with a chart pick
+// between; true when it ended with OK.
+bool RunWithChartPick(const std::function<int(int* result)>& run, const ChartPick& pick);
+
+// The field element at or behind `from` (any block) and every enabled field
+// element after it, in line order.
+std::vector<BLOCK_Optic*> FieldElementsFrom(BLOCK* from);
+
+// The scan's plot window, shown with its title and its gauge running.
+TGraph* OpenScanWindow(QWidget* parent, const char* title);
+// After the scan: the registry emptied, the sound of a found optimum, the window maximized.
+void EndScan(TGraph& graph);
+
+// Keeps the main fields of the elements and puts them back on every way out.
+class FieldRestore {
+ public:
+  explicit FieldRestore(std::vector<BLOCK_Optic*> elements);
+  ~FieldRestore();
+  FieldRestore(const FieldRestore&) = delete;
+  FieldRestore& operator=(const FieldRestore&) = delete;
+
+ private:
+  std::vector<BLOCK_Optic*> elements_;
+};
+
+}  // namespace zefa

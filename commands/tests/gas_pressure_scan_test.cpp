@@ -1,0 +1,88 @@
+// The gas-pressure scan of a gas-filled separator placed behind the stripper
+// of the default experiment: which separator the request's index names, the
+// geometric pressure grid with its range rules, and the separator, its field
+// and the options put back afterwards.
+
+#include "commands/gas_pressure_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/tests/program_fixture.h"
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/gas_filled_separator_block.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/escape_poll.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+namespace {
+
+class GasPressureScanTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_EQ(Start(), 0);
+    first_ = static_cast<BLOCK_GFS*>(CreateBlock(kGasFSBlock, "GFS-a", gStripperBlock));
+    CreateBlock(kGasFSBlock, "GFS-off", first_)->SetEnabled(false);
+    second_ = static_cast<BLOCK_GFS*>(CreateBlock(kGasFSBlock, "GFS-b", first_->Next()));
+    first_->SetPressure(1.0);
+  }
+
+  BLOCK_GFS* first_ = nullptr;
+  BLOCK_GFS* second_ = nullptr;
+};
+
+TEST_F(GasPressureScanTest, TheIndexCountsTheEnabledSeparatorsBehindTheStripper) {
+  EXPECT_EQ(GasSeparatorAt(0), first_);
+  EXPECT_EQ(GasSeparatorAt(1), second_);
+  EXPECT_EQ(GasSeparatorAt(2), nullptr);
+  EXPECT_EQ(GasSeparatorAt(-1), nullptr);
+}
+
+TEST_F(GasPressureScanTest, PressuresFollowAGeometricSeriesAndTheSeparatorIsPutBack) {
+  struct Case {
+    double low, high, first, last;
+  } cases[] = {{0, 10, 1e-5, 10}, {20, 5, 5, 20}, {10, 10, 10, 10}};
+  first_->SetGasFilled(0);
+  const double field = first_->MainField();
+  const double threshold = gOptions->DisplayThreshold;
+  for (const Case& c : cases) {
+    GasPressureScanSettings settings{c.low, c.high};
+    const GasPressureScan scan = ScanGasPressure(settings, *first_, 4, Window(), [](int) {});
+    EXPECT_DOUBLE_EQ(settings.pMin, c.first) << c.low << " " << c.high;
+    EXPECT_DOUBLE_EQ(settings.pMax, c.last);
+    const distribution2& rate = scan.curves[GasPressureScan::kRate];
+    EXPECT_DOUBLE_EQ(rate.GetXAt(0), c.first);
+    EXPECT_NEAR(rate.GetXAt(4), c.last, 1e-9 * c.last);
+    const double ratio = rate.GetXAt(1) / rate.GetXAt(0);
+    for (int i = 2; i <= 4; ++i) EXPECT_NEAR(rate.GetXAt(i) / rate.GetXAt(i - 1), ratio, 1e-9);
+    for (int i = 0; i <= 4; ++i) {
+      const double value = rate.GetValue(i);
+      EXPECT_TRUE(value == -777 || value >= 0) << i;
+      for (const distribution2& curve : scan.curves) EXPECT_EQ(curve.GetXAt(i), rate.GetXAt(i));
+    }
+    EXPECT_EQ(first_->Pressure(), 1.0);
+    EXPECT_FALSE(first_->IsGasFilled());
+    EXPECT_EQ(first_->MainField(), field);
+  }
+  EXPECT_EQ(gOptions->DisplayThreshold, threshold);
+  EXPECT_EQ(gAbortCalculation, 0);
+}
+
+TEST_F(GasPressureScanTest, EscapeBeforeTheFirstPointLeavesItAtZeroAndTheRestNotComputed) {
+  Channel().QueueEscapes(1);
+  GasPressureScanSettings settings{1, 10};
+  const GasPressureScan scan = ScanGasPressure(settings, *first_, 4, Window(), [](int) {});
+  for (const distribution2& curve : scan.curves) {
+    EXPECT_EQ(curve.GetValue(0), 0);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(curve.GetValue(i), -777) << i;
+  }
+  EXPECT_EQ(gAbortCalculation, 0);
+}
+
+}  // namespace
+}  // namespace zefa

@@ -1,0 +1,198 @@
+// The rigidity scan on the program's default experiment: its request dialog
+// with the chart pick behind the Table of Nuclides button, the scan of the
+// first dipole behind the stripper (the rate peaks where the separator was
+// tuned, everything is put back afterwards), its range rules, Escape, the
+// background rectangle and the refusal of the beam.
+
+#include "commands/rigidity_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cmath>
+
+#include "app/calculation_commands.h"
+#include "app/tests/program_fixture.h"
+#include "beamline/beam_line.h"
+#include "editors/nucleus_target/choose_nucleus_dialog.h"
+#include "engine/result_registry.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/escape_poll.h"
+#include "foundation/projectile.h"
+#include "plot/window/graph_window.h"
+#include "settings/global_objects.h"
+#include "settings/point_count.h"
+#include "settings/program_options.h"
+#include "testing/gui_harness.h"
+
+namespace zefa {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::TypeInto;
+using testing_support::WhenModalShows;
+
+class RigidityScanTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(gSettingNucleus->GetZNCode(), 16026);
+    ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+    tuned_ = FirstFieldElementValue();
+    ASSERT_GT(tuned_, 0);
+    gBrhoScanSettings = BrhoScanSettings{};
+    gBrhoScanSettings.area[4] = 0;
+  }
+  void TearDown() override {
+    gOptimumTargetPointCount = 32;
+    gBrhoScanSettings = BrhoScanSettings{};
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TGraph*>(w)) delete w;
+    ProgramTest::TearDown();
+  }
+  RigidityScan Scan(double low, double high, int intervals) {
+    gBrhoScanSettings.brhoMin = low;
+    gBrhoScanSettings.brhoMax = high;
+    return ScanRigidity(gBrhoScanSettings, intervals, Window(), Window().Calculations(), [](int) {});
+  }
+  // The setting fragment's rate with the separator as tuned.
+  double TunedRate() {
+    ClearResults();
+    gSelectedNucleus->Assign(*gSettingNucleus);
+    Window().CalculateNucleusRate(0, false);
+    const int entry = FindResult(*gSettingNucleus, kMatchSetting, gOptions->MainMechanism);
+    const double rate = entry >= 0 ? gResults[entry]->GetResult(kSlotIonProductionRate) : 0;
+    ClearResults();
+    return rate;
+  }
+
+  double tuned_ = 0;
+};
+
+TEST_F(RigidityScanTest, TheRatePeaksAtTheTunedRigidityAndTheSeparatorIsPutBack) {
+  const double rate = TunedRate();
+  ASSERT_GT(rate, 0);
+  const double threshold = gOptions->DisplayThreshold;
+  // Eight intervals with the tuned rigidity on the middle point.
+  const RigidityScan scan = Scan(0.92 * tuned_, 1.08 * tuned_, 8);
+  EXPECT_NEAR(scan.setting.GetX(4), tuned_, 1e-9);
+  EXPECT_NEAR(scan.setting.GetValue(4), rate, 1e-9 * rate);
+  EXPECT_GE(scan.all.GetValue(4), scan.setting.GetValue(4));
+  EXPECT_LT(scan.setting.GetValue(0), 0.5 * rate);
+  EXPECT_LT(scan.setting.GetValue(8), 0.5 * rate);
+  EXPECT_NEAR(scan.optimum, tuned_, scan.setting.GetStep());
+  EXPECT_GT(scan.events, 0.5 * rate);
+  EXPECT_FALSE(scan.aborted);
+  EXPECT_EQ(FirstFieldElementValue(), tuned_);
+  EXPECT_EQ(gOptions->DisplayThreshold, threshold);
+  EXPECT_EQ(gSettingNucleus->GetZNCode(), 16026);
+  EXPECT_EQ(gAbortCalculation, 0);
+}
+
+TEST_F(RigidityScanTest, TheRangeIsPutInOrderAndKeptSo) {
+  struct Case {
+    double low, high, first, last;
+  } cases[] = {{3.0, 3.0, 3.0, 4.0}, {4.5, 2.5, 2.5, 4.5}, {2.0, 2.5, 2.0, 2.5}};
+  for (const Case& c : cases) {
+    const RigidityScan scan = Scan(c.low, c.high, 4);
+    EXPECT_EQ(scan.setting.GetXmin(), c.first) << c.low << " " << c.high;
+    EXPECT_EQ(scan.setting.GetXmax(), c.last);
+    EXPECT_EQ(gBrhoScanSettings.brhoMin, c.first);
+    EXPECT_EQ(gBrhoScanSettings.brhoMax, c.last);
+  }
+}
+
+TEST_F(RigidityScanTest, FewerThanFourIntervalsMeanThirtyTwo) {
+  for (auto [count, used] : {std::pair{2, 32}, {3, 32}, {4, 4}, {50, 50}}) {
+    gOptimumTargetPointCount = count;
+    EXPECT_EQ(ScanIntervalCount(), used) << count;
+  }
+}
+
+TEST_F(RigidityScanTest, EscapeLeavesTheRestAtZeroAndFindsNoOptimum) {
+  Channel().QueueEscapes(1);
+  const RigidityScan scan = Scan(0.96 * tuned_, 1.04 * tuned_, 4);
+  EXPECT_TRUE(scan.aborted);
+  EXPECT_EQ(scan.optimum, -777);
+  for (int i = 0; i <= 4; ++i) EXPECT_EQ(scan.setting.GetValue(i), 0) << i;
+  EXPECT_EQ(gAbortCalculation, 0);
+  EXPECT_EQ(FirstFieldElementValue(), tuned_);
+}
+
+TEST_F(RigidityScanTest, TheBackgroundSumsTheRectangleAndNamesThePrimaryBeamOutsideIt) {
+  gBrhoScanSettings.area = {15, 25, 16, 26, 1, 1};
+  gPreviousAreaUpper.Set(16, 26, -1);
+  gPreviousAreaLower.Set(15, 25, -1);
+  ASSERT_GT(gProjectile->GetZ(), 16);
+  const RigidityScan scan = Scan(0.98 * tuned_, 1.02 * tuned_, 4);
+  EXPECT_EQ(scan.legends[2], "Rectangle Z=15-16, N=25-26 + PrimaryBeam");
+  EXPECT_GE(scan.background.GetValue(2), scan.setting.GetValue(2));
+  EXPECT_GT(scan.background.GetValue(2), 0);
+
+  gBrhoScanSettings.area = {1, 0, gProjectile->GetZ(), gProjectile->GetN(), 1, 1};
+  EXPECT_EQ(Scan(tuned_, tuned_, 4).legends[2].find("PrimaryBeam"), std::string::npos);
+}
+
+TEST_F(RigidityScanTest, TheRequestReopensAfterAChartPickAndStoresItsRange) {
+  // The pick chooses 40P and answers the dialog that opens after it.
+  int picks = 0;
+  const ChartPick pick = [&picks] {
+    ++picks;
+    gSelectedNucleus->SetZNQ(15, 25, -1);
+    WhenModalShows<ui::TCNscanDlg>([](ui::TCNscanDlg& again) {
+      EXPECT_EQ(again.Text(ui::kProtonEdit), "15");
+      TypeInto(again, ui::kRangeMinCell, "2.5");
+      TypeInto(again, ui::kRangeMaxCell, "3.5");
+      ClickControl(again, kIdOk);
+    });
+    return true;
+  };
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  WhenModalShows<ui::TCNscanDlg>([](ui::TCNscanDlg& dialog) { ClickControl(dialog, ui::kTableCloseButton); });
+  EXPECT_TRUE(RunBrhoScanDialog(nullptr, gBrhoScanSettings, pick));
+  EXPECT_EQ(picks, 1);
+  EXPECT_EQ(gSelectedNucleus->GetZNCode(), 15025);
+  EXPECT_EQ(gBrhoScanSettings.brhoMin, 2.5);
+  EXPECT_EQ(gBrhoScanSettings.brhoMax, 3.5);
+  // The corners of a first run: (1, 0) and the beam.
+  EXPECT_EQ(gBrhoScanSettings.area[0], 1);
+  EXPECT_EQ(gBrhoScanSettings.area[2], gProjectile->GetZ());
+
+  WhenModalShows<ui::TCNscanDlg>([](ui::TCNscanDlg& dialog) { ClickControl(dialog, kIdCancel); });
+  EXPECT_FALSE(RunBrhoScanDialog(nullptr, gBrhoScanSettings, [] { return false; }));
+  EXPECT_EQ(picks, 1);
+}
+
+TEST_F(RigidityScanTest, TheMenuCommandPlotsTheScanAndRefusesTheBeam) {
+  gOptimumTargetPointCount = 4;
+  WhenModalShows<ui::TCNscanDlg>([this](ui::TCNscanDlg& dialog) {
+    TypeInto(dialog, ui::kRangeMinCell, QString::number(0.98 * tuned_, 'f', 3));
+    TypeInto(dialog, ui::kRangeMaxCell, QString::number(1.02 * tuned_, 'f', 3));
+    ClickControl(dialog, kIdOk);
+  });
+  EXPECT_TRUE(Window().Command(kCmBrhoScanning));
+  TGraph* graph = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* g = qobject_cast<TGraph*>(w)) graph = g;
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->windowTitle().toStdString(), "Brho Scanning Plot");
+  EXPECT_EQ(gLastResultIndex, -1);
+  EXPECT_EQ(FirstFieldElementValue(), tuned_);
+  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "rigidity_scan");
+
+  Channel().Clear();
+  WhenModalShows<ui::TCNscanDlg>([](ui::TCNscanDlg& dialog) {
+    TypeInto(dialog, ui::kProtonEdit, QString::number(gProjectile->GetZ()));
+    TypeInto(dialog, ui::kMassEdit, QString::number(gProjectile->GetZ() + gProjectile->GetN()));
+    ClickControl(dialog, kIdOk);
+  });
+  EXPECT_EQ(CmBrhoScanning(nullptr, Window(), Window().Calculations(), [] { return false; }), nullptr);
+  ASSERT_FALSE(Channel().Messages().empty());
+  EXPECT_EQ(Channel().Messages().back().text, "You have chosen the beam for optimal target calculation!");
+  EXPECT_EQ(Channel().Messages().back().caption, "Error!");
+}
+
+}  // namespace
+}  // namespace zefa
