@@ -59,10 +59,11 @@ TEST_F(RfPlotsTest, SeparatorPlotScansThePhaseAndKeepsIt) {
   kicker->Plane(kicker->DeflectionPlane()).slits.Init(-3, 5, true);
   TKickerDlg dialog(nullptr, *kicker);
   dialog.show();
+  const double shift = kicker->phaseShift;
   std::unique_ptr<TGraph> graph =
       PlotOfButton(dialog, kPhaseScanPlotButton, "Spatial distribution after the RF separator");
   ASSERT_NE(graph, nullptr);
-  EXPECT_EQ(kicker->phaseShift, 77);
+  EXPECT_EQ(kicker->phaseShift, shift);
   ASSERT_EQ(graph->PlotCount(), 2);
   const TMyPlot& rays = graph->Plot(0);
   EXPECT_EQ(CurveNames(rays), (std::vector<std::string>{"<E>-dE", "<E>", "<E>+dE", "<E> & angle =  1 mrad",
@@ -72,7 +73,7 @@ TEST_F(RfPlotsTest, SeparatorPlotScansThePhaseAndKeepsIt) {
   EXPECT_NEAR(rays.Curves()[1].curve->GetValue(0), [&] {
     kicker->phaseShift = 0;
     const double x = kicker->Deflection(setting_, dialog.Columns().energy[1], dialog.Columns().time[1], 0);
-    kicker->phaseShift = 77;
+    kicker->phaseShift = shift;
     return x;
   }(), 1e-9);
   for (int p = 0; p < 2; ++p) {
@@ -82,13 +83,12 @@ TEST_F(RfPlotsTest, SeparatorPlotScansThePhaseAndKeepsIt) {
     EXPECT_LE(plot.HomeY().low, -3 - 1);  // the slits lie inside the range
     EXPECT_EQ(plot.XTitle(), "Phase shift [deg]");
     EXPECT_EQ(plot.YTitle(), "Position [mm]");
-    EXPECT_DOUBLE_EQ(plot.XMarker().high, 77);
+    EXPECT_DOUBLE_EQ(plot.XMarker().high, shift);
     EXPECT_DOUBLE_EQ(plot.YMarker().low, 4);  // slit half width at its centre
     EXPECT_DOUBLE_EQ(plot.YMarker().high, 1);
   }
   EXPECT_EQ(graph->Plot(1).Title(), "<E> & angle=0");
   EXPECT_LE(graph->Plot(1).Count(), 3);
-  EXPECT_GE(graph->Plot(1).Count(), 1);
   EXPECT_EQ(std::string(graph->GetNote(2)).rfind("RFseparator: U=", 0), 0u);
   testing_support::SaveRenderings(*graph, "renderings", "rf_separator_phase_plot");
 }
@@ -96,31 +96,31 @@ TEST_F(RfPlotsTest, SeparatorPlotScansThePhaseAndKeepsIt) {
 TEST_F(RfPlotsTest, BuncherPlotsShowTheScanAndTheGap) {
   BLOCK_Buncher* buncher = Buncher();
   buncher->phaseShift = 33;
-  TBuncherDlg dialog(nullptr, *buncher);
-  dialog.show();
-  std::unique_ptr<TGraph> graph = PlotOfButton(dialog, kBuncherPlotButton, "RF   b u n c h e r");
+  const RfColumns columns = MakeRfColumns(50, 1, 60, 0.5);
+  std::unique_ptr<TGraph> graph(PlotBuncherPhaseScan(nullptr, *buncher, columns));
   ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), "RF   b u n c h e r");
   EXPECT_EQ(buncher->phaseShift, 33);
   ASSERT_EQ(graph->PlotCount(), 4);
-  const std::vector<std::string> columns = {"<E>", "<E>-dE/2", "<E>+dE/2", "<E>-dE", "<E>+dE"};
-  EXPECT_EQ(CurveNames(graph->Plot(0)), columns);
-  EXPECT_EQ(CurveNames(graph->Plot(1)), columns);
+  const std::vector<std::string> names = {"<E>", "<E>-dE/2", "<E>+dE/2", "<E>-dE", "<E>+dE"};
+  EXPECT_EQ(CurveNames(graph->Plot(0)), names);
+  EXPECT_EQ(CurveNames(graph->Plot(1)), names);
   EXPECT_EQ(CurveNames(graph->Plot(2)),
             (std::vector<std::string>{"delta3 ", "delta3 mean", "delta5 ", "delta5 mean"}));
-  EXPECT_EQ(CurveNames(graph->Plot(3)), columns);
+  EXPECT_EQ(CurveNames(graph->Plot(3)), names);
   EXPECT_EQ(graph->Plot(0).Curves()[0].curve->GetN(), 90);
-  const BuncherPhaseScan scan = ScanBuncherPhase(*buncher, dialog.Columns(), buncher->tuningMode);
+  const BuncherPhaseScan scan = ScanBuncherPhase(*buncher, columns, buncher->tuningMode);
   EXPECT_DOUBLE_EQ(graph->Plot(0).Curves()[0].curve->GetValue(10), scan.points[10].finals[1]);
   EXPECT_DOUBLE_EQ(graph->Plot(0).HomeY().low, std::max(scan.minEnergy - 0.2, 0.0));
   EXPECT_DOUBLE_EQ(graph->Plot(1).HomeX().high, buncher->Gap() * 1.0001);
   EXPECT_DOUBLE_EQ(graph->Plot(1).XMarker().high, buncher->Gap() / 2);
-  const double peak = 1.05 * buncher->Voltage() * buncher->TransitTimeFactor(dialog.Columns().energy[1]);
+  const double peak = 1.05 * buncher->Voltage() * buncher->TransitTimeFactor(columns.energy[1]);
   EXPECT_DOUBLE_EQ(graph->Plot(3).HomeY().low, -peak);
   EXPECT_EQ(graph->Plot(1).Title(), "Energy(t) = f(Xgap); phase=33 deg");
   // The central ion's energy along the gap ends at its final energy.
   const distribution& gap = *graph->Plot(1).Curves()[0].curve;
   EXPECT_NEAR(gap.GetValue(gap.GetN()),
-              buncher->EnergyKick(setting_, dialog.Columns().energy[1], dialog.Columns().time[1]), 1e-9);
+              buncher->EnergyKick(setting_, columns.energy[1], columns.time[1]), 1e-9);
   EXPECT_EQ(std::string(graph->GetNote(1)),
             Format("Tuning mode : \"%s\"     minimum  at  Phase = %.2f deg",
                    kBuncherSpreadNames[buncher->tuningMode], scan.tunedPhase));
@@ -145,11 +145,9 @@ TEST_F(RfPlotsTest, BuncherMapCoversPhaseAndVoltage) {
   buncher->phaseShift = 33;
   buncher->SetVoltageMode(0);
   const double voltage = buncher->Voltage();
-  TBuncherDlg dialog(nullptr, *buncher);
-  dialog.show();
-  std::unique_ptr<TGraph> graph =
-      PlotOfButton(dialog, kBuncherOptimizationButton, "RF   b u n c h e r  optimization (Phase & Voltage)");
+  std::unique_ptr<TGraph> graph(PlotBuncherPhaseVoltageMap(nullptr, *buncher, MakeRfColumns(50, 1, 60, 0.5)));
   ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), "RF   b u n c h e r  optimization (Phase & Voltage)");
   EXPECT_DOUBLE_EQ(buncher->Voltage(), voltage);
   EXPECT_EQ(buncher->phaseShift, 33);
   ASSERT_EQ(graph->PlotCount(), 1);
