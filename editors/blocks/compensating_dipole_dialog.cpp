@@ -7,6 +7,7 @@
 #include "beamline/line_calculations.h"
 #include "beamline/optics_recalculation.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/blocks/compensation_scan_plot.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"
@@ -168,6 +169,7 @@ void TD6Dlg::FindMinimum() {
   BLOCK_Optic* m = MatchMatrixBlock();
   if (m == nullptr) return;
   scan_ = ScanCompensatingDipole(d6_, *m);
+  PlotCompensationScan(this, scan_, d6_, *match_);
   minimumFound_ = true;
   edited_ = false;
   UpdateMatrixControls();

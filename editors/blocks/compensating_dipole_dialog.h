@@ -3,7 +3,8 @@
 // whose radius and angle follow from the platform inclination and the two
 // half lengths. It shows eight elements of the cumulative matrix at a chosen
 // block to match and scans the inclination over its range for the absolute
-// minimum of each ("Find minimum"), leaving the block as it was.
+// minimum of each ("Find minimum", which plots the scan), leaving the block
+// as it was.
 
 #include <array>
 

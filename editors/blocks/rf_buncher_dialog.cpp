@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "beamline/buncher_phase_scan.h"
+#include "editors/blocks/rf_buncher_plots.h"
 #include "engine/spectrometer_tuning.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/shell_open.h"
@@ -25,7 +26,9 @@ TBuncherDlg::TBuncherDlg(QWidget* parent, BLOCK_Buncher& buncher, int resourceId
   OnChange(kSpreadMeasureCombo, [this] {
     if (IsReady()) rf_.tuningMode = SelectedIndex(kSpreadMeasureCombo);
   });
-  for (int id : {kBuncherPlotButton, kBuncherOptimizationButton, kUnusedOptimizationButton}) ShowControl(id, false);
+  OnCommand(kBuncherPlotButton, [this] { PlotBuncherPhaseScan(this, rf_, columns_); });
+  OnCommand(kBuncherOptimizationButton, [this] { PlotBuncherPhaseVoltageMap(this, rf_, columns_); });
+  ShowControl(kUnusedOptimizationButton, false);
 }
 
 void TBuncherDlg::SetupWindow() {

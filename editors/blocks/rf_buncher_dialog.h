@@ -5,7 +5,8 @@
 // fragment at three energies the energy and time of flight before the gap,
 // the time of flight and RF phase in the middle of the gap and the energy
 // after the buncher ("stopped" when the ion stops in the gap). "Previous"
-// tunes the phase shift to the valley of the chosen spread.
+// tunes the phase shift to the valley of the chosen spread; two buttons open
+// the phase-scan plots and the spread map over phase and voltage.
 
 #include "beamline/rf_buncher_block.h"
 #include "editors/blocks/rf_block_dialog.h"

@@ -5,6 +5,7 @@
 #include "beamline/beam_line.h"
 #include "editors/blocks/block_dialogs.h"
 #include "editors/blocks/button_glyphs.h"
+#include "editors/blocks/rf_separator_plot.h"
 #include "engine/spectrometer_tuning.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/kinematics.h"
@@ -55,7 +56,7 @@ TKickerDlg::TKickerDlg(QWidget* parent, BLOCK_Kicker& kicker, int resourceId)
   });
   OnChange(kOptimizationBlockCombo, [this] { OptimizationBlockChanged(); });
   OnCommand(kOptimizationButton, [this] { CmOptimization(); });
-  ShowControl(kPhaseScanPlotButton, false);
+  OnCommand(kPhaseScanPlotButton, [this] { PlotRfSeparatorPhaseScan(this, rf_, columns_); });
   saved_.x.Assign(kicker.Plane(0).slits);
   saved_.y.Assign(kicker.Plane(1).slits);
 }

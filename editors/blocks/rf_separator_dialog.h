@@ -4,7 +4,8 @@
 // frequency and phase shift, the separation plane, how the block tunes itself,
 // and for the setting fragment at three energies the time of flight, the RF
 // phase met, the position after the block and the dispersion. "Tune the RF
-// separator" tunes the block; the intensity and purity optimisation runs the
+// separator" tunes the block; a button plots the positions over the phase
+// shift; the intensity and purity optimisation runs the
 // dialog registered as 9200 with the optimisation block's slits fully open.
 
 #include "beamline/rf_separator_block.h"

@@ -5,8 +5,8 @@
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/af_fissile_region.h"
-#include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
+#include "editors/fission/fission_fragment_plots.h"
 #include "foundation/projectile.h"
 #include "foundation/setting_descriptions.h"
 #include "foundation/text_format.h"
@@ -71,10 +71,10 @@ std::vector<distribution2> AbrasionFissionCurves(const AF_FissileRegion& region)
   return curves;
 }
 
-void PlotAbrasionFissionExcitation(QWidget* parent) {
-  if (gAfFissileRegion == nullptr) return;
+TGraph* PlotAbrasionFissionExcitation(QWidget* parent) {
+  if (gAfFissileRegion == nullptr) return nullptr;
   std::vector<distribution2> curves = AbrasionFissionCurves(*gAfFissileRegion);
-  if (curves.empty()) return;
+  if (curves.empty()) return nullptr;
   std::vector<distribution2*> pointers;
   std::vector<const char*> names;
   std::vector<double> weights(curves.size(), 1.0);
@@ -92,9 +92,7 @@ void PlotAbrasionFissionExcitation(QWidget* parent) {
                                   1, true, 2, false);
   plot.SetAxisTitles("Excitation energy (MeV)", "Diff.cross-section (mb/MeV)");
   if (gProjectile) {
-    const double barrier = FissionBarrier(gProjectile->GetA(), gProjectile->GetZ(), 0,
-                                          gOptions->FissionBarrierFactor, gOptions->FissionBarrierMode, false);
-    plot.SetXMarker(0, barrier);
+    plot.SetXMarker(0, ProjectileFissionBarrier(*gProjectile));
     const std::string target = gTargetBlock ? gTargetBlock->Material().GetFusionComponentName() : std::string();
     graph->SetNote(Format("%s(%.1fMeV/u) +  %s", gProjectile->GetText().c_str(), gProjectile->GetEnergy(),
                           target.c_str())
@@ -107,6 +105,7 @@ void PlotAbrasionFissionExcitation(QWidget* parent) {
     graph->SetNote(ExcitationMethodText(kFusionEvaporationMethod, nullptr, false, false).c_str(), 2);
   }
   graph->show();
+  return graph;
 }
 
 }  // namespace zefa::ui

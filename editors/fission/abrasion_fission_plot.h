@@ -8,6 +8,7 @@ class QWidget;
 
 namespace zefa {
 class AF_FissileRegion;
+class TGraph;
 class distribution2;
 }  // namespace zefa
 
@@ -19,6 +20,6 @@ namespace zefa::ui {
 std::vector<distribution2> AbrasionFissionCurves(const AF_FissileRegion& region);
 
 // Opens the plot window "Fission excitation functions"; nothing without an estimate.
-void PlotAbrasionFissionExcitation(QWidget* parent);
+TGraph* PlotAbrasionFissionExcitation(QWidget* parent);
 
 }  // namespace zefa::ui

@@ -11,15 +11,14 @@
 #include "deexcitation/electromagnetic_excitation.h"
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/evaporation_settings_override.h"
-#include "deexcitation/fission_barrier.h"
 #include "editors/fission/coulomb_fission_dialog.h"
+#include "editors/fission/fission_fragment_plots.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution.h"
 #include "numerics/distribution2.h"
 #include "plot/window/graph_window.h"
 #include "settings/evaporation_settings.h"
-#include "settings/program_options.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -75,8 +74,7 @@ TGraph* PlotEMExcitation(QWidget* parent) {
   const Celement beam(gProjectile->GetZ(), gProjectile->GetN());
   const Compound& target = gTargetBlock->Material();
   const double energy = gProjectile->GetEnergy();
-  const double barrier =
-      FissionBarrier(beam.GetA(), beam.GetZ(), 0, gOptions->FissionBarrierFactor, gOptions->FissionBarrierMode, false);
+  const double barrier = ProjectileFissionBarrier(beam);
 
   const auto grid = [](int count, double low, double high) {
     return std::vector<distribution>(count, distribution(low, high, kIntervals, "MeV"));
@@ -202,6 +200,7 @@ TGraph* PlotEMCrossSectionsVersusEnergy(QWidget* parent) {
 }
 
 void RegisterCoulombFissionPlots() {
+  RegisterFissionFragmentPlots();
   RegisterDialog(kEmExcitationPlotButton, [](QWidget* parent, Creglage&) {
     return PlotEMExcitation(parent) ? kIdOk : kIdCancel;
   });

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "beamline/compensating_dipole_block.h"
 #include "beamline/optics_recalculation.h"
 #include "beamline/tests/block_kind_fixture.h"
+#include "editors/blocks/compensation_scan_plot.h"
+#include "plot/window/graph_window.h"
+#include "testing/gui_harness.h"
 
 namespace zefa {
 namespace {
@@ -38,18 +43,27 @@ TEST(CompensationMinimumTest, RefinesZeroCrossingsAndValleys) {
   }
 }
 
-using CompensationScanTest = BlockKindTest;
+// A compensating dipole "C" of 1 m half lengths inclined at 10 deg within
+// 2..20 deg, and the block to match "M" behind it.
+class CompensationScanTest : public BlockKindTest {
+ protected:
+  void SetUp() override {
+    BlockKindTest::SetUp();
+    dipole = static_cast<BLOCK_D6*>(Add(kCompDipBlock, "C"));
+    match = static_cast<BLOCK_Optic*>(Add(kDipoleBlock, "M"));
+    dipole->firstHalf = dipole->secondHalf = 1;
+    dipole->inclination = 10;
+    dipole->minAngle = 2;
+    dipole->maxAngle = 20;
+    dipole->UpdateGeometry();
+    dipole->ComputeMatrix(0);
+    RecalculateOptics();
+  }
+  BLOCK_D6* dipole = nullptr;
+  BLOCK_Optic* match = nullptr;
+};
 
 TEST_F(CompensationScanTest, ScanLeavesInclinationAndMatrices) {
-  auto* dipole = static_cast<BLOCK_D6*>(Add(kCompDipBlock, "C"));
-  auto* match = static_cast<BLOCK_Optic*>(Add(kDipoleBlock, "M"));
-  dipole->firstHalf = dipole->secondHalf = 1;
-  dipole->inclination = 10;
-  dipole->minAngle = 2;
-  dipole->maxAngle = 20;
-  dipole->UpdateGeometry();
-  dipole->ComputeMatrix(0);
-  RecalculateOptics();
   const OPTICAL_MATRIX before = dipole->OwnMatrix();
   const double radius = dipole->Radius();
   const CompensationScan scan = ScanCompensatingDipole(*dipole, *match);
@@ -62,6 +76,34 @@ TEST_F(CompensationScanTest, ScanLeavesInclinationAndMatrices) {
     EXPECT_GE(scan.minima[e].angle, 2 - 1e-9);
     EXPECT_LE(scan.minima[e].angle, 20 + 1e-9);
   }
+}
+
+TEST_F(CompensationScanTest, PlotShowsElementPairsOverTheRange) {
+  CompensationScan scan = ScanCompensatingDipole(*dipole, *match);
+  std::unique_ptr<TGraph> graph(ui::PlotCompensationScan(nullptr, scan, *dipole, *match));
+  EXPECT_EQ(graph->Title(), "Compensating Dipole: Platform Inclination Angle");
+  ASSERT_EQ(graph->PlotCount(), 4);
+  const char* const pairs[4][2] = {{"X/X", "Y/Y"}, {"X/T", "Y/P"}, {"X/D", "Y/D"}, {"T/D", "P/D"}};
+  const char* const titles[4] = {"S/S (mm/mm)", "S/A (mm/mrad)", "S/D (mm/%)", "A/D (mrad/%)"};
+  for (int j = 0; j < 4; ++j) {
+    const TMyPlot& plot = graph->Plot(j);
+    ASSERT_EQ(plot.Curves().size(), 2u);
+    EXPECT_EQ(plot.Curves()[0].name, pairs[j][0]);
+    EXPECT_EQ(plot.Curves()[1].name, pairs[j][1]);
+    EXPECT_EQ(plot.Curves()[0].curve->GetN(), 100);
+    EXPECT_EQ(plot.Title(), titles[j]);
+    EXPECT_EQ(plot.YTitle(), titles[j]);
+    EXPECT_EQ(plot.XTitle(), "Inclination angle (deg)");
+    EXPECT_DOUBLE_EQ(plot.HomeX().low, 2);
+    EXPECT_DOUBLE_EQ(plot.HomeX().high, 20);
+    const double lo = scan.lowest[j];
+    EXPECT_DOUBLE_EQ(plot.HomeY().low, lo * (lo > 0 ? 0.95 : 1.05) - 0.5) << j;
+    EXPECT_NEAR(plot.XMarker().high, (scan.minima[j].angle + scan.minima[j + 4].angle) / 2, 1e-12);
+    EXPECT_GE(plot.XMarker().low, 0.0001);
+    EXPECT_EQ(plot.YMarker().low, 0.1);
+  }
+  EXPECT_EQ(std::string(graph->GetNote(0)), "Compensating Dipole : \"C\";   Block to match GOM values : \"M\"");
+  testing_support::SaveRenderings(*graph, "renderings", "compensation_scan_plot");
 }
 
 }  // namespace

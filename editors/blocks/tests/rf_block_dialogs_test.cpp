@@ -8,7 +8,7 @@
 #include "beamline/buncher_phase_scan.h"
 #include "editors/blocks/rf_buncher_dialog.h"
 #include "editors/blocks/rf_separator_dialog.h"
-#include "editors/blocks/tests/block_dialog_fixture.h"
+#include "editors/blocks/tests/rf_block_fixture.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "views/dialog_registry.h"
@@ -31,36 +31,13 @@ class RecordingParent : public QWidget, public CommandTarget {
   std::vector<int> commands;
 };
 
-class RfBlockDialogTest : public BlockDialogTest {
+class RfBlockDialogTest : public RfBlockTest {
  protected:
-  void SetUp() override {
-    BlockDialogTest::SetUp();
-    savedBeam_ = gProjectile;
-    gProjectile = &beam_;
-  }
-  void TearDown() override {
-    gProjectile = savedBeam_;
-    BlockDialogTest::TearDown();
-  }
-  BLOCK_Kicker* Separator() {
-    auto* kicker = static_cast<BLOCK_Kicker*>(Add(kRFseparBlock, "RF"));
-    kicker->rfMode = 1;
-    kicker->SetRFFrequency(20);
-    return kicker;
-  }
-  BLOCK_Buncher* Buncher() {
-    Add(kDriftBlock, "D0")->SetLength(2);
-    auto* buncher = static_cast<BLOCK_Buncher*>(Add(kRFbuncherBlock, "B"));
-    buncher->frequencyMode = 1;
-    return buncher;
-  }
   static std::string FieldText(QWidget& dialog, int id) { return FindControl<QLabel>(dialog, id)->text().toStdString(); }
   static int Count(const std::vector<int>& commands, int id) {
     return static_cast<int>(std::count(commands.begin(), commands.end(), id));
   }
   RecordingParent parent_;
-  Cproj beam_{28, 30, 28, 100, 1, 0};
-  Cproj* savedBeam_ = nullptr;
 };
 
 TEST_F(RfBlockDialogTest, SeparatorPhasesLieInOneTurn) {
