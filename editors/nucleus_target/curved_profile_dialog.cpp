@@ -2,21 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "beamline/optical_block.h"
 #include "editors/blocks/cell_numbers.h"
 #include "editors/nucleus_target/curved_wedge_dialog.h"
+#include "editors/nucleus_target/custom_shape_dialog.h"
+#include "editors/nucleus_target/profile_files.h"
 #include "editors/nucleus_target/wedge_dialog.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
-#include "platform/ui/file_dialogs.h"
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
 #include "settings/program_paths.h"
-#include "settings/version_number.h"
 #include "views/dialog_registry.h"
 #include "views/list_win.h"
 
@@ -25,19 +24,6 @@ namespace zefa::ui {
 namespace {
 
 constexpr const char* kModeNames[] = {"Achromatic", "Monochromatic", "User-defined", "Current profile"};
-constexpr const char* kProfileFilter =
-    "Degrader profiles (*.degra)|*.degra|Custom shape degrader (*.custom)|*.custom|";
-
-std::string Attention() { return "\"" + std::string(kProductName) + "\" -  Attention!"; }
-
-// The moment of "Make it as Current" as the profile's first header line shows it.
-std::string CreationLine(const char* kind) {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return Format("%s*  Version %s   %02d-%02d-%4d   %02d:%02d:%02d", kind, std::string(kProgramVersionText).c_str(),
-                t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
-}
 
 }  // namespace
 
@@ -201,7 +187,7 @@ void TCurvedDlg::CmCalculate() {
       record_.CalculateCurvedProfile(angleInUse_, std::max(x0_, 0.005), std::max(length_, 0.01), gWedgePointCount,
                                      calculated_);
   if (!plate) {
-    User().MessageBox("Settings are wrong! \nThickness (at X=0) \nis negative.", Attention(),
+    User().MessageBox("Settings are wrong! \nThickness (at X=0) \nis negative.", ProfileAttentionCaption(),
                       mb::kOk | mb::kIconError);
     height_ = -777;
     e0_ = 0;
@@ -274,7 +260,7 @@ void TCurvedDlg::SetHeaderLines() {
   const std::string setting = gSettingNucleus ? gSettingNucleus->GetText(1) : "";
   const int n = calculated_.Thicknesses()->GetN();
   const std::string lines[CurvedProfileBase::kHeaderLines] = {
-      CreationLine("Curved profile"),
+      ProfileCreationLine("Curved profile"),
       Format("Block: \"%s\"    Settings: %s      Energy before block: %.2f MeV/u", wedge_.GetLabel().c_str(),
              setting.c_str(), record_.energyIn),
       Format("Degrader: %s     Dispersion: %.2f mm/%%", Text(kWedgeMaterialText).c_str(), dispersion),
@@ -293,7 +279,7 @@ void TCurvedDlg::CmMakeCurrent() {
   wedge_.wantedProfile = mode_;
   SetHeaderLines();
   if (!internal_) {
-    const std::string path = ChooseProfileFile(true);
+    const std::string path = ChooseDegraderFile(true, "degra");
     if (path.empty()) return;
     if (calculated_.Save(path) < 0) return;
     gWedgeProfileFile = path;
@@ -304,18 +290,8 @@ void TCurvedDlg::CmMakeCurrent() {
   SelectMode(kCurrentMode);
 }
 
-std::string TCurvedDlg::ChooseProfileFile(bool save) {
-  FileDialogData data;
-  data.filter = kProfileFilter;
-  data.initialFolder = gDegraderFolder;
-  data.defaultExtension = "degra";
-  data.flags = ofn::kPathMustExist | (save ? ofn::kOverwritePrompt : ofn::kFileMustExist);
-  if (!(save ? ChooseFileToSave(data) : ChooseFileToOpen(data))) return {};
-  return data.fileName;
-}
-
 void TCurvedDlg::LoadProfile() {
-  const std::string path = ChooseProfileFile(false);
+  const std::string path = ChooseDegraderFile(false, "degra");
   if (path.empty()) return;
   CurvedProfile loaded;
   const int result = loaded.Load(path);
@@ -336,7 +312,7 @@ void TCurvedDlg::LoadProfile() {
 }
 
 void TCurvedDlg::CmSaveProfile() {
-  const std::string path = ChooseProfileFile(true);
+  const std::string path = ChooseDegraderFile(true, "degra");
   if (!path.empty()) current_.Save(path);
 }
 
@@ -392,6 +368,9 @@ void RegisterWedgeProfileDialogs() {
                       }));
   RegisterBlockDialog(kCurvedProfileDialogId, run([](QWidget* parent, BLOCK_Wedge_Dlg& record) {
                         return std::make_unique<TCurvedDlg>(parent, record);
+                      }));
+  RegisterBlockDialog(kCustomShapeDialogId, run([](QWidget* parent, BLOCK_Wedge_Dlg& record) {
+                        return std::make_unique<TCustomShapeDlg>(parent, record);
                       }));
 }
 

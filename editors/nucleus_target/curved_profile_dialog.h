@@ -76,8 +76,6 @@ class TCurvedDlg : public TCurvedBaseDlg {
   void AddCurrentEntry();
   void SelectMode(int mode);
   void SetHeaderLines();
-  // The profile file the user chooses to open or save; empty when cancelled.
-  std::string ChooseProfileFile(bool save);
   std::string StorageText() const;
 
   CurvedProfile current_;
@@ -94,7 +92,7 @@ class TCurvedDlg : public TCurvedBaseDlg {
   bool internal_ = true;
 };
 
-// Registers the wedge-angle and curved-profile dialogs by their resource ids
+// Registers the wedge-angle, curved-profile and custom-shape dialogs by their resource ids
 // (run on a wedge from the wedge dialog, which lends its working record).
 void RegisterWedgeProfileDialogs();
 
