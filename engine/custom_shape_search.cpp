@@ -121,6 +121,29 @@ double ExtrapolatePoint(CustomShapeCurves& curves, int a, int i0, double t) {
 
 bool OutsideSlits(const BLOCK_Wedge_Dlg& record, double x) { return x < record.slitLower || x > record.slitUpper; }
 
+// The frame of a run over the shape's grid: the curves made, the probe set
+// up, the central transport, then walk(probe, centre, run) for the points
+// (false: ended by Escape, the curves dropped), the slopes at the end.
+template <class Walk>
+CustomShapeRun RunOverShape(BLOCK_Wedge_Dlg& record, const CustomShape& shape,
+                            std::optional<CustomShapeCurves>& curves, Walk walk) {
+  CustomShapeRun run;
+  curves.reset();
+  if (!shape.HasTables() || record.settingBlock == nullptr || gSettingNucleus == nullptr) return run;
+  curves.emplace(*shape.Thicknesses());
+  ShapeProbe probe(record, *shape.Thicknesses());
+  const std::optional<ShapePointValues> centre = probe.Transport(probe.WedgeMillimetres());
+  if (!centre) return run;
+  run.centralTransmitted = true;
+  if (!walk(probe, *centre, run)) {
+    run.aborted = true;
+    curves.reset();
+    return run;
+  }
+  curves->ComputeSlopes();
+  return run;
+}
+
 }  // namespace
 
 CustomShapeCurves::CustomShapeCurves(const distribution& grid)
@@ -145,98 +168,75 @@ void CustomShapeCurves::ComputeSlopes() { ThicknessSlopes(thickness, difference,
 CustomShapeRun SearchCustomShape(BLOCK_Wedge_Dlg& record, ShapeGoal goal, double stepAngle, CustomShape& shape,
                                  std::optional<CustomShapeCurves>& curves,
                                  const std::function<void(int percent)>& progress) {
-  CustomShapeRun run;
-  curves.reset();
-  if (!shape.HasTables() || record.settingBlock == nullptr || gSettingNucleus == nullptr) return run;
-  const distribution& grid = *shape.Thicknesses();
-  curves.emplace(grid);
-  ShapeProbe probe(record, grid);
-  const std::optional<ShapePointValues> centre = probe.Transport(probe.WedgeMillimetres());
-  if (!centre) return run;
-  run.centralTransmitted = true;
   const int k = goal == ShapeGoal::kAchromatic ? kPositionMean : kEnergyMean;
-  const double reference = (*centre)[k];
-  const double angle = stepAngle == kNoValue ? 0.1 : stepAngle;
-  const double dt = std::max({std::fabs(2 * probe.SlitWidth() * std::tan(angle * 0.001)),
-                              1e-4 * record.wedge->GetThickness(kGPerCm2Effective), 1e-10});
-  const int i0 = grid.IndexOf(0);
-  const double start = probe.WedgeMillimetres();
-  double t = start;
-  // One step of inverse parabolic interpolation around t; false when a transport fails.
-  const auto solve = [&](ShapePointValues& point) {
-    std::array<double, 3> ts{}, ys{};
-    std::array<ShapePointValues, 3> points{};
-    for (int j = 0; j < 3; ++j) {
-      ts[j] = t + (j - 1) * dt;
-      const std::optional<ShapePointValues> p = probe.Transport(ts[j]);
-      if (!p) return false;
-      points[j] = *p;
-      ys[j] = reference - (*p)[k];
-    }
-    const double solved = InterpolateParabola(ys[0], ts[0], ys[1], ts[1], ys[2], ts[2], 0);
-    for (int v = 0; v < kShapePointValues; ++v)
-      point[v] = InterpolateParabola(ts[0], points[0][v], ts[1], points[1][v], ts[2], points[2][v], solved);
-    t = solved;
-    return true;
-  };
-  const bool complete = WalkFromCentre(i0, grid.GetN(), progress, [&](int i, bool down) {
-    if (!down && i == i0 + 1) t = start;
-    const double x = grid.GetX(i);
-    ShapePointValues point{};
-    if (!OutsideSlits(record, x)) {
-      probe.CentreSlit(x);
-      if (solve(point)) {
-        curves->Store(i, point, t);
-        return;
+  const auto walk = [&](ShapeProbe& probe, const ShapePointValues& centre, CustomShapeRun&) {
+    const distribution& grid = curves->thickness;
+    const double reference = centre[k];
+    const double angle = stepAngle == kNoValue ? 0.1 : stepAngle;
+    const double dt = std::max({std::fabs(2 * probe.SlitWidth() * std::tan(angle * 0.001)),
+                                1e-4 * record.wedge->GetThickness(kGPerCm2Effective), 1e-10});
+    const int i0 = grid.IndexOf(0);
+    const double start = probe.WedgeMillimetres();
+    double t = start;
+    // One step of inverse parabolic interpolation around t; false when a transport fails.
+    const auto solve = [&](ShapePointValues& point) {
+      std::array<double, 3> ts{}, ys{};
+      std::array<ShapePointValues, 3> points{};
+      for (int j = 0; j < 3; ++j) {
+        ts[j] = t + (j - 1) * dt;
+        const std::optional<ShapePointValues> p = probe.Transport(ts[j]);
+        if (!p) return false;
+        points[j] = *p;
+        ys[j] = reference - (*p)[k];
       }
-    }
-    t = ExtrapolatePoint(*curves, i, i0, t);
-  });
-  if (!complete) {
-    run.aborted = true;
-    curves.reset();
-    return run;
-  }
-  curves->ComputeSlopes();
-  run.negative = shape.SetThicknessProfile(curves->thickness);
+      const double solved = InterpolateParabola(ys[0], ts[0], ys[1], ts[1], ys[2], ts[2], 0);
+      for (int v = 0; v < kShapePointValues; ++v)
+        point[v] = InterpolateParabola(ts[0], points[0][v], ts[1], points[1][v], ts[2], points[2][v], solved);
+      t = solved;
+      return true;
+    };
+    return WalkFromCentre(i0, grid.GetN(), progress, [&](int i, bool down) {
+      if (!down && i == i0 + 1) t = start;
+      const double x = grid.GetX(i);
+      ShapePointValues point{};
+      if (!OutsideSlits(record, x)) {
+        probe.CentreSlit(x);
+        if (solve(point)) {
+          curves->Store(i, point, t);
+          return;
+        }
+      }
+      t = ExtrapolatePoint(*curves, i, i0, t);
+    });
+  };
+  CustomShapeRun run = RunOverShape(record, shape, curves, walk);
+  if (curves && run.centralTransmitted) run.negative = shape.SetThicknessProfile(curves->thickness);
   return run;
 }
 
 CustomShapeRun FollowCustomShape(BLOCK_Wedge_Dlg& record, const CustomShape& shape, bool transport,
                                  std::optional<CustomShapeCurves>& curves,
                                  const std::function<void(int percent)>& progress) {
-  CustomShapeRun run;
-  curves.reset();
-  if (!shape.HasTables() || record.settingBlock == nullptr || gSettingNucleus == nullptr) return run;
-  const distribution& grid = *shape.Thicknesses();
-  curves.emplace(grid);
-  ShapeProbe probe(record, grid);
-  const std::optional<ShapePointValues> centre = probe.Transport(probe.WedgeMillimetres());
-  if (!centre) return run;
-  run.centralTransmitted = true;
-  const int i0 = grid.IndexOf(0);
-  const bool complete = WalkFromCentre(i0, grid.GetN(), progress, [&](int i, bool) {
-    const double x = grid.GetX(i), t = grid.GetValue(i) * 0.001;
-    run.negative = run.negative || t < 0;
-    if (!transport) {
-      curves->Store(i, *centre, t);
-    } else if (OutsideSlits(record, x)) {
-      ExtrapolatePoint(*curves, i, i0, t);
-      curves->thickness.PutValue(i, t);
-    } else {
-      probe.CentreSlit(x);
-      ShapePointValues absent;
-      absent.fill(kNoValue);
-      curves->Store(i, probe.Transport(t).value_or(absent), t);
-    }
-  });
-  if (!complete) {
-    run.aborted = true;
-    curves.reset();
-    return run;
-  }
-  curves->ComputeSlopes();
-  return run;
+  const auto walk = [&](ShapeProbe& probe, const ShapePointValues& centre, CustomShapeRun& run) {
+    const distribution& grid = *shape.Thicknesses();
+    const int i0 = grid.IndexOf(0);
+    return WalkFromCentre(i0, grid.GetN(), progress, [&](int i, bool) {
+      const double x = grid.GetX(i), t = grid.GetValue(i) * 0.001;
+      run.negative = run.negative || t < 0;
+      if (!transport) {
+        curves->Store(i, centre, t);
+      } else if (OutsideSlits(record, x)) {
+        ExtrapolatePoint(*curves, i, i0, t);
+        curves->thickness.PutValue(i, t);
+      } else {
+        probe.CentreSlit(x);
+        ShapePointValues absent;
+        absent.fill(kNoValue);
+        curves->Store(i, probe.Transport(t).value_or(absent), t);
+      }
+    });
+  };
+  return RunOverShape(record, shape, curves, walk);
 }
 
 double SlopeAngleAtCentre(const CustomShapeCurves& curves) {

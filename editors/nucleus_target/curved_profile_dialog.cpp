@@ -102,8 +102,7 @@ void TCurvedDlg::TakeProfileParameters() {
 }
 
 std::string TCurvedDlg::StorageText() const {
-  if (internal_) return current_.HasTables() ? "= internal profile =" : "no current profile!";
-  return gWedgeProfileFile == kNoAttachedFile ? gWedgeProfileFile : ExtractFileName(gWedgeProfileFile, true);
+  return files_.StorageText(internal_);
 }
 
 void TCurvedDlg::UpdateControls() {
@@ -254,23 +253,9 @@ void TCurvedDlg::CmPlot() {
 }
 
 void TCurvedDlg::SetHeaderLines() {
-  const int plane = wedge_.plane;
-  auto* optic = static_cast<BLOCK_Optic*>(record_.opticUpstream);
-  const double dispersion = optic ? optic->Dispersion(plane, true) : 0;
-  const std::string setting = gSettingNucleus ? gSettingNucleus->GetText(1) : "";
-  const int n = calculated_.Thicknesses()->GetN();
-  const std::string lines[CurvedProfileBase::kHeaderLines] = {
-      ProfileCreationLine("Curved profile"),
-      Format("Block: \"%s\"    Settings: %s      Energy before block: %.2f MeV/u", wedge_.GetLabel().c_str(),
-             setting.c_str(), record_.energyIn),
-      Format("Degrader: %s     Dispersion: %.2f mm/%%", Text(kWedgeMaterialText).c_str(), dispersion),
-      Format("Mode: %s for Block \"%s\"    Wedge angle=%.4f mrad", kModeNames[mode_],
-             wedge_.GetBlockLabel().c_str(), currentAngle_),
-      "NP      X0      L       h       E0 (as it was created)",
-      Format("%-7d %-7.2f %-7.2f %-7.2f %-7.2f", n, x0_, length_, height_, e0_),
-      "comments here: ",
-  };
-  for (int k = 0; k < CurvedProfileBase::kHeaderLines; ++k) calculated_.SetHeaderLine(k, lines[k].c_str());
+  SetProfileHeaderLines(calculated_, record_,
+                        {"Curved profile", Text(kWedgeMaterialText), kModeNames[mode_], currentAngle_, x0_, length_,
+                         height_, e0_});
 }
 
 void TCurvedDlg::CmMakeCurrent() {
@@ -278,49 +263,28 @@ void TCurvedDlg::CmMakeCurrent() {
   currentAngle_ = angles[std::min(mode_, 2)];
   wedge_.wantedProfile = mode_;
   SetHeaderLines();
-  if (!internal_) {
-    const std::string path = ChooseDegraderFile(true, "degra");
-    if (path.empty()) return;
-    if (calculated_.Save(path) < 0) return;
-    gWedgeProfileFile = path;
-    MakeRelativePath(gWedgeProfileFile, gDegraderFolder);
-  }
-  current_.Assign(calculated_);
+  if (!files_.MakeCurrent(internal_)) return;
   AddCurrentEntry();
   SelectMode(kCurrentMode);
 }
 
 void TCurvedDlg::LoadProfile() {
-  const std::string path = ChooseDegraderFile(false, "degra");
-  if (path.empty()) return;
-  CurvedProfile loaded;
-  const int result = loaded.Load(path);
+  const int result = files_.Load(wedge_.GetThickness(kMicronEffective));
   if (result > 0) {
-    current_.Assign(loaded);
-    current_.ScaleToThickness(wedge_.GetThickness(kMicronEffective));
-    calculated_.Assign(current_);
-    gWedgeProfileFile = path;
-    MakeRelativePath(gWedgeProfileFile, gDegraderFolder);
     AddCurrentEntry();
     SelectMode(kCurrentMode);
-  } else if (result < -2) {
-    User().MessageBox("The profile file could not be read (code " + std::to_string(result) + ").",
-                      Format("Error = %d", result), mb::kOk | mb::kIconError);
+  } else if (result < 0) {
     ClearCurrentProfile();
   }
   UpdateControls();
 }
 
 void TCurvedDlg::CmSaveProfile() {
-  const std::string path = ChooseDegraderFile(true, "degra");
-  if (!path.empty()) current_.Save(path);
+  files_.SaveCurrent();
 }
 
 void TCurvedDlg::CmSeeProfile() {
-  const std::string path = gDegraderFolder + "/current_temp";
-  if (current_.Save(path) < 0) return;
-  auto* window = new TListWin(this, path, true);
-  window->show();
+  files_.ShowCurrent(this);
 }
 
 void TCurvedDlg::CmBrowse() {
@@ -342,11 +306,7 @@ void TCurvedDlg::ClearCurrentProfile() {
 }
 
 void TCurvedDlg::CmOk() {
-  if (!current_.HasTables() && wedge_.HasProfileObject()) wedge_.SetCurvedProfile(nullptr);
-  if (current_.HasTables()) {
-    if (!wedge_.HasProfileObject()) wedge_.SetCurvedProfile(std::make_unique<CurvedProfile>());
-    wedge_.GetCurvedProfile()->Assign(current_);
-  }
+  wedge_.SetCurvedProfile(current_.HasTables() ? std::make_unique<CurvedProfile>(current_) : nullptr);
   wedge_.SetProfileInternal(internal_);
   wedge_.SetProfileFileName(internal_ || gWedgeProfileFile == kNoAttachedFile ? "" : gWedgeProfileFile.c_str());
   TCurvedBaseDlg::CmOk();

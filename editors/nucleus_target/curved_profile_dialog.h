@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "editors/nucleus_target/curved_base_dialog.h"
+#include "editors/nucleus_target/profile_files.h"
+#include "settings/program_paths.h"
 
 namespace zefa::ui {
 
@@ -80,6 +82,7 @@ class TCurvedDlg : public TCurvedBaseDlg {
 
   CurvedProfile current_;
   CurvedProfile calculated_;
+  ProfileFiles files_{current_, calculated_, gWedgeProfileFile, "degra"};
   int mode_ = kAchromaticMode;
   int entries_ = 3;
   double x0_ = 150;

@@ -161,8 +161,7 @@ void TCustomShapeDlg::TakeShapeParameters() {
 }
 
 std::string TCustomShapeDlg::StorageText() const {
-  if (internal_) return current_.HasTables() ? "= internal profile =" : "no current profile!";
-  return gCustomShapeFile == kNoAttachedFile ? gCustomShapeFile : ExtractFileName(gCustomShapeFile, true);
+  return files_.StorageText(internal_);
 }
 
 void TCustomShapeDlg::UpdateControls() {
@@ -445,70 +444,36 @@ void TCustomShapeDlg::CmFitPolynomial() {
 }
 
 void TCustomShapeDlg::SetHeaderLines() {
-  auto* optic = static_cast<BLOCK_Optic*>(record_.opticUpstream);
-  const double dispersion = optic ? optic->Dispersion(wedge_.plane, true) : 0;
-  const std::string setting = gSettingNucleus ? gSettingNucleus->GetText(1) : "";
-  const int n = calculated_.Thicknesses()->GetN();
-  const std::string lines[CurvedProfileBase::kHeaderLines] = {
-      ProfileCreationLine("Custom shape"),
-      Format("Block: \"%s\"    Settings: %s      Energy before block: %.2f MeV/u", wedge_.GetLabel().c_str(),
-             setting.c_str(), record_.energyIn),
-      Format("Degrader: %s     Dispersion: %.2f mm/%%", Text(kWedgeMaterialText).c_str(), dispersion),
-      Format("Mode: %s for Block \"%s\"    Wedge angle=%.4f mrad", kModeNames[mode_], wedge_.GetBlockLabel().c_str(),
-             currentAngle_),
-      "NP      X0      L       h       E0 (as it was created)",
-      Format("%-7d %-7.2f %-7.2f %-7.2f %-7.2f", n, x0_, length_, calculated_.HeightMaximum(),
-             calculated_.ThicknessAt(0)),
-      "comments here: ",
-  };
-  for (int k = 0; k < CurvedProfileBase::kHeaderLines; ++k) calculated_.SetHeaderLine(k, lines[k].c_str());
+  SetProfileHeaderLines(calculated_, record_,
+                        {"Custom shape", Text(kWedgeMaterialText), kModeNames[mode_], currentAngle_, x0_, length_,
+                         calculated_.HeightMaximum(), calculated_.ThicknessAt(0)});
 }
 
 void TCustomShapeDlg::CmMakeCurrent() {
   wedge_.wantedProfile = mode_;
   SetHeaderLines();
-  if (!internal_) {
-    const std::string path = ChooseDegraderFile(true, "custom");
-    if (path.empty() || calculated_.Save(path) < 0) return;
-    gCustomShapeFile = path;
-    MakeRelativePath(gCustomShapeFile, gDegraderFolder);
-  }
-  current_.Assign(calculated_);
+  if (!files_.MakeCurrent(internal_)) return;
   AddCurrentEntry();
   SelectMode(kShapeCurrent);
 }
 
 void TCustomShapeDlg::LoadShape() {
-  const std::string path = ChooseDegraderFile(false, "custom");
-  if (path.empty()) return;
-  CustomShape loaded;
-  const int result = loaded.Load(path);
+  const int result = files_.Load(wedge_.GetThickness(kMicronEffective));
   if (result > 0) {
-    current_.Assign(loaded);
-    current_.ScaleToThickness(wedge_.GetThickness(kMicronEffective));
-    calculated_.Assign(current_);
-    gCustomShapeFile = path;
-    MakeRelativePath(gCustomShapeFile, gDegraderFolder);
     AddCurrentEntry();
     SelectMode(kShapeCurrent);
-  } else if (result < -2) {
-    User().MessageBox("The shape file could not be read (code " + std::to_string(result) + ").",
-                      Format("Error = %d", result), mb::kOk | mb::kIconError);
+  } else if (result < 0) {
     ClearCurrentShape();
   }
   UpdateControls();
 }
 
 void TCustomShapeDlg::CmSaveShape() {
-  const std::string path = ChooseDegraderFile(true, "custom");
-  if (!path.empty()) current_.Save(path);
+  files_.SaveCurrent();
 }
 
 void TCustomShapeDlg::CmSeeShape() {
-  const std::string path = gDegraderFolder + "/current_temp";
-  if (current_.Save(path) < 0) return;
-  auto* window = new TListWin(this, path, true);
-  window->show();
+  files_.ShowCurrent(this);
 }
 
 void TCustomShapeDlg::CmBrowse() {
@@ -531,11 +496,7 @@ void TCustomShapeDlg::ClearCurrentShape() {
 }
 
 void TCustomShapeDlg::CmOk() {
-  if (!current_.HasTables() && wedge_.HasShapeObject()) wedge_.SetCustomShape(nullptr);
-  if (current_.HasTables()) {
-    if (!wedge_.HasShapeObject()) wedge_.SetCustomShape(std::make_unique<CustomShape>());
-    wedge_.GetCustomShape()->Assign(current_);
-  }
+  wedge_.SetCustomShape(current_.HasTables() ? std::make_unique<CustomShape>(current_) : nullptr);
   wedge_.SetShapeInternal(internal_);
   wedge_.SetShapeFileName(internal_ || gCustomShapeFile == kNoAttachedFile ? "" : gCustomShapeFile.c_str());
   ReadCoefficients();

@@ -86,6 +86,7 @@ class TCustomShapeDlg : public TCurvedBaseDlg {
 
   CustomShape current_;
   CustomShape calculated_;
+  ProfileFiles files_{current_, calculated_, gCustomShapeFile, "custom"};
   std::optional<CustomShapeCurves> results_;
   int mode_ = kShapeAchromatic;
   int entries_ = 3;
