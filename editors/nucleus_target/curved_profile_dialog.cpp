@@ -46,8 +46,8 @@ TCurvedDlg::TCurvedDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
   OnCommand(kPlotProfileButton, [this] { CmPlot(); });
   OnCommand(kMakeCurrentButton, [this] { CmMakeCurrent(); });
   OnCommand(kLoadProfileButton, [this] { LoadProfile(); });
-  OnCommand(kSaveProfileButton, [this] { CmSaveProfile(); });
-  OnCommand(kSeeProfileButton, [this] { CmSeeProfile(); });
+  OnCommand(kSaveProfileButton, [this] { files_.SaveCurrent(); });
+  OnCommand(kSeeProfileButton, [this] { files_.ShowCurrent(this); });
   OnCommand(kEraseProfileButton, [this] { ClearCurrentProfile(); });
   OnCommand(kBrowseProfileButton, [this] { CmBrowse(); });
 }
@@ -277,14 +277,6 @@ void TCurvedDlg::LoadProfile() {
     ClearCurrentProfile();
   }
   UpdateControls();
-}
-
-void TCurvedDlg::CmSaveProfile() {
-  files_.SaveCurrent();
-}
-
-void TCurvedDlg::CmSeeProfile() {
-  files_.ShowCurrent(this);
 }
 
 void TCurvedDlg::CmBrowse() {

@@ -70,8 +70,6 @@ class TCurvedDlg : public TCurvedBaseDlg {
   void CmPlot();
   void CmMakeCurrent();
   void LoadProfile();
-  void CmSaveProfile();
-  void CmSeeProfile();
   void CmBrowse();
   void ClearCurrentProfile();
   void TakeProfileParameters();

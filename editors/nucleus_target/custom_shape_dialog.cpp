@@ -72,8 +72,8 @@ TCustomShapeDlg::TCustomShapeDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
   OnCommand(kPlotProfileButton, [this] { CmPlot(); });
   OnCommand(kMakeCurrentButton, [this] { CmMakeCurrent(); });
   OnCommand(kLoadProfileButton, [this] { LoadShape(); });
-  OnCommand(kSaveProfileButton, [this] { CmSaveShape(); });
-  OnCommand(kSeeProfileButton, [this] { CmSeeShape(); });
+  OnCommand(kSaveProfileButton, [this] { files_.SaveCurrent(); });
+  OnCommand(kSeeProfileButton, [this] { files_.ShowCurrent(this); });
   OnCommand(kEraseProfileButton, [this] { ClearCurrentShape(); });
   OnCommand(kBrowseProfileButton, [this] { CmBrowse(); });
   OnCommand(kFitPolynomialButton, [this] { CmFitPolynomial(); });
@@ -466,14 +466,6 @@ void TCustomShapeDlg::LoadShape() {
     ClearCurrentShape();
   }
   UpdateControls();
-}
-
-void TCustomShapeDlg::CmSaveShape() {
-  files_.SaveCurrent();
-}
-
-void TCustomShapeDlg::CmSeeShape() {
-  files_.ShowCurrent(this);
 }
 
 void TCustomShapeDlg::CmBrowse() {

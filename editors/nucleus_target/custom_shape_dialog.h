@@ -68,8 +68,6 @@ class TCustomShapeDlg : public TCurvedBaseDlg {
   void CmFitPolynomial();
   void CmMakeCurrent();
   void LoadShape();
-  void CmSaveShape();
-  void CmSeeShape();
   void CmBrowse();
   void ClearCurrentShape();
   void TakeShapeParameters();
