@@ -57,7 +57,7 @@ TCustomShapeDlg::TCustomShapeDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
   order_ = std::clamp(wedge_.polynomialOrder, 1, kMaxOrder);
   SetFilter(kProfileX0Edit, "0-9.");
   SetFilter(kProfileLengthEdit, "0-9.");
-  for (int k = 0; k <= kMaxOrder; ++k) SetFilter(kCoefficientEdit + k, "0-9. eE+-");
+  for (int k = 0; k <= kMaxOrder; ++k) SetFilter(kShapeCoefficientEdit + k, "0-9. eE+-");
   SetFilter(kFitLeftEdit, "0-9. -");
   SetFilter(kFitRightEdit, "0-9. -");
   SetTextLimit(kProfileModeCombo, 20);
@@ -109,7 +109,7 @@ void TCustomShapeDlg::SetupWindow() {
   SetText(kShapeThicknessText, TidyNumber("%.2f", thickness_));
   coefficients_[0] = thickness_ * 0.001;
   ShowCoefficients();
-  SetReadOnly(kCoefficientEdit, true);
+  SetReadOnly(kShapeCoefficientEdit, true);
   SetReady(true);
   EvPlaneChanged();
   UpdateControls();
@@ -117,21 +117,21 @@ void TCustomShapeDlg::SetupWindow() {
 
 void TCustomShapeDlg::ShowCoefficients() {
   auto quiet = SuspendNotifications();
-  for (int k = 0; k <= kMaxOrder; ++k) SetText(kCoefficientEdit + k, TidyNumber("%.4e", coefficients_[k]));
+  for (int k = 0; k <= kMaxOrder; ++k) SetText(kShapeCoefficientEdit + k, TidyNumber("%.4e", coefficients_[k]));
 }
 
 void TCustomShapeDlg::ReadCoefficients() {
-  for (int k = 1; k <= kMaxOrder; ++k) coefficients_[k] = k <= order_ ? CellDouble(Text(kCoefficientEdit + k)) : 0;
+  for (int k = 1; k <= kMaxOrder; ++k) coefficients_[k] = k <= order_ ? CellDouble(Text(kShapeCoefficientEdit + k)) : 0;
 }
 
 void TCustomShapeDlg::EvOrderChanged() {
   order_ = std::clamp(SelectedIndex(kPolynomialOrderCombo) + 1, 1, kMaxOrder);
   for (int k = 0; k <= kMaxOrder; ++k) {
-    for (int id : {kCoefficientEdit + k, kCoefficientLabel + k, kCoefficientUnit + k}) ShowControl(id, k <= order_);
+    for (int id : {kShapeCoefficientEdit + k, kShapeCoefficientLabel + k, kShapeCoefficientUnit + k}) ShowControl(id, k <= order_);
     if (k > order_) {
       coefficients_[k] = 0;
       auto quiet = SuspendNotifications();
-      SetText(kCoefficientEdit + k, "0");
+      SetText(kShapeCoefficientEdit + k, "0");
     }
   }
 }
@@ -182,7 +182,7 @@ void TCustomShapeDlg::UpdateControls() {
   EnableControl(kPlotScanButton, scanState_ == 3);
   for (int id : {kFitLeftEdit, kFitRightEdit, kFitPolynomialButton})
     EnableControl(id, mode_ == kShapeCurrent);
-  for (int k = 1; k <= kMaxOrder; ++k) EnableControl(kCoefficientEdit + k, mode_ == kShapePolynomial);
+  for (int k = 1; k <= kMaxOrder; ++k) EnableControl(kShapeCoefficientEdit + k, mode_ == kShapePolynomial);
   EnableControl(kPolynomialOrderCombo, mode_ == kShapePolynomial || mode_ == kShapeCurrent);
   SetReadOnly(kProfileX0Edit, mode_ == kShapeCurrent);
   SetReadOnly(kProfileLengthEdit, mode_ == kShapeCurrent);

@@ -21,9 +21,9 @@ inline constexpr int kCustomShapeDialogId = 16396;
 enum CustomShapeControl : int {
   kShapeThicknessText = 16323,
   kPolynomialOrderCombo = 13371,
-  kCoefficientEdit = 13310,   // + k for a_k
-  kCoefficientLabel = 13300,  // + k
-  kCoefficientUnit = 13320,   // + k
+  kShapeCoefficientEdit = 13310,   // + k for a_k
+  kShapeCoefficientLabel = 13300,  // + k
+  kShapeCoefficientUnit = 13320,   // + k
   kFitLeftEdit = 13372,
   kFitRightEdit = 13373,
   kFitPolynomialButton = 13370,

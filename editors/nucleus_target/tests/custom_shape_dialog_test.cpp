@@ -40,8 +40,8 @@ class CustomShapeDialogTest : public WedgeProfileDialogTest {
   void MakePolynomialCurrent(TCustomShapeDlg& dialog, const char* a1, const char* a2) {
     Choose(dialog, kProfileModeCombo, kShapePolynomial);
     Choose(dialog, kPolynomialOrderCombo, 1);
-    TypeInto(dialog, kCoefficientEdit + 1, a1);
-    TypeInto(dialog, kCoefficientEdit + 2, a2);
+    TypeInto(dialog, kShapeCoefficientEdit + 1, a1);
+    TypeInto(dialog, kShapeCoefficientEdit + 2, a2);
     user_.Channel().QueueAnswer(kIdYes);
     ClickControl(dialog, kCalculateProfileButton);
     EXPECT_EQ(CloseShapeWindows(), 1);
@@ -62,11 +62,11 @@ TEST_F(CustomShapeDialogTest, AUserDefinedAngleModeOpensAchromaticAndOrderOneHid
   Choose(dialog, kPolynomialOrderCombo, 0);
   EXPECT_EQ(dialog.Order(), 1);
   for (int k = 0; k <= 4; ++k) {
-    EXPECT_EQ(FindControl<QWidget>(dialog, kCoefficientEdit + k)->isVisible(), k <= 1) << k;
-    EXPECT_EQ(FindControl<QWidget>(dialog, kCoefficientUnit + k)->isVisible(), k <= 1) << k;
+    EXPECT_EQ(FindControl<QWidget>(dialog, kShapeCoefficientEdit + k)->isVisible(), k <= 1) << k;
+    EXPECT_EQ(FindControl<QWidget>(dialog, kShapeCoefficientUnit + k)->isVisible(), k <= 1) << k;
     if (k > 1) {
       EXPECT_EQ(dialog.Coefficients()[k], 0) << k;
-      EXPECT_EQ(dialog.Text(kCoefficientEdit + k), "0") << k;
+      EXPECT_EQ(dialog.Text(kShapeCoefficientEdit + k), "0") << k;
     }
   }
   EXPECT_EQ(dialog.Coefficients()[1], 0.5);
