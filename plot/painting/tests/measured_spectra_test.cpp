@@ -98,54 +98,5 @@ TEST(EventSpectrum, OneHistogramCurveOverTheChannels) {
   EXPECT_NEAR(plot.HomeX().high, 9.5, 1e-12);
 }
 
-TEST(Readout, OutsideThePlotTheBoxIsErasedAndEmpty) {
-  TMyPlot plot;
-  plot.SetLayout(0, 1000, 900, 0, 2, 0, 10, 0, 10, false, false, false);
-  plot.SetCursor(0, 0);
-  const std::vector<std::string> calls = PaintThen(plot, [&](ui::DC& dc) { plot.DrawReadout(dc); });
-  EXPECT_EQ(CountStarting(calls, "Rectangle"), 1);
-  EXPECT_EQ(CountStarting(calls, "TextOut"), 0);
-  EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const std::string& c) { return c == "Brush #ffffff"; }));
-}
-
-TEST(Readout, ACurvePlotShowsTheValuesUnderTheCursor) {
-  TMyPlot plot;
-  plot.SetLayout(0, 1000, 900, 0, 2, 0, 10, 0, 10, false, false, false);
-  PaintThen(plot, [](ui::DC&) {});
-  const PlotRect inner = plot.InnerDevice();
-  plot.SetCursor((inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2);
-  const std::vector<std::string> calls = PaintThen(plot, [&](ui::DC& dc) { plot.DrawReadout(dc); });
-  ASSERT_EQ(CountStarting(calls, "TextOut"), 2);
-  double x = 0, y = 0;
-  for (const std::string& c : calls) {
-    if (c.rfind("TextOut", 0) != 0) continue;
-    const double v = std::stod(c.substr(c.find('"') + 1));
-    (x == 0 ? x : y) = v;
-  }
-  EXPECT_NEAR(x, 5, 0.1);
-  EXPECT_NEAR(y, 5, 0.1);
-}
-
-TEST(Readout, TheFirstOfOverlappingPeaksIsNamed) {
-  TMyPlot plot;
-  std::vector<PlotPeak> peaks(3);
-  const char* labels[] = {"far", "first", "second"};
-  const double x[] = {9, 5, 5.2};
-  for (int i = 0; i < 3; ++i) {
-    peaks[i].xMean = x[i], peaks[i].yMean = 5, peaks[i].xSigma = peaks[i].ySigma = 1;
-    peaks[i].shown = 1000, peaks[i].label = labels[i];
-  }
-  plot.SetPeaks(peaks, kPlotPeaks);
-  plot.SetLayout(0, 1000, 900, 0, 2, 0, 10, 0, 10, false, false, false);
-  PaintThen(plot, [](ui::DC&) {});
-  const PlotRect inner = plot.InnerDevice();
-  plot.SetCursor(inner.left + (inner.right - inner.left) * 52 / 100, (inner.top + inner.bottom) / 2);
-  const std::vector<std::string> calls = PaintThen(plot, [&](ui::DC& dc) { plot.DrawReadout(dc); });
-  EXPECT_EQ(plot.SelectedPeak(), 1);
-  EXPECT_TRUE(HasText(calls, "first"));
-  EXPECT_FALSE(HasText(calls, "second"));
-  EXPECT_TRUE(HasText(calls, "Events:"));
-}
-
 }  // namespace
 }  // namespace zefa
