@@ -33,6 +33,7 @@ void TMyPlot::ClearContent() {
   curves_.clear();
   cells_.clear();
   peaks_.clear();
+  counts2D_.clear();
   if (IsChartMode(mode_)) {
     backgroundCells_.clear();
     backgroundBuilt_ = false;

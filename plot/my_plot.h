@@ -17,6 +17,7 @@
 #include "plot/plot_axis_scale.h"
 #include "plot/plot_content.h"
 #include "plot/plot_geometry.h"
+#include "plot/spectrum_2d.h"
 #include "settings/calibration.h"
 #include "settings/chart_display_settings.h"
 
@@ -45,6 +46,9 @@ inline constexpr int kPlotRateDensity = 29;
 inline constexpr int kPlotTrajectoryCounts = 30;
 inline constexpr int kPlotChart = 25;
 inline constexpr int kPlotClassChart = 35;
+
+// The plot option of the data-cursor box: 0 every plot shows it.
+inline int gDataCursorSwitch = 0;
 
 // Drawing methods of curves.
 inline constexpr int kDrawSimpleLine = 0;
@@ -125,6 +129,17 @@ class TMyPlot {
   // Mode 35: a chart table file read before each paint; empty: none.
   void SetReloadFile(const std::string& path) { reloadFile_ = path; }
   void SetPeakFile(const std::string& path) { peakFile_ = path; }
+
+  // --- Measured spectra -------------------------------------------------------
+  // Mode 4: the channel counts of a two-dimensional spectrum, the layout over
+  // its channels and the colour scale from 1. False, and nothing changed, when
+  // it has no cells or too few counts.
+  bool LoadSpectrum2D(const Spectrum2DData& spectrum);
+  // Mode 5: one histogram curve of the channel values. False, and nothing
+  // changed, without values.
+  bool LoadEventSpectrum(const EventSpectrumData& spectrum);
+  const SpectrumGrid& Grid2D() const { return grid2D_; }
+  std::span<const std::uint16_t> Counts2D() const { return counts2D_; }
 
   // --- Layout and axes -------------------------------------------------------
   // Frame in layout units (y up; a full-size plot is (0, 1000, 900, 0)), the
@@ -310,6 +325,14 @@ class TMyPlot {
   void DrawPeaks(ui::DC& dc);
   void DrawPeakLabels(ui::DC& dc);
   void DrawColourLegend(ui::DC& dc);
+  // Mode 4: the colour legend, the channels wholly inside the axis ranges in
+  // the colour of their level, the peak labels and the sum box; returns the sum.
+  double DrawSpectrum2D(ui::DC& dc);
+  // "SUM" / "in window" and the sum right of the frame.
+  void DrawWindowSum(ui::DC& dc, double sum);
+  // The data-cursor box: the values under the cursor, or the peak or chart
+  // cell it is on; erased while the cursor is outside the plot.
+  void DrawReadout(ui::DC& dc);
 
   // --- Plot button of a window with several plots (plot/painting) -------------------------
   // A 15 x 15 glyph button of the window sending the command id (12760 + the
@@ -358,6 +381,8 @@ class TMyPlot {
   std::string colourClassFile_;
   std::string reloadFile_;
   std::string peakFile_;
+  SpectrumGrid grid2D_;
+  std::vector<std::uint16_t> counts2D_;
 
   // Layout and axes.
   PlotRect frame_{0, kPlotSpace, kPlotSpace, 0};

@@ -8,6 +8,7 @@ namespace zefa {
 namespace {
 
 constexpr int kExportCodeOffset = 450;
+constexpr int kSurpherGridKind = 6;
 
 SpectrumExportWriter& Writer() {
   static SpectrumExportWriter writer;
@@ -32,6 +33,15 @@ double ForEachVisibleChannel(const SpectrumGrid& grid, std::span<const std::uint
     }
   }
   return sum;
+}
+
+SpectrumGrid GridOf(const Spectrum2DData& s) {
+  SpectrumGrid grid{s.columns, s.rows, s.xMin, s.yMin, 1, 1};
+  if (s.columns <= 0 || s.rows <= 0) return grid;
+  const double extra = s.formatKind == kSurpherGridKind ? 0 : 1;
+  grid.xBin = (s.xMax - s.xMin + extra) / s.columns;
+  grid.yBin = (s.yMax - s.yMin + extra) / s.rows;
+  return grid;
 }
 
 int PeakAtCursor(std::span<const PlotPeak> peaks, double x, double y, double zMin, int k) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "plot/plot_axis_scale.h"
 #include "plot/plot_content.h"
@@ -22,6 +23,25 @@ struct SpectrumGrid {
   double yMin = 0;
   double xBin = 1;
   double yBin = 1;
+};
+
+// A two-dimensional spectrum as read: channel counts (columns x rows, x
+// fastest), the axis limits of the header and the file's format kind.
+struct Spectrum2DData {
+  int columns = 0;
+  int rows = 0;
+  double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  int formatKind = 0;
+  std::vector<std::uint16_t> counts;
+};
+// The channel grid: bins (max - min) / channels for a SURPHER grid (kind 6),
+// else (max - min + 1) / channels.
+SpectrumGrid GridOf(const Spectrum2DData& spectrum);
+
+// A one-dimensional spectrum: the channel values from xMin to xMax.
+struct EventSpectrumData {
+  double xMin = 0, xMax = 0;
+  std::vector<float> values;
 };
 
 // Calls cell(x, y, count) with the lower corner of every non-zero channel that

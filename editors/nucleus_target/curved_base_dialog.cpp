@@ -8,6 +8,7 @@
 #include "app/command_ids.h"
 #include "beamline/beam_line.h"
 #include "editors/blocks/cell_numbers.h"
+#include "editors/nucleus_target/profile_files.h"
 #include "engine/wedge_angles.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/setting_descriptions.h"
@@ -57,8 +58,6 @@ std::pair<double, double> ValueRange(const distribution& curve) {
   return low > high ? std::pair{0.0, 0.0} : std::pair{low, high};
 }
 
-std::string Attention() { return "\"" + std::string(kProductName) + "\" -  Attention!"; }
-
 }  // namespace
 
 std::string SlitLimitText(double limit) {
@@ -90,7 +89,7 @@ void TCurvedBaseDlg::SetupWindow() {
   if (gSettingNucleus) SetText(kSettingFragmentText, gSettingNucleus->GetText(1));
   const double micron = wedge_.GetThickness(kMicronEffective);
   if (wedge_.MaterialThickness() <= 0) {
-    User().MessageBox("The wedge thickness\r\n is equal to 0 !", Attention(), mb::kOk | mb::kIconInformation);
+    User().MessageBox("The wedge thickness\r\n is equal to 0 !", ProfileAttentionCaption(), mb::kOk | mb::kIconInformation);
     SetText(kWedgeMaterialText, "0");
   } else {
     SetText(kWedgeMaterialText, wedge_.Material().GetText(0) + " (" + TidyNumber("%.2f", micron) + " " +
@@ -175,15 +174,36 @@ void TCurvedBaseDlg::ShowAngle(int id, double angle) {
   SetText(id, angle == kNoWedgeAngle ? "???" : TidyNumber("%.2f", angle));
 }
 
-void TCurvedBaseDlg::ScanWedgeAngle() {
+int TCurvedBaseDlg::CheckCalcBlock() {
   if (calcBlock_ == nullptr) {
     User().MessageBox("Block was not selected!", "Error!", mb::kOk | mb::kIconError);
-    return;
+    return -8;
   }
   if (FaradayCupUpstream(calcBlock_)) {
     User().MessageBox("Selected block is after a Faraday-cup!", "Error!", mb::kOk | mb::kIconError);
-    return;
+    return -7;
   }
+  return 0;
+}
+
+BLOCK* TCurvedBaseDlg::ResolveSettingBlock(int& code) {
+  if (calcIndex_ < 0) {
+    User().MessageBox("Choose the Last block for calculation!", ProfileAttentionCaption(), mb::kOk | mb::kIconInformation);
+    code = -3;
+    return nullptr;
+  }
+  BLOCK* setting = wedge_.Resolve();
+  if (setting == nullptr) {
+    User().MessageBox("Fault settings!", "No setting block", mb::kOk | mb::kIconError);
+    code = -4;
+    return nullptr;
+  }
+  record_.settingBlock = setting;
+  return setting;
+}
+
+void TCurvedBaseDlg::ScanWedgeAngle() {
+  if (CheckCalcBlock() < 0) return;
   ClearAngles(kFormulaAchromaticText);
   record_.formulaAchromatic = record_.formulaMonochromatic = 0;
   if (scanState_ == 1) {
@@ -195,12 +215,8 @@ void TCurvedBaseDlg::ScanWedgeAngle() {
   record_.scanAchromatic = record_.scanMonochromatic = 0;
   EnableControl(kPlotScanButton, false);
   found_ = {false, false};
-  BLOCK* setting = wedge_.Resolve();
-  if (setting == nullptr) {
-    User().MessageBox("Fault settings!", "No setting block", mb::kOk | mb::kIconError);
-    return;
-  }
-  record_.settingBlock = setting;
+  int code = 0;
+  if (ResolveSettingBlock(code) == nullptr) return;
   WedgeAnglesFromFormulae(record_.formulaAchromatic, record_.formulaMonochromatic, record_);
   WedgeScanOutcome outcome;
   {

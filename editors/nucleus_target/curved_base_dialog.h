@@ -68,6 +68,14 @@ class TCurvedBaseDlg : public Dialog {
   void ScanWedgeAngle();
   // A change that makes a calculated profile or scan stale.
   void Invalidate();
+  // 0 when the last block for calculation is chosen and not after a Faraday
+  // cup; else -8 or -7 after telling the user.
+  int CheckCalcBlock();
+  // The block the wedge refers to, made the record's setting block; nullptr
+  // (with -3 or -4 in `code`) after telling the user.
+  BLOCK* ResolveSettingBlock(int& code);
+  // "%.2f", or "???" for an angle not found.
+  void ShowAngle(int id, double angle);
 
   BLOCK_Wedge_Dlg& record_;
   BLOCK_Wedge& wedge_;
@@ -81,7 +89,6 @@ class TCurvedBaseDlg : public Dialog {
   // A window of four plots against the angle: position and energy widths,
   // reduced dispersion and |X/P|, marked at the angles found.
   void CmPlotAngleScan();
-  void ShowAngle(int id, double angle);
   void ClearAngles(int first);
 
   int savedPlane_;

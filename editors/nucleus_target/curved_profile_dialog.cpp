@@ -2,21 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "beamline/optical_block.h"
 #include "editors/blocks/cell_numbers.h"
 #include "editors/nucleus_target/curved_wedge_dialog.h"
+#include "editors/nucleus_target/custom_shape_dialog.h"
+#include "editors/nucleus_target/profile_files.h"
 #include "editors/nucleus_target/wedge_dialog.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
-#include "platform/ui/file_dialogs.h"
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
 #include "settings/program_paths.h"
-#include "settings/version_number.h"
 #include "views/dialog_registry.h"
 #include "views/list_win.h"
 
@@ -25,19 +24,6 @@ namespace zefa::ui {
 namespace {
 
 constexpr const char* kModeNames[] = {"Achromatic", "Monochromatic", "User-defined", "Current profile"};
-constexpr const char* kProfileFilter =
-    "Degrader profiles (*.degra)|*.degra|Custom shape degrader (*.custom)|*.custom|";
-
-std::string Attention() { return "\"" + std::string(kProductName) + "\" -  Attention!"; }
-
-// The moment of "Make it as Current" as the profile's first header line shows it.
-std::string CreationLine(const char* kind) {
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
-  return Format("%s*  Version %s   %02d-%02d-%4d   %02d:%02d:%02d", kind, std::string(kProgramVersionText).c_str(),
-                t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
-}
 
 }  // namespace
 
@@ -60,8 +46,8 @@ TCurvedDlg::TCurvedDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
   OnCommand(kPlotProfileButton, [this] { CmPlot(); });
   OnCommand(kMakeCurrentButton, [this] { CmMakeCurrent(); });
   OnCommand(kLoadProfileButton, [this] { LoadProfile(); });
-  OnCommand(kSaveProfileButton, [this] { CmSaveProfile(); });
-  OnCommand(kSeeProfileButton, [this] { CmSeeProfile(); });
+  OnCommand(kSaveProfileButton, [this] { files_.SaveCurrent(); });
+  OnCommand(kSeeProfileButton, [this] { files_.ShowCurrent(this); });
   OnCommand(kEraseProfileButton, [this] { ClearCurrentProfile(); });
   OnCommand(kBrowseProfileButton, [this] { CmBrowse(); });
 }
@@ -116,8 +102,7 @@ void TCurvedDlg::TakeProfileParameters() {
 }
 
 std::string TCurvedDlg::StorageText() const {
-  if (internal_) return current_.HasTables() ? "= internal profile =" : "no current profile!";
-  return gWedgeProfileFile == kNoAttachedFile ? gWedgeProfileFile : ExtractFileName(gWedgeProfileFile, true);
+  return files_.StorageText(internal_);
 }
 
 void TCurvedDlg::UpdateControls() {
@@ -201,7 +186,7 @@ void TCurvedDlg::CmCalculate() {
       record_.CalculateCurvedProfile(angleInUse_, std::max(x0_, 0.005), std::max(length_, 0.01), gWedgePointCount,
                                      calculated_);
   if (!plate) {
-    User().MessageBox("Settings are wrong! \nThickness (at X=0) \nis negative.", Attention(),
+    User().MessageBox("Settings are wrong! \nThickness (at X=0) \nis negative.", ProfileAttentionCaption(),
                       mb::kOk | mb::kIconError);
     height_ = -777;
     e0_ = 0;
@@ -268,23 +253,9 @@ void TCurvedDlg::CmPlot() {
 }
 
 void TCurvedDlg::SetHeaderLines() {
-  const int plane = wedge_.plane;
-  auto* optic = static_cast<BLOCK_Optic*>(record_.opticUpstream);
-  const double dispersion = optic ? optic->Dispersion(plane, true) : 0;
-  const std::string setting = gSettingNucleus ? gSettingNucleus->GetText(1) : "";
-  const int n = calculated_.Thicknesses()->GetN();
-  const std::string lines[CurvedProfileBase::kHeaderLines] = {
-      CreationLine("Curved profile"),
-      Format("Block: \"%s\"    Settings: %s      Energy before block: %.2f MeV/u", wedge_.GetLabel().c_str(),
-             setting.c_str(), record_.energyIn),
-      Format("Degrader: %s     Dispersion: %.2f mm/%%", Text(kWedgeMaterialText).c_str(), dispersion),
-      Format("Mode: %s for Block \"%s\"    Wedge angle=%.4f mrad", kModeNames[mode_],
-             wedge_.GetBlockLabel().c_str(), currentAngle_),
-      "NP      X0      L       h       E0 (as it was created)",
-      Format("%-7d %-7.2f %-7.2f %-7.2f %-7.2f", n, x0_, length_, height_, e0_),
-      "comments here: ",
-  };
-  for (int k = 0; k < CurvedProfileBase::kHeaderLines; ++k) calculated_.SetHeaderLine(k, lines[k].c_str());
+  SetProfileHeaderLines(calculated_, record_,
+                        {"Curved profile", Text(kWedgeMaterialText), kModeNames[mode_], currentAngle_, x0_, length_,
+                         height_, e0_});
 }
 
 void TCurvedDlg::CmMakeCurrent() {
@@ -292,59 +263,20 @@ void TCurvedDlg::CmMakeCurrent() {
   currentAngle_ = angles[std::min(mode_, 2)];
   wedge_.wantedProfile = mode_;
   SetHeaderLines();
-  if (!internal_) {
-    const std::string path = ChooseProfileFile(true);
-    if (path.empty()) return;
-    if (calculated_.Save(path) < 0) return;
-    gWedgeProfileFile = path;
-    MakeRelativePath(gWedgeProfileFile, gDegraderFolder);
-  }
-  current_.Assign(calculated_);
+  if (!files_.MakeCurrent(internal_)) return;
   AddCurrentEntry();
   SelectMode(kCurrentMode);
 }
 
-std::string TCurvedDlg::ChooseProfileFile(bool save) {
-  FileDialogData data;
-  data.filter = kProfileFilter;
-  data.initialFolder = gDegraderFolder;
-  data.defaultExtension = "degra";
-  data.flags = ofn::kPathMustExist | (save ? ofn::kOverwritePrompt : ofn::kFileMustExist);
-  if (!(save ? ChooseFileToSave(data) : ChooseFileToOpen(data))) return {};
-  return data.fileName;
-}
-
 void TCurvedDlg::LoadProfile() {
-  const std::string path = ChooseProfileFile(false);
-  if (path.empty()) return;
-  CurvedProfile loaded;
-  const int result = loaded.Load(path);
+  const int result = files_.Load(wedge_.GetThickness(kMicronEffective));
   if (result > 0) {
-    current_.Assign(loaded);
-    current_.ScaleToThickness(wedge_.GetThickness(kMicronEffective));
-    calculated_.Assign(current_);
-    gWedgeProfileFile = path;
-    MakeRelativePath(gWedgeProfileFile, gDegraderFolder);
     AddCurrentEntry();
     SelectMode(kCurrentMode);
-  } else if (result < -2) {
-    User().MessageBox("The profile file could not be read (code " + std::to_string(result) + ").",
-                      Format("Error = %d", result), mb::kOk | mb::kIconError);
+  } else if (result < 0) {
     ClearCurrentProfile();
   }
   UpdateControls();
-}
-
-void TCurvedDlg::CmSaveProfile() {
-  const std::string path = ChooseProfileFile(true);
-  if (!path.empty()) current_.Save(path);
-}
-
-void TCurvedDlg::CmSeeProfile() {
-  const std::string path = gDegraderFolder + "/current_temp";
-  if (current_.Save(path) < 0) return;
-  auto* window = new TListWin(this, path, true);
-  window->show();
 }
 
 void TCurvedDlg::CmBrowse() {
@@ -366,11 +298,7 @@ void TCurvedDlg::ClearCurrentProfile() {
 }
 
 void TCurvedDlg::CmOk() {
-  if (!current_.HasTables() && wedge_.HasProfileObject()) wedge_.SetCurvedProfile(nullptr);
-  if (current_.HasTables()) {
-    if (!wedge_.HasProfileObject()) wedge_.SetCurvedProfile(std::make_unique<CurvedProfile>());
-    wedge_.GetCurvedProfile()->Assign(current_);
-  }
+  wedge_.SetCurvedProfile(current_.HasTables() ? std::make_unique<CurvedProfile>(current_) : nullptr);
   wedge_.SetProfileInternal(internal_);
   wedge_.SetProfileFileName(internal_ || gWedgeProfileFile == kNoAttachedFile ? "" : gWedgeProfileFile.c_str());
   TCurvedBaseDlg::CmOk();
@@ -392,6 +320,9 @@ void RegisterWedgeProfileDialogs() {
                       }));
   RegisterBlockDialog(kCurvedProfileDialogId, run([](QWidget* parent, BLOCK_Wedge_Dlg& record) {
                         return std::make_unique<TCurvedDlg>(parent, record);
+                      }));
+  RegisterBlockDialog(kCustomShapeDialogId, run([](QWidget* parent, BLOCK_Wedge_Dlg& record) {
+                        return std::make_unique<TCustomShapeDlg>(parent, record);
                       }));
 }
 

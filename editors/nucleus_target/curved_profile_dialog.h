@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "editors/nucleus_target/curved_base_dialog.h"
+#include "editors/nucleus_target/profile_files.h"
+#include "settings/program_paths.h"
 
 namespace zefa::ui {
 
@@ -68,20 +70,17 @@ class TCurvedDlg : public TCurvedBaseDlg {
   void CmPlot();
   void CmMakeCurrent();
   void LoadProfile();
-  void CmSaveProfile();
-  void CmSeeProfile();
   void CmBrowse();
   void ClearCurrentProfile();
   void TakeProfileParameters();
   void AddCurrentEntry();
   void SelectMode(int mode);
   void SetHeaderLines();
-  // The profile file the user chooses to open or save; empty when cancelled.
-  std::string ChooseProfileFile(bool save);
   std::string StorageText() const;
 
   CurvedProfile current_;
   CurvedProfile calculated_;
+  ProfileFiles files_{current_, calculated_, gWedgeProfileFile, "degra"};
   int mode_ = kAchromaticMode;
   int entries_ = 3;
   double x0_ = 150;
@@ -94,7 +93,7 @@ class TCurvedDlg : public TCurvedBaseDlg {
   bool internal_ = true;
 };
 
-// Registers the wedge-angle and curved-profile dialogs by their resource ids
+// Registers the wedge-angle, curved-profile and custom-shape dialogs by their resource ids
 // (run on a wedge from the wedge dialog, which lends its working record).
 void RegisterWedgeProfileDialogs();
 

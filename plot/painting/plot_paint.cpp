@@ -79,7 +79,10 @@ void TMyPlot::Paint(ui::DC& dc, int textSize, int lineGap, bool plotsOnly, bool 
                                                 innerDevice_.bottom});
     ApplyZoom({logical.left, logical.top, logical.right, logical.bottom});
   }
-  if (plotsOnly) return;
+  if (plotsOnly) {
+    if (gDataCursorSwitch == 0) DrawReadout(dc);
+    return;
+  }
 
   const ui::Rect device =
       dc.LPtoDP(ui::Rect{inner_.left, inner_.top, inner_.right, inner_.bottom}).Normalized();
@@ -101,6 +104,8 @@ void TMyPlot::Paint(ui::DC& dc, int textSize, int lineGap, bool plotsOnly, bool 
       if (mcRunState_ == -1) DrawPeaks(dc);
       break;
     case kPlotSpectrum2D:
+      DrawSpectrum2D(dc);
+      break;
     case kPlotRateDensity:
     case kPlotTrajectoryCounts:
       DrawColourLegend(dc);
@@ -117,6 +122,7 @@ void TMyPlot::Paint(ui::DC& dc, int textSize, int lineGap, bool plotsOnly, bool 
   dc.LineTo({inner_.left, inner_.top});
   dc.LineTo({inner_.left, inner_.bottom});
   dc.SelectPen(oldPen);
+  if (gDataCursorSwitch == 0) DrawReadout(dc);
 }
 
 }  // namespace zefa

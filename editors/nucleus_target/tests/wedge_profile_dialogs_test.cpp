@@ -8,7 +8,7 @@
 #include "editors/blocks/cell_numbers.h"
 #include "editors/nucleus_target/curved_profile_dialog.h"
 #include "editors/nucleus_target/curved_wedge_dialog.h"
-#include "editors/nucleus_target/tests/matter_block_fixture.h"
+#include "editors/nucleus_target/tests/wedge_line_fixture.h"
 #include "editors/nucleus_target/wedge_dialog.h"
 #include "plot/window/graph_window.h"
 #include "settings/point_count.h"
@@ -21,37 +21,6 @@ namespace {
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::TypeInto;
-
-// A 1000-micron wedge followed by a block of no length (the last block for
-// calculation) and a drift.
-class WedgeProfileDialogTest : public MatterBlockDialogTest {
- protected:
-  void SetUp() override {
-    MatterBlockDialogTest::SetUp();
-    wedge_ = static_cast<BLOCK_Wedge*>(Add(kWedgeBlock, "Wedge"));
-    wedge_->SetThickness(1000, kMicron);
-    last_ = Add(kMaterialBlock, "Last");
-    wedge_->SetFrom(last_);
-    savedPointCount_ = gWedgePointCount;
-    savedDegrader_ = gDegraderFolder;
-    gDegraderFolder = ScratchPath("");
-  }
-  void TearDown() override {
-    gWedgePointCount = savedPointCount_;
-    gDegraderFolder = savedDegrader_;
-    MatterBlockDialogTest::TearDown();
-  }
-  static void Choose(QWidget& dialog, int id, int index) {
-    auto* combo = FindControl<QComboBox>(dialog, id);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-  }
-
-  BLOCK_Wedge* wedge_ = nullptr;
-  BLOCK* last_ = nullptr;
-  int savedPointCount_ = 16;
-  std::string savedDegrader_;
-};
 
 TEST_F(WedgeProfileDialogTest, PointCountAboveTheListShowsSixtyFourAndKeepsTheGlobal) {
   gWedgePointCount = 2048;

@@ -1,0 +1,136 @@
+// TMyPlot::DrawReadout: the data-cursor box right of the frame (or below its
+// right end) with the values under the cursor, or the peak or chart cell the
+// cursor is on.
+#include <cmath>
+#include <string>
+
+#include "foundation/chart_axes.h"
+#include "foundation/element_names.h"
+#include "foundation/number_text.h"
+#include "foundation/text_format.h"
+#include "plot/my_plot.h"
+#include "plot/painting/painter_support.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kBoxLeft = 10000;
+constexpr int kBoxRight = 11060;
+constexpr int kBoxCentre = 10530;
+constexpr double kAbsent = -777;
+
+// A number as the box shows it: the format, trimmed.
+std::string Trimmed(const char* format, double value) {
+  std::string text = Format(format, value);
+  TrimNumberText(text);
+  return text;
+}
+
+// The channel of a value through a linear calibration (value = slope x channel + offset).
+double ChannelOf(const Calibration& calibration, double value) {
+  return calibration.slope != 0 ? (value - calibration.offset) / calibration.slope : 0;
+}
+
+}  // namespace
+
+void TMyPlot::DrawReadout(ui::DC& dc) {
+  const SavedDcState saved(dc);
+  const bool inside = cursorX_ != 0 || cursorY_ != 0;
+  const bool chart = mode_ == kPlotChart || mode_ == kPlotClassChart;
+  const bool framed = mode_ == kPlotSpectrum2D || mode_ == kPlotPeaks || mode_ == kPlotSpots || chart;
+  const ui::Colour background = inside ? kLightYellow : dc.SetBkColour(kWhite);
+  const ui::FontSpec font = PlotFont(*this, inside && !framed ? 3 : 2);
+  dc.SelectFont(font);
+  const int h = font.height, g = 2, row = g + h;
+  const int top = kPlotSpace;  // the frame's top in the plot's space
+  const bool spotBox = (mode_ == kPlotSpots || mode_ == kPlotPeaks) && (mcRunState_ == 1 || mcRunState_ == -1);
+  ui::Rect box{kBoxLeft, top, kBoxRight, top - 2 * h - 6};
+  if (spotBox) {
+    box.bottom = top - 5 * h - 12;
+  } else if (!chart) {
+    const int width = dc.GetTextExtent("+9.0000e+0").cx;
+    box = {kPlotSpace - width, 2 * h - 1, kPlotSpace, 0};
+  }
+  dc.SelectPen({inside && framed ? kBlack : background, 1, ui::PenStyle::kSolid});
+  dc.SelectBrush(ui::Brush::Solid(background));
+  dc.Rectangle(box);
+  if (spotBox && mode_ == kPlotSpots) {
+    dc.SelectBrush(ui::Brush::Solid(kWhite));
+    dc.Rectangle({kBoxLeft, top - 5 * h - 14, kBoxRight, top - 8 * h - 22});
+  }
+  if (!inside) {
+    if (contour_ && !plotButton_) DrawContourBox(dc);
+    return;
+  }
+  const ui::Point p = dc.DPtoLP(ui::Point{cursorX_, cursorY_});
+  const double vx = xLog_ ? std::pow(10.0, XToAxis(p.x)) : XToAxis(p.x);
+  const double vy = yLog_ ? std::pow(10.0, YToAxis(p.y)) : YToAxis(p.y);
+  int y = box.top - 2;
+  const auto line = [&](ui::TextAlign align, int x, ui::Colour colour, const std::string& text) {
+    dc.SetTextAlign(align);
+    dc.SetTextColour(colour);
+    dc.TextOut({x, y}, text);
+  };
+  if (mode_ == kPlotSpots || mode_ == kPlotPeaks) {
+    const int hit = PeakAtCursor(peaks_, vx, vy, ZMin(), sigmaRings_);
+    if (hit < 0) {
+      y -= 3 * row;
+      line(ui::TextAlign::kLeft, 10050, kBlack, Format("X=%.4g", vx));
+      y -= row;
+      line(ui::TextAlign::kLeft, 10050, kBlack, Format("Y=%.4g", vy));
+    }
+    if (mode_ == kPlotSpots) {
+      y -= 3 * g + h;
+      line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, "Channels:");
+      y -= row;
+      if (xCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "X=" + Trimmed("%.4g", ChannelOf(*xCalibration_, vx)));
+      y -= row;
+      if (yCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "Y=" + Trimmed("%.4g", ChannelOf(*yCalibration_, vy)));
+    }
+    selectedPeak_ = -1;
+    if (hit >= 0 && peaks_[hit].shown != kAbsent) {
+      const PlotPeak& peak = peaks_[hit];
+      y = box.top - 2;
+      line(ui::TextAlign::kCenter, kBoxCentre, kLightRed, peak.label);
+      y -= row;
+      line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, "Events:");
+      y -= row;
+      line(ui::TextAlign::kCenter, kBoxCentre, kBlack, Format("%.3e", peak.shown));
+      y -= row;
+      line(ui::TextAlign::kLeft, 10050, kBlack, Format("X=%.4g", peak.xMean));
+      y -= row;
+      line(ui::TextAlign::kLeft, 10050, kBlack, Format("Y=%.4g", peak.yMean));
+      selectedPeak_ = hit;
+    }
+  } else if (chart) {
+    const PlotCell* hit = nullptr;
+    for (const PlotCell& cell : cells_)
+      if (cell.value >= ZMin() && std::fabs(vx - cell.x) <= cell.xHalf && std::fabs(vy - cell.y) <= cell.yHalf) {
+        hit = &cell;
+        break;
+      }
+    if (hit == nullptr) {
+      line(ui::TextAlign::kCenter, kBoxCentre, kBlack, Format("%.3s=", xTitle_.c_str()) + Trimmed("%.1f", vx));
+      y -= row;
+      line(ui::TextAlign::kCenter, kBoxCentre, kBlack, Format("%.3s=", yTitle_.c_str()) + Trimmed("%.1f", vy));
+    } else {
+      if (chartXCode_ >= 0 && chartYCode_ >= 0) {
+        const int code = NucleusCodeFromAxes(chartXCode_, chartYCode_, static_cast<int>(std::lround(hit->x)),
+                                             static_cast<int>(std::lround(hit->y)));
+        if (code != static_cast<int>(kAbsent))
+          line(ui::TextAlign::kCenter, kBoxCentre, kLightRed,
+               Format("%d%s", code / 1000 + code % 1000, std::string(ElementName(code / 1000)).c_str()));
+      }
+      y -= row;
+      const char* format = zScale_.log || hit->value > 100000 ? "%.1e %s" : hit->value > 10 ? "%.1f %s" : "%.3f %s";
+      line(ui::TextAlign::kCenter, kBoxCentre, kBlack, Format(format, hit->value, unit_.c_str()));
+    }
+  } else {
+    line(ui::TextAlign::kRight, box.right, kBlack, Format("%.4e", vx));
+    y -= h;
+    line(ui::TextAlign::kRight, box.right, kBlack, Format("%.4e", vy));
+  }
+}
+
+}  // namespace zefa
