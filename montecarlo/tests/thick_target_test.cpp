@@ -86,7 +86,8 @@ TEST_F(ThickTargetTest, AngularStragglingOfTheOtherMethodsLiesBetweenEntryAndExi
 }
 
 // Each sub-step's angular variance taken at its entry energy makes 10 sub-steps about 0.45 %
-// narrower than 20 for every method (over many seeds; 0.35 % one standard deviation).
+// narrower than 20 for every method (over many seeds; 0.35 % one standard deviation), so
+// the ratios are held to that bias and three standard deviations.
 TEST_F(ThickTargetTest, WidthsDoNotDependOnTheSubStepCount) {
   gOptions->McStragEne = 1;
   gOptions->McStragAng = 1;
@@ -94,9 +95,9 @@ TEST_F(ThickTargetTest, WidthsDoNotDependOnTheSubStepCount) {
     gOptions->AngularStraggling = method;
     const LayerStatistics ten = Send(false);
     const LayerStatistics twenty = Send(true);
-    EXPECT_NEAR(twenty.energy.sigma / ten.energy.sigma, 1, 0.01) << method;
-    EXPECT_NEAR(twenty.xAngle.sigma / ten.xAngle.sigma, 1, 0.01) << method;
-    EXPECT_NEAR(twenty.yAngle.sigma / ten.yAngle.sigma, 1, 0.01) << method;
+    EXPECT_NEAR(twenty.energy.sigma / ten.energy.sigma, 1, 0.015) << method;
+    EXPECT_NEAR(twenty.xAngle.sigma / ten.xAngle.sigma, 1, 0.015) << method;
+    EXPECT_NEAR(twenty.yAngle.sigma / ten.yAngle.sigma, 1, 0.015) << method;
   }
 }
 

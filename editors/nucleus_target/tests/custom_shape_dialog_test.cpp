@@ -23,11 +23,12 @@ class CustomShapeDialogTest : public WedgeProfileDialogTest {
     WedgeProfileDialogTest::SetUp();
     gWedgePointCount = 16;  // x = -150 + 18.75 i
   }
-  // Closes the shape plots and text windows; returns how many shape plots were open.
+  // Closes the shape plots and text windows; returns how many shape plots were shown.
   static int CloseShapeWindows() {
     int plots = 0;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (auto* graph = qobject_cast<TGraph*>(window); graph && graph->Title() == "Custom Shape Degrader") {
+      if (auto* graph = qobject_cast<TGraph*>(window);
+          graph && graph->isVisible() && graph->Title() == "Custom Shape Degrader") {
         ++plots;
         EXPECT_EQ(graph->PlotCount(), 5);
       }
@@ -122,7 +123,7 @@ TEST_F(CustomShapeDialogTest, TheFitNeedsOrderPlusThreePointsInsideOrderedBounds
   CloseShapeWindows();
 }
 
-TEST_F(CustomShapeDialogTest, AMonochromaticShapeWithoutDispersionIsFlatAtTheWedgeThickness) {
+TEST_F(CustomShapeDialogTest, AMonochromaticShapeWithoutDispersionIsNearlyFlatAndSymmetric) {
   wedge_->wantedProfile = kShapeMonochromatic;
   BLOCK_Wedge_Dlg record(wedge_);
   TCustomShapeDlg dialog(nullptr, record);
@@ -132,9 +133,14 @@ TEST_F(CustomShapeDialogTest, AMonochromaticShapeWithoutDispersionIsFlatAtTheWed
   ASSERT_TRUE(dialog.Results().has_value());
   const CustomShapeCurves& r = *dialog.Results();
   EXPECT_GT(r.values[kEnergyMean].GetValue(8), 0);  // the centre's fragments arrive
+  // Off the axis the rays cross the wedge at their angles: the path grows, the shape
+  // thins a little towards the edges, the same on both sides.
+  EXPECT_NEAR(r.thickness.GetValue(8), 1, 1e-6);
   for (int i = 0; i <= 16; ++i) {
-    EXPECT_NEAR(r.thickness.GetValue(i), 1, 1e-6) << i;
-    EXPECT_NEAR(r.slopeAngle.GetValue(i), 0, 1e-3) << i;
+    EXPECT_NEAR(r.thickness.GetValue(i), 1, 0.005) << i;
+    EXPECT_LE(r.thickness.GetValue(i), 1 + 1e-9) << i;
+    EXPECT_NEAR(r.thickness.GetValue(i), r.thickness.GetValue(16 - i), 1e-9) << i;
+    EXPECT_NEAR(r.slopeAngle.GetValue(i), 0, 0.05) << i;
   }
   EXPECT_NEAR(dialog.CurrentAngle(), 0, 1e-3);
   EXPECT_EQ(CloseShapeWindows(), 1);
