@@ -34,6 +34,7 @@
 #include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/model_dialogs.h"
+#include "editors/nucleus_target/profile_files.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/shell_open.h"
@@ -76,6 +77,9 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmOptionsSave, [this] { configuration_.CmOptionsSave(); });
   OnCommand(kCmOptionsView, [this] { configuration_.CmOptionsView(); });
   OnCommand(kCmSetRfOptimizationLog, [this] { configuration_.CmSetRfOptimizationLog(); });
+  for (int id : {ui::kCmChooseProfileFileForOpen, ui::kCmChooseProfileFileForSave, ui::kCmChooseShapeFileForOpen,
+                 ui::kCmChooseShapeFileForSave})
+    OnCommand(id, [id] { ui::RunChooseProfileFile(id); });
   OnCommand(kCmComments, [this] { EditComment(); });
   if (HasResultsReportWriter()) {
     OnCommandRange(kCmResultsMakeFirst, kCmResultsMakeFirst + kResultsReportKinds - 1,

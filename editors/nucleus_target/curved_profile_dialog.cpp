@@ -28,40 +28,27 @@ constexpr const char* kModeNames[] = {"Achromatic", "Monochromatic", "User-defin
 }  // namespace
 
 TCurvedDlg::TCurvedDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
-    : TCurvedBaseDlg(parent, kCurvedProfileDialogId, record, 1) {
+    : TProfileStorageDlg(parent, kCurvedProfileDialogId, record, current_, calculated_, kDegraderProfileFiles,
+                         {kModeNames[0], kModeNames[1], kModeNames[2], kModeNames[3]}) {
   if (const CurvedProfile* profile = wedge_.GetCurvedProfile()) {
     current_.Assign(*profile);
     calculated_.Assign(*profile);
   }
   if (!calculated_.HasTables()) calculated_.CreateTables(gWedgePointCount, 150, 300);
-  SetFilter(kProfileX0Edit, "0-9.");
-  SetFilter(kProfileLengthEdit, "0-9.");
-  SetTextLimit(kProfileModeCombo, 20);
-  OnChange(kProfileX0Edit, [this] { EvX0Changed(); });
-  OnChange(kProfileLengthEdit, [this] { EvLChanged(); });
-  OnChange(kProfileModeCombo, [this] { EvModeChanged(); });
-  OnCommand(kAttachedFileRadio, [this] { EvStorageChanged(); });
-  OnCommand(kInsideDocumentRadio, [this] { EvStorageChanged(); });
   OnCommand(kCalculateProfileButton, [this] { CmCalculate(); });
   OnCommand(kPlotProfileButton, [this] { CmPlot(); });
   OnCommand(kMakeCurrentButton, [this] { CmMakeCurrent(); });
-  OnCommand(kLoadProfileButton, [this] { LoadProfile(); });
-  OnCommand(kSaveProfileButton, [this] { files_.SaveCurrent(); });
-  OnCommand(kSeeProfileButton, [this] { files_.ShowCurrent(this); });
-  OnCommand(kEraseProfileButton, [this] { ClearCurrentProfile(); });
-  OnCommand(kBrowseProfileButton, [this] { CmBrowse(); });
 }
 
 void TCurvedDlg::SetupWindow() {
   TCurvedBaseDlg::SetupWindow();
   SetReady(false);
   mode_ = std::clamp(wedge_.wantedProfile, 0, 2);
-  internal_ = wedge_.IsProfileInternal();
+  SetupStorage(wedge_.IsProfileInternal(), wedge_.GetProfileFileName());
   SetText(kProfileX0Edit, TidyNumber("%.4f", x0_));
   SetText(kProfileLengthEdit, TidyNumber("%.4f", length_));
   SetText(kProfileHeightText, TidyNumber("%.2f", height_));
-  FillList(kProfileModeCombo, {kModeNames[0], kModeNames[1], kModeNames[2]});
-  gWedgeProfileFile = wedge_.GetProfileFileName().empty() ? kNoAttachedFile : wedge_.GetProfileFileName();
+  FillModes(3);
   if (current_.HasTables()) {
     mode_ = kCurrentMode;
     TakeProfileParameters();
@@ -70,25 +57,9 @@ void TCurvedDlg::SetupWindow() {
   SelectIndex(kProfileModeCombo, mode_);
   userAngle_ = wedge_.SlopeAngle();
   SetText(kProfileAngleEdit, TidyNumber("%.4f", userAngle_));
-  SetChecked(kAttachedFileRadio, !internal_);
-  SetChecked(kInsideDocumentRadio, internal_);
   SetReady(true);
   EvPlaneChanged();
   UpdateControls();
-}
-
-void TCurvedDlg::AddCurrentEntry() {
-  if (entries_ == 4) return;
-  FillList(kProfileModeCombo, {kModeNames[0], kModeNames[1], kModeNames[2], kModeNames[3]});
-  entries_ = 4;
-}
-
-void TCurvedDlg::SelectMode(int mode) {
-  {
-    auto quiet = SuspendNotifications();
-    SelectIndex(kProfileModeCombo, mode);
-  }
-  EvModeChanged();
 }
 
 void TCurvedDlg::TakeProfileParameters() {
@@ -99,10 +70,6 @@ void TCurvedDlg::TakeProfileParameters() {
   e0_ = std::min(thickness.GetValue(0), thickness.GetValue(thickness.GetN()));
   height_ = calculated_.HeightMaximum();
   currentAngle_ = calculated_.SlopeAngle();
-}
-
-std::string TCurvedDlg::StorageText() const {
-  return files_.StorageText(internal_);
 }
 
 void TCurvedDlg::UpdateControls() {
@@ -139,38 +106,10 @@ void TCurvedDlg::UpdateControls() {
   SetText(kStorageText, StorageText());
 }
 
-void TCurvedDlg::EvX0Changed() {
-  x0_ = CellDouble(Text(kProfileX0Edit));
-  recalculate_ = true;
-  UpdateControls();
-}
-
-void TCurvedDlg::EvLChanged() {
-  length_ = CellDouble(Text(kProfileLengthEdit));
-  recalculate_ = true;
-  UpdateControls();
-}
-
-void TCurvedDlg::EvModeChanged() {
-  mode_ = std::max(SelectedIndex(kProfileModeCombo), 0);
-  if (mode_ == kCurrentMode) calculated_.Assign(current_);
-  recalculate_ = true;
-  UpdateControls();
-}
-
 void TCurvedDlg::EvAngleEdited() {
   userAngle_ = CellDouble(Text(kProfileAngleEdit));
   if (mode_ != kUserMode) return;
   recalculate_ = true;
-  UpdateControls();
-}
-
-void TCurvedDlg::EvStorageChanged() {
-  internal_ = IsChecked(kInsideDocumentRadio);
-  if (internal_)
-    ClearCurrentProfile();
-  else
-    CmBrowse();
   UpdateControls();
 }
 
@@ -268,39 +207,10 @@ void TCurvedDlg::CmMakeCurrent() {
   SelectMode(kCurrentMode);
 }
 
-void TCurvedDlg::LoadProfile() {
-  const int result = files_.Load(wedge_.GetThickness(kMicronEffective));
-  if (result > 0) {
-    AddCurrentEntry();
-    SelectMode(kCurrentMode);
-  } else if (result < 0) {
-    ClearCurrentProfile();
-  }
-  UpdateControls();
-}
-
-void TCurvedDlg::CmBrowse() {
-  const std::string before = gWedgeProfileFile;
-  LoadProfile();
-  if (gWedgeProfileFile == before && !current_.HasTables()) ClearCurrentProfile();
-}
-
-void TCurvedDlg::ClearCurrentProfile() {
-  current_.Free();
-  if (!internal_) gWedgeProfileFile = kNoAttachedFile;
-  if (entries_ == 4) {
-    FillList(kProfileModeCombo, {kModeNames[0], kModeNames[1], kModeNames[2]});
-    entries_ = 3;
-    SelectMode(mode_ == kCurrentMode ? kAchromaticMode : mode_);
-  } else {
-    UpdateControls();
-  }
-}
-
 void TCurvedDlg::CmOk() {
   wedge_.SetCurvedProfile(current_.HasTables() ? std::make_unique<CurvedProfile>(current_) : nullptr);
   wedge_.SetProfileInternal(internal_);
-  wedge_.SetProfileFileName(internal_ || gWedgeProfileFile == kNoAttachedFile ? "" : gWedgeProfileFile.c_str());
+  wedge_.SetProfileFileName(AttachedName().c_str());
   TCurvedBaseDlg::CmOk();
 }
 

@@ -9,39 +9,21 @@
 
 #include <memory>
 
-#include "editors/nucleus_target/curved_base_dialog.h"
-#include "editors/nucleus_target/profile_files.h"
-#include "settings/program_paths.h"
+#include "editors/nucleus_target/profile_storage_dialog.h"
 
 namespace zefa::ui {
 
 inline constexpr int kCurvedProfileDialogId = 16397;
 
-enum CurvedProfileControl : int {
-  kProfileModeCombo = 16388,
-  kProfileX0Edit = 16326,
-  kProfileLengthEdit = 16325,
-  kProfileHeightText = 16324,
-  kProfileE0Text = 16323,
-  kCurrentAngleText = 16387,
-  kAttachedFileRadio = 16292,
-  kInsideDocumentRadio = 16293,
-  kStorageText = 16392,
-  kCalculateProfileButton = 16335,
-  kPlotProfileButton = 16334,
-  kMakeCurrentButton = 16295,
-  kLoadProfileButton = 16391,
-  kSaveProfileButton = 16390,
-  kSeeProfileButton = 16389,
-  kEraseProfileButton = 16294,
-  kBrowseProfileButton = 16296,
-  kCommentsButton = 16297,
+// Profile modes: the angle in use comes from the scan, the user or the current profile.
+enum CurvedProfileMode : int {
+  kAchromaticMode = kFirstProfileMode,
+  kMonochromaticMode = 1,
+  kUserMode = 2,
+  kCurrentMode = kCurrentProfileMode
 };
 
-// Profile modes: the angle in use comes from the scan, the user or the current profile.
-enum CurvedProfileMode : int { kAchromaticMode = 0, kMonochromaticMode = 1, kUserMode = 2, kCurrentMode = 3 };
-
-class TCurvedDlg : public TCurvedBaseDlg {
+class TCurvedDlg : public TProfileStorageDlg {
   Q_OBJECT
 
  public:
@@ -61,36 +43,20 @@ class TCurvedDlg : public TCurvedBaseDlg {
   void EvAngleEdited() override;
 
  private:
-  void EvX0Changed();
-  void EvLChanged();
-  void EvModeChanged();
-  void EvStorageChanged();
   void CmCalculate();
   // The thickness along the beam and the height against x, the slit opening marked.
   void CmPlot();
   void CmMakeCurrent();
-  void LoadProfile();
-  void CmBrowse();
-  void ClearCurrentProfile();
   void TakeProfileParameters();
-  void AddCurrentEntry();
-  void SelectMode(int mode);
   void SetHeaderLines();
-  std::string StorageText() const;
 
   CurvedProfile current_;
   CurvedProfile calculated_;
-  ProfileFiles files_{current_, calculated_, gWedgeProfileFile, "degra"};
-  int mode_ = kAchromaticMode;
-  int entries_ = 3;
-  double x0_ = 150;
-  double length_ = 300;
   double e0_ = 0;
   double height_ = 50;
   double userAngle_ = 0;
   double angleInUse_ = 0;
   double currentAngle_ = -777;
-  bool internal_ = true;
 };
 
 // Registers the wedge-angle, curved-profile and custom-shape dialogs by their resource ids

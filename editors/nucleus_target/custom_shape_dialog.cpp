@@ -47,7 +47,8 @@ std::pair<double, double> Extremes(std::initializer_list<const distribution*> cu
 }  // namespace
 
 TCustomShapeDlg::TCustomShapeDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
-    : TCurvedBaseDlg(parent, kCustomShapeDialogId, record, 1) {
+    : TProfileStorageDlg(parent, kCustomShapeDialogId, record, current_, calculated_, kCustomShapeFiles,
+                         {kModeNames[0], kModeNames[1], kModeNames[2], kModeNames[3]}) {
   if (const CustomShape* shape = wedge_.GetCustomShape()) {
     current_.Assign(*shape);
     calculated_.Assign(*shape);
@@ -55,27 +56,14 @@ TCustomShapeDlg::TCustomShapeDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
   if (!calculated_.HasTables()) calculated_.CreateTables(gWedgePointCount, 150, 300);
   coefficients_ = wedge_.coefficients;
   order_ = std::clamp(wedge_.polynomialOrder, 1, kMaxOrder);
-  SetFilter(kProfileX0Edit, "0-9.");
-  SetFilter(kProfileLengthEdit, "0-9.");
   for (int k = 0; k <= kMaxOrder; ++k) SetFilter(kShapeCoefficientEdit + k, "0-9. eE+-");
   SetFilter(kFitLeftEdit, "0-9. -");
   SetFilter(kFitRightEdit, "0-9. -");
-  SetTextLimit(kProfileModeCombo, 20);
   SetTextLimit(kPolynomialOrderCombo, 3);
-  OnChange(kProfileX0Edit, [this] { EvX0Changed(); });
-  OnChange(kProfileLengthEdit, [this] { EvLChanged(); });
-  OnChange(kProfileModeCombo, [this] { EvModeChanged(); });
   OnChange(kPolynomialOrderCombo, [this] { EvOrderChanged(); });
-  OnCommand(kAttachedFileRadio, [this] { EvStorageChanged(); });
-  OnCommand(kInsideDocumentRadio, [this] { EvStorageChanged(); });
   OnCommand(kCalculateProfileButton, [this] { CmCalculate(); });
   OnCommand(kPlotProfileButton, [this] { CmPlot(); });
   OnCommand(kMakeCurrentButton, [this] { CmMakeCurrent(); });
-  OnCommand(kLoadProfileButton, [this] { LoadShape(); });
-  OnCommand(kSaveProfileButton, [this] { files_.SaveCurrent(); });
-  OnCommand(kSeeProfileButton, [this] { files_.ShowCurrent(this); });
-  OnCommand(kEraseProfileButton, [this] { ClearCurrentShape(); });
-  OnCommand(kBrowseProfileButton, [this] { CmBrowse(); });
   OnCommand(kFitPolynomialButton, [this] { CmFitPolynomial(); });
 }
 
@@ -83,11 +71,10 @@ void TCustomShapeDlg::SetupWindow() {
   TCurvedBaseDlg::SetupWindow();
   SetReady(false);
   mode_ = wedge_.wantedProfile == kShapeMonochromatic ? kShapeMonochromatic : kShapeAchromatic;
-  internal_ = wedge_.IsShapeInternal();
+  SetupStorage(wedge_.IsShapeInternal(), wedge_.GetShapeFileName());
   SetText(kProfileX0Edit, TidyNumber("%.4f", x0_));
   SetText(kProfileLengthEdit, TidyNumber("%.4f", length_));
-  FillList(kProfileModeCombo, {kModeNames[0], kModeNames[1], kModeNames[2]});
-  gCustomShapeFile = wedge_.GetShapeFileName().empty() ? kNoAttachedFile : wedge_.GetShapeFileName();
+  FillModes(3);
   if (current_.HasTables()) {
     mode_ = kShapeCurrent;
     TakeShapeParameters();
@@ -103,8 +90,6 @@ void TCustomShapeDlg::SetupWindow() {
   SelectIndex(kPolynomialOrderCombo, order_ - 1);
   EvOrderChanged();
   ShowControl(kProfileAngleEdit, false);
-  SetChecked(kAttachedFileRadio, !internal_);
-  SetChecked(kInsideDocumentRadio, internal_);
   thickness_ = wedge_.GetThickness(kMicronEffective);
   SetText(kShapeThicknessText, TidyNumber("%.2f", thickness_));
   coefficients_[0] = thickness_ * 0.001;
@@ -136,20 +121,6 @@ void TCustomShapeDlg::EvOrderChanged() {
   }
 }
 
-void TCustomShapeDlg::AddCurrentEntry() {
-  if (entries_ == 4) return;
-  FillList(kProfileModeCombo, {kModeNames[0], kModeNames[1], kModeNames[2], kModeNames[3]});
-  entries_ = 4;
-}
-
-void TCustomShapeDlg::SelectMode(int mode) {
-  {
-    auto quiet = SuspendNotifications();
-    SelectIndex(kProfileModeCombo, mode);
-  }
-  EvModeChanged();
-}
-
 void TCustomShapeDlg::TakeShapeParameters() {
   calculated_.ScaleToThickness(wedge_.GetThickness(kMicronEffective));
   x0_ = calculated_.LeftExtent();
@@ -158,10 +129,6 @@ void TCustomShapeDlg::TakeShapeParameters() {
   e0_ = thickness.GetValue(thickness.IndexOf(0));
   height_ = calculated_.HeightMaximum();
   currentAngle_ = calculated_.SlopeAngle();
-}
-
-std::string TCustomShapeDlg::StorageText() const {
-  return files_.StorageText(internal_);
 }
 
 void TCustomShapeDlg::UpdateControls() {
@@ -194,34 +161,6 @@ void TCustomShapeDlg::UpdateControls() {
   }
   SetText(kCurrentAngleText, currentAngle_ == kAbsent ? " " : TidyNumber("%.4f", currentAngle_));
   SetText(kStorageText, StorageText());
-}
-
-void TCustomShapeDlg::EvX0Changed() {
-  x0_ = CellDouble(Text(kProfileX0Edit));
-  recalculate_ = true;
-  UpdateControls();
-}
-
-void TCustomShapeDlg::EvLChanged() {
-  length_ = CellDouble(Text(kProfileLengthEdit));
-  recalculate_ = true;
-  UpdateControls();
-}
-
-void TCustomShapeDlg::EvModeChanged() {
-  mode_ = std::max(SelectedIndex(kProfileModeCombo), 0);
-  if (mode_ == kShapeCurrent) calculated_.Assign(current_);
-  recalculate_ = true;
-  UpdateControls();
-}
-
-void TCustomShapeDlg::EvStorageChanged() {
-  internal_ = IsChecked(kInsideDocumentRadio);
-  if (internal_)
-    ClearCurrentShape();
-  else
-    CmBrowse();
-  UpdateControls();
 }
 
 void TCustomShapeDlg::PrepareGrid() {
@@ -457,40 +396,12 @@ void TCustomShapeDlg::CmMakeCurrent() {
   SelectMode(kShapeCurrent);
 }
 
-void TCustomShapeDlg::LoadShape() {
-  const int result = files_.Load(wedge_.GetThickness(kMicronEffective));
-  if (result > 0) {
-    AddCurrentEntry();
-    SelectMode(kShapeCurrent);
-  } else if (result < 0) {
-    ClearCurrentShape();
-  }
-  UpdateControls();
-}
-
-void TCustomShapeDlg::CmBrowse() {
-  const std::string before = gCustomShapeFile;
-  LoadShape();
-  if (gCustomShapeFile == before && !current_.HasTables()) ClearCurrentShape();
-}
-
-void TCustomShapeDlg::ClearCurrentShape() {
-  current_.Free();
-  currentAngle_ = kAbsent;
-  if (!internal_) gCustomShapeFile = kNoAttachedFile;
-  if (entries_ == 4) {
-    FillList(kProfileModeCombo, {kModeNames[0], kModeNames[1], kModeNames[2]});
-    entries_ = 3;
-    SelectMode(mode_ == kShapeCurrent ? kShapeAchromatic : mode_);
-  } else {
-    UpdateControls();
-  }
-}
+void TCustomShapeDlg::CurrentCleared() { currentAngle_ = kAbsent; }
 
 void TCustomShapeDlg::CmOk() {
   wedge_.SetCustomShape(current_.HasTables() ? std::make_unique<CustomShape>(current_) : nullptr);
   wedge_.SetShapeInternal(internal_);
-  wedge_.SetShapeFileName(internal_ || gCustomShapeFile == kNoAttachedFile ? "" : gCustomShapeFile.c_str());
+  wedge_.SetShapeFileName(AttachedName().c_str());
   ReadCoefficients();
   wedge_.coefficients = coefficients_;
   wedge_.polynomialOrder = order_;

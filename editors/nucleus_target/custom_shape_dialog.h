@@ -30,9 +30,14 @@ enum CustomShapeControl : int {
 };
 
 // Shape modes (the fourth entry only while a current shape exists).
-enum CustomShapeMode : int { kShapeAchromatic = 0, kShapeMonochromatic = 1, kShapePolynomial = 2, kShapeCurrent = 3 };
+enum CustomShapeMode : int {
+  kShapeAchromatic = kFirstProfileMode,
+  kShapeMonochromatic = 1,
+  kShapePolynomial = 2,
+  kShapeCurrent = kCurrentProfileMode
+};
 
-class TCustomShapeDlg : public TCurvedBaseDlg {
+class TCustomShapeDlg : public TProfileStorageDlg {
   Q_OBJECT
 
  public:
@@ -53,13 +58,10 @@ class TCustomShapeDlg : public TCurvedBaseDlg {
   void SetupWindow() override;
   void CmOk() override;
   void UpdateControls() override;
+  void CurrentCleared() override;
 
  private:
-  void EvX0Changed();
-  void EvLChanged();
-  void EvModeChanged();
   void EvOrderChanged();
-  void EvStorageChanged();
   void CmCalculate();
   void CalculatePolynomialShape();
   // Five plots against x: positions and energies at the last block, thickness,
@@ -67,12 +69,7 @@ class TCustomShapeDlg : public TCurvedBaseDlg {
   void CmPlot();
   void CmFitPolynomial();
   void CmMakeCurrent();
-  void LoadShape();
-  void CmBrowse();
-  void ClearCurrentShape();
   void TakeShapeParameters();
-  void AddCurrentEntry();
-  void SelectMode(int mode);
   void SetHeaderLines();
   // The calculated shape on gWedgePointCount intervals over [-X0, L - X0].
   void PrepareGrid();
@@ -80,16 +77,10 @@ class TCustomShapeDlg : public TCurvedBaseDlg {
   void ShowCoefficients();
   // After a calculation: results current, the angle at x = 0 taken.
   void TakeResults(bool withResults);
-  std::string StorageText() const;
 
   CustomShape current_;
   CustomShape calculated_;
-  ProfileFiles files_{current_, calculated_, gCustomShapeFile, "custom"};
   std::optional<CustomShapeCurves> results_;
-  int mode_ = kShapeAchromatic;
-  int entries_ = 3;
-  double x0_ = 150;
-  double length_ = 300;
   double e0_ = 0;
   double height_ = 0;
   double thickness_ = 0;  // micron along the path
@@ -98,7 +89,6 @@ class TCustomShapeDlg : public TCurvedBaseDlg {
   double fitLeft_ = 0;
   double fitRight_ = 0;
   double currentAngle_ = -777;
-  bool internal_ = true;
   bool transport_ = true;  // energy and position calculations done
 };
 

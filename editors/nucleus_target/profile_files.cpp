@@ -9,6 +9,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/command_target.h"
 #include "platform/ui/file_dialogs.h"
 #include "settings/global_objects.h"
 #include "settings/program_paths.h"
@@ -54,22 +55,44 @@ void SetProfileHeaderLines(CurvedProfileBase& profile, const BLOCK_Wedge_Dlg& re
   for (int k = 0; k < CurvedProfileBase::kHeaderLines; ++k) profile.SetHeaderLine(k, lines[k].c_str());
 }
 
+const ProfileFileKind kDegraderProfileFiles{"degra", kCmChooseProfileFileForOpen, kCmChooseProfileFileForSave,
+                                            gWedgeProfileFile, gProfileFileChosen};
+const ProfileFileKind kCustomShapeFiles{"custom", kCmChooseShapeFileForOpen, kCmChooseShapeFileForSave,
+                                        gCustomShapeFile, gShapeFileChosen};
+
+bool RunChooseProfileFile(int id) {
+  for (const ProfileFileKind* kind : {&kDegraderProfileFiles, &kCustomShapeFiles}) {
+    if (id != kind->openCommand && id != kind->saveCommand) continue;
+    const bool save = id == kind->saveCommand;
+    kind->chosen = false;
+    FileDialogData data;
+    data.filter = kProfileFilter;
+    data.initialFolder = gDegraderFolder;
+    data.defaultExtension = kind->extension;
+    data.flags = ofn::kPathMustExist | (save ? ofn::kOverwritePrompt : ofn::kFileMustExist);
+    if (!(save ? ChooseFileToSave(data) : ChooseFileToOpen(data))) return true;
+    kind->fileName = data.fileName;
+    kind->chosen = true;
+    return true;
+  }
+  return false;
+}
+
 std::string ProfileFiles::Choose(bool save) const {
-  FileDialogData data;
-  data.filter = kProfileFilter;
-  data.initialFolder = gDegraderFolder;
-  data.defaultExtension = extension;
-  data.flags = ofn::kPathMustExist | (save ? ofn::kOverwritePrompt : ofn::kFileMustExist);
-  if (!(save ? ChooseFileToSave(data) : ChooseFileToOpen(data))) return {};
-  return data.fileName;
+  const std::string attached = kind.fileName;
+  Send(gMainWindowTarget, save ? kind.saveCommand : kind.openCommand);
+  if (!kind.chosen) return {};
+  std::string path = kind.fileName;
+  kind.fileName = attached;
+  return path;
 }
 
 bool ProfileFiles::MakeCurrent(bool internal) {
   if (!internal) {
     const std::string path = Choose(true);
     if (path.empty() || calculated.Save(path) < 0) return false;
-    fileName = path;
-    MakeRelativePath(fileName, gDegraderFolder);
+    kind.fileName = path;
+    MakeRelativePath(kind.fileName, gDegraderFolder);
   }
   current.Assign(calculated);
   return true;
@@ -84,8 +107,8 @@ int ProfileFiles::Load(double micron) {
     current.Assign(loaded);
     current.ScaleToThickness(micron);
     calculated.Assign(current);
-    fileName = path;
-    MakeRelativePath(fileName, gDegraderFolder);
+    kind.fileName = path;
+    MakeRelativePath(kind.fileName, gDegraderFolder);
     return 1;
   }
   if (result < -2)
@@ -108,7 +131,7 @@ void ProfileFiles::ShowCurrent(QWidget* parent) const {
 
 std::string ProfileFiles::StorageText(bool internal) const {
   if (internal) return current.HasTables() ? "= internal profile =" : "no current profile!";
-  return fileName == kNoAttachedFile ? fileName : ExtractFileName(fileName, true);
+  return kind.fileName == kNoAttachedFile ? kind.fileName : ExtractFileName(kind.fileName, true);
 }
 
 }  // namespace zefa::ui

@@ -1,8 +1,9 @@
 #pragma once
 // What the curved-profile and custom-shape dialogs share about their profiles:
 // the attention caption, the seven header lines written on "Make it as
-// Current", and the current profile's files in the degrader folder (choose,
-// store, load, save, show) with the storage text.
+// Current", the main-window commands that choose their files, and the current
+// profile's files in the degrader folder (choose, store, load, save, show)
+// with the storage text.
 
 #include <array>
 #include <string>
@@ -30,15 +31,42 @@ struct ProfileHeader {
 };
 void SetProfileHeaderLines(CurvedProfileBase& profile, const BLOCK_Wedge_Dlg& record, const ProfileHeader& header);
 
-// The current and the calculated profile of a dialog and the global name of
-// its attached file (relative to the degrader folder).
+// The commands the profile dialogs send to the main window to choose a file.
+inline constexpr int kCmChooseProfileFileForOpen = 19025;
+inline constexpr int kCmChooseProfileFileForSave = 19026;
+inline constexpr int kCmChooseShapeFileForOpen = 19037;
+inline constexpr int kCmChooseShapeFileForSave = 19038;
+
+// Set by a choose command that ended with a chosen name.
+inline bool gProfileFileChosen = false;
+inline bool gShapeFileChosen = false;
+
+// A kind of profile file: its extension, its two choose commands, the global
+// name of the attached file (relative to the degrader folder) and the flag.
+struct ProfileFileKind {
+  const char* extension;  // "degra", "custom"
+  int openCommand;
+  int saveCommand;
+  std::string& fileName;  // gWedgeProfileFile, gCustomShapeFile
+  bool& chosen;           // gProfileFileChosen, gShapeFileChosen
+};
+extern const ProfileFileKind kDegraderProfileFiles;
+extern const ProfileFileKind kCustomShapeFiles;
+
+// The four choose commands (the main window's handlers): the kind's flag
+// cleared, the open or save dialog shown in the degrader folder, and on OK the
+// chosen path stored in the kind's file name and the flag set. False for any
+// other id.
+bool RunChooseProfileFile(int id);
+
+// The current and the calculated profile of a dialog and its kind of file.
 struct ProfileFiles {
   CurvedProfileBase& current;
   CurvedProfileBase& calculated;
-  std::string& fileName;
-  const char* extension;  // "degra", "custom"
+  const ProfileFileKind& kind;
 
-  // The file the user chooses to open or save; empty when cancelled.
+  // The file the user chooses to open or save through the main window's
+  // choose command; empty when cancelled. The attached name is left as it was.
   std::string Choose(bool save) const;
   // The calculated profile becomes the current one, written first to a
   // chosen file when attached; false when cancelled or not written.

@@ -7,6 +7,7 @@
 
 #include "beamline/block_kind.h"
 #include "beamline/wedge_block.h"
+#include "editors/nucleus_target/profile_files.h"
 #include "editors/nucleus_target/tests/matter_block_fixture.h"
 #include "settings/point_count.h"
 #include "settings/program_paths.h"
@@ -25,6 +26,7 @@ class WedgeProfileDialogTest : public MatterBlockDialogTest {
     savedPointCount_ = gWedgePointCount;
     savedDegrader_ = gDegraderFolder;
     gDegraderFolder = ScratchPath("");
+    mainWindow_.onCommand = [](int id) { RunChooseProfileFile(id); };
   }
   void TearDown() override {
     gWedgePointCount = savedPointCount_;

@@ -186,6 +186,31 @@ TEST_F(WedgeProfileDialogTest, ASavedProfileLoadsBackAsTheCurrentOne) {
   EXPECT_EQ(dialog.Mode(), kCurrentMode);
   EXPECT_EQ(dialog.Current().Thicknesses()->GetN(), gWedgePointCount);
   EXPECT_NEAR(dialog.Current().Thicknesses()->GetValue(5), thickness, 1e-3);
+  // The files were chosen through the main window's choose commands.
+  EXPECT_EQ(mainWindow_.commands,
+            (std::vector<int>{kCmChooseProfileFileForSave, kCmChooseProfileFileForOpen}));
+}
+
+TEST_F(WedgeProfileDialogTest, ChooseCommandsStoreTheChosenNameAndFlagOnlyOnOk) {
+  struct Case {
+    int id;
+    std::string& name;
+    bool& chosen;
+  };
+  for (const Case& c : {Case{kCmChooseProfileFileForSave, gWedgeProfileFile, gProfileFileChosen},
+                        Case{kCmChooseShapeFileForSave, gCustomShapeFile, gShapeFileChosen}}) {
+    c.name = "before";
+    c.chosen = true;
+    EXPECT_TRUE(RunChooseProfileFile(c.id));  // cancelled
+    EXPECT_FALSE(c.chosen);
+    EXPECT_EQ(c.name, "before");
+    const std::string path = ScratchPath("chosen");
+    user_.Dialogs().QueueFileName(path);
+    EXPECT_TRUE(RunChooseProfileFile(c.id));
+    EXPECT_TRUE(c.chosen);
+    EXPECT_EQ(c.name.substr(0, path.size()), path);
+  }
+  EXPECT_FALSE(RunChooseProfileFile(19027));
 }
 
 TEST_F(WedgeProfileDialogTest, TheWedgeDialogOpensTheRegisteredProfileDialogsOnItsRecord) {
