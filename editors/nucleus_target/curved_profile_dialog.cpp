@@ -30,31 +30,14 @@ constexpr const char* kModeNames[] = {"Achromatic", "Monochromatic", "User-defin
 TCurvedDlg::TCurvedDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
     : TProfileStorageDlg(parent, kCurvedProfileDialogId, record, current_, calculated_, kDegraderProfileFiles,
                          {kModeNames[0], kModeNames[1], kModeNames[2], kModeNames[3]}) {
-  if (const CurvedProfile* profile = wedge_.GetCurvedProfile()) {
-    current_.Assign(*profile);
-    calculated_.Assign(*profile);
-  }
-  if (!calculated_.HasTables()) calculated_.CreateTables(gWedgePointCount, 150, 300);
-  OnCommand(kCalculateProfileButton, [this] { CmCalculate(); });
-  OnCommand(kPlotProfileButton, [this] { CmPlot(); });
-  OnCommand(kMakeCurrentButton, [this] { CmMakeCurrent(); });
+  StartFrom(wedge_.GetCurvedProfile());
 }
 
 void TCurvedDlg::SetupWindow() {
   TCurvedBaseDlg::SetupWindow();
   SetReady(false);
-  mode_ = std::clamp(wedge_.wantedProfile, 0, 2);
-  SetupStorage(wedge_.IsProfileInternal(), wedge_.GetProfileFileName());
-  SetText(kProfileX0Edit, TidyNumber("%.4f", x0_));
-  SetText(kProfileLengthEdit, TidyNumber("%.4f", length_));
   SetText(kProfileHeightText, TidyNumber("%.2f", height_));
-  FillModes(3);
-  if (current_.HasTables()) {
-    mode_ = kCurrentMode;
-    TakeProfileParameters();
-    AddCurrentEntry();
-  }
-  SelectIndex(kProfileModeCombo, mode_);
+  SetupProfile(std::clamp(wedge_.wantedProfile, 0, 2), wedge_.IsProfileInternal(), wedge_.GetProfileFileName());
   userAngle_ = wedge_.SlopeAngle();
   SetText(kProfileAngleEdit, TidyNumber("%.4f", userAngle_));
   SetReady(true);
@@ -62,7 +45,7 @@ void TCurvedDlg::SetupWindow() {
   UpdateControls();
 }
 
-void TCurvedDlg::TakeProfileParameters() {
+void TCurvedDlg::TakeParameters() {
   calculated_.ScaleToThickness(wedge_.GetThickness(kMicronEffective));
   x0_ = calculated_.LeftExtent();
   length_ = calculated_.Width();
@@ -93,7 +76,7 @@ void TCurvedDlg::UpdateControls() {
   SetReadOnly(kProfileLengthEdit, mode_ == kCurrentMode);
   auto quiet = SuspendNotifications();
   if (mode_ == kCurrentMode) {
-    TakeProfileParameters();
+    TakeParameters();
     SetText(kProfileX0Edit, TidyNumber("%.4f", x0_));
     SetText(kProfileLengthEdit, TidyNumber("%.4f", length_));
     SetText(kProfileHeightText, TidyNumber("%.2f", height_));
@@ -139,10 +122,7 @@ void TCurvedDlg::CmCalculate() {
 void TCurvedDlg::CmPlot() {
   if (recalculate_) CmCalculate();
   if (!calculated_.HasTables()) return;
-  double low = -x0_, high = length_ - x0_;
-  const bool lowerSlit = record_.slitLower != -1000, upperSlit = record_.slitUpper != 1000;
-  if (lowerSlit) low = std::min(low, 1.1 * record_.slitLower);
-  if (upperSlit) high = std::max(high, 1.1 * record_.slitUpper);
+  const auto [low, high] = PlotRange();
   distribution* thickness = calculated_.Thicknesses();
   distribution* heights = calculated_.Heights();
   struct Panel {
@@ -169,25 +149,12 @@ void TCurvedDlg::CmPlot() {
     distribution* curves[] = {p.curve};
     plot.SetCurves(1, curves, &p.name, &weight, 0, true, 2, false);
     plot.SetAxisTitles("L - Length [mm]", p.yTitle);
-    if (lowerSlit || upperSlit)
-      plot.SetXMarker(std::fabs(record_.slitUpper - record_.slitLower) / 2, (record_.slitUpper + record_.slitLower) / 2);
+    MarkSlits(plot);
     plot.SetYMarker(0.0001, 0);
   }
-  auto* optic = static_cast<BLOCK_Optic*>(record_.opticUpstream);
-  const std::string setting = gSettingNucleus ? gSettingNucleus->GetText(10) : "";
   BLOCK* last = wedge_.Resolve();
-  graph->SetNote(Format("Block: %s     Settings: %s     Energy: %.2f MeV/u", wedge_.GetLabel().c_str(), setting.c_str(),
-                        record_.energyIn)
-                     .c_str(),
-                 0);
-  graph->SetNote(Format("Degrader: %s      Dispersion: %.2f mm/%%", Text(kWedgeMaterialText).c_str(),
-                        optic ? optic->Dispersion(wedge_.plane, true) : 0.0)
-                     .c_str(),
-                 1);
-  graph->SetNote(Format("Mode: %s    for Block: %s    Wedge angle = %.3f mrad", kModeNames[mode_],
-                        last ? last->GetLabel().c_str() : "NULL", angleInUse_)
-                     .c_str(),
-                 2);
+  SetPlotNotes(*graph, Format("Mode: %s    for Block: %s    Wedge angle = %.3f mrad", kModeNames[mode_],
+                              last ? last->GetLabel().c_str() : "NULL", angleInUse_));
   graph->show();
 }
 
@@ -202,9 +169,7 @@ void TCurvedDlg::CmMakeCurrent() {
   currentAngle_ = angles[std::min(mode_, 2)];
   wedge_.wantedProfile = mode_;
   SetHeaderLines();
-  if (!files_.MakeCurrent(internal_)) return;
-  AddCurrentEntry();
-  SelectMode(kCurrentMode);
+  MakeCalculatedCurrent();
 }
 
 void TCurvedDlg::CmOk() {

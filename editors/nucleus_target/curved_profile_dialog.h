@@ -43,11 +43,11 @@ class TCurvedDlg : public TProfileStorageDlg {
   void EvAngleEdited() override;
 
  private:
-  void CmCalculate();
+  void CmCalculate() override;
   // The thickness along the beam and the height against x, the slit opening marked.
-  void CmPlot();
-  void CmMakeCurrent();
-  void TakeProfileParameters();
+  void CmPlot() override;
+  void CmMakeCurrent() override;
+  void TakeParameters() override;
   void SetHeaderLines();
 
   CurvedProfile current_;

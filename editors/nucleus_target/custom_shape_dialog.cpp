@@ -49,11 +49,7 @@ std::pair<double, double> Extremes(std::initializer_list<const distribution*> cu
 TCustomShapeDlg::TCustomShapeDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
     : TProfileStorageDlg(parent, kCustomShapeDialogId, record, current_, calculated_, kCustomShapeFiles,
                          {kModeNames[0], kModeNames[1], kModeNames[2], kModeNames[3]}) {
-  if (const CustomShape* shape = wedge_.GetCustomShape()) {
-    current_.Assign(*shape);
-    calculated_.Assign(*shape);
-  }
-  if (!calculated_.HasTables()) calculated_.CreateTables(gWedgePointCount, 150, 300);
+  StartFrom(wedge_.GetCustomShape());
   coefficients_ = wedge_.coefficients;
   order_ = std::clamp(wedge_.polynomialOrder, 1, kMaxOrder);
   for (int k = 0; k <= kMaxOrder; ++k) SetFilter(kShapeCoefficientEdit + k, "0-9. eE+-");
@@ -61,26 +57,14 @@ TCustomShapeDlg::TCustomShapeDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
   SetFilter(kFitRightEdit, "0-9. -");
   SetTextLimit(kPolynomialOrderCombo, 3);
   OnChange(kPolynomialOrderCombo, [this] { EvOrderChanged(); });
-  OnCommand(kCalculateProfileButton, [this] { CmCalculate(); });
-  OnCommand(kPlotProfileButton, [this] { CmPlot(); });
-  OnCommand(kMakeCurrentButton, [this] { CmMakeCurrent(); });
   OnCommand(kFitPolynomialButton, [this] { CmFitPolynomial(); });
 }
 
 void TCustomShapeDlg::SetupWindow() {
   TCurvedBaseDlg::SetupWindow();
   SetReady(false);
-  mode_ = wedge_.wantedProfile == kShapeMonochromatic ? kShapeMonochromatic : kShapeAchromatic;
-  SetupStorage(wedge_.IsShapeInternal(), wedge_.GetShapeFileName());
-  SetText(kProfileX0Edit, TidyNumber("%.4f", x0_));
-  SetText(kProfileLengthEdit, TidyNumber("%.4f", length_));
-  FillModes(3);
-  if (current_.HasTables()) {
-    mode_ = kShapeCurrent;
-    TakeShapeParameters();
-    AddCurrentEntry();
-  }
-  SelectIndex(kProfileModeCombo, mode_);
+  SetupProfile(wedge_.wantedProfile == kShapeMonochromatic ? kShapeMonochromatic : kShapeAchromatic,
+               wedge_.IsShapeInternal(), wedge_.GetShapeFileName());
   const double opening = record_.slitUpper - record_.slitLower;
   fitLeft_ = record_.slitLower + 0.1 * opening;
   fitRight_ = record_.slitUpper - 0.1 * opening;
@@ -121,7 +105,7 @@ void TCustomShapeDlg::EvOrderChanged() {
   }
 }
 
-void TCustomShapeDlg::TakeShapeParameters() {
+void TCustomShapeDlg::TakeParameters() {
   calculated_.ScaleToThickness(wedge_.GetThickness(kMicronEffective));
   x0_ = calculated_.LeftExtent();
   length_ = calculated_.Width();
@@ -154,7 +138,7 @@ void TCustomShapeDlg::UpdateControls() {
   SetReadOnly(kProfileX0Edit, mode_ == kShapeCurrent);
   SetReadOnly(kProfileLengthEdit, mode_ == kShapeCurrent);
   if (mode_ == kShapeCurrent) {
-    TakeShapeParameters();
+    TakeParameters();
     auto quiet = SuspendNotifications();
     SetText(kProfileX0Edit, TidyNumber("%.4f", x0_));
     SetText(kProfileLengthEdit, TidyNumber("%.4f", length_));
@@ -259,10 +243,7 @@ void TCustomShapeDlg::CmPlot() {
     if (mode_ != kShapeCurrent || RecalculateShape() < 1 || !results_) return;
   }
   CustomShapeCurves& r = *results_;
-  double low = -x0_, high = length_ - x0_;
-  const bool lowerSlit = record_.slitLower != -1000, upperSlit = record_.slitUpper != 1000;
-  if (lowerSlit) low = std::min(low, 1.1 * record_.slitLower);
-  if (upperSlit) high = std::max(high, 1.1 * record_.slitUpper);
+  const auto [low, high] = PlotRange();
   const ShapePointValues reference = r.PointAt(r.thickness.IndexOf(0));
   const double posLow = Extremes({&r.values[kPositionMean], &r.values[kPositionPeak], &r.values[kPositionSigma]}).first;
   const double posHigh = Extremes({&r.values[kPositionMean], &r.values[kPositionSigma]}).second;
@@ -302,26 +283,13 @@ void TCustomShapeDlg::CmPlot() {
                    false);
     plot.SetTitle(p.name);
     plot.SetAxisTitles("L - Length [mm]", Format("%s (%s)", p.name, p.unit).c_str());
-    if (lowerSlit || upperSlit)
-      plot.SetXMarker(std::fabs(record_.slitUpper - record_.slitLower) / 2, (record_.slitUpper + record_.slitLower) / 2);
+    MarkSlits(plot);
     plot.SetYMarker(0.0001, p.marker);
   }
-  auto* optic = static_cast<BLOCK_Optic*>(record_.opticUpstream);
-  const std::string setting = gSettingNucleus ? gSettingNucleus->GetText(10) : "";
   BLOCK* last = wedge_.Resolve();
-  graph->SetNote(Format("Block: %s     Settings: %s     Energy: %.2f MeV/u", wedge_.GetLabel().c_str(), setting.c_str(),
-                        record_.energyIn)
-                     .c_str(),
-                 0);
-  graph->SetNote(Format("Degrader: %s      Dispersion: %.2f mm/%%", Text(kWedgeMaterialText).c_str(),
-                        optic ? optic->Dispersion(wedge_.plane, true) : 0.0)
-                     .c_str(),
-                 1);
-  graph->SetNote(Format("%sMode: %s    for Block: %s    Wedge angle (at X=0)= %.3f mrad",
-                        transport_ ? " " : "*** Energy/position calculations have been skipped !!! ***        ",
-                        kModeNames[mode_], last ? last->GetLabel().c_str() : "NULL", SlopeAngleAtCentre(r))
-                     .c_str(),
-                 2);
+  SetPlotNotes(*graph, Format("%sMode: %s    for Block: %s    Wedge angle (at X=0)= %.3f mrad",
+                              transport_ ? " " : "*** Energy/position calculations have been skipped !!! ***        ",
+                              kModeNames[mode_], last ? last->GetLabel().c_str() : "NULL", SlopeAngleAtCentre(r)));
   graph->showMaximized();
 }
 
@@ -391,9 +359,7 @@ void TCustomShapeDlg::SetHeaderLines() {
 void TCustomShapeDlg::CmMakeCurrent() {
   wedge_.wantedProfile = mode_;
   SetHeaderLines();
-  if (!files_.MakeCurrent(internal_)) return;
-  AddCurrentEntry();
-  SelectMode(kShapeCurrent);
+  MakeCalculatedCurrent();
 }
 
 void TCustomShapeDlg::CurrentCleared() { currentAngle_ = kAbsent; }

@@ -62,14 +62,14 @@ class TCustomShapeDlg : public TProfileStorageDlg {
 
  private:
   void EvOrderChanged();
-  void CmCalculate();
+  void CmCalculate() override;
   void CalculatePolynomialShape();
   // Five plots against x: positions and energies at the last block, thickness,
   // slope angle and height of the shape.
-  void CmPlot();
+  void CmPlot() override;
   void CmFitPolynomial();
-  void CmMakeCurrent();
-  void TakeShapeParameters();
+  void CmMakeCurrent() override;
+  void TakeParameters() override;
   void SetHeaderLines();
   // The calculated shape on gWedgePointCount intervals over [-X0, L - X0].
   void PrepareGrid();

@@ -1,12 +1,18 @@
 #include "editors/nucleus_target/profile_storage_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
+#include "beamline/optical_block.h"
 #include "beamline/wedge_block.h"
 #include "editors/blocks/cell_numbers.h"
 #include "editors/nucleus_target/wedge_dialog.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/text_format.h"
+#include "plot/window/graph_window.h"
+#include "settings/global_objects.h"
+#include "settings/point_count.h"
 
 namespace zefa::ui {
 
@@ -26,6 +32,9 @@ TProfileStorageDlg::TProfileStorageDlg(QWidget* parent, int resourceId, BLOCK_We
     Recalculate();
   });
   OnChange(kProfileModeCombo, [this] { EvModeChanged(); });
+  OnCommand(kCalculateProfileButton, [this] { CmCalculate(); });
+  OnCommand(kPlotProfileButton, [this] { CmPlot(); });
+  OnCommand(kMakeCurrentButton, [this] { CmMakeCurrent(); });
   OnCommand(kAttachedFileRadio, [this] { EvStorageChanged(); });
   OnCommand(kInsideDocumentRadio, [this] { EvStorageChanged(); });
   OnCommand(kLoadProfileButton, [this] { LoadCurrent(); });
@@ -35,11 +44,29 @@ TProfileStorageDlg::TProfileStorageDlg(QWidget* parent, int resourceId, BLOCK_We
   OnCommand(kBrowseProfileButton, [this] { CmBrowse(); });
 }
 
-void TProfileStorageDlg::SetupStorage(bool internal, const std::string& attachedName) {
+void TProfileStorageDlg::StartFrom(const CurvedProfileBase* blockProfile) {
+  if (blockProfile) {
+    files_.current.Assign(*blockProfile);
+    files_.calculated.Assign(*blockProfile);
+  }
+  if (!files_.calculated.HasTables()) files_.calculated.CreateTables(gWedgePointCount, 150, 300);
+}
+
+void TProfileStorageDlg::SetupProfile(int mode, bool internal, const std::string& attachedName) {
+  mode_ = mode;
   internal_ = internal;
   files_.kind.fileName = attachedName.empty() ? kNoAttachedFile : attachedName;
   SetChecked(kAttachedFileRadio, !internal_);
   SetChecked(kInsideDocumentRadio, internal_);
+  SetText(kProfileX0Edit, TidyNumber("%.4f", x0_));
+  SetText(kProfileLengthEdit, TidyNumber("%.4f", length_));
+  FillModes(3);
+  if (files_.current.HasTables()) {
+    mode_ = kCurrentProfileMode;
+    TakeParameters();
+    AddCurrentEntry();
+  }
+  SelectIndex(kProfileModeCombo, mode_);
 }
 
 std::string TProfileStorageDlg::AttachedName() const {
@@ -101,6 +128,45 @@ void TProfileStorageDlg::EvModeChanged() {
 void TProfileStorageDlg::Recalculate() {
   recalculate_ = true;
   UpdateControls();
+}
+
+void TProfileStorageDlg::MakeCalculatedCurrent() {
+  if (!files_.MakeCurrent(internal_)) return;
+  AddCurrentEntry();
+  SelectMode(kCurrentProfileMode);
+}
+
+namespace {
+
+bool HasLowerSlit(const BLOCK_Wedge_Dlg& record) { return record.slitLower != -1000; }
+bool HasUpperSlit(const BLOCK_Wedge_Dlg& record) { return record.slitUpper != 1000; }
+
+}  // namespace
+
+std::pair<double, double> TProfileStorageDlg::PlotRange() const {
+  double low = -x0_, high = length_ - x0_;
+  if (HasLowerSlit(record_)) low = std::min(low, 1.1 * record_.slitLower);
+  if (HasUpperSlit(record_)) high = std::max(high, 1.1 * record_.slitUpper);
+  return {low, high};
+}
+
+void TProfileStorageDlg::MarkSlits(TMyPlot& plot) const {
+  if (HasLowerSlit(record_) || HasUpperSlit(record_))
+    plot.SetXMarker(std::fabs(record_.slitUpper - record_.slitLower) / 2, (record_.slitUpper + record_.slitLower) / 2);
+}
+
+void TProfileStorageDlg::SetPlotNotes(TGraph& graph, const std::string& modeLine) {
+  auto* optic = static_cast<BLOCK_Optic*>(record_.opticUpstream);
+  const std::string setting = gSettingNucleus ? gSettingNucleus->GetText(10) : "";
+  graph.SetNote(Format("Block: %s     Settings: %s     Energy: %.2f MeV/u", wedge_.GetLabel().c_str(), setting.c_str(),
+                       record_.energyIn)
+                    .c_str(),
+                0);
+  graph.SetNote(Format("Degrader: %s      Dispersion: %.2f mm/%%", Text(kWedgeMaterialText).c_str(),
+                       optic ? optic->Dispersion(wedge_.plane, true) : 0.0)
+                    .c_str(),
+                1);
+  graph.SetNote(modeLine.c_str(), 2);
 }
 
 void TProfileStorageDlg::EvStorageChanged() {

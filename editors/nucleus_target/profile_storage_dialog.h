@@ -6,9 +6,15 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "editors/nucleus_target/curved_base_dialog.h"
 #include "editors/nucleus_target/profile_files.h"
+
+namespace zefa {
+class TGraph;
+class TMyPlot;
+}  // namespace zefa
 
 namespace zefa::ui {
 
@@ -48,8 +54,12 @@ class TProfileStorageDlg : public TCurvedBaseDlg {
                      CurvedProfileBase& calculated, const ProfileFileKind& kind,
                      std::array<const char*, 4> modeNames);
 
-  // The attached name and the storage radios from the block.
-  void SetupStorage(bool internal, const std::string& attachedName);
+  // The block's profile (or none) as current and calculated profile; a
+  // calculated profile on the point-count grid at least.
+  void StartFrom(const CurvedProfileBase* blockProfile);
+  // At set-up: the mode, the storage radios, the attached name and the
+  // extent; with a current profile its mode, parameters and list entry.
+  void SetupProfile(int mode, bool internal, const std::string& attachedName);
   // The block's attached name on OK: "" when kept inside or none is attached.
   std::string AttachedName() const;
   void FillModes(int entries);
@@ -60,8 +70,22 @@ class TProfileStorageDlg : public TCurvedBaseDlg {
   void ClearCurrent();
   void EvStorageChanged();
   void EvModeChanged();
+  // The calculated profile becomes the current one (written first to a chosen
+  // file when attached); the mode list then offers and selects it.
+  void MakeCalculatedCurrent();
+
+  // The profile plots: x from -X0 to L - X0 widened to the slits; slit marks;
+  // the notes on block, setting, energy, degrader and dispersion, and `modeLine`.
+  std::pair<double, double> PlotRange() const;
+  void MarkSlits(TMyPlot& plot) const;
+  void SetPlotNotes(TGraph& graph, const std::string& modeLine);
   std::string StorageText() const { return files_.StorageText(internal_); }
 
+  // X0, L and the rest of the dialog's parameters from the calculated profile.
+  virtual void TakeParameters() = 0;
+  virtual void CmCalculate() = 0;
+  virtual void CmPlot() = 0;
+  virtual void CmMakeCurrent() = 0;
   // The current profile has gone.
   virtual void CurrentCleared() {}
 
