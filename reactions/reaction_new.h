@@ -47,8 +47,13 @@ class ReactionNew {
   double MaxAngularMomentumAtRint();
   int DirectAngularMomentum(double E) const;
 
+  // Lmax: the larger of Lmax(grazing) and Lmax(R_int).
+  double MaxAngularMomentum() const { return Lgrazing > LmaxRint ? Lgrazing : LmaxRint; }
+
   double RotationalEnergy(double L) const;
   double ExcitationAtL(double L) const;
+  // Through the parabolic barrier at L: 1 when E_CM is above it, else
+  // 1 / (1 + exp(2 pi (V_B - E_CM) / hbar omega)); hbar omega from the options.
   double Transmission(int L, bool search);
   double CompoundFormationProbability(int L) const;
   double EnergyAboveBassBarrier(int L) const;
@@ -93,7 +98,7 @@ class ReactionNew {
   double etaOverK = 0;
   double quantumGrazingAngle = 0;
   double grazingAngle = 0;
-  double Lgrazing2 = 0;
+  double Lgrazing2 = 0;  // grazing L at the sum of the sharp radii (Coulomb orbit touching there)
   int Lcritical = 0;
   double Ecritical = 0;
   double Lgrazing = 0;

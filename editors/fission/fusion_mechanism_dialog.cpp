@@ -37,8 +37,6 @@ namespace {
 constexpr unsigned kFusionOptionGroup = 14;
 constexpr int kCmFusionInformation = 18751;  // the main window's fusion information window
 constexpr int kReadLength = 20;
-// Plots that open through the dialog registry under their button ids.
-constexpr int kRegistryPlots[] = {kFusProbabilityPlot, kFusMapPlot};
 
 }  // namespace
 
@@ -105,9 +103,8 @@ TMechanismFusionDlg::TMechanismFusionDlg(QWidget* parent, int variant, int resou
   OnCommand(kFusBassPlot, [this] { PlotBassFusion(); });
   OnCommand(kFusPotentialPlot, [this] { PlotPotentials(); });
   OnCommand(kFusBarrierPlot, [this] { PlotBarrier(); });
-  for (int id : kRegistryPlots) OnCommand(id, [this, id] {
-      if (gSelectedNucleus) RunRegisteredDialog(id, this, *gSelectedNucleus);
-    });
+  OnCommand(kFusProbabilityPlot, [this] { PlotProbabilities(); });
+  OnCommand(kFusMapPlot, [this] { PlotPotentialMap(); });
 }
 
 TMechanismFusionDlg::~TMechanismFusionDlg() = default;
@@ -253,7 +250,7 @@ FusionPartialInput TMechanismFusionDlg::PartialInput() const {
   if (!reaction_) return in;
   ReactionNew* reaction = reaction_.get();
   in.waveNumber = reaction->waveNumber;
-  in.Lmax = std::max(reaction->Lgrazing, reaction->LmaxRint);
+  in.Lmax = reaction->MaxAngularMomentum();
   in.Ldirect = reaction->Ldirect;
   in.transmission = [reaction](int L) { return reaction->Transmission(L, true); };
   in.formation = [reaction](int L) { return reaction->CompoundFormationProbability(L); };

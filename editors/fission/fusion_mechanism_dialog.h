@@ -128,6 +128,8 @@ class TMechanismFusionDlg : public Dialog {
   void PlotBassFusion();
   void PlotPotentials();
   void PlotBarrier();
+  void PlotProbabilities();
+  void PlotPotentialMap();
   void SettingsChangedByDialog(bool ok);
   void NotifyMainWindow();
   void OpenPartnerPage(bool fusionPage);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "beamline/matter_blocks.h"
 #include "editors/fission/fusion_details.h"
 #include "editors/fission/fusion_mechanism_dialog.h"
+#include "foundation/constants.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
@@ -42,8 +44,8 @@ void LinesAt(TMyPlot& plot, double a, double b, bool vertical) {
     plot.SetYMarker(halfWidth, (a + b) / 2);
 }
 
-TGraph* NewGraph(QWidget* parent, const char* title) {
-  auto* graph = new TGraph(parent, kPlotGridCurves, kPlotVariant);
+TGraph* NewGraph(QWidget* parent, const char* title, int mode = kPlotGridCurves) {
+  auto* graph = new TGraph(parent, mode, kPlotVariant);
   graph->show();
   graph->SetTitle(title);
   graph->StartProgress();
@@ -155,7 +157,7 @@ std::vector<std::string> TMechanismFusionDlg::DetailsLines() {
   }
   t.Section("Compound excitation energy (MeV)");
   t.Line(" pay attention : the compound may be do not exist at these momenta");
-  const double Lmaximum = rintLarger ? r.LmaxRint : r.Lgrazing;
+  const double Lmaximum = r.MaxAngularMomentum();
   t.Row("@ L=0", Format("%.2f", r.ExcitationAtL(0)));
   t.Row(Format("@ L(Bfis=0)=%d", momenta_.Lvanish), Format("%.2f", r.ExcitationAtL(momenta_.Lvanish)));
   t.Row(Format("@ Lcritical=%d", momenta_.Lcritical), Format("%.2f", r.ExcitationAtL(momenta_.Lcritical)));
@@ -193,7 +195,7 @@ void TMechanismFusionDlg::PlotPartialCrossSections() {
   graph->StopProgress();
   graph->CreatePlots(1, false);
   TMyPlot& plot = graph->Plot(0);
-  const double Lmax = std::max(reaction_->Lgrazing, reaction_->LmaxRint);
+  const double Lmax = reaction_->MaxAngularMomentum();
   plot.SetLayout(0, 1000, 1000, 0, 0, -0.2, partial.Lplot + 5, partial.yLow, 1.1 * partial.largest + 0.001,
                  partial.yLow > 0, true, false);
   plot.SetCurves(kFusionPartialCount, pointers.data(), names.data(), weights.data(), kLegendBox, true, kCurveStyle,
@@ -294,7 +296,7 @@ void TMechanismFusionDlg::PlotPotentials() {
   if (!reaction_) return;
   TGraph* graph = NewGraph(this, "Potential energy plot");
   const ReactionNew& r = *reaction_;
-  const double Lmax = std::max(r.Lgrazing, r.LmaxRint);
+  const double Lmax = r.MaxAngularMomentum();
   const double rLow = 0.75 * r.sumHalfDensityRadii, rHigh = 1.5 * r.Rint;
   constexpr int kIntervals = 128;
   const double centrifugalL[] = {20.0, static_cast<double>(momenta_.Lcritical), Lmax};
@@ -346,7 +348,7 @@ void TMechanismFusionDlg::PlotBarrier() {
   ReactionNew& r = *reaction_;
   const ScopedValue<double> keepValue(r.barrierValue, r.barrierValue);
   const ScopedValue<double> keepPosition(r.barrierPosition, r.barrierPosition);
-  const double Lmax = std::max(r.Lgrazing, r.LmaxRint);
+  const double Lmax = r.MaxAngularMomentum();
   const double Lplot = std::max(20.0, Lmax + 15);
   const int intervals = static_cast<int>(Lplot);
   std::vector<distribution> barriers(3, distribution(0, Lplot, intervals, "V_B"));
@@ -389,6 +391,138 @@ void TMechanismFusionDlg::PlotBarrier() {
   graph->SetNote(MomentumNote(2).c_str(), 1);
   graph->SetNote("Vertical lines correspond to L~ critical~  &  L~ maximum~, Horizontal left line to E~ CM~ , "
                  "H.right to  (C~ p~ + C~ t ~)  &  R~ interaction~",
+                 2);
+}
+
+void TMechanismFusionDlg::PlotProbabilities() {
+  if (!reaction_) return;
+  TGraph* graph = NewGraph(this, "Probabilities as f (L)");
+  if (!channelsValid_ || settingsChanged_) ComputeChannels();
+  ReactionNew& r = *reaction_;
+  const ScopedValue<double> keepValue(r.barrierValue, r.barrierValue);
+  const ScopedValue<double> keepPosition(r.barrierPosition, r.barrierPosition);
+  double channelLow = 1;
+  for (const std::vector<double>& channel : channels_.probability)
+    for (double p : channel)
+      if (p > 0) channelLow = std::min(channelLow, p);
+  const double Lmax = r.MaxAngularMomentum();
+  const double Lplot = Lmax + 20;
+  const int intervals = static_cast<int>(Lplot);
+  std::vector<distribution> probabilities(2, distribution(0, Lplot, intervals, "P"));
+  double low = 1;
+  for (int i = 0; i <= intervals; ++i) {
+    const int L = static_cast<int>(probabilities[0].GetX(i));
+    const double formation = r.CompoundFormationProbability(L);
+    const double penetration = r.Transmission(L, true);
+    probabilities[0].SetValue(i, formation);
+    probabilities[1].SetValue(i, penetration);
+    low = std::min({low, formation, penetration});
+  }
+  const int Lrun = channels_.Lrun();
+  std::vector<distribution> channels(kFusionChannelCount, distribution(0, Lrun, Lrun, "P"));
+  for (int c = 0; c < kFusionChannelCount; ++c)
+    for (int L = 0; L <= Lrun; ++L) channels[c].SetValue(L, channels_.probability[c][L]);
+  graph->StopProgress();
+  graph->CreatePlots(2, false);
+  const bool logLeft = probabilities[0].GetValue(0) < 0.01 || probabilities[1].GetValue(0) < 0.01;
+  TMyPlot& left = graph->Plot(0);
+  left.SetLayout(0, 1000, 500, 0, 0, -0.2, Lplot, 0.9 * low, 1.01, logLeft, true, false);
+  SetNamedCurves(left, probabilities, {"P_CN(L) - compound formation", "T(L) - penetration"}, kCurveStyle);
+  left.SetTitle("P~CN~, T(L)");
+  TMyPlot& right = graph->Plot(1);
+  right.SetLayout(500, 1000, 1000, 0, 0, -0.2, Lplot, 0.9 * channelLow, 1.01, true, true, false);
+  std::vector<const char*> channelNames;
+  for (const FusionChannelName& name : kFusionChannelNames) channelNames.push_back(name.plot);
+  SetNamedCurves(right, channels, channelNames, kCurveStyle);
+  right.SetTitle("Compound 1st step de-exctitation");
+  for (TMyPlot* plot : {&left, &right}) {
+    plot->SetAxisTitles("Angular Momentum, hbar", "Probability");
+    LinesAt(*plot, momenta_.Lcritical, Lmax, true);
+    plot->SetYMarker(1e-7, 1);
+  }
+  graph->SetNote(ReactionNote(true).c_str(), 0);
+  graph->SetNote(MomentumNote(1).c_str(), 1);
+  graph->SetNote("Vertical lines correspond to   L~ critical~  &   L~ maximum~", 2);
+}
+
+namespace {
+
+// Cells of one map over distance and angular momentum: centres, half widths, values.
+struct PotentialMapCells {
+  std::vector<double> R, L, value;
+  void Add(double r, double l, double v) {
+    R.push_back(r);
+    L.push_back(l);
+    value.push_back(v);
+  }
+  void SetInto(TMyPlot& plot, double halfR) const {
+    const std::vector<double> halfWidth(R.size(), halfR), halfHeight(R.size(), 0.5);
+    plot.SetCells(static_cast<int>(R.size()), R.data(), halfWidth.data(), L.data(), halfHeight.data(), value.data(),
+                  false, kPlotChart, nullptr, nullptr);
+  }
+};
+
+// A linear colour scale of 17 steps from low.
+void SetLinearColourScale(TMyPlot& plot, double low, double step) {
+  ZScale& z = plot.GetZScale();
+  z.log = false;
+  z.linearMin = low;
+  z.linearStep = step;
+  plot.ComputeColourScale();
+}
+
+}  // namespace
+
+void TMechanismFusionDlg::PlotPotentialMap() {
+  if (!reaction_) return;
+  TGraph* graph = NewGraph(this, "2D Potential plots as f(R,L) & df(R,L)/dR", kPlotChart);
+  const ReactionNew& r = *reaction_;
+  constexpr int kDistances = 100;
+  const double Rsum = r.sumSharpRadii;
+  const double Rmin = 0.8 * Rsum, Rmax = r.Rint + 3;
+  const double dR = (Rmax - Rmin) / (kDistances - 1);
+  const double Lcritical = momenta_.Lcritical;
+  const double Ltop = std::max(Lcritical, std::max(10.0, r.MaxAngularMomentum() + 0.5)) + 1;
+  PotentialMapCells potential, slope;
+  for (int L = 0; L <= Ltop; ++L) {
+    graph->SetProgress(static_cast<int>(L * 100 / Ltop));
+    double previous = 0;
+    for (int j = 0; j < kDistances; ++j) {
+      const double R = Rmin + j * dR;
+      const double V = r.TotalPotential(R, L, -1);
+      potential.Add(R, L, V);
+      slope.Add(R, L, j == 0 ? kAbsentValue : V - previous);
+      previous = V;
+    }
+  }
+  graph->StopProgress();
+  graph->CreatePlots(2, false);
+  TMyPlot& upper = graph->Plot(0);
+  TMyPlot& lower = graph->Plot(1);
+  upper.SetLayout(0, 1000, 900, 490, 2, Rmin - dR, Rmax + dR, -0.5, 1.1 * Ltop, false, true, false);
+  lower.SetLayout(0, 510, 900, 0, 2, Rmin - dR, Rmax + dR, -0.5, Ltop + 1, false, true, false);
+  potential.SetInto(upper, dR / 2);
+  slope.SetInto(lower, dR / 2);
+  upper.SetTitle(" V = f(R,L)");
+  lower.SetTitle(" dV/dR = df(R,L)/dR");
+  for (TMyPlot* plot : {&upper, &lower}) {
+    plot->SetUnit("MeV");
+    plot->SetAxisTitles("Distance between centers, fm", "Angular Momentum, hbar");
+    plot->IdentSettings().labels.show = 2;  // the cells are no nuclei
+    LinesAt(*plot, r.sumHalfDensityRadii, r.Rint, true);
+    plot->SetYMarker(0.001, Lcritical);
+  }
+  // From the barrier region at L = 0 to the touching configuration at the grazing L.
+  const double corners[] = {r.TotalPotential(Rsum, 0, -1), r.TotalPotential(Rmin, r.Lgrazing2, -1),
+                            r.TotalPotential(r.Rint, 0, -1)};
+  const auto [zmin, zmax] = std::minmax_element(std::begin(corners), std::end(corners));
+  SetLinearColourScale(upper, *zmin, std::max(1.0, *zmax - *zmin) / kColourLevels);
+  const ZScale& slopeScale = lower.GetZScale();
+  const double slopeTop = slopeScale.linearMin + kColourLevels * slopeScale.linearStep;
+  if (slopeTop > 0) SetLinearColourScale(lower, 0, slopeTop / kColourLevels);
+  graph->SetNote(ReactionNote(false).c_str(), 0);
+  graph->SetNote(MomentumNote(2).c_str(), 1);
+  graph->SetNote("Vertical lines correspond to  (C~p~ + C~t~)  and R~interaction~, Horizontal line to L~critical~",
                  2);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/compound.h"
@@ -134,6 +135,95 @@ TEST(ReactionNew, TransmissionAtTheBarrier) {
   EXPECT_EQ(reaction.Transmission(0, true), 1.0);
   reaction.SetCmEnergy(barrier - 3.0);  // h-bar omega 3 MeV: 1 / (1 + e^(2 pi))
   EXPECT_NEAR(reaction.Transmission(0, true), 1.0 / (1.0 + std::exp(2 * M_PI)), 1e-9);
+}
+
+// Sharp and half-density radii of a nucleus of mass number A (fm).
+double SharpRadius(double A) { return 1.28 * std::cbrt(A) - 0.76 + 0.8 / std::cbrt(A); }
+double HalfDensityRadius(double A) {
+  const double R = SharpRadius(A);
+  return R * (1 - 1 / (R * R));
+}
+
+// The fusion barrier at L of 16O + 208Pb from the textbook pieces: Bass's
+// proximity potential between the half-density surfaces, a point charge in a
+// uniformly charged sphere of radius 0.5 + 1.36 (A1^1/3 + A2^1/3), and the
+// centrifugal term with hbar^2 / 2u = 20.736 MeV fm^2; the outer maximum found
+// walking inwards on a 0.0005 fm grid.
+double OxygenLeadBarrier(int L) {
+  constexpr double A1 = 16, A2 = 208, Z1Z2 = 8 * 82;
+  const double C1 = HalfDensityRadius(A1), C2 = HalfDensityRadius(A2);
+  const double Rc = 0.5 + 1.36 * (std::cbrt(A1) + std::cbrt(A2));
+  const double mu = A1 * A2 / (A1 + A2);
+  const auto V = [&](double r) {
+    const double coulomb = r > Rc ? 1.44 * Z1Z2 / r : 1.44 * Z1Z2 * (3 * Rc * Rc - r * r) / (2 * Rc * Rc * Rc);
+    const double s = r - C1 - C2;
+    const double nuclear = -C1 * C2 / (C1 + C2) / (0.03 * std::exp(s / 3.3) + 0.0061 * std::exp(s / 0.65));
+    return coulomb + nuclear + 20.736 * L * (L + 1) / (mu * r * r);
+  };
+  double top = V(25);
+  for (double r = 25; r > C1 + C2; r -= 0.0005) {
+    const double v = V(r);
+    if (v < top) break;
+    top = v;
+  }
+  return top;
+}
+
+TEST(ReactionNew, TransmissionIsTheParabolicBarrierAtEachL) {
+  const ProgramOptions saved = *gOptions;
+  gOptions->HOmega = 4.0;
+  gOptions->Potential = 0;  // Bass
+  ReactionNew reaction(Celement(8, 8), Celement(82, 126), 6.0, false);
+  ASSERT_GT(reaction.Lcritical, 30);
+  for (int shape : {0, 1}) {  // the barrier-shape option does not enter
+    gOptions->BarrierShape = shape;
+    for (int L : {0, 15, 30}) {
+      SCOPED_TRACE(L);
+      const double VB = OxygenLeadBarrier(L);
+      // Hill-Wheeler: T = 1 / (1 + exp(2 pi (V_B - E) / hbar omega)), so
+      // V_B - E = hbar omega / 2 pi ln(1 / T - 1).
+      for (double below : {0.5, 2.0, 5.0}) {
+        reaction.SetCmEnergy(VB - below);
+        const double T = reaction.Transmission(L, true);
+        ASSERT_GT(T, 0.0);
+        ASSERT_LT(T, 1.0);
+        EXPECT_NEAR(4.0 / (2 * M_PI) * std::log(1 / T - 1), below, 0.3);
+      }
+      reaction.SetCmEnergy(VB + 0.5);
+      EXPECT_EQ(reaction.Transmission(L, true), 1.0);
+    }
+  }
+  *gOptions = saved;
+}
+
+TEST(ReactionNew, MaxAngularMomentumIsTheLargerLimit) {
+  for (double E : {5.5, 6.0, 20.0}) {
+    const ReactionNew reaction(Celement(8, 8), Celement(82, 126), E, false);
+    EXPECT_EQ(reaction.MaxAngularMomentum(), std::max(reaction.Lgrazing, reaction.LmaxRint));
+  }
+}
+
+TEST(ReactionNew, GrazingMomentumAtTheSumOfRadiiTouchesOnACoulombOrbit) {
+  // E_CM = 1.44 Z1 Z2 / Rsum + hbar^2 L (L + 1) / (2 mu Rsum^2) solved for L;
+  // no such orbit while E_CM is below the Coulomb energy at Rsum.
+  constexpr double A1 = 16, A2 = 208, Z1Z2 = 8 * 82;
+  const double mu = A1 * A2 / (A1 + A2);
+  const double Rsum = SharpRadius(A1) + SharpRadius(A2);
+  struct Case { double E; bool touches; };
+  for (const Case& c : {Case{4, false}, Case{8, true}, Case{15, true}, Case{50, true}}) {
+    SCOPED_TRACE(c.E);
+    const ReactionNew reaction(Celement(8, 8), Celement(82, 126), c.E, true);
+    EXPECT_NEAR(reaction.sumSharpRadii, Rsum, 1e-9);
+    const double Ecm = c.E * mu;
+    const double X = 2 * mu * 931.494 * Rsum * Rsum * (Ecm - 1.44 * Z1Z2 / Rsum) / (197.327 * 197.327);
+    if (!c.touches) {
+      ASSERT_LT(X, 0);
+      EXPECT_EQ(reaction.Lgrazing2, 0.0);
+      continue;
+    }
+    const double L = -0.5 + std::sqrt(0.25 + X);
+    EXPECT_NEAR(reaction.Lgrazing2 / L, 1.0, 0.01);
+  }
 }
 
 }  // namespace

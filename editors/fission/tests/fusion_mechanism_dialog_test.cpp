@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "plot/plot_content.h"
 #include "plot/window/graph_window.h"
 #include "reactions/reaction_new.h"
+#include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "editors/fission/tests/press.h"
@@ -247,6 +249,105 @@ TEST_F(FusionDialogTest, BarrierPlotKeepsTheReactionsBarrier) {
             (std::vector<std::string>{"Barrier (R-fixed @ Rint)", "Barrier (R-calc)", "Barrier (Bass, R-fixed @ Rint)"}));
   EXPECT_EQ(CurveNames(graph->Plot(1)).size(), 4u);
   EXPECT_EQ(dialog.Reaction()->barrierValue, barrier);
+  graph->close();
+  dialog.close();
+}
+
+TEST_F(FusionDialogTest, ProbabilityPlotDrawsPenetrationFormationAndChannels) {
+  struct Case {
+    int Z, N;       // beam on 208Pb
+    double E;       // MeV/u, above the barrier
+    bool logLeft;   // P_CN at L = 0 below 0.01 although P_CN is off
+  };
+  for (const Case& c : {Case{20, 28, 5, false}, Case{26, 32, 6, true}}) {
+    SCOPED_TRACE(c.Z);
+    UseLeadTarget();
+    beam_ = Cproj(c.Z, c.N, c.Z, c.E, 1, 0);
+    gOptions->PCN = 0;
+    gOptions->BarrierShape = 0;
+    const ChannelSwitches channels = gEvaporationChannels;
+    const int points = gEvaporationSettings.NPevaporation;
+    TMechanismFusionDlg dialog(nullptr, 0);
+    dialog.Create();
+    const double barrier = dialog.Reaction()->barrierValue;
+    ClickControl(dialog, kFusProbabilityPlot);
+    EXPECT_EQ(gEvaporationChannels, channels);
+    EXPECT_EQ(gEvaporationSettings.NPevaporation, points);
+    EXPECT_EQ(dialog.Reaction()->barrierValue, barrier);
+    auto* graph = dialog.findChild<TGraph*>();
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->windowTitle().toStdString(), "Probabilities as f (L)");
+    ASSERT_EQ(graph->PlotCount(), 2);
+    const TMyPlot& left = graph->Plot(0);
+    EXPECT_EQ(CurveNames(left), (std::vector<std::string>{"P_CN(L) - compound formation", "T(L) - penetration"}));
+    EXPECT_EQ(CurveNames(graph->Plot(1)), (std::vector<std::string>{"Evaporation", "1st chance Fission", "Breakup"}));
+    EXPECT_EQ(left.YLog(), c.logLeft);
+    EXPECT_TRUE(graph->Plot(1).YLog());
+    const double Lplot = dialog.Reaction()->MaxAngularMomentum() + 20;
+    const distribution& penetration = *left.Curves()[1].curve;
+    ASSERT_EQ(penetration.GetN(), static_cast<int>(Lplot));
+    // The transmission whatever the barrier-shape option: 1 at L = 0 above the
+    // barrier, falling through 1/2 where the barrier at L passes E_CM.
+    EXPECT_EQ(penetration.GetValue(0), 1.0);
+    EXPECT_LT(penetration.GetValue(penetration.GetN()), 0.5);
+    for (int i = 1; i <= penetration.GetN(); ++i)
+      EXPECT_LE(penetration.GetValue(i), penetration.GetValue(i - 1) + 1e-12);
+    EXPECT_EQ(left.YMarker().high, 1.0);
+    if (!c.logLeft) testing_support::SaveRenderings(*graph, "fission", "fusion_probabilities");
+    graph->close();
+    dialog.close();
+  }
+}
+
+TEST_F(FusionDialogTest, PotentialMapHoldsTheCellsOfVAndItsSteps) {
+  UseLeadTarget();
+  TMechanismFusionDlg dialog(nullptr, 0);
+  dialog.Create();
+  ClickControl(dialog, kFusMapPlot);
+  auto* graph = dialog.findChild<TGraph*>();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Mode(), kPlotChart);
+  ASSERT_EQ(graph->PlotCount(), 2);
+  const ReactionNew& r = *dialog.Reaction();
+  const double Ltop = std::max<double>(dialog.Momenta().Lcritical, std::max(10.0, r.MaxAngularMomentum() + 0.5)) + 1;
+  const int rows = static_cast<int>(Ltop) + 1;
+  const TMyPlot& upper = graph->Plot(0);
+  const TMyPlot& lower = graph->Plot(1);
+  EXPECT_EQ(upper.Mode(), kPlotChart);
+  EXPECT_EQ(lower.Mode(), kPlotChart);
+  EXPECT_EQ(upper.Title(), " V = f(R,L)");
+  EXPECT_EQ(lower.Title(), " dV/dR = df(R,L)/dR");
+  // 100 distances per L; the first step of each row is not drawn.
+  const std::vector<PlotCell>& V = upper.Cells();
+  const std::vector<PlotCell>& dV = lower.Cells();
+  ASSERT_EQ(static_cast<int>(V.size()), 100 * rows);
+  ASSERT_EQ(static_cast<int>(dV.size()), 99 * rows);
+  EXPECT_NEAR(V.front().x, 0.8 * r.sumSharpRadii, 1e-9);
+  EXPECT_NEAR(V.back().x, r.Rint + 3, 1e-9);
+  EXPECT_EQ(V.back().y, rows - 1);
+  for (int L = 0; L < rows; ++L) {
+    SCOPED_TRACE(L);
+    EXPECT_NEAR(V[100 * L + 37].value, r.TotalPotential(V[100 * L + 37].x, L, -1), 1e-9);
+    // The steps of a row add up to the change of V over the row.
+    double sum = 0;
+    for (int j = 0; j < 99; ++j) sum += dV[99 * L + j].value;
+    EXPECT_NEAR(sum, V[100 * L + 99].value - V[100 * L].value, 1e-8);
+  }
+  // The upper colours span the barrier at L = 0 and the touching nuclei at the grazing L.
+  const double corners[] = {r.TotalPotential(r.sumSharpRadii, 0, -1),
+                            r.TotalPotential(0.8 * r.sumSharpRadii, r.Lgrazing2, -1),
+                            r.TotalPotential(r.Rint, 0, -1)};
+  const double low = *std::min_element(std::begin(corners), std::end(corners));
+  const double high = *std::max_element(std::begin(corners), std::end(corners));
+  EXPECT_FALSE(upper.GetZScale().log);
+  EXPECT_NEAR(upper.GetZScale().linearMin, low, 1e-9);
+  EXPECT_NEAR(upper.GetZScale().linearStep, std::max(1.0, high - low) / kColourLevels, 1e-9);
+  // Steps grow inside the barrier: the lower scale starts at 0.
+  EXPECT_EQ(lower.GetZScale().linearMin, 0.0);
+  EXPECT_GT(lower.GetZScale().linearStep, 0.0);
+  EXPECT_EQ(upper.IdentSettings().labels.show, 2);
+  EXPECT_EQ(upper.YMarker().high, dialog.Momenta().Lcritical);
+  testing_support::SaveRenderings(*graph, "fission", "fusion_potential_map");
   graph->close();
   dialog.close();
 }
