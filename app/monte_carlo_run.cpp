@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
+#include "beamline/gas_filled_separator_block.h"
+#include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "engine/result_registry.h"
+#include "foundation/constants.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
@@ -23,9 +27,11 @@
 #include "montecarlo/ray_file_settings.h"
 #include "platform/system/user_channel.h"
 #include "plot/contour.h"
+#include "plot/mc_density_legend.h"
 #include "plot/mc_trans_isotope_run.h"
-#include "plot/window/mc_transmission_window.h"
+#include "plot/window/mc_trajectory_window.h"
 #include "settings/program_options.h"
+#include "settings/plot_options.h"
 #include "settings/program_paths.h"
 #include "views/mc_record_run.h"
 
@@ -39,6 +45,8 @@ constexpr int kEnvelopeType = 14;
 constexpr int kDepositionType = 15;
 constexpr int kTrialTries = 50000;
 constexpr int kTrialSuccesses = 50;
+constexpr int kEnvelopeTrialTries = 5000;
+constexpr int kEnvelopeTrialSuccesses = 10;
 constexpr int kConfigLetters = 26;
 
 const char* const kSourceNames[] = {"One selected fragment", "Isotope Group", "List of isotopes",
@@ -144,29 +152,75 @@ void Widen(std::optional<McRange>& range, double v) {
   range->high = std::max(range->high, v);
 }
 
-TrialRanges RunTrial(McRecordSet& records, TMcTransGraph& window) {
+void WidenBy(std::optional<McRange>& range, std::span<const double> values) {
+  for (const double v : values) Widen(range, v);
+}
+
+// What the trial of a plot mode learns from one event of a run: false when it failed.
+struct TrialPlan {
+  int mode = kPlotMcTransmission;
+  bool lineAlongX = true;  // the deposition or envelope axis is x
+  distribution* envelope = nullptr;
+  int envelopeKind = 0;
+  EnvelopeOptions envelopeOptions;
+};
+
+bool TrialEvent(McIsotopeRun& run, const TrialPlan& plan, TrialRanges& ranges) {
+  std::optional<McRange>& across = plan.lineAlongX ? ranges.y : ranges.x;
+  if (plan.mode == kPlotTrajectoryCounts) {
+    if (ComputeEnvelope(plan.envelope, run, plan.envelopeKind, plan.envelopeOptions) != 1) return false;
+    for (int k = 0; k <= plan.envelope->GetN() && plan.envelope->GetValue(k) != kAbsentValue; ++k)
+      Widen(across, plan.envelope->GetValue(k));
+    return true;
+  }
+  const McEvent event = run.TransportEvent();
+  if (event.code <= 0) return false;
+  if (plan.mode == kPlotRateDensity) {
+    const McProfiles p = run.Profiles();
+    WidenBy(across, plan.lineAlongX ? p.second : p.first);
+    return true;
+  }
+  Widen(ranges.x, event.first.x);
+  Widen(ranges.y, event.first.y);
+  return true;
+}
+
+TrialRanges RunTrial(McRecordSet& records, TMcTransGraph& window, const TrialPlan& plan) {
   TrialRanges ranges;
   const int count = records.GetMCRecordCount();
+  const bool envelope = plan.mode == kPlotTrajectoryCounts;
+  const int tries = envelope ? kEnvelopeTrialTries : kTrialTries;
+  const int wanted = envelope ? kEnvelopeTrialSuccesses : kTrialSuccesses;
   int successes = 0;
-  for (int t = 0; t < kTrialTries && successes < kTrialSuccesses && count > 0; ++t) {
-    const int p = t * 100 / kTrialTries;
+  for (int t = 0; t < tries && successes < wanted && count > 0; ++t) {
+    const int p = t * 100 / tries;
     const int i = std::min(static_cast<int>(Random() * count), count - 1);
-    const McEvent event = records.GetMCRecord(i)->TransportEvent();
-    if (event.code > 0) {
-      Widen(ranges.x, event.first.x);
-      Widen(ranges.y, event.first.y);
+    if (TrialEvent(*records.GetMCRecord(i), plan, ranges)) {
       ++successes;
-      window.SetProgress(std::max(p, successes * 100 / kTrialSuccesses));
+      window.SetProgress(std::max(p, successes * 100 / wanted));
       continue;
     }
     if (p > 10 && successes == 0) break;
-    if (t * 100 % kTrialTries == 0) {
+    if (t * 100 % tries == 0) {
       if (EscapePressed()) break;
-      window.SetProgress(std::max(p, successes * 100 / kTrialSuccesses));
+      window.SetProgress(std::max(p, successes * 100 / wanted));
     }
   }
   return ranges;
 }
+
+// The thickness (mm) of the layer an energy-deposition axis runs through.
+double DepositionThickness(BLOCK* block) {
+  if (!block) return 0;
+  if (block->IsGasFilledSeparator()) {
+    const Compound* gas = static_cast<BLOCK_GFS*>(block)->GasMaterial(true);
+    return gas ? gas->GetThickness(kMillimetreEffective) : 0;
+  }
+  return block->IsMatter() ? static_cast<BLOCK_Compound*>(block)->Material().GetThickness(kMillimetreEffective) : 0;
+}
+
+// The optical length (m) from the stripper to the envelope axis's block.
+double EnvelopeLength(const TransPlot_component& axis) { return BlockDistance(gStripperBlock, axis.block); }
 
 // A closed rectangle just inside the plot area.
 std::unique_ptr<Contour> InnerRectangle(McRange x, McRange y) {
@@ -209,7 +263,7 @@ std::optional<McRefusal> RefuseMcRun(const McRunRequest& request) {
   if (partner >= 12)
     return Refusal("The envelope mode can work only with some parameters.\nUse one of\nX,X',Y,Y',P,R,\nA,E,TKE,M,Br,v",
                    "check settings!");
-  if (McPlotMode(x, y) != kPlotMcTransmission || request.source == kMcIsotopeList)
+  if (request.source == kMcIsotopeList)
     return Refusal("This kind of Monte Carlo plot is not available yet.", "Monte Carlo");
   return std::nullopt;
 }
@@ -232,7 +286,15 @@ std::string McWindowTitle(const McRunRequest& request) {
   const std::string what =
       request.source == kMcOneFragment ? request.nucleus.GetText(10) : kSourceNames[request.source];
   const bool yield = request.source != kMcOneFragment && gOptions && gOptions->McCSUse;
-  return what + " : Monte Carlo " + (yield ? " Yield " : "Transmission") + " Plot";
+  const int mode = McPlotMode(request.x.type, request.y.type);
+  std::string title = what + (mode == kPlotMcTransmission ? " : Monte Carlo " : " : MC ") +
+                      (yield ? " Yield " : "Transmission") + " Plot";
+  if (mode == kPlotRateDensity) return title + " - Energy Deposition";
+  if (mode != kPlotTrajectoryCounts) return title;
+  title += " - Envelope ";
+  if (!(gOptions && gOptions->McEnvelopeShow)) return title + "(only passed)";
+  const bool gates = std::any_of(std::begin(gMCGates), std::end(gMCGates), [](const auto& g) { return g && g->IsActive(); });
+  return title + (gates ? "(all + gates for passed)" : "(all)");
 }
 
 std::string McAxisTitle(const TransPlot_component& axis, bool into) {
@@ -250,13 +312,18 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
     User().MessageBox(refusal->text, refusal->caption, mb::kIconError);
     return nullptr;
   }
-  auto* window = new TMcTransGraph(parent);
+  const int mode = McPlotMode(request.x.type, request.y.type);
+  TrialPlan plan;
+  plan.mode = mode;
+  plan.lineAlongX = request.x.type == (mode == kPlotRateDensity ? kDepositionType : kEnvelopeType);
+  TMcTrajectoryGraph* trajectories = mode == kPlotMcTransmission ? nullptr : new TMcTrajectoryGraph(parent, mode);
+  TMcTransGraph* window = trajectories ? trajectories : new TMcTransGraph(parent);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->SetTitle(McWindowTitle(request).c_str());
   window->StartProgress();
   window->CreatePlots(1, false);
   TMyPlot& plot = window->Plot(0);
-  plot.SetMode(kPlotMcTransmission);
+  plot.SetMode(mode);
 
   const std::vector<Ccalc> isotopes = Isotopes(request);
   auto records = std::make_unique<McRecordSet>();
@@ -279,18 +346,51 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
   BLOCK* lastBlock = set.GetMCRecord(0) ? set.GetMCRecord(0)->LastBlock() : nullptr;
   BindMonteCarloStatistics(*window, set, lastBlock);
 
+  const TransPlot_component& line = plan.lineAlongX ? request.x : request.y;
+  const TransPlot_component& across = plan.lineAlongX ? request.y : request.x;
+  std::unique_ptr<distribution> trialEnvelope;
+  if (trajectories) {
+    trajectories->SetLineAlongX(plan.lineAlongX);
+    plan.envelopeKind = across.type;
+    plan.envelopeOptions = {gOptions && gOptions->McEnvelopeShow, gOptions && gOptions->McXYOrientation == 1};
+    trajectories->SetEnvelopeKind(plan.envelopeKind, plan.envelopeOptions);
+    const int intervals = 10000 / std::max(gMCPixel, 1);
+    trialEnvelope = CreateEnvelope(0, EnvelopeLength(line), intervals);
+    plan.envelope = trialEnvelope.get();
+  }
+  if (mode == kPlotRateDensity) {
+    const auto name = [](int type) { return gMCParameterShortNames[std::clamp(type, 0, kMCParameterCount - 1)]; };
+    const auto unit = [](int type) { return gMCParameterUnits[std::clamp(type, 0, kMCParameterCount - 1)]; };
+    plot.SetDensityLegend(std::make_unique<ClassLegendMode29>("Edeposition", "MeV/particle", name(request.x.type),
+                                                              unit(request.x.type), name(request.y.type),
+                                                              unit(request.y.type)));
+  }
   const bool into = request.x.type == kDepositionType || request.y.type == kDepositionType;
-  plot.SetAxisTitles(McAxisTitle(request.x, into).c_str(), McAxisTitle(request.y, into).c_str());
+  if (mode == kPlotTrajectoryCounts) {
+    const auto name = [](int type) { return gMCParameterNames[std::clamp(type, 0, kMCParameterCount - 1)]; };
+    plot.SetAxisTitles(name(request.x.type), name(request.y.type));
+  } else {
+    plot.SetAxisTitles(McAxisTitle(request.x, into).c_str(), McAxisTitle(request.y, into).c_str());
+  }
   window->SetNote(Note0(request).c_str(), 0);
   window->SetNote(SettingsSummaryText(1, true).c_str(), 1);
   window->SetNote(Note2(lastBlock).c_str(), 2);
   plot.SetXMarker(0.5e-10, 0.5e-10);
   plot.SetYMarker(0.5e-10, 0.5e-10);
 
-  const TrialRanges trial = RunTrial(set, *window);
+  const TrialRanges trial = RunTrial(set, *window, plan);
   window->StopProgress();
-  const McRange x = McPlotRange(trial.x, request.x.type), y = McPlotRange(trial.y, request.y.type);
+  McRange x = McPlotRange(trial.x, request.x.type), y = McPlotRange(trial.y, request.y.type);
+  if (trajectories) {
+    const double length = mode == kPlotRateDensity ? 1.1 * DepositionThickness(line.block) : 1.01 * EnvelopeLength(line);
+    const McRange limits = McParameterLimits(line.type);
+    (plan.lineAlongX ? x : y) = {std::max(0.0, limits.low), std::min(length, limits.high)};
+  }
   plot.SetLayout(0, 1000, 900, 0, 2, x.low, x.high, y.low, y.high, false, true, false);
+  if (mode == kPlotRateDensity) {
+    plot.GetZScale().log = true;
+    plot.ComputeColourScale();
+  }
   plot.SetContour(InnerRectangle(x, y));
   plot.ComputeContour();
 

@@ -15,7 +15,7 @@ void McCellRaster::Clear() { std::fill(pixels_.begin(), pixels_.end(), 0u); }
 
 void McCellRaster::PaintCell(int index, int k) {
   if (index < 0 || index >= columns_ * rows_) return;
-  const std::uint32_t colour = colours_[std::clamp(k, 0, kCountLevelCount - 1)];
+  const std::uint32_t colour = colours_[std::clamp(k, 0, kColourLevels - 1)];
   const int column = index % columns_;
   const int row = rows_ - 1 - index / columns_;
   const int width = Width();

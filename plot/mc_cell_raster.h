@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "plot/mc_counting.h"
+#include "plot/colour_scale.h"
 
 namespace zefa {
 
-using CountColours = std::array<std::uint32_t, kCountLevelCount>;
+// A colour per class: the 15 count classes, or the 17 value levels of a rate-density plot.
+using CountColours = std::array<std::uint32_t, kColourLevels>;
 
 class McCellRaster {
  public:

@@ -23,11 +23,21 @@ int CountClass(const CountLevels& levels, int count, bool strict) {
   return strict ? 0 : -1;
 }
 
-int InitialCheckInterval(int plotMode) { return plotMode == 27 || plotMode == 28 ? 40 : 5000; }
+McCheckRule CheckRule(int plotMode) {
+  switch (plotMode) {
+    case 27:
+    case 28: return {40, 160, 800};
+    case 29: return {10, 40, 800};
+    case 30: return {40, 160, 1500};
+    default: return {5000, 160, 800};
+  }
+}
 
-int NextCheckInterval(int interval, long currentRate) {
-  if (interval >= 160 && currentRate <= interval) return interval / 4;
-  if (currentRate > interval && interval < 800) return interval * 4;
+int InitialCheckInterval(int plotMode) { return CheckRule(plotMode).initial; }
+
+int NextCheckInterval(int interval, long currentRate, const McCheckRule& rule) {
+  if (interval >= rule.divideFrom && currentRate <= interval) return interval / 4;
+  if (currentRate > interval && interval < rule.multiplyBelow) return interval * 4;
   return interval;
 }
 
@@ -71,6 +81,10 @@ int McCellMatrix::Add(int index) {
 void McCellMatrix::RepaintCounted(const std::function<void(int index, int k)>& paint) const {
   for (int i = 0; i < CellCount(); ++i)
     if (counts_[i]) paint(i, CountClass(levels_, counts_[i], true));
+}
+
+void McCellMatrix::FollowTopCount(const std::function<void(int index, int k)>& paint) {
+  if (levels_.back() + 2 < topCount_ && UpdateLevels()) RepaintCounted(paint);
 }
 
 }  // namespace zefa

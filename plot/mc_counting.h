@@ -24,10 +24,18 @@ CountLevels ComputeCountLevels(int topCount);
 // strict, with L_i < count (repaints, 0 when none).
 int CountClass(const CountLevels& levels, int count, bool strict);
 
-// Check intervals: the first one of a plot mode, and the next after a rate
-// sample of currentRate events per second.
+// Check intervals of a plot mode: the first one; a slow sample (rate at most
+// the interval) divides an interval from divideFrom up by 4, a fast one
+// multiplies an interval below multiplyBelow by 4.
+struct McCheckRule {
+  int initial;
+  int divideFrom;
+  int multiplyBelow;
+};
+McCheckRule CheckRule(int plotMode);
 int InitialCheckInterval(int plotMode);
-int NextCheckInterval(int interval, long currentRate);
+// The next interval after a rate sample of currentRate events per second.
+int NextCheckInterval(int interval, long currentRate, const McCheckRule& rule);
 
 // Passed and tried events: a counter above kCounterFoldLimit folds into its
 // accumulator (counter - 1) and restarts at 1.
@@ -64,6 +72,9 @@ class McCellMatrix {
   int Add(int index);
   // Paints every counted cell with its strict class (a resumed run's repaint).
   void RepaintCounted(const std::function<void(int index, int k)>& paint) const;
+  // When the top count has grown 2 past the highest level: new levels and the
+  // counted cells repainted.
+  void FollowTopCount(const std::function<void(int index, int k)>& paint);
 
  private:
   int columns_ = 0;

@@ -1,14 +1,15 @@
 #pragma once
-// McCountingRun: the event loop of a Monte Carlo counting plot, run in slices
-// (a timer of the window calls RunSlice). Each event comes from the plot's
-// event source; a passed pair is mapped to a cell of the matrix and a cell
-// whose class rises is handed to the cell painter. Every check interval of
-// tried events the rates are sampled and the interval adapted.
+// McCountingRun: the event loop of a Monte Carlo counting plot. Each event
+// comes from the plot's event source; a passed pair is mapped to a cell of
+// the matrix and a cell whose class rises is handed to the cell painter. Every
+// kRelevelInterval tried events the levels follow a grown top count and the
+// counted cells are repainted.
 
 #include <functional>
 
 #include "plot/mc_counting.h"
 #include "plot/mc_event_source.h"
+#include "plot/mc_slice_run.h"
 
 namespace zefa {
 
@@ -20,14 +21,15 @@ inline constexpr double kRelevelInterval = 1e6;
 // Escape stopped it.
 inline int gFissionRunState = 0;
 
-class McCountingRun {
- public:
-  // The cell of a pair (x to the horizontal axis), -1 outside the cell area.
-  using CellLocator = std::function<int(double x, double y)>;
-  // Paints cell index in colour class k.
-  using CellPainter = std::function<void(int index, int k)>;
+// The cell of a pair (x to the horizontal axis), -1 outside the cell area.
+using McCellLocator = std::function<int(double x, double y)>;
+// Paints cell index in colour class k.
+using McCellPainter = std::function<void(int index, int k)>;
 
-  enum class Stop { kSliceDone, kEventLimit, kInputExhausted, kSourceFinished };
+class McCountingRun : public McSliceRun {
+ public:
+  using CellLocator = McCellLocator;
+  using CellPainter = McCellPainter;
 
   McCountingRun(int plotMode, McEventSource& source, McCellMatrix& matrix, McCounters& counters,
                 CellLocator locate, CellPainter paint);
@@ -35,41 +37,21 @@ class McCountingRun {
   void SetSwapAxes(bool swap) { swapAxes_ = swap; }
   // Two-fragment runs of the batch tools stop after kAutomaticRunEventLimit.
   void SetAutomatic(bool automatic) { automatic_ = automatic; }
-  // Starts the rate bookkeeping of a new stretch of running at time now (s).
-  void Begin(double now);
-  // Runs up to `events` events.
-  Stop RunSlice(int events);
-  // The rate sample when a check interval of tried events has passed since
-  // the last one; true when it was taken. Every kRelevelInterval tried events
-  // the levels follow a grown top count and the counted cells are repainted.
-  bool SampleRates(double now);
 
-  int CheckInterval() const { return checkInterval_; }
-  long CurrentRate() const { return currentRate_; }
-  double AverageRate() const { return averageRate_; }
-  double RunningSeconds() const { return runningSeconds_; }
+ protected:
+  Stop RunEvent() override;
+  void Relevel() override { matrix_.FollowTopCount(paint_); }
 
  private:
   // Counts one pair of an event that passed.
   void CountPair(const McEvent& event, const McPair& pair);
 
-  int mode_;
   McEventSource& source_;
   McCellMatrix& matrix_;
-  McCounters& counters_;
   CellLocator locate_;
   CellPainter paint_;
   bool swapAxes_ = false;
   bool automatic_ = false;
-  int checkInterval_;
-  long currentRate_ = 0;
-  double averageRate_ = 0;
-  double runningSeconds_ = 0;
-  double lastTime_ = 0;
-  double passedAtStart_ = 0;
-  double passedAtLastSample_ = 0;
-  double triedAtLastCheck_ = 0;
-  double nextRelevel_ = 0;
 };
 
 }  // namespace zefa

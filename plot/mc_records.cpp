@@ -109,13 +109,19 @@ void McRecordSet::ClearSums() {
   std::fill(tried_.begin(), tried_.end(), 0);
 }
 
-McEvent McRecordSet::Next() {
+int McRecordSet::DrawIsotope() {
   const int count = GetMCRecordCount();
-  if (count == 0) return {};
+  if (count == 0) return -1;
   int i = drawByRate_ ? static_cast<int>(std::ceil(sampler_->Sample())) - 1 : static_cast<int>(triedEvents_ % count);
   i = std::clamp(i, 0, count - 1);
   ++triedEvents_;
   ++tried_[i];
+  return i;
+}
+
+McEvent McRecordSet::Next() {
+  const int i = DrawIsotope();
+  if (i < 0) return {};
   McEvent event = runs_[i]->TransportEvent();
   event.isotope = i;
   WriteRay(*runs_[i], event);

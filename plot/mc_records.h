@@ -6,6 +6,7 @@
 // that holds the trajectory of one ray.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "montecarlo/ray_quantities.h"
@@ -18,6 +19,13 @@ namespace zefa {
 class BLOCK;
 class Ccalc;
 class McRayFile;
+
+// A run object's two plot values along a layer over [0, length] (mm), evenly spaced.
+struct McProfiles {
+  std::span<const double> first;
+  std::span<const double> second;
+  double length = 0;
+};
 
 // One isotope's run object as the record set uses it.
 class McIsotopeRun {
@@ -38,6 +46,8 @@ class McIsotopeRun {
   virtual const RayQuantities* QuantitiesAt(const BLOCK* /*block*/) const { return nullptr; }
   // The last block the run follows its rays to; null when it has none.
   virtual BLOCK* LastBlock() const { return nullptr; }
+  // The two plot values along the energy-deposition layer in the last event.
+  virtual McProfiles Profiles() const { return {}; }
 };
 
 // The weight of an isotope from its fragment's results R and the target
@@ -80,6 +90,8 @@ class McRecordSet final : public McEventSource {
   int Tried(int i) const { return tried_[i]; }
   void ClearSums();
 
+  // The isotope of the next event (drawn by weight or in turn), counted as tried; -1 when there is none.
+  int DrawIsotope();
   McEvent Next() override;
   void Passed(const McEvent& event, const McPair& pair) override;
   // The ray file has all its rays.

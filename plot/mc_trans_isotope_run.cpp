@@ -38,4 +38,8 @@ const RayQuantities* McTransIsotopeRun::QuantitiesAt(const BLOCK* block) const {
 
 BLOCK* McTransIsotopeRun::LastBlock() const { return run_->LastBlock(); }
 
+McProfiles McTransIsotopeRun::Profiles() const {
+  return {run_->DepositionProfile(0), run_->DepositionProfile(1), run_->DepositionLength()};
+}
+
 }  // namespace zefa

@@ -31,6 +31,7 @@ class McTransIsotopeRun final : public McIsotopeRun {
   bool RayFileGeneration() const { return rayFileGeneration_; }
   const RayQuantities* QuantitiesAt(const BLOCK* block) const override;
   BLOCK* LastBlock() const override;
+  McProfiles Profiles() const override;
 
   MC_TransPlot& Run() { return *run_; }
 

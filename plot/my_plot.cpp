@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "plot/contour.h"
+#include "plot/mc_density_legend.h"
 #include "settings/plot_options.h"
 
 namespace zefa {
@@ -41,6 +42,8 @@ void TMyPlot::ClearContent() {
   colourScale_.reset();
   mode_ = kPlotNoContent;
 }
+
+void TMyPlot::SetDensityLegend(std::unique_ptr<ClassLegendMode29> legend) { densityLegend_ = std::move(legend); }
 
 void TMyPlot::SetMode(int mode) {
   mode_ = mode;

@@ -29,6 +29,7 @@ class Window;
 }  // namespace ui
 class TMyGlyphButton;
 class Contour;
+class ClassLegendMode29;
 
 // Plot modes: which content a plot holds and how it is drawn.
 inline constexpr int kPlotNoContent = -1;
@@ -268,6 +269,11 @@ class TMyPlot {
   // Sum (or area), maximum, means, sigmas and covariance right of the frame.
   void DrawContourBox(ui::DC& dc);
 
+  // --- Legend of a rate-density plot (mode 29, owned) ---------------------------------
+  // Its text is the title of a plot without one.
+  void SetDensityLegend(std::unique_ptr<ClassLegendMode29> legend);
+  ClassLegendMode29* DensityLegend() const { return densityLegend_.get(); }
+
   // --- Colour scale ------------------------------------------------------------------
   ZScale& GetZScale() { return zScale_; }
   const ZScale& GetZScale() const { return zScale_; }
@@ -434,6 +440,7 @@ class TMyPlot {
   PlotIdentSettings identSettings_;
 
   std::unique_ptr<Contour> contour_;
+  std::unique_ptr<ClassLegendMode29> densityLegend_;
 
   // Colour scale.
   ZScale zScale_;

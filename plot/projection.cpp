@@ -22,20 +22,27 @@ bool ProjectionArea::Takes(int kind, double px, double py) const {
   return Inside(x, px) && Inside(y, py);
 }
 
-void ProjectMatrix(int kind, const McCellMatrix& matrix, const std::function<double(int column)>& columnX,
-                   const std::function<double(int row)>& rowY, const ProjectionArea& area, distribution2& out) {
+void ProjectMatrix(int kind, int columns, int rows, const std::function<double(int index)>& value,
+                   const std::function<double(int column)>& columnX, const std::function<double(int row)>& rowY,
+                   const ProjectionArea& area, distribution2& out) {
   const int points = out.GetN() + 1;
-  for (int r = 0; r < matrix.Rows(); ++r) {
+  for (int r = 0; r < rows; ++r) {
     const double y = rowY(r);
     if (!Inside(area.y, y)) continue;
-    for (int c = 0; c < matrix.Columns(); ++c) {
-      const int v = matrix.Count(r * matrix.Columns() + c);
+    for (int c = 0; c < columns; ++c) {
+      const double v = value(r * columns + c);
       if (v == 0) continue;
       if (InsideContourOnly(kind) && !area.Takes(kind, columnX(c), y)) continue;
       const int point = ProjectsOntoY(kind) ? r : c;
       if (point < points) out.AddToBin(point, v);
     }
   }
+}
+
+void ProjectMatrix(int kind, const McCellMatrix& matrix, const std::function<double(int column)>& columnX,
+                   const std::function<double(int row)>& rowY, const ProjectionArea& area, distribution2& out) {
+  ProjectMatrix(
+      kind, matrix.Columns(), matrix.Rows(), [&matrix](int i) { return matrix.Count(i); }, columnX, rowY, area, out);
 }
 
 void ProjectCells(int kind, std::span<const PlotCell> cells, const ProjectionArea& area, distribution2& out) {

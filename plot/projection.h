@@ -26,9 +26,13 @@ struct ProjectionArea {
   bool Takes(int kind, double x, double y) const;
 };
 
-// Count matrix: column c adds into point c (x projection) or row r into
-// point r; a cell counts when its row centre lies in the y range (and, inside
-// a contour, its centre in the contour).
+// Cell matrix (cells row after row from the bottom): column c adds into point
+// c (x projection) or row r into point r; a cell counts when its row centre
+// lies in the y range (and, inside a contour, its centre in the contour).
+void ProjectMatrix(int kind, int columns, int rows, const std::function<double(int index)>& value,
+                   const std::function<double(int column)>& columnX, const std::function<double(int row)>& rowY,
+                   const ProjectionArea& area, distribution2& out);
+// The same over the counts of a count matrix.
 void ProjectMatrix(int kind, const McCellMatrix& matrix, const std::function<double(int column)>& columnX,
                    const std::function<double(int row)>& rowY, const ProjectionArea& area, distribution2& out);
 

@@ -8,6 +8,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "plot/axis_ticks.h"
+#include "plot/mc_density_legend.h"
 #include "plot/my_plot.h"
 #include "plot/painting/painter_support.h"
 #include "settings/program_options.h"
@@ -208,6 +209,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
     }
   }
 
+  if (title_.empty() && mode_ == kPlotRateDensity && densityLegend_) title_ = densityLegend_->Text();
   if (!title_.empty()) {
     dc.SetTextColour(kLightMagenta);
     DrawMarkupText(dc, in.left + 3 * lw, in.top - 3 * lw / 2, title_, titleFont, ui::TextAlign::kLeft,

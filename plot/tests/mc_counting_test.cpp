@@ -41,7 +41,7 @@ std::set<int> IntervalsVisited(int mode, const std::vector<long>& rates) {
   std::set<int> seen;
   int n = InitialCheckInterval(mode);
   seen.insert(n);
-  for (long r : rates) seen.insert(n = NextCheckInterval(n, r));
+  for (long r : rates) seen.insert(n = NextCheckInterval(n, r, CheckRule(mode)));
   return seen;
 }
 
@@ -53,6 +53,10 @@ TEST(CheckInterval, DividesFromOneHundredSixtyUpAndMultipliesBelowEightHundred) 
   const std::vector<long> fast = {1000000, 1000000, 1000000, 1000000};
   EXPECT_EQ(IntervalsVisited(27, fast), (std::set<int>{40, 160, 640, 2560}));
   EXPECT_EQ(IntervalsVisited(28, fast), (std::set<int>{40, 160, 640, 2560}));
+  // Trajectory plots: rate density from 10 and down to 10, counts stay at 40 and above.
+  const std::vector<long> fastThenSlow = {1000000, 1000000, 1000000, 1000000, 0, 0, 0, 0, 0};
+  EXPECT_EQ(IntervalsVisited(29, fastThenSlow), (std::set<int>{10, 40, 160, 640, 2560}));
+  EXPECT_EQ(IntervalsVisited(30, fastThenSlow), (std::set<int>{40, 160, 640, 2560}));
 }
 
 TEST(McCountersTest, FoldWithoutAJumpInTheTotals) {

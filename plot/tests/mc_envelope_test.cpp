@@ -4,23 +4,17 @@
 #include <map>
 
 #include "beamline/tests/line_fixture.h"
-#include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
 #include "plot/mc_records.h"
+#include "plot/tests/fake_isotope_run.h"
 
 namespace zefa {
 namespace {
 
 // A run whose rays have already left their points on the blocks.
-class RayRun : public McIsotopeRun {
+class RayRun : public FakeIsotopeRun {
  public:
-  bool UnitWeight() const override { return true; }
-  const Ccalc& Fragment() const override { return fragment_; }
-  int TargetResultIndex() const override { return 0; }
-  void RefreshTransmission() override {}
-  int PrepareIsotope() override { return 1; }
   McEvent TransportEvent() override { return {code, {1, 1}, {}}; }
-  void SetRayFileGeneration(bool) override {}
   const RayQuantities* QuantitiesAt(const BLOCK* block) const override {
     const auto it = quantities.find(block);
     return it == quantities.end() ? nullptr : &it->second;
@@ -30,9 +24,6 @@ class RayRun : public McIsotopeRun {
   int code = 1;
   BLOCK* last = nullptr;
   std::map<const BLOCK*, RayQuantities> quantities;
-
- private:
-  Ccalc fragment_{8, 8};
 };
 
 // Behind the stripper drifts of 1 m and 2 m; the ray runs at x = 2 s and y = s (mm, s in m).

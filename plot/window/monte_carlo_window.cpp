@@ -46,7 +46,7 @@ double NowSeconds() {
 CountColours ClassColours(bool colours) {
   const auto& list = colours ? ColourList() : GreyList();
   CountColours out{};
-  for (int k = 0; k < kCountLevelCount; ++k) {
+  for (int k = 0; k < kColourLevels; ++k) {
     const ColourWord c = list[k];
     out[k] = 0xff000000u | (ui::Red(c) << 16) | (ui::Green(c) << 8) | ui::Blue(c);
   }
@@ -94,10 +94,15 @@ TMcGraph::~TMcGraph() = default;
 
 void TMcGraph::SetEventSource(std::unique_ptr<McEventSource> source) {
   source_ = std::move(source);
-  run_ = std::make_unique<McCountingRun>(
-      Mode(), *source_, matrix_, counters_, [this](double x, double y) { return LocateCell(x, y); },
+  run_ = MakeRun(*source_);
+}
+
+std::unique_ptr<McSliceRun> TMcGraph::MakeRun(McEventSource& source) {
+  auto run = std::make_unique<McCountingRun>(
+      Mode(), source, matrix_, counters_, [this](double x, double y) { return LocateCell(x, y); },
       [this](int index, int k) { raster_.PaintCell(index, k); });
-  run_->SetAutomatic(automatic_);
+  run->SetAutomatic(automatic_);
+  return run;
 }
 
 void TMcGraph::SendCommand(int id) { Send(this, id); }
@@ -134,9 +139,15 @@ void TMcGraph::PrepareCells() {
     raster_.Reset(columns, rows, side_);
     counters_ = {};
     Plot(0).ClearAxesChanged();
+    CellsPrepared(true);
     return;
   }
   raster_.Clear();
+  CellsPrepared(false);
+}
+
+void TMcGraph::CellsPrepared(bool fresh) {
+  if (fresh) return;
   matrix_.UpdateLevels();
   matrix_.RepaintCounted([this](int index, int k) { raster_.PaintCell(index, k); });
 }
@@ -186,10 +197,11 @@ void TMcGraph::ComputeMatrixContour() {
   if (device.right == device.left || device.bottom == device.top) return;
   std::vector<ContourCell> cells;
   for (int i = 0; i < matrix_.CellCount(); ++i) {
-    if (!matrix_.Count(i)) continue;
-    cells.push_back({ColumnX(i % matrix_.Columns()), RowY(i / matrix_.Columns()), static_cast<double>(matrix_.Count(i))});
+    const double v = CellValue(i);
+    if (v == 0) continue;
+    cells.push_back({ColumnX(i % matrix_.Columns()), RowY(i / matrix_.Columns()), v});
   }
-  contour->ComputeStatistics(cells);
+  contour->ComputeStatistics(cells, ContourAreaScale());
 }
 
 bool TMcGraph::CanProject() const { return control_.State() != kMcNotStarted && matrix_.CellCount() > 0; }
@@ -208,20 +220,22 @@ std::unique_ptr<distribution2> TMcGraph::ProjectFirstPlot(int kind, ValueRange& 
   const ProjectionArea area{{plot.Scale().XLowValue(), plot.Scale().XHighValue()},
                             {std::min(RowY(0), RowY(matrix_.Rows() - 1)), std::max(RowY(0), RowY(matrix_.Rows() - 1))},
                             plot.GetContour()};
-  ProjectMatrix(kind, matrix_, [this](int c) { return ColumnX(c); }, [this](int r) { return RowY(r); }, area,
-                *projection);
+  const double divisor = ProjectionDivisor(onY);
+  ProjectMatrix(
+      kind, matrix_.Columns(), matrix_.Rows(), [this, divisor](int i) { return CellValue(i) / divisor; },
+      [this](int c) { return ColumnX(c); }, [this](int r) { return RowY(r); }, area, *projection);
   return projection;
 }
 
 void TMcGraph::RunSlice() {
   if (!run_ || !McRunGoing(control_.State())) return;
-  const McCountingRun::Stop stop = run_->RunSlice(sliceEvents_);
+  const McSliceRun::Stop stop = run_->RunSlice(sliceEvents_);
   if (run_->SampleRates(NowSeconds())) ComputeMatrixContour();
   Invalidate(false);
-  if (stop == McCountingRun::Stop::kSliceDone) return;
-  if (stop == McCountingRun::Stop::kEventLimit) gFissionRunState = -1;
+  if (stop == McSliceRun::Stop::kSliceDone) return;
+  if (stop == McSliceRun::Stop::kEventLimit) gFissionRunState = -1;
   control_.CmPauseMonteCarlo();
-  if (stop == McCountingRun::Stop::kEventLimit) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  if (stop == McSliceRun::Stop::kEventLimit) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TMcGraph::StopOnEscape() {

@@ -62,17 +62,32 @@ class TMcGraph : public TGraph, public McRunWindow {
  protected:
   // Runs when the run starts, before the first slice; may set the event source.
   virtual void PrepareRun() {}
+  // The run of the source's events; by default counting each passed pair.
+  virtual std::unique_ptr<McSliceRun> MakeRun(McEventSource& source);
+  // The cells were laid out again: fresh after a reset, else the counted
+  // cells are repainted each with its strict class.
+  virtual void CellsPrepared(bool fresh);
+  // What a cell holds (its count by default).
+  virtual double CellValue(int index) const { return matrix_.Count(index); }
+  // A contour's area is its sum divided by this (0: no area).
+  virtual double ContourAreaScale() const { return 0; }
+  // A projection's values are divided by this.
+  virtual double ProjectionDivisor(bool /*ontoY*/) const { return 1; }
   // Once a run has counted, the counted cells are what is projected.
   bool CanProject() const override;
   std::unique_ptr<distribution2> ProjectFirstPlot(int kind, ValueRange& range) override;
 
- private:
-  // Sizes the cells to the plot's inner area; a new size starts afresh.
-  void PrepareCells();
+  McCellMatrix& CountMatrix() { return matrix_; }
+  McCellRaster& CellRaster() { return raster_; }
+  McCounters& RunCounters() { return counters_; }
   int LocateCell(double x, double y) const;
   // The plot values of the centre of a cell column and row.
   double ColumnX(int column) const;
   double RowY(int row) const;
+
+ private:
+  // Sizes the cells to the plot's inner area; a new size starts afresh.
+  void PrepareCells();
   // The statistics of a closed contour of the first plot over the counted cells.
   void ComputeMatrixContour();
   void PaintStatistics(ui::DC& dc);
@@ -80,7 +95,7 @@ class TMcGraph : public TGraph, public McRunWindow {
 
   McRunControl control_;
   std::unique_ptr<McEventSource> source_;
-  std::unique_ptr<McCountingRun> run_;
+  std::unique_ptr<McSliceRun> run_;
   McCellMatrix matrix_;
   McCellRaster raster_;
   McCounters counters_;
