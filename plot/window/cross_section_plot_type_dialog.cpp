@@ -160,7 +160,7 @@ void TPlotCS2Dlg::PresetNZChart() {
     const auto quiet = SuspendNotifications();
     SetChecked(kParityRadio);
     SetChecked(kTwoDimensionalRadio);
-    SetChecked(kPlotTypeRadio + int{kPlotIsotones});
+    SetChecked(kPlotTypeRadio + kPlotIsotones);
   }
   ParityChanged();
   DimensionChanged();
@@ -173,7 +173,7 @@ void TPlotCS2Dlg::PresetNZChart() {
   UpperLimitChanged();
   LowerLimitChanged();
   const auto quiet = SuspendNotifications();
-  SetChecked(kAxisRadio + int{kAxisZ});
+  SetChecked(kAxisRadio + kAxisZ);
   type_.axis = kAxisZ;
 }
 

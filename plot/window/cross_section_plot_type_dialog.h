@@ -14,22 +14,21 @@
 
 namespace zefa::ui {
 
-enum PlotTypeControl : int {
-  kPlotTypeGroup = 7052,
-  kPlotTypeRadio = 7053,  // + plot type
-  kAxisGroup = 7140,
-  kAxisRadio = 7141,  // + axis kind
-  kNZChartButton = 7148,
-  kLowerLimitEdit = 7150,
-  kLowerLimitLabel = 7151,
-  kUpperLimitEdit = 7157,
-  kUpperLimitLabel = 7158,
-  kMethodList = 7162,
-  kParityRadio = 7191,  // + parity filter
-  kDimensionGroup = 3660,
-  kOneDimensionalRadio = 3661,
-  kTwoDimensionalRadio = 3662,
-};
+// Controls.
+inline constexpr int kPlotTypeGroup = 7052;
+inline constexpr int kPlotTypeRadio = 7053;  // + plot type
+inline constexpr int kAxisGroup = 7140;
+inline constexpr int kAxisRadio = 7141;  // + axis kind
+inline constexpr int kNZChartButton = 7148;
+inline constexpr int kLowerLimitEdit = 7150;
+inline constexpr int kLowerLimitLabel = 7151;
+inline constexpr int kUpperLimitEdit = 7157;
+inline constexpr int kUpperLimitLabel = 7158;
+inline constexpr int kMethodList = 7162;
+inline constexpr int kParityRadio = 7191;  // + parity filter
+inline constexpr int kDimensionGroup = 3660;
+inline constexpr int kOneDimensionalRadio = 3661;
+inline constexpr int kTwoDimensionalRadio = 3662;
 
 class TPlotCS2Dlg : public Dialog {
   Q_OBJECT

@@ -190,10 +190,10 @@ TEST_F(ReducedCrossSectionPlot, TheDialogChoosesAndCancelEnds) {
   EXPECT_EQ(PlotReducedCrossSections(nullptr, store1_, model_), nullptr);
 
   WhenModalShows<TPlotCSnewDlg>([](TPlotCSnewDlg& dialog) {
-    Press(dialog, kPlotTypeRadio + int{kPlotIsotones});
+    Press(dialog, kPlotTypeRadio + kPlotIsotones);
     TypeInto(dialog, kLowerLimitEdit, "18");
     TypeInto(dialog, kUpperLimitEdit, "20");
-    Press(dialog, kAxisRadio + int{kAxisZ});
+    Press(dialog, kAxisRadio + kAxisZ);
     Press(dialog, kParityRadio + 2);
     Press(dialog, kIdOk);
   });
