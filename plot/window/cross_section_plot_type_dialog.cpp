@@ -146,13 +146,14 @@ void TPlotCS2Dlg::CheckAndAccept() {
     User().MessageBox("Upper Limit < Lower Limit", "Error!", mb::kOk | mb::kIconError);
     return;
   }
+  CloseWindow(kIdOk);
+  if (isVisible()) return;  // a limit outside its range was refused
   gLocalLineValue2 = range_.upper;
   gLocalLineMethod = range_.method;
   gLocalLineParity = range_.parity;
   gLocalLineValue = range_.lower;
   gLocalLineKind = type_.type;
   gLocalLineAxis = type_.axis;
-  CloseWindow(kIdOk);
 }
 
 void TPlotCS2Dlg::PresetNZChart() {

@@ -14,7 +14,6 @@
 #include "foundation/user_cross_sections.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
-#include "settings/setting_nucleus_restore.h"
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 
@@ -42,7 +41,8 @@ class PlotTypeDialogTest : public ::testing::Test {
     gLocalLineValue2 = kUnsetUpperLimit, gLocalLineMethod = 0, gLocalLineParity = 0, gTwoDimensionalPlot = 0;
     savedOptions_ = *gOptions;
     savedStore_ = gUserCrossSections;
-    gSettingNucleus->Assign(Creglage(50, 70));
+    savedSetting_ = gSettingNucleus;
+    gSettingNucleus = &setting_;
   }
   void TearDown() override {
     QApplication::processEvents();
@@ -51,6 +51,7 @@ class PlotTypeDialogTest : public ::testing::Test {
     gTwoDimensionalPlot = saved_[6];
     *gOptions = savedOptions_;
     gUserCrossSections = savedStore_;
+    gSettingNucleus = savedSetting_;
   }
   // Fragmentation user cross sections in use: the list gets "User CS file".
   void UseUserCrossSections() {
@@ -82,7 +83,8 @@ class PlotTypeDialogTest : public ::testing::Test {
   std::vector<int> saved_;
   ProgramOptions savedOptions_;
   CSfile* savedStore_ = nullptr;
-  SettingNucleusRestore settingRestore_;
+  Creglage setting_{50, 70};
+  Creglage* savedSetting_ = nullptr;
 };
 
 TEST_F(PlotTypeDialogTest, FirstOpeningShowsTheSettingFragmentsZAsBothLimits) {
