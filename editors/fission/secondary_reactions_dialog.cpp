@@ -9,6 +9,7 @@
 #include "editors/blocks/cell_numbers.h"
 #include "editors/fission/secondary_reaction_plots.h"
 #include "engine/reduced_cross_sections.h"
+#include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
@@ -25,7 +26,6 @@
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/startup_stages.h"
-#include "views/dialog_registry.h"
 
 namespace zefa::ui {
 
@@ -95,7 +95,7 @@ TSecReactDlg::TSecReactDlg(QWidget* parent, int resourceId) : Dialog(parent, res
   });
   OnCommand(kSrSaveButton, [this] { SaveReducedCrossSections(); });
   OnCommand(kSrReducedPlotButton, [this] {
-    if (gSelectedNucleus) RunRegisteredDialog(kSrReducedPlotButton, this, *gSelectedNucleus);
+    if (gSecondaryReactions1) PlotReducedCrossSections(this, *gSecondaryReactions1, DefaultReducedCrossSectionModel());
   });
   OnCommand(kSrCoefficientPlotButton, [this] {
     if (gSecondaryReactions1)

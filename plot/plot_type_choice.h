@@ -1,0 +1,79 @@
+#pragma once
+// What a cross-section plot over the chart of nuclides shows: which quantity
+// is held constant (the plot type), over which range and parity of it,
+// against which axis, and by which method. The plot-type dialogs fill the two
+// records; the choices last accepted are remembered for the program run.
+
+#include <array>
+
+namespace zefa {
+
+// The plot types: a line of the chart (0..4) or a summary over one (5..8).
+enum PlotType : int {
+  kPlotIsotopes = 0,
+  kPlotIsobars = 1,
+  kPlotIsotones = 2,
+  kPlotIsospin = 3,
+  kPlotNminus2Z = 4,
+  kPlotMeanNoverZ = 5,
+  kPlotSumAtZ = 6,
+  kPlotSumAtA = 7,
+  kPlotSumAtN = 8,
+  kPlotTypeCount = 9,
+};
+inline constexpr int kLastLinePlotType = kPlotNminus2Z;
+
+struct PlotTypeRow {
+  const char* label;
+  const char* fixedName;  // of the quantity held constant
+  int lowest;             // range of its limits
+  int highest;
+  int defaultAxis;  // ChartAxisKind
+};
+inline constexpr std::array<PlotTypeRow, kPlotTypeCount> kPlotTypes = {{
+    {"Isotopes,  Z=const", "Z", 1, 330, 1},
+    {"Isobars,  A=const", "A", 1, 330, 0},
+    {"Isotones, N=const", "N", 0, 330, 0},
+    {"Isospin, N-Z =const", "(N-Z)", -100, 330, 0},
+    {"N-2Z=const", "(N-2Z)", -200, 330, 0},
+    {"<N>/ Z", "Z", 1, 330, 0},
+    {"sum(CS);  Z=const", "Z", 1, 330, 0},
+    {"sum(CS);  A=const", "A", 1, 330, 1},
+    {"sum(CS);  N=const", "N", 0, 330, 2},
+}};
+
+// The axis marker that switches the axis choice off.
+inline constexpr int kNoAxisChoice = -777;
+
+struct PlotTypeChoice {
+  int type = kPlotIsotopes;
+  int axis = 0;        // ChartAxisKind of the x axis (of the vertical axis in a chart)
+  int axisMarker = 0;  // kNoAxisChoice on entry: the axis is not the user's to choose
+  int xMaximum = 0;
+};
+
+// The systematics marker: a one-dimensional plot without "All methods".
+inline constexpr int kSystematicsPlot = 777;
+
+struct PlotRangeChoice {
+  int lower = 0;  // limits of the quantity held constant, inclusive
+  int upper = 0;
+  int method = 0;  // entry of the method list
+  int parity = 0;  // 0 every value, 1 odd, 2 even
+  int systematicsMarker = 0;
+};
+
+// The choices last accepted; a lower or upper limit never set is -777 or
+// 1000 and stands for the setting fragment's Z.
+inline constexpr int kUnsetLowerLimit = -777;
+inline constexpr int kUnsetUpperLimit = 1000;
+inline int gLocalLineKind = kPlotIsotopes;  // plot type
+inline int gLocalLineAxis = 0;
+inline int gLocalLineValue = kUnsetLowerLimit;
+inline int gLocalLineValue2 = kUnsetUpperLimit;
+inline int gLocalLineMethod = 0;
+inline int gLocalLineParity = 0;
+// 1: a chart of the range (cells), 0: curves.
+inline int gTwoDimensionalPlot = 0;
+
+}  // namespace zefa
