@@ -14,12 +14,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <string>
 
 #include "app/monte_carlo_dialog.h"
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
 #include "beamline/line_calculations.h"
+#include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "montecarlo/parameter_names.h"
 #include "settings/global_objects.h"
@@ -90,7 +92,7 @@ TEST_F(MonteCarloSubdialogsTest, OptionsOrderIsHeldToTheConfiguration) {
   optic->SetSecondOrder(true);
   ASSERT_EQ(MaxOpticsOrder(), 2);
   gOptions->McHighOrder = 4;
-  TMCoptionDlg dialog(nullptr, false, ui::kMcOneFragment);
+  TMCoptionDlg dialog(nullptr, false, kMcOneFragment);
   dialog.Create();
   testing_support::SaveRenderings(dialog, "monte_carlo", "monte_carlo_options");
   EXPECT_EQ(dialog.windowTitle().toStdString(), "MC transmission options");
@@ -121,7 +123,7 @@ TEST_F(MonteCarloSubdialogsTest, OptionsOkStoresEveryBoxAndRadio) {
       {8321, &ProgramOptions::McCSUse},
   };
   const ProgramOptions before = *gOptions;
-  TMCoptionDlg dialog(nullptr, false, ui::kMcIsotopeList);
+  TMCoptionDlg dialog(nullptr, false, kMcIsotopeList);
   dialog.Create();
   EXPECT_FALSE(Checked(dialog, 8321));  // "CS_use" 1
   for (const Box& box : boxes) {
@@ -146,9 +148,10 @@ TEST_F(MonteCarloSubdialogsTest, OptionsWidthsAreClampedAndMakeDefaultMarksTheGr
   };
   const Case cases[] = {{"0.7", 0.5}, {"abc", 0.001}, {"", 0.001}, {"0.0002", 0.001}, {"0.25", 0.25}};
   for (const Case& c : cases) {
-    TMCoptionDlg dialog(nullptr, false, ui::kMcOneFragment);
+    TMCoptionDlg dialog(nullptr, false, kMcOneFragment);
     dialog.Create();
     EXPECT_EQ(TextOf(dialog, ui::kMcoXSigma), "0.1");
+    FindControl<QLineEdit>(dialog, ui::kMcoXSigma)->clear();  // the filter drops letters: nothing typed
     testing_support::TypeInto(dialog, ui::kMcoXSigma, c.typed);
     testing_support::TypeInto(dialog, ui::kMcoYSigma, "0.3");
     Click(dialog, ui::kMcoMakeDefault);
@@ -165,10 +168,10 @@ TEST_F(MonteCarloSubdialogsTest, OptionsBoxesFollowTheIsotopeSource) {
     int source;
     bool crossSections, lossAndCharge;
   };
-  const Case cases[] = {{ui::kMcOneFragment, false, true},
-                        {ui::kMcIsotopeGroup, true, false},
-                        {ui::kMcIsotopeList, true, true},
-                        {ui::kMcInputRays, false, true}};
+  const Case cases[] = {{kMcOneFragment, false, true},
+                        {kMcIsotopeGroup, true, false},
+                        {kMcIsotopeList, true, true},
+                        {kMcInputRays, false, true}};
   for (const Case& c : cases) {
     TMCoptionDlg dialog(nullptr, false, c.source);
     dialog.Create();
@@ -184,7 +187,7 @@ TEST_F(MonteCarloSubdialogsTest, OptionsCancelKeepsOnlyWhatTheSetUpBroughtInLine
   gOptions->McReactionAng = 1;
   gOptions->McReactionMom = 0;
   const ProgramOptions before = *gOptions;
-  TMCoptionDlg dialog(nullptr, true, ui::kMcOneFragment);  // a fission reaction
+  TMCoptionDlg dialog(nullptr, true, kMcOneFragment);  // a fission reaction
   dialog.Create();
   EXPECT_FALSE(Enabled(dialog, ui::kMcoReactionMomentum));
   EXPECT_TRUE(Checked(dialog, ui::kMcoReactionMomentum));
