@@ -6,13 +6,16 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/monte_carlo_axis.h"
+#include "app/monte_carlo_gate_dialog.h"
 #include "app/monte_carlo_launch.h"
+#include "app/monte_carlo_options_dialog.h"
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
+#include "editors/blocks/cell_numbers.h"
 #include "engine/result_registry.h"
-#include "foundation/number_text.h"
 #include "montecarlo/input_rays.h"
 #include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/parameter_names.h"
@@ -28,29 +31,15 @@ namespace zefa::ui {
 namespace {
 
 constexpr const char* kCaption = "Monte Carlo calculation of fragment transmission";
-constexpr int kEnergyLossChoice = 12, kRangeChoice = 13, kEnvelopeChoice = 14, kDepositionChoice = 15;
-constexpr int kTimeOfFlightChoice = 16, kLengthChoice = 17, kVelocityChoice = 18, kIonChoice = 19;
-constexpr int kVelocityType = 18, kIonType = 23;
+constexpr int kEnergyLossChoice = 12, kRangeChoice = 13, kTimeOfFlightChoice = 16;
 constexpr int kGateStep = 10;
 constexpr int kZStepLabel = 541, kNStepLabel = 542;
-
-const std::vector<std::string> kVelocityTexts = {"Velocity   [cm/ns]", "Velocity_Z [cm/ns]", "Velocity_X [cm/ns]",
-                                                 "Velocity_Y [cm/ns]", "Velocity_XY [cm/ns]"};
-const std::vector<std::string> kIonTexts = {"Mass (amu)", "A  (mass number)", "Z  (atomic number)",
-                                            "N  (neutron number)", "q  (ion charge)", "Z-q", "A/q", "A-2q", "A-3q"};
 
 BLOCK* DialogBlock(int n) {
   BLOCK* b = n >= 1 ? gStripperBlock : nullptr;
   for (int i = 1; b && i < n; ++i) b = b->NextNotFit();
   return b ? b : gLastBlock;
 }
-
-int IndexOf(const std::vector<BLOCK*>& blocks, const BLOCK* b) {
-  const auto it = std::find(blocks.begin(), blocks.end(), b);
-  return it == blocks.end() ? -1 : static_cast<int>(it - blocks.begin());
-}
-
-bool IsTimeOrLength(int choice) { return choice == kTimeOfFlightChoice || choice == kLengthChoice; }
 
 std::string FileButtonText(const std::string& path, int count) {
   if (path.empty()) return "-- no file --";
@@ -91,7 +80,7 @@ TCN_MC_Dlg::TCN_MC_Dlg(QWidget* parent, Creglage& nucleus, int block)
     const int check = kMcGateCheckFirst + kGateStep * i;
     OnCommand(check, [this, i] { EvGateCheck(i); });
     OnCommand(check + 1, [this, i] {
-      if (RunRegisteredDialog(kMcGateDialog, this, Fragment()) == kIdOk) ShowGate(i);
+      if (gMCGates[i] && TGateDlg(this, *gMCGates[i]).Execute() == kIdOk) ShowGate(i);
     });
   }
   OnCommand(kMcListFileButton, [this] {
@@ -101,7 +90,7 @@ TCN_MC_Dlg::TCN_MC_Dlg(QWidget* parent, Creglage& nucleus, int block)
     if (RunRegisteredDialog(kMcInputRaysDialog, this, Fragment()) == kIdOk) ShowFileNames();
   });
   OnCommand(kMcOptionsButton, [this] {
-    RunRegisteredDialog(kMcOptionsDialog, this, Fragment());
+    TMCoptionDlg(this, IsFissionReaction(gChosenReaction), source_).Execute();
     ShowOpticsOrder();
   });
   OnCommand(kMcOpticsOrder, [this] { CmOpticsOrder(); });
@@ -138,9 +127,9 @@ void TCN_MC_Dlg::SetupWindow() {
     SetChecked(a.rf, a.component.rf != 0);
     a.choice = std::clamp(a.choice, 0, kMCAxisChoiceCount - 1);
     SetChecked(a.first + a.choice);
-    FillList(a.velocity, kVelocityTexts);
+    FillList(a.velocity, McVelocityTexts());
     SelectIndex(a.velocity, std::clamp(a.velocityChoice, 0, kMCVelocityChoiceCount - 1));
-    FillList(a.ion, kIonTexts);
+    FillList(a.ion, McIonParameterTexts());
     SelectIndex(a.ion, std::clamp(a.ionChoice, 0, kMCIonParameterChoiceCount - 1));
   }
   SetChecked(kMcSourceFirst + source_);
@@ -156,22 +145,16 @@ void TCN_MC_Dlg::SetupWindow() {
 }
 
 void TCN_MC_Dlg::FillBlockLists() {
-  lineBlocks_.clear();
-  matterBlocks_.clear();
-  for (BLOCK* b = gStripperBlock; b; b = b->NextEnabledNotFit()) {
-    lineBlocks_.push_back(b);
-    if (b->IsMatter()) matterBlocks_.push_back(b);
-    if (b->IsFaradayCup()) break;
-  }
-  std::vector<std::string> labels, matter;
-  for (BLOCK* b : lineBlocks_) labels.push_back(b->GetLabel());
-  for (BLOCK* b : matterBlocks_) matter.push_back(b->GetLabel());
-  const int position = std::max(IndexOf(lineBlocks_, block_), 0);
-  int matterPosition = IndexOf(matterBlocks_, block_);
+  McLineBlocks blocks = CurrentMcLineBlocks();
+  lineBlocks_ = std::move(blocks.line);
+  matterBlocks_ = std::move(blocks.matter);
+  const std::vector<std::string> labels = BlockLabels(lineBlocks_), matter = BlockLabels(matterBlocks_);
+  const int position = std::max(BlockIndex(lineBlocks_, block_), 0);
+  int matterPosition = BlockIndex(matterBlocks_, block_);
   if (matterPosition < 0) {
     matterPosition = 0;
     for (BLOCK* b : matterBlocks_)
-      if (IndexOf(lineBlocks_, b) < position) ++matterPosition;
+      if (BlockIndex(lineBlocks_, b) < position) ++matterPosition;
     matterPosition = std::min(matterPosition, static_cast<int>(matterBlocks_.size()) - 1);
   }
   for (int id : {kMcXBlockList, kMcYBlockList}) {
@@ -227,10 +210,10 @@ void TCN_MC_Dlg::EvIsotopeSource(int source) {
 
 void TCN_MC_Dlg::UpdateModeFlags() {
   const int cx = gMCAxisChoice.x, cy = gMCAxisChoice.y;
-  xDeposition_ = cx == kDepositionChoice;
-  yDeposition_ = cy == kDepositionChoice && !xDeposition_;
-  xEnvelope_ = cx == kEnvelopeChoice;
-  yEnvelope_ = cy == kEnvelopeChoice && !xEnvelope_;
+  xDeposition_ = cx == kMcDepositionChoice;
+  yDeposition_ = cy == kMcDepositionChoice && !xDeposition_;
+  xEnvelope_ = cx == kMcEnvelopeChoice;
+  yEnvelope_ = cy == kMcEnvelopeChoice && !xEnvelope_;
   const bool xMode = xDeposition_ || xEnvelope_, yMode = yDeposition_ || yEnvelope_;
   if (xMode) SelectIndex(kMcYBlockList, SelectedIndex(kMcXBlockList));
   EnableControl(kMcYBlockList, !xMode);
@@ -243,23 +226,21 @@ void TCN_MC_Dlg::UpdateModeFlags() {
 }
 
 void TCN_MC_Dlg::UpdateAxisControls() {
-  const bool anyDeposition = gMCAxisChoice.x == kDepositionChoice || gMCAxisChoice.y == kDepositionChoice;
+  const bool anyDeposition = gMCAxisChoice.x == kMcDepositionChoice || gMCAxisChoice.y == kMcDepositionChoice;
   for (bool x : {true, false}) {
     const Axis a = AxisOf(x);
     const int c = a.choice;
     const bool otherMode = x ? (yDeposition_ || yEnvelope_) : (xDeposition_ || xEnvelope_);
-    SetText(a.label, c == kEnergyLossChoice || c == kRangeChoice || anyDeposition ? "Into block" : "After BLOCK");
-    ShowControl(a.label, !IsTimeOrLength(c));
-    EnableControl(a.blocks, !IsTimeOrLength(c) && !otherMode);
-    EnableControl(x ? kMcXBlockAsY : kMcYBlockAsX, !IsTimeOrLength(c) && !otherMode);
-    EnableControl(a.start, IsTimeOrLength(c));
-    EnableControl(a.stop, IsTimeOrLength(c) && !(c == kTimeOfFlightChoice && a.component.rf));
+    SetText(a.label, McBlockLabel(c == kEnergyLossChoice || c == kRangeChoice || anyDeposition));
+    ShowControl(a.label, !IsBetweenBlocksType(c));
+    EnableControl(a.blocks, !IsBetweenBlocksType(c) && !otherMode);
+    EnableControl(x ? kMcXBlockAsY : kMcYBlockAsX, !IsBetweenBlocksType(c) && !otherMode);
+    EnableControl(a.start, IsBetweenBlocksType(c));
+    EnableControl(a.stop, IsBetweenBlocksType(c) && !(c == kTimeOfFlightChoice && a.component.rf));
     ShowControl(a.rf, c == kTimeOfFlightChoice);
-    EnableControl(a.velocity, c == kVelocityChoice);
-    EnableControl(a.ion, c == kIonChoice);
-    a.component.type = c == kVelocityChoice ? kVelocityType + a.velocityChoice
-                       : c == kIonChoice    ? kIonType + a.ionChoice
-                                            : c;
+    EnableControl(a.velocity, c == kMcVelocityChoice);
+    EnableControl(a.ion, c == kMcIonChoice);
+    a.component.type = McParameterType({c, a.velocityChoice, a.ionChoice});
   }
   ShowResultCount();
 }
@@ -306,33 +287,24 @@ void TCN_MC_Dlg::ShowGate(int gate) {
     SetText(first, "no gate");
     return;
   }
-  const auto limit = [](double v) {
-    char printed[40];
-    std::snprintf(printed, sizeof printed, "%.4g", v);
-    std::string text = printed;
-    TrimNumberText(text);
-    return text;
-  };
   char text[200];
   std::snprintf(text, sizeof text, "\"%s\"      [%s, %s]", condition == kGateAnd ? "AND" : "NOT",
-                limit(g->low).c_str(), limit(g->high).c_str());
+                TidyNumber("%.4g", g->low).c_str(), TidyNumber("%.4g", g->high).c_str());
   SetText(first, text);
   const TransPlot_component& c = g->component;
   const int type = std::clamp(c.type, 0, kMCParameterCount - 1);
-  const bool between = type == kMCTimeOfFlight || type == kMCFlightLength;
-  const char* where = between ? "between" : (type == 12 || type == 13 || type == 15) ? "into" : "after";
+  const bool between = IsBetweenBlocksType(type);
+  const char* where = between ? "between" : IsIntoBlockType(type) ? "into" : "after";
   std::string blocks = between ? (c.start ? c.start->GetLabel() : "") + " and " + (c.stop ? c.stop->GetLabel() : "")
                                : (c.block ? c.block->GetLabel() : "");
   SetText(second, "< " + std::string(gMCParameterNames[type]) + " >  " + where + "  " + blocks);
 }
 
 void TCN_MC_Dlg::ShowReactionControls() {
-  ShowControl(kMcPrefragmentsButton, gChosenReaction >= 2 && gChosenReaction <= 7);
+  ShowControl(kMcPrefragmentsButton, IsFissionReaction(gChosenReaction));
 }
 
-BLOCK* TCN_MC_Dlg::BlockAt(const std::vector<BLOCK*>& blocks, int index) {
-  return index >= 0 && index < static_cast<int>(blocks.size()) ? blocks[index] : nullptr;
-}
+BLOCK* TCN_MC_Dlg::BlockAt(const std::vector<BLOCK*>& blocks, int index) { return BlockAtIndex(blocks, index); }
 
 bool TCN_MC_Dlg::CheckAxes() {
   for (bool x : {true, false}) {
@@ -345,17 +317,15 @@ bool TCN_MC_Dlg::CheckAxes() {
     User().MessageBox(text, "Check settings!", mb::kIconError);
     return false;
   };
-  const auto isBetween = [](int t) { return t == kMCTimeOfFlight || t == kMCFlightLength; };
-  const auto isInto = [](int t) { return t == 12 || t == 13 || t == 15; };
   const bool deposition = x_.type == 15 || y_.type == 15;
   for (const TransPlot_component* c : {&x_, &y_})
-    if (isBetween(c->type) && c->start == c->stop && !(c->type == kMCTimeOfFlight && c->rf))
+    if (IsBetweenBlocksType(c->type) && c->start == c->stop && !(c->type == kMCTimeOfFlight && c->rf))
       return refuse("START and STOP\nare identical blocks!");
   for (const TransPlot_component* c : {&x_, &y_})
-    if (!deposition && !isInto(c->type) && !isBetween(c->type) && c->block && c->block->IsFaradayCup())
+    if (!deposition && !IsIntoBlockType(c->type) && !IsBetweenBlocksType(c->type) && c->block && c->block->IsFaradayCup())
       return refuse("It is impossible to\nset this paramater after\nthe Faraday cup!");
   for (const TransPlot_component* c : {&x_, &y_})
-    if (isInto(c->type) && !(c->block && (c->block->IsMatter() || c->block->IsGasFilledSeparator())))
+    if (IsIntoBlockType(c->type) && !(c->block && (c->block->IsMatter() || c->block->IsGasFilledSeparator())))
       return refuse("Energy loss, Range,\nEnergy Deposition\noptions should apply\nonly for MATERIAL blocks!\n");
   for (const TransPlot_component* c : {&x_, &y_})
     if (c->type == 13 && c->block == gStripperBlock) return refuse("Sorry!\nNo range plot for \ntarget or stripper!");
