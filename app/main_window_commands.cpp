@@ -26,6 +26,8 @@
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
 #include "editors/fission/barrier_potential_plot.h"
+#include "editors/fission/differential_converter_dialog.h"
+#include "editors/fission/fission_barrier_dialog.h"
 #include "editors/fission/fission_properties_dialog.h"
 #include "editors/fission/fusion_mechanism_dialog.h"
 #include "editors/fission/mechanism_dialogs.h"
@@ -138,6 +140,7 @@ void TMainWindow::BindCommands() {
       ui::RunRegisteredDialog(ui::kTransmissionStatisticsDialog, window(), *gSettingNucleus);
   });
   ui::RegisterFissionPropertiesDialogs();
+  ui::RegisterFissionBarrierDialog();
   ui::RegisterFissionMechanismDialogs();
   ui::BindModelSettingsCommands(*this, [this] { return window(); });
   RegisterIdentificationPlotCommands(*this, window(), *this, calculations_);
@@ -163,6 +166,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmPrinterSetup, [this] {
     if (ui::Printer* printer = ui::ProgramPrinter()) printer->Setup(window());
   });
+  OnCommand(ui::kCmDifferentialConverter, [this, pickOnChart] { ui::RunDifferentialConverter(window(), pickOnChart); });
 }
 
 }  // namespace zefa

@@ -8,11 +8,14 @@
 
 #include "app/command_ids.h"
 #include "app/tests/program_fixture.h"
-#include "editors/fission/fusion_mechanism_dialog.h"
+#include "editors/fission/fission_barrier_dialog.h"
+#include "foundation/mechanisms.h"
+#include "reactions/fusion_compound.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/projectile.h"
 #include "platform/ui/printer.h"
 #include "settings/global_objects.h"
+#include "settings/program_options.h"
 #include "testing/gui_harness.h"
 #include "views/dialog_registry.h"
 
@@ -27,12 +30,14 @@ class MainWindowToolsTest : public ProgramTest {
   }
 };
 
-TEST_F(MainWindowToolsTest, FissionBarrierStaysGreyedUntilItsDialogExists) {
-  ASSERT_EQ(Start(), 0);
-  EXPECT_FALSE(Window().Command(kCmFissionBarrier));
-}
+struct BarrierNucleusCase {
+  int mechanism;
+  bool compound;
+};
 
-TEST_F(MainWindowToolsTest, FissionBarrierOpensOnTheBeamUnderFragmentation) {
+TEST_F(MainWindowToolsTest, FissionBarrierOpensOnTheFissileNucleusOfTheMainMechanism) {
+  ASSERT_EQ(Start(), 0);
+  ASSERT_NE(gFusionCompound, nullptr);
   int opened = 0;
   int code = 0;
   ui::RegisterDialog(ui::kFissionBarrierDialog, [&](QWidget*, Creglage& nucleus) {
@@ -40,11 +45,30 @@ TEST_F(MainWindowToolsTest, FissionBarrierOpensOnTheBeamUnderFragmentation) {
     code = nucleus.GetZNCode();
     return kIdOk;
   });
+  const int saved = gOptions->MainMechanism;
+  const BarrierNucleusCase cases[] = {{kProjectileFragmentation, false}, {kFusionResidue, true}, {kFusionFission, true},
+                                      {kCoulombFission, false}, {kAbrasionFissionMiddle, false}};
+  for (const BarrierNucleusCase& c : cases) {
+    gOptions->MainMechanism = c.mechanism;
+    gSelectedNucleus->SetZNQ(10, 12, -1);
+    EXPECT_TRUE(Window().Command(kCmFissionBarrier));
+    const Celement& expected = c.compound ? static_cast<const Celement&>(*gFusionCompound) : *gProjectile;
+    EXPECT_EQ(code, expected.GetZNCode()) << c.mechanism;
+  }
+  gOptions->MainMechanism = saved;
+  EXPECT_EQ(opened, 5);
+  EXPECT_NE(gFusionCompound->GetZNCode(), gProjectile->GetZNCode());
+}
+
+TEST_F(MainWindowToolsTest, FissionBarrierCommandRunsTheRealDialog) {
   ASSERT_EQ(Start(), 0);
-  gSelectedNucleus->SetZNQ(10, 12, -1);
+  bool shown = false;
+  testing_support::WhenModalShows<ui::TFissionBarrierDlg>([&shown](ui::TFissionBarrierDlg& dialog) {
+    shown = dialog.windowTitle() == "Fission Barrier";
+    testing_support::ClickControl(dialog, kIdCancel);
+  });
   EXPECT_TRUE(Window().Command(kCmFissionBarrier));
-  EXPECT_EQ(opened, 1);
-  EXPECT_EQ(code, gProjectile->GetZNCode());
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(MainWindowToolsTest, PrinterSetupShowsThePageSetupDialog) {

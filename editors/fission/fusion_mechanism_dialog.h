@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/fission/fission_barrier_dialog.h"
 #include "platform/ui/dialog.h"
 #include "reactions/fusion_partial_cross_sections.h"
 
@@ -22,7 +23,6 @@ struct ProgramOptions;
 namespace zefa::ui {
 
 inline constexpr int kFusionSettingsDialog = 11581;
-inline constexpr int kFissionBarrierDialog = 1744;
 inline constexpr int kReactionCharacteristicsDialog = 24300;
 
 enum FusionControl : int {

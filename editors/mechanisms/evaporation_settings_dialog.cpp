@@ -19,6 +19,7 @@
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "platform/ui/shell_open.h"
+#include "reactions/fusion_compound.h"
 #include "reactions/production_cross_section.h"
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
@@ -294,7 +295,10 @@ void TApfDlg::CmAutoSettings() {
 }
 
 void TApfDlg::CmBarrierSettings() {
-  if (gSelectedNucleus && gProjectile) gSelectedNucleus->SetNucleus(*gProjectile);
+  // The fusion-residue compound nucleus decays; otherwise the projectile's prefragments.
+  const Celement* decaying = gProjectile;
+  if (gOptions->MainMechanism == kFusionResidue) decaying = gFusionCompound;
+  if (gSelectedNucleus && decaying) gSelectedNucleus->SetNucleus(*decaying);
   if (gSelectedNucleus && RunRegisteredDialog(kFissionBarrierDialog, this, *gSelectedNucleus) == kIdOk) Recompute();
   ShowBarrier();
 }

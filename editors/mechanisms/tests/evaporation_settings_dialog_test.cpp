@@ -9,11 +9,17 @@
 
 #include "deexcitation/tests/evaporation_fixture.h"
 #include "editors/mechanisms/tests/known_nuclei.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/mechanisms.h"
+#include "reactions/fusion_compound.h"
 #include "settings/evaporation_settings.h"
 #include "testing/gui_harness.h"
+#include "views/dialog_registry.h"
 
 namespace zefa::ui {
 namespace {
+
+constexpr int kFissionBarrierDialogId = 1744;
 
 using testing_support::ClickControl;
 using testing_support::FindControl;
@@ -155,6 +161,31 @@ TEST_F(EvaporationSettingsTest, PrefragmentVariantTabulatesEachSearchMethod) {
   TApfDlg evaporation(nullptr, sulfur_, 10, nullptr, kEvaporationVariant);
   evaporation.show();
   testing_support::SaveRenderings(evaporation, "/tmp/zefa-renders", "evaporation_settings");
+}
+
+TEST_F(EvaporationSettingsTest, FissionBarrierOpensOnTheCompoundOnlyUnderFusionResidue) {
+  C_fusion_compound compound(*gProjectile, gTargetBlock->Material());
+  Creglage selected(1, 0);
+  gFusionCompound = &compound;
+  gSelectedNucleus = &selected;
+  int code = 0;
+  RegisterDialog(kFissionBarrierDialogId, [&code](QWidget*, Creglage& nucleus) {
+    code = nucleus.GetZNCode();
+    return kIdCancel;
+  });
+  const std::pair<int, int> cases[] = {{kProjectileFragmentation, gProjectile->GetZNCode()},
+                                       {kFusionResidue, compound.GetZNCode()},
+                                       {kFusionFission, gProjectile->GetZNCode()}};
+  for (const auto& [mechanism, expected] : cases) {
+    gOptions->MainMechanism = mechanism;
+    TApfDlg dialog(nullptr, sulfur_, 10, nullptr, kEvaporationVariant);
+    dialog.show();
+    ClickControl(dialog, kBarrierSettings);
+    EXPECT_EQ(code, expected) << mechanism;
+  }
+  RegisterDialog(kFissionBarrierDialogId, nullptr);
+  gSelectedNucleus = nullptr;
+  gFusionCompound = nullptr;
 }
 
 }  // namespace

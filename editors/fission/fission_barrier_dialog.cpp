@@ -1,0 +1,170 @@
+#include "editors/fission/fission_barrier_dialog.h"
+
+#include <algorithm>
+
+#include "app/command_ids.h"
+#include "deexcitation/barrier_fit.h"
+#include "deexcitation/fission_barrier.h"
+#include "deexcitation/rotating_liquid_drop.h"
+#include "editors/blocks/button_glyphs.h"
+#include "editors/blocks/cell_numbers.h"
+#include "editors/fission/fission_barrier_plot.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/text_format.h"
+#include "platform/ui/command_target.h"
+#include "platform/ui/shell_open.h"
+#include "settings/global_objects.h"
+#include "settings/option_groups.h"
+#include "settings/program_options.h"
+#include "views/dialog_registry.h"
+
+namespace zefa::ui {
+
+const std::array<const char*, kBarrierModelCount> kBarrierModelCaptions = {
+    "0 - \"Barfit\"  (A.J. Sierk, Phys. Rev. C 33 (1986) 2039)",
+    "1 - \"FisRot\"  (S. Cohen, F. Plasil, W.J. Swiatecki, Ann. Phys. 82 (1974) 557)",
+    "2 - \"LDM\"  (W.D. Myers, W.J. Swiatecki, Nucl. Phys. 81 (1966) 1)",
+    "3 - \"ETFSI\" table  (A. Mamdouh et al., Nucl. Phys. A 679 (2001) 337)",
+    "4 - \"Experimental\" table  (recommended empirical barriers)",
+    "5 - \"Theoretical 2008\" table",
+    "6 - \"Theoretical 2015\" table",
+};
+
+namespace {
+
+constexpr int kOptionGroup = 21;
+constexpr int kSelectorCount = 3;
+constexpr int kFallbackModelCount = 3;
+constexpr const char* kBarfitInvalidCaption = "0 - \"Barfit\" -> invalid for this istope(A,Z)";
+
+int gDisplayMomentum = 10;
+
+std::string Value(double value) { return TidyNumber("%.2f", value); }
+
+}  // namespace
+
+TFissionBarrierDlg::TFissionBarrierDlg(QWidget* parent, Celement& nucleus, int mode, int* result, int resourceId)
+    : TCNSDlg(parent, nucleus, nullptr, mode, result, true, resourceId) {
+  SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
+  for (int id : {kBarrierFactorCell, kDisplayMomentumCell, kProtonOddEvenCell, kNeutronOddEvenCell})
+    OnChange(id, [this] { ReadSettings(); });
+  for (int id : {kShellCorrectionsBox, kOddEvenCorrectionsBox}) OnCommand(id, [this] { ReadSettings(); });
+  for (int i = 0; i < kSelectorCount; ++i) OnCommand(kBarrierSelectorFirst + i, [this] { ReadSettings(); });
+  OnCommand(kBarrierChainPlot, [this] {
+    Creglage nucleus(edited_);
+    if (IsReady()) RunRegisteredDialog(kNuclidePlotTypeDialog, this, nucleus);
+  });
+  OnCommand(kBarrierMomentumPlot, [this] {
+    if (IsReady()) PlotBarrierVersusAngularMomentum(this, edited_);
+  });
+}
+
+int TFissionBarrierDlg::DisplayMomentum() { return gDisplayMomentum; }
+
+void TFissionBarrierDlg::SetupWindow() {
+  TCNSDlg::SetupWindow();
+  const ProgramOptions& o = *gOptions;
+  saved_ = {o.FissionBarrierFactor, o.FissionBarrierShell,    o.FissionBarrierOddEven,
+            o.FissionBarrierInOutMax, gNdeltaOddEven, gZdeltaOddEven};
+  FillControls();
+  SetReady(true);
+  FinishSetup();
+}
+
+void TFissionBarrierDlg::FillControls() {
+  const ProgramOptions& o = *gOptions;
+  SetChecked(kShellCorrectionsBox, o.FissionBarrierShell == 1);
+  SetChecked(kOddEvenCorrectionsBox, o.FissionBarrierOddEven == 1);
+  SetFilter(kDisplayMomentumCell, "0-9");
+  SetFilter(kBarrierFactorCell, "0-9. ");
+  SetFilter(kProtonOddEvenCell, "0-9. -");
+  SetFilter(kNeutronOddEvenCell, "0-9. -");
+  SetText(kDisplayMomentumCell, Format("%d", gDisplayMomentum));
+  SetText(kBarrierFactorCell, Format("%.3f", o.FissionBarrierFactor));
+  SetText(kNeutronOddEvenCell, Format("%.2f", gNdeltaOddEven));
+  SetText(kProtonOddEvenCell, Format("%.2f", gZdeltaOddEven));
+  for (int m = 0; m < kBarrierModelCount; ++m) {
+    SetText(kBarrierModelFirst + m, kBarrierModelCaptions[m]);
+    EnableControl(kBarrierModelFirst + m);
+  }
+  SetChecked(kBarrierModelFirst + std::clamp(o.FissionBarrierMode, 0, kBarrierModelCount - 1));
+  SetChecked(kBarrierSelectorFirst + std::clamp(o.FissionBarrierInOutMax, 0, kSelectorCount - 1));
+  FillList(kBarrierFallbackModel,
+           std::vector<std::string>(kBarrierModelCaptions.begin(), kBarrierModelCaptions.begin() + kFallbackModelCount));
+  SelectIndex(kBarrierFallbackModel, std::clamp(o.FissionBarrierModeForUser, 0, kFallbackModelCount - 1));
+}
+
+void TFissionBarrierDlg::ReadSettings() {
+  if (!IsReady()) return;
+  ProgramOptions& o = *gOptions;
+  o.FissionBarrierFactor = CellDouble(Text(kBarrierFactorCell));
+  gDisplayMomentum = CellInt(Text(kDisplayMomentumCell));
+  gNdeltaOddEven = CellDouble(Text(kNeutronOddEvenCell));
+  gZdeltaOddEven = CellDouble(Text(kProtonOddEvenCell));
+  o.FissionBarrierShell = IsChecked(kShellCorrectionsBox) ? 1 : 0;
+  o.FissionBarrierOddEven = IsChecked(kOddEvenCorrectionsBox) ? 1 : 0;
+  for (int i = 0; i < kSelectorCount; ++i)
+    if (IsChecked(kBarrierSelectorFirst + i)) o.FissionBarrierInOutMax = i;
+  Refresh();
+}
+
+void TFissionBarrierDlg::Refresh() {
+  if (!IsReady()) return;
+  const Celement& nucleus = edited_;
+  const int A = nucleus.GetA(), Z = nucleus.GetZ();
+  const double factor = gOptions->FissionBarrierFactor;
+  const BarFitResult fit = BarFit(A, Z, gDisplayMomentum);
+  const int vanishing = FisRotVanishingL(A, Z);
+  const bool barfitValid = fit.barrier > 0;
+  for (int m = 0; m < kBarrierModelCount; ++m) {
+    const double b = FissionBarrierOf(nucleus, 0, factor, m, true);
+    SetText(kBarrierModelValueFirst + m, b > 0 ? Value(b) : std::string("-"));
+  }
+  SetText(kBarfitAtLx, barfitValid ? Value(FissionBarrierOf(nucleus, gDisplayMomentum, factor, 0, true)) : "");
+  SetText(kFisRotAtLx, Value(FissionBarrierOf(nucleus, gDisplayMomentum, factor, 1, true)));
+  SetText(kGroundStateAtLx, barfitValid ? Value(fit.groundStateEnergy) : "");
+  SetText(kVanishingMomentum, fit.maxAngularMomentum > 0 ? Format("%.0f", fit.maxAngularMomentum)
+                                                         : Format("%d", vanishing));
+  EnableControl(kBarrierMomentumPlot, fit.maxAngularMomentum > 0 || vanishing > 0);
+  SetText(kYrastAtLx, Value(YrastEnergy(A, Z, gDisplayMomentum)));
+  const bool oddEven = gOptions->FissionBarrierOddEven == 1;
+  for (int id : {kProtonOddEvenCell, kNeutronOddEvenCell}) EnableControl(id, oddEven);
+  SetText(kBarrierModelFirst, barfitValid ? kBarrierModelCaptions[0] : kBarfitInvalidCaption);
+  SetText(kBarrierInformationGroup, barfitValid ? "Sierk barrier information" : "Cohen barrier information");
+}
+
+void TFissionBarrierDlg::CmOk() {
+  TCNSDlg::CmOk();
+  if (result() != kIdOk) return;
+  ProgramOptions& o = *gOptions;
+  for (int m = 0; m < kBarrierModelCount; ++m)
+    if (IsChecked(kBarrierModelFirst + m)) {
+      o.FissionBarrierMode = m;
+      break;
+    }
+  o.FissionBarrierModeForUser = std::max(0, SelectedIndex(kBarrierFallbackModel));
+  if (IsChecked(kBarrierMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
+  Send(gMainWindowTarget, kCmClearCalculations);
+}
+
+void TFissionBarrierDlg::CmCancel() {
+  ProgramOptions& o = *gOptions;
+  o.FissionBarrierFactor = saved_.factor;
+  o.FissionBarrierShell = saved_.shell;
+  o.FissionBarrierOddEven = saved_.oddEven;
+  o.FissionBarrierInOutMax = saved_.selector;
+  gNdeltaOddEven = saved_.neutronDelta;
+  gZdeltaOddEven = saved_.protonDelta;
+  TCNSDlg::CmCancel();
+}
+
+void TFissionBarrierDlg::CmHelp() { OpenHelpDocument("7_5/zefa++_7_5.pdf#page=13"); }
+
+void RegisterFissionBarrierDialog() {
+  RegisterDialog(kFissionBarrierDialog, [](QWidget* parent, Creglage& nucleus) {
+    int result = 0;
+    return TFissionBarrierDlg(parent, nucleus, 10, &result).Execute();
+  });
+}
+
+}  // namespace zefa::ui

@@ -1,0 +1,248 @@
+#include "editors/fission/fission_barrier_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/command_ids.h"
+#include "deexcitation/fission_barrier.h"
+#include "deexcitation/rotating_liquid_drop.h"
+#include "editors/blocks/cell_numbers.h"
+#include "editors/fission/fission_barrier_plot.h"
+#include "editors/fission/tests/press.h"
+#include "editors/mechanisms/tests/known_nuclei.h"
+#include "foundation/charge_state_setting.h"
+#include "platform/ui/command_target.h"
+#include "plot/window/graph_window.h"
+#include "settings/global_objects.h"
+#include "settings/option_groups.h"
+#include "settings/program_options.h"
+#include "testing/gui_harness.h"
+#include "testing/recording_main_window.h"
+#include "testing/scripted_user.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindControl;
+using testing_support::TypeInto;
+
+constexpr int kBarfitColumn = kBarrierModelValueFirst;
+
+class FissionBarrierTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = *gOptions;
+    savedDeltas_ = {gNdeltaOddEven, gZdeltaOddEven};
+    gSelectedNucleus = &selected_;
+    gMainWindowTarget = &mainWindow_;
+  }
+  void TearDown() override {
+    QApplication::processEvents();
+    gMainWindowTarget = nullptr;
+    gSelectedNucleus = nullptr;
+    *gOptions = saved_;
+    gNdeltaOddEven = savedDeltas_[0];
+    gZdeltaOddEven = savedDeltas_[1];
+  }
+  static bool Enabled(QWidget& dialog, int id) { return FindControl<QWidget>(dialog, id)->isEnabled(); }
+  static std::string GroupTitle(QWidget& dialog) {
+    return FindControl<QGroupBox>(dialog, kBarrierInformationGroup)->title().toStdString();
+  }
+
+  testing_support::ScriptedUser user_;
+  testing_support::RecordingMainWindow mainWindow_;
+  KnownNuclei known_;
+  Creglage selected_{92, 146};
+  Celement uranium_{92, 146};
+
+ private:
+  ProgramOptions saved_;
+  std::array<double, 2> savedDeltas_{};
+};
+
+TEST_F(FissionBarrierTest, ShowsEveryModelAndTheValuesAtLx) {
+  TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+  dialog.show();
+  const int Lx = TFissionBarrierDlg::DisplayMomentum();
+  EXPECT_EQ(dialog.Text(kDisplayMomentumCell), std::to_string(Lx));
+  for (int m = 0; m < kBarrierModelCount; ++m) {
+    const double b = FissionBarrierOf(uranium_, 0, gOptions->FissionBarrierFactor, m, true);
+    EXPECT_EQ(dialog.Text(kBarrierModelValueFirst + m), b > 0 ? TidyNumber("%.2f", b) : "-") << m;
+  }
+  EXPECT_GT(CellDouble(dialog.Text(kBarfitColumn)), 0);
+  EXPECT_EQ(dialog.Text(kYrastAtLx), TidyNumber("%.2f", YrastEnergy(238, 92, Lx)));
+  EXPECT_NE(dialog.Text(kBarfitAtLx), "");
+  EXPECT_NE(dialog.Text(kGroundStateAtLx), "");
+  EXPECT_EQ(dialog.Text(kBarrierModelFirst), kBarrierModelCaptions[0]);
+  EXPECT_EQ(GroupTitle(dialog), "Sierk barrier information");
+  EXPECT_TRUE(Enabled(dialog, kBarrierMomentumPlot));
+}
+
+TEST_F(FissionBarrierTest, LightNucleusHasTheFixedBarfitBarrier) {
+  gOptions->FissionBarrierShell = 0;
+  gOptions->FissionBarrierOddEven = 0;
+  gOptions->FissionBarrierFactor = 1;
+  Celement oxygen(8, 8);
+  TFissionBarrierDlg dialog(nullptr, oxygen, 10, nullptr);
+  dialog.show();
+  EXPECT_EQ(dialog.Text(kBarfitColumn), "50");
+  EXPECT_NE(dialog.Text(kBarfitColumn + 1), dialog.Text(kBarfitColumn));
+}
+
+TEST_F(FissionBarrierTest, NucleusOutsideBarfitsRangeShowsTheCohenInformation) {
+  Celement deficient(92, 98);  // A = 190, far below BarFit's mass range for Z = 92
+  TFissionBarrierDlg dialog(nullptr, deficient, 10, nullptr);
+  dialog.show();
+  EXPECT_EQ(dialog.Text(kBarfitAtLx), "");
+  EXPECT_EQ(dialog.Text(kGroundStateAtLx), "");
+  EXPECT_EQ(dialog.Text(kBarrierModelFirst), "0 - \"Barfit\" -> invalid for this istope(A,Z)");
+  EXPECT_EQ(GroupTitle(dialog), "Cohen barrier information");
+  EXPECT_EQ(dialog.Text(kVanishingMomentum), std::to_string(FisRotVanishingL(190, 92)));
+  // Stepping into the range again restores the Sierk display.
+  TypeInto(dialog, kMassEdit, "238");
+  EXPECT_EQ(GroupTitle(dialog), "Sierk barrier information");
+  EXPECT_EQ(dialog.Text(kBarrierModelFirst), kBarrierModelCaptions[0]);
+}
+
+TEST_F(FissionBarrierTest, SettingsActAtOnceAndCancelPutsThemBack) {
+  gOptions->FissionBarrierFactor = 1;
+  gOptions->FissionBarrierOddEven = 1;
+  TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+  dialog.show();
+  const std::string before = dialog.Text(kBarrierModelValueFirst + 2);
+  TypeInto(dialog, kBarrierFactorCell, "0.5");
+  EXPECT_EQ(gOptions->FissionBarrierFactor, 0.5);
+  EXPECT_NE(dialog.Text(kBarrierModelValueFirst + 2), before);
+  Press(dialog, kOddEvenCorrectionsBox);
+  EXPECT_EQ(gOptions->FissionBarrierOddEven, 0);
+  EXPECT_FALSE(Enabled(dialog, kProtonOddEvenCell));
+  EXPECT_FALSE(Enabled(dialog, kNeutronOddEvenCell));
+  Press(dialog, kShellCorrectionsBox);
+  Press(dialog, kBarrierSelectorFirst);
+  EXPECT_EQ(gOptions->FissionBarrierInOutMax, 0);
+  ClickControl(dialog, kIdCancel);
+  EXPECT_EQ(gOptions->FissionBarrierFactor, 1);
+  EXPECT_EQ(gOptions->FissionBarrierOddEven, 1);
+  EXPECT_EQ(gOptions->FissionBarrierShell, 1);
+  EXPECT_EQ(gOptions->FissionBarrierInOutMax, 2);
+  const auto& sent = mainWindow_.commands;
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), kCmClearCalculations), sent.end());
+
+  TFissionBarrierDlg again(nullptr, uranium_, 10, nullptr);
+  again.show();
+  EXPECT_EQ(again.Text(kBarrierFactorCell), "1.000");
+  EXPECT_EQ(again.Text(kBarrierModelValueFirst + 2), before);
+  EXPECT_TRUE(Enabled(again, kProtonOddEvenCell));
+}
+
+TEST_F(FissionBarrierTest, OddEvenConstantsAreReadFromTheirOwnCells) {
+  TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+  dialog.show();
+  EXPECT_EQ(dialog.Text(kNeutronOddEvenCell), "2.50");
+  EXPECT_EQ(dialog.Text(kProtonOddEvenCell), "9.00");
+  TypeInto(dialog, kNeutronOddEvenCell, "3.5");
+  TypeInto(dialog, kProtonOddEvenCell, "7");
+  EXPECT_EQ(gNdeltaOddEven, 3.5);
+  EXPECT_EQ(gZdeltaOddEven, 7);
+  ClickControl(dialog, kIdCancel);
+  EXPECT_EQ(gNdeltaOddEven, 2.5);
+  EXPECT_EQ(gZdeltaOddEven, 9.0);
+}
+
+TEST_F(FissionBarrierTest, DisplayMomentumIsKeptForTheNextOpening) {
+  {
+    TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+    dialog.show();
+    TypeInto(dialog, kDisplayMomentumCell, "25");
+    EXPECT_EQ(dialog.Text(kYrastAtLx), TidyNumber("%.2f", YrastEnergy(238, 92, 25)));
+    ClickControl(dialog, kIdCancel);
+  }
+  TFissionBarrierDlg again(nullptr, uranium_, 10, nullptr);
+  again.show();
+  EXPECT_EQ(again.Text(kDisplayMomentumCell), "25");
+  TypeInto(again, kDisplayMomentumCell, "10");
+}
+
+TEST_F(FissionBarrierTest, OkStoresTheModelsAndClearsTheCalculations) {
+  gChangedOptionGroups = 0;
+  TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+  dialog.show();
+  EXPECT_TRUE(FindControl<QAbstractButton>(dialog, kBarrierModelFirst + gOptions->FissionBarrierMode)->isChecked());
+  Press(dialog, kBarrierModelFirst + 4);
+  dialog.SelectIndex(kBarrierFallbackModel, 2);
+  EXPECT_EQ(gOptions->FissionBarrierMode, 1);  // stored on OK only
+  Press(dialog, kBarrierMakeDefault);
+  TypeInto(dialog, kMassEdit, "240");
+  ClickControl(dialog, kIdOk);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(gOptions->FissionBarrierMode, 4);
+  EXPECT_EQ(gOptions->FissionBarrierModeForUser, 2);
+  EXPECT_NE(gChangedOptionGroups & (1u << 21), 0u);
+  EXPECT_EQ(uranium_.GetA(), 240);
+  EXPECT_EQ(gSelectedNucleus->GetA(), 240);
+  const auto& sent = mainWindow_.commands;
+  EXPECT_NE(std::find(sent.begin(), sent.end(), kCmClearCalculations), sent.end());
+}
+
+TEST_F(FissionBarrierTest, InvalidNucleusRefusesOkAndStoresNothing) {
+  TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+  dialog.show();
+  Press(dialog, kBarrierModelFirst + 2);
+  TypeInto(dialog, kProtonEdit, "0");
+  ClickControl(dialog, kIdOk);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(gOptions->FissionBarrierMode, 1);
+  const auto& sent = mainWindow_.commands;
+  EXPECT_EQ(std::find(sent.begin(), sent.end(), kCmClearCalculations), sent.end());
+  ClickControl(dialog, kIdCancel);
+}
+
+TEST_F(FissionBarrierTest, MomentumCurvesEndTenAboveTheLastBarrier) {
+  const BarrierMomentumCurves c = ComputeBarrierMomentumCurves(uranium_);
+  const int Lv = FisRotVanishingL(238, 92);
+  EXPECT_EQ(c.lTop, static_cast<int>(std::max<double>(Lv, c.barfitVanishing)) + 10);
+  ASSERT_EQ(c.fisRotBarrier.size(), static_cast<size_t>(c.lTop + 1));
+  EXPECT_EQ(c.fisRotVanishing, Lv);
+  for (int L = 0; L <= c.lTop; ++L) {
+    if (c.fisRotBarrier[L] > 0)
+      EXPECT_DOUBLE_EQ(c.fisRotYrast[L], YrastEnergy(238, 92, L)) << L;
+    else
+      EXPECT_EQ(c.fisRotYrast[L], -777) << L;
+  }
+  EXPECT_GT(c.barfitBarrier[0], c.barfitBarrier[c.lTop / 2]);
+}
+
+TEST_F(FissionBarrierTest, MomentumPlotOpensTwoPlots) {
+  TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+  dialog.show();
+  const int before = static_cast<int>(QApplication::topLevelWidgets().size());
+  ClickControl(dialog, kBarrierMomentumPlot);
+  TGraph* graph = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* g = qobject_cast<TGraph*>(w)) graph = g;
+  ASSERT_NE(graph, nullptr);
+  EXPECT_GT(static_cast<int>(QApplication::topLevelWidgets().size()), before);
+  EXPECT_EQ(graph->PlotCount(), 2);
+  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "fission_barrier_momentum_plot");
+  graph->close();
+  delete graph;
+  ClickControl(dialog, kIdCancel);
+}
+
+TEST_F(FissionBarrierTest, Renders) {
+  TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+  dialog.show();
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "fission_barrier");
+  EXPECT_FALSE(testing_support::Render(dialog, 2.0).isNull());
+  ClickControl(dialog, kIdCancel);
+}
+
+}  // namespace
+}  // namespace zefa::ui
