@@ -26,7 +26,8 @@ const char* YesNo(int flag) { return flag == 1 ? "yes" : "no"; }
 
 double Largest(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
 
-// One plot of two curves over L, named after models 0 and 1.
+// One plot of two curves over L, named after models 0 and 1 (their short
+// names: the whole captions do not fit a half-width legend box).
 void SetMomentumPlot(TMyPlot& plot, double left, double right, int lTop, const std::vector<double>& barfit,
                      const std::vector<double>& fisRot, const char* title, const char* yTitle) {
   distribution first(0, lTop, lTop, "MeV", title);
@@ -38,7 +39,7 @@ void SetMomentumPlot(TMyPlot& plot, double left, double right, int lTop, const s
   plot.SetLayout(left, 1000, right, 0, 1, 0, lTop, 0, std::max(Largest(barfit), Largest(fisRot)) + 1, false, false,
                  false);
   distribution* curves[] = {&first, &second};
-  const char* names[] = {kBarrierModelCaptions[0], kBarrierModelCaptions[1]};
+  const char* names[] = {"0 - Barfit", "1 - FisRot"};
   const double weights[] = {1, 1};
   plot.SetCurves(2, curves, names, weights, kLegendBox, true, kDrawSimpleLine, false);
   plot.SetTitle(title);
