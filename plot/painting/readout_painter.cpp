@@ -27,11 +27,6 @@ std::string Trimmed(const char* format, double value) {
   return text;
 }
 
-// The channel of a value through a linear calibration (value = slope x channel + offset).
-double ChannelOf(const Calibration& calibration, double value) {
-  return calibration.slope != 0 ? (value - calibration.offset) / calibration.slope : 0;
-}
-
 }  // namespace
 
 void TMyPlot::DrawReadout(ui::DC& dc) {
@@ -74,19 +69,18 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
   };
   if (mode_ == kPlotSpots || mode_ == kPlotPeaks) {
     const int hit = PeakAtCursor(peaks_, vx, vy, ZMin(), sigmaRings_);
-    if (hit < 0) {
-      y -= 3 * row;
-      line(ui::TextAlign::kLeft, 10050, kBlack, Format("X=%.4g", vx));
-      y -= row;
-      line(ui::TextAlign::kLeft, 10050, kBlack, Format("Y=%.4g", vy));
-    }
+    // The cursor values take the rows of a hit peak's centre, the fourth and fifth.
+    y -= 3 * row;
+    if (hit < 0) line(ui::TextAlign::kLeft, 10050, kBlack, Format("X=%.4g", vx));
+    y -= row;
+    if (hit < 0) line(ui::TextAlign::kLeft, 10050, kBlack, Format("Y=%.4g", vy));
     if (mode_ == kPlotSpots) {
       y -= 3 * g + h;
       line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, "Channels:");
       y -= row;
-      if (xCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "X=" + Trimmed("%.4g", ChannelOf(*xCalibration_, vx)));
+      if (xCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "X=" + Trimmed("%.4g", xCalibration_->ValueToChannel(vx)));
       y -= row;
-      if (yCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "Y=" + Trimmed("%.4g", ChannelOf(*yCalibration_, vy)));
+      if (yCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "Y=" + Trimmed("%.4g", yCalibration_->ValueToChannel(vy)));
     }
     selectedPeak_ = -1;
     if (hit >= 0 && peaks_[hit].shown != kAbsent) {
@@ -96,7 +90,7 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
       y -= row;
       line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, "Events:");
       y -= row;
-      line(ui::TextAlign::kCenter, kBoxCentre, kBlack, Format("%.3e", peak.shown));
+      line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, Format("%.3e", peak.shown));
       y -= row;
       line(ui::TextAlign::kLeft, 10050, kBlack, Format("X=%.4g", peak.xMean));
       y -= row;
