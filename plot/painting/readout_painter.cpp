@@ -1,11 +1,12 @@
 // TMyPlot::DrawReadout: the data-cursor box right of the frame (or below its
 // right end) with the values under the cursor, or the peak or chart cell the
 // cursor is on.
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "foundation/chart_axes.h"
-#include "foundation/element_names.h"
+#include "foundation/element_tables.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "plot/my_plot.h"
@@ -25,6 +26,12 @@ std::string Trimmed(const char* format, double value) {
   std::string text = Format(format, value);
   TrimNumberText(text);
   return text;
+}
+
+// The element's symbol without its padding blank.
+std::string Symbol(int Z) {
+  const std::array<char, 2> s = ElementSymbol(Z);
+  return s[1] == ' ' ? std::string(1, s[0]) : std::string(s.data(), 2);
 }
 
 }  // namespace
@@ -114,7 +121,7 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
                                              static_cast<int>(std::lround(hit->y)));
         if (code != static_cast<int>(kAbsent))
           line(ui::TextAlign::kCenter, kBoxCentre, kLightRed,
-               Format("%d%s", code / 1000 + code % 1000, std::string(ElementName(code / 1000)).c_str()));
+               std::to_string(code / 1000 + code % 1000) + Symbol(code / 1000));
       }
       y -= row;
       const char* format = zScale_.log || hit->value > 100000 ? "%.1e %s" : hit->value > 10 ? "%.1f %s" : "%.3f %s";

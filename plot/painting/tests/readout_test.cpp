@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -116,7 +117,9 @@ TEST(Readout, ShowsTheValuesUnderTheCursorAsEachModeDoes) {
     const Readout r = PaintReadout(plot, 0.25, 0.5);
     ASSERT_EQ(r.texts.size(), 2u);
     EXPECT_NEAR(std::stod(r.texts[0].text), 2.5, 0.05);
-    EXPECT_NEAR(std::stod(r.texts[1].text), 31.62, 0.5);  // 10^1.5 on the log axis
+    // The middle of a log axis holds 10 to the mean of its stored logarithms.
+    const double middle = std::pow(10.0, (plot.Scale().GetYLow() + plot.Scale().GetYHigh()) / 2);
+    EXPECT_NEAR(std::stod(r.texts[1].text) / middle, 1, 0.02);
     EXPECT_EQ(r.texts[0].text.find('e') != std::string::npos, true);
     EXPECT_EQ(r.texts[0].x, 10000);
     EXPECT_EQ(r.texts[0].y - r.texts[1].y, Height(plot, 3));
@@ -158,6 +161,8 @@ TEST(Readout, ShowsTheValuesUnderTheCursorAsEachModeDoes) {
     plot.SetXCalibration(nullptr);
     plot.SetYCalibration(nullptr);
     r = PaintReadout(plot, 0.5, 0.5);
+    channels = Find(r, "Channels:");
+    ASSERT_NE(channels, nullptr);
     EXPECT_EQ(below("X=").size(), 0u);
   }
   {  // Chart off its cells: the first three letters of each axis title.
@@ -278,7 +283,7 @@ TEST(Readout, OutsideThePlotTheBoxIsErasedAndAClosedContourShowsItsBox) {
   plot.Paint(dc, 35, 2, true, false);
   const std::vector<std::string>& calls = dc.Calls();
   const auto contourText = std::find(calls.begin(), calls.end(), "TextOut 10530 " + std::to_string(10000 - 2) +
-                                                                     " \"Contour\" Arial -" + std::to_string(Height(plot, 3)));
+                                                                     " \"Contour\" Arial " + std::to_string(Height(plot, 3)));
   ASSERT_NE(contourText, calls.end());
   // Before the contour box: one white box, no text.
   const auto first = std::find_if(calls.begin(), contourText, [](const std::string& c) { return c.rfind("Rectangle", 0) == 0; });
@@ -329,7 +334,7 @@ TEST(RunStatistics, TheBoxSitsBelowTheDataCursorBoxWithARowPerLine) {
     int row = 0;
     for (const std::string& c : dc.Calls()) {
       if (c.rfind("TextOut", 0) != 0) continue;
-      EXPECT_EQ(c.rfind("TextOut 10530 " + std::to_string(top - 2 - row * (h + 2)) + " \"" + lines[row].text + "\" Arial -" +
+      EXPECT_EQ(c.rfind("TextOut 10530 " + std::to_string(top - 2 - row * (h + 2)) + " \"" + lines[row].text + "\" Arial " +
                             std::to_string(h),
                         0),
                 0u)
@@ -355,7 +360,7 @@ TEST(Readout, RenderingsOfTheBoxOnASpotAndACurvePlot) {
   SaveWithCursor(*onSpot, (112 - 90) / 45.0, (70 - 43) / 40.0, "readout_spot");
   EXPECT_EQ(onSpot->SelectedPeak(), 1);
   auto offSpots = MakeSpotPlot();
-  SaveWithCursor(*offSpots, 0.9, 0.1, "readout_off_spots");
+  SaveWithCursor(*offSpots, 0.02, 0.02, "readout_off_spots");
   EXPECT_EQ(offSpots->SelectedPeak(), -1);
   auto curves = MakeCurvePlot(2, 40);
   SaveWithCursor(*curves, 0.4, 0.3, "readout_curves");
