@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/drawing/markup_text.h"
 #include "foundation/escape_poll.h"
 #include "plot/colour_scale.h"
 #include "plot/contour.h"
@@ -16,7 +17,7 @@
 #include "plot/spectrum_2d.h"
 #include "platform/ui/file_dialogs.h"
 #include "settings/program_paths.h"
-#include "plot/painting/run_statistics_painter.h"
+#include "plot/painting/painter_support.h"
 #include "plot/window/plot_tool_box.h"
 #include "settings/plot_options.h"
 
@@ -50,6 +51,15 @@ CountColours ClassColours(bool colours) {
     out[k] = 0xff000000u | (ui::Red(c) << 16) | (ui::Green(c) << 8) | ui::Blue(c);
   }
   return out;
+}
+
+ui::Colour StatisticsColour(McStatisticsColour c) {
+  switch (c) {
+    case McStatisticsColour::kLightRed: return kLightRed;
+    case McStatisticsColour::kLightBlue: return kLightBlue;
+    case McStatisticsColour::kWhite: return ui::Rgb(255, 255, 255);
+    default: return ui::Rgb(0, 0, 0);
+  }
 }
 
 }  // namespace
@@ -285,7 +295,22 @@ void TMcGraph::CmSaveSpectrum() {
 void TMcGraph::PaintStatistics(ui::DC& dc) {
   McRates rates;
   if (run_) rates.current = run_->CurrentRate(), rates.average = run_->AverageRate();
-  DrawRunStatistics(dc, Plot(0), McStatisticsLines(Mode(), counters_, rates));
+  const auto lines = McStatisticsLines(Mode(), counters_, rates);
+  ui::FontSpec font = Fonts().small;
+  const int pitch = font.height + 4;
+  const int top = 700;
+  const ui::Rect box{905, top, 998, top - static_cast<int>(lines.size()) * pitch - 4};
+  const ui::Pen oldPen = dc.SelectPen(ui::Pen{ui::Rgb(0, 0, 0), 1});
+  const ui::Brush oldBrush = dc.SelectBrush(ui::Brush{kLightGrey});
+  dc.Rectangle(box);
+  int y = top - 2;
+  for (const McStatisticsLine& line : lines) {
+    dc.SetTextColour(StatisticsColour(line.colour));
+    DrawMarkupText(dc, 951, y, line.text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+    y -= pitch;
+  }
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
 }
 
 }  // namespace zefa

@@ -13,7 +13,6 @@
 #include "plot/contour.h"
 #include "plot/my_plot.h"
 #include "plot/painting/layout_mapping.h"
-#include "plot/painting/run_statistics_painter.h"
 #include "plot/painting/tests/plot_fixtures.h"
 #include "settings/calibration.h"
 
@@ -307,42 +306,6 @@ TEST(Readout, IsDrawnOnlyWhileTheDataCursorSwitchIsZero) {
   EXPECT_EQ(std::count_if(dc.Calls().begin(), dc.Calls().end(),
                           [](const std::string& c) { return c.find("e+0") != std::string::npos; }),
             0);
-}
-
-TEST(RunStatistics, TheBoxSitsBelowTheDataCursorBoxWithARowPerLine) {
-  const std::vector<McStatisticsLine> lines = {{"SUM", McStatisticsColour::kLightRed},
-                                               {"1.000e+03", McStatisticsColour::kBlack},
-                                               {"CPU speed", McStatisticsColour::kLightBlue}};
-  for (const int mode : {kPlotSpots, kPlotMcTransmission}) {
-    TMyPlot plot;
-    plot.SetMode(mode);
-    plot.SetMcRunState(1);
-    Layout(plot, false);
-    const Readout spotBox = PaintReadout(plot, 0.5, 0.5);
-    ui::RecordingDC dc;
-    MapLayoutSpace(dc, kClient);
-    DrawRunStatistics(dc, plot, lines);
-    const int h = Height(plot, 3), placing = mode == kPlotSpots ? Height(plot, 2) : h;
-    const int top = 10000 - 8 * (placing + 2) - 10;
-    const auto box = std::find_if(dc.Calls().begin(), dc.Calls().end(),
-                                  [](const std::string& c) { return c.rfind("Rectangle", 0) == 0; });
-    ASSERT_NE(box, dc.Calls().end());
-    EXPECT_EQ(*box, "Rectangle 10000 " + std::to_string(top) + " 11060 " + std::to_string(top - 3 * (h + 2))) << mode;
-    if (mode == kPlotSpots) {
-      EXPECT_LT(top, spotBox.boxes.back().bottom);
-    }
-    int row = 0;
-    for (const std::string& c : dc.Calls()) {
-      if (c.rfind("TextOut", 0) != 0) continue;
-      EXPECT_EQ(c.rfind("TextOut 10530 " + std::to_string(top - 2 - row * (h + 2)) + " \"" + lines[row].text + "\" Arial " +
-                            std::to_string(h),
-                        0),
-                0u)
-          << c;
-      ++row;
-    }
-    EXPECT_EQ(row, 3);
-  }
 }
 
 // The plot painted with the cursor at the fractions of its inner area, saved for a look.
