@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/interpolation.h"
 #include "foundation/random.h"
 #include "settings/plot_options.h"
 
@@ -32,7 +33,19 @@ distributionR::distributionR(const distribution& weights, const distribution2& a
   sampler_->UpdateRange();
 }
 
-double distributionR::ValueAt(double u) { return sampler_->Interpolate(u, 2, false, false); }
+double distributionR::ValueAt(double u) {
+  // The sampler's x, the cumulative fractions, rise from 0 to 1: the straight
+  // line from the last point at or below u (before the end) to the next one.
+  const distribution2& s = *sampler_;
+  if (!(u >= s.GetXAt(0) && u <= s.GetXAt(groups_))) return 0;
+  int low = 0, high = groups_;
+  while (high - low > 1) {
+    const int middle = (low + high) / 2;
+    (s.GetXAt(middle) <= u ? low : high) = middle;
+  }
+  if (s.GetXAt(low) == u) return s.GetValue(low);
+  return InterpolateLinear(s.GetXAt(low), s.GetValue(low), s.GetXAt(low + 1), s.GetValue(low + 1), u);
+}
 
 double distributionR::Sample(double u) { return RandomGauss(ValueAt(u), spread_); }
 

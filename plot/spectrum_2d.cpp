@@ -3,15 +3,17 @@
 #include <cmath>
 #include <utility>
 
+#include "plot/spectrum_file_io.h"
+
 namespace zefa {
 
 namespace {
 
 constexpr int kExportCodeOffset = 450;
-constexpr int kSurpherGridKind = 6;
+constexpr int kRootHistogramKind = 6;
 
 SpectrumExportWriter& Writer() {
-  static SpectrumExportWriter writer;
+  static SpectrumExportWriter writer = WriteSpectrumExport;
   return writer;
 }
 
@@ -38,7 +40,7 @@ double ForEachVisibleChannel(const SpectrumGrid& grid, std::span<const std::uint
 SpectrumGrid GridOf(const Spectrum2DData& s) {
   SpectrumGrid grid{s.columns, s.rows, s.xMin, s.yMin, 1, 1};
   if (s.columns <= 0 || s.rows <= 0) return grid;
-  const double extra = s.formatKind == kSurpherGridKind ? 0 : 1;
+  const double extra = s.formatKind == kRootHistogramKind ? 0 : 1;
   grid.xBin = (s.xMax - s.xMin + extra) / s.columns;
   grid.yBin = (s.yMax - s.yMin + extra) / s.rows;
   return grid;
@@ -66,12 +68,10 @@ int ExportSpectrum2D(const std::string& path, int formatFlag, int plotMode, int 
   out.code = plotMode + kExportCodeOffset;
   out.columns = columns;
   out.rows = rows;
-  if (formatFlag) {
-    out.xMin = static_cast<int>(homeX.low), out.xMax = static_cast<int>(homeX.high);
-    out.yMin = static_cast<int>(homeY.low), out.yMax = static_cast<int>(homeY.high);
-  } else {
-    out.xMax = columns - 1, out.yMax = rows - 1;
-  }
+  out.xRange = formatFlag ? homeX : ValueRange{0, columns - 1.0};
+  out.yRange = formatFlag ? homeY : ValueRange{0, rows - 1.0};
+  out.xMin = static_cast<int>(out.xRange.low), out.xMax = static_cast<int>(out.xRange.high);
+  out.yMin = static_cast<int>(out.yRange.low), out.yMax = static_cast<int>(out.yRange.high);
   out.counts = counts;
   return Writer()(out);
 }

@@ -34,8 +34,8 @@ struct Spectrum2DData {
   int formatKind = 0;
   std::vector<std::uint16_t> counts;
 };
-// The channel grid: bins (max - min) / channels for a SURPHER grid (kind 6),
-// else (max - min + 1) / channels.
+// The channel grid: bins (max - min) / channels for a ROOT histogram (kind 6),
+// whose limits are the outer bin edges, else (max - min + 1) / channels.
 SpectrumGrid GridOf(const Spectrum2DData& spectrum);
 
 // A one-dimensional spectrum: the channel values from xMin to xMax.
@@ -61,15 +61,17 @@ struct SpectrumExport {
   int code = 0;  // plot mode + 450
   int columns = 0;
   int rows = 0;
-  int xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  int xMin = 0, xMax = 0, yMin = 0, yMax = 0;  // the ranges truncated
+  ValueRange xRange, yRange;
   std::span<const std::uint16_t> counts;
 };
-// The installed writer; it answers what the spectrum writer returns.
+// The installed writer; it answers what the spectrum writer returns. At
+// first WriteSpectrumExport (plot/spectrum_file_io.h); returns the previous one.
 using SpectrumExportWriter = std::function<int(const SpectrumExport&)>;
 SpectrumExportWriter InstallSpectrumExportWriter(SpectrumExportWriter writer);
 
 // A count matrix of columns x rows written with the format flag (the chosen
-// filter line - 1): with it the limits are the plot's home ranges, without
+// filter line - 1): with it the ranges are the plot's home ranges, without
 // it the channel numbers. -1 when no writer is installed or there are no cells.
 int ExportSpectrum2D(const std::string& path, int formatFlag, int plotMode, int columns, int rows,
                      std::span<const std::uint16_t> counts, ValueRange homeX, ValueRange homeY);

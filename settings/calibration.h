@@ -1,6 +1,7 @@
 #pragma once
-// Calibration: a linear channel calibration, physical value = slope x channel +
-// offset, of one quantity ("PhysValue" when none is named).
+// Calibration: a linear channel calibration of one quantity ("PhysValue" when
+// none is named), given as value = slope x channel + offset (input mode 1) or
+// as channel = slope x value + offset (input mode 0).
 
 #include <string>
 
@@ -13,6 +14,13 @@ struct Calibration {
   double slope = 1;
   double offset = 0;
   std::string quantity;
+
+  // The channel of a physical value through whichever line was given (0 for
+  // a channel-to-value line of slope 0).
+  double ValueToChannel(double value) const {
+    if (inputMode == 0) return slope * value + offset;
+    return slope != 0 ? (value - offset) / slope : 0;
+  }
 };
 
 }  // namespace zefa

@@ -36,7 +36,7 @@ void TMyPlot::DrawColourLegend(ui::DC& dc) {
   const bool classes = mode_ == kPlotClassChart;
   const bool running = (mcRunState_ >= 0 || mode_ == kPlotSpectrum2D) && mode_ != kPlotRateDensity;
   const int classCount = static_cast<int>(colourClasses_.size());
-  ui::FontSpec font = PlotFont(*this, 3);
+  ui::FontSpec font = PlotFont(*this, 2);
   int adjust = -1;
   int gap = 2;
   if (classes && classCount > 35) {

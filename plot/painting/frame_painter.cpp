@@ -28,7 +28,7 @@ constexpr std::array<ui::Colour, kBlockMarkerKinds> kMarkerColours = {
 // A tick label: "%.5g" (or "%.3e" on a log axis) of the value or of its
 // calibrated channel, 0 below 1e-10 in magnitude, trimmed.
 std::string TickLabel(double v, const char* format, const Calibration* calibration, bool inPlotUnits) {
-  if (!inPlotUnits && calibration) v = calibration->slope * v + calibration->offset;
+  if (!inPlotUnits && calibration) v = calibration->ValueToChannel(v);
   if (std::fabs(v) < 1e-10) v = 0;
   std::string text = Format(format, v);
   TrimNumberText(text);

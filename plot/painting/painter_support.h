@@ -7,8 +7,10 @@
 
 namespace zefa {
 
-// Font i (0 bold titles, 1 labels, 2 peak labels, 3 curve names and the fit
-// box) of the plot at the height of its last paint.
+// Font i of the plot at the height of its last paint: 0 bold titles, 1 axis
+// labels, 2 peak labels, the colour legend, the window sum and the data-cursor
+// box of two-dimensional plots, 3 curve names, the fit box, the contour box
+// and the data-cursor box of the other plots.
 ui::FontSpec PlotFont(const TMyPlot& plot, int i);
 
 // True while a window printout paints the plot.

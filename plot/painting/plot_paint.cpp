@@ -2,58 +2,10 @@
 // zoom, the frame, the mode's content and the border of the inner area.
 #include "platform/ui/dc.h"
 #include "plot/my_plot.h"
+#include "plot/painting/layout_mapping.h"
 #include "plot/painting/painter_support.h"
 
 namespace zefa {
-
-namespace {
-
-// Saves the DC's mapping and restores it at the end of the paint.
-class MappingKeeper {
- public:
-  explicit MappingKeeper(ui::DC& dc)
-      : dc_(dc),
-        mode_(dc.GetMapMode()),
-        windowOrg_(dc.GetWindowOrg()),
-        windowExt_(dc.GetWindowExt()),
-        viewportOrg_(dc.GetViewportOrg()),
-        viewportExt_(dc.GetViewportExt()) {}
-  ~MappingKeeper() {
-    dc_.SetMapMode(mode_);
-    dc_.SetWindowOrg(windowOrg_);
-    dc_.SetViewportOrg(viewportOrg_);
-    dc_.SetWindowExt(windowExt_);
-    dc_.SetViewportExt(viewportExt_);
-  }
-  MappingKeeper(const MappingKeeper&) = delete;
-  MappingKeeper& operator=(const MappingKeeper&) = delete;
-
- private:
-  ui::DC& dc_;
-  ui::MapMode mode_;
-  ui::Point windowOrg_;
-  ui::Size windowExt_;
-  ui::Point viewportOrg_;
-  ui::Size viewportExt_;
-};
-
-// Maps the plot space (0..10000 both ways, y up) onto the device rectangle of
-// the frame, given in the DC's present logical units.
-void MapPlotSpace(ui::DC& dc, const PlotRect& frame) {
-  const ui::Point bottomLeft = dc.LPtoDP(ui::Point{frame.left, frame.bottom});
-  const ui::Point topRight = dc.LPtoDP(ui::Point{frame.right, frame.top});
-  dc.SetMapMode(ui::MapMode::kAnisotropic);
-  dc.SetWindowOrg({0, 0});
-  dc.SetViewportOrg(bottomLeft);
-  dc.SetWindowExt({kPlotSpace, kPlotSpace});
-  int width = topRight.x - bottomLeft.x;
-  int height = topRight.y - bottomLeft.y;
-  if (width == 0) width = 1;
-  if (height == 0) height = -1;
-  dc.SetViewportExt({width, height});
-}
-
-}  // namespace
 
 void TMyPlot::PaintContourOverlay(ui::DC& dc) {
   if (!visible_ || !contour_) return;

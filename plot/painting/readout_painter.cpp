@@ -1,11 +1,12 @@
 // TMyPlot::DrawReadout: the data-cursor box right of the frame (or below its
 // right end) with the values under the cursor, or the peak or chart cell the
 // cursor is on.
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "foundation/chart_axes.h"
-#include "foundation/element_names.h"
+#include "foundation/element_tables.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "plot/my_plot.h"
@@ -27,9 +28,10 @@ std::string Trimmed(const char* format, double value) {
   return text;
 }
 
-// The channel of a value through a linear calibration (value = slope x channel + offset).
-double ChannelOf(const Calibration& calibration, double value) {
-  return calibration.slope != 0 ? (value - calibration.offset) / calibration.slope : 0;
+// The element's symbol without its padding blank.
+std::string Symbol(int Z) {
+  const std::array<char, 2> s = ElementSymbol(Z);
+  return s[1] == ' ' ? std::string(1, s[0]) : std::string(s.data(), 2);
 }
 
 }  // namespace
@@ -74,19 +76,18 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
   };
   if (mode_ == kPlotSpots || mode_ == kPlotPeaks) {
     const int hit = PeakAtCursor(peaks_, vx, vy, ZMin(), sigmaRings_);
-    if (hit < 0) {
-      y -= 3 * row;
-      line(ui::TextAlign::kLeft, 10050, kBlack, Format("X=%.4g", vx));
-      y -= row;
-      line(ui::TextAlign::kLeft, 10050, kBlack, Format("Y=%.4g", vy));
-    }
+    // The cursor values take the rows of a hit peak's centre, the fourth and fifth.
+    y -= 3 * row;
+    if (hit < 0) line(ui::TextAlign::kLeft, 10050, kBlack, Format("X=%.4g", vx));
+    y -= row;
+    if (hit < 0) line(ui::TextAlign::kLeft, 10050, kBlack, Format("Y=%.4g", vy));
     if (mode_ == kPlotSpots) {
       y -= 3 * g + h;
       line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, "Channels:");
       y -= row;
-      if (xCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "X=" + Trimmed("%.4g", ChannelOf(*xCalibration_, vx)));
+      if (xCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "X=" + Trimmed("%.4g", xCalibration_->ValueToChannel(vx)));
       y -= row;
-      if (yCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "Y=" + Trimmed("%.4g", ChannelOf(*yCalibration_, vy)));
+      if (yCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "Y=" + Trimmed("%.4g", yCalibration_->ValueToChannel(vy)));
     }
     selectedPeak_ = -1;
     if (hit >= 0 && peaks_[hit].shown != kAbsent) {
@@ -96,7 +97,7 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
       y -= row;
       line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, "Events:");
       y -= row;
-      line(ui::TextAlign::kCenter, kBoxCentre, kBlack, Format("%.3e", peak.shown));
+      line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, Format("%.3e", peak.shown));
       y -= row;
       line(ui::TextAlign::kLeft, 10050, kBlack, Format("X=%.4g", peak.xMean));
       y -= row;
@@ -120,7 +121,7 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
                                              static_cast<int>(std::lround(hit->y)));
         if (code != static_cast<int>(kAbsent))
           line(ui::TextAlign::kCenter, kBoxCentre, kLightRed,
-               Format("%d%s", code / 1000 + code % 1000, std::string(ElementName(code / 1000)).c_str()));
+               std::to_string(code / 1000 + code % 1000) + Symbol(code / 1000));
       }
       y -= row;
       const char* format = zScale_.log || hit->value > 100000 ? "%.1e %s" : hit->value > 10 ? "%.1f %s" : "%.3f %s";

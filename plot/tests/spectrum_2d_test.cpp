@@ -74,7 +74,9 @@ TEST(Spectrum2D, TheExportHandsTheModeCodeAndTheLimitsToTheWriter) {
   EXPECT_EQ(written[1].kind, 0);
   EXPECT_EQ(written[1].xMax, 3);
   EXPECT_EQ(written[1].yMax, 2);
+  previous = InstallSpectrumExportWriter(nullptr);
   EXPECT_EQ(ExportSpectrum2D("d.spe", 0, 4, 4, 3, kCounts, {}, {}), -1);  // no writer
+  InstallSpectrumExportWriter(std::move(previous));
 }
 
 }  // namespace
