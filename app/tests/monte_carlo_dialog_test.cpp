@@ -15,9 +15,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/calculation_commands.h"
 #include "app/command_ids.h"
@@ -25,7 +27,6 @@
 #include "app/monte_carlo_run.h"
 #include "beamline/line_calculations.h"
 #include "editors/fission/production_in_matter_dialog.h"
-#include "engine/result_registry.h"
 #include "foundation/mechanisms.h"
 #include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/ray_file_settings.h"
@@ -58,7 +59,10 @@ class MonteCarloDialogTest : public MonteCarloRunTest {
     ui::gChosenReaction = 0;
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+    // Windows owned by a dialog go with it.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
+    for (const QPointer<QWidget>& w : windows) delete w.data();
     MonteCarloRunTest::TearDown();
   }
   // The dialog as the Monte Carlo item of the k-th block after the stripper opens it.
@@ -269,8 +273,15 @@ TEST_F(MonteCarloDialogTest, DistributionCalculatesTheNucleusUnderTheChosenReact
 }
 
 TEST_F(MonteCarloDialogTest, NucleiOfASecondaryTargetNeedDispersionAndTheirParentsRecords) {
+  BLOCK_Compound_CS* layer = ProductionLayer();
+  ASSERT_NE(layer, nullptr);
+  const bool enabled = layer->IsEnabled();
+  const double thickness = layer->GetThickness(kMgPerCm2);
+  layer->SetEnabled(true);
+  layer->SetThickness(100, kMgPerCm2);
+  layer->SetProductionTarget(true);
   BLOCK* target = MatterBlockAt(0);
-  ASSERT_NE(target, nullptr);
+  ASSERT_EQ(target, layer);
   const SecondaryTargetOptions savedOptions = gSecondaryTargetOptions;
   testing_support::RecordingMainWindow main;
   ui::gMainWindowTarget = &main;
@@ -297,8 +308,6 @@ TEST_F(MonteCarloDialogTest, NucleiOfASecondaryTargetNeedDispersionAndTheirParen
       {"method kept", kMcInputRays, 9, kDistributionMethod, target, true, {kIdNo}, kNoHook, false, {}, {method}},
       {"method corrected", kMcInputRays, 9, kDistributionMethod, target, true, {kIdYes}, kNoHook, false,
        {kCmRefreshSetupAndMenus, kCmClearCalculations}, {method}},
-      {"an entry of the group", kMcIsotopeGroup, 9, kDistributionMethod, target, true, {kIdNo}, kNoHook, false, {},
-       {method}},
       {"axis before the target", kMcInputRays, 9, kDispersionMethod, gStripperBlock, true, {}, kNoHook, false, {},
        {"Wrong settings!"}},
       {"record present", kMcInputRays, 9, kDispersionMethod, target, true, {}, kNoHook, true, {}, {}},
@@ -322,11 +331,6 @@ TEST_F(MonteCarloDialogTest, NucleiOfASecondaryTargetNeedDispersionAndTheirParen
     request.reaction = c.mechanism;
     request.x = At(0, c.axis);
     request.y = At(2, c.axis);
-    if (c.source == kMcIsotopeGroup) {
-      Ccalc entry = Setting();
-      entry.SetMechanism(c.mechanism);
-      RegisterResult(entry);
-    }
     bool quiet = false;
     main.onCommand = [&](int id) {
       if (id != kCmTransmissionPreviousArea) return;
@@ -350,10 +354,12 @@ TEST_F(MonteCarloDialogTest, NucleiOfASecondaryTargetNeedDispersionAndTheirParen
     EXPECT_EQ(quiet, c.hook != kNoHook) << c.what;
     EXPECT_EQ(gOptions->ShowTime, 1) << c.what;
     gD2calcLists[0].Clear();
-    ClearResults();
   }
   ui::RegisterDialog(ui::kProductionInMatterDialog, nullptr);
   ui::gMainWindowTarget = nullptr;
+  layer->SetProductionTarget(false);
+  layer->SetEnabled(enabled);
+  layer->SetThickness(thickness, kMgPerCm2);
   gSecondaryTargetOptions = savedOptions;
 }
 

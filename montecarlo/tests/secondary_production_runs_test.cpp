@@ -16,10 +16,27 @@ namespace {
 
 class SecondaryProductionRunsTest : public MonteCarloRunTest {
  protected:
+  void SetUp() override {
+    MonteCarloRunTest::SetUp();
+    if (!ProductionLayer()) return;
+    enabled_ = ProductionLayer()->IsEnabled();
+    thickness_ = ProductionLayer()->GetThickness(kMgPerCm2);
+    ProductionLayer()->SetEnabled(true);
+    ProductionLayer()->SetThickness(100, kMgPerCm2);
+    ProductionLayer()->SetProductionTarget(true);
+  }
   void TearDown() override {
+    if (ProductionLayer()) {
+      ProductionLayer()->SetProductionTarget(false);
+      ProductionLayer()->SetEnabled(enabled_);
+      ProductionLayer()->SetThickness(thickness_, kMgPerCm2);
+    }
     for (D2calcArray& list : gD2calcLists) list.Clear();
     MonteCarloRunTest::TearDown();
   }
+
+  bool enabled_ = false;
+  double thickness_ = 0;
 };
 
 TEST_F(SecondaryProductionRunsTest, TheLightestNucleusOfTheSecondaryTargetsIsTheReference) {
