@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/calculation_commands.h"
+#include "app/command_ids.h"
 #include "app/monte_carlo_axis.h"
 #include "app/monte_carlo_gate_dialog.h"
 #include "app/monte_carlo_launch.h"
@@ -16,6 +18,8 @@
 #include "beamline/matter_blocks.h"
 #include "editors/blocks/cell_numbers.h"
 #include "engine/result_registry.h"
+#include "foundation/mechanisms.h"
+#include "foundation/number_text.h"
 #include "montecarlo/input_rays.h"
 #include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/parameter_names.h"
@@ -24,7 +28,9 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "views/chart_commands.h"
 #include "views/dialog_registry.h"
+#include "views/nucleus_report_window.h"
 
 namespace zefa::ui {
 
@@ -95,6 +101,7 @@ TCN_MC_Dlg::TCN_MC_Dlg(QWidget* parent, Creglage& nucleus, int block)
   });
   OnCommand(kMcOpticsOrder, [this] { CmOpticsOrder(); });
   OnCommand(kMcToFileButton, [this] { CmCalculationToFile(); });
+  OnCommand(kMcDistributionButton, [this] { CmDistributionCalculation(); });
   // The reaction list also decides whether the prefragments can be shown.
   OnChange(kMechanismChoiceList, [this] {
     StoreReactionChoice();
@@ -350,14 +357,17 @@ void TCN_MC_Dlg::CmOk() {
   ShowResultCount();
   McRunRequest request;
   if (!ready_ || !ReadRequest(request)) return;
-  TMcTransGraph* window = StartMonteCarloTransmission(this, request);
+  TMcTransGraph* previous = previous_ && IsChecked(kMcAddToPrevious) ? previous_.data() : nullptr;
+  TMcTransGraph* window = StartMonteCarloTransmission(this, request, previous);
   rayFileRequest_ = false;
   if (!window) return;
-  previous_ = window;
-  connect(window, &QObject::destroyed, this, [this] {
-    SetChecked(kMcAddToPrevious, false);
-    EnableControl(kMcAddToPrevious, false);
-  });
+  if (window != previous_) {
+    previous_ = window;
+    connect(window, &QObject::destroyed, this, [this] {
+      SetChecked(kMcAddToPrevious, false);
+      EnableControl(kMcAddToPrevious, false);
+    });
+  }
   EnableControl(kMcAddToPrevious, true);
   SetChecked(kMcAddToPrevious, false);
 }
@@ -366,6 +376,24 @@ void TCN_MC_Dlg::CmCalculationToFile() {
   if (RunRegisteredDialog(kMcRayFileDialog, this, Fragment()) != kIdOk) return;
   rayFileRequest_ = true;
   CmOk();
+}
+
+void TCN_MC_Dlg::CmDistributionCalculation() {
+  if (!ready_) return;
+  hide();
+  Send(gMainWindowTarget, kCmRefreshIsoTable);
+  gSelectedNucleus->Assign(EditedFragment());
+  const int mechanism = gOptions->MainMechanism;
+  gOptions->MainMechanism = std::max(gChosenReaction, 0);
+  SaveActiveMechanisms();
+  SetMainMechanismActive();
+  Send(gMainWindowTarget, kCmCalculateAllMechanisms);
+  ShowNucleusReport(*this, *gSelectedNucleus, 0);
+  RestoreActiveMechanisms();
+  gOptions->MainMechanism = mechanism;
+  show();
+  Send(gMainWindowTarget, kCmSetupLayout);
+  ShowResultCount();
 }
 
 void TCN_MC_Dlg::reject() {

@@ -75,7 +75,8 @@ class TCN_MC_Dlg : public TCN2reactDlg {
   int Source() const { return source_; }
   const TransPlot_component& XAxis() const { return x_; }
   const TransPlot_component& YAxis() const { return y_; }
-  // The plot window of the last run, while it is open.
+  // The plot window of the last run, while it is open; "Add in the previous
+  // MC plot window" has the next run count into it.
   TMcTransGraph* PreviousWindow() const { return previous_; }
   // The run request as the controls give it; false when the axes are refused (the user was told).
   bool ReadRequest(McRunRequest& request);
@@ -112,6 +113,9 @@ class TCN_MC_Dlg : public TCN2reactDlg {
   void ShowGate(int gate);
   void ShowReactionControls();
   void CmCalculationToFile();
+  // The dialog's nucleus under the chosen reaction alone, calculated by the
+  // main window under every mechanism, with its report.
+  void CmDistributionCalculation();
   // The block of a list position: `blocks` from the stripper on, null beyond.
   static BLOCK* BlockAt(const std::vector<BLOCK*>& blocks, int index);
   bool CheckAxes();

@@ -9,11 +9,14 @@
 #include <span>
 #include <vector>
 
+#include "app/calculation_commands.h"
+#include "app/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
 #include "beamline/gas_filled_separator_block.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
+#include "editors/fission/production_in_matter_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/constants.h"
 #include "foundation/escape_poll.h"
@@ -25,14 +28,20 @@
 #include "montecarlo/mc_trans_plot.h"
 #include "montecarlo/parameter_names.h"
 #include "montecarlo/ray_file_settings.h"
+#include "montecarlo/secondary_production_runs.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/command_target.h"
 #include "plot/contour.h"
 #include "plot/mc_density_legend.h"
 #include "plot/mc_trans_isotope_run.h"
 #include "plot/window/mc_trajectory_window.h"
+#include "plot/window/mc_transmission_window.h"
+#include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/plot_options.h"
 #include "settings/program_paths.h"
+#include "settings/secondary_target_options.h"
+#include "views/dialog_registry.h"
 #include "views/mc_record_run.h"
 
 namespace zefa {
@@ -48,6 +57,8 @@ constexpr int kTrialSuccesses = 50;
 constexpr int kEnvelopeTrialTries = 5000;
 constexpr int kEnvelopeTrialSuccesses = 10;
 constexpr int kConfigLetters = 26;
+
+constexpr const char* kNoYieldCaption = "No yield for setting fragment!";
 
 const char* const kSourceNames[] = {"One selected fragment", "Isotope Group", "List of isotopes",
                                     "Ions rays after target"};
@@ -242,6 +253,69 @@ void OpenRayFile(TMcTransGraph& window, const McRunRequest& request, BLOCK* last
   if (!window.OpenRayFile(settings, gMonteCarloRaysFile, header)) ui::Send(&window, kCmPauseMonteCarlo);
 }
 
+
+// One run per isotope followed, weighted by rate when the cross sections count.
+std::unique_ptr<McRecordSet> MakeRecords(const McRunRequest& request) {
+  const std::vector<Ccalc> isotopes = Isotopes(request);
+  auto records = std::make_unique<McRecordSet>();
+  records->AllocateMCRecords(static_cast<int>(isotopes.size()));
+  const bool unitWeight = request.source == kMcOneFragment || !(gOptions && gOptions->McCSUse);
+  const double beam = gProjectile ? gProjectile->GetIntensity(kPps) : 0;
+  for (const Ccalc& isotope : isotopes) {
+    auto run = std::make_unique<MC_TransPlot>(isotope, MechanismOf(request, isotope), request.x, request.y);
+    if (request.source == kMcInputRays) run->SetInputRays(gMcInputRaysFile);
+    records->AddMCRecord(std::make_unique<McTransIsotopeRun>(std::move(run), isotope, 0, unitWeight), beam);
+  }
+  records->SetDrawByRate(!unitWeight);
+  return records;
+}
+
+BLOCK* LastBlockOf(const McRecordSet& records) {
+  return records.GetMCRecord(0) ? records.GetMCRecord(0)->LastBlock() : nullptr;
+}
+
+// The previous window's run stops, takes the new runs and goes on counting
+// into its plot: a paused run prepares its isotopes again as it goes on, one
+// that never started has them prepared here.
+TMcTransGraph* RunInPreviousWindow(TMcTransGraph& window, std::unique_ptr<McRecordSet> records) {
+  McRunControl& control = window.RunControl();
+  control.CmPauseMonteCarlo();
+  McRecordSet& set = *records;
+  window.SetRecords(std::move(records));
+  if (control.State() == kMcNotStarted && set.InitializeMCRecords() < 0) return &window;
+  window.showMaximized();
+  window.activateWindow();
+  control.PressRunButton();
+  BindMonteCarloStatistics(window, set, LastBlockOf(set));
+  return &window;
+}
+
+// The nuclei of the request that may be made in a secondary target.
+std::vector<McFollowedNucleus> SecondaryCandidates(const McRunRequest& request) {
+  std::vector<McFollowedNucleus> followed;
+  if (request.source == kMcIsotopeGroup)
+    for (const Ccalc& isotope : Isotopes(request)) followed.push_back({isotope, isotope.GetMechanism()});
+  if (request.source == kMcInputRays) followed.push_back({request.nucleus, request.reaction});
+  return followed;
+}
+
+// Yes: the main window calculates the previous area from the beam down to the
+// reference nucleus, without its timing display.
+bool CalculateParentIntensities(const SecondaryProduction& production) {
+  if (User().MessageBox("For fragment production in material\npreliminary it is necessary to calculate\n"
+                        "parent nucleus intesities.\nCalculate them now?",
+                        kNoYieldCaption, mb::kYesNo) != kIdYes)
+    return false;
+  if (gProjectile) gPreviousAreaUpper = Celement(gProjectile->GetZ(), gProjectile->GetN());
+  gPreviousAreaLower = production.reference;
+  const int showTime = gOptions->ShowTime;
+  gOptions->ShowTime = 0;
+  ui::Send(ui::gMainWindowTarget, kCmTransmissionPreviousArea);
+  gOptions->ShowTime = showTime;
+  if (HasReferenceDistribution(production)) return true;
+  User().MessageBox("Check settings!", kNoYieldCaption, mb::kIconError);
+  return false;
+}
 }  // namespace
 
 int McPlotMode(int xType, int yType) {
@@ -266,6 +340,33 @@ std::optional<McRefusal> RefuseMcRun(const McRunRequest& request) {
   if (request.source == kMcIsotopeList)
     return Refusal("This kind of Monte Carlo plot is not available yet.", "Monte Carlo");
   return std::nullopt;
+}
+
+bool ConfirmSecondaryProduction(QWidget* parent, const McRunRequest& request) {
+  const SecondaryProduction production = SecondaryProductionOf(SecondaryCandidates(request));
+  if (!production.Any()) return true;
+  if (gSecondaryTargetOptions.method != kDispersionMethod) {
+    if (User().MessageBox("\"Dispersion\" method should\nbe set for fragment production\nin material for the MC "
+                          "case.\nDo you want to correct that?",
+                          "Fragment production in materials", mb::kYesNo | mb::kIconQuestion) == kIdYes) {
+      ui::Send(ui::gMainWindowTarget, kCmRefreshSetupAndMenus);
+      ui::Send(ui::gMainWindowTarget, kCmClearCalculations);
+      gSecondaryTargetOptions.method = kDispersionMethod;
+      Creglage nucleus = request.nucleus;
+      ui::RunRegisteredDialog(ui::kProductionInMatterDialog, parent, nucleus);
+    }
+    return false;
+  }
+  switch (CheckSecondaryBlocks(production, request.x, request.y)) {
+    case SecondaryBlocks::kMissing:
+      return false;
+    case SecondaryBlocks::kAxisBefore:
+      User().MessageBox("Selected block\ncan not be before\nthe secondary target!", "Wrong settings!", mb::kOk);
+      return false;
+    case SecondaryBlocks::kFine:
+      break;
+  }
+  return HasReferenceDistribution(production) || CalculateParentIntensities(production);
 }
 
 McRange McParameterLimits(int type) {
@@ -307,11 +408,14 @@ std::string McAxisTitle(const TransPlot_component& axis, bool into) {
   return std::string(into || Into(type) ? "into" : "after") + " \"" + Label(axis.block) + "\": " + name;
 }
 
-TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& request) {
+TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& request,
+                                           TMcTransGraph* previous) {
   if (const auto refusal = RefuseMcRun(request)) {
     User().MessageBox(refusal->text, refusal->caption, mb::kIconError);
     return nullptr;
   }
+  if (!ConfirmSecondaryProduction(parent, request)) return nullptr;
+  if (previous) return RunInPreviousWindow(*previous, MakeRecords(request));
   const int mode = McPlotMode(request.x.type, request.y.type);
   TrialPlan plan;
   plan.mode = mode;
@@ -325,17 +429,7 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
   TMyPlot& plot = window->Plot(0);
   plot.SetMode(mode);
 
-  const std::vector<Ccalc> isotopes = Isotopes(request);
-  auto records = std::make_unique<McRecordSet>();
-  records->AllocateMCRecords(static_cast<int>(isotopes.size()));
-  const bool unitWeight = request.source == kMcOneFragment || !(gOptions && gOptions->McCSUse);
-  const double beam = gProjectile ? gProjectile->GetIntensity(kPps) : 0;
-  for (const Ccalc& isotope : isotopes) {
-    auto run = std::make_unique<MC_TransPlot>(isotope, MechanismOf(request, isotope), request.x, request.y);
-    if (request.source == kMcInputRays) run->SetInputRays(gMcInputRaysFile);
-    records->AddMCRecord(std::make_unique<McTransIsotopeRun>(std::move(run), isotope, 0, unitWeight), beam);
-  }
-  records->SetDrawByRate(!unitWeight);
+  auto records = MakeRecords(request);
   McRecordSet& set = *records;
   window->SetRecords(std::move(records));
   if (set.InitializeMCRecords() < 0) {
@@ -343,7 +437,7 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
     window->show();
     return window;
   }
-  BLOCK* lastBlock = set.GetMCRecord(0) ? set.GetMCRecord(0)->LastBlock() : nullptr;
+  BLOCK* lastBlock = LastBlockOf(set);
   BindMonteCarloStatistics(*window, set, lastBlock);
 
   const TransPlot_component& line = plan.lineAlongX ? request.x : request.y;

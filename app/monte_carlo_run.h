@@ -1,9 +1,11 @@
 #pragma once
 // The start of a Monte Carlo transmission run from the Monte Carlo dialog:
-// the checks of the request, one run object per isotope followed, the plot
-// window with its record set, a short trial run that finds the ranges of the
-// two axes, the titles and notes, the ray file when asked, the statistics
-// command (12074) and the start of the window's event run.
+// the checks of the request (with the preparations of nuclei made in the
+// secondary targets), one run object per isotope followed, the plot window
+// with its record set, a short trial run that finds the ranges of the two
+// axes, the titles and notes, the ray file when asked, the statistics command
+// (12074) and the start of the window's event run. A run may instead go on in
+// the window of the previous one.
 
 #include <optional>
 #include <string>
@@ -56,8 +58,18 @@ std::string McWindowTitle(const McRunRequest& request);
 // "\"<start>\" vs \"<stop or RF-signal>\": <name>".
 std::string McAxisTitle(const TransPlot_component& axis, bool into);
 
+// Nuclei made in the secondary targets (the isotope group's entries, or the
+// input rays under mechanisms 9 to 11) need the "Dispersion" kinematics, axes
+// at or after those targets and the distribution record of the lightest of
+// them; the user may correct the method or have the main window calculate the
+// records. False: the run does not start (the user was told or asked).
+bool ConfirmSecondaryProduction(QWidget* parent, const McRunRequest& request);
+
 // Checks the request (refusals are told to the user), makes and starts the
-// window; null when it was refused or no isotope could be prepared.
-TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& request);
+// window; null when it was refused or no isotope could be prepared. With a
+// previous window the new runs replace its runs and count into its plot, which
+// keeps its mode, titles, notes and ranges; no ray file is written then.
+TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& request,
+                                           TMcTransGraph* previous = nullptr);
 
 }  // namespace zefa

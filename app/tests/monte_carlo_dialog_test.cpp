@@ -1,67 +1,69 @@
 // The Monte Carlo transmission dialog and the run it starts on the default
 // experiment: the choices it keeps, Quit and the close box, a run in its plot
-// window with records, statistics and Escape, the ray file, and the checks
-// and ranges of a run.
+// window with records, statistics and Escape, a run added to the previous
+// window, the ray file, the "Distribution" calculation of the dialog's
+// nucleus, the preparations of nuclei made in secondary targets, and the
+// checks and ranges of a run.
 
 #include "app/monte_carlo_dialog.h"
 
 #include <gtest/gtest.h>
 
 // Before the fixtures that declare zefa::testing, so that its testing::Test is gtest's.
-#include "engine/tests/default_experiment.h"
+#include "montecarlo/tests/mc_run_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "app/calculation_commands.h"
+#include "app/command_ids.h"
 #include "app/monte_carlo_launch.h"
 #include "app/monte_carlo_run.h"
-#include "beamline/beam_line.h"
-#include "beamline/block.h"
-#include "engine/spectrometer_tuning.h"
-#include "foundation/random.h"
+#include "beamline/line_calculations.h"
+#include "editors/fission/production_in_matter_dialog.h"
+#include "foundation/mechanisms.h"
 #include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/ray_file_settings.h"
 #include "plot/window/mc_transmission_window.h"
 #include "plot/window/plot_window_commands.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "settings/production_lists.h"
 #include "settings/program_paths.h"
+#include "settings/secondary_target_options.h"
 #include "testing/gui_harness.h"
+#include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
+#include "views/chart_commands.h"
+#include "views/dialog_registry.h"
 #include "views/monte_carlo_statistics_window.h"
+#include "views/nucleus_report_window.h"
 
 namespace zefa {
 namespace {
 
 using ui::TCN_MC_Dlg;
 
-class MonteCarloDialogTest : public ::testing::Test {
+class MonteCarloDialogTest : public MonteCarloRunTest {
  protected:
-  static void SetUpTestSuite() {
-    experiment_ = new DefaultExperiment(1);
-    ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
-  }
-  static void TearDownTestSuite() {
-    delete experiment_;
-    experiment_ = nullptr;
-  }
   void SetUp() override {
-    savedOptions_ = *gOptions;
-    for (auto& gate : gMCGates) gate = std::make_unique<o_gate>();
+    MonteCarloRunTest::SetUp();
     gMCAxisChoice = {0, 2};
     gMCIsotopeSource = 0;
     ui::gChosenReaction = 0;
-    gRandomSeed = 4711;
-    gRandomDrawCount = 0;
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) delete w;
-    *gOptions = savedOptions_;
-    for (auto& gate : gMCGates) gate.reset();
+    // Windows owned by a dialog go with it.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
+    for (const QPointer<QWidget>& w : windows) delete w.data();
+    MonteCarloRunTest::TearDown();
   }
   // The dialog as the Monte Carlo item of the k-th block after the stripper opens it.
   static TCN_MC_Dlg* Open(int block = 1) {
@@ -70,17 +72,19 @@ class MonteCarloDialogTest : public ::testing::Test {
     dialog->Create();
     return dialog;
   }
-  static BLOCK* SecondDipole() {
-    int n = 0;
-    for (BLOCK* b = gFirstBlock; b; b = b->Next())
-      if (b->GetKind() == kDipoleBlock && ++n == 2) return b;
-    return nullptr;
-  }
   // A radio button's label may not reach the middle of its cell: click the button itself.
   static void Click(QWidget& dialog, int id) { testing_support::FindControl<QAbstractButton>(dialog, id)->click(); }
   static TMcTransGraph* WindowOf(QWidget& dialog) {
     const auto windows = dialog.findChildren<TMcTransGraph*>();
     return windows.empty() ? nullptr : windows.back();
+  }
+  // Both axes of the dialog after the second dipole.
+  static void PlotAfterSecondDipole(QWidget& dialog) {
+    auto* xBlocks = testing_support::FindControl<QComboBox>(dialog, ui::kMcXBlockList);
+    const int position = xBlocks->findText(QString::fromStdString(SecondDipole()->GetLabel()));
+    ASSERT_GE(position, 0);
+    xBlocks->setCurrentIndex(position);
+    testing_support::FindControl<QComboBox>(dialog, ui::kMcYBlockList)->setCurrentIndex(position);
   }
   // Runs slices until the window pauses or the slices are done.
   static void RunSlices(TMcTransGraph& window, int slices) {
@@ -88,8 +92,6 @@ class MonteCarloDialogTest : public ::testing::Test {
     for (int i = 0; i < slices && McRunGoing(window.RunControl().State()); ++i) window.RunSlice();
   }
 
-  static inline DefaultExperiment* experiment_ = nullptr;
-  ProgramOptions savedOptions_;
   testing_support::ScriptedUser user_;
 };
 
@@ -167,14 +169,7 @@ TEST_F(MonteCarloDialogTest, QuitForgetsTheSourceTheCloseBoxKeepsIt) {
 
 TEST_F(MonteCarloDialogTest, RunCountsRecordsInItsWindowAndShowsItsStatistics) {
   TCN_MC_Dlg* dialog = Open();
-  // x and y after the second dipole.
-  BLOCK* dipole = SecondDipole();
-  ASSERT_NE(dipole, nullptr);
-  auto* xBlocks = testing_support::FindControl<QComboBox>(*dialog, ui::kMcXBlockList);
-  const int position = xBlocks->findText(QString::fromStdString(dipole->GetLabel()));
-  ASSERT_GE(position, 0);
-  xBlocks->setCurrentIndex(position);
-  testing_support::FindControl<QComboBox>(*dialog, ui::kMcYBlockList)->setCurrentIndex(position);
+  PlotAfterSecondDipole(*dialog);
   testing_support::ClickControl(*dialog, ui::kMcRunButton);
   TMcTransGraph* window = WindowOf(*dialog);
   ASSERT_NE(window, nullptr) << (user_.Channel().Messages().empty() ? "" : user_.Channel().Messages()[0].text);
@@ -204,6 +199,168 @@ TEST_F(MonteCarloDialogTest, RunCountsRecordsInItsWindowAndShowsItsStatistics) {
   // Closing the window leaves nothing to add to.
   delete window;
   EXPECT_FALSE(testing_support::FindById(*dialog, ui::kMcAddToPrevious)->isEnabled());
+}
+
+TEST_F(MonteCarloDialogTest, AddedRunCountsIntoThePreviousWindow) {
+  TCN_MC_Dlg* dialog = Open();
+  PlotAfterSecondDipole(*dialog);
+  testing_support::ClickControl(*dialog, ui::kMcRunButton);
+  TMcTransGraph* window = WindowOf(*dialog);
+  ASSERT_NE(window, nullptr);
+  window->SetSliceEvents(200);
+  RunSlices(*window, 2);
+  const int tried = window->Counters().tried;
+  ASSERT_EQ(tried, 400);
+  const std::string title = window->windowTitle().toStdString();
+
+  // Another x quantity, added: the window keeps its title and mode, takes the
+  // new runs and goes on counting over what it has.
+  Click(*dialog, ui::kMcXChoiceFirst + 7);  // Energy
+  Click(*dialog, ui::kMcAddToPrevious);
+  testing_support::ClickControl(*dialog, ui::kMcRunButton);
+  ASSERT_EQ(dialog->findChildren<TMcTransGraph*>().size(), 1u);
+  EXPECT_EQ(dialog->PreviousWindow(), window);
+  EXPECT_EQ(window->windowTitle().toStdString(), title);
+  EXPECT_EQ(window->Mode(), kPlotMcTransmission);
+  EXPECT_EQ(window->Records()->Tried(0), 0);
+  EXPECT_TRUE(McRunGoing(window->RunControl().State()));
+  EXPECT_EQ(window->RayFile(), nullptr);
+  auto* add = testing_support::FindControl<QAbstractButton>(*dialog, ui::kMcAddToPrevious);
+  EXPECT_TRUE(add->isEnabled());
+  EXPECT_FALSE(add->isChecked());
+  RunSlices(*window, 2);
+  EXPECT_EQ(window->Records()->Tried(0), 400);
+  EXPECT_EQ(window->Counters().tried, tried + 400);
+
+  // Not checked: a new window, which becomes the previous one.
+  testing_support::ClickControl(*dialog, ui::kMcRunButton);
+  ASSERT_EQ(dialog->findChildren<TMcTransGraph*>().size(), 2u);
+  EXPECT_NE(dialog->PreviousWindow(), window);
+  EXPECT_NE(dialog->PreviousWindow(), nullptr);
+}
+
+TEST_F(MonteCarloDialogTest, DistributionCalculatesTheNucleusUnderTheChosenReactionAlone) {
+  testing_support::RecordingMainWindow main;
+  ui::gMainWindowTarget = &main;
+  ui::gChosenReaction = 1;
+  const int mechanism = gOptions->MainMechanism;
+  const uint32_t active = gActiveMechanisms;
+  TCN_MC_Dlg* dialog = Open();
+  ASSERT_EQ(ui::gChosenReaction, 1);
+  struct {
+    int mechanism = -1;
+    uint32_t active = 0;
+    bool hidden = false;
+    int Z = 0, N = 0;
+  } during;
+  main.onCommand = [&](int id) {
+    if (id != kCmCalculateAllMechanisms) return;
+    during = {gOptions->MainMechanism, gActiveMechanisms, !dialog->isVisible(), gSelectedNucleus->GetZ(),
+              gSelectedNucleus->GetN()};
+  };
+  testing_support::ClickControl(*dialog, ui::kMcDistributionButton);
+  ui::gMainWindowTarget = nullptr;
+  EXPECT_EQ(main.commands, (std::vector<int>{kCmRefreshIsoTable, kCmCalculateAllMechanisms, kCmSetupLayout}));
+  EXPECT_EQ(during.mechanism, 1);
+  EXPECT_EQ(during.active, 1u << 1);
+  EXPECT_TRUE(during.hidden);
+  EXPECT_EQ(during.Z, DefaultExperiment::kSettingZ);
+  EXPECT_EQ(during.N, DefaultExperiment::kSettingN);
+  EXPECT_EQ(gOptions->MainMechanism, mechanism);
+  EXPECT_EQ(gActiveMechanisms, active);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->findChildren<TShowCalc*>().size(), 1u);
+}
+
+TEST_F(MonteCarloDialogTest, NucleiOfASecondaryTargetNeedDispersionAndTheirParentsRecords) {
+  BLOCK_Compound_CS* layer = ProductionLayer();
+  ASSERT_NE(layer, nullptr);
+  const bool enabled = layer->IsEnabled();
+  const double thickness = layer->GetThickness(kMgPerCm2);
+  layer->SetEnabled(true);
+  layer->SetThickness(100, kMgPerCm2);
+  layer->SetProductionTarget(true);
+  BLOCK* target = MatterBlockAt(0);
+  ASSERT_EQ(target, layer);
+  const SecondaryTargetOptions savedOptions = gSecondaryTargetOptions;
+  testing_support::RecordingMainWindow main;
+  ui::gMainWindowTarget = &main;
+  int dialogRuns = 0;
+  ui::RegisterDialog(ui::kProductionInMatterDialog, [&](QWidget*, Creglage&) {
+    ++dialogRuns;
+    return static_cast<int>(kIdOk);
+  });
+  enum Hook { kNoHook, kCalculatesRecord, kCalculatesNothing };
+  struct Case {
+    const char* what;
+    int source, mechanism, method;
+    BLOCK* axis;
+    bool record;
+    std::vector<int> answers;
+    Hook hook;
+    bool runs;
+    std::vector<int> commands;
+    std::vector<std::string> captions;
+  };
+  const std::string method = "Fragment production in materials", noYield = "No yield for setting fragment!";
+  const Case cases[] = {
+      {"made in the target", kMcInputRays, 0, kDistributionMethod, gStripperBlock, false, {}, kNoHook, true, {}, {}},
+      {"method kept", kMcInputRays, 9, kDistributionMethod, target, true, {kIdNo}, kNoHook, false, {}, {method}},
+      {"method corrected", kMcInputRays, 9, kDistributionMethod, target, true, {kIdYes}, kNoHook, false,
+       {kCmRefreshSetupAndMenus, kCmClearCalculations}, {method}},
+      {"axis before the target", kMcInputRays, 9, kDispersionMethod, gStripperBlock, true, {}, kNoHook, false, {},
+       {"Wrong settings!"}},
+      {"record present", kMcInputRays, 9, kDispersionMethod, target, true, {}, kNoHook, true, {}, {}},
+      {"no calculation", kMcInputRays, 9, kDispersionMethod, target, false, {kIdNo}, kNoHook, false, {}, {noYield}},
+      {"calculated", kMcInputRays, 9, kDispersionMethod, target, false, {kIdYes}, kCalculatesRecord, true,
+       {kCmTransmissionPreviousArea}, {noYield}},
+      {"calculated in vain", kMcInputRays, 9, kDispersionMethod, target, false, {kIdYes}, kCalculatesNothing, false,
+       {kCmTransmissionPreviousArea}, {noYield, noYield}},
+  };
+  for (const Case& c : cases) {
+    gSecondaryTargetOptions.method = c.method;
+    gOptions->ShowTime = 1;
+    main.commands.clear();
+    dialogRuns = 0;
+    const int messages = static_cast<int>(user_.Channel().Messages().size());
+    for (int answer : c.answers) user_.Channel().QueueAnswer(answer);
+    if (c.record) gD2calcLists[0].Add(D2calc(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN));
+    McRunRequest request;
+    request.nucleus = Setting();
+    request.source = c.source;
+    request.reaction = c.mechanism;
+    request.x = At(0, c.axis);
+    request.y = At(2, c.axis);
+    bool quiet = false;
+    main.onCommand = [&](int id) {
+      if (id != kCmTransmissionPreviousArea) return;
+      quiet = gOptions->ShowTime == 0 && gPreviousAreaUpper.GetZ() == 20 && gPreviousAreaUpper.GetN() == 28 &&
+              gPreviousAreaLower.GetZ() == DefaultExperiment::kSettingZ &&
+              gPreviousAreaLower.GetN() == DefaultExperiment::kSettingN;
+      if (c.hook == kCalculatesRecord)
+        gD2calcLists[0].Add(D2calc(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN));
+    };
+
+    EXPECT_EQ(ConfirmSecondaryProduction(nullptr, request), c.runs) << c.what;
+
+    EXPECT_EQ(main.commands, c.commands) << c.what;
+    std::vector<std::string> captions;
+    for (std::size_t i = messages; i < user_.Channel().Messages().size(); ++i)
+      captions.push_back(user_.Channel().Messages()[i].caption);
+    EXPECT_EQ(captions, c.captions) << c.what;
+    const bool corrected = c.commands.size() == 2;
+    EXPECT_EQ(dialogRuns, corrected ? 1 : 0) << c.what;
+    EXPECT_EQ(gSecondaryTargetOptions.method, corrected ? kDispersionMethod : c.method) << c.what;
+    EXPECT_EQ(quiet, c.hook != kNoHook) << c.what;
+    EXPECT_EQ(gOptions->ShowTime, 1) << c.what;
+    gD2calcLists[0].Clear();
+  }
+  ui::RegisterDialog(ui::kProductionInMatterDialog, nullptr);
+  ui::gMainWindowTarget = nullptr;
+  layer->SetProductionTarget(false);
+  layer->SetEnabled(enabled);
+  layer->SetThickness(thickness, kMgPerCm2);
+  gSecondaryTargetOptions = savedOptions;
 }
 
 TEST_F(MonteCarloDialogTest, RunWritesTheRayFileItWasAskedFor) {

@@ -51,6 +51,12 @@ class MonteCarloRunTest : public ::testing::Test {
     return nullptr;
   }
   static BLOCK* SecondDipole() { return Block(kDipoleBlock, 2); }
+  // The first wedge or material layer behind the stripper; null when there is none.
+  static BLOCK_Compound_CS* ProductionLayer() {
+    for (BLOCK* b = gStripperBlock ? gStripperBlock->Next() : nullptr; b; b = b->Next())
+      if (b->GetKind() == kWedgeBlock || b->GetKind() == kMaterialBlock) return static_cast<BLOCK_Compound_CS*>(b);
+    return nullptr;
+  }
   static TransPlot_component At(int type, BLOCK* block) { return TransPlot_component(type, block, block, block); }
   static TransPlot_component Between(int type, BLOCK* start, BLOCK* stop) {
     return TransPlot_component(type, start, start, stop);
