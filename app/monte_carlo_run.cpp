@@ -18,6 +18,7 @@
 #include "foundation/random.h"
 #include "foundation/setting_descriptions.h"
 #include "montecarlo/input_rays.h"
+#include "montecarlo/list_isotopes.h"
 #include "montecarlo/mc_trans_plot.h"
 #include "montecarlo/parameter_names.h"
 #include "montecarlo/ray_file_settings.h"
@@ -75,12 +76,13 @@ std::vector<Ccalc> Isotopes(const McRunRequest& request) {
       if (gResults[i]) isotopes.push_back(*gResults[i]);
     return isotopes;
   }
+  if (request.source == kMcIsotopeList) return ProducedListIsotopes();
   isotopes.push_back(request.nucleus);
   return isotopes;
 }
 
 int MechanismOf(const McRunRequest& request, const Ccalc& isotope) {
-  if (request.source == kMcIsotopeGroup) return isotope.GetMechanism();
+  if (request.source == kMcIsotopeGroup || request.source == kMcIsotopeList) return isotope.GetMechanism();
   return request.source == kMcInputRays ? 0 : request.reaction;
 }
 
@@ -199,6 +201,8 @@ int McPlotMode(int xType, int yType) {
 std::optional<McRefusal> RefuseMcRun(const McRunRequest& request) {
   if (request.source == kMcIsotopeGroup && gLastResultIndex < 0)
     return Refusal("There are not fragments with calculated transmission!\nCheck file!", "Error!");
+  if (request.source == kMcIsotopeList && gLastAuxResultIndex < 0)
+    return Refusal("There are not fragments the List of isotopes!\nCheck file!", "Error!");
   if (request.source == kMcInputRays && gInputRayCount < 1)
     return Refusal("There are not rays in the file!\nCheck file!", "Error!");
   const int x = request.x.type, y = request.y.type;
@@ -209,7 +213,7 @@ std::optional<McRefusal> RefuseMcRun(const McRunRequest& request) {
   if (partner >= 12)
     return Refusal("The envelope mode can work only with some parameters.\nUse one of\nX,X',Y,Y',P,R,\nA,E,TKE,M,Br,v",
                    "check settings!");
-  if (McPlotMode(x, y) != kPlotMcTransmission || request.source == kMcIsotopeList)
+  if (McPlotMode(x, y) != kPlotMcTransmission)
     return Refusal("This kind of Monte Carlo plot is not available yet.", "Monte Carlo");
   return std::nullopt;
 }
@@ -250,6 +254,11 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
     User().MessageBox(refusal->text, refusal->caption, mb::kIconError);
     return nullptr;
   }
+  const std::vector<Ccalc> isotopes = Isotopes(request);
+  if (isotopes.empty()) {
+    User().MessageBox("No isotope of the list is produced in the target!\nCheck file!", "Error!", mb::kIconError);
+    return nullptr;
+  }
   auto* window = new TMcTransGraph(parent);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->SetTitle(McWindowTitle(request).c_str());
@@ -258,7 +267,6 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
   TMyPlot& plot = window->Plot(0);
   plot.SetMode(kPlotMcTransmission);
 
-  const std::vector<Ccalc> isotopes = Isotopes(request);
   auto records = std::make_unique<McRecordSet>();
   records->AllocateMCRecords(static_cast<int>(isotopes.size()));
   const bool unitWeight = request.source == kMcOneFragment || !(gOptions && gOptions->McCSUse);
