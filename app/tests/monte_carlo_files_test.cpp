@@ -278,7 +278,7 @@ TEST_F(RaysGeneratorTest, OutputModeAndUnitChangeTheFieldsAndRunStoresThem) {
 
   testing_support::TypeInto(*dialog, ui::kRgLocationCount, "3");
   EXPECT_TRUE(FindControl<QWidget>(*dialog, ui::kRgLocationFirst + 2)->isVisible());
-  testing_support::TypeInto(*dialog, ui::kRgLocationCount, "12");  // out of range: the display stays
+  testing_support::TypeInto(*dialog, ui::kRgLocationCount, "0");  // out of range: the display stays
   EXPECT_TRUE(FindControl<QWidget>(*dialog, ui::kRgLocationFirst + 2)->isVisible());
   testing_support::TypeInto(*dialog, ui::kRgLocationCount, "3");
 
@@ -345,7 +345,7 @@ class ListRunTest : public MonteCarloFilesTest {
 
 TEST_F(ListRunTest, AnEmptyListIsRefused) {
   auto* dialog = OpenMonteCarlo();
-  Click(*dialog, ui::kMcSourceFirst + kMcIsotopeList);
+  Click(*dialog, ui::kMcSourceFirst + int{kMcIsotopeList});
   user_.Channel().Clear();
   ClickControl(*dialog, ui::kMcRunButton);
   EXPECT_EQ(WindowOf(*dialog), nullptr);
@@ -356,7 +356,7 @@ TEST_F(ListRunTest, AnEmptyListIsRefused) {
 TEST_F(ListRunTest, RunsEveryProducedIsotopeOfTheList) {
   const std::string path = folder_.Write("two.listiso", kTwoIsotopes);
   auto* dialog = OpenMonteCarlo();
-  Click(*dialog, ui::kMcSourceFirst + kMcIsotopeList);
+  Click(*dialog, ui::kMcSourceFirst + int{kMcIsotopeList});
   EXPECT_EQ(Text(*dialog, ui::kMcListFileButton), "-- no file --");
   testing_support::WhenModalShows<ui::TMC_ListFileDlg>([&](ui::TMC_ListFileDlg& list) {
     user_.Dialogs().QueueFileName(path);
