@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QPointer>
 #include <string>
 
 #include "app/mc_line_blocks.h"
@@ -67,7 +68,10 @@ class MonteCarloFilesTest : public MonteCarloRunTest {
     ui::RegisterMonteCarloFileDialogs();
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets()) delete w;
+    // A window may be the child of another: each is deleted once.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows.emplace_back(w);
+    for (const QPointer<QWidget>& w : windows) delete w.data();
     gPaths = savedPaths_;
     gRayGenerator = savedRays_;
     gInputRayCount = 0;
