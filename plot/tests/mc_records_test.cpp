@@ -240,6 +240,7 @@ TEST_F(McRecordsTest, TheRunWritesTheRayFileUntilItHasItsRays) {
   s.locationBlocks = {const_cast<BLOCK*>(f2), const_cast<BLOCK*>(f4)};
   s.rayCount = 2;
   s.separator = 1;
+  s.spatialUnit = 1;
   struct Case {
     int allRays;
     const char* lines;  // the data lines
