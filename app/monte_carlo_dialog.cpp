@@ -8,10 +8,13 @@
 
 #include "app/calculation_commands.h"
 #include "app/command_ids.h"
+#include "app/mc_gate_lines.h"
 #include "app/monte_carlo_axis.h"
+#include "app/monte_carlo_file_dialogs.h"
 #include "app/monte_carlo_gate_dialog.h"
 #include "app/monte_carlo_launch.h"
 #include "app/monte_carlo_options_dialog.h"
+#include "app/rays_generator_dialog.h"
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
 #include "beamline/line_calculations.h"
@@ -20,9 +23,11 @@
 #include "engine/result_registry.h"
 #include "foundation/mechanisms.h"
 #include "foundation/number_text.h"
+#include "foundation/scoped_value.h"
 #include "montecarlo/input_rays.h"
 #include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/parameter_names.h"
+#include "montecarlo/ray_file_settings.h"
 #include "platform/system/user_channel.h"
 #include "plot/window/mc_transmission_window.h"
 #include "settings/global_objects.h"
@@ -259,7 +264,7 @@ void TCN_MC_Dlg::ShowResultCount() {
 }
 
 void TCN_MC_Dlg::ShowFileNames() {
-  SetText(kMcListFileButton, FileButtonText(gMcIsotopeListFile, 0));
+  SetText(kMcListFileButton, FileButtonText(gMcIsotopeListFile, gLastAuxResultIndex + 1));
   SetText(kMcRaysFileButton, FileButtonText(gMcInputRaysFile, gInputRayCount));
 }
 
@@ -286,25 +291,12 @@ void TCN_MC_Dlg::EvGateCheck(int gate) {
 void TCN_MC_Dlg::ShowGate(int gate) {
   o_gate* g = gMCGates[gate].get();
   const int first = kMcGateCheckFirst + kGateStep * gate + 2, second = first + 1;
-  const int condition = g ? g->Validate(true) : kGateAbsent;
+  const McGateLines lines = g ? DescribeGate(*g) : McGateLines{kGateAbsent, "no gate", ""};
   EnableControl(first, g && g->IsActive());
   EnableControl(second, g && g->IsInUse());
-  ShowControl(second, condition != kGateAbsent);
-  if (condition == kGateAbsent) {
-    SetText(first, "no gate");
-    return;
-  }
-  char text[200];
-  std::snprintf(text, sizeof text, "\"%s\"      [%s, %s]", condition == kGateAnd ? "AND" : "NOT",
-                TidyNumber("%.4g", g->low).c_str(), TidyNumber("%.4g", g->high).c_str());
-  SetText(first, text);
-  const TransPlot_component& c = g->component;
-  const int type = std::clamp(c.type, 0, kMCParameterCount - 1);
-  const bool between = IsBetweenBlocksType(type);
-  const char* where = between ? "between" : IsIntoBlockType(type) ? "into" : "after";
-  std::string blocks = between ? (c.start ? c.start->GetLabel() : "") + " and " + (c.stop ? c.stop->GetLabel() : "")
-                               : (c.block ? c.block->GetLabel() : "");
-  SetText(second, "< " + std::string(gMCParameterNames[type]) + " >  " + where + "  " + blocks);
+  ShowControl(second, lines.condition != kGateAbsent);
+  SetText(first, lines.first);
+  if (lines.condition != kGateAbsent) SetText(second, lines.second);
 }
 
 void TCN_MC_Dlg::ShowReactionControls() {
@@ -373,8 +365,24 @@ void TCN_MC_Dlg::CmOk() {
 }
 
 void TCN_MC_Dlg::CmCalculationToFile() {
-  if (RunRegisteredDialog(kMcRayFileDialog, this, Fragment()) != kIdOk) return;
+  int position = SelectedIndex(kMcXBlockList);
+  if (TCN_MC_file_Dlg(this, gRayGenerator, position, source_, EditedFragment(), gChosenReaction).Execute() != kIdOk)
+    return;
   rayFileRequest_ = true;
+  SelectIndex(kMcXBlockList, position);
+  SelectIndex(kMcYBlockList, position);
+  {
+    const ScopedValue<bool> quiet(ready_, false);
+    SetChecked(kMcXChoiceFirst + gRayGenerator.xAxisField);
+    SetChecked(kMcYChoiceFirst + gRayGenerator.yAxisField);
+  }
+  EvAxisParameter(true, gRayGenerator.xAxisField);
+  EvAxisParameter(false, gRayGenerator.yAxisField);
+  SelectIndex(kMcXStartList, 0);
+  SelectIndex(kMcYStartList, 0);
+  for (int l = 0; l < kRayFileLocationCount; ++l)
+    gRayGenerator.locationBlocks[l] =
+        l < gRayGenerator.locationCount ? BlockAt(lineBlocks_, gRayGenerator.locations[l]) : nullptr;
   CmOk();
 }
 
@@ -402,6 +410,7 @@ void TCN_MC_Dlg::reject() {
 }
 
 void InstallMonteCarloDialog() {
+  RegisterMonteCarloFileDialogs();
   InstallMonteCarloLauncher([](QWidget* parent, int block) -> QWidget* {
     if (gSettingNucleus == nullptr) return nullptr;
     auto* dialog = new TCN_MC_Dlg(parent, *gSettingNucleus, block);

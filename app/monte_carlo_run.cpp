@@ -25,6 +25,7 @@
 #include "foundation/random.h"
 #include "foundation/setting_descriptions.h"
 #include "montecarlo/input_rays.h"
+#include "montecarlo/list_isotopes.h"
 #include "montecarlo/mc_trans_plot.h"
 #include "montecarlo/parameter_names.h"
 #include "montecarlo/ray_file_settings.h"
@@ -94,12 +95,13 @@ std::vector<Ccalc> Isotopes(const McRunRequest& request) {
       if (gResults[i]) isotopes.push_back(*gResults[i]);
     return isotopes;
   }
+  if (request.source == kMcIsotopeList) return ProducedListIsotopes();
   isotopes.push_back(request.nucleus);
   return isotopes;
 }
 
 int MechanismOf(const McRunRequest& request, const Ccalc& isotope) {
-  if (request.source == kMcIsotopeGroup) return isotope.GetMechanism();
+  if (request.source == kMcIsotopeGroup || request.source == kMcIsotopeList) return isotope.GetMechanism();
   return request.source == kMcInputRays ? 0 : request.reaction;
 }
 
@@ -255,8 +257,7 @@ void OpenRayFile(TMcTransGraph& window, const McRunRequest& request, BLOCK* last
 
 
 // One run per isotope followed, weighted by rate when the cross sections count.
-std::unique_ptr<McRecordSet> MakeRecords(const McRunRequest& request) {
-  const std::vector<Ccalc> isotopes = Isotopes(request);
+std::unique_ptr<McRecordSet> MakeRecords(const McRunRequest& request, const std::vector<Ccalc>& isotopes) {
   auto records = std::make_unique<McRecordSet>();
   records->AllocateMCRecords(static_cast<int>(isotopes.size()));
   const bool unitWeight = request.source == kMcOneFragment || !(gOptions && gOptions->McCSUse);
@@ -327,6 +328,8 @@ int McPlotMode(int xType, int yType) {
 std::optional<McRefusal> RefuseMcRun(const McRunRequest& request) {
   if (request.source == kMcIsotopeGroup && gLastResultIndex < 0)
     return Refusal("There are not fragments with calculated transmission!\nCheck file!", "Error!");
+  if (request.source == kMcIsotopeList && gLastAuxResultIndex < 0)
+    return Refusal("There are not fragments the List of isotopes!\nCheck file!", "Error!");
   if (request.source == kMcInputRays && gInputRayCount < 1)
     return Refusal("There are not rays in the file!\nCheck file!", "Error!");
   const int x = request.x.type, y = request.y.type;
@@ -337,8 +340,6 @@ std::optional<McRefusal> RefuseMcRun(const McRunRequest& request) {
   if (partner >= 12)
     return Refusal("The envelope mode can work only with some parameters.\nUse one of\nX,X',Y,Y',P,R,\nA,E,TKE,M,Br,v",
                    "check settings!");
-  if (request.source == kMcIsotopeList)
-    return Refusal("This kind of Monte Carlo plot is not available yet.", "Monte Carlo");
   return std::nullopt;
 }
 
@@ -415,7 +416,12 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
     return nullptr;
   }
   if (!ConfirmSecondaryProduction(parent, request)) return nullptr;
-  if (previous) return RunInPreviousWindow(*previous, MakeRecords(request));
+  const std::vector<Ccalc> isotopes = Isotopes(request);
+  if (isotopes.empty()) {
+    User().MessageBox("No isotope of the list is produced in the target!\nCheck file!", "Error!", mb::kIconError);
+    return nullptr;
+  }
+  if (previous) return RunInPreviousWindow(*previous, MakeRecords(request, isotopes));
   const int mode = McPlotMode(request.x.type, request.y.type);
   TrialPlan plan;
   plan.mode = mode;
@@ -429,7 +435,7 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
   TMyPlot& plot = window->Plot(0);
   plot.SetMode(mode);
 
-  auto records = MakeRecords(request);
+  auto records = MakeRecords(request, isotopes);
   McRecordSet& set = *records;
   window->SetRecords(std::move(records));
   if (set.InitializeMCRecords() < 0) {

@@ -83,6 +83,12 @@ const std::array<const char*, kRayFileFieldNameCount> gRayFileFieldNames = {
     "0 (empty)",
 };
 
+std::string RayFileFieldName(int id, int spatialUnit) {
+  std::string name = gRayFileFieldNames[id];
+  if (id == 0 || id == 2 || id == 5 || id == 15) name[name.find_last_of("[(") + 1] = spatialUnit == 1 ? 'c' : 'm';
+  return name;
+}
+
 const std::array<RayFileSeparator, 4> gRayFileSeparators = {{
     {'\t', "tab"},
     {';', "semicolon"},

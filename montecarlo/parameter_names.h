@@ -5,6 +5,7 @@
 // file's field separators.
 
 #include <array>
+#include <string>
 
 namespace zefa {
 
@@ -21,6 +22,9 @@ inline constexpr int kRayFileFieldNameCount = 33;
 // The field id of a constant 0 column.
 inline constexpr int kRayFileEmptyField = 32;
 extern const std::array<const char*, kRayFileFieldNameCount> gRayFileFieldNames;
+// A field's name with the unit of the spatial fields (X, Y, Radial, Range):
+// mm for spatial unit 0, cm for 1.
+std::string RayFileFieldName(int id, int spatialUnit);
 
 struct RayFileSeparator {
   char character;

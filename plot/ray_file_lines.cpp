@@ -62,7 +62,7 @@ std::string RayFileColumnLine(const s_RayFileData& s) {
   if (s.eventNumberColumn) line.Append("N " + sep);
   ForEachColumn(s, [&](int l, int f, bool last) {
     const int id = std::clamp(s.fieldIds[f], 0, kRayFileFieldNameCount - 1);
-    line.Append(Printed("%02d-%s", l + 1, gRayFileFieldNames[id]) + (last ? "" : sep));
+    line.Append(Printed("%02d-%s", l + 1, RayFileFieldName(id, s.spatialUnit).c_str()) + (last ? "" : sep));
   });
   line.Append("\n");
   return line.Take();

@@ -176,6 +176,7 @@ TEST(RayFile, LinesMatchTheGoldenFile) {
   s.rayCount = 2;
   s.separator = 1;
   s.allRays = 1;
+  s.spatialUnit = 1;
   const RayFileHeader header{"F4", "132Sn50+", "Fission", {"F2", "F4"}};
   double first[33] = {}, second[33] = {};
   first[0] = 1.5, first[7] = 230.25, first[29] = 2.64;
@@ -190,6 +191,8 @@ TEST(RayFile, LinesMatchTheGoldenFile) {
   s.separator = 0;
   EXPECT_EQ(RayFileHeaderText(s, header), "");
   EXPECT_EQ(RayFileColumnLine(s), "! 01-X [cm]\t01-Energy [MeV/u]\t01-A/q\t02-X [cm]\t02-Energy [MeV/u]\t02-A/q\n");
+  s.spatialUnit = 0;
+  EXPECT_EQ(RayFileColumnLine(s), "! 01-X [mm]\t01-Energy [MeV/u]\t01-A/q\t02-X [mm]\t02-Energy [MeV/u]\t02-A/q\n");
 }
 
 // Rays that reach both locations (event 1) or only the first (event 2), or
@@ -237,6 +240,7 @@ TEST_F(McRecordsTest, TheRunWritesTheRayFileUntilItHasItsRays) {
   s.locationBlocks = {const_cast<BLOCK*>(f2), const_cast<BLOCK*>(f4)};
   s.rayCount = 2;
   s.separator = 1;
+  s.spatialUnit = 1;
   struct Case {
     int allRays;
     const char* lines;  // the data lines
