@@ -10,6 +10,7 @@
 
 // Before the fixtures that declare zefa::testing, so that its testing::Test is gtest's.
 #include "engine/tests/default_experiment.h"
+#include "montecarlo/tests/mc_run_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,25 +39,18 @@ using testing_support::FindControl;
 using ui::TGateDlg;
 using ui::TMCoptionDlg;
 
-class MonteCarloSubdialogsTest : public ::testing::Test {
+class MonteCarloSubdialogsTest : public MonteCarloRunTest {
  protected:
-  static void SetUpTestSuite() { experiment_ = new DefaultExperiment(1); }
-  static void TearDownTestSuite() {
-    delete experiment_;
-    experiment_ = nullptr;
-  }
   void SetUp() override {
-    savedOptions_ = *gOptions;
+    MonteCarloRunTest::SetUp();
     *gOptions = ProgramOptions();
-    for (auto& gate : gMCGates) gate = std::make_unique<o_gate>();
     ui::gChosenReaction = 0;
     gChangedOptionGroups = 0;
   }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets()) delete w;
-    *gOptions = savedOptions_;
-    for (auto& gate : gMCGates) gate.reset();
     gChangedOptionGroups = 0;
+    MonteCarloRunTest::TearDown();
   }
   // A radio button's label may not reach the middle of its cell: click the button itself.
   static void Click(QWidget& dialog, int id) { FindControl<QAbstractButton>(dialog, id)->click(); }
@@ -79,8 +73,6 @@ class MonteCarloSubdialogsTest : public ::testing::Test {
     return n < static_cast<int>(list.size()) ? list[n] : nullptr;
   }
 
-  static inline DefaultExperiment* experiment_ = nullptr;
-  ProgramOptions savedOptions_;
   testing_support::ScriptedUser user_;
 };
 
