@@ -134,6 +134,21 @@ TEST_F(AbrasionFissionRegionTest, EmptyRegionsGetAnEmptyNucleus) {
   }
 }
 
+TEST_F(AbrasionFissionRegionTest, ALowRegionWithoutCrossSectionKeepsItsNucleus) {
+  UseBeam(18, 22, 500, 4, 100);
+  gOptions->AbrasionFissionZbCoef = 0.9;
+  gOptions->AbrasionFissionEboundary = {1e-4, 2e-4};  // every prefragment above the low region
+  AF_FissileRegion region;
+  region.BuildRegionsFromAbrasion(false);
+  ASSERT_NE(region.Computed(0), nullptr);
+  ASSERT_EQ(region.Computed(0)->GetCrossSection(), 0);
+  ASSERT_EQ(region.Computed(3), nullptr);
+  region.Nucleus(0).SetValues(11, 22, 33);
+  region.TakeComputed(0);
+  EXPECT_EQ(region.Nucleus(0).GetCrossSection(), 11);
+  EXPECT_EQ(region.Nucleus(0).GetExcitationEnergy(), 22);
+}
+
 TEST_F(AbrasionFissionRegionTest, FusionFissionRowsComputeTheirRange) {
   UseBeam(20, 28, 6, 82, 1);
   gFusionCompound = new C_fusion_compound(*beam_, gTargetBlock->Material());
