@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "plot/my_plot.h"
 #include "testing/temp_folder.h"
+#include "tools/spectra/spectrum_reader.h"
 #include "tools/spectra/spectrum_writer.h"
 #include "tools/spectra/tests/spectrum_test_support.h"
 
@@ -70,6 +72,31 @@ TEST(SpectrumFiles, APlainTextExportCarriesTheHomeRanges) {
   EXPECT_EQ(lines[1], "-1.500000 5.500000 0 - header: x-axis (min,max)");
   EXPECT_EQ(lines[2], "0.000000 8.000000 0 - header: y-axis (min,max)");
   EXPECT_EQ(lines[3], "2 0 5");  // channel (1, 0) at x -1.5 + 3.5
+}
+
+TEST(SpectrumFiles, AFloatExportReadsBackToItsWrittenPrecision) {
+  TempFolder folder;
+  testing::RecordedUser user;
+  // Rate densities: small, spread over decades, some cells empty.
+  std::vector<float> values(5 * 4);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = i % 3 == 0 ? 0.0f : static_cast<float>(1.2345678e-6 * std::pow(7.3, static_cast<double>(i % 9)));
+  const std::string path = folder / "density.spa";
+  EXPECT_EQ(ExportSpectrum2D(path, 0, kPlotRateDensity, 5, 4, values, {-20, 20}, {0, 3}), kSpectrumTextOk);
+
+  G_spectre in(2, 0, kWordValues);
+  in.SetFileName(path);
+  SpectrumAxes axes;
+  SpectrumRunHeader header;
+  ASSERT_EQ(in.SetHandle(OpenAndReadHeader(in, axes, header)), kSpectrumTextOk);
+  EXPECT_EQ(axes.nx, 5);
+  EXPECT_EQ(axes.ny, 4);
+  EXPECT_EQ(in.WordKind(), kFloatValues);
+  std::vector<float> back(values.size(), -1.0f);
+  ASSERT_EQ(ReadText2DMatrix(in, back, axes), kSpectrumTextOk);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    EXPECT_NEAR(back[i], values[i], 6e-6 * values[i]) << i;  // six significant digits
+  EXPECT_TRUE(user->Messages().empty());
 }
 
 TEST(SpectrumFiles, BinaryFilesAreReadRowByRow) {
