@@ -11,7 +11,6 @@
 
 #include "plot/my_plot.h"
 #include "testing/temp_folder.h"
-#include "tools/spectra/spectrum_reader.h"
 #include "tools/spectra/spectrum_writer.h"
 #include "tools/spectra/tests/spectrum_test_support.h"
 
@@ -84,16 +83,13 @@ TEST(SpectrumFiles, AFloatExportReadsBackToItsWrittenPrecision) {
   const std::string path = folder / "density.spa";
   EXPECT_EQ(ExportSpectrum2D(path, 0, kPlotRateDensity, 5, 4, values, {-20, 20}, {0, 3}), kSpectrumTextOk);
 
-  G_spectre in(2, 0, kWordValues);
-  in.SetFileName(path);
   SpectrumAxes axes;
-  SpectrumRunHeader header;
-  ASSERT_EQ(in.SetHandle(OpenAndReadHeader(in, axes, header)), kSpectrumTextOk);
+  int wordKind = -1;
+  const std::vector<float> back = testing::ReadVothFloatCells(path, axes, wordKind);
+  ASSERT_EQ(back.size(), values.size());
   EXPECT_EQ(axes.nx, 5);
   EXPECT_EQ(axes.ny, 4);
-  EXPECT_EQ(in.WordKind(), kFloatValues);
-  std::vector<float> back(values.size(), -1.0f);
-  ASSERT_EQ(ReadText2DMatrix(in, back, axes), kSpectrumTextOk);
+  EXPECT_EQ(wordKind, kFloatValues);
   for (std::size_t i = 0; i < values.size(); ++i)
     EXPECT_NEAR(back[i], values[i], 6e-6 * values[i]) << i;  // six significant digits
   EXPECT_TRUE(user->Messages().empty());

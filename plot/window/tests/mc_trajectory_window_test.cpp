@@ -17,7 +17,7 @@
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
-#include "tools/spectra/spectrum_reader.h"
+#include "tools/spectra/tests/spectrum_test_support.h"
 
 namespace zefa {
 namespace {
@@ -156,6 +156,8 @@ TEST(RateDensityWindow, AProjectionCarriesTheLegendPerUnitOfItsAxis) {
     EXPECT_EQ(plot.DensityLegend()->y.scale, window->Plot(0).DensityLegend()->y.scale);
     EXPECT_EQ(plot.Title(), c.title);
     EXPECT_FALSE(plot.YLog()) << c.kind;  // a log z scale makes a log y axis for chart plots only
+    projection->resize(700, 500);
+    testing_support::SaveRenderings(*projection, "/tmp/zefa-renders", "mc_rate_density_projection");
   }
   EXPECT_EQ(window->Plot(0).DensityLegend()->kind, ClassLegendMode29::kPerXY);
 }
@@ -182,15 +184,12 @@ TEST(RateDensityWindow, SavedCellsAreTheFloatDensities) {
   EXPECT_EQ(handed[0].rows, density.Rows());
   EXPECT_TRUE(handed[0].counts.empty());
 
-  G_spectre in(2, 0, kWordValues);
-  in.SetFileName(path);
   SpectrumAxes axes;
-  SpectrumRunHeader header;
-  ASSERT_EQ(in.SetHandle(OpenAndReadHeader(in, axes, header)), kSpectrumTextOk);
-  ASSERT_EQ(axes.nx, density.Columns());
-  ASSERT_EQ(axes.ny, density.Rows());
-  std::vector<float> back(static_cast<std::size_t>(density.CellCount()));
-  ASSERT_EQ(ReadText2DMatrix(in, back, axes), kSpectrumTextOk);
+  int wordKind = -1;
+  const std::vector<float> back = testing::ReadVothFloatCells(path, axes, wordKind);
+  ASSERT_EQ(back.size(), static_cast<std::size_t>(density.CellCount()));
+  EXPECT_EQ(axes.nx, density.Columns());
+  EXPECT_EQ(wordKind, kFloatValues);
   int positive = 0;
   for (int i = 0; i < density.CellCount(); ++i) {
     const double v = density.Value(i);
