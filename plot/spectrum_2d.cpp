@@ -17,6 +17,29 @@ SpectrumExportWriter& Writer() {
   return writer;
 }
 
+// The export without its cells.
+SpectrumExport ExportOf(const std::string& path, int formatFlag, int plotMode, int columns, int rows,
+                        ValueRange homeX, ValueRange homeY) {
+  SpectrumExport out;
+  out.path = path;
+  out.kind = formatFlag ? 4 : 0;
+  out.code = plotMode + kExportCodeOffset;
+  out.columns = columns;
+  out.rows = rows;
+  out.xRange = formatFlag ? homeX : ValueRange{0, columns - 1.0};
+  out.yRange = formatFlag ? homeY : ValueRange{0, rows - 1.0};
+  out.xMin = static_cast<int>(out.xRange.low), out.xMax = static_cast<int>(out.xRange.high);
+  out.yMin = static_cast<int>(out.yRange.low), out.yMax = static_cast<int>(out.yRange.high);
+  return out;
+}
+
+int WriteExport(SpectrumExport out, std::span<const std::uint16_t> counts, std::span<const float> values) {
+  if (!Writer() || out.columns <= 0 || out.rows <= 0) return -1;
+  out.counts = counts;
+  out.values = values;
+  return Writer()(out);
+}
+
 }  // namespace
 
 double ForEachVisibleChannel(const SpectrumGrid& grid, std::span<const std::uint16_t> counts, ValueRange x,
@@ -61,19 +84,12 @@ SpectrumExportWriter InstallSpectrumExportWriter(SpectrumExportWriter writer) {
 
 int ExportSpectrum2D(const std::string& path, int formatFlag, int plotMode, int columns, int rows,
                      std::span<const std::uint16_t> counts, ValueRange homeX, ValueRange homeY) {
-  if (!Writer() || columns <= 0 || rows <= 0) return -1;
-  SpectrumExport out;
-  out.path = path;
-  out.kind = formatFlag ? 4 : 0;
-  out.code = plotMode + kExportCodeOffset;
-  out.columns = columns;
-  out.rows = rows;
-  out.xRange = formatFlag ? homeX : ValueRange{0, columns - 1.0};
-  out.yRange = formatFlag ? homeY : ValueRange{0, rows - 1.0};
-  out.xMin = static_cast<int>(out.xRange.low), out.xMax = static_cast<int>(out.xRange.high);
-  out.yMin = static_cast<int>(out.yRange.low), out.yMax = static_cast<int>(out.yRange.high);
-  out.counts = counts;
-  return Writer()(out);
+  return WriteExport(ExportOf(path, formatFlag, plotMode, columns, rows, homeX, homeY), counts, {});
+}
+
+int ExportSpectrum2D(const std::string& path, int formatFlag, int plotMode, int columns, int rows,
+                     std::span<const float> values, ValueRange homeX, ValueRange homeY) {
+  return WriteExport(ExportOf(path, formatFlag, plotMode, columns, rows, homeX, homeY), {}, values);
 }
 
 }  // namespace zefa

@@ -1,8 +1,8 @@
 #pragma once
 // Two-dimensional spectra in a plot: the channel cells of a count matrix that
 // lie wholly inside the visible axis ranges (drawn and summed), the peak under
-// the data cursor, and the export of a count matrix as a spectrum file
-// through the spectrum writer the program installs.
+// the data cursor, and the export of a count or float cell matrix as a
+// spectrum file through the spectrum writer the program installs.
 
 #include <cstdint>
 #include <functional>
@@ -63,17 +63,22 @@ struct SpectrumExport {
   int rows = 0;
   int xMin = 0, xMax = 0, yMin = 0, yMax = 0;  // the ranges truncated
   ValueRange xRange, yRange;
+  // The 16-bit cells, or else (counts empty) the float cells.
   std::span<const std::uint16_t> counts;
+  std::span<const float> values;
 };
 // The installed writer; it answers what the spectrum writer returns. At
 // first WriteSpectrumExport (plot/spectrum_file_io.h); returns the previous one.
 using SpectrumExportWriter = std::function<int(const SpectrumExport&)>;
 SpectrumExportWriter InstallSpectrumExportWriter(SpectrumExportWriter writer);
 
-// A count matrix of columns x rows written with the format flag (the chosen
-// filter line - 1): with it the ranges are the plot's home ranges, without
-// it the channel numbers. -1 when no writer is installed or there are no cells.
+// A cell matrix of columns x rows (x fastest) written with the format flag
+// (the chosen filter line - 1): with it the ranges are the plot's home ranges,
+// without it the channel numbers. -1 when no writer is installed or there are
+// no cells.
 int ExportSpectrum2D(const std::string& path, int formatFlag, int plotMode, int columns, int rows,
                      std::span<const std::uint16_t> counts, ValueRange homeX, ValueRange homeY);
+int ExportSpectrum2D(const std::string& path, int formatFlag, int plotMode, int columns, int rows,
+                     std::span<const float> values, ValueRange homeX, ValueRange homeY);
 
 }  // namespace zefa

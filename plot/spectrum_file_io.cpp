@@ -82,7 +82,8 @@ bool LoadSpectrumFile(TMyPlot& plot, G_spectre& spectre) {
 
 int WriteSpectrumExport(const SpectrumExport& exported) {
   using H = SpectrumRunHeader;
-  G_spectre spectre(2, exported.kind, kWordValues);
+  const bool floats = exported.counts.empty();
+  G_spectre spectre(2, exported.kind, floats ? kFloatValues : kWordValues);
   spectre.SetFileName(exported.path);
   SpectrumRunHeader header;
   FillRunHeader(header, spectre);
@@ -94,6 +95,7 @@ int WriteSpectrumExport(const SpectrumExport& exported) {
   header.SetInt(H::kYmax, exported.yMax);
   const SpectrumAxes axes{exported.columns, exported.rows, exported.xRange.low, exported.xRange.high,
                           exported.yRange.low, exported.yRange.high};
+  if (floats) return WriteAscii2DFloat(true, spectre, exported.values, header, &axes);
   std::vector<std::int16_t> channels(exported.counts.size());
   std::transform(exported.counts.begin(), exported.counts.end(), channels.begin(),
                  [](std::uint16_t v) { return static_cast<std::int16_t>(std::min<std::uint16_t>(v, 32767)); });

@@ -23,7 +23,9 @@ bool LoadSpectrumFile(TMyPlot& plot, G_spectre& spectre);
 
 // A plot export as a two-dimensional text spectrum of its kind (0 VOTH text,
 // 4 plain text): a fresh run header with the channel counts and the limits,
-// the axis record with the ranges; counts above 32767 are written as 32767.
+// the axis record with the ranges; counts above 32767 are written as 32767,
+// float cells (an export without counts) as they are when positive, under the
+// float word kind.
 // The text writer's result (777 when written); failures are reported.
 int WriteSpectrumExport(const SpectrumExport& exported);
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "plot/my_plot.h"
+
 namespace zefa {
 namespace {
 
@@ -61,7 +63,7 @@ TEST(Spectrum2D, TheExportHandsTheModeCodeAndTheLimitsToTheWriter) {
   });
   EXPECT_EQ(ExportSpectrum2D("a.spe", 1, 28, 4, 3, kCounts, {-5.5, 20.7}, {0, 8}), 1);
   EXPECT_EQ(ExportSpectrum2D("b.spe", 0, 4, 4, 3, kCounts, {-5.5, 20.7}, {0, 8}), 1);
-  EXPECT_EQ(ExportSpectrum2D("c.spe", 0, 4, 0, 3, {}, {}, {}), -1);
+  EXPECT_EQ(ExportSpectrum2D("c.spe", 0, 4, 0, 3, kCounts, {}, {}), -1);
   InstallSpectrumExportWriter(std::move(previous));
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(written[0].code, 478);
@@ -77,6 +79,22 @@ TEST(Spectrum2D, TheExportHandsTheModeCodeAndTheLimitsToTheWriter) {
   previous = InstallSpectrumExportWriter(nullptr);
   EXPECT_EQ(ExportSpectrum2D("d.spe", 0, 4, 4, 3, kCounts, {}, {}), -1);  // no writer
   InstallSpectrumExportWriter(std::move(previous));
+}
+
+TEST(Spectrum2D, AFloatExportHandsItsValuesAndNoCounts) {
+  const std::vector<float> values = {0, 1.25e-4f, 3.5f, 0, 7, 0};
+  std::vector<SpectrumExport> written;
+  auto previous = InstallSpectrumExportWriter([&](const SpectrumExport& e) { return written.push_back(e), 2; });
+  EXPECT_EQ(ExportSpectrum2D("r.spa", 0, kPlotRateDensity, 3, 2, values, {-5.5, 20.7}, {0, 8}), 2);
+  EXPECT_EQ(ExportSpectrum2D("r.spa", 0, kPlotRateDensity, 3, 0, values, {}, {}), -1);
+  InstallSpectrumExportWriter(std::move(previous));
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].code, 479);
+  EXPECT_EQ(written[0].kind, 0);
+  EXPECT_EQ(written[0].xMax, 2);
+  EXPECT_EQ(written[0].yMax, 1);
+  EXPECT_TRUE(written[0].counts.empty());
+  EXPECT_EQ(std::vector<float>(written[0].values.begin(), written[0].values.end()), values);
 }
 
 }  // namespace

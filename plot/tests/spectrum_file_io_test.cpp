@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -70,6 +71,28 @@ TEST(SpectrumFiles, APlainTextExportCarriesTheHomeRanges) {
   EXPECT_EQ(lines[1], "-1.500000 5.500000 0 - header: x-axis (min,max)");
   EXPECT_EQ(lines[2], "0.000000 8.000000 0 - header: y-axis (min,max)");
   EXPECT_EQ(lines[3], "2 0 5");  // channel (1, 0) at x -1.5 + 3.5
+}
+
+TEST(SpectrumFiles, AFloatExportReadsBackToItsWrittenPrecision) {
+  TempFolder folder;
+  testing::RecordedUser user;
+  // Rate densities: small, spread over decades, some cells empty.
+  std::vector<float> values(5 * 4);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    values[i] = i % 3 == 0 ? 0.0f : static_cast<float>(1.2345678e-6 * std::pow(7.3, static_cast<double>(i % 9)));
+  const std::string path = folder / "density.spa";
+  EXPECT_EQ(ExportSpectrum2D(path, 0, kPlotRateDensity, 5, 4, values, {-20, 20}, {0, 3}), kSpectrumTextOk);
+
+  SpectrumAxes axes;
+  int wordKind = -1;
+  const std::vector<float> back = testing::ReadVothFloatCells(path, axes, wordKind);
+  ASSERT_EQ(back.size(), values.size());
+  EXPECT_EQ(axes.nx, 5);
+  EXPECT_EQ(axes.ny, 4);
+  EXPECT_EQ(wordKind, kFloatValues);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    EXPECT_NEAR(back[i], values[i], 6e-6 * values[i]) << i;  // six significant digits
+  EXPECT_TRUE(user->Messages().empty());
 }
 
 TEST(SpectrumFiles, BinaryFilesAreReadRowByRow) {

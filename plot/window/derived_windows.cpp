@@ -2,10 +2,12 @@
 // projection of the first plot onto one of its axes.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "numerics/distribution2.h"
 #include "plot/contour.h"
+#include "plot/mc_density_legend.h"
 #include "plot/projection.h"
 #include "plot/window/graph_window.h"
 #include "plot/window/plot_window_dialogs.h"
@@ -13,6 +15,8 @@
 namespace zefa {
 
 namespace {
+
+constexpr std::size_t kLegendTitleLength = 100;
 
 bool ChartMode(int mode) { return mode == kPlotChart || mode == kPlotClassChart; }
 
@@ -23,6 +27,9 @@ ValueRange VisibleY(const TMyPlot& p) {
   return s.YLog() ? ValueRange{std::pow(10.0, s.GetYLow()), std::pow(10.0, s.GetYHigh())}
                   : ValueRange{s.GetYLow(), s.GetYHigh()};
 }
+
+// The plot title a rate-density legend gives.
+std::string LegendTitle(const ClassLegendMode29& legend) { return legend.Text().substr(0, kLegendTitleLength); }
 
 }  // namespace
 
@@ -97,8 +104,14 @@ TGraph* TGraph::CmProjection() {
   window->SetNote((notes_[0] ? title + " --- " + *notes_[0] : title).c_str(), 0);
   for (int i : {1, 2})
     if (notes_[i]) window->SetNote(notes_[i]->c_str(), i);
+  if (const ClassLegendMode29* legend = p.DensityLegend()) {
+    auto copy = std::make_unique<ClassLegendMode29>(*legend);
+    copy->kind = kind % 2;
+    plot.SetTitle(LegendTitle(*copy).c_str());
+    plot.SetDensityLegend(std::move(copy));
+  }
   // A logarithmic axis starts from the smallest positive value.
-  const bool logY = p.GetZScale().log;
+  const bool logY = ChartMode(mode_) && p.GetZScale().log;
   double smallest = 1e300, largest = -1e300;
   for (int i = 0; i <= projection.GetN(); ++i) {
     const double v = projection.GetValue(i);

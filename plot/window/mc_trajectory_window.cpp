@@ -1,6 +1,9 @@
 #include "plot/window/mc_trajectory_window.h"
 
 #include <cmath>
+#include <vector>
+
+#include "plot/spectrum_2d.h"
 
 namespace zefa {
 
@@ -91,6 +94,14 @@ double TMcTrajectoryGraph::ContourAreaScale() const {
 double TMcTrajectoryGraph::ProjectionDivisor(bool ontoY) const {
   if (Mode() != kPlotRateDensity) return 1;
   return ontoY ? Legend().x.scale : Legend().y.scale;
+}
+
+int TMcTrajectoryGraph::ExportCells(const std::string& path, int formatFlag) {
+  if (Mode() != kPlotRateDensity) return TMcTransGraph::ExportCells(path, formatFlag);
+  std::vector<float> values(static_cast<std::size_t>(density_.CellCount()));
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(density_.Value(static_cast<int>(i)));
+  return ExportSpectrum2D(path, formatFlag, Mode(), density_.Columns(), density_.Rows(), values, Plot(0).HomeX(),
+                          Plot(0).HomeY());
 }
 
 void TMcTrajectoryGraph::ShowDensityLevels() {

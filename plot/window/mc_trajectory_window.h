@@ -43,6 +43,8 @@ class TMcTrajectoryGraph : public TMcTransGraph {
   double CellValue(int index) const override;
   double ContourAreaScale() const override;
   double ProjectionDivisor(bool ontoY) const override;
+  // Mode 29 writes the cell values as floats.
+  int ExportCells(const std::string& path, int formatFlag) override;
 
  private:
   // The legend of the first plot, or the window's own when the plot has none.

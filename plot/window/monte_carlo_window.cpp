@@ -302,8 +302,12 @@ void TMcGraph::CmSaveSpectrum() {
                           gSpectraFolder, "*", SpectrumFileName()};
   if (!ui::ChooseFileToSave(data)) return;
   SetSpectrumFileName(data.fileName);
-  ExportSpectrum2D(data.fileName, SpectrumFormatFlag(data.fileName), Mode(), matrix_.Columns(), matrix_.Rows(),
-                   matrix_.Counts(), Plot(0).HomeX(), Plot(0).HomeY());
+  ExportCells(data.fileName, SpectrumFormatFlag(data.fileName));
+}
+
+int TMcGraph::ExportCells(const std::string& path, int formatFlag) {
+  return ExportSpectrum2D(path, formatFlag, Mode(), matrix_.Columns(), matrix_.Rows(), matrix_.Counts(),
+                          Plot(0).HomeX(), Plot(0).HomeY());
 }
 
 void TMcGraph::PaintStatistics(ui::DC& dc) {

@@ -8,6 +8,7 @@
 
 #include <QPushButton>
 #include <memory>
+#include <string>
 
 #include "plot/mc_cell_raster.h"
 #include "plot/mc_counting_run.h"
@@ -73,6 +74,9 @@ class TMcGraph : public TGraph, public McRunWindow {
   virtual double ContourAreaScale() const { return 0; }
   // A projection's values are divided by this.
   virtual double ProjectionDivisor(bool /*ontoY*/) const { return 1; }
+  // Writes the cells to a spectrum file (ExportSpectrum2D with the format
+  // flag); by default the counts.
+  virtual int ExportCells(const std::string& path, int formatFlag);
   // Once a run has counted, the counted cells are what is projected.
   bool CanProject() const override;
   std::unique_ptr<distribution2> ProjectFirstPlot(int kind, ValueRange& range) override;

@@ -261,11 +261,12 @@ int ReadBinaryRow(G_spectre& spectre, std::span<T> out, int& recordPosition, Con
   return read;
 }
 
-// The value after a channel's coordinates, saturated in 16 bits; 0 when missing.
-std::int16_t ReadChannelValue(const char* position) {
+// The value after a channel's position (0 when missing) as a channel of the matrix.
+template <typename T, typename Convert>
+T ReadValue(const char* position, Convert convert) {
   double value = kAbsentValue;
   ReadDoubleToken(value, position);
-  return Absent(value) ? std::int16_t{0} : ChannelToShort(value);
+  return convert(Absent(value) ? 0.0 : value);
 }
 
 // Channel (x, y) of a VOTH or plain 2D text line; false when the reading stops there.
@@ -456,20 +457,27 @@ int ReadText2DRow(G_spectre& spectre, std::span<std::int16_t> row, int r, const 
     int x = kAbsent, y = kAbsent;
     const char* value = nullptr;
     if (!ReadCell(line, x, y, value) || x == -1) break;
-    if (y == r && x >= 0 && static_cast<std::size_t>(x) < row.size()) row[static_cast<std::size_t>(x)] = ReadChannelValue(value);
+    if (y == r && x >= 0 && static_cast<std::size_t>(x) < row.size())
+      row[static_cast<std::size_t>(x)] = ReadValue<std::int16_t>(value, ChannelToShort);
   }
   return kSpectrumTextOk;
 }
 
-int ReadText2DMatrix(G_spectre& spectre, std::span<std::int16_t> matrix, const SpectrumAxes& axes) {
+namespace {
+
+// The whole matrix of a 2D text file; ROOT bin values through rootValue, the
+// others through cellValue.
+template <typename T, typename RootValue, typename CellValue>
+int ReadText2DCells(G_spectre& spectre, std::span<T> matrix, const SpectrumAxes& axes, RootValue rootValue,
+                    CellValue cellValue) {
   const int kind = spectre.Kind();
   if (!spectre.Is2D() || (kind != 0 && kind != 4 && kind != 5 && kind != 6)) return RefuseTextKind();
   TextLines lines(spectre.FileName());
   if (!lines.IsOpen()) return NotOpened();
   if (spectre.IsVOTHAscii()) lines.Skip(kVOTHHeaderLines);
-  std::fill(matrix.begin(), matrix.end(), std::int16_t{0});
+  std::fill(matrix.begin(), matrix.end(), T{0});
   const long nx = axes.nx, ny = axes.ny;
-  auto store = [&](long ix, long iy, std::int16_t value) {
+  auto store = [&](long ix, long iy, T value) {
     if (ix < 0 || ix >= nx || iy < 0 || iy >= ny) return;
     const auto cell = static_cast<std::size_t>(iy * nx + ix);
     if (cell < matrix.size()) matrix[cell] = value;
@@ -484,17 +492,26 @@ int ReadText2DMatrix(G_spectre& spectre, std::span<std::int16_t> matrix, const S
       const char* value = ReadIntToken(bin, line.c_str() + at + std::strlen(kBinContent));
       if (value == nullptr) continue;
       const long g = bin, row = nx + 2;
-      double v = kAbsentValue;
-      ReadDoubleToken(v, value);
-      store(g % row - 1, ((g - g % row) / row) % (ny + 2) - 1, ChannelToShort(Absent(v) ? 0.0 : std::min(v, 32000.0)));
+      store(g % row - 1, ((g - g % row) / row) % (ny + 2) - 1, ReadValue<T>(value, rootValue));
       continue;
     }
     int x = kAbsent, y = kAbsent;
     const char* value = nullptr;
     if (!ReadCell(line, x, y, value) || x < axes.xmin || x > axes.xmax || y < axes.ymin || y > axes.ymax) break;
-    store(x - ClampToInt(axes.xmin), y - ClampToInt(axes.ymin), ReadChannelValue(value));
+    store(x - ClampToInt(axes.xmin), y - ClampToInt(axes.ymin), ReadValue<T>(value, cellValue));
   }
   return kSpectrumTextOk;
+}
+
+}  // namespace
+
+int ReadText2DMatrix(G_spectre& spectre, std::span<std::int16_t> matrix, const SpectrumAxes& axes) {
+  return ReadText2DCells(
+      spectre, matrix, axes, [](double v) { return ChannelToShort(std::min(v, 32000.0)); }, ChannelToShort);
+}
+
+int ReadText2DMatrix(G_spectre& spectre, std::span<float> matrix, const SpectrumAxes& axes) {
+  return ReadText2DCells(spectre, matrix, axes, ChannelToFloat, ChannelToFloat);
 }
 
 }  // namespace zefa

@@ -61,8 +61,10 @@ int ReadBinaryRowAsLong(G_spectre& spectre, std::span<std::int32_t> out, int& re
 int ReadText1D(G_spectre& spectre, std::span<float> x, std::span<float> y, const SpectrumAxes& axes);
 // Row r (0-based) of a VOTH or plain 2D text file.
 int ReadText2DRow(G_spectre& spectre, std::span<std::int16_t> row, int r, const SpectrumAxes& axes);
-// The whole nx x ny matrix (x fastest) of a VOTH, plain or ROOT 2D text file.
+// The whole nx x ny matrix (x fastest) of a VOTH, plain or ROOT 2D text file,
+// in 16-bit channels (ROOT bins at most 32000) or as floats.
 int ReadText2DMatrix(G_spectre& spectre, std::span<std::int16_t> matrix, const SpectrumAxes& axes);
+int ReadText2DMatrix(G_spectre& spectre, std::span<float> matrix, const SpectrumAxes& axes);
 
 // Saturating conversions of channel values.
 std::int16_t ChannelToShort(double value);

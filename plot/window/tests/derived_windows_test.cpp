@@ -67,6 +67,18 @@ TEST(DerivedWindows, ProjectionOfAChartSumsItsColumns) {
   testing_support::SaveRenderings(*projection, "/tmp/zefa-renders", "plot_projection");
 }
 
+TEST(DerivedWindows, AChartProjectionIsLogarithmicWithALogZScale) {
+  for (bool logZ : {false, true}) {
+    auto window = MakeGraph(kPlotChart, "Rates");
+    window->Plot(0).GetZScale().log = logZ;
+    ProjectionDialog dialog(1);
+    std::unique_ptr<TGraph> projection(window->CmProjection());
+    ASSERT_NE(projection, nullptr);
+    EXPECT_EQ(projection->Plot(0).YLog(), logZ);
+    EXPECT_EQ(projection->Plot(0).DensityLegend(), nullptr);
+  }
+}
+
 TEST(DerivedWindows, ProjectionOfZeroWidthCellsShowsNothing) {
   auto window = std::make_unique<TGraph>(nullptr, kPlotChart, 0);
   window->setAttribute(Qt::WA_DeleteOnClose, false);

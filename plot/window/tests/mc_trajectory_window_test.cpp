@@ -3,15 +3,21 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "beamline/tests/line_fixture.h"
 #include "plot/contour.h"
 #include "plot/mc_density_legend.h"
+#include "plot/spectrum_file_io.h"
 #include "plot/tests/fake_isotope_run.h"
 #include "plot/window/mc_trajectory_window.h"
+#include "plot/window/plot_window_commands.h"
 #include "plot/window/plot_window_dialogs.h"
 #include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
+#include "testing/temp_folder.h"
+#include "tools/spectra/tests/spectrum_test_support.h"
 
 namespace zefa {
 namespace {
@@ -126,6 +132,71 @@ TEST(RateDensityWindow, CellsHoldTheWeightPerUnitAcrossAndProjectBackToIt) {
   EXPECT_NEAR(s.area, 35, 1.5);
   EXPECT_EQ(window->Plot(0).Title(), legend.Text());
   testing_support::SaveRenderings(*window, "/tmp/zefa-renders", "mc_rate_density");
+}
+
+TEST(RateDensityWindow, AProjectionCarriesTheLegendPerUnitOfItsAxis) {
+  auto window = MakeWindow(kPlotRateDensity, std::make_unique<TrajectoryRun>(), 12);
+  for (int i = 0; i < 5; ++i) window->RunSlice();
+  ASSERT_TRUE(window->Plot(0).GetZScale().log);
+  struct Case {
+    int kind;
+    const char* title;
+  };
+  const Case cases[] = {{0, "d( Edeposition [MeV/particle] ) / d( Z [mm] ) "},
+                        {1, "d( Edeposition [MeV/particle] ) / d( X [mm] ) "}};
+  for (const Case& c : cases) {
+    const auto saved = PlotDialogs().projection;
+    PlotDialogs().projection = [&c](TGraph&, bool, int& kind) { return kind = c.kind, true; };
+    std::unique_ptr<TGraph> projection(window->CmProjection());
+    PlotDialogs().projection = saved;
+    ASSERT_NE(projection, nullptr) << c.kind;
+    const TMyPlot& plot = projection->Plot(0);
+    ASSERT_NE(plot.DensityLegend(), nullptr) << c.kind;
+    EXPECT_EQ(plot.DensityLegend()->kind, c.kind);
+    EXPECT_EQ(plot.DensityLegend()->y.scale, window->Plot(0).DensityLegend()->y.scale);
+    EXPECT_EQ(plot.Title(), c.title);
+    EXPECT_FALSE(plot.YLog()) << c.kind;  // a log z scale makes a log y axis for chart plots only
+    projection->resize(700, 500);
+    testing_support::SaveRenderings(*projection, "/tmp/zefa-renders", "mc_rate_density_projection");
+  }
+  EXPECT_EQ(window->Plot(0).DensityLegend()->kind, ClassLegendMode29::kPerXY);
+}
+
+TEST(RateDensityWindow, SavedCellsAreTheFloatDensities) {
+  auto window = MakeWindow(kPlotRateDensity, std::make_unique<TrajectoryRun>(), 12);
+  for (int i = 0; i < 5; ++i) window->RunSlice();
+  const McDensityMatrix& density = window->Density();
+  const testing::TempFolder folder;
+  const std::string path = folder / "density.spa";
+  testing_support::ScriptedUser user;
+  user.Dialogs().QueueFileName(path);
+  std::vector<SpectrumExport> handed;
+  auto previous = InstallSpectrumExportWriter([&](const SpectrumExport& e) {
+    handed.push_back(e);
+    return WriteSpectrumExport(e);
+  });
+  window->Command(kCmSaveSpectrum);
+  InstallSpectrumExportWriter(std::move(previous));
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].code, 479);
+  EXPECT_EQ(handed[0].kind, 0);
+  EXPECT_EQ(handed[0].columns, density.Columns());
+  EXPECT_EQ(handed[0].rows, density.Rows());
+  EXPECT_TRUE(handed[0].counts.empty());
+
+  SpectrumAxes axes;
+  int wordKind = -1;
+  const std::vector<float> back = testing::ReadVothFloatCells(path, axes, wordKind);
+  ASSERT_EQ(back.size(), static_cast<std::size_t>(density.CellCount()));
+  EXPECT_EQ(axes.nx, density.Columns());
+  EXPECT_EQ(wordKind, kFloatValues);
+  int positive = 0;
+  for (int i = 0; i < density.CellCount(); ++i) {
+    const double v = density.Value(i);
+    EXPECT_NEAR(back[static_cast<std::size_t>(i)], v, 6e-6 * v) << i;  // six significant digits
+    positive += v > 0;
+  }
+  EXPECT_GT(positive, 100);
 }
 
 class TrajectoryCountWindow : public LineTest {};

@@ -1,6 +1,7 @@
 #pragma once
 // What the spectrum tests share: a recording user channel installed for a
-// test's lifetime, and the lines of a text file.
+// test's lifetime, the lines of a text file, and the float cells of a
+// two-dimensional VOTH text file.
 
 #include <memory>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include "platform/system/user_channel.h"
 #include "tools/spectra/spectrum_file.h"
+#include "tools/spectra/spectrum_reader.h"
 #include "testing/temp_folder.h"
 
 namespace zefa::testing {
@@ -45,6 +47,20 @@ inline std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// The cells of a two-dimensional VOTH text file read as floats through its
+// header; the header's axes and word kind in axes and wordKind. Empty when
+// the header or the cells cannot be read.
+inline std::vector<float> ReadVothFloatCells(const std::string& path, SpectrumAxes& axes, int& wordKind) {
+  G_spectre in(2, 0, kWordValues);
+  in.SetFileName(path);
+  SpectrumRunHeader header;
+  if (in.SetHandle(OpenAndReadHeader(in, axes, header)) != kSpectrumTextOk || axes.nx < 1 || axes.ny < 1) return {};
+  wordKind = in.WordKind();
+  std::vector<float> cells(static_cast<std::size_t>(axes.nx) * static_cast<std::size_t>(axes.ny));
+  if (ReadText2DMatrix(in, cells, axes) != kSpectrumTextOk) return {};
+  return cells;
 }
 
 }  // namespace zefa::testing

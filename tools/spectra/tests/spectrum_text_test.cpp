@@ -63,6 +63,9 @@ TEST(VOTHText, FloatValuesReadIntoSaturatedChannels) {
   std::vector<std::int16_t> back(6);
   ASSERT_EQ(ReadText2DMatrix(in, back, axes), kSpectrumTextOk);
   EXPECT_EQ(back, (std::vector<std::int16_t>{2500, 0, 32767, 0, 0, 7}));
+  std::vector<float> floats(6, -1.0f);
+  ASSERT_EQ(ReadText2DMatrix(in, floats, axes), kSpectrumTextOk);
+  EXPECT_EQ(floats, values);
   std::vector<std::int16_t> row(3);
   ASSERT_EQ(ReadText2DRow(in, row, 1, axes), kSpectrumTextOk);
   EXPECT_EQ(row, (std::vector<std::int16_t>{0, 0, 7}));
@@ -189,6 +192,9 @@ TEST(RootMacro, TwoDimensionalHeaderSplitsTheTitle) {
   std::vector<std::int16_t> m(100 * 50);
   ASSERT_EQ(ReadText2DMatrix(s, m, axes), kSpectrumTextOk);
   EXPECT_EQ(m[1 * 100 + 0], 32000);  // bin 205 = (0 + 1) + 102 (1 + 1)
+  std::vector<float> f(100 * 50);
+  ASSERT_EQ(ReadText2DMatrix(s, f, axes), kSpectrumTextOk);
+  EXPECT_EQ(f[1 * 100 + 0], 40000);  // floats are not cut
   EXPECT_EQ(RootBin2D(0, 1, 100), 205);
 }
 
