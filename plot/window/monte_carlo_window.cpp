@@ -8,7 +8,6 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/drawing/markup_text.h"
 #include "foundation/escape_poll.h"
 #include "plot/colour_scale.h"
 #include "plot/contour.h"
@@ -17,7 +16,6 @@
 #include "plot/spectrum_2d.h"
 #include "platform/ui/file_dialogs.h"
 #include "settings/program_paths.h"
-#include "plot/painting/painter_support.h"
 #include "plot/window/plot_tool_box.h"
 #include "settings/plot_options.h"
 
@@ -51,15 +49,6 @@ CountColours ClassColours(bool colours) {
     out[k] = 0xff000000u | (ui::Red(c) << 16) | (ui::Green(c) << 8) | ui::Blue(c);
   }
   return out;
-}
-
-ui::Colour StatisticsColour(McStatisticsColour c) {
-  switch (c) {
-    case McStatisticsColour::kLightRed: return kLightRed;
-    case McStatisticsColour::kLightBlue: return kLightBlue;
-    case McStatisticsColour::kWhite: return ui::Rgb(255, 255, 255);
-    default: return ui::Rgb(0, 0, 0);
-  }
 }
 
 }  // namespace
@@ -147,9 +136,15 @@ void TMcGraph::PrepareCells() {
 }
 
 void TMcGraph::CellsPrepared(bool fresh) {
-  if (fresh) return;
-  matrix_.UpdateLevels();
-  matrix_.RepaintCounted([this](int index, int k) { raster_.PaintCell(index, k); });
+  if (!fresh) {
+    matrix_.UpdateLevels();
+    matrix_.RepaintCounted([this](int index, int k) { raster_.PaintCell(index, k); });
+  }
+  ShowCountLevels();
+}
+
+void TMcGraph::ShowCountLevels() {
+  if (PlotCount() > 0) Plot(0).SetCountLevels(matrix_.Levels());
 }
 
 int TMcGraph::LocateCell(double x, double y) const {
@@ -231,6 +226,7 @@ void TMcGraph::RunSlice() {
   if (!run_ || !McRunGoing(control_.State())) return;
   const McSliceRun::Stop stop = run_->RunSlice(sliceEvents_);
   if (run_->SampleRates(NowSeconds())) ComputeMatrixContour();
+  ShowCountLevels();  // the run raises them as its top count grows
   Invalidate(false);
   if (stop == McSliceRun::Stop::kSliceDone) return;
   if (stop == McSliceRun::Stop::kEventLimit) gFissionRunState = -1;
@@ -276,6 +272,7 @@ void TMcGraph::EvSize(ui::Size client) {
 }
 
 void TMcGraph::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
+  ShowStatistics();
   TGraph::Paint(dc, erase, rect);
   if (control_.State() == kMcNotStarted || PlotCount() == 0) return;
   const PlotRect& inner = Plot(0).InnerDevice();
@@ -288,7 +285,6 @@ void TMcGraph::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
     dc.StretchImage(image, dc.DPtoLP(ui::Rect{cellArea_.left, cellArea_.top, cellArea_.right, cellArea_.bottom}));
   }
   PaintContourOverlays(dc);
-  PaintStatistics(dc);
 }
 
 void TMcGraph::CmSaveSpectrum() {
@@ -306,25 +302,12 @@ void TMcGraph::CmSaveSpectrum() {
                    matrix_.Counts(), Plot(0).HomeX(), Plot(0).HomeY());
 }
 
-void TMcGraph::PaintStatistics(ui::DC& dc) {
+void TMcGraph::ShowStatistics() {
+  if (PlotCount() == 0) return;
+  if (control_.State() == kMcNotStarted) return Plot(0).SetRunStatistics({});
   McRates rates;
   if (run_) rates.current = run_->CurrentRate(), rates.average = run_->AverageRate();
-  const auto lines = McStatisticsLines(Mode(), counters_, rates);
-  ui::FontSpec font = Fonts().small;
-  const int pitch = font.height + 4;
-  const int top = 700;
-  const ui::Rect box{905, top, 998, top - static_cast<int>(lines.size()) * pitch - 4};
-  const ui::Pen oldPen = dc.SelectPen(ui::Pen{ui::Rgb(0, 0, 0), 1});
-  const ui::Brush oldBrush = dc.SelectBrush(ui::Brush{kLightGrey});
-  dc.Rectangle(box);
-  int y = top - 2;
-  for (const McStatisticsLine& line : lines) {
-    dc.SetTextColour(StatisticsColour(line.colour));
-    DrawMarkupText(dc, 951, y, line.text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
-    y -= pitch;
-  }
-  dc.SelectPen(oldPen);
-  dc.SelectBrush(oldBrush);
+  Plot(0).SetRunStatistics(McStatisticsLines(Mode(), counters_, rates));
 }
 
 }  // namespace zefa
