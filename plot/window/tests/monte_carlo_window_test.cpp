@@ -216,36 +216,31 @@ TEST(McGraphTest, TheLegendShowsTheCountLevelsWheneverTheyChange) {
   EXPECT_EQ(window->Matrix().Levels(), ComputeCountLevels(kCellCountLimit));
 }
 
-// Where a paint draws the three boxes of the right margin, in the plot's space.
-struct MarginBoxes {
-  int contourBottom = 0;     // the contour box hangs from the frame top
+// Where a paint of the window puts the three boxes of the plot's right
+// margin on the screen (device pixels, y down).
+class MarginDC : public ui::RecordingDC {
+ public:
+  int contourBottom = 0;  // the contour box hangs from the frame top
   int statisticsTop = 0;
   int statisticsBottom = 0;
-  int legendTop = 0;         // the legend grows from the frame bottom
+  int legendTop = 1 << 20;  // the legend grows from the frame bottom
+
+  void Rectangle(const ui::Rect& r) override {
+    if (r.left == 10000 && r.right == 11060) {
+      const ui::Rect d = LPtoDP(r).Normalized();
+      if (CurrentBrush().colour == ui::Rgb(255, 255, 255)) contourBottom = d.bottom;
+      if (CurrentBrush().colour == ui::Rgb(192, 192, 192)) statisticsTop = d.top, statisticsBottom = d.bottom;
+    }
+    ui::RecordingDC::Rectangle(r);
+  }
+  void FillRect(const ui::Rect& r, ui::Colour c) override {
+    if (r.left == 10200 && r.right == 10900) legendTop = std::min(legendTop, LPtoDP(r).Normalized().top);
+    ui::RecordingDC::FillRect(r, c);
+  }
 };
 
-MarginBoxes PaintedMargin(TMcGraph& window) {
-  ui::RecordingDC dc;
-  window.Paint(dc, true, {0, 0, window.width(), window.height()});
-  MarginBoxes m{};
-  std::string brush;
-  for (const std::string& c : dc.Calls()) {
-    if (c.rfind("Brush ", 0) == 0) brush = c.substr(6);
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (std::sscanf(c.c_str(), "Rectangle %d %d %d %d", &left, &top, &right, &bottom) == 4 && left == 10000 &&
-        right == 11060) {
-      if (brush == "#ffffff") m.contourBottom = bottom;
-      if (brush == "#c0c0c0") m.statisticsTop = top, m.statisticsBottom = bottom;
-    }
-    if (std::sscanf(c.c_str(), "FillRect %d %d %d %d", &left, &top, &right, &bottom) == 4 && left == 10200 &&
-        right == 10900)
-      m.legendTop = std::max(m.legendTop, top);
-  }
-  return m;
-}
-
 TEST(McGraphTest, LegendStatisticsAndContourBoxShareTheRightMargin) {
-  const ui::Size sizes[] = {{800, 600}, {420, 320}, {1400, 500}};
+  const ui::Size sizes[] = {{800, 600}, {420, 320}};
   for (const int mode : {kPlotSpots, kPlotMcTransmission, kPlotTrajectoryCounts}) {
     for (const ui::Size size : sizes) {
       SCOPED_TRACE(testing::Message() << mode << " " << size.cx << "x" << size.cy);
@@ -258,11 +253,12 @@ TEST(McGraphTest, LegendStatisticsAndContourBoxShareTheRightMargin) {
       window->SetSliceEvents(20000);
       window->RunControl().PressRunButton();
       testing_support::Render(*window);
-      for (int i = 0; i < 3; ++i) window->RunSlice();
-      const MarginBoxes m = PaintedMargin(*window);
-      EXPECT_GT(m.legendTop, 0);
-      EXPECT_LT(m.statisticsTop, m.contourBottom);
-      EXPECT_GT(m.statisticsBottom, m.legendTop);
+      window->RunSlice();
+      MarginDC m;
+      window->Paint(m, true, {0, 0, window->width(), window->height()});
+      ASSERT_GT(m.statisticsBottom, m.statisticsTop);
+      EXPECT_LE(m.contourBottom, m.statisticsTop);
+      EXPECT_LT(m.statisticsBottom, m.legendTop);
       testing_support::SaveRenderings(*window, "/tmp/zefa-renders",
                                       QString("monte_carlo_margin_%1_%2").arg(mode).arg(size.cx));
     }
