@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "foundation/escape_poll.h"
@@ -304,10 +305,13 @@ void TMcGraph::CmSaveSpectrum() {
 
 void TMcGraph::ShowStatistics() {
   if (PlotCount() == 0) return;
-  if (control_.State() == kMcNotStarted) return Plot(0).SetRunStatistics({});
-  McRates rates;
-  if (run_) rates.current = run_->CurrentRate(), rates.average = run_->AverageRate();
-  Plot(0).SetRunStatistics(McStatisticsLines(Mode(), counters_, rates));
+  std::vector<McStatisticsLine> lines;
+  if (control_.State() != kMcNotStarted) {
+    McRates rates;
+    if (run_) rates.current = run_->CurrentRate(), rates.average = run_->AverageRate();
+    lines = McStatisticsLines(Mode(), counters_, rates);
+  }
+  Plot(0).SetRunStatistics(std::move(lines));
 }
 
 }  // namespace zefa
