@@ -17,6 +17,10 @@ int FrameValue(double v) { return static_cast<int>(std::fabs(v)); }
 
 bool IsChartMode(int mode) { return mode == kPlotChart || mode == kPlotClassChart; }
 bool IsSpotMode(int mode) { return mode == kPlotPeaks || mode == kPlotSpots; }
+bool IsCountMode(int mode) {
+  return mode == kPlotSpots || mode == kPlotMcFission || mode == kPlotMcCatcher || mode == kPlotMcTransmission ||
+         mode == kPlotTrajectoryCounts;
+}
 
 }  // namespace
 
@@ -40,6 +44,7 @@ void TMyPlot::ClearContent() {
     backgroundBuilt_ = false;
   }
   colourScale_.reset();
+  countLevels_.clear();
   mode_ = kPlotNoContent;
 }
 
@@ -49,6 +54,7 @@ void TMyPlot::SetMode(int mode) {
   mode_ = mode;
   const double threshold = gPlotOptions ? gPlotOptions->threshold : 1.0;
   zScale_.logMin = zScale_.linearMin = std::max(threshold, 1.0);
+  countLevels_.clear();
   CreateColourScale();
 }
 
@@ -59,7 +65,17 @@ void TMyPlot::CreateColourScale() {
 }
 
 void TMyPlot::ComputeColourScale() {
-  if (colourScale_) zefa::ComputeColourScale(zScale_, *colourScale_);
+  if (!colourScale_) return;
+  zefa::ComputeColourScale(zScale_, *colourScale_);
+  const std::size_t n = std::min<std::size_t>(countLevels_.size(), kColourLevels);
+  for (std::size_t i = 0; i < n; ++i)
+    colourScale_->scaleColours[i].level = colourScale_->scaleGreys[i].level = countLevels_[i];
+}
+
+void TMyPlot::SetCountLevels(std::span<const int> levels) {
+  if (!IsCountMode(mode_)) return;
+  countLevels_.assign(levels.begin(), levels.end());
+  ComputeColourScale();
 }
 
 void TMyPlot::ShiftThreshold(int direction) {

@@ -14,6 +14,7 @@
 
 #include "plot/block_plot_position.h"
 #include "plot/colour_scale.h"
+#include "plot/mc_statistics_box.h"
 #include "plot/plot_axis_scale.h"
 #include "plot/plot_content.h"
 #include "plot/plot_geometry.h"
@@ -269,6 +270,12 @@ class TMyPlot {
   // Sum (or area), maximum, means, sigmas and covariance right of the frame.
   void DrawContourBox(ui::DC& dc);
 
+  // --- Run statistics of a Monte Carlo plot --------------------------------------------
+  // The lines of the box that each paint of a started run draws right of the
+  // frame, below the contour box (none: no box).
+  void SetRunStatistics(std::vector<McStatisticsLine> lines);
+  void DrawRunStatistics(ui::DC& dc);
+
   // --- Legend of a rate-density plot (mode 29, owned) ---------------------------------
   // Its text is the title of a plot without one.
   void SetDensityLegend(std::unique_ptr<ClassLegendMode29> legend);
@@ -281,8 +288,14 @@ class TMyPlot {
   double ZMin() const { return zScale_.Min(); }
   bool HasColourScale() const { return colourScale_ != nullptr; }
   const ColourScale* GetColourScale() const { return colourScale_.get(); }
-  // Fills the tables from the z scale; nothing while they are absent.
+  // Fills the tables from the z scale; nothing while they are absent. Count
+  // levels set on a Monte Carlo count plot stay in the scale-level tables.
   void ComputeColourScale();
+  // The count levels of a Monte Carlo count plot (modes 20, 26, 27, 28 and 30)
+  // as the levels of the first entries of the scale-level colour and grey
+  // tables, which the colour legend shows while the run goes; other modes
+  // ignore them.
+  void SetCountLevels(std::span<const int> levels);
   // Raises (direction > 0) or lowers the smallest value of the z scale by one
   // step and recomputes the colour scale.
   void ShiftThreshold(int direction);
@@ -445,6 +458,8 @@ class TMyPlot {
   // Colour scale.
   ZScale zScale_;
   std::unique_ptr<ColourScale> colourScale_;
+  std::vector<int> countLevels_;  // of a Monte Carlo count plot
+  std::vector<McStatisticsLine> runStatistics_;
 
   // Window state.
   PlotRect innerDevice_{};

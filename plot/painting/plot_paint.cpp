@@ -52,8 +52,13 @@ void TMyPlot::Paint(ui::DC& dc, int textSize, int lineGap, bool plotsOnly, bool 
     case kPlotMcFission:
     case kPlotMcCatcher:
     case kPlotMcTransmission:
-      // Monte Carlo runs draw themselves once started; until then their spots.
-      if (mcRunState_ == -1) DrawPeaks(dc);
+      // Monte Carlo runs draw their cells themselves once started, here only
+      // the legend of their count levels; until then their spots.
+      if (mcRunState_ == -1) {
+        DrawPeaks(dc);
+      } else {
+        DrawColourLegend(dc);
+      }
       break;
     case kPlotSpectrum2D:
       DrawSpectrum2D(dc);
@@ -66,6 +71,7 @@ void TMyPlot::Paint(ui::DC& dc, int textSize, int lineGap, bool plotsOnly, bool 
       DrawCurves(dc);
       break;
   }
+  if (mcRunState_ >= 0) DrawRunStatistics(dc);
   DrawContour(dc);
   const ui::Pen oldPen = dc.SelectPen({0, geometry_.pen, ui::PenStyle::kSolid});
   dc.MoveTo({inner_.left, inner_.bottom});

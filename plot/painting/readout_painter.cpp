@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/chart_axes.h"
+#include "foundation/drawing/markup_text.h"
 #include "foundation/element_tables.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
@@ -93,7 +94,8 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
     if (hit >= 0 && peaks_[hit].shown != kAbsent) {
       const PlotPeak& peak = peaks_[hit];
       y = box.top - 2;
-      line(ui::TextAlign::kCenter, kBoxCentre, kLightRed, peak.label);
+      dc.SetTextColour(kLightRed);
+      DrawMarkupText(dc, kBoxCentre, y, peak.label, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
       y -= row;
       line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, "Events:");
       y -= row;

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <filesystem>
 #include <cmath>
+#include <utility>
 #include <vector>
 
-#include "foundation/drawing/markup_text.h"
 #include "foundation/escape_poll.h"
 #include "plot/colour_scale.h"
 #include "plot/contour.h"
@@ -17,7 +17,6 @@
 #include "plot/spectrum_2d.h"
 #include "platform/ui/file_dialogs.h"
 #include "settings/program_paths.h"
-#include "plot/painting/painter_support.h"
 #include "plot/window/plot_tool_box.h"
 #include "settings/plot_options.h"
 
@@ -51,15 +50,6 @@ CountColours ClassColours(bool colours) {
     out[k] = 0xff000000u | (ui::Red(c) << 16) | (ui::Green(c) << 8) | ui::Blue(c);
   }
   return out;
-}
-
-ui::Colour StatisticsColour(McStatisticsColour c) {
-  switch (c) {
-    case McStatisticsColour::kLightRed: return kLightRed;
-    case McStatisticsColour::kLightBlue: return kLightBlue;
-    case McStatisticsColour::kWhite: return ui::Rgb(255, 255, 255);
-    default: return ui::Rgb(0, 0, 0);
-  }
 }
 
 }  // namespace
@@ -147,9 +137,15 @@ void TMcGraph::PrepareCells() {
 }
 
 void TMcGraph::CellsPrepared(bool fresh) {
-  if (fresh) return;
-  matrix_.UpdateLevels();
-  matrix_.RepaintCounted([this](int index, int k) { raster_.PaintCell(index, k); });
+  if (!fresh) {
+    matrix_.UpdateLevels();
+    matrix_.RepaintCounted([this](int index, int k) { raster_.PaintCell(index, k); });
+  }
+  ShowCountLevels();
+}
+
+void TMcGraph::ShowCountLevels() {
+  if (PlotCount() > 0) Plot(0).SetCountLevels(matrix_.Levels());
 }
 
 int TMcGraph::LocateCell(double x, double y) const {
@@ -231,6 +227,7 @@ void TMcGraph::RunSlice() {
   if (!run_ || !McRunGoing(control_.State())) return;
   const McSliceRun::Stop stop = run_->RunSlice(sliceEvents_);
   if (run_->SampleRates(NowSeconds())) ComputeMatrixContour();
+  ShowCountLevels();  // the run raises them as its top count grows
   Invalidate(false);
   if (stop == McSliceRun::Stop::kSliceDone) return;
   if (stop == McSliceRun::Stop::kEventLimit) gFissionRunState = -1;
@@ -276,6 +273,7 @@ void TMcGraph::EvSize(ui::Size client) {
 }
 
 void TMcGraph::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
+  ShowStatistics();
   TGraph::Paint(dc, erase, rect);
   if (control_.State() == kMcNotStarted || PlotCount() == 0) return;
   const PlotRect& inner = Plot(0).InnerDevice();
@@ -288,7 +286,6 @@ void TMcGraph::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
     dc.StretchImage(image, dc.DPtoLP(ui::Rect{cellArea_.left, cellArea_.top, cellArea_.right, cellArea_.bottom}));
   }
   PaintContourOverlays(dc);
-  PaintStatistics(dc);
 }
 
 void TMcGraph::CmSaveSpectrum() {
@@ -310,25 +307,15 @@ int TMcGraph::ExportCells(const std::string& path, int formatFlag) {
                           Plot(0).HomeX(), Plot(0).HomeY());
 }
 
-void TMcGraph::PaintStatistics(ui::DC& dc) {
-  McRates rates;
-  if (run_) rates.current = run_->CurrentRate(), rates.average = run_->AverageRate();
-  const auto lines = McStatisticsLines(Mode(), counters_, rates);
-  ui::FontSpec font = Fonts().small;
-  const int pitch = font.height + 4;
-  const int top = 700;
-  const ui::Rect box{905, top, 998, top - static_cast<int>(lines.size()) * pitch - 4};
-  const ui::Pen oldPen = dc.SelectPen(ui::Pen{ui::Rgb(0, 0, 0), 1});
-  const ui::Brush oldBrush = dc.SelectBrush(ui::Brush{kLightGrey});
-  dc.Rectangle(box);
-  int y = top - 2;
-  for (const McStatisticsLine& line : lines) {
-    dc.SetTextColour(StatisticsColour(line.colour));
-    DrawMarkupText(dc, 951, y, line.text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
-    y -= pitch;
+void TMcGraph::ShowStatistics() {
+  if (PlotCount() == 0) return;
+  std::vector<McStatisticsLine> lines;
+  if (control_.State() != kMcNotStarted) {
+    McRates rates;
+    if (run_) rates.current = run_->CurrentRate(), rates.average = run_->AverageRate();
+    lines = McStatisticsLines(Mode(), counters_, rates);
   }
-  dc.SelectPen(oldPen);
-  dc.SelectBrush(oldBrush);
+  Plot(0).SetRunStatistics(std::move(lines));
 }
 
 }  // namespace zefa

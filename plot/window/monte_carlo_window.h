@@ -66,7 +66,8 @@ class TMcGraph : public TGraph, public McRunWindow {
   // The run of the source's events; by default counting each passed pair.
   virtual std::unique_ptr<McSliceRun> MakeRun(McEventSource& source);
   // The cells were laid out again: fresh after a reset, else the counted
-  // cells are repainted each with its strict class.
+  // cells are repainted each with its strict class; the plot's legend shows
+  // the count levels.
   virtual void CellsPrepared(bool fresh);
   // What a cell holds (its count by default).
   virtual double CellValue(int index) const { return matrix_.Count(index); }
@@ -94,7 +95,10 @@ class TMcGraph : public TGraph, public McRunWindow {
   void PrepareCells();
   // The statistics of a closed contour of the first plot over the counted cells.
   void ComputeMatrixContour();
-  void PaintStatistics(ui::DC& dc);
+  // The count levels into the first plot's colour legend.
+  void ShowCountLevels();
+  // The run statistics box of the first plot, once the run has started.
+  void ShowStatistics();
   void StopOnEscape();
 
   McRunControl control_;

@@ -199,6 +199,21 @@ TEST(Readout, NamesTheChartCellAndThePeakUnderTheCursor) {
     PaintReadout(plot, 0.1, 0.1);
     EXPECT_EQ(plot.SelectedPeak(), -1);
   }
+  {  // A label with markup: the mass raised, no markup character drawn.
+    TMyPlot plot;
+    plot.SetPeaks(Peaks({{"$131$Sn", 5}}), kPlotSpots);
+    Layout(plot, false);
+    const Readout r = PaintReadout(plot, 0.5, 0.5);
+    const Text* mass = Find(r, "131");
+    const Text* symbol = Find(r, "Sn");
+    ASSERT_TRUE(mass && symbol);
+    EXPECT_EQ(symbol->y, 10000 - 2);
+    EXPECT_GT(mass->y, symbol->y);
+    EXPECT_LT(mass->height, symbol->height);
+    EXPECT_LT(mass->x, symbol->x);
+    EXPECT_EQ(symbol->colour, "#ff0000");
+    for (const Text& t : r.texts) EXPECT_EQ(t.text.find('$'), std::string::npos) << t.text;
+  }
 }
 
 TEST(Readout, TheBoxSitsRightOfTheFrameTopOrAtItsBottomRight) {

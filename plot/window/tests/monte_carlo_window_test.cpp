@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QPointer>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "foundation/escape_poll.h"
 #include "platform/ui/recording_dc.h"
@@ -36,6 +39,17 @@ class SpotEvents : public McEventSource {
   std::mt19937 random_{11};
   std::normal_distribution<double> gauss_;
   std::uniform_real_distribution<double> uniform_;
+};
+
+// Every event at one point: one cell counts them all.
+class OnePoint : public McEventSource {
+ public:
+  McEvent Next() override {
+    McEvent e;
+    e.code = 1;
+    e.first = {5, 4};
+    return e;
+  }
 };
 
 std::unique_ptr<TMcGraph> MakeRunWindow(int mode, std::unique_ptr<McEventSource> source) {
@@ -158,6 +172,97 @@ TEST(McGraphTest, EscapeInAnAutomaticRunAbortsAndCloses) {
   EXPECT_EQ(gFissionRunState, -2);
   EXPECT_TRUE(gAbortCalculation);
   gAbortCalculation = 0;
+}
+
+// The texts of the colour legend in a paint of the window: those drawn in
+// white but the statistics box's efficiency line.
+std::vector<std::string> LegendTexts(TMcGraph& window) {
+  ui::RecordingDC dc;
+  window.Paint(dc, true, {0, 0, 800, 600});
+  std::vector<std::string> texts;
+  std::string colour;
+  for (const std::string& c : dc.Calls()) {
+    if (c.rfind("TextColour ", 0) == 0) colour = c.substr(11);
+    char text[64] = {};
+    if (colour == "#ffffff" && std::sscanf(c.c_str(), "TextOut %*d %*d \"%63[^\"]\"", text) == 1 &&
+        std::string(text).find(':') == std::string::npos)
+      texts.push_back(text);
+  }
+  return texts;
+}
+
+std::vector<std::string> Texts(const CountLevels& levels) {
+  std::vector<std::string> texts;
+  for (const int level : levels) texts.push_back(std::to_string(level));
+  return texts;
+}
+
+TEST(McGraphTest, TheLegendShowsTheCountLevelsWheneverTheyChange) {
+  auto window = MakeRunWindow(kPlotMcFission, std::make_unique<OnePoint>());
+  window->SetSliceEvents(20000);
+  window->RunControl().PressRunButton();
+  testing_support::Render(*window);  // fresh cells: the levels of 500
+  EXPECT_EQ(LegendTexts(*window), Texts(ComputeCountLevels(500)));
+  window->RunSlice();
+  EXPECT_EQ(window->Matrix().TopCount(), 20000);
+  EXPECT_EQ(LegendTexts(*window), Texts(ComputeCountLevels(500)));
+  window->RunControl().PressRunButton();
+  window->RunControl().PressRunButton();  // continuing takes the levels of the top count
+  EXPECT_EQ(LegendTexts(*window), Texts(ComputeCountLevels(20000)));
+  window->SetSliceEvents(100000);
+  while (window->Counters().tried < 1100000) window->RunSlice();  // the run follows its top count
+  EXPECT_EQ(window->Matrix().TopCount(), kCellCountLimit);
+  EXPECT_EQ(LegendTexts(*window), Texts(ComputeCountLevels(kCellCountLimit)));
+  EXPECT_EQ(window->Matrix().Levels(), ComputeCountLevels(kCellCountLimit));
+}
+
+// Where a paint of the window puts the three boxes of the plot's right
+// margin on the screen (device pixels, y down).
+class MarginDC : public ui::RecordingDC {
+ public:
+  int contourBottom = 0;  // the contour box hangs from the frame top
+  int statisticsTop = 0;
+  int statisticsBottom = 0;
+  int legendTop = 1 << 20;  // the legend grows from the frame bottom
+
+  void Rectangle(const ui::Rect& r) override {
+    if (r.left == 10000 && r.right == 11060) {
+      const ui::Rect d = LPtoDP(r).Normalized();
+      if (CurrentBrush().colour == ui::Rgb(255, 255, 255)) contourBottom = d.bottom;
+      if (CurrentBrush().colour == ui::Rgb(192, 192, 192)) statisticsTop = d.top, statisticsBottom = d.bottom;
+    }
+    ui::RecordingDC::Rectangle(r);
+  }
+  void FillRect(const ui::Rect& r, ui::Colour c) override {
+    if (r.left == 10200 && r.right == 10900) legendTop = std::min(legendTop, LPtoDP(r).Normalized().top);
+    ui::RecordingDC::FillRect(r, c);
+  }
+};
+
+TEST(McGraphTest, LegendStatisticsAndContourBoxShareTheRightMargin) {
+  const ui::Size sizes[] = {{800, 600}, {420, 320}};
+  for (const int mode : {kPlotSpots, kPlotMcTransmission, kPlotTrajectoryCounts}) {
+    for (const ui::Size size : sizes) {
+      SCOPED_TRACE(testing::Message() << mode << " " << size.cx << "x" << size.cy);
+      auto window = MakeRunWindow(mode, std::make_unique<SpotEvents>());
+      window->resize(size.cx, size.cy);
+      auto contour = std::make_unique<Contour>();
+      for (auto [x, y] : {std::pair{2.5, 1.5}, {5.5, 1.5}, {5.5, 4.5}, {2.5, 4.5}}) contour->AddPoint(x, y, true);
+      contour->Close();
+      window->Plot(0).SetContour(std::move(contour));
+      window->SetSliceEvents(20000);
+      window->RunControl().PressRunButton();
+      testing_support::Render(*window);
+      window->RunSlice();
+      MarginDC m;
+      window->Paint(m, true, {0, 0, window->width(), window->height()});
+      ASSERT_GT(m.statisticsBottom, m.statisticsTop);
+      EXPECT_LE(m.contourBottom, m.statisticsTop);
+      EXPECT_LT(m.statisticsBottom, m.legendTop);
+      testing_support::SaveRenderings(*window, "/tmp/zefa-renders",
+                                      QString("monte_carlo_margin_%1_%2").arg(mode).arg(size.cx));
+    }
+  }
 }
 
 TEST(McGraphTest, AModeTwentyRunStartsOnlyFromTheButton) {

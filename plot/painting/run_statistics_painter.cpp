@@ -1,0 +1,50 @@
+// TMyPlot::DrawRunStatistics: the run statistics box of a Monte Carlo plot in
+// the right margin, below the contour box.
+#include <utility>
+
+#include "foundation/drawing/markup_text.h"
+#include "plot/my_plot.h"
+#include "plot/painting/painter_support.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kBoxLeft = 10000;
+constexpr int kBoxRight = 11060;
+constexpr int kBoxCentre = 10530;
+
+ui::Colour LineColour(McStatisticsColour c) {
+  switch (c) {
+    case McStatisticsColour::kLightRed: return kLightRed;
+    case McStatisticsColour::kLightBlue: return kLightBlue;
+    case McStatisticsColour::kWhite: return kWhite;
+    default: return kBlack;
+  }
+}
+
+}  // namespace
+
+void TMyPlot::SetRunStatistics(std::vector<McStatisticsLine> lines) { runStatistics_ = std::move(lines); }
+
+void TMyPlot::DrawRunStatistics(ui::DC& dc) {
+  if (runStatistics_.empty()) return;
+  const SavedDcState saved(dc);
+  const ui::FontSpec font = PlotFont(*this, 3);
+  const int h = font.height;
+  const int pitch = h + 2;
+  // Mode 20 places the box by the rows of its spot labels' font.
+  const int rowsOf = mode_ == kPlotSpots ? PlotFont(*this, 2).height : h;
+  const int top = kPlotSpace - 8 * (rowsOf + 2) - 10;  // the frame's top is kPlotSpace
+  dc.SelectPen({kBlack, 1, ui::PenStyle::kSolid});
+  dc.SelectBrush(ui::Brush::Solid(kLightGrey));
+  dc.Rectangle({kBoxLeft, top, kBoxRight, top - static_cast<int>(runStatistics_.size()) * pitch});
+  int y = top - 2;
+  for (const McStatisticsLine& line : runStatistics_) {
+    dc.SetTextColour(LineColour(line.colour));
+    DrawMarkupText(dc, kBoxCentre, y, line.text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+    y -= pitch;
+  }
+}
+
+}  // namespace zefa
