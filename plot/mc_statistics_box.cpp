@@ -1,5 +1,6 @@
 #include "plot/mc_statistics_box.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zefa {
@@ -31,6 +32,12 @@ std::vector<McStatisticsLine> McStatisticsLines(int mode, const McCounters& coun
     last = Printed("Eff:%8.3g%%", gLastMCEfficiency);
   }
   lines.push_back({last, kWhite});
+  const bool rateBlock = mode >= 28 && mode <= 30 && rates.summedRate > 0 && counters.tried > 0 && rates.crossSections;
+  if (!rateBlock) return lines;
+  const double tried = std::max(counters.TriedTotal(), 1.0);
+  lines.push_back({"Rate (pps)", kRateTitle});
+  lines.push_back({Printed("%.3e", counters.PassedTotal() * rates.summedRate / tried), kRateValue});
+  if (rates.beamLine) lines.push_back({Printed("Beam: %5.1e", rates.beamPerEvent * counters.TriedTotal()), kRateBeam});
   return lines;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The lines of the run statistics box of a Monte Carlo plot: passed events,
-// event rate and, by plot mode, the beam or the efficiency.
+// event rate, by plot mode the beam or the efficiency, and for rate-weighted
+// isotope runs the transmitted rate.
 
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@ namespace zefa {
 // The efficiency shown last (passed x 100 / tried).
 inline double gLastMCEfficiency = 0;
 
-enum class McStatisticsColour { kLightRed, kBlack, kLightBlue, kWhite };
+enum class McStatisticsColour { kLightRed, kBlack, kLightBlue, kWhite, kRateTitle, kRateValue, kRateBeam };
 
 struct McStatisticsLine {
   std::string text;
@@ -22,10 +23,15 @@ struct McStatisticsLine {
 struct McRates {
   long current = 0;     // passed events per second over the last interval
   double average = 0;   // since the run went on
-  double beamPerEvent = 0;  // mode 20
+  double beamPerEvent = 0;  // beam intensity over the summed rate of what is drawn
+  double summedRate = 0;    // modes 28-30: the summed production rate of the isotopes (pps)
+  bool crossSections = false;  // modes 28-30: the isotopes are weighted by their rates
+  bool beamLine = true;        // the beam intensity means something for the counted ions
 };
 
-// Five lines; the fifth is empty for modes without beam or efficiency. Sets
+// Five lines; the fifth is empty for modes without beam or efficiency. Modes
+// 28-30 with a summed rate, tried events and rate weighting add the rate
+// ("Rate (pps)" and its value) and, with the beam line, the beam. Sets
 // gLastMCEfficiency where the efficiency is shown.
 std::vector<McStatisticsLine> McStatisticsLines(int plotMode, const McCounters& counters, const McRates& rates);
 

@@ -274,6 +274,7 @@ class TMyPlot {
   // The lines of the box that each paint of a started run draws right of the
   // frame, below the contour box (none: no box).
   void SetRunStatistics(std::vector<McStatisticsLine> lines);
+  const std::vector<McStatisticsLine>& RunStatistics() const { return runStatistics_; }
   void DrawRunStatistics(ui::DC& dc);
 
   // --- Legend of a rate-density plot (mode 29, owned) ---------------------------------

@@ -19,6 +19,9 @@ ui::Colour LineColour(McStatisticsColour c) {
     case McStatisticsColour::kLightRed: return kLightRed;
     case McStatisticsColour::kLightBlue: return kLightBlue;
     case McStatisticsColour::kWhite: return kWhite;
+    case McStatisticsColour::kRateTitle: return ui::Rgb(48, 101, 48);
+    case McStatisticsColour::kRateValue: return ui::Rgb(32, 136, 96);
+    case McStatisticsColour::kRateBeam: return ui::Rgb(48, 64, 95);
     default: return kBlack;
   }
 }

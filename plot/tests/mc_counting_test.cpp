@@ -194,6 +194,35 @@ TEST(McStatisticsBox, EfficiencyBeamAndRatesByMode) {
   EXPECT_EQ(McStatisticsLines(26, none, rates)[4].text, "Eff:     100%");
 }
 
+TEST(McStatisticsBox, RateWeightedIsotopeRunsAddTheRateAndTheBeam) {
+  McCounters c;
+  c.passed = 25;
+  c.tried = 200;
+  McRates rates{1234, 5678.9, 1e3};
+  rates.summedRate = 4e4;
+  rates.crossSections = true;
+  const auto lines = McStatisticsLines(29, c, rates);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[5].text, "Rate (pps)");
+  EXPECT_EQ(lines[6].text, "5.000e+03");  // passed x summed rate / tried
+  EXPECT_EQ(lines[7].text, "Beam: 2.0e+05");  // beam per event x tried
+  rates.beamLine = false;
+  EXPECT_EQ(McStatisticsLines(30, c, rates).size(), 7u);
+  struct Case {
+    int mode;
+    double summedRate;
+    bool crossSections;
+    int tried;
+  };
+  for (const Case& k : {Case{20, 4e4, true, 200}, Case{26, 4e4, true, 200}, Case{28, 0, true, 200},
+                        Case{28, 4e4, false, 200}, Case{28, 4e4, true, 0}}) {
+    rates.summedRate = k.summedRate;
+    rates.crossSections = k.crossSections;
+    c.tried = k.tried;
+    EXPECT_EQ(McStatisticsLines(k.mode, c, rates).size(), 5u) << k.mode << " " << k.summedRate;
+  }
+}
+
 TEST(McCellRasterTest, CellsCountRowsFromTheBottom) {
   McCellRaster r;
   r.Reset(3, 2, 2);

@@ -13,6 +13,7 @@
 #include "engine/transport_services.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
+#include "foundation/projectile.h"
 #include "platform/system/progress_gauge.h"
 #include "plot/ident_cell_axis.h"
 #include "plot/ident_run_plan.h"
@@ -56,6 +57,8 @@ bool TGraph2::SelectedForRun(int entry) const {
   return true;
 }
 
+void TGraph2::AddRateFigures(McRates& rates) const { rates.beamPerEvent = beamPerRate_; }
+
 void TGraph2::PrepareRun() {
   static const PlotOptions kDefaults;
   const PlotOptions& options = gPlotOptions ? *gPlotOptions : kDefaults;
@@ -70,6 +73,7 @@ void TGraph2::PrepareRun() {
       [this](int entry) { return SelectedForRun(entry); },
       [start](int entry) { return RateAtBlock(start, entry, false); });
   const int cells = static_cast<int>(plan.entries.size());
+  beamPerRate_ = (gProjectile ? gProjectile->GetIntensity(kPps) : 0) / std::max(plan.summedRate, 1e-50);
   sampler_ = std::make_unique<MonteCarloPlot>(
       cells, true, std::array<const double*, 3>{plan.weights[0].data(), plan.weights[1].data(), plan.weights[2].data()});
 

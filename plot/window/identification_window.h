@@ -49,6 +49,7 @@ class TGraph2 : public TMcGraph {
 
  protected:
   void PrepareRun() override;
+  void AddRateFigures(McRates& rates) const override;
 
  private:
   void Fail(const std::string& text, int mainWindowCommand);
@@ -72,6 +73,7 @@ class TGraph2 : public TMcGraph {
   std::vector<double> yields_;
   bool closeRequested_ = false;
   std::unique_ptr<MonteCarloPlot> sampler_;
+  double beamPerRate_ = 0;  // beam intensity over the summed rate of the sampled nuclei
 };
 
 }  // namespace zefa

@@ -1,5 +1,7 @@
 #include "plot/window/mc_transmission_window.h"
 
+#include "settings/program_options.h"
+
 namespace zefa {
 
 TMcTransGraph::TMcTransGraph(QWidget* owner, int mode) : TMcGraph(owner, mode, 1) {}
@@ -8,7 +10,17 @@ TMcTransGraph::~TMcTransGraph() = default;
 
 void TMcTransGraph::SetRecords(std::unique_ptr<McRecordSet> records) {
   records_ = records.get();
+  crossSections_ = gOptions && gOptions->McCSUse == 1;
+  beamLine_ = !(gOptions && gOptions->ChargeStateMode && !gOptions->McCharge);
   SetEventSource(std::move(records));
+}
+
+void TMcTransGraph::AddRateFigures(McRates& rates) const {
+  if (!records_) return;
+  rates.summedRate = records_->WeightSum();
+  rates.beamPerEvent = records_->BeamPerWeight();
+  rates.crossSections = crossSections_;
+  rates.beamLine = beamLine_;
 }
 
 bool TMcTransGraph::OpenRayFile(const s_RayFileData& settings, const std::string& path,

@@ -33,8 +33,14 @@ class TMcTransGraph : public TMcGraph {
   void StopRayFile() override;
   bool HasRecordWeights() const override;
 
+ protected:
+  void AddRateFigures(McRates& rates) const override;
+
  private:
   McRecordSet* records_ = nullptr;  // owned as the event source
+  // The cross-section and charge options as the records were made.
+  bool crossSections_ = false;
+  bool beamLine_ = true;
   std::unique_ptr<McRayFile> rayFile_;
 };
 

@@ -313,6 +313,7 @@ void TMcGraph::ShowStatistics() {
   if (control_.State() != kMcNotStarted) {
     McRates rates;
     if (run_) rates.current = run_->CurrentRate(), rates.average = run_->AverageRate();
+    AddRateFigures(rates);
     lines = McStatisticsLines(Mode(), counters_, rates);
   }
   Plot(0).SetRunStatistics(std::move(lines));

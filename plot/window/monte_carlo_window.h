@@ -13,6 +13,7 @@
 #include "plot/mc_cell_raster.h"
 #include "plot/mc_counting_run.h"
 #include "plot/mc_run_control.h"
+#include "plot/mc_statistics_box.h"
 #include "plot/window/graph_window.h"
 
 namespace zefa {
@@ -78,6 +79,8 @@ class TMcGraph : public TGraph, public McRunWindow {
   // Writes the cells to a spectrum file (ExportSpectrum2D with the format
   // flag); by default the counts.
   virtual int ExportCells(const std::string& path, int formatFlag);
+  // The beam and rate figures of the run statistics box (none by default).
+  virtual void AddRateFigures(McRates& /*rates*/) const {}
   // Once a run has counted, the counted cells are what is projected.
   bool CanProject() const override;
   std::unique_ptr<distribution2> ProjectFirstPlot(int kind, ValueRange& range) override;

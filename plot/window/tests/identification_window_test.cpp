@@ -184,6 +184,11 @@ TEST_F(IdentificationWindowTest, ARunWithRfFoldingSamplesEveryNucleusInEveryBunc
   EXPECT_GT(window.Counters().TriedTotal(), 0);
   EXPECT_GT(window.Counters().PassedTotal(), 0);
   window.repaint();
+  // The statistics box shows the beam that the passed events stand for.
+  const auto& lines = window.Plot(0).RunStatistics();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[4].text.rfind("Beam: ", 0), 0u);
+  EXPECT_GT(std::stod(lines[4].text.substr(6)), 0);
   testing_support::SaveRenderings(window, "/tmp/zefa-renders", "identification_run");
 }
 
