@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,20 +197,27 @@ TEST_F(TrajectoryRunTest, RangeAxisBandCoversItsLayer) {
   EXPECT_GE(plot.Scale().GetYHigh(), thickness);
 }
 
-class EnvelopeMarkersTest : public MonteCarloRunTest {};
+class EnvelopeMarkersTest : public MonteCarloRunTest {
+ protected:
+  void TearDown() override {
+    SecondDipole()->SetFrameRotation(0);
+    MonteCarloRunTest::TearDown();
+  }
+};
 
 TEST_F(EnvelopeMarkersTest, MultipolesTurnedFramesAndFaradayCups) {
   BLOCK* d2 = SecondDipole();
   const AsymmetricBounds bounds(d2);
   BLOCK* wedge = Block(kWedgeBlock, 1);
   // Between the wedge and D2: a 2 m multipole, a 1 m electric quadrupole and a 3 m drift.
-  auto* multipole = new BLOCK_Drift("Multi", wedge);
+  // Each block leaves the line with its pointer.
+  const auto multipole = std::make_unique<BLOCK_Drift>("Multi", wedge);
   multipole->SetDriftType(kMagneticMultipole);
   multipole->SetLength(2);
-  auto* quadrupole = new BLOCK_Drift("Quad", multipole);
+  const auto quadrupole = std::make_unique<BLOCK_Drift>("Quad", multipole.get());
   quadrupole->SetDriftType(kElectricQuadrupole);
   quadrupole->SetLength(1);
-  auto* drift = new BLOCK_Drift("Drift", quadrupole);
+  const auto drift = std::make_unique<BLOCK_Drift>("Drift", quadrupole.get());
   drift->SetLength(3);
   d2->SetFrameRotation(90);
 
@@ -218,16 +226,18 @@ TEST_F(EnvelopeMarkersTest, MultipolesTurnedFramesAndFaradayCups) {
     bool local;
     double low, high;  // D2's extent
   };
+  // The new blocks keep the default bounds -50..50.
   // Turned back by 90 degrees, the line's x is minus the block's y.
   for (const Case c : {Case{0, true, -30, 45}, Case{0, false, -20, 10}, Case{2, true, -10, 20},
                        Case{2, false, -30, 45}, Case{5, false, -100000, 100000}}) {
     SCOPED_TRACE(c.across * 10 + c.local);
+    const double bound = c.across == 5 ? 100000 : 50;
     const std::vector<BlockPlotPosition> markers = EnvelopeBlockMarkers(d2, c.across, c.local, true);
     ASSERT_EQ(markers.size(), 6u);
     ExpectBands({markers[1], markers[2], markers[3], markers[5]},
                 {{kWedgeBlock, 7.99, 8.01, -100000, 100000},
-                 {18, 8.01, 9.99, markers[2].y1, markers[2].y2},
-                 {18, 10.01, 10.99, markers[3].y1, markers[3].y2},
+                 {18, 8.01, 9.99, -bound, bound},
+                 {18, 10.01, 10.99, -bound, bound},
                  {kDipoleBlock, 14.01, 23.99, c.low, c.high}});
     EXPECT_EQ(markers[4].kind, kDriftBlock);
   }
@@ -237,18 +247,12 @@ TEST_F(EnvelopeMarkersTest, MultipolesTurnedFramesAndFaradayCups) {
   ExpectBands({turned[5]}, {{kDipoleBlock, -30, 45, 14.01, 23.99}});
 
   // A Faraday cup ends the markers, itself included.
-  auto* cup = new BLOCK_FC(nullptr, quadrupole);
+  const auto cup = std::make_unique<BLOCK_FC>(nullptr, quadrupole.get());
   const std::vector<BlockPlotPosition> cut = EnvelopeBlockMarkers(d2, 0, true, true);
   ASSERT_EQ(cut.size(), 5u);
   EXPECT_EQ(cut.back().kind, kFaradayCupBlock);
   EXPECT_NEAR(cut.back().x1, 10.99, 1e-9);
   EXPECT_NEAR(cut.back().x2, 11.01, 1e-9);
-
-  delete cup;
-  delete drift;
-  delete quadrupole;
-  delete multipole;
-  d2->SetFrameRotation(0);
 }
 
 }  // namespace
