@@ -152,6 +152,25 @@ TEST_F(TrajectoryRunTest, EnvelopeRunMarksTheBlocksUpToItsBlockAndCountsTrajecto
   testing_support::SaveRenderings(*window, "monte_carlo", "envelope_window");
 }
 
+TEST_F(TrajectoryRunTest, EnvelopeAlongYMarksTheBlocksAcross) {
+  BLOCK* d2 = SecondDipole();
+  const AsymmetricBounds bounds(d2);
+  TMcTrajectoryGraph* window = Start(Request(At(2, d2), At(kEnvelope, d2)));
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->LineAlongX());
+  TMyPlot& plot = window->Plot(0);
+  EXPECT_EQ(plot.XTitle(), "Y [mm]");
+  EXPECT_EQ(plot.YTitle(), "Length [m]");
+  ASSERT_EQ(plot.BlockPositions().size(), 3u);
+  ExpectBands({plot.BlockPositions()[2]}, {{kDipoleBlock, -10, 20, 8.01, 17.99}});
+  EXPECT_NEAR(plot.Scale().GetYHigh(), 18.18, 1e-9);
+
+  window->SetSliceEvents(50);
+  RunSlices(*window, 2);
+  EXPECT_GT(CellsShowing(*window), 20);
+  testing_support::SaveRenderings(*window, "monte_carlo", "envelope_along_y_window");
+}
+
 TEST_F(TrajectoryRunTest, DepositionRunShowsItsLegendAndFillsCells) {
   BLOCK* layer = Detector();
   TMcTrajectoryGraph* window = Start(Request(At(kDeposition, layer), At(2, layer)));
