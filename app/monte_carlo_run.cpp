@@ -11,9 +11,9 @@
 
 #include "app/calculation_commands.h"
 #include "app/command_ids.h"
+#include "app/monte_carlo_run_markers.h"
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
-#include "beamline/gas_filled_separator_block.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "editors/fission/production_in_matter_dialog.h"
@@ -222,14 +222,9 @@ TrialRanges RunTrial(McRecordSet& records, TMcTransGraph& window, const TrialPla
   return ranges;
 }
 
-// The thickness (mm) of the layer an energy-deposition axis runs through.
-double DepositionThickness(BLOCK* block) {
-  if (!block) return 0;
-  if (block->IsGasFilledSeparator()) {
-    const Compound* gas = static_cast<BLOCK_GFS*>(block)->GasMaterial(true);
-    return gas ? gas->GetThickness(kMillimetreEffective) : 0;
-  }
-  return block->IsMatter() ? static_cast<BLOCK_Compound*>(block)->Material().GetThickness(kMillimetreEffective) : 0;
+// A range axis reaches at least through its layer.
+void ReachThroughLayer(std::optional<McRange>& found, const TransPlot_component& axis) {
+  if (found && axis.type == kRangeType) found->high = std::max(found->high, McLayerThickness(axis.block));
 }
 
 // The optical length (m) from the stripper to the envelope axis's block.
@@ -458,6 +453,11 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
     trialEnvelope = CreateEnvelope(0, EnvelopeLength(line), intervals);
     plan.envelope = trialEnvelope.get();
   }
+  if (mode == kPlotTrajectoryCounts) {
+    const std::vector<BlockPlotPosition> markers =
+        EnvelopeBlockMarkers(line.block, across.type, plan.envelopeOptions.xyOrientation, plan.lineAlongX);
+    plot.SetBlockPositions(static_cast<int>(markers.size()), markers.data());
+  }
   if (mode == kPlotRateDensity) {
     const auto name = [](int type) { return gMCParameterShortNames[std::clamp(type, 0, kMCParameterCount - 1)]; };
     const auto unit = [](int type) { return gMCParameterUnits[std::clamp(type, 0, kMCParameterCount - 1)]; };
@@ -475,14 +475,17 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
   window->SetNote(Note0(request).c_str(), 0);
   window->SetNote(SettingsSummaryText(1, true).c_str(), 1);
   window->SetNote(Note2(lastBlock).c_str(), 2);
-  plot.SetXMarker(0.5e-10, 0.5e-10);
-  plot.SetYMarker(0.5e-10, 0.5e-10);
+  const McMarkerBand xBand = McAxisMarker(request.x), yBand = McAxisMarker(request.y);
+  plot.SetXMarker(xBand.halfWidth, xBand.centre);
+  plot.SetYMarker(yBand.halfWidth, yBand.centre);
 
-  const TrialRanges trial = RunTrial(set, *window, plan);
+  TrialRanges trial = RunTrial(set, *window, plan);
   window->StopProgress();
+  ReachThroughLayer(trial.x, request.x);
+  ReachThroughLayer(trial.y, request.y);
   McRange x = McPlotRange(trial.x, request.x.type), y = McPlotRange(trial.y, request.y.type);
   if (trajectories) {
-    const double length = mode == kPlotRateDensity ? 1.1 * DepositionThickness(line.block) : 1.01 * EnvelopeLength(line);
+    const double length = mode == kPlotRateDensity ? 1.1 * McLayerThickness(line.block) : 1.01 * EnvelopeLength(line);
     const McRange limits = McParameterLimits(line.type);
     (plan.lineAlongX ? x : y) = {std::max(0.0, limits.low), std::min(length, limits.high)};
   }

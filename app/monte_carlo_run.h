@@ -3,7 +3,7 @@
 // the checks of the request (with the preparations of nuclei made in the
 // secondary targets), one run object per isotope followed, the plot window
 // with its record set, a short trial run that finds the ranges of the two
-// axes, the titles and notes, the ray file when asked, the statistics command
+// axes, the titles, notes and markers, the ray file when asked, the statistics command
 // (12074) and the start of the window's event run. A run may instead go on in
 // the window of the previous one.
 

@@ -76,7 +76,9 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         const PlotCurve& c = curves_[curves_.size() > 1 ? 1 : 0];
         reference = c.curve->Interpolate(0.5 * (m.x1 + m.x2), 2, false);
       }
-      const int y = std::max((in.bottom + 2 * DataToY(reference)) / 3, in.bottom + labelHeight + 2);
+      // Kept inside a band lower than the frame, or left out when it does not fit.
+      if (top - bottom < labelHeight + 4) continue;
+      const int y = std::clamp((in.bottom + 2 * DataToY(reference)) / 3, bottom + labelHeight + 2, top - 2);
       dc.SetTextColour(kWhite);
       dc.SetTextAlign(ui::TextAlign::kCenter);
       dc.TextOut({(left + right) / 2, y}, m.label);
