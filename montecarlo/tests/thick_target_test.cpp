@@ -20,7 +20,7 @@ constexpr int kRays = 100000;
 constexpr int kSlices = 1000;
 constexpr double kEnergy = 140;     // MeV/u
 constexpr double kThickness = 500;  // mg/cm2
-// Entry and exit widths differ by about 15 %: far more than the spread of a few thousand rays.
+// Entry and exit widths differ by about 15 %; the width of 10000 rays is known to 0.7 %.
 constexpr int kBoundedRays = 10000;
 // 3 sub-steps of 50 mg/cm2, as thick as those of the whole layer, and 6 for a beam.
 constexpr double kSubStepThickness = 150;  // mg/cm2
