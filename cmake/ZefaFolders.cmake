@@ -20,5 +20,26 @@ function(zefa_add_folder_tests folder)
   target_link_libraries(${name}_tests PRIVATE zefa_test_main)
   target_compile_definitions(${name}_tests PRIVATE
     ZEFA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEFA_SHARED_DATA_DIR="${ZEFA_SHARED_DATA_DIR}")
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  zefa_add_test_shards(${name}_tests SOURCES ${test_sources})
+endfunction()
+
+# ctest runs a GoogleTest executable as a few shards, each one process running every
+# n-th case (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX), since each start of a sanitized test
+# executable costs about a second. One shard per four test files, at most eight, keeps
+# the parallel ctest jobs busy. ENVIRONMENT entries are added to every shard's environment.
+# A single case runs as the executable with --gtest_filter.
+function(zefa_add_test_shards target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;ENVIRONMENT" ${ARGN})
+  list(LENGTH ARG_SOURCES files)
+  math(EXPR shards "(${files} + 3) / 4")
+  if(shards GREATER 8)
+    set(shards 8)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    set(name ${target}/${index})
+    add_test(NAME ${name} COMMAND ${target} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+      "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};${ARG_ENVIRONMENT}")
+  endforeach()
 endfunction()

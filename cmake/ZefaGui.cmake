@@ -93,6 +93,5 @@ function(zefa_add_gui_folder_tests folder)
   target_compile_definitions(${name}_tests PRIVATE
     ZEFA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEFA_SHARED_DATA_DIR="${ZEFA_SHARED_DATA_DIR}"
     ZEFA_PROGRAM_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  zefa_add_test_shards(${name}_tests SOURCES ${test_sources} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

@@ -55,6 +55,7 @@ TEST(GetTimeStamp, RunningSecondsFollowTheFields) {
 class SoundCues : public ::testing::Test {
  protected:
   void SetUp() override {
+    savedOptions_ = gOptions;
     gOptions = &options_;
     gProgramDir = folder_.Path() + "/";
     std::filesystem::create_directory(folder_ / "bin");
@@ -65,9 +66,10 @@ class SoundCues : public ::testing::Test {
   }
   void TearDown() override {
     InstallUserChannel(std::move(saved_));
-    gOptions = nullptr;
+    gOptions = savedOptions_;
     gProgramDir.clear();
   }
+  ProgramOptions* savedOptions_ = nullptr;
   ProgramOptions options_;
   testing::TempFolder folder_;
   RecordingUserChannel* channel_ = nullptr;

@@ -23,13 +23,15 @@ class UserCrossSections : public ::testing::Test {
  protected:
   void SetUp() override {
     options_.MainMechanism = 3;
+    savedOptions_ = gOptions;
     gOptions = &options_;
     gCrossSectionFolder = folder_.Path();
   }
   void TearDown() override {
-    gOptions = nullptr;
+    gOptions = savedOptions_;
     gCrossSectionFolder.clear();
   }
+  ProgramOptions* savedOptions_ = nullptr;
   // Reads a file of the given text into the store.
   int ReadText(const std::string& text, int mode = 1) {
     folder_.Write("in.cs", text);

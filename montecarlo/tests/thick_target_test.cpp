@@ -1,5 +1,6 @@
 // 48Ca at 140 MeV/u on the axis through 500 mg/cm2 of beryllium (about a quarter of its
 // range): the Monte Carlo layer against the widths and losses of the whole layer.
+// The sub-step comparison takes a thinner layer of fewer, equally thick sub-steps.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,10 @@ constexpr int kRays = 100000;
 constexpr int kSlices = 1000;
 constexpr double kEnergy = 140;     // MeV/u
 constexpr double kThickness = 500;  // mg/cm2
+// Entry and exit widths differ by about 15 %; the width of 10000 rays is known to 0.7 %.
+constexpr int kBoundedRays = 10000;
+// 3 sub-steps of 50 mg/cm2, as thick as those of the whole layer, and 6 for a beam.
+constexpr double kSubStepThickness = 150;  // mg/cm2
 
 class ThickTargetTest : public RayInMatterTest {
  protected:
@@ -33,7 +38,9 @@ class ThickTargetTest : public RayInMatterTest {
   double SliceEnergy(int i) const {
     return ResidualEnergy(ion_, kEnergy, beryllium_, kThickness * i / kSlices);
   }
-  LayerStatistics Send(bool beam) { return RayInMatterTest::Send(kRays, ion_, kEnergy, beryllium_, kThickness, beam); }
+  LayerStatistics Send(bool beam, int rays = kRays, double thickness = kThickness) {
+    return RayInMatterTest::Send(rays, ion_, kEnergy, beryllium_, thickness, beam);
+  }
 };
 
 TEST_F(ThickTargetTest, SurvivingFractionOfTheReactions) {
@@ -77,7 +84,7 @@ TEST_F(ThickTargetTest, AngularStragglingOfTheOtherMethodsLiesBetweenEntryAndExi
     gOptions->AngularStraggling = method;
     const double atEntry = AngularStraggling(ion_, kEnergy, beryllium_, kThickness, -1);
     const double atExit = AngularStraggling(ion_, exitEnergy, beryllium_, kThickness, -1);
-    const LayerStatistics s = Send(false);
+    const LayerStatistics s = Send(false, kBoundedRays);
     for (double sigma : {s.xAngle.sigma, s.yAngle.sigma}) {
       EXPECT_GT(sigma, std::min(atEntry, atExit)) << method;
       EXPECT_LT(sigma, std::max(atEntry, atExit)) << method;
@@ -85,19 +92,19 @@ TEST_F(ThickTargetTest, AngularStragglingOfTheOtherMethodsLiesBetweenEntryAndExi
   }
 }
 
-// Each sub-step's angular variance taken at its entry energy makes 10 sub-steps about 0.45 %
-// narrower than 20 for every method (over many seeds; 0.35 % one standard deviation), so
+// Each sub-step's angular variance taken at its entry energy makes 3 sub-steps about 0.5 %
+// narrower than 6 for every method (over several seeds; 0.35 % one standard deviation), so
 // the ratios are held to that bias and three standard deviations.
 TEST_F(ThickTargetTest, WidthsDoNotDependOnTheSubStepCount) {
   gOptions->McStragEne = 1;
   gOptions->McStragAng = 1;
   for (int method : {kAngularEmpirical, kAngularMoliere, kAngularPdg}) {
     gOptions->AngularStraggling = method;
-    const LayerStatistics ten = Send(false);
-    const LayerStatistics twenty = Send(true);
-    EXPECT_NEAR(twenty.energy.sigma / ten.energy.sigma, 1, 0.015) << method;
-    EXPECT_NEAR(twenty.xAngle.sigma / ten.xAngle.sigma, 1, 0.015) << method;
-    EXPECT_NEAR(twenty.yAngle.sigma / ten.yAngle.sigma, 1, 0.015) << method;
+    const LayerStatistics three = Send(false, kRays, kSubStepThickness);
+    const LayerStatistics six = Send(true, kRays, kSubStepThickness);
+    EXPECT_NEAR(six.energy.sigma / three.energy.sigma, 1, 0.015) << method;
+    EXPECT_NEAR(six.xAngle.sigma / three.xAngle.sigma, 1, 0.015) << method;
+    EXPECT_NEAR(six.yAngle.sigma / three.yAngle.sigma, 1, 0.015) << method;
   }
 }
 

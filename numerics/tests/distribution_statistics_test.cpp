@@ -142,6 +142,7 @@ TEST(DistributionStatistics, PeakBoundsByMechanism) {
   distribution d(0, 10, 100);
   d.SetAsymmetricGaussian(-4, 6, 4.0, 0.5, 2.0, false);
   ProgramOptions options;
+  ProgramOptions* const saved = gOptions;
   gOptions = &options;
   double left, centre, right;
   d.PeakBounds(left, centre, right);
@@ -159,7 +160,7 @@ TEST(DistributionStatistics, PeakBoundsByMechanism) {
   options.MainMechanism = 0;
   falling.PeakBounds(left, centre, right);
   EXPECT_LT(left, right);
-  gOptions = nullptr;
+  gOptions = saved;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "reactions/secondary_reaction_filter.h"
 #include "reactions/secondary_reaction_switch.h"
 #include "engine/result_registry.h"
+#include "montecarlo/monte_carlo_gate.h"
 #include "settings/document_model.h"
 #include "settings/evaporation_settings.h"
 #include "settings/main_key_table.h"
@@ -95,6 +96,7 @@ class DocumentTest : public ::testing::Test {
     gChargeStateSwitch.reset();
     gFitFileSwitch.reset();
     gAcquisitionSwitch.reset();
+    for (std::unique_ptr<o_gate>& gate : gMCGates) gate.reset();
     delete gMassModel;
     gMassModel = nullptr;
     delete gProjectile;

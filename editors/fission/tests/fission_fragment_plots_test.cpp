@@ -82,6 +82,7 @@ TEST_F(FissionFragmentPlots, SummaryYieldsPerMillibarnOfFission) {
     EXPECT_NEAR(sum, 2, 0.02) << c.name;
   }
   EXPECT_EQ(std::string(graph->GetNote(2)), "Total fission cross section is normalized to 1 mb");
+  testing_support::SaveRenderings(*graph, "renderings", "fission_fragment_summary");
 }
 
 TEST_F(FissionFragmentPlots, PartialPlotsCutThroughTheFragment) {
@@ -98,6 +99,7 @@ TEST_F(FissionFragmentPlots, PartialPlotsCutThroughTheFragment) {
   const distribution& isotones = *graph->Plot(1).Curves()[0].curve;
   EXPECT_GT(isotones.GetValue(static_cast<int>(50 - isotones.GetX(0) + 0.5)), 0);
   EXPECT_NEAR(graph->Plot(0).HomeY().low / graph->Plot(0).HomeY().high, 1e-13 / 1.05, 1e-20);
+  testing_support::SaveRenderings(*graph, "renderings", "fission_fragment_partial");
 }
 
 TEST_F(FissionFragmentPlots, ExcitationFunctionsOfTheFourVariants) {
@@ -146,12 +148,8 @@ TEST_F(FissionFragmentPlots, RequestDialogFollowsTheShowMode) {
   EXPECT_EQ(count, 0);
 }
 
-TEST_F(FissionFragmentPlots, PlotWindowsRender) {
+TEST_F(FissionFragmentPlots, ExcitationFunctionsOfSeveralIsotopesRender) {
   gCoulombFissionNormalization = 0;
-  std::unique_ptr<TGraph> partial(PlotFissionFragmentCrossSections(nullptr, true));
-  testing_support::SaveRenderings(*partial, "renderings", "fission_fragment_partial");
-  std::unique_ptr<TGraph> summary(PlotFissionFragmentCrossSections(nullptr, false));
-  testing_support::SaveRenderings(*summary, "renderings", "fission_fragment_summary");
   std::unique_ptr<TGraph> functions(PlotFissionFragmentExcitationFunctions(nullptr, 0, 4));
   ASSERT_GE(functions->Plot(0).Count(), 1);
   testing_support::SaveRenderings(*functions, "renderings", "fission_excitation_functions");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QWidget>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
+#include "views/list_win.h"
 
 namespace zefa::ui {
 namespace {
@@ -101,6 +103,14 @@ TEST_F(FragmentationDialogTest, WritesTheVelocityFile) {
   const std::string text((std::istreambuf_iterator<char>(file)), {});
   EXPECT_EQ(text, VelocityFileText(setting_, 140, dialog.Text(kFragmentationReactionLine)));
   EXPECT_TRUE(gSelectedNucleus->IsSame(Creglage(14, 20)));
+  // The file is shown in a window of its own, which outlives the dialog.
+  int windows = 0;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* list = dynamic_cast<TListWin*>(window)) {
+      ++windows;
+      delete list;
+    }
+  EXPECT_EQ(windows, 1);
 }
 
 }  // namespace
