@@ -18,8 +18,6 @@ function(zefa_add_folder_tests folder)
   string(REPLACE "/" "_" name ${folder})
   add_executable(${name}_tests ${test_sources})
   target_link_libraries(${name}_tests PRIVATE zefa_test_main)
-  target_compile_definitions(${name}_tests PRIVATE
-    ZEFA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEFA_SHARED_DATA_DIR="${ZEFA_SHARED_DATA_DIR}")
   zefa_add_test_shards(${name}_tests SOURCES ${test_sources})
 endfunction()
 

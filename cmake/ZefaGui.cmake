@@ -90,8 +90,5 @@ function(zefa_add_gui_folder_tests folder)
   set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
   target_link_libraries(${name}_tests PRIVATE zefa_gui_test_main)
-  target_compile_definitions(${name}_tests PRIVATE
-    ZEFA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ZEFA_SHARED_DATA_DIR="${ZEFA_SHARED_DATA_DIR}"
-    ZEFA_PROGRAM_DIR="${CMAKE_BINARY_DIR}")
   zefa_add_test_shards(${name}_tests SOURCES ${test_sources} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()

@@ -18,6 +18,7 @@
 #include "settings/tests/startup_folder.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 
@@ -52,7 +53,7 @@ class ProgramTest : public ::testing::Test {
     if (const char* home = getenv("HOME")) savedHome_ = home;
     setenv("HOME", home_.Path().c_str(), 1);
     namespace fs = std::filesystem;
-    const fs::path installation = ZEFA_PROGRAM_DIR;
+    const fs::path installation = testing::ProgramDir();
     for (const char* name : {"bin", "charge_data", "discovery.iso"})
       fs::copy(installation / name, fs::path(ProgramDir()) / name, fs::copy_options::recursive);
     gStartFile.clear();

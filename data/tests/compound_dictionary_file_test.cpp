@@ -8,6 +8,7 @@
 #include "data/installation_files.h"
 #include "foundation/compound_dictionary.h"
 #include "platform/system/file_text.h"
+#include "testing/test_paths.h"
 
 namespace zefa::data {
 namespace {
@@ -27,7 +28,7 @@ TEST(CompoundDictionaryFile, TheProgramReadsSolidsFirstAndGasesLast) {
 }
 
 TEST(CompoundDictionaryFile, TheGeneratedFileHoldsEveryElementWithADensity) {
-  const std::optional<std::string> text = ReadFileText(std::string(ZEFA_PROGRAM_DIR) + "/bin/compound.dat");
+  const std::optional<std::string> text = ReadFileText(testing::ProgramDir() + "/bin/compound.dat");
   ASSERT_TRUE(text.has_value());
   std::istringstream in(*text);
   const CompoundDictionary dictionary = ReadCompoundDictionary(in);

@@ -4,6 +4,7 @@
 
 #include "deexcitation/fission_barrier_table.h"
 #include "settings/program_paths.h"
+#include "testing/test_paths.h"
 
 namespace zefa::data {
 namespace {
@@ -60,7 +61,7 @@ TEST(NubaseSource, ALineOutsideTheTablesIsAProblem) {
 }
 
 TEST(FissionBarrierFiles, TheProgramReadsTheGeneratedTables) {
-  gProgramDir = ZEFA_PROGRAM_DIR "/";
+  gProgramDir = testing::ProgramDir() + "/";
   gFissionBarrierFiles = {"fis-barrier-user.dat", "fis-barrier-etfsi.dat", "fis-barrier-Moller08.dat",
                           "fis-barrier-Moller15.dat"};
   LoadFissionBarrierTables();

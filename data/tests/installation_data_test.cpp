@@ -31,11 +31,12 @@
 #include "settings/databases.h"
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
 
-const std::string kProgramDir = ZEFA_PROGRAM_DIR;
+const std::string kProgramDir = testing::ProgramDir();
 
 // The program's data loaded as start-up loads them.
 class InstalledData : public testing::Test {

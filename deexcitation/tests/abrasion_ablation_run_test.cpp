@@ -12,6 +12,7 @@
 #include "deexcitation/tests/evaporation_fixture.h"
 #include "reactions/fragmentation_parametrisations.h"
 #include "settings/version_number.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -33,7 +34,7 @@ class AbrasionAblationRunTest : public testing::EvaporationTest {
     return lines;
   }
   static std::string Golden(const std::string& name) {
-    return testing::ReadBytes(std::string(ZEFA_SOURCE_DIR) + "/deexcitation/tests/data/" + name);
+    return testing::ReadBytes(testing::SourceDir() + "/deexcitation/tests/data/" + name);
   }
 };
 

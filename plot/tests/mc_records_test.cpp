@@ -12,6 +12,7 @@
 #include "plot/mc_ray_file.h"
 #include "plot/mc_records.h"
 #include "plot/ray_file_lines.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -161,12 +162,6 @@ TEST(Envelope, StartsAboveZero) {
   EXPECT_DOUBLE_EQ(CreateEnvelope(2, 10, 100)->GetXmin(), 2);
 }
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream file(std::string(ZEFA_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::stringstream s;
-  s << file.rdbuf();
-  return s.str();
-}
 
 TEST(RayFile, LinesMatchTheGoldenFile) {
   s_RayFileData s;
@@ -185,7 +180,7 @@ TEST(RayFile, LinesMatchTheGoldenFile) {
   const double* lost[] = {first, nullptr};
   const std::string text = RayFileHeaderText(s, header) + RayFileColumnLine(s) + RayFileDataLine(s, 1, reached) +
                            RayFileDataLine(s, 2, lost);
-  EXPECT_EQ(text, ReadSource("plot/tests/golden/rays_all_events.txt"));
+  EXPECT_EQ(text, testing::ReadSourceFile("plot/tests/golden/rays_all_events.txt"));
   s.header = 0;
   s.eventNumberColumn = 0;
   s.separator = 0;
@@ -275,7 +270,7 @@ TEST_F(McRecordsTest, TheRunWritesTheRayFileUntilItHasItsRays) {
     EXPECT_EQ(events, c.eventsToComplete) << c.allRays;
     EXPECT_FALSE(file.IsOpen());
     const std::string text = ReadFile(path);
-    const std::string golden = ReadSource("plot/tests/golden/rays_all_events.txt");
+    const std::string golden = testing::ReadSourceFile("plot/tests/golden/rays_all_events.txt");
     EXPECT_EQ(text, golden.substr(0, golden.find("\n1;") + 1) + c.lines) << c.allRays;  // the golden header
   }
   std::remove(path.c_str());

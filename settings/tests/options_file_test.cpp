@@ -32,6 +32,7 @@
 #include "settings/scheme_options.h"
 #include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
+#include "testing/test_paths.h"
 #include "tools/fitting/fit_settings.h"
 #include "tools/nucleardata/radiation_settings.h"
 
@@ -330,17 +331,13 @@ TEST_F(OptionsFileTest, ValuesThatSizeOrDivideAreReadIntoRange) {
   }
 }
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream file(std::string(ZEFA_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 TEST_F(OptionsFileTest, AnIncrementalWriteWritesTheMarkedGroupsAndClearsTheMasks) {
   gOptionsFileName = "current.zopt";
   MarkOptionGroupChanged(7);
   MarkOptionGroupChanged2(5);  // no such group: nothing written
   ASSERT_TRUE(WriteOptionsFile("", false));
-  EXPECT_EQ(folder_.Read("current.zopt"), ReadSource("settings/tests/golden/options_group7.zopt"));
+  EXPECT_EQ(folder_.Read("current.zopt"), testing::ReadSourceFile("settings/tests/golden/options_group7.zopt"));
   EXPECT_EQ(gChangedOptionGroups, 0u);
   EXPECT_EQ(gChangedOptionGroups2, 0u);
 }

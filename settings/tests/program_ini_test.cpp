@@ -15,6 +15,7 @@
 #include "settings/tests/option_defaults.h"
 #include "settings/tool_settings.h"
 #include "testing/temp_folder.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -232,15 +233,11 @@ TEST_F(ProgramIniTest, AFailedWriteIsReported) {
   InstallUserChannel(std::move(previous));
 }
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream file(std::string(ZEFA_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 TEST_F(ProgramIniTest, WritingKeepsCommentsUnknownSectionsAndKeyOrder) {
-  folder_.Write("zefapp.ini", ReadSource("settings/tests/golden/program_ini_before.ini"));
+  folder_.Write("zefapp.ini", testing::ReadSourceFile("settings/tests/golden/program_ini_before.ini"));
   ASSERT_TRUE(WriteProgramIni());
-  EXPECT_EQ(folder_.Read("zefapp.ini"), ReadSource("settings/tests/golden/program_ini_after.ini"));
+  EXPECT_EQ(folder_.Read("zefapp.ini"), testing::ReadSourceFile("settings/tests/golden/program_ini_after.ini"));
 }
 
 }  // namespace

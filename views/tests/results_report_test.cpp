@@ -18,6 +18,7 @@
 #include "settings/global_objects.h"
 #include "settings/plot_options.h"
 #include "settings/program_paths.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -212,7 +213,7 @@ TEST_F(ResultsReportTest, GoldenReport) {
   AddResult(16, 18, 16, kProjectileFragmentation, 1.5e3, 0.9997);
   AddResult(15, 17, 15, kProjectileFragmentation, 12, 0.45678);
   const std::string text = Report(kReportTransmissionAndEnergies);
-  const std::string golden = std::string(ZEFA_SOURCE_DIR) + "/views/tests/data/results_report.golden";
+  const std::string golden = testing::SourceDir() + "/views/tests/data/results_report.golden";
   std::ifstream in(golden);
   if (!in) {
     std::ofstream(golden + ".new") << text;

@@ -9,16 +9,13 @@
 #include <filesystem>
 
 #include "testing/temp_folder.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
 
 using testing::TempFolder;
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream file(std::string(ZEFA_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 constexpr const char* kSettings =
     "; first line\n"
@@ -97,14 +94,14 @@ TEST(ProfileFile, ReadsCrLfFilesWithoutCarriageReturns) {
 TEST(ProfileFile, EditedFileKeepsCommentsUnknownSectionsAndKeyOrder) {
   TempFolder folder;
   const std::string file =
-      folder.Write("zefapp.ini", ReadSource("platform/system/tests/golden/settings_before.ini"));
+      folder.Write("zefapp.ini", testing::ReadSourceFile("platform/system/tests/golden/settings_before.ini"));
   EXPECT_TRUE(WritePrivateProfileString("Version", "ZEFA", "11.2.122", file));
   EXPECT_TRUE(WritePrivateProfileString("version", "workinroot", "0", file));
   EXPECT_TRUE(WritePrivateProfileString("Display", "ShowUnbound", "1", file));
   EXPECT_TRUE(WritePrivateProfileString("DISPLAY", "ShowIsomers", "1", file));
   EXPECT_TRUE(WritePrivateProfileString("Plot", "NP_fusion_plot", "32", file));
   EXPECT_TRUE(WritePrivateProfileString("Display", "Calculate ablation", "1", file));
-  EXPECT_EQ(folder.Read("zefapp.ini"), ReadSource("platform/system/tests/golden/settings_after.ini"));
+  EXPECT_EQ(folder.Read("zefapp.ini"), testing::ReadSourceFile("platform/system/tests/golden/settings_after.ini"));
   EXPECT_EQ(GetPrivateProfileInt("display", "ShowIsomers", -1, file), 1);
 }
 
