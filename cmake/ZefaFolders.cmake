@@ -18,6 +18,7 @@ function(zefa_add_folder_tests folder)
   string(REPLACE "/" "_" name ${folder})
   add_executable(${name}_tests ${test_sources})
   target_link_libraries(${name}_tests PRIVATE zefa_test_main)
+  target_precompile_headers(${name}_tests REUSE_FROM zefa_test_main)
   zefa_add_test_shards(${name}_tests SOURCES ${test_sources})
 endfunction()
 
