@@ -7,7 +7,7 @@
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/wedge_block.h"
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "documents/model_keys.h"

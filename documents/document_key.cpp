@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "documents/key_line.h"

@@ -9,7 +9,7 @@
 #include "beamline/optical_block.h"
 #include "beamline/slit_range.h"
 #include "deexcitation/af_fissile_region.h"
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
 #include "foundation/number_text.h"

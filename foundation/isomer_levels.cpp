@@ -11,7 +11,7 @@
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
 #include "foundation/nuclide_database.h"
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "foundation/number_text.h"
 #include "numerics/distribution.h"
 #include "settings/databases.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "deexcitation/channel_flags.h"
+#include "settings/channel_flags.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "foundation/constants.h"
 #include "foundation/mass_model.h"

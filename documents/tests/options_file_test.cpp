@@ -12,7 +12,7 @@
 #include "deexcitation/prefragment_excitation.h"
 #include "engine/charge_state_settings.h"
 #include "foundation/compound.h"
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"

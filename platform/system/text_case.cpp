@@ -1,4 +1,4 @@
-#include "foundation/text_case.h"
+#include "platform/system/text_case.h"
 
 #include <algorithm>
 #include <cctype>

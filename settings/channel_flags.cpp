@@ -1,4 +1,4 @@
-#include "deexcitation/channel_flags.h"
+#include "settings/channel_flags.h"
 
 namespace zefa {
 

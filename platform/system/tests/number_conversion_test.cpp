@@ -1,4 +1,4 @@
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 
 #include <gtest/gtest.h>
 
