@@ -8,7 +8,7 @@
 #include "foundation/compound.h"
 #include "foundation/mass_model.h"
 #include "foundation/projectile.h"
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "foundation/tests/mass_model_fixture.h"
 #include "foundation/text_format.h"
 #include "reactions/fusion_compound.h"

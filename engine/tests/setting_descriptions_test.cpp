@@ -1,4 +1,4 @@
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 
 #include <gtest/gtest.h>
 

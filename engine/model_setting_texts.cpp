@@ -1,4 +1,4 @@
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 
 // The excitation-energy settings are those of gFireball (gFireballSettings),
 // the method options (gExcitationModelOptions) and the parametrised model's
