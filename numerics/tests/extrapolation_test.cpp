@@ -1,4 +1,4 @@
-#include "reactions/extrapolation.h"
+#include "numerics/extrapolation.h"
 
 #include <gtest/gtest.h>
 
