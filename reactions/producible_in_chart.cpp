@@ -1,4 +1,4 @@
-#include "foundation/producible_in_chart.h"
+#include "reactions/producible_in_chart.h"
 
 #include "foundation/chart_tables.h"
 #include "foundation/mechanisms.h"

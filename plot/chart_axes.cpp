@@ -1,4 +1,4 @@
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,7 +7,7 @@
 #include "foundation/constants.h"
 #include "foundation/half_lives.h"
 #include "foundation/nucleus.h"
-#include "foundation/producible_in_chart.h"
+#include "reactions/producible_in_chart.h"
 
 namespace zefa {
 namespace {

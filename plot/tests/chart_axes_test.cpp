@@ -1,4 +1,4 @@
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "foundation/chart_tables.h"
 #include "foundation/mechanisms.h"
-#include "foundation/producible_in_chart.h"
+#include "reactions/producible_in_chart.h"
 #include "foundation/nucleus.h"
 #include "settings/program_options.h"
 
