@@ -1,4 +1,4 @@
-#include "tools/setup/gaussian_radial_density.h"
+#include "numerics/gaussian_radial_density.h"
 
 #include <gtest/gtest.h>
 
