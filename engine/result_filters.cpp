@@ -1,4 +1,4 @@
-#include "foundation/result_filters.h"
+#include "engine/result_filters.h"
 
 #include <algorithm>
 
