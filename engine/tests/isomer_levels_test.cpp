@@ -1,4 +1,4 @@
-#include "foundation/isomer_levels.h"
+#include "engine/isomer_levels.h"
 
 #include <gtest/gtest.h>
 
