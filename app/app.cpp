@@ -22,7 +22,7 @@
 #include "platform/ui/shell_open.h"
 #include "settings/option_groups.h"
 #include "settings/startup_paths.h"
-#include "settings/startup_stages.h"
+#include "documents/startup_stages.h"
 #include "views/results_report.h"
 
 namespace zefa {

@@ -7,9 +7,9 @@
 #include "foundation/paths.h"
 #include "foundation/sounds.h"
 #include "platform/system/user_channel.h"
-#include "settings/experiment_writer.h"
+#include "documents/experiment_writer.h"
 #include "settings/global_objects.h"
-#include "settings/options_file.h"
+#include "documents/options_file.h"
 #include "settings/program_ini.h"
 #include "settings/program_paths.h"
 

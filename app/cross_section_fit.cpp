@@ -9,7 +9,7 @@
 #include "deexcitation/prefragment_excitation.h"
 #include "foundation/escape_poll.h"
 #include "foundation/projectile.h"
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "foundation/user_cross_sections.h"
 #include "plot/plot_content.h"
 #include "reactions/abrasion_ablation_cross_section.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 
 namespace zefa {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/cross_section_fit.h"
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 #include "foundation/constants.h"
 #include "foundation/escape_poll.h"
 #include "foundation/paths.h"

@@ -23,7 +23,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/random.h"
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "montecarlo/input_rays.h"
 #include "montecarlo/list_isotopes.h"
 #include "montecarlo/mc_trans_plot.h"

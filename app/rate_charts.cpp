@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 #include "foundation/chart_tables.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"

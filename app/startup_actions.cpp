@@ -20,12 +20,12 @@
 #include "settings/calendar_date.h"
 #include "settings/isomer_list.h"
 #include "settings/option_groups.h"
-#include "settings/options_file.h"
+#include "documents/options_file.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/secondary_target_options.h"
 #include "settings/startup_paths.h"
-#include "settings/startup_stages.h"
+#include "documents/startup_stages.h"
 
 namespace zefa {
 

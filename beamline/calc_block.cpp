@@ -1,5 +1,6 @@
 #include "beamline/calc_block.h"
 
+#include <algorithm>
 #include <array>
 
 #include "beamline/beam_line.h"
@@ -13,6 +14,8 @@
 namespace zefa {
 
 CalcBlock* gCalcBlock = nullptr;
+
+int ResultArraySize() { return std::max(gCalcBlock ? gCalcBlock->Count() : 0, 1); }
 
 namespace {
 

@@ -5,7 +5,7 @@
 // +1/+2 X/Y space, +3/+4 X/Y angular, +5 unreacted (Delay: survival), +6 charge
 // ratio (Delay: regular efficiency), +7 unstopped (Delay: efficiency from rate),
 // +8 secondary reactions, target only). Ccalc::ComputeTotalTransmission, which
-// multiplies the +0 columns along the line, is defined with it.
+// multiplies the +0 columns along the line, and ResultArraySize are defined with it.
 
 #include <memory>
 #include <string>

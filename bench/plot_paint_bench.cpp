@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 #include "platform/ui/painter_dc.h"
 #include "plot/my_plot.h"
 #include "plot/painting/layout_mapping.h"

@@ -18,7 +18,7 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/escape_poll.h"
 #include "foundation/scoped_value.h"
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "plot/window/graph_window.h"

@@ -19,7 +19,7 @@
 #include "foundation/escape_poll.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "foundation/sounds.h"
 #include "foundation/text_format.h"
 #include "platform/system/progress_gauge.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "foundation/text_format.h"
 
 namespace zefa::data {

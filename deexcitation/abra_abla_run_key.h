@@ -2,7 +2,7 @@
 // AbraAblaRunKey: the settings a cached evaporation run was computed with,
 // so that the run is reused only while they hold.
 
-#include "deexcitation/channel_flags.h"
+#include "settings/channel_flags.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "settings/evaporation_settings.h"
 

@@ -2,7 +2,7 @@
 // A scope that may change the program-wide evaporation settings and channel
 // switches for one run: both are restored when the scope ends, however it ends.
 
-#include "deexcitation/channel_flags.h"
+#include "settings/channel_flags.h"
 #include "settings/evaporation_settings.h"
 
 namespace zefa {

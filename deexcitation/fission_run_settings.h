@@ -4,7 +4,7 @@
 // EvaporationSettingsOverride: automatic barrier distances, tunnelling, no
 // evaporation velocity, state density mode 2.
 
-#include "deexcitation/channel_flags.h"
+#include "settings/channel_flags.h"
 #include "settings/evaporation_settings.h"
 
 namespace zefa {

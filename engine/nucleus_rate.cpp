@@ -23,7 +23,7 @@
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
 #include "foundation/escape_poll.h"
-#include "foundation/isomer_levels.h"
+#include "engine/isomer_levels.h"
 #include "foundation/kinematics.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/constants.h"
-#include "foundation/isomer_levels.h"
+#include "engine/isomer_levels.h"
 #include "foundation/mechanisms.h"
 #include "foundation/scoped_value.h"
 #include "foundation/sign.h"

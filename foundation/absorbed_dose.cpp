@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "numerics/distribution2.h"
-#include "tools/setup/gaussian_radial_density.h"
+#include "numerics/gaussian_radial_density.h"
 
 namespace zefa {
 

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "beamline/calc_block.h"
 #include "foundation/mechanisms.h"
 #include "settings/program_options.h"
 
 namespace zefa {
-
-int ResultArraySize() { return std::max(gCalcBlock ? gCalcBlock->Count() : 0, 1); }
 
 namespace {
 int MainMechanism() { return gOptions ? gOptions->MainMechanism : kProjectileFragmentation; }

@@ -75,7 +75,8 @@ class Ccalc : public Creglage {
   bool secondaryFlag_ = false;
 };
 
-// Number of result slots the result arrays follow (at least 1).
+// Number of result slots the result arrays follow (at least 1): the column
+// count of gCalcBlock. Defined with the layout (beamline/calc_block.cpp).
 int ResultArraySize();
 
 }  // namespace zefa

@@ -13,7 +13,7 @@
 #include "foundation/text_format.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
-#include "reactions/extrapolation.h"
+#include "numerics/extrapolation.h"
 #include "settings/global_objects.h"
 
 namespace zefa {

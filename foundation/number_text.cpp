@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "foundation/constants.h"
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 
 namespace zefa {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
 #include "plot/my_plot.h"

@@ -4,7 +4,7 @@
 
 #include "beamline/calc_block.h"
 #include "foundation/calculated_fragment.h"
-#include "foundation/result_filters.h"
+#include "engine/result_filters.h"
 #include "plot/fragment_texts.h"
 #include "plot/my_plot.h"
 #include "settings/global_objects.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "foundation/calculated_fragment.h"
-#include "foundation/result_filters.h"
+#include "engine/result_filters.h"
 #include "plot/my_plot.h"
 #include "plot/fragment_texts.h"
 #include "settings/global_objects.h"

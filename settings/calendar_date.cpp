@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "foundation/text_format.h"
 
 namespace zefa {

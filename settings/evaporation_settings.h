@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "deexcitation/channel_flags.h"
+#include "settings/channel_flags.h"
 
 namespace zefa {
 

@@ -1,6 +1,6 @@
 #include "settings/ini_key.h"
 
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "platform/system/profile.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "platform/system/profile.h"
 
 namespace zefa {

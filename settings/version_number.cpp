@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 
 namespace zefa {
 

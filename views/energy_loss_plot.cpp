@@ -1,6 +1,6 @@
 #include "views/energy_loss_plot.h"
 
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution.h"
 #include "plot/window/graph_window.h"

@@ -14,7 +14,7 @@
 #include "foundation/constants.h"
 #include "foundation/element_names.h"
 #include "foundation/half_lives.h"
-#include "foundation/isomer_levels.h"
+#include "engine/isomer_levels.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/nuclear_properties.h"

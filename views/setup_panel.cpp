@@ -39,7 +39,7 @@
 #include "settings/global_objects.h"
 #include "settings/internet_options.h"
 #include "settings/option_groups.h"
-#include "settings/options_file.h"
+#include "documents/options_file.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/version_number.h"

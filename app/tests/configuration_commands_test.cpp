@@ -14,7 +14,7 @@
 #include "app/tests/file_commands_fixture.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
-#include "settings/options_file.h"
+#include "documents/options_file.h"
 #include "settings/program_paths.h"
 
 namespace zefa {

@@ -13,7 +13,7 @@
 #include "engine/result_registry.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
-#include "settings/experiment_writer.h"
+#include "documents/experiment_writer.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "testing/scripted_user.h"

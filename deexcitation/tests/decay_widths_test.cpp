@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "deexcitation/channel_flags.h"
+#include "settings/channel_flags.h"
 #include "foundation/constants.h"
 #include "foundation/nuclear_properties.h"
 #include "foundation/tests/mass_model_fixture.h"

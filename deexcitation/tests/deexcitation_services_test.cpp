@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "deexcitation/channel_flags.h"
 #include "deexcitation/guarded_exp.h"
 #include "deexcitation/growing_grid.h"
 
@@ -38,11 +37,6 @@ TEST(GrowingGrid, ShiftMovesTheGridFromTheLowerBound) {
   MakeGrowingGrid(plain.data(), 17, 2.0, 5.0, false);
   EXPECT_DOUBLE_EQ(plain[0], 5.0);
   EXPECT_NEAR(plain[16], 6.0 * 0.999999, 0.01);
-}
-
-TEST(ChannelFlags, GroupsTheElevenSwitches) {
-  EXPECT_EQ(ChannelFlagsText(kDefaultChannelSwitches), "1010 1000 110");
-  EXPECT_EQ(ChannelFlagsText({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), "1111 1111 111");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "beamline/block.h"
 #include "editors/blocks/curve_plot_panels.h"
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "foundation/text_format.h"
 #include "plot/window/graph_window.h"
 

@@ -10,7 +10,7 @@
 #include "editors/blocks/curve_plot_panels.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution.h"
 #include "plot/window/graph_window.h"

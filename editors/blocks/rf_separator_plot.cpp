@@ -11,7 +11,7 @@
 #include "engine/transport_services.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/chart_tables.h"
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution.h"
 #include "plot/window/graph_window.h"

@@ -21,7 +21,7 @@
 #include "platform/ui/command_target.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/shell_open.h"
-#include "settings/experiment_reader.h"
+#include "documents/experiment_reader.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
 #include "settings/program_options.h"

@@ -8,7 +8,7 @@
 #include "deexcitation/prefragment_excitation.h"
 #include "editors/fission/fission_fragment_plots.h"
 #include "foundation/projectile.h"
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution2.h"
 #include "plot/window/graph_window.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 #include "foundation/constants.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "deexcitation/channel_flags.h"
+#include "settings/channel_flags.h"
 #include "deexcitation/decay_widths.h"
 #include "deexcitation/level_density.h"
 #include "deexcitation/prefragment_excitation.h"

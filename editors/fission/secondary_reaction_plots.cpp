@@ -11,7 +11,7 @@
 #include "beamline/matter_blocks.h"
 #include "engine/reduced_cross_sections.h"
 #include "foundation/charge_state_setting.h"
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 #include "foundation/constants.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"

@@ -25,7 +25,7 @@
 #include "settings/option_groups.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
-#include "settings/startup_stages.h"
+#include "documents/startup_stages.h"
 
 namespace zefa::ui {
 

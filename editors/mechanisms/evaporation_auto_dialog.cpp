@@ -2,7 +2,7 @@
 
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "foundation/text_format.h"
 #include "platform/ui/shell_open.h"
 #include "reactions/coulomb_barriers.h"

@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "deexcitation/channel_flags.h"
+#include "settings/channel_flags.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 
 namespace zefa::ui {

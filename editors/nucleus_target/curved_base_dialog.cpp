@@ -11,7 +11,7 @@
 #include "editors/nucleus_target/profile_files.h"
 #include "engine/wedge_angles.h"
 #include "foundation/charge_state_setting.h"
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "foundation/text_format.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/ui/command_target.h"

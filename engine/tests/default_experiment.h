@@ -9,7 +9,7 @@
 
 #include "foundation/chart_tables.h"
 #include "foundation/nucleus.h"
-#include "settings/startup_stages.h"
+#include "documents/startup_stages.h"
 #include "settings/tests/startup_folder.h"
 
 namespace zefa {

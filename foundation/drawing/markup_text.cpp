@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/fonts.h"
 

@@ -9,8 +9,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "foundation/paths.h"
-#include "foundation/text_case.h"
+#include "platform/system/text_case.h"
 #include "platform/system/file_text.h"
 
 namespace zefa {
@@ -35,8 +34,8 @@ bool IsFolder(const std::string& path) {
 std::string XdgDocumentsFolder(const std::string& home) {
   const char* configHome = std::getenv("XDG_CONFIG_HOME");
   const std::string configFolder =
-      configHome != nullptr && *configHome == '/' ? configHome : JoinPath(home, ".config");
-  const std::optional<std::string> text = ReadFileText(JoinPath(configFolder, "user-dirs.dirs"));
+      configHome != nullptr && *configHome == '/' ? configHome : (fs::path(home) / ".config").string();
+  const std::optional<std::string> text = ReadFileText((fs::path(configFolder) / "user-dirs.dirs").string());
   if (!text) return {};
   std::istringstream lines(*text);
   constexpr std::string_view kEntry = "XDG_DOCUMENTS_DIR=";

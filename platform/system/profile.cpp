@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "foundation/number_conversion.h"
-#include "foundation/text_case.h"
+#include "platform/system/number_conversion.h"
+#include "platform/system/text_case.h"
 #include "platform/system/file_text.h"
 
 namespace zefa {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 #include "foundation/drawing/markup_text.h"
 #include "foundation/element_tables.h"
 #include "foundation/number_text.h"

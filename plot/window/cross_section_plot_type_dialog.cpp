@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/charge_state_setting.h"
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 #include "foundation/mechanisms.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"

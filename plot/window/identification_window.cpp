@@ -12,7 +12,7 @@
 #include "engine/result_registry.h"
 #include "engine/transport_services.h"
 #include "foundation/calculated_fragment.h"
-#include "foundation/setting_descriptions.h"
+#include "engine/setting_descriptions.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"

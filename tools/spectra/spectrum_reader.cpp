@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/constants.h"
-#include "foundation/number_conversion.h"
+#include "platform/system/number_conversion.h"
 #include "foundation/number_text.h"
 #include "tools/spectra/binary_rows.h"
 

@@ -8,7 +8,7 @@
 // Before the database fixture, whose namespace zefa::testing hides ::testing.
 #include "views/tests/report_fixture.h"
 
-#include "foundation/isomer_levels.h"
+#include "engine/isomer_levels.h"
 #include "foundation/nuclide_database.h"
 #include "foundation/text_format.h"
 #include "foundation/tests/database_fixture.h"

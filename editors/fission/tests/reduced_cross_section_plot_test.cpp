@@ -8,7 +8,7 @@
 #include "editors/fission/secondary_reaction_plots.h"
 #include "editors/fission/tests/press.h"
 #include "engine/reduced_cross_sections.h"
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 #include "foundation/constants.h"
 #include "plot/plot_type_choice.h"
 #include "plot/window/cross_section_plot_type_dialog.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 #include "platform/ui/painter_dc.h"
 #include "plot/painting/layout_mapping.h"
 

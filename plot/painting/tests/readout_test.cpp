@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/chart_axes.h"
+#include "plot/chart_axes.h"
 #include "platform/ui/recording_dc.h"
 #include "plot/contour.h"
 #include "plot/my_plot.h"

@@ -1,0 +1,158 @@
+#include "documents/document_key.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/system/number_conversion.h"
+#include "foundation/number_text.h"
+#include "foundation/text_format.h"
+#include "documents/key_line.h"
+
+namespace zefa {
+
+namespace {
+
+bool IsIntegerFormat(const std::string& format) {
+  return !format.empty() && (format.back() == 'd' || format.back() == 'i');
+}
+
+// Two characters after a '%' that make it an escape.
+bool IsEscapeCode(std::string_view text, std::size_t percent) {
+  if (percent + 3 > text.size()) return false;
+  const char a = text[percent + 1];
+  const char b = text[percent + 2];
+  return (a == '3' && (b == 'B' || b == 'b')) || (a == '2' && b == '5');
+}
+
+std::string FirstLine(std::string_view text) { return std::string(text.substr(0, text.find('\n'))); }
+
+}  // namespace
+
+std::optional<std::string> FormatConfigKeyLine(const ConfigKey& key) {
+  if (!key.write) return std::nullopt;
+  std::string units = key.units;
+  const std::optional<std::string> value = key.write(units);
+  if (!value) return std::nullopt;
+  return FormatKeyLine(key.name, *value, units, key.comment);
+}
+
+std::string EscapeValueText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ';')
+      out += "%3B";
+    else if (text[i] == '%' && IsEscapeCode(text, i))
+      out += "%25";
+    else
+      out += text[i];
+  }
+  return out;
+}
+
+std::string UnescapeValueText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && IsEscapeCode(text, i)) {
+      out += text[i + 1] == '2' ? '%' : ';';
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+int ValueToInt(std::string_view text) {
+  const std::string s(text);
+  errno = 0;
+  const long value = std::strtol(s.c_str(), nullptr, 10);
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+double ValueToDouble(std::string_view text) {
+  const std::string s(text);
+  const double value = std::strtod(s.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
+}
+
+std::optional<std::string_view> AfterComma(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  return text.substr(comma + 1);
+}
+
+std::string_view TrimRight(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::string PrintInt(const std::string& format, int value) { return Format(format.c_str(), value); }
+
+std::string PrintDouble(const std::string& format, double value, char fill) {
+  std::string text = Format(format.c_str(), value);
+  TrimNumberText(text, fill);
+  return text;
+}
+
+ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::function<void(double)> set) {
+  ConfigKey key{spec.name, spec.type, spec.format, spec.units, spec.comment, {}, {}, false};
+  const bool integer = IsIntegerFormat(key.format);
+  const bool tidy = spec.type == 17 || !integer;
+  key.write = [get, integer, tidy, format = key.format](std::string&) -> std::optional<std::string> {
+    const double value = get();
+    std::string text = integer ? PrintInt(format, static_cast<int>(value)) : Format(format.c_str(), value);
+    if (tidy) TrimNumberText(text, ' ');
+    return text;
+  };
+  key.read = [set, integer](std::string_view value) {
+    set(integer ? static_cast<double>(ValueToInt(value)) : ValueToDouble(value));
+  };
+  return key;
+}
+
+ConfigKey IntKey(const KeySpec& spec, int* value) {
+  return NumberKey(spec, [value] { return *value; }, [value](double v) { *value = ClampToInt(v); });
+}
+
+ConfigKey RangeKey(const KeySpec& spec, int* value, int low, int high) {
+  return NumberKey(spec, [value] { return *value; },
+                   [value, low, high](double v) { *value = std::clamp(static_cast<int>(v), low, high); });
+}
+
+ConfigKey DoubleKey(const KeySpec& spec, double* value) {
+  return NumberKey(spec, [value] { return *value; }, [value](double v) { *value = v; });
+}
+
+ConfigKey TextKey(const KeySpec& spec, std::string* text) {
+  ConfigKey key{spec.name, 0, spec.format, spec.units, spec.comment, {}, {}, false};
+  key.write = [text](std::string&) -> std::optional<std::string> { return EscapeValueText(FirstLine(*text)); };
+  key.read = [text](std::string_view value) { *text = UnescapeValueText(TrimRight(value)); };
+  return key;
+}
+
+ConfigKey FileNameKey(const KeySpec& spec, std::function<std::string()> get,
+                      std::function<void(const std::string&)> set, std::function<void()> clear) {
+  ConfigKey key{spec.name, spec.type, spec.format, spec.units, spec.comment, {}, {}, false};
+  key.write = [get](std::string&) -> std::optional<std::string> {
+    const std::string name = FirstLine(get());
+    return name.empty() ? std::string("NULL") : EscapeValueText(name);
+  };
+  key.read = [set, clear](std::string_view value) {
+    const std::string_view name = TrimRight(value.substr(0, value.find('\n')));
+    if (name.empty() || name.starts_with("NULL")) {
+      if (clear) clear();
+      return;
+    }
+    set(UnescapeValueText(name));
+  };
+  return key;
+}
+
+}  // namespace zefa

@@ -1,0 +1,34 @@
+#pragma once
+// What experiment documents reach through installed objects: the registry of
+// calculated results (installed by the start-up stages) and the refresh of the
+// views after the block line changed. Without them a document carries no
+// calculations and nothing is refreshed.
+
+#include <functional>
+#include <memory>
+
+namespace zefa {
+
+class Ccalc;
+
+class DocumentResults {
+ public:
+  virtual ~DocumentResults() = default;
+  // Puts the registry in its standard order.
+  virtual void Sort() = 0;
+  virtual int Count() const = 0;
+  virtual const Ccalc& At(int i) const = 0;
+  // Empties the registry and sets gResultRateSum to 0.
+  virtual void Clear() = 0;
+  // Appends a result and adds its rate to gResultRateSum; false when the registry is full.
+  virtual bool Add(std::unique_ptr<Ccalc> result) = 0;
+};
+
+struct DocumentModel {
+  std::function<void()> resetAndRefreshAll;
+  DocumentResults* results = nullptr;
+};
+
+inline DocumentModel gDocumentModel;
+
+}  // namespace zefa

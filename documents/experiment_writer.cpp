@@ -1,0 +1,138 @@
+#include "documents/experiment_writer.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "beamline/beam_line.h"
+#include "beamline/calc_block.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/wedge_block.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/text_format.h"
+#include "foundation/user_cross_sections.h"
+#include "platform/system/file_text.h"
+#include "documents/block_key_table.h"
+#include "documents/differential_sections.h"
+#include "documents/document_model.h"
+#include "documents/main_key_table.h"
+#include "settings/version_number.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr std::size_t kFileKeyLength = 199;
+
+std::string Banner(const std::string& title) {
+  return "{============================= " + title + " ======================================}";
+}
+
+// The profile's data lines as it saves them into an open file.
+std::string ProfileText(const CurvedProfileBase& profile) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* stream = open_memstream(&buffer, &size);
+  if (!stream) return {};
+  profile.Save(" = internal = ", stream);
+  std::fclose(stream);
+  std::string text(buffer, size);
+  std::free(buffer);
+  return text;
+}
+
+// "%-5d %s  = %g %g %d" per entry when the entries are kept inside the document.
+void AppendUserCrossSections(std::string& out) {
+  CSfile* u = gUserCrossSections;
+  if (!u || u->storeInExperiment == 0) return;
+  for (int i = 0; i < u->Count(); ++i)
+    out += Format("%-5d %s  = %g %g %d\n", i + 1, u->GetItemText(i).c_str(), u->GetCrossSection(i),
+                  u->GetCrossSectionError(i), u->GetMechanism(i));
+}
+
+// Keys a configuration leaves out: the file names of the main part and the
+// field fitting of a block.
+bool LeftOutOfConfiguration(const ConfigSection& section, const ConfigKey& key, bool blockPart) {
+  if (blockPart) return section.name.ends_with("_General") && key.name == "B-fitting";
+  return section.name == "general" && (key.name == "Configuration" || key.name == "Optionsfile");
+}
+
+void AppendSections(std::string& out, const KeyTable& table, bool configOnly, bool blockPart) {
+  for (const ConfigSection& section : table) {
+    if (configOnly && section.kind == kExperimentSection) continue;
+    out += "[" + section.name + "]\n";
+    if (section.lines == SectionLines::kUserCrossSections) {
+      AppendUserCrossSections(out);
+    } else if (section.kind == kCurvedProfileSection && section.wedge && section.wedge->GetCurvedProfile()) {
+      out += ProfileText(*section.wedge->GetCurvedProfile());
+    } else if (section.kind == kCustomShapeSection && section.wedge && section.wedge->GetCustomShape()) {
+      out += ProfileText(*section.wedge->GetCustomShape());
+    } else {
+      for (const ConfigKey& key : section.keys) {
+        if (configOnly && LeftOutOfConfiguration(section, key, blockPart)) continue;
+        if (const std::optional<std::string> line = FormatConfigKeyLine(key)) out += *line + "\n";
+      }
+    }
+    out += "\n";
+  }
+}
+
+// One line per result: its setting text, then one value per calculation
+// column ("%.4e"; 0, 1 and the third value without decimals).
+void AppendCalculations(std::string& out, const DocumentResults& results) {
+  const int columns = gCalcBlock ? gCalcBlock->Count() : 0;
+  for (int r = 0; r < results.Count(); ++r) {
+    const Ccalc& result = results.At(r);
+    out += result.GetText(4) + " =";
+    const int count = std::min(columns, result.GetResultCount());
+    for (int i = 0; i < count; ++i) {
+      const double v = result.GetResult(i);
+      const bool plain = v == 0 || v == 1 || i == 2;
+      out += (i ? "," : "") + Format(plain ? "%.0f" : "%.4e", v);
+    }
+    out += "\n";
+  }
+}
+
+void StampDocumentTexts(const std::string& path) {
+  gDocumentTexts.file = path.size() > kFileKeyLength ? path.substr(path.size() - kFileKeyLength) : path;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  gDocumentTexts.date = Format("%02d-%02d-%4d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+  gDocumentTexts.time = Format("%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+  gDocumentTexts.blockStructure.clear();
+  for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) gDocumentTexts.blockStructure += b->Letter();
+}
+
+}  // namespace
+
+std::string FormatExperimentText(const std::string& path, bool configOnly) {
+  DocumentResults* results = gDocumentModel.results;
+  if (results) results->Sort();
+  if (CSfile* u = gUserCrossSections; u && u->storeInExperiment == 0 && u->Write() < 0) u->storeInExperiment = 1;
+  gDifferentialCrossSectionCount = gUserCrossSections ? gUserCrossSections->Count(-1, 2) : 0;
+  StampDocumentTexts(path);
+
+  std::string out = "Version " + std::string(kProgramVersionText) + "\n\n" + Banner("Main Part") + "\n";
+  AppendSections(out, BuildMainKeyTable(MainTableMode::kAll), configOnly, false);
+  for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) {
+    out += Format("\n%sBLOCK %c%d - %s%s\n\n", "{============================= ", b->Letter(), b->OrdinalUpTo(nullptr),
+                  b->Keyword(), " ======================================}");
+    AppendSections(out, BuildBlockKeyTable(b, nullptr, true), configOnly, true);
+  }
+  if (!configOnly && gDifferentialCrossSectionCount > 0)
+    out += "\n" + Banner("Useer Diff CS") + "\n" + FormatDifferentialCrossSections();
+  if (configOnly || !results || results->Count() == 0) return out;
+  out += "\n" + Banner("Calculations") + "\n\n[Calculations]\n";
+  AppendCalculations(out, *results);
+  return out;
+}
+
+DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly) {
+  const std::string text = FormatExperimentText(path, configOnly);
+  if (ReplaceFileContents(path, text) == FileReplaceResult::kWritten) return {};
+  return {-1, "The file could not be written; the previous file is unchanged:\n" + path};
+}
+
+}  // namespace zefa

@@ -1,0 +1,297 @@
+#include "documents/old_format_reader.h"
+
+#include <algorithm>
+
+#include "beamline/beam.h"
+#include "beamline/beam_offset.h"
+#include "beamline/beam_line.h"
+#include "beamline/block_kinds.h"
+#include "beamline/line_calculations.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/optics_recalculation.h"
+#include "beamline/wedge_block.h"
+#include "engine/charge_state_settings.h"
+#include "foundation/text_format.h"
+#include "platform/system/user_channel.h"
+#include "reactions/fragmentation_settings.h"
+#include "reactions/secondary_reaction_switch.h"
+#include "documents/document_model.h"
+#include "settings/global_objects.h"
+#include "documents/main_key_table.h"
+#include "documents/model_keys.h"
+#include "settings/point_count.h"
+#include "settings/program_options.h"
+#include "documents/startup_stages.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr int kDetectorCount = 7;
+constexpr double kTargetSlitBound = 50;
+constexpr double kSeparatorSlitBound = 500;
+
+// The blocks of the old line and what the old sections hold only for a while.
+struct OldLine {
+  BLOCK_D* dipole1 = nullptr;
+  BLOCK_Wedge* wedge = nullptr;
+  BLOCK_D* dipole2 = nullptr;
+  BLOCK_Wien* wien = nullptr;
+  std::array<BLOCK_M*, kDetectorCount> detectors{};
+  int targetCharge = -1;  // "Target Q": Z - Q at the first dipole
+  int wedgeCharge = -1;   // "Wedge  Q": Z - Q at the second dipole and the Wien filter
+  int dipole2Used = 1;
+  double momentumAcceptance = 0;  // "Maximal momentum accept", %
+  bool slitsRead = false;
+};
+
+ConfigSection Section(const char* name, int kind, std::vector<ConfigKey> keys = {}) {
+  return ConfigSection{name, kind, SectionLines::kKeys, std::move(keys), nullptr};
+}
+
+// The keys of the named sections of the current main table.
+std::vector<ConfigKey> KeysOf(KeyTable& main, std::initializer_list<std::string_view> names) {
+  std::vector<ConfigKey> keys;
+  for (ConfigSection& section : main)
+    if (std::find(names.begin(), names.end(), section.name) != names.end())
+      for (ConfigKey& key : section.keys) keys.push_back(key);
+  return keys;
+}
+
+ConfigKey TemporaryInt(const char* name, int* value) { return IntKey({name, 1, "%d"}, value); }
+
+// Old type 13: the unit flag even without a comma, then the defect.
+ConfigKey OldDefectKey(const std::string& name, Compound* material) {
+  ConfigKey key = DefectKey({name, 13}, material);
+  key.read = [material](std::string_view value) {
+    material->SetDefectInMicrons(ValueToInt(value) != 0);
+    if (const std::optional<std::string_view> number = AfterComma(value))
+      material->SetDefect(ValueToDouble(*number), ValueToInt(value) ? 1 : 0);
+  };
+  return key;
+}
+
+// Old type 15: "left, right, height" of a slit pair.
+ConfigKey OldSlitKey(const char* name, BLOCK* block, bool* slitsRead) {
+  ConfigKey key{name, 15, "", "", "", nullptr, nullptr, false};
+  key.read = [block, slitsRead](std::string_view value) {
+    *slitsRead = true;
+    std::optional<std::string_view> right = AfterComma(value);
+    if (!right) return;
+    block->X().slits.SetLimits(ValueToDouble(value), ValueToDouble(*right), false, kKeepAsGiven);
+    const std::optional<std::string_view> height = AfterComma(*right);
+    if (height && ValueToDouble(*height) > 0) block->Y().slits.SetHalfWidth(ValueToDouble(*height), kKeepAsGiven);
+  };
+  return key;
+}
+
+// The first-order elements the old layout keeps of a dipole, (row, column).
+void AddDipoleMatrix(std::vector<ConfigKey>& keys, BLOCK_D* dipole, const std::array<const char*, 10>& names) {
+  static const int kElements[10][2] = {{0, 0}, {1, 0}, {1, 1}, {2, 2}, {3, 2}, {3, 3}, {0, 5}, {1, 5}, {0, 1}, {2, 3}};
+  for (int i = 0; i < 10; ++i) {
+    const int row = kElements[i][0];
+    const int column = kElements[i][1];
+    keys.push_back(NumberKey({names[i], 2, "%f"}, [dipole, row, column] { return dipole->OwnMatrix()(row, column); },
+                             [dipole, row, column](double v) { dipole->OwnMatrix()(row, column) = v; }));
+  }
+}
+
+ConfigKey LengthKey(const char* name, BLOCK* block) {
+  return NumberKey({name, 22, "%.2f"}, [block] { return block->GetLength(true); },
+                   [block](double v) { block->SetLength(v, true); });
+}
+
+ConfigKey AcceptanceKey(const char* name, BLOCK* block, int plane) {
+  return DoubleKey({name, 2, "%f"}, &block->Plane(plane).angularAcceptance);
+}
+
+KeyTable OldOptionsTable(KeyTable& main, OldLine& line) {
+  std::vector<ConfigKey> keys = KeysOf(main, {"options", "sec_reactions", "mechanism"});
+  keys.push_back(TemporaryInt("Target Q", &line.targetCharge));
+  keys.push_back(TemporaryInt("Wedge  Q", &line.wedgeCharge));
+  keys.push_back(IntKey({"Cross Section", 1, "%d"}, &gOptions->CrossSectionMethod));
+  KeyTable table;
+  table.push_back(Section("options", kExperimentSection, std::move(keys)));
+  return table;
+}
+
+std::vector<ConfigKey> MaterialKeys(const std::string& prefix, Compound* material) {
+  std::vector<ConfigKey> keys;
+  for (int i = 0; i < kMaxComponents; ++i)
+    keys.push_back(MaterialComponentKey({prefix + " contents", 10, Format("%d", i).c_str()}, i, material));
+  keys.push_back(ThicknessKey({prefix + " thickness", 11}, material));
+  return keys;
+}
+
+KeyTable OldMainTable(KeyTable& main, OldLine& line) {
+  KeyTable table;
+  table.push_back(Section("general", kCommonSection, KeysOf(main, {"general"})));
+  table.push_back(Section("beam", kExperimentSection, KeysOf(main, {"settings"})));
+
+  std::vector<ConfigKey> matter = MaterialKeys("Target", &gTargetBlock->Material());
+  for (ConfigKey& key : MaterialKeys("Degrader", &gStripperBlock->Material())) matter.push_back(std::move(key));
+  for (ConfigKey& key : MaterialKeys("Wedge", &line.wedge->Material())) matter.push_back(std::move(key));
+  matter.push_back(OldDefectKey("Defect of Wedge", &line.wedge->Material()));
+  BLOCK_Wedge* wedge = line.wedge;
+  matter.push_back(NumberKey({"Angle Instr.Wedge", 41, "%.6f"}, [wedge] { return wedge->GetWedgeAngle(); },
+                             [wedge](double v) { wedge->SetWedgeAngle(v); }));
+  table.push_back(Section("target&wedge", kExperimentSection, std::move(matter)));
+
+  std::vector<ConfigKey> settings = KeysOf(main, {"settings"});
+  for (auto [name, dipole] : {std::pair{"Brho1", line.dipole1}, std::pair{"Brho2", line.dipole2}})
+    settings.push_back(NumberKey({name, 16, "%.4f"}, [dipole] { return dipole->MainField(); },
+                                 [dipole](double v) { dipole->SetField(v); }));
+  table.push_back(Section("settings", kExperimentSection, std::move(settings)));
+  table.push_back(Section("mechanism", kExperimentSection, KeysOf(main, {"mechanism"})));
+  table.push_back(Section("convolution", kExperimentSection, KeysOf(main, {"convolution"})));
+  table.push_back(Section("evaporation", kExperimentSection, KeysOf(main, {"evaporation", "excitation_energy"})));
+  table.push_back(Section("evapauto", kExperimentSection, KeysOf(main, {"evapauto"})));
+
+  table.push_back(Section("slits", kCommonSection,
+                          {OldSlitKey("Slits before target", gTargetBlock, &line.slitsRead),
+                           OldSlitKey("Slits intermediate", line.dipole1, &line.slitsRead),
+                           OldSlitKey("Slits first focus(wedge)", line.dipole2, &line.slitsRead),
+                           OldSlitKey("Slits second focus(wien)", line.wien, &line.slitsRead)}));
+  table.push_back(Section("acceptances", kCommonSection,
+                          {DoubleKey({"Maximal momentum accept", 2, "%f"}, &line.momentumAcceptance),
+                           AcceptanceKey("Theta target acceptance", line.dipole1, 0),
+                           AcceptanceKey("Phi target acceptance", line.dipole1, 1),
+                           AcceptanceKey("Theta wedge  acceptance", line.dipole2, 0),
+                           AcceptanceKey("Phi wedge  acceptance", line.dipole2, 1),
+                           AcceptanceKey("Theta wien acceptance", line.wien, 0),
+                           AcceptanceKey("Phi wien acceptance", line.wien, 1)}));
+
+  std::vector<ConfigKey> optics;
+  const std::pair<const char*, int> emittance[] = {{"BX", 0}, {"BT", 1}, {"BY", 2}, {"BF", 3}, {"BD", 5}};
+  for (const auto& [name, i] : emittance) optics.push_back(DoubleKey({name, 2, "%f"}, &gBeam[i]));
+  optics.push_back(TemporaryInt("Dipole2", &line.dipole2Used));
+  optics.push_back(DoubleKey({"Angle", 2, "%f"}, &gBeamOffset[0]));
+  for (auto [name, dipole] : {std::pair{"Ra1", line.dipole1}, std::pair{"Ra2", line.dipole2}})
+    optics.push_back(NumberKey({name, 2, "%f"}, [dipole] { return dipole->Radius(); },
+                               [dipole](double v) { dipole->SetRadius(v); }));
+  optics.push_back(LengthKey("L target-wedge", line.dipole1));
+  optics.push_back(LengthKey("L wedge-detector#1", line.dipole2));
+  AddDipoleMatrix(optics, line.dipole1, {"M1X", "ThX", "M1T", "M1Y", "PhY", "M1P", "D1X", "D1T", "X1T", "Y1P"});
+  AddDipoleMatrix(optics, line.dipole2, {"M2X", "T2X", "M2T", "M2Y", "P2Y", "M2P", "D2X", "D2T", "X2T", "Y2P"});
+  table.push_back(Section("optics", kCommonSection, std::move(optics)));
+
+  BLOCK_Wien* wien = line.wien;
+  ConfigKey enabled{"Wien filter", 26, "", "", "", nullptr, nullptr, false};
+  enabled.read = [wien](std::string_view value) { wien->SetEnabled(value.starts_with("Enable")); };
+  ConfigKey plane{"Selection plane", 27, "", "", "", nullptr, nullptr, false};
+  plane.read = [wien](std::string_view value) { wien->SetSelectionPlane(value.starts_with("X") ? 0 : 1); };
+  std::vector<ConfigKey> wienKeys{std::move(enabled), std::move(plane)};
+  wienKeys.push_back(NumberKey({"E_F", 2, "%f"}, [wien] { return wien->ElectricField(); },
+                               [wien](double v) { wien->SetElectricField(v); }));
+  wienKeys.push_back(NumberKey({"B_F", 2, "%f"}, [wien] { return wien->MagneticField(); },
+                               [wien](double v) { wien->SetMagneticField(v); }));
+  wienKeys.push_back(NumberKey({"DiC", 2, "%.7e"}, [wien] { return wien->DispersionCoefficient(); },
+                               [wien](double v) { wien->SetDispersionCoefficient(v); }));
+  table.push_back(Section("wien_filter", kCommonSection, std::move(wienKeys)));
+
+  std::vector<ConfigKey> plot = KeysOf(main, {"plot"});
+  for (ConfigKey& key : KeysOf(main, {"settings"}))
+    if (key.name == "RF frequency") plot.push_back(key);
+  table.push_back(Section("plot", kExperimentSection, std::move(plot)));
+
+  std::vector<ConfigKey> materials;
+  for (int j = 0; j < kDetectorCount; ++j) {
+    Compound* material = &line.detectors[j]->Material();
+    for (int i = 0; i < kMaxComponents; ++i)
+      materials.push_back(MaterialComponentKey({Format("#%02d material Cont.", j + 1), 10}, i, material));
+    materials.push_back(ThicknessKey({Format("#%02d thickness", j + 1), 11}, material));
+    materials.push_back(OldDefectKey(Format("#%02d defect", j + 1), material));
+  }
+  table.push_back(Section("materials", kExperimentSection, std::move(materials)));
+  table.push_back(ConfigSection{"cross sections", kExperimentSection, SectionLines::kOldUserCrossSections, {}, nullptr});
+  return table;
+}
+
+void BuildOldLine(OldLine& line) {
+  DeleteBlocksAfterStripper();
+  const std::string_view kinds = gBlockKindLetters;
+  for (const char letter : std::string_view(kOldLayoutBlocks))
+    CreateBlock(static_cast<int>(kinds.find(letter)), nullptr, nullptr);
+  if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
+  BLOCK* b = gStripperBlock->Next();
+  line.dipole1 = static_cast<BLOCK_D*>(b);
+  line.wedge = static_cast<BLOCK_Wedge*>(b = b->Next());
+  line.dipole2 = static_cast<BLOCK_D*>(b = b->Next());
+  line.wien = static_cast<BLOCK_Wien*>(b = b->Next());
+  for (BLOCK_M*& detector : line.detectors) detector = static_cast<BLOCK_M*>(b = b->Next());
+
+  line.wedge->SetShape(kWedgeShape);
+  line.wedge->wantedProfile = 2;
+  line.wedge->plane = 0;
+  static_cast<BLOCK*>(line.wedge)->SetLabel("Wedge", true);
+  line.wien->SetLabel("Wien", true);
+  for (int plane = 0; plane < 2; ++plane) {
+    SlitRange& target = gTargetBlock->Plane(plane).slits;
+    target.SetEnabled(true);
+    target.SetShown(false);
+    target.SetSymmetricBounds(kTargetSlitBound, kKeepAsGiven);
+    for (BLOCK* separator : {static_cast<BLOCK*>(line.dipole1), static_cast<BLOCK*>(line.dipole2),
+                             static_cast<BLOCK*>(line.wien)})
+      separator->Plane(plane).slits.SetSymmetricBounds(kSeparatorSlitBound, kKeepAsGiven);
+  }
+  gBeam[4] = 0;
+  for (int i = 0; i < 4; ++i) gBeamOffset[i] = 0;
+  gOpticsChanged = 1;
+}
+
+// After the slits section: the X slits of the old separator centred on the
+// axis, the Wien filter's Y slits as wide as its X slits.
+void CentreOldSlits(OldLine& line) {
+  for (BLOCK* b : {static_cast<BLOCK*>(gTargetBlock), static_cast<BLOCK*>(line.dipole1),
+                   static_cast<BLOCK*>(line.dipole2), static_cast<BLOCK*>(line.wien)}) {
+    SlitRange& x = b->X().slits;
+    x.SetHalfWidth(x.HalfWidth(), kKeepAsGiven);
+  }
+  line.wien->Y().slits.SetHalfWidth(line.wien->X().slits.HalfWidth(), kKeepAsGiven);
+}
+
+void FinishOldLine(OldLine& line) {
+  if (line.targetCharge >= 0) line.dipole1->SetChargeChange(line.targetCharge);
+  if (line.wedgeCharge >= 0) {
+    line.dipole2->SetChargeChange(line.wedgeCharge);
+    line.wien->SetChargeChange(line.wedgeCharge);
+  }
+  if (line.dipole2Used == 0) line.dipole2->SetEnabled(false);
+  if (gOptions->CrossSectionMethod >= 3) gOptions->CrossSectionMethod = 2;
+  if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
+  const double oldAcceptance = 2 * line.momentumAcceptance;
+  const double newAcceptance = MomentumAcceptance();
+  if (oldAcceptance < newAcceptance)
+    User().MessageBox(Format("The new momentum acceptance\n\ris equal to %.2f%% instead\n\rof %.2f%% (old value).\n\r"
+                             "Please check momentum slits!",
+                             newAcceptance, oldAcceptance),
+                      "Converting old format file", mb::kIconInformation);
+}
+
+}  // namespace
+
+DocumentReadResult ReadOldFormatText(std::string text, bool configOnly) {
+  const DocumentText document(std::move(text));
+  if (const std::optional<std::string> error = document.Check(true)) return {-1, *error};
+  const int previousSecondaryPoints = gSecondaryReactionPoints;
+  if (!configOnly) {
+    ResetExperimentDefaults(128, 128);
+    gOptions->PrimaryBeamScatter = 1;
+  }
+
+  OldLine line;
+  KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
+  KeyTable options = OldOptionsTable(main, line);
+  ParseSections(options, document, configOnly);
+
+  ApplyPointCounts(previousSecondaryPoints);
+  BuildOldLine(line);
+  KeyTable old = OldMainTable(main, line);
+  ParseSections(old, document, configOnly);
+  if (line.slitsRead) CentreOldSlits(line);
+  gDocumentTexts.blockStructure = kOldLayoutBlocks;
+  FinishOldLine(line);
+  return {};
+}
+
+}  // namespace zefa

@@ -1,0 +1,21 @@
+#pragma once
+// Converting documents and configurations of the old layout (program
+// versions 4 and 5): a fixed separator of target, stripper, two dipoles
+// around a wedge, a Wien filter and seven detector materials, described by
+// flat sections. The text is mapped onto the current model, which is then
+// saved in the current layout; nothing is written in the old one.
+
+#include <string>
+
+#include "documents/experiment_reader.h"
+
+namespace zefa {
+
+// The line the old layout describes.
+inline constexpr const char* kOldLayoutBlocks = "DWDNMMMMMMM";
+
+// Replaces the current experiment (or spectrometer) by the one of the old
+// text; refused like the reader refuses a damaged file.
+DocumentReadResult ReadOldFormatText(std::string text, bool configOnly);
+
+}  // namespace zefa

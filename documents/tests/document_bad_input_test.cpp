@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "beamline/block_kind.h"
+#include "beamline/degrader_profile.h"
+#include "beamline/wedge_block.h"
+#include "foundation/differential_cross_section.h"
+#include "foundation/text_format.h"
+#include "foundation/user_cross_sections.h"
+#include "platform/system/user_channel.h"
+#include "documents/experiment_reader.h"
+#include "documents/tests/document_fixture.h"
+#include "testing/temp_folder.h"
+
+namespace zefa {
+namespace {
+
+using testing::DocumentTest;
+
+std::string CurrentDocument() { return FormatExperimentText("experiment.zpp", false); }
+
+TEST_F(DocumentTest, EveryBeamReopensWithItsChargeState) {
+  while (gLastBlock != gStripperBlock) delete gLastBlock;  // a short document
+  for (int Z = 1; Z <= 118; ++Z) {
+    for (const int Q : {Z, 1}) {
+      gProjectile->Set(Z, Z + 1, Q);
+      const std::string text = CurrentDocument();
+      gProjectile->Set(20, 28, 20);
+      ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+      EXPECT_EQ(gProjectile->GetZ(), Z) << Q;
+      EXPECT_EQ(gProjectile->GetA(), 2 * Z + 1) << Q;
+      EXPECT_EQ(gProjectile->GetQ(), Q) << Z;
+    }
+  }
+}
+
+TEST_F(DocumentTest, SavedBeamLinesReadAsTheIonTheyName) {
+  const std::string text = CurrentDocument();
+  struct Case {
+    const char* line;
+    int Z, A, Q;
+  };
+  const Case cases[] = {{"14C6+", 6, 14, 6},     {"12C3+", 6, 12, 3},  {"19F5+", 9, 19, 5},
+                        {"127I20+", 53, 127, 20}, {"2H1+", 1, 2, 1},    {"58Ni28+", 28, 58, 28},
+                        {"238U", 92, 238, 92},    {"14C 6+", 6, 14, 6}, {"127I", 53, 127, 53}};
+  for (const Case& c : cases) {
+    const std::string line = std::string("A,Z,Q = ") + c.line + "\n";
+    const std::size_t at = text.find("\n\n", text.find("[settings]\n")) + 1;  // the last line wins
+    ASSERT_EQ(ReadExperimentText(std::string(text).insert(at, line), false).code, 1);
+    EXPECT_EQ(gProjectile->GetZ(), c.Z) << c.line;
+    EXPECT_EQ(gProjectile->GetA(), c.A) << c.line;
+    EXPECT_EQ(gProjectile->GetQ(), c.Q) << c.line;
+  }
+}
+
+TEST_F(DocumentTest, RereadingReplacesTheCalculationsAndTheirRateSum) {
+  for (const int Z : {16, 18}) {
+    auto result = std::make_unique<Ccalc>(Z, Z + 10);
+    result->ResizeResults();
+    results_.results.push_back(std::move(result));
+  }
+  Celement sulphur(16, 16, 16);
+  gUserCrossSections->SetCrossSection(sulphur, 1.5, 0.25, 0);
+  const std::string text = CurrentDocument();
+  for (int pass = 0; pass < 3; ++pass) {
+    gResultRateSum = 99;
+    ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+    EXPECT_EQ(results_.Count(), 2);
+    EXPECT_EQ(gUserCrossSections->Count(), 1);
+    EXPECT_EQ(gResultRateSum, 0);
+  }
+  gResultRateSum = 5;
+  ASSERT_EQ(ReadExperimentText("Version 11.2.122\n\n[x]\n", false).code, -1);
+  EXPECT_EQ(gResultRateSum, 5);
+  EXPECT_EQ(results_.Count(), 2);
+  EXPECT_EQ(gUserCrossSections->Count(), 1);
+}
+
+TEST_F(DocumentTest, FreshBlocksReopenAsTheyWereSaved) {
+  while (gLastBlock != gStripperBlock) delete gLastBlock;
+  for (const int kind : {kRFseparBlock, kRFbuncherBlock, kSolenoidBlock}) CreateBlock(kind, nullptr, nullptr);
+  const std::vector<std::string> written = DocumentLines(false);
+  ASSERT_EQ(ReadExperimentText(CurrentDocument(), false).code, 1);
+  ExpectSameLines(DocumentLines(false), written);
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, AByteOrderMarkIsNotPartOfTheFirstLine) {
+  gDocumentComment = "marked";
+  const std::string text = std::string(kUtf8ByteOrderMark) + CurrentDocument();
+  gDocumentComment = "other";
+  ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+  EXPECT_EQ(gDocumentComment, "marked");
+}
+
+TEST_F(DocumentTest, OnlyRegularFilesAreOpened) {
+  const std::vector<std::string> before = DocumentLines(false);
+  for (const char* path : {"/dev/zero", "/dev/null", "/"}) {
+    const DocumentReadResult result = ReadExperimentFile(path, false);
+    EXPECT_EQ(result.code, -2) << path;
+    EXPECT_NE(result.error.find("not a regular file"), std::string::npos) << result.error;
+  }
+  EXPECT_EQ(DocumentLines(false), before);
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+// The document with the line added at the end of the section, where it overrides the lines before it.
+std::string WithLine(std::string text, const std::string& section, const std::string& line) {
+  const std::size_t header = text.find("[" + section + "]\n");
+  if (header != std::string::npos) text.insert(text.find("\n\n", header) + 1, line + "\n");
+  return text;
+}
+
+TEST_F(DocumentTest, HugeCountsAreRefused) {
+  const std::vector<std::string> before = DocumentLines(false);
+  for (const char* line : {"NP simple = 2147483647000", "NP simple = nan", "NP wedge = -inf"})
+    EXPECT_EQ(ReadExperimentText(WithLine(CurrentDocument(), "options", line), false).code, -1) << line;
+  EXPECT_EQ(DocumentLines(false), before);
+}
+
+TEST_F(DocumentTest, HugeAndNonFiniteNumbersAreNeverStored) {
+  const struct {
+    const char* section;
+    const char* line;
+  } cases[] = {
+      {"settings", "Energy = nan"},
+      {"settings", "RF frequency = -inf"},
+      {"settings", "Bunch length = 1e999"},
+      {"settings", "Energy = -nan(0x1)"},
+      {"target", "Target contents = 0,4,2147483647,9.012"},
+      {"target", "Target contents = 0,2147483647,-2147483648,nan"},
+      {"target", "Target thickness = 1e300,inf,nan,1e308,3,4"},
+      {"target", "Target thickness = 2147483648,1,1,1,1,1"},
+      {"D1_General", "Length = 1e999"},
+      {"D1_slits", "X_size = 1,nan,-inf,inf,1e400"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(ReadExperimentText(WithLine(CurrentDocument(), c.section, c.line), false).code, 1) << c.line;
+    const std::string written = CurrentDocument();
+    for (const char* word : {"nan", "inf", "NAN", "INF"}) EXPECT_EQ(written.find(word), std::string::npos) << c.line;
+    const std::vector<std::string> lines = DocumentLines(false);
+    ASSERT_EQ(ReadExperimentText(written, false).code, 1) << c.line;
+    SCOPED_TRACE(c.line);
+    ExpectSameLines(DocumentLines(false), lines);
+  }
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, AShortenedDocumentIsReadWithAWarningNamingWhatIsMissing) {
+  const std::string text = CurrentDocument();
+  const std::size_t d2 = text.find("{============================= BLOCK D2");
+  ASSERT_NE(d2, std::string::npos);
+  const std::string cut = text.substr(0, text.find("\n[", text.find("[N1_General]")) + 1);
+  struct Case {
+    std::string text;
+    const char* warning;  // null for none
+  };
+  const Case cases[] = {
+      {text, nullptr},
+      {text.substr(0, d2), "D2, N1, M1, M2, M3, M4, M5, M6, M7"},
+      {cut, "M1, M2"},
+      {cut.substr(0, cut.size() - 3), "may have been cut"},
+  };
+  for (const Case& c : cases) {
+    auto channel = std::make_unique<RecordingUserChannel>();
+    RecordingUserChannel* messages = channel.get();
+    std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+    EXPECT_EQ(ReadExperimentText(c.text, false).code, 1);
+    if (c.warning) {
+      ASSERT_EQ(messages->Messages().size(), 1u) << c.warning;
+      EXPECT_NE(messages->Messages()[0].text.find(c.warning), std::string::npos) << messages->Messages()[0].text;
+    } else {
+      EXPECT_TRUE(messages->Messages().empty());
+    }
+    InstallUserChannel(std::move(previous));
+  }
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, ALongDifferentialTableKeepsItsFirstPointsWithAMessage) {
+  Celement sulphur(16, 16, 16);
+  gUserCrossSections->SetCrossSection(sulphur, 1.5, 0.25, 0);
+  DifCcross differential;
+  differential.SetAngularTable({{0, 4}, {180, 1}});
+  gUserCrossSections->SetDifferential(sulphur, 0, &differential);
+  std::string text = CurrentDocument();
+  const std::size_t count = text.find("NofPoints  = 2\n");
+  ASSERT_NE(count, std::string::npos);
+  std::string lines = "NofPoints  = 100000\n";
+  for (int i = 0; i < 100000; ++i) lines += Format("%g 1\n", i * 180.0 / 99999);
+  ASSERT_EQ(text.find("\n[", count), std::string::npos);  // the last section
+  text = text.substr(0, count) + lines;
+
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel* messages = channel.get();
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  EXPECT_EQ(ReadExperimentText(text, false).code, 1);
+  ASSERT_FALSE(messages->Messages().empty());
+  EXPECT_NE(messages->Messages().back().text.find("100000 points"), std::string::npos);
+  InstallUserChannel(std::move(previous));
+  DifCcross* read = gUserCrossSections->GetDifferential(0);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetOmegaDistribution()->GetN() + 1, kMaxAngularPoints);
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+TEST_F(DocumentTest, ACurvedWedgeProfileInsideTheDocumentReopens) {
+  ::zefa::testing::TempFolder folder;
+  std::string profileText = "; Version 1.0\n;\n; b\n; c\n; N  left  width  Hmax  thick\n; 16 5 10 0 100\n; \n";
+  profileText += ";========================== curved degrader ===============================\n";
+  for (int i = 0; i <= 16; ++i) profileText += Format("%d\t%.4f\t1\t%.4f\t%.5g\n", i, -5 + 10.0 * i / 16, 0.1 * i, 0.02 * i);
+  auto profile = std::make_unique<CurvedProfile>();
+  ASSERT_EQ(profile->Load(folder.Write("profile.txt", profileText)), 1);
+
+  auto* wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+  ASSERT_NE(wedge, nullptr);
+  wedge->SetShape(kCurvedShape);
+  wedge->SetProfileInternal(1);
+  wedge->SetProfileFileName("profile.txt");
+  wedge->SetCurvedProfile(std::move(profile));
+  const std::vector<std::string> written = DocumentLines(false);
+  ASSERT_EQ(ReadExperimentText(CurrentDocument(), false).code, 1);
+  wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+  EXPECT_EQ(wedge->Shape(), kCurvedShape);
+  ExpectSameLines(DocumentLines(false), written);
+}
+
+}  // namespace
+}  // namespace zefa

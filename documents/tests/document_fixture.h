@@ -1,0 +1,165 @@
+#pragma once
+// The program-wide objects an experiment document binds, created as start-up
+// creates them, and helpers to compare documents.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "beamline/beam_line.h"
+#include "beamline/calc_block.h"
+#include "beamline/matter_blocks.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/mass_model.h"
+#include "foundation/projectile.h"
+#include "beamline/beam.h"
+#include "deexcitation/fission_barrier.h"
+#include "deexcitation/prefragment_excitation.h"
+#include "engine/charge_state_settings.h"
+#include "reactions/fragmentation_parametrisations.h"
+#include "reactions/fragmentation_settings.h"
+#include "reactions/secondary_reaction_filter.h"
+#include "reactions/secondary_reaction_switch.h"
+#include "engine/result_registry.h"
+#include "montecarlo/monte_carlo_gate.h"
+#include "documents/document_model.h"
+#include "settings/evaporation_settings.h"
+#include "documents/main_key_table.h"
+#include "settings/plot_options.h"
+#include "settings/program_paths.h"
+#include "settings/scheme_options.h"
+#include "settings/secondary_target_options.h"
+#include "tools/fitting/fit_settings.h"
+#include "tools/nucleardata/gamma_detection.h"
+#include "documents/experiment_writer.h"
+#include "settings/global_objects.h"
+#include "settings/point_count.h"
+#include "settings/program_options.h"
+#include "documents/startup_stages.h"
+#include "settings/switch_label.h"
+
+namespace zefa::testing {
+
+// A registry of results kept in a vector.
+class VectorResults : public DocumentResults {
+ public:
+  void Sort() override {}
+  int Count() const override { return static_cast<int>(results.size()); }
+  const Ccalc& At(int i) const override { return *results[i]; }
+  void Clear() override {
+    results.clear();
+    gResultRateSum = 0;
+  }
+  bool Add(std::unique_ptr<Ccalc> result) override {
+    if (Count() >= kMaxResults) return false;
+    results.push_back(std::move(result));
+    return true;
+  }
+  std::vector<std::unique_ptr<Ccalc>> results;
+};
+
+// Copies of the program-wide values documents bind that start-up does not
+// recreate; restored after each test.
+template <class... T>
+class SavedValues {
+ public:
+  explicit SavedValues(T&... values) : references_(values...), copies_(values...) {}
+  ~SavedValues() { references_ = copies_; }
+
+ private:
+  std::tuple<T&...> references_;
+  std::tuple<T...> copies_;
+};
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedOptions_ = gOptions;
+    savedCalcBlock_ = gCalcBlock;
+    gOptions = nullptr;
+    gCalcBlock = nullptr;
+    CreateGlobalObjects();
+    gMassModel = new s_mass(0, 0, 2);
+    gProjectile = new Cproj(20, 28, 20, 140, 1, 1);
+    gSettingNucleus = new Creglage(16, 26);
+    CreateSwitchLabels();
+    gInitStage = 1;
+    gDocumentModel.results = &results_;
+  }
+  void TearDown() override {
+    gDocumentModel = DocumentModel();
+    gChargeStateSwitch.reset();
+    gFitFileSwitch.reset();
+    gAcquisitionSwitch.reset();
+    for (std::unique_ptr<o_gate>& gate : gMCGates) gate.reset();
+    delete gMassModel;
+    gMassModel = nullptr;
+    delete gProjectile;
+    gProjectile = nullptr;
+    delete gSettingNucleus;
+    gSettingNucleus = nullptr;
+    FreeGlobalObjects();
+    gSimplePointCount = 64;
+    gChargeStatePointCount = 32;
+    gDefaultBinCount = 64;
+    gInitStage = 0;
+    gOptions = savedOptions_;
+    gCalcBlock = savedCalcBlock_;
+  }
+
+  // The letters of the blocks after the stripper.
+  static std::string LineBehindStripper() {
+    std::string letters;
+    for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) letters += b->Letter();
+    return letters;
+  }
+
+  // The lines of a written document, without its date and time.
+  static std::vector<std::string> LinesOf(const std::string& document) {
+    std::vector<std::string> lines;
+    std::istringstream in(document);
+    for (std::string line; std::getline(in, line);)
+      if (line.find(" Date = ") == std::string::npos && line.find(" Time = ") == std::string::npos)
+        lines.push_back(line);
+    return lines;
+  }
+
+  // The lines of the document as written now.
+  static std::vector<std::string> DocumentLines(bool configOnly) {
+    return LinesOf(FormatExperimentText("experiment.zpp", configOnly));
+  }
+
+  // Line by line, naming the section of a line that differs.
+  static void ExpectSameLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+    std::string section;
+    for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i) {
+      if (expected[i].starts_with('[')) section = expected[i];
+      EXPECT_EQ(actual[i], expected[i]) << section;
+    }
+    EXPECT_EQ(actual.size(), expected.size());
+  }
+
+  VectorResults results_;
+
+ private:
+  SavedValues<FragmentationSettings, EpaxUserCoefficients, FireballSettings, PrefragmentSettings,
+              ExcitationModelOptions, EvaporationSettings, ChannelSwitches, LeonCoefficients, double, double,
+              ChargeStateSuppression, double, double, int, int, SecondaryReactionFilter, SecondaryReactionFilter,
+              s_GammaDetector, SecondaryTargetOptions, LevmarSettings, SchemeOptions, double, int, DocumentTexts,
+              int, std::string>
+      saved_{gFragmentationSettings, gEpaxUserCoefficients, gFireballSettings, gPrefragmentSettings,
+             gExcitationModelOptions, gEvaporationSettings, gEvaporationChannels, gLeonCoefficients,
+             gStragglingCoefficientK1, gStragglingCoefficientK2, gChargeStateSuppression, gNdeltaOddEven,
+             gZdeltaOddEven, gSecondaryReactionPoints, gUseSecondaryReactions, gFissionFilter, gFragmentFilter,
+             gGammaDetection, gSecondaryTargetOptions, gLevmarSettings, gSchemeOptions, gTimeOffset,
+             gWedgePointCount, gDocumentTexts, gDifferentialCrossSectionCount, gDocumentComment};
+  ProgramOptions* savedOptions_ = nullptr;
+  CalcBlock* savedCalcBlock_ = nullptr;
+};
+
+}  // namespace zefa::testing

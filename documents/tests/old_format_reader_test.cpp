@@ -1,0 +1,94 @@
+#include "documents/old_format_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "beamline/block_kinds.h"
+#include "beamline/wedge_block.h"
+#include "foundation/user_cross_sections.h"
+#include "documents/experiment_writer.h"
+#include "settings/program_paths.h"
+#include "documents/tests/document_fixture.h"
+
+namespace zefa {
+namespace {
+
+using testing::DocumentTest;
+
+constexpr const char* kVersionFiveDocument =
+    "Version 5.12.3\n\n"
+    "[options]\n"
+    "           NP simple = 64\n"
+    "            Target Q = 1\n"
+    "            Wedge  Q = 2\n"
+    "       Cross Section = 4\n\n"
+    "[general]\n"
+    "               Title = old run\n\n"
+    "[beam]\n"
+    "               A,Z,Q = 40Ar18+\n"
+    "              Energy = 95.5\n"
+    "           Intensity = 10 pnA\n\n"
+    "[target&wedge]\n"
+    "     Target contents = 0,4,1,9.012\n"
+    "    Target thickness = 1,500,1.848,0,0\n"
+    "      Wedge contents = 0,13,1,26.98\n"
+    "     Wedge thickness = 1,300,2.7,0,0\n"
+    "   Angle Instr.Wedge = 2.5\n\n"
+    "[settings]\n"
+    "     Settings on A,Z = 32S\n\n"
+    "[slits]\n"
+    "  Slits intermediate = -10,20,5\n\n"
+    "[acceptances]\n"
+    "Theta target acceptance = 40\n\n"
+    "[optics]\n"
+    "             Dipole2 = 0\n\n"
+    "[wien_filter]\n"
+    "         Wien filter = Enable\n"
+    "     Selection plane = X\n\n"
+    "[materials]\n"
+    "#03 material Cont. = 0,14,1,28.09\n"
+    "#03 material Cont. = 1,8,2,16\n"
+    "#03 thickness = 0,300,2.3,0,0\n\n"
+    "[cross sections]\n"
+    "1   32S = 1.5e-3\n";
+
+TEST_F(DocumentTest, AVersionFiveDocumentConvertsAndThenRoundTrips) {
+  const DocumentReadResult result = ReadOldFormatText(kVersionFiveDocument, false);
+  ASSERT_EQ(result.code, 1) << result.error;
+  EXPECT_EQ(LineBehindStripper(), kOldLayoutBlocks);
+  BLOCK* d1 = FindBlockOfKind(kDipoleBlock, 1);
+  BLOCK* d2 = FindBlockOfKind(kDipoleBlock, 2);
+  auto* wien = static_cast<BLOCK_Wien*>(FindBlockOfKind(kWienBlock, 1));
+  EXPECT_EQ(static_cast<BLOCK_Optic*>(d1)->ChargeChange(), 1);
+  EXPECT_EQ(static_cast<BLOCK_Optic*>(d2)->ChargeChange(), 2);
+  EXPECT_EQ(wien->ChargeChange(), 2);
+  EXPECT_FALSE(d2->IsEnabled());
+  EXPECT_EQ(wien->SelectionPlane(), 0);
+  EXPECT_EQ(gOptions->CrossSectionMethod, 2);
+  EXPECT_EQ(gDocumentComment, "old run");
+  EXPECT_EQ(gProjectile->GetZ(), 18);
+  EXPECT_DOUBLE_EQ(gProjectile->GetEnergy(), 95.5);
+  EXPECT_DOUBLE_EQ(d1->X().slits.Lower(), -15);
+  EXPECT_DOUBLE_EQ(d1->X().slits.Upper(), 15);
+  EXPECT_DOUBLE_EQ(d1->Plane(0).angularAcceptance, 40);
+  EXPECT_DOUBLE_EQ(static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1))->GetWedgeAngle(), 2.5);
+  const Compound& third = static_cast<BLOCK_M*>(FindBlockOfKind(kMaterialBlock, 3))->Material();
+  EXPECT_EQ(third.GetComponentZ(0), 14);
+  EXPECT_EQ(third.GetComponentZ(1), 8);
+  EXPECT_EQ(third.GetComponentAtoms(1), 2);
+  EXPECT_EQ(gUserCrossSections->Count(), 1);
+
+  EXPECT_EQ(gOptions->PrimaryBeamScatter, 1);
+  gOptions->PrimaryBeamScatter = 0;  // the reader of the current layout always clears it
+  const std::vector<std::string> converted = DocumentLines(false);
+  ASSERT_EQ(ReadExperimentText(FormatExperimentText("converted.zpp", false), false).code, 1);
+  ExpectSameLines(DocumentLines(false), converted);
+}
+
+TEST_F(DocumentTest, TheConverterRefusesOtherVersions) {
+  EXPECT_EQ(ReadOldFormatText("Version 11.2.122\n\n[general]\n", false).code, -1);
+  EXPECT_EQ(ReadOldFormatText("Version 3.1.1\n\n[general]\n", false).code, -1);
+  EXPECT_EQ(LineBehindStripper(), "DWDNMMMMMMM");
+}
+
+}  // namespace
+}  // namespace zefa

@@ -1,0 +1,14 @@
+#include "settings/channel_flags.h"
+
+#include <gtest/gtest.h>
+
+namespace zefa {
+namespace {
+
+TEST(ChannelFlags, GroupsTheElevenSwitches) {
+  EXPECT_EQ(ChannelFlagsText(kDefaultChannelSwitches), "1010 1000 110");
+  EXPECT_EQ(ChannelFlagsText({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}), "1111 1111 111");
+}
+
+}  // namespace
+}  // namespace zefa
