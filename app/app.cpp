@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "app/command_actions.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/configuration_commands.h"
 #include "app/frame.h"
 #include "app/main_window.h"

@@ -4,7 +4,7 @@
 
 #include "app/about_box.h"
 #include "app/app.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/monte_carlo_launch.h"
 #include "app/plot_menu_ids.h"
 #include "app/plot_menus.h"

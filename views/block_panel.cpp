@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/axis_blocks.h"
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
@@ -18,7 +18,7 @@
 #include "editors/blocks/block_dialogs.h"
 #include "editors/blocks/cell_numbers.h"
 #include "editors/nucleus_target/material_dialog.h"
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/measuring_dc.h"

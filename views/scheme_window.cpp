@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/block_dialogs.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/main_window.h"
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
@@ -20,7 +20,7 @@
 #include "editors/nucleus_target/beam_dialog.h"
 #include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "beamline/block_plane.h"

@@ -1,6 +1,6 @@
 #include "editors/blocks/axis_dialogs.h"
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/axis_blocks.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/button_glyphs.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/drift_block.h"
 #include "beamline/optical_block.h"
 #include "editors/blocks/button_glyphs.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "editors/blocks/button_glyphs.h"

@@ -4,7 +4,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/drift_block.h"
 #include "beamline/fit_block.h"
 #include "editors/blocks/block_dialog.h"

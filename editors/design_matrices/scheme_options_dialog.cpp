@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
 #include "editors/design_matrices/colour_control.h"

@@ -5,7 +5,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/drift_block.h"
 #include "beamline/matter_blocks.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "deexcitation/af_fissile_region.h"
 #include "editors/blocks/cell_numbers.h"
 #include "editors/fission/abrasion_fission_plot.h"

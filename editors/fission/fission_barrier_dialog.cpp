@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "deexcitation/barrier_fit.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/rotating_liquid_drop.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <fstream>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "editors/blocks/cell_numbers.h"

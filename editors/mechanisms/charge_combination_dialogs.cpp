@@ -1,6 +1,6 @@
 #include "editors/mechanisms/charge_combination_dialogs.h"
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/fireball.h"

@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/program_databases.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "editors/blocks/cell_numbers.h"
 #include "editors/nucleus_target/profile_files.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
 #include "foundation/gas_density.h"

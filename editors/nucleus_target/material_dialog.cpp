@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/blocks/button_glyphs.h"
 #include "editors/blocks/cell_numbers.h"
 #include "editors/nucleus_target/element_pickers.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/blocks/cell_numbers.h"
 #include "editors/nucleus_target/curved_profile_dialog.h"
 #include "engine/range_table.h"

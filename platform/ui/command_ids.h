@@ -2,12 +2,12 @@
 // Command ids the application shell refers to by name. The menu and toolbar
 // tables carry the other ids as numbers beside their item texts.
 
-#include "views/chart_commands.h"
+#include "platform/ui/chart_commands.h"
 
 namespace zefa {
 
 // Refresh commands exchanged by the main window, its views and the dialogs
-// (those of the chart and its map: views/chart_commands.h).
+// (those of the chart and its map: platform/ui/chart_commands.h).
 inline constexpr int kCmSetupLayout = 26202;           // refresh setup and menus; to the setup panel: lay out
 inline constexpr int kCmRefreshSetupAndMenus = 26203;
 inline constexpr int kCmChooseNucleusOnChart = 26205;

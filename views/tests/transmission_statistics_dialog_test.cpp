@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"

@@ -9,7 +9,7 @@
 #include <array>
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/rotating_liquid_drop.h"
 #include "editors/blocks/cell_numbers.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/blocks/cell_numbers.h"
 #include "beamline/tests/line_fixture.h"
 #include "editors/fission/cross_section_file_dialog.h"
@@ -28,7 +28,7 @@
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
-#include "views/chart_commands.h"
+#include "platform/ui/chart_commands.h"
 
 namespace zefa::ui {
 namespace {
