@@ -19,7 +19,7 @@
 #include "beamline/block.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "engine/result_registry.h"
 #include "foundation/mechanisms.h"
 #include "foundation/number_text.h"

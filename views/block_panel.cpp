@@ -16,7 +16,7 @@
 #include "beamline/optics_recalculation.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/block_dialogs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/material_dialog.h"
 #include "platform/ui/markup_text.h"
 #include "platform/ui/dc.h"

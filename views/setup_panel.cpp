@@ -15,7 +15,7 @@
 #include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
 #include "deexcitation/af_fissile_region.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/fission/abrasion_fission_dialog.h"
 #include "editors/nucleus_target/beam_dialog.h"
 #include "foundation/chart_tables.h"

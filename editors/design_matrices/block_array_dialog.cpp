@@ -8,7 +8,7 @@
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "editors/blocks/button_glyphs.h"
+#include "platform/ui/button_glyphs.h"
 #include "foundation/text_format.h"
 
 namespace zefa::ui {

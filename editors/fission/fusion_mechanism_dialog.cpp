@@ -10,7 +10,7 @@
 #include "deexcitation/fireball.h"
 #include "deexcitation/fission_entrance_runs.h"
 #include "deexcitation/rotating_liquid_drop.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/fission/fission_properties_dialog.h"
 #include "editors/mechanisms/evaporation_settings_dialog.h"
 #include "foundation/mechanisms.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ui/command_ids.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "beamline/tests/line_fixture.h"
 #include "editors/fission/cross_section_file_dialog.h"
 #include "editors/fission/cross_section_file_plot.h"
