@@ -12,7 +12,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/secondary_target_options.h"
-#include "views/transmission_statistics_dialog.h"
+#include "editors/nucleus_target/transmission_statistics_dialog.h"
 
 namespace zefa::ui {
 

@@ -17,7 +17,7 @@
 #include "platform/ui/shell_open.h"
 #include "platform/ui/tree_rows.h"
 #include "settings/program_options.h"
-#include "views/transmission_statistics_dialog.h"
+#include "editors/nucleus_target/transmission_statistics_dialog.h"
 
 namespace zefa::ui {
 

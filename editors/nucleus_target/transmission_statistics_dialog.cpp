@@ -1,4 +1,4 @@
-#include "views/transmission_statistics_dialog.h"
+#include "editors/nucleus_target/transmission_statistics_dialog.h"
 
 #include <memory>
 #include <string>
