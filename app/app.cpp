@@ -11,7 +11,7 @@
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "app/monte_carlo_dialog.h"
-#include "app/program_databases.h"
+#include "engine/program_databases.h"
 #include "app/startup_actions.h"
 #include "app/status_bar.h"
 #include "app/status_texts.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/ui/command_ids.h"
-#include "app/program_databases.h"
+#include "engine/program_databases.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "platform/ui/button_glyphs.h"
