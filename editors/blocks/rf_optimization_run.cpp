@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/calculation_commands.h"
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"

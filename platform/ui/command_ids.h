@@ -32,6 +32,16 @@ inline constexpr int kCmChooseNucleus = 209;
 inline constexpr int kCmChooseNucleusWithCharges = 210;
 inline constexpr int kCmSettingFragment = 18847;
 
+// Commands of the Calculations and Experiment Settings menus.
+inline constexpr int kCmOneNucleus = 18869;
+inline constexpr int kCmTransmissionArea = 18870;
+inline constexpr int kCmTransmissionAllNuclei = 18871;
+inline constexpr int kCmTransmissionPreviousArea = 18872;
+inline constexpr int kCmCalculateAllMechanisms = 7778;
+inline constexpr int kCmTuneOnBeamAxis = 19901;
+inline constexpr int kCmTuneAtSlitMiddle = 19902;
+inline constexpr int kCmTuneForPrimaryBeam = 28847;
+
 // Menu items renamed when the main mechanism changes.
 inline constexpr int kCmPrefragmentOptions = 18021;
 inline constexpr int kCmPrefragmentExcitation = 19976;
