@@ -14,10 +14,10 @@
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "beamline/optics_recalculation.h"
-#include "editors/blocks/block_dialog.h"
-#include "editors/blocks/block_dialogs.h"
+#include "views/block_dialog_opener.h"
+#include "views/block_dialog_resources.h"
 #include "platform/ui/cell_numbers.h"
-#include "editors/nucleus_target/material_dialog.h"
+#include "views/dialog_flags.h"
 #include "platform/ui/markup_text.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/fonts.h"
@@ -167,7 +167,7 @@ void TShowBlock::OpenBlockDialog() {
     ui::gMaterialDialogAccepted = false;
     ui::Send(ui::gMainWindowTarget, kind == kTargetBlock ? ui::kCmTargetDialog : ui::kCmStripperDialog);
     if (ui::gMaterialDialogAccepted) RebuildTexts(true);
-  } else if (ui::RunBlockDialog(this, *block_) == kIdOk) {
+  } else if (ui::OpenBlockDialog(this, *block_) == kIdOk) {
     RebuildTexts(true);
   }
   if (gCalcBlock != nullptr) gCalcBlock->CheckLine();

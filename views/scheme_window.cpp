@@ -4,9 +4,8 @@
 
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
-#include "editors/blocks/block_dialog.h"
-#include "editors/blocks/block_dialogs.h"
-#include "editors/nucleus_target/material_dialog.h"
+#include "views/block_dialog_opener.h"
+#include "views/dialog_flags.h"
 #include "foundation/mechanisms.h"
 #include "platform/ui/command_target.h"
 #include "settings/program_options.h"
@@ -96,11 +95,11 @@ void TScheme::EvLButtonDown(unsigned, ui::Point point) {
   if (kind == kTargetBlock || kind == kStripperBlock) {
     if (gOptions->MainMechanism == kIsolMethod) return;
     ui::gMaterialDialogAccepted = false;
-    ui::RunBlockDialog(this, *block);
+    ui::OpenBlockDialog(this, *block);
     if (ui::gMaterialDialogAccepted) AfterBlockDialog();
     return;
   }
-  if (ui::RunBlockDialog(this, *block) == kIdOk) AfterBlockDialog();
+  if (ui::OpenBlockDialog(this, *block) == kIdOk) AfterBlockDialog();
 }
 
 void TScheme::EvRButtonDown(unsigned, ui::Point point) {
