@@ -39,14 +39,16 @@ int RunRegisteredDialog(int resourceId, QWidget* parent, Creglage& nucleus);
 
 // The same for the dialogs that work on a block of the line (the block
 // dialogs, acceptances, matrices, block settings, calibration).
-inline constexpr int kAcceptancesDialog = 6096;
-inline constexpr int kBlockOpticMatrixDialog = 1028;
-inline constexpr int kBlockSettingsDialog = 18600;
-inline constexpr int kCalibrationDialog = 17480;
 using BlockDialogRunner = std::function<int(QWidget* parent, BLOCK& block)>;
 void RegisterBlockDialog(int resourceId, BlockDialogRunner runner);
 int RunRegisteredBlockDialog(int resourceId, QWidget* parent, BLOCK& block);
 bool IsBlockDialogRegistered(int resourceId);
+
+// Those that the block dialogs and the views open on a block.
+inline constexpr int kAcceptancesDialog = 6096;
+inline constexpr int kBlockOpticMatrixDialog = 1028;
+inline constexpr int kBlockSettingsDialog = 18600;
+inline constexpr int kCalibrationDialog = 17480;
 
 // The same for the dialogs that edit a calibration record in place, titled
 // by the quantity it calibrates (the channel calibration, 7800).
