@@ -1,6 +1,6 @@
 #pragma once
-// Command ids the application shell refers to by name. The menu and toolbar
-// tables carry the other ids as numbers beside their item texts.
+// Command ids the main window, its views and the dialogs refer to by name. The
+// menu and toolbar tables carry the other ids as numbers beside their item texts.
 
 #include "platform/ui/chart_commands.h"
 
