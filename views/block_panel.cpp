@@ -19,6 +19,7 @@
 #include "platform/ui/cell_numbers.h"
 #include "views/dialog_flags.h"
 #include "platform/ui/markup_text.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/measuring_dc.h"

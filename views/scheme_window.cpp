@@ -7,6 +7,7 @@
 #include "views/block_dialog_opener.h"
 #include "views/dialog_flags.h"
 #include "foundation/mechanisms.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
 #include "settings/program_options.h"
 #include "settings/scheme_options.h"
