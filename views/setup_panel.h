@@ -29,6 +29,7 @@ class TShowSetup2;
 // Read by the chart and the main window's layout.
 inline int gSetupPanelX = 2;
 inline int gSetupPanelY = 2;
+inline int gSetupPanelWidth = 280;
 inline int gSetupPanelHeight = 0;
 // While above 0 the panel neither paints nor advances the slideshow.
 inline int gSetupPaintLock = 0;
