@@ -6,12 +6,12 @@
 #include <QMenu>
 
 #include "app/command_actions.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/configuration_commands.h"
 #include "app/frame.h"
 #include "app/main_window.h"
 #include "app/monte_carlo_dialog.h"
-#include "app/program_databases.h"
+#include "engine/program_databases.h"
 #include "app/startup_actions.h"
 #include "app/status_bar.h"
 #include "app/status_texts.h"

@@ -10,21 +10,12 @@
 #include <string>
 
 #include "foundation/nucleus.h"
+#include "platform/ui/command_ids.h"
 
 namespace zefa {
 
 class BLOCK;
 class Creglage;
-
-// Commands of the Calculations and Experiment Settings menus.
-inline constexpr int kCmOneNucleus = 18869;
-inline constexpr int kCmTransmissionArea = 18870;
-inline constexpr int kCmTransmissionAllNuclei = 18871;
-inline constexpr int kCmTransmissionPreviousArea = 18872;
-inline constexpr int kCmCalculateAllMechanisms = 7778;
-inline constexpr int kCmTuneOnBeamAxis = 19901;
-inline constexpr int kCmTuneAtSlitMiddle = 19902;
-inline constexpr int kCmTuneForPrimaryBeam = 28847;
 
 // The chart is repainted after this many visited cells or new entries.
 inline constexpr int kAreaRefreshPeriod = 10;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "editors/blocks/button_glyphs.h"
+#include "platform/ui/button_glyphs.h"
 
 namespace zefa::ui {
 

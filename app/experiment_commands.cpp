@@ -1,6 +1,6 @@
 #include "app/experiment_commands.h"
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "editors/nucleus_target/beam_dialog.h"
 #include "editors/nucleus_target/matter_block_dialogs.h"
@@ -12,7 +12,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/secondary_target_options.h"
-#include "views/transmission_statistics_dialog.h"
+#include "editors/nucleus_target/transmission_statistics_dialog.h"
 
 namespace zefa::ui {
 

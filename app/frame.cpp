@@ -9,7 +9,7 @@
 #include "app/app.h"
 #include "app/command_actions.h"
 #include "app/command_enablers.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/main_window.h"
 #include "app/menu_table.h"
 #include "app/monte_carlo_launch.h"

@@ -4,13 +4,15 @@
 
 #include "app/about_box.h"
 #include "app/app.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/monte_carlo_launch.h"
 #include "app/plot_menu_ids.h"
 #include "app/plot_menus.h"
 #include "app/start_mode.h"
 #include "app/startup_actions.h"
 #include "app/view_pane.h"
+#include "editors/blocks/block_dialogs.h"
+#include "views/block_dialog_opener.h"
 #include "views/iso_table.h"
 #include "views/navigation_map.h"
 #include "views/nucleus_report_opener.h"
@@ -162,6 +164,9 @@ void TMainWindow::EnsureChartTableAccess(StartupActions& actions) {
 void TMainWindow::CreateViews() {
   setupPanel_ = new ViewPane(this, "ShowSetup");
   TShowSetup* setup = EmbedSetupPanel(*setupPanel_);
+  setup->SetShowDistributionInfo([] {
+    if (TApp* app = TheApp()) app->ShowDistributionInfo();
+  });
   // The setup panel writes the distribution info after a layout.
   setupPanel_->SetCommandHandler([setup](int id) {
     ui::Send(setup, id);
@@ -169,6 +174,7 @@ void TMainWindow::CreateViews() {
   });
   isoTable_ = new TIsoTable(this);
   InstallNucleusReportOpener(ShowNucleusReport);
+  ui::InstallBlockDialogOpener(ui::RunBlockDialog);
   isoTable_->SetShowCalcCount([] {
     if (TApp* app = TheApp()) app->ShowCalcCount();
   });

@@ -16,6 +16,7 @@
 #include "app/document_commands.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/window.h"
+#include "views/setup_panel.h"
 
 class QMenuBar;
 
@@ -30,7 +31,6 @@ class ViewPane;
 // Layout of the views in the main window, pixels.
 inline int gViewMarginX = 4;
 inline int gViewMarginY = 4;
-inline int gSetupPanelWidth = 280;
 
 // Exit codes of a failed start-up.
 inline constexpr int kNoChartTablesExitCode = -1;

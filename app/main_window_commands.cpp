@@ -3,7 +3,7 @@
 // and button are greyed.
 
 #include "app/about_box.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/dialog_launchers.h"
 #include "app/experiment_commands.h"
 #include "app/help_commands.h"

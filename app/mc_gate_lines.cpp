@@ -5,7 +5,7 @@
 
 #include "app/monte_carlo_axis.h"
 #include "beamline/block.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "montecarlo/monte_carlo_gate.h"
 #include "montecarlo/parameter_names.h"
 

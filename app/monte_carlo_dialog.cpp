@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/calculation_commands.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/mc_gate_lines.h"
 #include "app/monte_carlo_axis.h"
 #include "app/monte_carlo_file_dialogs.h"
@@ -19,7 +19,7 @@
 #include "beamline/block.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "engine/result_registry.h"
 #include "foundation/mechanisms.h"
 #include "foundation/number_text.h"
@@ -33,7 +33,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
-#include "views/chart_commands.h"
+#include "platform/ui/chart_commands.h"
 #include "views/dialog_registry.h"
 #include "views/nucleus_report_window.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/monte_carlo_dialog.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "montecarlo/parameter_names.h"
 #include "platform/system/user_channel.h"
 

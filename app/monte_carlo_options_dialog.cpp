@@ -6,7 +6,7 @@
 #include "app/monte_carlo_dialog.h"
 #include "app/monte_carlo_run.h"
 #include "beamline/line_calculations.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"

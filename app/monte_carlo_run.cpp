@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/calculation_commands.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/monte_carlo_run_markers.h"
 #include "beamline/beam_line.h"
 #include "beamline/block.h"

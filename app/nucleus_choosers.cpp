@@ -4,7 +4,7 @@
 
 #include "app/app.h"
 #include "app/append_dialog.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/elapsed_time_dialog.h"
 #include "app/main_window.h"
 #include "app/view_pane.h"

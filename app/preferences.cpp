@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "platform/system/user_channel.h"
 #include "settings/debug_output.h"
 #include "settings/option_groups.h"

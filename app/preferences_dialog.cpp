@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "beamline/calc_block.h"
-#include "editors/blocks/button_glyphs.h"
+#include "platform/ui/button_glyphs.h"
 #include "editors/design_matrices/scheme_options_dialog.h"
 #include "editors/fission/cross_section_file_dialog.h"
 #include "editors/mechanisms/target_optimization_dialog.h"

@@ -1,6 +1,6 @@
 #include "app/recent_files_menu.h"
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 
 namespace zefa {
 

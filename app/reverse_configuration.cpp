@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/document_commands.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"

@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/new_version_dialog.h"
-#include "app/program_databases.h"
+#include "engine/program_databases.h"
 #include "app/start_mode.h"
 #include "foundation/chart_tables.h"
 #include "foundation/ionization.h"

@@ -8,7 +8,7 @@
 
 #include "app/app.h"
 #include "app/command_actions.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/main_window.h"
 #include "app/view_pane.h"
 #include "beamline/beam_line.h"

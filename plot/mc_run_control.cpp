@@ -1,6 +1,6 @@
 #include "plot/mc_run_control.h"
 
-#include "plot/window/plot_window_commands.h"
+#include "plot/mc_run_commands.h"
 
 namespace zefa {
 

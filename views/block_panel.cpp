@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/axis_blocks.h"
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
@@ -14,11 +14,12 @@
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "beamline/optics_recalculation.h"
-#include "editors/blocks/block_dialog.h"
-#include "editors/blocks/block_dialogs.h"
-#include "editors/blocks/cell_numbers.h"
-#include "editors/nucleus_target/material_dialog.h"
-#include "foundation/drawing/markup_text.h"
+#include "views/block_dialog_opener.h"
+#include "views/block_dialog_resources.h"
+#include "platform/ui/cell_numbers.h"
+#include "views/dialog_flags.h"
+#include "platform/ui/markup_text.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/measuring_dc.h"
@@ -167,7 +168,7 @@ void TShowBlock::OpenBlockDialog() {
     ui::gMaterialDialogAccepted = false;
     ui::Send(ui::gMainWindowTarget, kind == kTargetBlock ? ui::kCmTargetDialog : ui::kCmStripperDialog);
     if (ui::gMaterialDialogAccepted) RebuildTexts(true);
-  } else if (ui::RunBlockDialog(this, *block_) == kIdOk) {
+  } else if (ui::OpenBlockDialog(this, *block_) == kIdOk) {
     RebuildTexts(true);
   }
   if (gCalcBlock != nullptr) gCalcBlock->CheckLine();

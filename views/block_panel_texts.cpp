@@ -16,7 +16,7 @@
 #include "beamline/rf_separator_block.h"
 #include "beamline/solenoid_block.h"
 #include "beamline/wien_filter_block.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/text_format.h"
 
 namespace zefa {

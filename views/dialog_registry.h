@@ -2,9 +2,9 @@
 // Dialogs that other parts of the program provide, opened by their dialog
 // resource id on a nucleus: the charge-state set-up (29549), the nuclide and
 // isomer database dialogs (1541, 1542), the decay and branching dialogs (1064,
-// 1065) and the transmission statistics (1068). A part registers its dialog
-// when it is built; an id without a dialog tells the user it is not available
-// yet and changes nothing.
+// 1065), the transmission statistics (1068) and the abrasion-fission settings
+// (3302). A part registers its dialog when it is built; an id without a dialog
+// tells the user it is not available yet and changes nothing.
 
 #include <QWidget>
 #include <functional>
@@ -25,6 +25,7 @@ inline constexpr int kIsomerDatabaseDialog = 1542;
 inline constexpr int kDecayAnalysisDialog = 1064;
 inline constexpr int kBranchingRatioDialog = 1065;
 inline constexpr int kTransmissionStatisticsDialog = 1068;
+inline constexpr int kAbrasionFissionSettingsDialog = 3302;
 
 // Runs the dialog modally on the nucleus (which it may change) and returns how it closed.
 using DialogRunner = std::function<int(QWidget* parent, Creglage& nucleus)>;
@@ -42,6 +43,12 @@ using BlockDialogRunner = std::function<int(QWidget* parent, BLOCK& block)>;
 void RegisterBlockDialog(int resourceId, BlockDialogRunner runner);
 int RunRegisteredBlockDialog(int resourceId, QWidget* parent, BLOCK& block);
 bool IsBlockDialogRegistered(int resourceId);
+
+// Those that the block dialogs and the views open on a block.
+inline constexpr int kAcceptancesDialog = 6096;
+inline constexpr int kBlockOpticMatrixDialog = 1028;
+inline constexpr int kBlockSettingsDialog = 18600;
+inline constexpr int kCalibrationDialog = 17480;
 
 // The same for the dialogs that edit a calibration record in place, titled
 // by the quantity it calibrates (the channel calibration, 7800).

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "engine/result_registry.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution.h"

@@ -5,7 +5,7 @@
 
 #include "engine/result_registry.h"
 #include "foundation/chart_tables.h"
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/measuring_dc.h"
@@ -14,7 +14,7 @@
 #include "reactions/secondary_range_question.h"
 #include "settings/global_objects.h"
 #include "views/chart_cell.h"
-#include "views/chart_commands.h"
+#include "platform/ui/chart_commands.h"
 #include "views/nucleus_report_opener.h"
 #include "views/registry_by_nucleus.h"
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "foundation/tab_stops.h"
 #include "foundation/text_format.h"
 #include "platform/ui/fonts.h"

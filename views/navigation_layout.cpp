@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "views/chart_commands.h"
+#include "platform/ui/chart_commands.h"
 
 namespace zefa {
 

@@ -5,7 +5,7 @@
 
 #include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "foundation/projectile.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/resource_images.h"

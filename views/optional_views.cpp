@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/window.h"
 #include "settings/program_options.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
-#include "editors/blocks/block_dialog.h"
-#include "editors/blocks/block_dialogs.h"
-#include "editors/nucleus_target/material_dialog.h"
+#include "views/block_dialog_opener.h"
+#include "views/dialog_flags.h"
 #include "foundation/mechanisms.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
 #include "settings/program_options.h"
 #include "settings/scheme_options.h"
@@ -96,11 +96,11 @@ void TScheme::EvLButtonDown(unsigned, ui::Point point) {
   if (kind == kTargetBlock || kind == kStripperBlock) {
     if (gOptions->MainMechanism == kIsolMethod) return;
     ui::gMaterialDialogAccepted = false;
-    ui::RunBlockDialog(this, *block);
+    ui::OpenBlockDialog(this, *block);
     if (ui::gMaterialDialogAccepted) AfterBlockDialog();
     return;
   }
-  if (ui::RunBlockDialog(this, *block) == kIdOk) AfterBlockDialog();
+  if (ui::OpenBlockDialog(this, *block) == kIdOk) AfterBlockDialog();
 }
 
 void TScheme::EvRButtonDown(unsigned, ui::Point point) {

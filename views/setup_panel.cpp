@@ -7,20 +7,17 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/app.h"
-#include "app/command_ids.h"
-#include "app/main_window.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
 #include "deexcitation/af_fissile_region.h"
-#include "editors/blocks/cell_numbers.h"
-#include "editors/fission/abrasion_fission_dialog.h"
-#include "editors/nucleus_target/beam_dialog.h"
+#include "platform/ui/cell_numbers.h"
+#include "views/dialog_flags.h"
 #include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
@@ -556,7 +553,7 @@ void TShowSetup::ReportCreatedMassFile() {
   if (!gUserSettingsAbsent)
     User().MessageBox("User's mass excess file has been created on the base of AME2016 database",
                       gMassModel->Path(), mb::kIconInformation);
-  if (TApp* app = TheApp()) app->ShowDistributionInfo();
+  if (showDistributionInfo_) showDistributionInfo_();
 }
 
 }  // namespace zefa

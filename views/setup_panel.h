@@ -12,6 +12,8 @@
 // messages) runs in a handler the paint posts.
 
 #include <array>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ class TShowSetup2;
 // Read by the chart and the main window's layout.
 inline int gSetupPanelX = 2;
 inline int gSetupPanelY = 2;
+inline int gSetupPanelWidth = 280;
 inline int gSetupPanelHeight = 0;
 // While above 0 the panel neither paints nor advances the slideshow.
 inline int gSetupPaintLock = 0;
@@ -93,6 +96,8 @@ class TShowSetup : public ui::Window {
   const ui::Rect& RegionBox() const { return regionBox_; }
   int LineHeight() const { return lineHeight_; }
   int TextX() const { return textX_; }
+  // Called to refresh the status bar's distribution info.
+  void SetShowDistributionInfo(std::function<void()> hook) { showDistributionInfo_ = std::move(hook); }
 
   void Paint(ui::DC& dc, bool erase, const ui::Rect& rect) override;
   void EvSize(ui::Size client) override;
@@ -150,6 +155,7 @@ class TShowSetup : public ui::Window {
   int slide_ = -1;
   bool advance_ = true;
   bool upkeepPosted_ = false;
+  std::function<void()> showDistributionInfo_;
 };
 
 // A setup panel that fills the pane and follows its size.

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/dc.h"
 #include "views/bevelled_panel.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <set>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/tests/line_fixture.h"
 #include "engine/result_registry.h"
 #include "foundation/mechanisms.h"

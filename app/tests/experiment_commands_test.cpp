@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "editors/nucleus_target/beam_dialog.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/command_actions.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/frame.h"
 #include "app/plot_menu_ids.h"
 #include "app/plot_menus.h"

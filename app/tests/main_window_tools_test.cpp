@@ -6,7 +6,7 @@
 
 #include <QPageSetupDialog>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/tests/program_fixture.h"
 #include "editors/fission/fission_barrier_dialog.h"
 #include "foundation/mechanisms.h"

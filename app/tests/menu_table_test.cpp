@@ -11,7 +11,7 @@
 
 #include "app/command_enablers.h"
 #include "app/command_hints.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/plot_menu_ids.h"
 #include "app/toolbar_table.h"
 

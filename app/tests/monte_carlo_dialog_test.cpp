@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/calculation_commands.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/monte_carlo_launch.h"
 #include "app/monte_carlo_run.h"
 #include "beamline/line_calculations.h"
@@ -40,7 +40,7 @@
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
-#include "views/chart_commands.h"
+#include "platform/ui/chart_commands.h"
 #include "views/dialog_registry.h"
 #include "views/monte_carlo_statistics_window.h"
 #include "views/nucleus_report_window.h"

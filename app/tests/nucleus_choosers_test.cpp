@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/tests/program_fixture.h"
 #include "editors/nucleus_target/choose_fragment_dialog.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"

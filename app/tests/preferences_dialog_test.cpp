@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/scoped_value.h"
 #include "platform/ui/command_target.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "engine/tests/default_experiment.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"

@@ -13,7 +13,7 @@
 
 #include "app/about_box.h"
 #include "app/command_actions.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/frame.h"
 #include "app/status_bar.h"
 #include "app/tests/program_fixture.h"

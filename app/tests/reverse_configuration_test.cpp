@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/tests/file_commands_fixture.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"

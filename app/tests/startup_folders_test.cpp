@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
 #include "platform/system/user_channel.h"

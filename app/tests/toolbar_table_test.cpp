@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/command_hints.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/menu_table.h"
 #include "testing/gui_harness.h"
 

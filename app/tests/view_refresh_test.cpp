@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/command_actions.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
 #include "app/view_pane.h"

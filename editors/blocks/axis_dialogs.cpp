@@ -1,10 +1,10 @@
 #include "editors/blocks/axis_dialogs.h"
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/axis_blocks.h"
 #include "editors/blocks/block_dialog.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/constants.h"
 #include "foundation/text_format.h"
 #include "platform/ui/command_target.h"

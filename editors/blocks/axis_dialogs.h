@@ -6,6 +6,7 @@
 // stored in mm at OK only.
 
 #include "platform/ui/dialog.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa {
 class BLOCK_Rotate;
@@ -13,9 +14,6 @@ class BLOCK_Shift;
 }  // namespace zefa
 
 namespace zefa::ui {
-
-inline constexpr int kRotateDialog = 18509;
-inline constexpr int kShiftDialog = 1091;
 
 enum AxisDialogControl : int {
   kRotationAngleList = 18619,

@@ -3,14 +3,14 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "editors/blocks/block_dialogs.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "engine/spectrometer_tuning.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"

@@ -13,6 +13,7 @@
 
 #include "beamline/calibration_table.h"
 #include "platform/ui/dialog.h"
+#include "views/dialog_registry.h"
 
 namespace zefa {
 class BLOCK;
@@ -55,12 +56,6 @@ enum BlockDialogControl : int {
   kBlockSettingsButton = 18592,
   kCalibrationButton = 18521,
 };
-
-// Dialogs of other parts that the block dialogs open on their block (dialog registry).
-inline constexpr int kAcceptancesDialog = 6096;
-inline constexpr int kBlockOpticMatrixDialog = 1028;
-inline constexpr int kBlockSettingsDialog = 18600;
-inline constexpr int kCalibrationDialog = 17480;
 
 class TDOB : public Dialog {
   Q_OBJECT

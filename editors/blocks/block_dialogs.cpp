@@ -36,36 +36,31 @@ int RunDialogOf(QWidget* parent, BLOCK& block) {
   return dialog.Execute();
 }
 
-struct BlockDialogEntry {
-  int resourceId;
-  int (*run)(QWidget* parent, BLOCK& block);  // null: through the dialog registry
-};
+using BlockDialogRun = int (*)(QWidget* parent, BLOCK& block);
 
-// By block kind.
-constexpr BlockDialogEntry kBlockDialogs[kBlockKindCount] = {
-    {11031, nullptr},          // Target: the main window's target dialog
-    {11038, nullptr},          // Stripper: the main window's stripper dialog
-    {11033, nullptr},          // Wedge
-    {11034, nullptr},          // Material
-    {11034, nullptr},          // Faraday cup
-    {kDipoleDialog, &RunDialogOf<TBrhoDlg, BLOCK_D>},
-    {kWienFilterDialog, &RunDialogOf<TWienDlg, BLOCK_Wien>},
-    {kDriftDialog, &RunDialogOf<TDriftDlg, BLOCK_Drift>},
-    {kRotateDialog, &RunDialogOf<TRotateDlg, BLOCK_Rotate>},
-    {kShiftDialog, &RunDialogOf<TShiftDlg, BLOCK_Shift>},
-    {kElectrostaticDipoleDialog, &RunDialogOf<TElecDipoleDlg, BLOCK_ED>},
-    {kGasFilledSeparatorDialog, &RunDialogOf<TGNSDlg, BLOCK_GFS>},
-    {kCompensatingDipoleDialog, &RunDialogOf<TD6Dlg, BLOCK_D6>},
-    {kRfSeparatorDialog, &RunDialogOf<TKickerDlg, BLOCK_Kicker>},
-    {kRfBuncherDialog, &RunDialogOf<TBuncherDlg, BLOCK_Buncher>},
-    {kSolenoidDialog, &RunDialogOf<TSolDlg, BLOCK_Sol>},
-    {kDelayDialog, &RunDialogOf<TDelayDlg, BLOCK_Delay>},
-    {kFitDialog, &RunDialogOf<TFitDlg, BLOCK_Fit>},
+// By block kind; null: through the dialog registry.
+constexpr BlockDialogRun kBlockDialogRuns[kBlockKindCount] = {
+    nullptr,  // Target: the main window's target dialog
+    nullptr,  // Stripper: the main window's stripper dialog
+    nullptr,  // Wedge
+    nullptr,  // Material
+    nullptr,  // Faraday cup
+    &RunDialogOf<TBrhoDlg, BLOCK_D>,
+    &RunDialogOf<TWienDlg, BLOCK_Wien>,
+    &RunDialogOf<TDriftDlg, BLOCK_Drift>,
+    &RunDialogOf<TRotateDlg, BLOCK_Rotate>,
+    &RunDialogOf<TShiftDlg, BLOCK_Shift>,
+    &RunDialogOf<TElecDipoleDlg, BLOCK_ED>,
+    &RunDialogOf<TGNSDlg, BLOCK_GFS>,
+    &RunDialogOf<TD6Dlg, BLOCK_D6>,
+    &RunDialogOf<TKickerDlg, BLOCK_Kicker>,
+    &RunDialogOf<TBuncherDlg, BLOCK_Buncher>,
+    &RunDialogOf<TSolDlg, BLOCK_Sol>,
+    &RunDialogOf<TDelayDlg, BLOCK_Delay>,
+    &RunDialogOf<TFitDlg, BLOCK_Fit>,
 };
 
 }  // namespace
-
-int BlockDialogResource(int kind) { return IsBlockKind(kind) ? kBlockDialogs[kind].resourceId : 0; }
 
 int RunBlockDialog(QWidget* parent, BLOCK& block) {
   const int kind = block.GetKind();
@@ -74,11 +69,11 @@ int RunBlockDialog(QWidget* parent, BLOCK& block) {
     Send(gMainWindowTarget, kind == kTargetBlock ? kCmTargetDialog : kCmStripperDialog);
     return 0;
   }
-  const BlockDialogEntry& entry = kBlockDialogs[kind];
+  const int resourceId = BlockDialogResource(kind);
   // A runner registered under the kind's dialog (a scripted one in tests) comes first.
-  if (entry.run == nullptr || IsBlockDialogRegistered(entry.resourceId))
-    return RunRegisteredBlockDialog(entry.resourceId, parent, block);
-  return entry.run(parent, block);
+  if (kBlockDialogRuns[kind] == nullptr || IsBlockDialogRegistered(resourceId))
+    return RunRegisteredBlockDialog(resourceId, parent, block);
+  return kBlockDialogRuns[kind](parent, block);
 }
 
 }  // namespace zefa::ui

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "beamline/optical_block.h"
-#include "editors/blocks/button_glyphs.h"
+#include "platform/ui/button_glyphs.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "settings/program_paths.h"

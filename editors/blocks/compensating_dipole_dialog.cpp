@@ -6,7 +6,7 @@
 #include "beamline/compensating_dipole_block.h"
 #include "beamline/line_calculations.h"
 #include "beamline/optics_recalculation.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/compensation_scan_plot.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"

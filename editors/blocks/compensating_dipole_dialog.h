@@ -10,14 +10,13 @@
 
 #include "beamline/compensation_scan.h"
 #include "editors/blocks/dipole_dialog.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa {
 class BLOCK_D6;
 }
 
 namespace zefa::ui {
-
-inline constexpr int kCompensatingDipoleDialog = 18513;
 
 enum CompensatingDipoleControl : int {
   kInclinationCell = 34020,

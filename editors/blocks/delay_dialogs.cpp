@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/blocks/block_dialog.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution2.h"

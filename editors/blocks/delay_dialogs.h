@@ -12,6 +12,7 @@
 #include "beamline/block_kinds.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/file_dialogs.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa {
 class TGraph;
@@ -19,7 +20,6 @@ class TGraph;
 
 namespace zefa::ui {
 
-inline constexpr int kDelayDialog = 18516;
 inline constexpr int kEfficiencyFileDialog = 17496;
 
 // Controls of the delay dialog: group g (kSurvivalTable, kRegularEfficiencyTable,

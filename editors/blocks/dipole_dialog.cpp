@@ -1,7 +1,7 @@
 #include "editors/blocks/dipole_dialog.h"
 
 #include "beamline/dipole_block.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"

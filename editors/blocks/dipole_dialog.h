@@ -7,6 +7,7 @@
 // and rigidity. OK and Cancel warn when the arc is longer than the block.
 
 #include "editors/blocks/block_dialog.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa {
 class BLOCK_D;
@@ -14,7 +15,6 @@ class BLOCK_D;
 
 namespace zefa::ui {
 
-inline constexpr int kDipoleDialog = 18507;
 inline constexpr int kDipoleTransportDialog = 18518;
 
 enum DipoleDialogControl : int {

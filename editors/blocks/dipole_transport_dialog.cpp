@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "beamline/transport_listing.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/listing_window.h"
 #include "foundation/constants.h"
 #include "foundation/text_format.h"

@@ -2,8 +2,8 @@
 
 #include "beamline/drift_block.h"
 #include "editors/blocks/block_dialog.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/lens_dialogs.h"
 #include "platform/system/user_channel.h"
 #include "views/dialog_registry.h"

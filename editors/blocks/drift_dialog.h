@@ -6,14 +6,13 @@
 // block had at opening, and with it its matrices.
 
 #include "platform/ui/dialog.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa {
 class BLOCK_Drift;
 }
 
 namespace zefa::ui {
-
-inline constexpr int kDriftDialog = 18508;
 
 enum DriftDialogControl : int {
   kDriftTypeFirst = 18594,  // + type

@@ -5,7 +5,7 @@
 #include "beamline/electrostatic_dipole_block.h"
 #include "beamline/ideal_magnet.h"
 #include "beamline/transport_listing.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"

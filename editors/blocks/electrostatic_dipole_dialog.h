@@ -8,14 +8,13 @@
 // computes its matrices, lists them and takes them on request.
 
 #include "editors/blocks/block_dialog.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa {
 class BLOCK_ED;
 }
 
 namespace zefa::ui {
-
-inline constexpr int kElectrostaticDipoleDialog = 18510;
 
 enum ElectrostaticDipoleControl : int {
   kHorizontalPlaneRadio = 17488,

@@ -6,7 +6,7 @@
 #include "beamline/fit_block.h"
 #include "beamline/fit_constraint_line.h"
 #include "beamline/transport_listing.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/listing_window.h"
 #include "editors/nucleus_target/beam_vector_dialog.h"
 #include "foundation/text_format.h"

@@ -8,14 +8,13 @@
 // new name stays).
 
 #include "editors/design_matrices/optic_matrix_dialogs.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa {
 class BLOCK_Fit;
 }
 
 namespace zefa::ui {
-
-inline constexpr int kFitDialog = 18525;
 
 enum FitDialogControl : int {
   kFitElementFirst = 11401,  // + constraint 0..43

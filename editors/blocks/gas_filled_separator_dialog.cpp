@@ -1,7 +1,7 @@
 #include "editors/blocks/gas_filled_separator_dialog.h"
 
 #include "beamline/gas_filled_separator_block.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/gas_density_dialog.h"
 #include "editors/nucleus_target/material_dialog.h"
 #include "foundation/charge_state_setting.h"

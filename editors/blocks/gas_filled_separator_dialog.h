@@ -8,14 +8,13 @@
 // Cancel restores them (not the material, whose dialog has its own Cancel).
 
 #include "editors/blocks/dipole_dialog.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa {
 class BLOCK_GFS;
 }
 
 namespace zefa::ui {
-
-inline constexpr int kGasFilledSeparatorDialog = 18511;
 
 enum GasFilledSeparatorControl : int {
   kGasYes = 17481,

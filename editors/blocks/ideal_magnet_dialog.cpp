@@ -4,7 +4,7 @@
 
 #include "beamline/bending_element.h"
 #include "beamline/transport_listing.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/listing_window.h"
 #include "foundation/text_format.h"
 #include "platform/ui/shell_open.h"

@@ -5,8 +5,8 @@
 
 #include "beamline/drift_block.h"
 #include "editors/blocks/block_dialog.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/multipole_field_dialogs.h"
 #include "foundation/nucleus.h"
 #include "foundation/text_format.h"

@@ -2,7 +2,7 @@
 
 #include "beamline/drift_block.h"
 #include "editors/blocks/block_dialog.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/text_format.h"
 #include "platform/ui/shell_open.h"
 #include "views/dialog_registry.h"

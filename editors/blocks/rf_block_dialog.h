@@ -11,7 +11,7 @@
 
 #include "beamline/rf_timing.h"
 #include "editors/blocks/block_dialog.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/text_format.h"
 
 namespace zefa::ui {

@@ -10,10 +10,9 @@
 
 #include "beamline/rf_buncher_block.h"
 #include "editors/blocks/rf_block_dialog.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa::ui {
-
-inline constexpr int kRfBuncherDialog = 18520;
 
 enum RfBuncherControl : int {
   kCalculatedTtfRadio = 2834,

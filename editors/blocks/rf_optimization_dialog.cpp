@@ -4,7 +4,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/rf_separator_dialog.h"
 #include "engine/rf_figures_of_merit.h"
 #include "foundation/paths.h"

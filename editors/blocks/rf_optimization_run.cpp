@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/calculation_commands.h"
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "beamline/matter_blocks.h"

@@ -4,7 +4,7 @@
 
 #include "beamline/beam_line.h"
 #include "editors/blocks/block_dialogs.h"
-#include "editors/blocks/button_glyphs.h"
+#include "platform/ui/button_glyphs.h"
 #include "editors/blocks/rf_separator_plot.h"
 #include "engine/spectrometer_tuning.h"
 #include "foundation/charge_state_setting.h"

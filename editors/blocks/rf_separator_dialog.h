@@ -10,10 +10,10 @@
 
 #include "beamline/rf_separator_block.h"
 #include "editors/blocks/rf_block_dialog.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa::ui {
 
-inline constexpr int kRfSeparatorDialog = 18514;
 inline constexpr int kRfOptimizationDialog = 9200;
 inline constexpr int kCmRfFitLogName = 19058;
 inline constexpr int kCmRfSeparatorScan = 19059;

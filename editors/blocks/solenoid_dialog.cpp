@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "beamline/solenoid_block.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/solenoid_tuning_plot.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"

@@ -15,14 +15,13 @@
 #include "beamline/block.h"
 #include "beamline/solenoid_coil.h"
 #include "editors/blocks/block_dialog.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa {
 class BLOCK_Sol;
 }
 
 namespace zefa::ui {
-
-inline constexpr int kSolenoidDialog = 18515;
 
 enum SolenoidDialogControl : int {
   kSolBlockLengthText = 14857,

@@ -9,7 +9,7 @@
 
 #include "beamline/solenoid_block.h"
 #include "editors/blocks/solenoid_dialog.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/kinematics.h"
 #include "foundation/text_format.h"

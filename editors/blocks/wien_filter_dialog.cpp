@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "beamline/wien_filter_block.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/design_matrices/optic_matrix_dialogs.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"

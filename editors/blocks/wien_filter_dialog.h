@@ -10,14 +10,13 @@
 // length ratio outside (0, 100) and tell the parent window (18877).
 
 #include "editors/blocks/block_dialog.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa {
 class BLOCK_Wien;
 }
 
 namespace zefa::ui {
-
-inline constexpr int kWienFilterDialog = 18512;
 
 enum WienFilterControl : int {
   kWienFieldLabel = 590,

@@ -5,8 +5,8 @@
 
 #include "beamline/block.h"
 #include "beamline/optical_block.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/design_matrices/angle_converter_dialog.h"
 #include "editors/design_matrices/slit_limit_dialog.h"
 #include "foundation/number_text.h"

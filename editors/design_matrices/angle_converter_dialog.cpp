@@ -1,7 +1,7 @@
 #include "editors/design_matrices/angle_converter_dialog.h"
 
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/constants.h"
 
 namespace zefa::ui {

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "editors/blocks/button_glyphs.h"
+#include "platform/ui/button_glyphs.h"
 #include "foundation/text_format.h"
 
 namespace zefa::ui {

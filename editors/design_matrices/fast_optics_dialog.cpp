@@ -4,13 +4,13 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/drift_block.h"
 #include "beamline/fit_block.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/block_dialogs.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/lens_dialogs.h"
 #include "editors/design_matrices/block_list_rows.h"
 #include "editors/design_matrices/fast_optics_cells.h"

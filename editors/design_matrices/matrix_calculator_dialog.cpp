@@ -1,6 +1,6 @@
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/design_matrices/slit_limit_dialog.h"
 
 namespace zefa::ui {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "beamline/matrix_file.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/paths.h"
 #include "platform/system/file_text.h"
 #include "settings/program_paths.h"

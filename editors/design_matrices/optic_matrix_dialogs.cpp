@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/constants.h"
 #include "foundation/text_format.h"
 

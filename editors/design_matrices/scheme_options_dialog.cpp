@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/design_matrices/colour_control.h"
 #include "platform/ui/system_dialogs.h"
 #include "settings/option_groups.h"

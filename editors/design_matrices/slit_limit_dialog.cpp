@@ -1,7 +1,7 @@
 #include "editors/design_matrices/slit_limit_dialog.h"
 
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/text_format.h"
 #include "settings/version_number.h"
 

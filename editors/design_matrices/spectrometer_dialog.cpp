@@ -5,14 +5,14 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/drift_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "editors/blocks/block_dialogs.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/design_matrices/block_list_rows.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"

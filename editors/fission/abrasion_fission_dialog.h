@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "platform/ui/dialog.h"
+#include "views/dialog_flags.h"
+#include "views/dialog_registry.h"
 
 namespace zefa {
 class AF_FissileRegion;
@@ -19,12 +21,8 @@ struct ProgramOptions;
 
 namespace zefa::ui {
 
-inline constexpr int kAbrasionFissionSettingsDialog = 3302;
 inline constexpr int kAbrasionFissionRestoreDialog = 3303;
 inline constexpr int kInitialFissileNucleiDialog = 11582;
-
-// 1 while the abrasion-fission dialog is open: the setup panel then skips its region check.
-inline bool gAbrasionFissionDlgOpen = false;
 
 enum AbrasionFissionControl : int {
   kAfReactionText = 3800,

@@ -1,6 +1,6 @@
 #include "editors/fission/coulomb_fission_dialog.h"
 
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/fission/fission_properties_dialog.h"
 #include "editors/fission/refresh_commands.h"
 #include "editors/mechanisms/evaporation_settings_dialog.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/fission/cross_section_file_plot.h"
 #include "editors/fission/cross_section_value_dialog.h"
 #include "foundation/charge_state_setting.h"

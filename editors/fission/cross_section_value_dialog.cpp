@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "editors/fission/differential_cross_section_dialog.h"
@@ -19,7 +19,7 @@
 #include "reactions/production_cross_section.h"
 #include "reactions/two_body_tables.h"
 #include "settings/program_options.h"
-#include "views/chart_commands.h"
+#include "platform/ui/chart_commands.h"
 
 namespace zefa::ui {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/fission/cross_section_file_plot.h"
 #include "foundation/paths.h"
 #include "platform/ui/file_dialogs.h"

@@ -5,8 +5,8 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/fission/differential_cross_section_dialog.h"
 #include "editors/mechanisms/model_dialogs.h"
 #include "editors/nucleus_target/beam_dialog.h"

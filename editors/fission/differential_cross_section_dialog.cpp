@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution2.h"
 #include "platform/system/user_channel.h"

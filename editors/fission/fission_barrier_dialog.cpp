@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "deexcitation/barrier_fit.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/rotating_liquid_drop.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/fission/fission_barrier_plot.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/text_format.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/fission/barrier_potential_plot.h"
 #include "editors/fission/refresh_commands.h"
 #include "platform/system/user_channel.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/barrier_fit.h"
 #include "deexcitation/fireball.h"
 #include "deexcitation/fission_entrance_runs.h"
 #include "deexcitation/rotating_liquid_drop.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/fission/fission_properties_dialog.h"
 #include "editors/mechanisms/evaporation_settings_dialog.h"
 #include "foundation/mechanisms.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "beamline/line_calculations.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/fission/refresh_commands.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "foundation/projectile.h"

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
 
 namespace zefa::ui {

@@ -3,10 +3,10 @@
 #include <array>
 #include <fstream>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/fission/secondary_reaction_plots.h"
 #include "engine/reduced_cross_sections.h"
 #include "foundation/charge_state_setting.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "engine/charge_state_settings.h"
 #include "foundation/text_format.h"

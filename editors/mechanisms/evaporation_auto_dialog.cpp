@@ -1,7 +1,7 @@
 #include "editors/mechanisms/evaporation_auto_dialog.h"
 
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "platform/system/number_conversion.h"
 #include "foundation/text_format.h"
 #include "platform/ui/shell_open.h"

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/fireball.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "deexcitation/prefragment_search.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/mechanisms/reaction_text.h"
 #include "editors/mechanisms/evaporation_auto_dialog.h"
 #include "editors/mechanisms/prefragment_excitation_dialog.h"

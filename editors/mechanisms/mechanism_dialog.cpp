@@ -5,12 +5,12 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "app/command_ids.h"
-#include "app/program_databases.h"
+#include "platform/ui/command_ids.h"
+#include "engine/program_databases.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/mechanisms/reaction_text.h"
 #include "engine/charge_state_cache.h"
 #include "engine/charge_state_settings.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/text_format.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"

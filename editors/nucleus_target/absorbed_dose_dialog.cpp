@@ -4,8 +4,8 @@
 #include <string>
 
 #include "beamline/beam.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/text_format.h"
 
 namespace zefa::ui {

@@ -5,8 +5,8 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/beam_vector_dialog.h"
 #include "editors/nucleus_target/emittance_controls.h"
 #include "engine/residual_energy.h"

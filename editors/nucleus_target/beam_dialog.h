@@ -14,13 +14,11 @@
 #include "beamline/beam_offset.h"
 #include "editors/nucleus_target/choose_ion_dialog.h"
 #include "foundation/projectile.h"
+#include "views/dialog_flags.h"
 
 namespace zefa::ui {
 
 inline constexpr int kBeamDialog = 1003;
-
-// Set by an accepted beam dialog (and the target commands); the setup panel clears it.
-inline bool gBeamTargetChanged = false;
 
 // Energy units of the edits 17541-17545.
 enum BeamEnergyUnit : int { kEnergyPerNucleon = 0, kTotalKinetic = 1, kRigidity = 2, kMomentum = 3, kSourceVoltage = 4 };

@@ -1,6 +1,6 @@
 #include "editors/nucleus_target/beam_vector_dialog.h"
 
-#include "editors/blocks/button_glyphs.h"
+#include "platform/ui/button_glyphs.h"
 #include "editors/nucleus_target/emittance_controls.h"
 
 namespace zefa::ui {

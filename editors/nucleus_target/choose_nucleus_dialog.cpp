@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/chart_tables.h"
 #include "platform/system/user_channel.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/profile_files.h"
 #include "engine/wedge_angles.h"
 #include "foundation/charge_state_setting.h"

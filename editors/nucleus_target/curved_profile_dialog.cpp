@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "beamline/optical_block.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/curved_wedge_dialog.h"
 #include "editors/nucleus_target/custom_shape_dialog.h"
 #include "editors/nucleus_target/profile_files.h"

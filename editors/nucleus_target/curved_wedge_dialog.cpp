@@ -1,6 +1,6 @@
 #include "editors/nucleus_target/curved_wedge_dialog.h"
 
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "engine/wedge_angles.h"
 
 namespace zefa::ui {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "beamline/optical_block.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/profile_files.h"
 #include "editors/nucleus_target/wedge_dialog.h"
 #include "engine/wedge_angles.h"

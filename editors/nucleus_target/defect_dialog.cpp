@@ -1,6 +1,6 @@
 #include "editors/nucleus_target/defect_dialog.h"
 
-#include "editors/blocks/button_glyphs.h"
+#include "platform/ui/button_glyphs.h"
 
 namespace zefa::ui {
 

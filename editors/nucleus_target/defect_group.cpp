@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "platform/ui/dialog.h"
 
 namespace zefa::ui {

@@ -1,6 +1,6 @@
 #include "editors/nucleus_target/emittance_controls.h"
 
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "platform/ui/dialog.h"
 
 namespace zefa::ui {

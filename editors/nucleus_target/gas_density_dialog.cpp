@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/command_ids.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "foundation/gas_density.h"
 #include "platform/ui/command_target.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/command_ids.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/element_pickers.h"
 #include "editors/nucleus_target/gas_density_dialog.h"
 #include "foundation/text_format.h"

@@ -7,14 +7,13 @@
 
 #include "foundation/compound.h"
 #include "platform/ui/dialog.h"
+#include "views/dialog_flags.h"
 
 namespace zefa::ui {
 
 inline constexpr int kMaterialDialog = 11030;
 inline constexpr int kAngleDialog = 1030;
 
-// Set by the editor's OK, cleared by every construction of it.
-inline bool gMaterialDialogAccepted = false;
 // Temperature (K) and pressure (Torr) the gas density dialog starts from, for every editor.
 inline double gGasTemperature = 293.15;
 inline double gGasPressure = 760.0;

@@ -1,6 +1,6 @@
 #include "editors/nucleus_target/matter_block_dialogs.h"
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "editors/nucleus_target/absorbed_dose_dialog.h"

@@ -10,13 +10,11 @@
 #include "beamline/matter_blocks.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/nucleus_target/material_dialog.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa::ui {
 
-inline constexpr int kTargetDialog = 11031;
 inline constexpr int kFusionTargetDialog = 11037;
-inline constexpr int kStripperDialog = 11038;
-inline constexpr int kMatterBlockDialog = 11034;
 
 inline constexpr int kRangeRatioText = 8227;
 inline constexpr int kLostPowerTarget = 8232;

@@ -6,7 +6,7 @@
 
 #include "beamline/optical_block.h"
 #include "beamline/wedge_block.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/wedge_dialog.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/text_format.h"

@@ -1,8 +1,8 @@
 #include "editors/nucleus_target/thickness_calibration_dialog.h"
 
 #include "beamline/matter_blocks.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {

@@ -14,10 +14,10 @@
 #include "beamline/wedge_block.h"
 #include "editors/nucleus_target/defect_group.h"
 #include "editors/nucleus_target/matter_block_dialogs.h"
+#include "views/block_dialog_resources.h"
 
 namespace zefa::ui {
 
-inline constexpr int kWedgeDialog = 11033;
 inline constexpr int kFirstProfileKindRadio = 3642;  // wedge, homogeneous, curved, custom
 inline constexpr int kWedgeAngleEdit = 3648;
 inline constexpr int kWedgeAngleButton = 9580;

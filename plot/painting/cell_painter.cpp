@@ -8,7 +8,7 @@
 #include "plot/chart_axes.h"
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "foundation/half_lives.h"
 #include "foundation/nucleus.h"
 #include "foundation/number_text.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "foundation/text_format.h"
 #include "platform/ui/resource_images.h"
 #include "plot/my_plot.h"

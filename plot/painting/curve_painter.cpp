@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/constants.h"
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "foundation/text_format.h"
 #include "plot/curve_sampling.h"
 #include "plot/my_plot.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "plot/axis_ticks.h"

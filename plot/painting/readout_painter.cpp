@@ -6,7 +6,7 @@
 #include <string>
 
 #include "plot/chart_axes.h"
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "foundation/element_tables.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"

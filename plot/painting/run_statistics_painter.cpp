@@ -2,7 +2,7 @@
 // the right margin, below the contour box.
 #include <utility>
 
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "plot/my_plot.h"
 #include "plot/painting/painter_support.h"
 

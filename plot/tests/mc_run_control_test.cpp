@@ -6,7 +6,7 @@
 #include "plot/ident_run_plan.h"
 #include "plot/identification_quantities.h"
 #include "plot/mc_run_control.h"
-#include "plot/window/plot_window_commands.h"
+#include "plot/mc_run_commands.h"
 
 namespace zefa {
 namespace {

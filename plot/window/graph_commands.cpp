@@ -2,7 +2,7 @@
 // box, the text size, help, printing and exports bound by id.
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "foundation/compound.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "foundation/compound.h"
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "platform/system/user_channel.h"

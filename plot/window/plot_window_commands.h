@@ -1,6 +1,8 @@
 #pragma once
 // The command ids of the plot window, its tool box and its accelerator.
 
+#include "plot/mc_run_commands.h"
+
 namespace zefa {
 
 inline constexpr int kCmPlotEscape = 27;
@@ -17,9 +19,6 @@ inline constexpr int kCmRealistic = 12045;
 inline constexpr int kCmSaveText = 12046;
 inline constexpr int kCmSwapAxes = 12047;
 inline constexpr int kCmPlotHelp = 12048;
-inline constexpr int kCmStartRun = 12053;
-inline constexpr int kCmStopRun = 12054;
-inline constexpr int kCmContinueRun = 12055;
 inline constexpr int kCmDrawingMethod = 12056;
 inline constexpr int kCmAxisScales = 12057;
 inline constexpr int kCmCalibrations = 12058;

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QScrollBar>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/axis_blocks.h"
 #include "beamline/compensating_dipole_block.h"
 #include "beamline/gas_filled_separator_block.h"

@@ -19,7 +19,7 @@
 #include "platform/ui/scroller.h"
 #include "testing/gui_harness.h"
 #include "views/chart_cell.h"
-#include "views/chart_commands.h"
+#include "platform/ui/chart_commands.h"
 #include "views/nucleus_report_opener.h"
 #include "views/tests/chart_fixture.h"
 

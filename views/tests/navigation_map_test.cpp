@@ -8,7 +8,7 @@
 #include "foundation/chart_tables.h"
 #include "settings/chart_display_settings.h"
 #include "testing/gui_harness.h"
-#include "views/chart_commands.h"
+#include "platform/ui/chart_commands.h"
 #include "views/tests/chart_fixture.h"
 
 namespace zefa {

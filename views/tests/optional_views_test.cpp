@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/tests/line_fixture.h"
 #include "platform/ui/window.h"
 #include "settings/program_options.h"

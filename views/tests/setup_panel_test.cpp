@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/optics_recalculation.h"
 #include "deexcitation/af_fissile_region.h"
 #include "editors/fission/abrasion_fission_dialog.h"

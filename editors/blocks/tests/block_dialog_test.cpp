@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
 

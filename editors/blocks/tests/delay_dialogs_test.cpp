@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
 #include "plot/window/graph_window.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "beamline/electrostatic_dipole_block.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
 #include "foundation/kinematics.h"

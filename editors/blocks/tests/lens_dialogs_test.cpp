@@ -8,7 +8,7 @@
 
 #include "beamline/drift_block.h"
 #include "editors/blocks/block_dialogs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/blocks/drift_dialog.h"
 #include "editors/blocks/multipole_field_dialogs.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"

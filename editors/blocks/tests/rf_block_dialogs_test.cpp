@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/buncher_phase_scan.h"
 #include "editors/blocks/rf_buncher_dialog.h"
 #include "editors/blocks/rf_separator_dialog.h"

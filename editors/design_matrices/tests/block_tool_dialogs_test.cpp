@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <algorithm>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/design_matrices/block_array_dialog.h"
 #include "editors/design_matrices/colour_control.h"
 #include "editors/design_matrices/scheme_options_dialog.h"

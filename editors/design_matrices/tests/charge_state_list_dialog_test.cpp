@@ -4,7 +4,7 @@
 
 #include <QTreeWidget>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/line_calculations.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/drift_block.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
 #include "editors/design_matrices/fast_optics_cells.h"

@@ -13,7 +13,7 @@
 #include "editors/design_matrices/block_matrix_dialog.h"
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/optic_matrix_dialogs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/design_matrices/slit_limit_dialog.h"
 #include "editors/design_matrices/tests/line_dialog_fixture.h"
 #include "foundation/text_format.h"

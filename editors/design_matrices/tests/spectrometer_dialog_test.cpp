@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/tests/line_fixture.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_target.h"

@@ -9,10 +9,10 @@
 #include <array>
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/rotating_liquid_drop.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/fission/fission_barrier_plot.h"
 #include "editors/fission/tests/press.h"
 #include "editors/mechanisms/tests/known_nuclei.h"

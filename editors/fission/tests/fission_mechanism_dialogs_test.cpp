@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/tests/line_fixture.h"
 #include "deexcitation/af_fissile_region.h"
 #include "editors/fission/abrasion_fission_dialog.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/fission/barrier_potential.h"
 #include "platform/ui/command_target.h"
 #include "settings/global_objects.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/tests/line_fixture.h"
 #include "editors/fission/fusion_details.h"
 #include "foundation/charge_state_setting.h"

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
 #include "reactions/secondary_reaction_filter.h"
 #include "reactions/secondary_reaction_switch.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_ids.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/cell_numbers.h"
 #include "beamline/tests/line_fixture.h"
 #include "editors/fission/cross_section_file_dialog.h"
 #include "editors/fission/cross_section_file_plot.h"
@@ -28,7 +28,7 @@
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
-#include "views/chart_commands.h"
+#include "platform/ui/chart_commands.h"
 
 namespace zefa::ui {
 namespace {

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "engine/result_registry.h"
 #include "engine/tests/charge_state_search_fixture.h"
 #include "platform/ui/command_target.h"

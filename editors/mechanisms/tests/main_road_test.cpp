@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/dipole_block.h"
 #include "editors/blocks/dipole_dialog.h"

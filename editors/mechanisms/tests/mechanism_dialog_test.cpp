@@ -9,7 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/tests/line_fixture.h"
 #include "engine/charge_state_settings.h"
 #include "foundation/mass_model.h"

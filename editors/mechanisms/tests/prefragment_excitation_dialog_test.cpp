@@ -8,7 +8,7 @@
 
 #include "deexcitation/tests/evaporation_fixture.h"
 #include "editors/mechanisms/tests/known_nuclei.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "testing/gui_harness.h"
 
 namespace zefa::ui {

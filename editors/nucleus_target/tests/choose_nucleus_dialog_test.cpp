@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/nucleus_target/choose_ion_dialog.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "editors/nucleus_target/tests/choose_nucleus_fixture.h"

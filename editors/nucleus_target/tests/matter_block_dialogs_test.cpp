@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/nucleus_target/tests/matter_block_fixture.h"
 #include "editors/nucleus_target/thickness_calibration_dialog.h"
 #include "views/dialog_registry.h"

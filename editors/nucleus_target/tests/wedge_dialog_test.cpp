@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "editors/nucleus_target/tests/matter_block_fixture.h"
 #include "engine/residual_energy.h"
 #include "engine/wedge_thickness.h"

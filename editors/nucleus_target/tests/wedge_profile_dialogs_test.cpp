@@ -5,7 +5,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/curved_profile_dialog.h"
 #include "editors/nucleus_target/curved_wedge_dialog.h"
 #include "editors/nucleus_target/tests/wedge_line_fixture.h"

@@ -1,4 +1,4 @@
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/cell_numbers.h"
 
 #include <cstdlib>
 

@@ -1,16 +1,16 @@
-#include "views/transmission_statistics_dialog.h"
+#include "editors/nucleus_target/transmission_statistics_dialog.h"
 
 #include <memory>
 #include <string>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "beamline/block_plane.h"
 #include "beamline/gas_filled_separator_block.h"
 #include "beamline/matter_blocks.h"
-#include "editors/blocks/button_glyphs.h"
-#include "editors/blocks/cell_numbers.h"
+#include "platform/ui/button_glyphs.h"
+#include "platform/ui/cell_numbers.h"
 #include "engine/line_transmission.h"
 #include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"

@@ -1,4 +1,4 @@
-#include "app/program_databases.h"
+#include "engine/program_databases.h"
 
 #include <string>
 

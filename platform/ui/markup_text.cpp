@@ -1,4 +1,4 @@
-#include "foundation/drawing/markup_text.h"
+#include "platform/ui/markup_text.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "editors/blocks/button_glyphs.h"
+#include "platform/ui/button_glyphs.h"
 
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"

@@ -1,13 +1,13 @@
 #pragma once
-// Command ids the application shell refers to by name. The menu and toolbar
-// tables carry the other ids as numbers beside their item texts.
+// Command ids the main window, its views and the dialogs refer to by name. The
+// menu and toolbar tables carry the other ids as numbers beside their item texts.
 
-#include "views/chart_commands.h"
+#include "platform/ui/chart_commands.h"
 
 namespace zefa {
 
 // Refresh commands exchanged by the main window, its views and the dialogs
-// (those of the chart and its map: views/chart_commands.h).
+// (those of the chart and its map: platform/ui/chart_commands.h).
 inline constexpr int kCmSetupLayout = 26202;           // refresh setup and menus; to the setup panel: lay out
 inline constexpr int kCmRefreshSetupAndMenus = 26203;
 inline constexpr int kCmChooseNucleusOnChart = 26205;
@@ -31,6 +31,16 @@ inline constexpr int kCmChargeStateBox = 26233;        // the check box of the s
 inline constexpr int kCmChooseNucleus = 209;
 inline constexpr int kCmChooseNucleusWithCharges = 210;
 inline constexpr int kCmSettingFragment = 18847;
+
+// Commands of the Calculations and Experiment Settings menus.
+inline constexpr int kCmOneNucleus = 18869;
+inline constexpr int kCmTransmissionArea = 18870;
+inline constexpr int kCmTransmissionAllNuclei = 18871;
+inline constexpr int kCmTransmissionPreviousArea = 18872;
+inline constexpr int kCmCalculateAllMechanisms = 7778;
+inline constexpr int kCmTuneOnBeamAxis = 19901;
+inline constexpr int kCmTuneAtSlitMiddle = 19902;
+inline constexpr int kCmTuneForPrimaryBeam = 28847;
 
 // Menu items renamed when the main mechanism changes.
 inline constexpr int kCmPrefragmentOptions = 18021;

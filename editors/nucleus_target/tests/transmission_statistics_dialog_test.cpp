@@ -1,11 +1,11 @@
-#include "views/transmission_statistics_dialog.h"
+#include "editors/nucleus_target/transmission_statistics_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 
-#include "app/command_ids.h"
+#include "platform/ui/command_ids.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"
