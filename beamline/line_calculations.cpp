@@ -8,7 +8,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "engine/transport_services.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"

@@ -11,7 +11,7 @@
 #include "deexcitation/growing_grid.h"
 #include "deexcitation/level_density.h"
 #include "deexcitation/prefragment_excitation.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/compound.h"
 #include "foundation/half_lives.h"
 #include "foundation/projectile.h"

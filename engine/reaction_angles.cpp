@@ -8,7 +8,7 @@
 #include "beamline/beam_offset.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/abrasion_fission_regions.h"
-#include "engine/angular_straggling.h"
+#include "matter/angular_straggling.h"
 #include "engine/energy_after_target.h"
 #include "engine/transport_state.h"
 #include "foundation/calculated_fragment.h"

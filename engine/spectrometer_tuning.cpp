@@ -10,7 +10,7 @@
 #include "beamline/optical_block.h"
 #include "beamline/optics_recalculation.h"
 #include "engine/line_layers.h"
-#include "engine/range_table.h"
+#include "matter/range_table.h"
 #include "engine/reference_momentum.h"
 #include "engine/transport_services.h"
 #include "engine/transport_state.h"

@@ -1,6 +1,6 @@
 #include "montecarlo/reaction_cross_section_table.h"
 
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/nucleus.h"
 #include "reactions/reaction_new.h"
 

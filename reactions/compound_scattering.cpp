@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/angular_straggling.h"
-#include "engine/residual_energy.h"
+#include "matter/angular_straggling.h"
+#include "matter/residual_energy.h"
 #include "foundation/constants.h"
 #include "reactions/reaction_new.h"
 

@@ -7,7 +7,7 @@
 #include "deexcitation/af_fissile_region.h"
 #include "deexcitation/electromagnetic_excitation.h"
 #include "deexcitation/fission_entrance_runs.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/compound.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"

@@ -4,7 +4,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/projectile.h"

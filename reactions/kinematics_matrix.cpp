@@ -8,7 +8,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/fissile_nucleus.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/constants.h"
 #include "foundation/differential_cross_section.h"
 #include "foundation/kinematics.h"

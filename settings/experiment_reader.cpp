@@ -39,7 +39,7 @@
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/startup_stages.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 
 namespace zefa {
 

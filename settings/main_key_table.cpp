@@ -7,7 +7,7 @@
 #include "deexcitation/af_fissile_region.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "foundation/number_conversion.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mass_model.h"

@@ -10,7 +10,7 @@
 #include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
 #include "beamline/wedge_block.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "reactions/fragmentation_settings.h"

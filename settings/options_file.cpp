@@ -4,7 +4,7 @@
 
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "foundation/mass_model.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"

@@ -13,7 +13,7 @@
 #include "beamline/wedge_block.h"
 #include "beamline/wien_filter_block.h"
 #include "deexcitation/prefragment_excitation.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "engine/fragment_trace.h"
 #include "engine/result_registry.h"
 #include "engine/transport_services.h"

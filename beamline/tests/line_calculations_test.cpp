@@ -4,7 +4,7 @@
 
 #include "beamline/optics_recalculation.h"
 #include "beamline/tests/line_fixture.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "engine/transport_services.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "beamline/beam.h"
-#include "engine/range_table.h"
+#include "matter/range_table.h"
 #include "engine/target_transport.h"
 #include "engine/tests/target_line_fixture.h"
 #include "engine/transport_services.h"

@@ -16,7 +16,7 @@
 #include "beamline/tests/line_fixture.h"
 #include "engine/fragment_trace.h"
 #include "engine/physical_line.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "engine/transport_services.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"

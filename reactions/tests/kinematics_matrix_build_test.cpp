@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "numerics/distribution.h"

@@ -20,7 +20,7 @@
 #include "beamline/beam.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "reactions/fragmentation_parametrisations.h"
 #include "reactions/fragmentation_settings.h"
 #include "reactions/secondary_reaction_filter.h"

@@ -10,7 +10,7 @@
 
 #include "settings/evaporation_settings.h"
 #include "deexcitation/prefragment_excitation.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "foundation/compound.h"
 #include "foundation/number_conversion.h"
 #include "foundation/number_text.h"

@@ -1,4 +1,4 @@
-#include "engine/charge_state_cache.h"
+#include "matter/charge_state_cache.h"
 
 #include <algorithm>
 #include <cmath>

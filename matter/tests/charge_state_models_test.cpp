@@ -1,12 +1,12 @@
 // The empirical charge-state formulas against values worked out independently from
 // their definitions, and the behaviour at their limits.
 
-#include "engine/charge_state_models.h"
+#include "matter/charge_state_models.h"
 
 #include <cmath>
 
-#include "engine/charge_state_settings.h"
-#include "engine/tests/charge_state_fixture.h"
+#include "matter/charge_state_settings.h"
+#include "matter/tests/charge_state_fixture.h"
 
 namespace zefa {
 namespace {

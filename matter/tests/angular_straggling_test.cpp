@@ -1,11 +1,11 @@
-#include "engine/angular_straggling.h"
+#include "matter/angular_straggling.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "engine/range_table.h"
-#include "engine/tests/energy_loss_fixtures.h"
+#include "matter/range_table.h"
+#include "matter/tests/energy_loss_fixtures.h"
 
 namespace zefa {
 namespace {

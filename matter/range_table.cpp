@@ -1,11 +1,11 @@
-#include "engine/range_table.h"
+#include "matter/range_table.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/energy_loss_options.h"
-#include "engine/stopping_power.h"
-#include "engine/straggling_rate.h"
+#include "matter/energy_loss_options.h"
+#include "matter/stopping_power.h"
+#include "matter/straggling_rate.h"
 #include "foundation/interpolation.h"
 #include "foundation/nucleus.h"
 #include "numerics/distribution.h"

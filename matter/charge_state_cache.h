@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/charge_state_fractions.h"
+#include "matter/charge_state_fractions.h"
 
 namespace zefa {
 

@@ -1,4 +1,4 @@
-#include "engine/charge_exchange_cross_sections.h"
+#include "matter/charge_exchange_cross_sections.h"
 
 #include <array>
 #include <cmath>

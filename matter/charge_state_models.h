@@ -3,7 +3,7 @@
 // fills the fractions f[0..Z-1] (index = bound electrons) and returns the mean charge.
 // Below 1e-10 MeV/u every model gives all fraction at charge 1 and mean 0.
 
-#include "engine/charge_state_fractions.h"
+#include "matter/charge_state_fractions.h"
 
 namespace zefa {
 

@@ -1,10 +1,10 @@
-#include "engine/charge_state_distribution.h"
+#include "matter/charge_state_distribution.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/charge_state_cache.h"
-#include "engine/charge_state_models.h"
+#include "matter/charge_state_cache.h"
+#include "matter/charge_state_models.h"
 #include "foundation/compound.h"
 #include "foundation/random.h"
 #include "settings/program_options.h"

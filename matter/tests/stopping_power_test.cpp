@@ -1,11 +1,11 @@
-#include "engine/stopping_power.h"
+#include "matter/stopping_power.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "engine/straggling_rate.h"
-#include "engine/tests/energy_loss_fixtures.h"
+#include "matter/straggling_rate.h"
+#include "matter/tests/energy_loss_fixtures.h"
 #include "settings/program_options.h"
 
 namespace zefa {

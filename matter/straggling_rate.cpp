@@ -1,9 +1,9 @@
-#include "engine/straggling_rate.h"
+#include "matter/straggling_rate.h"
 
 #include <cmath>
 
-#include "engine/component_sum.h"
-#include "engine/energy_loss_options.h"
+#include "matter/component_sum.h"
+#include "matter/energy_loss_options.h"
 #include "foundation/nucleus.h"
 #include "foundation/numeric_helpers.h"
 #include "platform/energyloss/straggling_rates.h"

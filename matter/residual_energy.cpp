@@ -1,8 +1,8 @@
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 
 #include <cmath>
 
-#include "engine/range_table.h"
+#include "matter/range_table.h"
 #include "foundation/compound.h"
 #include "foundation/nucleus.h"
 

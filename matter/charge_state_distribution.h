@@ -2,7 +2,7 @@
 // Charge-state distributions of an ion after a material: the model of the option
 // "ChargeState" applied per component, weighted by mass fraction, cached per component.
 
-#include "engine/charge_state_fractions.h"
+#include "matter/charge_state_fractions.h"
 
 namespace zefa {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The energy-loss settings as the engine reads them: the program options record, or its
+// The energy-loss settings as the functions of matter/ read them: the program options record, or its
 // defaults while no record exists. A method argument of -1 stands for the option's value.
 
 #include "settings/program_options.h"

@@ -1,13 +1,13 @@
-#include "engine/straggling.h"
+#include "matter/straggling.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/energy_loss_options.h"
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
-#include "engine/stopping_power.h"
-#include "engine/straggling_rate.h"
+#include "matter/energy_loss_options.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
+#include "matter/stopping_power.h"
+#include "matter/straggling_rate.h"
 #include "foundation/nucleus.h"
 #include "settings/point_count.h"
 

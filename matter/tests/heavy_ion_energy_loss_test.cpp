@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/angular_straggling.h"
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
-#include "engine/straggling.h"
-#include "engine/tests/energy_loss_fixtures.h"
+#include "matter/angular_straggling.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
+#include "matter/straggling.h"
+#include "matter/tests/energy_loss_fixtures.h"
 #include "settings/program_options.h"
 
 namespace zefa {

@@ -1,12 +1,12 @@
-#include "engine/straggling.h"
+#include "matter/straggling.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
-#include "engine/tests/energy_loss_fixtures.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
+#include "matter/tests/energy_loss_fixtures.h"
 #include "settings/program_options.h"
 
 namespace zefa {

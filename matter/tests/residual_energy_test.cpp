@@ -1,9 +1,9 @@
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/range_table.h"
-#include "engine/tests/energy_loss_fixtures.h"
+#include "matter/range_table.h"
+#include "matter/tests/energy_loss_fixtures.h"
 
 namespace zefa {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/straggling_shapes.h"
+#include "matter/straggling_shapes.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
-#include "engine/angular_straggling.h"
+#include "matter/angular_straggling.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "engine/component_sum.h"
-#include "engine/energy_loss_options.h"
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
+#include "matter/component_sum.h"
+#include "matter/energy_loss_options.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/nucleus.h"

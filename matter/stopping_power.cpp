@@ -1,7 +1,7 @@
-#include "engine/stopping_power.h"
+#include "matter/stopping_power.h"
 
-#include "engine/component_sum.h"
-#include "engine/energy_loss_options.h"
+#include "matter/component_sum.h"
+#include "matter/energy_loss_options.h"
 #include "foundation/nucleus.h"
 #include "platform/energyloss/helium_based_stopping.h"
 #include "platform/energyloss/ion_stopping.h"

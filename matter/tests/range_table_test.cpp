@@ -1,10 +1,10 @@
-#include "engine/range_table.h"
+#include "matter/range_table.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "engine/tests/energy_loss_fixtures.h"
+#include "matter/tests/energy_loss_fixtures.h"
 #include "platform/energyloss/helium_based_stopping.h"
 #include "settings/program_options.h"
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "engine/charge_state_cache.h"
-#include "engine/charge_state_distribution.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_cache.h"
+#include "matter/charge_state_distribution.h"
+#include "matter/charge_state_settings.h"
 #include "foundation/compound.h"
 #include "foundation/nucleus.h"
 #include "settings/program_options.h"

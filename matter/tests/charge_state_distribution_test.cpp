@@ -1,14 +1,14 @@
 // Charge-state distributions of a material: the charge-state code and its mixing with the
 // low-energy formulas, the cache, widths, draws and the ISOL distribution.
 
-#include "engine/charge_state_distribution.h"
+#include "matter/charge_state_distribution.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 
-#include "engine/charge_state_models.h"
-#include "engine/tests/charge_state_fixture.h"
+#include "matter/charge_state_models.h"
+#include "matter/tests/charge_state_fixture.h"
 #include "foundation/random.h"
 #include "platform/chargestate/global_extern.h"
 

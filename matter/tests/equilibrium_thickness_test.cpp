@@ -1,13 +1,13 @@
 // Equilibrium thicknesses and the charge-exchange cross sections behind them.
 
-#include "engine/equilibrium_thickness.h"
+#include "matter/equilibrium_thickness.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
-#include "engine/charge_exchange_cross_sections.h"
-#include "engine/tests/charge_state_fixture.h"
+#include "matter/charge_exchange_cross_sections.h"
+#include "matter/tests/charge_state_fixture.h"
 #include "foundation/constants.h"
 #include "testing/temp_folder.h"
 

@@ -1,4 +1,4 @@
-#include "engine/charge_state_fractions.h"
+#include "matter/charge_state_fractions.h"
 
 #include <algorithm>
 

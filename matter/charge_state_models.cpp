@@ -1,9 +1,9 @@
-#include "engine/charge_state_models.h"
+#include "matter/charge_state_models.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/nucleus.h"

@@ -1,10 +1,10 @@
-#include "engine/equilibrium_thickness.h"
+#include "matter/equilibrium_thickness.h"
 
 #include <algorithm>
 
-#include "engine/charge_exchange_cross_sections.h"
-#include "engine/charge_state_fractions.h"
-#include "engine/charge_state_models.h"
+#include "matter/charge_exchange_cross_sections.h"
+#include "matter/charge_state_fractions.h"
+#include "matter/charge_state_models.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "platform/chargestate/global_extern.h"
