@@ -11,7 +11,7 @@
 #include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"

@@ -4,7 +4,7 @@
 
 #include "matter/charge_state_distribution.h"
 #include "matter/residual_energy.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"

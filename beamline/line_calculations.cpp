@@ -9,7 +9,7 @@
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
 #include "matter/residual_energy.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/interpolation.h"
 #include "numerics/phase_space_set.h"

@@ -12,7 +12,7 @@
 #include "engine/line_layers.h"
 #include "matter/range_table.h"
 #include "engine/reference_momentum.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "engine/transport_state.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/kinematics.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "engine/wedge_angles.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/least_squares_fit.h"

@@ -21,6 +21,7 @@
 #include "matter/charge_state_cache.h"
 #include "matter/range_table.h"
 #include "engine/document_results.h"
+#include "engine/engine_transport_services.h"
 #include "engine/result_registry.h"
 #include "matter/straggling_shapes.h"
 #include "foundation/calculated_fragment.h"
@@ -205,6 +206,7 @@ void CreateGlobalObjects() {
   gCalcSaved = new Ccalc(14, 14);
   gUserCrossSections = new CSfile();
   InstallPointCountDependents(&gStartupDependents);
+  UseEngineTransportServices();
 }
 
 int LoadNuclideTables() {

@@ -7,7 +7,7 @@
 #include "beamline/tests/block_kind_fixture.h"
 #include "matter/charge_state_distribution.h"
 #include "matter/residual_energy.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/kinematics.h"
 #include "settings/program_options.h"
 

@@ -13,7 +13,7 @@
 #include "beamline/optical_block.h"
 #include "engine/result_registry.h"
 #include "engine/tests/target_line_fixture.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/chart_tables.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"

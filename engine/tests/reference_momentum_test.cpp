@@ -6,7 +6,7 @@
 #include "matter/range_table.h"
 #include "engine/target_transport.h"
 #include "engine/tests/target_line_fixture.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/kinematics.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"

@@ -11,8 +11,9 @@
 #include "views/tests/report_fixture.h"
 
 #include "beamline/block_kinds.h"
-#include "engine/fragment_trace.h"
-#include "engine/transport_services.h"
+#include "beamline/fragment_trace.h"
+#include "beamline/transport_services.h"
+#include "engine/engine_transport_services.h"
 #include "foundation/projectile.h"
 #include "reactions/secondary_reaction_switch.h"
 #include "settings/global_objects.h"

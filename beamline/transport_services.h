@@ -1,11 +1,9 @@
 #pragma once
 // The transport services of the transmission engine that the block model calls.
-// They are reached through one installed service object: the installed default
-// (EngineTransportServices) transmits with the engine's whole-line transmission
-// (engine/line_transmission.h), traces fragments with the engine's trace
-// (engine/trace_fragment.h) and takes the setting momentum from the production
-// part of the transmission (engine/reference_momentum.h); tests install
-// deterministic fakes. Energy losses come from the range tables (engine/residual_energy.h).
+// They are reached through one installed service object: by default the one the
+// default factory makes, which start-up sets to the engine's
+// (UseEngineTransportServices, engine/engine_transport_services.h); tests install
+// deterministic fakes. Energy losses come from the range tables (matter/residual_energy.h).
 //
 // Units: energies per nucleon in MeV/u, thicknesses in mg/cm2, momenta in MeV/c.
 
@@ -34,27 +32,13 @@ class TransportServices {
   virtual void TraceFragment(FragmentTrace& trace) = 0;
 };
 
-// The interim services: the setting nucleus flying with the beam's energy per
-// nucleon; the transmission and the trace are the engine's
-// (TransmitNucleusAlongLine, TraceFragmentAlongLine).
-class InterimTransportServices : public TransportServices {
- public:
-  double SettingNucleusMomentum() override;
-  double TransmitNucleus(Ccalc& nucleus, ObmenStruct* exchange, distrFour* request, bool rateMode,
-                         bool fresh) override;
-  void TraceFragment(FragmentTrace& trace) override;
-};
+// Makes the services installed while none are and when null is installed.
+using TransportServicesFactory = std::unique_ptr<TransportServices> (*)();
+void SetDefaultTransportServices(TransportServicesFactory factory);
 
-// The engine's services, installed by default: the setting momentum from the production
-// part of the transmission (engine/reference_momentum.h); the rest as the interim ones.
-class EngineTransportServices : public InterimTransportServices {
- public:
-  double SettingNucleusMomentum() override;
-};
-
-// The installed services (the engine's until others are installed).
+// The installed services (the default ones until others are installed).
 TransportServices& Transport();
-// Installs services and returns the ones they replace; null installs the engine's.
+// Installs services and returns the ones they replace; null installs the default ones.
 std::unique_ptr<TransportServices> InstallTransportServices(std::unique_ptr<TransportServices> services);
 
 double SettingNucleusMomentum();
