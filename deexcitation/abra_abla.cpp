@@ -8,7 +8,7 @@
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/excitation_corrections.h"
 #include "deexcitation/fireball.h"
-#include "deexcitation/growing_grid.h"
+#include "numerics/growing_grid.h"
 #include "deexcitation/level_density.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "matter/residual_energy.h"

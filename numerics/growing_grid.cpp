@@ -1,4 +1,4 @@
-#include "deexcitation/growing_grid.h"
+#include "numerics/growing_grid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-// Guarded exponentials and powers of the de-excitation models.
+// Exponentials and powers guarded against overflow.
 
 #include <algorithm>
 #include <cmath>
