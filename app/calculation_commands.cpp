@@ -23,7 +23,7 @@
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "reactions/fusion_compound.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/global_objects.h"
 #include "settings/production_lists.h"

@@ -6,6 +6,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "beamline/optimum_target_run.h"
 #include "deexcitation/abrasion_fission_regions.h"
 #include "matter/range_table.h"
 #include "matter/residual_energy.h"
@@ -17,11 +18,11 @@
 #include "numerics/distribution.h"
 #include "numerics/distribution2.h"
 #include "reactions/fragment_velocity.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
 #include "reactions/reaction_new.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/program_options.h"
 

@@ -21,7 +21,7 @@
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "numerics/phase_space_set.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "reactions/reaction_new.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"

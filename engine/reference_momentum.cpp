@@ -16,7 +16,7 @@
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "numerics/distribution.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "reactions/kinematics_matrix.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"

@@ -23,7 +23,7 @@
 #include "numerics/momentum_angle_weight.h"
 #include "numerics/phase_space_set.h"
 #include "reactions/fragment_velocity.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "reactions/momentum_width.h"
 #include "reactions/production_cross_section.h"
 #include "settings/production_lists.h"

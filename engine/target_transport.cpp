@@ -26,10 +26,10 @@
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
 #include "reactions/fragment_velocity.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "reactions/kinematics_matrix.h"
 #include "reactions/momentum_width.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/debug_output.h"
 #include "settings/program_options.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/least_squares_fit.h"
 #include "numerics/phase_space_set.h"
 #include "platform/system/user_channel.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "settings/global_objects.h"
 
 namespace zefa {

@@ -30,7 +30,7 @@
 #include "reactions/fragment_velocity.h"
 #include "reactions/fragmentation_settings.h"
 #include "reactions/fusion_compound.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
 #include "reactions/reaction_new.h"

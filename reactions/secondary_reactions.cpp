@@ -21,7 +21,7 @@
 #include "reactions/production_cross_section.h"
 #include "reactions/reaction_new.h"
 #include "reactions/secondary_reaction_report.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_transmissions.h"
 #include "settings/calculation_depth.h"
 #include "settings/global_objects.h"

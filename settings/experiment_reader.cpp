@@ -28,7 +28,7 @@
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "reactions/fragmentation_settings.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/block_key_table.h"
 #include "settings/differential_sections.h"
 #include "settings/document_model.h"

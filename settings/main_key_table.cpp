@@ -20,7 +20,7 @@
 #include "reactions/fragmentation_parametrisations.h"
 #include "reactions/fragmentation_settings.h"
 #include "reactions/secondary_reaction_filter.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/model_keys.h"

@@ -14,7 +14,7 @@
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "reactions/fragmentation_settings.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/document_model.h"
 #include "settings/global_objects.h"
 #include "settings/main_key_table.h"

@@ -17,7 +17,7 @@
 #include "reactions/fragmentation_settings.h"
 #include "reactions/fragmentation_parametrisations.h"
 #include "reactions/secondary_reaction_filter.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/calendar_date.h"
 #include "settings/document_text.h"
 #include "settings/evaporation_settings.h"

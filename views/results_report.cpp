@@ -24,7 +24,7 @@
 #include "foundation/time_stamp.h"
 #include "platform/system/progress_gauge.h"
 #include "reactions/fragmentation_settings.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/plot_options.h"

@@ -34,7 +34,7 @@
 #include "reactions/calculated_cross_sections.h"
 #include "reactions/fusion_compound.h"
 #include "reactions/fusion_target_table.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/global_objects.h"
 #include "settings/internet_options.h"

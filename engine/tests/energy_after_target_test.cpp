@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "beamline/optimum_target_run.h"
 #include "matter/range_table.h"
 #include "matter/residual_energy.h"
 #include "engine/tests/target_line_fixture.h"
@@ -14,7 +15,7 @@
 #include "numerics/distribution.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/parallel_momentum.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "reactions/reaction_new.h"
 

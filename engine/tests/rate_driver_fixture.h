@@ -18,7 +18,7 @@
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "platform/system/user_channel.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
 
 namespace zefa {

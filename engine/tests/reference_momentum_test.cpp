@@ -11,7 +11,7 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
 #include "numerics/distribution.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "reactions/kinematics_matrix.h"
 #include "settings/global_objects.h"
 

@@ -24,7 +24,7 @@
 #include "reactions/fragmentation_parametrisations.h"
 #include "reactions/fragmentation_settings.h"
 #include "reactions/secondary_reaction_filter.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "engine/result_registry.h"
 #include "montecarlo/monte_carlo_gate.h"
 #include "settings/document_model.h"

@@ -15,7 +15,7 @@
 #include "beamline/transport_services.h"
 #include "engine/engine_transport_services.h"
 #include "foundation/projectile.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
 #include "settings/plot_options.h"
 #include "settings/program_paths.h"

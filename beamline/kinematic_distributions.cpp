@@ -1,4 +1,4 @@
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 
 #include <algorithm>
 #include <cmath>

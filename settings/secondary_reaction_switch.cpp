@@ -1,4 +1,4 @@
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 
 namespace zefa {
 
