@@ -15,7 +15,7 @@
 #include "foundation/compound.h"
 #include "foundation/half_lives.h"
 #include "foundation/projectile.h"
-#include "reactions/abrasion_probability.h"
+#include "deexcitation/abrasion_probability.h"
 #include "reactions/fusion_target_table.h"
 #include "reactions/reaction_new.h"
 #include "settings/evaporation_settings.h"

@@ -7,7 +7,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optimum_target_run.h"
-#include "deexcitation/abrasion_fission_regions.h"
+#include "reactions/abrasion_fission_regions.h"
 #include "matter/range_table.h"
 #include "matter/residual_energy.h"
 #include "engine/transport_state.h"

@@ -7,7 +7,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/beam_offset.h"
 #include "beamline/matter_blocks.h"
-#include "deexcitation/abrasion_fission_regions.h"
+#include "reactions/abrasion_fission_regions.h"
 #include "matter/angular_straggling.h"
 #include "engine/energy_after_target.h"
 #include "engine/transport_state.h"

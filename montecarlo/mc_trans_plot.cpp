@@ -10,7 +10,7 @@
 #include "beamline/beam_offset.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
-#include "deexcitation/abrasion_fission_regions.h"
+#include "reactions/abrasion_fission_regions.h"
 #include "matter/charge_state_models.h"
 #include "engine/production_data.h"
 #include "matter/residual_energy.h"

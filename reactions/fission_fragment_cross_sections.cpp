@@ -6,7 +6,7 @@
 #include "beamline/matter_blocks.h"
 #include "deexcitation/af_fissile_region.h"
 #include "deexcitation/electromagnetic_excitation.h"
-#include "deexcitation/fission_entrance_runs.h"
+#include "reactions/fission_entrance_runs.h"
 #include "matter/residual_energy.h"
 #include "foundation/compound.h"
 #include "foundation/mechanisms.h"

@@ -9,7 +9,7 @@
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
 #include "foundation/projectile.h"
-#include "reactions/coulomb_barriers.h"
+#include "foundation/coulomb_barriers.h"
 #include "settings/program_options.h"
 
 namespace zefa {

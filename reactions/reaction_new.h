@@ -12,7 +12,7 @@
 #include <array>
 
 #include "reactions/bass_fusion.h"
-#include "reactions/participant.h"
+#include "foundation/participant.h"
 
 namespace zefa {
 

@@ -8,7 +8,7 @@
 #include "beamline/matter_blocks.h"
 #include "deexcitation/barrier_fit.h"
 #include "deexcitation/fireball.h"
-#include "deexcitation/fission_entrance_runs.h"
+#include "reactions/fission_entrance_runs.h"
 #include "deexcitation/rotating_liquid_drop.h"
 #include "editors/blocks/cell_numbers.h"
 #include "editors/fission/fission_properties_dialog.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "deexcitation/af_fissile_region.h"
-#include "deexcitation/fission_entrance_runs.h"
+#include "reactions/fission_entrance_runs.h"
 #include "deexcitation/tests/evaporation_fixture.h"
 #include "numerics/distribution2.h"
 #include "reactions/fusion_compound.h"

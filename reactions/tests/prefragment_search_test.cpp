@@ -1,4 +1,4 @@
-#include "deexcitation/prefragment_search.h"
+#include "reactions/prefragment_search.h"
 
 #include <gtest/gtest.h>
 

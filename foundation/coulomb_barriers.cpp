@@ -1,4 +1,4 @@
-#include "reactions/coulomb_barriers.h"
+#include "foundation/coulomb_barriers.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "reactions/abrasion_probability.h"
+#include "deexcitation/abrasion_probability.h"
 
 #include <gtest/gtest.h>
 

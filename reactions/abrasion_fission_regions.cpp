@@ -1,4 +1,4 @@
-#include "deexcitation/abrasion_fission_regions.h"
+#include "reactions/abrasion_fission_regions.h"
 
 #include "deexcitation/af_fissile_region.h"
 #include "foundation/projectile.h"

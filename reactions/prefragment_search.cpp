@@ -1,4 +1,4 @@
-#include "deexcitation/prefragment_search.h"
+#include "reactions/prefragment_search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
 #include "foundation/projectile.h"
-#include "reactions/abrasion_probability.h"
+#include "deexcitation/abrasion_probability.h"
 #include "reactions/production_cross_section.h"
 #include "settings/evaporation_settings.h"
 

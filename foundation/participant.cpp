@@ -1,7 +1,7 @@
-#include "reactions/participant.h"
+#include "foundation/participant.h"
 
 #include "foundation/numeric_helpers.h"
-#include "reactions/coulomb_barriers.h"
+#include "foundation/coulomb_barriers.h"
 
 namespace zefa {
 

@@ -1,4 +1,4 @@
-#include "deexcitation/fission_entrance_runs.h"
+#include "reactions/fission_entrance_runs.h"
 
 #include <algorithm>
 #include <cmath>

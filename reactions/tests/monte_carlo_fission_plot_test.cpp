@@ -1,4 +1,4 @@
-#include "deexcitation/monte_carlo_fission_plot.h"
+#include "reactions/monte_carlo_fission_plot.h"
 
 #include <gtest/gtest.h>
 
