@@ -7,7 +7,7 @@
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "engine/energy_after_target.h"
-#include "engine/production_data.h"
+#include "reactions/mechanism_cross_sections.h"
 #include "engine/reaction_angles.h"
 #include "engine/target_transport.h"
 #include "engine/transport_state.h"

@@ -12,7 +12,7 @@
 #include "beamline/matter_blocks.h"
 #include "reactions/abrasion_fission_regions.h"
 #include "matter/charge_state_models.h"
-#include "engine/production_data.h"
+#include "reactions/mechanism_cross_sections.h"
 #include "matter/residual_energy.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"

@@ -6,7 +6,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "engine/production_data.h"
+#include "reactions/mechanism_cross_sections.h"
 #include "matter/residual_energy.h"
 #include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
