@@ -16,8 +16,8 @@
 #include "foundation/half_lives.h"
 #include "foundation/projectile.h"
 #include "deexcitation/abrasion_probability.h"
-#include "reactions/fusion_target_table.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/fusion_target_table.h"
+#include "deexcitation/reaction_new.h"
 #include "settings/evaporation_settings.h"
 
 namespace zefa {

@@ -21,7 +21,7 @@
 #include "beamline/kinematic_distributions.h"
 #include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 #include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/program_options.h"

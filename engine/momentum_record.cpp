@@ -22,7 +22,7 @@
 #include "foundation/kinematics.h"
 #include "numerics/phase_space_set.h"
 #include "beamline/kinematic_distributions.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
 

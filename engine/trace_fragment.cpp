@@ -29,7 +29,7 @@
 #include "foundation/numeric_helpers.h"
 #include "foundation/scoped_value.h"
 #include "foundation/projectile.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 #include "settings/global_objects.h"
 #include "settings/plot_options.h"
 #include "settings/production_lists.h"

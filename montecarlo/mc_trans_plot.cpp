@@ -33,7 +33,7 @@
 #include "beamline/kinematic_distributions.h"
 #include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 #include "reactions/two_body_kinematics.h"
 #include "settings/point_count.h"
 #include "settings/production_lists.h"

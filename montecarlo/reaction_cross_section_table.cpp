@@ -2,7 +2,7 @@
 
 #include "matter/residual_energy.h"
 #include "foundation/nucleus.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 
 namespace zefa {
 

@@ -6,7 +6,7 @@
 #include "matter/angular_straggling.h"
 #include "matter/residual_energy.h"
 #include "foundation/constants.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 
 namespace zefa {
 namespace {

@@ -13,7 +13,7 @@
 #include "foundation/projectile.h"
 #include "numerics/distribution2.h"
 #include "reactions/fusion_compound.h"
-#include "reactions/fusion_target_table.h"
+#include "deexcitation/fusion_target_table.h"
 #include "settings/program_options.h"
 
 namespace zefa {

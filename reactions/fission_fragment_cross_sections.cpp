@@ -15,7 +15,7 @@
 #include "platform/system/user_channel.h"
 #include "reactions/fission_model_cache.h"
 #include "reactions/fusion_compound.h"
-#include "reactions/fusion_target_table.h"
+#include "deexcitation/fusion_target_table.h"
 #include "reactions/production_cross_section.h"
 #include "settings/program_options.h"
 

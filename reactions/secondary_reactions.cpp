@@ -19,7 +19,7 @@
 #include "platform/system/user_channel.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/production_cross_section.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 #include "reactions/secondary_reaction_report.h"
 #include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_transmissions.h"

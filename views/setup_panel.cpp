@@ -33,7 +33,7 @@
 #include "platform/ui/shell_open.h"
 #include "reactions/calculated_cross_sections.h"
 #include "reactions/fusion_compound.h"
-#include "reactions/fusion_target_table.h"
+#include "deexcitation/fusion_target_table.h"
 #include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/global_objects.h"

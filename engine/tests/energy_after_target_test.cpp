@@ -17,7 +17,7 @@
 #include "reactions/parallel_momentum.h"
 #include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 
 namespace zefa {
 namespace {

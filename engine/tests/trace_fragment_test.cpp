@@ -23,7 +23,7 @@
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 #include "settings/global_objects.h"
 #include "settings/plot_options.h"
 #include "settings/production_lists.h"

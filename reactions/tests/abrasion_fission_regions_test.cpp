@@ -7,7 +7,7 @@
 #include "deexcitation/tests/evaporation_fixture.h"
 #include "numerics/distribution2.h"
 #include "reactions/fusion_compound.h"
-#include "reactions/fusion_target_table.h"
+#include "deexcitation/fusion_target_table.h"
 
 namespace zefa {
 namespace {

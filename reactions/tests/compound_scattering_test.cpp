@@ -10,7 +10,7 @@
 #include "matter/tests/energy_loss_fixtures.h"
 #include "foundation/constants.h"
 #include "foundation/random.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 #include "settings/program_options.h"
 
 namespace zefa {

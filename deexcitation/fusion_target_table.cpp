@@ -1,4 +1,4 @@
-#include "reactions/fusion_target_table.h"
+#include "deexcitation/fusion_target_table.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "foundation/constants.h"
 #include "foundation/projectile.h"
 #include "numerics/distribution2.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 
 namespace zefa {
 namespace {

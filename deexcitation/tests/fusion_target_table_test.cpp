@@ -1,4 +1,4 @@
-#include "reactions/fusion_target_table.h"
+#include "deexcitation/fusion_target_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "foundation/compound.h"
-#include "reactions/bass_fusion.h"
+#include "deexcitation/bass_fusion.h"
 #include "settings/program_options.h"
 
 namespace zefa {

@@ -1,4 +1,4 @@
-#include "reactions/bass_fusion.h"
+#include "deexcitation/bass_fusion.h"
 
 #include <array>
 #include <cmath>

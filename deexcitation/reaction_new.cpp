@@ -1,4 +1,4 @@
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 
 #include <algorithm>
 #include <cmath>

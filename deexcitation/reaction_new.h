@@ -11,7 +11,7 @@
 
 #include <array>
 
-#include "reactions/bass_fusion.h"
+#include "deexcitation/bass_fusion.h"
 #include "foundation/participant.h"
 
 namespace zefa {
