@@ -24,6 +24,7 @@
 #include "reactions/production_cross_section.h"
 #include "settings/debug_output.h"
 #include "settings/program_options.h"
+#include "tools/spectra/kinematics_matrix_files.h"
 
 namespace zefa {
 namespace {
@@ -115,7 +116,7 @@ double KinematicAngles(const Ccalc& nucleus, int mechanism, double energy, doubl
   const double forward = build(0);
   if (forward <= 0) return kAbsentValue;
   if (gDebugOutput)
-    for (int k = 0; k < kKinematicsMatrices; ++k) kinematics.WriteMatrix(k, true);
+    for (int k = 0; k < kKinematicsMatrices; ++k) WriteMatrix(kinematics, k, true);
   kinematics.FillProjection(kIntensityBranch2, 0, false, true, false);
   angles = *kinematics.FillProjection(kIntensityBranch1, 0, true, true, false);
 

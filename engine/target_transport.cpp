@@ -32,6 +32,7 @@
 #include "settings/secondary_reaction_switch.h"
 #include "settings/debug_output.h"
 #include "settings/program_options.h"
+#include "tools/spectra/kinematics_matrix_files.h"
 
 namespace zefa {
 
@@ -222,7 +223,7 @@ bool BuildFissionKinematics(const Ccalc& fragment, const Compound& target, doubl
   f.spectrum.ShiftX(-f.beamEnergy);
   const double Ev = EnergyAtVelocityRatio(Ebeam, FragmentVelocityRatio(projectile, fragment, Ebeam, false));
   f.k = std::fabs(kinematics.EnergyRange(Ev, 2) - (f.spectrum.HighX() - f.spectrum.LowX())) / 2;
-  if (gDebugOutput) kinematics.WriteEnergyDistribution();
+  if (gDebugOutput) WriteEnergyDistribution(kinematics);
 
   enum { kLowest = 0, kBeam = 1, kHighest = 2 };
   const KinematicsSummary& made = kinematics.Summary(1);
