@@ -39,7 +39,7 @@ namespace {
 const std::string kProgramDir = testing::ProgramDir();
 
 // The program's data loaded as start-up loads them.
-class InstalledData : public testing::Test {
+class InstalledData : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     gProgramDir = gWorkDir = kProgramDir + "/";
