@@ -28,7 +28,7 @@
 #include "foundation/text_format.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"

@@ -8,7 +8,7 @@
 #include "beamline/matter_blocks.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/mechanisms.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/program_options.h"
 
 namespace zefa {

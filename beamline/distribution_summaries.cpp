@@ -8,7 +8,7 @@
 #include "foundation/constants.h"
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 
 namespace zefa {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/charge_state_distribution.h"
-#include "engine/residual_energy.h"
-#include "engine/transport_services.h"
+#include "matter/charge_state_distribution.h"
+#include "matter/residual_energy.h"
+#include "beamline/transport_services.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"

@@ -4,8 +4,8 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "engine/fragment_trace.h"
-#include "engine/transport_services.h"
+#include "beamline/fragment_trace.h"
+#include "beamline/transport_services.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"

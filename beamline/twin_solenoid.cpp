@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "numerics/distribution.h"

@@ -3,9 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/charge_state_cache.h"
-#include "engine/charge_state_distribution.h"
-#include "engine/charge_state_models.h"
+#include "matter/charge_state_cache.h"
+#include "matter/charge_state_distribution.h"
+#include "matter/charge_state_models.h"
 #include "foundation/compound.h"
 #include "foundation/nucleus.h"
 #include "platform/chargestate/global_extern.h"

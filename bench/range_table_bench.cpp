@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
 #include "foundation/compound.h"
 #include "foundation/nucleus.h"
 

@@ -3,7 +3,7 @@
 // sampled in the target. The range tables they read are built before timing.
 #include <benchmark/benchmark.h>
 
-#include "deexcitation/monte_carlo_fission_plot.h"
+#include "reactions/monte_carlo_fission_plot.h"
 #include "foundation/compound.h"
 #include "reactions/compound_scattering.h"
 #include "settings/program_options.h"

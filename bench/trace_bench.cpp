@@ -6,7 +6,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
 #include "beamline/matter_blocks.h"
-#include "engine/fragment_trace.h"
+#include "beamline/fragment_trace.h"
 #include "engine/trace_fragment.h"
 #include "foundation/charge_state_setting.h"
 

@@ -12,7 +12,7 @@
 #include "engine/result_ordering.h"
 #include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"

@@ -9,7 +9,7 @@
 #include "foundation/interpolation.h"
 #include "foundation/nuclear_properties.h"
 #include "numerics/distribution.h"
-#include "reactions/coulomb_barriers.h"
+#include "foundation/coulomb_barriers.h"
 #include "settings/evaporation_settings.h"
 #include "settings/program_options.h"
 

@@ -16,7 +16,7 @@
 #include "foundation/projectile.h"
 #include "foundation/special_functions.h"
 #include "numerics/distribution.h"
-#include "reactions/participant.h"
+#include "foundation/participant.h"
 
 namespace zefa {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "deexcitation/decay_widths.h"
 #include "deexcitation/fireball.h"
-#include "deexcitation/guarded_exp.h"
+#include "numerics/guarded_exp.h"
 #include "deexcitation/level_density.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"

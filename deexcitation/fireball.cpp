@@ -7,7 +7,7 @@
 #include "beamline/matter_blocks.h"
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
-#include "reactions/coulomb_barriers.h"
+#include "foundation/coulomb_barriers.h"
 
 namespace zefa {
 

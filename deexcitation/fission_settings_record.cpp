@@ -6,7 +6,7 @@
 #include "beamline/matter_blocks.h"
 #include "deexcitation/abra_abla_run_key.h"
 #include "deexcitation/fission_fragment_yields.h"
-#include "engine/transport_state.h"
+#include "beamline/optimum_target_run.h"
 #include "foundation/compound.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"

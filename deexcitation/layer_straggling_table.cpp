@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/angular_straggling.h"
-#include "engine/straggling.h"
+#include "matter/angular_straggling.h"
+#include "matter/straggling.h"
 
 namespace zefa {
 

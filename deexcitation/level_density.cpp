@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "deexcitation/guarded_exp.h"
+#include "numerics/guarded_exp.h"
 #include "foundation/interpolation.h"
 #include "foundation/mass_formula.h"
 #include "foundation/nucleus.h"

@@ -5,7 +5,7 @@
 
 #include "deexcitation/excitation_corrections.h"
 #include "deexcitation/fireball.h"
-#include "deexcitation/guarded_exp.h"
+#include "numerics/guarded_exp.h"
 #include "foundation/constants.h"
 #include "foundation/projectile.h"
 

@@ -28,7 +28,7 @@
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "reactions/fragmentation_settings.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "documents/block_key_table.h"
 #include "documents/differential_sections.h"
 #include "documents/document_model.h"
@@ -39,7 +39,7 @@
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "documents/startup_stages.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 
 namespace zefa {
 

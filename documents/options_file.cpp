@@ -4,7 +4,7 @@
 
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "foundation/mass_model.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
@@ -17,7 +17,7 @@
 #include "reactions/fragmentation_settings.h"
 #include "reactions/fragmentation_parametrisations.h"
 #include "reactions/secondary_reaction_filter.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/calendar_date.h"
 #include "documents/document_text.h"
 #include "settings/evaporation_settings.h"

@@ -18,11 +18,12 @@
 #include "deexcitation/fireball.h"
 #include "deexcitation/fission_barrier_table.h"
 #include "deexcitation/prefragment_excitation.h"
-#include "engine/charge_state_cache.h"
-#include "engine/range_table.h"
+#include "matter/charge_state_cache.h"
+#include "matter/range_table.h"
 #include "documents/document_results.h"
+#include "engine/engine_transport_services.h"
 #include "engine/result_registry.h"
-#include "engine/straggling_shapes.h"
+#include "matter/straggling_shapes.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/chart_tables.h"
@@ -205,6 +206,7 @@ void CreateGlobalObjects() {
   gCalcSaved = new Ccalc(14, 14);
   gUserCrossSections = new CSfile();
   InstallPointCountDependents(&gStartupDependents);
+  UseEngineTransportServices();
 }
 
 int LoadNuclideTables() {

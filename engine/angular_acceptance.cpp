@@ -13,6 +13,7 @@
 #include "settings/debug_output.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
+#include "tools/spectra/kinematics_matrix_files.h"
 
 namespace zefa {
 namespace {
@@ -126,8 +127,8 @@ double CutReactionKinematics(const distribution& window, double c0, distribution
   else t = std::min(t, kept == 1 ? q : std::max(kept, q));
   if (!phaseSpace.HasIntensity()) return 0.0;
   if (gDebugOutput) {
-    for (int k = 0; k < kKinematicsMatrices; ++k) kinematics.WriteMatrix(k, true);
-    kinematics.WriteEnergyDistribution();
+    for (int k = 0; k < kKinematicsMatrices; ++k) WriteMatrix(kinematics, k, true);
+    WriteEnergyDistribution(kinematics);
   }
   return t;
 }

@@ -13,7 +13,7 @@
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "beamline/rf_separator_block.h"
-#include "engine/angular_straggling.h"
+#include "matter/angular_straggling.h"
 #include "engine/monotone_axis_map.h"
 #include "engine/plane_coefficients.h"
 #include "engine/transport_state.h"

@@ -2,7 +2,7 @@
 
 #include "beamline/gas_filled_separator_block.h"
 #include "beamline/matter_blocks.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/kinematics.h"
 
 namespace zefa {

@@ -7,10 +7,10 @@
 // becomes the fragment's rate. The blocks keep the distributions and factors of
 // the last transmitted fragment.
 //
-// TransmitNucleus (engine/transport_services.h) reaches TransmitNucleusAlongLine
+// TransmitNucleus (beamline/transport_services.h) reaches TransmitNucleusAlongLine
 // through the installed transport services. Rates in pps, energies in MeV/u.
 
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 
 namespace zefa {
 

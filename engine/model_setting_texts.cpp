@@ -14,9 +14,9 @@
 #include "foundation/mass_model.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
-#include "reactions/bass_fusion.h"
+#include "deexcitation/bass_fusion.h"
 #include "reactions/fusion_compound.h"
-#include "reactions/fusion_target_table.h"
+#include "deexcitation/fusion_target_table.h"
 #include "settings/evaporation_settings.h"
 #include "settings/program_options.h"
 

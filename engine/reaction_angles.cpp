@@ -7,8 +7,8 @@
 #include "beamline/beam_line.h"
 #include "beamline/beam_offset.h"
 #include "beamline/matter_blocks.h"
-#include "deexcitation/abrasion_fission_regions.h"
-#include "engine/angular_straggling.h"
+#include "reactions/abrasion_fission_regions.h"
+#include "matter/angular_straggling.h"
 #include "engine/energy_after_target.h"
 #include "engine/transport_state.h"
 #include "foundation/calculated_fragment.h"
@@ -24,6 +24,7 @@
 #include "reactions/production_cross_section.h"
 #include "settings/debug_output.h"
 #include "settings/program_options.h"
+#include "tools/spectra/kinematics_matrix_files.h"
 
 namespace zefa {
 namespace {
@@ -115,7 +116,7 @@ double KinematicAngles(const Ccalc& nucleus, int mechanism, double energy, doubl
   const double forward = build(0);
   if (forward <= 0) return kAbsentValue;
   if (gDebugOutput)
-    for (int k = 0; k < kKinematicsMatrices; ++k) kinematics.WriteMatrix(k, true);
+    for (int k = 0; k < kKinematicsMatrices; ++k) WriteMatrix(kinematics, k, true);
   kinematics.FillProjection(kIntensityBranch2, 0, false, true, false);
   angles = *kinematics.FillProjection(kIntensityBranch1, 0, true, true, false);
 

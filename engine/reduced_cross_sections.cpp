@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/production_data.h"
+#include "reactions/mechanism_cross_sections.h"
 #include "foundation/mechanisms.h"
 #include "foundation/text_format.h"
 #include "reactions/production_cross_section.h"

@@ -5,7 +5,7 @@
 // tuned from a neighbouring field element; the correction that puts the
 // setting fragment in the middle of a field element's slits; and the beam
 // energy or target thickness that match the first field element.
-// The nucleus's energy at a block is EnergyAtBlock (engine/transport_services.h).
+// The nucleus's energy at a block is EnergyAtBlock (beamline/transport_services.h).
 //
 // Momenta in MeV/c, energies in MeV/u, thicknesses in mg/cm2 along the path.
 

@@ -8,14 +8,14 @@
 #include "beamline/beam_offset.h"
 #include "beamline/calc_block.h"
 #include "beamline/matter_blocks.h"
-#include "engine/angular_straggling.h"
-#include "engine/charge_state_distribution.h"
+#include "matter/angular_straggling.h"
+#include "matter/charge_state_distribution.h"
 #include "engine/energy_after_target.h"
 #include "engine/production_data.h"
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
-#include "engine/straggling.h"
-#include "engine/straggling_shapes.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
+#include "matter/straggling.h"
+#include "matter/straggling_shapes.h"
 #include "engine/transport_state.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
@@ -26,12 +26,13 @@
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
 #include "reactions/fragment_velocity.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "reactions/kinematics_matrix.h"
 #include "reactions/momentum_width.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/debug_output.h"
 #include "settings/program_options.h"
+#include "tools/spectra/kinematics_matrix_files.h"
 
 namespace zefa {
 
@@ -222,7 +223,7 @@ bool BuildFissionKinematics(const Ccalc& fragment, const Compound& target, doubl
   f.spectrum.ShiftX(-f.beamEnergy);
   const double Ev = EnergyAtVelocityRatio(Ebeam, FragmentVelocityRatio(projectile, fragment, Ebeam, false));
   f.k = std::fabs(kinematics.EnergyRange(Ev, 2) - (f.spectrum.HighX() - f.spectrum.LowX())) / 2;
-  if (gDebugOutput) kinematics.WriteEnergyDistribution();
+  if (gDebugOutput) WriteEnergyDistribution(kinematics);
 
   enum { kLowest = 0, kBeam = 1, kHighest = 2 };
   const KinematicsSummary& made = kinematics.Summary(1);

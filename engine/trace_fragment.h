@@ -3,9 +3,9 @@
 // the line as a PhysLine (engine/physical_line.h) through the first-order
 // optics, slits, RF devices and matter of every enabled block, and writes what
 // is asked at the blocks of its DetectorSet into the FragmentTrace record
-// (engine/fragment_trace.h): energies, times of flight, positions, energy
+// (beamline/fragment_trace.h): energies, times of flight, positions, energy
 // losses, range, velocity, A/Q, straggling and survival. The transport services
-// (engine/transport_services.h) run it for TraceFragment.
+// (beamline/transport_services.h) run it for TraceFragment.
 //
 // The trace sets the nucleus's charge state stage by stage and leaves it at
 // the last stage set; the setting fragment is the same after the call, also

@@ -20,9 +20,6 @@ inline bool gMomentumAxisChanged = false;
 // Reference momentum (MeV/c) per plane set by the slit step; 0 takes the
 // block's own momentum.
 inline std::array<double, 2> gPlaneReferenceMomentum{};
-// Set by the optimum-target command around its transmissions: the secondary
-// reactions then come from that command's store.
-inline bool gOptimumTargetRun = false;
 // Set by the optimum-target command: the rate threshold does not apply.
 inline bool gNoRateThreshold = false;
 // Set by the charge-state optimisation while it runs: no production records

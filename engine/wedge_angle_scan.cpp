@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "engine/wedge_angles.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/least_squares_fit.h"
 #include "numerics/phase_space_set.h"
 #include "platform/system/user_channel.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "settings/global_objects.h"
 
 namespace zefa {

@@ -5,7 +5,7 @@
 
 #include "beamline/line_calculations.h"
 #include "beamline/matrix.h"
-#include "engine/range_table.h"
+#include "matter/range_table.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/kinematics.h"
 #include "numerics/distribution.h"

@@ -2,8 +2,8 @@
 
 #include "beamline/matter_blocks.h"
 
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
 #include "foundation/charge_state_setting.h"
 #include "settings/global_objects.h"
 

@@ -13,7 +13,7 @@
 #include "foundation/nucleus.h"
 #include "foundation/nuclide_database.h"
 #include "foundation/projectile.h"
-#include "reactions/coulomb_barriers.h"
+#include "foundation/coulomb_barriers.h"
 
 namespace zefa {
 

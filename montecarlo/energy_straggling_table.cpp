@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/energy_loss_options.h"
-#include "engine/residual_energy.h"
-#include "engine/stopping_power.h"
-#include "engine/straggling_rate.h"
+#include "matter/energy_loss_options.h"
+#include "matter/residual_energy.h"
+#include "matter/stopping_power.h"
+#include "matter/straggling_rate.h"
 #include "foundation/nucleus.h"
 
 namespace zefa {

@@ -3,7 +3,7 @@
 // material, the energy-loss variance per thickness carried by 1/S^2 is summed over the range
 // tables' energy grid, so that a layer from E_in to E_out costs two interpolations instead
 // of a sum over its slices: sigma = S(E_out) sqrt(G(E_in) - G(E_out)) / M.
-#include "engine/range_table.h"
+#include "matter/range_table.h"
 #include "foundation/compound.h"
 #include "montecarlo/table_cache.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/angular_straggling.h"
-#include "engine/energy_loss_options.h"
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
-#include "engine/straggling.h"
-#include "engine/straggling_shapes.h"
+#include "matter/angular_straggling.h"
+#include "matter/energy_loss_options.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
+#include "matter/straggling.h"
+#include "matter/straggling_shapes.h"
 #include "foundation/compound.h"
 #include "foundation/compound_atoms.h"
 #include "foundation/constants.h"

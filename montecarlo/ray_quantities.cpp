@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/energy_loss_options.h"
+#include "matter/energy_loss_options.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/nucleus.h"

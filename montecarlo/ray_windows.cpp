@@ -4,7 +4,7 @@
 
 #include "beamline/optical_block.h"
 #include "engine/angular_acceptance.h"
-#include "engine/energy_loss_options.h"
+#include "matter/energy_loss_options.h"
 
 namespace zefa {
 namespace {

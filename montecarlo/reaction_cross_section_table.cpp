@@ -1,8 +1,8 @@
 #include "montecarlo/reaction_cross_section_table.h"
 
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/nucleus.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 
 namespace zefa {
 

@@ -2,7 +2,7 @@
 // Reaction cross sections of ions in materials tabulated on the range tables' energy grid,
 // with their integral over the path down to rest, so that the reaction test of every
 // sub-step reads them instead of running the model.
-#include "engine/range_table.h"
+#include "matter/range_table.h"
 #include "foundation/compound.h"
 #include "montecarlo/table_cache.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "deexcitation/guarded_exp.h"
+#include "numerics/guarded_exp.h"
 #include "foundation/interpolation.h"
 #include "numerics/distribution2.h"
 #include "numerics/interpolation_support.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "deexcitation/growing_grid.h"
+#include "numerics/growing_grid.h"
 #include "foundation/constants.h"
 #include "numerics/array_order.h"
 #include "numerics/distribution2.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <span>
 
-#include "engine/fragment_trace.h"
+#include "beamline/fragment_trace.h"
 
 namespace zefa {
 

@@ -1,6 +1,6 @@
 #include "plot/mc_event_source.h"
 
-#include "deexcitation/monte_carlo_fission_plot.h"
+#include "reactions/monte_carlo_fission_plot.h"
 #include "numerics/plot_cell_samplers.h"
 
 namespace zefa {

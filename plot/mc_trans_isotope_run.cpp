@@ -1,7 +1,7 @@
 #include "plot/mc_trans_isotope_run.h"
 
 #include "engine/plot_exchange.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/scoped_value.h"
 #include "montecarlo/mc_trans_plot.h"
 #include "settings/program_options.h"

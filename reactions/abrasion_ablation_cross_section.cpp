@@ -8,7 +8,7 @@
 #include "foundation/projectile.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/system/user_channel.h"
-#include "reactions/abrasion_probability.h"
+#include "deexcitation/abrasion_probability.h"
 #include "reactions/fusion_compound.h"
 #include "settings/program_options.h"
 

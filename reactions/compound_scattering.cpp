@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/angular_straggling.h"
-#include "engine/residual_energy.h"
+#include "matter/angular_straggling.h"
+#include "matter/residual_energy.h"
 #include "foundation/constants.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 
 namespace zefa {
 namespace {

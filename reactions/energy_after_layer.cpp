@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
-#include "engine/straggling.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
+#include "matter/straggling.h"
 #include "foundation/compound.h"
 #include "numerics/distribution2.h"
 #include "settings/plot_options.h"

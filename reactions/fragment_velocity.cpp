@@ -6,7 +6,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/fireball.h"
-#include "deexcitation/prefragment_search.h"
+#include "reactions/prefragment_search.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"

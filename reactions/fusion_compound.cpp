@@ -2,7 +2,7 @@
 
 #include "foundation/compound.h"
 #include "foundation/projectile.h"
-#include "reactions/bass_fusion.h"
+#include "deexcitation/bass_fusion.h"
 
 namespace zefa {
 

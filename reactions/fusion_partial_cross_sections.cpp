@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "reactions/coulomb_barriers.h"
+#include "foundation/coulomb_barriers.h"
 
 namespace zefa {
 

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/fissile_nucleus.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/constants.h"
 #include "foundation/differential_cross_section.h"
 #include "foundation/kinematics.h"
@@ -18,8 +16,6 @@
 #include "reactions/two_body_tables.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
-#include "settings/program_paths.h"
-#include "tools/spectra/spectrum_writer.h"
 
 namespace zefa {
 
@@ -31,8 +27,6 @@ constexpr double kHugeEnergy = 1e10;
 // Sub-points per edge of a grid square in the energy spectrum.
 constexpr int kSubPoints = 4;
 constexpr int kWindowIntervals = 256;
-
-const char* const kMatrixNames[kKinematicsMatrices] = {"minten", "minten_b", "menergy", "menergy_b"};
 
 // A curve y(x) from points in any order, read by parabolic interpolation
 // inside its x range and by its end values outside.
@@ -63,12 +57,6 @@ void LowestAndHighest(const distribution& d, double& low, double& high) {
     high = std::max(high, d.GetValue(i));
   }
   if (high > kHugeEnergy) high = 100;
-}
-
-std::string NextFileName(const char* stem, int& counter, const char* extension) {
-  char name[64];
-  std::snprintf(name, sizeof name, "%s%02d.%s", stem, counter++, extension);
-  return (std::filesystem::path(gSpectraFolder) / name).string();
 }
 
 }  // namespace
@@ -551,24 +539,6 @@ double MatrixKinem::EnergyRange(double beamEnergy, int mode) {
   double low = 0, high = 0;
   LowestAndHighest(*NewKinematics(beamEnergy)->reaction.fragEnergies, low, high);
   return mode == 0 ? high : mode == 1 ? low : high - low;
-}
-
-bool MatrixKinem::WriteEnergyDistribution() const {
-  static int counter = 0;
-  const distribution* spectrum = distributions_[kEnergySpectrum].get();
-  if (spectrum == nullptr) return false;
-  FILE* file = std::fopen(NextFileName("denergy", counter, "txt").c_str(), "w");
-  if (file == nullptr) return false;
-  for (int i = 0; i <= spectrum->GetN(); ++i) std::fprintf(file, "%.3f %.3e \n", spectrum->GetX(i), spectrum->GetValue(i));
-  return std::fclose(file) == 0;
-}
-
-bool MatrixKinem::WriteMatrix(int k, bool scaled) const {
-  static constexpr const char* kNames[kKinematicsMatrices] = {"minten", "minten_b", "menergy", "menergy_b"};
-  static int counter = 0;
-  if (k < 0 || k >= kKinematicsMatrices || n_ <= 0) return false;
-  return WriteMatrixSpectrum(NextFileName(kNames[k], counter, "spa"), 0, matrices_[k], n_ + 1, n_ + 1, -thetaMax_,
-                             thetaMax_, scaled) == kSpectrumTextOk;
 }
 
 void MatrixKinem::ShiftProjection(int plane, double offset) {

@@ -116,15 +116,6 @@ class MatrixKinem {
   double MaxLabAngle(double beamEnergy);
   double EnergyRange(double beamEnergy, int mode);
 
-  // "denergy%02d.txt" in the spectra folder: one line per point of the
-  // energy spectrum; false when the file cannot be written.
-  bool WriteEnergyDistribution() const;
-  // Matrix k as a VOTH text spectrum "minten%02d.spa" .. "menergy_b%02d.spa"
-  // in the spectra folder (one counter for the four names), both axes from
-  // -thetaMax to thetaMax; scaled into 0..32767 when asked. False for a bad
-  // index, no points or a file that cannot be written.
-  bool WriteMatrix(int k, bool scaled) const;
-
   int PointCount() const { return n_; }
   bool HoldsPoints() const { return n_ > 0; }
   std::vector<double>& Matrix(int k) { return matrices_[k]; }

@@ -14,7 +14,7 @@
 #include "foundation/time_stamp.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_transmissions.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"

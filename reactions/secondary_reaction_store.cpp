@@ -5,7 +5,7 @@
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
 #include "foundation/mechanisms.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/program_options.h"
 

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "engine/engine_transport_services.h"
 #include "testing/program_objects.h"
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
+  zefa::UseEngineTransportServices();
   testing::AddGlobalTestEnvironment(new zefa::testing_support::ProgramObjects);
   return RUN_ALL_TESTS();
 }

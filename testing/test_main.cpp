@@ -1,10 +1,12 @@
 // Entry point of every core test executable.
 #include <gtest/gtest.h>
 
+#include "engine/engine_transport_services.h"
 #include "testing/program_objects.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  zefa::UseEngineTransportServices();
   testing::AddGlobalTestEnvironment(new zefa::testing_support::ProgramObjects);
   return RUN_ALL_TESTS();
 }

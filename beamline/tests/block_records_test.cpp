@@ -7,7 +7,8 @@
 
 #include "beamline/distribution_summaries.h"
 #include "beamline/tests/line_fixture.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
+#include "engine/engine_transport_services.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"

@@ -5,9 +5,9 @@
 #include "beamline/compensating_dipole_block.h"
 #include "beamline/gas_filled_separator_block.h"
 #include "beamline/tests/block_kind_fixture.h"
-#include "engine/charge_state_distribution.h"
-#include "engine/residual_energy.h"
-#include "engine/transport_services.h"
+#include "matter/charge_state_distribution.h"
+#include "matter/residual_energy.h"
+#include "beamline/transport_services.h"
 #include "foundation/kinematics.h"
 #include "settings/program_options.h"
 

@@ -4,8 +4,8 @@
 
 #include "beamline/optics_recalculation.h"
 #include "beamline/tests/line_fixture.h"
-#include "engine/residual_energy.h"
-#include "engine/transport_services.h"
+#include "matter/residual_energy.h"
+#include "beamline/transport_services.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"

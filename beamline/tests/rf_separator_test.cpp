@@ -6,8 +6,9 @@
 #include <functional>
 
 #include "beamline/tests/block_kind_fixture.h"
-#include "engine/fragment_trace.h"
-#include "engine/transport_services.h"
+#include "beamline/fragment_trace.h"
+#include "beamline/transport_services.h"
+#include "engine/engine_transport_services.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"

@@ -7,8 +7,9 @@
 #include "beamline/optics_recalculation.h"
 #include "beamline/tests/block_kind_fixture.h"
 #include "beamline/tests/matrix_expectations.h"
-#include "engine/fragment_trace.h"
-#include "engine/transport_services.h"
+#include "beamline/fragment_trace.h"
+#include "beamline/transport_services.h"
+#include "engine/engine_transport_services.h"
 #include "foundation/kinematics.h"
 
 namespace zefa {

@@ -23,7 +23,7 @@
 #include "foundation/projectile.h"
 #include "platform/system/file_text.h"
 #include "deexcitation/fireball.h"
-#include "deexcitation/prefragment_search.h"
+#include "reactions/prefragment_search.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/momentum_width.h"
 #include "settings/program_paths.h"

@@ -8,7 +8,7 @@
 #include "beamline/matter_blocks.h"
 #include "foundation/compound.h"
 #include "foundation/projectile.h"
-#include "reactions/coulomb_barriers.h"
+#include "foundation/coulomb_barriers.h"
 
 namespace zefa {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "deexcitation/fission_fragment_yields.h"
-#include "engine/transport_state.h"
+#include "beamline/optimum_target_run.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "settings/program_options.h"

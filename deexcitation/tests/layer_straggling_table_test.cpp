@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/angular_straggling.h"
-#include "engine/straggling.h"
+#include "matter/angular_straggling.h"
+#include "matter/straggling.h"
 
 namespace zefa {
 namespace {

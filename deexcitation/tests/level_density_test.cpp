@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "deexcitation/guarded_exp.h"
+#include "numerics/guarded_exp.h"
 #include "foundation/mass_formula.h"
 #include "foundation/nucleus.h"
 #include "settings/evaporation_settings.h"

@@ -10,7 +10,7 @@
 
 #include "settings/evaporation_settings.h"
 #include "deexcitation/prefragment_excitation.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "foundation/compound.h"
 #include "platform/system/number_conversion.h"
 #include "foundation/number_text.h"
@@ -20,7 +20,7 @@
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
 #include "reactions/abrasion_ablation_cross_section.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/calendar_date.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"

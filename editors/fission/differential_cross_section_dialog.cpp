@@ -13,7 +13,7 @@
 #include "platform/ui/shell_open.h"
 #include "plot/window/graph_window.h"
 #include "reactions/differential_cross_section_curves.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 #include "settings/program_paths.h"
 #include "views/dialog_registry.h"
 #include "views/list_win.h"

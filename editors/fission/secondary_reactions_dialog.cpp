@@ -19,7 +19,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/shell_open.h"
 #include "reactions/secondary_reaction_filter.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/mechanisms/mechanism_dialog.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "foundation/text_format.h"
 #include "settings/option_groups.h"
 

@@ -5,7 +5,7 @@
 #include "platform/system/number_conversion.h"
 #include "foundation/text_format.h"
 #include "platform/ui/shell_open.h"
-#include "reactions/coulomb_barriers.h"
+#include "foundation/coulomb_barriers.h"
 #include "settings/evaporation_settings.h"
 #include "settings/option_groups.h"
 

@@ -9,7 +9,7 @@
 #include "beamline/matter_blocks.h"
 #include "deexcitation/fireball.h"
 #include "deexcitation/prefragment_excitation.h"
-#include "deexcitation/prefragment_search.h"
+#include "reactions/prefragment_search.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/mechanisms/reaction_text.h"

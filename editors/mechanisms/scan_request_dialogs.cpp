@@ -10,7 +10,7 @@
 #include "editors/mechanisms/target_optimization_dialog.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 

@@ -9,7 +9,7 @@
 #include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/beam_vector_dialog.h"
 #include "editors/nucleus_target/emittance_controls.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/beam_power.h"
 #include "foundation/chart_tables.h"
 #include "foundation/kinematics.h"

@@ -21,7 +21,7 @@
 #include "numerics/distribution.h"
 #include "platform/ui/command_target.h"
 #include "reactions/energy_after_layer.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "views/energy_loss_plot.h"

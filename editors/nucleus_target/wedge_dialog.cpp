@@ -6,7 +6,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/curved_profile_dialog.h"
-#include "engine/range_table.h"
+#include "matter/range_table.h"
 #include "engine/wedge_thickness.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/paths.h"

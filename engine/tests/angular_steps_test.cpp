@@ -6,7 +6,7 @@
 
 #include "beamline/drift_block.h"
 #include "beamline/solenoid_block.h"
-#include "engine/angular_straggling.h"
+#include "matter/angular_straggling.h"
 #include "engine/tests/transport_line_fixture.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/kinematics.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "engine/tests/rate_driver_fixture.h"
 #include "platform/system/progress_gauge.h"
 #include "settings/program_options.h"

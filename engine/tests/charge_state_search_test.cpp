@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"

@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
+#include "beamline/optimum_target_run.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
 #include "engine/tests/target_line_fixture.h"
 #include "foundation/kinematics.h"
 #include "deexcitation/fireball.h"
@@ -14,9 +15,9 @@
 #include "numerics/distribution.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/parallel_momentum.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 
 namespace zefa {
 namespace {

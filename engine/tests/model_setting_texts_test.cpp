@@ -12,7 +12,7 @@
 #include "foundation/tests/mass_model_fixture.h"
 #include "foundation/text_format.h"
 #include "reactions/fusion_compound.h"
-#include "reactions/fusion_target_table.h"
+#include "deexcitation/fusion_target_table.h"
 #include "settings/evaporation_settings.h"
 #include "settings/program_options.h"
 

@@ -6,7 +6,7 @@
 
 #include "beamline/beam.h"
 #include "beamline/gas_filled_separator_block.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "engine/tests/transport_line_fixture.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/kinematics.h"

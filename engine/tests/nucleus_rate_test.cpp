@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/charge_state_distribution.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_distribution.h"
+#include "matter/charge_state_settings.h"
 #include "engine/energy_after_target.h"
 #include "engine/tests/rate_driver_fixture.h"
 #include "engine/transport_state.h"

@@ -7,6 +7,7 @@
 #include "foundation/constants.h"
 #include "foundation/escape_poll.h"
 #include "foundation/user_cross_sections.h"
+#include "reactions/mechanism_cross_sections.h"
 #include "reactions/production_cross_section.h"
 #include "settings/production_lists.h"
 

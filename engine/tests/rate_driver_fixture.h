@@ -13,12 +13,12 @@
 #include "beamline/optical_block.h"
 #include "engine/result_registry.h"
 #include "engine/tests/target_line_fixture.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/chart_tables.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "platform/system/user_channel.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
 
 namespace zefa {

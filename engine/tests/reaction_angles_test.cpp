@@ -8,7 +8,7 @@
 #include "beamline/beam_offset.h"
 #include "beamline/drift_block.h"
 #include "engine/angular_acceptance.h"
-#include "engine/angular_straggling.h"
+#include "matter/angular_straggling.h"
 #include "engine/tests/transport_line_fixture.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/mechanisms.h"

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "beamline/beam.h"
-#include "engine/range_table.h"
+#include "matter/range_table.h"
 #include "engine/target_transport.h"
 #include "engine/tests/target_line_fixture.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/kinematics.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
 #include "numerics/distribution.h"
-#include "reactions/kinematic_distributions.h"
+#include "beamline/kinematic_distributions.h"
 #include "reactions/kinematics_matrix.h"
 #include "settings/global_objects.h"
 

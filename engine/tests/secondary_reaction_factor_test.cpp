@@ -8,7 +8,7 @@
 #include "foundation/charge_state_setting.h"
 #include "numerics/distribution.h"
 #include "reactions/abrasion_ablation_cross_section.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "reactions/secondary_transmissions.h"
 #include "settings/global_objects.h"

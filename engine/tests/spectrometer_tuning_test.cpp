@@ -6,7 +6,7 @@
 
 #include "beamline/dipole_block.h"
 #include "beamline/optics_recalculation.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "engine/tests/rate_driver_fixture.h"
 #include "foundation/kinematics.h"
 

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "beamline/beam.h"
-#include "engine/charge_state_distribution.h"
+#include "matter/charge_state_distribution.h"
 #include "engine/energy_after_target.h"
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
-#include "engine/straggling.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
+#include "matter/straggling.h"
 #include "engine/tests/target_line_fixture.h"
 #include "foundation/kinematics.h"
 #include "foundation/mechanisms.h"

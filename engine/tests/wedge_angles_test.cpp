@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "beamline/tests/block_kind_fixture.h"
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
 #include "engine/wedge_thickness.h"
 #include "foundation/kinematics.h"
 #include "numerics/distribution.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/residual_energy.h"
-#include "engine/straggling.h"
+#include "matter/residual_energy.h"
+#include "matter/straggling.h"
 #include "foundation/compound.h"
 #include "foundation/nucleus.h"
 #include "montecarlo/energy_straggling_table.h"

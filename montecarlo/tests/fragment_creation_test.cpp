@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/charge_state_distribution.h"
+#include "matter/charge_state_distribution.h"
 #include "foundation/compound.h"
 #include "foundation/kinematics.h"
 #include "numerics/distribution.h"

@@ -15,7 +15,7 @@
 #include "beamline/slit_range.h"
 #include "engine/block_result_slots.h"
 #include "engine/nucleus_rate.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "engine/result_registry.h"
 #include "foundation/differential_cross_section.h"
 #include "foundation/kinematics.h"

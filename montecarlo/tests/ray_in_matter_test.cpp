@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
 #include "foundation/kinematics.h"
 #include "montecarlo/tests/ray_in_matter_fixture.h"
 

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/angular_straggling.h"
-#include "engine/residual_energy.h"
-#include "engine/straggling.h"
+#include "matter/angular_straggling.h"
+#include "matter/residual_energy.h"
+#include "matter/straggling.h"
 #include "montecarlo/tests/ray_in_matter_fixture.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 
 namespace zefa {
 namespace {

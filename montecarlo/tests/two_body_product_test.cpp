@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "deexcitation/abrasion_fission_regions.h"
+#include "reactions/abrasion_fission_regions.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "montecarlo/tests/mc_run_fixture.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/fragment_trace.h"
+#include "beamline/fragment_trace.h"
 #include "foundation/constants.h"
 #include "numerics/phase_space_set.h"
 

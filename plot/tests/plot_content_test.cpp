@@ -137,7 +137,7 @@ TEST(PlotExports, PeakFileListsAcceptedSpotsFirst) {
   }
   TMyPlot plot;
   plot.SetPeaks(peaks, kPlotPeaks);
-  const std::string path = testing::TempDir() + "plot_peaks.txt";
+  const std::string path = ::testing::TempDir() + "plot_peaks.txt";
   plot.SetPeakFile(path);
   plot.MarkPeaksModified();
   ASSERT_TRUE(plot.WritePeakFile());
@@ -152,7 +152,7 @@ TEST(PlotExports, PeakFileListsAcceptedSpotsFirst) {
             "L0,     100.0,      0.0,     0.0,     0.0,    0.00,    0.00,  0, n0,  1\n"
             "L2,     300.0,      0.0,     2.0,     0.0,    0.00,    0.00,  0, n2,  1\n"
             "L1,     200.0,      0.0,     1.0,     0.0,    0.00,    0.00,  0, n1,  0");
-  plot.SetPeakFile(testing::TempDir() + "no such folder/peaks.txt");
+  plot.SetPeakFile(::testing::TempDir() + "no such folder/peaks.txt");
   EXPECT_FALSE(plot.WritePeakFile());
 }
 

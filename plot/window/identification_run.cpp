@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/fragment_trace.h"
+#include "beamline/fragment_trace.h"
 #include "engine/plot_exchange.h"
 #include "engine/rate_at_block.h"
 #include "engine/result_registry.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
 #include "foundation/projectile.h"

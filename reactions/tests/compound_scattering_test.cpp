@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/angular_straggling.h"
-#include "engine/range_table.h"
-#include "engine/tests/energy_loss_fixtures.h"
+#include "matter/angular_straggling.h"
+#include "matter/range_table.h"
+#include "matter/tests/energy_loss_fixtures.h"
 #include "foundation/constants.h"
 #include "foundation/random.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 #include "settings/program_options.h"
 
 namespace zefa {

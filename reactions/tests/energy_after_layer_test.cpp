@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "engine/range_table.h"
-#include "engine/residual_energy.h"
-#include "engine/straggling.h"
-#include "engine/tests/energy_loss_fixtures.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
+#include "matter/straggling.h"
+#include "matter/tests/energy_loss_fixtures.h"
 #include "numerics/distribution2.h"
 
 namespace zefa {

@@ -11,7 +11,7 @@
 #include "reactions/fission_kinematics.h"
 #include "reactions/fission_model_cache.h"
 #include "reactions/fusion_compound.h"
-#include "reactions/fusion_target_table.h"
+#include "deexcitation/fusion_target_table.h"
 #include "reactions/production_cross_section.h"
 
 namespace zefa {

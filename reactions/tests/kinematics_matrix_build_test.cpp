@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "numerics/distribution.h"
@@ -16,6 +16,7 @@
 #include "settings/point_count.h"
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
+#include "tools/spectra/kinematics_matrix_files.h"
 #include "tools/spectra/spectrum_reader.h"
 
 namespace zefa {
@@ -204,7 +205,7 @@ TEST_F(KinematicsMatrixBuild, EnergyFileHasOneLinePerPoint) {
   gSpectraFolder = folder.Path();
   matrix_.BuildForMonteCarlo(fragment_, nullptr, nullptr, 0, 0, false, 0);
   matrix_.Build(kBothBranches, false, false, false);
-  ASSERT_TRUE(matrix_.WriteEnergyDistribution());
+  ASSERT_TRUE(WriteEnergyDistribution(matrix_));
   gSpectraFolder = saved;
   const std::string text = folder.Read("denergy00.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), gDefaultBinCount + 1);
@@ -219,8 +220,8 @@ TEST_F(KinematicsMatrixBuild, MatrixFilesShareOneCounter) {
   const std::string saved = gSpectraFolder;
   gSpectraFolder = folder.Path();
   matrix_.BuildForMonteCarlo(fragment_, nullptr, nullptr, 0, 0, false, 0);
-  for (int k = 0; k < kKinematicsMatrices; ++k) ASSERT_TRUE(matrix_.WriteMatrix(k, true));
-  EXPECT_FALSE(matrix_.WriteMatrix(kKinematicsMatrices, true));
+  for (int k = 0; k < kKinematicsMatrices; ++k) ASSERT_TRUE(WriteMatrix(matrix_, k, true));
+  EXPECT_FALSE(WriteMatrix(matrix_, kKinematicsMatrices, true));
   gSpectraFolder = saved;
   EXPECT_EQ(folder.Listing(), "menergy02.spa;menergy_b03.spa;minten00.spa;minten_b01.spa;");
 

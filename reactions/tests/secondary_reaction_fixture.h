@@ -8,7 +8,7 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/escape_poll.h"
 #include "reactions/secondary_reaction_filter.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "reactions/secondary_transmissions.h"
 #include "reactions/tests/argon_on_beryllium.h"

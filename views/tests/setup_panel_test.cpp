@@ -14,7 +14,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/user_cross_sections.h"
 #include "reactions/fusion_compound.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "foundation/tests/mass_model_fixture.h"
 #include "settings/option_groups.h"

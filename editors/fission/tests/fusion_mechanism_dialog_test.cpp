@@ -19,7 +19,7 @@
 #include "platform/ui/command_target.h"
 #include "plot/plot_content.h"
 #include "plot/window/graph_window.h"
-#include "reactions/reaction_new.h"
+#include "deexcitation/reaction_new.h"
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
 #include "reactions/secondary_reaction_filter.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "editors/fission/tests/press.h"

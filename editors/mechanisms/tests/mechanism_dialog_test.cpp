@@ -11,7 +11,7 @@
 
 #include "platform/ui/command_ids.h"
 #include "beamline/tests/line_fixture.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"

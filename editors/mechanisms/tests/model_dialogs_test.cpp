@@ -7,7 +7,7 @@
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/model_dialogs.h"
 #include "editors/mechanisms/target_optimization_dialog.h"
-#include "engine/charge_state_settings.h"
+#include "matter/charge_state_settings.h"
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"

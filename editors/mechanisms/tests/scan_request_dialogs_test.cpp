@@ -10,7 +10,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "platform/ui/dialog_layouts.h"
-#include "reactions/secondary_reaction_switch.h"
+#include "settings/secondary_reaction_switch.h"
 
 namespace zefa::ui {
 

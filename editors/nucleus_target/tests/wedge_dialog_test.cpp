@@ -9,7 +9,7 @@
 
 #include "platform/ui/command_ids.h"
 #include "editors/nucleus_target/tests/matter_block_fixture.h"
-#include "engine/residual_energy.h"
+#include "matter/residual_energy.h"
 #include "engine/wedge_thickness.h"
 #include "foundation/kinematics.h"
 #include "settings/program_paths.h"

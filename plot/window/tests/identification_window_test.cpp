@@ -8,9 +8,10 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "engine/fragment_trace.h"
+#include "beamline/fragment_trace.h"
 #include "engine/tests/registry_fixture.h"
-#include "engine/transport_services.h"
+#include "beamline/transport_services.h"
+#include "engine/engine_transport_services.h"
 #include "foundation/scoped_value.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"

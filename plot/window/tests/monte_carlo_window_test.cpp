@@ -117,7 +117,7 @@ TEST(McGraphTest, SlicesCountIntoTheBackingImageAndRenderTheCells) {
   // The counted cells as a spectrum file; the ".txt" line gives the flag 1.
   {
     testing_support::ScriptedUser user;
-    user.Dialogs().QueueFileName(testing::TempDir() + "counted.txt");
+    user.Dialogs().QueueFileName(::testing::TempDir() + "counted.txt");
     std::vector<SpectrumExport> written;
     auto previous = InstallSpectrumExportWriter([&](const SpectrumExport& e) { return written.push_back(e), 1; });
     window->Command(kCmSaveSpectrum);

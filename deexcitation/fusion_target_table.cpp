@@ -1,0 +1,63 @@
+#include "deexcitation/fusion_target_table.h"
+
+#include <algorithm>
+
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "matter/residual_energy.h"
+#include "foundation/compound.h"
+#include "foundation/constants.h"
+#include "foundation/projectile.h"
+#include "numerics/distribution2.h"
+#include "deexcitation/reaction_new.h"
+
+namespace zefa {
+namespace {
+
+constexpr double kThinnestTarget = 0.00002;  // mg/cm2
+constexpr double kFlatExcitationStep = 0.01;  // MeV
+
+double FusionTargetPoint::*const kAveragedColumns[] = {
+    &FusionTargetPoint::FusionCS, &FusionTargetPoint::FirstChanceFissionCS, &FusionTargetPoint::BreakupCS};
+
+}  // namespace
+
+void FillFusionTargetTable() {
+  if (!gProjectile || !gTargetBlock) return;
+  Compound& material = gTargetBlock->Material();
+  const double E = gProjectile->GetEnergy();
+  ReactionNew reaction(*gProjectile, material.GetComponent(material.GetFusionComponent()), E, false);
+  const double T = std::max(gTargetBlock->MaterialThickness(), kThinnestTarget);
+  const double depths[] = {0, T / 2, T};
+  for (int i = 0; i < 3; ++i) {
+    reaction.SetEnergy(ResidualEnergy(*gProjectile, E, material, depths[i]));
+    FusionTargetPoint& row = gFusionTargetTable[i];
+    row.BeamEnergy = reaction.energy;
+    row.CmEnergy = reaction.cmEnergy;
+    row.ExcitationEnergy = reaction.excitation;
+    row.CaptureCS = reaction.bassSigma[0];
+    row.FormationProbability = reaction.pcnAtL0;
+    row.FusionCS = row.CaptureCS * row.FormationProbability;
+  }
+}
+
+double FusionTargetAverage(int selector) {
+  const int column = selector % 10;
+  if (selector < 0 || selector >= 20 || column > 2) return -1;
+  distribution2 curve(0, 1, 2);
+  double sum = 0;
+  for (int i = 0; i < 3; ++i) {
+    const FusionTargetPoint& row = gFusionTargetTable[i];
+    const double value = row.*kAveragedColumns[column];
+    curve.PutPoint(i, row.ExcitationEnergy, value);
+    if (value != kAbsentValue) sum += value;
+  }
+  curve.MakeRising();
+  if (sum <= 0) return 0;
+  const bool weighted = selector >= 10;
+  if (curve.GetStep() < kFlatExcitationStep)
+    return weighted ? curve.GetXAt(1) : std::max({curve.GetValue(0), curve.GetValue(1), curve.GetValue(2)});
+  return weighted ? curve.Mean() : curve.MeanValue();
+}
+
+}  // namespace zefa

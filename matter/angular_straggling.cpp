@@ -1,0 +1,131 @@
+#include "matter/angular_straggling.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "matter/component_sum.h"
+#include "matter/energy_loss_options.h"
+#include "matter/range_table.h"
+#include "matter/residual_energy.h"
+#include "foundation/constants.h"
+#include "foundation/kinematics.h"
+#include "foundation/nucleus.h"
+#include "foundation/numeric_helpers.h"
+#include "foundation/radiation_length.h"
+#include "platform/energyloss/straggling_rates.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr double kInverseSqrt2 = 0.7071067811865476;
+constexpr double kTiny = 1e-20;
+constexpr int kLateralSlices = 49;
+constexpr int kDefaultLateralDivisor = 500;
+constexpr double kStoppedLastEnergyFraction = 0.02;
+
+double RootSumSquares(double a, double b) { return RootSumSquares4(a, b, 0.0, 0.0); }
+
+}  // namespace
+
+double AngularStragglingMinEnergy(double z1, double m1, double z2, double m2) {
+  return 0.05 * z1 * z2 / m1 * std::pow(m2, -0.55);
+}
+
+double EmpiricalAngularStraggling(double z1, double m1, double z2, double m2, double thickness,
+                                  double energy) {
+  if (!(thickness > 0.0) || !(energy > 0.0)) return 0.0;
+  const double a = std::cbrt(z1 * z1) + std::cbrt(z2 * z2);
+  const double tau = 41500.0 * thickness / (m2 * a);
+  return std::sqrt(a) * std::pow(tau, 0.55) * z1 * z2 / (16.26 * energy * m1) * kInverseSqrt2;
+}
+
+double PdgAngularStraggling(const Celement& ion, double energy, const Compound& material,
+                            double thickness) {
+  const double x0 = MaterialRadiationLength(material, 0);
+  if (x0 < kTiny || !(thickness > 0.0)) return 0.0;
+  const double lowest = AngularStragglingMinEnergy(ion.GetZAsDouble(), ion.GetNuclearMass(),
+                                                   material.GetMeanZ(),
+                                                   material.GetMeanAtomicMass());
+  energy = std::max(energy, lowest);
+  const double x = thickness / x0;
+  const double betaP = BetaFromEnergy(energy) * NucleusMomentumFromEnergy(ion, energy, 0.0);
+  if (betaP < kTiny) return 0.0;
+  const double theta0 = 13.6 * ion.GetZ() * std::sqrt(x) * (1.0 + 0.038 * std::log(x)) / betaP;
+  return theta0 < 0.0 ? 0.0 : theta0 * 1000.0;
+}
+
+double AngularStraggling(const Celement& ion, double energy, const Compound& material,
+                         double thickness, int method) {
+  if (thickness == 0.0 || ion.GetZ() < 1) return 0.0;
+  method = MethodOrOption(method, EnergyLossOptions().AngularStraggling);
+  if (method == kAngularNone || !(thickness > 0.0) || !(energy > 0.0)) return 0.0;
+  thickness = std::min(thickness, Range(ion, energy, material));
+  if (!(thickness > 0.0)) return 0.0;
+
+  double theta;
+  if (method == kAngularEmpirical || method == kAngularMoliere) {
+    const double mIon = ion.GetNuclearMass();
+    const double zIon = ion.GetZAsDouble();
+    theta = SumByMassFraction(material, [&](int z, double m) {
+      const double e = std::max(energy, AngularStragglingMinEnergy(zIon, mIon, z, m));
+      if (method == kAngularEmpirical)
+        return EmpiricalAngularStraggling(zIon, mIon, z, m, thickness, e);
+      return std::sqrt(omth(ion.GetZ(), mIon, z, m, e) * thickness) * 1000.0 * kInverseSqrt2;
+    });
+  } else {
+    theta = PdgAngularStraggling(ion, energy, material, thickness);
+  }
+  return std::min(theta, kMaxAngularStraggling);
+}
+
+double LateralMinimumEnergy(double z1, double z2, int divisor) {
+  if (divisor == 0) divisor = kDefaultLateralDivisor;
+  return EnergyFromBeta(z1 * z2 * kFineStructureConstant / divisor);
+}
+
+double LateralStraggling(const Celement& ion, double energy, const Compound& material,
+                         double thickness, int method) {
+  if (!(thickness > kTiny) || !(energy > kTiny)) return 0.0;
+  const double range = Range(ion, energy, material);
+  double exitEnergy = 0.0;
+  double lastEnergy = 0.0;
+  if (thickness <= range) {
+    exitEnergy = ResidualEnergy(ion, energy, material, thickness);
+    lastEnergy = exitEnergy;
+  }
+  const bool stops = !(exitEnergy > 0.0);
+  if (stops) {
+    lastEnergy = kStoppedLastEnergyFraction * energy;
+    thickness = range;
+  }
+  if (thickness < 1e-10) return 0.0;
+
+  const double lowest = LateralMinimumEnergy(ion.GetZAsDouble(), material.GetMeanZ(), 0);
+  const double q = std::pow(energy / lastEnergy, 1.0 / (kLateralSlices + 1));
+  // Slice j runs from energy e[j] down to e[j + 1]; when the ion stops the last slice holds
+  // the whole remaining range.
+  std::array<double, kLateralSlices + 1> e{};
+  std::array<double, kLateralSlices + 1> r{};
+  e[0] = energy;
+  r[0] = range;
+  for (int k = 1; k <= kLateralSlices; ++k) {
+    e[k] = e[k - 1] / q;
+    r[k] = Range(ion, e[k], material);
+  }
+  double theta = 0.0;
+  double offset = 0.0;
+  for (int j = 0; j < kLateralSlices; ++j) {
+    const bool last = j == kLateralSlices - 1;
+    const double slice = last && stops ? r[j] : r[j] - r[j + 1];
+    const double sliceTheta =
+        AngularStraggling(ion, std::max(e[j], lowest), material, slice, method);
+    theta = std::min(RootSumSquares(theta, sliceTheta), kMaxAngularStraggling);
+    const double sliceOffset = std::tan(theta / 1000.0) * slice * 0.01 / material.GetDensity();
+    offset = RootSumSquares(offset, sliceOffset);
+  }
+  return offset;
+}
+
+}  // namespace zefa

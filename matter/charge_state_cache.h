@@ -1,0 +1,60 @@
+#pragma once
+// The cache of per-component charge-state distributions: up to 100 entries, filled
+// in turn and then overwritten cyclically; an entry matches within 0.1 % of energy.
+
+#include <array>
+#include <memory>
+
+#include "matter/charge_state_fractions.h"
+
+namespace zefa {
+
+class TabCharge {
+ public:
+  TabCharge() { fractions_.fill(0); }
+
+  // Same ion Z, component Z, model and solid flag, and an energy within 0.001 of the
+  // stored one relative to it (absolute when the stored energy is not above 0.001).
+  // The masses are stored but not compared. An empty entry matches nothing.
+  bool Matches(int Z, double energy, int targetZ, int model, bool solid) const;
+  void Fill(const ChargeFractions& fractions, int Z, double A, double energy, int targetZ, double targetMass,
+            int model, double mean, bool solid);
+  void Clear() { model_ = -1; }
+  const ChargeFractions& Fractions() const { return fractions_; }
+  double Mean() const { return mean_; }
+
+ private:
+  ChargeFractions fractions_;
+  int Z_ = 0;
+  int targetZ_ = 0;
+  double A_ = 0;
+  double targetMass_ = 0;
+  double energy_ = 0;
+  int model_ = -1;  // -1: empty
+  bool solid_ = true;
+  double mean_ = 0;
+};
+
+class TabChargeBase {
+ public:
+  static constexpr int kCapacity = 100;
+
+  // The first matching entry's fractions with its mean, or null.
+  const ChargeFractions* Find(int Z, double A, double energy, int targetZ, double targetMass, int model,
+                              double& mean, bool solid) const;
+  void Store(const ChargeFractions& fractions, int Z, double A, double energy, int targetZ, double targetMass,
+             int model, double mean, bool solid);
+  // Marks every entry empty (after the model options changed).
+  void Invalidate();
+  int EntryCount() const { return last_ + 1; }
+
+ private:
+  std::array<std::unique_ptr<TabCharge>, kCapacity> entries_;
+  int last_ = -1;  // the last created entry
+  int next_ = -1;  // the entry overwritten last, once all exist
+};
+
+// Created at start-up stage 6 and destroyed at teardown; without it nothing is cached.
+extern TabChargeBase* gTabChargeBase;
+
+}  // namespace zefa

@@ -1,0 +1,105 @@
+#include "matter/angular_straggling.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "matter/range_table.h"
+#include "matter/tests/energy_loss_fixtures.h"
+
+namespace zefa {
+namespace {
+
+using namespace testing_fixtures;
+
+TEST(AngularStraggling, EmpiricalFormulaValue) {
+  EXPECT_NEAR(EmpiricalAngularStraggling(6, 12.0, 6, 12.011, 100.0, 100.0), 1.3202, 1e-4);
+  EXPECT_EQ(EmpiricalAngularStraggling(6, 12.0, 6, 12.011, 0.0, 100.0), 0.0);
+  EXPECT_EQ(EmpiricalAngularStraggling(6, 12.0, 6, 12.011, 100.0, 0.0), 0.0);
+}
+
+TEST(AngularStraggling, MethodsAgreeForFastLightIons) {
+  // Empirical and PDG formula within 15 % for 12C in C; the library's Rossi-Greisen width has
+  // no logarithmic term and lies above Highland's for layers thinner than a radiation length.
+  const Celement carbonIon = Ion(6, 12);
+  const Compound carbon = Element(6);
+  const double empirical = AngularStraggling(carbonIon, 100.0, carbon, 100.0, 0);
+  EXPECT_NEAR(empirical, EmpiricalAngularStraggling(6, carbonIon.GetNuclearMass(), 6,
+                                                    carbon.GetComponentMass(0), 100.0, 100.0),
+              1e-12);
+  EXPECT_NEAR(AngularStraggling(carbonIon, 100.0, carbon, 100.0, 2) / empirical, 1.0, 0.15);
+  EXPECT_GT(AngularStraggling(carbonIon, 100.0, carbon, 100.0, 1),
+            AngularStraggling(carbonIon, 100.0, carbon, 100.0, 2));
+  EXPECT_EQ(AngularStraggling(carbonIon, 100.0, carbon, 100.0, 7),
+            AngularStraggling(carbonIon, 100.0, carbon, 100.0, 2));
+  EXPECT_EQ(AngularStraggling(carbonIon, 100.0, carbon, 100.0, -1),
+            AngularStraggling(carbonIon, 100.0, carbon, 100.0, 0));
+}
+
+TEST(AngularStraggling, CappedAndSwitchedOff) {
+  const Celement uranium = Ion(92, 238);
+  const Compound gold = Element(79);
+  for (const Celement& ion : {Ion(6, 12), uranium}) {
+    for (int method : {0, 1, 2}) {
+      for (double e : {0.001, 0.1, 5.0, 1000.0}) {
+        for (double t : {1.0, 1e3, 1e6}) {
+          const double theta = AngularStraggling(ion, e, gold, t, method);
+          EXPECT_LE(theta, kMaxAngularStraggling) << method << " " << e << " " << t;
+        }
+      }
+      // Slow light ions stopping in a heavy element reach the cap.
+      EXPECT_EQ(AngularStraggling(Ion(6, 12), 0.1, gold, 1e3, method), kMaxAngularStraggling);
+    }
+  }
+  EXPECT_EQ(AngularStraggling(uranium, 100.0, gold, 100.0, 3), 0.0);
+  EXPECT_EQ(LateralStraggling(uranium, 100.0, gold, 100.0, 3), 0.0);
+  EXPECT_EQ(AngularStraggling(uranium, 100.0, gold, 0.0, 0), 0.0);
+  EXPECT_EQ(AngularStraggling(uranium, 100.0, gold, -5.0, 0), 0.0);
+  EXPECT_EQ(AngularStraggling(Celement(0, 1, 0), 100.0, gold, 5.0, 0), 0.0);
+}
+
+TEST(AngularStraggling, ThicknessIsLimitedToTheRange) {
+  const Celement ion = Ion(18, 40);
+  const Compound aluminium = Element(13);
+  const double range = Range(ion, 10.0, aluminium);
+  EXPECT_EQ(AngularStraggling(ion, 10.0, aluminium, 3.0 * range, 0),
+            AngularStraggling(ion, 10.0, aluminium, range, 0));
+}
+
+TEST(AngularStraggling, SlowIonsUseTheLowestEnergy) {
+  const Celement ion = Ion(36, 86);
+  const Compound gold = Element(79);
+  const double lowest = AngularStragglingMinEnergy(36, ion.GetNuclearMass(), 79,
+                                                   gold.GetComponentMass(0));
+  EXPECT_NEAR(lowest,
+              0.05 * 36 * 79 / ion.GetNuclearMass() * std::pow(gold.GetComponentMass(0), -0.55),
+              1e-12);
+  EXPECT_EQ(AngularStraggling(ion, lowest / 10, gold, 1e-4, 0),
+            AngularStraggling(ion, lowest / 2, gold, 1e-4, 0));
+}
+
+TEST(LateralStraggling, GrowsWithThicknessAndEndsAtTheStoppingPoint) {
+  const Celement ion = Ion(8, 16);
+  const Compound silicon = Element(14);
+  const double range = Range(ion, 50.0, silicon);
+  double previous = 0.0;
+  for (double fraction : {0.1, 0.5, 0.9}) {
+    const double x = LateralStraggling(ion, 50.0, silicon, fraction * range, 0);
+    EXPECT_GT(x, previous) << fraction;
+    previous = x;
+  }
+  const double atStop = LateralStraggling(ion, 50.0, silicon, range * 1.5, 0);
+  EXPECT_GT(atStop, previous);
+  EXPECT_EQ(atStop, LateralStraggling(ion, 50.0, silicon, range * 3.0, 0));
+  EXPECT_EQ(LateralStraggling(ion, 50.0, silicon, 0.0, 0), 0.0);
+  EXPECT_EQ(LateralStraggling(ion, 0.0, silicon, 10.0, 0), 0.0);
+}
+
+TEST(LateralStraggling, MinimumEnergy) {
+  EXPECT_NEAR(LateralMinimumEnergy(92, 79, 0), LateralMinimumEnergy(92, 79, 500), 0.0);
+  EXPECT_GT(LateralMinimumEnergy(92, 79, 500), 0.0);
+  EXPECT_EQ(LateralMinimumEnergy(92, 79, 1), 0.0);  // beta above 1
+}
+
+}  // namespace
+}  // namespace zefa

@@ -1,0 +1,166 @@
+#include "matter/range_table.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "matter/tests/energy_loss_fixtures.h"
+#include "platform/energyloss/helium_based_stopping.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+namespace {
+
+using namespace testing_fixtures;
+
+// Options of a test, put back afterwards; the cache starts empty.
+class RangeTables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = *gOptions;
+    ResetRangeTables();
+  }
+  void TearDown() override { *gOptions = saved_; }
+
+ private:
+  ProgramOptions saved_;
+};
+
+TEST(RangeEnergyGrid, HasTheFixedEnergies) {
+  const auto& e = RangeEnergyGrid;
+  ASSERT_EQ(e.size(), 268u);
+  for (int k = 1; k < 268; ++k) EXPECT_LT(e[k - 1], e[k]) << k;
+  struct Case {
+    int k;
+    double energy;
+  };
+  const Case cases[] = {{0, 0.001}, {3, 0.008},  {4, 0.01},   {14, 0.06},     {18, 0.1},
+                        {40, 2.5},  {55, 10.0},  {80, 50.0},  {110, 200.0},   {140, 500.0},
+                        {200, 1700}, {206, 2000}, {228, 5500}, {237, 10000.0}, {266, 48000.0},
+                        {267, 50000.0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(e[c.k], c.energy) << c.k;
+}
+
+TEST_F(RangeTables, SlotsAreFilledInCyclicOrder) {
+  gOptions->EnergyLoss = 1;       // the cheapest tables
+  gOptions->EnergyStraggling = 2;
+  const Compound carbon = Element(6);
+  EXPECT_EQ(SelectRangeTable(Ion(1, 1), carbon), 1);
+  for (int z = 2; z <= 99; ++z) SelectRangeTable(Ion(z, 2 * z), carbon);
+  EXPECT_EQ(gRangeTables[99].z, 99);
+  EXPECT_EQ(SelectRangeTable(Ion(100, 250), carbon), 0);   // the hundredth
+  EXPECT_EQ(SelectRangeTable(Ion(101, 250), carbon), 1);   // the oldest slot is reused
+  EXPECT_EQ(gRangeTables[1].z, 101);
+  // Hits select without building; the overwritten key is built again, in the next slot.
+  EXPECT_EQ(SelectRangeTable(Ion(50, 120), carbon), 50);
+  EXPECT_EQ(gNextRangeTableSlot, 1);
+  EXPECT_EQ(SelectRangeTable(Ion(1, 1), carbon), 2);
+}
+
+TEST_F(RangeTables, KeyHoldsElementMaterialAndMethods) {
+  const Compound carbon = Element(6, 10.0);
+  const int first = SelectRangeTable(Ion(6, 12), carbon);
+  // Other isotope, other thickness: the same table.
+  EXPECT_EQ(SelectRangeTable(Ion(6, 14), Element(6, 500.0)), first);
+  EXPECT_EQ(gNextRangeTableSlot, first);
+  // Another material, another straggling or stopping method: new tables.
+  EXPECT_NE(SelectRangeTable(Ion(6, 12), Element(13)), first);
+  gOptions->EnergyStraggling = 0;
+  const int straggling = SelectRangeTable(Ion(6, 12), carbon);
+  EXPECT_NE(straggling, first);
+  EXPECT_EQ(gRangeTables[straggling].methodCode, 2 + 10 * 0);
+  gOptions->EnergyLoss = 3;
+  EXPECT_NE(SelectRangeTable(Ion(6, 12), carbon), straggling);
+  // The old tables stay until their slots are reused.
+  gOptions->EnergyLoss = 2;
+  gOptions->EnergyStraggling = 1;
+  EXPECT_EQ(SelectRangeTable(Ion(6, 12), carbon), first);
+}
+
+TEST_F(RangeTables, IsotopesShareATableScaledByMass) {
+  const Compound carbon = Element(6);
+  const Celement c12 = Ion(6, 12);
+  const Celement c13 = Ion(6, 13);
+  for (double e : {0.0005, 0.3, 50.0, 3000.0, 80000.0}) {
+    const double r12 = Range(c12, e, carbon);
+    const int built = gNextRangeTableSlot;
+    EXPECT_NEAR(Range(c13, e, carbon) / r12, c13.GetNuclearMass() / c12.GetNuclearMass(), 1e-12)
+        << e;
+    EXPECT_EQ(gNextRangeTableSlot, built);
+  }
+}
+
+TEST_F(RangeTables, RangesAgreeWithReferenceTables) {
+  struct Case {
+    Celement ion;
+    double ionMass;   // u, of the reference value
+    double energy;    // MeV/u
+    Compound material;
+    double range;     // mg/cm2
+    double tolerance;
+  };
+  const Case cases[] = {
+      // Protons in water (CSDA ranges of the NIST PSTAR tables; up to 10 MeV the ZBL fits of
+      // hydrogen and oxygen lie 2-4 % above those tables).
+      {Ion(1, 1), kProtonMass, 100.0 / kProtonMass, Water(), 7718.0, 0.02},
+      {Ion(1, 1), kProtonMass, 10.0 / kProtonMass, Water(), 123.0, 0.04},
+      // Uranium in lead (ATIMA 1.2).
+      {Ion(92, 238), 238.0, 1000.0, Element(82), 16326.0, 0.02},
+  };
+  for (const Case& c : cases) {
+    const double range = Range(c.ion, c.energy, c.material) * c.ionMass / c.ion.GetNuclearMass();
+    EXPECT_NEAR(range / c.range, 1.0, c.tolerance) << c.ion.GetText() << " " << c.energy;
+  }
+}
+
+TEST_F(RangeTables, EnergyFromRangeInvertsRange) {
+  const Celement ion = Ion(18, 40);
+  const Compound aluminium = Element(13);
+  for (int method : {0, 1, 2, 3}) {
+    gOptions->EnergyLoss = method;
+    for (double e : {0.0004, 0.0015, 0.07, 2.5, 17.3, 333.0, 20000.0, 70000.0}) {
+      const double r = Range(ion, e, aluminium);
+      EXPECT_GT(r, 0.0);
+      EXPECT_NEAR(EnergyFromRange(ion, r, aluminium) / e, 1.0, 1e-3) << method << " " << e;
+    }
+  }
+}
+
+TEST_F(RangeTables, OutsideTheGrid) {
+  const Celement ion = Ion(8, 16);
+  const Compound gold = Element(79);
+  const double first = RangeEnergyGrid.front();
+  const double last = RangeEnergyGrid.back();
+  // Proportional below the grid, continuous at its ends, a power law above it.
+  EXPECT_NEAR(Range(ion, first / 4, gold) * 4, Range(ion, first, gold), 1e-12);
+  EXPECT_NEAR(Range(ion, last * 1.0000001, gold) / Range(ion, last, gold), 1.0, 1e-6);
+  const double p =
+      std::log(Range(ion, 4 * last, gold) / Range(ion, 2 * last, gold)) / std::log(2.0);
+  EXPECT_NEAR(std::log(Range(ion, 2 * last, gold) / Range(ion, last, gold)) / std::log(2.0), p,
+              1e-9);
+  int index = -1;
+  SelectRangeTable(ion, gold);
+  EnergyFromRangeInCurrentTable(ion, Range(ion, 3 * last, gold), &index);
+  EXPECT_EQ(index, 0);
+  EnergyFromRangeInCurrentTable(ion, Range(ion, 3.2, gold), &index);
+  EXPECT_EQ(index, 42);  // E[41] = 3 < 3.2 <= E[42] = 3.5
+}
+
+TEST_F(RangeTables, HeliumBasedTablesPassThroughTheReferenceRange) {
+  gOptions->EnergyLoss = 0;
+  const int slot = SelectRangeTable(Ion(10, 20), Element(29));
+  EXPECT_DOUBLE_EQ(gRangeTables[slot].range[40], GetRangeBinR(10, 29));
+}
+
+TEST_F(RangeTables, InvalidInputGivesZero) {
+  const Compound carbon = Element(6);
+  EXPECT_EQ(Range(Ion(6, 12), 0.0, carbon), 0.0);
+  EXPECT_EQ(Range(Ion(6, 12), -5.0, carbon), 0.0);
+  EXPECT_EQ(Range(Celement(0, 1, 0), 10.0, carbon), 0.0);
+  EXPECT_EQ(EnergyFromRange(Ion(6, 12), 0.0, carbon), 0.0);
+  EXPECT_EQ(EnergyFromRange(Celement(0, 1, 0), 10.0, carbon), 0.0);
+  EXPECT_EQ(EnergyFromRangeInCurrentTable(Ion(6, 12), 10.0, nullptr), 0.0);  // nothing selected
+}
+
+}  // namespace
+}  // namespace zefa

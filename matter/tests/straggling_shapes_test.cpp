@@ -1,0 +1,100 @@
+#include "matter/straggling_shapes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "settings/point_count.h"
+
+namespace zefa {
+namespace {
+
+TEST(MoyalShape, DensityPeaksAtTheMeanAndIsNormalized) {
+  EXPECT_NEAR(MoyalFunction(0.0), 0.3989422804014327 * std::exp(-0.5), 1e-15);
+  EXPECT_LT(MoyalFunction(0.1), MoyalFunction(0.0));
+  EXPECT_LT(MoyalFunction(-0.1), MoyalFunction(0.0));
+  const double mean = 7.0;
+  const double width = 0.3;
+  double integral = 0.0;
+  const double step = width / 1000.0;
+  for (double x = mean - 50 * width; x < mean + 6 * width; x += step)
+    integral += MoyalDensity(x, mean, width) * step;
+  EXPECT_NEAR(integral, 1.0, 1e-4);
+  // The long tail lies on the low-energy side.
+  EXPECT_GT(MoyalDensity(mean - 2 * width, mean, width),
+            MoyalDensity(mean + 2 * width, mean, width));
+}
+
+TEST(MoyalShape, FillsADistribution) {
+  distribution d(0.0, 1.0, 96);
+  EXPECT_TRUE(FillMoyalDistribution(d, 0.5));
+  EXPECT_DOUBLE_EQ(d.GetXmin(), -22.0);
+  EXPECT_DOUBLE_EQ(d.GetXmax(), 2.0);
+  EXPECT_NEAR(d.XOfMax(), 0.0, d.GetStep());
+  EXPECT_NEAR(d.IntegralSimpson(), 1.0, 1e-3);
+  EXPECT_FALSE(FillMoyalDistribution(d, 0.0));
+  EXPECT_NEAR(d.GetXmax(), 4e-10, 1e-22);
+}
+
+class StragglingSamplers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gLandauSampler = std::make_unique<distribution2P>(2 * gDefaultBinCount);
+    gPlateauSampler = std::make_unique<distribution2P>(gDefaultBinCount);
+    BuildLandauSampler();
+    BuildPlateauSampler();
+  }
+  void TearDown() override {
+    gLandauSampler.reset();
+    gPlateauSampler.reset();
+  }
+};
+
+TEST_F(StragglingSamplers, LandauDrawsFollowTheAnalyticShape) {
+  const double mean = 50.0;
+  const double width = 0.6;
+  EXPECT_EQ(SampleLandauStraggling(mean, 5e-11), mean);
+  // In units of lambda = (mean - x) 1.5 / w the analytic shape has its mode at 0, its mean
+  // at Euler's constant + ln 2 and its median at 0.7875.
+  constexpr int kDraws = 100000;
+  std::vector<double> lambdas(kDraws);
+  double sum = 0.0;
+  for (double& lambda : lambdas) {
+    lambda = (mean - SampleLandauStraggling(mean, width)) * 1.5 / width;
+    sum += lambda;
+  }
+  EXPECT_NEAR(sum / kDraws, 0.5772156649 + std::log(2.0), 0.03);
+  std::nth_element(lambdas.begin(), lambdas.begin() + kDraws / 2, lambdas.end());
+  EXPECT_NEAR(lambdas[kDraws / 2], 0.7875, 0.03);
+  // Counts in bins of width 0.8 around -0.8, 0 and 0.8: the middle one is the fullest.
+  std::array<int, 3> counts{};
+  for (double lambda : lambdas) {
+    const int bin = static_cast<int>(std::floor((lambda + 1.2) / 0.8));
+    if (bin >= 0 && bin < 3) ++counts[bin];
+  }
+  EXPECT_GT(counts[1], counts[0]);
+  EXPECT_GT(counts[1], counts[2]);
+}
+
+TEST_F(StragglingSamplers, PlateauDrawsStayInsideTheLimits) {
+  double sum = 0.0;
+  constexpr int kDraws = 20000;
+  for (int i = 0; i < kDraws; ++i) {
+    const double v = SamplePlateau(5.0, 3.0);
+    ASSERT_GE(v, 3.0);
+    ASSERT_LE(v, 5.0);
+    sum += v;
+  }
+  EXPECT_NEAR(sum / kDraws, 4.0, 0.02);
+  for (int i = 0; i < 100; ++i) {
+    const double v = SamplePlateau(2.0, 2.0);
+    ASSERT_GE(v, 2.0);
+    ASSERT_LE(v, 2.1);
+  }
+}
+
+}  // namespace
+}  // namespace zefa

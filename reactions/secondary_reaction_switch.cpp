@@ -1,8 +1,0 @@
-#include "reactions/secondary_reaction_switch.h"
-
-namespace zefa {
-
-int gUseSecondaryReactions = 0;
-int gSecondaryReactionPoints = 16;
-
-}  // namespace zefa
