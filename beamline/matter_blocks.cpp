@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "beamline/beam_line.h"
 #include "settings/point_count.h"
 
 namespace zefa {
@@ -81,6 +82,12 @@ BLOCK_M::BLOCK_M(int kind, const char* label, int materialZ, BLOCK* after)
 BLOCK_FC::BLOCK_FC(const char* label, BLOCK* after)
     : BLOCK_M(kFaradayCupBlock, label, kFaradayCupMaterial, after) {
   SetThickness(kStoppingThickness, kMicron);
+}
+
+std::optional<Celement> TargetNucleus() {
+  if (!gTargetBlock) return std::nullopt;
+  const Compound& material = gTargetBlock->Material();
+  return Celement(material.GetComponentZ(0), material.GetComponentN(0), material.GetComponentZ(0), true);
 }
 
 }  // namespace zefa

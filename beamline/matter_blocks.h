@@ -7,11 +7,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "beamline/block.h"
 #include "foundation/compound.h"
+#include "foundation/nucleus.h"
 #include "numerics/phase_space_set.h"
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 #include "settings/calibration.h"
 
 namespace zefa {
@@ -43,6 +45,10 @@ class BLOCK_Compound : public BLOCK, public Compound {
 };
 
 // Target atoms per millibarn of the block's material; 0 without a block.
+// The target nucleus of the setting: component 0 of the target block's material;
+// none without a target block.
+std::optional<Celement> TargetNucleus();
+
 inline double AtomsPerMillibarn(BLOCK_Compound* matter) { return matter ? matter->Material().AtomsPerMillibarn() : 0; }
 
 class BLOCK_Compound_CS : public BLOCK_Compound {

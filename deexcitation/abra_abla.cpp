@@ -8,6 +8,7 @@
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/excitation_corrections.h"
 #include "deexcitation/fireball.h"
+#include "deexcitation/half_life_methods.h"
 #include "numerics/growing_grid.h"
 #include "deexcitation/level_density.h"
 #include "deexcitation/prefragment_excitation.h"

@@ -6,6 +6,7 @@
 #include "deexcitation/fission_barrier_table.h"
 #include "deexcitation/rotating_liquid_drop.h"
 #include "foundation/mass_formula.h"
+#include "foundation/nuclear_properties.h"
 #include "foundation/nucleus.h"
 #include "settings/program_options.h"
 
@@ -92,6 +93,12 @@ double Fissility(double A, double Z) {
 double LiquidDropFissionBarrier(double A, double Z) {
   const double x = Fissility(A, Z);
   return 0.7322 * Z * Z / std::pow(A, 0.333333) * std::pow(10.0, 0.368 - 5.057 * x + 8.93 * x * x - 8.71 * x * x * x);
+}
+
+void UseFissionBarrierThresholds() {
+  gThresholdFissionBarrier = [](const Celement& nucleus, int model) {
+    return FissionBarrierOf(nucleus, 0, 1.0, model, false);
+  };
 }
 
 }  // namespace zefa

@@ -23,6 +23,9 @@ inline double gZdeltaOddEven = 9.0;
 double FissionBarrier(int A, int Z, int L, double factor, int model, bool noFallback);
 double FissionBarrierOf(const Celement& nucleus, int angularMomentum, double factor, int model,
                         bool noFallback);
+// Lets the lowest thresholds of the nuclear properties (foundation/nuclear_properties.h)
+// take the barriers of every model into account; called at start-up.
+void UseFissionBarrierThresholds();
 
 // B(L)/B(0) of BarFit (selector 0) or FisRot (1); 1 for other selectors. A
 // negative selector takes "VanishMode".

@@ -16,6 +16,7 @@
 #include "beamline/wien_filter_block.h"
 #include "deexcitation/af_fissile_region.h"
 #include "deexcitation/fireball.h"
+#include "deexcitation/fission_barrier.h"
 #include "deexcitation/fission_barrier_table.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "matter/charge_state_cache.h"
@@ -207,6 +208,7 @@ void CreateGlobalObjects() {
   gUserCrossSections = new CSfile();
   InstallPointCountDependents(&gStartupDependents);
   UseEngineTransportServices();
+  UseFissionBarrierThresholds();
 }
 
 int LoadNuclideTables() {

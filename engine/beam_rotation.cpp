@@ -10,7 +10,7 @@
 #include "engine/transport_state.h"
 #include "foundation/kinematics.h"
 #include "numerics/phase_space_set.h"
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 
 namespace zefa {
 namespace {

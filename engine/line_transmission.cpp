@@ -10,6 +10,7 @@
 #include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
 #include "beamline/optimum_target_run.h"
+#include "deexcitation/half_life_methods.h"
 #include "engine/angular_acceptance.h"
 #include "engine/angular_steps.h"
 #include "engine/beam_rotation.h"

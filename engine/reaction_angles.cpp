@@ -19,7 +19,7 @@
 #include "numerics/distribution.h"
 #include "numerics/momentum_angle_weight.h"
 #include "reactions/fission_model_cache.h"
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 #include "reactions/momentum_width.h"
 #include "reactions/production_cross_section.h"
 #include "settings/debug_output.h"

@@ -17,7 +17,7 @@
 #include "foundation/projectile.h"
 #include "numerics/distribution.h"
 #include "beamline/kinematic_distributions.h"
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 

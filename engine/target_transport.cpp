@@ -27,7 +27,7 @@
 #include "numerics/phase_space_set.h"
 #include "reactions/fragment_velocity.h"
 #include "beamline/kinematic_distributions.h"
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 #include "reactions/momentum_width.h"
 #include "settings/secondary_reaction_switch.h"
 #include "settings/debug_output.h"

@@ -1,6 +1,7 @@
 #pragma once
-// Half-lives in seconds: from the nuclide database (value and unit fields),
-// from the tabulated beta-decay systematics and from the decay models.
+// Half-lives in seconds: from the nuclide database (value and unit fields) and
+// from the tabulated beta-decay systematics; by the decay models in
+// deexcitation/half_life_methods.h.
 // -777 means no value, 1e20 stable; results are never above 1e20.
 
 #include <array>
@@ -55,22 +56,8 @@ double HalfLifeTableValue(int table, const Celement& nucleus);
 // The database half-life: 1e20 for "stable", -777 for no value, "unbound",
 // "unknown", "private" (whose text goes to *text) or an unknown unit.
 double DatabaseHalfLife(const Celement& nucleus, double* error = nullptr, std::string* text = nullptr);
-// Method 0 database, 1 beta table, 2 alpha model, 3 proton emission, 4
-// spontaneous fission; checking the decay modes fills in fixed values where
-// the source has none.
-double HalfLifeByMethod(const Celement& nucleus, int method, bool checkDecayModes, double* error = nullptr);
-// Mode 0 database, 1 the shortest of methods 1..3, 2 database else mode 1,
-// 3 database unless private, else mode 1.
-double GetHalfLife(const Celement& nucleus, int mode, std::string* text = nullptr, double* error = nullptr);
-// 0 unknown; 1 in the nuclide chart or by the database; 2, 3, 4 by methods 1, 2, 3.
-int IsKnownNucleus(const Celement& nucleus);
 // The unit name and the value in it: "ys" with -776 below 1e-21 s, "stable"
 // with -777 from 1e20 s.
 const char* HalfLifeInUnits(double seconds, double& value);
-// Model 0, 1 beta table, 2 proton emission, 3 alpha, 4 spontaneous fission.
-double HalfLifeByModel(const Celement& nucleus, int model, double* error = nullptr);
-// The half-life for a nuclide-chart decay state; state 16 (unknown) is first
-// derived from the decay modes and written back.
-double DecayStateHalfLife(int Z, int N, int& state);
 
 }  // namespace zefa

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "deexcitation/fission_barrier.h"
-#include "beamline/beam_line.h"
-#include "beamline/matter_blocks.h"
 #include "foundation/constants.h"
 #include "foundation/half_lives.h"
 #include "foundation/mass_table.h"
@@ -126,8 +123,8 @@ double PropertyCalculator::Threshold(const Celement& nucleus, int property, doub
 
   // A model that gives no barrier takes no part.
   double limit = kLowestFissionLimit;
-  for (int model = 0; model < kFissionModelCount; ++model) {
-    const double barrier = FissionBarrierOf(nucleus, 0, 1.0, model, false);
+  for (int model = 0; gThresholdFissionBarrier && model < kFissionModelCount; ++model) {
+    const double barrier = gThresholdFissionBarrier(nucleus, model);
     if (barrier > 0) limit = std::max(limit, barrier - 1);
   }
 
@@ -414,32 +411,33 @@ double AskedPairingGaps(const Celement& fragment, bool neutronPairing, bool prot
 
 }  // namespace
 
-double ReactionQValue(const Celement& fragment, double* error, bool withTarget, bool neutronPairing,
-                      bool protonPairing) {
+double ReactionQValue(const Celement& fragment, double* error, const std::optional<Celement>& target,
+                      bool neutronPairing, bool protonPairing) {
   double ignored;
   if (!error) error = &ignored;
   *error = kAbsentValue;
-  if (!gProjectile || (withTarget && !gTargetBlock)) return kAbsentValue;
-  const int targetZ = withTarget ? gTargetBlock->Material().GetComponentZ(0) : 0;
-  const int targetN = withTarget ? gTargetBlock->Material().GetComponentN(0) : 0;
+  if (!gProjectile) return kAbsentValue;
+  const int targetZ = target ? target->GetZ() : 0;
+  const int targetN = target ? target->GetN() : 0;
   const int residueZ = gProjectile->GetZ() + targetZ - fragment.GetZ();
   const int residueN = gProjectile->GetN() + targetN - fragment.GetN();
   if (!InRange(residueZ, residueN)) return kAbsentValue;
   const Excess projectile = WorkingExcess(gProjectile->GetZ(), gProjectile->GetN());
-  const Excess target = withTarget ? WorkingExcess(targetZ, targetN) : Excess{0, 0};
+  const Excess targetExcess = target ? WorkingExcess(targetZ, targetN) : Excess{0, 0};
   const Excess product = WorkingExcess(fragment.GetZ(), fragment.GetN());
   const Excess residue = WorkingExcess(residueZ, residueN);
-  for (const Excess& e : {projectile, target, product, residue})
+  for (const Excess& e : {projectile, targetExcess, product, residue})
     if (!Known(e.value)) return kAbsentValue;
-  *error = CombineErrors({{projectile.error, 1}, {target.error, 1}, {product.error, 1}, {residue.error, 1}});
-  return projectile.value + target.value - product.value - residue.value -
+  *error = CombineErrors({{projectile.error, 1}, {targetExcess.error, 1}, {product.error, 1}, {residue.error, 1}});
+  return projectile.value + targetExcess.value - product.value - residue.value -
          AskedPairingGaps(fragment, neutronPairing, protonPairing);
 }
 
-double FragmentQValue(const Celement& fragment) {
+double FragmentQValue(const Celement& fragment, const std::optional<Celement>& target) {
   if (!gProjectile) return kAbsentValue;
   if (fragment.GetZ() >= gProjectile->GetZ() && fragment.GetN() >= gProjectile->GetN()) {
-    const double q = ReactionQValue(fragment, nullptr, true, false, false);
+    if (!target) return kAbsentValue;
+    const double q = ReactionQValue(fragment, nullptr, target, false, false);
     return Known(q) ? -q : kAbsentValue;
   }
   const Excess projectile = WorkingExcess(gProjectile->GetZ(), gProjectile->GetN());

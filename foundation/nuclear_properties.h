@@ -5,6 +5,7 @@
 // reaction Q values. Energies in MeV; -777 means not available.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "foundation/mass_model.h"
@@ -12,6 +13,13 @@
 namespace zefa {
 
 class Celement;
+
+// The fission barrier (MeV) of a nucleus by barrier model 0..6, which the lowest
+// thresholds take into account; start-up sets it to the fission-barrier models
+// (UseFissionBarrierThresholds, deexcitation/fission_barrier.h). Unset, no model
+// takes part.
+using ThresholdFissionBarrier = double (*)(const Celement& nucleus, int model);
+inline ThresholdFissionBarrier gThresholdFissionBarrier = nullptr;
 
 // Property codes of NuclearProperty (0..31).
 enum PropertyCode : int {
@@ -84,16 +92,17 @@ bool IsUnbound(const Celement& nucleus, int* code = nullptr);
 double EmissionCoulombBarrier(const Celement& nucleus, int kind);
 double NeutronPairingGap(const Celement& nucleus);
 double ProtonPairingGap(const Celement& nucleus);
-// Q value (MeV) of projectile (+ target, component 0 of the target block's
-// material) -> fragment + residue, less the fragment's neutron and proton
-// pairing gaps when asked (and known); -777 when a mass is unknown or the
-// residue lies outside Z 0..200, N 0..500. The error goes to *error.
-double ReactionQValue(const Celement& fragment, double* error, bool withTarget, bool neutronPairing,
-                      bool protonPairing);
+// Q value (MeV) of projectile (+ the target nucleus when given) -> fragment +
+// residue, less the fragment's neutron and proton pairing gaps when asked (and
+// known); -777 when a mass is unknown or the residue lies outside Z 0..200,
+// N 0..500. The error goes to *error. The target of a setting is TargetNucleus()
+// (beamline/matter_blocks.h).
+double ReactionQValue(const Celement& fragment, double* error, const std::optional<Celement>& target,
+                      bool neutronPairing, bool protonPairing);
 // Energy balance of making the fragment: -ReactionQValue with the target when
-// the fragment has at least the projectile's Z and N, else ME(fragment) -
-// ME(projectile); -777 when unknown.
-double FragmentQValue(const Celement& fragment);
+// the fragment has at least the projectile's Z and N (-777 without a target),
+// else ME(fragment) - ME(projectile); -777 when unknown.
+double FragmentQValue(const Celement& fragment, const std::optional<Celement>& target);
 // ME(projectile) - ME(fragment), less the fragment's pairing gaps when asked
 // (and known); -777 when a mass is unknown.
 double ProjectileFragmentMassDifference(const Celement& fragment, double* error, bool neutronPairing,

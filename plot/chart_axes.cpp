@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "deexcitation/half_life_methods.h"
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
 #include "foundation/half_lives.h"

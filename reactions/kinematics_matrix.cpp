@@ -1,4 +1,4 @@
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 
 #include <algorithm>
 #include <cmath>

@@ -38,7 +38,7 @@ double FriedmanWidth(const Celement& fragment) {
   }
   const int mode = gOptions->FriedmanMode;
   double S = 0;
-  if (mode == 0 || mode == 2) S = FragmentQValue(prefragment);
+  if (mode == 0 || mode == 2) S = FragmentQValue(prefragment, TargetNucleus());
   if (mode == 1 || mode == 2) S += PrefragmentExcitation(*gFireball2, Apre, false, false, true);
   if (fragment.IsSameNucleus(*gProjectile)) S = 0;
   const double dm = std::fabs(Mp - Mpre);

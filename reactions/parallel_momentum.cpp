@@ -49,7 +49,7 @@ distribution& WorkDistribution() {
 double SeparationEnergy(int method, const Celement& prefragment, double Mpre, double dA) {
   double Es = 0;
   switch (method) {
-    case kEnergyFromQValue: Es = std::max(FragmentQValue(prefragment), 8.0); break;
+    case kEnergyFromQValue: Es = std::max(FragmentQValue(prefragment, TargetNucleus()), 8.0); break;
     case kEnergyFromSurface:
       Es = PrefragmentExcitation(*gFireball2, static_cast<int>(Mpre), false, false, true);
       break;

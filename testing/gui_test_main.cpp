@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "deexcitation/fission_barrier.h"
 #include "engine/engine_transport_services.h"
 #include "testing/program_objects.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   zefa::UseEngineTransportServices();
+  zefa::UseFissionBarrierThresholds();
   testing::AddGlobalTestEnvironment(new zefa::testing_support::ProgramObjects);
   return RUN_ALL_TESTS();
 }

@@ -414,7 +414,10 @@ void NucleusReport::AddComputedData(std::vector<std::string>& lines) const {
 void NucleusReport::AddQValue(std::vector<std::string>& lines) const {
   const bool coulombFission = gOptions != nullptr && gOptions->MainMechanism == kCoulombFission;
   double error = kAbsentValue;
-  const double q = ReactionQValue(nucleus_, &error, !coulombFission, false, false);
+  const std::optional<Celement> target = TargetNucleus();
+  const double q = coulombFission ? ReactionQValue(nucleus_, &error, std::nullopt, false, false)
+                   : target         ? ReactionQValue(nucleus_, &error, target, false, false)
+                                    : kAbsentValue;
   if (q == kAbsentValue) {
     lines.push_back(" Q-reaction is unknown");
     return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "beamline/matter_blocks.h"
 #include "deexcitation/fireball.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "reactions/prefragment_search.h"
@@ -77,7 +78,7 @@ void TFriedmanDlg::Compute() {
   double q = 0;
   double s = 0;
   if (!gSettingNucleus->IsSameNucleus(*gProjectile)) {
-    q = FragmentQValue(fragment);
+    q = FragmentQValue(fragment, TargetNucleus());
     if (gFireball2) s = PrefragmentExcitation(*gFireball2, static_cast<int>(mass), true, false, true);
   }
   SetText(kFriedmanEnergyFirst, Format("%.1f", q));

@@ -12,7 +12,7 @@
 #include "foundation/kinematics.h"
 #include "foundation/matter_layer.h"
 #include "foundation/mechanisms.h"
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 
 namespace zefa {
 namespace {

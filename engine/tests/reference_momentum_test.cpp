@@ -12,7 +12,7 @@
 #include "foundation/mechanisms.h"
 #include "numerics/distribution.h"
 #include "beamline/kinematic_distributions.h"
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 #include "settings/global_objects.h"
 
 namespace zefa {

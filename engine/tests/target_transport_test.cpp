@@ -16,7 +16,7 @@
 #include "foundation/numeric_helpers.h"
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 
 namespace zefa {
 namespace {

@@ -101,22 +101,23 @@ TEST_F(ReactionQValues, BalanceOfProjectileTargetFragmentAndResidue) {
   ASSERT_EQ(gTargetBlock->Material().GetComponentN(0), 5);
   const Celement argon = Nucleus(18, 28);
   double error = 0;
-  const double q = ReactionQValue(argon, &error, true, false, false);
+  const double q = ReactionQValue(argon, &error, TargetNucleus(), false, false);
   EXPECT_NEAR(q, Me(20, 28) + Me(4, 5) - Me(18, 28) - Me(6, 5), 1e-9);
-  EXPECT_NEAR(ReactionQValue(argon, nullptr, false, false, false), Me(20, 28) - Me(18, 28) - Me(2, 0), 1e-9);
+  EXPECT_NEAR(ReactionQValue(argon, nullptr, std::nullopt, false, false), Me(20, 28) - Me(18, 28) - Me(2, 0), 1e-9);
   const double gaps = NeutronPairingGap(argon) + ProtonPairingGap(argon);
   EXPECT_GT(gaps, 0);
-  EXPECT_NEAR(ReactionQValue(argon, nullptr, true, true, true), q - gaps, 1e-9);
-  EXPECT_EQ(ReactionQValue(Nucleus(30, 28), &error, true, false, false), kAbsentValue);
+  EXPECT_NEAR(ReactionQValue(argon, nullptr, TargetNucleus(), true, true), q - gaps, 1e-9);
+  EXPECT_EQ(ReactionQValue(Nucleus(30, 28), &error, TargetNucleus(), false, false), kAbsentValue);
   EXPECT_EQ(error, kAbsentValue);
 
-  EXPECT_NEAR(FragmentQValue(argon), Me(18, 28) - Me(20, 28), 1e-9);
+  EXPECT_NEAR(FragmentQValue(argon, TargetNucleus()), Me(18, 28) - Me(20, 28), 1e-9);
   const Celement heavier = Nucleus(20, 30);
-  EXPECT_NEAR(FragmentQValue(heavier), -ReactionQValue(heavier, nullptr, true, false, false), 1e-9);
+  EXPECT_NEAR(FragmentQValue(heavier, TargetNucleus()),
+              -ReactionQValue(heavier, nullptr, TargetNucleus(), false, false), 1e-9);
   EXPECT_NEAR(ProjectileFragmentMassDifference(argon, &error, true, false),
               Me(20, 28) - Me(18, 28) - NeutronPairingGap(argon), 1e-9);
   gProjectile = nullptr;
-  EXPECT_EQ(FragmentQValue(argon), kAbsentValue);
+  EXPECT_EQ(FragmentQValue(argon, TargetNucleus()), kAbsentValue);
 }
 
 }  // namespace

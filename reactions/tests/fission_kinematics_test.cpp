@@ -9,7 +9,7 @@
 #include "foundation/constants.h"
 #include "foundation/tests/mass_model_fixture.h"
 #include "numerics/distribution.h"
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 #include "reactions/tests/argon_on_beryllium.h"
 
 namespace zefa {

@@ -10,7 +10,7 @@
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "numerics/distribution.h"
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 #include "reactions/tests/argon_on_beryllium.h"
 #include "reactions/two_body_kinematics.h"
 #include "settings/point_count.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "reactions/kinematics_matrix.h"
+#include "beamline/kinematics_matrix.h"
 #include "numerics/distribution.h"
 #include "settings/program_paths.h"
 #include "tools/spectra/spectrum_writer.h"

@@ -1,9 +1,10 @@
-#include "tools/nucleardata/decay_half_lives.h"
+#include "deexcitation/decay_half_lives.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "deexcitation/fission_barrier.h"
+#include "deexcitation/half_life_methods.h"
 #include "foundation/constants.h"
 #include "foundation/half_lives.h"
 #include "foundation/mass_model.h"

@@ -6,7 +6,8 @@
 // i + j (n + 1); grid index i is the angle -thetaMax + 2 i thetaMax / n), with
 // the projections, the energy spectrum and the two angle grids as
 // distributions. Built from the two-body kinematics of the reaction, or of the
-// breakup of a fissile nucleus.
+// breakup of a fissile nucleus. Declared with the target blocks that own it; its
+// building code is the reaction kinematics' (reactions/kinematics_matrix.cpp).
 
 #include <array>
 #include <memory>

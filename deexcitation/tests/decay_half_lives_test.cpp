@@ -1,4 +1,4 @@
-#include "tools/nucleardata/decay_half_lives.h"
+#include "deexcitation/decay_half_lives.h"
 
 #include <gtest/gtest.h>
 
