@@ -78,13 +78,13 @@ BlockPanelTexts ShiftTexts(BLOCK_Shift& shift) {
   const std::array<double, 4> values = {offset[0], offset[1], offset[2], offset[3]};
   static constexpr char kLetters[] = "XTYP";
   BlockPanelTexts lines;
-  std::array<std::string*, 3> slots = {&lines.first, &lines.value, &lines.unit};
+  std::array<std::string*, 3> lineSlots = {&lines.first, &lines.value, &lines.unit};
   int found = 0;
   for (int i = 0; i < 4 && found < 3; ++i) {
     if (values[i] == 0) continue;
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "d %c = %+.1f %s", kLetters[i], values[i], i % 2 == 0 ? "mm" : "mrad");
-    *slots[found++] = buffer;
+    *lineSlots[found++] = buffer;
   }
   if (found == 0) lines.first = "   no shifts";
   return lines;
