@@ -1,6 +1,9 @@
 # The GUI: Qt 6 Widgets, dialog layouts compiled by uic and registered by resource id.
 
 find_package(Qt6 REQUIRED COMPONENTS Widgets PrintSupport Multimedia Svg Test)
+# Qt's test library defines the absolute source and build folders for QFINDTESTDATA,
+# which no test uses; without them the test sources compile alike in every clone.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 
 # Compiles the Qt Designer files FILES with uic and writes SOURCE_OUT, a source that
 # defines FUNCTION (in namespace zefa::ui) returning the table resource id -> layout.
