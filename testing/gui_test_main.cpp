@@ -12,9 +12,9 @@
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
   zefa::UseEngineTransportServices();
   zefa::UseFissionBarrierThresholds();
-  testing::AddGlobalTestEnvironment(new zefa::testing_support::ProgramObjects);
+  ::testing::AddGlobalTestEnvironment(new zefa::testing_support::ProgramObjects);
   return RUN_ALL_TESTS();
 }

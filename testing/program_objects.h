@@ -9,7 +9,7 @@
 
 namespace zefa::testing_support {
 
-class ProgramObjects : public testing::Environment {
+class ProgramObjects : public ::testing::Environment {
  public:
   void SetUp() override {
     gOptions = &options_;

@@ -6,9 +6,9 @@
 #include "testing/program_objects.h"
 
 int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
   zefa::UseEngineTransportServices();
   zefa::UseFissionBarrierThresholds();
-  testing::AddGlobalTestEnvironment(new zefa::testing_support::ProgramObjects);
+  ::testing::AddGlobalTestEnvironment(new zefa::testing_support::ProgramObjects);
   return RUN_ALL_TESTS();
 }

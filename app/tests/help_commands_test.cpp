@@ -23,7 +23,7 @@ namespace {
 
 class Commands : public ui::CommandTarget {};
 
-class HelpCommandsTest : public testing::Test {
+class HelpCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = ui::InstallUrlOpener([this](const QUrl& url) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-// Before the fixtures that declare zefa::testing, so that its testing::Test is gtest's.
+// Before the fixtures that declare zefa::testing, so that its ::testing::Test is gtest's.
 #include "engine/tests/registry_fixture.h"
 
 #include <functional>

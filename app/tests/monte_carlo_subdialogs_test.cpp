@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-// Before the fixtures that declare zefa::testing, so that its testing::Test is gtest's.
+// Before the fixtures that declare zefa::testing, so that its ::testing::Test is gtest's.
 #include "engine/tests/default_experiment.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-// Before the fixtures that declare zefa::testing, so that its testing::Test is gtest's.
+// Before the fixtures that declare zefa::testing, so that its ::testing::Test is gtest's.
 #include "montecarlo/tests/mc_run_fixture.h"
 
 #include <QApplication>

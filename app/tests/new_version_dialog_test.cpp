@@ -26,7 +26,7 @@ void Choose(QWidget& dialog, int id, int index) {
   emit combo->activated(index);
 }
 
-class NewVersionDialogTest : public testing::Test {
+class NewVersionDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto scripted = std::make_unique<web::ScriptedVersionService>();

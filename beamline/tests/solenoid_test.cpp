@@ -29,7 +29,7 @@ OPTICAL_MATRIX HardEdgeSolenoid(double k, double length) {
   return m;
 }
 
-class SolenoidCoilTest : public testing::Test {
+class SolenoidCoilTest : public ::testing::Test {
  protected:
   Celement carbon_{6, 6, 6};
   const double energy_ = 100;  // MeV/u

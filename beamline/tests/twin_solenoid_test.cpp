@@ -13,7 +13,7 @@
 namespace zefa {
 namespace {
 
-class TwinSolenoidTest : public testing::Test {
+class TwinSolenoidTest : public ::testing::Test {
  protected:
   void SetUp() override {
     system_.coils[1].enabled = true;

@@ -13,7 +13,7 @@
 namespace zefa {
 namespace {
 
-class FireballTest : public testing::Test {
+class FireballTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);

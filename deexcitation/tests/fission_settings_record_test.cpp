@@ -11,7 +11,7 @@
 namespace zefa {
 namespace {
 
-class FissionCompareTest : public testing::Test {
+class FissionCompareTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedOptions_ = *gOptions;

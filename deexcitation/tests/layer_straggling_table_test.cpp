@@ -14,7 +14,7 @@ TEST(LayerStragglingTable, ReadsCloseToTheDirectWidths) {
   const LayerStragglingTable table(carbon, gold, 20, 40, 30);
   for (double energy : {20.7, 27.3, 39.1}) {
     for (double path : {0.37, 4.2, 11.9, 28.5}) {
-      SCOPED_TRACE(testing::Message() << energy << " MeV/u, " << path << " mg/cm2");
+      SCOPED_TRACE(::testing::Message() << energy << " MeV/u, " << path << " mg/cm2");
       double energyWidth = 0, angularWidth = 0;
       table.Widths(energy, path, energyWidth, angularWidth);
       EXPECT_NEAR(energyWidth / EnergyStraggling(carbon, energy, gold, path, -1, -1), 1.0, 0.02);

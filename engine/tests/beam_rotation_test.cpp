@@ -78,7 +78,7 @@ TEST_F(BeamRotationTest, RotationCopiesExchangesAndMirrorsThePlanes) {
     for (int p = 0; p < 2; ++p) {
       const int s = c.source[p];
       BLOCK_Component& plane = rotate->Plane(p);
-      SCOPED_TRACE(testing::Message() << "angle " << c.angle << " plane " << p);
+      SCOPED_TRACE(::testing::Message() << "angle " << c.angle << " plane " << p);
       EXPECT_NEAR(plane.positions->Mean(), c.sign[p] * kPositionCentre[s], 1e-6);
       EXPECT_NEAR(plane.centredPositions->Mean(), c.sign[p] * kPositionCentre[s], 1e-6);
       EXPECT_NEAR(plane.angles->Mean(), c.sign[p] * kAngleCentre[s], 1e-6);

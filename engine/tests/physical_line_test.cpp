@@ -58,7 +58,7 @@ TEST(PhysLine, WidthsOfTheLineAndIntrinsicWidths) {
 }
 
 // A line through a dispersive element (x|delta) = 10 mm/% tuned to 100 MeV/u.
-class DispersedLine : public testing::Test {
+class DispersedLine : public ::testing::Test {
  protected:
   DispersedLine() {
     matrix_(kX, kDelta) = 10;

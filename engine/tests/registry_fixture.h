@@ -57,7 +57,7 @@ class EmptyRegistry {
   ProgramOptions savedOptions_;
 };
 
-class RegistryTest : public testing::Test {
+class RegistryTest : public ::testing::Test {
  private:
   EmptyRegistry registry_;
 };

@@ -30,7 +30,7 @@ TEST(RfScanRange, StepsAndTheDialogsRules) {
   }
 }
 
-class RfFiguresTest : public testing::Test {
+class RfFiguresTest : public ::testing::Test {
  protected:
   // Three widths at one phase: rates 100, 1000 (the best) and one below the threshold.
   void SetUp() override {

@@ -1,4 +1,5 @@
 #include "engine/wedge_angle_scan.h"
+#include "engine/wedge_angles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@
 namespace zefa {
 namespace {
 
-constexpr double kAbsent = -777;
-
 TEST(DropStrayDispersionPoint, TheExtremeFartherFromTheAngleOnOneSideGoes) {
   struct Case {
     const char* what;
@@ -29,7 +28,7 @@ TEST(DropStrayDispersionPoint, TheExtremeFartherFromTheAngleOnOneSideGoes) {
       {"both below, the largest farther", {5, -2, 0, 0.5, 0.7}, 3.5, 0},
       {"both above, the largest farther", {0.1, 0.2, -3, 0, 4}, 1.5, 4},
       {"both above, the smallest farther", {0.1, 0.2, 4, 0, -3}, 1.5, 4},
-      {"absent points do not count", {kAbsent, 1, 2, 3, 4}, 0.5, 4},
+      {"absent points do not count", {kNoWedgeAngle, 1, 2, 3, 4}, 0.5, 4},
   };
   for (const Case& c : cases) {
     const int n = static_cast<int>(c.values.size()) - 1;
@@ -37,7 +36,7 @@ TEST(DropStrayDispersionPoint, TheExtremeFartherFromTheAngleOnOneSideGoes) {
     for (int i = 0; i <= n; ++i) disp.PutValue(i, c.values[i]);
     DropStrayDispersionPoint(disp, c.achromatic);
     for (int i = 0; i <= n; ++i)
-      EXPECT_EQ(disp.GetValue(i), i == c.dropped ? kAbsent : c.values[i]) << c.what << " at " << i;
+      EXPECT_EQ(disp.GetValue(i), i == c.dropped ? kNoWedgeAngle : c.values[i]) << c.what << " at " << i;
   }
 }
 
@@ -75,11 +74,11 @@ TEST_F(WedgeAngleScanTest, FillsTheCurvesAndPutsTheWedgeBack) {
   EXPECT_EQ(percents.back(), 100);
   for (int i = 0; i <= 16; ++i) {
     const double x = curves_.x.GetValue(i);
-    EXPECT_TRUE(x == kAbsent || x >= 0) << i;
-    EXPECT_EQ(x == kAbsent, curves_.e.GetValue(i) == kAbsent) << i;
+    EXPECT_TRUE(x == kNoWedgeAngle || x >= 0) << i;
+    EXPECT_EQ(x == kNoWedgeAngle, curves_.e.GetValue(i) == kNoWedgeAngle) << i;
   }
   for (double angle : {outcome.achromatic, outcome.monochromatic})
-    EXPECT_TRUE(angle == kAbsent || (angle > curves_.x.GetXmin() && angle < curves_.x.GetXmax())) << angle;
+    EXPECT_TRUE(angle == kNoWedgeAngle || (angle > curves_.x.GetXmin() && angle < curves_.x.GetXmax())) << angle;
 }
 
 TEST_F(WedgeAngleScanTest, EscapeEndsTheScanWithoutAngles) {
@@ -91,8 +90,8 @@ TEST_F(WedgeAngleScanTest, EscapeEndsTheScanWithoutAngles) {
   InstallUserChannel(std::move(previous));
   EXPECT_TRUE(outcome.aborted);
   EXPECT_EQ(points, 0);
-  EXPECT_EQ(outcome.achromatic, kAbsent);
-  EXPECT_EQ(outcome.monochromatic, kAbsent);
+  EXPECT_EQ(outcome.achromatic, kNoWedgeAngle);
+  EXPECT_EQ(outcome.monochromatic, kNoWedgeAngle);
 }
 
 }  // namespace

@@ -17,8 +17,6 @@
 namespace zefa {
 namespace {
 
-constexpr double kAbsent = -777;
-
 // A curve on x = x0, x0 + 1, ... with the given values.
 distribution Curve(double x0, const std::vector<double>& values) {
   const int n = static_cast<int>(values.size()) - 1;
@@ -36,21 +34,21 @@ TEST(MinimumByTwoLines, CrossingOfTheLinesBesideTheLowestPoint) {
   };
   const Case cases[] = {
       {"|x - 0.3|", -2, {2.3, 1.3, 0.3, 0.7, 1.7}, 0.3},
-      {"lowest first", 0, {0, 1, 2, 3}, kAbsent},
-      {"lowest last", 0, {3, 2, 1, 0}, kAbsent},
+      {"lowest first", 0, {0, 1, 2, 3}, kNoWedgeAngle},
+      {"lowest last", 0, {3, 2, 1, 0}, kNoWedgeAngle},
       // Lowest at index 1, its left neighbour lower: the left line is the right one mirrored.
       {"mirrored left", 0, {1, 0, 2, 4}, 0.75},
       // Lowest at N - 1, right neighbour not higher than the left: the right line mirrored.
       {"mirrored right", 0, {5, 3, 1.5, 0, 1}, 19.0 / 6},
-      {"left line not falling", 0, {0.5, 1, 0, 2, 3}, kAbsent},
-      {"absent points are never the lowest", 0, {2, 1, 0.5, 1.5, 2.5, kAbsent}, 1.75},
-      {"a line through an absent point", 0, {kAbsent, 0.5, 0, 1, 2}, kAbsent},
-      {"nothing computed", 0, {kAbsent, kAbsent, kAbsent}, kAbsent},
+      {"left line not falling", 0, {0.5, 1, 0, 2, 3}, kNoWedgeAngle},
+      {"absent points are never the lowest", 0, {2, 1, 0.5, 1.5, 2.5, kNoWedgeAngle}, 1.75},
+      {"a line through an absent point", 0, {kNoWedgeAngle, 0.5, 0, 1, 2}, kNoWedgeAngle},
+      {"nothing computed", 0, {kNoWedgeAngle, kNoWedgeAngle, kNoWedgeAngle}, kNoWedgeAngle},
   };
   for (const Case& c : cases) {
     const double found = MinimumByTwoLines(Curve(c.x0, c.values));
-    if (c.expected == kAbsent)
-      EXPECT_EQ(found, kAbsent) << c.what;
+    if (c.expected == kNoWedgeAngle)
+      EXPECT_EQ(found, kNoWedgeAngle) << c.what;
     else
       EXPECT_NEAR(found, c.expected, 1e-12) << c.what;
   }
@@ -89,15 +87,15 @@ TEST_F(WedgeFormulaTest, WithoutSlitsOrDispersionNoAngle) {
     open(record);
     double achromatic = 1, monochromatic = 1;
     WedgeAnglesFromFormulae(achromatic, monochromatic, record);
-    EXPECT_EQ(achromatic, kAbsent);
-    EXPECT_EQ(monochromatic, kAbsent);
+    EXPECT_EQ(achromatic, kNoWedgeAngle);
+    EXPECT_EQ(monochromatic, kNoWedgeAngle);
   }
 }
 
 TEST_F(WedgeFormulaTest, UnitTransferGivesOnlyTheMonochromaticAngle) {
   double achromatic = 0, monochromatic = 0;
   WedgeAnglesFromFormulae(achromatic, monochromatic, *record_);
-  EXPECT_EQ(achromatic, kAbsent);
+  EXPECT_EQ(achromatic, kNoWedgeAngle);
   // The monochromatic thickness is R(p_in) - R_a with p_in = (1 + x / D_w / 100) P_b:
   // its slope over x is dR/dp P_b / D_w / 100, at the opening's centre.
   const double pb = NucleusMomentumFromEnergy(setting_, record_->energyIn, 0);

@@ -11,7 +11,7 @@ namespace zefa {
 namespace {
 
 // Sets the number of charge-state stages (with their default electrons) for one test.
-class ChargeStages : public testing::Test {
+class ChargeStages : public ::testing::Test {
  protected:
   void SetStages(std::vector<int> electrons) { gOptions->ChargeStateElectrons = std::move(electrons); }
   void TearDown() override {

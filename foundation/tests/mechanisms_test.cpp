@@ -51,7 +51,7 @@ TEST_F(MechanismMaskTest, EnsureMainCountAndFissionFamilyByMask) {
       {Mask({1, 2, 7, 8}), 3, Mask({3}), 1, false},  // main inactive: the whole mask is replaced
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mask 0x" << std::hex << c.mask << " main " << std::dec << c.main);
+    SCOPED_TRACE(::testing::Message() << "mask 0x" << std::hex << c.mask << " main " << std::dec << c.main);
     gActiveMechanisms = c.mask;
     gOptions->MainMechanism = c.main;
     EnsureMainMechanismActive();

@@ -21,7 +21,7 @@ namespace {
 
 // Producers 40Ar (projectile fragmentation), 40Ar (fusion) and 36S, with
 // their beam widths; the production settings of the test's method.
-class ProductionRecords : public testing::Test {
+class ProductionRecords : public ::testing::Test {
  protected:
   void SetUp() override {
     argon_.widthX = 3;

@@ -9,7 +9,7 @@ namespace zefa {
 namespace {
 
 // Every test starts from the unseeded state and leaves the generator as it found it.
-class RandomTest : public testing::Test {
+class RandomTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedSeed_ = gRandomSeed;

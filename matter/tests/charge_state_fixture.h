@@ -15,7 +15,7 @@
 
 namespace zefa {
 
-class ChargeStateTest : public testing::Test {
+class ChargeStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = *gOptions;

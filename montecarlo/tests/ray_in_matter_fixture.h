@@ -16,7 +16,7 @@
 
 namespace zefa {
 
-class RayInMatterTest : public testing::Test {
+class RayInMatterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = *gOptions;

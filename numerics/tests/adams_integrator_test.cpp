@@ -93,9 +93,9 @@ TEST(DEIntegrate, MisuseReturnsSixAndTheProcessLivesOn) {
   for (const Case& c : cases) {
     double tc = c.t, yc = 1.0;
     int flag = c.iflag;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     DEIntegrate(Decay, c.neqn, &yc, &tc, c.tout, c.relerr, c.abserr, &flag, run.work.data(), run.iwork.data());
-    const std::string report = testing::internal::GetCapturedStderr();
+    const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(flag, 6) << c.reason;
     EXPECT_NE(report.find("DE - Fatal error!"), std::string::npos);
     EXPECT_NE(report.find(c.reason), std::string::npos) << report;

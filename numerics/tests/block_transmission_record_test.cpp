@@ -10,7 +10,7 @@
 namespace zefa {
 namespace {
 
-class TransmissionRecordTest : public testing::Test {
+class TransmissionRecordTest : public ::testing::Test {
  protected:
   ScopedValue<SecondaryTargetOptions> saved_{gSecondaryTargetOptions, SecondaryTargetOptions()};
   SecondaryTargetOptions& settings_ = gSecondaryTargetOptions;

@@ -46,7 +46,7 @@ TEST(D2matrixTest, Normalize) {
 
 // A "Dispersion" record on 40 points: angle X Gaussian (2, 1) mrad, angle Y
 // (-1, 0.5) mrad; intensity Gaussian in X (0, 3 mm) with Y = 0.5 X + 1.
-class D2matrixSampler : public testing::Test {
+class D2matrixSampler : public ::testing::Test {
  protected:
   void SetUp() override {
     settings_.method = kDispersionMethod;

@@ -86,16 +86,16 @@ TEST(LUDecompose, SingularMatricesUseThePivotFloorAndSaySo) {
 
   // A row of zeros is reported on the error stream only by the zero-based form.
   OneBasedMatrix zeroRow(2, {1, 2, 0, 0});
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(LUDecompose(zeroRow.a(), 2, indx, &d), NumericalStatus::kSingularMatrix);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
   double row0[2] = {1, 2}, row1[2] = {0, 0};
   double* zeroBased[2] = {row0, row1};
   int indx0[2] = {};
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(LUDecompose0(zeroBased, 2, indx0, &d), NumericalStatus::kSingularMatrix);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Numerical Recipes run-time error...\nSingular matrix in routine ludcmp\n");
 }
 

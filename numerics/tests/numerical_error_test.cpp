@@ -12,9 +12,9 @@ namespace {
 
 TEST(NumericalError, WritesTwoLinesEveryTimeAndRaisesTheFlag) {
   for (int call = 0; call < 2; ++call) {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     NumericalError("bad step");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "Numerical Recipes run-time error...\nbad step\n");
   }
   EXPECT_EQ(gNumericalErrorRaised, 1);

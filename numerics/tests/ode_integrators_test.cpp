@@ -68,9 +68,9 @@ TEST(RKF45, InvalidArgumentsAndProtocolBreachesReturnEight) {
                         {1, 1e-6, 0.0, -3, "Invalid input."}};
   for (const Case& c : cases) {
     relerr = c.relerr;
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(RKF45Step(Decay, c.neqn, &y, &yp, &t, 1.0, &relerr, c.abserr, c.flag), 8);
-    const std::string report = testing::internal::GetCapturedStderr();
+    const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(report.find("R8_RKF45 - Fatal error!"), std::string::npos);
     EXPECT_NE(report.find(c.reason), std::string::npos) << report;
   }
@@ -78,12 +78,12 @@ TEST(RKF45, InvalidArgumentsAndProtocolBreachesReturnEight) {
   // abserr still 0 is refused instead of ending the process.
   relerr = 1e-6;
   EXPECT_EQ(RKF45Step(Zero, 1, &y, &yp, &t, 1.0, &relerr, 0.0, 1), 5);
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(RKF45Step(Zero, 1, &y, &yp, &t, 1.0, &relerr, 0.0, 2), 8);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("KFLAG = 5 and ABSERR = 0.0"), std::string::npos);
-  testing::internal::CaptureStderr();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("KFLAG = 5 and ABSERR = 0.0"), std::string::npos);
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(RKF45Step(Zero, 1, &y, &yp, &t, 1.0, &relerr, 0.0, 6), 8);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be continued"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot be continued"), std::string::npos);
 }
 
 TEST(RKF45, WorkLimitReturnsFourAndContinues) {
@@ -179,10 +179,10 @@ TEST(ODEIntegrate, RecordsAtMostTheRequestedPoints) {
 TEST(ODEIntegrate, UnresolvableJumpEndsWithTooManyStepsAndKeepsTheStart) {
   double y = 3.0;
   int nok = 0, nbad = 0;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(ODEIntegrate(&y, 1, 0.0, 1.0, 1e-8, 0.1, 1e-12, &nok, &nbad, Jump),
             OdeDriverStatus::kTooManySteps);
-  const std::string report = testing::internal::GetCapturedStderr();
+  const std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("stepsize underflow in rkqs"), std::string::npos);
   EXPECT_NE(report.find("Too many steps in routine odeint"), std::string::npos);
   EXPECT_EQ(y, 3.0);
@@ -249,10 +249,10 @@ TEST(StiffSteps, RejectedRosenbrockAttemptAtMostHalvesTheStep) {
   // A hopeless tolerance: 40 rejected attempts, then the entry point is kept.
   double y[1] = {1.0}, dydx[1] = {-1.0}, yscal[1] = {1.0};
   double x = 0.0, hdid = -1.0, hnext = -1.0;
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(StiffIntegrate0(y, dydx, 1, &x, 1.0, 1e-300, yscal, &hdid, &hnext, Decay),
             StiffStepStatus::kTooManyAttempts);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("exceeded MAXTRY in stiff"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("exceeded MAXTRY in stiff"), std::string::npos);
   EXPECT_EQ(x, 0.0);
   EXPECT_EQ(y[0], 1.0);
   EXPECT_EQ(hdid, -1.0);

@@ -14,7 +14,7 @@ namespace {
 
 using testing_fixtures::DrawStatistics;
 
-class PlotCellSamplers : public testing::Test {
+class PlotCellSamplers : public ::testing::Test {
  protected:
   void SetUp() override { gRandomSeed = 4711; }
   void TearDown() override { gMCTransform = saved_; }

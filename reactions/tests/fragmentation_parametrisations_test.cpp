@@ -37,7 +37,7 @@ constexpr Case kCases[] = {
 
 TEST(FragmentationParametrisations, AgreeWithThePublishedFormulas) {
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.A << "," << c.Z << " from " << c.Ap << "," << c.Zp << " on " << c.At);
+    SCOPED_TRACE(::testing::Message() << c.A << "," << c.Z << " from " << c.Ap << "," << c.Zp << " on " << c.At);
     EXPECT_NEAR(Epax100CrossSection(c.Ap, c.Zp, c.At, c.Zt, c.A, c.Z) / c.epax100, 1.0, 1e-9);
     EXPECT_NEAR(Epax215CrossSection(c.Ap, c.Zp, c.At, c.Zt, c.A, c.Z, 0) / c.epax215, 1.0, 1e-9);
     EXPECT_NEAR(Epax31aCrossSection(c.Ap, c.Zp, c.At, c.Zt, c.A, c.Z) / c.epax31a, 1.0, 1e-9);

@@ -14,7 +14,7 @@ namespace zefa {
 namespace {
 
 // 40Ar at 100 MeV/u on beryllium.
-class PrefragmentSearch : public testing::Test {
+class PrefragmentSearch : public ::testing::Test {
  protected:
   void SetUp() override {
     savedSettings_ = gEvaporationSettings;

@@ -18,7 +18,7 @@ namespace zefa {
 namespace {
 
 // 86Kr at 500 MeV/u on beryllium, projectile fragmentation.
-class ProductionCrossSection : public testing::Test {
+class ProductionCrossSection : public ::testing::Test {
  protected:
   void SetUp() override {
     savedOptions_ = *gOptions;

@@ -60,7 +60,7 @@ TEST_F(ChartCellTest, RolesAreTestedSettingThenProjectileThenFusionAndTheLastTha
       {fz, fn, 50, 82, kFusionResidue, ChartRole::kFusionCompound},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "cell " << c.Z << "," << c.N << " setting " << c.settingZ << ","
+    SCOPED_TRACE(::testing::Message() << "cell " << c.Z << "," << c.N << " setting " << c.settingZ << ","
                                     << c.settingN << " mechanism " << c.mechanism);
     setting_.SetZNQ(c.settingZ, c.settingN, 0);
     gOptions->MainMechanism = c.mechanism;
@@ -85,7 +85,7 @@ TEST_F(ChartCellTest, UnboundAndUnknownNucleiShowOnlyWhileTheirOptionIsOn) {
       {31, 70, 0, 0, false}, {50, 82, 0, 0, true}, {40, 40, 1, 1, false},  // 80Zr is not in the table
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Z << "," << c.N << " unbound " << c.showUnbound << " unknown "
+    SCOPED_TRACE(::testing::Message() << c.Z << "," << c.N << " unbound " << c.showUnbound << " unknown "
                                     << c.showUnknown);
     gOptions->ShowUnbound = c.showUnbound;
     gOptions->ShowUnknown = c.showUnknown;
@@ -132,7 +132,7 @@ TEST(ChartValueTextTest, ColumnsShowTheirFormatPercentagesTimes100AndTheReaction
       {-1, 0, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "column " << c.column << " transmission " << c.transmission);
+    SCOPED_TRACE(::testing::Message() << "column " << c.column << " transmission " << c.transmission);
     entry.SetResult(kSlotTotalTransmission, c.transmission);
     EXPECT_EQ(ChartValueText(entry, c.column), c.text);
   }

@@ -15,7 +15,7 @@
 
 namespace zefa::testing_fixtures {
 
-class ChartTest : public testing::Test {
+class ChartTest : public ::testing::Test {
  protected:
   ChartTest() {
     AllocateChartTables();

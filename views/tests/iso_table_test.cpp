@@ -92,7 +92,7 @@ TEST_F(IsoTableTest, RowRColumnCHoldsZ130MinusRAndNC) {
   };
   const Case cases[] = {{0, 0, 0, 0}, {0, 0, 3, 2}, {60, 75, 0, 0}, {60, 75, 4, 5}, {10, 120, 2, 9}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.xPos << "," << c.yPos << " cell " << c.column << "," << c.row);
+    SCOPED_TRACE(::testing::Message() << c.xPos << "," << c.yPos << " cell " << c.column << "," << c.row);
     Scroller().ScrollTo(c.xPos, c.yPos);
     Creglage nucleus;
     chart_->NucleusAt({c.column * chart_->CellWidth() + 5, c.row * chart_->CellHeight() + 5}, nucleus);
@@ -133,7 +133,7 @@ TEST_F(IsoTableTest, PageScrollsMoveByPagesAndSelectTheViewCentre) {
       {212, 3, 40, 0, 40},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.id << " from " << c.fromX << "," << c.fromY);
+    SCOPED_TRACE(::testing::Message() << c.id << " from " << c.fromX << "," << c.fromY);
     Scroller().ScrollTo(c.fromX, c.fromY);
     ASSERT_TRUE(ui::Send(chart_, c.id));
     EXPECT_EQ(Scroller().XPos(), c.toX);
@@ -214,7 +214,7 @@ TEST_F(IsoTableTest, RightClickCalculatesANucleusWithoutEntriesAndReportsUnlessC
   const Case cases[] = {
       {false, false, 1, true}, {false, true, 1, false}, {true, false, 0, true}, {true, true, 0, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "entries " << c.hasEntries << " cancel " << c.cancel);
+    SCOPED_TRACE(::testing::Message() << "entries " << c.hasEntries << " cancel " << c.cancel);
     ClearResults();
     if (c.hasEntries) Store(Fragment(47, 80));
     frame_.calculations = 0;

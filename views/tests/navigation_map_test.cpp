@@ -42,7 +42,7 @@ TEST(NavigationLayoutTest, XScaleDoublesOnlyWhenTheWholeGridFits) {
   const Case cases[] = {{466, 139, 2, 1}, {465, 139, 1, 1}, {232, 139, 0.5, 1}, {100, 60, 0.25, 0.25},
                         {232, 260, 0.5, 2}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
     const NavigationLayout map = MakeNavigationLayout(c.width, c.height);
     EXPECT_EQ(map.xScale, c.xScale);
     EXPECT_EQ(map.yScale, c.yScale);
@@ -72,7 +72,7 @@ TEST(NavigationLayoutTest, ZonesAreTestedInOrderAndSendTheirCommands) {
       {{60, 60}, std::nullopt, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+    SCOPED_TRACE(::testing::Message() << c.point.x << "," << c.point.y);
     EXPECT_EQ(map.ZoneAt(c.point), c.zone);
     if (c.zone) {
       EXPECT_EQ(NavigationLayout::Command(*c.zone), c.command);
@@ -120,7 +120,7 @@ TEST_F(NavigationMapTest, ClicksSelectAndSendTheirCommands) {
       {{228, 69}, Qt::LeftButton, 25, 56, 223},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.point.x() << "," << c.point.y());
+    SCOPED_TRACE(::testing::Message() << c.point.x() << "," << c.point.y());
     frame_.commands.clear();
     QTest::mouseClick(map_, c.button, {}, c.point);
     EXPECT_EQ(selected_.GetZ(), c.Z);
@@ -145,7 +145,7 @@ TEST_F(NavigationMapTest, NucleiAreDrawnInTheirBackgroundColourAndTheMarkerClamp
   };
   const Case cases[] = {{50, 82, 50, 82}, {120, 100, 111, 100}, {60, 200, 60, 169}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Z << "," << c.N);
+    SCOPED_TRACE(::testing::Message() << c.Z << "," << c.N);
     selected_.SetZNQ(c.Z, c.N, 0);
     const QImage image = testing_support::Render(*map_);
     const int left = static_cast<int>(map.x0 + (c.markN - 4) * map.xScale);

@@ -13,7 +13,7 @@
 namespace zefa {
 namespace {
 
-class OutsidePagesTest : public testing::Test {
+class OutsidePagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = ui::InstallUrlOpener([this](const QUrl& url) {

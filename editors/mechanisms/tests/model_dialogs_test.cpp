@@ -23,7 +23,7 @@ namespace {
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 
-class ModelDialogsTest : public testing::Test {
+class ModelDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedOptions_ = *gOptions;

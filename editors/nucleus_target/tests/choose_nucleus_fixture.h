@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_target.h"
+#include "platform/ui/dialog.h"
 #include "settings/global_objects.h"
 #include "testing/scripted_user.h"
 
 namespace zefa::ui {
+
+// The number a dialog control shows.
+inline double Number(const Dialog& dialog, int id) { return std::atof(dialog.Text(id).c_str()); }
 
 // The main window's stand-in: records the commands it gets and runs the chart
 // pick of command 26205 as the test says.
@@ -59,6 +64,6 @@ class ChooseNucleusEnvironment {
   Creglage* previousSelected_ = nullptr;
 };
 
-class ChooseNucleusTest : public testing::Test, protected ChooseNucleusEnvironment {};
+class ChooseNucleusTest : public ::testing::Test, protected ChooseNucleusEnvironment {};
 
 }  // namespace zefa::ui

@@ -21,8 +21,6 @@ using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::TypeInto;
 
-double Number(const Dialog& dialog, int id) { return std::atof(dialog.Text(id).c_str()); }
-
 class MaterialDialogTest : public ChooseNucleusTest {
  protected:
   MaterialDialogTest() {

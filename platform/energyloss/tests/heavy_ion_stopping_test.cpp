@@ -7,14 +7,10 @@
 #include "platform/energyloss/element_data.h"
 #include "platform/energyloss/ion_stopping.h"
 #include "platform/energyloss/low_energy_stopping.h"
+#include "platform/energyloss/tests/test_ions.h"
 
 namespace zefa {
 namespace {
-
-struct Ion {
-  int z;
-  double mass;  // u
-};
 
 constexpr Ion kArgon{18, 39.962};
 constexpr Ion kKrypton{36, 85.911};

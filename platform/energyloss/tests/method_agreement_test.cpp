@@ -13,14 +13,10 @@
 #include "platform/energyloss/helium_based_stopping.h"
 #include "platform/energyloss/ion_stopping.h"
 #include "platform/energyloss/low_energy_stopping.h"
+#include "platform/energyloss/tests/test_ions.h"
 
 namespace zefa {
 namespace {
-
-struct Ion {
-  int z;
-  double mass;
-};
 
 double Dedx(const Ion& ion, int zTarget, double energy) {
   return dedx(ion.z, zTarget, ion.mass, Get_SCOEF(zTarget, 4), nullptr, 0.0, 1.0, energy, false, 1);

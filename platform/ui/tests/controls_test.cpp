@@ -29,7 +29,7 @@ T* AddControl(QWidget& parent, int id) {
   return control;
 }
 
-class ControlsTest : public testing::Test {
+class ControlsTest : public ::testing::Test {
  protected:
   ControlsTest() { new QVBoxLayout(&window_); }
   QWidget window_;

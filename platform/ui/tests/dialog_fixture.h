@@ -19,7 +19,7 @@ const std::vector<DialogLayout>& TestDialogLayouts();
 
 inline constexpr int kTestDialog = 9001;
 
-class DialogTest : public testing::Test {
+class DialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { RegisterDialogLayouts(TestDialogLayouts()); }
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/recording_dc.h"
 #include "plot/my_plot.h"
 #include "plot/painting/layout_mapping.h"
+#include "plot/painting/tests/recorded_calls.h"
 
 namespace zefa {
 namespace {
@@ -21,11 +22,6 @@ std::vector<std::string> PaintThen(TMyPlot& plot, Draw draw) {
   const std::size_t before = dc.Calls().size();
   draw(dc);
   return {dc.Calls().begin() + static_cast<std::ptrdiff_t>(before), dc.Calls().end()};
-}
-
-int CountStarting(const std::vector<std::string>& calls, const std::string& prefix) {
-  return static_cast<int>(
-      std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
 bool HasText(const std::vector<std::string>& calls, const std::string& text) {

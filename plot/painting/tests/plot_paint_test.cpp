@@ -12,6 +12,7 @@
 #include "plot/my_plot.h"
 #include "plot/painting/layout_mapping.h"
 #include "plot/painting/tests/plot_fixtures.h"
+#include "plot/painting/tests/recorded_calls.h"
 #include "views/push_buttons.h"
 
 namespace zefa {
@@ -23,11 +24,6 @@ std::vector<std::string> Recorded(TMyPlot& plot, bool small = false) {
   MapLayoutSpace(dc, {0, 0, 800, 600});
   plot.Paint(dc, 35, 2, false, small);
   return dc.Calls();
-}
-
-int CountStarting(const std::vector<std::string>& calls, const std::string& prefix) {
-  return static_cast<int>(
-      std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
 }
 
 TEST(PlotPaint, GeometryOfAOnePlotWindow) {

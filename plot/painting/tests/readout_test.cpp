@@ -14,6 +14,7 @@
 #include "plot/my_plot.h"
 #include "plot/painting/layout_mapping.h"
 #include "plot/painting/tests/plot_fixtures.h"
+#include "plot/painting/tests/recorded_calls.h"
 #include "settings/calibration.h"
 
 namespace zefa {
@@ -30,14 +31,10 @@ struct Text {
   int height = 0;      // of the font
 };
 
-struct Box {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
-
 struct Readout {
   std::vector<std::string> calls;
   std::vector<Text> texts;
-  std::vector<Box> boxes;
+  std::vector<RecordedBox> boxes;
 };
 
 // What the read-out paint of a window (plots only) records, with the cursor
@@ -66,8 +63,8 @@ Readout PaintReadout(TMyPlot& plot, double fx, double fy) {
       t.text = text, t.colour = colour, t.height = std::abs(t.height);
       r.texts.push_back(t);
     }
-    Box b;
-    if (std::sscanf(c.c_str(), "Rectangle %d %d %d %d", &b.left, &b.top, &b.right, &b.bottom) == 4) r.boxes.push_back(b);
+    RecordedBox b;
+    if (ReadRectangle(c, b)) r.boxes.push_back(b);
   }
   return r;
 }
@@ -238,7 +235,7 @@ TEST(Readout, TheBoxSitsRightOfTheFrameTopOrAtItsBottomRight) {
     const Readout r = PaintReadout(plot, 0.99, 0.01);  // near the top right corner
     const int h = Height(plot, c.font);
     ASSERT_EQ(r.boxes.size(), c.whiteBox ? 2u : 1u) << c.mode;
-    const Box b = r.boxes[0];
+    const RecordedBox b = r.boxes[0];
     if (c.rows > 0) {
       EXPECT_EQ(b.left, 10000) << c.mode;
       EXPECT_EQ(b.right, 11060);

@@ -12,6 +12,7 @@
 #include "plot/mc_counting.h"
 #include "plot/my_plot.h"
 #include "plot/painting/layout_mapping.h"
+#include "plot/painting/tests/recorded_calls.h"
 
 namespace zefa {
 namespace {
@@ -92,19 +93,14 @@ TEST(CountLegend, OtherModesKeepTheirZScaleLevels) {
   }
 }
 
-struct Box {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
-
 // The rectangles drawn with the brush of the given colour.
-std::vector<Box> Boxes(const std::vector<std::string>& calls, const std::string& brush) {
-  std::vector<Box> boxes;
+std::vector<RecordedBox> Boxes(const std::vector<std::string>& calls, const std::string& brush) {
+  std::vector<RecordedBox> boxes;
   std::string current;
   for (const std::string& c : calls) {
     if (c.rfind("Brush ", 0) == 0) current = c.substr(6);
-    Box b;
-    if (current == brush && std::sscanf(c.c_str(), "Rectangle %d %d %d %d", &b.left, &b.top, &b.right, &b.bottom) == 4)
-      boxes.push_back(b);
+    RecordedBox b;
+    if (current == brush && ReadRectangle(c, b)) boxes.push_back(b);
   }
   return boxes;
 }
@@ -127,15 +123,15 @@ TEST(RunStatisticsBox, SitsBelowTheContourBoxInTheRightMargin) {
     EXPECT_TRUE(Boxes(Paint(plot).calls, "#c0c0c0").empty());  // only once the run has started
     plot.SetMcRunState(0);
     const Drawn d = Paint(plot);
-    const std::vector<Box> statistics = Boxes(d.calls, "#c0c0c0");
-    std::vector<Box> contourBox = Boxes(d.calls, "#ffffff");
-    std::erase_if(contourBox, [](const Box& b) { return b.left != 10000 || b.right != 11060; });
+    const std::vector<RecordedBox> statistics = Boxes(d.calls, "#c0c0c0");
+    std::vector<RecordedBox> contourBox = Boxes(d.calls, "#ffffff");
+    std::erase_if(contourBox, [](const RecordedBox& b) { return b.left != 10000 || b.right != 11060; });
     ASSERT_EQ(statistics.size(), 1u);
     ASSERT_FALSE(contourBox.empty());
     const int h = plot.Geometry().fontHeights[3];
     // Mode 20 places it by the rows of its third font.
     const int rows = plot.Geometry().fontHeights[mode == kPlotSpots ? 2 : 3];
-    const Box& box = statistics[0];
+    const RecordedBox& box = statistics[0];
     EXPECT_EQ(box.left, 10000);
     EXPECT_EQ(box.right, 11060);
     EXPECT_EQ(box.top, 10000 - 8 * (rows + 2) - 10);

@@ -348,7 +348,7 @@ TEST(TGraph, PlotsAndTheirButtonsStayInsideTheClientArea) {
     testing_support::Render(window);
     const ui::Rect client = window.ClientRect();
     for (int i = 0; i < 4; ++i) {
-      SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", plot " << i);
+      SCOPED_TRACE(::testing::Message() << size.width() << " x " << size.height() << ", plot " << i);
       const PlotRect& inner = window.Plot(i).InnerDevice();
       EXPECT_GE(inner.left, window.PageLeft());
       EXPECT_LT(inner.right, client.right);

@@ -243,7 +243,7 @@ TEST(McGraphTest, LegendStatisticsAndContourBoxShareTheRightMargin) {
   const ui::Size sizes[] = {{800, 600}, {420, 320}};
   for (const int mode : {kPlotSpots, kPlotMcTransmission, kPlotTrajectoryCounts}) {
     for (const ui::Size size : sizes) {
-      SCOPED_TRACE(testing::Message() << mode << " " << size.cx << "x" << size.cy);
+      SCOPED_TRACE(::testing::Message() << mode << " " << size.cx << "x" << size.cy);
       auto window = MakeRunWindow(mode, std::make_unique<SpotEvents>());
       window->resize(size.cx, size.cy);
       auto contour = std::make_unique<Contour>();

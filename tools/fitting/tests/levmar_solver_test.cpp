@@ -76,7 +76,7 @@ TEST(LevmarSolver, TestProblemsReachTheirMinima) {
     for (bool box : {false, true}) {
       if (!(expected.boxes & (box ? kWith : kWithout))) continue;
       for (bool jacobian : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "problem " << expected.problem << (box ? " box" : "")
+        SCOPED_TRACE(::testing::Message() << "problem " << expected.problem << (box ? " box" : "")
                                         << (jacobian ? " jacobian" : ""));
         const SolverRun run = Solve(expected.problem, jacobian, box);
         EXPECT_GE(run.result, 0);

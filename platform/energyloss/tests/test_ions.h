@@ -1,0 +1,11 @@
+#pragma once
+// A projectile of the stopping-power tests: its atomic number and mass.
+
+namespace zefa {
+
+struct Ion {
+  int z;
+  double mass;  // u
+};
+
+}  // namespace zefa
