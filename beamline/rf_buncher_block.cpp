@@ -15,7 +15,6 @@
 namespace zefa {
 
 namespace {
-inline constexpr double kTwoPiPrecise = 6.28318530717959;
 inline constexpr double kTtfCoefficients[] = {-6.00043, 5.48384, -1.11337, -0.12661,
                                               0.0737497, -0.00941912, 0.000401609};
 }  // namespace

@@ -18,8 +18,6 @@ namespace zefa {
 
 namespace {
 
-inline constexpr double kTwoPiPrecise = 6.28318530717959;
-
 double ReduceTurn(double degrees) { return degrees >= 360 ? degrees - 360 : degrees; }
 
 }  // namespace

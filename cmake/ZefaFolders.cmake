@@ -10,28 +10,29 @@ function(zefa_collect_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# Test sources compile in batches: each generated source includes up to eight test
-# sources by their path below the source root, so that the batches read alike in every
-# clone and hit the compiler cache. The test sources stay in the target as headers, so
-# that a change to one rebuilds its batch. Names at file scope in test sources must
-# therefore differ between the files of one folder.
-set(ZEFA_TEST_BATCH_SIZE 8)
-function(zefa_unity_sources out target)
+# Sources compile in batches: each generated source includes up to eight sources of a
+# target by their path below the source root, so that the batches read alike in every
+# clone and hit the compiler cache, and the headers and inline code they share are
+# compiled once per batch. The sources stay in the target as headers, so that a change
+# to one rebuilds its batch. A name at file scope, in an unnamed namespace too, must
+# therefore be unique among the sources of its target.
+set(ZEFA_BATCH_SIZE 8)
+function(zefa_batch_sources out target)
   set(batches)
   list(LENGTH ARGN total)
   set(first 0)
   while(first LESS total)
-    list(SUBLIST ARGN ${first} ${ZEFA_TEST_BATCH_SIZE} members)
-    set(text "// Generated: a batch of test sources; do not edit.\n")
+    list(SUBLIST ARGN ${first} ${ZEFA_BATCH_SIZE} members)
+    set(text "// Generated: a batch of sources; do not edit.\n")
     foreach(source IN LISTS members)
       file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
       string(APPEND text "#include \"${relative}\"\n")
     endforeach()
-    math(EXPR index "${first} / ${ZEFA_TEST_BATCH_SIZE}")
+    math(EXPR index "${first} / ${ZEFA_BATCH_SIZE}")
     set(batch ${CMAKE_BINARY_DIR}/batches/${target}_${index}.cpp)
     file(CONFIGURE OUTPUT ${batch} CONTENT "${text}" @ONLY)
     list(APPEND batches ${batch})
-    math(EXPR first "${first} + ${ZEFA_TEST_BATCH_SIZE}")
+    math(EXPR first "${first} + ${ZEFA_BATCH_SIZE}")
   endwhile()
   set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
   set(${out} ${batches} PARENT_SCOPE)
@@ -43,8 +44,8 @@ function(zefa_add_folder_tests folder)
     return()
   endif()
   string(REPLACE "/" "_" name ${folder})
-  zefa_unity_sources(unity_sources ${name}_tests ${test_sources})
-  add_executable(${name}_tests ${unity_sources} ${test_sources})
+  zefa_batch_sources(batches ${name}_tests ${test_sources})
+  add_executable(${name}_tests ${batches} ${test_sources})
   target_link_libraries(${name}_tests PRIVATE zefa_test_main)
   zefa_add_test_shards(${name}_tests SOURCES ${test_sources})
 endfunction()

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kSpline = 4;
 // Populations span many decades: a spline through them overshoots, so they are resampled linearly.
-constexpr int kLinear = 2;
 constexpr double kFwhmToSigma = 0.42462845010615713;  // 1 / (2 sqrt(2 ln 2))
 constexpr double kHalfFwhm = 1.1775;                   // sqrt(2 ln 2)
 constexpr double kEdgeSpacing = 1e-5;                  // MeV between points moved below an edge
@@ -281,7 +280,7 @@ void AbraAbla::CollectInputs(distribution2& W, double threshold) {
     members.push_back(incoming_[k].get());
     weights.push_back(fromParent[k]);
   }
-  W.SumWeighted(static_cast<int>(members.size()), members.data(), kLinear, false, true, weights.data());
+  W.SumWeighted(static_cast<int>(members.size()), members.data(), kOrderLinear, false, true, weights.data());
   csSum = W.Integral();
 }
 
@@ -305,7 +304,7 @@ void AbraAbla::SplitBreakup(Step& step, distribution2& W) {
       if (V.GetValue(i) <= 0) V.PutValue(i, 1e-10 * smallest);
     std::vector<double> x(NP + 1);
     MakeGrowingGrid(x.data(), NP + 1, 0.9999 * V.GetXAt(last), V.GetXAt(first), false);
-    for (int i = 0; i <= NP; ++i) sum_->PutPoint(i, x[i], std::max(V.Interpolate(x[i], kLinear, false, true), 0.0));
+    for (int i = 0; i <= NP; ++i) sum_->PutPoint(i, x[i], std::max(V.Interpolate(x[i], kOrderLinear, false, true), 0.0));
     sum_->UpdateRange();
   } else {
     sum_->Clear();
@@ -323,7 +322,7 @@ void AbraAbla::SplitBreakup(Step& step, distribution2& W) {
   }
   if (step.watched && PositiveRange(B, first, last)) {
     auto kept = std::make_unique<distribution2>(B.GetXAt(first), B.GetXAt(last), NP, "Breakup", "Breakup");
-    kept->SetValuesFrom(B, kLinear, false, true, false);
+    kept->SetValuesFrom(B, kOrderLinear, false, true, false);
     step.watched->breakup = std::move(kept);
   }
 }
@@ -383,7 +382,7 @@ void AbraAbla::SetThresholdEdge(Step& step, int k) {
     const double x1 = d.GetXAt(i + 1), v1 = d.GetValue(i + 1);
     const double slope = x1 != d.GetXAt(i) ? std::log(v1 / vi) / (x1 - d.GetXAt(i)) : 0.0;
     value = std::clamp(vi * std::exp(slope * (x - d.GetXAt(i))), 0.001 * vi, 1000 * vi);
-    value = std::min(value, std::max(sum_->Interpolate(x, kLinear, false, true), 0.0));
+    value = std::min(value, std::max(sum_->Interpolate(x, kOrderLinear, false, true), 0.0));
   }
   d.PutPoint(i - 1, x, value);
   a[i - 1] = newA;
@@ -435,7 +434,7 @@ void AbraAbla::CutResidue(Step& step, distribution2& restBefore) {
     const int n = r.GetN();
     int I = 1;
     while (I < n && r.GetXAt(I) <= threshold) ++I;
-    r.PutPoint(I, threshold, std::max(restBefore.Interpolate(threshold, kLinear, false, true), 0.0));
+    r.PutPoint(I, threshold, std::max(restBefore.Interpolate(threshold, kOrderLinear, false, true), 0.0));
     const double fall = std::exp(std::log(0.8) / (n - I + 1));
     for (int j = I + 1; j <= n; ++j) r.PutPoint(j, r.GetXAt(j - 1) + kEdgeSpacing, r.GetValue(j - 1) * fall);
     r.UpdateRange();

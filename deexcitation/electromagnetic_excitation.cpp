@@ -23,7 +23,6 @@ namespace {
 
 constexpr double kLowestEnergy = 0.00001;
 constexpr double kTwoOverPi = 0.636619772367582;
-constexpr double kSpeedOfLightFmPerS = 2.99792458e23;
 
 struct Resonance {
   int multipolarity;

@@ -8,6 +8,7 @@
 #include "deexcitation/fireball.h"
 #include "numerics/guarded_exp.h"
 #include "deexcitation/level_density.h"
+#include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "numerics/array_order.h"
@@ -17,7 +18,6 @@ namespace zefa {
 
 namespace {
 
-constexpr double kSpeedOfLightFmPerS = 2.99792458e23;
 constexpr int kPassageSteps = 32;
 constexpr int kParabolic = 3;
 

@@ -12,7 +12,6 @@
 namespace zefa {
 
 namespace {
-constexpr int kLinear = 1;
 constexpr int kFourPoint = 3;
 }  // namespace
 
@@ -155,8 +154,8 @@ void Fireball::Locate(int A, bool force, bool refresh) {
     const bool central = i <= lastIndex_ && settings_->geometricCorrection != 0;
     l.surface = (central ? surface_.GetValue(lastIndex_) : surface_.Interpolate(l.impactParameter, kFourPoint, false)) *
                 l.surfaceFactor;
-    l.targetChord = targetChord_.Interpolate(l.impactParameter, kLinear, false);
-    l.projectileChord = projectileChord_.Interpolate(l.impactParameter, kLinear, false);
+    l.targetChord = targetChord_.Interpolate(l.impactParameter, kInterpolateLinear, false);
+    l.projectileChord = projectileChord_.Interpolate(l.impactParameter, kInterpolateLinear, false);
   }
   if (settings_->friction != 0)
     l.frictionEnergy = settings_->frictionCoefficient1 * l.projectileChord +

@@ -52,59 +52,59 @@ struct MassModelKeys {
 using Read = OptionKey::Read;
 
 // Builds the rows section by section.
-class KeyTable {
+class OptionKeyTable {
  public:
-  KeyTable& Section(int group, const char* name) {
+  OptionKeyTable& Section(int group, const char* name) {
     group_ = group;
     section_ = name;
     return *this;
   }
-  KeyTable& Int(std::string key, IniTarget field, double value, const char* format = "%d",
+  OptionKeyTable& Int(std::string key, IniTarget field, double value, const char* format = "%d",
                 Read read = Read::kValue) {
     return Add(std::move(key), IniKind::kInt, format, value, field, read);
   }
   // A double truncated toward zero.
-  KeyTable& Number(std::string key, int* field, double value) {
+  OptionKeyTable& Number(std::string key, int* field, double value) {
     return Add(std::move(key), IniKind::kNumber, "%d", value, field, Read::kValue);
   }
-  KeyTable& Double(std::string key, double* field, double value, const char* format) {
+  OptionKeyTable& Double(std::string key, double* field, double value, const char* format) {
     return Add(std::move(key), IniKind::kDouble, format, value, field, Read::kValue);
   }
-  KeyTable& Colour(std::string key, ColourWord* field, ColourWord value) {
+  OptionKeyTable& Colour(std::string key, ColourWord* field, ColourWord value) {
     return Add(std::move(key), IniKind::kColour, "%ul", value, field, Read::kValue);
   }
-  KeyTable& Flag(std::string key, std::uint8_t* field, int value) {
+  OptionKeyTable& Flag(std::string key, std::uint8_t* field, int value) {
     return Add(std::move(key), IniKind::kFlag, "%d", value, field, Read::kValue);
   }
-  KeyTable& Text(std::string key, std::string* field, std::string value, std::size_t maxLength,
+  OptionKeyTable& Text(std::string key, std::string* field, std::string value, std::size_t maxLength,
                  Read read = Read::kValue) {
     Add(std::move(key), IniKind::kText, "", 0, TextField{field, maxLength}, read);
     rows_.back().key.textDefault = std::move(value);
     return *this;
   }
-  KeyTable& Material(Compound* material) {
+  OptionKeyTable& Material(Compound* material) {
     if (material) Add("", IniKind::kMaterial, "", 0, material, Read::kValue);
     return *this;
   }
   // The last row's integer lies in min..max; a value outside reads as the default.
-  KeyTable& Range(int min, int max) {
+  OptionKeyTable& Range(int min, int max) {
     rows_.back().key.range = IniKey::Range{min, max};
     return *this;
   }
   // The last row's double lies in (0, 1); a value outside reads as the default.
-  KeyTable& Probability() {
+  OptionKeyTable& Probability() {
     rows_.back().key.probability = true;
     return *this;
   }
   // The last row is tidied when written.
-  KeyTable& Tidied() {
+  OptionKeyTable& Tidied() {
     rows_.back().tidy = true;
     return *this;
   }
   std::vector<OptionKey> Take() { return std::move(rows_); }
 
  private:
-  KeyTable& Add(std::string key, IniKind kind, const char* format, double value, IniTarget field, Read read) {
+  OptionKeyTable& Add(std::string key, IniKind kind, const char* format, double value, IniTarget field, Read read) {
     rows_.push_back({group_, IniKey{section_, std::move(key), kind, format, value, field}, read});
     return *this;
   }
@@ -114,7 +114,7 @@ class KeyTable {
   std::vector<OptionKey> rows_;
 };
 
-void AddGroupsZeroToNine(KeyTable& t) {
+void AddGroupsZeroToNine(OptionKeyTable& t) {
   ProgramOptions& o = *gOptions;
   PlotOptions& p = *gPlotOptions;
   t.Section(0, "Distribution")
@@ -326,7 +326,7 @@ struct FilterDefaults {
   int ellipse, NdeltaTop, ZdeltaTop, NdeltaBot, ZdeltaBot;
 };
 
-void AddSecondaryReactionFilter(KeyTable& t, const char* prefix, SecondaryReactionFilter& filter,
+void AddSecondaryReactionFilter(OptionKeyTable& t, const char* prefix, SecondaryReactionFilter& filter,
                                 const FilterDefaults& defaults) {
   const std::string p = prefix;
   t.Int(p + "ellipse", &filter.ellipse, defaults.ellipse)
@@ -338,7 +338,7 @@ void AddSecondaryReactionFilter(KeyTable& t, const char* prefix, SecondaryReacti
     t.Int(p + Format("FilterUse%d", i), &filter.FilterUse[i], defaults.FilterUse[i]);
 }
 
-void AddGroupsTenToThirty(KeyTable& t) {
+void AddGroupsTenToThirty(OptionKeyTable& t) {
   ProgramOptions& o = *gOptions;
   t.Section(10, "Internet")
       .Int("ZEFA web-site", &gWebSiteChoice, 0)
@@ -556,7 +556,7 @@ void AddGroupsTenToThirty(KeyTable& t) {
   for (int i = 0; i < kRayFileLocationCount; ++i) t.Int(Format("locat%02d", i), &rays.locations[i], 0);
 }
 
-void AddSecondMask(KeyTable& t) {
+void AddSecondMask(OptionKeyTable& t) {
   ProgramOptions& o = *gOptions;
   LevmarSettings& l = gLevmarSettings;
   t.Section(kSecondMaskGroup + 0, "Levmar")
@@ -649,7 +649,7 @@ std::vector<OptionKey> OptionKeys() {
   if (gMassModel) {
     gMassKeys = {gMassModel->GetMassFormula(), gMassModel->GetMassDatabase(), gMassModel->GetMassMethod()};
   }
-  KeyTable table;
+  OptionKeyTable table;
   AddGroupsZeroToNine(table);
   AddGroupsTenToThirty(table);
   AddSecondMask(table);

@@ -18,8 +18,6 @@
 namespace zefa {
 namespace {
 
-constexpr int kLinear = 1;
-constexpr int kLagrange = 3;
 // Contributions with a smaller coefficient do not reach the exit angle.
 constexpr double kSmallestCoefficient = 0.001;
 
@@ -42,12 +40,12 @@ distribution PassProbability(const distribution& window, distribution* gate, dou
     distribution rest(*gate), mirrored(window);
     mirrored.ScaleX(-1, true);
     distribution* pieces[2] = {&rest, &mirrored};
-    pass.Convolve(2, pieces, kLagrange, true, 0);
+    pass.Convolve(2, pieces, kInterpolateLagrange, true, 0);
     pass.ScaleX(-1, true);
   }
   pass.ScaleX(1 / coefficient, true);
   const double lo = std::max(pass.LowX(), part.LowX()), hi = std::min(pass.HighX(), part.HighX());
-  if (lo < hi) pass.Rebin(lo, hi, kLagrange, true);
+  if (lo < hi) pass.Rebin(lo, hi, kInterpolateLagrange, true);
   else pass.Clear();
   return pass;
 }
@@ -66,7 +64,7 @@ void WriteBackMomentumCut(distrFour& phaseSpace, distribution& cut, int plane) {
   const distribution2& key = phaseSpace.Coordinate(AngleCoordinate(plane));
   distribution2& intensity = phaseSpace.Coordinate(kIntensityCoordinate);
   for (int i = 0; i <= phaseSpace.PointCount(); ++i)
-    intensity.SetValue(i, cut.Interpolate(key.GetXAt(i), kLagrange, true));
+    intensity.SetValue(i, cut.Interpolate(key.GetXAt(i), kInterpolateLagrange, true));
 }
 
 // Value of d at x, the value at the nearer end outside its range.
@@ -88,7 +86,7 @@ distribution SmearedSpectrum(MatrixKinem& kinematics, distribution* gate) {
   std::vector<distribution*> pointers;
   for (distribution& d : parts) pointers.push_back(&d);
   distribution result(spectrum);
-  result.Convolve(static_cast<int>(pointers.size()), pointers.data(), kLinear, true, 0);
+  result.Convolve(static_cast<int>(pointers.size()), pointers.data(), kInterpolateLinear, true, 0);
   return result;
 }
 
@@ -120,8 +118,8 @@ double CutReactionKinematics(const distribution& window, double c0, distribution
   distribution2& intensity = phaseSpace.Coordinate(kIntensityCoordinate);
   for (int i = 0; i <= phaseSpace.PointCount(); ++i) {
     const double x = energies.GetXAt(i);
-    const double a = ValueOrEnd(smeared, x, kLinear);
-    intensity.SetValue(i, a < 1e-30 ? 0.0 : intensity.GetValue(i) * ValueOrEnd(smearedCut, x, kLinear) / a);
+    const double a = ValueOrEnd(smeared, x, kInterpolateLinear);
+    intensity.SetValue(i, a < 1e-30 ? 0.0 : intensity.GetValue(i) * ValueOrEnd(smearedCut, x, kInterpolateLinear) / a);
   }
   if (kept == 1 && q < 1e-10) t *= 0.5;
   else t = std::min(t, kept == 1 ? q : std::max(kept, q));
@@ -157,7 +155,7 @@ double TR_AcceptAn(distribution& upstream, distribution& blockAngles, double hal
   if (shape == kEllipseAcceptance) t = std::sqrt(t);
 
   distribution behind(window);
-  behind.MultiplyBy(upstream, kLagrange, true, false);
+  behind.MultiplyBy(upstream, kInterpolateLagrange, true, false);
   blockAngles = behind;
 
   for (int j = 0; j < kAngleContributions; ++j) {
@@ -165,7 +163,7 @@ double TR_AcceptAn(distribution& upstream, distribution& blockAngles, double hal
     const double c = contributions.coefficients[j];
     if (part == nullptr || std::fabs(c) < kSmallestCoefficient) continue;
     distribution pass = PassProbability(window, contributions.gates[j], c, *part);
-    pass.MultiplyBy(*part, kLagrange, true, false);
+    pass.MultiplyBy(*part, kInterpolateLagrange, true, false);
     *part = pass;
     if (j == kMomentumContribution) contributions.coefficients[j] = kAbsentValue;
   }

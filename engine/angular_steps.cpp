@@ -26,8 +26,6 @@
 namespace zefa {
 namespace {
 
-constexpr int kLinear = 1;
-constexpr int kLagrange = 3;
 constexpr double kLowestStragglingEnergy = 0.5;  // MeV/u
 constexpr double kLargestStraggling = 15.0;      // mrad
 // Coefficients of at most this magnitude leave their gate as it was.
@@ -124,7 +122,7 @@ void ConvolveAllBut(distribution& result, Contributions& parts, int left) {
     copies.push_back(parts[k]);
     pointers.push_back(&copies.back());
   }
-  result.Convolve(static_cast<int>(pointers.size()), pointers.data(), kLinear, true, 0);
+  result.Convolve(static_cast<int>(pointers.size()), pointers.data(), kInterpolateLinear, true, 0);
 }
 
 // Gates of the target plane record in AngleContribution order.
@@ -149,18 +147,18 @@ void MatterAngularStraggling(BLOCK& block, Ccalc& nucleus) {
     if (!kernel) continue;
     kernel->DebugDump(Label("A-Mater %s straggling %d", block, p).c_str());
     BLOCK_Cible_Component& record = gTargetBlock->TargetPlane(p);
-    ConvolveWith(record.currA(), *kernel, kLinear, true);
+    ConvolveWith(record.currA(), *kernel, kInterpolateLinear, true);
     record.currA().DebugDump(Label("A-Mater %s bcc->currA %d", block, p).c_str());
     distribution& gate = record.gateA();
     if (std::fabs(gate.GetXmax() - gate.GetXmin()) > 0.01) {
-      ConvolveWith(gate, *kernel, kLagrange, true);
+      ConvolveWith(gate, *kernel, kInterpolateLagrange, true);
       gate.DebugDump(Label("A-Mater %s bcc->gateA %d", block, p).c_str());
     }
-    ConvolveWith(angles, *kernel, kinematic ? kLinear : kLagrange, true);
+    ConvolveWith(angles, *kernel, kinematic ? kInterpolateLinear : kInterpolateLagrange, true);
     ReplaceDegenerateAngles(angles);
     if (kinematic) {
       distribution* stored = gTargetBlock->Kinematics().Distribution(kHorizontalAngles + p);
-      if (stored != nullptr) ConvolveWith(*stored, *kernel, kLinear, false);
+      if (stored != nullptr) ConvolveWith(*stored, *kernel, kInterpolateLinear, false);
     }
     angles.DebugDump(Label("A-Mater %s bc->o_disA %d", block, p).c_str());
   }

@@ -31,8 +31,6 @@
 namespace zefa {
 namespace {
 
-constexpr int kLinear = 1;
-constexpr int kLagrange = 3;
 constexpr int kSpline = 4;
 constexpr double kNegligibleCoefficient = 1e-8;
 constexpr double kSmallestPositionSpread = 1e-5;  // mm
@@ -287,7 +285,7 @@ distribution Mirrored(const distribution& d) {
 bool MoveOntoOverlap(distribution& f, const distribution& other) {
   const double from = std::max(f.LowX(), other.LowX()), to = std::min(f.HighX(), other.HighX());
   if (!(from < to)) return false;
-  f.Rebin(from, to, kLinear, false);
+  f.Rebin(from, to, kInterpolateLinear, false);
   return true;
 }
 
@@ -389,7 +387,7 @@ bool PlaneSlitStep(BLOCK& block, BLOCK* upstream, Ccalc& nucleus, int p) {
     plane.spaceFactor = before.FractionBetween(plane.slits.Lower(), plane.slits.Upper());
     if (!(plane.spaceFactor > 0)) return false;
     distribution kept(window);
-    if (MoveOntoOverlap(kept, before)) kept.MultiplyBy(before, kLinear, false, false);
+    if (MoveOntoOverlap(kept, before)) kept.MultiplyBy(before, kInterpolateLinear, false, false);
     else kept.Clear();
     kept.NormalizeToMax(false);
     kept.SetUnit("mm");
@@ -489,7 +487,7 @@ bool SlitCut(int n, double w, distribution* const* list, const distribution& win
   if (cut) {
     if (!MoveOntoOverlap(passing, part)) passing.Clear();
     if (passing.MaxValue() > 0) {
-      passing.MultiplyBy(*list[j], kLagrange, true, false);
+      passing.MultiplyBy(*list[j], kInterpolateLagrange, true, false);
       passing.MakeRising();
       passing.NormalizeToMax(false);
       passing.DebugLabel("mult", block.GetLabel().c_str(), label, plane);

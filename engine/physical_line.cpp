@@ -57,7 +57,7 @@ double DispersionInMillimetres(const MATRIX& m, int plane) {
   return m(plane == 0 ? kX : kY, kDelta) * (m.UnitFlag() == kUnitCm ? kMillimetresPerCentimetre : 1);
 }
 
-SlitCut CutLinesBySlit(PlaneRays& rays, double lower, double upper, double dispersion) {
+SlitCutResult CutLinesBySlit(PlaneRays& rays, double lower, double upper, double dispersion) {
   double lo = std::min(lower, upper), hi = std::max(lower, upper);
   if (hi - lo < kNarrowestSlit) {
     const double centre = (lo + hi) / 2;
@@ -65,9 +65,9 @@ SlitCut CutLinesBySlit(PlaneRays& rays, double lower, double upper, double dispe
     hi = centre + kNarrowestSlit / 2;
   }
   std::array<double, 4>& u = rays.position;
-  if (u[0] == u[1]) return SlitCut::kUnchanged;
+  if (u[0] == u[1]) return SlitCutResult::kUnchanged;
   const double spanLow = std::min(u[2], u[3]), spanHigh = std::max(u[2], u[3]);
-  if (lo <= spanLow && hi >= spanHigh) return SlitCut::kUnchanged;
+  if (lo <= spanLow && hi >= spanHigh) return SlitCutResult::kUnchanged;
 
   // The position profile: a Gaussian through rays 0 and 1 on the span.
   const double centre = (u[0] + u[1]) / 2, width = std::fabs(u[1] - u[0]) / 2;
@@ -84,12 +84,12 @@ SlitCut CutLinesBySlit(PlaneRays& rays, double lower, double upper, double dispe
     u[direction > 0 ? 3 : 2] = high3;
   };
 
-  SlitCut result = SlitCut::kChanged;
+  SlitCutResult result = SlitCutResult::kChanged;
   const bool misses = hi < spanLow || lo > spanHigh;
   if (misses) {
     const double edge = lo > spanHigh ? lo : hi;
     place(edge - kEdgeOffsets[0], edge + kEdgeOffsets[0], edge - kEdgeOffsets[1], edge + kEdgeOffsets[1]);
-    if (std::fabs(dispersion) < kDispersiveLimit) result = SlitCut::kCut;
+    if (std::fabs(dispersion) < kDispersiveLimit) result = SlitCutResult::kCut;
   } else if (mapsInUse) {
     // The profile limited to the slit widened by 1 mm on each side.
     const double low3 = std::max(lo - 1, spanLow), high3 = std::min(hi + 1, spanHigh);
@@ -103,7 +103,7 @@ SlitCut CutLinesBySlit(PlaneRays& rays, double lower, double upper, double dispe
       rays.otherPosition[i] = maps.OtherPosition(u[i]);
       rays.momentum[i] = maps.Momentum(u[i]);
     }
-    if (rays.outerCut[0] || rays.outerCut[1]) result = SlitCut::kCut;
+    if (rays.outerCut[0] || rays.outerCut[1]) result = SlitCutResult::kCut;
   }
   return result;
 }
@@ -179,7 +179,7 @@ void PhysLine::ApplySlits(BLOCK& block, double dispersionX, double dispersionY) 
     PlaneRays rays{positions[plane], positions[1 - plane], momenta,
                    {rays_[kLowRay3].cut[plane] != 0, rays_[kHighRay3].cut[plane] != 0}};
     if (CutLinesBySlit(rays, slits.Lower(), slits.Upper(), plane == 0 ? dispersionX : dispersionY) ==
-        SlitCut::kUnchanged)
+        SlitCutResult::kUnchanged)
       continue;
     changed = true;
     positions[plane] = rays.position;

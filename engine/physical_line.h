@@ -37,7 +37,7 @@ struct PlaneRays {
   std::array<bool, 2> outerCut{};
 };
 
-enum class SlitCut : int {
+enum class SlitCutResult : int {
   kUnchanged = 0,
   kChanged = 1,
   // Changed, and what passes is not well described by the rays: a slit that
@@ -51,7 +51,7 @@ enum class SlitCut : int {
 // `dispersion` is the plane's (x|delta) or (y|delta), mm/%. Unchanged for a
 // non-dispersive plane (rays 0 and 1 at one position) and for a slit that
 // holds the span of the +-3s rays.
-SlitCut CutLinesBySlit(PlaneRays& rays, double lower, double upper, double dispersion);
+SlitCutResult CutLinesBySlit(PlaneRays& rays, double lower, double upper, double dispersion);
 
 // The (x|delta) (plane 0) or (y|delta) (plane 1) term of a first-order matrix
 // in mm per percent, whatever the matrix's length unit.

@@ -29,8 +29,6 @@
 namespace zefa {
 namespace {
 
-constexpr int kLinear = 1;
-constexpr int kLagrange = 3;
 constexpr double kMinimumAngularWidth = 0.001;  // mrad
 // Range search of the fragmentation angles: steps of 10 mrad up to 4000 mrad,
 // until the weight falls below 0.001 of its maximum.
@@ -146,7 +144,7 @@ void BeamAngles(int plane, double sigma, distribution& result) {
   beam.SetShape(gBeam.Spec(coordinate).Kind(), gBeamOffset.Angle(plane), gBeam[coordinate]);
   spread.SetGaussian(-3 * sigma, 3 * sigma, 0.0, sigma);
   distribution* parts[2] = {&spread, &beam};
-  result.Convolve(2, parts, kLinear, false, 0);
+  result.Convolve(2, parts, kInterpolateLinear, false, 0);
 }
 
 }  // namespace
@@ -198,7 +196,7 @@ double ReactionAngularDistribution(Ccalc& nucleus) {
     } else {
       distribution beam(record.currA()), products(reaction);
       distribution* parts[2] = {&beam, &products};
-      angles.Convolve(2, parts, kLagrange, true, 0);
+      angles.Convolve(2, parts, kInterpolateLagrange, true, 0);
     }
     angles.DebugDump(p == 0 ? "A1x result convolution, mrad" : "A1y result convolution, mrad");
     record.currA() = angles;

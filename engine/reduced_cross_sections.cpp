@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "reactions/mechanism_cross_sections.h"
+#include "foundation/constants.h"
 #include "foundation/mechanisms.h"
 #include "foundation/text_format.h"
 #include "reactions/production_cross_section.h"
@@ -15,7 +16,6 @@ namespace zefa {
 
 namespace {
 
-constexpr double kAbsent = -777;
 constexpr double kSmallest = 1e-97;
 constexpr double kFloor = 1e-99;
 

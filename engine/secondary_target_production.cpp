@@ -41,7 +41,6 @@ constexpr double kReplacedAngleSpread = 1000;             // mrad
 constexpr double kEmissionCutoff = 0.002;                 // of the largest weight
 constexpr int kLastScanStep = 4000;                       // scan angle 0.001 k degrees
 constexpr int kSplineMode = 4;
-constexpr int kLinearMode = 2;
 constexpr double kLeastWidth = 1e-6;  // MeV/u, keeps the working curves on a grid
 
 double Rss(double a, double b, double c = 0) { return RootSumSquares4(a, b, c, 0); }
@@ -150,7 +149,7 @@ bool FoldEnergyCurve(const P2calc& producer, const CandidateEnergies& e, distrib
   double mean = 0, sigma = 0, maximum = 0, xOfMax = 0;
   curve.StatisticsOfPositivePart(kept, mean, sigma, maximum, xOfMax);
   if (kept <= 0) return false;
-  if (kept < 1) curve.Rebin(0.001, curve.GetXmax(), kLinearMode, false);
+  if (kept < 1) curve.Rebin(0.001, curve.GetXmax(), kOrderLinear, false);
   return true;
 }
 
@@ -341,7 +340,7 @@ void RecordMomentumDistribution(const D2calc& record, const Celement& nucleus, d
       const double x = energies.GetX(i);
       double value = 0;
       if (curve) {
-        value = curve->Interpolate(x, kLinearMode, false);
+        value = curve->Interpolate(x, kOrderLinear, false);
       } else if (point.energySigma > 0) {
         const double u = (x - point.energy) / point.energySigma;
         value = std::exp(-u * u / 2) / point.energySigma;

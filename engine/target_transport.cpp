@@ -47,8 +47,6 @@ inline constexpr double kSmallestChargeIntegral = 1e-20;
 inline constexpr double kBinSpacing = 1e-5;  // positions and angles of the phase-space bins
 inline constexpr double kLowestFissionEnergy = 1e-5;  // MeV/u, lower end of a re-gridded distribution
 inline constexpr double kThinStripperShare = 0.01;    // of the fragment's range
-inline constexpr int kLinearMode = 1;
-inline constexpr int kLagrangeMode = 3;
 inline constexpr int kSplineMode = 4;
 inline constexpr int kMoyalShape = 1;
 inline constexpr int kUseChargeAlways = 1;
@@ -122,7 +120,7 @@ void SpreadPositions(BLOCK& block, double lateral, const char* gaussianLabel, co
     distribution& current = gTargetBlock->TargetPlane(p).currS();
     BLOCK_Component& plane = block.Plane(p);
     distribution* parts[] = {&current, &gaussian};
-    plane.positions->Convolve(2, parts, kLagrangeMode, false, 1);
+    plane.positions->Convolve(2, parts, kInterpolateLagrange, false, 1);
     plane.positions->DebugDump(label);
     current.Assign(*plane.positions);
     plane.centredPositions->Assign(*plane.positions);
@@ -263,12 +261,12 @@ void FissionEnergyAfterTarget(FissionKinematics& f, distribution& fromMomentum, 
   MatrixKinem& kinematics = gTargetBlock->Kinematics();
   distribution spreads(0.0, 1.0, -1, "MeV/u");
   distribution* parts[] = {&fromMomentum, &straggling, &f.carre2};
-  spreads.Convolve(f.hasCarre2 ? 3 : 2, parts, kLinearMode, false, 1);
+  spreads.Convolve(f.hasCarre2 ? 3 : 2, parts, kInterpolateLinear, false, 1);
   distribution& work = *kinematics.Distribution(0);
   distribution* withDepth[] = {&spreads, &D};
-  work.Convolve(2, withDepth, kLinearMode, false, 1);
+  work.Convolve(2, withDepth, kInterpolateLinear, false, 1);
   distribution* pair[] = {&f.spectrum, &work};
-  Y.ConvolvePair(pair, kLinearMode, false, false);
+  Y.ConvolvePair(pair, kInterpolateLinear, false, false);
   const double dm = Y.Mean() - f.beamEnergy - (f.W - f.X);
   if (dm > 0 && gOptions->MainMechanism != kTwoBodyReaction) {
     kinematics.ShiftEnergy(dm);
@@ -361,7 +359,7 @@ double ApplyTargetSlits() {
       if (plane.spaceFactor < 1) {
         distribution window(spot);
         window.SetRectangleSmoothed(slits.Width(), slits.Centre(), gOptions->CutEdgeEffect != 0);
-        spot.MultiplyBy(window, kLinearMode, false, false);
+        spot.MultiplyBy(window, kInterpolateLinear, false, false);
       }
     }
     spot.DebugDump("X after target slits, mm");
@@ -430,7 +428,7 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   SetBeamMomentumShape(beam, Pm, b);
   distribution momentum(0.0, 1.0, -1, "MeV/c", "Pgold");
   distribution* momentumParts[] = {&reaction, &beam};
-  momentum.Convolve(2, momentumParts, kLinearMode, false, 1);
+  momentum.Convolve(2, momentumParts, kInterpolateLinear, false, 1);
   distribution fromMomentum(0.0, 1.0, -1, "MeV/u", "Egold");
   MomentumToEnergyDistribution(fragment, momentum, fromMomentum);
   fromMomentum.ShiftX(w.energyShift - Em);
@@ -448,7 +446,7 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
     FillMoyalDistribution(moyal, S);
     distribution gaussian(straggling);
     distribution* parts[] = {&gaussian, &moyal};
-    straggling.Convolve(2, parts, kLinearMode, false, 1);
+    straggling.Convolve(2, parts, kInterpolateLinear, false, 1);
   }
   straggling.DebugDump("straggling in target, MeV/u");
   fromMomentum.DebugDump("from P, MeV/u");
@@ -465,7 +463,7 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   Y.ResetStatistics();
 
   if (Y.LowX() < 0) {
-    if (kinematic) Y.Rebin(kLowestFissionEnergy, Y.HighX(), kLagrangeMode, true);
+    if (kinematic) Y.Rebin(kLowestFissionEnergy, Y.HighX(), kInterpolateLagrange, true);
     else target.unstoppedFactor = Y.FractionBetween(0, Y.HighX() + kUnstoppedMargin);
   }
   StoreEnergyStatistics(fragment, Y);
@@ -524,7 +522,7 @@ double StripperTransport(Ccalc& fragment) {
     Y.DebugDump("Stripper, MeV/u with negative");
     if (Y.LowX() < 0) {
       stripper.unstoppedFactor = Y.FractionBetween(0, Y.HighX() + kUnstoppedMargin);
-      Y.Rebin(0, Y.HighX(), kLagrangeMode, false);
+      Y.Rebin(0, Y.HighX(), kInterpolateLagrange, false);
     }
     if (kinematic) FissionKinematicsThroughStripper(fragment, Eb, material, Ts, straggling);
 

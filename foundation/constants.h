@@ -58,6 +58,7 @@ inline constexpr double kMeVFrequency21 = 1.5192700020954757;
 inline constexpr double kSpeedOfLight = 299.792458;                   // mm/ns = m/us
 inline constexpr double kSpeedOfLightMs = 299792458.0;                // m/s
 inline constexpr double kSpeedOfLightCmNs = 29.979245799999998;       // cm/ns
+inline constexpr double kSpeedOfLightFmPerS = 2.99792458e23;          // fm/s
 inline constexpr double kInverseSpeedOfLightNsPerM = 3.335640951981521;
 inline constexpr double kSecondsPerYear = 3.154e7;
 // ln 2 as the decay constants of isomers and delay-block survival take it.
@@ -87,6 +88,7 @@ inline constexpr double kPi = 3.14159265358979;
 inline constexpr double kPiShort = 3.141592654;
 inline constexpr double kFourPi = 12.56637061435916;
 inline constexpr double kTwoPi = 6.28318530717958;
+inline constexpr double kTwoPiPrecise = 6.28318530717959;  // of the RF blocks
 
 // Widths: FWHM = kFwhmPerSigma x sigma; kSigmaPerFwhm is its inverse as stored.
 inline constexpr double kFwhmPerSigma = 2.3548;

@@ -16,7 +16,6 @@ namespace zefa {
 namespace {
 
 constexpr int kDefaultProducerZ = 14;
-constexpr int kLinear = 2;              // interpolation mode and order
 constexpr int kNormalizeIntegral = 2;   // SumWeighted: each part's integral := its weight
 constexpr double kGaussianSigmas = 3;   // extent of a point's energy Gaussian and of its grid
 constexpr double kGridInset = 0.01;     // of a grid step, at both ends of the abscissa
@@ -156,7 +155,7 @@ bool D2calc::SumSlotCurves(int s) {
       weights.push_back(point.rate);
     }
   if (parts.empty()) return false;
-  sum->SumWeighted(static_cast<int>(parts.size()), parts.data(), kLinear, false, weights.data(), kNormalizeIntegral);
+  sum->SumWeighted(static_cast<int>(parts.size()), parts.data(), kOrderLinear, false, weights.data(), kNormalizeIntegral);
   return true;
 }
 
@@ -213,7 +212,7 @@ void D2calc::CombinePhaseSpaces(bool rebuild) {
   double lowest = kSearchMinStart, highest = kSearchMaxStart;
   for (size_t k = 0; k < sets.size(); ++k) {
     distrFour& set = sets[k];
-    intensity.AddInterpolated(set.Coordinate(kIntensityCoordinate), kLinear, false, true, false);
+    intensity.AddInterpolated(set.Coordinate(kIntensityCoordinate), kOrderLinear, false, true, false);
     PointOnGrid& g = onGrid[k];
     const std::array<std::pair<std::vector<double>*, int>, 5> read{{{&g.intensity, kIntensityCoordinate},
                                                                     {&g.energy, kEnergyCoordinate},
@@ -222,7 +221,7 @@ void D2calc::CombinePhaseSpaces(bool rebuild) {
                                                                     {&g.q, q}}};
     for (auto [values, c] : read) {
       values->resize(n + 1);
-      for (int i = 0; i <= n; ++i) (*values)[i] = set.Coordinate(c).Interpolate(key.GetXAt(i), kLinear, false);
+      for (int i = 0; i <= n; ++i) (*values)[i] = set.Coordinate(c).Interpolate(key.GetXAt(i), kOrderLinear, false);
     }
     for (int i = 0; i <= n; ++i) {
       // A sharp energy still spans an energy grid of its own.
@@ -254,7 +253,7 @@ void D2calc::CombinePhaseSpaces(bool rebuild) {
       gaussian.SetAsymmetricGaussian(std::max(-kGaussianSigmas * g.lower[i], -e), kGaussianSigmas * g.upper[i], e,
                                      g.lower[i], g.upper[i], true);
       gaussian.NormalizeIntegral(w);
-      mixture->FillFrom(gaussian, kLinear, false, false, false);
+      mixture->FillFrom(gaussian, kOrderLinear, false, false, false);
       weight += w;
       weightedQ += w * g.q[i];
     }
@@ -271,7 +270,7 @@ void D2calc::CombinePhaseSpaces(bool rebuild) {
     for (int i = 0; i <= std::min(n, matrix_->GetN()); ++i) {
       if (!energies[i]) continue;
       for (int j = 0; j <= matrix_->GetN(); ++j) {
-        const double value = energies[i]->Interpolate(matrix_->Axis2().GetX(j), kLinear, false);
+        const double value = energies[i]->Interpolate(matrix_->Axis2().GetX(j), kOrderLinear, false);
         if (value > 0) matrix_->SetCell(matrix_->CellIndex(i, j), value);
       }
     }

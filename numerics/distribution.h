@@ -25,6 +25,11 @@
 
 namespace zefa {
 
+// Interpolation modes of the distribution operations (any other mode is linear).
+inline constexpr int kInterpolateLinear = 1;
+inline constexpr int kInterpolateLagrange = 3;
+inline constexpr int kInterpolateSpline = 4;
+
 // Default half-width, in points, of the peak centroid used by the side widths
 // (other parts call it gPeakHalfWidthPoints).
 extern int gCentroidHalfWidth;

@@ -20,6 +20,9 @@
 
 namespace zefa {
 
+// The linear interpolation order of the distribution2 operations.
+inline constexpr int kOrderLinear = 2;
+
 class distribution2 : public distribution {
  public:
   // The base grid (N < 0 takes the default count; equal ends are widened),

@@ -30,7 +30,7 @@ bool Passes(int value, int parity) {
   }
 }
 
-int Coordinate(int Z, int N, int kind) {
+int AxisCoordinate(int Z, int N, int kind) {
   switch (kind) {
     case kAxisZ: return Z;
     case kAxisA: return Z + N;
@@ -119,11 +119,11 @@ int NucleusCodeFromAxes(int firstKind, int secondKind, int a, int b) {
 void AxisValuesOfNucleus(int Z, int N, int firstKind, int secondKind, bool both, int& out1, int& out2) {
   auto valid = [](int kind) { return kind >= 0 && kind < kAxisKindCount; };
   if (!both) {
-    if (valid(secondKind)) out1 = Coordinate(Z, N, secondKind);
+    if (valid(secondKind)) out1 = AxisCoordinate(Z, N, secondKind);
     return;
   }
-  if (valid(firstKind)) out1 = Coordinate(Z, N, firstKind);
-  if (valid(secondKind)) out2 = Coordinate(Z, N, secondKind);
+  if (valid(firstKind)) out1 = AxisCoordinate(Z, N, firstKind);
+  if (valid(secondKind)) out2 = AxisCoordinate(Z, N, secondKind);
 }
 
 int AxisValueCount(const AxisRange& range) {

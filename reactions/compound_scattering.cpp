@@ -20,7 +20,6 @@ constexpr double kUnsetProbability = 1e30;
 constexpr double kFallbackRatio = 1.5;   // fall of the tail before two points are known
 constexpr double kGrazingTurn = 170.0;   // deg: above, a heavier ion takes its kinematic limit
 constexpr double kSampledTail = 0.02;    // deg: smaller angles keep the mid-layer energy
-constexpr int kLinear = 1;
 constexpr int kFirstBranch = 0;
 constexpr int kEjectile = 0;
 
@@ -153,7 +152,7 @@ double RuthDistr::SampleAngle(double& energyOut) {
   if (theta > kSampledTail) {
     double largest = 0;
     for (const auto& table : energyAtAngle) {
-      if (table) largest = std::max(largest, table->Interpolate(theta, kLinear, false));
+      if (table) largest = std::max(largest, table->Interpolate(theta, kInterpolateLinear, false));
     }
     energyOut = largest;
   }

@@ -18,7 +18,6 @@ constexpr double kSmallestStraggling = 0.0001;  // MeV/u
 constexpr double kMarkerWidth = 0.098;
 constexpr double kMarkerCentre = -0.95;
 constexpr int kKeepNegative = 1;  // change of variable keeping x below 0
-constexpr int kLinear = 1;
 
 double Thickness(const Compound& layer) { return layer.GetEffectiveMassThickness(); }
 double Defect(const Compound& layer) { return layer.GetDefectInUnit(kMgPerCm2Effective); }
@@ -112,7 +111,7 @@ int FoldWithGaussian(distribution& d, double sigma) {
   distribution gauss(-4 * sigma, 4 * sigma, d.GetN());
   gauss.SetGaussian(-4 * sigma, 4 * sigma, 0, sigma);
   distribution* const pair[2] = {&copy, &gauss};
-  d.ConvolvePair(pair, kLinear, false, false);
+  d.ConvolvePair(pair, kInterpolateLinear, false, false);
   if (integral > 0) d.NormalizeIntegral(integral);
   return 1;
 }

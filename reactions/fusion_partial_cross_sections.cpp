@@ -22,10 +22,10 @@ void StoreChannelPoint(FusionChannelCurves& curves, int L, int Lvanish, std::arr
   auto& rows = curves.probability;
   if (L >= Lvanish) {
     double largestBreakup = 0;
-    for (int l = 0; l < L && l < static_cast<int>(rows[kChannelBreakup].size()); ++l)
-      largestBreakup = std::max(largestBreakup, rows[kChannelBreakup][l]);
+    for (int l = 0; l < L && l < static_cast<int>(rows[kFusionBreakup].size()); ++l)
+      largestBreakup = std::max(largestBreakup, rows[kFusionBreakup][l]);
     p = {0, 0, 0};
-    p[largestBreakup > 0.5 ? kChannelBreakup : kChannelFirstChanceFission] = 1;
+    p[largestBreakup > 0.5 ? kFusionBreakup : kFusionFirstChanceFission] = 1;
   }
   for (int c = 0; c < kFusionChannelCount; ++c) {
     if (static_cast<int>(rows[c].size()) <= L) rows[c].resize(L + 1, 0.0);

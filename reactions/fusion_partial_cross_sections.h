@@ -40,7 +40,7 @@ inline constexpr std::array<FusionPartialName, kFusionPartialCount> kFusionParti
 }};
 
 // First de-excitation step of the compound nucleus.
-enum FusionChannel : int { kChannelEvaporation, kChannelFirstChanceFission, kChannelBreakup, kFusionChannelCount };
+enum FusionChannel : int { kFusionEvaporation, kFusionFirstChanceFission, kFusionBreakup, kFusionChannelCount };
 struct FusionChannelName {
   const char* listing;
   const char* plot;

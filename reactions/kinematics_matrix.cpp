@@ -22,7 +22,6 @@ namespace zefa {
 namespace {
 
 constexpr int kFourPoint = 3;
-constexpr int kLinear = 1;
 constexpr double kHugeEnergy = 1e10;
 // Sub-points per edge of a grid square in the energy spectrum.
 constexpr int kSubPoints = 4;
@@ -323,7 +322,7 @@ double MatrixKinem::ApplyAngularCut(int branches, int axis, distribution& transm
     std::vector<double>& m = matrices_[kIntensityBranch1 + b];
     before += MatrixIntegral(kIntensityBranch1 + b);
     for (int line = 0; line <= n_; ++line) {
-      const double t = transmission.Interpolate(GridAngle(line), kLinear, false);
+      const double t = transmission.Interpolate(GridAngle(line), kInterpolateLinear, false);
       if (t > 0.9999) continue;
       for (int across = 0; across <= n_; ++across)
         m[axis == 0 ? line + across * stride : across + line * stride] *= std::max(t, 0.0);

@@ -10,7 +10,6 @@
 namespace zefa {
 namespace {
 
-constexpr int kLinear = 1;
 
 // The largest laboratory angle of a table: the first point, the spline value at
 // the peak's centroid, or the last point (a later candidate only when larger).
@@ -103,7 +102,7 @@ void ReactionCinematiqueDistribution::Fill(double E) {
 
 double ReactionCinematiqueDistribution::AngularWeight(double cmAngle, int which) {
   const int sign = NormalizeAngle(cmAngle);
-  return sign * AngleTable(which).Interpolate(cmAngle, kLinear, false);
+  return sign * AngleTable(which).Interpolate(cmAngle, kInterpolateLinear, false);
 }
 
 double ReactionCinematiqueDistribution::CmAngleAtLabAngle(double labAngle, int which, int branch) {
@@ -115,7 +114,7 @@ double ReactionCinematiqueDistribution::CmAngleAtLabAngle(double labAngle, int w
 
 double ReactionCinematiqueDistribution::EnergyAtCmAngle(double cmAngle, int which) {
   NormalizeAngle(cmAngle);
-  return EnergyTable(which).Interpolate(cmAngle, kLinear, false);
+  return EnergyTable(which).Interpolate(cmAngle, kInterpolateLinear, false);
 }
 
 double ReactionCinematiqueDistribution::EnergyAtLabAngle(double labAngle, int which, int branch) {

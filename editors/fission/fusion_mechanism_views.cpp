@@ -132,7 +132,7 @@ std::vector<std::string> TMechanismFusionDlg::DetailsLines() {
   const double used = variant_ == 0 ? r.bassSigma[0] * (pcn ? r.pcnAtL0 : 1.0)
                                     : gFusionTargetTable[0].FirstChanceFissionCS;
   t.Row(variant_ == 0 ? "Complete Fusion" : "Fusion-Fission", Format("%.3e", used));
-  const double model = variant_ == 0 ? partial.totals[kPartialCompound] : partial.channels[kChannelFirstChanceFission];
+  const double model = variant_ == 0 ? partial.totals[kPartialCompound] : partial.channels[kFusionFirstChanceFission];
   t.Row(" +Use this factor for rates", Format("%.3g", model / std::max(used, 1e-30)));
   t.Line("  ");
   t.Line("_- Bass cross section calculations");

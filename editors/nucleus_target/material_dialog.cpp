@@ -10,7 +10,7 @@
 #include "editors/nucleus_target/element_pickers.h"
 #include "editors/nucleus_target/gas_density_dialog.h"
 #include "foundation/text_format.h"
-#include "foundation/tilt_angle.h"
+#include "foundation/kinematics.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
 #include "settings/global_objects.h"

@@ -121,7 +121,7 @@ TEST(CutLinesBySlit, SlitsThatChangeNothing) {
     PlaneRays rays = DispersiveRays();
     rays.position = c.positions;
     const PlaneRays before = rays;
-    EXPECT_EQ(CutLinesBySlit(rays, c.lower, c.upper, 1.0), SlitCut::kUnchanged) << c.name;
+    EXPECT_EQ(CutLinesBySlit(rays, c.lower, c.upper, 1.0), SlitCutResult::kUnchanged) << c.name;
     EXPECT_EQ(rays.position, before.position) << c.name;
     EXPECT_EQ(rays.momentum, before.momentum) << c.name;
   }
@@ -129,7 +129,7 @@ TEST(CutLinesBySlit, SlitsThatChangeNothing) {
 
 TEST(CutLinesBySlit, CutInsideTheSpanFollowsTheMaps) {
   PlaneRays rays = DispersiveRays();
-  ASSERT_EQ(CutLinesBySlit(rays, 0.5, 10.0, 1.0), SlitCut::kChanged);
+  ASSERT_EQ(CutLinesBySlit(rays, 0.5, 10.0, 1.0), SlitCutResult::kChanged);
   // Outer rays at the window [lower - 1, upper end of the span].
   EXPECT_NEAR(rays.position[2], -0.5, 1e-9);
   EXPECT_NEAR(rays.position[3], 3.0, 1e-9);
@@ -158,14 +158,14 @@ TEST(CutLinesBySlit, SlitThatMissesTheBeamHoldsTheRaysAtItsEdge) {
     double lower, upper, dispersion;
     std::array<double, 4> positions;
     std::array<double, 4> expected;
-    SlitCut result;
+    SlitCutResult result;
   };
   const Case cases[] = {
-      {5, 8, 1.0, {-1, 1, -3, 3}, {4.8, 5.2, 4.5, 5.5}, SlitCut::kChanged},
-      {-8, -5, 1.0, {-1, 1, -3, 3}, {-5.2, -4.8, -5.5, -4.5}, SlitCut::kChanged},
+      {5, 8, 1.0, {-1, 1, -3, 3}, {4.8, 5.2, 4.5, 5.5}, SlitCutResult::kChanged},
+      {-8, -5, 1.0, {-1, 1, -3, 3}, {-5.2, -4.8, -5.5, -4.5}, SlitCutResult::kChanged},
       // Rays falling along the axis keep their order.
-      {5, 8, -1.0, {1, -1, 3, -3}, {5.2, 4.8, 5.5, 4.5}, SlitCut::kChanged},
-      {5, 8, 0.05, {-1, 1, -3, 3}, {4.8, 5.2, 4.5, 5.5}, SlitCut::kCut},
+      {5, 8, -1.0, {1, -1, 3, -3}, {5.2, 4.8, 5.5, 4.5}, SlitCutResult::kChanged},
+      {5, 8, 0.05, {-1, 1, -3, 3}, {4.8, 5.2, 4.5, 5.5}, SlitCutResult::kCut},
   };
   for (const Case& c : cases) {
     PlaneRays rays = DispersiveRays();

@@ -12,7 +12,6 @@
 #include "foundation/gas_density.h"
 #include "foundation/kinematics.h"
 #include "foundation/projectile.h"
-#include "foundation/tilt_angle.h"
 
 namespace zefa {
 namespace {

@@ -15,7 +15,6 @@ namespace zefa {
 
 namespace {
 
-constexpr double kHeliumMass = 4.002602;  // u
 constexpr double kValidFrom = 2.5;        // MeV/u
 constexpr double kValidTo = 500.0;        // MeV/u
 constexpr double kZieglerBelow = 1.0;     // fully ZBL at and below (MeV/u)

@@ -15,7 +15,6 @@ namespace zefa {
 
 namespace {
 
-constexpr double kHeliumMass = 4.002602;  // u
 constexpr double kProtonMass = 1.007276;  // u
 
 // Fits end at uranium; heavier targets scale the uranium value with Z_t.

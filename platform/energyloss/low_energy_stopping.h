@@ -32,6 +32,9 @@ double ZieglerEffectiveChargeFraction(int zIon, double energy, int zTarget);
 // part of dedx).
 double ZieglerFitStopping(int zIon, double energy, int zTarget);
 
+// Atomic mass of helium (u), the projectile of the helium stopping fits.
+inline constexpr double kHeliumMass = 4.002602;
+
 // Helium electronic stopping of the Ziegler (1977) fits, eV per 1e15 atoms/cm2 (E in MeV/u).
 double HeliumStoppingFit(int zTarget, double energy);
 

@@ -102,9 +102,9 @@ TEST(FusionPartialCrossSections, PlotLimitAndChannelCrossSections) {
   EXPECT_EQ(r.totals[kPartialFastFission], 0);
   EXPECT_FALSE(r.shown[kPartialFastFission]);
   // Every compound L lies within the channel run: the channels share the compound total.
-  EXPECT_NEAR(r.channels[kChannelEvaporation], 0.25 * r.totals[kPartialCompound],
+  EXPECT_NEAR(r.channels[kFusionEvaporation], 0.25 * r.totals[kPartialCompound],
               1e-9 * r.totals[kPartialCompound]);
-  EXPECT_NEAR(r.channels[kChannelFirstChanceFission], 0.75 * r.totals[kPartialCompound],
+  EXPECT_NEAR(r.channels[kFusionFirstChanceFission], 0.75 * r.totals[kPartialCompound],
               1e-9 * r.totals[kPartialCompound]);
 }
 
@@ -113,12 +113,12 @@ TEST(FusionChannels, FromTheVanishingBarrierOnFissionOrBreakupTakesAll) {
   StoreChannelPoint(curves, 0, 2, {0.5, 0.2, -0.1});
   StoreChannelPoint(curves, 1, 2, {0.2, 0.1, 0.7});
   StoreChannelPoint(curves, 2, 2, {0.9, 0.1, 0});
-  EXPECT_EQ(curves.probability[kChannelBreakup][0], 0);  // negative stored as 0
-  EXPECT_EQ(curves.probability[kChannelBreakup][2], 1);  // break-up above 0.5 met before
-  EXPECT_EQ(curves.probability[kChannelEvaporation][2], 0);
+  EXPECT_EQ(curves.probability[kFusionBreakup][0], 0);  // negative stored as 0
+  EXPECT_EQ(curves.probability[kFusionBreakup][2], 1);  // break-up above 0.5 met before
+  EXPECT_EQ(curves.probability[kFusionEvaporation][2], 0);
   FusionChannelCurves none;
   StoreChannelPoint(none, 0, 0, {1, 0, 0});
-  EXPECT_EQ(none.probability[kChannelFirstChanceFission][0], 1);
+  EXPECT_EQ(none.probability[kFusionFirstChanceFission][0], 1);
   EXPECT_EQ(FusionChannelRunLimit(40.5, 20, 30), 35);
   EXPECT_EQ(FusionChannelRunLimit(2, 20, 30), 10);
   EXPECT_EQ(FusionChannelRunLimit(40.5, 60, 30), 45);

@@ -10,9 +10,8 @@
 #include "tools/spectra/spectrum_reader.h"
 
 namespace zefa {
-namespace {
 
-std::uint64_t Little(const unsigned char* at, int width) {
+std::uint64_t GetLittle(const unsigned char* at, int width) {
   std::uint64_t value = 0;
   for (int i = 0; i < width; ++i) value |= static_cast<std::uint64_t>(at[i]) << (8 * i);
   return value;
@@ -21,6 +20,8 @@ std::uint64_t Little(const unsigned char* at, int width) {
 void PutLittle(unsigned char* at, std::uint64_t value, int width) {
   for (int i = 0; i < width; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
+
+namespace {
 
 int WordBytes(int wordKind) { return wordKind == kWordValues ? 2 : wordKind == kDoubleValues ? 8 : 4; }
 
@@ -70,17 +71,17 @@ double DecodeChannel(const unsigned char* row, std::size_t i, int wordKind) {
   const unsigned char* at = row + i * static_cast<std::size_t>(WordBytes(wordKind));
   switch (wordKind) {
     case kWordValues:
-      return static_cast<std::int16_t>(static_cast<std::uint16_t>(Little(at, 2)));
+      return static_cast<std::int16_t>(static_cast<std::uint16_t>(GetLittle(at, 2)));
     case kLongValues:
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(Little(at, 4)));
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(GetLittle(at, 4)));
     case kFloatValues: {
-      const auto bits = static_cast<std::uint32_t>(Little(at, 4));
+      const auto bits = static_cast<std::uint32_t>(GetLittle(at, 4));
       float value = 0;
       std::memcpy(&value, &bits, sizeof value);
       return value;
     }
     default: {
-      const std::uint64_t bits = Little(at, 8);
+      const std::uint64_t bits = GetLittle(at, 8);
       double value = 0;
       std::memcpy(&value, &bits, sizeof value);
       return value;

@@ -4,12 +4,17 @@
 // the 2048-byte records (each followed by 2 filler bytes) of BERUN files.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace zefa {
 
 inline constexpr int kBerunRecordBytes = 2048;
 inline constexpr int kBerunFillerBytes = 2;
+
+// The unsigned integer of `width` bytes at `at`, least significant first, and its storing.
+std::uint64_t GetLittle(const unsigned char* at, int width);
+void PutLittle(unsigned char* at, std::uint64_t value, int width);
 
 // Value i of a row of the word kind.
 double DecodeChannel(const unsigned char* row, std::size_t i, int wordKind);

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/system/user_channel.h"
+#include "tools/spectra/binary_rows.h"
 
 namespace zefa {
 namespace {
@@ -20,16 +21,6 @@ constexpr int kKindWordKinds2D[] = {kWordValues, kWordValues, kFloatValues, kWor
                                     kWordValues, kWordValues, kWordValues};
 
 bool ValidWordKind(int wordKind) { return wordKind >= 0 && wordKind <= kDoubleValues; }
-
-void PutLittle(unsigned char* at, std::uint64_t value, int width) {
-  for (int i = 0; i < width; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-std::uint64_t GetLittle(const unsigned char* at, int width) {
-  std::uint64_t value = 0;
-  for (int i = 0; i < width; ++i) value |= static_cast<std::uint64_t>(at[i]) << (8 * i);
-  return value;
-}
 
 void PutDouble(unsigned char* at, double value) {
   std::uint64_t bits = 0;
