@@ -9,6 +9,7 @@
 #include "platform/system/number_conversion.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
+#include "foundation/text_lines.h"
 #include "documents/key_line.h"
 
 namespace zefa {
@@ -26,8 +27,6 @@ bool IsEscapeCode(std::string_view text, std::size_t percent) {
   const char b = text[percent + 2];
   return (a == '3' && (b == 'B' || b == 'b')) || (a == '2' && b == '5');
 }
-
-std::string FirstLine(std::string_view text) { return std::string(text.substr(0, text.find('\n'))); }
 
 }  // namespace
 

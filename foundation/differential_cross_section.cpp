@@ -11,6 +11,7 @@
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
+#include "foundation/text_lines.h"
 #include "numerics/distribution2.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
@@ -30,8 +31,6 @@ void SortByAngle(std::vector<std::pair<double, double>>& points) {
 }
 
 }  // namespace
-
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 std::string CrossSectionFolderPath(const std::string& name, bool absolute, bool confined) {
   if (absolute && confined) return PathInsideFolder(name, gCrossSectionFolder);

@@ -85,8 +85,6 @@ class DifCcross {
   std::string comment_;
 };
 
-// The text up to its first newline.
-std::string FirstLine(const std::string& text);
 // A file name in the user cross-section folder: made absolute in it (kept
 // inside it when `confined`, see PathInsideFolder), or made relative to it.
 std::string CrossSectionFolderPath(const std::string& name, bool absolute, bool confined);

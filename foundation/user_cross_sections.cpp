@@ -8,6 +8,7 @@
 #include "foundation/element_tables.h"
 #include "foundation/mechanisms.h"
 #include "foundation/number_text.h"
+#include "foundation/text_lines.h"
 #include "platform/system/file_text.h"
 #include "settings/program_options.h"
 

@@ -256,12 +256,18 @@ TEST_F(DocumentTest, DamagedFilesAreRefusedNamingTheLine) {
   EXPECT_EQ(DocumentLines(false), before);
 }
 
-TEST_F(DocumentTest, MutatedDocumentsAreRefusedWholeOrRewrittenStably) {
+// The 1000 mutated documents are read in four slices of 250, each from the whole document.
+class MutatedDocumentTest : public DocumentTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MutatedDocumentTest, AreRefusedWholeOrRewrittenStably) {
+  constexpr int kSlice = 250;
   BuildEveryKindLine();
   const std::string text = DocumentText_();
+  const std::vector<std::string> mutated = ::zefa::testing::MutatedInputs(text, 4 * kSlice);
   int refused = 0;
   std::vector<std::string> before = DocumentLines(false);
-  for (const std::string& damaged : ::zefa::testing::MutatedInputs(text, 1000)) {
+  for (int i = GetParam() * kSlice; i < (GetParam() + 1) * kSlice; ++i) {
+    const std::string& damaged = mutated[i];
     if (ReadExperimentText(damaged, false).code < 0) {
       ++refused;
       ASSERT_EQ(DocumentLines(false), before);
@@ -274,6 +280,8 @@ TEST_F(DocumentTest, MutatedDocumentsAreRefusedWholeOrRewrittenStably) {
   }
   EXPECT_GT(refused, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, MutatedDocumentTest, ::testing::Range(0, 4));
 
 TEST_F(DocumentTest, AFailedWriteKeepsTheOldFile) {
   ::zefa::testing::TempFolder folder;

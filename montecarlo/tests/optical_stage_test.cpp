@@ -63,7 +63,9 @@ TEST_F(MonteCarloRunTest, WienFilterDispersesEachIonByItsOwnRigidity) {
       run.velocity.Set(0, 0, 1);
       run.SetEnergyAndSpeed(EnergyFromBeta(beta));
       ASSERT_EQ(run.TransportOptical(wien), 1);
-      if (beta == kSelected) EXPECT_NEAR(offset(run), 0, 1e-9);
+      if (beta == kSelected) {
+        EXPECT_NEAR(offset(run), 0, 1e-9);
+      }
     }
     displacement[i] = offset(run);
     EXPECT_NE(displacement[i], 0);

@@ -95,18 +95,21 @@ TEST_F(ThickTargetTest, AngularStragglingOfTheOtherMethodsLiesBetweenEntryAndExi
 // Each sub-step's angular variance taken at its entry energy makes 3 sub-steps about 0.5 %
 // narrower than 6 for every method (over several seeds; 0.35 % one standard deviation), so
 // the ratios are held to that bias and three standard deviations.
-TEST_F(ThickTargetTest, WidthsDoNotDependOnTheSubStepCount) {
+class ThickTargetSubStepTest : public ThickTargetTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ThickTargetSubStepTest, WidthsDoNotDependOnTheSubStepCount) {
   gOptions->McStragEne = 1;
   gOptions->McStragAng = 1;
-  for (int method : {kAngularEmpirical, kAngularMoliere, kAngularPdg}) {
-    gOptions->AngularStraggling = method;
-    const LayerStatistics three = Send(false, kRays, kSubStepThickness);
-    const LayerStatistics six = Send(true, kRays, kSubStepThickness);
-    EXPECT_NEAR(six.energy.sigma / three.energy.sigma, 1, 0.015) << method;
-    EXPECT_NEAR(six.xAngle.sigma / three.xAngle.sigma, 1, 0.015) << method;
-    EXPECT_NEAR(six.yAngle.sigma / three.yAngle.sigma, 1, 0.015) << method;
-  }
+  gOptions->AngularStraggling = GetParam();
+  const LayerStatistics three = Send(false, kRays, kSubStepThickness);
+  const LayerStatistics six = Send(true, kRays, kSubStepThickness);
+  EXPECT_NEAR(six.energy.sigma / three.energy.sigma, 1, 0.015);
+  EXPECT_NEAR(six.xAngle.sigma / three.xAngle.sigma, 1, 0.015);
+  EXPECT_NEAR(six.yAngle.sigma / three.yAngle.sigma, 1, 0.015);
 }
+
+INSTANTIATE_TEST_SUITE_P(AngularMethods, ThickTargetSubStepTest,
+                         ::testing::Values(kAngularEmpirical, kAngularMoliere, kAngularPdg));
 
 }  // namespace
 }  // namespace zefa
