@@ -51,7 +51,7 @@ void McRecordSet::FreeMCRecords() {
   weights_.reset();
   sampler_.reset();
   capacity_ = 0;
-  weightSum_ = 0;
+  weightSum_ = rateSum_ = 0;
   triedEvents_ = passedEvents_ = 0;
   sumX_.clear(), sumY_.clear(), passed_.clear(), tried_.clear();
 }
@@ -60,11 +60,13 @@ int McRecordSet::AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamInten
   if (!run) return -2;
   if (GetMCRecordCount() >= capacity_) return -1;  // the run object goes with `run`
   if (recordKind_ == 0 || recordKind_ == 2) run->RefreshTransmission();
-  const double w = run->UnitWeight() ? 1 : IsotopeWeight(run->Fragment(), run->TargetResultIndex());
+  const double rate = IsotopeWeight(run->Fragment(), run->TargetResultIndex());
+  const double w = run->UnitWeight() ? 1 : rate;
   weightSum_ += w;
+  rateSum_ += rate;
   runs_.push_back(std::move(run));
   weights_->PutValue(GetMCRecordCount(), w);
-  beamPerWeight_ = beamIntensityPps / std::max(weightSum_, 1e-50);
+  beamPerEvent_ = beamIntensityPps / std::max(rateSum_, 1e-50);
   return GetMCRecordCount();
 }
 

@@ -79,7 +79,10 @@ class McRecordSet final : public McEventSource {
 
   double WeightSum() const { return weightSum_; }
   double Weight(int i) const { return weights_ ? weights_->GetValue(i + 1) : 0; }
-  double BeamPerWeight() const { return beamPerWeight_; }
+  // The summed production rate of the isotopes (pps), unit weights or not, and the
+  // beam intensity per unit of it: the beam behind one tried event.
+  double RateSum() const { return rateSum_; }
+  double BeamPerEvent() const { return beamPerEvent_; }
   // Isotopes are drawn by weight (else in turn).
   void SetDrawByRate(bool on) { drawByRate_ = on; }
 
@@ -106,7 +109,8 @@ class McRecordSet final : public McEventSource {
   std::unique_ptr<distribution> weights_;
   std::unique_ptr<distribution2P> sampler_;
   double weightSum_ = 0;
-  double beamPerWeight_ = 0;
+  double rateSum_ = 0;
+  double beamPerEvent_ = 0;
   bool drawByRate_ = false;
   long triedEvents_ = 0;
   long passedEvents_ = 0;

@@ -10,6 +10,8 @@
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "plot/mc_ray_file.h"
+#include "plot/mc_statistics_box.h"
+#include "plot/my_plot.h"
 #include "plot/mc_records.h"
 #include "plot/ray_file_lines.h"
 #include "testing/test_paths.h"
@@ -86,7 +88,9 @@ TEST_F(McRecordsTest, AFullSetDeletesTheOfferedObject) {
   EXPECT_EQ(set.AddMCRecord(nullptr, 1e6), -2);
   EXPECT_DOUBLE_EQ(set.WeightSum(), 1.5 + 1);
   EXPECT_DOUBLE_EQ(set.Weight(1), 1);
-  EXPECT_DOUBLE_EQ(set.BeamPerWeight(), 1e6 / 2.5);
+  // The unit-weight isotope is drawn with weight 1 but still produces its rate.
+  EXPECT_DOUBLE_EQ(set.RateSum(), 1.5 + 1.5);
+  EXPECT_DOUBLE_EQ(set.BeamPerEvent(), 1e6 / 3);
   EXPECT_EQ(set.GetMCRecord(2), nullptr);
   set.FreeMCRecords();
   EXPECT_EQ(deleted, 3);
@@ -99,7 +103,26 @@ TEST_F(McRecordsTest, AllWeightsZeroUseTheSmallestDivisor) {
   McRecordSet set;
   set.AllocateMCRecords(1);
   set.AddMCRecord(std::make_unique<FakeRun>(fragment_, nullptr), 5);
-  EXPECT_DOUBLE_EQ(set.BeamPerWeight(), 5 / 1e-50);
+  EXPECT_DOUBLE_EQ(set.BeamPerEvent(), 5 / 1e-50);
+}
+
+// A one-fragment run draws its isotope with unit weight; its box shows the transmitted
+// rate, efficiency times production rate, not the efficiency.
+TEST_F(McRecordsTest, AUnitWeightRunShowsTheTransmittedRate) {
+  McRecordSet set;
+  set.AllocateMCRecords(1);
+  set.AddMCRecord(std::make_unique<FakeRun>(fragment_, nullptr, 0, true), 3e4);
+  McCounters counters;
+  counters.passed = 842;
+  counters.tried = 1000;
+  McRates rates;
+  rates.summedRate = set.RateSum();
+  rates.beamPerEvent = set.BeamPerEvent();
+  rates.crossSections = true;
+  const std::vector<McStatisticsLine> lines = McStatisticsLines(kPlotMcTransmission, counters, rates);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[6].text, "1.263e+00");       // 0.842 x 1.5 pps
+  EXPECT_EQ(lines[7].text, "Beam: 2.0e+07");  // 3e4 / 1.5 per event x 1000 events
 }
 
 TEST_F(McRecordsTest, RecordKindsZeroAndTwoRefreshTheTransmission) {

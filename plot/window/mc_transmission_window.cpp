@@ -17,8 +17,8 @@ void TMcTransGraph::SetRecords(std::unique_ptr<McRecordSet> records) {
 
 void TMcTransGraph::AddRateFigures(McRates& rates) const {
   if (!records_) return;
-  rates.summedRate = records_->WeightSum();
-  rates.beamPerEvent = records_->BeamPerWeight();
+  rates.summedRate = records_->RateSum();
+  rates.beamPerEvent = records_->BeamPerEvent();
   rates.crossSections = crossSections_;
   rates.beamLine = beamLine_;
 }
