@@ -113,8 +113,7 @@ double BLOCK_D::SelectedBeta(const Creglage& nucleus) {
 
 double BLOCK_D::UpdateFieldFromRigidity() {
   if (radius_ <= 0) radius_ = 2.0;
-  field_ = brho_ / radius_;
-  return field_;
+  return MagneticField();
 }
 
 double BLOCK_D::GeometricLength() {

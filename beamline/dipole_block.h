@@ -69,7 +69,8 @@ class BLOCK_D : public BLOCK_Optic {
   void SetUseEntranceEdge(int use) { useEntrance_ = use; }
   int UseExitEdge() const { return useExit_; }
   void SetUseExitEdge(int use) { useExit_ = use; }
-  double MagneticField() const { return field_; }
+  // B = Brho / rho (T), of the present rigidity and radius (rho 2 m when not above 0).
+  double MagneticField() const { return brho_ / (radius_ > 0 ? radius_ : 2.0); }
 
  protected:
   // The charge by which the block selects: the stage's charge with the
@@ -89,7 +90,6 @@ class BLOCK_D : public BLOCK_Optic {
   double k2_ = 4.4;
   int useEntrance_ = 1;
   int useExit_ = 1;
-  double field_ = 1.0;
   double brho_ = 2.0;
 };
 

@@ -116,6 +116,9 @@ TEST_F(DipoleTest, SelectsMomentumByRigidity) {
   dipole->Tune(3000);
   EXPECT_NEAR(dipole->MainField(), BrhoFromMomentum(3000, 6), 1e-12);
   EXPECT_NEAR(dipole->MagneticField(), dipole->MainField() / 3.0, 1e-12);  // T
+  dipole->SetRadius(2.6);  // the field follows the radius as the dialog edits it
+  EXPECT_NEAR(dipole->MagneticField(), dipole->MainField() / 2.6, 1e-12);
+  dipole->SetRadius(3.0);
   EXPECT_NEAR(dipole->Momentum(carbon, -1, 0), 3000, 1e-9);
   EXPECT_NEAR(dipole->SelectedBeta(carbon), NucleusBetaFromMomentum(carbon, 3000, 0), 1e-9);
 
