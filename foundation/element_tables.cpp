@@ -1,5 +1,6 @@
 #include "foundation/element_tables.h"
 
+#include <cctype>
 #include <string>
 
 namespace zefa {
@@ -83,6 +84,20 @@ int FindElementBySymbol(char first, char second) {
   for (int Z = 0; Z <= kMaxZ; ++Z)
     if (table[2 * Z] == first && table[2 * Z + 1] == second) return Z;
   return -1;
+}
+
+int ElementFromSymbolText(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return -1;
+  const std::string_view symbol = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  if (symbol.size() > 2) return -1;
+  const auto code = [&](size_t i) { return static_cast<unsigned char>(symbol[i]); };
+  return FindElementBySymbol(static_cast<char>(std::toupper(code(0))),
+                             symbol.size() == 2 ? static_cast<char>(std::tolower(code(1))) : ' ');
+}
+
+std::string UnknownElementMessage(std::string_view text) {
+  return "Unknown element \"" + std::string(text) + "\"";
 }
 
 double AtomicWeight(int Z) {

@@ -2,6 +2,7 @@
 // Element symbols, standard atomic weights and densities for Z = 0..200.
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace zefa {
@@ -18,6 +19,13 @@ std::array<char, 2> ElementSymbol(int Z);
 
 // The lowest Z whose two symbol characters are exactly these; -1 when none.
 int FindElementBySymbol(char first, char second);
+
+// The Z of a symbol as the user types it: one or two characters between blanks, in either
+// case; -1 when the text is no element's symbol.
+int ElementFromSymbolText(std::string_view text);
+
+// The refusal of such a text: Unknown element "Qq".
+std::string UnknownElementMessage(std::string_view text);
 
 // Standard atomic weight in u (1 for the neutron); Z above 200 is extrapolated.
 double AtomicWeight(int Z);

@@ -9,6 +9,7 @@
 #include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/beam_vector_dialog.h"
 #include "editors/nucleus_target/emittance_controls.h"
+#include "matter/range_table.h"
 #include "matter/residual_energy.h"
 #include "foundation/beam_power.h"
 #include "foundation/chart_tables.h"
@@ -371,9 +372,19 @@ void TBeamDlg::UnlinkCoordinate(int i) {
 
 void TBeamDlg::CmOk() {
   const int state = GetNuclideState();
-  if (state == kInvalidNucleus) return;
+  if (state == kInvalidNucleus) {
+    RefuseUnknownElement();
+    return;
+  }
   if (state == kStateAbsent) {
     User().MessageBox("Particle is unstable!", "Error!", mb::kOk | mb::kIconError);
+    return;
+  }
+  // The range tables end at the highest energy the energy loss is known for.
+  const double highest = RangeEnergyGrid.back();
+  if (!(proj_.GetEnergy() > 0 && proj_.GetEnergy() <= highest)) {
+    User().MessageBox(Format("Beam energy must be above 0 and at most %g MeV/u", highest), "Error!",
+                      mb::kOk | mb::kIconError);
     return;
   }
   if (emittanceCopy_ && emittanceCopy_->CheckLinks() > 0) {

@@ -9,6 +9,7 @@
 #include "platform/ui/command_ids.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/chart_tables.h"
+#include "foundation/element_tables.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/glyph_button.h"
@@ -122,10 +123,23 @@ void TCNSDlg::EvChangeA() {
   CheckTyped(A);
 }
 
+bool TCNSDlg::ElementKnown() const {
+  if (FindControlById(*this, kElementEdit) == nullptr) return true;
+  const std::string text = Text(kElementEdit);
+  return text == edited_.GetText(7) || ElementFromSymbolText(text) >= 0;
+}
+
+bool TCNSDlg::RefuseUnknownElement() {
+  if (ElementKnown()) return false;
+  User().MessageBox(UnknownElementMessage(Text(kElementEdit)), "Error!", mb::kOk | mb::kIconError);
+  return true;
+}
+
 void TCNSDlg::EvChangeElement() {
+  if (!ElementKnown()) return CheckNucleus(true);  // the nucleus stays as it was
   std::string symbol = Text(kElementEdit);
   if (symbol.size() == 1) symbol += ' ';
-  edited_.Parse(symbol);  // an unknown symbol gives Z = 1
+  edited_.Parse(symbol);
   const int Z = edited_.GetZ();
   const int A = ReadNumber(kMassEdit);
   SetNucleus(Z, A, Z);
@@ -177,13 +191,14 @@ void TCNSDlg::CheckNucleus(bool forceError) {
   const int Z = edited_.GetZ();
   const int A = edited_.GetA();
   const int Q = edited_.GetQ();
+  const bool known = ElementKnown();
   const bool valid = Z >= 1 && Z <= kMaxChooseZ && Q >= 1 && Q <= Z && A >= Z && A <= kMaxChooseA &&
-                     typedA == A && !forceError;
+                     typedA == A && known && !forceError;
   if (valid && state_ >= 0 && state_ < kNuclideStateCount) {
     SetText(kStateText, gNuclideStateText[state_]);
     OnNucleusValid();
   } else {
-    SetText(kStateText, "ERROR!!");
+    SetText(kStateText, known ? std::string("ERROR!!") : UnknownElementMessage(Text(kElementEdit)));
     state_ = kInvalidNucleus;
     OnNucleusInvalid();
   }
@@ -191,7 +206,7 @@ void TCNSDlg::CheckNucleus(bool forceError) {
 
 void TCNSDlg::CmOk() {
   if (state_ == kInvalidNucleus) {
-    User().MessageBox("Error!", "Check cells!", mb::kOk | mb::kIconError);
+    if (!RefuseUnknownElement()) User().MessageBox("Error!", "Check cells!", mb::kOk | mb::kIconError);
     return;
   }
   if (state_ == kStateAbsent)

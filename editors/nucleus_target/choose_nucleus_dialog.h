@@ -96,6 +96,8 @@ class TCNSDlg : public Dialog {
   // The whole number in an edit; text that is not a number reads as 0.
   int ReadNumber(int id) const;
   void WriteNumber(int id, int value);
+  // True after telling the user that the element edit names no element.
+  bool RefuseUnknownElement();
   // Set-up's last step: both readiness flags, then the first check.
   void FinishSetup();
   // The check acts only while this is set.
@@ -108,6 +110,9 @@ class TCNSDlg : public Dialog {
   void SetNucleus(int Z, int A, int Q);
   // The check after an edit: forced to fail when the A typed is not the nucleus's.
   void CheckTyped(int typedA);
+  // False when the layout's element edit holds a text that is neither the nucleus's symbol
+  // nor any element's.
+  bool ElementKnown() const;
 
   Celement& caller_;
   int mode_;

@@ -9,6 +9,7 @@
 #include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/element_pickers.h"
 #include "editors/nucleus_target/gas_density_dialog.h"
+#include "foundation/element_tables.h"
 #include "foundation/text_format.h"
 #include "foundation/kinematics.h"
 #include "platform/system/user_channel.h"
@@ -148,6 +149,10 @@ void TThicknessDlg::EvChangeZ(int i) {
 
 void TThicknessDlg::EvChangeSymbol(int i) {
   std::string symbol = Text(kFirstSymbolEdit + i);
+  if (ElementFromSymbolText(symbol) < 0) {
+    SetText(kMaterialName, UnknownElementMessage(symbol));  // the component stays as it was
+    return;
+  }
   if (symbol.size() == 1) symbol += ' ';
   {
     auto quiet = SuspendNotifications();
@@ -267,13 +272,24 @@ void TThicknessDlg::CmCalculateDensity() {
     SetText(kDensityEdit, TidyNumber("%.5g", density));
 }
 
-void TThicknessDlg::CmOk() {
+bool TThicknessDlg::Acceptable() {
+  auto refuse = [](const std::string& text) {
+    User().MessageBox(text, "Error", mb::kOk | mb::kIconError);
+    return false;
+  };
   for (int i = 0; i < kMaxComponents; ++i) {
-    if (material_.IsComponentUsed(i) && material_.GetComponentAtoms(i) <= 0) {
-      User().MessageBox("Check Stoich. in Compound!", "Error", mb::kOk | mb::kIconError);
-      return;
-    }
+    if (!material_.IsComponentUsed(i)) continue;
+    const std::string symbol = Text(kFirstSymbolEdit + i);
+    if (ElementFromSymbolText(symbol) < 0) return refuse(UnknownElementMessage(symbol));
+    if (material_.GetComponentAtoms(i) <= 0) return refuse("Check Stoich. in Compound!");
   }
+  if (!WithoutThickness() && !(material_.GetThicknessInCurrentUnit() > 0))
+    return refuse("Thickness must be above 0 " + material_.UnitName(0, material_.GetUnit()));
+  return true;
+}
+
+void TThicknessDlg::CmOk() {
+  if (!Acceptable()) return;
   CloseWindow(kIdOk);
   if (result() != kIdOk) return;
   Post(gMainWindowTarget, kCmRefreshSetupPanel);

@@ -59,6 +59,8 @@ class TThicknessDlg : public Dialog {
   void SetupWindow() override;
   void CmOk() override;
   void CmCancel() override;
+  // True when the cells may be accepted; otherwise tells the user what is wrong.
+  bool Acceptable();
 
   virtual void EvComponentCheck(int i);
   virtual void EvUnitChosen(int id);

@@ -136,6 +136,7 @@ void TThicknessBlockDlg::CmRetuneDownstream() {
 }
 
 void TThicknessBlockDlg::CmOk() {
+  if (!Acceptable()) return;
   const bool production = IsChecked(kReactionsBox);
   Block().SetProductionTarget(production);
   if (production) {

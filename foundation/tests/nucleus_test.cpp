@@ -25,6 +25,17 @@ TEST(ElementTables, SymbolsCoverTheWholeRange) {
   }
 }
 
+TEST(ElementTables, TypedSymbolsAreElementsOrRefused) {
+  struct Case {
+    const char* text;
+    int Z;
+  };
+  for (const Case& c : {Case{"U", 92}, Case{" ca ", 20}, Case{"CA", 20}, Case{"o ", 8}, Case{"Og", 118},
+                        Case{"B9", 119}, Case{"Qq", -1}, Case{"Xx", -1}, Case{"Cx", -1}, Case{"Q", -1},
+                        Case{"Uuu", -1}, Case{"", -1}, Case{"  ", -1}})
+    EXPECT_EQ(ElementFromSymbolText(c.text), c.Z) << '"' << c.text << '"';
+}
+
 TEST(Celement, SetDerivesMassNumberParityAndCharge) {
   struct Case {
     int Z, N, Q;

@@ -169,6 +169,35 @@ TEST_F(BeamDialogTest, AMissingNucleusIsRefusedAndCancelKeepsTheBeam) {
   EXPECT_DOUBLE_EQ(emittance_[kX], 1);
 }
 
+TEST_F(BeamDialogTest, UnknownElementsAndEnergiesOutsideTheTablesAreRefused) {
+  const std::string energyRange = "Beam energy must be above 0 and at most 50000 MeV/u";
+  struct Case {
+    int edit;
+    const char* typed;
+    std::string message;
+  };
+  for (const Case& c : {Case{kElementEdit, "Xx", "Unknown element \"Xx\""},
+                        Case{kFirstEnergyEdit, "0", energyRange}, Case{kFirstEnergyEdit, "1e9", energyRange}}) {
+    int result = 0;
+    TBeamDlg dialog(nullptr, projectile_, &emittance_, &offset_, 0, &result, true, kBeamFull);
+    dialog.show();
+    TypeInto(dialog, c.edit, c.typed);
+    ClickControl(dialog, kIdOk);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().text, c.message);
+    EXPECT_TRUE(dialog.isVisible()) << c.typed;
+    EXPECT_EQ(result, 0);
+    if (c.edit == kElementEdit) {
+      EXPECT_EQ(dialog.Text(kStateText), c.message);
+      EXPECT_EQ(dialog.Text(kProtonEdit), "18");
+    }
+    ClickControl(dialog, kIdCancel);
+    EXPECT_EQ(projectile_.GetZ(), 18) << c.typed;
+    EXPECT_EQ(projectile_.GetA(), 40);
+    EXPECT_DOUBLE_EQ(projectile_.GetEnergy(), 100);
+  }
+}
+
 TEST_F(BeamDialogTest, BeamVectorStoresCentimetresTimesTen) {
   BEAM beam;
   for (int i = 0; i < kPhaseSpaceSize; ++i) beam[i] = 1;

@@ -67,7 +67,7 @@ TEST_F(ChooseNucleusTest, TypedNucleiAreValidOnlyWithinTheBounds) {
       {nullptr, "0", nullptr, 1, 13, "ERROR!!"},         // element mode stores Z = 1; 0 typed is not it
       {"C", nullptr, nullptr, 6, 12, "Stable"},
       {"ni", nullptr, "58", 28, 58, "Stable"},
-      {"Xq", nullptr, nullptr, 1, 12, "Doesn't exist!"},  // an unknown symbol reads as hydrogen
+      {"Xq", nullptr, nullptr, 6, 12, "Unknown element \"Xq\""},  // the nucleus stays
   };
   for (const Case& c : cases) {
     Celement nucleus(6, 6, 6, true);
@@ -111,6 +111,11 @@ TEST_F(ChooseNucleusTest, InvalidNucleusIsRefusedOnOk) {
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].text, "Error!");
   EXPECT_EQ(Messages()[0].caption, "Check cells!");
+  TypeInto(d.dialog, kMassEdit, "12");
+  TypeInto(d.dialog, kElementEdit, "Qq");
+  ClickControl(d.dialog, kIdOk);
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages()[1].text, "Unknown element \"Qq\"");
   EXPECT_TRUE(d.dialog.isVisible());
   EXPECT_EQ(d.result, 0);
   EXPECT_EQ(nucleus.GetA(), 12);

@@ -100,6 +100,37 @@ TEST_F(MaterialDialogTest, CancelRestoresTheWholeMaterialAndPostsNothing) {
   EXPECT_TRUE(mainWindow_.commands.empty());
 }
 
+TEST_F(MaterialDialogTest, UnknownSymbolsAndThicknessesNotAboveZeroAreRefused) {
+  struct Case {
+    int edit;
+    const char* typed;
+    const char* message;
+  };
+  for (const Case& c : {Case{kFirstSymbolEdit, "Qq", "Unknown element \"Qq\""},
+                        Case{kFirstSymbolEdit, "x", "Unknown element \"x\""},
+                        Case{kFirstThicknessEdit + 1, "-50", "Thickness must be above 0 mg/cm2"},
+                        Case{kFirstThicknessEdit + 1, "0", "Thickness must be above 0 mg/cm2"}}) {
+    Compound material(4, 100, kMgPerCm2);
+    const Compound before(material);
+    TThicknessDlg dialog(nullptr, material, "Material", kMaterialFull);
+    dialog.show();
+    TypeInto(dialog, c.edit, c.typed);
+    if (c.edit == kFirstSymbolEdit) {
+      EXPECT_EQ(dialog.Text(kMaterialName), c.message);
+      EXPECT_EQ(material.GetComponentZ(0), 4) << c.typed;
+      EXPECT_EQ(dialog.Text(kFirstZEdit), "4") << c.typed;
+    }
+    ClickControl(dialog, kIdOk);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().text, c.message);
+    EXPECT_TRUE(dialog.isVisible()) << c.typed;
+    EXPECT_FALSE(gMaterialDialogAccepted);
+    ClickControl(dialog, kIdCancel);
+    EXPECT_TRUE(material.IsSame(before)) << c.typed;
+  }
+  EXPECT_TRUE(mainWindow_.commands.empty());
+}
+
 TEST_F(MaterialDialogTest, WithoutThicknessTheCellsShowButCannotChange) {
   TThicknessDlg dialog(nullptr, beryllium_, "Material", kMaterialWithoutThickness);
   dialog.show();

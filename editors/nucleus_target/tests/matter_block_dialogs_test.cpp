@@ -47,6 +47,7 @@ TEST_F(MatterBlockDialogTest, ReactionsInAMaterialSwitchTheSlitsOff) {
   auto* material = static_cast<BLOCK_Compound_CS*>(Add(kMaterialBlock, "Degrader"));
   material->Plane(0).slits.Enable();
   material->Plane(1).slits.Enable();
+  material->Material().SetThickness(100, kMgPerCm2);
   TMatDlg dialog(nullptr, *material, kMaterialFull);
   dialog.show();
   EXPECT_TRUE(FindById(dialog, kReactionsBox)->isVisible());
