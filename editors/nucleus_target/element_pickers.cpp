@@ -14,7 +14,6 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kLastElement = 103;
 constexpr int kPeriodicTablePicture = 17;
 constexpr Colour kTableBackground = Rgb(213, 255, 255);
 
@@ -23,7 +22,7 @@ constexpr Colour kTableBackground = Rgb(213, 255, 255);
 TPTDlg::TPTDlg(QWidget* parent, int resourceId) : Dialog(parent, resourceId) {
   gPeriodicTableChoice = 0;
   SetBackgroundColour(kTableBackground);
-  for (int Z = 1; Z <= kLastElement; ++Z)
+  for (int Z = 1; Z <= kLastTableElement; ++Z)
     OnCommand(kFirstElementButton + Z, [this, Z] { CmElement(Z); });
   OnCommand(kPictureButton, [this] {
     (new TShowBitWin(this, "Periodic Table of Elements ", kPeriodicTablePicture))->show();

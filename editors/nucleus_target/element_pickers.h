@@ -1,6 +1,6 @@
 #pragma once
 // The material editor's two pickers. TPTDlg: the periodic table, one button per
-// element Z = 1..103 (12600 + Z); the choice is left in gPeriodicTableChoice, 0 when
+// element Z = 1..kLastTableElement (12600 + Z); the choice is left in gPeriodicTableChoice, 0 when
 // the user closed the table or right-clicked it. TCompoundDlg: ready-made materials
 // of the compound dictionary in four categories; "Input" makes the material the
 // chosen entry.
@@ -16,6 +16,7 @@ namespace zefa::ui {
 inline constexpr int kPeriodicTableDialog = 1006;
 inline constexpr int kCompoundDictionaryDialog = 1034;
 inline constexpr int kFirstElementButton = 12600;
+inline constexpr int kLastTableElement = 103;
 inline constexpr int kPictureButton = 12710;
 inline constexpr int kFirstCategoryList = 17400;
 inline constexpr int kFirstInputButton = 17404;

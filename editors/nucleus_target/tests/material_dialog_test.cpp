@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "editors/nucleus_target/defect_dialog.h"
 #include "editors/nucleus_target/element_pickers.h"
 #include "editors/nucleus_target/gas_density_dialog.h"
 #include "editors/nucleus_target/tests/choose_nucleus_fixture.h"
+#include "foundation/element_tables.h"
 #include "testing/gui_harness.h"
 
 namespace zefa::ui {
@@ -197,6 +201,28 @@ TEST_F(MaterialDialogTest, PeriodicTableReturnsTheElement) {
   QTest::mouseClick(&again, Qt::RightButton, {}, QPoint(2, 2));
   EXPECT_EQ(gPeriodicTableChoice, 0);
   EXPECT_FALSE(again.isVisible());
+}
+
+TEST_F(MaterialDialogTest, EveryElementOfTheTableHasAButtonWithItsSymbolThatPicksIt) {
+  for (int Z = 1; Z <= kLastTableElement; ++Z) {
+    TPTDlg table(nullptr);
+    table.show();
+    auto* button = FindControl<QAbstractButton>(table, kFirstElementButton + Z);
+    ASSERT_NE(button, nullptr) << "Z = " << Z;
+    const std::array<char, 2> symbol = ElementSymbol(Z);
+    EXPECT_EQ(button->text().trimmed().toStdString(), QString::fromLatin1(symbol.data(), 2).trimmed().toStdString());
+    ClickControl(table, kFirstElementButton + Z);
+    EXPECT_EQ(gPeriodicTableChoice, Z);
+  }
+}
+
+TEST_F(MaterialDialogTest, PeriodSixStandsUnderTheSameGroupsOfPeriodFive) {
+  TPTDlg table(nullptr);
+  table.show();
+  auto x = [&table](int Z) { return FindControl<QAbstractButton>(table, kFirstElementButton + Z)->x(); };
+  constexpr std::pair<int, int> kUnder[] = {{72, 40}, {79, 47}, {84, 52}, {85, 53}, {86, 54}};  // Hf, Au, Po, At, Rn
+  for (const auto& [Z, above] : kUnder)
+    EXPECT_EQ(x(Z), x(above)) << "Z = " << Z;
 }
 
 class DictionaryFile {
