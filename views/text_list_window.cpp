@@ -1,5 +1,6 @@
 #include "views/text_list_window.h"
 
+#include <QApplication>
 #include <cstdio>
 #include <memory>
 
@@ -15,10 +16,10 @@
 namespace zefa {
 namespace {
 
-// pages x ((extent - client) / (pages x unit) + extra), by integer division; a page of at least one cell.
-int RangeOf(int extent, int client, int page, int unit, int extra) {
+// pages x ((extent - client) / (pages x unit) + 1), by integer division; a page of at least one cell.
+int RangeOf(int extent, int client, int page, int unit) {
   const int cells = std::max(1, page);
-  return cells * ((extent - client) / (cells * unit) + extra);
+  return cells * ((extent - client) / (cells * unit) + 1);
 }
 
 }  // namespace
@@ -29,8 +30,9 @@ TextScroll TextScrollFor(const TextCell& cell, ui::Size extent, ui::Size client)
   scroll.yUnit = std::max(1, cell.height + cell.externalLeading);
   scroll.xPage = client.cx / scroll.xUnit;
   scroll.yPage = client.cy / scroll.yUnit;
-  scroll.xRange = RangeOf(extent.cx, client.cx, scroll.xPage, scroll.xUnit, 1);
-  scroll.yRange = RangeOf(extent.cy, client.cy, scroll.yPage, scroll.yUnit, 2);
+  scroll.xRange = RangeOf(extent.cx, client.cx, scroll.xPage, scroll.xUnit);
+  // The rows of the text less a page: scrolled to the end, the last row is the page's bottom one.
+  scroll.yRange = std::max(0, (extent.cy - cell.externalLeading) / scroll.yUnit - scroll.yPage);
   return scroll;
 }
 
@@ -103,6 +105,15 @@ void TextListWindow::EvSize(ui::Size client) {
   UpdateExtents();
   for (TMyButton* button : buttons_) button->move(client.cx - kTextButtonWidth - 2, button->y());
   Invalidate();
+}
+
+void TextListWindow::EvWheel(Qt::Orientation orientation, int notches) {
+  const int cells = -notches * QApplication::wheelScrollLines();
+  if (orientation == Qt::Horizontal) {
+    GetScroller()->ScrollBy(cells, 0);
+  } else {
+    GetScroller()->ScrollBy(0, cells);
+  }
 }
 
 bool TextListWindow::EvKeyDown(int key) {

@@ -29,7 +29,8 @@ struct TextCell {
 };
 
 // The scroller of a text window, in cells: units, pages, line steps and
-// ranges from the extent of the text and the client size.
+// ranges from the extent of the text and the client size. The vertical range
+// ends with the last row of the text at the bottom of the page.
 struct TextScroll {
   int xUnit = 1;
   int yUnit = 1;
@@ -61,6 +62,8 @@ class TextListWindow : public ui::Window {
 
   // Escape closes; Page Up/Down, Home, End and the arrows scroll.
   bool EvKeyDown(int key) override;
+  // A notch scrolls the system's wheel lines of cells (a line step of the bars and keys is a unit of cells).
+  void EvWheel(Qt::Orientation orientation, int notches) override;
   // Updates the extents and keeps the buttons at the right edge.
   void EvSize(ui::Size client) override;
 

@@ -245,13 +245,14 @@ void Window::wheelEvent(QWheelEvent* event) {
   constexpr int kNotch = 120;  // one step of a wheel, in eighths of a degree
   const QPoint turn = wheelRest_ + event->angleDelta();
   wheelRest_ = QPoint(turn.x() % kNotch, turn.y() % kNotch);
-  auto scroll = [this](Qt::Orientation orientation, int notches) {
-    const int lines = std::abs(notches) * QApplication::wheelScrollLines();
-    const ScrollCode code = notches > 0 ? ScrollCode::kLineUp : ScrollCode::kLineDown;
-    for (int i = 0; i < lines; ++i) Scroll(orientation, code, 0);
-  };
-  if (horizontalBar_ != nullptr) scroll(Qt::Horizontal, turn.x() / kNotch);
-  if (verticalBar_ != nullptr) scroll(Qt::Vertical, turn.y() / kNotch);
+  if (horizontalBar_ != nullptr && turn.x() / kNotch != 0) EvWheel(Qt::Horizontal, turn.x() / kNotch);
+  if (verticalBar_ != nullptr && turn.y() / kNotch != 0) EvWheel(Qt::Vertical, turn.y() / kNotch);
+}
+
+void Window::EvWheel(Qt::Orientation orientation, int notches) {
+  const int lines = std::abs(notches) * QApplication::wheelScrollLines();
+  const ScrollCode code = notches > 0 ? ScrollCode::kLineUp : ScrollCode::kLineDown;
+  for (int i = 0; i < lines; ++i) Scroll(orientation, code, 0);
 }
 
 void Window::timerEvent(QTimerEvent* event) {

@@ -89,6 +89,9 @@ class Window : public QWidget, public CommandTarget {
   // From the window's scroll bars and the wheel; the default moves the scroller.
   virtual void EvHScroll(ScrollCode code, int thumbPosition);
   virtual void EvVScroll(ScrollCode code, int thumbPosition);
+  // Whole notches of the wheel along a bar that is on, > 0 away from the user; the
+  // default asks for the system's wheel lines of line steps.
+  virtual void EvWheel(Qt::Orientation orientation, int notches);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,7 @@
 #include "platform/ui/printer.h"
 #include "platform/ui/recording_dc.h"
 #include "platform/ui/scroller.h"
+#include "platform/ui/tests/recording_window.h"
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
@@ -144,6 +145,34 @@ TEST(TListWin, KeysScrollByPagesAndLineStepsAndEscapeClosesTheWindow) {
   QTest::keyClick(window.data(), Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window.isNull());
+}
+
+TEST(TListWin, AWheelNotchScrollsThreeLinesAndScrollingStopsWithTheLastLineAtTheBottom) {
+  for (const int count : {500, 40, 3}) {
+    SCOPED_TRACE(count);
+    TListWin window(nullptr, "", false);
+    for (int i = 0; i < count; ++i) window.AddLine("line " + std::to_string(i));
+    window.UpdateExtents();
+    window.show();
+    const ui::Scroller& scroller = *window.GetScroller();
+    const int page = scroller.YPage();
+    ASSERT_GT(page, 3);
+    ui::TurnWheel(window, -1);
+    EXPECT_EQ(scroller.YPos(), std::min(3, scroller.YRange()));
+    ui::TurnWheel(window, 1);
+    EXPECT_EQ(scroller.YPos(), 0);
+    ui::TurnWheel(window, -count);
+    ui::RecordingDC dc;
+    window.Paint(dc, true, window.ClientRect());
+    std::vector<std::string> rows;
+    for (const std::string& call : dc.Calls())
+      if (call.starts_with("TextOut 0 ")) rows.push_back(call);
+    ASSERT_EQ(static_cast<int>(rows.size()), std::min(count, page));
+    const int bottom = window.Cell().externalLeading + (std::min(count, page) - 1) * scroller.YUnit();
+    EXPECT_TRUE(rows.back().starts_with("TextOut 0 " + std::to_string(bottom) + " \"line " +
+                                        std::to_string(count - 1) + "\""))
+        << rows.back();
+  }
 }
 
 TEST(TListWin, FileSaveWritesEveryLineAndSaysWhenTheFileCannotBeCreated) {
