@@ -8,7 +8,7 @@
 namespace zefa {
 namespace {
 
-constexpr double kQuadrupoleNorm = 0.39788735772973877;  // sqrt(5 / (4 pi))
+constexpr double kFiveOverFourPi = 0.39788735772973877;  // 5 / (4 pi)
 constexpr double kVolume = 15.4941;
 constexpr double kSurface = 17.9439;
 constexpr double kAsymmetry = 1.7826;
@@ -26,8 +26,8 @@ double LiquidDropEnergy(double z, double n, double beta) {
   n = std::max(n, 0.0);
   const double a = z + n;
   const double i = (n - z) / a;
-  const double alpha = kQuadrupoleNorm * beta;
-  const double alpha2 = alpha * alpha;
+  // alpha = sqrt(5 / (4 pi)) beta
+  const double alpha2 = kFiveOverFourPi * beta * beta;
   const double lnA = std::log(a);
   return -(1.0 - kAsymmetry * i * i) *
              (kVolume * a - (1.0 + 0.4 * alpha2) * kSurface * std::exp(lnA * 2.0 / 3.0)) +

@@ -20,6 +20,16 @@ TEST(LiquidDrop, SphericalReferenceAndClampedCharges) {
   EXPECT_LT(LiquidDropDeformationEnergy(98, 154, 0.3), LiquidDropDeformationEnergy(50, 70, 0.3));
 }
 
+TEST(LiquidDrop, DeformationUsesTheQuadrupoleAmplitude) {
+  // U-238 at beta 0.3, alpha = sqrt(5 / (4 pi)) beta: only the surface and Coulomb terms change.
+  const double a = 238.0, i = 54.0 / a;
+  const double alpha2 = 5.0 / (4.0 * M_PI) * 0.09;
+  const double expected =
+      (1.0 - 1.7826 * i * i) * 17.9439 * std::cbrt(a * a) * 0.4 * alpha2 - 92.0 * 92.0 * 0.7053 * 0.2 * alpha2 / std::cbrt(a);
+  EXPECT_NEAR(LiquidDropDeformationEnergy(92, 146, 0.3), expected, 1e-9 * expected);
+  EXPECT_NEAR(expected, 2.06617, 1e-5);
+}
+
 TEST(LiquidDrop, ScissionFormulas) {
   EXPECT_DOUBLE_EQ(ScissionDeformation(0), 0.177963);
   EXPECT_NEAR(ScissionDeformation(50), 0.177963 + 0.766205 - 0.40509250, 1e-12);
