@@ -1,9 +1,12 @@
 #include "beamline/efficiency_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "foundation/number_text.h"
+#include "numerics/distribution2.h"
 
 namespace zefa {
 
@@ -66,6 +69,27 @@ int EfficiencyFile::Load(const std::string& path) {
   }
   curve_ = std::move(curve);
   return kEfficiencyLoaded;
+}
+
+double EfficiencyFile::EfficiencyAt(double rate) const {
+  if (!(rate > 0) || curve_.empty()) return 1.0;
+  const double x = logRate_ ? std::log10(rate) : rate;
+  const auto byRate = [](const EfficiencyPoint& a, const EfficiencyPoint& b) { return a.rate < b.rate; };
+  const auto [lowest, highest] = std::minmax_element(curve_.begin(), curve_.end(), byRate);
+  double value;
+  if (x <= lowest->rate) {
+    value = lowest->efficiency;
+  } else if (x >= highest->rate) {
+    value = highest->efficiency;
+  } else {
+    constexpr int kParabolic = 3;
+    distribution2 table(lowest->rate, highest->rate, static_cast<int>(curve_.size()) - 1);
+    for (std::size_t i = 0; i < curve_.size(); ++i)
+      table.PutPoint(static_cast<int>(i), curve_[i].rate, curve_[i].efficiency);
+    table.SortByX();
+    value = table.Interpolate(x, kParabolic, false);
+  }
+  return logEfficiency_ ? std::pow(10.0, value) : value;
 }
 
 }  // namespace zefa

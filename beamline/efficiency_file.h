@@ -46,6 +46,9 @@ class EfficiencyFile {
   int Rows() const { return rows_; }
   bool LogRate() const { return logRate_; }
   bool LogEfficiency() const { return logEfficiency_; }
+  // The efficiency (0-1) at a rate (pps): 1 without a table or for a rate not
+  // above 0; the end values outside the table, parabolic interpolation inside.
+  double EfficiencyAt(double rate) const;
 
  private:
   std::string name_;

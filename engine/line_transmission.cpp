@@ -497,7 +497,7 @@ double SurvivorCoefficient(double halfLife, double time) {
 
 double RegularEfficiency(double percentage) { return percentage > 0 ? std::min(0.01 * percentage, 1.0) : 0; }
 
-void SetDelayEfficiencies(BLOCK_Delay& block, const Ccalc& fragment) {
+void SetDelayEfficiencies(BLOCK_Delay& block, Ccalc& fragment) {
   const auto region = [&](int table) -> const EfficiencyRegion& {
     const int A = fragment.GetA();
     if (A <= block.Region(table, 0).massNumber) return block.Region(table, 0);
@@ -508,7 +508,8 @@ void SetDelayEfficiencies(BLOCK_Delay& block, const Ccalc& fragment) {
     block.SetFactor(kSurvivalTable, SurvivorCoefficient(GetHalfLife(fragment, 2), region(kSurvivalTable).value));
   if (block.IsAvailable(kRegularEfficiencyTable))
     block.SetFactor(kRegularEfficiencyTable, RegularEfficiency(region(kRegularEfficiencyTable).value));
-  // The rate efficiency comes from an efficiency file; without a loaded table it stays 1.0.
+  if (block.IsAvailable(kRateEfficiencyTable))
+    block.SetFactor(kRateEfficiencyTable, region(kRateEfficiencyTable).file.EfficiencyAt(FragmentRateAtBlock(fragment, &block, false)));
 }
 
 }  // namespace zefa

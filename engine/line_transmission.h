@@ -59,7 +59,8 @@ double SurvivorCoefficient(double halfLife, double time);
 double RegularEfficiency(double percentage);
 // The switched-on efficiencies of the delay block for the fragment, from the
 // mass region of its mass number: survival after the region's time with the
-// nucleus's half-life (nuclear data, mode 2) and the regular efficiency.
-void SetDelayEfficiencies(BLOCK_Delay& block, const Ccalc& fragment);
+// nucleus's half-life (nuclear data, mode 2), the regular efficiency and the
+// efficiency file's value at the fragment's rate entering the block.
+void SetDelayEfficiencies(BLOCK_Delay& block, Ccalc& fragment);
 
 }  // namespace zefa

@@ -70,7 +70,10 @@ double ProductionProbability(Ccalc& entry) {
 }
 
 double RateAtBlock(const BLOCK* block, int index, bool includeBlock) {
-  Ccalc& entry = EntryAt(index);
+  return FragmentRateAtBlock(EntryAt(index), block, includeBlock);
+}
+
+double FragmentRateAtBlock(Ccalc& entry, const BLOCK* block, bool includeBlock) {
   const std::optional<RateWalk> walk = WalkTo(entry, block, ProducedRate(entry));
   if (!walk) return 0;
   if (!walk->met || !includeBlock) return walk->rate;

@@ -21,6 +21,8 @@ double ProductionProbability(Ccalc& entry);
 // includeBlock. A null block, or one not met on the walk over the enabled
 // non-Fit blocks from gFirstBlock, gives the rate after the whole line.
 double RateAtBlock(const BLOCK* block, int index, bool includeBlock);
+// The same for a fragment being calculated.
+double FragmentRateAtBlock(Ccalc& fragment, const BLOCK* block, bool includeBlock);
 
 // Rate of the entry's fragments that come to rest in the matter block: the
 // rate entering it x the unreacted fraction x (1 - the unstopped fraction). A

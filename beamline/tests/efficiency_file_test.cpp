@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -35,6 +36,21 @@ TEST_F(EfficiencyFileTest, ReadsRowsFlagsAndPointsWithSeparatorsAndComments) {
   file.SetFileName("other.eff\nsecond line");  // a new name drops the table
   EXPECT_EQ(file.Name(), "other.eff");
   EXPECT_FALSE(file.HasCurve());
+}
+
+TEST_F(EfficiencyFileTest, EfficiencyAtARate) {
+  EfficiencyFile file;
+  EXPECT_EQ(file.EfficiencyAt(100), 1.0);  // no table
+  // log10 of the rate against the efficiency; the parabola through the three
+  // points is 0.9 - 0.4 (x - 2) + 0.075 (x - 2)(x - 3).
+  ASSERT_EQ(file.Load(Write("3 1 0\n2 0.9\n4 0.25\n3 0.5\n")), kEfficiencyLoaded);
+  const struct {
+    double rate, efficiency;
+  } cases[] = {{0, 1.0}, {-5, 1.0}, {10, 0.9}, {100, 0.9}, {1e3, 0.5}, {std::sqrt(1e5), 0.68125}, {1e4, 0.25}, {1e9, 0.25}};
+  for (const auto& c : cases) EXPECT_NEAR(file.EfficiencyAt(c.rate), c.efficiency, 1e-9) << c.rate;
+  // log10 of the efficiency is taken back.
+  ASSERT_EQ(file.Load(Write("2 0 1\n1 -1\n100 -1\n")), kEfficiencyLoaded);
+  EXPECT_NEAR(file.EfficiencyAt(50), 0.1, 1e-12);
 }
 
 TEST_F(EfficiencyFileTest, EachFaultHasItsResultAndLeavesNoTable) {

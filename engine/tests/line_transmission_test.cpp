@@ -220,7 +220,8 @@ TEST_F(LineTransmissionTest, DelayBlockEfficienciesByMassRegion) {
     double expected;
   };
   for (const Case& c : {Case{8, 8, 0.3}, Case{10, 10, 0.3}, Case{16, 18, 0.6}, Case{26, 30, 0.9}}) {
-    SetDelayEfficiencies(*delay, Ccalc(c.Z, c.N));
+    Ccalc fragment(c.Z, c.N);
+    SetDelayEfficiencies(*delay, fragment);
     EXPECT_DOUBLE_EQ(delay->Factor(kRegularEfficiencyTable), c.expected) << c.Z + c.N;
     EXPECT_EQ(delay->Factor(kSurvivalTable), 1.0);  // switched off
   }
