@@ -17,7 +17,6 @@ constexpr DialogLauncher kLaunchers[] = {
     {16220, 16222},                   // angle on the target
     {22905, 24300},                   // reaction characteristics
     {18855, 1016},                    // isotopes
-    {18854, 1017},                    // user cross sections
     {18859, 1018},                    // goodies
     {18862, 1024},                    // calibrations
     {18900, 1025},                    // plot options
@@ -33,7 +32,6 @@ constexpr DialogLauncher kLaunchers[] = {
     {14757, 18800},                   // rigidity analyzer
     {28848, 11440},                   // radiation length
     {19033, 9900},                    // MSP-144 utility
-    {18858, 5700},                    // user cross sections from a file
     {19977, 14700},                   // solenoid utility
     {11854, 18300},                   // catcher utility
     {18874, 8752},                    // production statistics in matter
@@ -42,6 +40,8 @@ constexpr DialogLauncher kLaunchers[] = {
 };
 
 }  // namespace
+
+std::span<const DialogLauncher> DialogLaunchers() { return kLaunchers; }
 
 void BindDialogLaunchers(CommandTarget& target, QWidget* parent) {
   for (const DialogLauncher& launcher : kLaunchers) {

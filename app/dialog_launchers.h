@@ -4,6 +4,8 @@
 // it. A launcher is bound only when its dialog is registered
 // (views/dialog_registry.h); until then its menu item stays greyed.
 
+#include <span>
+
 class QWidget;
 
 namespace zefa::ui {
@@ -14,6 +16,9 @@ struct DialogLauncher {
   int command;
   int dialog;
 };
+
+// Every launcher of the menus.
+std::span<const DialogLauncher> DialogLaunchers();
 
 // Binds on target the command of every launcher whose dialog is registered,
 // opening it with parent on gSelectedNucleus.

@@ -5,34 +5,72 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame.h"
+#include "app/monte_carlo_dialog.h"
+#include "app/tests/program_fixture.h"
+#include "editors/design_matrices/spectrometer_dialog.h"
+#include "editors/fission/abrasion_fission_dialog.h"
+#include "editors/fission/coulomb_fission_dialog.h"
+#include "editors/fission/fission_barrier_dialog.h"
+#include "editors/fission/fission_properties_dialog.h"
+#include "editors/fission/fusion_mechanism_dialog.h"
+#include "editors/fission/production_in_matter_dialog.h"
+#include "editors/mechanisms/evaporation_settings_dialog.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
+#include "platform/ui/dialog_layouts.h"
 #include "settings/global_objects.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
 namespace {
 
-constexpr int kUserCrossSections = 18854;
-constexpr int kUserCrossSectionsDialog = 1017;
+constexpr int kGoodies = 18859;
+constexpr int kGoodiesDialog = 1018;
 constexpr int kIsotopes = 18855;
 
 TEST(DialogLaunchers, OnlyRegisteredDialogsGetTheirCommand) {
   DefaultExperiment experiment(1);
   gSelectedNucleus->SetZNQ(16, 26, -1);
   std::vector<int> opened;
-  RegisterDialog(kUserCrossSectionsDialog, [&opened](QWidget*, Creglage& nucleus) {
+  RegisterDialog(kGoodiesDialog, [&opened](QWidget*, Creglage& nucleus) {
     opened.push_back(nucleus.GetZNCode());
     return kIdOk;
   });
   CommandTarget target;
   BindDialogLaunchers(target, nullptr);
   EXPECT_FALSE(target.HasCommand(kIsotopes));
-  EXPECT_TRUE(target.Command(kUserCrossSections));
-  RegisterDialog(kUserCrossSectionsDialog, {});
+  EXPECT_TRUE(target.Command(kGoodies));
+  RegisterDialog(kGoodiesDialog, {});
   EXPECT_EQ(opened, std::vector<int>{16026});
+}
+
+// Every dialog that a menu, a button or a question opens by its resource id
+// is registered once the program has started when its layout exists; the
+// command of a launcher is enabled exactly when its dialog is registered.
+class OpenedDialogs : public ProgramTest {};
+
+TEST_F(OpenedDialogs, EveryDialogWithALayoutIsRegisteredAndItsLauncherEnabled) {
+  ASSERT_EQ(Start(), 0);
+  constexpr int kOpenedByButtonsAndQuestions[] = {
+      kProductionInMatterDialog,   kSetupChargeStatesDialog,      kTransmissionStatisticsDialog,
+      kAbrasionFissionSettingsDialog, kInitialFissileNucleiDialog, kReactionCharacteristicsDialog,
+      kFissionBarrierDialog,       kNuclidePlotTypeDialog,        kExcitationFunctionsRequest,
+      kBarrierPotentialPlot,       kEvaporationSettingsDialog,    kBlockArrayDialog,
+      kMcIsotopeListDialog,        kMcInputRaysDialog,            8752 /* statistics in matter */,
+      21460 /* secondary-reaction range */};
+  std::string missing;
+  for (const int id : kOpenedByButtonsAndQuestions)
+    if (FindDialogLayout(id) && !IsDialogRegistered(id)) missing += " " + std::to_string(id);
+  for (const DialogLauncher& launcher : DialogLaunchers()) {
+    if (FindDialogLayout(launcher.dialog) && !IsDialogRegistered(launcher.dialog))
+      missing += " " + std::to_string(launcher.dialog);
+    EXPECT_EQ(App().Frame()->IsCommandEnabled(launcher.command), IsDialogRegistered(launcher.dialog))
+        << launcher.command;
+  }
+  EXPECT_EQ(missing, "") << "dialogs with a layout that nothing registers";
 }
 
 }  // namespace

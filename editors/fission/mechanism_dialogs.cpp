@@ -5,6 +5,7 @@
 #include "editors/fission/coulomb_fission_plots.h"
 #include "editors/fission/evaporation_model_plots.h"
 #include "editors/fission/fusion_mechanism_dialog.h"
+#include "editors/fission/production_in_matter_dialog.h"
 #include "foundation/mechanisms.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -20,6 +21,8 @@ void RegisterFissionMechanismDialogs() {
   RegisterDialog(kFusionSettingsDialog, [](QWidget* parent, Creglage&) {
     return TMechanismFusionDlg(parent, gOptions->MainMechanism == kFusionFission ? 1 : 0).Execute();
   });
+  RegisterDialog(kProductionInMatterDialog,
+                 [](QWidget* parent, Creglage&) { return TSecondaryTargetDlg(parent).Execute(); });
   RegisterEvaporationModelPlots();
   RegisterCoulombFissionPlots();
 }

@@ -4,7 +4,8 @@
 // open them by resource id: Coulomb fission (3301), abrasion-fission (3302)
 // and fusion (11581; the fusion-fission variant under that main mechanism),
 // the level-density and decay-width plots of the evaporation settings (11640,
-// 11641) and the electromagnetic-excitation plot (3320).
+// 11641), the electromagnetic-excitation plot (3320) and the options of
+// fragment production in matter (1086).
 
 namespace zefa::ui {
 
