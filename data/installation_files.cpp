@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "foundation/constants.h"
@@ -291,17 +292,27 @@ std::string MakeIonizationFile(const std::vector<IonizationEnergy>& energies) {
   return text;
 }
 
-std::string MakeCompoundDictionary(const std::vector<ElementalMaterial>& materials) {
+std::string MakeCompoundDictionary(const std::vector<ElementalMaterial>& elements,
+                                   const std::vector<CompoundMaterial>& compounds, std::vector<std::string>* leftOut) {
   constexpr const char* kCategories[] = {"Nuclear physics materials", "Plastic-Polimers", "Liquids", "Gases"};
   constexpr int kSolids = 0;
   constexpr int kGases = 3;
   std::string text;
   for (int category = 0; category < 4; ++category) {
     text += Format("*%s\n", kCategories[category]);
-    for (const ElementalMaterial& m : materials) {
+    for (const ElementalMaterial& m : elements) {
       const std::string_view name = ElementName(m.Z);
       if ((m.gas ? kGases : kSolids) != category || name.empty()) continue;
       text += Format("%.*s,%s,%.6g\n", static_cast<int>(name.size()), name.data(), m.symbol.c_str(), m.density);
+    }
+    for (const CompoundMaterial& m : compounds) {
+      if (m.category != category) continue;
+      std::string reason;
+      const std::optional<std::string> formula = DictionaryFormula(m, &reason);
+      if (formula)
+        text += Format("%s,%s,%.6g\n", m.name.c_str(), formula->c_str(), m.density);
+      else if (leftOut)
+        leftOut->push_back(m.name + ": " + reason);
     }
   }
   return text;

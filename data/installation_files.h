@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/compound_materials.h"
 #include "data/evaluated_tables.h"
 #include "foundation/chart_tables.h"
 #include "platform/dbase/dbf_table.h"
@@ -45,10 +46,14 @@ std::string MakeChargeExchangeFile(int Z);
 inline constexpr int kChargeExchangeElements = 103;
 
 // The compound dictionary: four category lines ("*Nuclear physics materials",
-// "*Plastic-Polimers", "*Liquids", "*Gases") with the elemental materials as
-// entries "name,symbol,density" (g/cm3), the solids in the first category and
-// the gases in the last; the plastics and liquids stay empty.
-std::string MakeCompoundDictionary(const std::vector<ElementalMaterial>& materials);
+// "*Plastic-Polimers", "*Liquids", "*Gases"), each followed by its entries
+// "name,stoichiometry,density" (g/cm3): the elemental materials ("name,symbol,density"),
+// the solids in the first category and the gases in the last, then the compounds of the
+// category in their order. A compound without a dictionary formula is left out and
+// named with the reason in leftOut ("Havar: more than five elements").
+std::string MakeCompoundDictionary(const std::vector<ElementalMaterial>& elements,
+                                   const std::vector<CompoundMaterial>& compounds,
+                                   std::vector<std::string>* leftOut = nullptr);
 
 // Writes the mass-excess table (MeV) of the AME2020 nuclei; false when it cannot be written.
 bool WriteMassExcessTable(const AmeTable& ame, const std::string& path);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "data/compound_materials.h"
 #include "data/evaluated_tables.h"
 #include "data/fission_barrier_files.h"
 #include "data/installation_files.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
       ReadSource(source, "nist_asd_ionization_energies.csv", ReadIonizationEnergies);
   const std::vector<ElementalMaterial> materials =
       ReadSource(source, "elements_density_ivalue_nist_geant4.txt", ReadElementalMaterials);
+  const std::vector<CompoundMaterial> compounds = ReadSource(source, "compound_materials.tsv", ReadCompoundMaterials);
   const std::vector<BarrierRow> empirical =
       ReadSource(source, "ripl4_empirical-barriers-ripl4.dat", ReadEmpiricalBarriers);
   const std::vector<BarrierRow> etfsi = ReadSource(source, "etfsi_fission_barriers_mamdouh2001.txt", ReadEtfsiBarriers);
@@ -103,7 +105,11 @@ int main(int argc, char** argv) {
   Check(WriteChartTable(MakeNuclideStateTable(nubase), bin + "/table2016.iso"), bin + "/table2016.iso");
   Check(WriteChartTable(MakeDiscoveryTable(nubase), program + "/discovery.iso"), program + "/discovery.iso");
   Check(WriteFileAtomically(bin + "/ionization.csv", MakeIonizationFile(energies)), bin + "/ionization.csv");
-  Check(WriteFileAtomically(bin + "/compound.dat", MakeCompoundDictionary(materials)), bin + "/compound.dat");
+  std::vector<std::string> leftOut;
+  Check(WriteFileAtomically(bin + "/compound.dat", MakeCompoundDictionary(materials, compounds, &leftOut)),
+        bin + "/compound.dat");
+  for (const std::string& material : leftOut)
+    std::printf("make_installation_data: compound.dat: left out %s\n", material.c_str());
   Check(WriteMassExcessTable(ame, bin + "/AME2016.zme"), bin + "/AME2016.zme");
   const struct {
     const char* name;

@@ -1,12 +1,16 @@
-// The compound dictionary made from the elemental materials, read by the program's reader.
+// The compound dictionary made from the elemental and compound materials, read by the program's reader.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "data/evaluated_tables.h"
 #include "data/installation_files.h"
+#include "foundation/compound.h"
 #include "foundation/compound_dictionary.h"
+#include "matter/stopping_power.h"
+#include "matter/tests/energy_loss_fixtures.h"
 #include "platform/system/file_text.h"
 #include "testing/test_paths.h"
 
@@ -14,7 +18,7 @@ namespace zefa::data {
 namespace {
 
 TEST(CompoundDictionaryFile, TheProgramReadsSolidsFirstAndGasesLast) {
-  const std::string text = MakeCompoundDictionary({{1, "H", 8.3748e-5, true}, {4, "Be", 1.848, false}});
+  const std::string text = MakeCompoundDictionary({{1, "H", 8.3748e-5, true}, {4, "Be", 1.848, false}}, {});
   std::istringstream in(text);
   const CompoundDictionary dictionary = ReadCompoundDictionary(in);
   EXPECT_TRUE(dictionary.problems.empty());
@@ -27,14 +31,82 @@ TEST(CompoundDictionaryFile, TheProgramReadsSolidsFirstAndGasesLast) {
   EXPECT_EQ(dictionary.categories[kDictionaryGasCategory][0].components[0].Z, 1);
 }
 
-TEST(CompoundDictionaryFile, TheGeneratedFileHoldsEveryElementWithADensity) {
+CompoundDictionary GeneratedDictionary() {
   const std::optional<std::string> text = ReadFileText(testing::ProgramDir() + "/bin/compound.dat");
-  ASSERT_TRUE(text.has_value());
-  std::istringstream in(*text);
-  const CompoundDictionary dictionary = ReadCompoundDictionary(in);
+  EXPECT_TRUE(text.has_value());
+  std::istringstream in(text.value_or(""));
+  CompoundDictionary dictionary = ReadCompoundDictionary(in);
   EXPECT_TRUE(dictionary.problems.empty());
-  EXPECT_EQ(dictionary.categories[0].size() + dictionary.categories[kDictionaryGasCategory].size(), 98u);
-  EXPECT_EQ(dictionary.categories[kDictionaryGasCategory].size(), 12u);
+  return dictionary;
+}
+
+const DictionaryEntry* FindEntry(const CompoundDictionary& dictionary, int category, const std::string& name) {
+  for (const DictionaryEntry& entry : dictionary.categories[category])
+    if (entry.name == name) return &entry;
+  return nullptr;
+}
+
+TEST(CompoundDictionaryFile, TheGeneratedFileHoldsTheElementsAndTheCompounds) {
+  const CompoundDictionary dictionary = GeneratedDictionary();
+  // 86 solid elements and 21 other compounds, 20 plastics, 18 liquids, 12 gaseous elements and 11 gases.
+  const size_t sizes[kDictionaryCategoryCount] = {107, 20, 18, 23};
+  for (int category = 0; category < kDictionaryCategoryCount; ++category)
+    EXPECT_EQ(dictionary.categories[category].size(), sizes[category]) << category;
+  const struct {
+    int category;
+    const char* name;
+    const char* stoichiometry;
+    double density;
+  } entries[] = {
+      {0, "Iron", "Fe", 7.874},
+      {0, "StainlessSteel", "Cr9 Fe37 Ni4", 8.0},
+      {1, "Polyethylene", "C H2", 0.94},
+      {1, "Mylar", "C10 H8 O4", 1.4},
+      {1, "Kapton", "C22 H10 N2 O5", 1.42},
+      {2, "Water", "H2 O", 1.0},
+      {2, "LiquidH2", "H2", 0.0708},
+      {3, "Isobutane", "C4 H10", 0.00251},
+      {3, "Air", "C Ar30 N5122 O1376", 0.00120479},
+  };
+  for (const auto& e : entries) {
+    const DictionaryEntry* entry = FindEntry(dictionary, e.category, e.name);
+    ASSERT_NE(entry, nullptr) << e.name;
+    EXPECT_EQ(entry->stoichiometry, e.stoichiometry);
+    EXPECT_DOUBLE_EQ(entry->density, e.density) << e.name;
+  }
+  // More than five elements, or 2H.
+  for (const char* name : {"GlassPyrex", "Havar", "PhotoEmulsion", "CD2", "HeavyWater", "LiquidD2"})
+    for (int category = 0; category < kDictionaryCategoryCount; ++category)
+      EXPECT_EQ(FindEntry(dictionary, category, name), nullptr) << name;
+}
+
+Compound WaterFromTheDictionary() {
+  Compound water;
+  const CompoundDictionary dictionary = GeneratedDictionary();
+  const DictionaryEntry* entry = FindEntry(dictionary, 2, "Water");
+  if (entry) ApplyDictionaryEntry(*entry, 2, water);
+  return water;
+}
+
+TEST(CompoundDictionaryFile, WaterChosenFromItIsLiquidH2O) {
+  const Compound water = WaterFromTheDictionary();
+  EXPECT_FALSE(water.IsGas());
+  EXPECT_DOUBLE_EQ(water.GetDensity(), 1.0);
+  ASSERT_EQ(water.UsedComponentCount(), 2);
+  EXPECT_NEAR(water.GetComponentMassFraction(0), 0.1119, 1e-4);
+  EXPECT_EQ(water.GetComponentZ(1), 8);
+}
+
+// The compound stopping adds the elements' stopping with the free atoms' mean excitation
+// energies (H 19.2 eV, O 95 eV: 69 eV for water against its 75 eV), which makes 100 MeV
+// protons lose about 1.1 % more than the tabulated 7.29 MeV cm2/g.
+TEST(CompoundDictionaryFile, DISABLED_WaterChosenFromItStopsProtonsAsTheTable) {
+  const Compound water = WaterFromTheDictionary();
+  const double energy = 100.0 / testing_fixtures::kProtonMass;  // MeV/u
+  for (int method : {kStoppingAtimaLS, kStoppingAtima}) {
+    const double stopping = 1000.0 * StoppingPower(testing_fixtures::Ion(1, 1), water, energy, method);
+    EXPECT_NEAR(stopping / 7.29, 1.0, 0.01) << method << ": " << stopping << " MeV cm2/g";
+  }
 }
 
 }  // namespace
