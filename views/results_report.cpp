@@ -16,6 +16,7 @@
 #include "matter/charge_state_settings.h"
 #include "beamline/fragment_trace.h"
 #include "engine/result_registry.h"
+#include "engine/setting_statistics.h"
 #include "beamline/transport_services.h"
 #include "foundation/half_lives.h"
 #include "foundation/mechanisms.h"
@@ -120,10 +121,6 @@ class ReportWriter {
   static const Ccalc& Entry(int i) { return *gResults[i]; }
   static double R(const Ccalc& e, int column) {
     return column >= 0 && column < e.GetResultCount() ? e.GetResult(column) : 0;
-  }
-  // The target's secondary-reaction coefficient, at least 1.
-  double TargetCoefficient(const Ccalc& e) const {
-    return std::max(R(e, gTargetBlock->FirstResultColumn() + 8), 1.0);
   }
 
   void AdvanceProgress() {
@@ -289,16 +286,15 @@ class ReportWriter {
   }
 
   void TransmissionRow(const Ccalc& e) {
-    const double coefficient = TargetCoefficient(e);
+    // Block factors as the transmission statistics read them (1 where an entry has no column of the block).
+    const double raw = FactorsOf(e, *gTargetBlock).secondary;
+    const double coefficient = std::max(raw, 1.0);
     std::string row = NucleusLabel(e) + Format("%3d|%3d|", e.GetA(), e.GetZ()) + ChargeStates(e) + MechanismCode(e) +
                       Format("%8.2e|%8.2e|%8.2e|", R(e, kSlotIonProductionRate),
                              R(e, kSlotTotalTransmission) * 100 / coefficient, R(e, kSlotTargetCrossSection));
-    if (secondary_) {
-      const double raw = R(e, gTargetBlock->FirstResultColumn() + 8);
-      row += raw > 1.005 ? Format("%8.2e|", raw) : "       1|";
-    }
+    if (secondary_) row += raw > 1.005 ? Format("%8.2e|", raw) : "       1|";
     for (BLOCK* b : transmissionBlocks_) {
-      double v = R(e, b->FirstResultColumn()) * 100;
+      double v = FactorsOf(e, *b).total * 100;
       if (b == gTargetBlock) v /= coefficient;
       const int p = ReportPrecision(v);
       row += p == 0 ? Format(" %-4.0f|", v) : Format("%-5.*f|", p, v);

@@ -3,13 +3,14 @@
 // default experiment (48Ca at 140 MeV/u on beryllium, setting fragment 42S, the
 // default line), with a nuclide-state table in which the nuclei within `window`
 // units of Z and N of 42S are beta emitters. Teardown frees it all and puts the
-// test environment's options and calculation block back.
+// test environment's options, calculation block and scheme options back.
 
 #include <filesystem>
 
 #include "foundation/chart_tables.h"
 #include "foundation/nucleus.h"
 #include "documents/startup_stages.h"
+#include "settings/scheme_options.h"
 #include "settings/tests/startup_folder.h"
 
 namespace zefa {
@@ -34,11 +35,15 @@ class DefaultExperiment {
     CreateSecondaryDistributions(true);
     CreateSwitchLabels();
   }
-  ~DefaultExperiment() { FreeGlobalObjects(); }
+  ~DefaultExperiment() {
+    FreeGlobalObjects();
+    gSchemeOptions = savedScheme_;
+  }
   DefaultExperiment(const DefaultExperiment&) = delete;
   DefaultExperiment& operator=(const DefaultExperiment&) = delete;
 
  private:
+  SchemeOptions savedScheme_ = gSchemeOptions;
   StartupFolder folder_;
 };
 

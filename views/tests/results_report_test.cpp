@@ -7,22 +7,59 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "views/tests/report_fixture.h"
 
 #include "beamline/block_kinds.h"
+#include "beamline/dipole_block.h"
 #include "beamline/fragment_trace.h"
+#include "beamline/line_calculations.h"
 #include "beamline/transport_services.h"
 #include "engine/engine_transport_services.h"
+#include "engine/nucleus_rate.h"
+#include "engine/setting_descriptions.h"
+#include "engine/setting_statistics.h"
+#include "engine/spectrometer_tuning.h"
+#include "engine/tests/default_experiment.h"
 #include "foundation/projectile.h"
-#include "settings/secondary_reaction_switch.h"
+#include "foundation/text_format.h"
 #include "settings/global_objects.h"
 #include "settings/plot_options.h"
 #include "settings/program_paths.h"
+#include "settings/secondary_reaction_switch.h"
 #include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
+
+// The report without its clock: the date and time of the header change from run to run.
+std::string ReportWithoutClock(const std::string& path, int mode) {
+  const std::string text = ResultsReportText(path, mode);
+  return std::regex_replace(text, std::regex("Date : .*Time : ..:..:.. "), "Date : *    Time : * ");
+}
+
+// The first line of the text that starts with `start`.
+std::string ReportLineWith(const std::string& text, const std::string& start) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.compare(0, start.size(), start) == 0) return line;
+  return "<none: " + start + ">";
+}
+
+// The text against the golden file of views/tests/data; a missing golden is
+// written beside it as NAME.new to review.
+void ExpectGolden(const std::string& text, const std::string& name) {
+  const std::string golden = testing::SourceDir() + "/views/tests/data/" + name;
+  std::ifstream in(golden);
+  if (!in) {
+    std::ofstream(golden + ".new") << text;
+    FAIL() << "no golden report; written " << golden << ".new to review";
+  }
+  std::stringstream want;
+  want << in.rdbuf();
+  EXPECT_EQ(text, want.str());
+}
 
 TEST(ReportNumbers, PrecisionAndDecimalsFollowTheSize) {
   const struct {
@@ -83,6 +120,7 @@ class ResultsReportTest : public ReportTest {
     gOptions->ChargeStateMode = 0;
     gConfigurationFileName = "line.zcfg";
     gOptionsFileName = "default.zopt";
+    savedTitle_ = gPaths[kExperimentTitlePath];
     gPaths[kExperimentTitlePath] = "Test run";
     gTargetBlock->Material().SetThickness(100, kMgPerCm2);
     gStripperBlock->Material().SetThickness(0, kMicron);
@@ -91,6 +129,7 @@ class ResultsReportTest : public ReportTest {
     InstallTransportServices(std::move(savedServices_));
     gPlotOptions = savedPlotOptions_;
     gUseSecondaryReactions = savedSecondary_;
+    gPaths[kExperimentTitlePath] = savedTitle_;
     gProjectile = nullptr;
     gSettingNucleus = nullptr;
     ReportTest::TearDown();
@@ -116,17 +155,7 @@ class ResultsReportTest : public ReportTest {
     AddDrift(2);
     gCalcBlock->Rebuild();
   }
-  static std::string Report(int mode) {
-    const std::string text = ResultsReportText("/data/run.zpp", mode);
-    // The date and time of the header change from run to run.
-    return std::regex_replace(text, std::regex("Date : .*Time : ..:..:.. "), "Date : *    Time : * ");
-  }
-  static std::string LineWith(const std::string& text, const std::string& start) {
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-      if (line.compare(0, start.size(), start) == 0) return line;
-    return "<none: " + start + ">";
-  }
+  static std::string Report(int mode) { return ReportWithoutClock("/data/run.zpp", mode); }
   static int Count(const std::string& text, const std::string& part) {
     int n = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -139,6 +168,7 @@ class ResultsReportTest : public ReportTest {
   PlotOptions plotOptions_;
   PlotOptions* savedPlotOptions_ = nullptr;
   int savedSecondary_ = 0;
+  std::string savedTitle_;
 };
 
 TEST_F(ResultsReportTest, EmptyRegistryWritesHeaderAndAlmostOnly) {
@@ -162,7 +192,7 @@ TEST_F(ResultsReportTest, ChargeStateOptionAddsStageColumnsAndASumRowPerNucleus)
   const std::string text = Report(kReportTransmissionAndEnergies);
   // Two stages: two heads in each of the four tables; the target's row of 100 % in the stage columns.
   EXPECT_EQ(Count(text, "Q1 |Q2 |"), 4);
-  EXPECT_EQ(LineWith(text, "| 34S | 34| 16|---|"), "| 34S | 34| 16|---|-- Sum|2.00e+00|--------|--------|-----|-----|-----|-----|--------|");
+  EXPECT_EQ(ReportLineWith(text, "| 34S | 34| 16|---|"), "| 34S | 34| 16|---|-- Sum|2.00e+00|--------|--------|-----|-----|-----|-----|--------|");
   EXPECT_EQ(Count(text, "-- Sum|"), 2);  // the last nucleus included
   // Sorted: higher Z first, then the higher charge state.
   EXPECT_LT(text.find("| 34S | 34| 16| 16| 16|FA|"), text.find("| 34S | 34| 16| 15| 15|FA|"));
@@ -175,13 +205,25 @@ TEST_F(ResultsReportTest, TargetCellsShowFullTransmissionAndTheUnitCoefficient) 
   gUseSecondaryReactions = 1;
   Ccalc& e = AddResult(16, 18, 16, kProjectileFragmentation, 1);
   e.SetResult(gTargetBlock->FirstResultColumn() + 8, 1.004);
-  const std::string row = LineWith(Report(kReportTransmission), "| 34S |");
+  const std::string row = ReportLineWith(Report(kReportTransmission), "| 34S |");
   // The target's 100 % divided by the coefficient; the stripper's 100 % whole.
   EXPECT_NE(row.find("|       1|99.60| 100 |"), std::string::npos) << row;
   e.SetResult(gTargetBlock->FirstResultColumn() + 8, 2);
   e.SetResult(gTargetBlock->FirstResultColumn(), 0.9);  // 90 % / 2
-  const std::string halved = LineWith(Report(kReportTransmission), "| 34S |");
+  const std::string halved = ReportLineWith(Report(kReportTransmission), "| 34S |");
   EXPECT_NE(halved.find("|2.00e+00|45.00|"), std::string::npos) << halved;
+}
+
+// An entry calculated before the detector line was added has no columns of its
+// blocks: its total holds no loss there, and the report reads them as the
+// transmission statistics do.
+TEST_F(ResultsReportTest, BlocksWithoutColumnsOfTheEntryTransmitWhollyAsInTheStatistics) {
+  AddResult(16, 18, 16, kProjectileFragmentation, 1, 0.5);
+  AddDetectorLine();
+  const std::string row = ReportLineWith(Report(kReportTransmission), "| 34S |");
+  EXPECT_NE(row.find("|50.00| 100 | 100 | 100 |"), std::string::npos) << row;
+  for (BLOCK* b = gStripperBlock->NextEnabled(); b != nullptr; b = b->NextEnabled())
+    EXPECT_EQ(FactorsOf(*gResults[0], *b).total, 1) << b->GetLabel();
 }
 
 TEST_F(ResultsReportTest, UndefinedTimeOfFlightBlocksEndTheReport) {
@@ -213,16 +255,65 @@ TEST_F(ResultsReportTest, GoldenReport) {
   gPlotOptions->acquisitionStart = 1;
   AddResult(16, 18, 16, kProjectileFragmentation, 1.5e3, 0.9997);
   AddResult(15, 17, 15, kProjectileFragmentation, 12, 0.45678);
-  const std::string text = Report(kReportTransmissionAndEnergies);
-  const std::string golden = testing::SourceDir() + "/views/tests/data/results_report.golden";
-  std::ifstream in(golden);
-  if (!in) {
-    std::ofstream(golden + ".new") << text;
-    FAIL() << "no golden report; written " << golden << ".new to review";
+  ExpectGolden(Report(kReportTransmissionAndEnergies), "results_report.golden");
+}
+
+// The default experiment tuned for its setting fragment 42S, whose rate is
+// then calculated: the one entry of the registry.
+class DefaultExperimentReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
+    gSelectedNucleus->Assign(*gSettingNucleus);
+    CalculateNucleusRate(1);
+    ASSERT_EQ(gLastResultIndex, 0);
   }
-  std::stringstream want;
-  want << in.rdbuf();
-  EXPECT_EQ(text, want.str());
+  void TearDown() override { ClearResults(); }
+
+  DefaultExperiment experiment_{0};
+};
+
+TEST_F(DefaultExperimentReportTest, GoldenReport) {
+  ExpectGolden(ReportWithoutClock("/data/default.zpp", kReportTransmissionAndEnergies), "default_experiment_report.golden");
+}
+
+// The figures the report shares with the block dialogs, the setup panel, the
+// identification plot's notes and the transmission statistics.
+TEST_F(DefaultExperimentReportTest, FiguresAreThoseOfTheBlocksAndTheLine) {
+  const std::string text = ReportWithoutClock("/data/default.zpp", kReportTransmission);
+
+  int dipoles = 0;
+  for (BLOCK* b = gStripperBlock->NextEnabled(); b != nullptr; b = b->NextEnabled()) {
+    if (b->GetKind() != kDipoleBlock) continue;
+    auto* dipole = static_cast<BLOCK_D*>(b);
+    const std::string row = ReportLineWith(text, "| Dipole           | " + dipole->GetLabel());
+    EXPECT_NE(row.find(Format("Brho=%.4f Tm   (B=%.4f T)", dipole->MainField(), dipole->MainField() / dipole->Radius())),
+              std::string::npos)
+        << row;
+    ++dipoles;
+  }
+  EXPECT_EQ(dipoles, 2);
+
+  // The slits limit the line's acceptance; the plot notes print the same figure.
+  const std::string acceptance = Format("%.2f", MomentumAcceptance());
+  EXPECT_NE(acceptance, "100.00");
+  EXPECT_NE(text.find("Momentum Acceptance dp/p=" + acceptance + "% \n"), std::string::npos);
+  EXPECT_TRUE(SettingsSummaryText(1, false).starts_with("dp/p=" + acceptance + "% "));
+
+  // The block cells multiply to the statistics' transmission after the last block.
+  std::istringstream cells(ReportLineWith(text, "| 42S |"));
+  std::vector<std::string> fields;
+  for (std::string field; std::getline(cells, field, '|');) fields.push_back(field);
+  int blocks = 0;
+  for (BLOCK* b = gTargetBlock; b != nullptr; b = b->NextEnabled()) ++blocks;
+  ASSERT_EQ(fields.size(), 8u + blocks + 1);
+  double product = 1;
+  for (int i = 0; i < blocks; ++i) product *= std::stod(fields[8 + i]) / 100;
+  int lastBlock = -1;
+  while (StatisticsBlock(lastBlock + 1) != nullptr) ++lastBlock;
+  const double transmitted = FactorsAfter(*gResults[0], lastBlock).total;
+  EXPECT_GT(transmitted, 0.5);
+  EXPECT_NEAR(product, transmitted, 1e-3);
 }
 
 }  // namespace
