@@ -103,6 +103,10 @@ std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& ann
   keys.push_back(NumberKey({"After_Quad", 1, "%d", "", "number of quadrupoles after  optic device"},
                            [optic] { return optic->QuadrupolesAfter(); },
                            [optic](double v) { optic->SetQuadrupoles(optic->QuadrupolesBefore(), ClampToInt(v)); }));
+  keys.push_back(NumberKey({"QB_DontDraw", 1, "%d"}, [optic] { return optic->QuadrupolesBeforeHidden() ? 1.0 : 0.0; },
+                           [optic](double v) { optic->SetQuadrupolesHidden(v != 0, optic->QuadrupolesAfterHidden()); }));
+  keys.push_back(NumberKey({"QA_DontDraw", 1, "%d"}, [optic] { return optic->QuadrupolesAfterHidden() ? 1.0 : 0.0; },
+                           [optic](double v) { optic->SetQuadrupolesHidden(optic->QuadrupolesBeforeHidden(), v != 0); }));
   keys.push_back(Member({"ZmQ", 26, "%d", "", " Z - Q  = charge state settings"}, optic, &BLOCK_Optic::ChargeChange,
                         &BLOCK_Optic::SetChargeChange));
   keys.push_back(FileNameKey({"Calibration file", 23, "%s"}, [optic] { return optic->GetCalibrationFile(); },
@@ -111,11 +115,11 @@ std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& ann
 }
 
 // How many General keys the block has: all for field elements; for a drift
-// 13 when reading or when a beam-line drift has quadrupoles after it;
-// 11 for other optical blocks; 3 for matter blocks. (The table has no
-// drawing switches of the quadrupoles.)
+// up to the quadrupoles' drawing switches when reading or when a beam-line
+// drift has quadrupoles after it; 11 for other optical blocks; 3 for matter
+// blocks.
 std::size_t GeneralKeyCount(BLOCK* block, bool writing) {
-  constexpr std::size_t kAll = 15, kDrift = 13, kOptical = 11, kMatter = 3;
+  constexpr std::size_t kAll = 17, kDrift = 15, kOptical = 11, kMatter = 3;
   if (block->IsMatter()) return kMatter;
   if (block->IsFieldElement()) return kAll;
   if (block->GetKind() == kDriftBlock) {

@@ -173,9 +173,12 @@ void CreateBlocksFromStructure(const std::string& letters) {
   }
 }
 
-// What older programs wrote differently in a block's part.
+// Matrices that follow from the block's settings are rebuilt from them (a
+// cut document may hold a matrix but not the settings); then what older
+// programs wrote differently in a block's part.
 void RepairOldBlock(BLOCK* block, int versionCode) {
-  if (block->GetKind() == kElecDipBlock) static_cast<BLOCK_ED*>(block)->RecomputeMatrices(0);
+  if (block->GetKind() == kElecDipBlock || block->GetKind() == kRFbuncherBlock)
+    static_cast<BLOCK_Optic*>(block)->RecomputeMatrices(0);
   if (block->GetKind() != kDriftBlock || versionCode >= kOldDriftTypesBefore) return;
   auto* drift = static_cast<BLOCK_Drift*>(block);
   if (drift->DriftType() == 4) {
@@ -242,6 +245,7 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   ParseSections(main, text, configOnly);
   if (gMassModel) gMassModel->ApplyCode();
+  if (!configOnly) EnsureMainMechanismActive();
 
   DeleteBlocksAfterStripper();
   ApplyPointCounts(previousSecondaryPoints);
@@ -288,6 +292,7 @@ void DeleteBlocksAfterStripper() {
 void ResetExperimentDefaults(int pointCount, int chargeStatePointCount) {
   ProgramOptions& o = *gOptions;
   o.MainMechanism = 0;
+  gActiveMechanisms = 0;
   gTargetBlock->Material().Assign(Compound());
   gStripperBlock->Material().Assign(Compound());
   gSimplePointCount = pointCount;

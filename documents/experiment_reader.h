@@ -40,7 +40,8 @@ DocumentReadResult ReadExperimentFile(const std::string& path, bool configOnly);
 
 // Shared with the old-format converter: the blocks after the stripper are
 // deleted; the experiment's defaults before a document is read (the point
-// counts differ between the layouts); the point count in force applied and
+// counts differ between the layouts; no mechanism is active until the
+// document's mask is read, the main one at least); the point count in force applied and
 // the secondary-reaction distributions rebuilt when their count changed.
 void DeleteBlocksAfterStripper();
 void ResetExperimentDefaults(int pointCount, int chargeStatePointCount);

@@ -11,6 +11,7 @@
 #include "platform/system/number_conversion.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mass_model.h"
+#include "foundation/mechanisms.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
@@ -193,7 +194,13 @@ void AddMechanism(TableBuilder& t) {
   FragmentationSettings& g = gFragmentationSettings;
   EpaxUserCoefficients& epax = gEpaxUserCoefficients;
   t.Section("mechanism", kExperimentSection)
-      .Int({"Reaction", 1, "%1d", "", "0 - fragm, 1 - fusion-resid, 2 - fusion-fission"}, &o.MainMechanism)
+      .Add(RangeKey({"Reaction", 1, "%1d", "", "0 - fragm, 1 - fusion-resid, 2 - fusion-fission"}, &o.MainMechanism,
+                    0, kIsolMethod))
+      .Add(NumberKey({"CalcOther", 1, "%1d", "", "calculate other reactions"},
+                     [] { return static_cast<double>(gActiveMechanisms); },
+                     [](double v) {
+                       gActiveMechanisms = v > 0 ? static_cast<uint32_t>(ClampToInt(v)) & kAllMechanismsMask : 0;
+                     }))
       .Int({"V calculation", 1, "%1d", "",
             "0 - constant, 1 - Borrel, 2 - Rami, 3-convolution, 4-two body reaction"},
            &o.VelocityMethod)
@@ -337,6 +344,7 @@ void AddEvaporation(TableBuilder& t) {
   EvaporationSettings& e = gEvaporationSettings;
   t.Section("evaporation", kExperimentSection)
       .Int({"NP evaporation", 1, "%d", "", kPointsComment}, &e.NPevaporation)
+      .Int({"EvapMethod", 1, "%d"}, &gExcitationModelOptions.method)
       .Short({"StateDensityMode", 1, "%1d", "", "0, 1+pairing, 2+shell"}, &e.StateDensityMode)
       .Int({"EvapUnstableNuclei", 1, "%1d", "", "0 - only stable,1 +unstable"}, &e.TakeAccountUnstable)
       .Int({"Tunnelling", 1, "%1d", "", kYesNo}, &e.Tunnelling)

@@ -20,6 +20,7 @@
 #include "documents/main_key_table.h"
 #include "documents/model_keys.h"
 #include "settings/point_count.h"
+#include "foundation/mechanisms.h"
 #include "settings/program_options.h"
 #include "documents/startup_stages.h"
 
@@ -288,6 +289,7 @@ DocumentReadResult ReadOldFormatText(std::string text, bool configOnly) {
   BuildOldLine(line);
   KeyTable old = OldMainTable(main, line);
   ParseSections(old, document, configOnly);
+  if (!configOnly) EnsureMainMechanismActive();
   if (line.slitsRead) CentreOldSlits(line);
   gDocumentTexts.blockStructure = kOldLayoutBlocks;
   FinishOldLine(line);

@@ -42,11 +42,13 @@ inline constexpr std::array<const char*, kMechanismCount> gMechanismCodes = {
 inline std::string gAbrasionAblationModelName;
 inline std::string gFusionEvaporationModelName;
 
-// Bit i set: mechanism i takes part in calculations. Zero at start, written to
-// no file; rebuilt from the main mechanism (ProgramOptions::MainMechanism) by
-// the main window. gSavedActiveMechanisms holds one saved copy.
+// Bit i set: mechanism i takes part in calculations. Zero at start; kept in
+// experiment documents ("CalcOther"); the main window makes the main mechanism
+// (ProgramOptions::MainMechanism) active when it is not. gSavedActiveMechanisms
+// holds one saved copy.
 inline uint32_t gActiveMechanisms = 0;
 inline uint32_t gSavedActiveMechanisms = 0;
+inline constexpr uint32_t kAllMechanismsMask = (1u << kMechanismCount) - 1;
 
 inline bool IsMechanismActive(int mechanism) {
   return mechanism >= 0 && mechanism < kMechanismCount && ((gActiveMechanisms >> mechanism) & 1u);

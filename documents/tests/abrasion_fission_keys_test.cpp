@@ -1,27 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "deexcitation/af_fissile_region.h"
+#include <cstdint>
+#include <string>
+
 #include "documents/experiment_reader.h"
 #include "documents/experiment_writer.h"
 #include "documents/tests/document_fixture.h"
+#include "foundation/mechanisms.h"
 
 namespace zefa {
 namespace {
 
-class AbrasionFissionKeysTest : public testing::DocumentTest {
- protected:
-  void SetUp() override {
-    DocumentTest::SetUp();
-    gAfFissileRegion = new AF_FissileRegion();
-  }
-  void TearDown() override {
-    delete gAfFissileRegion;
-    gAfFissileRegion = nullptr;
-    DocumentTest::TearDown();
-  }
-};
+using testing::FissileRegionDocumentTest;
 
-TEST_F(AbrasionFissionKeysTest, RegionNucleiAreWrittenAndReadBack) {
+TEST_F(FissileRegionDocumentTest, RegionNucleiAreWrittenAndReadBack) {
   gAfFissileRegion->Nucleus(1).Set(Celement(18, 26), 1234.5, 50.25, 4.5);
   const std::string text = FormatExperimentText("experiment.zpp", false);
   for (const char* key : {"LowEx_nucleus", "L_CS_Ex", "MidEx_nucleus", "HighEx_nucleus", "H_CS_Ex"})
@@ -37,6 +29,43 @@ TEST_F(AbrasionFissionKeysTest, RegionNucleiAreWrittenAndReadBack) {
   EXPECT_DOUBLE_EQ(middle.GetExcitationEnergy(), 50.25);
   EXPECT_DOUBLE_EQ(middle.GetSecondEnergy(), 4.5);
   EXPECT_TRUE(gAfFissileRegion->Ensure(false));  // the nuclei belong to the document's beam
+}
+
+
+// The text with the value of the key's line replaced, or the line removed.
+std::string WithKeyValue(const std::string& text, const std::string& key, const char* value) {
+  const std::size_t start = text.rfind('\n', text.find(" " + key + " = ")) + 1;
+  const std::size_t end = text.find('\n', start) + 1;
+  return text.substr(0, start) + (value ? key + " = " + value + "\n" : "") + text.substr(end);
+}
+
+TEST_F(FissileRegionDocumentTest, MechanismsActiveBesideTheMainOneReopenActive) {
+  const uint32_t fragmentation = 1u << kProjectileFragmentation;
+  const uint32_t withFission = fragmentation | (1u << kAbrasionFissionLow) | (1u << kAbrasionFissionMiddle);
+  gOptions->MainMechanism = kProjectileFragmentation;
+  gActiveMechanisms = withFission;
+  gOptions->AbrasionFissionRegions = 3;
+  const std::string text = FormatExperimentText("experiment.zpp", false);
+  ASSERT_NE(text.find("               CalcOther = 49"), std::string::npos);
+
+  const struct {
+    const char* what;
+    std::string document;
+    uint32_t before;
+    uint32_t after;
+  } cases[] = {
+      {"saved", text, fragmentation, withFission},
+      {"without the key", WithKeyValue(text, "CalcOther", nullptr), withFission, fragmentation},
+      {"without the main one", WithKeyValue(text, "CalcOther", "16"), withFission, fragmentation},
+      {"with unknown ones", WithKeyValue(text, "CalcOther", "-1"), withFission, fragmentation},
+  };
+  for (const auto& c : cases) {
+    gActiveMechanisms = c.before;
+    gOptions->AbrasionFissionRegions = 0;
+    ASSERT_EQ(ReadExperimentText(c.document, false).code, 1) << c.what;
+    EXPECT_EQ(gActiveMechanisms, c.after) << c.what;
+    EXPECT_EQ(gOptions->AbrasionFissionRegions, 3) << c.what;
+  }
 }
 
 }  // namespace

@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "beamline/beam_line.h"
+#include "beamline/block_kind.h"
 #include "beamline/calc_block.h"
 #include "beamline/matter_blocks.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mass_model.h"
+#include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "beamline/beam.h"
+#include "deexcitation/af_fissile_region.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "matter/charge_state_settings.h"
@@ -88,6 +91,7 @@ class DocumentTest : public ::testing::Test {
     gProjectile = new Cproj(20, 28, 20, 140, 1, 1);
     gSettingNucleus = new Creglage(16, 26);
     CreateSwitchLabels();
+    SetMainMechanismActive();
     gInitStage = 1;
     gDocumentModel.results = &results_;
   }
@@ -110,6 +114,12 @@ class DocumentTest : public ::testing::Test {
     gInitStage = 0;
     gOptions = savedOptions_;
     gCalcBlock = savedCalcBlock_;
+  }
+
+  // One block of every kind after the stripper, in kind order.
+  static void BuildEveryKindLine() {
+    while (gLastBlock != gStripperBlock) delete gLastBlock;
+    for (int kind = kWedgeBlock; kind < kBlockKindCount; ++kind) CreateBlock(kind, nullptr, nullptr);
   }
 
   // The letters of the blocks after the stripper.
@@ -151,15 +161,30 @@ class DocumentTest : public ::testing::Test {
               ExcitationModelOptions, EvaporationSettings, ChannelSwitches, LeonCoefficients, double, double,
               ChargeStateSuppression, double, double, int, int, SecondaryReactionFilter, SecondaryReactionFilter,
               s_GammaDetector, SecondaryTargetOptions, LevmarSettings, SchemeOptions, double, int, DocumentTexts,
-              int, std::string>
+              int, std::string, uint32_t>
       saved_{gFragmentationSettings, gEpaxUserCoefficients, gFireballSettings, gPrefragmentSettings,
              gExcitationModelOptions, gEvaporationSettings, gEvaporationChannels, gLeonCoefficients,
              gStragglingCoefficientK1, gStragglingCoefficientK2, gChargeStateSuppression, gNdeltaOddEven,
              gZdeltaOddEven, gSecondaryReactionPoints, gUseSecondaryReactions, gFissionFilter, gFragmentFilter,
              gGammaDetection, gSecondaryTargetOptions, gLevmarSettings, gSchemeOptions, gTimeOffset,
-             gWedgePointCount, gDocumentTexts, gDifferentialCrossSectionCount, gDocumentComment};
+             gWedgePointCount, gDocumentTexts, gDifferentialCrossSectionCount, gDocumentComment,
+             gActiveMechanisms};
   ProgramOptions* savedOptions_ = nullptr;
   CalcBlock* savedCalcBlock_ = nullptr;
+};
+
+// With the abrasion-fission region, whose nuclei documents also hold.
+class FissileRegionDocumentTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    gAfFissileRegion = new AF_FissileRegion();
+  }
+  void TearDown() override {
+    delete gAfFissileRegion;
+    gAfFissileRegion = nullptr;
+    DocumentTest::TearDown();
+  }
 };
 
 }  // namespace zefa::testing

@@ -31,11 +31,6 @@ bool HasOpticsSection(BLOCK* b) {
   return std::any_of(table.begin(), table.end(), [](const ConfigSection& s) { return s.name.ends_with("_optics"); });
 }
 
-void BuildEveryKindLine() {
-  while (gLastBlock != gStripperBlock) delete gLastBlock;
-  for (int kind = kWedgeBlock; kind < kBlockKindCount; ++kind) CreateBlock(kind, nullptr, nullptr);
-}
-
 // Every plain number of the tables moves by a step of its own, through the
 // key's own reader; `blocks` also moves the doubles of the block parts.
 void MoveValues(int step) {
@@ -414,7 +409,7 @@ TEST_F(DocumentTest, GeneralKeysByKindAndUse) {
     bool writing;
     std::size_t keys;
   };
-  const Case cases[] = {{kDipoleBlock, true, 15}, {kDriftBlock, true, 11}, {kDriftBlock, false, 13},
+  const Case cases[] = {{kDipoleBlock, true, 17}, {kDriftBlock, true, 11}, {kDriftBlock, false, 15},
                         {kFitBlock, true, 11},    {kMaterialBlock, true, 3}};
   for (const Case& c : cases) {
     const KeyTable table = BuildBlockKeyTable(FindBlockOfKind(c.kind, 1), nullptr, c.writing);
