@@ -1,0 +1,83 @@
+// An experiment with abrasion-fission beside the main mechanism, saved and
+// reopened: the same mechanisms run and give the same rates.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "beamline/calc_block.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/optics_recalculation.h"
+#include "documents/document_model.h"
+#include "documents/experiment_reader.h"
+#include "documents/experiment_writer.h"
+#include "engine/block_result_slots.h"
+#include "engine/nucleus_rate.h"
+#include "engine/result_registry.h"
+#include "engine/spectrometer_tuning.h"
+#include "engine/tests/default_experiment.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/compound.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+namespace {
+
+// What the main window does after a document was read: the calculation
+// stages and the optics follow the line.
+void RebuildCalculationStages() {
+  gCalcBlock->Rebuild();
+  RecalculateOptics();
+}
+
+// The rate of 132Sn under every active mechanism, each calculated afresh.
+std::map<int, double> TinRatesOfTheActiveMechanisms() {
+  std::map<int, double> rates;
+  for (int m = 0; m <= kIsolMethod; ++m) {
+    if (!IsMechanismActive(m)) continue;
+    ScopedValue<int> mechanism(gOptions->MainMechanism, m);
+    ClearResults();
+    gSelectedNucleus->SetZNQ(50, 82, 50);
+    CalculateNucleusRate(1);
+    const int index = FindResult(Creglage(50, 82, 50), kMatchNucleusMechanism, m);
+    rates[m] = index >= 0 ? gResults[index]->GetResult(kSlotIonProductionRate) : -1;
+  }
+  return rates;
+}
+
+TEST(ReopenedExperiment, AbrasionFissionBesideFragmentationGivesTheSameRates) {
+  DefaultExperiment experiment(0);
+  SetNuclideState(Celement(50, 82), kStateBetaMinus);
+  *gProjectile = Cproj(92, 146, 92, 1000.0, 1.0, kPnA);
+  gTargetBlock->Material() = Compound(4, 100, kMgPerCm2);
+  gSettingNucleus->SetZNQ(50, 82, 50);
+  RebuildCalculationStages();
+  ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
+  gDocumentModel.resetAndRefreshAll = RebuildCalculationStages;
+  gOptions->MainMechanism = kProjectileFragmentation;
+  gActiveMechanisms = (1u << kProjectileFragmentation) | (1u << kAbrasionFissionLow);
+  gOptions->AbrasionFissionRegions = 1;
+  const std::map<int, double> saved = TinRatesOfTheActiveMechanisms();
+  ASSERT_EQ(saved.size(), 2u);
+  ASSERT_GT(saved.at(kAbrasionFissionLow), 0);
+  const std::string document = FormatExperimentText("experiment.zpp", false);
+
+  // Another experiment: fragmentation alone, all three abrasion-fission regions.
+  gActiveMechanisms = 1u << kProjectileFragmentation;
+  gOptions->AbrasionFissionRegions = 7;
+  ASSERT_EQ(ReadExperimentText(document, false).code, 1);
+  const std::map<int, double> reopened = TinRatesOfTheActiveMechanisms();
+  ASSERT_EQ(reopened.size(), saved.size());
+  // Equal to the digits the document keeps of the tuned fields.
+  for (const auto& [mechanism, rate] : saved)
+    EXPECT_NEAR(reopened.at(mechanism), rate, 1e-4 * rate) << gMechanismNames[mechanism];
+  gDocumentModel = DocumentModel();
+}
+
+}  // namespace
+}  // namespace zefa
