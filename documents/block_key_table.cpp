@@ -103,10 +103,12 @@ std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& ann
   keys.push_back(NumberKey({"After_Quad", 1, "%d", "", "number of quadrupoles after  optic device"},
                            [optic] { return optic->QuadrupolesAfter(); },
                            [optic](double v) { optic->SetQuadrupoles(optic->QuadrupolesBefore(), ClampToInt(v)); }));
-  keys.push_back(NumberKey({"QB_DontDraw", 1, "%d"}, [optic] { return optic->QuadrupolesBeforeHidden() ? 1.0 : 0.0; },
-                           [optic](double v) { optic->SetQuadrupolesHidden(v != 0, optic->QuadrupolesAfterHidden()); }));
-  keys.push_back(NumberKey({"QA_DontDraw", 1, "%d"}, [optic] { return optic->QuadrupolesAfterHidden() ? 1.0 : 0.0; },
-                           [optic](double v) { optic->SetQuadrupolesHidden(optic->QuadrupolesBeforeHidden(), v != 0); }));
+  keys.push_back(NumberKey(
+      {"QB_DontDraw", 1, "%d"}, [optic] { return optic->QuadrupolesBeforeHidden() ? 1.0 : 0.0; },
+      [optic](double v) { optic->SetQuadrupolesHidden(v != 0, optic->QuadrupolesAfterHidden()); }));
+  keys.push_back(NumberKey(
+      {"QA_DontDraw", 1, "%d"}, [optic] { return optic->QuadrupolesAfterHidden() ? 1.0 : 0.0; },
+      [optic](double v) { optic->SetQuadrupolesHidden(optic->QuadrupolesBeforeHidden(), v != 0); }));
   keys.push_back(Member({"ZmQ", 26, "%d", "", " Z - Q  = charge state settings"}, optic, &BLOCK_Optic::ChargeChange,
                         &BLOCK_Optic::SetChargeChange));
   keys.push_back(FileNameKey({"Calibration file", 23, "%s"}, [optic] { return optic->GetCalibrationFile(); },

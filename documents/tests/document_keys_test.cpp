@@ -70,9 +70,9 @@ std::map<std::string, std::string> PlainNumbers() {
 // reader corrects on purpose take ones it keeps.
 void GiveEveryPlainNumberANewValue(int step) {
   static const std::map<std::string, std::string> kKept = {
-      {"Reaction", "2"},                            // with it active in "CalcOther"
+      {"Reaction", "2"},  // active in "CalcOther"
       {"CalcOther", Format("%u", (1u << kFusionFission) | (1u << kAbrasionFissionLow))},
-      {"EPAX Cross Section", "4"},                  // 6 and above read as 2
+      {"EPAX Cross Section", "4"},  // 6 and above read as 2
   };
   int n = 0;
   for (KeyTable& table : WritingTables())
@@ -87,7 +87,8 @@ void GiveEveryPlainNumberANewValue(int step) {
         std::string units;
         const std::string before = key.write(units).value_or("0");
         const double value = ValueToDouble(before);
-        for (const double next : {value + multiple * (key.type == 2 ? 0.25 : 1.0), value - multiple, value == 0 ? 1.0 : 0.0}) {
+        const double up = value + multiple * (key.type == 2 ? 0.25 : 1.0);
+        for (const double next : {up, value - multiple, value == 0 ? 1.0 : 0.0}) {
           key.read(key.type == 2 ? Format("%.9g", next) : Format("%d", static_cast<int>(next)));
           if (key.write(units) != before) break;
         }
