@@ -1,6 +1,8 @@
 #pragma once
 // Stopping power of an ion in a material by the program's four methods, each a sum over
-// the material's used components weighted by their mass fractions (Bragg additivity).
+// the material's used components weighted by their mass fractions (Bragg additivity). In a
+// material of more than one element the Bethe parts take the mean excitation energies of atoms
+// bound in a gaseous or condensed compound (after the material's gas flag).
 // Energies in MeV/u; stopping powers in MeV per mg/cm2 of the whole ion. The ion's Z and the
 // mass of the fully stripped ion enter; its charge state plays no part.
 

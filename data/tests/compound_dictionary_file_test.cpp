@@ -80,16 +80,17 @@ TEST(CompoundDictionaryFile, TheGeneratedFileHoldsTheElementsAndTheCompounds) {
       EXPECT_EQ(FindEntry(dictionary, category, name), nullptr) << name;
 }
 
-Compound WaterFromTheDictionary() {
-  Compound water;
+Compound ChosenFromTheDictionary(int category, const std::string& name) {
+  Compound material;
   const CompoundDictionary dictionary = GeneratedDictionary();
-  const DictionaryEntry* entry = FindEntry(dictionary, 2, "Water");
-  if (entry) ApplyDictionaryEntry(*entry, 2, water);
-  return water;
+  const DictionaryEntry* entry = FindEntry(dictionary, category, name);
+  EXPECT_NE(entry, nullptr) << name;
+  if (entry) ApplyDictionaryEntry(*entry, category, material);
+  return material;
 }
 
 TEST(CompoundDictionaryFile, WaterChosenFromItIsLiquidH2O) {
-  const Compound water = WaterFromTheDictionary();
+  const Compound water = ChosenFromTheDictionary(2, "Water");
   EXPECT_FALSE(water.IsGas());
   EXPECT_DOUBLE_EQ(water.GetDensity(), 1.0);
   ASSERT_EQ(water.UsedComponentCount(), 2);
@@ -97,15 +98,33 @@ TEST(CompoundDictionaryFile, WaterChosenFromItIsLiquidH2O) {
   EXPECT_EQ(water.GetComponentZ(1), 8);
 }
 
-// The compound stopping adds the elements' stopping with the free atoms' mean excitation
-// energies (H 19.2 eV, O 95 eV: 69 eV for water against its 75 eV), which makes 100 MeV
-// protons lose about 1.1 % more than the tabulated 7.29 MeV cm2/g.
-TEST(CompoundDictionaryFile, DISABLED_WaterChosenFromItStopsProtonsAsTheTable) {
-  const Compound water = WaterFromTheDictionary();
+// Stopping of 100 MeV protons (MeV cm2/g) by every method against a table value.
+void ExpectProtonStoppingNear(const Compound& material, double reference, double tolerance) {
   const double energy = 100.0 / testing_fixtures::kProtonMass;  // MeV/u
-  for (int method : {kStoppingAtimaLS, kStoppingAtima}) {
-    const double stopping = 1000.0 * StoppingPower(testing_fixtures::Ion(1, 1), water, energy, method);
-    EXPECT_NEAR(stopping / 7.29, 1.0, 0.01) << method << ": " << stopping << " MeV cm2/g";
+  for (int method : {kStoppingHubert, kStoppingZiegler, kStoppingAtimaLS, kStoppingAtima}) {
+    const double stopping =
+        1000.0 * StoppingPower(testing_fixtures::Ion(1, 1), material, energy, method);
+    EXPECT_NEAR(stopping / reference, 1.0, tolerance) << method << ": " << stopping << " MeV cm2/g";
+  }
+}
+
+// PSTAR (ICRU 49): 7.29 MeV cm2/g.
+TEST(CompoundDictionaryFile, WaterChosenFromItStopsProtonsAsTheTable) {
+  ExpectProtonStoppingNear(ChosenFromTheDictionary(2, "Water"), 7.29, 0.01);
+}
+
+// Bethe theory with the mean excitation energies of ICRU 49 (polyethylene 57.4, Mylar 78.7,
+// Kapton 79.6, air 85.7 eV), which at 100 MeV is within 0.2 % of the PSTAR tables.
+TEST(CompoundDictionaryFile, PlasticsAndAirChosenFromItStopProtonsAsTheTables) {
+  const struct {
+    int category;
+    const char* name;
+    double reference;
+  } cases[] = {{1, "Polyethylene", 7.746}, {1, "Mylar", 6.792}, {1, "Kapton", 6.682},
+               {3, "Air", 6.445}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectProtonStoppingNear(ChosenFromTheDictionary(c.category, c.name), c.reference, 0.015);
   }
 }
 

@@ -40,23 +40,36 @@ TEST(StoppingPower, MethodsDispatchToTheCompoundFunctions) {
   EXPECT_GT(StoppingPower(ion, nickel, 1e-6, 2), 0.0);
 }
 
+// A compound adds its elements' stopping by mass fraction. Where Bethe theory takes over, its
+// atoms bound in the compound have higher mean excitation energies than the free atoms and stop
+// less, in condensed matter (O 106 eV) more so than in a gas (O 97 eV); a pure element written
+// as two components stays the element.
 TEST(StoppingPower, CompoundsAddByMassFraction) {
   const Celement proton = Ion(1, 1);
   const Compound water = Water();
+  Compound vapour = Water();
+  vapour.SetGas();
   const Compound hydrogen = Element(1);
   const Compound oxygen = Element(8);
   const double wH = water.GetComponentMassFraction(0);
   for (int method : {0, 1, 2, 3}) {
-    for (double e : {0.01, 1.0, 150.0}) {
-      const double sum = wH * StoppingPower(proton, hydrogen, e, method) +
-                         (1.0 - wH) * StoppingPower(proton, oxygen, e, method);
-      EXPECT_NEAR(StoppingPower(proton, water, e, method) / sum, 1.0, 1e-12) << method << " " << e;
-    }
+    auto freeAtoms = [&](double e) {
+      return wH * StoppingPower(proton, hydrogen, e, method) +
+             (1.0 - wH) * StoppingPower(proton, oxygen, e, method);
+    };
+    for (double e : {0.01, 1.0})
+      EXPECT_NEAR(StoppingPower(proton, water, e, method) / freeAtoms(e), 1.0, 1e-12)
+          << method << " " << e;
+    const double condensed = StoppingPower(proton, water, 150.0, method) / freeAtoms(150.0);
+    const double gas = StoppingPower(proton, vapour, 150.0, method) / freeAtoms(150.0);
+    EXPECT_GT(condensed, 0.98) << method;
+    EXPECT_LT(condensed, gas) << method;
+    EXPECT_LT(gas, 0.999) << method;
+    for (double e : {12.0, 150.0})
+      EXPECT_NEAR(StoppingPower(Ion(20, 48), HalvedCarbon(), e, method) /
+                      StoppingPower(Ion(20, 48), Element(6), e, method),
+                  1.0, 1e-12) << method << " " << e;
   }
-  for (int method : {0, 1, 2, 3})
-    EXPECT_NEAR(StoppingPower(Ion(20, 48), HalvedCarbon(), 12.0, method) /
-                    StoppingPower(Ion(20, 48), Element(6), 12.0, method),
-                1.0, 1e-12);
 }
 
 TEST(StragglingRate, EmpiricalFormula) {

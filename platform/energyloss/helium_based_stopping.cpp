@@ -25,13 +25,13 @@ constexpr double kHeliumBetheFrom = 40.0;
 constexpr int kMaxIonZ = 200;
 
 // Helium electronic stopping, MeV per mg/cm2 of target element of mass mTarget.
-double HeliumStopping(int zTarget, double mTarget, double energy) {
+double HeliumStopping(int zTarget, double mTarget, double energy, double meanExcitation) {
   const double w = BlendWeight(energy, kHeliumFitUpTo, kHeliumBetheFrom);
   double s = 0.0;
   if (w < 1.0) s = HeliumStoppingFit(zTarget, energy) * AtomicToMassStopping(mTarget);
   if (w > 0.0) {
     const double bethe = BetheStopping(2.0, 2, kHeliumMass, TargetElementOf(zTarget), mTarget,
-                                       VelocityFromEnergy(energy), {false, 0.0, 1.0});
+                                       VelocityFromEnergy(energy), {false, meanExcitation, 1.0});
     s = BlendValues(s, bethe, w);
   }
   return s;
@@ -53,10 +53,11 @@ ChargeFit ChargeFitOf(int zTarget) {
 }
 
 // The helium-scaled stopping inside its range of validity.
-double HeliumScaledStopping(int zIon, double mIon, int zTarget, double mTarget, double energy) {
+double HeliumScaledStopping(int zIon, double mIon, int zTarget, double mTarget, double energy,
+                            double meanExcitation) {
   const double heliumFraction = ZieglerEffectiveChargeFraction(2, energy, zTarget);
   const double ratio = HeavyIonEffectiveCharge(zIon, zTarget, energy) / (2.0 * heliumFraction);
-  return HeliumStopping(zTarget, mTarget, energy) * ratio * ratio +
+  return HeliumStopping(zTarget, mTarget, energy, meanExcitation) * ratio * ratio +
          NuclearStopping(zIon, mIon, zTarget, mTarget, energy);
 }
 
@@ -67,8 +68,8 @@ double ZieglerMethodStopping(int zIon, double mIon, int zTarget, double mTarget,
 }
 
 double BetheMethodStopping(int zIon, double mIon, int zTarget, double mTarget, double energy,
-                           bool gas) {
-  return dedx(zIon, zTarget, mIon, mTarget, nullptr, 0.0, 1.0, energy, gas, 1);
+                           bool gas, double meanExcitation) {
+  return dedx(zIon, zTarget, mIon, mTarget, nullptr, meanExcitation, 1.0, energy, gas, 1);
 }
 
 // Mass number on the line of beta stability, A = Z (1.98 + 0.0155 A^(2/3)) (Green's formula).
@@ -88,23 +89,27 @@ double HeavyIonEffectiveCharge(int zIon, int zTarget, double energy) {
   return zIon * std::clamp(fraction, 0.0, 1.0);
 }
 
-double HubertStopping(int zIon, double mIon, int zTarget, double mTarget, double energy, bool gas) {
+double HubertStopping(int zIon, double mIon, int zTarget, double mTarget, double energy, bool gas,
+                      double meanExcitation) {
   if (!(energy > 0.0) || zIon < 1 || zTarget < 1 || !(mIon > 0.0) || !(mTarget > 0.0)) return 0.0;
   if (energy < kValidFrom) {
     const double ziegler = ZieglerMethodStopping(zIon, mIon, zTarget, mTarget, energy, gas);
     if (energy <= kZieglerBelow) return ziegler;
-    const double ratio = HeliumScaledStopping(zIon, mIon, zTarget, mTarget, kValidFrom) /
-                         ZieglerMethodStopping(zIon, mIon, zTarget, mTarget, kValidFrom, gas);
+    const double ratio =
+        HeliumScaledStopping(zIon, mIon, zTarget, mTarget, kValidFrom, meanExcitation) /
+        ZieglerMethodStopping(zIon, mIon, zTarget, mTarget, kValidFrom, gas);
     return ziegler * std::pow(ratio, BlendWeight(energy, kZieglerBelow, kValidFrom));
   }
   if (energy > kValidTo) {
-    const double bethe = BetheMethodStopping(zIon, mIon, zTarget, mTarget, energy, gas);
+    const double bethe =
+        BetheMethodStopping(zIon, mIon, zTarget, mTarget, energy, gas, meanExcitation);
     if (energy >= kBetheAbove) return bethe;
-    const double ratio = HeliumScaledStopping(zIon, mIon, zTarget, mTarget, kValidTo) /
-                         BetheMethodStopping(zIon, mIon, zTarget, mTarget, kValidTo, gas);
+    const double ratio =
+        HeliumScaledStopping(zIon, mIon, zTarget, mTarget, kValidTo, meanExcitation) /
+        BetheMethodStopping(zIon, mIon, zTarget, mTarget, kValidTo, gas, meanExcitation);
     return bethe * std::pow(ratio, 1.0 - BlendWeight(energy, kValidTo, kBetheAbove));
   }
-  return HeliumScaledStopping(zIon, mIon, zTarget, mTarget, energy);
+  return HeliumScaledStopping(zIon, mIon, zTarget, mTarget, energy, meanExcitation);
 }
 
 int GetRangeBinMass(int z) {

@@ -8,8 +8,10 @@ namespace zefa {
 // mg/cm2 of the whole ion: helium stopping times the squared ratio of the heavy-ion and helium
 // effective charges between 2.5 and 500 MeV/u; below 2.5 MeV/u it joins the ZBL stopping
 // (reached at 1 MeV/u), above 500 MeV/u the Bethe stopping of dedx (reached at 1000 MeV/u).
-// Nuclear stopping included. 0 for E <= 0 or Z < 1.
-double HubertStopping(int zIon, double mIon, int zTarget, double mTarget, double energy, bool gas);
+// Nuclear stopping included. meanExcitation (eV) replaces the element's value in the Bethe
+// parts when positive. 0 for E <= 0 or Z < 1.
+double HubertStopping(int zIon, double mIon, int zTarget, double mTarget, double energy, bool gas,
+                      double meanExcitation = 0.0);
 
 // Effective charge of ion Z_ion of energy E (MeV/u, fitted 2.5-500) in element Z_t on which
 // HubertStopping scales the helium stopping: Z_ion (1 - x1 exp(-x2 E^x3 Z_ion^-x4)), with the

@@ -136,13 +136,13 @@ double ChargeScaledStopping(int zIon, double energy, int zTarget, ProtonFn proto
 
 }  // namespace
 
-double ProtonStopping(int zTarget, double energy) {
+double ProtonStopping(int zTarget, double energy, double meanExcitation) {
   const double w = BetheJoinWeight(energy);
   const double fit = w < 1.0 ? ProtonFitStopping(zTarget, energy) : 0.0;
   if (w <= 0.0) return fit;
   const TargetElement& target = TargetElementOf(zTarget);
   const double bethe = BetheStopping(1.0, 1, kProtonMass, target, target.atomicWeight,
-                                     VelocityFromEnergy(energy), {false, 0.0, 1.0}) /
+                                     VelocityFromEnergy(energy), {false, meanExcitation, 1.0}) /
                        AtomicToMassStopping(target.atomicWeight);
   return JoinValues(fit, bethe, w);
 }
@@ -162,8 +162,11 @@ double ZieglerEffectiveChargeFraction(int zIon, double energy, int zTarget) {
   return HeavyIonChargeFraction(zIon, energy, zTarget);
 }
 
-double ZieglerStopping(int zIon, double energy, int zTarget, [[maybe_unused]] bool gas) {
-  return ChargeScaledStopping(zIon, energy, zTarget, ProtonStopping);
+double ZieglerStopping(int zIon, double energy, int zTarget, [[maybe_unused]] bool gas,
+                       double meanExcitation) {
+  return ChargeScaledStopping(zIon, energy, zTarget, [meanExcitation](int z, double e) {
+    return ProtonStopping(z, e, meanExcitation);
+  });
 }
 
 double ZieglerFitStopping(int zIon, double energy, int zTarget) {

@@ -9,16 +9,18 @@ namespace zefa {
 // times the squared effective charge, for slow heavy ions a power of the velocity. The fits
 // of the gaseous elements are gas-phase fits and serve both phases (Bragg additivity with
 // them describes compounds such as water within a few per cent), so gas changes nothing.
+// meanExcitation (eV) replaces the element's value in the Bethe part when positive.
 // 0 for E <= 0 or Z below 1.
-double ZieglerStopping(int zIon, double energy, int zTarget, bool gas);
+double ZieglerStopping(int zIon, double energy, int zTarget, bool gas,
+                       double meanExcitation = 0.0);
 
 // ZBL universal nuclear stopping of ion (Z_ion, M_ion u) in element (Z_t, M_t u),
 // MeV per mg/cm2. 0 for E <= 0 or Z below 1.
 double NuclearStopping(int zIon, double mIon, int zTarget, double mTarget, double energy);
 
 // Electronic stopping of a proton of energy E (MeV/u) in element Z_t, eV per 1e15 atoms/cm2:
-// the ZBL fit, joined onto Bethe theory as BetheJoinWeight says.
-double ProtonStopping(int zTarget, double energy);
+// the ZBL fit, joined onto Bethe theory as BetheJoinWeight says (with meanExcitation as there).
+double ProtonStopping(int zTarget, double energy, double meanExcitation = 0.0);
 
 // The ZBL proton fit alone (meant for energies up to about 10 MeV).
 double ProtonFitStopping(int zTarget, double energy);

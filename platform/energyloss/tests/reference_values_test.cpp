@@ -1,9 +1,11 @@
 // Stopping powers, straggling and element data against independent reference values.
 
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/energyloss/bound_atom_excitation.h"
 #include "platform/energyloss/element_data.h"
 #include "platform/energyloss/ion_stopping.h"
 #include "platform/energyloss/low_energy_stopping.h"
@@ -37,20 +39,53 @@ TEST(ReferenceValues, SwiftIonStoppingWithLindhardSorensen) {
   }
 }
 
-// Protons in water by mass-fraction additivity of H and O, MeV cm2/g.
+// Protons in liquid water by mass-fraction additivity of H and O bound in a condensed
+// compound, MeV cm2/g.
 double WaterStopping(double protonEnergy, bool zieglerMethod) {
   const double e = protonEnergy / kProtonMass;
   auto element = [&](int z) {
-    return zieglerMethod ? ZieglerStopping(1, e, z, false) * 0.6022 / Weight(z)
-                         : dedx(1, z, kProtonMass, Weight(z), nullptr, 0.0, 1.0, e, false, 1);
+    const double bound = BoundAtomMeanExcitation(z, false);
+    return zieglerMethod ? ZieglerStopping(1, e, z, false, bound) * 0.6022 / Weight(z)
+                         : dedx(1, z, kProtonMass, Weight(z), nullptr, bound, 1.0, e, false, 1);
   };
   return 1000.0 * (0.111894 * element(1) + 0.888106 * element(8));
 }
 
+// PSTAR (ICRU 49).
 TEST(ReferenceValues, ProtonsInWater) {
   EXPECT_NEAR(WaterStopping(1.0, true) / 260.8, 1.0, 0.03);
-  EXPECT_NEAR(WaterStopping(100.0, false) / 7.289, 1.0, 0.02);
-  EXPECT_NEAR(WaterStopping(1000.0, false) / 2.211, 1.0, 0.02);
+  EXPECT_NEAR(WaterStopping(100.0, false) / 7.289, 1.0, 0.01);
+  EXPECT_NEAR(WaterStopping(1000.0, false) / 2.211, 1.0, 0.01);
+}
+
+// The log-mean of the bound atoms' values, weighted by electrons per gram, against the mean
+// excitation energies of ICRU Reports 37 and 49 (eV).
+TEST(ReferenceValues, BoundAtomsGiveTheMeanExcitationOfCompounds) {
+  struct Constituent {
+    int z;
+    double atoms;
+  };
+  struct Case {
+    const char* name;
+    bool gas;
+    std::vector<Constituent> formula;
+    double reference;
+  };
+  const Case cases[] = {
+      {"water", false, {{1, 2}, {8, 1}}, 75.0},
+      {"Mylar", false, {{1, 8}, {6, 10}, {8, 4}}, 78.7},
+      {"calcium carbonate", false, {{6, 1}, {8, 3}, {20, 1}}, 136.4},
+      {"methane", true, {{1, 4}, {6, 1}}, 41.7},
+  };
+  for (const Case& c : cases) {
+    double electrons = 0.0;
+    double logSum = 0.0;
+    for (const Constituent& atom : c.formula) {
+      electrons += atom.atoms * atom.z;
+      logSum += atom.atoms * atom.z * std::log(BoundAtomMeanExcitation(atom.z, c.gas));
+    }
+    EXPECT_NEAR(std::exp(logSum / electrons) / c.reference, 1.0, 0.01) << c.name;
+  }
 }
 
 TEST(ReferenceValues, ChargeScalingAndLindhardSorensenSwitch) {
