@@ -13,12 +13,12 @@ namespace {
 
 using namespace testing_fixtures;
 
-// Carbon written as two equal halves.
-Compound HalvedCarbon() {
-  Compound carbon = Element(6);
-  carbon.SetComponentUsed(1, true, false);
-  carbon.SetComponentZ(1, 6, true);
-  return carbon;
+// An element written as two equal halves.
+Compound Halved(int z) {
+  Compound element = Element(z);
+  element.SetComponentUsed(1, true, false);
+  element.SetComponentZ(1, z, true);
+  return element;
 }
 
 TEST(StoppingPower, MethodsDispatchToTheCompoundFunctions) {
@@ -66,8 +66,8 @@ TEST(StoppingPower, CompoundsAddByMassFraction) {
     EXPECT_LT(condensed, gas) << method;
     EXPECT_LT(gas, 0.999) << method;
     for (double e : {12.0, 150.0})
-      EXPECT_NEAR(StoppingPower(Ion(20, 48), HalvedCarbon(), e, method) /
-                      StoppingPower(Ion(20, 48), Element(6), e, method),
+      EXPECT_NEAR(StoppingPower(Ion(20, 48), Halved(8), e, method) /
+                      StoppingPower(Ion(20, 48), Element(8), e, method),
                   1.0, 1e-12) << method << " " << e;
   }
 }
@@ -89,7 +89,7 @@ TEST(StragglingRate, MaterialsAddVariancesByMassFraction) {
   const Celement ion = Ion(36, 86);
   for (int method : {0, 1}) {
     // A pure element written as two identical halves has the same rate.
-    EXPECT_NEAR(EnergyStragglingRate(ion, 80.0, HalvedCarbon(), method) /
+    EXPECT_NEAR(EnergyStragglingRate(ion, 80.0, Halved(6), method) /
                     EnergyStragglingRate(ion, 80.0, Element(6), method),
                 1.0, 1e-12)
         << method;
