@@ -85,16 +85,28 @@ bool Acceptable(const fs::path& path, unsigned flags, bool save, const std::stri
   return true;
 }
 
+// The folder itself, or the nearest folder above it that exists (a dialog
+// would take the missing part for a file name).
+std::string ExistingFolder(const std::string& folder) {
+  std::error_code error;
+  fs::path existing(folder);
+  while (!existing.empty() && !fs::is_directory(existing, error)) {
+    const fs::path parent = existing.parent_path();
+    if (parent == existing) break;
+    existing = parent;
+  }
+  return existing.string();
+}
+
 bool ChooseFile(FileDialogData& data, bool save) {
   FileRequest request;
   request.save = save;
   request.title = save ? "Save As" : "Open";
   request.filter = QtFilter(data.filter);
-  request.folder = data.initialFolder;
+  request.folder = ExistingFolder(data.initialFolder);
   request.fileName = data.fileName;
   while (const std::optional<std::string> answer = Dialogs().AskFileName(request)) {
-    const fs::path path =
-        WithDefaultExtension(fs::path(data.initialFolder) / *answer, data.defaultExtension);
+    const fs::path path = WithDefaultExtension(fs::path(request.folder) / *answer, data.defaultExtension);
     if (Acceptable(path, data.flags, save, request.title)) {
       data.fileName = path.string();
       return true;

@@ -1,7 +1,9 @@
 #include "platform/ui/qt_user_channel.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <span>
 
 #include "platform/ui/calculation_input_filter.h"
@@ -60,6 +62,18 @@ QString WithLineBreaks(const std::string& text) {
   return QString::fromStdString(lines);
 }
 
+// The box sizes itself to its text; a wider caption would be cut in the title
+// bar, so a spacer under the contents keeps room for it and the bar's buttons.
+void MakeRoomForCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr || box.windowTitle().isEmpty()) return;
+  const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+  constexpr int kTitleBarButtonLines = 6;  // close and help buttons, margins and the icon
+  const int width = metrics.horizontalAdvance(box.windowTitle()) + kTitleBarButtonLines * metrics.height();
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 }  // namespace
 
 int QtUserChannel::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
@@ -69,6 +83,7 @@ int QtUserChannel::MessageBox(const std::string& text, const std::string& captio
   const std::span<const int> answers = ButtonAnswers(style);
   for (int answer : answers) box.addButton(ButtonOf(answer));
   box.setDefaultButton(ButtonOf(DefaultAnswer(style)));
+  MakeRoomForCaption(box);
   box.exec();
   for (int answer : answers) {
     if (box.clickedButton() == box.button(ButtonOf(answer))) return answer;

@@ -64,6 +64,16 @@ TEST_F(FileDialogTest, TheDialogIsAskedWithTheRecordsFilterFolderAndName) {
   EXPECT_EQ(user_.Dialogs().FileRequests(), asked);
 }
 
+TEST_F(FileDialogTest, AMissingInitialFolderStartsInTheNearestFolderAboveAndNamesTypedGoThere) {
+  FileDialogData data = TextFiles(ofn::kPathMustExist);
+  data.initialFolder = In("files/runs");
+  user_.Dialogs().QueueFileName("run1");
+  ASSERT_TRUE(ChooseFileToSave(data));
+  EXPECT_EQ(user_.Dialogs().FileRequests().back().folder, folder_.Path());
+  EXPECT_EQ(user_.Dialogs().FileRequests().back().fileName, "");
+  EXPECT_EQ(data.fileName, In("run1.txt"));
+}
+
 TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheDefaultOne) {
   struct Case {
     const char* typed;

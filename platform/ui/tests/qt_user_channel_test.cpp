@@ -71,6 +71,18 @@ TEST(QtUserChannelTest, MessageBoxShowsTheStylesButtonsAndReturnsTheAnswerOfTheO
   }
 }
 
+TEST(QtUserChannelTest, TheBoxIsWideEnoughForACaptionLongerThanItsText) {
+  QtUserChannel channel;
+  const QString caption = "This caption is a good deal longer than the text of the box it names";
+  WhenModalShows<QMessageBox>([&](QMessageBox& box) {
+    // The title bar holds the caption, the window icon and the close button.
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(box.width(), title.horizontalAdvance(caption) + 4 * title.height());
+    box.reject();
+  });
+  channel.MessageBox("/a.zpp", caption.toStdString(), mb::kIconError);
+}
+
 TEST(QtUserChannelTest, EscapeCancelsAndReturnPressesTheDefaultButton) {
   QtUserChannel channel;
   WhenModalShows<QMessageBox>([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
