@@ -32,12 +32,11 @@ constexpr int kFirstOldMajor = 4;
 
 int MajorOf(int versionCode) { return versionCode < 0 ? -1 : versionCode / 100000; }
 
-// The text of a regular file; nothing (and the user told) when it cannot be read.
+// The text of a regular file; nothing (and the user told why) when it cannot be read.
 std::optional<std::string> ReadDocument(const std::string& path) {
-  std::error_code error;
-  std::optional<std::string> text;
-  if (std::filesystem::is_regular_file(path, error)) text = ReadFileText(path);
-  if (!text) User().MessageBox("Can't open file!", path, mb::kIconError);
+  std::string why;
+  std::optional<std::string> text = ReadFileText(path, kMaxReadFileBytes, &why);
+  if (!text) User().MessageBox("Can't open file!\n" + why, path, mb::kIconError);
   return text;
 }
 
@@ -74,64 +73,67 @@ int DocumentCommands::AskSaveChanges() {
   return kIdNo;
 }
 
+std::string DocumentCommands::DocumentFolder() const {
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::absolute(documentFile_, error);
+  return documentFile_.empty() || error ? gFilesFolder : file.parent_path().string();
+}
+
 void DocumentCommands::CmFileOpen() {
   if (AskSaveChanges() == kIdCancel) return;
   dialog_.filter = "ZEFA++ files (*.zpp)|*.zpp|ZEFA files (*.zez)|*.zez|All files (*.*)|*.*";
+  dialog_.initialFolder = DocumentFolder();
+  dialog_.fileName.clear();
   if (!ui::ChooseFileToOpen(dialog_)) return;
-  documentFile_ = dialog_.fileName;
-  StoreLastDirectory(documentFile_);
-  OpenDocument();
+  StoreLastDirectory(dialog_.fileName);
+  OpenDocument(dialog_.fileName);
 }
 
-void DocumentCommands::OpenRecentFile(const std::string& path) {
-  documentFile_ = path;
-  documentUnnamed_ = false;
-  openedFromRecentList_ = true;
-  OpenDocument();
-}
+void DocumentCommands::OpenRecentFile(const std::string& path) { OpenDocument(path, true); }
 
 void DocumentCommands::CmOpenSeparatorExample() {
   if (AskSaveChanges() == kIdCancel) return;
-  documentFile_ = JoinPath(gProgramDir, kSeparatorExampleDocument);
-  OpenDocument();
+  OpenDocument(JoinPath(gProgramDir, kSeparatorExampleDocument));
 }
 
 int ReadVersionedFile(const std::string& path, bool configOnly, const char* tooOldText, const char* refusedCaption) {
   std::optional<std::string> text = ReadDocument(path);
   if (!text) return -1;
-  const int versionCode = DocumentText(*text).VersionCode();
+  const DocumentText document(*text);
+  const int versionCode = document.VersionCode();
   const int major = MajorOf(versionCode);
   if (major >= 0 && major < kFirstOldMajor) {
     User().MessageBox(tooOldText, path, mb::kIconError);
     return -1;
   }
-  DocumentReadResult result{-1, ""};
+  DocumentReadResult result;
   if (major >= kFirstCurrentMajor)
     result = ReadExperimentText(std::move(*text), configOnly);
   else if (major >= kFirstOldMajor)
     result = ReadOldFormatText(std::move(*text), configOnly);
+  else
+    result = {-1, document.Check().value_or("")};
   if (result.code >= 0) {
     ui::gBeamTargetChanged = true;
     return versionCode;
   }
-  User().MessageBox(result.error.empty() ? path : path + "\n" + result.error, refusedCaption, mb::kIconError);
+  User().MessageBox(path + "\n" + result.error, refusedCaption, mb::kIconError);
   return -1;
 }
 
-void DocumentCommands::OpenDocument() {
-  const bool fromRecentList = openedFromRecentList_;
-  openedFromRecentList_ = false;
+bool DocumentCommands::OpenDocument(const std::string& path, bool fromRecentList) {
   // The comment of a file without one is empty, never the previous document's.
   const std::string previousComment = gDocumentComment;
   gDocumentComment.clear();
   host_.ClosePhysicsCalculator();
   const int versionCode = ReadVersionedFile(
-      documentFile_, false, "ZEFA++ doesn't support old\nZEFA version (2&&3) files!\nSorry.. Try to use the ZEFA \"classic\" code",
+      path, false, "ZEFA++ doesn't support old\nZEFA version (2&&3) files!\nSorry.. Try to use the ZEFA \"classic\" code",
       kNotOurFileCaption);
   if (versionCode < 0) {
     gDocumentComment = previousComment;
-    return;
+    return false;
   }
+  documentFile_ = path;
   const int major = MajorOf(versionCode);
   if (!fromRecentList) host_.AddRecentFile(documentFile_);
   documentUnnamed_ = false;
@@ -152,6 +154,7 @@ void DocumentCommands::OpenDocument() {
       User().MessageBox("Do you want to convert the\n\rfile into ZEFA++ format ???", "This is \"classic\" ZEFA file",
                         mb::kYesNoCancel | mb::kIconQuestion) == kIdYes)
     CmFileSaveAs();
+  return true;
 }
 
 void DocumentCommands::CheckOpenedResults(int versionCode) {
@@ -193,11 +196,8 @@ void DocumentCommands::CheckCompanionFile(const std::string& folder, std::string
 }
 
 bool DocumentCommands::AskDocumentName() {
+  dialog_.initialFolder = DocumentFolder();
   dialog_.fileName = ExtractFileName(documentFile_, false);
-  if (!documentFile_.empty()) {
-    const std::filesystem::path folder = std::filesystem::path(documentFile_).parent_path();
-    if (!folder.empty()) dialog_.fileName = (folder / dialog_.fileName).string();
-  }
   dialog_.filter = "ZEFA++ files (*.zpp)|*.zpp";
   if (!ui::ChooseFileToSave(dialog_)) return false;
   documentFile_ = dialog_.fileName;

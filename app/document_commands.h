@@ -75,8 +75,10 @@ class DocumentCommands {
   void CmAppendBlocks();
   void CmOpenSeparatorExample();
   void OpenRecentFile(const std::string& path);
-  // Opens the file DocumentFile names.
-  void OpenDocument();
+  // Opens a document for every command and start mode: the file becomes the
+  // current document only when it was read; a refused file leaves the current
+  // one as it was. True when the file was read.
+  bool OpenDocument(const std::string& path, bool fromRecentList = false);
   // The save-as dialog; true when a name was chosen.
   bool AskDocumentName();
   // The check of a companion (configuration or options) file a document names;
@@ -96,12 +98,13 @@ class DocumentCommands {
   // The asks after the registry of an opened document.
   void CheckOpenedResults(int versionCode);
   bool Save();
+  // The folder the documents' dialog starts in: the current document's, else the files folder.
+  std::string DocumentFolder() const;
 
   DocumentHost& host_;
   ui::FileDialogData& dialog_;
   std::string documentFile_;
   bool documentUnnamed_ = true;
-  bool openedFromRecentList_ = false;
 };
 
 }  // namespace zefa

@@ -11,6 +11,7 @@
 #include "app/start_mode.h"
 #include "app/startup_actions.h"
 #include "app/view_pane.h"
+#include "documents/document_model.h"
 #include "editors/blocks/block_dialogs.h"
 #include "views/block_dialog_opener.h"
 #include "views/iso_table.h"
@@ -59,9 +60,6 @@ TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent) {
                  "cs4"),
       FileDialog(kFileDialogFlags, "Gamma results files (*.gamma)|*.gamma", gSpectraFolder, "gamma"),
   };
-  if (gStartMode == kStartDocument) {
-    documents_.SetDocument(gStartFile, false);
-  }
   gConfigurationFileName = gDefaultConfigFile;
   gOptionsFileName = gDefaultOptionsFile;
   gDefaultConfigName = ExtractFileName(gDefaultConfigFile, false);
@@ -73,6 +71,7 @@ TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent) {
 
 TMainWindow::~TMainWindow() {
   if (ui::gMainWindowTarget == this) ui::gMainWindowTarget = nullptr;
+  gDocumentModel.resetAndRefreshAll = nullptr;
   if (started_) WriteProgramIni();
   FreeModelCaches();
   closeZEFAabout();
@@ -114,14 +113,7 @@ int TMainWindow::SetupWindow(StartupActions& actions) {
   actions.SeedRandomFromClock();
   actions.CreateViews();
 
-  if (mode != kStartDocument) {
-    configuration_.SetLoadDefaultOptions(true);
-    actions.CmOptionsLoad();
-  }
-  if (mode != kStartDocument && mode != kStartConfiguration) {
-    configuration_.SetLoadDefaultConfig(true);
-    actions.CmConfigurationLoad();
-  }
+  if (mode != kStartDocument) LoadDefaultFiles(actions, mode != kStartConfiguration);
   actions.CreateOptionalViews();
   if (!rayTracing) actions.PlayWelcomeSound();
   actions.ShowMainWindow();
@@ -131,16 +123,21 @@ int TMainWindow::SetupWindow(StartupActions& actions) {
   gAbortCalculation = 0;
   actions.RebuildPlotMenu();
 
+  bool documentOpened = false;
   if (mode == kStartDocument) {
     configuration_.SetLoadDefaultOptions(false);
     configuration_.SetLoadDefaultConfig(false);
-    actions.OpenDocument();
+    documentOpened = actions.OpenDocument();
+    // A refused start file leaves the untitled document of a plain start.
+    if (!documentOpened) LoadDefaultFiles(actions, true);
   } else if (mode == kStartConfiguration) {
     configuration_.SetLoadDefaultConfig(false);
     configuration_.SetConfigFile(gStartFile);
     actions.LoadConfiguration();
   }
-  if (mode != kStartDocument) {
+  // The files start-up loaded make the document the user finds: unchanged.
+  gDocumentModified = 0;
+  if (!documentOpened) {
     actions.SetSecondaryTargetRangeToBeam();
     actions.SetMainMechanismActive();
   }
@@ -148,6 +145,14 @@ int TMainWindow::SetupWindow(StartupActions& actions) {
   actions.CreatePrinter();
   started_ = true;
   return 0;
+}
+
+void TMainWindow::LoadDefaultFiles(StartupActions& actions, bool withConfiguration) {
+  configuration_.SetLoadDefaultOptions(true);
+  actions.CmOptionsLoad();
+  if (!withConfiguration) return;
+  configuration_.SetLoadDefaultConfig(true);
+  actions.CmConfigurationLoad();
 }
 
 void TMainWindow::EnsureChartTableAccess(StartupActions& actions) {
@@ -181,6 +186,8 @@ void TMainWindow::CreateViews() {
   EvSize({width(), height()});
   setupPanel_->show();
   isoTable_->show();
+  // A document read refreshes every view before its results are read.
+  gDocumentModel.resetAndRefreshAll = [this] { ResetAndRefreshAll(); };
 }
 
 void TMainWindow::CreateOptionalViews() {

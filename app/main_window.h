@@ -75,7 +75,6 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   // The document side.
   void CmOptionsLoad() { configuration_.CmOptionsLoad(); }
   void CmConfigurationLoad() { configuration_.CmConfigurationLoad(); }
-  void OpenDocument() { documents_.OpenDocument(); }
   void LoadConfiguration() { configuration_.LoadConfiguration(); }
   virtual void OpenRecentFile(const std::string& fileName) { documents_.OpenRecentFile(fileName); }
   // Offers to save a changed document: Yes, No or Cancel (6, 7, 2).
@@ -104,6 +103,7 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void RefreshSetupPanel();
   void ClearCalculations() override;
   void ResetCalculation() override;
+  // Reset, then every view rebuilt; a scheduled full refresh is no longer due.
   void ResetAndRefreshAll() override;
   void AfterRateDialog();
   void ForwardScrollCommand(int id);
@@ -145,6 +145,8 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   // Shows a start-up failure and gives its exit code.
   static int FailStartup(const std::string& text, const std::string& caption, int exitCode);
   void EnsureChartTableAccess(StartupActions& actions);
+  // The default options file and, withConfiguration, the default configuration.
+  void LoadDefaultFiles(StartupActions& actions, bool withConfiguration);
   void CheckEffectiveLengths();
   // Frees the cached fission models with their settings records.
   static void FreeModelCaches();
@@ -166,6 +168,10 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   std::array<ui::FileDialogData, kFileDialogRecordCount> fileDialogs_;
 
   void CreateNavigationMap();
+  // A full refresh after the current command, as a changed line needs; one
+  // under way or already due makes it needless.
+  void ScheduleFullRefresh();
+  void RunScheduledFullRefresh();
 
   ViewPane* setupPanel_ = nullptr;
   TIsoTable* isoTable_ = nullptr;
@@ -177,6 +183,8 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   ConfigurationCommands configuration_{*this, documents_, fileDialogs_[kConfigurationFiles],
                                        fileDialogs_[kOptionsFiles]};
   bool started_ = false;
+  bool fullRefreshPending_ = false;
+  bool fullRefreshRunning_ = false;
 
   int renamedMechanism_ = -1;       // the main mechanism the menu items were last named for
   int lastMatterBlockCount_ = 0;    // matter production blocks at the last ClearCalculations

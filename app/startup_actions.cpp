@@ -104,10 +104,7 @@ void ProgramStartupActions::ResetCalculation() { window_.ResetCalculation(); }
 
 void ProgramStartupActions::RebuildPlotMenu() { window_.RebuildPlotMenu(); }
 
-void ProgramStartupActions::OpenDocument() {
-  window_.OpenDocument();
-  EnsureMainMechanismActive();
-}
+bool ProgramStartupActions::OpenDocument() { return window_.Documents().OpenDocument(gStartFile); }
 
 void ProgramStartupActions::LoadConfiguration() { window_.LoadConfiguration(); }
 

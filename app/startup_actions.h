@@ -41,7 +41,8 @@ class StartupActions {
   virtual void ScheduleNewVersionCheck() = 0;
   virtual void ResetCalculation() = 0;
   virtual void RebuildPlotMenu() = 0;
-  virtual void OpenDocument() = 0;
+  // Start mode 1: the start file as the document; false when it was refused.
+  virtual bool OpenDocument() = 0;
   virtual void LoadConfiguration() = 0;
   virtual void SetSecondaryTargetRangeToBeam() = 0;
   virtual void SetMainMechanismActive() = 0;
@@ -82,7 +83,7 @@ class ProgramStartupActions : public StartupActions {
   void ScheduleNewVersionCheck() override;
   void ResetCalculation() override;
   void RebuildPlotMenu() override;
-  void OpenDocument() override;
+  bool OpenDocument() override;
   void LoadConfiguration() override;
   void SetSecondaryTargetRangeToBeam() override;
   void SetMainMechanismActive() override;

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "app/app.h"
 #include "app/command_actions.h"
@@ -133,7 +134,7 @@ void TMainWindow::ClearCalculations() {
   CheckEffectiveLengths();
   if (changed) {
     lastMatterBlockCount_ = matterBlocks;
-    ui::Post(this, kCmResetAndRefreshAll);
+    ScheduleFullRefresh();
   } else if (gOpticsChanged) {
     RecalculateOptics();
   }
@@ -163,11 +164,30 @@ void TMainWindow::ResetCalculation() {
   RefreshSetupAndMenus();
 }
 
+void TMainWindow::ScheduleFullRefresh() {
+  if (fullRefreshRunning_ || fullRefreshPending_) return;
+  fullRefreshPending_ = true;
+  QMetaObject::invokeMethod(this, [this] { RunScheduledFullRefresh(); }, Qt::QueuedConnection);
+}
+
+void TMainWindow::RunScheduledFullRefresh() {
+  if (!fullRefreshPending_) return;
+  // The change that asked for it has marked the document when it was the user's.
+  const uint8_t modified = gDocumentModified;
+  ResetAndRefreshAll();
+  gDocumentModified = modified;
+}
+
 void TMainWindow::ResetAndRefreshAll() {
+  fullRefreshPending_ = false;
+  const bool wasRunning = std::exchange(fullRefreshRunning_, true);
   ResetCalculation();
   ui::Send(setupPanel_, kCmResetAndRefreshAll);
   RebuildPlotMenu();
   ui::Send(setupPanel_, kCmSetupSecondStage);
+  // Rebuilt panels mark the optics changed; they were recalculated by the reset.
+  gOpticsChanged = 0;
+  fullRefreshRunning_ = wasRunning;
 }
 
 void TMainWindow::AfterRateDialog() {

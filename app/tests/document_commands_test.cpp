@@ -159,6 +159,28 @@ TEST_F(DocumentCommandsTest, AppendRefusesFilesWithoutVersionOldVersionsAndNoBlo
   }
 }
 
+TEST_F(DocumentCommandsTest, DialogsStartInTheFilesFolderThenInTheDocumentsFolderWithItsName) {
+  const std::string savedFilesFolder = gFilesFolder;
+  gFilesFolder = files_.Path();
+  std::filesystem::create_directory(files_ / "runs");
+  const std::string document = DocumentWithVersion("runs/run.zpp", "Version 11.2.122");
+  commands_.CmFileSaveAs();
+  commands_.CmFileOpen();
+  Open(document);
+  commands_.CmFileOpen();
+  commands_.CmFileSaveAs();
+  gFilesFolder = savedFilesFolder;
+
+  const std::vector<ui::FileRequest>& asked = user_.Dialogs().FileRequests();
+  ASSERT_EQ(asked.size(), 5u);
+  const std::pair<std::string, std::string> expected[] = {
+      {files_.Path(), ""}, {files_.Path(), ""}, {files_.Path(), ""}, {files_ / "runs", ""}, {files_ / "runs", "run"}};
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    EXPECT_EQ(asked[i].folder, expected[i].first) << i;
+    EXPECT_EQ(asked[i].fileName, expected[i].second) << i;
+  }
+}
+
 TEST_F(DocumentCommandsTest, ViewingAnUnnamedDocumentAsksToSaveFirst) {
   commands_.CmFileView();
   ASSERT_EQ(Channel().Messages().size(), 1u);

@@ -83,6 +83,7 @@ class ProgramTest : public ::testing::Test {
   ScriptedApp& App() { return *app_; }
   TMainWindow& Window() { return *app_->MainWindow(); }
   RecordingUserChannel& Channel() { return user_.Channel(); }
+  ui::ScriptedSystemDialogs& Dialogs() { return user_.Dialogs(); }
 
  private:
   StartupFolder folder_;

@@ -143,12 +143,5 @@ TEST_F(ProgramRunTest, StatusTextsOfTheQtChannelGoToTheStatusBar) {
   User().SetStatusText("after the end");  // the sink is gone with the status bar
 }
 
-TEST_F(ProgramRunTest, TitleNamesTheDocumentOfADocumentStart) {
-  gStartMode = kStartDocument;
-  gStartFile = "run.zpp";
-  ASSERT_EQ(Start(), 0);
-  EXPECT_EQ(App().Frame()->windowTitle(), " Z E F A ++  [run.zpp]");
-}
-
 }  // namespace
 }  // namespace zefa

@@ -166,7 +166,8 @@ TEST_F(ReverseConfigurationTest, TheCommandRedrawsTheSchemeAndOffersTheReversedN
   EXPECT_EQ(host_.posted, (std::vector<int>{kCmToggleScheme, kCmToggleScheme}));
   EXPECT_EQ(host_.resets, 1);
   ASSERT_EQ(user_.Dialogs().FileRequests().size(), 1u);
-  EXPECT_EQ(user_.Dialogs().FileRequests()[0].fileName, files_.Path() + "/run_Zreverse");
+  EXPECT_EQ(user_.Dialogs().FileRequests()[0].folder, files_.Path());
+  EXPECT_EQ(user_.Dialogs().FileRequests()[0].fileName, "run_Zreverse");
   EXPECT_EQ(commands_.DocumentFile(), saved);
   EXPECT_TRUE(std::filesystem::exists(saved));
 }

@@ -46,7 +46,7 @@ class QuietActions : public StartupActions {
   void ScheduleNewVersionCheck() override {}
   void ResetCalculation() override {}
   void RebuildPlotMenu() override {}
-  void OpenDocument() override {}
+  bool OpenDocument() override { return true; }
   void LoadConfiguration() override {}
   void SetSecondaryTargetRangeToBeam() override {}
   void SetMainMechanismActive() override {}
@@ -116,7 +116,7 @@ class RecordingActions : public Base {
   ZEFA_RECORD(ScheduleNewVersionCheck)
   ZEFA_RECORD(ResetCalculation)
   ZEFA_RECORD(RebuildPlotMenu)
-  ZEFA_RECORD(OpenDocument)
+  ZEFA_RECORD_RESULT(bool, OpenDocument)
   ZEFA_RECORD(LoadConfiguration)
   ZEFA_RECORD(SetSecondaryTargetRangeToBeam)
   ZEFA_RECORD(SetMainMechanismActive)
@@ -136,6 +136,7 @@ class ScriptedActions : public QuietActions {
   int nuclideTables = 1;
   int databaseStatus = 0;
   bool newVersionCheckDue = false;
+  bool documentRead = true;
 
   bool ChartTableReadable() override {
     if (chartTableReadable.empty()) return true;
@@ -146,6 +147,7 @@ class ScriptedActions : public QuietActions {
   int LoadNuclideTables() override { return nuclideTables; }
   int OpenNuclideDatabase() override { return databaseStatus; }
   bool NewVersionCheckDue() override { return newVersionCheckDue; }
+  bool OpenDocument() override { return documentRead; }
 };
 
 using Recording = RecordingActions<ScriptedActions>;
@@ -204,6 +206,19 @@ TEST_F(StartupSequenceTest, DocumentStartLoadsNoDefaultsOpensTheDocumentLastAndK
   EXPECT_EQ(names.back(), "CreatePrinter");
   EXPECT_FALSE(Window().LoadDefaultOptions());
   EXPECT_FALSE(Window().LoadDefaultConfig());
+}
+
+TEST_F(StartupSequenceTest, ARefusedStartDocumentIsFollowedByTheDefaultsOfAPlainStart) {
+  actions_.documentRead = false;
+  ASSERT_EQ(StartUp(kStartDocument, "/runs/bad.zpp"), 0);
+  const std::vector<std::string> names = actions_.Names();
+  const std::vector<std::string> last(names.end() - 6, names.end());
+  EXPECT_EQ(last, std::vector<std::string>({"OpenDocument", "CmOptionsLoad", "CmConfigurationLoad",
+                                            "SetSecondaryTargetRangeToBeam", "SetMainMechanismActive",
+                                            "CreatePrinter"}));
+  EXPECT_TRUE(Window().LoadDefaultOptions());
+  EXPECT_TRUE(Window().LoadDefaultConfig());
+  EXPECT_TRUE(Window().DocumentUnnamed());
 }
 
 TEST_F(StartupSequenceTest, ConfigurationStartLoadsDefaultOptionsAndTheStartFileAfterThePlotMenus) {
