@@ -184,6 +184,7 @@ void TMainWindow::ResetAndRefreshAll() {
   ResetCalculation();
   ui::Send(setupPanel_, kCmResetAndRefreshAll);
   RebuildPlotMenu();
+  ui::Send(this, kCmRefreshScheme);
   ui::Send(setupPanel_, kCmSetupSecondStage);
   // Rebuilt panels mark the optics changed; they were recalculated by the reset.
   gOpticsChanged = 0;

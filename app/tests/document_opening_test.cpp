@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +43,12 @@ struct DocumentView {
   std::string title;
   bool operator==(const DocumentView&) const = default;
 };
+
+void PrintTo(const DocumentView& view, std::ostream* os) {
+  for (const auto* lines : {&view.registry, &view.panels, &view.statusBar})
+    for (const std::string& line : *lines) *os << "\n  " << line;
+  *os << "\n  " << view.title;
+}
 
 void PaintedTexts(ui::Window& window, std::vector<std::string>& texts) {
   ui::RecordingDC dc;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/command_actions.h"
@@ -23,8 +24,11 @@
 #include "foundation/mechanisms.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "settings/scheme_options.h"
 #include "views/iso_table.h"
 #include "views/navigation_map.h"
+#include "views/optional_views.h"
+#include "views/scheme_window.h"
 
 namespace zefa {
 namespace {
@@ -175,6 +179,18 @@ TEST_F(ViewRefreshTest, ResetRefreshesTheViewsAndSetsTheCheckBoxFromTheOption) {
   EXPECT_EQ(SetupIds().back(), kCmSetupLayout);
   EXPECT_EQ(ChartIds().back(), kCmChartRefresh);
   EXPECT_EQ(gSettingNucleus->GetChargeStateCount(), gOptions->ChargeStateStageCount());
+}
+
+TEST_F(ViewRefreshTest, AFullRefreshRedrawsTheSeparatorDrawing) {
+  const int shown = std::exchange(gSchemeOptions.show, 1);
+  if (FindOptionalViews(Window())->Scheme() == nullptr) Frame().EvCommand(kCmToggleScheme);
+  gSchemeOptions.show = shown;
+  TScheme* scheme = FindOptionalViews(Window())->Scheme();
+  ASSERT_NE(scheme, nullptr);
+  int redraws = 0;
+  scheme->OnCommand(kCmRefreshScheme, [&redraws] { ++redraws; });
+  Frame().EvCommand(kCmResetAndRefreshAll);
+  EXPECT_EQ(redraws, 1);
 }
 
 TEST_F(ViewRefreshTest, AfterTheRateDialogsTheSetupPanelIsRebuiltInTwoStages) {
