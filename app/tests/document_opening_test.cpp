@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <ostream>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "app/tests/program_fixture.h"
 #include "app/view_pane.h"
 #include "beamline/beam_line.h"
+#include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "documents/experiment_writer.h"
 #include "engine/nucleus_rate.h"
@@ -29,6 +32,7 @@
 #include "testing/temp_folder.h"
 #include "views/block_list_panel.h"
 #include "views/block_panel.h"
+#include "views/results_report.h"
 #include "views/setup_panel.h"
 
 namespace zefa {
@@ -154,6 +158,46 @@ TEST_F(DocumentOpeningTest, FileOpenShowsWhatAProgramStartedWithTheFileShows) {
     EXPECT_EQ(opened.panels, c.expected.panels) << c.opened;
     EXPECT_EQ(opened.statusBar, c.expected.statusBar) << c.opened;
     EXPECT_EQ(opened.title, c.expected.title) << c.opened;
+  }
+}
+
+// The report of a reopened document states what was calculated before saving:
+// the line's momentum acceptance, the dipoles' fields and every block's
+// transmission (the document keeps results to a few digits).
+TEST_F(DocumentOpeningTest, AReopenedDocumentReportsWhatWasCalculated) {
+  const auto reportLines = [this] {
+    std::istringstream in(ResultsReportText(first_, 0));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+      if (line.find("Momentum Acceptance") != std::string::npos || line.starts_with("| Dipole") ||
+          line.starts_with("| 42S | 42|"))
+        lines.push_back(line);
+    return lines;
+  };
+  const auto cells = [](const std::string& line) {
+    std::vector<double> numbers;
+    std::istringstream in(line);
+    for (std::string cell; std::getline(in, cell, '|');) numbers.push_back(std::atof(cell.c_str()));
+    return numbers;
+  };
+  StartWith("");
+  ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+  Calculate(16, 26);
+  const double acceptance = MomentumAcceptance();
+  ASSERT_LT(acceptance, 50);  // percent; 100 would be a line without optics
+  const std::vector<std::string> calculated = reportLines();
+  ASSERT_EQ(calculated.size(), 4u);
+  ASSERT_GE(WriteExperimentFile(first_, false).code, 0);
+  for (const bool fromMenu : {false, true}) {
+    StartWith(fromMenu ? "" : first_);
+    if (fromMenu) OpenFromMenu(first_);
+    EXPECT_NEAR(MomentumAcceptance(), acceptance, 1e-9) << fromMenu;
+    const std::vector<std::string> reopened = reportLines();
+    ASSERT_EQ(reopened.size(), calculated.size()) << fromMenu;
+    for (std::size_t i = 0; i + 1 < calculated.size(); ++i) EXPECT_EQ(reopened[i], calculated[i]) << fromMenu;
+    const std::vector<double> want = cells(calculated.back()), got = cells(reopened.back());
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 0.011 + 1e-4 * want[i]) << i;
   }
 }
 
