@@ -47,6 +47,7 @@ inline constexpr double kSmallestChargeIntegral = 1e-20;
 inline constexpr double kBinSpacing = 1e-5;  // positions and angles of the phase-space bins
 inline constexpr double kLowestFissionEnergy = 1e-5;  // MeV/u, lower end of a re-gridded distribution
 inline constexpr double kThinStripperShare = 0.01;    // of the fragment's range
+inline constexpr double kStretchStep = 1e-3;        // relative momentum step of the stretch
 inline constexpr int kSplineMode = 4;
 inline constexpr int kMoyalShape = 1;
 inline constexpr int kUseChargeAlways = 1;
@@ -136,6 +137,13 @@ void CopyTargetPositions(BLOCK& block) {
   }
 }
 
+// The Moyal energy-loss spread of width w centred on its mean: the mean energy loss is the
+// stopping power's, the spread only shapes it.
+void FillMeanCentredMoyal(distribution& d, double w) {
+  FillMoyalDistribution(d, w);
+  d.ShiftX(-d.Mean());
+}
+
 // Fragment energy straggling through the target (projectile over the first half, the
 // fragment over the second), combined with the thickness-defect spread.
 double TargetStraggling(const Ccalc& fragment, const Compound& target, double T, double defect) {
@@ -194,6 +202,38 @@ ReactionWidths ReactionMomentumWidths(const Ccalc& fragment, double Em, bool pri
   w.low = std::max(w.low, kSmallestMomentumWidth);
   w.high = std::max(w.high, kSmallestMomentumWidth);
   return w;
+}
+
+// How much the momentum spreads grow by the exit of the target, since a faster ion loses
+// less energy: that of the fragment made in the middle of the target (its own deviation,
+// MeV/c per MeV/c) and that of the beam entering it (relative deviation per relative
+// deviation). 1 when the fragment stops.
+struct ExitStretch {
+  double reaction = 1;
+  double beam = 1;
+};
+
+ExitStretch ExitMomentumStretch(const Ccalc& fragment, const Compound& target, double T) {
+  const Cproj& projectile = *gProjectile;
+  const auto exitOfMade = [&](double p) {
+    return NucleusMomentumFromEnergy(fragment, ResidualEnergy(fragment, EnergyOf(fragment, p), target, T / 2), 0);
+  };
+  const auto madeByBeam = [&](double p) {
+    const double e = NucleusEnergyFromMomentum(projectile, p, 0);
+    return NucleusMomentumFromEnergy(
+        fragment, FragmentEnergyAtCreation(projectile, fragment, ResidualEnergy(projectile, e, target, T / 2)), 0);
+  };
+  const double beam = NucleusMomentumFromEnergy(projectile, projectile.GetEnergy(), 0);
+  const double made = madeByBeam(beam);
+  const double exit = exitOfMade(made);
+  ExitStretch k;
+  if (!(exit > 0)) return k;
+  const auto slope = [](auto f, double x) { return (f(x * (1 + kStretchStep)) - f(x * (1 - kStretchStep))) / 2; };
+  const double reaction = slope(exitOfMade, made) / (kStretchStep * made);
+  const double relative = slope([&](double p) { return exitOfMade(madeByBeam(p)); }, beam) / (kStretchStep * exit);
+  if (reaction > 0) k.reaction = reaction;
+  if (relative > 0) k.beam = relative;
+  return k;
 }
 
 // The kinematics of a fission-type fragment from the target's kinematics matrix: its energy
@@ -416,10 +456,14 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   FissionKinematics fission;
   if (kinematic && !BuildFissionKinematics(fragment, material, T, fission)) return 0;
 
-  // Momentum spread of the reaction and of the beam, as a spread of energy around Em.
-  const ReactionWidths w = ReactionMomentumWidths(fragment, Em, primary, kinematic);
+  // Momentum spread of the reaction and of the beam, as a spread of energy around Em, as
+  // grown by the exit of the target.
+  const ExitStretch stretch = ExitMomentumStretch(fragment, material, T);
+  ReactionWidths w = ReactionMomentumWidths(fragment, Em, primary, kinematic);
+  w.low *= stretch.reaction;
+  w.high *= stretch.reaction;
   const double Pm = NucleusMomentumFromEnergy(fragment, Em, 0);
-  const double b = 0.01 * spread * Pm;
+  const double b = 0.01 * spread * Pm * stretch.beam;
   const double eL = Em - EnergyOf(fragment, Pm - Rss(b, w.low));
   const double eH = EnergyOf(fragment, Pm + Rss(b, w.high)) - Em;
   distribution reaction(0.0, 1.0, -1, "MeV/c", "Pgold");
@@ -443,7 +487,7 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   straggling.SetGaussian(-4 * width, 4 * width, 0, width);
   if (!gaussianShape) {
     distribution moyal(0.0, 1.0, -1, "MeV/u");
-    FillMoyalDistribution(moyal, S);
+    FillMeanCentredMoyal(moyal, S);
     distribution gaussian(straggling);
     distribution* parts[] = {&gaussian, &moyal};
     straggling.Convolve(2, parts, kInterpolateLinear, false, 1);
@@ -512,7 +556,7 @@ double StripperTransport(Ccalc& fragment) {
     defect.SetGaussian(-5 * sd, 5 * sd, 0, sd);
     const double ss = std::max(EnergyStraggling(fragment, Ea, material, Ts, -1, -1), kSmallestStripperStraggling);
     distribution straggling(0.0, 1.0, -1, "MeV/u", "strag");
-    if (gOptions->EnerStragShape == kMoyalShape) FillMoyalDistribution(straggling, ss);
+    if (gOptions->EnerStragShape == kMoyalShape) FillMeanCentredMoyal(straggling, ss);
     else straggling.SetGaussian(-5 * ss, 5 * ss, 0, ss);
     straggling.DebugDump("X1 Strag gauss, MeV/u");
 

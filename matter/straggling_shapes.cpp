@@ -7,6 +7,7 @@ namespace zefa {
 
 std::unique_ptr<distribution2P> gLandauSampler;
 std::unique_ptr<distribution2P> gPlateauSampler;
+double gLandauSamplerMean = 0;
 
 namespace {
 
@@ -41,6 +42,7 @@ void BuildLandauSampler() {
   distribution shape(kMoyalLow, kMoyalHigh, gLandauSampler->GetN());
   for (int i = 0; i <= shape.GetN(); ++i) shape.PutValue(i, MoyalFunction(-shape.GetX(i)));
   gLandauSampler->Build(shape.LowX(), shape.HighX(), 3, false, shape);
+  gLandauSamplerMean = shape.Mean();
 }
 
 void BuildPlateauSampler() {
@@ -52,8 +54,9 @@ void BuildPlateauSampler() {
 double SampleLandauStraggling(double mean, double width) {
   if (width < kSmallestWidth || !gLandauSampler) return mean;
   // The sampler's unit shape M(-s) has its most probable value at s = 0 and the scale of
-  // MoyalDensity is w / 1.5.
-  return mean + width / kMoyalScale * gLandauSampler->Sample();
+  // MoyalDensity is w / 1.5; the draws are centred on their mean, since the mean energy loss
+  // is the stopping power's.
+  return mean + width / kMoyalScale * (gLandauSampler->Sample() - gLandauSamplerMean);
 }
 
 double SamplePlateau(double a, double b) {

@@ -24,14 +24,16 @@ bool FillMoyalDistribution(distribution& d, double width);
 // filled by the Build functions.
 extern std::unique_ptr<distribution2P> gLandauSampler;
 extern std::unique_ptr<distribution2P> gPlateauSampler;
+// The mean of the unit shape the Landau sampler was built from.
+extern double gLandauSamplerMean;
 
 // The Moyal shape of unit scale with its most probable value at 0, over [-44, 4].
 void BuildLandauSampler();
 // The symmetric plateau shape on [-1, 1] (the polynomial bell of the beam shapes).
 void BuildPlateauSampler();
 
-// A random energy with the Moyal spread of width w whose most probable value is `mean`, as
-// MoyalDensity places it; the mean itself for w below 1e-10 or before the sampler is built.
+// A random energy with the Moyal spread of width w (its long tail towards low energies)
+// whose mean is `mean`; the mean itself for w below 1e-10 or before the sampler is built.
 double SampleLandauStraggling(double mean, double width);
 
 // A random value between a and b (b = a + 0.1 when equal) with the plateau shape.

@@ -403,6 +403,11 @@ int MC_TransPlot::CrossLayer(const Celement& ion, BLOCK_Compound* block, double 
   return 1;
 }
 
+int MC_TransPlot::CrossStripper(const Celement& ion, double t, int chargeMode, bool beam, int code) {
+  gStripperBlock->Statistics().Enter();
+  return CrossLayer(ion, gStripperBlock, t, chargeMode, beam, code);
+}
+
 double MC_TransPlot::DrawThickness(BLOCK_Compound* block) const {
   const double t = block->Thickness();
   if (!gOptions->McDefect) return t;
@@ -432,7 +437,6 @@ int MC_TransPlot::StartPrimaryOrProduct() {
   startOffset_ = (Random() - 0.5) * gProjectile->GetBunchLength();
   BLOCK::ResetRayPoints();
   gTargetBlock->Statistics().Enter();
-  gStripperBlock->Statistics().Enter();
   currentBlock_ = gStripperBlock;
   energyLoss_ = 0;
   const double nominalT = gTargetBlock->Thickness(), nominalS = gStripperBlock->Thickness();
@@ -443,7 +447,7 @@ int MC_TransPlot::StartPrimaryOrProduct() {
     q_ = gProjectile->GetQ();
     const bool beam = IsProjectile(nucleus_);
     int r = CrossLayer(nucleus_, gTargetBlock, tT, ChargeMode(gTargetBlock), beam, -82);
-    if (r > 0) r = CrossLayer(nucleus_, gStripperBlock, tS, ChargeMode(gStripperBlock), beam, -83);
+    if (r > 0) r = CrossStripper(nucleus_, tS, ChargeMode(gStripperBlock), beam, -83);
     if (r < 0) return r;
   } else {
     double d = depthSampler_->Sample();
@@ -455,13 +459,13 @@ int MC_TransPlot::StartPrimaryOrProduct() {
       CreateFragment(false);
       if (energy <= 0) return LoseIn(gTargetBlock, kLossStopped, -56);
       r = CrossLayer(nucleus_, gTargetBlock, tT - d, targetMode, false, -53);
-      if (r > 0) r = CrossLayer(nucleus_, gStripperBlock, tS, stripperMode, false, -54);
+      if (r > 0) r = CrossStripper(nucleus_, tS, stripperMode, false, -54);
       if (r < 0) return r;
     } else {
       double dS = std::max(0.0, d - nominalT);
       if (gOptions->McDefect && nominalS > 0) dS *= tS / nominalS;
       int r = CrossLayer(*gProjectile, gTargetBlock, tT, 0, false, -72);
-      if (r > 0) r = CrossLayer(*gProjectile, gStripperBlock, dS, 0, false, -73);
+      if (r > 0) r = CrossStripper(*gProjectile, dS, 0, false, -73);
       if (r < 0) return r;
       CreateFragment(false);
       if (energy <= 0) return LoseIn(gStripperBlock, kLossStopped, -76);

@@ -169,6 +169,8 @@ class MC_TransPlot : public MC_Trans_Base {
   bool CreateTwoBodyProduct(double e);
   // The beam (projectile) or the product through `t` of a layer, losses as causes with `code`.
   int CrossLayer(const Celement& ion, BLOCK_Compound* block, double t, int chargeMode, bool beam, int code);
+  // CrossLayer into the stripper, which the ray reaches now.
+  int CrossStripper(const Celement& ion, double t, int chargeMode, bool beam, int code);
   int LoseIn(BLOCK* block, int cause, int code);
   // The ray's position and angles at the block's exit, for the path inside the next block.
   void StoreRayPoint(BLOCK* block);

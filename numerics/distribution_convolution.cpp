@@ -36,6 +36,24 @@ double CentreParts(distribution& result, int count, distribution* const* parts,
   return sum;
 }
 
+// A part narrower than a step of the grid, put onto the grid by its mass: each of its
+// points shares its trapezoid weight between the two grid points around it, so that the
+// part keeps its integral and its mean, which sampling it at the grid points would not.
+distribution DepositedOnGrid(const distribution& part, const distribution& grid) {
+  distribution onto(grid);
+  onto.Clear();
+  const double h = grid.GetStep();
+  const int last = part.GetN();
+  for (int j = 0; j <= last; ++j) {
+    const double weight = part.GetValue(j) * part.GetStep() * (j == 0 || j == last ? 0.5 : 1.0) / h;
+    const double u = std::clamp((part.GetX(j) - grid.GetXmin()) / h, 0.0, static_cast<double>(grid.GetN()));
+    const int i = std::min(static_cast<int>(u), grid.GetN() - 1);
+    onto.PutValue(i, onto.GetValue(i) + weight * (i + 1 - u));
+    onto.PutValue(i + 1, onto.GetValue(i + 1) + weight * (u - i));
+  }
+  return onto;
+}
+
 void ShiftBack(distribution& result, double sum, const std::vector<CentredPart>& centred) {
   result.ShiftX(sum);
   for (const CentredPart& c : centred) c.part->ShiftX(c.centre);
@@ -86,7 +104,10 @@ void distribution::MultiplySpectra(const std::vector<distribution*>& parts, int 
   std::vector<Complex> product(n, Complex(1.0, 0.0)), spectrum(n);
   for (distribution* part : parts) {
     distribution copy(*part);
-    copy.ResampleLike(*this, mode, logFlag);
+    if (copy.RecomputeSigma() < step_)
+      copy = DepositedOnGrid(copy, *this);
+    else
+      copy.ResampleLike(*this, mode, logFlag);
     if (normMode == 2) copy.AddGeometricTails();
     std::copy(copy.values_.begin(), copy.values_.begin() + n, scratch.begin());
     FFTReal(scratch.data(), spectrum.data(), cosTable.data(), sinTable.data(), powers.data(), n);

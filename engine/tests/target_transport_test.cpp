@@ -80,11 +80,13 @@ TEST_F(TargetTransportTest, PrimaryBeamThroughTargetAndStripper) {
   const double Es = ResidualEnergy(beam_, Et, stripper, 100);
   EXPECT_NEAR(beam.GetResult(kSlotEnergyAfterTarget), Es, 0.002 * Es);
 
-  // Beam spread, straggling and thickness defect of the target, carried through the stripper
-  // (which stretches an energy spread by the ratio of the stopping powers), with the
-  // stripper's own straggling and defect.
+  // Beam spread (stretched by the target as by the stripper: an energy spread grows by the
+  // ratio of the stopping powers), straggling and thickness defect of the target, carried
+  // through the stripper, with the stripper's own straggling and defect.
   const double Ehalf = ResidualEnergy(beam_, 100.0, target, 500);
-  const double inTarget = RootSumSquares4(EnergySpread(beam_, Et, 0.1), EnergyStraggling(beam_, 100.0, target, 500, -1, -1),
+  const double targetStretch = (ResidualEnergy(beam_, 100.01, target, 1000) - ResidualEnergy(beam_, 99.99, target, 1000)) / 0.02;
+  const double inTarget = RootSumSquares4(targetStretch * EnergySpread(beam_, 100.0, 0.1),
+                                          EnergyStraggling(beam_, 100.0, target, 500, -1, -1),
                                           EnergyStraggling(beam_, Ehalf, target, 500, -1, -1),
                                           DefectSpread(beam_, 100.0, target, 1000, target.ScaledThickness3()));
   const double stretch = (ResidualEnergy(beam_, Et + 0.01, stripper, 100) - ResidualEnergy(beam_, Et - 0.01, stripper, 100)) / 0.02;

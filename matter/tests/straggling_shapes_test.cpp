@@ -56,17 +56,19 @@ class StragglingSamplers : public ::testing::Test {
 TEST_F(StragglingSamplers, LandauDrawsFollowTheAnalyticShape) {
   const double mean = 50.0;
   const double width = 0.6;
+  const double landauMean = 0.5772156649 + std::log(2.0);
   EXPECT_EQ(SampleLandauStraggling(mean, 5e-11), mean);
-  // In units of lambda = (mean - x) 1.5 / w the analytic shape has its mode at 0, its mean
-  // at Euler's constant + ln 2 and its median at 0.7875.
+  // The draws keep the mean. In units of lambda = (mean - x) 1.5 / w shifted by the shape's
+  // mean (Euler's constant + ln 2), the analytic shape has its mode at 0, its mean at that
+  // constant and its median at 0.7875.
   constexpr int kDraws = 100000;
   std::vector<double> lambdas(kDraws);
   double sum = 0.0;
   for (double& lambda : lambdas) {
-    lambda = (mean - SampleLandauStraggling(mean, width)) * 1.5 / width;
+    lambda = (mean - SampleLandauStraggling(mean, width)) * 1.5 / width + landauMean;
     sum += lambda;
   }
-  EXPECT_NEAR(sum / kDraws, 0.5772156649 + std::log(2.0), 0.03);
+  EXPECT_NEAR(sum / kDraws, landauMean, 0.03);
   std::nth_element(lambdas.begin(), lambdas.begin() + kDraws / 2, lambdas.end());
   EXPECT_NEAR(lambdas[kDraws / 2], 0.7875, 0.03);
   // Counts in bins of width 0.8 around -0.8, 0 and 0.8: the middle one is the fullest.

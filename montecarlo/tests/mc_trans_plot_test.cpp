@@ -1,9 +1,9 @@
 // The run object on the default experiment: its set-up, events with their loss codes,
 // gates and statistics, the RF folding, the clipping of angles after optics, a headless
-// run stopped by Escape, and the comparison with the analytic transmission.
+// run stopped by Escape, and the comparison with the analytic transmission block by block.
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "beamline/gas_filled_separator_block.h"
@@ -374,13 +374,17 @@ TEST_F(MonteCarloRunTest, GasOfASeparatorSlowsTheRayDown) {
     MC_TransPlot run(Setting(), 0, At(12, separator.get()), At(7, separator.get()));
     ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
     ASSERT_EQ(run.LastBlock(), separator.get());
+    // The straggling keeps the mean loss; a ray never gains energy in the gas.
     int passed = 0;
+    double lost = 0;
     for (const Event& e : Events(run, 100)) {
       if (e.code != 1) continue;
       ++passed;
-      EXPECT_EQ(e.x > 0, gas == 1) << e.x;
+      EXPECT_GE(e.x, 0);
+      lost += e.x;
     }
     EXPECT_GT(passed, 0);
+    EXPECT_EQ(lost > 0, gas == 1);
   }
 }
 
@@ -544,35 +548,58 @@ TEST_F(MonteCarloRunTest, DepositedEnergyAddsUpToTheLossInTheBlock) {
   EXPECT_EQ(passed, 3);
 }
 
-// The passed fraction of a run to the second dipole against the product of the analytic
-// block transmissions from the target to that dipole.
-TEST_F(MonteCarloRunTest, AgreesWithTheAnalyticTransmission) {
-  gSelectedNucleus->SetZNQ(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN, DefaultExperiment::kSettingZ);
-  CalculateNucleusRate(1);
-  const int index = FindResult(Creglage(16, 26, 16), kMatchNucleus, 0);
-  ASSERT_GE(index, 0);
-  const Ccalc& entry = *gResults[index];
-
+// Every block counts the events that reached it, so that its entries are the passes of
+// the block before it and the product of the blocks' transmissions is the run's.
+TEST_F(MonteCarloRunTest, BlocksCountOnlyTheEventsThatReachedThem) {
   MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
   ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
   ResetStatistics();
-  constexpr long kEvents = 10000;
+  constexpr long kEvents = 4000;
   const MonteCarloRunCounts counts = RunMonteCarloEvents(run, kEvents, "Monte Carlo");
-
-  double analytic = 1;
-  std::printf("block         Monte Carlo   analytic\n");
+  ASSERT_GT(gTargetBlock->Statistics().Lost(1), 0);
+  long entering = kEvents;
+  double product = 1;
   for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit()) {
     const TransmissionStatistics& s = b->Statistics();
-    const double mc = s.Passed(0) > 0 ? static_cast<double>(s.Passed(1)) / s.Passed(0) : 0;
-    const double block = GetGroupSlot(entry, *b, kBlockTransmissionSlot);
-    analytic *= block;
-    std::printf("%-12s %11.4f %10.4f\n", b->GetLabel().c_str(), mc, block);
+    EXPECT_EQ(s.Passed(0), entering) << b->GetLabel();
+    entering = s.Passed(1);
+    product *= 0.01 * s.Percent(1);
     if (b == SecondDipole()) break;
   }
-  const double passed = static_cast<double>(counts.passed) / kEvents;
-  std::printf("line         %11.4f %10.4f\n", passed, analytic);
-  EXPECT_NEAR(passed, analytic, 0.03 * analytic);
+  EXPECT_EQ(entering, counts.passed);
+  EXPECT_NEAR(product, static_cast<double>(counts.passed) / kEvents, 1e-12);
 }
+
+// The transmission of each block from the target to the second dipole, Monte Carlo against
+// analytic, for the setting fragment 42S and its neighbours 41S and 43S, which the first
+// dipole's slits cut on either side: they agree within three standard deviations of the
+// Monte Carlo at this event count, or 0.5 %, the larger.
+class MonteCarloAgreementTest : public MonteCarloRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MonteCarloAgreementTest, BlocksAgreeWithTheAnalyticTransmission) {
+  const int Z = DefaultExperiment::kSettingZ, N = GetParam();
+  gSelectedNucleus->SetZNQ(Z, N, Z);
+  CalculateNucleusRate(1);
+  const int index = FindResult(Creglage(Z, N, Z), kMatchNucleus, 0);
+  ASSERT_GE(index, 0);
+  const Ccalc& entry = *gResults[index];
+
+  MC_TransPlot run(Nucleus(Z, N), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  ResetStatistics();
+  RunMonteCarloEvents(run, 40000, "Monte Carlo");
+  for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit()) {
+    const TransmissionStatistics& s = b->Statistics();
+    ASSERT_GT(s.Passed(0), 0) << b->GetLabel();
+    const double analytic = GetGroupSlot(entry, *b, kBlockTransmissionSlot);
+    const double sigma = std::sqrt(analytic * (1 - analytic) / s.Passed(0));
+    EXPECT_NEAR(static_cast<double>(s.Passed(1)) / s.Passed(0), analytic, std::max(3 * sigma, 0.005 * analytic))
+        << b->GetLabel();
+    if (b == SecondDipole()) break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(SulphurIsotopes, MonteCarloAgreementTest, ::testing::Values(25, 26, 27));
 
 }  // namespace
 }  // namespace zefa

@@ -63,6 +63,21 @@ TEST(DistributionConvolution, FallingAndSpikeParts) {
   EXPECT_NEAR(result.Mean(), 10.0, 0.05);
 }
 
+// A part much narrower than a step of the result enters with its mass and its mean,
+// wherever it lies between the result's points and however wide its own range is.
+TEST(DistributionConvolution, NarrowPartKeepsItsMean) {
+  for (double centre : {0.31, -0.52, 0.0}) {
+    distribution narrow(0, 1, 64);
+    narrow.SetGaussianRange(-1, 1, centre, 0.05);
+    distribution wide = Gaussian(10, 3, 64);
+    distribution* parts[2] = {&wide, &narrow};
+    distribution result(0, 1, 64);
+    result.Convolve(2, parts, 4, false, 1);
+    EXPECT_NEAR(result.Mean(), 10 + centre, 0.01) << centre;
+    EXPECT_NEAR(result.Sigma(), 3.0, 0.02 * 3.0) << centre;
+  }
+}
+
 TEST(DistributionConvolution, DirectSumOfAPair) {
   distribution a = Gaussian(2, 3, 64);
   distribution b = Gaussian(1, 4, 64);
