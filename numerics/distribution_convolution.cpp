@@ -54,6 +54,25 @@ distribution DepositedOnGrid(const distribution& part, const distribution& grid)
   return onto;
 }
 
+// A part onto the grid: sampled at the grid points when it is wide against a
+// step, deposited by its mass when narrower than one, and a blend of the two in
+// between, so that the result changes smoothly with the part's width.
+void OntoGrid(distribution& part, const distribution& grid, int mode, bool logFlag) {
+  const double widthInSteps = part.RecomputeSigma() / grid.GetStep();
+  if (widthInSteps >= 2) {
+    part.ResampleLike(grid, mode, logFlag);
+    return;
+  }
+  const distribution deposited = DepositedOnGrid(part, grid);
+  if (widthInSteps <= 1) {
+    part = deposited;
+    return;
+  }
+  part.ResampleLike(grid, mode, logFlag);
+  const double w = widthInSteps - 1;
+  for (int i = 0; i <= grid.GetN(); ++i) part.PutValue(i, w * part.GetValue(i) + (1 - w) * deposited.GetValue(i));
+}
+
 void ShiftBack(distribution& result, double sum, const std::vector<CentredPart>& centred) {
   result.ShiftX(sum);
   for (const CentredPart& c : centred) c.part->ShiftX(c.centre);
@@ -104,10 +123,7 @@ void distribution::MultiplySpectra(const std::vector<distribution*>& parts, int 
   std::vector<Complex> product(n, Complex(1.0, 0.0)), spectrum(n);
   for (distribution* part : parts) {
     distribution copy(*part);
-    if (copy.RecomputeSigma() < step_)
-      copy = DepositedOnGrid(copy, *this);
-    else
-      copy.ResampleLike(*this, mode, logFlag);
+    OntoGrid(copy, *this, mode, logFlag);
     if (normMode == 2) copy.AddGeometricTails();
     std::copy(copy.values_.begin(), copy.values_.begin() + n, scratch.begin());
     FFTReal(scratch.data(), spectrum.data(), cosTable.data(), sinTable.data(), powers.data(), n);
