@@ -52,7 +52,13 @@ void BLOCK_GFS::Tune(double momentum) {
   SetField(BrhoFromMomentum(momentum, settingMeanCharge_));
 }
 
+void BLOCK_GFS::CacheMainField() {
+  BLOCK_Optic::CacheMainField();
+  cachedMeanChargeTuning_ = meanChargeTuning_;
+}
+
 void BLOCK_GFS::RestoreField() {
+  meanChargeTuning_ = cachedMeanChargeTuning_;
   BLOCK_Optic::RestoreField();
   if (IsGasFilled()) RefreshMeanCharge(*gSettingNucleus, true);
 }

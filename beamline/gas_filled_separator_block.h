@@ -26,7 +26,9 @@ class BLOCK_GFS : public BLOCK_D, public Compound {
   double Momentum(const Creglage& nucleus, double energy, int downstreamFlag) override;
   void SetFullTransmission() override;
   void SetLengthMode(int) override {}
+  // A tune may switch "OptionSetMean" on; it is kept with the rigidity and put back.
   void Tune(double momentum) override;
+  void CacheMainField() override;
   void RestoreField() override;
 
   bool IsGasFilled() const { return gasFilled_ == 1; }
@@ -72,6 +74,7 @@ class BLOCK_GFS : public BLOCK_D, public Compound {
   double gasLength_ = 1.0;
   bool autoLength_ = true;
   bool meanChargeTuning_ = false;
+  bool cachedMeanChargeTuning_ = false;
   std::array<double, 3> gasFactors_{1.0, 1.0, 1.0};
   double exchangeCoefficient_ = 1.0;
   double lastMeanCharge_ = 0;

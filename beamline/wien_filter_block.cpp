@@ -56,6 +56,20 @@ double BLOCK_Wien::MainField() {
   return BrhoFromBeta(beta, gSettingNucleus->GetMassWithCharge(q), q);
 }
 
+void BLOCK_Wien::CacheMainField() {
+  cachedElectric_ = electric_;
+  cachedMagnetic_ = magnetic_;
+  cachedLastDispersion_ = lastDispersion_;
+  cachedOwn_ = OwnMatrix();
+}
+
+void BLOCK_Wien::RestoreField() {
+  electric_ = cachedElectric_;
+  magnetic_ = cachedMagnetic_;
+  lastDispersion_ = cachedLastDispersion_;
+  OwnMatrix() = cachedOwn_;
+}
+
 void BLOCK_Wien::SetLengthMode(int method) {
   BLOCK_Optic::SetLengthMode(method);
   if (method == kElementMethod) SetEffectiveLengthFactor(1.0);

@@ -24,7 +24,6 @@
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
-#include "settings/setting_nucleus_restore.h"
 
 namespace zefa {
 
@@ -106,8 +105,7 @@ void MeasurePoint(GasPressureScan& scan, int i, BLOCK_GFS& separator) {
   Track(scan, 3, std::max(dx, dy), std::min(dx, dy));
 }
 
-void ShowScan(TGraph& graph, GasPressureScan& scan, const GasPressureScanSettings& settings,
-              const BLOCK_GFS& separator) {
+void ShowScan(TGraph& graph, GasPressureScan& scan, const GasPressureScanSettings& settings) {
   graph.StopProgress();
   graph.CreatePlots(4, false);
   for (int p = 0; p < 4; ++p) {
@@ -128,15 +126,7 @@ void ShowScan(TGraph& graph, GasPressureScan& scan, const GasPressureScanSetting
     plot.SetAxisTitles("Pressure [Torr]", spec.yTitle);
     plot.SetTitle(spec.title);
   }
-  graph.SetNote(SettingsSummaryText(0, true).c_str(), 0);
-  graph.SetNote(Format("dp/p=%.2f%%    Charge exchange coefficient=%.1f", MomentumAcceptance(),
-                       separator.ExchangeCoefficient())
-                    .c_str(),
-                1);
-  graph.SetNote(Format("Methods->  Charge State: %1d    Energy Loss: %1d", gOptions->ChargeStateMethod,
-                       gOptions->EnergyLoss)
-                    .c_str(),
-                2);
+  for (int line = 0; line < 3; ++line) graph.SetNote(scan.notes[line].c_str(), line);
 }
 
 }  // namespace
@@ -163,18 +153,18 @@ GasPressureScan::GasPressureScan(double pMin, double pMax, int intervals) {
   for (int c = 0; c < kCurveCount; ++c) curves.emplace_back(pMin, pMax, intervals, "Torr", kLegends[c]);
 }
 
-GasPressureScan ScanGasPressure(GasPressureScanSettings& settings, BLOCK_GFS& separator, int intervals,
-                                CalculationHost& host, const std::function<void(int)>& progress) {
+GasPressureScan ScanGasPressure(GasPressureScanSettings& settings, BLOCK_GFS& separator, const Creglage& fragment,
+                                int intervals, CalculationHost& host, const std::function<void(int)>& progress) {
   if (settings.pMin > settings.pMax) std::swap(settings.pMin, settings.pMax);
   settings.pMin = std::max(settings.pMin, kLowestPressure);
   if (settings.pMin >= settings.pMax) settings.pMax = kDefaultHighestPressure;
   GasPressureScan scan(settings.pMin, settings.pMax, intervals);
   const double factor = std::exp(std::log(settings.pMax / settings.pMin) / intervals);
-  User().SetStatusText("Gas pressure for " + gSettingNucleus->GetText(2) + " .....  ESC - abort");
+  User().SetStatusText("Gas pressure for " + fragment.GetText(2) + " .....  ESC - abort");
 
-  const std::vector<BLOCK_Optic*> elements = FieldElementsFrom(&separator);
-  const FieldRestore fields(elements);
+  const ScanGuard guard(FieldElementsFrom(&separator), fragment);
   const GasRestore gas(separator);
+  const ScopedValue chargeStates(gOptions->ChargeStateMode, 0);
   separator.SetGasFilled(1);
   enum { kNothingYet, kFound, kLost } state = kNothingYet;
   double pressure = settings.pMin;
@@ -189,7 +179,7 @@ GasPressureScan ScanGasPressure(GasPressureScanSettings& settings, BLOCK_GFS& se
     if (EscapePressed()) gAbortCalculation = 1;
     if (state == kLost || gAbortCalculation) continue;
     separator.SetPressure(pressure);
-    for (BLOCK_Optic* b : elements) TuneBlockFromUpstream(b);
+    for (BLOCK_Optic* b : guard.Elements()) TuneBlockFromUpstream(b);
     ClearResults();
     gSelectedNucleus->Assign(*gSettingNucleus);
     host.CalculateNucleusRate(0, false);
@@ -203,6 +193,11 @@ GasPressureScan ScanGasPressure(GasPressureScanSettings& settings, BLOCK_GFS& se
   for (distribution2& c : scan.curves) c.UpdateRange();
   gAbortCalculation = 0;
   User().SetStatusText("");
+  scan.notes[0] = SettingsSummaryText(0, true);
+  scan.notes[1] = Format("dp/p=%.2f%%    Charge exchange coefficient=%.1f", MomentumAcceptance(),
+                         separator.ExchangeCoefficient());
+  scan.notes[2] = Format("Methods->  Charge State: %1d    Energy Loss: %1d", gOptions->ChargeStateMethod,
+                         gOptions->EnergyLoss);
   return scan;
 }
 
@@ -214,17 +209,10 @@ TGraph* CmGasPressureOptimization(QWidget* parent, CalculationHost& host, const 
   BLOCK_GFS* separator = GasSeparatorAt(index);
   if (separator == nullptr) return nullptr;
 
-  TGraph* graph = nullptr;
-  {
-    const SettingNucleusRestore settingRestore;
-    gSettingNucleus->Assign(*gSelectedNucleus);
-    const ScopedValue chargeStates(gOptions->ChargeStateMode, 0);
-    const ScopedValue threshold(gOptions->DisplayThreshold, kScanDisplayThreshold);
-    graph = OpenScanWindow(parent, "Gas pressure (GFS) plot");
-    GasPressureScan scan = ScanGasPressure(gGasPressureScanSettings, *separator, ScanIntervalCount(), host,
-                                           [graph](int percent) { graph->SetProgress(percent); });
-    ShowScan(*graph, scan, gGasPressureScanSettings, *separator);
-  }
+  TGraph* graph = OpenScanWindow(parent, "Gas pressure (GFS) plot");
+  GasPressureScan scan = ScanGasPressure(gGasPressureScanSettings, *separator, *gSelectedNucleus, ScanIntervalCount(),
+                                         host, [graph](int percent) { graph->SetProgress(percent); });
+  ShowScan(*graph, scan, gGasPressureScanSettings);
   EndScan(*graph);
   return graph;
 }

@@ -17,6 +17,7 @@ namespace zefa {
 
 class BLOCK_GFS;
 class CalculationHost;
+class Creglage;
 class TGraph;
 
 inline constexpr int kCmGasPressureOptimization = 21482;
@@ -44,13 +45,17 @@ struct GasPressureScan {
   std::vector<distribution2> curves;
   double largest[4] = {0, 0, 0, 0};  // per plot: charge, momentum, rate, spatial
   double smallest[4] = {1e50, 1e50, 1e50, 1e50};
+  // The plot's notes, taken while the fragment was the setting fragment.
+  std::string notes[3];
 };
 
 // Puts the range in order (exchanged when reversed, the minimum at least
-// 1e-5 Torr, the maximum 10 Torr when not above it) and scans the setting
-// fragment on the separator; progress gets 0..100.
-GasPressureScan ScanGasPressure(GasPressureScanSettings& settings, BLOCK_GFS& separator, int intervals,
-                                CalculationHost& host, const std::function<void(int)>& progress);
+// 1e-5 Torr, the maximum 10 Torr when not above it) and scans the fragment on
+// the separator as the setting fragment, charge states off; progress gets
+// 0..100. The separator, the setting fragment and the options are as before
+// afterwards.
+GasPressureScan ScanGasPressure(GasPressureScanSettings& settings, BLOCK_GFS& separator, const Creglage& fragment,
+                                int intervals, CalculationHost& host, const std::function<void(int)>& progress);
 
 // The command: the request, the separator, the scan on the chosen nucleus as
 // the setting fragment and the plot window (returned; null when ended early).

@@ -18,7 +18,6 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/escape_poll.h"
 #include "foundation/projectile.h"
-#include "foundation/scoped_value.h"
 #include "engine/setting_descriptions.h"
 #include "foundation/sounds.h"
 #include "foundation/text_format.h"
@@ -27,7 +26,6 @@
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
-#include "settings/setting_nucleus_restore.h"
 
 namespace zefa {
 
@@ -82,8 +80,8 @@ void ShowScan(TGraph& graph, RigidityScan& scan, const BrhoScanSettings& setting
   plot.SetCurves(3, curves, legends, weights, 1, true, 1, true);
   plot.SetAxisTitles("Brho (Tm)", "Rate (pps)");
   if (scan.optimum != -777) plot.SetXMarker(kMarkerHalfWidth, scan.optimum);
-  graph.SetNote(SettingsSummaryText(0, true).c_str(), 0);
-  graph.SetNote(SettingsSummaryText(1, false).c_str(), 1);
+  graph.SetNote(scan.notes[0].c_str(), 0);
+  graph.SetNote(scan.notes[1].c_str(), 1);
   graph.SetNote(scan.optimum != -777 ? Format("Optimum brho: %.4f Tm;    Events: %.3g", scan.optimum, scan.events).c_str()
                                      : "Optimum brho: not found",
                 2);
@@ -107,7 +105,7 @@ RigidityScan::RigidityScan(double brhoMin, double brhoMax, int intervals)
       all(brhoMin, brhoMax, intervals, "Tm"),
       background(brhoMin, brhoMax, intervals, "Tm") {}
 
-RigidityScan ScanRigidity(BrhoScanSettings& settings, int intervals, CalculationHost& host,
+RigidityScan ScanRigidity(BrhoScanSettings& settings, const Creglage& fragment, int intervals, CalculationHost& host,
                           CalculationCommands& calculations, const std::function<void(int)>& progress) {
   if (settings.brhoMin > settings.brhoMax) std::swap(settings.brhoMin, settings.brhoMax);
   if (settings.brhoMin == settings.brhoMax) settings.brhoMax = settings.brhoMin + 1.0;
@@ -115,7 +113,8 @@ RigidityScan ScanRigidity(BrhoScanSettings& settings, int intervals, Calculation
   const ui::ScanArea& area = settings.area;
   scan.backgroundOn = area[4] > 0;
   const bool addBeam = scan.backgroundOn && area[5] > 0 && !ProjectileInside(area);
-  const Creglage& fragment = *gSettingNucleus;
+  const ScanGuard guard(FieldElementsFrom(gStripperBlock), fragment);
+  const std::vector<BLOCK_Optic*>& elements = guard.Elements();
   const int textMode = gOptions->ChargeStateMode == 1 ? 14 : 10;
   scan.legends[0] = fragment.GetText(textMode);
   scan.legends[1] = fragment.GetText(10) + " All states & reactions";
@@ -123,8 +122,6 @@ RigidityScan ScanRigidity(BrhoScanSettings& settings, int intervals, Calculation
                     (addBeam ? " + PrimaryBeam" : "");
   User().SetStatusText("Brho scanning for " + fragment.GetText(2) + " .....  ESC - abort");
 
-  const std::vector<BLOCK_Optic*> elements = FieldElementsFrom(gStripperBlock);
-  const FieldRestore fields(elements);
   const bool fissionOrTwoBody = IsFissionOrTwoBody(gOptions->MainMechanism);
   const long start = host.Now();
   std::unique_ptr<TMyGauge> gauge;
@@ -173,6 +170,8 @@ RigidityScan ScanRigidity(BrhoScanSettings& settings, int intervals, Calculation
   gAbortCalculation = 0;
   User().SetStatusText("");
   if (gauge) gauge->Finish();
+  scan.notes[0] = SettingsSummaryText(0, true);
+  scan.notes[1] = SettingsSummaryText(1, false);
   return scan;
 }
 
@@ -188,16 +187,10 @@ TGraph* CmBrhoScanning(QWidget* parent, CalculationHost& host, CalculationComman
   }
   if (!calculations.PrepareSecondaryReactions(*gSelectedNucleus, *gSelectedNucleus)) return nullptr;
 
-  TGraph* graph = nullptr;
-  {
-    const SettingNucleusRestore settingRestore;
-    gSettingNucleus->Assign(*gSelectedNucleus);
-    const ScopedValue threshold(gOptions->DisplayThreshold, kScanDisplayThreshold);
-    graph = OpenScanWindow(parent, "Brho Scanning Plot");
-    RigidityScan scan = ScanRigidity(gBrhoScanSettings, ScanIntervalCount(), host, calculations,
-                                     [graph](int percent) { graph->SetProgress(percent); });
-    ShowScan(*graph, scan, gBrhoScanSettings);
-  }
+  TGraph* graph = OpenScanWindow(parent, "Brho Scanning Plot");
+  RigidityScan scan = ScanRigidity(gBrhoScanSettings, *gSelectedNucleus, ScanIntervalCount(), host, calculations,
+                                   [graph](int percent) { graph->SetProgress(percent); });
+  ShowScan(*graph, scan, gBrhoScanSettings);
   EndScan(*graph);
   return graph;
 }

@@ -18,6 +18,7 @@ namespace zefa {
 
 class CalculationCommands;
 class CalculationHost;
+class Creglage;
 class TGraph;
 
 inline constexpr int kCmBrhoScanning = 29707;
@@ -44,6 +45,8 @@ struct RigidityScan {
   distribution all;         // all entries of its nucleus
   distribution background;  // the whole registry after the rectangle
   std::string legends[3];
+  // The settings summaries of the plot's notes, taken while the fragment was the setting fragment.
+  std::string notes[2];
   double largest = 0;
   double smallestPositive = 1e50;
   bool backgroundOn = false;
@@ -55,8 +58,9 @@ struct RigidityScan {
 };
 
 // Puts the range in order (exchanged when reversed, max = min + 1 Tm when
-// equal) and scans the setting fragment over it; progress gets 0..100.
-RigidityScan ScanRigidity(BrhoScanSettings& settings, int intervals, CalculationHost& host,
+// equal) and scans the fragment over it as the setting fragment; progress
+// gets 0..100. The separator and the setting fragment are as before afterwards.
+RigidityScan ScanRigidity(BrhoScanSettings& settings, const Creglage& fragment, int intervals, CalculationHost& host,
                           CalculationCommands& calculations, const std::function<void(int)>& progress);
 
 // The command: the request, the checks of the chosen nucleus, the scan on it

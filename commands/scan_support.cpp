@@ -2,11 +2,13 @@
 
 #include "beamline/block.h"
 #include "beamline/optical_block.h"
+#include "beamline/optics_recalculation.h"
 #include "engine/result_registry.h"
 #include "foundation/sounds.h"
 #include "platform/system/user_channel.h"
 #include "plot/window/graph_window.h"
 #include "settings/point_count.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 
@@ -51,6 +53,7 @@ TGraph* OpenScanWindow(QWidget* parent, const char* title) {
 
 void EndScan(TGraph& graph) {
   ClearResults();
+  User().SetStatusText(kScanClearedResultsText);
   PlaySoundFile("optimum.wav");
   graph.showMaximized();
 }
@@ -61,6 +64,12 @@ FieldRestore::FieldRestore(std::vector<BLOCK_Optic*> elements) : elements_(std::
 
 FieldRestore::~FieldRestore() {
   for (BLOCK_Optic* b : elements_) b->RestoreField();
+  if (!elements_.empty()) RecalculateOptics();
+}
+
+ScanGuard::ScanGuard(std::vector<BLOCK_Optic*> elements, const Creglage& fragment)
+    : fields_(std::move(elements)), threshold_(gOptions->DisplayThreshold, kScanDisplayThreshold) {
+  gSettingNucleus->Assign(fragment);
 }
 
 }  // namespace zefa

@@ -6,16 +6,22 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/scoped_value.h"
+#include "settings/setting_nucleus_restore.h"
+
 class QWidget;
 
 namespace zefa {
 
 class BLOCK;
 class BLOCK_Optic;
+class Creglage;
 class TGraph;
 
 // The display threshold (pps) while a scan runs.
 inline constexpr double kScanDisplayThreshold = 1e-20;
+// The status line after a scan, which empties the registry of results.
+inline constexpr const char* kScanClearedResultsText = "The calculated results were cleared by the scan";
 
 // A pick on the chart of nuclides into gSelectedNucleus; true when a nucleus was picked.
 using ChartPick = std::function<bool()>;
@@ -34,10 +40,12 @@ std::vector<BLOCK_Optic*> FieldElementsFrom(BLOCK* from);
 
 // The scan's plot window, shown with its title and its gauge running.
 TGraph* OpenScanWindow(QWidget* parent, const char* title);
-// After the scan: the registry emptied, the sound of a found optimum, the window maximized.
+// After the scan: the registry emptied (said on the status line), the sound
+// of a found optimum, the window maximized.
 void EndScan(TGraph& graph);
 
-// Keeps the main fields of the elements and puts them back on every way out.
+// Keeps the main fields of the elements and puts them back, with the optics
+// recalculated, on every way out.
 class FieldRestore {
  public:
   explicit FieldRestore(std::vector<BLOCK_Optic*> elements);
@@ -45,8 +53,25 @@ class FieldRestore {
   FieldRestore(const FieldRestore&) = delete;
   FieldRestore& operator=(const FieldRestore&) = delete;
 
+  const std::vector<BLOCK_Optic*>& Elements() const { return elements_; }
+
  private:
   std::vector<BLOCK_Optic*> elements_;
+};
+
+// A scan's changes of the experiment: `fragment` as the setting fragment, the
+// scan's display threshold and the elements' fields; all put back on every way
+// out, the fields last, for the setting fragment they were kept for.
+class ScanGuard {
+ public:
+  ScanGuard(std::vector<BLOCK_Optic*> elements, const Creglage& fragment);
+
+  const std::vector<BLOCK_Optic*>& Elements() const { return fields_.Elements(); }
+
+ private:
+  FieldRestore fields_;
+  SettingNucleusRestore setting_;
+  ScopedValue<double> threshold_;
 };
 
 }  // namespace zefa

@@ -69,6 +69,17 @@ TEST_F(GasFilledTest, GasOnSelectsByTheMeanCharge) {
   EXPECT_NEAR(gas_->LastWidth(), width, 1e-9);
 }
 
+TEST_F(GasFilledTest, ARestoreAfterATunePutsTheRigidityAndTheChargeOptionBack) {
+  gas_->SetField(2.5);
+  ASSERT_FALSE(gas_->UsesMeanCharge());
+  gas_->CacheMainField();
+  gas_->Tune(3000);
+  ASSERT_TRUE(gas_->UsesMeanCharge());
+  gas_->RestoreField();
+  EXPECT_FALSE(gas_->UsesMeanCharge());
+  EXPECT_EQ(gas_->MainField(), 2.5);
+}
+
 TEST_F(GasFilledTest, GasOffIsAPlainDipole) {
   gas_->SetGasFilled(0);
   EXPECT_EQ(gas_->GasMaterial(false), nullptr);

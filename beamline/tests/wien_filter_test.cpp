@@ -71,6 +71,28 @@ TEST_F(WienFilterTest, DispersionGoesIntoTheSelectionPlane) {
   EXPECT_NEAR(wien->DispersionFor(setting_.GetMassWithCharge(6), 6, false), d, 1e-12);
 }
 
+TEST_F(WienFilterTest, ARestoreAfterATunePutsBothFieldsAndTheDispersionBack) {
+  auto* wien = static_cast<BLOCK_Wien*>(Add(kWienBlock));
+  for (const int keep : {kKeepElectric, kKeepMagnetic, kKeepDispersion}) {
+    wien->SetKeepMode(keep);
+    wien->SetElectricField(100);
+    wien->Tune(NucleusMomentumFromBeta(setting_, 0.1, 0));
+    wien->UpdateDispersion();
+    const double electric = wien->ElectricField();
+    const double magnetic = wien->MagneticField();
+    const OPTICAL_MATRIX own = wien->OwnMatrix();
+    wien->CacheMainField();
+    wien->Tune(NucleusMomentumFromBeta(setting_, 0.06, 0));
+    wien->UpdateDispersion();
+    wien->RestoreField();
+    EXPECT_EQ(wien->ElectricField(), electric) << keep;
+    EXPECT_EQ(wien->MagneticField(), magnetic) << keep;
+    EXPECT_NEAR(wien->SelectedBeta(), 0.1, 1e-12) << keep;
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) EXPECT_EQ(wien->OwnMatrix()(i, j), own(i, j)) << keep << " " << i << j;
+  }
+}
+
 TEST_F(WienFilterTest, MatrixAndCalibratedCoefficient) {
   auto* wien = static_cast<BLOCK_Wien*>(Add(kWienBlock));
   wien->SetElectricField(3000);

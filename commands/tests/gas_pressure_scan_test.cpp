@@ -1,7 +1,7 @@
 // The gas-pressure scan of a gas-filled separator placed behind the stripper
 // of the default experiment: which separator the request's index names, the
-// geometric pressure grid with its range rules, and the separator, its field
-// and the options put back afterwards.
+// geometric pressure grid with its range rules, and the separator, the whole
+// experiment and the options put back afterwards.
 
 #include "commands/gas_pressure_scan.h"
 
@@ -10,9 +10,11 @@
 #include <cmath>
 
 #include "app/tests/program_fixture.h"
+#include "commands/tests/experiment_settings_text.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/gas_filled_separator_block.h"
+#include "engine/result_registry.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/escape_poll.h"
 #include "settings/global_objects.h"
@@ -50,9 +52,10 @@ TEST_F(GasPressureScanTest, PressuresFollowAGeometricSeriesAndTheSeparatorIsPutB
   first_->SetGasFilled(0);
   const double field = first_->MainField();
   const double threshold = gOptions->DisplayThreshold;
+  const std::string before = ExperimentSettingsText();
   for (const Case& c : cases) {
     GasPressureScanSettings settings{c.low, c.high};
-    const GasPressureScan scan = ScanGasPressure(settings, *first_, 4, Window(), [](int) {});
+    const GasPressureScan scan = ScanGasPressure(settings, *first_, Creglage(*gSettingNucleus), 4, Window(), [](int) {});
     EXPECT_DOUBLE_EQ(settings.pMin, c.first) << c.low << " " << c.high;
     EXPECT_DOUBLE_EQ(settings.pMax, c.last);
     const distribution2& rate = scan.curves[GasPressureScan::kRate];
@@ -68,6 +71,8 @@ TEST_F(GasPressureScanTest, PressuresFollowAGeometricSeriesAndTheSeparatorIsPutB
     EXPECT_EQ(first_->Pressure(), 1.0);
     EXPECT_FALSE(first_->IsGasFilled());
     EXPECT_EQ(first_->MainField(), field);
+    ClearResults();
+    EXPECT_EQ(ExperimentSettingsText(), before);
   }
   EXPECT_EQ(gOptions->DisplayThreshold, threshold);
   EXPECT_EQ(gAbortCalculation, 0);
@@ -76,7 +81,7 @@ TEST_F(GasPressureScanTest, PressuresFollowAGeometricSeriesAndTheSeparatorIsPutB
 TEST_F(GasPressureScanTest, EscapeBeforeTheFirstPointLeavesItAtZeroAndTheRestNotComputed) {
   Channel().QueueEscapes(1);
   GasPressureScanSettings settings{1, 10};
-  const GasPressureScan scan = ScanGasPressure(settings, *first_, 4, Window(), [](int) {});
+  const GasPressureScan scan = ScanGasPressure(settings, *first_, Creglage(*gSettingNucleus), 4, Window(), [](int) {});
   for (const distribution2& curve : scan.curves) {
     EXPECT_EQ(curve.GetValue(0), 0);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(curve.GetValue(i), -777) << i;

@@ -1,7 +1,8 @@
 // The rigidity scan on the program's default experiment: its request dialog
 // with the chart pick behind the Table of Nuclides button, the scan of the
 // first dipole behind the stripper (the rate peaks where the separator was
-// tuned, everything is put back afterwards), its range rules, Escape, the
+// tuned, also after the experiment was saved and opened again; everything is
+// put back afterwards, Escape or not), its range rules, Escape, the
 // background rectangle and the refusal of the beam.
 
 #include "commands/rigidity_scan.h"
@@ -13,7 +14,9 @@
 
 #include "app/calculation_commands.h"
 #include "app/tests/program_fixture.h"
+#include "commands/tests/experiment_settings_text.h"
 #include "beamline/beam_line.h"
+#include "documents/experiment_reader.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
@@ -55,7 +58,8 @@ class RigidityScanTest : public ProgramTest {
   RigidityScan Scan(double low, double high, int intervals) {
     gBrhoScanSettings.brhoMin = low;
     gBrhoScanSettings.brhoMax = high;
-    return ScanRigidity(gBrhoScanSettings, intervals, Window(), Window().Calculations(), [](int) {});
+    const Creglage fragment(*gSettingNucleus);
+    return ScanRigidity(gBrhoScanSettings, fragment, intervals, Window(), Window().Calculations(), [](int) {});
   }
   // The setting fragment's rate with the separator as tuned.
   double TunedRate() {
@@ -89,6 +93,46 @@ TEST_F(RigidityScanTest, TheRatePeaksAtTheTunedRigidityAndTheSeparatorIsPutBack)
   EXPECT_EQ(gOptions->DisplayThreshold, threshold);
   EXPECT_EQ(gSettingNucleus->GetZNCode(), 16026);
   EXPECT_EQ(gAbortCalculation, 0);
+}
+
+TEST_F(RigidityScanTest, AfterTheDocumentIsOpenedAgainTheRatePeaksAtTheTunedRigidity) {
+  const std::string path = Home().Write("tuned.zpp", FormatExperimentText("tuned.zpp", false));
+  ASSERT_GE(ReadExperimentFile(path, false).code, 0);
+  const int intervals = 32;
+  const RigidityScan scan = Scan(1.0, 5.0, intervals);
+  int peak = 0;
+  for (int i = 0; i <= intervals; ++i)
+    if (scan.setting.GetValue(i) > scan.setting.GetValue(peak)) peak = i;
+  const double highest = scan.setting.GetValue(peak);
+  ASSERT_GT(highest, 0);
+  EXPECT_NEAR(scan.setting.GetX(peak), tuned_, 0.02 * tuned_);
+  EXPECT_NEAR(scan.optimum, tuned_, 0.02 * tuned_);
+  EXPECT_LT(scan.setting.GetValue(0), 0.1 * highest);
+  EXPECT_LT(scan.setting.GetValue(intervals), 0.1 * highest);
+}
+
+TEST_F(RigidityScanTest, EveryWayOutLeavesTheSeparatorAndTheRatesAsTheyWere) {
+  const double rate = TunedRate();
+  const std::string before = ExperimentSettingsText();
+  // The setting fragment without Escape, with Escape at the third of nine
+  // points and before the first; another fragment (40P) to the end.
+  struct Case {
+    int escapeAt, Z, N;
+  } cases[] = {{-1, 16, 26}, {25, 16, 26}, {0, 16, 26}, {-1, 15, 25}};
+  for (const Case& c : cases) {
+    Creglage fragment(*gSettingNucleus);
+    fragment.SetZNQ(c.Z, c.N, -1);
+    gBrhoScanSettings.brhoMin = 0.9 * tuned_;
+    gBrhoScanSettings.brhoMax = 1.1 * tuned_;
+    const RigidityScan scan =
+        ScanRigidity(gBrhoScanSettings, fragment, 8, Window(), Window().Calculations(), [this, &c](int percent) {
+          if (percent == c.escapeAt) Channel().QueueEscapes(1);
+        });
+    EXPECT_EQ(scan.aborted, c.escapeAt >= 0) << c.escapeAt << " " << c.Z;
+    ClearResults();
+    EXPECT_EQ(ExperimentSettingsText(), before) << c.escapeAt << " " << c.Z;
+    EXPECT_EQ(TunedRate(), rate) << c.escapeAt << " " << c.Z;
+  }
 }
 
 TEST_F(RigidityScanTest, TheRangeIsPutInOrderAndKeptSo) {
@@ -180,6 +224,8 @@ TEST_F(RigidityScanTest, TheMenuCommandPlotsTheScanAndRefusesTheBeam) {
   EXPECT_EQ(graph->windowTitle().toStdString(), "Brho Scanning Plot");
   EXPECT_EQ(gLastResultIndex, -1);
   EXPECT_EQ(FirstFieldElementValue(), tuned_);
+  ASSERT_FALSE(Channel().StatusTexts().empty());
+  EXPECT_EQ(Channel().StatusTexts().back(), kScanClearedResultsText);
   testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "rigidity_scan");
 
   Channel().Clear();
