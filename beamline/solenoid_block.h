@@ -38,6 +38,10 @@ class BLOCK_Sol : public BLOCK_Optic, public o_solenoid, public ClassCalculateFo
   void SetLengthMode(int) override {}
   // Peak field for the smallest tuning quantity at the target block.
   void Tune(double momentum) override;
+  // The coils as a tune leaves them are kept and put back whole; the matrices
+  // follow with the next optics recalculation.
+  void CacheMainField() override { cachedCoils_ = *this; }
+  void RestoreField() override { static_cast<o_solenoid&>(*this) = cachedCoils_; }
   // Brho (Tm) of the setting nucleus here with charge Z - ChargeChange.
   double MainField() override;
 
@@ -72,6 +76,7 @@ class BLOCK_Sol : public BLOCK_Optic, public o_solenoid, public ClassCalculateFo
   BEAM targetSizes_;
   BEAM targetCentre_;
   OPTICAL_MATRIX toTarget_;
+  o_solenoid cachedCoils_;
 };
 
 }  // namespace zefa

@@ -304,5 +304,22 @@ TEST_F(SolenoidBlockTest, TuningFindsTheQuarterTurn) {
   EXPECT_NEAR(solenoid_->current, solenoid_->halfField / solenoid_->currentConstant, 1e-9);
 }
 
+TEST_F(SolenoidBlockTest, ARestoreAfterATunePutsTheCoilsBack) {
+  solenoid_->useGlobalMatrix = 0;
+  solenoid_->tuningParameter = 12;
+  solenoid_->fieldMode = kCurrentGiven;
+  solenoid_->current = 40;
+  solenoid_->UpdateGeometry();
+  const o_solenoid before = *solenoid_;
+  solenoid_->CacheMainField();
+  solenoid_->Tune(MomentumFromBrho(0.4, 6));
+  ASSERT_NE(solenoid_->peakField, before.peakField);
+  solenoid_->RestoreField();
+  EXPECT_EQ(solenoid_->fieldMode, kCurrentGiven);
+  EXPECT_EQ(solenoid_->current, before.current);
+  EXPECT_EQ(solenoid_->peakField, before.peakField);
+  EXPECT_EQ(solenoid_->halfField, before.halfField);
+}
+
 }  // namespace
 }  // namespace zefa
