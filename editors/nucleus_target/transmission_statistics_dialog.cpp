@@ -130,8 +130,7 @@ TShowRateDlg::~TShowRateDlg() {
 
 void TShowRateDlg::SetupWindow() {
   TCN2Dlg::SetupWindow();
-  ShowControl(kTableButton, false);
-  ShowControl(kTableCloseButton, false);
+  ShowControl(kTableCloseButton, false);  // the table button of mode 0
   savedMechanism_ = gOptions->MainMechanism;
   std::vector<std::string> blocks;
   for (BLOCK* b = gFirstBlock; b != nullptr; b = b->NextEnabledNotFit()) blocks.push_back(b->GetLabel());

@@ -25,6 +25,8 @@ constexpr ResourceImageEntry kResourceImages[] = {
     {12754, ":/images/plot_button_focus.svg"},    // plot button, focused
     {18593, ":/images/ok_glyph.svg"},             // OK button
     {18594, ":/images/cancel_glyph.svg"},         // Cancel button
+    {18595, ":/images/help_glyph.svg"},           // Help button
+    {18591, ":/images/plot_glyph.svg"},           // plot buttons
     {23005, ":/images/context_help_cursor.svg"},  // context-help cursor
     {23011, ":/images/program_emblem.svg"},  // program icon, large
     {23012, ":/images/program_emblem_small.svg"},  // program icon, small
