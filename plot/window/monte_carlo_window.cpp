@@ -115,16 +115,31 @@ void TMcGraph::InvalidateRunButton() { runButton_->update(); }
 
 void TMcGraph::RepaintAll() { Invalidate(true); }
 
-void TMcGraph::PrepareCells() {
-  const PlotRect& inner = Plot(0).InnerDevice();
+int TMcGraph::CellSide() const {
   const int pixel = std::max(Mode() == 27 || Mode() >= 28 ? gMCPixelTrans : gMCPixel, 1);
-  side_ = 2 * pixel;
-  const int top = std::min(inner.top, inner.bottom) + 1, bottom = std::max(inner.top, inner.bottom) - 1;
-  const int columns = std::max(inner.right - inner.left - 2, 0) / side_;
-  const int rows = std::max(bottom - top, 0) / side_;
-  cellArea_ = {inner.left + 1, top, inner.left + 1 + columns * side_, top + rows * side_};
+  return 2 * pixel;
+}
+
+ui::Size TMcGraph::CellRoom() const {
+  const PlotRect& inner = const_cast<TMcGraph*>(this)->Plot(0).InnerDevice();
+  return {std::max(inner.right - inner.left - 2, 0), std::max(std::abs(inner.bottom - inner.top) - 2, 0)};
+}
+
+void TMcGraph::LayCells(int columns, int rows) {
+  const PlotRect& inner = Plot(0).InnerDevice();
+  const int top = std::min(inner.top, inner.bottom) + 1;
+  const ui::Size room = CellRoom();
+  // Whole cells of their side while the room holds that grid; else the grid stretched over the room.
+  cellArea_ = {inner.left + 1, top, inner.left + 1 + (room.cx / side_ == columns ? columns * side_ : room.cx),
+               top + (room.cy / side_ == rows ? rows * side_ : room.cy)};
+}
+
+void TMcGraph::PrepareCells() {
   raster_.SetColours(ClassColours(Plot(0).Colours()));
-  if (columns * rows != matrix_.CellCount() || Plot(0).AxesChanged() || raster_.Width() != columns * side_) {
+  if (matrix_.CellCount() == 0 || CellSide() != side_ || Plot(0).AxesChanged()) {
+    side_ = CellSide();
+    const int columns = CellRoom().cx / side_, rows = CellRoom().cy / side_;
+    LayCells(columns, rows);
     matrix_.Reset(columns, rows);
     raster_.Reset(columns, rows, side_);
     counters_ = {};
@@ -132,6 +147,7 @@ void TMcGraph::PrepareCells() {
     CellsPrepared(true);
     return;
   }
+  LayCells(matrix_.Columns(), matrix_.Rows());
   raster_.Clear();
   CellsPrepared(false);
 }
@@ -159,8 +175,8 @@ int TMcGraph::LocateCell(double x, double y) const {
   const double dy = device.top + (plot.DataToY(y) - logical.top) * double(device.bottom - device.top) /
                                      (logical.bottom - logical.top);
   if (dx < cellArea_.left || dx >= cellArea_.right || dy < cellArea_.top || dy >= cellArea_.bottom) return -1;
-  const int column = static_cast<int>(dx - cellArea_.left) / side_;
-  const int row = static_cast<int>(cellArea_.bottom - 1 - dy) / side_;
+  const int column = static_cast<int>((dx - cellArea_.left) * matrix_.Columns() / (cellArea_.right - cellArea_.left));
+  const int row = static_cast<int>((cellArea_.bottom - 1 - dy) * matrix_.Rows() / (cellArea_.bottom - cellArea_.top));
   return row * matrix_.Columns() + column;
 }
 
@@ -168,7 +184,7 @@ double TMcGraph::ColumnX(int column) const {
   const TMyPlot& plot = const_cast<TMcGraph*>(this)->Plot(0);
   const PlotRect& logical = plot.Inner();
   const PlotRect& device = plot.InnerDevice();
-  const double dx = cellArea_.left + (column + 0.5) * side_;
+  const double dx = cellArea_.left + (column + 0.5) * (cellArea_.right - cellArea_.left) / matrix_.Columns();
   const int lx = static_cast<int>(logical.left + (dx - device.left) * (logical.right - logical.left) /
                                                      double(device.right - device.left));
   const double v = plot.XToAxis(lx);
@@ -179,7 +195,7 @@ double TMcGraph::RowY(int row) const {
   const TMyPlot& plot = const_cast<TMcGraph*>(this)->Plot(0);
   const PlotRect& logical = plot.Inner();
   const PlotRect& device = plot.InnerDevice();
-  const double dy = cellArea_.bottom - (row + 0.5) * side_;
+  const double dy = cellArea_.bottom - (row + 0.5) * (cellArea_.bottom - cellArea_.top) / matrix_.Rows();
   const int ly = static_cast<int>(logical.top + (dy - device.top) * (logical.bottom - logical.top) /
                                                     double(device.bottom - device.top));
   const double v = plot.YToAxis(ly);
@@ -276,10 +292,10 @@ void TMcGraph::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
   ShowStatistics();
   TGraph::Paint(dc, erase, rect);
   if (control_.State() == kMcNotStarted || PlotCount() == 0) return;
-  const PlotRect& inner = Plot(0).InnerDevice();
-  const int columns = std::max(inner.right - inner.left - 2, 0) / side_;
-  const int rows = std::max(std::abs(inner.bottom - inner.top) - 2, 0) / side_;
-  if (matrix_.CellCount() == 0 || columns != matrix_.Columns() || rows != matrix_.Rows()) PrepareCells();
+  if (matrix_.CellCount() == 0 || CellSide() != side_)
+    PrepareCells();
+  else
+    LayCells(matrix_.Columns(), matrix_.Rows());  // a resized window shows the same cells
   if (raster_.Width() > 0 && raster_.Height() > 0) {
     const QImage image(reinterpret_cast<const uchar*>(raster_.Pixels()), raster_.Width(), raster_.Height(),
                        QImage::Format_ARGB32);

@@ -94,7 +94,15 @@ class TMcGraph : public TGraph, public McRunWindow {
   double RowY(int row) const;
 
  private:
-  // Sizes the cells to the plot's inner area; a new size starts afresh.
+  // The pixel side of a cell by the cell-size option.
+  int CellSide() const;
+  // The pixels inside the frame of the plot's inner area.
+  ui::Size CellRoom() const;
+  // Lays the grid of cells over the plot's inner area.
+  void LayCells(int columns, int rows);
+  // Sizes the cells to the plot's inner area: the first time, on new axes or a
+  // new cell size it starts afresh, else it repaints the counted cells over
+  // the area as it is now (a resized window keeps its counts).
   void PrepareCells();
   // The statistics of a closed contour of the first plot over the counted cells.
   void ComputeMatrixContour();

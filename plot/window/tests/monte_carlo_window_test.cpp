@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numeric>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -149,12 +153,54 @@ TEST(McGraphTest, FirstClickStartsAFissionRunAndEscapePausesIt) {
   EXPECT_EQ(gFissionRunState, 1);
   window->RunSlice();
   QApplication::processEvents();  // the run timer fires between other events
-  window->resize(700, 500);       // a resize during the run starts the cells afresh
-  testing_support::Render(*window);
-  EXPECT_EQ(window->Counters().tried, 0);
   EXPECT_TRUE(window->EvKeyDown(Qt::Key_Escape));
   EXPECT_EQ(window->RunControl().State(), kMcPaused);
   EXPECT_FALSE(gAbortCalculation);
+}
+
+// The share of coloured pixels (the counted cells; not the white ground, the
+// black frame or the grey grid) in the plot's inner area of a rendering.
+double CellShare(TMcGraph& window) {
+  const QImage image = testing_support::Render(window);
+  const PlotRect& inner = window.Plot(0).InnerDevice();
+  const QRect area = QRect(QPoint(inner.left, inner.top), QPoint(inner.right, inner.bottom)).normalized().adjusted(2, 2, -2, -2);
+  int coloured = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40;
+    }
+  }
+  return double(coloured) / (area.width() * area.height());
+}
+
+TEST(McGraphTest, AResizedWindowKeepsAndShowsItsCountedCells) {
+  for (const bool pause : {false, true}) {
+    SCOPED_TRACE(pause ? "paused" : "running");
+    auto window = MakeRunWindow(kPlotMcFission, std::make_unique<SpotEvents>());
+    window->RunControl().PressRunButton();
+    testing_support::Render(*window);  // sizes the cells
+    for (int i = 0; i < 3; ++i) window->RunSlice();
+    if (pause) window->RunControl().PressRunButton();
+    const auto kept = window->Matrix().Counts();
+    const std::vector<std::uint16_t> counts(kept.begin(), kept.end());
+    const double shareBefore = CellShare(*window);
+    ASSERT_GT(shareBefore, 0.05);
+    for (const QSize size : {QSize(1100, 800), QSize(520, 400)}) {
+      window->resize(size);
+      // The same cells, drawn over the new plot area.
+      EXPECT_NEAR(CellShare(*window), shareBefore, shareBefore / 4) << size.width();
+      EXPECT_EQ(window->Counters().tried, 60000);
+      ASSERT_EQ(window->Matrix().CellCount(), static_cast<int>(counts.size()));
+      EXPECT_TRUE(std::equal(counts.begin(), counts.end(), window->Matrix().Counts().begin()));
+    }
+    if (pause) window->RunControl().PressRunButton();  // continues on the kept cells
+    window->RunSlice();
+    EXPECT_EQ(window->Counters().tried, 80000);
+    int counted = 0;
+    for (int i = 0; i < window->Matrix().CellCount(); ++i) counted += window->Matrix().Count(i);
+    EXPECT_GT(counted, std::accumulate(counts.begin(), counts.end(), 0));  // the new events add to the kept ones
+  }
 }
 
 TEST(McGraphTest, EscapeInAnAutomaticRunAbortsAndCloses) {
