@@ -31,6 +31,8 @@ constexpr int kCellLimit = 30;
 constexpr const char* kSectionElementTopic = "help/block_dialogs.html#section-element";
 
 int SelectorId(int row) { return kTunedSelectorFirst + row; }
+// The row's selector; null for a row without one (the Wien filter's field E).
+QWidget* TunedSelector(const QWidget& dialog, int row) { return FindControlById(dialog, SelectorId(row)); }
 int ValueId(int row) { return kTunedValueFirst + row; }
 int UnitId(int row) { return kTunedUnitFirst + row; }
 int PlusId(int row) { return kStepButtonFirst + 2 * row; }
@@ -122,7 +124,7 @@ void TDOB::SetupWindow() {
   savedChargeChange_ = block_.ChargeChange();
   SetText(kChargeChangeCell, TidyNumber("%d", savedChargeChange_));
   if (family_ == kDipoleFamily || family_ == kWienFamily) LoadCalibration();
-  for (int row = 0; row < rowCount_; ++row) SetChecked(SelectorId(row), row == selectedRow_);
+  for (int row = 0; row < rowCount_; ++row) ui::SetChecked(TunedSelector(*this, row), row == selectedRow_);
   if (hasSectionElement_) {
     savedSectionElement_ = block_.GetSEMethod();
     if (family_ != kRfSeparatorFamily) SetChecked(kRemoteMatrices, block_.RemotePermission() == 1);
@@ -145,7 +147,7 @@ void TDOB::SelectTunedParameter() {
   if (!IsReady()) return;
   selectedRow_ = -1;
   for (int row = 0; row < rowCount_; ++row)
-    if (IsChecked(SelectorId(row))) selectedRow_ = row;
+    if (ui::IsChecked(TunedSelector(*this, row))) selectedRow_ = row;
   for (int row = 0; row < rowCount_; ++row) {
     const bool selected = row == selectedRow_;
     SetReadOnly(ValueId(row), !selected);
@@ -256,8 +258,8 @@ void TDOB::OpenCalibrationFile() {
   LoadCalibration();
   {
     auto quiet = SuspendNotifications();
-    selectedRow_ = FindControlById(*this, SelectorId(0)) != nullptr ? 0 : 1;
-    for (int row = 0; row < rowCount_; ++row) SetChecked(SelectorId(row), row == selectedRow_);
+    selectedRow_ = TunedSelector(*this, 0) != nullptr ? 0 : 1;
+    for (int row = 0; row < rowCount_; ++row) ui::SetChecked(TunedSelector(*this, row), row == selectedRow_);
   }
   SelectTunedParameter();
   TunedValueChanged(selectedRow_);
