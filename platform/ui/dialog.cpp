@@ -1,12 +1,16 @@
 #include "platform/ui/dialog.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QtDebug>
+#include <algorithm>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog_layouts.h"
@@ -23,11 +27,54 @@ void InstallValidator(QLineEdit& edit, QValidator* validator) {
   if (previous != nullptr && previous->parent() == &edit) delete previous;
 }
 
+// Moves all but the last row of the dialog's layout into a scroll area when
+// the layout does not fit kDialogRoom.
+void ScrollWhatDoesNotFit(QDialog& dialog) {
+  dialog.ensurePolished();  // sizes as they will be shown
+  auto* root = qobject_cast<QBoxLayout*>(dialog.layout());
+  const QSize hint = dialog.sizeHint();
+  if (root == nullptr || root->count() < 2 || (hint.width() <= kDialogRoom.width() && hint.height() <= kDialogRoom.height()))
+    return;
+  auto* content = new QWidget;
+  auto* rows = new QVBoxLayout(content);
+  rows->setContentsMargins(0, 0, 0, 0);
+  while (root->count() > 1) {
+    QLayoutItem* item = root->takeAt(0);
+    if (QWidget* widget = item->widget()) {
+      rows->addWidget(widget, 0, item->alignment());
+      delete item;
+    } else if (QLayout* layout = item->layout()) {
+      layout->setParent(nullptr);
+      rows->addLayout(layout);
+    } else {
+      rows->addItem(item);
+    }
+  }
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  root->insertWidget(0, scroll);
+  // The content at its full size where it fits, else as much as fits, with room for the scroll bars.
+  const QMargins margins = root->contentsMargins();
+  const int roomWidth = kDialogRoom.width() - margins.left() - margins.right();
+  const int roomHeight = kDialogRoom.height() - margins.top() - margins.bottom() - root->spacing() -
+                         root->itemAt(1)->sizeHint().height();
+  const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+  const QSize full = content->sizeHint();
+  const int fullWidth = full.width() + (full.height() > roomHeight ? bar : 0);
+  const int fullHeight = full.height() + (fullWidth > roomWidth ? bar : 0);
+  scroll->setMinimumSize(std::min(fullWidth, roomWidth), std::min(fullHeight, roomHeight));
+  if (fullWidth <= roomWidth) scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  if (fullHeight <= roomHeight) scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 }  // namespace
 
 Dialog::Dialog(QWidget* parent, int resourceId) : QDialog(parent), resourceId_(resourceId) {
   if (const DialogLayout* layout = FindDialogLayout(resourceId)) {
     layout->setup(this);
+    ScrollWhatDoesNotFit(*this);
   } else {
     qWarning("dialog %d has no layout; it is shown empty", resourceId);
   }

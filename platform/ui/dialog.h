@@ -16,6 +16,7 @@
 // validator holds a number outside its range, and tells the user the range.
 
 #include <QDialog>
+#include <QSize>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ namespace zefa::ui {
 
 // The buttons OK and Cancel have the ids of the answers kIdOk and kIdCancel.
 inline constexpr int kIdHelp = 9;
+
+// The room of a dialog on the smallest screen the program supports, 1366 x 768:
+// less a frame of 8 px a side, a title bar of 32 px and a taskbar of 48 px.
+// A layout larger than that shows its content in a scroll area, with its last
+// row (the buttons) kept below it.
+inline constexpr QSize kDialogRoom(1366 - 2 * 8, 768 - 32 - 48);
 
 class Dialog : public QDialog, public CommandTarget {
   Q_OBJECT

@@ -21,6 +21,7 @@
 #include "settings/program_options.h"
 #include "editors/fission/tests/press.h"
 #include "testing/gui_harness.h"
+#include "testing/page_renderings.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
 
@@ -195,7 +196,7 @@ TEST_F(FissionMechanismTest, AbrasionFissionStopNumbersOfUranium) {
   EXPECT_EQ(LabelText(dialog, kAfStatusText), "no calculations were found");
   EXPECT_FALSE(Enabled(dialog, kAfPlotButton));
   EXPECT_FALSE(Enabled(dialog, kAfRestoreButton));
-  testing_support::SaveRenderings(dialog, "fission", "abrasion_fission");
+  testing_support::SavePageRenderings(dialog, "fission", "abrasion_fission");
   dialog.close();
 }
 

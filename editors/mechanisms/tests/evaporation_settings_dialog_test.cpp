@@ -14,6 +14,7 @@
 #include "reactions/fusion_compound.h"
 #include "settings/evaporation_settings.h"
 #include "testing/gui_harness.h"
+#include "testing/page_renderings.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -157,10 +158,10 @@ TEST_F(EvaporationSettingsTest, PrefragmentVariantTabulatesEachSearchMethod) {
   }
   EXPECT_EQ(dialog.Text(kPrefragmentTableFirst + 5), " ");
   EXPECT_EQ(gEvaporationSettings.MethodSearchApf, 2);
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "prefragment_evaporation");
+  testing_support::SavePageRenderings(dialog, "/tmp/zefa-renders", "prefragment_evaporation");
   TApfDlg evaporation(nullptr, sulfur_, 10, nullptr, kEvaporationVariant);
   evaporation.show();
-  testing_support::SaveRenderings(evaporation, "/tmp/zefa-renders", "evaporation_settings");
+  testing_support::SavePageRenderings(evaporation, "/tmp/zefa-renders", "evaporation_settings");
 }
 
 TEST_F(EvaporationSettingsTest, FissionBarrierOpensOnTheCompoundOnlyUnderFusionResidue) {
