@@ -33,8 +33,8 @@ void ScrollWhatDoesNotFit(QDialog& dialog) {
   dialog.ensurePolished();  // sizes as they will be shown
   auto* root = qobject_cast<QBoxLayout*>(dialog.layout());
   const QSize hint = dialog.sizeHint();
-  if (root == nullptr || root->count() < 2 || (hint.width() <= kDialogRoom.width() && hint.height() <= kDialogRoom.height()))
-    return;
+  const bool fits = hint.width() <= kDialogRoom.width() && hint.height() <= kDialogRoom.height();
+  if (root == nullptr || root->count() < 2 || fits) return;
   auto* content = new QWidget;
   auto* rows = new QVBoxLayout(content);
   rows->setContentsMargins(0, 0, 0, 0);

@@ -163,7 +163,8 @@ TEST(McGraphTest, FirstClickStartsAFissionRunAndEscapePausesIt) {
 double CellShare(TMcGraph& window) {
   const QImage image = testing_support::Render(window);
   const PlotRect& inner = window.Plot(0).InnerDevice();
-  const QRect area = QRect(QPoint(inner.left, inner.top), QPoint(inner.right, inner.bottom)).normalized().adjusted(2, 2, -2, -2);
+  const QRect area =
+      QRect(QPoint(inner.left, inner.top), QPoint(inner.right, inner.bottom)).normalized().adjusted(2, 2, -2, -2);
   int coloured = 0;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     for (int x = area.left(); x <= area.right(); ++x) {
