@@ -78,7 +78,12 @@ std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& ann
   keys.push_back(NumberKey({"SE_method", 77, "%d", "", "0: S-block, 1: E-block"},
                            [optic] { return optic->GetSEMethod(); },
                            [optic](double v) {
-                             if (v == 0 || v == 1) optic->SetLengthMode(ClampToInt(v));
+                             if (v != 0 && v != 1) return;
+                             // The length was read before; the mode must not recompute it from a
+                             // geometry whose keys follow.
+                             const double length = optic->GetLength(true);
+                             optic->SetLengthMode(ClampToInt(v));
+                             if (optic->GetLength(true) != length) optic->SetLength(length);
                            }));
   keys.push_back(NumberKey({"SecondOrder", 62, "%d", "", "Exist - 1, Non - 0"},
                            [optic] { return optic->HasSecondOrder() ? 1.0 : 0.0; },
