@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
+#include <vector>
 
 #include "app/document_commands.h"
+#include "documents/experiment_reader.h"
+#include "documents/experiment_writer.h"
+#include "documents/main_key_table.h"
 #include "beamline/axis_blocks.h"
 #include "beamline/beam.h"
 #include "beamline/beam_line.h"
@@ -21,9 +25,11 @@
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
+#include "foundation/text_format.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/file_dialogs.h"
 
@@ -226,10 +232,85 @@ class DeckBuilder {
   double rigidity_ = 0;
 };
 
-bool ReadDeckLine(std::istream& deck, std::string& line) {
-  if (!std::getline(deck, line)) return false;
-  if (line.size() > kTransportLineLength) line.resize(kTransportLineLength);
+// The lines of a deck: CR, LF and CR LF all end a line; each is cut to
+// kTransportLineLength.
+std::vector<std::string> DeckLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    lines.push_back(text.substr(start, std::min(end - start, kTransportLineLength)));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+std::string WithoutControlCharacters(std::string text) {
+  std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+  return text;
+}
+
+// One card as read, with the line it stands on.
+struct DeckCard {
+  TransportCardValues values;
+  std::string label;
+  bool negative = false;
+  std::size_t line = 0;
+};
+
+std::string CardName(const DeckCard& card) {
+  return Format("line %zu, card \"%s\"", card.line, card.label.c_str());
+}
+
+// The cards from the line after the start line up to the end mark; an error
+// names the first card that cannot be imported.
+std::vector<DeckCard> ReadCards(const std::vector<std::string>& lines, std::size_t first, std::string& error) {
+  std::vector<DeckCard> cards;
+  int counter = 2;
+  bool rigidity = false;
+  for (std::size_t n = first; n < lines.size() && lines[n].find("SENT") == std::string::npos; ++n) {
+    const char* text = lines[n].c_str();
+    while (text != nullptr) {
+      DeckCard card;
+      card.line = n + 1;
+      card.label = Format("_%03d", counter + 1);
+      card.values.fill(kAbsentValue);
+      text = ParseTransportCard(text, card.values, card.label);
+      card.label = WithoutControlCharacters(card.label);
+      card.negative = card.values[0] == kNegativeConstraint;
+      if (card.negative) card.values[0] = kConstraintCard;
+      if (!(card.values[0] >= 0)) continue;
+      ++counter;
+      const int code = CardInt(card.values[0]);
+      rigidity = rigidity || code == kBeamCard;
+      if (code == kBendCard && !rigidity) {
+        error = CardName(card) + ": a bend without a reference rigidity (no beam card before it)";
+        return {};
+      }
+      cards.push_back(std::move(card));
+    }
+  }
+  return cards;
+}
+
+bool Finite(const MATRIX& m) {
+  for (int i = 0; i < m.Rows(); ++i)
+    for (int j = 0; j < m.Cols(); ++j)
+      if (!std::isfinite(m(i, j))) return false;
   return true;
+}
+
+// The beam and the last block hold finite numbers only.
+bool FiniteAfterCard() {
+  for (int i = 0; i < kPhaseSpaceSize; ++i)
+    if (!std::isfinite(gBeam[i])) return false;
+  if (!std::isfinite(gProjectile->GetEnergy()) || !std::isfinite(gLastBlock->GetLength(true))) return false;
+  auto* optic = dynamic_cast<BLOCK_Optic*>(gLastBlock);
+  if (optic == nullptr) return true;
+  if (!std::isfinite(optic->MainField()) || !Finite(optic->OwnMatrix())) return false;
+  if (!std::all_of(optic->OwnSecondOrder().begin(), optic->OwnSecondOrder().end(), Finite)) return false;
+  auto* dipole = dynamic_cast<BLOCK_D*>(gLastBlock);
+  return dipole == nullptr || (std::isfinite(dipole->Angle()) && std::isfinite(dipole->Radius()));
 }
 
 void PrepareLine() {
@@ -278,39 +359,44 @@ const char* TransportImportMessage(TransportImportStatus status) {
     case TransportImportStatus::kCannotOpen: return "Coluldn't open!";
     case TransportImportStatus::kEmpty: return "emppty file";
     case TransportImportStatus::kNotTransport: return "It's not Transport file!";
+    case TransportImportStatus::kRefused:
     case TransportImportStatus::kImported: break;
   }
   return "";
 }
 
-TransportImportResult ImportTransportDeck(std::istream& deck) {
+TransportImportResult ImportTransportDeck(const std::string& deck) {
   TransportImportResult result;
-  std::string line;
-  if (!ReadDeckLine(deck, line)) {
+  const std::vector<std::string> lines = DeckLines(deck);
+  if (lines.empty()) {
     result.status = TransportImportStatus::kEmpty;
     return result;
   }
-  result.title = line + "\n";
-  while (*SkipSpaces(line.c_str()) != '0') {
-    if (!ReadDeckLine(deck, line)) {
-      result.status = TransportImportStatus::kNotTransport;
-      return result;
-    }
+  result.title = WithoutControlCharacters(lines[0]);
+  const auto start = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return *SkipSpaces(line.c_str()) == '0';
+  });
+  if (start == lines.end()) {
+    result.status = TransportImportStatus::kNotTransport;
+    return result;
   }
+  const std::vector<DeckCard> cards =
+      ReadCards(lines, static_cast<std::size_t>(start - lines.begin()) + 1, result.error);
+  if (!result.error.empty()) {
+    result.status = TransportImportStatus::kRefused;
+    return result;
+  }
+  // Kept to be restored when a card builds something that is not finite.
+  const std::string before = FormatExperimentText(gDocumentTexts.file, false);
   PrepareLine();
   DeckBuilder builder;
-  while (ReadDeckLine(deck, line) && line.find("SENT") == std::string::npos) {
-    const char* card = line.c_str();
-    while (card != nullptr) {
-      char defaultLabel[16];
-      std::snprintf(defaultLabel, sizeof defaultLabel, "_%03d", builder.Counter() + 1);
-      std::string label = defaultLabel;
-      TransportCardValues values;
-      values.fill(kAbsentValue);
-      card = ParseTransportCard(card, values, label);
-      const bool negative = values[0] == kNegativeConstraint;
-      if (negative) values[0] = kConstraintCard;
-      if (values[0] >= 0) builder.Apply(values, label, negative);
+  for (DeckCard card : cards) {
+    builder.Apply(card.values, card.label, card.negative);
+    if (!FiniteAfterCard()) {
+      ReadExperimentText(before, false);
+      result.status = TransportImportStatus::kRefused;
+      result.error = CardName(card) + ": its element does not give finite numbers";
+      return result;
     }
   }
   gOpticsChanged = 0;
@@ -319,9 +405,9 @@ TransportImportResult ImportTransportDeck(std::istream& deck) {
 }
 
 TransportImportResult ImportTransportFile(const std::string& path) {
-  std::ifstream deck(path);
-  if (!deck) return {TransportImportStatus::kCannotOpen, {}};
-  return ImportTransportDeck(deck);
+  const std::optional<std::string> deck = ReadFileText(path);
+  if (!deck) return {TransportImportStatus::kCannotOpen, {}, {}};
+  return ImportTransportDeck(*deck);
 }
 
 void CmImportTransport(DocumentHost& host, DocumentCommands& documents) {
@@ -335,7 +421,8 @@ void CmImportTransport(DocumentHost& host, DocumentCommands& documents) {
   gTransportInputFile = dialog.fileName;
   const TransportImportResult result = ImportTransportFile(gTransportInputFile);
   if (result.status != TransportImportStatus::kImported) {
-    User().MessageBox(TransportImportMessage(result.status), ExtractFileName(gTransportInputFile, true),
+    const std::string message = result.error.empty() ? TransportImportMessage(result.status) : result.error;
+    User().MessageBox(message, ExtractFileName(gTransportInputFile, true),
                       mb::kIconError);
     return;
   }

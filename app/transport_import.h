@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstddef>
-#include <istream>
 #include <string>
 
 namespace zefa {
@@ -37,20 +36,24 @@ bool ExtractQuotedLabel(const char* text, char delimiter, std::size_t cardLength
 // card (a digit, or "-" with a value of 10) or has no ';' leaves values alone.
 const char* ParseTransportCard(const char* text, TransportCardValues& values, std::string& label);
 
-enum class TransportImportStatus { kImported, kCannotOpen, kEmpty, kNotTransport };
+// kRefused: a card that cannot be imported; the result's error names it.
+enum class TransportImportStatus { kImported, kCannotOpen, kEmpty, kNotTransport, kRefused };
 
-// The message of a refused deck ("" when imported).
+// The message of a refused deck ("" when imported or refused by a card).
 const char* TransportImportMessage(TransportImportStatus status);
 
 struct TransportImportResult {
   TransportImportStatus status = TransportImportStatus::kImported;
-  std::string title;  // the deck's first line as read, with its line end
+  std::string title;  // the deck's first line without its line end and control characters
+  std::string error;  // the card that refused the deck
 };
 
 // Reads the deck and, when it is one, replaces every block after the stripper
 // with its elements and resets the beam to a proton; the title becomes the
-// document comment. A refused deck leaves the model untouched.
-TransportImportResult ImportTransportDeck(std::istream& deck);
+// document comment. A refused deck leaves the model untouched: a bend before
+// any beam card (no reference rigidity) and an element whose numbers overflow
+// refuse it.
+TransportImportResult ImportTransportDeck(const std::string& deck);
 TransportImportResult ImportTransportFile(const std::string& path);
 
 // The command: a deck chosen (gTransportInputFile keeps its name), imported,

@@ -15,6 +15,8 @@
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
+#include "documents/experiment_reader.h"
+#include "documents/experiment_writer.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/projectile.h"
 #include "settings/program_paths.h"
@@ -29,10 +31,7 @@ class TransportImportTest : public ::testing::Test {
   TransportImportTest() : experiment_(1), savedComment_(gDocumentComment) {}
   ~TransportImportTest() override { gDocumentComment = savedComment_; }
 
-  static TransportImportResult Import(const std::string& deck) {
-    std::istringstream in(deck);
-    return ImportTransportDeck(in);
-  }
+  static TransportImportResult Import(const std::string& deck) { return ImportTransportDeck(deck); }
   // The labels of the blocks after the stripper.
   static std::vector<std::string> Labels() {
     std::vector<std::string> labels;
@@ -67,7 +66,7 @@ TEST_F(TransportImportTest, TitleStartLineImportsFromTheSecondLineAndLabelsNameT
   EXPECT_EQ(quad->DriftType(), kMagneticMultipole);
   EXPECT_EQ(quad->GetShowLength(), 2);
   EXPECT_EQ(quad->CalculateAuto(), kKeepMatrix);
-  EXPECT_EQ(gDocumentComment, "0\n");
+  EXPECT_EQ(gDocumentComment, "0");
 }
 
 TEST_F(TransportImportTest, TheStartLineMayFollowTheTitleAndUnlabelledCardsGetTheirNumber) {
@@ -77,7 +76,7 @@ TEST_F(TransportImportTest, TheStartLineMayFollowTheTitleAndUnlabelledCardsGetTh
   ASSERT_NE(sextupole, nullptr);
   EXPECT_DOUBLE_EQ(sextupole->SextupoleField(), 2.0);
   EXPECT_DOUBLE_EQ(sextupole->QuadrupoleField(), 0.0);
-  EXPECT_EQ(gDocumentComment, "Title of the deck\r\n");
+  EXPECT_EQ(gDocumentComment, "Title of the deck");
 }
 
 TEST_F(TransportImportTest, PoleFacesAndSpecialParametersGoToTheNeighbouringBends) {
@@ -200,6 +199,91 @@ TEST_F(TransportImportTest, MutatedDecksAreImportedOrRefusedWhole) {
   }
 }
 
+// A deck with a beam card, a bend with pole faces, a quadrupole, constraints,
+// a rotation and a sextupole.
+constexpr const char* kDeckWithBend =
+    "Title\n0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n2. 5. ; 4. 1. 10. 'B1' ; 2. 5. ;\n16. 5. 3.0 ; 5. 0.5 5.0 3.0 'Q1' ;\n"
+    "-10. 1. 2. 0.5 0.01 'F' ; 10.1 -2. 26. 1 1 ; 20. 90. ; 18. 0.2 1. 2. ;\nSENTINEL\n";
+
+TEST_F(TransportImportTest, LineEndsSplitLinesAndTheTitleKeepsNoControlCharacters) {
+  const struct {
+    std::string deck;
+    const char* title;
+  } cases[] = {
+      {"Deck\n0\n3. 1. 'D' ;\n3. 2. 'E' ;\n", "Deck"},
+      {"Deck\r0\r3. 1. 'D' ;\r3. 2. 'E' ;\r", "Deck"},
+      {"Deck\r\n0\r\n3. 1. 'D' ;\r\n3. 2. 'E' ;", "Deck"},
+      {"De\x01" "ck\t\x7f!\n0\r\n3. 1. 'D' ;\r3. 2. 'E' ;\n", "Deck!"},
+      {std::string("D\0eck\r\n0\n3. 1. 'D' ;\n3. 2. 'E' ;\n", 33), "Deck"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Import(c.deck).status, TransportImportStatus::kImported) << c.deck;
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"D", "E"})) << c.deck;
+    EXPECT_DOUBLE_EQ(Find<BLOCK_Drift>("E")->GetLength(true), 2.0) << c.deck;
+    EXPECT_EQ(gDocumentComment, c.title);
+  }
+}
+
+TEST_F(TransportImportTest, ACardThatCannotBeImportedRefusesTheDeckByName) {
+  const std::string beam = "T\n0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n";
+  const struct {
+    std::string deck;
+    const char* error;
+  } cases[] = {
+      {"T\n0\n3. 1. ; 4. 1. 10. 'B' ;\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n",
+       "line 3, card \"B\": a bend without a reference rigidity (no beam card before it)"},
+      {"T\n0\n4. 1. 10. ;\n", "line 3, card \"_003\": a bend without a reference rigidity (no beam card before it)"},
+      {beam + "5. 1e300 5.0 3.0 'Q' ;\n", "line 4, card \"Q\": its element does not give finite numbers"},
+      {beam + "4. 1e300 1e-300 'B' ;\n", "line 4, card \"B\": its element does not give finite numbers"},
+      {"T\n0\n1. 1e308 1. 0.2 2. 0.3 0.5 1.0 ;\n", "line 3, card \"_003\": its element does not give finite numbers"},
+  };
+  for (const auto& c : cases) {
+    gDocumentComment = "kept";
+    const std::vector<std::string> before = Labels();
+    const int beamZ = gProjectile->GetZ();
+    const TransportImportResult result = Import(c.deck);
+    EXPECT_EQ(result.status, TransportImportStatus::kRefused) << c.deck;
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(Labels(), before) << c.deck;
+    EXPECT_EQ(gProjectile->GetZ(), beamZ) << c.deck;
+    EXPECT_EQ(gDocumentComment, "kept");
+  }
+}
+
+// The document text without its save time.
+std::string SavedDocument() {
+  std::istringstream text(FormatExperimentText("imported.zpp", false));
+  std::string kept;
+  for (std::string line; std::getline(text, line);)
+    if (line.find(" Time =") == std::string::npos && line.find(" Date =") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
+TEST_F(TransportImportTest, ImportedDecksSurviveSaveAndReopen) {
+  // The experiment as a reader leaves it, so that only the import differs.
+  ASSERT_EQ(ReadExperimentText(FormatExperimentText("imported.zpp", false), false).code, 1);
+  ASSERT_EQ(Import(kDeckWithBend).status, TransportImportStatus::kImported);
+  ASSERT_EQ(ReadExperimentText(FormatExperimentText("imported.zpp", false), false).code, 1);
+  EXPECT_NEAR(Find<BLOCK_D>("B1")->GetLength(true), 1.0, 1e-6);
+
+  std::vector<std::string> decks = testing::MutatedInputs(kDeckWithBend, 300);
+  for (const char* end : {"\r", "\r\n"}) {
+    std::string deck = kDeckWithBend;
+    for (std::size_t at = deck.find('\n'); at != std::string::npos; at = deck.find('\n', at + 2)) deck.replace(at, 1, end);
+    decks.push_back(deck);
+  }
+  int imported = 0;
+  for (const std::string& deck : decks) {
+    if (Import(deck).status != TransportImportStatus::kImported) continue;
+    ++imported;
+    const std::string first = SavedDocument();
+    const DocumentReadResult reopened = ReadExperimentText(FormatExperimentText("imported.zpp", false), false);
+    ASSERT_EQ(reopened.code, 1) << reopened.error << "\n" << deck;
+    EXPECT_EQ(SavedDocument(), first) << deck;
+  }
+  EXPECT_GT(imported, 150);
+}
+
 class TransportImportCommandTest : public FileCommandsTest {
  protected:
   ~TransportImportCommandTest() override {
@@ -262,3 +346,4 @@ TEST(TransportCard, ParsesNumbersLabelsAndTheNextCard) {
 
 }  // namespace
 }  // namespace zefa
+
