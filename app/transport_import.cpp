@@ -88,13 +88,17 @@ class DeckBuilder {
  public:
   DeckBuilder() { special_[3] = 1.0; }
 
-  void Apply(TransportCardValues& v, const std::string& label, bool negative) {
+  // Applies one card; why it cannot be, or null.
+  const char* Apply(TransportCardValues& v, const std::string& label, bool negative) {
     ++counter_;
     switch (CardInt(v[0])) {
       case kBeamCard: Beam(v); break;
       case kPoleFaceCard: PoleFace(v[1]); break;
       case kDriftCard: Drift(v, label); break;
-      case kBendCard: Bend(v, label); break;
+      case kBendCard:
+        if (!(rigidity_ > 0)) return "a bend without a reference rigidity (no beam card with a momentum before it)";
+        Bend(v, label);
+        break;
       case kQuadrupoleCard: Multipole(v, label, false); break;
       case kConstraintCard: Constraint(v, label, negative); break;
       case kSpecialParameterCard:
@@ -104,6 +108,7 @@ class DeckBuilder {
       case kRotationCard: Rotation(v[1], label); break;
       default: break;
     }
+    return nullptr;
   }
   int Counter() const { return counter_; }
 
@@ -262,12 +267,10 @@ std::string CardName(const DeckCard& card) {
   return Format("line %zu, card \"%s\"", card.line, card.label.c_str());
 }
 
-// The cards from the line after the start line up to the end mark; an error
-// names the first card that cannot be imported.
-std::vector<DeckCard> ReadCards(const std::vector<std::string>& lines, std::size_t first, std::string& error) {
+// The cards from the line after the start line up to the end mark.
+std::vector<DeckCard> ReadCards(const std::vector<std::string>& lines, std::size_t first) {
   std::vector<DeckCard> cards;
   int counter = 2;
-  bool rigidity = false;
   for (std::size_t n = first; n < lines.size() && lines[n].find("SENT") == std::string::npos; ++n) {
     const char* text = lines[n].c_str();
     while (text != nullptr) {
@@ -281,12 +284,6 @@ std::vector<DeckCard> ReadCards(const std::vector<std::string>& lines, std::size
       if (card.negative) card.values[0] = kConstraintCard;
       if (!(card.values[0] >= 0)) continue;
       ++counter;
-      const int code = CardInt(card.values[0]);
-      rigidity = rigidity || code == kBeamCard;
-      if (code == kBendCard && !rigidity) {
-        error = CardName(card) + ": a bend without a reference rigidity (no beam card before it)";
-        return {};
-      }
       cards.push_back(std::move(card));
     }
   }
@@ -380,22 +377,18 @@ TransportImportResult ImportTransportDeck(const std::string& deck) {
     result.status = TransportImportStatus::kNotTransport;
     return result;
   }
-  const std::vector<DeckCard> cards =
-      ReadCards(lines, static_cast<std::size_t>(start - lines.begin()) + 1, result.error);
-  if (!result.error.empty()) {
-    result.status = TransportImportStatus::kRefused;
-    return result;
-  }
-  // Kept to be restored when a card builds something that is not finite.
+  const std::vector<DeckCard> cards = ReadCards(lines, static_cast<std::size_t>(start - lines.begin()) + 1);
+  // Restored when a card cannot be imported.
   const std::string before = FormatExperimentText(gDocumentTexts.file, false);
   PrepareLine();
   DeckBuilder builder;
   for (DeckCard card : cards) {
-    builder.Apply(card.values, card.label, card.negative);
-    if (!FiniteAfterCard()) {
+    const char* problem = builder.Apply(card.values, card.label, card.negative);
+    if (problem == nullptr && !FiniteAfterCard()) problem = "its element does not give finite numbers";
+    if (problem != nullptr) {
       ReadExperimentText(before, false);
       result.status = TransportImportStatus::kRefused;
-      result.error = CardName(card) + ": its element does not give finite numbers";
+      result.error = CardName(card) + ": " + problem;
       return result;
     }
   }

@@ -49,6 +49,12 @@ class TransportImportTest : public ::testing::Test {
   std::string savedComment_;
 };
 
+// A deck with a beam card, a bend with pole faces, a quadrupole, constraints,
+// a rotation and a sextupole.
+constexpr const char* kDeckWithBend =
+    "Title\n0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n2. 5. ; 4. 1. 10. 'B1' ; 2. 5. ;\n16. 5. 3.0 ; 5. 0.5 5.0 3.0 'Q1' ;\n"
+    "-10. 1. 2. 0.5 0.01 'F' ; 10.1 -2. 26. 1 1 ; 20. 90. ; 18. 0.2 1. 2. ;\nSENTINEL\n";
+
 TEST_F(TransportImportTest, TitleStartLineImportsFromTheSecondLineAndLabelsNameTheBlocks) {
   const TransportImportResult result = Import("0\n3. 1.0 'D1' ; 5. 0.5 5.0 3.0 'Q1' ;\nSENTINEL\n3. 2. ;\n");
   ASSERT_EQ(result.status, TransportImportStatus::kImported);
@@ -184,10 +190,7 @@ TEST_F(TransportImportTest, RefusedDecksLeaveTheModelUntouched) {
 }
 
 TEST_F(TransportImportTest, MutatedDecksAreImportedOrRefusedWhole) {
-  const std::string sound =
-      "Title\n0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n2. 5. ; 4. 1. 10. 'B1' ; 2. 5. ;\n16. 5. 3.0 ; 5. 0.5 5.0 3.0 'Q1' ;\n"
-      "-10. 1. 2. 0.5 0.01 'F' ; 10.1 -2. 26. 1 1 ; 20. 90. ; 18. 0.2 1. 2. ;\nSENTINEL\n";
-  for (const std::string& deck : testing::MutatedInputs(sound, 80)) {
+  for (const std::string& deck : testing::MutatedInputs(kDeckWithBend, 80)) {
     gDocumentComment = "kept";
     const std::vector<std::string> before = Labels();
     const TransportImportResult result = Import(deck);
@@ -198,12 +201,6 @@ TEST_F(TransportImportTest, MutatedDecksAreImportedOrRefusedWhole) {
     ASSERT_NE(gStripperBlock, nullptr);
   }
 }
-
-// A deck with a beam card, a bend with pole faces, a quadrupole, constraints,
-// a rotation and a sextupole.
-constexpr const char* kDeckWithBend =
-    "Title\n0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n2. 5. ; 4. 1. 10. 'B1' ; 2. 5. ;\n16. 5. 3.0 ; 5. 0.5 5.0 3.0 'Q1' ;\n"
-    "-10. 1. 2. 0.5 0.01 'F' ; 10.1 -2. 26. 1 1 ; 20. 90. ; 18. 0.2 1. 2. ;\nSENTINEL\n";
 
 TEST_F(TransportImportTest, LineEndsSplitLinesAndTheTitleKeepsNoControlCharacters) {
   const struct {
@@ -231,8 +228,8 @@ TEST_F(TransportImportTest, ACardThatCannotBeImportedRefusesTheDeckByName) {
     const char* error;
   } cases[] = {
       {"T\n0\n3. 1. ; 4. 1. 10. 'B' ;\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n",
-       "line 3, card \"B\": a bend without a reference rigidity (no beam card before it)"},
-      {"T\n0\n4. 1. 10. ;\n", "line 3, card \"_003\": a bend without a reference rigidity (no beam card before it)"},
+       "line 3, card \"B\": a bend without a reference rigidity (no beam card with a momentum before it)"},
+      {"T\n0\n4. 1. 10. ;\n", "line 3, card \"_003\": a bend without a reference rigidity (no beam card with a momentum before it)"},
       {beam + "5. 1e300 5.0 3.0 'Q' ;\n", "line 4, card \"Q\": its element does not give finite numbers"},
       {beam + "4. 1e300 1e-300 'B' ;\n", "line 4, card \"B\": its element does not give finite numbers"},
       {"T\n0\n1. 1e308 1. 0.2 2. 0.3 0.5 1.0 ;\n", "line 3, card \"_003\": its element does not give finite numbers"},
@@ -300,6 +297,13 @@ TEST_F(TransportImportCommandTest, ARefusedDeckIsNamedInTheCaptionAndAnImportedO
   CmImportTransport(host_, commands_);
   EXPECT_EQ(LastMessage().text, "It's not Transport file!");
   EXPECT_EQ(LastMessage().caption, "notes.txt");
+  EXPECT_EQ(host_.resets, 0);
+
+  user_.Dialogs().QueueFileName(files_.Write("bend.dat", "Title\n0\n4. 1. 10. 'B' ;\n"));
+  CmImportTransport(host_, commands_);
+  EXPECT_EQ(LastMessage().text,
+            "line 3, card \"B\": a bend without a reference rigidity (no beam card with a momentum before it)");
+  EXPECT_EQ(LastMessage().caption, "bend.dat");
   EXPECT_EQ(host_.resets, 0);
 
   const std::string deck = files_.Write("line.dat", "Title\n0\n3. 2. 'D' ;\n");
