@@ -19,6 +19,7 @@
 #include "documents/experiment_writer.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/projectile.h"
+#include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
@@ -234,17 +235,21 @@ TEST_F(TransportImportTest, ACardThatCannotBeImportedRefusesTheDeckByName) {
       {beam + "4. 1e300 1e-300 'B' ;\n", "line 4, card \"B\": its element does not give finite numbers"},
       {"T\n0\n1. 1e308 1. 0.2 2. 0.3 0.5 1.0 ;\n", "line 3, card \"_003\": its element does not give finite numbers"},
   };
+  const int chargeStateMode = gOptions->ChargeStateMode;
   for (const auto& c : cases) {
     gDocumentComment = "kept";
     const std::vector<std::string> before = Labels();
     const int beamZ = gProjectile->GetZ();
+    gOptions->ChargeStateMode = 1;
     const TransportImportResult result = Import(c.deck);
     EXPECT_EQ(result.status, TransportImportStatus::kRefused) << c.deck;
     EXPECT_EQ(result.error, c.error);
     EXPECT_EQ(Labels(), before) << c.deck;
     EXPECT_EQ(gProjectile->GetZ(), beamZ) << c.deck;
+    EXPECT_EQ(gOptions->ChargeStateMode, 1) << c.deck;
     EXPECT_EQ(gDocumentComment, "kept");
   }
+  gOptions->ChargeStateMode = chargeStateMode;
 }
 
 // The document text without its save time.
