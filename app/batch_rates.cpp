@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include "beamline/beam_line.h"
@@ -26,8 +28,10 @@
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
+#include "platform/system/file_text.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
+#include "platform/system/user_file_limits.h"
 #include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -299,7 +303,13 @@ bool CollectBeams(const BatchSettings& s, std::vector<BLF_line>& beams) {
   } else {
     std::string path = gBeamListFile;
     MakeAbsolutePath(path, gBatchResultsFolder);
-    std::ifstream list(path);
+    std::string why;
+    const std::optional<std::string> text = ReadFileText(path, kBeamListFileLimit, &why);
+    if (!text) {
+      User().MessageBox(why, "Batch rate", mb::kIconError);
+      return false;
+    }
+    std::istringstream list(*text);
     BLF_line line;
     for (int answer = 0; static_cast<int>(beams.size()) < s.beamCount && answer != -1;) {
       answer = ReadBeamListLine(list, line);

@@ -6,6 +6,7 @@
 #include "app/document_commands.h"
 #include "foundation/paths.h"
 #include "foundation/sounds.h"
+#include "platform/system/regular_file.h"
 #include "platform/system/user_channel.h"
 #include "documents/experiment_writer.h"
 #include "settings/global_objects.h"
@@ -130,7 +131,7 @@ void ConfigurationCommands::CmOptionsLoad() {
   }
   std::string path = optionsFile_;
   MakeAbsolutePath(path, gOptionsFolder);
-  if (!std::ifstream(path)) {
+  if (!IsReadableRegularFile(path)) {
     // At start-up the missing default file is made quietly.
     if (loadDefaultOptions_)
       CreateDefaultOptions();

@@ -1,7 +1,6 @@
 #include "app/document_commands.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "app/calculation_commands.h"
 #include "editors/nucleus_target/beam_dialog.h"
@@ -11,6 +10,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/paths.h"
 #include "platform/system/file_text.h"
+#include "platform/system/regular_file.h"
 #include "platform/system/user_channel.h"
 #include "documents/appended_blocks.h"
 #include "documents/document_text.h"
@@ -179,7 +179,7 @@ void DocumentCommands::CheckCompanionFile(const std::string& folder, std::string
   constexpr const char* kUnknown = "???";
   if (name != kUnknown) {
     const std::string path = name.find('/') == std::string::npos ? JoinPath(folder, name) : name;
-    if (!std::ifstream(path)) {
+    if (!IsReadableRegularFile(path)) {
       User().MessageBox(isOptions ? "Option file indicated in the ZEZ-file is absent!"
                                   : "Configuration file indicated in the ZEZ-file is absent!",
                         path, mb::kIconError);

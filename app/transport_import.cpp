@@ -31,6 +31,7 @@
 #include "settings/program_paths.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
+#include "platform/system/user_file_limits.h"
 #include "platform/ui/file_dialogs.h"
 
 namespace zefa {
@@ -398,7 +399,7 @@ TransportImportResult ImportTransportDeck(const std::string& deck) {
 }
 
 TransportImportResult ImportTransportFile(const std::string& path) {
-  const std::optional<std::string> deck = ReadFileText(path);
+  const std::optional<std::string> deck = ReadFileText(path, kTransportDeckLimit);
   if (!deck) return {TransportImportStatus::kCannotOpen, {}, {}};
   return ImportTransportDeck(*deck);
 }

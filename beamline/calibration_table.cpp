@@ -1,14 +1,16 @@
 #include "beamline/calibration_table.h"
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
 #include "beamline/optical_block.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
+#include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
+#include "platform/system/user_file_limits.h"
 #include "settings/program_paths.h"
 
 namespace zefa {
@@ -59,10 +61,9 @@ int CalibrationTable::Load(const BLOCK_Optic& block, bool withMessages) {
 
 CalibrationStatus CalibrationTable::Read(const std::string& path) {
   Clear();
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return CalibrationStatus::kAbsent;
-  std::ifstream file(path);
-  if (!file) return CalibrationStatus::kAbsent;
+  const std::optional<std::string> text = ReadFileText(path, kCalibrationFileLimit);
+  if (!text) return CalibrationStatus::kAbsent;
+  std::istringstream file(*text);
   state_ = 1;
 
   std::string line;

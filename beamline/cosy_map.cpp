@@ -6,6 +6,7 @@
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "platform/system/file_text.h"
+#include "platform/system/user_file_limits.h"
 #include "settings/program_paths.h"
 
 namespace zefa {
@@ -16,7 +17,6 @@ constexpr int kCodeWindow = 10;
 constexpr int kPowerDigits = 6;
 constexpr int kMapOutputs = 5;  // x, a, y, b, l
 constexpr int kHighestOrder = 5;
-constexpr std::size_t kMapFileLimit = std::size_t{16} << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

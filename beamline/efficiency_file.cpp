@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "foundation/number_text.h"
 #include "numerics/distribution2.h"
+#include "platform/system/file_text.h"
+#include "platform/system/user_file_limits.h"
 
 namespace zefa {
 
@@ -41,10 +43,9 @@ void EfficiencyFile::Clear() {
 
 int EfficiencyFile::Load(const std::string& path) {
   curve_.clear();
-  std::error_code error;
-  std::ifstream file;
-  if (std::filesystem::is_regular_file(path, error)) file.open(path);
-  if (!file.is_open()) return kEfficiencyOpenError;
+  const std::optional<std::string> text = ReadFileText(path, kEfficiencyFileLimit);
+  if (!text) return kEfficiencyOpenError;
+  std::istringstream file(*text);
 
   std::string line;
   std::getline(file, line);

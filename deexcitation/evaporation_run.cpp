@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "beamline/beam_line.h"
@@ -12,7 +12,9 @@
 #include "foundation/compound.h"
 #include "foundation/escape_poll.h"
 #include "foundation/projectile.h"
+#include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
+#include "platform/system/user_file_limits.h"
 #include "settings/evaporation_settings.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
@@ -117,13 +119,14 @@ void ManagementAbrationAblation::CreateInitialNuclei(double Ex_L, double Ex_H, d
 void ManagementAbrationAblation::ReadInitialFile() {
   std::filesystem::path path = gPaths[kEvaporationSettingsFilePath];
   if (path.is_relative() && !gPaths[kCrossSectionFolderPath].empty()) path = gPaths[kCrossSectionFolderPath] / path;
-  std::ifstream file(path);
+  const std::optional<std::string> text = ReadFileText(path.string(), kCsevFileLimit);
   nucleus_ = Celement(0, 0);
-  if (gPaths[kEvaporationSettingsFilePath].empty() || !file) {
+  if (gPaths[kEvaporationSettingsFilePath].empty() || !text) {
     ReportRunProblem("Cannot read the file with initial settings " + path.string());
     return;
   }
   int Zmax = 0, Nmax = 0;
+  std::istringstream file(*text);
   std::string line;
   while (std::getline(file, line)) {
     InitialLine v;

@@ -1,9 +1,9 @@
 #include "montecarlo/input_rays.h"
 
-#include <memory>
-
 #include "foundation/number_text.h"
 #include "montecarlo/text_lines.h"
+#include "platform/system/regular_file.h"
+#include "platform/system/user_file_limits.h"
 
 namespace zefa {
 
@@ -38,7 +38,7 @@ const char* ReadRayColumns(const char* line, MC_InputRay& ray) {
 }  // namespace
 
 int CountInputRays(const std::string& path) {
-  const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  const RegularFileStream file = OpenRegularFileStream(path, kRaysFileLimit);
   if (!file) return -1;
   InputRayCounters counts{0, 0, 0};
   std::string line;

@@ -27,6 +27,7 @@
 #include "numerics/distribution.h"
 #include "numerics/distribution2.h"
 #include "numerics/energy_position_table.h"
+#include "platform/system/user_file_limits.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/fragmentation_settings.h"
 #include "reactions/fusion_compound.h"
@@ -193,7 +194,7 @@ int MC_TransPlot::PrepareIsotope() {
   SetOpticalUnits(0);
 
   if (!inputRaysPath_.empty()) {
-    inputRays_.reset(std::fopen(inputRaysPath_.c_str(), "r"));
+    inputRays_ = OpenRegularFileStream(inputRaysPath_, kRaysFileLimit);
     ready_ = inputRays_ != nullptr;
     return ready_ ? kPreparedInputRays : kPreparedNoInputRays;
   }

@@ -20,6 +20,7 @@
 #include "montecarlo/ray_in_matter.h"
 #include "montecarlo/ray_quantities.h"
 #include "montecarlo/tabulated_function.h"
+#include "platform/system/regular_file.h"
 
 namespace zefa {
 
@@ -243,7 +244,7 @@ class MC_TransPlot : public MC_Trans_Base {
   std::unordered_map<const BLOCK*, RayFileValues> rayFileValues_;
   std::unordered_map<const BLOCK*, double> referenceMomenta_;
   std::string inputRaysPath_;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> inputRays_{nullptr, &std::fclose};
+  RegularFileStream inputRays_;
 };
 
 }  // namespace zefa

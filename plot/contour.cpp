@@ -8,6 +8,8 @@
 
 #include "foundation/constants.h"
 #include "foundation/number_text.h"
+#include "platform/system/regular_file.h"
+#include "platform/system/user_file_limits.h"
 
 namespace zefa {
 
@@ -43,13 +45,13 @@ Contour::Contour(const char* path, std::string* comments) {
     failure_ = kNoPath;
     return;
   }
-  std::FILE* file = std::fopen(path, "rt");
+  const RegularFileStream file = OpenRegularFileStream(path, kContourFileLimit);
   if (!file) {
     failure_ = kNotOpened;
     return;
   }
   char line[1000];
-  while (std::fgets(line, sizeof line, file)) {
+  while (std::fgets(line, sizeof line, file.get())) {
     if (line[0] == '!') {
       if (comments) AppendComment(*comments, line);
       continue;
@@ -58,7 +60,6 @@ Contour::Contour(const char* path, std::string* comments) {
     if (const char* next = ReadDoubleToken(x, line)) ReadDoubleToken(y, next);
     if (x != kAbsentValue && y != kAbsentValue) AddPoint(x, y, true);
   }
-  std::fclose(file);
   if (comments) {
     for (std::size_t i = comments->size() >= 2 ? comments->size() - 2 : 0; i < comments->size(); ++i)
       if ((*comments)[i] == '\r' || (*comments)[i] == '\n') (*comments)[i] = ' ';

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "plot/my_plot.h"
+#include "platform/system/regular_file.h"
+#include "platform/system/user_file_limits.h"
 
 namespace zefa {
 
@@ -27,11 +29,11 @@ double NumberField(const char*& p) { return std::atof(TextField(p).c_str()); }
 
 std::vector<PlotPeak> ReadPeakFile(const std::string& path, int count) {
   std::vector<PlotPeak> peaks;
-  std::FILE* file = std::fopen(path.c_str(), "rt");
+  const RegularFileStream file = OpenRegularFileStream(path, kPeakListFileLimit);
   if (!file) return peaks;
   char line[202];
-  if (std::fgets(line, sizeof line, file)) {
-    while (static_cast<int>(peaks.size()) < count && std::fgets(line, sizeof line, file)) {
+  if (std::fgets(line, sizeof line, file.get())) {
+    while (static_cast<int>(peaks.size()) < count && std::fgets(line, sizeof line, file.get())) {
       const char* p = line;
       PlotPeak peak;
       peak.label = TextField(p);
@@ -47,7 +49,6 @@ std::vector<PlotPeak> ReadPeakFile(const std::string& path, int count) {
       peaks.push_back(std::move(peak));
     }
   }
-  std::fclose(file);
   return peaks;
 }
 

@@ -3,13 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "plot/chart_axes.h"
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
 #include "plot/my_plot.h"
+#include "platform/system/file_text.h"
+#include "platform/system/user_file_limits.h"
 
 namespace zefa {
 
@@ -61,7 +63,7 @@ void TMyPlot::SetCells(int count, const double* x, const double* xHalf, const do
 void TMyPlot::ReadColourClasses() {
   colourClasses_.clear();
   if (colourClassFile_.empty()) return;
-  std::ifstream file(colourClassFile_);
+  std::istringstream file(ReadFileText(colourClassFile_, kColourClassFileLimit).value_or(""));
   std::string line;
   std::vector<std::string> lines;
   while (std::getline(file, line)) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
+#include <sstream>
+
+#include "platform/system/file_text.h"
+#include "platform/system/user_file_limits.h"
 
 namespace zefa {
 
@@ -66,8 +69,9 @@ InitialSetStatistics ReadInitialSetStatistics(std::istream& in) {
 
 bool ReadCsevFile(const std::string& path, InitialSetStatistics& statistics) {
   statistics = {};
-  std::ifstream in(path);
-  if (!in) return false;
+  const std::optional<std::string> text = ReadFileText(path, kCsevFileLimit);
+  if (!text) return false;
+  std::istringstream in(*text);
   statistics = ReadInitialSetStatistics(in);
   return true;
 }

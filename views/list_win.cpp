@@ -1,10 +1,13 @@
 #include "views/list_win.h"
 
-#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "platform/ui/markup_text.h"
 #include "foundation/tab_stops.h"
 #include "foundation/text_format.h"
+#include "platform/system/file_text.h"
+#include "platform/system/user_file_limits.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/scroller.h"
 #include "views/push_buttons.h"
@@ -30,8 +33,9 @@ ui::FontSpec ListWinFont() {
 
 TextFileLines ReadTextFileLines(const std::string& path) {
   TextFileLines file;
-  std::ifstream in(path);
-  if (!in) return file;
+  const std::optional<std::string> text = ReadFileText(path, kShownTextFileLimit);
+  if (!text) return file;
+  std::istringstream in(*text);
   file.opened = true;
   std::string line;
   while (std::getline(in, line)) {

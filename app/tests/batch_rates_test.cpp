@@ -1,6 +1,6 @@
 // The batch rate calculation on the default experiment with a scripted batch
 // dialog and scripted calculation steps: the first rectangle, the files and
-// their lines, the refused beam lists, the remaining-time text and the model
+// their lines, the refused beam lists and decks, the remaining-time text and the model
 // put back after the run.
 
 #include "app/batch_rates.h"
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/tests/file_commands_fixture.h"
+#include "app/transport_import.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
@@ -26,9 +27,11 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
+#include "platform/system/user_file_limits.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "testing/refused_files.h"
 
 namespace zefa {
 namespace {
@@ -231,6 +234,30 @@ TEST_F(BatchRatesTest, BeamListsThatCannotRunStopBeforeTheRun) {
     EXPECT_FALSE(std::filesystem::exists(Path("a.txt")));
     EXPECT_FALSE(std::filesystem::exists(Path("batch_log.txt")));
   }
+}
+
+// The beam list and the imported deck, each on a pipe, a device, a folder and
+// a file above its limit.
+TEST_F(BatchRatesTest, FilesThatAreNotTheirsAreRefusedAtOnce) {
+  const std::vector<std::string> taken = testing::FilesNotRefusedPromptly({
+      {"beam list", kBeamListFileLimit,
+       [this](const std::string& path) {
+         Channel().Clear();
+         gBeamListFile = path;
+         host_.dialog = [](BatchSettings& s) {
+           s.currentBeam = 0;
+           s.beamCount = 1;
+         };
+         CmBatchRateCalculation(host_, "");
+         return Channel().Messages().size() == 1 && LastMessage().text.find(path) != std::string::npos &&
+                host_.rates == 0;
+       }},
+      {"deck", kTransportDeckLimit,
+       [](const std::string& path) {
+         return ImportTransportFile(path).status == TransportImportStatus::kCannotOpen;
+       }},
+  });
+  EXPECT_EQ(taken, std::vector<std::string>{});
 }
 
 TEST(BatchRemainingTime, SplitsTheEstimateIntoHoursMinutesAndSeconds) {

@@ -1,12 +1,14 @@
 #include "editors/blocks/calibration_dialog.h"
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string>
 
 #include "beamline/optical_block.h"
 #include "platform/ui/button_glyphs.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
+#include "platform/system/file_text.h"
+#include "platform/system/user_file_limits.h"
 #include "settings/program_paths.h"
 #include "views/list_win.h"
 
@@ -45,19 +47,15 @@ void TBlockCalibrationDlg::SetupWindow() {
 
 void TBlockCalibrationDlg::CheckHeader() {
   if (!hasFile_) return;
-  std::error_code error;
-  std::ifstream file;
-  if (std::filesystem::is_regular_file(path_, error)) file.open(path_);
-  if (!file.is_open()) {
+  const std::optional<std::string> text = ReadFileText(path_, kCalibrationFileLimit);
+  if (!text) {
     User().MessageBox("File is absent!", path_, mb::kOk | mb::kIconError);
     hasFile_ = false;
     ShowFile();
     OpenFile();
     return;
   }
-  std::string line;
-  std::getline(file, line);
-  header_ = ReadCalibrationHeader(line);
+  header_ = ReadCalibrationHeader(text->substr(0, text->find('\n')));
   if (!header_.Good()) User().MessageBox("Bad format!", path_, mb::kOk | mb::kIconError);
   ShowFile();
 }

@@ -9,6 +9,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "platform/system/file_text.h"
+#include "platform/system/user_file_limits.h"
 #include "settings/program_paths.h"
 #include "views/list_win.h"
 
@@ -34,8 +35,6 @@ enum : int {
   kCmMatricesChanged = 26208,
   kTickMs = 500,
 };
-
-constexpr std::size_t kMapFileLimit = std::size_t{16} << 20;
 
 std::string FilesFolder() { return JoinPath(gWorkDir, "files"); }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/cell_numbers.h"
 #include "foundation/paths.h"
 #include "platform/system/file_text.h"
+#include "platform/system/user_file_limits.h"
 #include "settings/program_paths.h"
 
 namespace zefa::ui {
@@ -15,7 +16,6 @@ namespace zefa::ui {
 namespace {
 
 constexpr int kGridSize = 6;
-constexpr std::size_t kMatrixFileLimit = 1 << 20;
 
 std::string CellText(double v) {
   const double a = std::fabs(v);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "foundation/user_cross_sections.h"
 #include "plot/my_plot.h"
 #include "plot/window/graph_window.h"
+#include "platform/system/regular_file.h"
 #include "platform/system/user_channel.h"
 #include "settings/program_options.h"
 
@@ -131,7 +131,7 @@ TGraph* PlotCrossSectionFile(QWidget* parent, const std::string& path, int quant
   std::unique_ptr<CSfile> fileStore;
   const CSfile* store = gUserCrossSections;
   if (!path.empty()) {
-    if (!std::ifstream(path)) {
+    if (!IsReadableRegularFile(path)) {
       User().MessageBox(Format("File \"%s\"is absent!", path.c_str()), "\"ZEFA++\" -  Attention!",
                         mb::kOk | mb::kIconError);
       return nullptr;

@@ -2,11 +2,14 @@
 
 #include <QMouseEvent>
 #include <QTimer>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 #include "foundation/paths.h"
+#include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
+#include "platform/system/user_file_limits.h"
 #include "settings/program_paths.h"
 #include "views/picture_window.h"
 
@@ -56,12 +59,13 @@ TCompoundDlg::TCompoundDlg(QWidget* parent, Compound& material, std::string path
 }
 
 void TCompoundDlg::SetupWindow() {
-  std::ifstream file(path_);
-  if (!file) {
+  const std::optional<std::string> text = ReadFileText(path_, kCompoundDictionaryFileLimit);
+  if (!text) {
     User().MessageBox(path_, "Can't open file!", mb::kOk | mb::kIconError);
     QTimer::singleShot(0, this, [this] { CloseWindow(kIdCancel); });
     return;
   }
+  std::istringstream file(*text);
   dictionary_ = ReadCompoundDictionary(file);
   for (int k = 0; k < kDictionaryCategoryCount; ++k) {
     std::vector<std::string> lines;

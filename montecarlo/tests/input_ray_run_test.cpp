@@ -3,9 +3,12 @@
 // the file recycled at its end or the run ended there.
 
 #include <string>
+#include <vector>
 
 #include "montecarlo/input_rays.h"
 #include "montecarlo/tests/mc_run_fixture.h"
+#include "platform/system/user_file_limits.h"
+#include "testing/refused_files.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -62,6 +65,19 @@ TEST_F(InputRayRunTest, MissingFileLeavesTheRunUnready) {
   EXPECT_EQ(run.PrepareIsotope(), kPreparedNoInputRays);
   double x = 1, y = 1;
   EXPECT_EQ(run.TransportEvent(x, y), -1);
+}
+
+TEST_F(InputRayRunTest, FilesThatAreNotRaysAreRefusedAtOnce) {
+  const std::vector<std::string> taken = testing::FilesNotRefusedPromptly({
+      {"count", kRaysFileLimit, [](const std::string& path) { return CountInputRays(path) == -1; }},
+      {"run", kRaysFileLimit,
+       [this](const std::string& path) {
+         MC_TransPlot run = Run();
+         run.SetInputRays(path);
+         return run.PrepareIsotope() == kPreparedNoInputRays;
+       }},
+  });
+  EXPECT_EQ(taken, std::vector<std::string>{});
 }
 
 }  // namespace

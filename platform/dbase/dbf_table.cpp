@@ -9,6 +9,7 @@
 
 #include "platform/dbase/dbf_status.h"
 #include "platform/system/file_text.h"
+#include "platform/system/user_file_limits.h"
 
 namespace zefa {
 namespace {
@@ -24,7 +25,6 @@ constexpr char kDeletedFlag = '*';
 constexpr size_t kMaxFields = 128;
 constexpr int kMaxRecordLength = 4000;
 constexpr int kMaxDecimals = 15;
-constexpr size_t kMaxTableBytes = size_t{256} << 20;
 
 struct WidthRule {
   char type;
@@ -156,7 +156,7 @@ int DbfTable::Create(std::vector<DbfField> fields) {
 }
 
 int DbfTable::Load(const std::string& path) {
-  const std::optional<std::string> bytes = ReadFileText(path, kMaxTableBytes);
+  const std::optional<std::string> bytes = ReadFileText(path, kTableFileLimit);
   return bytes ? Parse(*bytes) : kDbfCannotRead;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/system/file_text.h"
 
+#include "platform/system/regular_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,18 +23,8 @@ std::optional<std::string> ReadFileText(const std::string& path, std::size_t lim
     if (why) *why = path + ": " + reason;
     return std::nullopt;
   };
-  // O_NONBLOCK: opening a named pipe without a writer would wait forever.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return refuse(std::strerror(errno));
-  struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(fd);
-    return refuse("not a regular file");
-  }
-  if (static_cast<std::uintmax_t>(status.st_size) > limit) {
-    close(fd);
-    return refuse("larger than " + std::to_string(limit) + " bytes");
-  }
+  const int fd = OpenRegularFile(path, limit, why);
+  if (fd < 0) return std::nullopt;
   std::string text;
   char buffer[1 << 16];
   bool failed = false;

@@ -4,6 +4,10 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include "platform/system/user_file_limits.h"
+#include "testing/refused_files.h"
 
 namespace zefa {
 namespace {
@@ -53,6 +57,15 @@ TEST(CsevFile, ExtremesAndMeansOfTheNuclei) {
   missing.count = 5;
   EXPECT_FALSE(ReadCsevFile("/nonexistent/no file", missing));
   EXPECT_EQ(missing.count, 0);
+}
+
+TEST(CsevFile, FilesThatAreNotInitialSetsAreRefusedAtOnce) {
+  const std::vector<std::string> taken = testing::FilesNotRefusedPromptly({{"initial set", kCsevFileLimit,
+                                                                           [](const std::string& path) {
+                                                                             InitialSetStatistics statistics;
+                                                                             return !ReadCsevFile(path, statistics);
+                                                                           }}});
+  EXPECT_EQ(taken, std::vector<std::string>{});
 }
 
 }  // namespace

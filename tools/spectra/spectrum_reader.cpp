@@ -1,12 +1,10 @@
 #include "tools/spectra/spectrum_reader.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -14,6 +12,8 @@
 
 #include "foundation/constants.h"
 #include "platform/system/number_conversion.h"
+#include "platform/system/regular_file.h"
+#include "platform/system/user_file_limits.h"
 #include "foundation/number_text.h"
 #include "tools/spectra/binary_rows.h"
 
@@ -28,10 +28,14 @@ constexpr const char* kBinContent = "SetBinContent(";
 // Text lines of at most 199 characters, without their LF or CR LF.
 class TextLines {
  public:
-  explicit TextLines(const std::string& path) : in_(path, std::ios::binary) {}
-  bool IsOpen() const { return in_.is_open(); }
+  explicit TextLines(const std::string& path) : file_(OpenRegularFileStream(path, kSpectrumFileLimit)) {}
+  bool IsOpen() const { return file_ != nullptr; }
   bool Next(std::string& line) {
-    if (!std::getline(in_, line)) return false;
+    line.clear();
+    int c = 0;
+    while ((c = std::getc(file_.get())) != EOF && c != '\n')
+      if (line.size() <= kLongestLine) line += static_cast<char>(c);
+    if (c == EOF && line.empty()) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() > kLongestLine) line.resize(kLongestLine);
     return true;
@@ -43,7 +47,7 @@ class TextLines {
   }
 
  private:
-  std::ifstream in_;
+  RegularFileStream file_;
 };
 
 bool Absent(int value) { return value == kAbsent; }
@@ -349,7 +353,7 @@ int ReadTextHeader(G_spectre& spectre, SpectrumAxes& axes, SpectrumRunHeader& he
 }
 
 int ReadVOTHBinaryHeader(G_spectre& spectre) {
-  const int handle = ::open(spectre.FileNameText(), O_RDONLY);
+  const int handle = OpenRegularFile(spectre.FileName(), kSpectrumFileLimit);
   if (spectre.SetHandle(handle) != handle) {
     if (handle >= 0) ::close(handle);
     return spectre.Handle();
@@ -366,7 +370,7 @@ int ReadVOTHBinaryHeader(G_spectre& spectre) {
 int OpenAndReadHeader(G_spectre& spectre, SpectrumAxes& axes, SpectrumRunHeader& header) {
   if (spectre.IsText()) return ReadTextHeader(spectre, axes, header);
   if (spectre.IsVOTHBinary()) return ReadVOTHBinaryHeader(spectre);
-  const int handle = ::open(spectre.FileNameText(), O_RDONLY);
+  const int handle = OpenRegularFile(spectre.FileName(), kSpectrumFileLimit);
   if (spectre.SetHandle(handle) != handle) {
     if (handle >= 0) ::close(handle);
     return spectre.Handle();

@@ -8,12 +8,14 @@
 #include <filesystem>
 
 #include "foundation/tab_stops.h"
+#include "platform/system/user_file_limits.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/printer.h"
 #include "platform/ui/recording_dc.h"
 #include "platform/ui/scroller.h"
 #include "platform/ui/tests/recording_window.h"
 #include "testing/gui_harness.h"
+#include "testing/refused_files.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
 #include "views/list_printout.h"
@@ -58,6 +60,12 @@ TEST(ReadTextFileLines, CutsLongFilesSplitsLongLinesAndExpandsTabs) {
   EXPECT_EQ(tabs.lines[1], "");
 
   EXPECT_FALSE(ReadTextFileLines(folder / "missing.txt").opened);
+}
+
+TEST(ReadTextFileLines, RefusesFilesThatAreNotTextAtOnce) {
+  const std::vector<std::string> taken = testing::FilesNotRefusedPromptly(
+      {{"text", kShownTextFileLimit, [](const std::string& path) { return !ReadTextFileLines(path).opened; }}});
+  EXPECT_EQ(taken, std::vector<std::string>{});
 }
 
 TEST(TListWin, LoadedFileSaysInItsTitleWhatWasCutOrSplit) {

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/system/regular_file.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -118,11 +120,19 @@ TEST(ReadFileText, OnlyRegularFilesWithinTheLimit) {
                         {folder / "folder", kMaxReadFileBytes, "not a regular file"},
                         {folder / "absent", kMaxReadFileBytes, "No such file"}};
   for (const Case& c : cases) {
-    std::string why;
+    std::string why, streamWhy;
     const std::optional<std::string> text = ReadFileText(c.path, c.limit, &why);
+    const RegularFileStream stream = OpenRegularFileStream(c.path, c.limit, &streamWhy);
     EXPECT_EQ(text.has_value(), c.why == nullptr) << c.path;
+    EXPECT_EQ(stream != nullptr, c.why == nullptr) << c.path;
+    EXPECT_EQ(IsReadableRegularFile(c.path), c.why == nullptr || c.limit < kMaxReadFileBytes) << c.path;
     if (c.why) {
       EXPECT_NE(why.find(c.why), std::string::npos) << why;
+      EXPECT_EQ(streamWhy, why);
+    } else {
+      char bytes[16] = {};
+      EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, stream.get()), text->size());
+      EXPECT_EQ(std::string(bytes, text->size()), *text);
     }
   }
 }
