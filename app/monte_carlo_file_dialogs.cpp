@@ -136,9 +136,12 @@ void TMC_ListFileDlg::CmOk() {
 }
 
 void TMC_ListFileDlg::CmCancel() {
-  ClearAuxResults();
+  // Cancel goes back to the stored file's list; a stored file that cannot be read is forgotten with its list.
   const std::string stored = StoredPath();
-  if (!stored.empty() && !ReadIsotopeListWithReport(stored)) Entry().clear();
+  if (stored.empty() || !ReadIsotopeListWithReport(stored)) {
+    ClearAuxResults();
+    Entry().clear();
+  }
   McFileDialog::CmCancel();
 }
 

@@ -12,6 +12,8 @@
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "montecarlo/text_lines.h"
+#include "platform/system/regular_file.h"
+#include "platform/system/user_file_limits.h"
 #include "platform/system/user_channel.h"
 
 namespace zefa {
@@ -94,12 +96,12 @@ std::vector<std::string> ReportLines(const std::string& path, const Counts& coun
 }  // namespace
 
 IsotopeListReport ReadIsotopeList(const std::string& path) {
-  ClearAuxResults();
-  const File file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  const RegularFileStream file = OpenRegularFileStream(path, kIsotopeListFileLimit);
   if (!file) {
     User().MessageBox(path, "File open error!", mb::kIconError);
     return {-1, {}};
   }
+  ClearAuxResults();
   Ccalc work(14, 14);
   Counts counts;
   std::string line;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/tests/registry_fixture.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
+#include "platform/system/user_file_limits.h"
+#include "testing/refused_files.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -119,15 +123,19 @@ TEST_F(IsotopeListTest, ReportNamesTheFileAndTheReactions) {
   EXPECT_FALSE(Reports(report, Format("01__%s:\t0", gMechanismShortNames[1])));
 }
 
-TEST_F(IsotopeListTest, AMissingFileIsReported) {
+TEST_F(IsotopeListTest, ARefusedFileIsReportedAndLeavesTheList) {
   Read("20 28 R0 20\n");
-  const std::string path = folder_ / "none.listiso";
-  const IsotopeListReport report = ReadIsotopeList(path);
-  EXPECT_EQ(report.code, -1);
-  EXPECT_EQ(gLastAuxResultIndex, -1);
-  ASSERT_EQ(Channel().Messages().size(), 1u);
-  EXPECT_EQ(Channel().Messages()[0].text, path);
-  EXPECT_EQ(Channel().Messages()[0].caption, "File open error!");
+  const auto refusedAndKept = [this](const std::string& path) {
+    Channel().Clear();
+    const IsotopeListReport report = ReadIsotopeList(path);
+    return report.code == -1 && gLastAuxResultIndex == 0 && Listed(0).GetZ() == 20 && Listed(0).GetN() == 28 &&
+           Channel().Messages().size() == 1 && Channel().Messages()[0].text == path &&
+           Channel().Messages()[0].caption == "File open error!";
+  };
+  EXPECT_TRUE(refusedAndKept(folder_ / "none.listiso"));
+  const std::vector<std::string> taken =
+      testing::FilesNotRefusedPromptly({{"isotope list", kIsotopeListFileLimit, refusedAndKept}});
+  EXPECT_EQ(taken, std::vector<std::string>{});
 }
 
 TEST_F(IsotopeListTest, TheListKeepsItsFirst30000) {
