@@ -33,7 +33,8 @@ class TextLines {
   bool Next(std::string& line) {
     line.clear();
     int c = 0;
-    while ((c = std::getc(file_.get())) != EOF && c != '\n')
+    // Unlocked: the stream is this object's alone, and large spectra are read a character at a time.
+    while ((c = getc_unlocked(file_.get())) != EOF && c != '\n')
       if (line.size() <= kLongestLine) line += static_cast<char>(c);
     if (c == EOF && line.empty()) return false;
     if (!line.empty() && line.back() == '\r') line.pop_back();
