@@ -1,0 +1,55 @@
+#pragma once
+// A file written piece by piece that takes its target's place only when it is
+// complete: the pieces go to a temporary file beside the target, which Commit
+// syncs to disk and renames over the target. Until then, and after any
+// failure, the target is untouched; an uncommitted writer removes its
+// temporary file when destroyed.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/system/file_text.h"
+
+namespace zefa {
+
+class AtomicFileWriter {
+ public:
+  // Opens the temporary file for the target (a link is followed). A target
+  // that is read-only or not a regular file, or a temporary file that cannot
+  // be made, leaves Stream() null and Failed() set.
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // The temporary file; null when it could not be made or after Commit.
+  std::FILE* Stream() const { return stream_; }
+  // Its descriptor for unbuffered writes; -1 without a stream.
+  int Descriptor() const;
+  bool Write(std::string_view bytes);
+  // Marks the contents as incomplete (a failed write through the descriptor);
+  // Commit then discards them.
+  void SetFailed(const std::string& reason);
+
+  // Flushes, syncs and renames the temporary file over the target; on any
+  // failure, an earlier one included, the temporary file is removed instead.
+  FileReplaceResult Commit();
+
+  bool Failed() const { return result_ != FileReplaceResult::kWritten; }
+  // "<path>: <reason>" for the first failure; empty while none.
+  const std::string& Error() const { return error_; }
+
+ private:
+  void Fail(FileReplaceResult result, const std::string& reason);
+  void Discard();
+
+  std::filesystem::path target_;
+  std::string temporary_;
+  std::FILE* stream_ = nullptr;
+  FileReplaceResult result_ = FileReplaceResult::kWritten;
+  std::string error_;
+};
+
+}  // namespace zefa
