@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/document_commands.h"
 #include "foundation/paths.h"
 #include "foundation/sounds.h"
+#include "platform/system/atomic_file_writer.h"
 #include "platform/system/regular_file.h"
 #include "platform/system/user_channel.h"
 #include "documents/experiment_writer.h"
@@ -184,12 +186,19 @@ bool ConfigurationCommands::MakeResultsFile(int kind) {
     if (documents_.DocumentUnnamed()) return false;
   }
   resultsFile_ = ResultsFileName(documents_.DocumentFile());
-  std::ofstream out(resultsFile_);
-  if (!out || !HasResultsReportWriter()) {
-    User().MessageBox("Can't open transmission result file!", resultsFile_, mb::kIconError);
+  AtomicFileWriter file(resultsFile_);
+  if (file.Failed() || !HasResultsReportWriter()) {
+    User().MessageBox("Can't open transmission result file!", file.Failed() ? file.Error() : resultsFile_,
+                      mb::kIconError);
     return false;
   }
+  std::ostringstream out;
   InstalledWriter()(out, documents_.DocumentFile(), kind);
+  file.Write(out.str());
+  if (file.Commit() != FileReplaceResult::kWritten) {
+    User().MessageBox("Can't write transmission result file!", file.Error(), mb::kIconError);
+    return false;
+  }
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "foundation/constants.h"
 #include "foundation/number_text.h"
+#include "platform/system/file_text.h"
 #include "platform/system/regular_file.h"
 #include "platform/system/user_file_limits.h"
 
@@ -71,21 +72,23 @@ Contour::Contour(const char* path, std::string* comments) {
 
 int Contour::WriteFile(const char* path, const char* comment) {
   if (!path) return -1;
-  std::FILE* file = std::fopen(path, "wt");
-  if (!file) return -2;
-  name_ = StemOf(path);
+  std::string text;
   if (comment) {
     bool lineStart = true;
     for (const char* c = comment; *c; ++c) {
-      if (lineStart && *c != '!' && *c != '\r' && *c != '\n') std::fputc('!', file);
-      std::fputc(*c, file);
+      if (lineStart && *c != '!' && *c != '\r' && *c != '\n') text += '!';
+      text += *c;
       lineStart = *c == '\r' || *c == '\n';
     }
-    std::fputc('\n', file);
+    text += '\n';
   }
-  for (std::size_t i = 0; i < points_.size(); ++i)
-    std::fprintf(file, i ? "\n%-10.5g %-10.5g" : "%-10.5g %-10.5g", points_[i].x, points_[i].y);
-  std::fclose(file);
+  char point[64];
+  for (std::size_t i = 0; i < points_.size(); ++i) {
+    std::snprintf(point, sizeof point, i ? "\n%-10.5g %-10.5g" : "%-10.5g %-10.5g", points_[i].x, points_[i].y);
+    text += point;
+  }
+  if (!WriteFileAtomically(path, text)) return -2;
+  name_ = StemOf(path);
   hasFile_ = true;
   return 1;
 }

@@ -49,7 +49,8 @@ class Contour {
   // Closed when more than one point was read.
   explicit Contour(const char* path, std::string* comments = nullptr);
 
-  // -1 without a path, -2 when the file cannot be created, 1 on success.
+  // Replaces the file as a whole: -1 without a path, -2 when it cannot be
+  // written (an existing file then stays as it was), 1 on success.
   int WriteFile(const char* path, const char* comment = nullptr);
   // Ignored once kMaxPoints are stored; clears the statistics.
   void AddPoint(double x, double y, bool inDataUnits);

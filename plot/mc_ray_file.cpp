@@ -10,11 +10,11 @@
 namespace zefa {
 
 bool McRayFile::Open(const std::string& path, const RayFileHeader& header) {
-  file_.reset(std::fopen(path.c_str(), "wt"));
-  gRayFileWriteErrors = 0;
+  file_ = std::make_unique<AtomicFileWriter>(path);
   written_ = 0;
-  if (!file_) {
-    User().MessageBox("Can't open rays file!", path, mb::kIconError);
+  if (file_->Failed()) {
+    User().MessageBox("Can't open rays file!", file_->Error(), mb::kIconError);
+    file_.reset();
     return false;
   }
   Put(RayFileHeaderText(settings_, header));
@@ -22,18 +22,18 @@ bool McRayFile::Open(const std::string& path, const RayFileHeader& header) {
   return true;
 }
 
-void McRayFile::Close() {
-  if (!file_) return;
+bool McRayFile::Close() {
+  if (!file_) return true;
+  const bool written = file_->Commit() == FileReplaceResult::kWritten;
+  if (!written) User().MessageBox("Can't write rays file!", file_->Error(), mb::kIconError);
   file_.reset();
-  if (Complete() && gRayFileWriteErrors > 0)
-    User().MessageBox(std::to_string(gRayFileWriteErrors) + " errors have been counted during writing to disk!",
-                      "Some lines lost!", mb::kIconInformation);
+  return written;
 }
 
 int McRayFile::LocationCount() const { return std::clamp(settings_.locationCount, 0, kRayFileLocationCount); }
 
 void McRayFile::Put(const std::string& text) {
-  if (!text.empty() && std::fputs(text.c_str(), file_.get()) < 0) ++gRayFileWriteErrors;
+  file_->Write(text);
 }
 
 void McRayFile::Write(long eventNumber, std::span<const RayQuantities* const> locations) {

@@ -3,32 +3,35 @@
 // runs: header and column line when opened, then one line per ray (every
 // tried ray or only the passed ones, as the settings say) with the chosen
 // fields at each location block, until the settings' number of rays is
-// written. Failed writes are counted and reported when the file is complete.
+// written. The lines go to a temporary file that replaces the target when the
+// file is closed; a failed write keeps the old file and is reported then.
 
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "montecarlo/ray_file_settings.h"
 #include "montecarlo/ray_quantities.h"
+#include "platform/system/atomic_file_writer.h"
 #include "plot/ray_file_lines.h"
 
 namespace zefa {
 
-// The failed writes of the last ray file.
-inline int gRayFileWriteErrors = 0;
-
 class McRayFile {
  public:
   explicit McRayFile(const s_RayFileData& settings) : settings_(settings) {}
+  ~McRayFile() { Close(); }
+  McRayFile(const McRayFile&) = delete;
+  McRayFile& operator=(const McRayFile&) = delete;
 
   // Opens the file for writing and writes header and column line; on failure
-  // shows "Can't open rays file!" with the path as caption and returns false.
+  // shows "Can't open rays file!" with the path and the reason as caption and
+  // returns false.
   bool Open(const std::string& path, const RayFileHeader& header);
   bool IsOpen() const { return file_ != nullptr; }
-  // Closes the file (a pause closes it); a complete file with failed writes is reported.
-  void Close();
+  // Closes the file (a pause closes it) and puts it in the target's place; on
+  // failure shows the path and the reason and returns false.
+  bool Close();
 
   bool AllRays() const { return settings_.allRays != 0; }
   // Location l's block as the settings name it.
@@ -43,7 +46,7 @@ class McRayFile {
   void Put(const std::string& text);
 
   s_RayFileData settings_;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, &std::fclose};
+  std::unique_ptr<AtomicFileWriter> file_;
   long written_ = 0;
 };
 

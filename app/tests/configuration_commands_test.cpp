@@ -16,6 +16,7 @@
 #include "foundation/projectile.h"
 #include "documents/options_file.h"
 #include "settings/program_paths.h"
+#include "testing/save_troubles.h"
 
 namespace zefa {
 namespace {
@@ -120,6 +121,27 @@ TEST_F(ConfigurationCommandsTest, ResultsGoBesideTheDocumentThroughTheInstalledW
   EXPECT_EQ(files_.Read("run.res"), document + " 3");
   EXPECT_EQ(host_.printed, std::vector<std::string>{files_.Path() + "/run.res"});
   EXPECT_TRUE(host_.shown.empty());
+}
+
+TEST_F(ConfigurationCommandsTest, TroubleWithTheResultsKeepsTheOldFileAndIsReported) {
+  const ResultsReportWriter previous = InstallResultsReportWriter(
+      [](std::ostream& out, const std::string&, int) { out << std::string(1000, 'r'); });
+  commands_.SetDocument(files_.Path() + "/run.zpp", false);
+  for (const std::string& trouble : testing::SaveTroubles()) {
+    const std::string path = files_.Write("run.res", "old");
+    const auto entries = std::distance(std::filesystem::directory_iterator(files_.Path()), {});
+    const std::size_t before = Channel().Messages().size();
+    {
+      testing::SaveTrouble during(trouble, files_.Path());
+      configuration_.CmResultsPrint(1);
+    }
+    EXPECT_TRUE(host_.printed.empty()) << trouble;
+    EXPECT_EQ(files_.Read("run.res"), "old") << trouble;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files_.Path()), {}), entries) << trouble;
+    ASSERT_EQ(Channel().Messages().size(), before + 1) << trouble;
+    EXPECT_TRUE(Channel().Messages().back().caption.starts_with(path + ": ")) << Channel().Messages().back().caption;
+  }
+  InstallResultsReportWriter(previous);
 }
 
 TEST_F(ConfigurationCommandsTest, AnUnsavedDocumentGetsNoResultsToShowOrPrint) {

@@ -11,6 +11,8 @@
 
 #include "plot/contour.h"
 #include "plot/my_plot.h"
+#include "testing/save_troubles.h"
+#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
@@ -80,6 +82,24 @@ TEST_F(ContourFile, FailedConstructionsReportTheirCount) {
   Contour c;
   EXPECT_EQ(c.WriteFile(nullptr), -1);
   EXPECT_EQ(c.WriteFile(Path("no/such/dir.contour").c_str()), -2);
+}
+
+TEST(ContourSave, TroubleKeepsTheOldFileAndIsReported) {
+  for (const std::string& trouble : testing::SaveTroubles()) {
+    testing::TempFolder folder;
+    const std::string path = folder.Write("gate.contour", "1 2\n3 4");
+    Contour c;
+    c.AddPoint(5, 6, true);
+    int result;
+    {
+      testing::SaveTrouble during(trouble, folder.Path());
+      result = c.WriteFile(path.c_str(), "a comment longer than the room left on the disk");
+    }
+    EXPECT_EQ(result, -2) << trouble;
+    EXPECT_FALSE(c.HasFile()) << trouble;
+    EXPECT_EQ(folder.Read("gate.contour"), "1 2\n3 4") << trouble;
+    EXPECT_EQ(folder.Listing(), "gate.contour;") << trouble;
+  }
 }
 
 TEST(ContourPoints, TheHundredthPointIsIgnoredAndIndexesBeyondGiveZero) {

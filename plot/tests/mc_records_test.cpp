@@ -14,6 +14,8 @@
 #include "plot/my_plot.h"
 #include "plot/mc_records.h"
 #include "plot/ray_file_lines.h"
+#include "testing/save_troubles.h"
+#include "testing/temp_folder.h"
 #include "testing/test_paths.h"
 
 namespace zefa {
@@ -304,6 +306,27 @@ TEST_F(McRecordsTest, ARayFileThatCannotBeOpenedIsReported) {
   EXPECT_FALSE(file.Open(::testing::TempDir() + "no/such/folder/rays.txt", {}));
   ASSERT_EQ(Channel().Messages().size(), 1u);
   EXPECT_EQ(Channel().Messages()[0].text, "Can't open rays file!");
+}
+
+TEST_F(McRecordsTest, TroubleWithTheRayFileKeepsTheOldFileAndIsReported) {
+  for (const std::string& trouble : testing::SaveTroubles()) {
+    testing::TempFolder folder;
+    const std::string path = folder.Write("rays.txt", "old");
+    const std::size_t before = Channel().Messages().size();
+    bool closed = true;
+    {
+      testing::SaveTrouble during(trouble, folder.Path());
+      McRayFile file(s_RayFileData{});
+      if (file.Open(path, {"F4", "132Sn50+", "Fission", {"F2", "F4"}})) closed = file.Close();
+    }
+    EXPECT_FALSE(closed) << trouble;
+    ASSERT_EQ(Channel().Messages().size(), before + 1) << trouble;
+    const auto& message = Channel().Messages().back();
+    EXPECT_TRUE(message.text == "Can't open rays file!" || message.text == "Can't write rays file!") << trouble;
+    EXPECT_TRUE(message.caption.starts_with(path + ": ")) << trouble << ": " << message.caption;
+    EXPECT_EQ(folder.Read("rays.txt"), "old") << trouble;
+    EXPECT_EQ(folder.Listing(), "rays.txt;") << trouble;
+  }
 }
 
 TEST(RayFile, ALineStopsGrowingAtItsLimit) {

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "numerics/distribution2.h"
+#include "platform/system/atomic_file_writer.h"
 #include "tools/spectra/spectrum_reader.h"
 #include "tools/spectra/spectrum_writer.h"
 
@@ -31,6 +33,14 @@ bool WriteRows(G_spectre& output, const std::vector<float>& row, int rows, int& 
   return true;
 }
 
+// Puts the written text or binary file in its target's place, or keeps the
+// old file when a write failed; false when the new file did not take its place.
+bool FinishModelFile(G_spectre& output, AtomicFileWriter* text, bool written) {
+  if (!written) output.SetWriteFailed("write error");
+  if (text != nullptr) written = written && text->Commit() == FileReplaceResult::kWritten;
+  return output.Close() && written;
+}
+
 // 2D model value at (x, y) from the good peaks.
 double ModelValue(const BiSearchState& st, const std::vector<int>& good, double x, double y) {
   double value = 0;
@@ -48,10 +58,11 @@ double ModelValue(const BiSearchState& st, const std::vector<int>& good, double 
 bool WriteModelSpectrum2D(BiSearchState& st, G_spectre& output, const SpectrumRunHeader& header) {
   const int kind = output.Kind();
   const bool binary = output.IsBinary();
+  std::unique_ptr<AtomicFileWriter> text;
   std::FILE* file = nullptr;
   if (binary) {
     if (CreateBinarySpectrum(output) < 0) return false;
-  } else if ((file = std::fopen(output.FileNameText(), "w")) == nullptr) {
+  } else if ((file = (text = std::make_unique<AtomicFileWriter>(output.FileName()))->Stream()) == nullptr) {
     return false;
   }
   bool written = true;
@@ -91,21 +102,20 @@ bool WriteModelSpectrum2D(BiSearchState& st, G_spectre& output, const SpectrumRu
     std::fill(st.rowBuffer.begin(), st.rowBuffer.end(), 0.0f);
     written = WriteRows(output, st.rowBuffer, st.axes.ny - 1 - st.iyLast, position);
   }
-  if (file != nullptr) written = std::fclose(file) == 0 && written;
-  output.Close();
-  return written;
+  return FinishModelFile(output, text.get(), written);
 }
 
 bool WriteModelSpectrum1D(BiSearchState& st, G_spectre& output, const SpectrumRunHeader& header,
                           distribution2& curve, bool create) {
   using H = SpectrumRunHeader;
   const int kind = output.Kind();
+  std::unique_ptr<AtomicFileWriter> text;
   std::FILE* file = nullptr;
   if (create) {
     if (output.IsBinary())
       create = CreateBinarySpectrum(output) >= 0;
     else
-      create = (file = std::fopen(output.FileNameText(), "w")) != nullptr;
+      create = (file = (text = std::make_unique<AtomicFileWriter>(output.FileName()))->Stream()) != nullptr;
     if (!create) ShowSpectrumError("Reading error!");
   }
   if (create) {
@@ -141,9 +151,8 @@ bool WriteModelSpectrum1D(BiSearchState& st, G_spectre& output, const SpectrumRu
   }
   if (kind == 2) std::fputs("(-1) -1\n", file);
   if (kind == 5) WriteRootMacroEnd(file, output);
-  if (output.IsBinary()) WriteBinaryRowFromFloat(output, st.rowBuffer, position);
-  if (file != nullptr) std::fclose(file);
-  output.Close();
+  const bool written = !output.IsBinary() || WriteBinaryRowFromFloat(output, st.rowBuffer, position) >= 0;
+  if (!FinishModelFile(output, text.get(), written)) ShowSpectrumError("Reading error!");
   return create;
 }
 

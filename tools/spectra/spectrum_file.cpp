@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/system/atomic_file_writer.h"
 #include "platform/system/user_channel.h"
 #include "tools/spectra/binary_rows.h"
 
@@ -134,9 +135,35 @@ int G_spectre::SetHandle(int value) {
   return handle_;
 }
 
-void G_spectre::Close() {
-  if (handle_ >= 0 && handle_ != kSpectrumTextOk) ::close(handle_);
+int G_spectre::OpenForReplacement() {
+  if (handle_ >= 0) return handle_;
+  auto replacement = std::make_unique<AtomicFileWriter>(fileName_);
+  if (replacement->Failed()) {
+    writeError_ = replacement->Error();
+    return -1;
+  }
+  replacement_ = std::move(replacement);
+  writeError_.clear();
+  return handle_ = replacement_->Descriptor();
+}
+
+void G_spectre::SetWriteFailed(const std::string& reason) {
+  if (!replacement_) return;
+  replacement_->SetFailed(reason);
+  writeError_ = replacement_->Error();
+}
+
+bool G_spectre::Close() {
+  bool placed = true;
+  if (replacement_) {
+    placed = replacement_->Commit() == FileReplaceResult::kWritten;
+    writeError_ = replacement_->Error();
+    replacement_.reset();
+  } else if (handle_ >= 0 && handle_ != kSpectrumTextOk) {
+    ::close(handle_);
+  }
   handle_ = kClosedHandle;
+  return placed;
 }
 
 void FillRunHeader(SpectrumRunHeader& header, const G_spectre& spectre) {

@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "platform/system/atomic_file_writer.h"
 
 namespace zefa {
 
@@ -157,8 +160,17 @@ class G_spectre {
 
   // Takes the value only while no handle is held (handle negative); the handle then held.
   int SetHandle(int value);
-  // Closes a real file handle; the handle becomes -3.
-  void Close();
+  // Binary writing: a handle to a temporary file beside the file, which Close
+  // puts in the file's place (a held handle stays); negative when it cannot
+  // be made, and WriteError() then says why.
+  int OpenForReplacement();
+  // A write through the handle failed: Close keeps the old file.
+  void SetWriteFailed(const std::string& reason);
+  // "<path>: <reason>" for the last failure of writing; empty while none.
+  const std::string& WriteError() const { return writeError_; }
+  // Closes a real file handle; the handle becomes -3. A file being written
+  // takes its place unless a write failed; false when it did not.
+  bool Close();
 
   // Texts of a ROOT macro; empty when none.
   std::string histogramName;
@@ -176,6 +188,8 @@ class G_spectre {
   int wordSize_ = 4;
   int handle_ = kNewHandle;
   std::string fileName_;
+  std::unique_ptr<AtomicFileWriter> replacement_;
+  std::string writeError_;
 };
 
 // A fresh run header for the descriptor (see the source for the values);

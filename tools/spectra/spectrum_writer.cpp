@@ -1,14 +1,14 @@
 #include "tools/spectra/spectrum_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
+#include "platform/system/atomic_file_writer.h"
 #include "tools/spectra/binary_rows.h"
 #include "tools/spectra/spectrum_reader.h"
 
@@ -30,6 +30,11 @@ WrittenAxes AxesOf(const SpectrumRunHeader& header, const SpectrumAxes* axes) {
           double(header.Int(H::kXmax)), double(header.Int(H::kYmin)), double(header.Int(H::kYmax))};
 }
 
+// The message, and on a line of its own the file and the reason when known.
+void ShowWriteError(const char* text, const std::string& why) {
+  ShowSpectrumError(why.empty() ? text : (text + ("\n" + why)).c_str());
+}
+
 // Step between channel coordinates: a grid of n - 1 intervals, the whole range for one channel.
 double GridStep(double low, double high, int n) { return n > 1 ? (high - low) / (n - 1) : high - low; }
 
@@ -44,9 +49,10 @@ int WriteAscii2D(bool report, const G_spectre& spectre, std::span<const Value> m
   }
   const WrittenAxes a = AxesOf(header, axes);
   if (a.nx < 0 || a.ny < 0 || static_cast<std::size_t>(a.nx) * static_cast<std::size_t>(a.ny) > matrix.size()) return -1;
-  std::FILE* file = std::fopen(spectre.FileNameText(), "w");
+  AtomicFileWriter output(spectre.FileName());
+  std::FILE* file = output.Stream();
   if (file == nullptr) {
-    if (report) ShowSpectrumError("Opening error!");
+    if (report) ShowWriteError("Opening error!", output.Error());
     return -2;
   }
   if (kind == 0)
@@ -73,9 +79,8 @@ int WriteAscii2D(bool report, const G_spectre& spectre, std::span<const Value> m
     }
   }
   if (kind == 0) std::fputs("(-1 -1) -1\n", file);
-  const bool written = !std::ferror(file);
-  if (std::fclose(file) != 0 || !written) {
-    if (report) ShowSpectrumError("Opening error!");
+  if (output.Commit() != FileReplaceResult::kWritten) {
+    if (report) ShowWriteError("Opening error!", output.Error());
     return -2;
   }
   return kSpectrumTextOk;
@@ -158,15 +163,14 @@ int WriteBinaryRowFromFloat(G_spectre& spectre, std::span<const float> row, int&
   const bool open = spectre.IsBinary() && spectre.Handle() >= 0;
   const int written =
       open ? WriteRecords(spectre.Handle(), bytes.data(), bytes.size(), spectre.IsBERUN(), recordPosition) : -1;
-  if (written < 0) ShowSpectrumError("Reading error!");
+  if (written < 0) {
+    spectre.SetWriteFailed(std::strerror(errno));
+    ShowWriteError("Reading error!", spectre.WriteError());
+  }
   return written;
 }
 
-int CreateBinarySpectrum(G_spectre& spectre) {
-  const int handle = ::open(spectre.FileNameText(), O_CREAT | O_TRUNC | O_RDWR, 0644);
-  if (spectre.SetHandle(handle) != handle && handle >= 0) ::close(handle);
-  return spectre.Handle();
-}
+int CreateBinarySpectrum(G_spectre& spectre) { return spectre.OpenForReplacement(); }
 
 int WriteMatrixSpectrum(const std::string& path, int kind, std::span<const double> matrix, int nx, int ny,
                         double low, double high, bool scale) {

@@ -39,11 +39,13 @@ int WriteAscii2DFloat(bool report, const G_spectre& spectre, std::span<const flo
 
 // One row through the descriptor's open handle in its word kind (integers
 // truncated and saturated), BERUN files in records with zero filler. Bytes
-// written, filler included; -1 with "Reading error!" on a short write.
+// written, filler included; -1 on a short write, which is shown and keeps
+// the old file when the descriptor is closed.
 int WriteBinaryRowFromFloat(G_spectre& spectre, std::span<const float> row, int& recordPosition);
 
-// Creates or truncates the descriptor's file for binary writing and passes
-// the handle through G_spectre::SetHandle; the handle then held.
+// Opens the descriptor's file for binary writing through
+// G_spectre::OpenForReplacement: the file takes its new contents when the
+// descriptor is closed. The handle then held, negative on failure.
 int CreateBinarySpectrum(G_spectre& spectre);
 
 // An nx x ny matrix of doubles as a 2D text spectrum of the kind (0, 4, 5),

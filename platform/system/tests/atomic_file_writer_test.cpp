@@ -1,15 +1,11 @@
 #include "platform/system/atomic_file_writer.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iterator>
 #include <string>
 
-#include "testing/full_disk.h"
+#include "testing/save_troubles.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -49,50 +45,37 @@ TEST(AtomicFileWriter, AnUncommittedOrFailedWriterKeepsTheOldFileAndLeavesNoTemp
   EXPECT_EQ(folder.Listing(), "rays.txt;");
 }
 
-TEST(AtomicFileWriter, AFullDiskKeepsTheOldFileAndSaysWhy) {
-  TempFolder folder;
-  const std::string path = folder.Write("rays.txt", "old");
-  AtomicFileWriter writer(path);
-  {
-    testing::FullDisk full;
-    writer.Write(std::string(2 * testing::FullDisk::kRoomBytes, 'x'));
-    EXPECT_EQ(writer.Commit(), FileReplaceResult::kWriteFailed);
+TEST(AtomicFileWriter, TroubleKeepsTheOldFileAndSaysWhy) {
+  for (const std::string& trouble : testing::SaveTroubles()) {
+    TempFolder folder;
+    const std::string path = folder.Write("rays.txt", "old");
+    FileReplaceResult result;
+    std::string error;
+    {
+      testing::SaveTrouble during(trouble, folder.Path());
+      AtomicFileWriter writer(path);
+      writer.Write(std::string(100, 'x'));
+      result = writer.Commit();
+      error = writer.Error();
+    }
+    EXPECT_NE(result, FileReplaceResult::kWritten) << trouble;
+    EXPECT_TRUE(error.starts_with(path + ": ")) << trouble << ": " << error;
+    EXPECT_GT(error.size(), path.size() + 2) << trouble;
+    EXPECT_EQ(folder.Read("rays.txt"), "old") << trouble;
+    EXPECT_EQ(folder.Listing(), "rays.txt;") << trouble;
   }
-  EXPECT_EQ(writer.Error(), path + ": File too large");
-  EXPECT_EQ(folder.Read("rays.txt"), "old");
-  EXPECT_EQ(folder.Listing(), "rays.txt;");
 }
 
-TEST(AtomicFileWriter, AFolderThatTakesNoFileIsReportedAtOnce) {
-  struct Case {
-    const char* what;
-    const char* folderMode;  // chmod of the folder "in"; null for a file named "in"
-    bool permissionsOnly;    // the superuser may write regardless
-  };
-  for (const Case& c : {Case{"read-only folder", "r", true}, Case{"a file in the folder's place", nullptr, false}}) {
-    if (c.permissionsOnly && geteuid() == 0) continue;
-    TempFolder folder;
-    std::string kept;
-    if (c.folderMode != nullptr) {
-      std::filesystem::create_directory(folder / "in");
-      kept = folder.Write("in/rays.txt", "old");
-      ::chmod((folder / "in").c_str(), 0555);
-    } else {
-      folder.Write("in", "old");
-    }
-    AtomicFileWriter writer(folder / "in/rays.txt");
-    EXPECT_TRUE(writer.Failed()) << c.what;
-    EXPECT_EQ(writer.Stream(), nullptr) << c.what;
-    EXPECT_FALSE(writer.Write("new")) << c.what;
-    EXPECT_NE(writer.Error().find(folder / "in/rays.txt"), std::string::npos) << c.what;
-    EXPECT_EQ(writer.Commit(), FileReplaceResult::kWriteFailed) << c.what;
-    if (!kept.empty()) {
-      EXPECT_EQ(testing::ReadBytes(kept), "old") << c.what;
-      ::chmod((folder / "in").c_str(), 0755);
-      const auto entries = std::distance(std::filesystem::directory_iterator(folder / "in"), {});
-      EXPECT_EQ(entries, 1) << c.what;
-    }
-  }
+TEST(AtomicFileWriter, AFileInTheFoldersPlaceIsReportedAtOnce) {
+  TempFolder folder;
+  folder.Write("in", "old");
+  AtomicFileWriter writer(folder / "in/rays.txt");
+  EXPECT_TRUE(writer.Failed());
+  EXPECT_EQ(writer.Stream(), nullptr);
+  EXPECT_FALSE(writer.Write("new"));
+  EXPECT_EQ(writer.Error(), folder / "in/rays.txt: Not a directory");
+  EXPECT_EQ(writer.Commit(), FileReplaceResult::kWriteFailed);
+  EXPECT_EQ(folder.Read("in"), "old");
 }
 
 }  // namespace

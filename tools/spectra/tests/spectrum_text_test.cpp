@@ -291,7 +291,8 @@ TEST(TextWriters, RefuseOtherKindsAndUnwritablePaths) {
   EXPECT_EQ(WriteAscii2DShort(true, s, kMatrix, header, nullptr), -2);
   ASSERT_EQ(user->Messages().size(), 2u);
   EXPECT_EQ(user->Messages()[0].text, "Error spectr format for ASCII-writing!");
-  EXPECT_EQ(user->Messages()[1].text, "Opening error!");
+  EXPECT_TRUE(user->Messages()[1].text.starts_with("Opening error!\n" + (folder / "missing/x.spa") + ": "))
+      << user->Messages()[1].text;
   EXPECT_EQ(user->Messages()[1].caption, "\"ZEFA++\" -  Attention!");
   EXPECT_EQ(WriteAscii2DShort(false, s, kMatrix, header, nullptr), -2);
   EXPECT_EQ(user->Messages().size(), 2u);
