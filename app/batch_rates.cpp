@@ -28,6 +28,7 @@
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
+#include "platform/system/atomic_file_writer.h"
 #include "platform/system/file_text.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
@@ -171,11 +172,12 @@ class BatchRun {
 
     gBatchFile = line.file;
     const std::string path = JoinPath(gBatchResultsFolder, line.file);
-    std::ofstream results(path, std::ios::trunc);
-    if (!results) {
-      User().MessageBox("Error of file creation!", "Rate calculations", mb::kIconError);
+    AtomicFileWriter file(path);
+    if (file.Failed()) {
+      User().MessageBox("Error of file creation!", file.Error(), mb::kIconError);
       return false;
     }
+    std::ostringstream results;
     results << gProjectile->GetText(1) << " + " << target.GetText(0) << "\n" << kBatchHeaderLine << kBatchUnitsLine;
     gOptions->DisplayThreshold = 0;
     int total = 0;
@@ -203,14 +205,17 @@ class BatchRun {
       }
       gRunMode = 0;
     }
-    results.close();
-    host_.ShowResultsFile(path);
+    file.Write(results.str());
+    if (file.Commit() == FileReplaceResult::kWritten)
+      host_.ShowResultsFile(path);
+    else
+      User().MessageBox("Error of file creation!", file.Error(), mb::kIconError);
     gauge.Finish();
     return true;
   }
 
   // False when the run was stopped.
-  bool RunNucleus(int Z, int N, const BLF_line& line, std::ofstream& results) {
+  bool RunNucleus(int Z, int N, const BLF_line& line, std::ostream& results) {
     const BatchSettings& s = gBatchSettings;
     gRunMode = 1;
     gSelectedNucleus->SetZNQ(Z, N, -1);
@@ -252,7 +257,7 @@ class BatchRun {
     return true;
   }
 
-  void WriteNucleusLine(std::ofstream& results, int index, double brho1, const BLF_line& line) {
+  void WriteNucleusLine(std::ostream& results, int index, double brho1, const BLF_line& line) {
     const std::string head = Format("%.3e,%d,%d,%s,", targetThickness_, gSettingNucleus->GetA(),
                                     gSettingNucleus->GetZ(), gSettingNucleus->GetText(4).c_str());
     if (index < 0) {

@@ -12,6 +12,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "montecarlo/text_lines.h"
+#include "platform/system/file_text.h"
 #include "platform/system/regular_file.h"
 #include "platform/system/user_file_limits.h"
 #include "platform/system/user_channel.h"
@@ -119,11 +120,6 @@ IsotopeListReport ReadIsotopeList(const std::string& path) {
 }
 
 int WriteIsotopeList(const std::string& path) {
-  const File file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) {
-    User().MessageBox("error: open file", std::filesystem::path(path).filename().string(), mb::kIconError);
-    return -1;
-  }
   const int entries = gLastResultIndex + 1;
   const int written = std::min(entries, kIsotopeListLimit);
   std::string text = "; Z\tN\tReaction\tQ1\tQ2.. \n";
@@ -134,7 +130,7 @@ int WriteIsotopeList(const std::string& path) {
       text += Format("\t%d+", entry.GetChargeState(stage));
     text += '\n';
   }
-  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
+  if (!WriteFileAtomically(path, text)) {
     User().MessageBox("error: open file", std::filesystem::path(path).filename().string(), mb::kIconError);
     return -1;
   }

@@ -6,6 +6,7 @@
 
 #include "foundation/constants.h"
 #include "foundation/text_format.h"
+#include "platform/system/atomic_file_writer.h"
 #include "plot/curve_sampling.h"
 #include "plot/my_plot.h"
 
@@ -113,7 +114,9 @@ int TMyPlot::WritePeaksText(std::FILE* file, const char* title, ExportNotes note
 
 bool TMyPlot::WritePeakFile() {
   peaksModified_ = false;
-  std::FILE* file = peakFile_.empty() ? nullptr : std::fopen(peakFile_.c_str(), "w");
+  if (peakFile_.empty()) return false;
+  AtomicFileWriter output(peakFile_);
+  std::FILE* file = output.Stream();
   if (!file) return false;
   Write(file, " N ,   Area   ,   Amp   ,  xmean ,  ymean ,  Sigx  ,  Sigy  , nb,   Name,  Good");
   for (const bool accepted : {true, false}) {
@@ -124,8 +127,7 @@ bool TMyPlot::WritePeakFile() {
                          accepted ? 1 : 0));
     }
   }
-  std::fclose(file);
-  return true;
+  return output.Commit() == FileReplaceResult::kWritten;
 }
 
 std::vector<std::string> TMyPlot::StatisticsLines() const {

@@ -1,10 +1,9 @@
 #include "views/text_list_window.h"
 
 #include <QApplication>
-#include <cstdio>
-#include <memory>
 
 #include "foundation/text_format.h"
+#include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/measuring_dc.h"
 #include "platform/ui/printer.h"
@@ -144,13 +143,11 @@ void TextListWindow::CmFileSave() {
   if (!ui::ChooseFileToSave(fileDialog_)) return;
   const std::string& path = fileDialog_.fileName;
   FileChosen(path);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "w"), &std::fclose);
-  if (!file) {
+  std::string text;
+  for (const std::string& line : lines_) text += line + '\n';
+  if (!WriteFileAtomically(path, text))
     User().MessageBox(Format("The file %s cannot be created; nothing was saved.", path.c_str()), "File Save",
                       mb::kOk | mb::kIconError);
-    return;
-  }
-  for (const std::string& line : lines_) std::fprintf(file.get(), "%s\n", line.c_str());
 }
 
 }  // namespace zefa

@@ -3,8 +3,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "platform/ui/command_ids.h"
@@ -20,6 +18,7 @@
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
+#include "platform/system/file_text.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
@@ -118,22 +117,6 @@ void ShowPlots(const std::vector<RfScanPoint>& points, const RfFigures& figures,
   }
 }
 
-// Writes the log to a file beside the old one that replaces it; false (and the
-// old log kept) when it cannot be written.
-bool WriteLog(const std::string& path, const std::string& text) {
-  const std::string part = path + ".part";
-  std::FILE* file = std::fopen(part.c_str(), "wt");
-  if (file == nullptr) return false;
-  const bool written = std::fputs(text.c_str(), file) >= 0;
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(part.c_str());
-    return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(part, path, error);
-  return !error;
-}
-
 }  // namespace
 
 std::string RfConfigurationNote() {
@@ -222,7 +205,7 @@ void CmRFSeparatorOptimization() {
     CombineRfFigures(points, RfWeights{s.weightIntensity, s.weightPurity, s.weightProduct}, figures);
     const std::string path = LogPath();
     const RfScanTexts& texts = kRfScanTexts[separator->tuningMode != kFindPosition];
-    if (WriteLog(path, RfOptimisationLog(points, figures, texts.shortLabel))) {
+    if (WriteFileAtomically(path, RfOptimisationLog(points, figures, texts.shortLabel))) {
       auto* log = new TListWin(dynamic_cast<QWidget*>(gMainWindowTarget), path, true);
       log->show();
     } else {

@@ -1,7 +1,6 @@
 #include "editors/fission/secondary_reactions_dialog.h"
 
 #include <array>
-#include <fstream>
 
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
@@ -14,6 +13,7 @@
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
+#include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/file_dialogs.h"
@@ -207,11 +207,6 @@ void TSecReactDlg::SaveReducedCrossSections() {
   data.fileName = savedPath_;
   if (!ChooseFileToSave(data)) return;
   savedPath_ = data.fileName;
-  std::ofstream file(savedPath_);
-  if (!file) {
-    User().MessageBox("error: open file", savedPath_, mb::kOk | mb::kIconError);
-    return;
-  }
   const std::string selected = gSelectedNucleus ? gSelectedNucleus->GetText() : std::string();
   const std::string reaction =
       Format("%s(%.1f MeV/u) + %s -> ", gProjectile->GetText().c_str(), gProjectile->GetEnergy(),
@@ -221,7 +216,8 @@ void TSecReactDlg::SaveReducedCrossSections() {
   const std::string name = mechanism >= 0 && mechanism < kMechanismCount ? gMechanismNames[mechanism] : "";
   const std::vector<double> values =
       ComputeReducedCrossSections(*gSecondaryReactions1, kReducedCrossSection, DefaultReducedCrossSectionModel());
-  file << ReducedCrossSectionFileText(*gSecondaryReactions1, values, reaction, name);
+  if (!WriteFileAtomically(savedPath_, ReducedCrossSectionFileText(*gSecondaryReactions1, values, reaction, name)))
+    User().MessageBox("error: open file", savedPath_, mb::kOk | mb::kIconError);
 }
 
 }  // namespace zefa::ui

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/ui/command_ids.h"
+#include "platform/system/file_text.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/fireball.h"
@@ -384,13 +384,10 @@ void TFragmentationDlg::CmWriteVelocityFile() {
   if (!ChooseFileToSave(data)) return;
   std::string line = ReactionLineText();
   if (gSettingNucleus->IsSetting()) line += "[beam]";
-  std::ofstream file(data.fileName, std::ios::trunc);
-  if (!file) {
+  if (!WriteFileAtomically(data.fileName, VelocityFileText(*gSettingNucleus, Energy(), line))) {
     User().MessageBox("The file cannot be written.", data.fileName, mb::kOk | mb::kIconError);
     return;
   }
-  file << VelocityFileText(*gSettingNucleus, Energy(), line);
-  file.close();
   auto* window = new TListWin(nullptr, data.fileName, true);
   window->show();
 }

@@ -1,9 +1,9 @@
 // TGraph's exports: the statistics table of a plot's curves, the text export
 // of a plot and the saving of edited peaks.
 #include <cstdio>
-#include <memory>
 
 #include "foundation/paths.h"
+#include "platform/system/atomic_file_writer.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/file_dialogs.h"
 #include "plot/window/graph_window.h"
@@ -50,9 +50,9 @@ void TGraph::CmSaveText() {
                           ""};
   if (!ui::ChooseFileToSave(data)) return;
   spectrumFileName_ = data.fileName;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(data.fileName.c_str(), "wt"), &std::fclose);
-  if (!file) {
-    User().MessageBox(data.fileName, "Can't open file!", mb::kOk | mb::kIconError);
+  AtomicFileWriter file(data.fileName);
+  if (file.Failed()) {
+    User().MessageBox(file.Error(), "Can't open file!", mb::kOk | mb::kIconError);
     return;
   }
   StoreLastDirectory(data.fileName);
@@ -61,10 +61,12 @@ void TGraph::CmSaveText() {
   ExportNotes notes = {GetNote(0), GetNote(1), GetNote(2)};
   switch (mode_) {
     case kPlotChart:
-    case kPlotClassChart: plot.WriteCellsText(file.get(), caption.c_str(), notes); break;
-    case kPlotSpots: plot.WritePeaksText(file.get(), caption.c_str(), notes); break;
-    default: plot.WriteCurvesText(file.get()); break;
+    case kPlotClassChart: plot.WriteCellsText(file.Stream(), caption.c_str(), notes); break;
+    case kPlotSpots: plot.WritePeaksText(file.Stream(), caption.c_str(), notes); break;
+    default: plot.WriteCurvesText(file.Stream()); break;
   }
+  if (file.Commit() != FileReplaceResult::kWritten)
+    User().MessageBox(file.Error(), "Can't write file!", mb::kOk | mb::kIconError);
 }
 
 void TGraph::CmSaveSpectrum() {

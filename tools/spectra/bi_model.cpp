@@ -152,7 +152,7 @@ bool WriteModelSpectrum1D(BiSearchState& st, G_spectre& output, const SpectrumRu
   if (kind == 2) std::fputs("(-1) -1\n", file);
   if (kind == 5) WriteRootMacroEnd(file, output);
   const bool written = !output.IsBinary() || WriteBinaryRowFromFloat(output, st.rowBuffer, position) >= 0;
-  if (!FinishModelFile(output, text.get(), written)) ShowSpectrumError("Reading error!");
+  if (!FinishModelFile(output, text.get(), written)) ShowSpectrumError("Reading error!", output.WriteError());
   return create;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numerics/distribution2.h"
+#include "platform/system/atomic_file_writer.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "tools/spectra/bi_model.h"
@@ -221,16 +222,17 @@ int Search::Run() {
   st_.totalArea = area;
   st_.meanWidth = area > 0 ? width / area : 0;
 
-  std::FILE* file = std::fopen(c_.resultPath.c_str(), "w");
-  if (file == nullptr) {
-    ShowSpectrumError("Opening error!");
+  AtomicFileWriter output(c_.resultPath);
+  if (!output.Failed()) {
+    if (in_.Is2D())
+      ListPeaks2D(output.Stream());
+    else
+      ListPeaks1D(output.Stream());
+  }
+  if (output.Commit() != FileReplaceResult::kWritten) {
+    ShowSpectrumError("Opening error!", output.Error());
     return kBiRowUnread;
   }
-  if (in_.Is2D())
-    ListPeaks2D(file);
-  else
-    ListPeaks1D(file);
-  std::fclose(file);
   return kBiSearchDone;
 }
 

@@ -6,6 +6,7 @@
 
 #include "beamline/kinematics_matrix.h"
 #include "numerics/distribution.h"
+#include "platform/system/atomic_file_writer.h"
 #include "settings/program_paths.h"
 #include "tools/spectra/spectrum_writer.h"
 
@@ -27,10 +28,11 @@ bool WriteEnergyDistribution(const MatrixKinem& kinematics) {
   static int counter = 0;
   const distribution* spectrum = kinematics.Distribution(kEnergySpectrum);
   if (spectrum == nullptr) return false;
-  FILE* file = std::fopen(NextFileName("denergy", counter, "txt").c_str(), "w");
-  if (file == nullptr) return false;
-  for (int i = 0; i <= spectrum->GetN(); ++i) std::fprintf(file, "%.3f %.3e \n", spectrum->GetX(i), spectrum->GetValue(i));
-  return std::fclose(file) == 0;
+  AtomicFileWriter output(NextFileName("denergy", counter, "txt"));
+  if (output.Failed()) return false;
+  for (int i = 0; i <= spectrum->GetN(); ++i)
+    std::fprintf(output.Stream(), "%.3f %.3e \n", spectrum->GetX(i), spectrum->GetValue(i));
+  return output.Commit() == FileReplaceResult::kWritten;
 }
 
 bool WriteMatrix(const MatrixKinem& kinematics, int k, bool scaled) {

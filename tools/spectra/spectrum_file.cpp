@@ -202,4 +202,8 @@ void FillRunHeader(SpectrumRunHeader& header, const G_spectre& spectre) {
 
 void ShowSpectrumError(const char* text) { User().MessageBox(text, kSpectrumCaption, mb::kOk | mb::kIconError); }
 
+void ShowSpectrumError(const char* text, const std::string& why) {
+  ShowSpectrumError(why.empty() ? text : (text + ("\n" + why)).c_str());
+}
+
 }  // namespace zefa

@@ -199,5 +199,7 @@ void FillRunHeader(SpectrumRunHeader& header, const G_spectre& spectre);
 
 // "Reading error!" and the like on the user channel, with the spectra caption and the stop icon.
 void ShowSpectrumError(const char* text);
+// The same with the file and the reason (`why`, when not empty) on a line of their own.
+void ShowSpectrumError(const char* text, const std::string& why);
 
 }  // namespace zefa

@@ -30,11 +30,6 @@ WrittenAxes AxesOf(const SpectrumRunHeader& header, const SpectrumAxes* axes) {
           double(header.Int(H::kXmax)), double(header.Int(H::kYmin)), double(header.Int(H::kYmax))};
 }
 
-// The message, and on a line of its own the file and the reason when known.
-void ShowWriteError(const char* text, const std::string& why) {
-  ShowSpectrumError(why.empty() ? text : (text + ("\n" + why)).c_str());
-}
-
 // Step between channel coordinates: a grid of n - 1 intervals, the whole range for one channel.
 double GridStep(double low, double high, int n) { return n > 1 ? (high - low) / (n - 1) : high - low; }
 
@@ -52,7 +47,7 @@ int WriteAscii2D(bool report, const G_spectre& spectre, std::span<const Value> m
   AtomicFileWriter output(spectre.FileName());
   std::FILE* file = output.Stream();
   if (file == nullptr) {
-    if (report) ShowWriteError("Opening error!", output.Error());
+    if (report) ShowSpectrumError("Opening error!", output.Error());
     return -2;
   }
   if (kind == 0)
@@ -80,7 +75,7 @@ int WriteAscii2D(bool report, const G_spectre& spectre, std::span<const Value> m
   }
   if (kind == 0) std::fputs("(-1 -1) -1\n", file);
   if (output.Commit() != FileReplaceResult::kWritten) {
-    if (report) ShowWriteError("Opening error!", output.Error());
+    if (report) ShowSpectrumError("Opening error!", output.Error());
     return -2;
   }
   return kSpectrumTextOk;
@@ -165,7 +160,7 @@ int WriteBinaryRowFromFloat(G_spectre& spectre, std::span<const float> row, int&
       open ? WriteRecords(spectre.Handle(), bytes.data(), bytes.size(), spectre.IsBERUN(), recordPosition) : -1;
   if (written < 0) {
     spectre.SetWriteFailed(std::strerror(errno));
-    ShowWriteError("Reading error!", spectre.WriteError());
+    ShowSpectrumError("Reading error!", spectre.WriteError());
   }
   return written;
 }

@@ -6,6 +6,7 @@
 
 #include "plot/window/graph_window.h"
 #include "plot/window/tests/graph_fixture.h"
+#include "testing/save_troubles.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
 #include "views/list_win.h"
@@ -86,7 +87,26 @@ TEST(TGraphExports, UnwritableTextExportSaysSo) {
   const auto& messages = user.Channel().Messages();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().caption, "Can't open file!");
-  EXPECT_EQ(messages.back().text, blocked);
+  EXPECT_EQ(messages.back().text, blocked + ": not a regular file");
+}
+
+TEST(TGraphExports, AFullDiskKeepsTheOldTextExportAndSaysSo) {
+  testing_support::ScriptedUser user;
+  testing::TempFolder folder;
+  auto window = MakeGraph(kPlotChart, "Chart");
+  const std::string path = folder.Write("chart.txt", "old");
+  user.Dialogs().QueueFileName(path);
+  user.Channel().QueueAnswer(kIdYes);  // replace it
+  {
+    testing::SaveTrouble during("full disk", folder.Path());
+    window->Command(kCmSaveText);
+  }
+  const auto& messages = user.Channel().Messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().caption, "Can't write file!");
+  EXPECT_EQ(messages.back().text, path + ": File too large");
+  EXPECT_EQ(folder.Read("chart.txt"), "old");
+  EXPECT_EQ(folder.Listing(), "chart.txt;");
 }
 
 }  // namespace
