@@ -1,8 +1,13 @@
 #include "platform/system/atomic_file_writer.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "testing/save_troubles.h"
@@ -64,6 +69,42 @@ TEST(AtomicFileWriter, TroubleKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(folder.Read("rays.txt"), "old") << trouble;
     EXPECT_EQ(folder.Listing(), "rays.txt;") << trouble;
   }
+}
+
+// A child saves the target over and over, each time a whole file of one
+// letter; killed at any moment it leaves the old file or a complete new one.
+TEST(AtomicFileWriter, AKilledSaveLeavesTheOldFileOrTheCompleteNewOne) {
+  constexpr std::size_t kSize = std::size_t{1} << 18;
+  TempFolder folder;
+  const std::string path = folder.Write("rays.txt", std::string(kSize, 'a'));
+  std::mt19937 random(7);
+  for (int kill = 0; kill < 30; ++kill) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      for (char letter = 'b';; letter = letter == 'z' ? 'b' : static_cast<char>(letter + 1)) {
+        AtomicFileWriter writer(path);
+        for (std::size_t piece = 0; piece < kSize / 4096; ++piece) writer.Write(std::string(4096, letter));
+        writer.Commit();
+        if (letter == 'b' && ::write(ready[1], "!", 1) != 1) ::_exit(1);
+      }
+    }
+    ::close(ready[1]);
+    char signal;
+    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+    ::close(ready[0]);
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string kept = folder.Read("rays.txt");
+    ASSERT_EQ(kept.size(), kSize) << kill;
+    EXPECT_EQ(kept.find_first_not_of(kept[0]), std::string::npos) << kill;
+  }
+  ASSERT_TRUE(WriteFileAtomically(path, "new"));
+  EXPECT_EQ(folder.Listing(), "rays.txt;");
 }
 
 TEST(AtomicFileWriter, AFileInTheFoldersPlaceIsReportedAtOnce) {
