@@ -152,7 +152,9 @@ bool WriteModelSpectrum1D(BiSearchState& st, G_spectre& output, const SpectrumRu
   if (kind == 2) std::fputs("(-1) -1\n", file);
   if (kind == 5) WriteRootMacroEnd(file, output);
   const bool written = !output.IsBinary() || WriteBinaryRowFromFloat(output, st.rowBuffer, position) >= 0;
-  if (!FinishModelFile(output, text.get(), written)) ShowSpectrumError("Reading error!", output.WriteError());
+  // A failed row was shown as it failed; a file that cannot take its place is shown here.
+  if (!FinishModelFile(output, text.get(), written) && written)
+    ShowSpectrumError("Reading error!", text ? text->Error() : output.WriteError());
   return create;
 }
 
