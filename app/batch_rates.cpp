@@ -22,7 +22,9 @@
 #include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
+#include "foundation/element_tables.h"
 #include "foundation/escape_poll.h"
+#include "foundation/line_fault.h"
 #include "foundation/mechanisms.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
@@ -72,6 +74,23 @@ bool Stopped() {
 bool ReadField(const char*& position, double& value, bool integral) {
   if (position == nullptr || !ReadNumberToken(position, value)) return false;
   return !integral || (std::abs(value) < 1e9 && value == std::trunc(value));
+}
+
+// The fields of a beam-list line in order, as a refused line names them.
+const char* const kBeamListFields[] = {"mass number A", "charge Z", "energy", "intensity", "intensity unit",
+                                       "target atoms", "target Z", "target thickness", "mechanism", "file name"};
+
+// Whether field i holds a value in range; the fields before it are read.
+bool BeamFieldInRange(int i, const double* v) {
+  switch (i) {
+    case 0: return v[0] >= 1 && v[0] <= kChartMaxZ + kChartMaxN;
+    case 1: return v[1] >= 1 && v[1] <= kChartMaxZ && v[1] <= v[0] && v[0] - v[1] <= kChartMaxN;
+    case 4: return v[4] >= 0 && v[4] <= 3;
+    case 5: return v[5] >= 1 && v[5] <= kMaxComponentAtoms;
+    case 6: return v[6] >= 1 && v[6] <= kMaxZ;
+    case 8: return v[8] >= 0 && v[8] < kMechanismCount;
+    default: return IsPositiveFinite(v[i]);  // energy, intensity, thickness
+  }
 }
 
 // Everything the run changes and puts back, and the field elements whose
@@ -316,9 +335,13 @@ bool CollectBeams(const BatchSettings& s, std::vector<BLF_line>& beams) {
     }
     std::istringstream list(*text);
     BLF_line line;
-    for (int answer = 0; static_cast<int>(beams.size()) < s.beamCount && answer != -1;) {
+    for (int answer = 0, number = 1; static_cast<int>(beams.size()) < s.beamCount && answer != -1; ++number) {
       answer = ReadBeamListLine(list, line);
       if (answer > 0) beams.push_back(line);
+      if (answer < -1) {
+        User().MessageBox(LineFaultText(path, number, kBeamListFields[-3 - answer]), "Batch rate", mb::kIconError);
+        return false;
+      }
     }
   }
   for (const BLF_line& line : beams) {
@@ -349,7 +372,7 @@ int ReadBeamListLine(std::istream& list, BLF_line& line) {
   double v[9];
   static constexpr bool kIntegral[9] = {true, true, false, false, true, true, true, false, true};
   for (int i = 0; i < 9; ++i)
-    if (!ReadField(position, v[i], kIntegral[i])) return -3 - i;
+    if (!ReadField(position, v[i], kIntegral[i]) || !BeamFieldInRange(i, v)) return -3 - i;
   line.A = static_cast<int>(v[0]);
   line.Z = static_cast<int>(v[1]);
   line.energy = v[2];

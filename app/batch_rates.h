@@ -55,8 +55,10 @@ inline constexpr std::size_t kBeamListFileNameLength = 100;
 
 // Reads the next line of a beam list: 1 a complete line, 0 a comment ('!' or
 // ';' first) or blank line, -1 the end of the list, -3..-12 the first missing
-// or bad field (A, Z, energy, intensity, unit, atoms, target Z, thickness,
-// mechanism, file name).
+// or out-of-range field (A, Z, energy, intensity, unit, atoms, target Z,
+// thickness, mechanism, file name). In range: 1 <= Z <= A on the chart,
+// energy, intensity and thickness finite and above 0, unit 0..3, atoms at
+// least 1, target Z an element, a known mechanism.
 int ReadBeamListLine(std::istream& list, BLF_line& line);
 
 // A name without folder parts: not empty, no '/' or '\\', not "." or "..".

@@ -9,6 +9,7 @@
 #include "montecarlo/input_rays.h"
 #include "montecarlo/isotope_list.h"
 #include "platform/ui/colour.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"
 #include "settings/program_paths.h"
 #include "views/dialog_registry.h"
@@ -166,7 +167,10 @@ void TMC_OutsideFileDlg::ShowCounts() {
 }
 
 bool TMC_OutsideFileDlg::Load(const std::string& path) {
-  count_ = std::max(CountInputRays(path), 0);
+  const int rays = CountInputRays(path);
+  count_ = std::max(rays, 0);
+  if (rays >= 0 && !gInputRayCounters.fault.empty())
+    User().MessageBox(gInputRayCounters.fault + "\nThis line is not read as a ray.", "Input rays", mb::kIconWarning);
   return count_ > 0;
 }
 

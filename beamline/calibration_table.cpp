@@ -1,10 +1,15 @@
 #include "beamline/calibration_table.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
+#include "foundation/line_fault.h"
 #include "beamline/optical_block.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
@@ -17,10 +22,22 @@ namespace zefa {
 
 namespace {
 
-bool StrictlyIncreasing(const std::vector<double>& column) {
-  for (std::size_t i = 1; i < column.size(); ++i)
-    if (!(column[i] > column[i - 1])) return false;
-  return true;
+// The first row whose step from the row before is not above 1e-12 of the
+// column's largest magnitude (nor a normal number); the row count when every
+// step is.
+std::size_t FirstFlatStep(const std::vector<double>& column) {
+  double largest = 0;
+  for (double value : column) largest = std::max(largest, std::fabs(value));
+  for (std::size_t i = 1; i < column.size(); ++i) {
+    const double step = column[i] - column[i - 1];
+    if (!(step > 1e-12 * largest) || !std::isnormal(step)) return i;
+  }
+  return column.size();
+}
+
+std::string CalibrationColumnName(int column) {
+  static const char* const kNames[] = {"current", "field read", "field set"};
+  return column < static_cast<int>(std::size(kNames)) ? kNames[column] : "column " + std::to_string(column + 1);
 }
 
 }  // namespace
@@ -39,6 +56,7 @@ std::string CalibrationFilePath(const BLOCK_Optic& block) {
 
 void CalibrationTable::Clear() {
   columns_.clear();
+  fault_.clear();
   state_ = 0;
 }
 
@@ -52,7 +70,7 @@ int CalibrationTable::Load(const BLOCK_Optic& block, bool withMessages) {
       if (withMessages) User().MessageBox("Calibration file is absent!", path, mb::kOk | mb::kIconError);
       return -1;
     case CalibrationStatus::kBadFormat:
-      if (withMessages) User().MessageBox("Bad format!", name, mb::kOk | mb::kIconError);
+      if (withMessages) User().MessageBox("Bad format!\n" + fault_, name, mb::kOk | mb::kIconError);
       return -2;
     default:
       return 1;
@@ -66,27 +84,33 @@ CalibrationStatus CalibrationTable::Read(const std::string& path) {
   std::istringstream file(*text);
   state_ = 1;
 
+  const auto refuse = [&](int line, const std::string& field) {
+    fault_ = LineFaultText(path, line, field);
+    return CalibrationStatus::kBadFormat;
+  };
   std::string line;
-  if (!std::getline(file, line)) return CalibrationStatus::kBadFormat;
-  const CalibrationHeader header = ReadCalibrationHeader(line);
-  if (!header.Good()) return CalibrationStatus::kBadFormat;
+  CalibrationHeader header;
+  if (std::getline(file, line)) header = ReadCalibrationHeader(line);
+  if (!header.Good()) return refuse(1, "column or row count");
 
   // Filled as the lines are read, so that a header promising more than the
   // file holds costs nothing.
   std::vector<std::vector<double>> columns;
   for (int row = 0; row < header.rows; ++row) {
-    if (!std::getline(file, line)) return CalibrationStatus::kBadFormat;
+    if (!std::getline(file, line)) return refuse(row + 2, "row");
     const char* position = line.c_str();
     for (int column = 0; column < header.columns; ++column) {
       double value = kAbsentValue;
       position = ReadDoubleToken(value, position);
-      if (value == kAbsentValue) return CalibrationStatus::kBadFormat;
+      if (value == kAbsentValue || !std::isfinite(value)) return refuse(row + 2, CalibrationColumnName(column));
       if (row == 0) columns.emplace_back();
       columns[column].push_back(value);
     }
   }
-  for (const std::vector<double>& column : columns)
-    if (!StrictlyIncreasing(column)) return CalibrationStatus::kBadFormat;
+  for (int column = 0; column < header.columns; ++column) {
+    const std::size_t flat = FirstFlatStep(columns[column]);
+    if (flat < columns[column].size()) return refuse(static_cast<int>(flat) + 2, CalibrationColumnName(column));
+  }
   columns_ = std::move(columns);
   state_ = ColumnCount() == 2 ? 2 : 3;
   return CalibrationStatus::kLoaded;

@@ -3,7 +3,8 @@
 // count and the row count, then one line per point with one number per column:
 // column 0 the current I (A), column 1 the field read, column 2 the field set.
 // Numbers are separated by blanks, commas or tabs and may be followed by a
-// comment. Every column must increase strictly down the rows. The table
+// comment. Every number is finite and every column increases strictly down
+// the rows, each step above 1e-12 of the column's largest magnitude. The table
 // describes positive values: Interpolate answers a negative value with the
 // negative of the positive one's result.
 
@@ -49,6 +50,8 @@ class CalibrationTable {
   int RowCount() const { return Empty() ? 0 : static_cast<int>(columns_[0].size()); }
   // 0 no table (none named or absent), 1 bad format, 2 two columns, 3 more.
   int State() const { return state_; }
+  // The file, line and field of a bad format; empty otherwise.
+  const std::string& Fault() const { return fault_; }
 
   // The value of column b where column a equals x: quadratic through the three
   // points around x inside the table, linear through the first or last two
@@ -60,6 +63,7 @@ class CalibrationTable {
  private:
   std::vector<std::vector<double>> columns_;
   int state_ = 0;
+  std::string fault_;
 };
 
 }  // namespace zefa

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <optional>
 #include <sstream>
+#include <utility>
 
+#include "foundation/line_fault.h"
 #include "foundation/number_text.h"
 #include "numerics/distribution2.h"
 #include "platform/system/file_text.h"
@@ -23,6 +25,9 @@ const char* const kLoadMessages[] = {
     "n_row parameter > actual row number",
     "wrong data",
 };
+
+// A scale flag: 0 linear, 1 log10.
+bool IsScaleFlag(double flag) { return flag == 0 || flag == 1; }
 
 }  // namespace
 
@@ -43,6 +48,7 @@ void EfficiencyFile::Clear() {
 
 int EfficiencyFile::Load(const std::string& path) {
   curve_.clear();
+  fault_.clear();
   const std::optional<std::string> text = ReadFileText(path, kEfficiencyFileLimit);
   if (!text) return kEfficiencyOpenError;
   std::istringstream file(*text);
@@ -54,6 +60,12 @@ int EfficiencyFile::Load(const std::string& path) {
   if (!ReadNumberToken(position, rows)) return kEfficiencyNoRowCount;
   if (!ReadNumberToken(position, logRate)) return kEfficiencyNoScaleFlag;
   ReadNumberToken(position, logEfficiency);
+  for (const auto& [flag, field] :
+       {std::pair{logRate, "rate scale flag"}, std::pair{logEfficiency, "efficiency scale flag"}}) {
+    if (IsScaleFlag(flag)) continue;
+    fault_ = LineFaultText(path, 1, field);
+    return kEfficiencyNoScaleFlag;
+  }
   if (!(rows >= 2) || rows > 1e6) return kEfficiencyTooFewRows;
   rows_ = static_cast<int>(rows);
   logRate_ = logRate == 1;
@@ -64,8 +76,16 @@ int EfficiencyFile::Load(const std::string& path) {
     if (!std::getline(file, line)) return kEfficiencyMissingRows;
     EfficiencyPoint point;
     position = line.c_str();
-    if (!ReadNumberToken(position, point.rate) || !ReadNumberToken(position, point.efficiency))
+    const bool rateRead = ReadNumberToken(position, point.rate) && std::isfinite(point.rate) &&
+                          (logRate_ || point.rate >= 0);
+    // In 0..1 as a value, at most 0 as its log10.
+    const bool efficiencyRead = rateRead && ReadNumberToken(position, point.efficiency) &&
+                                (logEfficiency_ ? std::isfinite(point.efficiency) && point.efficiency <= 0
+                                                : point.efficiency >= 0 && point.efficiency <= 1);
+    if (!efficiencyRead) {
+      fault_ = LineFaultText(path, row + 2, rateRead ? "efficiency" : "rate");
       return kEfficiencyBadData;
+    }
     curve.push_back(point);
   }
   curve_ = std::move(curve);

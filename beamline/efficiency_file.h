@@ -4,7 +4,8 @@
 // column holds log10 of the rate, 1 when the efficiency column holds log10 of
 // the efficiency), then one line per row with the rate (pps) and the
 // efficiency (0-1). Numbers are separated by blanks, commas or tabs and may be
-// followed by a comment.
+// followed by a comment. The flags are 0 or 1; rates are finite (not below 0
+// when linear), efficiencies 0..1 (their log10 finite and at most 0).
 
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ class EfficiencyFile {
   // Drops the name and the table.
   void Clear();
 
+  // The file, line and field of the flag or row the last Load refused; empty otherwise.
+  const std::string& Fault() const { return fault_; }
   const std::string& Name() const { return name_; }
   bool HasCurve() const { return !curve_.empty(); }
   const std::vector<EfficiencyPoint>& Curve() const { return curve_; }
@@ -56,6 +59,7 @@ class EfficiencyFile {
   bool logRate_ = false;
   bool logEfficiency_ = false;
   std::vector<EfficiencyPoint> curve_;
+  std::string fault_;
 };
 
 }  // namespace zefa

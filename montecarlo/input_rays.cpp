@@ -1,5 +1,9 @@
 #include "montecarlo/input_rays.h"
 
+#include <memory>
+
+#include "foundation/constants.h"
+#include "foundation/line_fault.h"
 #include "foundation/number_text.h"
 #include "montecarlo/text_lines.h"
 #include "platform/system/regular_file.h"
@@ -10,6 +14,14 @@ namespace zefa {
 namespace {
 
 constexpr std::size_t kInputRayLineLimit = 5000;
+
+// The columns in file order, as a refused line names them.
+const char* const kRayColumnNames[] = {"Z",        "N", "q",      "x",       "sigma x", "x'",     "sigma x'", "y",
+                                       "sigma y",  "y'", "sigma y'", "E",     "sigma E", "time t", "sigma t"};
+constexpr int kFirstRealColumn = 3;
+constexpr int kEnergyColumn = 11;
+constexpr int kSigmaEnergyColumn = 12;
+constexpr int kTimeColumn = 13;
 
 // Reads an integer column (the value plus 1e-10, truncated) within [low,
 // high]; nullptr when it is out of range or not followed by a separator.
@@ -22,17 +34,41 @@ const char* ReadIntColumn(int& out, const char* position, int low, int high) {
   return position;
 }
 
-// The columns Z .. E into the record; the position after E, or nullptr when
-// the line is no ray.
-const char* ReadRayColumns(const char* line, MC_InputRay& ray) {
-  const char* p = ReadIntColumn(ray.Z, line, 1, 200);
-  p = p ? ReadIntColumn(ray.N, p, 0, 500) : nullptr;
-  p = p ? ReadIntColumn(ray.q, p, 1, 200) : nullptr;
-  double* const reals[] = {&ray.x,      &ray.sigmaX,      &ray.xAngle,      &ray.sigmaXAngle, &ray.y,
-                           &ray.sigmaY, &ray.yAngle,      &ray.sigmaYAngle, &ray.energy};
-  for (double* value : reals)
-    if (p) p = ReadDoubleToken(*value, p);
-  return p;
+// Whether a real column holds a value in range: E above 0, a width not below
+// 0 or -777 (an empty column, a word, NaN or infinity: no spread), the time
+// free, a position or angle a number.
+bool RayColumnInRange(int column, double value) {
+  if (column == kEnergyColumn) return value > 0;
+  if (column == kTimeColumn) return true;
+  const bool width = column % 2 == 0;
+  return width ? value >= 0 || value == kAbsentValue : value != kAbsentValue;
+}
+
+// Reads a line into the record: the columns Z .. E, each followed by a
+// separator, then the optional ones in turn while the previous one is. True
+// for a ray; otherwise `failed` is the first column missing or out of range.
+bool ReadRay(const char* line, MC_InputRay& ray, int& failed) {
+  const struct {
+    int* value;
+    int low, high;
+  } integers[] = {{&ray.Z, 1, 200}, {&ray.N, 0, 500}, {&ray.q, 1, 200}};
+  const char* p = line;
+  for (failed = 0; failed < kFirstRealColumn; ++failed) {
+    p = ReadIntColumn(*integers[failed].value, p, integers[failed].low, integers[failed].high);
+    if (!p) return false;
+  }
+  double* const reals[] = {&ray.x,      &ray.sigmaX, &ray.xAngle,      &ray.sigmaXAngle, &ray.y,
+                           &ray.sigmaY, &ray.yAngle, &ray.sigmaYAngle, &ray.energy,      &ray.sigmaEnergy,
+                           &ray.time,   &ray.sigmaTime};
+  for (double* target : reals) {
+    double value;
+    p = ReadDoubleToken(value, p);
+    if ((!p && failed <= kEnergyColumn) || !RayColumnInRange(failed, value)) return false;
+    *target = value;
+    if (!p) break;
+    ++failed;
+  }
+  return true;
 }
 
 }  // namespace
@@ -40,7 +76,7 @@ const char* ReadRayColumns(const char* line, MC_InputRay& ray) {
 int CountInputRays(const std::string& path) {
   const RegularFileStream file = OpenRegularFileStream(path, kRaysFileLimit);
   if (!file) return -1;
-  InputRayCounters counts{0, 0, 0};
+  InputRayCounters counts{0, 0, 0, {}};
   std::string line;
   while (ReadTextLine(file.get(), line, kInputRayLineLimit)) {
     ++counts.lines;
@@ -49,7 +85,11 @@ int CountInputRays(const std::string& path) {
       continue;
     }
     MC_InputRay scratch;
-    if (ReadRayColumns(line.c_str(), scratch)) ++counts.rays;
+    int failed = 0;
+    if (ReadRay(line.c_str(), scratch, failed))
+      ++counts.rays;
+    else if (counts.fault.empty() && line.find_first_not_of(" \t\r") != std::string::npos)
+      counts.fault = LineFaultText(path, counts.lines, kRayColumnNames[failed]);
   }
   gInputRayCounters = counts;
   return counts.rays;
@@ -71,12 +111,8 @@ int ReadNextInputRay(std::FILE* file, MC_InputRay& ray, bool recycle) {
       ++gInputRayCounters.comments;
       continue;
     }
-    const char* p = ReadRayColumns(line.c_str(), ray);
-    if (!p) continue;
-    p = ReadDoubleToken(ray.sigmaEnergy, p);
-    if (p) p = ReadDoubleToken(ray.time, p);
-    if (p) ReadDoubleToken(ray.sigmaTime, p);
-    return kInputRayRead;
+    int failed = 0;
+    if (ReadRay(line.c_str(), ray, failed)) return kInputRayRead;
   }
 }
 

@@ -4,9 +4,10 @@
 // tabs and "(),[]{|}"): Z, N, q, x (mm), sigma x, x' (mrad), sigma x', y (mm),
 // sigma y, y' (mrad), sigma y', E (MeV/u), then optionally sigma E, the start
 // time t (ns) and sigma t. A sigma of 0 means no spread. A line is a ray when
-// 1 <= Z <= 200, 0 <= N <= 500, 1 <= q <= 200 and each of the columns Z .. E
-// is followed by a separator; lines starting with '!' or ';' are comments,
-// every other line is skipped. Lines end at LF or CR.
+// 1 <= Z <= 200, 0 <= N <= 500, 1 <= q <= 200, E > 0, every sigma >= 0 or
+// -777 (empty, no spread), the positions and angles are numbers and each of
+// the columns Z .. E is followed by a separator. Lines starting with '!' or
+// ';' are comments, every other line is skipped. Lines end at LF or CR.
 
 #include <cstdio>
 #include <string>
@@ -30,6 +31,9 @@ struct InputRayCounters {
   int comments = -1;
   int rays = -1;
   int lines = -1;
+  // The file, line and column of the first line, neither blank nor a
+  // comment, that is no ray; empty when there is none.
+  std::string fault;
 };
 inline InputRayCounters gInputRayCounters;
 

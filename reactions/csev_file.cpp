@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
 
 #include "platform/system/file_text.h"
 #include "platform/system/user_file_limits.h"
+
+#include "foundation/chart_tables.h"
+#include "foundation/line_fault.h"
 
 namespace zefa {
 
@@ -34,21 +38,40 @@ std::array<std::optional<double>, kColumns> Columns(const std::string& line) {
   return columns;
 }
 
+// The first of the counted columns that is missing or out of range; kColumns
+// when the line counts.
+int FirstBadColumn(const std::array<std::optional<double>, kColumns>& c) {
+  const auto within = [](const std::optional<double>& value, double low, double high) {
+    return value && *value >= low && *value <= high;
+  };
+  if (!within(c[kZ], 1, kChartMaxZ + 0.999)) return kZ;
+  if (!within(c[kN], 0, kChartMaxN + 0.999)) return kN;
+  if (!within(c[kCS], 0, DBL_MAX)) return kCS;
+  if (!within(c[kExLow], 0, DBL_MAX)) return kExLow;
+  if (!within(c[kExHigh], *c[kExLow], DBL_MAX)) return kExHigh;
+  return kColumns;
+}
+
 }  // namespace
 
-InitialSetStatistics ReadInitialSetStatistics(std::istream& in) {
+InitialSetStatistics ReadInitialSetStatistics(std::istream& in, const std::string& name) {
+  static const char* const kColumnNames[] = {"Z", "N", "cross section", "", "", "lower excitation energy",
+                                             "upper excitation energy"};
   InitialSetStatistics s;
   double excitation = 0, nSum = 0, zSum = 0;
   std::string line;
-  while (std::getline(in, line)) {
+  for (int number = 1; std::getline(in, line); ++number) {
     if (line.size() > kLineLength) line.resize(kLineLength);
     if (!line.empty() && line[0] == '!') continue;
     const auto c = Columns(line);
-    if (!c[kZ] || !c[kN] || !c[kCS] || !c[kExLow] || !c[kExHigh]) continue;
+    if (const int bad = FirstBadColumn(c); bad < kColumns) {
+      if (s.fault.empty() && line.find_first_not_of(" \t,\r") != std::string::npos)
+        s.fault = LineFaultText(name, number, kColumnNames[bad]);
+      continue;
+    }
     const int Z = static_cast<int>(*c[kZ]);
     const int N = static_cast<int>(*c[kN]);
     const double cs = *c[kCS];
-    if (Z <= 0 || N < 0 || cs < 0) continue;
     ++s.count;
     s.crossSectionSum += cs;
     excitation += cs * (*c[kExLow] + *c[kExHigh]) / 2;
@@ -72,7 +95,7 @@ bool ReadCsevFile(const std::string& path, InitialSetStatistics& statistics) {
   const std::optional<std::string> text = ReadFileText(path, kCsevFileLimit);
   if (!text) return false;
   std::istringstream in(*text);
-  statistics = ReadInitialSetStatistics(in);
+  statistics = ReadInitialSetStatistics(in, path);
   return true;
 }
 

@@ -19,12 +19,17 @@ struct InitialSetStatistics {
   double meanExcitation = 0;  // MeV, weighted by CS
   double meanN = 0;
   double meanZ = 0;
+  // The file, line and column of the first line, neither blank nor a
+  // comment, that does not count; empty when there is none.
+  std::string fault;
 };
 
-// A line counts when Z, N, CS, ExLow and ExHigh are numbers with Z > 0, N >= 0
-// and CS >= 0; dCS and the shape may hold anything (the pick-up tool writes a
-// tag such as "R0" there). Lines of more than 1000 characters are cut there.
-InitialSetStatistics ReadInitialSetStatistics(std::istream& in);
+// A line counts when Z, N, CS, ExLow and ExHigh are finite numbers with Z and
+// N on the chart (1..200, 0..500), CS >= 0 and 0 <= ExLow <= ExHigh; dCS and
+// the shape may hold anything (the pick-up tool writes a tag such as "R0"
+// there). Lines of more than 1000 characters are cut there. name: the file's
+// name for the fault.
+InitialSetStatistics ReadInitialSetStatistics(std::istream& in, const std::string& name);
 
 // false when the file cannot be opened (statistics then at their start values).
 bool ReadCsevFile(const std::string& path, InitialSetStatistics& statistics);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -30,6 +31,7 @@
 #include "platform/system/user_file_limits.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "testing/mutated_inputs.h"
 #include "settings/program_paths.h"
 #include "testing/refused_files.h"
 
@@ -218,7 +220,8 @@ TEST_F(BatchRatesTest, BeamListsThatCannotRunStopBeforeTheRun) {
   } cases[] = {
       {"40 18 100 10 1 1 6 500 0 a.txt\n40 18 100 10 1 1 6 500 0 ../x.txt\n", 2, "../x.txt"},
       {"40 18 100 10 1 1 6 500 0 /tmp/abs.txt\n", 1, "/tmp/abs.txt"},
-      {"40 18 100 10 1 1 6 500 0 a.txt\n; comment\n40 18 100\n", 2, "1 complete lines of the 2"},
+      {"40 18 100 10 1 1 6 500 0 a.txt\n; comment\n40 18 100\n", 2, "beams.txt, line 3: the intensity is"},
+      {"40 18 100 10 1 1 6 500 0 a.txt\n", 2, "1 complete lines of the 2"},
   };
   gBeamListFile = "beams.txt";
   for (const auto& c : cases) {
@@ -260,6 +263,25 @@ TEST_F(BatchRatesTest, FilesThatAreNotTheirsAreRefusedAtOnce) {
   EXPECT_EQ(taken, std::vector<std::string>{});
 }
 
+TEST(BeamListLine, MutatedListsGiveOnlyLinesInRange) {
+  const std::string sound =
+      "! beams\n40 18 100.5 10 1 1 6 500 0 a.txt\n238 92 1000 2 3 2 4 1.5e3 11 b.txt\n; end\n";
+  for (const std::string& text : testing::MutatedInputs(sound, 400)) {
+    std::istringstream in(text);
+    BLF_line line;
+    for (int answer = 0; answer != -1;) {
+      answer = ReadBeamListLine(in, line);
+      ASSERT_GE(answer, -12) << text;
+      if (answer != 1) continue;
+      EXPECT_TRUE(line.Z >= 1 && line.Z <= line.A && line.A - line.Z <= 500) << text;
+      EXPECT_TRUE(line.energy > 0 && line.intensity > 0 && line.thickness > 0) << text;
+      EXPECT_TRUE(std::isfinite(line.energy + line.intensity + line.thickness)) << text;
+      EXPECT_TRUE(line.unit >= 0 && line.unit <= 3 && line.targetAtoms >= 1) << text;
+      EXPECT_TRUE(line.targetZ >= 1 && line.targetZ <= 200 && line.mechanism >= 0 && line.mechanism < 12) << text;
+    }
+  }
+}
+
 TEST(BatchRemainingTime, SplitsTheEstimateIntoHoursMinutesAndSeconds) {
   EXPECT_EQ(RemainingTimeText(3, 2, 7322), "it remains 02:02:02");
   EXPECT_EQ(RemainingTimeText(10, 10, 590), "it remains 00:00:59");
@@ -274,6 +296,16 @@ TEST(BeamListLine, AnswersCompleteCommentEndAndTheFirstBadField) {
       {"40 18 100.5 10 1 1 6 500 0 a.txt", 1}, {"! a comment", 0}, {"; another", 0}, {"   ", 0},
       {"x", -3},  {"40", -4},  {"40 18", -5},  {"40 18 100 10 1.5", -7},  {"40 18 100 10 1 1 6 500", -11}, {"4e30 18", -3},
       {"40 18 100 10 1 1 6 500 0", -12},
+      // Numbers out of range are refused in the field that holds them.
+      {"0 0 100 10 1 1 6 500 0 a.txt", -3},  {"18 40 100 10 1 1 6 500 0 a.txt", -4},
+      {"40 201 100 10 1 1 6 500 0 a.txt", -4}, {"40 18 -100 10 1 1 6 500 0 a.txt", -5},
+      {"40 18 nan 10 1 1 6 500 0 a.txt", -5}, {"40 18 100 -10 1 1 6 500 0 a.txt", -6},
+      {"40 18 100 inf 1 1 6 500 0 a.txt", -6}, {"40 18 100 10 7 1 6 500 0 a.txt", -7},
+      {"40 18 100 10 -1 1 6 500 0 a.txt", -7}, {"40 18 100 10 1 0 6 500 0 a.txt", -8},
+      {"40 18 100 10 1 1 300 500 0 a.txt", -9}, {"40 18 100 10 1 1 0 500 0 a.txt", -9},
+      {"40 18 100 10 1 1 6 -500 0 a.txt", -10}, {"40 18 100 10 1 1 6 0 0 a.txt", -10},
+      {"40 18 100 10 1 1 6 500 99 a.txt", -11}, {"40 18 100 10 1 1 6 500 -1 a.txt", -11},
+      {"238 92 100 10 3 1 6 500 11 a.txt", 1},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.text);

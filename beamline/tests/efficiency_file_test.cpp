@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 
 #include "testing/mutated_inputs.h"
@@ -81,6 +82,35 @@ TEST_F(EfficiencyFileTest, EachFaultHasItsResultAndLeavesNoTable) {
   EXPECT_EQ(EfficiencyLoadMessage(kEfficiencyLoaded), "");
 }
 
+TEST_F(EfficiencyFileTest, FlagsAndPointsOutOfRangeAreRefusedByLineAndField) {
+  const struct {
+    const char* text;
+    int result;
+    int line;
+    const char* field;
+  } cases[] = {
+      {"2 -100 0\n1 1\n2 1\n", kEfficiencyNoScaleFlag, 1, "rate scale flag"},
+      {"2 0.5 0\n1 1\n2 1\n", kEfficiencyNoScaleFlag, 1, "rate scale flag"},
+      {"2 0 7\n1 1\n2 1\n", kEfficiencyNoScaleFlag, 1, "efficiency scale flag"},
+      {"2 0 0\n1 1\n2 1.5\n", kEfficiencyBadData, 3, "efficiency"},
+      {"2 0 0\n1 -0.1\n2 1\n", kEfficiencyBadData, 2, "efficiency"},
+      {"2 0 1\n1 -1\n2 0.5\n", kEfficiencyBadData, 3, "efficiency"},
+      {"2 0 0\n-1 0.5\n2 1\n", kEfficiencyBadData, 2, "rate"},
+      {"2 1 0\n1 0.5\n1e999 1\n", kEfficiencyBadData, 3, "rate"},
+  };
+  for (const auto& c : cases) {
+    EfficiencyFile file;
+    EXPECT_EQ(file.Load(Write(c.text)), c.result) << c.text;
+    EXPECT_FALSE(file.HasCurve()) << c.text;
+    EXPECT_EQ(file.Fault(), path_ + ", line " + std::to_string(c.line) + ": the " + c.field +
+                                " is missing or out of range.")
+        << c.text;
+  }
+  EfficiencyFile file;
+  ASSERT_EQ(file.Load(Write("3 1 0\n-1 0\n0 1\n2 0.5\n")), kEfficiencyLoaded);  // log10 rates may be negative
+  EXPECT_EQ(file.Fault(), "");
+}
+
 TEST_F(EfficiencyFileTest, SurvivesMutatedFiles) {
   int loaded = 0;
   for (const std::string& text : testing::MutatedInputs("4 0 1\n10 -0.1\n100 -0.2\n1000 -0.4\n10000 -1\n", 300)) {
@@ -92,6 +122,11 @@ TEST_F(EfficiencyFileTest, SurvivesMutatedFiles) {
     ++loaded;
     EXPECT_GE(file.Rows(), 2);
     EXPECT_EQ(static_cast<int>(file.Curve().size()), file.Rows());
+    for (const EfficiencyPoint& point : file.Curve()) {
+      EXPECT_TRUE(std::isfinite(point.rate) && (file.LogRate() || point.rate >= 0)) << text;
+      const double efficiency = file.LogEfficiency() ? std::pow(10.0, point.efficiency) : point.efficiency;
+      EXPECT_TRUE(efficiency >= 0 && efficiency <= 1) << text;
+    }
   }
   EXPECT_GT(loaded, 0);
 }

@@ -223,7 +223,9 @@ void TDelayFileDlg::OpenFile() {
   const int result = region_.file.Load(path_);
   hasFile_ = result == kEfficiencyLoaded;
   if (!hasFile_) {
-    User().MessageBox(EfficiencyLoadMessage(result), ExtractFileName(path_, true), mb::kOk | mb::kIconError);
+    const std::string& fault = region_.file.Fault();
+    User().MessageBox(EfficiencyLoadMessage(result) + (fault.empty() ? "" : "\n" + fault), ExtractFileName(path_, true),
+                      mb::kOk | mb::kIconError);
     region_.file.Clear();
   }
   ShowFile();

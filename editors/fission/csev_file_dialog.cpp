@@ -5,6 +5,7 @@
 #include "platform/ui/cell_numbers.h"
 #include "editors/fission/cross_section_file_plot.h"
 #include "foundation/paths.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/file_dialogs.h"
 #include "settings/global_objects.h"
 #include "settings/program_paths.h"
@@ -56,6 +57,8 @@ void TEvapCalcFileDlg::Browse() {
   MakeRelativePath(chosen, gCrossSectionFolder);
   gPaths[kCsevFilePath] = chosen;
   ReadFile();
+  if (!statistics_.fault.empty())
+    User().MessageBox(statistics_.fault + "\nThis line is not counted.", "CSEV file", mb::kIconWarning);
 }
 
 void TEvapCalcFileDlg::CmOk() {

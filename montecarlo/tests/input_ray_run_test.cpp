@@ -31,6 +31,7 @@ class InputRayRunTest : public MonteCarloRunTest {
   std::string path_;
 };
 
+// The line with energy 0 is no ray: the run passes over it.
 TEST_F(InputRayRunTest, RaysAreTakenAsTheyStand) {
   gOptions->McOutsideCikl = 1;
   MC_TransPlot run = Run();
@@ -44,7 +45,6 @@ TEST_F(InputRayRunTest, RaysAreTakenAsTheyStand) {
     const RayQuantities& at = *run.QuantitiesAt(gStripperBlock);
     EXPECT_DOUBLE_EQ(at[7], 150);
     EXPECT_DOUBLE_EQ(at[16], 0);
-    EXPECT_EQ(run.TransportEvent(x, y), -96);
   }
 }
 
@@ -55,7 +55,6 @@ TEST_F(InputRayRunTest, RunEndsWithTheFileWithoutRecycling) {
   ASSERT_EQ(run.PrepareIsotope(), kPreparedInputRays);
   double x = 0, y = 0;
   EXPECT_EQ(run.TransportEvent(x, y), 1);
-  EXPECT_EQ(run.TransportEvent(x, y), -96);
   EXPECT_EQ(run.TransportEvent(x, y), kInputRaysEnd);
 }
 

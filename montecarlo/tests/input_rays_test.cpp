@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "foundation/constants.h"
+#include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -43,6 +45,16 @@ TEST_F(InputRaysTest, WhichLinesAreRays) {
       {"20 501 20 0 0 0 0 0 0 0 0 100 0\n", false, 0, 0},
       {"20 20 0 0 0 0 0 0 0 0 0 100 0\n", false, 0, 0},
       {"1e300 20 20 0 0 0 0 0 0 0 0 100 0\n", false, 0, 0},
+      // Energies not above 0, widths below 0, positions not numbers.
+      {"20 20 20 0 0 0 0 0 0 0 0 0 0\n", false, 0, 0},
+      {"20 20 20 0 0 0 0 0 0 0 0 -5 0\n", false, 0, 0},
+      {"20 20 20 0 0 0 0 0 0 0 0 nan 0\n", false, 0, 0},
+      {"20 20 20 0 -2 0 0 0 0 0 0 100 0\n", false, 0, 0},
+      {"20 20 20 0 0 0 -1 0 0 0 0 100 0\n", false, 0, 0},
+      {"20 20 20 0 0 0 0 0 0 0 -1e-3 100 0\n", false, 0, 0},
+      {"20 20 20 inf 0 0 0 0 0 0 0 100 0\n", false, 0, 0},
+      {"20 20 20 0 0 0 0 0 0 0 0 100 -0.5\n", false, 0, 0},
+      {"20 20 20 0 0 0 0 0 0 0 0 100 0 0 -3\n", false, 0, 0},
       {"\n", false, 0, 0},
       {"; 20 20 20 0 0 0 0 0 0 0 0 100 0\n", false, 0, 0},
   };
@@ -54,6 +66,42 @@ TEST_F(InputRaysTest, WhichLinesAreRays) {
     EXPECT_EQ(ray->Z, c.Z) << c.line;
     EXPECT_EQ(ray->sigmaEnergy, c.sigmaE) << c.line;
     EXPECT_EQ(ray->energy, 100) << c.line;
+  }
+}
+
+TEST_F(InputRaysTest, TheFirstLineThatIsNoRayIsNamedWithItsColumn) {
+  const std::string ray = std::string(kTwelve) + " 0\n";
+  const struct {
+    const char* line;
+    const char* column;
+  } cases[] = {
+      {"20 20 20 0 0 0 0 0 0 0 0 -5 0", "E"},      {"20 20 20 0 -0.5 0 0 0 0 0 0 100 0", "sigma x"},
+      {"20 20 20 0 0 0 0 0 0 0 -1 100 0", "sigma y'"}, {"20 20 20 0 0 0 0 0 0 0 0 100 -1", "sigma E"},
+      {"20 20 20 0 0 0 0 0 0 0 0 100 0 5 -2", "sigma t"}, {"20 0 0 0 0 0 0 0 0 0 0 100 0", "q"},
+      {"title of the rays", "Z"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write("; rays\n\n" + ray + c.line + "\n" + ray);
+    EXPECT_EQ(CountInputRays(path), 2) << c.line;
+    EXPECT_EQ(gInputRayCounters.fault, path + ", line 4: the " + c.column + " is missing or out of range.") << c.line;
+  }
+  EXPECT_EQ(CountInputRays(Write("; rays\n\n" + ray)), 1);
+  EXPECT_EQ(gInputRayCounters.fault, "");
+}
+
+TEST_F(InputRaysTest, MutatedFilesGiveOnlyRaysInRange) {
+  const std::string sound = "! Z N q x sx a sa y sy b sb E sE t st\n20 20 20 0.5 1 -2 3 0 0.1 4 5 100 0.2 30 1\n"
+                            "92 146 80 0 0 0 0 0 0 0 0 500.5 0\n; end\n";
+  for (const std::string& text : testing::MutatedInputs(sound, 400)) {
+    const File file = Open(Write(text));
+    MC_InputRay ray;
+    for (int read = 0; read < 4 && ReadNextInputRay(file.get(), ray, false) == kInputRayRead; ++read) {
+      EXPECT_TRUE(ray.Z >= 1 && ray.Z <= 200 && ray.N >= 0 && ray.N <= 500 && ray.q >= 1) << text;
+      EXPECT_TRUE(ray.energy > 0 && std::isfinite(ray.energy)) << text;
+      for (double width : {ray.sigmaX, ray.sigmaXAngle, ray.sigmaY, ray.sigmaYAngle, ray.sigmaEnergy, ray.sigmaTime})
+        EXPECT_TRUE((width >= 0 && std::isfinite(width)) || width == kAbsentValue) << text;  // -777: no spread
+      EXPECT_TRUE(std::isfinite(ray.x + ray.xAngle + ray.y + ray.yAngle + ray.time)) << text;
+    }
   }
 }
 

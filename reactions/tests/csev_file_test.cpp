@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,12 +10,14 @@
 #include "platform/system/user_file_limits.h"
 #include "testing/refused_files.h"
 
+#include "testing/mutated_inputs.h"
+
 namespace zefa {
 namespace {
 
 InitialSetStatistics Read(const std::string& text) {
   std::istringstream in(text);
-  return ReadInitialSetStatistics(in);
+  return ReadInitialSetStatistics(in, "set.csev");
 }
 
 TEST(CsevFile, CountedLinesAndTheirStatistics) {
@@ -66,6 +69,46 @@ TEST(CsevFile, FilesThatAreNotInitialSetsAreRefusedAtOnce) {
                                                                              return !ReadCsevFile(path, statistics);
                                                                            }}});
   EXPECT_EQ(taken, std::vector<std::string>{});
+}
+
+TEST(CsevFile, LinesOutOfRangeAreNotCountedAndTheFirstIsNamed) {
+  const struct {
+    const char* line;
+    const char* field;
+  } cases[] = {
+      {"0 70 12.5 0 0 20 40", "Z"},
+      {"201 70 12.5 0 0 20 40", "Z"},
+      {"nan 70 12.5 0 0 20 40", "Z"},
+      {"50 -1 12.5 0 0 20 40", "N"},
+      {"50 501 12.5 0 0 20 40", "N"},
+      {"50 70 -1 0 0 20 40", "cross section"},
+      {"50 70 inf 0 0 20 40", "cross section"},
+      {"50 70 12.5 0 0 -inf 40", "lower excitation energy"},
+      {"50 70 12.5 0 0 nan 40", "lower excitation energy"},
+      {"50 70 12.5 0 0 -1 40", "lower excitation energy"},
+      {"50 70 12.5 0 0 20 nan", "upper excitation energy"},
+      {"50 70 12.5 0 0 20 inf", "upper excitation energy"},
+      {"50 70 12.5 0 0 20 10", "upper excitation energy"},
+      {"50 70 12.5 0 0 20", "upper excitation energy"},
+  };
+  for (const auto& c : cases) {
+    const InitialSetStatistics s = Read(std::string("! set\n\n50 70 1 0 0 20 40\n") + c.line + "\n40 50 1 0 0 1 2\n");
+    EXPECT_EQ(s.count, 2) << c.line;
+    EXPECT_EQ(s.fault, std::string("set.csev, line 4: the ") + c.field + " is missing or out of range.") << c.line;
+  }
+  EXPECT_EQ(Read("! only\n\n50 70 1 0 0 20 40\n").fault, "");
+}
+
+TEST(CsevFile, MutatedFilesCountOnlyNucleiOnTheChart) {
+  const std::string sound = "! Z N CS dCS shape ExLow ExHigh\n50 70 12.5 0.1 R0 20 40\n92 146 3e-3 0 1 0 2.5\n";
+  for (const std::string& text : testing::MutatedInputs(sound, 400)) {
+    const InitialSetStatistics s = Read(text);
+    ASSERT_LE(s.count, 6) << text;
+    EXPECT_TRUE(std::isfinite(s.crossSectionSum) && s.crossSectionSum >= 0) << text;
+    EXPECT_TRUE(std::isfinite(s.meanExcitation) && s.meanExcitation >= 0) << text;
+    if (s.count == 0) continue;
+    EXPECT_TRUE(s.smallestZ >= 1 && s.largestZ <= 200 && s.smallestN >= 0 && s.largestN <= 500) << text;
+  }
 }
 
 }  // namespace
