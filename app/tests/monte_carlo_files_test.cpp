@@ -206,6 +206,18 @@ TEST_F(MonteCarloFilesTest, InputRaysAreCountedAndKeptByOk) {
   EXPECT_EQ(gInputRayCount, 0);
 }
 
+TEST_F(MonteCarloFilesTest, AnInputRayOutOfRangeIsNamedAndNotCounted) {
+  const std::string rays = folder_.Write("bad.inray", "16 26 16  0 1 0 2 0 1 0 2 140 0\n16 26 16  0 1 0 2 0 1 0 2 -5 0\n");
+  auto* dialog = Open<ui::TMC_OutsideFileDlg>();
+  user_.Channel().Clear();
+  user_.Dialogs().QueueFileName(rays);
+  ClickControl(*dialog, ui::kMcFileOpen);
+  EXPECT_EQ(Text(*dialog, ui::kMcFileRows), "1");
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user_.Channel().Messages()[0].text,
+            rays + ", line 2: the E is missing or out of range.\nThis line is not read as a ray.");
+}
+
 TEST_F(MonteCarloFilesTest, InputRaysCancelKeepsTheStoredFile) {
   folder_.Write("three.inray", kThreeRays);
   gMcInputRaysFile = "three.inray";

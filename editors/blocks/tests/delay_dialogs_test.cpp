@@ -153,9 +153,13 @@ TEST_F(DelayFileDialogTest, BadFilesAreToldAndNotKept) {
   const struct {
     std::vector<std::string> lines;
     const char* message;
-  } cases[] = {{{"1 0 0", "1 0.5"}, "wrong \"number of rows\" value"},
-               {{"4 0 0", "1 0.5", "2 0.4"}, "n_row parameter > actual row number"},
-               {{"2 0 0", "1 0.5", "two 0.4"}, "wrong data"}};
+    const char* fault;  // after the file's path
+  } cases[] = {{{"1 0 0", "1 0.5"}, "wrong \"number of rows\" value", ""},
+               {{"4 0 0", "1 0.5", "2 0.4"}, "n_row parameter > actual row number", ""},
+               {{"2 0 0", "1 0.5", "two 0.4"}, "wrong data", ", line 3: the rate is missing or out of range."},
+               {{"2 -100 0", "1 0.5", "2 0.4"}, "wrong 1-st string (last arguments)",
+                ", line 1: the rate scale flag is missing or out of range."},
+               {{"2 0 0", "1 0.5", "2 1.4"}, "wrong data", ", line 3: the efficiency is missing or out of range."}};
   GiveRateFile(0, "old.eff");
   for (const auto& c : cases) {
     const std::string path = WriteFile("bad.eff", c.lines);
@@ -163,7 +167,7 @@ TEST_F(DelayFileDialogTest, BadFilesAreToldAndNotKept) {
     dialog.show();
     user_.Dialogs().QueueFileName(path);
     ClickControl(dialog, kEfficiencyOpen);
-    EXPECT_EQ(Messages().back().text, c.message);
+    EXPECT_EQ(Messages().back().text, c.message + (*c.fault ? "\n" + path + c.fault : ""));
     EXPECT_EQ(Messages().back().caption, "bad.eff");
     EXPECT_FALSE(dialog.HasFile());
     EXPECT_EQ(dialog.Text(kEfficiencyFileName), "--- absent ---");

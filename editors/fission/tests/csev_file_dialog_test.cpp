@@ -70,6 +70,20 @@ TEST_F(CsevDialogTest, CountsAndSumsTheNuclei) {
   EXPECT_FALSE(gCsevAutoRename);
 }
 
+TEST_F(CsevDialogTest, AChosenFileWithALineOutOfRangeNamesIt) {
+  const std::string path = folder_.Write("chosen.csev", "!Z N CS\n50 70 12.5 0 0 20 40\n50 71 1 0 0 nan 40\n");
+  TEvapCalcFileDlg dialog(nullptr, statistics_);
+  dialog.Create();
+  user_.Channel().Clear();
+  user_.Dialogs().QueueFileName(path);
+  ClickControl(dialog, kCsevBrowse);
+  EXPECT_EQ(dialog.Text(kCsevCount), "1");
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user_.Channel().Messages()[0].text,
+            path + ", line 3: the lower excitation energy is missing or out of range.\nThis line is not counted.");
+  ClickControl(dialog, kIdCancel);
+}
+
 TEST_F(CsevDialogTest, MissingFileDisablesCalculate) {
   gPaths[kCsevFilePath] = "no file";
   TEvapCalcFileDlg dialog(nullptr, statistics_);
