@@ -27,7 +27,7 @@ const char* const kLoadMessages[] = {
 };
 
 // A scale flag: 0 linear, 1 log10.
-bool IsScaleFlag(double flag) { return flag == 0 || flag == 1; }
+bool IsEfficiencyScaleFlag(double flag) { return flag == 0 || flag == 1; }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ int EfficiencyFile::Load(const std::string& path) {
   ReadNumberToken(position, logEfficiency);
   for (const auto& [flag, field] :
        {std::pair{logRate, "rate scale flag"}, std::pair{logEfficiency, "efficiency scale flag"}}) {
-    if (IsScaleFlag(flag)) continue;
+    if (IsEfficiencyScaleFlag(flag)) continue;
     fault_ = LineFaultText(path, 1, field);
     return kEfficiencyNoScaleFlag;
   }

@@ -16,11 +16,10 @@ namespace {
 constexpr std::size_t kInputRayLineLimit = 5000;
 
 // The columns in file order, as a refused line names them.
-const char* const kRayColumnNames[] = {"Z",        "N", "q",      "x",       "sigma x", "x'",     "sigma x'", "y",
-                                       "sigma y",  "y'", "sigma y'", "E",     "sigma E", "time t", "sigma t"};
+const char* const kRayColumnNames[] = {"Z",       "N",  "q",        "x", "sigma x", "x'",     "sigma x'", "y",
+                                       "sigma y", "y'", "sigma y'", "E", "sigma E", "time t", "sigma t"};
 constexpr int kFirstRealColumn = 3;
 constexpr int kEnergyColumn = 11;
-constexpr int kSigmaEnergyColumn = 12;
 constexpr int kTimeColumn = 13;
 
 // Reads an integer column (the value plus 1e-10, truncated) within [low,
@@ -47,7 +46,7 @@ bool RayColumnInRange(int column, double value) {
 // Reads a line into the record: the columns Z .. E, each followed by a
 // separator, then the optional ones in turn while the previous one is. True
 // for a ray; otherwise `failed` is the first column missing or out of range.
-bool ReadRay(const char* line, MC_InputRay& ray, int& failed) {
+bool ReadInputRayLine(const char* line, MC_InputRay& ray, int& failed) {
   const struct {
     int* value;
     int low, high;
@@ -86,7 +85,7 @@ int CountInputRays(const std::string& path) {
     }
     MC_InputRay scratch;
     int failed = 0;
-    if (ReadRay(line.c_str(), scratch, failed))
+    if (ReadInputRayLine(line.c_str(), scratch, failed))
       ++counts.rays;
     else if (counts.fault.empty() && line.find_first_not_of(" \t\r") != std::string::npos)
       counts.fault = LineFaultText(path, counts.lines, kRayColumnNames[failed]);
@@ -112,7 +111,7 @@ int ReadNextInputRay(std::FILE* file, MC_InputRay& ray, bool recycle) {
       continue;
     }
     int failed = 0;
-    if (ReadRay(line.c_str(), ray, failed)) return kInputRayRead;
+    if (ReadInputRayLine(line.c_str(), ray, failed)) return kInputRayRead;
   }
 }
 

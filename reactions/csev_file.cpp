@@ -40,7 +40,7 @@ std::array<std::optional<double>, kColumns> Columns(const std::string& line) {
 
 // The first of the counted columns that is missing or out of range; kColumns
 // when the line counts.
-int FirstBadColumn(const std::array<std::optional<double>, kColumns>& c) {
+int FirstBadCsevColumn(const std::array<std::optional<double>, kColumns>& c) {
   const auto within = [](const std::optional<double>& value, double low, double high) {
     return value && *value >= low && *value <= high;
   };
@@ -64,7 +64,7 @@ InitialSetStatistics ReadInitialSetStatistics(std::istream& in, const std::strin
     if (line.size() > kLineLength) line.resize(kLineLength);
     if (!line.empty() && line[0] == '!') continue;
     const auto c = Columns(line);
-    if (const int bad = FirstBadColumn(c); bad < kColumns) {
+    if (const int bad = FirstBadCsevColumn(c); bad < kColumns) {
       if (s.fault.empty() && line.find_first_not_of(" \t,\r") != std::string::npos)
         s.fault = LineFaultText(name, number, kColumnNames[bad]);
       continue;
