@@ -27,8 +27,6 @@ double ReducedAngle(double degrees) {
   return degrees;
 }
 
-bool IsAngle(int coordinate) { return coordinate == kA || coordinate == kB; }
-
 }  // namespace
 
 BLOCK_ED::BLOCK_ED(const char* label, BLOCK* after) : BLOCK_D(label, after, kElecDipBlock) {
@@ -231,7 +229,7 @@ void BLOCK_ED::ComputeSecondOrder(double rho, double phi, double e1, double e2, 
         if (position && (r == kX || k == kX)) e /= rho;
         if ((position && (r == kA || r == kB || k == kB || r == d || k == d)) || k == kA) e *= rho;
         if (std::fabs(e) < 1e-15) e = 0;
-        e *= (IsAngle(o) ? 1000 : 100) * (IsAngle(r) ? 0.001 : 0.01) * (IsAngle(k) ? 0.001 : 0.01);
+        e *= (IsAngleCoordinate(o) ? 1000 : 100) * (IsAngleCoordinate(r) ? 0.001 : 0.01) * (IsAngleCoordinate(k) ? 0.001 : 0.01);
         if (r == d) e *= f;
         if (k == d) e *= f;
       }

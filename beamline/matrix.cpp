@@ -242,8 +242,6 @@ void MATRIX::SetLengthUnit(MATRIX& m, int unit, int kind, int index) {
 
 namespace {
 
-bool IsAngle(int coordinate) { return coordinate == kA || coordinate == kB; }
-
 void ZeroTinyElements(MATRIX& m) {
   for (int i = 0; i < m.Rows(); ++i)
     for (int j = 0; j < m.Cols(); ++j)
@@ -262,10 +260,10 @@ void MATRIX::ConvertFromSI(MATRIX& m, SecondOrderMap& t) {
   m.unit_ = kUnitCm;
   ZeroTinyElements(m);
   for (int i = 0; i < kPhaseSpaceSize; ++i) {
-    const double c = IsAngle(i) ? 1000.0 : 100.0;
+    const double c = IsAngleCoordinate(i) ? 1000.0 : 100.0;
     for (int j = 0; j < kPhaseSpaceSize; ++j)
       for (int k = 0; k < kPhaseSpaceSize; ++k)
-        t[i](j, k) *= c * (IsAngle(j) ? 0.001 : 0.01) * (IsAngle(k) ? 0.001 : 0.01);
+        t[i](j, k) *= c * (IsAngleCoordinate(j) ? 0.001 : 0.01) * (IsAngleCoordinate(k) ? 0.001 : 0.01);
     t[i].unit_ = kUnitCm;
     ZeroTinyElements(t[i]);
   }

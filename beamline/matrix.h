@@ -19,6 +19,8 @@ namespace zefa {
 
 inline constexpr int kPhaseSpaceSize = 6;
 enum Coordinate : int { kX = 0, kA = 1, kY = 2, kB = 3, kL = 4, kDelta = 5 };
+// Angles are in mrad, the other coordinates in cm or percent.
+inline constexpr bool IsAngleCoordinate(int c) { return c == kA || c == kB; }
 enum LengthUnit : int { kUnitMm = 0, kUnitCm = 1 };
 // Kinds of SetLengthUnit.
 enum MatrixKind : int { kFirstOrderMatrix = 1, kSecondOrderMatrix = 2 };
