@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "deexcitation/barrier_widths.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/half_life_methods.h"
 #include "foundation/constants.h"
@@ -10,6 +11,7 @@
 #include "foundation/mass_model.h"
 #include "foundation/nuclear_properties.h"
 #include "foundation/nucleus.h"
+#include "foundation/shell_levels.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -105,9 +107,39 @@ double SpontaneousFissionHalfLife(const Celement& nucleus, int model) {
   return std::clamp(T, 1e-20, kStableHalfLife);
 }
 
+namespace {
+
+constexpr double kWidthToHalfLife = 4.575e-22;  // hbar ln 2, MeV s
+constexpr double kSmallestWidth = 1e-50;         // MeV
+
+// The orbital momentum of an emission: l = setting - 1, or from the shell
+// model for the Z-th proton with the setting 0.
+int EmissionOrbital(int setting, int Z) {
+  static const Shell kProtonShell;
+  return setting != 0 ? setting - 1 : kProtonShell.FindOrbital(Z);
+}
+
+// The half-life of emitting (A2, Z2) with orbital momentum l and decay
+// energy Q; -777 when the width code refuses the channel.
+double EmissionHalfLife(const Celement& nucleus, int A2, int Z2, int l, int lowestLmax, double Q) {
+  if (l < 0) return kAbsentValue;
+  const double r0 = gOptions ? gOptions->ProtonDecayRadius : 1.17;
+  const int code = gOptions ? gOptions->ProtonDecayCode : 1;
+  const BarrierChannel channel{nucleus.GetA() - double(A2), nucleus.GetZ() - double(Z2), double(A2), double(Z2),
+                               std::max(lowestLmax, l), r0, Q};
+  if (!BarrierWidthsAccepted(code, ProtonDecayWidths(channel))) return kAbsentValue;
+  return kWidthToHalfLife / std::max(gDecayWidths[l], kSmallestWidth);
+}
+
+}  // namespace
+
 double ProtonEmissionHalfLife(const Celement& nucleus, std::string* decayText) {
-  DecayData data;
-  DecayModes(nucleus, decayText, &data);
+  gDecayModeValues.fill(kAbsentValue);
+  DecayModes(nucleus, decayText, &gDecayModeValues);
+  return ProtonEmissionHalfLife(nucleus, gDecayModeValues);
+}
+
+double ProtonEmissionHalfLife(const Celement& nucleus, const DecayData& data) {
   const auto channel = [](double separation, double withBarrier) {
     if (separation == kAbsentValue) return -1;
     return -1 + (separation >= 0 ? 1 : 0) + (withBarrier >= 0 ? 1 : 0);
@@ -115,8 +147,20 @@ double ProtonEmissionHalfLife(const Celement& nucleus, std::string* decayText) {
   const int one = channel(data[kDataSp], data[kDataSpBarrier]);
   const int two = channel(data[kDataS2p], data[kDataS2pBarrier]);
   if (one == -1 || two == -1) return kAbsentValue;
-  if (one == 0 || two == 0) return kAbsentValue;
-  return kStableHalfLife;
+  const int Z = nucleus.GetZ();
+  const int use = gOptions ? gOptions->ProtonDecayUse : 0;
+  double T1 = kStableHalfLife, T2 = kStableHalfLife;
+  if (one == 0 && Z >= 2 && (use == 0 || use == 1)) {
+    const int l = EmissionOrbital(gOptions ? gOptions->ProtonDecayL1p : 0, Z);
+    T1 = EmissionHalfLife(nucleus, 1, 1, l, 8, -data[kDataSp]);
+    if (T1 == kAbsentValue) return kAbsentValue;
+  }
+  if (two == 0 && Z >= 3 && (use == 0 || use == 2)) {
+    const int l = EmissionOrbital(gOptions ? gOptions->ProtonDecayL2p : 1, Z);
+    T2 = EmissionHalfLife(nucleus, 2, 2, l, 3, -data[kDataS2p]);
+    if (T2 == kAbsentValue) return kAbsentValue;
+  }
+  return std::min(T1, T2);
 }
 
 bool StateHasDecayMode(int state, int mode) {

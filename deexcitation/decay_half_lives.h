@@ -4,20 +4,28 @@
 
 #include <string>
 
+#include "foundation/nuclear_properties.h"
+
 namespace zefa {
 
 class Celement;
+
+// The decay-mode data of the last ProtonEmissionHalfLife.
+inline DecayData gDecayModeValues{};
 
 // Alpha decay by model 0 (table), 1 to 3 (Q alpha systematics), 4 (database).
 double AlphaDecayHalfLife(const Celement& nucleus, int model);
 // Spontaneous fission by model 0 to 3 (systematics), 4 (the longest of 0 to
 // 3), 5 (with the fission barrier).
 double SpontaneousFissionHalfLife(const Celement& nucleus, int model);
-// One- or two-proton emission: 1e20 when bound against both, -777 when
-// unbound above the barrier, without separation energies, or under the
-// barrier (the barrier-penetration widths are not built yet). The decay-mode
-// text goes to *decayText when given.
+// One- or two-proton emission through the barrier: 1e20 when bound against
+// both, -777 when unbound above the barrier, without separation energies or
+// when the width code refuses the channel; else the shorter of the two
+// half-lives. The decay-mode text goes to *decayText when given; the data of
+// the decay modes stay in gDecayModeValues and the widths in gDecayWidths.
 double ProtonEmissionHalfLife(const Celement& nucleus, std::string* decayText);
+// The same from the nucleus's decay-mode data.
+double ProtonEmissionHalfLife(const Celement& nucleus, const DecayData& data);
 
 // Whether a nuclide-chart state includes a decay mode: 0 beta-, 1 beta+,
 // 2 proton, 3 alpha, 4 spontaneous fission.

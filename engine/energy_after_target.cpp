@@ -37,7 +37,6 @@ inline constexpr double kStripperProductionRatio = 100;
 inline constexpr double kStripperWidthFactor = 1.3;
 inline constexpr double kMinimumStripperEnergy = 0.1;  // MeV/u
 inline constexpr double kUsefulEnergy = 0.001;         // MeV/u at the selected block
-inline constexpr int kSplineMode = 4;
 
 double ProductionAtoms(BLOCK_Compound_CS& block) {
   return block.Material().AtomsPerMillibarn() * block.reactionRateFactor;
@@ -91,7 +90,7 @@ double FoldWithParallelMomentum(const Ccalc& nucleus, double Ec, distribution& D
   spread.ShiftX(-Ec);
   distribution carre(D);
   distribution* parts[] = {&carre, &spread};
-  D.Convolve(2, parts, kSplineMode, false, 1);
+  D.Convolve(2, parts, kInterpolateSpline, false, 1);
   return Ec;
 }
 
@@ -270,13 +269,13 @@ void StripperEnergyDistribution(const Ccalc& nucleus, double& meanAfter, distrib
     reaction.SetAsymmetricGaussian(-3 * lower, 3 * upper, 0, lower, upper, false);
     distribution* parts[] = {&inStripper, &straggling, &reaction};
     distribution folded(0.0, 1.0, N, "MeV/u");
-    folded.Convolve(3, parts, kSplineMode, false, 1);
+    folded.Convolve(3, parts, kInterpolateSpline, false, 1);
     folded.DebugDump("carre_strip - after strag & react");
 
     const distribution* sum[] = {&carried, &folded};
     const double weights[] = {targetAtoms * nucleus.GetResult(kSlotTargetCrossSection),
                               stripperAtoms * nucleus.GetResult(kSlotStripperCrossSection)};
-    D.SumWeighted(2, sum, kSplineMode, false, weights, 2);
+    D.SumWeighted(2, sum, kInterpolateSpline, false, weights, 2);
   } else {
     D.Assign(carried);
   }

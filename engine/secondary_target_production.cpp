@@ -40,10 +40,8 @@ constexpr double kLargestAngleSpread = 1e10;              // mrad; larger widths
 constexpr double kReplacedAngleSpread = 1000;             // mrad
 constexpr double kEmissionCutoff = 0.002;                 // of the largest weight
 constexpr int kLastScanStep = 4000;                       // scan angle 0.001 k degrees
-constexpr int kSplineMode = 4;
 constexpr double kLeastWidth = 1e-6;  // MeV/u, keeps the working curves on a grid
 
-double Rss(double a, double b, double c = 0) { return RootSumSquares4(a, b, c, 0); }
 
 // Energy of a momentum distribution's mean and the energy difference to mean + sigma.
 std::pair<double, double> EnergyAndSpread(distribution* momenta, const Celement& nucleus) {
@@ -122,7 +120,7 @@ CandidateEnergies EnergiesOf(const Celement& candidate, const P2calc& producer, 
     // The producer stops before the middle: the candidate from its energy when made at the entrance.
     candidateStraggling = EnergyStraggling(candidate, made(entrance), material, thickness, -1, -1);
   }
-  e.spread = Rss(producerStraggling, candidateStraggling, reaction);
+  e.spread = RootSumSquares(producerStraggling, candidateStraggling, reaction);
   return e;
 }
 
@@ -145,7 +143,7 @@ bool FoldEnergyCurve(const P2calc& producer, const CandidateEnergies& e, distrib
   }
   distribution* parts[] = {source, &loss, &straggling};
   curve = distribution(0.0, 1.0, points, "MeV/u", "result");
-  curve.Convolve(3, parts, kSplineMode, false, 1);
+  curve.Convolve(3, parts, kInterpolateSpline, false, 1);
   double mean = 0, sigma = 0, maximum = 0, xOfMax = 0;
   curve.StatisticsOfPositivePart(kept, mean, sigma, maximum, xOfMax);
   if (kept <= 0) return false;
@@ -165,7 +163,7 @@ void AngleCurve(const EmissionCurve& emission, double straggling, distribution& 
   gaussian.SetGaussian(-3 * straggling, 3 * straggling, 0, straggling);
   distribution* parts[] = {&weight, &gaussian};
   curve = distribution(0.0, 1.0, points, "mrad");
-  curve.Convolve(2, parts, kSplineMode, false, 1);
+  curve.Convolve(2, parts, kInterpolateSpline, false, 1);
 }
 
 // The point of a candidate, or none when it is dropped.
@@ -181,7 +179,7 @@ std::optional<P2D> DescribeCandidate(const Celement& candidate, const P2calc& pr
   P2D point(&producer, rate, e.Mean(), 0, crossSection);
   if (options.method == 1) {
     if (e.Mean() <= 0) return std::nullopt;
-    point.energySigma = Rss(e.spread, producer.entranceEnergySigma, kRangeSigmaFactor * e.Width());
+    point.energySigma = RootSumSquares(e.spread, producer.entranceEnergySigma, kRangeSigmaFactor * e.Width());
   } else {
     distribution curve(0.0, 1.0, options.points);
     double kept = 0;
@@ -200,11 +198,11 @@ std::optional<P2D> DescribeCandidate(const Celement& candidate, const P2calc& pr
   point.energyHigh = std::max(e.front, e.back) + producer.entranceEnergySigma;
 
   const double straggling =
-      std::max(Rss(AngularStraggling(producer, entrance, material, thickness / 2, -1),
+      std::max(RootSumSquares(AngularStraggling(producer, entrance, material, thickness / 2, -1),
                    AngularStraggling(candidate, e.middle, material, thickness / 2, -1)),
                kLeastAngleSpread);
   const double halfMaximum = emission.AngleBelow(0.5, 2) * kDegToRad * 1000;  // mrad
-  double sigma = Rss(2 * halfMaximum / kFwhmPerSigma, straggling);
+  double sigma = RootSumSquares(2 * halfMaximum / kFwhmPerSigma, straggling);
   if (sigma > kLargestAngleSpread) sigma = kReplacedAngleSpread;
   point.angleSigmaX = point.angleSigmaY = sigma;
   if (point.curves) {

@@ -48,7 +48,6 @@ inline constexpr double kBinSpacing = 1e-5;  // positions and angles of the phas
 inline constexpr double kLowestFissionEnergy = 1e-5;  // MeV/u, lower end of a re-gridded distribution
 inline constexpr double kThinStripperShare = 0.01;    // of the fragment's range
 inline constexpr double kStretchStep = 1e-3;        // relative momentum step of the stretch
-inline constexpr int kSplineMode = 4;
 inline constexpr int kMoyalShape = 1;
 inline constexpr int kUseChargeAlways = 1;
 inline constexpr int kUseChargeNever = 0;
@@ -59,7 +58,6 @@ constexpr int kAngleCoordinate[2] = {kA, kB};
 constexpr int kPhaseSpacePosition[2] = {kXCoordinate, kYCoordinate};
 constexpr int kPhaseSpaceAngle[2] = {kAngleXCoordinate, kAngleYCoordinate};
 
-double Rss(double a, double b, double c = 0) { return RootSumSquares4(a, b, c, 0); }
 
 double EnergyOf(const Ccalc& fragment, double momentum) { return NucleusEnergyFromMomentum(fragment, momentum, 0); }
 
@@ -159,7 +157,7 @@ double TargetStraggling(const Ccalc& fragment, const Compound& target, double T,
   } else {
     sf = EnergyStraggling(fragment, Ebeam, target, T, -1, -1);
   }
-  return Rss(sp, sf, d);
+  return RootSumSquares(sp, sf, d);
 }
 
 // Widths (MeV/c) of the low- and high-momentum sides of the reaction's momentum
@@ -192,8 +190,8 @@ ReactionWidths ReactionMomentumWidths(const Ccalc& fragment, double Em, bool pri
   if (secondary) {
     const double A = fragment.GetAAsDouble();
     if (mechanism == kProjectileFragmentation) {
-      w.low = Rss(GoldhaberWidth(A + 2, A), w.low);
-      w.high = Rss(GoldhaberWidth(A + 2, A), w.high);
+      w.low = RootSumSquares(GoldhaberWidth(A + 2, A), w.low);
+      w.high = RootSumSquares(GoldhaberWidth(A + 2, A), w.high);
     } else if (kinematic) {
       w.low = w.high = GoldhaberWidth(A + 10, A);
     }
@@ -331,7 +329,7 @@ void FissionKinematicsThroughStripper(const Ccalc& fragment, double Eb, const Co
   distribution& work = *kinematics.Distribution(0);
   distribution copy(work);
   distribution* parts[] = {&copy, &straggling};
-  work.Convolve(2, parts, kSplineMode, false, 1);
+  work.Convolve(2, parts, kInterpolateSpline, false, 1);
 }
 
 // The mean of a distribution; 0 for one without weight.
@@ -464,8 +462,8 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   w.high *= stretch.reaction;
   const double Pm = NucleusMomentumFromEnergy(fragment, Em, 0);
   const double b = 0.01 * spread * Pm * stretch.beam;
-  const double eL = Em - EnergyOf(fragment, Pm - Rss(b, w.low));
-  const double eH = EnergyOf(fragment, Pm + Rss(b, w.high)) - Em;
+  const double eL = Em - EnergyOf(fragment, Pm - RootSumSquares(b, w.low));
+  const double eH = EnergyOf(fragment, Pm + RootSumSquares(b, w.high)) - Em;
   distribution reaction(0.0, 1.0, -1, "MeV/c", "Pgold");
   reaction.SetAsymmetricGaussian(-4 * w.low, 4 * w.high, 0, w.low, w.high, false);
   distribution beam(0.0, 1.0, -1, "MeV/c");
@@ -480,9 +478,9 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   // Straggling, depth and thickness defect.
   const double S = TargetStraggling(fragment, material, T, material.ScaledThickness3());
   const bool gaussianShape = gOptions->EnerStragShape != kMoyalShape;
-  const double spreadWidth = Rss(fission.k, (fission.W + fission.X) / 2);
-  const double width = gaussianShape ? Rss(spreadWidth, S) : spreadWidth;
-  gTargetStragglingWidth = std::max(Rss((eL + eH) / 2, width), kSmallestStragglingWidth);
+  const double spreadWidth = RootSumSquares(fission.k, (fission.W + fission.X) / 2);
+  const double width = gaussianShape ? RootSumSquares(spreadWidth, S) : spreadWidth;
+  gTargetStragglingWidth = std::max(RootSumSquares((eL + eH) / 2, width), kSmallestStragglingWidth);
   distribution straggling(0.0, 1.0, -1, "MeV/u", "strag");
   straggling.SetGaussian(-4 * width, 4 * width, 0, width);
   if (!gaussianShape) {
@@ -501,7 +499,7 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
     FissionEnergyAfterTarget(fission, fromMomentum, straggling, D, Y);
   } else {
     distribution* parts[] = {&D, &straggling, &fromMomentum};
-    Y.Convolve(3, parts, kSplineMode, false, 1);
+    Y.Convolve(3, parts, kInterpolateSpline, false, 1);
   }
   Y.DebugDump("TargetE, MeV/u with negative");
   Y.ResetStatistics();
@@ -562,7 +560,7 @@ double StripperTransport(Ccalc& fragment) {
 
     distribution Y(0.0, 1.0, -1, "MeV/u", "Energy");
     distribution* parts[] = {&D, &straggling, &defect};
-    Y.Convolve(3, parts, kSplineMode, false, 1);
+    Y.Convolve(3, parts, kInterpolateSpline, false, 1);
     Y.DebugDump("Stripper, MeV/u with negative");
     if (Y.LowX() < 0) {
       stripper.unstoppedFactor = Y.FractionBetween(0, Y.HighX() + kUnstoppedMargin);

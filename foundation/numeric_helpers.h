@@ -17,6 +17,7 @@ double Polynomial(int degree, double x, std::span<const double> c);
 
 // sqrt(a^2 + b^2 + c^2 + d^2); 0 when the sum is not positive.
 double RootSumSquares4(double a, double b, double c, double d);
+inline double RootSumSquares(double a, double b, double c = 0) { return RootSumSquares4(a, b, c, 0); }
 
 // Widens [minimum, maximum] to hold `value`; true when minimum < maximum afterwards.
 // Searches start from minimum = kSearchMinStart and maximum = kSearchMaxStart.

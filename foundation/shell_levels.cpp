@@ -61,18 +61,24 @@ int Shell::Push(SubLevel* sub) {
   return Count();
 }
 
-SubLevel* Shell::LevelForNucleon(int k) {
+const SubLevel* Shell::SubLevelOf(int k) const {
   if (k < 1 || k > kLargestNucleonCount) return nullptr;
-  int previous = 0;
-  for (SubLevel* sub : order_) {
-    if (sub->filled >= k) {
-      sub->text = Format("%s %d/2     [%d/%d]", sub->level->text, static_cast<int>(2 * sub->j), k - previous,
-                         sub->capacity);
-      return sub;
-    }
-    previous = sub->filled;
-  }
+  for (const SubLevel* sub : order_)
+    if (sub->filled >= k) return sub;
   return nullptr;
+}
+
+SubLevel* Shell::LevelForNucleon(int k) {
+  auto* sub = const_cast<SubLevel*>(SubLevelOf(k));
+  if (!sub) return nullptr;
+  const int previous = sub->filled - sub->capacity;
+  sub->text = Format("%s %d/2     [%d/%d]", sub->level->text, static_cast<int>(2 * sub->j), k - previous, sub->capacity);
+  return sub;
+}
+
+int Shell::FindOrbital(int k) const {
+  const SubLevel* sub = SubLevelOf(k);
+  return sub ? sub->level->l : -1;
 }
 
 }  // namespace zefa

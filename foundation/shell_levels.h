@@ -42,11 +42,16 @@ class Shell {
   // The sub-level that holds nucleon k (1..200), its text rewritten with
   // the nucleon's place "[p/capacity]"; null outside 1..200.
   SubLevel* LevelForNucleon(int k);
+  // The orbital momentum l of the sub-level that holds nucleon k; -1 outside
+  // 1..200.
+  int FindOrbital(int k) const;
 
   int Count() const { return static_cast<int>(order_.size()); }
   const SubLevel* At(int i) const { return order_[i]; }
 
  private:
+  const SubLevel* SubLevelOf(int k) const;
+
   std::vector<std::unique_ptr<Level>> levels_;
   std::vector<SubLevel*> order_;
 };

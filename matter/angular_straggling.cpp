@@ -25,7 +25,6 @@ constexpr int kLateralSlices = 49;
 constexpr int kDefaultLateralDivisor = 500;
 constexpr double kStoppedLastEnergyFraction = 0.02;
 
-double RootSumSquares(double a, double b) { return RootSumSquares4(a, b, 0.0, 0.0); }
 
 }  // namespace
 

@@ -213,6 +213,13 @@ int CoulombFunctionsCF(double rho, double eta, int lmin, int lmax, std::span<dou
     if (status != 0) return status;
   }
 
+  // Deep under a high barrier G leaves the range of doubles: F is 0 there.
+  if (!std::isfinite(G0) || !std::isfinite(Gp0)) {
+    const double sign = G0 < 0 ? -1 : 1;
+    G0 = sign * HUGE_VAL;
+    Gp0 = -G0;
+    F0 = 0;
+  }
   const double scale = F0 / f[0];
   for (std::size_t i = 0; i < count; ++i) {
     F[i] = f[i] * scale;
@@ -223,7 +230,7 @@ int CoulombFunctionsCF(double rho, double eta, int lmin, int lmax, std::span<dou
   for (std::size_t i = 0; i < count; ++i) {
     G[i] = g;
     if (output == kCoulombAll) Gp[i] = gp;
-    if (i + 1 < count) StepUpInL(lmin + static_cast<double>(i), eta, rho, g, gp);
+    if (i + 1 < count && std::isfinite(g)) StepUpInL(lmin + static_cast<double>(i), eta, rho, g, gp);
   }
   return 0;
 }

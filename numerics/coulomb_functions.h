@@ -15,7 +15,8 @@ enum CoulombOutput : int { kCoulombAll = 1, kCoulombValues = 2, kCoulombRegular 
 // a span too short); 1, 2 the first or second fraction did not converge; 3 the
 // second fraction's imaginary part vanished. Inside the turning point, where
 // that part loses its digits, the irregular function comes from the turning
-// point by Taylor steps of the Coulomb equation.
+// point by Taylor steps of the Coulomb equation; where it leaves the range of
+// doubles, G is infinite and F 0.
 int CoulombFunctionsCF(double rho, double eta, int lmin, int lmax, std::span<double> F, std::span<double> G,
                        std::span<double> Fp, std::span<double> Gp, CoulombOutput output = kCoulombAll);
 

@@ -1,0 +1,86 @@
+#include "deexcitation/barrier_widths.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numerics/coulomb_functions.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr double kWidthCodeMass = 938.905;  // MeV per mass unit of the reduced mass
+constexpr double kWidthCodeHbarC = 197.3286;  // MeV fm
+constexpr double kWidthCodeE2 = 1.439976;     // MeV fm
+
+double ReducedMass(const BarrierChannel& c) { return c.A1 * c.A2 / (c.A1 + c.A2); }
+double ChannelRadius(const BarrierChannel& c) { return c.r0 * (std::cbrt(c.A1) + std::cbrt(c.A2)); }
+
+double RaisedDecayEnergy(const BarrierChannel& c) {
+  if (c.Z2 == 2) return std::max(c.Q, 0.2);
+  if (c.Z2 == 1) return std::max(c.Q, 0.1);
+  return c.Q;
+}
+
+}  // namespace
+
+int BarrierWidthsCF(const BarrierChannel& channel) {
+  if (channel.r0 <= 0) return -1;
+  if (channel.Q <= 0 || channel.lmax < 0) return -2;
+  const double Q = RaisedDecayEnergy(channel);
+  const double mu = ReducedMass(channel), R = ChannelRadius(channel);
+  const double muc2 = mu * kWidthCodeMass;
+  const double k = std::sqrt(2 * muc2 * Q) / kWidthCodeHbarC;
+  const double beta = std::sqrt(2 * Q / muc2);
+  const double eta = channel.Z1 * channel.Z2 * kWidthCodeE2 / (kWidthCodeHbarC * beta);
+  const double rho = k * R;
+  const int n = channel.lmax + 1;
+  std::vector<double> F(n), G(n), Fp(n), Gp(n);
+  const int status = CoulombFunctionsCF(rho, eta, 0, channel.lmax, F, G, Fp, Gp);
+  if (status != 0) return status;
+  const double W = 58213.5 / (mu * 938 * R * R);
+  gDecayWidths.assign(n, 0.0);
+  for (int l = 0; l < n; ++l) {
+    const double f = std::min(std::fabs(F[l]), 1e20), g = std::min(std::fabs(G[l]), 1e20);
+    gDecayWidths[l] = 2 * std::min(rho / (f * f + g * g), 1.0) * W;
+  }
+  return 0;
+}
+
+int BarrierWidthsSeries(const BarrierChannel& channel) {
+  if (channel.Z1 <= 0 || channel.Z2 <= 0) return -1;
+  if (channel.r0 <= 0 || channel.Q <= 0 || channel.lmax < 0) return -2;
+  if (channel.A1 <= 0 || channel.A2 <= 0) return -3;
+  const double Q = RaisedDecayEnergy(channel);
+  const double mu = ReducedMass(channel), R = ChannelRadius(channel);
+  const double eta = 0.15748 * channel.Z1 * channel.Z2 * std::sqrt(mu / Q);
+  const double rho = 0.21874 * R * std::sqrt(mu * Q);
+  const int n = channel.lmax + 1;
+  std::vector<double> P(n), shift(n), phase(n), Gp(n);
+  CoulombFunctionsSeries(eta, rho, channel.lmax, {P, shift, phase, Gp}, 2);
+  const double W = 38809 / (mu * 938 * R * R);
+  gDecayWidths.assign(n, 0.0);
+  for (int l = 0; l < n; ++l) gDecayWidths[l] = 2 * std::max(P[l], 1e-50) * W;
+  return 1;
+}
+
+namespace {
+
+int WidthsByCode(int code, const BarrierChannel& channel) {
+  return code == 0 ? BarrierWidthsCF(channel) : BarrierWidthsSeries(channel);
+}
+
+}  // namespace
+
+int ProtonDecayWidths(const BarrierChannel& channel) {
+  return WidthsByCode(gOptions ? gOptions->ProtonDecayCode : 1, channel);
+}
+
+int ClusterDecayWidths(const BarrierChannel& channel) {
+  return WidthsByCode(gOptions ? gOptions->ClusterEmissionCode : 1, channel);
+}
+
+bool BarrierWidthsAccepted(int code, int status) { return status == (code == 0 ? 0 : 1); }
+
+}  // namespace zefa

@@ -1,0 +1,37 @@
+#pragma once
+// Decay widths of charged-particle emission (protons, proton pairs, alphas,
+// clusters) through the Coulomb and centrifugal barrier of point charges
+// outside the channel radius R = r0 (A1^(1/3) + A2^(1/3)).
+
+#include <vector>
+
+namespace zefa {
+
+// Gamma_l in MeV for l = 0 .. lmax of the last accepted width call.
+inline std::vector<double> gDecayWidths;
+
+// Daughter (A1, Z1) and emitted particle (A2, Z2), widths up to lmax, radius
+// parameter r0 (fm) and decay energy Q (MeV). Q below 0.2 MeV is taken as 0.2
+// for an alpha and below 0.1 as 0.1 for a proton.
+struct BarrierChannel {
+  double A1, Z1, A2, Z2;
+  int lmax;
+  double r0, Q;
+};
+
+// Widths from Steed's Coulomb functions, scale 58213.5 / (mu 938 R^2) MeV.
+// Status 0 accepted; -1 r0 <= 0; -2 Q <= 0 or lmax < 0; 1..3 the Coulomb
+// functions failed. Only an accepted call writes gDecayWidths.
+int BarrierWidthsCF(const BarrierChannel& channel);
+// Widths from the series Coulomb functions, scale 38809 / (mu 938 R^2) MeV.
+// Status 1 accepted; -1 Z1 or Z2 <= 0; -2 r0 <= 0, Q <= 0 or lmax < 0; -3 A1
+// or A2 <= 0.
+int BarrierWidthsSeries(const BarrierChannel& channel);
+
+// The width code chosen by the option (0 the first code, else the second).
+int ProtonDecayWidths(const BarrierChannel& channel);
+int ClusterDecayWidths(const BarrierChannel& channel);
+// Whether a status of the width code `code` means widths were written.
+bool BarrierWidthsAccepted(int code, int status);
+
+}  // namespace zefa

@@ -1,0 +1,143 @@
+#include "deexcitation/barrier_widths.h"
+
+#include <gtest/gtest.h>
+
+#include "deexcitation/decay_half_lives.h"
+#include "foundation/constants.h"
+#include "foundation/nucleus.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+namespace {
+
+// 212Po -> 208Pb + alpha.
+constexpr BarrierChannel kPoloniumAlpha{208, 82, 4, 2, 3, 1.2, 8.954};
+
+TEST(BarrierWidths, AlphaDecayOf212PoByBothCodes) {
+  ASSERT_EQ(BarrierWidthsCF(kPoloniumAlpha), 0);
+  ASSERT_EQ(gDecayWidths.size(), 4u);
+  EXPECT_NEAR(gDecayWidths[0] / 5.18619e-14, 1.0, 1e-4);
+  EXPECT_NEAR(gDecayWidths[3] / 2.02026e-14, 1.0, 1e-4);
+  ASSERT_EQ(BarrierWidthsSeries(kPoloniumAlpha), 1);
+  EXPECT_NEAR(gDecayWidths[0] / 3.92686e-14, 1.0, 1e-4);
+}
+
+TEST(BarrierWidths, RefusedChannelsLeaveTheWidthsAlone) {
+  ASSERT_EQ(BarrierWidthsCF(kPoloniumAlpha), 0);
+  const std::vector<double> before = gDecayWidths;
+  const struct {
+    BarrierChannel channel;
+    int first, second;
+  } cases[] = {
+      {{208, 82, 4, 2, 3, 0.0, 8.954}, -1, -2},   // r0 = 0
+      {{200, 80, 12, 6, 3, 1.02, 0.0}, -2, -2},   // a cluster with Q = 0
+      {{200, 80, 12, 6, 3, 1.02, -1.0}, -2, -2},  // and Q < 0
+      {{208, 0, 4, 2, 3, 1.2, 8.954}, 0, -1},     // Z1 = 0: the first code computes
+      {{0, 82, 4, 2, 3, 1.2, 8.954}, 1, -3},      // A1 = 0
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(BarrierWidthsCF(kPoloniumAlpha), 0);
+    EXPECT_EQ(BarrierWidthsSeries(c.channel), c.second) << c.channel.r0 << " " << c.channel.Q;
+    EXPECT_EQ(gDecayWidths, before);
+    const int first = BarrierWidthsCF(c.channel);
+    if (c.first < 0) {
+      EXPECT_EQ(first, c.first) << c.channel.r0 << " " << c.channel.Q;
+      EXPECT_EQ(gDecayWidths, before);
+    }
+  }
+}
+
+TEST(BarrierWidths, LowDecayEnergiesOfProtonsAndAlphasAreRaised) {
+  const struct {
+    double Z2, A2, low, raised;
+  } cases[] = {{2, 4, 0.05, 0.2}, {1, 1, 0.05, 0.1}};
+  for (const auto& c : cases)
+    for (auto code : {BarrierWidthsCF, BarrierWidthsSeries}) {
+      ASSERT_GE(code({150, 70, c.A2, c.Z2, 2, 1.2, c.raised}), 0);
+      const std::vector<double> raised = gDecayWidths;
+      ASSERT_GE(code({150, 70, c.A2, c.Z2, 2, 1.2, c.low}), 0);
+      EXPECT_EQ(gDecayWidths, raised) << c.Z2;
+    }
+  // A cluster keeps its decay energy.
+  ASSERT_EQ(BarrierWidthsCF({200, 80, 12, 6, 2, 1.02, 20}), 0);
+  const double low = gDecayWidths[0];
+  ASSERT_EQ(BarrierWidthsCF({200, 80, 12, 6, 2, 1.02, 25}), 0);
+  EXPECT_LT(low, gDecayWidths[0]);
+}
+
+class ProtonEmission : public ::testing::Test {
+ protected:
+  void TearDown() override { *gOptions = ProgramOptions(); }
+
+  // Decay data: Sp, S2p, Sp + barrier, S2p + barrier.
+  static DecayData Data(double Sp, double SpB, double S2p, double S2pB) {
+    DecayData d;
+    d.fill(kAbsentValue);
+    d[kDataSp] = Sp;
+    d[kDataSpBarrier] = SpB;
+    d[kDataS2p] = S2p;
+    d[kDataS2pBarrier] = S2pB;
+    return d;
+  }
+
+  const Celement lutetium_{71, 80, 71, true};  // 151Lu
+};
+
+TEST_F(ProtonEmission, DecidesByTheBarriersAndTheOptions) {
+  const struct {
+    int use;
+    DecayData data;
+    double expected;  // -1: a computed half-life
+  } cases[] = {
+      {0, Data(2, 5, 3, 8), kStableHalfLife},                  // bound against both
+      {0, Data(-5, -1, -1, 5), kAbsentValue},                  // 1p above its barrier, 2p tunnels
+      {0, Data(kAbsentValue, kAbsentValue, -1, 5), kAbsentValue},
+      {2, Data(-1.2, 3, 3, 8), kStableHalfLife},               // only 2p counts
+      {1, Data(-1.2, 3, 3, 8), -1},
+  };
+  for (const auto& c : cases) {
+    gOptions->ProtonDecayUse = c.use;
+    const double T = ProtonEmissionHalfLife(lutetium_, c.data);
+    if (c.expected > 0 || c.expected == kAbsentValue) {
+      EXPECT_EQ(T, c.expected) << c.use;
+    } else {
+      EXPECT_TRUE(T > 0 && T < kStableHalfLife) << T;
+    }
+  }
+}
+
+TEST_F(ProtonEmission, TakesTheOrbitalOfTheSettingOrTheShellModel) {
+  gOptions->ProtonDecayL2p = 7;  // l = 6
+  const double T = ProtonEmissionHalfLife(lutetium_, Data(3, 8, -5, 4));
+  ASSERT_EQ(gDecayWidths.size(), 7u);
+  EXPECT_DOUBLE_EQ(T, 4.575e-22 / gDecayWidths[6]);
+
+  // 151Lu's 71st proton sits in h11/2: l = 5, and the widths run to l = 8.
+  const double shell = ProtonEmissionHalfLife(lutetium_, Data(-1.241, 3, 3, 8));
+  EXPECT_EQ(gDecayWidths.size(), 9u);
+  EXPECT_DOUBLE_EQ(shell, 4.575e-22 / gDecayWidths[5]);
+  gOptions->ProtonDecayL1p = 6;
+  EXPECT_EQ(ProtonEmissionHalfLife(lutetium_, Data(-1.241, 3, 3, 8)), shell);
+}
+
+TEST_F(ProtonEmission, FloorsTheWidthAndRefusesWhatTheCodeRefuses) {
+  gOptions->ProtonDecayL2p = 7;  // a proton pair with l = 6, deep under the barrier at 0.1 MeV
+  EXPECT_EQ(ProtonEmissionHalfLife(Celement(82, 103, 82, true), Data(3, 8, -0.1, 5)), kStableHalfLife);
+  EXPECT_LT(gDecayWidths[6], 1e-50);
+  ASSERT_GT(ProtonEmissionHalfLife(lutetium_, Data(-1.241, 3, 3, 8)), 0);
+  gOptions->ProtonDecayRadius = 0;
+  for (int code : {0, 1}) {
+    gOptions->ProtonDecayCode = code;
+    EXPECT_EQ(ProtonEmissionHalfLife(lutetium_, Data(-1.241, 3, 3, 8)), kAbsentValue) << code;
+  }
+}
+
+TEST(BarrierWidths, ClustersDeepUnderTheBarrierGetVanishingWidths) {
+  for (auto code : {BarrierWidthsCF, BarrierWidthsSeries}) {
+    ASSERT_GE(code({200, 80, 12, 6, 2, 1.02, 0.15}), 0);
+    for (double width : gDecayWidths) EXPECT_TRUE(width >= 0 && width < 1e-30) << width;
+  }
+}
+
+}  // namespace
+}  // namespace zefa
