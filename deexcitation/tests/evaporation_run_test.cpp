@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "deexcitation/half_life_methods.h"
 #include "deexcitation/tests/evaporation_fixture.h"
 #include "foundation/chart_tables.h"
 #include "reactions/fusion_compound.h"
@@ -113,10 +114,14 @@ TEST_F(EvaporationRunTest, CascadeCases) {
        }},
       {"an unbound short-lived nucleus keeps no residue", [] {},
        [] {
+         // 92Sn: a proton emitter of about 1 ps; 96Sn, unbound but living long, stays.
+         ASSERT_LT(SCelement(50, 42, 0).LowestSeparationEnergy(), 0);
+         ASSERT_LT(GetHalfLife(Celement(50, 42), 2), 1e-9);
+         EXPECT_EQ(At(*OneNucleus(50, 42, 0.2, 1.0, 50042), 50, 42).csRest, 0.0);
          ASSERT_LT(SCelement(50, 46, 0).LowestSeparationEnergy(), 0);
-         EXPECT_EQ(At(*OneNucleus(50, 46, 0.2, 1.0, 50046), 50, 46).csRest, 0.0);
-         gEvaporationSettings.AvoidUnboundCS = 0;
          EXPECT_GT(At(*OneNucleus(50, 46, 0.2, 1.0, 50046), 50, 46).csRest, 0.0);
+         gEvaporationSettings.AvoidUnboundCS = 0;
+         EXPECT_GT(At(*OneNucleus(50, 42, 0.2, 1.0, 50042), 50, 42).csRest, 0.0);
        }},
       {"break-up is taken once and the step balances", [] {},
        [] {
