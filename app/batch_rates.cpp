@@ -70,27 +70,32 @@ bool Stopped() {
   return gAbortCalculation != 0;
 }
 
-// The next number of a beam-list line; integral when asked.
-bool ReadField(const char*& position, double& value, bool integral) {
-  if (position == nullptr || !ReadNumberToken(position, value)) return false;
-  return !integral || (std::abs(value) < 1e9 && value == std::trunc(value));
+// The next token of a beam-list line: false when the line has ended; a
+// token that is not a number reads as kAbsentValue.
+bool ReadBeamToken(const char*& position, double& value) {
+  const char* token = position ? SkipSeparators(position) : nullptr;
+  if (token == nullptr) return false;
+  if (!ReadNumberToken(position, value)) {
+    value = kAbsentValue;
+    position = FindSeparator(token);
+  }
+  return true;
 }
 
 // The fields of a beam-list line in order, as a refused line names them.
 const char* const kBeamListFields[] = {"mass number A", "charge Z", "energy", "intensity", "intensity unit",
                                        "target atoms", "target Z", "target thickness", "mechanism", "file name"};
+constexpr bool kBeamFieldIntegral[9] = {true, true, false, false, true, true, true, false, true};
 
-// Whether field i holds a value in range; the fields before it are read.
-bool BeamFieldInRange(int i, const double* v) {
-  switch (i) {
-    case 0: return v[0] >= 1 && v[0] <= kChartMaxZ + kChartMaxN;
-    case 1: return v[1] >= 1 && v[1] <= kChartMaxZ && v[1] <= v[0] && v[0] - v[1] <= kChartMaxN;
-    case 4: return v[4] >= 0 && v[4] <= 3;
-    case 5: return v[5] >= 1 && v[5] <= kMaxComponentAtoms;
-    case 6: return v[6] >= 1 && v[6] <= kMaxZ;
-    case 8: return v[8] >= 0 && v[8] < kMechanismCount;
-    default: return IsPositiveFinite(v[i]);  // energy, intensity, thickness
-  }
+bool IsWhole(double value) { return std::abs(value) < 1e9 && value == std::trunc(value); }
+
+// Whether the nine numbers of a beam-list line lie in range.
+bool BeamValuesInRange(const double* v) {
+  for (int i = 0; i < 9; ++i)
+    if (kBeamFieldIntegral[i] && !IsWhole(v[i])) return false;
+  return v[1] >= 1 && v[1] <= kChartMaxZ && v[0] >= v[1] && v[0] - v[1] <= kChartMaxN && IsPositiveFinite(v[2]) &&
+         std::isfinite(v[3]) && v[3] >= 0 && v[4] >= 0 && v[4] <= 3 && v[5] >= 1 && v[5] <= kMaxComponentAtoms &&
+         v[6] >= 1 && v[6] <= kMaxZ && IsPositiveFinite(v[7]) && v[8] >= 0 && v[8] < kMechanismCount;
 }
 
 // Everything the run changes and puts back, and the field elements whose
@@ -339,7 +344,10 @@ bool CollectBeams(const BatchSettings& s, std::vector<BLF_line>& beams) {
       answer = ReadBeamListLine(list, line);
       if (answer > 0) beams.push_back(line);
       if (answer < -1) {
-        User().MessageBox(LineFaultText(path, number, kBeamListFields[-3 - answer]), "Batch rate", mb::kIconError);
+        const std::string text = answer == kBeamListValueOutOfRange
+                                     ? Format("%s, line %d: a value is out of range.", path.c_str(), number)
+                                     : LineFaultText(path, number, kBeamListFields[-3 - answer]);
+        User().MessageBox(text, "Batch rate", mb::kIconError);
         return false;
       }
     }
@@ -370,9 +378,15 @@ int ReadBeamListLine(std::istream& list, BLF_line& line) {
   const char* position = SkipSeparators(text.c_str());
   if (position == nullptr || *position == '!' || *position == ';') return 0;
   double v[9];
-  static constexpr bool kIntegral[9] = {true, true, false, false, true, true, true, false, true};
   for (int i = 0; i < 9; ++i)
-    if (!ReadField(position, v[i], kIntegral[i]) || !BeamFieldInRange(i, v)) return -3 - i;
+    if (!ReadBeamToken(position, v[i])) return -3 - i;
+  const char* name = position ? SkipSeparators(position) : nullptr;
+  if (name == nullptr) return -12;
+  std::string file(name);
+  file.erase(std::find_if(file.begin(), file.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; }),
+             file.end());
+  if (file.empty() || file.size() > kBeamListFileNameLength) return -12;
+  if (!BeamValuesInRange(v)) return kBeamListValueOutOfRange;
   line.A = static_cast<int>(v[0]);
   line.Z = static_cast<int>(v[1]);
   line.energy = v[2];
@@ -382,12 +396,6 @@ int ReadBeamListLine(std::istream& list, BLF_line& line) {
   line.targetZ = static_cast<int>(v[6]);
   line.thickness = v[7];
   line.mechanism = static_cast<int>(v[8]);
-  const char* name = SkipSeparators(position);
-  if (name == nullptr) return -12;
-  std::string file(name);
-  file.erase(std::find_if(file.begin(), file.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; }),
-             file.end());
-  if (file.empty() || file.size() > kBeamListFileNameLength) return -12;
   line.file = file;
   return 1;
 }

@@ -26,15 +26,15 @@ struct BatchSettings {
   int optimumTarget = 0;
   int chargeStates = 0;
   int wedgeAngle = 0;  // not acted on by the run
-  int tune = 0;
-  int rate = 0;
+  int tune = 1;
+  int rate = 1;
   int brhoLimitOn = 0;
   int beamCount = 0;
   int currentBeam = 1;  // 1 the present beam and this rectangle, 0 the beam-list file
 };
 inline BatchSettings gBatchSettings;
 // Upper rigidity (Tm) of the first field element while "brhoLimitOn".
-inline double gBatchBrhoLimit = 8.0;
+inline double gBatchBrhoLimit = 10.0;
 
 // One beam of the run.
 struct BLF_line {
@@ -53,12 +53,16 @@ struct BLF_line {
 inline constexpr std::size_t kBeamListLineLength = 509;
 inline constexpr std::size_t kBeamListFileNameLength = 100;
 
+// The answer of ReadBeamListLine for a complete line with a value out of range.
+inline constexpr int kBeamListValueOutOfRange = -13;
+
 // Reads the next line of a beam list: 1 a complete line, 0 a comment ('!' or
-// ';' first) or blank line, -1 the end of the list, -3..-12 the first missing
-// or out-of-range field (A, Z, energy, intensity, unit, atoms, target Z,
-// thickness, mechanism, file name). In range: 1 <= Z <= A on the chart,
-// energy, intensity and thickness finite and above 0, unit 0..3, atoms at
-// least 1, target Z an element, a known mechanism.
+// ';' first) or blank line, -1 the end of the list, -3..-11 the first missing
+// number (A, Z, energy, intensity, unit, atoms, target Z, thickness,
+// mechanism), -12 a missing or over-long file name, kBeamListValueOutOfRange
+// a value out of range (a word reads as -777). In range: 1 <= Z <= A on the
+// chart, energy and thickness finite and above 0, intensity finite and not
+// negative, unit 0..3, atoms at least 1, target Z an element, a known mechanism.
 int ReadBeamListLine(std::istream& list, BLF_line& line);
 
 // A name without folder parts: not empty, no '/' or '\\', not "." or "..".

@@ -222,6 +222,7 @@ TEST_F(BatchRatesTest, BeamListsThatCannotRunStopBeforeTheRun) {
       {"40 18 100 10 1 1 6 500 0 /tmp/abs.txt\n", 1, "/tmp/abs.txt"},
       {"40 18 100 10 1 1 6 500 0 a.txt\n; comment\n40 18 100\n", 2, "beams.txt, line 3: the intensity is"},
       {"40 18 100 10 1 1 6 500 0 a.txt\n", 2, "1 complete lines of the 2"},
+      {"40 18 100 10 1 1 6 500 0 a.txt\n40 18 100 10 pps 1 6 500 0 b.txt\n", 2, "beams.txt, line 2: a value is out"},
   };
   gBeamListFile = "beams.txt";
   for (const auto& c : cases) {
@@ -271,10 +272,10 @@ TEST(BeamListLine, MutatedListsGiveOnlyLinesInRange) {
     BLF_line line;
     for (int answer = 0; answer != -1;) {
       answer = ReadBeamListLine(in, line);
-      ASSERT_GE(answer, -12) << text;
+      ASSERT_GE(answer, kBeamListValueOutOfRange) << text;
       if (answer != 1) continue;
       EXPECT_TRUE(line.Z >= 1 && line.Z <= line.A && line.A - line.Z <= 500) << text;
-      EXPECT_TRUE(line.energy > 0 && line.intensity > 0 && line.thickness > 0) << text;
+      EXPECT_TRUE(line.energy > 0 && line.intensity >= 0 && line.thickness > 0) << text;
       EXPECT_TRUE(std::isfinite(line.energy + line.intensity + line.thickness)) << text;
       EXPECT_TRUE(line.unit >= 0 && line.unit <= 3 && line.targetAtoms >= 1) << text;
       EXPECT_TRUE(line.targetZ >= 1 && line.targetZ <= 200 && line.mechanism >= 0 && line.mechanism < 12) << text;
@@ -294,17 +295,18 @@ TEST(BeamListLine, AnswersCompleteCommentEndAndTheFirstBadField) {
     int answer;
   } cases[] = {
       {"40 18 100.5 10 1 1 6 500 0 a.txt", 1}, {"! a comment", 0}, {"; another", 0}, {"   ", 0},
-      {"x", -3},  {"40", -4},  {"40 18", -5},  {"40 18 100 10 1.5", -7},  {"40 18 100 10 1 1 6 500", -11}, {"4e30 18", -3},
+      {"x", -4},  {"40", -4},  {"40 18", -5},  {"40 18 100 10 1 1 6 500", -11}, {"4e30 18", -5},
       {"40 18 100 10 1 1 6 500 0", -12},
-      // Numbers out of range are refused in the field that holds them.
-      {"0 0 100 10 1 1 6 500 0 a.txt", -3},  {"18 40 100 10 1 1 6 500 0 a.txt", -4},
-      {"40 201 100 10 1 1 6 500 0 a.txt", -4}, {"40 18 -100 10 1 1 6 500 0 a.txt", -5},
-      {"40 18 nan 10 1 1 6 500 0 a.txt", -5}, {"40 18 100 -10 1 1 6 500 0 a.txt", -6},
-      {"40 18 100 inf 1 1 6 500 0 a.txt", -6}, {"40 18 100 10 7 1 6 500 0 a.txt", -7},
-      {"40 18 100 10 -1 1 6 500 0 a.txt", -7}, {"40 18 100 10 1 0 6 500 0 a.txt", -8},
-      {"40 18 100 10 1 1 300 500 0 a.txt", -9}, {"40 18 100 10 1 1 0 500 0 a.txt", -9},
-      {"40 18 100 10 1 1 6 -500 0 a.txt", -10}, {"40 18 100 10 1 1 6 0 0 a.txt", -10},
-      {"40 18 100 10 1 1 6 500 99 a.txt", -11}, {"40 18 100 10 1 1 6 500 -1 a.txt", -11},
+      // A complete line with a value out of range.
+      {"48 20 140.0 80 pps 1 4 500 0 ca48_be.txt", -13}, {"48 0 140.0 80 1 1 4 500 0 ca48_be.txt", -13},
+      {"10 20 140.0 80 1 1 4 500 0 ca48_be.txt", -13},   {"48 20 0 80 1 1 4 500 0 ca48_be.txt", -13},
+      {"48 20 140.0 80 1 1 4 500 12 ca48_be.txt", -13},  {"48 20 140.0 80 1 0 4 500 0 ca48_be.txt", -13},
+      {"48 201 140.0 80 1 1 4 500 0 ca48_be.txt", -13},  {"48 20 nan 80 1 1 4 500 0 ca48_be.txt", -13},
+      {"48 20 140.0 -80 1 1 4 500 0 ca48_be.txt", -13},  {"48 20 140.0 inf 1 1 4 500 0 ca48_be.txt", -13},
+      {"48 20 140.0 80 1.5 1 4 500 0 ca48_be.txt", -13}, {"48 20 140.0 80 -1 1 4 500 0 ca48_be.txt", -13},
+      {"48 20 140.0 80 1 1 300 500 0 ca48_be.txt", -13}, {"48 20 140.0 80 1 1 0 500 0 ca48_be.txt", -13},
+      {"48 20 140.0 80 1 1 4 0 0 ca48_be.txt", -13},     {"48 20 140.0 80 1 1 4 500 -1 ca48_be.txt", -13},
+      {"48 20 140.0 80 1 1 4 500 0 ca48_be.txt", 1},     {"48 20 140.0 0 1 1 4 500 0 ca48_be.txt", 1},
       {"238 92 100 10 3 1 6 500 11 a.txt", 1},
   };
   for (const auto& c : cases) {
