@@ -14,6 +14,7 @@
 #include "app/preferences_dialog.h"
 #include "app/rate_charts.h"
 #include "app/reverse_configuration.h"
+#include "app/target_wedge_dialog.h"
 #include "app/transport_import.h"
 #include "beamline/optics_recalculation.h"
 #include "commands/scan_commands.h"
@@ -166,6 +167,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmPrinterSetup, [this] {
     if (ui::Printer* printer = ui::ProgramPrinter()) printer->Setup(window());
   });
+  ui::RegisterTargetWedgeDialog();
   OnCommand(ui::kCmDifferentialConverter, [this, pickOnChart] { ui::RunDifferentialConverter(window(), pickOnChart); });
 }
 

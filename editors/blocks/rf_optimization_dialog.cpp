@@ -36,6 +36,17 @@ std::string RfTuningText(const BLOCK_Kicker& separator, bool dialog) {
                 : std::string("find the PHASE SHIFT using the position value: ") + name;
 }
 
+std::string OptimisationReactionText() {
+  std::string reaction;
+  if (gProjectile) {
+    const Celement& beam = *gProjectile;
+    reaction = Format("%s(%.1f MeV/u) + ", beam.GetText(0).c_str(), gProjectile->GetEnergy());
+  }
+  if (gTargetBlock) reaction += gTargetBlock->Material().GetText(0) + " -> ";
+  if (gSelectedNucleus) reaction += gSelectedNucleus->GetText(0);
+  return reaction;
+}
+
 T_RFopt_Dlg::T_RFopt_Dlg(QWidget* parent, BLOCK_Kicker& separator, double maximumDeflection)
     : Dialog(parent, kRfOptimizationDialog), separator_(separator), deflection_(maximumDeflection) {
   for (int id : {kRfScanMinEdit, kRfScanMaxEdit, kRfWidthMinEdit, kRfWidthMaxEdit}) SetFilter(id, kRangeFilter);
@@ -46,11 +57,7 @@ T_RFopt_Dlg::T_RFopt_Dlg(QWidget* parent, BLOCK_Kicker& separator, double maximu
 }
 
 void T_RFopt_Dlg::SetupWindow() {
-  std::string reaction;
-  if (gProjectile) reaction = Format("%s(%.1f MeV/u) + ", gProjectile->GetText(0).c_str(), gProjectile->GetEnergy());
-  if (gTargetBlock) reaction += gTargetBlock->Material().GetText(0) + " -> ";
-  if (gSelectedNucleus) reaction += gSelectedNucleus->GetText(0);
-  SetText(kRfReactionText, reaction);
+  SetText(kRfReactionText, OptimisationReactionText());
   SetText(kRfTuningText, RfTuningText(separator_, true));
   SetText(kRfScanLabel, kRfScanTexts[separator_.tuningMode != kFindPosition].dialogLabel);
   const TargetWedgeSettings& s = gTargetWedgeSettings;
@@ -95,16 +102,20 @@ void T_RFopt_Dlg::ShowRanges() {
 
 void T_RFopt_Dlg::ShowLogName() { SetText(kRfLogNameText, ExtractFileName(gRfOptimisationFile, true)); }
 
-void T_RFopt_Dlg::CmBrowse() {
+bool ChooseAnalysisLog(std::string& path) {
   FileDialogData data;
   data.filter = "Analysis log-file (*.fit)|*.fit|";
   data.defaultExtension = "*";
   data.initialFolder = gOptimisationResultsFolder;
-  data.fileName = gRfOptimisationFile;
-  if (!ChooseFileToOpen(data)) return;
-  gRfOptimisationFile = data.fileName;
-  MakeRelativePath(gRfOptimisationFile, gOptimisationResultsFolder);
-  ShowLogName();
+  data.fileName = path;
+  if (!ChooseFileToOpen(data)) return false;
+  path = data.fileName;
+  MakeRelativePath(path, gOptimisationResultsFolder);
+  return true;
+}
+
+void T_RFopt_Dlg::CmBrowse() {
+  if (ChooseAnalysisLog(gRfOptimisationFile)) ShowLogName();
 }
 
 double T_RFopt_Dlg::Number(int id) const { return CellDouble(Text(id)); }

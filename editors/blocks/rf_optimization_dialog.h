@@ -50,6 +50,13 @@ inline constexpr RfScanTexts kRfScanTexts[] = {
 // The tuning-mode text of the dialog (with line breaks) or of the plots.
 std::string RfTuningText(const BLOCK_Kicker& separator, bool dialog);
 
+// The reaction line of the optimisation dialogs: beam with its energy, target
+// material and the chosen nucleus, "48Ca(140.0 MeV/u) + Be -> 42S".
+std::string OptimisationReactionText();
+// The file dialog of an analysis log, starting at the path; after OK the path
+// chosen, relative to the optimisation results folder when it lies in it.
+bool ChooseAnalysisLog(std::string& path);
+
 class T_RFopt_Dlg : public Dialog {
   Q_OBJECT
 

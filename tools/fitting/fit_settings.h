@@ -44,6 +44,9 @@ struct TargetWedgeSettings {
   int wedge2Index = 0;
   int primaryBeam = 1;              // "PrimaryBeam"
   int wedgeAngleMode = 1;           // "WedgeAngle": 0 calculate, 1 scale
+  // Set by the opener of the settings dialog (run time only): the scan looks
+  // for the charge-state combination of maximum rate, so no block keeps its value.
+  int chargeStateSearch = 0;
   // The RF-separator optimisation (run time only): the block whose slit is
   // scanned and the separator tuned; no slit block: no run asked for.
   BLOCK* slitBlock = nullptr;
