@@ -3,6 +3,7 @@
 // and button are greyed.
 
 #include "app/about_box.h"
+#include "app/batch_host.h"
 #include "platform/ui/command_ids.h"
 #include "app/dialog_launchers.h"
 #include "app/experiment_commands.h"
@@ -168,6 +169,10 @@ void TMainWindow::BindCommands() {
     if (ui::Printer* printer = ui::ProgramPrinter()) printer->Setup(window());
   });
   ui::RegisterTargetWedgeDialog();
+  auto batchHost = std::make_shared<MainWindowBatchHost>(window(), calculations_, [this] { ResetCalculation(); });
+  OnCommand(kCmBatchRateCalculation, [this, batchHost] {
+    CmBatchRateCalculation(*batchHost, DocumentUnnamed() ? std::string() : DocumentFile());
+  });
   OnCommand(ui::kCmDifferentialConverter, [this, pickOnChart] { ui::RunDifferentialConverter(window(), pickOnChart); });
 }
 
