@@ -9,11 +9,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
+#include <vector>
 
+#include "editors/mechanisms/target_optimization_dialog.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_target.h"
+#include "platform/ui/shell_open.h"
+#include "foundation/scoped_value.h"
 #include "settings/global_objects.h"
+#include "settings/internet_options.h"
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
@@ -147,6 +153,39 @@ TEST_F(BatchDialogTest, ACornerIsChosenThroughTheMainWindowWhileTheDialogIsHidde
   ClickControl(*dialog, kIdOk);
   EXPECT_EQ(settings_.Zmin, 30);
   EXPECT_EQ(settings_.Nmin, 36);
+}
+
+TEST_F(BatchDialogTest, ABeamListElsewhereMovesTheBatchFolderThere) {
+  testing::TempFolder other;
+  other.Write("elsewhere.batch", "48 20 140.0 80 1 1 4 500 0 a.txt\n");
+  settings_.currentBeam = 0;
+  auto dialog = Open();
+  user_.Dialogs().QueueFileName(other.Path() + "/elsewhere.batch");
+  ClickControl(*dialog, kBatchBrowseButton);
+  EXPECT_EQ(gBatchResultsFolder, other.Path());
+  EXPECT_EQ(gBeamListFile, "elsewhere.batch");
+  EXPECT_EQ(dialog->Text(kBatchFileText), "\"elsewhere.batch\" : N of beams = 1  (0,0)");
+}
+
+TEST_F(BatchDialogTest, TheButtonsOpenTheTargetOptionsAndTheBatchHelp) {
+  auto dialog = Open();
+  int opened = 0;
+  testing_support::WhenModalShows<TOptTargetDlg>([&](TOptTargetDlg& options) {
+    opened = options.ResourceId();
+    options.reject();
+  });
+  ClickControl(*dialog, kBatchTargetOptionsButton);
+  EXPECT_EQ(opened, kTargetOptimizationDialog);
+  std::vector<QUrl> urls;
+  UrlOpener previous = InstallUrlOpener([&urls](const QUrl& url) {
+    urls.push_back(url);
+    return true;
+  });
+  const ScopedValue<std::string> base(gDocumentationBase, "https://docs.example/");
+  ClickControl(*dialog, kIdHelp);
+  InstallUrlOpener(std::move(previous));
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0].toString().toStdString(), "https://docs.example/10_1/batch/10_1_90_Batch.pdf");
 }
 
 }  // namespace
