@@ -19,7 +19,6 @@
 #include "foundation/text_format.h"
 #include "platform/ui/cell_numbers.h"
 #include "settings/global_objects.h"
-#include "settings/option_groups.h"
 #include "settings/program_paths.h"
 #include "settings/version_number.h"
 #include "tools/fitting/fit_settings.h"
@@ -29,7 +28,6 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr unsigned kDataTwOptionGroup = 25;
 constexpr const char* kThicknessFilter = "0-9.+eE- ";
 constexpr const char* kShapeTexts[] = {"Wedge", "Homogns", "Curved", "Custom"};
 constexpr const char* kAngleModeTexts[] = {"Achr", "Mono", "User"};
@@ -123,13 +121,7 @@ void T_TW_Dlg::SetupWindow() {
     SelectIndex(lists[k], index);
   }
 
-  const double weights[] = {s.weightIntensity, s.weightPurity, s.weightProduct};
-  for (int k = 0; k < 3; ++k) SetText(kTwFirstWeightEdit + k, TidyNumber("%.3f", weights[k]));
-  SetText(kTwProtonsEdit, Format("%d", s.deltaProtons));
-  SetText(kTwNeutronsEdit, Format("%d", s.deltaNeutrons));
-  ShowControl(kTwErrorText, false);
-  SetChecked(kTwMakeDefaultBox, false);
-  SetChecked(kTwPrimaryBeamBox, s.primaryBeam > 0);
+  ShowSharedScanFields(*this, s);
 
   const bool wedgesKnown =
       wedgeCount_ == 0 || (s.wedge1Min >= 0 && s.wedge1Max > 0 && s.wedge2Min >= 0 && s.wedge2Max > 0);
@@ -243,17 +235,11 @@ void T_TW_Dlg::CmOk() {
   }
   if (!FirstWedgeHasLastBlock()) return;
   s.keepIndex = std::max(SelectedIndex(kTwKeepList), 0);
-  s.deltaProtons = CellInt(Text(kTwProtonsEdit));
-  s.deltaNeutrons = CellInt(Text(kTwNeutronsEdit));
   NormaliseRfScanRange(s.targetMin, s.targetMax, s.targetPoints);
   NormaliseRfScanRange(s.wedge1Min, s.wedge1Max, s.wedge1Points);
   NormaliseRfScanRange(s.wedge2Min, s.wedge2Max, s.wedge2Points);
-  s.primaryBeam = IsChecked(kTwPrimaryBeamBox) ? 1 : 0;
-  s.weightIntensity = NumberOf(kTwFirstWeightEdit);
-  s.weightPurity = NumberOf(kTwFirstWeightEdit + 1);
-  s.weightProduct = NumberOf(kTwFirstWeightEdit + 2);
+  ReadSharedScanFields(*this, s);
   s.wedgeAngleMode = IsChecked(kTwCalculateAngleRadio) ? 0 : 1;
-  if (IsChecked(kTwMakeDefaultBox)) MarkOptionGroupChanged(kDataTwOptionGroup);
   CloseWindow(kIdOk);
 }
 

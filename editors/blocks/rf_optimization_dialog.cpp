@@ -61,19 +61,13 @@ void T_RFopt_Dlg::SetupWindow() {
   SetText(kRfTuningText, RfTuningText(separator_, true));
   SetText(kRfScanLabel, kRfScanTexts[separator_.tuningMode != kFindPosition].dialogLabel);
   const TargetWedgeSettings& s = gTargetWedgeSettings;
-  SetText(kRfProtonsEdit, std::to_string(s.deltaProtons));
-  SetText(kRfNeutronsEdit, std::to_string(s.deltaNeutrons));
+  ShowSharedScanFields(*this, s);
   if (sLastTuningMode == -1 || sLastTuningMode != separator_.tuningMode)
     CmDefaultRanges();
   else
     ShowRanges();
   SetText(kRfScanPointsEdit, std::to_string(s.targetPoints));
   SetText(kRfWidthPointsEdit, std::to_string(s.wedge1Points));
-  const double weights[] = {s.weightIntensity, s.weightPurity, s.weightProduct};
-  for (int k = 0; k < 3; ++k) SetText(kRfFirstWeightEdit + k, TidyNumber("%.3f", weights[k]));
-  ShowControl(kRfErrorText, false);
-  SetChecked(kRfMakeDefaultBox, false);
-  SetChecked(kRfPrimaryBeamBox, s.primaryBeam > 0);
   ShowLogName();
 }
 
@@ -102,6 +96,26 @@ void T_RFopt_Dlg::ShowRanges() {
 
 void T_RFopt_Dlg::ShowLogName() { SetText(kRfLogNameText, ExtractFileName(gRfOptimisationFile, true)); }
 
+void ShowSharedScanFields(Dialog& dialog, const TargetWedgeSettings& s) {
+  dialog.SetText(kRfProtonsEdit, std::to_string(s.deltaProtons));
+  dialog.SetText(kRfNeutronsEdit, std::to_string(s.deltaNeutrons));
+  const double weights[] = {s.weightIntensity, s.weightPurity, s.weightProduct};
+  for (int k = 0; k < 3; ++k) dialog.SetText(kRfFirstWeightEdit + k, TidyNumber("%.3f", weights[k]));
+  dialog.ShowControl(kRfErrorText, false);
+  dialog.SetChecked(kRfMakeDefaultBox, false);
+  dialog.SetChecked(kRfPrimaryBeamBox, s.primaryBeam > 0);
+}
+
+void ReadSharedScanFields(const Dialog& dialog, TargetWedgeSettings& s) {
+  s.deltaProtons = CellInt(dialog.Text(kRfProtonsEdit));
+  s.deltaNeutrons = CellInt(dialog.Text(kRfNeutronsEdit));
+  s.primaryBeam = dialog.IsChecked(kRfPrimaryBeamBox) ? 1 : 0;
+  s.weightIntensity = CellDouble(dialog.Text(kRfFirstWeightEdit));
+  s.weightPurity = CellDouble(dialog.Text(kRfFirstWeightEdit + 1));
+  s.weightProduct = CellDouble(dialog.Text(kRfFirstWeightEdit + 2));
+  if (dialog.IsChecked(kRfMakeDefaultBox)) MarkOptionGroupChanged(kTargetWedgeOptionGroup);
+}
+
 bool ChooseAnalysisLog(std::string& path) {
   FileDialogData data;
   data.filter = "Analysis log-file (*.fit)|*.fit|";
@@ -122,8 +136,7 @@ double T_RFopt_Dlg::Number(int id) const { return CellDouble(Text(id)); }
 
 void T_RFopt_Dlg::CmOk() {
   TargetWedgeSettings& s = gTargetWedgeSettings;
-  s.deltaProtons = static_cast<int>(Number(kRfProtonsEdit));
-  s.deltaNeutrons = static_cast<int>(Number(kRfNeutronsEdit));
+  ReadSharedScanFields(*this, s);
   s.targetMin = Number(kRfScanMinEdit);
   s.targetMax = Number(kRfScanMaxEdit);
   s.targetPoints = static_cast<int>(Number(kRfScanPointsEdit));
@@ -132,11 +145,6 @@ void T_RFopt_Dlg::CmOk() {
   s.wedge1Points = static_cast<int>(Number(kRfWidthPointsEdit));
   NormaliseRfScanRange(s.targetMin, s.targetMax, s.targetPoints);
   NormaliseRfScanRange(s.wedge1Min, s.wedge1Max, s.wedge1Points);
-  s.primaryBeam = IsChecked(kRfPrimaryBeamBox) ? 1 : 0;
-  s.weightIntensity = Number(kRfFirstWeightEdit);
-  s.weightPurity = Number(kRfFirstWeightEdit + 1);
-  s.weightProduct = Number(kRfFirstWeightEdit + 2);
-  if (IsChecked(kRfMakeDefaultBox)) MarkOptionGroupChanged(kTargetWedgeOptionGroup);
   sLastTuningMode = separator_.tuningMode;
   Dialog::CmOk();
 }

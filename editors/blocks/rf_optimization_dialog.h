@@ -11,6 +11,10 @@
 #include "beamline/rf_separator_block.h"
 #include "platform/ui/dialog.h"
 
+namespace zefa {
+struct TargetWedgeSettings;
+}
+
 namespace zefa::ui {
 
 enum RfOptimizationControl : int {
@@ -56,6 +60,12 @@ std::string OptimisationReactionText();
 // The file dialog of an analysis log, starting at the path; after OK the path
 // chosen, relative to the optimisation results folder when it lies in it.
 bool ChooseAnalysisLog(std::string& path);
+// The fields the target-and-wedge and the RF-separator scans share, in the
+// controls of the same ids in both dialogs: the rectangle of nuclei, the
+// weights and the primary beam; hidden error line and "Make default" off on
+// show, the option group marked on read when "Make default" is checked.
+void ShowSharedScanFields(Dialog& dialog, const TargetWedgeSettings& s);
+void ReadSharedScanFields(const Dialog& dialog, TargetWedgeSettings& s);
 
 class T_RFopt_Dlg : public Dialog {
   Q_OBJECT
