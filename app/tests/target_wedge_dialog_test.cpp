@@ -230,6 +230,8 @@ TEST_F(TargetWedgeDialogTest, CancelPutsBackTheModeAndTheFirstWedgeOnly) {
   Pick(*dialog, kTwFirstWedgeList, 1);
   Pick(*dialog, kTwSecondWedgeList, 0);
   EXPECT_EQ(dialog->Text(kTwFirstWedgeKind), "Custom");
+  EXPECT_EQ(dialog->Text(kTwSecondWedgeKind), "Curved");
+  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders", "target_wedge_optimization_two_wedges");
   TypeInto(*dialog, kTwFirstRowMin, "123");
   ClickControl(*dialog, kIdCancel);
   const TargetWedgeSettings& s = gTargetWedgeSettings;
