@@ -25,6 +25,10 @@ constexpr int kLateralSlices = 49;
 constexpr int kDefaultLateralDivisor = 500;
 constexpr double kStoppedLastEnergyFraction = 0.02;
 
+// Layers taking away more than this fraction of the energy are integrated along the path.
+constexpr double kThickLayerEnergyLoss = 0.1;
+constexpr int kThickLayerSlices = 20;
+
 
 }  // namespace
 
@@ -55,27 +59,54 @@ double PdgAngularStraggling(const Celement& ion, double energy, const Compound& 
   return theta0 < 0.0 ? 0.0 : theta0 * 1000.0;
 }
 
+namespace {
+
+// Width of a layer crossed at one energy (uncapped).
+double WidthAtEnergy(const Celement& ion, double energy, const Compound& material,
+                     double thickness, int method) {
+  if (method != kAngularEmpirical && method != kAngularMoliere)
+    return PdgAngularStraggling(ion, energy, material, thickness);
+  const double mIon = ion.GetNuclearMass();
+  const double zIon = ion.GetZAsDouble();
+  return SumByMassFraction(material, [&](int z, double m) {
+    const double e = std::max(energy, AngularStragglingMinEnergy(zIon, mIon, z, m));
+    if (method == kAngularEmpirical)
+      return EmpiricalAngularStraggling(zIon, mIon, z, m, thickness, e);
+    return std::sqrt(omth(ion.GetZ(), mIon, z, m, e) * thickness) * 1000.0 * kInverseSqrt2;
+  });
+}
+
+// A layer in which the energy falls noticeably: each slice adds the growth of the squared
+// width from its entrance to its exit depth, taken at the energy in its middle. At a fixed
+// energy this is the width of the whole layer; with a variance linear in the thickness it is
+// the sum of the slices' variances.
+double PathIntegratedWidth(const Celement& ion, double energy, const Compound& material,
+                           double thickness, int method) {
+  const double slice = thickness / kThickLayerSlices;
+  double variance = 0.0;
+  for (int i = 1; i <= kThickLayerSlices; ++i) {
+    const double e = ResidualEnergy(ion, energy, material, (i - 0.5) * slice);
+    const double entrance = WidthAtEnergy(ion, e, material, (i - 1) * slice, method);
+    const double exit = WidthAtEnergy(ion, e, material, i * slice, method);
+    variance += (exit - entrance) * (exit + entrance);
+  }
+  return std::sqrt(variance);
+}
+
+}  // namespace
+
 double AngularStraggling(const Celement& ion, double energy, const Compound& material,
                          double thickness, int method) {
   if (thickness == 0.0 || ion.GetZ() < 1) return 0.0;
   method = MethodOrOption(method, EnergyLossOptions().AngularStraggling);
   if (method == kAngularNone || !(thickness > 0.0) || !(energy > 0.0)) return 0.0;
-  thickness = std::min(thickness, Range(ion, energy, material));
+  const double range = Range(ion, energy, material);
+  thickness = std::min(thickness, range);
   if (!(thickness > 0.0)) return 0.0;
-
-  double theta;
-  if (method == kAngularEmpirical || method == kAngularMoliere) {
-    const double mIon = ion.GetNuclearMass();
-    const double zIon = ion.GetZAsDouble();
-    theta = SumByMassFraction(material, [&](int z, double m) {
-      const double e = std::max(energy, AngularStragglingMinEnergy(zIon, mIon, z, m));
-      if (method == kAngularEmpirical)
-        return EmpiricalAngularStraggling(zIon, mIon, z, m, thickness, e);
-      return std::sqrt(omth(ion.GetZ(), mIon, z, m, e) * thickness) * 1000.0 * kInverseSqrt2;
-    });
-  } else {
-    theta = PdgAngularStraggling(ion, energy, material, thickness);
-  }
+  const double thinLimit = range - Range(ion, (1.0 - kThickLayerEnergyLoss) * energy, material);
+  const double theta = thickness > thinLimit
+                           ? PathIntegratedWidth(ion, energy, material, thickness, method)
+                           : WidthAtEnergy(ion, energy, material, thickness, method);
   return std::min(theta, kMaxAngularStraggling);
 }
 

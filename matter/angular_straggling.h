@@ -19,6 +19,8 @@ inline constexpr int kAngularNone = 3;
 inline constexpr double kMaxAngularStraggling = 174.0;  // mrad
 
 // By method (-1: the option), over at most the ion's range; 0 for t <= 0, E <= 0, Z < 1.
+// A layer that takes away more than 10 % of the energy is integrated along the path in 20
+// slices, each at its own energy.
 double AngularStraggling(const Celement& ion, double energy, const Compound& material,
                          double thickness, int method);
 

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "matter/range_table.h"
+#include "matter/residual_energy.h"
+#include "matter/straggling_rate.h"
 #include "matter/tests/energy_loss_fixtures.h"
+#include "foundation/numeric_helpers.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 namespace {
@@ -64,6 +68,61 @@ TEST(AngularStraggling, ThicknessIsLimitedToTheRange) {
   const double range = Range(ion, 10.0, aluminium);
   EXPECT_EQ(AngularStraggling(ion, 10.0, aluminium, 3.0 * range, 0),
             AngularStraggling(ion, 10.0, aluminium, range, 0));
+}
+
+// Only ranges are read: without the energy-straggling rate the range tables build quickly.
+class ThickLayerAngularStraggling : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = *gOptions;
+    gOptions->EnergyStraggling = kStragglingNone;
+  }
+  void TearDown() override { *gOptions = saved_; }
+
+ private:
+  ProgramOptions saved_;
+};
+
+TEST_F(ThickLayerAngularStraggling, IsIntegratedAlongThePath) {
+  // 238U at 30 MeV/u in a gold layer that takes 30 % of its energy.
+  const Celement uranium = Ion(92, 238);
+  const Compound gold = Element(79);
+  constexpr double kEntrance = 30.0;
+  constexpr double kExit = 0.7 * kEntrance;
+  const double t = Range(uranium, kEntrance, gold) - Range(uranium, kExit, gold);
+
+  // The library's variance is linear in the thickness: the layer's equals the sum over 20
+  // sub-layers, each at its own entrance energy.
+  constexpr int kSubLayers = 20;
+  const double sub = t / kSubLayers;
+  double variance = 0.0;
+  for (int i = 0; i < kSubLayers; ++i) {
+    const double e = ResidualEnergy(uranium, kEntrance, gold, i * sub);
+    variance += Square(AngularStraggling(uranium, e, gold, sub, kAngularMoliere));
+  }
+  EXPECT_NEAR(AngularStraggling(uranium, kEntrance, gold, t, kAngularMoliere) / std::sqrt(variance),
+              1.0, 0.05);
+
+  // The other methods lie well above their formula at the entrance energy and below it at the
+  // exit energy.
+  const double m = uranium.GetNuclearMass();
+  const double mGold = gold.GetComponentMass(0);
+  struct Case {
+    int method;
+    double atEntrance;
+    double atExit;
+  };
+  const Case cases[] = {
+      {kAngularEmpirical, EmpiricalAngularStraggling(92, m, 79, mGold, t, kEntrance),
+       EmpiricalAngularStraggling(92, m, 79, mGold, t, kExit)},
+      {kAngularPdg, PdgAngularStraggling(uranium, kEntrance, gold, t),
+       PdgAngularStraggling(uranium, kExit, gold, t)},
+  };
+  for (const Case& c : cases) {
+    const double theta = AngularStraggling(uranium, kEntrance, gold, t, c.method);
+    EXPECT_GT(theta, 1.05 * c.atEntrance) << c.method;
+    EXPECT_LT(theta, c.atExit) << c.method;
+  }
 }
 
 TEST(AngularStraggling, SlowIonsUseTheLowestEnergy) {

@@ -5,7 +5,6 @@
 
 #include "matter/angular_straggling.h"
 #include "matter/range_table.h"
-#include "matter/residual_energy.h"
 #include "matter/straggling.h"
 #include "matter/tests/energy_loss_fixtures.h"
 #include "settings/program_options.h"
@@ -54,8 +53,8 @@ TEST_F(HeavyIonEnergyLoss, Ranges) {
   }
 }
 
-// Plane-angle width after 100 mg/cm2 of Al with the scattering rate taken at the mean energy
-// in the layer; the rate at the entrance energy is a little smaller.
+// Plane-angle width after 100 mg/cm2 of Al, integrated along the path: uranium loses 17 % of
+// its energy there, carbon 2 %.
 TEST_F(HeavyIonEnergyLoss, AngularStragglingOfTheLibraryMethod) {
   struct Case {
     Celement ion;
@@ -63,17 +62,10 @@ TEST_F(HeavyIonEnergyLoss, AngularStragglingOfTheLibraryMethod) {
   };
   const Case cases[] = {{Ion(92, 238), 2.02}, {Ion(6, 12), 2.41}};
   const Compound aluminium = Element(13);
-  constexpr double kEntrance = 100.0;   // MeV/u
-  constexpr double kThickness = 100.0;  // mg/cm2
   for (const Case& c : cases) {
-    const double exit = ResidualEnergy(c.ion, kEntrance, aluminium, kThickness);
-    const double mean = 0.5 * (kEntrance + exit);
-    const double atMean = AngularStraggling(c.ion, mean, aluminium, kThickness, kAngularMoliere);
-    const double atEntrance =
-        AngularStraggling(c.ion, kEntrance, aluminium, kThickness, kAngularMoliere);
-    EXPECT_NEAR(atMean / c.theta, 1.0, 0.05) << c.ion.GetText();
-    EXPECT_LT(atEntrance, atMean) << c.ion.GetText();
-    EXPECT_GT(atEntrance, 0.9 * atMean) << c.ion.GetText();
+    EXPECT_NEAR(AngularStraggling(c.ion, 100.0, aluminium, 100.0, kAngularMoliere) / c.theta, 1.0,
+                0.05)
+        << c.ion.GetText();
   }
 }
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "matter/energy_loss_options.h"
 #include "matter/range_table.h"
 #include "matter/residual_energy.h"
+#include "matter/stopping_power.h"
+#include "matter/straggling_rate.h"
 #include "matter/tests/energy_loss_fixtures.h"
 #include "settings/program_options.h"
 
@@ -31,6 +34,47 @@ TEST(RangeStraggling, ProtonsInWaterAreAboutOnePercentOfTheRange) {
   const double ratio = RangeStraggling(proton, e, water) / Range(proton, e, water);
   EXPECT_GT(ratio, 0.011);
   EXPECT_LT(ratio, 0.013);
+}
+
+// sqrt(M x integral of g / S^3 dE) from the lowest table energy to E: the trapezoid rule on
+// a fine logarithmic grid, with the rate and stopping power the library returns.
+double RangeStragglingByQuadrature(const Celement& ion, double energy, const Compound& material) {
+  constexpr int kPoints = 2000;
+  const double lowest = RangeEnergyGrid.front();
+  const int method = gOptions->EnergyLoss;
+  auto integrand = [&](double e) {
+    const double s = StoppingPower(ion, material, e, method);
+    return EnergyStragglingRate(ion, e, material, kMethodFromOptions) / (s * s * s);
+  };
+  double sum = 0.0;
+  double previousE = lowest;
+  double previousF = integrand(lowest);
+  for (int i = 1; i <= kPoints; ++i) {
+    const double e = lowest * std::pow(energy / lowest, static_cast<double>(i) / kPoints);
+    const double f = integrand(e);
+    sum += 0.5 * (f + previousF) * (e - previousE);
+    previousE = e;
+    previousF = f;
+  }
+  return std::sqrt(sum * ion.GetNuclearMass());
+}
+
+// The empirical rate keeps the tables quick to build; the integration does not depend on it.
+TEST(RangeStraggling, AgreesWithQuadratureOfTheRate) {
+  const ProgramOptions saved = *gOptions;
+  gOptions->EnergyStraggling = kStragglingEmpirical;
+  for (const Celement& ion : {Ion(18, 40), Ion(54, 132), Ion(92, 238)}) {
+    for (int zTarget : {6, 13, 29, 79}) {
+      for (double energy : {20.0, 50.0}) {
+        const Compound material = Element(zTarget);
+        EXPECT_NEAR(RangeStraggling(ion, energy, material) /
+                        RangeStragglingByQuadrature(ion, energy, material),
+                    1.0, 0.05)
+            << ion.GetText() << " in Z " << zTarget << " at " << energy << " MeV/u";
+      }
+    }
+  }
+  *gOptions = saved;
 }
 
 TEST(RangeStraggling, OutsideTheGrid) {
