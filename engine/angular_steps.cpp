@@ -14,6 +14,7 @@
 #include "beamline/optical_block.h"
 #include "beamline/rf_separator_block.h"
 #include "matter/angular_straggling.h"
+#include "matter/residual_energy.h"
 #include "engine/monotone_axis_map.h"
 #include "engine/plane_coefficients.h"
 #include "engine/transport_state.h"
@@ -70,10 +71,12 @@ std::optional<distribution> StragglingKernel(BLOCK& block, Ccalc& nucleus) {
   if (thickness == 0 || behind == nullptr || !(behind->MaxValue() > 0)) return std::nullopt;
   const double mean = behind->Mean();
   const double momentum = mean > 0 ? mean : 0.0;
-  const double energy =
+  const double exit =
       std::max(NucleusEnergyFromMomentum(nucleus, momentum, 0), kLowestStragglingEnergy);
+  // From the energy at the entrance, which the straggling of a thick block integrates from.
+  const double entrance = ResidualEnergy(nucleus, exit, *material, -thickness);
   const double sigma =
-      std::min(AngularStraggling(nucleus, energy, *material, thickness, -1), kLargestStraggling);
+      std::min(AngularStraggling(nucleus, entrance, *material, thickness, -1), kLargestStraggling);
   distribution kernel(0.0, 1.0, -1);
   kernel.SetGaussian(-2 * sigma, 2 * sigma, 0.0, sigma);
   return kernel;

@@ -15,9 +15,10 @@ class distribution2;
 
 // Matter block, or gas-filled separator with its gas (taken even when switched
 // off): each plane starts from the upstream block's angles and is folded with
-// the angular straggling at the mean energy behind the block (at least
-// 0.5 MeV/u, the width capped at 15 mrad). No material, or the stripper under
-// the ISOL mechanism, passes the angles unchanged.
+// the angular straggling through the block from the energy that the mean energy
+// behind it (at least 0.5 MeV/u) had at its entrance (the width capped at
+// 15 mrad). No material, or the stripper under the ISOL mechanism, passes the
+// angles unchanged.
 void MatterAngularStraggling(BLOCK& block, Ccalc& nucleus);
 
 // Optical block (a solenoid only its X plane): the exit angle is the

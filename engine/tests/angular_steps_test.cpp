@@ -7,6 +7,7 @@
 #include "beamline/drift_block.h"
 #include "beamline/solenoid_block.h"
 #include "matter/angular_straggling.h"
+#include "matter/residual_energy.h"
 #include "engine/tests/transport_line_fixture.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/kinematics.h"
@@ -78,6 +79,23 @@ TEST_F(MatterAngularStragglingTest, StragglingAboveFifteenMilliradiansIsCapped) 
   EXPECT_DOUBLE_EQ(SigmaBehind(100.0, energy, gold), capped);
   EXPECT_GT(capped, 8.0);
   EXPECT_LT(capped, 16.0);
+}
+
+TEST_F(MatterAngularStragglingTest, ThickBlockIsIntegratedFromItsEntranceEnergy) {
+  // The width a layer adds over the straggling from the energy it was entered with: the same
+  // for a thin layer and for one in which the nucleus loses a third of its energy.
+  constexpr double kExit = 50.0;
+  auto ratio = [&](double thickness) {
+    const Compound carbon(6, thickness, kMgPerCm2);
+    const double entrance = ResidualEnergy(nucleus_, kExit, carbon, -thickness);
+    const double sigma = SigmaBehind(thickness, kExit);
+    const double added = std::sqrt(sigma * sigma - 4.0);  // upstream: 2 mrad
+    return added / AngularStraggling(nucleus_, entrance, carbon, thickness, -1);
+  };
+  constexpr double kThick = 1500.0;
+  const Compound thick(6, kThick, kMgPerCm2);
+  ASSERT_LT(kExit, 0.7 * ResidualEnergy(nucleus_, kExit, thick, -kThick));
+  EXPECT_NEAR(ratio(kThick) / ratio(200.0), 1.0, 0.03);
 }
 
 TEST_F(MatterAngularStragglingTest, EnergyBelowHalfMeVPerNucleonIsRaised) {
