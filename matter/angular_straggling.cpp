@@ -93,21 +93,28 @@ double PathIntegratedWidth(const Celement& ion, double energy, const Compound& m
   return std::sqrt(variance);
 }
 
-}  // namespace
-
-double AngularStraggling(const Celement& ion, double energy, const Compound& material,
-                         double thickness, int method) {
+// AngularStraggling; alongPath false keeps every layer at the given energy.
+double LayerAngularStraggling(const Celement& ion, double energy, const Compound& material,
+                              double thickness, int method, bool alongPath) {
   if (thickness == 0.0 || ion.GetZ() < 1) return 0.0;
   method = MethodOrOption(method, EnergyLossOptions().AngularStraggling);
   if (method == kAngularNone || !(thickness > 0.0) || !(energy > 0.0)) return 0.0;
   const double range = Range(ion, energy, material);
   thickness = std::min(thickness, range);
   if (!(thickness > 0.0)) return 0.0;
-  const double thinLimit = range - Range(ion, (1.0 - kThickLayerEnergyLoss) * energy, material);
-  const double theta = thickness > thinLimit
-                           ? PathIntegratedWidth(ion, energy, material, thickness, method)
-                           : WidthAtEnergy(ion, energy, material, thickness, method);
+  const bool thick =
+      alongPath &&
+      thickness > range - Range(ion, (1.0 - kThickLayerEnergyLoss) * energy, material);
+  const double theta = thick ? PathIntegratedWidth(ion, energy, material, thickness, method)
+                             : WidthAtEnergy(ion, energy, material, thickness, method);
   return std::min(theta, kMaxAngularStraggling);
+}
+
+}  // namespace
+
+double AngularStraggling(const Celement& ion, double energy, const Compound& material,
+                         double thickness, int method) {
+  return LayerAngularStraggling(ion, energy, material, thickness, method, true);
 }
 
 double LateralMinimumEnergy(double z1, double z2, int divisor) {
@@ -149,8 +156,9 @@ double LateralStraggling(const Celement& ion, double energy, const Compound& mat
   for (int j = 0; j < kLateralSlices; ++j) {
     const bool last = j == kLateralSlices - 1;
     const double slice = last && stops ? r[j] : r[j] - r[j + 1];
+    // The slices follow the falling energy themselves.
     const double sliceTheta =
-        AngularStraggling(ion, std::max(e[j], lowest), material, slice, method);
+        LayerAngularStraggling(ion, std::max(e[j], lowest), material, slice, method, false);
     theta = std::min(RootSumSquares(theta, sliceTheta), kMaxAngularStraggling);
     const double sliceOffset = std::tan(theta / 1000.0) * slice * 0.01 / material.GetDensity();
     offset = RootSumSquares(offset, sliceOffset);
