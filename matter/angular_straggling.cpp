@@ -117,6 +117,11 @@ double AngularStraggling(const Celement& ion, double energy, const Compound& mat
   return LayerAngularStraggling(ion, energy, material, thickness, method, true);
 }
 
+double AngularStragglingAtEnergy(const Celement& ion, double energy, const Compound& material,
+                                 double thickness, int method) {
+  return LayerAngularStraggling(ion, energy, material, thickness, method, false);
+}
+
 double LateralMinimumEnergy(double z1, double z2, int divisor) {
   if (divisor == 0) divisor = kDefaultLateralDivisor;
   return EnergyFromBeta(z1 * z2 * kFineStructureConstant / divisor);
@@ -156,9 +161,8 @@ double LateralStraggling(const Celement& ion, double energy, const Compound& mat
   for (int j = 0; j < kLateralSlices; ++j) {
     const bool last = j == kLateralSlices - 1;
     const double slice = last && stops ? r[j] : r[j] - r[j + 1];
-    // The slices follow the falling energy themselves.
     const double sliceTheta =
-        LayerAngularStraggling(ion, std::max(e[j], lowest), material, slice, method, false);
+        AngularStragglingAtEnergy(ion, std::max(e[j], lowest), material, slice, method);
     theta = std::min(RootSumSquares(theta, sliceTheta), kMaxAngularStraggling);
     const double sliceOffset = std::tan(theta / 1000.0) * slice * 0.01 / material.GetDensity();
     offset = RootSumSquares(offset, sliceOffset);

@@ -24,6 +24,11 @@ inline constexpr double kMaxAngularStraggling = 174.0;  // mrad
 double AngularStraggling(const Celement& ion, double energy, const Compound& material,
                          double thickness, int method);
 
+// The same with the whole layer at E, for callers whose slices follow the falling energy
+// themselves.
+double AngularStragglingAtEnergy(const Celement& ion, double energy, const Compound& material,
+                                 double thickness, int method);
+
 // Reduced-thickness formula for one element: with a = Z1^(2/3) + Z2^(2/3) and
 // tau = 41500 t / (M2 a), sqrt(a) tau^0.55 Z1 Z2 / (16.26 E M1) / sqrt(2) mrad.
 double EmpiricalAngularStraggling(double z1, double m1, double z2, double m2, double thickness,

@@ -190,7 +190,8 @@ int MC_Trans_Base::TraverseStep(const Celement& ion, const Compound& layer, doub
     // Each of the layer's sub-steps carries 1/steps of the variance of the whole path.
     if (scatterAngle < 0) {
       const double sigma =
-          AngularStraggling(ion, e0, layer, path * steps, kMethodFromOptions) / std::sqrt(steps);
+          AngularStragglingAtEnergy(ion, e0, layer, path * steps, kMethodFromOptions) /
+          std::sqrt(steps);
       scatterAngle = std::fabs(RandomNormal(0, std::sqrt(2.0) * sigma * 0.001));
     }
     KickRandomAzimuth(scatterAngle);

@@ -104,7 +104,7 @@ TEST_F(ThickLayerAngularStraggling, IsIntegratedAlongThePath) {
               1.0, 0.05);
 
   // The other methods lie well above their formula at the entrance energy and below it at the
-  // exit energy.
+  // exit energy; held at the entrance energy they give the formula.
   const double m = uranium.GetNuclearMass();
   const double mGold = gold.GetComponentMass(0);
   struct Case {
@@ -122,6 +122,9 @@ TEST_F(ThickLayerAngularStraggling, IsIntegratedAlongThePath) {
     const double theta = AngularStraggling(uranium, kEntrance, gold, t, c.method);
     EXPECT_GT(theta, 1.05 * c.atEntrance) << c.method;
     EXPECT_LT(theta, c.atExit) << c.method;
+    EXPECT_DOUBLE_EQ(AngularStragglingAtEnergy(uranium, kEntrance, gold, t, c.method),
+                     c.atEntrance)
+        << c.method;
   }
 }
 

@@ -82,8 +82,8 @@ TEST_F(ThickTargetTest, AngularStragglingOfTheOtherMethodsLiesBetweenEntryAndExi
   const double exitEnergy = ResidualEnergy(ion_, kEnergy, beryllium_, kThickness);
   for (int method : {kAngularEmpirical, kAngularPdg}) {
     gOptions->AngularStraggling = method;
-    const double atEntry = AngularStraggling(ion_, kEnergy, beryllium_, kThickness, -1);
-    const double atExit = AngularStraggling(ion_, exitEnergy, beryllium_, kThickness, -1);
+    const double atEntry = AngularStragglingAtEnergy(ion_, kEnergy, beryllium_, kThickness, -1);
+    const double atExit = AngularStragglingAtEnergy(ion_, exitEnergy, beryllium_, kThickness, -1);
     const LayerStatistics s = Send(false, kBoundedRays);
     for (double sigma : {s.xAngle.sigma, s.yAngle.sigma}) {
       EXPECT_GT(sigma, std::min(atEntry, atExit)) << method;
