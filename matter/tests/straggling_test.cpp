@@ -77,6 +77,23 @@ TEST(RangeStraggling, AgreesWithQuadratureOfTheRate) {
   *gOptions = saved;
 }
 
+// With the library's own rate (the default), for ions whose rate tables fill quickly.
+TEST(RangeStraggling, AgreesWithQuadratureOfTheLibraryRate) {
+  struct Case {
+    Celement ion;
+    int zTarget;
+    double energy;  // MeV/u
+  };
+  const Case cases[] = {{Ion(18, 40), 79, 20.0}, {Ion(54, 132), 13, 50.0}};
+  for (const Case& c : cases) {
+    const Compound material = Element(c.zTarget);
+    EXPECT_NEAR(RangeStraggling(c.ion, c.energy, material) /
+                    RangeStragglingByQuadrature(c.ion, c.energy, material),
+                1.0, 0.05)
+        << c.ion.GetText();
+  }
+}
+
 TEST(RangeStraggling, OutsideTheGrid) {
   const Celement ion = Ion(6, 12);
   const Compound carbon = Element(6);
