@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -63,6 +65,67 @@ double PointShare(const distribution2& d, int i) {
 // value falling by `fall` from the one above.
 void PackBelow(distribution2& d, int edge, double fall) {
   for (int j = edge - 1; j >= 0; --j) d.PutPoint(j, d.GetXAt(j + 1) - kEdgeSpacing, d.GetValue(j + 1) * fall);
+}
+
+// A share at energy e of a grid, split between the two nearest points as
+// densities (half-widths `cell`) so that its mean energy is kept.
+void DepositAt(const std::vector<double>& U, const std::vector<double>& cell, double e, double share,
+               std::vector<double>& values) {
+  const int n = static_cast<int>(U.size()) - 1;
+  const int m = static_cast<int>(std::upper_bound(U.begin(), U.end(), e) - U.begin());
+  if (m == 0 || m > n) {
+    values[m == 0 ? 0 : n] += share / cell[m == 0 ? 0 : n];
+    return;
+  }
+  const double w = (e - U[m - 1]) / (U[m] - U[m - 1]);
+  values[m - 1] += share * (1 - w) / cell[m - 1];
+  values[m] += share * w / cell[m];
+}
+
+// The evaporation spectrum (Q - U) exp(2 sqrt(a U)) of one parent point over
+// the daughter grid U (level-density parameters a there) below 0.999 Q.
+struct EvaporationSpectrum {
+  std::vector<double> ends;                         // integral shared out to the grid points
+  std::vector<std::pair<double, double>> intervals;  // mean energy and integral of each interval
+  double total = 0;
+};
+
+// The spectrum is a few temperatures wide and the grid steps grow with the
+// energy, so it is integrated over each interval and shared between the
+// interval's ends keeping its integral and mean energy: sampling it at the
+// points alone makes the particles carry off too much energy.
+EvaporationSpectrum SpreadOverDaughterGrid(const std::vector<double>& U, const std::vector<double>& a, double Q) {
+  constexpr int kSubSteps = 8;
+  const int n = static_cast<int>(U.size()) - 1;
+  EvaporationSpectrum s;
+  s.ends.assign(n + 1, 0.0);
+  const double cut = 0.999 * Q;
+  if (cut <= U[0]) return s;
+  const auto parameterAt = [&](int m, double u) {
+    return a[m] + (a[m + 1] - a[m]) * (u - U[m]) / (U[m + 1] - U[m]);
+  };
+  const int top = std::min(static_cast<int>(std::upper_bound(U.begin(), U.end(), cut) - U.begin()), n) - 1;
+  const double peak = 2 * std::sqrt(parameterAt(top, cut) * cut);
+  for (int m = top; m >= 0; --m) {
+    const double high = std::min(U[m + 1], cut);
+    if (2 * std::sqrt(a[m + 1] * high) - peak < -50) break;
+    const double d = (high - U[m]) / kSubSteps;
+    double mass = 0, moment = 0;
+    for (int i = 0; i < kSubSteps; ++i) {
+      const double u = U[m] + (i + 0.5) * d;
+      const double f = (Q - u) * std::exp(2 * std::sqrt(parameterAt(m, u) * u) - peak) * d;
+      mass += f;
+      moment += f * u;
+    }
+    if (mass <= 0) continue;
+    const double mean = moment / mass;
+    const double w = (mean - U[m]) / (U[m + 1] - U[m]);
+    s.ends[m] += mass * (1 - w);
+    s.ends[m + 1] += mass * w;
+    s.intervals.emplace_back(mean, mass);
+    s.total += mass;
+  }
+  return s;
 }
 
 }  // namespace
@@ -526,9 +589,8 @@ void AbraAbla::CarryToDaughter(Step& step, int k) {
     if (m > 0) cell[m] += (U[m] - U[m - 1]) / 2;
     if (m < n) cell[m] += (U[m + 1] - U[m]) / 2;
   }
-  std::vector<double> logRho(n + 1);
-  for (int m = 0; m <= n; ++m) logRho[m] = 2 * std::sqrt(LevelDensityParameter(daughter, U[m], false, true) * U[m]);
-  std::vector<double> spectrum(n + 1);
+  std::vector<double> levelParameter(n + 1);
+  for (int m = 0; m <= n; ++m) levelParameter[m] = LevelDensityParameter(daughter, U[m], false, true);
   // The emitted particles' kinetic energies and shares, kept for the watched nucleus.
   std::vector<double> energies, masses;
   const double barrier = CoulombBarrierOf(k);
@@ -540,36 +602,19 @@ void AbraAbla::CarryToDaughter(Step& step, int k) {
         energies.push_back(available[j] - thermal[j] + barrier);
         masses.push_back(share);
       }
-      // The point lands at the daughter's thermal energy, shared by the two nearest points.
-      const int m = static_cast<int>(std::upper_bound(U.begin(), U.end(), thermal[j]) - U.begin());
-      if (m == 0 || m > n) {
-        values[m == 0 ? 0 : n] += share / cell[m == 0 ? 0 : n];
-        continue;
-      }
-      const double w = (thermal[j] - U[m - 1]) / (U[m] - U[m - 1]);
-      values[m - 1] += share * (1 - w) / cell[m - 1];
-      values[m] += share * w / cell[m];
+      DepositAt(U, cell, thermal[j], share, values);
       continue;
     }
-    // Evaporation spectrum (Q - U) exp(2 sqrt(a U)) over the daughter energies below Q.
-    const double Q = available[j];
-    double top = -1e300;
-    for (int m = 0; m <= n; ++m)
-      if (U[m] < 0.999 * Q) top = std::max(top, logRho[m]);
-    double norm = 0;
-    for (int m = 0; m <= n; ++m) {
-      spectrum[m] = U[m] < 0.999 * Q && Q - U[m] > 0 ? (Q - U[m]) * std::exp(logRho[m] - top) : 0.0;
-      norm += spectrum[m] * cell[m];
-    }
-    if (norm <= 0) {
+    const EvaporationSpectrum spectrum = SpreadOverDaughterGrid(U, levelParameter, available[j]);
+    if (spectrum.total <= 0) {
       values[0] += share / cell[0];
       continue;
     }
-    for (int m = 0; m <= n; ++m) {
-      values[m] += share * spectrum[m] / norm;
-      if (step.watched && spectrum[m] > 0) {
-        energies.push_back(Q - U[m] + barrier);
-        masses.push_back(share * spectrum[m] * cell[m] / norm);
+    for (int m = 0; m <= n; ++m) values[m] += share * spectrum.ends[m] / spectrum.total / cell[m];
+    if (step.watched) {
+      for (const auto& [energy, mass] : spectrum.intervals) {
+        energies.push_back(available[j] - energy + barrier);
+        masses.push_back(share * mass / spectrum.total);
       }
     }
   }
