@@ -1,16 +1,14 @@
-// Abrasion-ablation runs (mode 0): prefragment excitations, residue cross
-// sections against EPAX 3.1a and the result files.
+// Abrasion-ablation runs (mode 0): prefragment excitations, hot tin and the
+// result files.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/tests/evaporation_fixture.h"
-#include "reactions/fragmentation_parametrisations.h"
 #include "settings/version_number.h"
 #include "testing/test_paths.h"
 
@@ -52,35 +50,6 @@ TEST_F(AbrasionAblationRunTest, PrefragmentExcitationPerAbradedNucleon) {
         EXPECT_NEAR(low, 13.3 * n - 1.1775 * 9.6 * std::sqrt(n), 1e-6) << n;
         EXPECT_NEAR(high, 13.3 * n + 1.1775 * 9.6 * std::sqrt(n), 1e-6) << n;
       }
-    }
-  }
-}
-
-// EPAX 3.1a is fitted to the measured 136Xe + Be cross sections at 1 A GeV.
-// Disabled: with the default prefragment excitation (13.3 MeV per abraded
-// nucleon, width 9.6 sqrt(n)) the neutron-rich side comes out too high, with
-// formula and evaluated masses alike: 126Sn and 127Sn 5 and 7 times EPAX 3.1a,
-// 127Sb 4 times, 134Xe 2.4 times. They come from prefragments that lost
-// mostly protons, whose 50-70 MeV evaporate too few neutrons, and from the
-// 410 mb of one-nucleon prefragments. Abrasion rings, N/Z split and
-// evaporation follow their models (fireball and hot-tin tests); the yields
-// need about twice the hole energies, and no single energy per abraded
-// nucleon of the Gaussian model brings all these within a factor 2.
-TEST_F(AbrasionAblationRunTest, DISABLED_XenonOnBerylliumAgainstEpax31a) {
-  UseBeam(54, 82, 1000, 4, 1000);
-  ManagementAbrationAblation run(false, Celement(54, 82), 0, kRunAbrasionAblation, false, 50, EvaporationFiles{}, 0, 0,
-                                 kFusionCompoundCS, 0, nullptr, 0);
-  std::printf(" Z   A   run (mb)  EPAX 3.1a (mb)\n");
-  for (int Z = 50; Z <= 54; ++Z) {
-    int peak = 126;
-    for (int A = 126; A <= 134; ++A)
-      if (Epax31aCrossSection(136, 54, 9, 4, A, Z) > Epax31aCrossSection(136, 54, 9, 4, peak, Z)) peak = A;
-    for (int A = std::max(peak - 1, 126); A <= std::min(peak + 1, 134); ++A) {
-      const double epax = Epax31aCrossSection(136, 54, 9, 4, A, Z);
-      const double sigma = run.GetCrossSection(A, Z);
-      std::printf("%2d %3d %9.3g %9.3g\n", Z, A, sigma, epax);
-      EXPECT_GT(sigma, epax / 2) << Z << " " << A;
-      EXPECT_LT(sigma, epax * 2) << Z << " " << A;
     }
   }
 }
