@@ -1,11 +1,19 @@
-// An abrasion-ablation run of 136Xe at 1 A GeV on beryllium, from the
-// projectile down to Z 40, with the default options of the program.
+// Abrasion-ablation runs at 1 A GeV on beryllium with the program's options:
+// 136Xe from the projectile down to Z 40 (default options), and 238U down to
+// Z 70 with fission off and twice the default excitation per abraded nucleon,
+// compared with EPAX 3.1a (counters: the worst factor over the isotopes EPAX
+// puts above 0.1 mb and the largest centroid offset of Z 70-90, mass units).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/fireball.h"
+#include "deexcitation/tests/epax_comparison.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/projectile.h"
+#include "settings/evaporation_settings.h"
 
 namespace {
 
@@ -22,5 +30,29 @@ void BM_XenonOnBerylliumDownToZ40(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_XenonOnBerylliumDownToZ40)->Unit(benchmark::kMillisecond);
+
+void BM_UraniumOnBerylliumAgainstEpax31a(benchmark::State& state) {
+  DefaultExperiment experiment(0);
+  *gProjectile = Cproj(92, 146, 92, 1000.0, 1.0, kPnA);
+  gFireball->Update();
+  const int16_t fission = gEvaporationChannels[kChannelFission];
+  const double coefficient = gPrefragmentSettings.energyByAbradedMass[1];
+  gEvaporationChannels[kChannelFission] = 0;
+  gPrefragmentSettings.energyByAbradedMass[1] = 2 * coefficient;
+  double worst = 1, offset = 0;
+  for (auto _ : state) {
+    ManagementAbrationAblation run(false, *gProjectile, 0, kRunAbrasionAblation, false, 70, EvaporationFiles{}, 0, 0,
+                                   kFusionCompoundCS, 0, nullptr, 0);
+    for (const testing::ElementAgainstEpax& e : testing::CompareWithEpax31a(run, 238, 92, 9, 4, 70, 90, 0.1)) {
+      worst = std::max(worst, e.worstFactor);
+      offset = std::max(offset, std::fabs(e.centroid - e.epaxCentroid));
+    }
+  }
+  gEvaporationChannels[kChannelFission] = fission;
+  gPrefragmentSettings.energyByAbradedMass[1] = coefficient;
+  state.counters["worst_factor"] = worst;
+  state.counters["centroid_offset"] = offset;
+}
+BENCHMARK(BM_UraniumOnBerylliumAgainstEpax31a)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
