@@ -1,6 +1,7 @@
 #include "views/comments_dialog.h"
 
 #include "platform/ui/button_glyphs.h"
+#include "views/comment_lines.h"
 
 namespace zefa::ui {
 
@@ -10,7 +11,11 @@ constexpr int kTextCell = 581;
 
 TCommentsDlg::TCommentsDlg(QWidget* parent, std::string& text, int resourceId)
     : Dialog(parent, resourceId), text_(text) {
-  SetTextLimit(kTextCell, kCommentLength);
+  if (resourceId != kCommentLinesDialog) {
+    SetTextLimit(kTextCell, kCommentLength);
+  } else if (auto* lines = Control<TCommentLines>(kTextCell)) {
+    lines->SetMaxLength(kCommentLength);
+  }
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
 }
 

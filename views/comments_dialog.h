@@ -1,8 +1,9 @@
 #pragma once
-// TCommentsDlg: the "Comments" dialog (resource 1011) through which the user
-// types one comment or title line another part of the program owns. It edits
-// the caller's text in place on OK (at most kCommentLength characters); Quit
-// leaves the text as it was. The caller decides what happens after OK.
+// TCommentsDlg: the "Comments" dialog through which the user types a comment
+// or title that another part of the program owns: one line (resource 1011) or
+// several (1012, Ctrl+Enter begins a line). It edits the caller's text in
+// place on OK (at most kCommentLength characters); Quit leaves the text as it
+// was. The caller decides what happens after OK.
 
 #include <string>
 
@@ -11,6 +12,7 @@
 namespace zefa::ui {
 
 inline constexpr int kCommentsDialog = 1011;
+inline constexpr int kCommentLinesDialog = 1012;
 inline constexpr int kCommentLength = 199;
 
 class TCommentsDlg : public Dialog {
