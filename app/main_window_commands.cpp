@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/monte_carlo_launch.h"
 #include "app/optics_report_commands.h"
+#include "app/plot_dialog_installer.h"
 #include "app/preferences_dialog.h"
 #include "app/rate_charts.h"
 #include "app/reverse_configuration.h"
@@ -51,6 +52,7 @@
 namespace zefa {
 
 void TMainWindow::BindCommands() {
+  InstallPlotOptionDialogs();
   OnCommand(kCmSetupLayout, [this] { RefreshSetupAndMenus(); });
   OnCommand(kCmRefreshSetupAndMenus, [this] { RefreshSetupAndMenus(); });
   OnCommand(kCmRefreshIsoTable, [this] { RefreshIsoTable(); });

@@ -104,6 +104,8 @@ class TMyPlot {
   // distribution or one whose largest value is not positive.
   void SetCurveSecondary(int i, const distribution* errors);
   void SetCurveXErrors(int i, const distribution* errors);
+  // Whether curve i is drawn and exported; an index out of range is ignored.
+  void SetCurveVisible(int i, bool visible);
 
   // Mode 25 (value colours) or 35 (class colours); entries whose value is
   // -777 are skipped; extras and labels may be null.

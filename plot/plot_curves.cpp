@@ -206,4 +206,8 @@ void TMyPlot::SetCurveXErrors(int i, const distribution* errors) {
   Attach(curves_[i].xErrors, *errors);
 }
 
+void TMyPlot::SetCurveVisible(int i, bool visible) {
+  if (i >= 0 && i < static_cast<int>(curves_.size())) curves_[i].visible = visible;
+}
+
 }  // namespace zefa
