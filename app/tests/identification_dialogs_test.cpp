@@ -40,11 +40,17 @@ bool SameStyle(const PlotLabelStyle& a, const PlotLabelStyle& b) {
 class IdentificationDialogs : public ::testing::Test {
  protected:
   IdentificationDialogs()
-      : workDir_(gWorkDir, folder_.Path() + "/"), defaults_(gChartIdentSettings, PlotIdentSettings{}) {}
+      : workDir_(gWorkDir, folder_.Path() + "/"),
+        workInRoot_(gWorkInRoot, 0),
+        programDirWritable_(gProgramDirWritable, false),
+        defaults_(gChartIdentSettings, PlotIdentSettings{}) {}
   void TearDown() override { QApplication::processEvents(); }
 
   testing::TempFolder folder_;
+  // The settings file is the work directory's.
   ScopedValue<std::string> workDir_;
+  ScopedValue<int> workInRoot_;
+  ScopedValue<bool> programDirWritable_;
   ScopedValue<PlotIdentSettings> defaults_;
   testing_support::ScriptedUser user_;
 };
@@ -107,6 +113,9 @@ TEST_F(IdentificationDialogs, CellBordersShowTheSwatchAndItsColourIsTheBorderCol
   EXPECT_TRUE(swatch->isHidden());
   Press(dialog, 15351);
   EXPECT_FALSE(swatch->isHidden());
+  Press(dialog, 15351);
+  EXPECT_TRUE(swatch->isHidden());
+  Press(dialog, 15351);
   user_.Dialogs().QueueColour(Rgb(200, 10, 20));
   testing_support::ClickControl(dialog, 15353);
   Press(dialog, 1);

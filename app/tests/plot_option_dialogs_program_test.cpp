@@ -29,6 +29,7 @@
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
+#include "views/list_win.h"
 
 namespace zefa {
 namespace {
@@ -155,6 +156,17 @@ TEST_F(InstalledPlotDialogs, ExportsOfSeveralPlotsAreEnabledUpToSix) {
       EXPECT_EQ(window->ToolBox()->IsEnabled(id), plots <= 6) << plots << " plots, button " << id;
     EXPECT_TRUE(window->ToolBox()->IsEnabled(kCmLogScale));
   }
+}
+
+TEST_F(InstalledPlotDialogs, AWindowOfOnePlotIsNeverAsked) {
+  int asked = 0;
+  PlotDialogs().choosePlot = [&asked, choose = PlotDialogs().choosePlot](TGraph& g, int& plot) {
+    return ++asked, choose(g, plot);
+  };
+  auto window = Window(kPlotGridCurves, 1);
+  window->Command(kCmStatistics);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(window->findChildren<TListWin*>().size(), 1);  // the statistics of the only plot
 }
 
 TEST_F(InstalledPlotDialogs, TextExportOfFourPlotsWritesThePlotChosen) {
