@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/calculation_commands.h"
+#include "app/fragment_information_dialog.h"
 #include "platform/ui/command_ids.h"
 #include "app/mc_gate_lines.h"
 #include "app/monte_carlo_axis.h"
@@ -107,6 +108,8 @@ TCN_MC_Dlg::TCN_MC_Dlg(QWidget* parent, Creglage& nucleus, int block)
   OnCommand(kMcOpticsOrder, [this] { CmOpticsOrder(); });
   OnCommand(kMcToFileButton, [this] { CmCalculationToFile(); });
   OnCommand(kMcDistributionButton, [this] { CmDistributionCalculation(); });
+  OnCommand(kMcPrefragmentsButton, [this] { CmShowPrefragments(); });
+  connect(this, &QDialog::finished, this, [this] { CloseInformationDialogs(); });
   // The reaction list also decides whether the prefragments can be shown.
   OnChange(kMechanismChoiceList, [this] {
     StoreReactionChoice();
@@ -117,6 +120,7 @@ TCN_MC_Dlg::TCN_MC_Dlg(QWidget* parent, Creglage& nucleus, int block)
 // The plot windows are children that go with the dialog: they tell it nothing then.
 TCN_MC_Dlg::~TCN_MC_Dlg() {
   for (TMcTransGraph* window : findChildren<TMcTransGraph*>()) window->disconnect(this);
+  CloseInformationDialogs();
 }
 
 TCN_MC_Dlg::Axis TCN_MC_Dlg::AxisOf(bool x) {
@@ -384,6 +388,32 @@ void TCN_MC_Dlg::CmCalculationToFile() {
     gRayGenerator.locationBlocks[l] =
         l < gRayGenerator.locationCount ? BlockAt(lineBlocks_, gRayGenerator.locations[l]) : nullptr;
   CmOk();
+}
+
+void TCN_MC_Dlg::CmShowPrefragments() {
+  const ConjugateKinematics* record =
+      ComputeConjugateFragment(conjugate_, EditedFragment(), std::max(gChosenReaction, 0));
+  if (!record) {
+    User().MessageBox(kNoConjugateFragment, "Error!", mb::kIconError);
+    return;
+  }
+  auto* information = new TMCFisInfDlg(this, DescribeConjugateFragment(*record));
+  information->SetDeleteOnClose();
+  information->Create();
+  informations_.emplace_back(information);
+}
+
+std::vector<TMCFisInfDlg*> TCN_MC_Dlg::InformationDialogs() const {
+  std::vector<TMCFisInfDlg*> open;
+  for (const QPointer<TMCFisInfDlg>& information : informations_)
+    if (information && information->isVisible()) open.push_back(information);
+  return open;
+}
+
+void TCN_MC_Dlg::CloseInformationDialogs() {
+  for (const QPointer<TMCFisInfDlg>& information : informations_)
+    if (information) information->close();
+  informations_.clear();
 }
 
 void TCN_MC_Dlg::CmDistributionCalculation() {

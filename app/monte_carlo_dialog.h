@@ -7,9 +7,11 @@
 // dialog as they change; Quit closes, the close box also keeps the source.
 
 #include <QPointer>
+#include <memory>
 #include <vector>
 
 #include "app/monte_carlo_run.h"
+#include "montecarlo/conjugate_fragment.h"
 #include "editors/mechanisms/scan_request_dialogs.h"
 #include "plot/window/mc_transmission_window.h"
 
@@ -18,6 +20,8 @@ class BLOCK;
 }  // namespace zefa
 
 namespace zefa::ui {
+
+class TMCFisInfDlg;
 
 inline constexpr int kMonteCarloDialog = 1055;
 
@@ -81,6 +85,9 @@ class TCN_MC_Dlg : public TCN2reactDlg {
   // The run request as the controls give it; false when the axes are refused (the user was told).
   bool ReadRequest(McRunRequest& request);
 
+  // The fragment information dialogs opened by "Show Prefragments" and still open.
+  std::vector<TMCFisInfDlg*> InformationDialogs() const;
+
   // The close box keeps the source for the next dialog, then closes as Quit.
   void reject() override;
 
@@ -113,6 +120,10 @@ class TCN_MC_Dlg : public TCN2reactDlg {
   void ShowGate(int gate);
   void ShowReactionControls();
   void CmCalculationToFile();
+  // The kinematics of the dialog's nucleus as the chosen reaction's product,
+  // shown in a fragment information dialog of their own.
+  void CmShowPrefragments();
+  void CloseInformationDialogs();
   // The dialog's nucleus under the chosen reaction alone, calculated by the
   // main window under every mechanism, with its report.
   void CmDistributionCalculation();
@@ -130,6 +141,8 @@ class TCN_MC_Dlg : public TCN2reactDlg {
   bool rayFileRequest_ = false;
   bool ready_ = false;
   QPointer<TMcTransGraph> previous_;
+  std::unique_ptr<ConjugateKinematics> conjugate_;
+  std::vector<QPointer<TMCFisInfDlg>> informations_;
 };
 
 // The Monte Carlo menu items open this dialog (see app/monte_carlo_launch.h).

@@ -24,6 +24,7 @@
 #include "foundation/projectile.h"
 #include "foundation/random.h"
 #include "engine/setting_descriptions.h"
+#include "montecarlo/conjugate_fragment.h"
 #include "montecarlo/input_rays.h"
 #include "montecarlo/list_isotopes.h"
 #include "montecarlo/mc_trans_plot.h"
@@ -37,6 +38,7 @@
 #include "plot/mc_trans_isotope_run.h"
 #include "plot/window/mc_trajectory_window.h"
 #include "plot/window/mc_transmission_window.h"
+#include "reactions/two_body_kinematics.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/plot_options.h"
@@ -251,21 +253,6 @@ void OpenRayFile(TMcTransGraph& window, const McRunRequest& request, BLOCK* last
 }
 
 
-// One run per isotope followed, weighted by rate when the cross sections count.
-std::unique_ptr<McRecordSet> MakeRecords(const McRunRequest& request, const std::vector<Ccalc>& isotopes) {
-  auto records = std::make_unique<McRecordSet>();
-  records->AllocateMCRecords(static_cast<int>(isotopes.size()));
-  const bool unitWeight = request.source == kMcOneFragment || !(gOptions && gOptions->McCSUse);
-  const double beam = gProjectile ? gProjectile->GetIntensity(kPps) : 0;
-  for (const Ccalc& isotope : isotopes) {
-    auto run = std::make_unique<MC_TransPlot>(isotope, MechanismOf(request, isotope), request.x, request.y);
-    if (request.source == kMcInputRays) run->SetInputRays(gMcInputRaysFile);
-    records->AddMCRecord(std::make_unique<McTransIsotopeRun>(std::move(run), isotope, 0, unitWeight), beam);
-  }
-  records->SetDrawByRate(!unitWeight);
-  return records;
-}
-
 BLOCK* LastBlockOf(const McRecordSet& records) {
   return records.GetMCRecord(0) ? records.GetMCRecord(0)->LastBlock() : nullptr;
 }
@@ -284,6 +271,16 @@ TMcTransGraph* RunInPreviousWindow(TMcTransGraph& window, std::unique_ptr<McReco
   control.PressRunButton();
   BindMonteCarloStatistics(window, set, LastBlockOf(set));
   return &window;
+}
+
+// One fragment of fission or of the two-body reaction: the reaction sets the
+// momentum as it sets the angles, and must give the fragment.
+bool HasConjugateFragment(const McRunRequest& request) {
+  if (request.source != kMcOneFragment || request.reaction < kFusionFission || request.reaction > kTwoBodyReaction)
+    return true;
+  gOptions->McReactionMom = gOptions->McReactionAng;
+  std::unique_ptr<ConjugateKinematics> record;
+  return ComputeConjugateFragment(record, request.nucleus, request.reaction) != nullptr;
 }
 
 // The nuclei of the request that may be made in a secondary target.
@@ -336,6 +333,27 @@ std::optional<McRefusal> RefuseMcRun(const McRunRequest& request) {
     return Refusal("The envelope mode can work only with some parameters.\nUse one of\nX,X',Y,Y',P,R,\nA,E,TKE,M,Br,v",
                    "check settings!");
   return std::nullopt;
+}
+
+std::unique_ptr<McRecordSet> MakeMcRecords(const McRunRequest& request) {
+  const std::vector<Ccalc> isotopes = Isotopes(request);
+  auto records = std::make_unique<McRecordSet>(request.source);
+  records->AllocateMCRecords(static_cast<int>(isotopes.size()));
+  const bool unitWeight = request.source == kMcOneFragment || !(gOptions && gOptions->McCSUse);
+  const double beam = gProjectile ? gProjectile->GetIntensity(kPps) : 0;
+  const int targetColumn = gTargetBlock ? gTargetBlock->FirstResultColumn() : 0;
+  const double e0 = MidTargetBeamEnergy();
+  std::unique_ptr<ConjugateKinematics> conjugate;
+  for (const Ccalc& isotope : isotopes) {
+    const int mechanism = MechanismOf(request, isotope);
+    auto run = std::make_unique<MC_TransPlot>(isotope, mechanism, request.x, request.y);
+    run->SetKinematics(ConjugateRunKinematics(conjugate, isotope, mechanism, e0));
+    if (request.source == kMcInputRays) run->SetInputRays(gMcInputRaysFile);
+    auto isotopeRun = std::make_unique<McTransIsotopeRun>(std::move(run), isotope, targetColumn, unitWeight);
+    records->AddMCRecord(std::move(isotopeRun), beam);
+  }
+  records->SetDrawByRate(!unitWeight);
+  return records;
 }
 
 bool ConfirmSecondaryProduction(QWidget* parent, const McRunRequest& request) {
@@ -410,13 +428,17 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
     User().MessageBox(refusal->text, refusal->caption, mb::kIconError);
     return nullptr;
   }
+  if (!HasConjugateFragment(request)) {
+    User().MessageBox(kNoConjugateFragment, "Error!", mb::kIconError);
+    return nullptr;
+  }
   if (!ConfirmSecondaryProduction(parent, request)) return nullptr;
-  const std::vector<Ccalc> isotopes = Isotopes(request);
-  if (isotopes.empty()) {
+  std::unique_ptr<McRecordSet> records = MakeMcRecords(request);
+  if (records->GetMCRecordCount() == 0) {
     User().MessageBox("No isotope of the list is produced in the target!\nCheck file!", "Error!", mb::kIconError);
     return nullptr;
   }
-  if (previous) return RunInPreviousWindow(*previous, MakeRecords(request, isotopes));
+  if (previous) return RunInPreviousWindow(*previous, std::move(records));
   const int mode = McPlotMode(request.x.type, request.y.type);
   TrialPlan plan;
   plan.mode = mode;
@@ -430,7 +452,6 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
   TMyPlot& plot = window->Plot(0);
   plot.SetMode(mode);
 
-  auto records = MakeRecords(request, isotopes);
   McRecordSet& set = *records;
   window->SetRecords(std::move(records));
   if (set.InitializeMCRecords() < 0) {

@@ -7,6 +7,7 @@
 // (12074) and the start of the window's event run. A run may instead go on in
 // the window of the previous one.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@ class QWidget;
 
 namespace zefa {
 
+class McRecordSet;
 class TMcTransGraph;
 
 // Isotope sources of a run.
@@ -33,6 +35,9 @@ struct McRunRequest {
 
 // 29 with an energy-deposition axis (type 15), else 30 with an envelope axis (14), else 28.
 int McPlotMode(int xType, int yType);
+
+// A fragment of fission or of the two-body reaction that its reaction cannot give.
+inline constexpr const char* kNoConjugateFragment = "There is not a conjugate fission fragment for this case!";
 
 // A message box's text and caption.
 struct McRefusal {
@@ -64,6 +69,13 @@ std::string McAxisTitle(const TransPlot_component& axis, bool into);
 // them; the user may correct the method or have the main window calculate the
 // records. False: the run does not start (the user was told or asked).
 bool ConfirmSecondaryProduction(QWidget* parent, const McRunRequest& request);
+
+// One run per isotope the request follows, each with its weight from its
+// production and transmission (1 for one fragment and without "CS_use") and,
+// under mechanisms 2 to 7, the kinematics of its conjugate fragment at the
+// beam energy in the middle of the target. The runs of one fragment and of the
+// isotope list have their transmission computed again as they are added.
+std::unique_ptr<McRecordSet> MakeMcRecords(const McRunRequest& request);
 
 // Checks the request (refusals are told to the user), makes and starts the
 // window; null when it was refused or no isotope could be prepared. With a

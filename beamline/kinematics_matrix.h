@@ -71,7 +71,10 @@ class MatrixKinem {
   double BuildForMonteCarlo(const Celement& fragment, const FissileNucleus* fissile, DifCcross* dcs,
                             double beamEnergy, double fissileExcitation, bool fissionKinematics, int slot);
 
+  // The fissile nucleus, or the projectile when the reaction has none.
   const Celement& GetParentNucleus() const;
+  bool HasFissileNucleus() const { return fissile_ != nullptr; }
+  double ParentExcitation() const { return parentExcitation_; }
   double GetFissileEnergy() const { return beamEnergy_; }
   double ThetaMax() const { return thetaMax_; }
   double CmEnergy() const { return cmEnergy_; }
@@ -79,6 +82,8 @@ class MatrixKinem {
   const KinematicsSummary& Summary(int slot) const { return summary_[slot]; }
   const Celement& Fragment() const { return fragment_; }
   const Celement& Partner() const { return partner_; }
+  // The fragment after its evaporation (the nucleus the build was asked for).
+  const Celement& FinalFragment() const { return finalFragment_; }
   double FragmentExcitation() const { return fragmentExcitation_; }
   double PartnerExcitation() const { return partnerExcitation_; }
 

@@ -21,7 +21,6 @@
 #include "reactions/fission_model_cache.h"
 #include "beamline/kinematics_matrix.h"
 #include "reactions/momentum_width.h"
-#include "reactions/production_cross_section.h"
 #include "settings/debug_output.h"
 #include "settings/program_options.h"
 #include "tools/spectra/kinematics_matrix_files.h"
@@ -64,14 +63,6 @@ void FragmentationAngles(const Ccalc& nucleus, double energy, double kinetic,
   angles.DebugDump("angle after reaction, mrad");
 }
 
-// The user's differential cross section of the nucleus under the mechanism, null when none is stored.
-DifCcross* UserDifferential(const Ccalc& nucleus, int mechanism) {
-  if (gUserCrossSections == nullptr) return nullptr;
-  const int i = gUserCrossSections->Find(nucleus, mechanism);
-  if (i < 0 || gUserCrossSections->GetEntryType(i) != 2) return nullptr;
-  return gUserCrossSections->GetDifferential(i);
-}
-
 // Energy per nucleon of the reacting system: the fusion compound's velocity,
 // the abrasion-fission region's fissile nucleus, or the fragment's energy.
 double ReactingSystemEnergy(int mechanism, double energy, const FissionCS* fissile) {
@@ -90,17 +81,13 @@ double ReactingSystemEnergy(int mechanism, double energy, const FissionCS* fissi
 // kFissionModelOutdated.
 double KinematicAngles(const Ccalc& nucleus, int mechanism, double energy, double highest,
                        distribution& angles, double& sigmaR) {
-  FissionModelCache* cache = FissionModelOfMechanism(mechanism);
-  if (cache != nullptr && !cache->model) {
-    EPAX epax;
-    epax.CrossSection(nucleus.GetZ(), nucleus.GetA(), -1, true);
-  }
+  FissionModelCache* cache = PreparedFissionModel(mechanism, nucleus);
   if (cache != nullptr && !cache->model) return kNoFissionModel;
   const FissionCS* fissile = cache ? cache->model.get() : nullptr;
   const double systemEnergy = ReactingSystemEnergy(mechanism, energy, fissile);
   if (cache != nullptr && !cache->key.Matches(fissile, false)) return kFissionModelOutdated;
   const double excitation = fissile ? fissile->GetExcitationEnergy() : 0.0;
-  DifCcross* differential = UserDifferential(nucleus, mechanism);
+  DifCcross* differential = gUserCrossSections ? gUserCrossSections->FindDifferential(nucleus, mechanism) : nullptr;
 
   MatrixKinem& kinematics = gTargetBlock->Kinematics();
   auto build = [&](int slot) {

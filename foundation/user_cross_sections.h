@@ -72,6 +72,8 @@ class CSfile {
   // 2 with a differential, 1 without.
   int GetEntryType(int i) const;
   DifCcross* GetDifferential(int i);
+  // The differential of the entry Find gives; null when none.
+  DifCcross* FindDifferential(const Celement& nucleus, int mechanism) { return GetDifferential(Find(nucleus, mechanism)); }
   int GetZ(int i) const;
   int GetN(int i) const;
   double GetExcitationMean(int i) const;

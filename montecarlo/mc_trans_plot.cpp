@@ -10,7 +10,6 @@
 #include "beamline/beam_offset.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
-#include "reactions/abrasion_fission_regions.h"
 #include "matter/charge_state_models.h"
 #include "reactions/mechanism_cross_sections.h"
 #include "matter/residual_energy.h"
@@ -22,6 +21,7 @@
 #include "foundation/random.h"
 #include "foundation/user_cross_sections.h"
 #include "montecarlo/beam_phase_space_draw.h"
+#include "montecarlo/conjugate_fragment.h"
 #include "montecarlo/input_rays.h"
 #include "montecarlo/ray_windows.h"
 #include "numerics/distribution.h"
@@ -30,7 +30,6 @@
 #include "platform/system/user_file_limits.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/fragmentation_settings.h"
-#include "reactions/fusion_compound.h"
 #include "beamline/kinematic_distributions.h"
 #include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
@@ -180,8 +179,7 @@ int MC_TransPlot::PrepareIsotope() {
   midTargetEnergy_ = ResidualEnergy(*gProjectile, beamEnergy, gTargetBlock->Material(), gTargetBlock->Thickness() / 2);
   if (kinematics_) {
     if (midTargetEnergy_ <= 1e-5) midTargetEnergy_ = beamEnergy / 2;
-    if (mechanism_ == kFusionFission && gFusionCompound)
-      midTargetEnergy_ *= std::pow(gFusionCompound->GetProjectileMass() / gFusionCompound->GetNuclearMass(), 2);
+    if (mechanism_ == kFusionFission) midTargetEnergy_ *= std::pow(FusionMassRatio(), 2);
     kinematics_->SetEnergy(midTargetEnergy_);
   }
 
@@ -336,10 +334,7 @@ double MC_TransPlot::EnergyFromMomentumDistribution(double e, bool prepare) {
 bool MC_TransPlot::CreateTwoBodyProduct(double e) {
   if (!kinematics_) return false;
   const double thetaCm = userAngleSampler_ ? userAngleSampler_->Sample() : std::acos(2 * Random() - 1) * 180 / M_PI;
-  if (mechanism_ == kFusionFission && gFusionCompound)
-    e = EnergyFromBeta(BetaFromEnergy(e) * gFusionCompound->GetProjectileMass() / gFusionCompound->GetNuclearMass());
-  if (mechanism_ >= kAbrasionFissionLow && mechanism_ <= kAbrasionFissionHigh && gOptions->AbrasionFissionVelocity != 0)
-    e = AbrasionFissionEnergy(mechanism_ - kAbrasionFissionLow, e);
+  e = FissileSystemEnergy(mechanism_, e);
   const double beamEnergyPerNucleon = static_cast<double>(kinematics_->projectile.energyPerMass);
   if (gOptions->McReactionMom == 0) {
     DrawProductExcitations();

@@ -70,6 +70,7 @@ class MC_TransPlot : public MC_Trans_Base {
 
   // The two-body kinematics of mechanisms 2 to 7, before PrepareIsotope.
   void SetKinematics(std::unique_ptr<ReactionCinematique> kinematics);
+  const ReactionCinematique* Kinematics() const { return kinematics_.get(); }
   // Rays-file values recorded at every block with these settings; their location blocks
   // (set) extend how far events are followed.
   void WriteRays(const s_RayFileData& settings);

@@ -34,7 +34,7 @@ class McIsotopeRun {
   // The isotope is drawn with weight 1 instead of its rate.
   virtual bool UnitWeight() const = 0;
   virtual const Ccalc& Fragment() const = 0;
-  // The result index of the run's target block.
+  // The first result column of the run's target block.
   virtual int TargetResultIndex() const = 0;
   // Recomputes the fragment's analytical transmission.
   virtual void RefreshTransmission() = 0;
@@ -51,13 +51,16 @@ class McIsotopeRun {
 };
 
 // The weight of an isotope from its fragment's results R and the target
-// block's result index k: R[0] R[8 + k] / R[6] (0 when R[6] <= 1e-50), times
-// R[k] for fragments of mechanisms 9 to 11.
+// block's first result column k: R[0] R[8 + k] / R[6] (0 when R[6] <= 1e-50),
+// times R[k] for fragments of mechanisms 9 to 11: the rate produced in the
+// target with its secondary reactions, before any transmission loss.
 double IsotopeWeight(const Ccalc& fragment, int k);
 
 class McRecordSet final : public McEventSource {
  public:
-  // Record kinds 0 and 2 recompute the analytical transmission of each isotope added.
+  // The record kind is the isotope source of the run: kinds 0 (one fragment)
+  // and 2 (the isotope list) recompute the analytical transmission of each
+  // isotope added, whose results are not those of a calculation.
   explicit McRecordSet(int recordKind = 1) : recordKind_(recordKind) {}
 
   // Frees the previous set; capacity < 1 leaves it empty and is returned, else 1.

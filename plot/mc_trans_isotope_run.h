@@ -1,8 +1,8 @@
 #pragma once
 // McTransIsotopeRun: one isotope of a Monte Carlo transmission plot (mode 28)
 // as its record set draws it: the isotope's MC_TransPlot run object, the
-// fragment whose results give its weight and the result index of the run's
-// target block.
+// fragment whose results give its weight and the first result column of the
+// run's target block.
 
 #include <memory>
 

@@ -23,5 +23,8 @@ inline std::array<FissionModelCache, 3> gAbrasionFissionCS;
 
 // The cache of mechanism 2 to 6; null for any other.
 FissionModelCache* FissionModelOfMechanism(int mechanism);
+// The same, its model made by a cross-section calculation of the nucleus under
+// the mechanism when it has none yet (it may still have none afterwards).
+FissionModelCache* PreparedFissionModel(int mechanism, const Celement& nucleus);
 
 }  // namespace zefa
