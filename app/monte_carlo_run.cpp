@@ -508,7 +508,9 @@ TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& 
   if (trajectories) {
     const double length = mode == kPlotRateDensity ? 1.1 * McLayerThickness(line.block) : 1.01 * EnvelopeLength(line);
     const McRange limits = McParameterLimits(line.type);
-    (plan.lineAlongX ? x : y) = {std::max(0.0, limits.low), std::min(length, limits.high)};
+    McRange& along = plan.lineAlongX ? x : y;
+    along.low = std::max(0.0, limits.low);
+    along.high = std::min(length, limits.high);
   }
   plot.SetLayout(0, 1000, 900, 0, 2, x.low, x.high, y.low, y.high, false, true, false);
   if (mode == kPlotRateDensity) {
