@@ -30,6 +30,7 @@ distribution2& distribution2::Assign(const distribution& source) {
   distribution::Assign(source);
   x_.resize(n_ + 1);
   for (int i = 0; i <= n_; ++i) x_[i] = GetX(i);
+  XChanged();
   return *this;
 }
 
@@ -38,6 +39,7 @@ distribution2& distribution2::AssignData(const distribution2& source) {
   splineValid_ = false;
   distribution::Assign(source);
   x_ = source.x_;
+  XChanged();
   return *this;
 }
 
@@ -47,6 +49,7 @@ void distribution2::AddToBin(int i, double v) { PutValue(i, values_[i] + v); }
 
 void distribution2::SetX(int i, double x) {
   x_[i] = x;
+  XChanged();
   ResetStatistics();
 }
 
@@ -77,6 +80,7 @@ void distribution2::SetXFromGrid(const distribution& grid) {
 void distribution2::ExtractX(double* out) {
   std::copy(x_.begin(), x_.end(), out);
   for (int i = 0; i <= n_; ++i) x_[i] = GetX(i);
+  XChanged();
   ResetStatistics();
 }
 
@@ -103,6 +107,7 @@ void distribution2::KeepPoints(int lo, int hi) {
 // --- Order and range ---------------------------------------------------------------------
 
 void distribution2::UpdateRange() {
+  XChanged();
   xmin_ = x_[0];
   xmax_ = x_[n_];
   RecomputeStep();
@@ -161,17 +166,23 @@ void distribution2::SetRange(double x1, double x2) {
   ResetStatistics();
 }
 
-int distribution2::LowIndex() const {
-  return static_cast<int>(std::min_element(x_.begin(), x_.end()) - x_.begin());
+const distribution2::XOrder& distribution2::CurrentXOrder() const {
+  if (!xOrderValid_) {
+    xOrder_.lowIndex = static_cast<int>(std::min_element(x_.begin(), x_.end()) - x_.begin());
+    xOrder_.highIndex = static_cast<int>(std::max_element(x_.begin(), x_.end()) - x_.begin());
+    xOrder_.low = x_[xOrder_.lowIndex];
+    xOrder_.high = x_[xOrder_.highIndex];
+    xOrder_.direction = ArrayDirection(x_.data(), n_ + 1);
+    xOrderValid_ = true;
+  }
+  return xOrder_;
 }
 
-int distribution2::HighIndex() const {
-  return static_cast<int>(std::max_element(x_.begin(), x_.end()) - x_.begin());
-}
-
-double distribution2::LowX() const { return x_[LowIndex()]; }
-double distribution2::HighX() const { return x_[HighIndex()]; }
-int distribution2::Direction() const { return ArrayDirection(x_.data(), n_ + 1); }
+int distribution2::LowIndex() const { return CurrentXOrder().lowIndex; }
+int distribution2::HighIndex() const { return CurrentXOrder().highIndex; }
+double distribution2::LowX() const { return CurrentXOrder().low; }
+double distribution2::HighX() const { return CurrentXOrder().high; }
+int distribution2::Direction() const { return CurrentXOrder().direction; }
 
 int distribution2::MinValidIndex() const {
   int found = -1;

@@ -158,25 +158,27 @@ class distribution2 : public distribution {
 
  private:
   // The extent and direction of the x values, which every interval search
-  // needs: found once for a sweep over many x.
+  // needs: found when first asked after the x values changed.
   struct XOrder {
+    int lowIndex;
+    int highIndex;
     double low;
     double high;
     int direction;
   };
-  XOrder CurrentXOrder() const;
+  const XOrder& CurrentXOrder() const;
+  // Every write to x_ calls this, so that the next search finds the order anew.
+  void XChanged() { xOrderValid_ = false; }
   // Interval holding x: false when x lies outside the points or they are
   // mixed; exact receives the index of a point at x (-1 when none).
-  bool FindInterval(double x, const XOrder& xo, int& m, int& exact) const;
-  double InterpolateIn(const XOrder& xo, double x, int order, bool logFlag, bool clampFlag);
-  double ThreePointIn(const XOrder& xo, double x, int order, bool logFlag, bool clampFlag);
-  double BlendIn(const XOrder& xo, double x, int order, bool logFlag, bool clampFlag);
-  double IntervalAreaIn(const XOrder& xo, int i, double* meanX = nullptr);
+  bool FindInterval(double x, int& m, int& exact) const;
   double SideSigma(int side, int mode, double* centre);
   // The point list on a new abscissa array with the given values.
   void ReplacePoints(std::vector<double> x, std::vector<double> values);
 
   std::vector<double> x_;
+  mutable XOrder xOrder_{};
+  mutable bool xOrderValid_ = false;
 };
 
 }  // namespace zefa

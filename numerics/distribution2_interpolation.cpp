@@ -17,9 +17,8 @@ double Clamped(double v, bool clampFlag) { return clampFlag && v < 0 ? 0.0 : v; 
 
 }  // namespace
 
-distribution2::XOrder distribution2::CurrentXOrder() const { return {LowX(), HighX(), Direction()}; }
-
-bool distribution2::FindInterval(double x, const XOrder& xo, int& m, int& exact) const {
+bool distribution2::FindInterval(double x, int& m, int& exact) const {
+  const XOrder& xo = CurrentXOrder();
   exact = -1;
   if (x < xo.low || x > xo.high) return false;
   const int direction = xo.direction;
@@ -36,8 +35,10 @@ bool distribution2::FindInterval(double x, const XOrder& xo, int& m, int& exact)
     if (x_[m] == x) exact = m;
     return true;
   }
-  int k = 1;
-  while (k < n_ && x_[k] > x) ++k;
+  // Falling: the smallest k in 1..N-1 with x[k] <= x, else N.
+  const int k = static_cast<int>(std::partition_point(x_.begin() + 1, x_.begin() + n_,
+                                                      [x](double xk) { return xk > x; }) -
+                                 x_.begin());
   m = k - 1;
   if (x_[k] == x) exact = k;
   return true;
@@ -63,14 +64,10 @@ double distribution2::InterpolateLinearAt(double x, int m, bool logFlag, bool cl
 }
 
 double distribution2::InterpolateThreePoint(double x, int order, bool logFlag, bool clampFlag) {
-  return ThreePointIn(CurrentXOrder(), x, order, logFlag, clampFlag);
-}
-
-double distribution2::ThreePointIn(const XOrder& xo, double x, int order, bool logFlag, bool clampFlag) {
   if (order == 4 && !logFlag) return SplineValue(x, 0, false);
   if (order >= 3 && n_ < 2) order = 2;
   int m, exact;
-  if (!FindInterval(x, xo, m, exact)) return 0.0;
+  if (!FindInterval(x, m, exact)) return 0.0;
   if (exact >= 0) return values_[exact];
   int p0 = m, p1 = m + 1, p2 = m + 2;
   if (order >= 3 && p2 > n_) {
@@ -95,14 +92,10 @@ double distribution2::ThreePointIn(const XOrder& xo, double x, int order, bool l
 }
 
 double distribution2::InterpolateBlend(double x, int order, bool logFlag, bool clampFlag) {
-  return BlendIn(CurrentXOrder(), x, order, logFlag, clampFlag);
-}
-
-double distribution2::BlendIn(const XOrder& xo, double x, int order, bool logFlag, bool clampFlag) {
   if (order == 4 && !logFlag) return SplineValue(x, 0, false);
   if (order >= 3 && n_ < 2) order = 2;
   int m, exact;
-  if (!FindInterval(x, xo, m, exact)) return 0.0;
+  if (!FindInterval(x, m, exact)) return 0.0;
   if (exact >= 0) return values_[exact];
   if (logFlag) {
     const bool lowNonPositive = values_[m] <= 0, highNonPositive = values_[m + 1] <= 0;
@@ -153,20 +146,16 @@ double distribution2::BlendIn(const XOrder& xo, double x, int order, bool logFla
 }
 
 double distribution2::Interpolate(double x, int order, bool logFlag, bool clampFlag) {
-  return InterpolateIn(CurrentXOrder(), x, order, logFlag, clampFlag);
-}
-
-double distribution2::InterpolateIn(const XOrder& xo, double x, int order, bool logFlag, bool clampFlag) {
   if (order > 4 || order < 2) order = 2;
-  const double blend = BlendIn(xo, x, order, logFlag, clampFlag);
-  const double threePoint = ThreePointIn(xo, x, order, logFlag, clampFlag);
+  const double blend = InterpolateBlend(x, order, logFlag, clampFlag);
+  const double threePoint = InterpolateThreePoint(x, order, logFlag, clampFlag);
   bool linear = (blend == 0) != (threePoint == 0);
   if (logFlag && !linear) {
     linear = (threePoint != 0 && std::fabs((blend - threePoint) / threePoint) > 1) ||
              (blend != 0 && std::fabs((blend - threePoint) / blend) > 1);
   }
   if (!linear) return threePoint;
-  return order == 2 ? blend * 0.99999 : BlendIn(xo, x, 2, logFlag, clampFlag);
+  return order == 2 ? blend * 0.99999 : InterpolateBlend(x, 2, logFlag, clampFlag);
 }
 
 double distribution2::InterpolateOrEdge(double x, int order, bool logFlag, bool clampFlag) {

@@ -14,20 +14,18 @@ namespace zefa {
 
 int distribution2::AddInterpolated(distribution2& source, int order, bool logFlag, bool clampFlag,
                                    bool edgeFlag) {
-  const XOrder xo = source.CurrentXOrder();
   for (int i = 0; i <= n_; ++i) {
     AddValue(i, edgeFlag ? source.InterpolateOrEdge(x_[i], order, logFlag, clampFlag)
-                         : source.InterpolateIn(xo, x_[i], order, logFlag, clampFlag));
+                         : source.Interpolate(x_[i], order, logFlag, clampFlag));
   }
   return n_;
 }
 
 void distribution2::SetValuesFrom(distribution2& source, int order, bool logFlag, bool clampFlag,
                                   bool edgeFlag) {
-  const XOrder xo = source.CurrentXOrder();
   for (int i = 0; i <= n_; ++i) {
     const double v = edgeFlag ? source.InterpolateOrEdge(x_[i], order, logFlag, clampFlag)
-                              : source.InterpolateIn(xo, x_[i], order, logFlag, clampFlag);
+                              : source.Interpolate(x_[i], order, logFlag, clampFlag);
     values_[i] = clampFlag && v < 0 ? 0.0 : v;
   }
   unit_ = source.unit_;
@@ -89,6 +87,7 @@ void distribution2::Densify() {
   for (int i = 0; i <= n_; ++i) {
     if (values_[i] == kAbsentValue || x_[i] == kAbsentValue) values_[i] = x_[i] = kAbsentValue;
   }
+  XChanged();
   std::vector<double> x, values;
   int previous = -1;   // last valid point
   int runLength = 0;   // points merged into the last new point
@@ -129,9 +128,8 @@ double distribution2::TransformVariable(double* u, int mode, const double* targe
     std::vector<int> ranks(count);
     SortAscendingRank(count, u, ranks.data());
     std::vector<double> accumulated(count, 0.0);
-    const XOrder xo = CurrentXOrder();
     for (int i = 0; i < n_; ++i) {
-      const double area = IntervalAreaIn(xo, i);
+      const double area = IntervalArea(i);
       const int r1 = std::min(ranks[i], ranks[i + 1]), r2 = std::max(ranks[i], ranks[i + 1]);
       double width = std::fabs(u[r1] - u[r2]);
       if (width == 0) width = 1.0;

@@ -10,14 +10,12 @@
 
 namespace zefa {
 
-double distribution2::IntervalArea(int i, double* meanX) { return IntervalAreaIn(CurrentXOrder(), i, meanX); }
-
-double distribution2::IntervalAreaIn(const XOrder& xo, int i, double* meanX) {
+double distribution2::IntervalArea(int i, double* meanX) {
   if (i >= n_) return 0.0;
   if (meanX != nullptr) *meanX = 0.0;
   if (std::fabs(x_[i + 1] - x_[i]) < 1e-10) return 0.0;
   distribution piece(x_[i], x_[i + 1], 8);
-  for (int k = 0; k <= 8; ++k) piece.PutValue(k, InterpolateIn(xo, piece.GetX(k), 2, false, true));
+  for (int k = 0; k <= 8; ++k) piece.PutValue(k, Interpolate(piece.GetX(k), 2, false, true));
   const double area = piece.IntegralSimpson();
   if (area <= 0) return 0.0;
   if (meanX != nullptr) *meanX = piece.Mean();
@@ -25,9 +23,8 @@ double distribution2::IntervalAreaIn(const XOrder& xo, int i, double* meanX) {
 }
 
 double distribution2::Integral() {
-  const XOrder xo = CurrentXOrder();
   double sum = 0.0;
-  for (int i = 0; i < n_; ++i) sum += IntervalAreaIn(xo, i);
+  for (int i = 0; i < n_; ++i) sum += IntervalArea(i);
   return sum;
 }
 
@@ -92,10 +89,9 @@ double distribution2::ComputeMeanAndSigma() {
     if (values_[i] < 0) SetValue(i, 0.0);
   }
   std::vector<double> weights(n_), centres(n_);
-  const XOrder xo = CurrentXOrder();
   double total = 0.0;
   for (int i = 0; i < n_; ++i) {
-    weights[i] = IntervalAreaIn(xo, i, &centres[i]);
+    weights[i] = IntervalArea(i, &centres[i]);
     total += weights[i];
   }
   ResetStatistics();
@@ -169,10 +165,9 @@ double distribution2::SideSigma(int side, int mode, double* centre) {
 double distribution2::Median() {
   const double half = Integral() / 2;
   if (half <= 0) return kAbsentValue;
-  const XOrder xo = CurrentXOrder();
   double running = 0.0;
   for (int i = 0; i < n_; ++i) {
-    const double area = IntervalAreaIn(xo, i);
+    const double area = IntervalArea(i);
     if (running + area < half) {
       running += area;
       continue;
