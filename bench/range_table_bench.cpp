@@ -7,6 +7,7 @@
 #include "matter/residual_energy.h"
 #include "foundation/compound.h"
 #include "foundation/nucleus.h"
+#include "platform/energyloss/lindhard_sorensen.h"
 
 namespace {
 
@@ -66,5 +67,19 @@ void BM_RangeTableBuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RangeTableBuild)->Arg(6)->Arg(92)->Unit(benchmark::kMillisecond);
+
+// The first table of 238U in beryllium, with the Lindhard-Sorensen terms of its charges still
+// to be summed.
+void BM_FirstRangeTableOfUraniumInBeryllium(benchmark::State& state) {
+  const Compound beryllium(4, 1.0, zefa::kMgPerCm2);
+  for (auto _ : state) {
+    state.PauseTiming();
+    zefa::ResetRangeTables();
+    zefa::ClearLindhardSorensenTables();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(zefa::SelectRangeTable(Uranium(), beryllium));
+  }
+}
+BENCHMARK(BM_FirstRangeTableOfUraniumInBeryllium)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "matter/stopping_power.h"
 #include "matter/tests/energy_loss_fixtures.h"
 #include "platform/energyloss/helium_based_stopping.h"
 #include "settings/program_options.h"
@@ -110,6 +111,34 @@ TEST_F(RangeTables, RangesAgreeWithReferenceTables) {
   for (const Case& c : cases) {
     const double range = Range(c.ion, c.energy, c.material) * c.ionMass / c.ion.GetNuclearMass();
     EXPECT_NEAR(range / c.range, 1.0, c.tolerance) << c.ion.GetText() << " " << c.energy;
+  }
+}
+
+// The Lindhard-Sorensen terms are summed only where a table needs them; ranges and stopping
+// powers of 238U in beryllium stay those of tables summed over their whole span.
+TEST_F(RangeTables, UraniumInBerylliumAsWithFullySummedCorrections) {
+  gOptions->EnergyLoss = kStoppingAtimaLS;
+  gOptions->EnergyStraggling = 1;
+  struct Case {
+    double energy;    // MeV/u
+    double range;     // mg/cm2
+    double stopping;  // MeV per mg/cm2
+  };
+  const Case cases[] = {
+      {0.01, 0.11404910494032555, 21.13485775854863},
+      {3.0, 8.6252317385665123, 120.82666472112777},
+      {20.0, 46.462491319810376, 84.743551767556966},
+      {150.0, 728.21301825726971, 33.823035779790295},
+      {1000.0, 10915.498753968004, 16.492012702494591},
+      {20000.0, 296349.62306610832, 16.391709115333477},
+  };
+  const Celement uranium = Ion(92, 238);
+  const Compound beryllium = Element(4);
+  for (const Case& c : cases) {
+    EXPECT_NEAR(Range(uranium, c.energy, beryllium) / c.range, 1.0, 1e-4) << c.energy;
+    EXPECT_NEAR(StoppingPower(uranium, beryllium, c.energy, kStoppingAtimaLS) / c.stopping, 1.0,
+                1e-4)
+        << c.energy;
   }
 }
 

@@ -44,14 +44,45 @@ struct Collision {
 
   double S(int n) const { return std::sqrt(static_cast<double>(n) * n - alphaZ * alphaZ); }
   double ArgGamma(double s) const { return LogGamma({s + 1.0, eta}).imag(); }
-  double Phase(int kappa, double s, double argGamma) const {
-    return CoulombPhaseShift(kappa, s, argGamma, eta, gamma) + sizeShifts.Of(kappa);
+  double CoulombPhase(int kappa, double s, double argGamma) const {
+    return CoulombPhaseShift(kappa, s, argGamma, eta, gamma);
   }
 };
 
-}  // namespace
+// The series of the point charge and of the charged sphere, summed in one pass over the
+// Coulomb phases that both share.
+struct PointAndSized {
+  double point;
+  double sized;
+};
 
-double LindhardSorensenSum(double z, double betaGamma, double massNumber) {
+// The stopping series over kappa = +k and -(k+1) for one set of phases.
+class StoppingSeries {
+ public:
+  explicit StoppingSeries(double deltaMinusOne) : deltaMinus_(deltaMinusOne) {}
+
+  void Add(double kd, double eta2, double gamma, double deltaPlus, double deltaMinusNext) {
+    const double plusWeight = kd / eta2 * (kd - 1.0) / (2.0 * kd - 1.0);
+    const double minusWeight = kd / eta2 * (kd + 1.0) / (2.0 * kd + 1.0);
+    term_ = plusWeight * Square(std::sin(deltaPlus - deltaPlusPrev_)) +
+            minusWeight * Square(std::sin(deltaMinus_ - deltaMinusNext)) +
+            kd / (4.0 * kd * kd - 1.0) / (gamma * gamma * kd * kd + eta2) - 1.0 / kd;
+    sum_ += term_;
+    deltaPlusPrev_ = deltaPlus;
+    deltaMinus_ = deltaMinusNext;
+  }
+  // Terms fall off as 1/k^2 once k exceeds eta; the tail beyond kMax is added as
+  // (last term) x (kMax + 1/2).
+  double Total(int kMax) const { return sum_ + term_ * (kMax + 0.5); }
+
+ private:
+  double deltaPlusPrev_ = 0.0;  // delta_{k-1}; its weight vanishes for k = 1
+  double deltaMinus_;
+  double sum_ = 0.0;
+  double term_ = 0.0;
+};
+
+PointAndSized LindhardSorensenSums(double z, double betaGamma, double massNumber) {
   double scale = 1.0;
   if (z > kMaxPointCharge) {
     scale = Square(z / kMaxPointCharge);
@@ -59,50 +90,33 @@ double LindhardSorensenSum(double z, double betaGamma, double massNumber) {
   }
   const Collision c(z, betaGamma, massNumber);
   const double eta2 = c.eta * c.eta;
-  // Terms fall off as 1/k^2 once k exceeds eta; the tail beyond kMax is added as
-  // (last term) x (kMax + 1/2).
   const int kMax = 100 + static_cast<int>(20.0 * c.eta);
 
   double sPrev = c.S(1);
   double argPrev = c.ArgGamma(sPrev);
-  double deltaPlusPrev = 0.0;  // delta_{k-1}; its weight vanishes for k = 1
-  double deltaMinus = c.Phase(-1, sPrev, argPrev);
-  double sum = 0.0;
-  double term = 0.0;
+  const double coulombMinusOne = c.CoulombPhase(-1, sPrev, argPrev);
+  StoppingSeries point(coulombMinusOne);
+  StoppingSeries sized(coulombMinusOne + c.sizeShifts.Of(-1));
   for (int k = 1; k <= kMax; ++k) {
     const double kd = k;
-    const double deltaPlus = c.Phase(k, sPrev, argPrev);
+    const double coulombPlus = c.CoulombPhase(k, sPrev, argPrev);
     const double sNext = c.S(k + 1);
     const double argNext = c.ArgGamma(sNext);
-    const double deltaMinusNext = c.Phase(-(k + 1), sNext, argNext);
-    const double plusWeight = kd / eta2 * (kd - 1.0) / (2.0 * kd - 1.0);
-    const double minusWeight = kd / eta2 * (kd + 1.0) / (2.0 * kd + 1.0);
-    term = plusWeight * Square(std::sin(deltaPlus - deltaPlusPrev)) +
-           minusWeight * Square(std::sin(deltaMinus - deltaMinusNext)) +
-           kd / (4.0 * kd * kd - 1.0) / (c.gamma * c.gamma * kd * kd + eta2) - 1.0 / kd;
-    sum += term;
-    deltaPlusPrev = deltaPlus;
-    deltaMinus = deltaMinusNext;
+    const double coulombMinusNext = c.CoulombPhase(-(k + 1), sNext, argNext);
+    point.Add(kd, eta2, c.gamma, coulombPlus, coulombMinusNext);
+    sized.Add(kd, eta2, c.gamma, coulombPlus + c.sizeShifts.Of(k),
+              coulombMinusNext + c.sizeShifts.Of(-(k + 1)));
     sPrev = sNext;
     argPrev = argNext;
   }
-  sum += term * (kMax + 0.5);
-  return scale * (sum + 0.5 * c.beta * c.beta);
+  const double kinematic = 0.5 * c.beta * c.beta;
+  return {scale * (point.Total(kMax) + kinematic), scale * (sized.Total(kMax) + kinematic)};
 }
 
-double LindhardSorensenStragglingSum(double z, double betaGamma, double massNumber) {
-  const Collision c(std::min(z, kMaxPointCharge), betaGamma, massNumber);
-  // The terms fall off as 1/l^3; the tail beyond lMax is added as (last term) x lMax / 2.
-  const int lMax = 60 + static_cast<int>(10.0 * c.eta);
-
-  // exp(2i delta_kappa) for kappa = +n (plus[n]) and kappa = -n (minus[n]), n = 1 .. lMax + 2.
-  std::vector<std::complex<double>> plus(lMax + 3), minus(lMax + 3);
-  for (int n = 1; n <= lMax + 2; ++n) {
-    const double s = c.S(n);
-    const double arg = c.ArgGamma(s);
-    plus[n] = std::polar(1.0, 2.0 * c.Phase(n, s, arg));
-    minus[n] = std::polar(1.0, 2.0 * c.Phase(-n, s, arg));
-  }
+// The straggling integral from exp(2i delta_kappa) for kappa = +n (plus[n]) and kappa = -n
+// (minus[n]), n = 1 .. lMax + 2, over its first-Born (Mott) value.
+double StragglingRatio(const Collision& c, int lMax, const std::vector<std::complex<double>>& plus,
+                       const std::vector<std::complex<double>>& minus) {
   // Legendre coefficients (times 2ik) of the direct amplitude f = sum a_l P_l and of the
   // spin-flip amplitude g = sum b_l P_l^1.
   std::vector<std::complex<double>> a(lMax + 2), b(lMax + 2);
@@ -129,70 +143,124 @@ double LindhardSorensenStragglingSum(double z, double betaGamma, double massNumb
     term = (std::norm(fm) + std::norm(gm) * md * (md + 1.0)) * 2.0 / (2.0 * md + 1.0);
     sum += term;
   }
+  // The terms fall off as 1/l^3; the tail beyond lMax is added as (last term) x lMax / 2.
   sum += term * lMax / 2.0;
   // First-Born (Mott) value of the same integral: 8 eta^2 (1 - beta^2/2).
   return sum / (8.0 * c.eta * c.eta * (1.0 - 0.5 * c.beta * c.beta));
 }
 
+PointAndSized LindhardSorensenStragglingSums(double z, double betaGamma, double massNumber) {
+  const Collision c(std::min(z, kMaxPointCharge), betaGamma, massNumber);
+  const int lMax = 60 + static_cast<int>(10.0 * c.eta);
+  std::vector<std::complex<double>> plus(lMax + 3), minus(lMax + 3);
+  std::vector<std::complex<double>> sizedPlus(lMax + 3), sizedMinus(lMax + 3);
+  for (int n = 1; n <= lMax + 2; ++n) {
+    const double s = c.S(n);
+    const double arg = c.ArgGamma(s);
+    const double coulombPlus = c.CoulombPhase(n, s, arg);
+    const double coulombMinus = c.CoulombPhase(-n, s, arg);
+    plus[n] = std::polar(1.0, 2.0 * coulombPlus);
+    minus[n] = std::polar(1.0, 2.0 * coulombMinus);
+    // Beyond the listed shifts the sphere's waves are the point charge's.
+    const double shiftPlus = c.sizeShifts.Of(n), shiftMinus = c.sizeShifts.Of(-n);
+    sizedPlus[n] = shiftPlus == 0.0 ? plus[n] : std::polar(1.0, 2.0 * (coulombPlus + shiftPlus));
+    sizedMinus[n] =
+        shiftMinus == 0.0 ? minus[n] : std::polar(1.0, 2.0 * (coulombMinus + shiftMinus));
+  }
+  return {StragglingRatio(c, lMax, plus, minus), StragglingRatio(c, lMax, sizedPlus, sizedMinus)};
+}
+
+}  // namespace
+
+double LindhardSorensenSum(double z, double betaGamma, double massNumber) {
+  const PointAndSized sums = LindhardSorensenSums(z, betaGamma, massNumber);
+  return massNumber > 0.0 ? sums.sized : sums.point;
+}
+
+double LindhardSorensenStragglingSum(double z, double betaGamma, double massNumber) {
+  const PointAndSized sums = LindhardSorensenStragglingSums(z, betaGamma, massNumber);
+  return massNumber > 0.0 ? sums.sized : sums.point;
+}
+
 namespace {
 
-using Sum = double (*)(double z, double betaGamma, double massNumber);
+using Sums = PointAndSized (*)(double z, double betaGamma, double massNumber);
 
 // Per-charge tables over ln(beta gamma) of the point-charge value and of the change made by
-// the nucleus on the stability line, each filled from the direct sum on first use.
+// the nucleus on the stability line. Each entry is summed directly when a lookup first needs
+// it: a range table reads the stopping of one charge over its whole span but the straggling
+// of each effective charge only where that charge holds.
 template <int Points>
 class ChargeTables {
  public:
-  explicit ChargeTables(Sum sum) : sum_(sum) {}
+  explicit ChargeTables(Sums sums) : sums_(sums) {}
 
   double Value(int z, double massNumber, double betaGamma) {
     const int zc = std::clamp(z, 1, kMaxZ);
-    if (!filled_[zc]) Fill(zc);
     const double lnBetaGamma = std::log(betaGamma);
-    const double point = Interpolate(point_[zc], lnBetaGamma);
+    const double point = Interpolate(zc, point_[zc], lnBetaGamma);
     if (!(massNumber > 0.0)) return point;
     const double lnRadiusRatio = std::log(massNumber / GetRangeBinMass(zc)) / 3.0;
-    return point + Interpolate(size_[zc], lnBetaGamma + lnRadiusRatio);
+    return point + Interpolate(zc, size_[zc], lnBetaGamma + lnRadiusRatio);
+  }
+
+  void Clear() {
+    for (auto& filled : filled_) filled.reset();
   }
 
  private:
   using Table = std::array<double, Points>;
   static constexpr double kStep = (kLnBetaGammaMax - kLnBetaGammaMin) / (Points - 1);
 
-  void Fill(int z) {
-    const double massNumber = GetRangeBinMass(z);
-    for (int i = 0; i < Points; ++i) {
-      const double betaGamma = std::exp(kLnBetaGammaMin + i * kStep);
-      point_[z][i] = sum_(z, betaGamma, 0.0);
-      size_[z][i] = sum_(z, betaGamma, massNumber) - point_[z][i];
-    }
-    filled_[z] = true;
+  void Fill(int z, int i) {
+    if (filled_[z][i]) return;
+    const double betaGamma = std::exp(kLnBetaGammaMin + i * kStep);
+    const PointAndSized sums = sums_(z, betaGamma, GetRangeBinMass(z));
+    point_[z][i] = sums.point;
+    size_[z][i] = sums.sized - sums.point;
+    filled_[z][i] = true;
   }
 
-  static double Interpolate(const Table& table, double lnBetaGamma) {
+  double Interpolate(int z, const Table& table, double lnBetaGamma) {
     const double u = (lnBetaGamma - kLnBetaGammaMin) / kStep;
     const double clamped = std::clamp(u, 0.0, Points - 1.000001);
     const int i = static_cast<int>(clamped);
+    Fill(z, i);
+    Fill(z, i + 1);
     const double f = clamped - i;
     return table[i] + f * (table[i + 1] - table[i]);
   }
 
-  Sum sum_;
+  Sums sums_;
   std::array<Table, kMaxZ + 1> point_{};
   std::array<Table, kMaxZ + 1> size_{};
-  std::bitset<kMaxZ + 1> filled_;
+  std::array<std::bitset<Points>, kMaxZ + 1> filled_;
 };
+
+ChargeTables<kStoppingTablePoints>& LindhardSorensenStoppingTables() {
+  static ChargeTables<kStoppingTablePoints> tables(LindhardSorensenSums);
+  return tables;
+}
+
+ChargeTables<kStragglingTablePoints>& LindhardSorensenStragglingTables() {
+  static ChargeTables<kStragglingTablePoints> tables(LindhardSorensenStragglingSums);
+  return tables;
+}
 
 }  // namespace
 
 double LindhardSorensenCorrection(int z, double massNumber, double betaGamma) {
-  static ChargeTables<kStoppingTablePoints> tables(LindhardSorensenSum);
-  return tables.Value(z, massNumber, betaGamma);
+  return LindhardSorensenStoppingTables().Value(z, massNumber, betaGamma);
 }
 
 double LindhardSorensenStragglingFactor(int z, double massNumber, double betaGamma) {
-  static ChargeTables<kStragglingTablePoints> tables(LindhardSorensenStragglingSum);
-  return tables.Value(std::min(z, static_cast<int>(kMaxPointCharge)), massNumber, betaGamma);
+  const int zc = std::min(z, static_cast<int>(kMaxPointCharge));
+  return LindhardSorensenStragglingTables().Value(zc, massNumber, betaGamma);
+}
+
+void ClearLindhardSorensenTables() {
+  LindhardSorensenStoppingTables().Clear();
+  LindhardSorensenStragglingTables().Clear();
 }
 
 }  // namespace zefa

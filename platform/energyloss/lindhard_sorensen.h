@@ -7,8 +7,8 @@
 
 namespace zefa {
 
-// Delta L_LS of an ion of charge number z at beta gamma. Tables over ln(beta gamma), filled
-// on the first call for each z (z clamped into 1..200), hold the point-charge value and the
+// Delta L_LS of an ion of charge number z at beta gamma. Tables over ln(beta gamma), each
+// entry summed when a lookup first needs it (z clamped into 1..200), hold the point-charge value and the
 // change made by the nucleus of the mass on the stability line; that change depends on the
 // radius through k R (k the electron's momentum in the ion frame), so other masses read it
 // at beta gamma x R/R_line.
@@ -26,5 +26,8 @@ double LindhardSorensenStragglingFactor(int z, double massNumber, double betaGam
 
 // The same summed directly over the partial waves (the tables' source; slow).
 double LindhardSorensenStragglingSum(double z, double betaGamma, double massNumber);
+
+// Forgets every summed table entry, so that the next lookups sum them again.
+void ClearLindhardSorensenTables();
 
 }  // namespace zefa

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,38 @@ using LindhardSorensenTable = double (*)(int z, double massNumber, double betaGa
 double SizeEffect(LindhardSorensenTable f, int z, double mass, double energy) {
   const double betaGamma = VelocityFromEnergy(energy).betaGamma;
   return f(z, mass, betaGamma) - f(z, 0.0, betaGamma);
+}
+
+// Table entries are summed when first needed: any order of lookups gives the same values.
+TEST(LindhardSorensen, TablesGiveTheSameValuesInAnyLookupOrder) {
+  struct Lookup {
+    int z;
+    double mass;
+    double betaGamma;
+  };
+  std::vector<Lookup> lookups;
+  for (int z : {1, 6, 50, 92, 130}) {
+    for (double mass : {0.0, 2.0 * z, 2.6 * z}) {
+      for (double bg : {0.01, 0.09, 0.5, 3.0, 40.0, 150.0, 1e4}) lookups.push_back({z, mass, bg});
+    }
+  }
+  auto values = [&lookups] {  // from the last lookup to the first
+    std::vector<std::pair<double, double>> result(lookups.size());
+    for (std::size_t i = lookups.size(); i-- > 0;) {
+      const Lookup& l = lookups[i];
+      result[i] = {LindhardSorensenCorrection(l.z, l.mass, l.betaGamma),
+                   LindhardSorensenStragglingFactor(l.z, l.mass, l.betaGamma)};
+    }
+    return result;
+  };
+  ClearLindhardSorensenTables();
+  const auto lastFirst = values();
+  ClearLindhardSorensenTables();
+  for (const Lookup& l : lookups) {
+    LindhardSorensenCorrection(l.z, l.mass, l.betaGamma);
+    LindhardSorensenStragglingFactor(l.z, l.mass, l.betaGamma);
+  }
+  EXPECT_EQ(values(), lastFirst);
 }
 
 TEST(LindhardSorensen, NuclearSizeMattersForFastHeavyIonsOnly) {
