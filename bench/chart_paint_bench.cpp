@@ -4,10 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
 
 #include "beamline/calc_block.h"
 #include "engine/result_registry.h"
@@ -25,15 +23,6 @@ using namespace zefa;
 
 constexpr int kPageWidth = 1280;
 constexpr int kPageHeight = 800;
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "chart_paint_bench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication application(argc, argv);
-  return application;
-}
 
 // Z 1..118, each with 30 isotopes around a neutron number that grows faster than Z.
 int FillChart() {
@@ -71,7 +60,6 @@ void FillRegistry() {
 }
 
 void BM_PaintWholeChart(benchmark::State& state) {
-  Application();
   ProgramOptions options;
   CalcBlock calcBlock;
   gOptions = &options;

@@ -4,11 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 #include "plot/chart_axes.h"
@@ -23,15 +21,6 @@ using namespace zefa;
 constexpr int kWidth = 1200;
 constexpr int kHeight = 900;
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "plot_paint_bench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication application(argc, argv);
-  return application;
-}
-
 void PaintRepeatedly(benchmark::State& state, TMyPlot& plot) {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
@@ -45,7 +34,6 @@ void PaintRepeatedly(benchmark::State& state, TMyPlot& plot) {
 }
 
 void BM_PaintCurvePlot(benchmark::State& state) {
-  Application();
   constexpr int kCurves = 10;
   constexpr int kPoints = 1000;
   std::vector<distribution> curves;
@@ -71,7 +59,6 @@ BENCHMARK(BM_PaintCurvePlot)->Unit(benchmark::kMillisecond);
 // show: the identification settings' show mode of labels and values (1 only
 // where the text fits the cell, 0 always).
 void BM_PaintChartPlot(benchmark::State& state) {
-  Application();
   const int show = static_cast<int>(state.range(0));
   constexpr int kSide = 100;
   std::vector<double> x, y, half, values;

@@ -3,10 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <cstdlib>
 
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
@@ -20,15 +18,6 @@
 namespace {
 
 using namespace zefa;
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "scheme_drawing_bench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication application(argc, argv);
-  return application;
-}
 
 // Target, stripper and 38 blocks: quadrupole drifts, dipoles, a wedge, slits.
 void BuildLine() {
@@ -58,7 +47,6 @@ void BuildLine() {
 }
 
 void BM_SchemeRefitAndDraw(benchmark::State& state) {
-  Application();
   ProgramOptions options;
   CalcBlock calcBlock;
   gOptions = &options;
