@@ -147,8 +147,13 @@ std::shared_ptr<DeviceFace> SharedDeviceFace(const FontSpec& spec, double scaleX
   std::deque<std::shared_ptr<DeviceFace>>& faces = SharedFaces();
   const double sx = std::abs(scaleX);
   const double sy = std::abs(scaleY);
-  for (const std::shared_ptr<DeviceFace>& face : faces) {
-    if (face->Draws(spec, sx, sy)) return face;
+  // Text in two fonts (a label and its raised mass) alternates between the two faces
+  // used last: the search starts there, and a face found moves there.
+  for (auto found = faces.rbegin(); found != faces.rend(); ++found) {
+    if (!(*found)->Draws(spec, sx, sy)) continue;
+    std::shared_ptr<DeviceFace> face = std::move(*found);
+    faces.erase(std::next(found).base());
+    return faces.emplace_back(std::move(face));
   }
   if (faces.size() >= kMostFaces) faces.pop_front();
   return faces.emplace_back(std::make_shared<DeviceFace>(spec, sx, sy));

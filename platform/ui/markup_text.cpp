@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/system/number_conversion.h"
 #include "platform/ui/controls.h"
@@ -113,9 +114,12 @@ int DrawMarkupText(ui::DC& dc, int x, int y, std::string_view text, const ui::Fo
   // whole text that passed its test holds every run of it across).
   const bool eachCharacter = clip == MarkupClip::kEachCharacter;
   int width = 0;
+  std::vector<int> pieceWidths;
+  pieceWidths.reserve(text.size());
   ForEachDrawnPiece(text, eachCharacter, [&](std::string_view piece, Level level) {
     selectLevel(level);
-    width += dc.GetTextExtent(piece).cx;
+    pieceWidths.push_back(dc.GetTextExtent(piece).cx);
+    width += pieceWidths.back();
   });
   const int start = align == ui::TextAlign::kLeft ? x : align == ui::TextAlign::kCenter ? x - width / 2 : x - width;
   const int end = align == ui::TextAlign::kLeft ? x + width : align == ui::TextAlign::kCenter ? x + width / 2 : x;
@@ -126,9 +130,10 @@ int DrawMarkupText(ui::DC& dc, int x, int y, std::string_view text, const ui::Fo
   if (clip == MarkupClip::kWholeText && !inside(start, end, y)) return end;
 
   int pieceX = start;
+  auto nextWidth = pieceWidths.begin();
   ForEachDrawnPiece(text, eachCharacter, [&](std::string_view piece, Level level) {
     const int pieceY = selectLevel(level);
-    const int pieceWidth = dc.GetTextExtent(piece).cx;
+    const int pieceWidth = *nextWidth++;
     if (clip == MarkupClip::kNone || inside(pieceX, pieceX + pieceWidth, pieceY)) dc.TextOut({pieceX, pieceY}, piece);
     pieceX += pieceWidth;
   });

@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <climits>
+#include <memory>
 #include <string>
 
 #include "platform/ui/device_font.h"
@@ -78,6 +79,24 @@ TEST(FontsTest, FacesMissingHereAreDrawnWithMetricCompatibleOnes) {
     EXPECT_EQ(info.family(), c.family) << c.face;
     EXPECT_EQ(info.fixedPitch(), c.fixedPitch) << c.face;
   }
+}
+
+TEST(FontsTest, SharedFacesKeepTheFacesUsedLast) {
+  FontSpec used;
+  used.height = -11;
+  FontSpec unused = used;
+  unused.height = -12;
+  const std::shared_ptr<DeviceFace> usedFace = SharedDeviceFace(used, 1.0, 1.0);
+  const std::shared_ptr<DeviceFace> unusedFace = SharedDeviceFace(unused, 1.0, 1.0);
+  EXPECT_EQ(SharedDeviceFace(used, 1.0, -1.0), usedFace);
+  // More new faces than are kept, the first one used between them.
+  for (int height = -100; height > -140; --height) {
+    FontSpec other = used;
+    other.height = height;
+    SharedDeviceFace(other, 1.0, 1.0);
+    EXPECT_EQ(SharedDeviceFace(used, 1.0, 1.0), usedFace) << height;
+  }
+  EXPECT_NE(SharedDeviceFace(unused, 1.0, 1.0), unusedFace);
 }
 
 }  // namespace
