@@ -38,19 +38,10 @@ void distribution2P::SetLimits(double a, double b, int order, bool logFlag) {
 }
 
 void distribution2P::StoreCumulative(distribution& sums) {
-  built_ = false;
   sums.NormalizeToMax(true);
   for (int i = 0; i <= n_; ++i) PutPoint(i, sums.GetValue(i), sums.GetX(i));
   UpdateRange();
-  lowX_ = distribution2::LowX();
-  highX_ = distribution2::HighX();
-  direction_ = distribution2::Direction();
-  built_ = true;
 }
-
-double distribution2P::LowX() const { return built_ ? lowX_ : distribution2::LowX(); }
-double distribution2P::HighX() const { return built_ ? highX_ : distribution2::HighX(); }
-int distribution2P::Direction() const { return built_ ? direction_ : distribution2::Direction(); }
 
 void distribution2P::Build(double a, double b, int order, bool logFlag, distribution& source) {
   SetLimits(a, b, order, logFlag);

@@ -33,12 +33,6 @@ class distribution2P : public distribution2 {
   double Low() const { return low_; }
   double High() const { return high_; }
 
-  // The x limits and order of the points, kept from the last build (the points change
-  // only there) so that every draw finds its interval by one search.
-  double LowX() const override;
-  double HighX() const override;
-  int Direction() const override;
-
  private:
   // low, high (one unit apart at least), order and log flag.
   void SetLimits(double a, double b, int order, bool logFlag);
@@ -49,10 +43,6 @@ class distribution2P : public distribution2 {
   double high_ = 0;
   int order_ = 2;
   bool logFlag_ = false;
-  bool built_ = false;
-  double lowX_ = 0;
-  double highX_ = 0;
-  int direction_ = 0;
 };
 
 }  // namespace zefa
