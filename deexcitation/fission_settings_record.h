@@ -29,6 +29,8 @@ class FissionCompare : public AF_FissileNucleus {
   // storeOnMismatch the record is stored anew from the nucleus.
   bool Matches(const FissionCS* nucleus, bool storeOnMismatch);
   bool IsActive() const { return active_ != 0; }
+  // Off: every later comparison matches, so the cached result is kept.
+  void SetKeyCheck(bool on) { active_ = on ? 1 : 0; }
   // No later match succeeds (a failed computation).
   void Invalidate() { mechanism_ = -std::abs(mechanism_) - 1; }
 

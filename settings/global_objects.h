@@ -17,7 +17,9 @@ class Compound;
 extern int gInitStage;                // start-up stage reached (1, 2, 5, 6, 7, 8, 9)
 // The experiment changed since it was opened or saved.
 inline uint8_t gDocumentModified = 0;
-// Non-zero during batch runs and scans: long calculations then show no progress window.
+// 0 interactive; 1 a batch run, 4 the third charge-state step of the optimum
+// target, 5 the end of a batch-driven optimum target. Long calculations show
+// no progress window while it is non-zero.
 inline int gRunMode = 0;
 extern Creglage* gSettingNucleus;     // the fragment the separator is tuned for
 extern Creglage* gSelectedNucleus;    // the nucleus last chosen in a dialog or on the chart
