@@ -1,6 +1,6 @@
 #pragma once
-// The main window's scan commands: the rigidity scan (29707) and the gas
-// pressure scan of a gas-filled separator (21482).
+// The main window's scan commands: the optimum target (29705), the rigidity
+// scan (29707) and the gas pressure scan of a gas-filled separator (21482).
 
 #include "commands/scan_support.h"
 

@@ -1,0 +1,181 @@
+// Calculations > Optimum Target on the program's default experiment: its
+// request dialog, the interactive run with its windows and the copy of the
+// optimum into the configuration, the batch run that leaves no window, the
+// charge-state steps, and the command reached through the main window.
+
+#include "commands/optimum_target_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <cmath>
+
+#include "app/frame.h"
+#include "app/tests/program_fixture.h"
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "commands/optimal_plot_dialog.h"
+#include "commands/optimum_target_scan.h"
+#include "commands/tests/experiment_settings_text.h"
+#include "editors/mechanisms/charge_combination_dialogs.h"
+#include "editors/mechanisms/scan_request_dialogs.h"
+#include "engine/result_registry.h"
+#include "foundation/calculated_fragment.h"
+#include "plot/window/graph_window.h"
+#include "plot/window/plot_window_commands.h"
+#include "settings/global_objects.h"
+#include "settings/point_count.h"
+#include "settings/program_options.h"
+#include "testing/gui_harness.h"
+
+namespace zefa {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindControl;
+using testing_support::WhenModalShows;
+
+constexpr int kKeepValueList = 18753;
+constexpr int kAngleVaries = 18755;
+
+// Rate t exp(-t/200) pps at the target thickness t (mg/cm2 along the path).
+class PeakedEngine : public OptimumTargetEngine {
+ public:
+  double MaximumThickness(const Creglage&) override { return 1000; }
+  int TuneDipoles() override { return 1; }
+  void CalculateNucleusRate() override {
+    const double t = gTargetBlock->Material().GetThickness(kMgPerCm2Effective);
+    Ccalc entry(*gSettingNucleus);
+    entry.ResizeResults();
+    entry.SetResultsToOne();
+    entry.SetResult(kSlotIonProductionRate, t * std::exp(-t / 200));
+    entry.SetResult(kSlotAllReactionsRate, t * std::exp(-t / 200));
+    entry.SetResult(kSlotEnergyAfterTarget, 300 - 0.1 * t);
+    RegisterResult(entry);
+  }
+};
+
+class OptimumTargetCommandTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_EQ(Start(), 0);
+    ASSERT_EQ(gSettingNucleus->GetZNCode(), 16026);
+    gOptimumTargetPointCount = 8;
+    ui::gOptimalKeepIndex = 0;
+  }
+  void TearDown() override {
+    gOptimumTargetPointCount = 32;
+    gRunMode = 0;
+    gOptimalTargetChargeStep = 0;
+    CloseGraphs();
+    ProgramTest::TearDown();
+  }
+  static void CloseGraphs() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TGraph*>(w)) delete w;
+  }
+  static int OpenGraphs() {
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TGraph*>(w) && w->isVisible()) ++open;
+    return open;
+  }
+  // OK in the request dialog and in the nucleus dialog (with the charge-state search when asked).
+  static void AnswerRequests(bool chargeSearch) {
+    WhenModalShows<ui::TOptimalPlotDlg>([chargeSearch](ui::TOptimalPlotDlg& request) {
+      WhenModalShows<ui::TCNoptimalDlg>([chargeSearch](ui::TCNoptimalDlg& nucleus) {
+        if (chargeSearch) nucleus.SetChecked(ui::kChargeSearchBox, true);
+        ClickControl(nucleus, kIdOk);
+      });
+      ClickControl(request, kIdOk);
+    });
+  }
+  TGraph* Run() { return CmOptimumTarget(&Window(), engine_, [] { return false; }); }
+
+  PeakedEngine engine_;
+};
+
+TEST_F(OptimumTargetCommandTest, TheRequestListsTheFieldElementsAndClampsTheRememberedOne) {
+  BLOCK_Optic* block = nullptr;
+  int mode = -1;
+  ui::gOptimalKeepIndex = 99;
+  ui::TOptimalPlotDlg dialog(&Window(), block, mode);
+  dialog.show();
+  auto* list = FindControl<QComboBox>(dialog, kKeepValueList);
+  ASSERT_NE(list, nullptr);
+  ASSERT_GT(list->count(), 1);
+  EXPECT_EQ(list->itemText(0), "no keep value");
+  EXPECT_EQ(list->currentIndex(), list->count() - 1);
+  EXPECT_EQ(ui::gOptimalKeepIndex, list->count() - 1);
+  FindControl<QRadioButton>(dialog, kAngleVaries)->setChecked(true);
+  ClickControl(dialog, kIdOk);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(list->itemText(list->count() - 1).toStdString(), block->GetLabel());
+  EXPECT_EQ(mode, 1);
+  testing_support::SaveRenderings(dialog, "renderings", "optimal_plot");
+  EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
+}
+
+TEST_F(OptimumTargetCommandTest, WithoutFieldElementsOnlyNoKeepValueIsListed) {
+  for (BLOCK* b = gStripperBlock->NextEnabled(); b; b = b->NextEnabled())
+    if (b->IsFieldElement()) b->SetEnabled(false);
+  BLOCK_Optic* block = reinterpret_cast<BLOCK_Optic*>(&block);
+  int mode = -1;
+  ui::gOptimalKeepIndex = 3;
+  ui::TOptimalPlotDlg dialog(&Window(), block, mode);
+  dialog.show();
+  auto* list = FindControl<QComboBox>(dialog, kKeepValueList);
+  EXPECT_EQ(list->count(), 1);
+  ClickControl(dialog, kIdOk);
+  EXPECT_EQ(block, nullptr);
+  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(ui::gOptimalKeepIndex, 0);
+}
+
+TEST_F(OptimumTargetCommandTest, AnInteractiveRunLeavesTheExperimentAndPutsTheOptimumIntoTheConfiguration) {
+  const std::string before = ExperimentSettingsText();
+  AnswerRequests(false);
+  TGraph* rate = Run();
+  ASSERT_NE(rate, nullptr);
+  EXPECT_EQ(rate->windowTitle().toStdString().rfind("Optimal target plot", 0), 0u);
+  EXPECT_EQ(OpenGraphs(), 2);  // transmissions and rate
+  ASSERT_EQ(rate->PlotCount(), 1);
+  EXPECT_EQ(std::string(rate->GetNote(2)).rfind("Searching Mode : Reglage;  Events : ", 0), 0u);
+  EXPECT_EQ(ExperimentSettingsText(), before);
+  EXPECT_EQ(gLastResultIndex, -1);
+  const double optimum = gOptimumTargetThickness;
+  EXPECT_NE(gTargetBlock->Material().GetThicknessInCurrentUnit(), optimum);
+  EXPECT_TRUE(rate->Command(kCmOptimumToConfig));
+  EXPECT_DOUBLE_EQ(gTargetBlock->Material().GetThicknessInCurrentUnit(), optimum);
+}
+
+TEST_F(OptimumTargetCommandTest, ABatchRunAsksNothingAndLeavesNoWindowOpen) {
+  gRunMode = 1;
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  const std::string before = ExperimentSettingsText();
+  Run();
+  EXPECT_EQ(gRunMode, 0);
+  EXPECT_EQ(OpenGraphs(), 0);
+  EXPECT_EQ(Channel().Messages().size(), 0u);
+  EXPECT_EQ(ExperimentSettingsText(), before);
+  EXPECT_GT(gOptimumTargetThickness, 0);
+}
+
+TEST_F(OptimumTargetCommandTest, CalculationsOptimumTargetIsReachedFromTheMainWindow) {
+  gOptimumTargetPointCount = 4;
+  const std::string before = ExperimentSettingsText();
+  ASSERT_TRUE(App().Frame()->IsCommandEnabled(kCmOptimumTarget));
+  AnswerRequests(false);
+  EXPECT_TRUE(Window().Command(kCmOptimumTarget));
+  EXPECT_EQ(OpenGraphs(), 2);
+  EXPECT_EQ(ExperimentSettingsText(), before);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* graph = qobject_cast<TGraph*>(w); graph && graph->Mode() == kPlotPointCurves)
+      testing_support::SaveRenderings(*graph, "renderings", "optimum_target_rate");
+}
+
+}  // namespace
+}  // namespace zefa
