@@ -179,3 +179,30 @@ TEST_F(OptimumTargetCommandTest, CalculationsOptimumTargetIsReachedFromTheMainWi
 
 }  // namespace
 }  // namespace zefa
+
+namespace zefa {
+namespace {
+
+// The real engine: the rate driver at the grid thickness of the largest rate
+// gives the deciding curve's maximum.
+TEST_F(OptimumTargetCommandTest, TheDecidingMaximumIsTheDriversRateAtItsThickness) {
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  OptimumTargetEngine engine;
+  const OptimumTargetScan scan = ScanOptimumTarget({}, 8, engine, {});
+  const distribution& deciding = scan.curves[scan.deciding];
+  int peak = 0;
+  for (int i = 0; i <= deciding.GetN(); ++i)
+    if (deciding.GetValue(i) > deciding.GetValue(peak)) peak = i;
+  ASSERT_GT(scan.weights[scan.deciding], 0);
+  gTargetBlock->Material().SetThickness(deciding.GetX(peak), kMgPerCm2Effective);
+  engine.TuneDipoles();
+  ClearResults();
+  engine.CalculateNucleusRate();
+  const int entry = FindResult(*gSettingNucleus, kMatchIdentity, gOptions->MainMechanism);
+  ASSERT_GE(entry, 0);
+  const double rate = gResults[entry]->GetResult(kSlotIonProductionRate);
+  EXPECT_NEAR(rate, scan.weights[scan.deciding], 1e-6 * rate);
+}
+
+}  // namespace
+}  // namespace zefa
