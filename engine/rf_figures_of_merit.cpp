@@ -43,6 +43,21 @@ void CombineRfFigures(std::vector<RfScanPoint>& points, const RfWeights& weights
   }
 }
 
+std::string RfStatisticsText(const RfFigures& figures, const std::string& modelLine, const RfScanPoint* best) {
+  std::string text = "\n=============== statistics ==================\n\n" + modelLine;
+  const std::pair<const char*, const ExtremaTracker*> rows[] = {{"Intensity", &figures.intensity},
+                                                                {"Purity   ", &figures.purity},
+                                                                {"IP       ", &figures.product},
+                                                                {"Combined ", &figures.combined}};
+  for (const auto& [name, t] : rows)
+    if (t->maximumIndex >= 0)
+      text += Format("%s\t%-10.3e\t%-10.3e\t%-10.3e\t%d\n", name, t->maximum, t->maximumX, t->maximumY, t->maximumIndex);
+  text += "\n\n=============== for combined plot ==================\n\n";
+  text += "model    \tIntensity     \tPurity     \tIP\n";
+  if (best) text += Format("Combined \t%-10.3e\t%-10.3e\t%-10.3e\n", best->rate, best->purity, best->product);
+  return text;
+}
+
 std::string RfOptimisationLog(const std::vector<RfScanPoint>& points, const RfFigures& figures, const char* label) {
   if (!figures.Valid()) return "";
   std::string log = Format(
@@ -53,21 +68,9 @@ std::string RfOptimisationLog(const std::vector<RfScanPoint>& points, const RfFi
     log += Format("%d\t%-10.3e\t%-10.3e\t%-10.3e\t%-10.3e\t%-10.3e\t%-10.3e\t%-10.3e\t%-10.3e\n", static_cast<int>(n), p.t,
                   p.w, p.rate, p.purity, p.rateN, p.purityN, p.product, p.combined);
   }
-  log += "\n=============== statistics ==================\n\n";
-  log += Format("model    \tmaximum     \t%s   \tSlits size  \tindex\n", label);
-  const std::pair<const char*, const ExtremaTracker*> rows[] = {{"Intensity", &figures.intensity},
-                                                                {"Purity   ", &figures.purity},
-                                                                {"IP       ", &figures.product},
-                                                                {"Combined ", &figures.combined}};
-  for (const auto& [name, t] : rows)
-    log += Format("%s\t%-10.3e\t%-10.3e\t%-10.3e\t%d\n", name, t->maximum, t->maximumX, t->maximumY, t->maximumIndex);
-  log += "\n\n=============== for combined plot ==================\n\n";
-  log += "model    \tIntensity     \tPurity     \tIP\n";
   const int best = figures.combined.maximumIndex;
-  if (best >= 0 && best < static_cast<int>(points.size())) {
-    const RfScanPoint& p = points[best];
-    log += Format("Combined \t%-10.3e\t%-10.3e\t%-10.3e\n", p.rate, p.purity, p.product);
-  }
+  log += RfStatisticsText(figures, Format("model    \tmaximum     \t%s   \tSlits size  \tindex\n", label),
+                          best >= 0 && best < static_cast<int>(points.size()) ? &points[best] : nullptr);
   return log;
 }
 

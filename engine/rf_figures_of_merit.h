@@ -55,6 +55,11 @@ void TrackRfPoint(RfScanPoint& point, double rate, double rateSum, double thresh
 // Nothing when the figures are not valid.
 void CombineRfFigures(std::vector<RfScanPoint>& points, const RfWeights& weights, RfFigures& figures);
 
+// The statistics and combined-plot sections after the point lines: the model
+// line, the maximum of each tracker that holds a point, and the intensity,
+// purity and product of the best combined point when there is one.
+std::string RfStatisticsText(const RfFigures& figures, const std::string& modelLine, const RfScanPoint* best);
+
 // The analysis log of valid figures (else empty): the column line, one line
 // per point with a rate, the statistics and the combined-plot block. label is
 // the tuning variable's short label ("Phase(deg)" or "Center(mm)").
