@@ -16,7 +16,6 @@ namespace {
 constexpr int kKeepValueList = 18753;
 constexpr int kThicknessVaries = 18754;
 constexpr int kAngleVaries = 18755;
-constexpr int kKeepValueTextLimit = 60;
 }  // namespace
 
 TOptimalPlotDlg::TOptimalPlotDlg(QWidget* parent, BLOCK_Optic*& block, int& mode, int resourceId)
@@ -27,7 +26,6 @@ TOptimalPlotDlg::TOptimalPlotDlg(QWidget* parent, BLOCK_Optic*& block, int& mode
 void TOptimalPlotDlg::SetupWindow() {
   SetChecked(kThicknessVaries, true);
   SetChecked(kAngleVaries, false);
-  SetTextLimit(kKeepValueList, kKeepValueTextLimit);
   std::vector<std::string> lines = {"no keep value"};
   for (const BLOCK_Optic* b : FieldElementsFrom(gStripperBlock)) lines.push_back(b->GetLabel());
   FillList(kKeepValueList, lines);
