@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+#include <set>
 #include <cmath>
 
 #include "app/frame.h"
@@ -202,6 +205,68 @@ TEST_F(OptimumTargetCommandTest, TheDecidingMaximumIsTheDriversRateAtItsThicknes
   ASSERT_GE(entry, 0);
   const double rate = gResults[entry]->GetResult(kSlotIonProductionRate);
   EXPECT_NEAR(rate, scan.weights[scan.deciding], 1e-6 * rate);
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+// Acts on the charge-state result dialog once it is the modal window.
+void WhenResultsShow(std::function<void(ui::TOptChargeShowResultsDlg&)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = qobject_cast<ui::TOptChargeShowResultsDlg*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*dialog);
+  });
+  timer->start();
+}
+
+class RunModeEngine : public PeakedEngine {
+ public:
+  void CalculateNucleusRate() override {
+    runModes.insert(gRunMode);
+    PeakedEngine::CalculateNucleusRate();
+  }
+  std::set<int> runModes;
+};
+
+std::vector<std::string> RateWindowTitles() {
+  std::vector<std::string> titles;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* graph = qobject_cast<TGraph*>(w); graph && graph->isVisible() && graph->Mode() == kPlotPointCurves)
+      titles.push_back(graph->windowTitle().toStdString());
+  return titles;
+}
+
+TEST_F(OptimumTargetCommandTest, ChargeStateStepsRunByTheAnswer) {
+  const std::string first = "Optimal target plot -- Charge state optimization: 1st step";
+  const std::string third = "Optimal target plot -- Charge state optimization: 3rd step";
+  struct Case {
+    int button;
+    std::vector<std::string> titles;
+  } cases[] = {{kIdCancel, {first}}, {ui::kAcceptAndRepeatButton, {first, third}}};
+  for (const Case& c : cases) {
+    RunModeEngine engine;
+    AnswerRequests(true);
+    WhenResultsShow([&c](ui::TOptChargeShowResultsDlg& results) { ClickControl(results, c.button); });
+    TGraph* rate = CmOptimumTarget(&Window(), engine, [] { return false; });
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->Plot(0).YTitle(), "Rate (pps) / ChargeStateSigma");
+    std::vector<std::string> titles = RateWindowTitles();
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, c.titles) << c.button;
+    EXPECT_EQ(OpenGraphs(), static_cast<int>(c.titles.size()) + (c.titles.size() > 1 ? 1 : 0)) << c.button;
+    EXPECT_EQ(engine.runModes.count(4), c.titles.size() > 1 ? 1u : 0u) << c.button;
+    EXPECT_EQ(gRunMode, 0);
+    EXPECT_EQ(gOptimalTargetChargeStep, 0);
+    CloseGraphs();
+  }
 }
 
 }  // namespace
