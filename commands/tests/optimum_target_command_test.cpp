@@ -251,6 +251,7 @@ TEST_F(OptimumTargetCommandTest, ChargeStateStepsRunByTheAnswer) {
     int button;
     std::vector<std::string> titles;
   } cases[] = {{kIdCancel, {first}}, {ui::kAcceptAndRepeatButton, {first, third}}};
+  const Creglage before(*gSettingNucleus);
   for (const Case& c : cases) {
     RunModeEngine engine;
     AnswerRequests(true);
@@ -265,6 +266,8 @@ TEST_F(OptimumTargetCommandTest, ChargeStateStepsRunByTheAnswer) {
     EXPECT_EQ(engine.runModes.count(4), c.titles.size() > 1 ? 1u : 0u) << c.button;
     EXPECT_EQ(gRunMode, 0);
     EXPECT_EQ(gOptimalTargetChargeStep, 0);
+    // An accepted combination stays the setting fragment's; Quit keeps the old one.
+    EXPECT_TRUE(gSettingNucleus->IsSame(c.titles.size() > 1 ? *gSelectedNucleus : before)) << c.button;
     CloseGraphs();
   }
 }
