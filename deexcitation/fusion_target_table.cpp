@@ -4,12 +4,17 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "matter/charge_state_distribution.h"
 #include "matter/residual_energy.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
+#include "foundation/charge_state_setting.h"
 #include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
 #include "numerics/distribution2.h"
 #include "deexcitation/reaction_new.h"
+#include "reactions/fragment_velocity.h"
+#include "settings/global_objects.h"
 
 namespace zefa {
 namespace {
@@ -27,10 +32,15 @@ void FillFusionTargetTable() {
   Compound& material = gTargetBlock->Material();
   const double E = gProjectile->GetEnergy();
   ReactionNew reaction(*gProjectile, material.GetComponent(material.GetFusionComponent()), E, false);
-  const double T = std::max(gTargetBlock->MaterialThickness(), kThinnestTarget);
+  const double targetThickness = gTargetBlock->MaterialThickness();
+  const double T = std::max(targetThickness, kThinnestTarget);
   const double depths[] = {0, T / 2, T};
+  const double stripperThickness = gStripperBlock ? gStripperBlock->MaterialThickness() : 0;
+  const Compound& chargeMaterial = stripperThickness > 0 ? gStripperBlock->Material() : material;
+  const ScopedValue keepFractions(gChargeStateFractions, gChargeStateFractions);
   for (int i = 0; i < 3; ++i) {
-    reaction.SetEnergy(ResidualEnergy(*gProjectile, E, material, depths[i]));
+    const double Ei = ResidualEnergy(*gProjectile, E, material, depths[i]);
+    reaction.SetEnergy(Ei);
     FusionTargetPoint& row = gFusionTargetTable[i];
     row.BeamEnergy = reaction.energy;
     row.CmEnergy = reaction.cmEnergy;
@@ -38,6 +48,15 @@ void FillFusionTargetTable() {
     row.CaptureCS = reaction.bassSigma[0];
     row.FormationProbability = reaction.pcnAtL0;
     row.FusionCS = row.CaptureCS * row.FormationProbability;
+    if (!gSettingNucleus) continue;
+    // The residue from the point through the rest of the target (never a
+    // negative path) and the stripper.
+    const Celement& residue = *gSettingNucleus;
+    const double v = FragmentVelocityRatioByModel(*gProjectile, residue, Ei, kVelocityFullFusion, false, material, false);
+    double energy = ResidualEnergy(residue, row.BeamEnergy * v * v, material, std::max(targetThickness - depths[i], 0.0));
+    if (stripperThickness > 0) energy = ResidualEnergy(residue, energy, gStripperBlock->Material(), stripperThickness);
+    row.ResidueEnergy = energy;
+    row.ResidueCharge = ChargeStateDistribution(residue, energy, chargeMaterial, false);
   }
 }
 

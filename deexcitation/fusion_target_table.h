@@ -24,9 +24,11 @@ struct FusionTargetPoint {
 
 inline std::array<FusionTargetPoint, 3> gFusionTargetTable{};
 
-// Refills the beam and reaction columns (0 to 4 and 10) of the three rows for
-// gProjectile on the fusion component of gTargetBlock's material. The residue
-// columns and the de-excitation columns (7 to 9) keep their values.
+// Refills the beam, reaction and residue columns (0 to 6 and 10) of the three
+// rows for gProjectile on the fusion component of gTargetBlock's material;
+// the residue is gSettingNucleus behind the rest of the target and
+// gStripperBlock, its charge taken in the stripper (in the target when the
+// stripper is empty). The de-excitation columns (7 to 9) keep their values.
 void FillFusionTargetTable();
 
 // Selector 0, 1, 2: FusionCS, FirstChanceFissionCS or BreakupCS averaged over

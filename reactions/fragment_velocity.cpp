@@ -63,6 +63,9 @@ double FragmentVelocityRatioByModel(const Celement& projectile, const Celement& 
   if (fusion) useExceed = false;
   const int component = fusion ? material.GetFusionComponent() : 0;
   const Celement& target = material.GetComponent(component);
+  const double Mp = projectile.GetNuclearMass();
+  const double completeFusion = Mp / (Mp + target.GetAtomicMass());
+  if (model == kVelocityFullFusion) return completeFusion;
   const FragmentationSettings& s = gFragmentationSettings;
 
   double twoBody = s.velocityRatio;
@@ -78,8 +81,6 @@ double FragmentVelocityRatioByModel(const Celement& projectile, const Celement& 
                  : model == kVelocityTwoBody ? twoBody
                                              : ParametrisedVelocityRatio(projectile, fragment, E, model);
   if (exceedBound && twoBody < ratio && mechanism == kProjectileFragmentation) ratio = twoBody;
-  const double Mp = projectile.GetNuclearMass();
-  const double completeFusion = Mp / (Mp + target.GetAtomicMass());
   if (completeFusion > ratio || fusion) ratio = completeFusion;
   return ratio;
 }

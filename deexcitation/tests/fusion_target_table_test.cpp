@@ -4,10 +4,14 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "matter/charge_state_distribution.h"
 #include "matter/residual_energy.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
+#include "foundation/charge_state_setting.h"
 #include "foundation/projectile.h"
+#include "foundation/mechanisms.h"
+#include "settings/global_objects.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -118,6 +122,75 @@ TEST_F(FusionTargetTable, SelectorPicksTheColumn) {
   EXPECT_NEAR(FusionTargetAverage(1), 4, 1e-9);
   EXPECT_NEAR(FusionTargetAverage(2), 2, 1e-9);
   EXPECT_NEAR(FusionTargetAverage(11), 20, 1e-9);
+}
+
+// The setting fragment 254No from 48Ca + 208Pb under fusion-residue production.
+class FusionResidueColumns : public FusionTargetTable {
+ protected:
+  void SetUp() override {
+    FusionTargetTable::SetUp();
+    savedMechanism_ = gOptions->MainMechanism;
+    gOptions->MainMechanism = kFusionResidue;
+    gSettingNucleus = &nobelium_;
+    gStripperBlock = new BLOCK_Stripper("Stripper", 6, nullptr);
+    SetStripper(0);
+  }
+  void TearDown() override {
+    delete gStripperBlock;
+    gStripperBlock = nullptr;
+    gSettingNucleus = nullptr;
+    gOptions->MainMechanism = savedMechanism_;
+    FusionTargetTable::TearDown();
+  }
+  static void SetStripper(double thickness) { gStripperBlock->Material() = Compound(6, thickness, kMgPerCm2); }
+  double FullFusionShare() const {
+    const double Mp = beam_.GetNuclearMass();
+    return Mp / (Mp + gTargetBlock->Material().GetComponent(0).GetAtomicMass());
+  }
+
+  Creglage nobelium_{102, 152};
+  int savedMechanism_ = 0;
+};
+
+TEST_F(FusionResidueColumns, ResidueLeavesThroughTheRestOfTheTarget) {
+  gFusionTargetTable[2].EvaporationCS = 3;
+  FillFusionTargetTable();
+  const Compound& lead = gTargetBlock->Material();
+  const double v2 = FullFusionShare() * FullFusionShare();
+  const double rest[] = {1.0, 0.5, 0.0};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const FusionTargetPoint& row = gFusionTargetTable[i];
+    const double energy = ResidualEnergy(nobelium_, row.BeamEnergy * v2, lead, rest[i]);
+    EXPECT_NEAR(row.ResidueEnergy, energy, 1e-9 * energy);
+    EXPECT_NEAR(row.ResidueCharge, ChargeStateDistribution(nobelium_, energy, lead, false), 1e-9);
+  }
+  EXPECT_DOUBLE_EQ(gFusionTargetTable[2].ResidueEnergy, gFusionTargetTable[2].BeamEnergy * v2);
+  EXPECT_EQ(gFusionTargetTable[2].EvaporationCS, 3);
+}
+
+TEST_F(FusionResidueColumns, StripperSlowsTheResidueAndSetsItsCharge) {
+  SetStripper(0.02);
+  FillFusionTargetTable();
+  const Compound& carbon = gStripperBlock->Material();
+  const double v2 = FullFusionShare() * FullFusionShare();
+  const FusionTargetPoint& exit = gFusionTargetTable[2];
+  const double energy = ResidualEnergy(nobelium_, exit.BeamEnergy * v2, carbon, 0.02);
+  EXPECT_NEAR(exit.ResidueEnergy, energy, 1e-9 * energy);
+  EXPECT_LT(exit.ResidueEnergy, exit.BeamEnergy * v2);
+  EXPECT_NEAR(exit.ResidueCharge, ChargeStateDistribution(nobelium_, energy, carbon, false), 1e-9);
+}
+
+TEST_F(FusionResidueColumns, ThinTargetNeverRaisesTheResidueEnergy) {
+  SetTarget(1e-5);
+  gChargeStateFractions.fill(0.25);
+  FillFusionTargetTable();
+  const double v2 = FullFusionShare() * FullFusionShare();
+  for (const FusionTargetPoint& row : gFusionTargetTable) {
+    EXPECT_LE(row.ResidueEnergy, row.BeamEnergy * v2);
+    EXPECT_NEAR(row.ResidueEnergy / gFusionTargetTable[0].ResidueEnergy, 1.0, 1e-4);
+  }
+  EXPECT_EQ(gChargeStateFractions[5], 0.25);  // the caller's charge fractions are kept
 }
 
 }  // namespace
