@@ -128,10 +128,17 @@ double EmissionHalfLife(const Celement& nucleus, int A2, int Z2, int l, int lowe
   const BarrierChannel channel{nucleus.GetA() - double(A2), nucleus.GetZ() - double(Z2), double(A2), double(Z2),
                                std::max(lowestLmax, l), r0, Q};
   if (!BarrierWidthsAccepted(code, ProtonDecayWidths(channel))) return kAbsentValue;
-  return kWidthToHalfLife / std::max(gDecayWidths[l], kSmallestWidth);
+  return WidthHalfLife(gDecayWidths[l]);
 }
 
 }  // namespace
+
+double WidthHalfLife(double width) { return kWidthToHalfLife / std::max(width, kSmallestWidth); }
+
+int ProtonChannelState(double separation, double withBarrier) {
+  if (separation == kAbsentValue) return -1;
+  return -1 + (separation >= 0 ? 1 : 0) + (withBarrier >= 0 ? 1 : 0);
+}
 
 double ProtonEmissionHalfLife(const Celement& nucleus, std::string* decayText) {
   gDecayModeValues.fill(kAbsentValue);
@@ -140,12 +147,8 @@ double ProtonEmissionHalfLife(const Celement& nucleus, std::string* decayText) {
 }
 
 double ProtonEmissionHalfLife(const Celement& nucleus, const DecayData& data) {
-  const auto channel = [](double separation, double withBarrier) {
-    if (separation == kAbsentValue) return -1;
-    return -1 + (separation >= 0 ? 1 : 0) + (withBarrier >= 0 ? 1 : 0);
-  };
-  const int one = channel(data[kDataSp], data[kDataSpBarrier]);
-  const int two = channel(data[kDataS2p], data[kDataS2pBarrier]);
+  const int one = ProtonChannelState(data[kDataSp], data[kDataSpBarrier]);
+  const int two = ProtonChannelState(data[kDataS2p], data[kDataS2pBarrier]);
   if (one == -1 || two == -1) return kAbsentValue;
   const int Z = nucleus.GetZ();
   const int use = gOptions ? gOptions->ProtonDecayUse : 0;

@@ -27,6 +27,12 @@ double ProtonEmissionHalfLife(const Celement& nucleus, std::string* decayText);
 // The same from the nucleus's decay-mode data.
 double ProtonEmissionHalfLife(const Celement& nucleus, const DecayData& data);
 
+// The half-life (s) of a decay width (MeV); widths below 1e-50 MeV count as 1e-50.
+double WidthHalfLife(double width);
+// A proton channel from its separation energy with and without the barrier:
+// 1 bound, 0 below the barrier, -1 above it or without values.
+int ProtonChannelState(double separation, double withBarrier);
+
 // Whether a nuclide-chart state includes a decay mode: 0 beta-, 1 beta+,
 // 2 proton, 3 alpha, 4 spontaneous fission.
 bool StateHasDecayMode(int state, int mode);
