@@ -37,6 +37,10 @@ constexpr DialogLauncher kLaunchers[] = {
     {18874, 8752},                    // production statistics in matter
     {22904, 1086},                    // production in matter
     {22902, 1088},                    // nucleon pick-up file
+    {22915, 1059},                    // proton radioactivity
+    {22916, 1061},                    // alpha decay
+    {22917, 1062},                    // cluster radioactivity
+    {22918, 1063},                    // spontaneous fission
 };
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "platform/ui/printer.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
+#include "tools/dialogs/decay_calculator_dialog.h"
 #include "views/dialog_registry.h"
 #include "views/gamma_detection_dialog.h"
 #include "views/iso_table.h"
@@ -150,6 +151,7 @@ void TMainWindow::BindCommands() {
   RegisterIdentificationPlotCommands(*this, window(), *this, calculations_);
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
+  ui::RegisterDecayCalculatorDialogs();
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();
