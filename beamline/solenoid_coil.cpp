@@ -81,6 +81,31 @@ double o_solenoid::CoilStart(bool absolute) const {
 
 double o_solenoid::CoilEnd(bool absolute) const { return firstHalf + coilLength / 2 + Offset(absolute); }
 
+double o_solenoid::CoilStartOutside(bool absolute) const {
+  return std::max(firstHalf - coilLength / 2 - 0.001, 0.0) + Offset(absolute);
+}
+
+double o_solenoid::CoilStartInside(bool absolute) const {
+  return std::max(firstHalf - coilLength / 2 + 0.001, 0.0) + Offset(absolute);
+}
+
+const char* o_solenoid::PlaceLabel(int index) {
+  static constexpr const char* kLabels[kPlaceCount] = {"x0 ", "x1L", "x1R", "xC ", "x2L", "x2R", "xF "};
+  return kLabels[std::clamp(index, 0, kPlaceCount - 1)];
+}
+
+double o_solenoid::Place(int index, bool absolute) const {
+  switch (index) {
+    case 0: return StartPosition(absolute);
+    case 1: return CoilStartOutside(absolute);
+    case 2: return CoilStartInside(absolute);
+    case 3: return CoilCentre(absolute);
+    case 4: return CoilEndInside(absolute);
+    case 5: return CoilEndOutside(absolute);
+    default: return EndPosition(absolute);
+  }
+}
+
 double o_solenoid::TransferMatrix(const Cproj& ion, int direction, bool softEdges, const MATRIX* start,
                                   double limit, bool updateGeometry) {
   return TransferMatrixAt(ion, ion.GetEnergy(), direction, softEdges, start, limit, updateGeometry);

@@ -57,6 +57,20 @@ class o_solenoid {
   double CoilEnd(bool absolute) const;
   double Offset(bool absolute) const { return absolute ? offset : 0; }
 
+  // The named places along the block (index 0 to 6, labels "x0 ", "x1L",
+  // "x1R", "xC ", "x2L", "x2R", "xF "): start, 1 mm before and behind the coil's
+  // entrance edge, coil centre, 1 mm before and behind its exit edge, end.
+  static constexpr int kPlaceCount = 7;
+  static const char* PlaceLabel(int index);
+  double Place(int index, bool absolute) const;
+  double StartPosition(bool absolute) const { return Offset(absolute); }
+  double CoilStartOutside(bool absolute) const;
+  double CoilStartInside(bool absolute) const;
+  double CoilCentre(bool absolute) const { return firstHalf + Offset(absolute); }
+  double CoilEndInside(bool absolute) const { return CoilEnd(absolute) - 0.001; }
+  double CoilEndOutside(bool absolute) const { return CoilEnd(absolute) + 0.001; }
+  double EndPosition(bool absolute) const { return TotalLength() + Offset(absolute); }
+
   // Builds the matrix for the ion at its own energy; returns the length used.
   double TransferMatrix(const Cproj& ion, int direction, bool softEdges, const MATRIX* start, double limit,
                         bool updateGeometry);

@@ -60,7 +60,7 @@ class G_twinsol : public o_twinsol {
   // ray leaves an electrode gap, -779 when it stops in the absorber.
   int TraceRay(std::array<distribution*, 8> outputs);
 
-  Cproj ion{18, 22, 18, 10.0, 1.0, kPnA};
+  Cproj ion{18, 22, 18, 10.0, 1.0, kEnA};
   BEAM beam;
   BEAM rayStart;
   int chargeDifference = 0;  // "ZmQ", Z - Q after the absorber
