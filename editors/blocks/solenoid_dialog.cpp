@@ -54,6 +54,13 @@ bool SolenoidGeometryConsistent(const o_solenoid& coil) {
   return coil.coilLength / 2 <= coil.firstHalf && coil.coilLength / 2 <= coil.secondHalf;
 }
 
+bool CheckSolenoidGeometry(const o_solenoid& coil) {
+  if (SolenoidGeometryConsistent(coil)) return true;
+  User().MessageBox("Check geometry consistency!\n\nCells: 1st and 2nd halfs,\n vs. Coil lengths",
+                    "Error is the Solenoid Geometry!", mb::kOk | mb::kIconError);
+  return false;
+}
+
 TSolDlg::TSolDlg(QWidget* parent, BLOCK_Sol& block, int resourceId)
     : TDOB(parent, block, kSolenoidFamily, resourceId), sol_(block) {
   selectedRow_ = block.fieldMode == kCurrentGiven ? 1 : 0;
@@ -220,12 +227,7 @@ void TSolDlg::OpticalMatrix() {
 }
 
 void TSolDlg::CmOk() {
-  if (!SolenoidGeometryConsistent(sol_)) {
-    User().MessageBox("Check geometry consistency!\n\nCells: 1st and 2nd halfs,\n vs. Coil lengths",
-                      "Error is the Solenoid Geometry!", mb::kOk | mb::kIconError);
-    return;
-  }
-  TDOB::CmOk();
+  if (CheckSolenoidGeometry(sol_)) TDOB::CmOk();
 }
 
 void TSolDlg::CmCancel() {

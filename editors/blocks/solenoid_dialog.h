@@ -56,6 +56,8 @@ struct FieldRange {
 FieldRange SolenoidScanRange(double b0);
 // Whether each part of the block holds half of the coil.
 bool SolenoidGeometryConsistent(const o_solenoid& coil);
+// The same, telling the user when it does not.
+bool CheckSolenoidGeometry(const o_solenoid& coil);
 
 class TSolDlg : public TDOB {
   Q_OBJECT
