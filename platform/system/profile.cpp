@@ -83,6 +83,11 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
     if (SectionNameOf(lines_[i].text)) headers_.push_back(i);
 }
 
+void ProfileFile::Clear() {
+  lines_.clear();
+  headers_.clear();
+}
+
 std::optional<std::size_t> ProfileFile::FindSection(std::string_view section) const {
   section = Trim(section);
   for (const std::size_t header : headers_) {

@@ -44,6 +44,8 @@ class ProfileFile {
   bool Save() const;
   // The text as Save writes it.
   std::string Text() const;
+  // Drops every line: the next Save writes only what is set afterwards.
+  void Clear();
 
  private:
   struct Line {

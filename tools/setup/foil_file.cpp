@@ -1,0 +1,124 @@
+#include "tools/setup/foil_file.h"
+
+#include <array>
+#include <cstdio>
+
+#include "beamline/beam.h"
+#include "foundation/compound.h"
+#include "foundation/projectile.h"
+#include "platform/system/profile.h"
+#include "platform/system/regular_file.h"
+#include "settings/compound_ini.h"
+#include "settings/ini_values.h"
+#include "tools/setup/foil_settings.h"
+
+namespace zefa {
+
+namespace {
+
+constexpr const char* kTargetSection = "Target";
+constexpr std::array<const char*, 6> kBeamVectorKeys = {"X", "T", "Y", "P", "L", "D"};
+
+// One settings key: an integer ("%d") or a double with its format.
+struct FoilKey {
+  const char* section;
+  const char* key;
+  int FoilSettings::*integer;
+  double FoilSettings::*real;
+  const char* format;
+};
+
+constexpr FoilKey FoilInteger(const char* section, const char* key, int FoilSettings::*field) {
+  return {section, key, field, nullptr, nullptr};
+}
+constexpr FoilKey FoilDouble(const char* section, const char* key, double FoilSettings::*field,
+                             const char* format = "%.4g") {
+  return {section, key, nullptr, field, format};
+}
+
+// The settings keys in file order, after the beam vector.
+constexpr std::array<FoilKey, 21> kFoilSettingKeys = {{
+    FoilInteger("BeamOptions", "Select", &FoilSettings::FluxStructure),
+    FoilDouble("BeamOptions", "PulseDuration", &FoilSettings::PulseDuration),
+    FoilDouble("BeamOptions", "RepetitionFrequency", &FoilSettings::RepetitionFrequency),
+    FoilDouble("BeamOptions", "RotationTargetRadius", &FoilSettings::RotationTargetRadius),
+    FoilDouble("BeamOptions", "RotationTargetFrequency", &FoilSettings::RotationTargetFrequency),
+    FoilInteger("BeamShapes", "Select", &FoilSettings::SpotShape),
+    FoilDouble("BeamShapes", "procent", &FoilSettings::procent, "%.4f"),
+    FoilInteger("MaterialProperties", "Select", &FoilSettings::HeatCapacityMode),
+    FoilInteger("MaterialProperties", "SelectK1", &FoilSettings::UseK1Function),
+    FoilDouble("MaterialProperties", "epsilon", &FoilSettings::epsilon),
+    FoilDouble("MaterialProperties", "DisplacementEnergy", &FoilSettings::DisplacementEnergy),
+    FoilDouble("MaterialProperties", "foil_k1", &FoilSettings::foil_k1),
+    FoilDouble("MaterialProperties", "foil_k2", &FoilSettings::foil_k2),
+    FoilDouble("MaterialProperties", "foil_k10", &FoilSettings::foil_k10),
+    FoilDouble("MaterialProperties", "foil_k11", &FoilSettings::foil_k11),
+    FoilDouble("MaterialProperties", "CapacityConstant", &FoilSettings::CapacityConstant),
+    FoilDouble("MaterialProperties", "InitialTemperature", &FoilSettings::InitialTemperature),
+    FoilInteger("Sublimation1", "Select", &FoilSettings::SimulationSize),
+    FoilDouble("Sublimation1", "alpha", &FoilSettings::alpha1),
+    FoilDouble("Sublimation2", "alpha", &FoilSettings::alpha2),
+    FoilDouble("Sublimation2", "ZEFAcoef", &FoilSettings::ZEFAcoef),
+}};
+
+std::string FormatFoilValue(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+bool StoreFoilInteger(ProfileFile& profile, const char* section, const char* key, int value) {
+  return profile.SetString(section, key, std::to_string(value));
+}
+
+}  // namespace
+
+bool WriteFoilFile(const std::string& path, const FoilSettings& settings, const Cproj& beam,
+                   const Compound& material, const BEAM& beamVector) {
+  ProfileFile profile(path);
+  profile.Clear();
+  bool stored = StoreFoilInteger(profile, "Projectile", "Z", beam.GetZ()) &&
+                StoreFoilInteger(profile, "Projectile", "N", beam.GetN()) &&
+                StoreFoilInteger(profile, "Projectile", "Q", beam.GetQ()) &&
+                profile.SetString("Projectile", "Energy", FormatFoilValue("%.4f", beam.GetEnergy())) &&
+                profile.SetString("Projectile", "Intensity", FormatFoilValue("%.4g", beam.GetIntensity(kPnA))) &&
+                StoreCompoundIni(profile, kTargetSection, material);
+  for (std::size_t row = 0; row < kBeamVectorKeys.size(); ++row)
+    stored = stored && profile.SetString("BeamVector", kBeamVectorKeys[row],
+                                         FormatFoilValue("%.4f", beamVector[static_cast<int>(row)]));
+  for (const FoilKey& key : kFoilSettingKeys) {
+    stored = stored && (key.integer ? StoreFoilInteger(profile, key.section, key.key, settings.*key.integer)
+                                    : profile.SetString(key.section, key.key,
+                                                        FormatFoilValue(key.format, settings.*key.real)));
+  }
+  return stored && profile.Save();
+}
+
+bool ReadFoilFile(const std::string& path, FoilSettings& settings, Cproj& beam, Compound& material,
+                  BEAM& beamVector) {
+  if (!IsReadableRegularFile(path)) return false;
+  const ProfileFile profile(path);
+  if (!profile.IsReadable()) return false;
+
+  const Cproj read(profile.GetInt("Projectile", "Z", beam.GetZ()), profile.GetInt("Projectile", "N", beam.GetN()),
+                   profile.GetInt("Projectile", "Q", beam.GetQ()),
+                   ReadIniDouble(profile, "Projectile", "Energy", beam.GetEnergy()),
+                   ReadIniDouble(profile, "Projectile", "Intensity", beam.GetIntensity(kPnA)), kPnA);
+  beam.Assign(read);
+  ReadCompoundIni(profile, kTargetSection, material);
+  material.ClearExtraComponents();
+  for (std::size_t row = 0; row < kBeamVectorKeys.size(); ++row) {
+    double& value = beamVector[static_cast<int>(row)];
+    value = ReadIniDouble(profile, "BeamVector", kBeamVectorKeys[row], value);
+  }
+  for (const FoilKey& key : kFoilSettingKeys) {
+    if (key.integer)
+      settings.*key.integer = profile.GetInt(key.section, key.key, settings.*key.integer);
+    else
+      settings.*key.real = ReadIniDouble(profile, key.section, key.key, settings.*key.real);
+  }
+  ClampFoilMaterialValues(settings);
+  return true;
+}
+
+}  // namespace zefa

@@ -1,0 +1,24 @@
+#pragma once
+// The stripper-foil file (".foil", INI form): the beam, the foil material, the
+// beam half-widths and the foil settings.
+
+#include <string>
+
+namespace zefa {
+
+class BEAM;
+class Compound;
+class Cproj;
+struct FoilSettings;
+
+// Replaces the file by the sections of the set-up; false when it cannot be written.
+bool WriteFoilFile(const std::string& path, const FoilSettings& settings, const Cproj& beam,
+                   const Compound& material, const BEAM& beamVector);
+
+// Reads the set-up; a missing key keeps the value it had. The material keeps its first
+// component; epsilon and ZEFAcoef are clamped as typed values are. False, with
+// nothing changed, when the file cannot be opened.
+bool ReadFoilFile(const std::string& path, FoilSettings& settings, Cproj& beam, Compound& material,
+                  BEAM& beamVector);
+
+}  // namespace zefa
