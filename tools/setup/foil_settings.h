@@ -35,6 +35,8 @@ struct FoilSettings {
   double alpha1 = 8.12e10;              // g K^(1/2)/s/cm2, pulsed beam
   double alpha2 = 7.83e10;              // cm K^(1/2)/s, stationary beam
   double ZEFAcoef = 1.7;                // 0.1..10
+
+  bool operator==(const FoilSettings&) const = default;
 };
 
 inline FoilSettings gFoilSettings;
