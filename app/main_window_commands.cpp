@@ -49,6 +49,7 @@
 #include "views/gamma_detection_dialog.h"
 #include "views/iso_table.h"
 #include "views/optional_views.h"
+#include "tools/dialogs/foil_lifetime_dialog.h"
 
 namespace zefa {
 
@@ -124,6 +125,11 @@ void TMainWindow::BindCommands() {
     calculator->Create();
   });
   OnCommand(ui::kCmIdealMagnet, [this] { ui::OpenIdealMagnetWindow(window()); });
+  OnCommand(ui::kCmStripperFoilLifetime, [this] {
+    auto* foil = new ui::TFoilLifeTimeDlg(window());
+    foil->SetDeleteOnClose();
+    foil->Create();
+  });
   OnCommand(kCmGammaRegistration, [this] { ui::OpenGammaDetector(window()); });
   OnCommand(kCmFissionProperties, [this] { ui::TFissionPropertiesDlg(window()).Execute(); });
   OnCommand(ui::kCmSecondaryReactions, [this] { ui::TSecReactDlg(window()).Execute(); });

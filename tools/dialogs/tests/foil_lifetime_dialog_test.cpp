@@ -1,0 +1,165 @@
+#include "tools/dialogs/foil_lifetime_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+
+#include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
+#include "testing/temp_folder.h"
+#include "settings/program_paths.h"
+#include "tools/dialogs/flux_sigma_dialog.h"
+#include "tools/setup/foil_file.h"
+#include "tools/setup/foil_settings.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::TypeInto;
+
+// Radio buttons wider than their text take clicks on the indicator only.
+void ClickControl(QWidget& root, int id) {
+  QWidget* widget = testing_support::FindById(root, id);
+  ASSERT_NE(widget, nullptr) << id;
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(6, widget->height() / 2));
+}
+
+class FoilLifetimeDialogTest : public ::testing::Test {
+ protected:
+  FoilLifetimeDialogTest() {
+    savedBeam_.Assign(gBeam);
+    gBeam[kX] = 1;
+    gBeam[kY] = 1;
+    gProjectile = &beam_;
+    gFoilSettings = FoilSettings{};
+    gInteractionArea = 1;
+  }
+  ~FoilLifetimeDialogTest() override {
+    gBeam.Assign(savedBeam_);
+    gProjectile = nullptr;
+    gFoilSettings = FoilSettings{};
+    gFoilFile = "empty.foil";
+  }
+  BEAM savedBeam_;
+  Cproj beam_{18, 22, 18, 50, 1000, kPnA};
+  testing_support::ScriptedUser user_;
+};
+
+TEST_F(FoilLifetimeDialogTest, ShowsTheStationaryBeamAndKeepsEnter) {
+  TFoilLifeTimeDlg dialog(nullptr);
+  dialog.show();
+  EXPECT_EQ(dialog.Text(kFoilSigmaValue), "1");
+  EXPECT_EQ(dialog.Text(kFoilAreaLabel), "Area (90.0%) =");
+  EXPECT_EQ(dialog.Text(9503), "15.9");
+  EXPECT_EQ(dialog.Text(kFoilFileNameText), " ");
+  EXPECT_EQ(gFoilFile, ".foil");
+  EXPECT_EQ(dialog.Text(kFoilTemperatureValue).find("*!*"), std::string::npos);
+  EXPECT_FALSE(testing_support::FindById(dialog, kFoilPulseLengthEdit)->isVisible());
+  EXPECT_FALSE(testing_support::FindById(dialog, 9720)->isVisible());
+  EXPECT_TRUE(testing_support::FindById(dialog, kFoilRadiusFromAreaButton)->isVisible());
+  dialog.accept();
+  EXPECT_TRUE(dialog.isVisible());
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "foil_lifetime");
+}
+
+TEST_F(FoilLifetimeDialogTest, StructuresAndShapesShowTheirCells) {
+  TFoilLifeTimeDlg dialog(nullptr);
+  dialog.show();
+  struct Case {
+    int structure;
+    bool pulse, rotation, starred;
+  };
+  for (const Case c : {Case{1, true, false, true}, Case{2, false, true, true}, Case{3, true, true, true},
+                       Case{0, false, false, false}}) {
+    ClickControl(dialog, kFoilFirstFluxRadio + c.structure);
+    EXPECT_EQ(gFoilSettings.FluxStructure, c.structure);
+    EXPECT_EQ(testing_support::FindById(dialog, kFoilPulseLengthEdit)->isVisible(), c.pulse) << c.structure;
+    EXPECT_EQ(testing_support::FindById(dialog, kFoilRadiusEdit)->isVisible(), c.rotation) << c.structure;
+    EXPECT_EQ(dialog.Text(kFoilTemperatureValue).ends_with(" *!*"), c.starred) << c.structure;
+  }
+  ClickControl(dialog, kFoilFirstFluxRadio + 1);
+  TypeInto(dialog, kFoilPulseLengthEdit, "0.5");  // longer than its period: continuous
+  EXPECT_EQ(dialog.Text(kFoilTemperatureValue).find("*!*"), std::string::npos);
+
+  ClickControl(dialog, kFoilFirstShapeRadio + kFoilUniformRectangle);
+  EXPECT_TRUE(testing_support::FindById(dialog, 9560)->isVisible());
+  EXPECT_FALSE(testing_support::FindById(dialog, kFoilRadiusFromAreaButton)->isVisible());
+  EXPECT_EQ(dialog.Text(9562), "4");
+}
+
+TEST_F(FoilLifetimeDialogTest, ZeroIntensityAndEnergyShowNoNonsense) {
+  beam_.SetIntensity(0, kPnA);
+  TFoilLifeTimeDlg dialog(nullptr);
+  dialog.show();
+  for (const int id : {9505, 9509, 9504, 9542, kFoilTemperatureValue, kFoilRadiationLifetimeValue, 9596, 9597}) {
+    const std::string text = dialog.Text(id);
+    EXPECT_EQ(text.find("nan"), std::string::npos) << id;
+    EXPECT_EQ(text.find("inf"), std::string::npos) << id;
+  }
+  EXPECT_EQ(dialog.Text(kFoilSublimationSeconds), "INF");
+  EXPECT_EQ(dialog.Text(kFoilSublimationHours), "INF");
+}
+
+TEST_F(FoilLifetimeDialogTest, K1FunctionAndClampsAndSharedSettings) {
+  TFoilLifeTimeDlg first(nullptr);
+  first.show();
+  EXPECT_EQ(first.Text(kFoilK1Edit), "14.2");
+  ClickControl(first, kFoilK1Check);
+  EXPECT_EQ(gFoilSettings.UseK1Function, 0);
+  EXPECT_EQ(first.Text(kFoilK1Edit), "50");
+  TypeInto(first, kFoilEpsilonEdit, "3");
+  EXPECT_EQ(gFoilSettings.epsilon, 1);
+
+  TFoilLifeTimeDlg second(nullptr);
+  second.show();
+  EXPECT_EQ(second.Text(kFoilEpsilonEdit), "1");
+  EXPECT_EQ(second.Text(kFoilK1Edit), "50");
+}
+
+TEST_F(FoilLifetimeDialogTest, RadiusFromAreaSetsTheSpot) {
+  TFoilLifeTimeDlg dialog(nullptr);
+  dialog.show();
+  testing_support::WhenModalShows<TFluxSigmaDlg>([](TFluxSigmaDlg& sigma) {
+    EXPECT_EQ(sigma.Text(kFluxSigmaValue), "2.63");
+    testing_support::SaveRenderings(sigma, "/tmp/zefa-renders", "flux_sigma");
+    TypeInto(sigma, kAreaPercentEdit, "4.99");
+    EXPECT_EQ(sigma.Text(kFluxSigmaValue), "0");
+    ClickControl(sigma, kIdOk);
+  });
+  ClickControl(dialog, kFoilRadiusFromAreaButton);
+  EXPECT_EQ(dialog.Text(kFoilSigmaValue), "0");
+  EXPECT_DOUBLE_EQ(gFoilSettings.procent, 4.99);
+  EXPECT_EQ(dialog.Results().powerLost, 0);
+}
+
+TEST_F(FoilLifetimeDialogTest, FoilFilesOpenSaveAndCancel) {
+  const testing::TempFolder folder;
+  TFoilLifeTimeDlg dialog(nullptr);
+  dialog.show();
+
+  ClickControl(dialog, kFoilOpenButton);  // cancelled
+  EXPECT_EQ(gFoilFile, ".foil");
+
+  gFoilSettings.alpha1 = 1e9;
+  user_.Dialogs().QueueFileName(folder / "set.foil");
+  ClickControl(dialog, kFoilSaveButton);
+  EXPECT_EQ(dialog.Text(kFoilFileNameText), "set.foil");
+  gFoilSettings.alpha1 = 5;
+
+  user_.Dialogs().QueueFileName(folder / "set.foil");
+  ClickControl(dialog, kFoilOpenButton);
+  EXPECT_EQ(gFoilSettings.alpha1, 1e9);
+
+  const std::string broken = folder.Write("broken.foil", "");
+  std::filesystem::remove(broken);
+  std::filesystem::create_directory(broken);
+  user_.Dialogs().QueueFileName(broken);
+  ClickControl(dialog, kFoilOpenButton);
+  ASSERT_FALSE(user_.Channel().Messages().empty());
+  EXPECT_EQ(user_.Channel().Messages().back().text, "Can't open Stripper Foil File!");
+  EXPECT_EQ(gFoilSettings.alpha1, 1e9);
+}
+
+}  // namespace
+}  // namespace zefa::ui
