@@ -36,6 +36,7 @@
 #include "platform/system/user_channel.h"
 #include "platform/system/user_file_limits.h"
 #include "settings/secondary_reaction_switch.h"
+#include "reactions/abrasion_ablation_cross_section.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
@@ -447,6 +448,7 @@ void CmBatchRateCalculation(BatchHost& host, const std::string& documentFile) {
   s.beamCount = 0;
   host.RunSettingsDialog(s, gBatchBrhoLimit);
   if (s.beamCount < 1) return;
+  const RangeQuestionSeries series;
   std::vector<BLF_line> beams;
   if (!CollectBeams(s, beams)) return;
   std::ofstream log(JoinPath(gBatchResultsFolder, "batch_log.txt"), std::ios::trunc);

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "app/start_mode.h"
+#include "editors/fission/range_dialogs.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/qt_system_dialogs.h"
 #include "platform/ui/qt_user_channel.h"
@@ -15,7 +16,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Z E F A application");
   zefa::ReadCommandLine(argc, argv);
-  zefa::InstallUserChannel(std::make_unique<zefa::ui::QtUserChannel>());
+  auto channel = std::make_unique<zefa::ui::QtUserChannel>();
+  channel->SetRangeChooser(zefa::ui::AskAbrasionAblationRange);
+  zefa::InstallUserChannel(std::move(channel));
   zefa::ui::InstallSystemDialogs(std::make_unique<zefa::ui::QtSystemDialogs>());
   zefa::InstallProgressWindows();
   zefa::TApp app(QApplication::applicationDirPath().toStdString());

@@ -35,6 +35,7 @@
 #include "editors/fission/fusion_mechanism_dialog.h"
 #include "editors/fission/mechanism_dialogs.h"
 #include "editors/fission/model_settings_commands.h"
+#include "editors/fission/range_dialogs.h"
 #include "editors/fission/secondary_reactions_dialog.h"
 #include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/mechanism_dialog.h"
@@ -153,6 +154,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterFissionPropertiesDialogs();
   ui::RegisterFissionBarrierDialog();
   ui::RegisterFissionMechanismDialogs();
+  ui::RegisterRangeDialogs();
   ui::BindModelSettingsCommands(*this, [this] { return window(); });
   RegisterIdentificationPlotCommands(*this, window(), *this, calculations_);
   ui::RegisterRfOptimizationDialog();

@@ -8,6 +8,7 @@
 #include "app/elapsed_time_dialog.h"
 #include "app/main_window.h"
 #include "app/view_pane.h"
+#include "editors/fission/range_dialogs.h"
 #include "editors/nucleus_target/choose_fragment_dialog.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "beamline/line_calculations.h"
@@ -29,8 +30,6 @@ namespace {
 
 // The result flag of a choose-nucleus dialog closed by its Table of Nuclides button.
 constexpr int kTableOfNuclidesResult = 2;
-// The range dialog of the secondary reactions.
-constexpr int kSecondaryReactionRangeDialog = 21460;
 
 }  // namespace
 
@@ -93,7 +92,7 @@ void TMainWindow::CmChooseNucleusWithCharges() {
 
 bool TMainWindow::ChooseSecondaryReactionRange(Celement& nucleus) {
   Creglage range(nucleus);
-  if (ui::RunRegisteredDialog(kSecondaryReactionRangeDialog, window(), range) != kIdOk) return false;
+  if (ui::RunRegisteredDialog(ui::kSecondaryReactionRangeDialog, window(), range) != kIdOk) return false;
   nucleus.Set(range.GetZ(), range.GetN(), range.GetQ());
   return true;
 }

@@ -24,6 +24,7 @@
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "plot/window/graph_window.h"
+#include "reactions/abrasion_ablation_cross_section.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 
@@ -185,6 +186,7 @@ TGraph* CmBrhoScanning(QWidget* parent, CalculationHost& host, CalculationComman
     User().MessageBox("You have chosen the beam for optimal target calculation!", "Error!", mb::kIconError);
     return nullptr;
   }
+  const RangeQuestionSeries series;
   if (!calculations.PrepareSecondaryReactions(*gSelectedNucleus, *gSelectedNucleus)) return nullptr;
 
   TGraph* graph = OpenScanWindow(parent, "Brho Scanning Plot");

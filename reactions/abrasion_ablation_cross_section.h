@@ -21,6 +21,17 @@ inline int gAbrasionAblationLastZ = 1;
 // How a missing run is started: 0 never, 1 or 2 asking for the range, any
 // other value at once down to gAbrasionAblationLastZ.
 inline int gAbrasionAblationRangeMode = 1;
+
+// A command that runs many calculations (the rigidity scan, the batch) asks
+// the range only once: the first question of the series (mode 2) answers the
+// others. On every way out of the command the mode is 1 again.
+class RangeQuestionSeries {
+ public:
+  RangeQuestionSeries() { gAbrasionAblationRangeMode = 2; }
+  ~RangeQuestionSeries() { gAbrasionAblationRangeMode = 1; }
+  RangeQuestionSeries(const RangeQuestionSeries&) = delete;
+  RangeQuestionSeries& operator=(const RangeQuestionSeries&) = delete;
+};
 // "Use Ablation in Abrasion-Ablation calculations (for plots)"; 0 gives the
 // abrasion cross section under mechanism 0.
 inline int16_t gUseAblation = 1;

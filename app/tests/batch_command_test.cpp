@@ -14,7 +14,9 @@
 #include "app/command_actions.h"
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
+#include "editors/fission/range_dialogs.h"
 #include "foundation/paths.h"
+#include "reactions/abrasion_ablation_cross_section.h"
 #include "settings/program_paths.h"
 #include "settings/secondary_reaction_switch.h"
 #include "testing/gui_harness.h"
@@ -27,8 +29,6 @@ namespace {
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::WhenModalShows;
-
-constexpr int kSecondaryRangeDialog = 21460;
 
 class BatchCommandTest : public ProgramTest {
  protected:
@@ -83,13 +83,18 @@ TEST_F(BatchCommandTest, ThePresentBeamRunsFromTheMenuAndItsResultsAreShown) {
 TEST_F(BatchCommandTest, SecondaryReactionsAskForTheirRangeInItsDialog) {
   gUseSecondaryReactions = 1;
   int asked = 0;
-  ui::RegisterDialog(kSecondaryRangeDialog, [&asked](QWidget*, Creglage&) {
+  int modeAsked = 0;
+  ui::RegisterDialog(ui::kSecondaryReactionRangeDialog, [&asked, &modeAsked](QWidget*, Creglage&) {
     ++asked;
+    modeAsked = gAbrasionAblationRangeMode;
     return kIdCancel;
   });
   RunFromMenu();
-  ui::RegisterDialog(kSecondaryRangeDialog, nullptr);
+  ui::RegisterRangeDialogs();
   EXPECT_EQ(asked, 1);
+  // The batch is a series of range questions; afterwards the user is asked again.
+  EXPECT_EQ(modeAsked, 2);
+  EXPECT_EQ(gAbrasionAblationRangeMode, 1);
   for (const auto& message : Channel().Messages())
     EXPECT_EQ(message.text.find("not available yet"), std::string::npos) << message.text;
   if (TListWin* shown = ShownResults()) shown->close();

@@ -17,6 +17,7 @@
 #include "commands/tests/experiment_settings_text.h"
 #include "beamline/beam_line.h"
 #include "documents/experiment_reader.h"
+#include "editors/fission/range_dialogs.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
@@ -24,6 +25,8 @@
 #include "foundation/escape_poll.h"
 #include "foundation/projectile.h"
 #include "plot/window/graph_window.h"
+#include "reactions/abrasion_ablation_cross_section.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
@@ -238,6 +241,34 @@ TEST_F(RigidityScanTest, TheMenuCommandPlotsTheScanAndRefusesTheBeam) {
   ASSERT_FALSE(Channel().Messages().empty());
   EXPECT_EQ(Channel().Messages().back().text, "You have chosen the beam for optimal target calculation!");
   EXPECT_EQ(Channel().Messages().back().caption, "Error!");
+}
+
+// The scan is a series of range questions: its first one is asked in mode 2,
+// and every way out puts back mode 1.
+TEST_F(RigidityScanTest, TheScanAsksItsRangeAsTheFirstOfASeriesAndEndsInModeOne) {
+  const int savedSecondary = gUseSecondaryReactions;
+  gUseSecondaryReactions = 1;
+  gOptimumTargetPointCount = 4;
+  struct Case {
+    int button;
+    int escapes;
+  } cases[] = {{kIdCancel, 0}, {ui::kRangeCalculate, 1}};
+  for (const Case& c : cases) {
+    int modeAsked = -1;
+    WhenModalShows<ui::TCNscanDlg>([&modeAsked, c, this](ui::TCNscanDlg& dialog) {
+      WhenModalShows<ui::TLastZ_SR_Dlg>([&modeAsked, c, this](ui::TLastZ_SR_Dlg& range) {
+        modeAsked = gAbrasionAblationRangeMode;
+        Channel().QueueEscapes(c.escapes);
+        ClickControl(range, c.button);
+      });
+      ClickControl(dialog, kIdOk);
+    });
+    CmBrhoScanning(nullptr, Window(), Window().Calculations(), [] { return false; });
+    EXPECT_EQ(modeAsked, 2) << c.button;
+    EXPECT_EQ(gAbrasionAblationRangeMode, 1) << c.button;
+    EXPECT_EQ(gAbortCalculation, 0) << c.button;
+  }
+  gUseSecondaryReactions = savedSecondary;
 }
 
 }  // namespace

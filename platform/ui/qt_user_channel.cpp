@@ -101,4 +101,8 @@ void QtUserChannel::PlaySound(const std::string& path) {
   sounds_.Play(QString::fromStdString(path));
 }
 
+RangeAnswer QtUserChannel::ChooseAbrasionAblationRange(int Z, int N, int kind) {
+  return rangeChooser_ ? rangeChooser_(Z, N, kind) : UserChannel::ChooseAbrasionAblationRange(Z, N, kind);
+}
+
 }  // namespace zefa::ui

@@ -14,6 +14,7 @@ namespace zefa::ui {
 class QtUserChannel : public UserChannel {
  public:
   using StatusSink = std::function<void(const QString& text)>;
+  using RangeChooser = std::function<RangeAnswer(int Z, int N, int kind)>;
 
   // Where status texts go (the main window's status bar); the window that sets
   // it resets it before it goes. Without a sink status texts are dropped.
@@ -27,9 +28,13 @@ class QtUserChannel : public UserChannel {
   // PollEscape: the windows go on painting while a calculation runs.
   bool EscapePressed() override;
   void PlaySound(const std::string& path) override;
+  // The range dialog set at start-up; without one the unattended answer.
+  void SetRangeChooser(RangeChooser chooser) { rangeChooser_ = std::move(chooser); }
+  RangeAnswer ChooseAbrasionAblationRange(int Z, int N, int kind) override;
 
  private:
   StatusSink statusSink_;
+  RangeChooser rangeChooser_;
   SoundPlayer sounds_;
 };
 
