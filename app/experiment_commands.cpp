@@ -3,6 +3,7 @@
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "editors/nucleus_target/beam_dialog.h"
+#include "editors/nucleus_target/channel_calibration_dialogs.h"
 #include "editors/nucleus_target/matter_block_dialogs.h"
 #include "foundation/charge_state_setting.h"
 #include "beamline/matter_blocks.h"
@@ -86,6 +87,7 @@ void CmStripper(QWidget* parent) {
 
 void RegisterExperimentDialogs() {
   RegisterMatterBlockDialogs();
+  RegisterChannelCalibrationDialog();
   RegisterTransmissionStatisticsDialog();
 }
 

@@ -358,15 +358,16 @@ ConfigKey CalibrationKey(const KeySpec& spec, Calibration* calibration) {
   return MakeKey(
       spec,
       [calibration](std::string&) -> std::optional<std::string> {
-        return Format("%1d,", calibration->inputMode) + Piece("%.4g", calibration->slope) + "," +
-               Piece("%.4g", calibration->offset) + "," + calibration->quantity;
+        return Format("%1d,", calibration->inputMode) + Piece("%.4g", calibration->GivenSlope()) + "," +
+               Piece("%.4g", calibration->GivenOffset()) + "," + calibration->quantity;
       },
       [calibration](std::string_view value) {
         std::array<double, 3> v{};
         if (ReadList(value, v) < 3) return;
-        calibration->inputMode = v[0] == 1 ? 1 : 0;
-        calibration->slope = v[1];
-        calibration->offset = v[2];
+        if (v[0] == 1)
+          calibration->SetChannelInput(v[1], v[2]);
+        else
+          calibration->SetValueInput(v[1], v[2]);
         std::optional<std::string_view> rest = value;
         for (int i = 0; i < 3 && rest; ++i) rest = AfterComma(*rest);
         const std::size_t blank = rest ? rest->find(' ') : std::string_view::npos;

@@ -1,7 +1,8 @@
 #pragma once
 // Calibration: a linear channel calibration of one quantity ("PhysValue" when
-// none is named), given as value = slope x channel + offset (input mode 1) or
-// as channel = slope x value + offset (input mode 0).
+// none is named), kept in both directions: value = Ach x channel + Bch and
+// channel = Av x value + Bv. The input mode says which pair the user gave
+// (1 channels, 0 values).
 
 #include <string>
 
@@ -10,17 +11,21 @@ namespace zefa {
 struct Calibration {
   explicit Calibration(const char* quantity = nullptr) : quantity(quantity ? quantity : "PhysValue") {}
 
-  int inputMode = 0;  // 1 channel to value, 0 value to channel
-  double slope = 1;
-  double offset = 0;
+  int inputMode = 1;
+  double Ach = 1, Bch = 0;
+  double Av = 1, Bv = 0;
   std::string quantity;
 
-  // The channel of a physical value through whichever line was given (0 for
-  // a channel-to-value line of slope 0).
-  double ValueToChannel(double value) const {
-    if (inputMode == 0) return slope * value + offset;
-    return slope != 0 ? (value - offset) / slope : 0;
-  }
+  // The pair given as value = A x channel + B (a slope of 0 is taken as 1e-20);
+  // the other pair follows and the input mode becomes 1.
+  void SetChannelInput(double A, double B);
+  // The pair given as channel = A x value + B; the input mode becomes 0.
+  void SetValueInput(double A, double B);
+  // The slope and offset of the pair the user gave.
+  double GivenSlope() const { return inputMode == 1 ? Ach : Av; }
+  double GivenOffset() const { return inputMode == 1 ? Bch : Bv; }
+
+  double ValueToChannel(double value) const { return Av * value + Bv; }
 };
 
 }  // namespace zefa

@@ -134,8 +134,8 @@ TEST(Readout, ShowsTheValuesUnderTheCursorAsEachModeDoes) {
   }
   {  // Spots: the channels through either line of the calibrations, none without one.
     Calibration toValue, toChannel;
-    toValue.inputMode = 1, toValue.slope = 2, toValue.offset = 1;      // value = 2 channel + 1
-    toChannel.inputMode = 0, toChannel.slope = 10, toChannel.offset = 3;  // channel = 10 value + 3
+    toValue.SetChannelInput(2, 1);   // value = 2 channel + 1
+    toChannel.SetValueInput(10, 3);  // channel = 10 value + 3
     TMyPlot plot;
     plot.SetPeaks(Peaks({{"a", 9}}), kPlotSpots);
     Layout(plot, false);
