@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/constants.h"
 #include "tools/setup/foil_physics.h"
 #include "tools/setup/foil_settings.h"
 
@@ -10,7 +11,6 @@ namespace zefa {
 
 namespace {
 
-constexpr double kTwoPi = 6.28318530717958;
 constexpr int kPhaseSteps = 100;    // steps of heating and of cooling
 constexpr int kPlateauSteps = 300;  // most steps of a plateau
 

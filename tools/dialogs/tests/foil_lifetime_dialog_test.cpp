@@ -19,7 +19,7 @@ namespace {
 using testing_support::TypeInto;
 
 // Radio buttons wider than their text take clicks on the indicator only.
-void ClickControl(QWidget& root, int id) {
+void ClickFoilControl(QWidget& root, int id) {
   QWidget* widget = testing_support::FindById(root, id);
   ASSERT_NE(widget, nullptr) << id;
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(6, widget->height() / 2));
@@ -72,17 +72,17 @@ TEST_F(FoilLifetimeDialogTest, StructuresAndShapesShowTheirCells) {
   };
   for (const Case c : {Case{1, true, false, true}, Case{2, false, true, true}, Case{3, true, true, true},
                        Case{0, false, false, false}}) {
-    ClickControl(dialog, kFoilFirstFluxRadio + c.structure);
+    ClickFoilControl(dialog, kFoilFirstFluxRadio + c.structure);
     EXPECT_EQ(gFoilSettings.FluxStructure, c.structure);
     EXPECT_EQ(testing_support::FindById(dialog, kFoilPulseLengthEdit)->isVisible(), c.pulse) << c.structure;
     EXPECT_EQ(testing_support::FindById(dialog, kFoilRadiusEdit)->isVisible(), c.rotation) << c.structure;
     EXPECT_EQ(dialog.Text(kFoilTemperatureValue).ends_with(" *!*"), c.starred) << c.structure;
   }
-  ClickControl(dialog, kFoilFirstFluxRadio + 1);
+  ClickFoilControl(dialog, kFoilFirstFluxRadio + 1);
   TypeInto(dialog, kFoilPulseLengthEdit, "0.5");  // longer than its period: continuous
   EXPECT_EQ(dialog.Text(kFoilTemperatureValue).find("*!*"), std::string::npos);
 
-  ClickControl(dialog, kFoilFirstShapeRadio + kFoilUniformRectangle);
+  ClickFoilControl(dialog, kFoilFirstShapeRadio + kFoilUniformRectangle);
   EXPECT_TRUE(testing_support::FindById(dialog, 9560)->isVisible());
   EXPECT_FALSE(testing_support::FindById(dialog, kFoilRadiusFromAreaButton)->isVisible());
   EXPECT_EQ(dialog.Text(9562), "4");
@@ -105,7 +105,7 @@ TEST_F(FoilLifetimeDialogTest, K1FunctionAndClampsAndSharedSettings) {
   TFoilLifeTimeDlg first(nullptr);
   first.show();
   EXPECT_EQ(first.Text(kFoilK1Edit), "14.2");
-  ClickControl(first, kFoilK1Check);
+  ClickFoilControl(first, kFoilK1Check);
   EXPECT_EQ(gFoilSettings.UseK1Function, 0);
   EXPECT_EQ(first.Text(kFoilK1Edit), "50");
   TypeInto(first, kFoilEpsilonEdit, "3");
@@ -125,9 +125,9 @@ TEST_F(FoilLifetimeDialogTest, RadiusFromAreaSetsTheSpot) {
     testing_support::SaveRenderings(sigma, "/tmp/zefa-renders", "flux_sigma");
     TypeInto(sigma, kAreaPercentEdit, "4.99");
     EXPECT_EQ(sigma.Text(kFluxSigmaValue), "0");
-    ClickControl(sigma, kIdOk);
+    ClickFoilControl(sigma, kIdOk);
   });
-  ClickControl(dialog, kFoilRadiusFromAreaButton);
+  ClickFoilControl(dialog, kFoilRadiusFromAreaButton);
   EXPECT_EQ(dialog.Text(kFoilSigmaValue), "0");
   EXPECT_DOUBLE_EQ(gFoilSettings.procent, 4.99);
   EXPECT_EQ(dialog.Results().powerLost, 0);
@@ -138,24 +138,24 @@ TEST_F(FoilLifetimeDialogTest, FoilFilesOpenSaveAndCancel) {
   TFoilLifeTimeDlg dialog(nullptr);
   dialog.show();
 
-  ClickControl(dialog, kFoilOpenButton);  // cancelled
+  ClickFoilControl(dialog, kFoilOpenButton);  // cancelled
   EXPECT_EQ(gFoilFile, ".foil");
 
   gFoilSettings.alpha1 = 1e9;
   user_.Dialogs().QueueFileName(folder / "set.foil");
-  ClickControl(dialog, kFoilSaveButton);
+  ClickFoilControl(dialog, kFoilSaveButton);
   EXPECT_EQ(dialog.Text(kFoilFileNameText), "set.foil");
   gFoilSettings.alpha1 = 5;
 
   user_.Dialogs().QueueFileName(folder / "set.foil");
-  ClickControl(dialog, kFoilOpenButton);
+  ClickFoilControl(dialog, kFoilOpenButton);
   EXPECT_EQ(gFoilSettings.alpha1, 1e9);
 
   const std::string broken = folder.Write("broken.foil", "");
   std::filesystem::remove(broken);
   std::filesystem::create_directory(broken);
   user_.Dialogs().QueueFileName(broken);
-  ClickControl(dialog, kFoilOpenButton);
+  ClickFoilControl(dialog, kFoilOpenButton);
   ASSERT_FALSE(user_.Channel().Messages().empty());
   EXPECT_EQ(user_.Channel().Messages().back().text, "Can't open Stripper Foil File!");
   EXPECT_EQ(gFoilSettings.alpha1, 1e9);
