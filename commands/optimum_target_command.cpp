@@ -31,6 +31,11 @@ constexpr int kChargeStepWaitMs = 200;
 constexpr int kBatchEndWaitMs = 2000;
 constexpr int kThirdStepAnswer = 2;
 
+// Leaves no charge-state step flagged once the command ends, however it ends.
+struct ChargeStepFlagClear {
+  ~ChargeStepFlagClear() { gOptimalTargetChargeStep = 0; }
+};
+
 struct OptimumWindows {
   QPointer<TGraph> crossSection, transmission, rate;
 
@@ -226,6 +231,7 @@ TGraph* RunOptimumTarget(QWidget* parent, OptimumTargetEngine& engine, const Opt
 }  // namespace
 
 TGraph* CmOptimumTarget(QWidget* parent, OptimumTargetEngine& engine, const ChartPick& pick, double brhoLimit) {
+  const ChargeStepFlagClear chargeStepClear;
   if (EscapePressed()) gAbortCalculation = 1;
   OptimumTargetRequest request;
   request.secondaryReactions = gUseSecondaryReactions != 0;

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <cmath>
 
 #include "app/frame.h"
@@ -270,6 +271,18 @@ TEST_F(OptimumTargetCommandTest, ChargeStateStepsRunByTheAnswer) {
     EXPECT_TRUE(gSettingNucleus->IsSame(c.titles.size() > 1 ? *gSelectedNucleus : before)) << c.button;
     CloseGraphs();
   }
+}
+
+class ThrowingEngine : public PeakedEngine {
+ public:
+  void CalculateNucleusRate() override { throw std::runtime_error("engine failed"); }
+};
+
+TEST_F(OptimumTargetCommandTest, NoChargeStateStepStaysFlaggedWhenTheScanThrows) {
+  ThrowingEngine engine;
+  AnswerRequests(true);
+  EXPECT_THROW(CmOptimumTarget(&Window(), engine, [] { return false; }), std::runtime_error);
+  EXPECT_EQ(gOptimalTargetChargeStep, 0);
 }
 
 }  // namespace
