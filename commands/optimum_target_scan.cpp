@@ -10,6 +10,7 @@
 #include "beamline/optical_block.h"
 #include "beamline/optimum_target_run.h"
 #include "commands/optimum_target_restore.h"
+#include "commands/scan_support.h"
 #include "engine/energy_after_target.h"
 #include "engine/nucleus_rate.h"
 #include "engine/production_data.h"
@@ -64,12 +65,7 @@ struct ScanLine {
 
 ScanLine FindScanLine() {
   ScanLine line;
-  BLOCK* b = gStripperBlock ? gStripperBlock->NextEnabled() : nullptr;
-  for (b = b ? b->NextFieldElement(true) : nullptr; b != nullptr;) {
-    line.fields.push_back(static_cast<BLOCK_Optic*>(b));
-    BLOCK* next = b->NextEnabled();
-    b = next ? next->NextFieldElement(true) : nullptr;
-  }
+  line.fields = FieldElementsBehindStripper();
   for (BLOCK* o = gTargetBlock ? gTargetBlock->NextOpticalBlock(true) : nullptr; o != nullptr;) {
     line.lastOptical = o;
     BLOCK* next = o->NextEnabled();
@@ -390,6 +386,10 @@ std::string RateWindowTitle(const BLOCK_Optic* keep) {
 void OptimumTargetRange(int variable, double maximumThickness, double& xmin, double& xmax) {
   xmin = variable == 0 ? kThinnestFraction * maximumThickness : 0;
   xmax = variable == 0 ? kThickestFraction * maximumThickness : kLargestTilt;
+}
+
+std::vector<BLOCK_Optic*> FieldElementsBehindStripper() {
+  return FieldElementsFrom(gStripperBlock ? gStripperBlock->NextEnabled() : nullptr, true);
 }
 
 int DecidingCurve(int mode, bool secondary, const distribution& setting, const distribution& all) {

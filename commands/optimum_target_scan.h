@@ -103,6 +103,9 @@ struct OptimumTargetScan {
   bool thicknessMode_;
 };
 
+// The field elements after the stripper in front of the first Faraday cup.
+std::vector<BLOCK_Optic*> FieldElementsBehindStripper();
+
 // " (keep %s value)", the charge-state step suffixes or none.
 std::string RateWindowTitle(const BLOCK_Optic* keep);
 

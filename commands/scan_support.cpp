@@ -33,12 +33,12 @@ bool RunWithChartPick(const std::function<int(int* result)>& run, const ChartPic
   }
 }
 
-std::vector<BLOCK_Optic*> FieldElementsFrom(BLOCK* from) {
+std::vector<BLOCK_Optic*> FieldElementsFrom(BLOCK* from, bool stopAtCup) {
   std::vector<BLOCK_Optic*> elements;
-  for (BLOCK* b = from ? from->NextFieldElement(false) : nullptr; b != nullptr;) {
+  for (BLOCK* b = from ? from->NextFieldElement(stopAtCup) : nullptr; b != nullptr;) {
     elements.push_back(static_cast<BLOCK_Optic*>(b));
     BLOCK* next = b->NextEnabled();
-    b = next ? next->NextFieldElement(false) : nullptr;
+    b = next ? next->NextFieldElement(stopAtCup) : nullptr;
   }
   return elements;
 }

@@ -35,8 +35,9 @@ int ScanIntervalCount();
 bool RunWithChartPick(const std::function<int(int* result)>& run, const ChartPick& pick);
 
 // The field element at or behind `from` (any block) and every enabled field
-// element after it, in line order.
-std::vector<BLOCK_Optic*> FieldElementsFrom(BLOCK* from);
+// element after it, in line order; with stopAtCup none from the first Faraday
+// cup on.
+std::vector<BLOCK_Optic*> FieldElementsFrom(BLOCK* from, bool stopAtCup = false);
 
 // The scan's plot window, shown with its title and its gauge running.
 TGraph* OpenScanWindow(QWidget* parent, const char* title);
