@@ -171,7 +171,10 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmImportTransport, [this] { CmImportTransport(*this, documents_); });
   OnCommand(kCmReverseForward, [this] { CmReverseConfiguration(kTurnAround, *this, documents_); });
   OnCommand(kCmReverseBackward, [this] { CmReverseConfiguration(kGoBackwards, *this, documents_); });
-  RegisterScanCommands(*this, window(), *this, calculations_, pickOnChart);
+  ui::RegisterTargetWedgeDialog();
+  RegisterScanCommands(*this, window(), *this, calculations_, pickOnChart, [this] {
+    return documents_.DocumentUnnamed() ? std::string() : documents_.DocumentFile();
+  });
   if (ui::IsDialogRegistered(ui::kFissionBarrierDialog))
     OnCommand(kCmFissionBarrier, [this] {
       if (const Celement* fissile = ui::BarrierPotentialNucleus()) gSelectedNucleus->SetNucleus(*fissile);
@@ -180,7 +183,6 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmPrinterSetup, [this] {
     if (ui::Printer* printer = ui::ProgramPrinter()) printer->Setup(window());
   });
-  ui::RegisterTargetWedgeDialog();
   auto batchHost = std::make_shared<MainWindowBatchHost>(window(), calculations_, [this] { ResetCalculation(); });
   OnCommand(kCmBatchRateCalculation, [this, batchHost] {
     CmBatchRateCalculation(*batchHost, DocumentUnnamed() ? std::string() : DocumentFile());

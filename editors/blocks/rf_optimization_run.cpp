@@ -57,12 +57,6 @@ std::string LogPath() {
   return path;
 }
 
-std::string RemainingText(int done, int total, double elapsed) {
-  const double remaining = (total - done + 1) * elapsed / done;
-  const int hours = static_cast<int>(remaining / 3600);
-  const int minutes = static_cast<int>((remaining - hours * 3600) / 60);
-  return Format("it remains %02d:%02d:%02d", hours, minutes, static_cast<int>(remaining) % 60);
-}
 
 struct FigureOfMerit {
   const char* name;
@@ -119,12 +113,21 @@ void ShowPlots(const std::vector<RfScanPoint>& points, const RfFigures& figures,
 
 }  // namespace
 
-std::string RfConfigurationNote() {
+std::string RemainingTimeText(int done, int total, double elapsed) {
+  const double remaining = (total - done + 1) * elapsed / done;
+  const int hours = static_cast<int>(remaining / 3600);
+  const int minutes = static_cast<int>((remaining - hours * 3600) / 60);
+  return Format("it remains %02d:%02d:%02d", hours, minutes, static_cast<int>(remaining) % 60);
+}
+
+std::string RfConfigurationNote() { return ConfigurationNote(0, ""); }
+
+std::string ConfigurationNote(int settingMode, const std::string& afterSetting) {
   std::string note;
   if (gProjectile) note = Format("%s +", gProjectile->GetText(0).c_str());
   if (gTargetBlock) note += gTargetBlock->Material().GetFusionComponentName();
-  if (gSettingNucleus) note += Format(" -> %s", gSettingNucleus->GetText(0).c_str());
-  note += "    Config: ";
+  if (gSettingNucleus) note += Format(" -> %s", gSettingNucleus->GetText(settingMode).c_str());
+  note += afterSetting + "    Config: ";
   int count = 0;
   for (BLOCK* b = gStripperBlock ? gStripperBlock->NextEnabled() : nullptr; b != nullptr; b = b->NextEnabled()) {
     if (count == kMaxCodes) {
@@ -170,7 +173,7 @@ void CmRFSeparatorOptimization() {
       for (int iW = 0; iW < countW && !gAbortCalculation; ++iW, ++done) {
         if (done > 0) {
           const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-          gauge.SetText(RemainingText(done, countT * countW, elapsed));
+          gauge.SetText(RemainingTimeText(done, countT * countW, elapsed));
           gauge.SetValue(done * 100 / (countT * countW));
         }
         const int n = iT * countW + iW;

@@ -24,5 +24,11 @@ void CmRFSeparatorOptimization();
 // enabled blocks after the stripper up to the first enabled Faraday cup, cut
 // with "..." after 26.
 std::string RfConfigurationNote();
+// The same with the setting fragment in a display mode and a text after it.
+std::string ConfigurationNote(int settingMode, const std::string& afterSetting);
+
+// "it remains %02d:%02d:%02d": the time left after `done` of `total` points
+// took `elapsed` seconds.
+std::string RemainingTimeText(int done, int total, double elapsed);
 
 }  // namespace zefa::ui

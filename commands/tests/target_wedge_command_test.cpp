@@ -1,0 +1,177 @@
+// The target-wedge optimisation as the program runs it: reached from the main
+// window with its settings dialog, and with a stub engine its statistics file,
+// text window and five maps, the charge-state option left on, and the maps
+// drawn when the file cannot be created.
+
+#include "commands/target_wedge_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <optional>
+
+#include "app/frame.h"
+#include "app/target_wedge_dialog.h"
+#include "app/tests/program_fixture.h"
+#include "commands/tests/experiment_settings_text.h"
+#include "editors/mechanisms/scan_request_dialogs.h"
+#include "engine/result_registry.h"
+#include "foundation/calculated_fragment.h"
+#include "platform/system/file_text.h"
+#include "plot/window/graph_window.h"
+#include "settings/global_objects.h"
+#include "settings/point_count.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "testing/gui_harness.h"
+#include "views/dialog_registry.h"
+#include "views/list_win.h"
+
+namespace zefa {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::WhenModalShows;
+
+// The setting fragment at 1000 / (k + 1) pps, half of the total.
+class HalfPureEngine : public TargetWedgeEngine {
+ public:
+  void CalculateArea() override {
+    const double rate = 1000.0 / ++areas;
+    for (int dz : {0, -1}) {
+      Ccalc entry(*gSettingNucleus);
+      entry.SetZNQ(gSettingNucleus->GetZ() + dz, gSettingNucleus->GetN(), gSettingNucleus->GetQ());
+      entry.ResizeResults();
+      entry.SetResult(kSlotIonProductionRate, rate);
+      entry.SetResult(kSlotAllReactionsRate, rate);
+      RegisterResult(entry);
+    }
+  }
+  int TuneDipoles() override { return 1; }
+  double OptimizeChargeStates() override { return 1; }
+  int areas = 0;
+};
+
+class TargetWedgeCommandTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_EQ(Start(), 0);
+    saved_ = gTargetWedgeSettings;
+    savedLog_ = gTargetWedgeFitFile;
+    TargetWedgeSettings& s = gTargetWedgeSettings;
+    s.targetMin = 100;
+    s.targetMax = 300;
+    s.targetPoints = 3;
+    s.wedge1Index = -1;
+    s.wedge1Min = 0;
+    s.wedge1Max = 20;
+    s.primaryBeam = 0;
+    gTargetWedgeFitFile = Home().Path() + "/target_wedge.fit";
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TGraph*>(w) || dynamic_cast<TListWin*>(w)) delete w;
+    ui::RegisterTargetWedgeDialog();
+    gTargetWedgeSettings = saved_;
+    gTargetWedgeFitFile = savedLog_;
+    ProgramTest::TearDown();
+  }
+  // OK in the fragment dialog, with the charge-state search when asked.
+  static void AcceptFragment(bool chargeSearch) {
+    WhenModalShows<ui::TCNoptimalDlg>([chargeSearch](ui::TCNoptimalDlg& nucleus) {
+      if (chargeSearch) nucleus.SetChecked(ui::kChargeSearchBox, true);
+      ClickControl(nucleus, kIdOk);
+    });
+  }
+  // The settings dialog answers OK without being shown.
+  static void AcceptSettings() {
+    ui::RegisterDialog(ui::kTargetWedgeDialog, [](QWidget*, Creglage&) { return kIdOk; });
+  }
+  void Run(bool chargeSearch) {
+    AcceptFragment(chargeSearch);
+    HalfPureEngine engine;
+    CmTargetWedgeOptimization(&Window(), engine, [] { return false; }, "");
+  }
+  static std::vector<std::string> MapTitles() {
+    std::vector<std::string> titles;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* graph = qobject_cast<TGraph*>(w); graph && graph->isVisible())
+        titles.push_back(graph->windowTitle().toStdString());
+    std::sort(titles.begin(), titles.end());
+    return titles;
+  }
+  static int TextWindows() {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) count += dynamic_cast<TListWin*>(w) != nullptr && w->isVisible();
+    return count;
+  }
+
+ private:
+  TargetWedgeSettings saved_;
+  std::string savedLog_;
+};
+
+const std::vector<std::string> kMapTitles = {
+    "Target & Wedge plot: Combined", "Target & Wedge plot: Intensity", "Target & Wedge plot: Purity",
+    "Target & Wedge plot: Total Rate", "Target & Wedge plot: log10(I)*P"};
+
+TEST_F(TargetWedgeCommandTest, TheMainWindowOpensTheSettingsDialogWithTheChargeStateChoice) {
+  const std::string before = ExperimentSettingsText();
+  ASSERT_TRUE(App().Frame()->IsCommandEnabled(kCmTargetWedgeOptimization));
+  bool shown = false;
+  WhenModalShows<ui::TCNoptimalDlg>([&shown](ui::TCNoptimalDlg& nucleus) {
+    WhenModalShows<ui::T_TW_Dlg>([&shown](ui::T_TW_Dlg& dialog) {
+      shown = true;
+      testing_support::SaveRenderings(dialog, "renderings", "target_wedge_from_main_window");
+      ClickControl(dialog, kIdCancel);
+    });
+    nucleus.SetChecked(ui::kChargeSearchBox, true);
+    ClickControl(nucleus, kIdOk);
+  });
+  EXPECT_TRUE(Window().Command(kCmTargetWedgeOptimization));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(gTargetWedgeSettings.chargeStateSearch, 1);
+  EXPECT_EQ(ExperimentSettingsText(), before);
+}
+
+TEST_F(TargetWedgeCommandTest, ARunWritesTheFileAndDrawsTheFiveMaps) {
+  AcceptSettings();
+  gOptions->ChargeStateMode = 0;
+  const int bins = gDefaultBinCount, chargeBins = gChargeStatePointCount;
+  gChargeStatePointCount = bins + 8;
+  const Creglage setting(*gSettingNucleus);
+  Run(true);
+  EXPECT_EQ(MapTitles(), kMapTitles);
+  EXPECT_EQ(TextWindows(), 1);
+  const std::optional<std::string> file = ReadFileText(gTargetWedgeFitFile);
+  ASSERT_TRUE(file.has_value());
+  const std::string& text = *file;
+  EXPECT_EQ(text.rfind("N\tTarget       \tWedge          \tRate", 0), 0u) << text;
+  EXPECT_NE(text.find("\n2\t3.000e+02 "), std::string::npos) << text;
+  // The charge-state search leaves the option on with its point count.
+  EXPECT_EQ(gOptions->ChargeStateMode, 1);
+  EXPECT_EQ(gDefaultBinCount, gChargeStatePointCount);
+  EXPECT_TRUE(gSettingNucleus->IsSame(setting));
+  EXPECT_EQ(gLastResultIndex, -1);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* graph = qobject_cast<TGraph*>(w); graph && graph->windowTitle().endsWith("Combined"))
+      testing_support::SaveRenderings(*graph, "renderings", "target_wedge_combined_map");
+  gChargeStatePointCount = chargeBins;
+  SetPointCount(bins);
+}
+
+TEST_F(TargetWedgeCommandTest, AFileThatCannotBeCreatedIsToldAndTheMapsStillDrawn) {
+  AcceptSettings();
+  gTargetWedgeFitFile = Home().Path() + "/missing/folder/target_wedge.fit";
+  Run(false);
+  ASSERT_FALSE(Channel().Messages().empty());
+  EXPECT_EQ(Channel().Messages().back().text, "Error of file creation!");
+  EXPECT_EQ(Channel().Messages().back().caption, "Target and Wedge optimization");
+  EXPECT_EQ(MapTitles(), kMapTitles);
+  EXPECT_EQ(TextWindows(), 0);
+}
+
+}  // namespace
+}  // namespace zefa
