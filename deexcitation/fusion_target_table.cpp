@@ -8,12 +8,12 @@
 #include "matter/residual_energy.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
+#include "foundation/fusion_velocity.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "numerics/distribution2.h"
 #include "deexcitation/reaction_new.h"
-#include "reactions/fragment_velocity.h"
 #include "settings/global_objects.h"
 
 namespace zefa {
@@ -52,7 +52,7 @@ void FillFusionTargetTable() {
     // The residue from the point through the rest of the target (never a
     // negative path) and the stripper.
     const Celement& residue = *gSettingNucleus;
-    const double v = FragmentVelocityRatioByModel(*gProjectile, residue, Ei, kVelocityFullFusion, false, material, false);
+    const double v = FullFusionVelocityRatio(*gProjectile, material);
     double energy = ResidualEnergy(residue, row.BeamEnergy * v * v, material, std::max(targetThickness - depths[i], 0.0));
     if (stripperThickness > 0) energy = ResidualEnergy(residue, energy, gStripperBlock->Material(), stripperThickness);
     row.ResidueEnergy = energy;

@@ -9,6 +9,7 @@
 #include "reactions/prefragment_search.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
+#include "foundation/fusion_velocity.h"
 #include "foundation/kinematics.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
@@ -19,11 +20,6 @@
 
 namespace zefa {
 
-namespace {
-
-bool IsFusionMechanism(int mechanism) { return mechanism == kFusionResidue || mechanism == kFusionFission; }
-
-}  // namespace
 
 PickupNucleons PickupOf(const Celement& projectile, const Celement& fragment) {
   PickupNucleons p;
@@ -63,9 +59,6 @@ double FragmentVelocityRatioByModel(const Celement& projectile, const Celement& 
   if (fusion) useExceed = false;
   const int component = fusion ? material.GetFusionComponent() : 0;
   const Celement& target = material.GetComponent(component);
-  const double Mp = projectile.GetNuclearMass();
-  const double completeFusion = Mp / (Mp + target.GetAtomicMass());
-  if (model == kVelocityFullFusion) return completeFusion;
   const FragmentationSettings& s = gFragmentationSettings;
 
   double twoBody = s.velocityRatio;
@@ -81,6 +74,7 @@ double FragmentVelocityRatioByModel(const Celement& projectile, const Celement& 
                  : model == kVelocityTwoBody ? twoBody
                                              : ParametrisedVelocityRatio(projectile, fragment, E, model);
   if (exceedBound && twoBody < ratio && mechanism == kProjectileFragmentation) ratio = twoBody;
+  const double completeFusion = FullFusionVelocityRatio(projectile, material);
   if (completeFusion > ratio || fusion) ratio = completeFusion;
   return ratio;
 }

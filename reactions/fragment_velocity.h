@@ -17,7 +17,6 @@ enum VelocityModel : int {
   kVelocityConvolution = 3,
   kVelocityTwoBody = 4,
   kVelocityMorrissey = 5,
-  kVelocityFullFusion = 10,  // the projectile's share of the projectile-plus-target mass
 };
 
 // 1 when skip is set, else the option's model with the two-body bound on the
