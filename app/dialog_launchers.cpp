@@ -20,7 +20,6 @@ constexpr DialogLauncher kLaunchers[] = {
     {18859, 1018},                    // goodies
     {18862, 1024},                    // calibrations
     {18900, 1025},                    // plot options
-    {93, 91},                         // mathematical calculator
     {14751, 16001},                   // two-dimensional peak search
     {8899, 8900},                     // kinematics calculator
     {10700, 22000},                   // evaporation calculator

@@ -50,9 +50,21 @@
 #include "views/gamma_detection_dialog.h"
 #include "views/iso_table.h"
 #include "views/optional_views.h"
+#include "tools/dialogs/error_of_mean_dialog.h"
 #include "tools/dialogs/foil_lifetime_dialog.h"
+#include "tools/dialogs/pocket_calculator_dialog.h"
 
 namespace zefa {
+
+namespace {
+
+// A modeless window that deletes itself when closed.
+void ShowModeless(ui::Dialog* dialog) {
+  dialog->SetDeleteOnClose();
+  dialog->Create();
+}
+
+}  // namespace
 
 void TMainWindow::BindCommands() {
   InstallPlotOptionDialogs();
@@ -120,17 +132,11 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmProductionMechanism, [this] { ui::TMechanismDlg(window()).Execute(); });
   OnCommand(kCmSpectrometerDesign, [this] { ui::TSpectrometerDlg(window()).Execute(); });
   OnCommand(kCmFastOpticsTable, [this] { ui::TSetupQuadDlg(window()).Execute(); });
-  OnCommand(kCmMatrixCalculator, [this] {
-    auto* calculator = new ui::TCalculatorMatrixDlg(window());
-    calculator->SetDeleteOnClose();
-    calculator->Create();
-  });
+  OnCommand(kCmMatrixCalculator, [this] { ShowModeless(new ui::TCalculatorMatrixDlg(window())); });
   OnCommand(ui::kCmIdealMagnet, [this] { ui::OpenIdealMagnetWindow(window()); });
-  OnCommand(ui::kCmStripperFoilLifetime, [this] {
-    auto* foil = new ui::TFoilLifeTimeDlg(window());
-    foil->SetDeleteOnClose();
-    foil->Create();
-  });
+  OnCommand(ui::kCmStripperFoilLifetime, [this] { ShowModeless(new ui::TFoilLifeTimeDlg(window())); });
+  OnCommand(ui::kCmMathematicalCalculator, [this] { ShowModeless(new ui::TCalc(window())); });
+  OnCommand(ui::kCmErrorOfMean, [this] { ShowModeless(new ui::TErrorMeanDlg(window())); });
   OnCommand(kCmGammaRegistration, [this] { ui::OpenGammaDetector(window()); });
   OnCommand(kCmFissionProperties, [this] { ui::TFissionPropertiesDlg(window()).Execute(); });
   OnCommand(ui::kCmSecondaryReactions, [this] { ui::TSecReactDlg(window()).Execute(); });

@@ -37,3 +37,10 @@ MeanResults ComputeErrorOfMean(std::vector<MeanPoint>& points);
 std::string ErrorOfMeanReport(const std::string& dataPath, int rows, int columns, const MeanResults& results);
 
 }  // namespace zefa
+
+namespace zefa {
+
+// The column format chosen in the calculator; it stays until the program ends.
+inline int gMeanDataFormat = kMeanColumnsXYdY;
+
+}  // namespace zefa

@@ -1,0 +1,34 @@
+#pragma once
+// TKAVOisoDlg: the two parameters of the chart that marks the isotopes
+// reachable in a run: the running time in days and the least number of events.
+// OK stores them (days not above 0 become 1, events below 1 become 1); Quit
+// changes nothing.
+
+#include "platform/ui/dialog.h"
+
+namespace zefa::ui {
+
+inline constexpr int kIsotopeLocationDialog = 31015;
+inline constexpr int kIsotopeLocationDaysEdit = 31016;
+inline constexpr int kIsotopeLocationEventsEdit = 31017;
+
+// The last accepted values; they last until the program ends.
+inline double gIsotopeLocationDays = 1.0;
+inline int gIsotopeLocationMinEvents = 1;
+
+class TKAVOisoDlg : public Dialog {
+  Q_OBJECT
+
+ public:
+  TKAVOisoDlg(QWidget* parent, double& days, int& minEvents, int resourceId = kIsotopeLocationDialog);
+
+ protected:
+  void SetupWindow() override;
+  void CmOk() override;
+
+ private:
+  double& days_;
+  int& minEvents_;
+};
+
+}  // namespace zefa::ui
