@@ -80,6 +80,10 @@ bool s_me_table::HasValue(int A, int Z) const {
   return IsCell(A, Z) && values_[Cell(A, Z)] != static_cast<float>(kAbsentValue);
 }
 
+double s_me_table::Value(int A, int Z) const {
+  return IsCell(A, Z) ? static_cast<double>(values_[Cell(A, Z)]) : kAbsentValue;
+}
+
 void s_me_table::Widen(int A, int Z) {
   if (maxA_[Z] == kAbsent || A > maxA_[Z]) maxA_[Z] = A;
   if (minA_[Z] == kAbsent || A < minA_[Z]) minA_[Z] = A;

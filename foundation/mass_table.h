@@ -30,6 +30,8 @@ class s_me_table {
   // Every cell empty, no ranges, no tags, count 0.
   void Clear();
   bool HasValue(int A, int Z) const;
+  // The cell as stored: -777 when it is empty or outside the table.
+  double Value(int A, int Z) const;
 
   // Stores a cell; the value -777 is replaced by an extrapolated one (tag 0).
   // Cells outside A 1..700, Z 0..200, N 0..500 are ignored.

@@ -28,6 +28,8 @@ inline constexpr std::size_t kCalibrationFileLimit = 16 * kMiB;
 inline constexpr std::size_t kEfficiencyFileLimit = 16 * kMiB;
 inline constexpr std::size_t kColourClassFileLimit = 16 * kMiB;
 inline constexpr std::size_t kCompoundDictionaryFileLimit = 16 * kMiB;
+// Outside mass tables: one line per nucleus, some ten thousand lines.
+inline constexpr std::size_t kMassTableFileLimit = 16 * kMiB;
 // Transfer matrices (a 6 x 6 grid) and transfer maps up to fifth order.
 inline constexpr std::size_t kMatrixFileLimit = 1 * kMiB;
 inline constexpr std::size_t kMapFileLimit = 16 * kMiB;
