@@ -84,14 +84,6 @@ constexpr int kCmUnitsConverter = 21479;
 constexpr int kCmFortranAssistant = 22907;
 constexpr int kCmIsolRatesFeatures = 26231;
 
-// Opens the page below a configured base, or says that no address is set.
-void OpenConfiguredPage(const std::string& base, std::string_view relative, const std::string& page) {
-  if (base.empty())
-    ReportNoAddress(page);
-  else
-    ui::OpenWebPage(base, relative);
-}
-
 void OpenContactMail() {
   if (gContactAddress.empty()) {
     ReportNoAddress("the mail of the authors (\"Contact\" in the [Documentation] section of " +

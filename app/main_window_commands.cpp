@@ -52,6 +52,7 @@
 #include "views/optional_views.h"
 #include "tools/dialogs/error_of_mean_dialog.h"
 #include "tools/dialogs/foil_lifetime_dialog.h"
+#include "tools/dialogs/hfb_mass_converter_dialog.h"
 #include "tools/dialogs/pocket_calculator_dialog.h"
 
 namespace zefa {
@@ -137,6 +138,7 @@ void TMainWindow::BindCommands() {
   OnCommand(ui::kCmStripperFoilLifetime, [this] { ShowModeless(new ui::TFoilLifeTimeDlg(window())); });
   OnCommand(ui::kCmMathematicalCalculator, [this] { ShowModeless(new ui::TCalc(window())); });
   OnCommand(ui::kCmErrorOfMean, [this] { ShowModeless(new ui::TErrorMeanDlg(window())); });
+  OnCommand(ui::kCmHfbMassConverter, [this] { ShowModeless(new ui::T_KAVOmassDlg(window())); });
   OnCommand(kCmGammaRegistration, [this] { ui::OpenGammaDetector(window()); });
   OnCommand(kCmFissionProperties, [this] { ui::TFissionPropertiesDlg(window()).Execute(); });
   OnCommand(ui::kCmSecondaryReactions, [this] { ui::TSecReactDlg(window()).Execute(); });

@@ -233,7 +233,7 @@ constexpr MenuEntry kMainMenu[] = {
       Item(2, 16220, "Calculation of Angle on the ZEFA&3 target"),
       Item(2, 19033, "MSP-144 utility"),
       Item(2, 19977, "Twinsol (solenoid) utility"),
-      Item(2, 19978, "KAVO mass table converter to ZEFA++ zme file"),
+      Item(2, 19978, "Outside HFB mass table converter to ZEFA++ zme file"),
     Separator(1),
     Item(1, 21481, "&Range optimizer (Gas cell utility)"),
     Item(1, 21482, "Gas pressure optimization for gas-filled dipole"),

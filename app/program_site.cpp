@@ -22,4 +22,12 @@ void ReportNoAddress(std::string_view page) {
   User().MessageBox("No address is set for " + std::string(page) + ".", "Web page", mb::kOk | mb::kIconInformation);
 }
 
+void OpenConfiguredPage(const std::string& base, std::string_view relative, std::string_view page) {
+  if (base.empty()) {
+    ReportNoAddress(page);
+  } else {
+    ui::OpenWebPage(base, relative);
+  }
+}
+
 }  // namespace zefa

@@ -4,6 +4,7 @@
 // pages on servers the program has no address of, the user is told that no
 // address is set.
 
+#include <string>
 #include <string_view>
 
 namespace zefa {
@@ -13,5 +14,8 @@ namespace zefa {
 bool OpenProgramSitePage(std::string_view relative);
 // Tells the user that no address is set for the named page.
 void ReportNoAddress(std::string_view page);
+// Opens the page below a configured base address, or tells the user that no
+// address is set for the named page.
+void OpenConfiguredPage(const std::string& base, std::string_view relative, std::string_view page);
 
 }  // namespace zefa

@@ -26,6 +26,7 @@ inline std::string gIsotopeTableBase;   // "Isotope table": the decay data of a 
 inline std::string gEncyclopediaBase;   // "Encyclopedia": the article on an element, by name
 inline std::string gReactionKnowledgeBase;  // "Reaction knowledge base": the fusion dialog's partner site
 inline std::string gDiscoveryAbstractsBase;  // "Isotope discovery": the discovery abstracts by nucleus
+inline std::string gHfbMassTablesBase;       // "HFB mass tables": the outside HFB mass tables
 
 // The authors' mail address: "Contact" of [Documentation]; empty: not set.
 inline std::string gContactAddress;
