@@ -15,11 +15,6 @@ namespace {
 
 class MeanDataFileTest : public ::testing::Test {
  protected:
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = folder_.Path() + "/" + name;
-    testing::WriteBytes(path, text);
-    return path;
-  }
   testing::TempFolder folder_;
 };
 
@@ -31,7 +26,7 @@ constexpr const char* kFixture =
     "3 0.1 10 1\n";
 
 TEST_F(MeanDataFileTest, StatisticsOfTheFixtureByHand) {
-  MeanDataFile file = ReadMeanDataFile(Write("fixture.txt", kFixture), kMeanColumnsXdXYdY);
+  MeanDataFile file = ReadMeanDataFile(folder_.Write("fixture.txt", kFixture), kMeanColumnsXdXYdY);
   ASSERT_TRUE(file.Usable());
   EXPECT_EQ(file.points.size(), 3u);
   EXPECT_EQ(file.columns, 4);
@@ -48,7 +43,7 @@ TEST_F(MeanDataFileTest, StatisticsOfTheFixtureByHand) {
 }
 
 TEST_F(MeanDataFileTest, ExactDataGiveZeroInstrumentalErrors) {
-  MeanDataFile file = ReadMeanDataFile(Write("exact.txt", "1 10\n2 20\n3 10\n"), kMeanColumnsXYdY);
+  MeanDataFile file = ReadMeanDataFile(folder_.Write("exact.txt", "1 10\n2 20\n3 10\n"), kMeanColumnsXYdY);
   ASSERT_TRUE(file.Usable());
   EXPECT_EQ(file.columns, 2);
   const MeanResults r = ComputeErrorOfMean(file.points);
@@ -58,17 +53,17 @@ TEST_F(MeanDataFileTest, ExactDataGiveZeroInstrumentalErrors) {
 
 TEST_F(MeanDataFileTest, UnusableFilesAndLimits) {
   EXPECT_FALSE(ReadMeanDataFile(folder_.Path() + "/missing.txt", 0).opened);
-  const MeanDataFile oneColumn = ReadMeanDataFile(Write("one.txt", "1\n2\n3\n"), kMeanColumnsXYdY);
+  const MeanDataFile oneColumn = ReadMeanDataFile(folder_.Write("one.txt", "1\n2\n3\n"), kMeanColumnsXYdY);
   EXPECT_TRUE(oneColumn.opened);
   EXPECT_FALSE(oneColumn.Usable());
 
   std::string many;
   for (int i = 1; i <= 600; ++i) many += std::to_string(i) + " 1\n";
-  MeanDataFile file = ReadMeanDataFile(Write("many.txt", many), kMeanColumnsXYdY);
+  MeanDataFile file = ReadMeanDataFile(folder_.Write("many.txt", many), kMeanColumnsXYdY);
   ASSERT_EQ(file.points.size(), static_cast<std::size_t>(kMeanDataPointLimit));
   EXPECT_EQ(file.points.back().value, kMeanDataPointLimit);
 
-  MeanDataFile zeros = ReadMeanDataFile(Write("zeros.txt", "1 0\n2 0\n"), kMeanColumnsXYdY);
+  MeanDataFile zeros = ReadMeanDataFile(folder_.Write("zeros.txt", "1 0\n2 0\n"), kMeanColumnsXYdY);
   const MeanResults r = ComputeErrorOfMean(zeros.points);
   for (double value : r) EXPECT_EQ(value, kAbsentValue);
   EXPECT_NE(ErrorOfMeanReport("zeros.txt", 2, 2, r).find("<X>\t---\n"), std::string::npos);

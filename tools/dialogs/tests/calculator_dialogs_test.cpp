@@ -22,18 +22,12 @@
 namespace zefa::ui {
 namespace {
 
-void Click(QWidget& root, int id) {
-  auto* button = qobject_cast<QAbstractButton*>(testing_support::FindById(root, id));
-  ASSERT_NE(button, nullptr) << id;
-  button->click();
-}
-
 TEST(PocketCalculatorWindow, ClicksAndKeysTakeTheSamePath) {
   TCalc calculator(nullptr);
   calculator.show();
   EXPECT_EQ(calculator.Text(kCalculatorDisplay), "0");
   EXPECT_TRUE(calculator.IsChecked(kCalculatorDegrees));
-  for (int id : {'2', '+', '3', '*', '4', '='}) Click(calculator, id);
+  for (int id : {'2', '+', '3', '*', '4', '='}) testing_support::ClickControl(calculator, id);
   EXPECT_EQ(calculator.Text(kCalculatorDisplay), "20");
   QTest::keyClicks(&calculator, "C9");
   QTest::keyClick(&calculator, Qt::Key_Backspace);
@@ -50,10 +44,10 @@ TEST(PocketCalculatorWindow, RadiansButtonConvertsThenSwitches) {
   TCalc calculator(nullptr);
   calculator.show();
   QTest::keyClicks(&calculator, "180");
-  Click(calculator, kCalculatorRadians);
+  testing_support::ClickControl(calculator, kCalculatorRadians);
   EXPECT_EQ(calculator.Text(kCalculatorDisplay), "3.14159265359");
   EXPECT_FALSE(calculator.Calculator().Degrees());
-  Click(calculator, 'S');  // cos(pi) in radians
+  testing_support::ClickControl(calculator, 'S');  // cos(pi) in radians
   EXPECT_EQ(calculator.Text(kCalculatorDisplay), "-1");
 }
 
@@ -71,17 +65,13 @@ class ErrorMeanWindowTest : public ::testing::Test {
     gErrorMeanFile = savedFile_;
     gMeanDataFormat = kMeanColumnsXYdY;
   }
-  std::string Write(const std::string& name, const std::string& text) {
-    testing::WriteBytes(folder_.Path() + "/" + name, text);
-    return folder_.Path() + "/" + name;
-  }
   testing::TempFolder folder_;
   testing_support::ScriptedUser user_;
   std::string savedFolder_, savedFile_;
 };
 
 TEST_F(ErrorMeanWindowTest, ShowsSavesAndRemembersTheFile) {
-  const std::string data = Write("points.txt", "1 0.1 10 1\n2 0.1 20 2\n3 0.1 10 1\n");
+  const std::string data = folder_.Write("points.txt", "1 0.1 10 1\n2 0.1 20 2\n3 0.1 10 1\n");
   {
     TErrorMeanDlg dialog(nullptr);
     dialog.show();
@@ -97,11 +87,11 @@ TEST_F(ErrorMeanWindowTest, ShowsSavesAndRemembersTheFile) {
     testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "error_of_mean");
 
     user_.Dialogs().QueueFileName(folder_.Path() + "/points_err");
-    Click(dialog, kMeanSaveResults);
-    const std::string saved = testing::ReadBytes(folder_.Path() + "/points_err");
+    testing_support::ClickControl(dialog, kMeanSaveResults);
+    const std::string saved = folder_.Read("points_err");
     EXPECT_EQ(saved.rfind("Original file:\n" + data + "\nN_row=3  N_column=4\n\n<X>\t2.0000e+00\n", 0), 0u);
 
-    Click(dialog, kMeanPlotData);
+    testing_support::ClickControl(dialog, kMeanPlotData);
     TGraph* plot = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* graph = qobject_cast<TGraph*>(widget)) plot = graph;
@@ -112,7 +102,7 @@ TEST_F(ErrorMeanWindowTest, ShowsSavesAndRemembersTheFile) {
     testing_support::SaveRenderings(*plot, "/tmp/zefa-renders", "error_of_mean_plot");
     delete plot;
 
-    Click(dialog, kIdOk);  // "Quit"
+    testing_support::ClickControl(dialog, kIdOk);  // "Quit"
   }
   EXPECT_EQ(gErrorMeanFile, "points.txt");
   TErrorMeanDlg again(nullptr);
@@ -124,13 +114,13 @@ TEST_F(ErrorMeanWindowTest, ShowsSavesAndRemembersTheFile) {
 TEST_F(ErrorMeanWindowTest, BadFilesAreToldAndShowNoResults) {
   TErrorMeanDlg dialog(nullptr);
   dialog.show();
-  dialog.Load(Write("one.txt", "1\n2\n"));
+  dialog.Load(folder_.Write("one.txt", "1\n2\n"));
   ASSERT_EQ(user_.Channel().Messages().size(), 1u);
   EXPECT_EQ(user_.Channel().Messages()[0].text, "Bad format!");
   EXPECT_EQ(dialog.Text(4459), "---");
   EXPECT_FALSE(testing_support::FindById(dialog, kMeanPlotData)->isEnabled());
 
-  dialog.Load(Write("zeros.txt", "1 0\n2 0\n"));  // weights summing to 0
+  dialog.Load(folder_.Write("zeros.txt", "1 0\n2 0\n"));  // weights summing to 0
   EXPECT_EQ(dialog.Text(4464), "---");
 
   dialog.Load(folder_.Path() + "/missing.txt");  // told, then offered the open dialog
@@ -154,7 +144,7 @@ TEST(IsotopeLocationWindow, StoresSaneValuesOnOkOnly) {
     dialog.show();
     dialog.SetText(kIsotopeLocationDaysEdit, c.days);
     dialog.SetText(kIsotopeLocationEventsEdit, c.events);
-    Click(dialog, kIdOk);
+    testing_support::ClickControl(dialog, kIdOk);
     EXPECT_EQ(days, c.storedDays) << c.days;
     EXPECT_EQ(events, c.storedEvents) << c.events;
   }
@@ -165,7 +155,7 @@ TEST(IsotopeLocationWindow, StoresSaneValuesOnOkOnly) {
   EXPECT_EQ(dialog.Text(kIsotopeLocationDaysEdit), "2.5");
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "isotope_location");
   dialog.SetText(kIsotopeLocationDaysEdit, "9");
-  Click(dialog, kIdCancel);
+  testing_support::ClickControl(dialog, kIdCancel);
   EXPECT_EQ(days, 2.5);
 }
 

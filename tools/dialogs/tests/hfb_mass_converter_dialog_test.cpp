@@ -27,28 +27,19 @@ class HfbMassConverterWindow : public ::testing::Test {
     gFilesFolder = savedFiles_;
     gExternalMassFile = savedTable_;
   }
-  std::string Write(const std::string& name, const std::string& text) {
-    testing::WriteBytes(folder_.Path() + "/" + name, text);
-    return folder_.Path() + "/" + name;
-  }
-  static void Click(QWidget& root, int id) {
-    auto* button = qobject_cast<QAbstractButton*>(testing_support::FindById(root, id));
-    ASSERT_NE(button, nullptr) << id;
-    button->click();
-  }
   testing::TempFolder folder_;
   testing_support::ScriptedUser user_;
   std::string savedFiles_, savedTable_;
 };
 
 TEST_F(HfbMassConverterWindow, ConvertsAskingBeforeReplacingAndRemembersTheTable) {
-  const std::string table = Write("pb.dat", "! HFB\n82 126 -1636.43 0.0 0.0\n50 50 5.0 0 0\n");
+  const std::string table = folder_.Write("pb.dat", "! HFB\n82 126 -1636.43 0.0 0.0\n50 50 5.0 0 0\n");
   {
     T_KAVOmassDlg dialog(nullptr);
     dialog.show();
     EXPECT_EQ(dialog.Text(kHfbFileName), "--- absent ---");
     EXPECT_FALSE(testing_support::FindById(dialog, kIdOk)->isEnabled());
-    dialog.Choose(Write("empty.txt", "! nothing\n"));
+    dialog.Choose(folder_.Write("empty.txt", "! nothing\n"));
     EXPECT_FALSE(dialog.FileChosen());
     dialog.Choose(table);
     EXPECT_EQ(dialog.Text(kHfbFileName), "pb.dat");
@@ -56,24 +47,24 @@ TEST_F(HfbMassConverterWindow, ConvertsAskingBeforeReplacingAndRemembersTheTable
     EXPECT_EQ(dialog.Text(kHfbComments), "1");
     EXPECT_EQ(dialog.Text(kHfbTotalLines), "3");
     testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "hfb_mass_converter");
-    Click(dialog, kIdOk);
+    testing_support::ClickControl(dialog, kIdOk);
     ASSERT_EQ(user_.Channel().Messages().size(), 1u);
     const auto& done = user_.Channel().Messages()[0];
     EXPECT_EQ(done.caption, "pb.zme");
     EXPECT_NE(done.text.find("has been succussefully created"), std::string::npos);
     EXPECT_NE(done.text.find("1 rows with a binding energy not below 0"), std::string::npos);
-    EXPECT_EQ(testing::ReadBytes(folder_.Path() + "/pb.zme"), "82126 -2.174852e+01\n");
+    EXPECT_EQ(folder_.Read("pb.zme"), "82126 -2.174852e+01\n");
   }
   EXPECT_EQ(gExternalMassFile, table);
 
-  testing::WriteBytes(folder_.Path() + "/pb.zme", "kept\n");
+  folder_.Write("pb.zme", "kept\n");
   T_KAVOmassDlg again(nullptr);
   again.show();
   EXPECT_TRUE(again.FileChosen());
   EXPECT_EQ(again.Text(kHfbDataRows), "2");
   user_.Channel().QueueAnswer(kIdNo);
-  Click(again, kIdOk);  // the existing output is kept
-  EXPECT_EQ(testing::ReadBytes(folder_.Path() + "/pb.zme"), "kept\n");
+  testing_support::ClickControl(again, kIdOk);  // the existing output is kept
+  EXPECT_EQ(folder_.Read("pb.zme"), "kept\n");
   EXPECT_TRUE(again.isVisible());
 }
 
@@ -82,7 +73,7 @@ TEST_F(HfbMassConverterWindow, AnUnreadableRememberedTableWritesNothing) {
   T_KAVOmassDlg dialog(nullptr);
   dialog.show();
   EXPECT_EQ(dialog.Text(kHfbDataRows), "-1");
-  Click(dialog, kIdOk);
+  testing_support::ClickControl(dialog, kIdOk);
   ASSERT_EQ(user_.Channel().Messages().size(), 1u);
   EXPECT_EQ(user_.Channel().Messages()[0].text.rfind("The mass table cannot be read!", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(folder_.Path() + "/gone.zme"));

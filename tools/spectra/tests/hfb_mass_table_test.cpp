@@ -16,16 +16,11 @@ namespace {
 
 class HfbMassTableTest : public ::testing::Test {
  protected:
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = folder_.Path() + "/" + name;
-    testing::WriteBytes(path, text);
-    return path;
-  }
   testing::TempFolder folder_;
 };
 
 TEST_F(HfbMassTableTest, DataRowsCommentsAndSkippedLines) {
-  const std::string path = Write("table.kmass",
+  const std::string path = folder_.Write("table.kmass",
                                  "! comment\n"
                                  "; comment\n"
                                  "82 126 -1636.43 0.0 0.0 free words\n"
@@ -95,7 +90,7 @@ TEST_F(HfbMassTableTest, OddNucleiFromTheirEvenEvenNeighbours) {
 TEST_F(HfbMassTableTest, WritesMassExcessesBesideTheInput) {
   EXPECT_EQ(ZmeFileFor("/d/x.dat"), "/d/x.zme");
   EXPECT_EQ(ZmeFileFor("/d/table"), "/d/table.zme");
-  const std::string input = Write("pb.dat",
+  const std::string input = folder_.Write("pb.dat",
                                   "82 126 -1636.43 0.0 0.0\n"
                                   "1 0 -1 0 0\n"        // Z 1 is not written
                                   "200 300 -1 0 0\n"    // nor Z 200
@@ -104,7 +99,7 @@ TEST_F(HfbMassTableTest, WritesMassExcessesBesideTheInput) {
   EXPECT_TRUE(result.read);
   EXPECT_TRUE(result.written);
   EXPECT_EQ(result.skipped, 1);
-  EXPECT_EQ(testing::ReadBytes(folder_.Path() + "/pb.zme"), "82126 -2.174852e+01\n");
+  EXPECT_EQ(folder_.Read("pb.zme"), "82126 -2.174852e+01\n");
 
   const HfbConversion unreadable = ConvertHfbMassTable(folder_.Path() + "/none.dat", folder_.Path() + "/none.zme");
   EXPECT_FALSE(unreadable.read);
