@@ -54,6 +54,7 @@
 #include "tools/dialogs/foil_lifetime_dialog.h"
 #include "tools/dialogs/hfb_mass_converter_dialog.h"
 #include "tools/dialogs/pocket_calculator_dialog.h"
+#include "tools/dialogs/radiation_length_dialog.h"
 
 namespace zefa {
 
@@ -168,6 +169,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::RegisterDecayCalculatorDialogs();
+  ui::RegisterRadiationLengthDialog();
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();
