@@ -8,18 +8,13 @@
 #include <QDialog>
 
 #include "editors/nucleus_target/material_dialog.h"
+#include "matter/tests/energy_loss_fixtures.h"
 #include "testing/gui_harness.h"
 
 namespace zefa::ui {
 namespace {
 
-Compound Water() {
-  Compound water(1, 100, kMicron);
-  water.SetComponentAtoms(0, 2, false);
-  water.SetComponentUsed(1, true, false);
-  water.SetComponentZ(1, 8, true);
-  return water;
-}
+using testing_fixtures::Water;
 
 TEST(RadiationLengthWindow, BothFormulas) {
   struct Case {
