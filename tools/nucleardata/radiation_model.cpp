@@ -1,0 +1,241 @@
+#include "tools/nucleardata/radiation_model.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "deexcitation/half_life_methods.h"
+#include "foundation/chart_tables.h"
+#include "foundation/half_lives.h"
+#include "foundation/nucleus.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+
+const std::array<const char*, 10> gDecayNames = {
+    "Unbound ", "Stable  ", "Beta +  ", "Beta + p", "Beta -  ",
+    "Beta - n", "Alpha   ", "Proton  ", "SFission", "Unknown ",
+};
+
+const std::array<std::array<int, 2>, 19> gDecayPairs = {{
+    {0, -1}, {1, -1}, {2, -1}, {4, -1}, {2, 4}, {6, -1}, {6, 2}, {6, 4}, {7, -1}, {7, 2},
+    {7, 6}, {8, -1}, {8, 2}, {8, 4}, {8, 6}, {0, -1}, {9, -1}, {4, 5}, {2, 3},
+}};
+
+RadiationHalfLifeSource gRadiationHalfLife = DecayStateHalfLife;
+std::unique_ptr<Radiation> gRadiationAll;
+std::unique_ptr<Radiation> gRadiationRun;
+
+namespace {
+
+constexpr double kLn2 = 0.693147180559945;
+constexpr double kVanishingLambda = 1e20;
+constexpr double kVanishingRate = -1e30;
+
+Radiation* gCurrentRadiation = nullptr;
+
+// The daughter code of a decay, or a link marker.
+int16_t DaughterOfDecay(int Z, int N, int decay, const Radiation& model, int& code) {
+  static constexpr std::array<std::array<int, 2>, 8> kShift = {{
+      {0, 0}, {0, 0}, {-1, 1}, {-2, 1}, {1, -1}, {1, -2}, {-2, -2}, {-1, 0},
+  }};
+  if (decay == kRadDecayFission) return kRadLinkFission;
+  if (decay < kRadDecayBetaPlusEC || decay > kRadDecayProton) return kRadLinkOutside;
+  const int z = Z + kShift[decay][0], n = N + kShift[decay][1];
+  if (z <= 0 || n < 0 || z > kRadiationMaxZ || n > kRadiationMaxN) return kRadLinkOutside;
+  code = NuclideCode(z, n);
+  return static_cast<int16_t>(model.IndexOfCode(code));
+}
+
+}  // namespace
+
+double RadiationDecayConstant(int state, double halfLife) {
+  if (state == kStateAbsent) return kVanishingLambda;
+  if (state == kStateStable || halfLife >= 1e19) return 0;
+  if (halfLife <= 1e-15) return kVanishingLambda;
+  return kLn2 / halfLife;
+}
+
+CRadNuclide::CRadNuclide(int Z, int N) {
+  Z = std::clamp(Z, 1, kRadiationMaxZ);
+  N = std::clamp(N, 0, kRadiationMaxN);
+  code = static_cast<int16_t>(NuclideCode(Z, N));
+  state = NuclideStateAt(Z, N);
+  if (state == kStateUnbound) state = kStateAbsent;
+  double halfLife = 0;
+  if (state != kStateAbsent && state != kStateStable) halfLife = gRadiationHalfLife(Z, N, state);
+  if (state < 0 || state >= static_cast<int>(gDecayPairs.size())) state = kStateUnknown;
+  lambda = RadiationDecayConstant(state, halfLife);
+  mode1 = gDecayPairs[state][0];
+  mode2 = gDecayPairs[state][1];
+  if (mode2 == -1) {
+    daughters[0].ratio = 1;
+    return;
+  }
+  double f = HalfLifeTableValue(kBranchingRatioTable, Celement(Z, N, Z, true));
+  f = f == kRadiationAbsent ? 0.5 : std::clamp(f, 0.0, 1.0);
+  daughters[0].ratio = f;
+  daughters[1].ratio = 1 - f;
+}
+
+Radiation::Radiation() { Build({}, true); }
+
+Radiation::Radiation(std::span<const int> list) { Build(list, false); }
+
+void Radiation::Build(std::span<const int> list, bool everyNuclide) {
+  indexMap.assign(kRadiationCodeCount, kRadiationAbsent);
+  UpdateHalfLifeBounds();
+  const auto take = [this](int code) {
+    indexMap[code] = count++;
+    codes.push_back(code);
+  };
+  if (everyNuclide) {
+    for (int Z = 1; Z <= kRadiationMaxZ; ++Z)
+      for (int N = 0; N <= kRadiationMaxN; ++N)
+        if (NuclideStateAt(Z, N) != kStateAbsent) take(NuclideCode(Z, N));
+  } else {
+    for (const int code : list) {
+      if (code <= 0) break;
+      const int Z = NuclideCodeZ(code), N = NuclideCodeN(code);
+      if (Z > kRadiationMaxZ || NuclideStateAt(Z, N) <= 0 || indexMap[code] != kRadiationAbsent) continue;
+      take(code);
+    }
+  }
+  if (count == 0) return;
+  amounts.assign(count, 0.0);
+  nuclides.reserve(count);
+  for (const int code : codes) nuclides.emplace_back(NuclideCodeZ(code), NuclideCodeN(code));
+  LinkDaughters();
+}
+
+void Radiation::LinkDaughters() {
+  for (CRadNuclide& nuclide : nuclides) {
+    const int Z = NuclideCodeZ(nuclide.code), N = NuclideCodeN(nuclide.code);
+    const std::array<int, 2> modes = {nuclide.mode1, nuclide.mode2};
+    for (int k = 0; k < 2; ++k) {
+      int code = 0;
+      if (modes[k] >= kRadDecayBetaPlusEC) nuclide.daughters[k].target = DaughterOfDecay(Z, N, modes[k], *this, code);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    for (const RadLink& link : nuclides[i].daughters) {
+      if (link.target == kRadLinkOutside) {
+        ++escapedCount;
+      } else if (link.target == kRadLinkFission) {
+        ++fissionCount;
+      } else if (link.target >= 0) {
+        auto& parents = nuclides[link.target].parents;
+        parents.push_back({static_cast<int16_t>(i), link.ratio});
+        maxParents = std::max(maxParents, static_cast<int>(parents.size()));
+      }
+    }
+  }
+}
+
+int Radiation::IndexOfCode(int code) const {
+  if (code < 0 || code >= kRadiationCodeCount) return kRadiationAbsent;
+  return indexMap[code];
+}
+
+void Radiation::UpdateHalfLifeBounds() {
+  double& low = gOptions->RadiationT12min;
+  double& high = gOptions->RadiationT12max;
+  low = std::clamp(low, 1e-20, 1e19);
+  high = std::clamp(high, 1e-19, 1e20);
+  if (high < low) std::swap(low, high);
+  lambdaMin = kLn2 / high;
+  lambdaMax = kLn2 / low;
+}
+
+void Radiation::ClearRatesAndAmounts() {
+  std::fill(amounts.begin(), amounts.end(), 0.0);
+  for (CRadNuclide& nuclide : nuclides) nuclide.rate = 0;
+}
+
+void Radiation::ApplyThreshold(double threshold) {
+  threshold = std::max(threshold, 0.0);
+  for (double& y : amounts)
+    if (y < threshold) y = 0;
+}
+
+double Radiation::TotalAmount() {
+  total = 0;
+  for (const double y : amounts) total += y;
+  return total;
+}
+
+double Radiation::Activity() const {
+  double activity = 0;
+  for (int i = 0; i < count; ++i)
+    if (amounts[i] > 0 && nuclides[i].lambda > lambdaMin) activity += nuclides[i].lambda * amounts[i];
+  return activity;
+}
+
+void Radiation::CollectResidues(std::vector<int>* list) {
+  minN = 500, maxN = 0, minZ = 200, maxZ = 0;
+  maxY = 0, minY = 1e50, total = 0;
+  residueCount = 0;
+  for (int i = 0; i < count; ++i) {
+    const double y = amounts[i];
+    if (y <= 0) continue;
+    const int Z = NuclideCodeZ(codes[i]), N = NuclideCodeN(codes[i]);
+    minN = std::min(minN, N), maxN = std::max(maxN, N);
+    minZ = std::min(minZ, Z), maxZ = std::max(maxZ, Z);
+    maxY = std::max(maxY, y), minY = std::min(minY, y);
+    total += y;
+    ++residueCount;
+    if (list) list->push_back(codes[i]);
+  }
+}
+
+void SetCurrentRadiation(Radiation* model) { gCurrentRadiation = model; }
+
+Radiation* CurrentRadiation() { return gCurrentRadiation; }
+
+namespace {
+
+// Passes the feed of nuclide j on to its daughters; a vanishing daughter
+// passes it on at once. depth bounds the chain (beta+/beta- pairs may loop).
+void PassOnFeed(const Radiation& model, int j, double* dydt, std::vector<double>& feed, int depth) {
+  const CRadNuclide& nuclide = model.Nuclide(j);
+  if (feed[j] <= 0 || nuclide.mode1 <= 0) return;
+  const double amount = feed[j];
+  feed[j] = 0;
+  for (const RadLink& link : nuclide.daughters) {
+    if (link.ratio <= 0 || link.target < 0) continue;
+    const double x = link.ratio * amount;
+    if (dydt[link.target] != kVanishingRate) {
+      dydt[link.target] += x;
+    } else {
+      feed[link.target] += x;
+      if (depth < model.Count()) PassOnFeed(model, link.target, dydt, feed, depth + 1);
+    }
+  }
+}
+
+}  // namespace
+
+void RadiationDerivatives(double t, const double* y, double* dydt) {
+  const Radiation& model = *gCurrentRadiation;
+  static std::vector<double> feed;
+  feed.assign(model.Count(), 0.0);
+  const double lambdaMin = model.LambdaMin(), lambdaMax = model.LambdaMax();
+  for (int i = 0; i < model.Count(); ++i) {
+    const CRadNuclide& nuclide = model.Nuclide(i);
+    dydt[i] = y[i] > 0 && nuclide.lambda > lambdaMin ? -nuclide.lambda * y[i] : 0;
+    if (t < model.irradiationEnd && nuclide.rate > 0) {
+      dydt[i] += nuclide.rate;
+      feed[i] = nuclide.rate;
+    }
+    if (nuclide.lambda > lambdaMax)
+      dydt[i] = kVanishingRate;
+    else
+      feed[i] = 0;
+    for (const RadLink& parent : nuclide.parents)
+      if (y[parent.target] > 0 && model.Nuclide(parent.target).lambda > lambdaMin)
+        dydt[i] += model.Nuclide(parent.target).lambda * parent.ratio * y[parent.target];
+  }
+  if (!gOptions->RadiationConservation) return;
+  for (int j = 0; j < model.Count(); ++j) PassOnFeed(model, j, dydt, feed, 0);
+}
+
+}  // namespace zefa

@@ -1,0 +1,143 @@
+#pragma once
+// The decay-chain model of the radiation residue calculator: nuclides with
+// their decay constants, up to two decay modes with branching, links to
+// daughters and parents, implantation rates and amounts, and the right-hand
+// side of the rate equations
+//   dy_i/dt = R_i (during the irradiation) - lambda_i y_i + sum_p b_(p->i) lambda_p y_p.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace zefa {
+
+// code = Z x 200 + N for Z 1..100 and N 0..199.
+inline constexpr int NuclideCode(int Z, int N) { return Z * 200 + N; }
+inline constexpr int NuclideCodeZ(int code) { return code / 200; }
+inline constexpr int NuclideCodeN(int code) { return code % 200; }
+
+inline constexpr int kRadiationMaxZ = 100;
+inline constexpr int kRadiationMaxN = 199;
+inline constexpr int kRadiationCodeCount = (kRadiationMaxZ + 1) * 200;
+inline constexpr int kRadiationAbsent = -777;
+
+// Decay indexes of gDecayNames.
+enum RadiationDecay : int {
+  kRadDecayUnbound = 0,
+  kRadDecayStable = 1,
+  kRadDecayBetaPlusEC = 2,
+  kRadDecayBetaPlusP = 3,
+  kRadDecayBetaMinus = 4,
+  kRadDecayBetaMinusN = 5,
+  kRadDecayAlpha = 6,
+  kRadDecayProton = 7,
+  kRadDecayFission = 8,
+  kRadDecayUnknown = 9,
+};
+extern const std::array<const char*, 10> gDecayNames;
+// First and second decay of each nuclide-chart state (-1: no second).
+extern const std::array<std::array<int, 2>, 19> gDecayPairs;
+
+// A link to another nuclide: its model index, or one of the markers.
+inline constexpr int16_t kRadLinkNone = kRadiationAbsent;
+inline constexpr int16_t kRadLinkFission = -778;
+inline constexpr int16_t kRadLinkOutside = -779;
+
+struct RadLink {
+  int16_t target = kRadLinkNone;
+  double ratio = 0;
+};
+
+struct CRadNuclide {
+  // Clamps Z to 1..100 and N to 0..199 and takes state, decay constant,
+  // decay modes and branching from the chart.
+  CRadNuclide(int Z, int N);
+
+  int16_t code;
+  int state;
+  int mode1;
+  int mode2 = -1;
+  double rate = 0;
+  double lambda;
+  std::vector<RadLink> parents;
+  std::array<RadLink, 2> daughters;
+};
+
+// The half-life source of the model (seconds; it may resolve the state and
+// write it back): the decay-state half-life of the nuclide database and models.
+using RadiationHalfLifeSource = double (*)(int Z, int N, int& state);
+extern RadiationHalfLifeSource gRadiationHalfLife;
+
+// Decay constant for a chart state and its half-life T (state 0 or T <= 1e-15 s: 1e20).
+double RadiationDecayConstant(int state, double halfLife);
+
+class Radiation {
+ public:
+  // Every nuclide of the chart with a state other than 0.
+  Radiation();
+  // The listed codes in list order up to the first code <= 0; codes of
+  // nuclides whose state is not positive are skipped.
+  explicit Radiation(std::span<const int> codes);
+
+  int Count() const { return count; }
+  CRadNuclide& Nuclide(int index) { return nuclides[index]; }
+  const CRadNuclide& Nuclide(int index) const { return nuclides[index]; }
+  int CodeAt(int index) const { return codes[index]; }
+  int IndexOfCode(int code) const;
+  // Only for Z 1..100 and N 0..199.
+  int IndexOf(int Z, int N) const { return IndexOfCode(NuclideCode(Z, N)); }
+  double LambdaMin() const { return lambdaMin; }
+  double LambdaMax() const { return lambdaMax; }
+  void SetLambdaMax(double value) { lambdaMax = value; }
+  int MaxParents() const { return maxParents; }
+  int FissionCount() const { return fissionCount; }
+  int EscapedCount() const { return escapedCount; }
+
+  // Clamps the options' half-life bounds (written back) and derives lambdaMin, lambdaMax.
+  void UpdateHalfLifeBounds();
+  void ClearRatesAndAmounts();
+  // Every amount below max(threshold, 0) becomes 0.
+  void ApplyThreshold(double threshold);
+  double TotalAmount();
+  // Decays per second of the nuclides with y > 0 and lambda > lambdaMin.
+  double Activity() const;
+  // Ranges, extremes, total and count of the nuclides with y > 0; their codes
+  // are appended to *list in index order when given.
+  void CollectResidues(std::vector<int>* list = nullptr);
+
+  std::vector<double> amounts;
+  double irradiationEnd = 0;
+  double finalTime = 0;
+  int minN = 500, maxN = 0, minZ = 200, maxZ = 0;
+  int residueCount = 0;
+  double maxY = 0, minY = 1e50;
+  double total = 0;
+
+ private:
+  void Build(std::span<const int> list, bool everyNuclide);
+  void LinkDaughters();
+
+  std::vector<int> codes;
+  std::vector<int> indexMap;
+  std::vector<CRadNuclide> nuclides;
+  int count = 0;
+  int maxParents = 0;
+  int fissionCount = 0;
+  int escapedCount = 0;
+  double lambdaMin = 0;
+  double lambdaMax = 0;
+};
+
+// The two program-wide models: every nuclide of the chart, and the nuclides of the current run.
+extern std::unique_ptr<Radiation> gRadiationAll;
+extern std::unique_ptr<Radiation> gRadiationRun;
+
+// The model RadiationDerivatives works on.
+void SetCurrentRadiation(Radiation* model);
+Radiation* CurrentRadiation();
+// The right-hand side of the rate equations of the current model.
+void RadiationDerivatives(double t, const double* y, double* dydt);
+
+}  // namespace zefa
