@@ -8,6 +8,8 @@ struct RadiationIrradiation {
   double rate = 1e10;       // "IrrRate", atoms per second
   double time = 1.0;        // "IrrTime", s
   double decayTime = 100.0; // "DecayTime", s
+  int implantMode = 0;       // 0 one nucleus, 1 the implant list, 2 the nuclei stopped in a detector
+  int detector = 1;          // position of the chosen detector in the detector list
 };
 
 inline RadiationIrradiation gRadiationIrradiation;

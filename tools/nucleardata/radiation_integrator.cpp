@@ -1,0 +1,122 @@
+#include "tools/nucleardata/radiation_integrator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numerics/adams_integrator.h"
+#include "numerics/numerical_error.h"
+#include "numerics/ode_driver.h"
+#include "numerics/rkf45.h"
+#include "numerics/stiff_steps.h"
+#include "tools/nucleardata/radiation_model.h"
+
+namespace zefa {
+
+const char* const kRadiationMethodNames[kRadiationModelCount] = {
+    "Adams (variable order)", "Runge-Kutta-Fehlberg 4(5)", "Adaptive Runge-Kutta", "Rosenbrock (stiff)",
+    "Extrapolation (stiff)",
+};
+
+namespace {
+
+constexpr int kFlagDone = 2;
+constexpr int kFlagWorkLimit = 4;
+constexpr int kFlagNoStep = 8;
+
+}  // namespace
+
+RadiationIntegrator::RadiationIntegrator(int model, Radiation& radiation, double relErr, double absErr)
+    : model_(model), radiation_(radiation), relErr_(relErr), absErr_(absErr) {
+  const int n = radiation.Count();
+  work_.assign(static_cast<std::size_t>(DEWorkLength(n)), 0.0);
+  intWork_.assign(kDEIntWorkLength, 0);
+}
+
+bool RadiationIntegrator::Accepted(int flag) const {
+  switch (model_) {
+    case 0: return flag == kFlagDone || flag == kFlagWorkLimit || flag == 5;
+    case 1: return flag == kFlagDone || flag == kFlagWorkLimit || flag == 7;
+    case 2: return flag == kFlagDone;
+    default: return flag == kFlagDone || flag == kFlagWorkLimit;
+  }
+}
+
+int RadiationIntegrator::Advance(double& t, double tout) {
+  // An interval that ends with the irradiation is irradiated up to its end
+  // point, which the steps evaluate; the caller restarts after it.
+  const double irradiationEnd = radiation_.irradiationEnd;
+  if (tout <= irradiationEnd) radiation_.irradiationEnd = HUGE_VAL;
+  const int flag = AdvanceModel(t, tout);
+  radiation_.irradiationEnd = irradiationEnd;
+  return flag;
+}
+
+int RadiationIntegrator::AdvanceModel(double& t, double tout) {
+  const int n = radiation_.Count();
+  double* y = radiation_.amounts.data();
+  steps_ = 0;
+  switch (model_) {
+    case 0:
+      DEIntegrate(RadiationDerivatives, n, y, &t, tout, relErr_, absErr_, &flag_, work_.data(), intWork_.data());
+      steps_ = gIntegrationWorkCount;
+      break;
+    case 1:
+      flag_ = RKF45Step(RadiationDerivatives, n, y, work_.data(), &t, tout, &relErr_, absErr_, flag_);
+      steps_ = gIntegrationWorkCount;
+      break;
+    case 2: {
+      int good = 0, bad = 0;
+      const OdeDriverStatus status =
+          ODEIntegrate(y, n, t, tout, relErr_, tout - t, 1e-8, &good, &bad, RadiationDerivatives);
+      steps_ = good + bad;
+      // Too many steps leave the amounts at t: a failure, not a point reached.
+      if (status == OdeDriverStatus::kTooManySteps) {
+        flag_ = kFlagWorkLimit;
+        return flag_;
+      }
+      t = tout;
+      flag_ = good > 0 ? kFlagDone : kFlagNoStep;
+      break;
+    }
+    case 3:
+    case 4: flag_ = AdvanceStiff(t, tout); break;
+    default: flag_ = 1; return flag_;
+  }
+  const int returned = flag_;
+  if (Accepted(returned) && returned != kFlagWorkLimit && returned != 5) flag_ = kFlagDone;
+  return returned;
+}
+
+void RadiationIntegrator::Restart() {
+  flag_ = 1;
+  step_ = 0;
+}
+
+// Steps of the stiff routines from t towards tout, at most gIntegrationWorkLimit of them.
+int RadiationIntegrator::AdvanceStiff(double& t, double tout) {
+  const int n = radiation_.Count();
+  double* y = radiation_.amounts.data();
+  std::vector<double> dydx(n), scale(n);
+  if (step_ <= 0) step_ = (tout - t) * 1e-3;
+  while (t < tout) {
+    if (steps_ >= gIntegrationWorkLimit) return kFlagWorkLimit;
+    const double h = std::min(step_, tout - t);
+    RadiationDerivatives(t, y, dydx.data());
+    for (int i = 0; i < n; ++i) scale[i] = std::fabs(y[i]) + std::fabs(h * dydx[i]) + absErr_;
+    double done = 0, next = 0;
+    if (model_ == 3) {
+      if (StiffIntegrate0(y, dydx.data(), n, &t, h, relErr_, scale.data(), &done, &next, RadiationDerivatives) !=
+          StiffStepStatus::kOk)
+        return kFlagNoStep;
+    } else {
+      StiffBSIntegrate0(y, dydx.data(), n, &t, h, relErr_, scale.data(), &done, &next, RadiationDerivatives);
+    }
+    ++steps_;
+    if (!(next > 0)) return kFlagNoStep;
+    step_ = next;
+    if (tout - t < 1e-12 * std::fabs(tout)) t = tout;
+  }
+  return kFlagDone;
+}
+
+}  // namespace zefa

@@ -1,0 +1,47 @@
+#pragma once
+// The integrators of a radiation residue run, steered by one flag: model 0
+// the variable-order Adams method, 1 Runge-Kutta-Fehlberg 4(5), 2 the
+// adaptive Runge-Kutta driver, 3 Rosenbrock steps and 4 semi-implicit
+// extrapolation steps (both stiff), all on RadiationDerivatives and the
+// amounts of the current model.
+
+#include <vector>
+
+namespace zefa {
+
+class Radiation;
+
+inline constexpr int kRadiationModelCount = 5;
+// Neutral names of the five methods.
+extern const char* const kRadiationMethodNames[kRadiationModelCount];
+
+class RadiationIntegrator {
+ public:
+  RadiationIntegrator(int model, Radiation& radiation, double relErr, double absErr);
+
+  // Integrates the amounts from t to tout and returns the flag: 2 done; 4 the
+  // step limit was reached (5 and the problem looks stiff for model 0, 7 output
+  // points too close for model 1); any other value is a failure. t is the time reached.
+  int Advance(double& t, double tout);
+  // Steps (or derivative evaluations) of the last call.
+  int Steps() const { return steps_; }
+  bool Accepted(int flag) const;
+  // Starts afresh at the next call (the rates changed: the irradiation ended).
+  void Restart();
+
+ private:
+  int AdvanceModel(double& t, double tout);
+  int AdvanceStiff(double& t, double tout);
+
+  int model_;
+  Radiation& radiation_;
+  double relErr_;
+  double absErr_;
+  int flag_ = 1;
+  int steps_ = 0;
+  double step_ = 0;
+  std::vector<double> work_;
+  std::vector<int> intWork_;
+};
+
+}  // namespace zefa
