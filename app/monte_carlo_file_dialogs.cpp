@@ -77,7 +77,7 @@ void McFileDialog::StoreEntry() {
 
 void McFileDialog::CmOpen() {
   files_.flags = ofn::kFileMustExist | ofn::kPathMustExist;
-  files_.initialFolder = gFitResultsFolder;
+  files_.initialFolder = InitialFolder();
   files_.fileName = path_;
   if (!ChooseFileToOpen(files_)) return;
   path_ = files_.fileName;

@@ -10,6 +10,7 @@
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/file_dialogs.h"
+#include "settings/program_paths.h"
 
 namespace zefa::ui {
 
@@ -50,6 +51,8 @@ class McFileDialog : public Dialog {
   std::string StoredPath() const;
   std::string& Entry() { return entry_; }
   void SetFile(const std::string& path, bool present);
+  // The folder the open dialog starts in.
+  virtual const std::string& InitialFolder() const { return gFitResultsFolder; }
 
   FileDialogData files_;
 
