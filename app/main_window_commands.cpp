@@ -46,6 +46,7 @@
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "tools/dialogs/decay_calculator_dialog.h"
+#include "tools/dialogs/radiation_calculator_dialog.h"
 #include "views/dialog_registry.h"
 #include "views/gamma_detection_dialog.h"
 #include "views/iso_table.h"
@@ -170,6 +171,7 @@ void TMainWindow::BindCommands() {
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::RegisterDecayCalculatorDialogs();
   ui::RegisterRadiationLengthDialog();
+  ui::RegisterRadiationCalculatorDialog();
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();

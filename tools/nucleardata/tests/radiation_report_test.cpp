@@ -1,0 +1,46 @@
+#include "tools/nucleardata/radiation_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/nucleardata/radiation_model.h"
+#include "tools/nucleardata/tests/radiation_chart_fixture.h"
+
+namespace zefa {
+namespace {
+
+TEST(RadiationReport, HalfLifeTexts) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  for (const Case& c : std::vector<Case>{{1e21, "> 1e+20"}, {9.1e19, "> 1e+20"}, {9e19, "9.00e+19"},
+                                         {1e-19, "1.00e-19"}, {1e-20, "< 1e-19"}, {10, "1.00e+01"}})
+    EXPECT_EQ(RadiationHalfLifeText(c.seconds), c.text) << c.seconds;
+}
+
+using RadiationTable = testing_fixtures::RadiationChartTest;
+
+TEST_F(RadiationTable, RowsOfTheSelectedResiduesBetweenBorders) {
+  AddNuclide(20, 20, 1);
+  AddNuclide(20, 30, 3, 10);
+  AddNuclide(21, 30, 3, 1e-16);
+  Radiation model;
+  model.amounts = {5e9, 2.5e3, 7};
+  const std::string border = "|-------|-------|-------|---------------|-------------|";
+  const std::vector<std::string> all = RadiationResultTable(model, 0);
+  ASSERT_EQ(all.size(), 7u);
+  EXPECT_EQ(all[1], "|  A_El |   Z   |   N   | Residue Atoms |  T1/2, sec  |");
+  EXPECT_EQ(all[3], "|  40Ca    |   20  |   20  |   5.000e+09   |    stable   |");
+  EXPECT_EQ(all[4], "|  50Ca    |   20  |   30  |   2.500e+03   |  1.000e+01  |");
+  EXPECT_EQ(all[5], "|  51Sc    |   21  |   30  |   7.000e+00   |doesn't exist|");
+  EXPECT_EQ(all[6], border);
+  const std::vector<std::string> stable = RadiationResultTable(model, 2);
+  ASSERT_EQ(stable.size(), 5u);
+  EXPECT_EQ(stable[3], all[3]);
+}
+
+}  // namespace
+}  // namespace zefa
