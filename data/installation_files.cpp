@@ -13,6 +13,7 @@
 #include "foundation/text_format.h"
 #include "platform/dbase/dbf_status.h"
 #include "platform/chargestate/electron_shells.h"
+#include "tools/nucleardata/radiation_model.h"
 
 namespace zefa::data {
 
@@ -324,6 +325,50 @@ bool WriteMassExcessTable(const AmeTable& ame, const std::string& path) {
     if (n.Z >= 1 && n.massExcess.known)
       table.LoadCell(n.A, n.Z, n.massExcess.value / 1000,
                      n.massExcess.errorKnown ? n.massExcess.error / 1000 : kAbsentValue);
+  return table.Write(path) == 1;
+}
+
+namespace {
+
+// The family of a decay index of gDecayPairs.
+Family FamilyOfDecay(int decay) {
+  static constexpr Family kFamilies[] = {kNone,   kNone,   kBetaPlus, kBetaPlusProton, kBetaMinus,
+                                         kBetaMinusNeutron, kAlpha, kProton,  kFission};
+  return decay >= 0 && decay < static_cast<int>(std::size(kFamilies)) ? kFamilies[decay] : kNone;
+}
+
+// The largest intensity (%) NUBASE gives a branch of the family; -1 when none.
+double FamilyPercent(const std::vector<DecayBranch>& branches, Family family) {
+  double percent = -1;
+  for (const DecayBranch& b : branches)
+    if (FamilyOf(b.mode) == family) percent = std::max(percent, b.percent);
+  return percent;
+}
+
+}  // namespace
+
+std::optional<double> FirstDecayShare(const NubaseState& state) {
+  const int chartState = ChartStateOf(state);
+  if (chartState < 0 || chartState >= static_cast<int>(gDecayPairs.size())) return std::nullopt;
+  const auto [first, second] = gDecayPairs[chartState];
+  if (second < 0) return std::nullopt;
+  const std::vector<DecayBranch> branches = ParseDecayModes(state.decayModes);
+  const double firstPercent = FamilyPercent(branches, FamilyOfDecay(first));
+  const double secondPercent = FamilyPercent(branches, FamilyOfDecay(second));
+  // A delayed-particle branch is a part of its decay's intensity.
+  const bool delayed = (first == kRadDecayBetaMinus && second == kRadDecayBetaMinusN) ||
+                       (first == kRadDecayBetaPlusEC && second == kRadDecayBetaPlusP);
+  if ((delayed || firstPercent < 0) && secondPercent >= 0) return std::clamp(1 - secondPercent / 100, 0.0, 1.0);
+  if (firstPercent >= 0) return std::clamp(firstPercent / 100, 0.0, 1.0);
+  return std::nullopt;
+}
+
+bool WriteBranchingRatioTable(const std::vector<NubaseState>& nubase, const std::string& path) {
+  s_me_table table(nullptr, 0, true);
+  for (const NubaseState& s : nubase) {
+    if (s.level != 0 || s.Z < 1 || s.N() < 0) continue;
+    if (const auto share = FirstDecayShare(s)) table.LoadCell(s.A, s.Z, *share, kAbsentValue);
+  }
   return table.Write(path) == 1;
 }
 

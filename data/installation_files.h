@@ -4,6 +4,7 @@
 // discovery tables, the ionization file, the compound dictionary and the
 // mass-excess table.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,12 @@ std::string MakeCompoundDictionary(const std::vector<ElementalMaterial>& element
 
 // Writes the mass-excess table (MeV) of the AME2020 nuclei; false when it cannot be written.
 bool WriteMassExcessTable(const AmeTable& ame, const std::string& path);
+
+// The share (0..1) of the first of the two decays that the ground state's
+// chart state names, from its NUBASE decay intensities; none for a state of
+// one decay or without intensities.
+std::optional<double> FirstDecayShare(const NubaseState& state);
+// Writes the branching-ratio table (A, Z cells of FirstDecayShare); false when it cannot be written.
+bool WriteBranchingRatioTable(const std::vector<NubaseState>& nubase, const std::string& path);
 
 }  // namespace zefa::data

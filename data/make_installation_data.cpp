@@ -1,7 +1,8 @@
 // Makes the installation's data files from the evaluated tables.
 // Usage: make_installation_data <source folder> <program folder>
 // Writes bin/zefa2016.dbf, bin/isomer.dbf, bin/isomers.txt, bin/table2016.iso,
-// bin/ionization.csv, bin/compound.dat, bin/AME2016.zme and the fission-barrier tables
+// bin/ionization.csv, bin/compound.dat, bin/AME2016.zme, the branching ratios
+// bin/branching_ratio.zbase and the fission-barrier tables
 // bin/fis-barrier-user.dat, bin/fis-barrier-etfsi.dat and
 // bin/fis-barrier-Moller15.dat, discovery.iso beside bin, and the
 // charge-exchange data charge_data/x1.data .. x103.data.
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
   for (const std::string& material : leftOut)
     std::printf("make_installation_data: compound.dat: left out %s\n", material.c_str());
   Check(WriteMassExcessTable(ame, bin + "/AME2016.zme"), bin + "/AME2016.zme");
+  Check(WriteBranchingRatioTable(nubase, bin + "/branching_ratio.zbase"), bin + "/branching_ratio.zbase");
   const struct {
     const char* name;
     std::vector<std::string> comments;

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "data/tests/installed_data.h"
+#include "foundation/half_lives.h"
+#include "tools/nucleardata/radiation_model.h"
+
+namespace zefa {
+namespace {
+
+class InstalledBranchingRatios : public InstalledData {
+ protected:
+  InstalledBranchingRatios() {
+    gHalfLifeTables[kBranchingRatioTable] = std::make_unique<s_me_table>(nullptr, 0, false);
+    gHalfLifeTables[kBranchingRatioTable]->Read(kProgramDir + "/bin/branching_ratio.zbase");
+  }
+  ~InstalledBranchingRatios() override { gHalfLifeTables[kBranchingRatioTable].reset(); }
+};
+
+TEST_F(InstalledBranchingRatios, TheFirstDecayOfTwoGetsItsNubaseShare) {
+  struct Case {
+    int Z, A;
+    double share;
+    int firstZ, firstA, secondZ, secondA;  // the daughters of the two decays
+  };
+  const std::vector<Case> cases = {
+      {83, 212, 0.3594, 81, 208, 84, 212},  // 212Bi: alpha 35.94 %, beta- 64.06 %
+      {29, 64, 0.6152, 28, 64, 30, 64},     // 64Cu: beta+ 61.52 %, beta- 38.48 %
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(HalfLifeTableValue(kBranchingRatioTable, Nucleus(c.Z, c.A)), c.share, 1e-6) << c.A;
+    const std::vector<int> codes = {NuclideCode(c.Z, c.A - c.Z), NuclideCode(c.firstZ, c.firstA - c.firstZ),
+                                    NuclideCode(c.secondZ, c.secondA - c.secondZ), 0};
+    const Radiation model(codes);
+    ASSERT_EQ(model.Count(), 3);
+    const CRadNuclide& parent = model.Nuclide(0);
+    EXPECT_EQ(parent.daughters[0].target, 1);
+    EXPECT_NEAR(parent.daughters[0].ratio, c.share, 1e-6);
+    EXPECT_EQ(parent.daughters[1].target, 2);
+    EXPECT_NEAR(parent.daughters[1].ratio, 1 - c.share, 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace zefa
