@@ -18,6 +18,7 @@
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "tools/dialogs/implant_list_dialog.h"
+#include "tools/dialogs/radiation_plots.h"
 #include "tools/dialogs/radiation_settings_dialog.h"
 #include "tools/nucleardata/implant_list.h"
 #include "tools/nucleardata/radiation_model.h"
@@ -65,6 +66,12 @@ TRadiationCalculatorDlg::TRadiationCalculatorDlg(QWidget* parent, Celement& nucl
   OnCommand(kRadiationOptionsButton, [this] { CmOptions(); });
   OnCommand(kRadiationCalculateButton, [this] { CmCalculate(); });
   OnCommand(kRadiationTextButton, [this] { CmText(); });
+  OnCommand(kRadiationResiduePlotButton, [this] {
+    if (run_.ResultsValid()) PlotRadiationResidues(nullptr, run_, NoteLines());
+  });
+  OnCommand(kRadiationActivityPlotButton, [this] {
+    if (run_.ResultsValid()) PlotRadiationActivity(nullptr, run_, gRadiationIrradiation.rate, NoteLines());
+  });
 }
 
 void TRadiationCalculatorDlg::SetupWindow() {
@@ -130,9 +137,9 @@ void TRadiationCalculatorDlg::Refresh() {
   ShowControl(kRadiationEscapeText, mode != 0);
   ShowControl(3040, mode != 0);
   EnableControl(kRadiationCalculateButton, !valid);
-  EnableControl(kRadiationTextButton, valid);
-  for (const int id : {kRadiationResiduePlotButton, kRadiationActivityPlotButton, kRadiationChartButton})
-    EnableControl(id, false);
+  for (const int id : {kRadiationResiduePlotButton, kRadiationActivityPlotButton, kRadiationTextButton})
+    EnableControl(id, valid);
+  EnableControl(kRadiationChartButton, false);
   EnableControl(kRadiationListButton, mode == 1);
   EnableControl(kRadiationDetectorCombo, mode == 2);
   EnableControl(kRadiationRefreshButton, mode == 2);
@@ -233,9 +240,7 @@ void TRadiationCalculatorDlg::CmCalculate() {
   CheckNucleus(false);
 }
 
-std::vector<std::string> TRadiationCalculatorDlg::ResultLines() const {
-  std::vector<std::string> lines = {kRadiationCaption};
-  if (!run_.ResultsValid()) return lines;
+std::array<std::string, 3> TRadiationCalculatorDlg::NoteLines() const {
   const int mode = gRadiationIrradiation.implantMode;
   RadiationNoteInput notes{mode, nucleus_.GetText(10), "", 0, gRadiationIrradiation.rate,
                            run_.nimplant, run_.nfinal, run_.absErr, run_.relErr};
@@ -247,7 +252,13 @@ std::vector<std::string> TRadiationCalculatorDlg::ResultLines() const {
     notes.sourceName = block != nullptr ? block->GetLabel() : "";
     notes.sourceCount = detectorCount_;
   }
-  for (const std::string& note : RadiationNoteLines(notes, *gRadiationRun))
+  return RadiationNoteLines(notes, *gRadiationRun);
+}
+
+std::vector<std::string> TRadiationCalculatorDlg::ResultLines() const {
+  std::vector<std::string> lines = {kRadiationCaption};
+  if (!run_.ResultsValid()) return lines;
+  for (const std::string& note : NoteLines())
     if (!note.empty()) lines.push_back("! " + note);
   lines.push_back("!");
   for (std::string& line : RadiationResultTable(*gRadiationRun, gOptions->RadiationIsotopesToPlot))
@@ -256,6 +267,7 @@ std::vector<std::string> TRadiationCalculatorDlg::ResultLines() const {
 }
 
 void TRadiationCalculatorDlg::CmText() {
+  if (!run_.ResultsValid()) return;
   auto* window = new TListWin(nullptr, "", false);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowTitle("Radiation Residue calculations results");

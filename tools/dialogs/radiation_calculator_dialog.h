@@ -6,6 +6,7 @@
 // the number of different isotopes and the result table. Modeless; several
 // may be open and share the program-wide settings and models.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ class TRadiationCalculatorDlg : public TCNSDlg {
   const std::vector<double>& DetectorRates() const { return detectorRates_; }
   // The lines of the result table window.
   std::vector<std::string> ResultLines() const;
+  // The note lines of every result of the last run.
+  std::array<std::string, 3> NoteLines() const;
 
  protected:
   void SetupWindow() override;

@@ -1,5 +1,8 @@
 #include "tools/nucleardata/radiation_report.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "foundation/nucleus.h"
 #include "foundation/text_format.h"
 #include "settings/program_options.h"
@@ -22,6 +25,29 @@ std::string RadiationHalfLifeText(double seconds) {
 
 bool RadiationShown(int isotopesToPlot, double lambda) {
   return isotopesToPlot == 0 || (isotopesToPlot == 1 && lambda != 0) || (isotopesToPlot == 2 && lambda == 0);
+}
+
+std::vector<double> RadiationCurveWeights(const std::vector<double>& maxima, const std::vector<double>& lambdas,
+                                          int isotopesToPlot, int curvesToDraw) {
+  const std::size_t n = maxima.size();
+  std::vector<double> keys(n);
+  std::vector<double> selected;
+  double unselected = 0;
+  for (std::size_t r = 0; r < n; ++r) {
+    if (RadiationShown(isotopesToPlot, lambdas[r])) {
+      keys[r] = maxima[r];
+      selected.push_back(maxima[r]);
+    } else {
+      keys[r] = --unselected;
+    }
+  }
+  std::sort(selected.begin(), selected.end(), std::greater<>());
+  double threshold = 1e-20;
+  if (curvesToDraw >= 1 && curvesToDraw < static_cast<int>(selected.size()))
+    threshold = std::max(threshold, selected[curvesToDraw - 1]);
+  std::vector<double> weights(n);
+  for (std::size_t r = 0; r < n; ++r) weights[r] = keys[r] >= threshold ? 1 : -777;
+  return weights;
 }
 
 std::array<std::string, 3> RadiationNoteLines(const RadiationNoteInput& in, const Radiation& run) {

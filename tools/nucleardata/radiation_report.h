@@ -17,6 +17,12 @@ std::string RadiationHalfLifeText(double seconds);
 // Whether IsotopesToPlot (0 all, 1 radioactive, 2 stable) shows a nuclide of this decay constant.
 bool RadiationShown(int isotopesToPlot, double lambda);
 
+// The weights of the residue curves: 1 for those drawn, -777 for the others.
+// A selected residue's key is its curve's maximum; the largest NdistPlot keys
+// (and any tied with the last of them) at or above 1e-20 are drawn.
+std::vector<double> RadiationCurveWeights(const std::vector<double>& maxima, const std::vector<double>& lambdas,
+                                          int isotopesToPlot, int curvesToDraw);
+
 struct RadiationNoteInput {
   int mode = 0;
   std::string nucleusMarkup;  // mode 0

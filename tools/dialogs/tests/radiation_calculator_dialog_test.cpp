@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
@@ -38,6 +40,11 @@ class RadiationCalculatorTest : public testing_fixtures::RadiationChartTest {
     QApplication::processEvents();
   }
 
+  static TGraph* OpenedGraph() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* graph = qobject_cast<TGraph*>(widget); graph && graph->isVisible()) return graph;
+    return nullptr;
+  }
   static bool Enabled(QWidget& dialog, int id) { return FindById(dialog, id)->isEnabled(); }
 
   testing_support::ScriptedUser user_;
@@ -68,6 +75,18 @@ TEST_F(RadiationCalculatorTest, RunsOneNucleusAndShowsTheResultTable) {
   EXPECT_EQ(lines[5], "|-------|-------|-------|---------------|-------------|");
   EXPECT_EQ(lines[6], "|  A_El |   Z   |   N   | Residue Atoms |  T1/2, sec  |");
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c3", "radiation_calculator");
+  for (const auto& [button, title, file] : {std::tuple{kRadiationResiduePlotButton, "Evolution of Radiation Residue Yield",
+                                                        "radiation_residues"},
+                                            std::tuple{kRadiationActivityPlotButton, "Activity", "radiation_activity"}}) {
+    ClickControl(dialog, button);
+    TGraph* graph = OpenedGraph();
+    ASSERT_NE(graph, nullptr) << title;
+    EXPECT_EQ(graph->Title(), title);
+    EXPECT_EQ(std::string(graph->GetNote(0)).rfind("Initial isotope:  ", 0), 0u);
+    testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/c3", file);
+    graph->close();
+    QApplication::processEvents();
+  }
 
   TypeInto(dialog, kRadiationTimeEdit, "2");
   EXPECT_EQ(gRadiationIrradiation.time, 2);

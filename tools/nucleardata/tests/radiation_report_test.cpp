@@ -21,6 +21,24 @@ TEST(RadiationReport, HalfLifeTexts) {
     EXPECT_EQ(RadiationHalfLifeText(c.seconds), c.text) << c.seconds;
 }
 
+TEST(RadiationReport, CurvesDrawnAreTheLargestSelectedOnes) {
+  const std::vector<double> maxima = {5, 9, 9, 1e-30, 3};
+  const std::vector<double> lambdas = {0, 1, 0.5, 1, 0};
+  struct Case {
+    int shown, curves;
+    std::vector<double> weights;
+  };
+  const std::vector<Case> cases = {
+      {0, 1, {-777, 1, 1, -777, -777}},  // ties with the largest are drawn too
+      {0, 3, {1, 1, 1, -777, -777}},
+      {0, 20, {1, 1, 1, -777, 1}},       // 1e-30 is below the floor
+      {2, 1, {1, -777, -777, -777, -777}},
+      {1, 20, {-777, 1, 1, -777, -777}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RadiationCurveWeights(maxima, lambdas, c.shown, c.curves), c.weights) << c.shown << " " << c.curves;
+}
+
 using RadiationTable = testing_fixtures::RadiationChartTest;
 
 TEST_F(RadiationTable, RowsOfTheSelectedResiduesBetweenBorders) {
