@@ -69,6 +69,9 @@ TRadiationCalculatorDlg::TRadiationCalculatorDlg(QWidget* parent, Celement& nucl
   OnCommand(kRadiationResiduePlotButton, [this] {
     if (run_.ResultsValid()) PlotRadiationResidues(nullptr, run_, NoteLines());
   });
+  OnCommand(kRadiationChartButton, [this] {
+    if (run_.ResultsValid()) PlotRadiationChart(nullptr, NoteLines());
+  });
   OnCommand(kRadiationActivityPlotButton, [this] {
     if (run_.ResultsValid()) PlotRadiationActivity(nullptr, run_, gRadiationIrradiation.rate, NoteLines());
   });
@@ -137,9 +140,9 @@ void TRadiationCalculatorDlg::Refresh() {
   ShowControl(kRadiationEscapeText, mode != 0);
   ShowControl(3040, mode != 0);
   EnableControl(kRadiationCalculateButton, !valid);
-  for (const int id : {kRadiationResiduePlotButton, kRadiationActivityPlotButton, kRadiationTextButton})
+  for (const int id : {kRadiationResiduePlotButton, kRadiationActivityPlotButton, kRadiationChartButton,
+                       kRadiationTextButton})
     EnableControl(id, valid);
-  EnableControl(kRadiationChartButton, false);
   EnableControl(kRadiationListButton, mode == 1);
   EnableControl(kRadiationDetectorCombo, mode == 2);
   EnableControl(kRadiationRefreshButton, mode == 2);

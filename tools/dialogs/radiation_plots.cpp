@@ -1,11 +1,14 @@
 #include "tools/dialogs/radiation_plots.h"
 
+#include <QPoint>
 #include <algorithm>
 #include <vector>
 
 #include "foundation/nucleus.h"
+#include "plot/chart_axes.h"
 #include "plot/my_plot.h"
 #include "plot/window/graph_window.h"
+#include "plot/window/plot_window_commands.h"
 #include "settings/program_options.h"
 #include "tools/nucleardata/radiation_model.h"
 #include "tools/nucleardata/radiation_report.h"
@@ -17,8 +20,9 @@ namespace {
 
 constexpr double kNotDrawn = -777;
 
-TGraph* NewRadiationGraph(QWidget* parent, const char* title, const std::array<std::string, 3>& notes) {
-  auto* graph = new TGraph(parent, kPlotGridCurves, 0);
+TGraph* NewRadiationGraph(QWidget* parent, const char* title, const std::array<std::string, 3>& notes,
+                          int mode = kPlotGridCurves) {
+  auto* graph = new TGraph(parent, mode, 0);
   graph->setAttribute(Qt::WA_DeleteOnClose);
   graph->SetTitle(title);
   graph->CreatePlots(1, false);
@@ -84,6 +88,40 @@ TGraph* PlotRadiationActivity(QWidget* parent, RadiationResidueRun& run, double 
   plot.SetXMarker(1e-6, gRadiationRun->irradiationEnd);
   plot.SetYMarker(1e-6, irradiationRate);
   graph->show();
+  return graph;
+}
+
+TGraph* PlotRadiationChart(QWidget* parent, const std::array<std::string, 3>& notes) {
+  const Radiation& model = *gRadiationRun;
+  const int axis = std::clamp(gOptions->RadiationPlot2D, 0, 2);
+  std::vector<double> x, y, values;
+  for (int i = 0; i < model.Count(); ++i) {
+    if (!(model.amounts[i] > 0) || !RadiationShown(gOptions->RadiationIsotopesToPlot, model.Nuclide(i).lambda))
+      continue;
+    const int Z = NuclideCodeZ(model.CodeAt(i)), N = NuclideCodeN(model.CodeAt(i));
+    x.push_back(N - axis * Z);
+    y.push_back(Z);
+    values.push_back(model.amounts[i]);
+  }
+  if (values.empty()) return nullptr;
+  const std::vector<double> half(values.size(), 0.5);
+  const auto [xLow, xHigh] = std::minmax_element(x.begin(), x.end());
+  const auto [yLow, yHigh] = std::minmax_element(y.begin(), y.end());
+  TGraph* graph = NewRadiationGraph(parent, "Radioactive decay residues", notes, kPlotChart);
+  TMyPlot& plot = graph->Plot(0);
+  plot.SetLayout(0, 1000, 900, 0, 2, *xLow - 0.5, *xHigh + 0.5, std::max(*yLow - 0.8, 0.0), *yHigh + 0.5, false,
+                 false, false);
+  plot.SetCells(static_cast<int>(values.size()), x.data(), half.data(), y.data(), half.data(), values.data(), true,
+                kPlotChart, nullptr, nullptr);
+  static constexpr const char* kAxisTitles[] = {"Neutrons (N)", "Isospin (N-Z)", "Line (N-2Z)"};
+  plot.SetAxisTitles(kAxisTitles[axis], "Protons (Z)");
+  plot.SetChartAxes(kAxisN + axis, kAxisZ);
+  plot.SetUnit(" ");
+  graph->show();
+  graph->move(graph->pos() - QPoint(30, 50));
+  plot.BuildChartCells(kAxisN + axis, kAxisZ);
+  graph->EnableBackgroundTool();
+  graph->Command(kCmSizeRectangles);
   return graph;
 }
 

@@ -19,5 +19,7 @@ TGraph* PlotRadiationResidues(QWidget* parent, RadiationResidueRun& run, const s
 // The activity with markers at IT and at the irradiation rate, log-log.
 TGraph* PlotRadiationActivity(QWidget* parent, RadiationResidueRun& run, double irradiationRate,
                               const std::array<std::string, 3>& notes);
+// The chart of the final residues that the options select; null when there is none.
+TGraph* PlotRadiationChart(QWidget* parent, const std::array<std::string, 3>& notes);
 
 }  // namespace zefa::ui

@@ -77,13 +77,15 @@ TEST_F(RadiationCalculatorTest, RunsOneNucleusAndShowsTheResultTable) {
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c3", "radiation_calculator");
   for (const auto& [button, title, file] : {std::tuple{kRadiationResiduePlotButton, "Evolution of Radiation Residue Yield",
                                                         "radiation_residues"},
-                                            std::tuple{kRadiationActivityPlotButton, "Activity", "radiation_activity"}}) {
+                                            std::tuple{kRadiationActivityPlotButton, "Activity", "radiation_activity"},
+                                            std::tuple{kRadiationChartButton, "Radioactive decay residues",
+                                                       "radiation_chart"}}) {
     ClickControl(dialog, button);
     TGraph* graph = OpenedGraph();
     ASSERT_NE(graph, nullptr) << title;
     EXPECT_EQ(graph->Title(), title);
     EXPECT_EQ(std::string(graph->GetNote(0)).rfind("Initial isotope:  ", 0), 0u);
-    testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/c3", file);
+    if (button == kRadiationChartButton) testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/c3", file);
     graph->close();
     QApplication::processEvents();
   }
