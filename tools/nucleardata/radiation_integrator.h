@@ -12,6 +12,7 @@ namespace zefa {
 class Radiation;
 
 inline constexpr int kRadiationModelCount = 5;
+inline constexpr int kRadiationFirstStiffModel = 3;
 // Neutral names of the five methods.
 extern const char* const kRadiationMethodNames[kRadiationModelCount];
 

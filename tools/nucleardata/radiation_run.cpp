@@ -183,7 +183,10 @@ int RadiationResidueRun::PreStage(const RadiationImplant& implant) {
   const std::vector<double> times = PreStageTimes(gRadiationIrradiation.time, gOptions->RadiationNimplant);
   const int n = static_cast<int>(times.size()) - 1;
   model.irradiationEnd = model.finalTime = times[n];
-  RadiationIntegrator integrator(gOptions->RadiationModel, model, std::max(gOptions->RadiationRelErr, 0.01),
+  // The stiff methods factorise a full Jacobian of every nuclide of the chart
+  // at each step; the pre-stage only finds the populated nuclides, with the Adams method.
+  const int method = gOptions->RadiationModel >= kRadiationFirstStiffModel ? 0 : gOptions->RadiationModel;
+  RadiationIntegrator integrator(method, model, std::max(gOptions->RadiationRelErr, 0.01),
                                  std::max(gOptions->RadiationAbsErr, 0.01));
   TMyGauge gauge("Radioactive decay");
   gauge.Start();
