@@ -61,6 +61,11 @@ struct PlotRangeChoice {
   int method = 0;  // entry of the method list
   int parity = 0;  // 0 every value, 1 odd, 2 even
   int systematicsMarker = 0;
+  // Odd-even corrections of a systematics plot (0/1) and the systematics kind
+  // set by the command; above 1 the corrections do not apply.
+  int neutronOddEven = 0;
+  int protonOddEven = 0;
+  int systematicsKind = 0;
 };
 
 // The choices last accepted; a lower or upper limit never set is -777 or
@@ -75,5 +80,12 @@ inline int gLocalLineMethod = 0;
 inline int gLocalLineParity = 0;
 // 1: a chart of the range (cells), 0: curves.
 inline int gTwoDimensionalPlot = 0;
+// Odd-even corrections of the systematics plots.
+inline int gLocalLineNeutronOddEven = 0;
+inline int gLocalLineProtonOddEven = 0;
+// The transmission characteristic (result column) and the convolution-model
+// characteristic last plotted.
+inline int gTransmissionPlotCharacteristic = 3;
+inline int gConvolutionPlotCharacteristic = 0;
 
 }  // namespace zefa

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "deexcitation/evaporation_run.h"
 #include "foundation/charge_state_setting.h"
 #include "plot/chart_axes.h"
 #include "foundation/mechanisms.h"
@@ -82,6 +83,8 @@ void TPlotCS2Dlg::SetupWindow() {
   SetReady(true);
   PlotTypeChanged();
   ParityChanged();
+  // An unattended run takes the start values once the member's set-up is done.
+  if (gUnattendedRun != 0) QMetaObject::invokeMethod(this, [this] { CheckAndAccept(); }, Qt::QueuedConnection);
 }
 
 bool TPlotCS2Dlg::TwoDimensional() const { return IsChecked(kTwoDimensionalRadio); }

@@ -8,6 +8,7 @@
 // TPlotCS2Dlg: plot type, axis, lower and upper limit of the quantity held
 // constant with a parity filter, one- or two-dimensional, the "NZ chart"
 // preset. TPlotCSnewDlg (resource 18823): adds the list of calculation methods.
+// In an unattended run (gUnattendedRun) every member accepts its start values.
 
 #include "platform/ui/dialog.h"
 #include "plot/plot_type_choice.h"
