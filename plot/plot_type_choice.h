@@ -66,6 +66,13 @@ struct PlotRangeChoice {
   int neutronOddEven = 0;
   int protonOddEven = 0;
   int systematicsKind = 0;
+  // Plots of data bases (plot/data_base_plot_choice.h).
+  int dataSetMode = 0;  // 0 one data set, 1 the difference of two
+  int dataSet1 = 0;     // entries of the two data-set lists
+  int dataSet2 = 0;
+  int extraOption = 0;  // the mode's extra check box; kNoExtraOption on entry hides it
+  int decayFilter = 0;  // 0 every decay mode, k + 1 nuclide state k
+  int colourScaleSource = 0;
 };
 
 // The choices last accepted; a lower or upper limit never set is -777 or

@@ -4,6 +4,7 @@
 
 #include "platform/ui/command_ids.h"
 #include "deexcitation/barrier_fit.h"
+#include "deexcitation/data_set_labels.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/rotating_liquid_drop.h"
 #include "platform/ui/button_glyphs.h"
@@ -19,16 +20,6 @@
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
-
-const std::array<const char*, kBarrierModelCount> kBarrierModelCaptions = {
-    "0 - \"Barfit\"  (A.J. Sierk, Phys. Rev. C 33 (1986) 2039)",
-    "1 - \"FisRot\"  (S. Cohen, F. Plasil, W.J. Swiatecki, Ann. Phys. 82 (1974) 557)",
-    "2 - \"LDM\"  (W.D. Myers, W.J. Swiatecki, Nucl. Phys. 81 (1966) 1)",
-    "3 - \"ETFSI\" table  (A. Mamdouh et al., Nucl. Phys. A 679 (2001) 337)",
-    "4 - \"Experimental\" table  (recommended empirical barriers)",
-    "5 - \"Theoretical 2008\" table",
-    "6 - \"Theoretical 2015\" table",
-};
 
 namespace {
 
@@ -84,13 +75,13 @@ void TFissionBarrierDlg::FillControls() {
   SetText(kNeutronOddEvenCell, Format("%.2f", gNdeltaOddEven));
   SetText(kProtonOddEvenCell, Format("%.2f", gZdeltaOddEven));
   for (int m = 0; m < kBarrierModelCount; ++m) {
-    SetText(kBarrierModelFirst + m, kBarrierModelCaptions[m]);
+    SetText(kBarrierModelFirst + m, gFissionBarrierModelLabels[m]);
     EnableControl(kBarrierModelFirst + m);
   }
   SetChecked(kBarrierModelFirst + std::clamp(o.FissionBarrierMode, 0, kBarrierModelCount - 1));
   SetChecked(kBarrierSelectorFirst + std::clamp(o.FissionBarrierInOutMax, 0, kSelectorCount - 1));
   FillList(kBarrierFallbackModel,
-           std::vector<std::string>(kBarrierModelCaptions.begin(), kBarrierModelCaptions.begin() + kFallbackModelCount));
+           std::vector<std::string>(gFissionBarrierModelLabels.begin(), gFissionBarrierModelLabels.begin() + kFallbackModelCount));
   SelectIndex(kBarrierFallbackModel, std::clamp(o.FissionBarrierModeForUser, 0, kFallbackModelCount - 1));
 }
 
@@ -129,7 +120,7 @@ void TFissionBarrierDlg::Refresh() {
   SetText(kYrastAtLx, Value(YrastEnergy(A, Z, gDisplayMomentum)));
   const bool oddEven = gOptions->FissionBarrierOddEven == 1;
   for (int id : {kProtonOddEvenCell, kNeutronOddEvenCell}) EnableControl(id, oddEven);
-  SetText(kBarrierModelFirst, barfitValid ? kBarrierModelCaptions[0] : kBarfitInvalidCaption);
+  SetText(kBarrierModelFirst, barfitValid ? gFissionBarrierModelLabels[0] : kBarfitInvalidCaption);
   SetText(kBarrierInformationGroup, barfitValid ? "Sierk barrier information" : "Cohen barrier information");
 }
 

@@ -42,9 +42,6 @@ enum FissionBarrierControl : int {
 
 inline constexpr int kBarrierModelCount = 7;
 
-// "<number> - "<name>"  <reference>" of each model.
-extern const std::array<const char*, kBarrierModelCount> kBarrierModelCaptions;
-
 class TFissionBarrierDlg : public TCNSDlg {
   Q_OBJECT
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ui/command_ids.h"
+#include "deexcitation/data_set_labels.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/rotating_liquid_drop.h"
 #include "platform/ui/cell_numbers.h"
@@ -80,7 +81,7 @@ TEST_F(FissionBarrierTest, ShowsEveryModelAndTheValuesAtLx) {
   EXPECT_EQ(dialog.Text(kYrastAtLx), TidyNumber("%.2f", YrastEnergy(238, 92, Lx)));
   EXPECT_NE(dialog.Text(kBarfitAtLx), "");
   EXPECT_NE(dialog.Text(kGroundStateAtLx), "");
-  EXPECT_EQ(dialog.Text(kBarrierModelFirst), kBarrierModelCaptions[0]);
+  EXPECT_EQ(dialog.Text(kBarrierModelFirst), gFissionBarrierModelLabels[0]);
   EXPECT_EQ(GroupTitle(dialog), "Sierk barrier information");
   EXPECT_TRUE(Enabled(dialog, kBarrierMomentumPlot));
 }
@@ -108,7 +109,7 @@ TEST_F(FissionBarrierTest, NucleusOutsideBarfitsRangeShowsTheCohenInformation) {
   // Stepping into the range again restores the Sierk display.
   TypeInto(dialog, kMassEdit, "238");
   EXPECT_EQ(GroupTitle(dialog), "Sierk barrier information");
-  EXPECT_EQ(dialog.Text(kBarrierModelFirst), kBarrierModelCaptions[0]);
+  EXPECT_EQ(dialog.Text(kBarrierModelFirst), gFissionBarrierModelLabels[0]);
 }
 
 TEST_F(FissionBarrierTest, SettingsActAtOnceAndCancelPutsThemBack) {
