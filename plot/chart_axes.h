@@ -3,6 +3,8 @@
 // N - 2Z) used as plot and table axes: conversions, value lists with a
 // parity filter, and the range of the second axis over which nuclei exist.
 
+#include <array>
+
 namespace zefa {
 
 enum ChartAxisKind {
@@ -14,6 +16,9 @@ enum ChartAxisKind {
   kAxisKindCount = 5,
   // Composite kinds fixing both axes: 5, 6 (Z, N), 7 (A, Z), 8 (N, Z).
 };
+
+// Short names of the axis kinds 0..4.
+inline constexpr std::array<const char*, kAxisKindCount> gChartAxisSymbols = {"Z", "A", "N", "N-Z", "N-2Z"};
 
 struct AxisRange {
   int first = 0;

@@ -9,6 +9,7 @@
 #include "deexcitation/rotating_liquid_drop.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
+#include "editors/fission/fission_barrier_chains.h"
 #include "editors/fission/fission_barrier_plot.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/text_format.h"
@@ -155,6 +156,9 @@ void RegisterFissionBarrierDialog() {
   RegisterDialog(kFissionBarrierDialog, [](QWidget* parent, Creglage& nucleus) {
     int result = 0;
     return TFissionBarrierDlg(parent, nucleus, 10, &result).Execute();
+  });
+  RegisterDialog(kNuclidePlotTypeDialog, [](QWidget* parent, Creglage&) {
+    return PlotFissionBarrierChains(parent) != nullptr ? kIdOk : kIdCancel;
   });
 }
 

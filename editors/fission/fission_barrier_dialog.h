@@ -15,7 +15,8 @@
 namespace zefa::ui {
 
 inline constexpr int kFissionBarrierDialog = 1744;
-// The plot-type dialog of the nuclide-database plots, which the chain plot runs first.
+// The plot-type dialog of the nuclide-database plots; registered as the barrier
+// chain plot, which runs it first.
 inline constexpr int kNuclidePlotTypeDialog = 18333;
 
 enum FissionBarrierControl : int {
