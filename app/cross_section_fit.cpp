@@ -13,6 +13,7 @@
 #include "foundation/user_cross_sections.h"
 #include "plot/plot_content.h"
 #include "reactions/abrasion_ablation_cross_section.h"
+#include "reactions/chi_square_sums.h"
 #include "reactions/production_cross_section.h"
 
 namespace zefa {
@@ -21,19 +22,6 @@ namespace {
 constexpr double kSmallest = 1e-50;
 
 double AtLeastSmallest(double value) { return value < kSmallest ? 0.0 : value; }
-
-struct FitSums {
-  int count = 0;
-  double chi2 = 0;
-  double lod = 0;
-
-  void Add(double model, double data) {
-    ++count;
-    chi2 += (model - data) * (model - data) / data;
-    lod += std::abs(std::log10(model) - std::log10(data));
-  }
-  double MeanLod() const { return count > 0 ? lod / count : 0.0; }
-};
 
 }  // namespace
 
@@ -45,7 +33,7 @@ int ComputeCrossSectionFit(chi2_box& box, const CSfile& data, int mechanism, con
   FindChartAxisRange(axes, line.value, 0, false);
   const int lowestZ = model.LowestZ();
 
-  FitSums local;
+  ChiSquareSums local;
   for (int step = axes.lowerBound; step < axes.upperBound && !gAbortCalculation; ++step) {
     const int code = NucleusCodeFromAxes(line.firstKind, line.secondKind, line.value, step);
     if (code == -777) continue;
@@ -57,7 +45,7 @@ int ComputeCrossSectionFit(chi2_box& box, const CSfile& data, int mechanism, con
   }
   if (gAbortCalculation) return 1;
 
-  FitSums total;
+  ChiSquareSums total;
   if (data.showChi2 != 0) {
     for (int i = 0, n = data.Count(-1, 0); i < n && !gAbortCalculation; ++i) {
       const double measured = data.GetCrossSection(i);
