@@ -133,8 +133,9 @@ TGraph* PlotFissionBarrierChains(QWidget* parent) {
   const bool chart = gTwoDimensionalPlot != 0;
   auto* graph = new TGraph(parent, chart ? kPlotChart : kPlotGridCurves, 0);
   graph->SetTitle("Fission barriers");
+  graph->StartProgress();
+  const BarrierChains chains = ComputeBarrierChains(request, [graph](int percent) { graph->SetProgress(percent); });
   graph->StopProgress();
-  const BarrierChains chains = ComputeBarrierChains(request);
   graph->CreatePlots(1, false);
   TMyPlot& plot = graph->Plot(0);
   if (chart) {

@@ -67,20 +67,24 @@ std::string BarrierModelShortName(int model) {
   return name;
 }
 
-BarrierChains ComputeBarrierChains(const BarrierChainRequest& r) {
+BarrierChains ComputeBarrierChains(const BarrierChainRequest& r, const std::function<void(int)>& progress) {
   BarrierChains result;
   const int count = AxisValueCount(r.chains);
   if (count <= 0) return result;
   std::vector<int> chains(count);
   ListAxisValues(r.chains, chains.data(), 1);
   if (r.model == kAllBarrierModels && !r.compare) {
-    for (int model = 0; model < kFissionBarrierModelCount; ++model)
+    for (int model = 0; model < kFissionBarrierModelCount; ++model) {
+      if (progress) progress(model * 100 / kFissionBarrierModelCount);
       result.curves.push_back({BarrierModelShortName(model), ChainPoints(r, chains.front(), model, result)});
+    }
     return result;
   }
-  for (int chain : chains)
-    result.curves.push_back({std::string(gChartAxisSymbols[r.chainKind]) + "=" + std::to_string(chain),
-                             ChainPoints(r, chain, r.model, result)});
+  for (int i = 0; i < count; ++i) {
+    if (progress) progress(i * 100 / count);
+    result.curves.push_back({std::string(gChartAxisSymbols[r.chainKind]) + "=" + std::to_string(chains[i]),
+                             ChainPoints(r, chains[i], r.model, result)});
+  }
   return result;
 }
 

@@ -5,6 +5,7 @@
 // along the first chain. Button "Fission Barrier Plot : f (A,Z,N)" of the
 // fission barrier dialog draws them as curves or as a chart.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,9 @@ struct BarrierChains {
   int differences = 0;
 };
 
-BarrierChains ComputeBarrierChains(const BarrierChainRequest& request);
+// progress, when given, hears the share of chains done (percent).
+BarrierChains ComputeBarrierChains(const BarrierChainRequest& request,
+                                   const std::function<void(int)>& progress = {});
 // sqrt(sum / (n - 1)) for n >= 2, sqrt(sum) for n = 1, 0 without differences.
 double DifferenceSigma(double squareSum, int count);
 // "<number> - <name>" of a model, with " - \"in\"", "out" or "max" for the

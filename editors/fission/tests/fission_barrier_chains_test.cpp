@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "deexcitation/fission_barrier.h"
 #include "foundation/chart_tables.h"
@@ -93,6 +94,24 @@ TEST_F(FissionBarrierChainsTest, ComparisonSumsTheSquaredDifferencesOverTheChain
   EXPECT_NE(note.find(Format("sigma=%.3f   Npoints=3", hand)), std::string::npos) << note;
   EXPECT_EQ(std::string(graph->GetNote(1)), "Z=92");
   EXPECT_EQ(std::string(graph->GetNote(0)).rfind("Difference between: <1 - \"FisRot\"", 0), 0u);
+}
+
+TEST_F(FissionBarrierChainsTest, ProgressFollowsTheChains) {
+  struct Case {
+    int model;
+    AxisRange chains;
+    std::vector<int> heard;
+  };
+  for (const Case& c : {Case{1, AxisRange{90, 92, 0, 0}, {0, 33, 66}}, Case{1, AxisRange{90, 92, 0, 2}, {0, 50}},
+                        Case{kAllBarrierModels, AxisRange{92, 92, 0, 0}, {0, 14, 28, 42, 57, 71, 85}}}) {
+    BarrierChainRequest request;
+    request.chains = c.chains;
+    request.model = c.model;
+    std::vector<int> heard;
+    const BarrierChains chains = ComputeBarrierChains(request, [&](int percent) { heard.push_back(percent); });
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(chains.curves.size(), c.heard.size());
+  }
 }
 
 TEST_F(FissionBarrierChainsTest, PlotByChoice) {
