@@ -83,6 +83,7 @@ constexpr int kCmNuclearKnowledgeBase = 14252;
 constexpr int kCmUnitsConverter = 21479;
 constexpr int kCmFortranAssistant = 22907;
 constexpr int kCmIsolRatesFeatures = 26231;
+constexpr int kCmStabilityPlotDocumentation = 18943;
 
 void OpenContactMail() {
   if (gContactAddress.empty()) {
@@ -121,6 +122,7 @@ void BindHelpCommands(ui::CommandTarget& target, QWidget* window) {
                            std::string(kSettingsFileName) + ")");
   });
   target.OnCommand(kCmIsolRatesFeatures, [] { OpenProgramSitePage("9_8/ISOL/ISOLatZEFA.pdf"); });
+  target.OnCommand(kCmStabilityPlotDocumentation, [] { ui::OpenHelpDocument("9_8/ZEFA_stability_plot.pdf"); });
   target.OnCommand(kCmUnitsConverter, [] { web::CallConverter(); });
   target.OnCommand(kCmFortranAssistant, [] { web::ConverterFortranC(); });
   for (const OutsideProgram& program : kOutsidePrograms)

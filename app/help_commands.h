@@ -1,8 +1,9 @@
 #pragma once
 // Commands of the Help menu and of the outside programs, workbooks and web
 // links: the new-version dialog, the contact mail, pages of the program's
-// site and of configured outside sites, the discovery abstract of a nucleus,
-// the separator and periodic-table pictures. Outside programs, spreadsheet
+// site (the stability-plot documentation among them) and of configured
+// outside sites, the discovery abstract of a nucleus, the separator and
+// periodic-table pictures. Outside programs, spreadsheet
 // workbooks and the converters are not part of this program: their commands
 // say so. Links to servers the program has no address of say that no address
 // is set.

@@ -20,6 +20,7 @@
 #include "app/transport_import.h"
 #include "beamline/optics_recalculation.h"
 #include "commands/scan_commands.h"
+#include "commands/velocity_after_reaction_command.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/blocks/rf_optimization_dialog.h"
 #include "editors/blocks/rf_optimization_run.h"
@@ -200,6 +201,7 @@ void TMainWindow::BindCommands() {
     CmBatchRateCalculation(*batchHost, DocumentUnnamed() ? std::string() : DocumentFile());
   });
   OnCommand(ui::kCmDifferentialConverter, [this, pickOnChart] { ui::RunDifferentialConverter(window(), pickOnChart); });
+  OnCommand(kCmVelocityAfterReaction, [this] { CmVelocityAfterReaction(window()); });
 }
 
 }  // namespace zefa

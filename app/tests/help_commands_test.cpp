@@ -97,6 +97,7 @@ TEST_F(HelpCommandsTest, OutsideProgramsAndUnsetLinksSayWhy) {
       {14241, "No address is set for the mail of the authors"},
       {14252, "No address is set for the nuclear knowledge base ("},
       {kCmOpenDiscoveryDocument, "No address is set for the isotope discovery abstracts (\"Isotope discovery\""},
+      {18943, "No documentation is installed."},
   };
   Creglage tin(50, 82, -1);
   const ScopedValue<Creglage*> selected(gSelectedNucleus, &tin);
@@ -112,8 +113,10 @@ TEST_F(HelpCommandsTest, OutsideProgramsAndUnsetLinksSayWhy) {
 TEST_F(HelpCommandsTest, ProgramSitePagesOpenBelowTheDocumentationBase) {
   gDocumentationBase = "https://zefa.example.org/";
   commands_.Command(26231);
-  ASSERT_EQ(opened_.size(), 1u);
+  commands_.Command(18943);
+  ASSERT_EQ(opened_.size(), 2u);
   EXPECT_EQ(opened_[0].toString(), "https://zefa.example.org/9_8/ISOL/ISOLatZEFA.pdf");
+  EXPECT_EQ(opened_[1].toString(), "https://zefa.example.org/9_8/ZEFA_stability_plot.pdf");
 }
 
 TEST_F(HelpCommandsTest, PeriodicTableAndNewVersionWindows) {
