@@ -17,8 +17,12 @@ enum ChartAxisKind {
   // Composite kinds fixing both axes: 5, 6 (Z, N), 7 (A, Z), 8 (N, Z).
 };
 
-// Short names of the axis kinds 0..4.
-inline constexpr std::array<const char*, kAxisKindCount> gChartAxisSymbols = {"Z", "A", "N", "N-Z", "N-2Z"};
+// Axis titles and short symbols of the plot texts, by axis kind 0..4 or plot type 0..8.
+inline constexpr const char* gChartAxisTitles[9] = {
+    "Protons (Z)", "Mass number (A)",  "Neutrons (N)",     "Isospin (N-Z)",   "Line (N-2Z)",
+    "<N> / Z",     "sum(CS); Z=const", "sum(CS); A=const", "sum(CS); N=const"};
+inline constexpr const char* gChartAxisSymbols[9] = {"Z",     "A",         "N",         "N-Z",      "N-2Z",
+                                                     "<N>/Z", "sum Z=cst", "sum A=cst", "sum N=cst"};
 
 struct AxisRange {
   int first = 0;

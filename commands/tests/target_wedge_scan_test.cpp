@@ -18,6 +18,8 @@
 #include "commands/tests/experiment_settings_text.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/escape_poll.h"
+#include "foundation/projectile.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/secondary_reaction_switch.h"

@@ -1,0 +1,75 @@
+#include "commands/nuclear_property_window.h"
+
+#include <string>
+#include <vector>
+
+#include "foundation/text_format.h"
+#include "plot/chart_axes.h"
+#include "plot/my_plot.h"
+#include "plot/window/graph_window.h"
+
+namespace zefa {
+namespace {
+
+void SetPropertyCurves(TMyPlot& plot, PropertyPlotData& data, const std::string& title, int axisKind) {
+  plot.SetLayout(0, 1000, 1000, 0, 1, data.x.low - 0.4, data.x.high + 0.4, data.y.low - 5, data.y.high + 5, false,
+                 true, false);
+  std::vector<distribution*> curves;
+  std::vector<const char*> names;
+  for (std::size_t c = 0; c < data.curves.size(); ++c) {
+    curves.push_back(&data.curves[c]);
+    names.push_back(data.legends[c].c_str());
+  }
+  const std::vector<double> weights(curves.size(), 1.0);
+  plot.SetCurves(static_cast<int>(curves.size()), curves.data(), names.data(), weights.data(), kLegendBox, true,
+                 kDrawSimpleLine, true);
+  plot.SetAxisTitles(gChartAxisSymbols[axisKind], Format("%s, MeV", title.c_str()).c_str());
+  plot.SetYMarker(1e-6, 0);
+  for (std::size_t c = 0; c < data.errors.size(); ++c) plot.SetCurveSecondary(static_cast<int>(c), &data.errors[c]);
+}
+
+void SetPropertyCells(TMyPlot& plot, const PropertyPlotData& data, const PropertyPlotRequest& request, int mode) {
+  plot.SetLayout(0, 1000, 900, 0, 2, data.x.low - 0.4, data.x.high + 0.4, data.y.low - 0.4, data.y.high + 0.4,
+                 false, true, false);
+  std::vector<double> x, y, values;
+  for (const PropertyCell& cell : data.cells) {
+    x.push_back(cell.fixed);
+    y.push_back(cell.x);
+    values.push_back(cell.value);
+  }
+  const std::vector<double> half(values.size(), 0.5);
+  plot.SetCells(static_cast<int>(values.size()), x.data(), half.data(), y.data(), half.data(), values.data(), false,
+                mode, nullptr, nullptr);
+  plot.SetAxisTitles(gChartAxisTitles[request.fixedKind], gChartAxisTitles[request.axisKind]);
+  plot.SetChartAxes(request.fixedKind, request.axisKind);
+  plot.BuildChartCells(request.fixedKind, request.axisKind);
+  plot.SetUnit("MeV");
+}
+
+}  // namespace
+
+TGraph* ShowNuclearPropertyPlot(QWidget* parent, int code, const PropertyPlotRequest& request) {
+  const int mode = request.chart ? (request.externalColours ? kPlotClassChart : kPlotChart) : kPlotGridCurves;
+  auto* graph = new TGraph(parent, mode, request.chart ? 2 : 1, 0);
+  graph->show();
+  std::string title = PropertyPlotRowOf(code).title;
+  graph->SetTitle((title + (request.difference ? "  (difference between models)" : "")).c_str());
+  graph->StartProgress();
+  PropertyPlotData data =
+      BuildNuclearPropertyPlot(code, request, [graph](int percent) { graph->SetProgress(percent); });
+  graph->StopProgress();
+  graph->CreatePlots(1, false);
+  TMyPlot& plot = graph->Plot(0);
+  if (request.chart) {
+    SetPropertyCells(plot, data, request, mode);
+    graph->EnableBackgroundTool();
+  } else {
+    SetPropertyCurves(plot, data, title, request.axisKind);
+  }
+  for (int i = 0; i < 3; ++i)
+    if (!data.notes[i].empty()) graph->SetNote(data.notes[i].c_str(), i);
+  if (request.chart) plot.ComputeColourScale();
+  return graph;
+}
+
+}  // namespace zefa
