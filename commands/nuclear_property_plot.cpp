@@ -76,22 +76,13 @@ double DataSetValue(const Celement& nucleus, int code, int dataSet, bool extrapo
   return value;
 }
 
-std::string LineNote(const PropertyPlotRequest& request) {
-  const char* symbol = gChartAxisSymbols[request.fixedKind];
-  if (request.first == request.last) return Format("%s=%d", symbol, request.first);
-  std::string note = Format("%s=%d-%d", symbol, request.first, request.last);
-  if (request.parity == 1) note += " odd";
-  if (request.parity == 2) note += " even";
-  return note;
-}
-
 std::array<std::string, 3> PropertyNotes(int code, const PropertyPlotRequest& request, const PropertyPlotData& data) {
   std::array<std::string, 3> notes;
   const auto legend = [&](int set) { return MassDataSetLegend(set, request.extrapolate); };
   notes[0] = "<" + (data.allMethods ? std::string("All methods") : legend(request.dataSet1));
   if (request.difference) notes[0] += ">  and  <" + legend(request.dataSet2);
   notes[0] += ">";
-  notes[1] = LineNote(request);
+  notes[1] = ChartLineNote(request);
   if (request.decayFilter > 0 && request.decayFilter <= kNuclideStateCount)
     notes[1] += std::string(";     decay mode: ") + gNuclideStateText[request.decayFilter - 1];
   if (request.chart && request.externalColours)
@@ -130,6 +121,15 @@ std::vector<CurvePlan> PlanCurves(const PropertyPlotRequest& request, bool allMe
 }
 
 }  // namespace
+
+std::string ChartLineNote(const ChartLines& lines) {
+  const char* symbol = gChartAxisSymbols[lines.fixedKind];
+  if (lines.first == lines.last) return Format("%s=%d", symbol, lines.first);
+  std::string note = Format("%s=%d-%d", symbol, lines.first, lines.last);
+  if (lines.parity == 1) note += " odd";
+  if (lines.parity == 2) note += " even";
+  return note;
+}
 
 const PropertyPlotRow& PropertyPlotRowOf(int code) { return kPropertyPlots[std::clamp(code, 0, kPropertyPlotCount - 1)]; }
 

@@ -39,14 +39,20 @@ bool IsMassDatabaseSet(int dataSet);
 // "Database: ..." or "Calculation: ..."; the user's file with its name.
 std::string MassDataSetLegend(int dataSet, bool extrapolate);
 
-// What to plot: the fixed axis (kind, values first..last with a parity
-// filter) against the axis kind; data sets; filters; curves or a chart.
-struct PropertyPlotRequest {
+// Lines of the chart: the fixed axis (kind, values first..last with a
+// parity filter) against the axis kind.
+struct ChartLines {
   int fixedKind = 0;
   int axisKind = 1;
   int first = 0;
   int last = 0;
   int parity = 0;  // 0 all, 1 odd, 2 even
+};
+// "Z=50", or "Z=50-60" with " odd" or " even" for the parity filter.
+std::string ChartLineNote(const ChartLines& lines);
+
+// What to plot: the lines; data sets; filters; curves or a chart.
+struct PropertyPlotRequest : ChartLines {
   bool difference = false;
   int dataSet1 = 0;  // 0..4, or kAllMassDataSets
   int dataSet2 = 0;

@@ -28,18 +28,10 @@ void SetPropertyCurves(TMyPlot& plot, PropertyPlotData& data, const std::string&
   for (std::size_t c = 0; c < data.errors.size(); ++c) plot.SetCurveSecondary(static_cast<int>(c), &data.errors[c]);
 }
 
-void SetPropertyCells(TMyPlot& plot, const PropertyPlotData& data, const PropertyPlotRequest& request, int mode) {
+void SetPropertyChart(TMyPlot& plot, const PropertyPlotData& data, const PropertyPlotRequest& request, int mode) {
   plot.SetLayout(0, 1000, 900, 0, 2, data.x.low - 0.4, data.x.high + 0.4, data.y.low - 0.4, data.y.high + 0.4,
                  false, true, false);
-  std::vector<double> x, y, values;
-  for (const PropertyCell& cell : data.cells) {
-    x.push_back(cell.fixed);
-    y.push_back(cell.x);
-    values.push_back(cell.value);
-  }
-  const std::vector<double> half(values.size(), 0.5);
-  plot.SetCells(static_cast<int>(values.size()), x.data(), half.data(), y.data(), half.data(), values.data(), false,
-                mode, nullptr, nullptr);
+  SetPropertyCells(plot, data.cells, mode);
   plot.SetAxisTitles(gChartAxisTitles[request.fixedKind], gChartAxisTitles[request.axisKind]);
   plot.SetChartAxes(request.fixedKind, request.axisKind);
   plot.BuildChartCells(request.fixedKind, request.axisKind);
@@ -47,6 +39,18 @@ void SetPropertyCells(TMyPlot& plot, const PropertyPlotData& data, const Propert
 }
 
 }  // namespace
+
+void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode) {
+  std::vector<double> x, y, values;
+  for (const PropertyCell& cell : cells) {
+    x.push_back(cell.fixed);
+    y.push_back(cell.x);
+    values.push_back(cell.value);
+  }
+  const std::vector<double> half(values.size(), 0.5);
+  plot.SetCells(static_cast<int>(values.size()), x.data(), half.data(), y.data(), half.data(), values.data(), false,
+                mode, nullptr, nullptr);
+}
 
 TGraph* ShowNuclearPropertyPlot(QWidget* parent, int code, const PropertyPlotRequest& request) {
   const int mode = request.chart ? (request.externalColours ? kPlotClassChart : kPlotChart) : kPlotGridCurves;
@@ -61,7 +65,7 @@ TGraph* ShowNuclearPropertyPlot(QWidget* parent, int code, const PropertyPlotReq
   graph->CreatePlots(1, false);
   TMyPlot& plot = graph->Plot(0);
   if (request.chart) {
-    SetPropertyCells(plot, data, request, mode);
+    SetPropertyChart(plot, data, request, mode);
     graph->EnableBackgroundTool();
   } else {
     SetPropertyCurves(plot, data, title, request.axisKind);

@@ -4,6 +4,8 @@
 // coloured by the property, titled by the property and noted with the data
 // sets, the chart line and the formula.
 
+#include <vector>
+
 #include "commands/nuclear_property_plot.h"
 
 class QWidget;
@@ -11,10 +13,14 @@ class QWidget;
 namespace zefa {
 
 class TGraph;
+class TMyPlot;
 
 // Property code of a command: the id less 18911 (18918 is the half-life chart).
 inline constexpr int kCmFirstNuclearPropertyPlot = 18911;
 inline constexpr int kCmLastNuclearPropertyPlot = 18942;
+
+// The cells with half sizes 0.5 and a linear colour scale, in chart mode 25 or 35.
+void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode);
 
 TGraph* ShowNuclearPropertyPlot(QWidget* parent, int code, const PropertyPlotRequest& request);
 
