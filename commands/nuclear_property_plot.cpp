@@ -122,6 +122,17 @@ std::vector<CurvePlan> PlanCurves(const PropertyPlotRequest& request, bool allMe
 
 }  // namespace
 
+void LinePoints::Keep(bool chart, int fixed, int xValue, double value) {
+  if (chart) {
+    cells.push_back({static_cast<double>(fixed), static_cast<double>(xValue), value});
+    x.Take(fixed);
+    y.Take(xValue);
+  } else {
+    x.Take(xValue);
+    y.Take(value);
+  }
+}
+
 std::string ChartLineNote(const ChartLines& lines) {
   const char* symbol = gChartAxisSymbols[lines.fixedKind];
   if (lines.first == lines.last) return Format("%s=%d", symbol, lines.first);

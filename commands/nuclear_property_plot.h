@@ -75,15 +75,21 @@ struct ValueSpan {
   void Take(double v) { low = std::min(low, v), high = std::max(high, v); }
 };
 
-struct PropertyPlotData {
+// The points of chart lines kept for a plot: the cells of a chart with their
+// ranges, or the ranges of x and value of curves.
+struct LinePoints {
+  std::vector<PropertyCell> cells;
+  ValueSpan x{1000, -1000};  // curves: x; chart: the fixed axis
+  ValueSpan y{1e45, -1e45};  // curves: the value; chart: x
+  void Keep(bool chart, int fixed, int x, double value);
+};
+
+struct PropertyPlotData : LinePoints {
   bool allMethods = false;
   std::vector<int> fixedValues;      // of the curves
   std::vector<distribution> curves;
   std::vector<distribution> errors;  // of the first curves that get one
   std::vector<std::string> legends;
-  std::vector<PropertyCell> cells;   // every cell of a chart
-  ValueSpan x{1000, -1000};  // curves: x; chart: the fixed axis
-  ValueSpan y{1e45, -1e45};  // curves: the value; chart: x
   int differences = 0;
   double sigma = 0;
   std::array<std::string, 3> notes;

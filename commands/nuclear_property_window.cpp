@@ -40,7 +40,7 @@ void SetPropertyChart(TMyPlot& plot, const PropertyPlotData& data, const Propert
 
 }  // namespace
 
-void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode) {
+void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode, bool logColours) {
   std::vector<double> x, y, values;
   for (const PropertyCell& cell : cells) {
     x.push_back(cell.fixed);
@@ -48,8 +48,23 @@ void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int
     values.push_back(cell.value);
   }
   const std::vector<double> half(values.size(), 0.5);
-  plot.SetCells(static_cast<int>(values.size()), x.data(), half.data(), y.data(), half.data(), values.data(), false,
-                mode, nullptr, nullptr);
+  plot.SetCells(static_cast<int>(values.size()), x.data(), half.data(), y.data(), half.data(), values.data(),
+                logColours, mode, nullptr, nullptr);
+}
+
+void SetLineCurves(TMyPlot& plot, std::vector<distribution>& curves, const std::vector<int>& fixedValues,
+                   int fixedKind) {
+  std::vector<distribution*> pointers;
+  std::vector<std::string> names;
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    pointers.push_back(&curves[c]);
+    names.push_back(Format("%s=%d", gChartAxisSymbols[fixedKind], fixedValues[c]));
+  }
+  std::vector<const char*> namePointers;
+  for (const std::string& name : names) namePointers.push_back(name.c_str());
+  const std::vector<double> weights(pointers.size(), 1.0);
+  plot.SetCurves(static_cast<int>(pointers.size()), pointers.data(), namePointers.data(), weights.data(), kLegendBox,
+                 true, kDrawSimpleLine, true);
 }
 
 TGraph* ShowNuclearPropertyPlot(QWidget* parent, int code, const PropertyPlotRequest& request) {

@@ -19,8 +19,13 @@ class TMyPlot;
 inline constexpr int kCmFirstNuclearPropertyPlot = 18911;
 inline constexpr int kCmLastNuclearPropertyPlot = 18942;
 
-// The cells with half sizes 0.5 and a linear colour scale, in chart mode 25 or 35.
-void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode);
+// The cells with half sizes 0.5, in chart mode 25 or 35.
+void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode, bool logColours = false);
+
+// One curve per fixed value, labelled "%s=%d" with the fixed axis's symbol,
+// weight 1, drawn as lines with symbols.
+void SetLineCurves(TMyPlot& plot, std::vector<distribution>& curves, const std::vector<int>& fixedValues,
+                   int fixedKind);
 
 TGraph* ShowNuclearPropertyPlot(QWidget* parent, int code, const PropertyPlotRequest& request);
 

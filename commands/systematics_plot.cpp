@@ -98,14 +98,7 @@ SystematicsPlotData BuildSystematicsPlot(int kind, const SystematicsRequest& req
       curve.PutValue(j, value);
       errors.PutValue(j, value == kAbsentValue || error == kAbsentValue ? 0 : error);
       if (value == kAbsentValue || x == hi) continue;
-      if (request.chart) {
-        data.cells.push_back({static_cast<double>(fixed), static_cast<double>(x), value});
-        data.x.Take(fixed);
-        data.y.Take(x);
-      } else {
-        data.x.Take(x);
-        data.y.Take(value);
-      }
+      data.Keep(request.chart, fixed, x, value);
     }
   }
   data.notes = {MassModelNote(), ReactionNote(kind, request), CorrectionNote(kind, request)};

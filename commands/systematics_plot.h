@@ -37,13 +37,10 @@ struct SystematicsRequest : ChartLines {
   bool chart = false;
 };
 
-struct SystematicsPlotData {
+struct SystematicsPlotData : LinePoints {
   std::vector<int> fixedValues;  // of the curves
   std::vector<distribution> curves;
   std::vector<distribution> errors;
-  std::vector<PropertyCell> cells;
-  ValueSpan x{1000, -1000};  // curves: x; chart: the fixed axis
-  ValueSpan y{1e45, -1e45};  // curves: the value; chart: x
   std::array<std::string, 3> notes;
 };
 

@@ -32,17 +32,7 @@ int ProjectileOnAxis(const SystematicsRequest& request, bool fixed = false) {
 void SetSystematicsCurves(TMyPlot& plot, SystematicsPlotData& data, int kind, const SystematicsRequest& request) {
   plot.SetLayout(0, 1000, 1000, 0, 0, data.x.low - 0.4, data.x.high + 0.6, data.y.low - 5, data.y.high + 10, false,
                  true, false);
-  std::vector<distribution*> curves;
-  std::vector<std::string> names;
-  for (std::size_t c = 0; c < data.curves.size(); ++c) {
-    curves.push_back(&data.curves[c]);
-    names.push_back(Format("%s=%d", gChartAxisSymbols[request.fixedKind], data.fixedValues[c]));
-  }
-  std::vector<const char*> namePointers;
-  for (const std::string& name : names) namePointers.push_back(name.c_str());
-  const std::vector<double> weights(curves.size(), 1.0);
-  plot.SetCurves(static_cast<int>(curves.size()), curves.data(), namePointers.data(), weights.data(), kLegendBox, true,
-                 kDrawSimpleLine, true);
+  SetLineCurves(plot, data.curves, data.fixedValues, request.fixedKind);
   plot.SetAxisTitles(gChartAxisSymbols[request.axisKind], SystematicsRowOf(kind).axisTitle);
   for (std::size_t c = 0; c < data.errors.size(); ++c) plot.SetCurveSecondary(static_cast<int>(c), &data.errors[c]);
 }
