@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "commands/tests/chart_line_fixture.h"
 #include "data/tests/installed_data.h"
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
@@ -21,18 +22,9 @@ namespace {
 class NuclearPropertyPlotTest : public InstalledData {
  protected:
   static PropertyPlotRequest Line(int fixedKind, int axisKind, int first, int last) {
-    PropertyPlotRequest request;
-    request.fixedKind = fixedKind;
-    request.axisKind = axisKind;
-    request.first = first;
-    request.last = last;
-    return request;
+    return testing_support::LinesOf<PropertyPlotRequest>(fixedKind, axisKind, first, last);
   }
-  // The value of the curve at x, or -777 off its grid.
-  static double At(const distribution& curve, int x) {
-    const int j = static_cast<int>(std::lround(x - curve.GetXmin()));
-    return j >= 0 && j <= curve.GetN() ? curve.GetValue(j) : kAbsentValue;
-  }
+  static double At(const distribution& curve, int x) { return testing_support::ValueAt(curve, x); }
   static std::vector<double> Known(const distribution& curve) {
     std::vector<double> values;
     for (int j = 0; j <= curve.GetN(); ++j)
