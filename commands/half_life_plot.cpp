@@ -17,7 +17,7 @@ constexpr int kUnboundNuclideState = 15;
 constexpr double kCurveShift = 1e-5;
 
 std::string DataSetLabel(const HalfLifePlotRequest& request, int set) {
-  const auto& labels = request.compilation ? gHalfLifeCombinationLabels : gHalfLifeSourceLabels;
+  const auto& labels = request.compilation ? gHalfLifeCombinationNames : gHalfLifeSourceNames;
   return labels[std::clamp(set, 0, kHalfLifeDataSetCount - 1)];
 }
 

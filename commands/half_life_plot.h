@@ -15,9 +15,10 @@ namespace zefa {
 
 inline constexpr int kHalfLifeDataSetCount = 4;
 inline constexpr int kAllHalfLifeDataSets = kHalfLifeDataSetCount;  // "All methods"
-inline constexpr std::array<const char*, kHalfLifeDataSetCount> gHalfLifeSourceLabels = {
+// Short names of the sources and modes for the curves.
+inline constexpr std::array<const char*, kHalfLifeDataSetCount> gHalfLifeSourceNames = {
     "Experiment", "Beta decay", "Alpha decay", "Proton decay"};
-inline constexpr std::array<const char*, kHalfLifeDataSetCount> gHalfLifeCombinationLabels = {
+inline constexpr std::array<const char*, kHalfLifeDataSetCount> gHalfLifeCombinationNames = {
     "Experiment", "Min(Beta,Alpha,Proton)", "Compilation", "Experiment+Notes"};
 
 struct HalfLifePlotRequest : ChartLines {

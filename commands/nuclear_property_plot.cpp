@@ -154,7 +154,7 @@ int MassDataSetCode(int dataSet, bool extrapolate) {
 std::string MassDataSetLegend(int dataSet, bool extrapolate) {
   const int set = std::clamp(dataSet, 0, kMassDataSetCount - 1);
   if (!IsMassDatabaseSet(set)) return std::string("Calculation: ") + gMassModelLabels[set];
-  std::string legend = std::string("Database: ") + (gMassModelLabels[set] + 4);
+  std::string legend = "Database: " + gMassModelLabels[set].substr(4);
   if (set == 1 && gMassModel) legend += Format(" (%s)", ExtractFileName(gMassModel->Path(), false).c_str());
   if (extrapolate) legend += Format(" + LDM%d", MassFormula());
   return legend;

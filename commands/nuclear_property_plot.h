@@ -13,16 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "deexcitation/data_set_labels.h"
 #include "numerics/distribution.h"
 
 namespace zefa {
 
-inline constexpr int kMassDataSetCount = 5;
 inline constexpr int kAllMassDataSets = kMassDataSetCount;  // "All methods"
-// The mass data sets: two databases and three liquid-drop calculations.
-inline constexpr std::array<const char*, kMassDataSetCount> gMassModelLabels = {
-    "0 - AME2016 (database)", "1 - User's ME file", "2 - Liquid Drop Model",
-    "3 - Myers-Swiatecki Liquid Drop Model", "4 - Liquid Drop Model with shell corrections"};
 
 inline constexpr int kPropertyPlotCount = 32;
 // Window title (and y-axis title before ", MeV") of a property code; the

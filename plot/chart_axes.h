@@ -3,7 +3,6 @@
 // N - 2Z) used as plot and table axes: conversions, value lists with a
 // parity filter, and the range of the second axis over which nuclei exist.
 
-#include <array>
 
 namespace zefa {
 
