@@ -312,7 +312,7 @@ double BLOCK_Optic::FlooredMainField() {
   return std::fabs(field) < kOpticalFloor ? kOpticalFloor : field;
 }
 
-double BLOCK_Optic::FieldPerDispersion(int plane, bool cumulative) {
+double BLOCK_Optic::BrhoPerMillimetre(int plane, bool cumulative) {
   FloorDispersion(plane, cumulative);
   return MainField() / Dispersion(plane, cumulative) * 0.01;
 }

@@ -165,7 +165,8 @@ class BLOCK_Optic : public BLOCK {
   void SetDispersion(int plane, bool cumulative, double value);
   void FloorDispersion(int plane, bool cumulative);
   double FlooredMainField();
-  double FieldPerDispersion(int plane, bool cumulative);
+  // Tm per mm: the main field over the dispersion (floored at 1e-10) x 0.01.
+  double BrhoPerMillimetre(int plane, bool cumulative);
   // MeV/c per mm; P the given momentum when positive, else the momentum at the block.
   double MomentumPerMillimetre(int plane, bool cumulative, const Creglage& nucleus, double momentum,
                                double energy);
