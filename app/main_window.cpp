@@ -11,6 +11,7 @@
 #include "app/start_mode.h"
 #include "app/startup_actions.h"
 #include "app/view_pane.h"
+#include "commands/block_distribution_command.h"
 #include "documents/document_model.h"
 #include "editors/blocks/block_dialogs.h"
 #include "views/block_dialog_opener.h"
@@ -247,6 +248,7 @@ void TMainWindow::RebuildPlotMenu() {
 
 void TMainWindow::EvPerBlockMenu(int message, int id) {
   if (message == kPerBlockMonteCarloMessage) CmMonteCarlo(window(), id);
+  if (message == kPerBlockPlotMessage) PlotBlockDistributions(id, window(), *this, calculations_);
 }
 
 }  // namespace zefa

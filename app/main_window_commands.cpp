@@ -19,6 +19,7 @@
 #include "app/target_wedge_dialog.h"
 #include "app/transport_import.h"
 #include "beamline/optics_recalculation.h"
+#include "commands/block_distribution_command.h"
 #include "commands/scan_commands.h"
 #include "commands/velocity_after_reaction_command.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
@@ -168,6 +169,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterRangeDialogs();
   ui::BindModelSettingsCommands(*this, [this] { return window(); });
   RegisterIdentificationPlotCommands(*this, window(), *this, calculations_);
+  RegisterBlockDistributionCommands(*this, window(), *this, calculations_);
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::RegisterDecayCalculatorDialogs();

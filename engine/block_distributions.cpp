@@ -210,7 +210,11 @@ void ScaleCurves(BlockDistributionPlot& plot, int count) {
   }
   for (int j = 0; j < static_cast<int>(plot.panels.size()); ++j) {
     BlockPlotPanel& panel = plot.panels[j];
-    if (panel.xLow > panel.xHigh) continue;
+    if (panel.yLow > panel.yHigh) panel.yLow = 0, panel.yHigh = 1;
+    if (panel.xLow > panel.xHigh) {
+      panel.xLow = -1, panel.xHigh = 1;
+      continue;
+    }
     const double span = panel.xHigh - panel.xLow;
     panel.xLow -= 0.1 * span;
     if (panel.xHigh != 0) panel.xHigh += 0.1 * span;
@@ -347,6 +351,8 @@ int BlockPlotMarkerPlane(int kind, BLOCK* block) {
   }
   return 0;
 }
+
+int PlottedEntryCount(int count) { return std::min(count, static_cast<int>(gOptions->NDistributions)); }
 
 BlockDistributionPlot ComputeBlockDistributions(const BlockPlotRequest& request, int count,
                                                 const std::function<void(int)>& progress) {

@@ -46,10 +46,15 @@ struct BlockDistributionPlot {
 
 // The plot of the request for the first `count` registry entries in their
 // order (the caller sorts them); progress gets 100 x i / count before entry i.
-// The main mechanism of the options is restored. The debug kinds (9, 10, 18)
-// are not made here.
+// The main mechanism of the options is restored. A plot without a plotted
+// entry gets the ranges -1..1 and 0..1. The debug kinds (9, 10, 18) are not
+// made here.
 BlockDistributionPlot ComputeBlockDistributions(const BlockPlotRequest& request, int count,
                                                 const std::function<void(int)>& progress = {});
+
+// The number of registry entries a plot shows: count, at most the
+// "N_distributions" option (truncated).
+int PlottedEntryCount(int count);
 
 // The plane of the markers of kinds 8, 11 and 12 at the block (0 X, 1 Y).
 int BlockPlotMarkerPlane(int kind, BLOCK* block);

@@ -190,6 +190,14 @@ TEST_F(BlockDistributionsTest, EntriesNotCarriedOrMadeDownstreamAreLeftOut) {
   EXPECT_EQ(gOptions->MainMechanism, kProjectileFragmentation);
 }
 
+TEST_F(BlockDistributionsTest, AtMostTheOptionsNumberOfDistributions) {
+  struct Case { double option; int registered; int plotted; };
+  for (const Case& c : {Case{30, 40, 30}, Case{30, 12, 12}, Case{30.9, 40, 30}, Case{1, 5, 1}}) {
+    gOptions->NDistributions = c.option;
+    EXPECT_EQ(PlottedEntryCount(c.registered), c.plotted) << c.option << " " << c.registered;
+  }
+}
+
 TEST_F(BlockDistributionsTest, SlitAndRigidityMarkers) {
   Register(16, 20, kProjectileFragmentation, 2.0);
   dipole_->X().slits.Init(-2, 6, true);
