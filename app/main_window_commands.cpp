@@ -20,6 +20,7 @@
 #include "app/transport_import.h"
 #include "beamline/optics_recalculation.h"
 #include "commands/block_distribution_command.h"
+#include "commands/isomer_gamma_commands.h"
 #include "commands/scan_commands.h"
 #include "commands/velocity_after_reaction_command.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
@@ -170,6 +171,7 @@ void TMainWindow::BindCommands() {
   ui::BindModelSettingsCommands(*this, [this] { return window(); });
   RegisterIdentificationPlotCommands(*this, window(), *this, calculations_);
   RegisterBlockDistributionCommands(*this, window(), *this, calculations_);
+  BindIsomerGammaCommands(*this, window(), [this] { return DocumentUnnamed() ? std::string() : DocumentFile(); });
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::RegisterDecayCalculatorDialogs();

@@ -1,10 +1,12 @@
 #include "commands/block_distribution_command.h"
 
+#include <optional>
 #include <vector>
 
 #include "app/identification_plot_commands.h"
 #include "app/plot_menu_ids.h"
 #include "beamline/block.h"
+#include "commands/charge_state_plot_setup.h"
 #include "engine/block_distributions.h"
 #include "engine/result_ordering.h"
 #include "engine/result_registry.h"
@@ -23,7 +25,7 @@ constexpr int kTargetItemFamilies = 9;
 
 // The kinds this command shows.
 bool Offered(int kind) {
-  return kind != kDebugKind && kind != kDebugFissionKind && kind != kDebugDeltaKind && kind != kChargeStatesKind;
+  return kind != kDebugKind && kind != kDebugFissionKind && kind != kDebugDeltaKind;
 }
 
 void FillPlot(TMyPlot& plot, const BlockPlotPanel& panel, const BlockDistributionPlot& result, int count) {
@@ -48,6 +50,11 @@ void FillPlot(TMyPlot& plot, const BlockPlotPanel& panel, const BlockDistributio
 TGraph* PlotBlockDistributions(int id, QWidget* parent, CalculationHost& host, CalculationCommands& calculations) {
   const std::optional<BlockPlotRequest> request = DecodeBlockPlotId(id);
   if (!request || !Offered(request->kind)) return nullptr;
+  std::optional<ChargeStatePlotSetup> chargeStates;
+  if (request->kind == kChargeStatesKind) {
+    chargeStates.emplace(*request->block, host);
+    chargeStates->CalculateEntries(calculations);
+  }
   const int registered = NucleiToPlot(host, calculations);
   if (registered < 0) return nullptr;
   const int count = PlottedEntryCount(registered);
@@ -64,7 +71,8 @@ TGraph* PlotBlockDistributions(int id, QWidget* parent, CalculationHost& host, C
   graph->SetNote(SettingsSummaryText(1, true).c_str(), 1);
   graph->SetYieldBlock(result.gate ? result.gate->GetLabel().c_str() : nullptr);
   for (int j = 0; j < graph->PlotCount(); ++j) FillPlot(graph->Plot(j), result.panels[j], result, count);
-  graph->showMaximized();
+  if (request->kind == kChargeStatesKind) graph->show();
+  else graph->showMaximized();
   return graph;
 }
 

@@ -93,14 +93,18 @@ int RegisterIsomerResult(const Ccalc& result) {
   return gLastIsomerIndex;
 }
 
-double ReferenceGammaLevel() {
-  if (gResultRateSum < kSmallestRateSum) return 0;
+distribution ReferenceGammaSpectrum() {
   const double gate = gGammaDetection.gate * kMicrosecond;
   distribution spectrum(0, kSpectrumTop, kSpectrumIntervals);
   for (int i = 0; i <= kSpectrumIntervals; ++i)
     spectrum.SetValue(i, gResultRateSum * gGammaDetection.gammasPerFragment * (1 / kSpectrumTop) * gate *
                              gGammaDetection.Efficiency(spectrum.GetX(i)));
-  return spectrum.IntegralSimpson() / gResultRateSum;
+  return spectrum;
+}
+
+double ReferenceGammaLevel() {
+  if (gResultRateSum < kSmallestRateSum) return 0;
+  return ReferenceGammaSpectrum().IntegralSimpson() / gResultRateSum;
 }
 
 }  // namespace zefa

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/nucleus.h"
+#include "numerics/distribution.h"
 
 namespace zefa {
 
@@ -57,6 +58,11 @@ class Cisomer : public Celement {
 // -1 without a rate of all reactions, -2 when the isomer database is not
 // open, -3 when it has no record of the nucleus, -4 when the entries are full.
 int RegisterIsomerResult(const Ccalc& result);
+
+// The reference line of the isomeric-gamma spectrum (1/s/keV) on 0..4000 keV
+// with 500 intervals: the registry's summed rate x gammas per fragment / 4000
+// keV x the gate (s) x the total efficiency (percent) at each energy.
+distribution ReferenceGammaSpectrum();
 
 // The level of the reference line of the isomeric-gamma spectrum: gammas per
 // fragment of the line x the gate (s) x the mean total efficiency (percent)

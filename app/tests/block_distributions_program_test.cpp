@@ -44,6 +44,7 @@ TEST_F(BlockDistributionsProgram, PerBlockItemOpensItsPlotWindow) {
     EXPECT_TRUE(Window().HasCommand(PlotMenuTargetId(family))) << family;
     EXPECT_TRUE(Window().HasCommand(PlotMenuStripperId(family))) << family;
   }
+  for (int id : {18886, 18887}) EXPECT_TRUE(Window().HasCommand(id)) << id;
   gOptions->PlotReactionFlag = 1;
   ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
   const int dipole = FirstDipolePosition();

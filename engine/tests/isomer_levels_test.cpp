@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "beamline/line_calculations.h"
-#include "beamline/tests/line_fixture.h"
 #include "engine/result_registry.h"
+#include "engine/tests/isomer_line_fixture.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
 #include "foundation/nuclide_database.h"
@@ -17,33 +17,13 @@
 namespace zefa {
 namespace {
 
-using testing::IsomerFields;
-
-// Two lines of 178Hf and one of 208Pb in the isomer database, over a line of target and stripper.
-class IsomerLevels : public LineTest {
+class IsomerLevels : public testing_fixtures::IsomerLine {
  protected:
-  void SetUp() override {
-    LineTest::SetUp();
-    gGammaDetection = s_GammaDetector();
-    table_ = std::make_unique<testing::OpenedTable>(
-        gIsomerDatabase, kIsomerFieldCount, 10,
-        testing::Records{{178720500, IsomerFields("213.4", "2", "4.0", "81")},
-                         {178721100, IsomerFields("1 000", "0", "0", "0")},
-                         {208820000, IsomerFields("500", "100", "1", "100")}});
-  }
-  void TearDown() override {
-    ClearResults();
-    ClearIsomerEntries();
-    gResultRateSum = 0;
-    table_.reset();
-    LineTest::TearDown();
-  }
   static Ccalc Result(int Z, int N, double rate) {
     Ccalc result(Z, N);
     result.SetResult(kSlotAllReactionsRate, rate);
     return result;
   }
-  std::unique_ptr<testing::OpenedTable> table_;
 };
 
 TEST_F(IsomerLevels, DetectionInsideTheGate) {
