@@ -15,12 +15,13 @@ namespace zefa {
 
 ChargeStatePlotSetup::ChargeStatePlotSetup(BLOCK& block, CalculationHost& host)
     : host_(host), rateSum_(gResultRateSum), chargeStateMode_(gOptions->ChargeStateMode) {
+  cup_ = CreateBlock(kFaradayCupBlock, nullptr, &block);
+  entries_.reserve(gLastResultIndex + 1);
   gKeepProductionLists = 1;
   for (int i = 0; i <= gLastResultIndex; ++i) entries_.push_back(std::move(gResults[i]));
   gLastResultIndex = -1;
   gResultRateSum = 0;
   if (gOptions->ChargeStateMode == 0) gOptions->ChargeStateMode = 1;
-  cup_ = CreateBlock(kFaradayCupBlock, nullptr, &block);
 }
 
 void ChargeStatePlotSetup::CalculateEntries(CalculationCommands& calculations) {
