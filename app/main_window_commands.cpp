@@ -21,6 +21,7 @@
 #include "beamline/optics_recalculation.h"
 #include "commands/block_distribution_command.h"
 #include "commands/isomer_gamma_commands.h"
+#include "commands/scattering_plot_commands.h"
 #include "commands/scan_commands.h"
 #include "commands/velocity_after_reaction_command.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
@@ -172,6 +173,7 @@ void TMainWindow::BindCommands() {
   RegisterIdentificationPlotCommands(*this, window(), *this, calculations_);
   RegisterBlockDistributionCommands(*this, window(), *this, calculations_);
   BindIsomerGammaCommands(*this, window(), [this] { return DocumentUnnamed() ? std::string() : DocumentFile(); });
+  BindScatteringPlotCommands(*this, window());
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::RegisterDecayCalculatorDialogs();
