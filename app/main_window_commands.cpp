@@ -49,6 +49,7 @@
 #include "platform/ui/printer.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
+#include "tools/dialogs/database_dialogs.h"
 #include "tools/dialogs/decay_calculator_dialog.h"
 #include "tools/dialogs/radiation_calculator_dialog.h"
 #include "views/dialog_registry.h"
@@ -179,6 +180,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterDecayCalculatorDialogs();
   ui::RegisterRadiationLengthDialog();
   ui::RegisterRadiationCalculatorDialog();
+  ui::RegisterDatabaseDialogs();
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();

@@ -40,8 +40,9 @@ std::string PrivateText(std::string text) {
   return text.starts_with('*') ? text.substr(1) : text;
 }
 
+// A number of digits and points, or "*", the mark of a missing value.
 bool DigitsAndPoints(const std::string& text) {
-  return text.find_first_not_of("0123456789.") == std::string::npos;
+  return text == "*" || text.find_first_not_of("0123456789.") == std::string::npos;
 }
 
 std::string AsPrivate(const std::string& text) { return "*" + text.substr(0, 12); }

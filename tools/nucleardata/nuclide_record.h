@@ -17,8 +17,8 @@ class Celement;
 enum NuclideRecordControl : int {
   kHalfLifeCell = 16682,
   kHalfLifeErrorCell = 26669,
-  kErrorCellOffset = -400,  // error cell = value cell + offset
 };
+inline constexpr int kErrorCellOffset = -400;  // error cell = value cell + offset
 
 // The text of every cell of a nucleus without record, and of a save refused.
 inline constexpr const char* kAbsentText = "Absent!";
@@ -38,8 +38,8 @@ struct CellComplaint {
   std::string message;
   std::string caption;
 };
-// The half-life cells of a save with unit 0..18 hold only digits and "."; an
-// abundance (unit "stable") lies in (0, 100].
+// The half-life cells of a save with unit 0..18 hold only digits and "." (or
+// "*", no value); an abundance (unit "stable") lies in (0, 100].
 std::optional<CellComplaint> CheckHalfLifeCells(int unit, const std::string& value, const std::string& error);
 
 // Writes the cells into the nucleus's record of the nuclide table (searched

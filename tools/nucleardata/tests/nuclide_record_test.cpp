@@ -78,7 +78,8 @@ TEST(NuclideRecordChecks, HalfLifeCells) {
   };
   const char* abundance = "Abunndance should be\nmore than 0, and less\nor equal 100%";
   const Case cases[] = {
-      {kUnitStable, "100", "", nullptr},
+      {kUnitStable, "100", "*", nullptr},
+      {kUnitStable, "*", "", abundance},
       {kUnitStable, "0", "", abundance},
       {kUnitStable, "100.5", "", abundance},
       {8, "1.5e3", "0.1", "T_1/2 cell contains wrong symbols!"},

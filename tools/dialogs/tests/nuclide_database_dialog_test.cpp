@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <filesystem>
+
+#include "editors/nucleus_target/tests/choose_nucleus_fixture.h"
+#include "foundation/half_lives.h"
+#include "foundation/mass_model.h"
+#include "foundation/nuclide_database.h"
+#include "foundation/tests/database_fixture.h"
+#include "foundation/tests/mass_model_fixture.h"
+#include "testing/gui_harness.h"
+#include "tools/dialogs/database_dialogs.h"
+#include "tools/dialogs/nuclide_database_dialog.h"
+#include "tools/nucleardata/mass_formula_view.h"
+#include "tools/nucleardata/nuclide_record.h"
+#include "settings/databases.h"
+#include "views/dialog_registry.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindControl;
+using testing_support::TypeInto;
+
+std::vector<std::string> CarbonRecord(int A, const char* halfLife, const char* unit) {
+  std::vector<std::string> fields(kNuclideFieldCount - 1, "*");
+  fields[kFieldA - 2] = std::to_string(A);
+  fields[kFieldSymbol - 2] = "C";
+  fields[kFieldZ - 2] = "6";
+  fields[kFieldMassExcess - 2] = A == 12 ? "0.0000" : "3.0199";
+  fields[kFieldHalfLife - 2] = halfLife;
+  fields[kFieldHalfLifeUnit - 2] = unit;
+  return fields;
+}
+
+class NuclideDatabaseWindow : public ChooseNucleusTest {
+ protected:
+  void SetUp() override { std::filesystem::create_directories(std::filesystem::path(gMassModel->Path()).parent_path()); }
+
+  // A choice in a combo box as the user makes it.
+  static void Choose(Dialog& dialog, int id, int index) {
+    dialog.SelectIndex(id, index);
+    emit dialog.Control<QComboBox>(id)->activated(index);
+  }
+  double UserExcess() { return gMassModel->LookupAZ(12, 6, nullptr, s_mass::kUserTable); }
+
+  testing::FormulaMasses masses_;
+  testing::OpenedTable table_{gNuclideDatabase, kNuclideFieldCount, 7,
+                              testing::Records{{6006, CarbonRecord(12, "98.93", "stable")},
+                                               {6008, CarbonRecord(14, "5.70", "ky")}}};
+  Celement carbon12_{6, 6};
+};
+
+TEST_F(NuclideDatabaseWindow, DatabaseModeSavesChecksAndSteps) {
+  TDBDlg dialog(nullptr, carbon12_);
+  dialog.show();
+  EXPECT_EQ(dialog.Text(kStoreCombo), "0 - AME2020 (database)");
+  EXPECT_EQ(dialog.Text(kHalfLifeLabel), "Abundance,%");
+  EXPECT_EQ(dialog.Text(kRecordNumberText), "1");
+  for (const int cell : {kCellBetaMinus, kCellBetaPlus})
+    EXPECT_TRUE(FindControl<QLineEdit>(dialog, cell)->isReadOnly());
+
+  struct Case {
+    const char* typed;
+    const char* message;  // null: saved
+  };
+  const Case cases[] = {
+      {"0", "Abunndance should be\nmore than 0, and less\nor equal 100%"},
+      {"100.5", "Abunndance should be\nmore than 0, and less\nor equal 100%"},
+      {"9a", "T_1/2 cell contains wrong symbols!"},
+      {"100", nullptr},
+  };
+  for (const Case& c : cases) {
+    user_.Channel().Clear();
+    TypeInto(dialog, kHalfLifeCell, c.typed);
+    ClickControl(dialog, kSaveButton);
+    ASSERT_TRUE(FindInNuclideDatabase(carbon12_));
+    const std::string stored = d_getfld(*gNuclideDatabase, kFieldHalfLife);
+    if (c.message == nullptr) {
+      EXPECT_TRUE(Messages().empty());
+      EXPECT_EQ(stored.find("100"), 0u);
+      continue;
+    }
+    ASSERT_EQ(Messages().size(), 1u) << c.typed;
+    EXPECT_EQ(Messages()[0].text, c.message);
+    EXPECT_EQ(Messages()[0].caption, "Check abundance cell!");
+    EXPECT_EQ(stored.find("98.93"), 0u) << c.typed;
+  }
+
+  ClickControl(dialog, kNextRecordButton);
+  EXPECT_EQ(dialog.Text(kHeaderA), "14");
+  EXPECT_EQ(dialog.Text(kHalfLifeCell), "5.70");
+  EXPECT_EQ(dialog.SelectedIndex(kUnitCombo), 13);
+  ClickControl(dialog, kPreviousRecordButton);
+  EXPECT_EQ(dialog.Text(kHeaderA), "12");
+
+  // 13C has no record: nothing to save, a record to add.
+  ClickControl(dialog, kNUpButton);
+  EXPECT_EQ(dialog.Text(kCellMassExcess), kAbsentText);
+  EXPECT_FALSE(FindControl<QWidget>(dialog, kSaveButton)->isEnabled());
+  ASSERT_TRUE(FindControl<QWidget>(dialog, kAddRecordButton)->isEnabled());
+  ClickControl(dialog, kAddRecordButton);
+  EXPECT_EQ(gNuclideDatabase->recordCount, 3);
+  EXPECT_EQ(dialog.Text(kRecordNumberText), "2");
+  EXPECT_EQ(dialog.Text(kHalfLifeCell), "0");
+  EXPECT_EQ(dialog.SelectedIndex(kUnitCombo), 13);
+  EXPECT_TRUE(FindControl<QWidget>(dialog, kSaveButton)->isEnabled());
+}
+
+TEST_F(NuclideDatabaseWindow, UserModeAsksBeforeLeavingAnEditedMassExcess) {
+  const double before = UserExcess();
+  TDBDlg dialog(nullptr, carbon12_);
+  dialog.show();
+  Choose(dialog, kStoreCombo, kUserStore);
+  EXPECT_FALSE(FindControl<QWidget>(dialog, kUnitCombo)->isVisible());
+  for (const int cell : {kCellBetaMinus, kCellBetaPlus, kCellBindingEnergy})
+    EXPECT_TRUE(FindControl<QLineEdit>(dialog, cell)->isReadOnly());
+
+  TypeInto(dialog, kCellMassExcess, "0.5");
+  EXPECT_DOUBLE_EQ(UserExcess(), 0.5);
+  user_.Channel().QueueAnswer(kIdCancel);
+  ClickControl(dialog, kIdCancel);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, "Do you want to save the new value in User's ME file?");
+  EXPECT_EQ(Messages()[0].caption, "ME value has been changed!");
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.Text(kCellMassExcess), "0.5");
+
+  user_.Channel().QueueAnswer(kIdNo);
+  ClickControl(dialog, kIdCancel);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_DOUBLE_EQ(UserExcess(), before);
+  EXPECT_FALSE(std::filesystem::exists(gMassModel->Path()));
+
+  TDBDlg again(nullptr, carbon12_);
+  again.show();
+  Choose(again, kStoreCombo, kUserStore);
+  TypeInto(again, kCellMassExcess, "0.25");
+  user_.Channel().QueueAnswer(kIdYes);
+  ClickControl(again, kIdCancel);
+  EXPECT_FALSE(again.isVisible());
+  EXPECT_TRUE(std::filesystem::exists(gMassModel->Path()));
+  EXPECT_EQ(gMassModel->GetTag(carbon12_, s_mass::kUserTable), 1);
+}
+
+TEST_F(NuclideDatabaseWindow, AFailedWriteOfTheUserFileIsReportedAndTheEditKept) {
+  std::filesystem::create_directories(gMassModel->Path());  // a folder where the file should be
+  TDBDlg dialog(nullptr, carbon12_);
+  dialog.show();
+  Choose(dialog, kStoreCombo, kUserStore);
+  TypeInto(dialog, kCellMassExcess, "0.5");
+  user_.Channel().QueueAnswer(kIdYes);
+  ClickControl(dialog, kIdCancel);
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages()[1].text, "Writing to file..\nProbaly the file is protected");
+  EXPECT_DOUBLE_EQ(UserExcess(), 0.5);
+}
+
+TEST_F(NuclideDatabaseWindow, TheMenuCommandRefusesAClosedTable) {
+  RegisterDatabaseDialogs();
+  d_close(table_.Dbf());
+  EXPECT_EQ(RunRegisteredDialog(kNuclideDatabaseDialog, nullptr, selected_), kIdCancel);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, "Database is not opened!");
+}
+
+TEST_F(NuclideDatabaseWindow, RendersTidily) {
+  TDBDlg dialog(nullptr, carbon12_);
+  dialog.show();
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c4", "nuclide_database");
+  Choose(dialog, kStoreCombo, kUserStore);
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c4", "nuclide_database_user");
+}
+
+}  // namespace
+}  // namespace zefa::ui
