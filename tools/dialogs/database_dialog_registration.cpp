@@ -1,6 +1,7 @@
 #include "platform/system/user_channel.h"
 #include "settings/databases.h"
 #include "tools/dialogs/database_dialogs.h"
+#include "tools/dialogs/isomer_database_dialog.h"
 #include "tools/dialogs/nuclide_database_dialog.h"
 #include "views/dialog_registry.h"
 
@@ -26,6 +27,8 @@ void RegisterTableWindow(int resourceId, bool (*tableLoaded)(), const char* miss
 void RegisterDatabaseDialogs() {
   RegisterTableWindow<TDBDlg>(kNuclideDatabaseDialog, [] { return IsDatabaseOpen(gNuclideDatabase); },
                               "Database is not opened!");
+  RegisterTableWindow<TDIDlg>(kIsomerDatabaseDialog, [] { return IsDatabaseOpen(gIsomerDatabase); },
+                              "Isomer Database is not opened!");
 }
 
 }  // namespace zefa::ui

@@ -14,16 +14,15 @@
 #include "foundation/nuclide_database.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
-#include "platform/ui/command_ids.h"
 #include "settings/databases.h"
 #include "settings/global_objects.h"
-#include "settings/program_paths.h"
+#include "tools/dialogs/database_window_steps.h"
 #include "tools/dialogs/mass_formula_dialog.h"
 #include "tools/nucleardata/half_life_statics.h"
+#include "tools/dialogs/table_structure.h"
 #include "tools/nucleardata/mass_formula_view.h"
 #include "tools/nucleardata/nuclide_record.h"
 #include "views/dialog_registry.h"
-#include "views/list_win.h"
 
 namespace zefa::ui {
 
@@ -67,10 +66,7 @@ TDBDlg::TDBDlg(QWidget* parent, const Celement& nucleus)
   OnChange(kFirstErrorCell, [this] { MassExcessEdited(); });
   OnCommand(kPreviousRecordButton, [this] { StepRecord(-1); });
   OnCommand(kNextRecordButton, [this] { StepRecord(1); });
-  OnCommand(kZUpButton, [this] { StepNucleus(nucleus_.GetZ() < 200 ? 1 : 0, 0); });
-  OnCommand(kZDownButton, [this] { StepNucleus(nucleus_.GetZ() > 1 ? -1 : 0, 0); });
-  OnCommand(kNUpButton, [this] { StepNucleus(0, nucleus_.GetN() < 500 ? 1 : 0); });
-  OnCommand(kNDownButton, [this] { StepNucleus(0, nucleus_.GetN() > 0 ? -1 : 0); });
+  BindNucleusSteps(*this, nucleus_, [this](int dZ, int dN) { StepNucleus(dZ, dN); });
   OnCommand(kFindButton, [this] { Find(); });
   OnCommand(kSaveButton, [this] { Save(); });
   OnCommand(kAddRecordButton, [this] { Add(); });
@@ -323,17 +319,8 @@ void TDBDlg::DeleteUserValue() {
 }
 
 void TDBDlg::StepRecord(int step) {
-  if (!SaveQuestion() || !IsDatabaseOpen(gNuclideDatabase) || gNuclideDatabase->recordCount < 1) return;
-  DBF& table = *gNuclideDatabase;
-  const int record = std::clamp(table.currentRecord + step, 1, table.recordCount);
-  if (d_getrec(table, record) != kDbfOk) {
-    ShowError(Format("Record %d of the nuclide database cannot be read!", record));
-    return;
-  }
-  const int Z = std::atoi(d_getfld(table, kFieldZ).c_str());
-  const int A = std::atoi(d_getfld(table, kFieldA).c_str());
-  nucleus_.Set(Z, A - Z, nucleus_.GetQ());
-  Refresh(true);
+  if (!SaveQuestion() || !IsDatabaseOpen(gNuclideDatabase)) return;
+  if (StepTableRecord(*gNuclideDatabase, step, kFieldA, kFieldZ, nucleus_)) Refresh(true);
 }
 
 void TDBDlg::StepNucleus(int dZ, int dN) {
@@ -344,23 +331,15 @@ void TDBDlg::StepNucleus(int dZ, int dN) {
 }
 
 void TDBDlg::Find() {
-  if (!SaveQuestion() || gSelectedNucleus == nullptr) return;
-  gSelectedNucleus->SetNucleus(nucleus_);
-  Send(gMainWindowTarget, kCmChooseNucleus);
-  nucleus_ = *gSelectedNucleus;
+  if (!SaveQuestion()) return;
+  ChooseNucleusInMainWindow(nucleus_);
   RefreshMassExcess();
   Refresh();
   activateWindow();
 }
 
 void TDBDlg::ShowStructure() {
-  if (!IsDatabaseOpen(gNuclideDatabase)) return;
-  const std::string path = (std::filesystem::path(gWorkDir) / "zefadbf.lst").string();
-  if (d_stat(*gNuclideDatabase, path) < 0) {
-    ShowError("The structure of the nuclide database cannot be written to\n" + path);
-    return;
-  }
-  (new TListWin(nullptr, path, true))->show();
+  if (IsDatabaseOpen(gNuclideDatabase)) ShowTableStructure(*gNuclideDatabase, "zefadbf.lst");
 }
 
 void TDBDlg::OpenCalculations() {

@@ -45,7 +45,7 @@ std::map<int, std::string> NucleusHeaderTexts(const Celement& nucleus) {
       {kHeaderSymbol, std::string(symbol.data(), symbol.size())},
       {kHeaderZ, Format("%d", nucleus.GetZ())},
       {kHeaderN, Format("%d", nucleus.GetN())},
-      {kHeaderState, gNuclideStateText[GetNuclideState(nucleus)]},
+      {kHeaderState, gNuclideStateText[std::clamp(GetNuclideState(nucleus), 0, kNuclideStateCount - 1)]},
   };
 }
 

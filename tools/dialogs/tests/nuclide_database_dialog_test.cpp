@@ -12,6 +12,7 @@
 #include "foundation/tests/mass_model_fixture.h"
 #include "testing/gui_harness.h"
 #include "tools/dialogs/database_dialogs.h"
+#include "tools/dialogs/database_window_steps.h"
 #include "tools/dialogs/nuclide_database_dialog.h"
 #include "tools/nucleardata/mass_formula_view.h"
 #include "tools/nucleardata/nuclide_record.h"
