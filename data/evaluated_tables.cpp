@@ -259,6 +259,7 @@ std::vector<IonizationEnergy> ReadIonizationEnergies(const std::string& csvText,
     e.energy = std::strtod(fields[4].c_str(), nullptr);
     e.theoretical = fields[6] == "1";
     e.semiEmpirical = fields[7] == "1";
+    e.groundShells = fields[9];
     e.references = fields[13];
     energies.push_back(e);
   }

@@ -84,6 +84,7 @@ struct IonizationEnergy {
   double energy = 0;  // eV
   bool theoretical = false;
   bool semiEmpirical = false;
+  std::string groundShells;  // of the ion being ionized, e.g. "1s2.2s2.2p2"
   std::string references;
 };
 // A data line (14 fields or more, a number first, an energy given) whose Z lies

@@ -285,10 +285,9 @@ std::string MakeIonizationFile(const std::vector<IonizationEnergy>& energies) {
   std::string text;
   for (const IonizationEnergy& e : energies) {
     if (e.Z < 1 || e.Z > 110 || e.ionCharge < 0 || e.ionCharge >= e.Z) continue;
-    std::string references = e.references;
-    std::replace(references.begin(), references.end(), ',', ' ');
-    const char* kind = e.theoretical ? " theoretical" : e.semiEmpirical ? " semi-empirical" : "";
-    text += Format("%d,%d,%.10g,1,NIST ASD %s%s\n", e.Z, e.Z - e.ionCharge, e.energy, references.c_str(), kind);
+    std::string shells = e.groundShells;
+    std::replace(shells.begin(), shells.end(), ',', ' ');
+    text += Format("%d,%d,%.10g,1,%s\n", e.Z, e.Z - e.ionCharge, e.energy, shells.c_str());
   }
   return text;
 }

@@ -37,7 +37,8 @@ int ChartStateOf(const NubaseState& state);
 ChartTable MakeNuclideStateTable(const std::vector<NubaseState>& nubase);
 ChartTable MakeDiscoveryTable(const std::vector<NubaseState>& nubase);
 
-// Lines "Z,q,potential,1,reference" with q the number of electrons of the ion.
+// Lines "Z,q,potential,1,ground shells" with q the number of electrons of the
+// ion and its ground-shell configuration as the reference.
 std::string MakeIonizationFile(const std::vector<IonizationEnergy>& energies);
 
 // The charge-exchange data file of element Z: one record per occupied shell n of the

@@ -123,6 +123,21 @@ double s_ionization::Cumulative(int Z, int i) const {
   return entry ? entry->Cumulative() : 0;
 }
 
+std::string s_ionization::GetConfiguration(int Z, int q) const {
+  const s_ion_local* entry = GetEntry(Z, q);
+  return entry ? entry->GetReference() : " ";
+}
+
+double s_ionization::GetIonizationEnergy(int Z, int q) const {
+  const s_ion_local* entry = GetEntry(Z, q);
+  return entry ? entry->Potential() : 0;
+}
+
+int s_ionization::GetShellNumber(int Z, int q) const {
+  const s_ion_local* entry = GetEntry(Z, q);
+  return entry ? entry->ReferenceClass() : 0;
+}
+
 double IonizationCumulative(const s_ionization* table, int Z, int i) {
   if (!table || i >= Z) return 0;
   return table->Cumulative(Z, i);

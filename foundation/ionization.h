@@ -65,6 +65,15 @@ class s_ionization {
   // Sum in eV of the potentials of entries i..Z-1; 0 when i >= Z.
   double Cumulative(int Z, int i) const;
 
+  // Charge state q of element Z (Z above 110 reads 110): the ground-shell
+  // configuration, the binding energy of the electrons left TBE(q) (eV), the
+  // ionization energy (eV) and the principal shell number 0..7. A charge
+  // state without entry gives " ", 0, 0 and 0.
+  std::string GetConfiguration(int Z, int q) const;
+  double GetTotalBindingEnergy(int Z, int q) const { return Cumulative(Z, q); }
+  double GetIonizationEnergy(int Z, int q) const;
+  int GetShellNumber(int Z, int q) const;
+
  private:
   void Read(const std::string& path);
   void ReadLine(const std::string& line, std::shared_ptr<const std::string>& lastReference);
