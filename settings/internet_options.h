@@ -27,6 +27,7 @@ inline std::string gEncyclopediaBase;   // "Encyclopedia": the article on an ele
 inline std::string gReactionKnowledgeBase;  // "Reaction knowledge base": the fusion dialog's partner site
 inline std::string gDiscoveryAbstractsBase;  // "Isotope discovery": the discovery abstracts by nucleus
 inline std::string gHfbMassTablesBase;       // "HFB mass tables": the outside HFB mass tables
+inline std::string gAtomicSpectraBase;  // "Atomic spectra": the ionization-energy page of the ion mass calculator
 
 // The authors' mail address: "Contact" of [Documentation]; empty: not set.
 inline std::string gContactAddress;

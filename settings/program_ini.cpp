@@ -126,6 +126,7 @@ void ReadProgramIni(const std::function<void()>& afterReading) {
   gReactionKnowledgeBase = profile.GetString("Outside pages", "Reaction knowledge base", "");
   gDiscoveryAbstractsBase = profile.GetString("Outside pages", "Isotope discovery", "");
   gHfbMassTablesBase = profile.GetString("Outside pages", "HFB mass tables", "");
+  gAtomicSpectraBase = profile.GetString("Outside pages", "Atomic spectra", "");
   gContactAddress = profile.GetString("Documentation", "Contact", "");
   for (std::size_t i = 0; i < gSlideshowAddresses.size(); ++i)
     gSlideshowAddresses[i] = profile.GetString("Slideshow", Format("Picture %zu", i + 1).c_str(), "");

@@ -33,6 +33,7 @@ TMListWindow::TMListWindow(Dialog& parent, int controlId)
   if (list_ == nullptr) return;
   list_->installEventFilter(this);
   list_->viewport()->installEventFilter(this);
+  rows_ = list_->viewport();
 }
 
 void TMListWindow::SetupCommonLook() {
@@ -71,17 +72,16 @@ int TMListWindow::SelectedRow() const {
 }
 
 bool TMListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (list_ == nullptr) return false;
-  const bool onRows = watched == list_->viewport();
-  if (onRows && event->type() == QEvent::MouseButtonDblClick &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+  // Only the pointers are compared: the list may be on its way out.
+  const QEvent::Type type = event->type();
+  const bool leftButton = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) &&
+                          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+  if (leftButton && watched == rows_ && type == QEvent::MouseButtonDblClick) {
     Send(&parent_, kCmListOpenRow);
     return true;
   }
-  if (onRows && event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+  if ((leftButton && watched == rows_) || (type == QEvent::KeyPress && watched == list_))
     Post(&parent_, kCmListSelectionChanged);
-  if (watched == list_ && event->type() == QEvent::KeyPress) Post(&parent_, kCmListSelectionChanged);
   return false;
 }
 

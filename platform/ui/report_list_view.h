@@ -53,6 +53,7 @@ class TMListWindow : public QObject {
  private:
   Dialog& parent_;
   QTreeWidget* list_ = nullptr;
+  const QObject* rows_ = nullptr;  // the list's viewport
 };
 
 }  // namespace zefa::ui

@@ -1,6 +1,11 @@
+#include "foundation/charge_state_setting.h"
 #include "platform/system/user_channel.h"
 #include "settings/databases.h"
 #include "tools/dialogs/database_dialogs.h"
+#include "foundation/ionization.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "tools/dialogs/ion_mass_calculator_dialog.h"
 #include "tools/dialogs/isomer_database_dialog.h"
 #include "tools/dialogs/nuclide_database_dialog.h"
 #include "views/dialog_registry.h"
@@ -22,6 +27,20 @@ void RegisterTableWindow(int resourceId, bool (*tableLoaded)(), const char* miss
   });
 }
 
+// The ion of the calculator: the setting fragment with the charge state of the
+// first charge-state stage.
+class IonOfSetting : public Celement {
+ public:
+  IonOfSetting(QWidget* parent, Creglage& nucleus) : Celement(gSettingNucleus ? *gSettingNucleus : nucleus), parent_(parent) {
+    const int electrons = gOptions && !gOptions->ChargeStateElectrons.empty() ? gOptions->ChargeStateElectrons[0] : 0;
+    Set(GetZ(), GetN(), GetZ() - electrons);
+  }
+  int Execute() { return TIonisationCalculDlg(parent_, *this).Execute(); }
+
+ private:
+  QWidget* parent_;
+};
+
 }  // namespace
 
 void RegisterDatabaseDialogs() {
@@ -29,6 +48,8 @@ void RegisterDatabaseDialogs() {
                               "Database is not opened!");
   RegisterTableWindow<TDIDlg>(kIsomerDatabaseDialog, [] { return IsDatabaseOpen(gIsomerDatabase); },
                               "Isomer Database is not opened!");
+  RegisterTableWindow<IonOfSetting>(kIonMassCalculatorDialog, [] { return gIonization && gIonization->Status() == 0; },
+                                    "Ionisation Database is not opened!");
 }
 
 }  // namespace zefa::ui
