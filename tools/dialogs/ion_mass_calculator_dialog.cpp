@@ -1,11 +1,15 @@
 #include "tools/dialogs/ion_mass_calculator_dialog.h"
 
+#include <QIcon>
 #include <QLayout>
+#include <QPixmap>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "foundation/ionization.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/report_list_view.h"
+#include "platform/ui/resource_images.h"
 #include "platform/ui/shell_open.h"
 #include "platform/ui/tree_rows.h"
 #include "settings/internet_options.h"
@@ -27,6 +31,12 @@ const std::vector<ReportColumn>& IonColumns() {
   return columns;
 }
 
+// The picture of a principal shell number 0..7.
+QIcon ShellImage(int shell) {
+  const QString path = QString(":/images/shells/shell_%1.svg").arg(std::clamp(shell, 0, 7));
+  return QIcon(QPixmap::fromImage(ReadResourceImage(path, {15, 16})));
+}
+
 }  // namespace
 
 TIonisationCalculDlg::TIonisationCalculDlg(QWidget* parent, Celement& ion)
@@ -41,6 +51,7 @@ void TIonisationCalculDlg::SetupWindow() {
   SetBackgroundColour(Rgb(210, 220, 235));
   SetStaticTextColour(Rgb(85, 0, 0));
   list_->SetupCommonLook();
+  if (QTreeWidget* list = list_->List()) list->setIconSize({15, 16});
   if (layout() != nullptr) layout()->activate();
   list_->SetColumns(IonColumns(), kIonColumnSlack);
   TCN1Dlg::SetupWindow();
@@ -77,6 +88,8 @@ void TIonisationCalculDlg::Rebuild() {
     QStringList cells{QString::asprintf("   %d", Z)};
     for (const std::string& cell : IonListCells(Z, q)) cells << QString::fromStdString(cell);
     auto* item = new QTreeWidgetItem(list, cells);
+    const int shell = gIonization != nullptr ? gIonization->GetShellNumber(Z, q) : 0;
+    item->setIcon(0, ShellImage(shell));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setTextAlignment(2, Qt::AlignCenter);
   }

@@ -55,6 +55,7 @@ TEST_F(IonMassCalculator, RowsFollowTheChosenChargeState) {
   ASSERT_EQ(list->topLevelItemCount(), 6);
   EXPECT_EQ(list->topLevelItem(5)->text(1), "5+");
   EXPECT_EQ(list->topLevelItem(0)->text(2), "C");
+  EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
   EXPECT_EQ(dialog.Text(kIonShellsFirst), "1s2.2s2.2p2");
   EXPECT_EQ(dialog.Text(kIonBindingFirst), "1.030");
   EXPECT_EQ(dialog.Text(kIonAmuFirst + 2), IonMassRowTexts(carbon_, 6).massAmu);
