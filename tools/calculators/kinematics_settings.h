@@ -1,0 +1,40 @@
+#pragma once
+// The choices of the kinematics calculator that outlive one opening of it:
+// angles, detector geometries and radio choices. Lives for the whole run and
+// is never written to a file. Index 0 is the fragment C, 1 the residual D.
+
+#include <array>
+
+namespace zefa {
+
+enum KinematicsReactionType : int { kTwoBodyReaction = 0, kScatteringReaction = 1, kBreakUpReaction = 2 };
+enum KinematicsBeamKind : int { kHeavyIonBeam = 0, kNeutronBeam = 1, kGammaBeam = 2 };
+// Which of the four angles the user enters.
+enum KinematicsAngleInput : int { kCmAngleOfC = 0, kCmAngleOfD = 1, kLabAngleOfC = 2, kLabAngleOfD = 3 };
+enum KinematicsReactionPlace : int { kAtEntrance = 0, kInMiddle = 1, kAtExit = 2 };
+
+// A detector ("monitor"), cm: its height sets the azimuthal width, its width
+// in the reaction plane the polar width.
+struct KinematicsDetector {
+  double height = 2;
+  double width = 1;
+  double distance = 100;
+};
+
+struct KinematicsSettingsRecord {
+  std::array<double, 2> cmAngle{50, 130};
+  std::array<double, 2> labAngle{5, 5};
+  std::array<KinematicsDetector, 2> detector{};
+  int searchDirection = 0;  // 0 from 0 degrees up, 1 from 180 degrees down
+  int angleInput = kCmAngleOfC;
+  int reactionType = kScatteringReaction;
+  int beamKind = kHeavyIonBeam;
+  int plotEnergyOption = 0;  // 0 energies after the reaction, 1 at the detectors
+  int reactionPlace = kInMiddle;
+  double otherBeamEnergy = 10;      // MeV, neutron or gamma beam
+  double otherBeamIntensity = 1e10; // counts per second, neutron or gamma beam
+};
+
+inline KinematicsSettingsRecord KinematicsSettings;
+
+}  // namespace zefa
