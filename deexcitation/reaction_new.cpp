@@ -5,6 +5,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/fission_barrier.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
@@ -93,8 +94,7 @@ void ReactionNew::InitGeometry() {
   VC_Rbar = kCoulombBarrierE2 * ZpZt / Rbar;
 
   const double Z = compound.GetZAsDouble(), A = compound.GetAAsDouble();
-  const double I = (compound.GetNAsDouble() - Z) / A;
-  Xf = Z * Z / A / 50.13 * (1.0 - 7.826 * I * I);
+  Xf = Fissility(A, Z);
   TKE1 = 0.1071 * Z * Z / compound.cubeRootA + 22.3;
   TKE2 = 0.1189 * Z * Z / compound.cubeRootA + 7.3;
 

@@ -114,6 +114,23 @@ TEST(ReactionNew, GeometryAndEnergies) {
   EXPECT_NEAR(reaction.barrierAtL0, 75, 8);  // the Woods-Saxon barrier near Bass's
 }
 
+TEST(ReactionNew, CharacteristicsOfTheTextbookTables) {
+  const ReactionNew calcium(Celement(20, 28), Celement(82, 126), 5.0, false);
+  const Participant& lead = calcium.target;
+  const struct {
+    const char* name;
+    double value, expected;
+  } radii[] = {{"R", lead.sharpRadius, 6.959},       {"R1", lead.radiusB, 6.942},
+               {"C", lead.halfDensityRadius, 6.815}, {"Rcharge", lead.radiusD, 6.968},
+               {"Ra", lead.bassRadius, 6.477},       {"Rc", calcium.Rc, 13.50}};
+  for (const auto& r : radii) EXPECT_NEAR(r.value, r.expected, 0.005) << r.name;
+  // 236U: Z^2/A = 35.864, I = 0.2203; x = 35.864 / (50.883 (1 - 1.7826 I^2)).
+  const ReactionNew uranium(Celement(2, 2), Celement(90, 142), 5.0, false);
+  EXPECT_NEAR(uranium.Xf, 35.864 / (50.883 * 0.91345), 5e-4);
+  EXPECT_NEAR(uranium.Xf, 0.772, 5e-4);
+  EXPECT_NEAR(uranium.TKE2, 170.1, 0.05);
+}
+
 TEST(ReactionNew, FarBelowTheBarrierNothingHappens) {
   const ReactionNew reaction(Celement(8, 8), Celement(82, 126), 0.0, false);
   EXPECT_EQ(reaction.energy, 0.0001);
