@@ -220,7 +220,6 @@ void KinematicsCalculator::RebuildKinematics() {
       excitation[kKinematicsFragment], residual, excitation[kKinematicsResidual],
       settings.reactionType == kBreakUpReaction);
   gDefaultBinCount = savedCount;
-  kinematics->mottCorrection = mott ? 1 : 0;
   kinematics->projectile.spin = projectileSpin;
   UpdateReaction();
 }
@@ -240,7 +239,9 @@ void KinematicsCalculator::UpdateReaction() {
   belowThreshold = settings.beamKind != kHeavyIonBeam && cmEnergy + Q < 0;
   plotsAllowed = !(negativeQ || gammaZero);
   fragmentPlotAllowed = (breakUp && Q >= 0 && !ResidualIsGamma()) || settings.reactionType == kTwoBodyReaction;
+  if (settings.reactionType == kScatteringReaction && !MottAllowed()) mott = false;
   if (kinematics) {
+    kinematics->mottCorrection = mott ? 1 : 0;
     kinematics->SetAreaDensity(material.AtomsPerMillibarn());
     kinematics->SetScale(BeamIntensityPps());
     maxLabAngle = {kinematics->maxFragAngle, kinematics->maxResAngle};

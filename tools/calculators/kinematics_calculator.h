@@ -123,7 +123,6 @@ class KinematicsCalculator {
   void SolveAngles();
   void SolveEnergies();
   void SolveDetector(int which);
-  double CrossedThickness(double labAngle) const;
 };
 
 }  // namespace zefa

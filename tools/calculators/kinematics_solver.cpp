@@ -6,8 +6,8 @@
 
 #include "foundation/constants.h"
 #include "foundation/solid_angle.h"
-#include "matter/residual_energy.h"
 #include "reactions/two_body_tables.h"
+#include "tools/calculators/detector_energy.h"
 #include "tools/calculators/kinematics_calculator.h"
 
 namespace zefa {
@@ -19,10 +19,6 @@ constexpr double kSmallestEnergySpread = 0.0001;
 constexpr double kEdgeShareOfMaximum = 0.999;
 
 }  // namespace
-
-double KinematicsCalculator::CrossedThickness(double labAngle) const {
-  return labAngle > 90 ? ThicknessBefore() : ThicknessAfter();
-}
 
 void KinematicsCalculator::Solve() {
   if (!kinematics) return;
@@ -69,12 +65,10 @@ void KinematicsCalculator::SolveEnergies() {
     KinematicsDetectorResult& result = detectors[which];
     result.cmEnergy = which == 0 ? kinematics->fragCmEnergy : kinematics->resCmEnergy;
     result.energyAfter = kinematics->EnergyAtCmAngle(settings.cmAngle[0], which);
-    const double lab = settings.labAngle[which];
-    const double c = std::fabs(std::cos(lab * kDegToRad));
-    if (which == 1 && ResidualIsGamma()) result.energyAtDetector = result.energyAfter;
-    else if (c > 0)
-      result.energyAtDetector =
-          ResidualEnergy(*products[which], result.energyAfter, material, CrossedThickness(lab) / c);
+    result.energyAtDetector = which == 1 && ResidualIsGamma()
+                                  ? result.energyAfter
+                                  : EnergyAtDetector(*products[which], result.energyAfter, settings.labAngle[which],
+                                                     material, ThicknessBefore(), ThicknessAfter());
   }
 }
 

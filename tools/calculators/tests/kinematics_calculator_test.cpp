@@ -153,9 +153,13 @@ TEST_F(KinematicsCalculatorTest, OptimumQAndItsShareOfExcitation) {
   EXPECT_NEAR(share[0], k->optimumExcitation * 1 / 14, 1e-12);
   EXPECT_NEAR(share[1], k->optimumExcitation * 13 / 14, 1e-12);
 
-  // Mott's scattering is ticked for fast light pairs, not for slow heavy ones.
-  EXPECT_TRUE(Make(1, 2, 100, 6, 1, 2, kScatteringReaction)->mott);
-  EXPECT_FALSE(Make(18, 40, 1, 6, 18, 40, kScatteringReaction)->mott);
+  // Mott's scattering is ticked for fast light pairs, not for slow heavy ones,
+  // and never in the scattering of different nuclei.
+  auto helium = Make(2, 4, 100, 2, 2, 4, kScatteringReaction);
+  EXPECT_TRUE(helium->mott);
+  EXPECT_TRUE(helium->kinematics->IsMottIdentical());
+  EXPECT_FALSE(Make(18, 40, 1, 18, 18, 40, kScatteringReaction)->mott);
+  EXPECT_FALSE(Make(1, 2, 100, 6, 1, 2, kScatteringReaction)->mott);
 }
 
 TEST_F(KinematicsCalculatorTest, RutherfordCrossSectionsInTheCentreOfMass) {
