@@ -61,6 +61,7 @@
 #include "tools/dialogs/hfb_mass_converter_dialog.h"
 #include "tools/dialogs/pocket_calculator_dialog.h"
 #include "tools/dialogs/radiation_length_dialog.h"
+#include "tools/dialogs/kinematics_calculator_dialog.h"
 
 namespace zefa {
 
@@ -181,6 +182,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterRadiationLengthDialog();
   ui::RegisterRadiationCalculatorDialog();
   ui::RegisterDatabaseDialogs();
+  ui::RegisterKinematicsCalculatorDialog();
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();

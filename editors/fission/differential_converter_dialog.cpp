@@ -9,7 +9,6 @@
 #include "platform/ui/cell_numbers.h"
 #include "editors/fission/differential_cross_section_dialog.h"
 #include "editors/mechanisms/model_dialogs.h"
-#include "editors/nucleus_target/beam_dialog.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/text_format.h"
@@ -118,22 +117,7 @@ void TUtilDifCSDlg::Show() {
 
 void TUtilDifCSDlg::ChooseBeam() {
   Cproj copy(beam_);
-  bool accepted = false;
-  RunWithChartPick(
-      [&](int& flag) {
-        accepted = TBeamDlg(this, copy, nullptr, nullptr, 0, &flag, false, kBeamFull).Execute() == kIdOk;
-      },
-      [this] {
-        if (!pickOnChart_) return false;
-        hide();
-        const bool picked = pickOnChart_();
-        show();
-        return picked;
-      },
-      [&copy] {
-        if (gSelectedNucleus) copy.SetNucleus(*gSelectedNucleus);
-      });
-  if (!accepted) return;
+  if (!EditBeamWithChartPick(*this, copy, pickOnChart_)) return;
   beam_ = copy;
   if (gSelectedNucleus) gSelectedNucleus->SetNucleus(beam_);
   DeriveResidual();

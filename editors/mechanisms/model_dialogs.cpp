@@ -9,6 +9,8 @@
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/prefragment_excitation_dialog.h"
 #include "editors/mechanisms/target_optimization_dialog.h"
+#include "editors/nucleus_target/beam_dialog.h"
+#include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -50,6 +52,25 @@ void RunWithChartPick(const std::function<void(int& flag)>& run, const std::func
     if (flag != 2 || !pickOnChart || !pickOnChart()) return;
     if (afterPick) afterPick();
   }
+}
+
+bool EditBeamWithChartPick(QWidget& owner, Cproj& beam, const std::function<bool()>& pickOnChart) {
+  bool accepted = false;
+  RunWithChartPick(
+      [&](int& flag) {
+        accepted = TBeamDlg(&owner, beam, nullptr, nullptr, 0, &flag, false, kBeamFull).Execute() == kIdOk;
+      },
+      [&owner, &pickOnChart] {
+        if (!pickOnChart) return false;
+        owner.hide();
+        const bool picked = pickOnChart();
+        owner.show();
+        return picked;
+      },
+      [&beam] {
+        if (gSelectedNucleus) beam.SetNucleus(*gSelectedNucleus);
+      });
+  return accepted;
 }
 
 void RunPrefragmentOptions(QWidget* parent, const std::function<bool()>& pickOnChart,

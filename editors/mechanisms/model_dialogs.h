@@ -12,6 +12,10 @@
 
 class QWidget;
 
+namespace zefa {
+class Cproj;
+}
+
 namespace zefa::ui {
 
 void RegisterModelDialogs();
@@ -22,6 +26,10 @@ void RegisterModelDialogs();
 // gSelectedNucleus), afterPick runs and the dialog opens again.
 void RunWithChartPick(const std::function<void(int& flag)>& run, const std::function<bool()>& pickOnChart,
                       const std::function<void()>& afterPick = {});
+
+// The beam dialog on beam, from owner; its table button hides owner while the
+// user picks the beam's nucleus on the chart. True after OK.
+bool EditBeamWithChartPick(QWidget& owner, Cproj& beam, const std::function<bool()>& pickOnChart);
 
 // Command 18021: the prefragment and evaporation settings on gSelectedNucleus
 // (the prefragment variant under projectile fragmentation, else the

@@ -7,11 +7,23 @@
 
 namespace zefa {
 
-enum KinematicsReactionType : int { kTwoBodyReaction = 0, kScatteringReaction = 1, kBreakUpReaction = 2 };
-enum KinematicsBeamKind : int { kHeavyIonBeam = 0, kNeutronBeam = 1, kGammaBeam = 2 };
+// Reaction types.
+inline constexpr int kTwoBodyReaction = 0;
+inline constexpr int kScatteringReaction = 1;
+inline constexpr int kBreakUpReaction = 2;
+// Beam kinds.
+inline constexpr int kHeavyIonBeam = 0;
+inline constexpr int kNeutronBeam = 1;
+inline constexpr int kGammaBeam = 2;
 // Which of the four angles the user enters.
-enum KinematicsAngleInput : int { kCmAngleOfC = 0, kCmAngleOfD = 1, kLabAngleOfC = 2, kLabAngleOfD = 3 };
-enum KinematicsReactionPlace : int { kAtEntrance = 0, kInMiddle = 1, kAtExit = 2 };
+inline constexpr int kCmAngleOfC = 0;
+inline constexpr int kCmAngleOfD = 1;
+inline constexpr int kLabAngleOfC = 2;
+inline constexpr int kLabAngleOfD = 3;
+// Reaction places in the target.
+inline constexpr int kAtEntrance = 0;
+inline constexpr int kInMiddle = 1;
+inline constexpr int kAtExit = 2;
 
 // A detector ("monitor"), cm: its height sets the azimuthal width, its width
 // in the reaction plane the polar width.

@@ -1,0 +1,198 @@
+#include "tools/dialogs/kinematics_calculator_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "beamline/tests/line_fixture.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/constants.h"
+#include "foundation/tests/mass_model_fixture.h"
+#include "plot/window/graph_window.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
+#include "tools/dialogs/kinematics_plots.h"
+#include "views/dialog_registry.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::FindById;
+using testing_support::TypeInto;
+
+constexpr const char* kRenderFolder = "/tmp/zefa-renders/c6";
+
+// Radio buttons take clicks on their indicator.
+void ClickRadio(QWidget& root, int id) {
+  QWidget* widget = FindById(root, id);
+  ASSERT_NE(widget, nullptr) << id;
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(6, widget->height() / 2));
+}
+
+// Deuterons of 5 MeV/u on carbon, the proton as setting fragment.
+class KinematicsCalculatorDialogTest : public LineTest {
+ protected:
+  void SetUp() override {
+    LineTest::SetUp();
+    const struct {
+      int Z, A;
+      double excess;
+    } masses[] = {{1, 1, 7.288971}, {1, 2, 13.135722}, {6, 12, 0.0}, {6, 13, 3.125009}, {18, 40, -35.039894}};
+    for (const auto& m : masses) masses_.model->SetUserEntry(m.A, m.Z, m.excess, 0, 1, true);
+    gTargetBlock->Material() = Compound(6, 1, kMicron);
+    gProjectile = &beam_;
+    gSelectedNucleus = &selected_;
+    gSettingNucleus = &setting_;
+    gOptions->MainMechanism = 7;
+    KinematicsSettings = KinematicsSettingsRecord{};
+    KinematicsSettings.reactionPlace = kAtEntrance;
+    RegisterKinematicsCalculatorDialog();
+  }
+  void TearDown() override {
+    QApplication::processEvents();
+    RegisterDialog(kKinematicsCalculatorDialog, nullptr);
+    *gOptions = ProgramOptions();
+    KinematicsSettings = KinematicsSettingsRecord{};
+    gSettingNucleus = nullptr;
+    gSelectedNucleus = nullptr;
+    gProjectile = nullptr;
+    LineTest::TearDown();
+  }
+
+  testing::FormulaMasses masses_;
+  testing_support::ScriptedUser user_;
+  Cproj beam_{1, 1, 1, 5, 1, kPnA};
+  Creglage selected_{1, 1};
+  Creglage setting_{1, 0};
+};
+
+TEST_F(KinematicsCalculatorDialogTest, OpensModelessOnTheTwoBodyReactionOfTheMainMechanism) {
+  ASSERT_EQ(RunRegisteredDialog(kKinematicsCalculatorDialog, nullptr, selected_), kIdOk);
+  TMonitorDlg* dialog = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<TMonitorDlg*>(w); d && d->isVisible()) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->isModal());
+  EXPECT_TRUE(dialog->IsChecked(kKcTwoBodyRadio));
+  EXPECT_EQ(dialog->Text(kKcQValue), "Q_value =  +2.72 MeV");
+  EXPECT_EQ(dialog->Text(kKcNameFirst + kKinematicsResidual), Celement(6, 7).GetText());
+  EXPECT_EQ(dialog->Text(kKcRutherfordButton), "Diff.CS converter");
+  EXPECT_TRUE(FindById(*dialog, kKcKinematicsPlotsButton)->isEnabled());
+  EXPECT_TRUE(FindById(*dialog, kKcOptimumQ)->isVisible());
+  EXPECT_FALSE(FindById(*dialog, kKcEnergyEnergyButton)->isVisible());
+  EXPECT_EQ(dialog->Text(kKcUserCrossSection), "100");
+  EXPECT_TRUE(FindById(*dialog, kKcUserCrossSection)->isVisible());
+  EXPECT_FALSE(dialog->Text(kKcRateC).empty());
+  testing_support::SaveRenderings(*dialog, kRenderFolder, "kinematics_calculator");
+  testing_support::ClickControl(*dialog, kIdCancel);
+}
+
+TEST_F(KinematicsCalculatorDialogTest, SolverCellsShowErrorsAndBlankRates) {
+  gOptions->MainMechanism = 0;
+  beam_ = Cproj(18, 22, 18, 100, 1, kPnA);
+  TMonitorDlg dialog(nullptr);
+  dialog.show();
+  ASSERT_TRUE(dialog.IsChecked(kKcScatteringRadio));
+  ClickRadio(dialog, kKcLabAngleCRadio);
+  EXPECT_EQ(KinematicsSettings.angleInput, kLabAngleOfC);
+  TypeInto(dialog, kKcLabAngleC, "30");
+  for (int id : {kKcLabAngleD, kKcCmAngleC, kKcCmAngleD, kKcCmCrossSectionC, kKcCmCrossSectionD})
+    EXPECT_EQ(dialog.Text(id), "Error!") << id;
+  EXPECT_EQ(dialog.Text(kKcBeyondWarning), "The monitor angle exceeds a maximum angle in LAB!!");
+  EXPECT_EQ(dialog.Text(kKcRateC), "");
+  EXPECT_EQ(dialog.Text(kKcRateD), "");
+
+  TypeInto(dialog, kKcLabAngleC, "5");
+  EXPECT_EQ(dialog.Text(kKcBeyondWarning), "");
+  EXPECT_NE(dialog.Text(kKcRateC), "");
+  TypeInto(dialog, kKcDistanceD, "0");
+  EXPECT_EQ(dialog.Text(kKcLabSolidAngleD), "Error!");
+  EXPECT_EQ(dialog.Text(kKcLabWidthD), "Error!");
+  EXPECT_EQ(dialog.Text(kKcRateD), "");
+  EXPECT_EQ(dialog.Text(kKcBeamDirectionWarning), "The monitor is found in the beam direction!!!");
+  testing_support::SaveRenderings(dialog, kRenderFolder, "kinematics_calculator_errors");
+}
+
+TEST_F(KinematicsCalculatorDialogTest, BreakUpIntoTheBeamLeavesAGammaRay) {
+  gOptions->MainMechanism = 3;  // a fission mechanism opens on the break-up
+  setting_ = Creglage(1, 1);
+  TMonitorDlg dialog(nullptr);
+  dialog.show();
+  ASSERT_TRUE(dialog.IsChecked(kKcBreakUpRadio));
+  EXPECT_EQ(dialog.Text(kKcMassExcessFirst + kKinematicsResidual), "energy=");
+  EXPECT_EQ(dialog.Text(kKcResidualSetupLabel), "gamma (D)");
+  EXPECT_EQ(dialog.Text(kKcGammaZeroWarning), "The gamma-ray energy is equal to 0!");
+  EXPECT_FALSE(FindById(dialog, kKcKinematicsPlotsButton)->isEnabled());
+  EXPECT_GE(dialog.Calculator().excitation[kKinematicsBeam], 0.0009);
+
+  TypeInto(dialog, kKcExcitationFirst + kKinematicsBeam, "2.5");
+  EXPECT_EQ(dialog.Text(kKcExcitationFirst + kKinematicsResidual), "2.5");
+  EXPECT_EQ(dialog.Text(kKcGammaZeroWarning), "");
+  EXPECT_TRUE(FindById(dialog, kKcKinematicsPlotsButton)->isEnabled());
+
+  // A gamma beam cannot break up: the reaction becomes a two-body one.
+  ClickRadio(dialog, kKcHeavyIonRadio + kGammaBeam);
+  EXPECT_TRUE(dialog.IsChecked(kKcTwoBodyRadio));
+  EXPECT_FALSE(FindById(dialog, kKcBreakUpRadio)->isEnabled());
+  EXPECT_EQ(dialog.Text(kKcBeamEnergyButton), "g-energy (MeV) =");
+  EXPECT_EQ(dialog.Text(kKcNameFirst + kKinematicsBeam), "gamma");
+}
+
+TEST_F(KinematicsCalculatorDialogTest, ReopeningKeepsGeometriesAnglesAndChoicesButNotExcitations) {
+  {
+    TMonitorDlg dialog(nullptr);
+    dialog.show();
+    TypeInto(dialog, kKcDistanceC + 2, "3.5");
+    ClickRadio(dialog, kKcSearchDownRadio);
+    ClickRadio(dialog, kKcEntranceRadio + kAtExit);
+    TypeInto(dialog, kKcExcitationFirst + kKinematicsFragment, "1.5");
+    EXPECT_DOUBLE_EQ(dialog.Calculator().excitation[kKinematicsFragment], 1.5);
+  }
+  TMonitorDlg dialog(nullptr);
+  dialog.show();
+  EXPECT_EQ(dialog.Text(kKcDistanceC + 2), "3.5");
+  EXPECT_TRUE(dialog.IsChecked(kKcSearchDownRadio));
+  EXPECT_TRUE(dialog.IsChecked(kKcEntranceRadio + kAtExit));
+  EXPECT_EQ(dialog.Text(kKcExcitationFirst + kKinematicsFragment), "0");
+  EXPECT_DOUBLE_EQ(dialog.Calculator().excitation[kKinematicsFragment], 0);
+}
+
+TEST_F(KinematicsCalculatorDialogTest, PlotsOfTheCalculator) {
+  gOptions->MainMechanism = 0;
+  beam_ = Cproj(18, 22, 18, 10, 1, kPnA);
+  TMonitorDlg dialog(nullptr);
+  dialog.show();
+  ASSERT_TRUE(FindById(dialog, kKcRutherfordButton)->isEnabled());
+  TGraph* rutherford = ShowRutherfordPlot(&dialog, dialog.Calculator());
+  ASSERT_NE(rutherford, nullptr);
+  EXPECT_EQ(rutherford->PlotCount(), 3);
+  testing_support::SaveRenderings(*rutherford, kRenderFolder, "rutherford_plot");
+  TGraph* kinematics = ShowCalculatorKinematicsPlot(&dialog, dialog.Calculator());
+  ASSERT_NE(kinematics, nullptr);
+  EXPECT_EQ(kinematics->PlotCount(), 4);
+  testing_support::SaveRenderings(*kinematics, kRenderFolder, "kinematics_plot");
+  EXPECT_TRUE(user_.Channel().Messages().empty());
+  rutherford->close();
+  kinematics->close();
+}
+
+TEST_F(KinematicsCalculatorDialogTest, MissingQWarnsAndStillDrawsFourPlots) {
+  ReactionKinematicsRequest request;
+  request.energy = 5;
+  request.nuclei = {Celement(1, 1), Celement(6, 6), Celement(1, 0), Celement(6, 7)};
+  request.Q = kAbsentValue;
+  TGraph* graph = ShowReactionKinematicsPlot(nullptr, request);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->PlotCount(), 4);
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user_.Channel().Messages()[0].text, "Check Mass Excess of reaction's components\nQ-reaction is taken equal to 0!");
+  EXPECT_EQ(user_.Channel().Messages()[0].caption, "Attention!");
+  graph->close();
+  delete graph;
+}
+
+}  // namespace
+}  // namespace zefa::ui
