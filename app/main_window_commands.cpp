@@ -62,6 +62,7 @@
 #include "tools/dialogs/pocket_calculator_dialog.h"
 #include "tools/dialogs/radiation_length_dialog.h"
 #include "tools/dialogs/kinematics_calculator_dialog.h"
+#include "tools/dialogs/reaction_characteristics_dialogs.h"
 
 namespace zefa {
 
@@ -183,6 +184,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterRadiationCalculatorDialog();
   ui::RegisterDatabaseDialogs();
   ui::RegisterKinematicsCalculatorDialog();
+  ui::RegisterReactionCharacteristicsDialog();
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();

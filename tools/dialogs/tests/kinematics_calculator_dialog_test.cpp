@@ -23,7 +23,7 @@ namespace {
 using testing_support::FindById;
 using testing_support::TypeInto;
 
-constexpr const char* kRenderFolder = "/tmp/zefa-renders/c6";
+constexpr const char* kKinematicsRenders = "/tmp/zefa-renders/c6";
 
 // Radio buttons take clicks on their indicator.
 void ClickRadio(QWidget& root, int id) {
@@ -86,7 +86,7 @@ TEST_F(KinematicsCalculatorDialogTest, OpensModelessOnTheTwoBodyReactionOfTheMai
   EXPECT_EQ(dialog->Text(kKcUserCrossSection), "100");
   EXPECT_TRUE(FindById(*dialog, kKcUserCrossSection)->isVisible());
   EXPECT_FALSE(dialog->Text(kKcRateC).empty());
-  testing_support::SaveRenderings(*dialog, kRenderFolder, "kinematics_calculator");
+  testing_support::SaveRenderings(*dialog, kKinematicsRenders, "kinematics_calculator");
   testing_support::ClickControl(*dialog, kIdCancel);
 }
 
@@ -113,7 +113,7 @@ TEST_F(KinematicsCalculatorDialogTest, SolverCellsShowErrorsAndBlankRates) {
   EXPECT_EQ(dialog.Text(kKcLabWidthD), "Error!");
   EXPECT_EQ(dialog.Text(kKcRateD), "");
   EXPECT_EQ(dialog.Text(kKcBeamDirectionWarning), "The monitor is found in the beam direction!!!");
-  testing_support::SaveRenderings(dialog, kRenderFolder, "kinematics_calculator_errors");
+  testing_support::SaveRenderings(dialog, kKinematicsRenders, "kinematics_calculator_errors");
 }
 
 TEST_F(KinematicsCalculatorDialogTest, BreakUpIntoTheBeamLeavesAGammaRay) {
@@ -169,11 +169,11 @@ TEST_F(KinematicsCalculatorDialogTest, PlotsOfTheCalculator) {
   TGraph* rutherford = ShowRutherfordPlot(&dialog, dialog.Calculator());
   ASSERT_NE(rutherford, nullptr);
   EXPECT_EQ(rutherford->PlotCount(), 3);
-  testing_support::SaveRenderings(*rutherford, kRenderFolder, "rutherford_plot");
+  testing_support::SaveRenderings(*rutherford, kKinematicsRenders, "rutherford_plot");
   TGraph* kinematics = ShowCalculatorKinematicsPlot(&dialog, dialog.Calculator());
   ASSERT_NE(kinematics, nullptr);
   EXPECT_EQ(kinematics->PlotCount(), 4);
-  testing_support::SaveRenderings(*kinematics, kRenderFolder, "kinematics_plot");
+  testing_support::SaveRenderings(*kinematics, kKinematicsRenders, "kinematics_plot");
   EXPECT_TRUE(user_.Channel().Messages().empty());
   rutherford->close();
   kinematics->close();
