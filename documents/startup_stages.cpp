@@ -254,6 +254,7 @@ void LoadOptionsAndStoppingTables() {
   gSelectedNucleus = new Creglage(16, 26);
 
   for (Compound*& layer : gCalculatorLayers) layer = new Compound(kCalculatorLayerZ, kCalculatorLayerThickness);
+  gLastCalculatorBrho = 0;
   gScanNucleus = new Celement(18, 21);
   gMonteCarloNucleus = new Celement(18, 10);
   gNavigationNucleus = new Celement(20, 20);

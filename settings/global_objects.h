@@ -38,6 +38,11 @@ inline Celement gPreviousAreaUpper;
 
 // The materials of the physics calculators, silicon 100 thick.
 inline std::array<Compound*, 3> gCalculatorLayers{};
+inline Compound*& gGoodiesMaterial = gCalculatorLayers[0];
+inline Compound*& gSharedRangeMaterial = gCalculatorLayers[1];
+inline Compound*& gPhysCalcMaterial = gCalculatorLayers[2];
+// The Brho (Tm) the physical calculator showed when it last closed; 0 before.
+inline double gLastCalculatorBrho = 0;
 // The nuclei of the scan and Monte Carlo requests and of the navigation map.
 inline Celement* gScanNucleus = nullptr;
 inline Celement* gMonteCarloNucleus = nullptr;
