@@ -40,6 +40,7 @@ constexpr DialogLauncher kLaunchers[] = {
     {22916, 1061},                    // alpha decay
     {22917, 1062},                    // cluster radioactivity
     {22918, 1063},                    // spontaneous fission
+    {18876, 1031},                    // physical calculator
 };
 
 }  // namespace

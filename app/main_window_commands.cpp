@@ -63,6 +63,8 @@
 #include "tools/dialogs/radiation_length_dialog.h"
 #include "tools/dialogs/kinematics_calculator_dialog.h"
 #include "tools/dialogs/reaction_characteristics_dialogs.h"
+#include "tools/dialogs/energy_loss_calculator_dialog.h"
+#include "tools/dialogs/physical_calculator_dialog.h"
 
 namespace zefa {
 
@@ -185,6 +187,8 @@ void TMainWindow::BindCommands() {
   ui::RegisterDatabaseDialogs();
   ui::RegisterKinematicsCalculatorDialog();
   ui::RegisterReactionCharacteristicsDialog();
+  ui::RegisterPhysicalCalculator();
+  ui::RegisterEnergyLossCalculator();
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();

@@ -1,0 +1,175 @@
+#include "tools/dialogs/energy_loss_calculator_dialog.h"
+
+#include <algorithm>
+
+#include "beamline/block.h"
+#include "editors/nucleus_target/material_dialog.h"
+#include "foundation/constants.h"
+#include "foundation/text_format.h"
+#include "platform/ui/shell_open.h"
+#include "reactions/production_cross_section.h"
+#include "settings/global_objects.h"
+#include "settings/plot_options.h"
+#include "settings/program_options.h"
+#include "tools/calculators/energy_loss_calculator.h"
+#include "views/dialog_registry.h"
+
+namespace zefa::ui {
+
+namespace {
+
+constexpr int kGoodiesRangeName = 716;
+constexpr int kGoodiesLossText = 704;
+constexpr int kGoodiesHelpContext = 18859;
+// The number fields, blanked when the fragment is not valid.
+constexpr int kGoodiesAfterFields[] = {694, 24870, 695, 697, 696, 698, 699, 718, 701, 702, 705, 707, 24871, 714};
+constexpr int kGoodiesIntoFields[] = {709, 24872, 710, 711, 719};
+
+// The setting fragment; the base dialog keeps its own copy and never writes this one back.
+Creglage& GoodiesFragment() {
+  static Creglage fragment;
+  fragment = gSettingNucleus != nullptr ? *gSettingNucleus : Creglage(6, 6);
+  return fragment;
+}
+
+Compound ProgramMaterial(const Compound* material) { return material ? *material : Compound(14, 100, kMicron); }
+
+std::vector<std::string> Labels(const std::vector<BLOCK*>& blocks, const char* format) {
+  std::vector<std::string> labels;
+  for (BLOCK* b : blocks) labels.push_back(Format(format, b->GetLabel().c_str()));
+  return labels;
+}
+
+BLOCK* BlockAt(const std::vector<BLOCK*>& blocks, int index) {
+  return index >= 0 && index < static_cast<int>(blocks.size()) ? blocks[index] : nullptr;
+}
+
+}  // namespace
+
+TCalculDlg::TCalculDlg(QWidget* parent)
+    : TCN2Dlg(parent, GoodiesFragment(), "Goodies", 1, &result_, kEnergyLossCalculatorDialog),
+      lossMaterial_(ProgramMaterial(gGoodiesMaterial)),
+      rangeMaterial_(ProgramMaterial(gSharedRangeMaterial)) {
+  OnChange(kGoodiesAfterList, [this] { ChangeAfterBlock(); });
+  OnChange(kGoodiesStartList, [this] { Recalculate(); });
+  OnChange(kGoodiesStopList, [this] { Recalculate(); });
+  OnCommand(715, [this] { CmRangeTo(); });
+  OnCommand(703, [this] { CmEnergyLossTo(); });
+  OnCommand(kIdHelp, [] { OpenHelpContext(kGoodiesHelpContext); });
+}
+
+void TCalculDlg::SetupWindow() {
+  gCalculatorSetupActive = 1;
+  TCN2Dlg::SetupWindow();
+  ShowControl(kIdOk, false);
+  EnableControl(713, false);
+  afterBlocks_ = ExitChoiceBlocks();
+  FillList(kGoodiesAfterList, Labels(afterBlocks_, "after %s"));
+  const int last = static_cast<int>(afterBlocks_.size()) - 1;
+  SelectIndex(kGoodiesAfterList, std::clamp(gOptions != nullptr ? gOptions->CalculatorDefault : 0, 0, std::max(last, 0)));
+  flightBlocks_ = FlightChoiceBlocks();
+  const std::vector<std::string> flightLabels = Labels(flightBlocks_, "%s");
+  const int lastFlight = std::max(static_cast<int>(flightBlocks_.size()) - 1, 0);
+  FillList(kGoodiesStartList, flightLabels);
+  FillList(kGoodiesStopList, flightLabels);
+  const PlotOptions options = gPlotOptions != nullptr ? *gPlotOptions : PlotOptions();
+  SelectIndex(kGoodiesStartList, std::min(FlightChoiceIndex(flightBlocks_, options.tofStart), lastFlight));
+  SelectIndex(kGoodiesStopList, std::min(FlightChoiceIndex(flightBlocks_, options.tofStop), lastFlight));
+  SetText(kGoodiesRangeName, rangeMaterial_.GetText(0));
+  SetText(kGoodiesLossText, lossMaterial_.GetText(1));
+  setupDone_ = true;
+  ChangeAfterBlock();
+  gCalculatorSetupActive = 0;
+}
+
+void TCalculDlg::ChangeAfterBlock() {
+  if (!setupDone_) return;
+  chosen_ = BlockAt(afterBlocks_, SelectedIndex(kGoodiesAfterList));
+  const bool intoMatter = chosen_ != nullptr && chosen_->IsMatter() && chosen_->GetKind() != kStripperBlock;
+  SetText(kGoodiesIntoText, intoMatter ? Format("into %s", chosen_->GetLabel().c_str()) : " ");
+  Recalculate();
+}
+
+void TCalculDlg::BlankResults() {
+  if (GetNuclideState() < 0) SetText(kStateText, "Error!");
+  for (int id : kGoodiesAfterFields) SetText(id, "    ");
+  for (int id : kGoodiesIntoFields) SetText(id, "    ");
+}
+
+void TCalculDlg::Recalculate() {
+  if (!setupDone_) return;
+  if (GetNuclideState() <= 0) return BlankResults();
+  const int s = SelectedIndex(kGoodiesStartList);
+  const int t = SelectedIndex(kGoodiesStopList);
+  EnergyLossQuestion question;
+  question.chosen = chosen_;
+  question.start = BlockAt(flightBlocks_, s);
+  question.stop = BlockAt(flightBlocks_, t);
+  const EnergyLossAnswer answer = AnswerEnergyLoss(Fragment(), question, rangeMaterial_, lossMaterial_);
+  const FragmentTrace& r = answer.trace;
+  const double absentOr100 = r.refSurvival == kAbsent ? kAbsent : r.refSurvival * 100;
+  const double velocity = r.refBeta == kAbsent ? kAbsent : r.refBeta * kSpeedOfLightCmNs;
+  const struct {
+    int id;
+    const char* format;
+    double value;
+  } after[] = {
+      {694, "%.3f", r.refEnergy},
+      {24870, "%.3f", r.refEnergySigma},
+      {695, "%.4f", r.refBrho},
+      {697, "%.4f", r.refEnergyStraggling},
+      {696, "%.4f", r.refAngularStraggling},
+      {698, "%.4f", velocity},
+      {699, "%.4f", r.refBeta},
+      {718, "%.3f", absentOr100},
+      {701, "%.3f", rangeMaterial_.GetThickness(kMgPerCm2Effective)},
+      {702, "%.3f", rangeMaterial_.GetThickness(kMicronEffective)},
+      {705, "%.3f", answer.lossInMaterial},
+      {707, "%.3f", r.tof},
+      {24871, "%.3f", r.tofSigma},
+      {714, "%.3f", answer.flightLength},
+  };
+  for (const auto& cell : after) SetText(cell.id, TraceValueText(cell.format, cell.value));
+  const double lost = r.lastSurvival == kAbsent ? kAbsent : (1 - r.lastSurvival) * 100;
+  const struct {
+    int id;
+    const char* format;
+    double value;
+  } into[] = {
+      {709, "%.3f", r.dE},
+      {24872, "%.3f", r.dESigma},
+      {710, "%.4f", r.lastEnergyStraggling},
+      {711, "%.4f", r.lastAngularStraggling},
+      {719, "%.4f", lost},
+  };
+  for (const auto& cell : into) SetText(cell.id, answer.intoMatter ? TraceValueText(cell.format, cell.value) : " ");
+}
+
+void TCalculDlg::CmEnergyLossTo() {
+  TThicknessDlg(this, lossMaterial_, "Energy Loss to", 0).Execute();
+  SetText(kGoodiesLossText, lossMaterial_.GetText(1));
+  Recalculate();
+}
+
+void TCalculDlg::CmRangeTo() {
+  TThicknessDlg(this, rangeMaterial_, "Range to", 1).Execute();
+  SetText(kGoodiesRangeName, rangeMaterial_.GetText(0));
+  Recalculate();
+}
+
+void TCalculDlg::CmQuit() {
+  if (gGoodiesMaterial != nullptr) *gGoodiesMaterial = lossMaterial_;
+  if (gSharedRangeMaterial != nullptr) *gSharedRangeMaterial = rangeMaterial_;
+  CloseWindow(kIdCancel);
+}
+
+void RegisterEnergyLossCalculator() {
+  RegisterDialog(kEnergyLossCalculatorDialog, [](QWidget* parent, Creglage&) {
+    auto* dialog = new TCalculDlg(parent);
+    dialog->SetDeleteOnClose();
+    dialog->Create();
+    return kIdOk;
+  });
+}
+
+}  // namespace zefa::ui

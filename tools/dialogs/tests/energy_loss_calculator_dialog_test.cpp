@@ -1,0 +1,62 @@
+#include "tools/dialogs/energy_loss_calculator_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include "beamline/beam_line.h"
+#include "beamline/block_kind.h"
+#include "beamline/matter_blocks.h"
+#include "engine/tests/default_experiment.h"
+#include "reactions/production_cross_section.h"
+#include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
+
+namespace zefa::ui {
+namespace {
+
+// The default experiment: 42S behind 48Ca on beryllium, the default line.
+class EnergyLossCalculatorDialogTest : public ::testing::Test {
+ protected:
+  // Chooses the line as the user does, which recalculates.
+  static void Choose(TCalculDlg& dialog, int list, int index) {
+    auto* combo = testing_support::FindControl<QComboBox>(dialog, list);
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+  DefaultExperiment experiment_{2};
+  testing_support::ScriptedUser user_;
+};
+
+TEST_F(EnergyLossCalculatorDialogTest, TracesTheFragmentToTheChosenBlock) {
+  auto* wedge = static_cast<BLOCK_Compound*>(FindBlockOfKind(kWedgeBlock, 1));
+  wedge->Material().SetThickness(100, kMgPerCm2);
+  TCalculDlg dialog(nullptr);
+  dialog.show();
+  EXPECT_EQ(gCalculatorSetupActive, 0) << "the quick cross sections end with the set-up";
+  EXPECT_EQ(testing_support::FindControl<QComboBox>(dialog, kGoodiesAfterList)->currentIndex(), 2);
+  EXPECT_NE(dialog.Text(kGoodiesEnergyValue), "---");
+  EXPECT_GT(std::atof(dialog.Text(kGoodiesEnergyValue).c_str()), 0);
+  EXPECT_EQ(dialog.Text(kGoodiesIntoText), "into " + wedge->GetLabel()) << "after stripper, dipole and wedge";
+  EXPECT_GT(std::atof(dialog.Text(kGoodiesEnergyLossValue).c_str()), 0);
+
+  Choose(dialog, kGoodiesAfterList, 0);  // the stripper
+  EXPECT_EQ(dialog.Text(kGoodiesIntoText), " ");
+  EXPECT_EQ(dialog.Text(kGoodiesEnergyLossValue), " ");
+
+  const int stops = testing_support::FindControl<QComboBox>(dialog, kGoodiesStopList)->count();
+  Choose(dialog, kGoodiesStartList, stops - 1);
+  Choose(dialog, kGoodiesStopList, 0);
+  const std::string swapped = dialog.Text(kGoodiesTofValue);
+  EXPECT_GT(std::atof(swapped.c_str()), 0) << "a stop upstream of the start is swapped";
+  Choose(dialog, kGoodiesStartList, 0);
+  Choose(dialog, kGoodiesStopList, stops - 1);
+  EXPECT_EQ(dialog.Text(kGoodiesTofValue), swapped);
+  Choose(dialog, kGoodiesStopList, 0);
+  EXPECT_EQ(dialog.Text(kGoodiesLengthValue), "0");
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c7", "energy_loss_calculator");
+}
+
+}  // namespace
+}  // namespace zefa::ui
