@@ -14,6 +14,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/charge_state_setting.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
