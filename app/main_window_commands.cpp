@@ -20,6 +20,7 @@
 #include "beamline/optics_recalculation.h"
 #include "commands/block_distribution_command.h"
 #include "commands/isomer_gamma_commands.h"
+#include "commands/plot_options_dialog.h"
 #include "commands/scan_commands.h"
 #include "commands/scattering_plot_commands.h"
 #include "commands/velocity_after_reaction_command.h"
@@ -189,6 +190,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterReactionCharacteristicsDialog();
   ui::RegisterPhysicalCalculator();
   ui::RegisterEnergyLossCalculator();
+  ui::RegisterPlotOptionsDialog(ui::kPlotOptionsDialog);
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();
