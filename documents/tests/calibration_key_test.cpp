@@ -1,0 +1,55 @@
+// The text form of a calibration key: the input mode, the pair of the input
+// direction with four significant digits, and the dimension up to the blank
+// before the comment; values with fewer than two commas change nothing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "documents/model_keys.h"
+#include "settings/calibration.h"
+
+namespace zefa {
+namespace {
+
+TEST(CalibrationKeyTest, ReadsAndWritesTheInputPair) {
+  struct Case {
+    const char* read;  // null: the calibration as set up below
+    double A, B;       // set as channel input before the read
+    int mode;
+    double Ach, Bch, Av, Bv;
+    const char* dimension;
+    const char* written;
+  } cases[] = {
+      {nullptr, 1, 0, 1, 1, 0, 1, 0, "ns", "1,1,0,ns"},
+      {nullptr, 2, 10, 1, 2, 10, 0.5, -5, "ns", "1,2,10,ns"},
+      {nullptr, 0.25, -3, 1, 0.25, -3, 4, 12, "ns", "1,0.25,-3,ns"},
+      {"0,0.5,-2,MeV   comment", 1, 0, 0, 2, 4, 0.5, -2, "MeV", "0,0.5,-2,MeV"},
+      {"1,3,1.5", 1, 0, 1, 3, 1.5, 1.0 / 3, -0.5, "ns", "1,3,1.5,ns"},  // no third comma: old dimension
+      {"0,0,5,mm ", 1, 0, 0, 1e20, -5e20, 1e-20, 5, "mm", "0,1e-20,5,mm"},
+      {"1,7", 2, 10, 1, 2, 10, 0.5, -5, "ns", "1,2,10,ns"},  // fewer than two commas
+      {"", 2, 10, 1, 2, 10, 0.5, -5, "ns", "1,2,10,ns"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = c.read ? c.read : c.written;
+    Calibration calibration("ns");
+    calibration.SetChannelInput(c.A, c.B);
+    const double channelBefore = calibration.ValueToChannel(10);
+    const ConfigKey key = CalibrationKey({"TKE_calibration", 14}, &calibration);
+    if (c.read) key.read(c.read);
+    EXPECT_EQ(calibration.inputMode, c.mode) << label;
+    EXPECT_DOUBLE_EQ(calibration.Ach, c.Ach) << label;
+    EXPECT_DOUBLE_EQ(calibration.Bch, c.Bch) << label;
+    EXPECT_DOUBLE_EQ(calibration.Av, c.Av) << label;
+    EXPECT_DOUBLE_EQ(calibration.Bv, c.Bv) << label;
+    EXPECT_EQ(calibration.quantity, c.dimension) << label;
+    std::string units;
+    EXPECT_EQ(key.write(units).value_or(""), c.written) << label;
+    if (!c.read) {
+      EXPECT_DOUBLE_EQ(channelBefore, (10 - c.B) / c.A) << label;  // on the line value = A channel + B
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zefa
