@@ -4,6 +4,7 @@
 #include "plot/window/contour_dialog.h"
 #include "plot/window/drawing_methods_dialog.h"
 #include "plot/window/graph_window.h"
+#include "plot/window/plot_calibration_dialog.h"
 #include "plot/window/plot_choice_dialog.h"
 #include "plot/window/plot_radio_choice_dialogs.h"
 #include "plot/window/plot_scale_dialogs.h"
@@ -34,6 +35,7 @@ void InstallPlotOptionDialogs() {
   d.identification = [](TGraph& g, PlotIdentSettings& settings) { return Accepted(ui::TIdentDlg(&g, settings)); };
   d.gammaValue = [](TGraph& g, int& choice) { return Accepted(ui::TGammaPlotDlg(&g, choice)); };
   d.contour = [](TGraph& g) { return Accepted(ui::TPlotContourDlg(&g, g)); };
+  d.calibrations = [](TGraph& g) { ui::TPlotCalibrationChoiceDlg(&g, g).Execute(); };
 }
 
 }  // namespace zefa

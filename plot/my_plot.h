@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -157,8 +158,9 @@ class TMyPlot {
   void SetXMarker(double halfWidth, double centre);
   void SetYMarker(double halfWidth, double centre);
   void SetChartAxes(int xCode, int yCode);
-  void SetXCalibration(const Calibration* calibration) { xCalibration_ = calibration; }
-  void SetYCalibration(const Calibration* calibration) { yCalibration_ = calibration; }
+  // The plot keeps a copy of each axis calibration; null leaves the axis without one.
+  void SetXCalibration(const Calibration* calibration) { xCalibration_ = CalibrationCopy(calibration); }
+  void SetYCalibration(const Calibration* calibration) { yCalibration_ = CalibrationCopy(calibration); }
   // count <= 0 keeps the markers.
   void SetBlockPositions(int count, const BlockPlotPosition* markers);
   // Chart modes only; the sixth and later marks replace the fifth. Returns the count.
@@ -239,8 +241,11 @@ class TMyPlot {
   ValueRange YMarker() const { return yMarker_; }
   int ChartXCode() const { return chartXCode_; }
   int ChartYCode() const { return chartYCode_; }
-  const Calibration* XCalibration() const { return xCalibration_; }
-  const Calibration* YCalibration() const { return yCalibration_; }
+  const Calibration* XCalibration() const { return xCalibration_ ? &*xCalibration_ : nullptr; }
+  const Calibration* YCalibration() const { return yCalibration_ ? &*yCalibration_ : nullptr; }
+  // The axis labels show physical values (true) or channels of the calibration.
+  bool XInPlotUnits() const { return xInPlotUnits_; }
+  bool YInPlotUnits() const { return yInPlotUnits_; }
   const std::vector<BlockPlotPosition>& BlockPositions() const { return blocks_; }
   const std::vector<ChartMark>& ChartMarks() const { return marks_; }
   bool HalfLifePlot() const { return halfLifePlot_; }
@@ -424,8 +429,11 @@ class TMyPlot {
   ValueRange yMarker_;
   int chartXCode_ = -1;
   int chartYCode_ = -1;
-  const Calibration* xCalibration_ = nullptr;
-  const Calibration* yCalibration_ = nullptr;
+  static std::optional<Calibration> CalibrationCopy(const Calibration* calibration) {
+    return calibration ? std::optional<Calibration>(*calibration) : std::nullopt;
+  }
+  std::optional<Calibration> xCalibration_;
+  std::optional<Calibration> yCalibration_;
   bool xInPlotUnits_ = true;
   bool yInPlotUnits_ = true;
   std::vector<BlockPlotPosition> blocks_;

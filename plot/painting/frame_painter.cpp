@@ -102,7 +102,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         Line(dc, p, in.bottom, p, in.bottom + low);
         Line(dc, p, in.top, p, in.top - high);
         if (i != 1) continue;
-        dc.TextOut({p, in.bottom - lw}, TickLabel(i * d, "%.3e", xCalibration_, xInPlotUnits_));
+        dc.TextOut({p, in.bottom - lw}, TickLabel(i * d, "%.3e", XCalibration(), xInPlotUnits_));
         if (!grids) continue;
         dc.SelectPen(grid);
         Line(dc, p, in.bottom + low, p, in.top - high);
@@ -121,7 +121,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         dc.SelectPen(grid);
         Line(dc, p, in.bottom + lw, p, in.top - lw);
       }
-      const std::string label = TickLabel(v, "%.5g", xCalibration_, xInPlotUnits_);
+      const std::string label = TickLabel(v, "%.5g", XCalibration(), xInPlotUnits_);
       if (label == last) continue;
       dc.TextOut({p, in.bottom - lw}, label);
       last = label;
@@ -143,7 +143,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         Line(dc, in.left, p, in.left + length, p);
         Line(dc, in.right, p, in.right - length, p);
         if (i == 1) {
-          yLabel(p, TickLabel(d, "%.3e", yCalibration_, yInPlotUnits_));
+          yLabel(p, TickLabel(d, "%.3e", YCalibration(), yInPlotUnits_));
           if (!grids) continue;
           dc.SelectPen(grid);
           Line(dc, in.left + length, p, in.right - length, p);
@@ -165,7 +165,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         dc.SelectPen(grid);
         Line(dc, in.left + lw, p, in.right - lw, p);
       }
-      yLabel(p, TickLabel(v, "%.5g", yCalibration_, yInPlotUnits_));
+      yLabel(p, TickLabel(v, "%.5g", YCalibration(), yInPlotUnits_));
     }
   }
 
