@@ -1,8 +1,10 @@
 #include "app/plot_dialog_installer.h"
 
+#include "app/chart_background_dialog.h"
 #include "app/identification_dialogs.h"
 #include "plot/window/contour_dialog.h"
 #include "plot/window/drawing_methods_dialog.h"
+#include "plot/window/edit_peak_dialog.h"
 #include "plot/window/graph_window.h"
 #include "plot/window/plot_calibration_dialog.h"
 #include "plot/window/plot_choice_dialog.h"
@@ -36,6 +38,8 @@ void InstallPlotOptionDialogs() {
   d.gammaValue = [](TGraph& g, int& choice) { return Accepted(ui::TGammaPlotDlg(&g, choice)); };
   d.contour = [](TGraph& g) { return Accepted(ui::TPlotContourDlg(&g, g)); };
   d.calibrations = [](TGraph& g) { ui::TPlotCalibrationChoiceDlg(&g, g).Execute(); };
+  d.chartBackground = [](TGraph& g, int& choice) { return Accepted(ui::TTableOfNuclidesOptDlg(&g, choice)); };
+  d.editPeak = [](TGraph& g, PlotPeak& peak) { return Accepted(ui::TEditPeakDlg(&g, peak)); };
 }
 
 }  // namespace zefa
