@@ -20,6 +20,8 @@
 #include "beamline/optics_recalculation.h"
 #include "commands/block_distribution_command.h"
 #include "commands/isomer_gamma_commands.h"
+#include "beamline/quad_field_scratch.h"
+#include "commands/matrix_envelope_dialog.h"
 #include "commands/plot_options_dialog.h"
 #include "commands/scan_commands.h"
 #include "commands/scattering_plot_commands.h"
@@ -191,6 +193,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterPhysicalCalculator();
   ui::RegisterEnergyLossCalculator();
   ui::RegisterPlotOptionsDialog(ui::kPlotOptionsDialog);
+  OnCommand(ui::kCmCopyQuadFieldsToScratch, [] { CopyQuadFieldsToScratch(); });
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();

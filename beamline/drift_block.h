@@ -53,6 +53,9 @@ class BLOCK_Drift : public BLOCK_Optic {
     quadAperture_ = halfApertureCm;
     quadField_ = fieldKG;
   }
+  // A copy of the quadrupole field (kG) kept on request; memory only, 0 at creation.
+  double ScratchQuadField() const { return scratchQuadField_; }
+  void SetScratchQuadField(double fieldKG) { scratchQuadField_ = fieldKG; }
   void SetSextupole(double halfApertureCm, double fieldKG) {
     sextAperture_ = halfApertureCm;
     sextField_ = fieldKG;
@@ -98,6 +101,7 @@ class BLOCK_Drift : public BLOCK_Optic {
   int adjustments_ = 0;
   double quadAperture_ = 5.0;
   double quadField_ = 0;
+  double scratchQuadField_ = 0;
   double sextAperture_ = 5.0;
   double sextField_ = 0;
   double voltage_ = 0;

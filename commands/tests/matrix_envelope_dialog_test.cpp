@@ -1,6 +1,7 @@
 // The matrix-envelope dialog: the stored options preselect their buttons, Plot
 // stores the choices (writing the program settings file only with "Make it
-// default"), Quit stores nothing, the scratch button sends its command.
+// default"), Quit stores nothing, the scratch button sends its command, which
+// the main window handles.
 
 #include "commands/matrix_envelope_dialog.h"
 
@@ -66,6 +67,7 @@ TEST_F(MatrixEnvelopeDialogTest, ScratchButtonSendsItsCommandAndStaysOpen) {
   ClickControl(dialog, kEnvelopeScratchButton);
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(Channel().Commands(), std::vector<int>{kCmCopyQuadFieldsToScratch});
+  EXPECT_TRUE(Window().Command(kCmCopyQuadFieldsToScratch));  // the main window handles it
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/g6", "matrix_envelope");
   EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
 }
