@@ -25,6 +25,7 @@
 #include "commands/plot_options_dialog.h"
 #include "commands/scan_commands.h"
 #include "commands/scattering_plot_commands.h"
+#include "commands/selection_plot_commands.h"
 #include "commands/velocity_after_reaction_command.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
 #include "editors/blocks/rf_optimization_dialog.h"
@@ -193,6 +194,8 @@ void TMainWindow::BindCommands() {
   ui::RegisterPhysicalCalculator();
   ui::RegisterEnergyLossCalculator();
   ui::RegisterPlotOptionsDialog(ui::kPlotOptionsDialog);
+  ui::BindSelectionPlotCommands(*this, window(),
+                                [this](int id) { PlotBlockDistributions(id, window(), *this, calculations_); });
   OnCommand(ui::kCmCopyQuadFieldsToScratch, [] { CopyQuadFieldsToScratch(); });
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {

@@ -17,7 +17,7 @@ constexpr double kMoterLeastWidth = 0.01;
 constexpr double kMoterLeastStep = 1e-10;
 
 // The step of n - 1 intervals over [min, max], the width at least 0.01.
-double GridStep(double min, double max, int n) {
+double MoterGridStep(double min, double max, int n) {
   const double step = std::max(max - min, kMoterLeastWidth) / (n - 1);
   return step > kMoterLeastStep ? step : kMoterLeastStep;
 }
@@ -92,8 +92,8 @@ MOTER_struct_plot::MOTER_struct_plot(int n, int xLocation, int yLocation, int xC
 int MOTER_struct_plot::Fill() {
   if (!locations_.MinMax(xLocation, xCoordinate, xMin, xMax)) return -1;
   if (!locations_.MinMax(yLocation, yCoordinate, yMin, yMax)) return -2;
-  xStep = GridStep(xMin, xMax, n);
-  yStep = GridStep(yMin, yMax, n);
+  xStep = MoterGridStep(xMin, xMax, n);
+  yStep = MoterGridStep(yMin, yMax, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
       const int cell = i * n + j;
