@@ -48,7 +48,7 @@ TEST_F(NuclearPropertyPlotTest, SeparationEnergyAndAlphaValueFromTheDatabase) {
     EXPECT_GT(At(data.errors[0], c.N), 0) << c.code;
     EXPECT_LT(At(data.errors[0], c.N), 0.01) << c.code;
     EXPECT_EQ(data.legends[0], Format("Z=%d", c.Z));
-    EXPECT_EQ(data.notes[0], "<Database: AME2016 (database)>");
+    EXPECT_EQ(data.notes[0], "<Database: AME2020 (database)>");
     EXPECT_EQ(data.notes[1], Format("Z=%d", c.Z));
   }
 }
@@ -70,7 +70,7 @@ TEST_F(NuclearPropertyPlotTest, AllMethodsDrawsEveryDataSetForTheFirstValue) {
   ASSERT_EQ(data.curves.size(), 5u);
   EXPECT_EQ(data.errors.size(), 2u);
   for (int value : data.fixedValues) EXPECT_EQ(value, 20);
-  EXPECT_EQ(data.legends[2], "Calculation: 2 - Liquid Drop Model");
+  EXPECT_EQ(data.legends[2], "Calculation: 2 - Liquid Drop Model (regular)");
   EXPECT_EQ(data.notes[0], "<All methods>");
   EXPECT_EQ(data.notes[1], "Z=20-30");
   EXPECT_NEAR(At(data.curves[2], 28), At(data.curves[0], 28), 3.0);  // 48Ca: formula near the data
@@ -85,7 +85,7 @@ TEST_F(NuclearPropertyPlotTest, DifferencesAndTheirSpread) {
   EXPECT_GT(self.differences, 20);
   EXPECT_EQ(self.sigma, 0);
   EXPECT_EQ(self.notes[2], "");
-  EXPECT_EQ(self.notes[0], "<Database: AME2016 (database)>  and  <Database: AME2016 (database)>");
+  EXPECT_EQ(self.notes[0], "<Database: AME2020 (database)>  and  <Database: AME2020 (database)>");
 
   // Isobars with one and with two nuclei known to both data sets.
   for (int A : {295, 294}) {

@@ -111,7 +111,7 @@ TEST_F(SystematicsPlotTest, CurvesChartAndNotes) {
   EXPECT_EQ(curves->Plot(0).Curves()[0].name, "Z=20");
   EXPECT_NE(curves->Plot(0).Curves()[0].yErrors, nullptr);
   EXPECT_EQ(curves->Title(), "Q~gg~ systematics (P+T -> F1+F2)");
-  EXPECT_EQ(curves->GetNote(0), "Database: AME2016 (database) + LDM" + std::to_string(gMassModel->GetMassFormula()));
+  EXPECT_EQ(curves->GetNote(0), "Database: AME2020 (database) + LDM" + std::to_string(gMassModel->GetMassFormula()));
   EXPECT_STREQ(curves->GetNote(2), "Odd-even corrections :  neutrons - Yes; protons - No");
   EXPECT_NE(std::string(curves->GetNote(1)).find(" -> Z=20"), std::string::npos) << curves->GetNote(1);
 

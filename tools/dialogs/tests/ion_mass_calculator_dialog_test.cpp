@@ -39,8 +39,10 @@ class IonMassCalculator : public ChooseNucleusTest {
   }
   ~IonMassCalculator() override {
     gIonization = nullptr;
-    gOptions = nullptr;
+    gOptions = savedOptions_;
   }
+
+  ProgramOptions* savedOptions_ = gOptions;
 
   testing::FormulaMasses masses_;
   std::unique_ptr<s_ionization> table_;
