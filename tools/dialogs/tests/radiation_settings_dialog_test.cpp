@@ -23,7 +23,10 @@ using testing_support::TypeInto;
 
 class RadiationSettingsDialogTest : public ::testing::Test {
  protected:
-  RadiationSettingsDialogTest() { *gOptions = ProgramOptions{}; }
+  RadiationSettingsDialogTest() {
+    *gOptions = ProgramOptions{};
+    gChangedOptionGroups2 = 0;  // another window's run may have marked its group
+  }
   ~RadiationSettingsDialogTest() override {
     *gOptions = ProgramOptions{};
     gChangedOptionGroups2 = 0;
