@@ -62,6 +62,7 @@
 #include "tools/dialogs/kinematics_calculator_dialog.h"
 #include "tools/dialogs/physical_calculator_dialog.h"
 #include "tools/dialogs/pocket_calculator_dialog.h"
+#include "tools/dialogs/isotopes_dialog.h"
 #include "tools/dialogs/radiation_calculator_dialog.h"
 #include "tools/dialogs/radiation_length_dialog.h"
 #include "tools/dialogs/reaction_characteristics_dialogs.h"
@@ -186,6 +187,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::RegisterDecayCalculatorDialogs();
+  ui::RegisterIsotopesDialog();
   ui::RegisterRadiationLengthDialog();
   ui::RegisterRadiationCalculatorDialog();
   ui::RegisterDatabaseDialogs();

@@ -1,0 +1,130 @@
+#include "tools/dialogs/isotopes_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "editors/fission/tests/press.h"
+#include "editors/nucleus_target/tests/choose_nucleus_fixture.h"
+#include "foundation/tests/mass_model_fixture.h"
+#include "foundation/paths.h"
+#include "platform/system/file_system.h"
+#include "platform/system/profile.h"
+#include "platform/ui/command_ids.h"
+#include "editors/design_matrices/colour_control.h"
+#include "settings/chart_display_settings.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "testing/gui_harness.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::TypeInto;
+
+class IsotopesDialog : public ChooseNucleusTest {
+ protected:
+  void TearDown() override {
+    *gOptions = ProgramOptions();
+    gDecayFontColours = DefaultDecayColours(&DecayModeColours::font);
+  }
+
+  testing::FormulaMasses masses_;
+  Celement carbon_{6, 8};
+};
+
+TEST_F(IsotopesDialog, ShowsTheNucleusAndQuitRestoresTheDisplayOptions) {
+  TIsotopDlg dialog(nullptr, carbon_);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "Isotopes");
+  EXPECT_FALSE(dialog.Control<QWidget>(kStateText)->isVisible());
+  EXPECT_EQ(dialog.Text(kIsotopeElementName), "Carbon");
+  EXPECT_EQ(dialog.SelectedIndex(kIsotopeStateCombo), kStateBetaMinus);
+  EXPECT_EQ(dialog.SelectedIndex(kColourStateCombo), kStateBetaMinus);
+  EXPECT_EQ(dialog.Text(kUnboundThresholdEdit), "1.00e-09");
+
+  const struct { const char* typed; double stored; } thresholds[] = {{"0", 1e-20}, {"-4", 1e-20}, {"2e-6", 2e-6}};
+  for (const auto& t : thresholds) {
+    TypeInto(dialog, kUnboundThresholdEdit, t.typed);
+    EXPECT_EQ(gOptions->HalflifeThresholdUnbound, t.stored) << t.typed;
+  }
+  for (int id : {kShowIsomersBox, kShowUnboundBox, kShowUnknownBox, kIncludeUnboundBox, kDiscoveryHistoryBox})
+    Press(dialog, id);
+  EXPECT_FALSE(dialog.Control<QWidget>(kUnboundThresholdEdit)->isEnabled());
+  EXPECT_EQ(gOptions->ShowIsomers + gOptions->ShowUnbound + gOptions->ShowUnknown, 1);
+  EXPECT_EQ(gOptions->IncludeUnbound, 0);
+  EXPECT_EQ(gOptions->DiscoveryHistory, 1);
+  gOptions->HalflifeThresholdStable = 5;
+  gOptions->DecayBranchRatio = 7;
+
+  mainWindow_.commands.clear();
+  Press(dialog, kIdCancel);
+  const ProgramOptions defaults;
+  EXPECT_EQ(gOptions->ShowIsomers, defaults.ShowIsomers);
+  EXPECT_EQ(gOptions->ShowUnbound, defaults.ShowUnbound);
+  EXPECT_EQ(gOptions->ShowUnknown, defaults.ShowUnknown);
+  EXPECT_EQ(gOptions->IncludeUnbound, defaults.IncludeUnbound);
+  EXPECT_EQ(gOptions->DiscoveryHistory, defaults.DiscoveryHistory);
+  EXPECT_EQ(gOptions->HalflifeThresholdUnbound, defaults.HalflifeThresholdUnbound);
+  EXPECT_EQ(gOptions->HalflifeThresholdStable, defaults.HalflifeThresholdStable);
+  EXPECT_EQ(gOptions->DecayBranchRatio, defaults.DecayBranchRatio);
+  EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshIsoTable, kCmToggleNavigation, kCmToggleNavigation}));
+}
+
+TEST_F(IsotopesDialog, ChangeWritesTheStateAndQuitKeepsIt) {
+  ASSERT_TRUE(MyCreateDirectory(JoinPath(gWorkDir, "bin")));
+  {
+    TIsotopDlg dialog(nullptr, carbon_);
+    dialog.show();
+    dialog.SelectIndex(kIsotopeStateCombo, kStateUnknown);
+    Press(dialog, kIsotopeChangeButton);
+    EXPECT_EQ(mainWindow_.commands.back(), kCmRefreshIsoTable);
+    Press(dialog, kIdCancel);
+  }
+  EXPECT_EQ(GetNuclideState(carbon_), kStateUnknown);
+  SetNuclideState(carbon_, kStateStable);
+  ASSERT_EQ(ReadNuclideStateTable(), 1);
+  EXPECT_EQ(GetNuclideState(carbon_), kStateUnknown);
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(IsotopesDialog, WholeTableOperationsAskFirstAndReportAnUnwrittenTable) {
+  SetNuclideState(Celement(50, 90), kStateUnknown);
+  TIsotopDlg dialog(nullptr, carbon_);
+  dialog.show();
+  for (int button : {kTransformUnknownButton, kSearchBoundButton}) {
+    const std::vector<char> before = gNuclideStateTable;
+    user_.Channel().QueueAnswer(kIdNo);
+    Press(dialog, button);
+    EXPECT_EQ(gNuclideStateTable, before);
+    EXPECT_EQ(Messages().back().text, kWholeTableQuestion);
+  }
+  // No "bin" folder in the work folder: the table stays in memory and the user is told.
+  user_.Channel().QueueAnswer(kIdYes);
+  Press(dialog, kTransformUnknownButton);
+  EXPECT_EQ(NuclideStateAt(50, 90), kStateAbsent);
+  EXPECT_EQ(GetNuclideState(carbon_), kStateBetaMinus);
+  EXPECT_NE(Messages().back().text.find("could not be written"), std::string::npos);
+}
+
+TEST_F(IsotopesDialog, ColoursOfAStateReachTheSettingsFileWithMakeItDefault) {
+  TIsotopDlg dialog(nullptr, carbon_);
+  dialog.show();
+  dialog.SelectIndex(kColourStateCombo, kStateUnknown);
+  user_.Dialogs().QueueColour(Rgb(1, 2, 3));
+  emit dialog.Control<TColorControl>(kElementColourControl)->Notified(kColourControlClicked);
+  EXPECT_EQ(gDecayFontColours[kStateUnknown], Rgb(1, 2, 3));
+  EXPECT_EQ(dialog.Control<TColorControl>(kElementColourControl)->GetColour(), Rgb(1, 2, 3));
+  Press(dialog, kIsotopesMakeDefault);
+  Press(dialog, kIdOk);
+  EXPECT_EQ(GetPrivateProfileInt("Decay_Font", "Unknown", -1, gWorkDir + kSettingsFileName), int(Rgb(1, 2, 3)));
+}
+
+TEST_F(IsotopesDialog, RendersTidily) {
+  TIsotopDlg dialog(nullptr, carbon_);
+  dialog.show();
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c5", "isotopes");
+}
+
+}  // namespace
+}  // namespace zefa::ui
