@@ -41,6 +41,7 @@ constexpr DialogLauncher kLaunchers[] = {
     {22917, 1062},                    // cluster radioactivity
     {22918, 1063},                    // spontaneous fission
     {18876, 1031},                    // physical calculator
+    {22919, kDecayAnalysisDialog},    // decay analysis
 };
 
 }  // namespace

@@ -54,6 +54,7 @@
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "tools/dialogs/database_dialogs.h"
+#include "tools/dialogs/decay_analysis_dialog.h"
 #include "tools/dialogs/decay_calculator_dialog.h"
 #include "tools/dialogs/energy_loss_calculator_dialog.h"
 #include "tools/dialogs/error_of_mean_dialog.h"
@@ -188,6 +189,7 @@ void TMainWindow::BindCommands() {
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::RegisterDecayCalculatorDialogs();
   ui::RegisterIsotopesDialog();
+  ui::RegisterDecayAnalysisDialog();
   ui::RegisterRadiationLengthDialog();
   ui::RegisterRadiationCalculatorDialog();
   ui::RegisterDatabaseDialogs();
