@@ -8,6 +8,7 @@
 #include "foundation/half_lives.h"
 #include "foundation/nucleus.h"
 #include "settings/program_options.h"
+#include "tools/nucleardata/branching_ratios.h"
 
 namespace zefa {
 
@@ -71,8 +72,7 @@ CRadNuclide::CRadNuclide(int Z, int N) {
     daughters[0].ratio = 1;
     return;
   }
-  double f = HalfLifeTableValue(kBranchingRatioTable, Celement(Z, N, Z, true));
-  f = f == kRadiationAbsent ? 0.5 : std::clamp(f, 0.0, 1.0);
+  const double f = FirstBranchShare(Celement(Z, N, Z, true));
   daughters[0].ratio = f;
   daughters[1].ratio = 1 - f;
 }
