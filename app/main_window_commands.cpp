@@ -54,6 +54,7 @@
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "tools/dialogs/database_dialogs.h"
+#include "tools/dialogs/branching_ratio_dialog.h"
 #include "tools/dialogs/decay_analysis_dialog.h"
 #include "tools/dialogs/decay_calculator_dialog.h"
 #include "tools/dialogs/energy_loss_calculator_dialog.h"
@@ -190,6 +191,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterDecayCalculatorDialogs();
   ui::RegisterIsotopesDialog();
   ui::RegisterDecayAnalysisDialog();
+  ui::RegisterBranchingRatioDialog();
   ui::RegisterRadiationLengthDialog();
   ui::RegisterRadiationCalculatorDialog();
   ui::RegisterDatabaseDialogs();

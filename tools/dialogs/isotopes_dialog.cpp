@@ -41,6 +41,10 @@ void ReportUnwritten(const std::string& path) {
   User().MessageBox("The table could not be written to \"" + path + "\".", "Error!", mb::kOk | mb::kIconError);
 }
 
+void WriteNuclideStates() {
+  if (!WriteNuclideStateTable()) ReportUnwritten(NuclideStateTablePath());
+}
+
 std::vector<std::string> StateTexts() {
   return {gNuclideStateText.begin(), gNuclideStateText.begin() + kIsotopeStateCount};
 }
@@ -136,17 +140,10 @@ void TIsotopDlg::Refresh() {
   SetText(kIsotopeDecayModes, modes);
 }
 
-void TIsotopDlg::WriteStates() {
-  if (!WriteNuclideStateTable()) ReportUnwritten(NuclideStateTablePath());
-}
-
 void TIsotopDlg::ChangeState() {
   const int state = SelectedIndex(kIsotopeStateCombo);
   if (!IsReady() || state < 0 || GetNuclideState() < 0) return;
-  SetNuclideState(edited_, state);
-  WriteStates();
-  if (gSelectedNucleus != nullptr) gSelectedNucleus->SetNucleus(edited_);
-  Send(gMainWindowTarget, kCmRefreshIsoTable);
+  StoreChartState(edited_, state);
   activateWindow();
   CheckNucleus(false);
 }
@@ -211,7 +208,7 @@ bool TIsotopDlg::ConfirmWholeTable() {
 void TIsotopDlg::TransformUnknown() {
   if (!ConfirmWholeTable()) return;
   TransformUnknownToAbsent();
-  WriteStates();
+  WriteNuclideStates();
   RefreshMainWindow();
   CheckNucleus(false);
 }
@@ -222,7 +219,7 @@ void TIsotopDlg::SearchBound() {
     TMyGauge gauge("Search particle bound isotopes", 300, 200);
     gauge.Start();
     MarkParticleBoundNuclei(gOptions->IncludeUnbound != 0, gOptions->HalflifeThresholdUnbound, &gauge);
-    WriteStates();
+    WriteNuclideStates();
     RefreshMainWindow();
     gauge.Finish();
   }
@@ -246,6 +243,13 @@ void TIsotopDlg::CmCancel() {
   RestoreDisplayOptions(saved_);
   RefreshMainWindow();
   TCNSDlg::CmCancel();
+}
+
+void StoreChartState(const Celement& nucleus, int state) {
+  SetNuclideState(nucleus, state);
+  WriteNuclideStates();
+  if (gSelectedNucleus != nullptr) gSelectedNucleus->SetNucleus(nucleus);
+  Send(gMainWindowTarget, kCmRefreshIsoTable);
 }
 
 void RegisterIsotopesDialog() {

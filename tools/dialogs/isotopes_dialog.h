@@ -80,11 +80,13 @@ class TIsotopDlg : public TCNSDlg {
   void TransformUnknown();
   void SearchBound();
   void OpenOther(int resourceId);
-  // Writes the state table; a failure is told.
-  void WriteStates();
 
   DisplayOptions saved_;
 };
+
+// The chart state chosen for the nucleus: stored, the table written (a
+// failure told), the nucleus selected and the chart redrawn.
+void StoreChartState(const Celement& nucleus, int state);
 
 // Puts the isotopes dialog into the dialog registry.
 void RegisterIsotopesDialog();
