@@ -30,6 +30,7 @@ namespace {
 constexpr int kGoodies = 18859;
 constexpr int kGoodiesDialog = 1018;
 constexpr int kIsotopes = 18855;
+constexpr int kIsotopesDialog = 1016;
 
 TEST(DialogLaunchers, OnlyRegisteredDialogsGetTheirCommand) {
   DefaultExperiment experiment(1);
@@ -39,6 +40,7 @@ TEST(DialogLaunchers, OnlyRegisteredDialogsGetTheirCommand) {
     opened.push_back(nucleus.GetZNCode());
     return kIdOk;
   });
+  RegisterDialog(kIsotopesDialog, {});
   CommandTarget target;
   BindDialogLaunchers(target, nullptr);
   EXPECT_FALSE(target.HasCommand(kIsotopes));
