@@ -17,6 +17,7 @@
 #include "settings/global_objects.h"
 #include "settings/version_number.h"
 #include "tools/dialogs/decay_calculator_dialog.h"
+#include "tools/dialogs/mass_formula_dialog.h"
 #include "views/dialog_registry.h"
 #include "views/outside_pages.h"
 
@@ -62,7 +63,7 @@ TIsotopExDlg::TIsotopExDlg(QWidget* parent, Celement& nucleus) : TIsotopDlg(pare
   OnCommand(kAlphaDecayButton, [this] { RunCalculator(kAlphaDecayDialog); });
   OnCommand(kProtonRadioactivityButton, [this] { RunCalculator(kProtonRadioactivityDialog); });
   OnCommand(kSpontaneousFissionButton, [this] { RunCalculator(kSpontaneousFissionDialog); });
-  OnCommand(kHalfLivesAboutButton, [this] { RunCalculator(kHalfLivesAboutDialog); });
+  OnCommand(kHalfLivesAboutButton, [this] { RunHalfLifeAbout(this); });
   for (const OutsidePageButton& link : kOutsidePageButtons)
     OnCommand(link.button, [this, page = link.page] { OpenOutsidePage(page, edited_); });
   ShowPictures();

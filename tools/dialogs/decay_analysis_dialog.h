@@ -24,7 +24,6 @@ enum DecayAnalysisDialogControl : int {
 };
 
 // The about box of the half-life calculations.
-inline constexpr int kHalfLivesAboutDialog = 1544;
 
 class TIsotopExDlg : public TIsotopDlg {
   Q_OBJECT
