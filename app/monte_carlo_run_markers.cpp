@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kXType = 0;
 constexpr int kYType = 2;
-constexpr int kRangeType = 13;
+constexpr int kMonteCarloRunMarkersRangeType = 13;
 constexpr int kMultipoleMarkerKind = 18;
 constexpr double kUnbounded = 100000;
 constexpr double kEndGap = 0.01;    // m
@@ -77,7 +77,7 @@ std::vector<BlockPlotPosition> EnvelopeBlockMarkers(BLOCK* last, int acrossType,
 }
 
 McMarkerBand McAxisMarker(const TransPlot_component& axis) {
-  if (axis.type != kRangeType) return {kNoBand, kNoBand};
+  if (axis.type != kMonteCarloRunMarkersRangeType) return {kNoBand, kNoBand};
   const double half = McLayerThickness(axis.block) / 2;
   return {half, half};
 }

@@ -31,7 +31,7 @@ constexpr int kCmIsomericGammaFile = 18887;
 constexpr double kSpectrumTop = 4000;      // keV
 constexpr double kEfficiencyEnergy = 1330;  // keV
 
-struct ValueSpan {
+struct IsomerGammaValueSpan {
   double low = 1e300;
   double high = -1e300;
   void Add(double v) {
@@ -53,7 +53,7 @@ TGraph* CmIsomericGammaPlot(QWidget* parent) {
   std::vector<distribution> curves;
   std::vector<std::string> legends;
   std::vector<double> weights;
-  ValueSpan span;
+  IsomerGammaValueSpan span;
   double gammaRate = 0;
   for (int k = 0; k < count; ++k) {
     graph->SetProgress(k * 100 / (count + 1));

@@ -62,7 +62,7 @@ const std::array<PropertyPlotRow, kPropertyPlotCount> kPropertyPlots = {{
 
 constexpr double kLargestRangedValue = 1e20;
 constexpr int kStateTest = 0;
-constexpr double kCurveShift = 1e-5;  // keeps coinciding curves apart
+constexpr double kNuclearPropertyCurveShift = 1e-5;  // keeps coinciding curves apart
 
 int MassFormula() { return gMassModel ? gMassModel->GetMassFormula() : 0; }
 
@@ -173,7 +173,7 @@ PropertyPlotData BuildNuclearPropertyPlot(int code, const PropertyPlotRequest& r
     if (progress) progress(static_cast<int>(c * 100 / plans.size()));
     const CurvePlan& plan = plans[c];
     const int intervals = std::max(plan.xmax - plan.xmin, 1);
-    const double shift = static_cast<double>(c) * kCurveShift;
+    const double shift = static_cast<double>(c) * kNuclearPropertyCurveShift;
     distribution& curve = data.curves.emplace_back(plan.xmin + shift, plan.xmin + intervals + shift, intervals, "MeV");
     distribution* errors = c < errorCurves ? &data.errors.emplace_back(curve) : nullptr;
     data.fixedValues.push_back(plan.fixed);

@@ -32,7 +32,7 @@ namespace zefa {
 
 namespace {
 
-constexpr double kMarkerHalfWidth = 0.001;  // Tm
+constexpr double kRigidityScanMarkerHalfWidth = 0.001;  // Tm
 
 // The first element at the rigidity, the others tuned behind it, and the
 // setting fragment calculated anew.
@@ -80,7 +80,7 @@ void ShowScan(TGraph& graph, RigidityScan& scan, const BrhoScanSettings& setting
   const char* legends[3] = {scan.legends[0].c_str(), scan.legends[1].c_str(), scan.legends[2].c_str()};
   plot.SetCurves(3, curves, legends, weights, 1, true, 1, true);
   plot.SetAxisTitles("Brho (Tm)", "Rate (pps)");
-  if (scan.optimum != -777) plot.SetXMarker(kMarkerHalfWidth, scan.optimum);
+  if (scan.optimum != -777) plot.SetXMarker(kRigidityScanMarkerHalfWidth, scan.optimum);
   graph.SetNote(scan.notes[0].c_str(), 0);
   graph.SetNote(scan.notes[1].c_str(), 1);
   graph.SetNote(scan.optimum != -777 ? Format("Optimum brho: %.4f Tm;    Events: %.3g", scan.optimum, scan.events).c_str()

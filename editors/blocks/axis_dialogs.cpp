@@ -15,7 +15,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/block_dialogs.html#axis-blocks";
+constexpr const char* kAxisHelpTopic = "help/block_dialogs.html#axis-blocks";
 const char* const kUnitNames[] = {"mm", "cm"};
 
 // The general settings of the block; after OK the caption follows its label.
@@ -68,7 +68,7 @@ void TRotateDlg::CmCancel() {
   Dialog::CmCancel();
 }
 
-void TRotateDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TRotateDlg::CmHelp() { OpenHelpDocument(kAxisHelpTopic); }
 
 TShiftDlg::TShiftDlg(QWidget* parent, BLOCK_Shift& block, int resourceId)
     : Dialog(parent, resourceId), block_(block) {
@@ -139,6 +139,6 @@ void TShiftDlg::CmOk() {
   Post(gMainWindowTarget, kCmClearAllRateCalculations);
 }
 
-void TShiftDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TShiftDlg::CmHelp() { OpenHelpDocument(kAxisHelpTopic); }
 
 }  // namespace zefa::ui

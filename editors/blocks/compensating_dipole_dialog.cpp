@@ -17,7 +17,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/compensating_dipole.html";
+constexpr const char* kCompensatingDipoleHelpTopic = "help/compensating_dipole.html";
 constexpr double kInfiniteRadius = 10000;  // m
 
 }  // namespace
@@ -209,6 +209,6 @@ void TD6Dlg::CmCancel() {
   UpdateCumulativeMatricesFrom(&d6_);
 }
 
-void TD6Dlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TD6Dlg::CmHelp() { OpenHelpDocument(kCompensatingDipoleHelpTopic); }
 
 }  // namespace zefa::ui

@@ -21,7 +21,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/block_dialogs.html#delay";
+constexpr const char* kDelayHelpTopic = "help/block_dialogs.html#delay";
 constexpr const char* kEfficiencyPlotTitle = "Efficiency from rate";
 constexpr int kGroupCount = 3;
 
@@ -177,7 +177,7 @@ void TDelayDlg::CmCancel() {
   Dialog::CmCancel();
 }
 
-void TDelayDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TDelayDlg::CmHelp() { OpenHelpDocument(kDelayHelpTopic); }
 
 // --- TDelayFileDlg -------------------------------------------------------------------
 

@@ -15,7 +15,7 @@ constexpr double kMinimumRadius = 0.001;  // m
 constexpr int kCurrentColumn = 0;
 constexpr int kFieldReadColumn = 1;
 constexpr int kFieldSetColumn = 2;
-constexpr const char* kHelpTopic = "help/dipole.html";
+constexpr const char* kDipoleHelpTopic = "help/dipole.html";
 
 }  // namespace
 
@@ -116,7 +116,7 @@ void TBrhoDlg::CmCancel() {
   TDOB::CmCancel();
 }
 
-void TBrhoDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TBrhoDlg::CmHelp() { OpenHelpDocument(kDipoleHelpTopic); }
 
 int TBrhoDlg::LoadCalibration() {
   const int result = TDOB::LoadCalibration();

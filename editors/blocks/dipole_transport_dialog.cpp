@@ -15,7 +15,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/dipole.html#transport";
+constexpr const char* kDipoleTransportHelpTopic = "help/dipole.html#transport";
 constexpr int kCells[] = {kTransportHalfGapCell,           kTransportK1Cell,
                           kTransportK2Cell,                kTransportEntranceCurvatureCell,
                           kTransportEntranceRotationCell,  kTransportFieldIndexCell,
@@ -137,6 +137,6 @@ void TDipoleTransportDlg::CmCancel() {
   Dialog::CmCancel();
 }
 
-void TDipoleTransportDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TDipoleTransportDlg::CmHelp() { OpenHelpDocument(kDipoleTransportHelpTopic); }
 
 }  // namespace zefa::ui

@@ -21,8 +21,8 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/electrostatic_dipole.html";
-constexpr double kMinimumRadius = 0.001;  // m
+constexpr const char* kElectrostaticDipoleHelpTopic = "help/electrostatic_dipole.html";
+constexpr double kElectrostaticDipoleMinimumRadius = 0.001;  // m
 constexpr double kMinimumGap = 0.0001;    // m
 constexpr int kSchemePicture = 7;
 constexpr const char* kAttention = "\"ZEFA++\" -  Attention!";
@@ -121,7 +121,7 @@ void TElecDipoleDlg::RadiusChanged() {
   if (!IsReady()) return;
   dipole_.SetToroidalRadius(CellDouble(Text(kToroidalRadiusCell)));
   const double radius = CellDouble(Text(kRadiusCell));
-  valueError_ = !(radius >= kMinimumRadius);
+  valueError_ = !(radius >= kElectrostaticDipoleMinimumRadius);
   if (!valueError_) dipole_.SetRadius(radius);
   ShowLength();
   TunedValueChanged(selectedRow_);
@@ -298,6 +298,6 @@ void TElecDipoleDlg::CmCancel() {
   CheckLength();
 }
 
-void TElecDipoleDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TElecDipoleDlg::CmHelp() { OpenHelpDocument(kElectrostaticDipoleHelpTopic); }
 
 }  // namespace zefa::ui

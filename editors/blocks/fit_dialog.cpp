@@ -17,11 +17,11 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/block_dialogs.html#fitting-constraint";
+constexpr const char* kFitHelpTopic = "help/block_dialogs.html#fitting-constraint";
 constexpr int kConstraintCount = 44;
-constexpr int kTypeCount = 3;
+constexpr int kFitTypeCount = 3;
 constexpr int kTypicalConstraintsPicture = 8;
-const char* const kTypes[kTypeCount] = {"Equal to", "Lower limit is", "Upper limit is"};
+const char* const kTypes[kFitTypeCount] = {"Equal to", "Lower limit is", "Upper limit is"};
 
 // 0: normally zero, 2: normally one, 1: any value (row output, column input).
 constexpr int kTrivialElements[6][6] = {{1, 1, 0, 0, 0, 1}, {1, 1, 0, 0, 0, 1}, {0, 0, 1, 1, 0, 1},
@@ -66,8 +66,8 @@ void TFitDlg::SetupWindow() {
   savedValue_ = fit_.value;
   savedPrecision_ = fit_.precision;
 
-  FillList(kFitTypeList, {kTypes, kTypes + kTypeCount});
-  SelectIndex(kFitTypeList, std::clamp(fit_.operand, 0, kTypeCount - 1));
+  FillList(kFitTypeList, {kTypes, kTypes + kFitTypeCount});
+  SelectIndex(kFitTypeList, std::clamp(fit_.operand, 0, kFitTypeCount - 1));
   const std::vector<std::string> digits = {"1", "2", "3", "4", "5", "6"};
   for (int k = 0; k < 3; ++k) {
     FillList(kFitCodeFirst + k, digits);
@@ -161,6 +161,6 @@ void TFitDlg::CmCancel() {
   Dialog::CmCancel();
 }
 
-void TFitDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TFitDlg::CmHelp() { OpenHelpDocument(kFitHelpTopic); }
 
 }  // namespace zefa::ui

@@ -14,7 +14,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/gas_filled_separator.html";
+constexpr const char* kGasFilledSeparatorHelpTopic = "help/gas_filled_separator.html";
 constexpr double kRoomTemperature = 293.15;  // K
 
 // Shown with the gas on, hidden with it off.
@@ -185,6 +185,6 @@ void TGNSDlg::CmCancel() {
   TBrhoDlg::CmCancel();
 }
 
-void TGNSDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TGNSDlg::CmHelp() { OpenHelpDocument(kGasFilledSeparatorHelpTopic); }
 
 }  // namespace zefa::ui

@@ -13,19 +13,19 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/dipole.html#ideal-magnet";
+constexpr const char* kIdealMagnetHelpTopic = "help/dipole.html#ideal-magnet";
 constexpr const char* kListingTitle = " Utility: The First- and Second-Order Matrix Elements for an Ideal Magnet";
 constexpr const char* kK2Subscripts[] = {"x", "q", "s"};
 constexpr int kModeCount = 3;
 // The rows of the k2y and h results, shown for the bending magnet only.
 constexpr int kBendingRows[] = {3511, 3512, 3513, kMagnetK2yText, 3514, 3515, kMagnetHText};
 
-struct CellFormat {
+struct IdealMagnetCellFormat {
   int id;
   const char* format;
   double o_idealmagnet::*value;
 };
-constexpr CellFormat kCells[] = {
+constexpr IdealMagnetCellFormat kIdealMagnetCells[] = {
     {kMagnetLengthCell, "%.3g", &o_idealmagnet::length},
     {kMagnetIndexCell, "%.3g", &o_idealmagnet::n},
     {kMagnetBetaCell, "%.3g", &o_idealmagnet::b},
@@ -87,7 +87,7 @@ std::vector<std::string> IdealMagnetListing(const o_idealmagnet& magnet) {
 TIdealMagnetDlg::TIdealMagnetDlg(QWidget* parent, int resourceId) : Dialog(parent, resourceId) {
   o_idealmagnet::Init(magnet_);
   magnet_.secondOrder = 1;
-  for (const CellFormat& cell : kCells) {
+  for (const IdealMagnetCellFormat& cell : kIdealMagnetCells) {
     const bool signedValue = cell.id != kMagnetLengthCell && cell.id != kMagnetApertureCell &&
                              cell.id != kMagnetRigidityCell;
     SetFilter(cell.id, signedValue ? "0-9.+ -" : "0-9.+ ");
@@ -112,7 +112,7 @@ void TIdealMagnetDlg::SetupWindow() {
 
 void TIdealMagnetDlg::ShowCells() {
   auto quiet = SuspendNotifications();
-  for (const CellFormat& cell : kCells) SetText(cell.id, TidyNumber(cell.format, magnet_.*cell.value));
+  for (const IdealMagnetCellFormat& cell : kIdealMagnetCells) SetText(cell.id, TidyNumber(cell.format, magnet_.*cell.value));
 }
 
 void TIdealMagnetDlg::ShowResults(const std::string& radius, const std::string& k2, const std::string& k2y,
@@ -169,7 +169,7 @@ void TIdealMagnetDlg::CmOk() {
   ShowListingWindow(kListingTitle, IdealMagnetListing(magnet_));
 }
 
-void TIdealMagnetDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TIdealMagnetDlg::CmHelp() { OpenHelpDocument(kIdealMagnetHelpTopic); }
 
 void OpenIdealMagnetWindow(QWidget* parent) {
   auto* dialog = new TIdealMagnetDlg(parent);

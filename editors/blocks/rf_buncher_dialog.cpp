@@ -12,7 +12,7 @@
 namespace zefa::ui {
 
 namespace {
-constexpr const char* kHelpTopic = "help/rf_buncher.html";
+constexpr const char* kRfBuncherHelpTopic = "help/rf_buncher.html";
 }  // namespace
 
 TBuncherDlg::TBuncherDlg(QWidget* parent, BLOCK_Buncher& buncher, int resourceId)
@@ -108,6 +108,6 @@ void TBuncherDlg::CmCancel() {
   TDOB::CmCancel();
 }
 
-void TBuncherDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TBuncherDlg::CmHelp() { OpenHelpDocument(kRfBuncherHelpTopic); }
 
 }  // namespace zefa::ui

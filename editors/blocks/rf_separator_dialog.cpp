@@ -19,7 +19,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/rf_separator.html";
+constexpr const char* kRfSeparatorHelpTopic = "help/rf_separator.html";
 constexpr int kTuneButtonPicture = kBlockPictureFirst + kRFseparBlock;
 constexpr int kScanIntervals = 90;
 
@@ -242,6 +242,6 @@ void TKickerDlg::CmCancel() {
   TDOB::CmCancel();
 }
 
-void TKickerDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TKickerDlg::CmHelp() { OpenHelpDocument(kRfSeparatorHelpTopic); }
 
 }  // namespace zefa::ui

@@ -17,7 +17,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/block_dialogs.html#solenoid";
+constexpr const char* kSolenoidHelpTopic = "help/block_dialogs.html#solenoid";
 constexpr const char* kCoordinates[] = {"X", "T (X')", "Y", "P (Y')", "R (X&Y)", "A (P&T)"};
 constexpr char kMatrixLetters[] = {'X', 'T', 'Y', 'P'};
 constexpr int kGeometryCells[] = {kSolFirstPartCell, kSolSecondPartCell, kSolCoilLengthCell,
@@ -241,6 +241,6 @@ void TSolDlg::CmCancel() {
   TDOB::CmCancel();
 }
 
-void TSolDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TSolDlg::CmHelp() { OpenHelpDocument(kSolenoidHelpTopic); }
 
 }  // namespace zefa::ui

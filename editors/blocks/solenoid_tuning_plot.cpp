@@ -24,7 +24,7 @@ namespace {
 constexpr int kScanSteps = 256;
 constexpr double kMatrixCurveShift = 0.001;  // keeps equal matrix curves apart
 const char* const kClassNames[] = {"Beam Sigma", "Matrix Rays", "Matrix coefficients"};
-constexpr char kMatrixLetters[] = "XTYP";
+constexpr char kSolenoidTuningMatrixLetters[] = "XTYP";
 
 struct PlotFrame {
   double left, top, right, bottom;
@@ -58,7 +58,7 @@ std::vector<PlotSpec> MatrixPlots() {
 
 std::string CurveName(int tuningClass, int quantity, const std::vector<std::string>& lines) {
   if (tuningClass < 2) return lines[tuningClass * 6 + quantity];
-  return Format("matr \"%c/%c\"    ", kMatrixLetters[quantity / 4], kMatrixLetters[quantity % 4]);
+  return Format("matr \"%c/%c\"    ", kSolenoidTuningMatrixLetters[quantity / 4], kSolenoidTuningMatrixLetters[quantity % 4]);
 }
 
 double Quantity(const BLOCK_Sol& sol, int tuningClass, int quantity) {

@@ -13,7 +13,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/wien_filter.html";
+constexpr const char* kWienFilterHelpTopic = "help/wien_filter.html";
 constexpr const char* kClassicalTopic = "help/wien_filter.html#classical";
 constexpr int kCurrentColumn = 0;
 constexpr int kFieldReadColumn = 1;
@@ -231,6 +231,6 @@ void TWienDlg::CmCancel() {
   NotifyParent();
 }
 
-void TWienDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TWienDlg::CmHelp() { OpenHelpDocument(kWienFilterHelpTopic); }
 
 }  // namespace zefa::ui

@@ -23,7 +23,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kHelpTopic = "help/charge_state_list.html";
+constexpr const char* kChargeStateListHelpTopic = "help/charge_state_list.html";
 constexpr int kNominalWidths[] = {90, 100, 40, 50};
 constexpr int kNominalClientWidth = 297;
 
@@ -170,6 +170,6 @@ void TSetupQDlg::CmCancel() {
   NotifyMainWindow();
 }
 
-void TSetupQDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TSetupQDlg::CmHelp() { OpenHelpDocument(kChargeStateListHelpTopic); }
 
 }  // namespace zefa::ui

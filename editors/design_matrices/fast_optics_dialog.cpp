@@ -30,7 +30,7 @@ constexpr int kNominalClientWidth = 855;  // the nominal widths plus 8
 constexpr std::array<const char*, kFastTableColumns> kTitles = {
     "Block", "Given Name", "Start(m)", "Length(m)", "B0(kG)/*U", "Br(Tm)cor/*real", "DriftM/*Angle",
     "Rapp(cm)/*R(m)", "Leff(m)/*Ldip(m)", "2 nd order", "CalcMatr/*Z-Q", "AngAcc,Apps,Slits", "COSY | Fit", "SE"};
-constexpr const char* kHelpTopic = "help/fast_optics_table.html";
+constexpr const char* kFastOpticsHelpTopic = "help/fast_optics_table.html";
 constexpr int kNameLimit = 99;
 constexpr int kLengthLimit = 14;
 constexpr int kCutLimit = 29;
@@ -383,7 +383,7 @@ void TSetupQuadDlg::SendToParent(int command) {
   Send(parent != nullptr ? parent : gMainWindowTarget, command);
 }
 
-void TSetupQuadDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TSetupQuadDlg::CmHelp() { OpenHelpDocument(kFastOpticsHelpTopic); }
 
 void TSetupQuadDlg::done(int result) {
   gBlockListEditorOpen = false;

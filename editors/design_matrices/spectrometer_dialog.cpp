@@ -29,7 +29,7 @@ constexpr std::array<int, 5> kNominalWidths = {90, 100, 40, 60, 50};
 constexpr int kNominalClientWidth = 357;  // the nominal widths plus 17
 constexpr const char* kRefusal =
     "You can not delete or move\nthe Target or Stripper blocks,\nand insert a new block before\nthem too !";
-constexpr const char* kHelpTopic = "help/spectrometer_design.html";
+constexpr const char* kSpectrometerHelpTopic = "help/spectrometer_design.html";
 constexpr int kNameLimit = 99;
 constexpr int kLengthLimit = 14;
 
@@ -295,7 +295,7 @@ void TSpectrometerDlg::ArrayOperations() {
   gBlockPanelsRescroll = true;
 }
 
-void TSpectrometerDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TSpectrometerDlg::CmHelp() { OpenHelpDocument(kSpectrometerHelpTopic); }
 
 void TSpectrometerDlg::done(int result) {
   gBlockListEditorOpen = false;

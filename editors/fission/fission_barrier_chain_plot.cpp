@@ -24,7 +24,7 @@ constexpr double kValueMargin = 2;
 constexpr std::array<const char*, kAxisKindCount> kChainAxisTitles = {"Protons (Z)", "Mass number (A)",
                                                                       "Neutrons (N)", "N-Z", "N-2Z"};
 
-struct ValueSpan {
+struct FissionBarrierChainValueSpan {
   double lo = 1e30, hi = -1e30;
   void Add(double v) { lo = std::min(lo, v), hi = std::max(hi, v); }
   bool Empty() const { return lo > hi; }
@@ -44,7 +44,7 @@ BarrierChainRequest RequestOf(const PlotTypeChoice& type, const PlotRangeChoice&
 }
 
 void DrawCurves(TMyPlot& plot, const BarrierChains& chains, bool compare) {
-  ValueSpan xs, ys;
+  FissionBarrierChainValueSpan xs, ys;
   for (const BarrierChainCurve& curve : chains.curves)
     for (const BarrierChainPoint& p : curve.points)
       if (p.value != -777) xs.Add(p.x), ys.Add(p.value);
@@ -71,7 +71,7 @@ void DrawCurves(TMyPlot& plot, const BarrierChains& chains, bool compare) {
 
 void DrawChart(TMyPlot& plot, const BarrierChains& chains, const BarrierChainRequest& r) {
   std::vector<double> x, y, half, values;
-  ValueSpan xs, ys;
+  FissionBarrierChainValueSpan xs, ys;
   for (const BarrierChainCurve& curve : chains.curves)
     for (const BarrierChainPoint& p : curve.points) {
       if (p.value == -777 || static_cast<int>(values.size()) >= kMostChainCells) continue;

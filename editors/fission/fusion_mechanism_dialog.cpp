@@ -36,7 +36,7 @@ namespace {
 
 constexpr unsigned kFusionOptionGroup = 14;
 constexpr int kCmFusionInformation = 18751;  // the main window's fusion information window
-constexpr int kReadLength = 20;
+constexpr int kFusionMechanismReadLength = 20;
 
 }  // namespace
 
@@ -174,7 +174,7 @@ void TMechanismFusionDlg::PotentialChanged() {
 void TMechanismFusionDlg::UpdateDerived() {
   if (!IsReady()) return;
   ProgramOptions& o = *gOptions;
-  auto cell = [this](int id) { return CellDouble(Text(id).substr(0, kReadLength)); };
+  auto cell = [this](int id) { return CellDouble(Text(id).substr(0, kFusionMechanismReadLength)); };
   o.PCN = IsChecked(kFusPcnBox) ? 1 : 0;
   o.HOmega = std::max(0.01, cell(kFusHOmegaCell));
   o.WSV0 = cell(kFusV0Cell);

@@ -13,7 +13,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kOptionGroup = 19;  // "ChargeSuppression"
+constexpr int kChargeSuppressionOptionGroup = 19;  // "ChargeSuppression"
 constexpr int kCellLimit = 15;    // with the terminating null
 
 // The cells in the order of their fields.
@@ -52,7 +52,7 @@ void TChargeStatesSuppressionDlg::CmOk() {
   const std::array<double*, 4> fields = Fields();
   for (std::size_t i = 0; i < kCells.size(); ++i) *fields[i] = values[i];
   CloseWindow(kIdOk);
-  if (IsChecked(kSuppressionMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
+  if (IsChecked(kSuppressionMakeDefault)) MarkOptionGroupChanged(kChargeSuppressionOptionGroup);
 }
 
 }  // namespace zefa::ui

@@ -32,7 +32,7 @@ namespace zefa::ui {
 namespace {
 
 constexpr int kVariants = 3;
-constexpr int kOptionGroup = 9;  // "Convolution"
+constexpr int kConvolutionOptionGroup = 9;  // "Convolution"
 constexpr double kLeastSigma = 10;
 constexpr double kLeastValue = 0.001;
 constexpr double kLargestValue = 100;
@@ -230,7 +230,7 @@ void TConvolutionDlg::CmOk() {
   CommandTarget* parent = dynamic_cast<CommandTarget*>(parentWidget());
   Send(parent, kCmRefreshSetupAndMenus);
   Send(parent, kCmClearCalculations);
-  if (IsChecked(kConvolutionMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
+  if (IsChecked(kConvolutionMakeDefault)) MarkOptionGroupChanged(kConvolutionOptionGroup);
 }
 
 void TConvolutionDlg::CmCancel() {

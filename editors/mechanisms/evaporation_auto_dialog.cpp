@@ -13,8 +13,8 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kOptionGroup = 4;
-constexpr int kCellLimit = 14;
+constexpr int kEvaporationAutoOptionGroup = 4;
+constexpr int kEvaporationAutoCellLimit = 14;
 // The cells of a0, a1 and a2.
 constexpr std::array<int, 3> kCoefficientCells = {kAutoA0, kAutoA1, kAutoA2};
 
@@ -30,7 +30,7 @@ void TApfAutoDlg::SetupWindow() {
   saved_ = e.TunnelingAuto;
   for (std::size_t i = 0; i < kCoefficientCells.size(); ++i) {
     SetFilter(kCoefficientCells[i], " 0-9.+eE-");
-    SetTextLimit(kCoefficientCells[i], kCellLimit);
+    SetTextLimit(kCoefficientCells[i], kEvaporationAutoCellLimit);
     SetText(kCoefficientCells[i], TidyNumber("%.5f", e.TunnelingAuto[i]));
   }
   SetText(kAutoBoundLimit, Format("%d", e.Auto_A_Bound));
@@ -48,7 +48,7 @@ void TApfAutoDlg::CmOk() {
   CloseWindow(kIdOk);
   gEvaporationSettings.Auto_A_Bound = ClampToInt(CellDouble(Text(kAutoBoundLimit)));
   gEvaporationSettings.Auto_A_Pairing = ClampToInt(CellDouble(Text(kAutoPairingLimit)));
-  if (IsChecked(kAutoMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
+  if (IsChecked(kAutoMakeDefault)) MarkOptionGroupChanged(kEvaporationAutoOptionGroup);
 }
 
 void TApfAutoDlg::CmCancel() {

@@ -31,7 +31,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kOptionGroup = 3;  // "Evaporation"
+constexpr int kEvaporationSettingsOptionGroup = 3;  // "Evaporation"
 constexpr int kChannelCount = 11;
 constexpr int kFissionChannel = 8;
 constexpr int kBreakupChannel = 9;
@@ -349,7 +349,7 @@ void TApfDlg::CmOk() {
                       "Dimension is equal to 16", mb::kOk | mb::kIconInformation);
   CheckNecessaryChannels();
   CloseWindow(kIdOk);
-  if (IsChecked(kEvaporationMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
+  if (IsChecked(kEvaporationMakeDefault)) MarkOptionGroupChanged(kEvaporationSettingsOptionGroup);
   Send(dynamic_cast<CommandTarget*>(parentWidget()), kCmClearCalculations);
 }
 

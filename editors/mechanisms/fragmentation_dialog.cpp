@@ -48,7 +48,7 @@ namespace {
 
 constexpr int kVelocityMethods = 6;
 constexpr int kWidthMethods = 4;
-constexpr int kOptionGroup = 7;
+constexpr int kFragmentationOptionGroup = 7;
 constexpr int kHelpContext = 18820;
 constexpr double kLargestAsymmetry = 100;
 constexpr int kEpaxCells = 5;
@@ -408,7 +408,7 @@ void TFragmentationDlg::CmOk() {
   const std::array<double*, kEpaxCells> epax = EpaxFields();
   for (int i = 0; i < kEpaxCells; ++i) *epax[i] = CellDouble(Text(kEpaxCellFirst + i));
   CloseWindow(kIdOk);
-  if (IsChecked(kFragmentationMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
+  if (IsChecked(kFragmentationMakeDefault)) MarkOptionGroupChanged(kFragmentationOptionGroup);
   NotifyParent();
 }
 

@@ -24,7 +24,7 @@ namespace zefa::ui {
 namespace {
 
 constexpr int kModeCount = 3;
-constexpr int kOptionGroup = 8;  // "Friedman"
+constexpr int kFriedmanWidthOptionGroup = 8;  // "Friedman"
 
 }  // namespace
 
@@ -90,7 +90,7 @@ void TFriedmanDlg::Compute() {
 void TFriedmanDlg::CmOk() {
   CloseWindow(kIdOk);
   Send(dynamic_cast<CommandTarget*>(parentWidget()), kCmChildDialogChanged);
-  if (IsChecked(kFriedmanMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
+  if (IsChecked(kFriedmanMakeDefault)) MarkOptionGroupChanged(kFriedmanWidthOptionGroup);
 }
 
 void TFriedmanDlg::CmCancel() {

@@ -44,8 +44,8 @@ constexpr int kSettingsDialogs[] = {kFragmentationModelDialog, kFusionDialog, kF
                                     kCoulombFissionDialog, kAbrasionFissionDialog};
 constexpr int kHiddenControls[] = {7105, 7106, 7116, 7117, 7118, 7119};
 constexpr int kMechanismOptionGroup = 6;
-constexpr const char* kAttention = "\"ZEFA++\" -  Attention!";
-constexpr const char* kHelpTopic = "help/production_mechanism.html";
+constexpr const char* kMechanismAttention = "\"ZEFA++\" -  Attention!";
+constexpr const char* kMechanismHelpTopic = "help/production_mechanism.html";
 
 bool IsFissionFamily(int mechanism) { return mechanism >= kAbrasionFissionLow && mechanism <= kAbrasionFissionHigh; }
 
@@ -287,7 +287,7 @@ bool TMechanismDlg::LeonCoefficientsValid() const {
 
 void TMechanismDlg::CmOk() {
   if (!LeonCoefficientsValid()) {
-    User().MessageBox("Coefficients for Leon's distribution are wrong!", kAttention, mb::kOk | mb::kIconInformation);
+    User().MessageBox("Coefficients for Leon's distribution are wrong!", kMechanismAttention, mb::kOk | mb::kIconInformation);
     return;
   }
   for (int id : {kGlobalUpperBoundary, kGlobalMinZ, kZmQAfterReaction}) {
@@ -303,7 +303,7 @@ void TMechanismDlg::CmOk() {
   NotifyMainWindow();
   if (gTabChargeBase != nullptr) gTabChargeBase->Invalidate();
   if (gOptions->MainMechanism == kIsolMethod) {
-    User().MessageBox("ISOL mode: the thickness of the target and of the stripper is set to zero.", kAttention,
+    User().MessageBox("ISOL mode: the thickness of the target and of the stripper is set to zero.", kMechanismAttention,
                       mb::kOk | mb::kIconInformation);
     gTargetBlock->Material().SetThicknessValue(0);
     gStripperBlock->Material().SetThicknessValue(0);
@@ -371,6 +371,6 @@ void TMechanismDlg::Restore() {
   for (const DatabaseFile& file : files_) gPaths[file.path] = file.saved;
 }
 
-void TMechanismDlg::CmHelp() { OpenHelpDocument(kHelpTopic); }
+void TMechanismDlg::CmHelp() { OpenHelpDocument(kMechanismHelpTopic); }
 
 }  // namespace zefa::ui

@@ -21,12 +21,12 @@ namespace zefa::ui {
 namespace {
 
 constexpr int kMethodCount = 4;
-constexpr int kOptionGroup = 5;
+constexpr int kPrefragmentExcitationOptionGroup = 5;
 constexpr double kLeastAbrasionFactor = 0.01;
 constexpr double kLargestAbrasionFactor = 100;
 
 // A number cell bound to a setting.
-struct NumberCell {
+struct PrefragmentExcitationNumberCell {
   int id;
   double* field;
   const char* format;
@@ -34,7 +34,7 @@ struct NumberCell {
 };
 
 // The live number cells of the fireball settings and the abrasion factor.
-std::array<NumberCell, 8> LiveCells() {
+std::array<PrefragmentExcitationNumberCell, 8> PrefragmentExcitationLiveCells() {
   FireballSettings& f = gFireballSettings;
   return {{{kSurfaceGamma, &f.surfaceCoefficient, "%.3f", " 0-9."},
            {kSigmaCoefficientA, &f.sigmaCoefficient, "%.3f", " 0-9."},
@@ -47,7 +47,7 @@ std::array<NumberCell, 8> LiveCells() {
 }
 
 // The live switches.
-std::array<std::pair<int, int*>, 4> LiveSwitches() {
+std::array<std::pair<int, int*>, 4> PrefragmentExcitationLiveSwitches() {
   FireballSettings& f = gFireballSettings;
   return {{{kFrictionUse, &f.friction},
            {kGeometricCorrection, &f.geometricCorrection},
@@ -79,8 +79,8 @@ TApfExDlg::TApfExDlg(QWidget* parent, Celement& prefragment, int mode, int* resu
       record_(gPrefragmentSettings) {
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   for (int i = 0; i < kMethodCount; ++i) OnCommand(kMethodFirst + i, [this, i] { MethodChosen(i); });
-  for (const NumberCell& cell : LiveCells()) OnChange(cell.id, [this] { LiveSettingChanged(); });
-  for (const auto& [id, field] : LiveSwitches()) OnCommand(id, [this] { LiveSettingChanged(); });
+  for (const PrefragmentExcitationNumberCell& cell : PrefragmentExcitationLiveCells()) OnChange(cell.id, [this] { LiveSettingChanged(); });
+  for (const auto& [id, field] : PrefragmentExcitationLiveSwitches()) OnCommand(id, [this] { LiveSettingChanged(); });
   for (int id : {kHoleDepth, kMeanTemperature}) OnChange(id, [this] { PrivateSettingChanged(); });
   for (int i = 0; i < 3; ++i) {
     OnChange(kEnergyCoefficientFirst + i, [this] { PrivateSettingChanged(); });
@@ -103,11 +103,11 @@ void TApfExDlg::SetupWindow() {
 
 void TApfExDlg::FillCells() {
   const auto suspended = SuspendNotifications();
-  for (const NumberCell& cell : LiveCells()) {
+  for (const PrefragmentExcitationNumberCell& cell : PrefragmentExcitationLiveCells()) {
     SetFilter(cell.id, cell.filter);
     SetText(cell.id, TidyNumber(cell.format, *cell.field));
   }
-  for (const auto& [id, field] : LiveSwitches()) SetChecked(id, *field != 0);
+  for (const auto& [id, field] : PrefragmentExcitationLiveSwitches()) SetChecked(id, *field != 0);
   SetFilter(kHoleDepth, " 0-9.");
   SetText(kHoleDepth, TidyNumber("%.3f", holeDepth_));
   SetFilter(kMeanTemperature, " 0-9.+");
@@ -137,10 +137,10 @@ void TApfExDlg::ReadOnlyStates() {
 }
 
 void TApfExDlg::LiveSettingChanged() {
-  for (const NumberCell& cell : LiveCells()) *cell.field = CellDouble(Text(cell.id));
+  for (const PrefragmentExcitationNumberCell& cell : PrefragmentExcitationLiveCells()) *cell.field = CellDouble(Text(cell.id));
   double& factor = gExcitationModelOptions.abrasionFactor;
   if (factor > kLargestAbrasionFactor || factor < kLeastAbrasionFactor) factor = 1;
-  for (const auto& [id, field] : LiveSwitches()) *field = IsChecked(id) ? 1 : 0;
+  for (const auto& [id, field] : PrefragmentExcitationLiveSwitches()) *field = IsChecked(id) ? 1 : 0;
   ShowAllModels();
 }
 
@@ -226,7 +226,7 @@ void TApfExDlg::CmOk() {
   gExcitationModelOptions.holeDepth = holeDepth_;
   gExcitationModelOptions.meanTemperature = meanTemperature_;
   gPrefragmentSettings = record_;
-  if (IsChecked(kExcitationMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
+  if (IsChecked(kExcitationMakeDefault)) MarkOptionGroupChanged(kPrefragmentExcitationOptionGroup);
 }
 
 void TApfExDlg::CmCancel() {

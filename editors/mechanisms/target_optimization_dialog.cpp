@@ -19,7 +19,7 @@ constexpr int kModeCount = 4;
 constexpr int kMinPoints = 4;
 constexpr int kMaxPoints = 2000;
 constexpr int kCellLimit = 15;
-constexpr int kOptionGroup = 24;  // "TargetOptimization"
+constexpr int kTargetOptimizationOptionGroup = 24;  // "TargetOptimization"
 constexpr int kHelpContext = 18018;
 
 }  // namespace
@@ -46,7 +46,7 @@ void TOptTargetDlg::CmOk() {
       break;
     }
   gOptimumTargetPointCount = CellInt(Text(kOptimumPointCount));
-  if (IsChecked(kOptimumMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
+  if (IsChecked(kOptimumMakeDefault)) MarkOptionGroupChanged(kTargetOptimizationOptionGroup);
 }
 
 void TOptTargetDlg::CmHelp() { OpenHelpContext(kHelpContext); }

@@ -1,7 +1,6 @@
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 
 #include <QAbstractButton>
-#include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -11,33 +10,14 @@
 #include "foundation/chart_tables.h"
 #include "foundation/element_tables.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/button_glyphs.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/glyph_button.h"
-#include "platform/ui/resource_images.h"
 #include "settings/global_objects.h"
 #include "settings/version_number.h"
 
 namespace zefa::ui {
 
 namespace {
-
-// Glyphs of the buttons by image resource id, drawn at twice their size for sharp high-DPI output.
-struct ButtonGlyph {
-  int control;
-  int image;
-  int size;
-};
-constexpr ButtonGlyph kButtonGlyphs[] = {
-    {kTableCloseButton, 13397, 24}, {kTableButton, 13397, 24}, {kZMinusButton, 13399, 14},
-    {kZPlusButton, 13398, 14},      {kNMinusButton, 13399, 14}, {kNPlusButton, 13398, 14},
-    {kIdOk, 18593, 18},             {kIdCancel, 18594, 18},
-};
-
-QPixmap Glyph(int image, int size) {
-  QPixmap pixmap = ResourcePixmap(image, QSize(2 * size, 2 * size));
-  pixmap.setDevicePixelRatio(2);
-  return pixmap;
-}
 
 // The nucleus controls with their labels and frame (538 to 543), shown and hidden together.
 constexpr int kNucleusControls[] = {kMassEdit,    kElementEdit,  kProtonEdit,   kStateText,
@@ -68,10 +48,9 @@ TCNSDlg::TCNSDlg(QWidget* parent, Celement& nucleus, const char* caption, int mo
     connect(button, &QAbstractButton::clicked, this, [this, id] { Command(id); });
   }
 
-  for (const ButtonGlyph& glyph : kButtonGlyphs) {
-    if (auto* button = qobject_cast<GlyphButton*>(FindControlById(*this, glyph.control)))
-      button->SetGlyph(GlyphButton::State::kNormal, Glyph(glyph.image, glyph.size));
-  }
+  SetButtonGlyphs(*this, {{kTableCloseButton, 13397, 24}, {kTableButton, 13397, 24}, {kZMinusButton, 13399, 14},
+                          {kZPlusButton, 13398, 14},      {kNMinusButton, 13399, 14}, {kNPlusButton, 13398, 14},
+                          {kIdOk, 18593, 18},             {kIdCancel, 18594, 18}});
   for (int id : {kMassEdit, kElementEdit, kProtonEdit}) SetTextLimit(id, kNucleusTextLimit);
   SetFilter(kMassEdit, "0-9");
   SetFilter(kProtonEdit, "0-9");

@@ -24,8 +24,8 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kModeNames[] = {"Achromatic", "Monochromatic", "Polynomial", "Current profile"};
-constexpr double kAbsent = -777;
+constexpr const char* kCustomShapeModeNames[] = {"Achromatic", "Monochromatic", "Polynomial", "Current profile"};
+constexpr double kCustomShapeAbsent = -777;
 constexpr int kMaxOrder = 4;
 
 void Refuse(const char* text) { User().MessageBox(text, ProfileAttentionCaption(), mb::kOk | mb::kIconError); }
@@ -37,7 +37,7 @@ std::pair<double, double> Extremes(std::initializer_list<const distribution*> cu
   for (const distribution* c : curves)
     for (int i = 0; i <= c->GetN(); ++i) {
       const double v = c->GetValue(i);
-      if (v == kAbsent) continue;
+      if (v == kCustomShapeAbsent) continue;
       low = std::min(low, v);
       high = std::max(high, v);
     }
@@ -48,7 +48,7 @@ std::pair<double, double> Extremes(std::initializer_list<const distribution*> cu
 
 TCustomShapeDlg::TCustomShapeDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
     : TProfileStorageDlg(parent, kCustomShapeDialogId, record, current_, calculated_, kCustomShapeFiles,
-                         {kModeNames[0], kModeNames[1], kModeNames[2], kModeNames[3]}) {
+                         {kCustomShapeModeNames[0], kCustomShapeModeNames[1], kCustomShapeModeNames[2], kCustomShapeModeNames[3]}) {
   StartFrom(wedge_.GetCustomShape());
   coefficients_ = wedge_.coefficients;
   order_ = std::clamp(wedge_.polynomialOrder, 1, kMaxOrder);
@@ -143,7 +143,7 @@ void TCustomShapeDlg::UpdateControls() {
     SetText(kProfileX0Edit, TidyNumber("%.4f", x0_));
     SetText(kProfileLengthEdit, TidyNumber("%.4f", length_));
   }
-  SetText(kCurrentAngleText, currentAngle_ == kAbsent ? " " : TidyNumber("%.4f", currentAngle_));
+  SetText(kCurrentAngleText, currentAngle_ == kCustomShapeAbsent ? " " : TidyNumber("%.4f", currentAngle_));
   SetText(kStorageText, StorageText());
 }
 
@@ -157,7 +157,7 @@ void TCustomShapeDlg::PrepareGrid() {
 
 void TCustomShapeDlg::TakeResults(bool withResults) {
   recalculate_ = false;
-  currentAngle_ = withResults && results_ ? SlopeAngleAtCentre(*results_) : kAbsent;
+  currentAngle_ = withResults && results_ ? SlopeAngleAtCentre(*results_) : kCustomShapeAbsent;
   UpdateControls();
 }
 
@@ -289,7 +289,7 @@ void TCustomShapeDlg::CmPlot() {
   BLOCK* last = wedge_.Resolve();
   SetPlotNotes(*graph, Format("%sMode: %s    for Block: %s    Wedge angle (at X=0)= %.3f mrad",
                               transport_ ? " " : "*** Energy/position calculations have been skipped !!! ***        ",
-                              kModeNames[mode_], last ? last->GetLabel().c_str() : "NULL", SlopeAngleAtCentre(r)));
+                              kCustomShapeModeNames[mode_], last ? last->GetLabel().c_str() : "NULL", SlopeAngleAtCentre(r)));
   graph->showMaximized();
 }
 
@@ -352,7 +352,7 @@ void TCustomShapeDlg::CmFitPolynomial() {
 
 void TCustomShapeDlg::SetHeaderLines() {
   SetProfileHeaderLines(calculated_, record_,
-                        {"Custom shape", Text(kWedgeMaterialText), kModeNames[mode_], currentAngle_, x0_, length_,
+                        {"Custom shape", Text(kWedgeMaterialText), kCustomShapeModeNames[mode_], currentAngle_, x0_, length_,
                          calculated_.HeightMaximum(), calculated_.ThicknessAt(0)});
 }
 
@@ -362,7 +362,7 @@ void TCustomShapeDlg::CmMakeCurrent() {
   MakeCalculatedCurrent();
 }
 
-void TCustomShapeDlg::CurrentCleared() { currentAngle_ = kAbsent; }
+void TCustomShapeDlg::CurrentCleared() { currentAngle_ = kCustomShapeAbsent; }
 
 void TCustomShapeDlg::CmOk() {
   wedge_.SetCustomShape(current_.HasTables() ? std::make_unique<CustomShape>(current_) : nullptr);

@@ -20,9 +20,9 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kEffectiveBit = 2;
+constexpr int kWedgeEffectiveBit = 2;
 constexpr double kNoSlit = 1000;
-constexpr double kNoRangeRatio = 777;
+constexpr double kWedgeNoRangeRatio = 777;
 
 std::string AttachedName(const std::string& name) { return name.empty() ? kNoAttachedFile : name; }
 
@@ -53,7 +53,7 @@ TWedgeDlg::TWedgeDlg(QWidget* parent, BLOCK_Wedge& wedge, int resourceId)
       defect_(*this, "%.4f", 16),
       savedKind_(wedge.Shape()),
       savedSlope_(wedge.GetWedgeAngle()) {
-  Material().SetUnit(Material().GetUnit() & ~kEffectiveBit);
+  Material().SetUnit(Material().GetUnit() & ~kWedgeEffectiveBit);
   SetFilter(kWedgeAngleEdit, "0-9.+ -");
   SetTextLimit(kWedgeAngleEdit, 15);
   for (int k = 0; k < 4; ++k) OnCommand(kFirstProfileKindRadio + k, [this] { EvProfileKindChosen(); });
@@ -167,7 +167,7 @@ void TWedgeDlg::ShowEdgeThicknesses() {
 
 void TWedgeDlg::ShowThicknessToRange() {
   const double range = gSettingNucleus ? zefa::Range(*gSettingNucleus, record_.energyIn, Material()) : 0;
-  const double ratio = range > 1e-10 ? std::fabs(Material().GetEffectiveMassThickness() / range) : kNoRangeRatio;
+  const double ratio = range > 1e-10 ? std::fabs(Material().GetEffectiveMassThickness() / range) : kWedgeNoRangeRatio;
   SetText(kRangeRatioText, TidyNumber("%.3f", ratio));
 }
 

@@ -11,11 +11,11 @@
 #include <QProgressBar>
 #include <QtDebug>
 
+#include "platform/ui/device_font.h"
+
 namespace zefa::ui {
 
 namespace {
-
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 void ReportKind(const QWidget& control, const char* what) {
   qWarning("%s cannot %s", DescribeControl(control).c_str(), what);

@@ -10,9 +10,9 @@ namespace zefa {
 
 namespace {
 
-constexpr int kBoxLeft = 10000;
-constexpr int kBoxRight = 11060;
-constexpr int kBoxCentre = 10530;
+constexpr int kRunStatisticsPainterBoxLeft = 10000;
+constexpr int kRunStatisticsPainterBoxRight = 11060;
+constexpr int kRunStatisticsPainterBoxCentre = 10530;
 
 ui::Colour LineColour(McStatisticsColour c) {
   switch (c) {
@@ -41,11 +41,11 @@ void TMyPlot::DrawRunStatistics(ui::DC& dc) {
   const int top = kPlotSpace - 8 * (rowsOf + 2) - 10;  // the frame's top is kPlotSpace
   dc.SelectPen({kBlack, 1, ui::PenStyle::kSolid});
   dc.SelectBrush(ui::Brush::Solid(kLightGrey));
-  dc.Rectangle({kBoxLeft, top, kBoxRight, top - static_cast<int>(runStatistics_.size()) * pitch});
+  dc.Rectangle({kRunStatisticsPainterBoxLeft, top, kRunStatisticsPainterBoxRight, top - static_cast<int>(runStatistics_.size()) * pitch});
   int y = top - 2;
   for (const McStatisticsLine& line : runStatistics_) {
     dc.SetTextColour(LineColour(line.colour));
-    DrawMarkupText(dc, kBoxCentre, y, line.text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+    DrawMarkupText(dc, kRunStatisticsPainterBoxCentre, y, line.text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
     y -= pitch;
   }
 }

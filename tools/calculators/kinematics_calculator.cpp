@@ -68,8 +68,8 @@ KinematicsCalculator::KinematicsCalculator(KinematicsSettingsRecord& settingsRec
                                                                         : BareNucleus(beam);
   residual = target;
   mott = MottByDefault(beam, beam.GetEnergy(), target);
-  settings.reactionType = twoBodyMechanism ? kTwoBodyReaction : fissionMechanism ? kBreakUpReaction
-                                                                                   : kScatteringReaction;
+  settings.reactionType = twoBodyMechanism ? kTwoBodyKinematics : fissionMechanism ? kBreakUpKinematics
+                                                                                   : kScatteringKinematics;
   SetReactionType(settings.reactionType);
 }
 
@@ -102,7 +102,7 @@ const Celement& KinematicsCalculator::Participant(int which) const {
 
 void KinematicsCalculator::SetReactionType(int type) {
   settings.reactionType = type;
-  if (type == kBreakUpReaction) {
+  if (type == kBreakUpKinematics) {
     massExcess[kKinematicsTarget] = 0;
     excitation[kKinematicsTarget] = 0;
   } else {
@@ -116,8 +116,8 @@ void KinematicsCalculator::SetBeamKind(int kind) {
   if (kind == kHeavyIonBeam) beam.SetNucleus(BareNucleus(ExperimentBeam()));
   else beam.SetNucleus(Celement(0, kind == kNeutronBeam ? 1 : 0, 0));
   excitation = {};
-  if (kind != kHeavyIonBeam && settings.reactionType == kBreakUpReaction) {
-    SetReactionType(kTwoBodyReaction);
+  if (kind != kHeavyIonBeam && settings.reactionType == kBreakUpKinematics) {
+    SetReactionType(kTwoBodyKinematics);
     return;
   }
   if (kind == kHeavyIonBeam && fragment.GetZ() < 1)
@@ -139,7 +139,7 @@ void KinematicsCalculator::SetBeam(const Cproj& beamIon) {
 void KinematicsCalculator::SetMaterial(const Compound& targetMaterial) {
   material = targetMaterial;
   target = BareNucleus(Celement(material));
-  if (settings.reactionType != kBreakUpReaction) massExcess[kKinematicsTarget] = target.GetMassExcess();
+  if (settings.reactionType != kBreakUpKinematics) massExcess[kKinematicsTarget] = target.GetMassExcess();
   UpdateParticipants();
 }
 
@@ -169,7 +169,7 @@ double KinematicsCalculator::BeamIntensityPps() const {
 }
 
 bool KinematicsCalculator::UsesRutherford() const {
-  return settings.reactionType == kScatteringReaction && settings.beamKind == kHeavyIonBeam;
+  return settings.reactionType == kScatteringKinematics && settings.beamKind == kHeavyIonBeam;
 }
 
 bool KinematicsCalculator::MottAllowed() const {
@@ -184,13 +184,13 @@ void KinematicsCalculator::ComputeReactionEnergy() {
 
 void KinematicsCalculator::UpdateParticipants() {
   massExcess[kKinematicsBeam] = beam.GetMassExcess();
-  if (settings.reactionType == kScatteringReaction) {
+  if (settings.reactionType == kScatteringKinematics) {
     fragment = BareNucleus(beam);
     residual = target;
   } else {
     int Z = beam.GetZ() - fragment.GetZ();
     int N = beam.GetN() - fragment.GetN();
-    if (settings.reactionType == kTwoBodyReaction) {
+    if (settings.reactionType == kTwoBodyKinematics) {
       Z += target.GetZ();
       N += target.GetN();
     }
@@ -218,14 +218,14 @@ void KinematicsCalculator::RebuildKinematics() {
   kinematics = std::make_unique<ReactionCinematiqueDistribution>(
       reactionEnergy, beam, excitation[kKinematicsBeam], material, excitation[kKinematicsTarget], fragment,
       excitation[kKinematicsFragment], residual, excitation[kKinematicsResidual],
-      settings.reactionType == kBreakUpReaction);
+      settings.reactionType == kBreakUpKinematics);
   gDefaultBinCount = savedCount;
   kinematics->projectile.spin = projectileSpin;
   UpdateReaction();
 }
 
 void KinematicsCalculator::UpdateReaction() {
-  const bool breakUp = settings.reactionType == kBreakUpReaction;
+  const bool breakUp = settings.reactionType == kBreakUpKinematics;
   if (breakUp) {
     massExcess[kKinematicsTarget] = 0;
     excitation[kKinematicsTarget] = 0;
@@ -238,8 +238,8 @@ void KinematicsCalculator::UpdateReaction() {
   negativeQ = breakUp && Q < 0;
   belowThreshold = settings.beamKind != kHeavyIonBeam && cmEnergy + Q < 0;
   plotsAllowed = !(negativeQ || gammaZero);
-  fragmentPlotAllowed = (breakUp && Q >= 0 && !ResidualIsGamma()) || settings.reactionType == kTwoBodyReaction;
-  if (settings.reactionType == kScatteringReaction && !MottAllowed()) mott = false;
+  fragmentPlotAllowed = (breakUp && Q >= 0 && !ResidualIsGamma()) || settings.reactionType == kTwoBodyKinematics;
+  if (settings.reactionType == kScatteringKinematics && !MottAllowed()) mott = false;
   if (kinematics) {
     kinematics->mottCorrection = mott ? 1 : 0;
     kinematics->SetAreaDensity(material.AtomsPerMillibarn());
@@ -247,7 +247,7 @@ void KinematicsCalculator::UpdateReaction() {
     maxLabAngle = {kinematics->maxFragAngle, kinematics->maxResAngle};
     cmAngleAtMax = {kinematics->cmAngleAtMaxFrag, kinematics->cmAngleAtMaxRes};
   }
-  optimumShown = settings.reactionType == kTwoBodyReaction && settings.beamKind == kHeavyIonBeam;
+  optimumShown = settings.reactionType == kTwoBodyKinematics && settings.beamKind == kHeavyIonBeam;
   if (optimumShown) {
     const double in = std::max(1.0, static_cast<double>(beam.GetZ() * target.GetZ()));
     const double out = std::max(1.0, static_cast<double>(fragment.GetZ() * residual.GetZ()));

@@ -8,9 +8,9 @@
 namespace zefa {
 
 // Reaction types.
-inline constexpr int kTwoBodyReaction = 0;
-inline constexpr int kScatteringReaction = 1;
-inline constexpr int kBreakUpReaction = 2;
+inline constexpr int kTwoBodyKinematics = 0;
+inline constexpr int kScatteringKinematics = 1;
+inline constexpr int kBreakUpKinematics = 2;
 // Beam kinds.
 inline constexpr int kHeavyIonBeam = 0;
 inline constexpr int kNeutronBeam = 1;
@@ -39,7 +39,7 @@ struct KinematicsSettingsRecord {
   std::array<KinematicsDetector, 2> detector{};
   int searchDirection = 0;  // 0 from 0 degrees up, 1 from 180 degrees down
   int angleInput = kCmAngleOfC;
-  int reactionType = kScatteringReaction;
+  int reactionType = kScatteringKinematics;
   int beamKind = kHeavyIonBeam;
   int plotEnergyOption = 0;  // 0 energies after the reaction, 1 at the detectors
   int reactionPlace = kInMiddle;

@@ -108,7 +108,7 @@ void KinematicsCalculator::SolveDetector(int which) {
     }
   }
   if (!result.inBeam && !beyondMaximum && !stopped) {
-    const double sigma = settings.reactionType == kScatteringReaction ? 0 : userCrossSection;
+    const double sigma = settings.reactionType == kScatteringKinematics ? 0 : userCrossSection;
     result.rate = kinematics->ScatteringProbabilityDeg(result.cmEdge1, result.cmEdge2,
                                                        2 * result.azimuthHalfWidth * kRadToDeg, sigma);
     result.rateComputed = true;

@@ -30,14 +30,14 @@ void TMonitorDlg::ShowWarning(int id, bool shown, const char* text) { SetText(id
 void TMonitorDlg::ShowReactionTypeControls() {
   const KinematicsCalculator& k = *calculator_;
   const int type = k.settings.reactionType;
-  const bool scattering = type == kScatteringReaction;
+  const bool scattering = type == kScatteringKinematics;
   EnableControl(kKcFragmentButton, !scattering);
   ShowControl(kKcCmCrossSectionC, k.UsesRutherford());
   ShowControl(kKcUserCrossSection, !k.UsesRutherford());
-  EnableControl(kKcExcitationFirst + kKinematicsTarget, type != kBreakUpReaction);
+  EnableControl(kKcExcitationFirst + kKinematicsTarget, type != kBreakUpKinematics);
   ShowControl(kKcMottBox, scattering);
   ShowControl(kKcMottHelp, scattering);
-  if (type == kBreakUpReaction) {
+  if (type == kBreakUpKinematics) {
     SetQuietly(kKcExcitationFirst + kKinematicsTarget, " ");
     SetText(kKcMassExcessFirst + kKinematicsTarget, " ");
   } else {
@@ -70,7 +70,7 @@ void TMonitorDlg::ShowReaction() {
   ShowControl(kKcSpinLabel, identical);
   ShowControl(kKcIntegerSpins, identical && evenA);
   ShowControl(kKcHalfIntegerSpins, identical && !evenA);
-  if (s.reactionType == kScatteringReaction) {
+  if (s.reactionType == kScatteringKinematics) {
     EnableControl(kKcMottBox, k.MottAllowed());
     SetChecked(kKcMottBox, k.mott);
   }
@@ -83,15 +83,15 @@ void TMonitorDlg::ShowReaction() {
   SetText(kKcThickness, k.material.EffectiveThicknessText(0, -1));
   SetText(kKcQValue, Format("Q_value =  %+.2f MeV", k.Q));
   EnableControl(kKcKinematicsPlotsButton, k.plotsAllowed);
-  ShowControl(kKcRutherfordButton, heavyIon || s.reactionType != kScatteringReaction);
+  ShowControl(kKcRutherfordButton, heavyIon || s.reactionType != kScatteringKinematics);
   EnableControl(kKcRutherfordButton,
-                s.reactionType == kTwoBodyReaction || (s.reactionType == kScatteringReaction && k.Q == 0));
-  SetText(kKcRutherfordButton, s.reactionType == kTwoBodyReaction ? "Diff.CS converter" : "Rutherford plot");
+                s.reactionType == kTwoBodyKinematics || (s.reactionType == kScatteringKinematics && k.Q == 0));
+  SetText(kKcRutherfordButton, s.reactionType == kTwoBodyKinematics ? "Diff.CS converter" : "Rutherford plot");
   ShowWarning(kKcGammaZeroWarning, k.gammaZero, "The gamma-ray energy is equal to 0!");
   SetText(kKcMaxAngleC, Format("%.2f", k.maxLabAngle[0]));
   SetText(kKcMaxAngleD, Format("%.2f", k.maxLabAngle[1]));
   SetText(kKcCmEnergy, Format("E(CM) = %.2f MeV", k.cmEnergy));
-  ShowControl(kKcCmEnergy, s.reactionType != kBreakUpReaction);
+  ShowControl(kKcCmEnergy, s.reactionType != kBreakUpKinematics);
   ShowWarning(kKcNegativeQWarning, k.negativeQ,
               "Q-value is less than 0!  Input an excitation energy of  the projectile!");
   for (int id : {kKcOptimumQ, kKcOptimumHelp, kKcSplitButton}) ShowControl(id, k.optimumShown);
@@ -107,7 +107,7 @@ void TMonitorDlg::ShowReaction() {
 void TMonitorDlg::ShowParticipants() {
   const KinematicsCalculator& k = *calculator_;
   const bool gammaBeam = k.settings.beamKind == kGammaBeam;
-  const bool breakUp = k.settings.reactionType == kBreakUpReaction;
+  const bool breakUp = k.settings.reactionType == kBreakUpKinematics;
   const bool gammaD = k.ResidualIsGamma();
   for (int i = 0; i < 4; ++i)
     SetText(kKcNameFirst + i, i == kKinematicsBeam && gammaBeam ? std::string("gamma") : k.Participant(i).GetText());
@@ -133,7 +133,7 @@ void TMonitorDlg::ShowSolution() {
   ShowEnergies();
   ShowDetectors();
   const bool inBeam = k.detectors[0].inBeam || k.detectors[1].inBeam;
-  ShowWarning(kKcBeamDirectionWarning, inBeam && k.settings.reactionType == kScatteringReaction,
+  ShowWarning(kKcBeamDirectionWarning, inBeam && k.settings.reactionType == kScatteringKinematics,
               "The monitor is found in the beam direction!!!");
 }
 

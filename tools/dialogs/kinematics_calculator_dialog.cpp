@@ -138,16 +138,16 @@ void TMonitorDlg::CheckRadios() {
   SetChecked(kKcEntranceRadio + s.reactionPlace);
   SetChecked(s.plotEnergyOption == 0 ? kKcAfterReactionRadio : kKcAtDetectorsRadio);
   const int type = s.reactionType;
-  SetChecked(type == kTwoBodyReaction ? kKcTwoBodyRadio : type == kBreakUpReaction ? kKcBreakUpRadio
+  SetChecked(type == kTwoBodyKinematics ? kKcTwoBodyRadio : type == kBreakUpKinematics ? kKcBreakUpRadio
                                                                                    : kKcScatteringRadio);
   SetChecked(kKcMottBox, calculator_->mott);
 }
 
 void TMonitorDlg::EvReactionType() {
   if (!IsReady()) return;
-  const int type = IsChecked(kKcTwoBodyRadio) ? kTwoBodyReaction
-                   : IsChecked(kKcScatteringRadio) ? kScatteringReaction
-                                                    : kBreakUpReaction;
+  const int type = IsChecked(kKcTwoBodyRadio) ? kTwoBodyKinematics
+                   : IsChecked(kKcScatteringRadio) ? kScatteringKinematics
+                                                    : kBreakUpKinematics;
   calculator_->SetReactionType(type);
   ShowReactionTypeControls();
   ShowReaction();
@@ -158,9 +158,9 @@ void TMonitorDlg::EvBeamKind() {
   int kind = kHeavyIonBeam;
   for (int k = 0; k < 3; ++k)
     if (IsChecked(kKcHeavyIonRadio + k)) kind = k;
-  const bool wasBreakUp = calculator_->settings.reactionType == kBreakUpReaction;
+  const bool wasBreakUp = calculator_->settings.reactionType == kBreakUpKinematics;
   calculator_->SetBeamKind(kind);
-  if (wasBreakUp && calculator_->settings.reactionType != kBreakUpReaction) SetChecked(kKcTwoBodyRadio);
+  if (wasBreakUp && calculator_->settings.reactionType != kBreakUpKinematics) SetChecked(kKcTwoBodyRadio);
   for (int i = 0; i < 4; ++i) SetQuietly(kKcExcitationFirst + i, "0");
   ShowReactionTypeControls();
   ShowBeamKindControls();
@@ -276,7 +276,7 @@ void TMonitorDlg::CmKinematicsPlots() {
 void TMonitorDlg::CmRutherford() {
   KinematicsCalculator& k = *calculator_;
   if (k.stopped || !k.kinematics) return;
-  if (k.settings.reactionType != kTwoBodyReaction) {
+  if (k.settings.reactionType != kTwoBodyKinematics) {
     ShowRutherfordPlot(this, k);
     return;
   }

@@ -108,7 +108,7 @@ TGraph* ShowCalculatorKinematicsPlot(QWidget* parent, const KinematicsCalculator
   r.material = k.material;
   r.reactionPlace = k.settings.reactionPlace;
   r.plotEnergyOption = k.settings.plotEnergyOption;
-  r.breakUp = k.settings.reactionType == kBreakUpReaction;
+  r.breakUp = k.settings.reactionType == kBreakUpKinematics;
   r.Q = k.Q;
   const int input = k.settings.angleInput;
   const int marked = input == kCmAngleOfD || input == kLabAngleOfD ? 1 : 0;

@@ -15,7 +15,7 @@ namespace {
 using KinematicsCalculatorTest = KinematicsFixture;
 
 TEST_F(KinematicsCalculatorTest, QValueAndParticipantsFollowTheReactionType) {
-  auto deuterons = Make(1, 2, 5, 6, 1, 1, kTwoBodyReaction);
+  auto deuterons = Make(1, 2, 5, 6, 1, 1, kTwoBodyKinematics);
   EXPECT_NEAR(deuterons->Q, 13.135722 - 7.288971 - 3.125009, 1e-6);
   EXPECT_EQ(deuterons->residual.GetZ(), 6);
   EXPECT_EQ(deuterons->residual.GetA(), 13);
@@ -28,7 +28,7 @@ TEST_F(KinematicsCalculatorTest, QValueAndParticipantsFollowTheReactionType) {
   EXPECT_TRUE(deuterons->residual.IsSameNucleus(Celement(6, 6)));
 
   // A break-up that keeps the whole beam: the residual is a gamma ray.
-  auto decay = Make(6, 13, 5, 6, 6, 13, kBreakUpReaction);
+  auto decay = Make(6, 13, 5, 6, 6, 13, kBreakUpKinematics);
   EXPECT_TRUE(decay->ResidualIsGamma());
   EXPECT_GE(decay->excitation[kKinematicsBeam], 0.0009);
   EXPECT_TRUE(decay->gammaZero);
@@ -43,7 +43,7 @@ TEST_F(KinematicsCalculatorTest, TwoBodyReactionAtAGivenLabAngleAgreesWithFourMo
   settings_.angleInput = kLabAngleOfC;
   settings_.searchDirection = 0;
   settings_.labAngle[0] = 30;
-  auto k = Make(1, 2, 5, 6, 1, 1, kTwoBodyReaction);
+  auto k = Make(1, 2, 5, 6, 1, 1, kTwoBodyKinematics);
   const KinematicsDetectorResult& proton = k->detectors[0];
   const KinematicsDetectorResult& carbon = k->detectors[1];
   EXPECT_NEAR(proton.energyAfter * k->fragment.GetNuclearMass(), 12.389, 12.389e-3);
@@ -57,12 +57,12 @@ TEST_F(KinematicsCalculatorTest, ElasticArgonOnCarbonHasTheMaximumAngleOfItsMass
   EXPECT_NEAR(maxAngle, 17.474, 1e-3);
   for (double E : {1.0, 10.0, 100.0}) {
     SCOPED_TRACE(E);
-    auto k = Make(18, 40, E, 6, 18, 40, kScatteringReaction);
+    auto k = Make(18, 40, E, 6, 18, 40, kScatteringKinematics);
     EXPECT_NEAR(k->maxLabAngle[0], maxAngle, maxAngle * 1e-3);
     EXPECT_NEAR(k->maxLabAngle[1], 90, 90e-3);
   }
   settings_.cmAngle[0] = 50;
-  auto k = Make(18, 40, 100, 6, 18, 40, kScatteringReaction);
+  auto k = Make(18, 40, 100, 6, 18, 40, kScatteringKinematics);
   EXPECT_NEAR(k->settings.labAngle[0], 10.756, 10.756e-3);
   EXPECT_NEAR(k->detectors[0].energyAfter, 87.12, 87.12e-3);
   EXPECT_NEAR(k->settings.labAngle[1], 63.644, 63.644e-3);
@@ -73,7 +73,7 @@ TEST_F(KinematicsCalculatorTest, SolverRules) {
   // The CM angle of D entered: C's is its supplement, both LAB angles belong to it.
   settings_.angleInput = kCmAngleOfD;
   settings_.cmAngle[1] = 120;
-  auto k = Make(18, 40, 100, 6, 18, 40, kScatteringReaction);
+  auto k = Make(18, 40, 100, 6, 18, 40, kScatteringKinematics);
   EXPECT_DOUBLE_EQ(k->settings.cmAngle[0], 60);
   EXPECT_DOUBLE_EQ(k->settings.labAngle[0], k->kinematics->AngularWeight(60, 0));
   EXPECT_DOUBLE_EQ(k->settings.labAngle[1], k->kinematics->AngularWeight(60, 1));
@@ -111,7 +111,7 @@ TEST_F(KinematicsCalculatorTest, SolverRules) {
 TEST_F(KinematicsCalculatorTest, EnergyAtTheDetectorsCrossesTheTargetBehindOrBeforeTheReaction) {
   settings_.reactionPlace = kAtExit;
   settings_.angleInput = kCmAngleOfC;
-  auto k = Make(1, 2, 5, 6, 1, 1, kTwoBodyReaction);
+  auto k = Make(1, 2, 5, 6, 1, 1, kTwoBodyKinematics);
   const double T = k->material.GetEffectiveMassThickness();
   const struct {
     double cmAngle;
@@ -133,7 +133,7 @@ TEST_F(KinematicsCalculatorTest, EnergyAtTheDetectorsCrossesTheTargetBehindOrBef
 
 TEST_F(KinematicsCalculatorTest, CountingRateOfAUserCrossSection) {
   settings_.cmAngle[0] = 40;
-  auto k = Make(1, 2, 5, 6, 1, 1, kTwoBodyReaction);
+  auto k = Make(1, 2, 5, 6, 1, 1, kTwoBodyKinematics);
   k->userCrossSection = 100;
   k->Solve();
   const KinematicsDetectorResult& proton = k->detectors[0];
@@ -144,7 +144,7 @@ TEST_F(KinematicsCalculatorTest, CountingRateOfAUserCrossSection) {
 }
 
 TEST_F(KinematicsCalculatorTest, OptimumQAndItsShareOfExcitation) {
-  auto k = Make(1, 2, 5, 6, 1, 1, kTwoBodyReaction);
+  auto k = Make(1, 2, 5, 6, 1, 1, kTwoBodyKinematics);
   ASSERT_TRUE(k->optimumShown);
   const double in = 1 * 6, out = 1 * 6;
   EXPECT_DOUBLE_EQ(k->optimumQ, (out - in) / in * k->cmEnergy);
@@ -155,11 +155,11 @@ TEST_F(KinematicsCalculatorTest, OptimumQAndItsShareOfExcitation) {
 
   // Mott's scattering is ticked for fast light pairs, not for slow heavy ones,
   // and never in the scattering of different nuclei.
-  auto helium = Make(2, 4, 100, 2, 2, 4, kScatteringReaction);
+  auto helium = Make(2, 4, 100, 2, 2, 4, kScatteringKinematics);
   EXPECT_TRUE(helium->mott);
   EXPECT_TRUE(helium->kinematics->IsMottIdentical());
-  EXPECT_FALSE(Make(18, 40, 1, 18, 18, 40, kScatteringReaction)->mott);
-  EXPECT_FALSE(Make(1, 2, 100, 6, 1, 2, kScatteringReaction)->mott);
+  EXPECT_FALSE(Make(18, 40, 1, 18, 18, 40, kScatteringKinematics)->mott);
+  EXPECT_FALSE(Make(1, 2, 100, 6, 1, 2, kScatteringKinematics)->mott);
 }
 
 TEST_F(KinematicsCalculatorTest, RutherfordCrossSectionsInTheCentreOfMass) {
@@ -167,7 +167,7 @@ TEST_F(KinematicsCalculatorTest, RutherfordCrossSectionsInTheCentreOfMass) {
   double low = 4, high = 7;
   std::unique_ptr<KinematicsCalculator> k;
   for (int i = 0; i < 28; ++i) {
-    k = Make(8, 16, (low + high) / 2, 82, 8, 16, kScatteringReaction);
+    k = Make(8, 16, (low + high) / 2, 82, 8, 16, kScatteringKinematics);
     (k->cmEnergy < 80 ? low : high) = (low + high) / 2;
   }
   ASSERT_NEAR(k->cmEnergy, 80, 1e-5);
