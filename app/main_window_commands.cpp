@@ -23,6 +23,7 @@
 #include "beamline/quad_field_scratch.h"
 #include "commands/matrix_envelope_dialog.h"
 #include "commands/plot_options_dialog.h"
+#include "commands/property_plot_commands.h"
 #include "commands/scan_commands.h"
 #include "commands/scattering_plot_commands.h"
 #include "commands/selection_plot_commands.h"
@@ -232,6 +233,7 @@ void TMainWindow::BindCommands() {
   });
   OnCommand(ui::kCmDifferentialConverter, [this, pickOnChart] { ui::RunDifferentialConverter(window(), pickOnChart); });
   OnCommand(kCmVelocityAfterReaction, [this] { CmVelocityAfterReaction(window()); });
+  BindPropertyPlotCommands(*this, window());
 }
 
 }  // namespace zefa

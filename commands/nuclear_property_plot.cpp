@@ -85,10 +85,7 @@ std::array<std::string, 3> PropertyNotes(int code, const PropertyPlotRequest& re
   notes[1] = ChartLineNote(request);
   if (request.decayFilter > 0 && request.decayFilter <= kNuclideStateCount)
     notes[1] += std::string(";     decay mode: ") + gNuclideStateText[request.decayFilter - 1];
-  if (request.chart && request.externalColours)
-    notes[2] = Format("The color scale board is based on \"%s\" & \"%s\" files",
-                      ExtractFileName(gPaths[kNuclideChartFilePath], true).c_str(),
-                      ExtractFileName(gPaths[kDecayModeListFilePath], true).c_str());
+  if (request.chart && request.externalColours) notes[2] = ColourScaleFilesNote();
   if (data.sigma > 0) {
     if (!notes[2].empty()) notes[2] += ";   ";
     notes[2] += Format("sigma=%.3f     Npoints=%d", data.sigma, data.differences);
@@ -131,6 +128,12 @@ void LinePoints::Keep(bool chart, int fixed, int xValue, double value) {
     x.Take(xValue);
     y.Take(value);
   }
+}
+
+std::string ColourScaleFilesNote() {
+  return Format("The color scale board is based on \"%s\" & \"%s\" files",
+                ExtractFileName(gPaths[kNuclideChartFilePath], true).c_str(),
+                ExtractFileName(gPaths[kDecayModeListFilePath], true).c_str());
 }
 
 std::string ChartLineNote(const ChartLines& lines) {

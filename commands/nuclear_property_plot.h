@@ -46,6 +46,8 @@ struct ChartLines {
 };
 // "Z=50", or "Z=50-60" with " odd" or " even" for the parity filter.
 std::string ChartLineNote(const ChartLines& lines);
+// The note of a chart coloured from the ISO and ISOLIST files, by their names.
+std::string ColourScaleFilesNote();
 
 // What to plot: the lines; data sets; filters; curves or a chart.
 struct PropertyPlotRequest : ChartLines {

@@ -7,6 +7,7 @@
 #include "plot/chart_axes.h"
 #include "plot/my_plot.h"
 #include "plot/window/graph_window.h"
+#include "settings/program_paths.h"
 
 namespace zefa {
 namespace {
@@ -14,15 +15,7 @@ namespace {
 void SetPropertyCurves(TMyPlot& plot, PropertyPlotData& data, const std::string& title, int axisKind) {
   plot.SetLayout(0, 1000, 1000, 0, 1, data.x.low - 0.4, data.x.high + 0.4, data.y.low - 5, data.y.high + 5, false,
                  true, false);
-  std::vector<distribution*> curves;
-  std::vector<const char*> names;
-  for (std::size_t c = 0; c < data.curves.size(); ++c) {
-    curves.push_back(&data.curves[c]);
-    names.push_back(data.legends[c].c_str());
-  }
-  const std::vector<double> weights(curves.size(), 1.0);
-  plot.SetCurves(static_cast<int>(curves.size()), curves.data(), names.data(), weights.data(), kLegendBox, true,
-                 kDrawSimpleLine, true);
+  SetLegendCurves(plot, data.curves, data.legends, kDrawSimpleLine);
   plot.SetAxisTitles(gChartAxisSymbols[axisKind], Format("%s, MeV", title.c_str()).c_str());
   plot.SetYMarker(1e-6, 0);
   for (std::size_t c = 0; c < data.errors.size(); ++c) plot.SetCurveSecondary(static_cast<int>(c), &data.errors[c]);
@@ -31,6 +24,7 @@ void SetPropertyCurves(TMyPlot& plot, PropertyPlotData& data, const std::string&
 void SetPropertyChart(TMyPlot& plot, const PropertyPlotData& data, const PropertyPlotRequest& request, int mode) {
   plot.SetLayout(0, 1000, 900, 0, 2, data.x.low - 0.4, data.x.high + 0.4, data.y.low - 0.4, data.y.high + 0.4,
                  false, true, false);
+  if (mode == kPlotClassChart) SetColourScaleFiles(plot, gPaths[kNuclideChartFilePath]);
   SetPropertyCells(plot, data.cells, mode);
   plot.SetAxisTitles(gChartAxisTitles[request.fixedKind], gChartAxisTitles[request.axisKind]);
   plot.SetChartAxes(request.fixedKind, request.axisKind);
@@ -40,7 +34,13 @@ void SetPropertyChart(TMyPlot& plot, const PropertyPlotData& data, const Propert
 
 }  // namespace
 
-void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode, bool logColours) {
+void SetColourScaleFiles(TMyPlot& plot, const std::string& isoFile) {
+  plot.SetReloadFile(isoFile);
+  plot.SetColourClassFile(gPaths[kDecayModeListFilePath]);
+}
+
+void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode, bool logColours,
+                      const std::vector<std::string>* labels) {
   std::vector<double> x, y, values;
   for (const PropertyCell& cell : cells) {
     x.push_back(cell.fixed);
@@ -48,23 +48,31 @@ void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int
     values.push_back(cell.value);
   }
   const std::vector<double> half(values.size(), 0.5);
+  std::vector<const char*> texts;
+  if (labels)
+    for (const std::string& label : *labels) texts.push_back(label.c_str());
   plot.SetCells(static_cast<int>(values.size()), x.data(), half.data(), y.data(), half.data(), values.data(),
-                logColours, mode, nullptr, nullptr);
+                logColours, mode, nullptr, texts.size() == values.size() ? texts.data() : nullptr);
+}
+
+void SetLegendCurves(TMyPlot& plot, std::vector<distribution>& curves, const std::vector<std::string>& legends,
+                     int drawMethod) {
+  std::vector<distribution*> pointers;
+  std::vector<const char*> names;
+  for (std::size_t c = 0; c < curves.size(); ++c) {
+    pointers.push_back(&curves[c]);
+    names.push_back(legends[c].c_str());
+  }
+  const std::vector<double> weights(pointers.size(), 1.0);
+  plot.SetCurves(static_cast<int>(pointers.size()), pointers.data(), names.data(), weights.data(), kLegendBox, true,
+                 drawMethod, true);
 }
 
 void SetLineCurves(TMyPlot& plot, std::vector<distribution>& curves, const std::vector<int>& fixedValues,
                    int fixedKind) {
-  std::vector<distribution*> pointers;
-  std::vector<std::string> names;
-  for (std::size_t c = 0; c < curves.size(); ++c) {
-    pointers.push_back(&curves[c]);
-    names.push_back(Format("%s=%d", gChartAxisSymbols[fixedKind], fixedValues[c]));
-  }
-  std::vector<const char*> namePointers;
-  for (const std::string& name : names) namePointers.push_back(name.c_str());
-  const std::vector<double> weights(pointers.size(), 1.0);
-  plot.SetCurves(static_cast<int>(pointers.size()), pointers.data(), namePointers.data(), weights.data(), kLegendBox,
-                 true, kDrawSimpleLine, true);
+  std::vector<std::string> legends;
+  for (int value : fixedValues) legends.push_back(Format("%s=%d", gChartAxisSymbols[fixedKind], value));
+  SetLegendCurves(plot, curves, legends, kDrawSimpleLine);
 }
 
 TGraph* ShowNuclearPropertyPlot(QWidget* parent, int code, const PropertyPlotRequest& request) {

@@ -4,6 +4,7 @@
 // coloured by the property, titled by the property and noted with the data
 // sets, the chart line and the formula.
 
+#include <string>
 #include <vector>
 
 #include "commands/nuclear_property_plot.h"
@@ -19,8 +20,17 @@ class TMyPlot;
 inline constexpr int kCmFirstNuclearPropertyPlot = 18911;
 inline constexpr int kCmLastNuclearPropertyPlot = 18942;
 
-// The cells with half sizes 0.5, in chart mode 25 or 35.
-void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode, bool logColours = false);
+// The cells with half sizes 0.5, in chart mode 25 or 35; labels, when given,
+// one per cell.
+void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode, bool logColours = false,
+                      const std::vector<std::string>* labels = nullptr);
+// A chart of mode 35 keeps the chart-table file read before each paint (none
+// when empty) and the ISOLIST file of its colour classes.
+void SetColourScaleFiles(TMyPlot& plot, const std::string& isoFile);
+
+// The curves with their legends, weight 1 each, drawn by the method with symbols.
+void SetLegendCurves(TMyPlot& plot, std::vector<distribution>& curves, const std::vector<std::string>& legends,
+                     int drawMethod);
 
 // One curve per fixed value, labelled "%s=%d" with the fixed axis's symbol,
 // weight 1, drawn as lines with symbols.

@@ -4,6 +4,9 @@
 
 #include "beamline/beam_line.h"
 #include "commands/nuclear_property_window.h"
+#include "commands/systematics_cross_sections.h"
+#include "deexcitation/evaporation_run.h"
+#include "foundation/escape_poll.h"
 #include "beamline/matter_blocks.h"
 #include "foundation/compound.h"
 #include "foundation/mechanisms.h"
@@ -83,6 +86,45 @@ TGraph* ShowSystematicsPlot(QWidget* parent, int kind, const SystematicsRequest&
     plot.SetYMarker(0.005, 0);
   for (int i = 0; i < 3; ++i) graph->SetNote(data.notes[i].c_str(), i);
   if (request.chart) plot.ComputeColourScale();
+  return graph;
+}
+
+TGraph* ShowSystematicsCrossSections(QWidget* parent, int kind, const SystematicsCrossSectionRequest& request) {
+  const SystematicsRow& row = SystematicsRowOf(kind);
+  auto* graph = new TGraph(parent, kPlotPointCurves, 1, 0);
+  graph->show();
+  graph->SetTitle(Format("X-sections (%s) vs %s", gMechanismNames[kProjectileFragmentation], row.title).c_str());
+  graph->StartProgress();
+  SystematicsCrossSectionData data =
+      BuildSystematicsCrossSectionPlot(kind, request, [graph](int percent) { graph->SetProgress(percent); });
+  graph->StopProgress();
+  if (data.interrupted) {
+    delete graph;
+    if (!gUnattendedRun) gAbortCalculation = 0;
+    return nullptr;
+  }
+  graph->CreatePlots(1, false);
+  TMyPlot& plot = graph->Plot(0);
+  plot.SetUnit("mb");
+  plot.SetLayout(0, 1000, 1000, 0, 0, data.quantity.low - 0.4, data.quantity.high + 0.6, 0.9 * data.crossSection.low,
+                 1.01 * data.crossSection.high, true, true, !IsQValueKind(kind));
+  std::vector<distribution2*> curves;
+  std::vector<const char*> names;
+  std::vector<double> weights;
+  std::vector<const distribution*> errors;  // of the drawn curves
+  for (std::size_t c = 0; c < data.curves.size(); ++c) {
+    if (!(data.weights[c] > 0)) continue;
+    curves.push_back(&data.curves[c]);
+    names.push_back(data.legends[c].c_str());
+    weights.push_back(data.weights[c]);
+    errors.push_back(data.methods[c] == kUserFileMethod ? &data.errors[c] : nullptr);
+  }
+  plot.SetCurvesFromDistributions(static_cast<int>(curves.size()), curves.data(), names.data(), weights.data(),
+                                  kLegendBox, true, kDrawSimpleLine, true);
+  plot.SetAxisTitles(row.axisTitle, "Cross Section (mb)");
+  for (std::size_t c = 0; c < errors.size(); ++c)
+    if (errors[c]) plot.SetCurveSecondary(static_cast<int>(c), errors[c]);
+  for (int i = 0; i < 3; ++i) graph->SetNote(data.notes[i].c_str(), i);
   return graph;
 }
 

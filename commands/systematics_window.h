@@ -17,4 +17,10 @@ bool SystematicsAllowed(int kind);
 
 TGraph* ShowSystematicsPlot(QWidget* parent, int kind, const SystematicsRequest& request);
 
+struct SystematicsCrossSectionRequest;
+// The cross sections against the quantity, always one-dimensional; null when
+// the user stopped the run (the request to stop is then cleared, except in
+// an unattended run).
+TGraph* ShowSystematicsCrossSections(QWidget* parent, int kind, const SystematicsCrossSectionRequest& request);
+
 }  // namespace zefa

@@ -20,6 +20,7 @@
 #include "app/tests/program_fixture.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "beamline/optical_block.h"
 #include "commands/optimal_plot_dialog.h"
 #include "commands/optimum_target_scan.h"
 #include "commands/tests/experiment_settings_text.h"

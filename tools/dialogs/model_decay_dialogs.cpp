@@ -1,16 +1,16 @@
 #include "tools/dialogs/model_decay_dialogs.h"
 
+#include "commands/half_life_window.h"
 #include "settings/program_options.h"
 
 namespace zefa::ui {
 
 TModelDecayDlg::TModelDecayDlg(QWidget* parent, Celement& nucleus, int resourceId, int& model, int count,
-                               ViewOf view)
+                               ViewOf view, int plotSource)
     : TDecayCalculatorDlg(parent, nucleus, resourceId), model_(model), savedModel_(model), count_(count),
       view_(view) {
   for (int m = 0; m < count_; ++m) OnCommand(kModelRadioFirst + m, [this] { ModelChosen(); });
-  // The half-life chart plots of the main window are not there yet.
-  EnableControl(kCalculatorPlotButton, false);
+  OnCommand(kCalculatorPlotButton, [this, plotSource] { PlotAskedHalfLives(this, plotSource); });
 }
 
 void TModelDecayDlg::FillControls() {
@@ -30,10 +30,10 @@ void TModelDecayDlg::Refresh() {
 
 TAlphaDecayDlg::TAlphaDecayDlg(QWidget* parent, Celement& nucleus)
     : TModelDecayDlg(parent, nucleus, kAlphaDecayDialog, gOptions->AlphaDecayModel, kAlphaModelCount,
-                     AlphaDecayView) {}
+                     AlphaDecayView, kAlphaDecayModels) {}
 
 TSpontaneousDlg::TSpontaneousDlg(QWidget* parent, Celement& nucleus)
     : TModelDecayDlg(parent, nucleus, kSpontaneousFissionDialog, gOptions->SpontaneousFissionModel,
-                     kFissionModelCount, FissionDecayView) {}
+                     kFissionModelCount, FissionDecayView, kFissionModels) {}
 
 }  // namespace zefa::ui

@@ -16,7 +16,10 @@ class TModelDecayDlg : public TDecayCalculatorDlg {
   using ViewOf = DecayCalculatorView (*)(const Celement& nucleus, int model);
 
   // model: the program's option of the model; radios 7361 .. 7361 + count - 1.
-  TModelDecayDlg(QWidget* parent, Celement& nucleus, int resourceId, int& model, int count, ViewOf view);
+  // Plot draws the half-lives of the models (plotSource, commands/half_life_plot.h) over
+  // the chart in a window of its own.
+  TModelDecayDlg(QWidget* parent, Celement& nucleus, int resourceId, int& model, int count, ViewOf view,
+                 int plotSource);
 
  protected:
   void RestoreOptions() override { model_ = savedModel_; }

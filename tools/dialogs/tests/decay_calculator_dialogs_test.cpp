@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QWidget>
+#include <memory>
+#include <string>
 
 #include "editors/fission/tests/press.h"
 #include "editors/nucleus_target/tests/choose_nucleus_fixture.h"
+#include "deexcitation/data_set_labels.h"
 #include "foundation/mass_model.h"
 #include "foundation/mass_source_text.h"
 #include "foundation/tests/mass_model_fixture.h"
 #include "platform/system/profile.h"
+#include "plot/window/data_base_plot_type_dialog.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
@@ -84,6 +88,30 @@ TEST_F(DecayCalculatorDialogs, FissionModelNamesAndQuit) {
   EXPECT_EQ(dialog.Text(kFissilityText), "36.3");
   ClickControl(dialog, kIdCancel);
   EXPECT_EQ(gOptions->SpontaneousFissionModel, 4);
+}
+
+TEST_F(DecayCalculatorDialogs, PlotAsksForTheModelChartOverTheCalculator) {
+  for (const bool alpha : {true, false}) {
+    SCOPED_TRACE(alpha ? "alpha" : "fission");
+    std::unique_ptr<TModelDecayDlg> calculator;
+    if (alpha)
+      calculator = std::make_unique<TAlphaDecayDlg>(nullptr, polonium_);
+    else
+      calculator = std::make_unique<TSpontaneousDlg>(nullptr, polonium_);
+    calculator->show();
+    ASSERT_TRUE(FindControl<QAbstractButton>(*calculator, kCalculatorPlotButton)->isEnabled());
+    QWidget* owner = nullptr;
+    std::string firstModel;
+    testing_support::WhenModalShows<TPlotCS2DB_Dlg>([&](TPlotCS2DB_Dlg& request) {
+      owner = request.parentWidget();
+      firstModel = request.Control<QComboBox>(kDataSetList1)->itemText(0).toStdString();
+      ClickControl(request, kIdCancel);
+    });
+    ClickControl(*calculator, kCalculatorPlotButton);
+    EXPECT_EQ(owner, calculator.get());
+    EXPECT_EQ(firstModel, alpha ? gAlphaHalfLifeLabels[0] : gSfHalfLifeLabels[0]);
+    EXPECT_TRUE(calculator->isVisible());
+  }
 }
 
 TEST_F(DecayCalculatorDialogs, ProtonRadiusZeroIsRefusedAndQuitRestoresEveryOption) {
