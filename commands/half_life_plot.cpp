@@ -7,6 +7,7 @@
 #include "deexcitation/half_life_methods.h"
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
+#include "foundation/half_lives.h"
 #include "foundation/nucleus.h"
 #include "foundation/text_format.h"
 #include "plot/chart_axes.h"
@@ -126,6 +127,7 @@ HalfLifePlotData BuildHalfLifePlot(const HalfLifePlotRequest& request, const Pro
       double value = kAbsentValue, error = kAbsentValue;
       std::string note;
       Celement nucleus;
+      gHalfLifeNote.StableLimit = kAbsentValue;
       if (code != kAbsent) {
         nucleus.SetFromZNCode(code);
         value = PointValue(request, nucleus, set, &error, &note, sum);
@@ -136,7 +138,9 @@ HalfLifePlotData BuildHalfLifePlot(const HalfLifePlotRequest& request, const Pro
       if (errors) errors->SetValue(j, value == kAbsentValue ? 0 : error);
       if (value == kAbsentValue) continue;
       data.Keep(request.chart, fixed, lo + j, value);
-      if (request.chart) data.cellLabels.push_back(note.size() <= kLongestCellNote ? note : std::string());
+      if (!request.chart) continue;
+      data.cellLabels.push_back(note.size() <= kLongestCellNote ? note : std::string());
+      data.cellAbundances.push_back(std::max(gHalfLifeNote.StableLimit, 0.0));
     }
   }
   data.differences = sum.count;

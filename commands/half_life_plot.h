@@ -48,6 +48,7 @@ struct HalfLifePlotData : LinePoints {
   std::vector<distribution> errors;  // of the first curve, when it has them
   std::vector<std::string> legends;
   std::vector<std::string> cellLabels;  // of the chart's cells: the compilation's short notes
+  std::vector<double> cellAbundances;   // of the chart's cells: the database's number given with "stable", else 0
   int differences = 0;
   double sigma = 0;
   std::array<std::string, 3> notes;

@@ -87,7 +87,7 @@ void SetHalfLifeChart(TMyPlot& plot, const HalfLifePlotData& data, const HalfLif
   } else if (mode == kPlotClassChart) {
     SetColourScaleFiles(plot, gPaths[kNuclideChartFilePath]);
   }
-  SetPropertyCells(plot, data.cells, mode, true, &data.cellLabels);
+  SetPropertyCells(plot, data.cells, mode, true, &data.cellLabels, &data.cellAbundances);
   plot.SetHalfLifePlot(true);
   plot.SetAxisTitles(gChartAxisTitles[request.fixedKind], gChartAxisTitles[request.axisKind]);
   plot.SetChartAxes(request.fixedKind, request.axisKind);

@@ -40,7 +40,7 @@ void SetColourScaleFiles(TMyPlot& plot, const std::string& isoFile) {
 }
 
 void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode, bool logColours,
-                      const std::vector<std::string>* labels) {
+                      const std::vector<std::string>* labels, const std::vector<double>* extras) {
   std::vector<double> x, y, values;
   for (const PropertyCell& cell : cells) {
     x.push_back(cell.fixed);
@@ -52,7 +52,8 @@ void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int
   if (labels)
     for (const std::string& label : *labels) texts.push_back(label.c_str());
   plot.SetCells(static_cast<int>(values.size()), x.data(), half.data(), y.data(), half.data(), values.data(),
-                logColours, mode, nullptr, texts.size() == values.size() ? texts.data() : nullptr);
+                logColours, mode, extras && extras->size() == values.size() ? extras->data() : nullptr,
+                texts.size() == values.size() ? texts.data() : nullptr);
 }
 
 void SetLegendCurves(TMyPlot& plot, std::vector<distribution>& curves, const std::vector<std::string>& legends,

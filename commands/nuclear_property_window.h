@@ -20,10 +20,10 @@ class TMyPlot;
 inline constexpr int kCmFirstNuclearPropertyPlot = 18911;
 inline constexpr int kCmLastNuclearPropertyPlot = 18942;
 
-// The cells with half sizes 0.5, in chart mode 25 or 35; labels, when given,
-// one per cell.
+// The cells with half sizes 0.5, in chart mode 25 or 35; labels and extra
+// numbers, when given, one per cell.
 void SetPropertyCells(TMyPlot& plot, const std::vector<PropertyCell>& cells, int mode, bool logColours = false,
-                      const std::vector<std::string>* labels = nullptr);
+                      const std::vector<std::string>* labels = nullptr, const std::vector<double>* extras = nullptr);
 // A chart of mode 35 keeps the chart-table file read before each paint (none
 // when empty) and the ISOLIST file of its colour classes.
 void SetColourScaleFiles(TMyPlot& plot, const std::string& isoFile);

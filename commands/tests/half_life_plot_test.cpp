@@ -67,5 +67,22 @@ TEST_F(HalfLifePlotTest, StableAtTheCapAndUnboundLeftOut) {
   EXPECT_GT(unbound, 0);
 }
 
+TEST_F(HalfLifePlotTest, ChartCellsCarryTheAbundanceOfStableNucleiOnly) {
+  HalfLifePlotRequest request = Isotopes(50, 50);
+  request.chart = true;
+  const HalfLifePlotData database = BuildHalfLifePlot(request);
+  ASSERT_EQ(database.cellAbundances.size(), database.cells.size());
+  const auto abundanceAt = [](const HalfLifePlotData& data, int N) {
+    for (std::size_t i = 0; i < data.cells.size(); ++i)
+      if (data.cells[i].x == N) return data.cellAbundances[i];
+    return -1.0;
+  };
+  EXPECT_GT(abundanceAt(database, 70), 1);  // 120Sn, about a third of tin
+  EXPECT_EQ(abundanceAt(database, 73), 0);  // 123Sn decays
+
+  request.dataSet1 = 1;  // the beta table keeps no database number
+  EXPECT_EQ(abundanceAt(BuildHalfLifePlot(request), 70), 0);
+}
+
 }  // namespace
 }  // namespace zefa
