@@ -164,6 +164,10 @@ TEST_F(HalfLifeWindowTest, ModelsOfTheDecayCalculators) {
     EXPECT_EQ(plot.Curves()[0].yErrors, nullptr);
     const char* note = graph->GetNote(2);
     EXPECT_NE(std::string(note ? note : "").find(c.notePart), std::string::npos) << c.notePart;
+    if (&c == &cases[1]) {
+      graph->resize(1000, 800);
+      testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g5", "fission_model_half_lives");
+    }
   }
 }
 

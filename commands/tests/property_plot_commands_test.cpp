@@ -1,5 +1,6 @@
 // The plot commands of the started program over chart lines: each enabled,
-// its plot-type dialog answered, its window opened; Cancel opens none.
+// its plot-type dialog answered, its window opened; Cancel (Quit of the
+// isotope-location dialog) opens none.
 
 #include "commands/property_plot_commands.h"
 
@@ -22,6 +23,7 @@
 #include "plot/window/cross_section_plot_type_dialog.h"
 #include "plot/window/graph_window.h"
 #include "testing/gui_harness.h"
+#include "tools/dialogs/isotope_location_dialog.h"
 
 namespace zefa {
 namespace {
@@ -80,13 +82,18 @@ TEST_F(PropertyPlotCommandsTest, EachCommandOpensItsWindowOnOk) {
 }
 
 TEST_F(PropertyPlotCommandsTest, CancelOpensNoWindow) {
-  for (int id : {18911, kCmHalfLifeChart, 18906, kCmTransmissionCharacteristics}) {
+  for (int id : {18911, kCmHalfLifeChart, 18906, 8907, kCmTransmissionCharacteristics}) {
     SCOPED_TRACE(id);
     testing_support::WhenModalShows<ui::TPlotCS2Dlg>(
         [](ui::TPlotCS2Dlg& dialog) { testing_support::ClickControl(dialog, kIdCancel); });
     ASSERT_TRUE(Window().Command(id));
     EXPECT_EQ(ShownGraph(), nullptr);
   }
+  EXPECT_TRUE(App().Frame()->IsCommandEnabled(kCmIsotopeLocationChart));
+  testing_support::WhenModalShows<ui::TKAVOisoDlg>(
+      [](ui::TKAVOisoDlg& dialog) { testing_support::ClickControl(dialog, kIdCancel); });
+  ASSERT_TRUE(Window().Command(kCmIsotopeLocationChart));
+  EXPECT_EQ(ShownGraph(), nullptr);
 }
 
 }  // namespace

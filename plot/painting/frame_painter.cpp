@@ -25,12 +25,12 @@ constexpr std::array<ui::Colour, kBlockMarkerKinds> kMarkerColours = {
     ui::Rgb(237, 211, 247), kLightMagenta,          kLightYellow,           kLightGreen,
     kLightMagenta,          ui::Rgb(255, 128, 0),   ui::Rgb(170, 192, 192)};
 
-// A tick label: "%.5g" (or "%.3e" on a log axis) of the value or of its
-// calibrated channel, 0 below 1e-10 in magnitude, trimmed.
-std::string TickLabel(double v, const char* format, const Calibration* calibration, bool inPlotUnits) {
+// A tick label, trimmed: "%.5g" of the value or of its calibrated channel on
+// a linear axis, 0 below 1e-10 in magnitude; "%.3e" on a log axis.
+std::string TickLabel(double v, bool log, const Calibration* calibration, bool inPlotUnits) {
   if (!inPlotUnits && calibration) v = calibration->ValueToChannel(v);
-  if (std::fabs(v) < 1e-10) v = 0;
-  std::string text = Format(format, v);
+  if (!log && std::fabs(v) < 1e-10) v = 0;
+  std::string text = Format(log ? "%.3e" : "%.5g", v);
   TrimNumberText(text);
   return text;
 }
@@ -102,7 +102,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         Line(dc, p, in.bottom, p, in.bottom + low);
         Line(dc, p, in.top, p, in.top - high);
         if (i != 1) continue;
-        dc.TextOut({p, in.bottom - lw}, TickLabel(i * d, "%.3e", XCalibration(), xInPlotUnits_));
+        dc.TextOut({p, in.bottom - lw}, TickLabel(i * d, true, XCalibration(), xInPlotUnits_));
         if (!grids) continue;
         dc.SelectPen(grid);
         Line(dc, p, in.bottom + low, p, in.top - high);
@@ -121,7 +121,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         dc.SelectPen(grid);
         Line(dc, p, in.bottom + lw, p, in.top - lw);
       }
-      const std::string label = TickLabel(v, "%.5g", XCalibration(), xInPlotUnits_);
+      const std::string label = TickLabel(v, false, XCalibration(), xInPlotUnits_);
       if (label == last) continue;
       dc.TextOut({p, in.bottom - lw}, label);
       last = label;
@@ -143,7 +143,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         Line(dc, in.left, p, in.left + length, p);
         Line(dc, in.right, p, in.right - length, p);
         if (i == 1) {
-          yLabel(p, TickLabel(d, "%.3e", YCalibration(), yInPlotUnits_));
+          yLabel(p, TickLabel(d, true, YCalibration(), yInPlotUnits_));
           if (!grids) continue;
           dc.SelectPen(grid);
           Line(dc, in.left + length, p, in.right - length, p);
@@ -165,7 +165,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         dc.SelectPen(grid);
         Line(dc, in.left + lw, p, in.right - lw, p);
       }
-      yLabel(p, TickLabel(v, "%.5g", YCalibration(), yInPlotUnits_));
+      yLabel(p, TickLabel(v, false, YCalibration(), yInPlotUnits_));
     }
   }
 

@@ -117,6 +117,31 @@ TEST(PlotPaint, ALogAxisNeverDrawsBelowItsFloor) {
   EXPECT_EQ(lines[0].front().first, plot.DataToX(5));
 }
 
+TEST(PlotPaint, LogAxisLabelsTinyDecadesAndALinearAxisRoundsToZero) {
+  const struct {
+    bool log;
+    double low, high;
+    const char* shown;
+    const char* hidden;
+  } cases[] = {
+      {true, 1e-14, 1, "\"1e-12\"", "\"0e+0\""},
+      {false, -1e-11, 4e-11, "\"0\"", "e-11\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    TMyPlot plot;
+    plot.SetLayout(0, 1000, 900, 0, 2, 0, 1, c.low, c.high, c.log, false, false);
+    const std::vector<std::string> calls = Recorded(plot);
+    const auto has = [&](const char* text) {
+      return std::any_of(calls.begin(), calls.end(), [&](const std::string& call) {
+        return call.rfind("TextOut", 0) == 0 && call.find(text) != std::string::npos;
+      });
+    };
+    EXPECT_TRUE(has(c.shown));
+    EXPECT_FALSE(has(c.hidden));
+  }
+}
+
 TEST(PlotPaint, LegendBoxHasARowPerCurveAndHoldsItsNames) {
   for (const int curves : {1, 3}) {
     auto plot = MakeCurvePlot(curves, 20);
