@@ -73,7 +73,6 @@ void SetHalfLifeCurves(TMyPlot& plot, HalfLifePlotData& data, const HalfLifePlot
   const std::string yTitle =
       request.source == kHalfLifeMethods ? SourceTitle(request.source) : Format("%s, sec", SourceTitle(request.source));
   plot.SetAxisTitles(gChartAxisSymbols[request.axisKind], yTitle.c_str());
-  plot.SetYMarker(1e-6, 0);
   if (!data.errors.empty()) plot.SetCurveSecondary(0, &data.errors[0]);
 }
 
