@@ -55,6 +55,7 @@
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "tools/dialogs/database_dialogs.h"
+#include "tools/dialogs/beam_and_fusion_tools.h"
 #include "tools/dialogs/branching_ratio_dialog.h"
 #include "tools/dialogs/decay_analysis_dialog.h"
 #include "tools/dialogs/decay_calculator_dialog.h"
@@ -200,6 +201,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterReactionCharacteristicsDialog();
   ui::RegisterPhysicalCalculator();
   ui::RegisterEnergyLossCalculator();
+  ui::RegisterBeamAndFusionTools();
   ui::RegisterPlotOptionsDialog(ui::kPlotOptionsDialog);
   ui::BindSelectionPlotCommands(*this, window(),
                                 [this](int id) { PlotBlockDistributions(id, window(), *this, calculations_); });
