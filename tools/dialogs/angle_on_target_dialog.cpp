@@ -40,8 +40,11 @@ T_AOZ_DLG::T_AOZ_DLG(QWidget* parent) : Dialog(parent, kAngleOnTargetDialog), br
     angle_ = std::atof(Text(kAngleOnTargetAngleEdit).c_str());
     Recalculate();
   });
-  if (auto* picture = Control<QLabel>(kAngleOnTargetPicture))
-    picture->setPixmap(QPixmap::fromImage(ReadResourceImage(":/images/pictures/angle_on_target.svg", {240, 200})));
+  if (auto* picture = Control<QLabel>(kAngleOnTargetPicture)) {
+    QPixmap sketch = QPixmap::fromImage(ReadResourceImage(":/images/pictures/angle_on_target.svg", {480, 400}));
+    sketch.setDevicePixelRatio(2);  // sharp on high-density screens
+    picture->setPixmap(sketch);
+  }
 }
 
 void T_AOZ_DLG::SetupWindow() {

@@ -72,8 +72,11 @@ TBeamAnalyzer::TBeamAnalyzer(QWidget* parent) : Dialog(parent, kRigidityAnalyzer
   for (int id : kAnalyzerBeamButtons) OnCommand(id, [this] { CmBeam(); });
   OnCommand(kAnalyzerCalculateButton, [this] { CmCalculate(); });
   OnCommand(kAnalyzerPlotButton, [this] { CmPlot(); });
-  if (auto* warning = Control<QLabel>(kAnalyzerRadiusWarning))
-    warning->setPixmap(QPixmap::fromImage(ReadResourceImage(":/images/pictures/radius_warning.svg", {24, 24})));
+  if (auto* warning = Control<QLabel>(kAnalyzerRadiusWarning)) {
+    QPixmap picture = QPixmap::fromImage(ReadResourceImage(":/images/pictures/radius_warning.svg", {48, 48}));
+    picture.setDevicePixelRatio(2);
+    warning->setPixmap(picture);
+  }
 }
 
 double TBeamAnalyzer::Number(int id) const { return std::atof(Text(id).c_str()); }
