@@ -8,6 +8,7 @@
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
 #include "foundation/nuclear_properties.h"
+#include "foundation/numeric_helpers.h"
 #include "numerics/distribution.h"
 #include "foundation/coulomb_barriers.h"
 #include "settings/evaporation_settings.h"
@@ -24,21 +25,49 @@ constexpr double kWeisskopfConstant = 1.839328861e-5;
 constexpr double kGammaWidthConstant = 7.80635414114359e-07;
 constexpr std::array<double, 8> kSpinFactors = {2, 2, 2, 2, 1, 2, 2, 2};
 
-// Dostrovsky's inverse cross-section constants c over the daughter's Z (the
-// k columns of the published table are not used by the widths).
+// Dostrovsky's constants over the daughter's Z: c of the inverse cross
+// sections and k, the penetration factor of the alpha barrier (his proton k
+// is not used).
 struct DostrovskyRow {
-  double Z, cProton, cAlpha;
+  double Z, cProton, cAlpha, kAlpha;
 };
 constexpr std::array<DostrovskyRow, 5> kDostrovsky = {{
-    {10, 0.50, 0.10}, {20, 0.28, 0.10}, {30, 0.20, 0.10}, {50, 0.15, 0.08}, {70, 0.10, 0.06},
+    {10, 0.50, 0.10, 0.68},
+    {20, 0.28, 0.10, 0.82},
+    {30, 0.20, 0.10, 0.91},
+    {50, 0.15, 0.08, 0.97},
+    {70, 0.10, 0.06, 0.98},
 }};
+constexpr double kDostrovskyRadius = 1.5;  // fm
 
-double DostrovskyC(double Zd, bool alpha) {
+// Linear in Z between the two rows around it, extrapolated outside 10..70.
+double DostrovskyConstant(double Zd, double DostrovskyRow::*column) {
   size_t i = Zd <= 20 ? 0 : Zd <= 30 ? 1 : Zd <= 50 ? 2 : 3;
   const DostrovskyRow& a = kDostrovsky[i];
   const DostrovskyRow& b = kDostrovsky[i + 1];
-  return alpha ? InterpolateLinear(a.Z, a.cAlpha, b.Z, b.cAlpha, Zd)
-               : InterpolateLinear(a.Z, a.cProton, b.Z, b.cProton, Zd);
+  return InterpolateLinear(a.Z, a.*column, b.Z, b.*column, Zd);
+}
+
+double DostrovskyC(double Zd, bool alpha) {
+  return DostrovskyConstant(Zd, alpha ? &DostrovskyRow::cAlpha : &DostrovskyRow::cProton);
+}
+
+// The barrier a charged particle is emitted over: without tunnelling the plain
+// Coulomb barrier. With tunnelling (switched on, and always in the AUTO mode)
+// singly charged particles meet the evaporation barrier with its extra
+// distance. Particles of charge 2 are three to four times heavier and tunnel
+// far less: they meet Dostrovsky's alpha barrier k V, V the Coulomb energy at
+// 1.5 (A1^1/3 + A2^1/3) fm, which lies within 0.6 MeV of the Bass fusion
+// barrier from Z 20 to 90 (the extra distance would put the alpha barrier on
+// thorium at 16 MeV against 22-23 MeV).
+double ChargedParticleEmissionBarrier(const Celement& particle, const Celement& daughter) {
+  const EvaporationSettings& evaporation = gEvaporationSettings;
+  if (evaporation.Tunnelling == 0 && evaporation.Mode_manual != 0) return CoulombBarrier(particle, daughter);
+  if (particle.GetZ() == 1) return EvaporationCoulombBarrier(particle, daughter, -1);
+  const double Zd = daughter.GetZAsDouble();
+  const double radii = CubeRoot(particle.GetAAsDouble()) + CubeRoot(daughter.GetAAsDouble());
+  return DostrovskyConstant(Zd, &DostrovskyRow::kAlpha) * kCoulombE2 * particle.GetZAsDouble() * Zd /
+         (kDostrovskyRadius * radii);
 }
 
 bool ChannelOn(int k) { return gEvaporationChannels[k] != 0; }
@@ -71,7 +100,6 @@ void SCelement::Setup(int Z, int N, int L, bool reset) {
 
   thresholdWithFission_ = particleThreshold_ = lowestSeparation_ = 1e50;
   const double A = GetAAsDouble();
-  const EvaporationSettings& evaporation = gEvaporationSettings;
   for (int k = 0; k < kDecayChannelCount; ++k) {
     const auto [dZ, dN] = kChannelNucleons[k];
     B_[k] = 0;
@@ -87,9 +115,7 @@ void SCelement::Setup(int Z, int N, int L, bool reset) {
       if (dZ >= 1) {
         const Celement particle(dZ, dN);
         const Celement daughter(GetZ() - dZ, std::max(GetN() - dN, 0));
-        B_[k] = evaporation.Tunnelling != 0 || evaporation.Mode_manual == 0
-                    ? EvaporationCoulombBarrier(particle, daughter, -1)
-                    : CoulombBarrier(particle, daughter);
+        B_[k] = ChargedParticleEmissionBarrier(particle, daughter);
       }
       M_[k] = std::max(A - dZ - dN, 0.0) * kAtomicMassUnitMeV;
       particleThreshold_ = std::min(particleThreshold_, S_[k] + B_[k]);

@@ -86,12 +86,13 @@ TEST_F(AbrasionAblationStagesTest, ExcitationHandedToTheCascade) {
 // 130Sn at 50 MeV against the Weisskopf-Ewing widths with the same level
 // densities and thresholds: Gamma_k ~ g_k m_k sigma_k int eps rho_d(U_k - eps).
 // Hand values: barriers 1.44 Z1 Z2 / (1.22 (A1^1/3 + A2^1/3) + dR(130)) with
-// dR = 4.7249 fm, 5.827 MeV (p) and 10.819 MeV (alpha); prefactor ratios to
+// dR = 4.7249 fm, 5.827 MeV (p), and 0.964 x 1.44 Z1 Z2 / (1.5 (A1^1/3 +
+// A2^1/3)), 13.460 MeV (alpha, Dostrovsky's k at Z 48); prefactor ratios to
 // the neutron's with Dostrovsky's constants, 0.9641 (p) and 1.782 (alpha).
 TEST_F(AbrasionAblationStagesTest, WidthsOfHotTinAgainstWeisskopfEwing) {
   SCelement tin(50, 80, 0);
   EXPECT_NEAR(tin.CoulombBarrierOf(kChannel1p), 5.827, 1e-3);
-  EXPECT_NEAR(tin.CoulombBarrierOf(kChannelAlpha), 10.819, 1e-3);
+  EXPECT_NEAR(tin.CoulombBarrierOf(kChannelAlpha), 13.460, 1e-3);
   EXPECT_NEAR(tin.WidthFactor(kChannel1p) / tin.WidthFactor(kChannel1n), 0.9641, 1e-3);
   EXPECT_NEAR(tin.WidthFactor(kChannelAlpha) / tin.WidthFactor(kChannel1n), 1.782, 2e-3);
 

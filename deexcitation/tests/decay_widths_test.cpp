@@ -66,6 +66,28 @@ TEST_F(DecayWidthsTest, ThresholdsAndClosedChannels) {
   EXPECT_EQ(hydrogen.WidthFactor(kChannel1p), 0.0);
 }
 
+// 238U. Hand values with tunnelling: singly charged particles 1.44 Z1 Z2 /
+// (1.22 (A1^1/3 + A2^1/3) + dR), dR(238) = 6.7591 fm in the AUTO mode and
+// "R_Evaporation" in the manual one; alpha and 3He 0.99 x 1.44 Z1 Z2 /
+// (1.5 (A1^1/3 + A2^1/3)) (Dostrovsky's k at Z 90). Without tunnelling
+// everything meets 1.438 Z1 Z2 / (1.36 (A1^1/3 + A2^1/3) + 0.5).
+TEST_F(DecayWidthsTest, EmissionBarriersOfUranium) {
+  struct Case {
+    int manual, tunnelling;
+    double proton, triton, alpha, helium3;
+  };
+  for (const Case& c : {Case{0, 0, 8.4384, 8.1659, 22.0748, 22.4703}, Case{1, 1, 9.0560, 8.7429, 22.0748, 22.4703},
+                        Case{1, 0, 12.7339, 12.0562, 23.4467, 23.8474}}) {
+    gEvaporationSettings.Mode_manual = c.manual;
+    gEvaporationSettings.Tunnelling = c.tunnelling;
+    const SCelement uranium(92, 146, 0);
+    EXPECT_NEAR(uranium.CoulombBarrierOf(kChannel1p), c.proton, 1e-4) << c.manual << c.tunnelling;
+    EXPECT_NEAR(uranium.CoulombBarrierOf(kChannelTriton), c.triton, 1e-4) << c.manual << c.tunnelling;
+    EXPECT_NEAR(uranium.CoulombBarrierOf(kChannelAlpha), c.alpha, 1e-4) << c.manual << c.tunnelling;
+    EXPECT_NEAR(uranium.CoulombBarrierOf(kChannel3He), c.helium3, 1e-4) << c.manual << c.tunnelling;
+  }
+}
+
 TEST_F(DecayWidthsTest, OnlyGammaKeepsTheWholePopulation) {
   gEvaporationChannels = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
   SCelement nucleus(50, 70, 0);
