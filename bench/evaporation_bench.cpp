@@ -1,8 +1,9 @@
 // Abrasion-ablation runs at 1 A GeV on beryllium with the program's options:
 // 136Xe from the projectile down to Z 40 (default options), and 238U down to
 // Z 70 with fission off and twice the default excitation per abraded nucleon,
-// compared with EPAX 3.1a (counters: the worst factor over the isotopes EPAX
-// puts above 0.1 mb and the largest centroid offset of Z 70-90, mass units).
+// without and with the limiting temperature (argument 0, 1), compared with
+// EPAX 3.1a (counters: the worst factor over the isotopes EPAX puts above
+// 0.1 mb and the largest centroid offset of Z 70-90, mass units).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/fireball.h"
+#include "deexcitation/prefragment_excitation.h"
 #include "deexcitation/tests/epax_comparison.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/projectile.h"
@@ -37,8 +39,10 @@ void BM_UraniumOnBerylliumAgainstEpax31a(benchmark::State& state) {
   gFireball->Update();
   const int16_t fission = gEvaporationChannels[kChannelFission];
   const double coefficient = gPrefragmentSettings.energyByAbradedMass[1];
+  const int limit = gExcitationModelOptions.limitTemperature;
   gEvaporationChannels[kChannelFission] = 0;
   gPrefragmentSettings.energyByAbradedMass[1] = 2 * coefficient;
+  gExcitationModelOptions.limitTemperature = static_cast<int>(state.range(0));
   double worst = 1, offset = 0;
   for (auto _ : state) {
     ManagementAbrationAblation run(false, *gProjectile, 0, kRunAbrasionAblation, false, 70, EvaporationFiles{}, 0, 0,
@@ -50,9 +54,10 @@ void BM_UraniumOnBerylliumAgainstEpax31a(benchmark::State& state) {
   }
   gEvaporationChannels[kChannelFission] = fission;
   gPrefragmentSettings.energyByAbradedMass[1] = coefficient;
+  gExcitationModelOptions.limitTemperature = limit;
   state.counters["worst_factor"] = worst;
   state.counters["centroid_offset"] = offset;
 }
-BENCHMARK(BM_UraniumOnBerylliumAgainstEpax31a)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UraniumOnBerylliumAgainstEpax31a)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
