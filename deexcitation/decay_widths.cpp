@@ -57,9 +57,9 @@ double DostrovskyC(double Zd, bool alpha) {
 // singly charged particles meet the evaporation barrier with its extra
 // distance. Particles of charge 2 are three to four times heavier and tunnel
 // far less: they meet Dostrovsky's alpha barrier k V, V the Coulomb energy at
-// 1.5 (A1^1/3 + A2^1/3) fm, which lies within 0.6 MeV of the Bass fusion
-// barrier from Z 20 to 90 (the extra distance would put the alpha barrier on
-// thorium at 16 MeV against 22-23 MeV).
+// 1.5 (A1^1/3 + A2^1/3) fm, which lies within 5 % of the Bass fusion barrier
+// from Z 20 to 92 (the extra distance would put the alpha barrier on thorium
+// at 16 MeV against 22 MeV).
 double ChargedParticleEmissionBarrier(const Celement& particle, const Celement& daughter) {
   const EvaporationSettings& evaporation = gEvaporationSettings;
   if (evaporation.Tunnelling == 0 && evaporation.Mode_manual != 0) return CoulombBarrier(particle, daughter);

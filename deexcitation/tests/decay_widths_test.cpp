@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "deexcitation/bass_fusion.h"
 #include "settings/channel_flags.h"
 #include "foundation/constants.h"
 #include "foundation/nuclear_properties.h"
@@ -85,6 +86,18 @@ TEST_F(DecayWidthsTest, EmissionBarriersOfUranium) {
     EXPECT_NEAR(uranium.CoulombBarrierOf(kChannelTriton), c.triton, 1e-4) << c.manual << c.tunnelling;
     EXPECT_NEAR(uranium.CoulombBarrierOf(kChannelAlpha), c.alpha, 1e-4) << c.manual << c.tunnelling;
     EXPECT_NEAR(uranium.CoulombBarrierOf(kChannel3He), c.helium3, 1e-4) << c.manual << c.tunnelling;
+  }
+}
+
+// With tunnelling the alpha barrier stays within 5 % of the Bass fusion
+// barrier of the alpha on the daughter over the chart (the extra distance of
+// singly charged particles would put it 14-28 % lower above Z 40).
+TEST_F(DecayWidthsTest, AlphaBarrierFollowsTheBassBarrier) {
+  for (const auto& [Z, N] : {std::pair{22, 24}, {40, 50}, {50, 80}, {62, 88}, {82, 126}, {92, 146}}) {
+    const SCelement nucleus(Z, N, 0);
+    BassFusionResult bass;
+    BassFusion(Celement(2, 2), Celement(Z - 2, N - 2), 100, bass, 0, 0);
+    EXPECT_NEAR(nucleus.CoulombBarrierOf(kChannelAlpha) / bass.barrier, 1.0, 0.05) << Z;
   }
 }
 
