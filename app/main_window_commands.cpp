@@ -25,6 +25,8 @@
 #include "commands/plot_options_dialog.h"
 #include "commands/property_plot_commands.h"
 #include "commands/scan_commands.h"
+#include "commands/energy_loss_plot_commands.h"
+#include "commands/range_distribution_command.h"
 #include "commands/scattering_plot_commands.h"
 #include "commands/selection_plot_commands.h"
 #include "commands/velocity_after_reaction_command.h"
@@ -188,6 +190,8 @@ void TMainWindow::BindCommands() {
   RegisterBlockDistributionCommands(*this, window(), *this, calculations_);
   BindIsomerGammaCommands(*this, window(), [this] { return DocumentUnnamed() ? std::string() : DocumentFile(); });
   BindScatteringPlotCommands(*this, window());
+  BindRangeDistributionCommand(*this, window(), *this, calculations_);
+  BindEnergyLossPlotCommands(*this, window());
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::RegisterDecayCalculatorDialogs();
