@@ -28,6 +28,7 @@
 #include "commands/energy_loss_plot_commands.h"
 #include "commands/range_distribution_command.h"
 #include "commands/scattering_plot_commands.h"
+#include "commands/secondary_reaction_plot_command.h"
 #include "commands/selection_plot_commands.h"
 #include "commands/velocity_after_reaction_command.h"
 #include "editors/blocks/ideal_magnet_dialog.h"
@@ -192,6 +193,7 @@ void TMainWindow::BindCommands() {
   BindScatteringPlotCommands(*this, window());
   BindRangeDistributionCommand(*this, window(), *this, calculations_);
   BindEnergyLossPlotCommands(*this, window());
+  BindSecondaryReactionPlotCommand(*this, window(), *this);
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::RegisterDecayCalculatorDialogs();

@@ -10,6 +10,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "engine/reduced_cross_sections.h"
+#include "engine/secondary_reaction_plot_figures.h"
 #include "foundation/charge_state_setting.h"
 #include "plot/chart_axes.h"
 #include "foundation/constants.h"
@@ -19,21 +20,11 @@
 #include "plot/plot_type_choice.h"
 #include "plot/window/cross_section_plot_type_dialog.h"
 #include "plot/window/graph_window.h"
-#include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/global_objects.h"
 
 namespace zefa::ui {
 namespace {
-
-std::string ReactionText() {
-  std::string text;
-  if (gProjectile) text = gProjectile->GetText(10);
-  if (gTargetBlock) text += " + " + gTargetBlock->Material().GetText(3);
-  text += " -> ";
-  if (gSelectedNucleus) text += gSelectedNucleus->GetText(10);
-  return text + Format("   (NPsec=%d)", gSecondaryReactionPoints);
-}
 
 constexpr std::array<const char*, kPlotTypeCount> kGroupShortNames = {
     "Z", "A", "N", "N-Z", "N-2Z", "<N>/Z", "sum Z=cst", "sum A=cst", "sum N=cst"};
@@ -177,7 +168,7 @@ TGraph* PlotSecondaryReactionCoefficients(QWidget* parent, Base_SR& store, const
   plot.BuildChartCells(kAxisN, kAxisZ);
   graph->EnableBackgroundTool();
   graph->SetNote("Coefficients for fragments with NONZERO primary production cross section", 0);
-  graph->SetNote(ReactionText().c_str(), 1);
+  graph->SetNote(SecondaryReactionTitleNote().c_str(), 1);
   graph->SetNote(Format("Total number of SR coefficients = %d;   Number with nonzero primary cross sections = %d",
                         store.Count(), static_cast<int>(shown.size()))
                      .c_str(),
@@ -296,7 +287,7 @@ TGraph* PlotReducedCrossSections(QWidget* parent, Base_SR& store, const ReducedC
     plot.SetAxisTitles(kGroupLongNames[second], "Cross Section (mb)");
     plot.SetXMarker(0.5, xBeam);
   }
-  graph->SetNote(ReactionText().c_str(), 1);
+  graph->SetNote(SecondaryReactionTitleNote().c_str(), 1);
   graph->SetNote(Format("Total number of SR coefficients = %d;   Number of reduced CS = %d  $(bad1=%d  bad2=%d  "
                         "bad3=%d)$",
                         store.Count(), counts.set, counts.noNucleus, counts.noEntry, counts.noValue)
