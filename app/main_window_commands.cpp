@@ -25,6 +25,7 @@
 #include "commands/plot_options_dialog.h"
 #include "commands/property_plot_commands.h"
 #include "commands/scan_commands.h"
+#include "commands/charge_state_energy_plots.h"
 #include "commands/energy_loss_plot_commands.h"
 #include "commands/range_distribution_command.h"
 #include "commands/scattering_plot_commands.h"
@@ -194,6 +195,7 @@ void TMainWindow::BindCommands() {
   BindRangeDistributionCommand(*this, window(), *this, calculations_);
   BindEnergyLossPlotCommands(*this, window());
   BindSecondaryReactionPlotCommand(*this, window(), *this);
+  BindChargeStateEnergyPlots(*this, window());
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::RegisterDecayCalculatorDialogs();

@@ -1,6 +1,6 @@
 #pragma once
-// The texts of the energy-loss methods as the options and the comparison
-// plots name them.
+// The texts of the energy-loss and charge-state methods as the options and
+// the comparison plots name them.
 
 #include <array>
 
@@ -23,5 +23,9 @@ inline constexpr std::array<const char*, 3> kAngularStragglingMethodTexts = {
     "1 - Moliere theory (ATIMA 1.2)",
     "2 - Particle Data Group formula",
 };
+
+// Charge-state models 0..5 of the option.
+inline constexpr std::array<const char*, 6> gChargeMethodLabels = {"0-Winger",    "1-Leon",      "2-Shima",
+                                                                   "3-GLOBAL+W", "4-GLOBAL+L", "5-Schiwietz"};
 
 }  // namespace zefa
