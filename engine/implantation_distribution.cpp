@@ -75,7 +75,7 @@ double ImplantationDistribution(BLOCK_Compound& block, int index, distribution& 
   if (!momenta) return 0.0;
   MomentumToEnergyDistribution(entry, *momenta, curve);
   const double massThickness = material.GetEffectiveMassThickness();
-  if (rate <= 0 || massThickness <= 0) return 0.0;
+  if (rate <= 0 || massThickness <= 0 || !(curve.IntegralSimpson() > 0)) return 0.0;
 
   const double h = material.GetEffectiveThicknessInCurrentUnit();
   const double unit = h / massThickness;

@@ -19,8 +19,8 @@ inline int gRangeStragglingMethod = 1;
 // run (reset is passed on as the fresh-run flag). rate receives the entry's
 // rate entering the block (pps). curve receives the depth distribution of the
 // ions that stop in the block, regridded onto [0, thickness] unless keepGrid;
-// while nothing can stop (no rate, no thickness) it keeps the entering energy
-// distribution (MeV/u). Returns the fraction (0..1) of the entering ions that
+// while nothing can stop (no rate, no thickness, no ions arriving) it keeps
+// the entering energy distribution (MeV/u). Returns the fraction (0..1) of the entering ions that
 // stop in the block; a part of the distribution below depth 0 counts as
 // stopped.
 double ImplantationDistribution(BLOCK_Compound& block, int index, distribution& curve, double& rate, bool keepGrid,

@@ -26,11 +26,14 @@ class NarrowEnergyTransport : public TransportServices {
  public:
   double SettingNucleusMomentum() override { return 0; }
   double TransmitNucleus(Ccalc& nucleus, ObmenStruct*, distrFour*, bool, bool) override {
+    if (!arrives) return 1;
     const double p = NucleusMomentumFromEnergy(nucleus, kLayerEnergy, 0);
     for (BLOCK* b = gFirstBlock; b; b = b->Next()) b->ExitMomentum()->SetGaussian(-0.01 * p, 0.01 * p, p, 0.002 * p);
     return 1;
   }
   void TraceFragment(FragmentTrace&) override {}
+
+  bool arrives = true;  // false: the layer's input stays empty
 };
 
 class RangeDistributionsTest : public testing_fixtures::RegistryLineTest {
@@ -41,7 +44,9 @@ class RangeDistributionsTest : public testing_fixtures::RegistryLineTest {
     gStripperBlock->Material() = Compound(4, 1.0, kMgPerCm2);
     layer_ = static_cast<BLOCK_Compound*>(Add(kMaterialBlock));
     LayOut();
-    InstallTransportServices(std::make_unique<NarrowEnergyTransport>());
+    auto transport = std::make_unique<NarrowEnergyTransport>();
+    transport_ = transport.get();
+    InstallTransportServices(std::move(transport));
     Ccalc entry = testing_fixtures::Fragment(16, 20);
     entry.SetResult(kSlotTargetCrossSection, 2.0);
     for (BLOCK* b = gFirstBlock; b; b = b->Next())
@@ -59,6 +64,7 @@ class RangeDistributionsTest : public testing_fixtures::RegistryLineTest {
   static double MeanRange() { return Range(*gResults[0], kLayerEnergy, Compound(13, 1.0, kMgPerCm2)); }
 
   BLOCK_Compound* layer_ = nullptr;
+  NarrowEnergyTransport* transport_ = nullptr;
 };
 
 TEST_F(RangeDistributionsTest, FractionStoppedFollowsTheLayerThickness) {
@@ -110,6 +116,15 @@ TEST_F(RangeDistributionsTest, DepthsInMicronScaleWithTheDensity) {
   EXPECT_EQ(ImplantationDistribution(*layer_, 0, curve, rate, false, false, 1), 1.0);
   const double micron = MeanRange() * 10 / layer_->Material().GetDensity();
   EXPECT_NEAR(curve.Mean(), micron, 0.02 * micron);
+}
+
+TEST_F(RangeDistributionsTest, NothingArrivingStopsNothing) {
+  SetLayer(10.0 * MeanRange());
+  transport_->arrives = false;
+  const RangeDistributionPlot plot = ComputeRangeDistributions(*layer_, 1, 1);
+  EXPECT_EQ(plot.curves[0].fraction, 0.0);
+  EXPECT_EQ(plot.curves[0].weight, 0.0);
+  EXPECT_EQ(plot.largestWeight, 0.0);
 }
 
 TEST_F(RangeDistributionsTest, NoThicknessKeepsTheEnergyDistribution) {
