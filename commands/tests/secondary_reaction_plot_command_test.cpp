@@ -1,16 +1,18 @@
 // The secondary-reaction output plots on the program's default experiment:
-// the command the secondary-reactions dialog sends is bound, an accepted
-// fragment gives the two windows, a cancelled choice none.
+// the secondary-reactions dialog's analysis button reaches the command, an
+// accepted fragment gives the two windows, a cancelled choice none.
 
 #include "commands/secondary_reaction_plot_command.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <QApplication>
+#include <map>
 
 #include "app/calculation_commands.h"
 #include "app/tests/program_fixture.h"
 #include "editors/fission/secondary_reactions_dialog.h"
+#include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "plot/window/graph_window.h"
 #include "reactions/secondary_reactions.h"
 #include "testing/gui_harness.h"
@@ -18,12 +20,12 @@
 namespace zefa {
 namespace {
 
-// Answers the choice of the fragment without a dialog.
-class ChoosingHost : public CalculationHost {
+// Cancels the choice of the fragment without a dialog.
+class CancellingHost : public CalculationHost {
  public:
   int ChooseNucleus(const std::string& caption) override {
     captions.push_back(caption);
-    return answer;
+    return 0;
   }
   bool ChooseSecondaryReactionRange(Celement&) override { return false; }
   void ShowElapsedTime(long) override {}
@@ -33,31 +35,42 @@ class ChoosingHost : public CalculationHost {
   void ResetCalculation() override {}
   void ResetAndRefreshAll() override {}
 
-  int answer = 1;
   std::vector<std::string> captions;
 };
 
 class SecondaryReactionPlotProgram : public ProgramTest {};
 
-TEST_F(SecondaryReactionPlotProgram, ChosenFragmentGivesOutputAndParentWindows) {
-  ASSERT_EQ(Start(), 0);
-  EXPECT_TRUE(Window().HasCommand(ui::kCmSecondaryReactionAnalysis));
-  ChoosingHost host;
-  const SecondaryReactionWindows windows = CmSecondaryReactionPlots(nullptr, host);
-  std::unique_ptr<TGraph> output(windows.output), parents(windows.parents);
-  ASSERT_EQ(host.captions, std::vector<std::string>{"Choose Fragment"});
-  ASSERT_NE(output, nullptr);
-  EXPECT_EQ(output->Title(), "Fragments output from a target");
-  ASSERT_EQ(output->PlotCount(), 2);
-  EXPECT_EQ(output->Plot(0).Count(), 5);
-  EXPECT_TRUE(gSecondaryParentList.empty());
-  testing_support::SaveRenderings(*output, "/tmp/zefa-renders/g3", "secondary_reaction_output");
-  ASSERT_NE(parents, nullptr);
-  EXPECT_EQ(parents->Title(), "Parent nuclei: multistep production probability");
-  testing_support::SaveRenderings(*parents, "/tmp/zefa-renders/g3", "secondary_reaction_parents");
+// The plot windows open now, by title.
+std::map<std::string, TGraph*> OpenGraphs() {
+  std::map<std::string, TGraph*> graphs;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* graph = qobject_cast<TGraph*>(w); graph && graph->isVisible()) graphs[graph->Title()] = graph;
+  return graphs;
+}
 
-  host.answer = 0;
+TEST_F(SecondaryReactionPlotProgram, DialogButtonOpensTheWindowsACancelledChoiceNone) {
+  ASSERT_EQ(Start(), 0);
+  ui::TSecReactDlg dialog(nullptr);
+  dialog.show();
+  testing_support::WhenModalShows<ui::TCNSDlg>(
+      [](ui::TCNSDlg& chooser) { testing_support::ClickControl(chooser, kIdOk); });
+  testing_support::ClickControl(dialog, ui::kSrAnalysisButton);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(gSecondaryParentList.empty());
+  const std::map<std::string, TGraph*> graphs = OpenGraphs();
+  ASSERT_EQ(graphs.count("Fragments output from a target"), 1u);
+  ASSERT_EQ(graphs.count("Parent nuclei: multistep production probability"), 1u);
+  TGraph& output = *graphs.at("Fragments output from a target");
+  ASSERT_EQ(output.PlotCount(), 2);
+  EXPECT_EQ(output.Plot(0).Count(), 5);
+  testing_support::SaveRenderings(output, "/tmp/zefa-renders/g3", "secondary_reaction_output");
+  testing_support::SaveRenderings(*graphs.at("Parent nuclei: multistep production probability"),
+                                  "/tmp/zefa-renders/g3", "secondary_reaction_parents");
+  for (const auto& [title, graph] : graphs) graph->close();
+
+  CancellingHost host;
   const SecondaryReactionWindows none = CmSecondaryReactionPlots(nullptr, host);
+  EXPECT_EQ(host.captions, std::vector<std::string>{"Choose Fragment"});
   EXPECT_EQ(none.output, nullptr);
   EXPECT_EQ(none.parents, nullptr);
 }
