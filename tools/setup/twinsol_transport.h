@@ -32,7 +32,8 @@ class TwinsolCurves {
 
   distribution& Curve(int index) { return *curves_[index]; }
   distribution& Family(int family, int coordinate) { return Curve(family * kTwinsolCoordinateCount + coordinate); }
-  distribution& Tracked(int which) { return Curve(kTwinsolFamilyCount * kTwinsolCoordinateCount + which); }
+  distribution& Tracked(int which) { return Curve(TrackedIndex(which)); }
+  static int TrackedIndex(int which) { return kTwinsolFamilyCount * kTwinsolCoordinateCount + which; }
   // Linear interpolation at z; 0 outside the grid.
   double At(int index, double z) { return Curve(index).Interpolate(z, kInterpolateLinear, false); }
 
