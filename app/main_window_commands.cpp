@@ -74,6 +74,7 @@
 #include "tools/dialogs/radiation_calculator_dialog.h"
 #include "tools/dialogs/radiation_length_dialog.h"
 #include "tools/dialogs/reaction_characteristics_dialogs.h"
+#include "tools/dialogs/twinsol_dialog.h"
 #include "views/dialog_registry.h"
 #include "views/gamma_detection_dialog.h"
 #include "views/iso_table.h"
@@ -204,6 +205,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterBranchingRatioDialog();
   ui::RegisterRadiationLengthDialog();
   ui::RegisterRadiationCalculatorDialog();
+  ui::RegisterTwinsolDialog();
   ui::RegisterDatabaseDialogs();
   ui::RegisterKinematicsCalculatorDialog();
   ui::RegisterReactionCharacteristicsDialog();

@@ -229,6 +229,8 @@ void Dialog::SelectIndex(int id, int index) {
 void Dialog::SetBackgroundColour(Colour colour) {
   QPalette colours = palette();
   colours.setColor(QPalette::Window, ToQColor(colour));
+  // Disabled texts stay readable on a grey background.
+  colours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
   setPalette(colours);
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/text_format.h"
 #include "platform/system/number_conversion.h"
 #include "platform/ui/cell_numbers.h"
+#include "tools/dialogs/twinsol_plots.h"
 
 namespace zefa::ui {
 
@@ -61,6 +62,7 @@ TSolenoidDlg::TSolenoidDlg(QWidget* parent, o_solenoid& solenoid, const Cproj& p
   OnCommand(kTsElectrodeCheck, [this] { CmUseElectrode(); });
   OnCommand(kTsElectrodeButton, [this] { CmElectrodeSettings(); });
   OnCommand(kTsMatrixButton, [this] { CmMatrix(); });
+  OnCommand(kTsSchemeButton, [this] { CmScheme(); });
 }
 
 void TSolenoidDlg::SetupWindow() {
@@ -123,6 +125,10 @@ void TSolenoidDlg::CmMatrix() {
   auto* view = new TOpticMatrixSimpleDlg(this, copy_.Matrix(), "Solenoid block matrix", true);
   view->SetDeleteOnClose();
   view->Create();
+}
+
+void TSolenoidDlg::CmScheme() {
+  if (IsReady()) PlotSolenoidScheme(this, copy_);
 }
 
 void TSolenoidDlg::ShowDerivedValues() {

@@ -2,7 +2,7 @@
 // The dialogs of one coil of the two-solenoid separator:
 // - TSolenoidDlg (14800) edits a working copy of the coil (field given as B(0)
 //   or as current, geometry, MA constant, electrode flag) and shows its matrix
-//   for the projectile; OK copies it into the caller's coil once the parts hold
+//   for the projectile and its outline; OK copies it into the caller's coil once the parts hold
 //   the coil halves, Quit leaves the caller's coil as it was.
 // - TElectrodeDlg (28800) edits the coil's coaxial electrode; OK writes the six
 //   values into the record.
@@ -36,6 +36,7 @@ enum TwinsolSolenoidControl : int {
   kTsBoreEdit = 14870,
   kTsMaConstantEdit = 14875,
   kTsMaText = 14876,
+  kTsSchemeButton = 14877,
 };
 
 enum TwinsolElectrodeControl : int { kTeFirstEdit = 28801 };  // length, radii, centre, potentials
@@ -60,6 +61,7 @@ class TSolenoidDlg : public Dialog {
   void CmUseElectrode();
   void CmElectrodeSettings();
   void CmMatrix();
+  void CmScheme();
   void ShowDerivedValues();
 
   o_solenoid& solenoid_;
