@@ -134,6 +134,7 @@ TEST_F(TwinsolDialogTest, ChangesMakeTheResultsStaleAndEnterComputes) {
 TEST_F(TwinsolDialogTest, PlacesFollowTheUsedCoilsAndTheDistance) {
   TTwinsolDlg dialog(nullptr);
   dialog.show();
+  UseCoarseGrid(dialog);
   ClickTwinsolControl(dialog, kTwDefocusingCheck);
   auto* places = testing_support::FindControl<QComboBox>(dialog, kTwTrackPlaceList);
   ASSERT_EQ(places->count(), 15);
@@ -309,13 +310,16 @@ TEST_F(TwinsolDialogTest, Renders) {
   ClickTwinsolControl(dialog, kTwScanButton);
   const std::vector<TGraph*> graphs = Graphs(dialog);
   ASSERT_EQ(graphs.size(), 2u);
-  for (TGraph* graph : graphs) graph->resize(1200, 800);
+  for (TGraph* graph : graphs) {
+    graph->showNormal();
+    graph->resize(960, 640);
+  }
   testing_support::SaveRenderings(*graphs[0], "renderings", "twinsol_scan");
   testing_support::SaveRenderings(*graphs[1], "renderings", "twinsol_plots");
   o_solenoid coil;
   coil.electrode.on = true;
   TGraph* scheme = PlotSolenoidScheme(nullptr, coil);
-  scheme->resize(900, 600);
+  scheme->resize(720, 480);
   testing_support::SaveRenderings(*scheme, "renderings", "twinsol_solenoid_scheme");
   EXPECT_EQ(scheme->Plot(0).Count(), 3);
   scheme->close();
