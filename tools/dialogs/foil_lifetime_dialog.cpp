@@ -20,6 +20,7 @@
 #include "settings/internet_options.h"
 #include "settings/program_paths.h"
 #include "tools/dialogs/flux_sigma_dialog.h"
+#include "tools/dialogs/foil_plots.h"
 #include "tools/setup/foil_file.h"
 #include "tools/setup/foil_settings.h"
 
@@ -80,7 +81,7 @@ TFoilLifeTimeDlg::TFoilLifeTimeDlg(QWidget* parent, int resourceId)
       material_(gTargetBlock != nullptr ? gTargetBlock->Material() : Compound()),
       foilNucleus_(material_) {
   SetButtonGlyphs(*this, {{kFoilRadiusFromAreaButton, 13280}, {9620, 18595}, {kFoilTableButton, 18595},
-                          {7980, 18591}, {9553, 18591}, {9583, 18591}, {9640, 18595}, {kIdHelp, 18595},
+                          {kFoilPulsedPlotButton, 18591}, {kFoilDamagePlotButton, 18591}, {kFoilStationaryPlotButton, 18591}, {9640, 18595}, {kIdHelp, 18595},
                           {kIdCancel, 18594}, {kFoilOpenButton, 24332}, {kFoilSaveButton, 24333}});
   SetBackgroundColour(Rgb(195, 198, 198));
   SetStaticTextColour(Rgb(50, 0, 50));
@@ -112,6 +113,15 @@ TFoilLifeTimeDlg::TFoilLifeTimeDlg(QWidget* parent, int resourceId)
   OnCommand(9640, [] { OpenHelpContext(kFoilLifetimeDialog); });
   OnCommand(9620, [] { OpenHelpContext(kFoilLifetimeDialog); });
   OnCommand(kFoilTableButton, [this] { CmHeatCapacityPage(); });
+  OnCommand(kFoilDamagePlotButton, [this] {
+    if (results_.spot.complete) PlotRadiationDamage(this, PlotInput());
+  });
+  OnCommand(kFoilStationaryPlotButton, [this] {
+    if (results_.spot.complete) PlotStationarySublimation(this, PlotInput(), history_);
+  });
+  OnCommand(kFoilPulsedPlotButton, [this] {
+    if (results_.spot.complete) PlotPulsedSublimation(this, PlotInput());
+  });
 
   fileRecord_.flags = ofn::kOverwritePrompt | ofn::kPathMustExist;
   fileRecord_.filter = "Stripper foil files (*.foil)|*.foil|";

@@ -13,7 +13,9 @@
 #include "numerics/distribution.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/file_dialogs.h"
+#include "tools/dialogs/foil_plots.h"
 #include "tools/setup/foil_lifetime.h"
+#include "tools/setup/foil_settings.h"
 
 namespace zefa::ui {
 
@@ -42,6 +44,9 @@ inline constexpr int kFoilOpenButton = 9611;
 inline constexpr int kFoilSaveButton = 9612;
 inline constexpr int kFoilRadiusFromAreaButton = 9508;
 inline constexpr int kFoilTableButton = 9594;
+inline constexpr int kFoilDamagePlotButton = 9553;
+inline constexpr int kFoilStationaryPlotButton = 9583;
+inline constexpr int kFoilPulsedPlotButton = 7980;
 
 class TFoilLifeTimeDlg : public Dialog {
   Q_OBJECT
@@ -82,6 +87,7 @@ class TFoilLifeTimeDlg : public Dialog {
   // Sets the record from gFoilFile; false when the user cancels.
   bool ChooseFoilFile(bool save);
   void ShowFileTrouble();
+  FoilPlotInput PlotInput() { return {gFoilSettings, beam_, material_, foilNucleus_, results_}; }
 
   Cproj beam_;
   Compound material_;

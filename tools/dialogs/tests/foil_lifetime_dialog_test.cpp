@@ -5,6 +5,8 @@
 #include <QTest>
 #include <filesystem>
 
+#include "plot/my_plot.h"
+#include "plot/window/graph_window.h"
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
@@ -159,6 +161,45 @@ TEST_F(FoilLifetimeDialogTest, FoilFilesOpenSaveAndCancel) {
   ASSERT_FALSE(user_.Channel().Messages().empty());
   EXPECT_EQ(user_.Channel().Messages().back().text, "Can't open Stripper Foil File!");
   EXPECT_EQ(gFoilSettings.alpha1, 1e9);
+}
+
+// The plot window last opened on the dialog.
+TGraph* LastFoilGraph(QWidget& dialog) {
+  const QList<TGraph*> graphs = dialog.findChildren<TGraph*>();
+  return graphs.isEmpty() ? nullptr : graphs.back();
+}
+
+// Renderings for a look: build/test/renderings/foil_*.png.
+TEST_F(FoilLifetimeDialogTest, ThePlotButtonsOpenTheirWindows) {
+  TFoilLifeTimeDlg dialog(nullptr);
+  dialog.show();
+  const double epsilon = gFoilSettings.epsilon;
+  struct Case {
+    int button;
+    int plots;
+    const char* title;
+    const char* rendering;
+  };
+  for (const Case& c : {Case{kFoilDamagePlotButton, 2, "Influence of radiation damages", "foil_radiation_damage"},
+                        Case{kFoilStationaryPlotButton, 3, "Influence of sublimation (Stationary beam [2])",
+                             "foil_stationary_sublimation"},
+                        Case{kFoilPulsedPlotButton, 2, "Influence of sublimation (Pulsed beam [1])",
+                             "foil_pulsed_sublimation"}}) {
+    ClickFoilControl(dialog, c.button);
+    TGraph* graph = LastFoilGraph(dialog);
+    ASSERT_NE(graph, nullptr) << c.title;
+    EXPECT_EQ(graph->Title(), c.title);
+    ASSERT_EQ(graph->PlotCount(), c.plots) << c.title;
+    graph->showNormal();
+    graph->resize(960, 640);
+    testing_support::SaveRenderings(*graph, "renderings", c.rendering);
+    if (c.button == kFoilDamagePlotButton) {
+      EXPECT_EQ(graph->Plot(0).Count(), 5);  // the beam is a reference nucleus
+      EXPECT_EQ(graph->Plot(1).YTitle(), "Temperature (K)");
+    }
+    delete graph;
+  }
+  EXPECT_EQ(gFoilSettings.epsilon, epsilon);
 }
 
 }  // namespace
