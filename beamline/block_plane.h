@@ -39,6 +39,19 @@ struct SpreadPair {
 // The summaries a plane keeps: first and second position distribution, angle
 // distribution and, for matter blocks, a copy of the angle summary.
 inline constexpr int kPlaneSummaryCount = 4;
+enum PlaneSummary : int {
+  kBeforeSlitsSummary = 0,
+  kAfterSlitsSummary = 1,
+  kExitAngleSummary = 2,
+  kEntranceAngleSummary = 3,
+};
+// The block's momentum summaries (BLOCK::MomentumSummaries).
+enum MomentumSummary : int {
+  kEntranceEnergySummary = 0,
+  kEntranceMomentumSummary = 1,
+  kExitEnergySummary = 2,
+  kExitMomentumSummary = 3,
+};
 
 class BLOCK_Component {
  public:

@@ -47,10 +47,10 @@ bool Order(std::pair<double, double>& pair) {
 void StoreComponentStatistics(BLOCK* block, const Celement& nucleus) {
   for (int p = 0; p < 2; ++p) {
     BLOCK_Component& plane = block->Plane(p);
-    plane.summaries[0] = SummaryOf(*plane.positions);
-    plane.summaries[1] = SummaryOf(*plane.centredPositions);
-    plane.summaries[2] = SummaryOf(*plane.angles);
-    if (block->IsMatter()) plane.summaries[3] = plane.summaries[2];
+    plane.summaries[kBeforeSlitsSummary] = SummaryOf(*plane.positions);
+    plane.summaries[kAfterSlitsSummary] = SummaryOf(*plane.centredPositions);
+    plane.summaries[kExitAngleSummary] = SummaryOf(*plane.angles);
+    if (block->IsMatter()) plane.summaries[kEntranceAngleSummary] = plane.summaries[kExitAngleSummary];
   }
   auto& summaries = block->MomentumSummaries();
   summaries[0] = EnergySummaryOf(nucleus, *block->EntranceMomentum());
@@ -62,6 +62,13 @@ void StoreComponentStatistics(BLOCK* block, const Celement& nucleus) {
 void ClearComponentStatistics(BLOCK* block) {
   for (int p = 0; p < 2; ++p) block->Plane(p).summaries.fill(DistributionSummary{});
   block->MomentumSummaries().fill(DistributionSummary{});
+}
+
+void StoreEntranceAngleStatistics(BLOCK* block) {
+  const BLOCK* previous = block->PrevEnabled();
+  if (!previous) return;
+  for (int p = 0; p < 2; ++p)
+    if (previous->Plane(p).angles) block->Plane(p).summaries[kEntranceAngleSummary] = SummaryOf(*previous->Plane(p).angles);
 }
 
 void StoreTargetCorrelations(BLOCK* block) {

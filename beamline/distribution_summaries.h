@@ -16,6 +16,9 @@ class Celement;
 void StoreComponentStatistics(BLOCK* block, const Celement& nucleus);
 // Zeroes the twelve summaries of the block.
 void ClearComponentStatistics(BLOCK* block);
+// Per plane the entrance angle summary: the angle distribution handed over by
+// the nearest enabled block upstream (nothing without one).
+void StoreEntranceAngleStatistics(BLOCK* block);
 // From the target's phase-space set: X0, X1, Y0, Y1, P0, P1 (each pair ordered)
 // and the slopes of X and Y per momentum (mm per MeV/c; -777 without a
 // momentum spread), stored in the block's target correlations.

@@ -56,6 +56,9 @@ class BLOCK_Drift : public BLOCK_Optic {
   // A copy of the quadrupole field (kG) kept on request; memory only, 0 at creation.
   double ScratchQuadField() const { return scratchQuadField_; }
   void SetScratchQuadField(double fieldKG) { scratchQuadField_ = fieldKG; }
+  // The quadrupole field (kG) as read from the experiment file, before any tuning.
+  double InitialQuadField() const { return initialQuadField_; }
+  void SetInitialQuadField(double fieldKG) { initialQuadField_ = fieldKG; }
   void SetSextupole(double halfApertureCm, double fieldKG) {
     sextAperture_ = halfApertureCm;
     sextField_ = fieldKG;
@@ -102,6 +105,7 @@ class BLOCK_Drift : public BLOCK_Optic {
   double quadAperture_ = 5.0;
   double quadField_ = 0;
   double scratchQuadField_ = 0;
+  double initialQuadField_ = 0;
   double sextAperture_ = 5.0;
   double sextField_ = 0;
   double voltage_ = 0;

@@ -381,7 +381,10 @@ void AddDrift(BlockTable& t, BLOCK_Drift* d) {
       .Add(Member({"Leff_mode", 1, "%d", "", "file-3, calc-2, manually-1, keep-0"}, d, &BLOCK_Drift::EffectiveLengthMode,
                   &BLOCK_Drift::SetEffectiveLengthMode))
       .Add(NumberKey({"MagneticField", 2, "%f", "KG"}, [d] { return d->QuadrupoleField(); },
-                     [d](double v) { d->SetQuadrupole(d->QuadrupoleAperture(), v); }))
+                     [d](double v) {
+                       d->SetQuadrupole(d->QuadrupoleAperture(), v);
+                       d->SetInitialQuadField(v);
+                     }))
       .Add(NumberKey({"Radius", 2, "%f", "cm", "half-aperture"}, [d] { return d->QuadrupoleAperture(); },
                      [d](double v) { d->SetQuadrupole(v, d->QuadrupoleField()); }))
       .Add(Member({"Include 2nd order", 1, "%d", "", "1 - Yes / 0 - No"}, d, &BLOCK_Drift::SecondOrderFlag,

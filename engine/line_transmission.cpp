@@ -6,6 +6,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
+#include "beamline/distribution_summaries.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
@@ -353,6 +354,10 @@ void LineTransmission::Walk(BLOCK* first) {
     block->SetFullTransmission();
     block->Ranges().Clear();
     gTargetBlock->SaveFragmentDistributions();
+    if (gEnvelopeMode) {
+      ClearComponentStatistics(block);
+      StoreEntranceAngleStatistics(block);
+    }
     bool goes = true;
     switch (block->GetKind()) {
       case kRotateBlock:
@@ -370,6 +375,8 @@ void LineTransmission::Walk(BLOCK* first) {
         else if (block->IsMatter())
           goes = MatterStep(*block);
     }
+    // A block the nucleus does not pass keeps its cleared record.
+    if (gEnvelopeMode && goes && gTransportActive) StoreComponentStatistics(block, f_);
     if (!goes) return;
     if (gTransportActive) block->Ranges().Record(gTargetBlock->PhaseSpace());
     if (CaptureBlockDistributions(*block, request_) == kAbsentValue) {
@@ -408,6 +415,10 @@ double LineTransmission::Run() {
     producedIn = ProduceInTarget();
   }
   if (producedIn) {
+    if (gEnvelopeMode) {
+      ClearComponentStatistics(producedIn);
+      StoreComponentStatistics(producedIn, f_);
+    }
     producedIn->Ranges().Clear();
     producedIn->Ranges().Record(gTargetBlock->PhaseSpace());
     if (CaptureBlockDistributions(*producedIn, request_) == kAbsentValue) return Leave(0);
