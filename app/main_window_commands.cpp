@@ -22,6 +22,7 @@
 #include "commands/isomer_gamma_commands.h"
 #include "beamline/quad_field_scratch.h"
 #include "commands/matrix_envelope_dialog.h"
+#include "commands/optics_line_plots.h"
 #include "commands/plot_options_dialog.h"
 #include "commands/property_plot_commands.h"
 #include "commands/scan_commands.h"
@@ -216,6 +217,7 @@ void TMainWindow::BindCommands() {
   ui::BindSelectionPlotCommands(*this, window(),
                                 [this](int id) { PlotBlockDistributions(id, window(), *this, calculations_); });
   OnCommand(ui::kCmCopyQuadFieldsToScratch, [] { CopyQuadFieldsToScratch(); });
+  BindOpticsLinePlotCommands(*this, window());
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();
