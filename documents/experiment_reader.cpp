@@ -175,21 +175,25 @@ void CreateBlocksFromStructure(const std::string& letters) {
 
 // Matrices that follow from the block's settings are rebuilt from them (a
 // cut document may hold a matrix but not the settings); then what older
-// programs wrote differently in a block's part.
+// programs wrote differently in a block's part; a drift keeps its quadrupole
+// field as loaded.
 void RepairOldBlock(BLOCK* block, int versionCode) {
   if (block->GetKind() == kElecDipBlock || block->GetKind() == kRFbuncherBlock)
     static_cast<BLOCK_Optic*>(block)->RecomputeMatrices(0);
-  if (block->GetKind() != kDriftBlock || versionCode >= kOldDriftTypesBefore) return;
+  if (block->GetKind() != kDriftBlock) return;
   auto* drift = static_cast<BLOCK_Drift*>(block);
-  if (drift->DriftType() == 4) {
-    drift->SetDriftType(kElectricQuadrupole);
-  } else if (drift->DriftType() == kElectricQuadrupole) {
-    const double field = drift->QuadrupoleField();
-    const double radius = drift->QuadrupoleAperture();
-    drift->SetDriftType(kMagneticMultipole);
-    drift->SetSextupole(radius, field);
-    drift->SetQuadrupole(radius, 0);
+  if (versionCode < kOldDriftTypesBefore) {
+    if (drift->DriftType() == 4) {
+      drift->SetDriftType(kElectricQuadrupole);
+    } else if (drift->DriftType() == kElectricQuadrupole) {
+      const double field = drift->QuadrupoleField();
+      const double radius = drift->QuadrupoleAperture();
+      drift->SetDriftType(kMagneticMultipole);
+      drift->SetSextupole(radius, field);
+      drift->SetQuadrupole(radius, 0);
+    }
   }
+  drift->SetInitialQuadField(drift->QuadrupoleField());
 }
 
 void RepairOldConvolution(int versionCode) {

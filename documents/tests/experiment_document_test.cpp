@@ -182,8 +182,15 @@ TEST_F(DocumentTest, RepairsOfOlderVersions) {
   auto* d = static_cast<BLOCK_Drift*>(FindBlockOfKind(kDriftBlock, 1));
   EXPECT_EQ(d->DriftType(), kMagneticMultipole);
   EXPECT_EQ(d->QuadrupoleField(), 0);
+  EXPECT_EQ(d->InitialQuadField(), 0);  // the field as loaded, after the repair
   EXPECT_EQ(d->SextupoleField(), 4.5);
   EXPECT_EQ(d->SextupoleAperture(), 2.5);
+  const std::string quad = WithSection(text, "11.2.122", "S1_DriftSettings",
+                                       "                    Mode = 2\n           MagneticField = 3.5\n");
+  ASSERT_EQ(ReadExperimentText(quad, false).code, 1);
+  d = static_cast<BLOCK_Drift*>(FindBlockOfKind(kDriftBlock, 1));
+  EXPECT_EQ(d->QuadrupoleField(), 3.5);
+  EXPECT_EQ(d->InitialQuadField(), 3.5);
 
   const std::string convolution = WithSection(text, "11.0.88", "convolution",
                                               "              CoefConv_2 = 2.935\n");
