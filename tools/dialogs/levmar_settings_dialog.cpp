@@ -1,0 +1,88 @@
+#include "tools/dialogs/levmar_settings_dialog.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "foundation/text_format.h"
+#include "platform/ui/shell_open.h"
+#include "settings/option_groups.h"
+#include "settings/program_paths.h"
+#include "tools/fitting/levmar_examples.h"
+#include "views/list_win.h"
+#include "views/screen_size.h"
+
+namespace zefa::ui {
+
+namespace {
+
+constexpr const char* kLevmarNumberFilter = "0-9.+eE -";
+constexpr int kLevmarCellLength = 24;
+// The Levmar group of the second changed-groups mask.
+constexpr unsigned kLevmarOptionGroup = 0;
+constexpr int kLevmarOptionCount = 5;
+constexpr int kLevmarLastExample = 15;
+
+}  // namespace
+
+Rect LevmarLogTile(int tile, int screenWidth, int screenHeight) {
+  const int w = screenWidth / 10, h = screenHeight / 14;
+  const int left = w + (tile % 2) * 4 * w, top = h + (tile / 2) * 6 * h;
+  return {left, top, left + 4 * w, top + 6 * h};
+}
+
+TOpticFitSettingsDlg::TOpticFitSettingsDlg(QWidget* parent) : Dialog(parent, kLevmarSettingsDialog) {
+  for (int i = 0; i < kLevmarOptionCount; ++i) {
+    SetFilter(kLevmarOptionFirst + i, kLevmarNumberFilter);
+    SetTextLimit(kLevmarOptionFirst + i, kLevmarCellLength);
+  }
+  SetTextLimit(kLevmarIterationsEdit, kLevmarCellLength);
+  SetTextLimit(kLevmarExampleEdit, kLevmarCellLength);
+  OnCommand(kLevmarRunButton, [this] { CmRunExample(); });
+}
+
+void TOpticFitSettingsDlg::SetupWindow() {
+  kept_ = gLevmarSettings;
+  SetChecked(kLevmarMakeDefault, false);
+  SetChecked(kLevmarBoundsCheck, gLevmarSettings.useBounds != 0);
+  SetText(kLevmarIterationsEdit, Format("%d", gLevmarSettings.itmax));
+  SetText(kLevmarExampleEdit, Format("%d", gLevmarSettings.example));
+  for (int i = 0; i < kLevmarOptionCount; ++i)
+    SetText(kLevmarOptionFirst + i, Format("%.2e", gLevmarSettings.opts[i]));
+}
+
+void TOpticFitSettingsDlg::ReadCells() {
+  LevmarSettings& s = gLevmarSettings;
+  s.useBounds = IsChecked(kLevmarBoundsCheck) ? 1 : 0;
+  const int iterations = std::atoi(Text(kLevmarIterationsEdit).c_str());
+  s.itmax = iterations < 2 ? 1 : iterations;
+  s.example = std::max(std::min(std::atoi(Text(kLevmarExampleEdit).c_str()), kLevmarLastExample), 0);
+  for (int i = 0; i < kLevmarOptionCount; ++i) s.opts[i] = std::atof(Text(kLevmarOptionFirst + i).c_str());
+}
+
+void TOpticFitSettingsDlg::CmOk() {
+  ReadCells();
+  if (IsChecked(kLevmarMakeDefault)) MarkOptionGroupChanged2(kLevmarOptionGroup);
+  CloseWindow(kIdOk);
+}
+
+void TOpticFitSettingsDlg::CmCancel() {
+  gLevmarSettings = kept_;
+  Dialog::CmCancel();
+}
+
+void TOpticFitSettingsDlg::CmHelp() { OpenHelpContext(kLevmarSettingsDialog); }
+
+void TOpticFitSettingsDlg::CmRunExample() {
+  ReadCells();
+  const LevmarSettings& s = gLevmarSettings;
+  logs_ = RunLevmarExampleSeries(s.example, s.itmax, s.opts.data(), gFitResultsFolder);
+  const Size screen = ScreenSize();
+  for (std::size_t i = 0; i < logs_.size(); ++i) {
+    auto* window = new TListWin(this, logs_[i], true);
+    const Rect tile = LevmarLogTile(static_cast<int>(i), screen.cx, screen.cy);
+    window->setGeometry(tile.left, tile.top, tile.Width(), tile.Height());
+    window->show();
+  }
+}
+
+}  // namespace zefa::ui
