@@ -19,6 +19,7 @@
 #include "app/transport_import.h"
 #include "beamline/optics_recalculation.h"
 #include "commands/block_distribution_command.h"
+#include "commands/cross_section_plot_command.h"
 #include "commands/isomer_gamma_commands.h"
 #include "beamline/quad_field_scratch.h"
 #include "commands/matrix_envelope_dialog.h"
@@ -248,6 +249,7 @@ void TMainWindow::BindCommands() {
   OnCommand(ui::kCmDifferentialConverter, [this, pickOnChart] { ui::RunDifferentialConverter(window(), pickOnChart); });
   OnCommand(kCmVelocityAfterReaction, [this] { CmVelocityAfterReaction(window()); });
   BindPropertyPlotCommands(*this, window());
+  OnCommand(kCmCrossSectionDistributions, [this] { PlotCrossSections(window()); });
 }
 
 }  // namespace zefa

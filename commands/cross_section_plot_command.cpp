@@ -1,0 +1,196 @@
+#include "commands/cross_section_plot_command.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "commands/nuclear_property_window.h"
+#include "foundation/escape_poll.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
+#include "foundation/text_format.h"
+#include "foundation/user_cross_sections.h"
+#include "platform/system/user_channel.h"
+#include "plot/chart_axes.h"
+#include "plot/my_plot.h"
+#include "plot/plot_type_choice.h"
+#include "plot/window/cross_section_plot_type_dialog.h"
+#include "plot/window/graph_window.h"
+#include "reactions/abrasion_ablation_cross_section.h"
+#include "reactions/production_cross_section.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+
+namespace zefa {
+namespace {
+
+constexpr int kFragmentationMethodCount = 6;
+// An abrasion-ablation run started by a point asks for its range down to this Z.
+constexpr int kCrossSectionPlotLastZ = 130;
+constexpr const char* kCrossSectionAxisTitle = "Cross Section (mb)";
+
+bool UserFileListed(int mechanism) {
+  return gUserCrossSections != nullptr && gOptions->CrossSectionFitFile == 1 &&
+         gUserCrossSections->Count(mechanism) > 0;
+}
+
+CrossSectionPlotRequest RequestOf(const PlotTypeChoice& type, const PlotRangeChoice& range, int mechanism) {
+  CrossSectionPlotRequest request;
+  request.fixedKind = type.type;
+  request.axisKind = type.axis;
+  request.first = range.lower;
+  request.last = range.upper;
+  request.parity = range.parity;
+  request.mechanism = mechanism;
+  request.method = range.method;
+  request.methods = kFragmentationMethodCount;
+  if (UserFileListed(mechanism)) request.userMethod = request.methods++;
+  request.chart = gTwoDimensionalPlot != 0;
+  return request;
+}
+
+// The abrasion-ablation range questions of the points, set for the computation only.
+class CrossSectionPlotScope {
+ public:
+  CrossSectionPlotScope() : lastZ_(gAbrasionAblationLastZ) {
+    gAbrasionAblationLastZ = kCrossSectionPlotLastZ;
+    gAbrasionAblationRangeMode = 2;
+  }
+  ~CrossSectionPlotScope() {
+    gAbrasionAblationRangeMode = 1;
+    if (gUnattendedRun != 0) gAbrasionAblationLastZ = lastZ_;
+  }
+  CrossSectionPlotScope(const CrossSectionPlotScope&) = delete;
+  CrossSectionPlotScope& operator=(const CrossSectionPlotScope&) = delete;
+
+ private:
+  int lastZ_;
+};
+
+std::vector<distribution*> Pointers(std::vector<CrossSectionCurve>& curves, std::vector<const char*>& names,
+                                    std::vector<double>& weights) {
+  std::vector<distribution*> pointers;
+  for (CrossSectionCurve& curve : curves) {
+    pointers.push_back(&curve.values);
+    names.push_back(curve.label.c_str());
+    weights.push_back(curve.weight);
+  }
+  return pointers;
+}
+
+void SetCurvesOf(TMyPlot& plot, std::vector<CrossSectionCurve>& curves) {
+  std::vector<const char*> names;
+  std::vector<double> weights;
+  std::vector<distribution*> pointers = Pointers(curves, names, weights);
+  plot.SetCurves(static_cast<int>(pointers.size()), pointers.data(), names.data(), weights.data(), kLegendBox, true,
+                 kDrawSimpleLine, true);
+}
+
+void SetUserErrors(TMyPlot& plot, const std::vector<CrossSectionCurve>& curves) {
+  // The plot keeps only curves of positive weight, in their order.
+  int shown = 0;
+  for (const CrossSectionCurve& curve : curves) {
+    if (!(curve.weight > 0)) continue;
+    if (!curve.errors.empty()) {
+      distribution errors(curve.values);
+      errors.SetValues(curve.errors.data());
+      plot.SetCurveSecondary(shown, &errors);
+    }
+    ++shown;
+  }
+}
+
+void SetChiSquareBox(TMyPlot& plot, const CrossSectionPlotData& data) {
+  if (!data.compared) return;
+  plot.SetChi2Box("CS file versus AA-\"ZefFus\"", data.curvePoints.count, data.entries.count, data.curvePoints.chi2,
+                  data.entries.chi2, data.curvePoints.MeanLod(), data.entries.MeanLod());
+}
+
+}  // namespace
+
+void SetCrossSectionPlot(TMyPlot& plot, CrossSectionPlotData& data, const CrossSectionPlotRequest& request,
+                         int referenceZ, int referenceN) {
+  int fixedKind = request.fixedKind, axisKind = request.axisKind;
+  NormalizeChartAxes(fixedKind, axisKind);
+  int referenceFixed = 0, referenceX = 0;
+  AxisValuesOfNucleus(referenceZ, referenceN, fixedKind, axisKind, true, referenceFixed, referenceX);
+  plot.SetUnit("mb");
+  if (request.chart) {
+    ValueSpan fixed{1e50, -1e50}, x{1e50, -1e50};
+    for (const PropertyCell& cell : data.cells) fixed.Take(cell.fixed), x.Take(cell.x);
+    plot.SetLayout(0, 1000, 900, 0, 2, fixed.low - 0.4, fixed.high + 0.4, x.low - 0.4, x.high + 0.4, false, true,
+                   false);
+    SetPropertyCells(plot, data.cells, kPlotChart, true);
+    plot.SetAxisTitles(gChartAxisTitles[request.fixedKind], gChartAxisTitles[axisKind]);
+    plot.SetYMarker(0.5, referenceX);
+    plot.SetChartAxes(fixedKind, axisKind);
+    plot.BuildChartCells(fixedKind, axisKind);
+    plot.ToggleSizeRectangles();
+    plot.SetXMarker(0.5, referenceFixed);
+    plot.ComputeColourScale();
+    return;
+  }
+  if (request.fixedKind > kLastLinePlotType) {
+    const bool ratio = request.fixedKind == kPlotMeanNoverZ;
+    const double first = data.summaries.empty() ? 0 : data.summaries.front().values.GetXmin();
+    const double last = data.summaries.empty() ? 1 : data.summaries.front().values.GetXmax();
+    const double low = ratio ? data.summaryValue.low - 0.1 : 0.9 * data.summaryValue.low;
+    plot.SetLayout(0, 1000, 1000, 0, 1, first - 0.4, last + 0.6, low, data.summaryValue.high, !ratio, true, false);
+    SetCurvesOf(plot, data.summaries);
+    plot.SetAxisTitles(gChartAxisTitles[fixedKind],
+                       (std::string(gChartAxisTitles[request.fixedKind]) + (ratio ? "" : " [mb]")).c_str());
+    plot.SetXMarker(0.5, referenceFixed);
+    return;
+  }
+  plot.SetLayout(0, 1000, 1000, 0, 0, data.x.low - 0.4, data.x.high + 0.6, 0.9 * data.crossSection.low,
+                 1.01 * data.crossSection.high, true, true, false);
+  SetCurvesOf(plot, data.curves);
+  plot.SetAxisTitles(gChartAxisTitles[axisKind], kCrossSectionAxisTitle);
+  SetUserErrors(plot, data.curves);
+  SetChiSquareBox(plot, data);
+  plot.SetXMarker(0.5, referenceX);
+}
+
+TGraph* PlotCrossSections(QWidget* parent) {
+  const int mechanism = gOptions->MainMechanism;
+  if (mechanism == kTwoBodyReaction || gProjectile == nullptr || gSettingNucleus == nullptr) return nullptr;
+  if (mechanism != kProjectileFragmentation) {
+    User().MessageBox(Format("The cross-section plots of %s are not available yet.", gMechanismNames[mechanism]),
+                      "Cross Section distributions", mb::kOk | mb::kIconInformation);
+    return nullptr;
+  }
+  PlotTypeChoice type;
+  PlotRangeChoice range;
+  ui::TPlotCSnewDlg dialog(parent, type, range, mechanism);
+  if (dialog.Execute() != kIdOk) return nullptr;
+  if (gUnattendedRun != 0) gTwoDimensionalPlot = 0;
+  const CrossSectionPlotRequest request = RequestOf(type, range, mechanism);
+
+  auto* graph = new TGraph(parent, request.chart ? kPlotChart : kPlotGridCurves, 1, 0);
+  graph->show();
+  graph->SetTitle(Format(" Cross sections (%s)", gMechanismNames[mechanism]).c_str());
+  graph->StartProgress();
+  const CrossSectionModel model = [](const Celement& nucleus, int method) {
+    return EPAX().CrossSectionOf(nucleus, method, true);
+  };
+  CSfile* userFile = request.userMethod >= 0 ? gUserCrossSections : nullptr;
+  CrossSectionPlotData data = [&] {
+    const CrossSectionPlotScope scope;
+    return BuildCrossSectionPlot(request, model, userFile, [graph](int percent) { graph->SetProgress(percent); });
+  }();
+  graph->StopProgress();
+  if (data.aborted) {
+    delete graph;
+    if (gUnattendedRun == 0) gAbortCalculation = 0;
+    return nullptr;
+  }
+  graph->CreatePlots(1, false);
+  SetCrossSectionPlot(graph->Plot(0), data, request, gProjectile->GetZ(), gProjectile->GetN());
+  if (request.chart) graph->EnableBackgroundTool();
+  const std::array<std::string, 3> notes = CrossSectionNotes(request, userFile);
+  for (int i = 0; i < 3; ++i)
+    if (!notes[i].empty()) graph->SetNote(notes[i].c_str(), i);
+  return graph;
+}
+
+}  // namespace zefa

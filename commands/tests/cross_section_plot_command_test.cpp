@@ -1,0 +1,137 @@
+// "Cross Section distributions" on the started program with a 124Sn beam on
+// its beryllium target: the command enabled in the main window, the plot-type
+// dialog, the fragmentation curves and chart in their window, Escape and the
+// mechanisms without a plot.
+
+#include "commands/cross_section_plot_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSet>
+
+#include "app/frame.h"
+#include "app/tests/program_fixture.h"
+#include "foundation/escape_poll.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
+#include "plot/chart_axes.h"
+#include "plot/my_plot.h"
+#include "plot/plot_content.h"
+#include "plot/plot_type_choice.h"
+#include "plot/window/cross_section_plot_type_dialog.h"
+#include "plot/window/graph_window.h"
+#include "settings/program_options.h"
+#include "testing/gui_harness.h"
+
+namespace zefa {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::TypeInto;
+using testing_support::WhenModalShows;
+
+class CrossSectionPlotCommandTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_EQ(Start(), 0);
+    gProjectile->Set(50, 74, 50);
+    gProjectile->SetEnergy(140);
+    const QWidgetList shown = QApplication::topLevelWidgets();
+    earlier_ = QSet<QWidget*>(shown.begin(), shown.end());
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TGraph*>(w) && !earlier_.contains(w)) delete w;
+    gAbortCalculation = 0;
+    // The dialog's remembered choice, for the other plots of this executable.
+    gLocalLineKind = kind_, gLocalLineAxis = axis_, gLocalLineValue = lower_, gLocalLineValue2 = upper_;
+    gLocalLineMethod = method_, gLocalLineParity = parity_, gTwoDimensionalPlot = chart_;
+    ProgramTest::TearDown();
+  }
+  // Answers the plot-type dialog with isotopes Z = first..last against N.
+  static void ChooseTin(const char* first, const char* last, bool chart) {
+    WhenModalShows<ui::TPlotCSnewDlg>([=](ui::TPlotCSnewDlg& dialog) {
+      ClickControl(dialog, ui::kPlotTypeRadio + kPlotIsotopes);
+      ClickControl(dialog, chart ? ui::kTwoDimensionalRadio : ui::kOneDimensionalRadio);
+      TypeInto(dialog, ui::kUpperLimitEdit, last);
+      TypeInto(dialog, ui::kLowerLimitEdit, first);
+      ClickControl(dialog, ui::kAxisRadio + kAxisN);
+      ClickControl(dialog, kIdOk);
+    });
+  }
+  // The plot window opened by the test.
+  TGraph* ShownGraph() const {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* shown = qobject_cast<TGraph*>(w); shown && !earlier_.contains(w)) return shown;
+    return nullptr;
+  }
+
+ private:
+  QSet<QWidget*> earlier_;
+  int kind_ = gLocalLineKind, axis_ = gLocalLineAxis, lower_ = gLocalLineValue, upper_ = gLocalLineValue2;
+  int method_ = gLocalLineMethod, parity_ = gLocalLineParity, chart_ = gTwoDimensionalPlot;
+};
+
+// One line: every method but the abrasion-ablation one (off in the options).
+TEST_F(CrossSectionPlotCommandTest, MethodsComparedAlongTinFromTheMainWindow) {
+  ASSERT_TRUE(App().Frame()->IsCommandEnabled(kCmCrossSectionDistributions));
+  ChooseTin("50", "50", false);
+  ASSERT_TRUE(Window().Command(kCmCrossSectionDistributions));
+  TGraph* graph = ShownGraph();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), " Cross sections (Projectile Fragmentation)");
+  ASSERT_EQ(graph->PlotCount(), 1);
+  const TMyPlot& plot = graph->Plot(0);
+  ASSERT_EQ(plot.Curves().size(), 5u);
+  EXPECT_EQ(plot.Curves()[1].name, "2 - EPAX 2.15");
+  EXPECT_DOUBLE_EQ(plot.XMarker().high, 74);  // N of the beam
+  EXPECT_NE(std::string(graph->GetNote(0)).find(" -> Z=50"), std::string::npos) << graph->GetNote(0);
+  graph->resize(1200, 850);
+  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4", "cross_section_curves");
+}
+
+TEST_F(CrossSectionPlotCommandTest, ChartOfTheFragmentsWithTheBeamMarked) {
+  ChooseTin("30", "50", true);
+  std::unique_ptr<TGraph> graph(PlotCrossSections(nullptr));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Mode(), kPlotChart);
+  const TMyPlot& plot = graph->Plot(0);
+  EXPECT_GT(plot.Cells().size(), 300u);
+  for (const PlotCell& cell : plot.Cells()) EXPECT_GT(cell.value, 0);
+  EXPECT_NE(std::string(graph->GetNote(0)).find(" -> Z=30-50"), std::string::npos) << graph->GetNote(0);
+  graph->resize(1200, 850);
+  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4", "cross_section_chart");
+}
+
+TEST_F(CrossSectionPlotCommandTest, NoPlotOnCancelEscapeTheTwoBodyReactionAndTheMechanismsToCome) {
+  WhenModalShows<ui::TPlotCSnewDlg>([](ui::TPlotCSnewDlg& dialog) { ClickControl(dialog, kIdCancel); });
+  EXPECT_EQ(PlotCrossSections(nullptr), nullptr);
+
+  // Escape during the computation closes the window.
+  Channel().QueueEscapes(1);
+  ChooseTin("50", "50", false);
+  EXPECT_EQ(PlotCrossSections(nullptr), nullptr);
+  EXPECT_EQ(ShownGraph(), nullptr);
+  EXPECT_EQ(gAbortCalculation, 0);
+
+  const struct {
+    int mechanism;
+    std::size_t messages;
+  } cases[] = {{kTwoBodyReaction, 0}, {kCoulombFission, 1}};
+  for (const auto& c : cases) {
+    Channel().Clear();
+    const ScopedValue<int> mechanism(gOptions->MainMechanism, c.mechanism);
+    EXPECT_EQ(PlotCrossSections(nullptr), nullptr) << c.mechanism;
+    ASSERT_EQ(Channel().Messages().size(), c.messages) << c.mechanism;
+    if (c.messages > 0) {
+      EXPECT_NE(Channel().Messages()[0].text.find("not available yet"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(ShownGraph(), nullptr);
+}
+
+}  // namespace
+}  // namespace zefa
