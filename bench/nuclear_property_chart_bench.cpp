@@ -5,56 +5,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QImage>
-#include <QPainter>
-#include <filesystem>
-#include <memory>
-
+#include "bench/chart_plot_bench_support.h"
 #include "commands/nuclear_property_plot.h"
 #include "commands/nuclear_property_window.h"
-#include "foundation/chart_tables.h"
-#include "foundation/mass_model.h"
 #include "foundation/nuclear_properties.h"
-#include "foundation/nuclide_database.h"
-#include "platform/ui/painter_dc.h"
 #include "plot/chart_axes.h"
 #include "plot/my_plot.h"
-#include "plot/painting/layout_mapping.h"
-#include "settings/databases.h"
-#include "settings/global_objects.h"
-#include "settings/program_paths.h"
-#include "settings/startup_paths.h"
 
 namespace {
 
 using namespace zefa;
 
-// The nuclide table, the nuclide states and the database masses as start-up
-// loads them; false when the installation data are missing.
-bool LoadInstalledMasses(DBF& nuclides, std::unique_ptr<s_mass>& masses) {
-  const std::string folder = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
-  gProgramDir = gWorkDir = folder;
-  gMassTableFile = "AME2016.zme";
-  nuclides.path = folder + "bin/zefa2016.dbf";
-  if (d_open(nuclides) != 0) return false;
-  gNuclideDatabase = &nuclides;
-  gInitStage = 2;
-  AllocateChartTables();
-  if (ReadNuclideStateTable() != 1) return false;
-  masses = std::make_unique<s_mass>(0, 0, 2);
-  gMassModel = masses.get();
-  gMassModel->LoadDatabaseMasses();
-  gMassModel->Rebuild();
-  return true;
-}
-
 void BM_SeparationEnergyChart(benchmark::State& state) {
-  DBF nuclides;
-  std::unique_ptr<s_mass> masses;
-  if (!LoadInstalledMasses(nuclides, masses)) {
-    state.SkipWithError("the installation data are missing beside the benchmark");
-    return;
-  }
+  const bench::InstalledChart chart(state);
+  if (!chart.Loaded()) return;
   PropertyPlotRequest request;
   request.fixedKind = kAxisN;
   request.axisKind = kAxisZ;
@@ -72,19 +36,11 @@ void BM_SeparationEnergyChart(benchmark::State& state) {
     plot.SetChartAxes(kAxisN, kAxisZ);
     plot.BuildChartCells(kAxisN, kAxisZ);
     plot.ComputeColourScale();
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    ui::PainterDC dc(painter);
-    MapLayoutSpace(dc, {0, 0, 1200, 900});
-    plot.Paint(dc, 35, 2, false, false);
+    bench::PaintOffscreen(plot, image);
     cells = data.cells.size();
     benchmark::DoNotOptimize(image.constBits());
   }
   state.counters["cells"] = static_cast<double>(cells);
-  gMassModel = nullptr;
-  gNuclideDatabase = nullptr;
-  d_close(nuclides);
-  gInitStage = 0;
 }
 BENCHMARK(BM_SeparationEnergyChart)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,77 @@
+#pragma once
+// What the chart-plot benchmarks share: the nuclide table, the nuclide states
+// and the database masses as start-up loads them, from the installation data
+// beside the benchmark executable; and a plot painted offscreen.
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "foundation/chart_tables.h"
+#include "foundation/mass_model.h"
+#include "foundation/nuclide_database.h"
+#include "platform/ui/painter_dc.h"
+#include "plot/my_plot.h"
+#include "plot/painting/layout_mapping.h"
+#include "settings/databases.h"
+#include "settings/global_objects.h"
+#include "settings/program_paths.h"
+#include "settings/startup_paths.h"
+
+namespace zefa::bench {
+
+// Loaded for its lifetime; the benchmark is skipped when the data are missing.
+class InstalledChart {
+ public:
+  explicit InstalledChart(benchmark::State& state) {
+    if (!Load()) state.SkipWithError("the installation data are missing beside the benchmark");
+  }
+  ~InstalledChart() {
+    gMassModel = nullptr;
+    gInitStage = 0;
+    if (gNuclideDatabase != &nuclides_) return;
+    gNuclideDatabase = nullptr;
+    d_close(nuclides_);
+  }
+  InstalledChart(const InstalledChart&) = delete;
+  InstalledChart& operator=(const InstalledChart&) = delete;
+
+  bool Loaded() const { return loaded_; }
+
+ private:
+  bool Load() {
+    const std::string folder = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
+    gProgramDir = gWorkDir = folder;
+    gMassTableFile = "AME2016.zme";
+    nuclides_.path = folder + "bin/zefa2016.dbf";
+    if (d_open(nuclides_) != 0) return false;
+    gNuclideDatabase = &nuclides_;
+    gInitStage = 2;
+    AllocateChartTables();
+    if (ReadNuclideStateTable() != 1) return false;
+    masses_ = std::make_unique<s_mass>(0, 0, 2);
+    gMassModel = masses_.get();
+    gMassModel->LoadDatabaseMasses();
+    gMassModel->Rebuild();
+    return loaded_ = true;
+  }
+
+  DBF nuclides_;
+  std::unique_ptr<s_mass> masses_;
+  bool loaded_ = false;
+};
+
+// The plot painted into the whole image on white.
+inline void PaintOffscreen(TMyPlot& plot, QImage& image) {
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  ui::PainterDC dc(painter);
+  MapLayoutSpace(dc, {0, 0, image.width(), image.height()});
+  plot.Paint(dc, 35, 2, false, false);
+}
+
+}  // namespace zefa::bench
