@@ -73,6 +73,25 @@ struct PlotRangeChoice {
   int extraOption = 0;  // the mode's extra check box; kNoExtraOption on entry hides it
   int decayFilter = 0;  // 0 every decay mode, k + 1 nuclide state k
   int colourScaleSource = 0;
+  // Fusion plots: an excitation function (1) or the reaction's energy (0);
+  // the fusion cross section taken as 1 b; the residue's excitation function;
+  // the energy of its axis (FusionEnergyKind); the excitation-function file.
+  int energyDependence = 0;
+  int oneBarn = 0;
+  int residualFunction = 0;
+  int energyKind = 2;
+  int excitationFile = 0;
+};
+
+// Values of a reaction model the plot dialogs are given and show: the energy
+// range of an excitation function (in its energy kind), and the fission cross
+// section (mb), mean excitation energy and fission barrier (MeV) they compute.
+struct ModelPlotValues {
+  double lower = 0;
+  double upper = 0;
+  double crossSection = 0;
+  double meanExcitation = 0;
+  double barrier = 0;
 };
 
 // The choices last accepted; a lower or upper limit never set is -777 or
@@ -94,5 +113,11 @@ inline int gLocalLineProtonOddEven = 0;
 // characteristic last plotted.
 inline int gTransmissionPlotCharacteristic = 3;
 inline int gConvolutionPlotCharacteristic = 0;
+// The fusion plot dialogs' choices: excitation function, residue, 1 b.
+inline int gFusionPlotEnergyDependence = 0;
+inline int gFusionPlotResidual = 0;
+inline int gFusionPlotOneBarn = 0;
+// Show the first-chance fission and break-up channels.
+inline unsigned char gShowFirstChanceFission = 1;
 
 }  // namespace zefa

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "beamline/calc_block.h"
 #include "plot/chart_axes.h"
 #include "plot/window/characteristic_plot_type_dialogs.h"
 #include "plot/window/systematics_plot_type_dialogs.h"
