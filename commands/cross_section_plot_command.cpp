@@ -1,10 +1,15 @@
 #include "commands/cross_section_plot_command.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "commands/nuclear_property_window.h"
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "deexcitation/reaction_new.h"
+#include "foundation/charge_state_setting.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
@@ -15,8 +20,10 @@
 #include "plot/my_plot.h"
 #include "plot/plot_type_choice.h"
 #include "plot/window/cross_section_plot_type_dialog.h"
+#include "plot/window/fusion_plot_dialog.h"
 #include "plot/window/graph_window.h"
 #include "reactions/abrasion_ablation_cross_section.h"
+#include "reactions/fusion_compound.h"
 #include "reactions/production_cross_section.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -43,7 +50,7 @@ CrossSectionPlotRequest RequestOf(const PlotTypeChoice& type, const PlotRangeCho
   request.parity = range.parity;
   request.mechanism = mechanism;
   request.method = range.method;
-  request.methods = kFragmentationMethodCount;
+  request.methods = mechanism == kProjectileFragmentation ? kFragmentationMethodCount : 1;
   if (UserFileListed(mechanism)) request.userMethod = request.methods++;
   request.chart = gTwoDimensionalPlot != 0;
   return request;
@@ -106,6 +113,27 @@ void SetChiSquareBox(TMyPlot& plot, const CrossSectionPlotData& data) {
                   data.entries.chi2, data.curvePoints.MeanLod(), data.entries.MeanLod());
 }
 
+void TellNotAvailable(const std::string& what) {
+  User().MessageBox(what + " are not available yet.", "Cross Section distributions", mb::kOk | mb::kIconInformation);
+}
+
+// The fusion dialog from the setting fragment, its energy range from the
+// barriers of the beam on the target's fusion component (centre of mass).
+// False on Cancel and for the excitation functions, which are not available yet.
+bool AskFusionPlot(QWidget* parent, PlotTypeChoice& type, PlotRangeChoice& range) {
+  ModelPlotValues values;
+  if (gTargetBlock != nullptr) {
+    const ReactionNew reaction(*gProjectile, gTargetBlock->Material(), gProjectile->GetEnergy(), false);
+    values.lower = 0.8 * std::min(reaction.barrierAtL0, reaction.bassBarrier);
+    values.upper = 10 * reaction.barrierAtL0;
+  }
+  Creglage residue(*gSettingNucleus);
+  if (ui::TFusionPlotDlg(parent, residue, type, range, values).Execute() != kIdOk) return false;
+  if (range.energyDependence == 0 && range.residualFunction == 0) return true;
+  TellNotAvailable("The fusion excitation functions");
+  return false;
+}
+
 }  // namespace
 
 void SetCrossSectionPlot(TMyPlot& plot, CrossSectionPlotData& data, const CrossSectionPlotRequest& request,
@@ -154,15 +182,15 @@ void SetCrossSectionPlot(TMyPlot& plot, CrossSectionPlotData& data, const CrossS
 TGraph* PlotCrossSections(QWidget* parent) {
   const int mechanism = gOptions->MainMechanism;
   if (mechanism == kTwoBodyReaction || gProjectile == nullptr || gSettingNucleus == nullptr) return nullptr;
-  if (mechanism != kProjectileFragmentation) {
-    User().MessageBox(Format("The cross-section plots of %s are not available yet.", gMechanismNames[mechanism]),
-                      "Cross Section distributions", mb::kOk | mb::kIconInformation);
+  if (mechanism != kProjectileFragmentation && mechanism != kFusionResidue) {
+    TellNotAvailable(Format("The cross-section plots of %s", gMechanismNames[mechanism]));
     return nullptr;
   }
   PlotTypeChoice type;
   PlotRangeChoice range;
-  ui::TPlotCSnewDlg dialog(parent, type, range, mechanism);
-  if (dialog.Execute() != kIdOk) return nullptr;
+  if (mechanism == kFusionResidue ? !AskFusionPlot(parent, type, range)
+                                  : ui::TPlotCSnewDlg(parent, type, range, mechanism).Execute() != kIdOk)
+    return nullptr;
   if (gUnattendedRun != 0) gTwoDimensionalPlot = 0;
   const CrossSectionPlotRequest request = RequestOf(type, range, mechanism);
 
@@ -185,7 +213,9 @@ TGraph* PlotCrossSections(QWidget* parent) {
     return nullptr;
   }
   graph->CreatePlots(1, false);
-  SetCrossSectionPlot(graph->Plot(0), data, request, gProjectile->GetZ(), gProjectile->GetN());
+  const Celement* reference = gProjectile;
+  if (mechanism == kFusionResidue && gFusionCompound != nullptr) reference = gFusionCompound;
+  SetCrossSectionPlot(graph->Plot(0), data, request, reference->GetZ(), reference->GetN());
   if (request.chart) graph->EnableBackgroundTool();
   const std::array<std::string, 3> notes = CrossSectionNotes(request, userFile);
   for (int i = 0; i < 3; ++i)

@@ -1,7 +1,8 @@
 #pragma once
 // 1D-Plot > "Cross Section distributions" (18901): the production cross
 // sections of the main mechanism along the chart lines chosen in the
-// plot-type dialog, as curves, summaries per line or a chart.
+// plot-type dialog, as curves, summaries per line or a chart: projectile
+// fragmentation, and fusion-residue at the reaction's energy.
 
 #include "commands/cross_section_plot.h"
 
@@ -15,8 +16,8 @@ class TMyPlot;
 inline constexpr int kCmCrossSectionDistributions = 18901;
 
 // Null for the two-body reaction, on Cancel, on Escape during the
-// computation (the window is closed) and for the mechanisms whose request
-// dialogs are not available yet (told).
+// computation (the window is closed), and for the mechanisms and the fusion
+// excitation functions whose plots are not available yet (told).
 TGraph* PlotCrossSections(QWidget* parent);
 
 // The plot's content, layout, titles and markers; the reference nucleus's

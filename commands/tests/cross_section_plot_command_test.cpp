@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QSet>
 
@@ -21,6 +22,7 @@
 #include "plot/plot_content.h"
 #include "plot/plot_type_choice.h"
 #include "plot/window/cross_section_plot_type_dialog.h"
+#include "plot/window/fusion_plot_dialog.h"
 #include "plot/window/graph_window.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
@@ -131,6 +133,28 @@ TEST_F(CrossSectionPlotCommandTest, NoPlotOnCancelEscapeTheTwoBodyReactionAndThe
     }
   }
   EXPECT_EQ(ShownGraph(), nullptr);
+}
+
+TEST_F(CrossSectionPlotCommandTest, FusionResiduesAtTheReactionsEnergy) {
+  const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kFusionResidue));
+  const ScopedValue<int> dependence(gFusionPlotEnergyDependence, 1);
+  WhenModalShows<ui::TFusionPlotDlg>([](ui::TFusionPlotDlg& dialog) { ClickControl(dialog, kIdOk); });
+  EXPECT_EQ(PlotCrossSections(nullptr), nullptr);
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text, "The fusion excitation functions are not available yet.");
+
+  gProjectile->Set(20, 28, 20);
+  gProjectile->SetEnergy(5);
+  WhenModalShows<ui::TFusionPlotDlg>([](ui::TFusionPlotDlg& dialog) {
+    testing_support::FindControl<QAbstractButton>(dialog, ui::kFixedEnergyRadio)->click();
+    TypeInto(dialog, ui::kLowerLimitEdit, "20");
+    TypeInto(dialog, ui::kUpperLimitEdit, "20");
+    ClickControl(dialog, kIdOk);
+  });
+  std::unique_ptr<TGraph> graph(PlotCrossSections(nullptr));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), " Cross sections (Fusion -> Residual)");
+  EXPECT_EQ(graph->Plot(0).Curves().size(), 1u);
 }
 
 }  // namespace
