@@ -14,6 +14,7 @@
 #include "app/tests/program_fixture.h"
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
+#include "beamline/matter_blocks.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
 #include "settings/plot_options.h"

@@ -24,8 +24,8 @@ namespace zefa::ui {
 namespace {
 
 constexpr const char* kChargeStateListHelpTopic = "help/charge_state_list.html";
-constexpr int kNominalWidths[] = {90, 100, 40, 50};
-constexpr int kNominalClientWidth = 297;
+constexpr int kChargeStateListNominalWidths[] = {90, 100, 40, 50};
+constexpr int kChargeStateListNominalClientWidth = 297;
 
 int Stage(const BLOCK& block) { return static_cast<const BLOCK_Optic&>(block).ChargeIndex(); }
 
@@ -60,8 +60,8 @@ void TSetupQDlg::SetupWindow() {
   if (list_ != nullptr) {
     ColourBlockList(*list_);
     list_->setHeaderLabels({"Block", "Given Name", "Z-Q", "Q"});
-    const int client = std::max(list_->viewport()->width(), kNominalClientWidth);
-    for (int i = 0; i < 4; ++i) list_->setColumnWidth(i, kNominalWidths[i] * client / kNominalClientWidth);
+    const int client = std::max(list_->viewport()->width(), kChargeStateListNominalClientWidth);
+    for (int i = 0; i < 4; ++i) list_->setColumnWidth(i, kChargeStateListNominalWidths[i] * client / kChargeStateListNominalClientWidth);
   }
   FillList();
   int row = 0;

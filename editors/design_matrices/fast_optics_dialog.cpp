@@ -25,8 +25,8 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr std::array<int, kFastTableColumns> kNominalWidths = {70, 62, 45, 50, 52, 70, 60, 73, 75, 50, 70, 80, 65, 25};
-constexpr int kNominalClientWidth = 855;  // the nominal widths plus 8
+constexpr std::array<int, kFastTableColumns> kFastOpticsNominalWidths = {70, 62, 45, 50, 52, 70, 60, 73, 75, 50, 70, 80, 65, 25};
+constexpr int kFastOpticsNominalClientWidth = 855;  // the nominal widths plus 8
 constexpr std::array<const char*, kFastTableColumns> kTitles = {
     "Block", "Given Name", "Start(m)", "Length(m)", "B0(kG)/*U", "Br(Tm)cor/*real", "DriftM/*Angle",
     "Rapp(cm)/*R(m)", "Leff(m)/*Ldip(m)", "2 nd order", "CalcMatr/*Z-Q", "AngAcc,Apps,Slits", "COSY | Fit", "SE"};
@@ -162,7 +162,7 @@ void TSetupQuadDlg::showEvent(QShowEvent* event) {
   Dialog::showEvent(event);
   if (list_ == nullptr) return;
   const int client = list_->viewport()->width();
-  for (int i = 0; i < kFastTableColumns; ++i) list_->setColumnWidth(i, kNominalWidths[i] * client / kNominalClientWidth);
+  for (int i = 0; i < kFastTableColumns; ++i) list_->setColumnWidth(i, kFastOpticsNominalWidths[i] * client / kFastOpticsNominalClientWidth);
 }
 
 void TSetupQuadDlg::FillList() {

@@ -25,8 +25,8 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr std::array<int, 5> kNominalWidths = {90, 100, 40, 60, 50};
-constexpr int kNominalClientWidth = 357;  // the nominal widths plus 17
+constexpr std::array<int, 5> kSpectrometerNominalWidths = {90, 100, 40, 60, 50};
+constexpr int kSpectrometerNominalClientWidth = 357;  // the nominal widths plus 17
 constexpr const char* kRefusal =
     "You can not delete or move\nthe Target or Stripper blocks,\nand insert a new block before\nthem too !";
 constexpr const char* kSpectrometerHelpTopic = "help/spectrometer_design.html";
@@ -86,7 +86,7 @@ TSpectrometerDlg::~TSpectrometerDlg() { gBlockListEditorOpen = false; }
 
 std::array<int, 5> TSpectrometerDlg::ColumnWidths(int clientWidth) {
   std::array<int, 5> widths{};
-  for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = kNominalWidths[i] * clientWidth / kNominalClientWidth;
+  for (std::size_t i = 0; i < widths.size(); ++i) widths[i] = kSpectrometerNominalWidths[i] * clientWidth / kSpectrometerNominalClientWidth;
   return widths;
 }
 

@@ -24,10 +24,10 @@ namespace {
 
 constexpr int kHelpContext = 18018;
 
-CSfile& Store() { return *gUserCrossSections; }
+CSfile& CrossSectionFileStore() { return *gUserCrossSections; }
 
 std::array<int*, 4> Options() {
-  CSfile& s = Store();
+  CSfile& s = CrossSectionFileStore();
   return {&s.replaceExisting, &s.storeInExperiment, &s.showInPlots, &s.showChi2};
 }
 
@@ -56,11 +56,11 @@ TCSfileDlg::TCSfileDlg(QWidget* parent, int resourceId) : Dialog(parent, resourc
 }
 
 void TCSfileDlg::SetupWindow() {
-  if (!Store().GetFileName().empty()) {
-    currentPath_ = savePath_ = Store().GetFilePath(true);
+  if (!CrossSectionFileStore().GetFileName().empty()) {
+    currentPath_ = savePath_ = CrossSectionFileStore().GetFilePath(true);
     hasFile_ = true;
   }
-  CSfile& s = Store();
+  CSfile& s = CrossSectionFileStore();
   SetChecked(s.replaceExisting ? kCsFileOverwrite : kCsFileAppend);
   SetChecked(s.storeInExperiment ? kCsFileInside : kCsFileAttached);
   SetChecked(kCsFileShowInPlots, s.showInPlots != 0);
@@ -73,7 +73,7 @@ void TCSfileDlg::SetupWindow() {
 
 void TCSfileDlg::Refresh() {
   const int main = gOptions->MainMechanism;
-  const CSfile& s = Store();
+  const CSfile& s = CrossSectionFileStore();
   EnableControl(kCsFileCopyModel, HasCalculatedCrossSections(main));
   SetText(kCsFileMainCount, std::to_string(s.Count(main)));
   SetText(kCsFileTotalCount, std::to_string(s.Count()));
@@ -96,14 +96,14 @@ void TCSfileDlg::Browse() {
   if (hasFile_) data.fileName = currentPath_;
   if (!ChooseFileToOpen(data)) return;
   currentPath_ = savePath_ = data.fileName;
-  Store().SetFileName(RelativeToFolder(data.fileName), {}, FileNameSource::kUser);
+  CrossSectionFileStore().SetFileName(RelativeToFolder(data.fileName), {}, FileNameSource::kUser);
   hasFile_ = true;
   Refresh();
 }
 
 void TCSfileDlg::Load() {
-  const int result = Store().Read(1);
-  if (!Store().GetComment().empty()) comment_ = Store().GetComment();
+  const int result = CrossSectionFileStore().Read(1);
+  if (!CrossSectionFileStore().GetComment().empty()) comment_ = CrossSectionFileStore().GetComment();
   if (result == -1 || result == -2)
     User().MessageBox("File is absent!", FileNameOf(currentPath_), mb::kOk | mb::kIconError);
   hasFile_ = result != -1 && result != -2;
@@ -120,33 +120,33 @@ void TCSfileDlg::SaveAs() {
   data.fileName = savePath_;
   if (!ChooseFileToSave(data)) return;
   savePath_ = data.fileName;
-  if (Store().Write(RelativeToFolder(savePath_), comment_) == -2)
+  if (CrossSectionFileStore().Write(RelativeToFolder(savePath_), comment_) == -2)
     User().MessageBox("error: open file", FileNameOf(savePath_), mb::kOk | mb::kIconError);
   Refresh();
 }
 
 void TCSfileDlg::CopyModel() {
-  if (!CopyCalculatedCrossSections(Store(), gOptions->MainMechanism)) return;
+  if (!CopyCalculatedCrossSections(CrossSectionFileStore(), gOptions->MainMechanism)) return;
   modelChanged_ = true;
   Refresh();
 }
 
 void TCSfileDlg::RemoveAll() {
-  if (Store().Count() > 0) modelChanged_ = true;
-  Store().Clear();
+  if (CrossSectionFileStore().Count() > 0) modelChanged_ = true;
+  CrossSectionFileStore().Clear();
   Refresh();
 }
 
 void TCSfileDlg::ValueDialog() {
-  const int before = Store().Count();
+  const int before = CrossSectionFileStore().Count();
   if (gSelectedNucleus) TCSDlg(this, *gSelectedNucleus).Execute();
-  if (Store().Count() != before) modelChanged_ = true;
+  if (CrossSectionFileStore().Count() != before) modelChanged_ = true;
   Refresh();
 }
 
 void TCSfileDlg::OptionChanged() {
   if (!IsReady()) return;
-  CSfile& s = Store();
+  CSfile& s = CrossSectionFileStore();
   const int chi2 = s.showChi2;
   s.replaceExisting = IsChecked(kCsFileAppend) ? 0 : 1;
   s.storeInExperiment = IsChecked(kCsFileAttached) ? 0 : 1;

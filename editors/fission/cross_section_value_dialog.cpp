@@ -28,7 +28,7 @@ constexpr int kShownMechanisms = 9;
 constexpr double kSmallestShown = 1e-98;
 constexpr int kValueLength = 15;
 
-CSfile& Store() { return *gUserCrossSections; }
+CSfile& CrossSectionValueStore() { return *gUserCrossSections; }
 
 bool IsolMain() { return gOptions->MainMechanism == kIsolMethod; }
 
@@ -140,7 +140,7 @@ void TCSDlg::OnNucleusValid() {
 }
 
 void TCSDlg::RefreshEntry() {
-  const CSfile& s = Store();
+  const CSfile& s = CrossSectionValueStore();
   const int counts[6][3] = {{kCsValueCountAll, -1, 0},           {kCsValueCountAllIntegral, -1, 1},
                             {kCsValueCountAllDifferential, -1, 2}, {kCsValueCountThis, reaction_, 0},
                             {kCsValueCountThisIntegral, reaction_, 1}, {kCsValueCountThisDifferential, reaction_, 2}};
@@ -173,7 +173,7 @@ void TCSDlg::InputIntegral() {
     return;
   }
   if (value < 0) return;
-  if (Store().SetCrossSection(edited_, value, 0, reaction_) == -2)
+  if (CrossSectionValueStore().SetCrossSection(edited_, value, 0, reaction_) == -2)
     User().MessageBox(Format("The store of user cross sections is full (%d entries).", CSfile::kMaxEntries),
                       "User cross sections", mb::kOk | mb::kIconWarning);
   RefreshEntry();
@@ -181,7 +181,7 @@ void TCSDlg::InputIntegral() {
 }
 
 void TCSDlg::DeleteCurrent() {
-  Store().Remove(edited_, reaction_);
+  CrossSectionValueStore().Remove(edited_, reaction_);
   RefreshEntry();
   Notify();
 }
@@ -190,14 +190,14 @@ void TCSDlg::DeleteAll() {
   if (User().MessageBox("Do you want really to delete\n\rall cross sections?", "ZEFA++ attention",
                         mb::kYesNoCancel | mb::kIconQuestion) != kIdYes)
     return;
-  Store().Clear();
+  CrossSectionValueStore().Clear();
   RefreshEntry();
   Notify();
 }
 
 void TCSDlg::InputDifferential() {
   if (!gProjectile || !gTargetBlock) return;
-  CSfile& s = Store();
+  CSfile& s = CrossSectionValueStore();
   const Ccross* entry = s.Entry(s.Find(edited_, reaction_));
   DifCcross copy;
   if (entry && entry->differential) copy = *entry->differential;

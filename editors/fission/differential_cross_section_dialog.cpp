@@ -27,7 +27,7 @@ constexpr const char* kIsotropicCurve = "Isotropic  ";
 constexpr std::array<const char*, 4> kLabCurveNames = {"User data from file  ", "Isotropic  ",
                                                        "User data from file BACKWARD  ", "Isotropic BACKWARD  "};
 
-std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string DifferentialCrossSectionFileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // Sets the excitation of a participant, keeping its nucleus and energy.
 void SetExcitation(RelativElement& participant, double excitation) {
@@ -118,7 +118,7 @@ void T_DifCSFileDlg::SetupWindow() {
 
 void T_DifCSFileDlg::Refresh() {
   const auto count = [](int n) { return n < 0 ? std::string(" ") : std::to_string(n); };
-  SetText(kDifFileName, loaded_ ? FileNameOf(path_) : "--- absent ---");
+  SetText(kDifFileName, loaded_ ? DifferentialCrossSectionFileNameOf(path_) : "--- absent ---");
   SetText(kDifIntegral, loaded_ && own_.GetTotal() > 0 ? TidyNumber("%.4g", own_.GetTotal()) : " ");
   SetText(kDifDataRows, loaded_ ? count(dataRows_) : " ");
   SetText(kDifCommentRows, loaded_ ? count(commentRows_) : " ");
