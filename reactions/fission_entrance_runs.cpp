@@ -12,6 +12,7 @@
 #include "foundation/constants.h"
 #include "foundation/projectile.h"
 #include "numerics/distribution2.h"
+#include "reactions/abrasion_fission_limits.h"
 #include "reactions/fusion_compound.h"
 #include "deexcitation/fusion_target_table.h"
 #include "settings/program_options.h"
@@ -74,8 +75,8 @@ int AF_FissileRegion::BuildRegionsFromAbrasion(bool parentWindow) {
   UseFissionRunSettings(32, 0, kEntranceChannels);
   const Celement beam(gProjectile->GetZ(), gProjectile->GetN());
   const double E0 = BarrierOf(beam) + 1.0;
-  const int leastZ = static_cast<int>(beam.GetZ() * gOptions->AbrasionFissionZbCoef + 0.5);
-  const int leastN = static_cast<int>(beam.GetN() * gOptions->AbrasionFissionNbCoef + 0.5);
+  const int leastZ = StopNumber(beam.GetZ(), gOptions->AbrasionFissionZbCoef);
+  const int leastN = StopNumber(beam.GetN(), gOptions->AbrasionFissionNbCoef);
 
   std::vector<Prefragment> prefragments;
   {

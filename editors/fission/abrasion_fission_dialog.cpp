@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/command_ids.h"
+#include "reactions/abrasion_fission_limits.h"
 #include "deexcitation/af_fissile_region.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/fission/abrasion_fission_plot.h"
@@ -38,11 +39,6 @@ constexpr int kHintCount = kAbrasionFissionRegionCount + 1;
 
 std::string CrossSectionText(double cs) { return TidyNumber(cs > 0.1 || cs == 0 ? "%.1f" : "%.3e", cs); }
 
-bool Fail(const char* text, const char* caption) {
-  User().MessageBox(text, caption, mb::kOk | mb::kIconError);
-  return false;
-}
-
 // The region cells of both dialogs: radios, boxes, nucleus buttons, cells.
 void ShowRegion(Dialog& dialog, int i, const AF_FissileNucleus& nucleus) {
   dialog.SetText(kAfNucleusButton + i, nucleus.GetText());
@@ -60,17 +56,6 @@ std::string TargetSymbol(int Z) {
 }
 
 }  // namespace
-
-bool AbrasionFissionLimitsValid(const ProgramOptions& o) {
-  const double e1 = o.AbrasionFissionEboundary[0];
-  if (!(e1 >= 15 && e1 <= 150)) return Fail("15 < E_boundary_1 < 150!", "Check cells!");
-  if (e1 > o.AbrasionFissionEboundary[1]) return Fail("E_bound LOW >\nE_bound HIGH !", "Check cells!");
-  for (double coef : {o.AbrasionFissionZbCoef, o.AbrasionFissionNbCoef})
-    if (!(coef >= 0.1 && coef <= 1)) return Fail("check coefficients to get Zstop and Nstop!", "Error!");
-  return true;
-}
-
-int StopNumber(int beamNumber, double coefficient) { return static_cast<int>(beamNumber * coefficient + 0.5); }
 
 TAbrasionFissionDlg::TAbrasionFissionDlg(QWidget* parent, int resourceId)
     : Dialog(parent, resourceId), copy_(std::make_unique<AF_FissileRegion>()) {

@@ -16,7 +16,6 @@
 
 namespace zefa {
 class AF_FissileRegion;
-struct ProgramOptions;
 }  // namespace zefa
 
 namespace zefa::ui {
@@ -60,13 +59,6 @@ enum AbrasionFissionControl : int {
   kAfAnalyserButton = 34334,
   kAfMakeDefault = 10519,
 };
-
-// The boundary and coefficient checks of OK, "Calculate *" and the chain
-// button; the first failure is told to the user.
-bool AbrasionFissionLimitsValid(const ProgramOptions& options);
-
-// Z_stop and N_stop of the beam for the coefficients (rounded half up).
-int StopNumber(int beamNumber, double coefficient);
 
 class TAbrasionFissionDlg : public Dialog {
   Q_OBJECT
