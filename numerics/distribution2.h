@@ -124,13 +124,6 @@ class distribution2 : public distribution {
   // width when it is wider than the step; its integral becomes the sum of
   // the values. False for a target without intervals.
   bool SmearInto(distribution& target, double width);
-  // Folds the points (x, weight) into a histogram: its range becomes the x
-  // range of the weighted points widened by 3 sigma and a margin of one
-  // interval, at least 0.1; every point of weight >= 1e-50 adds a Gaussian of
-  // width sigma, or is split linearly between its two nearest bins when sigma
-  // <= 0 or the bin step exceeds sigma. The integral becomes the sum of the
-  // weights. False for a histogram without intervals.
-  bool FoldIntoHistogram(distribution& histogram, double sigma);
 
   // --- Statistics and integrals --------------------------------------------------------
   // Area of the interval between points i and i + 1; meanX, when given,
@@ -180,10 +173,6 @@ class distribution2 : public distribution {
   // mixed; exact receives the index of a point at x (-1 when none).
   bool FindInterval(double x, int& m, int& exact) const;
   double SideSigma(int side, int mode, double* centre);
-  // The range of a fold: the weighted points widened by 3 widths and a margin.
-  void SetFoldRange(distribution& target, double width) const;
-  // Each weighted point shared between the two target points around it.
-  void SplitPointsInto(distribution& target) const;
   // The point list on a new abscissa array with the given values.
   void ReplacePoints(std::vector<double> x, std::vector<double> values);
 

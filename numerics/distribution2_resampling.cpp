@@ -9,6 +9,7 @@
 #include "foundation/constants.h"
 #include "numerics/array_order.h"
 #include "numerics/distribution2.h"
+#include "numerics/histogram_folding.h"
 
 namespace zefa {
 
@@ -218,34 +219,13 @@ double distribution2::TransformVariable(double* u, int mode, const double* targe
   return fraction;
 }
 
-void distribution2::SetFoldRange(distribution& target, double width) const {
-  const double lo = LowestXWithValue() - 3 * width;
-  const double hi = HighestXWithValue() + 3 * width;
-  const double margin = std::max((hi - lo) / target.GetN(), 0.1);
-  target.SetRange(lo - margin, hi + margin);
-}
-
-void distribution2::SplitPointsInto(distribution& target) const {
-  const int targetN = target.GetN();
-  const double targetStep = target.GetStep();
-  for (int i = 0; i <= n_; ++i) {
-    const double v = values_[i];
-    if (v < 1e-50) continue;
-    const int k = std::clamp(static_cast<int>((x_[i] - target.GetXmin()) / targetStep), 0, targetN - 1);
-    const double a = (x_[i] - target.GetX(k)) / targetStep;
-    const double b = (target.GetX(k + 1) - x_[i]) / targetStep;
-    target.AddValue(k, v * b);
-    target.AddValue(k + 1, v * a);
-  }
-}
-
 bool distribution2::SmearInto(distribution& target, double width) {
   const int targetN = target.GetN();
   if (targetN < 1) return false;
   width = std::fabs(width);
-  SetFoldRange(target, width);
+  SetFoldRange(*this, target, width);
   if (width <= 0 || width < step_) {
-    SplitPointsInto(target);
+    SplitPointsInto(*this, target);
   } else {
     distribution gaussian(0.0, 1.0, 32);
     for (int i = 0; i <= n_; ++i) {
@@ -258,28 +238,6 @@ bool distribution2::SmearInto(distribution& target, double width) {
     }
   }
   target.NormalizeIntegral(Sum());
-  return true;
-}
-
-bool distribution2::FoldIntoHistogram(distribution& histogram, double sigma) {
-  const int n = histogram.GetN();
-  if (n < 1) return false;
-  sigma = std::max(sigma, 0.0);
-  SetFoldRange(histogram, sigma);
-  if (sigma <= 0 || histogram.GetStep() > sigma) {
-    SplitPointsInto(histogram);
-  } else {
-    const double amplitude = 1 / (std::sqrt(2 * kPi) * sigma);
-    for (int i = 0; i <= n_; ++i) {
-      const double v = values_[i];
-      if (v < 1e-50) continue;
-      for (int j = 0; j <= n; ++j) {
-        const double u = (histogram.GetX(j) - x_[i]) / sigma;
-        histogram.AddValue(j, v * amplitude * std::exp(-0.5 * u * u));
-      }
-    }
-  }
-  histogram.NormalizeIntegral(Sum());
   return true;
 }
 

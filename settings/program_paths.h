@@ -71,7 +71,6 @@ enum PathEntry : int {
   kMcIsotopeListFilePath = 79,
   kMcInputRaysFilePath = 80,
   kRadiationFilePath = 82,
-  kIfnListFilePath = 83,
   kBatchInputListPath = 84,
   kBatchOutputPath = 85,
   kExperimentTitlePath = 90,
@@ -116,8 +115,6 @@ inline std::string& gMcIsotopeListFile = gPaths[kMcIsotopeListFilePath];
 inline std::string& gMcInputRaysFile = gPaths[kMcInputRaysFilePath];
 inline std::string& gExternalMassFile = gPaths[kExternalMassFilePath];
 inline std::string& gRadiationFile = gPaths[kRadiationFilePath];
-// The Z-N list of the initial-fissile-nuclei batch; empty until chosen, never saved.
-inline std::string& gIfnListFile = gPaths[kIfnListFilePath];
 inline std::string& gInitialFissileFile = gPaths[kInitialFissileFilePath];
 inline std::string& gErrorMeanFile = gPaths[kErrorMeanFilePath];
 inline std::string& gMechanismFile = gPaths[kMechanismFilePath];

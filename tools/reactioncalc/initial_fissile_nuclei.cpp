@@ -17,6 +17,7 @@
 #include "foundation/random.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution2.h"
+#include "numerics/histogram_folding.h"
 #include "platform/system/atomic_file_writer.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
@@ -59,7 +60,7 @@ void FoldWeightedPoints(const WeightedPoints& points, distribution& histogram, d
     curve.PutPoint(i, x, i < static_cast<int>(points.size()) ? w : 0.0);
   }
   curve.UpdateRange();
-  curve.FoldIntoHistogram(histogram, sigma);
+  FoldIntoHistogram(curve, histogram, sigma);
 }
 
 double FoldingWidth(int kind) {

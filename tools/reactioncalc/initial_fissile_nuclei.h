@@ -16,6 +16,7 @@
 #include "deexcitation/af_fissile_region.h"
 #include "foundation/nucleus.h"
 #include "numerics/distribution.h"
+#include "settings/program_paths.h"
 
 namespace zefa {
 
@@ -35,6 +36,10 @@ struct IfnSettings {
   bool coulombFission = true;
 };
 inline IfnSettings gIfnSettings;
+
+// The Z-N list of the batch: entry 83 of the path table, empty until chosen, never saved.
+inline constexpr int kIfnListFilePath = 83;
+inline std::string& gIfnListFile = gPaths[kIfnListFilePath];
 
 // The three-point sampling of a fissile nucleus's excitation: offsets in
 // widths, shares of its cross section, and the width of each sample.

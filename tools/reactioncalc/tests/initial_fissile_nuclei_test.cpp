@@ -13,6 +13,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution2.h"
+#include "numerics/histogram_folding.h"
 #include "settings/program_paths.h"
 #include "tools/reactioncalc/tests/initial_fissile_fixture.h"
 
@@ -59,7 +60,7 @@ TEST(IfnStatisticTest, StatisticsOfAFoldedHistogram) {
   points.PutPoint(2, 14, 1);
   points.UpdateRange();
   distribution histogram(0, 1, 300);
-  ASSERT_TRUE(points.FoldIntoHistogram(histogram, 1));
+  ASSERT_TRUE(FoldIntoHistogram(points, histogram, 1));
   const double bin = histogram.GetStep();
   for (int statistics : {kIfnMean, kIfnMostProbable, kIfnMedian}) {
     const IfnStatistic s = HistogramStatistic(histogram, statistics);
