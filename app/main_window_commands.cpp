@@ -73,6 +73,7 @@
 #include "tools/dialogs/physical_calculator_dialog.h"
 #include "tools/dialogs/pocket_calculator_dialog.h"
 #include "tools/dialogs/isotopes_dialog.h"
+#include "tools/dialogs/initial_fissile_nuclei_dialog.h"
 #include "tools/dialogs/radiation_calculator_dialog.h"
 #include "tools/dialogs/radiation_length_dialog.h"
 #include "tools/dialogs/reaction_characteristics_dialogs.h"
@@ -208,6 +209,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterRadiationLengthDialog();
   ui::RegisterRadiationCalculatorDialog();
   ui::RegisterTwinsolDialog();
+  ui::RegisterInitialFissileNucleiDialog();
   ui::RegisterDatabaseDialogs();
   ui::RegisterKinematicsCalculatorDialog();
   ui::RegisterReactionCharacteristicsDialog();
