@@ -155,8 +155,10 @@ void InitialFissileNucleiSearch::AddCoulombFission() {
   c.total = curve.Integral();
   c.left = curve.LeftSigma(2, &c.centre);
   c.right = curve.RightSigma(3, &c.centre);
-  if (!run_->AddInitial(gProjectile->GetZ(), gProjectile->GetN(), c.centre - c.left, c.centre + c.right, c.total,
-                        kShapeGaussian))
+  // The cascade of the beam holds the beam itself as its first prefragment: then that nucleus takes the channel.
+  const int Z = gProjectile->GetZ(), N = gProjectile->GetN();
+  if (!run_->AddInitial(Z, N, c.centre - c.left, c.centre + c.right, c.total, kShapeGaussian) &&
+      !run_->Find(Z, N, false))
     return;
   AbraAbla& beam = *run_->Cursor();
   beam.toDaughter[kChannelFission] = c.total;

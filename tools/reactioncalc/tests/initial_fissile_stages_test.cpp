@@ -76,6 +76,20 @@ TEST_F(IfnStagesTest, TheCoulombFissionChannelAddsTheBeam) {
   EXPECT_EQ(beam.Ex_H, channel.centre + channel.right);
 }
 
+// The cascade of the beam lists the beam itself: it takes the Coulomb-fission channel.
+TEST_F(IfnStagesTest, TheCoulombFissionChannelGoesToABeamAlreadyInTheRun) {
+  gIfnSettings.coulombFission = true;
+  InitialFissileNucleiSearch search(Celement(50, 82));
+  search.ApplyCoefficients();
+  search.UseRun(std::make_unique<ManagementAbrationAblation>(false, Celement(92, 146), 0, kRunOneNucleus, false, 92,
+                                                             EvaporationFiles{}, 20, 40, 100, kShapeGaussian, nullptr,
+                                                             92145));
+  EXPECT_EQ(search.InRegion(), 2);
+  ASSERT_TRUE(search.Run()->Find(92, 146, false));
+  EXPECT_EQ(InitialFissileNucleiSearch::FissionCrossSection(*search.Run()->Cursor()), search.CoulombChannel().total);
+  EXPECT_EQ(search.Run()->Cursor()->fissionMean, search.CoulombChannel().centre);
+}
+
 TEST_F(IfnStagesTest, StageTwoNeedsUsedNuclei) {
   InitialFissileNucleiSearch none(Celement(50, 82));
   EXPECT_FALSE(none.RunStageTwo());
