@@ -39,5 +39,7 @@ inline constexpr std::size_t kTableFileLimit = 256 * kMiB;
 inline constexpr std::size_t kTransportDeckLimit = 4 * kMiB;
 // Text files shown in a list window (results, logs): only the first lines are shown.
 inline constexpr std::size_t kShownTextFileLimit = 64 * kMiB;
+// Excitation functions: one energy and cross section per line.
+inline constexpr std::size_t kExcitationFileLimit = 4 * kMiB;
 
 }  // namespace zefa

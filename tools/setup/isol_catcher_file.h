@@ -1,0 +1,25 @@
+#pragma once
+// The catcher utility's settings file (".isol"): geometry, target and catcher
+// materials, projectile, fragment, beam emittance, options, the used flags and
+// the six layer materials, one INI section each.
+
+#include <string>
+
+#include "tools/setup/isol_catcher.h"
+
+namespace zefa {
+
+// The name put into the files folder (a name with its own folder stays).
+std::string IsolCatcherFilePath(std::string name);
+
+// Reads the file over the record; a missing key leaves its field ("reaction"
+// and "crosssection" fall back to 0), a "place" or "plot" out of range too.
+// A named excitation file that fails to load is reported to the user with its
+// name as caption and cleared. False, with the record unchanged, when the file
+// cannot be read.
+bool ReadIsolCatcherFile(o_isol_catcher& record, const std::string& path);
+
+// Replaces the file with exactly the record's sections; 1 when written, -1 when not.
+int WriteIsolCatcherFile(const o_isol_catcher& record, const std::string& path);
+
+}  // namespace zefa
