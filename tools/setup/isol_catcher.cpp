@@ -16,6 +16,13 @@ constexpr int kExcitationLineSize = 200;
 
 bool IsExcitationComment(const char* line) { return line[0] == '!' || line[0] == ';'; }
 
+// Skips the rest of a line longer than the buffer, so its tail is not read as a row.
+void SkipRestOfExcitationLine(std::FILE* file, const char* line) {
+  if (std::strchr(line, '\n') != nullptr) return;
+  for (int c = std::fgetc(file); c != EOF && c != '\n'; c = std::fgetc(file)) {
+  }
+}
+
 // Energy and cross section of a data line; false for wrong data.
 bool ParseExcitationRow(const char* line, double& energy, double& crossSection) {
   const char* position = SkipSeparators(line);
@@ -48,6 +55,7 @@ int ReadExcitationRows(ExcitationPass pass, const std::string& path, distributio
       if (rows < 2) return kExcitationReadError;
       break;
     }
+    SkipRestOfExcitationLine(file.get(), line);
     line[std::strcspn(line, "\r\n")] = '\0';
     if (!IsExcitationComment(line)) {
       double energy = 0;

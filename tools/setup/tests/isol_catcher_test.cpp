@@ -16,6 +16,10 @@ struct ExcitationCase {
   int code;
 };
 
+// A comment longer than a line buffer whose tail would read as wrong data.
+const std::string kLongCommentText = "! " + std::string(300, 'x') + "\n10 5\n20 6\n";
+const char* const kLongComment = kLongCommentText.c_str();
+
 class ExcitationFileCodes : public ::testing::TestWithParam<ExcitationCase> {};
 
 TEST_P(ExcitationFileCodes, LoadGivesTheCode) {
@@ -38,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExcitationCase{"BlankLine", "10 5\n\n20 6\n", kExcitationWrongData},
                       ExcitationCase{"WordForCrossSection", "10 5\n20 mb\n", kExcitationWrongData},
                       ExcitationCase{"TwoRowsWithText", "10 5 first\n20 6 ; second\n", 1},
-                      ExcitationCase{"TwoRowsWithoutBreak", "10 5\n20 6", 1}),
+                      ExcitationCase{"TwoRowsWithoutBreak", "10 5\n20 6", 1},
+                      ExcitationCase{"LongCommentLine", kLongComment, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExcitationFile, RowsAreReadInFileOrderWithBracketsAndCommas) {
