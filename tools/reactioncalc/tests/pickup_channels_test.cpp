@@ -1,7 +1,7 @@
 // Nucleon pick-up channels of 48Ca at 140 MeV/u on 9Be: kinematics and
 // probabilities by hand, the tables, both cross-section modes and the CSEV file.
 
-#include "tools/calculators/pickup_channels.h"
+#include "tools/reactioncalc/pickup_channels.h"
 
 #include <gtest/gtest.h>
 

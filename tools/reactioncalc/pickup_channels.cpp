@@ -1,4 +1,4 @@
-#include "tools/calculators/pickup_channels.h"
+#include "tools/reactioncalc/pickup_channels.h"
 
 #include <algorithm>
 #include <cmath>
