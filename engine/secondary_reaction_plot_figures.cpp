@@ -5,6 +5,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
