@@ -68,6 +68,7 @@
 #include "tools/dialogs/energy_loss_calculator_dialog.h"
 #include "tools/dialogs/error_of_mean_dialog.h"
 #include "tools/dialogs/foil_lifetime_dialog.h"
+#include "tools/dialogs/fusion_information_dialog.h"
 #include "tools/dialogs/hfb_mass_converter_dialog.h"
 #include "tools/dialogs/kinematics_calculator_dialog.h"
 #include "tools/dialogs/physical_calculator_dialog.h"
@@ -252,6 +253,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmVelocityAfterReaction, [this] { CmVelocityAfterReaction(window()); });
   BindPropertyPlotCommands(*this, window());
   OnCommand(kCmCrossSectionDistributions, [this] { PlotCrossSections(window()); });
+  OnCommand(ui::kCmPlotExcitationFunction, [this] { PlotCrossSections(window()); });
 }
 
 }  // namespace zefa

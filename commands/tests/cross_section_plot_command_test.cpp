@@ -26,6 +26,7 @@
 #include "plot/window/graph_window.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
+#include "tools/dialogs/fusion_information_dialog.h"
 
 namespace zefa {
 namespace {
@@ -93,6 +94,22 @@ TEST_F(CrossSectionPlotCommandTest, MethodsComparedAlongTinFromTheMainWindow) {
   EXPECT_NE(std::string(graph->GetNote(0)).find(" -> Z=50"), std::string::npos) << graph->GetNote(0);
   graph->resize(1200, 850);
   testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4", "cross_section_curves");
+}
+
+// The fusion information window's Plot button asks the main window for the same plot.
+TEST_F(CrossSectionPlotCommandTest, FusionInformationPlotButtonOpensThePlotTypeDialog) {
+  ui::TFusionInfDlg information(nullptr);
+  information.show();
+  ASSERT_TRUE(testing_support::FindById(information, ui::kFusionInfoPlotButton)->isEnabled());
+  bool asked = false;
+  WhenModalShows<ui::TPlotCSnewDlg>([&asked](ui::TPlotCSnewDlg& dialog) {
+    asked = true;
+    ClickControl(dialog, kIdCancel);
+  });
+  ClickControl(information, ui::kFusionInfoPlotButton);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(ShownGraph(), nullptr);
+  information.reject();
 }
 
 TEST_F(CrossSectionPlotCommandTest, ChartOfTheFragmentsWithTheBeamMarked) {
