@@ -1,6 +1,7 @@
 #pragma once
-// What the choose-nucleus tests share: a chart with a few nuclide states, the
-// selected nucleus, a scripted user and a main window that records its commands.
+// What the choose-nucleus tests share: a chart with a few nuclide states (the
+// tables found are put back), the selected nucleus, a scripted user and a main
+// window that records its commands.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ class RecordingMainWindow : public CommandTarget {
 
 class ChooseNucleusEnvironment {
  public:
-  ChooseNucleusEnvironment() {
+  ChooseNucleusEnvironment()
+      : previousStates_(gNuclideStateTable), previousDiscoveries_(gDiscoveryTable), previousRates_(gRateStateTable) {
     AllocateChartTables();
     SetNuclideState(Celement(6, 6), kStateStable);      // 12C
     SetNuclideState(Celement(6, 8), kStateBetaMinus);   // 14C
@@ -49,6 +51,9 @@ class ChooseNucleusEnvironment {
   ~ChooseNucleusEnvironment() {
     gSelectedNucleus = previousSelected_;
     gMainWindowTarget = nullptr;
+    gNuclideStateTable = previousStates_;
+    gDiscoveryTable = previousDiscoveries_;
+    gRateStateTable = previousRates_;
     QApplication::processEvents();
   }
   ChooseNucleusEnvironment(const ChooseNucleusEnvironment&) = delete;
@@ -61,6 +66,7 @@ class ChooseNucleusEnvironment {
   Creglage selected_{1, 0};
 
  private:
+  ChartTable previousStates_, previousDiscoveries_, previousRates_;
   Creglage* previousSelected_ = nullptr;
 };
 

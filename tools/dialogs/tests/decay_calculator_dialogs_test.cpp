@@ -30,7 +30,12 @@ using testing_support::TypeInto;
 
 class DecayCalculatorDialogs : public ChooseNucleusTest {
  protected:
-  void TearDown() override { *gOptions = ProgramOptions(); }
+  void SetUp() override {
+    savedOptions_ = *gOptions;
+  }
+  void TearDown() override {
+    *gOptions = savedOptions_;
+  }
 
   // A choice in a list box as the user makes it.
   static void Choose(Dialog& dialog, int id, int index) {
@@ -40,6 +45,8 @@ class DecayCalculatorDialogs : public ChooseNucleusTest {
 
   testing::FormulaMasses masses_;
   Celement polonium_{84, 128};
+
+  ProgramOptions savedOptions_;
 };
 
 TEST_F(DecayCalculatorDialogs, AlphaModelActsAtOnceQuitRestoresItOkWritesItWhenDefault) {
