@@ -46,8 +46,8 @@ std::array<std::array<double, 2>, 4> MoterContourCorners(const MoterRange& range
   return {{{left, bottom}, {left, top}, {right, top}, {right, bottom}}};
 }
 
-std::vector<const MOTER_TraceRay*> MoterSelectedRays(const MoterTraceData& data, int selection) {
-  std::vector<const MOTER_TraceRay*> selected;
+std::vector<MOTER_TraceRay*> MoterSelectedRays(const MoterTraceData& data, int selection) {
+  std::vector<MOTER_TraceRay*> selected;
   const auto& rays = data.Rays();
   if (selection == 0) {
     for (const auto& ray : rays) selected.push_back(ray.get());
@@ -57,7 +57,7 @@ std::vector<const MOTER_TraceRay*> MoterSelectedRays(const MoterTraceData& data,
   return selected;
 }
 
-MoterRange MoterTracePlotRange(const std::vector<const MOTER_TraceRay*>& rays, MoterTracePlot kind, int curve) {
+MoterRange MoterTracePlotRange(const std::vector<MOTER_TraceRay*>& rays, MoterTracePlot kind, int curve) {
   MoterRange r{1e50, -1e50, 1e50, -1e50};
   for (const MOTER_TraceRay* ray : rays) {
     const distribution* d = nullptr;

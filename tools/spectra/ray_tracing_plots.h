@@ -48,13 +48,13 @@ std::array<std::array<double, 2>, 4> MoterContourCorners(const MoterRange& range
 
 // Every ray for selection 0, else the ray at that position in file order
 // (1 for the first); none for a position beyond the rays.
-std::vector<const MOTER_TraceRay*> MoterSelectedRays(const MoterTraceData& data, int selection);
+std::vector<MOTER_TraceRay*> MoterSelectedRays(const MoterTraceData& data, int selection);
 
 enum class MoterTracePlot { kRaw, kField, kTrajectory };
 // Range of curve `curve` of the plot kind over the rays: x over the raw grids
 // (margin 10 % of the width) or over the present x of the derived curves
 // (1 %), y over the present values with the same margin. The derived curves
 // must be computed for the field and trajectory kinds.
-MoterRange MoterTracePlotRange(const std::vector<const MOTER_TraceRay*>& rays, MoterTracePlot kind, int curve);
+MoterRange MoterTracePlotRange(const std::vector<MOTER_TraceRay*>& rays, MoterTracePlot kind, int curve);
 
 }  // namespace zefa
