@@ -1,6 +1,7 @@
 #include "tools/spectra/ray_tracing_plots.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace zefa {
 
@@ -78,6 +79,16 @@ MoterRange MoterTracePlotRange(const std::vector<MOTER_TraceRay*>& rays, MoterTr
   const double fraction = kind == MoterTracePlot::kRaw ? 0.1 : 0.01;
   const double mx = fraction * (r.xHigh - r.xLow), my = fraction * (r.yHigh - r.yLow);
   return {r.xLow - mx, r.xHigh + mx, r.yLow - my, r.yHigh + my};
+}
+
+std::string MoterModificationNote(bool modify, double smoothing) {
+  std::string note = std::string("B$i$ distribution modification : ") + (modify ? "YES" : "NO");
+  if (modify) {
+    char text[64];
+    std::snprintf(text, sizeof text, "        Smoothing coefficient : %.3f", smoothing);
+    note += text;
+  }
+  return note;
 }
 
 }  // namespace zefa

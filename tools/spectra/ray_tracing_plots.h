@@ -6,6 +6,7 @@
 // Frames are left, top, right, bottom on the plot window's 0..1000 scale.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "tools/spectra/ray_tracing_intersections.h"
@@ -56,5 +57,9 @@ enum class MoterTracePlot { kRaw, kField, kTrajectory };
 // (1 %), y over the present values with the same margin. The derived curves
 // must be computed for the field and trajectory kinds.
 MoterRange MoterTracePlotRange(const std::vector<MOTER_TraceRay*>& rays, MoterTracePlot kind, int curve);
+
+// Note of the field plot: "B$i$ distribution modification : NO", or YES
+// followed by the smoothing coefficient.
+std::string MoterModificationNote(bool modify, double smoothing);
 
 }  // namespace zefa

@@ -69,6 +69,11 @@ TEST(RayTracingPhaseSpace, RangeAndRectangleHoldEveryCountedRay) {
   EXPECT_DOUBLE_EQ(initial.yHigh, 1.01);
 }
 
+TEST(RayTracingPlotLayout, ModificationNote) {
+  EXPECT_EQ(MoterModificationNote(false, 2), "B$i$ distribution modification : NO");
+  EXPECT_EQ(MoterModificationNote(true, 2.5), "B$i$ distribution modification : YES        Smoothing coefficient : 2.500");
+}
+
 // A data line: ray, Time, unused, S, X, BX, Y (2), BY, Z, BZ, VZ, T, P, BT.
 std::string TraceLine(int ray, int i, double x) {
   return std::to_string(ray) + " " + std::to_string(i) + " 0 0 " + std::to_string(x) + " 0 2 0.3 0 0.4 1 0.5 0.25 1.5\n";
