@@ -23,11 +23,11 @@ TGraph* NewMoterGraph(QWidget* parent, int mode, int variant, const char* title,
   return graph;
 }
 
-std::string FileNote(const char* kind, const std::string& fileName) {
+std::string MoterFileNote(const char* kind, const std::string& fileName) {
   return std::string("Ray-tracing ") + kind + " file: \"" + fileName + "\"";
 }
 
-void PhaseSpacePair(TMyPlot& plot, const Array_MOTER_location& locations, const MoterPlotSettings& settings,
+void MoterPhaseSpacePair(TMyPlot& plot, const Array_MOTER_location& locations, const MoterPlotSettings& settings,
                     const MoterPhaseSpaceTexts& texts, int xCoordinate, int yCoordinate, const MoterFrame& frame) {
   MOTER_struct_plot grid(kMoterGridCells, settings.xLocation, settings.yLocation, xCoordinate, yCoordinate, locations);
   FillMoterPhaseSpacePlot(plot, frame, grid, MoterAxisTitle(xCoordinate, texts.xLocation),
@@ -36,7 +36,7 @@ void PhaseSpacePair(TMyPlot& plot, const Array_MOTER_location& locations, const 
 
 // The field curves in a 3 x 3 grid with full-height block markers, or the
 // trajectory curves in the six-plot frames, X and Y with the apertures.
-TGraph* DerivedTraceWindow(QWidget* parent, MoterTraceData& data, const MoterPlotSettings& settings,
+TGraph* MoterDerivedTraceWindow(QWidget* parent, MoterTraceData& data, const MoterPlotSettings& settings,
                            const std::string& fileName, MoterTracePlot kind) {
   data.ComputeDistributions(settings.modify, settings.smoothing);
   const bool field = kind == MoterTracePlot::kField;
@@ -52,7 +52,7 @@ TGraph* DerivedTraceWindow(QWidget* parent, MoterTraceData& data, const MoterPlo
     const MoterFrame frame = field ? MoterFieldPlotFrame(k) : MoterSixPhasePlots()[k].frame;
     FillMoterTracePlot(graph->Plot(k), kind, k, rays, frame, markers[variant]);
   }
-  graph->SetNote(FileNote("trace", fileName).c_str(), 1);
+  graph->SetNote(MoterFileNote("trace", fileName).c_str(), 1);
   return graph;
 }
 
@@ -63,8 +63,8 @@ TGraph* PlotMoterPhaseSpace(QWidget* parent, const Array_MOTER_location& locatio
   TGraph* graph = NewMoterGraph(parent, kPlotChart, 2, "Ray-tracing PHASE SPACE plot", 1);
   TMyPlot& plot = graph->Plot(0);
   plot.SetUnit("evnt");
-  PhaseSpacePair(plot, locations, settings, texts, settings.xCoordinate, settings.yCoordinate, {0, 1000, 900, 0});
-  graph->SetNote(FileNote("intersection", texts.fileName).c_str(), 0);
+  MoterPhaseSpacePair(plot, locations, settings, texts, settings.xCoordinate, settings.yCoordinate, {0, 1000, 900, 0});
+  graph->SetNote(MoterFileNote("intersection", texts.fileName).c_str(), 0);
   graph->SetNote(plot.XTitle().c_str(), 1);
   graph->SetNote(plot.YTitle().c_str(), 2);
   graph->show();
@@ -78,10 +78,10 @@ TGraph* PlotMoterPhaseSpaceSix(QWidget* parent, const Array_MOTER_location& loca
     const MoterPhasePlot& pair = MoterSixPhasePlots()[k];
     TMyPlot& plot = graph->Plot(k);
     plot.SetUnit(" ");
-    PhaseSpacePair(plot, locations, settings, texts, pair.xCoordinate, pair.yCoordinate, pair.frame);
+    MoterPhaseSpacePair(plot, locations, settings, texts, pair.xCoordinate, pair.yCoordinate, pair.frame);
     plot.SetTitle(pair.title);
   }
-  graph->SetNote(FileNote("intersection", texts.fileName).c_str(), 1);
+  graph->SetNote(MoterFileNote("intersection", texts.fileName).c_str(), 1);
   graph->showMaximized();
   return graph;
 }
@@ -92,14 +92,14 @@ TGraph* PlotMoterTraceDebug(QWidget* parent, const MoterTraceData& data, const M
   const auto rays = MoterSelectedRays(data, settings.raySelection);
   for (int k = 0; k < kMoterRawPlots; ++k)
     FillMoterTracePlot(graph->Plot(k), MoterTracePlot::kRaw, k, rays, MoterRawPlotFrame(k), {});
-  graph->SetNote(FileNote("trace", fileName).c_str(), 1);
+  graph->SetNote(MoterFileNote("trace", fileName).c_str(), 1);
   graph->showMaximized();
   return graph;
 }
 
 TGraph* PlotMoterFieldTrace(QWidget* parent, MoterTraceData& data, const MoterPlotSettings& settings,
                             const std::string& fileName) {
-  TGraph* graph = DerivedTraceWindow(parent, data, settings, fileName, MoterTracePlot::kField);
+  TGraph* graph = MoterDerivedTraceWindow(parent, data, settings, fileName, MoterTracePlot::kField);
   graph->SetNote(MoterModificationNote(settings.modify, settings.smoothing).c_str(), 2);
   graph->showMaximized();
   return graph;
@@ -107,7 +107,7 @@ TGraph* PlotMoterFieldTrace(QWidget* parent, MoterTraceData& data, const MoterPl
 
 TGraph* PlotMoterTrajectory(QWidget* parent, MoterTraceData& data, const MoterPlotSettings& settings,
                             const std::string& fileName) {
-  TGraph* graph = DerivedTraceWindow(parent, data, settings, fileName, MoterTracePlot::kTrajectory);
+  TGraph* graph = MoterDerivedTraceWindow(parent, data, settings, fileName, MoterTracePlot::kTrajectory);
   graph->showMaximized();
   return graph;
 }

@@ -12,7 +12,7 @@
 namespace zefa {
 namespace {
 
-bool SameFrame(const MoterFrame& a, const MoterFrame& b) {
+bool SameMoterFrame(const MoterFrame& a, const MoterFrame& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
@@ -23,7 +23,7 @@ TEST(RayTracingPlotLayout, TitlesAndFrames) {
   const MoterPhasePlot& last = MoterSixPhasePlots()[5];
   EXPECT_STREQ(last.title, "X  vs  L");
   EXPECT_EQ(last.yCoordinate, kMoterLength);
-  EXPECT_TRUE(SameFrame(last.frame, {667, 500, 1000, 0}));
+  EXPECT_TRUE(SameMoterFrame(last.frame, {667, 500, 1000, 0}));
   struct Case {
     MoterFrame got, expected;
   };
@@ -33,7 +33,7 @@ TEST(RayTracingPlotLayout, TitlesAndFrames) {
       {MoterFieldPlotFrame(4), {334, 666, 666, 334}},   {MoterFieldPlotFrame(8), {667, 333, 1000, 0}},
   };
   for (const Case& c : cases)
-    EXPECT_TRUE(SameFrame(c.got, c.expected)) << c.got.left << " " << c.got.top << " " << c.got.right << " " << c.got.bottom;
+    EXPECT_TRUE(SameMoterFrame(c.got, c.expected)) << c.got.left << " " << c.got.top << " " << c.got.right << " " << c.got.bottom;
 }
 
 TEST(RayTracingPhaseSpace, RangeAndRectangleHoldEveryCountedRay) {
@@ -75,16 +75,16 @@ TEST(RayTracingPlotLayout, ModificationNote) {
 }
 
 // A data line: ray, Time, unused, S, X, BX, Y (2), BY, Z, BZ, VZ, T, P, BT.
-std::string TraceLine(int ray, int i, double x) {
+std::string MoterTraceLine(int ray, int i, double x) {
   return std::to_string(ray) + " " + std::to_string(i) + " 0 0 " + std::to_string(x) + " 0 2 0.3 0 0.4 1 0.5 0.25 1.5\n";
 }
 
 TEST(RayTracingTracePlots, SelectionAndRanges) {
   testing::TempFolder folder;
   std::string text;
-  for (int i = 0; i < 3; ++i) text += TraceLine(11, i, i);
-  for (int i = 0; i < 5; ++i) text += TraceLine(12, i, 2 * i);
-  for (int i = 0; i < 5; ++i) text += TraceLine(13, i, -i);
+  for (int i = 0; i < 3; ++i) text += MoterTraceLine(11, i, i);
+  for (int i = 0; i < 5; ++i) text += MoterTraceLine(12, i, 2 * i);
+  for (int i = 0; i < 5; ++i) text += MoterTraceLine(13, i, -i);
   MoterTraceData data;
   ASSERT_EQ(data.ReadTraceFile(folder.Write("rays.motrace", text)), 1);
   data.ComputeDistributions(false, 0);
