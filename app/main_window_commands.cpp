@@ -61,6 +61,7 @@
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "tools/dialogs/database_dialogs.h"
+#include "tools/dialogs/optics_fit_dialog.h"
 #include "tools/dialogs/beam_and_fusion_tools.h"
 #include "tools/dialogs/branching_ratio_dialog.h"
 #include "tools/dialogs/decay_analysis_dialog.h"
@@ -222,6 +223,9 @@ void TMainWindow::BindCommands() {
                                 [this](int id) { PlotBlockDistributions(id, window(), *this, calculations_); });
   OnCommand(ui::kCmCopyQuadFieldsToScratch, [] { CopyQuadFieldsToScratch(); });
   BindOpticsLinePlotCommands(*this, window());
+  ui::BindOpticsFitCommand(
+      *this, window(), [this] { return DocumentUnnamed() ? std::string() : DocumentFile(); },
+      [this] { RefreshSetupPanel(); });
   ui::BindDialogLaunchers(*this, window());
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();

@@ -1,0 +1,160 @@
+// The optics fit dialog on a point-to-point line: lists and texts at set-up,
+// FIT opening its log window and enabling Restore, Restore and an unwritable
+// log disabling it again, a line without varied settings refused, and the
+// iteration limit following the settings dialog.
+
+#include "tools/dialogs/optics_fit_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QTimer>
+#include <memory>
+
+#include "beamline/drift_block.h"
+#include "beamline/fit_block.h"
+#include "beamline/optics_recalculation.h"
+#include "beamline/tests/block_kind_fixture.h"
+#include "platform/system/user_channel.h"
+#include "settings/program_paths.h"
+#include "testing/gui_harness.h"
+#include "testing/temp_folder.h"
+#include "tools/dialogs/levmar_settings_dialog.h"
+#include "tools/fitting/fit_settings.h"
+#include "tools/fitting/optics_fit.h"
+#include "views/list_win.h"
+#include "views/screen_size.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::TypeInto;
+
+class OpticsFitDialogTest : public BlockKindTest {
+ protected:
+  void SetUp() override {
+    BlockKindTest::SetUp();
+    savedSettings_ = gLevmarSettings;
+    savedFolder_ = gFitResultsFolder;
+    gLevmarSettings.opts = kDefaultLevmarOptions;
+    gLevmarSettings.itmax = 1000;
+    gFitResultsFolder = folder_.Path();
+    savedChannel_ = InstallUserChannel(std::make_unique<RecordingUserChannel>());
+  }
+  void TearDown() override {
+    gOpticsFit.FreeFitLists();
+    InstallUserChannel(std::move(savedChannel_));
+    gFitResultsFolder = savedFolder_;
+    gLevmarSettings = savedSettings_;
+    BlockKindTest::TearDown();
+  }
+  // Drift 2 m, a varied quadrupole 0.5 m, drift 2 m, Fit R12 = 0.
+  static void PointToPointLine(bool varied) {
+    new FixedMomentumDipole(3000);
+    AddDrift(2);
+    auto* quad = static_cast<BLOCK_Drift*>(Add(kDriftBlock, "Q1"));
+    quad->SetDriftType(kMagneticMultipole);
+    quad->SetEffectiveLengthMode(kKeepLength);
+    quad->SetLength(0.5);
+    quad->UpdateEffectiveLength();
+    quad->SetCalculateAuto(kKeepField);
+    quad->SetQuadrupole(5, 1.5 * quad->QuadrupoleAperture() * quad->MainField() / 10);
+    quad->FieldFit().use = varied ? 1 : 0;
+    AddDrift(2);
+    auto* fit = static_cast<BLOCK_Fit*>(Add(kFitBlock, "F1"));
+    fit->constraint = 1;
+    fit->operand = 0;
+    fit->value = 0;
+    fit->precision = 1e-6;
+    RecalculateOptics();
+  }
+  static bool Enabled(const Dialog& dialog, int id) { return dialog.Control<QWidget>(id)->isEnabled(); }
+  static bool Shown(const Dialog& dialog, int id) { return !dialog.Control<QWidget>(id)->isHidden(); }
+
+  testing::TempFolder folder_;
+  int refreshes_ = 0;
+
+ private:
+  LevmarSettings savedSettings_;
+  std::string savedFolder_;
+  std::unique_ptr<UserChannel> savedChannel_;
+};
+
+TEST_F(OpticsFitDialogTest, OpensWithTheListsAndRestoreDisabled) {
+  PointToPointLine(true);
+  TOpticsFitDlg dialog(nullptr, "", [this] { ++refreshes_; });
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "Optics fit");
+  EXPECT_EQ(gOpticsFit.ParameterCount(), 1);
+  EXPECT_EQ(dialog.Control<QWidget>(kOpticsFitConstraintList)->font(), QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  EXPECT_EQ(dialog.Text(kOpticsFitLogName), "noname.fit");
+  EXPECT_EQ(dialog.LogPath(), folder_.Path() + "/noname.fit");
+  EXPECT_EQ(dialog.Text(kOpticsFitIterations), "1000");
+  EXPECT_TRUE(Enabled(dialog, kOpticsFitRun));
+  EXPECT_TRUE(Enabled(dialog, kOpticsFitShowInitial));
+  EXPECT_FALSE(Enabled(dialog, kOpticsFitRestore));
+  EXPECT_FALSE(Shown(dialog, kOpticsFitNotReady));
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u4", "optics_fit");
+}
+
+TEST_F(OpticsFitDialogTest, FitShowsItsLogAndRestoreGoesBack) {
+  PointToPointLine(true);
+  TOpticsFitDlg dialog(nullptr, "/data/run7.zefa", [this] { ++refreshes_; });
+  dialog.show();
+  ASSERT_EQ(dialog.Text(kOpticsFitLogName), "run7.fit");
+  ClickControl(dialog, kOpticsFitRun);
+  EXPECT_GE(gOpticsFit.Result(), 0);
+  EXPECT_TRUE(Enabled(dialog, kOpticsFitRestore));
+  EXPECT_EQ(refreshes_, 1);
+  const auto windows = dialog.findChildren<TListWin*>();
+  ASSERT_EQ(windows.size(), 1);
+  const Size screen = ScreenSize();
+  const QRect expected(3 * (screen.cx / 10), screen.cy / 14, 5 * (screen.cx / 10), 12 * (screen.cy / 14));
+  EXPECT_EQ(windows[0]->geometry(), expected);
+
+  ClickControl(dialog, kOpticsFitRestore);
+  EXPECT_EQ(gOpticsFit.Result(), -777);
+  EXPECT_FALSE(Enabled(dialog, kOpticsFitRestore));
+
+  ClickControl(dialog, kOpticsFitRun);
+  ASSERT_TRUE(Enabled(dialog, kOpticsFitRestore));
+  gFitResultsFolder = folder_.Path() + "/missing";
+  TOpticsFitDlg unwritable(nullptr, "", {});
+  unwritable.show();
+  ClickControl(unwritable, kOpticsFitShowInitial);
+  EXPECT_EQ(gOpticsFit.Result(), -2);
+  EXPECT_FALSE(Enabled(unwritable, kOpticsFitRestore));
+  EXPECT_TRUE(unwritable.findChildren<TListWin*>().empty());
+}
+
+TEST_F(OpticsFitDialogTest, ConstraintsWithoutVariedSettingsCannotBeFitted) {
+  PointToPointLine(false);
+  TOpticsFitDlg dialog(nullptr, "", {});
+  dialog.show();
+  EXPECT_EQ(gOpticsFit.ConstraintCount(), 1);
+  EXPECT_FALSE(Enabled(dialog, kOpticsFitRun));
+  EXPECT_FALSE(Enabled(dialog, kOpticsFitShowInitial));
+  EXPECT_TRUE(Shown(dialog, kOpticsFitNotReady));
+  ClickControl(dialog, kOpticsFitRun);
+  EXPECT_TRUE(dialog.findChildren<TListWin*>().empty());
+}
+
+TEST_F(OpticsFitDialogTest, IterationLimitFollowsTheSettingsDialog) {
+  PointToPointLine(true);
+  TOpticsFitDlg dialog(nullptr, "", {});
+  dialog.show();
+  QTimer::singleShot(0, [] {
+    auto* settings = qobject_cast<TOpticFitSettingsDlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(settings, nullptr);
+    TypeInto(*settings, kLevmarIterationsEdit, "25");
+    ClickControl(*settings, kIdOk);
+  });
+  ClickControl(dialog, kOpticsFitOptions);
+  EXPECT_EQ(gLevmarSettings.itmax, 25);
+  EXPECT_EQ(dialog.Text(kOpticsFitIterations), "25");
+}
+
+}  // namespace
+}  // namespace zefa::ui
