@@ -46,6 +46,9 @@ ${entries}  };
 
 }  // namespace zefa::ui
 " @ONLY)
+  # uic's set-up code gains nothing from the sanitizers or debug information, and
+  # instrumenting its long functions would cost minutes of one serial compile.
+  set_source_files_properties(${out} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all;-g0")
   set(${ARG_SOURCE_OUT} ${out} ${headers} PARENT_SCOPE)
 endfunction()
 
