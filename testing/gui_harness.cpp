@@ -35,9 +35,12 @@ QImage Render(QWidget& widget, double scale) {
 }
 
 void SaveRenderings(QWidget& widget, const QString& folder, const QString& name) {
-  QDir().mkpath(folder);
-  Render(widget, 1.0).save(folder + "/" + name + ".png");
-  Render(widget, 2.0).save(folder + "/" + name + "@2x.png");
+  // A relative folder goes under the temporary directory, never into the working one.
+  const QString target =
+      QDir::isAbsolutePath(folder) ? folder : QDir::tempPath() + "/zefa-renders/" + folder;
+  QDir().mkpath(target);
+  Render(widget, 1.0).save(target + "/" + name + ".png");
+  Render(widget, 2.0).save(target + "/" + name + "@2x.png");
 }
 
 }  // namespace zefa::testing_support

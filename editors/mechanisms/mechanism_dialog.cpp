@@ -7,6 +7,7 @@
 
 #include "platform/ui/command_ids.h"
 #include "engine/program_databases.h"
+#include "deexcitation/data_set_labels.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "platform/ui/button_glyphs.h"
@@ -159,6 +160,7 @@ void TMechanismDlg::FillControls() {
   SetText(kZmQAfterReaction, TidyNumber("%d", o.ZmQAfterReaction));
 
   SetChecked(gMassModel->GetMassMethod() == 0 ? kMassDatabaseAndCalculation : kMassCalculationOnly);
+  FillList(kMassDatabaseCombo, {gMassModelLabels[0], gMassModelLabels[1]});
   SelectIndex(kMassDatabaseCombo, std::min(gMassModel->GetMassDatabase(), 1));
   SelectIndex(kMassFormulaCombo, gMassModel->GetMassFormula());
   for (const DatabaseFile& file : files_) ShowPath(file);
