@@ -110,6 +110,32 @@ TEST(CaptureCrossSections, EikonalFallsFastWithEnergyAndGrowsWithTheTarget) {
             1000 * EikonalCaptureCrossSection(5.7, 92, 5.7, 1, 1, 500));
 }
 
+TEST(CaptureCrossSections, EikonalAgainstBrinkmanKramersAndHandValues) {
+  // Slow and without Coulomb distortion: the Oppenheimer-Brinkman-Kramers 1s -> 1s cross
+  // section 2^18 pi a0^2 a^5 b^5 v^8 / (5 [(v^2 + (a + b)^2) (v^2 + (a - b)^2)]^5), v in a.u.
+  struct Slow {
+    double a, b, energy;
+  };
+  for (const Slow& c : {Slow{2, 3, 0.1}, Slow{3, 2, 0.2}, Slow{1, 1, 0.025}}) {
+    const double gamma = 1 + c.energy / kAtomicMassUnitMeVEikonal;
+    const double v = std::sqrt(1 - 1 / (gamma * gamma)) / kFineStructurePrecise;
+    const double sum = v * v + (c.a + c.b) * (c.a + c.b), difference = v * v + (c.a - c.b) * (c.a - c.b);
+    const double obk = std::pow(2.0, 18) * kPi * kBohrRadiusCm * kBohrRadiusCm * std::pow(c.a * c.b, 5) *
+                       std::pow(v, 8) / (5 * std::pow(sum * difference, 5));
+    EXPECT_NEAR(EikonalCaptureCrossSection(c.a, c.b, 1e-7, 1, 1, c.energy) / obk, 1, 2e-4) << c.a << " " << c.b;
+  }
+  // U(89+) capturing an Al K electron into its L shell (1s charge 10.929 of the Al K binding,
+  // 93.051 / 2 of the L binding, Slater's 12.7 for the distortion), worked out by hand:
+  // at 50 MeV/u q = -45.29, eta = 0.2941, OBK 1.578e-21 x pi eta / sinh(pi eta) 0.8707
+  // x exp(-2 eta atan(-q / a)) 0.4563 x (0.0162 - 0.0156 + 0.1099): the bracket
+  // 1 + 5/4 x + 5/12 x^2 + eta^2 / 6 near its minimum at x = q eta / a = -1.22.
+  struct Hand {
+    double energy, sigma;
+  };
+  for (const Hand& c : {Hand{50, 6.926e-23}, Hand{100, 5.692e-23}})
+    EXPECT_NEAR(EikonalCaptureCrossSection(10.929, 93.051065, 12.7, 1, 2, c.energy) / c.sigma, 1, 2e-4) << c.energy;
+}
+
 TEST(IonizationCrossSections, ScalingWithTargetAndShell) {
   // Light targets: Z_t^2 plus the electrons' share; heavy ones raise the binding during the collision.
   const double c = ShellIonizationCrossSection(92, 1, 6, 1000);
