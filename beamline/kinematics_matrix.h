@@ -127,6 +127,12 @@ class MatrixKinem {
   std::vector<double>& Matrix(int k) { return matrices_[k]; }
   const std::vector<double>& Matrix(int k) const { return matrices_[k]; }
   distribution* Distribution(int k) const { return distributions_[k].get(); }
+  // The energy spectrum that Build refills (null before Allocate).
+  distribution* BaseDistribution() const { return distributions_[kEnergySpectrum].get(); }
+  // The angle grid of plane i (0 X, 1 Y); null for another plane or before Allocate.
+  distribution* AngularDistribution(int i) const {
+    return i == 0 || i == 1 ? distributions_[kHorizontalAngles + i].get() : nullptr;
+  }
   double GridAngle(int i) const;
   // Moves the angle projection of the plane (0 horizontal, 1 vertical) by the
   // offset (mrad); other planes are ignored.

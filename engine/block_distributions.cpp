@@ -12,9 +12,12 @@
 #include "beamline/optical_block.h"
 #include "beamline/transport_services.h"
 #include "beamline/wedge_block.h"
+#include "engine/block_debug_views.h"
+#include "engine/plot_exchange.h"
 #include "engine/rate_at_block.h"
 #include "engine/result_registry.h"
 #include "foundation/mechanisms.h"
+#include "foundation/scoped_value.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
 
@@ -280,15 +283,34 @@ void SetMarkers(BlockDistributionPlot& plot) {
     }
   }
   for (BlockPlotPanel& panel : plot.panels) panel.yLow *= 0.1;
+  if (plot.kind == kDebugFissionKind) {
+    // The three energy plots share one x range.
+    double low = 1e50, high = -1e50;
+    for (int j = 0; j < 3; ++j) low = std::min(low, plot.panels[j].xLow), high = std::max(high, plot.panels[j].xHigh);
+    for (int j = 0; j < 3; ++j) plot.panels[j].xLow = low, plot.panels[j].xHigh = high;
+  }
 }
 
-BlockDistributionPlot EmptyPlot(const BlockPlotRequest& request, int count) {
+// Kinds 9 and 18: both ranges widened by 5 % of their span on each side.
+void WidenDebugRanges(BlockDistributionPlot& plot) {
+  for (BlockPlotPanel& panel : plot.panels) {
+    if (panel.xLow > panel.xHigh) panel.xLow = -1, panel.xHigh = 1;
+    if (panel.yLow > panel.yHigh) panel.yLow = 0, panel.yHigh = 1;
+    const double xMargin = 0.05 * (panel.xHigh - panel.xLow), yMargin = 0.05 * (panel.yHigh - panel.yLow);
+    panel.xLow -= xMargin, panel.xHigh += xMargin;
+    panel.yLow -= yMargin, panel.yHigh += yMargin;
+  }
+}
+
+BlockDistributionPlot EmptyPlot(const BlockPlotRequest& request, int count, const DebugPlotChoice& debug) {
   BlockDistributionPlot plot;
   plot.kind = request.kind;
   plot.block = request.block;
   plot.markerPlane = BlockPlotMarkerPlane(request.kind, request.block);
   const BlockPlotKindSpec& spec = KindSpec(request.kind);
   plot.title = request.block->GetLabel() + spec.windowSuffix;
+  const bool unscaledDebug = request.kind == kDebugKind || request.kind == kDebugDeltaKind;
+  if (unscaledDebug && debug.previous) plot.title += "Previous";
   const BLOCK& b = *request.block;
   const bool slitsShown = b.Plane(0).slits.IsEnabled() || b.Plane(1).slits.IsEnabled();
   plot.panels.resize(spec.plots);
@@ -305,6 +327,7 @@ BlockDistributionPlot EmptyPlot(const BlockPlotRequest& request, int count) {
       panel.values.push_back(1.0);
     }
   }
+  if (IsDebugPlotKind(request.kind)) SetDebugPanelTexts(plot, debug.abscissa);
   return plot;
 }
 
@@ -355,24 +378,48 @@ int BlockPlotMarkerPlane(int kind, BLOCK* block) {
 int PlottedEntryCount(int count) { return std::min(count, static_cast<int>(gOptions->NDistributions)); }
 
 BlockDistributionPlot ComputeBlockDistributions(const BlockPlotRequest& request, int count,
-                                                const std::function<void(int)>& progress) {
+                                                const std::function<void(int)>& progress,
+                                                const DebugPlotChoice& debug) {
   count = std::clamp(count, 0, gLastResultIndex + 1);
-  BlockDistributionPlot plot = EmptyPlot(request, count);
+  BlockDistributionPlot plot = EmptyPlot(request, count, debug);
   const int stage = ChargeStageAt(request.block);
   const MechanismKept kept;
+  const bool debugKind = IsDebugPlotKind(request.kind);
+  const bool unscaledDebug = debugKind && request.kind != kDebugFissionKind;
+  const ScopedValue<bool> previous(gCapturePreviousPhaseSpace, debugKind && debug.previous);
+  distrFour phaseSpace(kPhaseSpaceCoordinates, kOrdinaryPhaseSpace);
+  phaseSpace.SetBlock(request.block);
   for (int i = 0; i < count; ++i) {
     if (progress) progress(100 * i / count);
     Ccalc& entry = *gResults[i];
     gOptions->MainMechanism = entry.GetMechanism();
     const EntryOrigin origin = OriginOf(entry, request.block);
-    const bool carried = !origin.downstream && TransmitNucleus(entry, nullptr, nullptr, false, false) != kAbsentValue;
+    if (debugKind) phaseSpace.Reset();
+    bool carried = !origin.downstream &&
+                   TransmitNucleus(entry, nullptr, debugKind ? &phaseSpace : nullptr, false, false) != kAbsentValue;
+    if (debugKind) carried = carried && phaseSpace.HasIntensity();
     if (!carried) {
       for (BlockPlotPanel& panel : plot.panels) panel.values[i] = kNotPlotted;
       continue;
     }
-    EntryCurves(plot, i, entry, stage, origin.atProduction).Fill();
-    for (BlockPlotPanel& panel : plot.panels)
-      if (panel.values[i] != kNotPlotted) Widen(panel, panel.curves[i]->LowX(), panel.curves[i]->HighX());
+    if (debugKind) {
+      FillDebugCurves(plot, i, phaseSpace, debug.abscissa);
+      if (unscaledDebug) plot.note = DebugStatisticsNote(gBlockCapture);
+    } else {
+      EntryCurves(plot, i, entry, stage, origin.atProduction).Fill();
+    }
+    for (BlockPlotPanel& panel : plot.panels) {
+      if (panel.values[i] == kNotPlotted) continue;
+      distribution& curve = *panel.curves[i];
+      Widen(panel, curve.LowX(), curve.HighX());
+      if (!unscaledDebug) continue;
+      panel.yLow = std::min(panel.yLow, curve.MinValue());
+      panel.yHigh = std::max(panel.yHigh, curve.MaxValue());
+    }
+  }
+  if (unscaledDebug) {
+    WidenDebugRanges(plot);
+    return plot;
   }
   ScaleCurves(plot, count);
   SetMarkers(plot);

@@ -41,16 +41,27 @@ struct BlockDistributionPlot {
   BLOCK* gate = nullptr;  // the yield gate the curves were scaled to
   int markerPlane = 0;    // kinds 8, 11 and 12
   std::string title;
+  std::string note;       // kinds 9 and 18: the block statistics of the last entry
   std::vector<BlockPlotPanel> panels;
+};
+
+// What the debug kinds (9, 10, 18) show: the abscissa coordinate (1 momentum
+// .. 6 Y angle; kind 10 takes the energy) and whether the phase space that
+// entered the block is shown instead of the one that left it.
+struct DebugPlotChoice {
+  int abscissa = 1;
+  bool previous = false;
 };
 
 // The plot of the request for the first `count` registry entries in their
 // order (the caller sorts them); progress gets 100 x i / count before entry i.
 // The main mechanism of the options is restored. A plot without a plotted
-// entry gets the ranges -1..1 and 0..1. The debug kinds (9, 10, 18) are not
-// made here.
+// entry gets the ranges -1..1 and 0..1. The debug kinds record the phase
+// space at the block; kinds 9 and 18 keep its values unscaled with both
+// ranges widened by 5 %, an entry that does not reach the block is left out.
 BlockDistributionPlot ComputeBlockDistributions(const BlockPlotRequest& request, int count,
-                                                const std::function<void(int)>& progress = {});
+                                                const std::function<void(int)>& progress = {},
+                                                const DebugPlotChoice& debug = {});
 
 // The number of registry entries a plot shows: count, at most the
 // "N_distributions" option (truncated).

@@ -379,7 +379,7 @@ void LineTransmission::Walk(BLOCK* first) {
     if (gEnvelopeMode && goes && gTransportActive) StoreComponentStatistics(block, f_);
     if (!goes) return;
     if (gTransportActive) block->Ranges().Record(gTargetBlock->PhaseSpace());
-    if (CaptureBlockDistributions(*block, request_) == kAbsentValue) {
+    if (CaptureBlockDistributions(*block, request_, gCapturePreviousPhaseSpace) == kAbsentValue) {
       captured_ = true;
       return;
     }
@@ -491,13 +491,20 @@ int ChargeFractionAfterMatter(BLOCK_Compound& block, Ccalc& fragment, int stage)
   return 1;
 }
 
-double CaptureBlockDistributions(BLOCK& block, distrFour* request) {
+double CaptureBlockDistributions(BLOCK& block, distrFour* request, bool entering) {
   if (!request || request->Block() != &block) return 1;
-  request->Assign(gTargetBlock->PhaseSpace());
+  request->Assign(entering ? gTargetBlock->SavedPhaseSpace() : gTargetBlock->PhaseSpace());
+  auto& statistics = gBlockCapture.statistics;
+  statistics[kLowerMomentumSpread] = block.MomentumSpread().lower;
+  statistics[kUpperMomentumSpread] = block.MomentumSpread().upper;
   for (int p = 0; p < 2; ++p) {
-    const SlitRange& slits = block.Plane(p).slits;
+    BLOCK_Component& plane = block.Plane(p);
+    const SlitRange& slits = plane.slits;
     gBlockCapture.limits[p] = {slits.Lower(), slits.Upper()};
     gBlockCapture.slitCentres[p] = (slits.Lower() + slits.Upper()) / 2;
+    statistics[kXMomentumSpread + p] = (plane.spread.lower + plane.spread.upper) / 2;
+    statistics[kXBeamSigma + p] = plane.beamSize;
+    statistics[kXAngleSigma + p] = plane.angles ? plane.angles->Sigma() : 0;
   }
   return kAbsentValue;
 }

@@ -48,9 +48,10 @@ int TransmitAndRegister(Ccalc& fragment, bool fresh);
 // individual cut-off). 1 when it was computed, else 0.
 int ChargeFractionAfterMatter(BLOCK_Compound& block, Ccalc& fragment, int stage);
 
-// When the request names the block: copies the target's current phase space
-// into it, fills gBlockCapture and returns -777; otherwise 1.
-double CaptureBlockDistributions(BLOCK& block, distrFour* request);
+// When the request names the block: copies the target's phase space into it
+// (the saved one, which entered the block, when entering), fills gBlockCapture
+// with the block's slits and statistics and returns -777; otherwise 1.
+double CaptureBlockDistributions(BLOCK& block, distrFour* request, bool entering = false);
 
 // Delay block efficiencies.
 // exp(-(0.693 / T1/2) t); 0 when the half-life (s) is not positive.

@@ -17,13 +17,37 @@ class BLOCK;
 // the production part is skipped.
 inline bool gMonteCarloSetup = false;
 
+// The statistics of the block recorded with a captured phase space, in the
+// order of the debug note: mean lower and upper momentum spread <P-> and <P+>
+// (MeV/c), mean position spread over the momentum bins in X and Y <dX_P> and
+// <dY_P> (mm), beam widths sigma X and sigma Y (mm) and angle widths sigma AX
+// and sigma AY (mrad).
+enum BlockStatistic : int {
+  kLowerMomentumSpread = 0,
+  kUpperMomentumSpread,
+  kXMomentumSpread,
+  kYMomentumSpread,
+  kXBeamSigma,
+  kYBeamSigma,
+  kXAngleSigma,
+  kYAngleSigma,
+};
+inline constexpr int kBlockStatistics = 8;
+
 // What the distribution plots read of the block that a distribution request
-// named: slit edges (mm) of plane 0 (X) and 1 (Y) and the slit centres.
+// named: slit edges (mm) of plane 0 (X) and 1 (Y), the slit centres and the
+// block's statistics.
 struct BlockCapture {
   std::array<std::array<double, 2>, 2> limits{};
   std::array<double, 2> slitCentres{};
+  std::array<double, kBlockStatistics> statistics{};
 };
 inline BlockCapture gBlockCapture;
+
+// Set by the debug distribution plots around their transmissions: a request
+// receives the phase space that entered its block instead of the one that
+// left it (the block where the fragment is made gives the one leaving it).
+inline bool gCapturePreviousPhaseSpace = false;
 
 // The captured curves: the transmitted intensity over X, over Y and over the
 // lower and upper momentum spread. The first two are the x- and y-axis

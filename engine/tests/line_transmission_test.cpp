@@ -159,6 +159,45 @@ TEST_F(LineTransmissionTest, RequestAndExchangeRecordReceiveThePhaseSpace) {
   EXPECT_GT(total, 0);
 }
 
+TEST_F(LineTransmissionTest, RequestRecordsTheBlockStatisticsAndOnAskThePhaseSpaceEnteringIt) {
+  BLOCK_D* dipole = AddDipole();
+  Ccalc beam = Beam();
+  TuneFor(*dipole, beam);
+  auto sameSet = [](distrFour& a, distrFour& b) {
+    for (int c = 0; c < kPhaseSpaceCoordinates; ++c)
+      for (int i = 0; i <= a.PointCount(); ++i)
+        if (a.Coordinate(c).GetValue(i) != b.Coordinate(c).GetValue(i)) return false;
+    return a.PointCount() == b.PointCount();
+  };
+  distrFour leaving;
+  leaving.SetBlock(dipole);
+  EXPECT_EQ(TransmitNucleusAlongLine(beam, nullptr, &leaving, false, true), 0);
+  EXPECT_TRUE(sameSet(leaving, gTargetBlock->PhaseSpace()));
+  const auto& s = gBlockCapture.statistics;
+  EXPECT_EQ(s[kLowerMomentumSpread], dipole->MomentumSpread().lower);
+  EXPECT_EQ(s[kUpperMomentumSpread], dipole->MomentumSpread().upper);
+  for (int p = 0; p < 2; ++p) {
+    const BLOCK_Component& plane = dipole->Plane(p);
+    EXPECT_DOUBLE_EQ(s[kXMomentumSpread + p], (plane.spread.lower + plane.spread.upper) / 2) << p;
+    EXPECT_EQ(s[kXBeamSigma + p], plane.beamSize) << p;
+    EXPECT_GT(s[kXBeamSigma + p], 0) << p;
+    EXPECT_DOUBLE_EQ(s[kXAngleSigma + p], plane.angles->Sigma()) << p;
+    EXPECT_GT(s[kXAngleSigma + p], 0) << p;
+  }
+
+  const ScopedValue<bool> previous(gCapturePreviousPhaseSpace, true);
+  distrFour entering;
+  entering.SetBlock(dipole);
+  EXPECT_EQ(TransmitNucleusAlongLine(beam, nullptr, &entering, false, true), 0);
+  EXPECT_TRUE(sameSet(entering, gTargetBlock->SavedPhaseSpace()));
+  EXPECT_FALSE(sameSet(entering, leaving));
+  // Where the fragment is made nothing enters: the set leaving the stripper.
+  distrFour atStripper;
+  atStripper.SetBlock(gStripperBlock);
+  TransmitNucleusAlongLine(beam, nullptr, &atStripper, false, true);
+  EXPECT_TRUE(sameSet(atStripper, gTargetBlock->PhaseSpace()));
+}
+
 TEST_F(LineTransmissionTest, TransmitAndRegisterStoresOnlyTransmittedFragments) {
   BLOCK_D* dipole = AddDipole();
   Ccalc beam = Beam();
