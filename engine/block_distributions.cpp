@@ -308,9 +308,7 @@ BlockDistributionPlot EmptyPlot(const BlockPlotRequest& request, int count, cons
   plot.block = request.block;
   plot.markerPlane = BlockPlotMarkerPlane(request.kind, request.block);
   const BlockPlotKindSpec& spec = KindSpec(request.kind);
-  plot.title = request.block->GetLabel() + spec.windowSuffix;
-  const bool unscaledDebug = request.kind == kDebugKind || request.kind == kDebugDeltaKind;
-  if (unscaledDebug && debug.previous) plot.title += "Previous";
+  plot.title = BlockPlotTitle(request, debug);
   const BLOCK& b = *request.block;
   const bool slitsShown = b.Plane(0).slits.IsEnabled() || b.Plane(1).slits.IsEnabled();
   plot.panels.resize(spec.plots);
@@ -373,6 +371,11 @@ int BlockPlotMarkerPlane(int kind, BLOCK* block) {
       if (b->IsOptical()) return dispersive(b);
   }
   return 0;
+}
+
+std::string BlockPlotTitle(const BlockPlotRequest& request, const DebugPlotChoice& debug) {
+  const bool previous = debug.previous && (request.kind == kDebugKind || request.kind == kDebugDeltaKind);
+  return request.block->GetLabel() + KindSpec(request.kind).windowSuffix + (previous ? "Previous" : "");
 }
 
 int PlottedEntryCount(int count) { return std::min(count, static_cast<int>(gOptions->NDistributions)); }

@@ -53,6 +53,10 @@ struct DebugPlotChoice {
   bool previous = false;
 };
 
+// The window title: the block's label, the kind's suffix and, for kinds 9
+// and 18 showing the entering phase space, "Previous".
+std::string BlockPlotTitle(const BlockPlotRequest& request, const DebugPlotChoice& debug);
+
 // The plot of the request for the first `count` registry entries in their
 // order (the caller sorts them); progress gets 100 x i / count before entry i.
 // The main mechanism of the options is restored. A plot without a plotted
