@@ -1,6 +1,7 @@
 // The debug distributions at a block in the running program: Debug
 // distributions > Stripper and the per-block debug items ask for the abscissa,
-// then show the phase space and, when asked, the spreads of its bins.
+// then show the phase space and, when asked, the spreads of its bins; in
+// "Fission" mode the target's reaction kinematics.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include "beamline/block.h"
 #include "beamline/block_kinds.h"
 #include "commands/plot_request_dialogs.h"
+#include "engine/result_registry.h"
+#include "foundation/mechanisms.h"
+#include "foundation/scoped_value.h"
 #include "engine/block_plot_kinds.h"
 #include "platform/ui/command_ids.h"
 #include "plot/window/graph_window.h"
@@ -45,7 +49,10 @@ std::map<std::string, TGraph*> OpenedBy(const std::function<void()>& command, in
 
 class DebugDistributionPlotProgram : public ProgramTest {};
 
-TEST_F(DebugDistributionPlotProgram, StripperItemShowsThePhaseSpaceAndTheSpreads) {
+TEST_F(DebugDistributionPlotProgram, DebugItemsShowThePhaseSpaceTheSpreadsAndTheKinematics) {
+  const ScopedValue<int> abscissa(ui::gDebugPlotAbscissa, 2);  // X-space
+  const ScopedValue<int> d4Class(ui::gDebugPlotD4Class, 0);
+  const ScopedValue<int> widths(ui::gDebugPlotGenerateWidths, 1);
   ASSERT_EQ(Start(), 0);
   const int item = PlotMenuStripperId(kDebugKind);
   ASSERT_EQ(item, 40802);
@@ -53,9 +60,6 @@ TEST_F(DebugDistributionPlotProgram, StripperItemShowsThePhaseSpaceAndTheSpreads
   gOptions->PlotReactionFlag = 1;
   ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
   gOptions->PlotReaction = 2;
-  ui::gDebugPlotAbscissa = 2;  // X-space
-  ui::gDebugPlotD4Class = 0;
-  ui::gDebugPlotGenerateWidths = 1;
 
   const std::string stripper = gStripperBlock->GetLabel();
   std::map<std::string, TGraph*> opened = OpenedBy([&] { Window().Command(item); }, kIdOk);
@@ -89,6 +93,23 @@ TEST_F(DebugDistributionPlotProgram, StripperItemShowsThePhaseSpaceAndTheSpreads
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened.begin()->first, b->GetLabel() + " => DebugPrevious");
   EXPECT_GT(opened.begin()->second->Plot(0).Count(), 0);
+
+  // "Fission" mode after a two-body reaction: the target's kinematics.
+  gOptions->MainMechanism = kTwoBodyReaction;
+  gActiveMechanisms = 1u << kTwoBodyReaction;
+  ClearResults();
+  *gSelectedNucleus = *gSettingNucleus;
+  Window().Calculations().CalculateAllMechanisms();
+  ASSERT_GE(gLastResultIndex, 0);
+  ui::gDebugPlotD4Class = 0;
+  ui::gDebugPlotAbscissa = 6;
+  ui::gDebugPlotGenerateWidths = 1;
+  opened = OpenedBy([&] { Window().Command(item); }, kIdOk);
+  ASSERT_EQ(opened.size(), 1u) << "no spreads window in fission mode";
+  TGraph& fission = *opened.begin()->second;
+  EXPECT_EQ(fission.Title(), stripper + " => DebugFission");
+  for (int j = 0; j < 6; ++j) EXPECT_GT(fission.Plot(j).Count(), 0) << j;
+  testing_support::SaveRenderings(fission, "/tmp/zefa-renders/g3d", "debug_fission");
 }
 
 }  // namespace
