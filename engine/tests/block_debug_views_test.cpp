@@ -148,6 +148,10 @@ TEST_F(BlockDebugViewsTest, SpreadsOfTheBinsAndThePreviousClass) {
 
 TEST_F(BlockDebugViewsTest, FissionModeShowsTheKinematicsDistributions) {
   MatrixKinem& kinematics = gTargetBlock->Kinematics();
+  const BlockDistributionPlot withoutKinematics = Plot(kDebugFissionKind, {kEnergyCoordinate, false});
+  EXPECT_NE(withoutKinematics.panels[0].values[0], kNotPlotted);
+  for (int j = 1; j < 6; ++j) EXPECT_EQ(withoutKinematics.panels[j].values[0], kNotPlotted) << j;
+
   constexpr int n = 8;
   kinematics.Allocate(n);
   for (int j = 0; j <= n; ++j)
