@@ -291,14 +291,20 @@ void SetMarkers(BlockDistributionPlot& plot) {
   }
 }
 
-// Kinds 9 and 18: both ranges widened by 5 % of their span on each side.
+// Kinds 9 and 18: both ranges widened by 5 % of their span on each side; a
+// range of one value by 5 % of that value (of 1 for 0), so that a constant
+// curve keeps a drawable axis.
+void WidenDebugRange(double& low, double& high, double emptyLow, double emptyHigh) {
+  if (low > high) low = emptyLow, high = emptyHigh;
+  const double span = high - low;
+  const double margin = 0.05 * (span > 0 ? span : std::max(std::fabs(high), 1.0));
+  low -= margin;
+  high += margin;
+}
 void WidenDebugRanges(BlockDistributionPlot& plot) {
   for (BlockPlotPanel& panel : plot.panels) {
-    if (panel.xLow > panel.xHigh) panel.xLow = -1, panel.xHigh = 1;
-    if (panel.yLow > panel.yHigh) panel.yLow = 0, panel.yHigh = 1;
-    const double xMargin = 0.05 * (panel.xHigh - panel.xLow), yMargin = 0.05 * (panel.yHigh - panel.yLow);
-    panel.xLow -= xMargin, panel.xHigh += xMargin;
-    panel.yLow -= yMargin, panel.yHigh += yMargin;
+    WidenDebugRange(panel.xLow, panel.xHigh, -1, 1);
+    WidenDebugRange(panel.yLow, panel.yHigh, 0, 1);
   }
 }
 

@@ -142,6 +142,8 @@ TEST_F(BlockDebugViewsTest, SpreadsOfTheBinsAndThePreviousClass) {
     EXPECT_EQ(panel.xTitle, "P (MeV/c)");
     EXPECT_EQ(panel.yTitle, yTitles[j]);
     EXPECT_NEAR(panel.curves[0]->GetValue(10), coordinates[j], 1e-9) << j;
+    EXPECT_NEAR(panel.yLow, 0.95 * coordinates[j], 1e-9) << "a constant keeps an axis";
+    EXPECT_NEAR(panel.yHigh, 1.05 * coordinates[j], 1e-9);
     EXPECT_EQ(panel.values[1], kNotPlotted) << "entry 1 never reaches the block";
   }
 }
