@@ -19,17 +19,17 @@ namespace zefa {
 int DecayChannels::Count() const { return static_cast<int>(std::count(open.begin(), open.end(), true)); }
 
 void CompeteBetaChannels(DecayChannels& channels, double qBetaMinus, double qBetaPlus) {
-  if (!channels.open[kChannelBetaMinus] || !channels.open[kChannelBetaPlus]) return;
+  if (!channels.open[kChartBetaMinus] || !channels.open[kChartBetaPlus]) return;
   if (qBetaMinus + 1.9 < qBetaPlus)
-    channels.open[kChannelBetaMinus] = false;
+    channels.open[kChartBetaMinus] = false;
   else if (qBetaPlus + 0.9 < qBetaMinus)
-    channels.open[kChannelBetaPlus] = false;
+    channels.open[kChartBetaPlus] = false;
 }
 
 double KeepLeadingChannels(DecayChannels& channels, double databaseHalfLife, double thresholdStable,
                            double branchRatio) {
   double fastest = thresholdStable;
-  for (int k = 0; k < kDecayChannelCount; ++k) {
+  for (int k = 0; k < kChartDecayChannelCount; ++k) {
     if (!channels.open[k]) continue;
     if (databaseHalfLife > thresholdStable || channels.halfLife[k] > thresholdStable)
       channels.open[k] = false;
@@ -40,7 +40,7 @@ double KeepLeadingChannels(DecayChannels& channels, double databaseHalfLife, dou
   if (channels.Count() <= 1) return tcut;
   do {
     int slowest = -1;
-    for (int k = 0; k < kDecayChannelCount; ++k) {
+    for (int k = 0; k < kChartDecayChannelCount; ++k) {
       if (!channels.open[k]) continue;
       if (channels.halfLife[k] > tcut)
         channels.open[k] = false;
@@ -57,16 +57,16 @@ int PredictedChartState(bool bound, const DecayChannels& channels) {
   const auto& open = channels.open;
   if (channels.Count() == 1) {
     constexpr std::pair<int, int> kSingle[] = {
-        {kChannelBetaMinus, 3}, {kChannelBetaPlus, 2}, {kChannelAlpha, 5}, {kChannelProton, 8}, {kChannelFission, 11}};
+        {kChartBetaMinus, 3}, {kChartBetaPlus, 2}, {kChartAlpha, 5}, {kChartProton, 8}, {kChartFission, 11}};
     for (auto [channel, state] : kSingle)
       if (open[channel]) return state;
   }
   if (channels.Count() == 2) {
     struct Pair { int first, second, state; };
-    constexpr Pair kPairs[] = {{kChannelAlpha, kChannelBetaPlus, 6},    {kChannelProton, kChannelBetaPlus, 9},
-                               {kChannelProton, kChannelAlpha, 10},     {kChannelBetaMinus, kChannelBetaPlus, 4},
-                               {kChannelBetaMinus, kChannelAlpha, 7},   {kChannelFission, kChannelAlpha, 14},
-                               {kChannelFission, kChannelBetaPlus, 12}, {kChannelFission, kChannelBetaMinus, 13}};
+    constexpr Pair kPairs[] = {{kChartAlpha, kChartBetaPlus, 6},    {kChartProton, kChartBetaPlus, 9},
+                               {kChartProton, kChartAlpha, 10},     {kChartBetaMinus, kChartBetaPlus, 4},
+                               {kChartBetaMinus, kChartAlpha, 7},   {kChartFission, kChartAlpha, 14},
+                               {kChartFission, kChartBetaPlus, 12}, {kChartFission, kChartBetaMinus, 13}};
     for (const Pair& pair : kPairs)
       if (open[pair.first] && open[pair.second]) return pair.state;
   }
@@ -82,7 +82,7 @@ bool IsChartConflict(int state, bool bound, int decayCode, double protonHalfLife
   if (!bound) return true;
   if (state == kStateUnknown) return false;
   if (state == kStateStable) return channels.Count() != 0;
-  for (int k = 0; k < kDecayChannelCount; ++k)
+  for (int k = 0; k < kChartDecayChannelCount; ++k)
     if (channels.open[k] != StateHasDecayMode(state, k)) return true;
   return false;
 }
@@ -196,7 +196,7 @@ class DecayAnalyser {
       if (picture == kMakesUnbound)
         result_.bound = false;
       else
-        result_.channels.Open(kChannelProton, tp_);
+        result_.channels.Open(kChartProton, tp_);
     }
     ShowPicture(result_.view, row.pictures, picture);
   }
@@ -210,11 +210,11 @@ class DecayAnalyser {
     qBetaPlus_ = qbp;
     if (ShowEnergy(kRowQBetaMinus, qbm)) {
       ShowPicture(result_.view, kRowQBetaMinus.pictures, qbm > 0 ? kOpen : kClosed);
-      if (qbm > 0) result_.channels.Open(kChannelBetaMinus, tbeta_);
+      if (qbm > 0) result_.channels.Open(kChartBetaMinus, tbeta_);
     }
     if (ShowEnergy(kRowQBetaPlus, qbp)) {
       ShowPicture(result_.view, kRowQBetaPlus.pictures, qbp > 0 ? kOpen : kClosed);
-      if (qbp > 0) result_.channels.Open(kChannelBetaPlus, tbeta_);
+      if (qbp > 0) result_.channels.Open(kChartBetaPlus, tbeta_);
     }
     for (const auto& [row, code] : {std::pair{kRowS1n, 0}, std::pair{kRowS2n, 1}}) {
       const double separation = Property(code, massCode);
@@ -231,7 +231,7 @@ class DecayAnalyser {
     AlphaRow(Property(4, massCode));
     const bool fissionOpen = !(tsf_ > options_.HalflifeThresholdStable);
     ShowPicture(result_.view, kFissionPictures, fissionOpen ? kOpen : kClosed);
-    if (fissionOpen) result_.channels.Open(kChannelFission, tsf_);
+    if (fissionOpen) result_.channels.Open(kChartFission, tsf_);
   }
 
   void AlphaRow(double qAlpha) {
@@ -243,7 +243,7 @@ class DecayAnalyser {
         result_.bound = false;
       } else if (talpha_ <= options_.HalflifeThresholdStable) {
         picture = kOpen;
-        result_.channels.Open(kChannelAlpha, talpha_);
+        result_.channels.Open(kChartAlpha, talpha_);
       }
     }
     ShowPicture(result_.view, kRowQAlpha.pictures, picture);

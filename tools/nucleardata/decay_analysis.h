@@ -14,18 +14,18 @@ class Celement;
 struct ProgramOptions;
 
 // The channels in the order of StateHasDecayMode.
-enum DecayChannel : int {
-  kChannelBetaMinus = 0,
-  kChannelBetaPlus = 1,
-  kChannelProton = 2,
-  kChannelAlpha = 3,
-  kChannelFission = 4,
+enum ChartDecayChannel : int {
+  kChartBetaMinus = 0,
+  kChartBetaPlus = 1,
+  kChartProton = 2,
+  kChartAlpha = 3,
+  kChartFission = 4,
 };
-inline constexpr int kDecayChannelCount = 5;
+inline constexpr int kChartDecayChannelCount = 5;
 
 struct DecayChannels {
-  std::array<bool, kDecayChannelCount> open{};
-  std::array<double, kDecayChannelCount> halfLife{};  // s
+  std::array<bool, kChartDecayChannelCount> open{};
+  std::array<double, kChartDecayChannelCount> halfLife{};  // s
 
   void Open(int channel, double seconds) {
     open[channel] = true;

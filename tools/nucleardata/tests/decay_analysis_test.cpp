@@ -23,25 +23,25 @@ TEST(DecayAnalysisChannels, BetaCompetitionClosesTheWeakerBeta) {
   const struct { double qbm, qbp; bool minusOpen, plusOpen; } cases[] = {
       {2.0, 4.0, false, true}, {4.0, 3.0, true, false}, {3.0, 3.5, true, true}};
   for (const auto& c : cases) {
-    DecayChannels channels = Channels({{kChannelBetaMinus, 1}, {kChannelBetaPlus, 1}});
+    DecayChannels channels = Channels({{kChartBetaMinus, 1}, {kChartBetaPlus, 1}});
     CompeteBetaChannels(channels, c.qbm, c.qbp);
-    EXPECT_EQ(channels.open[kChannelBetaMinus], c.minusOpen) << c.qbm << " " << c.qbp;
-    EXPECT_EQ(channels.open[kChannelBetaPlus], c.plusOpen) << c.qbm << " " << c.qbp;
+    EXPECT_EQ(channels.open[kChartBetaMinus], c.minusOpen) << c.qbm << " " << c.qbp;
+    EXPECT_EQ(channels.open[kChartBetaPlus], c.plusOpen) << c.qbm << " " << c.qbp;
   }
 }
 
 TEST(DecayAnalysisChannels, BranchRatioCutAndTheSlowestOfThreeClose) {
-  DecayChannels two = Channels({{kChannelBetaPlus, 1}, {kChannelAlpha, 30}});
+  DecayChannels two = Channels({{kChartBetaPlus, 1}, {kChartAlpha, 30}});
   EXPECT_DOUBLE_EQ(KeepLeadingChannels(two, -777, 1e14, 5), 20);
-  EXPECT_TRUE(two.open[kChannelBetaPlus]);
-  EXPECT_FALSE(two.open[kChannelAlpha]);
+  EXPECT_TRUE(two.open[kChartBetaPlus]);
+  EXPECT_FALSE(two.open[kChartAlpha]);
 
-  DecayChannels three = Channels({{kChannelBetaPlus, 1}, {kChannelProton, 3}, {kChannelAlpha, 2}});
+  DecayChannels three = Channels({{kChartBetaPlus, 1}, {kChartProton, 3}, {kChartAlpha, 2}});
   KeepLeadingChannels(three, -777, 1e14, 5);
   EXPECT_EQ(three.Count(), 2);
-  EXPECT_FALSE(three.open[kChannelProton]);
+  EXPECT_FALSE(three.open[kChartProton]);
 
-  DecayChannels longLived = Channels({{kChannelBetaMinus, 10}, {kChannelAlpha, 20}});
+  DecayChannels longLived = Channels({{kChartBetaMinus, 10}, {kChartAlpha, 20}});
   KeepLeadingChannels(longLived, 2e14, 1e14, 5);
   EXPECT_EQ(longLived.Count(), 0);
   EXPECT_EQ(PredictedChartState(true, longLived), kStateStable);
@@ -50,23 +50,23 @@ TEST(DecayAnalysisChannels, BranchRatioCutAndTheSlowestOfThreeClose) {
 TEST(DecayAnalysisChannels, PredictedStates) {
   const struct { std::initializer_list<int> open; int state; } cases[] = {
       {{}, 1},
-      {{kChannelBetaMinus}, 3},
-      {{kChannelProton}, 8},
-      {{kChannelAlpha, kChannelBetaPlus}, 6},
-      {{kChannelFission, kChannelBetaMinus}, 13},
-      {{kChannelProton, kChannelBetaMinus}, 1},  // not a listed pair
+      {{kChartBetaMinus}, 3},
+      {{kChartProton}, 8},
+      {{kChartAlpha, kChartBetaPlus}, 6},
+      {{kChartFission, kChartBetaMinus}, 13},
+      {{kChartProton, kChartBetaMinus}, 1},  // not a listed pair
   };
   for (const auto& c : cases) {
     DecayChannels channels;
     for (int k : c.open) channels.Open(k, 1);
     EXPECT_EQ(PredictedChartState(true, channels), c.state) << c.state;
   }
-  EXPECT_EQ(PredictedChartState(false, Channels({{kChannelAlpha, 1}})), kStateAbsent);
+  EXPECT_EQ(PredictedChartState(false, Channels({{kChartAlpha, 1}})), kStateAbsent);
 }
 
 TEST(DecayAnalysisChannels, ConflictsWithTheChart) {
   const DecayChannels none;
-  const DecayChannels alpha = Channels({{kChannelAlpha, 1}});
+  const DecayChannels alpha = Channels({{kChartAlpha, 1}});
   const struct { int state; bool bound; int code; double tp; const DecayChannels& channels; bool conflict; } cases[] = {
       {kStateStable, true, 8, -777, alpha, true},
       {kStateStable, true, 0, -777, none, false},
@@ -89,8 +89,8 @@ TEST(DecayAnalysisOfANucleus, BetaUnstableWithoutTableValueGetsHalfTheStableThre
   const DecayAnalysis tin = AnalyseDecay(Celement(50, 82, 50), kStateBetaMinus, options);  // 132Sn
   EXPECT_TRUE(tin.bound);
   EXPECT_EQ(tin.view.texts.at(kAnalysisDatabaseHalfLife + 1), "* 1e-4 *");
-  EXPECT_TRUE(tin.channels.open[kChannelBetaMinus]);
-  EXPECT_DOUBLE_EQ(tin.channels.halfLife[kChannelBetaMinus], options.HalflifeThresholdStable / 2);
+  EXPECT_TRUE(tin.channels.open[kChartBetaMinus]);
+  EXPECT_DOUBLE_EQ(tin.channels.halfLife[kChartBetaMinus], options.HalflifeThresholdStable / 2);
   EXPECT_EQ(tin.predictedState, kStateBetaMinus);
   EXPECT_FALSE(tin.conflict);
   EXPECT_FALSE(tin.view.shown.at(kConflictPicture));
