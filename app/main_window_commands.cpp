@@ -63,6 +63,7 @@
 #include "tools/dialogs/database_dialogs.h"
 #include "tools/dialogs/optics_fit_dialog.h"
 #include "tools/dialogs/beam_and_fusion_tools.h"
+#include "tools/dialogs/evaporation_calculator_dialog.h"
 #include "tools/dialogs/branching_ratio_dialog.h"
 #include "tools/dialogs/decay_analysis_dialog.h"
 #include "tools/dialogs/decay_calculator_dialog.h"
@@ -218,6 +219,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterPhysicalCalculator();
   ui::RegisterEnergyLossCalculator();
   ui::RegisterBeamAndFusionTools();
+  ui::RegisterEvaporationCalculator();
   ui::RegisterPlotOptionsDialog(ui::kPlotOptionsDialog);
   ui::BindSelectionPlotCommands(*this, window(),
                                 [this](int id) { PlotBlockDistributions(id, window(), *this, calculations_); });

@@ -9,6 +9,7 @@
 #include "foundation/text_format.h"
 #include "tools/reactioncalc/decay_channel_selection.h"
 #include "tools/reactioncalc/evaporation_charts.h"
+#include "tools/reactioncalc/excitation_curve_lists.h"
 
 namespace zefa {
 namespace {
@@ -176,6 +177,25 @@ TEST_F(EvaporationCalculatorRunTest, ReadOutOfAModeZeroRun) {
   EXPECT_EQ(far.residueCS, "");
   EXPECT_EQ(far.parents[0], " ");
   EXPECT_EQ(far.residueTotal, r.residueTotal);
+
+  // The excitation plot's lists of what the run kept of the final nucleus.
+  const WatchedNucleus& w = *run->Watched();
+  const std::array<ExcitationCurveList, 4> lists = ExcitationCurveLists(w);
+  const bool breakup = w.sumInit != nullptr;
+  EXPECT_EQ(lists[kEnteringCurves].curves[0].name, breakup ? "sum with breakup" : "sum");
+  EXPECT_EQ(lists[kChannelCurves].curves[0].name, breakup ? "sum without breakup" : "sum");
+  EXPECT_EQ(lists[kChannelCurves].curves[1].name, "remain");
+  int parents = 0;
+  for (const ExcitationCurve& c : lists[kEnteringCurves].curves) parents += c.name.ends_with("-parent");
+  EXPECT_EQ(parents, std::count_if(w.incoming.begin(), w.incoming.begin() + 8, [](const Population& p) { return p != nullptr; }));
+  EXPECT_LE(lists[kEnteringCurves].curves.size(), 10u);
+  for (const ExcitationCurveList& list : lists) {
+    EXPECT_LE(list.xLow, 0);
+    EXPECT_GE(list.xHigh, 0.1);
+    for (const ExcitationCurve& c : list.curves) EXPECT_LE(c.curve->MaxValidValue(), list.yHigh);
+  }
+  const ThresholdBand band = DecayThresholdBand(w);
+  EXPECT_NEAR(band.centre - band.halfWidth, std::min(w.threshold, w.separation), 1e-9);
 }
 
 TEST_F(EvaporationCalculatorRunTest, ChartsHaveOneCellPerRecordWithTheirQuantity) {
