@@ -64,6 +64,7 @@
 #include "tools/dialogs/optics_fit_dialog.h"
 #include "tools/dialogs/beam_and_fusion_tools.h"
 #include "tools/dialogs/evaporation_calculator_dialog.h"
+#include "tools/dialogs/pickup_dialog.h"
 #include "tools/dialogs/branching_ratio_dialog.h"
 #include "tools/dialogs/decay_analysis_dialog.h"
 #include "tools/dialogs/decay_calculator_dialog.h"
@@ -220,6 +221,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterEnergyLossCalculator();
   ui::RegisterBeamAndFusionTools();
   ui::RegisterEvaporationCalculator();
+  ui::RegisterPickupDialog();
   ui::RegisterPlotOptionsDialog(ui::kPlotOptionsDialog);
   ui::BindSelectionPlotCommands(*this, window(),
                                 [this](int id) { PlotBlockDistributions(id, window(), *this, calculations_); });
