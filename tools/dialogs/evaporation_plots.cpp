@@ -24,6 +24,9 @@
 namespace zefa::ui {
 namespace {
 
+// The calculator's own parent: a plot outlives the calculator.
+QWidget* PlotOwner(TEvaporationDlg& calculator) { return calculator.parentWidget(); }
+
 void SetEvaporationNotes(TGraph& graph, const TEvaporationDlg& calculator) {
   const std::array<std::string, 3> notes = calculator.SummaryNotes();
   for (int i = 0; i < 3; ++i) graph.SetNote(notes[i].c_str(), i);
@@ -31,7 +34,7 @@ void SetEvaporationNotes(TGraph& graph, const TEvaporationDlg& calculator) {
 
 TGraph* ShowEvaporationChart(TEvaporationDlg& calculator, const EvaporationChart& chart, const std::string& title,
                              const char* unit, bool logarithmic) {
-  auto* graph = new TGraph(&calculator, kPlotChart, 1);
+  auto* graph = new TGraph(PlotOwner(calculator), kPlotChart, 1);
   graph->setAttribute(Qt::WA_DeleteOnClose);
   graph->SetTitle(title.c_str());
   graph->CreatePlots(1, false);
@@ -86,7 +89,7 @@ TGraph* PlotExcitationDistributions(TEvaporationDlg& calculator) {
     return nullptr;
   }
   const std::array<ExcitationCurveList, 4> lists = ExcitationCurveLists(*watched);
-  auto* graph = new TGraph(&calculator, kPlotGridCurves, 0);
+  auto* graph = new TGraph(PlotOwner(calculator), kPlotGridCurves, 0);
   graph->setAttribute(Qt::WA_DeleteOnClose);
   graph->SetTitle(Format("%s excitation distributions", final.GetText().c_str()).c_str());
   graph->CreatePlots(4, false);
@@ -138,7 +141,7 @@ TGraph* PlotPrefragments(TEvaporationDlg& calculator) {
   if (!walk.methodSupported)
     User().MessageBox(kPrefragmentMethodsText, EvaporationAttentionCaption(), mb::kOk | mb::kIconInformation);
   const std::string title = Format("Initial Prefragments Plot for %s (%.2e mb)", final.GetText().c_str(), walk.sum);
-  auto* graph = new TGraph(&calculator, kPlotChart, 1);
+  auto* graph = new TGraph(PlotOwner(calculator), kPlotChart, 1);
   graph->setAttribute(Qt::WA_DeleteOnClose);
   graph->SetTitle(title.c_str());
   graph->CreatePlots(1, false);
