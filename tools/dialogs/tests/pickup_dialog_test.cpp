@@ -102,6 +102,9 @@ TEST_F(PickupDialogTest, ModesWithoutWeightAndMakeDefault) {
   EXPECT_EQ(gOptions->ProtonPickupMode, kPickupProtons);
   FindControl<QRadioButton>(dialog, kPickupGeometricalRadio)->click();
   EXPECT_FALSE(Enabled(dialog, kPickupManualEdit));
+  ClickControl(dialog, kIdOk);  // geometric cross sections of both fireballs
+  EXPECT_GT(dialog.Statistics().count, 0);
+  for (const PickupChannel& c : dialog.CurrentTable()) EXPECT_LT(c.CrossSection, 1e6);
   FindControl<QRadioButton>(dialog, kPickupManualRadio)->click();
   TypeInto(dialog, kPickupLambdaEdit, "0");
   EXPECT_EQ(gOptions->ProtonPickupLambda, 0);
