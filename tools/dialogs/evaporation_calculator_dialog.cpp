@@ -143,7 +143,8 @@ bool TEvaporationDlg::ChannelOn(int k) const { return gEvaporationChannels[k] !=
 
 void TEvaporationDlg::ShowMode() {
   auto quiet = SuspendNotifications();
-  for (int k = 0; k < kShownEvaporationChannels; ++k) ShowControl(kEvapChannelHead + k, ChannelOn(k));
+  for (int k = 0; k < kShownEvaporationChannels; ++k)
+    for (int first : {kEvapChannelHead, kEvapParentRow, kEvapDaughterRow, kEvapSumRow}) ShowControl(first + k, ChannelOn(k));
   const bool excited = mode_ == kEvaporateExcitedNucleus;
   SetText(kEvapUpperEdit, excited ? Format("%.1f", upper_) : " ");
   SetText(kEvapLowerEdit, excited ? Format("%.1f", lower_) : " ");

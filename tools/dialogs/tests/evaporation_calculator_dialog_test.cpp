@@ -135,6 +135,9 @@ TEST_F(EvaporationCalculatorDialogTest, LastZFissionSwitchAndOtherMechanisms) {
   EXPECT_FALSE(Enabled(dialog, kEvapFileRows[2].box));
   EXPECT_FALSE(Shown(dialog, kEvapFissionExcitation));
   EXPECT_FALSE(Enabled(dialog, kEvapFissionPlot));
+  EXPECT_FALSE(Shown(dialog, kEvapChannelHead + kChannelFission));  // the column of a switched-off channel
+  EXPECT_FALSE(Shown(dialog, kEvapSumRow + kChannelFission));
+  EXPECT_TRUE(Shown(dialog, kEvapSumRow + kChannel1n));
 
   TypeInto(dialog, kEvapLastZEdit, "0");
   ClickControl(dialog, kEvapCalculate);
