@@ -367,7 +367,10 @@ void AbraAbla::SplitBreakup(Step& step, distribution2& W) {
       if (V.GetValue(i) <= 0) V.PutValue(i, 1e-10 * smallest);
     std::vector<double> x(NP + 1);
     MakeGrowingGrid(x.data(), NP + 1, 0.9999 * V.GetXAt(last), V.GetXAt(first), false);
-    for (int i = 0; i <= NP; ++i) sum_->PutPoint(i, x[i], std::max(V.Interpolate(x[i], kOrderLinear, false, true), 0.0));
+    // The cold remainder that parents hand on sits in the first hundredths of
+    // an MeV, falling by decades to the next point; sampled linearly onto the
+    // coarser grid it would spread over a whole step and grow several times.
+    for (int i = 0; i <= NP; ++i) sum_->PutPoint(i, x[i], std::max(V.Interpolate(x[i], kOrderLinear, true, true), 0.0));
     sum_->UpdateRange();
   } else {
     sum_->Clear();
@@ -382,6 +385,8 @@ void AbraAbla::SplitBreakup(Step& step, distribution2& W) {
     step.allBrokeUp = true;
     step.csBreakup = csSum;
     sum_->Clear();
+  } else if (sum_->Integral() > 0) {
+    sum_->Normalize(noBreakup, true, false);  // what does not break up
   }
   if (step.watched && PositiveRange(B, first, last)) {
     auto kept = std::make_unique<distribution2>(B.GetXAt(first), B.GetXAt(last), NP, "Breakup", "Breakup");

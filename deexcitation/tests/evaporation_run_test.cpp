@@ -221,6 +221,29 @@ TEST_F(EvaporationRunTest, WatchedNucleusKeepsItsPopulations) {
   EXPECT_EQ(w.daughterBefore[kChannelBreakup], nullptr);  // break-up has no daughter
 }
 
+// 131Sn at 50-150 MeV hands 129Sn, through two neutron steps, populations
+// whose cold remainder sits in the first hundredths of an MeV. With the
+// break-up channel on, the summed population is split and put onto a grid of
+// its own; when nothing is hot enough to break up, the population left to
+// decay must carry all that entered and the residue must be the one the run
+// gives without the channel.
+TEST_F(EvaporationRunTest, BreakupSplitKeepsTheColdRemainder) {
+  const Celement tin(50, 81), watched(50, 79);
+  const auto residue = [&](int16_t breakup) {
+    gEvaporationChannels[kChannelBreakup] = breakup;
+    ManagementAbrationAblation run(false, tin, 0, kRunOneNucleus, false, 50, EvaporationFiles{}, 50, 150, 100.0,
+                                   kShapeGaussian, &watched, 0);
+    const WatchedNucleus& w = *run.Watched();
+    if (breakup != 0) {
+      EXPECT_EQ(At(run, 50, 79).toDaughter[kChannelBreakup], 0.0);
+      EXPECT_NEAR(w.sum->Integral(), w.sumInit->Integral(), 1e-6 * w.sumInit->Integral());
+    }
+    return run.GetCrossSection(129, 50);
+  };
+  const double without = residue(0);
+  EXPECT_NEAR(residue(1) / without, 1.0, 0.1) << without;
+}
+
 TEST_F(EvaporationRunTest, LookupsAndCursor) {
   auto run = OneNucleus(20, 28, 17, 23);
   EXPECT_EQ(run->GetCrossSection(200, 80), 0.0);

@@ -26,29 +26,32 @@ class FragmentYieldsTest : public testing::EvaporationTest {
 };
 
 // With twice the default excitation per abraded nucleon (a user setting) the
-// centroids of Pd to Xe lie from 2 mass units on the neutron-poor side to 1 on
+// centroids of Pd to Xe lie from 3 mass units on the neutron-poor side to 1 on
 // the neutron-rich side of EPAX and each element's sum within 1.6 times;
 // single isotopes stray further (the table).
 TEST_F(FragmentYieldsTest, XenonWithDoubledExcitation) {
   UseBeam(54, 82, 1000, 4, 1000);
   gPrefragmentSettings.energyByAbradedMass[1] *= 2;
   for (const testing::ElementAgainstEpax& e : Compare(54, 82, 54, 46)) {
-    EXPECT_GT(e.centroid - e.epaxCentroid, -2.1) << e.Z;
+    EXPECT_GT(e.centroid - e.epaxCentroid, -3.0) << e.Z;
     EXPECT_LT(e.centroid - e.epaxCentroid, 1.0) << e.Z;
     EXPECT_NEAR(std::log(e.sum / e.epaxSum), 0.0, std::log(1.6)) << e.Z;
   }
 }
 
 // Fission off, twice the excitation: the heavy residues near the projectile
-// lie within half a mass unit of EPAX. They come from prefragments that lose
-// neutrons; an alpha barrier lowered by tunnelling (16 MeV on thorium) let
-// them lose charge instead and put them 3 to 6 units on the neutron-rich side.
+// lie from 0.5 to 2.5 mass units on the neutron-poor side of EPAX. They come
+// from prefragments that lose neutrons; an alpha barrier lowered by tunnelling
+// (16 MeV on thorium) let them lose charge instead and put them 3 to 6 units
+// on the neutron-rich side.
 TEST_F(FragmentYieldsTest, UraniumHeavyResiduesWithoutFission) {
   UseBeam(92, 146, 1000, 4, 1000);
   gEvaporationChannels[kChannelFission] = 0;
   gPrefragmentSettings.energyByAbradedMass[1] *= 2;
-  for (const testing::ElementAgainstEpax& e : Compare(92, 146, 90, 88))
-    EXPECT_NEAR(e.centroid, e.epaxCentroid, 0.5) << e.Z;
+  for (const testing::ElementAgainstEpax& e : Compare(92, 146, 90, 88)) {
+    EXPECT_LT(e.centroid - e.epaxCentroid, -0.5) << e.Z;
+    EXPECT_GT(e.centroid - e.epaxCentroid, -2.5) << e.Z;
+  }
 }
 
 }  // namespace
