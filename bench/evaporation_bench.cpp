@@ -1,30 +1,88 @@
-// Abrasion-ablation runs at 1 A GeV on beryllium with the program's options:
-// 136Xe from the projectile down to Z 40 (default options), and 238U down to
-// Z 70 with fission off and twice the default excitation per abraded nucleon,
-// without and with the limiting temperature (argument 0, 1), compared with
-// EPAX 3.1a (counters: the worst factor over the isotopes EPAX puts above
-// 0.1 mb and the largest centroid offset of Z 70-90, mass units).
+// Abrasion-ablation runs at 1 A GeV on beryllium with the program's options and
+// the installation's evaluated masses and chart (read beside the benchmark
+// executable, the program folder of its build tree): 136Xe from the projectile
+// down to Z 40, and 136Xe (Z 46-54) and 238U with fission off (Z 70-90)
+// compared with EPAX 3.1a. The comparisons take the multiple of the default
+// excitation per abraded nucleon (1, 2) and "Apply_LimTemp" (0, 1) as
+// arguments; their counters are the worst factor over the isotopes EPAX puts
+// above 0.1 mb and the lowest and highest centroid offset (mass units).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "deexcitation/evaporation_run.h"
+#include "deexcitation/evaporation_settings_override.h"
 #include "deexcitation/fireball.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "deexcitation/tests/epax_comparison.h"
 #include "engine/tests/default_experiment.h"
+#include "foundation/chart_tables.h"
+#include "foundation/mass_model.h"
 #include "foundation/projectile.h"
+#include "platform/dbase/dbase.h"
+#include "settings/databases.h"
 #include "settings/evaporation_settings.h"
+#include "settings/global_objects.h"
+#include "settings/program_paths.h"
 
 namespace {
 
 using namespace zefa;
 
+// The default experiment with the installation's nuclide table in place of
+// its formula masses and nearly empty chart; the excitation and evaporation
+// settings are put back at the end.
+class InstalledExperiment {
+ public:
+  InstalledExperiment() : experiment_(0) {
+    const std::string program = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
+    nuclides_.path = program + "bin/zefa2016.dbf";
+    if (d_open(nuclides_) != 0) return;
+    open_ = true;
+    gNuclideDatabase = &nuclides_;
+    const std::string work = gProgramDir;
+    gProgramDir = program;
+    ReadNuclideStateTable();
+    gProgramDir = work;
+    gMassModel->LoadDatabaseMasses();
+    gMassModel->Rebuild();
+  }
+  ~InstalledExperiment() {
+    gPrefragmentSettings = prefragment_;
+    gExcitationModelOptions = excitation_;
+    if (!open_) return;
+    gNuclideDatabase = nullptr;
+    d_close(nuclides_);
+  }
+  InstalledExperiment(const InstalledExperiment&) = delete;
+  InstalledExperiment& operator=(const InstalledExperiment&) = delete;
+
+  // False, with the benchmark skipped, when there is no installation data.
+  bool Ready(benchmark::State& state) const {
+    if (!open_) state.SkipWithError("no installation data beside the benchmark");
+    return open_;
+  }
+  // The beam (Z, N) at 1 A GeV.
+  static void UseBeam(int Z, int N) {
+    *gProjectile = Cproj(Z, N, Z, 1000.0, 1.0, kPnA);
+    gFireball->Update();
+  }
+
+ private:
+  DefaultExperiment experiment_;
+  const EvaporationSettingsOverride evaporation_;
+  const PrefragmentSettings prefragment_ = gPrefragmentSettings;
+  const ExcitationModelOptions excitation_ = gExcitationModelOptions;
+  DBF nuclides_;
+  bool open_ = false;
+};
+
 void BM_XenonOnBerylliumDownToZ40(benchmark::State& state) {
-  DefaultExperiment experiment(0);
-  *gProjectile = Cproj(54, 82, 54, 1000.0, 1.0, kPnA);
-  gFireball->Update();
+  InstalledExperiment experiment;
+  if (!experiment.Ready(state)) return;
+  InstalledExperiment::UseBeam(54, 82);
   for (auto _ : state) {
     ManagementAbrationAblation run(false, *gProjectile, 0, kRunAbrasionAblation, false, 40, EvaporationFiles{}, 0, 0,
                                    kFusionCompoundCS, 0, nullptr, 0);
@@ -33,31 +91,38 @@ void BM_XenonOnBerylliumDownToZ40(benchmark::State& state) {
 }
 BENCHMARK(BM_XenonOnBerylliumDownToZ40)->Unit(benchmark::kMillisecond);
 
-void BM_UraniumOnBerylliumAgainstEpax31a(benchmark::State& state) {
-  DefaultExperiment experiment(0);
-  *gProjectile = Cproj(92, 146, 92, 1000.0, 1.0, kPnA);
-  gFireball->Update();
-  const int16_t fission = gEvaporationChannels[kChannelFission];
-  const double coefficient = gPrefragmentSettings.energyByAbradedMass[1];
-  const int limit = gExcitationModelOptions.limitTemperature;
+void CompareWithEpax(benchmark::State& state, int Z, int N, int zLow, int zHigh) {
+  InstalledExperiment experiment;
+  if (!experiment.Ready(state)) return;
+  InstalledExperiment::UseBeam(Z, N);
   gEvaporationChannels[kChannelFission] = 0;
-  gPrefragmentSettings.energyByAbradedMass[1] = 2 * coefficient;
-  gExcitationModelOptions.limitTemperature = static_cast<int>(state.range(0));
-  double worst = 1, offset = 0;
+  gPrefragmentSettings.energyByAbradedMass[1] *= static_cast<double>(state.range(0));
+  gExcitationModelOptions.limitTemperature = static_cast<int>(state.range(1));
+  double worst = 1, low = 0, high = 0;
   for (auto _ : state) {
-    ManagementAbrationAblation run(false, *gProjectile, 0, kRunAbrasionAblation, false, 70, EvaporationFiles{}, 0, 0,
-                                   kFusionCompoundCS, 0, nullptr, 0);
-    for (const testing::ElementAgainstEpax& e : testing::CompareWithEpax31a(run, 238, 92, 9, 4, 70, 90, 0.1)) {
+    ManagementAbrationAblation run(false, *gProjectile, 0, kRunAbrasionAblation, false, zLow, EvaporationFiles{}, 0,
+                                   0, kFusionCompoundCS, 0, nullptr, 0);
+    for (const testing::ElementAgainstEpax& e : testing::CompareWithEpax31a(run, Z + N, Z, 9, 4, zLow, zHigh, 0.1)) {
       worst = std::max(worst, e.worstFactor);
-      offset = std::max(offset, std::fabs(e.centroid - e.epaxCentroid));
+      low = std::min(low, e.centroid - e.epaxCentroid);
+      high = std::max(high, e.centroid - e.epaxCentroid);
     }
   }
-  gEvaporationChannels[kChannelFission] = fission;
-  gPrefragmentSettings.energyByAbradedMass[1] = coefficient;
-  gExcitationModelOptions.limitTemperature = limit;
   state.counters["worst_factor"] = worst;
-  state.counters["centroid_offset"] = offset;
+  state.counters["centroid_low"] = low;
+  state.counters["centroid_high"] = high;
 }
-BENCHMARK(BM_UraniumOnBerylliumAgainstEpax31a)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_XenonOnBerylliumAgainstEpax31a(benchmark::State& state) { CompareWithEpax(state, 54, 82, 46, 54); }
+BENCHMARK(BM_XenonOnBerylliumAgainstEpax31a)
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_UraniumOnBerylliumAgainstEpax31a(benchmark::State& state) { CompareWithEpax(state, 92, 146, 70, 90); }
+BENCHMARK(BM_UraniumOnBerylliumAgainstEpax31a)
+    ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
