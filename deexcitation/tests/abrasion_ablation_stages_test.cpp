@@ -1,10 +1,12 @@
 // The stages of an abrasion-ablation run of 136Xe on 9Be at 1 A GeV, each
 // against values worked out by hand: the abrasion rings, the excitation handed
-// to the cascade, the decay widths of hot 130Sn and the neutrons it evaporates.
+// to the cascade and what of it stays bound, the decay widths of hot tin, the
+// onset of break-up and the neutrons hot tin evaporates.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "deexcitation/decay_widths.h"
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/level_density.h"
 #include "deexcitation/tests/evaporation_fixture.h"
@@ -83,37 +85,107 @@ TEST_F(AbrasionAblationStagesTest, ExcitationHandedToTheCascade) {
   }
 }
 
-// 130Sn at 50 MeV against the Weisskopf-Ewing widths with the same level
+// Weisskopf-Ewing width of channel k of (Z, N) at E with the same level
 // densities and thresholds: Gamma_k ~ g_k m_k sigma_k int eps rho_d(U_k - eps).
+double WeisskopfEwingWidth(const SCelement& nucleus, int k, double E) {
+  const Celement daughter(nucleus.GetZ() - kChannelNucleons[k].dZ, nucleus.GetN() - kChannelNucleons[k].dN);
+  const double U = E - nucleus.Threshold(k) - nucleus.CoulombBarrierOf(k);
+  const int steps = 2000;
+  double integral = 0;
+  for (int i = 1; i < steps; ++i) {
+    const double eps = U * i / steps;
+    integral += (i % 2 ? 4 : 2) * eps * static_cast<double>(LevelDensity(daughter, U - eps, false));
+  }
+  return integral * U / steps / 3 * nucleus.WidthFactor(k);
+}
+
 // Hand values: barriers 1.44 Z1 Z2 / (1.22 (A1^1/3 + A2^1/3) + dR(130)) with
 // dR = 4.7249 fm, 5.827 MeV (p), and 0.964 x 1.44 Z1 Z2 / (1.5 (A1^1/3 +
 // A2^1/3)), 13.460 MeV (alpha, Dostrovsky's k at Z 48); prefactor ratios to
 // the neutron's with Dostrovsky's constants, 0.9641 (p) and 1.782 (alpha).
-TEST_F(AbrasionAblationStagesTest, WidthsOfHotTinAgainstWeisskopfEwing) {
+TEST_F(AbrasionAblationStagesTest, BarriersAndPrefactorsOfTin) {
   SCelement tin(50, 80, 0);
   EXPECT_NEAR(tin.CoulombBarrierOf(kChannel1p), 5.827, 1e-3);
   EXPECT_NEAR(tin.CoulombBarrierOf(kChannelAlpha), 13.460, 1e-3);
   EXPECT_NEAR(tin.WidthFactor(kChannel1p) / tin.WidthFactor(kChannel1n), 0.9641, 1e-3);
   EXPECT_NEAR(tin.WidthFactor(kChannelAlpha) / tin.WidthFactor(kChannel1n), 1.782, 2e-3);
+}
 
-  const double E = 50;
-  const auto weisskopfEwing = [&](int k) {
-    const Celement daughter(50 - kChannelNucleons[k].dZ, 80 - kChannelNucleons[k].dN);
-    const double U = E - tin.Threshold(k) - tin.CoulombBarrierOf(k);
-    const int steps = 2000;
-    double integral = 0;
-    for (int i = 1; i < steps; ++i) {
-      const double eps = U * i / steps;
-      integral += (i % 2 ? 4 : 2) * eps * static_cast<double>(LevelDensity(daughter, U - eps, false));
-    }
-    return integral * U / steps / 3 * tin.WidthFactor(k);
+// Proton and alpha against neutron emission of hot tin, relative to the
+// Weisskopf-Ewing widths. In neutron-rich 130Sn neutrons win by orders of
+// magnitude; in neutron-poor 108Sn (Sn 11.3, Sp 5.6 MeV) protons win, and
+// that competition sets how far the evaporation of the neutron-poor tail goes.
+TEST_F(AbrasionAblationStagesTest, WidthsOfHotTinAgainstWeisskopfEwing) {
+  struct Case {
+    int N;
+    double E, lowestProtonRatio, highestProtonRatio;
   };
-  tin.Widths(E, kWidthsGammaBelowThreshold);
-  const double n = weisskopfEwing(kChannel1n);
-  for (int k : {kChannel1p, kChannelAlpha}) {
-    const double ratio = tin.Branching(k) / tin.Branching(kChannel1n);
-    EXPECT_LT(ratio, 1e-3) << k;
-    EXPECT_NEAR(std::log(ratio / (weisskopfEwing(k) / n)), 0.0, std::log(2.0)) << k;
+  for (const Case& c : {Case{80, 50, 0, 1e-3}, Case{58, 60, 1, 3}}) {
+    SCelement tin(50, c.N, 0);
+    tin.Widths(c.E, kWidthsGammaBelowThreshold);
+    const double n = WeisskopfEwingWidth(tin, kChannel1n, c.E);
+    const double protons = tin.Branching(kChannel1p) / tin.Branching(kChannel1n);
+    EXPECT_GT(protons, c.lowestProtonRatio) << c.N;
+    EXPECT_LT(protons, c.highestProtonRatio) << c.N;
+    EXPECT_NEAR(protons / (WeisskopfEwingWidth(tin, kChannel1p, c.E) / n), 1.0, 0.05) << c.N;
+    const double alphas = tin.Branching(kChannelAlpha) / tin.Branching(kChannel1n);
+    EXPECT_NEAR(alphas / (WeisskopfEwingWidth(tin, kChannelAlpha, c.E) / n), 1.0, 0.25) << c.N;
+  }
+}
+
+// The limiting temperature of A 110 is the parabola through 8.0, 5.9 and 4.7
+// MeV at A 50, 150, 250: 6.632 MeV. Break-up is half at the excitation where
+// 110Cd's own temperature sqrt((E - delta) / a) reaches it: a = 0.111 A +
+// 0.107 A^2/3 = 14.667/MeV (shell damping gone there), delta = 2 x 12 / sqrt(110)
+// = 2.288 MeV, E = 647.4 MeV (5.9 MeV per nucleon); the 0.05 MeV diffuseness
+// makes it a step a few tens of MeV wide.
+TEST_F(AbrasionAblationStagesTest, BreakupWhereTheTemperatureReachesTheLimit) {
+  EXPECT_NEAR(BreakupTemperature(110), 6.632, 1e-3);
+  SCelement cadmium(48, 62, 0);
+  const auto breakup = [&](double E) {
+    cadmium.Widths(E, kWidthsGammaBelowThreshold);
+    return cadmium.Branching(kChannelBreakup);
+  };
+  EXPECT_LT(breakup(610), 0.05);
+  EXPECT_NEAR(breakup(647.4), 0.5, 0.15);
+  EXPECT_GT(breakup(690), 0.95);
+}
+
+// What stays bound of the prefragments one neutron (135Xe), one proton (135I)
+// and two protons (134Te) from 136Xe: the share of the excitation below the
+// lowest threshold (Sn 6.350, 7.917, 7.408 MeV with these masses). Hand
+// values: the Gaussian 13.3 n, 9.6 sqrt(n) cut at 0.001 and mean + 3 sigma;
+// the same with the mean coefficient doubled (the width stays); the hole
+// distribution 1 - 0.999 E/D of an 80 MeV deep hole, mean 26.6 MeV per hole
+// (n = 2 by quadrature). EPAX 3.1a asks 0.19, 0.029 and 0.0088: no choice
+// treats a proton hole and a neutron hole alike and gives all three.
+TEST_F(AbrasionAblationStagesTest, BoundShareOfNearProjectilePrefragments) {
+  struct Case {
+    int method;
+    double multiple;
+    int Z, N;
+    double threshold, bound, tolerance;
+  };
+  const Case cases[] = {
+      {2, 1, 54, 81, 6.350, 0.16551, 0.002}, {2, 1, 53, 82, 7.917, 0.22335, 0.002},
+      {2, 1, 52, 82, 7.408, 0.05515, 0.002}, {2, 2, 54, 81, 6.350, 0.01472, 0.002},
+      {2, 2, 53, 82, 7.917, 0.02312, 0.002}, {2, 2, 52, 82, 7.408, 0.000328, 0.002},
+      {1, 2, 54, 81, 6.350, 0.15230, 0.002}, {1, 2, 53, 82, 7.917, 0.18796, 0.002},
+      {1, 2, 52, 82, 7.408, 0.01607, 0.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Z << " " << c.N << " method " << c.method << " x" << c.multiple);
+    gExcitationModelOptions.method = c.method;
+    gExcitationModelOptions.holeDepth = 40 * c.multiple;
+    gPrefragmentSettings.energyByAbradedMass[1] = 13.3 * c.multiple;
+    const Celement prefragment(c.Z, c.N);
+    ManagementAbrationAblation run(false, prefragment, 0, kRunOneNucleus, false, c.Z, EvaporationFiles{}, 0, 0,
+                                   kPrefragmentCS, 0, &prefragment, c.Z * 1000 + c.N);
+    EXPECT_NEAR(run.Watched()->threshold, c.threshold, 1e-3);
+    const AbraAbla& a = *run.First();
+    EXPECT_NEAR(a.initBelowThreshold / a.csInit / c.bound, 1.0, c.tolerance);
+    // The residue is that share, cut on the cascade's coarser grid.
+    EXPECT_NEAR(a.csRest / a.initBelowThreshold, 1.0, 0.1);
   }
 }
 
