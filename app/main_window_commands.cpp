@@ -73,6 +73,7 @@
 #include "tools/dialogs/foil_lifetime_dialog.h"
 #include "tools/dialogs/fusion_information_dialog.h"
 #include "tools/dialogs/hfb_mass_converter_dialog.h"
+#include "tools/dialogs/moter_plot_dialog.h"
 #include "tools/dialogs/kinematics_calculator_dialog.h"
 #include "tools/dialogs/physical_calculator_dialog.h"
 #include "tools/dialogs/pocket_calculator_dialog.h"
@@ -171,6 +172,7 @@ void TMainWindow::BindCommands() {
   OnCommand(ui::kCmMathematicalCalculator, [this] { ShowModeless(new ui::TCalc(window())); });
   OnCommand(ui::kCmErrorOfMean, [this] { ShowModeless(new ui::TErrorMeanDlg(window())); });
   OnCommand(ui::kCmHfbMassConverter, [this] { ShowModeless(new ui::T_KAVOmassDlg(window())); });
+  OnCommand(ui::kCmMoterPlot, [this] { ui::OpenMoterPlotDialog(window(), ui::kMoterFromMenu); });
   OnCommand(kCmGammaRegistration, [this] { ui::OpenGammaDetector(window()); });
   OnCommand(kCmFissionProperties, [this] { ui::TFissionPropertiesDlg(window()).Execute(); });
   OnCommand(ui::kCmSecondaryReactions, [this] { ui::TSecReactDlg(window()).Execute(); });

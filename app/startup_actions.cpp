@@ -26,6 +26,7 @@
 #include "settings/secondary_target_options.h"
 #include "settings/startup_paths.h"
 #include "documents/startup_stages.h"
+#include "tools/dialogs/moter_plot_dialog.h"
 
 namespace zefa {
 
@@ -118,9 +119,9 @@ void ProgramStartupActions::SetMainMechanismActive() {
 }
 
 void ProgramStartupActions::ShowRayTracingResults(int mode) {
-  (mode == kStartRayTraces ? gMoterTraceFile : gMoterIntersectionFile) = gStartFile;
-  User().MessageBox("The ray-tracing viewer is not available yet.\n" + gStartFile + " stays unopened.",
-                    "ZEFA++", mb::kIconInformation);
+  const bool traces = mode == kStartRayTraces;
+  (traces ? gMoterTraceFile : gMoterIntersectionFile) = gStartFile;
+  ui::OpenMoterPlotDialog(window_.window(), traces ? ui::kMoterTraceStart : ui::kMoterIntersectionStart);
 }
 
 void ProgramStartupActions::CreatePrinter() {

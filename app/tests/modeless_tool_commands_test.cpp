@@ -12,6 +12,7 @@
 #include "tools/dialogs/error_of_mean_dialog.h"
 #include "tools/dialogs/foil_lifetime_dialog.h"
 #include "tools/dialogs/hfb_mass_converter_dialog.h"
+#include "tools/dialogs/moter_plot_dialog.h"
 #include "tools/dialogs/pocket_calculator_dialog.h"
 
 namespace zefa::ui {
@@ -35,7 +36,8 @@ TEST_F(ModelessToolCommands, OpenANewWindowEachTime) {
   const Case cases[] = {{kCmStripperFoilLifetime, VisibleOf<TFoilLifeTimeDlg>},
                         {kCmMathematicalCalculator, VisibleOf<TCalc>},
                         {kCmErrorOfMean, VisibleOf<TErrorMeanDlg>},
-                        {kCmHfbMassConverter, VisibleOf<T_KAVOmassDlg>}};
+                        {kCmHfbMassConverter, VisibleOf<T_KAVOmassDlg>},
+                        {kCmMoterPlot, VisibleOf<TMoterPlotDlg>}};
   ASSERT_EQ(Start(), 0);
   for (const Case& c : cases) {
     ASSERT_TRUE(App().Frame()->IsCommandEnabled(c.command)) << c.command;
