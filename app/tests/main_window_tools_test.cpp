@@ -1,12 +1,13 @@
-// Two commands of the main window that open another part's dialog: the
-// fission barrier dialog on the fissile nucleus of the main mechanism, and the
-// page set-up of the program's printer.
+// Commands of the main window that open another part's dialog: the
+// fission barrier dialog on the fissile nucleus of the main mechanism, the
+// optics fit, and the page set-up of the program's printer.
 
 #include <gtest/gtest.h>
 
 #include <QPageSetupDialog>
 
 #include "platform/ui/command_ids.h"
+#include "app/frame.h"
 #include "app/tests/program_fixture.h"
 #include "editors/fission/fission_barrier_dialog.h"
 #include "foundation/mechanisms.h"
@@ -17,6 +18,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
+#include "tools/dialogs/optics_fit_dialog.h"
 #include "views/dialog_registry.h"
 
 namespace zefa {
@@ -68,6 +70,18 @@ TEST_F(MainWindowToolsTest, FissionBarrierCommandRunsTheRealDialog) {
     testing_support::ClickControl(dialog, kIdCancel);
   });
   EXPECT_TRUE(Window().Command(kCmFissionBarrier));
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(MainWindowToolsTest, OpticsFitCommandRunsItsDialogModally) {
+  ASSERT_EQ(Start(), 0);
+  ASSERT_TRUE(App().Frame()->IsCommandEnabled(ui::kCmOpticsFit));
+  bool shown = false;
+  testing_support::WhenModalShows<ui::TOpticsFitDlg>([&shown](ui::TOpticsFitDlg& dialog) {
+    shown = dialog.isModal();
+    testing_support::ClickControl(dialog, ui::kOpticsFitExit);
+  });
+  EXPECT_TRUE(Window().Command(ui::kCmOpticsFit));
   EXPECT_TRUE(shown);
 }
 

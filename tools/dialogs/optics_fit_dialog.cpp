@@ -78,7 +78,8 @@ void TOpticsFitDlg::CmOk() { CmFit(); }
 
 void TOpticsFitDlg::CmFit() {
   if (!gOpticsFit.Ready()) return;
-  if (gOpticsFit.CmFit(logPath_) != -2) ShowLog(logPath_);
+  const int result = gOpticsFit.CmFit(logPath_);
+  if (result != kOpticsFitLogUnopened && result != kOpticsFitNoWorkspace) ShowLog(logPath_);
   UpdateTexts();
   if (refreshSetupPanel_) refreshSetupPanel_();
 }

@@ -156,7 +156,7 @@ void OpticsFit::BuildFitLists() {
     for (int record : {0, 1})
       if (Parameter{drift, record}.Record().use) AddParameter(*drift, record, position);
   });
-  if (Ready()) AllocateLevmarWork(ParameterCount(), ConstraintCount(), work_);
+  if (Ready()) allocateWork(ParameterCount(), ConstraintCount(), work_);
   chi2Start_ = Chi();
   chi1Start_ = chi1_;
 }

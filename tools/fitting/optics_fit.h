@@ -9,6 +9,7 @@
 // Units: fields kG, voltages kV; matrix elements and beam sizes in mm and mrad.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ enum OpticsFitRelation : int { kFitEqual = 0, kFitGreater = 1, kFitLess = 2 };
 inline constexpr double kSmallestFitPrecision = 1e-10;
 inline constexpr double kNoFitBound = 1e99;
 inline constexpr double kNoBestChi = 1e50;
+
+// Results of OpticsFit::CmFit that leave no log: the log could not be opened,
+// the solver's buffer could not be allocated (the allocation tells the user).
+inline constexpr int kOpticsFitLogUnopened = -2;
+inline constexpr int kOpticsFitNoWorkspace = -3;
 
 // The value a constraint is scored by: v itself for "="; for an inequality met
 // with margin t, the desired value D moved 0.001 e^-t inside, else v moved 0.001 outside.
@@ -84,8 +90,9 @@ class OpticsFit {
   // Puts every setting back to its value at the last rebuild and recalculates the line.
   void CmRestore();
 
-  // Runs the fit and writes its log; the solver's result (-2: the log could
-  // not be opened). Nothing happens when the fit is not ready.
+  // Runs the fit and writes its log; the solver's result, or
+  // kOpticsFitLogUnopened or kOpticsFitNoWorkspace without a log. Nothing
+  // happens when the fit is not ready.
   int CmFit(const std::string& logPath);
   // Writes the state without fitting to logPath + "_init"; 0, or -2 when it cannot be opened.
   int CmShowInitial(const std::string& logPath);
@@ -98,6 +105,9 @@ class OpticsFit {
   void Evaluate(const double* p, double* hx);
   int Evaluations() const { return evaluations_; }
   bool BreakRequested() const { return breakRequest_; }
+
+  // Allocates the solver's buffer for m parameters and n constraints.
+  std::function<bool(int m, int n, std::vector<double>& work)> allocateWork = AllocateLevmarWork;
 
  private:
   void AddParameter(BLOCK_Drift& drift, int record, int position);

@@ -144,9 +144,10 @@ void OpticsFit::WriteFitLog(std::FILE* log, const std::string& logPath) const {
 
 int OpticsFit::CmFit(const std::string& logPath) {
   if (!Ready()) return result_;
-  if (work_.empty() && !AllocateLevmarWork(ParameterCount(), ConstraintCount(), work_)) return result_ = -1;
+  if (work_.empty() && !allocateWork(ParameterCount(), ConstraintCount(), work_))
+    return result_ = kOpticsFitNoWorkspace;
   std::FILE* log = OpenLog(logPath);
-  if (!log) return result_ = -2;
+  if (!log) return result_ = kOpticsFitLogUnopened;
   breakRequest_ = false;
   evaluations_ = 0;
   chi2Start_ = Chi();

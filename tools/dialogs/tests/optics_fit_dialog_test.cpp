@@ -1,7 +1,8 @@
 // The optics fit dialog on a point-to-point line: lists and texts at set-up,
 // FIT opening its log window and enabling Restore, Restore and an unwritable
 // log disabling it again, a line without varied settings refused, and the
-// iteration limit following the settings dialog.
+// iteration limit following the settings dialog, a fit without its buffer or
+// broken by Escape, and the lists after the beam and optics editors.
 
 #include "tools/dialogs/optics_fit_dialog.h"
 
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QListWidget>
 #include <QTimer>
 #include <memory>
 
@@ -16,6 +18,8 @@
 #include "beamline/fit_block.h"
 #include "beamline/optics_recalculation.h"
 #include "beamline/tests/block_kind_fixture.h"
+#include "editors/design_matrices/fast_optics_dialog.h"
+#include "editors/nucleus_target/beam_vector_dialog.h"
 #include "platform/system/user_channel.h"
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
@@ -45,13 +49,14 @@ class OpticsFitDialogTest : public BlockKindTest {
   }
   void TearDown() override {
     gOpticsFit.FreeFitLists();
+    gOpticsFit.allocateWork = AllocateLevmarWork;
     InstallUserChannel(std::move(savedChannel_));
     gFitResultsFolder = savedFolder_;
     gLevmarSettings = savedSettings_;
     BlockKindTest::TearDown();
   }
   // Drift 2 m, a varied quadrupole 0.5 m, drift 2 m, Fit R12 = 0.
-  static void PointToPointLine(bool varied) {
+  static BLOCK_Drift* PointToPointLine(bool varied) {
     new FixedMomentumDipole(3000);
     AddDrift(2);
     auto* quad = static_cast<BLOCK_Drift*>(Add(kDriftBlock, "Q1"));
@@ -69,6 +74,7 @@ class OpticsFitDialogTest : public BlockKindTest {
     fit->value = 0;
     fit->precision = 1e-6;
     RecalculateOptics();
+    return quad;
   }
   static bool Enabled(const Dialog& dialog, int id) { return dialog.Control<QWidget>(id)->isEnabled(); }
   static bool Shown(const Dialog& dialog, int id) { return !dialog.Control<QWidget>(id)->isHidden(); }
@@ -154,6 +160,50 @@ TEST_F(OpticsFitDialogTest, IterationLimitFollowsTheSettingsDialog) {
   ClickControl(dialog, kOpticsFitOptions);
   EXPECT_EQ(gLevmarSettings.itmax, 25);
   EXPECT_EQ(dialog.Text(kOpticsFitIterations), "25");
+}
+
+TEST_F(OpticsFitDialogTest, AFitWithoutTheSolversBufferOpensNoWindow) {
+  PointToPointLine(true);
+  folder_.Write("noname.fit", "an old log\n");
+  gOpticsFit.allocateWork = [](int, int, std::vector<double>&) { return false; };
+  TOpticsFitDlg dialog(nullptr, "", {});
+  dialog.show();
+  ClickControl(dialog, kOpticsFitRun);
+  EXPECT_EQ(gOpticsFit.Result(), kOpticsFitNoWorkspace);
+  EXPECT_TRUE(dialog.findChildren<TListWin*>().empty());
+  EXPECT_FALSE(Enabled(dialog, kOpticsFitRestore));
+  EXPECT_EQ(folder_.Read("noname.fit"), "an old log\n");
+}
+
+TEST_F(OpticsFitDialogTest, EscapeBreaksTheFitWithTheBestValuesInTheBlocks) {
+  BLOCK_Drift* quad = PointToPointLine(true);
+  gLevmarSettings.opts = {1e-3, 0, 0, 0, 1e-6};  // no threshold ends the run early
+  TOpticsFitDlg dialog(nullptr, "", {});
+  dialog.show();
+  static_cast<RecordingUserChannel&>(User()).QueueEscapes(1);
+  ClickControl(dialog, kOpticsFitRun);
+  EXPECT_NE(folder_.Read("noname.fit").find("Termination reason: USER BREAK after "), std::string::npos);
+  EXPECT_EQ(quad->QuadrupoleField(), quad->FieldFit().gates[1]);
+  EXPECT_EQ(dialog.findChildren<TListWin*>().size(), 1);
+  ClickControl(dialog, kOpticsFitExit);
+  EXPECT_EQ(quad->QuadrupoleField(), quad->FieldFit().gates[1]);  // Exit keeps the fitted field
+}
+
+TEST_F(OpticsFitDialogTest, CancelledBeamEditorKeepsTheListsAndTheOpticsEditorRebuildsThem) {
+  BLOCK_Drift* quad = PointToPointLine(true);
+  TOpticsFitDlg dialog(nullptr, "", {});
+  dialog.show();
+  auto* parameters = dialog.Control<QListWidget>(kOpticsFitParameterList);
+  ASSERT_EQ(parameters->count(), 1);
+  quad->FieldFit().use = 0;  // a rebuild would list no parameter
+  testing_support::WhenModalShows<TBeamOptimumDlg>([](TBeamOptimumDlg& beam) { ClickControl(beam, kIdCancel); });
+  ClickControl(dialog, kOpticsFitBeamSigmaEdit);
+  EXPECT_EQ(parameters->count(), 1);
+  EXPECT_TRUE(Enabled(dialog, kOpticsFitRun));
+  testing_support::WhenModalShows<TSetupQuadDlg>([](TSetupQuadDlg& optics) { ClickControl(optics, kIdCancel); });
+  ClickControl(dialog, kOpticsFitOpticsSettings);
+  EXPECT_EQ(parameters->count(), 0);
+  EXPECT_FALSE(Enabled(dialog, kOpticsFitRun));
 }
 
 }  // namespace
