@@ -169,6 +169,7 @@ void Search::ListPeaks2D(std::FILE* file) {
     std::fputs(BiResultLine2D(k, st_.peaks[static_cast<std::size_t>(k)]).c_str(), file);
     ++count;
   }
+  c_.summary.peaks = count;
   Progress(st_.nyw, rowPhase, newPeaks, st_.lastChain + 1, st_.LastPeak() + 1, count, true);
   c_.gauge->SetValue(85);
   if (c_.createOutput && !WriteModelSpectrum2D(st_, *c_.output, st_.header)) c_.createOutput = false;
@@ -183,6 +184,7 @@ void Search::ListPeaks1D(std::FILE* file) {
     ++count;
   }
   c_.gauge->SetValue(95);
+  c_.summary.peaks = count;
   Progress(1, st_.LastRowPeak() + 1, count, 0, 0, 0, true);
   c_.modelCurve = std::make_unique<distribution2>(st_.axes.xmin, st_.axes.xmax, std::max(st_.axes.nx - 1, 1));
   c_.createOutput = WriteModelSpectrum1D(st_, *c_.output, st_.header, *c_.modelCurve, c_.createOutput);
@@ -233,6 +235,10 @@ int Search::Run() {
     ShowSpectrumError("Opening error!", output.Error());
     return kBiRowUnread;
   }
+  c_.summary.totalArea = st_.totalArea;
+  c_.summary.meanWidth = st_.meanWidth;
+  c_.summary.meanSigx = st_.meanSigx;
+  c_.summary.meanSigy = st_.meanSigy;
   return kBiSearchDone;
 }
 

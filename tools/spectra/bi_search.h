@@ -26,6 +26,17 @@ struct BiProgress {
   bool summary = false;
 };
 
+// What a finished search found: the peaks listed in the result file, the
+// total area and the area-weighted widths (2D: of the good peaks; 1D: of the
+// row peaks, meanWidth).
+struct BiSearchSummary {
+  int peaks = 0;
+  double totalArea = 0;
+  double meanWidth = 0;
+  double meanSigx = 0;
+  double meanSigy = 0;
+};
+
 // What the peak-search dialog hands to a search.
 struct BiSearchContext {
   G_spectre* input = nullptr;
@@ -36,6 +47,7 @@ struct BiSearchContext {
   std::unique_ptr<distribution2> modelCurve;  // replaced by the 1D model
   TMyGauge* gauge = nullptr;                  // a gauge of the search's own when none
   std::function<void(const BiProgress&)> progress;
+  BiSearchSummary summary;  // set by a search that wrote its result file
 };
 
 enum BiSearchResult : int {

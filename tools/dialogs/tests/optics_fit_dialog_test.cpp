@@ -1,6 +1,6 @@
 // The optics fit dialog on a point-to-point line: lists and texts at set-up,
 // FIT opening its log window and enabling Restore, Restore and an unwritable
-// log disabling it again, a line without varied settings refused, and the
+// log disabling it again, a line without varied settings refused, the
 // iteration limit following the settings dialog, a fit without its buffer or
 // broken by Escape, and the lists after the beam and optics editors.
 

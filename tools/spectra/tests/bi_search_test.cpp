@@ -180,6 +180,10 @@ TEST_F(PeakSearchRun, OneIsolatedPeak) {
   EXPECT_NEAR(std::stod(m[3]), 40.3, 0.1);
   EXPECT_NEAR(std::stod(m[4]), 30.6, 0.1);
   EXPECT_NEAR(std::stod(m[1]), 1e5, 3e3);
+  EXPECT_EQ(context_.summary.peaks, 1);
+  EXPECT_NEAR(context_.summary.totalArea, std::stod(m[1]), 0.1);
+  EXPECT_NEAR(context_.summary.meanSigx, std::stod(m[5]), 0.01);
+  EXPECT_NEAR(context_.summary.meanSigy, std::stod(m[6]), 0.01);
 }
 
 // The row phase of a search over the whole of an nx x ny grid, step by step,
