@@ -72,6 +72,7 @@
 #include "tools/dialogs/error_of_mean_dialog.h"
 #include "tools/dialogs/foil_lifetime_dialog.h"
 #include "tools/dialogs/fusion_information_dialog.h"
+#include "tools/dialogs/bi_search_dialog.h"
 #include "tools/dialogs/hfb_mass_converter_dialog.h"
 #include "tools/dialogs/moter_plot_dialog.h"
 #include "tools/dialogs/kinematics_calculator_dialog.h"
@@ -209,6 +210,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterRfOptimizationDialog();
   OnCommand(ui::kCmRfSeparatorScan, [] { ui::CmRFSeparatorOptimization(); });
   ui::RegisterDecayCalculatorDialogs();
+  ui::RegisterBiSearchDialog();
   ui::RegisterIsotopesDialog();
   ui::RegisterDecayAnalysisDialog();
   ui::RegisterBranchingRatioDialog();

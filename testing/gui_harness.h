@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace zefa::testing_support {
 
@@ -39,6 +40,15 @@ void WhenModalShows(std::function<void(T&)> act) {
     act(*dialog);
     if (dialog->isVisible()) static_cast<QDialog*>(dialog)->done(0);
   });
+}
+
+// The visible top-level windows of type T.
+template <class T>
+std::vector<T*> VisibleWindows() {
+  std::vector<T*> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* window = qobject_cast<T*>(widget); window && window->isVisible()) windows.push_back(window);
+  return windows;
 }
 
 // The widget drawn into an image at the given scale (2 = 200 %).

@@ -9,6 +9,7 @@
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
 #include "platform/ui/command_target.h"
+#include "tools/dialogs/bi_search_dialog.h"
 #include "tools/dialogs/error_of_mean_dialog.h"
 #include "tools/dialogs/foil_lifetime_dialog.h"
 #include "tools/dialogs/hfb_mass_converter_dialog.h"
@@ -37,7 +38,8 @@ TEST_F(ModelessToolCommands, OpenANewWindowEachTime) {
                         {kCmMathematicalCalculator, VisibleOf<TCalc>},
                         {kCmErrorOfMean, VisibleOf<TErrorMeanDlg>},
                         {kCmHfbMassConverter, VisibleOf<T_KAVOmassDlg>},
-                        {kCmMoterPlot, VisibleOf<TMoterPlotDlg>}};
+                        {kCmMoterPlot, VisibleOf<TMoterPlotDlg>},
+                        {kCmBiSearch, VisibleOf<TBiDlg>}};
   ASSERT_EQ(Start(), 0);
   for (const Case& c : cases) {
     ASSERT_TRUE(App().Frame()->IsCommandEnabled(c.command)) << c.command;

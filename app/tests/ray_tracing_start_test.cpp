@@ -17,9 +17,8 @@ namespace zefa::ui {
 namespace {
 
 TMoterPlotDlg* RayTracingResultsWindow() {
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* dialog = qobject_cast<TMoterPlotDlg*>(widget); dialog && dialog->isVisible()) return dialog;
-  return nullptr;
+  const std::vector<TMoterPlotDlg*> windows = testing_support::VisibleWindows<TMoterPlotDlg>();
+  return windows.empty() ? nullptr : windows.front();
 }
 
 using RayTracingStart = ProgramTest;

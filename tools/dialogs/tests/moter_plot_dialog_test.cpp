@@ -42,13 +42,6 @@ std::string MoterTraceLines(int rays, int points) {
   return text;
 }
 
-std::vector<TGraph*> MoterOpenGraphs() {
-  std::vector<TGraph*> graphs;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (auto* graph = qobject_cast<TGraph*>(widget); graph && graph->isVisible()) graphs.push_back(graph);
-  return graphs;
-}
-
 class MoterPlotWindow : public ::testing::Test {
  protected:
   MoterPlotWindow()
@@ -60,7 +53,7 @@ class MoterPlotWindow : public ::testing::Test {
     gMoterPlotSettings = MoterPlotSettings{};
   }
   ~MoterPlotWindow() override {
-    for (TGraph* graph : MoterOpenGraphs()) delete graph;
+    for (TGraph* graph : testing_support::VisibleWindows<TGraph>()) delete graph;
     gMoterIntersectionFile = savedSections_;
     gMoterTraceFile = savedTraces_;
     gMoterFolder = savedFolder_;
@@ -94,7 +87,7 @@ TEST_F(MoterPlotWindow, FromTheMenuBothFilesAreAbsent) {
   testing_support::ClickControl(dialog, kMoterRunProgram);  // starts nothing, says so
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].text, "The ray-tracing program\nis not available: it is not part of this program.");
-  EXPECT_TRUE(MoterOpenGraphs().empty());
+  EXPECT_TRUE(testing_support::VisibleWindows<TGraph>().empty());
 }
 
 TEST_F(MoterPlotWindow, ChosenFilesFillTheCountersAndFitTheSelections) {
@@ -133,7 +126,7 @@ TEST_F(MoterPlotWindow, ChosenFilesFillTheCountersAndFitTheSelections) {
   EXPECT_EQ(gMoterPlotSettings.xCoordinate, 1);
   testing_support::ClickControl(dialog, kMoterPlotOne);
   testing_support::ClickControl(dialog, kMoterDebugPlot);
-  const std::vector<TGraph*> graphs = MoterOpenGraphs();
+  const std::vector<TGraph*> graphs = testing_support::VisibleWindows<TGraph>();
   ASSERT_EQ(graphs.size(), 2u);
   EXPECT_TRUE(dialog.isVisible());  // "Plot [1]" plots and does not close
   EXPECT_EQ(graphs[0]->PlotCount() + graphs[1]->PlotCount(), 1 + 12);
@@ -224,7 +217,7 @@ TEST_F(MoterPlotWindow, StartModesShowTheirPlots) {
     TMoterPlotDlg dialog(nullptr, c.mode);
     dialog.show();
     std::vector<int> plots;
-    for (TGraph* graph : MoterOpenGraphs()) plots.push_back(graph->PlotCount());
+    for (TGraph* graph : testing_support::VisibleWindows<TGraph>()) plots.push_back(graph->PlotCount());
     std::sort(plots.begin(), plots.end(), std::greater<>());
     EXPECT_EQ(plots, c.plots) << c.mode;
     EXPECT_EQ(Shown(dialog, kMoterCloseProgram), c.readable) << c.mode;
@@ -234,7 +227,7 @@ TEST_F(MoterPlotWindow, StartModesShowTheirPlots) {
       EXPECT_EQ(gMoterPlotSettings.yLocation, 1);
       EXPECT_EQ(dialog.Text(kMoterYLocation), "location 2");
     }
-    for (TGraph* graph : MoterOpenGraphs()) delete graph;
+    for (TGraph* graph : testing_support::VisibleWindows<TGraph>()) delete graph;
   }
 }
 
