@@ -5,6 +5,7 @@
 
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
+#include "platform/system/progress_gauge.h"
 #include "platform/system/regular_file.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/cell_numbers.h"
@@ -37,6 +38,7 @@ constexpr int kBiWithInput[] = {kBiCreateOutput, kBiSubtractBackground, kBiBrows
 constexpr int kBiWith2DInput[] = {kBiYminCell,     kBiYmaxCell, kBiYsigmaCell,  kBiCoefsiCell,
                                   kBiStepaveCell, kBiSiglevelCell, kBiStepCell, kBiMinbipeakCell};
 constexpr int kBiCellLength = 13;
+constexpr int kBiGaugeShift = 280;  // the progress popup's offset downwards, pixels
 constexpr const char* kBiUnsupported = "This spectr format doesn't support yet. Sorry.";
 
 FileDialogData BiFileRecord(const char* filter, unsigned flags) {
@@ -323,7 +325,9 @@ void TBiDlg::CmSearch() {
     return;
   }
   SetBusy(true);
+  TMyGauge gauge("BI", 0, kBiGaugeShift);
   BiSearchContext context;
+  context.gauge = &gauge;
   context.input = &input_;
   context.output = &output_;
   context.resultPath = resultFile_;
