@@ -157,6 +157,9 @@ TEST_F(BiSearchWindow, TwoDimensionalSearchChecksTheCellsAsksBeforeReplacingAndP
     return std::fabs(p.xMean - 15) < 0.5 && std::fabs(p.yMean - 12) < 0.5;
   }));
   EXPECT_EQ(graph.Plot(0).SigmaRings(), 3);
+  EXPECT_EQ(graph.Plot(0).XMarker().low, 14.5);  // the search window 2..31 as a band
+  EXPECT_EQ(graph.Plot(0).XMarker().high, 16.5);
+  EXPECT_EQ(graph.Plot(0).YMarker().high, 15.5);
   EXPECT_STREQ(graph.GetNote(0), ("Result file: " + folder_.Path() + "/peak.bir").c_str());
   EXPECT_EQ(std::string(graph.GetNote(2)), "Input: Sx=2.0  Sy=2.0    { 4   10   0.8   0.01 }   { 2   0.3   3  2.3 }");
   EXPECT_EQ(std::string(graph.GetNote(1)).rfind("Xsize=32     Ysize=32  Global: Sum=", 0), 0u);
