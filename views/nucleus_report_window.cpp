@@ -17,14 +17,14 @@ namespace {
 
 constexpr int kButtonStep = 27;
 
-int ExpectedLines() { return (gCalcBlock != nullptr ? gCalcBlock->Count() : 0) + 100; }
+int NucleusReportExpectedLines() { return (gCalcBlock != nullptr ? gCalcBlock->Count() : 0) + 100; }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
 TShowCalc::TShowCalc(QWidget* parent, const Celement& nucleus, int mode)
-    : TListShowWindow(parent, ExpectedLines(), kReportStyle), report_(nucleus, mode) {
+    : TListShowWindow(parent, NucleusReportExpectedLines(), kReportStyle), report_(nucleus, mode) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Text("statistics:  " + report_.Nucleus().GetText(0)));
 

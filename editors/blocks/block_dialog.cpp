@@ -27,7 +27,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kCellLimit = 30;
+constexpr int kBlockCellLimit = 30;
 constexpr const char* kSectionElementTopic = "help/block_dialogs.html#section-element";
 
 int SelectorId(int row) { return kTunedSelectorFirst + row; }
@@ -89,12 +89,12 @@ TDOB::TDOB(QWidget* parent, BLOCK_Optic& block, int family, int resourceId)
   upstream_ = FieldElementUpstream(block);
   downstream_ = FieldElementDownstream(block);
 
-  SetTextLimit(kTweakCell, kCellLimit);
+  SetTextLimit(kTweakCell, kBlockCellLimit);
   SetFilter(kTweakCell, "0-9. ");
-  SetTextLimit(kChargeChangeCell, kCellLimit);
+  SetTextLimit(kChargeChangeCell, kBlockCellLimit);
   SetFilter(kChargeChangeCell, "0-9 -");
   for (int row = 0; row < rowCount_; ++row) {
-    SetTextLimit(ValueId(row), kCellLimit);
+    SetTextLimit(ValueId(row), kBlockCellLimit);
     SetFilter(ValueId(row), "0-9.eE+ -");
     OnCommand(SelectorId(row), [this] { SelectTunedParameter(); });
     OnChange(ValueId(row), [this, row] { TunedValueChanged(row); });

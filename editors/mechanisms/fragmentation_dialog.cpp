@@ -100,7 +100,7 @@ constexpr std::array<const char*, kEpaxCells> kEpaxFormats = {"%.4f", "%.4f", "%
 const std::vector<std::string> kCrossSectionLines(kFragmentationMethodLabels.begin(),
                                                   kFragmentationMethodLabels.end());
 
-double Energy() { return gProjectile->GetEnergy(); }
+double FragmentationBeamEnergy() { return gProjectile->GetEnergy(); }
 
 }  // namespace
 
@@ -182,7 +182,7 @@ void TFragmentationDlg::ShowTwoBody() {
     residue = target;
   }
   const double angle = RadToDeg(gBeamAngleX * 0.001);
-  const double ratio = TwoBodyVelocityRatio(Energy(), projectile, target, fragment, residue, angle);
+  const double ratio = TwoBodyVelocityRatio(FragmentationBeamEnergy(), projectile, target, fragment, residue, angle);
   SetText(kTwoBodyRatio, ratio > 0 ? Format("%.3f", ratio) : std::string("N/A"));
   SetText(kTwoBodyAngle, Format("%.1f", angle));
   const double mp = projectile.GetAtomicMass();
@@ -288,15 +288,16 @@ void TFragmentationDlg::AsymmetryChanged() {
 }
 
 void TFragmentationDlg::ShowModelARatio() {
-  SetText(kRatioA, Format("% .3f", FragmentVelocityRatioByModel(*gProjectile, *gSettingNucleus, Energy(),
-                                                                kVelocityBorrel, true, gTargetBlock->Material(), false)));
+  const double ratio = FragmentVelocityRatioByModel(*gProjectile, *gSettingNucleus, FragmentationBeamEnergy(),
+                                                    kVelocityBorrel, true, gTargetBlock->Material(), false);
+  SetText(kRatioA, Format("% .3f", ratio));
 }
 
 void TFragmentationDlg::ComputeResults() {
   if (!IsReady()) return;
   const ProgramOptions& o = *gOptions;
   const Creglage& fragment = *gSettingNucleus;
-  const double E = Energy();
+  const double E = FragmentationBeamEnergy();
   const bool beam = fragment.IsSetting();
   ShowModelARatio();
   SetText(kRatioB, Format("%.3f", FragmentVelocityRatioRami(fragment, E)));
@@ -384,7 +385,7 @@ void TFragmentationDlg::CmWriteVelocityFile() {
   if (!ChooseFileToSave(data)) return;
   std::string line = ReactionLineText();
   if (gSettingNucleus->IsSetting()) line += "[beam]";
-  if (!WriteFileAtomically(data.fileName, VelocityFileText(*gSettingNucleus, Energy(), line))) {
+  if (!WriteFileAtomically(data.fileName, VelocityFileText(*gSettingNucleus, FragmentationBeamEnergy(), line))) {
     User().MessageBox("The file cannot be written.", data.fileName, mb::kOk | mb::kIconError);
     return;
   }
