@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/fission_plot_requests.h"
 #include "commands/nuclear_property_window.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -18,9 +19,10 @@
 #include "platform/system/user_channel.h"
 #include "plot/chart_axes.h"
 #include "plot/my_plot.h"
+#include "plot/fission_plot_choice.h"
 #include "plot/plot_type_choice.h"
 #include "plot/window/cross_section_plot_type_dialog.h"
-#include "plot/window/fusion_plot_dialog.h"
+#include "plot/window/fusion_fission_plot_dialogs.h"
 #include "plot/window/graph_window.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fusion_compound.h"
@@ -117,10 +119,11 @@ void TellNotAvailable(const std::string& what) {
   User().MessageBox(what + " are not available yet.", "Cross Section distributions", mb::kOk | mb::kIconInformation);
 }
 
-// The fusion dialog from the setting fragment, its energy range from the
-// barriers of the beam on the target's fusion component (centre of mass).
-// False on Cancel and for the excitation functions, which are not available yet.
-bool AskFusionPlot(QWidget* parent, PlotTypeChoice& type, PlotRangeChoice& range) {
+// The fusion or fusion-fission dialog from the setting fragment, its energy
+// range from the barriers of the beam on the target's fusion component
+// (centre of mass). False on Cancel and for the excitation functions, which
+// are not available yet.
+bool AskFusionPlot(QWidget* parent, int mechanism, PlotTypeChoice& type, PlotRangeChoice& range) {
   ModelPlotValues values;
   if (gTargetBlock != nullptr) {
     const ReactionNew reaction(*gProjectile, gTargetBlock->Material(), gProjectile->GetEnergy(), false);
@@ -128,7 +131,13 @@ bool AskFusionPlot(QWidget* parent, PlotTypeChoice& type, PlotRangeChoice& range
     values.upper = 10 * reaction.barrierAtL0;
   }
   Creglage residue(*gSettingNucleus);
-  if (ui::TFusionPlotDlg(parent, residue, type, range, values).Execute() != kIdOk) return false;
+  if (mechanism == kFusionFission) {
+    range.initialCrossSections = gFissionPlotInitial;
+    if (ui::TFusFissionPlotDlg(parent, residue, type, range, values).Execute() != kIdOk) return false;
+    gFissionPlotInitial = range.initialCrossSections;
+  } else if (ui::TFusionPlotDlg(parent, residue, type, range, values).Execute() != kIdOk) {
+    return false;
+  }
   if (range.energyDependence == 0 && range.residualFunction == 0) return true;
   TellNotAvailable("The fusion excitation functions");
   return false;
@@ -182,13 +191,18 @@ void SetCrossSectionPlot(TMyPlot& plot, CrossSectionPlotData& data, const CrossS
 TGraph* PlotCrossSections(QWidget* parent) {
   const int mechanism = gOptions->MainMechanism;
   if (mechanism == kTwoBodyReaction || gProjectile == nullptr || gSettingNucleus == nullptr) return nullptr;
-  if (mechanism != kProjectileFragmentation && mechanism != kFusionResidue) {
-    TellNotAvailable(Format("The cross-section plots of %s", gMechanismNames[mechanism]));
-    return nullptr;
-  }
   PlotTypeChoice type;
   PlotRangeChoice range;
-  if (mechanism == kFusionResidue ? !AskFusionPlot(parent, type, range)
+  if (mechanism != kProjectileFragmentation && mechanism != kFusionResidue) {
+    // The fission mechanisms' request dialogs; their plots are not available yet.
+    ModelPlotValues values;
+    const bool asked = mechanism == kFusionFission ? AskFusionPlot(parent, mechanism, type, range)
+                                                   : AskFissionCrossSectionPlot(parent, mechanism, type, range, values);
+    if (asked || mechanism > kAbrasionFissionHigh)
+      TellNotAvailable(Format("The cross-section plots of %s", gMechanismNames[mechanism]));
+    return nullptr;
+  }
+  if (mechanism == kFusionResidue ? !AskFusionPlot(parent, mechanism, type, range)
                                   : ui::TPlotCSnewDlg(parent, type, range, mechanism).Execute() != kIdOk)
     return nullptr;
   if (gUnattendedRun != 0) gTwoDimensionalPlot = 0;

@@ -81,6 +81,14 @@ struct PlotRangeChoice {
   int residualFunction = 0;
   int energyKind = 2;
   int excitationFile = 0;
+  // Fission plots: the abrasion-fission region (0..4), or for Coulomb fission
+  // the excitation from the EM fission calculation (0) or by hand (1); the
+  // fragment quantity and both fragments (1) of the property plots; the
+  // cross sections before light-particle emission (1) or final (0).
+  int fissionExcitation = 0;
+  int fragmentQuantity = 0;
+  int bothFragments = 0;
+  int initialCrossSections = 0;
 };
 
 // Values of a reaction model the plot dialogs are given and show: the energy

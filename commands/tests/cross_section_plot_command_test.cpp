@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QSet>
+#include <string>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
@@ -22,7 +24,9 @@
 #include "plot/plot_content.h"
 #include "plot/plot_type_choice.h"
 #include "plot/window/cross_section_plot_type_dialog.h"
-#include "plot/window/fusion_plot_dialog.h"
+#include "plot/fission_plot_choice.h"
+#include "plot/window/fission_plot_dialogs.h"
+#include "plot/window/fusion_fission_plot_dialogs.h"
 #include "plot/window/graph_window.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
@@ -139,7 +143,7 @@ TEST_F(CrossSectionPlotCommandTest, NoPlotOnCancelEscapeTheTwoBodyReactionAndThe
   const struct {
     int mechanism;
     std::size_t messages;
-  } cases[] = {{kTwoBodyReaction, 0}, {kCoulombFission, 1}};
+  } cases[] = {{kTwoBodyReaction, 0}, {kIsolMethod, 1}};
   for (const auto& c : cases) {
     Channel().Clear();
     const ScopedValue<int> mechanism(gOptions->MainMechanism, c.mechanism);
@@ -147,6 +151,49 @@ TEST_F(CrossSectionPlotCommandTest, NoPlotOnCancelEscapeTheTwoBodyReactionAndThe
     ASSERT_EQ(Channel().Messages().size(), c.messages) << c.mechanism;
     if (c.messages > 0) {
       EXPECT_NE(Channel().Messages()[0].text.find("not available yet"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(ShownGraph(), nullptr);
+}
+
+// Each fission mechanism asks its own dialog, which keeps the choice of the
+// initial cross sections; their plots are still to come.
+TEST_F(CrossSectionPlotCommandTest, FissionMechanismsAskTheirOwnDialogs) {
+  const ScopedValue<int> initial(gFissionPlotInitial, 0);
+  const auto answer = [](ui::Dialog& dialog, bool ok) {
+    ClickControl(dialog, ui::kInitialCrossSectionsRadio);
+    ClickControl(dialog, ok ? kIdOk : kIdCancel);
+  };
+  const struct {
+    int mechanism;
+    bool ok;
+  } cases[] = {{kAbrasionFissionLow + 1, false}, {kAbrasionFissionHigh, true}, {kFusionFission, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mechanism);
+    Channel().Clear();
+    gFissionPlotInitial = 0;
+    const ScopedValue<int> mechanism(gOptions->MainMechanism, c.mechanism);
+    bool asked = false;
+    const auto ask = [&](ui::Dialog& dialog) {
+      asked = true;
+      answer(dialog, c.ok);
+    };
+    if (c.mechanism == kCoulombFission)
+      WhenModalShows<ui::TFissionPlotDlg>(ask);
+    else if (c.mechanism == kFusionFission)
+      WhenModalShows<ui::TFusFissionPlotDlg>(ask);
+    else
+      WhenModalShows<ui::T_AF_PlotDlg>(ask);
+    EXPECT_EQ(PlotCrossSections(nullptr), nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(gFissionPlotInitial, c.ok ? 1 : 0);
+    // The set-up panel may report rebuilt abrasion-fission regions meanwhile.
+    std::vector<std::string> told;
+    for (const auto& message : Channel().Messages())
+      if (message.caption == "Cross Section distributions") told.push_back(message.text);
+    ASSERT_EQ(told.size(), c.ok ? 1u : 0u);
+    if (c.ok) {
+      EXPECT_NE(told[0].find("not available yet"), std::string::npos);
     }
   }
   EXPECT_EQ(ShownGraph(), nullptr);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,13 +9,13 @@
 #include "beamline/matter_blocks.h"
 #include "foundation/compound.h"
 #include "foundation/mechanisms.h"
-#include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/file_dialogs.h"
 #include "plot/excitation_function_file.h"
+#include "plot/window/fission_plot_controls.h"
 #include "settings/evaporation_settings.h"
 #include "settings/program_paths.h"
 #include "settings/tool_settings.h"
@@ -49,14 +48,6 @@ int PointChoiceIndex(int points) {
   return it == kFusionPointChoices.end() ? static_cast<int>(kFusionPointChoices.size()) - 1
                                          : static_cast<int>(it - kFusionPointChoices.begin());
 }
-
-std::string TidyEnergy(double value) {
-  std::string text = Format("%.2f", value);
-  TrimNumberText(text);
-  return text;
-}
-
-double NumberIn(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 std::string CrossSectionFolder() { return gPaths[kCrossSectionFolderPath]; }
 
@@ -96,8 +87,8 @@ void TFusionPlotDlg::SetupWindow() {
   SetChecked(gFusionPlotEnergyDependence ? kEnergyDependenceRadio : kFixedEnergyRadio);
   SetChecked(gFusionPlotResidual ? kResidualYesRadio : kResidualNoRadio);
   SetChecked(kOneBarnCheck, range_.oneBarn != 0);
-  SetText(kEnergyLowerEdit, TidyEnergy(values_.lower));
-  SetText(kEnergyUpperEdit, TidyEnergy(values_.upper));
+  SetText(kEnergyLowerEdit, TidyPlotValue("%.2f", values_.lower));
+  SetText(kEnergyUpperEdit, TidyPlotValue("%.2f", values_.upper));
   if (gEvaporationChannels[kFissionSwitch] == 0 && gEvaporationChannels[kBreakUpSwitch] == 0)
     gShowFirstChanceFission = 0;
   SetChecked(kFirstChanceFissionCheck, gShowFirstChanceFission != 0);
@@ -120,6 +111,9 @@ void TFusionPlotDlg::PlotKindChanged() {
     PlotTypeChanged();
     ParityChanged();
   }
+  if (fusionFission_)
+    for (int id : {kCrossSectionsGroup, kFinalCrossSectionsRadio, kInitialCrossSectionsRadio})
+      ShowControl(id, fixedEnergy);
   if (gShowFirstChanceFission == 0) EnableControl(kFirstChanceFissionCheck, false);
   ResidualChanged();
 }
@@ -193,8 +187,8 @@ void TFusionPlotDlg::CheckAndAccept() {
   const bool residual = IsChecked(kResidualYesRadio);
   const bool oneBarn = IsChecked(kOneBarnCheck);
   const int pointsIndex = SelectedIndex(kFusionPointsList);
-  const double lower = NumberIn(Text(kEnergyLowerEdit));
-  const double upper = NumberIn(Text(kEnergyUpperEdit));
+  const double lower = PlotNumberIn(Text(kEnergyLowerEdit));
+  const double upper = PlotNumberIn(Text(kEnergyUpperEdit));
   TPlotCSnewDlg::CheckAndAccept();
   if (isVisible()) return;  // refused
   gFusionPlotEnergyDependence = energyDependence ? 1 : 0;

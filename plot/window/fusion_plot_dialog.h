@@ -15,7 +15,7 @@ class Creglage;
 namespace zefa::ui {
 
 inline constexpr int kFusionPlotDialog = 18824;
-inline constexpr int kFusionFissionPlotDialog = 18830;
+inline constexpr int kFusionFissionPlotDialog = 18830;  // the fusion-fission variant
 
 // Controls.
 inline constexpr int kEnergyDependenceRadio = 7196;
@@ -49,6 +49,10 @@ class TFusionPlotDlg : public TPlotCSnewDlg {
   // Stores the fusion choices once the family accepted.
   void CheckAndAccept() override;
 
+  Creglage& residue_;
+  ModelPlotValues& values_;
+  bool fusionFission_;
+
  private:
   void PlotKindChanged();
   void ResidualChanged();
@@ -59,10 +63,6 @@ class TFusionPlotDlg : public TPlotCSnewDlg {
   void CmExcitationFile();
   void UpdateLimitLabels();
   void BuildExcitationFileName();
-
-  Creglage& residue_;
-  ModelPlotValues& values_;
-  bool fusionFission_;
 };
 
 }  // namespace zefa::ui
