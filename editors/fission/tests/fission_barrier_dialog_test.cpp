@@ -19,6 +19,7 @@
 #include "editors/mechanisms/tests/known_nuclei.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_target.h"
+#include "plot/window/data_base_plot_type_dialog.h"
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
@@ -234,6 +235,31 @@ TEST_F(FissionBarrierTest, MomentumPlotOpensTwoPlots) {
   testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "fission_barrier_momentum_plot");
   graph->close();
   delete graph;
+  ClickControl(dialog, kIdCancel);
+}
+
+// The chain-plot button runs the registered data-base plot dialog; Cancel
+// there opens nothing, OK the chain plot.
+TEST_F(FissionBarrierTest, ChainPlotButtonRunsTheDataBasePlotDialog) {
+  RegisterFissionBarrierDialog();
+  TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+  dialog.show();
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    bool asked = false;
+    testing_support::WhenModalShows<TPlotCS2DB_Dlg>([&](TPlotCS2DB_Dlg& request) {
+      asked = true;
+      ok ? request.accept() : request.reject();
+    });
+    ClickControl(dialog, kBarrierChainPlot);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(user_.Channel().Messages().empty());
+    TGraph* graph = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* g = qobject_cast<TGraph*>(w)) graph = g;
+    EXPECT_EQ(graph != nullptr, ok);
+    delete graph;
+  }
   ClickControl(dialog, kIdCancel);
 }
 
