@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <string>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "commands/fission_plot_requests.h"
 #include "commands/velocity_after_reaction_command.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
@@ -20,7 +24,9 @@
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "plot/chart_axes.h"
+#include "plot/fission_plot_choice.h"
 #include "plot/plot_type_choice.h"
+#include "plot/window/fission_plot_dialogs.h"
 #include "plot/window/cross_section_plot_type_dialog.h"
 #include "plot/window/graph_window.h"
 #include "platform/ui/command_ids.h"
@@ -171,11 +177,27 @@ TEST_F(VelocityAfterReactionTest, CompositeTargetWarnsAndFissionEndsAtOnce) {
   EXPECT_EQ(Channel().Messages()[0].text, "The target is composite!");
   EXPECT_EQ(Channel().Messages()[0].caption, "Warning!");
 
-  Channel().Clear();
-  const ScopedValue<int> mechanism(gOptions->MainMechanism, 3);
-  EXPECT_EQ(CmVelocityAfterReaction(nullptr), nullptr);
-  ASSERT_EQ(Channel().Messages().size(), 1u);
-  EXPECT_NE(Channel().Messages()[0].text.find("fission"), std::string::npos);
+  // A fission mechanism asks for the fragment quantity, whose plots are still to come.
+  const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kAbrasionFissionLow));
+  const ScopedValue<FissionPropertyPlotMemory> kept(gFissionPropertyPlotMemory, FissionPropertyPlotMemory{});
+  for (bool ok : {false, true}) {
+    Channel().Clear();
+    testing_support::WhenModalShows<ui::T_AF_PlotDlg>([ok](ui::T_AF_PlotDlg& dialog) {
+      EXPECT_EQ(dialog.ResourceId(), ui::kAbrasionFissionFragmentPlotDialog);
+      testing_support::FindControl<QAbstractButton>(dialog, ui::kFragmentQuantityRadio + kFragmentVelocity)->click();
+      testing_support::ClickControl(dialog, ok ? kIdOk : kIdCancel);
+    });
+    EXPECT_EQ(CmVelocityAfterReaction(nullptr), nullptr);
+    // The set-up panel may report rebuilt abrasion-fission regions meanwhile.
+    std::vector<std::string> told;
+    for (const auto& message : Channel().Messages())
+      if (message.caption == "Velocity after reaction") told.push_back(message.text);
+    ASSERT_EQ(told.size(), ok ? 1u : 0u);
+    if (ok) {
+      EXPECT_NE(told[0].find("fission"), std::string::npos);
+    }
+    EXPECT_EQ(gFissionPropertyPlotMemory.quantity, ok ? kFragmentVelocity : 0);
+  }
 }
 
 TEST_F(VelocityAfterReactionTest, DialogRendering) {
