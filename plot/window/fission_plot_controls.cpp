@@ -58,6 +58,13 @@ void ReadFragmentChoices(const Dialog& dialog, PlotRangeChoice& range) {
   range.fragmentQuantity = CheckedQuantity(dialog);
 }
 
+void OnQuantityChanged(Dialog& dialog, std::function<void()> handler) {
+  for (int i = 0; i < kFissionFragmentQuantityCount; ++i)
+    dialog.OnCommand(kFragmentQuantityRadio + i, [&dialog, handler] {
+      if (dialog.IsReady()) handler();
+    });
+}
+
 void RelabelForQuantity(Dialog& dialog, const char* velocityPartner) {
   const int quantity = CheckedQuantity(dialog);
   for (int i = 0; i < static_cast<int>(kFissionSummaryAxisNames.size()); ++i)

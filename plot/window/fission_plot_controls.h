@@ -4,6 +4,7 @@
 // fragments (fission-fragment layouts), the model values shown, and the
 // hidden method list.
 
+#include <functional>
 #include <string>
 
 #include "plot/plot_type_choice.h"
@@ -49,6 +50,8 @@ int CheckedCrossSectionChoice(const Dialog& dialog);
 // and, when it was chosen, isotopes are taken instead.
 void ShowFragmentChoices(Dialog& dialog, PlotTypeChoice& type, const PlotRangeChoice& range);
 void ReadFragmentChoices(const Dialog& dialog, PlotRangeChoice& range);
+// Runs the handler after a click on a quantity button of the ready dialog.
+void OnQuantityChanged(Dialog& dialog, std::function<void()> handler);
 // The summary types named by the quantity checked; the both-fragments button
 // reads velocityPartner for the velocity.
 void RelabelForQuantity(Dialog& dialog, const char* velocityPartner);

@@ -29,10 +29,7 @@ TFissionPlotDlg::TFissionPlotDlg(QWidget* parent, PlotTypeChoice& type, PlotRang
       if (IsReady()) ExcitationModeChanged();
     });
   OnChange(kFissionExcitationEdit, [this] { ExcitationEnergyChanged(); });
-  for (int i = 0; i < kFissionFragmentQuantityCount; ++i)
-    OnCommand(kFragmentQuantityRadio + i, [this] {
-      if (IsReady()) QuantityChanged();
-    });
+  OnQuantityChanged(*this, [this] { QuantityChanged(); });
 }
 
 void TFissionPlotDlg::ComputeModelValues() { ComputeCoulombFissionPlotValues(working_, values_); }
@@ -109,10 +106,7 @@ T_AF_PlotDlg::T_AF_PlotDlg(QWidget* parent, PlotTypeChoice& type, PlotRangeChoic
     OnCommand(kRegionRadio + i, [this] {
       if (IsReady()) RegionChanged();
     });
-  for (int i = 0; i < kFissionFragmentQuantityCount; ++i)
-    OnCommand(kFragmentQuantityRadio + i, [this] {
-      if (IsReady()) QuantityChanged();
-    });
+  OnQuantityChanged(*this, [this] { QuantityChanged(); });
 }
 
 void T_AF_PlotDlg::SetupWindow() {

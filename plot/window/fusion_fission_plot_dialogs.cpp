@@ -56,10 +56,7 @@ TFusFissionTKEPlotDlg::TFusFissionTKEPlotDlg(QWidget* parent, PlotTypeChoice& ty
       values_(values),
       crossSections_(resourceId == kFusionFissionPlotDialog) {
   range_.fissionExcitation = 0;
-  for (int i = 0; i < kFissionFragmentQuantityCount; ++i)
-    OnCommand(kFragmentQuantityRadio + i, [this] {
-      if (IsReady()) QuantityChanged();
-    });
+  OnQuantityChanged(*this, [this] { QuantityChanged(); });
 }
 
 double TFusFissionTKEPlotDlg::ComputeModelValues() { return ComputeFusionFissionPlotValues(values_); }
