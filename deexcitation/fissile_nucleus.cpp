@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "deexcitation/fission_barrier.h"
-#include "deexcitation/level_density.h"
+#include "deexcitation/fission_fragment_excitation.h"
 #include "foundation/constants.h"
 #include "settings/program_options.h"
 
@@ -189,11 +189,7 @@ double FissileNucleus::MeanEvaporatedNeutrons(const Celement& fragment) const {
 double FissileNucleus::TotalExcitationEnergy(const FissileNucleus& fissile, const Celement& fragment,
                                              const Celement& partner) {
   if (gOptions->FisTXEmethod == 0) return fissile.DefaultTotalExcitation();
-  const double Q =
-      (fissile.GetNuclearMass() - fragment.GetNuclearMass() - partner.GetNuclearMass()) * kAtomicMassUnitMeV;
-  const double fQ = gOptions->FisF * Q;
-  return fQ * fQ * (LevelDensityParameter(fragment, 0, false, true) + LevelDensityParameter(partner, 0, false, true)) +
-         fissile.GetExcitationEnergy();
+  return MassDifferenceTotalExcitation(fissile, fissile.GetExcitationEnergy(), fragment, partner);
 }
 
 }  // namespace zefa

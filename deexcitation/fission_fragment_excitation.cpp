@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "deexcitation/level_density.h"
+#include "foundation/constants.h"
 #include "foundation/nucleus.h"
 #include "numerics/liquid_drop.h"
 #include "settings/program_options.h"
@@ -17,6 +18,14 @@ double ScissionDeformationEnergy(const Celement& nucleus, double fixedBeta) {
 }
 
 }  // namespace
+
+double MassDifferenceTotalExcitation(const Celement& parent, double parentExcitation, const Celement& first,
+                                     const Celement& second) {
+  const double Q = (parent.GetNuclearMass() - first.GetNuclearMass() - second.GetNuclearMass()) * kAtomicMassUnitMeV;
+  const double fQ = gOptions->FisF * Q;
+  return fQ * fQ * (LevelDensityParameter(first, 0, false, true) + LevelDensityParameter(second, 0, false, true)) +
+         parentExcitation;
+}
 
 void FissionFragmentExcitation(const Celement& first, const Celement& second, double E, double& E1, double& E2) {
   if (E <= 0) {
