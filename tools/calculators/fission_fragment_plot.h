@@ -27,6 +27,10 @@ struct FragmentPlotResults {
 
 inline FragmentPlotResults gFragmentPlotResults;
 
+// The fragment the plot shows: 0 the excited fragment C*, 1 the expected
+// final fragment C_final (its acceptances then apply). Kept for the program run.
+inline int gFragmentPlotFinal = 1;
+
 // 3.53 (Z^2/A - 34.25), 0 when that is negative.
 double ScissionDeformationExcitation(double Z, double A);
 // Excitation of the compound system of the reaction (first participant and
