@@ -11,6 +11,8 @@
 #include "foundation/text_format.h"
 #include "platform/system/atomic_file_writer.h"
 #include "platform/system/user_channel.h"
+#include "settings/program_paths.h"
+#include "tools/calculators/fragment_plot_texts.h"
 #include "tools/reactioncalc/two_column_file.h"
 
 namespace zefa {
@@ -26,6 +28,12 @@ constexpr double kBatchAxisMargin = 0.1;
 
 bool FragmentBatchEventsAcceptable(double events) {
   return events >= kFragmentBatchMinEvents && events <= kFragmentBatchMaxEvents;
+}
+
+std::string FragmentBatchListPath() {
+  const std::filesystem::path path(gFragmentBatchListFile);
+  if (path.empty() || path.is_absolute()) return gFragmentBatchListFile;
+  return (std::filesystem::path(gCrossSectionFolder) / path).string();
 }
 
 std::string FragmentBatchOutputPath(const std::string& inputPath) {
@@ -44,6 +52,19 @@ FragmentBatch ReadFragmentBatch(const std::string& listPath, int count) {
   batch.efficiencies.assign(size, 0.0);
   if (size > 0) ReadTwoColumnFile(listPath, batch.codes.data(), batch.yields.data(), count);
   return batch;
+}
+
+std::array<std::string, 3> FragmentBatchNotes(const FragmentBatchSetup& setup,
+                                              const FissionKinematicsMCSettings& settings) {
+  std::array<std::string, 3> notes;
+  notes[0] = Format("Input ZN batch file: %s", setup.listPath.c_str());
+  if (!setup.targetText.empty()) notes[0] += Format(";  Target: %s", setup.targetText.c_str());
+  notes[1] = Format("Projectile %s (E=%.2f MeV/u; E*=%.2f); kinematics of %s fragment(s)%s", setup.beamText.c_str(),
+                    setup.beamEnergy, setup.beamExcitation, settings.samplePartner ? "two" : "one",
+                    setup.finalChosen ? "(final)" : "(excited)");
+  if (settings.samplePartner && settings.bothMustPass) notes[1] += " $BOTH fragments should pass$";
+  notes[2] = setup.finalChosen ? FragmentPlotAcceptanceNote(settings) : " ";
+  return notes;
 }
 
 std::string FragmentBatchHeader(const std::array<std::string, 3>& notes) {

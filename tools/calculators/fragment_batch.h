@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "deexcitation/fission_kinematics_mc_settings.h"
 #include "tools/calculators/fission_fragment_plot.h"
 
 namespace zefa {
@@ -18,6 +19,11 @@ class Celement;
 
 // Monte Carlo events per fragment while a batch runs; kept for the program run.
 inline double gFragmentBatchEvents = 1e5;
+// The input list and the result file, from one opening of the batch dialog to the next.
+inline std::string gFragmentBatchListFile;
+inline std::string gFragmentBatchOutputFile;
+// The list file, a relative one taken in the "CrossSections" folder.
+std::string FragmentBatchListPath();
 // 10 .. 1e8.
 bool FragmentBatchEventsAcceptable(double events);
 
@@ -34,6 +40,18 @@ struct FragmentBatch {
 // The count entries of the list file.
 FragmentBatch ReadFragmentBatch(const std::string& listPath, int count);
 
+// What the notes of the file and the charts tell about the batch's set-up.
+struct FragmentBatchSetup {
+  std::string listPath;
+  std::string targetText;  // empty when the target thickness is not included
+  std::string beamText;    // plot markup
+  double beamEnergy = 0;   // MeV/u, or MeV for neutron and gamma beams
+  double beamExcitation = 0;
+  bool finalChosen = true;
+};
+std::array<std::string, 3> FragmentBatchNotes(const FragmentBatchSetup& setup,
+                                              const FissionKinematicsMCSettings& settings);
+
 // The file's header: the three notes, the separator and the column line.
 std::string FragmentBatchHeader(const std::array<std::string, 3>& notes);
 // One computed fragment.
@@ -49,7 +67,8 @@ using FragmentRunner = std::function<FragmentRunOutcome(int index, const Celemen
 // Runs the entries in list order until one asks to stop or gAbortCalculation
 // is set, writing a row per computed fragment to outputPath (an output that
 // cannot be written is told with its name, "File open error!", and the batch
-// runs without it). gUnattendedRun is set while it runs; it and
+// runs without it); the notes are read when the first row is written, after
+// the first fragment's run. gUnattendedRun is set while it runs; it and
 // gAbortCalculation are cleared at the end. Returns the computed count.
 int RunFragmentBatch(FragmentBatch& batch, const std::array<std::string, 3>& notes, const std::string& outputPath,
                      const FragmentRunner& run);

@@ -32,6 +32,23 @@ TEST(FragmentBatchTest, EventsPerFragmentFrom10To1e8) {
   for (double n : {5.0, 9.99, 2e8, -1.0}) EXPECT_FALSE(FragmentBatchEventsAcceptable(n)) << n;
 }
 
+TEST(FragmentBatchTest, NotesNameTheListTheBeamAndTheAcceptances) {
+  FragmentBatchSetup setup{"/w/list.zn", "", "$238$U", 50, 2.5, true};
+  FissionKinematicsMCSettings s;
+  std::array<std::string, 3> notes = FragmentBatchNotes(setup, s);
+  EXPECT_EQ(notes[0], "Input ZN batch file: /w/list.zn");
+  EXPECT_EQ(notes[1], "Projectile $238$U (E=50.00 MeV/u; E*=2.50); kinematics of one fragment(s)(final)");
+  EXPECT_EQ(notes[2], "Rectangle Ang.Acc.(mrad): H = +-3000.0(0.5); V = +-3000.0(0.5)");
+  setup.targetText = "Be (10 mg/cm2)";
+  setup.finalChosen = false;
+  s.samplePartner = s.bothMustPass = 1;
+  notes = FragmentBatchNotes(setup, s);
+  EXPECT_EQ(notes[0], "Input ZN batch file: /w/list.zn;  Target: Be (10 mg/cm2)");
+  EXPECT_EQ(notes[1], "Projectile $238$U (E=50.00 MeV/u; E*=2.50); kinematics of two fragment(s)(excited) "
+                      "$BOTH fragments should pass$");
+  EXPECT_EQ(notes[2], " ");
+}
+
 class FragmentBatchRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
