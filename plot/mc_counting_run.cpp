@@ -28,7 +28,7 @@ McSliceRun::Stop McCountingRun::RunEvent() {
     }
   }
   if (source_.Finished()) return Stop::kSourceFinished;
-  if (automatic_ && counters_.TriedTotal() > kAutomaticRunEventLimit) return Stop::kEventLimit;
+  if (automatic_ && counters_.TriedTotal() > eventLimit_) return Stop::kEventLimit;
   return Stop::kSliceDone;
 }
 

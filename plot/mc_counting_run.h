@@ -35,8 +35,11 @@ class McCountingRun : public McSliceRun {
                 CellLocator locate, CellPainter paint);
 
   void SetSwapAxes(bool swap) { swapAxes_ = swap; }
-  // Two-fragment runs of the batch tools stop after kAutomaticRunEventLimit.
-  void SetAutomatic(bool automatic) { automatic_ = automatic; }
+  // Two-fragment runs of the batch tools stop after eventLimit tried events.
+  void SetAutomatic(bool automatic, double eventLimit = kAutomaticRunEventLimit) {
+    automatic_ = automatic;
+    eventLimit_ = eventLimit;
+  }
 
  protected:
   Stop RunEvent() override;
@@ -52,6 +55,7 @@ class McCountingRun : public McSliceRun {
   CellPainter paint_;
   bool swapAxes_ = false;
   bool automatic_ = false;
+  double eventLimit_ = kAutomaticRunEventLimit;
 };
 
 }  // namespace zefa

@@ -1,5 +1,6 @@
 #include "plot/window/monte_carlo_window.h"
 
+#include <QCloseEvent>
 #include <QImage>
 #include <QMetaObject>
 #include <algorithm>
@@ -91,7 +92,7 @@ std::unique_ptr<McSliceRun> TMcGraph::MakeRun(McEventSource& source) {
   auto run = std::make_unique<McCountingRun>(
       Mode(), source, matrix_, counters_, [this](double x, double y) { return LocateCell(x, y); },
       [this](int index, int k) { raster_.PaintCell(index, k); });
-  run->SetAutomatic(automatic_);
+  run->SetAutomatic(automatic_, eventLimit_);
   return run;
 }
 
@@ -137,12 +138,13 @@ void TMcGraph::LayCells(int columns, int rows) {
 void TMcGraph::PrepareCells() {
   raster_.SetColours(ClassColours(Plot(0).Colours()));
   if (matrix_.CellCount() == 0 || CellSide() != side_ || Plot(0).AxesChanged()) {
+    // Events of a run started before the window could lay its cells still count.
+    if (matrix_.CellCount() > 0) counters_ = {};
     side_ = CellSide();
     const int columns = CellRoom().cx / side_, rows = CellRoom().cy / side_;
     LayCells(columns, rows);
     matrix_.Reset(columns, rows);
     raster_.Reset(columns, rows, side_);
-    counters_ = {};
     Plot(0).ClearAxesChanged();
     CellsPrepared(true);
     return;
@@ -248,7 +250,9 @@ void TMcGraph::RunSlice() {
   if (stop == McSliceRun::Stop::kSliceDone) return;
   if (stop == McSliceRun::Stop::kEventLimit) gFissionRunState = -1;
   control_.CmPauseMonteCarlo();
-  if (stop == McSliceRun::Stop::kEventLimit) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  if (stop != McSliceRun::Stop::kEventLimit) return;
+  closedByRun_ = true;
+  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TMcGraph::StopOnEscape() {
@@ -256,10 +260,16 @@ void TMcGraph::StopOnEscape() {
     gAbortCalculation = 1;
     gFissionRunState = -2;
     control_.CmPauseMonteCarlo();
+    closedByRun_ = true;
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     return;
   }
   control_.CmPauseMonteCarlo();
+}
+
+void TMcGraph::closeEvent(QCloseEvent* event) {
+  TGraph::closeEvent(event);
+  if (event->isAccepted()) KillTimer(kRunTimer);
 }
 
 void TMcGraph::EvTimer(int id) {

@@ -30,8 +30,14 @@ class TMcGraph : public TGraph, public McRunWindow {
 
   // The run's events; the window owns the source.
   void SetEventSource(std::unique_ptr<McEventSource> source);
-  // An automatic two-fragment run of the batch tools.
-  void SetAutomatic(bool automatic) { automatic_ = automatic; }
+  // An automatic two-fragment run of the batch tools, stopped after eventLimit
+  // tried events; set before the event source.
+  void SetAutomatic(bool automatic, double eventLimit = kAutomaticRunEventLimit) {
+    automatic_ = automatic;
+    eventLimit_ = eventLimit;
+  }
+  // The run closed the window itself (its event limit, or Escape in an automatic run).
+  bool ClosedByRun() const { return closedByRun_; }
   // Events per timer slice.
   void SetSliceEvents(int events) { sliceEvents_ = events; }
 
@@ -62,6 +68,8 @@ class TMcGraph : public TGraph, public McRunWindow {
   void EvTimer(int id) override;
 
  protected:
+  // A closed window runs no further events.
+  void closeEvent(QCloseEvent* event) override;
   // Runs when the run starts, before the first slice; may set the event source.
   virtual void PrepareRun() {}
   // The run of the source's events; by default counting each passed pair.
@@ -121,6 +129,8 @@ class TMcGraph : public TGraph, public McRunWindow {
   PlotRect cellArea_{};  // device pixels of the cells
   int side_ = 2;
   bool automatic_ = false;
+  double eventLimit_ = kAutomaticRunEventLimit;
+  bool closedByRun_ = false;
   int sliceEvents_ = 20000;
   QPushButton* runButton_ = nullptr;
 };

@@ -98,9 +98,8 @@ void TMonitorDlg::ShowReaction() {
   if (k.optimumShown)
     SetText(kKcOptimumQ, Format("Q_opt= %+.1f  &&  Ex= %+.1f MeV", k.optimumQ, k.optimumExcitation));
   ShowWarning(kKcThresholdWarning, k.belowThreshold, "E_CM  +  Q-value   < 0   !!!!");
-  // Neither the two-dimensional fragment plot nor the batch is part of this program yet.
-  EnableControl(kKcFragmentPlotButton, false);
-  ShowControl(kKcBatchButton, false);
+  EnableControl(kKcFragmentPlotButton, k.fragmentPlotAllowed);
+  ShowControl(kKcBatchButton, k.fragmentPlotAllowed);
   ShowSolution();
 }
 

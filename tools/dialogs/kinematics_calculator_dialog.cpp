@@ -84,6 +84,8 @@ void TMonitorDlg::BindHandlers() {
   OnCommand(kKcKinematicsPlotsButton, [this] { CmKinematicsPlots(); });
   OnCommand(kKcRutherfordButton, [this] { CmRutherford(); });
   OnCommand(kKcEnergyEnergyButton, [] {});
+  OnCommand(kKcFragmentPlotButton, [this] { CmFragmentPlot(); });
+  OnCommand(kKcBatchButton, [this] { RunFragmentBatch(); });
   OnCommand(kKcThreeBodyButton, [this] { CmThreeBody(); });
   for (int id : {kIdHelp, static_cast<int>(kKcMottHelp), static_cast<int>(kKcOptimumHelp)})
     OnCommand(id, [] { OpenHelpContext(kKinematicsCalculatorDialog); });

@@ -12,7 +12,13 @@
 #include <string>
 
 #include "platform/ui/dialog.h"
+#include "tools/calculators/fragment_batch.h"
 #include "tools/calculators/kinematics_calculator.h"
+
+namespace zefa {
+class McEventSource;
+class TMcGraph;
+}  // namespace zefa
 
 namespace zefa::ui {
 
@@ -109,10 +115,23 @@ class TMonitorDlg : public Dialog {
 
   KinematicsCalculator& Calculator() { return *calculator_; }
 
+  // The fragment-plot dialog on a copy of the reaction, then its plot window
+  // of kind 26; null when the dialog was cancelled or the plot is not allowed.
+  TMcGraph* CmFragmentPlot();
+  // The registration-efficiency batch over a Z-N list (TES_BatchDlg).
+  void RunFragmentBatch();
+  // The fragment plot's events come from this source instead of its sampler.
+  void SetFragmentEventSource(std::function<std::unique_ptr<McEventSource>()> make) {
+    fragmentEventSource_ = std::move(make);
+  }
+  const FragmentBatch& Batch() const { return batch_; }
+
  protected:
   void SetupWindow() override;
   // Enter draws the kinematics plots.
   void CmOk() override;
+  // During a batch the calculator closes once the current fragment is done.
+  void CmCancel() override;
 
  private:
   void BindHandlers();
@@ -150,8 +169,17 @@ class TMonitorDlg : public Dialog {
   void ShowWarning(int id, bool shown, const char* text);
   double Number(int id) const;
 
+  // One fragment of a batch: its plot run until the run ends or the user closes the window.
+  FragmentRunOutcome RunBatchFragment(int index, const Celement& fragment);
+  std::array<std::string, 3> BatchNotes() const;
+
   std::function<bool()> pickOnChart_;
   std::unique_ptr<KinematicsCalculator> calculator_;
+  std::function<std::unique_ptr<McEventSource>()> fragmentEventSource_;
+  int batchState_ = 0;  // 1 first fragment of a batch, 2 further ones
+  bool closeAfterBatch_ = false;
+  FragmentBatch batch_;
+  std::array<std::string, 3> batchNotes_;
 };
 
 // Registers 8900 (the launcher of command 8899 then opens it modeless).

@@ -15,6 +15,7 @@
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 #include "tools/dialogs/kinematics_plots.h"
+#include "tools/dialogs/tests/kinematics_dialog_fixture.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -24,50 +25,6 @@ using testing_support::FindById;
 using testing_support::TypeInto;
 
 constexpr const char* kKinematicsRenders = "/tmp/zefa-renders/c6";
-
-// Radio buttons take clicks on their indicator.
-void ClickRadio(QWidget& root, int id) {
-  QWidget* widget = FindById(root, id);
-  ASSERT_NE(widget, nullptr) << id;
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(6, widget->height() / 2));
-}
-
-// Deuterons of 5 MeV/u on carbon, the proton as setting fragment.
-class KinematicsCalculatorDialogTest : public LineTest {
- protected:
-  void SetUp() override {
-    LineTest::SetUp();
-    const struct {
-      int Z, A;
-      double excess;
-    } masses[] = {{1, 1, 7.288971}, {1, 2, 13.135722}, {6, 12, 0.0}, {6, 13, 3.125009}, {18, 40, -35.039894}};
-    for (const auto& m : masses) masses_.model->SetUserEntry(m.A, m.Z, m.excess, 0, 1, true);
-    gTargetBlock->Material() = Compound(6, 1, kMicron);
-    gProjectile = &beam_;
-    gSelectedNucleus = &selected_;
-    gSettingNucleus = &setting_;
-    gOptions->MainMechanism = 7;
-    KinematicsSettings = KinematicsSettingsRecord{};
-    KinematicsSettings.reactionPlace = kAtEntrance;
-    RegisterKinematicsCalculatorDialog();
-  }
-  void TearDown() override {
-    QApplication::processEvents();
-    RegisterDialog(kKinematicsCalculatorDialog, nullptr);
-    *gOptions = ProgramOptions();
-    KinematicsSettings = KinematicsSettingsRecord{};
-    gSettingNucleus = nullptr;
-    gSelectedNucleus = nullptr;
-    gProjectile = nullptr;
-    LineTest::TearDown();
-  }
-
-  testing::FormulaMasses masses_;
-  testing_support::ScriptedUser user_;
-  Cproj beam_{1, 1, 1, 5, 1, kPnA};
-  Creglage selected_{1, 1};
-  Creglage setting_{1, 0};
-};
 
 TEST_F(KinematicsCalculatorDialogTest, OpensModelessOnTheTwoBodyReactionOfTheMainMechanism) {
   ASSERT_EQ(RunRegisteredDialog(kKinematicsCalculatorDialog, nullptr, selected_), kIdOk);

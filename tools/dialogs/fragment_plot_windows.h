@@ -1,0 +1,50 @@
+#pragma once
+// The plot windows of the fragment plot: the Monte Carlo window of kind 26
+// with the events of a break-up or two-body reaction, the TKE and <d_n> plot
+// over the charge splits of a fissioning nucleus, and the two charts of a
+// registration-efficiency batch.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "deexcitation/fission_kinematics_mc_settings.h"
+
+class QWidget;
+
+namespace zefa {
+class McEventSource;
+class ReactionCinematique;
+class ReactionCinematiqueDistribution;
+class TGraph;
+class TMcGraph;
+struct FragmentBatch;
+}  // namespace zefa
+
+namespace zefa::ui {
+
+struct FragmentPlotSetup {
+  FissionKinematicsMCSettings settings;
+  bool finalChosen = true;
+  int reactionType = 0;
+  double beamEnergy = 0;  // MeV/u, or MeV for neutron and gamma beams
+  bool heavyIonBeam = true;
+  // A batch run: automatic, stopped after gFragmentBatchEvents, not deleted on close.
+  bool batch = false;
+};
+
+// Shows the window maximised and starts its run (one left click). Without a
+// source the events come from a MonteCarloFissionPlot of the reaction; for the
+// excited fragment C* it samples without acceptances.
+TMcGraph* ShowFragmentPlot(QWidget* parent, ReactionCinematiqueDistribution& reaction, const FragmentPlotSetup& setup,
+                           std::unique_ptr<McEventSource> source = nullptr);
+
+// "TKE and <d_n> of fissioning nucleus: ..." for the compound nucleus of the
+// reaction; the marker lines stand at the charges of its fragment and residual.
+TGraph* ShowTkeSplitPlot(QWidget* parent, const ReactionCinematique& reaction);
+
+// "Fission fragment registration efficiency" and "Final Fission Fragment Yields".
+std::array<TGraph*, 2> ShowFragmentBatchCharts(QWidget* parent, const FragmentBatch& batch,
+                                               const std::array<std::string, 3>& notes);
+
+}  // namespace zefa::ui

@@ -1,0 +1,245 @@
+#include "tools/dialogs/fragment_plot_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <string>
+
+#include "deexcitation/tests/evaporation_fixture.h"
+#include "foundation/escape_poll.h"
+#include "plot/mc_counting_run.h"
+#include "plot/window/monte_carlo_window.h"
+#include "reactions/two_body_tables.h"
+#include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
+#include "testing/temp_folder.h"
+#include "tools/calculators/fragment_batch.h"
+#include "tools/calculators/kinematics_settings.h"
+#include "tools/dialogs/fragment_batch_dialog.h"
+#include "tools/dialogs/fragment_plot_windows.h"
+#include "tools/dialogs/tests/kinematics_dialog_fixture.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindById;
+using testing_support::TypeInto;
+
+constexpr const char* kFragmentRenders = "/tmp/zefa-renders/c10";
+
+class FragmentPlotDialogTest : public testing::EvaporationTest {
+ protected:
+  void SetUp() override {
+    EvaporationTest::SetUp();
+    gFissionKinematicsMCSettings = {};
+    gFragmentPlotFinal = 1;
+  }
+  void TearDown() override {
+    QApplication::processEvents();
+    gFissionKinematicsMCSettings = {};
+    gFragmentPlotFinal = 1;
+    gFissionRunState = 0;
+    EvaporationTest::TearDown();
+  }
+  // 236U* at 20 MeV breaking up in flight at 1 MeV/u into 132Sn and 104Mo.
+  static ReactionCinematiqueDistribution BreakUp() {
+    return ReactionCinematiqueDistribution(1.0, Celement(92, 144, 92), 20, Celement(6, 6, 6), 0, Celement(50, 82, 50),
+                                           0, Celement(42, 62, 42), 0, true);
+  }
+
+  testing_support::ScriptedUser user_;
+};
+
+TEST_F(FragmentPlotDialogTest, OpensOnTheDefaultsAndCancelStoresNothing) {
+  ReactionCinematiqueDistribution r = BreakUp();
+  TFisDlgPlotDlg dialog(nullptr, gFissionKinematicsMCSettings, r, "BREAKUP (FISSION)", kBreakUpKinematics, nullptr, 0);
+  dialog.show();
+  EXPECT_EQ(dialog.windowTitle(), "2D fragment plot (Monte Carlo)");
+  EXPECT_TRUE(dialog.IsChecked(kFpKindFirst + 5));
+  const char* edits[] = {"3000", "3000", "0.5", "0.5", "0", "0.1", "0", "0", "0", "1000"};
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(dialog.Text(kFpHorizontalAcceptance + k), edits[k]) << k;
+  for (int id : {kFpRectangle, kFpTargetNo, kFpSystematics, kFpFinalFragment})
+    EXPECT_TRUE(dialog.IsChecked(id)) << id;
+  EXPECT_FALSE(FindById(dialog, kFpBeamSpreadX)->isEnabled());
+  EXPECT_FALSE(FindById(dialog, kFpBothMustPass)->isVisible());
+  EXPECT_TRUE(FindById(dialog, kFpTkePlot)->isEnabled());
+  EXPECT_EQ(dialog.Text(kFpNameC), Celement(50, 82).GetText(0));
+  EXPECT_EQ(dialog.Text(kFpFinalC), dialog.Report().finalTextC);
+  EXPECT_EQ(gFragmentPlotResults.codeC, 50082);
+  EXPECT_EQ(gFragmentPlotResults.codeD, 42062);
+  EXPECT_NE(dialog.Text(kFpTkeSystematics), " ");
+  EXPECT_GT(dialog.Report().excitationC, 0);
+  testing_support::SaveRenderings(dialog, kFragmentRenders, "fragment_plot_dialog");
+
+  TypeInto(dialog, kFpHorizontalAcceptance, "12");
+  ClickControl(dialog, kIdCancel);
+  EXPECT_EQ(dialog.result(), kIdCancel);
+  EXPECT_EQ(gFissionKinematicsMCSettings.horizontalAcceptance, 3000);
+  EXPECT_FALSE(gAbortCalculation);
+}
+
+TEST_F(FragmentPlotDialogTest, OkStoresTheTenEditsInTheirOrderAndTheChoices) {
+  ReactionCinematiqueDistribution r = BreakUp();
+  TFisDlgPlotDlg dialog(nullptr, gFissionKinematicsMCSettings, r, "BREAKUP (FISSION)", kBreakUpKinematics, nullptr, 0);
+  dialog.show();
+  for (int k = 0; k < 10; ++k) dialog.SetText(kFpHorizontalAcceptance + k, std::to_string(11 + k));
+  dialog.SetChecked(kFpKindFirst + 11);
+  dialog.SetChecked(kFpEllipse);
+  ClickRadio(dialog, kFpAddPartner);
+  EXPECT_TRUE(FindById(dialog, kFpBothMustPass)->isVisible());
+  ClickRadio(dialog, kFpExcitedFragment);
+  EXPECT_FALSE(FindById(dialog, kFpHorizontalAcceptance)->isEnabled());
+  ClickControl(dialog, kIdOk);
+  EXPECT_EQ(dialog.result(), kIdOk);
+  const FissionKinematicsMCSettings& s = gFissionKinematicsMCSettings;
+  const double stored[] = {s.horizontalAcceptance, s.verticalAcceptance, s.horizontalJitter, s.verticalJitter,
+                           s.beamEnergySpread,     s.targetResolution,   s.beamSpreadX,      s.beamSpreadY,
+                           s.rigidityCentre,       s.rigidityWindow};
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(stored[k], 11 + k) << k;
+  EXPECT_EQ(s.plotKind, 11);
+  EXPECT_EQ(s.rectangularAcceptance, 0);
+  EXPECT_EQ(s.samplePartner, 1);
+  EXPECT_EQ(s.applyAcceptances, 1);  // the fragment choice is kept apart
+  EXPECT_EQ(gFragmentPlotFinal, 0);
+}
+
+TEST_F(FragmentPlotDialogTest, BatchModeConfirmsItselfAndCancelAsksTheBatchToStop) {
+  ReactionCinematiqueDistribution r = BreakUp();
+  gFragmentPlotFinal = 0;
+  TFisDlgPlotDlg further(nullptr, gFissionKinematicsMCSettings, r, "BREAKUP (FISSION)", kBreakUpKinematics, nullptr,
+                         2);
+  EXPECT_EQ(further.Execute(), kIdOk);
+  EXPECT_EQ(gFragmentPlotFinal, 1);  // a batch always plots C_final
+  EXPECT_EQ(gFissionKinematicsMCSettings.furtherSwitch, 0);
+
+  ReactionCinematiqueDistribution first = BreakUp();
+  TFisDlgPlotDlg dialog(nullptr, gFissionKinematicsMCSettings, first, "BREAKUP (FISSION)", kBreakUpKinematics,
+                        nullptr, 1);
+  dialog.show();
+  EXPECT_FALSE(FindById(dialog, kFpExcitedFragment)->isEnabled());
+  ClickControl(dialog, kIdCancel);
+  EXPECT_EQ(dialog.result(), kIdOk);
+  EXPECT_TRUE(gAbortCalculation);
+  gAbortCalculation = 0;
+}
+
+TEST_F(FragmentPlotDialogTest, PlotWindowOfTheFinalFragmentsWithAngleMarkers) {
+  ReactionCinematiqueDistribution r = BreakUp();
+  {
+    TFisDlgPlotDlg dialog(nullptr, gFissionKinematicsMCSettings, r, "BREAKUP (FISSION)", kBreakUpKinematics, nullptr,
+                          0);
+    dialog.show();
+    ClickRadio(dialog, kFpAddPartner);
+    ClickControl(dialog, kIdOk);
+  }
+  FragmentPlotSetup setup;
+  setup.settings = gFissionKinematicsMCSettings;
+  setup.reactionType = kBreakUpKinematics;
+  setup.beamEnergy = 1;
+  QPointer<TMcGraph> window = ShowFragmentPlot(nullptr, r, setup);
+  ASSERT_TRUE(window);
+  const std::string title = window->Title();
+  EXPECT_EQ(title.find(r.ejectileFinal->GetText(10)), 0u) << title;
+  EXPECT_NE(title.find(" & " + r.residueFinal->GetText(10)), std::string::npos) << title;
+  EXPECT_EQ(title.substr(title.size() - 27), "fragment kinematics (final)");
+  TMyPlot& plot = window->Plot(0);
+  EXPECT_EQ(plot.XTitle(), "E [Lab-MeV/u]");
+  EXPECT_EQ(plot.YTitle(), "Ax [Lab-mrad]");
+  EXPECT_EQ(plot.YMarker().low, 1570.796326794895);
+  EXPECT_EQ(plot.YMarker().high, 0.0);
+  EXPECT_EQ(std::string(window->GetNote(2)), "Rectangle Ang.Acc.(mrad): H = +-3000.0(0.5); V = +-3000.0(0.5)");
+  EXPECT_EQ(gFissionRunState, 1);  // the click started the run
+  window->resize(900, 650);
+  testing_support::Render(*window);  // a paint lays the cells
+  for (int i = 0; i < 3; ++i) window->RunSlice();
+  EXPECT_GT(window->Counters().PassedTotal(), 0);
+  testing_support::SaveRenderings(*window, kFragmentRenders, "fragment_plot_window");
+  window->close();
+}
+
+TEST_F(FragmentPlotDialogTest, TkePlotAndBatchChartsRender) {
+  // 40Ca at 60 MeV: 17 splits with the barrier formula's excitation.
+  const ReactionCinematique calcium(1, Celement(20, 20, 20), 60, Celement(6, 6), 0, Celement(12, 12, 12), 0,
+                                    Celement(8, 8, 8), 0, true);
+  QPointer<TGraph> tke = ShowTkeSplitPlot(nullptr, calcium);
+  ASSERT_TRUE(tke);
+  ASSERT_EQ(tke->PlotCount(), 2);
+  EXPECT_EQ(tke->Plot(0).XMarker().high, 10.0);  // between the charges 12 and 8
+  EXPECT_NEAR(tke->Plot(0).XMarker().low, 2.00001, 1e-9);
+  EXPECT_EQ(tke->Plot(1).YTitle(), "Average number of evaporated nucleons");
+  tke->resize(1000, 650);
+  testing_support::SaveRenderings(*tke, kFragmentRenders, "tke_split_plot");
+  tke->close();
+
+  FragmentBatch batch{{50082, 50080, 48080, 49081}, {1e3, 0, 5e2, 2e3}, {10, 20, 0, 50}, 3};
+  const std::array<TGraph*, 2> charts = ShowFragmentBatchCharts(nullptr, batch, {"note 0", "note 1", " "});
+  ASSERT_TRUE(charts[0] && charts[1]);
+  EXPECT_EQ(charts[0]->Title(), "Fission fragment registration efficiency");
+  EXPECT_EQ(charts[1]->Title(), "Final Fission Fragment Yields");
+  for (int i = 0; i < 2; ++i) {
+    charts[i]->resize(900, 650);
+    testing_support::SaveRenderings(*charts[i], kFragmentRenders, i == 0 ? "batch_efficiency" : "batch_yields");
+    charts[i]->close();
+  }
+}
+
+class FragmentBatchDialogTest : public FragmentPlotDialogTest {
+ protected:
+  void SetUp() override {
+    FragmentPlotDialogTest::SetUp();
+    gFragmentBatchListFile.clear();
+    gFragmentBatchOutputFile.clear();
+    gFragmentBatchEvents = 1e5;
+  }
+  void TearDown() override {
+    gFragmentBatchListFile.clear();
+    gFragmentBatchOutputFile.clear();
+    gFragmentBatchEvents = 1e5;
+    FragmentPlotDialogTest::TearDown();
+  }
+};
+
+TEST_F(FragmentBatchDialogTest, WithoutAListNothingCanStart) {
+  int count = -1;
+  TES_BatchDlg dialog(nullptr, &count);
+  dialog.show();
+  EXPECT_EQ(count, 0);
+  for (int id : {static_cast<int>(kIdOk), static_cast<int>(kFbView), static_cast<int>(kFbOutputBrowse)})
+    EXPECT_FALSE(FindById(dialog, id)->isEnabled()) << id;
+  EXPECT_EQ(dialog.Text(kFbEvents), "1.00e+05");
+  EXPECT_EQ(dialog.Text(kFbInputName), " ");
+}
+
+TEST_F(FragmentBatchDialogTest, ListInTheCrossSectionFolderGivesItsOutputAndTheEventsAreChecked) {
+  folder_.Write("list.zn", "50 82 1e3\n50 80\n48 80 5e2\n");
+  gFragmentBatchListFile = "list.zn";
+  int count = 0;
+  TES_BatchDlg dialog(nullptr, &count);
+  dialog.show();
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(dialog.Text(kFbCount), "3");
+  EXPECT_EQ(dialog.Text(kFbInputName), "list.zn");
+  EXPECT_EQ(dialog.Text(kFbOutputName), "list_out.zn");
+  EXPECT_EQ(gFragmentBatchOutputFile, folder_.Path() + "/list_out.zn");
+  EXPECT_TRUE(FindById(dialog, kIdOk)->isEnabled());
+  testing_support::SaveRenderings(dialog, kFragmentRenders, "fragment_batch_dialog");
+  for (const char* refused : {"5", "2e8"}) {
+    TypeInto(dialog, kFbEvents, refused);
+    ClickControl(dialog, kIdOk);
+    EXPECT_TRUE(dialog.isVisible()) << refused;
+    ASSERT_FALSE(Recorder().Messages().empty());
+    EXPECT_EQ(Recorder().Messages().back().text, "Check \"Number of event to play\" value");
+    EXPECT_EQ(Recorder().Messages().back().caption, "Non-acceptable value!");
+  }
+  TypeInto(dialog, kFbEvents, "2.5e4");
+  ClickControl(dialog, kIdOk);
+  EXPECT_EQ(dialog.result(), kIdOk);
+  EXPECT_EQ(gFragmentBatchEvents, 2.5e4);
+}
+
+}  // namespace
+}  // namespace zefa::ui
