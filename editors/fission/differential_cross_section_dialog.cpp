@@ -15,13 +15,11 @@
 #include "reactions/differential_cross_section_curves.h"
 #include "deexcitation/reaction_new.h"
 #include "settings/program_paths.h"
-#include "views/dialog_registry.h"
 #include "views/list_win.h"
 
 namespace zefa::ui {
 namespace {
 
-constexpr int kMonteCarloPlotDialog = 10600;
 constexpr const char* kUserCurve = "User data from file  ";
 constexpr const char* kIsotropicCurve = "Isotropic  ";
 constexpr std::array<const char*, 4> kLabCurveNames = {"User data from file  ", "Isotropic  ",
@@ -91,8 +89,7 @@ T_DifCSFileDlg::T_DifCSFileDlg(QWidget* parent, DifCcross* differential,
   });
   OnCommand(kDifMonteCarlo, [this] {
     ApplyExcitations();
-    Creglage fragment(kinematics_.ejectile);
-    RunRegisteredDialog(kMonteCarloPlotDialog, this, fragment);
+    if (gTwoBodyFragmentPlot) gTwoBodyFragmentPlot(this, kinematics_, own_.GetThetaDistribution());
   });
 }
 

@@ -7,6 +7,7 @@
 // differential and OK writes it back; utility mode is a viewer (no OK, Cancel
 // reads "Quit").
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,9 +17,14 @@
 
 namespace zefa {
 class TGraph;
+class distribution;
 }
 
 namespace zefa::ui {
+
+// The two-dimensional fragment plot of the reaction's products with the
+// user's dCS/dTheta in the centre of mass; set at start-up by the calculators.
+inline std::function<void(QWidget*, const ReactionCinematiqueDistribution&, distribution*)> gTwoBodyFragmentPlot;
 
 inline constexpr int kDifferentialCrossSectionDialog = 17488;
 

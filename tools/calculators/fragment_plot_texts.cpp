@@ -48,7 +48,7 @@ std::string FragmentPlotReactionNote(const ReactionCinematique& r, int reactionT
   return note + Format("        (Projectile Energy : %.2f MeV%s)", beamEnergy, heavyIonBeam ? "/u" : " ");
 }
 
-std::string FragmentPlotQNote(ReactionCinematique& r, int reactionType, bool targetIncluded) {
+std::string FragmentPlotQNote(ReactionCinematique& r, int reactionType, bool targetIncluded, bool userAngles) {
   std::string note;
   if (targetIncluded && r.material) note = Format("Target: %s;     ", r.material->GetText(3).c_str());
   note += Format("Q reaction: %.2f MeV (Excitations ", r.GetQ());
@@ -58,7 +58,7 @@ std::string FragmentPlotQNote(ReactionCinematique& r, int reactionType, bool tar
   else
     note += Format("%.1f+%.1f=>%.1f+%.1f)", r.projectile.GetExcitation(), r.target.GetExcitation(),
                    r.ejectile.GetExcitation(), r.residue.GetExcitation());
-  return note + ";    Ang.Distr.(CM): Isotropic";
+  return note + (userAngles ? ";    Ang.Distr.(CM): User" : ";    Ang.Distr.(CM): Isotropic");
 }
 
 std::string FragmentPlotAcceptanceNote(const FissionKinematicsMCSettings& s) {

@@ -18,8 +18,9 @@ std::string FragmentPlotTitle(const ReactionCinematique& reaction, const Fission
 // The reaction with its products and the projectile energy.
 std::string FragmentPlotReactionNote(const ReactionCinematique& reaction, int reactionType, bool finalChosen,
                                      double beamEnergy, bool heavyIonBeam);
-// The target (when its thickness is included), Q and the excitations.
-std::string FragmentPlotQNote(ReactionCinematique& reaction, int reactionType, bool targetIncluded);
+// The target (when its thickness is included), Q, the excitations and the angular distribution.
+std::string FragmentPlotQNote(ReactionCinematique& reaction, int reactionType, bool targetIncluded,
+                              bool userAngles = false);
 // The acceptance shape and sizes, and the momentum acceptance when below 100 %.
 std::string FragmentPlotAcceptanceNote(const FissionKinematicsMCSettings& settings);
 

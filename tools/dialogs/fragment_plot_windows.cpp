@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution2.h"
@@ -16,7 +17,9 @@
 #include "tools/calculators/fission_fragment_plot.h"
 #include "tools/calculators/fragment_batch.h"
 #include "tools/calculators/fragment_plot_texts.h"
+#include "tools/calculators/kinematics_settings.h"
 #include "tools/calculators/tke_split_curves.h"
+#include "tools/dialogs/fragment_plot_dialog.h"
 
 namespace zefa::ui {
 
@@ -84,7 +87,8 @@ TMcGraph* ShowFragmentPlot(QWidget* parent, ReactionCinematiqueDistribution& rea
   plot.SetMode(kPlotMcFission);
   FissionKinematicsMCSettings settings = setup.settings;
   if (!setup.finalChosen) settings.applyAcceptances = 0;
-  auto sampler = std::make_unique<MonteCarloFissionPlot>(reaction, settings, setup.beamEnergy, nullptr, setup.batch);
+  auto sampler =
+      std::make_unique<MonteCarloFissionPlot>(reaction, settings, setup.beamEnergy, setup.cmAngles, setup.batch);
   const std::array<int, 2> axes = MonteCarloPlotKindQuantities(settings.plotKind);
   plot.SetLayout(0, 1000, 900, 0, 2, sampler->xMin, sampler->xMax, sampler->yMin, sampler->yMax, false, true, false);
   plot.SetAxisTitles(MonteCarloQuantityTitle(axes[0]), MonteCarloQuantityTitle(axes[1]));
@@ -93,13 +97,34 @@ TMcGraph* ShowFragmentPlot(QWidget* parent, ReactionCinematiqueDistribution& rea
       FragmentPlotReactionNote(reaction, setup.reactionType, setup.finalChosen, setup.beamEnergy, setup.heavyIonBeam)
           .c_str(),
       0);
-  window->SetNote(FragmentPlotQNote(reaction, setup.reactionType, settings.sampleReactionPoint == 1).c_str(), 1);
+  window->SetNote(
+      FragmentPlotQNote(reaction, setup.reactionType, settings.sampleReactionPoint == 1, setup.cmAngles != nullptr)
+          .c_str(),
+      1);
   if (setup.finalChosen) window->SetNote(FragmentPlotAcceptanceNote(settings).c_str(), 2);
   if (setup.batch) window->SetAutomatic(true, gFragmentBatchEvents);
   window->SetEventSource(source ? std::move(source) : std::make_unique<FragmentPlotEvents>(std::move(sampler)));
   window->showMaximized();
   window->EvLButtonDown(0, {0, 0});
   return window;
+}
+
+void RunTwoBodyFragmentPlot(QWidget* parent, const ReactionCinematiqueDistribution& reaction, distribution* cmAngles) {
+  ReactionCinematiqueDistribution copy(reaction);
+  const RelativElement& fragment = copy.ejectile;
+  FissionKinematicsMCSettings& settings = gFissionKinematicsMCSettings;
+  settings.rigidityCentre =
+      BrhoFromEnergy(static_cast<double>(fragment.energyPerMass), fragment.GetNuclearMass(), fragment.GetZ());
+  TFisDlgPlotDlg dialog(parent, settings, copy, "TWO BODY reaction", kTwoBodyKinematics, cmAngles, 0);
+  if (dialog.Execute() == kIdCancel) return;
+  FragmentPlotSetup setup;
+  setup.settings = settings;
+  setup.finalChosen = gFragmentPlotFinal == 1;
+  setup.reactionType = kTwoBodyKinematics;
+  setup.beamEnergy = static_cast<double>(copy.projectile.energyPerMass);
+  setup.heavyIonBeam = copy.projectile.GetZ() > 0;
+  setup.cmAngles = cmAngles;
+  ShowFragmentPlot(parent, copy, setup);
 }
 
 TGraph* ShowTkeSplitPlot(QWidget* parent, const ReactionCinematique& reaction) {

@@ -13,6 +13,7 @@
 class QWidget;
 
 namespace zefa {
+class distribution;
 class McEventSource;
 class ReactionCinematique;
 class ReactionCinematiqueDistribution;
@@ -29,6 +30,8 @@ struct FragmentPlotSetup {
   int reactionType = 0;
   double beamEnergy = 0;  // MeV/u, or MeV for neutron and gamma beams
   bool heavyIonBeam = true;
+  // The user's centre-of-mass angular distribution of the fragment, or null (isotropic).
+  distribution* cmAngles = nullptr;
   // A batch run: automatic, stopped after gFragmentBatchEvents, not deleted on close.
   bool batch = false;
 };
@@ -38,6 +41,10 @@ struct FragmentPlotSetup {
 // excited fragment C* it samples without acceptances.
 TMcGraph* ShowFragmentPlot(QWidget* parent, ReactionCinematiqueDistribution& reaction, const FragmentPlotSetup& setup,
                            std::unique_ptr<McEventSource> source = nullptr);
+
+// The fragment-plot dialog and window of a two-body reaction with the user's
+// angular distribution, as the differential cross-section dialog opens them.
+void RunTwoBodyFragmentPlot(QWidget* parent, const ReactionCinematiqueDistribution& reaction, distribution* cmAngles);
 
 // "TKE and <d_n> of fissioning nucleus: ..." for the compound nucleus of the
 // reaction; the marker lines stand at the charges of its fragment and residual.

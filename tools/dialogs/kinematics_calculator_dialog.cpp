@@ -14,6 +14,7 @@
 #include "reactions/two_body_tables.h"
 #include "settings/global_objects.h"
 #include "settings/internet_options.h"
+#include "tools/dialogs/fragment_plot_windows.h"
 #include "tools/dialogs/kinematics_plots.h"
 #include "views/dialog_registry.h"
 
@@ -300,6 +301,7 @@ void TMonitorDlg::CmThreeBody() {
 double TMonitorDlg::Number(int id) const { return CellDouble(Text(id)); }
 
 void RegisterKinematicsCalculatorDialog() {
+  gTwoBodyFragmentPlot = RunTwoBodyFragmentPlot;
   RegisterDialog(kKinematicsCalculatorDialog, [](QWidget* parent, Creglage&) {
     auto* calculator = new TMonitorDlg(parent);
     calculator->SetDeleteOnClose();

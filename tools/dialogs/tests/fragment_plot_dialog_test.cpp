@@ -9,6 +9,7 @@
 #include <string>
 
 #include "deexcitation/tests/evaporation_fixture.h"
+#include "editors/fission/differential_cross_section_dialog.h"
 #include "foundation/escape_poll.h"
 #include "plot/mc_counting_run.h"
 #include "plot/window/monte_carlo_window.h"
@@ -159,6 +160,31 @@ TEST_F(FragmentPlotDialogTest, PlotWindowOfTheFinalFragmentsWithAngleMarkers) {
   EXPECT_GT(window->Counters().PassedTotal(), 0);
   testing_support::SaveRenderings(*window, kFragmentRenders, "fragment_plot_window");
   window->close();
+}
+
+TEST_F(FragmentPlotDialogTest, DifferentialCrossSectionDialogOpensItForATwoBodyReaction) {
+  gTwoBodyFragmentPlot = RunTwoBodyFragmentPlot;
+  const ReactionCinematiqueDistribution dp(5, Celement(1, 1, 1), 0, Celement(6, 6, 6), 0, Celement(1, 0, 1), 0,
+                                           Celement(6, 7, 6), 0, false);
+  DifCcross user;
+  user.SetAngularTable({{0, 10}, {60, 5}, {120, 2}, {180, 1}});
+  T_DifCSFileDlg files(nullptr, &user, dp, kDifferentialUtility);
+  files.show();
+  testing_support::WhenModalShows<TFisDlgPlotDlg>([](TFisDlgPlotDlg& plot) {
+    EXPECT_EQ(plot.Text(kFpModeText), "TWO BODY reaction");
+    EXPECT_FALSE(FindById(plot, kFpTkePlot)->isEnabled());  // no systematics for a two-body reaction
+    EXPECT_TRUE(FindById(plot, kFpUserPicture)->isVisible());
+    ClickControl(plot, kIdOk);
+  });
+  ClickControl(files, kDifMonteCarlo);
+  TMcGraph* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* graph = qobject_cast<TMcGraph*>(w); graph && graph->isVisible()) window = graph;
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(std::string(window->GetNote(1)).find("Ang.Distr.(CM): User"), std::string::npos);
+  EXPECT_GT(gFissionKinematicsMCSettings.rigidityCentre, 0);
+  window->close();
+  gTwoBodyFragmentPlot = nullptr;
 }
 
 TEST_F(FragmentPlotDialogTest, TkePlotAndBatchChartsRender) {
