@@ -128,6 +128,22 @@ TEST_F(FragmentPlotDialogTest, BatchModeConfirmsItselfAndCancelAsksTheBatchToSto
   gAbortCalculation = 0;
 }
 
+TEST_F(FragmentPlotDialogTest, NegativeQSwitchesToTheCalculatorsExcitations) {
+  ReactionCinematiqueDistribution carbon(1.0, Celement(6, 6, 6), 0, Celement(6, 6, 6), 0, Celement(3, 3, 3), 0.5,
+                                         Celement(3, 3, 3), 0.25, true);
+  TFisDlgPlotDlg dialog(nullptr, gFissionKinematicsMCSettings, carbon, "BREAKUP (FISSION)", kBreakUpKinematics,
+                        nullptr, 0);
+  dialog.show();
+  EXPECT_TRUE(dialog.Report().switchedToCalculator);
+  EXPECT_FALSE(dialog.IsChecked(kFpSystematics));
+  EXPECT_TRUE(dialog.IsChecked(kFpCalculatorExcitations));
+  EXPECT_FALSE(FindById(dialog, kFpSystematics)->isEnabled());
+  EXPECT_EQ(dialog.Text(kFpExcitationC), "0.5");
+  EXPECT_EQ(dialog.Text(kFpExcitationD), "0.25");
+  ClickControl(dialog, kIdOk);
+  EXPECT_EQ(gFissionKinematicsMCSettings.furtherSwitch, 1);
+}
+
 TEST_F(FragmentPlotDialogTest, PlotWindowOfTheFinalFragmentsWithAngleMarkers) {
   ReactionCinematiqueDistribution r = BreakUp();
   {
