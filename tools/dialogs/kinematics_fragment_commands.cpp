@@ -21,7 +21,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kBatchWaitMs = 200;
+constexpr int kBatchWaitMs = 20;
 
 // The reaction-type radios and the text each gives the fragment-plot dialog.
 constexpr int kReactionTypeRadios[] = {kKcTwoBodyRadio, kKcScatteringRadio, kKcBreakUpRadio};

@@ -60,7 +60,7 @@ TEST_F(TkeSplitTest, UraniumSplitsGiveOnePointPerChargeAndWilkinsNearViola) {
 }
 
 TEST_F(TkeSplitTest, ExcitedSplitsNameTheFragmentWithFewerNeutronsLight) {
-  // 40Ca at 40 MeV (Z1 = 2 .. 18): the barrier formula shares what lies above the barrier.
+  // 40Ca at 60 MeV (Z1 = 2 .. 18): the barrier formula shares what lies above the barrier.
   const ReactionCinematique r(1, Celement(20, 20, 20), 60, Celement(6, 6), 0, Celement(10, 10, 10), 0,
                               Celement(10, 10, 10), 0, true);
   const TkeSplitCurves curves = ComputeTkeSplitCurves(r, {});

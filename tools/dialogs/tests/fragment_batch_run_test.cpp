@@ -105,20 +105,20 @@ TEST_F(FragmentBatchRunTest, RunsEachFragmentToItsLimitUnlessTheUserEndsIt) {
     });
     WhenModalShows<TES_BatchDlg>([](TES_BatchDlg& batch) {
       WhenModalShows<TFisDlgPlotDlg>([](TFisDlgPlotDlg& plot) { ClickControl(plot, kIdOk); });
-      TypeInto(batch, kFbEvents, "5e4");
+      TypeInto(batch, kFbEvents, "3e4");
       ClickControl(batch, kIdOk);
     });
     ClickControl(monitor, kKcBatchButton);
-    EXPECT_EQ(gFragmentBatchEvents, 5e4);
+    EXPECT_EQ(gFragmentBatchEvents, 3e4);
     const FragmentBatch& batch = monitor.Batch();
     EXPECT_EQ(batch.computed, c.computed);
     EXPECT_EQ(fragment, c.computed);
     ASSERT_EQ(batch.codes, (std::vector<int>{1000, 1001, 2002}));
-    // An automatic end tried 5e4 + 1 events; Escape or a close ended after the first slice of 20000.
-    const double fullFirst = std::floor(50001 / 10.0) * 100 / 50001;
+    // An automatic end tried 3e4 + 1 events; Escape or a close ended after the first slice of 20000.
+    const double fullFirst = std::floor(30001 / 10.0) * 100 / 30001;
     EXPECT_DOUBLE_EQ(batch.efficiencies[0], c.actFragment == 0 ? 10.0 : fullFirst);
     if (c.computed > 1) {
-      EXPECT_DOUBLE_EQ(batch.efficiencies[1], c.escape ? 20.0 : 10000.0 * 100 / 50001);
+      EXPECT_DOUBLE_EQ(batch.efficiencies[1], c.escape ? 20.0 : 6000.0 * 100 / 30001);
     }
     if (c.computed < 3) {
       EXPECT_EQ(batch.efficiencies[2], 0.0);

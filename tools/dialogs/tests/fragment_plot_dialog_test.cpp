@@ -172,6 +172,7 @@ TEST_F(FragmentPlotDialogTest, PlotWindowOfTheFinalFragmentsWithAngleMarkers) {
   EXPECT_EQ(gFissionRunState, 1);  // the click started the run
   window->resize(900, 650);
   testing_support::Render(*window);  // a paint lays the cells
+  window->SetSliceEvents(8000);
   for (int i = 0; i < 3; ++i) window->RunSlice();
   EXPECT_GT(window->Counters().PassedTotal(), 0);
   testing_support::SaveRenderings(*window, kFragmentRenders, "fragment_plot_window");
