@@ -59,6 +59,11 @@ class BLOCK_Drift : public BLOCK_Optic {
   // The quadrupole field (kG) as read from the experiment file, before any tuning.
   double InitialQuadField() const { return initialQuadField_; }
   void SetInitialQuadField(double fieldKG) { initialQuadField_ = fieldKG; }
+  // Values of a separator settings printout, kept until applied; memory only.
+  // The fields (kG) are -777 when the printout had no line for the block.
+  double MeasuredQuadField = kAbsentValue;
+  double QuadFieldFactor = 1.0;
+  double MeasuredSextField = kAbsentValue;
   void SetSextupole(double halfApertureCm, double fieldKG) {
     sextAperture_ = halfApertureCm;
     sextField_ = fieldKG;

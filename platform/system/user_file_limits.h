@@ -41,5 +41,7 @@ inline constexpr std::size_t kTransportDeckLimit = 4 * kMiB;
 inline constexpr std::size_t kShownTextFileLimit = 64 * kMiB;
 // Excitation functions: one energy and cross section per line.
 inline constexpr std::size_t kExcitationFileLimit = 4 * kMiB;
+// Settings printouts of the separator: some hundred lines.
+inline constexpr std::size_t kSettingsPrintoutFileLimit = 4 * kMiB;
 
 }  // namespace zefa

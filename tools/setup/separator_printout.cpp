@@ -1,0 +1,255 @@
+#include "tools/setup/separator_printout.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "beamline/beam_line.h"
+#include "beamline/drift_block.h"
+#include "beamline/matter_blocks.h"
+#include "foundation/constants.h"
+#include "foundation/kinematics.h"
+#include "foundation/number_text.h"
+#include "platform/system/file_text.h"
+#include "platform/system/user_file_limits.h"
+
+namespace zefa {
+
+namespace {
+
+// A line read into a buffer of this size keeps one byte for the terminator.
+constexpr std::size_t kPrintoutLineBuffer = 500;
+constexpr int kHeaderLineLimit = 6;
+constexpr int kTitleSearchLimit = 10;
+constexpr int kSegmentSearchLimit = 12;
+constexpr int kLayerSearchLimit = 30;
+constexpr int kFocalPlaneSearchLimit = 35;
+// Second-image slit half-width (mm) per unit of the printed value.
+constexpr double kSecondImageSlitScale = 29.56;
+
+bool AtLineEnd(const char* p) { return *p == '\0' || *p == '\n' || *p == '\r'; }
+
+// Position `offset` characters into the line; null when the line ends first.
+const char* PositionInLine(const char* line, std::size_t offset) {
+  for (std::size_t i = 0; i < offset; ++i, ++line)
+    if (AtLineEnd(line)) return nullptr;
+  return AtLineEnd(line) ? nullptr : line;
+}
+
+// Position just after the marker in the line; null when the line lacks it.
+const char* AfterMarker(const std::string& line, const std::string& marker) {
+  const std::size_t at = line.find(marker);
+  return at == std::string::npos ? nullptr : line.c_str() + at + marker.size();
+}
+
+// The first number after the marker of the line; -777 when there is none.
+// Returns the reader's position (null when the number ended the line).
+const char* NumberAfter(const std::string& line, const std::string& marker, double& value) {
+  value = kAbsentValue;
+  const char* p = AfterMarker(line, marker);
+  return p == nullptr ? nullptr : ReadDoubleToken(value, p);
+}
+
+// The numeric value of the text as C's atof reads it: 0 for a text that is no number.
+double LeadingValue(const char* p) { return p == nullptr ? 0 : std::strtod(p, nullptr); }
+
+std::string WithoutLineEnd(std::string line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  return line;
+}
+
+void ReadBeam(const PrintoutLines& lines, Cproj& beam) {
+  const int found = lines.Find("Beam:", kHeaderLineLimit);
+  if (found < 0) return;
+  const std::string& line = lines.Line(found);
+  int massNumber = kAbsent;
+  const char* p = ReadIntToken(massNumber, AfterMarker(line, "Beam:"));
+  std::string symbol;
+  if (p == nullptr || ReadWord(symbol, p, 3) == nullptr) return;
+  Celement element;
+  element.Parse(symbol);
+  const int Z = element.GetZ();
+  int charge = Z;
+  double energy = -1;
+  if (const char* marker = AfterMarker(line, kPrintoutSite.cyclotronMarker)) {
+    energy = beam.GetEnergy();
+    const char* afterCharge = ReadIntToken(charge, marker);
+    double read = kAbsentValue;
+    const char* energyStart = afterCharge == nullptr ? nullptr : PositionInLine(afterCharge, 2);
+    if (energyStart != nullptr && ReadDoubleToken(read, energyStart) != nullptr) energy = read;
+  }
+  beam.Set(Z, massNumber - Z, charge);
+  beam.SetEnergy(energy);
+}
+
+// Title lines and the rigidity of segment 0.
+void ReadTitleAndSegment0(const PrintoutLines& lines, SeparatorPrintout& printout) {
+  int examined = 0;
+  const int found = lines.Find("Seg 0: ", kTitleSearchLimit, &examined);
+  for (int i = 0; i < std::min(examined, kPrintoutTitleLines); ++i)
+    printout.titleLines[i] = WithoutLineEnd(lines.Line(i));
+  if (found < 0) return;
+  double brho = kAbsentValue;
+  NumberAfter(lines.Line(found), "Seg 0: ", brho);
+  if (brho > 0)
+    printout.segment0Energy = EnergyFromBrho(brho, printout.beam.GetIonMass(), printout.beam.GetQ());
+}
+
+void ReadDipoles(const PrintoutLines& lines, SeparatorPrintout& printout) {
+  printout.dipoleRigidity.fill(kAbsentValue);
+  const int found = lines.Find("Seg 1: ", kSegmentSearchLimit);
+  if (found < 0) return;
+  NumberAfter(lines.Line(found), "Seg 1: ", printout.dipoleRigidity[0]);
+  for (int k = 1; k < kPrintoutDipoles && found + k < lines.Count(); ++k) {
+    const char* p = PositionInLine(lines.Line(found + k).c_str(), 6);
+    if (p != nullptr) ReadDoubleToken(printout.dipoleRigidity[k], p);
+  }
+}
+
+void ReadMultipoles(const PrintoutLines& lines, SeparatorPrintout& printout) {
+  printout.multipoleCount = printout.quadFoundCount = printout.sextFoundCount = 0;
+  for (BLOCK* b = gStripperBlock ? gStripperBlock->NextEnabled() : nullptr; b; b = b->NextEnabled()) {
+    if (b->GetKind() != kDriftBlock) continue;
+    auto& drift = static_cast<BLOCK_Drift&>(*b);
+    if (drift.DriftType() != kMagneticMultipole) continue;
+    ++printout.multipoleCount;
+    const int result = ReadPrintoutMultipole(lines, drift);
+    if (result >= 1) ++printout.quadFoundCount;
+    if (result == 2) ++printout.sextFoundCount;
+  }
+}
+
+void ReadFirstImageSlit(const PrintoutLines& lines, SlitEdges& slit) {
+  const std::string base = kPrintoutSite.firstImageSlitBase;
+  const int found = lines.Find(base + "L", kLayerSearchLimit);
+  if (found < 0) return;
+  const std::string& line = lines.Line(found);
+  if (line.find(base + "L,R:") != std::string::npos) {
+    const char* p = NumberAfter(line, base + "L,R:", slit.left);
+    if (p != nullptr) ReadDoubleToken(slit.right, p);
+  } else if (line.find(base + "L-R [mm]:") != std::string::npos) {
+    const char* p = NumberAfter(line, base + "L-R [mm]:", slit.left);
+    if (p != nullptr && line.find(base + "R-R [mm]:") != std::string::npos)
+      NumberAfter(line, base + "R-R [mm]:", slit.right);
+  }
+}
+
+// The half-width of a second-image element; 0 when its line is absent or says out.
+double SecondImageHalfWidth(const PrintoutLines& lines, const char* base) {
+  const std::string marker = std::string(base) + "MS:";
+  const int found = lines.Find(marker, kLayerSearchLimit);
+  if (found < 0) return 0;
+  const char* text = SkipSeparators(AfterMarker(lines.Line(found), marker));
+  if (text == nullptr || AtLineEnd(text) || std::strncmp(text, "out", 3) == 0) return 0;
+  return kSecondImageSlitScale * LeadingValue(text);
+}
+
+void ReadSecondImageSlit(const PrintoutLines& lines, SlitEdges& slit) {
+  if (const double h = SecondImageHalfWidth(lines, kPrintoutSite.secondImageSlitBaseA); h > 0) slit = {-h, h};
+  if (const double h = SecondImageHalfWidth(lines, kPrintoutSite.secondImageSlitBaseB); h > 0)
+    slit = {std::max(slit.left, -h), std::min(slit.right, h)};
+}
+
+void ReadFocalPlaneSlit(const PrintoutLines& lines, SlitEdges& slit) {
+  const std::string marker = std::string(kPrintoutSite.focalPlaneSlitBase) + " XC,G;YC,G:";
+  const int found = lines.Find(marker, kFocalPlaneSearchLimit);
+  if (found < 0) return;
+  const char* p = PositionInLine(AfterMarker(lines.Line(found), marker), 1);
+  double centre = kAbsentValue, gap = kAbsentValue;
+  if (p != nullptr) p = ReadDoubleToken(centre, p);
+  if (p != nullptr) ReadDoubleToken(gap, p);
+  if (centre != kAbsentValue && gap > 0) slit = {centre - gap / 2, centre + gap / 2};
+}
+
+}  // namespace
+
+PrintoutLines::PrintoutLines(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t newline = text.find('\n', start);
+    const std::size_t lineEnd = newline == std::string::npos ? text.size() : newline + 1;
+    const std::size_t length = std::min(lineEnd - start, kPrintoutLineBuffer - 1);
+    lines_.push_back(text.substr(start, length));
+    start += length;
+  }
+}
+
+int PrintoutLines::Find(const std::string& marker, int limit, int* examined) const {
+  const int last = limit < 0 ? Count() : std::min(limit, Count());
+  for (int i = 0; i < last; ++i) {
+    if (lines_[i].find(marker) != std::string::npos) {
+      if (examined != nullptr) *examined = i + 1;
+      return i;
+    }
+  }
+  if (examined != nullptr) *examined = last;
+  return -1;
+}
+
+Compound ReadPrintoutLayer(const PrintoutLines& lines, const std::string& label) {
+  Compound layer(14, 0, kMgPerCm2Effective);
+  const int found = lines.Find(label, kLayerSearchLimit);
+  if (found < 0) return layer;
+  const char* text = SkipSeparators(PositionInLine(AfterMarker(lines.Line(found), label), 1));
+  if (text == nullptr || AtLineEnd(text) || std::strncmp(text, "out", 3) == 0) return layer;
+  int Z = 14;
+  std::string symbol;
+  if (ReadWord(symbol, text, 3) != nullptr) {
+    Celement element;
+    element.Parse(symbol);
+    Z = element.GetZ();
+  }
+  double thickness = 0;
+  if (const char* p = PositionInLine(text, 3)) ReadDoubleToken(thickness, p);
+  if (thickness > 0) layer = Compound(Z, thickness, kMgPerCm2Effective);
+  return layer;
+}
+
+int ReadPrintoutMultipole(const PrintoutLines& lines, BLOCK_Drift& block) {
+  block.MeasuredQuadField = kAbsentValue;
+  block.MeasuredSextField = kAbsentValue;
+  block.QuadFieldFactor = 1.0;
+  std::string quadLabel = block.GetLabel();
+  if (quadLabel.empty()) return 0;
+  if (quadLabel[0] == 'Q') quadLabel[0] = 'Z';
+  const int quadLine = lines.Find(quadLabel, -1);
+  if (quadLine < 0) return 0;
+  if (const char* p = PositionInLine(lines.Line(quadLine).c_str(), 17)) {
+    p = ReadDoubleToken(block.MeasuredQuadField, p);
+    if (p != nullptr) ReadDoubleToken(block.QuadFieldFactor, p);
+  }
+  const int sextLine = lines.Find(quadLabel.substr(0, 4) + "SX", -1);
+  if (sextLine < 0) return 1;
+  block.MeasuredSextField = LeadingValue(PositionInLine(lines.Line(sextLine).c_str(), 17));
+  return 2;
+}
+
+void ReadSeparatorPrintout(const PrintoutLines& lines, SeparatorPrintout& printout) {
+  printout.beam.Set(14, -1, -1);
+  printout.rfFrequency = -1;
+  printout.segment0Energy = -1;
+  ReadBeam(lines, printout.beam);
+  if (const int found = lines.Find(" RF: ", kHeaderLineLimit); found >= 0)
+    NumberAfter(lines.Line(found), " RF: ", printout.rfFrequency);
+  ReadTitleAndSegment0(lines, printout);
+  for (int i = 0; i < kPrintoutTargetPositions; ++i)
+    printout.targetLayer[i] = ReadPrintoutLayer(lines, kPrintoutSite.targetLabels[i]);
+  printout.wedgeLayer = ReadPrintoutLayer(lines, kPrintoutSite.wedgeLabel);
+  ReadDipoles(lines, printout);
+  ReadMultipoles(lines, printout);
+  printout.firstImageSlit = {-100, 100};
+  printout.secondImageSlit = {-150, 150};
+  printout.focalPlaneSlit = {-50, 50};
+  ReadFirstImageSlit(lines, printout.firstImageSlit);
+  ReadSecondImageSlit(lines, printout.secondImageSlit);
+  ReadFocalPlaneSlit(lines, printout.focalPlaneSlit);
+}
+
+bool ReadSeparatorPrintout(const std::string& path, SeparatorPrintout& printout) {
+  const std::optional<std::string> text = ReadFileText(path, kSettingsPrintoutFileLimit);
+  if (!text) return false;
+  ReadSeparatorPrintout(PrintoutLines(*text), printout);
+  return true;
+}
+
+}  // namespace zefa
