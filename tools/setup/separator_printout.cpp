@@ -19,51 +19,51 @@ namespace {
 
 // A line read into a buffer of this size keeps one byte for the terminator.
 constexpr std::size_t kPrintoutLineBuffer = 500;
-constexpr int kHeaderLineLimit = 6;
-constexpr int kTitleSearchLimit = 10;
-constexpr int kSegmentSearchLimit = 12;
-constexpr int kLayerSearchLimit = 30;
-constexpr int kFocalPlaneSearchLimit = 35;
+constexpr int kPrintoutHeaderLines = 6;
+constexpr int kPrintoutTitleSearch = 10;
+constexpr int kPrintoutSegmentSearch = 12;
+constexpr int kPrintoutLayerSearch = 30;
+constexpr int kPrintoutFocalPlaneSearch = 35;
 // Second-image slit half-width (mm) per unit of the printed value.
 constexpr double kSecondImageSlitScale = 29.56;
 
-bool AtLineEnd(const char* p) { return *p == '\0' || *p == '\n' || *p == '\r'; }
+bool AtPrintoutLineEnd(const char* p) { return *p == '\0' || *p == '\n' || *p == '\r'; }
 
 // Position `offset` characters into the line; null when the line ends first.
-const char* PositionInLine(const char* line, std::size_t offset) {
+const char* PrintoutPosition(const char* line, std::size_t offset) {
   for (std::size_t i = 0; i < offset; ++i, ++line)
-    if (AtLineEnd(line)) return nullptr;
-  return AtLineEnd(line) ? nullptr : line;
+    if (AtPrintoutLineEnd(line)) return nullptr;
+  return AtPrintoutLineEnd(line) ? nullptr : line;
 }
 
 // Position just after the marker in the line; null when the line lacks it.
-const char* AfterMarker(const std::string& line, const std::string& marker) {
+const char* AfterPrintoutMarker(const std::string& line, const std::string& marker) {
   const std::size_t at = line.find(marker);
   return at == std::string::npos ? nullptr : line.c_str() + at + marker.size();
 }
 
 // The first number after the marker of the line; -777 when there is none.
 // Returns the reader's position (null when the number ended the line).
-const char* NumberAfter(const std::string& line, const std::string& marker, double& value) {
+const char* PrintoutNumberAfter(const std::string& line, const std::string& marker, double& value) {
   value = kAbsentValue;
-  const char* p = AfterMarker(line, marker);
+  const char* p = AfterPrintoutMarker(line, marker);
   return p == nullptr ? nullptr : ReadDoubleToken(value, p);
 }
 
 // The numeric value of the text as C's atof reads it: 0 for a text that is no number.
-double LeadingValue(const char* p) { return p == nullptr ? 0 : std::strtod(p, nullptr); }
+double PrintoutLeadingValue(const char* p) { return p == nullptr ? 0 : std::strtod(p, nullptr); }
 
-std::string WithoutLineEnd(std::string line) {
+std::string PrintoutLineText(std::string line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   return line;
 }
 
-void ReadBeam(const PrintoutLines& lines, Cproj& beam) {
-  const int found = lines.Find("Beam:", kHeaderLineLimit);
+void ReadPrintoutBeam(const PrintoutLines& lines, Cproj& beam) {
+  const int found = lines.Find("Beam:", kPrintoutHeaderLines);
   if (found < 0) return;
   const std::string& line = lines.Line(found);
   int massNumber = kAbsent;
-  const char* p = ReadIntToken(massNumber, AfterMarker(line, "Beam:"));
+  const char* p = ReadIntToken(massNumber, AfterPrintoutMarker(line, "Beam:"));
   std::string symbol;
   if (p == nullptr || ReadWord(symbol, p, 3) == nullptr) return;
   Celement element;
@@ -71,11 +71,11 @@ void ReadBeam(const PrintoutLines& lines, Cproj& beam) {
   const int Z = element.GetZ();
   int charge = Z;
   double energy = -1;
-  if (const char* marker = AfterMarker(line, kPrintoutSite.cyclotronMarker)) {
+  if (const char* marker = AfterPrintoutMarker(line, kPrintoutSite.cyclotronMarker)) {
     energy = beam.GetEnergy();
     const char* afterCharge = ReadIntToken(charge, marker);
     double read = kAbsentValue;
-    const char* energyStart = afterCharge == nullptr ? nullptr : PositionInLine(afterCharge, 2);
+    const char* energyStart = afterCharge == nullptr ? nullptr : PrintoutPosition(afterCharge, 2);
     if (energyStart != nullptr && ReadDoubleToken(read, energyStart) != nullptr) energy = read;
   }
   beam.Set(Z, massNumber - Z, charge);
@@ -83,30 +83,29 @@ void ReadBeam(const PrintoutLines& lines, Cproj& beam) {
 }
 
 // Title lines and the rigidity of segment 0.
-void ReadTitleAndSegment0(const PrintoutLines& lines, SeparatorPrintout& printout) {
+void ReadPrintoutTitleAndSegment0(const PrintoutLines& lines, SeparatorPrintout& printout) {
   int examined = 0;
-  const int found = lines.Find("Seg 0: ", kTitleSearchLimit, &examined);
+  const int found = lines.Find("Seg 0: ", kPrintoutTitleSearch, &examined);
   for (int i = 0; i < std::min(examined, kPrintoutTitleLines); ++i)
-    printout.titleLines[i] = WithoutLineEnd(lines.Line(i));
+    printout.titleLines[i] = PrintoutLineText(lines.Line(i));
   if (found < 0) return;
   double brho = kAbsentValue;
-  NumberAfter(lines.Line(found), "Seg 0: ", brho);
-  if (brho > 0)
-    printout.segment0Energy = EnergyFromBrho(brho, printout.beam.GetIonMass(), printout.beam.GetQ());
+  PrintoutNumberAfter(lines.Line(found), "Seg 0: ", brho);
+  if (brho > 0) printout.segment0Energy = EnergyFromBrho(brho, printout.beam.GetIonMass(), printout.beam.GetQ());
 }
 
-void ReadDipoles(const PrintoutLines& lines, SeparatorPrintout& printout) {
+void ReadPrintoutDipoles(const PrintoutLines& lines, SeparatorPrintout& printout) {
   printout.dipoleRigidity.fill(kAbsentValue);
-  const int found = lines.Find("Seg 1: ", kSegmentSearchLimit);
+  const int found = lines.Find("Seg 1: ", kPrintoutSegmentSearch);
   if (found < 0) return;
-  NumberAfter(lines.Line(found), "Seg 1: ", printout.dipoleRigidity[0]);
+  PrintoutNumberAfter(lines.Line(found), "Seg 1: ", printout.dipoleRigidity[0]);
   for (int k = 1; k < kPrintoutDipoles && found + k < lines.Count(); ++k) {
-    const char* p = PositionInLine(lines.Line(found + k).c_str(), 6);
+    const char* p = PrintoutPosition(lines.Line(found + k).c_str(), 6);
     if (p != nullptr) ReadDoubleToken(printout.dipoleRigidity[k], p);
   }
 }
 
-void ReadMultipoles(const PrintoutLines& lines, SeparatorPrintout& printout) {
+void ReadAllPrintoutMultipoles(const PrintoutLines& lines, SeparatorPrintout& printout) {
   printout.multipoleCount = printout.quadFoundCount = printout.sextFoundCount = 0;
   for (BLOCK* b = gStripperBlock ? gStripperBlock->NextEnabled() : nullptr; b; b = b->NextEnabled()) {
     if (b->GetKind() != kDriftBlock) continue;
@@ -119,42 +118,42 @@ void ReadMultipoles(const PrintoutLines& lines, SeparatorPrintout& printout) {
   }
 }
 
-void ReadFirstImageSlit(const PrintoutLines& lines, SlitEdges& slit) {
+void ReadPrintoutFirstImageSlit(const PrintoutLines& lines, SlitEdges& slit) {
   const std::string base = kPrintoutSite.firstImageSlitBase;
-  const int found = lines.Find(base + "L", kLayerSearchLimit);
+  const int found = lines.Find(base + "L", kPrintoutLayerSearch);
   if (found < 0) return;
   const std::string& line = lines.Line(found);
   if (line.find(base + "L,R:") != std::string::npos) {
-    const char* p = NumberAfter(line, base + "L,R:", slit.left);
+    const char* p = PrintoutNumberAfter(line, base + "L,R:", slit.left);
     if (p != nullptr) ReadDoubleToken(slit.right, p);
   } else if (line.find(base + "L-R [mm]:") != std::string::npos) {
-    const char* p = NumberAfter(line, base + "L-R [mm]:", slit.left);
+    const char* p = PrintoutNumberAfter(line, base + "L-R [mm]:", slit.left);
     if (p != nullptr && line.find(base + "R-R [mm]:") != std::string::npos)
-      NumberAfter(line, base + "R-R [mm]:", slit.right);
+      PrintoutNumberAfter(line, base + "R-R [mm]:", slit.right);
   }
 }
 
 // The half-width of a second-image element; 0 when its line is absent or says out.
-double SecondImageHalfWidth(const PrintoutLines& lines, const char* base) {
+double PrintoutSecondImageHalfWidth(const PrintoutLines& lines, const char* base) {
   const std::string marker = std::string(base) + "MS:";
-  const int found = lines.Find(marker, kLayerSearchLimit);
+  const int found = lines.Find(marker, kPrintoutLayerSearch);
   if (found < 0) return 0;
-  const char* text = SkipSeparators(AfterMarker(lines.Line(found), marker));
-  if (text == nullptr || AtLineEnd(text) || std::strncmp(text, "out", 3) == 0) return 0;
-  return kSecondImageSlitScale * LeadingValue(text);
+  const char* text = SkipSeparators(AfterPrintoutMarker(lines.Line(found), marker));
+  if (text == nullptr || AtPrintoutLineEnd(text) || std::strncmp(text, "out", 3) == 0) return 0;
+  return kSecondImageSlitScale * PrintoutLeadingValue(text);
 }
 
-void ReadSecondImageSlit(const PrintoutLines& lines, SlitEdges& slit) {
-  if (const double h = SecondImageHalfWidth(lines, kPrintoutSite.secondImageSlitBaseA); h > 0) slit = {-h, h};
-  if (const double h = SecondImageHalfWidth(lines, kPrintoutSite.secondImageSlitBaseB); h > 0)
+void ReadPrintoutSecondImageSlit(const PrintoutLines& lines, SlitEdges& slit) {
+  if (const double h = PrintoutSecondImageHalfWidth(lines, kPrintoutSite.secondImageSlitBaseA); h > 0) slit = {-h, h};
+  if (const double h = PrintoutSecondImageHalfWidth(lines, kPrintoutSite.secondImageSlitBaseB); h > 0)
     slit = {std::max(slit.left, -h), std::min(slit.right, h)};
 }
 
-void ReadFocalPlaneSlit(const PrintoutLines& lines, SlitEdges& slit) {
+void ReadPrintoutFocalPlaneSlit(const PrintoutLines& lines, SlitEdges& slit) {
   const std::string marker = std::string(kPrintoutSite.focalPlaneSlitBase) + " XC,G;YC,G:";
-  const int found = lines.Find(marker, kFocalPlaneSearchLimit);
+  const int found = lines.Find(marker, kPrintoutFocalPlaneSearch);
   if (found < 0) return;
-  const char* p = PositionInLine(AfterMarker(lines.Line(found), marker), 1);
+  const char* p = PrintoutPosition(AfterPrintoutMarker(lines.Line(found), marker), 1);
   double centre = kAbsentValue, gap = kAbsentValue;
   if (p != nullptr) p = ReadDoubleToken(centre, p);
   if (p != nullptr) ReadDoubleToken(gap, p);
@@ -188,10 +187,10 @@ int PrintoutLines::Find(const std::string& marker, int limit, int* examined) con
 
 Compound ReadPrintoutLayer(const PrintoutLines& lines, const std::string& label) {
   Compound layer(14, 0, kMgPerCm2Effective);
-  const int found = lines.Find(label, kLayerSearchLimit);
+  const int found = lines.Find(label, kPrintoutLayerSearch);
   if (found < 0) return layer;
-  const char* text = SkipSeparators(PositionInLine(AfterMarker(lines.Line(found), label), 1));
-  if (text == nullptr || AtLineEnd(text) || std::strncmp(text, "out", 3) == 0) return layer;
+  const char* text = SkipSeparators(PrintoutPosition(AfterPrintoutMarker(lines.Line(found), label), 1));
+  if (text == nullptr || AtPrintoutLineEnd(text) || std::strncmp(text, "out", 3) == 0) return layer;
   int Z = 14;
   std::string symbol;
   if (ReadWord(symbol, text, 3) != nullptr) {
@@ -200,7 +199,7 @@ Compound ReadPrintoutLayer(const PrintoutLines& lines, const std::string& label)
     Z = element.GetZ();
   }
   double thickness = 0;
-  if (const char* p = PositionInLine(text, 3)) ReadDoubleToken(thickness, p);
+  if (const char* p = PrintoutPosition(text, 3)) ReadDoubleToken(thickness, p);
   if (thickness > 0) layer = Compound(Z, thickness, kMgPerCm2Effective);
   return layer;
 }
@@ -214,13 +213,13 @@ int ReadPrintoutMultipole(const PrintoutLines& lines, BLOCK_Drift& block) {
   if (quadLabel[0] == 'Q') quadLabel[0] = 'Z';
   const int quadLine = lines.Find(quadLabel, -1);
   if (quadLine < 0) return 0;
-  if (const char* p = PositionInLine(lines.Line(quadLine).c_str(), 17)) {
+  if (const char* p = PrintoutPosition(lines.Line(quadLine).c_str(), 17)) {
     p = ReadDoubleToken(block.MeasuredQuadField, p);
     if (p != nullptr) ReadDoubleToken(block.QuadFieldFactor, p);
   }
   const int sextLine = lines.Find(quadLabel.substr(0, 4) + "SX", -1);
   if (sextLine < 0) return 1;
-  block.MeasuredSextField = LeadingValue(PositionInLine(lines.Line(sextLine).c_str(), 17));
+  block.MeasuredSextField = PrintoutLeadingValue(PrintoutPosition(lines.Line(sextLine).c_str(), 17));
   return 2;
 }
 
@@ -228,21 +227,21 @@ void ReadSeparatorPrintout(const PrintoutLines& lines, SeparatorPrintout& printo
   printout.beam.Set(14, -1, -1);
   printout.rfFrequency = -1;
   printout.segment0Energy = -1;
-  ReadBeam(lines, printout.beam);
-  if (const int found = lines.Find(" RF: ", kHeaderLineLimit); found >= 0)
-    NumberAfter(lines.Line(found), " RF: ", printout.rfFrequency);
-  ReadTitleAndSegment0(lines, printout);
+  ReadPrintoutBeam(lines, printout.beam);
+  if (const int found = lines.Find(" RF: ", kPrintoutHeaderLines); found >= 0)
+    PrintoutNumberAfter(lines.Line(found), " RF: ", printout.rfFrequency);
+  ReadPrintoutTitleAndSegment0(lines, printout);
   for (int i = 0; i < kPrintoutTargetPositions; ++i)
     printout.targetLayer[i] = ReadPrintoutLayer(lines, kPrintoutSite.targetLabels[i]);
   printout.wedgeLayer = ReadPrintoutLayer(lines, kPrintoutSite.wedgeLabel);
-  ReadDipoles(lines, printout);
-  ReadMultipoles(lines, printout);
+  ReadPrintoutDipoles(lines, printout);
+  ReadAllPrintoutMultipoles(lines, printout);
   printout.firstImageSlit = {-100, 100};
   printout.secondImageSlit = {-150, 150};
   printout.focalPlaneSlit = {-50, 50};
-  ReadFirstImageSlit(lines, printout.firstImageSlit);
-  ReadSecondImageSlit(lines, printout.secondImageSlit);
-  ReadFocalPlaneSlit(lines, printout.focalPlaneSlit);
+  ReadPrintoutFirstImageSlit(lines, printout.firstImageSlit);
+  ReadPrintoutSecondImageSlit(lines, printout.secondImageSlit);
+  ReadPrintoutFocalPlaneSlit(lines, printout.focalPlaneSlit);
 }
 
 bool ReadSeparatorPrintout(const std::string& path, SeparatorPrintout& printout) {

@@ -37,8 +37,14 @@ struct PrintoutSiteLabels {
   std::array<const char*, 3> slitBlockLabels;
 };
 inline constexpr PrintoutSiteLabels kPrintoutSite = {
-    "(W840)",  {"TGT1", "TGT2", "TGT3", "TGT4"}, "WDG1", "SL1_", "SL2A_", "SL2B_", "SLFP",
-    {"Slits_I1", "Slits_I2", "Slits_FP"}};
+    "(W840)",                               // the cyclotron that delivers the beam
+    {"TGT1", "TGT2", "TGT3", "TGT4"},       // target positions
+    "WDG1",                                 // wedge position
+    "SL1_",                                 // first-image slits
+    "SL2A_",                                // second-image slit element A
+    "SL2B_",                                // second-image slit element B
+    "SLFP",                                 // focal-plane slits
+    {"Slits_I1", "Slits_I2", "Slits_FP"}};  // slit blocks of the example configuration
 
 // Horizontal slit edges (mm).
 struct SlitEdges {
@@ -53,8 +59,8 @@ inline constexpr int kPrintoutDipoles = 4;
 struct SeparatorPrintout {
   Cproj beam{18, 22, 18, 50, 1000, kEnA};
   std::array<Compound, kPrintoutTargetPositions> targetLayer{
-      Compound(14, 0, kMgPerCm2Effective), Compound(14, 0, kMgPerCm2Effective),
-      Compound(14, 0, kMgPerCm2Effective), Compound(14, 0, kMgPerCm2Effective)};
+      Compound(14, 0, kMgPerCm2Effective), Compound(14, 0, kMgPerCm2Effective), Compound(14, 0, kMgPerCm2Effective),
+      Compound(14, 0, kMgPerCm2Effective)};
   Compound wedgeLayer{14, 0, kMgPerCm2Effective};
   double rfFrequency = -1;
   double segment0Energy = -1;

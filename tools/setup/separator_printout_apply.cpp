@@ -12,17 +12,17 @@ namespace zefa {
 
 namespace {
 
-bool HasBit(int mask, int bit) { return (mask >> bit & 1) != 0; }
+bool HasPrintoutBit(int mask, int bit) { return (mask >> bit & 1) != 0; }
 
 // The first enabled block behind the stripper of the kind labelled label1 or label2.
-BLOCK* LabelledBlockBehindStripper(int kind, const std::string& label1, const std::string& label2) {
+BLOCK* PrintoutLabelledBlock(int kind, const std::string& label1, const std::string& label2) {
   for (BLOCK* b = gStripperBlock ? gStripperBlock->NextEnabled() : nullptr; b; b = b->NextEnabled())
     if (b->GetKind() == kind && (b->GetLabel() == label1 || b->GetLabel() == label2)) return b;
   return nullptr;
 }
 
 template <class Visit>
-void ForEachMultipoleBehindStripper(Visit visit) {
+void ForEachPrintoutMultipole(Visit visit) {
   for (BLOCK* b = gStripperBlock ? gStripperBlock->NextEnabled() : nullptr; b; b = b->NextEnabled()) {
     if (b->GetKind() != kDriftBlock) continue;
     auto& drift = static_cast<BLOCK_Drift&>(*b);
@@ -31,14 +31,14 @@ void ForEachMultipoleBehindStripper(Visit visit) {
 }
 
 // Dipole labels of the example configuration with the segment whose rigidity they take.
-struct DipoleLabel {
+struct PrintoutDipoleLabel {
   const char* label;
   int segment;
 };
-constexpr std::array<DipoleLabel, 6> kPrintoutDipoleLabels = {
+constexpr std::array<PrintoutDipoleLabel, 6> kPrintoutDipoleLabels = {
     {{"tuning12", 0}, {"D1", 0}, {"D2", 1}, {"tuning34", 2}, {"D3", 2}, {"D4", 3}}};
 
-struct SlitItem {
+struct PrintoutSlitItem {
   int bit;
   const SlitEdges SeparatorPrintout::*edges;
   const char* label;
@@ -46,17 +46,17 @@ struct SlitItem {
   const char* name;
 };
 
-void ApplySlits(const SeparatorPrintout& printout, int mask, std::vector<std::string>& left) {
-  const SlitItem items[] = {
-      {kPrintoutFirstImageSlitItem, &SeparatorPrintout::firstImageSlit, "I1_slits",
-       kPrintoutSite.slitBlockLabels[0], "first-image slits"},
-      {kPrintoutSecondImageSlitItem, &SeparatorPrintout::secondImageSlit, "I2_slits",
-       kPrintoutSite.slitBlockLabels[1], "second-image slits"},
-      {kPrintoutFocalPlaneSlitItem, &SeparatorPrintout::focalPlaneSlit, "FP_slits",
-       kPrintoutSite.slitBlockLabels[2], "focal-plane slits"},
+void ApplyPrintoutSlits(const SeparatorPrintout& printout, int mask, std::vector<std::string>& left) {
+  const PrintoutSlitItem items[] = {
+      {kPrintoutFirstImageSlitItem, &SeparatorPrintout::firstImageSlit, "I1_slits", kPrintoutSite.slitBlockLabels[0],
+       "first-image slits"},
+      {kPrintoutSecondImageSlitItem, &SeparatorPrintout::secondImageSlit, "I2_slits", kPrintoutSite.slitBlockLabels[1],
+       "second-image slits"},
+      {kPrintoutFocalPlaneSlitItem, &SeparatorPrintout::focalPlaneSlit, "FP_slits", kPrintoutSite.slitBlockLabels[2],
+       "focal-plane slits"},
   };
-  for (const SlitItem& item : items) {
-    if (!HasBit(mask, item.bit)) continue;
+  for (const PrintoutSlitItem& item : items) {
+    if (!HasPrintoutBit(mask, item.bit)) continue;
     const SlitEdges& edges = printout.*item.edges;
     if (edges.left == kAbsentValue || edges.right == kAbsentValue)
       left.push_back(item.name);
@@ -68,11 +68,11 @@ void ApplySlits(const SeparatorPrintout& printout, int mask, std::vector<std::st
 }  // namespace
 
 void SetDipoleRigidityByLabel(const std::string& label, double brho) {
-  if (BLOCK* b = LabelledBlockBehindStripper(kDipoleBlock, label, label)) static_cast<BLOCK_D*>(b)->SetField(brho);
+  if (BLOCK* b = PrintoutLabelledBlock(kDipoleBlock, label, label)) static_cast<BLOCK_D*>(b)->SetField(brho);
 }
 
 void SetSlitsByLabel(double left, double right, const std::string& label1, const std::string& label2) {
-  BLOCK* b = LabelledBlockBehindStripper(kDriftBlock, label1, label2);
+  BLOCK* b = PrintoutLabelledBlock(kDriftBlock, label1, label2);
   if (b == nullptr) return;
   SlitRange& slits = b->X().slits;
   slits.Enable();
@@ -85,14 +85,14 @@ void SetSlitsByLabel(double left, double right, const std::string& label1, const
 std::vector<std::string> ApplyPrintoutItems(const SeparatorPrintout& printout, int mask) {
   std::vector<std::string> left;
   auto applyValue = [&](int bit, double value, const char* name, auto apply) {
-    if (!HasBit(mask, bit)) return;
+    if (!HasPrintoutBit(mask, bit)) return;
     if (value > 0)
       apply(value);
     else
       left.push_back(name);
   };
   if (gProjectile != nullptr) {
-    if (HasBit(mask, kPrintoutBeamItem)) {
+    if (HasPrintoutBit(mask, kPrintoutBeamItem)) {
       const double energy = gProjectile->GetEnergy();
       gProjectile->Assign(printout.beam);
       if (printout.beam.GetEnergy() <= 0) gProjectile->SetEnergy(energy);
@@ -103,14 +103,14 @@ std::vector<std::string> ApplyPrintoutItems(const SeparatorPrintout& printout, i
     applyValue(kPrintoutRfItem, printout.rfFrequency, "RF", [](double f) { gProjectile->SetRfFrequency(f); });
   }
   for (int i = 0; i < kPrintoutTargetPositions; ++i)
-    if (HasBit(mask, kPrintoutFirstTargetItem + i) && gTargetBlock != nullptr)
+    if (HasPrintoutBit(mask, kPrintoutFirstTargetItem + i) && gTargetBlock != nullptr)
       gTargetBlock->Material().Assign(printout.targetLayer[i]);
-  if (HasBit(mask, kPrintoutWedgeItem)) {
-    if (BLOCK* wedge = LabelledBlockBehindStripper(kWedgeBlock, "Wedge", "I2_wedge"))
+  if (HasPrintoutBit(mask, kPrintoutWedgeItem)) {
+    if (BLOCK* wedge = PrintoutLabelledBlock(kWedgeBlock, "Wedge", "I2_wedge"))
       static_cast<BLOCK_Compound*>(wedge)->Material().Assign(printout.wedgeLayer);
   }
-  if (HasBit(mask, kPrintoutDipolesItem)) {
-    for (const DipoleLabel& dipole : kPrintoutDipoleLabels) {
+  if (HasPrintoutBit(mask, kPrintoutDipolesItem)) {
+    for (const PrintoutDipoleLabel& dipole : kPrintoutDipoleLabels) {
       const double brho = printout.dipoleRigidity[dipole.segment];
       if (brho > 0)
         SetDipoleRigidityByLabel(dipole.label, brho);
@@ -118,13 +118,13 @@ std::vector<std::string> ApplyPrintoutItems(const SeparatorPrintout& printout, i
         left.push_back(dipole.label);
     }
   }
-  ApplySlits(printout, mask, left);
+  ApplyPrintoutSlits(printout, mask, left);
   return left;
 }
 
 void ApplyPrintoutMultipoles(int mask, const QuadFieldFactors& factors) {
-  if (HasBit(mask, kPrintoutQuadrupolesItem)) {
-    ForEachMultipoleBehindStripper([&](BLOCK_Drift& drift) {
+  if (HasPrintoutBit(mask, kPrintoutQuadrupolesItem)) {
+    ForEachPrintoutMultipole([&](BLOCK_Drift& drift) {
       if (drift.MeasuredQuadField == kAbsentValue) return;
       double field = drift.MeasuredQuadField;
       if (factors.useFieldFactors && drift.QuadFieldFactor > 0.1) field /= drift.QuadFieldFactor;
@@ -134,8 +134,8 @@ void ApplyPrintoutMultipoles(int mask, const QuadFieldFactors& factors) {
       drift.RecomputeMatrices(1);
     });
   }
-  if (HasBit(mask, kPrintoutSextupolesItem)) {
-    ForEachMultipoleBehindStripper([](BLOCK_Drift& drift) {
+  if (HasPrintoutBit(mask, kPrintoutSextupolesItem)) {
+    ForEachPrintoutMultipole([](BLOCK_Drift& drift) {
       if (drift.MeasuredSextField == kAbsentValue) {
         drift.SetSextupole(drift.SextupoleAperture(), 0);
         return;

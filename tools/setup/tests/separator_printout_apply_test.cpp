@@ -144,8 +144,10 @@ TEST_F(SeparatorPrintoutApply, MultipoleFieldsWithFactors) {
     double field;
   } cases[] = {
       {0.98, {true, true, 0.9707}, 5.0 / 0.98 * 0.9707},  // 4.9526 kG
-      {0.98, {false, true, 0.9707}, 5.0 * 0.9707},        {0.98, {true, false, 0.9707}, 5.0 / 0.98},
-      {0.98, {true, true, 10}, 5.0 / 0.98},               {0.98, {true, true, 0.1}, 5.0 / 0.98},
+      {0.98, {false, true, 0.9707}, 5.0 * 0.9707},
+      {0.98, {true, false, 0.9707}, 5.0 / 0.98},
+      {0.98, {true, true, 10}, 5.0 / 0.98},
+      {0.98, {true, true, 0.1}, 5.0 / 0.98},
       {0.1, {true, true, 0.9707}, 5.0 * 0.9707},
   };
   for (const Case& c : cases) {

@@ -16,13 +16,13 @@
 namespace zefa {
 namespace {
 
-std::string JoinLines(std::initializer_list<const char*> lines) {
+std::string JoinPrintoutLines(std::initializer_list<const char*> lines) {
   std::string text;
   for (const char* line : lines) text += std::string(line) + "\n";
   return text;
 }
 
-SeparatorPrintout Read(const std::string& text) {
+SeparatorPrintout ReadPrintoutText(const std::string& text) {
   SeparatorPrintout printout;
   ReadSeparatorPrintout(PrintoutLines(text), printout);
   return printout;
@@ -37,8 +37,8 @@ TEST(SeparatorPrintoutReader, BeamLineIsSeenOnlyInTheFirstSixLines) {
   } cases[] = {
       {"Beam: 40 Ar (W840) 18, 50.0 MeV/u", 1, 18, 40, 18, 50.0},
       {"Beam: 40 Ar (W840) 18, 50.0 MeV/u", 6, 14, 28, 14, 33.0},  // line 7: silicon, energy kept
-      {"Beam: 40 Ar 18, 50.0 MeV/u", 0, 18, 40, 18, -1},            // no cyclotron marker
-      {"Beam: 86 Kr (W840) 33, 140", 0, 36, 86, 33, 33.0},          // energy ends the line: kept
+      {"Beam: 40 Ar 18, 50.0 MeV/u", 0, 18, 40, 18, -1},           // no cyclotron marker
+      {"Beam: 86 Kr (W840) 33, 140", 0, 36, 86, 33, 33.0},         // energy ends the line: kept
   };
   for (const Case& c : cases) {
     std::string text;
@@ -56,9 +56,9 @@ TEST(SeparatorPrintoutReader, BeamLineIsSeenOnlyInTheFirstSixLines) {
 
 TEST(SeparatorPrintoutReader, RfSegmentsAndTitleLines) {
   testing::FormulaMasses masses;
-  const SeparatorPrintout printout = Read(JoinLines({"Setting of 15 Dec", "Beam: 40 Ar (W840) 18, 50.0 MeV/u",
-                                                     " RF: 12.345 MHz", "Seg 0: 3.0 Tm", "Seg 1: 2.9000 Tm",
-                                                     "Seg 2: 2.8000 Tm", "Seg 3: 2.7000", "Seg 4: 2.6 Tm"}));
+  const SeparatorPrintout printout = ReadPrintoutText(
+      JoinPrintoutLines({"Setting of 15 Dec", "Beam: 40 Ar (W840) 18, 50.0 MeV/u", " RF: 12.345 MHz", "Seg 0: 3.0 Tm",
+                         "Seg 1: 2.9000 Tm", "Seg 2: 2.8000 Tm", "Seg 3: 2.7000", "Seg 4: 2.6 Tm"}));
   EXPECT_DOUBLE_EQ(printout.rfFrequency, 12.345);
   // Independently: p = 0.299792458 Q Brho GeV/c, E = sqrt(p^2 + M^2) - M per u.
   const double m = printout.beam.GetIonMass();
@@ -76,7 +76,7 @@ TEST(SeparatorPrintoutReader, MissingMarkersKeepTheResetValues) {
   SeparatorPrintout printout;
   printout.titleLines[1] = "earlier";
   printout.titleLines[2] = "earlier";
-  ReadSeparatorPrintout(PrintoutLines(JoinLines({"only one line", "Seg 1: 2.9", "Seg 2:"})), printout);
+  ReadSeparatorPrintout(PrintoutLines(JoinPrintoutLines({"only one line", "Seg 1: 2.9", "Seg 2:"})), printout);
   EXPECT_EQ(printout.rfFrequency, -1);
   EXPECT_EQ(printout.segment0Energy, -1);
   EXPECT_EQ(printout.beam.GetZ(), 14);
@@ -85,7 +85,7 @@ TEST(SeparatorPrintoutReader, MissingMarkersKeepTheResetValues) {
   const std::array<std::string, 3> titles = {"only one line", "Seg 1: 2.9", "Seg 2:"};
   EXPECT_EQ(printout.titleLines, titles);
   // "Seg 0: " on line 2: the search reads two lines, the third title is kept.
-  ReadSeparatorPrintout(PrintoutLines(JoinLines({"new", "Seg 0: 1.0", "not read"})), printout);
+  ReadSeparatorPrintout(PrintoutLines(JoinPrintoutLines({"new", "Seg 0: 1.0", "not read"})), printout);
   EXPECT_EQ(printout.titleLines[1], "Seg 0: 1.0");
   EXPECT_EQ(printout.titleLines[2], "Seg 2:");
 }
@@ -102,10 +102,14 @@ TEST(SeparatorPrintoutReader, TargetAndWedgeLayers) {
     const char* line;
     int Z;
     double thickness;
-  } cases[] = {{"TGT4: C   350.0", 6, 350}, {"TGT4: Ta  12.5 mg/cm2", 73, 12.5}, {"TGT4: out", 14, 0},
-               {"TGT4: Be  0", 14, 0},      {"TGT4:", 14, 0},                   {"TGT4: C 350", 6, 50}};
+  } cases[] = {{"TGT4: C   350.0", 6, 350},
+               {"TGT4: Ta  12.5 mg/cm2", 73, 12.5},
+               {"TGT4: out", 14, 0},
+               {"TGT4: Be  0", 14, 0},
+               {"TGT4:", 14, 0},
+               {"TGT4: C 350", 6, 50}};
   for (const Case& c : cases) {
-    const Compound layer = ReadPrintoutLayer(PrintoutLines(JoinLines({"title", c.line})), "TGT4");
+    const Compound layer = ReadPrintoutLayer(PrintoutLines(JoinPrintoutLines({"title", c.line})), "TGT4");
     EXPECT_EQ(layer.GetComponentZ(0), c.Z) << c.line;
     EXPECT_DOUBLE_EQ(layer.GetThickness(kMgPerCm2Effective), c.thickness) << c.line;
   }
@@ -128,7 +132,7 @@ TEST(SeparatorPrintoutReader, SlitEdges) {
   for (const Case& c : cases) {
     std::string text = "title\n";
     for (const char* line : c.lines) text += std::string(line) + "\n";
-    const SeparatorPrintout printout = Read(text);
+    const SeparatorPrintout printout = ReadPrintoutText(text);
     const char* first = *c.lines.begin();
     EXPECT_NEAR(printout.firstImageSlit.left, c.first.left, 1e-9) << first;
     EXPECT_NEAR(printout.firstImageSlit.right, c.first.right, 1e-9) << first;
@@ -148,8 +152,10 @@ TEST_F(SeparatorPrintoutMultipoles, EnabledMultipolesTakeTheirLines) {
     bool enabled;
     double quad, factor, sext;
   } cases[] = {
-      {"QA12", kMagneticMultipole, true, 5.0, 0.98, 0.75},   {"QB34", kMagneticMultipole, true, -3.25, 1.0, -777},
-      {"QC56", kMagneticMultipole, true, -777, 1.0, -777},   {"QA12", kMagneticMultipole, false, 7, 7, 7},
+      {"QA12", kMagneticMultipole, true, 5.0, 0.98, 0.75},
+      {"QB34", kMagneticMultipole, true, -3.25, 1.0, -777},
+      {"QC56", kMagneticMultipole, true, -777, 1.0, -777},
+      {"QA12", kMagneticMultipole, false, 7, 7, 7},
       {"QA12", kStandardDrift, true, 7, 7, 7},
   };
   std::vector<BLOCK_Drift*> drifts;
@@ -161,8 +167,8 @@ TEST_F(SeparatorPrintoutMultipoles, EnabledMultipolesTakeTheirLines) {
     drift->MeasuredQuadField = drift->QuadFieldFactor = drift->MeasuredSextField = 7;
     drifts.push_back(drift);
   }
-  const SeparatorPrintout printout = Read(JoinLines({"title", "ZA12             5.000 0.980", "ZA12SX           0.750",
-                                                     "ZB34             -3.25"}));
+  const SeparatorPrintout printout = ReadPrintoutText(
+      JoinPrintoutLines({"title", "ZA12             5.000 0.980", "ZA12SX           0.750", "ZB34             -3.25"}));
   EXPECT_EQ(printout.multipoleCount, 3);
   EXPECT_EQ(printout.quadFoundCount, 2);
   EXPECT_EQ(printout.sextFoundCount, 1);
