@@ -30,6 +30,7 @@ constexpr DialogLauncher kLaunchers[] = {
     {21481, 11420},                   // range optimizer
     {14757, 18800},                   // rigidity analyzer
     {28848, 11440},                   // radiation length
+    {16300, 18301},                   // separator settings printout
     {19033, 9900},                    // MSP-144 utility
     {19977, 14700},                   // solenoid utility
     {11854, 18300},                   // catcher utility

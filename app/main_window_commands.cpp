@@ -83,6 +83,7 @@
 #include "tools/dialogs/radiation_calculator_dialog.h"
 #include "tools/dialogs/radiation_length_dialog.h"
 #include "tools/dialogs/reaction_characteristics_dialogs.h"
+#include "tools/dialogs/settings_printout_dialog.h"
 #include "tools/dialogs/twinsol_dialog.h"
 #include "views/dialog_registry.h"
 #include "views/gamma_detection_dialog.h"
@@ -215,6 +216,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterDecayAnalysisDialog();
   ui::RegisterBranchingRatioDialog();
   ui::RegisterRadiationLengthDialog();
+  ui::RegisterSettingsPrintoutDialog();
   ui::RegisterRadiationCalculatorDialog();
   ui::RegisterTwinsolDialog();
   ui::RegisterInitialFissileNucleiDialog();

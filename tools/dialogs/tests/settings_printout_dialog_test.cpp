@@ -1,0 +1,158 @@
+// The settings printout loader: the remembered printout is read and shown, Apply
+// sets the line and sends the main window its commands in order, Exit keeps the
+// choices and Quit does not, the example button needs the example document.
+
+#include "tools/dialogs/settings_printout_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+
+#include "app/document_commands.h"
+#include "beamline/tests/block_kind_fixture.h"
+#include "settings/program_paths.h"
+#include "settings/tool_settings.h"
+#include "testing/gui_harness.h"
+#include "testing/recording_main_window.h"
+#include "testing/temp_folder.h"
+#include "tools/setup/separator_printout_apply.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindControl;
+
+constexpr const char* kLoaderPrintout =
+    "Separator setting of 15 Dec 2026\n"
+    "Beam: 40 Ar (W840) 18, 50.0 MeV/u\n"
+    " RF: 12.345 MHz\n"
+    "Seg 0: 3.0 Tm\n"
+    "Seg 1: 2.9000 Tm\n"
+    "Seg 2: 2.8000 Tm\n"
+    "Seg 3: 2.7000 Tm\n"
+    "Seg 4: 2.6000 Tm\n"
+    "TGT1: out\n"
+    "TGT4: C   350.0\n"
+    "WDG1: Al  120.0\n"
+    "SL2A_MS: 2\n";
+
+class SettingsPrintoutDialogTest : public BlockKindTest {
+ protected:
+  void SetUp() override {
+    BlockKindTest::SetUp();
+    saved_ = {gPrintoutFolder, gPrintoutFile, gProgramDir, gExperimentTitle};
+    savedProjectile_ = gProjectile;
+    gProjectile = &beam_;
+    gMainWindowTarget = &mainWindow_;
+    gPrintoutFolder = folder_.Path();
+    gPrintoutFile = "setting.txt";
+    gProgramDir = folder_.Path();
+    gPrintoutApplyMask = 507;
+    std::ofstream(folder_ / "setting.txt") << kLoaderPrintout;
+  }
+  void TearDown() override {
+    QApplication::processEvents();
+    gMainWindowTarget = nullptr;
+    gProjectile = savedProjectile_;
+    gPrintoutFolder = saved_[0], gPrintoutFile = saved_[1], gProgramDir = saved_[2], gExperimentTitle = saved_[3];
+    gPrintoutApplyMask = 507;
+    BlockKindTest::TearDown();
+  }
+  static bool Shown(QWidget& dialog, int id) { return testing_support::FindById(dialog, id)->isVisibleTo(&dialog); }
+
+  testing::TempFolder folder_;
+  testing_support::RecordingMainWindow mainWindow_;
+  Cproj beam_{6, 6, 6, 100, 10, kPnA};
+
+ private:
+  std::array<std::string, 4> saved_;
+  Cproj* savedProjectile_ = nullptr;
+};
+
+TEST_F(SettingsPrintoutDialogTest, ReadShowsTheValuesAndApplySetsTheLine) {
+  TR2700printoutDlg dialog(nullptr);
+  dialog.show();
+  EXPECT_TRUE(dialog.IsFileChosen());
+  EXPECT_EQ(dialog.Text(kPrintoutFileText), "setting.txt");
+  EXPECT_TRUE(Shown(dialog, kPrintoutReadButton));
+  EXPECT_FALSE(Shown(dialog, kPrintoutApplyButton));
+  EXPECT_TRUE(Shown(dialog, kPrintoutPicture));
+
+  ClickControl(dialog, kPrintoutReadButton);
+  ASSERT_TRUE(dialog.IsDataRead());
+  EXPECT_TRUE(Shown(dialog, kPrintoutApplyButton));
+  EXPECT_FALSE(Shown(dialog, kPrintoutPicture));
+  const std::pair<int, const char*> values[] = {
+      {0, "40Ar18+"},
+      {1, "50"},
+      {3, "12.345"},
+      {4, "out"},
+      {7, "C  350.0"},
+      {8, "Al  120.0"},
+      {9, "N = 4"},
+      {10, "N = 0(0)"},
+      {12, "-100.0 : +100.0"},
+      {13, "-59.1 : +59.1"},
+  };
+  for (const auto& [item, text] : values) EXPECT_EQ(dialog.Text(kPrintoutFirstItemValue + item), text) << item;
+  EXPECT_EQ(dialog.Text(kPrintoutFirstTitleLine), "Separator setting of 15 Dec 2026");
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u9a", "settings_printout");
+
+  ClickControl(dialog, kPrintoutApplyButton);
+  const std::vector<int> commands = {26209, 19905, 19060, 24334};
+  EXPECT_EQ(mainWindow_.commands, commands);
+  EXPECT_EQ(gExperimentTitle, "Separator setting of 15 Dec 2026");
+  EXPECT_EQ(beam_.GetZ(), 18);
+  EXPECT_DOUBLE_EQ(beam_.GetEnergy(), 50);
+  EXPECT_EQ(gTargetBlock->Material().GetComponentZ(0), 6);
+  EXPECT_TRUE(dialog.IsApplied());
+  EXPECT_TRUE(Shown(dialog, kPrintoutReminder));
+}
+
+TEST_F(SettingsPrintoutDialogTest, ExitStoresTheChoicesAndQuitDoesNot) {
+  for (int button : {kIdOk, kIdCancel}) {
+    gPrintoutApplyMask = 507;
+    gPrintoutManualFactor = 0.9707;
+    TR2700printoutDlg dialog(nullptr);
+    dialog.show();
+    dialog.SetChecked(kPrintoutFirstItemCheck + static_cast<int>(kPrintoutDipolesItem), true);
+    dialog.SetChecked(kPrintoutFirstItemCheck, false);
+    dialog.SetText(kPrintoutManualFactorEdit, "0.95");
+    ClickControl(dialog, button);
+    const bool stored = button == kIdOk;
+    EXPECT_EQ(gPrintoutApplyMask, stored ? (507 | 1 << 9) & ~1 : 507) << button;
+    EXPECT_DOUBLE_EQ(gPrintoutManualFactor, stored ? 0.95 : 0.9707) << button;
+  }
+}
+
+TEST_F(SettingsPrintoutDialogTest, ExampleButtonNeedsTheExampleDocument) {
+  for (bool installed : {false, true}) {
+    if (installed) {
+      std::filesystem::create_directories(std::filesystem::path(folder_ / kSeparatorExampleDocument).parent_path());
+      std::ofstream(folder_ / kSeparatorExampleDocument) << "example\n";
+    }
+    TR2700printoutDlg dialog(nullptr);
+    dialog.show();
+    EXPECT_EQ(FindControl<QAbstractButton>(dialog, kPrintoutExampleButton)->isEnabled(), installed);
+    EXPECT_EQ(Shown(dialog, kPrintoutExampleNote), !installed);
+    ClickControl(dialog, kPrintoutExampleButton);
+  }
+  EXPECT_EQ(mainWindow_.commands, std::vector<int>{kCmOpenSeparatorExample});
+}
+
+TEST_F(SettingsPrintoutDialogTest, UnreadablePrintoutIsNoLongerChosen) {
+  TR2700printoutDlg dialog(nullptr);
+  dialog.show();
+  std::filesystem::remove(folder_ / "setting.txt");
+  ClickControl(dialog, kPrintoutReadButton);
+  EXPECT_FALSE(dialog.IsFileChosen());
+  EXPECT_FALSE(dialog.IsDataRead());
+  EXPECT_FALSE(Shown(dialog, kPrintoutReadButton));
+}
+
+}  // namespace
+}  // namespace zefa::ui
