@@ -17,6 +17,7 @@
 #include "settings/tool_settings.h"
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
+#include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
 #include "tools/setup/separator_printout_apply.h"
 
@@ -152,6 +153,27 @@ TEST_F(SettingsPrintoutDialogTest, UnreadablePrintoutIsNoLongerChosen) {
   EXPECT_FALSE(dialog.IsFileChosen());
   EXPECT_FALSE(dialog.IsDataRead());
   EXPECT_FALSE(Shown(dialog, kPrintoutReadButton));
+}
+
+TEST_F(SettingsPrintoutDialogTest, BrowseMovesTheFolderAndTypingChangesIt) {
+  testing_support::ScriptedUser user;
+  std::filesystem::create_directories(folder_ / "runs");
+  std::ofstream(folder_ / "runs/other.txt") << kLoaderPrintout;
+  TR2700printoutDlg dialog(nullptr);
+  dialog.show();
+  ClickControl(dialog, kPrintoutReadButton);
+  user.Dialogs().QueueFileName(std::nullopt);  // Cancel changes nothing
+  ClickControl(dialog, kPrintoutBrowseButton);
+  EXPECT_TRUE(dialog.IsDataRead());
+  user.Dialogs().QueueFileName(folder_ / "runs/other.txt");
+  ClickControl(dialog, kPrintoutBrowseButton);
+  EXPECT_EQ(gPrintoutFolder, folder_ / "runs");
+  EXPECT_EQ(gPrintoutFile, "other.txt");
+  EXPECT_EQ(dialog.Text(kPrintoutFolderEdit), folder_ / "runs");
+  EXPECT_EQ(dialog.Text(kPrintoutFileText), "other.txt");
+  EXPECT_FALSE(dialog.IsDataRead());
+  testing_support::TypeInto(dialog, kPrintoutFolderEdit, "/data/printouts");
+  EXPECT_EQ(gPrintoutFolder, "/data/printouts");
 }
 
 }  // namespace
