@@ -17,6 +17,7 @@
 #include "foundation/mechanisms.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "app/tests/quiet_calculation_host.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr int kLowerZ = DefaultExperiment::kSettingZ - 1;
 constexpr int kLowerN = DefaultExperiment::kSettingN - 1;
 
 // Answers the two corner questions of the area; everything else is quiet.
-class CornerHost : public CalculationHost {
+class CornerHost : public zefa::testing::QuietCalculationHost {
  public:
   int ChooseNucleus(const std::string&) override {
     if (corners.empty()) return 0;
@@ -36,13 +37,6 @@ class CornerHost : public CalculationHost {
     corners.pop_front();
     return 1;
   }
-  bool ChooseSecondaryReactionRange(Celement&) override { return false; }
-  void ShowElapsedTime(long) override {}
-  void RefreshSetupLayout() override {}
-  void RefreshIsoTable() override {}
-  void RefreshSetupAndMenus() override {}
-  void ResetCalculation() override {}
-  void ResetAndRefreshAll() override {}
 
   std::deque<std::pair<int, int>> corners;
 };

@@ -21,6 +21,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "testing/scripted_user.h"
+#include "app/tests/quiet_calculation_host.h"
 
 namespace zefa {
 namespace {
@@ -28,7 +29,7 @@ namespace {
 using testing_fixtures::Fragment;
 using testing_fixtures::Store;
 
-class PlotHost : public CalculationHost {
+class PlotHost : public testing::QuietCalculationHost {
  public:
   int ChooseNucleus(const std::string& caption) override {
     captions.push_back(caption);
@@ -36,13 +37,7 @@ class PlotHost : public CalculationHost {
     gSelectedNucleus->SetZNQ(chosen.GetZ(), chosen.GetN(), -1);
     return 1;
   }
-  bool ChooseSecondaryReactionRange(Celement&) override { return false; }
-  void ShowElapsedTime(long) override {}
-  void RefreshSetupLayout() override {}
   void RefreshIsoTable() override { ++chartRefreshes; }
-  void RefreshSetupAndMenus() override {}
-  void ResetCalculation() override {}
-  void ResetAndRefreshAll() override {}
   void CalculateNucleusRate(int, bool) override {
     calculated.push_back(gSelectedNucleus->GetZNCode());
     if (calculate) calculate();

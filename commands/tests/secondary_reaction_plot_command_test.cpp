@@ -16,24 +16,18 @@
 #include "plot/window/graph_window.h"
 #include "reactions/secondary_reactions.h"
 #include "testing/gui_harness.h"
+#include "app/tests/quiet_calculation_host.h"
 
 namespace zefa {
 namespace {
 
 // Cancels the choice of the fragment without a dialog.
-class CancellingHost : public CalculationHost {
+class CancellingHost : public testing::QuietCalculationHost {
  public:
   int ChooseNucleus(const std::string& caption) override {
     captions.push_back(caption);
     return 0;
   }
-  bool ChooseSecondaryReactionRange(Celement&) override { return false; }
-  void ShowElapsedTime(long) override {}
-  void RefreshSetupLayout() override {}
-  void RefreshIsoTable() override {}
-  void RefreshSetupAndMenus() override {}
-  void ResetCalculation() override {}
-  void ResetAndRefreshAll() override {}
 
   std::vector<std::string> captions;
 };
