@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -27,6 +28,7 @@
 #include "engine/isomer_levels.h"
 #include "foundation/kinematics.h"
 #include "foundation/mechanisms.h"
+#include "foundation/number_text.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
@@ -160,16 +162,41 @@ ChargeStateBuffers::ChargeStateBuffers(int stages, int Z)
   record.prefix.assign(stages, kAbsent);
 }
 
-std::string ChargeStateStatisticsText(const ChargeStateOptimization& record) {
-  const double all = std::max(record.evaluated, 1);
-  auto line = [all](const char* name, int n) { return Format("%s\t%d\t(%.1f%%)\n", name, n, n * 100.0 / all); };
-  return line("N all", record.evaluated) + line("N good", record.transmitted) +
-         line("N removed", record.skipped) + line("N zero", record.Zero());
+namespace {
+ChargeStateStatisticsViewer& StatisticsViewer() {
+  static ChargeStateStatisticsViewer viewer;
+  return viewer;
+}
+}  // namespace
+
+ChargeStateCounts CountChargeStates(const ChargeStateOptimization& record, std::string fragment) {
+  return {record.evaluated, record.transmitted, record.skipped, record.lastStagesLosses, std::move(fragment)};
 }
 
-void ShowChargeStateStatistics(const ChargeStateOptimization& record) {
-  User().MessageBox(ChargeStateStatisticsText(record), "Charge state optimization statistics",
-                    mb::kOk | mb::kIconInformation);
+std::string ChargeStateShareText(int count, int all) {
+  std::string text = Format("%.2f", count / (std::max(all, 1) * 0.01));
+  TrimNumberText(text);
+  return text;
+}
+
+std::string ChargeStateStatisticsText(const ChargeStateCounts& counts) {
+  auto row = [&counts](const char* name, int n) {
+    return Format("%s\t%d\t(%s%%)\n", name, n, ChargeStateShareText(n, counts.all).c_str());
+  };
+  return "Fragment\t" + counts.fragment + "\n" + Format("N all\t%d\n", counts.all) + row("N good", counts.good) +
+         row("N zero", counts.Zero()) + row("N removed", counts.removed) + row("N last", counts.last);
+}
+
+ChargeStateStatisticsViewer InstallChargeStateStatisticsViewer(ChargeStateStatisticsViewer viewer) {
+  return std::exchange(StatisticsViewer(), std::move(viewer));
+}
+
+void ShowChargeStateStatistics(const ChargeStateOptimization& record, std::string fragment) {
+  const ChargeStateCounts counts = CountChargeStates(record, std::move(fragment));
+  if (StatisticsViewer())
+    StatisticsViewer()(counts);
+  else
+    User().MessageBox(ChargeStateStatisticsText(counts), kChargeStateStatisticsCaption, mb::kOk | mb::kIconInformation);
 }
 
 double ChargeStateRates(int stage, Ccalc& fragment, double energy, ChargeStateBuffers& buffers, BLOCK* start,
@@ -284,7 +311,7 @@ void ChargeStateCombinations(Ccalc& fragment) {
     ChargeStatesAfterReaction(fragment, buffers, progress.get());
   if (progress) progress->Finish();
   if (gOptions->AAShowOnce) {
-    ShowChargeStateStatistics(buffers.record);
+    ShowChargeStateStatistics(buffers.record, fragment.Celement::GetText(0));
     gOptions->AAShowOnce = 0;
   }
 }

@@ -10,6 +10,7 @@
 //
 // Energies in MeV/u, rates in pps.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,30 @@ struct ChargeStateOptimization {
   int Zero() const { return evaluated - skipped - transmitted - lastStagesLosses; }
 };
 
-// The text of the statistics dialog "Charge state optimization statistics".
-std::string ChargeStateStatisticsText(const ChargeStateOptimization& record);
-// Shows the statistics modally (TShowChStOptimDlg) through the user channel.
-void ShowChargeStateStatistics(const ChargeStateOptimization& record);
+// The counters of one run as the statistics window shows them, with the fragment's name.
+struct ChargeStateCounts {
+  int all = 0;      // combinations after the filters
+  int good = 0;     // combinations with non-zero transmission
+  int removed = 0;  // zero-transmission combinations skipped without transport
+  int last = 0;     // combinations with zero transmission from the last block only
+  std::string fragment;
+
+  // Combinations with zero transmission before the last block.
+  int Zero() const { return all - good - removed - last; }
+};
+
+inline constexpr const char* kChargeStateStatisticsCaption = "Charge state optimization statistics";
+
+ChargeStateCounts CountChargeStates(const ChargeStateOptimization& record, std::string fragment);
+// The count's share of all combinations in percent of max(all, 1), "%.2f" tidied ("25", "37.5").
+std::string ChargeStateShareText(int count, int all);
+// The message-box form: the fragment, then a row per counter with its share.
+std::string ChargeStateStatisticsText(const ChargeStateCounts& counts);
+// The statistics window the GUI sets at start-up; returns the viewer it replaces.
+using ChargeStateStatisticsViewer = std::function<void(const ChargeStateCounts& counts)>;
+ChargeStateStatisticsViewer InstallChargeStateStatisticsViewer(ChargeStateStatisticsViewer viewer);
+// Shows the statistics modally in their window; without one, in a message box.
+void ShowChargeStateStatistics(const ChargeStateOptimization& record, std::string fragment);
 
 // Buffers of one charge-state run: per stage the charge-state fractions (entry t
 // the probability of charge Z - t), the chosen probability and the block that

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "matter/charge_state_distribution.h"
@@ -10,6 +11,7 @@
 #include "engine/tests/rate_driver_fixture.h"
 #include "engine/transport_state.h"
 #include "foundation/scoped_value.h"
+#include "platform/system/user_channel.h"
 
 namespace zefa {
 namespace {
@@ -199,15 +201,32 @@ TEST_F(AbrasionFissionRegions, EscapeStopsTheChainAndRestoresTheSettings) {
   EXPECT_EQ(gUseSecondaryReactions, 1);
 }
 
-TEST(ChargeStateStatistics, DialogTextCountsEachKind) {
+TEST(ChargeStateStatistics, SharesOfAllCombinations) {
+  struct Case {
+    int count;
+    int all;
+    const char* share;
+  };
+  // N all 0 or 1 divides by 0.01: the shares are the counts x 100.
+  const Case cases[] = {{50, 200, "25"}, {75, 200, "37.5"}, {1, 3, "33.33"}, {3, 0, "300"}, {2, 1, "200"}};
+  for (const Case& c : cases) EXPECT_EQ(ChargeStateShareText(c.count, c.all), c.share) << c.count << "/" << c.all;
+}
+
+TEST(ChargeStateStatistics, WithoutAWindowTheyGoToAMessageBox) {
   ChargeStateOptimization record(0);
-  record.evaluated = 20;
-  record.transmitted = 5;
-  record.skipped = 8;
-  record.lastStagesLosses = 2;
-  EXPECT_EQ(record.Zero(), 5);
-  EXPECT_EQ(ChargeStateStatisticsText(record),
-            "N all\t20\t(100.0%)\nN good\t5\t(25.0%)\nN removed\t8\t(40.0%)\nN zero\t5\t(25.0%)\n");
+  record.evaluated = 200;
+  record.transmitted = 50;
+  record.skipped = 100;
+  record.lastStagesLosses = 10;
+  auto* channel = new RecordingUserChannel;
+  auto previous = InstallUserChannel(std::unique_ptr<UserChannel>(channel));
+  ShowChargeStateStatistics(record, "40Ar");
+  ASSERT_EQ(channel->Messages().size(), 1u);
+  EXPECT_EQ(channel->Messages()[0].caption, kChargeStateStatisticsCaption);
+  EXPECT_EQ(channel->Messages()[0].text,
+            "Fragment\t40Ar\nN all\t200\nN good\t50\t(25%)\nN zero\t40\t(20%)\nN removed\t100\t(50%)\n"
+            "N last\t10\t(5%)\n");
+  InstallUserChannel(std::move(previous));
 }
 
 }  // namespace
