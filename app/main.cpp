@@ -10,6 +10,7 @@
 #include "platform/system/user_channel.h"
 #include "platform/ui/qt_system_dialogs.h"
 #include "platform/ui/qt_user_channel.h"
+#include "tools/dialogs/charge_state_statistics_dialog.h"
 #include "views/progress_window.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   auto channel = std::make_unique<zefa::ui::QtUserChannel>();
   channel->SetRangeChooser(zefa::ui::AskAbrasionAblationRange);
   zefa::InstallUserChannel(std::move(channel));
+  zefa::InstallChargeStateStatisticsViewer(zefa::ui::ShowChargeStateStatisticsWindow);
   zefa::ui::InstallSystemDialogs(std::make_unique<zefa::ui::QtSystemDialogs>());
   zefa::InstallProgressWindows();
   zefa::TApp app(QApplication::applicationDirPath().toStdString());
