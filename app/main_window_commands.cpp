@@ -82,6 +82,7 @@
 #include "tools/dialogs/initial_fissile_nuclei_dialog.h"
 #include "tools/dialogs/radiation_calculator_dialog.h"
 #include "tools/dialogs/radiation_length_dialog.h"
+#include "tools/dialogs/spectrometer_utility_dialog.h"
 #include "tools/dialogs/reaction_characteristics_dialogs.h"
 #include "tools/dialogs/settings_printout_dialog.h"
 #include "tools/dialogs/twinsol_dialog.h"
@@ -217,6 +218,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterBranchingRatioDialog();
   ui::RegisterRadiationLengthDialog();
   ui::RegisterSettingsPrintoutDialog();
+  ui::RegisterSpectrometerUtilityDialog();
   ui::RegisterRadiationCalculatorDialog();
   ui::RegisterTwinsolDialog();
   ui::RegisterInitialFissileNucleiDialog();

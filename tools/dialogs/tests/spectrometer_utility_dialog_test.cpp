@@ -1,0 +1,116 @@
+// The spectrometer utility: field, distance and energy found from the two
+// others, the top of the field search, the detector's range warnings and the
+// distance kept on Quit; the detector calibration with Cancel.
+
+#include "tools/dialogs/spectrometer_utility_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "foundation/compound.h"
+#include "platform/ui/cell_numbers.h"
+#include "settings/global_objects.h"
+#include "settings/option_groups.h"
+#include "testing/gui_harness.h"
+#include "tools/dialogs/focal_detector_dialog.h"
+#include "tools/setup/msp144_settings.h"
+#include "tools/setup/msp144_spectrometer.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+
+class SpectrometerUtilityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gMsp144Material = &detector_;
+    gChangedOptionGroups = 0;
+    ion_.SetEnergy(MSP144EnergyPerNucleon(1.0, 2.4, ion_.GetQ(), ion_.GetIonMass()));
+  }
+  void TearDown() override {
+    gMsp144Material = nullptr;
+    gMsp144Settings = Msp144Settings();
+    gChangedOptionGroups = 0;
+  }
+  bool WarningsShown(const Dialog& dialog) const {
+    return !dialog.Control<QWidget>(kSpectrometerWarning)->isHidden() &&
+           !dialog.Control<QWidget>(kSpectrometerOutOfRange)->isHidden();
+  }
+
+  Compound detector_{18, 50, kMgPerCm2};
+  Cproj ion_{18, 22, 18, 0, 1, kPnA};
+};
+
+TEST_F(SpectrometerUtilityTest, FindsEachQuantityFromTheOthers) {
+  TMSP144Dlg dialog(nullptr, ion_);
+  dialog.show();
+  EXPECT_EQ(dialog.Text(kSpectrometerEnergyPerNucleon), TidyNumber("%.2f", ion_.GetEnergy()));
+  EXPECT_EQ(dialog.Text(kSpectrometerField), "1");
+  EXPECT_EQ(dialog.Text(kSpectrometerCoefficient), "12.6");
+  EXPECT_EQ(dialog.Text(kSpectrometerChannels), "905.3");
+  EXPECT_FALSE(WarningsShown(dialog));
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "spectrometer_utility");
+
+  ClickControl(dialog, kSpectrometerFindDistance);
+  EXPECT_EQ(dialog.Text(kSpectrometerDistance), "2.4");
+  EXPECT_TRUE(dialog.Control<QLineEdit>(kSpectrometerDistance)->isReadOnly());
+
+  ClickControl(dialog, kSpectrometerFindDistance + TMSP144Dlg::kFindEnergy);
+  EXPECT_TRUE(dialog.Control<QLineEdit>(kSpectrometerEnergy)->isReadOnly());
+  dialog.SetText(kSpectrometerDistance, "2.5");
+  EXPECT_TRUE(WarningsShown(dialog));
+  EXPECT_NEAR(CellDouble(dialog.Text(kSpectrometerEnergy)) / ion_.GetIonMass(),
+              MSP144EnergyPerNucleon(1.0, 2.5, 18, ion_.GetIonMass()), 1e-3);
+}
+
+TEST_F(SpectrometerUtilityTest, EnergyBeyondTheTopShowsDashes) {
+  TMSP144Dlg dialog(nullptr, ion_);
+  dialog.show();
+  dialog.SetText(kSpectrometerEnergy, TidyNumber("%.3f", 100 * ion_.GetIonMass()));
+  EXPECT_EQ(dialog.Text(kSpectrometerField), "---");
+  EXPECT_EQ(dialog.Text(kSpectrometerCoefficient), "---");
+}
+
+TEST_F(SpectrometerUtilityTest, QuitKeepsTheDistance) {
+  TMSP144Dlg dialog(nullptr, ion_);
+  dialog.show();
+  dialog.SetText(kSpectrometerDistance, "2.3");
+  ClickControl(dialog, kIdCancel);
+  EXPECT_DOUBLE_EQ(gMsp144Settings.detXm, 2.3);
+  EXPECT_NE(gChangedOptionGroups & (1u << 11), 0u);
+}
+
+TEST_F(SpectrometerUtilityTest, CalibrationConvertsAndCancelRestores) {
+  double x = 2.4;
+  TMSP_det_Dlg dialog(nullptr, x);
+  dialog.show();
+  EXPECT_EQ(dialog.Text(kFocalDetectorChannels), "905.3");
+  EXPECT_TRUE(dialog.Control<QWidget>(kFocalDetectorOutOfRange)->isHidden());
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "focal_detector_calibration");
+  ClickControl(dialog, kFocalDetectorChannelsRadio);
+  dialog.SetText(kFocalDetectorChannels, "100");
+  EXPECT_EQ(dialog.Text(kFocalDetectorMetres), "2.23");
+  dialog.SetText(kFocalDetectorA, "0.5");
+  dialog.SetText(kFocalDetectorX2, "100");
+  EXPECT_DOUBLE_EQ(gMsp144Settings.detA, 0.5);
+  EXPECT_DOUBLE_EQ(gMsp144Settings.detX2, 100);
+  ClickControl(dialog, kIdCancel);
+  EXPECT_DOUBLE_EQ(gMsp144Settings.detA, 0.19);
+  EXPECT_DOUBLE_EQ(gMsp144Settings.detX2, 1000);
+  EXPECT_DOUBLE_EQ(x, 2.4);
+}
+
+TEST_F(SpectrometerUtilityTest, CalibrationOkHandsBackTheDistance) {
+  double x = 2.4;
+  TMSP_det_Dlg dialog(nullptr, x);
+  dialog.show();
+  dialog.SetText(kFocalDetectorMetres, "2.5");
+  EXPECT_FALSE(dialog.Control<QWidget>(kFocalDetectorOutOfRange)->isHidden());
+  ClickControl(dialog, kIdOk);
+  EXPECT_DOUBLE_EQ(x, 2.5);
+}
+
+}  // namespace
+}  // namespace zefa::ui
