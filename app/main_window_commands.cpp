@@ -82,6 +82,7 @@
 #include "tools/dialogs/initial_fissile_nuclei_dialog.h"
 #include "tools/dialogs/radiation_calculator_dialog.h"
 #include "tools/dialogs/radiation_length_dialog.h"
+#include "tools/dialogs/production_statistics_dialog.h"
 #include "tools/dialogs/spectrometer_utility_dialog.h"
 #include "tools/dialogs/reaction_characteristics_dialogs.h"
 #include "tools/dialogs/settings_printout_dialog.h"
@@ -219,6 +220,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterRadiationLengthDialog();
   ui::RegisterSettingsPrintoutDialog();
   ui::RegisterSpectrometerUtilityDialog();
+  ui::RegisterProductionStatisticsDialog();
   ui::RegisterRadiationCalculatorDialog();
   ui::RegisterTwinsolDialog();
   ui::RegisterInitialFissileNucleiDialog();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/command_enablers.h"
 #include "app/frame.h"
 #include "app/monte_carlo_dialog.h"
 #include "app/tests/program_fixture.h"
@@ -21,7 +22,9 @@
 #include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/dialog_layouts.h"
+#include "platform/ui/dialog.h"
 #include "settings/global_objects.h"
+#include "testing/gui_harness.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -51,7 +54,8 @@ TEST(DialogLaunchers, OnlyRegisteredDialogsGetTheirCommand) {
 
 // Every dialog that a menu, a button or a question opens by its resource id
 // is registered once the program has started when its layout exists; the
-// command of a launcher is enabled exactly when its dialog is registered.
+// command of a launcher is enabled exactly when its dialog is registered and
+// the command's rule allows it.
 class OpenedDialogs : public ProgramTest {};
 
 TEST_F(OpenedDialogs, EveryDialogWithALayoutIsRegisteredAndItsLauncherEnabled) {
@@ -69,10 +73,28 @@ TEST_F(OpenedDialogs, EveryDialogWithALayoutIsRegisteredAndItsLauncherEnabled) {
   for (const DialogLauncher& launcher : DialogLaunchers()) {
     if (FindDialogLayout(launcher.dialog) && !IsDialogRegistered(launcher.dialog))
       missing += " " + std::to_string(launcher.dialog);
-    EXPECT_EQ(App().Frame()->IsCommandEnabled(launcher.command), IsDialogRegistered(launcher.dialog))
+    EXPECT_EQ(App().Frame()->IsCommandEnabled(launcher.command),
+              IsDialogRegistered(launcher.dialog) && EnablerAllows(launcher.command, CoreEnablerState(false)))
         << launcher.command;
   }
   EXPECT_EQ(missing, "") << "dialogs with a layout that nothing registers";
+}
+
+TEST_F(OpenedDialogs, SpectrometerAndProductionStatisticsCommandsOpenTheirDialogs) {
+  ASSERT_EQ(Start(), 0);
+  struct Case {
+    int command;
+    int dialog;
+  };
+  for (const Case c : {Case{19033, 9900}, Case{18874, 8752}}) {
+    int shown = 0;
+    testing_support::WhenModalShows<Dialog>([&shown](Dialog& dialog) {
+      shown = dialog.ResourceId();
+      dialog.reject();
+    });
+    EXPECT_TRUE(Window().Command(c.command)) << c.command;
+    EXPECT_EQ(shown, c.dialog) << c.command;
+  }
 }
 
 }  // namespace
