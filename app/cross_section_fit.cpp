@@ -74,6 +74,20 @@ void AbrasionAblationFitModel::SetExcitation(double meanEnergy, double width) {
   gPrefragmentSettings.widthByAbradedMass[1] = width;
 }
 
+namespace {
+
+double& AbrasionAblationParameterField(int index) {
+  if (index < 3) return gPrefragmentSettings.energyByAbradedMass[index];
+  if (index < 6) return gPrefragmentSettings.widthByAbradedMass[index - 3];
+  return index == 6 ? gExcitationModelOptions.abrasionFactor : gFireballSettings.thermalizationTime;
+}
+
+}  // namespace
+
+double AbrasionAblationFitModel::Parameter(int index) const { return AbrasionAblationParameterField(index); }
+
+void AbrasionAblationFitModel::SetParameter(int index, double value) { AbrasionAblationParameterField(index) = value; }
+
 void AbrasionAblationFitModel::Recompute() {
   if (gProjectile == nullptr) return;
   EPAX().CrossSection(gProjectile->GetZ(), gProjectile->GetA() - 1, kAbrasionAblation, true);

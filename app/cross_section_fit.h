@@ -20,7 +20,6 @@ struct CrossSectionFitLine {
   int secondKind = kAxisN;
   int value = 50;
 };
-inline CrossSectionFitLine gCrossSectionFitLine;
 
 // The model scored: cross sections in mb and its mean excitation energy per
 // abraded nucleon and width (MeV).
@@ -33,6 +32,11 @@ class ExcitationFitModel {
   virtual double MeanEnergy() const = 0;
   virtual double Width() const = 0;
   virtual void SetExcitation(double meanEnergy, double width) = 0;
+  // The parameters of the excitation-energy fit by index 0..7: the <E*>
+  // coefficients 0..2, the sigma coefficients 0..2, the amplitude factor and
+  // the thermalisation time coefficient.
+  virtual double Parameter(int index) const = 0;
+  virtual void SetParameter(int index, double value) = 0;
   // Recalculates the model with its present parameters.
   virtual void Recompute() = 0;
   // "<beam> + <target>" and the excitation method, for plot notes.
@@ -48,6 +52,8 @@ class AbrasionAblationFitModel : public ExcitationFitModel {
   double MeanEnergy() const override;
   double Width() const override;
   void SetExcitation(double meanEnergy, double width) override;
+  double Parameter(int index) const override;
+  void SetParameter(int index, double value) override;
   void Recompute() override;
   std::string ReactionText() const override;
   std::string MethodText() const override;

@@ -34,6 +34,8 @@ class LinearModel : public ExcitationFitModel {
   double MeanEnergy() const override { return energy; }
   double Width() const override { return width; }
   void SetExcitation(double e, double s) override { energy = e, width = s; }
+  double Parameter(int index) const override { return index == 1 ? energy : index == 4 ? width : 0; }
+  void SetParameter(int index, double value) override { index == 1 ? energy = value : width = value; }
   void Recompute() override { hiddenWhileRunning = hiddenWhileRunning && gHiddenPlots; }
   std::string ReactionText() const override { return "132Sn (200 MeV/u) + Be"; }
   std::string MethodText() const override { return "linear test model"; }
