@@ -4,6 +4,7 @@
 
 #include "app/about_box.h"
 #include "app/batch_host.h"
+#include "app/data_fit_commands.h"
 #include "app/dialog_launchers.h"
 #include "app/experiment_commands.h"
 #include "app/help_commands.h"
@@ -241,6 +242,7 @@ void TMainWindow::BindCommands() {
       *this, window(), [this] { return DocumentUnnamed() ? std::string() : DocumentFile(); },
       [this] { RefreshSetupPanel(); });
   ui::BindDialogLaunchers(*this, window());
+  ui::BindDataFitCommands(*this, window(), [this] { return DocumentUnnamed() ? std::string() : DocumentFile(); });
   BindOpticsReportCommands(*this, {this, [this] { return DocumentFile(); }, [this] {
                                      ClearCalculations();
                                      RecalculateOptics();

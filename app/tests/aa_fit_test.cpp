@@ -14,13 +14,8 @@
 
 #include "app/aa_fit_settings.h"
 #include "app/cross_section_fit.h"
-#include "deexcitation/prefragment_excitation.h"
+#include "app/tests/analysis_fixture.h"
 #include "foundation/chart_tables.h"
-#include "foundation/projectile.h"
-#include "foundation/scoped_value.h"
-#include "foundation/user_cross_sections.h"
-#include "plot/plot_type_choice.h"
-#include "reactions/abrasion_ablation_cross_section.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
 
@@ -66,39 +61,18 @@ class QuadraticModel : public ExcitationFitModel {
   const CSfile& data_;
 };
 
-class AAFitTest : public ::testing::Test {
+class AAFitTest : public AnalysisFixture {
  protected:
-  AAFitTest()
-      : store_(gUserCrossSections, &data_),
-        beam_(gProjectile, &argon_),
-        fit_settings_(gAAFitSettings, AAFitSettings()),
-        data_settings_(gDataFitSettings, DataFitSettings()),
-        levmar_(gLevmarSettings, LevmarSettings{kDefaultLevmarOptions, 1000, 1, 4}),
-        thermalization_(gFireballSettings.thermalization, 1),
-        kind_(gLocalLineKind, kPlotIsotopes),
-        axis_(gLocalLineAxis, 1),
-        value_(gLocalLineValue, 17),
-        lastZ_(gAbrasionAblationLastZ, 12),
-        mode_(gAbrasionAblationRangeMode, 1) {
+  AAFitTest() {
     AllocateChartTables();
     for (int N = 16; N <= 22; ++N) SetNuclideState(Celement(17, N), 1);
-    data_.SetCrossSection(Celement(17, 18), 10, 0, 0, 0, 0);
-    data_.SetCrossSection(Celement(17, 19), 5, 0, 0, 0, 0);
     data_.SetCrossSection(Celement(17, 20), 2, 0, 0, 0, 0);
+    gFireballSettings.thermalization = 1;
     model_.user = &user_.Channel();
   }
 
   testing_support::ScriptedUser user_;
-  CSfile data_;
   QuadraticModel model_{data_};
-  Cproj argon_{18, 22, 18, 140.0, 1, 0};
-  ScopedValue<CSfile*> store_;
-  ScopedValue<Cproj*> beam_;
-  ScopedValue<AAFitSettings> fit_settings_;
-  ScopedValue<DataFitSettings> data_settings_;
-  ScopedValue<LevmarSettings> levmar_;
-  ScopedValue<int> thermalization_;
-  ScopedValue<int> kind_, axis_, value_, lastZ_, mode_;
   testing::TempFolder folder_;
 };
 
@@ -154,10 +128,7 @@ TEST_F(AAFitTest, LimitsWithoutBoundsAndTheThermalizationSwitch) {
   EXPECT_EQ(gAAFitSettings.timeCoefUse, 0);
 }
 
-TEST(AbrasionAblationFitModelTest, ParametersAreTheExcitationOptions) {
-  const ScopedValue<PrefragmentSettings> prefragment(gPrefragmentSettings, gPrefragmentSettings);
-  const ScopedValue<ExcitationModelOptions> options(gExcitationModelOptions, gExcitationModelOptions);
-  const ScopedValue<FireballSettings> fireball(gFireballSettings, gFireballSettings);
+TEST_F(AAFitTest, AbrasionAblationParametersAreTheExcitationOptions) {
   AbrasionAblationFitModel model;
   const double* fields[] = {
       &gPrefragmentSettings.energyByAbradedMass[0], &gPrefragmentSettings.energyByAbradedMass[1],

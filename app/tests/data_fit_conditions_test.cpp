@@ -5,71 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
-#include "deexcitation/prefragment_excitation.h"
-#include "foundation/charge_state_setting.h"
-#include "foundation/mechanisms.h"
-#include "foundation/projectile.h"
-#include "foundation/scoped_value.h"
-#include "foundation/user_cross_sections.h"
-#include "plot/plot_type_choice.h"
-#include "settings/global_objects.h"
-#include "settings/program_options.h"
+#include "app/tests/analysis_fixture.h"
+#include "plot/chart_axes.h"
 
 namespace zefa {
 namespace {
 
-// Two user cross sections, the options of a possible analysis, a 40Ar beam
-// and 35Cl as the setting fragment.
-class DataFitConditionsTest : public ::testing::Test {
- protected:
-  DataFitConditionsTest()
-      : options_(*gOptions, *gOptions),
-        store_(gUserCrossSections, &data_),
-        setting_(gSettingNucleus, &fragment_),
-        beam_(gProjectile, &argon_),
-        active_(gActiveMechanisms, 1u),
-        method_(gExcitationModelOptions.method, 1),
-        kind_(gLocalLineKind, kPlotIsotopes),
-        axis_(gLocalLineAxis, 0),
-        value_(gLocalLineValue, 17),
-        value2_(gLocalLineValue2, 17) {
-    gOptions->MainMechanism = kProjectileFragmentation;
-    gOptions->CrossSectionMethod = 0;
-    gOptions->CrossSectionFitFile = 1;
-    FillStore();
-  }
-  void FillStore() {
-    data_.Clear();
-    data_.SetCrossSection(Celement(17, 18), 10, 0, 0, 0, 0);
-    data_.SetCrossSection(Celement(17, 19), 5, 0, 0, 0, 0);
-  }
-
-  CSfile data_;
-  Creglage fragment_{17, 18, 17};
-  Cproj argon_{18, 22, 18, 140.0, 1, 0};
-  ScopedValue<ProgramOptions> options_;
-  ScopedValue<CSfile*> store_;
-  ScopedValue<Creglage*> setting_;
-  ScopedValue<Cproj*> beam_;
-  ScopedValue<uint32_t> active_;
-  ScopedValue<int> method_;
-  ScopedValue<int> kind_, axis_, value_, value2_;
-};
+using DataFitConditionsTest = AnalysisFixture;
 
 TEST_F(DataFitConditionsTest, EachConditionFailingAloneIsReportedByItsNumber) {
   EXPECT_EQ(FailingAnalysisCondition(), 0);
   EXPECT_EQ(AnalysisConditionError(0), "");
-  const std::function<void()> breakers[] = {
-      [] { gOptions->MainMechanism = 1; },
-      [] { gOptions->CrossSectionMethod = 2; },
-      [] { gOptions->CrossSectionFitFile = 0; },
-      [this] { data_.Clear(), data_.SetCrossSection(Celement(17, 18), 10, 0, 0, 0, 0); },
-  };
   for (int k = 0; k < kAnalysisConditionCount; ++k) {
     const ProgramOptions kept = *gOptions;
-    breakers[k]();
+    BreakCondition(k);
     EXPECT_EQ(FailingAnalysisCondition(), k + 1);
     EXPECT_EQ(AnalysisConditionError(k + 1),
               "Error! It is impossible to make analysis! See condition #" + std::to_string(k + 1));
@@ -85,6 +35,7 @@ TEST_F(DataFitConditionsTest, MakeConditionsFixesOneToThreeButNotTheStore) {
   gOptions->CrossSectionMethod = 2;
   gOptions->CrossSectionFitFile = 0;
   gActiveMechanisms = 0b110;
+  gExcitationModelOptions.method = 1;
   data_.Clear();
   data_.SetCrossSection(Celement(17, 18), 10, 0, 0, 0, 0);
   MakeAnalysisConditions();

@@ -1,0 +1,87 @@
+#include "app/data_fit_dialog.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/analysis_dialog_parts.h"
+#include "app/data_fit_conditions.h"
+#include "foundation/paths.h"
+#include "foundation/text_format.h"
+#include "platform/ui/cell_numbers.h"
+#include "platform/ui/shell_open.h"
+#include "settings/option_groups.h"
+#include "settings/program_paths.h"
+#include "tools/fitting/fit_settings.h"
+
+namespace zefa::ui {
+namespace {
+
+constexpr int kGridCellLimit = 20;
+
+// One range of the grid: equal ends are one apart, reversed ones swapped, and
+// a single point makes the range a point.
+void ReadGridRange(const Dialog& dialog, int firstId, double& low, double& high, int& points) {
+  low = CellDouble(dialog.Text(firstId).substr(0, kGridCellLimit));
+  high = CellDouble(dialog.Text(firstId + 1).substr(0, kGridCellLimit));
+  if (high == low) high = low + 1;
+  if (high < low) std::swap(low, high);
+  points = std::max(CellInt(dialog.Text(firstId + 2)), 1);
+  if (points == 1) high = low;
+}
+
+}  // namespace
+
+TDataFitDlg::TDataFitDlg(QWidget* parent) : Dialog(parent, kDataFitDialog) {
+  for (int first : {kDataFitEnergyMin, kDataFitSigmaMin}) {
+    SetFilter(first, "0-9. ");
+    SetFilter(first + 1, "0-9. ");
+    SetFilter(first + 2, "0-9");
+  }
+  for (int k = 0; k < 4; ++k) SetFilter(kAnalysisWeightFirst + k, "0-9. ");
+  SetFilter(kAnalysisLastZ, "0-9");
+  OnCommand(kAnalysisChangeLine, [this] { ChangeLocalLine(*this); });
+  OnCommand(kAnalysisMakeConditions, [this] { MakeAnalysisConditionsFromDialog(*this); });
+  OnCommand(kAnalysisBrowseLog, [this] {
+    if (BrowseResultsFile(gDataFitLogFile, "Analysis log-file (*.fit)|*.fit|", "fit")) ShowConditions();
+  });
+  OnCommand(kDataFitBrowseStatistics, [this] {
+    if (BrowseResultsFile(gDataFitMinLogFile, "Statistics  (*.fit)|*.fit|", "fit")) ShowConditions();
+  });
+}
+
+void TDataFitDlg::SetupWindow() {
+  SetReady(false);
+  NormalizeLocalLine();
+  const DataFitSettings& s = gDataFitSettings;
+  SetText(kDataFitEnergyMin, Format("%.3f", s.energyMin));
+  SetText(kDataFitEnergyMin + 1, Format("%.3f", s.energyMax));
+  SetText(kDataFitEnergyMin + 2, Format("%d", s.energyPoints));
+  SetText(kDataFitSigmaMin, Format("%.3f", s.sigmaMin));
+  SetText(kDataFitSigmaMin + 1, Format("%.3f", s.sigmaMax));
+  SetText(kDataFitSigmaMin + 2, Format("%d", s.sigmaPoints));
+  ShowAnalysisWeights(*this);
+  SetChecked(kAnalysisMakeDefault, false);
+  ShowLastZ(*this);
+  SetReady(true);
+  ShowConditions();
+}
+
+void TDataFitDlg::ShowConditions() {
+  ShowAnalysisConditions(*this);
+  SetText(kAnalysisLogName, ExtractFileName(gDataFitLogFile, true));
+  SetText(kDataFitStatisticsName, ExtractFileName(gDataFitMinLogFile, true));
+}
+
+void TDataFitDlg::CmOk() {
+  DataFitSettings& s = gDataFitSettings;
+  ReadGridRange(*this, kDataFitEnergyMin, s.energyMin, s.energyMax, s.energyPoints);
+  ReadGridRange(*this, kDataFitSigmaMin, s.sigmaMin, s.sigmaMax, s.sigmaPoints);
+  ReadAnalysisWeights(*this);
+  if (IsChecked(kAnalysisMakeDefault)) MarkOptionGroupChanged(kDataFitOptionGroup);
+  ReadLastZ(*this);
+  CloseWindow(kIdOk);
+}
+
+void TDataFitDlg::CmHelp() { OpenHelpContext(kDataFitDialog); }
+
+}  // namespace zefa::ui

@@ -1,0 +1,75 @@
+#pragma once
+// The setting of the user cross-section analyses in the tests: the options
+// of a possible analysis, two user cross sections of chlorine isotopes, a
+// 40Ar beam at 140 MeV/u, 35Cl as the setting fragment, the isotope line
+// Z = 17 and last Z 12; every program-wide value put back afterwards.
+
+#include <gtest/gtest.h>
+
+#include "app/aa_fit_settings.h"
+#include "deexcitation/prefragment_excitation.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
+#include "foundation/user_cross_sections.h"
+#include "plot/plot_type_choice.h"
+#include "reactions/abrasion_ablation_cross_section.h"
+#include "settings/global_objects.h"
+#include "settings/option_groups.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "tools/fitting/fit_settings.h"
+
+namespace zefa {
+
+class AnalysisFixture : public ::testing::Test {
+ protected:
+  AnalysisFixture() {
+    gOptions->MainMechanism = kProjectileFragmentation;
+    gOptions->CrossSectionMethod = 0;
+    gOptions->CrossSectionFitFile = 1;
+    gChangedOptionGroups = 0;
+    FillStore();
+  }
+  // Makes condition k + 1 of the analysis fail.
+  void BreakCondition(int k) {
+    if (k == 0) gOptions->MainMechanism = 1;
+    if (k == 1) gOptions->CrossSectionMethod = 2;
+    if (k == 2) gOptions->CrossSectionFitFile = 0;
+    if (k == 3) data_.Clear(), data_.SetCrossSection(Celement(17, 18), 10, 0, 0, 0, 0);
+  }
+  void FillStore() {
+    data_.Clear();
+    data_.SetCrossSection(Celement(17, 18), 10, 0, 0, 0, 0);
+    data_.SetCrossSection(Celement(17, 19), 5, 0, 0, 0, 0);
+  }
+
+  CSfile data_;
+  Creglage fragment_{17, 18, 17};
+  Cproj argon_{18, 22, 18, 140.0, 1, 0};
+  ScopedValue<ProgramOptions> options_{*gOptions, *gOptions};
+  ScopedValue<CSfile*> store_{gUserCrossSections, &data_};
+  ScopedValue<Creglage*> setting_{gSettingNucleus, &fragment_};
+  ScopedValue<Cproj*> beam_{gProjectile, &argon_};
+  ScopedValue<uint32_t> active_{gActiveMechanisms, 1u};
+  ScopedValue<uint32_t> changed_{gChangedOptionGroups, 0u};
+  ScopedValue<ExcitationModelOptions> excitation_{gExcitationModelOptions, gExcitationModelOptions};
+  ScopedValue<FireballSettings> fireball_{gFireballSettings, gFireballSettings};
+  ScopedValue<PrefragmentSettings> prefragment_{gPrefragmentSettings, gPrefragmentSettings};
+  ScopedValue<DataFitSettings> dataFit_{gDataFitSettings, DataFitSettings()};
+  ScopedValue<AAFitSettings> aaFit_{gAAFitSettings, AAFitSettings()};
+  ScopedValue<LevmarSettings> levmar_{gLevmarSettings, LevmarSettings{kDefaultLevmarOptions, 1000, 1, 4}};
+  ScopedValue<int> kind_{gLocalLineKind, kPlotIsotopes};
+  ScopedValue<int> axis_{gLocalLineAxis, 1};
+  ScopedValue<int> value_{gLocalLineValue, 17};
+  ScopedValue<int> value2_{gLocalLineValue2, 17};
+  ScopedValue<int> lastZ_{gAbrasionAblationLastZ, 12};
+  ScopedValue<int> mode_{gAbrasionAblationRangeMode, 1};
+  ScopedValue<std::string> logFile_{gDataFitLogFile, "ZEFA_net.fit"};
+  ScopedValue<std::string> statisticsFile_{gDataFitMinLogFile, "ZEFA_min.fit"};
+  ScopedValue<std::string> minimizationLog_{gDataFitMinLevLogFile, "ZEFA_minlev.mfit"};
+  ScopedValue<std::string> resultsFolder_{gFitResultsFolder, gFitResultsFolder};
+};
+
+}  // namespace zefa
