@@ -28,39 +28,6 @@ std::string LogText(const std::string& path) {
   return text.str();
 }
 
-class QuadraticModel : public ExcitationFitModel {
- public:
-  explicit QuadraticModel(const CSfile& data) : data_(data) {}
-  double CrossSection(int A, int Z) override {
-    if (noPoints || Z != 17) return 0;
-    const double q = (values[1] - 13.3) * (values[1] - 13.3) + (values[4] - 9.6) * (values[4] - 9.6);
-    return data_.FindCrossSection(Celement(17, A - 17), 0) * (1.1 + q);
-  }
-  int LowestZ() const override { return gAbrasionAblationLastZ; }
-  double MeanEnergy() const override { return values[1]; }
-  double Width() const override { return values[4]; }
-  void SetExcitation(double e, double s) override { values[1] = e, values[4] = s; }
-  double Parameter(int index) const override { return values[index]; }
-  void SetParameter(int index, double value) override { values[index] = value; }
-  void Recompute() override {
-    ++recomputes;
-    quietEveryTime = quietEveryTime && gAbrasionAblationRangeMode == 3 && gAbrasionAblationLastZ == 12;
-    if (recomputes == escapeAt) user->QueueEscapes(1);
-  }
-  std::string ReactionText() const override { return "40Ar + Be"; }
-  std::string MethodText() const override { return "quadratic stand-in"; }
-
-  std::array<double, 8> values = {0, 12, 0, 0, 8, 0, 1, 3};
-  bool noPoints = false;
-  int recomputes = 0;
-  int escapeAt = -1;
-  bool quietEveryTime = true;
-  RecordingUserChannel* user = nullptr;
-
- private:
-  const CSfile& data_;
-};
-
 class AAFitTest : public AnalysisFixture {
  protected:
   AAFitTest() {

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "app/aa_fit_settings.h"
+#include "app/cross_section_fit.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "foundation/user_cross_sections.h"
+#include "platform/system/user_channel.h"
 #include "plot/plot_type_choice.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "settings/global_objects.h"
@@ -22,6 +24,43 @@
 #include "tools/fitting/fit_settings.h"
 
 namespace zefa {
+
+// A stand-in for the abrasion-ablation model: the cross sections of the
+// chlorine isotopes are the measured ones times 1.1 + (a1 - 13.3)^2 +
+// (s1 - 9.6)^2. It records whether every run was quiet down to Z 12 and can
+// queue an Escape at a given run.
+class QuadraticModel : public ExcitationFitModel {
+ public:
+  explicit QuadraticModel(const CSfile& data) : data_(data) {}
+  double CrossSection(int A, int Z) override {
+    if (noPoints || Z != 17) return 0;
+    const double q = (values[1] - 13.3) * (values[1] - 13.3) + (values[4] - 9.6) * (values[4] - 9.6);
+    return data_.FindCrossSection(Celement(17, A - 17), 0) * (1.1 + q);
+  }
+  int LowestZ() const override { return gAbrasionAblationLastZ; }
+  double MeanEnergy() const override { return values[1]; }
+  double Width() const override { return values[4]; }
+  void SetExcitation(double e, double s) override { values[1] = e, values[4] = s; }
+  double Parameter(int index) const override { return values[index]; }
+  void SetParameter(int index, double value) override { values[index] = value; }
+  void Recompute() override {
+    ++recomputes;
+    quietEveryTime = quietEveryTime && gAbrasionAblationRangeMode == 3 && gAbrasionAblationLastZ == 12;
+    if (recomputes == escapeAt) user->QueueEscapes(1);
+  }
+  std::string ReactionText() const override { return "40Ar + Be"; }
+  std::string MethodText() const override { return "quadratic stand-in"; }
+
+  std::array<double, 8> values = {0, 12, 0, 0, 8, 0, 1, 3};
+  bool noPoints = false;
+  int recomputes = 0;
+  int escapeAt = -1;
+  bool quietEveryTime = true;
+  RecordingUserChannel* user = nullptr;
+
+ private:
+  const CSfile& data_;
+};
 
 class AnalysisFixture : public ::testing::Test {
  protected:

@@ -1,0 +1,251 @@
+#include "app/data_fit_minimization_dialog.h"
+
+#include <array>
+
+#include "app/aa_fit_settings.h"
+#include "app/analysis_dialog_parts.h"
+#include "app/cross_section_fit.h"
+#include "app/data_fit_conditions.h"
+#include "deexcitation/prefragment_excitation.h"
+#include "editors/mechanisms/evaporation_settings_dialog.h"
+#include "editors/mechanisms/prefragment_excitation_dialog.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/paths.h"
+#include "foundation/text_format.h"
+#include "platform/system/atomic_file_writer.h"
+#include "platform/system/file_text.h"
+#include "platform/system/progress_gauge.h"
+#include "platform/ui/cell_numbers.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/file_dialogs.h"
+#include "platform/ui/shell_open.h"
+#include "settings/global_objects.h"
+#include "settings/option_groups.h"
+#include "settings/program_paths.h"
+#include "tools/dialogs/levmar_settings_dialog.h"
+#include "tools/fitting/fit_settings.h"
+#include "views/dialog_registry.h"
+#include "views/list_win.h"
+#include "views/screen_size.h"
+
+namespace zefa::ui {
+namespace {
+
+constexpr int kParameterCellLimit = 30;
+constexpr const char* kParameterFilter = "0-9.+eE -";
+constexpr const char* kFitSettingsFilter = "AA-fit settings (*.fitset)|*.fitset|";
+constexpr std::array<int, kAAFitParameterCount> kValueCells = {5101, 5102, 5103, 5110, 5111, 5112, 5119, 5122};
+constexpr std::array<int, kAAFitParameterCount> kUseBoxes = {5131, 5132, 5133, 5137, 5138, 5139, 5143, 5145};
+
+bool ThermalizationOn() { return gFireballSettings.thermalization != 0; }
+
+void CantOpen(const std::string& path) {
+  User().MessageBox(ExtractFileName(path, true), "Couldn't open file!", mb::kOk | mb::kIconError);
+}
+
+}  // namespace
+
+int ParameterValueCell(int parameter) { return kValueCells[parameter]; }
+int ParameterLowerCell(int parameter) { return kValueCells[parameter] + (parameter < 6 ? 3 : 1); }
+int ParameterUpperCell(int parameter) { return kValueCells[parameter] + (parameter < 6 ? 6 : 2); }
+int ParameterUseBox(int parameter) { return kUseBoxes[parameter]; }
+int ParameterBoundBox(int parameter) { return kUseBoxes[parameter] + (parameter < 6 ? 3 : 1); }
+
+TDataFitMinimizationDlg::TDataFitMinimizationDlg(QWidget* parent, ExcitationFitModel& model)
+    : Dialog(parent, kDataFitMinimizationDialog),
+      model_(model),
+      fit_(model),
+      gauge_(std::make_unique<TMyGauge>("Fitting", 300, 200)) {
+  fit_.SetGauge(gauge_.get());
+  for (int k = 0; k < kAAFitParameterCount; ++k)
+    for (int id : {ParameterValueCell(k), ParameterLowerCell(k), ParameterUpperCell(k)}) SetFilter(id, kParameterFilter);
+  for (int k = 0; k < 4; ++k) SetFilter(kAnalysisWeightFirst + k, kParameterFilter);
+  SetFilter(kAnalysisLastZ, "0-9");
+  for (int id = kMinFirstFlag; id < kMinFirstFlag + 16; ++id) OnCommand(id, [this] { ReadUseFlags(); });
+  OnCommand(kAnalysisChangeLine, [this] { ChangeLocalLine(*this); });
+  OnCommand(kAnalysisMakeConditions, [this] { MakeAnalysisConditionsFromDialog(*this); });
+  OnCommand(kAnalysisBrowseLog, [this] {
+    BrowseResultsFile(gDataFitMinLevLogFile, "Analysis log-file (*.mfit)|*.mfit|", "mfit");
+    ShowConditions();
+  });
+  OnCommand(kMinShowInitial, [this] { CmShowInitialConditions(); });
+  OnCommand(kMinFit, [this] { CmRunFit(); });
+  OnCommand(kMinRestore, [this] { CmRestore(); });
+  OnCommand(kMinViewLog, [this] { CmViewLog(); });
+  OnCommand(kMinEvaporationSettings, [this] { CmModelSettings(kPrefragmentEvaporationDialog); });
+  OnCommand(kMinExcitationSettings, [this] { CmModelSettings(kPrefragmentExcitationDialog); });
+  OnCommand(kMinFitOptions, [this] { CmFitOptions(); });
+  OnCommand(kMinSaveSettings, [this] { CmSaveSettings(); });
+  OnCommand(kMinLoadSettings, [this] { CmLoadSettings(); });
+}
+
+TDataFitMinimizationDlg::~TDataFitMinimizationDlg() = default;
+
+void TDataFitMinimizationDlg::SetupWindow() {
+  SetReady(false);
+  fit_.PrepareAAFit();
+  NormalizeLocalLine();
+  SetChecked(kAnalysisMakeDefault, false);
+  ShowParameterValues();
+  FillCells();
+  SetReady(true);
+  ShowConditions();
+}
+
+void TDataFitMinimizationDlg::ShowParameterValues() {
+  for (int k = 0; k < kAAFitParameterCount; ++k)
+    SetText(ParameterValueCell(k), Format("%.5f", model_.Parameter(k)));
+  if (!ThermalizationOn()) {
+    gAAFitSettings.timeCoefUse = 0;
+    SetChecked(kMinTimeUse, false);
+  }
+  EnableControl(kMinTimeUse, ThermalizationOn());
+}
+
+void TDataFitMinimizationDlg::FillCells() {
+  const auto quiet = SuspendNotifications();
+  SetText(kMinIterations, Format("%d", gLevmarSettings.itmax));
+  ShowAnalysisWeights(*this);
+  AAFitSettings& s = gAAFitSettings;
+  for (int k = 0; k < kAAFitParameterCount; ++k) {
+    SetText(ParameterLowerCell(k), Format("%.3f", s.Lower(k)));
+    SetText(ParameterUpperCell(k), Format("%.3f", s.Upper(k)));
+    SetChecked(ParameterUseBox(k), s.Use(k) != 0);
+    SetChecked(ParameterBoundBox(k), s.BoundUse(k) != 0);
+  }
+  ShowLastZ(*this);
+  fit_.KeepPreviousValues();
+}
+
+void TDataFitMinimizationDlg::ShowConditions() {
+  if (!IsReady()) return;
+  ShowAnalysisConditions(*this);
+  SetText(kAnalysisLogName, ExtractFileName(gDataFitMinLevLogFile, false));
+  AAFitSettings& s = gAAFitSettings;
+  if (!ThermalizationOn()) s.timeCoefUse = 0;
+  for (int k = 0; k < kAAFitParameterCount; ++k) {
+    const bool used = s.Use(k) != 0, bounded = used && s.BoundUse(k) != 0;
+    EnableControl(ParameterBoundBox(k), used);
+    EnableControl(ParameterLowerCell(k), bounded);
+    EnableControl(ParameterUpperCell(k), bounded);
+  }
+}
+
+void TDataFitMinimizationDlg::ReadUseFlags() {
+  if (!IsReady()) return;
+  AAFitSettings& s = gAAFitSettings;
+  for (int k = 0; k < kAAFitParameterCount; ++k) {
+    s.Use(k) = IsChecked(ParameterUseBox(k)) ? 1 : 0;
+    s.BoundUse(k) = IsChecked(ParameterBoundBox(k)) ? 1 : 0;
+  }
+  if (!ThermalizationOn()) s.timeCoefUse = 0;
+  ShowConditions();
+}
+
+void TDataFitMinimizationDlg::ReadCells() {
+  ReadLastZ(*this);
+  ReadAnalysisWeights(*this);
+  AAFitSettings& s = gAAFitSettings;
+  const auto number = [this](int id) { return CellDouble(Text(id).substr(0, kParameterCellLimit)); };
+  for (int k = 0; k < kAAFitParameterCount; ++k) {
+    model_.SetParameter(k, number(ParameterValueCell(k)));
+    s.Lower(k) = number(ParameterLowerCell(k));
+    s.Upper(k) = number(ParameterUpperCell(k));
+  }
+}
+
+void TDataFitMinimizationDlg::ShowPoints() {
+  SetText(kMinPoints, Format("%d(%d)", fit_.CurrentBox().count, fit_.CurrentBox().almostCount));
+}
+
+void TDataFitMinimizationDlg::CmShowInitialConditions() {
+  ReadCells();
+  fit_.ShowInitialConditions();
+  ShowPoints();
+  SetText(kMinTargetValue, Format("%.2e", fit_.InitialTarget()));
+}
+
+std::string TDataFitMinimizationDlg::LogPath() const {
+  std::string path = gDataFitMinLevLogFile;
+  MakeAbsolutePath(path, gFitResultsFolder);
+  return path;
+}
+
+void TDataFitMinimizationDlg::CmRunFit() {
+  ReadCells();
+  const std::string path = LogPath();
+  if (fit_.RunAAFit(path) == -2 || fit_.M() == 0) return;
+  ShowParameterValues();
+  ShowPoints();
+  SetText(kMinTargetValue, Format("%.2e", fit_.FinalTarget()));
+  const Size screen = ScreenSize();
+  const int w = screen.cx / 10, h = screen.cy / 14;
+  auto* window = new TListWin(this, path, true);
+  window->setGeometry(3 * w, h, 5 * w, 12 * h);
+  window->show();
+}
+
+void TDataFitMinimizationDlg::CmRestore() {
+  fit_.RestorePreviousValues();
+  ShowParameterValues();
+}
+
+void TDataFitMinimizationDlg::CmViewLog() {
+  const std::string path = LogPath();
+  if (!ReadFileText(path)) return CantOpen(path);
+  auto* window = new TListWin(this, path, true);
+  window->show();
+}
+
+void TDataFitMinimizationDlg::CmModelSettings(int resourceId) {
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  ReadCells();
+  if (RunRegisteredDialog(resourceId, this, *gSelectedNucleus) != kIdOk) return;
+  Send(gMainWindowTarget, kCmClearModelCaches);
+  ShowConditions();
+  if (resourceId == kPrefragmentExcitationDialog) ShowParameterValues();
+}
+
+void TDataFitMinimizationDlg::CmFitOptions() {
+  TOpticFitSettingsDlg(this).Execute();
+  SetText(kMinIterations, Format("%d", gLevmarSettings.itmax));
+}
+
+void TDataFitMinimizationDlg::CmSaveSettings() {
+  FileDialogData data;
+  data.filter = kFitSettingsFilter;
+  data.initialFolder = gFitResultsFolder;
+  data.defaultExtension = "fitset";
+  data.fileName = ExtractFileName(settingsPath_, true);
+  if (!ChooseFileToSave(data)) return;
+  settingsPath_ = data.fileName;
+  AtomicFileWriter file(settingsPath_);
+  if (file.Stream() == nullptr) return CantOpen(settingsPath_);
+  ReadCells();
+  ReadUseFlags();
+  file.Write(AAFitFileText(CurrentAAFitFile()));
+  if (file.Commit() != FileReplaceResult::kWritten) CantOpen(settingsPath_);
+}
+
+void TDataFitMinimizationDlg::CmLoadSettings() {
+  FileDialogData data;
+  data.filter = kFitSettingsFilter;
+  data.initialFolder = gFitResultsFolder;
+  data.defaultExtension = "fitset";
+  data.fileName = ExtractFileName(settingsPath_, true);
+  if (!ChooseFileToOpen(data)) return;
+  settingsPath_ = data.fileName;
+  ApplyAAFitFile(ReadAAFitFile(settingsPath_, CurrentAAFitFile()));
+  FillCells();
+  ShowConditions();
+}
+
+void TDataFitMinimizationDlg::CmOk() {
+  ReadCells();
+  if (IsChecked(kAnalysisMakeDefault)) MarkOptionGroupChanged(kDataFitOptionGroup);
+  CloseWindow(kIdOk);
+}
+
+void TDataFitMinimizationDlg::CmHelp() { OpenHelpContext(kDataFitMinimizationDialog); }
+
+}  // namespace zefa::ui

@@ -1,0 +1,146 @@
+// The minimisation dialog: the conditions, the enabling of the parameter
+// controls, the thermalisation switch, the ".fitset" buttons, a fit shown in
+// a text window, and command 19039 opening it modeless.
+
+#include "app/data_fit_minimization_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "app/analysis_dialog_parts.h"
+#include "app/data_fit_commands.h"
+#include "app/data_fit_conditions.h"
+#include "app/tests/analysis_fixture.h"
+#include "foundation/chart_tables.h"
+#include "foundation/text_format.h"
+#include "testing/gui_harness.h"
+#include "testing/recording_main_window.h"
+#include "testing/scripted_user.h"
+#include "testing/temp_folder.h"
+#include "views/list_win.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::TypeInto;
+
+class DataFitMinimizationDialogTest : public AnalysisFixture {
+ protected:
+  DataFitMinimizationDialogTest() {
+    AllocateChartTables();
+    for (int N = 16; N <= 22; ++N) SetNuclideState(Celement(17, N), 1);
+    gFitResultsFolder = results_.Path() + "/";
+    model_.user = &user_.Channel();
+  }
+
+  testing_support::ScriptedUser user_;
+  testing::TempFolder results_;
+  QuadraticModel model_{data_};
+};
+
+bool Enabled(Dialog& dialog, int id) { return testing_support::FindById(dialog, id)->isEnabled(); }
+
+TEST_F(DataFitMinimizationDialogTest, ConditionsAndTheEnablingOfTheParameters) {
+  BreakCondition(1);
+  gFireballSettings.thermalization = 0;
+  gAAFitSettings.timeCoefUse = 1;
+  TDataFitMinimizationDlg dialog(nullptr, model_);
+  dialog.show();
+  EXPECT_FALSE(Enabled(dialog, kIdOk));
+  EXPECT_EQ(dialog.Text(kAnalysisErrorLine), AnalysisConditionError(2));
+  EXPECT_TRUE(Enabled(dialog, kMinFit));
+  EXPECT_TRUE(Enabled(dialog, kMinShowInitial));
+  EXPECT_EQ(dialog.Text(ParameterValueCell(1)), "12.00000");
+  EXPECT_EQ(dialog.Text(ParameterLowerCell(4)), "4.000");
+  EXPECT_EQ(dialog.Text(kMinIterations), "1000");
+  EXPECT_FALSE(Enabled(dialog, kMinTimeUse));
+  EXPECT_FALSE(dialog.IsChecked(kMinTimeUse));
+  EXPECT_EQ(gAAFitSettings.timeCoefUse, 0);
+  EXPECT_TRUE(Enabled(dialog, ParameterBoundBox(1)));
+  EXPECT_TRUE(Enabled(dialog, ParameterUpperCell(1)));
+  ClickControl(dialog, ParameterUseBox(1));
+  EXPECT_EQ(gAAFitSettings.energyUse[1], 0);
+  EXPECT_FALSE(Enabled(dialog, ParameterBoundBox(1)));
+  EXPECT_FALSE(Enabled(dialog, ParameterLowerCell(1)));
+  EXPECT_FALSE(Enabled(dialog, ParameterBoundBox(0)));
+  ClickControl(dialog, kAnalysisMakeConditions);
+  EXPECT_TRUE(Enabled(dialog, kIdOk));
+}
+
+TEST_F(DataFitMinimizationDialogTest, InitialConditionsUseTheTypedValue) {
+  TDataFitMinimizationDlg dialog(nullptr, model_);
+  dialog.show();
+  TypeInto(dialog, ParameterValueCell(1), "13");
+  ClickControl(dialog, kMinShowInitial);
+  EXPECT_EQ(model_.values[1], 13);
+  EXPECT_EQ(dialog.Text(kMinPoints), "2(2)");
+  EXPECT_GT(dialog.Fit().InitialTarget(), 0);
+  EXPECT_EQ(dialog.Text(kMinTargetValue), Format("%.2e", dialog.Fit().InitialTarget()));
+}
+
+TEST_F(DataFitMinimizationDialogTest, SettingsFileSavedLoadedAndRefused) {
+  TDataFitMinimizationDlg dialog(nullptr, model_);
+  dialog.show();
+  const std::string path = results_.Path() + "/mine.fitset";
+  TypeInto(dialog, ParameterLowerCell(1), "11");
+  user_.Dialogs().QueueFileName(path);
+  ClickControl(dialog, kMinSaveSettings);
+  EXPECT_EQ(dialog.SettingsPath(), path);
+  EXPECT_EQ(ReadAAFitFile(path, AAFitFile()).fit.energyBounds[1], 11);
+
+  gAAFitSettings = AAFitSettings();
+  gLocalLineValue = 3;
+  user_.Dialogs().QueueFileName(path);
+  ClickControl(dialog, kMinLoadSettings);
+  EXPECT_EQ(gAAFitSettings.energyBounds[1], 11);
+  EXPECT_EQ(gLocalLineValue, 17);
+  EXPECT_EQ(dialog.Text(ParameterLowerCell(1)), "11.000");
+
+  const AAFitSettings kept = gAAFitSettings;
+  TypeInto(dialog, ParameterLowerCell(1), "10.5");
+  user_.Dialogs().QueueFileName(results_.Path() + "/missing/mine.fitset");
+  ClickControl(dialog, kMinSaveSettings);
+  ASSERT_FALSE(user_.Channel().Messages().empty());
+  EXPECT_EQ(user_.Channel().Messages().back().text, "mine.fitset");
+  EXPECT_EQ(user_.Channel().Messages().back().caption, "Couldn't open file!");
+  EXPECT_TRUE(gAAFitSettings == kept);
+}
+
+TEST_F(DataFitMinimizationDialogTest, FitShowsItsLogAndRestoreBringsBackTheStart) {
+  TDataFitMinimizationDlg dialog(nullptr, model_);
+  dialog.show();
+  ClickControl(dialog, kMinFit);
+  EXPECT_NEAR(model_.values[1], 13.3, 1e-3);
+  EXPECT_EQ(dialog.Text(ParameterValueCell(1)), "13.30000");
+  EXPECT_EQ(dialog.findChildren<TListWin*>().size(), 1u);
+  EXPECT_EQ(dialog.Text(kMinTargetValue), Format("%.2e", dialog.Fit().FinalTarget()));
+  ClickControl(dialog, kMinRestore);
+  EXPECT_EQ(model_.values[1], 12);
+  EXPECT_EQ(dialog.Text(ParameterValueCell(4)), "8.00000");
+}
+
+TEST_F(DataFitMinimizationDialogTest, CommandOpensTheDialogModeless) {
+  testing_support::RecordingMainWindow target;
+  BindDataFitCommands(target, nullptr, [] { return std::string("/work/exp/argon.zef"); });
+  ASSERT_TRUE(target.CommandTarget::Command(kCmMinimizationOfExcitation));
+  EXPECT_EQ(gDataFitMinLevLogFile, "argon.mfit");
+  TDataFitMinimizationDlg* opened = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<TDataFitMinimizationDlg*>(widget); dialog && dialog->isVisible()) opened = dialog;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_FALSE(opened->isModal());
+  EXPECT_EQ(opened->Text(kAnalysisLogName), "argon");
+  opened->close();
+}
+
+TEST_F(DataFitMinimizationDialogTest, Renders) {
+  TDataFitMinimizationDlg dialog(nullptr, model_);
+  dialog.show();
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u5", "data_fit_minimization");
+}
+
+}  // namespace
+}  // namespace zefa::ui
