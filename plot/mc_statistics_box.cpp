@@ -30,6 +30,12 @@ std::vector<McStatisticsLine> McStatisticsLines(int mode, const McCounters& coun
   } else if (mode == 26 || (mode >= 28 && mode <= 30)) {
     gLastMCEfficiency = counters.Efficiency();
     last = Printed("Eff:%8.3g%%", gLastMCEfficiency);
+  } else if (mode == 27) {
+    lines.push_back({Printed("Eff(+bounds):%8.3g%%", rates.boundedEfficiency), kWhite});
+    lines.push_back({Printed("%8.3g pps", rates.stoppedRate), kRateValue});
+    lines.push_back({"Survived (no bounds)", kRateTitle});
+    lines.push_back({Printed("%8.3g %%", rates.survived), kRateValue});
+    return lines;
   }
   lines.push_back({last, kWhite});
   const bool rateBlock = mode >= 28 && mode <= 30 && rates.summedRate > 0 && counters.tried > 0 && rates.crossSections;

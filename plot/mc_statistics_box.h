@@ -27,6 +27,11 @@ struct McRates {
   double summedRate = 0;    // modes 28-30: the summed production rate of the isotopes (pps)
   bool crossSections = false;  // modes 28-30: the isotopes are weighted by their rates
   bool beamLine = true;        // the beam intensity means something for the counted ions
+  // Mode 27 (catcher runs): the efficiency with and without the geometric bounds (%)
+  // and the rate of what stopped in the catcher (pps).
+  double boundedEfficiency = 0;
+  double survived = 0;
+  double stoppedRate = 0;
 };
 
 // Five lines; the fifth is empty for modes without beam or efficiency. Modes
