@@ -188,7 +188,16 @@ TEST(McStatisticsBox, EfficiencyBeamAndRatesByMode) {
   EXPECT_DOUBLE_EQ(gLastMCEfficiency, 12.5);
   EXPECT_EQ(McStatisticsLines(28, c, rates)[3].text, "5.68e+03 pps");
   EXPECT_EQ(McStatisticsLines(20, c, rates)[4].text, "Beam: 2.5e+04");
-  EXPECT_EQ(McStatisticsLines(27, c, rates)[4].text, "");
+  McRates catcher = rates;
+  catcher.boundedEfficiency = 99.5;
+  catcher.stoppedRate = 1.2e6;
+  catcher.survived = 99.9;
+  const auto catcherLines = McStatisticsLines(27, c, catcher);
+  ASSERT_EQ(catcherLines.size(), 8u);
+  EXPECT_EQ(catcherLines[4].text, "Eff(+bounds):    99.5%");
+  EXPECT_EQ(catcherLines[5].text, " 1.2e+06 pps");
+  EXPECT_EQ(catcherLines[6].text, "Survived (no bounds)");
+  EXPECT_EQ(catcherLines[7].text, "    99.9 %");
   McCounters none;
   none.passed = 1;
   EXPECT_EQ(McStatisticsLines(26, none, rates)[4].text, "Eff:     100%");

@@ -9,7 +9,6 @@
 
 #include "engine/tests/default_experiment.h"
 #include "foundation/random.h"
-#include "plot/mc_statistics_box.h"
 #include "testing/gui_harness.h"
 #include "tools/setup/isol_catcher_picture.h"
 
@@ -38,16 +37,8 @@ TEST(IsolCatcherRunWindow, OpensStartedWithTheLayersAndCountsTheEvents) {
   EXPECT_GT(window->Counters().passed, 150);
   EXPECT_EQ(window->Run().Events(), 200);
 
-  McRates rates;
-  rates.boundedEfficiency = 99.5;
-  rates.stoppedRate = 1.2e6;
-  rates.survived = 99.9;
-  const std::vector<McStatisticsLine> lines = McStatisticsLines(kPlotMcCatcher, window->Counters(), rates);
-  ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[4].text, "Eff(+bounds):    99.5%");
-  EXPECT_EQ(lines[5].text, " 1.2e+06 pps");
-  EXPECT_EQ(lines[6].text, "Survived (no bounds)");
-  EXPECT_EQ(lines[7].text, "    99.9 %");
+  window->Run().ComputeEfficiencies();
+  EXPECT_GT(window->Run().Efficiency(), 0);
   testing_support::SaveRenderings(*window, "/tmp/zefa-renders/u6", "isol_catcher_run");
 }
 
