@@ -1,5 +1,6 @@
 #include "plot/axis_ticks.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zefa {
@@ -17,6 +18,22 @@ AxisTicks LinearAxisTicks(double edgeLow, double edgeHigh, double low, double hi
   const double count = (ticks.end - ticks.first) / ticks.step;
   if (isX ? count > 10 : count >= 10) ticks.step *= 2;
   return ticks;
+}
+
+int TickLabelStride(double spacing, int widest, int gap) {
+  spacing = std::fabs(spacing);
+  if (spacing <= 0) return 1;
+  return std::max(1, static_cast<int>(std::ceil((widest + gap) / spacing)));
+}
+
+int TickLabelDigits(double step, double low, double high) {
+  constexpr int kMinDigits = 5;
+  constexpr int kMaxDigits = 12;
+  const double largest = std::max(std::fabs(low), std::fabs(high));
+  if (!(step > 0) || !(largest > 0)) return kMinDigits;
+  // One digit more than the step's leading one, for steps such as 2.5 or 0.25.
+  const int digits = static_cast<int>(std::floor(std::log10(largest)) - std::floor(std::log10(step))) + 2;
+  return std::clamp(digits, kMinDigits, kMaxDigits);
 }
 
 }  // namespace zefa

@@ -16,4 +16,12 @@ struct AxisTicks {
 // 10 ticks, y steps from 10 on.
 AxisTicks LinearAxisTicks(double edgeLow, double edgeHigh, double low, double high, bool isX);
 
+// Every how many ticks a label can stand when ticks lie spacing apart and the
+// widest label, centred on its tick, needs widest plus gap: 1 when all fit.
+int TickLabelStride(double spacing, int widest, int gap);
+
+// The significant digits ("%.Ng") that tell ticks step apart between low and
+// high from each other: at least 5, more on a range small beside its values.
+int TickLabelDigits(double step, double low, double high);
+
 }  // namespace zefa

@@ -203,11 +203,16 @@ class TMyPlot {
   // Resource ids of the two threshold buttons' images; a colour legend is
   // drawn only when both are set (non-zero).
   void SetThresholdBitmaps(int raiseId, int lowerId) { raiseBitmap_ = raiseId, lowerBitmap_ = lowerId; }
+  // Draws the colour legend inside the frame, the plotting area narrowed for
+  // it, where the room right of the frame belongs to another plot.
+  void SetLegendInsideFrame(bool inside) { legendInside_ = inside; }
 
   // --- Queries ---------------------------------------------------------------------
   int Mode() const { return mode_; }
   int Count() const;
   bool Visible() const { return visible_; }
+  // A colour legend is drawn right of the frame, over a tenth of its width.
+  bool DrawsColourLegend() const;
   int LegendMode() const { return legendMode_; }
   bool Colours() const { return colours_; }
   bool Symbols() const { return symbols_; }
@@ -352,6 +357,9 @@ class TMyPlot {
   void DrawPeaks(ui::DC& dc);
   void DrawPeakLabels(ui::DC& dc);
   void DrawColourLegend(ui::DC& dc);
+  // The room left of the plotting area that the y title and the widest
+  // linear tick label need.
+  int YAxisMargin(ui::DC& dc) const;
   // Mode 4: the colour legend, the channels wholly inside the axis ranges in
   // the colour of their level, the peak labels and the sum box; returns the sum.
   double DrawSpectrum2D(ui::DC& dc);
@@ -459,6 +467,7 @@ class TMyPlot {
   int sigmaRings_ = 1;
   int backgroundChoice_ = 0;
   bool visible_ = true;
+  bool legendInside_ = false;
   int raiseBitmap_ = 0;
   int lowerBitmap_ = 0;
   PlotIdentSettings identSettings_;

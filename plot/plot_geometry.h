@@ -11,6 +11,8 @@ namespace zefa {
 
 inline constexpr int kPlotSpace = 10000;
 inline constexpr int kPlotFonts = 4;
+// The width right of a frame that a colour legend takes, in plot units.
+inline constexpr int kColourLegendRoom = 1100;
 
 struct PlotGeometry {
   int sx = 1;  // logical units per layout unit across

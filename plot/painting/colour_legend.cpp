@@ -48,6 +48,7 @@ void TMyPlot::DrawColourLegend(ui::DC& dc) {
   const int rowHeight = font.height + adjust;
   const int entries = classes ? classCount : running ? 15 : kColourLevels;
   const int wide = classes ? 190 : 0;
+  const int shift = legendInside_ ? -kColourLegendRoom : 0;
   int y = inner_.bottom;
   for (int i = 0; i < entries; ++i) {
     y += 3 * gap + rowHeight;
@@ -57,7 +58,7 @@ void TMyPlot::DrawColourLegend(ui::DC& dc) {
     } else if (colourScale_) {
       colour = (colours_ ? colourScale_->valueColours : colourScale_->valueGreys)[i].colour;
     }
-    dc.FillRect({kLegendLeft - wide, y, kLegendRight + wide, y - rowHeight - 2 * gap}, colour);
+    dc.FillRect({shift + kLegendLeft - wide, y, shift + kLegendRight + wide, y - rowHeight - 2 * gap}, colour);
     dc.SetBkColour(colour);
 
     std::string text;
@@ -78,11 +79,11 @@ void TMyPlot::DrawColourLegend(ui::DC& dc) {
     }
     if (classes) {
       dc.SetTextColour(kBlack);
-      DrawMarkupText(dc, kLegendCentre - 6, y - gap + 2, text, font, ui::TextAlign::kCenter, MarkupClip::kNone,
+      DrawMarkupText(dc, shift + kLegendCentre - 6, y - gap + 2, text, font, ui::TextAlign::kCenter, MarkupClip::kNone,
                      nullptr);
     }
     dc.SetTextColour(kWhite);
-    DrawMarkupText(dc, kLegendCentre, y - gap, text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+    DrawMarkupText(dc, shift + kLegendCentre, y - gap, text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
   }
 
   if ((running || classes) && mode_ != kPlotRateDensity) return;
@@ -91,8 +92,8 @@ void TMyPlot::DrawColourLegend(ui::DC& dc) {
     const ui::Rect r = dc.LPtoDP(logical).Normalized();
     device = {r.left, r.top, r.right, r.bottom};
   };
-  place(raise, {10350, y + 500, 10750, y + 100}, raiseButtonDevice_);
-  place(lower, {10350, inner_.bottom - 100, 10750, inner_.bottom - 500}, lowerButtonDevice_);
+  place(raise, {shift + 10350, y + 500, shift + 10750, y + 100}, raiseButtonDevice_);
+  place(lower, {shift + 10350, inner_.bottom - 100, shift + 10750, inner_.bottom - 500}, lowerButtonDevice_);
 }
 
 }  // namespace zefa

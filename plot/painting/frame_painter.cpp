@@ -1,8 +1,10 @@
 // TMyPlot::DrawFrame: block markers, ticks, labels, grids, axis titles, the
 // marker bands and the plot title around the data of every plot.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/ui/markup_text.h"
 #include "foundation/number_text.h"
@@ -25,14 +27,42 @@ constexpr std::array<ui::Colour, kBlockMarkerKinds> kMarkerColours = {
     ui::Rgb(237, 211, 247), kLightMagenta,          kLightYellow,           kLightGreen,
     kLightMagenta,          ui::Rgb(255, 128, 0),   ui::Rgb(170, 192, 192)};
 
-// A tick label, trimmed: "%.5g" of the value or of its calibrated channel on
-// a linear axis, 0 below 1e-10 in magnitude; "%.3e" on a log axis.
-std::string TickLabel(double v, bool log, const Calibration* calibration, bool inPlotUnits) {
+// A tick label, trimmed: "%.<digits>g" of the value or of its calibrated
+// channel on a linear axis, 0 below 1e-10 in magnitude; "%.3e" on a log axis.
+std::string TickLabel(double v, bool log, const Calibration* calibration, bool inPlotUnits, int digits = 5) {
   if (!inPlotUnits && calibration) v = calibration->ValueToChannel(v);
   if (!log && std::fabs(v) < 1e-10) v = 0;
-  std::string text = Format(log ? "%.3e" : "%.5g", v);
+  std::string text = log ? Format("%.3e", v) : Format("%.*g", digits, v);
   TrimNumberText(text);
   return text;
+}
+
+// The labels of the ticks of a linear axis, with the digits that tell them apart.
+std::vector<std::string> LinearTickTexts(const AxisTicks& t, const Calibration* calibration, bool inPlotUnits) {
+  std::vector<std::string> texts;
+  const int digits = TickLabelDigits(t.step, t.first, t.end);
+  for (int k = 0; t.first + k * t.step < t.end; ++k)
+    texts.push_back(TickLabel(t.first + k * t.step, false, calibration, inPlotUnits, digits));
+  return texts;
+}
+
+// Labels stand on every stride-th tick, on multiples of stride steps.
+bool TickLabelShown(const AxisTicks& t, int k, int stride) { return std::llround(t.first / t.step + k) % stride == 0; }
+
+// Logical y units per logical x unit on the device: turned text of height h
+// (y units) reaches h / ratio x units across, and a length l (x units)
+// l * ratio y units up.
+double YUnitsPerXUnit(const ui::DC& dc) {
+  constexpr int kUnits = 1000;
+  const ui::Point origin = dc.LPtoDP(ui::Point{0, 0});
+  const double perX = std::abs(dc.LPtoDP(ui::Point{kUnits, 0}).x - origin.x);
+  const double perY = std::abs(dc.LPtoDP(ui::Point{0, kUnits}).y - origin.y);
+  return perX > 0 && perY > 0 ? perX / perY : 1.0;
+}
+
+// How far text in the selected font reaches across when turned upright, in x units.
+int TurnedTextThickness(const ui::DC& dc) {
+  return static_cast<int>(std::ceil(dc.GetTextMetrics().height / YUnitsPerXUnit(dc)));
 }
 
 void Line(ui::DC& dc, int x1, int y1, int x2, int y2) {
@@ -41,6 +71,21 @@ void Line(ui::DC& dc, int x1, int y1, int x2, int y2) {
 }
 
 }  // namespace
+
+int TMyPlot::YAxisMargin(ui::DC& dc) const {
+  const SavedDcState saved(dc);
+  dc.SelectFont(PlotFont(*this, 0));
+  const int titleThickness = TurnedTextThickness(dc);
+  dc.SelectFont(PlotFont(*this, 1));
+  int widest = 0;
+  if (!yLog_) {
+    const AxisTicks t =
+        LinearAxisTicks(YToAxis(inner_.bottom), YToAxis(inner_.top), scale_.GetYLow(), scale_.GetYHigh(), false);
+    for (const std::string& label : LinearTickTexts(t, YCalibration(), yInPlotUnits_))
+      widest = std::max(widest, dc.GetTextExtent(label).cx);
+  }
+  return 5 * geometry_.pen + titleThickness + widest;
+}
 
 void TMyPlot::DrawFrame(ui::DC& dc) {
   const int lw = geometry_.pen;
@@ -89,7 +134,8 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
   const ui::Colour labelColour = xInPlotUnits_ ? kBlack : kLightRed;
   dc.SetTextColour(labelColour);
   dc.SetTextAlign(ui::TextAlign::kCenter);
-  // X axis.
+  // X axis; the leftmost reach of its labels keeps the lowest y label clear of them.
+  int xLabelsLeft = in.left;
   if (xLog_) {
     for (double d = std::pow(10.0, std::floor(scale_.GetXLow())); d <= std::pow(10.0, std::floor(scale_.GetXHigh()));
          d *= 10) {
@@ -110,6 +156,10 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
     }
   } else {
     const AxisTicks t = LinearAxisTicks(XToAxis(in.left), XToAxis(in.right), scale_.GetXLow(), scale_.GetXHigh(), true);
+    const std::vector<std::string> labels = LinearTickTexts(t, XCalibration(), xInPlotUnits_);
+    int widest = 0;
+    for (const std::string& label : labels) widest = std::max(widest, dc.GetTextExtent(label).cx);
+    const int stride = TickLabelStride(DataToX(t.first + t.step) - DataToX(t.first), widest, 2 * lw);
     std::string last;
     for (int k = 0; t.first + k * t.step < t.end; ++k) {
       const double v = t.first + k * t.step;
@@ -121,9 +171,10 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         dc.SelectPen(grid);
         Line(dc, p, in.bottom + lw, p, in.top - lw);
       }
-      const std::string label = TickLabel(v, false, XCalibration(), xInPlotUnits_);
-      if (label == last) continue;
+      const std::string& label = labels[k];
+      if (label == last || !TickLabelShown(t, k, stride)) continue;
       dc.TextOut({p, in.bottom - lw}, label);
+      xLabelsLeft = std::min(xLabelsLeft, p - dc.GetTextExtent(label).cx / 2);
       last = label;
     }
   }
@@ -155,6 +206,8 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
   } else {
     const AxisTicks t =
         LinearAxisTicks(YToAxis(in.bottom), YToAxis(in.top), scale_.GetYLow(), scale_.GetYHigh(), false);
+    const std::vector<std::string> labels = LinearTickTexts(t, YCalibration(), yInPlotUnits_);
+    const int stride = TickLabelStride(DataToY(t.first + t.step) - DataToY(t.first), labelHeight, lw);
     for (int k = 0; t.first + k * t.step < t.end; ++k) {
       const double v = t.first + k * t.step;
       const int p = DataToY(v);
@@ -165,7 +218,8 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         dc.SelectPen(grid);
         Line(dc, in.left + lw, p, in.right - lw, p);
       }
-      yLabel(p, TickLabel(v, false, YCalibration(), yInPlotUnits_));
+      const bool inXLabelRow = p - labelHeight / 2 < in.bottom - lw && xLabelsLeft < in.left - 3 * lw;
+      if (TickLabelShown(t, k, stride) && !inXLabelRow) yLabel(p, labels[k]);
     }
   }
 
@@ -180,6 +234,8 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
                    nullptr);
   }
   const bool turnDown = PlotPrinting() ? (!gOptions || gOptions->TurnYTitle) : !(gOptions && gOptions->TurnScreenYTitle);
+  dc.SelectFont(titleFont);
+  const int titleThickness = TurnedTextThickness(dc);
   ui::FontSpec turned = titleFont;
   turned.escapement = turnDown ? 2700 : 900;
   dc.SelectFont(turned);
@@ -187,11 +243,11 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
   for (const char c : yTitle_) {
     if (c != '$' && c != '~') yTitle += c;
   }
-  const int titleWidth = dc.GetTextExtent(yTitle).cx;
+  const int titleWidth = static_cast<int>(dc.GetTextExtent(yTitle).cx * YUnitsPerXUnit(dc));
   const int centreY = (in.bottom + in.top) / 2;
   dc.SetTextAlign(ui::TextAlign::kLeft);
   dc.SetTextColour(yInPlotUnits_ ? kBlack : kLightRed);
-  dc.TextOut(turnDown ? ui::Point{lw + titleFont.height, centreY + titleWidth / 2}
+  dc.TextOut(turnDown ? ui::Point{lw + titleThickness, centreY + titleWidth / 2}
                       : ui::Point{lw, centreY - titleWidth / 2},
              yTitle);
 

@@ -1,5 +1,7 @@
 // TMyPlot::Paint: the plot space over the frame, the derived sizes, a pending
 // zoom, the frame, the mode's content and the border of the inner area.
+#include <algorithm>
+
 #include "platform/ui/dc.h"
 #include "plot/my_plot.h"
 #include "plot/painting/layout_mapping.h"
@@ -14,6 +16,25 @@ void TMyPlot::PaintContourOverlay(ui::DC& dc) {
   DrawContourOutline(dc);
 }
 
+bool TMyPlot::DrawsColourLegend() const {
+  if (!raiseBitmap_ || !lowerBitmap_) return false;
+  switch (mode_) {
+    case kPlotChart:
+    case kPlotClassChart:
+    case kPlotPeaks:
+    case kPlotSpots:
+    case kPlotMcFission:
+    case kPlotMcCatcher:
+    case kPlotMcTransmission:
+    case kPlotSpectrum2D:
+    case kPlotRateDensity:
+    case kPlotTrajectoryCounts:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TMyPlot::Paint(ui::DC& dc, int textSize, int lineGap, bool plotsOnly, bool small) {
   if (!visible_) return;
   if (PlotPrinting()) plotsOnly = false;
@@ -25,6 +46,8 @@ void TMyPlot::Paint(ui::DC& dc, int textSize, int lineGap, bool plotsOnly, bool 
   const int aveCharWidth = dc.GetTextMetrics().aveCharWidth;
   dc.SelectFont(oldFont);
   inner_ = InnerArea(geometry_, aveCharWidth);
+  if (legendInside_ && DrawsColourLegend()) inner_.right -= kColourLegendRoom;
+  inner_.left = std::max(inner_.left, YAxisMargin(dc));
 
   if (zoomPending_ && mcRunState_ != 0 && mcRunState_ != 2) {
     const ui::Rect logical = dc.DPtoLP(ui::Rect{innerDevice_.left, innerDevice_.top, innerDevice_.right,

@@ -48,6 +48,12 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
   const int h = font.height, g = 2, row = g + h;
   const int top = kPlotSpace;  // the frame's top in the plot's space
   const bool spotBox = (mode_ == kPlotSpots || mode_ == kPlotPeaks) && (mcRunState_ == 1 || mcRunState_ == -1);
+  if (!inside && !spotBox) {
+    // Nothing to erase: the window is painted whole when the cursor leaves a
+    // plot, and an empty box would hide the titles it lies on.
+    if (contour_ && !plotButton_) DrawContourBox(dc);
+    return;
+  }
   ui::Rect box{kBoxLeft, top, kBoxRight, top - 2 * h - 6};
   if (spotBox) {
     box.bottom = top - 5 * h - 12;

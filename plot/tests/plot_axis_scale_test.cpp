@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace zefa {
 namespace {
@@ -81,6 +82,33 @@ TEST(AxisTicks, StepsAreReducedAndDoubled) {
   EXPECT_DOUBLE_EQ(LinearAxisTicks(0, 1, 0, 1, true).step, 0.1);
   EXPECT_DOUBLE_EQ(LinearAxisTicks(0, 1, 0, 1, false).step, 0.2);  // y doubles at 10 ticks
   EXPECT_DOUBLE_EQ(LinearAxisTicks(20000, 40000, 20000, 40000, true).step, 5000);
+}
+
+TEST(AxisTicks, LabelStrideLeavesRoomForTheWidestLabel) {
+  const struct {
+    double spacing;
+    int widest;
+    int gap;
+    int stride;
+  } cases[] = {{500, 300, 50, 1}, {500, 450, 50, 1}, {500, 451, 50, 2}, {-300, 700, 40, 3}, {0, 100, 10, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TickLabelStride(c.spacing, c.widest, c.gap), c.stride) << c.spacing << " " << c.widest;
+}
+
+TEST(AxisTicks, LabelDigitsTellNeighbouringTicksApart) {
+  const struct {
+    double step, low, high;
+    int digits;
+  } cases[] = {{10, 0, 100, 5},          {1e-4, -3.5e-4, 3.5e-4, 5}, {5000, 20000, 40000, 5},
+               {0.002, 99.99, 100.01, 7}, {0.25, 1000, 1001, 6},      {1e-9, 1, 2, 11}};
+  for (const auto& c : cases) {
+    const int digits = TickLabelDigits(c.step, c.low, c.high);
+    EXPECT_EQ(digits, c.digits) << c.step << " " << c.low;
+    char a[32], b[32];
+    std::snprintf(a, sizeof a, "%.*g", digits, c.high - c.step);
+    std::snprintf(b, sizeof b, "%.*g", digits, c.high);
+    EXPECT_STRNE(a, b);
+  }
 }
 
 }  // namespace

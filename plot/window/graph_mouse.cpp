@@ -65,17 +65,20 @@ void TGraph::EvMouseMove(unsigned flags, ui::Point point) {
                             std::min(std::max(point.y, inner.top), inner.bottom)};
     DragMove(flags, clamped);
   }
+  bool cursorLeft = false;  // a plot's readout is to be erased
   for (std::size_t i = 0; i < plots_.size(); ++i) {
     if (TMyGlyphButton* button = PlotButton(static_cast<int>(i)); button) button->clearFocus();
-    if (Contains(plots_[i]->InnerDevice(), point)) {
-      plots_[i]->SetCursor(point.x, point.y);
+    TMyPlot& plot = *plots_[i];
+    if (Contains(plot.InnerDevice(), point)) {
+      plot.SetCursor(point.x, point.y);
     } else {
-      plots_[i]->SetCursor(0, 0);
+      cursorLeft = cursorLeft || plot.CursorX() != 0 || plot.CursorY() != 0;
+      plot.SetCursor(0, 0);
     }
   }
   if (hoverRepaint_) {
-    plotsOnly_ = true;
-    Invalidate(false);
+    plotsOnly_ = !cursorLeft;
+    Invalidate(cursorLeft);
   }
 }
 

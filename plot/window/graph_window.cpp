@@ -47,6 +47,28 @@ std::string MainWindowCaption() {
   return main ? main->windowTitle().toStdString() : std::string();
 }
 
+// The width of a text with markup in the layout space, drawn nowhere.
+int MarkupWidth(ui::DC& dc, std::string_view text, const ui::FontSpec& font) {
+  const ui::Rect nowhere{0, 0, 0, 0};
+  return DrawMarkupText(dc, 0, 0, text, font, ui::TextAlign::kLeft, MarkupClip::kWholeText, &nowhere);
+}
+
+// Draws a header line centred at x = 550, or moved or shrunk so that it lies
+// within left .. right.
+void DrawHeaderLine(ui::DC& dc, int y, std::string_view text, ui::FontSpec font, int left, int right) {
+  constexpr int kCentre = 550;
+  constexpr int kShrinkSteps = 8;
+  int width = MarkupWidth(dc, text, font);
+  for (int i = 0; i < kShrinkSteps && width > right - left && font.height > 1; ++i) {
+    const double factor = 0.98 * (right - left) / width;
+    font.height = std::max(1, static_cast<int>(font.height * factor));
+    if (font.width > 0) font.width = std::max(1, static_cast<int>(font.width * factor));
+    width = MarkupWidth(dc, text, font);
+  }
+  const int x = width >= right - left ? (left + right) / 2 : std::clamp(kCentre, left + width / 2, right - width / 2);
+  DrawMarkupText(dc, x, y, text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+}
+
 }  // namespace
 
 GraphTextMetrics ComputeGraphTextMetrics(int width, int height, bool printing, int maxSize) {
@@ -233,6 +255,7 @@ void TGraph::Paint(ui::DC& dc, bool, const ui::Rect& given) {
   const int h = HeaderHeight();
   dc.SetWindowExt({1000, 1000000 / std::max(1000 - h, 1)});
   const bool small = ShownPlots() >= 3;
+  PlaceColourLegends();
   for (auto& plot : plots_) plot->Paint(dc, textSize_, lineGap_, plotsOnly_, small);
   if (!gWindowPrinting) PlacePlotButtons();
   dc.SetWindowExt({1000, 1000});
@@ -245,6 +268,20 @@ void TGraph::PaintContourOverlays(ui::DC& dc) {
   dc.SetWindowExt({1000, 1000000 / std::max(1000 - HeaderHeight(), 1)});
   for (auto& plot : plots_) plot->PaintContourOverlay(dc);
   dc.SetWindowExt({1000, 1000});
+}
+
+void TGraph::PlaceColourLegends() {
+  for (auto& plot : plots_) {
+    if (!plot->Visible() || !plot->DrawsColourLegend()) continue;
+    const PlotRect& f = plot->Frame();
+    const int legendRight = f.right + f.Width() * kColourLegendRoom / kPlotSpace;
+    const bool covered = std::any_of(plots_.begin(), plots_.end(), [&](const auto& other) {
+      const PlotRect& o = other->Frame();
+      return other != plot && other->Visible() && o.left < legendRight && o.right > f.right && o.bottom < f.top &&
+             o.top > f.bottom;
+    });
+    plot->SetLegendInsideFrame(covered || legendRight > 1000);
+  }
 }
 
 void TGraph::PlacePlotButtons() {
@@ -260,8 +297,22 @@ void TGraph::PlacePlotButtons() {
 void TGraph::PaintHeader(ui::DC& dc) {
   const int g = lineGap_;
   const ui::Colour oldColour = dc.SetTextColour(kLightMagenta);
+  // The centred lines keep clear of the yield note at the left and the
+  // charge label at the right.
+  const bool yieldNote = yieldBlock_ && !(mode_ == kPlotSpots && monteCarloState_ < 0);
+  const std::string yieldLines[] = {"Yield values", "correspond to", yieldBlock_.value_or(""), "block!"};
+  int left = g;
+  if (yieldNote) {
+    for (const std::string& line : yieldLines) left = std::max(left, MarkupWidth(dc, line, fonts_.note) + 7 + 2 * g);
+  }
+  std::array<std::string, 2> chargeLines;
+  int right = 1000 - g;
+  if (showChargeLabels_) {
+    chargeLines = ChargeLabelLines();
+    for (const std::string& line : chargeLines) right = std::min(right, 1000 - 3 * g - MarkupWidth(dc, line, fonts_.small));
+  }
   int y = 1000 - g;
-  DrawMarkupText(dc, 550, y, title_, fonts_.title, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+  DrawHeaderLine(dc, y, title_, fonts_.title, left, 1000 - g);
   y -= fonts_.title.height + g;
   if (mode_ == kPlotSpots && monteCarloState_ >= 0) {
     dc.SetTextColour(kLightGreen);
@@ -271,11 +322,10 @@ void TGraph::PaintHeader(ui::DC& dc) {
   for (int i = 0; i < 3; ++i) {
     if (i == 2 && contourEditing_) {
       dc.SetTextColour(kLightRed);
-      DrawMarkupText(dc, 550, y, kContourEditingHint, fonts_.note, ui::TextAlign::kCenter, MarkupClip::kNone,
-                     nullptr);
+      DrawHeaderLine(dc, y, kContourEditingHint, fonts_.note, left, right);
     } else if (notes_[i]) {
       dc.SetTextColour(kLightBlue);
-      DrawMarkupText(dc, 550, y, *notes_[i], fonts_.note, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+      DrawHeaderLine(dc, y, *notes_[i], fonts_.note, left, right);
     }
     y -= fonts_.note.height + g;
   }
@@ -290,16 +340,15 @@ void TGraph::PaintHeader(ui::DC& dc) {
                 now.date().year(), now.time().hour(), now.time().minute(), now.time().second());
   DrawMarkupText(dc, g, 2 * smallHeight + g, date, fonts_.small, ui::TextAlign::kLeft, MarkupClip::kNone, nullptr);
 
-  if (yieldBlock_ && !(mode_ == kPlotSpots && monteCarloState_ < 0)) {
+  if (yieldNote) {
     dc.SetTextColour(kYieldGreen);
-    const std::string lines[] = {"Yield values", "correspond to", *yieldBlock_, "block!"};
     int yy = 1000 - 2 * g;
-    for (const std::string& line : lines) {
+    for (const std::string& line : yieldLines) {
       DrawMarkupText(dc, 7, yy, line, fonts_.note, ui::TextAlign::kLeft, MarkupClip::kNone, nullptr);
       yy -= fonts_.note.height + g;
     }
   }
-  if (showChargeLabels_) PaintChargeLabels(dc);
+  if (showChargeLabels_) PaintChargeLabels(dc, chargeLines);
   if (busy_) {
     dc.SetTextColour(kLightBlue);
     DrawMarkupText(dc, 500, 500, " Be patient, I'm working ....", fonts_.title, ui::TextAlign::kCenter,
@@ -308,8 +357,7 @@ void TGraph::PaintHeader(ui::DC& dc) {
   dc.SetTextColour(oldColour);
 }
 
-void TGraph::PaintChargeLabels(ui::DC& dc) {
-  const int g = lineGap_;
+std::array<std::string, 2> TGraph::ChargeLabelLines() const {
   const ProgramOptions& options = *gOptions;
   std::string charges;
   switch (chargeLabelMode_) {
@@ -332,11 +380,16 @@ void TGraph::PaintChargeLabels(ui::DC& dc) {
                       : "";
       break;
   }
+  return {charges, reactions};
+}
+
+void TGraph::PaintChargeLabels(ui::DC& dc, const std::array<std::string, 2>& lines) {
+  const int g = lineGap_;
   const int y1 = 1000 - g - (fonts_.title.height + g) - 2 * (fonts_.note.height + g) - fonts_.note.height / 3 + 3 +
                  (variant_ == 2 ? 2 : 0);
   dc.SetTextColour(kYieldGreen);
-  DrawMarkupText(dc, 1000 - g, y1, charges, fonts_.small, ui::TextAlign::kRight, MarkupClip::kNone, nullptr);
-  DrawMarkupText(dc, 1000 - g, y1 - 4 * fonts_.small.height / 5, reactions, fonts_.small, ui::TextAlign::kRight,
+  DrawMarkupText(dc, 1000 - g, y1, lines[0], fonts_.small, ui::TextAlign::kRight, MarkupClip::kNone, nullptr);
+  DrawMarkupText(dc, 1000 - g, y1 - 4 * fonts_.small.height / 5, lines[1], fonts_.small, ui::TextAlign::kRight,
                  MarkupClip::kNone, nullptr);
 }
 

@@ -186,10 +186,15 @@ class TGraph : public TRubber {
   void EnableExportButtons();
 
   void PaintHeader(ui::DC& dc);
-  void PaintChargeLabels(ui::DC& dc);
+  // The charge-state and reaction lines of the label at the top right.
+  std::array<std::string, 2> ChargeLabelLines() const;
+  void PaintChargeLabels(ui::DC& dc, const std::array<std::string, 2>& lines);
   int HeaderHeight() const;
   int ShownPlots() const;
   void PlacePlotButtons();
+  // Moves a plot's colour legend inside its frame where the room right of it
+  // lies beyond the window or under another shown plot.
+  void PlaceColourLegends();
 
   int mode_;
   int variant_;

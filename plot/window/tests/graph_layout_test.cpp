@@ -1,0 +1,176 @@
+// The texts of a crowded 600 pixel plot window: header lines beside the
+// charge label, titles and colour legends of six plots, tick labels of tiny
+// ranges; none may overlap another or leave the window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "numerics/distribution.h"
+#include "plot/window/graph_window.h"
+#include "plot/window/tests/text_box_dc.h"
+#include "testing/gui_harness.h"
+
+namespace zefa {
+namespace {
+
+using testing_support::DrawnBox;
+using testing_support::TextBoxDC;
+
+constexpr int kWindowSide = 600;
+constexpr ui::Colour kChargeLabelGreen = ui::Rgb(32, 136, 32);
+
+// A window of six plots in three columns and two rows.
+std::unique_ptr<TGraph> MakeSixPlotWindow(int mode, bool chargeLabels) {
+  auto window = std::make_unique<TGraph>(nullptr, mode, 0);
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->StopProgress();
+  window->CreatePlots(6, chargeLabels);
+  window->resize(kWindowSide, kWindowSide);
+  window->show();
+  QApplication::processEvents();
+  return window;
+}
+
+void PlaceSixthFrame(TMyPlot& plot, int i, double xLow, double xHigh, double yLow, double yHigh) {
+  const double left = 1000.0 * (i % 3) / 3;
+  const double top = i < 3 ? 1000 : 500;
+  plot.SetLayout(left, top, left + 1000.0 / 3, top - 500, 0, xLow, xHigh, yLow, yHigh, false, false, false);
+}
+
+// Straight lines over -0.00035 .. 0.00035 mm against values near 100.
+void FillTinyRangePlots(TGraph& window) {
+  for (int i = 0; i < 6; ++i) {
+    distribution line(-0.00035, 0.00035, 20);
+    for (int k = 0; k <= 20; ++k) line.SetValue(k, 99.99 + 0.001 * k);
+    distribution* curves[] = {&line};
+    const char* names[] = {"$42$S"};
+    const double weights[] = {1};
+    TMyPlot& plot = window.Plot(i);
+    plot.SetCurves(1, curves, names, weights, kLegendAtCurves, true, kDrawSimpleLine, false);
+    PlaceSixthFrame(plot, i, -0.00035, 0.00035, 99.99, 100.01);
+    plot.SetAxisTitles("X (mm)", "Energy (MeV/u)");
+  }
+}
+
+// Count cells of phase-space charts with long axis titles.
+void FillChartPlots(TGraph& window) {
+  std::vector<double> x, y, half, values;
+  for (int n = 0; n < 6; ++n) {
+    for (int z = 0; z < 5; ++z) {
+      x.push_back(n), y.push_back(z), half.push_back(0.5), values.push_back(1 + n * z);
+    }
+  }
+  for (int i = 0; i < 6; ++i) {
+    TMyPlot& plot = window.Plot(i);
+    plot.SetCells(static_cast<int>(x.size()), x.data(), half.data(), y.data(), half.data(), values.data(), true,
+                  kPlotChart, nullptr, nullptr);
+    PlaceSixthFrame(plot, i, -1, 6, -1, 5);
+    plot.SetAxisTitles("Angle (mrad) :  location 1", "dP/P (%) :  location 1");
+    plot.SetUnit("counts");
+  }
+}
+
+TextBoxDC PaintedWindow(TGraph& window) {
+  TextBoxDC dc;
+  window.Paint(dc, true, window.ClientRect());
+  return dc;
+}
+
+template <typename Keep>
+std::vector<DrawnBox> TextsWhere(const TextBoxDC& dc, Keep keep) {
+  std::vector<DrawnBox> kept;
+  std::copy_if(dc.Texts().begin(), dc.Texts().end(), std::back_inserter(kept), keep);
+  return kept;
+}
+
+bool IsNumber(const std::string& text) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return *end == '\0';
+}
+
+std::string Describe(const DrawnBox& b) {
+  return "\"" + b.text + "\" at " + std::to_string(b.box.left) + ".." + std::to_string(b.box.right) + " x " +
+         std::to_string(b.box.top) + ".." + std::to_string(b.box.bottom);
+}
+
+void ExpectInsideWindow(const DrawnBox& b, const TGraph& window) {
+  EXPECT_GE(b.box.left, 0) << Describe(b);
+  EXPECT_LE(b.box.right, window.width()) << Describe(b);
+}
+
+TEST(GraphLayout, HeaderLinesKeepClearOfTheChargeLabel) {
+  auto window = MakeSixPlotWindow(kPlotGridCurves, true);
+  FillTinyRangePlots(*window);
+  window->SetTitle("Stripper => Debug");
+  window->SetNote("$48$Ca (140 MeV/u) + Be (180 mg/cm$2$);  Settings on $42$S;  Config: DWDNMMMMMMMM", 0);
+  window->SetNote("dp/p=4.62% ; Wedges: 0; Brho(Tm): 4.5238, 4.5238", 1);
+  window->SetNote("<P.>=0MeV/c  <P+>=0MeV/c  <dX>=0.0mm  <dY>=0.0mm  sig(X)=1.5mm  sig(Y)=1.5mm  sig(AX)=13.4mrad", 2);
+  const TextBoxDC dc = PaintedWindow(*window);
+  int labels = 0;
+  for (const DrawnBox& label : dc.Texts()) {
+    if (label.colour != kChargeLabelGreen) continue;
+    ++labels;
+    ExpectInsideWindow(label, *window);
+    for (const DrawnBox& other : dc.Texts()) {
+      if (other.colour != kChargeLabelGreen) {
+        EXPECT_FALSE(label.Overlaps(other)) << Describe(label) << Describe(other);
+      }
+    }
+  }
+  EXPECT_EQ(labels, 2);
+  for (const DrawnBox& text : dc.Texts()) {
+    if (text.box.bottom < window->height() / 8) ExpectInsideWindow(text, *window);
+  }
+  testing_support::SaveRenderings(*window, "/tmp/zefa-renders/plq", "header_beside_charge_label");
+}
+
+TEST(GraphLayout, TickLabelsOfTinyRangesStayApart) {
+  auto window = MakeSixPlotWindow(kPlotGridCurves, false);
+  FillTinyRangePlots(*window);
+  const TextBoxDC dc = PaintedWindow(*window);
+  const std::vector<DrawnBox> numbers = TextsWhere(dc, [](const DrawnBox& b) { return IsNumber(b.text); });
+  ASSERT_GT(numbers.size(), 24u);
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    ExpectInsideWindow(numbers[i], *window);
+    for (std::size_t j = i + 1; j < numbers.size(); ++j)
+      EXPECT_FALSE(numbers[i].Overlaps(numbers[j])) << Describe(numbers[i]) << Describe(numbers[j]);
+  }
+  // Neighbouring y ticks 0.005 apart near 100 read differently.
+  for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
+    if (numbers[i].box.right == numbers[i + 1].box.right) {
+      EXPECT_NE(numbers[i].text, numbers[i + 1].text);
+    }
+  }
+  testing_support::SaveRenderings(*window, "/tmp/zefa-renders/plq", "tiny_ranges_six");
+}
+
+TEST(GraphLayout, SixChartsKeepTitlesAndLegendsApart) {
+  auto window = MakeSixPlotWindow(kPlotChart, false);
+  FillChartPlots(*window);
+  const TextBoxDC dc = PaintedWindow(*window);
+  const std::vector<DrawnBox> titles =
+      TextsWhere(dc, [](const DrawnBox& b) { return b.text.find("location") != std::string::npos; });
+  ASSERT_EQ(titles.size(), 12u);
+  for (const DrawnBox& title : titles) {
+    ExpectInsideWindow(title, *window);
+    for (const DrawnBox& fill : dc.Fills()) EXPECT_FALSE(title.Overlaps(fill)) << Describe(title);
+    for (const DrawnBox& other : dc.Texts()) {
+      if (IsNumber(other.text)) {
+        EXPECT_FALSE(title.Overlaps(other)) << Describe(title) << Describe(other);
+      }
+    }
+  }
+  testing_support::SaveRenderings(*window, "/tmp/zefa-renders/plq", "charts_six");
+}
+
+}  // namespace
+}  // namespace zefa
