@@ -47,7 +47,7 @@ std::vector<std::string> LinearTickTexts(const AxisTicks& t, const Calibration* 
 }
 
 // Labels stand on every stride-th tick, on multiples of stride steps.
-bool TickLabelShown(const AxisTicks& t, int k, int stride) { return std::llround(t.first / t.step + k) % stride == 0; }
+bool TickLabelShown(const AxisTicks& t, int k, int stride) { return (std::llround(t.first / t.step) + k) % stride == 0; }
 
 // Logical y units per logical x unit on the device: turned text of height h
 // (y units) reaches h / ratio x units across, and a length l (x units)

@@ -215,6 +215,18 @@ TEST(TGraphMouse, FirstClickAfterActivationNeverZooms) {
   EXPECT_EQ(window->ZoomPlot(), -1);
 }
 
+TEST(TGraphMouse, TheCursorLeavingAPlotRepaintsTheWholeWindow) {
+  auto window = ActiveCurveWindow();
+  testing_support::Render(*window);
+  const PlotRect inner = window->Plot(0).InnerDevice();
+  window->EvMouseMove(0, {(inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2});
+  EXPECT_TRUE(window->PlotsOnly());  // the readout alone
+  window->EvMouseMove(0, {1, 1});
+  EXPECT_FALSE(window->PlotsOnly());  // its box erased with the rest
+  window->EvMouseMove(0, {2, 2});
+  EXPECT_TRUE(window->PlotsOnly());
+}
+
 TEST(TGraphMouse, DragUpLeftGivesANormalizedRectangleInTheInnerArea) {
   auto window = ActiveCurveWindow();
   window->EvMouseMove(0, {1, 1});
