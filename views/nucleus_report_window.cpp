@@ -18,7 +18,6 @@ namespace {
 constexpr int kButtonStep = 27;
 
 int NucleusReportExpectedLines() { return (gCalcBlock != nullptr ? gCalcBlock->Count() : 0) + 100; }
-int ExpectedReportLines() { return (gCalcBlock != nullptr ? gCalcBlock->Count() : 0) + 100; }
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -26,7 +25,6 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 TShowCalc::TShowCalc(QWidget* parent, const Celement& nucleus, int mode)
     : TListShowWindow(parent, NucleusReportExpectedLines(), kReportStyle), report_(nucleus, mode) {
-    : TListShowWindow(parent, ExpectedReportLines(), kReportStyle), report_(nucleus, mode) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Text("statistics:  " + report_.Nucleus().GetText(0)));
 

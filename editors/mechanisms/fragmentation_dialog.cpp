@@ -291,8 +291,6 @@ void TFragmentationDlg::ShowModelARatio() {
   const double ratio = FragmentVelocityRatioByModel(*gProjectile, *gSettingNucleus, FragmentationBeamEnergy(),
                                                     kVelocityBorrel, true, gTargetBlock->Material(), false);
   SetText(kRatioA, Format("% .3f", ratio));
-  SetText(kRatioA, Format("% .3f", FragmentVelocityRatioByModel(*gProjectile, *gSettingNucleus, FragmentationBeamEnergy(),
-                                                                kVelocityBorrel, true, gTargetBlock->Material(), false)));
 }
 
 void TFragmentationDlg::ComputeResults() {
