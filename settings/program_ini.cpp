@@ -1,5 +1,6 @@
 #include "settings/program_ini.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,7 @@ void ReadProgramIni(const std::function<void()>& afterReading) {
   gInitStage = 5;
   const ProfileFile profile(gWorkDir + kSettingsFileName);
   for (const SettingKey& setting : SettingKeys()) ReadIniKey(setting, profile);
+  gFusionPlotPoints = std::clamp(gFusionPlotPoints, kFewestFusionPlotPoints, kMostFusionPlotPoints);
   gDocumentationBase = profile.GetString("Documentation", "Base", "");
   gNuclideChartBase = profile.GetString("Outside pages", "Nuclide chart", "");
   gElementCardBase = profile.GetString("Outside pages", "Element card", "");

@@ -148,6 +148,19 @@ TEST_F(ProgramIniTest, EverySettingWrittenReadsBackEqual) {
   EXPECT_EQ(GetPrivateProfileString("RDG_Value", "BorderColor", "", SettingsFile()), "16604254l");
 }
 
+// The fusion plot's point count outside the offered 16 .. 1024 takes the nearest offered count.
+TEST_F(ProgramIniTest, FusionPlotPointsStayAmongTheOfferedCounts) {
+  const struct {
+    const char* stored;
+    int read;
+  } cases[] = {{"0", 16}, {"-5", 16}, {"16", 16}, {"100", 100}, {"1024", 1024}, {"5000", 1024}};
+  for (const auto& c : cases) {
+    folder_.Write("zefapp.ini", std::string("[Plot]\nNP_fusion_plot=") + c.stored + "\n");
+    ReadProgramIni();
+    EXPECT_EQ(gFusionPlotPoints, c.read) << c.stored;
+  }
+}
+
 TEST_F(ProgramIniTest, PathsAreStoredWithoutTheirFolder) {
   struct Case {
     std::string* entry;
