@@ -273,7 +273,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmVelocityAfterReaction, [this] { CmVelocityAfterReaction(window()); });
   BindPropertyPlotCommands(*this, window());
   OnCommand(kCmCrossSectionDistributions, [this] { PlotCrossSections(window()); });
-  OnCommand(ui::kCmPlotExcitationFunction, [this] { PlotCrossSections(window()); });
+  OnCommand(ui::kCmPlotExcitationFunction, [this] { PlotCrossSections(window(), true); });
 }
 
 }  // namespace zefa

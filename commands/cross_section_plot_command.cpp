@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/fission_plot_requests.h"
+#include "commands/fusion_excitation_command.h"
 #include "commands/nuclear_property_window.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -119,28 +120,34 @@ void TellNotAvailable(const std::string& what) {
   User().MessageBox(what + " are not available yet.", "Cross Section distributions", mb::kOk | mb::kIconInformation);
 }
 
-// The fusion or fusion-fission dialog from the setting fragment, its energy
-// range from the barriers of the beam on the target's fusion component
-// (centre of mass). False on Cancel and for the excitation functions, which
-// are not available yet.
-bool AskFusionPlot(QWidget* parent, int mechanism, PlotTypeChoice& type, PlotRangeChoice& range) {
+enum class FusionPlotAnswer { kCancel, kFixedEnergy, kExcitationFunction };
+
+// The fusion dialog from the setting fragment, its energy range from the
+// barriers of the beam on the target's fusion component (centre of mass); the
+// direct-fusion flag presets the excitation function of the residue. The
+// excitation function is plotted here.
+FusionPlotAnswer AskFusionPlot(QWidget* parent, bool directFusion, PlotTypeChoice& type, PlotRangeChoice& range) {
   ModelPlotValues values;
   if (gTargetBlock != nullptr) {
     const ReactionNew reaction(*gProjectile, gTargetBlock->Material(), gProjectile->GetEnergy(), false);
     values.lower = 0.8 * std::min(reaction.barrierAtL0, reaction.bassBarrier);
     values.upper = 10 * reaction.barrierAtL0;
   }
+  range.energyDependence = range.residualFunction = directFusion ? 1 : 0;
   Creglage residue(*gSettingNucleus);
-  if (mechanism == kFusionFission) {
-    range.initialCrossSections = gFissionPlotInitial;
-    if (ui::TFusFissionPlotDlg(parent, residue, type, range, values).Execute() != kIdOk) return false;
-    gFissionPlotInitial = range.initialCrossSections;
-  } else if (ui::TFusionPlotDlg(parent, residue, type, range, values).Execute() != kIdOk) {
-    return false;
-  }
-  if (range.energyDependence == 0 && range.residualFunction == 0) return true;
-  TellNotAvailable("The fusion excitation functions");
-  return false;
+  if (ui::TFusionPlotDlg(parent, residue, type, range, values).Execute() != kIdOk) return FusionPlotAnswer::kCancel;
+  if (range.energyDependence == 0 && range.residualFunction == 0) return FusionPlotAnswer::kFixedEnergy;
+  ExcitationFunctionRequest request;
+  request.residual = range.residualFunction != 0;
+  request.lower = values.lower;
+  request.upper = values.upper;
+  request.oneBarn = range.oneBarn != 0;
+  request.energyKind = range.energyKind;
+  request.file = range.excitationFile != 0;
+  request.fissionChannels = gShowFirstChanceFission != 0;
+  gSelectedNucleus->SetNucleus(residue);
+  PlotFusionExcitationFunction(parent, request, residue);
+  return FusionPlotAnswer::kExcitationFunction;
 }
 
 }  // namespace
@@ -188,7 +195,7 @@ void SetCrossSectionPlot(TMyPlot& plot, CrossSectionPlotData& data, const CrossS
   plot.SetXMarker(0.5, referenceX);
 }
 
-TGraph* PlotCrossSections(QWidget* parent) {
+TGraph* PlotCrossSections(QWidget* parent, bool directFusion) {
   const int mechanism = gOptions->MainMechanism;
   if (mechanism == kTwoBodyReaction || gProjectile == nullptr || gSettingNucleus == nullptr) return nullptr;
   PlotTypeChoice type;
@@ -196,15 +203,16 @@ TGraph* PlotCrossSections(QWidget* parent) {
   if (mechanism != kProjectileFragmentation && mechanism != kFusionResidue) {
     // The fission mechanisms' request dialogs; their plots are not available yet.
     ModelPlotValues values;
-    const bool asked = mechanism == kFusionFission ? AskFusionPlot(parent, mechanism, type, range)
-                                                   : AskFissionCrossSectionPlot(parent, mechanism, type, range, values);
+    const bool asked = mechanism == kFusionFission || AskFissionCrossSectionPlot(parent, mechanism, type, range, values);
     if (asked || mechanism > kAbrasionFissionHigh)
       TellNotAvailable(Format("The cross-section plots of %s", gMechanismNames[mechanism]));
     return nullptr;
   }
-  if (mechanism == kFusionResidue ? !AskFusionPlot(parent, mechanism, type, range)
-                                  : ui::TPlotCSnewDlg(parent, type, range, mechanism).Execute() != kIdOk)
+  if (mechanism == kFusionResidue) {
+    if (AskFusionPlot(parent, directFusion, type, range) != FusionPlotAnswer::kFixedEnergy) return nullptr;
+  } else if (ui::TPlotCSnewDlg(parent, type, range, mechanism).Execute() != kIdOk) {
     return nullptr;
+  }
   if (gUnattendedRun != 0) gTwoDimensionalPlot = 0;
   const CrossSectionPlotRequest request = RequestOf(type, range, mechanism);
 

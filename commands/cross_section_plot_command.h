@@ -16,9 +16,11 @@ class TMyPlot;
 inline constexpr int kCmCrossSectionDistributions = 18901;
 
 // Null for the two-body reaction, on Cancel, on Escape during the
-// computation (the window is closed), and for the mechanisms and the fusion
-// excitation functions whose plots are not available yet (told).
-TGraph* PlotCrossSections(QWidget* parent);
+// computation (the window is closed), for a fusion excitation function (it
+// has its own window) and for the mechanisms whose plots are not available
+// yet (told). directFusion presets the fusion dialog to the residue's
+// excitation function.
+TGraph* PlotCrossSections(QWidget* parent, bool directFusion = false);
 
 // The plot's content, layout, titles and markers; the reference nucleus's
 // values on the axes give the markers.

@@ -10,10 +10,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QSet>
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/frame.h"
+#include "commands/fusion_excitation_command.h"
 #include "app/tests/program_fixture.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
@@ -28,7 +31,10 @@
 #include "plot/window/fission_plot_dialogs.h"
 #include "plot/window/fusion_fission_plot_dialogs.h"
 #include "plot/window/graph_window.h"
+#include "platform/system/file_text.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "settings/tool_settings.h"
 #include "testing/gui_harness.h"
 #include "tools/dialogs/fusion_information_dialog.h"
 
@@ -167,7 +173,7 @@ TEST_F(CrossSectionPlotCommandTest, FissionMechanismsAskTheirOwnDialogs) {
   const struct {
     int mechanism;
     bool ok;
-  } cases[] = {{kAbrasionFissionLow + 1, false}, {kAbrasionFissionHigh, true}, {kFusionFission, true}};
+  } cases[] = {{kAbrasionFissionLow + 1, false}, {kAbrasionFissionHigh, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mechanism);
     Channel().Clear();
@@ -199,14 +205,71 @@ TEST_F(CrossSectionPlotCommandTest, FissionMechanismsAskTheirOwnDialogs) {
   EXPECT_EQ(ShownGraph(), nullptr);
 }
 
-TEST_F(CrossSectionPlotCommandTest, FusionResiduesAtTheReactionsEnergy) {
+// The fusion curves over the energy range in their own window; no file without the residue.
+TEST_F(CrossSectionPlotCommandTest, FusionExcitationFunctionInItsOwnWindow) {
   const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kFusionResidue));
   const ScopedValue<int> dependence(gFusionPlotEnergyDependence, 1);
+  const ScopedValue<int> residual(gFusionPlotResidual, 0);
+  const ScopedValue<int> points(gFusionPlotPoints, 16);
+  const ScopedValue<unsigned char> channels(gShowFirstChanceFission, 0);
+  gProjectile->Set(20, 28, 20);
+  gProjectile->SetEnergy(5);
   WhenModalShows<ui::TFusionPlotDlg>([](ui::TFusionPlotDlg& dialog) { ClickControl(dialog, kIdOk); });
   EXPECT_EQ(PlotCrossSections(nullptr), nullptr);
-  ASSERT_EQ(Channel().Messages().size(), 1u);
-  EXPECT_EQ(Channel().Messages()[0].text, "The fusion excitation functions are not available yet.");
+  TGraph* graph = ShownGraph();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), "Cross sections (Fusion)");
+  const TMyPlot& plot = graph->Plot(0);
+  ASSERT_EQ(plot.Curves().size(), 4u);
+  EXPECT_EQ(plot.Curves()[3].name, "Total - Kox");
+  EXPECT_NE(std::string(graph->GetNote(0)).find("*   (Q = "), std::string::npos) << graph->GetNote(0);
+  EXPECT_TRUE(Channel().Messages().empty());
+  EXPECT_FALSE(std::filesystem::exists(gPaths[kCrossSectionFolderPath] + "/" + gExcitationFunctionFile));
+  graph->resize(1200, 850);
+  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4b", "fusion_excitation_function");
+}
 
+// 9488 presets the residue's excitation function; its file has the header and one row per energy.
+TEST_F(CrossSectionPlotCommandTest, ResidueExcitationFunctionAndItsFile) {
+  const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kFusionResidue));
+  const ScopedValue<int> points(gFusionPlotPoints, 16);
+  const ScopedValue<unsigned char> channels(gShowFirstChanceFission, 0);
+  gProjectile->Set(20, 28, 20);
+  gProjectile->SetEnergy(5);
+  // The compound 57Cr itself as the residue: one de-excitation step per energy.
+  gSettingNucleus->Set(24, 33, 24);
+  std::filesystem::create_directories(gPaths[kCrossSectionFolderPath]);
+  WhenModalShows<ui::TFusionPlotDlg>([](ui::TFusionPlotDlg& dialog) {
+    ClickControl(dialog, ui::kExcitationFileCheck);
+    ClickControl(dialog, kIdOk);
+  });
+  EXPECT_EQ(PlotCrossSections(nullptr, true), nullptr);
+  TGraph* graph = ShownGraph();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), "Cross sections (Fusion-Residual)");
+  ASSERT_EQ(graph->Plot(0).Curves().size(), 5u);
+  EXPECT_EQ(graph->Plot(0).Curves()[4].name, "57Cr");
+  const std::string path = gPaths[kCrossSectionFolderPath] + "/" + gExcitationFunctionFile;
+  const std::string text = ReadFileText(path, 1 << 20).value_or("");
+  EXPECT_EQ(text.rfind("! beam: 48Ca\n! target: 9Be\n! reaction: FusionResidual\n! fragment: 57Cr\n", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("\n! N=17\n! Low="), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7 + 17);
+
+  // A file that cannot be written is told with its path; the plot stays.
+  ExcitationFunctionRequest request;
+  request.residual = request.file = true;
+  request.lower = 20, request.upper = 40;
+  const ScopedValue<std::string> unwritable(gExcitationFunctionFile, path + "/inside-a-file.zexf");
+  std::unique_ptr<TGraph> second(PlotFusionExcitationFunction(nullptr, request, *gSettingNucleus));
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text, "Can't open file!");
+  EXPECT_EQ(Channel().Messages()[0].caption, path + "/inside-a-file.zexf");
+}
+
+TEST_F(CrossSectionPlotCommandTest, FusionResiduesAtTheReactionsEnergy) {
+  const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kFusionResidue));
   gProjectile->Set(20, 28, 20);
   gProjectile->SetEnergy(5);
   WhenModalShows<ui::TFusionPlotDlg>([](ui::TFusionPlotDlg& dialog) {

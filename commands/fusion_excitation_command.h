@@ -1,0 +1,22 @@
+#pragma once
+// The fusion excitation function in a plot window: the four fusion cross
+// sections over the energy range, the residue and the de-excitation channels
+// when asked, two vertical lines at the Bass barrier and at the beam energy in
+// the middle of the target; the residue curve written to its ".zexf" file in
+// the cross-section folder when asked.
+
+#include "commands/fusion_excitation_function.h"
+
+class QWidget;
+
+namespace zefa {
+
+class Celement;
+class TGraph;
+
+// The window (shown), or null without beam, target or fusion compound. The
+// number of intervals is gFusionPlotPoints, the label set follows
+// "Probabilty_CN"; a file that cannot be written is told, the plot stays.
+TGraph* PlotFusionExcitationFunction(QWidget* parent, ExcitationFunctionRequest request, const Celement& residue);
+
+}  // namespace zefa
