@@ -22,7 +22,6 @@ namespace zefa {
 namespace {
 
 constexpr double kSmallestCrossSection = 1e-50;
-constexpr int kChartStateTest = 0;
 // The excitation method whose text describes the fusion-evaporation settings.
 constexpr int kFusionSettingsTextMethod = 7;
 constexpr const char* kUserFileLabel = "User CS file";
@@ -41,7 +40,7 @@ std::vector<int> FixedValues(const CrossSectionPlotRequest& request) {
 // The grid of x with a nucleus on the line; two points when there is one x or none.
 distribution CurveGrid(const CrossSectionPlotRequest& request, int fixed) {
   ChartAxes axes{request.fixedKind, request.axisKind, 0, 0};
-  FindChartAxisRange(axes, fixed, kChartStateTest, false);
+  FindChartAxisRange(axes, fixed, request.existenceTest, false);
   const bool found = axes.upperBound > axes.lowerBound;
   const int first = found ? axes.lowerBound : 0;
   const int intervals = found ? std::max(axes.upperBound - 1 - first, 1) : 1;
@@ -50,12 +49,11 @@ distribution CurveGrid(const CrossSectionPlotRequest& request, int fixed) {
 
 class CrossSectionCurveBuilder {
  public:
-  CrossSectionCurveBuilder(const CrossSectionPlotRequest& request, const CrossSectionModel& model,
-                           const CSfile* userFile, CrossSectionPlotData& data)
-      : request_(request), model_(model), userFile_(userFile), data_(data) {}
+  CrossSectionCurveBuilder(const CrossSectionPlotRequest& request, const CSfile* userFile, CrossSectionPlotData& data)
+      : request_(request), userFile_(userFile), data_(data) {}
 
   // False once the user stopped the plot.
-  bool Build(CrossSectionCurve& curve, bool firstMethod) {
+  bool Build(CrossSectionCurve& curve, bool firstMethod, const CrossSectionModel& model) {
     const bool user = curve.method == request_.userMethod;
     if (user) curve.errors.assign(curve.values.GetN() + 1, 0.0);
     for (int j = 0; j <= curve.values.GetN(); ++j) {
@@ -70,7 +68,7 @@ class CrossSectionCurveBuilder {
         const double error = userFile_->FindError(nucleus, request_.mechanism);
         if (value != kAbsentValue && error != kAbsentValue) curve.errors[j] = error;
       } else {
-        value = ModelValue(nucleus, curve.method);
+        value = ModelValue(nucleus, curve.method, model);
       }
       if (value != kAbsentValue && value < kSmallestCrossSection) value = 0;
       if (value != kAbsentValue) curve.values.PutValue(j, value);
@@ -82,11 +80,11 @@ class CrossSectionCurveBuilder {
   }
 
  private:
-  double ModelValue(const Celement& nucleus, int method) {
+  double ModelValue(const Celement& nucleus, int method, const CrossSectionModel& model) {
     const bool dropsInterruption = ComparesFragmentationMethods(request_, data_.methodsPlotted) &&
                                    method == kAbrasionAblation;
     if (dropsInterruption && abrasionAblationOff_) return kAbsentValue;
-    const double value = model_(nucleus, method);
+    const double value = model(nucleus, method);
     if (dropsInterruption && gAbortCalculation) {
       abrasionAblationOff_ = true;
       gAbortCalculation = 0;
@@ -102,35 +100,47 @@ class CrossSectionCurveBuilder {
   }
 
   const CrossSectionPlotRequest& request_;
-  const CrossSectionModel& model_;
   const CSfile* userFile_;
   CrossSectionPlotData& data_;
   bool abrasionAblationOff_ = gOptions->AAShow == 0;
 };
 
-// Per method: the sum of each line's curve (types 6..8) or its mean over the
-// fixed value (type 5), over the fixed values.
-void BuildSummaries(const CrossSectionPlotRequest& request, const std::vector<int>& values,
-                    CrossSectionPlotData& data) {
+// The label of a compared method's curve: the user file, the region's model
+// (fission mechanisms) or the method.
+std::string ComparedMethodLabel(const CrossSectionPlotRequest& request, const CrossSectionRegion& region, int method) {
+  if (method == request.userMethod || request.regions.empty())
+    return CrossSectionMethodLabel(request.mechanism, method, request.userMethod);
+  return region.title;
+}
+
+// Per region and method: the sum of each line's curve (types 6..8) or its
+// mean over the fixed value (type 5), over the fixed values.
+void BuildSummaries(const CrossSectionPlotRequest& request, const std::vector<CrossSectionRegion>& regions,
+                    const std::vector<int>& values, CrossSectionPlotData& data) {
   if (values.empty()) return;
   const int step = request.parity > 0 ? 2 : 1;
   const int intervals = std::max(values.back() - values.front(), step);
+  const int methods = data.methodsPlotted;
   double largest = 0;
-  for (int m = 0; m < data.methodsPlotted; ++m) {
-    CrossSectionCurve summary{values.front(), data.curves[m].method,
-                              distribution(values.front(), values.front() + intervals, intervals / step, "mb", "CS2 fit"),
-                              {}, CrossSectionMethodLabel(request.mechanism, data.curves[m].method, request.userMethod),
-                              1};
-    for (std::size_t v = 0; v < values.size(); ++v) {
-      CrossSectionCurve& curve = data.curves[v * data.methodsPlotted + m];
-      const double value =
-          request.fixedKind == kPlotMeanNoverZ ? curve.values.Mean() / values[v] : curve.values.Sum();
-      summary.values.PutValue(static_cast<int>(v), value);
-      if (value > 0) data.summaryValue.Take(value);
-      largest = std::max(largest, value);
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    for (int m = 0; m < methods; ++m) {
+      const int method = data.curves[r * values.size() * methods + m].method;
+      std::string label = ComparedMethodLabel(request, regions[r], method);
+      if (regions.size() > 1 && method != request.userMethod) label = "AF " + regions[r].name;
+      CrossSectionCurve summary{
+          values.front(), method,
+          distribution(values.front(), values.front() + intervals, intervals / step, "mb", "CS2 fit"), {}, label, 1};
+      for (std::size_t v = 0; v < values.size(); ++v) {
+        CrossSectionCurve& curve = data.curves[(r * values.size() + v) * methods + m];
+        const double value =
+            request.fixedKind == kPlotMeanNoverZ ? curve.values.Mean() / values[v] : curve.values.Sum();
+        summary.values.PutValue(static_cast<int>(v), value);
+        if (value > 0) data.summaryValue.Take(value);
+        largest = std::max(largest, value);
+      }
+      summary.weight = largest > 0 ? 1 : 0;
+      data.summaries.push_back(std::move(summary));
     }
-    summary.weight = largest > 0 ? 1 : 0;
-    data.summaries.push_back(std::move(summary));
   }
 }
 
@@ -191,26 +201,30 @@ CrossSectionPlotData BuildCrossSectionPlot(const CrossSectionPlotRequest& reques
                            (all ? request.userMethod < request.methods : request.method == request.userMethod);
   if (!userPlotted) effective.userMethod = -1;
   const std::vector<int> values = FixedValues(effective);
-  const std::size_t count = values.size() * data.methodsPlotted;
+  const std::vector<CrossSectionRegion> regions =
+      request.regions.empty() ? std::vector<CrossSectionRegion>{{"", "", model}} : request.regions;
+  const std::size_t count = regions.size() * values.size() * data.methodsPlotted;
   gAbortCalculation = 0;
-  CrossSectionCurveBuilder builder(effective, model, userFile, data);
-  for (std::size_t v = 0; v < values.size() && !data.aborted; ++v) {
-    for (int m = 0; m < data.methodsPlotted && !data.aborted; ++m) {
-      if (progress) progress(static_cast<int>(data.curves.size() * 100 / count));
-      const int method = all ? m : request.method;
-      CrossSectionCurve& curve = data.curves.emplace_back(
-          CrossSectionCurve{values[v], method, CurveGrid(effective, values[v]), {},
-                            all ? CrossSectionMethodLabel(request.mechanism, method, effective.userMethod)
-                                : Format("%s=%d", gChartAxisSymbols[request.fixedKind], values[v]),
-                            1});
-      data.aborted = !builder.Build(curve, m == 0);
-      if (request.fixedKind <= kLastLinePlotType) curve.weight = curve.values.NormalizeToMax(true);
+  CrossSectionCurveBuilder builder(effective, userFile, data);
+  for (const CrossSectionRegion& region : regions) {
+    for (std::size_t v = 0; v < values.size() && !data.aborted; ++v) {
+      for (int m = 0; m < data.methodsPlotted && !data.aborted; ++m) {
+        if (progress) progress(static_cast<int>(data.curves.size() * 100 / count));
+        const int method = all ? m : request.method;
+        std::string label = all ? ComparedMethodLabel(effective, region, method)
+                                : Format("%s=%d", gChartAxisSymbols[request.fixedKind], values[v]);
+        if (regions.size() > 1) label += " " + region.name;
+        CrossSectionCurve& curve =
+            data.curves.emplace_back(CrossSectionCurve{values[v], method, CurveGrid(effective, values[v]), {}, label, 1});
+        data.aborted = !builder.Build(curve, m == 0, region.model);
+        if (request.fixedKind <= kLastLinePlotType) curve.weight = curve.values.NormalizeToMax(true);
+      }
     }
   }
   if (data.aborted) return data;
-  if (request.fixedKind > kLastLinePlotType) BuildSummaries(effective, values, data);
+  if (request.fixedKind > kLastLinePlotType) BuildSummaries(effective, regions, values, data);
   if (all && effective.userMethod > 0 && request.mechanism <= kAbrasionFissionHigh)
-    CompareWithUserFile(effective, model, *userFile, data);
+    CompareWithUserFile(effective, regions.front().model, *userFile, data);
   return data;
 }
 

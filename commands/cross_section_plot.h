@@ -22,6 +22,14 @@ class CSfile;
 // Cross section (mb) of a nucleus by method index; -777 when not computed.
 using CrossSectionModel = std::function<double(const Celement& nucleus, int method)>;
 
+// A region of the fission mechanisms: its name (appended to the labels when
+// several are plotted), the title of its model's curve, and its model.
+struct CrossSectionRegion {
+  std::string name;
+  std::string title;
+  CrossSectionModel model;
+};
+
 // The lines (fixedKind is the plot type 0..8, axisKind the function-of axis)
 // and the methods: method is the entry chosen in the method list, methods the
 // number of entries before "All methods" (the user file included), so that
@@ -32,6 +40,12 @@ struct CrossSectionPlotRequest : ChartLines {
   int methods = 1;
   int userMethod = -1;  // the entry of the user file; -1 none
   bool chart = false;
+  // The fission mechanisms: the regions plotted in turn (each with its own
+  // model), the existence test of the chart-range search (3 for fission
+  // fragments), and the differential cross sections of Coulomb fission (mb/MeV).
+  std::vector<CrossSectionRegion> regions;
+  int existenceTest = 0;
+  bool differential = false;
 };
 
 struct CrossSectionCurve {

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "commands/fission_plot_requests.h"
+#include "commands/fission_cross_section_plot.h"
 #include "commands/fusion_excitation_command.h"
 #include "commands/nuclear_property_window.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "deexcitation/reaction_new.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
@@ -20,10 +19,9 @@
 #include "platform/system/user_channel.h"
 #include "plot/chart_axes.h"
 #include "plot/my_plot.h"
-#include "plot/fission_plot_choice.h"
 #include "plot/plot_type_choice.h"
 #include "plot/window/cross_section_plot_type_dialog.h"
-#include "plot/window/fusion_fission_plot_dialogs.h"
+#include "plot/window/fusion_plot_dialog.h"
 #include "plot/window/graph_window.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fusion_compound.h"
@@ -42,21 +40,6 @@ constexpr const char* kCrossSectionAxisTitle = "Cross Section (mb)";
 bool UserFileListed(int mechanism) {
   return gUserCrossSections != nullptr && gOptions->CrossSectionFitFile == 1 &&
          gUserCrossSections->Count(mechanism) > 0;
-}
-
-CrossSectionPlotRequest RequestOf(const PlotTypeChoice& type, const PlotRangeChoice& range, int mechanism) {
-  CrossSectionPlotRequest request;
-  request.fixedKind = type.type;
-  request.axisKind = type.axis;
-  request.first = range.lower;
-  request.last = range.upper;
-  request.parity = range.parity;
-  request.mechanism = mechanism;
-  request.method = range.method;
-  request.methods = mechanism == kProjectileFragmentation ? kFragmentationMethodCount : 1;
-  if (UserFileListed(mechanism)) request.userMethod = request.methods++;
-  request.chart = gTwoDimensionalPlot != 0;
-  return request;
 }
 
 // The abrasion-ablation range questions of the points, set for the computation only.
@@ -127,30 +110,32 @@ enum class FusionPlotAnswer { kCancel, kFixedEnergy, kExcitationFunction };
 // direct-fusion flag presets the excitation function of the residue. The
 // excitation function is plotted here.
 FusionPlotAnswer AskFusionPlot(QWidget* parent, bool directFusion, PlotTypeChoice& type, PlotRangeChoice& range) {
-  ModelPlotValues values;
-  if (gTargetBlock != nullptr) {
-    const ReactionNew reaction(*gProjectile, gTargetBlock->Material(), gProjectile->GetEnergy(), false);
-    values.lower = 0.8 * std::min(reaction.barrierAtL0, reaction.bassBarrier);
-    values.upper = 10 * reaction.barrierAtL0;
-  }
+  ModelPlotValues values = FusionEnergyRangePreset();
   range.energyDependence = range.residualFunction = directFusion ? 1 : 0;
   Creglage residue(*gSettingNucleus);
   if (ui::TFusionPlotDlg(parent, residue, type, range, values).Execute() != kIdOk) return FusionPlotAnswer::kCancel;
   if (range.energyDependence == 0 && range.residualFunction == 0) return FusionPlotAnswer::kFixedEnergy;
-  ExcitationFunctionRequest request;
-  request.residual = range.residualFunction != 0;
-  request.lower = values.lower;
-  request.upper = values.upper;
-  request.oneBarn = range.oneBarn != 0;
-  request.energyKind = range.energyKind;
-  request.file = range.excitationFile != 0;
-  request.fissionChannels = gShowFirstChanceFission != 0;
   gSelectedNucleus->SetNucleus(residue);
-  PlotFusionExcitationFunction(parent, request, residue);
+  PlotExcitationFunctionOfAnswers(parent, range, values, residue);
   return FusionPlotAnswer::kExcitationFunction;
 }
 
 }  // namespace
+
+CrossSectionPlotRequest CrossSectionRequestOf(const PlotTypeChoice& type, const PlotRangeChoice& range, int mechanism) {
+  CrossSectionPlotRequest request;
+  request.fixedKind = type.type;
+  request.axisKind = type.axis;
+  request.first = range.lower;
+  request.last = range.upper;
+  request.parity = range.parity;
+  request.mechanism = mechanism;
+  request.method = range.method;
+  request.methods = mechanism == kProjectileFragmentation ? kFragmentationMethodCount : 1;
+  if (UserFileListed(mechanism)) request.userMethod = request.methods++;
+  request.chart = gTwoDimensionalPlot != 0;
+  return request;
+}
 
 void SetCrossSectionPlot(TMyPlot& plot, CrossSectionPlotData& data, const CrossSectionPlotRequest& request,
                          int referenceZ, int referenceN) {
@@ -158,10 +143,16 @@ void SetCrossSectionPlot(TMyPlot& plot, CrossSectionPlotData& data, const CrossS
   NormalizeChartAxes(fixedKind, axisKind);
   int referenceFixed = 0, referenceX = 0;
   AxisValuesOfNucleus(referenceZ, referenceN, fixedKind, axisKind, true, referenceFixed, referenceX);
-  plot.SetUnit("mb");
+  plot.SetUnit(request.differential ? "mb/E" : "mb");
   if (request.chart) {
     ValueSpan fixed{1e50, -1e50}, x{1e50, -1e50};
     for (const PropertyCell& cell : data.cells) fixed.Take(cell.fixed), x.Take(cell.x);
+    if (request.mechanism == kCoulombFission) {
+      // From the light end of the chart up to the beam.
+      constexpr double kLightestFixed[] = {2, 2, 2, -10, -70};
+      fixed = {kLightestFixed[std::clamp(fixedKind, 0, 4)], referenceFixed + 1.0};
+      x = {2, referenceX + 1.0};
+    }
     plot.SetLayout(0, 1000, 900, 0, 2, fixed.low - 0.4, fixed.high + 0.4, x.low - 0.4, x.high + 0.4, false, true,
                    false);
     SetPropertyCells(plot, data.cells, kPlotChart, true);
@@ -181,48 +172,26 @@ void SetCrossSectionPlot(TMyPlot& plot, CrossSectionPlotData& data, const CrossS
     const double low = ratio ? data.summaryValue.low - 0.1 : 0.9 * data.summaryValue.low;
     plot.SetLayout(0, 1000, 1000, 0, 1, first - 0.4, last + 0.6, low, data.summaryValue.high, !ratio, true, false);
     SetCurvesOf(plot, data.summaries);
-    plot.SetAxisTitles(gChartAxisTitles[fixedKind],
-                       (std::string(gChartAxisTitles[request.fixedKind]) + (ratio ? "" : " [mb]")).c_str());
+    const char* unit = ratio ? "" : request.differential ? " [mb/MeV]" : " [mb]";
+    plot.SetAxisTitles(gChartAxisTitles[fixedKind], (std::string(gChartAxisTitles[request.fixedKind]) + unit).c_str());
     plot.SetXMarker(0.5, referenceFixed);
     return;
   }
   plot.SetLayout(0, 1000, 1000, 0, 0, data.x.low - 0.4, data.x.high + 0.6, 0.9 * data.crossSection.low,
                  1.01 * data.crossSection.high, true, true, false);
   SetCurvesOf(plot, data.curves);
-  plot.SetAxisTitles(gChartAxisTitles[axisKind], kCrossSectionAxisTitle);
+  plot.SetAxisTitles(gChartAxisTitles[axisKind], request.differential ? "d(CS)/d(E) [mb/MeV]" : kCrossSectionAxisTitle);
   SetUserErrors(plot, data.curves);
   SetChiSquareBox(plot, data);
   plot.SetXMarker(0.5, referenceX);
 }
 
-TGraph* PlotCrossSections(QWidget* parent, bool directFusion) {
-  const int mechanism = gOptions->MainMechanism;
-  if (mechanism == kTwoBodyReaction || gProjectile == nullptr || gSettingNucleus == nullptr) return nullptr;
-  PlotTypeChoice type;
-  PlotRangeChoice range;
-  if (mechanism != kProjectileFragmentation && mechanism != kFusionResidue) {
-    // The fission mechanisms' request dialogs; their plots are not available yet.
-    ModelPlotValues values;
-    const bool asked = mechanism == kFusionFission || AskFissionCrossSectionPlot(parent, mechanism, type, range, values);
-    if (asked || mechanism > kAbrasionFissionHigh)
-      TellNotAvailable(Format("The cross-section plots of %s", gMechanismNames[mechanism]));
-    return nullptr;
-  }
-  if (mechanism == kFusionResidue) {
-    if (AskFusionPlot(parent, directFusion, type, range) != FusionPlotAnswer::kFixedEnergy) return nullptr;
-  } else if (ui::TPlotCSnewDlg(parent, type, range, mechanism).Execute() != kIdOk) {
-    return nullptr;
-  }
-  if (gUnattendedRun != 0) gTwoDimensionalPlot = 0;
-  const CrossSectionPlotRequest request = RequestOf(type, range, mechanism);
-
+TGraph* ShowCrossSectionPlot(QWidget* parent, const CrossSectionPlotRequest& request, const CrossSectionModel& model,
+                             const std::string& title, const CrossSectionNoteMaker& makeNotes) {
   auto* graph = new TGraph(parent, request.chart ? kPlotChart : kPlotGridCurves, 1, 0);
   graph->show();
-  graph->SetTitle(Format(" Cross sections (%s)", gMechanismNames[mechanism]).c_str());
+  graph->SetTitle(title.c_str());
   graph->StartProgress();
-  const CrossSectionModel model = [](const Celement& nucleus, int method) {
-    return EPAX().CrossSectionOf(nucleus, method, true);
-  };
   CSfile* userFile = request.userMethod >= 0 ? gUserCrossSections : nullptr;
   CrossSectionPlotData data = [&] {
     const CrossSectionPlotScope scope;
@@ -236,13 +205,38 @@ TGraph* PlotCrossSections(QWidget* parent, bool directFusion) {
   }
   graph->CreatePlots(1, false);
   const Celement* reference = gProjectile;
-  if (mechanism == kFusionResidue && gFusionCompound != nullptr) reference = gFusionCompound;
+  const bool fusion = request.mechanism == kFusionResidue || request.mechanism == kFusionFission;
+  if (fusion && gFusionCompound != nullptr) reference = gFusionCompound;
   SetCrossSectionPlot(graph->Plot(0), data, request, reference->GetZ(), reference->GetN());
   if (request.chart) graph->EnableBackgroundTool();
-  const std::array<std::string, 3> notes = CrossSectionNotes(request, userFile);
+  const std::array<std::string, 3> notes = makeNotes(request, userFile);
   for (int i = 0; i < 3; ++i)
     if (!notes[i].empty()) graph->SetNote(notes[i].c_str(), i);
   return graph;
+}
+
+TGraph* PlotCrossSections(QWidget* parent, bool directFusion) {
+  const int mechanism = gOptions->MainMechanism;
+  if (mechanism == kTwoBodyReaction || gProjectile == nullptr || gSettingNucleus == nullptr) return nullptr;
+  if (mechanism >= kFusionFission && mechanism <= kAbrasionFissionHigh)
+    return PlotFissionCrossSections(parent, directFusion);
+  if (mechanism != kProjectileFragmentation && mechanism != kFusionResidue) {
+    TellNotAvailable(Format("The cross-section plots of %s", gMechanismNames[mechanism]));
+    return nullptr;
+  }
+  PlotTypeChoice type;
+  PlotRangeChoice range;
+  if (mechanism == kFusionResidue) {
+    if (AskFusionPlot(parent, directFusion, type, range) != FusionPlotAnswer::kFixedEnergy) return nullptr;
+  } else if (ui::TPlotCSnewDlg(parent, type, range, mechanism).Execute() != kIdOk) {
+    return nullptr;
+  }
+  if (gUnattendedRun != 0) gTwoDimensionalPlot = 0;
+  const CrossSectionModel model = [](const Celement& nucleus, int method) {
+    return EPAX().CrossSectionOf(nucleus, method, true);
+  };
+  return ShowCrossSectionPlot(parent, CrossSectionRequestOf(type, range, mechanism), model,
+                              Format(" Cross sections (%s)", gMechanismNames[mechanism]), CrossSectionNotes);
 }
 
 }  // namespace zefa

@@ -6,6 +6,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/reaction_new.h"
 #include "commands/fusion_excitation_reaction.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
@@ -111,6 +112,28 @@ TGraph* PlotFusionExcitationFunction(QWidget* parent, ExcitationFunctionRequest 
   const std::array<std::string, 3> notes = reaction.Notes();
   for (int i = 0; i < 3; ++i) graph->SetNote(notes[i].c_str(), i);
   return graph;
+}
+
+ModelPlotValues FusionEnergyRangePreset() {
+  ModelPlotValues values;
+  if (gTargetBlock == nullptr || gProjectile == nullptr) return values;
+  const ReactionNew reaction(*gProjectile, gTargetBlock->Material(), gProjectile->GetEnergy(), false);
+  values.lower = 0.8 * std::min(reaction.barrierAtL0, reaction.bassBarrier);
+  values.upper = 10 * reaction.barrierAtL0;
+  return values;
+}
+
+TGraph* PlotExcitationFunctionOfAnswers(QWidget* parent, const PlotRangeChoice& range, const ModelPlotValues& values,
+                                        const Celement& residue) {
+  ExcitationFunctionRequest request;
+  request.residual = range.residualFunction != 0;
+  request.lower = values.lower;
+  request.upper = values.upper;
+  request.oneBarn = range.oneBarn != 0;
+  request.energyKind = range.energyKind;
+  request.file = range.excitationFile != 0;
+  request.fissionChannels = gShowFirstChanceFission != 0;
+  return PlotFusionExcitationFunction(parent, request, residue);
 }
 
 }  // namespace zefa

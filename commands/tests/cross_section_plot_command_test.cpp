@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "commands/fission_plot_request.h"
 #include "commands/fusion_excitation_command.h"
+#include "deexcitation/fission_fragment_yields.h"
 #include "app/tests/program_fixture.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
@@ -31,6 +33,7 @@
 #include "plot/window/fission_plot_dialogs.h"
 #include "plot/window/fusion_fission_plot_dialogs.h"
 #include "plot/window/graph_window.h"
+#include "reactions/fission_model_cache.h"
 #include "platform/system/file_text.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
@@ -282,6 +285,52 @@ TEST_F(CrossSectionPlotCommandTest, FusionResiduesAtTheReactionsEnergy) {
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->Title(), " Cross sections (Fusion -> Residual)");
   EXPECT_EQ(graph->Plot(0).Curves().size(), 1u);
+}
+
+// Coulomb fission of 238U by hand (differential cross sections) from a model
+// made for the plot; Escape closes the window. Either way the cached model and
+// "DeexcitFunctionPoints" are as before.
+TEST_F(CrossSectionPlotCommandTest, CoulombFissionFromAModelOfItsOwn) {
+  gProjectile->Set(92, 146, 92);
+  gProjectile->SetEnergy(1000);
+  const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kCoulombFission));
+  const ScopedValue<int> postScission(gOptions->FisPostScissionEvaporation, 0);
+  const ScopedValue<int> points(gOptions->FisDeexcitFunctionPoints, 1);
+  const ScopedValue<int> chart(gTwoDimensionalPlot, 0);
+  gCoulombFissionCS.model = std::make_unique<FissionCS>(Celement(90, 140), kCoulombFission);
+  const FissionCS* cached = gCoulombFissionCS.model.get();
+  RegisterFissionPlotDialog(kCoulombFissionPlotDialog, [](QWidget*, FissionPlotRequest& request) {
+    request.type = {kPlotIsotopes, kAxisN, 0, 0};
+    request.range.lower = request.range.upper = 50;
+    request.mode = 1;
+    request.values.lower = 20;    // MeV
+    request.values.upper = 1000;  // mb/MeV
+    return static_cast<int>(kIdOk);
+  });
+  std::unique_ptr<TGraph> graph(PlotCrossSections(nullptr));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), "Diff.Cross sections (Coulomb fission)");
+  const TMyPlot& plot = graph->Plot(0);
+  EXPECT_EQ(plot.Unit(), "mb/E");
+  ASSERT_EQ(plot.Curves().size(), 1u);
+  EXPECT_EQ(plot.Curves()[0].name, "Z=50");
+  EXPECT_EQ(std::string(graph->GetNote(0)).rfind("--- Final CS ---   238U", 0), 0u) << graph->GetNote(0);
+  EXPECT_EQ(std::string(graph->GetNote(1)).rfind("Diff.fission CS: 1000.00mb;     Ex.Energy: 20.0MeV;", 0), 0u)
+      << graph->GetNote(1);
+  EXPECT_EQ(gCoulombFissionCS.model.get(), cached);
+  EXPECT_EQ(gOptions->FisDeexcitFunctionPoints, 1);
+  graph->resize(1200, 850);
+  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4b", "coulomb_fission_cross_sections");
+  graph.reset();
+
+  Channel().QueueEscapes(1);
+  EXPECT_EQ(PlotCrossSections(nullptr), nullptr);
+  EXPECT_EQ(ShownGraph(), nullptr);
+  EXPECT_EQ(gAbortCalculation, 0);
+  EXPECT_EQ(gCoulombFissionCS.model.get(), cached);
+  EXPECT_EQ(gOptions->FisDeexcitFunctionPoints, 1);
+  RegisterFissionPlotDialog(kCoulombFissionPlotDialog, nullptr);
+  gCoulombFissionCS = FissionModelCache();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "commands/fission_plot_request.h"
 #include "commands/tests/chart_line_fixture.h"
 #include "data/tests/installed_data.h"
 #include "foundation/escape_poll.h"
@@ -161,6 +162,47 @@ TEST_F(CrossSectionPlotTest, UserFileAgainstTheFirstMethod) {
     EXPECT_EQ(sums.count, 2);
     EXPECT_NEAR(sums.chi2, 4.4, 1e-9);
     EXPECT_NEAR(sums.MeanLod(), 0.0880, 5e-5);
+  }
+}
+
+// Fission regions are plotted in turn, each with its model and its name after
+// the labels; the summaries name the abrasion-fission regions.
+TEST_F(CrossSectionPlotTest, FissionRegionsInTurnWithTheirNames) {
+  CrossSectionPlotRequest request = Line(kPlotSumAtZ, kAxisN, 50, 51);
+  request.mechanism = kAbrasionFissionLow;
+  const auto only70 = [](double value) {
+    return [value](const Celement& n, int) { return n.GetN() == 70 ? value : 0.0; };
+  };
+  request.regions = {{"low", "Abrasion-Fission (Low Ex)", only70(1)},
+                     {"W.average", "Abrasion-Fission (Low+Middle+High)", only70(3)}};
+  const CrossSectionPlotData data = BuildCrossSectionPlot(request, nullptr, nullptr);
+  ASSERT_EQ(data.curves.size(), 4u);
+  EXPECT_EQ(data.curves[1].label, "sum Z=cst=51 low");
+  EXPECT_EQ(data.curves[2].label, "sum Z=cst=50 W.average");
+  ASSERT_EQ(data.summaries.size(), 2u);
+  EXPECT_EQ(data.summaries[0].label, "AF low");
+  EXPECT_EQ(data.summaries[1].label, "AF W.average");
+  EXPECT_DOUBLE_EQ(testing_support::ValueAt(data.summaries[1].values, 51), 3.0);
+}
+
+TEST(FissionRegionChoices, OneRegionTheWeightedAverageOrEachShownRegionAndTheAverage) {
+  const struct {
+    int choice;
+    int shown;
+    std::vector<std::string> names;
+    std::vector<std::vector<int>> members;
+  } cases[] = {
+      {1, 0, {""}, {{1}}},
+      {3, 5, {""}, {{0, 2}}},
+      {4, 6, {"middle", "high", "W.average"}, {{1}, {2}, {1, 2}}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<FissionRegionChoice> regions = AbrasionFissionRegionChoices(c.choice, c.shown);
+    ASSERT_EQ(regions.size(), c.names.size()) << c.choice;
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+      EXPECT_EQ(regions[r].name, c.names[r]) << c.choice;
+      EXPECT_EQ(regions[r].members, c.members[r]) << c.choice;
+    }
   }
 }
 
