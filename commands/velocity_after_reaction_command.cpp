@@ -6,7 +6,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "commands/fission_plot_requests.h"
+#include "commands/fission_property_command.h"
 #include "commands/velocity_after_reaction.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
@@ -93,15 +93,7 @@ std::string VelocityNote(const VelocityReaction& reaction) {
 
 TGraph* CmVelocityAfterReaction(QWidget* parent) {
   if (!gProjectile || !gTargetBlock || !gSettingNucleus) return nullptr;
-  if (IsFissionMainMechanism(gOptions->MainMechanism)) {
-    PlotTypeChoice type;
-    PlotRangeChoice range;
-    ModelPlotValues values;
-    if (AskFissionPropertyPlot(parent, gOptions->MainMechanism, type, range, values))
-      User().MessageBox("The fission-fragment property plots are not available yet.", "Velocity after reaction",
-                        mb::kOk | mb::kIconInformation);
-    return nullptr;
-  }
+  if (IsFissionMainMechanism(gOptions->MainMechanism)) return PlotFissionFragmentProperties(parent);
   Compound& material = gTargetBlock->Material();
   if (material.UsedComponentCount() > 1)
     User().MessageBox("The target is composite!", "Warning!", mb::kOk | mb::kIconInformation);

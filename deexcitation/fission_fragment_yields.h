@@ -59,6 +59,12 @@ class FissionCS : public FissileNucleus {
   // Excitations of a fragment and its partner at scission.
   void FragmentPairExcitation(const Celement& fragment, double& E1, double& E2) const;
 
+  // The excited (primary) fragments' yields and the mean numbers of nucleons
+  // and neutrons each of them emits; null without matrices.
+  const FissionCSmatrix* GetExcitedFragmentYields() const { return Matrix(kPrimaryYields); }
+  const FissionCSmatrix* GetEmittedNucleonsOut() const { return Matrix(kPrimaryNucleons); }
+  const FissionCSmatrix* GetEmittedNeutronsOut() const { return Matrix(kPrimaryNeutrons); }
+
   int Mechanism() const { return mechanism_; }
   bool IsYieldComputed() const { return yieldComputed_ != 0; }
   int FragmentCount() const { return fragmentCount_; }

@@ -80,11 +80,12 @@ bool SolveAxes(int p, int q, int a, int b, int& Z, int& N) {
   return true;
 }
 
-// The state FindChartAxisRange tests: 0 nuclide state, 1 producible, 2 known.
+// The state FindChartAxisRange tests: 0 nuclide state, 1 producible, 2 known, 3 fission fragment.
 int ProbeState(const Celement& probe, int test) {
   switch (test) {
     case 1: return ProducibleInChart(probe);
     case 2: return IsKnownNucleus(probe);
+    case 3: return IsFissionFragmentKnown(probe);
     default: return GetNuclideState(probe);
   }
 }

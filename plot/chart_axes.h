@@ -50,8 +50,8 @@ int ListAxisValues(const AxisRange& range, int* out, int repeat);
 // The whole list of passing values repeat times; returns the number written.
 int ListAxisValuesRepeated(const AxisRange& range, int* out, int repeat);
 // For first-axis value v, the second-axis values whose nucleus has a state
-// above 0 by test 0 (nuclide state), 1 (ProducibleInChart) or 2 (known
-// nucleus); unbound nuclei (state 15) only when includeUnbound. Upper bound
+// above 0 by test 0 (nuclide state), 1 (ProducibleInChart), 2 (known
+// nucleus) or 3 (IsFissionFragmentKnown); unbound nuclei (state 15) only when includeUnbound. Upper bound
 // one past the last; -298 and -299 when nothing is found.
 void FindChartAxisRange(ChartAxes& axes, int v, int test, bool includeUnbound);
 

@@ -22,6 +22,16 @@ FissionModelCache* FissionModelOfMechanism(int mechanism) {
   }
 }
 
+std::array<FissionCS*, 3> FissionModelSlots(int mainMechanism) {
+  std::array<FissionCS*, 3> slots{};
+  if (mainMechanism == kFusionFission || mainMechanism == kCoulombFission) {
+    slots[0] = FissionModelOfMechanism(mainMechanism)->model.get();
+  } else if (mainMechanism >= kAbrasionFissionLow && mainMechanism <= kAbrasionFissionHigh) {
+    for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = gAbrasionFissionCS[i].model.get();
+  }
+  return slots;
+}
+
 FissionModelCache* PreparedFissionModel(int mechanism, const Celement& nucleus) {
   FissionModelCache* cache = FissionModelOfMechanism(mechanism);
   if (cache == nullptr || cache->model) return cache;

@@ -23,6 +23,10 @@ inline std::array<FissionModelCache, 3> gAbrasionFissionCS;
 
 // The cache of mechanism 2 to 6; null for any other.
 FissionModelCache* FissionModelOfMechanism(int mechanism);
+// The models of a fission main mechanism by slot: Coulomb fission and
+// fusion-fission their own in slot 0, abrasion fission its three regions;
+// null where there is none.
+std::array<FissionCS*, 3> FissionModelSlots(int mainMechanism);
 // The same, its model made by a cross-section calculation of the nucleus under
 // the mechanism when it has none yet (it may still have none afterwards).
 FissionModelCache* PreparedFissionModel(int mechanism, const Celement& nucleus);

@@ -12,4 +12,10 @@ namespace zefa {
 // gActiveMechanisms gives it a positive cross section; 0 otherwise.
 int ProducibleInChart(const Celement& nucleus);
 
+// 1 when the nuclide state of the nucleus is above 0, or when a cached model
+// of the main fission mechanism (FissionModelSlots) whose slot bit is set in
+// "HML_show" gives it a final cross section or emitted nucleons as an excited
+// fragment; 0 otherwise. Computes no model.
+int IsFissionFragmentKnown(const Celement& nucleus);
+
 }  // namespace zefa

@@ -16,11 +16,14 @@
 #include "app/tests/program_fixture.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "commands/fission_plot_request.h"
+#include "commands/fission_property_command.h"
 #include "commands/fission_plot_requests.h"
 #include "commands/velocity_after_reaction_command.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
+#include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "plot/chart_axes.h"
@@ -30,6 +33,7 @@
 #include "plot/window/cross_section_plot_type_dialog.h"
 #include "plot/window/graph_window.h"
 #include "platform/ui/command_ids.h"
+#include "reactions/fission_model_cache.h"
 #include "reactions/fragment_velocity.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -198,6 +202,40 @@ TEST_F(VelocityAfterReactionTest, CompositeTargetWarnsAndFissionEndsAtOnce) {
     }
     EXPECT_EQ(gFissionPropertyPlotMemory.quantity, ok ? kFragmentVelocity : 0);
   }
+}
+
+// Coulomb fission of 238U with the excitation by hand: the velocity of the
+// partner of each tin fragment, from the request dialog's answers.
+TEST_F(VelocityAfterReactionTest, FissionMechanismPlotsTheFragmentVelocities) {
+  gProjectile->Set(92, 146, 92);
+  gProjectile->SetEnergy(1000);
+  const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kCoulombFission));
+  const ScopedValue<int> postScission(gOptions->FisPostScissionEvaporation, 0);
+  const ScopedValue<int> chart(gTwoDimensionalPlot, 0);
+  RegisterFissionPlotDialog(kCoulombFissionPropertyDialog, [](QWidget*, FissionPlotRequest& request) {
+    request.type = {kPlotIsotopes, kAxisN, 0, 0};
+    request.range.lower = request.range.upper = 50;
+    request.mode = 1;  // by hand
+    request.values.lower = 20;
+    request.values.upper = 1000;
+    request.item = kFragmentVelocity;
+    request.both = 1;
+    return static_cast<int>(kIdOk);
+  });
+  const int points = gOptions->FisDeexcitFunctionPoints;
+  std::unique_ptr<TGraph> graph(CmVelocityAfterReaction(nullptr));
+  RegisterFissionPlotDialog(kCoulombFissionPropertyDialog, nullptr);
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), "Velocity of final fragment (CMS)");
+  EXPECT_EQ(std::string(graph->GetNote(0)).rfind("--- velocity of CONJUGATED fragment ---", 0), 0u)
+      << graph->GetNote(0);
+  ASSERT_EQ(graph->Plot(0).Curves().size(), 1u);
+  EXPECT_EQ(graph->Plot(0).Curves()[0].name, "Z=50");
+  EXPECT_EQ(gFissionPropertyItem, kFragmentVelocity);
+  EXPECT_EQ(gOptions->FisDeexcitFunctionPoints, points);  // put back
+  EXPECT_EQ(gCoulombFissionCS.model, nullptr);
+  graph->resize(1200, 850);
+  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4b", "fission_fragment_velocity");
 }
 
 TEST_F(VelocityAfterReactionTest, DialogRendering) {

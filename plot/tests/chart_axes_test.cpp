@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "foundation/chart_tables.h"
 #include "foundation/mechanisms.h"
 #include "reactions/producible_in_chart.h"
 #include "foundation/nucleus.h"
+#include "foundation/scoped_value.h"
+#include "reactions/fission_model_cache.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -94,6 +97,52 @@ TEST(ChartAxes, ProducibleNucleiAreThoseInTheChart) {
   EXPECT_EQ(axes.upperBound, 42);
   gOptions->MainMechanism = savedMechanism;
   gActiveMechanisms = savedMask;
+  for (ChartTable* table : {&gNuclideStateTable, &gDiscoveryTable, &gRateStateTable}) table->clear();
+}
+
+// Test 3: a nucleus of the chart, or a fragment of a cached model of the main
+// fission mechanism whose slot is shown in "HML_show".
+TEST(ChartAxes, FissionFragmentsKnownByTheCachedModelsOfShownSlots) {
+  AllocateChartTables();
+  SetNuclideState(Celement(20, 28), 1);
+  const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kCoulombFission));
+  const ScopedValue<int> shown(gOptions->AbrasionFissionRegions, 7);
+  const ScopedValue<int> postScission(gOptions->FisPostScissionEvaporation, 0);
+  const Celement tin(50, 82), exotic(30, 100), calcium(20, 28);
+  EXPECT_EQ(IsFissionFragmentKnown(tin), 0);  // no model yet
+  gCoulombFissionCS.model = std::make_unique<FissionCS>(Celement(92, 146), kCoulombFission, 20, 100);
+  ASSERT_GT(gCoulombFissionCS.model->FragmentCrossSection(50, 82, false), 0);
+  ASSERT_EQ(gCoulombFissionCS.model->FragmentCrossSection(30, 100, false), 0);
+  // An excited fragment that emits nucleons, without a final cross section.
+  gCoulombFissionCS.model->Matrix(kPrimaryNucleons)->Set(30, 100, 1.5f, true);
+  gAbrasionFissionCS[2].model = std::make_unique<FissionCS>(Celement(92, 146), kAbrasionFissionHigh, 20, 100);
+  const struct {
+    int mechanism;
+    int shownBits;
+    const Celement& nucleus;
+    int known;
+  } cases[] = {
+      {kCoulombFission, 7, tin, 1},     {kCoulombFission, 7, exotic, 1},       {kCoulombFission, 6, tin, 0},
+      {kCoulombFission, 6, calcium, 1}, {kFusionFission, 7, tin, 0},           {kAbrasionFissionLow, 4, tin, 1},
+      {kAbrasionFissionLow, 3, tin, 0}, {kProjectileFragmentation, 7, tin, 0},
+  };
+  for (const auto& c : cases) {
+    gOptions->MainMechanism = c.mechanism;
+    gOptions->AbrasionFissionRegions = c.shownBits;
+    EXPECT_EQ(IsFissionFragmentKnown(c.nucleus), c.known) << c.mechanism << " " << c.shownBits << " "
+                                                          << c.nucleus.GetText(0);
+  }
+  // The range of tin isotopes of the Coulomb-fission model.
+  gOptions->MainMechanism = kCoulombFission;
+  gOptions->AbrasionFissionRegions = 1;
+  ChartAxes axes{0, 2, 0, 0};
+  FindChartAxisRange(axes, 50, 3, false);
+  EXPECT_LT(axes.lowerBound, 82);
+  EXPECT_GT(axes.upperBound, 83);
+  EXPECT_GT(gCoulombFissionCS.model->FragmentCrossSection(50, axes.lowerBound, false), 0);
+  EXPECT_EQ(gCoulombFissionCS.model->FragmentCrossSection(50, axes.lowerBound - 1, false), 0);
+  gCoulombFissionCS = FissionModelCache();
+  gAbrasionFissionCS[2] = FissionModelCache();
   for (ChartTable* table : {&gNuclideStateTable, &gDiscoveryTable, &gRateStateTable}) table->clear();
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// "Velocity after reaction / TKE(for fission)" under a fission main
+// mechanism: the fission-fragment properties along the chart lines asked by
+// the mechanism's request dialog, from the cached fission models (a Coulomb
+// fission model of its own for the plot).
+
+#include "commands/fission_fragment_properties.h"
+
+class QWidget;
+
+namespace zefa {
+
+class TGraph;
+class TMyPlot;
+
+// The request's answers kept for the next run.
+inline int gFissionPropertyMode = 0;
+inline int gFissionPropertyItem = 0;
+inline int gFissionPropertyBoth = 1;
+inline double gFissionPropertyExcitation = 20.0;  // MeV, Coulomb fission by hand
+inline double gFissionPropertyCrossSection = 1.0;
+
+// The window, or null: Cancel, a model that could not be built or was
+// interrupted while built, or an interruption during the plot (the window
+// is closed). gAbortCalculation is cleared.
+TGraph* PlotFissionFragmentProperties(QWidget* parent);
+
+// Layout, curves or cells, titles and markers; the reference nucleus's
+// values on the axes give the markers.
+void SetFissionPropertyPlot(TMyPlot& plot, FissionPropertyData& data, const FissionPropertyRequest& request,
+                            int referenceZ, int referenceN);
+
+}  // namespace zefa
