@@ -259,11 +259,16 @@ TEST_F(CrossSectionPlotCommandTest, ResidueExcitationFunctionAndItsFile) {
   EXPECT_NE(text.find("\n! N=17\n! Low="), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7 + 17);
 
-  // A file that cannot be written is told with its path; the plot stays.
+  // Without the residue no file is written; a file that cannot be written is
+  // told with its path, and the plot stays.
   ExcitationFunctionRequest request;
-  request.residual = request.file = true;
+  request.file = true;
   request.lower = 20, request.upper = 40;
   const ScopedValue<std::string> unwritable(gExcitationFunctionFile, path + "/inside-a-file.zexf");
+  std::unique_ptr<TGraph> withoutResidue(PlotFusionExcitationFunction(nullptr, request, *gSettingNucleus));
+  ASSERT_NE(withoutResidue, nullptr);
+  EXPECT_TRUE(Channel().Messages().empty());
+  request.residual = true;
   std::unique_ptr<TGraph> second(PlotFusionExcitationFunction(nullptr, request, *gSettingNucleus));
   ASSERT_NE(second, nullptr);
   ASSERT_EQ(Channel().Messages().size(), 1u);
