@@ -338,5 +338,27 @@ TEST_F(CrossSectionPlotCommandTest, CoulombFissionFromAModelOfItsOwn) {
   gCoulombFissionCS = FissionModelCache();
 }
 
+// Fusion-fission hands an excitation function over to its own window; 9488
+// presets it in the request.
+TEST_F(CrossSectionPlotCommandTest, FusionFissionExcitationFunctionFromTheRequest) {
+  const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kFusionFission));
+  const ScopedValue<int> points(gFusionPlotPoints, 16);
+  const ScopedValue<unsigned char> channels(gShowFirstChanceFission, 0);
+  gProjectile->Set(20, 28, 20);
+  gProjectile->SetEnergy(5);
+  bool preset = false;
+  RegisterFissionPlotDialog(kFusionFissionCrossSectionDialog, [&preset](QWidget*, FissionPlotRequest& request) {
+    preset = request.range.energyDependence == 1 && request.values.upper > request.values.lower;
+    request.range.residualFunction = 0;
+    return static_cast<int>(kIdOk);
+  });
+  EXPECT_EQ(PlotCrossSections(nullptr, true), nullptr);
+  RegisterFissionPlotDialog(kFusionFissionCrossSectionDialog, nullptr);
+  EXPECT_TRUE(preset);
+  TGraph* graph = ShownGraph();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->Title(), "Cross sections (Fusion)");
+}
+
 }  // namespace
 }  // namespace zefa

@@ -28,6 +28,7 @@
 #include "foundation/scoped_value.h"
 #include "plot/chart_axes.h"
 #include "plot/fission_plot_choice.h"
+#include "plot/my_plot.h"
 #include "plot/plot_type_choice.h"
 #include "plot/window/fission_plot_dialogs.h"
 #include "plot/window/cross_section_plot_type_dialog.h"
@@ -211,7 +212,7 @@ TEST_F(VelocityAfterReactionTest, FissionMechanismPlotsTheFragmentVelocities) {
   gProjectile->SetEnergy(1000);
   const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kCoulombFission));
   const ScopedValue<int> postScission(gOptions->FisPostScissionEvaporation, 0);
-  const ScopedValue<int> chart(gTwoDimensionalPlot, 0);
+  const ScopedValue<int> twoDimensional(gTwoDimensionalPlot, 0);
   RegisterFissionPlotDialog(kCoulombFissionPropertyDialog, [](QWidget*, FissionPlotRequest& request) {
     request.type = {kPlotIsotopes, kAxisN, 0, 0};
     request.range.lower = request.range.upper = 50;
@@ -236,6 +237,28 @@ TEST_F(VelocityAfterReactionTest, FissionMechanismPlotsTheFragmentVelocities) {
   EXPECT_EQ(gCoulombFissionCS.model, nullptr);
   graph->resize(1200, 850);
   testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4b", "fission_fragment_velocity");
+
+  // The chart of the fragments' excitation at scission, tin to xenon.
+  gTwoDimensionalPlot = 1;
+  RegisterFissionPlotDialog(kCoulombFissionPropertyDialog, [](QWidget*, FissionPlotRequest& request) {
+    request.type = {kPlotIsotopes, kAxisN, 0, 0};
+    request.range.lower = 50;
+    request.range.upper = 54;
+    request.mode = 1;
+    request.values.lower = 20;
+    request.values.upper = 1000;
+    request.item = kFragmentExcitation;
+    request.both = 0;
+    return static_cast<int>(kIdOk);
+  });
+  std::unique_ptr<TGraph> chart(CmVelocityAfterReaction(nullptr));
+  RegisterFissionPlotDialog(kCoulombFissionPropertyDialog, nullptr);
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->Mode(), kPlotChart);
+  EXPECT_FALSE(chart->Plot(0).Cells().empty());
+  EXPECT_EQ(chart->Plot(0).XTitle(), "Protons (Z)   -- final --");
+  chart->resize(1200, 850);
+  testing_support::SaveRenderings(*chart, "/tmp/zefa-renders/g4b", "fission_fragment_excitation_chart");
 }
 
 TEST_F(VelocityAfterReactionTest, DialogRendering) {
