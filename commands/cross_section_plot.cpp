@@ -224,7 +224,7 @@ CrossSectionPlotData BuildCrossSectionPlot(const CrossSectionPlotRequest& reques
   if (data.aborted) return data;
   if (request.fixedKind > kLastLinePlotType) BuildSummaries(effective, regions, values, data);
   if (all && effective.userMethod > 0 && request.mechanism <= kAbrasionFissionHigh)
-    CompareWithUserFile(effective, regions.front().model, *userFile, data);
+    CompareWithUserFile(effective, regions.back().model, *userFile, data);  // the weighted average when listed
   return data;
 }
 
