@@ -35,9 +35,9 @@ constexpr const char* kWeightedAverageTitle = "Abrasion-Fission (Low+Middle+High
 
 int CrossSectionDialogOf(int mechanism) {
   switch (mechanism) {
-    case kCoulombFission: return kCoulombFissionPlotDialog;
-    case kFusionFission: return kFusionFissionCrossSectionDialog;
-    default: return kAbrasionFissionPlotDialog;
+    case kCoulombFission: return kCoulombFissionCrossSectionRequest;
+    case kFusionFission: return kFusionFissionCrossSectionRequest;
+    default: return kAbrasionFissionCrossSectionRequest;
   }
 }
 
@@ -106,17 +106,16 @@ std::string TxeMethodText() {
 
 // Note 1 of Coulomb fission: the model's electromagnetic fission, or the
 // differential cross section by hand.
-std::string CoulombFissionNote(bool differential) {
+std::string CoulombFissionNote(bool differential, double excitation, double differentialCS) {
   const FissionCS* model = gCoulombFissionCS.model.get();
   const double barrier = model != nullptr ? model->Barrier() : 0.0;
   if (differential)
     return Format("Diff.fission CS: %.2fmb;     Ex.Energy: %.1fMeV;    Bf: %.1fMeV;   TXE method: %1d%s",
-                  gFissionPlotDiffCS, gFissionPlotExcitation, barrier, gOptions->FisTXEmethod,
-                  TxeMethodText().c_str());
+                  differentialCS, excitation, barrier, gOptions->FisTXEmethod, TxeMethodText().c_str());
   const double crossSection = model != nullptr ? model->GetCrossSection() : 0.0;
-  const double excitation = model != nullptr ? model->GetExcitationEnergy() : 0.0;
+  const double meanExcitation = model != nullptr ? model->GetExcitationEnergy() : 0.0;
   return Format("EM fission CS: %.1fmb;     <Ex.Energy>: %.1fMeV;     Bf: %.1fMeV;   TXE method: %1d%s",
-                crossSection, excitation, barrier, gOptions->FisTXEmethod, TxeMethodText().c_str());
+                crossSection, meanExcitation, barrier, gOptions->FisTXEmethod, TxeMethodText().c_str());
 }
 
 // Note 1 of abrasion fission: the fissile nucleus of each shown region with a cross section.
@@ -147,23 +146,14 @@ TGraph* PlotFissionCrossSections(QWidget* parent, bool directFusion) {
   const int mechanism = gOptions->MainMechanism;
   gSelectedNucleus->SetNucleus(*gSettingNucleus);
   FissionPlotRequest asked;
-  asked.initial = gFissionPlotInitial;
   if (mechanism == kFusionFission) {
     asked.values = FusionEnergyRangePreset();
     asked.range.energyDependence = asked.range.residualFunction = directFusion ? 1 : 0;
-  } else if (mechanism == kCoulombFission) {
-    asked.mode = gFissionPlotDifferential;
-    asked.values.lower = gFissionPlotExcitation;
-    asked.values.upper = gFissionPlotDiffCS;
   }
   if (RunFissionPlotDialog(CrossSectionDialogOf(mechanism), parent, asked) != kIdOk) return nullptr;
-  gFissionPlotInitial = asked.initial;
   const bool differential = mechanism == kCoulombFission && asked.mode == 1;
-  if (mechanism == kCoulombFission) {
-    gFissionPlotDifferential = asked.mode;
-    gFissionPlotExcitation = differential ? asked.values.lower : 0.0;
-    gFissionPlotDiffCS = differential ? asked.values.upper : 0.0;
-  }
+  const double excitation = differential ? asked.values.lower : 0.0;
+  const double differentialCS = differential ? asked.values.upper : 0.0;
   if (mechanism == kFusionFission && (asked.range.energyDependence != 0 || asked.range.residualFunction != 0)) {
     PlotExcitationFunctionOfAnswers(parent, asked.range, asked.values, *gSelectedNucleus);
     return nullptr;
@@ -171,7 +161,7 @@ TGraph* PlotFissionCrossSections(QWidget* parent, bool directFusion) {
   if (gUnattendedRun != 0) gTwoDimensionalPlot = 0;
 
   std::optional<TemporaryCoulombFissionModel> coulomb;
-  if (mechanism == kCoulombFission) coulomb.emplace(gFissionPlotExcitation, gFissionPlotDiffCS);
+  if (mechanism == kCoulombFission) coulomb.emplace(excitation, differentialCS);
   const ScopedValue<int> points(gOptions->FisDeexcitFunctionPoints, gOptions->FisDeexcitFunctionPoints);
   const int choice = mechanism >= kAbrasionFissionLow ? asked.mode : 0;
   if (!BuildFissionCrossSectionModels(mechanism, choice)) return nullptr;
@@ -191,21 +181,14 @@ TGraph* PlotFissionCrossSections(QWidget* parent, bool directFusion) {
     lines[0] += " ->  " + ChartLineNote(shown);
     if (shown.method != shown.methods && shown.method == 0 && mechanism != kCoulombFission)
       lines[0] += "   " + plotTitle;
-    if (mechanism == kCoulombFission) lines[1] = CoulombFissionNote(differential);
+    if (mechanism == kCoulombFission) lines[1] = CoulombFissionNote(differential, excitation, differentialCS);
     if (mechanism == kFusionFission) lines[1] = FusionSettingsText(-1, -1, -1);
     if (mechanism >= kAbrasionFissionLow) lines[1] = AbrasionFissionNote();
     lines[2] = FissionSwitchesNote();
     return lines;
   };
-  TGraph* graph = ShowCrossSectionPlot(parent, request, request.regions.front().model,
-                                       Format("%sCross sections (%s)", differential ? "Diff." : " ", plotTitle.c_str()),
-                                       notes);
-  if (mechanism == kCoulombFission && !differential && gCoulombFissionCS.model) {
-    // The electromagnetic values become those offered by hand next time.
-    gFissionPlotDiffCS = gCoulombFissionCS.model->GetCrossSection();
-    gFissionPlotExcitation = gCoulombFissionCS.model->GetExcitationEnergy();
-  }
-  return graph;
+  return ShowCrossSectionPlot(parent, request, request.regions.front().model,
+                              Format("%sCross sections (%s)", differential ? "Diff." : " ", plotTitle.c_str()), notes);
 }
 
 }  // namespace zefa

@@ -15,12 +15,6 @@ namespace zefa {
 
 class TGraph;
 
-// The request's answers kept for the next run.
-inline int gFissionPlotDifferential = 0;  // Coulomb fission by hand
-inline int gFissionPlotInitial = 0;       // cross sections before light-particle emission
-inline double gFissionPlotExcitation = 0;  // MeV
-inline double gFissionPlotDiffCS = 0;      // mb/MeV
-
 // Null on Cancel, when a model build is interrupted, on Escape during the
 // computation (the window is closed) and for a fusion-fission excitation
 // function (its own window). The cached Coulomb-fission model and

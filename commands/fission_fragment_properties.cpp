@@ -77,15 +77,15 @@ void KinematicValue(int item, bool both, const Celement& fragment, FissionProper
     kinetic += finalPartner.GetA() * partnerEnergy;
     velocity = VelocityOfEnergyPerNucleon(partnerEnergy);
   }
-  v = item == kFragmentVelocity ? velocity : kinetic;
+  v = item == kFissionItemVelocity ? velocity : kinetic;
 }
 
 // dA, dN or dZ of the item for a nucleus.
 double EmittedValue(int item, const Celement& nucleus, FissionPropertySource& model) {
-  const bool in = item <= kChargeChangeIn;
+  const bool in = item <= kFissionItemChargeIn;
   const double dA = in ? model.NucleonsIn(nucleus) : model.NucleonsOut(nucleus.GetZ(), nucleus.GetN());
   const double dN = in ? model.NeutronsIn(nucleus) : model.NeutronsOut(nucleus.GetZ(), nucleus.GetN());
-  switch ((item - kNucleonsEmittedIn) % 3) {
+  switch ((item - kFissionItemNucleonsIn) % 3) {
     case 0: return dA;
     case 1: return dN;
     default: return std::max(dA - dN, kSmallestChargeChange);
@@ -98,7 +98,7 @@ double EmissionValue(int item, bool both, const Celement& fragment, FissionPrope
   double v = EmittedValue(item, fragment, model);
   if (!both || v < 0) return v;
   Celement excited = fragment;
-  if (item <= kChargeChangeIn) {
+  if (item <= kFissionItemChargeIn) {
     const double dA = model.NucleonsIn(fragment);
     const double dZ = std::max(dA - model.NeutronsIn(fragment), kSmallestChargeChange);
     const int Z = fragment.GetZ() + static_cast<int>(std::lround(dZ));
@@ -144,7 +144,7 @@ const std::array<FissionPropertyItemRow, kFissionPropertyItemCount> kFissionProp
     {"Charge change of excited fragment (dZ_out)", "dZ_out", "dZ"},
 }};
 
-bool IsExcitedFragmentItem(int item) { return item == kFragmentExcitation || item >= kNucleonsEmittedOut; }
+bool IsExcitedFragmentItem(int item) { return item == kFissionItemExcitation || item >= kFissionItemNucleonsOut; }
 
 double VelocityOfEnergyPerNucleon(double energy) { return kSpeedOfLightCmPerNs * BetaFromEnergy(energy); }
 
@@ -159,11 +159,11 @@ FissionPropertySums FissionPropertyAt(int item, bool both, const Celement& fragm
   for (FissionPropertySource* model : models) {
     double c = IsExcitedFragmentItem(item) ? model->ExcitedYield(z, n) : model->FinalCrossSection(z, n);
     double v = 0;
-    if (item == kFragmentExcitation) {
+    if (item == kFissionItemExcitation) {
       double own = 0, partner = 0;
       model->PairExcitation(fragment, own, partner);
       v = both && own >= 0 ? own + partner : own;
-    } else if (item <= kFragmentVelocity) {
+    } else if (item <= kFissionItemVelocity) {
       if (c > 0) KinematicValue(item, both, fragment, *model, c, v);
     } else {
       v = EmissionValue(item, both, fragment, *model);
@@ -203,7 +203,7 @@ FissionPropertyData BuildFissionPropertyPlot(const FissionPropertyRequest& reque
             summary ? sums.weighted : (sums.crossSection > 1e-100 ? sums.weighted / sums.crossSection : 0.0);
         curve.values.PutValue(j, point);
         curve.crossSections.PutValue(j, sums.crossSection);
-        const bool counts = request.item > kFragmentVelocity || sums.crossSection > 0;
+        const bool counts = request.item > kFissionItemVelocity || sums.crossSection > 0;
         if (point > 0 && counts) {
           data.value.Take(point);
           data.x.Take(x);
@@ -220,7 +220,7 @@ FissionPropertyData BuildFissionPropertyPlot(const FissionPropertyRequest& reque
   if (!summary || values.empty()) return data;
   // Per region: the weighted sum over each line by its summed cross section.
   double threshold = kSmallestSummedCrossSection;
-  if (request.item <= kFragmentVelocity && !request.regions.empty() && !request.regions.back().models.empty())
+  if (request.item <= kFissionItemVelocity && !request.regions.empty() && !request.regions.back().models.empty())
     threshold = request.regions.back().models.back()->FissileCrossSection() * request.crossSectionShare;
   const int step = request.parity > 0 ? 2 : 1;
   const int intervals = std::max(values.back() - values.front(), step);
@@ -241,12 +241,12 @@ FissionPropertyData BuildFissionPropertyPlot(const FissionPropertyRequest& reque
 }
 
 std::string FissionPropertyChartAxisTitle(const char* axisTitle, int item) {
-  return Format("%s   -- %s --", axisTitle, item >= kNucleonsEmittedOut ? "excited" : "final");
+  return Format("%s   -- %s --", axisTitle, item >= kFissionItemNucleonsOut ? "excited" : "final");
 }
 
 const char* FissionFragmentModeText(int item, bool both) {
   if (!both) return "just ONE fragment";
-  return item == kFragmentVelocity ? "velocity of CONJUGATED fragment" : "sum of BOTH fragments";
+  return item == kFissionItemVelocity ? "velocity of CONJUGATED fragment" : "sum of BOTH fragments";
 }
 
 }  // namespace zefa

@@ -21,15 +21,15 @@ namespace zefa {
 class FissionCS;
 
 enum FissionPropertyItem : int {
-  kFragmentKineticEnergy = 0,
-  kFragmentVelocity,
-  kFragmentExcitation,
-  kNucleonsEmittedIn,  // on the way to the final fragment
-  kNeutronsEmittedIn,
-  kChargeChangeIn,
-  kNucleonsEmittedOut,  // by the excited fragment
-  kNeutronsEmittedOut,
-  kChargeChangeOut,
+  kFissionItemKineticEnergy = 0,
+  kFissionItemVelocity,
+  kFissionItemExcitation,
+  kFissionItemNucleonsIn,  // on the way to the final fragment
+  kFissionItemNeutronsIn,
+  kFissionItemChargeIn,
+  kFissionItemNucleonsOut,  // by the excited fragment
+  kFissionItemNeutronsOut,
+  kFissionItemChargeOut,
   kFissionPropertyItemCount
 };
 

@@ -15,13 +15,13 @@ class QWidget;
 namespace zefa {
 
 // The cross-section plots of Coulomb fission, abrasion fission and fusion-fission.
-inline constexpr int kCoulombFissionPlotDialog = 18826;
-inline constexpr int kAbrasionFissionPlotDialog = 18828;
-inline constexpr int kFusionFissionCrossSectionDialog = 18830;
+inline constexpr int kCoulombFissionCrossSectionRequest = 18826;
+inline constexpr int kAbrasionFissionCrossSectionRequest = 18828;
+inline constexpr int kFusionFissionCrossSectionRequest = 18830;
 // The fission-fragment property plots of the same mechanisms.
-inline constexpr int kCoulombFissionPropertyDialog = 18827;
-inline constexpr int kAbrasionFissionPropertyDialog = 18829;
-inline constexpr int kFusionFissionPropertyDialog = 18831;
+inline constexpr int kCoulombFissionPropertyRequest = 18827;
+inline constexpr int kAbrasionFissionPropertyRequest = 18829;
+inline constexpr int kFusionFissionPropertyRequest = 18831;
 
 // The abrasion-fission region choices beyond the three regions.
 inline constexpr int kWeightedAverageRegions = 3;
@@ -52,7 +52,9 @@ struct FissionRegionChoice {
 // ("HML_show") summed; 4 each set region, then their sum.
 std::vector<FissionRegionChoice> AbrasionFissionRegionChoices(int choice, int shownBits);
 
-// Returns the Windows-style id the dialog closed with; fills the request on OK.
+// Returns the Windows-style id the dialog closed with; fills the request on
+// OK. A runner presets the request from the choices it keeps for the program
+// run and keeps the accepted ones.
 using FissionPlotDialogRunner = std::function<int(QWidget* parent, FissionPlotRequest& request)>;
 void RegisterFissionPlotDialog(int resourceId, FissionPlotDialogRunner runner);
 int RunFissionPlotDialog(int resourceId, QWidget* parent, FissionPlotRequest& request);

@@ -39,9 +39,9 @@ const Celement kModelBuildingFragment(10, 10);
 
 int PropertyDialogOf(int mechanism) {
   switch (mechanism) {
-    case kCoulombFission: return kCoulombFissionPropertyDialog;
-    case kFusionFission: return kFusionFissionPropertyDialog;
-    default: return kAbrasionFissionPropertyDialog;
+    case kCoulombFission: return kCoulombFissionPropertyRequest;
+    case kFusionFission: return kFusionFissionPropertyRequest;
+    default: return kAbrasionFissionPropertyRequest;
   }
 }
 
@@ -161,19 +161,8 @@ TGraph* PlotFissionFragmentProperties(QWidget* parent) {
   if (mechanism < kFusionFission || mechanism > kAbrasionFissionHigh || gProjectile == nullptr || gSettingNucleus == nullptr) return nullptr;
   gSelectedNucleus->SetNucleus(*gSettingNucleus);
   FissionPlotRequest asked;
-  asked.mode = gFissionPropertyMode;
-  asked.item = gFissionPropertyItem;
-  asked.both = gFissionPropertyBoth;
-  asked.values.lower = gFissionPropertyExcitation;
-  asked.values.upper = gFissionPropertyCrossSection;
   if (RunFissionPlotDialog(PropertyDialogOf(mechanism), parent, asked) != kIdOk) return nullptr;
-  gFissionPropertyMode = asked.mode;
-  gFissionPropertyItem = asked.item = std::clamp(asked.item, 0, kFissionPropertyItemCount - 1);
-  gFissionPropertyBoth = asked.both;
-  if (mechanism == kCoulombFission) {
-    gFissionPropertyExcitation = asked.values.lower;
-    gFissionPropertyCrossSection = asked.values.upper;
-  }
+  asked.item = std::clamp(asked.item, 0, kFissionPropertyItemCount - 1);
   if (gUnattendedRun != 0) gTwoDimensionalPlot = 0;
 
   const bool abrasion = mechanism >= kAbrasionFissionLow;

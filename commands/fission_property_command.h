@@ -13,13 +13,6 @@ namespace zefa {
 class TGraph;
 class TMyPlot;
 
-// The request's answers kept for the next run.
-inline int gFissionPropertyMode = 0;
-inline int gFissionPropertyItem = 0;
-inline int gFissionPropertyBoth = 1;
-inline double gFissionPropertyExcitation = 20.0;  // MeV, Coulomb fission by hand
-inline double gFissionPropertyCrossSection = 1.0;
-
 // The window, or null: Cancel, a model that could not be built or was
 // interrupted while built, or an interruption during the plot (the window
 // is closed). gAbortCalculation is cleared.

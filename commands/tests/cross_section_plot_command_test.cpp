@@ -304,7 +304,7 @@ TEST_F(CrossSectionPlotCommandTest, CoulombFissionFromAModelOfItsOwn) {
   const ScopedValue<int> chart(gTwoDimensionalPlot, 0);
   gCoulombFissionCS.model = std::make_unique<FissionCS>(Celement(90, 140), kCoulombFission);
   const FissionCS* cached = gCoulombFissionCS.model.get();
-  RegisterFissionPlotDialog(kCoulombFissionPlotDialog, [](QWidget*, FissionPlotRequest& request) {
+  RegisterFissionPlotDialog(kCoulombFissionCrossSectionRequest, [](QWidget*, FissionPlotRequest& request) {
     request.type = {kPlotIsotopes, kAxisN, 0, 0};
     request.range.lower = request.range.upper = 50;
     request.mode = 1;
@@ -334,7 +334,7 @@ TEST_F(CrossSectionPlotCommandTest, CoulombFissionFromAModelOfItsOwn) {
   EXPECT_EQ(gAbortCalculation, 0);
   EXPECT_EQ(gCoulombFissionCS.model.get(), cached);
   EXPECT_EQ(gOptions->FisDeexcitFunctionPoints, 1);
-  RegisterFissionPlotDialog(kCoulombFissionPlotDialog, nullptr);
+  RegisterFissionPlotDialog(kCoulombFissionCrossSectionRequest, nullptr);
   gCoulombFissionCS = FissionModelCache();
 }
 
@@ -347,13 +347,13 @@ TEST_F(CrossSectionPlotCommandTest, FusionFissionExcitationFunctionFromTheReques
   gProjectile->Set(20, 28, 20);
   gProjectile->SetEnergy(5);
   bool preset = false;
-  RegisterFissionPlotDialog(kFusionFissionCrossSectionDialog, [&preset](QWidget*, FissionPlotRequest& request) {
+  RegisterFissionPlotDialog(kFusionFissionCrossSectionRequest, [&preset](QWidget*, FissionPlotRequest& request) {
     preset = request.range.energyDependence == 1 && request.values.upper > request.values.lower;
     request.range.residualFunction = 0;
     return static_cast<int>(kIdOk);
   });
   EXPECT_EQ(PlotCrossSections(nullptr, true), nullptr);
-  RegisterFissionPlotDialog(kFusionFissionCrossSectionDialog, nullptr);
+  RegisterFissionPlotDialog(kFusionFissionCrossSectionRequest, nullptr);
   EXPECT_TRUE(preset);
   TGraph* graph = ShownGraph();
   ASSERT_NE(graph, nullptr);

@@ -53,16 +53,16 @@ TEST(FissionFragmentProperties, ValuesOfOneFragmentAndOfBothByHand) {
     double crossSection;
   } cases[] = {
       // 132 x 1.0; the partner 106Mo loses round(2.6) = 3 neutrons: + 103 x 1.5
-      {kFragmentKineticEnergy, 132, 132 + 103 * 1.5, 10},
-      {kFragmentVelocity, kVelocityAt1, kVelocityAt15, 10},
-      {kFragmentExcitation, 12, 20, 4},
+      {kFissionItemKineticEnergy, 132, 132 + 103 * 1.5, 10},
+      {kFissionItemVelocity, kVelocityAt1, kVelocityAt15, 10},
+      {kFissionItemExcitation, 12, 20, 4},
       // the excited 135Sb (Z + 1, A + 3) has the partner 103Nb (41, 62)
-      {kNucleonsEmittedIn, 3, 6, 10},
-      {kNeutronsEmittedIn, 2, 4, 10},
-      {kChargeChangeIn, 1, 2, 10},
-      {kNucleonsEmittedOut, 2.6, 5.2, 4},
-      {kNeutronsEmittedOut, 2, 4, 4},
-      {kChargeChangeOut, 0.6, 1.2, 4},
+      {kFissionItemNucleonsIn, 3, 6, 10},
+      {kFissionItemNeutronsIn, 2, 4, 10},
+      {kFissionItemChargeIn, 1, 2, 10},
+      {kFissionItemNucleonsOut, 2.6, 5.2, 4},
+      {kFissionItemNeutronsOut, 2, 4, 4},
+      {kFissionItemChargeOut, 0.6, 1.2, 4},
   };
   for (const auto& c : cases) {
     for (const bool both : {false, true}) {
@@ -77,14 +77,14 @@ TEST(FissionFragmentProperties, ClosedBreakupOrAPartnerWithoutCrossSectionGivesN
   StubFissionModel model;
   const std::vector<FissionPropertySource*> models = {&model, &model};
   const Celement tin(50, 82);
-  EXPECT_DOUBLE_EQ(FissionPropertyAt(kFragmentVelocity, true, tin, models).crossSection, 20);
+  EXPECT_DOUBLE_EQ(FissionPropertyAt(kFissionItemVelocity, true, tin, models).crossSection, 20);
   model.absent.insert(42 * 1000 + 61);  // the final partner 103Mo
-  EXPECT_DOUBLE_EQ(FissionPropertyAt(kFragmentVelocity, false, tin, models).crossSection, 20);
-  const FissionPropertySums partnerless = FissionPropertyAt(kFragmentVelocity, true, tin, models);
+  EXPECT_DOUBLE_EQ(FissionPropertyAt(kFissionItemVelocity, false, tin, models).crossSection, 20);
+  const FissionPropertySums partnerless = FissionPropertyAt(kFissionItemVelocity, true, tin, models);
   EXPECT_EQ(partnerless.weighted, 0);
   EXPECT_EQ(partnerless.crossSection, 0);
   model.open = false;
-  EXPECT_EQ(FissionPropertyAt(kFragmentKineticEnergy, false, tin, models).crossSection, 0);
+  EXPECT_EQ(FissionPropertyAt(kFissionItemKineticEnergy, false, tin, models).crossSection, 0);
 }
 
 TEST(FissionFragmentProperties, VelocityFromTheEnergyPerNucleon) {
@@ -95,11 +95,11 @@ TEST(FissionFragmentProperties, VelocityFromTheEnergyPerNucleon) {
 TEST(FissionFragmentProperties, ChartTitlesAndFragmentModeTexts) {
   for (int item = 0; item < kFissionPropertyItemCount; ++item)
     EXPECT_EQ(FissionPropertyChartAxisTitle("Protons (Z)", item),
-              item <= kChargeChangeIn ? "Protons (Z)   -- final --" : "Protons (Z)   -- excited --")
+              item <= kFissionItemChargeIn ? "Protons (Z)   -- final --" : "Protons (Z)   -- excited --")
         << item;
-  EXPECT_STREQ(FissionFragmentModeText(kFragmentVelocity, true), "velocity of CONJUGATED fragment");
-  EXPECT_STREQ(FissionFragmentModeText(kFragmentKineticEnergy, true), "sum of BOTH fragments");
-  EXPECT_STREQ(FissionFragmentModeText(kFragmentVelocity, false), "just ONE fragment");
+  EXPECT_STREQ(FissionFragmentModeText(kFissionItemVelocity, true), "velocity of CONJUGATED fragment");
+  EXPECT_STREQ(FissionFragmentModeText(kFissionItemKineticEnergy, true), "sum of BOTH fragments");
+  EXPECT_STREQ(FissionFragmentModeText(kFissionItemVelocity, false), "just ONE fragment");
 }
 
 }  // namespace

@@ -213,26 +213,25 @@ TEST_F(VelocityAfterReactionTest, FissionMechanismPlotsTheFragmentVelocities) {
   const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kCoulombFission));
   const ScopedValue<int> postScission(gOptions->FisPostScissionEvaporation, 0);
   const ScopedValue<int> twoDimensional(gTwoDimensionalPlot, 0);
-  RegisterFissionPlotDialog(kCoulombFissionPropertyDialog, [](QWidget*, FissionPlotRequest& request) {
+  RegisterFissionPlotDialog(kCoulombFissionPropertyRequest, [](QWidget*, FissionPlotRequest& request) {
     request.type = {kPlotIsotopes, kAxisN, 0, 0};
     request.range.lower = request.range.upper = 50;
     request.mode = 1;  // by hand
     request.values.lower = 20;
     request.values.upper = 1000;
-    request.item = kFragmentVelocity;
+    request.item = kFissionItemVelocity;
     request.both = 1;
     return static_cast<int>(kIdOk);
   });
   const int points = gOptions->FisDeexcitFunctionPoints;
   std::unique_ptr<TGraph> graph(CmVelocityAfterReaction(nullptr));
-  RegisterFissionPlotDialog(kCoulombFissionPropertyDialog, nullptr);
+  RegisterFissionPlotDialog(kCoulombFissionPropertyRequest, nullptr);
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->Title(), "Velocity of final fragment (CMS)");
   EXPECT_EQ(std::string(graph->GetNote(0)).rfind("--- velocity of CONJUGATED fragment ---", 0), 0u)
       << graph->GetNote(0);
   ASSERT_EQ(graph->Plot(0).Curves().size(), 1u);
   EXPECT_EQ(graph->Plot(0).Curves()[0].name, "Z=50");
-  EXPECT_EQ(gFissionPropertyItem, kFragmentVelocity);
   EXPECT_EQ(gOptions->FisDeexcitFunctionPoints, points);  // put back
   EXPECT_EQ(gCoulombFissionCS.model, nullptr);
   graph->resize(1200, 850);
@@ -240,19 +239,19 @@ TEST_F(VelocityAfterReactionTest, FissionMechanismPlotsTheFragmentVelocities) {
 
   // The chart of the fragments' excitation at scission, tin to xenon.
   gTwoDimensionalPlot = 1;
-  RegisterFissionPlotDialog(kCoulombFissionPropertyDialog, [](QWidget*, FissionPlotRequest& request) {
+  RegisterFissionPlotDialog(kCoulombFissionPropertyRequest, [](QWidget*, FissionPlotRequest& request) {
     request.type = {kPlotIsotopes, kAxisN, 0, 0};
     request.range.lower = 50;
     request.range.upper = 54;
     request.mode = 1;
     request.values.lower = 20;
     request.values.upper = 1000;
-    request.item = kFragmentExcitation;
+    request.item = kFissionItemExcitation;
     request.both = 0;
     return static_cast<int>(kIdOk);
   });
   std::unique_ptr<TGraph> chart(CmVelocityAfterReaction(nullptr));
-  RegisterFissionPlotDialog(kCoulombFissionPropertyDialog, nullptr);
+  RegisterFissionPlotDialog(kCoulombFissionPropertyRequest, nullptr);
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->Mode(), kPlotChart);
   EXPECT_FALSE(chart->Plot(0).Cells().empty());
