@@ -214,8 +214,8 @@ CrossSectionPlotData BuildCrossSectionPlot(const CrossSectionPlotRequest& reques
         std::string label = all ? ComparedMethodLabel(effective, region, method)
                                 : Format("%s=%d", gChartAxisSymbols[request.fixedKind], values[v]);
         if (regions.size() > 1) label += " " + region.name;
-        CrossSectionCurve& curve =
-            data.curves.emplace_back(CrossSectionCurve{values[v], method, CurveGrid(effective, values[v]), {}, label, 1});
+        CrossSectionCurve& curve = data.curves.emplace_back(
+            CrossSectionCurve{values[v], method, CurveGrid(effective, values[v]), {}, label, 1});
         data.aborted = !builder.Build(curve, m == 0, region.model);
         if (request.fixedKind <= kLastLinePlotType) curve.weight = curve.values.NormalizeToMax(true);
       }

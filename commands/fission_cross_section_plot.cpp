@@ -35,9 +35,12 @@ constexpr const char* kWeightedAverageTitle = "Abrasion-Fission (Low+Middle+High
 
 int CrossSectionDialogOf(int mechanism) {
   switch (mechanism) {
-    case kCoulombFission: return kCoulombFissionCrossSectionRequest;
-    case kFusionFission: return kFusionFissionCrossSectionRequest;
-    default: return kAbrasionFissionCrossSectionRequest;
+    case kCoulombFission:
+      return kCoulombFissionCrossSectionRequest;
+    case kFusionFission:
+      return kFusionFissionCrossSectionRequest;
+    default:
+      return kAbrasionFissionCrossSectionRequest;
   }
 }
 
@@ -50,7 +53,9 @@ std::string AbrasionFissionTitle(int choice) {
 // The regions with their models: the fragment cross sections of the cached
 // models, final or (initial) before light-particle emission.
 std::vector<CrossSectionRegion> FissionRegions(int mechanism, int choice, bool initial) {
-  const auto fragment = [](const Celement& nucleus) { return std::pair<double, double>(nucleus.GetA(), nucleus.GetZ()); };
+  const auto fragment = [](const Celement& nucleus) {
+    return std::pair<double, double>(nucleus.GetA(), nucleus.GetZ());
+  };
   if (mechanism == kCoulombFission || mechanism == kFusionFission) {
     const bool coulomb = mechanism == kCoulombFission;
     return {{"", coulomb ? "CoulombFission" : "Fusion-Fission", [=](const Celement& nucleus, int) {
@@ -64,7 +69,8 @@ std::vector<CrossSectionRegion> FissionRegions(int mechanism, int choice, bool i
   for (const FissionRegionChoice& region : AbrasionFissionRegionChoices(choice, gOptions->AbrasionFissionRegions)) {
     const bool average =
         choice == kWeightedAverageRegions || region.name == gAbrasionFissionRegionNames[kWeightedAverageRegions];
-    const std::string title = average ? kWeightedAverageTitle : gMechanismNames[kAbrasionFissionLow + region.members[0]];
+    const std::string title =
+        average ? kWeightedAverageTitle : gMechanismNames[kAbrasionFissionLow + region.members[0]];
     const std::vector<int> members = region.members;
     regions.push_back({region.name, title, [=](const Celement& nucleus, int) {
                          EPAX epax;
@@ -114,8 +120,8 @@ std::string CoulombFissionNote(bool differential, double excitation, double diff
                   differentialCS, excitation, barrier, gOptions->FisTXEmethod, TxeMethodText().c_str());
   const double crossSection = model != nullptr ? model->GetCrossSection() : 0.0;
   const double meanExcitation = model != nullptr ? model->GetExcitationEnergy() : 0.0;
-  return Format("EM fission CS: %.1fmb;     <Ex.Energy>: %.1fMeV;     Bf: %.1fMeV;   TXE method: %1d%s",
-                crossSection, meanExcitation, barrier, gOptions->FisTXEmethod, TxeMethodText().c_str());
+  return Format("EM fission CS: %.1fmb;     <Ex.Energy>: %.1fMeV;     Bf: %.1fMeV;   TXE method: %1d%s", crossSection,
+                meanExcitation, barrier, gOptions->FisTXEmethod, TxeMethodText().c_str());
 }
 
 // Note 1 of abrasion fission: the fissile nucleus of each shown region with a cross section.

@@ -34,8 +34,7 @@ class FissionModelSource : public FissionPropertySource {
     Celement primary;
     double primaryExcitation = 0, partnerExcitation = 0;
     return FissionFragmentKinematics(finalFragment, beamEnergy_, model_.GetExcitationEnergy(), primary, partner,
-                                     primaryExcitation, partnerExcitation, energy, partnerEnergy, model_,
-                                     false) > 0;
+                                     primaryExcitation, partnerExcitation, energy, partnerEnergy, model_, false) > 0;
   }
   double NucleonsIn(const Celement& finalFragment) override { return model_.MeanEvaporatedNucleons(finalFragment); }
   double NeutronsIn(const Celement& finalFragment) override { return model_.MeanEvaporatedNeutrons(finalFragment); }
@@ -57,8 +56,7 @@ class FissionModelSource : public FissionPropertySource {
 // The kinetic energy or velocity of a final fragment (or, with both, of its
 // final partner); c and v become 0 when the breakup is closed or the partner
 // has no final cross section.
-void KinematicValue(int item, bool both, const Celement& fragment, FissionPropertySource& model, double& c,
-                    double& v) {
+void KinematicValue(int item, bool both, const Celement& fragment, FissionPropertySource& model, double& c, double& v) {
   Celement partner;
   double energy = 0, partnerEnergy = 0;
   if (!model.Kinematics(fragment, partner, energy, partnerEnergy)) {
@@ -86,9 +84,12 @@ double EmittedValue(int item, const Celement& nucleus, FissionPropertySource& mo
   const double dA = in ? model.NucleonsIn(nucleus) : model.NucleonsOut(nucleus.GetZ(), nucleus.GetN());
   const double dN = in ? model.NeutronsIn(nucleus) : model.NeutronsOut(nucleus.GetZ(), nucleus.GetN());
   switch ((item - kFissionItemNucleonsIn) % 3) {
-    case 0: return dA;
-    case 1: return dN;
-    default: return std::max(dA - dN, kSmallestChargeChange);
+    case 0:
+      return dA;
+    case 1:
+      return dN;
+    default:
+      return std::max(dA - dN, kSmallestChargeChange);
   }
 }
 
@@ -175,8 +176,7 @@ FissionPropertySums FissionPropertyAt(int item, bool both, const Celement& fragm
   return sums;
 }
 
-FissionPropertyData BuildFissionPropertyPlot(const FissionPropertyRequest& request,
-                                             const PropertyProgress& progress) {
+FissionPropertyData BuildFissionPropertyPlot(const FissionPropertyRequest& request, const PropertyProgress& progress) {
   FissionPropertyData data;
   const FissionPropertyItemRow& row = kFissionPropertyItems[std::clamp(request.item, 0, kFissionPropertyItemCount - 1)];
   const bool summary = request.fixedKind > kLastLinePlotType;

@@ -56,8 +56,7 @@ class FissionPropertySource {
   // The excited partner of a final fragment and the kinetic energies per
   // nucleon (MeV/u, centre of mass) of the fragment and the partner; false
   // when the breakup is closed.
-  virtual bool Kinematics(const Celement& finalFragment, Celement& partner, double& energy,
-                          double& partnerEnergy) = 0;
+  virtual bool Kinematics(const Celement& finalFragment, Celement& partner, double& energy, double& partnerEnergy) = 0;
   // Mean numbers emitted on the way to a final fragment.
   virtual double NucleonsIn(const Celement& finalFragment) = 0;
   virtual double NeutronsIn(const Celement& finalFragment) = 0;
@@ -102,8 +101,8 @@ struct FissionPropertyCurve {
 };
 
 struct FissionPropertyData {
-  std::vector<FissionPropertyCurve> curves;      // per region and fixed value
-  std::vector<FissionPropertyCurve> summaries;   // plot types 5..8, per region
+  std::vector<FissionPropertyCurve> curves;     // per region and fixed value
+  std::vector<FissionPropertyCurve> summaries;  // plot types 5..8, per region
   std::vector<PropertyCell> cells;
   ValueSpan value{1e50, -1e50};
   ValueSpan x{1e50, -1e50};

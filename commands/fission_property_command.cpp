@@ -39,9 +39,12 @@ const Celement kModelBuildingFragment(10, 10);
 
 int PropertyDialogOf(int mechanism) {
   switch (mechanism) {
-    case kCoulombFission: return kCoulombFissionPropertyRequest;
-    case kFusionFission: return kFusionFissionPropertyRequest;
-    default: return kAbrasionFissionPropertyRequest;
+    case kCoulombFission:
+      return kCoulombFissionPropertyRequest;
+    case kFusionFission:
+      return kFusionFissionPropertyRequest;
+    default:
+      return kAbrasionFissionPropertyRequest;
   }
 }
 
@@ -62,8 +65,8 @@ bool BuildFissionModels(int mechanism, const std::vector<FissionRegionChoice>& r
 }
 
 FissionCS* ModelOfSlot(int mechanism, int slot) {
-  const FissionModelCache* cache = mechanism >= kAbrasionFissionLow ? &gAbrasionFissionCS[slot]
-                                                                    : FissionModelOfMechanism(mechanism);
+  const FissionModelCache* cache =
+      mechanism >= kAbrasionFissionLow ? &gAbrasionFissionCS[slot] : FissionModelOfMechanism(mechanism);
   return cache != nullptr ? cache->model.get() : nullptr;
 }
 
@@ -148,8 +151,8 @@ void SetFissionPropertyPlot(TMyPlot& plot, FissionPropertyData& data, const Fiss
     plot.SetXMarker(0.5, referenceFixed);
     return;
   }
-  plot.SetLayout(0, 1000, 1000, 0, 0, data.x.low - 0.4, data.x.high + 0.4, 0.9 * data.value.low,
-                 1.01 * data.value.high, false, true, false);
+  plot.SetLayout(0, 1000, 1000, 0, 0, data.x.low - 0.4, data.x.high + 0.4, 0.9 * data.value.low, 1.01 * data.value.high,
+                 false, true, false);
   SetPropertyCurves(plot, data.curves);
   const std::string yTitle = Format("%s (%s)", row.shortName, row.unit);
   plot.SetAxisTitles(gChartAxisTitles[axisKind], yTitle.c_str());
@@ -158,7 +161,9 @@ void SetFissionPropertyPlot(TMyPlot& plot, FissionPropertyData& data, const Fiss
 
 TGraph* PlotFissionFragmentProperties(QWidget* parent) {
   const int mechanism = gOptions->MainMechanism;
-  if (mechanism < kFusionFission || mechanism > kAbrasionFissionHigh || gProjectile == nullptr || gSettingNucleus == nullptr) return nullptr;
+  if (mechanism < kFusionFission || mechanism > kAbrasionFissionHigh || gProjectile == nullptr ||
+      gSettingNucleus == nullptr)
+    return nullptr;
   gSelectedNucleus->SetNucleus(*gSettingNucleus);
   FissionPlotRequest asked;
   if (RunFissionPlotDialog(PropertyDialogOf(mechanism), parent, asked) != kIdOk) return nullptr;
@@ -224,8 +229,8 @@ TGraph* PlotFissionFragmentProperties(QWidget* parent) {
   if (mechanism == kFusionFission && gFusionCompound != nullptr) reference = gFusionCompound;
   SetFissionPropertyPlot(graph->Plot(0), data, request, reference->GetZ(), reference->GetN());
   if (request.chart) graph->EnableBackgroundTool();
-  const std::array<std::string, 3> notes =
-      FissionPropertyNotes(request, regionChoice, regions.size() == 1 && regions[0].members.size() == 1 ? single : nullptr);
+  const std::array<std::string, 3> notes = FissionPropertyNotes(
+      request, regionChoice, regions.size() == 1 && regions[0].members.size() == 1 ? single : nullptr);
   for (int i = 0; i < 3; ++i) graph->SetNote(notes[i].c_str(), i);
   return graph;
 }

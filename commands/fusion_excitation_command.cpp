@@ -6,8 +6,8 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "deexcitation/reaction_new.h"
 #include "commands/fusion_excitation_reaction.h"
+#include "deexcitation/reaction_new.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "platform/system/file_text.h"
@@ -66,8 +66,8 @@ void WriteExcitationFile(const FusionExcitationReaction& reaction, const Excitat
 void SetExcitationFunctionPlot(TMyPlot& plot, ExcitationFunctionData& data, const ExcitationFunctionRequest& request,
                                const FusionExcitationReaction& reaction) {
   plot.SetUnit("mb");
-  plot.SetLayout(0, 1000, 1000, 0, 0, 0, request.upper + 0.1, data.values.low, data.values.high, request.residual,
-                 true, false);
+  plot.SetLayout(0, 1000, 1000, 0, 0, 0, request.upper + 0.1, data.values.low, data.values.high, request.residual, true,
+                 false);
   std::vector<distribution2*> curves;
   std::vector<const char*> names;
   for (int c = 0; c < kExcitationCurveCount; ++c) {

@@ -15,8 +15,8 @@ constexpr double kSmallestShownValue = 1e-20;
 constexpr double kResidueStopRatio = 1e5;
 constexpr double kOneBarn = 1000;  // mb
 
-constexpr std::array<const char*, 4> kFusionLabels = {"Fusion - Bass(classic)", "Fusion - QuantMechan",
-                                                      "Total - Bass", "Total - Kox"};
+constexpr std::array<const char*, 4> kFusionLabels = {"Fusion - Bass(classic)", "Fusion - QuantMechan", "Total - Bass",
+                                                      "Total - Kox"};
 constexpr std::array<const char*, 4> kCaptureLabels = {"Capture - Fus.Bass(classic)", "Capture - Fus.QuantMechan",
                                                        "Compound formation", "Total - Kox"};
 
@@ -55,7 +55,12 @@ ExcitationFunctionData BuildExcitationFunction(const ExcitationFunctionRequest& 
   const int last = static_cast<int>(grid.size()) - 1;
   data.labels = ExcitationCurveLabels(request);
   for (int c = 0; c < kExcitationCurveCount; ++c) data.curves.emplace_back(grid.front(), grid.back(), last, "mb", "CS");
-  data.weights = {1, 1, 1, 1, request.residual ? 1.0 : 0.0, request.fissionChannels ? 1.0 : 0.0,
+  data.weights = {1,
+                  1,
+                  1,
+                  1,
+                  request.residual ? 1.0 : 0.0,
+                  request.fissionChannels ? 1.0 : 0.0,
                   request.fissionChannels ? 1.0 : 0.0};
   bool deexcitation = request.residual || request.fissionChannels;
   double largestResidue = 0;

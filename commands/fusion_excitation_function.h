@@ -27,10 +27,10 @@ enum ExcitationFunctionCurve : int {
 };
 
 struct ExcitationFunctionRequest {
-  bool residual = false;         // the residue curve, and the file may be written
-  double lower = 0, upper = 0;   // in the unit of the energy kind
-  bool oneBarn = false;          // the formation cross section taken as 1 b for the residue
-  int energyKind = 2;            // FusionEnergyKind
+  bool residual = false;        // the residue curve, and the file may be written
+  double lower = 0, upper = 0;  // in the unit of the energy kind
+  bool oneBarn = false;         // the formation cross section taken as 1 b for the residue
+  int energyKind = 2;           // FusionEnergyKind
   bool file = false;
   int points = 32;               // intervals of the grid
   bool fissionChannels = false;  // show the first-chance fission and break-up curves
@@ -40,8 +40,8 @@ struct ExcitationFunctionRequest {
 
 // The reaction at one energy of the grid.
 struct FusionEnergyPoint {
-  double excitation = 0;  // of the compound, MeV
-  double formation = 0;   // compound-formation cross section, mb
+  double excitation = 0;           // of the compound, MeV
+  double formation = 0;            // compound-formation cross section, mb
   std::array<double, 4> fusion{};  // curves 0..3, mb
   double beamPerNucleon = 0;       // MeV/u
 };

@@ -96,9 +96,8 @@ DeexcitationChannels FusionExcitationReaction::Deexcite(double excitation, doubl
     FissionCS fission(compound_, kFusionFission, excitation, std::min(channels.firstChanceFission, formation));
     fission.SetOddEvenCorrections(gOptions->FisOddEvenCorrections != 0);
     fission.SetPostScissionEvaporation(gOptions->FisPostScissionEvaporation != 0);
-    channels.residue = channels.firstChanceFission > 0
-                           ? fission.FragmentCrossSection(limit_.GetZ(), limit_.GetN(), false)
-                           : 0.0;
+    channels.residue =
+        channels.firstChanceFission > 0 ? fission.FragmentCrossSection(limit_.GetZ(), limit_.GetN(), false) : 0.0;
   }
   return channels;
 }
@@ -116,8 +115,8 @@ std::array<std::string, 3> FusionExcitationReaction::Notes() const {
   const int barrierModel = std::clamp(gOptions->FissionBarrierMode, 0, kFissionBarrierModelCount - 1);
   std::array<std::string, 3> notes;
   notes[0] = gProjectile->GetText(1) + " + " + FusionTargetNucleus().GetText(0) + " -> ";
-  notes[0] += Format("%s*   (Q = %.2f)  Model: %s", compound_.GetText(0).c_str(), r.Q,
-                     gFusionEvaporationModelName.c_str());
+  notes[0] +=
+      Format("%s*   (Q = %.2f)  Model: %s", compound_.GetText(0).c_str(), r.Q, gFusionEvaporationModelName.c_str());
   notes[0] += Format("   Fis.Bar.$MeV$=%.2f$ %s$", FissionBarrierOf(compound_, 0, -1, barrierModel, false),
                      gFissionBarrierModelLabels[barrierModel]);
   notes[1] = Format("V~Coulomb~ = %.2f MeV;  Fusion height$Bass$~max~: B~f~ = %.2f MeV;  h_omega = %.2f MeV",

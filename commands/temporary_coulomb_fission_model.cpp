@@ -20,8 +20,8 @@ TemporaryCoulombFissionModel::TemporaryCoulombFissionModel(double excitation, do
     : saved_(std::move(gCoulombFissionCS)), savedPoints_(gOptions->FisDeexcitFunctionPoints) {
   gCoulombFissionCS = FissionModelCache();
   gCoulombFissionCS.model = std::make_unique<FissionCS>(*gProjectile, kCoulombFission);
-  prepared_ = PrepareCoulombFissionCS(nullptr, *gCoulombFissionCS.model, gCoulombFissionCS.key, excitation,
-                                      crossSection);
+  prepared_ =
+      PrepareCoulombFissionCS(nullptr, *gCoulombFissionCS.model, gCoulombFissionCS.key, excitation, crossSection);
   gOptions->FisDeexcitFunctionPoints = kCachedModelsUnchecked;
 }
 

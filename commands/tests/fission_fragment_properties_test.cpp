@@ -10,8 +10,8 @@
 namespace zefa {
 namespace {
 
-constexpr double kVelocityAt1 = 1.3880;    // 29.9792458 x 0.046299
-constexpr double kVelocityAt15 = 1.6993;   // 29.9792458 x 0.056682
+constexpr double kVelocityAt1 = 1.3880;   // 29.9792458 x 0.046299
+constexpr double kVelocityAt15 = 1.6993;  // 29.9792458 x 0.056682
 
 // 132Sn from 238U: partner 106Mo at scission. Final cross sections 10 mb,
 // excited yields 4 mb; 12 and 8 MeV at scission; 1.0 and 1.5 MeV/u in the

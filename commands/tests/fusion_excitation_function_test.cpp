@@ -99,20 +99,20 @@ TEST(FusionExcitationFunction, WithoutResidueNorChannelsNoRunAndNoResidueCurve) 
 TEST(FusionExcitationFunction, LabelsFollowTheCaptureOptionAndTheOneBarnFlag) {
   ExcitationFunctionRequest request = Request(true, true);
   const std::array<std::string, kExcitationCurveCount> plain = {
-      "Fusion - Bass(classic)", "Fusion - QuantMechan", "Total - Bass", "Total - Kox", "252No", "Fusion-Fission",
-      "Fusion-Breakup"};
+      "Fusion - Bass(classic)", "Fusion - QuantMechan", "Total - Bass", "Total - Kox", "252No",
+      "Fusion-Fission",         "Fusion-Breakup"};
   EXPECT_EQ(ExcitationCurveLabels(request), plain);
   request.capture = true;
   request.oneBarn = true;
   const std::array<std::string, kExcitationCurveCount> capture = {
-      "Capture - Fus.Bass(classic)", "Capture - Fus.QuantMechan", "Compound formation", "Total - Kox",
-      "252No -> norm", "Comp.-Fission -> norm", "Comp.-Breakup -> norm"};
+      "Capture - Fus.Bass(classic)", "Capture - Fus.QuantMechan", "Compound formation", "Total - Kox", "252No -> norm",
+      "Comp.-Fission -> norm",       "Comp.-Breakup -> norm"};
   EXPECT_EQ(ExcitationCurveLabels(request), capture);
 }
 
 TEST(FusionExcitationFunction, RemainingTimeWeighsTheFirstEnergiesThreeTimes) {
   // (N + 1 - i + 1) t / i f with f from 3 at i = 0 to 1 at i = N.
-  EXPECT_EQ(ExcitationRemainingText(2, 4, 10), "it remains 00:00:40");  // 4 x 5 x 2
+  EXPECT_EQ(ExcitationRemainingText(2, 4, 10), "it remains 00:00:40");    // 4 x 5 x 2
   EXPECT_EQ(ExcitationRemainingText(1, 32, 100), "it remains 02:41:34");  // 33 x 100 x 2.9375
   EXPECT_EQ(ExcitationRemainingText(0, 32, 5), "");
 }
