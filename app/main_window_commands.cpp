@@ -21,6 +21,7 @@
 #include "beamline/optics_recalculation.h"
 #include "commands/block_distribution_command.h"
 #include "commands/cross_section_plot_command.h"
+#include "commands/fission_plot_requests.h"
 #include "commands/isomer_gamma_commands.h"
 #include "beamline/quad_field_scratch.h"
 #include "commands/matrix_envelope_dialog.h"
@@ -272,6 +273,7 @@ void TMainWindow::BindCommands() {
   OnCommand(ui::kCmDifferentialConverter, [this, pickOnChart] { ui::RunDifferentialConverter(window(), pickOnChart); });
   OnCommand(kCmVelocityAfterReaction, [this] { CmVelocityAfterReaction(window()); });
   BindPropertyPlotCommands(*this, window());
+  RegisterFissionPlotRequestDialogs();
   OnCommand(kCmCrossSectionDistributions, [this] { PlotCrossSections(window()); });
   OnCommand(ui::kCmPlotExcitationFunction, [this] { PlotCrossSections(window(), true); });
 }

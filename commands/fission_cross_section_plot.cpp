@@ -9,6 +9,7 @@
 #include "commands/fission_plot_request.h"
 #include "commands/fusion_excitation_command.h"
 #include "commands/temporary_coulomb_fission_model.h"
+#include "deexcitation/evaporation_run.h"
 #include "deexcitation/fission_fragment_yields.h"
 #include "engine/setting_descriptions.h"
 #include "foundation/charge_state_setting.h"
@@ -45,8 +46,8 @@ int CrossSectionDialogOf(int mechanism) {
 }
 
 std::string AbrasionFissionTitle(int choice) {
-  if (choice == kAllRegions) return "Abrasion-Fission (all regions)";
-  if (choice == kWeightedAverageRegions) return kWeightedAverageTitle;
+  if (choice == kAllListedRegions) return "Abrasion-Fission (all regions)";
+  if (choice == kWeightedAverageRegion) return kWeightedAverageTitle;
   return gMechanismNames[kAbrasionFissionLow + std::clamp(choice, 0, 2)];
 }
 
@@ -68,7 +69,7 @@ std::vector<CrossSectionRegion> FissionRegions(int mechanism, int choice, bool i
   std::vector<CrossSectionRegion> regions;
   for (const FissionRegionChoice& region : AbrasionFissionRegionChoices(choice, gOptions->AbrasionFissionRegions)) {
     const bool average =
-        choice == kWeightedAverageRegions || region.name == gAbrasionFissionRegionNames[kWeightedAverageRegions];
+        choice == kWeightedAverageRegion || region.name == gAbrasionFissionRegionNames[kWeightedAverageRegion];
     const std::string title =
         average ? kWeightedAverageTitle : gMechanismNames[kAbrasionFissionLow + region.members[0]];
     const std::vector<int> members = region.members;

@@ -15,13 +15,13 @@ std::map<int, FissionPlotDialogRunner>& FissionPlotRunners() {
 }  // namespace
 
 std::vector<FissionRegionChoice> AbrasionFissionRegionChoices(int choice, int shownBits) {
-  if (choice >= 0 && choice < kWeightedAverageRegions) return {{"", {choice}}};
-  FissionRegionChoice average{choice == kAllRegions ? gAbrasionFissionRegionNames[kWeightedAverageRegions] : "", {}};
+  if (choice >= 0 && choice < kWeightedAverageRegion) return {{"", {choice}}};
+  FissionRegionChoice average{choice == kAllListedRegions ? gAbrasionFissionRegionNames[kWeightedAverageRegion] : "", {}};
   std::vector<FissionRegionChoice> regions;
-  for (int r = 0; r < kWeightedAverageRegions; ++r) {
+  for (int r = 0; r < kWeightedAverageRegion; ++r) {
     if ((shownBits & (1 << r)) == 0) continue;
     average.members.push_back(r);
-    if (choice == kAllRegions) regions.push_back({gAbrasionFissionRegionNames[r], {r}});
+    if (choice == kAllListedRegions) regions.push_back({gAbrasionFissionRegionNames[r], {r}});
   }
   regions.push_back(average);
   return regions;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "plot/fission_plot_choice.h"
 #include "plot/plot_type_choice.h"
 
 class QWidget;
@@ -22,10 +23,6 @@ inline constexpr int kFusionFissionCrossSectionRequest = 18830;
 inline constexpr int kCoulombFissionPropertyRequest = 18827;
 inline constexpr int kAbrasionFissionPropertyRequest = 18829;
 inline constexpr int kFusionFissionPropertyRequest = 18831;
-
-// The abrasion-fission region choices beyond the three regions.
-inline constexpr int kWeightedAverageRegions = 3;
-inline constexpr int kAllRegions = 4;
 
 struct FissionPlotRequest {
   PlotTypeChoice type;

@@ -1,8 +1,8 @@
 #pragma once
 // The request dialogs of the fission mechanisms' plots, started from the
 // choices kept for the program run, which take the accepted ones after OK:
-// the cross-section plots (Coulomb fission, abrasion fission; fusion fission
-// goes with the fusion request) and the fission-fragment property plots.
+// the cross-section plots and the fission-fragment property plots. They are
+// the fission plot commands' runners by resource id.
 
 class QWidget;
 
@@ -12,8 +12,8 @@ struct ModelPlotValues;
 struct PlotRangeChoice;
 struct PlotTypeChoice;
 
-// Coulomb fission (3) or abrasion fission (4..6); false on Cancel and for
-// other mechanisms.
+// Fusion fission (2, the selected nucleus as the residue), Coulomb fission (3)
+// or abrasion fission (4..6); false on Cancel and for other mechanisms.
 bool AskFissionCrossSectionPlot(QWidget* parent, int mechanism, PlotTypeChoice& type, PlotRangeChoice& range,
                                 ModelPlotValues& values);
 
@@ -33,5 +33,8 @@ inline FissionPropertyPlotMemory gFissionPropertyPlotMemory;
 // on Cancel and for other mechanisms.
 bool AskFissionPropertyPlot(QWidget* parent, int mechanism, PlotTypeChoice& type, PlotRangeChoice& range,
                             ModelPlotValues& values);
+
+// Makes the dialogs above the runners of the fission plot requests.
+void RegisterFissionPlotRequestDialogs();
 
 }  // namespace zefa

@@ -84,9 +84,9 @@ std::array<std::string, 3> FissionPropertyNotes(const FissionPropertyRequest& re
                     gProjectile->GetText(1).c_str());
   if (const std::optional<Celement> target = TargetNucleus()) notes[0] += target->GetText(0);
   notes[0] += " ->  " + ChartLineNote(request);
-  if (regionChoice == kWeightedAverageRegions)
+  if (regionChoice == kWeightedAverageRegion)
     notes[1] = "\"Average weighted\" mode;";
-  else if (regionChoice == kAllRegions)
+  else if (regionChoice == kAllListedRegions)
     notes[1] = "ALL modes;";
   else if (single != nullptr)
     notes[1] = Format("%s*   Ex.Energy: %.1f MeV;", single->GetText(0).c_str(), single->GetExcitationEnergy());

@@ -165,18 +165,37 @@ TEST_F(CrossSectionPlotCommandTest, NoPlotOnCancelEscapeTheTwoBodyReactionAndThe
   EXPECT_EQ(ShownGraph(), nullptr);
 }
 
-// Each fission mechanism asks its own dialog, which keeps the choice of the
-// initial cross sections; their plots are still to come.
-TEST_F(CrossSectionPlotCommandTest, FissionMechanismsAskTheirOwnDialogs) {
+// 18901 under a fission mechanism asks the mechanism's request dialog, which
+// keeps the choice of the initial cross sections, and then plots tin against N
+// for a 238U beam; Cancel plots nothing and tells nothing.
+TEST_F(CrossSectionPlotCommandTest, FissionMechanismsAskTheirRequestThenPlot) {
+  gProjectile->Set(92, 146, 92);
+  gProjectile->SetEnergy(1000);
   const ScopedValue<int> initial(gFissionPlotInitial, 0);
+  const ScopedValue<int> manual(gCoulombFissionPlotManual, 0);
+  const ScopedValue<int> postScission(gOptions->FisPostScissionEvaporation, 0);
+  const ScopedValue<int> chart(gTwoDimensionalPlot, 0);
   const auto answer = [](ui::Dialog& dialog, bool ok) {
+    if (testing_support::FindById(dialog, ui::kExcitationManualRadio) != nullptr) {
+      ClickControl(dialog, ui::kExcitationManualRadio);
+      TypeInto(dialog, ui::kFissionExcitationEdit, "25");
+      TypeInto(dialog, ui::kFissionDerivativeEdit, "300");
+    }
+    ClickControl(dialog, ui::kPlotTypeRadio + kPlotIsotopes);
+    ClickControl(dialog, ui::kOneDimensionalRadio);
+    TypeInto(dialog, ui::kUpperLimitEdit, "50");
+    TypeInto(dialog, ui::kLowerLimitEdit, "50");
+    ClickControl(dialog, ui::kAxisRadio + kAxisN);
     ClickControl(dialog, ui::kInitialCrossSectionsRadio);
     ClickControl(dialog, ok ? kIdOk : kIdCancel);
   };
   const struct {
     int mechanism;
     bool ok;
-  } cases[] = {{kAbrasionFissionLow + 1, false}, {kAbrasionFissionHigh, true}};
+    const char* title;
+  } cases[] = {{kFusionFission, false, ""},
+               {kCoulombFission, true, "Diff.Cross sections (Coulomb fission)"},
+               {kAbrasionFissionLow, true, " Cross sections (Abrasion-Fission"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mechanism);
     Channel().Clear();
@@ -193,19 +212,24 @@ TEST_F(CrossSectionPlotCommandTest, FissionMechanismsAskTheirOwnDialogs) {
       WhenModalShows<ui::TFusFissionPlotDlg>(ask);
     else
       WhenModalShows<ui::T_AF_PlotDlg>(ask);
-    EXPECT_EQ(PlotCrossSections(nullptr), nullptr);
+    ASSERT_TRUE(Window().Command(kCmCrossSectionDistributions));
     EXPECT_TRUE(asked);
     EXPECT_EQ(gFissionPlotInitial, c.ok ? 1 : 0);
-    // The set-up panel may report rebuilt abrasion-fission regions meanwhile.
-    std::vector<std::string> told;
-    for (const auto& message : Channel().Messages())
-      if (message.caption == "Cross Section distributions") told.push_back(message.text);
-    ASSERT_EQ(told.size(), c.ok ? 1u : 0u);
-    if (c.ok) {
-      EXPECT_NE(told[0].find("not available yet"), std::string::npos);
+    for (const auto& message : Channel().Messages()) EXPECT_EQ(message.text.find("not available"), std::string::npos);
+    std::unique_ptr<TGraph> graph(ShownGraph());
+    ASSERT_EQ(graph != nullptr, c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(graph->Title().rfind(c.title, 0), 0u) << graph->Title();
+    EXPECT_EQ(std::string(graph->GetNote(0)).rfind("--- Initial before deexcitation ---", 0), 0u)
+        << graph->GetNote(0);
+    ASSERT_FALSE(graph->Plot(0).Curves().empty());
+    if (c.mechanism == kCoulombFission) {
+      graph->resize(1200, 850);
+      testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4m", "coulomb_fission_cross_sections");
     }
   }
-  EXPECT_EQ(ShownGraph(), nullptr);
+  gCoulombFissionCS = FissionModelCache();
+  for (FissionModelCache& region : gAbrasionFissionCS) region = FissionModelCache();
 }
 
 // The fusion curves over the energy range in their own window; no file without the residue.

@@ -74,6 +74,13 @@ class VelocityAfterReactionTest : public ProgramTest {
     ChooseSulphurIsotopes();
     return CmVelocityAfterReaction(nullptr);
   }
+  // The plot window the command opened.
+  static TGraph* ShownVelocityGraph() {
+    TGraph* graph = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* shown = qobject_cast<TGraph*>(w)) graph = shown;
+    return graph;
+  }
 
   VelocityReaction reaction_;
 };
@@ -156,9 +163,7 @@ TEST_F(VelocityAfterReactionTest, WindowWithTwoPlotsAndTheModelNote) {
   ASSERT_TRUE(App().Frame()->IsCommandEnabled(kCmVelocityAfterReaction));
   ChooseSulphurIsotopes();
   ASSERT_TRUE(Window().Command(kCmVelocityAfterReaction));
-  TGraph* graph = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* shown = qobject_cast<TGraph*>(w)) graph = shown;
+  TGraph* graph = ShownVelocityGraph();
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(gLocalLineValue2, remembered);
   ASSERT_EQ(graph->PlotCount(), 2);
@@ -182,50 +187,51 @@ TEST_F(VelocityAfterReactionTest, CompositeTargetWarnsAndFissionEndsAtOnce) {
   EXPECT_EQ(Channel().Messages()[0].text, "The target is composite!");
   EXPECT_EQ(Channel().Messages()[0].caption, "Warning!");
 
-  // A fission mechanism asks for the fragment quantity, whose plots are still to come.
+  // A fission mechanism asks for the fragment quantity; Cancel keeps the choices and plots nothing.
+  Channel().Clear();
   const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kAbrasionFissionLow));
   const ScopedValue<FissionPropertyPlotMemory> kept(gFissionPropertyPlotMemory, FissionPropertyPlotMemory{});
-  for (bool ok : {false, true}) {
-    Channel().Clear();
-    testing_support::WhenModalShows<ui::T_AF_PlotDlg>([ok](ui::T_AF_PlotDlg& dialog) {
-      EXPECT_EQ(dialog.ResourceId(), ui::kAbrasionFissionFragmentPlotDialog);
-      testing_support::FindControl<QAbstractButton>(dialog, ui::kFragmentQuantityRadio + kFragmentVelocity)->click();
-      testing_support::ClickControl(dialog, ok ? kIdOk : kIdCancel);
-    });
-    EXPECT_EQ(CmVelocityAfterReaction(nullptr), nullptr);
-    // The set-up panel may report rebuilt abrasion-fission regions meanwhile.
-    std::vector<std::string> told;
-    for (const auto& message : Channel().Messages())
-      if (message.caption == "Velocity after reaction") told.push_back(message.text);
-    ASSERT_EQ(told.size(), ok ? 1u : 0u);
-    if (ok) {
-      EXPECT_NE(told[0].find("fission"), std::string::npos);
-    }
-    EXPECT_EQ(gFissionPropertyPlotMemory.quantity, ok ? kFragmentVelocity : 0);
-  }
+  bool asked = false;
+  testing_support::WhenModalShows<ui::T_AF_PlotDlg>([&asked](ui::T_AF_PlotDlg& dialog) {
+    asked = dialog.ResourceId() == ui::kAbrasionFissionFragmentPlotDialog;
+    testing_support::FindControl<QAbstractButton>(dialog, ui::kFragmentQuantityRadio + kFragmentVelocity)->click();
+    testing_support::ClickControl(dialog, kIdCancel);
+  });
+  EXPECT_EQ(CmVelocityAfterReaction(nullptr), nullptr);
+  EXPECT_TRUE(asked);
+  for (const auto& message : Channel().Messages()) EXPECT_NE(message.caption, "Velocity after reaction");
+  EXPECT_EQ(gFissionPropertyPlotMemory.quantity, 0);
 }
 
-// Coulomb fission of 238U with the excitation by hand: the velocity of the
-// partner of each tin fragment, from the request dialog's answers.
+// 18979 under Coulomb fission of 238U with the excitation by hand: the
+// fragment-quantity request, then the velocity of the partner of each tin
+// fragment.
 TEST_F(VelocityAfterReactionTest, FissionMechanismPlotsTheFragmentVelocities) {
   gProjectile->Set(92, 146, 92);
   gProjectile->SetEnergy(1000);
   const ScopedValue<int> mechanism(gOptions->MainMechanism, static_cast<int>(kCoulombFission));
   const ScopedValue<int> postScission(gOptions->FisPostScissionEvaporation, 0);
   const ScopedValue<int> twoDimensional(gTwoDimensionalPlot, 0);
-  RegisterFissionPlotDialog(kCoulombFissionPropertyRequest, [](QWidget*, FissionPlotRequest& request) {
-    request.type = {kPlotIsotopes, kAxisN, 0, 0};
-    request.range.lower = request.range.upper = 50;
-    request.mode = 1;  // by hand
-    request.values.lower = 20;
-    request.values.upper = 1000;
-    request.item = kFissionItemVelocity;
-    request.both = 1;
-    return static_cast<int>(kIdOk);
+  const ScopedValue<FissionPropertyPlotMemory> kept(gFissionPropertyPlotMemory, FissionPropertyPlotMemory{});
+  testing_support::WhenModalShows<ui::TFissionPlotDlg>([](ui::TFissionPlotDlg& dialog) {
+    EXPECT_EQ(dialog.ResourceId(), ui::kFissionFragmentPlotDialog);
+    testing_support::ClickControl(dialog, ui::kExcitationManualRadio);
+    testing_support::TypeInto(dialog, ui::kFissionExcitationEdit, "20");
+    testing_support::TypeInto(dialog, ui::kFissionDerivativeEdit, "1000");
+    testing_support::ClickControl(dialog, ui::kPlotTypeRadio + kPlotIsotopes);
+    testing_support::ClickControl(dialog, ui::kOneDimensionalRadio);
+    testing_support::TypeInto(dialog, ui::kUpperLimitEdit, "50");
+    testing_support::TypeInto(dialog, ui::kLowerLimitEdit, "50");
+    testing_support::ClickControl(dialog, ui::kAxisRadio + kAxisN);
+    testing_support::ClickControl(dialog, ui::kFragmentQuantityRadio + kFragmentVelocity);
+    testing_support::ClickControl(dialog, ui::kBothFragmentsRadio);
+    testing_support::ClickControl(dialog, kIdOk);
   });
   const int points = gOptions->FisDeexcitFunctionPoints;
-  std::unique_ptr<TGraph> graph(CmVelocityAfterReaction(nullptr));
-  RegisterFissionPlotDialog(kCoulombFissionPropertyRequest, nullptr);
+  ASSERT_TRUE(App().Frame()->IsCommandEnabled(kCmVelocityAfterReaction));
+  ASSERT_TRUE(Window().Command(kCmVelocityAfterReaction));
+  std::unique_ptr<TGraph> graph(ShownVelocityGraph());
+  EXPECT_DOUBLE_EQ(gFissionPropertyPlotMemory.excitation, 20);  // kept for the next request
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->Title(), "Velocity of final fragment (CMS)");
   EXPECT_EQ(std::string(graph->GetNote(0)).rfind("--- velocity of CONJUGATED fragment ---", 0), 0u)
@@ -235,7 +241,7 @@ TEST_F(VelocityAfterReactionTest, FissionMechanismPlotsTheFragmentVelocities) {
   EXPECT_EQ(gOptions->FisDeexcitFunctionPoints, points);  // put back
   EXPECT_EQ(gCoulombFissionCS.model, nullptr);
   graph->resize(1200, 850);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4b", "fission_fragment_velocity");
+  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4m", "fission_fragment_velocity");
 
   // The chart of the fragments' excitation at scission, tin to xenon.
   gTwoDimensionalPlot = 1;
