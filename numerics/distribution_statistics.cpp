@@ -1,6 +1,7 @@
 // distribution: moments, extrema, peak positions and widths.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
@@ -267,12 +268,20 @@ double distribution::SideSigma(int side, int mode, double* centre) {
 }
 
 double distribution::Median() {
-  const double half = IntegralSimpson() / 2;
+  // The half is taken of the sum of the same interval integrals that are
+  // accumulated, so that a narrow peak's median is its position.
+  std::vector<double> parts(static_cast<size_t>(std::max(n_, 0)));
+  double total = 0.0;
+  for (int i = 0; i < n_; ++i) {
+    parts[i] = IntegralBetween(GetX(i), GetX(i + 1), false);
+    total += parts[i];
+  }
+  const double half = total / 2;
   if (half <= 0) return kAbsentValue;
   double running = 0.0;
   for (int i = 0; i < n_; ++i) {
     const double from = GetX(i), to = GetX(i + 1);
-    const double part = IntegralBetween(from, to, false);
+    const double part = parts[i];
     if (running + part < half) {
       running += part;
       continue;

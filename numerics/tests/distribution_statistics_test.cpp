@@ -82,6 +82,26 @@ TEST(DistributionStatistics, WidthsOfAGaussian) {
   EXPECT_NEAR(d.PeakCentroid(2), 0.0, 1e-6);
 }
 
+TEST(DistributionStatistics, MedianOfSpikesAndSymmetricShapes) {
+  struct Case {
+    double lo, hi;
+    int n, spike;
+    double expected;
+  };
+  // All the weight in one point: the median is that point, at even and odd
+  // indices and with even and odd interval counts.
+  for (const Case& c : {Case{80, 100, 20, 12, 92}, Case{80, 101, 21, 11, 91},
+                        Case{0, 10, 10, 5, 5}}) {
+    distribution d(c.lo, c.hi, c.n);
+    d.SetValue(c.spike, 3.0);
+    EXPECT_NEAR(d.Median(), c.expected, 1e-2) << c.expected;
+  }
+  distribution symmetric = Gaussian(-7, 13, 40, 3.0, 1.5);
+  EXPECT_NEAR(symmetric.Median(), symmetric.Mean(), 1e-2);
+  distribution box = Filled(0, 4, {0, 1, 1, 1, 0});
+  EXPECT_NEAR(box.Median(), 2.0, 1e-2);
+}
+
 TEST(DistributionStatistics, SkewedPeakCentroidAndMode3WithoutCentre) {
   distribution d(0, 10, 100);
   d.SetAsymmetricGaussian(-4, 6, 4.0, 0.5, 2.0, false);
