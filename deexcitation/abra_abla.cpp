@@ -265,7 +265,7 @@ void AbraAbla::Run() {
   processed = true;
   step.threshold = OpenThreshold();
   if (LowestSeparationEnergy() < 0 && gEvaporationSettings.AvoidUnboundCS != 0 &&
-      GetHalfLife(*this, 2) < kUnboundHalfLife)
+      WorkingHalfLife(*this) < kUnboundHalfLife)
     step.threshold = -1;
   if (owner_.IsWatched(*this)) step.watched = owner_.Watched();
 

@@ -37,6 +37,10 @@ SplitCode SplitDecayCode(int code) {
 
 bool IsUnboundCode(int e) { return e == 1 || e == 2 || e == 3 || e == 4 || e == 7; }
 
+bool IsBetaTableCode(SplitCode code) {
+  return code.e == 5 || code.e == 6 || code.e == 9 || code.e == 10 || code.f == 9 || code.f == 10;
+}
+
 double Positive(double value) { return value > 0 ? std::min(value, kStableHalfLife) : kAbsentValue; }
 
 // Chart state of a decay-mode code: 5, 6 proton, 7 fission, 8 alpha, 9 beta-, 10 beta+.
@@ -72,6 +76,28 @@ int CombineStates(int primary, int second) {
   return 16;
 }
 
+// The shortest of methods 1..3. A beta emitter missing from the beta table
+// takes the fixed beta half-life when `betaPlaceholder` is set; otherwise it
+// leaves the minimum to the other methods, and there is none when they give
+// no finite half-life.
+double ShortestByMethods(const Celement& nucleus, bool betaPlaceholder) {
+  double shortest = kStableHalfLife;
+  bool betaMissing = false;
+  for (int method = 1; method <= 3; ++method) {
+    double value = HalfLifeByMethod(nucleus, method, true);
+    if (value == kAbsentValue && method == 1 && IsBetaTableCode(SplitDecayCode(DecayModes(nucleus)))) {
+      if (!betaPlaceholder) {
+        betaMissing = true;
+        continue;
+      }
+      value = kFixedBetaHalfLife;
+    }
+    if (value == kAbsentValue) return kAbsentValue;
+    shortest = std::min(shortest, value);
+  }
+  return betaMissing && shortest >= kStableHalfLife ? kAbsentValue : shortest;
+}
+
 }  // namespace
 
 double HalfLifeByMethod(const Celement& nucleus, int method, bool checkDecayModes, double* error) {
@@ -90,9 +116,8 @@ double HalfLifeByMethod(const Celement& nucleus, int method, bool checkDecayMode
     case 1:
       result = HalfLifeTableValue(kBetaHalfLifeTable, nucleus);
       if (result > 0 || !checkDecayModes) break;
-      if (code.e == 5 || code.e == 6 || code.e == 9 || code.e == 10 || code.f == 9 || code.f == 10)
-        result = kFixedBetaHalfLife;
-      else if (!unbound)
+      // A beta emitter missing from the table has no beta half-life.
+      if (!IsBetaTableCode(code) && !unbound)
         result = kStableHalfLife;
       break;
     case 2:
@@ -123,16 +148,6 @@ double GetHalfLife(const Celement& nucleus, int mode, std::string* text, double*
   gHalfLifeNote.PrivateUnit = false;
   if (text) text->clear();
 
-  const auto shortestByMethods = [&nucleus]() {
-    double shortest = kStableHalfLife;
-    for (int method = 1; method <= 3; ++method) {
-      const double value = HalfLifeByMethod(nucleus, method, true);
-      if (value == kAbsentValue) return kAbsentValue;
-      shortest = std::min(shortest, value);
-    }
-    return shortest;
-  };
-
   switch (mode) {
     case 0: {
       const double value = DatabaseHalfLife(nucleus, error, text);
@@ -140,19 +155,25 @@ double GetHalfLife(const Celement& nucleus, int mode, std::string* text, double*
       return value;
     }
     case 1:
-      return shortestByMethods();
+      return ShortestByMethods(nucleus, false);
     case 2: {
       const double value = DatabaseHalfLife(nucleus, error, text);
       gHalfLifeNote.PrivateUnit = false;
-      return value > 0 ? value : shortestByMethods();
+      return value > 0 ? value : ShortestByMethods(nucleus, false);
     }
     case 3: {
       const double value = DatabaseHalfLife(nucleus, error, text);
-      return gHalfLifeNote.PrivateUnit ? shortestByMethods() : value;
+      return gHalfLifeNote.PrivateUnit ? ShortestByMethods(nucleus, false) : value;
     }
     default:
       return kAbsentValue;
   }
+}
+
+double WorkingHalfLife(const Celement& nucleus) {
+  const double value = DatabaseHalfLife(nucleus);
+  gHalfLifeNote.PrivateUnit = false;
+  return value > 0 ? value : ShortestByMethods(nucleus, true);
 }
 
 int IsKnownNucleus(const Celement& nucleus) {

@@ -16,6 +16,9 @@ double HalfLifeByMethod(const Celement& nucleus, int method, bool checkDecayMode
 // Mode 0 database, 1 the shortest of methods 1..3, 2 database else mode 1,
 // 3 database unless private, else mode 1.
 double GetHalfLife(const Celement& nucleus, int mode, std::string* text = nullptr, double* error = nullptr);
+// As mode 2 for the calculations: a beta emitter missing from the beta table
+// counts with the fixed beta half-life (1e-4 s).
+double WorkingHalfLife(const Celement& nucleus);
 // 0 unknown; 1 in the nuclide chart or by the database; 2, 3, 4 by methods 1, 2, 3.
 int IsKnownNucleus(const Celement& nucleus);
 // Model 0, 1 beta table, 2 proton emission, 3 alpha, 4 spontaneous fission.

@@ -523,7 +523,7 @@ void SetDelayEfficiencies(BLOCK_Delay& block, Ccalc& fragment) {
     return block.Region(table, 2);
   };
   if (block.IsAvailable(kSurvivalTable))
-    block.SetFactor(kSurvivalTable, SurvivorCoefficient(GetHalfLife(fragment, 2), region(kSurvivalTable).value));
+    block.SetFactor(kSurvivalTable, SurvivorCoefficient(WorkingHalfLife(fragment), region(kSurvivalTable).value));
   if (block.IsAvailable(kRegularEfficiencyTable))
     block.SetFactor(kRegularEfficiencyTable, RegularEfficiency(region(kRegularEfficiencyTable).value));
   if (block.IsAvailable(kRateEfficiencyTable))
