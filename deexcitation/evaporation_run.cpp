@@ -11,10 +11,12 @@
 #include "foundation/chart_tables.h"
 #include "foundation/compound.h"
 #include "foundation/escape_poll.h"
+#include "foundation/line_fault.h"
 #include "foundation/projectile.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "platform/system/user_file_limits.h"
+#include "reactions/csev_file.h"
 #include "settings/evaporation_settings.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
@@ -41,24 +43,6 @@ bool Admitted(int Z, int N) {
     for (int n = N - 3; n <= N + 1; ++n)
       if (z >= 0 && n >= 0 && Known(z, n)) return true;
   return false;
-}
-
-// One line of the initial file: Z N CS dCS, then after the first "R" or "r"
-// the shape, Ex_L and Ex_H. False for a missing token or an invalid value.
-struct InitialLine {
-  int Z = 0, N = 0, shape = 0;
-  double CS = 0, dCS = 0, Ex_L = 0, Ex_H = 0;
-};
-bool ParseInitialLine(const std::string& line, InitialLine& v) {
-  std::istringstream head(line);
-  if (!(head >> v.Z >> v.N >> v.CS >> v.dCS)) return false;
-  std::string rest;
-  std::getline(head, rest);
-  const std::size_t r = rest.find_first_of("Rr");
-  if (r == std::string::npos) return false;
-  std::istringstream tail(rest.substr(r + 1));
-  if (!(tail >> v.shape >> v.Ex_L >> v.Ex_H)) return false;
-  return v.Z >= 1 && v.N >= 0 && v.CS >= 0;
 }
 
 }  // namespace
@@ -125,16 +109,23 @@ void ManagementAbrationAblation::ReadInitialFile() {
     ReportRunProblem("Cannot read the file with initial settings " + path.string());
     return;
   }
-  int Zmax = 0, Nmax = 0;
+  int Zmax = 0, Nmax = 0, skipped = 0;
+  std::string firstFault;
   std::istringstream file(*text);
-  std::string line;
-  while (std::getline(file, line)) {
-    InitialLine v;
-    if (line.starts_with("!") || !ParseInitialLine(line, v)) continue;
-    if (!AddInitial(v.Z, v.N, v.Ex_L, v.Ex_H, v.CS, v.shape)) continue;
+  std::string row;
+  for (int number = 1; std::getline(file, row); ++number) {
+    if (row.starts_with("!") || row.find_first_not_of(" \t,\r") == std::string::npos) continue;
+    CsevLine v;
+    if (const std::string bad = ParseCsevLine(row, v); !bad.empty()) {
+      if (skipped++ == 0) firstFault = LineFaultText(path.string(), number, bad);
+      continue;
+    }
+    if (!AddInitial(v.Z, v.N, v.exLow, v.exHigh, v.crossSection, v.shape)) continue;
     Zmax = std::max(Zmax, v.Z);
     Nmax = std::max(Nmax, v.N);
   }
+  if (skipped > 0)
+    ReportRunProblem(std::to_string(skipped) + " line(s) of the file with initial settings were skipped.\n" + firstFault);
   nucleus_ = Celement(Zmax, Nmax);
   lastZ_ = std::min(lastZ_, Zmax);
 }

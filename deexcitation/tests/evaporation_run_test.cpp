@@ -183,11 +183,16 @@ TEST_F(EvaporationRunTest, InitialFileLinesAndTheRunNucleus) {
                                                        "22 20 1 0 R 0 0\n");
   ManagementAbrationAblation run(false, Celement(), 0, kRunInitialFile, false, 1, EvaporationFiles{}, 0, 0, 0, 0,
                                  nullptr, 0);
-  EXPECT_TRUE(run.Nucleus().Is(49, 20));  // (largest Z, largest N)
+  EXPECT_TRUE(run.Nucleus().Is(51, 22));  // (largest Z, largest N)
   EXPECT_NEAR(At(run, 20, 28).csInit, 1.5, 1e-9);
   EXPECT_NEAR(At(run, 19, 29).csInit, 0.5, 1e-9);
-  EXPECT_FALSE(run.Find(22, 20, false));
+  EXPECT_NEAR(At(run, 22, 20).csInit, 1.0, 1e-9);  // the shape as a plain number
   EXPECT_FALSE(run.Find(30, 30, false));
+  // The skipped lines are reported with the first of them.
+  ASSERT_EQ(Recorder().Messages().size(), 1u);
+  const std::string& text = Recorder().Messages()[0].text;
+  EXPECT_NE(text.find("4 line(s)"), std::string::npos) << text;
+  EXPECT_NE(text.find("line 4: the Z is missing"), std::string::npos) << text;
 }
 
 TEST_F(EvaporationRunTest, MissingInitialFileIsReportedOnce) {

@@ -30,6 +30,7 @@ TEST(CsevFile, CountedLinesAndTheirStatistics) {
       {"50 70 12.5 0 0 20 40\n", 1, 12.5, 30},
       {"50\t70\t12.5\t0\tR0\t20.000\t40.000\n", 1, 12.5, 30},
       {"50,70,12.5,0,1,20,40\r\n", 1, 12.5, 30},
+      {"50 70 12.5 0 r 3 20 40\n", 1, 12.5, 30},
       {"! only a comment\n!Z N CS\n", 0, 0, 0},
       {"50 70 -1 0 0 20 40\n", 0, 0, 0},
       {"0 70 12.5 0 0 20 40\n", 0, 0, 0},
@@ -90,6 +91,11 @@ TEST(CsevFile, LinesOutOfRangeAreNotCountedAndTheFirstIsNamed) {
       {"50 70 12.5 0 0 20 inf", "upper excitation energy"},
       {"50 70 12.5 0 0 20 10", "upper excitation energy"},
       {"50 70 12.5 0 0 20", "upper excitation energy"},
+      {"50 70 12.5 x 0 20 40", "cross-section error"},
+      {"50 70 12.5 0 4 20 40", "shape"},
+      {"50 70 12.5 0 0.5 20 40", "shape"},
+      {"50 70 12.5 0 R 20 40", "shape"},
+      {"50 70 12.5 0 S0 20 40", "shape"},
   };
   for (const auto& c : cases) {
     const InitialSetStatistics s = Read(std::string("! set\n\n50 70 1 0 0 20 40\n") + c.line + "\n40 50 1 0 0 1 2\n");
