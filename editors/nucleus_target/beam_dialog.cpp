@@ -407,7 +407,7 @@ void TBeamDlg::CmOk() {
   caller_.Assign(proj_);
   if (result_ != nullptr) *result_ = 1;
   CloseWindow(kIdOk);
-  gBeamTargetChanged = true;
+  if (&caller_ == gProjectile) gBeamTargetChanged = true;
   if (state != kStateStable && warnUnstable_)
     User().MessageBox("Particle is not stable!", "Warning!", mb::kOk | mb::kIconInformation);
 }

@@ -102,6 +102,7 @@ TEST_F(BeamDialogTest, IntensitiesFollowTheTypedUnit) {
 }
 
 TEST_F(BeamDialogTest, CentimetresAreShownAndMillimetresStored) {
+  gBeamTargetChanged = false;
   TBeamDlg dialog(nullptr, projectile_, &emittance_, &offset_, 0, nullptr, true, kBeamFull);
   dialog.show();
   ClickControl(dialog, kCmRadio);
@@ -116,7 +117,19 @@ TEST_F(BeamDialogTest, CentimetresAreShownAndMillimetresStored) {
   EXPECT_DOUBLE_EQ(emittance_[kX], 7);
   EXPECT_DOUBLE_EQ(emittance_[kY], 3);
   EXPECT_DOUBLE_EQ(offset_.shiftX, 1.5);
+  EXPECT_FALSE(gBeamTargetChanged);  // the dialog edited a copy of the beam
+}
+
+TEST_F(BeamDialogTest, OkOnTheProgramsBeamMarksTheChange) {
+  Cproj* const saved = gProjectile;
+  gProjectile = &projectile_;
+  gBeamTargetChanged = false;
+  TBeamDlg dialog(nullptr, projectile_, &emittance_, &offset_, 0, nullptr, true, kBeamFull);
+  dialog.show();
+  ClickControl(dialog, kIdOk);
   EXPECT_TRUE(gBeamTargetChanged);
+  gProjectile = saved;
+  gBeamTargetChanged = false;
 }
 
 TEST_F(BeamDialogTest, PairsOfCoordinates) {
