@@ -7,6 +7,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/csev_line.h"
 #include "deexcitation/evaporation_result_files.h"
 #include "foundation/chart_tables.h"
 #include "foundation/compound.h"
@@ -16,7 +17,6 @@
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "platform/system/user_file_limits.h"
-#include "reactions/csev_file.h"
 #include "settings/evaporation_settings.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"

@@ -7,6 +7,8 @@
 #include <istream>
 #include <string>
 
+#include "deexcitation/csev_line.h"
+
 namespace zefa {
 
 struct InitialSetStatistics {
@@ -23,22 +25,6 @@ struct InitialSetStatistics {
   // comment, that does not count; empty when there is none.
   std::string fault;
 };
-
-// One data line of a CSEV file.
-struct CsevLine {
-  int Z = 0, N = 0;
-  double crossSection = 0;  // mb
-  double error = 0;         // mb, not used
-  int shape = 0;            // 0 Gaussian, 1 rectangle, 2 up-left, 3 up-right triangle
-  double exLow = 0, exHigh = 0;  // MeV
-};
-
-// A line counts when Z, N, CS, dCS, ExLow and ExHigh are finite numbers with
-// Z and N on the chart (1..200, 0..500), CS >= 0 and 0 <= ExLow <= ExHigh,
-// and the shape is 0..3, written plainly or after "R" or "r" as the pick-up
-// tool writes it ("R0"). Returns the fault's field name ("Z", "shape", ...),
-// empty when the line counts and then fills `line`.
-std::string ParseCsevLine(const std::string& text, CsevLine& line);
 
 // Comment lines begin with '!'. Lines of more than 1000 characters are cut
 // there. name: the file's name for the fault.
