@@ -26,6 +26,7 @@ inline constexpr int kDecayAnalysisDialog = 1064;
 inline constexpr int kBranchingRatioDialog = 1065;
 inline constexpr int kTransmissionStatisticsDialog = 1068;
 inline constexpr int kAbrasionFissionSettingsDialog = 3302;
+inline constexpr int kFusionResidueCalculatorDialog = 18200;
 
 // Runs the dialog modally on the nucleus (which it may change) and returns how it closed.
 using DialogRunner = std::function<int(QWidget* parent, Creglage& nucleus)>;

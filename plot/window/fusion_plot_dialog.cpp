@@ -12,7 +12,6 @@
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
-#include "platform/system/user_channel.h"
 #include "platform/ui/file_dialogs.h"
 #include "plot/excitation_function_file.h"
 #include "plot/window/fission_plot_controls.h"
@@ -143,10 +142,8 @@ void TFusionPlotDlg::CmResidue() {
   UpdateLimitLabels();
 }
 
-void TFusionPlotDlg::CmFusionCalculator() {
-  User().MessageBox("The fusion calculator is not available yet.", "Fusion calculator",
-                    mb::kOk | mb::kIconInformation);
-}
+// The calculator opens modeless beside the plot dialog.
+void TFusionPlotDlg::CmFusionCalculator() { RunRegisteredDialog(kFusionResidueCalculatorDialog, this, residue_); }
 
 void TFusionPlotDlg::CmExcitationFile() {
   const std::string folder = CrossSectionFolder();

@@ -6,10 +6,10 @@
 
 #include "platform/ui/dialog.h"
 #include "tools/calculators/fusion_residue_calculator.h"
+#include "views/dialog_registry.h"
 
 namespace zefa::ui {
 
-inline constexpr int kFusionResidueCalculatorDialog = 18200;
 inline constexpr int kFusionFirstFormRadio = 18210;
 inline constexpr int kFusionFirstFormEdit = 18220;
 inline constexpr int kFusionCrossSectionText = 18226;

@@ -19,6 +19,7 @@
 #include "settings/tool_settings.h"
 #include "testing/gui_harness.h"
 #include "testing/temp_folder.h"
+#include "views/dialog_registry.h"
 
 namespace zefa::ui {
 namespace {
@@ -114,6 +115,21 @@ TEST_F(FusionPlotDialogTest, FileNameFromTheReactionAndTheFileChosen) {
   Press(*dialog, kExcitationFileButton);
   EXPECT_EQ(gPaths[kExcitationFunctionFilePath], "mine.zexf");
   EXPECT_EQ(dialog->Text(kExcitationFileButton), "mine.zexf");
+}
+
+TEST_F(FusionPlotDialogTest, TheCalculatorButtonOpensTheFusionCalculatorOnTheResidue) {
+  int opened = 0;
+  RegisterDialog(kFusionResidueCalculatorDialog, [&](QWidget* parent, Creglage& nucleus) {
+    ++opened;
+    EXPECT_NE(parent, nullptr);
+    EXPECT_EQ(nucleus.GetZNCode(), residue_.GetZNCode());
+    return kIdOk;
+  });
+  const auto dialog = Open();
+  testing_support::ClickControl(*dialog, kFusionCalculatorButton);
+  RegisterDialog(kFusionResidueCalculatorDialog, nullptr);
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(FusionPlotDialogTest, CancelStoresNothing) {
