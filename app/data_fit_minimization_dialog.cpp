@@ -211,12 +211,18 @@ void TDataFitMinimizationDlg::CmFitOptions() {
   SetText(kMinIterations, Format("%d", gLevmarSettings.itmax));
 }
 
-void TDataFitMinimizationDlg::CmSaveSettings() {
+// The file dialog's data for a ".fitset" file, starting at the current one.
+FileDialogData TDataFitMinimizationDlg::SettingsFileChoice() const {
   FileDialogData data;
   data.filter = kFitSettingsFilter;
   data.initialFolder = gFitResultsFolder;
   data.defaultExtension = "fitset";
   data.fileName = ExtractFileName(settingsPath_, true);
+  return data;
+}
+
+void TDataFitMinimizationDlg::CmSaveSettings() {
+  FileDialogData data = SettingsFileChoice();
   if (!ChooseFileToSave(data)) return;
   settingsPath_ = data.fileName;
   AtomicFileWriter file(settingsPath_);
@@ -228,11 +234,7 @@ void TDataFitMinimizationDlg::CmSaveSettings() {
 }
 
 void TDataFitMinimizationDlg::CmLoadSettings() {
-  FileDialogData data;
-  data.filter = kFitSettingsFilter;
-  data.initialFolder = gFitResultsFolder;
-  data.defaultExtension = "fitset";
-  data.fileName = ExtractFileName(settingsPath_, true);
+  FileDialogData data = SettingsFileChoice();
   if (!ChooseFileToOpen(data)) return;
   settingsPath_ = data.fileName;
   ApplyAAFitFile(ReadAAFitFile(settingsPath_, CurrentAAFitFile()));

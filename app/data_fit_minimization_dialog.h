@@ -12,6 +12,7 @@
 
 #include "app/aa_fit.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/file_dialogs.h"
 
 namespace zefa {
 class ExcitationFitModel;
@@ -77,6 +78,7 @@ class TDataFitMinimizationDlg : public Dialog {
   void CmViewLog();
   void CmModelSettings(int resourceId);
   void CmFitOptions();
+  FileDialogData SettingsFileChoice() const;
   void CmSaveSettings();
   void CmLoadSettings();
   void ShowPoints();
