@@ -89,6 +89,7 @@
 #include "tools/dialogs/reaction_characteristics_dialogs.h"
 #include "tools/dialogs/settings_printout_dialog.h"
 #include "tools/dialogs/twinsol_dialog.h"
+#include "tools/dialogs/isol_catcher_dialog.h"
 #include "views/dialog_registry.h"
 #include "views/gamma_detection_dialog.h"
 #include "views/iso_table.h"
@@ -225,6 +226,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterProductionStatisticsDialog();
   ui::RegisterRadiationCalculatorDialog();
   ui::RegisterTwinsolDialog();
+  ui::RegisterIsolCatcherDialog();
   ui::RegisterInitialFissileNucleiDialog();
   ui::RegisterDatabaseDialogs();
   ui::RegisterKinematicsCalculatorDialog();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include "app/command_enablers.h"
 #include "app/frame.h"
 #include "app/monte_carlo_dialog.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/dialog.h"
 #include "settings/global_objects.h"
 #include "testing/gui_harness.h"
+#include "tools/dialogs/isol_catcher_dialog.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -80,7 +83,7 @@ TEST_F(OpenedDialogs, EveryDialogWithALayoutIsRegisteredAndItsLauncherEnabled) {
   EXPECT_EQ(missing, "") << "dialogs with a layout that nothing registers";
 }
 
-TEST_F(OpenedDialogs, SpectrometerAndProductionStatisticsCommandsOpenTheirDialogs) {
+TEST_F(OpenedDialogs, UtilityCommandsOpenTheirDialogs) {
   ASSERT_EQ(Start(), 0);
   struct Case {
     int command;
@@ -95,6 +98,15 @@ TEST_F(OpenedDialogs, SpectrometerAndProductionStatisticsCommandsOpenTheirDialog
     EXPECT_TRUE(Window().Command(c.command)) << c.command;
     EXPECT_EQ(shown, c.dialog) << c.command;
   }
+  // The catcher utility opens modeless.
+  constexpr int kCatcherUtility = 11854;
+  ASSERT_TRUE(App().Frame()->IsCommandEnabled(kCatcherUtility));
+  App().Frame()->EvCommand(kCatcherUtility);
+  const auto opened = testing_support::VisibleWindows<TIsolCatcherDlg>();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_FALSE(opened[0]->isModal());
+  opened[0]->close();
+  QApplication::processEvents();
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(FrameTest, CommandsAreEnabledByTheirHandlersAndRules) {
       {kFirstRecentFileId, true},
       {kCmExit, true},
       {28332, true},                        // File > Append blocks
-      {11854, false},                       // a launcher whose dialog is not registered
+      {11854, true},                        // a launcher of a registered dialog
       {kCmUpdateUserFolder, false},         // the program works in its own folder
   };
   for (const Case& c : cases) EXPECT_EQ(Frame().IsCommandEnabled(c.id), c.enabled) << c.id;
