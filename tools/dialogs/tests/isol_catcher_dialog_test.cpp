@@ -148,6 +148,35 @@ TEST_F(IsolCatcherDialogTest, SaveAndLoadMoveTheProgramWideFile) {
   EXPECT_DOUBLE_EQ(written.targetRadius, 3);
 }
 
+TEST_F(IsolCatcherDialogTest, EditorsOpenOnTheirPartsAndCancelKeepsThem) {
+  struct Case {
+    int button;
+    int resourceId;
+    const char* caption;
+  };
+  const Case cases[] = {{kIcTargetButton, 11030, "Choose material: target"},
+                        {kIcCatcherButton, 11030, "Choose material: ISOL catcher"},
+                        {kIcFirstLayerButton + 1, 11030, "material #2"},
+                        {kIcExcitationFileButton, 17497, "Excitation energy file"}};
+  TIsolCatcherDlg dialog(nullptr);
+  dialog.show();
+  PressCatcherControl(dialog, kIcFileSourceRadio);
+  for (const Case& c : cases) {
+    int shown = 0;
+    std::string caption;
+    testing_support::WhenModalShows<Dialog>([&](Dialog& editor) {
+      shown = editor.ResourceId();
+      caption = editor.windowTitle().toStdString();
+      editor.reject();
+    });
+    PressCatcherControl(dialog, c.button);
+    EXPECT_EQ(shown, c.resourceId) << c.caption;
+    EXPECT_EQ(caption, c.caption);
+  }
+  EXPECT_EQ(dialog.Settings().target.GetComponentZ(0), 4);
+  EXPECT_EQ(dialog.Settings().layers[1].GetComponentZ(0), 13);
+}
+
 TEST_F(IsolCatcherDialogTest, CalculateOpensARunWindowUnlessTheFileSourceHasNoTable) {
   DefaultExperiment experiment(0);
   gFilesFolder = folder_.Path();
