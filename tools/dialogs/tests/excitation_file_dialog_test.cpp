@@ -9,6 +9,7 @@
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
+#include "views/list_win.h"
 
 namespace zefa::ui {
 namespace {
@@ -71,13 +72,18 @@ TEST_F(ExcitationFileDialogTest, OnlyOkHandsTheTableBack) {
   EXPECT_TRUE(user_.Channel().Messages().empty());
 }
 
-TEST_F(ExcitationFileDialogTest, ClearForgetsTheFile) {
+TEST_F(ExcitationFileDialogTest, ViewShowsTheFileAndClearForgetsIt) {
   o_isol_catcher record;
   record.SetExcitationFileName("good.zexf");
   ASSERT_EQ(record.LoadExcitationFunction(), 1);
   TExcitationFileDlg dialog(nullptr, record);
   dialog.show();
   EXPECT_EQ(dialog.Text(kExFileNameText), "good.zexf");
+  ClickControl(dialog, kExViewButton);
+  const auto views = testing_support::VisibleWindows<TListWin>();
+  ASSERT_EQ(views.size(), 1u);
+  EXPECT_EQ(views[0]->FileName(), folder_ / "good.zexf");
+  views[0]->close();
   ClickControl(dialog, kExClearButton);
   EXPECT_EQ(dialog.Text(kExFileNameText), "--- absent ---");
   EXPECT_EQ(record.ExcitationRows(), 3);
