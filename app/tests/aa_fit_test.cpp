@@ -15,7 +15,6 @@
 #include "app/aa_fit_settings.h"
 #include "app/cross_section_fit.h"
 #include "app/tests/analysis_fixture.h"
-#include "foundation/chart_tables.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
 
@@ -31,9 +30,7 @@ std::string LogText(const std::string& path) {
 class AAFitTest : public AnalysisFixture {
  protected:
   AAFitTest() {
-    AllocateChartTables();
-    for (int N = 16; N <= 22; ++N) SetNuclideState(Celement(17, N), 1);
-    data_.SetCrossSection(Celement(17, 20), 2, 0, 0, 0, 0);
+    UseThreeChlorineCrossSections();
     gFireballSettings.thermalization = 1;
     model_.user = &user_.Channel();
   }

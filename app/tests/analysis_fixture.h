@@ -9,6 +9,7 @@
 #include "app/aa_fit_settings.h"
 #include "app/cross_section_fit.h"
 #include "deexcitation/prefragment_excitation.h"
+#include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
@@ -77,6 +78,12 @@ class AnalysisFixture : public ::testing::Test {
     if (k == 1) gOptions->CrossSectionMethod = 2;
     if (k == 2) gOptions->CrossSectionFitFile = 0;
     if (k == 3) data_.Clear(), data_.SetCrossSection(Celement(17, 18), 10, 0, 0, 0, 0);
+  }
+  // Chlorine isotopes 33Cl..39Cl in the chart and a third user cross section, 37Cl.
+  void UseThreeChlorineCrossSections() {
+    AllocateChartTables();
+    for (int N = 16; N <= 22; ++N) SetNuclideState(Celement(17, N), 1);
+    data_.SetCrossSection(Celement(17, 20), 2, 0, 0, 0, 0);
   }
   void FillStore() {
     data_.Clear();
