@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/tests/default_experiment.h"
+#include "engine/tests/default_experiment_suite.h"
 #include "foundation/random.h"
 #include "matter/residual_energy.h"
 #include "settings/program_options.h"
@@ -20,13 +20,8 @@ namespace {
 using testing::TempFolder;
 
 // The runs ask the production models, which work on the program's objects.
-class IsolCatcherRunTest : public ::testing::Test {
+class IsolCatcherRunTest : public DefaultExperimentSuite {
  protected:
-  static void SetUpTestSuite() { experiment_ = new DefaultExperiment(0); }
-  static void TearDownTestSuite() {
-    delete experiment_;
-    experiment_ = nullptr;
-  }
   void SetUp() override {
     savedOptions_ = *gOptions;
     Seed(4711);
@@ -59,7 +54,6 @@ class IsolCatcherRunTest : public ::testing::Test {
     return codes;
   }
 
-  static inline DefaultExperiment* experiment_ = nullptr;
   TempFolder folder_;
   ProgramOptions savedOptions_;
 };

@@ -19,7 +19,7 @@
 #include "engine/rate_at_block.h"
 #include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
-#include "engine/tests/default_experiment.h"
+#include "engine/tests/default_experiment_suite.h"
 #include "foundation/calculated_fragment.h"
 #include "matter/range_table.h"
 #include "matter/residual_energy.h"
@@ -33,17 +33,13 @@ namespace {
 
 constexpr double kStopperMicron = 1000;
 
-class RangeOptimiserTest : public ::testing::Test {
+class RangeOptimiserTest : public DefaultExperimentSuite {
  protected:
   static void SetUpTestSuite() {
-    experiment_ = new DefaultExperiment(0);
+    DefaultExperimentSuite::SetUpTestSuite();
     BLOCK* wedge = FindBlockOfKind(kWedgeBlock, 1);
     degrader_ = static_cast<BLOCK_Compound*>(CreateBlock(kMaterialBlock, "Degrader", wedge));
     gCalcBlock->Rebuild();
-  }
-  static void TearDownTestSuite() {
-    delete experiment_;
-    experiment_ = nullptr;
   }
   void SetUp() override {
     settings_ = gRangeOptimSettings;
@@ -78,7 +74,6 @@ class RangeOptimiserTest : public ::testing::Test {
     return plan.value_or(RangeScanPlan{});
   }
 
-  static inline DefaultExperiment* experiment_ = nullptr;
   static inline BLOCK_Compound* degrader_ = nullptr;
   BLOCK_Compound* stopper_ = nullptr;
   RangeOptimBlocks blocks_;
