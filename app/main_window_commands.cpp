@@ -88,6 +88,7 @@
 #include "tools/dialogs/spectrometer_utility_dialog.h"
 #include "tools/dialogs/reaction_characteristics_dialogs.h"
 #include "tools/dialogs/settings_printout_dialog.h"
+#include "tools/dialogs/range_optimiser_dialog.h"
 #include "tools/dialogs/twinsol_dialog.h"
 #include "tools/dialogs/isol_catcher_dialog.h"
 #include "views/dialog_registry.h"
@@ -227,6 +228,7 @@ void TMainWindow::BindCommands() {
   ui::RegisterRadiationCalculatorDialog();
   ui::RegisterTwinsolDialog();
   ui::RegisterIsolCatcherDialog();
+  ui::RegisterRangeOptimDialog();
   ui::RegisterInitialFissileNucleiDialog();
   ui::RegisterDatabaseDialogs();
   ui::RegisterKinematicsCalculatorDialog();

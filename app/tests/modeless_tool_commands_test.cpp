@@ -15,6 +15,7 @@
 #include "tools/dialogs/hfb_mass_converter_dialog.h"
 #include "tools/dialogs/moter_plot_dialog.h"
 #include "tools/dialogs/pocket_calculator_dialog.h"
+#include "tools/dialogs/range_optimiser_dialog.h"
 
 namespace zefa::ui {
 namespace {
@@ -39,7 +40,8 @@ TEST_F(ModelessToolCommands, OpenANewWindowEachTime) {
                         {kCmErrorOfMean, VisibleOf<TErrorMeanDlg>},
                         {kCmHfbMassConverter, VisibleOf<T_KAVOmassDlg>},
                         {kCmMoterPlot, VisibleOf<TMoterPlotDlg>},
-                        {kCmBiSearch, VisibleOf<TBiDlg>}};
+                        {kCmBiSearch, VisibleOf<TBiDlg>},
+                        {kCmRangeOptimizer, VisibleOf<TRangeOptimDlg>}};
   ASSERT_EQ(Start(), 0);
   for (const Case& c : cases) {
     ASSERT_TRUE(App().Frame()->IsCommandEnabled(c.command)) << c.command;

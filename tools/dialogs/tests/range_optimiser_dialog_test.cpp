@@ -1,0 +1,143 @@
+// The range optimiser's window on the default experiment: its silicon blocks
+// after the Wien filter are the degrader and stopper candidates.
+
+#include "tools/dialogs/range_optimiser_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <memory>
+
+#include "beamline/beam_line.h"
+#include "beamline/block_kind.h"
+#include "beamline/matter_blocks.h"
+#include "engine/spectrometer_tuning.h"
+#include "engine/tests/default_experiment_suite.h"
+#include "platform/ui/cell_numbers.h"
+#include "plot/my_plot.h"
+#include "plot/window/graph_window.h"
+#include "settings/plot_options.h"
+#include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindById;
+using testing_support::TypeInto;
+
+class RangeOptimDialogTest : public DefaultExperimentSuite {
+ protected:
+  void SetUp() override {
+    settings_ = gRangeOptimSettings;
+    static_cast<BLOCK_Compound*>(FindBlockOfKind(kMaterialBlock, 2))->Material().SetThickness(2000, kMicron);
+    ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
+    gPlotOptions->tilting = "M1";
+    gPlotOptions->stopper = "M2";
+  }
+  void TearDown() override { gRangeOptimSettings = settings_; }
+
+  // The dialog shown, deleted by the test.
+  std::unique_ptr<TRangeOptimDlg> Open() {
+    auto dialog = std::make_unique<TRangeOptimDlg>(nullptr);
+    dialog->show();
+    return dialog;
+  }
+
+  RangeOptimSettings settings_;
+  testing_support::ScriptedUser user_;
+};
+
+TEST_F(RangeOptimDialogTest, ShowsTheRateAndTheThicknessThatStopsInTheMiddle) {
+  gRangeOptimSettings.varying = 0;
+  auto dialog = Open();
+  const DegraderInfo info = UpdateDegraderInfo({static_cast<BLOCK_Compound*>(FindBlockOfKind(kMaterialBlock, 1)),
+                                                static_cast<BLOCK_Compound*>(FindBlockOfKind(kMaterialBlock, 2)),
+                                                nullptr});
+  ASSERT_TRUE(info.Known());
+  EXPECT_EQ(dialog->Text(kRoThicknessText), TidyNumber("%.3g", info.Needed()));
+  EXPECT_EQ(dialog->Text(kRoRateText), TidyNumber("%.3g", info.rateBefore));
+  EXPECT_EQ(dialog->Text(kRoMaximumEdit), TidyNumber("%.2f", info.fullThickness));
+  EXPECT_EQ(dialog->SelectedIndex(kRoStopperList), 0);
+  EXPECT_TRUE(FindById(*dialog, kRoCalculateButton)->isEnabled());
+  EXPECT_TRUE(FindById(*dialog, kRoIsotopesButton)->isEnabled());
+  EXPECT_TRUE(FindById(*dialog, kRoAutoTuneCheck)->isVisible());
+  EXPECT_FALSE(FindById(*dialog, kRoAutoTuneCheck)->isEnabled()) << "no field element between M1 and M2";
+  EXPECT_FALSE(FindById(*dialog, kRoConvolutionRadio)->isEnabled());
+  EXPECT_FALSE(FindById(*dialog, kRoWedgeMinimumEdit)->isVisible());
+  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders/u6opt", "range_optimiser");
+}
+
+TEST_F(RangeOptimDialogTest, WithoutAStopperBehindTheDegraderNothingCanRun) {
+  gPlotOptions->tilting = FindBlockOfKind(kMaterialBlock, 7)->ShortCode();
+  auto dialog = Open();
+  EXPECT_EQ(dialog->Text(kRoThicknessText), "N/A");
+  EXPECT_EQ(gPlotOptions->stopper, "??");
+  EXPECT_FALSE(FindById(*dialog, kRoCalculateButton)->isEnabled());
+  EXPECT_FALSE(FindById(*dialog, kRoIsotopesButton)->isEnabled());
+  EXPECT_FALSE(FindById(*dialog, kRoAutoTuneCheck)->isVisible());
+  // Choosing the first block brings the stopper list back, with its first block chosen as none matched.
+  auto* degraders = dialog->Control<QComboBox>(kRoDegraderList);
+  degraders->setCurrentIndex(0);
+  emit degraders->activated(0);
+  EXPECT_EQ(gPlotOptions->tilting, "M1");
+  EXPECT_EQ(dialog->Control<QComboBox>(kRoStopperList)->count(), 6);
+  EXPECT_EQ(gPlotOptions->stopper, "??");
+  EXPECT_FALSE(FindById(*dialog, kRoCalculateButton)->isEnabled());
+  auto* stoppers = dialog->Control<QComboBox>(kRoStopperList);
+  stoppers->setCurrentIndex(0);
+  emit stoppers->activated(0);
+  EXPECT_EQ(gPlotOptions->stopper, "M2");
+  EXPECT_TRUE(FindById(*dialog, kRoCalculateButton)->isEnabled());
+  EXPECT_NE(dialog->Text(kRoThicknessText), "N/A");
+}
+
+TEST_F(RangeOptimDialogTest, TypedStepsBelowTwoReadTwoAndTheWedgeShowsIn2D) {
+  auto dialog = Open();
+  ClickControl(*dialog, kRo2DRadio);
+  EXPECT_EQ(gRangeOptimSettings.mode, 1);
+  EXPECT_TRUE(FindById(*dialog, kRoWedgeMinimumEdit)->isVisible());
+  EXPECT_TRUE(FindById(*dialog, kRoWedgeMinimumEdit)->isEnabled()) << "the default line's wedge W1 is chosen";
+  for (const char* typed : {"0", "1"}) {
+    TypeInto(*dialog, kRoStepsEdit, typed);
+    TypeInto(*dialog, kRoWedgeStepsEdit, typed);
+    dialog->reject();
+    EXPECT_EQ(gRangeOptimSettings.steps, 2) << typed;
+    EXPECT_EQ(gRangeOptimSettings.wedgeSteps, 2) << typed;
+    dialog->show();
+  }
+}
+
+TEST_F(RangeOptimDialogTest, AngleAbove80IsRefusedWithAMessage) {
+  auto dialog = Open();
+  ClickControl(*dialog, kRoAngleRadio);
+  TypeInto(*dialog, kRoMinimumEdit, "85");
+  TypeInto(*dialog, kRoMaximumEdit, "10");
+  ClickControl(*dialog, kRoCalculateButton);
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user_.Channel().Messages()[0].text, "The angle should be\n\rless than 80 degrees!");
+  EXPECT_EQ(dialog->LastGraph(), nullptr);
+}
+
+TEST_F(RangeOptimDialogTest, EscapeAfterTheFirstPointPlotsThatPoint) {
+  auto dialog = Open();
+  ClickControl(*dialog, kRoThicknessRadio);
+  const double full = CellDouble(dialog->Text(kRoMaximumEdit));
+  TypeInto(*dialog, kRoMinimumEdit, QString::number(0.8 * full));
+  TypeInto(*dialog, kRoStepsEdit, "4");
+  user_.Channel().QueueEscapes(1);
+  ClickControl(*dialog, kRoCalculateButton);
+  std::unique_ptr<TGraph> graph(dialog->LastGraph());
+  ASSERT_NE(graph, nullptr);
+  graph->setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_EQ(graph->Title(), "Range 1D-Optimizer: Number of particles stopped in Material 2");
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user_.Channel().Messages()[0].caption, "Cancel?");
+  EXPECT_EQ(std::string(graph->GetNote(2)).rfind("A~yield~ before Material 1;", 0), 0u);
+  graph->resize(800, 600);
+  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/u6opt", "range_optimiser_scan");
+}
+
+}  // namespace
+}  // namespace zefa::ui
