@@ -1,7 +1,7 @@
 #include "commands/matrix_envelope_dialog.h"
 
-#include "platform/system/user_channel.h"
 #include "platform/ui/button_glyphs.h"
+#include "platform/ui/command_target.h"
 #include "settings/global_objects.h"
 #include "settings/program_ini.h"
 #include "settings/program_options.h"
@@ -36,7 +36,7 @@ constexpr EnvelopeBox kEnvelopeBoxes[] = {{kEnvelopeLRowBox, &ProgramOptions::En
 TMatrixEnvelopeDlg::TMatrixEnvelopeDlg(QWidget* parent, int resourceId) : Dialog(parent, resourceId) {
   SetButtonGlyphs(*this, {{kEnvelopePlotButton, 18591}, {kIdCancel, 18594}});
   OnCommand(kEnvelopePlotButton, [this] { CmOk(); });
-  OnCommand(kEnvelopeScratchButton, [] { User().SendMainWindowCommand(kCmCopyQuadFieldsToScratch); });
+  OnCommand(kEnvelopeScratchButton, [] { Send(gMainWindowTarget, kCmCopyQuadFieldsToScratch); });
 }
 
 void TMatrixEnvelopeDlg::SetupWindow() {

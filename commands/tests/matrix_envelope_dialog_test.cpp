@@ -1,7 +1,7 @@
 // The matrix-envelope dialog: the stored options preselect their buttons, Plot
 // stores the choices (writing the program settings file only with "Make it
-// default"), Quit stores nothing, the scratch button sends its command, which
-// the main window handles.
+// default"), Quit stores nothing, the scratch button has the main window keep
+// the quadrupole fields.
 
 #include "commands/matrix_envelope_dialog.h"
 
@@ -11,6 +11,10 @@
 #include <filesystem>
 
 #include "app/tests/program_fixture.h"
+#include "beamline/beam_line.h"
+#include "beamline/block_kinds.h"
+#include "beamline/drift_block.h"
+#include "beamline/matter_blocks.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
@@ -60,14 +64,16 @@ TEST_F(MatrixEnvelopeDialogTest, PreselectsAndStoresOnPlotOnly) {
   EXPECT_NE(testing::ReadBytes(SettingsFile()).find("[MatrixEnvelope]"), std::string::npos);
 }
 
-TEST_F(MatrixEnvelopeDialogTest, ScratchButtonSendsItsCommandAndStaysOpen) {
+TEST_F(MatrixEnvelopeDialogTest, ScratchButtonHasTheMainWindowKeepTheQuadFieldsAndStaysOpen) {
+  auto* multipole = static_cast<BLOCK_Drift*>(CreateBlock(kDriftBlock, nullptr, gStripperBlock));
+  multipole->SetDriftType(kMagneticMultipole);
+  multipole->SetQuadrupole(5.0, 4.5);
   TMatrixEnvelopeDlg dialog(&Window());
   dialog.show();
-  Channel().Clear();
   ClickControl(dialog, kEnvelopeScratchButton);
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(Channel().Commands(), std::vector<int>{kCmCopyQuadFieldsToScratch});
-  EXPECT_TRUE(Window().Command(kCmCopyQuadFieldsToScratch));  // the main window handles it
+  EXPECT_EQ(multipole->ScratchQuadField(), 4.5);
+  delete multipole;
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/g6", "matrix_envelope");
   EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
 }

@@ -66,7 +66,8 @@ class UserChannel {
   // Asks for the range of an abrasion-ablation run of the given kind, started
   // for the fragment (Z, N). Unattended answer: OK, all nuclei (last Z 1).
   virtual RangeAnswer ChooseAbrasionAblationRange(int Z, int N, int kind);
-  // Sends a command id to the main window (refresh requests of long calculations).
+  // Asks the main window to run a command id (refresh requests of long
+  // calculations); the GUI runs it once the calculation has returned.
   virtual void SendMainWindowCommand(int) {}
 };
 

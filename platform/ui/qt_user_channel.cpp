@@ -7,6 +7,7 @@
 #include <span>
 
 #include "platform/ui/calculation_input_filter.h"
+#include "platform/ui/command_target.h"
 
 namespace zefa::ui {
 namespace {
@@ -104,5 +105,7 @@ void QtUserChannel::PlaySound(const std::string& path) {
 RangeAnswer QtUserChannel::ChooseAbrasionAblationRange(int Z, int N, int kind) {
   return rangeChooser_ ? rangeChooser_(Z, N, kind) : UserChannel::ChooseAbrasionAblationRange(Z, N, kind);
 }
+
+void QtUserChannel::SendMainWindowCommand(int id) { Post(gMainWindowTarget, id); }
 
 }  // namespace zefa::ui

@@ -1,6 +1,6 @@
 #pragma once
 // The user channel of the GUI: Qt message boxes, the main window's status bar,
-// the calculation Escape poll and Qt Multimedia sounds.
+// the calculation Escape poll, Qt Multimedia sounds and the main window's commands.
 
 #include <QString>
 #include <functional>
@@ -31,6 +31,9 @@ class QtUserChannel : public UserChannel {
   // The range dialog set at start-up; without one the unattended answer.
   void SetRangeChooser(RangeChooser chooser) { rangeChooser_ = std::move(chooser); }
   RangeAnswer ChooseAbrasionAblationRange(int Z, int N, int kind) override;
+  // Posted, not run at once: a refresh must not rebuild the views and the
+  // calculation-block table under the calculation that asks for it.
+  void SendMainWindowCommand(int id) override;
 
  private:
   StatusSink statusSink_;

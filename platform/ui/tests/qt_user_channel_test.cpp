@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/command_target.h"
 #include "testing/gui_harness.h"
 
 namespace zefa::ui {
@@ -136,6 +138,21 @@ TEST(QtUserChannelTest, StatusTextGoesToTheSinkOnceOneIsSet) {
   channel.SetStatusSink([&](const QString& text) { shown.push_back(text); });
   channel.SetStatusText("Calculating 132Sn .....  ESC - abort");
   EXPECT_EQ(shown, std::vector<QString>{"Calculating 132Sn .....  ESC - abort"});
+}
+
+TEST(QtUserChannelTest, MainWindowCommandsRunInOrderOnceTheCallerHasReturned) {
+  CommandTarget mainWindow;
+  std::vector<int> run;
+  for (int id : {26203, 26204}) mainWindow.OnCommand(id, [&run, id] { run.push_back(id); });
+  QtUserChannel channel;
+  channel.SendMainWindowCommand(26203);  // no main window yet: dropped
+  CommandTarget* const saved = std::exchange(gMainWindowTarget, &mainWindow);
+  channel.SendMainWindowCommand(26203);
+  channel.SendMainWindowCommand(26204);
+  EXPECT_TRUE(run.empty());
+  QCoreApplication::processEvents();
+  gMainWindowTarget = saved;
+  EXPECT_EQ(run, (std::vector<int>{26203, 26204}));
 }
 
 }  // namespace
