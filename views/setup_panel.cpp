@@ -1,5 +1,6 @@
 #include "views/setup_panel.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QImage>
 #include <algorithm>
@@ -509,8 +510,9 @@ void TShowSetup::Upkeep() {
                           mb::kIconInformation);
     }
   }
-  if (IsAbrasionFission(m) && !ui::gAbrasionFissionDlgOpen && gAfFissileRegion != nullptr &&
-      !gAfFissileRegion->Ensure(true)) {
+  // Not over a modal dialog: the check waits for a paint once it has closed.
+  if (IsAbrasionFission(m) && !ui::gAbrasionFissionDlgOpen && QApplication::activeModalWidget() == nullptr &&
+      gAfFissileRegion != nullptr && !gAfFissileRegion->Ensure(true)) {
     InvalidateRect(topBox_, true);
     User().MessageBox(
         "AF exctiation energy regions have been changed due to modifications in the beam-target combination.",

@@ -106,7 +106,8 @@ class TShowSetup : public ui::Window {
   void EvRButtonDown(unsigned flags, ui::Point point) override;
   void EvMouseMove(unsigned flags, ui::Point point) override;
 
-  // The upkeep a paint found due, in order; each message once per cause.
+  // The upkeep a paint found due, in order; each message once per cause. The
+  // abrasion-fission regions are checked only while no modal dialog is open.
   void Upkeep();
   // Rebuilds the fusion compound and its target table when beam, target or
   // stripper changed since the last check; tells when the compound does not

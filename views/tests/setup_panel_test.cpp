@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <filesystem>
 
 #include "platform/ui/command_ids.h"
@@ -319,6 +320,33 @@ TEST_F(SetupPanelTest, AbrasionFissionRegions) {
   EXPECT_EQ(runs, 1);
   ui::RegisterDialog(ui::kAbrasionFissionSettingsDialog, nullptr);
   testing_support::SaveRenderings(panel, "/tmp/zefa-renders-v3", "setup_panel_af");
+  gAfFissileRegion = nullptr;
+}
+
+// A paint over a modal dialog leaves the regions as they are and says nothing;
+// the first paint after the dialog has closed rebuilds them and tells the user.
+TEST_F(SetupPanelTest, AbrasionFissionRegionsWaitUntilNoModalDialogIsOpen) {
+  AF_FissileRegion regions;
+  gAfFissileRegion = &regions;
+  TShowSetup& panel = HiddenPanel(kAbrasionFissionLow);
+  const std::size_t before = user_.Channel().Messages().size();
+  beam_.Set(92, 146, 92);
+  const auto paint = [&panel] {
+    testing_support::Render(panel);
+    QApplication::processEvents();
+  };
+  QDialog modal;
+  testing_support::WhenModalShows<QDialog>([&](QDialog& dialog) {
+    paint();
+    EXPECT_EQ(user_.Channel().Messages().size(), before);
+    EXPECT_FALSE(regions.Ensure(false));
+    dialog.reject();
+  });
+  modal.exec();
+  paint();
+  ASSERT_EQ(user_.Channel().Messages().size(), before + 1);
+  EXPECT_EQ(user_.Channel().Messages().back().caption, "Check AF settings");
+  EXPECT_TRUE(regions.Ensure(false));
   gAfFissileRegion = nullptr;
 }
 
