@@ -103,9 +103,7 @@ double MC_Trans_Base::TraverseLayer(const Celement& ion, const Compound& materia
   const bool straggle = o.McStragEne && thickness > 0;
   if (straggle && o.EnerStragShape == kAsymmetricPerLayer) {
     const double path = thickness / cosine;
-    const double sigma = o.EnerStragMethod == kStragglingIntegrated
-                             ? energyStraggling_.Sigma(ion, material, e0, ResidualEnergy(ion, e0, material, path))
-                             : EnergyStraggling(ion, e0, material, path, kMethodFromOptions, kMethodFromOptions);
+    const double sigma = EnergyStragglingOfPath(ion, material, e0, path, ResidualEnergy(ion, e0, material, path));
     const double e = SampleLandauStraggling(energy, sigma);
     if (e <= 0)
       energy = 0;
@@ -134,7 +132,8 @@ int MC_Trans_Base::TraverseStep(const Celement& ion, const Compound& layer, doub
   const bool matter = t > 0;
 
   const double e0 = energy;
-  double e1 = ResidualEnergy(ion, e0, layer, path);
+  const double exit = ResidualEnergy(ion, e0, layer, path);
+  double e1 = exit;
   if (e1 <= 0) {
     MoveAlongVelocity(SignedRange(ion, e0, layer) * mmPerMg);
     energy = 0;
@@ -157,7 +156,7 @@ int MC_Trans_Base::TraverseStep(const Celement& ion, const Compound& layer, doub
   }
 
   if (o.McStragEne && o.EnerStragShape == kGaussianPerStep && matter) {
-    const double sigma = EnergyStraggling(ion, e0, layer, path, kMethodFromOptions, kMethodFromOptions);
+    const double sigma = EnergyStragglingOfPath(ion, layer, e0, path, exit);
     energy = RandomNormal(e1, sigma);
     if (energy <= 0) {
       energy = 0;
@@ -197,6 +196,12 @@ int MC_Trans_Base::TraverseStep(const Celement& ion, const Compound& layer, doub
     KickRandomAzimuth(scatterAngle);
   }
   return 1;
+}
+
+double MC_Trans_Base::EnergyStragglingOfPath(const Celement& ion, const Compound& material, double e0, double path,
+                                             double exit) {
+  if (Options().EnerStragMethod == kStragglingIntegrated) return energyStraggling_.Sigma(ion, material, e0, exit);
+  return EnergyStraggling(ion, e0, material, path, kMethodFromOptions, kMethodFromOptions);
 }
 
 double MC_Trans_Base::Kick(double theta, double phi) {

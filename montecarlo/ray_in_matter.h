@@ -94,6 +94,9 @@ class MC_Trans_Base {
  private:
   // Moves the position by `mm` millimetres along the direction of motion.
   void MoveAlongVelocity(double mm);
+  // Energy straggling (MeV/u) of `path` mg/cm2 entered at E0 and left at `exit` MeV/u, under
+  // the options; the integrated method reads it from the table.
+  double EnergyStragglingOfPath(const Celement& ion, const Compound& material, double e0, double path, double exit);
 
   std::unique_ptr<distribution2P> angleSampler_;
   double samplerAngleScale_ = 0;  // EmissionAngleScale of the built sampler; 0 before the first
