@@ -23,6 +23,9 @@ TEST(EnergyStragglingTable, AgreesWithTheIntegration) {
       {20, 48, 4, 140, 20, 0.01},    // thin
       {16, 42, 13, 100, 300, 0.01},  // aluminium
       {16, 42, 13, 30, 2000, 0.06},  // stops: the slices near the end of the range are coarse
+      {3, 7, 4, 35, 37, 0.01},       // a tenth of a 370 mg/cm2 target
+      {2, 6, 6, 20, 25, 0.01},       // a sub-step of a light fragment in carbon
+      {2, 6, 6, 3, 2, 0.02},         // near the end of its range
   };
   EnergyStragglingTable table;
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 
 #include "matter/range_table.h"
 #include "matter/residual_energy.h"
+#include "matter/straggling.h"
 #include "foundation/kinematics.h"
 #include "montecarlo/tests/ray_in_matter_fixture.h"
 
@@ -171,6 +172,30 @@ TEST_F(RayInMatterTest, StraggledRangeWithoutStragglingIsTheRangeInMillimetres) 
   double sum = 0;
   for (int i = 0; i < 2000; ++i) sum += ray_.StraggledRange(ion, aluminium);
   EXPECT_NEAR(sum / 2000 / Millimetres(aluminium, Range(ion, 30, aluminium)), 1, 2e-3);
+}
+
+// 2000 rays through 40 % of their range in 10 sub-steps, each straggled by its own
+// tabulated width: the exit energies spread like the integrated straggling of the whole
+// layer (1.6 % one standard deviation).
+TEST_F(RayInMatterTest, GaussianSubStepsAddUpToTheStragglingOfTheLayer) {
+  gOptions->McStragEne = 1;
+  gOptions->EnerStragMethod = kStragglingIntegrated;
+  const Celement ion = Ion(2, 6);
+  const Compound carbon = Element(6);
+  constexpr double kEnergy = 20;
+  constexpr int kRays = 2000;
+  const double thickness = 0.4 * Range(ion, kEnergy, carbon);
+  double sum = 0, squares = 0;
+  for (int i = 0; i < kRays; ++i) {
+    Start(kEnergy);
+    ASSERT_GT(ray_.TraverseLayer(ion, carbon, thickness, false, false), 0);
+    sum += ray_.energy;
+    squares += ray_.energy * ray_.energy;
+  }
+  const double mean = sum / kRays;
+  const double sigma = std::sqrt(squares / kRays - mean * mean);
+  EXPECT_NEAR(mean / ResidualEnergy(ion, kEnergy, carbon, thickness), 1, 2e-3);
+  EXPECT_NEAR(sigma / IntegratedEnergyStraggling(ion, kEnergy, carbon, thickness, -1), 1, 0.05);
 }
 
 // Mean of n emission angles (rad) of `ray`, scaled to its widths unless reuse.
