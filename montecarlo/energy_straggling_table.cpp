@@ -32,7 +32,7 @@ double EnergyStragglingTable::Sigma(const Celement& ion, const Compound& materia
   const double out = std::max(exitEnergy, 0.0);
   const double g = InterpolateOnRangeGrid(entry.cumulative, energy) -
                    (out > 0 ? InterpolateOnRangeGrid(entry.cumulative, out) : 0);
-  return std::sqrt(std::max(g, 0.0)) * Stopping(ion, material, std::max(out, kLowestExitEnergy)) /
+  return std::sqrt(std::max(g, 0.0)) * InterpolateOnRangeGrid(entry.stopping, std::max(out, kLowestExitEnergy)) /
          ion.GetNuclearMass();
 }
 
@@ -42,7 +42,7 @@ const EnergyStragglingTable::Entry& EnergyStragglingTable::Select(const Celement
     return e.z == ion.GetZ() && e.n == ion.GetN() && e.methods == methods && e.material.IsSame(material);
   };
   const auto build = [&] {
-    Entry entry{ion.GetZ(), ion.GetN(), methods, material, {}};
+    Entry entry{ion.GetZ(), ion.GetN(), methods, material, {}, {}};
     const int method = EnergyLossOptions().EnergyStraggling;
     double previousRange = 0, sum = 0;
     for (int k = 0; k < kRangeGridPoints; ++k) {
@@ -53,6 +53,7 @@ const EnergyStragglingTable::Entry& EnergyStragglingTable::Select(const Celement
       if (stopping > 0 && range > previousRange)
         sum += EnergyLossVariance(ion, mid, material, range - previousRange, method) / (stopping * stopping);
       entry.cumulative[k] = sum;
+      entry.stopping[k] = Stopping(ion, material, e);
       previousRange = range;
     }
     return entry;

@@ -2,7 +2,8 @@
 // Energy straggling of a layer by the integrated method, read from a table: per ion and
 // material, the energy-loss variance per thickness carried by 1/S^2 is summed over the range
 // tables' energy grid, so that a layer from E_in to E_out costs two interpolations instead
-// of a sum over its slices: sigma = S(E_out) sqrt(G(E_in) - G(E_out)) / M.
+// of a sum over its slices: sigma = S(E_out) sqrt(G(E_in) - G(E_out)) / M, with the stopping
+// power S read from the same grid.
 #include "matter/range_table.h"
 #include "foundation/compound.h"
 #include "montecarlo/table_cache.h"
@@ -24,6 +25,7 @@ class EnergyStragglingTable {
     int methods;
     Compound material;
     RangeColumn cumulative;  // G(E_k), (mg/cm2)^2
+    RangeColumn stopping;    // S(E_k)
   };
   const Entry& Select(const Celement& ion, const Compound& material);
   TableCache<Entry> entries_;
