@@ -1,5 +1,8 @@
 // TMyPlot::DrawRunStatistics: the run statistics box of a Monte Carlo plot in
-// the right margin, below the contour box.
+// the right margin, below the contour box. Lines wider than the margin widen the
+// box to the left.
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/ui/markup_text.h"
@@ -12,7 +15,6 @@ namespace {
 
 constexpr int kRunStatisticsPainterBoxLeft = 10000;
 constexpr int kRunStatisticsPainterBoxRight = 11060;
-constexpr int kRunStatisticsPainterBoxCentre = 10530;
 
 ui::Colour LineColour(McStatisticsColour c) {
   switch (c) {
@@ -39,13 +41,20 @@ void TMyPlot::DrawRunStatistics(ui::DC& dc) {
   // Mode 20 places the box by the rows of its spot labels' font.
   const int rowsOf = mode_ == kPlotSpots ? PlotFont(*this, 2).height : h;
   const int top = kPlotSpace - 8 * (rowsOf + 2) - 10;  // the frame's top is kPlotSpace
+  dc.SelectFont(font);
+  int widest = 0;
+  for (const McStatisticsLine& line : runStatistics_)
+    widest = std::max(widest, std::abs(dc.GetTextExtent(line.text).cx));
+  const int left = std::min(kRunStatisticsPainterBoxLeft,
+                            kRunStatisticsPainterBoxRight - widest - 3 * dc.GetTextMetrics().aveCharWidth);
+  const int centre = (left + kRunStatisticsPainterBoxRight) / 2;
   dc.SelectPen({kBlack, 1, ui::PenStyle::kSolid});
   dc.SelectBrush(ui::Brush::Solid(kLightGrey));
-  dc.Rectangle({kRunStatisticsPainterBoxLeft, top, kRunStatisticsPainterBoxRight, top - static_cast<int>(runStatistics_.size()) * pitch});
+  dc.Rectangle({left, top, kRunStatisticsPainterBoxRight, top - static_cast<int>(runStatistics_.size()) * pitch});
   int y = top - 2;
   for (const McStatisticsLine& line : runStatistics_) {
     dc.SetTextColour(LineColour(line.colour));
-    DrawMarkupText(dc, kRunStatisticsPainterBoxCentre, y, line.text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+    DrawMarkupText(dc, centre, y, line.text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
     y -= pitch;
   }
 }

@@ -10,8 +10,10 @@
 #include "platform/ui/recording_dc.h"
 #include "plot/contour.h"
 #include "plot/mc_counting.h"
+#include "plot/mc_statistics_box.h"
 #include "plot/my_plot.h"
 #include "plot/painting/layout_mapping.h"
+#include "plot/painting/painter_support.h"
 #include "plot/painting/tests/recorded_calls.h"
 
 namespace zefa {
@@ -153,6 +155,43 @@ TEST(RunStatisticsBox, SitsBelowTheContourBoxInTheRightMargin) {
     }
     EXPECT_EQ(line, 5);
   }
+}
+
+// The catcher run's lines are wider than the margin: the box keeps its right edge and
+// grows to the left until every line fits, centred in it.
+TEST(RunStatisticsBox, WidensToTheLeftForLinesWiderThanTheMargin) {
+  const McRates rates{.current = 2000, .boundedEfficiency = 99.5, .survived = 99.5, .stoppedRate = 1.08e6};
+  TMyPlot plot;
+  MakeCountPlot(plot, kPlotMcCatcher);
+  const std::vector<McStatisticsLine> eight = McStatisticsLines(kPlotMcCatcher, McCounters{}, rates);
+  ASSERT_EQ(eight.size(), 8u);
+  plot.SetRunStatistics(eight);
+  plot.SetMcRunState(0);
+  ui::RecordingDC dc;
+  MapLayoutSpace(dc, {0, 0, 800, 600});
+  plot.Paint(dc, 35, 2, false, false);
+  const std::vector<RecordedBox> boxes = Boxes(dc.Calls(), "#c0c0c0");
+  ASSERT_EQ(boxes.size(), 1u);
+  const RecordedBox& box = boxes[0];
+  EXPECT_EQ(box.right, 11060);
+  EXPECT_LT(box.left, 10000);
+
+  MapPlotSpace(dc, plot.Frame());
+  dc.SelectFont(PlotFont(plot, 3));
+  std::size_t line = 0;
+  for (const std::string& c : dc.Calls()) {
+    int x = 0, y = 0;
+    char text[64] = {};
+    if (line == eight.size() || std::sscanf(c.c_str(), "TextOut %d %d \"%63[^\"]\"", &x, &y, text) != 3 ||
+        text != eight[line].text)
+      continue;
+    const int width = dc.GetTextExtent(text).cx;
+    EXPECT_GT(x, box.left) << text;
+    EXPECT_LT(x + width, box.right) << text;
+    EXPECT_NEAR(x + width / 2, (box.left + box.right) / 2, 2) << text;
+    ++line;
+  }
+  EXPECT_EQ(line, eight.size());
 }
 
 }  // namespace

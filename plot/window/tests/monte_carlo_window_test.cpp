@@ -273,7 +273,7 @@ class MarginDC : public ui::RecordingDC {
   int legendTop = 1 << 20;  // the legend grows from the frame bottom
 
   void Rectangle(const ui::Rect& r) override {
-    if (r.left == 10000 && r.right == 11060) {
+    if (r.right == 11060) {  // the statistics box widens to the left for wide lines
       const ui::Rect d = LPtoDP(r).Normalized();
       if (CurrentBrush().colour == ui::Rgb(255, 255, 255)) contourBottom = d.bottom;
       if (CurrentBrush().colour == ui::Rgb(192, 192, 192)) statisticsTop = d.top, statisticsBottom = d.bottom;
