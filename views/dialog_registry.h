@@ -9,8 +9,10 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "foundation/charge_state_setting.h"
+#include "platform/system/user_channel.h"
 
 namespace zefa {
 class BLOCK;
@@ -37,6 +39,23 @@ void RegisterDialog(int resourceId, DialogRunner runner);
 bool IsDialogRegistered(int resourceId);
 // Runs the registered dialog; without one the user is told and kIdCancel returned.
 int RunRegisteredDialog(int resourceId, QWidget* parent, Creglage& nucleus);
+
+// Registers a tool window that opens modeless (on the nucleus, when its
+// constructor takes one), deletes itself when closed, and returns kIdOk at once.
+template <class Dialog>
+void RegisterModelessDialog(int resourceId) {
+  RegisterDialog(resourceId, [](QWidget* parent, Creglage& nucleus) {
+    Dialog* dialog;
+    if constexpr (std::is_constructible_v<Dialog, QWidget*, Creglage&>) {
+      dialog = new Dialog(parent, nucleus);
+    } else {
+      dialog = new Dialog(parent);
+    }
+    dialog->SetDeleteOnClose();
+    dialog->Create();
+    return kIdOk;
+  });
+}
 
 // The same for the dialogs that work on a block of the line (the block
 // dialogs, acceptances, matrices, block settings, calibration).

@@ -364,12 +364,7 @@ void TBiDlg::CmCancel() {
 }
 
 void RegisterBiSearchDialog() {
-  RegisterDialog(kBiSearchDialog, [](QWidget* parent, Creglage&) {
-    auto* dialog = new TBiDlg(parent);
-    dialog->SetDeleteOnClose();
-    dialog->Create();
-    return kIdOk;
-  });
+  RegisterModelessDialog<TBiDlg>(kBiSearchDialog);
 }
 
 }  // namespace zefa::ui

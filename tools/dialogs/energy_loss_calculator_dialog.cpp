@@ -164,12 +164,7 @@ void TCalculDlg::CmQuit() {
 }
 
 void RegisterEnergyLossCalculator() {
-  RegisterDialog(kEnergyLossCalculatorDialog, [](QWidget* parent, Creglage&) {
-    auto* dialog = new TCalculDlg(parent);
-    dialog->SetDeleteOnClose();
-    dialog->Create();
-    return kIdOk;
-  });
+  RegisterModelessDialog<TCalculDlg>(kEnergyLossCalculatorDialog);
 }
 
 }  // namespace zefa::ui

@@ -344,12 +344,7 @@ void TIFNlistDlg::CmOk() {
 }
 
 void RegisterInitialFissileNucleiDialog() {
-  RegisterDialog(kInitialFissileNucleiDialog, [](QWidget* parent, Creglage& nucleus) {
-    auto* dialog = new T_InitFN_AF_Dlg(parent, nucleus);
-    dialog->SetDeleteOnClose();
-    dialog->Create();
-    return kIdOk;
-  });
+  RegisterModelessDialog<T_InitFN_AF_Dlg>(kInitialFissileNucleiDialog);
 }
 
 }  // namespace zefa::ui

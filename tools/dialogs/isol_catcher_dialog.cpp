@@ -255,12 +255,7 @@ void TIsolCatcherDlg::CmCalculate() {
 }
 
 void RegisterIsolCatcherDialog() {
-  RegisterDialog(kIsolCatcherDialog, [](QWidget* parent, Creglage&) {
-    auto* utility = new TIsolCatcherDlg(parent);
-    utility->SetDeleteOnClose();
-    utility->Create();
-    return kIdOk;
-  });
+  RegisterModelessDialog<TIsolCatcherDlg>(kIsolCatcherDialog);
 }
 
 }  // namespace zefa::ui

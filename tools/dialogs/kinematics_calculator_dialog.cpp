@@ -302,12 +302,7 @@ double TMonitorDlg::Number(int id) const { return CellDouble(Text(id)); }
 
 void RegisterKinematicsCalculatorDialog() {
   gTwoBodyFragmentPlot = RunTwoBodyFragmentPlot;
-  RegisterDialog(kKinematicsCalculatorDialog, [](QWidget* parent, Creglage&) {
-    auto* calculator = new TMonitorDlg(parent);
-    calculator->SetDeleteOnClose();
-    calculator->Create();
-    return kIdOk;
-  });
+  RegisterModelessDialog<TMonitorDlg>(kKinematicsCalculatorDialog);
 }
 
 }  // namespace zefa::ui

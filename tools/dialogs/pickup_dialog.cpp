@@ -204,12 +204,7 @@ void TPickupDlg::CmCancel() {
 }
 
 void RegisterPickupDialog() {
-  RegisterDialog(kPickupDialog, [](QWidget* parent, Creglage&) {
-    auto* dialog = new TPickupDlg(parent);
-    dialog->SetDeleteOnClose();
-    dialog->Create();
-    return kIdOk;
-  });
+  RegisterModelessDialog<TPickupDlg>(kPickupDialog);
 }
 
 }  // namespace zefa::ui

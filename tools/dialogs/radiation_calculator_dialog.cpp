@@ -287,12 +287,7 @@ void TRadiationCalculatorDlg::CmCancel() {
 }
 
 void RegisterRadiationCalculatorDialog() {
-  RegisterDialog(kRadiationCalculatorDialog, [](QWidget* parent, Creglage& nucleus) {
-    auto* calculator = new TRadiationCalculatorDlg(parent, nucleus);
-    calculator->SetDeleteOnClose();
-    calculator->Create();
-    return kIdOk;
-  });
+  RegisterModelessDialog<TRadiationCalculatorDlg>(kRadiationCalculatorDialog);
 }
 
 }  // namespace zefa::ui

@@ -253,12 +253,7 @@ void TRangeOptimDlg::CmStraggling() {
 }
 
 void RegisterRangeOptimDialog() {
-  RegisterDialog(kRangeOptimDialog, [](QWidget* parent, Creglage&) {
-    auto* dialog = new TRangeOptimDlg(parent);
-    dialog->SetDeleteOnClose();
-    dialog->Create();
-    return kIdOk;
-  });
+  RegisterModelessDialog<TRangeOptimDlg>(kRangeOptimDialog);
 }
 
 }  // namespace zefa::ui

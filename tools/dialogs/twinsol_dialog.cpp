@@ -467,12 +467,7 @@ void TTwinsolDlg::CmSaveForComparison() {
 void TTwinsolDlg::CmHelp() { OpenHelpContext(kTwinsolDialog); }
 
 void RegisterTwinsolDialog() {
-  RegisterDialog(kTwinsolDialog, [](QWidget* parent, Creglage&) {
-    auto* utility = new TTwinsolDlg(parent);
-    utility->SetDeleteOnClose();
-    utility->Create();
-    return kIdOk;
-  });
+  RegisterModelessDialog<TTwinsolDlg>(kTwinsolDialog);
 }
 
 int RunTwinsolForSolenoidBlock(QWidget* parent, BLOCK_Sol& block, const Celement& fragment, double energy) {
