@@ -31,10 +31,12 @@ std::vector<McStatisticsLine> McStatisticsLines(int mode, const McCounters& coun
     gLastMCEfficiency = counters.Efficiency();
     last = Printed("Eff:%8.3g%%", gLastMCEfficiency);
   } else if (mode == 27) {
+    static constexpr const char* kCounted[] = {"Reaction rate", "Fragments (@catcher)", "Projectile(@catcher)"};
     lines.push_back({Printed("Eff(+bounds):%8.3g%%", rates.boundedEfficiency), kWhite});
-    lines.push_back({Printed("%8.3g pps", rates.stoppedRate), kRateValue});
-    lines.push_back({"Survived (no bounds)", kRateTitle});
-    lines.push_back({Printed("%8.3g %%", rates.survived), kRateValue});
+    lines.push_back({kCounted[std::clamp(rates.catcherKind, 0, 2)], kCatcherKind, true});
+    lines.push_back({Printed("%8.3g pps", rates.stoppedRate), kWhite, true});
+    lines.push_back({"Survived (no bounds)", kCatcherSurvived, true});
+    lines.push_back({Printed("%8.3g %%", rates.survived), kWhite, true});
     return lines;
   }
   lines.push_back({last, kWhite});

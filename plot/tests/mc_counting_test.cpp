@@ -192,12 +192,18 @@ TEST(McStatisticsBox, EfficiencyBeamAndRatesByMode) {
   catcher.boundedEfficiency = 99.5;
   catcher.stoppedRate = 1.2e6;
   catcher.survived = 99.9;
+  catcher.catcherKind = 1;
   const auto catcherLines = McStatisticsLines(27, c, catcher);
-  ASSERT_EQ(catcherLines.size(), 8u);
+  ASSERT_EQ(catcherLines.size(), 9u);
   EXPECT_EQ(catcherLines[4].text, "Eff(+bounds):    99.5%");
-  EXPECT_EQ(catcherLines[5].text, " 1.2e+06 pps");
-  EXPECT_EQ(catcherLines[6].text, "Survived (no bounds)");
-  EXPECT_EQ(catcherLines[7].text, "    99.9 %");
+  EXPECT_FALSE(catcherLines[4].secondBox);
+  const char* second[] = {"Fragments (@catcher)", " 1.2e+06 pps", "Survived (no bounds)", "    99.9 %"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(catcherLines[5 + i].text, second[i]);
+    EXPECT_TRUE(catcherLines[5 + i].secondBox);
+  }
+  catcher.catcherKind = 2;
+  EXPECT_EQ(McStatisticsLines(27, c, catcher)[5].text, "Projectile(@catcher)");
   McCounters none;
   none.passed = 1;
   EXPECT_EQ(McStatisticsLines(26, none, rates)[4].text, "Eff:     100%");

@@ -38,6 +38,7 @@ TIsolCatcherGraph::TIsolCatcherGraph(QWidget* owner, const o_isol_catcher& setti
 
 void TIsolCatcherGraph::AddRateFigures(McRates& rates) const {
   run_->ComputeEfficiencies();
+  rates.catcherKind = run_->Settings().place;
   rates.boundedEfficiency = run_->Efficiency();
   rates.survived = run_->Survived();
   rates.stoppedRate = run_->EventRate();

@@ -157,14 +157,15 @@ TEST(RunStatisticsBox, SitsBelowTheContourBoxInTheRightMargin) {
   }
 }
 
-// The catcher run's lines are wider than the margin: the box keeps its right edge and
-// grows to the left until every line fits, centred in it.
+// The catcher run's lines are wider than the margin: both boxes keep their right
+// edge and grow to the left until every line fits, centred in them; the second box
+// holds the last four lines below the first.
 TEST(RunStatisticsBox, WidensToTheLeftForLinesWiderThanTheMargin) {
   const McRates rates{.current = 2000, .boundedEfficiency = 99.5, .survived = 99.5, .stoppedRate = 1.08e6};
   TMyPlot plot;
   MakeCountPlot(plot, kPlotMcCatcher);
   const std::vector<McStatisticsLine> eight = McStatisticsLines(kPlotMcCatcher, McCounters{}, rates);
-  ASSERT_EQ(eight.size(), 8u);
+  ASSERT_EQ(eight.size(), 9u);
   plot.SetRunStatistics(eight);
   plot.SetMcRunState(0);
   ui::RecordingDC dc;
@@ -175,6 +176,14 @@ TEST(RunStatisticsBox, WidensToTheLeftForLinesWiderThanTheMargin) {
   const RecordedBox& box = boxes[0];
   EXPECT_EQ(box.right, 11060);
   EXPECT_LT(box.left, 10000);
+  const std::vector<RecordedBox> second = Boxes(dc.Calls(), "#9898b0");
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_EQ(second[0].left, box.left);
+  EXPECT_EQ(second[0].right, box.right);
+  const int pitch = PlotFont(plot, 3).height + 2;
+  EXPECT_EQ(box.top - box.bottom, 5 * pitch);
+  EXPECT_EQ(second[0].top - second[0].bottom, 4 * pitch);
+  EXPECT_LT(second[0].top, box.bottom);
 
   MapPlotSpace(dc, plot.Frame());
   dc.SelectFont(PlotFont(plot, 3));
