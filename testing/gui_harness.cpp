@@ -1,8 +1,12 @@
 #include "testing/gui_harness.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "platform/ui/controls.h"
@@ -18,10 +22,29 @@ void TypeInto(QWidget& root, int id, const QString& text) {
   QTest::keyClicks(widget, text);
 }
 
+namespace {
+
+// Where a user clicks a control: check and radio boxes take clicks only on
+// their box and text, which a wide box leaves off its middle.
+QPoint ClickPoint(QWidget& widget) {
+  QStyle::SubElement element;
+  if (qobject_cast<QRadioButton*>(&widget))
+    element = QStyle::SE_RadioButtonIndicator;
+  else if (qobject_cast<QCheckBox*>(&widget))
+    element = QStyle::SE_CheckBoxIndicator;
+  else
+    return widget.rect().center();
+  QStyleOptionButton option;
+  option.initFrom(&widget);
+  return widget.style()->subElementRect(element, &option, &widget).center();
+}
+
+}  // namespace
+
 void ClickControl(QWidget& root, int id) {
   QWidget* widget = FindById(root, id);
   if (widget == nullptr) return;
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, ClickPoint(*widget));
 }
 
 QImage Render(QWidget& widget, double scale) {

@@ -238,6 +238,7 @@ TEST_F(VelocityAfterReactionTest, FissionMechanismPlotsTheFragmentVelocities) {
       << graph->GetNote(0);
   ASSERT_EQ(graph->Plot(0).Curves().size(), 1u);
   EXPECT_EQ(graph->Plot(0).Curves()[0].name, "Z=50");
+  EXPECT_EQ(graph->Plot(0).XTitle(), "Neutrons (N)");
   EXPECT_EQ(gOptions->FisDeexcitFunctionPoints, points);  // put back
   EXPECT_EQ(gCoulombFissionCS.model, nullptr);
   graph->resize(1200, 850);
