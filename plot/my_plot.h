@@ -203,8 +203,9 @@ class TMyPlot {
   // Resource ids of the two threshold buttons' images; a colour legend is
   // drawn only when both are set (non-zero).
   void SetThresholdBitmaps(int raiseId, int lowerId) { raiseBitmap_ = raiseId, lowerBitmap_ = lowerId; }
-  // Draws the colour legend inside the frame, the plotting area narrowed for
-  // it, where the room right of the frame belongs to another plot.
+  // Draws the colour legend and the readout box inside the frame, the
+  // plotting area narrowed for them, where the room right of the frame
+  // belongs to another plot.
   void SetLegendInsideFrame(bool inside) { legendInside_ = inside; }
 
   // --- Queries ---------------------------------------------------------------------
@@ -213,6 +214,9 @@ class TMyPlot {
   bool Visible() const { return visible_; }
   // A colour legend is drawn right of the frame, over a tenth of its width.
   bool DrawsColourLegend() const;
+  // The colour legend or the readout box of spots, peaks and charts takes
+  // that room.
+  bool UsesRoomBesideFrame() const;
   int LegendMode() const { return legendMode_; }
   bool Colours() const { return colours_; }
   bool Symbols() const { return symbols_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,18 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
   dc.SetTextAlign(ui::TextAlign::kCenter);
   // X axis; the leftmost reach of its labels keeps the lowest y label clear of them.
   int xLabelsLeft = in.left;
+  // A label centred on its tick, or moved left to end within the frame; none
+  // where it would then come close to the label before it.
+  int lastLabelRight = std::numeric_limits<int>::min() / 2;
+  const auto xLabel = [&](int p, const std::string& text) {
+    const int width = dc.GetTextExtent(text).cx;
+    const int centre = std::min(p, kPlotSpace - (width + 1) / 2);
+    if (centre - width / 2 < lastLabelRight + 2 * lw) return false;
+    dc.TextOut({centre, in.bottom - lw}, text);
+    xLabelsLeft = std::min(xLabelsLeft, centre - width / 2);
+    lastLabelRight = centre + (width + 1) / 2;
+    return true;
+  };
   if (xLog_) {
     for (double d = std::pow(10.0, std::floor(scale_.GetXLow())); d <= std::pow(10.0, std::floor(scale_.GetXHigh()));
          d *= 10) {
@@ -148,7 +161,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
         Line(dc, p, in.bottom, p, in.bottom + low);
         Line(dc, p, in.top, p, in.top - high);
         if (i != 1) continue;
-        dc.TextOut({p, in.bottom - lw}, TickLabel(i * d, true, XCalibration(), xInPlotUnits_));
+        xLabel(p, TickLabel(i * d, true, XCalibration(), xInPlotUnits_));
         if (!grids) continue;
         dc.SelectPen(grid);
         Line(dc, p, in.bottom + low, p, in.top - high);
@@ -173,9 +186,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
       }
       const std::string& label = labels[k];
       if (label == last || !TickLabelShown(t, k, stride)) continue;
-      dc.TextOut({p, in.bottom - lw}, label);
-      xLabelsLeft = std::min(xLabelsLeft, p - dc.GetTextExtent(label).cx / 2);
-      last = label;
+      if (xLabel(p, label)) last = label;
     }
   }
   // Y axis.

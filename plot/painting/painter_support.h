@@ -2,6 +2,8 @@
 // What the plot painters share: the plot's fonts, the printing flag, named
 // colours and the saving of the drawing context's state.
 
+#include <string_view>
+
 #include "platform/ui/dc.h"
 #include "plot/my_plot.h"
 
@@ -15,6 +17,11 @@ ui::FontSpec PlotFont(const TMyPlot& plot, int i);
 
 // True while a window printout paints the plot.
 bool PlotPrinting();
+
+// The width of a text with markup in the font, drawn nowhere.
+int MarkupTextWidth(ui::DC& dc, std::string_view text, const ui::FontSpec& font);
+// The font, made smaller in a few steps while the text in it is wider than width.
+ui::FontSpec FontFittingWidth(ui::DC& dc, std::string_view text, ui::FontSpec font, int width);
 
 // Saves the DC's pen, brush, font, text colour, background mode and text
 // alignment, and restores them when it ends.

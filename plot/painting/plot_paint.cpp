@@ -35,6 +35,11 @@ bool TMyPlot::DrawsColourLegend() const {
   }
 }
 
+bool TMyPlot::UsesRoomBesideFrame() const {
+  return DrawsColourLegend() || mode_ == kPlotSpots || mode_ == kPlotPeaks || mode_ == kPlotChart ||
+         mode_ == kPlotClassChart;
+}
+
 void TMyPlot::Paint(ui::DC& dc, int textSize, int lineGap, bool plotsOnly, bool small) {
   if (!visible_) return;
   if (PlotPrinting()) plotsOnly = false;
@@ -46,7 +51,7 @@ void TMyPlot::Paint(ui::DC& dc, int textSize, int lineGap, bool plotsOnly, bool 
   const int aveCharWidth = dc.GetTextMetrics().aveCharWidth;
   dc.SelectFont(oldFont);
   inner_ = InnerArea(geometry_, aveCharWidth);
-  if (legendInside_ && DrawsColourLegend()) inner_.right -= kColourLegendRoom;
+  if (legendInside_ && UsesRoomBesideFrame()) inner_.right -= kColourLegendRoom;
   inner_.left = std::max(inner_.left, YAxisMargin(dc));
 
   if (zoomPending_ && mcRunState_ != 0 && mcRunState_ != 2) {

@@ -20,6 +20,7 @@ namespace {
 constexpr int kBoxLeft = 10000;
 constexpr int kBoxRight = 11060;
 constexpr int kBoxCentre = 10530;
+constexpr int kBoxTextLeft = 10050;
 constexpr double kAbsent = -777;
 
 // A number as the box shows it: the format, trimmed.
@@ -47,6 +48,10 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
   dc.SelectFont(font);
   const int h = font.height, g = 2, row = g + h;
   const int top = kPlotSpace;  // the frame's top in the plot's space
+  // Right of the frame, or inside it where that room belongs to another plot.
+  const int shift = legendInside_ ? -kColourLegendRoom : 0;
+  const int boxLeft = kBoxLeft + shift, boxRight = kBoxRight + shift, centre = kBoxCentre + shift;
+  const int textLeft = kBoxTextLeft + shift;
   const bool spotBox = (mode_ == kPlotSpots || mode_ == kPlotPeaks) && (mcRunState_ == 1 || mcRunState_ == -1);
   if (!inside && !spotBox) {
     // Nothing to erase: the window is painted whole when the cursor leaves a
@@ -54,7 +59,7 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
     if (contour_ && !plotButton_) DrawContourBox(dc);
     return;
   }
-  ui::Rect box{kBoxLeft, top, kBoxRight, top - 2 * h - 6};
+  ui::Rect box{boxLeft, top, boxRight, top - 2 * h - 6};
   if (spotBox) {
     box.bottom = top - 5 * h - 12;
   } else if (!chart) {
@@ -66,7 +71,7 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
   dc.Rectangle(box);
   if (spotBox && mode_ == kPlotSpots) {
     dc.SelectBrush(ui::Brush::Solid(kWhite));
-    dc.Rectangle({kBoxLeft, top - 5 * h - 14, kBoxRight, top - 8 * h - 22});
+    dc.Rectangle({boxLeft, top - 5 * h - 14, boxRight, top - 8 * h - 22});
   }
   if (!inside) {
     if (contour_ && !plotButton_) DrawContourBox(dc);
@@ -85,31 +90,33 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
     const int hit = PeakAtCursor(peaks_, vx, vy, ZMin(), sigmaRings_);
     // The cursor values take the rows of a hit peak's centre, the fourth and fifth.
     y -= 3 * row;
-    if (hit < 0) line(ui::TextAlign::kLeft, 10050, kBlack, Format("X=%.4g", vx));
+    if (hit < 0) line(ui::TextAlign::kLeft, textLeft, kBlack, Format("X=%.4g", vx));
     y -= row;
-    if (hit < 0) line(ui::TextAlign::kLeft, 10050, kBlack, Format("Y=%.4g", vy));
+    if (hit < 0) line(ui::TextAlign::kLeft, textLeft, kBlack, Format("Y=%.4g", vy));
     if (mode_ == kPlotSpots) {
       y -= 3 * g + h;
-      line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, "Channels:");
+      line(ui::TextAlign::kCenter, centre, kLightBlue, "Channels:");
       y -= row;
-      if (xCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "X=" + Trimmed("%.4g", xCalibration_->ValueToChannel(vx)));
+      if (xCalibration_)
+        line(ui::TextAlign::kLeft, textLeft, kBlack, "X=" + Trimmed("%.4g", xCalibration_->ValueToChannel(vx)));
       y -= row;
-      if (yCalibration_) line(ui::TextAlign::kLeft, 10050, kBlack, "Y=" + Trimmed("%.4g", yCalibration_->ValueToChannel(vy)));
+      if (yCalibration_)
+        line(ui::TextAlign::kLeft, textLeft, kBlack, "Y=" + Trimmed("%.4g", yCalibration_->ValueToChannel(vy)));
     }
     selectedPeak_ = -1;
     if (hit >= 0 && peaks_[hit].shown != kAbsent) {
       const PlotPeak& peak = peaks_[hit];
       y = box.top - 2;
       dc.SetTextColour(kLightRed);
-      DrawMarkupText(dc, kBoxCentre, y, peak.label, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
+      DrawMarkupText(dc, centre, y, peak.label, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
       y -= row;
-      line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, "Events:");
+      line(ui::TextAlign::kCenter, centre, kLightBlue, "Events:");
       y -= row;
-      line(ui::TextAlign::kCenter, kBoxCentre, kLightBlue, Format("%.3e", peak.shown));
+      line(ui::TextAlign::kCenter, centre, kLightBlue, Format("%.3e", peak.shown));
       y -= row;
-      line(ui::TextAlign::kLeft, 10050, kBlack, Format("X=%.4g", peak.xMean));
+      line(ui::TextAlign::kLeft, textLeft, kBlack, Format("X=%.4g", peak.xMean));
       y -= row;
-      line(ui::TextAlign::kLeft, 10050, kBlack, Format("Y=%.4g", peak.yMean));
+      line(ui::TextAlign::kLeft, textLeft, kBlack, Format("Y=%.4g", peak.yMean));
       selectedPeak_ = hit;
     }
   } else if (chart) {
@@ -120,20 +127,20 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
         break;
       }
     if (hit == nullptr) {
-      line(ui::TextAlign::kCenter, kBoxCentre, kBlack, Format("%.3s=", xTitle_.c_str()) + Trimmed("%.1f", vx));
+      line(ui::TextAlign::kCenter, centre, kBlack, Format("%.3s=", xTitle_.c_str()) + Trimmed("%.1f", vx));
       y -= row;
-      line(ui::TextAlign::kCenter, kBoxCentre, kBlack, Format("%.3s=", yTitle_.c_str()) + Trimmed("%.1f", vy));
+      line(ui::TextAlign::kCenter, centre, kBlack, Format("%.3s=", yTitle_.c_str()) + Trimmed("%.1f", vy));
     } else {
       if (chartXCode_ >= 0 && chartYCode_ >= 0) {
         const int code = NucleusCodeFromAxes(chartXCode_, chartYCode_, static_cast<int>(std::lround(hit->x)),
                                              static_cast<int>(std::lround(hit->y)));
         if (code != static_cast<int>(kAbsent))
-          line(ui::TextAlign::kCenter, kBoxCentre, kLightRed,
+          line(ui::TextAlign::kCenter, centre, kLightRed,
                std::to_string(code / 1000 + code % 1000) + Symbol(code / 1000));
       }
       y -= row;
       const char* format = zScale_.log || hit->value > 100000 ? "%.1e %s" : hit->value > 10 ? "%.1f %s" : "%.3f %s";
-      line(ui::TextAlign::kCenter, kBoxCentre, kBlack, Format(format, hit->value, unit_.c_str()));
+      line(ui::TextAlign::kCenter, centre, kBlack, Format(format, hit->value, unit_.c_str()));
     }
   } else {
     line(ui::TextAlign::kRight, box.right, kBlack, Format("%.4e", vx));

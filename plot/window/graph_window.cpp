@@ -33,6 +33,8 @@ constexpr ui::Colour kYieldGreen = ui::Rgb(32, 136, 32);
 constexpr ui::Colour kGrey = ui::Rgb(128, 128, 128);
 constexpr const char* kContourEditingHint =
     "Left mouse button - add new point;  Right mouse button - close contour";
+constexpr const char* kPseudoMonteCarloNote = "It's PSEUDO Monte Carlo!";
+constexpr int kPseudoMonteCarloLeft = 30;
 
 bool McWindowMode(int mode) { return mode == kPlotSpots || (mode >= kPlotMcFission && mode <= kPlotTrajectoryCounts); }
 
@@ -47,24 +49,12 @@ std::string MainWindowCaption() {
   return main ? main->windowTitle().toStdString() : std::string();
 }
 
-// The width of a text with markup in the layout space, drawn nowhere.
-int MarkupWidth(ui::DC& dc, std::string_view text, const ui::FontSpec& font) {
-  const ui::Rect nowhere{0, 0, 0, 0};
-  return DrawMarkupText(dc, 0, 0, text, font, ui::TextAlign::kLeft, MarkupClip::kWholeText, &nowhere);
-}
-
 // Draws a header line centred at x = 550, or moved or shrunk so that it lies
 // within left .. right.
 void DrawHeaderLine(ui::DC& dc, int y, std::string_view text, ui::FontSpec font, int left, int right) {
   constexpr int kCentre = 550;
-  constexpr int kShrinkSteps = 8;
-  int width = MarkupWidth(dc, text, font);
-  for (int i = 0; i < kShrinkSteps && width > right - left && font.height > 1; ++i) {
-    const double factor = 0.98 * (right - left) / width;
-    font.height = std::max(1, static_cast<int>(font.height * factor));
-    if (font.width > 0) font.width = std::max(1, static_cast<int>(font.width * factor));
-    width = MarkupWidth(dc, text, font);
-  }
+  font = FontFittingWidth(dc, text, font, right - left);
+  const int width = MarkupTextWidth(dc, text, font);
   const int x = width >= right - left ? (left + right) / 2 : std::clamp(kCentre, left + width / 2, right - width / 2);
   DrawMarkupText(dc, x, y, text, font, ui::TextAlign::kCenter, MarkupClip::kNone, nullptr);
 }
@@ -236,6 +226,10 @@ int TGraph::HeaderHeight() const {
   return 4 * lineGap_ + fonts_.title.height + 3 * fonts_.note.height;
 }
 
+int TGraph::DateLineRows() const { return MainWindowCaption().empty() ? 1 : 2; }
+
+int TGraph::DateLinesHeight() const { return DateLineRows() * fonts_.small.height + 2 * lineGap_; }
+
 void TGraph::Paint(ui::DC& dc, bool, const ui::Rect& given) {
   if (gHiddenPlots) return;
   const ui::Rect rect = gWindowPrinting ? given : ClientRect();
@@ -252,12 +246,12 @@ void TGraph::Paint(ui::DC& dc, bool, const ui::Rect& given) {
   dc.SetViewportOrg({rect.left + left, rect.top + clientHeight_});
 
   if (!plotsOnly_) PaintHeader(dc);
-  const int h = HeaderHeight();
-  dc.SetWindowExt({1000, 1000000 / std::max(1000 - h, 1)});
+  MapPlotArea(dc);
   const bool small = ShownPlots() >= 3;
   PlaceColourLegends();
   for (auto& plot : plots_) plot->Paint(dc, textSize_, lineGap_, plotsOnly_, small);
   if (!gWindowPrinting) PlacePlotButtons();
+  dc.SetWindowOrg({0, 0});
   dc.SetWindowExt({1000, 1000});
   plotsOnly_ = false;
   hoverRepaint_ = true;
@@ -265,14 +259,22 @@ void TGraph::Paint(ui::DC& dc, bool, const ui::Rect& given) {
 }
 
 void TGraph::PaintContourOverlays(ui::DC& dc) {
-  dc.SetWindowExt({1000, 1000000 / std::max(1000 - HeaderHeight(), 1)});
+  MapPlotArea(dc);
   for (auto& plot : plots_) plot->PaintContourOverlay(dc);
+  dc.SetWindowOrg({0, 0});
   dc.SetWindowExt({1000, 1000});
+}
+
+void TGraph::MapPlotArea(ui::DC& dc) const {
+  const int bottom = DateLinesHeight();
+  const int span = std::max(1000 - HeaderHeight() - bottom, 1);
+  dc.SetWindowExt({1000, 1000000 / span});
+  dc.SetWindowOrg({0, -bottom * 1000 / span});
 }
 
 void TGraph::PlaceColourLegends() {
   for (auto& plot : plots_) {
-    if (!plot->Visible() || !plot->DrawsColourLegend()) continue;
+    if (!plot->Visible() || !plot->UsesRoomBesideFrame()) continue;
     const PlotRect& f = plot->Frame();
     const int legendRight = f.right + f.Width() * kColourLegendRoom / kPlotSpace;
     const bool covered = std::any_of(plots_.begin(), plots_.end(), [&](const auto& other) {
@@ -303,21 +305,26 @@ void TGraph::PaintHeader(ui::DC& dc) {
   const std::string yieldLines[] = {"Yield values", "correspond to", yieldBlock_.value_or(""), "block!"};
   int left = g;
   if (yieldNote) {
-    for (const std::string& line : yieldLines) left = std::max(left, MarkupWidth(dc, line, fonts_.note) + 7 + 2 * g);
+    for (const std::string& line : yieldLines)
+      left = std::max(left, MarkupTextWidth(dc, line, fonts_.note) + 7 + 2 * g);
   }
   std::array<std::string, 2> chargeLines;
   int right = 1000 - g;
   if (showChargeLabels_) {
     chargeLines = ChargeLabelLines();
-    for (const std::string& line : chargeLines) right = std::min(right, 1000 - 3 * g - MarkupWidth(dc, line, fonts_.small));
+    for (const std::string& line : chargeLines)
+      right = std::min(right, 1000 - 3 * g - MarkupTextWidth(dc, line, fonts_.small));
   }
   int y = 1000 - g;
   DrawHeaderLine(dc, y, title_, fonts_.title, left, 1000 - g);
   y -= fonts_.title.height + g;
+  // The first note keeps clear of the Monte Carlo note in its line.
+  int firstNoteLeft = left;
   if (mode_ == kPlotSpots && monteCarloState_ >= 0) {
     dc.SetTextColour(kLightGreen);
-    DrawMarkupText(dc, 30, y, "It's PSEUDO Monte Carlo!", fonts_.note, ui::TextAlign::kLeft, MarkupClip::kNone,
-                   nullptr);
+    const int end = DrawMarkupText(dc, kPseudoMonteCarloLeft, y, kPseudoMonteCarloNote, fonts_.note,
+                                   ui::TextAlign::kLeft, MarkupClip::kNone, nullptr);
+    firstNoteLeft = std::max(left, end + 2 * g);
   }
   for (int i = 0; i < 3; ++i) {
     if (i == 2 && contourEditing_) {
@@ -325,11 +332,12 @@ void TGraph::PaintHeader(ui::DC& dc) {
       DrawHeaderLine(dc, y, kContourEditingHint, fonts_.note, left, right);
     } else if (notes_[i]) {
       dc.SetTextColour(kLightBlue);
-      DrawHeaderLine(dc, y, *notes_[i], fonts_.note, left, right);
+      DrawHeaderLine(dc, y, *notes_[i], fonts_.note, i == 0 ? firstNoteLeft : left, right);
     }
     y -= fonts_.note.height + g;
   }
 
+  // The date line over the main window's caption, below the plots.
   dc.SetTextColour(kGrey);
   const int smallHeight = fonts_.small.height;
   DrawMarkupText(dc, g, smallHeight + g, MainWindowCaption(), fonts_.small, ui::TextAlign::kLeft, MarkupClip::kNone,
@@ -338,7 +346,8 @@ void TGraph::PaintHeader(ui::DC& dc) {
   char date[64];
   std::snprintf(date, sizeof date, "%02d-%02d-%4d  %02d:%02d:%02d", now.date().day(), now.date().month(),
                 now.date().year(), now.time().hour(), now.time().minute(), now.time().second());
-  DrawMarkupText(dc, g, 2 * smallHeight + g, date, fonts_.small, ui::TextAlign::kLeft, MarkupClip::kNone, nullptr);
+  DrawMarkupText(dc, g, DateLineRows() * smallHeight + g, date, fonts_.small, ui::TextAlign::kLeft, MarkupClip::kNone,
+                 nullptr);
 
   if (yieldNote) {
     dc.SetTextColour(kYieldGreen);

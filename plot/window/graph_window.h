@@ -190,10 +190,16 @@ class TGraph : public TRubber {
   std::array<std::string, 2> ChargeLabelLines() const;
   void PaintChargeLabels(ui::DC& dc, const std::array<std::string, 2>& lines);
   int HeaderHeight() const;
+  // The date line, and the main window's caption below it when there is one.
+  int DateLineRows() const;
+  int DateLinesHeight() const;
+  // Maps the plots' layout space (1000 x 1000) onto the room between the
+  // header and the date lines.
+  void MapPlotArea(ui::DC& dc) const;
   int ShownPlots() const;
   void PlacePlotButtons();
-  // Moves a plot's colour legend inside its frame where the room right of it
-  // lies beyond the window or under another shown plot.
+  // Moves a plot's colour legend and readout box inside its frame where the
+  // room right of it lies beyond the window or under another shown plot.
   void PlaceColourLegends();
 
   int mode_;

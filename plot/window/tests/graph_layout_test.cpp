@@ -1,6 +1,7 @@
 // The texts of a crowded 600 pixel plot window: header lines beside the
-// charge label, titles and colour legends of six plots, tick labels of tiny
-// ranges; none may overlap another or leave the window.
+// charge label and the Monte Carlo note, titles and colour legends of six
+// plots, tick labels of tiny ranges and at the window's edge, the date line,
+// the readout boxes of spot plots; none may overlap another or leave the window.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,9 @@ using testing_support::TextBoxDC;
 
 constexpr int kWindowSide = 600;
 constexpr ui::Colour kChargeLabelGreen = ui::Rgb(32, 136, 32);
+constexpr ui::Colour kDateGrey = ui::Rgb(128, 128, 128);
+constexpr ui::Colour kLegendWhite = ui::Rgb(255, 255, 255);
+const char* const kRenderFolder = "/tmp/zefa-renders/qplot";
 
 // A window of six plots in three columns and two rows.
 std::unique_ptr<TGraph> MakeSixPlotWindow(int mode, bool chargeLabels) {
@@ -74,6 +78,43 @@ void FillChartPlots(TGraph& window) {
     PlaceSixthFrame(plot, i, -1, 6, -1, 5);
     plot.SetAxisTitles("Angle (mrad) :  location 1", "dP/P (%) :  location 1");
     plot.SetUnit("counts");
+  }
+}
+
+// Straight lines over 0 .. 100 on an axis that ends just right of its tick at 100.
+void FillEdgeTickPlots(TGraph& window, int count) {
+  for (int i = 0; i < count; ++i) {
+    distribution line(0, 100, 20);
+    for (int k = 0; k <= 20; ++k) line.SetValue(k, k);
+    distribution* curves[] = {&line};
+    const char* names[] = {"line"};
+    const double weights[] = {1};
+    TMyPlot& plot = window.Plot(i);
+    plot.SetCurves(1, curves, names, weights, kLegendAtCurves, true, kDrawSimpleLine, false);
+    if (count == 1) {
+      plot.SetLayout(0, 1000, 1000, 0, 0, 0, 100.4, 0, 20, false, false, false);
+    } else {
+      PlaceSixthFrame(plot, i, 0, 100.4, 0, 20);
+    }
+    plot.SetAxisTitles("Thickness (mg/cm$2$)", "Rate (pps)");
+  }
+}
+
+// Nine spots on each plot, before a Monte Carlo run.
+void FillSpotPlots(TGraph& window) {
+  std::vector<PlotPeak> peaks;
+  for (int k = 0; k < 9; ++k) {
+    PlotPeak& peak = peaks.emplace_back();
+    peak.xMean = 10 + 10 * (k % 3), peak.yMean = 100 + 50 * (k / 3);
+    peak.xSigma = 2, peak.ySigma = 10;
+    peak.shown = peak.values[0] = 1000.0 * (k + 1);
+    peak.label = "$" + std::to_string(40 + k) + "$Ar";
+  }
+  for (int i = 0; i < 6; ++i) {
+    TMyPlot& plot = window.Plot(i);
+    plot.SetPeaks(peaks, kPlotSpots);
+    PlaceSixthFrame(plot, i, 0, 40, 50, 250);
+    plot.SetAxisTitles("TOF (ns)", "dE (MeV)");
   }
 }
 
@@ -170,6 +211,92 @@ TEST(GraphLayout, SixChartsKeepTitlesAndLegendsApart) {
     }
   }
   testing_support::SaveRenderings(*window, "/tmp/zefa-renders/plq", "charts_six");
+}
+
+TEST(GraphLayout, ColourScaleNumbersStayOnTheirScale) {
+  auto window = MakeSixPlotWindow(kPlotChart, false);
+  FillChartPlots(*window);
+  const TextBoxDC dc = PaintedWindow(*window);
+  const std::vector<DrawnBox> levels = TextsWhere(dc, [](const DrawnBox& b) { return b.colour == kLegendWhite; });
+  ASSERT_GE(levels.size(), 6u * kColourLevels);
+  for (const DrawnBox& level : levels) {
+    const bool onFill = std::any_of(dc.Fills().begin(), dc.Fills().end(), [&](const DrawnBox& fill) {
+      return fill.Overlaps(level) && fill.box.left <= level.box.left && level.box.right <= fill.box.right;
+    });
+    EXPECT_TRUE(onFill) << Describe(level);
+  }
+  testing_support::SaveRenderings(*window, kRenderFolder, "colour_scales_six");
+}
+
+TEST(GraphLayout, LastXTickLabelStaysInTheWindow) {
+  for (const int count : {1, 6}) {
+    auto window = MakeSixPlotWindow(kPlotGridCurves, false);
+    window->CreatePlots(count, false);
+    FillEdgeTickPlots(*window, count);
+    const TextBoxDC dc = PaintedWindow(*window);
+    const std::vector<DrawnBox> numbers = TextsWhere(dc, [](const DrawnBox& b) { return IsNumber(b.text); });
+    EXPECT_TRUE(std::any_of(numbers.begin(), numbers.end(), [](const DrawnBox& b) { return b.text == "100"; }));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      ExpectInsideWindow(numbers[i], *window);
+      for (std::size_t j = i + 1; j < numbers.size(); ++j)
+        EXPECT_FALSE(numbers[i].Overlaps(numbers[j])) << Describe(numbers[i]) << Describe(numbers[j]);
+    }
+    testing_support::SaveRenderings(*window, kRenderFolder, count == 1 ? "edge_tick_one" : "edge_tick_six");
+  }
+}
+
+TEST(GraphLayout, DateLineKeepsClearOfTheLowestAxisTitles) {
+  auto window = MakeSixPlotWindow(kPlotChart, false);
+  FillChartPlots(*window);
+  const TextBoxDC dc = PaintedWindow(*window);
+  const std::vector<DrawnBox> dates = TextsWhere(dc, [](const DrawnBox& b) { return b.colour == kDateGrey; });
+  ASSERT_FALSE(dates.empty());
+  for (const DrawnBox& date : dates) {
+    for (const DrawnBox& other : dc.Texts()) {
+      if (other.colour != kDateGrey) {
+        EXPECT_FALSE(date.Overlaps(other)) << Describe(date) << Describe(other);
+      }
+    }
+  }
+  testing_support::SaveRenderings(*window, kRenderFolder, "date_line_six_charts");
+}
+
+TEST(GraphLayout, SpotReadoutBoxesKeepToTheirPlots) {
+  auto window = MakeSixPlotWindow(kPlotSpots, false);
+  FillSpotPlots(*window);
+  const TextBoxDC dc = PaintedWindow(*window);
+  // Two boxes of each plot in turn, each within the plot's column.
+  ASSERT_EQ(dc.Rectangles().size(), 12u);
+  const int page = window->PageLeft();
+  const int column = (window->width() - page) / 3;
+  for (std::size_t i = 0; i < dc.Rectangles().size(); ++i) {
+    const DrawnBox& box = dc.Rectangles()[i];
+    const int c = static_cast<int>(i / 2 % 3);
+    EXPECT_GE(box.box.left, page + c * column) << Describe(box);
+    EXPECT_LE(box.box.right, page + (c + 1) * column) << Describe(box);
+    for (const DrawnBox& text : dc.Texts()) EXPECT_FALSE(box.Overlaps(text)) << Describe(box) << Describe(text);
+  }
+  testing_support::SaveRenderings(*window, kRenderFolder, "spot_readouts_six");
+}
+
+TEST(GraphLayout, MonteCarloNoteKeepsClearOfTheNotes) {
+  auto window = MakeSixPlotWindow(kPlotSpots, false);
+  FillSpotPlots(*window);
+  window->SetMonteCarloState(0);
+  window->SetTitle("Monte Carlo: TOF - dE");
+  window->SetNote("$238$U (1000 MeV/u) + Be (1625 mg/cm$2$);  Settings on $132$Sn;  Config: DDDDMMMMMMMM", 0);
+  window->SetNote("dp/p=2.00% ; Wedges: 1; Brho(Tm): 9.4821, 9.4821, 9.0312", 1);
+  const TextBoxDC dc = PaintedWindow(*window);
+  const std::vector<DrawnBox> pseudo =
+      TextsWhere(dc, [](const DrawnBox& b) { return b.text.find("PSEUDO") != std::string::npos; });
+  ASSERT_EQ(pseudo.size(), 1u);
+  ExpectInsideWindow(pseudo[0], *window);
+  for (const DrawnBox& other : dc.Texts()) {
+    if (other.text != pseudo[0].text) {
+      EXPECT_FALSE(pseudo[0].Overlaps(other)) << Describe(pseudo[0]) << Describe(other);
+    }
+  }
+  testing_support::SaveRenderings(*window, kRenderFolder, "pseudo_monte_carlo_note");
 }
 
 }  // namespace

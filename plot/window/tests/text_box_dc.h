@@ -1,6 +1,7 @@
 #pragma once
 // A recording drawing context that also keeps, in device pixels, the box of
-// every text piece drawn and of every filled rectangle, for layout tests.
+// every text piece drawn, of every filled rectangle and of every outlined
+// rectangle, for layout tests.
 
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,7 @@ class TextBoxDC : public ui::RecordingDC {
  public:
   const std::vector<DrawnBox>& Texts() const { return texts_; }
   const std::vector<DrawnBox>& Fills() const { return fills_; }
+  const std::vector<DrawnBox>& Rectangles() const { return rectangles_; }
 
   void TextOut(ui::Point p, std::string_view text) override {
     const ui::Size extent = GetTextExtent(text);
@@ -46,9 +48,15 @@ class TextBoxDC : public ui::RecordingDC {
     ui::RecordingDC::FillRect(r, c);
   }
 
+  void Rectangle(const ui::Rect& r) override {
+    rectangles_.push_back({"", CurrentBrush().colour, LPtoDP(r).Normalized()});
+    ui::RecordingDC::Rectangle(r);
+  }
+
  private:
   std::vector<DrawnBox> texts_;
   std::vector<DrawnBox> fills_;
+  std::vector<DrawnBox> rectangles_;
 };
 
 }  // namespace zefa::testing_support
