@@ -14,6 +14,10 @@ namespace zefa {
 namespace {
 
 constexpr ui::Colour kLightCyanBlue = ui::Rgb(0, 128, 255);
+// The statistics box right of the frame, its text indented from either side.
+constexpr int kContourBoxLeft = 10000;
+constexpr int kContourBoxRight = 11060;
+constexpr int kContourTextIndent = 50;
 
 std::string Printed(const char* format, double value) {
   char text[64];
@@ -55,10 +59,13 @@ void TMyPlot::DrawContourBox(ui::DC& dc) {
   if (mode_ == kPlotSpectrum2D || mode_ == kPlotChart || mode_ == kPlotClassChart) b -= 3 * h + 23;
   const ui::Pen oldPen = dc.SelectPen({0, 1, ui::PenStyle::kSolid});
   const ui::Brush oldBrush = dc.SelectBrush(ui::Brush::Solid(ui::Rgb(255, 255, 255)));
-  dc.Rectangle({10000, b, 11060, b - 8 * h - 18});
+  // Right of the frame, or inside it where that room belongs to another plot.
+  const int shift = legendInside_ ? -kColourLegendRoom : 0;
+  const int left = shift + kContourBoxLeft, right = shift + kContourBoxRight;
+  dc.Rectangle({left, b, right, b - 8 * h - 18});
   const ui::Colour oldColour = dc.SetTextColour(0);
   const ui::TextAlign oldAlign = dc.SetTextAlign(ui::TextAlign::kCenter);
-  dc.TextOut({10530, b - 2}, "Contour");
+  dc.TextOut({(left + right) / 2, b - 2}, "Contour");
   dc.SetTextColour(kLightCyanBlue);
   dc.SetTextAlign(ui::TextAlign::kLeft);
   const ContourStatistics& s = contour_->Statistics();
@@ -66,9 +73,14 @@ void TMyPlot::DrawContourBox(ui::DC& dc) {
       mode_ == kPlotRateDensity ? Printed("Area  %.3g", s.area) : Printed("Sum   %.3g", s.sum),
       Printed("Max  %8g", s.maximum), Printed("<X> %8g", s.meanX), Printed("<Y> %8g", s.meanY),
       Printed(" dX  %9g", s.sigmaX), Printed(" dY  %9g", s.sigmaY), Printed("XY   %.3e", s.covariance)};
+  // Lines wider than the box are drawn smaller.
+  const std::string* widest = &lines[0];
+  for (const std::string& line : lines)
+    if (dc.GetTextExtent(line).cx > dc.GetTextExtent(*widest).cx) widest = &line;
+  dc.SelectFont(FontFittingWidth(dc, *widest, font, right - left - 2 * kContourTextIndent));
   int y = b - 2 - pitch;
   for (const std::string& line : lines) {
-    dc.TextOut({10050, y}, line);
+    dc.TextOut({left + kContourTextIndent, y}, line);
     y -= pitch;
   }
   dc.SetTextAlign(oldAlign);

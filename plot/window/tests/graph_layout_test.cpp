@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "numerics/distribution.h"
+#include "plot/contour.h"
 #include "plot/window/graph_window.h"
 #include "plot/window/tests/text_box_dc.h"
 #include "testing/gui_harness.h"
@@ -63,7 +64,7 @@ void FillTinyRangePlots(TGraph& window) {
   }
 }
 
-// Count cells of phase-space charts with long axis titles.
+// Count cells of phase-space charts with long axis titles, in sixths of the window.
 void FillChartPlots(TGraph& window) {
   std::vector<double> x, y, half, values;
   for (int n = 0; n < 6; ++n) {
@@ -71,7 +72,7 @@ void FillChartPlots(TGraph& window) {
       x.push_back(n), y.push_back(z), half.push_back(0.5), values.push_back(1 + n * z);
     }
   }
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < window.PlotCount(); ++i) {
     TMyPlot& plot = window.Plot(i);
     plot.SetCells(static_cast<int>(x.size()), x.data(), half.data(), y.data(), half.data(), values.data(), true,
                   kPlotChart, nullptr, nullptr);
@@ -277,6 +278,29 @@ TEST(GraphLayout, SpotReadoutBoxesKeepToTheirPlots) {
     for (const DrawnBox& text : dc.Texts()) EXPECT_FALSE(box.Overlaps(text)) << Describe(box) << Describe(text);
   }
   testing_support::SaveRenderings(*window, kRenderFolder, "spot_readouts_six");
+}
+
+TEST(GraphLayout, ContourBoxOfAChartToTheWindowsEdgeStaysInside) {
+  auto window = MakeSixPlotWindow(kPlotChart, false);
+  window->CreatePlots(1, false);
+  FillChartPlots(*window);
+  TMyPlot& plot = window->Plot(0);
+  plot.SetLayout(0, 1000, 1000, 0, 0, -1, 6, -1, 5, false, false, false);
+  auto contour = std::make_unique<Contour>();
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 3.0}}) contour->AddPoint(x, y, true);
+  contour->Close();
+  plot.SetContour(std::move(contour));
+  const TextBoxDC dc = PaintedWindow(*window);
+  ASSERT_FALSE(TextsWhere(dc, [](const DrawnBox& b) { return b.text == "Contour"; }).empty());
+  for (const DrawnBox& box : dc.Rectangles()) {
+    ExpectInsideWindow(box, *window);
+    for (const DrawnBox& text : dc.Texts()) {
+      if (text.Overlaps(box)) {
+        EXPECT_LE(text.box.right, box.box.right) << Describe(text);
+      }
+    }
+  }
+  testing_support::SaveRenderings(*window, kRenderFolder, "contour_box_chart");
 }
 
 TEST(GraphLayout, MonteCarloNoteKeepsClearOfTheNotes) {
