@@ -8,6 +8,8 @@ BLOCK_Rotate::BLOCK_Rotate(const char* label, BLOCK* after) : BLOCK_Optic(kRotat
   BLOCK_Optic::SetLengthMode(kElementMethod);
 }
 
+BLOCK* BLOCK_Rotate::Clone() const { return new BLOCK_Rotate(*this); }
+
 bool BLOCK_Rotate::RecomputeMatrices(int check) {
   if (check) return false;
   RotationMatrix(OwnMatrix(), angle_);
@@ -23,5 +25,7 @@ BLOCK_Shift::BLOCK_Shift(const char* label, BLOCK* after) : BLOCK_Optic(kShiftBl
   SetCategory(kPassiveOptics);
   DisablePlanes(true);
 }
+
+BLOCK* BLOCK_Shift::Clone() const { return new BLOCK_Shift(*this); }
 
 }  // namespace zefa

@@ -14,6 +14,7 @@ namespace zefa {
 class BLOCK_Rotate : public BLOCK_Optic {
  public:
   BLOCK_Rotate(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
   // With the check flag nothing; otherwise the own matrix is the rotation.
   bool RecomputeMatrices(int check) override;
   void SetLengthMode(int) override {}
@@ -28,6 +29,7 @@ class BLOCK_Rotate : public BLOCK_Optic {
 class BLOCK_Shift : public BLOCK_Optic {
  public:
   BLOCK_Shift(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
   void SetLengthMode(int) override {}
   double MainField() override { return SettingRigidity(); }
   // x (mm), a (mrad), y (mm), b (mrad) of the offset; l and delta unused.

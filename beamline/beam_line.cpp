@@ -5,10 +5,10 @@
 
 namespace zefa {
 
-BLOCK* gFirstBlock = nullptr;
-BLOCK* gLastBlock = nullptr;
-BLOCK_Cible* gTargetBlock = nullptr;
-BLOCK_Stripper* gStripperBlock = nullptr;
+thread_local constinit BLOCK* gFirstBlock = nullptr;
+thread_local constinit BLOCK* gLastBlock = nullptr;
+thread_local constinit BLOCK_Cible* gTargetBlock = nullptr;
+thread_local constinit BLOCK_Stripper* gStripperBlock = nullptr;
 
 void SwapBlocks(BLOCK* a, BLOCK* b) {
   if (a == b || !a || !b) return;

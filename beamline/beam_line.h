@@ -9,10 +9,11 @@ namespace zefa {
 class BLOCK_Cible;
 class BLOCK_Stripper;
 
-extern BLOCK* gFirstBlock;
-extern BLOCK* gLastBlock;
-extern BLOCK_Cible* gTargetBlock;
-extern BLOCK_Stripper* gStripperBlock;
+// Per thread: a worker of a parallel run calculates on its own copy of the line.
+extern thread_local constinit BLOCK* gFirstBlock;
+extern thread_local constinit BLOCK* gLastBlock;
+extern thread_local constinit BLOCK_Cible* gTargetBlock;
+extern thread_local constinit BLOCK_Stripper* gStripperBlock;
 
 // Constructs the class of the kind with its default material behind `after`;
 // null for a kind outside 0..17.

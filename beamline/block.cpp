@@ -26,6 +26,37 @@ BLOCK::BLOCK(int kind, const char* label, BLOCK* after) {
   SetFullTransmission();
 }
 
+BLOCK::BLOCK(const BLOCK& other)
+    : x_(other.x_),
+      y_(other.y_),
+      aperture_(other.aperture_),
+      entranceMomentum_(other.entranceMomentum_),
+      exitMomentum_(other.exitMomentum_),
+      momentumSpread_(other.momentumSpread_),
+      shortCode_(other.shortCode_),
+      firstColumn_(other.firstColumn_),
+      columnCount_(other.columnCount_),
+      userLabel_(other.userLabel_),
+      targetCorrelations_(other.targetCorrelations_),
+      rayPoint_(other.rayPoint_),
+      rayCubics_(other.rayCubics_),
+      statistics_(other.statistics_),
+      ranges_(other.ranges_),
+      momentumSummaries_(other.momentumSummaries_),
+      letter_(other.letter_),
+      label_(other.label_),
+      ordinal_(other.ordinal_),
+      length_(other.length_),
+      frameRotation_(other.frameRotation_),
+      kind_(other.kind_),
+      category_(other.category_),
+      enabled_(other.enabled_) {
+  LinkBehind(nullptr);
+  aperture_.SetPlanes(&x_.slits, &y_.slits);
+}
+
+BLOCK* BLOCK::Clone() const { return new BLOCK(*this); }
+
 BLOCK::~BLOCK() {
   const int kind = kind_;
   kind_ = kDestroyedBlock;

@@ -18,6 +18,7 @@
 #include "beamline/slit_range.h"
 #include "beamline/transmission_statistics.h"
 #include "foundation/constants.h"
+#include "foundation/owning_pointers.h"
 
 namespace zefa {
 
@@ -29,10 +30,13 @@ class BLOCK {
   // Links the block into the line behind `after` (at the end when null). A null
   // label gives the default label "%s %d" of keyword and ordinal.
   BLOCK(int kind, const char* label, BLOCK* after);
-  BLOCK(const BLOCK&) = delete;
   BLOCK& operator=(const BLOCK&) = delete;
   // Renumbers the remaining blocks of the kind and unlinks the block.
   virtual ~BLOCK();
+
+  // A copy of the block with everything it holds, linked in at the end of the
+  // current thread's line, with the label and ordinal of the original.
+  virtual BLOCK* Clone() const;
 
   // 0: product of the two planes' factors; with a result row also the total and
   // the four plane factors from the block's first result column on.
@@ -165,6 +169,8 @@ class BLOCK {
   double RaySlopeAt(double s, int plane);
 
  protected:
+  // What Clone builds on: the copy is linked in at the end of the line.
+  BLOCK(const BLOCK& other);
   void SetCategory(int category) { category_ = category; }
   // The planes' product times the three factors; with a result row also the
   // total and the factors at +5, +6, +7 of the block's first column.
@@ -184,8 +190,8 @@ class BLOCK {
   BLOCK_Component x_;
   BLOCK_Component y_;
   BlockAperture aperture_;
-  std::unique_ptr<distribution> entranceMomentum_;
-  std::unique_ptr<distribution> exitMomentum_;
+  DeepCopy<distribution> entranceMomentum_;
+  DeepCopy<distribution> exitMomentum_;
   SpreadPair momentumSpread_;
   std::string shortCode_;
   int firstColumn_ = -1;
@@ -225,6 +231,8 @@ class ClassCalculateForBlock {
   const std::string& GetBlockLabel() const { return label_; }
   // Keeps b's label when b is enabled and at or downstream of the owner.
   bool SetFrom(const BLOCK* b);
+  // A copied block refers to its own copy.
+  void SetOwner(BLOCK* owner) { owner_ = owner; }
   bool Refers(const BLOCK* b) const;
   // The first enabled block from the owner on whose label matches; null when none.
   BLOCK* Resolve() const;

@@ -13,6 +13,8 @@ BLOCK_Delay::BLOCK_Delay(const char* label, BLOCK* after) : BLOCK_Optic(kDelayBl
   for (EfficiencyRegion& region : regions_[kSurvivalTable]) region.value = 1e-6;
 }
 
+BLOCK* BLOCK_Delay::Clone() const { return new BLOCK_Delay(*this); }
+
 double BLOCK_Delay::Transmission(double* row) { return TransmissionWithFactors(row, factors_); }
 
 void BLOCK_Delay::SetFullTransmission() {

@@ -42,6 +42,7 @@ inline constexpr int kEfficiencyRegionCount = 3;
 class BLOCK_Delay : public BLOCK_Optic {
  public:
   BLOCK_Delay(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
   // The base product times the three factors, written at +5, +6, +7.
   double Transmission(double* row) override;
   void SetFullTransmission() override;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "beamline/slit_range.h"
+#include "foundation/owning_pointers.h"
 
 namespace zefa {
 
@@ -56,7 +57,7 @@ enum MomentumSummary : int {
 class BLOCK_Component {
  public:
   BLOCK_Component();
-  BLOCK_Component(const BLOCK_Component&) = delete;
+  BLOCK_Component(const BLOCK_Component&) = default;
   BLOCK_Component& operator=(const BLOCK_Component&) = delete;
   ~BLOCK_Component();
 
@@ -76,9 +77,9 @@ class BLOCK_Component {
   double secondValue = 0;
   SpreadPair spread;                  // position spread of the momentum bins, mm
   SlitRange slits;
-  std::unique_ptr<distribution> positions;        // "ou_S"
-  std::unique_ptr<distribution> centredPositions; // "oc_S"
-  std::unique_ptr<distribution> angles;           // "o_A"
+  DeepCopy<distribution> positions;        // "ou_S"
+  DeepCopy<distribution> centredPositions; // "oc_S"
+  DeepCopy<distribution> angles;           // "o_A"
   std::array<double, 2> extent{};                 // smallest and largest beam position, mm
   std::array<DistributionSummary, kPlaneSummaryCount> summaries{};
 };
@@ -97,7 +98,7 @@ class BLOCK_Cible_Component {
   static constexpr int kDistributionCount = 7;
 
   BLOCK_Cible_Component();
-  BLOCK_Cible_Component(const BLOCK_Cible_Component&) = delete;
+  BLOCK_Cible_Component(const BLOCK_Cible_Component&) = default;
   BLOCK_Cible_Component& operator=(const BLOCK_Cible_Component&) = delete;
   ~BLOCK_Cible_Component();
 
@@ -109,7 +110,7 @@ class BLOCK_Cible_Component {
 
   double centreOffset = 0;
   double secondValue = 0;
-  std::array<std::unique_ptr<distribution>, kDistributionCount> distributions;
+  std::array<DeepCopy<distribution>, kDistributionCount> distributions;
 
  private:
   void CreateDistributions();

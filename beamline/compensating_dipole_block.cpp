@@ -14,6 +14,12 @@ BLOCK_D6::BLOCK_D6(const char* label, BLOCK* after)
   UpdateGeometry();
 }
 
+BLOCK* BLOCK_D6::Clone() const {
+  auto* copy = new BLOCK_D6(*this);
+  copy->SetOwner(copy);
+  return copy;
+}
+
 void BLOCK_D6::UpdateGeometry() {
   double theta = inclination;
   if (std::fabs(theta) < 0.001) theta = theta < 0 ? -0.001 : 0.001;

@@ -16,6 +16,7 @@ enum ExitFaceShape : int { kRectangularFace = 0, kCircularFace = 1 };
 class BLOCK_D6 : public BLOCK_D, public ClassCalculateForBlock {
  public:
   BLOCK_D6(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
 
   void SetLengthMode(int) override {}
   void SetField(double brho) override { BLOCK_D::SetField(brho); }

@@ -76,6 +76,8 @@ BLOCK_D::BLOCK_D(const char* label, BLOCK* after, int kind) : BLOCK_Optic(kind, 
   BLOCK::SetLength(12.0);
 }
 
+BLOCK* BLOCK_D::Clone() const { return new BLOCK_D(*this); }
+
 int BLOCK_D::SelectionCharge(const Creglage& nucleus) const {
   return gOptions && gOptions->ChargeStateMode == 1 ? StageCharge(nucleus) : nucleus.GetZ();
 }

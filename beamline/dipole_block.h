@@ -25,6 +25,7 @@ struct DipoleEdge {
 class BLOCK_D : public BLOCK_Optic {
  public:
   BLOCK_D(const char* label, BLOCK* after, int kind = kDipoleBlock);
+  BLOCK* Clone() const override;
 
   // p = MomentumFromBrho(Brho, q), q the charge at the block's stage with the
   // charge-state option on, else Z.

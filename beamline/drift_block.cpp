@@ -23,6 +23,8 @@ BLOCK_Drift::BLOCK_Drift(const char* label, BLOCK* after) : BLOCK_Optic(kDriftBl
   SetRemotePermission(1);
 }
 
+BLOCK* BLOCK_Drift::Clone() const { return new BLOCK_Drift(*this); }
+
 bool BLOCK_Drift::RecomputeMatrices(int check) {
   switch (type_) {
     case kStandardDrift:

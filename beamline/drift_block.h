@@ -23,6 +23,7 @@ enum MultipoleKeep : int { kKeepNothing = 0, kKeepMatrix = 1, kKeepField = 2 };
 class BLOCK_Drift : public BLOCK_Optic {
  public:
   BLOCK_Drift(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
 
   bool RecomputeMatrices(int check) override;
   void SetLengthMode(int) override {}

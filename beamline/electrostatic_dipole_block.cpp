@@ -35,6 +35,8 @@ BLOCK_ED::BLOCK_ED(const char* label, BLOCK* after) : BLOCK_D(label, after, kEle
   SetSecondOrderFlag(0);
 }
 
+BLOCK* BLOCK_ED::Clone() const { return new BLOCK_ED(*this); }
+
 double BLOCK_ED::ElectricRigidity() {
   erho_ = field_ * Radius() * 1000;
   return erho_;

@@ -15,6 +15,7 @@ namespace zefa {
 class BLOCK_ED : public BLOCK_D {
  public:
   BLOCK_ED(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
 
   double Momentum(const Creglage& nucleus, double energy, int downstreamFlag) override;
   double TunedMomentum(const Creglage& nucleus, double energy, int downstreamFlag) override;

@@ -15,6 +15,8 @@ BLOCK_Fit::BLOCK_Fit(const char* label, BLOCK* after) : BLOCK_Optic(kFitBlock, l
   DisablePlanes(true);
 }
 
+BLOCK* BLOCK_Fit::Clone() const { return new BLOCK_Fit(*this); }
+
 std::string BLOCK_Fit::ConstraintText() const {
   std::string text = active ? "" : "//  ";
   char buffer[64];

@@ -18,6 +18,7 @@ inline constexpr int kFirstSecondOrderConstraint = 43;
 class BLOCK_Fit : public BLOCK_Optic {
  public:
   BLOCK_Fit(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
   void SetLengthMode(int) override {}
   double MainField() override { return SettingRigidity(); }
 

@@ -26,6 +26,8 @@ BLOCK_GFS::BLOCK_GFS(const char* label, BLOCK* after)
   SetGasFilled(1);
 }
 
+BLOCK* BLOCK_GFS::Clone() const { return new BLOCK_GFS(*this); }
+
 double BLOCK_GFS::Transmission(double* row) { return TransmissionWithFactors(row, gasFactors_); }
 
 double BLOCK_GFS::Momentum(const Creglage& nucleus, double energy, int downstreamFlag) {

@@ -17,6 +17,7 @@ namespace zefa {
 class BLOCK_GFS : public BLOCK_D, public Compound {
  public:
   BLOCK_GFS(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
   // The bend angle (the gas keeps its tilt through Ctarget::SetAngle).
   using BLOCK_D::SetAngle;
 

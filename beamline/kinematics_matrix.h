@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/nucleus.h"
+#include "foundation/owning_pointers.h"
 
 namespace zefa {
 
@@ -52,7 +53,7 @@ inline constexpr double kLargestKinematicsAngle = 1569.79632679487;
 class MatrixKinem {
  public:
   MatrixKinem();
-  MatrixKinem(const MatrixKinem&) = delete;
+  MatrixKinem(const MatrixKinem&) = default;
   MatrixKinem& operator=(const MatrixKinem&) = delete;
   ~MatrixKinem();
 
@@ -150,7 +151,7 @@ class MatrixKinem {
 
   int n_ = 0;
   std::array<std::vector<double>, kKinematicsMatrices> matrices_;
-  std::array<std::unique_ptr<distribution>, kKinematicsDistributions> distributions_;
+  std::array<DeepCopy<distribution>, kKinematicsDistributions> distributions_;
   std::array<KinematicsSummary, kKinematicsSlots> summary_{};
   Celement fragment_;
   Celement partner_;

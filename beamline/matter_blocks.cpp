@@ -14,7 +14,7 @@ inline constexpr int kFaradayCupMaterial = 74;
 }  // namespace
 
 BLOCK_Compound::BLOCK_Compound(int kind, const char* label, int materialZ, BLOCK* after)
-    : BLOCK(kind, label, after), Compound(materialZ, 0, kMicron), material_(this) {
+    : BLOCK(kind, label, after), Compound(materialZ, 0, kMicron) {
   SetCategory(kMatterCategory);
   DisablePlanes(false);
   Aperture().SetSlitShape(kShapeEllipse);
@@ -42,6 +42,8 @@ BLOCK_Cible::BLOCK_Cible(const char* label, int materialZ, BLOCK* after)
   SetTofResolution(kTargetTofResolution);
   SetProductionTarget(true);
 }
+
+BLOCK* BLOCK_Cible::Clone() const { return new BLOCK_Cible(*this); }
 
 double BLOCK_Cible::Transmission(double* row) {
   const double total = BLOCK_Compound::Transmission(row) * secondaryReactions_;
@@ -76,13 +78,19 @@ BLOCK_Stripper::BLOCK_Stripper(const char* label, int materialZ, BLOCK* after)
   SetProductionTarget(true);
 }
 
+BLOCK* BLOCK_Stripper::Clone() const { return new BLOCK_Stripper(*this); }
+
 BLOCK_M::BLOCK_M(int kind, const char* label, int materialZ, BLOCK* after)
     : BLOCK_Compound_CS(kind, label, materialZ, after) {}
+
+BLOCK* BLOCK_M::Clone() const { return new BLOCK_M(*this); }
 
 BLOCK_FC::BLOCK_FC(const char* label, BLOCK* after)
     : BLOCK_M(kFaradayCupBlock, label, kFaradayCupMaterial, after) {
   SetThickness(kStoppingThickness, kMicron);
 }
+
+BLOCK* BLOCK_FC::Clone() const { return new BLOCK_FC(*this); }
 
 std::optional<Celement> TargetNucleus() {
   if (!gTargetBlock) return std::nullopt;

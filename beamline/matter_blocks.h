@@ -27,10 +27,10 @@ class BLOCK_Compound : public BLOCK, public Compound {
   void SetFullTransmission() override;
   // Effective mass thickness of the material, mg/cm2 along the tilted path.
   virtual double Thickness() { return MaterialThickness(); }
-  double MaterialThickness() const { return material_->GetEffectiveMassThickness(); }
+  double MaterialThickness() const { return GetEffectiveMassThickness(); }
   // Thickness (mg/cm2) at the transverse point (x, y) in mm: uniform here.
   virtual double ThicknessAt(double /*x*/, double /*y*/) { return MaterialThickness(); }
-  Compound& Material() { return *material_; }
+  Compound& Material() { return *this; }
 
   int GetUseForQStates() const { return useForQStates_; }
   void SetUseForQStates(int value) { useForQStates_ = value > 0 ? 1 : 0; }
@@ -40,7 +40,6 @@ class BLOCK_Compound : public BLOCK, public Compound {
   double unstoppedFactor = 1.0;
 
  private:
-  Compound* material_;
   int useForQStates_ = 1;
 };
 
@@ -70,6 +69,7 @@ class BLOCK_Cible : public BLOCK_Compound_CS {
   static constexpr int kGateCount = 4;
 
   BLOCK_Cible(const char* label, int materialZ, BLOCK* after);
+  BLOCK* Clone() const override;
 
   // The matter product times the secondary-reactions coefficient, written at +8.
   double Transmission(double* row) override;
@@ -104,6 +104,7 @@ class BLOCK_Cible : public BLOCK_Compound_CS {
 class BLOCK_Stripper : public BLOCK_Compound_CS {
  public:
   BLOCK_Stripper(const char* label, int materialZ, BLOCK* after);
+  BLOCK* Clone() const override;
 };
 
 // Material or detector: four calibrations (time of flight "ns", energy loss
@@ -113,6 +114,7 @@ class BLOCK_M : public BLOCK_Compound_CS {
   enum CalibrationIndex : int { kTofCalibration = 0, kEnergyLossCalibration, kXCalibration, kYCalibration };
 
   BLOCK_M(int kind, const char* label, int materialZ, BLOCK* after);
+  BLOCK* Clone() const override;
   Calibration& GetCalibration(int index) { return calibrations_[index]; }
 
  private:
@@ -124,6 +126,7 @@ class BLOCK_M : public BLOCK_Compound_CS {
 class BLOCK_FC : public BLOCK_M {
  public:
   BLOCK_FC(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
 };
 
 }  // namespace zefa

@@ -26,6 +26,8 @@ BLOCK_Buncher::BLOCK_Buncher(const char* label, BLOCK* after) : BLOCK_Optic(kRFb
   UpdateLength();
 }
 
+BLOCK* BLOCK_Buncher::Clone() const { return new BLOCK_Buncher(*this); }
+
 void BLOCK_Buncher::SetLength(double, bool keepMatrices) {
   const double length = before_ + Gap() + after_;
   SetEffectiveLengthFactor(Gap() / std::max(length, 1e-10));

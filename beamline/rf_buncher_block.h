@@ -19,6 +19,7 @@ namespace zefa {
 class BLOCK_Buncher : public BLOCK_Optic {
  public:
   BLOCK_Buncher(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
 
   // Length = La + gap + Lb (the value given is not used), field-length fraction
   // gap / length; rebuilds the drift matrix.
@@ -73,7 +74,7 @@ class BLOCK_Buncher : public BLOCK_Optic {
  private:
   double before_ = 0;
   double after_ = 0;
-  std::unique_ptr<distribution> profiles_[5];
+  DeepCopy<distribution> profiles_[5];
   GapField gapField_{1.0, 0.001, 0.2, 500.0};  // gap in m
   double manualFrequency_ = 97.0;
   double manualTtf_ = 1.0;

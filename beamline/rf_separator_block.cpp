@@ -36,6 +36,12 @@ BLOCK_Kicker::BLOCK_Kicker(const char* label, BLOCK* after)
   BLOCK_Optic::SetLengthMode(kSectionMethod);
 }
 
+BLOCK* BLOCK_Kicker::Clone() const {
+  auto* copy = new BLOCK_Kicker(*this);
+  copy->SetOwner(copy);
+  return copy;
+}
+
 double BLOCK_Kicker::Momentum(const Creglage& nucleus, double energy, int downstreamFlag) {
   BLOCK* previous = PrevEnabled();
   return previous ? previous->Momentum(nucleus, energy, downstreamFlag)

@@ -29,6 +29,7 @@ enum KickerTarget : int {
 class BLOCK_Kicker : public BLOCK_Optic, public ClassCalculateForBlock {
  public:
   BLOCK_Kicker(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
 
   // The previous enabled block's momentum: the separator selects none.
   double Momentum(const Creglage& nucleus, double energy, int downstreamFlag) override;

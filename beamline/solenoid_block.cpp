@@ -41,6 +41,12 @@ BLOCK_Sol::BLOCK_Sol(const char* label, BLOCK* after)
   SetLength(0);
 }
 
+BLOCK* BLOCK_Sol::Clone() const {
+  auto* copy = new BLOCK_Sol(*this);
+  copy->SetOwner(copy);
+  return copy;
+}
+
 double BLOCK_Sol::GetLength(bool regardless) const {
   return IsEnabled() || regardless ? TotalLength() : 0;
 }

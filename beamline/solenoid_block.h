@@ -26,6 +26,7 @@ std::pair<int, int> SplitSolenoidTuningParameter(int parameter);
 class BLOCK_Sol : public BLOCK_Optic, public o_solenoid, public ClassCalculateForBlock {
  public:
   BLOCK_Sol(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
 
   // The coil system's total length when enabled or asked regardless, else 0.
   double GetLength(bool regardless = false) const override;

@@ -25,6 +25,12 @@ BLOCK_Wedge::BLOCK_Wedge(const char* label, int materialZ, BLOCK* after)
   SetDefect(0.1, 0);
 }
 
+BLOCK* BLOCK_Wedge::Clone() const {
+  auto* copy = new BLOCK_Wedge(*this);
+  copy->SetOwner(copy);
+  return copy;
+}
+
 double BLOCK_Wedge::MassThicknessOf(double micron) const {
   Compound copy(static_cast<const Compound&>(*this));
   copy.SetThickness(micron, kMicronEffective);

@@ -26,6 +26,7 @@ inline constexpr std::array<const char*, 4> gWedgeShapeNames = {"Wedge degrader"
 class BLOCK_Wedge : public BLOCK_Compound_CS, public ClassCalculateForBlock {
  public:
   BLOCK_Wedge(const char* label, int materialZ, BLOCK* after);
+  BLOCK* Clone() const override;
 
   // Thickness (mg/cm2) at x, or at y for the vertical plane when y is given
   // (not -777).
@@ -53,8 +54,8 @@ class BLOCK_Wedge : public BLOCK_Compound_CS, public ClassCalculateForBlock {
   void SetShapeFileName(const char* text);
   const std::string& GetProfileFileName() const { return profileFile_; }
   const std::string& GetShapeFileName() const { return shapeFile_; }
-  bool HasProfileObject() const { return curved_ != nullptr; }
-  bool HasShapeObject() const { return custom_ != nullptr; }
+  bool HasProfileObject() const { return curved_.get() != nullptr; }
+  bool HasShapeObject() const { return custom_.get() != nullptr; }
   bool HasCurvedProfile() const { return curved_ && curved_->HasTables(); }
   bool HasCustomShape() const { return custom_ && custom_->HasTables(); }
   CurvedProfile* GetCurvedProfile() const { return curved_.get(); }
@@ -76,8 +77,8 @@ class BLOCK_Wedge : public BLOCK_Compound_CS, public ClassCalculateForBlock {
   // Effective mass thickness of the material set to `micron` along the path.
   double MassThicknessOf(double micron) const;
 
-  std::unique_ptr<CurvedProfile> curved_;
-  std::unique_ptr<CustomShape> custom_;
+  DeepCopy<CurvedProfile> curved_;
+  DeepCopy<CustomShape> custom_;
   int shape_ = kHomogeneousShape;
   double slope_ = 0;
   std::string profileFile_;

@@ -27,6 +27,8 @@ BLOCK_Wien::BLOCK_Wien(const char* label, BLOCK* after) : BLOCK_Optic(kWienBlock
   SetRemotePermission(0);
 }
 
+BLOCK* BLOCK_Wien::Clone() const { return new BLOCK_Wien(*this); }
+
 int BLOCK_Wien::SettingCharge() const { return gSettingNucleus->GetZ() - ChargeChange(); }
 
 double BLOCK_Wien::Momentum(const Creglage& nucleus, double energy, int downstreamFlag) {

@@ -17,6 +17,7 @@ enum WienKeep : int { kKeepElectric = 0, kKeepMagnetic = 1, kKeepDispersion = 2 
 class BLOCK_Wien : public BLOCK_Optic {
  public:
   BLOCK_Wien(const char* label, BLOCK* after);
+  BLOCK* Clone() const override;
 
   // The momentum of the selected velocity; upstream's when none is selected.
   double Momentum(const Creglage& nucleus, double energy, int downstreamFlag) override;

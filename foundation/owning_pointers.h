@@ -21,6 +21,7 @@ class DeepCopy {
   }
   DeepCopy& operator=(DeepCopy&&) noexcept = default;
 
+  void reset() { object_.reset(); }
   T* get() const { return object_.get(); }
   T& operator*() const { return *object_; }
   T* operator->() const { return object_.get(); }
