@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <sstream>
 
 #include "foundation/constants.h"
@@ -58,7 +60,8 @@ s_me_table::s_me_table(s_mass* owner, int index, bool keepsTags)
       index_(owner ? index : 0),
       values_(kCellCount),
       errors_(kCellCount),
-      tags_(keepsTags ? kCellCount : 0) {
+      tags_(keepsTags ? kCellCount : 0),
+      formulaOnly_(kMassTableMaxZ + 1) {
   Clear();
 }
 
@@ -68,6 +71,7 @@ void s_me_table::Clear() {
   std::fill(values_.begin(), values_.end(), static_cast<float>(kAbsentValue));
   std::fill(errors_.begin(), errors_.end(), static_cast<float>(kAbsentValue));
   std::fill(tags_.begin(), tags_.end(), 0);
+  std::fill(formulaOnly_.begin(), formulaOnly_.end(), 0);
   count_ = 0;
 }
 
@@ -94,6 +98,8 @@ void s_me_table::Store(int A, int Z, double value, double error) {
   if (value == kAbsentValue) {
     value = Extrapolate(A, Z, &error);
     if (keepsTags_) tags_[Cell(A, Z)] = 0;
+  } else {
+    formulaOnly_[Z] = 0;
   }
   SetEntry(A, Z, value, error);
 }
@@ -117,9 +123,22 @@ void s_me_table::SetEntryTagged(int A, int Z, double value, double error, int ta
 void s_me_table::LoadCell(int A, int Z, double value, double error) {
   if (!IsCell(A, Z)) return;
   SetEntry(A, Z, value, error);
+  formulaOnly_[Z] = 0;
   if (keepsTags_) tags_[Cell(A, Z)] = 1;
   ++count_;
 }
+
+namespace {
+
+// Lookups from several threads: reading a cell is shared, filling an empty one
+// exclusive. The filling thread looks up further cells itself without locking.
+std::shared_mutex& MassCellLock() {
+  static std::shared_mutex lock;
+  return lock;
+}
+thread_local int tFillingMassCells = 0;
+
+}  // namespace
 
 double s_me_table::LookupAZ(int A, int Z, double* error) {
   double ignored;
@@ -135,10 +154,22 @@ double s_me_table::LookupAZ(int A, int Z, double* error) {
     *error = kAbsentValue;
     return kAbsentValue;
   }
-  if (values_[Cell(A, Z)] == static_cast<float>(kAbsentValue) && extrapolate_ && owner_)
-    Store(A, Z, kAbsentValue, kAbsentValue);
-  *error = errors_[Cell(A, Z)];
-  return values_[Cell(A, Z)];
+  const int cell = Cell(A, Z);
+  const bool fills = extrapolate_ && owner_;
+  if (tFillingMassCells == 0) {
+    const std::shared_lock read(MassCellLock());
+    if (values_[cell] != static_cast<float>(kAbsentValue) || !fills) {
+      *error = errors_[cell];
+      return values_[cell];
+    }
+  }
+  std::unique_lock<std::shared_mutex> write;
+  if (tFillingMassCells == 0) write = std::unique_lock(MassCellLock());
+  ++tFillingMassCells;
+  if (values_[cell] == static_cast<float>(kAbsentValue) && fills) Store(A, Z, kAbsentValue, kAbsentValue);
+  --tFillingMassCells;
+  *error = errors_[cell];
+  return values_[cell];
 }
 
 double s_me_table::Lookup(const Celement& nucleus, double* error) {
@@ -157,8 +188,12 @@ double s_me_table::Extrapolate(int A, int Z, double* error) {
   *error = kAbsentValue;
   if (!IsCell(A, Z)) return kAbsentValue;
   if (owner_ && owner_->GetMassMethod() == 1) return MassExcess(A, Z, error, owner_->GetCode());
-  // An element without any cell has nothing to extrapolate from.
-  if (maxA_[Z] == kAbsent) return FormulaExcess(A, Z);
+  // An element without any cell has nothing to extrapolate from; its cells
+  // keep the formula, whichever is asked first, until a value is given.
+  if (maxA_[Z] == kAbsent || formulaOnly_[Z]) {
+    formulaOnly_[Z] = 1;
+    return FormulaExcess(A, Z);
+  }
 
   double chainError = kAbsentValue;
   while (A >= maxA_[Z] + 2) SetEntryTagged(maxA_[Z] + 1, Z, kAbsentValue, chainError, 0);
@@ -304,6 +339,7 @@ bool s_me_table::Read(const std::string& path) {
 void s_me_table::CopyFrom(const s_me_table& other) {
   maxA_ = other.maxA_;
   minA_ = other.minA_;
+  formulaOnly_ = other.formulaOnly_;
   values_ = other.values_;
   errors_ = other.errors_;
   count_ = other.count_;

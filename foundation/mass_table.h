@@ -101,6 +101,8 @@ class s_me_table {
   std::vector<float> values_;
   std::vector<float> errors_;
   std::vector<short> tags_;
+  // Per Z: the element's cells are formula values only (no value was given).
+  std::vector<char> formulaOnly_;
   int count_ = 0;
   bool extrapolate_ = true;
   int cutAtLine_ = 0;
