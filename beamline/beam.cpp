@@ -4,7 +4,7 @@
 
 namespace zefa {
 
-BEAM gBeam;
+thread_local BEAM gBeam;
 
 BEAM::BEAM(const std::array<double, kPhaseSpaceSize>& values) : VECTOR(kPhaseSpaceSize) {
   for (int i = 0; i < kPhaseSpaceSize; ++i) (*this)[i] = values[i];

@@ -67,7 +67,7 @@ class BEAM : public VECTOR {
 };
 
 // The beam card: the beam entering the line.
-extern BEAM gBeam;
+extern thread_local BEAM gBeam;  // per thread: a worker of a parallel run starts from a copy
 // The beam the optics calculations start from.
 inline BEAM gOpticsBeam;
 

@@ -13,7 +13,7 @@
 
 namespace zefa {
 
-CalcBlock* gCalcBlock = nullptr;
+thread_local constinit CalcBlock* gCalcBlock = nullptr;
 
 int ResultArraySize() { return std::max(gCalcBlock ? gCalcBlock->Count() : 0, 1); }
 

@@ -64,6 +64,7 @@ class CalcBlock {
   int firstCupColumn_ = -1;
 };
 
-extern CalcBlock* gCalcBlock;
+// Per thread: the layout of the thread's line.
+extern thread_local constinit CalcBlock* gCalcBlock;
 
 }  // namespace zefa

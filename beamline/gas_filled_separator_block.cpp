@@ -26,7 +26,11 @@ BLOCK_GFS::BLOCK_GFS(const char* label, BLOCK* after)
   SetGasFilled(1);
 }
 
-BLOCK* BLOCK_GFS::Clone() const { return new BLOCK_GFS(*this); }
+BLOCK* BLOCK_GFS::Clone() const {
+  auto* copy = new BLOCK_GFS(*this);
+  copy->CopyExactly(*this);
+  return copy;
+}
 
 double BLOCK_GFS::Transmission(double* row) { return TransmissionWithFactors(row, gasFactors_); }
 

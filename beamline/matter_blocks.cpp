@@ -20,6 +20,16 @@ BLOCK_Compound::BLOCK_Compound(int kind, const char* label, int materialZ, BLOCK
   Aperture().SetSlitShape(kShapeEllipse);
 }
 
+BLOCK_Compound::BLOCK_Compound(const BLOCK_Compound& other)
+    : BLOCK(other),
+      Compound(other),
+      unreactedFactor(other.unreactedFactor),
+      chargeRatioFactor(other.chargeRatioFactor),
+      unstoppedFactor(other.unstoppedFactor),
+      useForQStates_(other.useForQStates_) {
+  CopyExactly(other);
+}
+
 double BLOCK_Compound::Transmission(double* row) {
   const double total = BLOCK::Transmission(row) * unreactedFactor * chargeRatioFactor * unstoppedFactor;
   if (row && FirstResultColumn() >= 0) {

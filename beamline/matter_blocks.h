@@ -21,6 +21,7 @@ namespace zefa {
 class BLOCK_Compound : public BLOCK, public Compound {
  public:
   BLOCK_Compound(int kind, const char* label, int materialZ, BLOCK* after);
+  BLOCK_Compound(const BLOCK_Compound& other);
 
   // Planes x unreacted x charge ratio x unstopped; the factors at +5, +6, +7.
   double Transmission(double* row) override;

@@ -17,7 +17,7 @@ class Celement;
 class distribution;
 
 // The energy-straggling width (MeV/u) that the target transport leaves for the stripper step.
-inline double gTargetStragglingWidth = 0.0;
+inline thread_local constinit double gTargetStragglingWidth = 0.0;
 
 struct FragmentEnergyWindowResult {
   double min = 0;   // lowest energy per nucleon

@@ -58,6 +58,9 @@ class Cisomer : public Celement {
 // -1 without a rate of all reactions, -2 when the isomer database is not
 // open, -3 when it has no record of the nucleus, -4 when the entries are full.
 int RegisterIsomerResult(const Ccalc& result);
+// While set (on a worker of a parallel run, whose merge registers them in
+// order), the rate driver's isomer registrations are collected here instead.
+inline thread_local constinit std::vector<Ccalc>* gDeferredIsomers = nullptr;
 
 // The reference line of the isomeric-gamma spectrum (1/s/keV) on 0..4000 keV
 // with 500 intervals: the registry's summed rate x gammas per fragment / 4000

@@ -54,9 +54,9 @@ enum RegionStatus : int {
 };
 constexpr int kRegionCount = 3;
 
-// The driver's state across one abrasion-fission region chain.
-std::array<int, kMechanismCount> gMechanismRunStatus{};
-int gSavedSecondaryReactions = 0;
+// The driver's state across one abrasion-fission region chain, per thread.
+thread_local std::array<int, kMechanismCount> gMechanismRunStatus{};
+thread_local int gSavedSecondaryReactions = 0;
 
 // Least secondary-reaction coefficient that makes an unproduced fragment count.
 constexpr double kLeastSecondaryCoefficient = 1e-30;
@@ -333,7 +333,11 @@ void WriteNucleusTotals(const Ccalc& fragment) {
   }
   for (int i = 0; i <= gLastResultIndex; ++i)
     if (gResults[i]->IsSameNucleus(fragment)) gResults[i]->SetResult(kSlotAllReactionsRate, sum);
-  if (largestIndex >= 0) RegisterIsomerResult(*gResults[largestIndex]);
+  if (largestIndex < 0) return;
+  if (gDeferredIsomers)
+    gDeferredIsomers->push_back(*gResults[largestIndex]);
+  else
+    RegisterIsomerResult(*gResults[largestIndex]);
 }
 
 bool Produced(const Ccalc& fragment, bool continuation) {

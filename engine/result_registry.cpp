@@ -14,12 +14,12 @@
 
 namespace zefa {
 
-std::array<std::unique_ptr<Ccalc>, kMaxResults> gResults;
-int gLastResultIndex = -1;
-double gResultRateSum = 0;
-std::array<std::unique_ptr<Celement>, kAuxResultCount> gAuxResults;
-int gLastAuxResultIndex = -1;
-int gLastIsomerIndex = -1;
+thread_local std::vector<std::unique_ptr<Ccalc>> gResults(kMaxResults);
+thread_local constinit int gLastResultIndex = -1;
+thread_local constinit double gResultRateSum = 0;
+thread_local std::vector<std::unique_ptr<Celement>> gAuxResults(kAuxResultCount);
+thread_local constinit int gLastAuxResultIndex = -1;
+thread_local constinit int gLastIsomerIndex = -1;
 
 namespace {
 

@@ -2,11 +2,12 @@
 // The registry of calculated nuclei (gResults): one Ccalc per nucleus, charge
 // states and production mechanism, with the summed rate; and the second result
 // table (gAuxResults): a working list of fragment copies and the isomer entries.
-// Program-wide state, from start-up to teardown; one thread.
+// Program-wide state, from start-up to teardown, per thread: a worker of a
+// parallel run registers into its own registry, which the run merges.
 
-#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/calculated_fragment.h"
 
@@ -14,11 +15,11 @@ namespace zefa {
 
 // The registry: entries 0..gLastResultIndex are in use and owned here.
 inline constexpr int kMaxResults = 40000;
-extern std::array<std::unique_ptr<Ccalc>, kMaxResults> gResults;
+extern thread_local std::vector<std::unique_ptr<Ccalc>> gResults;  // kMaxResults entries
 // Index of the last entry; -1 when empty.
-extern int gLastResultIndex;
+extern thread_local constinit int gLastResultIndex;
 // Sum of the rates (result slot 0) of the registry's entries, pps.
-extern double gResultRateSum;
+extern thread_local constinit double gResultRateSum;
 
 // The second result table: indexes 0..29999 the working list of fragments
 // (Ccalc copies, 0..gLastAuxResultIndex), from kIsomerResultBase on the
@@ -27,11 +28,11 @@ extern double gResultRateSum;
 inline constexpr int kIsomerResultBase = 30000;
 inline constexpr int kMaxIsomerResults = 5000;
 inline constexpr int kAuxResultCount = kIsomerResultBase + kMaxIsomerResults;
-extern std::array<std::unique_ptr<Celement>, kAuxResultCount> gAuxResults;
+extern thread_local std::vector<std::unique_ptr<Celement>> gAuxResults;  // kAuxResultCount entries
 // The last working-list entry in use; -1 when empty.
-extern int gLastAuxResultIndex;
+extern thread_local constinit int gLastAuxResultIndex;
 // The last isomer entry in use; -1 when there are none.
-extern int gLastIsomerIndex;
+extern thread_local constinit int gLastIsomerIndex;
 
 // Set while a plot command borrows the registry: clearing it then keeps the
 // isomer entries and the production lists of the matter blocks.

@@ -1,6 +1,6 @@
 #pragma once
 // State that the steps of one whole-line transmission hand on to each other
-// while a nucleus travels down the line.
+// while a nucleus travels down the line; the hand-over state is per thread.
 
 #include <array>
 
@@ -10,16 +10,16 @@ class Ccalc;
 class distribution;
 
 // Off once the nucleus is lost; the steps then leave the blocks alone.
-inline bool gTransportActive = true;
+inline thread_local constinit bool gTransportActive = true;
 // The angular acceptance cut the momentum contribution and wrote it back into
 // the phase-space record: the block's momentum distribution is summed again.
-inline bool gAcceptanceReshaped = false;
+inline thread_local constinit bool gAcceptanceReshaped = false;
 // A cut changed the momentum record's axis: the block's momentum distribution
 // is summed again.
-inline bool gMomentumAxisChanged = false;
+inline thread_local constinit bool gMomentumAxisChanged = false;
 // Reference momentum (MeV/c) per plane set by the slit step; 0 takes the
 // block's own momentum.
-inline std::array<double, 2> gPlaneReferenceMomentum{};
+inline thread_local constinit std::array<double, 2> gPlaneReferenceMomentum{};
 // Set by the optimum-target command: the rate threshold does not apply.
 inline bool gNoRateThreshold = false;
 // Set by the charge-state optimisation while it runs: no production records

@@ -56,6 +56,16 @@ void Compound::Assign(const Compound& other) {
   fusionComponent_ = other.fusionComponent_;
 }
 
+void Compound::CopyExactly(const Compound& other) {
+  Ctarget::CopyExactly(other);
+  components_ = other.components_;
+  name_ = other.name_;
+  meanAtomicMass_ = other.meanAtomicMass_;
+  meanZ_ = other.meanZ_;
+  multiComponent_ = other.multiComponent_;
+  fusionComponent_ = other.fusionComponent_;
+}
+
 void Compound::AfterComponentChange(bool updateDensity) {
   BuildName();
   if (updateDensity) UpdateDensity();

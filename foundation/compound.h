@@ -46,6 +46,9 @@ class Compound : public Ctarget {
   Compound& operator=(const Compound& other) { Assign(other); return *this; }
 
   void Assign(const Compound& other);
+  // Every member as it stands, to the last bit (Assign derives the fractions,
+  // the density and the thicknesses again).
+  void CopyExactly(const Compound& other);
 
   // Components; the setters act only on used components (and i in 0..4).
   bool IsComponentUsed(int i) const { return IsIndex(i) && components_[i].IsUsed(); }

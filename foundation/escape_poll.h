@@ -8,8 +8,9 @@
 namespace zefa {
 
 // Asks long calculations to stop; set on Escape or Cancel, cleared by the
-// commands that start calculations.
-inline uint8_t gAbortCalculation = 0;
+// commands that start calculations. Per thread: workers of a parallel run are
+// stopped between nuclei by the run itself.
+inline thread_local constinit uint8_t gAbortCalculation = 0;
 
 // True when the user pressed Escape (then "break.wav" plays).
 bool EscapePressed();

@@ -60,6 +60,22 @@ void Ctarget::Assign(const Ctarget& other) {
   yResolution_ = other.yResolution_;
 }
 
+void Ctarget::CopyExactly(const Ctarget& other) {
+  defectEnabled_ = other.defectEnabled_;
+  mixtureMolarMass_ = other.mixtureMolarMass_;
+  flags_ = other.flags_;
+  thickness_ = other.thickness_;
+  density_ = other.density_;
+  angle_ = other.angle_;
+  energyResolutionUnit_ = other.energyResolutionUnit_;
+  energyResolution_ = other.energyResolution_;
+  tofResolution_ = other.tofResolution_;
+  xResolution_ = other.xResolution_;
+  yResolution_ = other.yResolution_;
+  defectByUnit_ = other.defectByUnit_;
+  defect_ = other.defect_;
+}
+
 void Ctarget::SetThickness(double value, int unit) {
   if (density_ <= 0) density_ = 1.0;
   const double mgPerMicron = 0.1 * density_;

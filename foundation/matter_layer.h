@@ -38,6 +38,9 @@ class Ctarget {
 
   void Init(double thickness, int unit);
   void Assign(const Ctarget& other);
+  // Every member as it stands, to the last bit (Assign derives the other
+  // thickness units again and keeps some settings of its own).
+  void CopyExactly(const Ctarget& other);
 
   // Thickness
   virtual void SetThickness(double value, int unit);

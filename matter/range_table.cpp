@@ -144,9 +144,9 @@ double MassScale(const Celement& ion, const RangeTable& table) {
 
 constinit const std::array<double, kRangeGridPoints> RangeEnergyGrid = MakeEnergyGrid();
 
-std::array<RangeTable, kRangeTableCount> gRangeTables;
-int gRangeTableSlot = 0;
-int gNextRangeTableSlot = 0;
+thread_local std::vector<RangeTable> gRangeTables(kRangeTableCount);
+thread_local constinit int gRangeTableSlot = 0;
+thread_local constinit int gNextRangeTableSlot = 0;
 
 bool RangeTable::Matches(int ionZ, const Compound& other, int code) const {
   return z == ionZ && material && methodCode == code && material->IsSame(other);

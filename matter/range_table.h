@@ -7,11 +7,12 @@
 // reference ion of its element (mass number A_ref); an ion of mass M reads them scaled by
 // M / A_ref, so all isotopes of one element share one table.
 //
-// The cache is global state: every lookup selects its table and makes it current
+// The cache is per thread: every lookup selects its table and makes it current
 // (gRangeTableSlot); EnergyFromRangeInCurrentTable reads the current table without selecting.
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "foundation/compound.h"
 
@@ -38,9 +39,9 @@ struct RangeTable {
   bool Matches(int ionZ, const Compound& other, int code) const;
 };
 
-extern std::array<RangeTable, kRangeTableCount> gRangeTables;
-extern int gRangeTableSlot;       // the current table
-extern int gNextRangeTableSlot;   // advanced (modulo 100) before each build
+extern thread_local std::vector<RangeTable> gRangeTables;  // kRangeTableCount slots
+extern thread_local constinit int gRangeTableSlot;       // the current table
+extern thread_local constinit int gNextRangeTableSlot;   // advanced (modulo 100) before each build
 
 // Empties every slot; the first table built afterwards goes into slot 1.
 void ResetRangeTables();

@@ -8,7 +8,7 @@
 namespace zefa {
 
 std::FILE* DistributionDebugLog() {
-  static std::FILE* log = nullptr;
+  thread_local std::FILE* log = nullptr;
   if (gDebugOutput == 0) {
     if (log != nullptr) std::fclose(log);
     log = nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 // The number of reaction calculations in progress (production cross sections,
-// secondary reactions). While it is positive the setup panels do not repaint.
+// secondary reactions), per thread. While it is positive the setup panels do not repaint.
 
 namespace zefa {
 
-inline int gCalculationDepth = 0;
+inline thread_local constinit int gCalculationDepth = 0;
 
 // Counts one calculation for its scope, on every path out of it.
 class CalculationDepthScope {

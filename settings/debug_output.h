@@ -1,9 +1,10 @@
 #pragma once
-// Program-wide switch of the debug output (0 at start-up), set from the
-// preferences and switched off again by some calculations.
+// Switch of the debug output (0 at start-up), set from the preferences and
+// switched off again by some calculations; per thread, so workers of a
+// parallel run write none.
 
 namespace zefa {
 
-inline unsigned char gDebugOutput = 0;
+inline thread_local constinit unsigned char gDebugOutput = 0;
 
 }  // namespace zefa

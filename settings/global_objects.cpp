@@ -4,8 +4,8 @@ namespace zefa {
 
 int gInitStage = 0;
 Creglage* gSettingNucleus = nullptr;
-Creglage* gSelectedNucleus = nullptr;
-Ccalc* gCalc = nullptr;
-Ccalc* gCalcSaved = nullptr;
+thread_local constinit Creglage* gSelectedNucleus = nullptr;
+thread_local constinit Ccalc* gCalc = nullptr;
+thread_local constinit Ccalc* gCalcSaved = nullptr;
 
 }  // namespace zefa

@@ -15,16 +15,18 @@ class Ccalc;
 class Compound;
 
 extern int gInitStage;                // start-up stage reached (1, 2, 5, 6, 7, 8, 9)
-// The experiment changed since it was opened or saved.
-inline uint8_t gDocumentModified = 0;
+// The experiment changed since it was opened or saved. Per thread: a parallel
+// run carries its workers' changes over to the calling thread.
+inline thread_local constinit uint8_t gDocumentModified = 0;
 // 0 interactive; 1 a batch run, 4 the third charge-state step of the optimum
 // target, 5 the end of a batch-driven optimum target. Long calculations show
 // no progress window while it is non-zero.
 inline int gRunMode = 0;
 extern Creglage* gSettingNucleus;     // the fragment the separator is tuned for
-extern Creglage* gSelectedNucleus;    // the nucleus last chosen in a dialog or on the chart
-extern Ccalc* gCalc;                  // the working calculation object
-extern Ccalc* gCalcSaved;             // its saved copy
+// Per thread: a worker of a parallel run calculates on its own objects.
+extern thread_local constinit Creglage* gSelectedNucleus;  // the nucleus last chosen in a dialog or on the chart
+extern thread_local constinit Ccalc* gCalc;                // the working calculation object
+extern thread_local constinit Ccalc* gCalcSaved;           // its saved copy
 
 // The current configuration file ("*" until one is loaded) and options file,
 // which documents record, and a spare name.

@@ -2,6 +2,6 @@
 
 namespace zefa {
 
-ProgramOptions* gOptions = nullptr;
+thread_local constinit ProgramOptions* gOptions = nullptr;
 
 }  // namespace zefa

@@ -217,6 +217,7 @@ struct ProgramOptions {
   int ChargeStateStageCount() const { return static_cast<int>(ChargeStateElectrons.size()); }
 };
 
-extern ProgramOptions* gOptions;
+// Per thread: a worker of a parallel run reads and writes its own copy.
+extern thread_local constinit ProgramOptions* gOptions;
 
 }  // namespace zefa

@@ -2,7 +2,7 @@
 
 namespace zefa {
 
-int gUseSecondaryReactions = 0;
+thread_local constinit int gUseSecondaryReactions = 0;
 int gSecondaryReactionPoints = 16;
 
 }  // namespace zefa

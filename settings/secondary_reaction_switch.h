@@ -5,7 +5,8 @@
 
 namespace zefa {
 
-extern int gUseSecondaryReactions;
+// Per thread: the rate driver switches it off for a while.
+extern thread_local constinit int gUseSecondaryReactions;
 extern int gSecondaryReactionPoints;
 
 }  // namespace zefa

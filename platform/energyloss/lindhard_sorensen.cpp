@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -237,14 +238,16 @@ class ChargeTables {
   std::array<std::bitset<Points>, kMaxZ + 1> filled_;
 };
 
+// Per thread, on the heap: each worker of a parallel run fills its own.
 ChargeTables<kStoppingTablePoints>& LindhardSorensenStoppingTables() {
-  static ChargeTables<kStoppingTablePoints> tables(LindhardSorensenSums);
-  return tables;
+  thread_local const auto tables = std::make_unique<ChargeTables<kStoppingTablePoints>>(LindhardSorensenSums);
+  return *tables;
 }
 
 ChargeTables<kStragglingTablePoints>& LindhardSorensenStragglingTables() {
-  static ChargeTables<kStragglingTablePoints> tables(LindhardSorensenStragglingSums);
-  return tables;
+  thread_local const auto tables =
+      std::make_unique<ChargeTables<kStragglingTablePoints>>(LindhardSorensenStragglingSums);
+  return *tables;
 }
 
 }  // namespace

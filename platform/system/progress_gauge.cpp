@@ -21,8 +21,9 @@ class StatusLineDisplay : public GaugeDisplay {
   void GaugeFinished(const TMyGauge&) override { User().SetStatusText(""); }
 };
 
+// Per thread: gauges of a worker thread show on its own (quiet) user channel.
 GaugeDisplayMaker& Maker() {
-  static GaugeDisplayMaker maker;
+  thread_local GaugeDisplayMaker maker;
   return maker;
 }
 

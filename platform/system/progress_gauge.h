@@ -24,8 +24,8 @@ class GaugeDisplay {
 };
 
 using GaugeDisplayMaker = std::function<std::unique_ptr<GaugeDisplay>(const TMyGauge& gauge)>;
-// Installs the maker of the displays of gauges made from now on and returns
-// the one it replaces; an empty maker restores the status line.
+// Installs the maker of the displays of gauges made from now on on the calling
+// thread and returns the one it replaces; an empty maker restores the status line.
 GaugeDisplayMaker InstallGaugeDisplayMaker(GaugeDisplayMaker maker);
 
 class TMyGauge {

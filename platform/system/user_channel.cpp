@@ -74,8 +74,9 @@ void RecordingUserChannel::Clear() {
 }
 
 namespace {
+// Per thread: only the thread that installed the GUI's channel talks to the user.
 std::unique_ptr<UserChannel>& InstalledChannel() {
-  static std::unique_ptr<UserChannel> channel = std::make_unique<RecordingUserChannel>();
+  thread_local std::unique_ptr<UserChannel> channel = std::make_unique<RecordingUserChannel>();
   return channel;
 }
 }  // namespace

@@ -111,9 +111,10 @@ class RecordingUserChannel : public UserChannel {
   int rangeRequests_ = 0;
 };
 
-// The installed channel; a recording channel until another is installed.
+// The calling thread's installed channel; a recording channel until another
+// is installed on that thread.
 UserChannel& User();
-// Installs a channel and returns the one it replaces.
+// Installs a channel for the calling thread and returns the one it replaces.
 std::unique_ptr<UserChannel> InstallUserChannel(std::unique_ptr<UserChannel> channel);
 
 }  // namespace zefa

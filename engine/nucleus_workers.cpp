@@ -1,0 +1,254 @@
+#include "engine/nucleus_workers.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "beamline/beam.h"
+#include "beamline/calc_block.h"
+#include "beamline/line_copy.h"
+#include "engine/isomer_levels.h"
+#include "engine/result_registry.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/escape_poll.h"
+#include "matter/range_table.h"
+#include "platform/system/user_channel.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "settings/secondary_reaction_switch.h"
+
+namespace zefa {
+
+int gNucleusWorkers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+namespace {
+
+// A worker's channel: nothing reaches the user; a question marks the nucleus
+// for the calling thread.
+class WorkerChannel : public UserChannel {
+ public:
+  int MessageBox(const std::string&, const std::string&, unsigned style) override {
+    asked = true;
+    return DefaultAnswer(style);
+  }
+  void SetStatusText(const std::string&) override {}
+  bool EscapePressed() override { return false; }
+  void PlaySound(const std::string&) override {}
+  RangeAnswer ChooseAbrasionAblationRange(int Z, int N, int kind) override {
+    asked = true;
+    return UserChannel::ChooseAbrasionAblationRange(Z, N, kind);
+  }
+
+  bool asked = false;
+};
+
+// What one nucleus left in a worker's registry.
+struct NucleusOutcome {
+  std::vector<std::unique_ptr<Ccalc>> entries;  // the nucleus's earlier entries first
+  std::vector<Ccalc> isomers;                   // isomer registrations in order
+  bool modified = false;
+  bool needsCallingThread = false;
+  bool done = false;
+};
+
+// The calling thread's objects a worker starts from, copied before any worker runs.
+struct WorkerCopies {
+  explicit WorkerCopies(const LineAnchors& source)
+      : line(source),
+        options(*gOptions),
+        selected(*gSelectedNucleus),
+        calc(*gCalc),
+        saved(*gCalcSaved),
+        layout(*gCalcBlock),
+        beam(gBeam),
+        rangeTables(gRangeTables),
+        rangeSlots{gRangeTableSlot, gNextRangeTableSlot},
+        useSecondaryReactions(gUseSecondaryReactions) {}
+
+  LineCopy line;
+  ProgramOptions options;
+  Creglage selected;
+  Ccalc calc;
+  Ccalc saved;
+  CalcBlock layout;
+  BEAM beam;
+  std::vector<RangeTable> rangeTables;
+  std::array<int, 2> rangeSlots;
+  int useSecondaryReactions;
+};
+
+// Empties the thread's registry, leaving the isomer entries and the
+// production lists of the matter blocks (program-wide) alone.
+void EmptyThreadRegistry() {
+  for (int i = 0; i <= gLastResultIndex; ++i) gResults[i].reset();
+  gLastResultIndex = -1;
+  gResultRateSum = 0;
+}
+
+// Makes the copies the worker thread's globals.
+void InstallWorkerCopies(WorkerCopies& copies) {
+  SwitchLine(copies.line.Anchors());
+  gOptions = &copies.options;
+  gSelectedNucleus = &copies.selected;
+  gCalc = &copies.calc;
+  gCalcSaved = &copies.saved;
+  gCalcBlock = &copies.layout;
+  gBeam = copies.beam;
+  gRangeTables = copies.rangeTables;
+  gRangeTableSlot = copies.rangeSlots[0];
+  gNextRangeTableSlot = copies.rangeSlots[1];
+  gUseSecondaryReactions = copies.useSecondaryReactions;
+}
+
+class NucleusRun {
+ public:
+  NucleusRun(const std::vector<Celement>& nuclei, const std::function<void()>& calculate)
+      : nuclei_(nuclei), calculate_(calculate), outcomes_(nuclei.size()), earlier_(nuclei.size()) {
+    for (std::size_t k = 0; k < nuclei.size(); ++k)
+      if (k == 0 || nuclei[k].GetZ() != nuclei[k - 1].GetZ()) rowStarts_.push_back(k);
+    rowStarts_.push_back(nuclei.size());
+    for (int i = 0; i <= gLastResultIndex; ++i)
+      for (std::size_t k = 0; k < nuclei.size(); ++k)
+        if (gResults[i]->IsSameNucleus(nuclei[k])) {
+          earlier_[k].push_back(i);
+          earlierEntries_.emplace(i, std::make_unique<Ccalc>(*gResults[i]));
+        }
+  }
+
+  // Starts the workers, merges in order; returns the index the calling thread
+  // goes on from (nuclei.size() when the run is complete) and whether to go on.
+  std::pair<std::size_t, bool> Parallel(int workers, const NucleusMerged& merged) {
+    std::vector<std::unique_ptr<WorkerCopies>> copies;
+    for (int w = 0; w < workers; ++w) copies.push_back(std::make_unique<WorkerCopies>(CurrentLine()));
+    std::size_t index = 0;
+    bool goOn = true;
+    {
+      std::vector<std::jthread> threads;
+      for (auto& c : copies) threads.emplace_back([this, &c] { Work(*c); });
+      for (; index < nuclei_.size(); ++index) {
+        NucleusOutcome outcome = Wait(index);
+        if (outcome.needsCallingThread || !Fits(index, outcome)) break;
+        Merge(index, outcome);
+        if (!merged(index)) {
+          goOn = false;
+          ++index;
+          break;
+        }
+      }
+      stop_ = true;
+    }
+    return {index, goOn};
+  }
+
+ private:
+  void Work(WorkerCopies& copies) {
+    InstallWorkerCopies(copies);
+    auto channel = std::make_unique<WorkerChannel>();
+    WorkerChannel& asks = *channel;
+    InstallUserChannel(std::move(channel));
+    for (std::size_t row = next_++; row + 1 < rowStarts_.size() && !stop_; row = next_++)
+      for (std::size_t k = rowStarts_[row]; k < rowStarts_[row + 1] && !stop_; ++k) Calculate(k, asks);
+    EmptyThreadRegistry();
+    SwitchLine({});
+  }
+
+  void Calculate(std::size_t k, WorkerChannel& asks) {
+    NucleusOutcome outcome;
+    EmptyThreadRegistry();
+    for (const int i : earlier_[k]) {
+      ++gLastResultIndex;
+      gResults[gLastResultIndex] = std::make_unique<Ccalc>(*earlierEntries_.at(i));
+    }
+    gDeferredIsomers = &outcome.isomers;
+    gDocumentModified = 0;
+    gAbortCalculation = 0;
+    asks.asked = false;
+    gSelectedNucleus->SetZNQ(nuclei_[k].GetZ(), nuclei_[k].GetN(), -1);
+    calculate_();
+    gDeferredIsomers = nullptr;
+    for (int i = 0; i <= gLastResultIndex; ++i) outcome.entries.push_back(std::move(gResults[i]));
+    gLastResultIndex = -1;
+    outcome.modified = gDocumentModified != 0;
+    outcome.needsCallingThread = asks.asked || gAbortCalculation;
+    Deliver(k, std::move(outcome));
+  }
+
+  void Deliver(std::size_t k, NucleusOutcome outcome) {
+    {
+      const std::lock_guard lock(mutex_);
+      outcomes_[k] = std::move(outcome);
+      outcomes_[k].done = true;
+    }
+    delivered_.notify_all();
+  }
+
+  NucleusOutcome Wait(std::size_t k) {
+    std::unique_lock lock(mutex_);
+    delivered_.wait(lock, [&] { return outcomes_[k].done; });
+    return std::move(outcomes_[k]);
+  }
+
+  // Whether the new entries find room in the registry.
+  bool Fits(std::size_t k, const NucleusOutcome& outcome) const {
+    const std::size_t added = outcome.entries.size() - earlier_[k].size();
+    return gLastResultIndex + 1 + static_cast<long>(added) <= kMaxResults;
+  }
+
+  void Merge(std::size_t k, NucleusOutcome& outcome) {
+    const std::vector<int>& earlier = earlier_[k];
+    for (std::size_t j = 0; j < outcome.entries.size(); ++j) {
+      if (j < earlier.size()) {
+        gResults[earlier[j]] = std::move(outcome.entries[j]);
+        continue;
+      }
+      ++gLastResultIndex;
+      gResults[gLastResultIndex] = std::move(outcome.entries[j]);
+      gResultRateSum += gResults[gLastResultIndex]->GetResult(kSlotIonProductionRate);
+    }
+    for (const Ccalc& isomer : outcome.isomers) RegisterIsomerResult(isomer);
+    if (outcome.modified) gDocumentModified = 1;
+  }
+
+  const std::vector<Celement>& nuclei_;
+  const std::function<void()>& calculate_;
+  std::vector<NucleusOutcome> outcomes_;
+  // Per nucleus the registry indexes of its earlier entries, and copies of
+  // those entries made before the workers start.
+  std::vector<std::vector<int>> earlier_;
+  std::map<int, std::unique_ptr<Ccalc>> earlierEntries_;
+  // Where each element's nuclei begin, and the end: a worker takes a whole
+  // element, so that it builds the element's range tables from the isotope a
+  // one-thread run builds them from.
+  std::vector<std::size_t> rowStarts_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable delivered_;
+};
+
+}  // namespace
+
+std::size_t CalculateNuclei(const std::vector<Celement>& nuclei, const std::function<void()>& calculate,
+                            const NucleusMerged& merged) {
+  std::size_t index = 0;
+  const int workers = std::min<long>(gNucleusWorkers, static_cast<long>(nuclei.size()));
+  if (workers > 1) {
+    NucleusRun run(nuclei, calculate);
+    const auto [next, goOn] = run.Parallel(workers, merged);
+    if (!goOn) return next;
+    index = next;
+  }
+  for (; index < nuclei.size(); ++index) {
+    gSelectedNucleus->SetZNQ(nuclei[index].GetZ(), nuclei[index].GetN(), -1);
+    calculate();
+    if (!merged(index)) return index + 1;
+  }
+  return nuclei.size();
+}
+
+}  // namespace zefa
