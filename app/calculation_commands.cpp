@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
 #include "engine/nucleus_rate.h"
+#include "engine/nucleus_workers.h"
 #include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
 #include "beamline/transport_services.h"
@@ -18,6 +21,7 @@
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
 #include "foundation/sounds.h"
 #include "numerics/phase_space_set.h"
 #include "platform/system/progress_gauge.h"
@@ -177,6 +181,10 @@ void CalculationCommands::CalculateAreaNucleus() {
 }
 
 void CalculationCommands::RunArea(AreaKind kind, AreaRun& run) {
+  if (host_.NucleusWorkers() > 1 && CountActiveMechanisms() <= 1 && MatterIndexOf(nullptr) <= 1) {
+    RunAreaOnWorkers(kind, run);
+    return;
+  }
   int count = 0;
   int lastIndex = gLastResultIndex;
   for (int Z = run.upper.GetZ(); Z >= run.lower.GetZ(); --Z) {
@@ -199,6 +207,47 @@ void CalculationCommands::RunArea(AreaKind kind, AreaRun& run) {
     }
     if (AskCancel(kind)) return;
   }
+  run.completed = true;
+}
+
+void CalculationCommands::RunAreaOnWorkers(AreaKind kind, AreaRun& run) {
+  // The nuclei in the loop's order, each with the cells the loop visits up to it.
+  std::vector<Celement> nuclei;
+  std::vector<int> cells;
+  int visited = 0;
+  for (int Z = run.upper.GetZ(); Z >= run.lower.GetZ(); --Z)
+    for (int N = run.upper.GetN(); N >= run.lower.GetN(); --N) {
+      ++visited;
+      if (GetNuclideState(Celement(Z, N)) < 1) continue;
+      nuclei.emplace_back(Z, N);
+      cells.push_back(std::exchange(visited, 0));
+    }
+  if (AskCancel(kind)) return;
+  int count = 0;
+  int lastIndex = gLastResultIndex;
+  bool stopped = false;
+  const ScopedValue workers(gNucleusWorkers, host_.NucleusWorkers());
+  CalculateNuclei(nuclei, [this] { CalculateAreaNucleus(); }, [&](std::size_t i) {
+    const Celement& nucleus = nuclei[i];
+    run.Zmin = std::min(run.Zmin, nucleus.GetZ());
+    run.Nmin = nucleus.GetZ() < run.upper.GetZ() ? run.lower.GetN() : std::min(run.Nmin, nucleus.GetN());
+    Creglage shown(*gSelectedNucleus);
+    shown.SetZNQ(nucleus.GetZ(), nucleus.GetN(), -1);
+    User().SetStatusText("Calculating " + shown.GetText(0) + " .....  ESC - abort");
+    count += cells[i] + gLastResultIndex - lastIndex;
+    lastIndex = gLastResultIndex;
+    if (count >= kAreaRefreshPeriod) {
+      count = 0;
+      host_.RefreshIsoTable();
+      if (kind != AreaKind::kAll && gAbortCalculation) stopped = true;
+    }
+    stopped = stopped || AskCancel(kind);
+    return !stopped;
+  });
+  if (stopped) return;
+  run.Zmin = std::min(run.Zmin, run.lower.GetZ());
+  run.Nmin = std::min(run.Nmin, run.lower.GetN());
+  if (AskCancel(kind)) return;
   run.completed = true;
 }
 

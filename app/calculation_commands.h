@@ -50,6 +50,9 @@ class CalculationHost {
   virtual int CenterOnSlits(BLOCK* field);
   // Seconds of the clock.
   virtual long Now();
+  // Workers of the area and all-nuclei runs; 1 calculates them on the calling
+  // thread, nucleus by nucleus.
+  virtual int NucleusWorkers() const { return 1; }
 };
 
 class CalculationCommands {
@@ -81,6 +84,8 @@ class CalculationCommands {
   };
 
   void RunArea(AreaKind kind, AreaRun& run);
+  // The same on the host's workers, when every nucleus has one calculation.
+  void RunAreaOnWorkers(AreaKind kind, AreaRun& run);
   // The cancel question; true when the user wants to stop.
   bool AskCancel(AreaKind kind);
   void CalculateAreaNucleus();

@@ -131,6 +131,7 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   // The hosts' services the refresh protocol does not already give.
   bool ChooseSecondaryReactionRange(Celement& nucleus) override;
   void ShowElapsedTime(long seconds) override;
+  int NucleusWorkers() const override;
   void RefreshSetupLayout() override;
   void PostCommand(int id) override;
   void ShowChargeStates() override;

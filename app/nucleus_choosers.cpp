@@ -12,6 +12,7 @@
 #include "editors/nucleus_target/choose_fragment_dialog.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "beamline/line_calculations.h"
+#include "engine/nucleus_workers.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
@@ -102,6 +103,8 @@ void TMainWindow::ShowElapsedTime(long seconds) {
   window->SetDeleteOnClose();
   window->Create();
 }
+
+int TMainWindow::NucleusWorkers() const { return gNucleusWorkers; }
 
 void TMainWindow::RefreshSetupLayout() {
   if (setupPanel_) ui::Send(setupPanel_, kCmSetupLayout);

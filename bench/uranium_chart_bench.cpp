@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/nucleus_rate.h"
+#include "engine/nucleus_workers.h"
 #include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
 #include "engine/tests/default_experiment.h"
@@ -18,6 +20,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/nuclide_database.h"
 #include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
 #include "settings/databases.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -94,5 +97,31 @@ void BM_UraniumChartTunedForTin(benchmark::State& state) {
   state.counters["entries"] = gLastResultIndex + 1;
 }
 BENCHMARK(BM_UraniumChartTunedForTin)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The same chart through the parallel run with the argument's number of workers.
+void BM_UraniumChartTunedForTinOnWorkers(benchmark::State& state) {
+  UraniumChartExperiment experiment;
+  if (!experiment.Loaded()) {
+    state.SkipWithError("the installation data are missing beside the benchmark");
+    return;
+  }
+  const ScopedValue workers(gNucleusWorkers, static_cast<int>(state.range(0)));
+  std::vector<Celement> nuclei;
+  for (int Z = kUraniumZ + 1; Z >= 1; --Z)
+    for (int N = kUraniumN + 2; N >= 0; --N)
+      if (GetNuclideState(Celement(Z, N)) >= 1) nuclei.emplace_back(Z, N);
+  for (auto _ : state) {
+    ClearResults();
+    CalculateNuclei(nuclei, [] { CalculateNucleusRate(1); }, [](std::size_t) { return true; });
+  }
+  state.counters["nuclei"] = static_cast<double>(nuclei.size());
+  state.counters["entries"] = gLastResultIndex + 1;
+}
+BENCHMARK(BM_UraniumChartTunedForTinOnWorkers)
+    ->Arg(8)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

@@ -15,9 +15,12 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
+#include "beamline/line_calculations.h"
 #include "beamline/optical_block.h"
+#include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
 #include "engine/tests/default_experiment.h"
+#include "foundation/calculated_fragment.h"
 #include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/escape_poll.h"
@@ -242,6 +245,51 @@ TEST_F(CalculationCommandsTest, OneAbrasionFissionMechanismRunsAndTheMainMechani
   EXPECT_EQ(host_.visits, (std::vector<Visit>{{10, 12, 3}, {10, 12, 5}}));
   EXPECT_EQ(gOptions->MainMechanism, 5);
   gOptions->MainMechanism = 0;
+}
+
+// The real rate driver on the host's workers.
+class WorkerHost : public RecordingHost {
+ public:
+  explicit WorkerHost(int workers) : workers_(workers) {}
+  void CalculateNucleusRate(int mode, bool force) override { CalculationHost::CalculateNucleusRate(mode, force); }
+  int NucleusWorkers() const override { return workers_; }
+
+ private:
+  int workers_;
+};
+
+// Every registry entry: nucleus, mechanism and results.
+std::vector<std::pair<int, std::vector<double>>> RegistryRows() {
+  std::vector<std::pair<int, std::vector<double>>> rows;
+  for (int i = 0; i <= gLastResultIndex; ++i) {
+    const Ccalc& entry = *gResults[i];
+    std::vector<double> results{static_cast<double>(entry.GetMechanism())};
+    for (int slot = 0; slot < entry.GetResultCount(); ++slot) results.push_back(entry.GetResult(slot));
+    rows.emplace_back(entry.GetZNCode(), std::move(results));
+  }
+  return rows;
+}
+
+TEST_F(CalculationCommandsTest, ThePreviousAreaOnFourWorkersRegistersWhatOneThreadDoes) {
+  ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
+  ASSERT_LE(MatterIndexOf(nullptr), 1);  // one calculation per nucleus: the workers apply
+  std::vector<std::vector<std::pair<int, std::vector<double>>>> registries;
+  for (const int workers : {1, 4}) {
+    ClearResults();
+    gPreviousAreaUpper = Celement(17, 27);
+    gPreviousAreaLower = Celement(16, 25);
+    WorkerHost host(workers);
+    CalculationCommands commands(host);
+    commands.CmTransmissionPreviousArea();
+    registries.push_back(RegistryRows());
+    EXPECT_EQ(gPreviousAreaLower.GetZNCode(), 16025);
+    const std::vector<std::string>& texts = Channel().StatusTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Calculating " + Celement(16, 25).GetText(0) + " .....  ESC - abort"),
+              texts.end());
+  }
+  ClearResults();
+  ASSERT_FALSE(registries[0].empty());
+  EXPECT_EQ(registries[1], registries[0]);
 }
 
 class TuningTest : public CalculationCommandsTest {
