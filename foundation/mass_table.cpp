@@ -1,11 +1,11 @@
 #include "foundation/mass_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <optional>
-#include <shared_mutex>
 #include <sstream>
 
 #include "foundation/constants.h"
@@ -111,8 +111,9 @@ void s_me_table::SetNucleus(const Celement& nucleus, double value, double error)
 void s_me_table::SetEntry(int A, int Z, double value, double error) {
   if (!IsCell(A, Z)) return;
   Widen(A, Z);
-  values_[Cell(A, Z)] = static_cast<float>(value);
-  errors_[Cell(A, Z)] = static_cast<float>(error);
+  // The value last: a lookup that finds it finds the error too.
+  std::atomic_ref<float>(errors_[Cell(A, Z)]).store(static_cast<float>(error), std::memory_order_relaxed);
+  std::atomic_ref<float>(values_[Cell(A, Z)]).store(static_cast<float>(value), std::memory_order_release);
 }
 
 void s_me_table::SetEntryTagged(int A, int Z, double value, double error, int tag) {
@@ -130,10 +131,11 @@ void s_me_table::LoadCell(int A, int Z, double value, double error) {
 
 namespace {
 
-// Lookups from several threads: reading a cell is shared, filling an empty one
-// exclusive. The filling thread looks up further cells itself without locking.
-std::shared_mutex& MassCellLock() {
-  static std::shared_mutex lock;
+// Lookups from several threads: a filled cell is read without waiting (its
+// value is published last), filling an empty one is exclusive. The filling
+// thread looks up further cells itself without locking.
+std::mutex& MassCellLock() {
+  static std::mutex lock;
   return lock;
 }
 thread_local int tFillingMassCells = 0;
@@ -156,17 +158,15 @@ double s_me_table::LookupAZ(int A, int Z, double* error) {
   }
   const int cell = Cell(A, Z);
   const bool fills = extrapolate_ && owner_;
-  if (tFillingMassCells == 0) {
-    const std::shared_lock read(MassCellLock());
-    if (values_[cell] != static_cast<float>(kAbsentValue) || !fills) {
-      *error = errors_[cell];
-      return values_[cell];
-    }
+  const float value = std::atomic_ref<float>(values_[cell]).load(std::memory_order_acquire);
+  if (value != static_cast<float>(kAbsentValue) || !fills) {
+    *error = std::atomic_ref<float>(errors_[cell]).load(std::memory_order_relaxed);
+    return value;
   }
-  std::unique_lock<std::shared_mutex> write;
-  if (tFillingMassCells == 0) write = std::unique_lock(MassCellLock());
+  std::unique_lock<std::mutex> fill;
+  if (tFillingMassCells == 0) fill = std::unique_lock(MassCellLock());
   ++tFillingMassCells;
-  if (values_[cell] == static_cast<float>(kAbsentValue) && fills) Store(A, Z, kAbsentValue, kAbsentValue);
+  if (values_[cell] == static_cast<float>(kAbsentValue)) Store(A, Z, kAbsentValue, kAbsentValue);
   --tFillingMassCells;
   *error = errors_[cell];
   return values_[cell];
