@@ -163,8 +163,9 @@ ChargeStateBuffers::ChargeStateBuffers(int stages, int Z)
 }
 
 namespace {
+// Per thread: a worker of a parallel run has none and asks through its channel.
 ChargeStateStatisticsViewer& StatisticsViewer() {
-  static ChargeStateStatisticsViewer viewer;
+  thread_local ChargeStateStatisticsViewer viewer;
   return viewer;
 }
 }  // namespace

@@ -58,7 +58,7 @@ ChargeStateCounts CountChargeStates(const ChargeStateOptimization& record, std::
 std::string ChargeStateShareText(int count, int all);
 // The message-box form: the fragment, then a row per counter with its share.
 std::string ChargeStateStatisticsText(const ChargeStateCounts& counts);
-// The statistics window the GUI sets at start-up; returns the viewer it replaces.
+// The statistics window the GUI sets at start-up on its thread; returns the viewer it replaces.
 using ChargeStateStatisticsViewer = std::function<void(const ChargeStateCounts& counts)>;
 ChargeStateStatisticsViewer InstallChargeStateStatisticsViewer(ChargeStateStatisticsViewer viewer);
 // Shows the statistics modally in their window; without one, in a message box.
