@@ -181,7 +181,8 @@ void CalculationCommands::CalculateAreaNucleus() {
 }
 
 void CalculationCommands::RunArea(AreaKind kind, AreaRun& run) {
-  if (host_.NucleusWorkers() > 1 && CountActiveMechanisms() <= 1 && MatterIndexOf(nullptr) <= 1) {
+  if (host_.NucleusWorkers() > 1 && CountActiveMechanisms() <= 1 && MatterIndexOf(nullptr) <= 1 &&
+      NucleiCanRunOnWorkers()) {
     RunAreaOnWorkers(kind, run);
     return;
   }

@@ -18,6 +18,7 @@
 #include "foundation/escape_poll.h"
 #include "matter/range_table.h"
 #include "platform/system/user_channel.h"
+#include "reactions/production_cross_section.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/secondary_reaction_switch.h"
@@ -25,6 +26,10 @@
 namespace zefa {
 
 int gNucleusWorkers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+bool NucleiCanRunOnWorkers() {
+  return gOptions->MainMechanism == 0 && gOptions->CrossSectionMethod != kAbrasionAblation;
+}
 
 namespace {
 

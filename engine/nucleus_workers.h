@@ -20,6 +20,12 @@ namespace zefa {
 // every nucleus on the calling thread as a plain loop would.
 extern int gNucleusWorkers;
 
+// Whether the nuclei of the current settings may run on workers: only projectile
+// fragmentation with a formula cross section, whose runs share no lazily built
+// program-wide model (the abrasion-ablation run and the fission models are
+// built on first use and kept for every nucleus). Other runs take one thread.
+bool NucleiCanRunOnWorkers();
+
 // Called on the calling thread after nucleus `index` entered the registry;
 // false stops the run (workers end at their next nucleus).
 using NucleusMerged = std::function<bool(std::size_t index)>;

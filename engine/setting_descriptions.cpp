@@ -102,7 +102,7 @@ void AppendRigidities(std::string& text) {
 }  // namespace
 
 std::string SettingsSummaryText(int kind, bool full) {
-  static std::string text;
+  thread_local std::string text;
   if (kind == 0) {
     text.clear();
     AppendBeamAndTarget(text);

@@ -385,14 +385,14 @@ StiffStepStatus StiffIntegrateJacobian0(double* y, double* dydx, int n, double* 
 
 void StiffBSIntegrate(double* y, double* dydx, int n, double* x, double htry, double eps,
                       const double* yscal, double* hdid, double* hnext, OdeRates derivs) {
-  static ExtrapolationState state;
+  thread_local ExtrapolationState state;
   SquareMatrix dfdy(n + 1);
   Extrapolation<1>(state, y, dydx, n, x, htry, eps, yscal, hdid, hnext, dfdy.get(), derivs, DemoJacobian1());
 }
 
 void StiffBSIntegrate0(double* y, double* dydx, int n, double* x, double htry, double eps,
                        const double* yscal, double* hdid, double* hnext, OdeRates derivs) {
-  static ExtrapolationState state;
+  thread_local ExtrapolationState state;
   SquareMatrix dfdy(n);
   Extrapolation<0>(state, y, dydx, n, x, htry, eps, yscal, hdid, hnext, dfdy.get(), derivs,
                    EstimatedJacobian(n, dydx, derivs));
@@ -401,7 +401,7 @@ void StiffBSIntegrate0(double* y, double* dydx, int n, double* x, double htry, d
 void StiffBSIntegrateJacobian0(double* y, double* dydx, int n, double* x, double htry, double eps,
                                const double* yscal, double* hdid, double* hnext, double** dfdy,
                                OdeRates derivs, OdeJacobianEstimate jacobian) {
-  static ExtrapolationState state;
+  thread_local ExtrapolationState state;
   Extrapolation<0>(state, y, dydx, n, x, htry, eps, yscal, hdid, hnext, dfdy, derivs,
                    [=](double xj, double* yj, double* dfdx, double** m) {
                      std::fill(dfdx, dfdx + n, 0.0);

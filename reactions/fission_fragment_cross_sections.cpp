@@ -66,7 +66,7 @@ bool Usable(FissionModelCache& cache, bool created) {
 }  // namespace
 
 bool PrepareCoulombFissionCS(TWindow* owner, FissionCS& cs, FissionCompare& key, double EXm, double CSm) {
-  static distribution scratch(2, 50, 12);
+  thread_local distribution scratch(2, 50, 12);
   if (gProjectile == nullptr || gTargetBlock == nullptr) return false;
   const double Emax = EXm != 0 && CSm != 0 ? 4.0 : 70.0;
   const Compound& material = gTargetBlock->Material();

@@ -16,6 +16,7 @@
 #include "foundation/calculated_fragment.h"
 #include "foundation/scoped_value.h"
 #include "settings/global_objects.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 namespace {
@@ -91,6 +92,21 @@ TEST(NucleusWorkers, FourWorkersGiveTheOneWorkerRegistryBitForBit) {
   EXPECT_EQ(serialSecond.entries.size(), serialFirst.entries.size());  // updated in place
   ExpectSameBits(serialFirst, parallelFirst);
   ExpectSameBits(serialSecond, parallelSecond);
+}
+
+// Mechanisms whose cross sections build a shared model on first use stay on one thread.
+TEST(NucleusWorkers, OnlyFormulaFragmentationRunsOnWorkers) {
+  ProgramOptions options;
+  const ScopedValue installed(gOptions, &options);
+  struct Case {
+    int mechanism, method;
+    bool workers;
+  };
+  for (const Case c : {Case{0, 2, true}, Case{0, 4, true}, Case{0, 0, false}, Case{1, 2, false}, Case{5, 2, false}}) {
+    options.MainMechanism = c.mechanism;
+    options.CrossSectionMethod = c.method;
+    EXPECT_EQ(NucleiCanRunOnWorkers(), c.workers) << c.mechanism << " " << c.method;
+  }
 }
 
 }  // namespace
