@@ -1,6 +1,7 @@
 // The 3 x 3 area around 42S of the default experiment computed by one and by
 // four workers: the registries are equal entry by entry, bit for bit, after a
-// first run (new entries) and after a forced second run (entries updated in place).
+// first run (new entries), after a forced second run (entries updated in place)
+// and when the run is stopped part way.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,27 @@ TEST(NucleusWorkers, FourWorkersGiveTheOneWorkerRegistryBitForBit) {
   EXPECT_EQ(serialSecond.entries.size(), serialFirst.entries.size());  // updated in place
   ExpectSameBits(serialFirst, parallelFirst);
   ExpectSameBits(serialSecond, parallelSecond);
+}
+
+// The registry of a run stopped after the given number of merged nuclei (Escape).
+RegistryImage StoppedAfter(int workers, std::size_t stopAfter) {
+  const ScopedValue count(gNucleusWorkers, workers);
+  DefaultExperiment experiment(kAreaWindow);
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  std::vector<std::size_t> order;
+  const std::size_t merged = CalculateNuclei(AreaNuclei(), [] { CalculateNucleusRate(1); }, [&](std::size_t index) {
+    order.push_back(index);
+    return order.size() < stopAfter;
+  });
+  EXPECT_EQ(merged, stopAfter);
+  RegistryImage image = ImageOfRegistry();
+  image.mergedOrder = order;
+  ClearResults();
+  return image;
+}
+
+TEST(NucleusWorkers, AStoppedRunKeepsExactlyTheNucleiMergedBeforeTheStop) {
+  ExpectSameBits(StoppedAfter(1, 4), StoppedAfter(4, 4));
 }
 
 // Mechanisms whose cross sections build a shared model on first use stay on one thread.
