@@ -241,7 +241,7 @@ class NucleusRun {
 std::size_t CalculateNuclei(const std::vector<Celement>& nuclei, const std::function<void()>& calculate,
                             const NucleusMerged& merged) {
   std::size_t index = 0;
-  const int workers = std::min<long>(gNucleusWorkers, static_cast<long>(nuclei.size()));
+  const int workers = NucleiCanRunOnWorkers() ? std::min<long>(gNucleusWorkers, static_cast<long>(nuclei.size())) : 1;
   if (workers > 1) {
     NucleusRun run(nuclei, calculate);
     const auto [next, goOn] = run.Parallel(workers, merged);

@@ -30,7 +30,7 @@ bool NucleiCanRunOnWorkers();
 // false stops the run (workers end at their next nucleus).
 using NucleusMerged = std::function<bool(std::size_t index)>;
 
-// Computes the nuclei in order: for each, gSelectedNucleus := (Z, N, -1) and
+// Computes the nuclei in order, on workers only where NucleiCanRunOnWorkers(): for each, gSelectedNucleus := (Z, N, -1) and
 // `calculate`, which works on the thread's globals (gSelectedNucleus, gCalc,
 // gOptions, the line, the registry). Returns the number of nuclei merged.
 std::size_t CalculateNuclei(const std::vector<Celement>& nuclei, const std::function<void()>& calculate,
