@@ -12,7 +12,6 @@
 #include "editors/nucleus_target/choose_fragment_dialog.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "beamline/line_calculations.h"
-#include "engine/nucleus_workers.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
@@ -20,6 +19,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "settings/worker_count.h"
 #include "views/comments_dialog.h"
 #include "views/dialog_registry.h"
 #include "views/iso_table.h"
@@ -104,7 +104,7 @@ void TMainWindow::ShowElapsedTime(long seconds) {
   window->Create();
 }
 
-int TMainWindow::NucleusWorkers() const { return gNucleusWorkers; }
+int TMainWindow::NucleusWorkers() const { return UsableWorkerCount(); }
 
 void TMainWindow::RefreshSetupLayout() {
   if (setupPanel_) ui::Send(setupPanel_, kCmSetupLayout);

@@ -22,10 +22,11 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/secondary_reaction_switch.h"
+#include "settings/worker_count.h"
 
 namespace zefa {
 
-int gNucleusWorkers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+int gNucleusWorkers = UsableWorkerCount();
 
 bool NucleiCanRunOnWorkers() {
   return gOptions->MainMechanism == 0 && gOptions->CrossSectionMethod != kAbrasionAblation;

@@ -16,7 +16,7 @@
 
 namespace zefa {
 
-// Workers of the parallel runs: the hardware's threads unless set; 1 computes
+// Workers of the parallel runs: UsableWorkerCount() unless set; 1 computes
 // every nucleus on the calling thread as a plain loop would.
 extern int gNucleusWorkers;
 

@@ -15,6 +15,7 @@
 #include "settings/program_paths.h"
 #include "settings/tool_settings.h"
 #include "settings/version_number.h"
+#include "settings/worker_count.h"
 
 namespace zefa {
 
@@ -54,6 +55,7 @@ std::vector<SettingKey> SettingKeys() {
       {"Mechanism", "IsomerDatabaseFile", Kind::kPath, "", 0, PathBinding{&gIsomerDatabaseFile, gBinFolder}},
       {"Mechanism", "ionization_energy", Kind::kInt, "%d", 1, &o.IonizationEnergy},
       {"Calculation", "Tweak", Kind::kDouble, "%.3f", 0.1, &gTweakPercent},
+      {"Calculation", "Workers", Kind::kInt, "%d", 0, &gWorkerLimit},
       {"Plot", "NP_fusion_plot", Kind::kInt, "%d", 32, &gFusionPlotPoints},
       {"Display", "TOI_background", Kind::kColour, "%u", 15658734, &gChartBackgroundColour},
       {"ProtonDecay", "Code", Kind::kInt, "%d", 1, &o.ProtonDecayCode},

@@ -14,6 +14,7 @@
 #include "settings/program_paths.h"
 #include "settings/tests/option_defaults.h"
 #include "settings/tool_settings.h"
+#include "settings/worker_count.h"
 #include "testing/temp_folder.h"
 #include "testing/test_paths.h"
 
@@ -41,6 +42,7 @@ struct OtherSetting {
 std::vector<OtherSetting> OtherSettings() {
   std::vector<OtherSetting> rows = {
       SETTING(gTweakPercent, 0.1),
+      SETTING(gWorkerLimit, 0),
       SETTING(gFusionPlotPoints, 32),
       SETTING(gChartBackgroundColour, 15658734),
       SETTING(gPrintoutApplyMask, 507),
