@@ -5,16 +5,18 @@
 #include <filesystem>
 #include <vector>
 
+#include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
 #include "platform/ui/cell_numbers.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution2.h"
-#include "platform/system/user_channel.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/shell_open.h"
 #include "plot/window/graph_window.h"
 #include "reactions/differential_cross_section_curves.h"
 #include "deexcitation/reaction_new.h"
 #include "settings/program_paths.h"
+#include "tools/calculators/kinematics_settings.h"
 #include "views/list_win.h"
 
 namespace zefa::ui {
@@ -83,9 +85,9 @@ T_DifCSFileDlg::T_DifCSFileDlg(QWidget* parent, DifCcross* differential,
   OnCommand(kDifView, [this] { View(); });
   OnCommand(kDifClear, [this] { Clear(); });
   OnCommand(kDifPlots, [this] { PlotDifferential(); });
-  OnCommand(kDifKinematicsPlots, [] {
-    User().MessageBox("The reaction kinematics plot is not available yet.", "Kinematics Plots",
-                      mb::kOk | mb::kIconInformation);
+  OnCommand(kDifKinematicsPlots, [this] {
+    const ReactionKinematicsRequest request = KinematicsRequest();
+    if (gReactionKinematicsPlot) gReactionKinematicsPlot(this, request);
   });
   OnCommand(kDifMonteCarlo, [this] {
     ApplyExcitations();
@@ -171,6 +173,26 @@ void T_DifCSFileDlg::ApplyExcitations() {
   SetExcitation(kinematics_.residue, residue);
   kinematics_.ComputeQ(false);
   kinematics_.Fill(static_cast<double>(kinematics_.projectile.energyPerMass));
+}
+
+ReactionKinematicsRequest T_DifCSFileDlg::KinematicsRequest() {
+  ApplyExcitations();
+  ReactionKinematicsRequest r;
+  r.energy = static_cast<double>(kinematics_.projectile.energyPerMass);
+  const std::array<const RelativElement*, 4> participants = {&kinematics_.projectile, &kinematics_.target,
+                                                             &kinematics_.ejectile, &kinematics_.residue};
+  for (int i = 0; i < 4; ++i) {
+    r.nuclei[i] = Celement(participants[i]->GetZ(), participants[i]->GetN());
+    r.excitation[i] = participants[i]->GetExcitation();
+  }
+  if (gTargetBlock)
+    r.material = gTargetBlock->Material();
+  else if (kinematics_.material)
+    r.material = *kinematics_.material;
+  r.reactionPlace = KinematicsSettings.reactionPlace;
+  r.plotEnergyOption = KinematicsSettings.plotEnergyOption;
+  r.Q = kinematics_.GetQ();
+  return r;
 }
 
 TGraph* T_DifCSFileDlg::PlotDifferential() {

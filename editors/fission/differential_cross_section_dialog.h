@@ -14,6 +14,7 @@
 #include "foundation/differential_cross_section.h"
 #include "platform/ui/dialog.h"
 #include "reactions/two_body_tables.h"
+#include "tools/calculators/kinematics_plot_curves.h"
 
 namespace zefa {
 class TGraph;
@@ -25,6 +26,8 @@ namespace zefa::ui {
 // The two-dimensional fragment plot of the reaction's products with the
 // user's dCS/dTheta in the centre of mass; set at start-up by the calculators.
 inline std::function<void(QWidget*, const ReactionCinematiqueDistribution&, distribution*)> gTwoBodyFragmentPlot;
+// The reaction kinematics plot of the kinematics calculator; set at start-up by the calculators.
+inline std::function<void(QWidget*, const ReactionKinematicsRequest&)> gReactionKinematicsPlot;
 
 inline constexpr int kDifferentialCrossSectionDialog = 17488;
 
@@ -61,6 +64,9 @@ class T_DifCSFileDlg : public Dialog {
   const ReactionCinematiqueDistribution& Kinematics() const { return kinematics_; }
   // The four-panel plot; null while the integral is not positive.
   TGraph* PlotDifferential();
+  // The reaction of the kinematics with the edited excitations, on the target
+  // block's material, as the reaction kinematics plot takes it.
+  ReactionKinematicsRequest KinematicsRequest();
 
  protected:
   void SetupWindow() override;

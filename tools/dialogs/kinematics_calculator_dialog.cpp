@@ -302,6 +302,9 @@ double TMonitorDlg::Number(int id) const { return CellDouble(Text(id)); }
 
 void RegisterKinematicsCalculatorDialog() {
   gTwoBodyFragmentPlot = RunTwoBodyFragmentPlot;
+  gReactionKinematicsPlot = [](QWidget* parent, const ReactionKinematicsRequest& request) {
+    ShowReactionKinematicsPlot(parent, request);
+  };
   RegisterModelessDialog<TMonitorDlg>(kKinematicsCalculatorDialog);
 }
 

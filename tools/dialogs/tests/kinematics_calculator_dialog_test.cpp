@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QTest>
+#include <cmath>
+#include <numbers>
 
 #include "beamline/tests/line_fixture.h"
+#include "editors/fission/differential_cross_section_dialog.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/tests/mass_model_fixture.h"
@@ -14,6 +17,7 @@
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
+#include "reactions/two_body_tables.h"
 #include "tools/dialogs/kinematics_plots.h"
 #include "tools/dialogs/tests/kinematics_dialog_fixture.h"
 #include "views/dialog_registry.h"
@@ -149,6 +153,46 @@ TEST_F(KinematicsCalculatorDialogTest, MissingQWarnsAndStillDrawsFourPlots) {
   EXPECT_EQ(user_.Channel().Messages()[0].caption, "Attention!");
   graph->close();
   delete graph;
+}
+
+// The residue's largest LAB angle of a two-body reaction, relativistic: the
+// CM frame moves with beta, the residue has momentum p and energy E there,
+// and tan(theta_max) = p / (gamma sqrt((beta E)^2 - p^2)). Masses in MeV.
+double LargestResidueLabAngle(double beamEnergy, double m1, double m2, double m3, double m4) {
+  const double total = beamEnergy + m1 + m2;
+  const double p1 = std::sqrt(beamEnergy * (beamEnergy + 2 * m1));
+  const double s = total * total - p1 * p1;
+  const double p = std::sqrt((s - (m3 + m4) * (m3 + m4)) * (s - (m3 - m4) * (m3 - m4)) / (4 * s));
+  const double e4 = std::sqrt(p * p + m4 * m4);
+  const double beta = p1 / total;
+  const double gamma = 1 / std::sqrt(1 - beta * beta);
+  return std::atan(p / (gamma * std::sqrt(beta * e4 * beta * e4 - p * p))) * 180 / std::numbers::pi;
+}
+
+TEST_F(KinematicsCalculatorDialogTest, DifferentialFileDialogDrawsTheKinematicsWithTheEditedExcitation) {
+  const ReactionCinematiqueDistribution dp(5, Celement(1, 1, 1), 0, Celement(6, 6, 6), 0, Celement(1, 0, 1), 0,
+                                           Celement(6, 7, 6), 0, false);
+  T_DifCSFileDlg files(nullptr, nullptr, dp, kDifferentialUtility);
+  files.show();
+  TypeInto(files, kDifResidueExcitation, "1.5");
+  testing_support::ClickControl(files, kDifKinematicsPlots);
+  TGraph* graph = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* g = qobject_cast<TGraph*>(w); g && g->isVisible() && g->Title() == "Reaction's Kinematics") graph = g;
+  ASSERT_NE(graph, nullptr);
+  EXPECT_TRUE(user_.Channel().Messages().empty());
+  ASSERT_EQ(graph->PlotCount(), 4);
+  const TMyPlot& angles = graph->Plot(0);
+  ASSERT_EQ(angles.Curves().size(), 2u);
+  const auto mass = [](int A, double excess) { return A * kAtomicMassUnitMeV + excess; };
+  const double deuteron = mass(2, 13.135722);
+  const double expected = LargestResidueLabAngle(5 * deuteron / kAtomicMassUnitMeV, deuteron, mass(12, 0),
+                                                 mass(1, 7.288971), mass(13, 3.125009) + 1.5);
+  EXPECT_NEAR(angles.Curves()[1].curve->MaxValue(), expected, 0.003 * expected);
+  EXPECT_NE(std::string(graph->GetNote(2)).find("(Excitations 0.0+0.0=>0.0+1.5)"), std::string::npos)
+      << graph->GetNote(2);
+  testing_support::SaveRenderings(*graph, kKinematicsRenders, "differential_dialog_kinematics_plot");
+  graph->close();
 }
 
 }  // namespace
