@@ -17,6 +17,16 @@ constexpr double kWidthCodeE2 = 1.439976;     // MeV fm
 double ReducedMass(const BarrierChannel& c) { return c.A1 * c.A2 / (c.A1 + c.A2); }
 double ChannelRadius(const BarrierChannel& c) { return c.r0 * (std::cbrt(c.A1) + std::cbrt(c.A2)); }
 
+// rho / (F^2 + G^2) divided through by the larger function, so that neither
+// square leaves the range of doubles; 0 where G itself is infinite.
+double Penetrability(double rho, double F, double G) {
+  const double big = std::max(std::fabs(F), std::fabs(G));
+  if (!(big > 0)) return HUGE_VAL;
+  if (std::isinf(big)) return 0;
+  const double f = F / big, g = G / big;
+  return rho / big / big / (f * f + g * g);
+}
+
 double RaisedDecayEnergy(const BarrierChannel& c) {
   if (c.Z2 == 2) return std::max(c.Q, 0.2);
   if (c.Z2 == 1) return std::max(c.Q, 0.1);
@@ -41,10 +51,7 @@ int BarrierWidthsCF(const BarrierChannel& channel) {
   if (status != 0) return status;
   const double W = 58213.5 / (mu * 938 * R * R);
   gDecayWidths.assign(n, 0.0);
-  for (int l = 0; l < n; ++l) {
-    const double f = std::min(std::fabs(F[l]), 1e20), g = std::min(std::fabs(G[l]), 1e20);
-    gDecayWidths[l] = 2 * std::min(rho / (f * f + g * g), 1.0) * W;
-  }
+  for (int l = 0; l < n; ++l) gDecayWidths[l] = 2 * std::min(Penetrability(rho, F[l], G[l]), 1.0) * W;
   return 0;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "deexcitation/decay_half_lives.h"
 #include "foundation/constants.h"
 #include "foundation/nucleus.h"
@@ -129,6 +132,62 @@ TEST_F(ProtonEmission, FloorsTheWidthAndRefusesWhatTheCodeRefuses) {
   for (int code : {0, 1}) {
     gOptions->ProtonDecayCode = code;
     EXPECT_EQ(ProtonEmissionHalfLife(lutetium_, Data(-1.241, 3, 3, 8)), kAbsentValue) << code;
+  }
+}
+
+// F_l(eta, x) from its power series (Abramowitz-Stegun 14.1.3-14.1.7).
+double RegularCoulombBySeries(int l, double eta, double x) {
+  double C = std::sqrt(2 * std::numbers::pi * eta / std::expm1(2 * std::numbers::pi * eta));
+  for (int s = 1; s <= l; ++s) C *= std::sqrt(s * s + eta * eta) / (s * (2 * s + 1.0));
+  double before = 0, term = 1, sum = 1;
+  for (int k = l + 2; k < 5000; ++k) {
+    const double next = (2 * eta * x * term - x * x * before) / ((k + l) * (k - l - 1.0));
+    sum += next;
+    before = term;
+    term = next;
+    if (k > 2 * eta * x && std::fabs(term) < 1e-17 * std::fabs(sum)) break;
+  }
+  return C * std::pow(x, l + 1) * sum;
+}
+
+// rho / G_l^2 under the barrier, G_l = F_l(rho) times the integral of 1/F_l^2
+// from rho outward (the Wronskian F'G - FG' = 1), by Simpson's rule until F
+// has grown a millionfold; F_l^2 and the rest of the integral are below 1e-10
+// of it.
+double PenetrabilityByWronskian(int l, double eta, double rho) {
+  const double F0 = RegularCoulombBySeries(l, eta, rho);
+  const double kappa = std::sqrt(2 * eta / rho - 1 + l * (l + 1.0) / (rho * rho));
+  const double h = 0.02 / kappa;
+  const auto inverseSquare = [&](double x) { return std::pow(F0 / RegularCoulombBySeries(l, eta, x), 2); };
+  double integral = 0, x = rho;
+  for (double left = 1; left > 1e-12; x += 2 * h) {
+    const double middle = inverseSquare(x + h), right = inverseSquare(x + 2 * h);
+    integral += h / 3 * (left + 4 * middle + right);
+    left = right;
+  }
+  const double G = integral / F0;
+  return rho / (G * G);
+}
+
+TEST(BarrierWidths, FirstCodeTakesThePenetrabilityOfExactCoulombFunctions) {
+  const struct {
+    BarrierChannel channel;
+    int l;
+  } cases[] = {
+      {{140, 58, 4, 2, 0, 1.2, 1.901}, 0},      // 144Nd alpha: P near 4e-44
+      {{206, 80, 28, 12, 0, 1.02, 74.11}, 0},   // 234U -> 28Mg
+      {{208, 82, 4, 2, 3, 1.2, 8.954}, 3},      // 212Po alpha, l = 3
+      {{146, 68, 1, 1, 5, 1.17, 1.059}, 5},     // 147Tm proton, h11/2
+  };
+  for (const auto& c : cases) {
+    const BarrierChannel& ch = c.channel;
+    ASSERT_EQ(BarrierWidthsCF(ch), 0) << ch.Z1;
+    const double mu = ch.A1 * ch.A2 / (ch.A1 + ch.A2), R = ch.r0 * (std::cbrt(ch.A1) + std::cbrt(ch.A2));
+    const double muc2 = mu * 938.905;
+    const double eta = ch.Z1 * ch.Z2 * 1.439976 / (197.3286 * std::sqrt(2 * ch.Q / muc2));
+    const double rho = std::sqrt(2 * muc2 * ch.Q) / 197.3286 * R;
+    const double P = gDecayWidths[c.l] / (2 * 58213.5 / (mu * 938 * R * R));
+    EXPECT_NEAR(P / PenetrabilityByWronskian(c.l, eta, rho), 1.0, 1e-6) << ch.Z1 << " P=" << P;
   }
 }
 
