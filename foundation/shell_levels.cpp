@@ -9,14 +9,16 @@ constexpr char kOrbitalLetters[] = "spdfghijlm";
 constexpr int kHighestShell = 9;
 constexpr int kLargestNucleonCount = 200;
 
-// Filling order: N, l and 2j of each sub-level.
+// Filling order of protons: N, l and 2j of each sub-level. Above 50 protons
+// 2d5/2 comes before 1g7/2 and 1h11/2 before 2d3/2 and 3s1/2; above 82 1i13/2
+// before 2f5/2.
 struct Filling {
   int shellN, l, twoJ;
 };
 constexpr Filling kFillingOrder[] = {
     {0, 0, 1},  {1, 1, 3},  {1, 1, 1},  {2, 2, 5},  {2, 0, 1},  {2, 2, 3},  {3, 3, 7},  {3, 1, 3},
-    {3, 3, 5},  {3, 1, 1},  {4, 4, 9},  {4, 4, 7},  {4, 2, 5},  {4, 2, 3},  {4, 0, 1},  {5, 5, 11},
-    {5, 5, 9},  {5, 3, 7},  {5, 3, 5},  {5, 1, 3},  {5, 1, 1},  {6, 6, 13}, {6, 4, 9},  {6, 2, 5},
+    {3, 3, 5},  {3, 1, 1},  {4, 4, 9},  {4, 2, 5},  {4, 4, 7},  {5, 5, 11}, {4, 2, 3},  {4, 0, 1},
+    {5, 5, 9},  {5, 3, 7},  {6, 6, 13}, {5, 3, 5},  {5, 1, 3},  {5, 1, 1},  {6, 4, 9},  {6, 2, 5},
     {6, 6, 11}, {6, 4, 7},  {6, 0, 1},  {6, 2, 3},  {7, 7, 15}, {7, 7, 13}, {7, 5, 11}, {7, 5, 9},
     {7, 3, 7},  {7, 3, 5},  {7, 1, 3},  {7, 1, 1},  {8, 8, 17}, {8, 8, 15}, {8, 6, 13}, {8, 6, 11},
     {8, 4, 9},  {8, 4, 7},  {8, 2, 5},  {8, 2, 3},  {8, 0, 1},  {9, 9, 19}, {9, 9, 17}, {9, 7, 15},

@@ -1,6 +1,6 @@
 #pragma once
 // Single-particle levels of the spherical shell model in the order in which
-// protons or neutrons fill them, with the running totals of their capacities.
+// protons fill them, with the running totals of their capacities.
 
 #include <memory>
 #include <string>

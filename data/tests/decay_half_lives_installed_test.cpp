@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/tests/installed_data.h"
+#include "deexcitation/barrier_widths.h"
 #include "deexcitation/decay_half_lives.h"
 #include "foundation/constants.h"
 #include "foundation/nuclear_properties.h"
@@ -29,6 +30,20 @@ TEST_F(DecayHalfLives, ProtonEmissionOf151LuByBothCodes) {
     // Measured 78.4 ms: a bare penetrability is shorter, but by less than a decade.
     EXPECT_GT(T, 0.00784);
     EXPECT_LT(T, 0.0784);
+  }
+  *gOptions = ProgramOptions();
+}
+
+TEST_F(DecayHalfLives, ProtonEmissionOf147TmFromItsH11Orbital) {
+  // The 69th proton sits in 1h11/2; measured 10^0.59 s. A bare penetrability
+  // without a spectroscopic factor lies 0.2 to 1.7 decades shorter.
+  const Celement thulium(69, 78, 69, true);
+  for (int code : {0, 1}) {
+    gOptions->ProtonDecayCode = code;
+    const double T = ProtonEmissionHalfLife(thulium, nullptr);
+    EXPECT_DOUBLE_EQ(T, 4.575e-22 / gDecayWidths[5]) << code;
+    EXPECT_GT(std::log10(T), 0.59 - 1.7) << code << " " << std::log10(T);
+    EXPECT_LT(std::log10(T), 0.59 - 0.2) << code;
   }
   *gOptions = ProgramOptions();
 }
