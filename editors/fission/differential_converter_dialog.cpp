@@ -26,9 +26,6 @@ constexpr int kExcitationTextLimit = 19;
 // The nucleus, fully stripped, never an element of natural composition.
 Celement Nucleus(const Celement& c) { return Celement(c.GetZ(), c.GetN(), c.GetZ()); }
 
-// (Z odd + N odd) / 2.
-double Spin(const Celement& c) { return 0.5 * (c.GetZ() % 2) + 0.5 * (c.GetN() % 2); }
-
 }  // namespace
 
 TUtilDifCSDlg::TUtilDifCSDlg(QWidget* parent, ReactionCinematiqueDistribution& reaction,
@@ -131,15 +128,12 @@ void TUtilDifCSDlg::ChooseNucleus(Celement& nucleus, const char* caption) {
 }
 
 void TUtilDifCSDlg::CmOk() {
-  RelativElement* participants[] = {&reaction_.projectile, &reaction_.target, &reaction_.ejectile, &reaction_.residue};
-  for (int i = 0; i < 4; ++i) {
-    participants[i]->Set(Participant(i), excitations_[i], 0);
-    participants[i]->spin = Spin(Participant(i));
-  }
+  // Built afresh, so that the centre-of-mass products follow the chosen participants too.
+  reaction_ = ReactionCinematiqueDistribution(beam_.GetEnergy(), beam_, excitations_[kBeamA], target_,
+                                              excitations_[kTargetB], fragment_, excitations_[kFragmentC], residual_,
+                                              excitations_[kResidualD], false);
   reaction_.ejectileFinal = std::make_unique<Celement>(fragment_);
   reaction_.residueFinal = std::make_unique<Celement>(residual_);
-  reaction_.ComputeQ(false);
-  reaction_.Fill(beam_.GetEnergy());
   Dialog::CmOk();
 }
 

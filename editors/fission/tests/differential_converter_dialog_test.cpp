@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "editors/mechanisms/tests/known_nuclei.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/compound.h"
+#include "foundation/constants.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "reactions/two_body_tables.h"
@@ -19,6 +22,7 @@
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
+#include "tools/calculators/kinematics_calculator.h"
 
 namespace zefa::ui {
 namespace {
@@ -165,6 +169,50 @@ TEST_F(DifferentialConverterTest, OkWritesTheParticipantsAndQuitLeavesTheReactio
   // The kinematics' Q is relativistic from the nuclear masses: close to the mass-excess sum.
   EXPECT_NEAR(reaction_->GetQ(), q, 0.05);
   EXPECT_GT(reaction_->maxFragAngle, 0);
+}
+
+// The largest laboratory angle of the fragment C of A + B -> C + D with A at
+// E MeV/u on B at rest, from the invariant mass: in the centre of mass C moves
+// with beta*, the centre of mass with beta; for g = beta / beta* > 1,
+// tan(theta max) = 1 / (gamma sqrt(g^2 - 1)) at cos(theta cm) = -1 / g.
+struct ConeEdge {
+  double labDeg, cmDeg;
+};
+ConeEdge TwoBodyConeEdge(double E, const Celement& a, const Celement& b, const Celement& c, const Celement& d) {
+  const double Ma = a.GetNuclearMass() * kAtomicMassUnitMeV, Mb = b.GetNuclearMass() * kAtomicMassUnitMeV;
+  const double Mc = c.GetNuclearMass() * kAtomicMassUnitMeV, Md = d.GetNuclearMass() * kAtomicMassUnitMeV;
+  const double Ta = E * a.GetNuclearMass();
+  const double s = Ma * Ma + Mb * Mb + 2 * Mb * (Ma + Ta);
+  const double W = std::sqrt(s);
+  const double Ec = (s + Mc * Mc - Md * Md) / (2 * W);
+  const double betaStar = std::sqrt(Ec * Ec - Mc * Mc) / Ec;
+  const double beta = std::sqrt(Ta * (Ta + 2 * Ma)) / (Ta + Ma + Mb);
+  const double gamma = 1 / std::sqrt(1 - beta * beta);
+  const double g = beta / betaStar;
+  return {std::atan(1 / (gamma * std::sqrt(g * g - 1))) * kRadToDeg, std::acos(-1 / g) * kRadToDeg};
+}
+
+TEST_F(DifferentialConverterTest, MaximumLabAngleIsTheKinematicsCalculatorsAndTheInvariantMassOne) {
+  // 9Be(48Ca, 42S)15O at 140 MeV/u.
+  beam_.SetEnergy(140);
+  const Celement fragment(16, 26, 16);
+  reaction_ = std::make_unique<ReactionCinematiqueDistribution>(140, Celement(20, 28, 20), 0, target_, 0, fragment, 0,
+                                                                 target_, 0, false);
+  TUtilDifCSDlg dialog(nullptr, *reaction_, nullptr);
+  dialog.show();
+  const Celement residual = dialog.Participant(kResidualD);
+  ASSERT_EQ(residual.GetZNCode(), 8007);
+  ClickControl(dialog, kIdOk);
+
+  const ConeEdge edge = TwoBodyConeEdge(140, Celement(20, 28, 20), target_, fragment, residual);
+  EXPECT_NEAR(reaction_->maxFragAngle, edge.labDeg, 0.01);
+  EXPECT_NEAR(reaction_->cmAngleAtMaxFrag, edge.cmDeg, 0.5);
+
+  KinematicsSettingsRecord settings;
+  settings.reactionType = kTwoBodyKinematics;
+  settings.reactionPlace = kAtEntrance;
+  const KinematicsCalculator calculator(settings, Cproj(20, 28, 20, 140, 1, kPnA), Compound(4, 1, kMicron), fragment);
+  EXPECT_NEAR(reaction_->maxFragAngle, calculator.maxLabAngle[0], 0.01);
 }
 
 TEST_F(DifferentialConverterTest, CommandOpensTheFileDialogInUtilityModeAfterOk) {
