@@ -164,10 +164,10 @@ TGraph* PlotDecayWidths(QWidget* parent, const Celement& nucleus) {
   for (int j = 0; j <= kIntervals; ++j) {
     graph->SetProgress(j * 100 / kIntervals);
     const double E = probability.empty() ? 0 : probability[0].GetX(j);
-    const double total = static_cast<double>(decaying.Widths(E, 2));
+    decaying.Widths(E, kWidthsGammaBelowThreshold);
     for (int c = 0; c < n; ++c) {
       const double w = static_cast<double>(decaying.Width(channels[c]));
-      const double p = total > 0 ? w / total : 0;
+      const double p = decaying.Branching(channels[c]);  // of the whole width, break-up included
       probability[c].PutValue(j, p);
       width[c].PutValue(j, w);
       maxProbability[c] = std::max(maxProbability[c], p);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,29 @@ TEST_F(EvaporationModelPlots, WidthWindowHasACurvePerChannelInUse) {
   EXPECT_NE(note.find("St.Density: auto"), std::string::npos) << note;
   EXPECT_NE(note.find("Tunnelling: auto"), std::string::npos) << note;
   EXPECT_EQ(note.find("dR"), std::string::npos) << note;
+  graph->close();
+}
+
+TEST_F(EvaporationModelPlots, BranchingRatiosOfEveryChannelAddUpToOne) {
+  gEvaporationChannels = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // break-up and gamma too
+  gEvaporationSettings.Mode_manual = 0;
+  TGraph* graph = PlotDecayWidths(&owner_, Celement(20, 28));  // light: it breaks up when hot
+  const std::vector<PlotCurve>& curves = graph->Plot(0).Curves();
+  ASSERT_EQ(curves.size(), 11u);
+  const int points = curves[0].curve->GetN();
+  double largestBreakup = 0;
+  for (int i = 0; i <= points; ++i) {
+    double sum = 0;
+    for (const PlotCurve& c : curves) {
+      const double p = c.curve->GetValue(i);
+      EXPECT_GE(p, 0) << c.name << " at " << c.curve->GetX(i);
+      EXPECT_LE(p, 1 + 1e-12) << c.name << " at " << c.curve->GetX(i);
+      sum += p;
+    }
+    EXPECT_NEAR(sum, 1, 1e-9) << "at " << curves[0].curve->GetX(i);
+    largestBreakup = std::max(largestBreakup, curves[9].curve->GetValue(i));
+  }
+  EXPECT_GT(largestBreakup, 0.5);
   graph->close();
 }
 
