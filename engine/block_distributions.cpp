@@ -9,6 +9,7 @@
 #include "beamline/block.h"
 #include "beamline/kinematic_distributions.h"
 #include "beamline/line_calculations.h"
+#include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "beamline/transport_services.h"
 #include "beamline/wedge_block.h"
@@ -26,6 +27,7 @@ namespace zefa {
 namespace {
 
 constexpr double kRigidityWindowLimit = 5.0;  // Tm
+constexpr double kMegaJoulePerCoulombPerVolt = 1e-6;
 
 // The charge-state stage at the block: field elements up to it, less one.
 int ChargeStageAt(const BLOCK* block) {
@@ -79,7 +81,10 @@ class EntryCurves {
         curve.ScaleX(fragment_.GetNuclearMass(), false);
         break;
       case kToBrho: MomentumToBrhoDistribution(charge_, *momentum, curve); break;
-      case kToErho: MomentumToErhoDistribution(fragment_, charge_, *momentum, curve); break;
+      case kToErho:
+        MomentumToErhoDistribution(fragment_, charge_, *momentum, curve);
+        curve.ScaleX(kMegaJoulePerCoulombPerVolt, false);  // V to the axis' MJ/C
+        break;
     }
   }
   void MatterMomenta(Conversion conversion, bool convert);
@@ -381,7 +386,10 @@ int BlockPlotMarkerPlane(int kind, BLOCK* block) {
 
 std::string BlockPlotTitle(const BlockPlotRequest& request, const DebugPlotChoice& debug) {
   const bool previous = debug.previous && (request.kind == kDebugKind || request.kind == kDebugDeltaKind);
-  return request.block->GetLabel() + KindSpec(request.kind).windowSuffix + (previous ? "Previous" : "");
+  // The target's item shows the distributions after the stripper; without one they are the target's own.
+  const bool noStripper = request.block == gStripperBlock && gStripperBlock->MaterialThickness() <= 0;
+  const BLOCK& named = request.position == 0 && noStripper ? *gTargetBlock : *request.block;
+  return named.GetLabel() + KindSpec(request.kind).windowSuffix + (previous ? "Previous" : "");
 }
 
 int PlottedEntryCount(int count) { return std::min(count, static_cast<int>(gOptions->NDistributions)); }

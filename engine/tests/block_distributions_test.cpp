@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "beamline/block_kinds.h"
 #include "beamline/transport_services.h"
@@ -152,6 +153,43 @@ TEST_F(BlockDistributionsTest, CurvesCarryTheRateAtTheBlockTimesTheirWeight) {
     }
   }
   EXPECT_EQ(gOptions->MainMechanism, kProjectileFragmentation);
+}
+
+TEST_F(BlockDistributionsTest, ElectricRigidityIsPlottedInTheAxisUnit) {
+  Register(16, 20, kProjectileFragmentation, 2.0);
+  const BlockDistributionPlot plot = Plot(kErhoKind, 3);
+  ASSERT_EQ(std::string(KindXTitle(kErhoKind, 0, 0)), "Erho (MJ/C)");
+  // Erho = p v / q: at the entrance momentum's peak p (MeV/c), p beta / q MV = MJ/C.
+  const distribution& momentum = *plot.block->EntranceMomentum();
+  int top = 0;
+  for (int i = 0; i <= momentum.GetN(); ++i)
+    if (momentum.GetValue(i) > momentum.GetValue(top)) top = i;
+  const double p = momentum.GetX(top);
+  const double M = Celement(16, 20).GetNuclearMass() * kAtomicMassUnitMeV;
+  const double erho = p * (p / std::sqrt(p * p + M * M)) / 16;
+  const distribution& curve = *plot.panels[0].curves[0];
+  int peak = 0;
+  for (int i = 0; i <= curve.GetN(); ++i)
+    if (curve.GetValue(i) > curve.GetValue(peak)) peak = i;
+  EXPECT_NEAR(curve.GetX(peak), erho, 2 * std::fabs(curve.GetX(1) - curve.GetX(0)) + 1e-3 * erho);
+}
+
+TEST_F(BlockDistributionsTest, TargetItemsNameTheStripperOnlyWhenThereIsOne) {
+  Register(16, 20, kProjectileFragmentation, 2.0);
+  const std::string target = gTargetBlock->GetLabel(), stripper = gStripperBlock->GetLabel();
+  ASSERT_NE(target, stripper);
+  struct Case { double stripperThickness; int kind; int position; std::string title; };
+  const Case cases[] = {
+      {1.0, kAngularKind, 0, stripper + " => Angle"},
+      {0.0, kAngularKind, 0, target + " => Angle"},
+      {0.0, kEnergyKind, 0, target + " => Energy"},
+      {0.0, kErhoKind, 0, target + " => ErhoPlot"},
+      {0.0, kAngularKind, 1, stripper + " => Angle"},  // the stripper's own item
+  };
+  for (const Case& c : cases) {
+    gStripperBlock->Material().SetThicknessValue(c.stripperThickness);
+    EXPECT_EQ(Plot(c.kind, c.position).title, c.title) << c.kind << " at " << c.position;
+  }
 }
 
 TEST_F(BlockDistributionsTest, AYieldGateDownstreamScalesEveryCurveToTheGateRate) {
