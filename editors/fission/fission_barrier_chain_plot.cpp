@@ -6,6 +6,7 @@
 #include "deexcitation/data_set_labels.h"
 #include "editors/fission/fission_barrier_chains.h"
 #include "foundation/chart_tables.h"
+#include "foundation/nucleus.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution.h"
 #include "plot/my_plot.h"
@@ -125,10 +126,16 @@ std::string SettingsNote(const BarrierChainRequest& r, const BarrierChains& chai
 
 }  // namespace
 
-TGraph* PlotFissionBarrierChains(QWidget* parent) {
+TGraph* PlotFissionBarrierChains(QWidget* parent, const Celement* nucleus) {
   PlotTypeChoice type;
   PlotRangeChoice range;
-  if (TPlotCS2DB_Dlg(parent, kFissionBarrierDataBasePlot, type, range).Execute() != kIdOk) return nullptr;
+  TPlotCS2DB_Dlg choice(parent, kFissionBarrierDataBasePlot, type, range);
+  if (nucleus != nullptr) {
+    int value = 0, unused = 0;
+    AxisValuesOfNucleus(nucleus->GetZ(), nucleus->GetN(), 0, type.type, false, value, unused);
+    if (type.type >= 0 && type.type < kAxisKindCount) range.lower = range.upper = value;
+  }
+  if (choice.Execute() != kIdOk) return nullptr;
   const BarrierChainRequest request = RequestOf(type, range);
   const bool chart = gTwoDimensionalPlot != 0;
   auto* graph = new TGraph(parent, chart ? kPlotChart : kPlotGridCurves, 0);

@@ -12,8 +12,9 @@
 #include "plot/chart_axes.h"
 
 namespace zefa {
+class Celement;
 class TGraph;
-}
+}  // namespace zefa
 
 class QWidget;
 
@@ -60,7 +61,8 @@ double DifferenceSigma(double squareSum, int count);
 std::string BarrierModelShortName(int model);
 
 // Asks the chain choice (the data-base plot-type dialog in its barrier mode)
-// and draws it; null after Cancel.
-TGraph* PlotFissionBarrierChains(QWidget* parent);
+// and draws it; null after Cancel. With a nucleus the dialog offers the chain
+// through it.
+TGraph* PlotFissionBarrierChains(QWidget* parent, const Celement* nucleus = nullptr);
 
 }  // namespace zefa::ui

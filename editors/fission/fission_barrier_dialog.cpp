@@ -157,8 +157,8 @@ void RegisterFissionBarrierDialog() {
     int result = 0;
     return TFissionBarrierDlg(parent, nucleus, 10, &result).Execute();
   });
-  RegisterDialog(kNuclidePlotTypeDialog, [](QWidget* parent, Creglage&) {
-    return PlotFissionBarrierChains(parent) != nullptr ? kIdOk : kIdCancel;
+  RegisterDialog(kNuclidePlotTypeDialog, [](QWidget* parent, Creglage& nucleus) {
+    return PlotFissionBarrierChains(parent, &nucleus) != nullptr ? kIdOk : kIdCancel;
   });
 }
 

@@ -57,7 +57,8 @@ BarrierMomentumCurves ComputeBarrierMomentumCurves(const Celement& nucleus) {
   for (int L = 0; L <= c.lTop; ++L) {
     const BarFitResult fit = BarFit(A, Z, L);
     const double fisRot = FissionBarrierOf(nucleus, L, factor, 1, true);
-    c.barfitBarrier.push_back(factor * fit.barrier);
+    // The dialog's own figure: with the shell and odd-even corrections.
+    c.barfitBarrier.push_back(fit.barrier > 0 ? FissionBarrierOf(nucleus, L, factor, 0, true) : 0);
     c.fisRotBarrier.push_back(fisRot);
     c.barfitYrast.push_back(fit.groundStateEnergy > 0 ? fit.groundStateEnergy : kAbsent);
     c.fisRotYrast.push_back(fisRot > 0 ? YrastEnergy(A, Z, L) : kAbsent);

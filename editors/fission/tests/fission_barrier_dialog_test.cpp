@@ -19,6 +19,8 @@
 #include "editors/mechanisms/tests/known_nuclei.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_target.h"
+#include "plot/plot_type_choice.h"
+#include "plot/window/cross_section_plot_type_dialog.h"
 #include "plot/window/data_base_plot_type_dialog.h"
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
@@ -260,6 +262,42 @@ TEST_F(FissionBarrierTest, ChainPlotButtonRunsTheDataBasePlotDialog) {
     EXPECT_EQ(graph != nullptr, ok);
     delete graph;
   }
+  ClickControl(dialog, kIdCancel);
+}
+
+// 48Ca, doubly magic: its shell correction raises the barrier well above the bare fit.
+TEST_F(FissionBarrierTest, MomentumPlotStartsAtTheDialogsBarrier) {
+  const Celement calcium(20, 28);
+  TFissionBarrierDlg dialog(nullptr, const_cast<Celement&>(calcium), 10, nullptr);
+  dialog.show();
+  const BarrierMomentumCurves c = ComputeBarrierMomentumCurves(calcium);
+  EXPECT_EQ(TidyNumber("%.2f", c.barfitBarrier[0]), dialog.Text(kBarfitColumn));
+  EXPECT_EQ(TidyNumber("%.2f", c.fisRotBarrier[0]), dialog.Text(kBarfitColumn + 1));
+  ClickControl(dialog, kIdCancel);
+}
+
+TEST_F(FissionBarrierTest, ChainPlotOffersTheDialogsNucleus) {
+  RegisterFissionBarrierDialog();
+  Creglage sulphur(16, 26);  // the setting fragment the plot dialogs start from otherwise
+  gSettingNucleus = &sulphur;
+  gLocalLineKind = kAxisZ;
+  gLocalLineValue = kUnsetLowerLimit;
+  gLocalLineValue2 = kUnsetUpperLimit;
+  Celement calcium(20, 28);
+  TFissionBarrierDlg dialog(nullptr, calcium, 10, nullptr);
+  dialog.show();
+  std::string lower, upper;
+  testing_support::WhenModalShows<TPlotCS2DB_Dlg>([&](TPlotCS2DB_Dlg& request) {
+    lower = request.Text(kLowerLimitEdit);
+    upper = request.Text(kUpperLimitEdit);
+    request.reject();
+  });
+  ClickControl(dialog, kBarrierChainPlot);
+  EXPECT_EQ(lower, "20");
+  EXPECT_EQ(upper, "20");
+  gSettingNucleus = nullptr;
+  gLocalLineValue = kUnsetLowerLimit;
+  gLocalLineValue2 = kUnsetUpperLimit;
   ClickControl(dialog, kIdCancel);
 }
 
