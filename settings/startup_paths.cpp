@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "foundation/paths.h"
+#include "platform/system/atomic_file_writer.h"
 #include "platform/system/file_system.h"
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
@@ -111,6 +112,12 @@ void CreatePathTable() {
   gCalibrationsDirectory = program + "calibrations";
 }
 
+// Temporary files that saves killed before completion left in the work folders.
+void RemoveAbandonedSaves() {
+  RemoveAbandonedTemporaries(gWorkDir);
+  for (const PackageFolder& folder : kPackageFolders) RemoveAbandonedTemporaries(JoinPath(gWorkDir, folder.folder));
+}
+
 }  // namespace
 
 int StartupPaths(const std::string& programDir, TMyRecentFiles& recentFiles) {
@@ -148,6 +155,7 @@ int StartupPaths(const std::string& programDir, TMyRecentFiles& recentFiles) {
     gUserSettingsAbsent = true;
   }
   const int copied = gPackageFilesOutdated ? CopyPackageFiles(false) : 0;
+  RemoveAbandonedSaves();
   CreatePathTable();
   recentFiles.SetProfile(userSettings);
   return copied;

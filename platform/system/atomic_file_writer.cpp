@@ -1,6 +1,7 @@
 #include "platform/system/atomic_file_writer.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,30 +31,34 @@ void SyncFolder(const fs::path& folder) {
   close(fd);
 }
 
-// A hidden name beside the target for mkstemp.
+constexpr std::string_view kTemporaryMark = ".zefa-";
+constexpr std::size_t kTemporaryLetters = 6;
+
+// A hidden name beside the target for mkstemp: ".<name>.zefa-XXXXXX".
 std::string TemporaryPattern(const fs::path& target) {
   std::string name = ".";
   name += target.filename().string();
-  name += ".XXXXXX";
+  name += kTemporaryMark;
+  name += std::string(kTemporaryLetters, 'X');
   return (target.parent_path() / name).string();
 }
 
-// A name TemporaryPattern gives the target once mkstemp filled it in.
-bool IsTemporaryOf(const std::string& name, const fs::path& target) {
-  const std::string prefix = "." + target.filename().string() + ".";
-  if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
-  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+// A name TemporaryPattern gives some target once mkstemp filled it in.
+bool IsTemporaryName(const std::string& name) {
+  const std::size_t mark = name.size() - std::min(name.size(), kTemporaryLetters + kTemporaryMark.size());
+  if (name.size() < kTemporaryLetters + kTemporaryMark.size() + 2 || name[0] != '.' ||
+      name.compare(mark, kTemporaryMark.size(), kTemporaryMark) != 0)
+    return false;
+  return std::all_of(name.end() - static_cast<std::ptrdiff_t>(kTemporaryLetters), name.end(),
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-void RemoveStaleTemporaries(const fs::path& target) {
-  std::error_code error;
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    std::error_code ignored;
-    if (IsTemporaryOf(it->path().filename().string(), target) && it->is_regular_file(ignored))
-      fs::remove(it->path(), ignored);
-  }
+// Removes a temporary file unless a live writer holds its lock.
+void RemoveIfAbandoned(const fs::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+  close(fd);
 }
 
 }  // namespace
@@ -81,12 +86,15 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : target_(path) {
     mode = status.st_mode & 07777;
   }
   temporary_ = TemporaryPattern(target_);
-  const int fd = mkstemp(temporary_.data());
+  const int fd = mkostemp(temporary_.data(), O_CLOEXEC);
   if (fd < 0) {
     temporary_.clear();
     Fail(FileReplaceResult::kWriteFailed, std::strerror(errno));
     return;
   }
+  // The lock, held through a second descriptor until the rename, tells a
+  // clean-up that this temporary file is still being written.
+  if (flock(fd, LOCK_EX) == 0) lock_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (fchmod(fd, mode) != 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
     Fail(FileReplaceResult::kWriteFailed, std::strerror(errno));
     if (stream_ == nullptr) close(fd);
@@ -117,6 +125,12 @@ void AtomicFileWriter::Discard() {
   stream_ = nullptr;
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
+  ReleaseLock();
+}
+
+void AtomicFileWriter::ReleaseLock() {
+  if (lock_ >= 0) close(lock_);
+  lock_ = -1;
 }
 
 FileReplaceResult AtomicFileWriter::Commit() {
@@ -134,9 +148,18 @@ FileReplaceResult AtomicFileWriter::Commit() {
     return result_;
   }
   temporary_.clear();
+  ReleaseLock();
   SyncFolder(target_.parent_path());
-  RemoveStaleTemporaries(target_);
+  RemoveAbandonedTemporaries(target_.parent_path().empty() ? fs::path(".") : target_.parent_path());
   return result_;
+}
+
+void RemoveAbandonedTemporaries(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (IsTemporaryName(it->path().filename().string()) && it->is_regular_file(ignored)) RemoveIfAbandoned(it->path());
+  }
 }
 
 }  // namespace zefa

@@ -3,7 +3,9 @@
 // complete: the pieces go to a temporary file beside the target, which Commit
 // syncs to disk and renames over the target. Until then, and after any
 // failure, the target is untouched; an uncommitted writer removes its
-// temporary file when destroyed.
+// temporary file when destroyed. A temporary file is locked while it is
+// written, so that the one a killed save left behind can be told apart and
+// removed (after every save in its folder, and at start-up).
 
 #include <cstdio>
 #include <filesystem>
@@ -44,12 +46,18 @@ class AtomicFileWriter {
  private:
   void Fail(FileReplaceResult result, const std::string& reason);
   void Discard();
+  void ReleaseLock();
 
   std::filesystem::path target_;
   std::string temporary_;
   std::FILE* stream_ = nullptr;
+  int lock_ = -1;
   FileReplaceResult result_ = FileReplaceResult::kWritten;
   std::string error_;
 };
+
+// Removes the temporary files that saves killed before their rename left in
+// folder: only names of the writer's own pattern that no live writer holds.
+void RemoveAbandonedTemporaries(const std::filesystem::path& folder);
 
 }  // namespace zefa

@@ -77,6 +77,17 @@ TEST_F(StartupPathsTest, WritableInstallationWithoutSettingsFileIsTheWorkDirecto
   EXPECT_EQ(GetPrivateProfileInt("MRU", "Count", 0, install_ / "zefapp.ini"), 10);
 }
 
+TEST_F(StartupPathsTest, StartRemovesWhatKilledSavesLeftInTheWorkFolders) {
+  ASSERT_EQ(Start(), 0);
+  fs::create_directories(install_ / "options");
+  install_.Write(".experiment.zpp.zefa-x1Y2z3", "killed");
+  install_.Write("options/.R2700_2019.zopt.zefa-q9W8e7", "killed");
+  FreePathTable();
+  ASSERT_EQ(Start(), 0);
+  EXPECT_FALSE(fs::exists(install_ / ".experiment.zpp.zefa-x1Y2z3"));
+  EXPECT_FALSE(fs::exists(install_ / "options/.R2700_2019.zopt.zefa-q9W8e7"));
+}
+
 TEST_F(StartupPathsTest, WorkInRootZeroWorksInTheDocumentsFolder) {
   install_.Write("zefapp.ini", "[Version]\nWorkInROOT=0\n");
   EXPECT_EQ(Start(), 0);

@@ -116,7 +116,7 @@ bool WriteModelSpectrum1D(BiSearchState& st, G_spectre& output, const SpectrumRu
       create = CreateBinarySpectrum(output) >= 0;
     else
       create = (file = (text = std::make_unique<AtomicFileWriter>(output.FileName()))->Stream()) != nullptr;
-    if (!create) ShowSpectrumError("Reading error!");
+    if (!create) ShowSpectrumError("Writing error!");
   }
   if (create) {
     if (kind == 0 || kind == 1) std::fprintf(file, "%s Events\n", header.Field(H::kXTitle, H::kXTitleWidth).c_str());
@@ -154,7 +154,7 @@ bool WriteModelSpectrum1D(BiSearchState& st, G_spectre& output, const SpectrumRu
   const bool written = !output.IsBinary() || WriteBinaryRowFromFloat(output, st.rowBuffer, position) >= 0;
   // A failed row was shown as it failed; a file that cannot take its place is shown here.
   if (!FinishModelFile(output, text.get(), written) && written)
-    ShowSpectrumError("Reading error!", text ? text->Error() : output.WriteError());
+    ShowSpectrumError("Writing error!", text ? text->Error() : output.WriteError());
   return create;
 }
 

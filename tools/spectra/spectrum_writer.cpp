@@ -160,7 +160,7 @@ int WriteBinaryRowFromFloat(G_spectre& spectre, std::span<const float> row, int&
       open ? WriteRecords(spectre.Handle(), bytes.data(), bytes.size(), spectre.IsBERUN(), recordPosition) : -1;
   if (written < 0) {
     spectre.SetWriteFailed(std::strerror(errno));
-    ShowSpectrumError("Reading error!", spectre.WriteError());
+    ShowSpectrumError("Writing error!", spectre.WriteError());
   }
   return written;
 }

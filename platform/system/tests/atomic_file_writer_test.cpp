@@ -107,6 +107,24 @@ TEST(AtomicFileWriter, AKilledSaveLeavesTheOldFileOrTheCompleteNewOne) {
   EXPECT_EQ(folder.Listing(), "rays.txt;");
 }
 
+// A save in a folder removes what killed saves of any file there left behind,
+// but neither a live writer's temporary file nor a user's hidden file.
+TEST(AtomicFileWriter, ASaveRemovesAbandonedTemporariesOfTheFolderOnly) {
+  TempFolder folder;
+  folder.Write(".spectrum.spe.zefa-Ab12Cd", "killed");
+  folder.Write(".bashrc.backup", "the user's");
+  folder.Write("other.txt", "kept");
+  AtomicFileWriter live(folder / "rays.txt");
+  ASSERT_TRUE(live.Write("live"));
+  ASSERT_TRUE(WriteFileAtomically(folder / "document.zpp", "saved"));
+  EXPECT_EQ(folder.Listing().find("spectrum"), std::string::npos) << folder.Listing();
+  EXPECT_NE(folder.Listing().find(".bashrc.backup"), std::string::npos) << folder.Listing();
+  EXPECT_NE(folder.Listing().find(".rays.txt.zefa-"), std::string::npos) << folder.Listing();
+  EXPECT_EQ(live.Commit(), FileReplaceResult::kWritten);
+  EXPECT_EQ(folder.Read("rays.txt"), "live");
+  EXPECT_EQ(folder.Listing(), ".bashrc.backup;document.zpp;other.txt;rays.txt;");
+}
+
 TEST(AtomicFileWriter, AFileInTheFoldersPlaceIsReportedAtOnce) {
   TempFolder folder;
   folder.Write("in", "old");

@@ -79,7 +79,7 @@ TEST(SpectrumSave, AFailedWriteNamesTheFileAndTheReason) {
   }
   ASSERT_GE(user->Messages().size(), 2u);
   EXPECT_EQ(user->Messages()[0].text, "Opening error!\n" + text + ": File too large");
-  EXPECT_EQ(user->Messages()[1].text, "Reading error!\n" + binary + ": File too large");
+  EXPECT_EQ(user->Messages()[1].text, "Writing error!\n" + binary + ": File too large");
 }
 
 }  // namespace
