@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""The writes check flags each way of opening a file planted in a scratch tree (CI runs it on the sources)."""
+import os
+import tempfile
+import unittest
+from importlib.machinery import SourceFileLoader
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+check_writes = SourceFileLoader("check_writes", os.path.join(ROOT, "scripts", "check_writes")).load_module()
+
+# (where, the planted code)
+PLANTED = [
+    ("engine/a.cpp", 'std::basic_ofstream<char> out(path);'),
+    ("engine/a.cpp", 'std::ofstream out; out.open(path);'),
+    ("engine/a.cpp", 'std::fstream file(path);'),
+    ("engine/a.cpp", 'std::ifstream in(path);'),
+    ("engine/a.cpp", 'const char* mode = "w"; std::FILE* f = std::fopen(path.c_str(), mode);'),
+    ("engine/a.cpp", 'std::FILE* f = fopen(path.c_str(), "r+");'),
+    ("engine/a.cpp", 'std::FILE* f = freopen(path, "a", stdout);'),
+    ("engine/a.cpp", 'int fd = ::open(path.c_str(), O_RDWR);'),
+    ("engine/a.cpp", 'int fd = creat(path.c_str(), 0644);'),
+    ("engine/a.cpp", 'ftruncate(fd, 0);'),
+    ("engine/a.cpp", 'truncate(path.c_str(), 0);'),
+    ("engine/a.cpp", 'std::filesystem::resize_file(path, 0);'),
+    ("engine/a.cpp", 'std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);'),
+    ("engine/a.cpp", 'std::rename(from.c_str(), to.c_str());'),
+    ("views/a.cpp", 'QFile file(name); file.open(QIODeviceBase::WriteOnly);'),
+    ("views/a.cpp", 'device.open(QIODevice::ReadWrite);'),
+    ("views/a.cpp", 'QSaveFile file(name);'),
+    ("views/a.cpp", 'image.save(QString::fromStdString(path), "PNG");'),
+    ("views/a.cpp", 'printer.setOutputFileName(name);'),
+    ("engine/build/a.cpp", 'std::ofstream out(path);'),
+    ("engine/testing/a.cpp", 'std::ofstream out(path);'),
+    ("app/batch_rates.cpp", 'std::ofstream log(JoinPath(folder, "batch_log.txt"), std::ios::trunc);\n'
+                            'std::ofstream second(path);'),
+    ("tools/fitting/optics_fit_log.cpp", 'std::FILE* log = std::fopen(path.c_str(), "w");\n'
+                                         'std::FILE* other = std::fopen(result.c_str(), "w");'),
+]
+
+# Code that opens nothing.
+INNOCENT = [
+    ("engine/a.cpp", '#include <fstream>\nvoid Log(std::ofstream& out, std::ifstream* in);'),
+    ("engine/a.cpp", 'dialog.open(); painter_.save(); d_open(name); OpenFile(name);'),
+    ("engine/a.cpp", 'Message("Could not open (the file)"); // fopen(path, "w")'),
+    ("engine/tests/a_test.cpp", 'std::ofstream out(path);'),
+    ("testing/a.cpp", 'std::ofstream out(path);'),
+    ("build/test/a.cpp", 'std::ofstream out(path);'),
+    ("app/batch_rates.cpp", 'std::ofstream log(JoinPath(folder, "batch_log.txt"), std::ios::trunc);'),
+]
+
+
+def faults_of(where, code):
+    with tempfile.TemporaryDirectory() as root:
+        path = os.path.join(root, where)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as source:
+            source.write("void F() {\n" + code + "\n}\n")
+        return check_writes.check(root)
+
+
+class CheckWritesTest(unittest.TestCase):
+    def test_every_planted_opening_is_flagged(self):
+        for where, code in PLANTED:
+            with self.subTest(where=where, code=code):
+                faults = faults_of(where, code)
+                self.assertTrue(faults)
+                self.assertTrue(all(f.startswith(where + ":") for f in faults), faults)
+
+    def test_code_that_opens_nothing_passes(self):
+        for where, code in INNOCENT:
+            with self.subTest(where=where, code=code):
+                self.assertEqual(faults_of(where, code), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
