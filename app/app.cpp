@@ -23,6 +23,7 @@
 #include "settings/option_groups.h"
 #include "settings/startup_paths.h"
 #include "documents/startup_stages.h"
+#include "editors/mechanisms/convolution_dialog.h"
 #include "views/results_report.h"
 
 namespace zefa {
@@ -61,6 +62,7 @@ TApp::TApp(std::string programDir) : TMyRecentFiles(kMaxRecentFiles), programDir
 TApp::~TApp() {
   qApp->removeEventFilter(this);
   SetHelpMode(false);
+  ui::gRenewChargeStateDisplay = nullptr;
   if (ui::QtUserChannel* channel = InstalledQtChannel()) channel->SetStatusSink({});
   frame_.reset();
   databases_.reset();
@@ -90,6 +92,7 @@ void TApp::BuildStatusBar() {
   ShowCalcCount();
   ShowChargeStates();
   ShowDistributionInfo();
+  ui::gRenewChargeStateDisplay = [this] { ShowChargeStates(); };
   connect(&bar, &StatusBar::checkBoxClicked, this, [this] { frame_->EvCommand(kCmChargeStateBox); });
   if (ui::QtUserChannel* channel = InstalledQtChannel())
     channel->SetStatusSink([&bar](const QString& text) { bar.SetStatusText(text.toStdString()); });

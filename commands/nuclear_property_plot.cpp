@@ -11,6 +11,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "plot/chart_axes.h"
+#include "plot/chart_chains.h"
 #include "settings/program_paths.h"
 
 namespace zefa {
@@ -137,12 +138,7 @@ std::string ColourScaleFilesNote() {
 }
 
 std::string ChartLineNote(const ChartLines& lines) {
-  const char* symbol = gChartAxisSymbols[lines.fixedKind];
-  if (lines.first == lines.last) return Format("%s=%d", symbol, lines.first);
-  std::string note = Format("%s=%d-%d", symbol, lines.first, lines.last);
-  if (lines.parity == 1) note += " odd";
-  if (lines.parity == 2) note += " even";
-  return note;
+  return ChainRangeNote(lines.fixedKind, AxisRange{lines.first, lines.last, 0, lines.parity});
 }
 
 const PropertyPlotRow& PropertyPlotRowOf(int code) { return kPropertyPlots[std::clamp(code, 0, kPropertyPlotCount - 1)]; }

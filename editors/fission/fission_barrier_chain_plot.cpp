@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +7,6 @@
 #include "foundation/chart_tables.h"
 #include "foundation/nucleus.h"
 #include "foundation/text_format.h"
-#include "numerics/distribution.h"
 #include "plot/my_plot.h"
 #include "plot/window/data_base_plot_type_dialog.h"
 #include "plot/window/graph_window.h"
@@ -19,17 +17,9 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kMostChainCells = 10000;
-constexpr double kCellMargin = 0.4;
 constexpr double kValueMargin = 2;
 constexpr std::array<const char*, kAxisKindCount> kChainAxisTitles = {"Protons (Z)", "Mass number (A)",
                                                                       "Neutrons (N)", "N-Z", "N-2Z"};
-
-struct FissionBarrierChainValueSpan {
-  double lo = 1e30, hi = -1e30;
-  void Add(double v) { lo = std::min(lo, v), hi = std::max(hi, v); }
-  bool Empty() const { return lo > hi; }
-};
 
 BarrierChainRequest RequestOf(const PlotTypeChoice& type, const PlotRangeChoice& range) {
   BarrierChainRequest r;
@@ -45,48 +35,15 @@ BarrierChainRequest RequestOf(const PlotTypeChoice& type, const PlotRangeChoice&
 }
 
 void DrawCurves(TMyPlot& plot, const BarrierChains& chains, bool compare) {
-  FissionBarrierChainValueSpan xs, ys;
-  for (const BarrierChainCurve& curve : chains.curves)
-    for (const BarrierChainPoint& p : curve.points)
-      if (p.value != -777) xs.Add(p.x), ys.Add(p.value);
-  if (xs.Empty()) xs = {0, 1}, ys = {0, 1};
-  std::vector<std::unique_ptr<distribution>> owned;
-  std::vector<distribution*> curves;
-  std::vector<const char*> names;
-  for (const BarrierChainCurve& curve : chains.curves) {
-    const int first = curve.points.empty() ? 0 : curve.points.front().x;
-    const int intervals = std::max(static_cast<int>(curve.points.size()) - 1, 1);
-    owned.push_back(std::make_unique<distribution>(first, first + intervals, intervals, "MeV", curve.name.c_str()));
-    for (int k = 0; k <= intervals; ++k) owned.back()->PutValue(k, -777);
-    for (std::size_t k = 0; k < curve.points.size(); ++k) owned.back()->PutValue(static_cast<int>(k), curve.points[k].value);
-    curves.push_back(owned.back().get());
-    names.push_back(curve.name.c_str());
-  }
+  ChainSpan ys = ChainValueSpan(chains.curves);
+  if (ys.Empty()) ys = {0, 1};
   const double yLow = compare ? ys.lo - kValueMargin : std::max(ys.lo - kValueMargin, 0.0);
-  plot.SetLayout(0, 1000, 900, 0, 1, xs.lo - kCellMargin, xs.hi + kCellMargin, yLow, ys.hi + kValueMargin, false,
-                 false, false);
-  const std::vector<double> weights(curves.size(), 1.0);
-  plot.SetCurves(static_cast<int>(curves.size()), curves.data(), names.data(), weights.data(), kLegendBox, true,
-                 kDrawSimpleLine, false);
+  SetChainCurves(plot, chains.curves, "MeV", yLow, ys.hi + kValueMargin);
 }
 
 void DrawChart(TMyPlot& plot, const BarrierChains& chains, const BarrierChainRequest& r) {
-  std::vector<double> x, y, half, values;
-  FissionBarrierChainValueSpan xs, ys;
-  for (const BarrierChainCurve& curve : chains.curves)
-    for (const BarrierChainPoint& p : curve.points) {
-      if (p.value == -777 || static_cast<int>(values.size()) >= kMostChainCells) continue;
-      x.push_back(p.chain), y.push_back(p.x), half.push_back(0.5), values.push_back(p.value);
-      xs.Add(p.chain), ys.Add(p.x);
-    }
-  if (xs.Empty()) xs = {0, 1}, ys = {0, 1};
-  plot.SetLayout(0, 1000, 900, 0, 2, xs.lo - kCellMargin, xs.hi + kCellMargin, ys.lo - kCellMargin,
-                 ys.hi + kCellMargin, false, true, false);
-  plot.SetCells(static_cast<int>(values.size()), x.data(), half.data(), y.data(), half.data(), values.data(), false,
-                kPlotChart, nullptr, nullptr);
+  SetChainCells(plot, chains.curves, r.chainKind, r.xKind, "MeV");
   plot.SetAxisTitles(kChainAxisTitles[r.chainKind], kChainAxisTitles[r.xKind]);
-  plot.SetChartAxes(r.chainKind, r.xKind);
-  plot.SetUnit("MeV");
 }
 
 std::string ModelsNote(const BarrierChainRequest& r) {
@@ -97,11 +54,7 @@ std::string ModelsNote(const BarrierChainRequest& r) {
 }
 
 std::string ChainsNote(const BarrierChainRequest& r) {
-  const char* symbol = gChartAxisSymbols[r.chainKind];
-  std::string note = r.chains.first == r.chains.last ? Format("%s=%d", symbol, r.chains.first)
-                                                     : Format("%s=%d-%d", symbol, r.chains.first, r.chains.last);
-  if (r.chains.parity == 1) note += " odd";
-  if (r.chains.parity == 2) note += " even";
+  std::string note = ChainRangeNote(r.chainKind, r.chains);
   if (r.decayFilter > 0) note += std::string(";     decay mode: ") + gNuclideStateText[r.decayFilter - 1];
   return note;
 }

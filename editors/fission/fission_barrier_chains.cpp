@@ -25,12 +25,12 @@ double BarrierOrNone(const Celement& nucleus, int model, double factor) {
 }
 
 // The points of one chain; differences go to the sums.
-std::vector<BarrierChainPoint> ChainPoints(const BarrierChainRequest& r, int chain, int model, BarrierChains& sums) {
+std::vector<ChainPoint> ChainPoints(const BarrierChainRequest& r, int chain, int model, BarrierChains& sums) {
   ChartAxes axes{r.chainKind, r.xKind, 0, 0};
   FindChartAxisRange(axes, chain, 2, false);
-  std::vector<BarrierChainPoint> points;
+  std::vector<ChainPoint> points;
   for (int x = axes.lowerBound; x < axes.upperBound; ++x) {
-    BarrierChainPoint point{chain, x, kNoBarrier};
+    ChainPoint point{chain, x, kNoBarrier};
     const int code = NucleusCodeFromAxes(r.chainKind, r.xKind, chain, x);
     if (code != -777) {
       Celement nucleus;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plot/chart_axes.h"
+#include "plot/chart_chains.h"
 
 namespace zefa {
 class Celement;
@@ -34,19 +35,9 @@ struct BarrierChainRequest {
   double factor = 1;    // of the liquid-drop barriers
 };
 
-struct BarrierChainPoint {
-  int chain = 0;  // value of the chain quantity
-  int x = 0;
-  double value = -777;  // MeV; -777 without a barrier
-};
-
-struct BarrierChainCurve {
-  std::string name;
-  std::vector<BarrierChainPoint> points;  // x ascending
-};
-
+// Barriers in MeV; -777 without a barrier.
 struct BarrierChains {
-  std::vector<BarrierChainCurve> curves;
+  std::vector<ChainCurve> curves;
   double squareSum = 0;  // of the differences
   int differences = 0;
 };

@@ -9,6 +9,7 @@
 #include "beamline/matter_blocks.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
+#include "editors/mechanisms/convolution_analysis.h"
 #include "editors/mechanisms/friedman_width_dialog.h"
 #include "editors/mechanisms/reaction_text.h"
 #include "foundation/charge_state_setting.h"
@@ -54,6 +55,9 @@ TConvolutionDlg::TConvolutionDlg(QWidget* parent) : Dialog(parent, kConvolutionD
   }
   OnChange(kConvolutionSigma, [this] { SigmaChanged(); });
   OnCommand(kConvolutionPlot1D, [this] { CmPlot1D(); });
+  OnCommand(kConvolutionAnalysis, [this] {
+    if (!RefuseInvalid()) PlotConvolutionAnalysis(this);
+  });
 }
 
 void TConvolutionDlg::SetupWindow() {
@@ -64,7 +68,6 @@ void TConvolutionDlg::SetupWindow() {
   saved_ = {o.ConvolutionMethod, o.ConvolutionCoef, o.ConvolutionShift, gFragmentationSettings.convolutionSigma};
   FillCells();
   SetChecked(kConvolutionMethodFirst + std::clamp(o.ConvolutionMethod, 0, kVariants - 1));
-  EnableControl(kConvolutionAnalysis, false);
   SetReady(true);
   Writable();
   CheckValidity();
@@ -227,6 +230,7 @@ void TConvolutionDlg::CmPlot1D() {
 void TConvolutionDlg::CmOk() {
   if (RefuseInvalid()) return;
   CloseWindow(kIdOk);
+  if (gRenewChargeStateDisplay) gRenewChargeStateDisplay();
   CommandTarget* parent = dynamic_cast<CommandTarget*>(parentWidget());
   Send(parent, kCmRefreshSetupAndMenus);
   Send(parent, kCmClearCalculations);

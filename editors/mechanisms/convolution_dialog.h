@@ -5,15 +5,20 @@
 // characteristics the model gives the setting fragment, beside the comparison
 // velocity and width models. Live while the dialog is open (Cancel restores
 // them); out-of-range cells show "ERROR!" and stop the computations. Plot 1D
-// draws the three variants against a Gaussian with equal areas.
+// draws the three variants against a Gaussian with equal areas; Plot -
+// Conv.Analysis a characteristic along chains of the chart.
 
 #include <array>
+#include <functional>
 
 #include "platform/ui/dialog.h"
 
 namespace zefa::ui {
 
 inline constexpr int kConvolutionDialog = 15000;
+
+// Renews the status bar's charge-state display; set by the application.
+inline std::function<void()> gRenewChargeStateDisplay;
 
 enum ConvolutionControl : int {
   kConvolutionReactionLine = 16948,
