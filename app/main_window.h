@@ -102,6 +102,8 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void RefreshIsoTable() override;
   void RefreshSetupPanel();
   void ClearCalculations() override;
+  // Command 18875 of the menu and the toolbar: asks once when there are results.
+  void CmClearAllCalculations();
   void ResetCalculation() override;
   // Reset, then every view rebuilt; a scheduled full refresh is no longer due.
   void ResetAndRefreshAll() override;

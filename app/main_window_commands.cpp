@@ -155,7 +155,7 @@ void TMainWindow::BindCommands() {
   if (HasMonteCarloLauncher())
     OnCommand(kCmMonteCarloStripper, [this] { CmMonteCarlo(window(), kCmMonteCarloStripper); });
   OnCommand(kCmClearCalculations, [this] { ClearCalculations(); });
-  OnCommand(kCmClearAllRateCalculations, [this] { ClearCalculations(); });
+  OnCommand(kCmClearAllRateCalculations, [this] { CmClearAllCalculations(); });
   OnCommand(kCmRefreshSetupPanel, [this] { RefreshSetupPanel(); });
   OnCommand(kCmResetAndRefreshAll, [this] { ResetAndRefreshAll(); });
   OnCommand(kCmResetCalculation, [this] { ResetCalculation(); });

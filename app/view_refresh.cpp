@@ -22,6 +22,7 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/wait.h"
 #include "reactions/abrasion_ablation_cross_section.h"
@@ -138,6 +139,14 @@ void TMainWindow::ClearCalculations() {
   } else if (gOpticsChanged) {
     RecalculateOptics();
   }
+}
+
+void TMainWindow::CmClearAllCalculations() {
+  const int count = gLastResultIndex + 1;
+  if (count > 0 && User().MessageBox(Format("Clear all previous calculations (%d results)?", count),
+                                     "Clear all rate calculations", mb::kYesNo | mb::kIconQuestion) != kIdYes)
+    return;
+  ClearCalculations();
 }
 
 void TMainWindow::CheckEffectiveLengths() {

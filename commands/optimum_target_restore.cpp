@@ -28,10 +28,12 @@ void PutMaterialBack(BLOCK_Compound* block, const std::unique_ptr<Compound>& cop
 }  // namespace
 
 OptimumTargetRestore::OptimumTargetRestore(std::vector<BLOCK_Optic*> fields)
-    : fields_(std::move(fields)),
+    : results_(std::make_unique<RegistryKeep>()),
+      fields_(std::move(fields)),
       target_(MaterialCopy(gTargetBlock)),
       stripper_(MaterialCopy(gStripperBlock)),
       setting_(*gSettingNucleus),
+      kept_(setting_),
       threshold_(gOptions->DisplayThreshold),
       functionPoints_(gOptions->FisDeexcitFunctionPoints),
       chargeStateMode_(gOptions->ChargeStateMode),
@@ -59,7 +61,6 @@ OptimumTargetRestore::~OptimumTargetRestore() {
   }
   if (!fields_.empty()) RecalculateOptics();
   if (chargeStep_) gCalcBlock->Rebuild();
-  ClearResults();
   gAbrasionAblationRangeMode = 1;
   gSecondaryReactionPoints = secondaryPoints_;
   if (frozen_) {
@@ -68,6 +69,10 @@ OptimumTargetRestore::~OptimumTargetRestore() {
     frozen_->model.reset();
   }
   gUseSecondaryReactions = useSecondary_;
+  if (!setting_.IsSame(kept_)) {
+    results_.reset();
+    ClearResults();
+  }
 }
 
 }  // namespace zefa

@@ -3,13 +3,16 @@
 // is made and put back when it goes, on every way out, in this order: target
 // and stripper materials, setting fragment, display threshold, fission
 // function points, the scan flag, the field elements' charge states and
-// fields, the result columns after a charge-state step, the registry, the
-// abrasion-ablation range mode, the secondary-reaction points, a frozen
-// fission cache, the secondary-reaction switch and the charge-state option.
+// fields, the result columns after a charge-state step, the abrasion-ablation
+// range mode, the secondary-reaction points, a frozen fission cache, the
+// secondary-reaction switch, the charge-state option and, last, the calculated
+// results as they were (emptied instead when an accepted charge-state
+// combination changed the setting fragment).
 
 #include <memory>
 #include <vector>
 
+#include "engine/result_registry_keep.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
 
@@ -37,9 +40,11 @@ class OptimumTargetRestore {
   void RestoreChargeStateOption();
 
  private:
+  std::unique_ptr<RegistryKeep> results_;
   std::vector<BLOCK_Optic*> fields_;
   std::unique_ptr<Compound> target_, stripper_;
   Creglage setting_;
+  const Creglage kept_;
   double threshold_;
   int functionPoints_;
   int chargeStateMode_;

@@ -1,5 +1,6 @@
 #include "commands/scan_commands.h"
 
+#include "app/calculation_commands.h"
 #include "app/target_wedge_dialog.h"
 #include "commands/gas_pressure_scan.h"
 #include "commands/optimum_target_command.h"
@@ -14,17 +15,25 @@ namespace zefa {
 void RegisterScanCommands(ui::CommandTarget& target, QWidget* parent, CalculationHost& host,
                           CalculationCommands& calculations, ChartPick pick,
                           std::function<std::string()> document) {
-  target.OnCommand(kCmBrhoScanning,
-                   [parent, &host, &calculations, pick] { CmBrhoScanning(parent, host, calculations, pick); });
-  target.OnCommand(kCmGasPressureOptimization, [parent, &host, pick] { CmGasPressureOptimization(parent, host, pick); });
-  target.OnCommand(kCmOptimumTarget, [parent, pick] {
+  // A scan puts the calculated results back; the chart shows them again.
+  target.OnCommand(kCmBrhoScanning, [parent, &host, &calculations, pick] {
+    CmBrhoScanning(parent, host, calculations, pick);
+    host.RefreshIsoTable();
+  });
+  target.OnCommand(kCmGasPressureOptimization, [parent, &host, pick] {
+    CmGasPressureOptimization(parent, host, pick);
+    host.RefreshIsoTable();
+  });
+  target.OnCommand(kCmOptimumTarget, [parent, &host, pick] {
     OptimumTargetEngine engine;
     CmOptimumTarget(parent, engine, pick);
+    host.RefreshIsoTable();
   });
   if (ui::IsDialogRegistered(ui::kTargetWedgeDialog))
     target.OnCommand(kCmTargetWedgeOptimization, [parent, &host, &calculations, pick, document] {
       AreaTargetWedgeEngine engine(host, calculations);
       CmTargetWedgeOptimization(parent, engine, pick, document());
+      host.RefreshIsoTable();
     });
 }
 

@@ -3,9 +3,7 @@
 #include "beamline/block.h"
 #include "beamline/optical_block.h"
 #include "beamline/optics_recalculation.h"
-#include "engine/result_registry.h"
 #include "foundation/sounds.h"
-#include "platform/system/user_channel.h"
 #include "plot/window/graph_window.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
@@ -52,8 +50,6 @@ TGraph* OpenScanWindow(QWidget* parent, const char* title) {
 }
 
 void EndScan(TGraph& graph) {
-  ClearResults();
-  User().SetStatusText(kScanClearedResultsText);
   PlaySoundFile("optimum.wav");
   graph.showMaximized();
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/result_registry_keep.h"
 #include "foundation/scoped_value.h"
 #include "settings/setting_nucleus_restore.h"
 
@@ -20,8 +21,6 @@ class TGraph;
 
 // The display threshold (pps) while a scan runs.
 inline constexpr double kScanDisplayThreshold = 1e-20;
-// The status line after a scan, which empties the registry of results.
-inline constexpr const char* kScanClearedResultsText = "The calculated results were cleared by the scan";
 
 // A pick on the chart of nuclides into gSelectedNucleus; true when a nucleus was picked.
 using ChartPick = std::function<bool()>;
@@ -41,8 +40,7 @@ std::vector<BLOCK_Optic*> FieldElementsFrom(BLOCK* from, bool stopAtCup = false)
 
 // The scan's plot window, shown with its title and its gauge running.
 TGraph* OpenScanWindow(QWidget* parent, const char* title);
-// After the scan: the registry emptied (said on the status line), the sound
-// of a found optimum, the window maximized.
+// After the scan: the sound of a found optimum, the window maximized.
 void EndScan(TGraph& graph);
 
 // Keeps the main fields of the elements and puts them back, with the optics
@@ -61,8 +59,9 @@ class FieldRestore {
 };
 
 // A scan's changes of the experiment: `fragment` as the setting fragment, the
-// scan's display threshold and the elements' fields; all put back on every way
-// out, the fields last, for the setting fragment they were kept for.
+// scan's display threshold, the elements' fields and the calculated results;
+// all put back on every way out, the fields for the setting fragment they were
+// kept for, the results last.
 class ScanGuard {
  public:
   ScanGuard(std::vector<BLOCK_Optic*> elements, const Creglage& fragment);
@@ -70,6 +69,7 @@ class ScanGuard {
   const std::vector<BLOCK_Optic*>& Elements() const { return fields_.Elements(); }
 
  private:
+  RegistryKeep results_;
   FieldRestore fields_;
   SettingNucleusRestore setting_;
   ScopedValue<double> threshold_;

@@ -16,6 +16,7 @@
 #include "engine/charge_state_search.h"
 #include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
+#include "engine/result_registry_keep.h"
 #include "engine/spectrometer_tuning.h"
 #include "engine/wedge_angles.h"
 #include "foundation/calculated_fragment.h"
@@ -50,7 +51,7 @@ struct WedgeCopy {
 // The experiment as the scan found it, put back on every way out in this
 // order: target, setting fragment, wedge materials, fields and charge
 // states, wedge slopes, secondary-reaction switch and points; then the scan
-// flag and the registry.
+// flag; the calculated results as they were last.
 class TargetWedgeRestore {
  public:
   TargetWedgeRestore(std::vector<BLOCK_Optic*> fields, const TargetWedgeRequest& request)
@@ -83,7 +84,6 @@ class TargetWedgeRestore {
     gSecondaryReactionPoints = secondaryPoints_;
     gOptimumTargetRun = false;
     gCalcBlock->Rebuild();
-    ClearResults();
   }
   TargetWedgeRestore(const TargetWedgeRestore&) = delete;
   TargetWedgeRestore& operator=(const TargetWedgeRestore&) = delete;
@@ -95,6 +95,8 @@ class TargetWedgeRestore {
   }
 
  private:
+  // Put back last, when the experiment is as it was.
+  RegistryKeep results_;
   std::vector<BLOCK_Optic*> fields_;
   std::vector<WedgeCopy> wedges_;
   Compound target_;

@@ -171,6 +171,26 @@ TEST_F(ViewRefreshTest, ClearingEmptiesTheRegistryAndMarksTheDocument) {
   EXPECT_EQ(ChartIds().back(), kCmChartRefresh);
 }
 
+// The toolbar's and the menu's Clear all asks once when there are results:
+// No keeps them, Yes clears them; with none it clears without a question.
+TEST_F(ViewRefreshTest, ClearAllAsksOnceWhenThereAreResults) {
+  struct Case {
+    int results, answer, questions, left;
+  } cases[] = {{2, kIdNo, 1, 1}, {2, kIdYes, 1, -1}, {0, -1, 0, -1}};
+  for (const Case& c : cases) {
+    ClearResults();
+    for (int i = 0; i < c.results; ++i) RegisterResult(Ccalc(14, 14 + i));
+    Channel().Clear();
+    if (c.answer >= 0) Channel().QueueAnswer(c.answer);
+    Frame().EvCommand(kCmClearAllRateCalculations);
+    ASSERT_EQ(static_cast<int>(Channel().Messages().size()), c.questions) << c.answer;
+    EXPECT_EQ(gLastResultIndex, c.left) << c.answer;
+    if (c.questions == 0) continue;
+    EXPECT_EQ(Channel().Messages()[0].text, "Clear all previous calculations (2 results)?");
+    EXPECT_EQ(Channel().Messages()[0].caption, "Clear all rate calculations");
+  }
+}
+
 TEST_F(ViewRefreshTest, ResetRefreshesTheViewsAndSetsTheCheckBoxFromTheOption) {
   gOptions->ChargeStateMode = 1;
   RecordChart();

@@ -34,6 +34,7 @@
 #include "settings/point_count.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
+#include "testing/registry_entries.h"
 
 namespace zefa {
 namespace {
@@ -88,11 +89,13 @@ class OptimumTargetCommandTest : public ProgramTest {
       if (qobject_cast<TGraph*>(w) && w->isVisible()) ++open;
     return open;
   }
-  // OK in the request dialog and in the nucleus dialog (with the charge-state search when asked).
-  static void AnswerRequests(bool chargeSearch) {
-    WhenModalShows<ui::TOptimalPlotDlg>([chargeSearch](ui::TOptimalPlotDlg& request) {
-      WhenModalShows<ui::TCNoptimalDlg>([chargeSearch](ui::TCNoptimalDlg& nucleus) {
+  // OK in the request dialog and in the nucleus dialog (with the charge-state
+  // search when asked, and Escape pressed as the scan starts).
+  void AnswerRequests(bool chargeSearch, int escapes = 0) {
+    WhenModalShows<ui::TOptimalPlotDlg>([this, chargeSearch, escapes](ui::TOptimalPlotDlg& request) {
+      WhenModalShows<ui::TCNoptimalDlg>([this, chargeSearch, escapes](ui::TCNoptimalDlg& nucleus) {
         if (chargeSearch) nucleus.SetChecked(ui::kChargeSearchBox, true);
+        Channel().QueueEscapes(escapes);
         ClickControl(nucleus, kIdOk);
       });
       ClickControl(request, kIdOk);
@@ -169,14 +172,26 @@ TEST_F(OptimumTargetCommandTest, ABatchRunAsksNothingAndLeavesNoWindowOpen) {
   EXPECT_GT(gOptimumTargetThickness, 0);
 }
 
-TEST_F(OptimumTargetCommandTest, CalculationsOptimumTargetIsReachedFromTheMainWindow) {
+TEST_F(OptimumTargetCommandTest, CalculationsOptimumTargetIsReachedFromTheMainWindowAndKeepsTheResults) {
   gOptimumTargetPointCount = 4;
-  const std::string before = ExperimentSettingsText();
+  ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+  QCoreApplication::sendPostedEvents();
+  for (const auto& [Z, N] : {std::pair{16, 26}, {15, 25}}) {
+    gSelectedNucleus->SetZNQ(Z, N, -1);
+    Window().CalculateNucleusRate(0, false);
+  }
+  ASSERT_GE(gLastResultIndex, 1);
+  const std::string before = ExperimentSettingsText();  // sorts the registry
+  const std::vector<std::string> results = testing_support::RegistryEntries();
   ASSERT_TRUE(App().Frame()->IsCommandEnabled(kCmOptimumTarget));
-  AnswerRequests(false);
-  EXPECT_TRUE(Window().Command(kCmOptimumTarget));
-  EXPECT_EQ(OpenGraphs(), 2);
-  EXPECT_EQ(ExperimentSettingsText(), before);
+  for (const int escapes : {1, 0}) {
+    CloseGraphs();
+    AnswerRequests(false, escapes);
+    EXPECT_TRUE(Window().Command(kCmOptimumTarget));
+    EXPECT_EQ(OpenGraphs(), 2);
+    EXPECT_EQ(testing_support::RegistryEntries(), results) << escapes;
+    EXPECT_EQ(ExperimentSettingsText(), before) << escapes;
+  }
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* graph = qobject_cast<TGraph*>(w); graph && graph->Mode() == kPlotPointCurves)
       testing_support::SaveRenderings(*graph, "renderings", "optimum_target_rate");
@@ -255,6 +270,9 @@ TEST_F(OptimumTargetCommandTest, ChargeStateStepsRunByTheAnswer) {
   } cases[] = {{kIdCancel, {first}}, {ui::kAcceptAndRepeatButton, {first, third}}};
   const Creglage before(*gSettingNucleus);
   for (const Case& c : cases) {
+    QCoreApplication::sendPostedEvents();
+    PeakedEngine().CalculateNucleusRate();
+    const std::vector<std::string> results = testing_support::RegistryEntries();
     RunModeEngine engine;
     AnswerRequests(true);
     WhenResultsShow([&c](ui::TOptChargeShowResultsDlg& results) { ClickControl(results, c.button); });
@@ -270,6 +288,11 @@ TEST_F(OptimumTargetCommandTest, ChargeStateStepsRunByTheAnswer) {
     EXPECT_EQ(gOptimalTargetChargeStep, 0);
     // An accepted combination stays the setting fragment's; Quit keeps the old one.
     EXPECT_TRUE(gSettingNucleus->IsSame(c.titles.size() > 1 ? *gSelectedNucleus : before)) << c.button;
+    // The results go with a changed setting fragment, else they are kept.
+    if (!gSettingNucleus->IsSame(before))
+      EXPECT_EQ(gLastResultIndex, -1);
+    else
+      EXPECT_EQ(testing_support::RegistryEntries(), results);
     CloseGraphs();
   }
 }

@@ -25,6 +25,7 @@
 #include "settings/point_count.h"
 #include "settings/program_options.h"
 #include "settings/secondary_reaction_switch.h"
+#include "testing/registry_entries.h"
 
 namespace zefa {
 namespace {
@@ -82,6 +83,18 @@ class OptimumTargetScanTest : public ProgramTest {
     return ScanOptimumTarget(request, intervals, engine_, hooks);
   }
 
+  // The stub's entry of the setting fragment and one of 40P.
+  void RegisterResults() {
+    engine_.CalculateNucleusRate();
+    Ccalc other(*gSettingNucleus);
+    other.SetZNQ(15, 25, 15);
+    other.ResizeResults();
+    other.SetResult(kSlotIonProductionRate, 7);
+    RegisterResult(other);
+    engine_.calls = 0;
+    ASSERT_EQ(gLastResultIndex, 1);
+  }
+
   StubEngine engine_;
 };
 
@@ -130,10 +143,12 @@ TEST_F(OptimumTargetScanTest, TheOptimumLiesAtTauAndTheNoteGivesItsRate) {
   EXPECT_DOUBLE_EQ(gOptimumTargetThickness, atOptimum.GetThicknessInCurrentUnit());
 }
 
-TEST_F(OptimumTargetScanTest, EveryWayOutPutsTheExperimentBack) {
+TEST_F(OptimumTargetScanTest, EveryWayOutPutsTheExperimentAndTheResultsBack) {
   gUseSecondaryReactions = 0;
   gSecondaryReactionPoints = 8;
-  const std::string before = ExperimentSettingsText();
+  RegisterResults();
+  const std::string before = ExperimentSettingsText();  // sorts the registry
+  const std::vector<std::string> results = testing_support::RegistryEntries();
   const ProgramOptions options = *gOptions;
   const double angle = gTargetBlock->Material().GetAngle();
   // Normal end, Escape before point 3, a dead target from the fourth point
@@ -174,9 +189,18 @@ TEST_F(OptimumTargetScanTest, EveryWayOutPutsTheExperimentBack) {
     EXPECT_EQ(gSettingNucleus->GetZNCode(), 16026) << c.name;
     EXPECT_FALSE(gOptimumTargetRun) << c.name;
     EXPECT_FALSE(gNoRateThreshold) << c.name;
-    EXPECT_EQ(gLastResultIndex, -1) << c.name;
+    EXPECT_EQ(testing_support::RegistryEntries(), results) << c.name;
     EXPECT_EQ(gAbortCalculation, 0) << c.name;
   }
+}
+
+TEST_F(OptimumTargetScanTest, AnAcceptedChargeStateCombinationClearsTheResults) {
+  RegisterResults();
+  OptimumTargetHooks hooks;
+  hooks.atOptimum = [](OptimumTargetScan&, Creglage& setting) { setting.SetChargeState(0, 15); };
+  ScanOptimumTarget({}, 4, engine_, hooks);
+  EXPECT_EQ(gSettingNucleus->GetChargeState(0), 15);
+  EXPECT_EQ(gLastResultIndex, -1);
 }
 
 TEST_F(OptimumTargetScanTest, AThinnestPointWithoutRateTakesAThousandthOfTheNext) {

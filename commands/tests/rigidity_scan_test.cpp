@@ -31,6 +31,7 @@
 #include "settings/point_count.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
+#include "testing/registry_entries.h"
 
 namespace zefa {
 namespace {
@@ -75,6 +76,15 @@ class RigidityScanTest : public ProgramTest {
     return rate;
   }
 
+  // Results of the setting fragment and of 40P in the registry.
+  void CalculateResults() {
+    for (const auto& [Z, N] : {std::pair{16, 26}, {15, 25}}) {
+      gSelectedNucleus->SetZNQ(Z, N, -1);
+      Window().CalculateNucleusRate(0, false);
+    }
+    ASSERT_GE(gLastResultIndex, 1);
+  }
+
   double tuned_ = 0;
 };
 
@@ -114,9 +124,11 @@ TEST_F(RigidityScanTest, AfterTheDocumentIsOpenedAgainTheRatePeaksAtTheTunedRigi
   EXPECT_LT(scan.setting.GetValue(intervals), 0.1 * highest);
 }
 
-TEST_F(RigidityScanTest, EveryWayOutLeavesTheSeparatorAndTheRatesAsTheyWere) {
+TEST_F(RigidityScanTest, EveryWayOutLeavesTheSeparatorAndTheResultsAsTheyWere) {
   const double rate = TunedRate();
+  CalculateResults();
   const std::string before = ExperimentSettingsText();
+  const std::vector<std::string> results = testing_support::RegistryEntries();
   // The setting fragment without Escape, with Escape at the third of nine
   // points and before the first; another fragment (40P) to the end.
   struct Case {
@@ -132,10 +144,10 @@ TEST_F(RigidityScanTest, EveryWayOutLeavesTheSeparatorAndTheRatesAsTheyWere) {
           if (percent == c.escapeAt) Channel().QueueEscapes(1);
         });
     EXPECT_EQ(scan.aborted, c.escapeAt >= 0) << c.escapeAt << " " << c.Z;
-    ClearResults();
+    EXPECT_EQ(testing_support::RegistryEntries(), results) << c.escapeAt << " " << c.Z;
     EXPECT_EQ(ExperimentSettingsText(), before) << c.escapeAt << " " << c.Z;
-    EXPECT_EQ(TunedRate(), rate) << c.escapeAt << " " << c.Z;
   }
+  EXPECT_EQ(TunedRate(), rate);
 }
 
 TEST_F(RigidityScanTest, TheRangeIsPutInOrderAndKeptSo) {
@@ -212,23 +224,26 @@ TEST_F(RigidityScanTest, TheRequestReopensAfterAChartPickAndStoresItsRange) {
   EXPECT_EQ(picks, 1);
 }
 
-TEST_F(RigidityScanTest, TheMenuCommandPlotsTheScanAndRefusesTheBeam) {
+TEST_F(RigidityScanTest, TheMenuCommandPlotsTheScanKeepsTheResultsAndRefusesTheBeam) {
   gOptimumTargetPointCount = 4;
-  WhenModalShows<ui::TCNscanDlg>([this](ui::TCNscanDlg& dialog) {
-    TypeInto(dialog, ui::kRangeMinCell, QString::number(0.98 * tuned_, 'f', 3));
-    TypeInto(dialog, ui::kRangeMaxCell, QString::number(1.02 * tuned_, 'f', 3));
-    ClickControl(dialog, kIdOk);
-  });
-  EXPECT_TRUE(Window().Command(kCmBrhoScanning));
+  CalculateResults();
+  const std::vector<std::string> results = testing_support::RegistryEntries();
+  for (const int escapes : {0, 1}) {
+    WhenModalShows<ui::TCNscanDlg>([this, escapes](ui::TCNscanDlg& dialog) {
+      TypeInto(dialog, ui::kRangeMinCell, QString::number(0.98 * tuned_, 'f', 3));
+      TypeInto(dialog, ui::kRangeMaxCell, QString::number(1.02 * tuned_, 'f', 3));
+      Channel().QueueEscapes(escapes);
+      ClickControl(dialog, kIdOk);
+    });
+    EXPECT_TRUE(Window().Command(kCmBrhoScanning));
+    EXPECT_EQ(testing_support::RegistryEntries(), results) << escapes;
+    EXPECT_EQ(FirstFieldElementValue(), tuned_);
+  }
   TGraph* graph = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* g = qobject_cast<TGraph*>(w)) graph = g;
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->windowTitle().toStdString(), "Brho Scanning Plot");
-  EXPECT_EQ(gLastResultIndex, -1);
-  EXPECT_EQ(FirstFieldElementValue(), tuned_);
-  ASSERT_FALSE(Channel().StatusTexts().empty());
-  EXPECT_EQ(Channel().StatusTexts().back(), kScanClearedResultsText);
   testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "rigidity_scan");
 
   Channel().Clear();

@@ -136,7 +136,7 @@ void TShiftDlg::CmOk() {
   offset[0] = x_ * toMm, offset[1] = a_, offset[2] = y_ * toMm, offset[3] = b_;
   if (gMainWindowTarget == nullptr) return;
   Send(gMainWindowTarget, kCmRefreshSetupPanel);
-  Post(gMainWindowTarget, kCmClearAllRateCalculations);
+  Post(gMainWindowTarget, kCmClearCalculations);
 }
 
 void TShiftDlg::CmHelp() { OpenHelpDocument(kAxisHelpTopic); }

@@ -166,7 +166,7 @@ void TDelayDlg::CmOk() {
   CloseWindow(kIdOk);
   if (gMainWindowTarget == nullptr) return;
   Send(gMainWindowTarget, kCmRefreshSetupPanel);
-  Post(gMainWindowTarget, kCmClearAllRateCalculations);
+  Post(gMainWindowTarget, kCmClearCalculations);
 }
 
 void TDelayDlg::CmCancel() {

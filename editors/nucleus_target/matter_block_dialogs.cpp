@@ -57,7 +57,7 @@ void TTargetDlg::AfterChange() {
 
 void TTargetDlg::CmAcceptance() {
   if (RunRegisteredBlockDialog(kAcceptancesDialog, this, block_) != kIdOk) return;
-  if (HasFieldElementDownstream(&block_, false)) Post(gMainWindowTarget, kCmClearAllRateCalculations);
+  if (HasFieldElementDownstream(&block_, false)) Post(gMainWindowTarget, kCmClearCalculations);
   AfterChange();
 }
 

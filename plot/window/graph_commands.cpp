@@ -228,7 +228,7 @@ void TGraph::CmOptimumToConfig() {
   if (!optimumMaterial1_ || !optimumMaterial2_ || !gTargetBlock || !gStripperBlock) return;
   gTargetBlock->Material() = *optimumMaterial1_;
   gStripperBlock->Material() = *optimumMaterial2_;
-  ui::Post(ui::gMainWindowTarget, kCmClearAllRateCalculations);
+  ui::Post(ui::gMainWindowTarget, kCmClearCalculations);
   ui::Post(ui::gMainWindowTarget, kCmRefreshSetupPanel);
 }
 

@@ -113,7 +113,7 @@ TEST_F(DelayDialogTest, OkRefusesNegativeTimesAndEfficienciesOutsidePercent) {
     const int group = (c.cell - kDelayUse) / kDelayGroupStep;
     EXPECT_DOUBLE_EQ(delay_->Region(group, c.cell % 10).value, std::stod(c.text));
     QApplication::processEvents();
-    EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshSetupPanel, kCmClearAllRateCalculations}));
+    EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshSetupPanel, kCmClearCalculations}));
   }
 }
 

@@ -112,7 +112,7 @@ class CommandSink : public QWidget, public ui::CommandTarget {
  public:
   CommandSink() {
     for (const int id : {kCmRefreshSetupAndMenus, kCmRefreshIsoTable, kCmPlotWindowClosing,
-                         kCmClearAllRateCalculations, kCmRefreshSetupPanel})
+                         kCmClearCalculations, kCmRefreshSetupPanel})
       OnCommand(id, [this, id] { received.push_back(id); });
   }
   std::vector<int> received;
@@ -153,7 +153,7 @@ TEST(TGraph, OptimumMaterialsGoToTargetAndStripper) {
   QCoreApplication::processEvents();
   EXPECT_DOUBLE_EQ(target.Material().GetMeanZ(), 13);
   EXPECT_DOUBLE_EQ(stripper.Material().GetMeanZ(), 79);
-  EXPECT_EQ(main.received, (std::vector<int>{kCmClearAllRateCalculations, kCmRefreshSetupPanel}));
+  EXPECT_EQ(main.received, (std::vector<int>{kCmClearCalculations, kCmRefreshSetupPanel}));
 }
 
 TEST(TGraph, UnsavedPeaksAskBeforeClosing) {
