@@ -3,11 +3,14 @@
 // keeps a margin of 1/40 of its size on each side and is reduced by the print
 // area mode; the window paints itself into the area, mapped onto it when
 // asked to, while gWindowPrinting tells its painting that it draws on paper.
+// DialogPrintout: a dialog printed as it is shown (see below).
 
 #include <string>
 
 #include "platform/ui/dc.h"
 #include "platform/ui/printout.h"
+
+class QWidget;
 
 namespace zefa {
 
@@ -42,5 +45,31 @@ class TWindowPrintout : public ui::Printout {
   bool scaleToWindow_ = true;
   ui::MapMode mapMode_ = ui::MapMode::kAnisotropic;
 };
+
+// A dialog printed as it is shown, in its own font: the texts of its static
+// texts, edits, combo boxes and buttons at their places (edits, combo boxes
+// and push buttons framed, check and radio buttons with their marks), its
+// group boxes as frames with their titles, and each list view as a line of
+// column titles over one line per row, every column advanced by its width.
+// Hidden controls and buttons without text are left out. The dialog fills the
+// page's width less its margins.
+class DialogPrintout : public ui::Printout {
+ public:
+  DialogPrintout(std::string title, const QWidget& dialog);
+
+  // Page 1 only.
+  bool HasPage(int page) override { return page == 1; }
+  void PrintPage(int page, const ui::Rect& rect) override;
+
+ private:
+  const QWidget& dialog_;
+};
+
+// Draws what the printout prints, in the dialog's own coordinates.
+void DrawShownDialog(const QWidget& dialog, ui::DC& dc);
+
+// Prints the dialog under the title on the program's printer, portrait, after
+// the print dialog (nothing while the program has no printer).
+void PrintShownDialog(QWidget& dialog, const std::string& title);
 
 }  // namespace zefa

@@ -12,6 +12,7 @@
 #include "settings/plot_options.h"
 #include "settings/program_options.h"
 #include "tools/calculators/energy_loss_calculator.h"
+#include "views/window_printout.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -56,13 +57,13 @@ TCalculDlg::TCalculDlg(QWidget* parent)
   OnCommand(715, [this] { CmRangeTo(); });
   OnCommand(703, [this] { CmEnergyLossTo(); });
   OnCommand(kIdHelp, [] { OpenHelpContext(kGoodiesHelpContext); });
+  OnCommand(kGoodiesPrintButton, [this] { PrintShownDialog(*this, "Calculation"); });
 }
 
 void TCalculDlg::SetupWindow() {
   gCalculatorSetupActive = 1;
   TCN2Dlg::SetupWindow();
   ShowControl(kIdOk, false);
-  EnableControl(713, false);
   afterBlocks_ = ExitChoiceBlocks();
   FillList(kGoodiesAfterList, Labels(afterBlocks_, "after %s"));
   const int last = static_cast<int>(afterBlocks_.size()) - 1;

@@ -27,6 +27,7 @@ inline constexpr int kGoodiesIntoText = 708;
 inline constexpr int kGoodiesEnergyLossValue = 709;
 inline constexpr int kGoodiesTofValue = 707;
 inline constexpr int kGoodiesLengthValue = 714;
+inline constexpr int kGoodiesPrintButton = 713;
 
 class TCalculDlg : public TCN2Dlg {
   Q_OBJECT

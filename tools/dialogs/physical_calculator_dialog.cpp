@@ -21,13 +21,13 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "views/block_dialog_resources.h"
+#include "views/window_printout.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
 
 namespace {
 
-constexpr int kPrintButton = 9707;
 constexpr int kIntoMaterialText = 9704;
 constexpr int kRangeMaterialName = 9699;
 constexpr int kRangeLengthLabel = 4812;
@@ -93,6 +93,7 @@ TPhysCalculDlg::TPhysCalculDlg()
   OnCommand(kPhysIntoButton, [this] { CmChooseMaterial(); });
   OnCommand(kPhysRangeButton, [this] { CmRangeTo(); });
   OnCommand(kIdHelp, [] { OpenHelpContext(kCmPhysicalCalculator); });
+  OnCommand(kPhysPrintButton, [this] { PrintShownDialog(*this, "Calculation"); });
   BindIonSteps();
   list_ = Control<QTreeWidget>(kPhysBlockList);
   if (list_ != nullptr) {
@@ -127,7 +128,6 @@ void TPhysCalculDlg::BindIonSteps() {
 void TPhysCalculDlg::SetupWindow() {
   TCN1Dlg::SetupWindow();
   ShowControl(kIdOk, false);
-  EnableControl(kPrintButton, false);
   setupDone_ = false;
   SetText(kPhysRestEnergyEdit, Format("%.3f", 0.0));
   FillAfterList();

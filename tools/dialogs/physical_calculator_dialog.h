@@ -28,6 +28,7 @@ inline constexpr int kPhysBlockList = 9862;
 inline constexpr int kPhysEnergyLossValue = 9705;
 inline constexpr int kPhysEquilibriumBox = 9974;
 inline constexpr int kPhysRangeMassLabel = 4811;
+inline constexpr int kPhysPrintButton = 9707;
 
 // The edit of each input (none for the After list).
 inline constexpr int kPhysInputEdits[kPhysicalInputCount] = {4580, 4581, 4582, 4583, 4584, 0,    4586,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <algorithm>
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
@@ -11,6 +12,7 @@
 #include "reactions/production_cross_section.h"
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
+#include "tools/dialogs/tests/printed_dialog.h"
 
 namespace zefa::ui {
 namespace {
@@ -56,6 +58,23 @@ TEST_F(EnergyLossCalculatorDialogTest, TracesTheFragmentToTheChosenBlock) {
   Choose(dialog, kGoodiesStopList, 0);
   EXPECT_EQ(dialog.Text(kGoodiesLengthValue), "0");
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c7", "energy_loss_calculator");
+}
+
+TEST_F(EnergyLossCalculatorDialogTest, PrintsTheWindowAsShown) {
+  TCalculDlg dialog(nullptr);
+  dialog.show();
+  ASSERT_TRUE(testing_support::FindById(dialog, kGoodiesPrintButton)->isEnabled());
+  const PrintedDialog printed = PrintThroughButton(dialog, kGoodiesPrintButton, "energy_loss_calculator_printout");
+  EXPECT_EQ(printed.pdf.substr(0, 5), "%PDF-");
+  EXPECT_GT(printed.pdf.size(), 2000u);
+  EXPECT_TRUE(user_.Channel().Messages().empty());
+  const std::string shown[] = {dialog.Text(kGoodiesEnergyValue), dialog.Text(kGoodiesEnergyLossValue),
+                               dialog.Text(kGoodiesTofValue), dialog.Text(kGoodiesIntoText), "Range to",
+                               testing_support::FindControl<QComboBox>(dialog, kGoodiesAfterList)
+                                   ->currentText()
+                                   .toStdString()};
+  for (const std::string& text : shown)
+    EXPECT_NE(std::find(printed.texts.begin(), printed.texts.end(), text), printed.texts.end()) << text;
 }
 
 }  // namespace

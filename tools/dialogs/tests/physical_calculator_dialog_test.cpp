@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <algorithm>
 #include <QTreeWidget>
 
 #include "beamline/dipole_block.h"
@@ -12,6 +13,7 @@
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
+#include "tools/dialogs/tests/printed_dialog.h"
 
 namespace zefa::ui {
 namespace {
@@ -92,6 +94,22 @@ TEST_F(PhysicalCalculatorDialogTest, TypedInputsFollowTheRules) {
   TypeInto(dialog, kPhysInputEdits[kInputEnergy], "100");
   EXPECT_NE(dialog.Text(kPhysInputEdits[kInputBrho]), "");
   EXPECT_EQ(dialog.Text(kPhysRangeMassLabel), "mg/cm2");
+}
+
+TEST_F(PhysicalCalculatorDialogTest, PrintsTheWindowAsShown) {
+  TPhysCalculDlg dialog;
+  dialog.show();
+  ASSERT_TRUE(FindById(dialog, kPhysPrintButton)->isEnabled());
+  const PrintedDialog printed = PrintThroughButton(dialog, kPhysPrintButton, "physical_calculator_printout");
+  EXPECT_EQ(printed.pdf.substr(0, 5), "%PDF-");
+  EXPECT_GT(printed.pdf.size(), 2000u);
+  EXPECT_TRUE(user_.Channel().Messages().empty());
+  const auto* list = testing_support::FindControl<QTreeWidget>(dialog, kPhysBlockList);
+  const std::string shown[] = {dialog.Text(kPhysInputEdits[kInputBrho]), dialog.Text(kPhysInputEdits[kInputEnergy]),
+                               dialog.Text(kPhysEnergyLossValue), "Brho", "Z \\ Thickness", "Range and Energy Loss to",
+                               list->topLevelItem(1)->text(2).toStdString()};
+  for (const std::string& text : shown)
+    EXPECT_NE(std::find(printed.texts.begin(), printed.texts.end(), text), printed.texts.end()) << text;
 }
 
 }  // namespace
