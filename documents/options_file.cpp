@@ -574,7 +574,7 @@ void AddSecondMask(OptionKeyTable& t) {
       .Double("AbsErr", &o.RadiationAbsErr, 1e-11, "%.3e")
       .Double("RelErr", &o.RadiationRelErr, 0.001, "%.3e")
       .Double("Y_threshold", &o.RadiationYThreshold, 1e-10, "%.3e")
-      .Int("model", &o.RadiationModel, 0)
+      .Int("model", &o.RadiationModel, 3)
       .Int("Nimplant", &o.RadiationNimplant, 100)
       .Int("Nfinal", &o.RadiationNfinal, 100)
       .Int("NdistPlot", &o.RadiationNdistPlot, 20)

@@ -203,7 +203,7 @@ struct ProgramOptions {
   double RadiationAbsErr = 1e-11;
   double RadiationRelErr = 1e-3;
   double RadiationYThreshold = 1e-10;
-  int RadiationModel = 0;
+  int RadiationModel = 3;
   int RadiationNimplant = 100;
   int RadiationNfinal = 100;
   int RadiationNdistPlot = 20;

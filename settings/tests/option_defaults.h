@@ -188,7 +188,7 @@ inline const std::vector<OptionDefault>& OptionDefaults() {
       ROW(RadiationAbsErr, 1e-11),
       ROW(RadiationRelErr, 1e-3),
       ROW(RadiationYThreshold, 1e-10),
-      ROW(RadiationModel, 0),
+      ROW(RadiationModel, 3),
       ROW(RadiationNimplant, 100),
       ROW(RadiationNfinal, 100),
       ROW(RadiationNdistPlot, 20),

@@ -160,12 +160,16 @@ void TRadiationCalculatorDlg::Refresh() {
 }
 
 void TRadiationCalculatorDlg::ShowResults(bool valid) {
-  const auto stiffness = [this, valid](int id, int index) {
+  // A stage in which the run handed over to the stiff method says so.
+  const auto stiffness = [this, valid](int id, int index, int firstPoint, int lastPoint) {
+    const int point = run_.stiffFromPoint;
+    const bool handedOver = point > firstPoint && point <= lastPoint;
+    if (handedOver && index < 0) index = point - firstPoint - 1;
     ShowControl(id, valid && index >= 0);
-    SetText(id, Format("Stiffness starts @ %d step", index));
+    SetText(id, RadiationStiffnessText(index, handedOver));
   };
-  stiffness(kRadiationImplantStiffness, run_.implantStiffness);
-  stiffness(kRadiationDecayStiffness, run_.decayStiffness);
+  stiffness(kRadiationImplantStiffness, run_.implantStiffness, 0, run_.nimplant);
+  stiffness(kRadiationDecayStiffness, run_.decayStiffness, run_.nimplant, run_.nimplant + run_.nfinal);
   for (const int id : {kRadiationTotalYield, kRadiationYieldFT, kRadiationYieldIT, kRadiationResiduesIT,
                        kRadiationResiduesFT, kRadiationElapsed})
     SetText(id, " ");
@@ -246,7 +250,7 @@ void TRadiationCalculatorDlg::CmCalculate() {
 std::array<std::string, 3> TRadiationCalculatorDlg::NoteLines() const {
   const int mode = gRadiationIrradiation.implantMode;
   RadiationNoteInput notes{mode, nucleus_.GetText(10), "", 0, gRadiationIrradiation.rate,
-                           run_.nimplant, run_.nfinal, run_.absErr, run_.relErr};
+                           run_.nimplant, run_.nfinal, run_.absErr, run_.relErr, run_.stiffFromPoint >= 0};
   if (mode == 1) {
     notes.sourceName = gPaths[kRadiationFilePath];
     notes.sourceCount = gImplantListRows;

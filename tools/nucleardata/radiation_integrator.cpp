@@ -32,7 +32,13 @@ RadiationIntegrator::RadiationIntegrator(int model, Radiation& radiation, double
   intWork_.assign(kDEIntWorkLength, 0);
 }
 
-bool RadiationIntegrator::Accepted(int flag) const {
+bool RadiationIntegrator::Reached(int flag) { return flag == kFlagDone; }
+
+std::unique_ptr<RadiationIntegrator> RadiationIntegrator::StiffSuccessor() const {
+  return std::make_unique<RadiationIntegrator>(kRadiationStiffFallback, radiation_, relErr_, absErr_);
+}
+
+bool RadiationIntegrator::AcceptedInSearch(int flag) const {
   switch (model_) {
     case 0: return flag == kFlagDone || flag == kFlagWorkLimit || flag == 5;
     case 1: return flag == kFlagDone || flag == kFlagWorkLimit || flag == 7;
@@ -83,7 +89,7 @@ int RadiationIntegrator::AdvanceModel(double& t, double tout) {
     default: flag_ = 1; return flag_;
   }
   const int returned = flag_;
-  if (Accepted(returned) && returned != kFlagWorkLimit && returned != 5) flag_ = kFlagDone;
+  if (AcceptedInSearch(returned) && returned != kFlagWorkLimit && returned != 5) flag_ = kFlagDone;
   return returned;
 }
 

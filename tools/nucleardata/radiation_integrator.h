@@ -5,6 +5,7 @@
 // extrapolation steps (both stiff), all on RadiationDerivatives and the
 // amounts of the current model.
 
+#include <memory>
 #include <vector>
 
 namespace zefa {
@@ -13,6 +14,8 @@ class Radiation;
 
 inline constexpr int kRadiationModelCount = 5;
 inline constexpr int kRadiationFirstStiffModel = 3;
+// The stiff method that takes over from one that cannot reach its point.
+inline constexpr int kRadiationStiffFallback = 3;
 // Neutral names of the five methods.
 extern const char* const kRadiationMethodNames[kRadiationModelCount];
 
@@ -26,7 +29,15 @@ class RadiationIntegrator {
   int Advance(double& t, double tout);
   // Steps (or derivative evaluations) of the last call.
   int Steps() const { return steps_; }
-  bool Accepted(int flag) const;
+  int Model() const { return model_; }
+  // Whether the call reached tout within the error bound.
+  static bool Reached(int flag);
+  // Whether a search for the populated nuclides may go on from the point
+  // reached: also after the step limit (and model 0's stiffness alarm, model
+  // 1's output points too close).
+  bool AcceptedInSearch(int flag) const;
+  // The stiff method on the same model and tolerances.
+  std::unique_ptr<RadiationIntegrator> StiffSuccessor() const;
   // Starts afresh at the next call (the rates changed: the irradiation ended).
   void Restart();
 

@@ -214,27 +214,31 @@ void PassOnFeed(const Radiation& model, int j, double* dydt, std::vector<double>
 
 }  // namespace
 
+// A vanishing nuclide passes on at once what its parents' decays feed into
+// it, and with Conservation its implantation rate; its own amount (which the
+// marker drives below 0) feeds nothing.
 void RadiationDerivatives(double t, const double* y, double* dydt) {
   const Radiation& model = *gCurrentRadiation;
   static std::vector<double> feed;
   feed.assign(model.Count(), 0.0);
   const double lambdaMin = model.LambdaMin(), lambdaMax = model.LambdaMax();
+  const bool conservation = gOptions->RadiationConservation;
   for (int i = 0; i < model.Count(); ++i) {
     const CRadNuclide& nuclide = model.Nuclide(i);
+    const bool vanishing = nuclide.lambda > lambdaMax;
     dydt[i] = y[i] > 0 && nuclide.lambda > lambdaMin ? -nuclide.lambda * y[i] : 0;
     if (t < model.irradiationEnd && nuclide.rate > 0) {
       dydt[i] += nuclide.rate;
-      feed[i] = nuclide.rate;
+      if (vanishing && conservation) feed[i] = nuclide.rate;
     }
-    if (nuclide.lambda > lambdaMax)
-      dydt[i] = kVanishingRate;
-    else
-      feed[i] = 0;
-    for (const RadLink& parent : nuclide.parents)
-      if (y[parent.target] > 0 && model.Nuclide(parent.target).lambda > lambdaMin)
-        dydt[i] += model.Nuclide(parent.target).lambda * parent.ratio * y[parent.target];
+    if (vanishing) dydt[i] = kVanishingRate;
+    double& fed = vanishing ? feed[i] : dydt[i];
+    for (const RadLink& parent : nuclide.parents) {
+      const double lambda = model.Nuclide(parent.target).lambda;
+      if (y[parent.target] > 0 && lambda > lambdaMin && lambda <= lambdaMax)
+        fed += lambda * parent.ratio * y[parent.target];
+    }
   }
-  if (!gOptions->RadiationConservation) return;
   for (int j = 0; j < model.Count(); ++j) PassOnFeed(model, j, dydt, feed, 0);
 }
 

@@ -50,6 +50,12 @@ std::vector<double> RadiationCurveWeights(const std::vector<double>& maxima, con
   return weights;
 }
 
+std::string RadiationStiffnessText(int index, bool handedOver) {
+  std::string text = Format("Stiffness starts @ %d step", index);
+  if (handedOver) text += Format(": %s from there", kRadiationMethodNames[kRadiationStiffFallback]);
+  return text;
+}
+
 std::array<std::string, 3> RadiationNoteLines(const RadiationNoteInput& in, const Radiation& run) {
   const ProgramOptions& o = *gOptions;
   std::array<std::string, 3> lines;
@@ -67,9 +73,11 @@ std::array<std::string, 3> RadiationNoteLines(const RadiationNoteInput& in, cons
   static constexpr const char* kShown[] = {"All isotopes", "only Radioactive", "onle Stable"};
   lines[1] += Format(";   Plot %s", kShown[o.RadiationIsotopesToPlot == 1 ? 1 : o.RadiationIsotopesToPlot == 2 ? 2 : 0]);
   const int model = o.RadiationModel >= 0 && o.RadiationModel < kRadiationModelCount ? o.RadiationModel : 0;
+  std::string method = kRadiationMethodNames[model];
+  if (in.handedOver) method += Format(", then %s", kRadiationMethodNames[kRadiationStiffFallback]);
   lines[2] = Format(
       "Model=\"%s\", N~Implant~=%d, N~Resid~=%d, Abs.Err=%.1e, Rel.Err=%.1e, Threshold=%.1e, T~1/2~$bounds$ =%.1e,%.1e",
-      kRadiationMethodNames[model], in.nimplant, in.nfinal, in.absErr, in.relErr, o.RadiationYThreshold,
+      method.c_str(), in.nimplant, in.nfinal, in.absErr, in.relErr, o.RadiationYThreshold,
       o.RadiationT12min, o.RadiationT12max);
   return lines;
 }

@@ -33,7 +33,12 @@ struct RadiationNoteInput {
   int nfinal = 0;
   double absErr = 0;
   double relErr = 0;
+  bool handedOver = false;  // the stiff method finished the run
 };
+
+// The text of a stage's stiffness static: "Stiffness starts @ %d step",
+// followed by the stiff method's name when the run handed over to it there.
+std::string RadiationStiffnessText(int index, bool handedOver);
 
 // The note lines of the results of a run on the model.
 std::array<std::string, 3> RadiationNoteLines(const RadiationNoteInput& input, const Radiation& run);

@@ -106,21 +106,29 @@ std::vector<double> DecayTimes(double irradiationTime, double finalTime, int nd)
 
 void RadiationResidueRun::Invalidate() {
   valid_ = false;
-  implantStiffness = decayStiffness = -1;
+  implantStiffness = decayStiffness = stiffFromPoint = -1;
 }
 
 template <typename OnPoint>
-int RadiationResidueRun::IntegrateGrid(RadiationIntegrator& integrator, double& t, const std::vector<double>& times,
-                                       int failureBase, int escapeCode, OnPoint onPoint) {
+int RadiationResidueRun::IntegrateGrid(std::unique_ptr<RadiationIntegrator>& integrator, bool search, double& t,
+                                       const std::vector<double>& times, int firstPoint, int failureBase,
+                                       int escapeCode, OnPoint onPoint) {
   for (int k = 1; k < static_cast<int>(times.size()); ++k) {
-    const int flag = integrator.Advance(t, times[k]);
-    if (!integrator.Accepted(flag)) {
+    int flag = integrator->Advance(t, times[k]);
+    int steps = integrator->Steps();
+    if (!search && !RadiationIntegrator::Reached(flag) && integrator->Model() < kRadiationFirstStiffModel) {
+      integrator = integrator->StiffSuccessor();
+      stiffFromPoint = firstPoint + k;
+      flag = integrator->Advance(t, times[k]);
+      steps += integrator->Steps();
+    }
+    if (search ? !integrator->AcceptedInSearch(flag) : !RadiationIntegrator::Reached(flag)) {
       char text[64];
       std::snprintf(text, sizeof text, "Return Flag is %d", flag);
       User().MessageBox(text, "Integrator Error!", mb::kOk | mb::kIconError);
       return failureBase - 10 * std::abs(flag);
     }
-    onPoint(k, integrator.Steps());
+    onPoint(k, steps);
     if (EscapePressed()) return escapeCode;
   }
   return 1;
@@ -186,15 +194,15 @@ int RadiationResidueRun::PreStage(const RadiationImplant& implant) {
   // The stiff methods factorise a full Jacobian of every nuclide of the chart
   // at each step; the pre-stage only finds the populated nuclides, with the Adams method.
   const int method = gOptions->RadiationModel >= kRadiationFirstStiffModel ? 0 : gOptions->RadiationModel;
-  RadiationIntegrator integrator(method, model, std::max(gOptions->RadiationRelErr, 0.01),
-                                 std::max(gOptions->RadiationAbsErr, 0.01));
+  auto integrator = std::make_unique<RadiationIntegrator>(method, model, std::max(gOptions->RadiationRelErr, 0.01),
+                                                          std::max(gOptions->RadiationAbsErr, 0.01));
   TMyGauge gauge("Radioactive decay");
   gauge.Start();
   const double keptLambdaMax = model.LambdaMax();
   model.SetLambdaMax(kPreStageLambdaMax);
   double t = 0;
   const double threshold = gOptions->RadiationYThreshold * 1e-10;
-  int result = IntegrateGrid(integrator, t, times, -11, kRadiationPreStageEscape, [&](int k, int steps) {
+  int result = IntegrateGrid(integrator, true, t, times, 0, -11, kRadiationPreStageEscape, [&](int k, int steps) {
     model.ApplyThreshold(k == n ? 0 : threshold);
     gauge.SetText(FormatRunText("Init-Implantation: %.02e sec (n=%i,s=%i)", times[k], k, steps));
     gauge.SetValue(100 * (k - 1) / n);
@@ -260,7 +268,7 @@ int RadiationResidueRun::MainStage(const RadiationImplant& implant) {
   activity = std::make_unique<distribution2>(0.0, FT, points, nullptr, "Activity");
   activity->SetXValues(xs.data());
 
-  RadiationIntegrator integrator(gOptions->RadiationModel, model, relErr, absErr);
+  auto integrator = std::make_unique<RadiationIntegrator>(gOptions->RadiationModel, model, relErr, absErr);
   TMyGauge gauge("Radioactive decay");
   gauge.Start();
   const double threshold = gOptions->RadiationYThreshold;
@@ -271,7 +279,8 @@ int RadiationResidueRun::MainStage(const RadiationImplant& implant) {
       curves[r].SetPoint(p, xs[p], std::max(model.amounts[model.IndexOfCode(residues[r])], 0.0));
   };
   double t = 0;
-  int result = IntegrateGrid(integrator, t, irradiationTimes, -12, kRadiationIrradiationEscape, [&](int k, int steps) {
+  int result = IntegrateGrid(integrator, false, t, irradiationTimes, 0, -12, kRadiationIrradiationEscape,
+                             [&](int k, int steps) {
     if (implantStiffness < 0 && steps >= gIntegrationWorkLimit) implantStiffness = k - 1;
     record(k);
     gauge.SetText(FormatRunText("Implantation: %.02e sec  (n=%i,s=%i)", irradiationTimes[k], k, steps));
@@ -279,8 +288,9 @@ int RadiationResidueRun::MainStage(const RadiationImplant& implant) {
   });
   if (implant.mode == 0) yieldAtIT = model.amounts[model.IndexOf(implant.Z, implant.N)];
   if (result > 0) {
-    integrator.Restart();
-    result = IntegrateGrid(integrator, t, decayTimes, -13, kRadiationDecayEscape, [&](int k, int steps) {
+    integrator->Restart();
+    result = IntegrateGrid(integrator, false, t, decayTimes, nimplant, -13, kRadiationDecayEscape,
+                           [&](int k, int steps) {
       if (k >= 2 && decayStiffness < 0 && steps >= gIntegrationWorkLimit) decayStiffness = k - 1;
       record(nimplant + k);
       gauge.SetText(FormatRunText("Decay : %.02e sec  (n=%i,s=%i)", decayTimes[k], k, steps));

@@ -62,6 +62,9 @@ class RadiationResidueRun {
   double yieldAtIT = 0;
   int implantStiffness = -1;
   int decayStiffness = -1;
+  // The point (index of the curves) from which the stiff method took over
+  // because the chosen one could not reach it within its error bound; -1 none.
+  int stiffFromPoint = -1;
   int nimplant = 0;
   int nfinal = 0;
   double absErr = 0;
@@ -71,10 +74,14 @@ class RadiationResidueRun {
 
  private:
   // Integrates to each time of the grid from index 1 on; onPoint(k, steps)
-  // runs after each accepted point. Returns 1, failureBase - 10 |flag|, or escapeCode.
+  // runs after each accepted point. A search (the pre-stage) goes on from the
+  // time reached when the step limit stops a call; otherwise every point must
+  // be reached, and a non-stiff method that cannot reach one hands over to the
+  // stiff method there (point firstPoint + k). Returns 1, failureBase - 10 |flag|, or escapeCode.
   template <typename OnPoint>
-  int IntegrateGrid(RadiationIntegrator& integrator, double& t, const std::vector<double>& times,
-                    int failureBase, int escapeCode, OnPoint onPoint);
+  int IntegrateGrid(std::unique_ptr<RadiationIntegrator>& integrator, bool search, double& t,
+                    const std::vector<double>& times, int firstPoint, int failureBase, int escapeCode,
+                    OnPoint onPoint);
   int SetMainStageRates(const RadiationImplant& implant);
 
   bool valid_ = false;

@@ -9,6 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include "foundation/scoped_value.h"
+#include "foundation/text_format.h"
+#include "numerics/numerical_error.h"
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "testing/gui_harness.h"
@@ -95,6 +98,26 @@ TEST_F(RadiationCalculatorTest, RunsOneNucleusAndShowsTheResultTable) {
   EXPECT_TRUE(Enabled(dialog, kRadiationCalculateButton));
   EXPECT_FALSE(Enabled(dialog, kRadiationTextButton));
   EXPECT_EQ(dialog.Text(kRadiationResiduesIT), " ");
+}
+
+TEST_F(RadiationCalculatorTest, AStiffChainHandsOverToTheStiffMethodAndSaysSo) {
+  AddNuclide(20, 31, 3, 10);  // 10 s -> 0.1 ms -> stable
+  AddNuclide(21, 30, 3, 1e-4);
+  AddNuclide(22, 29, 1);
+  gOptions->RadiationModel = 0;
+  const ScopedValue<int32_t> limit(gIntegrationWorkLimit, 500);
+  Creglage nucleus{20, 31};
+  TRadiationCalculatorDlg dialog(nullptr, nucleus);
+  dialog.show();
+  ClickControl(dialog, kRadiationCalculateButton);
+  ASSERT_TRUE(dialog.Run().ResultsValid());
+  ASSERT_GT(dialog.Run().stiffFromPoint, 0);
+  EXPECT_TRUE(FindById(dialog, kRadiationImplantStiffness)->isVisible());
+  EXPECT_EQ(dialog.Text(kRadiationImplantStiffness),
+            Format("Stiffness starts @ %d step: Rosenbrock (stiff) from there", dialog.Run().stiffFromPoint - 1));
+  EXPECT_NE(dialog.ResultLines()[3].find("then Rosenbrock (stiff)"), std::string::npos);
+  QApplication::processEvents();
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/e7a", "radiation_calculator_stiff");
 }
 
 TEST_F(RadiationCalculatorTest, DetectorModeWithoutMatterBlocksHasNothingToImplant) {

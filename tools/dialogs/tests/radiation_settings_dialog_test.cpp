@@ -98,7 +98,7 @@ TEST_F(RadiationSettingsDialogTest, MakeDefaultWritesTheTwelveKeysInOrder) {
   const testing::TempFolder folder;
   ASSERT_TRUE(WriteOptionsFile(folder / "r.zopt", false));
   EXPECT_EQ(folder.Read("r.zopt"),
-            "[RadiationRes]\nAbsErr=1.000e-11\nRelErr=1.000e-03\nY_threshold=1.000e-10\nmodel=0\nNimplant=50\n"
+            "[RadiationRes]\nAbsErr=1.000e-11\nRelErr=1.000e-03\nY_threshold=1.000e-10\nmodel=3\nNimplant=50\n"
             "Nfinal=100\nNdistPlot=20\nIsotopesToPlot=0\nT12min=1.000e-06\nT12max=1.000e+20\nplot2D=0\n"
             "Conservation=1\n");
   gPlotOptions = nullptr;

@@ -127,6 +127,30 @@ TEST_F(RadiationModelTest, ConservationPassesTheRateOfVanishingNucleiOn) {
   }
 }
 
+TEST_F(RadiationModelTest, DecaysIntoVanishingNucleiReachTheirDaughtersWhateverConservation) {
+  // (19, 21) of 100 s -> (20, 20) of 10 ns -> alpha 0.3 to (18, 18), beta- 0.7 to (21, 19).
+  AddNuclide(19, 21, 3, 100);
+  AddNuclide(20, 20, 7, 1e-8);
+  AddNuclide(21, 19, 1);
+  AddNuclide(18, 18, 1);
+  SetBranching(20, 20, 0.3);
+  for (const int conservation : {1, 0}) {
+    gOptions->RadiationConservation = conservation;
+    Radiation model;
+    SetCurrentRadiation(&model);
+    std::vector<double> y(model.Count(), 0.0), dydt(model.Count());
+    y[model.IndexOf(19, 21)] = 1e6;
+    y[model.IndexOf(20, 20)] = 5;  // its own amount feeds nothing
+    RadiationDerivatives(0.5, y.data(), dydt.data());
+    const double decays = 1e6 * 0.693147180559945 / 100;
+    EXPECT_EQ(dydt[model.IndexOf(20, 20)], -1e30);
+    // The branching table keeps single precision.
+    EXPECT_NEAR(dydt[model.IndexOf(18, 18)], 0.3 * decays, 1e-6 * decays);
+    EXPECT_NEAR(dydt[model.IndexOf(21, 19)], 0.7 * decays, 1e-6 * decays);
+    EXPECT_DOUBLE_EQ(dydt[model.IndexOf(19, 21)], -decays);
+  }
+}
+
 TEST_F(RadiationModelTest, AmountsThresholdActivityAndResidues) {
   AddNuclide(20, 20, 1);
   AddNuclide(20, 21, 3, 10);

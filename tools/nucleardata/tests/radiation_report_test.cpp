@@ -21,6 +21,24 @@ TEST(RadiationReport, HalfLifeTexts) {
     EXPECT_EQ(RadiationHalfLifeText(c.seconds), c.text) << c.seconds;
 }
 
+TEST(RadiationReport, AHandOverToTheStiffMethodIsNamed) {
+  EXPECT_EQ(RadiationStiffnessText(12, false), "Stiffness starts @ 12 step");
+  EXPECT_EQ(RadiationStiffnessText(12, true), "Stiffness starts @ 12 step: Rosenbrock (stiff) from there");
+}
+
+using RadiationNotes = testing_fixtures::RadiationChartTest;
+
+TEST_F(RadiationNotes, TheModelLineNamesTheStiffMethodThatFinishedTheRun) {
+  gOptions->RadiationModel = 0;
+  const std::vector<int> none = {0};
+  const Radiation run(none);
+  RadiationNoteInput input;
+  EXPECT_NE(RadiationNoteLines(input, run)[2].find("Model=\"Adams (variable order)\", "), std::string::npos);
+  input.handedOver = true;
+  EXPECT_NE(RadiationNoteLines(input, run)[2].find("Model=\"Adams (variable order), then Rosenbrock (stiff)\", "),
+            std::string::npos);
+}
+
 TEST(RadiationReport, CurvesDrawnAreTheLargestSelectedOnes) {
   const std::vector<double> maxima = {5, 9, 9, 1e-30, 3};
   const std::vector<double> lambdas = {0, 1, 0.5, 1, 0};

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/scoped_value.h"
+#include "numerics/numerical_error.h"
 #include "platform/system/user_channel.h"
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
@@ -104,6 +107,124 @@ TEST_F(RadiationRunTest, BatemanAmountsAndActivityByEveryIntegrator) {
         EXPECT_NEAR(run.activity->GetValue(ft), c.activityFT, tolerance * c.activityFT + 1e-9);
       }
     }
+  }
+}
+
+// One nuclide of a test chain and its decays: (daughter index, branch).
+struct ChainNuclide {
+  int Z, N, state;
+  double halfLife;  // s; 0 stable
+  std::vector<std::pair<int, double>> decays;
+};
+
+// The exact amounts of dy/dt = A y + R (A lower triangular with distinct
+// diagonal, parents before daughters) after a time t from y, in the
+// eigenvectors of A: each mode grows as exp(a t) from its start and its feed.
+std::vector<double> ExactChainAmounts(const std::vector<ChainNuclide>& chain, const std::vector<double>& y0,
+                                      const std::vector<double>& rates, double t) {
+  const std::size_t n = chain.size();
+  std::vector<std::vector<double>> A(n, std::vector<double>(n, 0.0));
+  for (std::size_t i = 0; i < n; ++i) {
+    const double lambda = chain[i].halfLife > 0 ? std::log(2.0) / chain[i].halfLife : 0;
+    A[i][i] -= lambda;
+    for (const auto& [daughter, branch] : chain[i].decays) A[daughter][i] += branch * lambda;
+  }
+  std::vector<std::vector<double>> V(n, std::vector<double>(n, 0.0));  // V[i][k]: component i of vector k
+  for (std::size_t k = 0; k < n; ++k) {
+    V[k][k] = 1;
+    for (std::size_t i = k + 1; i < n; ++i) {
+      double sum = 0;
+      for (std::size_t j = k; j < i; ++j) sum += A[i][j] * V[j][k];
+      V[i][k] = sum / (A[k][k] - A[i][i]);
+    }
+  }
+  const auto solve = [&](const std::vector<double>& b) {  // V is unit lower triangular
+    std::vector<double> c(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      c[i] = b[i];
+      for (std::size_t j = 0; j < i; ++j) c[i] -= V[i][j] * c[j];
+    }
+    return c;
+  };
+  std::vector<double> c = solve(y0);
+  const std::vector<double> r = solve(rates);
+  for (std::size_t k = 0; k < n; ++k) {
+    const double a = A[k][k];
+    c[k] = c[k] * std::exp(a * t) + r[k] * (a == 0 ? t : std::expm1(a * t) / a);
+  }
+  std::vector<double> y(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t k = 0; k <= i; ++k) y[i] += V[i][k] * c[k];
+  return y;
+}
+
+TEST_F(RadiationRunTest, ChainsThroughShortLivedNucleiMeetBatemanAndKeepEveryAtom) {
+  // 214Pb: 214Po (164 us) makes the chain stiff. 212Pb: 212Po (0.3 us) lies
+  // below T12min and passes 64 % of the 212Bi decays on to 208Pb at once.
+  const std::vector<ChainNuclide> lead214 = {
+      {82, 132, 3, 1623.6, {{1, 1}}},
+      {83, 131, 7, 1194, {{2, 0.00021}, {3, 0.99979}}},  // alpha first
+      {81, 129, 3, 78, {{4, 1}}},
+      {84, 130, 5, 164.3e-6, {{4, 1}}},
+      {82, 128, 3, 7.006e8, {{5, 1}}},
+      {83, 127, 3, 433037, {{6, 1}}},
+      {84, 126, 5, 1.19557e7, {{7, 1}}},
+      {82, 124, 1, 0, {}},
+  };
+  const std::vector<ChainNuclide> lead212 = {
+      {82, 130, 3, 38304, {{1, 1}}},
+      {83, 129, 7, 3633, {{2, 0.3594}, {3, 0.6406}}},  // 212Po counted as passed on
+      {81, 127, 3, 183.18, {{3, 1}}},
+      {82, 126, 1, 0, {}},
+  };
+  for (const auto* chain : {&lead214, &lead212})
+    for (const ChainNuclide& c : *chain) {
+      AddNuclide(c.Z, c.N, c.state, c.halfLife);
+      if (c.decays.size() == 2) SetBranching(c.Z, c.N, c.decays[0].second);
+    }
+  AddNuclide(84, 128, 5, 0.299e-6);
+  gRadiationIrradiation.rate = 1e10;
+  gRadiationIrradiation.time = 3600;
+  gRadiationIrradiation.decayTime = 36000;
+  const double implanted = 1e10 * 3600;
+  // The default (stiff) method, the other stiff one, and the Adams method,
+  // which cannot reach the points of the stiff chain and hands over.
+  const int defaultModel = gOptions->RadiationModel;
+  const struct {
+    const std::vector<ChainNuclide>* chain;
+    int model;
+    bool handsOver;
+    double tolerance;
+  } runs[] = {{&lead214, defaultModel, false, 1e-3}, {&lead212, defaultModel, false, 1e-3},
+              {&lead214, 4, false, 1e-3},            {&lead212, 4, false, 1e-3},
+              {&lead214, 0, true, 1e-3}};
+  for (const auto& r : runs) {
+    const std::vector<ChainNuclide>& chain = *r.chain;
+    SCOPED_TRACE(::testing::Message() << "model " << r.model << " chain of " << chain.front().Z + chain.front().N);
+    std::vector<double> rates(chain.size(), 0.0);
+    rates[0] = 1e10;
+    const std::vector<double> atIT = ExactChainAmounts(chain, std::vector<double>(chain.size(), 0.0), rates, 3600);
+    const std::vector<double> atFT = ExactChainAmounts(chain, atIT, std::vector<double>(chain.size(), 0.0), 36000);
+    gOptions->RadiationModel = r.model;
+    RadiationResidueRun run;
+    // A lower step limit lets the Adams method give up sooner.
+    const ScopedValue<int32_t> limit(gIntegrationWorkLimit, r.handsOver ? 2000 : gIntegrationWorkLimit);
+    ASSERT_EQ(run.Calculate(Nucleus(chain.front().Z, chain.front().N)), 1);
+    EXPECT_EQ(run.stiffFromPoint >= 0, r.handsOver);
+    const int it = run.nimplant, ft = run.nimplant + run.nfinal;
+    double totalIT = 0, totalFT = 0, activity = 0;
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+      const ChainNuclide& c = chain[i];
+      SCOPED_TRACE(c.Z + c.N);
+      totalIT += AmountAt(run, c.Z, c.N, it);
+      totalFT += AmountAt(run, c.Z, c.N, ft);
+      if (c.halfLife > 0) activity += std::log(2.0) / c.halfLife * atFT[i];
+      if (atIT[i] > 1e-6 * implanted) EXPECT_NEAR(AmountAt(run, c.Z, c.N, it) / atIT[i], 1, r.tolerance);
+      if (atFT[i] > 1e-6 * implanted) EXPECT_NEAR(AmountAt(run, c.Z, c.N, ft) / atFT[i], 1, r.tolerance);
+    }
+    EXPECT_NEAR(totalIT / implanted, 1, 1e-9);
+    EXPECT_NEAR(totalFT / implanted, 1, 1e-9);
+    EXPECT_NEAR(run.activity->GetValue(ft) / activity, 1, r.tolerance);
   }
 }
 
