@@ -15,6 +15,7 @@
 #include "foundation/text_format.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/file_dialogs.h"
 #include "plot/window/graph_window.h"
@@ -26,7 +27,6 @@ namespace zefa {
 
 namespace {
 
-constexpr int kCmIsomericGammaPlot = 18886;
 constexpr int kCmIsomericGammaFile = 18887;
 constexpr double kSpectrumTop = 4000;      // keV
 constexpr double kEfficiencyEnergy = 1330;  // keV
@@ -43,10 +43,13 @@ struct IsomerGammaValueSpan {
 }  // namespace
 
 TGraph* CmIsomericGammaPlot(QWidget* parent) {
-  const std::vector<GammaLine> lines = IsomerGammaLines(nullptr);
+  const Celement* filter = gGammaSpectrumNucleus ? &*gGammaSpectrumNucleus : nullptr;
+  const std::vector<GammaLine> lines = IsomerGammaLines(filter);
   BLOCK* block = DefaultSelectedBlock();
   auto* graph = new TGraph(parent, kPlotGridCurves, 1);
-  graph->SetTitle(Format("Isomeric Gamma Spectrum (after %s)", block ? block->GetLabel().c_str() : "").c_str());
+  std::string title = Format("Isomeric Gamma Spectrum (after %s)", block ? block->GetLabel().c_str() : "");
+  if (filter) title += Format(":  %s", filter->GetText(10).c_str());
+  graph->SetTitle(title.c_str());
   graph->StartProgress();
 
   const int count = static_cast<int>(lines.size());
@@ -98,6 +101,7 @@ TGraph* CmIsomericGammaPlot(QWidget* parent) {
                      .c_str(),
                  2);
   graph->show();
+  gGammaSpectrumNucleus.reset();
   return graph;
 }
 

@@ -7,14 +7,15 @@
 //
 // Energies keV, half-lives microseconds, rates 1/s, weights 1/s/keV.
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "foundation/nucleus.h"
 #include "numerics/distribution.h"
 
 namespace zefa {
 
-class Celement;
 class Cisomer;
 struct IsomerLevel;
 
@@ -29,6 +30,11 @@ struct GammaLine {
   double sigma;
   double weight;  // gammaRate / (sqrt(2 pi) sigma)
 };
+
+// When set, the spectrum plot shows the lines of this nucleus only: a double
+// click on a nucleus of an identification or Monte Carlo plot sets it, the
+// plot clears it when it ends.
+inline std::optional<Celement> gGammaSpectrumNucleus;
 
 // The lines of the isomer entries, of the filter's nucleus only when it is set.
 std::vector<GammaLine> IsomerGammaLines(const Celement* filter);

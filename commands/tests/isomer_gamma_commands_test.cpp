@@ -8,10 +8,13 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <span>
+#include <string>
 
 #include "engine/isomer_gamma_spectrum.h"
 #include "engine/isomer_levels.h"
 #include "engine/tests/isomer_line_fixture.h"
+#include "platform/ui/command_target.h"
 #include "foundation/calculated_fragment.h"
 #include "platform/system/file_text.h"
 #include "plot/window/graph_window.h"
@@ -62,6 +65,42 @@ TEST_F(IsomerGammaCommands, TableFileIsWrittenOrReported) {
   EXPECT_EQ(user_.Channel().Messages().back().text, "Can't open file!");
   EXPECT_EQ(user_.Channel().Messages().back().caption, blocked);
   for (QWidget* widget : QApplication::topLevelWidgets()) widget->close();
+}
+
+TEST_F(IsomerGammaCommands, DoubleClickOnANucleusOfAnIdentificationPlotDrawsItsSpectrum) {
+  Ccalc lead(82, 126);
+  lead.SetResult(kSlotAllReactionsRate, 2e4);
+  gResults[++gLastResultIndex] = std::make_unique<Ccalc>(lead);
+  ASSERT_EQ(RegisterIsomerResult(lead), 1);
+  ASSERT_EQ(IsomerGammaLines(nullptr).size(), 3u) << "two lines of 178Hf, one of 208Pb";
+  ui::CommandTarget main;
+  BindIsomerGammaCommands(main, nullptr, [] { return std::string(); });
+  ui::gMainWindowTarget = &main;
+
+  TGraph identification(nullptr, kPlotSpots, 0);
+  identification.CreatePlots(1, false);
+  TMyPlot& plot = identification.Plot(0);
+  plot.SetLayout(0, 1000, 1000, 0, 0, 0, 3, 0, 3, false, true, false);
+  const double x[] = {1, 2}, y[] = {1, 2}, width[] = {0.1, 0.1};
+  plot.SetPeaksFromFragments(2, x, width, y, width, std::span(gResults.data(), gLastResultIndex + 1));
+  ASSERT_EQ(plot.Peaks().size(), 2u);
+  identification.resize(600, 400);
+  testing_support::Render(identification);
+  const PlotRect inner = plot.InnerDevice();
+  plot.SetSelectedPeak(0);  // 178Hf under the cursor
+  identification.EvLButtonDblClk(0, {(inner.left + inner.right) / 2, (inner.top + inner.bottom) / 2});
+  ui::gMainWindowTarget = nullptr;
+
+  TGraph* spectrum = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* g = qobject_cast<TGraph*>(w); g && g != &identification && g->isVisible()) spectrum = g;
+  ASSERT_NE(spectrum, nullptr);
+  EXPECT_EQ(spectrum->Title(), "Isomeric Gamma Spectrum (after Stripper):  " + Celement(72, 106).GetText(10));
+  EXPECT_EQ(spectrum->Plot(0).Count(), 3) << "the two hafnium lines and the reference";
+  EXPECT_FALSE(gGammaSpectrumNucleus.has_value());
+  testing_support::SaveRenderings(*spectrum, "/tmp/zefa-renders/g3", "isomer_gamma_spectrum_one_nucleus");
+  spectrum->close();
+  delete spectrum;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ inline constexpr int kCmToggleNavigation = 19024;
 inline constexpr int kCmToggleScheme = 19027;
 inline constexpr int kCmGammaRegistration = 29911;
 inline constexpr int kCmChargeStateBox = 26233;        // the check box of the status bar
+inline constexpr int kCmIsomericGammaPlot = 18886;     // also from plot windows: the spectrum of one nucleus
 
 // Choose-nucleus requests of other windows.
 inline constexpr int kCmChooseNucleus = 209;

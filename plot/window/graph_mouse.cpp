@@ -1,9 +1,15 @@
 // TGraph's mouse: the rubber-band zoom inside one plot, the threshold buttons
-// of the colour legends, the cursor read-out and double clicks on peaks.
+// of the colour legends, the cursor read-out and double clicks on peaks and
+// on the nuclei of identification and Monte Carlo plots.
 #include "plot/window/graph_window.h"
 
 #include <algorithm>
 
+#include "engine/isomer_gamma_spectrum.h"
+#include "engine/result_registry.h"
+#include "foundation/calculated_fragment.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/command_target.h"
 #include "plot/contour.h"
 #include "plot/window/plot_window_dialogs.h"
 #include "views/push_buttons.h"
@@ -18,6 +24,13 @@ bool Contains(const PlotRect& r, ui::Point p) {
 }
 
 bool RunGoing(int state) { return state == 0 || state == 2; }
+
+// While the results hold isomers: the main window draws the isomeric gamma spectrum of the spot's nucleus.
+void ShowIsomerSpectrumOf(const PlotPeak& spot) {
+  if (gLastIsomerIndex < 0 || !spot.nucleus) return;
+  gGammaSpectrumNucleus = Celement(*spot.nucleus);
+  ui::Send(ui::gMainWindowTarget, kCmIsomericGammaPlot);
+}
 
 }  // namespace
 
@@ -112,15 +125,17 @@ void TGraph::CmContour() {
 }
 
 void TGraph::EvLButtonDblClk(unsigned, ui::Point point) {
-  if (gHiddenPlots || mode_ != kPlotPeaks) return;
+  const bool spots = mode_ == kPlotSpots || (mode_ >= kPlotMcFission && mode_ <= kPlotTrajectoryCounts);
+  if (gHiddenPlots || (mode_ != kPlotPeaks && !spots)) return;
   const auto hit = std::find_if(plots_.begin(), plots_.end(),
                                 [point](const auto& p) { return Contains(p->InnerDevice(), point); });
   if (hit == plots_.end()) return;
   TMyPlot& plot = **hit;
   const int peak = plot.SelectedPeak();
   if (peak < 0 || peak >= static_cast<int>(plot.Peaks().size())) return;
-  const auto& editPeak = PlotDialogs().editPeak;
-  if (editPeak && editPeak(*this, plot.Peaks()[peak])) {
+  if (spots) {
+    ShowIsomerSpectrumOf(plot.Peaks()[peak]);
+  } else if (const auto& editPeak = PlotDialogs().editPeak; editPeak && editPeak(*this, plot.Peaks()[peak])) {
     plot.MarkPeaksModified();
     Invalidate(true);
   }
