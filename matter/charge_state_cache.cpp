@@ -1,24 +1,15 @@
 #include "matter/charge_state_cache.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "foundation/constants.h"
 
 namespace zefa {
 
-TabChargeBase* gTabChargeBase = nullptr;
-
-namespace {
-
-constexpr double kEnergyTolerance = 0.001;
-
-}  // namespace
+thread_local constinit TabChargeBase* gTabChargeBase = nullptr;
 
 bool TabCharge::Matches(int Z, double energy, int targetZ, int model, bool solid) const {
-  if (model_ < 0 || Z != Z_ || targetZ != targetZ_ || model != model_ || solid != solid_) return false;
-  const double scale = energy_ > kEnergyTolerance ? energy_ : 1.0;
-  return std::abs(energy - energy_) <= kEnergyTolerance * scale;
+  return model_ >= 0 && Z == Z_ && targetZ == targetZ_ && model == model_ && solid == solid_ && energy == energy_;
 }
 
 void TabCharge::Fill(const ChargeFractions& fractions, int Z, double A, double energy, int targetZ,

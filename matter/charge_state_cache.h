@@ -1,6 +1,7 @@
 #pragma once
 // The cache of per-component charge-state distributions: up to 100 entries, filled
-// in turn and then overwritten cyclically; an entry matches within 0.1 % of energy.
+// in turn and then overwritten cyclically; an entry matches its own energy only, so
+// that a result never depends on what was calculated before it.
 
 #include <array>
 #include <memory>
@@ -13,9 +14,8 @@ class TabCharge {
  public:
   TabCharge() { fractions_.fill(0); }
 
-  // Same ion Z, component Z, model and solid flag, and an energy within 0.001 of the
-  // stored one relative to it (absolute when the stored energy is not above 0.001).
-  // The masses are stored but not compared. An empty entry matches nothing.
+  // Same ion Z, component Z, model, solid flag and energy. The masses are stored but
+  // not compared. An empty entry matches nothing.
   bool Matches(int Z, double energy, int targetZ, int model, bool solid) const;
   void Fill(const ChargeFractions& fractions, int Z, double A, double energy, int targetZ, double targetMass,
             int model, double mean, bool solid);
@@ -55,6 +55,7 @@ class TabChargeBase {
 };
 
 // Created at start-up stage 6 and destroyed at teardown; without it nothing is cached.
-extern TabChargeBase* gTabChargeBase;
+// Per thread: a worker of a parallel run keeps its own.
+extern thread_local constinit TabChargeBase* gTabChargeBase;
 
 }  // namespace zefa

@@ -11,7 +11,7 @@
 
 namespace zefa {
 
-ChargeFractions gChargeStateFractions{};
+thread_local constinit ChargeFractions gChargeStateFractions{};
 
 namespace {
 

@@ -10,8 +10,8 @@ class Celement;
 class Compound;
 
 // The result of the last call; also the incoming distribution of the next one (callers
-// that need a definite incoming charge state set it before the call).
-extern ChargeFractions gChargeStateFractions;
+// that need a definite incoming charge state set it before the call). Per thread.
+extern thread_local constinit ChargeFractions gChargeStateFractions;
 
 // Fills gChargeStateFractions for the ion at E MeV/u after the material and returns the
 // mean charge (0 below 1e-10 MeV/u, all fraction then at charge 1). suspend: equilibrium

@@ -88,10 +88,16 @@ double ReferenceRange(int z, const Compound& material) {
   return sum;
 }
 
-void BuildRangeTable(const Celement& ion, const Compound& material, RangeTable& table) {
-  const int z = std::clamp(ion.GetZ(), 1, kMaxIonZ);
+// The table of the element's reference ion (Z, A_ref), whichever isotope asks
+// for it first; the columns stay empty for an element without reference ion.
+void BuildRangeTable(const Celement& asking, const Compound& material, RangeTable& table) {
+  const int z = std::clamp(asking.GetZ(), 1, kMaxIonZ);
   table.referenceMass = GetRangeBinMass(z);
   table.methodCode = CurrentRangeMethodCode();
+  table.z = z;
+  table.material = material;
+  if (table.referenceMass <= 0) return;
+  const Celement ion(z, table.referenceMass - z);
 
   RangeColumn dR{};
   RangeColumn dV{};
@@ -119,9 +125,6 @@ void BuildRangeTable(const Celement& ion, const Compound& material, RangeTable& 
   } else {
     for (int k = 1; k <= kLast; ++k) R[k] = R[k - 1] + dR[k];
   }
-
-  table.z = z;
-  table.material = material;
 
   double s0 = StoppingPower(ion, material, E[0], EnergyLossOptions().EnergyLoss);
   if (s0 == 0.0) s0 = 1.0;

@@ -98,15 +98,16 @@ TEST_F(DistributionTest, NonEquilibriumModeFollowsTheIncomingChargeAndThickness)
   EXPECT_EQ(gOptions->EquilibriumMode, 1);
 }
 
-TEST_F(DistributionTest, CacheReturnsTheStoredEntryWithinATenthOfAPercent) {
+// A nearby energy is calculated afresh, so a result never depends on which energy came first.
+TEST_F(DistributionTest, CacheReturnsTheStoredEntryOnlyForItsOwnEnergy) {
   gOptions->ChargeStateMethod = kGlobalWingerModel;
   const double first = ChargeStateDistribution(Ion(92, 238), 300, Element(6), false);
   const ChargeFractions stored = Fractions();
   EXPECT_EQ(cache_->EntryCount(), 1);
-  EXPECT_EQ(ChargeStateDistribution(Ion(92, 238), 300.29, Element(6), false), first);
+  EXPECT_EQ(ChargeStateDistribution(Ion(92, 238), 300, Element(6), false), first);
   EXPECT_EQ(Fractions(), stored);
   EXPECT_EQ(cache_->EntryCount(), 1);
-  EXPECT_NE(ChargeStateDistribution(Ion(92, 238), 300.31, Element(6), false), first);
+  EXPECT_NE(ChargeStateDistribution(Ion(92, 238), 300.29, Element(6), false), first);
   EXPECT_EQ(cache_->EntryCount(), 2);
   // Another model, element or state of matter is another entry.
   gOptions->ChargeStateMethod = kWingerModel;
@@ -135,9 +136,6 @@ TEST_F(DistributionTest, CacheOverwritesCyclicallyWhenFull) {
   EXPECT_EQ(mean, 101);
   EXPECT_EQ((*found)[0], 101);
   EXPECT_NE(cache_->Find(50, 120, 12, 6, 12, kLeonModel, mean, true), nullptr);
-  // Low energies match within 0.001 absolute.
-  cache_->Store(f, 50, 120, 0.0005, 6, 12, kLeonModel, 1, true);
-  EXPECT_NE(cache_->Find(50, 120, 0.0014, 6, 12, kLeonModel, mean, true), nullptr);
 }
 
 TEST_F(DistributionTest, ComponentsAreWeightedByMassFraction) {
