@@ -16,9 +16,11 @@
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/escape_poll.h"
+#include "foundation/mechanisms.h"
+#include "foundation/shared_models.h"
+#include "matter/charge_state_cache.h"
 #include "matter/range_table.h"
 #include "platform/system/user_channel.h"
-#include "reactions/production_cross_section.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/secondary_reaction_switch.h"
@@ -29,7 +31,8 @@ namespace zefa {
 int gNucleusWorkers = UsableWorkerCount();
 
 bool NucleiCanRunOnWorkers() {
-  return gOptions->MainMechanism == 0 && gOptions->CrossSectionMethod != kAbrasionAblation;
+  const int mechanism = gOptions->MainMechanism;
+  return mechanism == kProjectileFragmentation || (mechanism >= kFusionFission && mechanism <= kAbrasionFissionHigh);
 }
 
 namespace {
@@ -74,6 +77,7 @@ struct WorkerCopies {
         beam(gBeam),
         rangeTables(gRangeTables),
         rangeSlots{gRangeTableSlot, gNextRangeTableSlot},
+        chargeStates(gTabChargeBase ? std::make_unique<TabChargeBase>() : nullptr),
         useSecondaryReactions(gUseSecondaryReactions) {}
 
   LineCopy line;
@@ -85,6 +89,7 @@ struct WorkerCopies {
   BEAM beam;
   std::vector<RangeTable> rangeTables;
   std::array<int, 2> rangeSlots;
+  std::unique_ptr<TabChargeBase> chargeStates;  // an empty cache where the calling thread has one
   int useSecondaryReactions;
 };
 
@@ -108,18 +113,20 @@ void InstallWorkerCopies(WorkerCopies& copies) {
   gRangeTables = copies.rangeTables;
   gRangeTableSlot = copies.rangeSlots[0];
   gNextRangeTableSlot = copies.rangeSlots[1];
+  gTabChargeBase = copies.chargeStates.get();
   gUseSecondaryReactions = copies.useSecondaryReactions;
 }
 
 class NucleusRun {
  public:
-  NucleusRun(const std::vector<Celement>& nuclei, const std::function<void()>& calculate)
-      : nuclei_(nuclei), calculate_(calculate), outcomes_(nuclei.size()), earlier_(nuclei.size()) {
-    for (std::size_t k = 0; k < nuclei.size(); ++k)
-      if (k == 0 || nuclei[k].GetZ() != nuclei[k - 1].GetZ()) rowStarts_.push_back(k);
+  // The nuclei from `first` on.
+  NucleusRun(const std::vector<Celement>& nuclei, std::size_t first, const std::function<void()>& calculate)
+      : nuclei_(nuclei), calculate_(calculate), outcomes_(nuclei.size()), earlier_(nuclei.size()), first_(first) {
+    for (std::size_t k = first; k < nuclei.size(); ++k)
+      if (k == first || nuclei[k].GetZ() != nuclei[k - 1].GetZ()) rowStarts_.push_back(k);
     rowStarts_.push_back(nuclei.size());
     for (int i = 0; i <= gLastResultIndex; ++i)
-      for (std::size_t k = 0; k < nuclei.size(); ++k)
+      for (std::size_t k = first; k < nuclei.size(); ++k)
         if (gResults[i]->IsSameNucleus(nuclei[k])) {
           earlier_[k].push_back(i);
           earlierEntries_.emplace(i, std::make_unique<Ccalc>(*gResults[i]));
@@ -131,7 +138,7 @@ class NucleusRun {
   std::pair<std::size_t, bool> Parallel(int workers, const NucleusMerged& merged) {
     std::vector<std::unique_ptr<WorkerCopies>> copies;
     for (int w = 0; w < workers; ++w) copies.push_back(std::make_unique<WorkerCopies>(CurrentLine()));
-    std::size_t index = 0;
+    std::size_t index = first_;
     bool goOn = true;
     {
       std::vector<std::jthread> threads;
@@ -157,6 +164,7 @@ class NucleusRun {
     auto channel = std::make_unique<WorkerChannel>();
     WorkerChannel& asks = *channel;
     InstallUserChannel(std::move(channel));
+    gSharedModelsReadOnly = true;
     for (std::size_t row = next_++; row + 1 < rowStarts_.size() && !stop_; row = next_++)
       for (std::size_t k = rowStarts_[row]; k < rowStarts_[row + 1] && !stop_; ++k) Calculate(k, asks);
     EmptyThreadRegistry();
@@ -173,6 +181,7 @@ class NucleusRun {
     gDeferredIsomers = &outcome.isomers;
     gDocumentModified = 0;
     gAbortCalculation = 0;
+    gSharedModelWanted = false;
     asks.asked = false;
     gSelectedNucleus->SetZNQ(nuclei_[k].GetZ(), nuclei_[k].GetN(), -1);
     calculate_();
@@ -180,7 +189,7 @@ class NucleusRun {
     for (int i = 0; i <= gLastResultIndex; ++i) outcome.entries.push_back(std::move(gResults[i]));
     gLastResultIndex = -1;
     outcome.modified = gDocumentModified != 0;
-    outcome.needsCallingThread = asks.asked || gAbortCalculation;
+    outcome.needsCallingThread = asks.asked || gAbortCalculation || gSharedModelWanted;
     Deliver(k, std::move(outcome));
   }
 
@@ -227,9 +236,9 @@ class NucleusRun {
   // those entries made before the workers start.
   std::vector<std::vector<int>> earlier_;
   std::map<int, std::unique_ptr<Ccalc>> earlierEntries_;
+  std::size_t first_;
   // Where each element's nuclei begin, and the end: a worker takes a whole
-  // element, so that it builds the element's range tables from the isotope a
-  // one-thread run builds them from.
+  // element, whose nuclei share range tables.
   std::vector<std::size_t> rowStarts_;
   std::atomic<std::size_t> next_{0};
   std::atomic<bool> stop_{false};
@@ -241,18 +250,20 @@ class NucleusRun {
 
 std::size_t CalculateNuclei(const std::vector<Celement>& nuclei, const std::function<void()>& calculate,
                             const NucleusMerged& merged) {
-  std::size_t index = 0;
   const int workers = NucleiCanRunOnWorkers() ? std::min<long>(gNucleusWorkers, static_cast<long>(nuclei.size())) : 1;
-  if (workers > 1) {
-    NucleusRun run(nuclei, calculate);
-    const auto [next, goOn] = run.Parallel(workers, merged);
-    if (!goOn) return next;
-    index = next;
-  }
-  for (; index < nuclei.size(); ++index) {
+  // On the calling thread: the first nucleus, which builds the shared models
+  // the others read (asking what it must), and every nucleus a worker leaves
+  // to it; the workers go on after each.
+  std::size_t index = 0;
+  while (index < nuclei.size()) {
     gSelectedNucleus->SetZNQ(nuclei[index].GetZ(), nuclei[index].GetN(), -1);
     calculate();
     if (!merged(index)) return index + 1;
+    if (++index == nuclei.size() || workers == 1) continue;
+    NucleusRun run(nuclei, index, calculate);
+    const auto [next, goOn] = run.Parallel(workers, merged);
+    if (!goOn) return next;
+    index = next;
   }
   return nuclei.size();
 }

@@ -5,8 +5,8 @@
 // their registrations in the order of the nuclei (entries of the nucleus
 // updated in place, new ones appended, the rate sum and the isomer entries as
 // a run on one thread makes them), so the registry is the one-thread registry.
-// Workers never talk to the user: a nucleus that would ask something is
-// computed again on the calling thread, and so is every nucleus after it.
+// Workers never talk to the user and build no shared model: a nucleus that
+// would is computed again on the calling thread, and the workers go on after it.
 
 #include <cstddef>
 #include <functional>
@@ -20,19 +20,21 @@ namespace zefa {
 // every nucleus on the calling thread as a plain loop would.
 extern int gNucleusWorkers;
 
-// Whether the nuclei of the current settings may run on workers: only projectile
-// fragmentation with a formula cross section, whose runs share no lazily built
-// program-wide model (the abrasion-ablation run and the fission models are
-// built on first use and kept for every nucleus). Other runs take one thread.
+// Whether the nuclei of the current settings may run on workers: projectile
+// fragmentation (formula or abrasion-ablation cross sections) and the fission
+// mechanisms, whose shared models the first nucleus builds on the calling
+// thread and the workers only read. Other runs take one thread.
 bool NucleiCanRunOnWorkers();
 
 // Called on the calling thread after nucleus `index` entered the registry;
 // false stops the run (workers end at their next nucleus).
 using NucleusMerged = std::function<bool(std::size_t index)>;
 
-// Computes the nuclei in order, on workers only where NucleiCanRunOnWorkers(): for each, gSelectedNucleus := (Z, N, -1) and
-// `calculate`, which works on the thread's globals (gSelectedNucleus, gCalc,
-// gOptions, the line, the registry). Returns the number of nuclei merged.
+// Computes the nuclei in order, on workers only where NucleiCanRunOnWorkers():
+// for each, gSelectedNucleus := (Z, N, -1) and `calculate`, which works on the
+// thread's globals (gSelectedNucleus, gCalc, gOptions, the line, the registry).
+// The first nucleus, and any that would ask the user or build a shared model,
+// run on the calling thread. Returns the number of nuclei merged.
 std::size_t CalculateNuclei(const std::vector<Celement>& nuclei, const std::function<void()>& calculate,
                             const NucleusMerged& merged);
 

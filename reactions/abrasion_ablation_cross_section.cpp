@@ -6,6 +6,7 @@
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "foundation/shared_models.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/system/user_channel.h"
 #include "deexcitation/abrasion_probability.h"
@@ -45,7 +46,9 @@ double AbrasionAblationCrossSection(double A, double Z, double Ap, double Zp, do
   auto& run = mechanism == kProjectileFragmentation ? gAbraAblaFragmentation : gAbraAblaFusion;
   AbraAblaRunKey& key = mechanism == kProjectileFragmentation ? gAbraAblaFragmentationKey : gAbraAblaFusionKey;
   const int z = static_cast<int>(Z), n = static_cast<int>(A) - z;
-  if (run && (!key.Matches(false, gAbrasionAblationLastZ) || run->LastZ() > z)) run.reset();
+  const bool outdated = run && (!key.Matches(false, gAbrasionAblationLastZ) || run->LastZ() > z);
+  if ((outdated || (!run && gAbrasionAblationRangeMode != 0)) && !MayBuildSharedModel()) return 0.0;
+  if (outdated) run.reset();
 
   if (!run && gAbrasionAblationRangeMode != 0) {
     int kind = mechanism;
@@ -72,7 +75,10 @@ double AbrasionAblationCrossSection(double A, double Z, double Ap, double Zp, do
 
 double AbrasionCrossSection(double A, double Z, double Ap, double Zp, double At, double Zt) {
   if (gFireball == nullptr) return 0.0;
-  if (!gFireball->IsCurrent()) gFireball->Update();
+  if (!gFireball->IsCurrent()) {
+    if (!MayBuildSharedModel()) return 0.0;
+    gFireball->Update();
+  }
   double eLow = 0, eHigh = 0;
   return PrefragmentExcitationDistribution(*gFireball, A, eLow, eHigh, true) *
          AbrasionCombinatorialProbability(A, Z, Ap, Zp, At, Zt);

@@ -11,6 +11,7 @@
 #include "foundation/compound.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "foundation/shared_models.h"
 #include "numerics/distribution.h"
 #include "platform/system/user_channel.h"
 #include "reactions/fission_model_cache.h"
@@ -63,6 +64,9 @@ bool Usable(FissionModelCache& cache, bool created) {
                       cache.key.Matches(cache.model.get(), false));
 }
 
+// A model there and valid for the present settings: reading it builds nothing.
+bool Ready(FissionModelCache& cache) { return cache.model && Usable(cache, false); }
+
 }  // namespace
 
 bool PrepareCoulombFissionCS(TWindow* owner, FissionCS& cs, FissionCompare& key, double EXm, double CSm) {
@@ -104,6 +108,7 @@ double CoulombFissionFragmentCS(EPAX& epax, double A, double Z, bool flag) {
   const bool manual = gOptions->FisDeexcitFunctionPoints == kManualValues;
   const double EXm = manual ? gOptions->FisEXmanually : 0.0;
   const double CSm = manual ? gOptions->FisCSmanually : 0.0;
+  if (!Ready(gCoulombFissionCS) && !MayBuildSharedModel()) return 0.0;
   bool created = false;
   FissionCS& cs = CachedModel(gCoulombFissionCS, *gProjectile, kCoulombFission, created);
   if (!Usable(gCoulombFissionCS, created) && !PrepareCoulombFissionCS(epax.GetOwner(), cs, gCoulombFissionCS.key, EXm, CSm))
@@ -114,6 +119,7 @@ double CoulombFissionFragmentCS(EPAX& epax, double A, double Z, bool flag) {
 
 double FusionFissionFragmentCS(EPAX& epax, double A, double Z, bool flag) {
   if (Z <= 1 || gOptions->MainMechanism != kFusionFission || gFusionCompound == nullptr) return 0.0;
+  if (!Ready(gFusionFissionCS) && !MayBuildSharedModel()) return 0.0;
   bool created = false;
   FissionCS& cs = CachedModel(gFusionFissionCS, *gFusionCompound, kFusionFission, created);
   if (!Usable(gFusionFissionCS, created) && !PrepareFusionFissionCS(epax.GetOwner(), cs, gFusionFissionCS.key))
@@ -130,7 +136,7 @@ double AbrasionFissionFragmentCS(EPAX& epax, double A, double Z, int region, boo
   const bool usable = cache.model && cache.key.Matches(cache.model.get(), false) &&
                       gAfFissileRegion->Ensure(false) &&
                       cache.model->IsSame(gAfFissileRegion->Nucleus(region));
-  if (!usable && !PrepareAbrasionFissionCS(epax.GetOwner(), region)) return 0.0;
+  if (!usable && (!MayBuildSharedModel() || !PrepareAbrasionFissionCS(epax.GetOwner(), region))) return 0.0;
   const int z = static_cast<int>(Z);
   return cache.model->FragmentCrossSection(z, static_cast<int>(A) - z, flag);
 }

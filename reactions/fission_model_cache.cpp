@@ -2,6 +2,7 @@
 
 #include "foundation/mechanisms.h"
 #include "foundation/scoped_value.h"
+#include "foundation/shared_models.h"
 #include "reactions/production_cross_section.h"
 #include "settings/program_options.h"
 
@@ -34,7 +35,7 @@ std::array<FissionCS*, 3> FissionModelSlots(int mainMechanism) {
 
 FissionModelCache* PreparedFissionModel(int mechanism, const Celement& nucleus) {
   FissionModelCache* cache = FissionModelOfMechanism(mechanism);
-  if (cache == nullptr || cache->model) return cache;
+  if (cache == nullptr || cache->model || !MayBuildSharedModel()) return cache;
   const ScopedValue<int> main(gOptions->MainMechanism, mechanism);
   EPAX().CrossSection(nucleus.GetZ(), nucleus.GetA(), -1, true);
   return cache;

@@ -1,21 +1,35 @@
 // The 3 x 3 area around 42S of the default experiment computed by one and by
 // four workers: the registries are equal entry by entry, bit for bit, after a
 // first run (new entries), after a forced second run (entries updated in place)
-// and when the run is stopped part way.
+// and when the run is stopped part way; so are areas computed in the opposite
+// order, and runs with abrasion-ablation cross sections and with a fission
+// mechanism, whose models the workers share.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <tuple>
 #include <vector>
 
+#include "beamline/calc_block.h"
+#include "beamline/optics_recalculation.h"
+#include "deexcitation/prefragment_excitation.h"
 #include "engine/nucleus_rate.h"
 #include "engine/nucleus_workers.h"
 #include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/chart_tables.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
+#include "matter/range_table.h"
+#include "reactions/abrasion_ablation_cross_section.h"
+#include "reactions/production_cross_section.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 
@@ -66,9 +80,7 @@ std::pair<RegistryImage, RegistryImage> AreaTwice(int workers) {
   return {first, second};
 }
 
-void ExpectSameBits(const RegistryImage& serial, const RegistryImage& parallel) {
-  EXPECT_EQ(parallel.mergedOrder, serial.mergedOrder);
-  EXPECT_EQ(parallel.rateSum, serial.rateSum);
+void ExpectSameEntries(const RegistryImage& serial, const RegistryImage& parallel) {
   ASSERT_EQ(parallel.entries.size(), serial.entries.size());
   for (std::size_t i = 0; i < serial.entries.size(); ++i) {
     const Ccalc& a = serial.entries[i];
@@ -83,6 +95,12 @@ void ExpectSameBits(const RegistryImage& serial, const RegistryImage& parallel) 
       EXPECT_EQ(std::bit_cast<std::uint64_t>(b.GetResult(slot)), std::bit_cast<std::uint64_t>(a.GetResult(slot)))
           << "slot " << slot;
   }
+}
+
+void ExpectSameBits(const RegistryImage& serial, const RegistryImage& parallel) {
+  EXPECT_EQ(parallel.mergedOrder, serial.mergedOrder);
+  EXPECT_EQ(parallel.rateSum, serial.rateSum);
+  ExpectSameEntries(serial, parallel);
 }
 
 TEST(NucleusWorkers, FourWorkersGiveTheOneWorkerRegistryBitForBit) {
@@ -116,15 +134,107 @@ TEST(NucleusWorkers, AStoppedRunKeepsExactlyTheNucleiMergedBeforeTheStop) {
   ExpectSameBits(StoppedAfter(1, 4), StoppedAfter(4, 4));
 }
 
-// Mechanisms whose cross sections build a shared model on first use stay on one thread.
-TEST(NucleusWorkers, OnlyFormulaFragmentationRunsOnWorkers) {
+// The registry of the nuclei computed in the given order from empty range
+// tables (so that the first isotope of each element builds its tables),
+// entries sorted by nucleus.
+RegistryImage InOrder(int workers, std::vector<Celement> nuclei) {
+  const ScopedValue count(gNucleusWorkers, workers);
+  DefaultExperiment experiment(kAreaWindow);
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  ResetRangeTables();
+  CalculateNuclei(nuclei, [] { CalculateNucleusRate(1); }, [](std::size_t) { return true; });
+  RegistryImage image = ImageOfRegistry();
+  ClearResults();
+  std::sort(image.entries.begin(), image.entries.end(), [](const Ccalc& a, const Ccalc& b) {
+    return std::tuple(a.GetZ(), a.GetN(), a.GetMechanism()) < std::tuple(b.GetZ(), b.GetN(), b.GetMechanism());
+  });
+  return image;
+}
+
+TEST(NucleusWorkers, AnAreaGivesTheSameEntriesInEitherOrderOnOneOrFourWorkers) {
+  std::vector<Celement> reversed = AreaNuclei();
+  std::reverse(reversed.begin(), reversed.end());
+  const RegistryImage downwards = InOrder(1, AreaNuclei());
+  ASSERT_GE(downwards.entries.size(), 5u);
+  ExpectSameEntries(downwards, InOrder(4, reversed));
+}
+
+// The nuclei run by the given number of workers and stopped after `stopAfter` merged nuclei.
+RegistryImage SharedModelRun(int workers, const std::vector<Celement>& nuclei, std::size_t stopAfter) {
+  const ScopedValue count(gNucleusWorkers, workers);
+  std::vector<std::size_t> order;
+  CalculateNuclei(nuclei, [] { CalculateNucleusRate(1); }, [&](std::size_t index) {
+    order.push_back(index);
+    return order.size() < stopAfter;
+  });
+  RegistryImage image = ImageOfRegistry();
+  image.mergedOrder = order;
+  ClearResults();
+  FreeAbrasionAblationRuns();
+  return image;
+}
+
+// The default experiment's area with abrasion-ablation cross sections (the
+// light settings), one run down to the area's lowest Z.
+RegistryImage AbrasionAblationArea(int workers, std::size_t stopAfter) {
+  DefaultExperiment experiment(kAreaWindow);
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  gOptions->CrossSectionMethod = kAbrasionAblation;
+  gOptions->AAFast = 1;
+  PrefragmentSettings prefragment;
+  PrefragmentSettings::SetDefaults(prefragment);
+  const ScopedValue excitation(gPrefragmentSettings, prefragment);
+  const ScopedValue rangeMode(gAbrasionAblationRangeMode, 3);
+  const ScopedValue lastZ(gAbrasionAblationLastZ, DefaultExperiment::kSettingZ - kAreaWindow);
+  return SharedModelRun(workers, AreaNuclei(), stopAfter);
+}
+
+// 238U at 1000 MeV/u on beryllium tuned for 132Sn: 133Sb, 132Sn and 131In
+// (beta emitters) from low-excitation abrasion-fission.
+RegistryImage AbrasionFissionArea(int workers, std::size_t stopAfter) {
+  DefaultExperiment experiment(0);
+  std::vector<Celement> nuclei;
+  for (int Z = 51; Z >= 49; --Z) {
+    SetNuclideState(Celement(Z, 82), kStateBetaMinus);
+    nuclei.emplace_back(Z, 82);
+  }
+  *gProjectile = Cproj(92, 146, 92, 1000.0, 1.0, kPnA);
+  gSettingNucleus->SetZNQ(50, 82, 50);
+  gCalcBlock->Rebuild();
+  RecalculateOptics();
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  gOptions->MainMechanism = kAbrasionFissionLow;
+  gOptions->AbrasionFissionRegions = 1;
+  return SharedModelRun(workers, nuclei, stopAfter);
+}
+
+TEST(NucleusWorkers, SharedModelsGiveTheOneWorkerRegistryBitForBit) {
+  constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+  struct Case {
+    const char* name;
+    RegistryImage (*run)(int workers, std::size_t stopAfter);
+    std::size_t stopAfter;
+  };
+  for (const Case c : {Case{"abrasion-ablation", AbrasionAblationArea, kAll},
+                       Case{"abrasion-ablation", AbrasionAblationArea, 4},
+                       Case{"abrasion-fission", AbrasionFissionArea, kAll}}) {
+    SCOPED_TRACE(std::string(c.name) + " stopped after " + std::to_string(c.stopAfter));
+    const RegistryImage serial = c.run(1, c.stopAfter);
+    ASSERT_GE(serial.entries.size(), 3u);
+    ExpectSameBits(serial, c.run(4, c.stopAfter));
+  }
+}
+
+// Projectile fragmentation and the fission mechanisms run on workers; the others on one thread.
+TEST(NucleusWorkers, FragmentationAndFissionRunOnWorkers) {
   ProgramOptions options;
   const ScopedValue installed(gOptions, &options);
   struct Case {
     int mechanism, method;
     bool workers;
   };
-  for (const Case c : {Case{0, 2, true}, Case{0, 4, true}, Case{0, 0, false}, Case{1, 2, false}, Case{5, 2, false}}) {
+  for (const Case c : {Case{0, 2, true}, Case{0, 4, true}, Case{0, 0, true}, Case{1, 2, false}, Case{3, 2, true},
+                       Case{5, 2, true}, Case{7, 2, false}, Case{9, 2, false}}) {
     options.MainMechanism = c.mechanism;
     options.CrossSectionMethod = c.method;
     EXPECT_EQ(NucleiCanRunOnWorkers(), c.workers) << c.mechanism << " " << c.method;
