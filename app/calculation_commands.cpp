@@ -78,6 +78,10 @@ long CalculationHost::Now() {
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
 }
 
+double CalculationHost::Seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void CalculationCommands::CmOneNucleus() {
   if (host_.ChooseNucleus("Choose nucleus") != 1) return;
   CalculateAllMechanisms();
@@ -167,6 +171,14 @@ bool CalculationCommands::AskCancel(AreaKind kind) {
   return false;
 }
 
+bool CalculationCommands::RefreshWhenDue(double& last) {
+  const double now = host_.Seconds();
+  if (now - last < kAreaRefreshInterval) return false;
+  host_.RefreshIsoTable();
+  last = host_.Seconds();
+  return true;
+}
+
 void CalculationCommands::CalculateAreaNucleus() {
   if (CountActiveMechanisms() > 1 || MatterIndexOf(nullptr) > 1) {
     CalculateAllMechanisms();
@@ -186,25 +198,17 @@ void CalculationCommands::RunArea(AreaKind kind, AreaRun& run) {
     RunAreaOnWorkers(kind, run);
     return;
   }
-  int count = 0;
-  int lastIndex = gLastResultIndex;
+  double lastRefresh = host_.Seconds();
   for (int Z = run.upper.GetZ(); Z >= run.lower.GetZ(); --Z) {
     run.Zmin = std::min(run.Zmin, Z);
     for (int N = run.upper.GetN(); N >= run.lower.GetN(); --N) {
       run.Nmin = std::min(run.Nmin, N);
-      ++count;
       gSelectedNucleus->SetZNQ(Z, N, -1);
       if (AskCancel(kind)) return;
       if (GetNuclideState(*gSelectedNucleus) < 1) continue;
       User().SetStatusText("Calculating " + gSelectedNucleus->GetText(0) + " .....  ESC - abort");
       CalculateAreaNucleus();
-      count += gLastResultIndex - lastIndex;
-      lastIndex = gLastResultIndex;
-      if (count >= kAreaRefreshPeriod) {
-        count = 0;
-        host_.RefreshIsoTable();
-        if (kind != AreaKind::kAll && gAbortCalculation) return;
-      }
+      if (RefreshWhenDue(lastRefresh) && kind != AreaKind::kAll && gAbortCalculation) return;
     }
     if (AskCancel(kind)) return;
   }
@@ -212,20 +216,13 @@ void CalculationCommands::RunArea(AreaKind kind, AreaRun& run) {
 }
 
 void CalculationCommands::RunAreaOnWorkers(AreaKind kind, AreaRun& run) {
-  // The nuclei in the loop's order, each with the cells the loop visits up to it.
+  // The nuclei in the loop's order.
   std::vector<Celement> nuclei;
-  std::vector<int> cells;
-  int visited = 0;
   for (int Z = run.upper.GetZ(); Z >= run.lower.GetZ(); --Z)
-    for (int N = run.upper.GetN(); N >= run.lower.GetN(); --N) {
-      ++visited;
-      if (GetNuclideState(Celement(Z, N)) < 1) continue;
-      nuclei.emplace_back(Z, N);
-      cells.push_back(std::exchange(visited, 0));
-    }
+    for (int N = run.upper.GetN(); N >= run.lower.GetN(); --N)
+      if (GetNuclideState(Celement(Z, N)) >= 1) nuclei.emplace_back(Z, N);
   if (AskCancel(kind)) return;
-  int count = 0;
-  int lastIndex = gLastResultIndex;
+  double lastRefresh = host_.Seconds();
   bool stopped = false;
   const ScopedValue workers(gNucleusWorkers, host_.NucleusWorkers());
   CalculateNuclei(nuclei, [this] { CalculateAreaNucleus(); }, [&](std::size_t i) {
@@ -235,13 +232,7 @@ void CalculationCommands::RunAreaOnWorkers(AreaKind kind, AreaRun& run) {
     Creglage shown(*gSelectedNucleus);
     shown.SetZNQ(nucleus.GetZ(), nucleus.GetN(), -1);
     User().SetStatusText("Calculating " + shown.GetText(0) + " .....  ESC - abort");
-    count += cells[i] + gLastResultIndex - lastIndex;
-    lastIndex = gLastResultIndex;
-    if (count >= kAreaRefreshPeriod) {
-      count = 0;
-      host_.RefreshIsoTable();
-      if (kind != AreaKind::kAll && gAbortCalculation) stopped = true;
-    }
+    if (RefreshWhenDue(lastRefresh) && kind != AreaKind::kAll && gAbortCalculation) stopped = true;
     stopped = stopped || AskCancel(kind);
     return !stopped;
   });

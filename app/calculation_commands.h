@@ -17,8 +17,9 @@ namespace zefa {
 class BLOCK;
 class Creglage;
 
-// The chart is repainted after this many visited cells or new entries.
-inline constexpr int kAreaRefreshPeriod = 10;
+// While an area runs the chart is repainted at most once in this many seconds,
+// and once at its end.
+inline constexpr double kAreaRefreshInterval = 0.1;
 
 // Tuning results at or below this are fission errors; kFissionZeroCrossSection
 // says the isotope's cross section is 0.
@@ -50,6 +51,8 @@ class CalculationHost {
   virtual int CenterOnSlits(BLOCK* field);
   // Seconds of the clock.
   virtual long Now();
+  // Seconds of a steady clock, for the repaints of long runs.
+  virtual double Seconds();
   // Workers of the area and all-nuclei runs; 1 calculates them on the calling
   // thread, nucleus by nucleus.
   virtual int NucleusWorkers() const { return 1; }
@@ -88,6 +91,9 @@ class CalculationCommands {
   void RunAreaOnWorkers(AreaKind kind, AreaRun& run);
   // The cancel question; true when the user wants to stop.
   bool AskCancel(AreaKind kind);
+  // Repaints the chart when kAreaRefreshInterval has passed since `last`
+  // (then the time of this repaint); true when it did.
+  bool RefreshWhenDue(double& last);
   void CalculateAreaNucleus();
   void EndArea(AreaKind kind, const AreaRun& run, long startTime);
   // The beam nucleus as a setting entry when the mechanism is not fragmentation

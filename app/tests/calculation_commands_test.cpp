@@ -61,6 +61,7 @@ class RecordingHost : public CalculationHost {
   void ResetAndRefreshAll() override { ++fullRefreshes; }
   void CalculateNucleusRate(int, bool) override {
     visits.push_back({gSelectedNucleus->GetZ(), gSelectedNucleus->GetN(), gOptions->MainMechanism});
+    clock += kSecondsPerRate;
     if (afterRate) afterRate();
   }
   int TuneDipoles() override { return tuneResult; }
@@ -69,6 +70,11 @@ class RecordingHost : public CalculationHost {
     return slitResult;
   }
   long Now() override { return 0; }
+  double Seconds() override { return clock; }
+
+  // Each nucleus takes 1/16 s: the chart is repainted after every second one.
+  static constexpr double kSecondsPerRate = 0.0625;
+  double clock = 0;
 
   std::deque<Celement> choices;
   std::vector<std::string> captions;
@@ -130,8 +136,9 @@ TEST_F(CalculationCommandsTest, AreaVisitsRowsDownwardInEitherCornerOrderSkippin
   }
   EXPECT_EQ(host_.captions[0], "Choose First corner of rectangle");
   EXPECT_EQ(host_.captions[1], "Choose Opposite corner of rectangle");
-  // 12 counted cells: one refresh in the loop, one at the end.
-  EXPECT_EQ(host_.chartRefreshes, 4);
+  // Per area: a repaint after every second nucleus (1/8 s) and one at the end.
+  const int nuclei = static_cast<int>(Rows({10, 9, 8}, 12, 9, 0, {{9, 11}}).size());
+  EXPECT_EQ(host_.chartRefreshes, 2 * (nuclei / 2 + 1));
   ASSERT_FALSE(Channel().StatusTexts().empty());
   EXPECT_EQ(Channel().StatusTexts().front(), "Calculating " + Celement(10, 12).GetText(0) + " .....  ESC - abort");
   EXPECT_EQ(Channel().StatusTexts().back(), "");
