@@ -97,16 +97,18 @@ std::string PrintInt(const std::string& format, int value) { return Format(forma
 std::string PrintDouble(const std::string& format, double value, char fill) {
   std::string text = Format(format.c_str(), value);
   TrimNumberText(text, fill);
-  return text;
+  if (!std::isfinite(value) || TextToDouble(text) == value) return text;
+  return RoundTripNumberText(value);
 }
 
 ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::function<void(double)> set) {
   ConfigKey key{spec.name, spec.type, spec.format, spec.units, spec.comment, {}, {}, false};
   const bool integer = IsIntegerFormat(key.format);
-  const bool tidy = spec.type == 17 || !integer;
+  const bool tidy = spec.type == 17;
   key.write = [get, integer, tidy, format = key.format](std::string&) -> std::optional<std::string> {
     const double value = get();
-    std::string text = integer ? PrintInt(format, static_cast<int>(value)) : Format(format.c_str(), value);
+    if (!integer) return PrintDouble(format, value, ' ');
+    std::string text = PrintInt(format, static_cast<int>(value));
     if (tidy) TrimNumberText(text, ' ');
     return text;
   };

@@ -71,7 +71,8 @@ std::optional<std::string_view> AfterComma(std::string_view text);
 std::string_view TrimRight(std::string_view text);
 
 // printf of one value; numbers tidied (trailing zeros and a bare point become
-// blanks, or vanish when `fill` is '\0').
+// blanks, or vanish when `fill` is '\0'). A double whose printed text would
+// not read back as the same value is written in its shortest exact form.
 std::string PrintInt(const std::string& format, int value);
 std::string PrintDouble(const std::string& format, double value, char fill = ' ');
 

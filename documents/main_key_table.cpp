@@ -1,5 +1,7 @@
 #include "documents/main_key_table.h"
 
+#include <filesystem>
+
 #include "beamline/beam.h"
 #include "beamline/beam_offset.h"
 #include "beamline/beam_line.h"
@@ -76,7 +78,7 @@ class TableBuilder {
 };
 
 // The options file a document names is written back at shutdown, so it is
-// kept inside the options folder.
+// kept inside the options folder, named relative to it as the commands record it.
 ConfigKey OptionsFileKey() {
   ConfigKey key = TextKey({"Optionsfile", 0, "%s"}, &gOptionsFileName);
   key.read = [read = key.read](std::string_view value) {
@@ -84,7 +86,9 @@ ConfigKey OptionsFileKey() {
     read(value);
     if (gOptionsFolder.empty() || gOptionsFileName.empty() || gOptionsFileName.starts_with('?')) return;
     const std::string inside = PathInsideFolder(gOptionsFileName, gOptionsFolder);
-    gOptionsFileName = inside.empty() ? previous : inside;
+    namespace fs = std::filesystem;
+    gOptionsFileName =
+        inside.empty() ? previous : fs::path(inside).lexically_relative(fs::path(gOptionsFolder).lexically_normal()).string();
   };
   return key;
 }

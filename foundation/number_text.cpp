@@ -1,6 +1,7 @@
 #include "foundation/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,12 @@ const char* ReadToken(Value& out, const char* position, Value missing, Convert c
 }
 
 }  // namespace
+
+std::string RoundTripNumberText(double value) {
+  char buffer[32];
+  const std::to_chars_result printed = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, printed.ptr);
+}
 
 int TrimNumberText(std::string& text, char fill) {
   if (text.empty()) return 0;

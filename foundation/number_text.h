@@ -17,6 +17,8 @@ namespace zefa {
 // Removed characters become `fill`: with '\0' the text gets shorter, with a
 // blank it keeps its length and ends in blanks. Returns 1 when the text held a '%'.
 int TrimNumberText(std::string& text, char fill = '\0');
+// The shortest text that reads back as exactly `value` ("0.1", "4.52167123", "1e-05").
+std::string RoundTripNumberText(double value);
 
 // First non-separator at or after `position`; nullptr at the end of the line.
 const char* SkipSeparators(const char* position);

@@ -18,14 +18,14 @@ TEST_F(FissileRegionDocumentTest, RegionNucleiAreWrittenAndReadBack) {
   const std::string text = FormatExperimentText("experiment.zpp", false);
   for (const char* key : {"LowEx_nucleus", "L_CS_Ex", "MidEx_nucleus", "HighEx_nucleus", "H_CS_Ex"})
     EXPECT_NE(text.find(key), std::string::npos) << key;
-  EXPECT_NE(text.find("M_CS_Ex = 1.234e+3 50.25 4.5 "), std::string::npos) << text.substr(text.find("M_CS_Ex"), 80);
+  EXPECT_NE(text.find("M_CS_Ex = 1234.5 50.25 4.5 "), std::string::npos) << text.substr(text.find("M_CS_Ex"), 80);
 
   gAfFissileRegion->Nucleus(1).Set(Celement(20, 20), 1, 2, 3);
   ASSERT_EQ(ReadExperimentText(text, false).code, 1);
   const AF_FissileNucleus& middle = gAfFissileRegion->Nucleus(1);
   EXPECT_EQ(middle.GetZ(), 18);
   EXPECT_EQ(middle.GetN(), 26);
-  EXPECT_NEAR(middle.GetCrossSection(), 1234.5, 0.5);
+  EXPECT_DOUBLE_EQ(middle.GetCrossSection(), 1234.5);
   EXPECT_DOUBLE_EQ(middle.GetExcitationEnergy(), 50.25);
   EXPECT_DOUBLE_EQ(middle.GetSecondEnergy(), 4.5);
   EXPECT_TRUE(gAfFissileRegion->Ensure(false));  // the nuclei belong to the document's beam

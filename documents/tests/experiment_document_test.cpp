@@ -77,6 +77,31 @@ void SetCompoundValues() {
 
 std::string DocumentText_() { return FormatExperimentText("experiment.zpp", false); }
 
+// Lines of two documents equal but for the values the model derives from
+// others when they are read: the electrostatic dipole's matrix and rigidity
+// are recomputed, the gas-filled separator's gas thickness and length follow
+// from its gas.
+void ExpectEqualButDerived(const std::vector<std::string>& read, const std::vector<std::string>& written) {
+  const struct {
+    const char* section;
+    const char* key;
+  } derived[] = {{"[E1_optics]", "row"},
+                 {"[E1_ElectricDipoleSettings]", "CorrespondErho"},
+                 {"[G1_Compound]", "thickness"},
+                 {"[G1_GFS_Settings]", "Length"}};
+  std::string section;
+  for (std::size_t i = 0; i < std::min(written.size(), read.size()); ++i) {
+    if (written[i].starts_with('[')) section = written[i];
+    const bool isDerived = std::any_of(std::begin(derived), std::end(derived), [&](const auto& d) {
+      return section == d.section && written[i].find(std::string(" ") + d.key) != std::string::npos;
+    });
+    if (!isDerived) {
+      EXPECT_EQ(read[i], written[i]) << section;
+    }
+  }
+  EXPECT_EQ(read.size(), written.size());
+}
+
 TEST_F(DocumentTest, EveryBoundValueOfEveryBlockKindReadsBack) {
   BuildEveryKindLine();
   SetCompoundValues();
@@ -92,28 +117,46 @@ TEST_F(DocumentTest, EveryBoundValueOfEveryBlockKindReadsBack) {
   ASSERT_EQ(result.code, 1) << result.error;
   EXPECT_EQ(LineBehindStripper(), "WMADNSOHEGCKBLZF");
 
-  // Values the model derives from others when they are read: the
-  // electrostatic dipole's matrix and rigidity are recomputed, the gas-filled
-  // separator's gas thickness and length follow from its gas.
-  const struct {
-    const char* section;
-    const char* key;
-  } derived[] = {{"[E1_optics]", "row"},
-                 {"[E1_ElectricDipoleSettings]", "CorrespondErho"},
-                 {"[G1_Compound]", "thickness"},
-                 {"[G1_GFS_Settings]", "Length"}};
-  const std::vector<std::string> read = DocumentLines(false);
-  std::string section;
-  for (std::size_t i = 0; i < std::min(written.size(), read.size()); ++i) {
-    if (written[i].starts_with('[')) section = written[i];
-    const bool isDerived = std::any_of(std::begin(derived), std::end(derived), [&](const auto& d) {
-      return section == d.section && written[i].find(std::string(" ") + d.key) != std::string::npos;
-    });
-    if (!isDerived) {
-      EXPECT_EQ(read[i], written[i]) << section;
-    }
-  }
-  EXPECT_EQ(read.size(), written.size());
+  ExpectEqualButDerived(DocumentLines(false), written);
+}
+
+// The main fields of the line's optical blocks (-777 where a block has none).
+std::vector<double> MainFields() {
+  std::vector<double> fields;
+  for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next())
+    if (auto* optic = dynamic_cast<BLOCK_Optic*>(b)) fields.push_back(optic->MainField());
+  return fields;
+}
+
+// Values with more digits than their keys' print formats show, as tuning
+// leaves them, must survive save and reopen exactly: a second save gives the
+// same document and every block keeps its field to the last bit.
+TEST_F(DocumentTest, ValuesWithMoreDigitsThanTheirFormatsReadBackExactly) {
+  BuildEveryKindLine();
+  SetCompoundValues();
+  auto stir = [](KeyTable table) {
+    int n = 0;
+    for (ConfigSection& section : table)
+      for (ConfigKey& key : section.keys) {
+        if (key.type != 2) continue;
+        std::string units;
+        const std::optional<std::string> text = key.write(units);
+        if (!text) continue;
+        const double value = ValueToDouble(*text) * (1 + 1e-7 * std::sqrt(2.0 + n++ % 5)) + 3.14159e-9;
+        key.read(Format("%.17g", value));
+      }
+  };
+  stir(BuildMainKeyTable(MainTableMode::kAll));
+  for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) stir(BuildBlockKeyTable(b, nullptr, true));
+  const std::string first = DocumentText_();
+  const std::vector<std::string> written = LinesOf(first);
+  const std::vector<double> fields = MainFields();
+
+  while (gLastBlock != gStripperBlock) delete gLastBlock;
+  const DocumentReadResult result = ReadExperimentText(first, false);
+  ASSERT_EQ(result.code, 1) << result.error;
+  EXPECT_EQ(MainFields(), fields);
+  ExpectEqualButDerived(DocumentLines(false), written);
 }
 
 TEST_F(DocumentTest, LayoutOfTheDocument) {
@@ -389,9 +432,10 @@ TEST_F(DocumentTest, TheOptionsFileOfADocumentStaysInTheOptionsFolder) {
     const char* name;
     const char* expected;
   };
-  const Case cases[] = {{"/etc/profile.zopt", "/work/options/profile.zopt"},
-                        {"../../x.zopt", "/work/options/x.zopt"},
-                        {"mine.zopt", "/work/options/mine.zopt"},
+  const Case cases[] = {{"/etc/profile.zopt", "profile.zopt"},
+                        {"../../x.zopt", "x.zopt"},
+                        {"mine.zopt", "mine.zopt"},
+                        {"/work/options/sub/mine.zopt", "sub/mine.zopt"},
                         {"???", "???"}};
   for (const Case& c : cases) {
     ASSERT_EQ(ReadExperimentText(WithSection(text, "11.2.122", "general", std::string("Optionsfile = ") + c.name + "\n"),
