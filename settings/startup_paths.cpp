@@ -157,21 +157,37 @@ int StartupPaths(const std::string& programDir, TMyRecentFiles& recentFiles) {
   const int copied = gPackageFilesOutdated ? CopyPackageFiles(false) : 0;
   RemoveAbandonedSaves();
   CreatePathTable();
+  if (const std::vector<std::string> missing = CreateWorkFolders(); !missing.empty()) ReportMissingWorkFolders(missing);
   recentFiles.SetProfile(userSettings);
   return copied;
 }
 
+std::vector<std::string> CreateWorkFolders() {
+  std::vector<std::string> missing;
+  if (!MyCreateDirectory(gWorkDir)) missing.push_back(gWorkDir);
+  for (const PackageFolder& folder : kPackageFolders) {
+    const std::string path = JoinPath(gWorkDir, folder.folder);
+    if (!MyCreateDirectory(path)) missing.push_back(path);
+  }
+  return missing;
+}
+
+void ReportMissingWorkFolders(const std::vector<std::string>& missing) {
+  std::string text = "These work folders could not be created:\n";
+  for (const std::string& path : missing) text += "\n" + path;
+  text += "\n\nOptions, results and logs written into them cannot be saved.";
+  User().MessageBox(text, "Work folders", mb::kIconWarning);
+}
+
 int CopyPackageFiles(bool overwrite) {
-  MyCreateDirectory(gWorkDir);
+  CreateWorkFolders();
   int copied = 0;
   auto copy = [&](const std::string& name) {
     if (MyCopyFile(JoinPath(gProgramDir, name), JoinPath(gWorkDir, name), overwrite)) ++copied;
   };
   for (const char* name : kPackageTopFiles) copy(name);
-  for (const PackageFolder& folder : kPackageFolders) {
-    MyCreateDirectory(JoinPath(gWorkDir, folder.folder));
+  for (const PackageFolder& folder : kPackageFolders)
     for (const char* name : folder.files) copy(JoinPath(folder.folder, name));
-  }
   return copied;
 }
 

@@ -7,6 +7,7 @@
 // program version.
 
 #include <string>
+#include <vector>
 
 namespace zefa {
 
@@ -21,6 +22,11 @@ int StartupPaths(const std::string& programDir, TMyRecentFiles& recentFiles);
 // Creates gWorkDir and copies the package files from gProgramDir into it,
 // replacing existing files only with overwrite. Returns the number copied.
 int CopyPackageFiles(bool overwrite);
+
+// Creates gWorkDir and every work folder in it that the program writes into;
+// returns those that do not exist afterwards. StartupPaths reports them once.
+std::vector<std::string> CreateWorkFolders();
+void ReportMissingWorkFolders(const std::vector<std::string>& missing);
 
 // Empties the path table.
 void FreePathTable();

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <filesystem>
 #include <string>
 
 #include "platform/ui/command_ids.h"
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
+#include "platform/ui/dialog.h"
+#include "testing/gui_harness.h"
 #include "platform/system/user_channel.h"
 #include "settings/program_paths.h"
 
@@ -137,6 +141,40 @@ TEST_F(ProgramTest, WithoutADocumentsFolderTheProgramEndsAtOnce) {
   EXPECT_EQ(app_->Frame(), nullptr);
   app_.reset();
   EXPECT_EQ(testing::ReadBytes(ProgramFile("zefapp.ini")), kProgramSettings);
+}
+
+}  // namespace
+}  // namespace zefa
+
+namespace zefa {
+namespace {
+
+// A fresh copy of the installation and a fresh home: the first start creates
+// the work folders where the program works (its own folder, or the user's as
+// "WorkInROOT" says), and the options of a calculator closed before the
+// program ends are written into them.
+class FreshInstallationTest : public ProgramTest {};
+
+TEST_F(FreshInstallationTest, TheFirstStartCreatesTheWorkFoldersAndAClosedCalculatorKeepsItsOptions) {
+  for (const bool inHome : {false, true}) {
+    if (inHome) testing::WriteBytes(ProgramFile("zefapp.ini"), kProgramSettings);
+    const std::string work = inHome ? Home().Path() + "/ZEFA/" : ProgramDir() + "/";
+    ASSERT_EQ(Start(), 0);
+    for (const char* folder : {"options", "results", "CrossSections", "config", "spectra", "files/MOTER"})
+      EXPECT_TRUE(fs::is_directory(work + folder)) << folder << " " << inHome;
+    ASSERT_TRUE(Window().Command(10703));  // Utilities > radiation residue calculator
+    ui::Dialog* calculator = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<ui::Dialog*>(w); d && d->isVisible()) calculator = d;
+    ASSERT_NE(calculator, nullptr);
+    testing_support::ClickControl(*calculator, kIdCancel);
+    QCoreApplication::sendPostedEvents();
+    app_.reset();  // the program ends
+    EXPECT_TRUE(fs::is_regular_file(work + kOptionsFile)) << inHome;
+    for (const RecordingUserChannel::Message& message : Channel().Messages())
+      EXPECT_EQ(message.text.find("Could not write"), std::string::npos) << message.text;
+    Channel().Clear();
+  }
 }
 
 }  // namespace

@@ -100,6 +100,50 @@ TEST_F(StartupPathsTest, WorkInRootZeroWorksInTheDocumentsFolder) {
   EXPECT_EQ(gBinFolder, Install() + "bin");
 }
 
+// A fresh installation and a fresh home: the first start creates the work
+// folders where the program works, without a message.
+TEST_F(StartupPathsTest, TheFirstStartCreatesTheWorkFolders) {
+  struct Case {
+    const char* settings;
+    bool inDocuments;
+  } cases[] = {{nullptr, false}, {"[Version]\nWorkInROOT=0\n", true}};
+  for (const Case& c : cases) {
+    const TempFolder install, home;
+    setenv("HOME", home.Path().c_str(), 1);
+    if (c.settings) install.Write("zefapp.ini", c.settings);
+    TMyRecentFiles recent{kMaxRecentFiles};
+    auto channel = std::make_unique<RecordingUserChannel>();
+    RecordingUserChannel& messages = *channel;
+    std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+    EXPECT_EQ(StartupPaths(install.Path(), recent), 0);
+    const std::string work = c.inDocuments ? home.Path() + "/ZEFA/" : install.Path() + "/";
+    EXPECT_EQ(gWorkDir, work);
+    for (const char* folder : {"options", "CrossSections", "results", "config", "degrader", "calibrations", "spectra",
+                               "files", "files/MOTER"})
+      EXPECT_TRUE(fs::is_directory(work + folder)) << folder << " " << c.inDocuments;
+    EXPECT_TRUE(messages.Messages().empty());
+    InstallUserChannel(std::move(previous));
+    FreePathTable();
+  }
+}
+
+// A work folder that cannot be created is named once, in one message.
+TEST_F(StartupPathsTest, WorkFoldersThatCannotBeCreatedAreNamedOnce) {
+  install_.Write("results", "a file where the folder should be");
+  install_.Write("options", "another one");
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel& messages = *channel;
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  EXPECT_EQ(Start(), 0);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Work folders");
+  EXPECT_EQ(messages.Messages()[0].text, "These work folders could not be created:\n\n" + Install() + "options\n" +
+                                             Install() + "results\n\nOptions, results and logs written into them "
+                                                         "cannot be saved.");
+  EXPECT_TRUE(fs::is_directory(install_ / "config"));
+  InstallUserChannel(std::move(previous));
+}
+
 TEST_F(StartupPathsTest, InstallationSettingsThatCannotBeAppendedToSendTheWorkToDocuments) {
   fs::create_directory(install_ / "zefapp.ini");  // not a file: cannot be opened for appending
   EXPECT_EQ(Start(), 0);

@@ -12,6 +12,7 @@
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "platform/system/regular_file.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/shell_open.h"
 #include "settings/program_paths.h"
@@ -35,13 +36,6 @@ std::string PrintoutNumberText(const char* format, double value) {
   std::string text = Format(format, value);
   TrimNumberText(text);
   return text;
-}
-
-std::string PrintoutLayerText(const Compound& layer) {
-  const double thickness = layer.GetThickness(kMgPerCm2Effective);
-  if (thickness <= 0) return "out";
-  Compound named(layer);
-  return Format("%s  %.1f", named.BuildName().c_str(), thickness);
 }
 
 std::string PrintoutSlitText(const SlitEdges& slit) {
@@ -175,11 +169,26 @@ void TR2700printoutDlg::CmView() {
 void TR2700printoutDlg::ReadPrintout() {
   if (!fileChosen_) return;
   dataRead_ = false;
-  if (ReadSeparatorPrintout(PrintoutPath(), printout_))
-    dataRead_ = true;
-  else
+  const std::string path = PrintoutPath();
+  const PrintoutReading reading = ReadSeparatorPrintout(path, printout_);
+  if (!reading.read)
     fileChosen_ = false;
+  else if (reading.fault.empty())
+    dataRead_ = true;
   UpdateView();
+  if (reading.read && !reading.fault.empty())
+    User().MessageBox("The file\n" + path + "\nis not a settings printout: " + reading.fault +
+                          ".\nNothing was read from it.",
+                      "Read data", mb::kIconError);
+}
+
+bool TR2700printoutDlg::ConfirmChanges() const {
+  const std::vector<std::string> changes = PrintoutChanges(printout_, gPrintoutApplyMask);
+  std::string text = changes.empty() ? "The ticked values are those of the experiment already.\n"
+                                     : "Loading the ticked values changes the experiment:\n";
+  for (const std::string& line : changes) text += "\n" + line;
+  text += "\n\nLoad the values and calculate the matrices?";
+  return User().MessageBox(text, "Load values", mb::kYesNo | mb::kIconQuestion) == kIdYes;
 }
 
 void TR2700printoutDlg::StoreControls() {
@@ -195,6 +204,7 @@ void TR2700printoutDlg::StoreControls() {
 void TR2700printoutDlg::ApplyPrintout() {
   if (!dataRead_) return;
   StoreControls();
+  if (!ConfirmChanges()) return;
   notApplied_ = ApplyPrintoutItems(printout_, gPrintoutApplyMask);
   Send(gMainWindowTarget, kCmRefreshSetupPanel);
   ApplyPrintoutMultipoles(gPrintoutApplyMask,

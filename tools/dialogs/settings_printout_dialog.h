@@ -64,7 +64,10 @@ class TR2700printoutDlg : public Dialog {
   void ShowValues();
   void CmBrowse();
   void CmView();
+  // A file that is no settings printout is named with the reason and changes nothing.
   void ReadPrintout();
+  // What the ticked items change, with the question whether to load them.
+  bool ConfirmChanges() const;
   void ApplyPrintout();
   void StoreControls();
 

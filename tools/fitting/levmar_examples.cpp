@@ -68,8 +68,8 @@ void Wood(double* p, double* hx, int, int, void*) {
   hx[5] = (p[1] - p[3]) / std::sqrt(10.0);
 }
 
-// 4: Meyer's problem, reformulated.
-double MeyerU(int i) { return 0.45 + 0.05 * i; }
+// 4: Meyer's problem, reformulated: u = t / 100 at the problem's times t = 45 + 5 i, i = 1..16.
+double MeyerU(int i) { return 0.45 + 0.05 * (i + 1); }
 void Meyer(double* p, double* hx, int, int n, void*) {
   for (int i = 0; i < n; ++i) hx[i] = p[0] * std::exp(10 * p[1] / (MeyerU(i) + p[2]) - 13);
 }

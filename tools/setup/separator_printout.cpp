@@ -12,6 +12,7 @@
 #include "foundation/number_text.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_file_limits.h"
+#include "tools/setup/separator_printout_check.h"
 
 namespace zefa {
 
@@ -19,7 +20,6 @@ namespace {
 
 // A line read into a buffer of this size keeps one byte for the terminator.
 constexpr std::size_t kPrintoutLineBuffer = 500;
-constexpr int kPrintoutHeaderLines = 6;
 constexpr int kPrintoutTitleSearch = 10;
 constexpr int kPrintoutSegmentSearch = 12;
 constexpr int kPrintoutLayerSearch = 30;
@@ -223,7 +223,7 @@ int ReadPrintoutMultipole(const PrintoutLines& lines, BLOCK_Drift& block) {
   return 2;
 }
 
-void ReadSeparatorPrintout(const PrintoutLines& lines, SeparatorPrintout& printout) {
+void ReadPrintoutSettings(const PrintoutLines& lines, SeparatorPrintout& printout) {
   printout.beam.Set(14, -1, -1);
   printout.rfFrequency = -1;
   printout.segment0Energy = -1;
@@ -235,7 +235,6 @@ void ReadSeparatorPrintout(const PrintoutLines& lines, SeparatorPrintout& printo
     printout.targetLayer[i] = ReadPrintoutLayer(lines, kPrintoutSite.targetLabels[i]);
   printout.wedgeLayer = ReadPrintoutLayer(lines, kPrintoutSite.wedgeLabel);
   ReadPrintoutDipoles(lines, printout);
-  ReadAllPrintoutMultipoles(lines, printout);
   printout.firstImageSlit = {-100, 100};
   printout.secondImageSlit = {-150, 150};
   printout.focalPlaneSlit = {-50, 50};
@@ -244,11 +243,23 @@ void ReadSeparatorPrintout(const PrintoutLines& lines, SeparatorPrintout& printo
   ReadPrintoutFocalPlaneSlit(lines, printout.focalPlaneSlit);
 }
 
-bool ReadSeparatorPrintout(const std::string& path, SeparatorPrintout& printout) {
+void ReadSeparatorPrintout(const PrintoutLines& lines, SeparatorPrintout& printout) {
+  ReadPrintoutSettings(lines, printout);
+  ReadAllPrintoutMultipoles(lines, printout);
+}
+
+PrintoutReading ReadSeparatorPrintout(const std::string& path, SeparatorPrintout& printout) {
   const std::optional<std::string> text = ReadFileText(path, kSettingsPrintoutFileLimit);
-  if (!text) return false;
-  ReadSeparatorPrintout(PrintoutLines(*text), printout);
-  return true;
+  if (!text) return {false, {}};
+  std::string fault = PrintoutTextFault(*text);
+  const PrintoutLines lines(*text);
+  if (fault.empty()) {
+    SeparatorPrintout settings = printout;
+    ReadPrintoutSettings(lines, settings);
+    fault = PrintoutRangeFault(settings);
+  }
+  if (fault.empty()) ReadSeparatorPrintout(lines, printout);
+  return {true, fault};
 }
 
 }  // namespace zefa

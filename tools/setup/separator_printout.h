@@ -90,11 +90,20 @@ class PrintoutLines {
   std::vector<std::string> lines_;
 };
 
-// Reads the printout at `path` into `printout` (steps as its fields say); false,
-// with nothing changed, when the file cannot be read.
-bool ReadSeparatorPrintout(const std::string& path, SeparatorPrintout& printout);
+// How a printout file was read: `read` false when it cannot be read; `fault`
+// the reason a file that was read is no settings printout.
+struct PrintoutReading {
+  bool read = false;
+  std::string fault;
+};
+// Reads the printout at `path` into `printout` (steps as its fields say) when
+// the file is a settings printout; otherwise neither the record nor the
+// multipole drifts change.
+PrintoutReading ReadSeparatorPrintout(const std::string& path, SeparatorPrintout& printout);
 // Fills the whole record and the multipole drifts from the lines.
 void ReadSeparatorPrintout(const PrintoutLines& lines, SeparatorPrintout& printout);
+// Fills the record without the multipole counts; the line is not touched.
+void ReadPrintoutSettings(const PrintoutLines& lines, SeparatorPrintout& printout);
 
 // The layer of the target or wedge label: out unless the label's line names an
 // element and a thickness above 0.

@@ -7,6 +7,7 @@
 #include "beamline/drift_block.h"
 #include "beamline/matter_blocks.h"
 #include "foundation/constants.h"
+#include "foundation/text_format.h"
 
 namespace zefa {
 
@@ -46,26 +47,124 @@ struct PrintoutSlitItem {
   const char* name;
 };
 
+const PrintoutSlitItem kPrintoutSlitItems[] = {
+    {kPrintoutFirstImageSlitItem, &SeparatorPrintout::firstImageSlit, "I1_slits", kPrintoutSite.slitBlockLabels[0],
+     "first-image slits"},
+    {kPrintoutSecondImageSlitItem, &SeparatorPrintout::secondImageSlit, "I2_slits", kPrintoutSite.slitBlockLabels[1],
+     "second-image slits"},
+    {kPrintoutFocalPlaneSlitItem, &SeparatorPrintout::focalPlaneSlit, "FP_slits", kPrintoutSite.slitBlockLabels[2],
+     "focal-plane slits"},
+};
+
+bool SlitEdgesGiven(const SlitEdges& edges) { return edges.left != kAbsentValue && edges.right != kAbsentValue; }
+
 void ApplyPrintoutSlits(const SeparatorPrintout& printout, int mask, std::vector<std::string>& left) {
-  const PrintoutSlitItem items[] = {
-      {kPrintoutFirstImageSlitItem, &SeparatorPrintout::firstImageSlit, "I1_slits", kPrintoutSite.slitBlockLabels[0],
-       "first-image slits"},
-      {kPrintoutSecondImageSlitItem, &SeparatorPrintout::secondImageSlit, "I2_slits", kPrintoutSite.slitBlockLabels[1],
-       "second-image slits"},
-      {kPrintoutFocalPlaneSlitItem, &SeparatorPrintout::focalPlaneSlit, "FP_slits", kPrintoutSite.slitBlockLabels[2],
-       "focal-plane slits"},
-  };
-  for (const PrintoutSlitItem& item : items) {
+  for (const PrintoutSlitItem& item : kPrintoutSlitItems) {
     if (!HasPrintoutBit(mask, item.bit)) continue;
     const SlitEdges& edges = printout.*item.edges;
-    if (edges.left == kAbsentValue || edges.right == kAbsentValue)
+    if (!SlitEdgesGiven(edges))
       left.push_back(item.name);
     else
       SetSlitsByLabel(edges.left, edges.right, item.label, item.secondLabel);
   }
 }
 
+std::string ChangeLine(const std::string& what, const std::string& now, const std::string& then) {
+  return what + ": " + now + "  ->  " + then;
+}
+
+std::string SlitEdgesText(double left, double right) { return Format("%+.1f : %+.1f mm", left, right); }
+
+// The beam items of the mask applied to `beam`; the names of values the
+// printout did not give are added to `left`.
+void ApplyPrintoutBeam(const SeparatorPrintout& printout, int mask, Cproj& beam, std::vector<std::string>& left) {
+  if (HasPrintoutBit(mask, kPrintoutBeamItem)) {
+    const double energy = beam.GetEnergy();
+    beam.Assign(printout.beam);
+    if (printout.beam.GetEnergy() <= 0) beam.SetEnergy(energy);
+  }
+  auto applyValue = [&](int bit, double value, const char* name, auto apply) {
+    if (!HasPrintoutBit(mask, bit)) return;
+    if (value > 0)
+      apply(value);
+    else
+      left.push_back(name);
+  };
+  auto setEnergy = [&beam](double e) { beam.SetEnergy(e); };
+  applyValue(kPrintoutTitleEnergyItem, printout.beam.GetEnergy(), "title energy", setEnergy);
+  applyValue(kPrintoutSegment0EnergyItem, printout.segment0Energy, "segment-0 energy", setEnergy);
+  applyValue(kPrintoutRfItem, printout.rfFrequency, "RF", [&beam](double f) { beam.SetRfFrequency(f); });
+}
+
+void AddBeamChanges(const SeparatorPrintout& printout, int mask, std::vector<std::string>& lines) {
+  if (gProjectile == nullptr) return;
+  const Cproj& now = *gProjectile;
+  Cproj then(now);
+  std::vector<std::string> left;
+  ApplyPrintoutBeam(printout, mask, then, left);
+  const std::pair<const char*, std::string (*)(const Cproj&)> values[] = {
+      {"Projectile", [](const Cproj& b) { return b.Celement::GetText(2); }},
+      {"Beam energy", [](const Cproj& b) { return Format("%.3f MeV/u", b.GetEnergy()); }},
+      {"Beam intensity", [](const Cproj& b) { return b.IntensityText(); }},
+      {"RF", [](const Cproj& b) { return Format("%g MHz", b.GetRfFrequency()); }},
+  };
+  for (const auto& [what, text] : values)
+    if (text(now) != text(then)) lines.push_back(ChangeLine(what, text(now), text(then)));
+}
+
+void AddLineChanges(const SeparatorPrintout& printout, int mask, std::vector<std::string>& lines) {
+  // Every ticked target position goes into the one target: the last one wins.
+  for (int i = kPrintoutTargetPositions - 1; i >= 0 && gTargetBlock != nullptr; --i) {
+    if (!HasPrintoutBit(mask, kPrintoutFirstTargetItem + i)) continue;
+    const std::string now = PrintoutLayerText(gTargetBlock->Material()), then = PrintoutLayerText(printout.targetLayer[i]);
+    if (now != then) lines.push_back(ChangeLine("Target", now, then));
+    break;
+  }
+  if (HasPrintoutBit(mask, kPrintoutWedgeItem))
+    if (BLOCK* wedge = PrintoutLabelledBlock(kWedgeBlock, "Wedge", "I2_wedge")) {
+      const std::string now = PrintoutLayerText(static_cast<BLOCK_Compound*>(wedge)->Material());
+      if (now != PrintoutLayerText(printout.wedgeLayer))
+        lines.push_back(ChangeLine("Wedge", now, PrintoutLayerText(printout.wedgeLayer)));
+    }
+  if (HasPrintoutBit(mask, kPrintoutDipolesItem))
+    for (const PrintoutDipoleLabel& dipole : kPrintoutDipoleLabels) {
+      const double brho = printout.dipoleRigidity[dipole.segment];
+      BLOCK* b = PrintoutLabelledBlock(kDipoleBlock, dipole.label, dipole.label);
+      if (b == nullptr || brho <= 0) continue;
+      const double now = static_cast<BLOCK_D*>(b)->MainField();
+      if (now != brho) lines.push_back(ChangeLine(dipole.label, Format("%.4f Tm", now), Format("%.4f Tm", brho)));
+    }
+  for (const PrintoutSlitItem& item : kPrintoutSlitItems) {
+    const SlitEdges& edges = printout.*item.edges;
+    BLOCK* b = PrintoutLabelledBlock(kDriftBlock, item.label, item.secondLabel);
+    if (!HasPrintoutBit(mask, item.bit) || !SlitEdgesGiven(edges) || b == nullptr) continue;
+    const SlitRange& slits = b->X().slits;
+    const std::string now = slits.IsEnabled() ? SlitEdgesText(slits.Lower(), slits.Upper()) : "open";
+    const std::string then = SlitEdgesText(edges.left, edges.right);
+    if (now != then) lines.push_back(ChangeLine(item.name, now, then));
+  }
+  if (HasPrintoutBit(mask, kPrintoutQuadrupolesItem) && printout.quadFoundCount > 0)
+    lines.push_back(Format("Quadrupole fields of %d multipoles: as measured", printout.quadFoundCount));
+  if (HasPrintoutBit(mask, kPrintoutSextupolesItem) && printout.multipoleCount > 0)
+    lines.push_back(Format("Sextupole fields of %d multipoles: as measured (%d), the others 0", printout.multipoleCount,
+                           printout.sextFoundCount));
+}
+
 }  // namespace
+
+std::string PrintoutLayerText(const Compound& layer) {
+  const double thickness = layer.GetThickness(kMgPerCm2Effective);
+  if (thickness <= 0) return "out";
+  Compound named(layer);
+  return Format("%s  %.1f", named.BuildName().c_str(), thickness);
+}
+
+std::vector<std::string> PrintoutChanges(const SeparatorPrintout& printout, int mask) {
+  std::vector<std::string> lines;
+  AddBeamChanges(printout, mask, lines);
+  AddLineChanges(printout, mask, lines);
+  return lines;
+}
 
 void SetDipoleRigidityByLabel(const std::string& label, double brho) {
   if (BLOCK* b = PrintoutLabelledBlock(kDipoleBlock, label, label)) static_cast<BLOCK_D*>(b)->SetField(brho);
@@ -84,24 +183,7 @@ void SetSlitsByLabel(double left, double right, const std::string& label1, const
 
 std::vector<std::string> ApplyPrintoutItems(const SeparatorPrintout& printout, int mask) {
   std::vector<std::string> left;
-  auto applyValue = [&](int bit, double value, const char* name, auto apply) {
-    if (!HasPrintoutBit(mask, bit)) return;
-    if (value > 0)
-      apply(value);
-    else
-      left.push_back(name);
-  };
-  if (gProjectile != nullptr) {
-    if (HasPrintoutBit(mask, kPrintoutBeamItem)) {
-      const double energy = gProjectile->GetEnergy();
-      gProjectile->Assign(printout.beam);
-      if (printout.beam.GetEnergy() <= 0) gProjectile->SetEnergy(energy);
-    }
-    auto setEnergy = [](double e) { gProjectile->SetEnergy(e); };
-    applyValue(kPrintoutTitleEnergyItem, printout.beam.GetEnergy(), "title energy", setEnergy);
-    applyValue(kPrintoutSegment0EnergyItem, printout.segment0Energy, "segment-0 energy", setEnergy);
-    applyValue(kPrintoutRfItem, printout.rfFrequency, "RF", [](double f) { gProjectile->SetRfFrequency(f); });
-  }
+  if (gProjectile != nullptr) ApplyPrintoutBeam(printout, mask, *gProjectile, left);
   for (int i = 0; i < kPrintoutTargetPositions; ++i)
     if (HasPrintoutBit(mask, kPrintoutFirstTargetItem + i) && gTargetBlock != nullptr)
       gTargetBlock->Material().Assign(printout.targetLayer[i]);

@@ -35,6 +35,14 @@ void SetDipoleRigidityByLabel(const std::string& label, double brho);
 // to take them.
 void SetSlitsByLabel(double left, double right, const std::string& label1, const std::string& label2);
 
+// The text of a target or wedge layer: "out" or the material and its
+// thickness in mg/cm2 along the path.
+std::string PrintoutLayerText(const Compound& layer);
+
+// What applying the items of the mask would change, one line per value:
+// "<what>: <now>  ->  <from the printout>"; values that stay are left out.
+std::vector<std::string> PrintoutChanges(const SeparatorPrintout& printout, int mask);
+
 // Applies the items of the mask other than the multipoles. Values the printout
 // did not give (energies, RF and rigidities not above 0, slit pairs not read)
 // are left out; returns their names.

@@ -62,7 +62,7 @@ void WalkEvenElements(const s_me_table& binding, Step step) {
 int ReadHfbMassTable(const std::string& path, HfbTableCounts& counts, HfbTables* store) {
   const std::optional<std::string> text = ReadFileText(path, kMassTableFileLimit);
   if (!text) return -1;
-  counts = HfbTableCounts{0, 0, 0};
+  counts = HfbTableCounts{0, 0, 0, 0};
   std::istringstream lines(*text);
   std::string whole;
   while (std::getline(lines, whole)) {
@@ -77,6 +77,10 @@ int ReadHfbMassTable(const std::string& path, HfbTableCounts& counts, HfbTables*
       const HfbRow row = ParseRow(line);
       if (!row.IsData()) continue;
       ++counts.dataRows;
+      if (row.binding >= 0) {
+        ++counts.refused;
+        continue;
+      }
       if (store == nullptr) continue;
       const int A = row.Z + row.N;
       store->binding.SetEntry(A, row.Z, row.binding, 0);
@@ -133,7 +137,9 @@ HfbConversion ConvertHfbMassTable(const std::string& input, const std::string& o
   result.read = ReadHfbMassTable(input, counts, &tables) >= 0;
   if (!result.read) return result;
   FillOddNuclei(tables);
-  result.written = MassExcessesFromBinding(tables.binding, result.skipped).WriteAll(output);
+  int derived = 0;
+  result.written = MassExcessesFromBinding(tables.binding, derived).WriteAll(output);
+  result.skipped = counts.refused + derived;
   return result;
 }
 

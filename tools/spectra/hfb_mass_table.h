@@ -15,6 +15,7 @@ struct HfbTableCounts {
   int comments = -1;
   int dataRows = -1;
   int total = -1;
+  int refused = -1;  // data rows with a binding energy not below 0
 };
 
 // Binding energies, proton and neutron pairing gaps by (A, Z); empty cells -777.
@@ -24,7 +25,8 @@ struct HfbTables {
   s_me_table neutronGap{nullptr, 0, false};
 };
 
-// Counts the lines of the table and, with `store`, keeps its data rows.
+// Counts the lines of the table and, with `store`, keeps its data rows; a row
+// with a binding energy not below 0 is refused: nothing of it is kept.
 // Returns the data rows, or -1 (counts unchanged) when the file cannot be read.
 int ReadHfbMassTable(const std::string& path, HfbTableCounts& counts, HfbTables* store);
 
@@ -43,7 +45,7 @@ std::string ZmeFileFor(const std::string& input);
 struct HfbConversion {
   bool read = false;     // the input could be read
   bool written = false;  // the output was written
-  int skipped = 0;       // binding energies not below 0, not converted
+  int skipped = 0;       // refused rows and derived binding energies not below 0
 };
 
 // Reads the table, fills the odd nuclei and writes the mass excesses to output.

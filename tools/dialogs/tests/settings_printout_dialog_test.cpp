@@ -75,6 +75,7 @@ class SettingsPrintoutDialogTest : public BlockKindTest {
 };
 
 TEST_F(SettingsPrintoutDialogTest, ReadShowsTheValuesAndApplySetsTheLine) {
+  testing_support::ScriptedUser user;
   TR2700printoutDlg dialog(nullptr);
   dialog.show();
   EXPECT_TRUE(dialog.IsFileChosen());
@@ -103,6 +104,22 @@ TEST_F(SettingsPrintoutDialogTest, ReadShowsTheValuesAndApplySetsTheLine) {
   EXPECT_EQ(dialog.Text(kPrintoutFirstTitleLine), "Separator setting of 15 Dec 2026");
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u9a", "settings_printout");
 
+  // Load values first shows what changes; No leaves everything as it was.
+  const std::string target = PrintoutLayerText(gTargetBlock->Material());
+  user.Channel().QueueAnswer(kIdNo);
+  ClickControl(dialog, kPrintoutApplyButton);
+  ASSERT_EQ(user.Channel().Messages().size(), 1u);
+  const std::string question = user.Channel().Messages()[0].text;
+  EXPECT_EQ(user.Channel().Messages()[0].caption, "Load values");
+  for (const std::string& line : std::vector<std::string>{"Projectile: 12C6+  ->  40Ar18+", "Beam energy: 100.000 MeV/u  ->  50.000 MeV/u",
+                                  "RF: 20 MHz  ->  12.345 MHz", "Target: " + target + "  ->  C  350.0"})
+    EXPECT_NE(question.find(line), std::string::npos) << line << "\n" << question;
+  EXPECT_TRUE(mainWindow_.commands.empty());
+  EXPECT_EQ(beam_.GetZ(), 6);
+  EXPECT_EQ(PrintoutLayerText(gTargetBlock->Material()), target);
+  EXPECT_FALSE(dialog.IsApplied());
+
+  user.Channel().QueueAnswer(kIdYes);
   ClickControl(dialog, kPrintoutApplyButton);
   const std::vector<int> commands = {26209, 19905, 19060, 24334};
   EXPECT_EQ(mainWindow_.commands, commands);
@@ -143,6 +160,46 @@ TEST_F(SettingsPrintoutDialogTest, ExampleButtonNeedsTheExampleDocument) {
     ClickControl(dialog, kPrintoutExampleButton);
   }
   EXPECT_EQ(mainWindow_.commands, std::vector<int>{kCmOpenSeparatorExample});
+}
+
+// A file of another kind is named with the reason, and neither the dialog's
+// values nor the line change.
+TEST_F(SettingsPrintoutDialogTest, AFileThatIsNoPrintoutIsRefusedByNameAndChangesNothing) {
+  testing_support::ScriptedUser user;
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
+  const std::pair<const char*, std::string> files[] = {
+      {"random.bin", binary},
+      {"notes.txt", "Shopping list\nmilk\nbread\n"},
+      {"bad_beam.txt", "Separator setting\nBeam: 400 Xx (W840) 18, 50.0 MeV/u\n"},
+      {"bad_energy.txt", "Separator setting\nBeam: 40 Ar (W840) 18, -5.0 MeV/u\n"},
+      {"bad_rigidity.txt", "Separator setting\nBeam: 40 Ar (W840) 18, 50.0 MeV/u\nSeg 1: 250 Tm\n"},
+  };
+  const std::string reasons[] = {"it is not plain text", "it has no \"Beam:\" line",
+                                 "its beam line \"Beam: 400 Xx", "its beam energy (MeV/u) -5",
+                                 "its segment 1 rigidity (Tm) 250"};
+  TR2700printoutDlg dialog(nullptr);
+  dialog.show();
+  ClickControl(dialog, kPrintoutReadButton);
+  ASSERT_TRUE(dialog.IsDataRead());
+  const SeparatorPrintout before = dialog.Printout();
+  for (std::size_t i = 0; i < std::size(files); ++i) {
+    std::ofstream(folder_ / files[i].first, std::ios::binary) << files[i].second;
+    gPrintoutFile = files[i].first;
+    user.Channel().Clear();
+    ClickControl(dialog, kPrintoutReadButton);
+    EXPECT_FALSE(dialog.IsDataRead()) << files[i].first;
+    EXPECT_TRUE(dialog.IsFileChosen()) << files[i].first;
+    EXPECT_FALSE(Shown(dialog, kPrintoutApplyButton));
+    ASSERT_EQ(user.Channel().Messages().size(), 1u) << files[i].first;
+    const std::string& text = user.Channel().Messages()[0].text;
+    EXPECT_NE(text.find(folder_ / files[i].first), std::string::npos) << text;
+    EXPECT_NE(text.find("is not a settings printout: " + reasons[i]), std::string::npos) << text;
+    EXPECT_EQ(dialog.Printout().beam.GetText(2), before.beam.GetText(2));
+    EXPECT_EQ(dialog.Printout().dipoleRigidity, before.dipoleRigidity);
+  }
+  EXPECT_EQ(beam_.GetZ(), 6);
+  EXPECT_TRUE(mainWindow_.commands.empty());
 }
 
 TEST_F(SettingsPrintoutDialogTest, UnreadablePrintoutIsNoLongerChosen) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "testing/temp_folder.h"
@@ -47,13 +49,28 @@ TEST(LevmarExamples, SeriesWritesFourLogsAndChecksTheJacobianOnlyWhereItIsUsed) 
                        "-----------------------------------\n==>  Results for Meyer's (reformulated) problem(4):\n"
                        "Levenberg-Marquardt returned "),
             std::string::npos);
-  EXPECT_NE(boxed.find("Solution: 2.481778  6.181346  3.502236  \n\nOptions info:\n0: 1.000e-03\tmu\n"),
-            std::string::npos);
+  EXPECT_NE(boxed.find("\n\nOptions info:\n0: 1.000e-03\tmu\n"), std::string::npos);
   EXPECT_NE(boxed.find("4: 1.000e-06\tdelta      aprrox.step\n\nMinimization info:\n0: "), std::string::npos);
   EXPECT_NE(boxed.find("\n5: "), std::string::npos);
   EXPECT_NE(boxed.find(" \t\t# iterations\n"), std::string::npos);
   EXPECT_NE(boxed.find("\nTermination reason: "), std::string::npos);
   EXPECT_NE(boxed.find("\n\nCovariance of the fit :\n+"), std::string::npos);
+}
+
+// Meyer's problem has its published minimum x = (0.0056096, 6181.35, 345.224)
+// (Moré, Garbow and Hillstrom 1981); the reformulation y/1000 = x1 exp(10 x2 /
+// (t/100 + x3) - 13) moves it to (0.0056096e-3 e^13, 6181.35/1000, 345.224/100).
+TEST(LevmarExamples, MeyersProblemReachesItsPublishedMinimum) {
+  const double published[3] = {0.0056096e-3 * std::exp(13.0), 6.18135, 3.45224};
+  for (int useBox : {0, 1}) {
+    const std::string text =
+        Captured([useBox](std::FILE* f) { RunLevmarExample(f, 4, 1, useBox, 1000, kLevmarDefaultOptions.data()); });
+    const std::size_t at = text.find("Solution: ");
+    ASSERT_NE(at, std::string::npos);
+    double x[3] = {};
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "Solution: %lf %lf %lf", &x[0], &x[1], &x[2]), 3);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(x[j], published[j], 2e-4 * published[j]) << j << " box " << useBox;
+  }
 }
 
 TEST(LevmarExamples, WoodsFunctionAlwaysRunsOnDifferences) {

@@ -2,6 +2,7 @@
 // rigidities, title lines, layers, slits and the multipole values of the line.
 
 #include "tools/setup/separator_printout.h"
+#include "tools/setup/separator_printout_check.h"
 
 #include <gtest/gtest.h>
 
@@ -183,12 +184,52 @@ TEST(SeparatorPrintoutReader, UnreadableFileChangesNothing) {
   testing::TempFolder folder;
   SeparatorPrintout printout;
   printout.rfFrequency = 7;
-  EXPECT_FALSE(ReadSeparatorPrintout(folder / "missing.txt", printout));
-  EXPECT_FALSE(ReadSeparatorPrintout(folder.Path(), printout));
+  EXPECT_FALSE(ReadSeparatorPrintout(folder / "missing.txt", printout).read);
+  EXPECT_FALSE(ReadSeparatorPrintout(folder.Path(), printout).read);
   EXPECT_EQ(printout.rfFrequency, 7);
   std::ofstream(folder / "setting.txt") << " RF: 19.5\n";
-  EXPECT_TRUE(ReadSeparatorPrintout(folder / "setting.txt", printout));
+  const PrintoutReading refused = ReadSeparatorPrintout(folder / "setting.txt", printout);
+  EXPECT_TRUE(refused.read);
+  EXPECT_EQ(refused.fault, "it has no \"Beam:\" line among its first 6 lines");
+  EXPECT_EQ(printout.rfFrequency, 7);
+  std::ofstream(folder / "setting.txt") << "Beam: 40 Ar (W840) 18, 50.0 MeV/u\n RF: 19.5\n";
+  const PrintoutReading read = ReadSeparatorPrintout(folder / "setting.txt", printout);
+  EXPECT_TRUE(read.read);
+  EXPECT_EQ(read.fault, "");
   EXPECT_EQ(printout.rfFrequency, 19.5);
+}
+
+// What a file must be to count as a settings printout: plain text, a beam line
+// naming a nucleus among the first six lines, values within a real setting's ranges.
+TEST(SeparatorPrintoutReader, TheKindAndTheRangesOfAPrintoutAreChecked) {
+  const std::string beam = "Beam: 40 Ar (W840) 18, 50.0 MeV/u\n";
+  struct Case {
+    std::string text;
+    const char* fault;  // the start of the reason; empty: a printout
+  } cases[] = {
+      {beam + " RF: 12.3\nSeg 1: 2.9\nTGT1: C   350.0\n", ""},
+      {std::string("Beam: 40 Ar\0\1 (W840)\n", 21), "it is not plain text (byte 12)"},
+      {"\n\n\n\n\n\n" + beam, "it has no \"Beam:\" line among its first 6 lines"},
+      {"Beam: Ar 40\n", "its beam line \"Beam: Ar 40\" names no nucleus"},
+      {"Beam: 12 Ar (W840) 18, 50\n", "its beam line"},  // A below Z
+      {"Beam: 40 Qq (W840) 18, 50\n", "its beam line"},
+      {"Beam: 40 Ar (W840) 19, 50.0 MeV/u\n", "its beam charge state 19 is not within 0..18"},
+      {"Beam: 40 Ar (W840) 18, 9e9 MeV/u\n", "its beam energy (MeV/u) 9e+09 is not within 0..5000"},
+      {beam + " RF: -3\n", "its RF (MHz) -3 is not within 0..1000"},
+      {beam + "Seg 1: 2.9\nSeg 2: -1.0\n", "its segment 2 rigidity (Tm) -1 is not within 0..30"},
+      {beam + "TGT2: Be  2e7\n", "its target 2 (mg/cm2) 2e+07 is not within 0..100000"},
+      {beam + "SLFP XC,G;YC,G: 0 5000\n", "its focal-plane slits -2500 : 2500 are not within -1000..1000 mm"},
+  };
+  for (const Case& c : cases) {
+    std::string fault = PrintoutTextFault(c.text);
+    if (fault.empty()) {
+      SeparatorPrintout printout;
+      ReadPrintoutSettings(PrintoutLines(c.text), printout);
+      fault = PrintoutRangeFault(printout);
+    }
+    EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault) << c.text;
+    EXPECT_EQ(fault.empty(), *c.fault == '\0') << c.text << ": " << fault;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -104,6 +105,29 @@ TEST_F(HfbMassTableTest, WritesMassExcessesBesideTheInput) {
   const HfbConversion unreadable = ConvertHfbMassTable(folder_.Path() + "/none.dat", folder_.Path() + "/none.zme");
   EXPECT_FALSE(unreadable.read);
   EXPECT_FALSE(unreadable.written);
+}
+
+// A row with a positive binding energy is refused whole: no odd neighbour is
+// formed from it, only the accepted even-even row is written (its mass excess
+// from the binding energy and the neutron and hydrogen mass excesses).
+TEST_F(HfbMassTableTest, NothingIsDerivedFromARefusedRow) {
+  const std::string input = folder_.Write("ca.dat",
+                                          "20 28 300.0 1.0 1.5\n"     // 48Ca: positive, refused
+                                          "20 30 -427.49 1.0 1.5\n");  // 50Ca
+  HfbTableCounts counts;
+  HfbTables tables;
+  EXPECT_EQ(ReadHfbMassTable(input, counts, &tables), 2);
+  EXPECT_EQ(counts.refused, 1);
+  EXPECT_FALSE(tables.binding.HasValue(48, 20));
+  EXPECT_FALSE(tables.neutronGap.HasValue(48, 20));
+
+  const HfbConversion result = ConvertHfbMassTable(input, ZmeFileFor(input));
+  EXPECT_TRUE(result.written);
+  EXPECT_EQ(result.skipped, 1);
+  const std::string text = folder_.Read("ca.zme");
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  const double excess = -427.49 + 30 * 8.0713171 + 20 * 7.2889705;  // -39.571 MeV
+  EXPECT_NEAR(std::stod(text.substr(text.rfind(' '))), excess, 1e-4) << text;
 }
 
 }  // namespace
