@@ -133,7 +133,10 @@ void TRangeOptimDlg::UpdateDegraderInfo() {
   const DegraderInfo info = zefa::UpdateDegraderInfo(blocks_);
   rateBefore_ = info.rateBefore;
   SetText(kRoRateText, TidyNumber("%.3g", rateBefore_));
-  if (info.Known()) {
+  if (info.StopsBefore()) {
+    SetText(kRoThicknessText, "-");
+    SetText(kRoThicknessUnit, "(stops short without degrader)");
+  } else if (info.Known()) {
     SetText(kRoThicknessText, TidyNumber("%.3g", info.Needed()));
     SetText(kRoThicknessUnit, blocks_.degrader->Material().UnitName(0, -1));
   } else {

@@ -139,6 +139,10 @@ int RadiationResidueRun::Calculate(const RadiationImplant& implant) {
   serial_ = gRadiationRunSerial;
   Invalidate();
   RadiationIrradiation& irradiation = gRadiationIrradiation;
+  for (const double value : {irradiation.rate, irradiation.time, irradiation.decayTime})
+    if (!(value >= 0) || !std::isfinite(value))
+      return ShowRunError("The rate, the irradiation time and the decay time\nmust be numbers not below 0!",
+                          kRadiationNegativeInput);
   irradiation.time = std::max(irradiation.time, 1e-7);
   irradiation.decayTime = std::max(irradiation.decayTime, 1e-7);
   gRadiationRun.reset();

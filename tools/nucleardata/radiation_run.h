@@ -20,6 +20,7 @@ inline constexpr int kRadiationUnbound = -1;
 inline constexpr int kRadiationWrongNucleus = -2;
 inline constexpr int kRadiationNothingToImplant = -3;
 inline constexpr int kRadiationPreStageFileError = -4;
+inline constexpr int kRadiationNegativeInput = -5;  // a negative rate or time
 inline constexpr int kRadiationMainStageFileError = -14;
 inline constexpr int kRadiationNoResidue = -11;
 inline constexpr int kRadiationPreStageEscape = -500;

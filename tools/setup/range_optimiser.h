@@ -63,6 +63,8 @@ struct DegraderInfo {
   // The thickness to show, in the degrader's unit; only meaningful when Known().
   double Needed() const { return fullThickness - exitThickness; }
   bool Known() const { return exitThickness != 0; }
+  // Known, but no degrader at all lets the fragment reach the stopper's middle.
+  bool StopsBefore() const { return Known() && Needed() < 0; }
 };
 
 // Transmits the setting fragment (gCalc takes it), reads the rate in front of

@@ -15,6 +15,9 @@ void BiSearchState::AllocateLines(int points) {
   localMean.assign(size, 0.0);
 }
 
+// The line is mirrored at its ends: the part of a point's kernel that would
+// fall beyond an end folds back onto the points inside, so that every point
+// keeps its whole content and a flat line stays flat up to its ends.
 void BiSearchState::BiSmoothLine() {
   double bin = phase == 0 ? binX : binY;
   if (!(bin > 0)) bin = 1;
@@ -24,15 +27,20 @@ void BiSearchState::BiSmoothLine() {
     const double dx = static_cast<double>(coordinates[0]) - coordinates[static_cast<std::size_t>(d)];
     kernel[static_cast<std::size_t>(d)] = std::exp(-dx * dx * a);
   }
+  // The mirror image of position j (which may lie beyond an end) inside 0..n-1.
+  const auto inside = [this](int j) {
+    while (j < 0 || j > n - 1) j = j < 0 ? -1 - j : 2 * n - 1 - j;
+    return j;
+  };
   std::fill_n(smoothed.begin(), n, 0.0f);
-  std::vector<double> weights(kernel.size() * 2);
   for (int i = 0; i < n; ++i) {
-    const int lo = std::max(0, i - s.stepave), hi = std::min(n - 1, i + s.stepave);
+    const int reach = std::min(s.stepave, n - 1);
     double norm = 0;
-    for (int j = lo; j <= hi; ++j) norm += weights[static_cast<std::size_t>(j - lo)] = kernel[static_cast<std::size_t>(std::abs(i - j))];
+    for (int d = -reach; d <= reach; ++d) norm += kernel[static_cast<std::size_t>(std::abs(d))];
     if (norm == 0) norm = 1;
-    for (int j = lo; j <= hi; ++j)
-      smoothed[static_cast<std::size_t>(j)] += static_cast<float>(lineData[i] * weights[static_cast<std::size_t>(j - lo)] / norm);
+    for (int d = -reach; d <= reach; ++d)
+      smoothed[static_cast<std::size_t>(inside(i + d))] +=
+          static_cast<float>(lineData[i] * kernel[static_cast<std::size_t>(std::abs(d))] / norm);
   }
 }
 

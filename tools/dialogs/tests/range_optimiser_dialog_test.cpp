@@ -69,6 +69,18 @@ TEST_F(RangeOptimDialogTest, ShowsTheRateAndTheThicknessThatStopsInTheMiddle) {
   testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders/u6opt", "range_optimiser");
 }
 
+// A stopper whose middle the fragment cannot reach even without a degrader:
+// no (negative) thickness, a dash and the reason.
+TEST_F(RangeOptimDialogTest, AStopperMiddleOutOfReachShowsNoThickness) {
+  gRangeOptimSettings.varying = 0;
+  auto* stopper = static_cast<BLOCK_Compound*>(FindBlockOfKind(kMaterialBlock, 2));
+  stopper->Material().SetThickness(1e6, kMgPerCm2Effective);
+  auto dialog = Open();
+  EXPECT_EQ(dialog->Text(kRoThicknessText), "-");
+  EXPECT_EQ(dialog->Text(kRoThicknessUnit), "(stops short without degrader)");
+  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders/w8a", "range_optimiser_out_of_reach");
+}
+
 TEST_F(RangeOptimDialogTest, WithoutAStopperBehindTheDegraderNothingCanRun) {
   gPlotOptions->tilting = FindBlockOfKind(kMaterialBlock, 7)->ShortCode();
   auto dialog = Open();

@@ -281,6 +281,22 @@ TEST_F(RadiationRunTest, FailuresShowTheirMessageAndLeaveResultsInvalid) {
   }
 }
 
+// A negative rate or time is refused with a message, not run as the shortest time.
+TEST_F(RadiationRunTest, ANegativeRateOrTimeIsRefused) {
+  for (double RadiationIrradiation::*field :
+       {&RadiationIrradiation::rate, &RadiationIrradiation::time, &RadiationIrradiation::decayTime}) {
+    gRadiationIrradiation = RadiationIrradiation{};
+    gRadiationIrradiation.*field = -5;
+    user_->Clear();
+    RadiationResidueRun run;
+    EXPECT_EQ(run.Calculate(Nucleus(40, 50)), kRadiationNegativeInput);
+    EXPECT_FALSE(run.ResultsValid());
+    ASSERT_EQ(user_->Messages().size(), 1u);
+    EXPECT_EQ(user_->Messages()[0].text,
+              "The rate, the irradiation time and the decay time\nmust be numbers not below 0!");
+  }
+}
+
 TEST_F(RadiationRunTest, EscapeEndsEachStageSilently) {
   struct Case {
     int poll, result;

@@ -259,6 +259,32 @@ TEST_F(PeakSearchRun, TwoPeaksAlongYAreSplit) {
   EXPECT_NEAR(ys[1], 37, 1.0);
 }
 
+// Two peaks on a flat background: the ends of the rows are no peaks (the
+// smoothing mirrors the line at its ends), so the two peaks are all that is
+// found, where they are; with the background subtracted their areas are near
+// the true ones.
+TEST_F(PeakSearchRun, TwoPeaksOnAFlatBackgroundAreAllThatIsFound) {
+  const std::vector<Gauss2D> truth = {{1e4, 20, 20, 2.5, 2.5}, {5e3, 44, 40, 3, 3}};
+  for (const double background : {0.0, 2.0, 20.0}) {
+    for (const int subtract : {0, 1}) {
+      auto values = Spectrum2D(64, 64, truth);
+      for (float& v : values) v += static_cast<float>(background);
+      BiSettings s = Widths(3, 3);
+      s.SubstractBackground = subtract;
+      ASSERT_EQ(Run(WriteGrid(folder_, "two.grd", 64, 64, values), 2, 2, s), kBiSearchDone);
+      const std::vector<std::string> lines = Result();
+      ASSERT_EQ(lines.size(), 3u) << background << " " << subtract << "\n" << folder_.Read("peaks.bir");
+      for (std::size_t k = 0; k < truth.size(); ++k) {
+        int index = 0;
+        double area = 0, max = 0, x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(lines[k + 1].c_str(), "%d,%lf,%lf,%lf,%lf", &index, &area, &max, &x, &y), 5);
+        EXPECT_NEAR(x, truth[k].x, 0.5) << background << " " << subtract << " " << lines[k + 1];
+        EXPECT_NEAR(y, truth[k].y, 0.5) << background << " " << subtract << " " << lines[k + 1];
+      }
+    }
+  }
+}
+
 TEST_F(PeakSearchRun, SiglevelOneReportsNoPeak) {
   const auto values = Spectrum2D(80, 64, {{1e5, 40.3, 30.6, 3, 3}});
   BiSettings s = Widths(3, 3);
