@@ -30,8 +30,8 @@ constexpr int kSpectrometerNominalClientWidth = 357;  // the nominal widths plus
 constexpr const char* kRefusal =
     "You can not delete or move\nthe Target or Stripper blocks,\nand insert a new block before\nthem too !";
 constexpr const char* kSpectrometerHelpTopic = "help/spectrometer_design.html";
-constexpr int kNameLimit = 99;
-constexpr int kLengthLimit = 14;
+constexpr int kSpectrometerNameLimit = 99;
+constexpr int kSpectrometerLengthLimit = 14;
 
 BLOCK* BlockAtRow(int row) {
   BLOCK* b = gTargetBlock;
@@ -57,8 +57,8 @@ TSpectrometerDlg::TSpectrometerDlg(QWidget* parent, int resourceId) : Dialog(par
   for (int kind = 0; kind < kBlockKindCount; ++kind)
     SetButtonGlyphs(*this, {{kKindButtonFirst + kind, kBlockPictureFirst + kind, kBlockPictureWidth, kBlockPictureHeight}});
   if (list_ != nullptr) list_->setIconSize(QSize(kBlockPictureWidth, kBlockPictureHeight));
-  SetTextLimit(kBlockNameCell, kNameLimit);
-  SetTextLimit(kBlockLengthCell, kLengthLimit);
+  SetTextLimit(kBlockNameCell, kSpectrometerNameLimit);
+  SetTextLimit(kBlockLengthCell, kSpectrometerLengthLimit);
   SetFilter(kBlockLengthCell, "0-9. ");
   SetFilter(kBlockChargeCell, "0-9 -");
   for (int kind = 0; kind < kBlockKindCount; ++kind)

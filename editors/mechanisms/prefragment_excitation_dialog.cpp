@@ -86,6 +86,8 @@ TApfExDlg::TApfExDlg(QWidget* parent, Celement& prefragment, int mode, int* resu
     OnChange(kEnergyCoefficientFirst + i, [this] { PrivateSettingChanged(); });
     OnChange(kSigmaCoefficientFirst + i, [this] { PrivateSettingChanged(); });
   }
+  OnCommand(kExcitationMassPlot, [this] { PlotExcitationByMass(edited_, Choice()); });
+  OnCommand(kExcitationChargePlot, [this] { PlotExcitationByCharge(edited_, Choice()); });
 }
 
 void TApfExDlg::SetupWindow() {
@@ -157,6 +159,8 @@ void TApfExDlg::PrivateSettingChanged() {
 int TApfExDlg::AbradedNucleons() const {
   return gProjectile ? std::abs(gProjectile->GetA() - edited_.GetA()) : 0;
 }
+
+ExcitationModelChoice TApfExDlg::Choice() const { return {holeDepth_, meanTemperature_, record_}; }
 
 void TApfExDlg::ShowAllModels() {
   if (!IsReady() || gFireball == nullptr) return;

@@ -6,11 +6,13 @@
 // model as the code uses it. The fireball settings, the abrasion factor and the
 // limiting-temperature switch are live while the dialog is open (Cancel
 // restores them); the method, the hole depth, the mean temperature and the
-// model-C record are private copies, stored when OK is accepted.
+// model-C record are private copies, stored when OK is accepted. Two buttons
+// draw the models as functions of the prefragment's mass and charge.
 
 #include <array>
 
 #include "deexcitation/prefragment_excitation.h"
+#include "editors/mechanisms/prefragment_excitation_plots.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 
 namespace zefa::ui {
@@ -57,6 +59,8 @@ enum PrefragmentExcitationControl : int {
   kMeanPerNucleonD = 41108,
   kSigmaPerNucleonD = 41107,
   kExcitationMakeDefault = 10519,
+  kExcitationMassPlot = 11603,
+  kExcitationChargePlot = 11604,
 };
 
 class TApfExDlg : public TCNSDlg {
@@ -94,6 +98,8 @@ class TApfExDlg : public TCNSDlg {
   void ShowExcitationInCode();
   // Abraded nucleons |Ap - A_pf|.
   int AbradedNucleons() const;
+  // The private settings the plots use.
+  ExcitationModelChoice Choice() const;
 
   int method_ = 2;
   double holeDepth_ = 40;
