@@ -208,6 +208,8 @@ std::vector<DecayBranch> ParseDecayModes(const std::string& text) {
     b.mode = item.substr(0, end);
     if (b.mode.empty()) continue;
     if (end != std::string::npos) {
+      if (item[end] != ' ') b.relation = item[end];
+      b.estimated = item.find('#') != std::string::npos;
       const std::size_t number = item.find_first_of("0123456789.", end);
       if (number != std::string::npos && item.find('?') == std::string::npos)
         b.percent = std::strtod(item.c_str() + number, nullptr);

@@ -71,6 +71,8 @@ std::vector<NubaseState> ReadNubase(const std::string& text, SourceProblems* pro
 struct DecayBranch {
   std::string mode;
   double percent = -1;
+  char relation = '=';     // '=', '~', '<', '>' or '?' as published
+  bool estimated = false;  // from systematics ("#")
 };
 std::vector<DecayBranch> ParseDecayModes(const std::string& text);
 

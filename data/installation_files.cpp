@@ -371,6 +371,25 @@ bool WriteBranchingRatioTable(const std::vector<NubaseState>& nubase, const std:
   return table.Write(path) == 1;
 }
 
+std::optional<double> AlphaDecayPartialHalfLife(const NubaseState& state) {
+  if (state.level != 0 || state.halfLife.find_first_of("#<>") != std::string::npos) return std::nullopt;
+  const double seconds = HalfLifeSeconds(state);
+  if (!(seconds > 0) || seconds >= 1e30) return std::nullopt;
+  for (const DecayBranch& b : ParseDecayModes(state.decayModes))
+    if (b.mode == "A" && (b.relation == '=' || b.relation == '~') && !b.estimated && b.percent > 0)
+      return seconds * 100 / b.percent;
+  return std::nullopt;
+}
+
+bool WriteAlphaHalfLifeTable(const std::vector<NubaseState>& nubase, const std::string& path) {
+  s_me_table table(nullptr, 0, true);
+  for (const NubaseState& s : nubase) {
+    if (s.Z < 1 || s.N() < 0) continue;
+    if (const auto seconds = AlphaDecayPartialHalfLife(s)) table.LoadCell(s.A, s.Z, *seconds, kAbsentValue);
+  }
+  return table.Write(path) == 1;
+}
+
 std::string MakeChargeExchangeFile(int Z) {
   static constexpr const char* kShellNames[] = {"K", "L", "M", "N", "O", "P", "Q"};
   // Capture into the projectile shells 1..6: a heavy ion's excited electron cascades down.

@@ -67,4 +67,11 @@ std::optional<double> FirstDecayShare(const NubaseState& state);
 // Writes the branching-ratio table (A, Z cells of FirstDecayShare); false when it cannot be written.
 bool WriteBranchingRatioTable(const std::vector<NubaseState>& nubase, const std::string& path);
 
+// The partial alpha-decay half-life (s) of a ground state: its measured
+// half-life over its alpha intensity; none for a half-life or intensity from
+// systematics or given as a bound.
+std::optional<double> AlphaDecayPartialHalfLife(const NubaseState& state);
+// Writes the alpha-decay half-life table (A, Z cells of AlphaDecayPartialHalfLife); false when it cannot be written.
+bool WriteAlphaHalfLifeTable(const std::vector<NubaseState>& nubase, const std::string& path);
+
 }  // namespace zefa::data

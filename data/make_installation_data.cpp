@@ -2,7 +2,8 @@
 // Usage: make_installation_data <source folder> <program folder>
 // Writes bin/zefa2016.dbf, bin/isomer.dbf, bin/isomers.txt, bin/table2016.iso,
 // bin/ionization.csv, bin/compound.dat, bin/AME2016.zme, the branching ratios
-// bin/branching_ratio.zbase and the fission-barrier tables
+// bin/branching_ratio.zbase, the alpha-decay half-lives bin/alpha_halflives.ztime
+// and the fission-barrier tables
 // bin/fis-barrier-user.dat, bin/fis-barrier-etfsi.dat and
 // bin/fis-barrier-Moller15.dat, discovery.iso beside bin, and the
 // charge-exchange data charge_data/x1.data .. x103.data.
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     std::printf("make_installation_data: compound.dat: left out %s\n", material.c_str());
   Check(WriteMassExcessTable(ame, bin + "/AME2016.zme"), bin + "/AME2016.zme");
   Check(WriteBranchingRatioTable(nubase, bin + "/branching_ratio.zbase"), bin + "/branching_ratio.zbase");
+  Check(WriteAlphaHalfLifeTable(nubase, bin + "/alpha_halflives.ztime"), bin + "/alpha_halflives.ztime");
   const struct {
     const char* name;
     std::vector<std::string> comments;

@@ -44,7 +44,7 @@ const std::array<const char*, 4> gHalfLifeCombinationLabels = {
 };
 
 const std::array<const char*, 5> gAlphaHalfLifeLabels = {
-    "0 - Table of calculated alpha-decay half-lives",
+    "0 - Evaluated alpha-decay half-lives, else model 3",
     "1 - log T = 9.54 Z^0.6 / sqrt(Q) - 51.37",
     "2 - log T = (1.001 Z + 51.89) / sqrt(Q) - 51.37",
     "3 - log T = 1.598 (Z / sqrt(Q) - Z^(2/3)) - 19.94",

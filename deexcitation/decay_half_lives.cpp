@@ -48,10 +48,11 @@ double FissionLogYears(const Celement& nucleus, int model) {
     }
     case 2:
     case 3: {
-      const double offset = model == 3 && !evenEven ? 2 : 0;
-      const double u = (Z - 90 - offset) / A;
+      // Each power of (Z - 90 - nu) is divided by A once.
+      const double nu = model == 3 && !evenEven ? 2 : 0;
+      const double z = Z - 90 - nu;
       const double odd = model == 2 && !evenEven ? 4.138747 : 0;
-      return 21.08 - 548.825021 * u - 5.359139 * u * u + 0.767379 * u * u * u - 4.28222 * u * y * y + odd;
+      return 21.08 + (-548.825021 * z - 5.359139 * z * z + 0.767379 * z * z * z - 4.28222 * z * y * y) / A + odd;
     }
     default: {
       const int barrierModel = gOptions ? gOptions->FissionBarrierMode : 1;
@@ -66,16 +67,17 @@ double FissionLogYears(const Celement& nucleus, int model) {
 }  // namespace
 
 double AlphaDecayHalfLife(const Celement& nucleus, int model) {
+  if (model == 0) {
+    const double evaluated = HalfLifeTableValue(kAlphaHalfLifeTable, nucleus);
+    if (evaluated > 0) return std::min(evaluated, kStableHalfLife);
+    model = kAlphaFormulaFallback;
+  }
   const double Q = NuclearProperty(nucleus, kQAlpha, nullptr, kWorkingTableCode);
   const double Zd = nucleus.GetZ() - 2;
   if (Q < 0.0001 || Zd < 1) return kAbsentValue;
   if (Q < 1) return kStableHalfLife;
   double T = kAbsentValue;
   switch (model) {
-    case 0:
-      if (Q < 6) return kStableHalfLife;
-      T = HalfLifeTableValue(kAlphaHalfLifeTable, nucleus);
-      break;
     case 1:
       T = PowerOfTen(9.54 * std::pow(Zd, 0.6) / std::sqrt(Q) - 51.37);
       break;

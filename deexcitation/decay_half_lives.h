@@ -13,7 +13,11 @@ class Celement;
 // The decay-mode data of the last ProtonEmissionHalfLife.
 inline DecayData gDecayModeValues{};
 
-// Alpha decay by model 0 (table), 1 to 3 (Q alpha systematics), 4 (database).
+// The formula model that stands in for the alpha-decay half-life table.
+inline constexpr int kAlphaFormulaFallback = 3;
+
+// Alpha decay by model 0 (the evaluated partial half-lives of the installed
+// table, else model kAlphaFormulaFallback), 1 to 3 (Q alpha systematics), 4 (database).
 double AlphaDecayHalfLife(const Celement& nucleus, int model);
 // Spontaneous fission by model 0 to 3 (systematics), 4 (the longest of 0 to
 // 3), 5 (with the fission barrier).

@@ -16,9 +16,7 @@ namespace zefa {
 
 namespace {
 
-constexpr double kFixedBetaHalfLife = 1e-4;   // s, a beta emitter without a tabulated value
-constexpr double kFixedAlphaHalfLife = 1e-5;  // s, an alpha emitter with Q alpha of 6 MeV or more
-constexpr double kFixedAlphaQ = 6.0;          // MeV
+constexpr double kFixedBetaHalfLife = 1e-4;  // s, a beta emitter without a tabulated value
 
 int AlphaModel() { return gOptions ? gOptions->AlphaDecayModel : 0; }
 int FissionModel() { return gOptions ? gOptions->SpontaneousFissionModel : 4; }
@@ -123,11 +121,13 @@ double HalfLifeByMethod(const Celement& nucleus, int method, bool checkDecayMode
     case 2:
       result = AlphaDecayHalfLife(nucleus, AlphaModel());
       if (result > 0 || !checkDecayModes) break;
-      if (code.e == 3 || code.e == 4 || code.e == 7) result = kAbsentValue;
-      else if (NuclearProperty(nucleus, kQAlpha, nullptr, kWorkingTableCode) >= kFixedAlphaQ)
-        result = kFixedAlphaHalfLife;
-      else
-        result = kStableHalfLife;
+      // A model without a value leaves it to the formula model.
+      if (code.e == 3 || code.e == 4 || code.e == 7) {
+        result = kAbsentValue;
+      } else {
+        result = AlphaDecayHalfLife(nucleus, kAlphaFormulaFallback);
+        if (!(result > 0)) result = kStableHalfLife;
+      }
       break;
     case 3:
       result = ProtonEmissionHalfLife(nucleus, nullptr);

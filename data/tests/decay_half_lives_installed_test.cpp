@@ -59,16 +59,29 @@ TEST_F(DecayHalfLives, AlphaAndFissionSystematics) {
   for (const auto& c : alpha)
     EXPECT_NEAR(std::log10(AlphaDecayHalfLife(Celement(c.Z, c.A - c.Z, c.Z, true), c.model)), c.log10Seconds, 0.01)
         << c.A << " " << c.model;
-  const struct {
-    int Z, A;
-    double log10Years;
-  } fission[] = {{98, 252, 1.477}, {100, 256, -3.043}};
-  for (const auto& c : fission) {
-    const double T = SpontaneousFissionHalfLife(Celement(c.Z, c.A - c.Z, c.Z, true), 2);
-    EXPECT_NEAR(std::log10(T / 31556926), c.log10Years, 0.01) << c.A;
-  }
-  // 238U's 10^16.32 years lie above the cap.
+  // 238U's 10^16.26 years lie above the cap.
   EXPECT_EQ(SpontaneousFissionHalfLife(Celement(92, 146, 92, true), 2), kStableHalfLife);
+}
+
+// log10 of the spontaneous-fission half-life (years) of an even-even nucleus
+// by the formula of Ren and Xu, Nucl. Phys. A 759 (2005) 64, eq. (3).
+double RenXuLogYears(int Z, int N) {
+  const double A = Z + N, z = Z - 90, y = N - Z - 52;
+  return 21.08 + (-548.825021 * z - 5.359139 * z * z + 0.767379 * z * z * z - 4.28222 * z * y * y) / A;
+}
+
+TEST_F(DecayHalfLives, SpontaneousFissionOf252CfAnd256FmByEveryModel) {
+  // Measured (NUBASE2020): 252Cf 2.645 y with 3.1028 % fission, 256Fm 157.1 min with 91.9 %.
+  const struct {
+    int Z, N;
+    double measured;  // log10 years
+  } nuclei[] = {{98, 154, std::log10(2.645 / 0.031028)}, {100, 156, std::log10(157.1 / 0.919 / 525960)}};
+  for (const auto& c : nuclei) {
+    const Celement nucleus(c.Z, c.N, c.Z, true);
+    const auto logYears = [&](int model) { return std::log10(SpontaneousFissionHalfLife(nucleus, model) / 31556926); };
+    for (int model : {2, 3}) EXPECT_NEAR(logYears(model), RenXuLogYears(c.Z, c.N), 1e-6) << c.Z << " " << model;
+    for (int model = 1; model <= 5; ++model) EXPECT_NEAR(logYears(model), c.measured, 3) << c.Z << " " << model;
+  }
 }
 
 }  // namespace

@@ -29,7 +29,11 @@ constexpr double kProtonBoundHalfLife = 1e19;     // s
 constexpr const char* kBlankCell = " ";
 constexpr const char* kRefusedWidth = "---";
 
-std::string PositiveOrBlank(double value) { return value > 0 ? Format("%.1e", value) : kBlankCell; }
+// A model half-life (s): at the cap only a bound, "> 1e20 s".
+std::string ModelHalfLifeText(double seconds) {
+  if (seconds >= kStableHalfLife) return "> 1e20 s";
+  return seconds > 0 ? Format("%.1e", seconds) : kBlankCell;
+}
 std::string ValueOrBlank(const char* format, double value) {
   return value == kAbsentValue ? kBlankCell : Format(format, value);
 }
@@ -104,7 +108,7 @@ DecayCalculatorView AlphaDecayView(const Celement& nucleus, int model) {
   const bool models = state == 0 && nucleus.GetZ() > 2;
   for (int m = 0; m < kAlphaModelCount; ++m) {
     view.shown[kFirstModelValue + m] = models;
-    if (models) view.texts[kFirstModelValue + m] = PositiveOrBlank(AlphaDecayHalfLife(nucleus, m));
+    if (models) view.texts[kFirstModelValue + m] = ModelHalfLifeText(AlphaDecayHalfLife(nucleus, m));
   }
   const double T = HalfLifeByMethod(nucleus, 0, false);
   view.texts[kDatabaseHalfLife] = DatabaseHalfLifeText(T);
@@ -130,15 +134,17 @@ DecayCalculatorView FissionDecayView(const Celement& nucleus, int model) {
     view.shown[kFirstModelValue + m] = models;
     if (!models) continue;
     const double T = SpontaneousFissionHalfLife(nucleus, m);
-    view.texts[kFirstModelValue + m] = PositiveOrBlank(T);
+    view.texts[kFirstModelValue + m] = ModelHalfLifeText(T);
     if (m == model) chosen = T;
   }
   const double T = HalfLifeByMethod(nucleus, 0, false);
   view.texts[kFissionDatabaseSeconds] = DatabaseHalfLifeText(T);
   view.texts[kFissionDatabaseYears] = DatabaseHalfLifeYearsText(T);
   view.texts[kModelNumberText] = model >= 0 && model < kFissionModelCount ? kFissionModelNames[model] : kBlankCell;
-  view.texts[kFinalValue] = chosen > 0 ? Format("%.1e", chosen) : kBlankCell;
-  view.texts[kFinalYears] = chosen > 0 ? LogYearsText(chosen) : kBlankCell;
+  view.texts[kFinalValue] = ModelHalfLifeText(chosen);
+  view.texts[kFinalYears] = chosen >= kStableHalfLife ? "> " + LogYearsText(chosen)
+                            : chosen > 0             ? LogYearsText(chosen)
+                                                     : kBlankCell;
   return view;
 }
 

@@ -1,0 +1,58 @@
+// The default alpha-decay model on the installed evaluated half-lives and,
+// without them, on its formula model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "data/tests/installed_data.h"
+#include "deexcitation/decay_half_lives.h"
+#include "foundation/constants.h"
+#include "foundation/half_lives.h"
+#include "settings/program_options.h"
+#include "tools/nucleardata/decay_calculator_views.h"
+
+namespace zefa {
+namespace {
+
+class AlphaHalfLives : public InstalledData {
+ protected:
+  AlphaHalfLives() { gHalfLifeTables[kAlphaHalfLifeTable] = std::make_unique<s_me_table>(nullptr, 0, false); }
+  ~AlphaHalfLives() override { gHalfLifeTables[kAlphaHalfLifeTable].reset(); }
+  static void LoadEvaluated() { gHalfLifeTables[kAlphaHalfLifeTable]->Read(kProgramDir + "/bin/alpha_halflives.ztime"); }
+};
+
+// Measured partial alpha half-lives (NUBASE2020), log10 s.
+const struct {
+  int Z, A;
+  double log10Seconds;
+} kEvenEvenEmitters[] = {
+    {60, 144, 22.86}, {62, 146, 15.33}, {64, 148, 9.35},  {78, 190, 19.18}, {84, 210, 7.08},
+    {86, 222, 5.52},  {88, 226, 10.70}, {90, 232, 17.64}, {92, 238, 17.15}, {98, 252, 7.93},
+};
+
+TEST_F(AlphaHalfLives, DefaultModelTakesTheEvaluatedPartialHalfLife) {
+  LoadEvaluated();
+  // 210Po 138.376 d, all alpha; 252Cf 2.645 y (the program's year of 3.154e7 s) with
+  // 96.8972 % alpha; 212Po 294.4 ns.
+  EXPECT_NEAR(AlphaDecayHalfLife(Nucleus(84, 210), 0) / (138.376 * 86400), 1, 1e-6);
+  EXPECT_NEAR(AlphaDecayHalfLife(Nucleus(98, 252), 0) / (2.645 * 3.154e7 / 0.968972), 1, 1e-6);
+  EXPECT_NEAR(AlphaDecayHalfLife(Nucleus(84, 212), 0) / 294.4e-9, 1, 1e-3);
+  // 144Nd's 2.29e15 years lie above the cap: a bound.
+  EXPECT_EQ(AlphaDecayHalfLife(Nucleus(60, 144), 0), kStableHalfLife);
+  EXPECT_EQ(AlphaDecayView(Nucleus(60, 144), 0).texts.at(kFirstModelValue), "> 1e20 s");
+}
+
+TEST_F(AlphaHalfLives, WithoutEvaluatedValuesTheFormulaModelLiesWithinADecade) {
+  for (const auto& c : kEvenEvenEmitters) {
+    const double T = AlphaDecayHalfLife(Nucleus(c.Z, c.A), 0);
+    EXPECT_EQ(T, AlphaDecayHalfLife(Nucleus(c.Z, c.A), kAlphaFormulaFallback)) << c.A;
+    if (c.log10Seconds > 20)
+      EXPECT_EQ(T, kStableHalfLife) << c.A;  // the cap, a bound the measured value agrees with
+    else
+      EXPECT_NEAR(std::log10(T), c.log10Seconds, 1) << c.A;
+  }
+}
+
+}  // namespace
+}  // namespace zefa
