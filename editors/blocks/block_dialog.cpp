@@ -244,7 +244,7 @@ void TDOB::NotifyMainWindow() {
 }
 
 void TDOB::NotifyParent() {
-  if (auto* target = dynamic_cast<CommandTarget*>(parentWidget())) Send(target, kCmResetCalculation);
+  SendToParent(*this, kCmResetCalculation);
 }
 
 void TDOB::RunBlockDialog(int resourceId) {

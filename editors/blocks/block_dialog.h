@@ -96,7 +96,7 @@ class TDOB : public Dialog {
   void ShowErrorMark();
   // Sends 18877 to the main window (waiting for it) and posts 26209.
   void NotifyMainWindow();
-  // Sends 18877 to the parent window when it takes commands.
+  // Sends 18877 to the parent window (the main window when the parent does not take it).
   void NotifyParent();
   // After CmOk: whether the dialog closed with OK.
   bool ClosedWithOk() const { return result() == kIdOk && !isVisible(); }

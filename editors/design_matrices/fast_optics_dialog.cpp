@@ -135,9 +135,9 @@ TSetupQuadDlg::TSetupQuadDlg(QWidget* parent, int resourceId) : Dialog(parent, r
   });
   OnCommand(kFastAcceptances, [this] { RunOnSelected(kAcceptancesDialog, false); });
   OnCommand(kFastOpticalMatrix, [this] { RunOnSelected(kBlockOpticMatrixDialog, false); });
-  OnCommand(kFastMatrixPlot, [this] { SendToParent(kCmMatrixPlot); });
-  OnCommand(kFastSigmaPlot, [this] { SendToParent(kCmSigmaPlot); });
-  OnCommand(kFastMatrixView, [this] { SendToParent(kCmMatrixListing); });
+  OnCommand(kFastMatrixPlot, [this] { SendToParent(*this, kCmMatrixPlot); });
+  OnCommand(kFastSigmaPlot, [this] { SendToParent(*this, kCmSigmaPlot); });
+  OnCommand(kFastMatrixView, [this] { SendToParent(*this, kCmMatrixListing); });
   if (list_ != nullptr) {
     list_->setIconSize(QSize(kBlockPictureWidth, kBlockPictureHeight));
     connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { Command(kCmFastReadSelection); });
@@ -241,7 +241,7 @@ void TSetupQuadDlg::ShowSelected(int typing) {
     ShowCuts(*block, typing);
   }
   if (pendingRefresh_) {
-    SendToParent(kCmResetAndRefreshAll);
+    SendToParent(*this, kCmResetAndRefreshAll);
     pendingRefresh_ = false;
   }
 }
@@ -378,17 +378,12 @@ void TSetupQuadDlg::EditSelected() {
   AfterChildDialog();
 }
 
-void TSetupQuadDlg::SendToParent(int command) {
-  auto* parent = dynamic_cast<CommandTarget*>(parentWidget());
-  Send(parent != nullptr ? parent : gMainWindowTarget, command);
-}
-
 void TSetupQuadDlg::CmHelp() { OpenHelpDocument(kFastOpticsHelpTopic); }
 
 void TSetupQuadDlg::done(int result) {
   gBlockListEditorOpen = false;
   if (result == kIdOk && pendingRefresh_) gBlockPanelsRescroll = true;
-  SendToParent(kCmResetAndRefreshAll);
+  SendToParent(*this, kCmResetAndRefreshAll);
   Dialog::done(result);
 }
 

@@ -100,7 +100,6 @@ class TSetupQuadDlg : public Dialog {
   void RunOnSelected(int resourceId, bool pending);
   void EditSelected();
   void AfterChildDialog();
-  void SendToParent(int command);
 
   QTreeWidget* list_ = nullptr;
   std::vector<BLOCK*> rows_;

@@ -24,7 +24,7 @@ constexpr int kPlotButtons[] = {kEmExcitationPlotButton, kEmVersusEnergyPlotButt
 void RunAndRefresh(int resourceId, Dialog& dialog) {
   if (gSelectedNucleus == nullptr) return;
   if (RunRegisteredDialog(resourceId, &dialog, *gSelectedNucleus) == kIdOk)
-    SendRefreshCommands(dialog.parentWidget());
+    SendRefreshCommands(dialog);
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ TMechanismCoulombFissionDlg::TMechanismCoulombFissionDlg(QWidget* parent, int re
       if (IsReady()) gCoulombFissionNormalization = IsChecked(kNormalizationConstantRadio) ? 0 : 1;
     });
   OnCommand(kFisPropertiesButton, [this] {
-    if (TFissionPropertiesDlg(this).Execute() == kIdOk) SendRefreshCommands(parentWidget());
+    if (TFissionPropertiesDlg(this).Execute() == kIdOk) SendRefreshCommands(*this);
   });
   OnCommand(kEvaporationSettingsButton, [this] { RunAndRefresh(kEvaporationSettingsDialog, *this); });
   for (int id : kPlotButtons) OnCommand(id, [this, id] {
@@ -92,7 +92,7 @@ void TMechanismCoulombFissionDlg::CmOk() {
     o.FisCSmanually = cs;
   }
   if (IsChecked(kCoulombFissionMakeDefault)) MarkOptionGroupChanged(kCoulombFissionOptionGroup);
-  if (changed) SendRefreshCommands(parentWidget());
+  if (changed) SendRefreshCommands(*this);
   CloseWindow(kIdOk);
 }
 

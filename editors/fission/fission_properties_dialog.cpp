@@ -115,7 +115,7 @@ void TFissionPropertiesDlg::RunSuppressionDialog() {
   if (TFissionCS_SuppressionDlg(this).Execute() == kIdOk) NotifyParent();
 }
 
-void TFissionPropertiesDlg::NotifyParent() { SendRefreshCommands(parentWidget()); }
+void TFissionPropertiesDlg::NotifyParent() { SendRefreshCommands(*this); }
 
 void TFissionPropertiesDlg::CmOk() {
   if (shellInvalid_) {

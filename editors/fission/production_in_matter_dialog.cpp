@@ -111,7 +111,7 @@ void TSecondaryTargetDlg::CmOk() {
   const NucleusRange r = Rectangle();
   o.SetSecondRectangle(r.lastZ, r.lastN, r.firstZ, r.firstN);
   CloseWindow(kIdOk);
-  if (SeveralMatterBlocks()) SendRefreshCommands(parentWidget());
+  if (SeveralMatterBlocks()) SendRefreshCommands(*this);
   if (IsChecked(kPimMakeDefault)) MarkOptionGroupChanged(kSecondaryTargetOptionGroup);
 }
 

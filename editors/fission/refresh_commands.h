@@ -6,7 +6,7 @@ class QWidget;
 
 namespace zefa::ui {
 
-// Sends both commands to the window when it takes commands, else to the main window.
-void SendRefreshCommands(QWidget* window);
+// Sends both commands to the dialog's parent (SendToParent).
+void SendRefreshCommands(const QWidget& dialog);
 
 }  // namespace zefa::ui

@@ -231,9 +231,8 @@ void TConvolutionDlg::CmOk() {
   if (RefuseInvalid()) return;
   CloseWindow(kIdOk);
   if (gRenewChargeStateDisplay) gRenewChargeStateDisplay();
-  CommandTarget* parent = dynamic_cast<CommandTarget*>(parentWidget());
-  Send(parent, kCmRefreshSetupAndMenus);
-  Send(parent, kCmClearCalculations);
+  SendToParent(*this, kCmRefreshSetupAndMenus);
+  SendToParent(*this, kCmClearCalculations);
   if (IsChecked(kConvolutionMakeDefault)) MarkOptionGroupChanged(kConvolutionOptionGroup);
 }
 

@@ -350,7 +350,7 @@ void TApfDlg::CmOk() {
   CheckNecessaryChannels();
   CloseWindow(kIdOk);
   if (IsChecked(kEvaporationMakeDefault)) MarkOptionGroupChanged(kEvaporationSettingsOptionGroup);
-  Send(dynamic_cast<CommandTarget*>(parentWidget()), kCmClearCalculations);
+  SendToParent(*this, kCmClearCalculations);
 }
 
 void TApfDlg::CmCancel() {

@@ -372,9 +372,8 @@ void TFragmentationDlg::CmExcitationOptions() {
 }
 
 void TFragmentationDlg::NotifyParent() {
-  CommandTarget* parent = dynamic_cast<CommandTarget*>(parentWidget());
-  Send(parent, kCmRefreshSetupAndMenus);
-  Send(parent, kCmClearCalculations);
+  SendToParent(*this, kCmRefreshSetupAndMenus);
+  SendToParent(*this, kCmClearCalculations);
 }
 
 void TFragmentationDlg::CmWriteVelocityFile() {

@@ -89,7 +89,7 @@ void TFriedmanDlg::Compute() {
 
 void TFriedmanDlg::CmOk() {
   CloseWindow(kIdOk);
-  Send(dynamic_cast<CommandTarget*>(parentWidget()), kCmChildDialogChanged);
+  SendToParent(*this, kCmChildDialogChanged);
   if (IsChecked(kFriedmanMakeDefault)) MarkOptionGroupChanged(kFriedmanWidthOptionGroup);
 }
 

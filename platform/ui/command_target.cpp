@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QWidget>
 #include <utility>
 
 #include "platform/ui/calculation_input_filter.h"
@@ -37,6 +38,12 @@ bool CommandTarget::Command(int id) {
 }
 
 bool Send(CommandTarget* target, int id) { return target != nullptr && target->Command(id); }
+
+bool SendToParent(const QWidget& window, int id) {
+  auto* parent = dynamic_cast<CommandTarget*>(window.parentWidget());
+  if (Send(parent, id)) return true;
+  return parent != gMainWindowTarget && Send(gMainWindowTarget, id);
+}
 
 namespace {
 

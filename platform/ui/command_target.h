@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+class QWidget;
+
 namespace zefa::ui {
 
 class CommandTarget {
@@ -51,5 +53,10 @@ void Post(CommandTarget* target, int id);
 // The main window, to which dialogs and views send their commands; null while
 // there is none (the main window sets it and clears it when it goes).
 inline CommandTarget* gMainWindowTarget = nullptr;
+
+// A window's command to "its parent": run by the parent widget when that is a
+// command target that handles it, otherwise by the main window; false when
+// neither does.
+bool SendToParent(const QWidget& window, int id);
 
 }  // namespace zefa::ui

@@ -42,8 +42,8 @@ TOpticsFitDlg::TOpticsFitDlg(QWidget* parent, const std::string& documentPath, s
   OnCommand(kOpticsFitOptions, [this] { CmFitOptions(); });
   OnCommand(kOpticsFitOpticsSettings, [this] { CmOpticsSettings(); });
   OnCommand(kOpticsFitBeamSigmaEdit, [this] { CmBeamSigmaEdit(); });
-  OnCommand(kOpticsFitMatrixPlot, [this] { SendToParent(kCmOpticsFitMatrixPlot); });
-  OnCommand(kOpticsFitSigmaPlot, [this] { SendToParent(kCmOpticsFitBeamSigmaPlot); });
+  OnCommand(kOpticsFitMatrixPlot, [this] { SendToParent(*this, kCmOpticsFitMatrixPlot); });
+  OnCommand(kOpticsFitSigmaPlot, [this] { SendToParent(*this, kCmOpticsFitBeamSigmaPlot); });
   OnCommand(kOpticsFitBrowseLog, [this] { CmBrowseLog(); });
 }
 
@@ -124,11 +124,6 @@ void TOpticsFitDlg::CmHelp() { OpenHelpContext(kOpticsFitDialog); }
 void TOpticsFitDlg::CmCancel() {
   gOpticsFit.FreeFitLists();
   Dialog::CmCancel();
-}
-
-void TOpticsFitDlg::SendToParent(int command) {
-  auto* parent = dynamic_cast<CommandTarget*>(parentWidget());
-  Send(parent != nullptr ? parent : gMainWindowTarget, command);
 }
 
 void TOpticsFitDlg::ShowLog(const std::string& path) {

@@ -62,7 +62,6 @@ class TOpticsFitDlg : public Dialog {
   void CmOpticsSettings();
   void CmBeamSigmaEdit();
   void CmBrowseLog();
-  void SendToParent(int command);
   void ShowLog(const std::string& path);
 
   std::string logPath_;

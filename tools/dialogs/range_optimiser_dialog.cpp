@@ -10,6 +10,8 @@
 #include "plot/window/graph_window.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/command_target.h"
 #include "platform/ui/shell_open.h"
 #include "settings/plot_options.h"
 #include "tools/setup/range_optimiser_scans.h"
@@ -201,6 +203,11 @@ void TRangeOptimDlg::RunOptimisation(int kind) {
   graph->StartProgress();
   RangeScanResult result = RunRangeScan(*plan, [graph](int percent) { graph->SetProgress(percent); });
   graph->StopProgress();
+  if (!plan->map && plan->kind == kRangeIsotopeScan) {
+    // The nuclei of the isotope scan stay in the registry: the main window shows them.
+    SendToParent(*this, kCmRefreshIsoTable);
+    SendToParent(*this, kCmRefreshSetupPanel);
+  }
   if (!plan->map && result.curves.empty()) return;
   graph->CreatePlots(1, false);
   FillRangeScanPlot(graph->Plot(0), *plan, result);

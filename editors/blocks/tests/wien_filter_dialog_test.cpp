@@ -6,6 +6,7 @@
 
 #include "beamline/wien_filter_block.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
+#include "platform/ui/command_ids.h"
 
 namespace zefa::ui {
 namespace {
@@ -119,7 +120,8 @@ TEST_F(WienFilterDialogTest, CancelRestoresFieldsAndChargeState) {
   EXPECT_DOUBLE_EQ(filter->ElectricField(), 2000);
   EXPECT_EQ(filter->ChargeChange(), chargeChange);
   EXPECT_EQ(filter->SelectionPlane(), 0);
-  EXPECT_TRUE(mainWindow_.commands.empty());
+  // Cancel too tells the parent (18877); without one that takes it, the main window.
+  EXPECT_EQ(mainWindow_.commands, std::vector<int>{kCmResetCalculation});
 }
 
 }  // namespace

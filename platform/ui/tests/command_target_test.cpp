@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/scoped_value.h"
+#include "platform/ui/window.h"
+
 namespace zefa::ui {
 namespace {
 
@@ -57,6 +60,36 @@ TEST(CommandTargetTest, PostToATargetDestroyedMeanwhileIsDropped) {
   target.reset();
   RunPostedCommands();
   EXPECT_EQ(runs, 0);
+}
+
+// A parent that is not a command target, one that handles nothing of the
+// command and one that handles it; and the main window as the parent itself.
+TEST(CommandTargetTest, ACommandToTheParentGoesToTheMainWindowWhenTheParentDoesNotTakeIt) {
+  std::vector<const char*> seen;
+  CommandTarget main;
+  main.OnCommand(26208, [&] { seen.push_back("main"); });
+  const ScopedValue<CommandTarget*> mainWindow(gMainWindowTarget, &main);
+  QWidget plain;
+  Window silent;
+  silent.OnCommand(26203, [&] { seen.push_back("silent"); });
+  Window handling;
+  handling.OnCommand(26208, [&] { seen.push_back("parent"); });
+  for (QWidget* parent : {static_cast<QWidget*>(&plain), static_cast<QWidget*>(&silent),
+                          static_cast<QWidget*>(&handling)}) {
+    QWidget dialog(parent);
+    EXPECT_TRUE(SendToParent(dialog, 26208));
+  }
+  EXPECT_EQ(seen, (std::vector<const char*>{"main", "main", "parent"}));
+  QWidget orphan;
+  EXPECT_FALSE(SendToParent(orphan, 26201));
+  Window mainAsWindow;
+  int runs = 0;
+  mainAsWindow.OnCommand(26209, [&] { ++runs; });
+  const ScopedValue<CommandTarget*> windowIsMain(gMainWindowTarget, &mainAsWindow);
+  QWidget child(&mainAsWindow);
+  EXPECT_TRUE(SendToParent(child, 26209));
+  EXPECT_FALSE(SendToParent(child, 26201));
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

@@ -16,8 +16,11 @@
 #include "platform/ui/cell_numbers.h"
 #include "plot/my_plot.h"
 #include "plot/window/graph_window.h"
+#include "foundation/scoped_value.h"
+#include "platform/ui/command_ids.h"
 #include "settings/plot_options.h"
 #include "testing/gui_harness.h"
+#include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
 
 namespace zefa::ui {
@@ -149,6 +152,22 @@ TEST_F(RangeOptimDialogTest, EscapeAfterTheFirstPointPlotsThatPoint) {
   EXPECT_EQ(std::string(graph->GetNote(2)).rfind("A~yield~ before Material 1;", 0), 0u);
   graph->resize(800, 600);
   testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/u6opt", "range_optimiser_scan");
+}
+
+// The nuclei of the isotope scan stay in the registry; the particle scan's do not.
+TEST_F(RangeOptimDialogTest, TheIsotopeScanRefreshesTheMainWindowsResults) {
+  testing_support::RecordingMainWindow main;
+  const ScopedValue<CommandTarget*> mainWindow(gMainWindowTarget, &main);
+  auto dialog = Open();
+  TypeInto(*dialog, kRoStepsEdit, "2");
+  for (const int button : {kRoCalculateButton, kRoIsotopesButton}) {
+    main.commands.clear();
+    user_.Channel().QueueEscapes(1);
+    ClickControl(*dialog, button);
+    delete dialog->LastGraph();
+    const std::vector<int> refreshes = {kCmRefreshIsoTable, kCmRefreshSetupPanel};
+    EXPECT_EQ(main.commands, button == kRoIsotopesButton ? refreshes : std::vector<int>{}) << button;
+  }
 }
 
 }  // namespace
