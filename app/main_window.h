@@ -114,6 +114,8 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void ToggleNavigation();
   // Places the optional views side by side along the top of the chart.
   void ArrangeViews();
+  // Command 28878: every registry entry of a chosen nucleus removed.
+  void CmClearSelectedNucleus();
   void CmClearModelCaches();
   void ClearSecondaryReactions();
   void CmChargeStateBox();

@@ -45,6 +45,7 @@
 #include "editors/design_matrices/matrix_calculator_dialog.h"
 #include "editors/design_matrices/spectrometer_dialog.h"
 #include "editors/fission/barrier_potential_plot.h"
+#include "editors/fission/coulomb_fission_plots.h"
 #include "editors/fission/differential_converter_dialog.h"
 #include "editors/fission/fission_barrier_dialog.h"
 #include "editors/fission/fission_properties_dialog.h"
@@ -56,6 +57,7 @@
 #include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/model_dialogs.h"
+#include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "editors/nucleus_target/profile_files.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_ids.h"
@@ -165,6 +167,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmArrangeViews, [this] { ArrangeViews(); });
   InstallOptionalViews(*this, [this] { ArrangeViews(); });
   OnCommand(kCmClearModelCaches, [this] { CmClearModelCaches(); });
+  OnCommand(kCmClearSelectedNucleus, [this] { CmClearSelectedNucleus(); });
   OnCommand(kCmClearSecondaryReactions, [this] { ClearSecondaryReactions(); });
   OnCommand(kCmChargeStateBox, [this] { CmChargeStateBox(); });
   OnCommand(kCmUpdateUserFolder, [this] { OfferPackageFiles(); });
@@ -193,6 +196,7 @@ void TMainWindow::BindCommands() {
   });
   OnCommand(kCmPrefragmentExcitation, [this, pickOnChart] { ui::RunPrefragmentExcitation(window(), pickOnChart); });
   ui::RegisterModelDialogs();
+  ui::RegisterChooseResidueDialog();
   ui::RegisterExperimentDialogs();
   OnCommand(ui::kCmBeam, [this] { ui::CmBeam(window()); });
   OnCommand(ui::kCmTarget, [this] { ui::CmTarget(window()); });
@@ -280,6 +284,7 @@ void TMainWindow::BindCommands() {
   RegisterFissionPlotRequestDialogs();
   OnCommand(kCmCrossSectionDistributions, [this] { PlotCrossSections(window()); });
   OnCommand(ui::kCmPlotExcitationFunction, [this] { PlotCrossSections(window(), true); });
+  OnCommand(kCmEmExcitationPlots, [this] { ui::PlotEMExcitation(window()); });
 }
 
 }  // namespace zefa

@@ -213,6 +213,11 @@ void TMainWindow::FreeModelCaches() {
   FreeAbrasionAblationRuns();
 }
 
+void TMainWindow::CmClearSelectedNucleus() {
+  if (ChooseNucleus("Erase trans.calculations for:") != 1) return;
+  if (RemoveNucleusResults(*gSelectedNucleus) > 0) RefreshIsoTable();
+}
+
 void TMainWindow::CmClearModelCaches() {
   FreeModelCaches();
   ClearCalculations();

@@ -2,8 +2,8 @@
 // Dialogs that other parts of the program provide, opened by their dialog
 // resource id on a nucleus: the charge-state set-up (29549), the nuclide and
 // isomer database dialogs (1541, 1542), the decay and branching dialogs (1064,
-// 1065), the transmission statistics (1068) and the abrasion-fission settings
-// (3302). A part registers its dialog when it is built; an id without a dialog
+// 1065), the transmission statistics (1068), the abrasion-fission settings
+// (3302) and the residue chooser (1020). A part registers its dialog when it is built; an id without a dialog
 // tells the user it is not available yet and changes nothing.
 
 #include <QWidget>
@@ -29,6 +29,8 @@ inline constexpr int kBranchingRatioDialog = 1065;
 inline constexpr int kTransmissionStatisticsDialog = 1068;
 inline constexpr int kAbrasionFissionSettingsDialog = 3302;
 inline constexpr int kFusionResidueCalculatorDialog = 18200;
+// The choose-nucleus dialog captioned "Residue", as the fusion plot dialogs ask for their residue.
+inline constexpr int kChooseResidueDialog = 1020;
 
 // Runs the dialog modally on the nucleus (which it may change) and returns how it closed.
 using DialogRunner = std::function<int(QWidget* parent, Creglage& nucleus)>;

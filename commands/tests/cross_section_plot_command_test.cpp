@@ -20,6 +20,7 @@
 #include "commands/fusion_excitation_command.h"
 #include "deexcitation/fission_fragment_yields.h"
 #include "app/tests/program_fixture.h"
+#include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
@@ -382,6 +383,34 @@ TEST_F(CrossSectionPlotCommandTest, FusionFissionExcitationFunctionFromTheReques
   TGraph* graph = ShownGraph();
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->Title(), "Cross sections (Fusion)");
+}
+
+// "Residual" of the fusion (18824) and fusion-fission (18830) plot dialogs
+// runs the choose-nucleus dialog on the residue, which the button then names.
+TEST_F(CrossSectionPlotCommandTest, ResidualChoosesTheResidue) {
+  gProjectile->Set(20, 28, 20);
+  gProjectile->SetEnergy(5);
+  gSettingNucleus->Set(24, 33, 24);
+  for (const int mechanism : {kFusionResidue, kFusionFission}) {
+    const ScopedValue<int> main(gOptions->MainMechanism, mechanism);
+    std::string caption, before, after;
+    WhenModalShows<ui::TFusionPlotDlg>([&](ui::TFusionPlotDlg& dialog) {
+      before = dialog.Text(ui::kResidueButton);
+      WhenModalShows<ui::TCNSDlg>([&](ui::TCNSDlg& chooser) {
+        caption = chooser.windowTitle().toStdString();
+        TypeInto(chooser, ui::kMassEdit, "55");
+        chooser.Command(kIdOk);
+      });
+      ClickControl(dialog, ui::kResidueButton);
+      after = dialog.Text(ui::kResidueButton);
+      dialog.Command(kIdCancel);
+    });
+    EXPECT_EQ(PlotCrossSections(nullptr, true), nullptr);
+    EXPECT_EQ(caption, "Residue") << mechanism;
+    EXPECT_EQ(before, "57Cr") << mechanism;
+    EXPECT_EQ(after, "55Cr") << mechanism;
+    EXPECT_TRUE(Channel().Messages().empty()) << mechanism;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/controls.h"
 #include "settings/global_objects.h"
 #include "settings/version_number.h"
+#include "views/dialog_registry.h"
 
 namespace zefa::ui {
 
@@ -230,6 +231,12 @@ void TCNSDlg::CmTableOfNuclides() {
 void TCNSDlg::CmTableOfNuclidesClose() {
   if (result_ != nullptr) *result_ = 2;
   CmCancel();
+}
+
+void RegisterChooseResidueDialog() {
+  RegisterDialog(kChooseResidueDialog, [](QWidget* parent, Creglage& residue) {
+    return TCNSDlg(parent, residue, "Residue", 10, nullptr, false, kChooseNucleusDialog).Execute();
+  });
 }
 
 }  // namespace zefa::ui

@@ -50,6 +50,10 @@ inline constexpr int kMaxChooseA = 700;
 // The nuclide state of a failed check.
 inline constexpr int kInvalidNucleus = -1;
 
+// Registers the residue chooser (kChooseResidueDialog): this dialog on the
+// residue, captioned "Residue", without the chart button.
+void RegisterChooseResidueDialog();
+
 class TCNSDlg : public Dialog {
   Q_OBJECT
 

@@ -60,6 +60,8 @@ inline constexpr int kCmHelpOnHelp = 14230;
 // Commands of the menus that the main window handles itself.
 inline constexpr int kCmClearAllRateCalculations = 18875;
 inline constexpr int kCmClearModelCaches = 28877;
+inline constexpr int kCmClearSelectedNucleus = 28878;
+inline constexpr int kCmEmExcitationPlots = 19035;
 inline constexpr int kCmAbout = 14220;
 inline constexpr int kCmUpdateUserFolder = 14243;
 inline constexpr int kCmProjectWebSite = 14250;

@@ -27,7 +27,6 @@ constexpr std::array<int, 7> kFusionPointChoices = {16, 32, 64, 128, 256, 512, 1
 constexpr int kEnergyQuantityCount = 5;
 constexpr std::array<const char*, kEnergyQuantityCount> kEnergyQuantityTexts = {
     "Beam energy, MeV/u", "Beam energy, MeV", "Center of mass energy", "Excitation energy", "Compound recoil energy"};
-constexpr int kChooseResidueDialog = 1020;
 constexpr int kFissionSwitch = 8;
 constexpr int kBreakUpSwitch = 9;
 
