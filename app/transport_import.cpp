@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "app/document_commands.h"
-#include "documents/experiment_reader.h"
-#include "documents/experiment_writer.h"
 #include "documents/main_key_table.h"
 #include "beamline/axis_blocks.h"
 #include "beamline/beam.h"
@@ -18,8 +16,11 @@
 #include "beamline/beam_offset.h"
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
+#include "beamline/line_copy.h"
 #include "beamline/optics_recalculation.h"
 #include "engine/result_registry.h"
+#include "engine/result_registry_keep.h"
+#include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
 #include "foundation/number_text.h"
@@ -311,6 +312,47 @@ bool FiniteAfterCard() {
   return dipole == nullptr || (std::isfinite(dipole->Angle()) && std::isfinite(dipole->Radius()));
 }
 
+// What a deck changes, kept in memory to be put back as it was when a card
+// refuses the deck: the blocks behind the stripper, the target and stripper
+// layers, the beam, its offset, the setting fragment, two options and the
+// calculated results.
+class ModelBeforeImport {
+ public:
+  ModelBeforeImport()
+      : line_(CurrentLine()),
+        projectile_(*gProjectile),
+        setting_(*gSettingNucleus),
+        beam_(gBeam),
+        beamOffset_(gBeamOffset),
+        chargeStateMode_(gOptions->ChargeStateMode),
+        mainMechanism_(gOptions->MainMechanism) {}
+
+  void Restore() {
+    while (gLastBlock != gStripperBlock) delete gLastBlock;
+    for (const BLOCK* b = line_.Anchors().stripper->Next(); b; b = b->Next()) b->Clone();
+    gTargetBlock->Material().CopyExactly(line_.Anchors().target->Material());
+    gStripperBlock->Material().CopyExactly(line_.Anchors().stripper->Material());
+    *gProjectile = projectile_;
+    *gSettingNucleus = setting_;
+    gBeam = beam_;
+    gBeamOffset = beamOffset_;
+    gOptions->ChargeStateMode = chargeStateMode_;
+    gOptions->MainMechanism = mainMechanism_;
+  }
+  // An imported deck's results are cleared for good.
+  void Accept() { results_.KeepNewResults(); }
+
+ private:
+  LineCopy line_;
+  Cproj projectile_;
+  Creglage setting_;
+  BEAM beam_;
+  BeamOffset beamOffset_;
+  int chargeStateMode_;
+  int mainMechanism_;
+  RegistryKeep results_;
+};
+
 void PrepareLine() {
   gOptions->ChargeStateMode = 0;
   ClearResults();
@@ -379,20 +421,20 @@ TransportImportResult ImportTransportDeck(const std::string& deck) {
     return result;
   }
   const std::vector<DeckCard> cards = ReadCards(lines, static_cast<std::size_t>(start - lines.begin()) + 1);
-  // Restored when a card cannot be imported.
-  const std::string before = FormatExperimentText(gDocumentTexts.file, false);
+  ModelBeforeImport before;
   PrepareLine();
   DeckBuilder builder;
   for (DeckCard card : cards) {
     const char* problem = builder.Apply(card.values, card.label, card.negative);
     if (problem == nullptr && !FiniteAfterCard()) problem = "its element does not give finite numbers";
     if (problem != nullptr) {
-      ReadExperimentText(before, false);
+      before.Restore();
       result.status = TransportImportStatus::kRefused;
       result.error = CardName(card) + ": " + problem;
       return result;
     }
   }
+  before.Accept();
   gOpticsChanged = 0;
   gDocumentComment = result.title;
   return result;

@@ -20,6 +20,7 @@ RegistryKeep::RegistryKeep() : rateSum_(gResultRateSum) {
 }
 
 RegistryKeep::~RegistryKeep() {
+  if (!restore_) return;
   {
     const ScopedValue<uint8_t> clearAll(gKeepProductionLists, 0);
     ClearResults();

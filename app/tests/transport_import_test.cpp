@@ -18,10 +18,14 @@
 #include "documents/experiment_reader.h"
 #include "documents/experiment_writer.h"
 #include "engine/tests/default_experiment.h"
+#include "engine/result_registry.h"
+#include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "testing/mutated_inputs.h"
+#include "testing/registry_entries.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -222,6 +226,15 @@ TEST_F(TransportImportTest, LineEndsSplitLinesAndTheTitleKeepsNoControlCharacter
   }
 }
 
+// The document text without its save time.
+std::string SavedDocument() {
+  std::istringstream text(FormatExperimentText("imported.zpp", false));
+  std::string kept;
+  for (std::string line; std::getline(text, line);)
+    if (line.find(" Time =") == std::string::npos && line.find(" Date =") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
 TEST_F(TransportImportTest, ACardThatCannotBeImportedRefusesTheDeckByName) {
   const std::string beam = "T\n0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n";
   const struct {
@@ -252,13 +265,23 @@ TEST_F(TransportImportTest, ACardThatCannotBeImportedRefusesTheDeckByName) {
   gOptions->ChargeStateMode = chargeStateMode;
 }
 
-// The document text without its save time.
-std::string SavedDocument() {
-  std::istringstream text(FormatExperimentText("imported.zpp", false));
-  std::string kept;
-  for (std::string line; std::getline(text, line);)
-    if (line.find(" Time =") == std::string::npos && line.find(" Date =") == std::string::npos) kept += line + "\n";
-  return kept;
+// A refusal puts back what the import changed from memory: the whole
+// document, names that a save and reopen would normalise included, and the
+// calculated results.
+TEST_F(TransportImportTest, ARefusedDeckPutsBackTheWholeDocumentAndTheResults) {
+  const ScopedValue<std::string> options(gOptionsFileName, "mine.zopt");
+  const ScopedValue<uint32_t> mechanisms(gActiveMechanisms, 0u);
+  gResults[++gLastResultIndex] = std::make_unique<Ccalc>(16, 26);
+  gResultRateSum = 12.5;
+  const std::string document = SavedDocument();
+  const std::vector<std::string> entries = testing_support::RegistryEntries();
+  for (const char* deck : {"T\n0\n1. 0.1 1. 0.2 2. 0.3 0.5 1.0 ;\n2. 1. ;\n5. 1e300 5.0 3.0 'Q' ;\n",
+                           "T\n0\n2. 1. ;\n4. 1. 10. ;\n"}) {
+    ASSERT_EQ(Import(deck).status, TransportImportStatus::kRefused) << deck;
+    EXPECT_EQ(SavedDocument(), document) << deck;
+    EXPECT_EQ(testing_support::RegistryEntries(), entries) << deck;
+  }
+  ClearResults();
 }
 
 TEST_F(TransportImportTest, ImportedDecksSurviveSaveAndReopen) {
