@@ -7,8 +7,10 @@
 
 #include "data/tests/installed_data.h"
 #include "deexcitation/decay_half_lives.h"
+#include "deexcitation/half_life_methods.h"
 #include "foundation/constants.h"
 #include "foundation/half_lives.h"
+#include "foundation/nuclear_properties.h"
 #include "settings/program_options.h"
 #include "tools/nucleardata/decay_calculator_views.h"
 
@@ -52,6 +54,18 @@ TEST_F(AlphaHalfLives, WithoutEvaluatedValuesTheFormulaModelLiesWithinADecade) {
     else
       EXPECT_NEAR(std::log10(T), c.log10Seconds, 1) << c.A;
   }
+}
+
+TEST_F(AlphaHalfLives, AModelWithoutAValueLeavesItToTheFormulaNotToAConstant) {
+  // The database model knows no 290Ds; its Q alpha from the mass formula is above 6 MeV.
+  gOptions->AlphaDecayModel = 4;
+  const Celement nucleus = Nucleus(110, 290);
+  ASSERT_EQ(AlphaDecayHalfLife(nucleus, 4), kAbsentValue);
+  const double formula = AlphaDecayHalfLife(nucleus, kAlphaFormulaFallback);
+  ASSERT_GT(NuclearProperty(nucleus, kQAlpha, nullptr, kWorkingTableCode), 6);
+  ASSERT_TRUE(formula > 0 && formula < kStableHalfLife && formula != 1e-5) << formula;
+  EXPECT_EQ(HalfLifeByMethod(nucleus, 2, true), formula);
+  *gOptions = ProgramOptions();
 }
 
 }  // namespace
