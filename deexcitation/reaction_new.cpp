@@ -9,6 +9,7 @@
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/interpolation.h"
+#include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "foundation/coulomb_barriers.h"
 #include "settings/program_options.h"
@@ -108,14 +109,14 @@ void ReactionNew::InitGeometry() {
 void ReactionNew::SetEnergy(double E) {
   energy = E > kMinimumEnergy ? E : kMinimumEnergy;
   labEnergy = projectile.GetNuclearMass() * energy;
-  cmEnergy = energy * reducedMass;
+  cmEnergy = CmEnergyFromLabEnergy(labEnergy, projectile.GetNuclearMass(), target.GetNuclearMass());
   Recompute();
 }
 
 void ReactionNew::SetCmEnergy(double Ecm) {
   cmEnergy = std::max(Ecm, kMinimumEnergy);
-  energy = cmEnergy / reducedMass;
-  labEnergy = projectile.GetNuclearMass() * energy;
+  labEnergy = LabEnergyFromCmEnergy(cmEnergy, projectile.GetNuclearMass(), target.GetNuclearMass());
+  energy = labEnergy / projectile.GetNuclearMass();
   Recompute();
 }
 

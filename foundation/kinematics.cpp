@@ -155,6 +155,23 @@ double MomentumFromEnergy(double mass, double energy, double addedRestEnergy) {
   });
 }
 
+double CmEnergyFromLabEnergy(double labEnergy, double mp, double mt) {
+  const double M = (mp + mt) * kAtomicMassUnitMeV, Mt = mt * kAtomicMassUnitMeV;
+  const double x = 2 * Mt * labEnergy / (M * M);
+  return M * x / (std::sqrt(1 + x) + 1);  // sqrt(M^2 + 2 Mt T) - M without the cancellation
+}
+
+double LabEnergyFromCmEnergy(double cmEnergy, double mp, double mt) {
+  const double M = (mp + mt) * kAtomicMassUnitMeV, Mt = mt * kAtomicMassUnitMeV;
+  return cmEnergy * (cmEnergy + 2 * M) / (2 * Mt);
+}
+
+double LabEnergyFromRecoilEnergy(double recoilEnergy, double mp, double mt) {
+  const double Mp = mp * kAtomicMassUnitMeV, Mt = mt * kAtomicMassUnitMeV;
+  const double x = 2 * Mt * recoilEnergy / (Mp * Mp);
+  return recoilEnergy + Mp * x / (std::sqrt(1 + x) + 1);  // R - Mp + sqrt(Mp^2 + 2 Mt R)
+}
+
 double EnergyFromMomentum(double mass, double momentum, double addedRestEnergy) {
   const double rest = mass * kAtomicMassUnitMeV + addedRestEnergy;
   // (sqrt(M^2 + p^2) - M) / m, written without the cancellation at small p

@@ -55,6 +55,15 @@ double MomentumFromBrho(double brho, double charge);
 double ErhoFromMomentum(double momentum, double mass, double charge);
 double MomentumFromErho(double erho, double mass, double charge);
 
+// Two-body centre of mass of a projectile of mass mp (u) and kinetic energy T
+// (MeV) on a target of mass mt (u) at rest: the kinetic energy there, the
+// invariant mass less both rest energies, sqrt((Mp + Mt)^2 + 2 Mt T) - Mp - Mt;
+// and the laboratory energy that gives a centre-of-mass energy. The recoil of
+// the fused system, T - Ecm, gives T back as well.
+double CmEnergyFromLabEnergy(double labEnergy, double mp, double mt);
+double LabEnergyFromCmEnergy(double cmEnergy, double mp, double mt);
+double LabEnergyFromRecoilEnergy(double recoilEnergy, double mp, double mt);
+
 // Angles
 double DegToRad(double degrees);
 double RadToDeg(double radians);

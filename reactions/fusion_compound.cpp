@@ -45,7 +45,7 @@ void C_fusion_compound::Reset(const Cproj& beamNucleus, Compound& material) {
 void C_fusion_compound::ComputeQ() { Q = beam.GetMassExcess() + target.GetMassExcess() - GetMassExcess(); }
 
 void C_fusion_compound::SetBeamEnergy(double E) {
-  cmEnergy = beam.GetNuclearMass() * E * target.GetAtomicMass() / GetNuclearMass();
+  cmEnergy = CmEnergyFromLabEnergy(beam.GetNuclearMass() * E, beam.GetNuclearMass(), target.GetAtomicMass());
   excitation = Q + cmEnergy;
   BassFusionResult bass{bassBarrier, bassFusionRadius, bassBarrierPosition, {}};
   BassFusion(beam, target, cmEnergy, bass, Q, -1);

@@ -1,41 +1,42 @@
 #include "reactions/fusion_energy_kinds.h"
 
+#include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "reactions/fusion_compound.h"
 
 namespace zefa {
 
 double EnergyToCMEnergy(double energy, int kind, const FusionMasses& m) {
-  const double share = m.target / m.compound;  // of the lab energy in the centre of mass
+  const auto fromLab = [&m](double T) { return CmEnergyFromLabEnergy(T, m.projectile, m.target); };
   switch (kind) {
     case kBeamEnergyPerNucleon:
-      return energy * m.projectile * share;
+      return fromLab(energy * m.projectile);
     case kBeamEnergy:
-      return energy / m.beam * m.projectile * share;
+      return fromLab(energy / m.beam * m.projectile);
     case kCentreOfMassEnergy:
       return energy;
     case kCompoundExcitation:
       return energy - m.Q;
     case kCompoundRecoilEnergy:
-      return energy / (1 - share) * share;
+      return LabEnergyFromRecoilEnergy(energy, m.projectile, m.target) - energy;
     default:
       return 0;
   }
 }
 
 double CMEnergyToEnergy(double cmEnergy, int kind, const FusionMasses& m) {
-  const double share = m.target / m.compound;
+  const double T = LabEnergyFromCmEnergy(cmEnergy, m.projectile, m.target);
   switch (kind) {
     case kBeamEnergyPerNucleon:
-      return cmEnergy / (m.projectile * share);
+      return T / m.projectile;
     case kBeamEnergy:
-      return cmEnergy * m.beam / (m.projectile * share);
+      return T * m.beam / m.projectile;
     case kCentreOfMassEnergy:
       return cmEnergy;
     case kCompoundExcitation:
       return cmEnergy + m.Q;
     case kCompoundRecoilEnergy:
-      return cmEnergy * (1 - share) / share;
+      return T - cmEnergy;
     default:
       return 0;
   }

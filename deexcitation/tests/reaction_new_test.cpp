@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/compound.h"
+#include "foundation/constants.h"
 #include "deexcitation/bass_fusion.h"
 #include "settings/program_options.h"
 
@@ -105,7 +106,15 @@ TEST(ReactionNew, GeometryAndEnergies) {
   EXPECT_EQ(reaction.compound.GetZ(), 90);
   EXPECT_EQ(reaction.compound.GetN(), 134);
   EXPECT_NEAR(reaction.VC_Rc, 1.438 * 8 * 82 / (0.5 + 1.36 * (std::cbrt(16.0) + std::cbrt(208.0))), 1e-9);
-  EXPECT_NEAR(reaction.cmEnergy, reaction.energy * reaction.reducedMass, 1e-12);
+  // From the invariant mass: sqrt(s) - Mp - Mt, a little below the reduced-mass value.
+  const double Mp = Celement(8, 8).GetNuclearMass() * kAtomicMassUnitMeV;
+  const double Mt = Celement(82, 126).GetNuclearMass() * kAtomicMassUnitMeV;
+  const double T = 6.0 * Celement(8, 8).GetNuclearMass();
+  EXPECT_NEAR(reaction.cmEnergy, std::sqrt((Mp + Mt) * (Mp + Mt) + 2 * Mt * T) - Mp - Mt, 1e-9);
+  EXPECT_LT(reaction.cmEnergy, reaction.energy * reaction.reducedMass);
+  ReactionNew back(Celement(8, 8), Celement(82, 126), 1.0, false);
+  back.SetCmEnergy(reaction.cmEnergy);
+  EXPECT_NEAR(back.energy, 6.0, 1e-12);
   EXPECT_NEAR(reaction.bassBarrier, 76.93, 0.005);
   EXPECT_GT(reaction.bassSigma[0], 0.0);
   EXPECT_GT(reaction.Lcritical, 0);

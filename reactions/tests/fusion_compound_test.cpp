@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/compound.h"
+#include "foundation/constants.h"
 #include "foundation/projectile.h"
 #include "deexcitation/bass_fusion.h"
 
@@ -19,9 +22,12 @@ TEST(FusionCompound, CalciumOnLead) {
   // Q from the mass table: ME(48Ca) + ME(208Pb) - ME(256No).
   EXPECT_DOUBLE_EQ(compound.GetQ(), Celement(20, 28).GetMassExcess() + Celement(82, 126).GetMassExcess() -
                                         Celement(102, 154).GetMassExcess());
-  const double Ecm = beam.GetNuclearMass() * 5.0 * Celement(82, 126).GetAtomicMass() / compound.GetNuclearMass();
-  EXPECT_DOUBLE_EQ(compound.GetCmEnergy(), Ecm);
-  EXPECT_DOUBLE_EQ(compound.GetExcitation(), compound.GetQ() + Ecm);
+  // The centre-of-mass energy from the invariant mass, the target taken with its atomic mass.
+  const double Mp = beam.GetNuclearMass() * kAtomicMassUnitMeV, Mt = Celement(82, 126).GetAtomicMass() * kAtomicMassUnitMeV;
+  const double T = 5.0 * beam.GetNuclearMass();
+  const double Ecm = std::sqrt((Mp + Mt) * (Mp + Mt) + 2 * Mt * T) - Mp - Mt;
+  EXPECT_NEAR(compound.GetCmEnergy(), Ecm, 1e-9 * Ecm);
+  EXPECT_NEAR(compound.GetExcitation(), compound.GetQ() + Ecm, 1e-9 * Ecm);
   EXPECT_NEAR(compound.bassBarrier, 176.41, 0.005);
 
   // A beam at rest leaves the Bass values, the energies follow.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/compound.h"
+#include "foundation/constants.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "reactions/fusion_compound.h"
@@ -19,12 +22,15 @@ TEST(FusionEnergyKinds, ConversionsInvertEachOther) {
       EXPECT_NEAR(back, energy, 1e-12 * energy);
     }
   }
-  // By hand: 5 MeV/u x 48 u = 240 MeV in the lab, 240 x 208 / 256 in the centre of mass.
-  EXPECT_NEAR(EnergyToCMEnergy(5, kBeamEnergyPerNucleon, masses), 195, 1e-12);
-  EXPECT_NEAR(EnergyToCMEnergy(240 * 47.9 / 48, kBeamEnergy, masses), 195, 1e-12);
+  // By hand, from the invariant mass: 5 MeV/u x 48 u = 240 MeV in the lab.
+  const double Mp = 48 * kAtomicMassUnitMeV, Mt = 208 * kAtomicMassUnitMeV;
+  const double cm = std::sqrt((Mp + Mt) * (Mp + Mt) + 2 * Mt * 240) - Mp - Mt;
+  EXPECT_NEAR(cm, 240 * 208.0 / 256, 0.1);  // close to the non-relativistic 195 MeV
+  EXPECT_NEAR(EnergyToCMEnergy(5, kBeamEnergyPerNucleon, masses), cm, 1e-9);
+  EXPECT_NEAR(EnergyToCMEnergy(240 * 47.9 / 48, kBeamEnergy, masses), cm, 1e-9);
   EXPECT_NEAR(EnergyToCMEnergy(195, kCompoundExcitation, masses), 355.5, 1e-12);
-  // The compound carries 48/256 of the lab energy 240 MeV: 45 MeV.
-  EXPECT_NEAR(EnergyToCMEnergy(45, kCompoundRecoilEnergy, masses), 195, 1e-12);
+  // The compound carries the rest of the lab energy.
+  EXPECT_NEAR(EnergyToCMEnergy(240 - cm, kCompoundRecoilEnergy, masses), cm, 1e-9);
   for (int kind : {-1, 5}) {
     EXPECT_EQ(EnergyToCMEnergy(5, kind, masses), 0);
     EXPECT_EQ(CMEnergyToEnergy(5, kind, masses), 0);

@@ -5,6 +5,7 @@
 #include "deexcitation/fusion_target_table.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/fusion_velocity.h"
+#include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "reactions/fusion_compound.h"
@@ -36,18 +37,18 @@ class KeptBeamAndTarget {
 }  // namespace
 
 double FusionBeamEnergyFromForm(int form, double value, const FusionCalculatorMasses& m) {
-  const double perCm = m.compound / (m.target * m.projectile);
+  const auto perNucleonFromCm = [&m](double cm) { return LabEnergyFromCmEnergy(cm, m.projectile, m.target) / m.projectile; };
   switch (form) {
     case kResidueFormBeamPerNucleon:
       return value;
     case kResidueFormBeamEnergy:
       return value / m.beam;
     case kResidueFormCmEnergy:
-      return value * perCm;
+      return perNucleonFromCm(value);
     case kResidueFormExcitation:
-      return (value - m.Q) * perCm;
+      return perNucleonFromCm(value - m.Q);
     case kResidueFormRecoil:
-      return value / m.projectile / (1 - m.target / m.compound);
+      return LabEnergyFromRecoilEnergy(value, m.projectile, m.target) / m.projectile;
     case kResidueFormResidueEnergy:
       return value / (m.residueVelocityRatio * m.residueVelocityRatio);
     default:

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/fusion_target_table.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/constants.h"
 #include "foundation/projectile.h"
 #include "matter/residual_energy.h"
 #include "reactions/fusion_compound.h"
@@ -24,14 +26,18 @@ TEST(FusionResidueFormsTest, EachFormInvertsToTheBeamEnergy) {
   m.compound = 255.9;
   m.Q = -153.8;
   m.residueVelocityRatio = m.projectile / m.compound;
-  const double E = 5.2;
-  const double cm = E * m.projectile * m.target / m.compound;
-  const double shown[kFusionResidueFormCount] = {
-      E, m.beam * E, cm, cm + m.Q, m.beam * E - cm, E * (m.projectile / m.compound) * (m.projectile / m.compound)};
-  for (int form = 0; form < kFusionResidueFormCount; ++form)
-    EXPECT_NEAR(FusionBeamEnergyFromForm(form, shown[form], m), E, 1e-9 * E) << form;
+  for (const double E : {5.2, 140.0}) {
+    // The centre-of-mass energy from the invariant mass: sqrt(s) - Mp - Mt.
+    const double Mp = m.projectile * kAtomicMassUnitMeV, Mt = m.target * kAtomicMassUnitMeV, T = m.beam * E;
+    const double cm = std::sqrt(Mp * Mp + Mt * Mt + 2 * Mt * (Mp + T)) - Mp - Mt;
+    const double shown[kFusionResidueFormCount] = {
+        E, T, cm, cm + m.Q, T - cm, E * (m.projectile / m.compound) * (m.projectile / m.compound)};
+    for (int form = 0; form < kFusionResidueFormCount; ++form)
+      EXPECT_NEAR(FusionBeamEnergyFromForm(form, shown[form], m), E, 1e-9 * E) << form;
+  }
   EXPECT_EQ(FusionBeamEnergyFromForm(kResidueFormExcitation, m.Q, m), 0);
 }
+
 
 // 48Ca at 5 MeV/u on a 2.5 micron lead target tilted by 30 degrees, no stripper;
 // the setting fragment is 254No.
@@ -95,6 +101,24 @@ TEST_F(FusionResidueCalculatorTest, ShownFormsGiveBackTheBeamEnergyAndNothingCha
   EXPECT_FALSE(none.computed);
   EXPECT_NE(none.reaction.find("(0 MeV/u) + "), std::string::npos) << none.reaction;
   EXPECT_EQ(lead.GetThickness(unit), thickness);
+}
+
+// 48Ca + 9Be at 140 MeV/u: about 1051 MeV in the centre of mass, where the
+// non-relativistic reduced mass would give 1062.
+TEST_F(FusionResidueCalculatorTest, CentreOfMassEnergyIsTheInvariantMassOne) {
+  Compound& target = gTargetBlock->Material();
+  target = Compound(4, 100, kMgPerCm2);
+  gFusionCompound->Reset(beam_, target);
+  const FusionResidueResult r = ComputeFusionResidue(140);
+  ASSERT_TRUE(r.computed);
+  const double Mp = beam_.GetNuclearMass() * kAtomicMassUnitMeV;
+  const double Mt = Celement(4, 5).GetNuclearMass() * kAtomicMassUnitMeV;
+  const double T = 140 * beam_.GetNuclearMass();
+  const double cm = std::sqrt(Mp * Mp + Mt * Mt + 2 * Mt * (Mp + T)) - Mp - Mt;
+  EXPECT_LT(cm, 0.992 * T * Mt / (Mp + Mt));  // the reduced mass would give 1 % more
+  EXPECT_NEAR(r.forms[kResidueFormCmEnergy], cm, 1e-6 * cm);
+  EXPECT_NEAR(r.forms[kResidueFormExcitation], cm + r.Q, 1e-6 * cm);
+  EXPECT_NEAR(r.forms[kResidueFormRecoil], T - cm, 1e-6 * cm);
 }
 
 }  // namespace
