@@ -232,6 +232,7 @@ TGraph* RunOptimumTarget(QWidget* parent, OptimumTargetEngine& engine, const Opt
 
 TGraph* CmOptimumTarget(QWidget* parent, OptimumTargetEngine& engine, const ChartPick& pick, double brhoLimit) {
   const ChargeStepFlagClear chargeStepClear;
+  const AbortRequestConsumed consumed(gRunMode == 0);  // a batch run reads it after the command
   if (EscapePressed()) gAbortCalculation = 1;
   OptimumTargetRequest request;
   request.secondaryReactions = gUseSecondaryReactions != 0;

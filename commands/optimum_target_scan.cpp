@@ -427,7 +427,9 @@ OptimumTargetScan ScanOptimumTarget(const OptimumTargetRequest& request, int int
   if (gOptions->SplineOptimalTarget && !scan.aborted) SmoothRateCurves(scan);
   scan.deciding = DecidingCurve(gOptions->TargetOptimizationMode, scan.secondary, scan.curves[kRateSetting],
                                 scan.curves[kRateAll]);
-  scan.optimum = scan.curves[scan.deciding].PeakCentroid(1);
+  // The highest point of the deciding curve, where the plot shows its maximum.
+  distribution& deciding = scan.curves[scan.deciding];
+  scan.optimum = deciding.GetX(deciding.IndexOfMax());
   PlaceTarget(request.variable, scan.optimum);
   if (!request.keep && !scan.aborted) engine.TuneDipoles();
   ClearResults();

@@ -101,8 +101,9 @@ void ShowTargetWedgeMaps(QWidget* parent, const TargetWedgeScan& scan, const Tar
     plot.SetUnit(" ");
     plot.SetCells(static_cast<int>(n), xs.data(), xHalf.data(), ys.data(), yHalf.data(), values.data(),
                   map.logarithmic, kMapPlotMode, nullptr, nullptr);
-    plot.SetLayout(0, 1000, 900, 0, 2, std::max(0.0, x.min - x.step / 2), x.max + x.step / 2,
-                   std::max(0.0, y.min - y.step / 2), y.max + y.step / 2, false, false, false);
+    // Around the grid's own points: an absent wedge has one point whatever its range says.
+    plot.SetLayout(0, 1000, 900, 0, 2, std::max(0.0, x.At(0) - x.step / 2), x.At(x.count - 1) + x.step / 2,
+                   std::max(0.0, y.At(0) - y.step / 2), y.At(y.count - 1) + y.step / 2, false, false, false);
     plot.SetAxisTitles(Format("%s thickness (mg/cm2)", run.a.c_str()).c_str(),
                        Format("%s thickness (mg/cm2)", run.b.c_str()).c_str());
     plot.ToggleSizeRectangles();
@@ -179,6 +180,7 @@ void AreaTargetWedgeEngine::Pause(int ms) { ui::Wait(ms); }
 
 void CmTargetWedgeOptimization(QWidget* parent, TargetWedgeEngine& engine, const ChartPick& pick,
                                const std::string& document) {
+  const AbortRequestConsumed consumed;
   if (EscapePressed()) gAbortCalculation = 1;
   TargetWedgeRun run;
   if (!AskTargetWedgeFragment(parent, pick, run.request)) return;

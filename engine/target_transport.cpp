@@ -226,9 +226,17 @@ ExitStretch ExitMomentumStretch(const Ccalc& fragment, const Compound& target, d
   const double exit = exitOfMade(made);
   ExitStretch k;
   if (!(exit > 0)) return k;
-  const auto slope = [](auto f, double x) { return (f(x * (1 + kStretchStep)) - f(x * (1 - kStretchStep))) / 2; };
+  // A slope only while both sides of the step leave the target: at the edge of stopping
+  // the difference is no derivative, and it would spread the exit over any momentum.
+  bool edge = false;
+  const auto slope = [&edge](auto f, double x) {
+    const double low = f(x * (1 - kStretchStep)), high = f(x * (1 + kStretchStep));
+    edge = edge || !(low > 0);
+    return (high - low) / 2;
+  };
   const double reaction = slope(exitOfMade, made) / (kStretchStep * made);
   const double relative = slope([&](double p) { return exitOfMade(madeByBeam(p)); }, beam) / (kStretchStep * exit);
+  if (edge) return k;
   if (reaction > 0) k.reaction = reaction;
   if (relative > 0) k.beam = relative;
   return k;
@@ -458,10 +466,12 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   // grown by the exit of the target.
   const ExitStretch stretch = ExitMomentumStretch(fragment, material, T);
   ReactionWidths w = ReactionMomentumWidths(fragment, Em, primary, kinematic);
-  w.low *= stretch.reaction;
-  w.high *= stretch.reaction;
   const double Pm = NucleusMomentumFromEnergy(fragment, Em, 0);
-  const double b = 0.01 * spread * Pm * stretch.beam;
+  // Stretched, a Gaussian of 4 sigma still ends at a positive momentum.
+  const double widest = Pm / 4;
+  w.low = std::min(w.low * stretch.reaction, std::max(widest, w.low));
+  w.high = std::min(w.high * stretch.reaction, std::max(widest, w.high));
+  const double b = std::min(0.01 * spread * Pm * stretch.beam, std::max(widest, 0.01 * spread * Pm));
   const double eL = Em - EnergyOf(fragment, Pm - RootSumSquares(b, w.low));
   const double eH = EnergyOf(fragment, Pm + RootSumSquares(b, w.high)) - Em;
   distribution reaction(0.0, 1.0, -1, "MeV/c", "Pgold");

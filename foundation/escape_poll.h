@@ -15,4 +15,19 @@ inline thread_local constinit uint8_t gAbortCalculation = 0;
 // True when the user pressed Escape (then "break.wav" plays).
 bool EscapePressed();
 
+// Consumes the abort request when an interactive command ends, however it
+// ends, so that an Escape the command did not act on stops nothing later.
+class AbortRequestConsumed {
+ public:
+  explicit AbortRequestConsumed(bool consume = true) : consume_(consume) {}
+  ~AbortRequestConsumed() {
+    if (consume_) gAbortCalculation = 0;
+  }
+  AbortRequestConsumed(const AbortRequestConsumed&) = delete;
+  AbortRequestConsumed& operator=(const AbortRequestConsumed&) = delete;
+
+ private:
+  bool consume_;
+};
+
 }  // namespace zefa

@@ -28,6 +28,7 @@
 #include "editors/mechanisms/scan_request_dialogs.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/escape_poll.h"
 #include "plot/window/graph_window.h"
 #include "plot/window/plot_window_commands.h"
 #include "settings/global_objects.h"
@@ -172,6 +173,32 @@ TEST_F(OptimumTargetCommandTest, ABatchRunAsksNothingAndLeavesNoWindowOpen) {
   EXPECT_GT(gOptimumTargetThickness, 0);
 }
 
+TEST_F(OptimumTargetCommandTest, AnEscapeBeforeACancelledRequestStopsNothingLater) {
+  Channel().QueueEscapes(1);
+  WhenModalShows<ui::TOptimalPlotDlg>([](ui::TOptimalPlotDlg& request) { ClickControl(request, kIdCancel); });
+  EXPECT_EQ(Run(), nullptr);
+  EXPECT_EQ(gAbortCalculation, 0);
+  // The next run computes every point.
+  AnswerRequests(false);
+  ASSERT_NE(Run(), nullptr);
+  EXPECT_EQ(gAbortCalculation, 0);
+}
+
+// t exp(-t/200) on 8 intervals of 0.001..0.999 x 1000 mg/cm2: the highest
+// point is the third (250.8); the centre of gravity of it and its neighbours
+// would lie at 244.
+TEST_F(OptimumTargetCommandTest, TheMarkedOptimumIsTheDecidingCurvesHighestPoint) {
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  const OptimumTargetScan scan = ScanOptimumTarget({}, 8, engine_, {});
+  const distribution& deciding = scan.curves[scan.deciding];
+  int peak = 0;
+  for (int i = 0; i <= deciding.GetN(); ++i)
+    if (deciding.GetValue(i) > deciding.GetValue(peak)) peak = i;
+  const double hand = 1 + 2 * (999.0 - 1) / 8;
+  EXPECT_NEAR(deciding.GetX(peak), hand, 1e-9);
+  EXPECT_DOUBLE_EQ(scan.optimum, deciding.GetX(peak));
+}
+
 TEST_F(OptimumTargetCommandTest, CalculationsOptimumTargetIsReachedFromTheMainWindowAndKeepsTheResults) {
   gOptimumTargetPointCount = 4;
   ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
@@ -202,6 +229,22 @@ TEST_F(OptimumTargetCommandTest, CalculationsOptimumTargetIsReachedFromTheMainWi
 
 namespace zefa {
 namespace {
+
+// 42S from 48Ca at 140 MeV/u in beryllium: near 2400 mg/cm2 the fragments made
+// in the middle of the target stop in it. The separator's rigidity follows the
+// thickness down smoothly there, without a spike.
+TEST_F(OptimumTargetCommandTest, TheRigidityFallsSmoothlyWhereTheFragmentsMadeMidTargetStop) {
+  double previous = 0;
+  for (double t : {2370.0, 2390.0, 2400.0, 2405.0, 2420.0}) {
+    gTargetBlock->Material().SetThickness(t, kMgPerCm2Effective);
+    const double p = gStripperBlock->Momentum(*gSettingNucleus, -1, 0);  // MeV/c
+    if (previous > 0) {
+      EXPECT_LT(p, 1.05 * previous) << t;
+      EXPECT_GT(p, 0.85 * previous) << t;
+    }
+    previous = p;
+  }
+}
 
 // The real engine: the rate driver at the grid thickness of the largest rate
 // gives the deciding curve's maximum.

@@ -18,6 +18,7 @@
 #include "editors/mechanisms/scan_request_dialogs.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/escape_poll.h"
 #include "platform/system/file_text.h"
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
@@ -160,6 +161,34 @@ TEST_F(TargetWedgeCommandTest, ARunWritesTheFileAndDrawsTheFiveMaps) {
       testing_support::SaveRenderings(*graph, "renderings", "target_wedge_combined_map");
   gChargeStatePointCount = chargeBins;
   SetPointCount(bins);
+}
+
+TEST_F(TargetWedgeCommandTest, WithoutAWedgeTheMapsSpanTheirOnePointUpward) {
+  AcceptSettings();
+  gTargetWedgeSettings.wedge1Min = 20;  // the absent wedge's range, upside down
+  gTargetWedgeSettings.wedge1Max = 0;
+  Run(false);
+  int maps = 0;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* graph = qobject_cast<TGraph*>(w);
+    if (graph == nullptr || !graph->isVisible()) continue;
+    ++maps;
+    const ValueRange y = graph->Plot(0).HomeY();
+    EXPECT_LT(y.low, 20) << graph->windowTitle().toStdString();
+    EXPECT_GT(y.high, 20) << graph->windowTitle().toStdString();
+    const ValueRange x = graph->Plot(0).HomeX();
+    EXPECT_LT(x.low, 100);
+    EXPECT_GT(x.high, 300);
+  }
+  EXPECT_EQ(maps, 5);
+}
+
+TEST_F(TargetWedgeCommandTest, AnEscapeBeforeACancelledRequestStopsNothingLater) {
+  Channel().QueueEscapes(1);
+  WhenModalShows<ui::TCNoptimalDlg>([](ui::TCNoptimalDlg& nucleus) { ClickControl(nucleus, kIdCancel); });
+  HalfPureEngine engine;
+  CmTargetWedgeOptimization(&Window(), engine, [] { return false; }, "");
+  EXPECT_EQ(gAbortCalculation, 0);
 }
 
 TEST_F(TargetWedgeCommandTest, AFileThatCannotBeCreatedIsToldAndTheMapsStillDrawn) {
