@@ -127,8 +127,10 @@ void BLOCK_Wien::WriteDispersion(double dispersion) {
   OwnMatrix()(plane_ == 0 ? kY : kX, kDelta) = 0;
 }
 
+double BLOCK_Wien::Dispersion() { return dispersionCoefficient_ * electric_ * InverseRigidityVelocity(); }
+
 double BLOCK_Wien::UpdateDispersion() {
-  const double dispersion = dispersionCoefficient_ * electric_ * InverseRigidityVelocity();
+  const double dispersion = Dispersion();
   if (dispersion != lastDispersion_ || plane_ != lastPlane_ || bending_ != lastBending_) {
     WriteDispersion(dispersion);
     lastDispersion_ = dispersion;

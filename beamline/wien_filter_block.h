@@ -40,7 +40,9 @@ class BLOCK_Wien : public BLOCK_Optic {
   double SetFieldsKeepingDispersion(double beta);
   void SetFieldsForBeta(double beta);
   double InverseRigidityVelocity();
-  // DiC x E / (Brho beta), written into the selection plane when it changed.
+  // DiC x E / (Brho beta) of the setting nucleus at the selected velocity.
+  double Dispersion();
+  // The dispersion, written into the selection plane when it changed.
   double UpdateDispersion();
   double DispersionFor(double ionMass, double charge, bool write);
   void RestoreDispersion();

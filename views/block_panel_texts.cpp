@@ -145,8 +145,9 @@ std::vector<BlockPanelRow> MakeBlockPanelRows(BLOCK& block) {
   switch (block.GetKind()) {
     case kWienBlock: {
       auto& wien = static_cast<BLOCK_Wien&>(block);
-      return {row("E", "%.1f", wien.ElectricField(), "KV/m"), row("B", "%.2f", wien.MagneticField(), "G"),
-              row("DL", "%.2f", wien.LastDispersion(), "mm/%")};
+      return {{"E", WienFieldText(wien.ElectricField()), "KV/m"},
+              {"B", WienFieldText(wien.MagneticField()), "G"},
+              {"DL", WienDispersionText(wien.Dispersion()), "mm/%"}};
     }
     case kElecDipBlock: {
       auto& dipole = static_cast<BLOCK_ED&>(block);
@@ -178,6 +179,10 @@ std::vector<BlockPanelRow> MakeBlockPanelRows(BLOCK& block) {
       return {};
   }
 }
+
+std::string WienFieldText(double value) { return ui::TidyNumber(kWienFieldFormat, value); }
+
+std::string WienDispersionText(double mmPerPercent) { return ui::TidyNumber("%.4g", mmPerPercent); }
 
 int BlockGlyphIndex(const BLOCK& block) {
   if (block.GetKind() != kDriftBlock) return block.GetKind();

@@ -34,6 +34,13 @@ struct BlockPanelRow {
 // The rows of the block; none for the kinds that show three lines.
 std::vector<BlockPanelRow> MakeBlockPanelRows(BLOCK& block);
 
+// The Wien filter's figures with the digits the setup panel, the filter's
+// dialog and the results report all show: the fields E (kV/m) and B (G) to
+// five significant digits, the dispersion (mm/%) to four.
+inline constexpr const char* kWienFieldFormat = "%.5g";
+std::string WienFieldText(double value);
+std::string WienDispersionText(double mmPerPercent);
+
 // The picture index of a block's button: the kind, or for drifts 18 a magnetic
 // multipole, 19 an electrostatic quadrupole and 20 slits (length 0).
 int BlockGlyphIndex(const BLOCK& block);

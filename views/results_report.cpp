@@ -1,3 +1,4 @@
+#include "views/block_panel_texts.h"
 #include "views/results_report.h"
 
 #include <algorithm>
@@ -236,7 +237,8 @@ class ReportWriter {
       PutAt(row, 39, Format("Brho=%.4f Tm   (B=%.4f T)", dipole->MainField(), dipole->MagneticField()));
     } else if (b->GetKind() == kWienBlock) {
       auto* wien = static_cast<BLOCK_Wien*>(b);
-      PutAt(row, 39, Format("E=%-6g kV/m     B=%-6g G", wien->ElectricField(), wien->MagneticField()));
+      PutAt(row, 39, Format("E=%-6s kV/m     B=%-6s G", WienFieldText(wien->ElectricField()).c_str(),
+                            WienFieldText(wien->MagneticField()).c_str()));
     } else if (b->GetKind() == kDriftBlock) {
       PutAt(row, 39, b->IsEmptyDrift() ? "slits" : Label(kDriftLabels, static_cast<BLOCK_Drift*>(b)->DriftType()));
     } else if (BLOCK_Compound* matter = ThickMatter(b)) {

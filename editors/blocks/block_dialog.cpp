@@ -21,6 +21,7 @@
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/tool_settings.h"
+#include "views/block_panel_texts.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -42,7 +43,7 @@ int MinusId(int row) { return kStepButtonFirst + 2 * row + 1; }
 const char* StepFormat(int family, int row) {
   switch (family) {
     case kDipoleFamily: return row == 3 ? "%.3f" : "%.5f";
-    case kWienFamily: return row == 0 ? "%.2f" : "%.3f";
+    case kWienFamily: return kWienFieldFormat;
     case kElectrostaticFamily:
     case kSolenoidFamily: return "%.4f";
     default: return "%.2f";

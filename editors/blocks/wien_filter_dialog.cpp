@@ -8,6 +8,7 @@
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/shell_open.h"
+#include "views/block_panel_texts.h"
 
 namespace zefa::ui {
 
@@ -61,14 +62,29 @@ void TWienDlg::SetupWindow() {
     SetChecked(filter_.Bending() == 0 ? kClockwiseRadio : kCounterclockwiseRadio);
   }
   SelectTunedParameter();
-  TunedValueChanged(selectedRow_);
+  {
+    // The rows show the filter's own fields; reading them back would put the shown digits in.
+    auto quiet = SuspendNotifications();
+    ShowDependentRows(filter_.MagneticField(), 1);
+  }
+  UpdateMatrixControls();
 }
 
 void TWienDlg::ShowTunedValues() {
   rows_[0].value = filter_.ElectricField();
   rows_[1].value = filter_.MagneticField();
-  WriteRow(0, TidyNumber("%.2f", rows_[0].value));
-  WriteRow(1, TidyNumber("%.3f", rows_[1].value));
+  WriteRow(0, WienFieldText(rows_[0].value));
+  WriteRow(1, WienFieldText(rows_[1].value));
+}
+
+void TWienDlg::ShowDependentRows(double B, int typedRow) {
+  const double values[] = {0, B, CalibrationLookup(kFieldReadColumn, kFieldSetColumn, B),
+                           CalibrationLookup(kFieldReadColumn, kCurrentColumn, B)};
+  for (int other = 1; other < 4; ++other) {
+    if (other == typedRow || !rows_[other].active) continue;
+    rows_[other].value = values[other];
+    WriteRow(other, WienFieldText(values[other]));
+  }
 }
 
 void TWienDlg::SelectTunedParameter() {
@@ -89,13 +105,7 @@ void TWienDlg::TunedValueChanged(int row) {
     double B = value;
     if (row == 2) B = CalibrationLookup(kFieldSetColumn, kFieldReadColumn, value);
     if (row == 3) B = CalibrationLookup(kCurrentColumn, kFieldReadColumn, value);
-    const double values[] = {0, B, CalibrationLookup(kFieldReadColumn, kFieldSetColumn, B),
-                             CalibrationLookup(kFieldReadColumn, kCurrentColumn, B)};
-    for (int other = 1; other < 4; ++other) {
-      if (other == row || !rows_[other].active) continue;
-      rows_[other].value = values[other];
-      WriteRow(other, TidyNumber("%.3f", values[other]));
-    }
+    ShowDependentRows(B, row);
     filter_.SetMagneticField(rows_[1].value);
   }
   UpdateMatrixControls();
@@ -103,7 +113,7 @@ void TWienDlg::TunedValueChanged(int row) {
 
 void TWienDlg::UpdateMatrixControls() {
   TDOB::UpdateMatrixControls();
-  SetText(kDispersionField, Format("%.3f", filter_.UpdateDispersion()));
+  SetText(kDispersionField, WienDispersionText(filter_.UpdateDispersion()));
   const double brho = filter_.MainField();
   SetText(kWienBrhoField, brho == -777 ? std::string("****") : Format("%.4f", brho));
   SetText(kClassicalCoefficientField, TidyNumber("%.3e", filter_.EstimateDispersionCoefficient()));

@@ -58,6 +58,8 @@ class TWienDlg : public TDOB {
   void CmHelp() override;
 
  private:
+  // Rows 1 to 3 (B read, B set, current) from the field B, all but the typed one.
+  void ShowDependentRows(double B, int typedRow);
   void ConstantsChanged();
   void FilterLengthChanged();
   void ConstantParameterChanged();
