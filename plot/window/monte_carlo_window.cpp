@@ -19,6 +19,7 @@
 #include "platform/ui/file_dialogs.h"
 #include "settings/program_paths.h"
 #include "plot/window/plot_tool_box.h"
+#include "plot/window/plot_window_commands.h"
 #include "settings/plot_options.h"
 
 namespace zefa {
@@ -79,6 +80,7 @@ TMcGraph::TMcGraph(QWidget* owner, int mode, int variant) : TGraph(owner, mode, 
     SetTimer(kRunTimer, 0);
   });
   OnCommand(kCmPauseMonteCarlo, [this] { control_.CmPauseMonteCarlo(); });
+  OnCommand(kCmSwapAxes, [this] { SwapAxes(); });
 }
 
 TMcGraph::~TMcGraph() = default;
@@ -90,7 +92,7 @@ void TMcGraph::SetEventSource(std::unique_ptr<McEventSource> source) {
 
 std::unique_ptr<McSliceRun> TMcGraph::MakeRun(McEventSource& source) {
   auto run = std::make_unique<McCountingRun>(
-      Mode(), source, matrix_, counters_, [this](double x, double y) { return LocateCell(x, y); },
+      Mode(), source, matrix_, counters_, [this](double x, double y) { return LocateEvent(x, y); },
       [this](int index, int k) { raster_.PaintCell(index, k); });
   run->SetAutomatic(automatic_, eventLimit_);
   return run;
@@ -152,6 +154,30 @@ void TMcGraph::PrepareCells() {
   LayCells(matrix_.Columns(), matrix_.Rows());
   raster_.Clear();
   CellsPrepared(false);
+}
+
+void TMcGraph::SwapAxes() {
+  struct Counted {
+    double x, y;
+    int count;
+  };
+  std::vector<Counted> counted;  // at their places on the swapped axes
+  for (int i = 0; i < matrix_.CellCount(); ++i)
+    if (matrix_.Count(i) > 0)
+      counted.push_back({RowY(i / matrix_.Columns()), ColumnX(i % matrix_.Columns()), matrix_.Count(i)});
+  for (int i = 0; i < PlotCount(); ++i) Plot(i).SwapAxes();
+  axesSwapped_ = !axesSwapped_;
+  if (matrix_.CellCount() > 0) {
+    const McCounters kept = counters_;  // the run's statistics stay
+    PrepareCells();                    // the cells afresh on the swapped axes
+    counters_ = kept;
+    for (const Counted& c : counted) {
+      const int index = LocateCell(c.x, c.y);
+      for (int n = 0; index >= 0 && n < c.count; ++n) matrix_.Add(index);
+    }
+    CellsPrepared(false);
+  }
+  RepaintAll();
 }
 
 void TMcGraph::CellsPrepared(bool fresh) {

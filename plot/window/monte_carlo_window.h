@@ -97,6 +97,9 @@ class TMcGraph : public TGraph, public McRunWindow {
   McCellRaster& CellRaster() { return raster_; }
   McCounters& RunCounters() { return counters_; }
   int LocateCell(double x, double y) const;
+  // The cell of an event's pair (x to the horizontal axis as the run started,
+  // to the vertical one after the axes were swapped).
+  int LocateEvent(double x, double y) const { return axesSwapped_ ? LocateCell(y, x) : LocateCell(x, y); }
   // The plot values of the centre of a cell column and row.
   double ColumnX(int column) const;
   double RowY(int row) const;
@@ -119,6 +122,8 @@ class TMcGraph : public TGraph, public McRunWindow {
   // The run statistics box of the first plot, once the run has started.
   void ShowStatistics();
   void StopOnEscape();
+  // Swaps the axes of the plots and moves every counted cell with them.
+  void SwapAxes();
 
   McRunControl control_;
   std::unique_ptr<McEventSource> source_;
@@ -131,6 +136,7 @@ class TMcGraph : public TGraph, public McRunWindow {
   bool automatic_ = false;
   double eventLimit_ = kAutomaticRunEventLimit;
   bool closedByRun_ = false;
+  bool axesSwapped_ = false;
   int sliceEvents_ = 20000;
   QPushButton* runButton_ = nullptr;
 };

@@ -22,6 +22,7 @@
 #include "plot/tests/scripted_event_source.h"
 #include "plot/window/monte_carlo_window.h"
 #include "plot/window/plot_tool_box.h"
+#include "plot/window/plot_window_commands.h"
 #include "testing/gui_harness.h"
 
 namespace zefa {
@@ -261,6 +262,79 @@ TEST(McGraphTest, TheLegendShowsTheCountLevelsWheneverTheyChange) {
   EXPECT_EQ(window->Matrix().TopCount(), kCellCountLimit);
   EXPECT_EQ(LegendTexts(*window), Texts(ComputeCountLevels(kCellCountLimit)));
   EXPECT_EQ(window->Matrix().Levels(), ComputeCountLevels(kCellCountLimit));
+}
+
+// Every event at (2, 6) on 0..10 x 0..8: after the swap its counts sit at
+// (6, 2), and the run goes on counting there.
+class OffDiagonalPoint : public McEventSource {
+ public:
+  McEvent Next() override {
+    McEvent e;
+    e.code = 1;
+    e.first = {2, 6};
+    return e;
+  }
+};
+
+// The window with its cell look-up open to the test.
+class CellLookingGraph : public TMcGraph {
+ public:
+  using TMcGraph::TMcGraph;
+  using TMcGraph::ColumnX;
+  using TMcGraph::LocateCell;
+  using TMcGraph::RowY;
+};
+
+TEST(McGraphTest, SwappingTheAxesMovesTheCountedCellsWithTheirLabels) {
+  auto window = std::make_unique<CellLookingGraph>(nullptr, kPlotMcFission, 0);
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->StopProgress();
+  window->CreatePlots(1, false);
+  window->Plot(0).SetMode(kPlotMcFission);
+  window->Plot(0).SetLayout(0, 1000, 900, 0, 2, 0, 10, 0, 8, false, true, false);
+  window->Plot(0).SetAxisTitles("Time of flight (ns)", "Energy loss (MeV)");
+  window->SetEventSource(std::make_unique<OffDiagonalPoint>());
+  window->resize(800, 600);
+  window->show();
+  testing_support::Render(*window);
+  window->SetSliceEvents(1000);
+  window->RunControl().PressRunButton();
+  testing_support::Render(*window);
+  // Where the counts lie: their total and the plot values of the counted cells' centres.
+  const auto counted = [&window](double& x, double& y) {
+    const McCellMatrix& m = window->Matrix();
+    int total = 0;
+    for (int i = 0; i < m.CellCount(); ++i)
+      if (m.Count(i) > 0) {
+        total += m.Count(i);
+        x = window->ColumnX(i % m.Columns());
+        y = window->RowY(i / m.Columns());
+      }
+    return total;
+  };
+  constexpr double kCell = 0.1;  // a cell is a few hundredths of the axes wide
+  double x = 0, y = 0;
+  window->RunSlice();
+  ASSERT_EQ(counted(x, y), 1000);
+  EXPECT_NEAR(x, 2, kCell);
+  EXPECT_NEAR(y, 6, kCell);
+  const double tried = window->Counters().tried;
+
+  window->Command(kCmSwapAxes);
+  EXPECT_EQ(window->Plot(0).XTitle(), "Energy loss (MeV)");
+  EXPECT_EQ(counted(x, y), 1000);
+  EXPECT_NEAR(x, 6, kCell);
+  EXPECT_NEAR(y, 2, kCell);
+  EXPECT_EQ(window->Counters().tried, tried);
+  window->RunSlice();  // the run counts on where the swapped plot shows the pair
+  EXPECT_GE(window->Matrix().Count(window->LocateCell(6, 2)), 1000);
+  EXPECT_EQ(counted(x, y), 2000);
+  testing_support::SaveRenderings(*window, "/tmp/w8b-r", "mc_swapped");
+
+  window->Command(kCmSwapAxes);
+  EXPECT_EQ(counted(x, y), 2000);
+  EXPECT_NEAR(x, 2, kCell);
+  EXPECT_NEAR(y, 6, kCell);
 }
 
 // Where a paint of the window puts the three boxes of the plot's right
