@@ -13,7 +13,7 @@ class Celement;
 void FissionFragmentExcitation(const Celement& first, const Celement& second, double E, double& E1, double& E2);
 
 // The total excitation of the pair by the mass difference:
-// E* + (a1 + a2) ("Fis_f" Q)^2, Q = (M - M1 - M2) x 931.494061 with nuclear
+// E* + (a1 + a2) ("Fis_f" Q)^2, Q = (M - M1 - M2) x kAtomicMassUnitMeV with nuclear
 // masses and a at zero excitation.
 double MassDifferenceTotalExcitation(const Celement& parent, double parentExcitation, const Celement& first,
                                      const Celement& second);

@@ -2,20 +2,20 @@
 // Physical constants, unit factors and the markers shared by the whole program.
 // The values are the program's own (mixed vintages on purpose: results and
 // stored files depend on them); do not replace them with newer evaluations.
+// The atomic mass unit is the exception: every conversion between mass and
+// energy, momentum or rigidity derives from the one value below.
 
 namespace zefa {
 
 // Mass and energy
-inline constexpr double kAtomicMassUnitMeV = 931.494061;              // MeV per u
-inline constexpr double kInverseAtomicMassUnitMeV = 0.0010735441500576567;  // u per MeV
+inline constexpr double kAtomicMassUnitMeV = 931.49410242;            // MeV per u (CODATA 2018)
+inline constexpr double kInverseAtomicMassUnitMeV = 1.0 / kAtomicMassUnitMeV;  // u per MeV
 inline constexpr double kElectronMassMeV = 0.51099891;
 inline constexpr double kElectronMassKeV = 510.99891;
 inline constexpr double kElectronMassKeVShort = 510.9;                // radiative-capture formulas
 inline constexpr double kElectronMassPerU = 0.0005485463521667581;    // electron mass in u
-inline constexpr double kAtomicMassUnitMeVEikonal = 931.49432;        // the eikonal capture formula
 inline constexpr double kAtomicMassUnitMg = 1.660538921e-21;          // mg per u
 inline constexpr double kAvogadroNumber = 6.02214076e23;              // per mol
-inline constexpr double kNucleonMassPickup = 931.5;                   // MeV, pick-up velocity shift
 inline constexpr double kPickupFermiMomentum = 220.0;                 // MeV/c, pick-up velocity shift
 inline constexpr double kHbarCShort = 197.0;                          // MeV fm, Friedman momentum width
 
@@ -28,12 +28,6 @@ inline constexpr double kHelium3MassExcess = 14.9312148;
 inline constexpr double kHelium4MassExcess = 2.42491565;
 inline constexpr double kTwoNeutronMassExcess = 16.1426342;
 inline constexpr double kTwoHydrogenMassExcess = 14.577941;
-
-// Rigidities: Brho (Tm) = beta gamma m / Q x kBrhoFactor, Erho (V) = beta^2 gamma m / Q x kErhoFactor
-inline constexpr double kBrhoFactor = 3.107129578;
-inline constexpr double kInverseBrhoFactor = 0.3218404559244938;
-inline constexpr double kErhoFactor = 9.32764e8;
-inline constexpr double kInverseErhoFactor = 1.0720825417790567e-9;
 
 // Quantum constants
 inline constexpr double kHbarC = 197.327053;                // MeV fm
@@ -63,6 +57,13 @@ inline constexpr double kInverseSpeedOfLightNsPerM = 3.335640951981521;
 inline constexpr double kSecondsPerYear = 3.154e7;
 // ln 2 as the decay constants of isomers and delay-block survival take it.
 inline constexpr double kLn2Rounded = 0.693;
+
+// Rigidities: Brho (Tm) = beta gamma m / Q x kBrhoFactor, Erho (V) = beta^2 gamma m / Q x kErhoFactor
+// (u c / e and u c^2 / e).
+inline constexpr double kBrhoFactor = kAtomicMassUnitMeV / kSpeedOfLight;
+inline constexpr double kInverseBrhoFactor = 1.0 / kBrhoFactor;
+inline constexpr double kErhoFactor = kAtomicMassUnitMeV * 1e6;
+inline constexpr double kInverseErhoFactor = 1.0 / kErhoFactor;
 
 // Charge
 inline constexpr double kElementaryChargeC = 1.6021766208e-19;

@@ -22,7 +22,7 @@ double RestEnergy(const Celement& nucleus, double addedRestEnergy) {
   return nucleus.GetIonMass() * kAtomicMassUnitMeV + addedRestEnergy;
 }
 
-// Kinetic energy per mass unit (gamma - 1) x 931.494061 for beta gamma = x,
+// Kinetic energy per mass unit (gamma - 1) x kAtomicMassUnitMeV for beta gamma = x,
 // written without the cancellation of sqrt(x^2 + 1) - 1 at small x.
 double EnergyFromBetaGamma(double x) {
   const double x2 = x * x;
@@ -133,7 +133,7 @@ double NucleusBetaFromMomentum(const Celement& nucleus, double momentum, double 
 }
 
 double NucleusMomentumPerCharge(const Celement& nucleus, double energy, double addedRestEnergy) {
-  // beta gamma x (M / 931.494061) / Q x 931.494061 x 0.001 = p / Q / 1000
+  // beta gamma x (M / kAtomicMassUnitMeV) / Q x kAtomicMassUnitMeV x 0.001 = p / Q / 1000
   return NucleusMomentumFromEnergy(nucleus, energy, addedRestEnergy) /
          AtLeastOne(nucleus.GetQAsDouble()) * 0.001;
 }

@@ -7,7 +7,7 @@
 // the nucleus at its charge state, not the mass number); Q charge state (a Q
 // below 1 is taken as 1 wherever it divides); p momentum (MeV/c); Brho magnetic
 // rigidity (Tm); Erho electric rigidity (V); angles in degrees, rad or mrad.
-// The added rest energy (MeV) of the momentum functions is added to m x 931.494061.
+// The added rest energy (MeV) of the momentum functions is added to m x kAtomicMassUnitMeV.
 
 namespace zefa {
 

@@ -23,8 +23,6 @@ constexpr IdPlotKind kKinds[kIdPlotKindCount] = {
 
 // 2 m_e c^2 / I for silicon (I about 172 eV).
 constexpr double kBetheArgument = 5930;
-// e / (m_u c) in 1 / (T m).
-constexpr double kMassOverQPerRigidity = 0.3218404559244938;
 
 // ln(5930 b^2 / (1 - b^2)) / b^2 - 1: the energy loss per Z^2, up to a constant.
 double StoppingTerm(double beta) {
@@ -64,7 +62,7 @@ double ZCalibrationFactor(int Z, double beta, double dE) {
   return v > 0 ? Z * std::sqrt(v / dE) : 0;
 }
 
-double MassOverQFromRigidity(double brho, double betaGamma) { return kMassOverQPerRigidity * brho / betaGamma; }
+double MassOverQFromRigidity(double brho, double betaGamma) { return kInverseBrhoFactor * brho / betaGamma; }
 
 double FlightTimeNs(double pathMetres, double beta) { return pathMetres * kInverseSpeedOfLightNsPerM / beta; }
 

@@ -165,7 +165,7 @@ double PickupVelocityFactor(const Celement& projectile, int n, double E) {
   const double w = n / (n + Ap);
   const double p = NuclearMomentumFromEnergy(projectile, E);
   const double beta = BetaFromEnergy(E);
-  double shifted = beta + w * (kPickupFermiMomentum - p / Ap) / kNucleonMassPickup;
+  double shifted = beta + w * (kPickupFermiMomentum - p / Ap) / kAtomicMassUnitMeV;
   if (shifted <= 0) shifted = 1e-5;
   return shifted / beta;
 }

@@ -25,7 +25,7 @@ class RelativElement : public Celement {
   double GetExcitation() const { return static_cast<double>(excitation); }
   bool IsPhoton() const { return IsEmpty(); }
 
-  long double restEnergy = 0;     // M: nuclear mass x 931.494061 + excitation; 0 for a photon
+  long double restEnergy = 0;     // M: nuclear mass x kAtomicMassUnitMeV + excitation; 0 for a photon
   long double kineticEnergy = 0;  // T
   long double totalEnergy = 0;    // E = M + T
   long double momentum = 0;       // p = beta E (MeV/c)

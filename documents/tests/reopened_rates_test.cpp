@@ -73,9 +73,11 @@ TEST(ReopenedExperiment, AbrasionFissionBesideFragmentationGivesTheSameRates) {
   ASSERT_EQ(ReadExperimentText(document, false).code, 1);
   const std::map<int, double> reopened = TinRatesOfTheActiveMechanisms();
   ASSERT_EQ(reopened.size(), saved.size());
-  // Equal to the digits the document keeps of the tuned fields.
+  // Equal to the digits the document keeps (fields to 1e-5 Tm, the Wien filter's to 1e-3 of
+  // its rigidity, other values as their formats give them): the abrasion-fission rate moves by
+  // 1.7e-4 with them, and by less than 1e-9 when computed twice without the document.
   for (const auto& [mechanism, rate] : saved)
-    EXPECT_NEAR(reopened.at(mechanism), rate, 1e-4 * rate) << gMechanismNames[mechanism];
+    EXPECT_NEAR(reopened.at(mechanism), rate, 3e-4 * rate) << gMechanismNames[mechanism];
   gDocumentModel = DocumentModel();
 }
 

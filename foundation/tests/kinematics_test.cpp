@@ -65,6 +65,29 @@ TEST(Kinematics, ElectricRigidityRoundTrips) {
   }
 }
 
+// Both rigidities against p / (q e) and p v / (q e) from the CODATA 2018 mass unit.
+TEST(Kinematics, RigiditiesAgreeWithRelativisticMomentumAndVelocity) {
+  constexpr double kMeVPerU = 931.49410242;
+  constexpr double kLightSpeed = 299792458.0;  // m/s
+  struct Case {
+    double mass, charge, energy;  // u, e, MeV/u
+  };
+  for (const Case c : {Case{1.00727646688, 1, 10}, Case{kMass, kCharge, 140}, Case{kMass, 17, 0.5},
+                       Case{238.0002, 92, 1000}, Case{238.0002, 80, 20000}, Case{4.0015061791, 2, 5}}) {
+    const double rest = c.mass * kMeVPerU;  // MeV
+    const double total = rest + c.mass * c.energy;
+    const double pc = std::sqrt(total * total - rest * rest);  // MeV
+    const double beta = pc / total;
+    const double brho = pc * 1e6 / (c.charge * kLightSpeed);  // T m
+    const double erho = pc * beta * 1e6 / c.charge;           // V
+    EXPECT_NEAR(BrhoFromEnergy(c.energy, c.mass, c.charge) / brho, 1, 1e-6) << c.mass << " " << c.energy;
+    EXPECT_NEAR(ErhoFromEnergy(c.energy, c.mass, c.charge) / erho, 1, 1e-6) << c.mass << " " << c.energy;
+    EXPECT_NEAR(EnergyFromErho(erho, c.mass, c.charge) / c.energy, 1, 1e-6) << c.mass << " " << c.energy;
+    EXPECT_NEAR(EnergyFromBrho(brho, c.mass, c.charge) / c.energy, 1, 1e-6) << c.mass << " " << c.energy;
+    EXPECT_NEAR(MomentumFromEnergy(c.mass, c.energy, 0) / pc, 1, 1e-9);
+  }
+}
+
 TEST(Kinematics, ChargeAndMassClamps) {
   // A charge below 1 divides as 1.
   EXPECT_EQ(BrhoFromEnergy(100, kMass, 0.5), BrhoFromEnergy(100, kMass, 1));
@@ -160,7 +183,7 @@ TEST(Kinematics, NucleusFunctionsUseTheIonMassAndCharge) {
               0.4, 1e-14);
   const double perCharge = NucleusMomentumPerCharge(calcium, 100, added);
   EXPECT_NEAR(perCharge, p / 17 * 0.001, 1e-15);
-  // The inverse turns beta gamma back into MeV/u with 931.494061 MeV per u.
+  // The inverse turns beta gamma back into MeV/u.
   const double betaGamma = p / (mass * kAtomicMassUnitMeV + added);
   EXPECT_NEAR(NucleusEnergyFromMomentumPerCharge(calcium, perCharge, added),
               (std::sqrt(betaGamma * betaGamma + 1) - 1) * kAtomicMassUnitMeV, 1e-9);

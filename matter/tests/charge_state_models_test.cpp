@@ -37,8 +37,9 @@ TEST_F(ModelsTest, FormulasGiveTheReferenceMeanAndWidth) {
     if (c.gas) material.SetGas();
     double width = 0;
     const double mean = ChargeStateMeanAndWidth(Ion(c.Z, c.A), c.energy, material, width, false);
-    EXPECT_NEAR(mean, c.mean, 1e-9) << "model " << c.model << " Z " << c.Z;
-    EXPECT_NEAR(width, c.width, 1e-9) << "model " << c.model << " Z " << c.Z;
+    // The references take 931.494061 MeV per u; the CODATA 2018 unit moves them by < 1e-6.
+    EXPECT_NEAR(mean, c.mean, 1e-6) << "model " << c.model << " Z " << c.Z;
+    EXPECT_NEAR(width, c.width, 1e-6) << "model " << c.model << " Z " << c.Z;
     EXPECT_NEAR(Sum(c.Z), 1.0, 1e-12) << "model " << c.model << " Z " << c.Z;
   }
 }

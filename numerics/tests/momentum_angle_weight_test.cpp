@@ -10,7 +10,7 @@ namespace {
 TEST(MomentumAngleWeight, SmallAnglesAreGaussianInTheTransverseWidth) {
   // For small t: exp(-u t^2 / b), a Gaussian of sigma sqrt(b / (2 u)) in t.
   const double m = 40, c = 4000, b = 90.0 * 90.0;
-  const double u = m * 931.494061 * c;
+  const double u = m * 931.49410242 * c;
   const double sigma = std::sqrt(b / (2 * u));
   const double peak = MomentumAngleWeight(m, 1e4, b, c, 0.0);
   EXPECT_DOUBLE_EQ(peak, std::sqrt(u));

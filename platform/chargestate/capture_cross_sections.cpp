@@ -12,7 +12,7 @@ double EikonalCaptureCrossSection(double Z1, double Zp, double Z2, int n, int m,
   const Real alpha137 = kFineStructureOld;
   const Real pi = kPiShort;
   const Real a = Z1 / n, b = Zp / m, c = Z2 / n;
-  const Real e = energy, M = kAtomicMassUnitMeVEikonal;
+  const Real e = energy, M = kAtomicMassUnitMeV;
 
   // Total energies of the bound electrons in atomic units.
   const Real et = std::sqrt(1 - alpha * alpha * a * a) / (alpha * alpha);

@@ -54,7 +54,7 @@ TEST_F(FragmentVelocity, ModelsUnderFragmentation) {
   const double beta = BetaFromEnergy(100.0), gamma = GammaFromEnergy(100.0);
   const double Mp = beam_.GetNuclearMass();
   const double dp = (Mp - si30_.GetNuclearMass()) * 8.0;
-  const double d = (gamma + 1) * dp / beta / gamma / (Mp * 931.494061);
+  const double d = (gamma + 1) * dp / beta / gamma / (Mp * 931.49410242);
   EXPECT_NEAR(morrissey, (beta - d * (1 - beta * beta)) / beta, 1e-12);
   // The two-body ratio bounds a model ratio from above.
   gFragmentationSettings.velocityRatio = 1.5;
@@ -67,7 +67,7 @@ TEST_F(FragmentVelocity, PickupShiftsTheBaseFragment) {
   const double factor = PickupVelocityFactor(beam_, 1, 100.0);
   const double w = 1.0 / 41;
   const double p = MomentumFromEnergy(beam_.GetNuclearMass(), 100.0, 0);
-  EXPECT_NEAR(factor, 1 + w * (220 - p / 40) / 931.5 / BetaFromEnergy(100.0), 1e-12);
+  EXPECT_NEAR(factor, 1 + w * (220 - p / 40) / 931.49410242 / BetaFromEnergy(100.0), 1e-12);
   EXPECT_DOUBLE_EQ(ParametrisedVelocityRatio(beam_, ar41, 100.0, kVelocityMorrissey), factor);
   // Charge exchange is no pick-up by default.
   EXPECT_DOUBLE_EQ(ParametrisedVelocityRatio(beam_, Celement(17, 23), 100.0, kVelocityMorrissey),

@@ -120,7 +120,7 @@ TEST(ReactionCinematique, FusionEnergyNeedsAChartState) {
   EXPECT_EQ(k.FusionEnergy(), kAbsentValue);
   AllocateChartTables();
   SetNuclideState(Celement(14, 14), 1);
-  EXPECT_NEAR(k.FusionEnergy(), k.InitialRestEnergy() - Celement(14, 14).GetNuclearMass() * 931.494061, 1e-6);
+  EXPECT_NEAR(k.FusionEnergy(), k.InitialRestEnergy() - Celement(14, 14).GetNuclearMass() * 931.49410242, 1e-6);
   gNuclideStateTable.clear();
   gDiscoveryTable.clear();
   gRateStateTable.clear();

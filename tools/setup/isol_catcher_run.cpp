@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "deexcitation/reaction_new.h"
+#include "foundation/constants.h"
 #include "foundation/interpolation.h"
 #include "foundation/kinematics.h"
 #include "foundation/random.h"
@@ -22,7 +23,6 @@ namespace zefa {
 namespace {
 
 constexpr double kIsolMinimumEnergy = 0.1;      // MeV/u
-constexpr double kMgPerAtomicMassUnit = 1.660538921e-21;
 constexpr double kLightSpeedMPerNs = 0.299792458;
 constexpr double kMinimumAxialSpeed = 1e-10;
 
@@ -110,7 +110,7 @@ void MonteCarloIsolPlot::BuildSpectra() {
   const double top = 1.5 * entranceEnergy_;
   yield_ = std::make_unique<distribution>(kIsolMinimumEnergy, top, kIsolSpectrumIntervals, "difET", "1/s/MeV");
   survival_ = std::make_unique<distribution>(kIsolMinimumEnergy, top, kIsolSpectrumIntervals, "difET", "1/s/MeV");
-  const double m = target.MolarMass() * kMgPerAtomicMassUnit;
+  const double m = target.MolarMass() * kAtomicMassUnitMg;
   const double intensity = beam.GetIntensity(kPps);
   std::unique_ptr<distribution2> excitation;
   if (settings_.crossSectionSource == 1 && settings_.ExcitationFunction())

@@ -117,7 +117,7 @@ TEST(CaptureCrossSections, EikonalAgainstBrinkmanKramersAndHandValues) {
     double a, b, energy;
   };
   for (const Slow& c : {Slow{2, 3, 0.1}, Slow{3, 2, 0.2}, Slow{1, 1, 0.025}}) {
-    const double gamma = 1 + c.energy / kAtomicMassUnitMeVEikonal;
+    const double gamma = 1 + c.energy / 931.49410242;
     const double v = std::sqrt(1 - 1 / (gamma * gamma)) / kFineStructurePrecise;
     const double sum = v * v + (c.a + c.b) * (c.a + c.b), difference = v * v + (c.a - c.b) * (c.a - c.b);
     const double obk = std::pow(2.0, 18) * kPi * kBohrRadiusCm * kBohrRadiusCm * std::pow(c.a * c.b, 5) *

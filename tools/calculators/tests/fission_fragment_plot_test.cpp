@@ -57,7 +57,7 @@ TEST_F(FragmentPlotTest, BroadeningsFollowTheEvaporationMomentumWidth) {
   const EmissionBroadening b = EvaporationBroadening(primary, final, 20, 100);
   const double p = FusionResidueMomentumWidth(primary, final, 20);
   ASSERT_GT(p, 0);
-  EXPECT_DOUBLE_EQ(b.energy, p * p / (final.GetNuclearMass() * 931.494061));
+  EXPECT_NEAR(b.energy / (p * p / (final.GetNuclearMass() * 931.49410242)), 1, 1e-12);
   const double betaP = BetaFromEnergy(NucleusEnergyFromMomentum(final, p, 0));
   EXPECT_DOUBLE_EQ(b.angle, 1000 * std::atan(betaP / BetaFromEnergy(100)));
 }

@@ -71,7 +71,7 @@ TEST_F(PhysicalCalculatorDialogTest, OpensOnTheFirstFieldAndKeepsBrhoAndRangeMat
     FindById(dialog, kIdCancel)->setFocus();
     dialog.reject();
   }
-  EXPECT_EQ(gLastCalculatorBrho, 2.5);
+  EXPECT_NEAR(gLastCalculatorBrho, 2.5, 1e-12);  // the Brho of the energy typed 2.5 gives
   EXPECT_TRUE(mainWindow_.commands.empty()) << "no block was edited";
   TPhysCalculDlg again;
   again.show();
