@@ -15,6 +15,7 @@
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
+#include "matter/charge_state_model_ranges.h"
 #include "matter/charge_state_models.h"
 #include "matter/charge_state_settings.h"
 #include "platform/system/user_channel.h"
@@ -80,6 +81,14 @@ std::optional<ChargePlotSubject> ChooseSubject(QWidget* parent, bool clearMoment
   return subject;
 }
 
+// The models' legends with the ranges they were fitted in for the fragment's Z.
+std::vector<std::string> LegendsWithRanges(const std::vector<ChargePlotCurve>& models, int Z) {
+  std::vector<std::string> legends;
+  for (std::size_t m = 0; m < models.size(); ++m)
+    legends.push_back(models[m].legend + ": " + ChargeModelRangeText(static_cast<int>(m), Z));
+  return legends;
+}
+
 void AddCurve(std::vector<distribution*>& curves, std::vector<const char*>& names, std::vector<double>& weights,
               distribution* curve, const char* name, double weight) {
   curves.push_back(curve);
@@ -122,14 +131,19 @@ TGraph* CmChargeDistributions(QWidget* parent) {
   energies.SetYMarker(kMarkerHalf, 100);
 
   curves.clear(), names.clear(), weights.clear();
-  for (const ChargePlotCurve& m : result.models) AddCurve(curves, names, weights, m.curve.get(), m.legend.c_str(), 1.0);
+  const std::vector<std::string> legends = LegendsWithRanges(result.models, gCalc->GetZ());
+  for (std::size_t m = 0; m < result.models.size(); ++m)
+    AddCurve(curves, names, weights, result.models[m].curve.get(), legends[m].c_str(), 1.0);
   TMyPlot& models = graph->Plot(1);
   models.SetLayout(500, 1000, 1000, 0, 0, result.qLow - 1, result.qHigh + 1, 0.2 * result.fractionLow, 500, true,
                    true, false);
   models.SetCurves(static_cast<int>(curves.size()), curves.data(), names.data(), weights.data(), kLegendBox, true,
                    kDrawTwoPoint, true);
   models.SetAxisTitles("Charge state (Q+)", "Fraction (%)");
-  models.SetTitle(Format("Fragment energy = %.1f MeV/u", modelEnergy).c_str());
+  std::string modelTitle = Format("Fragment energy = %.1f MeV/u", modelEnergy);
+  const std::string outside = ChargeModelsOutsideRange(gCalc->GetZ(), modelEnergy);
+  if (!outside.empty()) modelTitle += "; outside their ranges: " + outside;
+  models.SetTitle(modelTitle.c_str());
   models.SetXMarker(kMarkerHalf, gCalc->GetZ());
   models.SetYMarker(kMarkerHalf, 100);
 
@@ -138,6 +152,7 @@ TGraph* CmChargeDistributions(QWidget* parent) {
   std::string note = Format("Charge Distribution Method is %d", method);
   if (method == kLeonModel) note += Format("; Coefficient Width=%.2f", gLeonCoefficients.width);
   if (IsGlobalChargeModel(method)) note += Format(";    \"GLOBAL\" options:  Upper Boundary=%.1f", gOptions->UBGlobal);
+  note += Format("; fitted for %s, extrapolated beyond", ChargeModelRangeText(method, gCalc->GetZ()).c_str());
   graph->SetNote(note.c_str(), 2);
   graph->showMaximized();
   return graph;
@@ -159,7 +174,9 @@ TGraph* CmMeanChargePlot(QWidget* parent) {
   std::vector<distribution*> curves;
   std::vector<const char*> names;
   std::vector<double> weights;
-  for (const ChargePlotCurve& m : result.models) AddCurve(curves, names, weights, m.curve.get(), m.legend.c_str(), 1.0);
+  const std::vector<std::string> legends = LegendsWithRanges(result.models, Z);
+  for (std::size_t m = 0; m < result.models.size(); ++m)
+    AddCurve(curves, names, weights, result.models[m].curve.get(), legends[m].c_str(), 1.0);
   AddCurve(curves, names, weights, &subject->energy, "E-Distr.", transmitted ? Z : 0.0);
   TMyPlot& plot = graph->Plot(0);
   plot.SetLayout(0, 1000, 1000, 0, 1, 0.001, 0.95 * result.grid.last, 0, Z + 1, false, true, false);

@@ -92,20 +92,30 @@ void ApplyLimitingTemperature(Fireball& fireball, const Celement& nucleus) {
   if (gExcitationModelOptions.limitTemperature == 0) return;
   distribution& excitation = fireball.Excitation();
   const int n = excitation.GetN();
-  const double w0 = 1600.0 / n;
+  if (n < 1) return;
   distribution2 shape(excitation);
   distribution2 widths(excitation);
   std::vector<double> energies(n + 1);
+  bool limited = false;
+  for (int i = 0; i <= n; ++i) {
+    energies[i] = LimitedExcitation(nucleus, shape.GetXAt(i));
+    limited = limited || energies[i] != shape.GetXAt(i);
+  }
+  if (!limited) return;
+  // A point is smoothed over its interval as the limit compresses it, at least over one
+  // interval of the grid the result is put on.
+  std::vector<double> compressed(n + 1);
   double lo = 1e50, hi = 0;
   for (int i = 0; i <= n; ++i) {
-    double E = shape.GetXAt(i), w = w0;
-    ThermalExcitationRatio(nucleus, E, w);
-    widths.PutValue(i, std::max(w, w0));
-    energies[i] = E;
-    hi = std::max(hi, E + w);
-    lo = std::min(lo, E - w);
+    const double below = energies[std::max(i, 1)] - energies[std::max(i, 1) - 1];
+    const double above = energies[std::min(i, n - 1) + 1] - energies[std::min(i, n - 1)];
+    compressed[i] = std::fabs(below + above) / 2;
+    hi = std::max(hi, energies[i] + compressed[i]);
+    lo = std::min(lo, energies[i] - compressed[i]);
   }
   lo = std::max(lo, 0.0);
+  const double w0 = (hi - lo) / n;
+  for (int i = 0; i <= n; ++i) widths.PutValue(i, std::max(compressed[i], w0));
   shape.TransformVariable(energies.data(), 0, nullptr, false);
   widths.SetXValues(energies.data());
   shape.Resample(lo, hi, kParabolic, false, true, false);

@@ -28,8 +28,10 @@ double LimitedExcitation(const Celement& nucleus, double E);
 // E becomes LimitedExcitation (nucleus, E) and width is scaled with it;
 // returns the ratio new / old, 0 (nothing changed) when E or the new E is not positive.
 double ThermalExcitationRatio(const Celement& nucleus, double& E, double& width);
-// The fireball's excitation distribution with every energy limited, then
-// folded with the scaled widths of 1600 MeV / N ("Apply_LimTemp" on).
+// The fireball's excitation distribution with every energy limited
+// (LimitedExcitation), then each point smoothed over its interval as the limit
+// compresses it, at least one interval of the new grid ("Apply_LimTemp" on).
+// Unchanged when no energy of the distribution is above the limit.
 void ApplyLimitingTemperature(Fireball& fireball, const Celement& nucleus);
 
 }  // namespace zefa

@@ -41,7 +41,10 @@ double EmpiricalAngularStraggling(double z1, double m1, double z2, double m2, do
   if (!(thickness > 0.0) || !(energy > 0.0)) return 0.0;
   const double a = std::cbrt(z1 * z1) + std::cbrt(z2 * z2);
   const double tau = 41500.0 * thickness / (m2 * a);
-  return std::sqrt(a) * std::pow(tau, 0.55) * z1 * z2 / (16.26 * energy * m1) * kInverseSqrt2;
+  // The kinetic energy of the small-angle Coulomb deflection is p v / 2 of a fast ion.
+  const double beta = BetaFromEnergy(energy);
+  const double halfPv = 0.5 * m1 * kAtomicMassUnitMeV * GammaFromEnergy(energy) * beta * beta;
+  return std::sqrt(a) * std::pow(tau, 0.55) * z1 * z2 / (16.26 * halfPv) * kInverseSqrt2;
 }
 
 double PdgAngularStraggling(const Celement& ion, double energy, const Compound& material,

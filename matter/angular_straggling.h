@@ -30,7 +30,8 @@ double AngularStragglingAtEnergy(const Celement& ion, double energy, const Compo
                                  double thickness, int method);
 
 // Reduced-thickness formula for one element: with a = Z1^(2/3) + Z2^(2/3) and
-// tau = 41500 t / (M2 a), sqrt(a) tau^0.55 Z1 Z2 / (16.26 E M1) / sqrt(2) mrad.
+// tau = 41500 t / (M2 a), sqrt(a) tau^0.55 Z1 Z2 / (16.26 p v / 2) / sqrt(2) mrad, p v in MeV
+// of the ion of mass M1 (u) at E (MeV/u); at low energy p v / 2 is its kinetic energy.
 double EmpiricalAngularStraggling(double z1, double m1, double z2, double m2, double thickness,
                                   double energy);
 

@@ -96,8 +96,14 @@ void ReactionCinematiqueDistribution::Fill(double E) {
   fragCmEnergy = EnergyPerMassOrPhotonEnergy(ejectileCm);
   resCmEnergy = EnergyPerMassOrPhotonEnergy(residueCm);
   const double a = projectile.GetZAsDouble() * target.GetZAsDouble() * kCoulombE2Precise /
-                   (2.0 * std::max(availableEnergy, 0.01));
+                   std::max(CoulombMomentumVelocity(), 0.02);
   rutherfordConstant = 10.0 * (a / 2.0) * (a / 2.0);
+}
+
+double ReactionCinematiqueDistribution::CoulombMomentumVelocity() const {
+  if (noTarget) return 0.0;
+  const long double pCm = projectile.momentum * target.restEnergy / invariantMass;
+  return static_cast<double>(pCm * projectile.beta);
 }
 
 double ReactionCinematiqueDistribution::AngularWeight(double cmAngle, int which) {

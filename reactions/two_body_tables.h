@@ -51,6 +51,9 @@ class ReactionCinematiqueDistribution : public ReactionCinematique {
   double ScatteringProbabilityLab(double lab1, double lab2, double dphiDeg, int branch, double sigma0);
   double ScatteringProbabilityLabRad(double lab1, double lab2, double dphi, int branch, double sigma0);
   double MottFactor(double theta) const;
+  // p v (MeV) of relativistic Coulomb scattering: the centre-of-mass momentum times the
+  // relative velocity (the projectile's, the target being at rest); 2 E_cm when slow.
+  double CoulombMomentumVelocity() const;
   double IdenticalParticleTerm(double theta) const;
   bool IsMottIdentical() const;
 

@@ -129,5 +129,30 @@ TEST_F(ExcitationCorrections, ApplyLimitingTemperatureCompressesHotPrefragments)
   for (int i = 0; i <= excitation.GetN(); ++i) EXPECT_GE(excitation.GetValue(i), 0.0);
 }
 
+// Below the limit nothing changes; above it a Gaussian keeps the width the compression
+// gives it, E'(E + s) - E'(E - s) over 2, and gains no fixed smoothing width.
+TEST_F(ExcitationCorrections, LimitingTemperatureSmoothsOnlyAtTheCompressedIntervals) {
+  const Celement si30(14, 16);
+  gExcitationModelOptions.limitTemperature = 1;
+  distribution& excitation = fireball_.Excitation();
+  const double limit = BreakupTemperature(30);
+  const double cold = ExcitationFromTemperature(si30, 0.6 * limit, false);
+  excitation.SetGaussianRange(0.0, 2 * cold, cold, 0.1 * cold);
+  const distribution before = excitation;
+  ApplyLimitingTemperature(fireball_, si30);
+  for (int i = 0; i <= excitation.GetN(); ++i) {
+    EXPECT_EQ(excitation.GetX(i), before.GetX(i));
+    EXPECT_EQ(excitation.GetValue(i), before.GetValue(i));
+  }
+
+  const double hot = ExcitationFromTemperature(si30, 2 * limit, false);
+  const double s = 0.05 * hot;
+  excitation.SetGaussianRange(hot - 5 * s, hot + 5 * s, hot, s);
+  ApplyLimitingTemperature(fireball_, si30);
+  const double mapped = (LimitedExcitation(si30, hot + s) - LimitedExcitation(si30, hot - s)) / 2;
+  EXPECT_NEAR(excitation.RecomputeMean(), LimitedExcitation(si30, hot), 0.1 * mapped);
+  EXPECT_NEAR(excitation.RecomputeSigma() / mapped, 1, 0.1) << mapped;
+}
+
 }  // namespace
 }  // namespace zefa

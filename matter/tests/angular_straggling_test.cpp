@@ -17,7 +17,14 @@ namespace {
 using namespace testing_fixtures;
 
 TEST(AngularStraggling, EmpiricalFormulaValue) {
-  EXPECT_NEAR(EmpiricalAngularStraggling(6, 12.0, 6, 12.011, 100.0, 100.0), 1.3202, 1e-4);
+  // Sigmund and Winterbon's half width tau^0.55 in units of Z1 Z2 e^2 sqrt(a) / (E a0 0.8853),
+  // the deflection energy E = p v / 2 of the 12C ion, divided by sqrt(2).
+  const double a = 2 * std::cbrt(36.0);
+  const double tau = 41500.0 * 100.0 / (12.011 * a);
+  const double gamma = 1 + 100.0 / 931.49410242;
+  const double pv = 12.0 * 931.49410242 * (gamma - 1 / gamma);
+  const double width = 36 * std::sqrt(a) * std::pow(tau, 0.55) / (16.26 * pv / 2) / std::sqrt(2.0);
+  EXPECT_NEAR(EmpiricalAngularStraggling(6, 12.0, 6, 12.011, 100.0, 100.0) / width, 1, 1e-9);
   EXPECT_EQ(EmpiricalAngularStraggling(6, 12.0, 6, 12.011, 0.0, 100.0), 0.0);
   EXPECT_EQ(EmpiricalAngularStraggling(6, 12.0, 6, 12.011, 100.0, 0.0), 0.0);
 }
@@ -38,6 +45,34 @@ TEST(AngularStraggling, MethodsAgreeForFastLightIons) {
             AngularStraggling(carbonIon, 100.0, carbon, 100.0, 2));
   EXPECT_EQ(AngularStraggling(carbonIon, 100.0, carbon, 100.0, -1),
             AngularStraggling(carbonIon, 100.0, carbon, 100.0, 0));
+}
+
+// The default method in layers that take little energy against Highland's formula,
+// 13.6 MeV z sqrt(x) (1 + 0.038 ln x) / (p v) with x = t / X0 (radiation lengths of the
+// Particle Data Group), from 20 MeV/u to 2 GeV/u.
+TEST(AngularStraggling, DefaultMethodAgreesWithHighland) {
+  struct Case {
+    int z, a, targetZ;
+    double radiationLength;  // mg/cm2
+    double energy;           // MeV/u
+    double thickness;        // mg/cm2
+  };
+  const Case cases[] = {
+      {20, 48, 4, 65190, 140, 100},  {20, 48, 4, 65190, 1000, 1000}, {92, 238, 6, 42700, 300, 100},
+      {92, 238, 6, 42700, 2000, 500}, {1, 1, 13, 24010, 300, 1000},  {1, 1, 13, 24010, 2000, 100},
+      {50, 132, 13, 24010, 20, 10},  {20, 48, 79, 6460, 1000, 200},
+  };
+  for (const Case& c : cases) {
+    const Celement ion = Ion(c.z, c.a);
+    const Compound target = Element(c.targetZ);
+    const double rest = ion.GetNuclearMass() * 931.49410242;
+    const double total = rest + ion.GetNuclearMass() * c.energy;
+    const double pc = std::sqrt(total * total - rest * rest);
+    const double x = c.thickness / c.radiationLength;
+    const double highland = 13.6 * c.z * std::sqrt(x) * (1 + 0.038 * std::log(x)) / (pc * pc / total) * 1000;
+    EXPECT_NEAR(AngularStraggling(ion, c.energy, target, c.thickness, -1) / highland, 1, 0.1)
+        << c.z << " " << c.energy << " MeV/u, " << c.thickness << " mg/cm2";
+  }
 }
 
 TEST(AngularStraggling, CappedAndSwitchedOff) {

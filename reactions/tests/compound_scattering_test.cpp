@@ -63,9 +63,9 @@ TEST(RuthDistr, WithoutAngularStragglingNothingIsBuilt) {
 }
 
 TEST(RuthDistr, FastLightIonsWithoutTailKeepANormalizedGaussian) {
-  // Protons at 1 GeV through 10 g/cm2 of copper: the grazing angle lies inside the
+  // Protons at 1 GeV through 5 g/cm2 of copper: the grazing angle lies inside the
   // multiple-scattering core, so no bin beyond sigma is computed.
-  RuthDistr r(Ion(1, 1), 1000, Element(29), 10000, 180, 1);
+  RuthDistr r(Ion(1, 1), 1000, Element(29), 5000, 180, 1);
   ASSERT_EQ(r.GetStatus(), kRuthNoTail);
   EXPECT_EQ(r.tailSum, 0.0);
   EXPECT_NEAR(r.total->IntegralSimpson(), 1.0, 1e-9);
@@ -117,9 +117,11 @@ TEST(RuthDistr, TailIsTheSingleRutherfordScatteringOfTheCountedBins) {
 
   const double m1 = carbon.GetNuclearMass(), m2 = gold.GetComponent(0).GetNuclearMass();
   const double M1 = m1 * kAtomicMassUnitMeV, M2 = m2 * kAtomicMassUnitMeV;
+  // Relativistic Coulomb scattering: p v of the centre-of-mass momentum and the relative velocity.
   const double T = r.midEnergy * m1;
-  const double Ecm = std::sqrt(M1 * M1 + M2 * M2 + 2 * M2 * (M1 + T)) - M1 - M2;
-  const double a = 6 * 79 * 1.4399650676710507 / (2 * Ecm);
+  const double pLab = std::sqrt(T * (T + 2 * M1));
+  const double pCm = pLab * M2 / std::sqrt(M1 * M1 + M2 * M2 + 2 * M2 * (M1 + T));
+  const double a = 6 * 79 * 1.4399650676710507 / (pCm * pLab / (M1 + T));
   const double n = r.AtomsPerMillibarn();
   EXPECT_NEAR(n, 10.0 / (gold.GetComponentMass(0) * kAtomicMassUnitMg) * 1e-27, 1e-3 * n);
 

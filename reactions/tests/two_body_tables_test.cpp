@@ -23,9 +23,34 @@ TEST(TwoBodyTables, RutherfordFallsAsTheFourthPowerOfTheHalfAngleSine) {
   EXPECT_TRUE(std::isfinite(k.RutherfordCrossSection(0)));
   EXPECT_EQ(k.MottFactor(1.0), 1.0);
   EXPECT_EQ(k.IdenticalParticleTerm(1.0), 0.0);
-  // Rutherford constant: (d / 4)^2 x 10 mb with d = Zp Zt e^2 / Ecm.
-  const double d = 2 * 79 * kCoulombE2Precise / k.availableEnergy;
-  EXPECT_NEAR(k.rutherfordConstant, 10 * d * d / 16, 1e-9 * k.rutherfordConstant);
+}
+
+// The relativistic Coulomb cross section in the centre of mass,
+// (Zp Zt e^2 / (2 p v))^2 / sin^4(theta / 2), p the centre-of-mass momentum and v the
+// projectile's velocity in the target's rest frame; 1 fm^2 = 10 mb.
+TEST(TwoBodyTables, RutherfordIsTheRelativisticCoulombCrossSection) {
+  struct Case {
+    Celement projectile, target;
+    double energy;  // MeV/u
+  };
+  const Case cases[] = {{Celement(1, 0), Celement(6, 6), 100.0 / Celement(1, 0).GetNuclearMass()},
+                        {Celement(20, 28), Celement(4, 5), 140.0},
+                        {Celement(92, 146), Celement(82, 126), 1000.0},
+                        {Celement(2, 2), Celement(79, 118), 1.0}};
+  for (const Case& c : cases) {
+    auto k = Elastic(c.projectile, c.target, c.energy);
+    const double m1 = c.projectile.GetNuclearMass() * 931.49410242;
+    const double m2 = c.target.GetNuclearMass() * 931.49410242;
+    const double e1 = m1 + c.projectile.GetNuclearMass() * c.energy;
+    const double pLab = std::sqrt(e1 * e1 - m1 * m1);
+    const double pCm = pLab * m2 / std::sqrt(m1 * m1 + m2 * m2 + 2 * e1 * m2);
+    const double half = c.projectile.GetZ() * c.target.GetZ() * 1.4399650676710507 / (2 * pCm * pLab / e1);
+    for (double theta : {2.0, 30.0, 150.0}) {
+      const double s = std::sin(theta / 2 * kDegToRadPrecise);
+      EXPECT_NEAR(k.RutherfordCrossSectionDeg(theta) / (10 * half * half / (s * s * s * s)), 1, 1e-6)
+          << c.projectile.GetZ() << " at " << c.energy << " MeV/u, " << theta << " deg";
+    }
+  }
 }
 
 TEST(TwoBodyTables, SolidAngleJacobianMatchesTheNonRelativisticFormula) {

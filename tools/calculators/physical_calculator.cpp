@@ -6,10 +6,12 @@
 #include "foundation/text_format.h"
 #include "matter/angular_straggling.h"
 #include "matter/charge_state_distribution.h"
+#include "matter/charge_state_model_ranges.h"
 #include "matter/equilibrium_thickness.h"
 #include "matter/range_table.h"
 #include "matter/residual_energy.h"
 #include "matter/straggling.h"
+#include "platform/system/user_channel.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -118,8 +120,16 @@ bool PhysicalCalculator::Recalculate() {
   rangeStraggling_ = range_;
   rangeStraggling_.SetThickness(RangeStraggling(ion_, energy_, range_), kMgPerCm2Effective);
   v.meanCharge = ChargeStateMeanAndWidth(ion_, energy_, into_, v.chargeWidth, true);
+  SayWhetherChargeModelExtrapolates();
   v.equilibriumThickness = EquilibriumThickness(gOptions->EquilThickness, ion_, energy_, into_);
   return true;
+}
+
+void PhysicalCalculator::SayWhetherChargeModelExtrapolates() {
+  const std::string note = ChargeModelRangeNote(gOptions->ChargeStateMethod, ion_.GetZ(), energy_);
+  if (note.empty() && !rangeNoteShown_) return;
+  User().SetStatusText(note);
+  rangeNoteShown_ = !note.empty();
 }
 
 std::string PhysicalCalculator::InputText(int input) const {

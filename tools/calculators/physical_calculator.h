@@ -81,7 +81,9 @@ class PhysicalCalculator {
   std::string TakeInput(int input, double value);
 
   // Derives every value from E. When E is below kLowestCalculatorEnergy, E
-  // becomes that energy, nothing is derived and the result is false.
+  // becomes that energy, nothing is derived and the result is false. The status
+  // line says when the charge-state model is used outside its range, and is
+  // cleared when it is back inside.
   bool Recalculate();
   const PhysicalValues& Values() const { return values_; }
 
@@ -98,6 +100,7 @@ class PhysicalCalculator {
 
  private:
   void SetRangeThickness(double massThickness);
+  void SayWhetherChargeModelExtrapolates();
 
   Celement ion_;
   Compound into_;
@@ -107,6 +110,7 @@ class PhysicalCalculator {
   double energy_ = 0;
   double restEnergy_ = 0;
   PhysicalValues values_;
+  bool rangeNoteShown_ = false;
 };
 
 // printf of one value, tidied as shown numbers are.

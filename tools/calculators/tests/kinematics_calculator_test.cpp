@@ -163,7 +163,8 @@ TEST_F(KinematicsCalculatorTest, OptimumQAndItsShareOfExcitation) {
 }
 
 TEST_F(KinematicsCalculatorTest, RutherfordCrossSectionsInTheCentreOfMass) {
-  // 16O on 208Pb at E_CM = 80 MeV: (Z1 Z2 e^2 / 4E)^2 / sin^4(theta / 2).
+  // 16O on 208Pb at E_CM = 80 MeV: (Z1 Z2 e^2 / (2 p v))^2 / sin^4(theta / 2), p the
+  // centre-of-mass momentum and v the projectile's velocity; 2 p v = 4 E_CM when slow.
   double low = 4, high = 7;
   std::unique_ptr<KinematicsCalculator> k;
   for (int i = 0; i < 28; ++i) {
@@ -171,17 +172,18 @@ TEST_F(KinematicsCalculatorTest, RutherfordCrossSectionsInTheCentreOfMass) {
     (k->cmEnergy < 80 ? low : high) = (low + high) / 2;
   }
   ASSERT_NEAR(k->cmEnergy, 80, 1e-5);
-  const struct {
-    double angle, sigma;
-    const char* text;
-  } cases[] = {{90, 348.555, "349"}, {60, 1394.22, "1.39e+03"}, {30, 19419.0, "1.94e+04"}};
-  for (const auto& c : cases) {
-    settings_.cmAngle[0] = c.angle;
+  const double m1 = k->kinematics->projectile.GetNuclearMass() * 931.49410242;
+  const double m2 = k->kinematics->target.GetNuclearMass() * 931.49410242;
+  const double e1 = m1 + k->kinematics->projectile.GetNuclearMass() * k->kinematics->projectile.energyPerMass;
+  const double pLab = std::sqrt(e1 * e1 - m1 * m1);
+  const double pCm = pLab * m2 / std::sqrt(m1 * m1 + m2 * m2 + 2 * e1 * m2);
+  const double half = 8 * 82 * 1.4399650676710507 / (2 * pCm * pLab / e1);
+  EXPECT_NEAR(2 * pCm * pLab / e1 / (4 * 80) , 1, 0.01);
+  for (const double angle : {90.0, 60.0, 30.0}) {
+    settings_.cmAngle[0] = angle;
     k->Solve();
-    EXPECT_NEAR(k->cmCrossSection, c.sigma, c.sigma * 1e-5);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3g", k->cmCrossSection);
-    EXPECT_STREQ(text, c.text);
+    const double s = std::sin(angle / 2 * kDegToRadPrecise);
+    EXPECT_NEAR(k->cmCrossSection / (10 * half * half / (s * s * s * s)), 1, 1e-6) << angle;
   }
 }
 

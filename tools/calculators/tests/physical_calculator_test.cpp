@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/ionization.h"
 #include "foundation/kinematics.h"
 #include "matter/range_table.h"
+#include "matter/charge_state_models.h"
 #include "matter/residual_energy.h"
+#include "platform/system/user_channel.h"
 #include "settings/program_options.h"
 #include "testing/temp_folder.h"
 
@@ -55,7 +58,7 @@ TEST_F(PhysicalCalculatorTest, DerivedValuesOfCarbonAt100MeVPerU) {
   EXPECT_NEAR(v.momentum, 5315.22, 0.01);
   EXPECT_NEAR(v.brho, v.momentum / (0.299792458 * 6) * 1e-3, 1e-6);
   EXPECT_NEAR(v.brho, 2.95494, 1e-5);
-  EXPECT_NEAR(v.erho * 1e-6, 381.025, 1e-3);
+  EXPECT_NEAR(v.erho, v.momentum * v.beta / 6 * 1e6, 1e-6 * v.erho);  // p v / (q e)
   EXPECT_NEAR(v.tke, 1199.671, 1e-3);
   EXPECT_NEAR(v.momentumPerCharge, 0.885869, 1e-6);
   EXPECT_NEAR(v.velocity, 12.8769, 1e-4);
@@ -95,9 +98,10 @@ TEST_F(PhysicalCalculatorTest, ShownBrhoTypedBackGivesTheShownEnergy) {
   const std::string brho = calc_.InputText(kInputBrho);
   EXPECT_EQ(brho, "2.95494");
   Type(kInputBrho, brho);
-  // 99.999851 MeV/u with the binding of the six electrons in the mass (11.9967096 u).
-  EXPECT_NEAR(calc_.Energy(), 99.999851, 1e-6);
-  EXPECT_EQ(calc_.InputText(kInputEnergy), "99.9999");
+  // The energy of beta gamma = Brho q e / (m c), the six electrons' binding in the mass.
+  const double betaGamma = 2.95494 * 6 * 299.792458 / (calc_.IonMass() * 931.49410242);
+  EXPECT_NEAR(calc_.Energy(), (std::sqrt(betaGamma * betaGamma + 1) - 1) * 931.49410242, 1e-6);
+  EXPECT_EQ(calc_.InputText(kInputEnergy), "99.9998");
 }
 
 TEST_F(PhysicalCalculatorTest, RefusedSpeedsAreRewritten) {
@@ -128,6 +132,27 @@ TEST_F(PhysicalCalculatorTest, LowerChargeStateKeepsTheTypedBrho) {
   Type(kInputBrho, "2.95494");
   EXPECT_LT(calc_.Energy(), energy);
   EXPECT_NEAR(calc_.Values().brho, 2.95494, 1e-9);
+}
+
+TEST_F(PhysicalCalculatorTest, StatusLineSaysWhenTheChargeModelExtrapolates) {
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel& recorded = *channel;
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  const int model = gOptions->ChargeStateMethod;
+  gOptions->ChargeStateMethod = kLeonModel;  // fitted from 1 to 100 MeV/u
+  Type(kInputEnergy, "50");
+  EXPECT_TRUE(recorded.StatusTexts().empty());
+  Type(kInputEnergy, "300");
+  Type(kInputEnergy, "400");
+  Type(kInputEnergy, "80");
+  Type(kInputEnergy, "90");
+  const std::vector<std::string> expected = {
+      "Charge states: 1-Leon is outside its range at 300 MeV/u, Z=6 (1-100 MeV/u); the values are extrapolated",
+      "Charge states: 1-Leon is outside its range at 400 MeV/u, Z=6 (1-100 MeV/u); the values are extrapolated",
+      ""};
+  EXPECT_EQ(recorded.StatusTexts(), expected);
+  gOptions->ChargeStateMethod = model;
+  InstallUserChannel(std::move(previous));
 }
 
 TEST_F(PhysicalCalculatorTest, EnergyBelowTheLowestDerivesNothing) {
