@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/constants.h"
 #include "foundation/element_tables.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
