@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "deexcitation/prefragment_excitation.h"
 #include "engine/nucleus_rate.h"
 #include "engine/nucleus_workers.h"
 #include "engine/result_registry.h"
@@ -21,6 +22,8 @@
 #include "foundation/nuclide_database.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
+#include "reactions/abrasion_ablation_cross_section.h"
+#include "reactions/production_cross_section.h"
 #include "settings/databases.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -98,7 +101,10 @@ void BM_UraniumChartTunedForTin(benchmark::State& state) {
 }
 BENCHMARK(BM_UraniumChartTunedForTin)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The same chart through the parallel run with the argument's number of workers.
+// The same chart through the parallel run with the first argument's number of
+// workers; the second chooses the cross sections: 0 the formula, 1
+// abrasion-ablation (one run down to Z 1, built by the first nucleus), 2
+// low-excitation abrasion-fission (its region alone).
 void BM_UraniumChartTunedForTinOnWorkers(benchmark::State& state) {
   UraniumChartExperiment experiment;
   if (!experiment.Loaded()) {
@@ -106,20 +112,35 @@ void BM_UraniumChartTunedForTinOnWorkers(benchmark::State& state) {
     return;
   }
   const ScopedValue workers(gNucleusWorkers, static_cast<int>(state.range(0)));
+  const ScopedValue rangeMode(gAbrasionAblationRangeMode, 3);
+  const ScopedValue lastZ(gAbrasionAblationLastZ, 1);
+  PrefragmentSettings prefragment;
+  PrefragmentSettings::SetDefaults(prefragment);
+  const ScopedValue excitation(gPrefragmentSettings, prefragment);
+  if (state.range(1) == 1) gOptions->CrossSectionMethod = kAbrasionAblation;
+  if (state.range(1) == 2) {
+    gOptions->MainMechanism = kAbrasionFissionLow;
+    gOptions->AbrasionFissionRegions = 1;
+  }
   std::vector<Celement> nuclei;
   for (int Z = kUraniumZ + 1; Z >= 1; --Z)
     for (int N = kUraniumN + 2; N >= 0; --N)
       if (GetNuclideState(Celement(Z, N)) >= 1) nuclei.emplace_back(Z, N);
   for (auto _ : state) {
     ClearResults();
+    FreeAbrasionAblationRuns();
     CalculateNuclei(nuclei, [] { CalculateNucleusRate(1); }, [](std::size_t) { return true; });
   }
   state.counters["nuclei"] = static_cast<double>(nuclei.size());
   state.counters["entries"] = gLastResultIndex + 1;
 }
 BENCHMARK(BM_UraniumChartTunedForTinOnWorkers)
-    ->Arg(8)
-    ->Arg(1)
+    ->Args({8, 0})
+    ->Args({1, 0})
+    ->Args({8, 1})
+    ->Args({1, 1})
+    ->Args({8, 2})
+    ->Args({1, 2})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
