@@ -1,9 +1,9 @@
 // The 3 x 3 area around 42S of the default experiment computed by one and by
 // four workers: the registries are equal entry by entry, bit for bit, after a
-// first run (new entries), after a forced second run (entries updated in place)
-// and when the run is stopped part way; so are areas computed in the opposite
-// order, and runs with abrasion-ablation cross sections and with a fission
-// mechanism, whose models the workers share.
+// first run (new entries) and after a forced second run (entries updated in
+// place); so are areas computed in the opposite order, and runs with
+// abrasion-ablation cross sections (whole and stopped part way) and with a
+// fission mechanism, whose models the workers share.
 
 #include <gtest/gtest.h>
 
@@ -113,27 +113,6 @@ TEST(NucleusWorkers, FourWorkersGiveTheOneWorkerRegistryBitForBit) {
   ExpectSameBits(serialSecond, parallelSecond);
 }
 
-// The registry of a run stopped after the given number of merged nuclei (Escape).
-RegistryImage StoppedAfter(int workers, std::size_t stopAfter) {
-  const ScopedValue count(gNucleusWorkers, workers);
-  DefaultExperiment experiment(kAreaWindow);
-  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
-  std::vector<std::size_t> order;
-  const std::size_t merged = CalculateNuclei(AreaNuclei(), [] { CalculateNucleusRate(1); }, [&](std::size_t index) {
-    order.push_back(index);
-    return order.size() < stopAfter;
-  });
-  EXPECT_EQ(merged, stopAfter);
-  RegistryImage image = ImageOfRegistry();
-  image.mergedOrder = order;
-  ClearResults();
-  return image;
-}
-
-TEST(NucleusWorkers, AStoppedRunKeepsExactlyTheNucleiMergedBeforeTheStop) {
-  ExpectSameBits(StoppedAfter(1, 4), StoppedAfter(4, 4));
-}
-
 // The registry of the nuclei computed in the given order from empty range
 // tables (so that the first isotope of each element builds its tables),
 // entries sorted by nucleus.
@@ -174,9 +153,17 @@ RegistryImage SharedModelRun(int workers, const std::vector<Celement>& nuclei, s
   return image;
 }
 
+// The nuclei on one worker, then on four (with the fission models the first
+// run built; abrasion-ablation runs are built anew).
+std::pair<RegistryImage, RegistryImage> OneAndFourWorkers(const std::vector<Celement>& nuclei,
+                                                          std::size_t stopAfter) {
+  RegistryImage serial = SharedModelRun(1, nuclei, stopAfter);
+  return {serial, SharedModelRun(4, nuclei, stopAfter)};
+}
+
 // The default experiment's area with abrasion-ablation cross sections (the
 // light settings), one run down to the area's lowest Z.
-RegistryImage AbrasionAblationArea(int workers, std::size_t stopAfter) {
+std::pair<RegistryImage, RegistryImage> AbrasionAblationArea(std::size_t stopAfter) {
   DefaultExperiment experiment(kAreaWindow);
   EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
   gOptions->CrossSectionMethod = kAbrasionAblation;
@@ -186,12 +173,12 @@ RegistryImage AbrasionAblationArea(int workers, std::size_t stopAfter) {
   const ScopedValue excitation(gPrefragmentSettings, prefragment);
   const ScopedValue rangeMode(gAbrasionAblationRangeMode, 3);
   const ScopedValue lastZ(gAbrasionAblationLastZ, DefaultExperiment::kSettingZ - kAreaWindow);
-  return SharedModelRun(workers, AreaNuclei(), stopAfter);
+  return OneAndFourWorkers(AreaNuclei(), stopAfter);
 }
 
 // 238U at 1000 MeV/u on beryllium tuned for 132Sn: 133Sb, 132Sn and 131In
 // (beta emitters) from low-excitation abrasion-fission.
-RegistryImage AbrasionFissionArea(int workers, std::size_t stopAfter) {
+std::pair<RegistryImage, RegistryImage> AbrasionFissionArea(std::size_t stopAfter) {
   DefaultExperiment experiment(0);
   std::vector<Celement> nuclei;
   for (int Z = 51; Z >= 49; --Z) {
@@ -205,23 +192,23 @@ RegistryImage AbrasionFissionArea(int workers, std::size_t stopAfter) {
   EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
   gOptions->MainMechanism = kAbrasionFissionLow;
   gOptions->AbrasionFissionRegions = 1;
-  return SharedModelRun(workers, nuclei, stopAfter);
+  return OneAndFourWorkers(nuclei, stopAfter);
 }
 
 TEST(NucleusWorkers, SharedModelsGiveTheOneWorkerRegistryBitForBit) {
   constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
   struct Case {
     const char* name;
-    RegistryImage (*run)(int workers, std::size_t stopAfter);
+    std::pair<RegistryImage, RegistryImage> (*run)(std::size_t stopAfter);
     std::size_t stopAfter;
   };
   for (const Case c : {Case{"abrasion-ablation", AbrasionAblationArea, kAll},
                        Case{"abrasion-ablation", AbrasionAblationArea, 4},
                        Case{"abrasion-fission", AbrasionFissionArea, kAll}}) {
     SCOPED_TRACE(std::string(c.name) + " stopped after " + std::to_string(c.stopAfter));
-    const RegistryImage serial = c.run(1, c.stopAfter);
+    const auto [serial, parallel] = c.run(c.stopAfter);
     ASSERT_GE(serial.entries.size(), 3u);
-    ExpectSameBits(serial, c.run(4, c.stopAfter));
+    ExpectSameBits(serial, parallel);
   }
 }
 
