@@ -68,7 +68,7 @@ int DocumentCommands::AskSaveChanges() {
   while (gDocumentModified) {
     const int answer = User().MessageBox("Save changes in file?", kAttentionCaption, mb::kYesNoCancel | mb::kIconQuestion);
     if (answer != kIdYes) return answer;
-    CmFileSaveAs();
+    if (!CmFileSaveAs()) return kIdCancel;
   }
   return kIdNo;
 }
@@ -223,10 +223,11 @@ void DocumentCommands::CmFileSave() {
   host_.UpdateTitle();
 }
 
-void DocumentCommands::CmFileSaveAs() {
-  if (!AskDocumentName()) return;
+bool DocumentCommands::CmFileSaveAs() {
+  if (!AskDocumentName()) return false;
   Save();
   host_.UpdateTitle();
+  return true;
 }
 
 void DocumentCommands::CmFileView() {

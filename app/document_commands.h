@@ -66,11 +66,13 @@ class DocumentCommands {
   // dialog: the documents' file-dialog record.
   DocumentCommands(DocumentHost& host, ui::FileDialogData& dialog) : host_(host), dialog_(dialog) {}
 
-  // 6 Yes (after saving), 7 No or nothing to save, 2 Cancel.
+  // 7 No or nothing (more) to save, 2 Cancel (also when the save-as dialog
+  // that Yes opens is cancelled).
   int AskSaveChanges();
   void CmFileOpen();
   void CmFileSave();
-  void CmFileSaveAs();
+  // True when a name was chosen and the document saved under it.
+  bool CmFileSaveAs();
   void CmFileView();
   void CmAppendBlocks();
   void CmOpenSeparatorExample();

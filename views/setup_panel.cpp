@@ -506,8 +506,7 @@ void TShowSetup::Upkeep() {
     if (stripper.GetAngle() != target.GetAngle()) {
       stripper.SetAngle(target.GetAngle());
       if (stripper.GetThicknessInCurrentUnit() != 0)
-        User().MessageBox("Angle of stripper has been changed!", "See menu 'Options->Preferences'",
-                          mb::kIconInformation);
+        Tell("Angle of stripper has been changed!", "See menu 'Options->Preferences'", mb::kIconInformation);
     }
   }
   // Not over a modal dialog: the check waits for a paint once it has closed.
@@ -524,6 +523,17 @@ void TShowSetup::Upkeep() {
   }
   if (gOpticsChanged) RecalculateOptics();
   ReportCreatedMassFile();
+  TellWaitingMessages();
+}
+
+void TShowSetup::Tell(std::string text, std::string caption, unsigned style) {
+  waitingMessages_.push_back({std::move(text), std::move(caption), style});
+}
+
+void TShowSetup::TellWaitingMessages() {
+  if (QApplication::activeModalWidget() != nullptr) return;
+  const std::vector<WaitingMessage> messages = std::exchange(waitingMessages_, {});
+  for (const WaitingMessage& m : messages) User().MessageBox(m.text, m.caption, m.style);
 }
 
 void TShowSetup::CheckFusionCompound() {
@@ -544,8 +554,8 @@ void TShowSetup::CheckFusionCompound() {
   gFusionCompound->Reset(*gProjectile, target);
   FillFusionTargetTable();
   if (GetNuclideState(*gFusionCompound) <= 0)
-    User().MessageBox("This compound nucleus doesn't exist!", "\"" + std::string(kProductName) + "\" -  Attention!",
-                      mb::kIconInformation);
+    Tell("This compound nucleus doesn't exist!", "\"" + std::string(kProductName) + "\" -  Attention!",
+         mb::kIconInformation);
 }
 
 void TShowSetup::ReportCreatedMassFile() {
@@ -553,8 +563,8 @@ void TShowSetup::ReportCreatedMassFile() {
   gMassModel->ClearCreated();
   // A first run creates it as a matter of course.
   if (!gUserSettingsAbsent)
-    User().MessageBox("User's mass excess file has been created on the base of AME2016 database",
-                      gMassModel->Path(), mb::kIconInformation);
+    Tell("User's mass excess file has been created on the base of AME2016 database", gMassModel->Path(),
+         mb::kIconInformation);
   if (showDistributionInfo_) showDistributionInfo_();
 }
 

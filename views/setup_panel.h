@@ -107,7 +107,9 @@ class TShowSetup : public ui::Window {
   void EvMouseMove(unsigned flags, ui::Point point) override;
 
   // The upkeep a paint found due, in order; each message once per cause. The
-  // abrasion-fission regions are checked only while no modal dialog is open.
+  // abrasion-fission regions are checked only while no modal dialog is open,
+  // and messages found while one is open wait until the first upkeep after it
+  // has closed.
   void Upkeep();
   // Rebuilds the fusion compound and its target table when beam, target or
   // stripper changed since the last check; tells when the compound does not
@@ -118,6 +120,9 @@ class TShowSetup : public ui::Window {
   // Tells the user once that the mass model wrote the user's mass-excess file
   // (not on a first run) and refreshes the status bar's distribution info.
   void ReportCreatedMassFile();
+  // A message of the upkeep: shown at once, or kept while a modal dialog is open.
+  void Tell(std::string text, std::string caption, unsigned style);
+  void TellWaitingMessages();
   void Layout();
   void Rebuild();
   void RefreshBlocks();
@@ -156,6 +161,12 @@ class TShowSetup : public ui::Window {
   int slide_ = -1;
   bool advance_ = true;
   bool upkeepPosted_ = false;
+  struct WaitingMessage {
+    std::string text;
+    std::string caption;
+    unsigned style;
+  };
+  std::vector<WaitingMessage> waitingMessages_;
   std::function<void()> showDistributionInfo_;
 };
 

@@ -106,12 +106,18 @@ TEST_F(DocumentCommandsTest, AnUnmodifiedDocumentIsNotQuestioned) {
   EXPECT_TRUE(Channel().Messages().empty());
 }
 
-TEST_F(DocumentCommandsTest, YesAlwaysShowsTheSaveDialogAndACancelledSaveAsksAgain) {
+// Yes always shows the save dialog; cancelling it cancels the whole action
+// with one question, and the document stays modified.
+TEST_F(DocumentCommandsTest, YesShowsTheSaveDialogAndCancellingItCancelsTheAction) {
   const std::string path = DocumentWithVersion("named.zpp", "Version 11.2.122");
   Open(path);
   gDocumentModified = 1;
   Channel().QueueAnswer(kIdYes);
   user_.Dialogs().QueueFileName(std::nullopt);
+  EXPECT_EQ(commands_.AskSaveChanges(), kIdCancel);
+  EXPECT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(gDocumentModified, 1);
+
   Channel().QueueAnswer(kIdYes);
   user_.Dialogs().QueueFileName(files_.Path() + "/saved.zpp");
   EXPECT_EQ(commands_.AskSaveChanges(), kIdNo);

@@ -90,11 +90,13 @@ void TSetAxisDlg::ShowPlotRanges(int plot) {
   shown_ = plot;
   const TMyPlot& p = graph_.Plot(plot);
   const PlotAxisScale& s = p.Scale();
-  const auto shown = [](double stored, bool log) { return TidyNumber("%g", log ? std::pow(10.0, stored) : stored); };
-  SetText(kXMinEdit, shown(s.GetXLow(), p.XLog()));
-  SetText(kXMaxEdit, shown(s.GetXHigh(), p.XLog()));
-  SetText(kYMinEdit, shown(s.GetYLow(), p.YLog()));
-  SetText(kYMaxEdit, shown(s.GetYHigh(), p.YLog()));
+  // A logarithmic axis shows the limits it was given, not the decades it was widened to.
+  const ValueRange x = p.XLog() ? s.XLinear() : ValueRange{s.GetXLow(), s.GetXHigh()};
+  const ValueRange y = p.YLog() ? s.YLinear() : ValueRange{s.GetYLow(), s.GetYHigh()};
+  SetText(kXMinEdit, TidyNumber("%g", x.low));
+  SetText(kXMaxEdit, TidyNumber("%g", x.high));
+  SetText(kYMinEdit, TidyNumber("%g", y.low));
+  SetText(kYMaxEdit, TidyNumber("%g", y.high));
 }
 
 void TSetAxisDlg::CmPlotButton(int id) {

@@ -13,6 +13,7 @@
 #include "editors/nucleus_target/beam_dialog.h"
 #include "foundation/chart_tables.h"
 #include "foundation/mechanisms.h"
+#include "foundation/scoped_value.h"
 #include "foundation/user_cross_sections.h"
 #include "reactions/fusion_compound.h"
 #include "settings/secondary_reaction_switch.h"
@@ -348,6 +349,33 @@ TEST_F(SetupPanelTest, AbrasionFissionRegionsWaitUntilNoModalDialogIsOpen) {
   EXPECT_EQ(user_.Channel().Messages().back().caption, "Check AF settings");
   EXPECT_TRUE(regions.Ensure(false));
   gAfFissileRegion = nullptr;
+}
+
+// The upkeep's other messages wait as well: the stripper follows the target's
+// angle at once, and the message comes once, after the dialog has closed.
+TEST_F(SetupPanelTest, UpkeepMessagesWaitUntilNoModalDialogIsOpen) {
+  TShowSetup& panel = HiddenPanel(kProjectileFragmentation);
+  const ScopedValue<int> link(gOptions->AngleTargetStripper, 1);
+  gStripperBlock->Material().SetThickness(10, kMgPerCm2);
+  gTargetBlock->Material().SetAngle(25);
+  const std::size_t before = user_.Channel().Messages().size();
+  const auto paint = [&panel] {
+    testing_support::Render(panel);
+    QApplication::processEvents();
+  };
+  QDialog modal;
+  testing_support::WhenModalShows<QDialog>([&](QDialog& dialog) {
+    paint();
+    EXPECT_EQ(user_.Channel().Messages().size(), before);
+    EXPECT_EQ(gStripperBlock->Material().GetAngle(), 25);
+    dialog.reject();
+  });
+  modal.exec();
+  paint();
+  ASSERT_EQ(user_.Channel().Messages().size(), before + 1);
+  EXPECT_EQ(user_.Channel().Messages().back().text, "Angle of stripper has been changed!");
+  paint();
+  EXPECT_EQ(user_.Channel().Messages().size(), before + 1);
 }
 
 TEST_F(SetupPanelTest, Renders) {

@@ -122,16 +122,24 @@ TEST_F(PlotOptionDialogs, ChoiceIsTheFirstPlotOrTheButtonPressedAndCancelWritesN
 
 // --- Axis scales -------------------------------------------------------------------
 
-TEST_F(PlotOptionDialogs, AxisLimitsOfALogarithmicAxisAreShownAsValues) {
+// A logarithmic axis shows the limits it was given, not the decades the
+// scaler widened them to, so an untouched OK changes nothing.
+TEST_F(PlotOptionDialogs, AxisLimitsOfALogarithmicAxisAreShownAsGivenAndAnUntouchedOkKeepsThem) {
   auto window = PlotsWindow(1);
-  // The scaler widens the top by a tenth of the span: log limits -2 and 3.
-  window->Plot(0).SetLayout(0, 1000, 900, 0, 2, 0, 10, 0.01, std::pow(10.0, 2.8 / 1.1), true, false, false);
-  TSetAxisDlg dialog(window.get(), *window);
-  dialog.show();
-  EXPECT_EQ(TextOf(dialog, 18711), "0");
-  EXPECT_EQ(TextOf(dialog, 18712), "10");
-  EXPECT_EQ(TextOf(dialog, 18713), "0.01");
-  EXPECT_EQ(TextOf(dialog, 18714), "1000");
+  window->Plot(0).SetLayout(0, 1000, 900, 0, 2, 0, 10, 0.01, 200, true, false, false);
+  const double top = window->Plot(0).Scale().GetYHigh();
+  for (int ok = 0; ok < 2; ++ok) {
+    TSetAxisDlg dialog(window.get(), *window);
+    dialog.show();
+    EXPECT_EQ(TextOf(dialog, 18711), "0");
+    EXPECT_EQ(TextOf(dialog, 18712), "10");
+    EXPECT_EQ(TextOf(dialog, 18713), "0.01");
+    EXPECT_EQ(TextOf(dialog, 18714), "200");
+    Press(dialog, 1);
+    ASSERT_EQ(dialog.result(), kIdOk);
+    EXPECT_EQ(window->Plot(0).HomeY().high, 200);
+    EXPECT_EQ(window->Plot(0).Scale().GetYHigh(), top);
+  }
 }
 
 TEST_F(PlotOptionDialogs, ReversedYLimitsApplyInOrderToThePlotShownOnly) {
