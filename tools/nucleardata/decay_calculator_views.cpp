@@ -28,6 +28,7 @@ constexpr double kYearsPerSecond = 3.168876461541279e-08;
 constexpr double kProtonBoundHalfLife = 1e19;     // s
 constexpr const char* kBlankCell = " ";
 constexpr const char* kRefusedWidth = "---";
+constexpr const char* kOutOfReach = "-";  // a nucleus outside the formulas' reach
 
 // A model half-life (s): at the cap only a bound, "> 1e20 s".
 std::string ModelHalfLifeText(double seconds) {
@@ -128,10 +129,11 @@ DecayCalculatorView FissionDecayView(const Celement& nucleus, int model) {
   view.texts[kQText] = ValueOrBlank("%.2f", SymmetricFissionQ(nucleus));
   view.texts[kQBarrierText] = Format("%.2f", FissionBarrierOf(nucleus, 0, -1, -1, false));
   ShowBarrierPictures(view, AlphaState(), kBoundPicture, kUnboundPicture);
-  const bool models = Z > 2;
+  const bool models = Z >= kSpontaneousFissionLowestZ;
   double chosen = kAbsentValue;
   for (int m = 0; m < kFissionModelCount; ++m) {
-    view.shown[kFirstModelValue + m] = models;
+    view.shown[kFirstModelValue + m] = true;
+    view.texts[kFirstModelValue + m] = kOutOfReach;
     if (!models) continue;
     const double T = SpontaneousFissionHalfLife(nucleus, m);
     view.texts[kFirstModelValue + m] = ModelHalfLifeText(T);
@@ -141,6 +143,10 @@ DecayCalculatorView FissionDecayView(const Celement& nucleus, int model) {
   view.texts[kFissionDatabaseSeconds] = DatabaseHalfLifeText(T);
   view.texts[kFissionDatabaseYears] = DatabaseHalfLifeYearsText(T);
   view.texts[kModelNumberText] = model >= 0 && model < kFissionModelCount ? kFissionModelNames[model] : kBlankCell;
+  if (!models) {
+    view.texts[kFinalValue] = view.texts[kFinalYears] = kOutOfReach;
+    return view;
+  }
   view.texts[kFinalValue] = ModelHalfLifeText(chosen);
   view.texts[kFinalYears] = chosen >= kStableHalfLife ? "> " + LogYearsText(chosen)
                             : chosen > 0             ? LogYearsText(chosen)

@@ -42,6 +42,9 @@ enum DecayCalculatorControl : int {
 
 inline constexpr int kAlphaModelCount = 4;
 inline constexpr int kFissionModelCount = 6;
+// The spontaneous-fission formulas are systematics of the nuclei from thorium
+// on; lighter nuclei are outside their reach and get no half-life from them.
+inline constexpr int kSpontaneousFissionLowestZ = 90;
 inline constexpr int kProtonWidthCount = 4;  // l = 0..3
 
 // The model names of the fission calculator ("1" .. "IJMPE").

@@ -188,14 +188,16 @@ TEST_F(DecayCalculatorDialogs, ClusterChosenIsStoredOnOkOnly) {
 }
 
 TEST_F(DecayCalculatorDialogs, RenderTidily) {
-  Celement radium(88, 135), lutetium(71, 80), uranium(92, 146);
+  Celement radium(88, 135), lutetium(71, 80), uranium(92, 146), carbon(6, 8);
   TAlphaDecayDlg alpha(nullptr, polonium_);
   TSpontaneousDlg fission(nullptr, uranium);
+  TSpontaneousDlg outOfReach(nullptr, carbon);
   TProtonRADlg proton(nullptr, lutetium);
   TClusterRADlg cluster(nullptr, radium);
   Dialog about(nullptr, kWidthCodesAboutDialog);
   const std::pair<QWidget*, const char*> dialogs[] = {{&alpha, "alpha_decay"},
                                                       {&fission, "spontaneous_fission"},
+                                                      {&outOfReach, "spontaneous_fission_out_of_reach"},
                                                       {&proton, "proton_radioactivity"},
                                                       {&cluster, "cluster_radioactivity"},
                                                       {&about, "width_codes_about"}};

@@ -97,6 +97,17 @@ TEST_F(DecayCalculatorViews, FissionSplitsSymmetricallyAndShowsModelsInEveryAlph
   EXPECT_NE(view.texts.at(kFinalYears), " ");
 }
 
+// Spontaneous fission of nuclei lighter than thorium (14C, 208Pb) is outside
+// the formulas' reach: every cell shows "-", no half-life.
+TEST_F(DecayCalculatorViews, FissionOfLightNucleiIsOutsideTheFormulasReach) {
+  for (const Celement& light : {Celement(6, 8), Celement(82, 126)}) {
+    const DecayCalculatorView view = FissionDecayView(light, 2);
+    for (int m = 0; m < kFissionModelCount; ++m) EXPECT_EQ(view.texts.at(kFirstModelValue + m), "-") << m;
+    EXPECT_EQ(view.texts.at(kFinalValue), "-");
+    EXPECT_EQ(view.texts.at(kFinalYears), "-");
+  }
+}
+
 class ProtonCalculatorView : public DecayCalculatorViews {
  protected:
   // Gives (Z, N) the one- and two-proton separation energies Sp and S2p.
