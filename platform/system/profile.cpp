@@ -120,6 +120,14 @@ std::optional<std::string> ProfileFile::Find(std::string_view section, std::stri
   return std::string(Trim(line.substr(KeyLineOf(line)->valueStart)));
 }
 
+std::optional<int> ProfileFile::LineOf(std::string_view section, std::string_view key) const {
+  const std::optional<std::size_t> header = FindSection(section);
+  if (!header) return std::nullopt;
+  const std::optional<std::size_t> index = FindKey(*header, key);
+  if (!index) return std::nullopt;
+  return static_cast<int>(*index) + 1;
+}
+
 std::string ProfileFile::GetString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue, std::size_t maxLength) const {
   std::string value = Find(section, key).value_or(std::string(defaultValue));

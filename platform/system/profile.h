@@ -26,6 +26,8 @@ class ProfileFile {
 
   // The value of the key; nullopt when the section or the key is missing.
   std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+  // The line of the key, counted from 1; nullopt when the section or the key is missing.
+  std::optional<int> LineOf(std::string_view section, std::string_view key) const;
   // The value, or the default when the key is missing; cut to maxLength characters.
   std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
                         std::size_t maxLength = std::string::npos) const;

@@ -280,15 +280,16 @@ bool TFoilLifeTimeDlg::ChooseFoilFile(bool save) {
   return true;
 }
 
-void TFoilLifeTimeDlg::ShowFileTrouble() {
-  User().MessageBox("Can't open Stripper Foil File!", std::filesystem::path(gFoilFile).filename().string(),
+void TFoilLifeTimeDlg::ShowFileTrouble(const std::string& fault) {
+  User().MessageBox(fault.empty() ? "Can't open Stripper Foil File!" : fault, std::filesystem::path(gFoilFile).filename().string(),
                     mb::kOk | mb::kIconError);
 }
 
 void TFoilLifeTimeDlg::CmOpenFoilFile() {
   if (!ChooseFoilFile(false)) return;
-  if (!ReadFoilFile(gFoilFile, gFoilSettings, beam_, material_, beamVector_)) {
-    ShowFileTrouble();
+  std::string fault;
+  if (!ReadFoilFile(gFoilFile, gFoilSettings, beam_, material_, beamVector_, &fault)) {
+    ShowFileTrouble(fault);
     return;
   }
   foilNucleus_.SetFromCompound(material_);
@@ -301,7 +302,8 @@ void TFoilLifeTimeDlg::CmOpenFoilFile() {
 
 void TFoilLifeTimeDlg::CmSaveFoilFile() {
   if (!ChooseFoilFile(true)) return;
-  if (!WriteFoilFile(gFoilFile, gFoilSettings, beam_, material_, beamVector_)) ShowFileTrouble();
+  std::string fault;
+  if (!WriteFoilFile(gFoilFile, gFoilSettings, beam_, material_, beamVector_, &fault)) ShowFileTrouble(fault);
   Recalculate();
 }
 

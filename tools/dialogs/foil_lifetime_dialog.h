@@ -86,7 +86,8 @@ class TFoilLifeTimeDlg : public Dialog {
   void CmHeatCapacityPage();
   // Sets the record from gFoilFile; false when the user cancels.
   bool ChooseFoilFile(bool save);
-  void ShowFileTrouble();
+  // The reader's or writer's fault when it named one.
+  void ShowFileTrouble(const std::string& fault = {});
   FoilPlotInput PlotInput() { return {gFoilSettings, beam_, material_, foilNucleus_, results_}; }
 
   Cproj beam_;

@@ -43,8 +43,9 @@ double IsolEditNumber(const Dialog& dialog, int id) {
   return std::atof(dialog.Text(id).substr(0, kIsolEditLength).c_str());
 }
 
-void ShowIsolFileError(const std::string& caption) {
-  User().MessageBox("error: open file", caption, mb::kOk | mb::kIconError);
+// The reader's or writer's fault when it named one.
+void ShowIsolFileError(const std::string& caption, const std::string& fault = {}) {
+  User().MessageBox(fault.empty() ? "error: open file" : fault, caption, mb::kOk | mb::kIconError);
 }
 
 }  // namespace
@@ -219,8 +220,9 @@ bool TIsolCatcherDlg::ExchangeWithChosenFile(bool save) {
   fileRecord_.initialFolder = current.parent_path().string();
   if (!(save ? ChooseFileToSave(fileRecord_) : ChooseFileToOpen(fileRecord_))) return false;
   std::string chosen = fileRecord_.fileName;
-  if (!(save ? WriteIsolCatcherFile(record_, chosen) > 0 : ReadIsolCatcherFile(record_, chosen))) {
-    ShowIsolFileError(ExtractFileName(chosen, false));
+  std::string fault;
+  if (!(save ? WriteIsolCatcherFile(record_, chosen, &fault) > 0 : ReadIsolCatcherFile(record_, chosen, &fault))) {
+    ShowIsolFileError(ExtractFileName(chosen, false), fault);
     return false;
   }
   MakeRelativePath(chosen, gFilesFolder);
@@ -238,8 +240,9 @@ void TIsolCatcherDlg::CmSaveFileAs() {
 }
 
 void TIsolCatcherDlg::CmSaveAndExit() {
-  if (WriteIsolCatcherFile(record_, gCatcherFile) < 0) {
-    ShowIsolFileError(ExtractFileName(gCatcherFile, false));
+  std::string fault;
+  if (WriteIsolCatcherFile(record_, gCatcherFile, &fault) < 0) {
+    ShowIsolFileError(ExtractFileName(gCatcherFile, false), fault);
     return;
   }
   CloseWindow(kIdOk);

@@ -417,14 +417,15 @@ bool TTwinsolDlg::ChooseTwinsolFile(bool save) {
   return save ? ChooseFileToSave(fileRecord_) : ChooseFileToOpen(fileRecord_);
 }
 
-void TTwinsolDlg::ShowFileError(const std::string& caption) {
-  User().MessageBox("error: open file", caption, mb::kOk | mb::kIconError);
+void TTwinsolDlg::ShowFileError(const std::string& caption, const std::string& fault) {
+  User().MessageBox(fault.empty() ? "error: open file" : fault, caption, mb::kOk | mb::kIconError);
 }
 
 void TTwinsolDlg::CmLoadFile() {
   if (!ChooseTwinsolFile(false)) return;
-  if (!ReadTwinsolFile(model_, fileRecord_.fileName, options_)) {
-    ShowFileError(ExtractFileName(gTwinsolFile, false));
+  std::string fault;
+  if (!ReadTwinsolFile(model_, fileRecord_.fileName, options_, &fault)) {
+    ShowFileError(ExtractFileName(gTwinsolFile, false), fault);
     return;
   }
   std::string chosen = fileRecord_.fileName;
@@ -439,8 +440,9 @@ void TTwinsolDlg::CmSaveFileAs() {
   if (!ChooseTwinsolFile(true)) return;
   std::string chosen = fileRecord_.fileName;
   MakeRelativePath(chosen, gFilesFolder);
-  if (WriteTwinsolFile(model_, fileRecord_.fileName, options_) < 0) {
-    ShowFileError(ExtractFileName(chosen, false));
+  std::string fault;
+  if (WriteTwinsolFile(model_, fileRecord_.fileName, options_, &fault) < 0) {
+    ShowFileError(ExtractFileName(chosen, false), fault);
     return;
   }
   gTwinsolFile = chosen;
@@ -449,8 +451,9 @@ void TTwinsolDlg::CmSaveFileAs() {
 }
 
 void TTwinsolDlg::CmSaveAndExit() {
-  if (WriteTwinsolFile(model_, TwinsolFilePath(gTwinsolFile), options_) < 0) {
-    ShowFileError(ExtractFileName(gTwinsolFile, false));
+  std::string fault;
+  if (WriteTwinsolFile(model_, TwinsolFilePath(gTwinsolFile), options_, &fault) < 0) {
+    ShowFileError(ExtractFileName(gTwinsolFile, false), fault);
     return;
   }
   CloseWindow(kIdOk);

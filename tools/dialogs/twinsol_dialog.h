@@ -131,7 +131,8 @@ class TTwinsolDlg : public Dialog {
   void CmSaveAndExit();
   void CmSaveForComparison();
   bool ChooseTwinsolFile(bool save);
-  void ShowFileError(const std::string& caption);
+  // The reader's or writer's fault when it named one.
+  void ShowFileError(const std::string& caption, const std::string& fault = {});
 
   G_twinsol model_ = NewTwinsolModel();
   std::unique_ptr<G_twinsol> comparison_;

@@ -7,9 +7,10 @@
 #include "foundation/compound.h"
 #include "foundation/projectile.h"
 #include "platform/system/profile.h"
+#include "foundation/line_fault.h"
 #include "platform/system/regular_file.h"
+#include "settings/checked_ini.h"
 #include "settings/compound_ini.h"
-#include "settings/ini_values.h"
 #include "tools/setup/foil_settings.h"
 
 namespace zefa {
@@ -74,7 +75,7 @@ bool StoreFoilInteger(ProfileFile& profile, const char* section, const char* key
 }  // namespace
 
 bool WriteFoilFile(const std::string& path, const FoilSettings& settings, const Cproj& beam,
-                   const Compound& material, const BEAM& beamVector) {
+                   const Compound& material, const BEAM& beamVector, std::string* fault) {
   ProfileFile profile(path);
   profile.Clear();
   bool stored = StoreFoilInteger(profile, "Projectile", "Z", beam.GetZ()) &&
@@ -91,33 +92,45 @@ bool WriteFoilFile(const std::string& path, const FoilSettings& settings, const 
                                     : profile.SetString(key.section, key.key,
                                                         FormatFoilValue(key.format, settings.*key.real)));
   }
+  const std::string nonFinite = NonFiniteKey(profile.Text());
+  if (!nonFinite.empty()) {
+    if (fault) *fault = NonFiniteSaveText(nonFinite);
+    return false;
+  }
   return stored && profile.Save();
 }
 
 bool ReadFoilFile(const std::string& path, FoilSettings& settings, Cproj& beam, Compound& material,
-                  BEAM& beamVector) {
+                  BEAM& beamVector, std::string* fault) {
   if (!IsReadableRegularFile(path)) return false;
   const ProfileFile profile(path);
   if (!profile.IsReadable()) return false;
-
-  const Cproj read(profile.GetInt("Projectile", "Z", beam.GetZ()), profile.GetInt("Projectile", "N", beam.GetN()),
-                   profile.GetInt("Projectile", "Q", beam.GetQ()),
-                   ReadIniDouble(profile, "Projectile", "Energy", beam.GetEnergy()),
-                   ReadIniDouble(profile, "Projectile", "Intensity", beam.GetIntensity(kPnA)), kPnA);
-  beam.Assign(read);
-  ReadCompoundIni(profile, kTargetSection, material);
-  material.ClearExtraComponents();
+  CheckedIni ini(profile);
+  const Cproj readBeam = ReadCheckedProjectile(ini, "Projectile", beam, kPnA);
+  Compound readMaterial = material;
+  ReadCheckedCompound(ini, kTargetSection, readMaterial);
+  readMaterial.ClearExtraComponents();
+  BEAM readVector = beamVector;
   for (std::size_t row = 0; row < kBeamVectorKeys.size(); ++row) {
-    double& value = beamVector[static_cast<int>(row)];
-    value = ReadIniDouble(profile, "BeamVector", kBeamVectorKeys[row], value);
+    double& value = readVector[static_cast<int>(row)];
+    value = ini.Real("BeamVector", kBeamVectorKeys[row], value, IsFiniteValue);
   }
+  FoilSettings read = settings;
   for (const FoilKey& key : kFoilSettingKeys) {
     if (key.integer)
-      settings.*key.integer = profile.GetInt(key.section, key.key, settings.*key.integer);
+      read.*key.integer = ini.Integer(key.section, key.key, read.*key.integer, IsIntegerValue);
     else
-      settings.*key.real = ReadIniDouble(profile, key.section, key.key, settings.*key.real);
+      read.*key.real = ini.Real(key.section, key.key, read.*key.real, IsFiniteValue);
   }
-  ClampFoilMaterialValues(settings);
+  if (!ini.Ok()) {
+    if (fault) *fault = ini.Fault();
+    return false;
+  }
+  ClampFoilMaterialValues(read);
+  beam.Assign(readBeam);
+  material.CopyExactly(readMaterial);
+  beamVector = readVector;
+  settings = read;
   return true;
 }
 

@@ -11,14 +11,16 @@ class Compound;
 class Cproj;
 struct FoilSettings;
 
-// Replaces the file by the sections of the set-up; false when it cannot be written.
+// Replaces the file by the sections of the set-up; false when it cannot be written,
+// or, with the file unchanged and `fault` naming the quantity, when a number is not finite.
 bool WriteFoilFile(const std::string& path, const FoilSettings& settings, const Cproj& beam,
-                   const Compound& material, const BEAM& beamVector);
+                   const Compound& material, const BEAM& beamVector, std::string* fault = nullptr);
 
 // Reads the set-up; a missing key keeps the value it had. The material keeps its first
 // component; epsilon and ZEFAcoef are clamped as typed values are. False, with
-// nothing changed, when the file cannot be opened.
+// nothing changed, when the file cannot be opened or a value breaks its check
+// (settings/checked_ini.h; `fault` then names the file, line and key).
 bool ReadFoilFile(const std::string& path, FoilSettings& settings, Cproj& beam, Compound& material,
-                  BEAM& beamVector);
+                  BEAM& beamVector, std::string* fault = nullptr);
 
 }  // namespace zefa

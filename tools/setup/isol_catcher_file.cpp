@@ -6,8 +6,9 @@
 #include "platform/system/profile.h"
 #include "platform/system/regular_file.h"
 #include "platform/system/user_channel.h"
+#include "foundation/line_fault.h"
+#include "settings/checked_ini.h"
 #include "settings/compound_ini.h"
-#include "settings/ini_values.h"
 #include "settings/program_paths.h"
 
 namespace zefa {
@@ -48,46 +49,49 @@ std::string IsolCatcherFilePath(std::string name) {
   return name;
 }
 
-bool ReadIsolCatcherFile(o_isol_catcher& record, const std::string& path) {
+bool ReadIsolCatcherFile(o_isol_catcher& record, const std::string& path, std::string* fault) {
   const std::string file = IsolCatcherFilePath(path);
   if (!IsReadableRegularFile(file)) return false;
   const ProfileFile profile(file);
   if (!profile.IsReadable()) return false;
+  CheckedIni ini(profile);
+  o_isol_catcher read = record;
   const char* geometry = "geometry";
-  record.sourceToTarget = ReadIniDouble(profile, geometry, "Length: Source_Target", record.sourceToTarget);
-  record.targetToCatcher = ReadIniDouble(profile, geometry, "Length: Target_Capture", record.targetToCatcher);
-  record.targetRadius = ReadIniDouble(profile, geometry, "Target Radius", record.targetRadius);
-  record.catcherRadius1 = ReadIniDouble(profile, geometry, "Catcher Radius1", record.catcherRadius1);
-  record.catcherRadius2 = ReadIniDouble(profile, geometry, "Catcher Radius2", record.catcherRadius2);
-  record.minimumSize = ReadIniDouble(profile, geometry, "MinimumSize", record.minimumSize);
-  ReadCompoundIni(profile, "target", record.target);
-  record.target.SetMultiComponent();
-  ReadCompoundIni(profile, "catcher", record.catcher);
+  read.sourceToTarget = ini.Real(geometry, "Length: Source_Target", read.sourceToTarget, IsFiniteValue);
+  read.targetToCatcher = ini.Real(geometry, "Length: Target_Capture", read.targetToCatcher, IsFiniteValue);
+  read.targetRadius = ini.Real(geometry, "Target Radius", read.targetRadius, IsFiniteValue);
+  read.catcherRadius1 = ini.Real(geometry, "Catcher Radius1", read.catcherRadius1, IsFiniteValue);
+  read.catcherRadius2 = ini.Real(geometry, "Catcher Radius2", read.catcherRadius2, IsFiniteValue);
+  read.minimumSize = ini.Real(geometry, "MinimumSize", read.minimumSize, IsFiniteValue);
+  ReadCheckedCompound(ini, "target", read.target);
+  read.target.SetMultiComponent();
+  ReadCheckedCompound(ini, "catcher", read.catcher);
 
-  const Cproj& ion = record.projectile;
-  const char* projectile = "projectile";
-  record.projectile.Assign(Cproj(profile.GetInt(projectile, "Z", ion.GetZ()), profile.GetInt(projectile, "N", ion.GetN()),
-                                 profile.GetInt(projectile, "Q", ion.GetQ()),
-                                 ReadIniDouble(profile, projectile, "Energy", ion.GetEnergy()),
-                                 ReadIniDouble(profile, projectile, "Intensity", ion.GetIntensity(kPnA)), kPnA));
-  record.fragment.Set(profile.GetInt("fragment", "Z", record.fragment.GetZ()),
-                      profile.GetInt("fragment", "N", record.fragment.GetN()), -1);
+  read.projectile.Assign(ReadCheckedProjectile(ini, "projectile", read.projectile, kPnA));
+  const int fragmentZ = ini.Integer("fragment", "Z", read.fragment.GetZ(), IsNuclearCharge);
+  const int fragmentN = ini.Integer("fragment", "N", read.fragment.GetN(), IsNeutronNumber);
   for (int i = 0; i < kPhaseSpaceSize; ++i)
-    record.emittance[i] = ReadIniDouble(profile, "beam_emittance", kIsolEmittanceKeys[i], record.emittance[i]);
+    read.emittance[i] = ini.Real("beam_emittance", kIsolEmittanceKeys[i], read.emittance[i], IsFiniteValue);
 
   const char* options = "options";
-  record.place = ModeInRange(profile.GetInt(options, "place", record.place), 2, record.place);
-  record.plot = ModeInRange(profile.GetInt(options, "plot", record.plot), 4, record.plot);
-  record.reaction = profile.GetInt(options, "reaction", 0);
-  record.crossSectionSource = profile.GetInt(options, "crosssection", 0);
-  ReadIsolExcitationFile(record, profile.GetString(options, "excitation_file", kIsolNoFile, 199));
-
-  for (int i = 0; i < kIsolLayerCount; ++i) record.layerUsed[i] = profile.GetInt("materials", IsolUsedKey(i), 0);
-  for (int i = 0; i < kIsolLayerCount; ++i) ReadCompoundIni(profile, IsolLayerSection(i), record.layers[i]);
+  read.place = ModeInRange(ini.Integer(options, "place", read.place, IsIntegerValue), 2, read.place);
+  read.plot = ModeInRange(ini.Integer(options, "plot", read.plot, IsIntegerValue), 4, read.plot);
+  read.reaction = ini.Integer(options, "reaction", 0, IsIntegerValue);
+  read.crossSectionSource = ini.Integer(options, "crosssection", 0, IsIntegerValue);
+  for (int i = 0; i < kIsolLayerCount; ++i)
+    read.layerUsed[i] = ini.Integer("materials", IsolUsedKey(i), 0, IsIntegerValue);
+  for (int i = 0; i < kIsolLayerCount; ++i) ReadCheckedCompound(ini, IsolLayerSection(i), read.layers[i]);
+  if (!ini.Ok()) {
+    if (fault) *fault = ini.Fault();
+    return false;
+  }
+  read.fragment.Set(fragmentZ, fragmentN, -1);
+  ReadIsolExcitationFile(read, profile.GetString(options, "excitation_file", kIsolNoFile, 199));
+  record = read;
   return true;
 }
 
-int WriteIsolCatcherFile(const o_isol_catcher& record, const std::string& path) {
+int WriteIsolCatcherFile(const o_isol_catcher& record, const std::string& path, std::string* fault) {
   ProfileFile profile{std::string()};
   const char* geometry = "geometry";
   PutIsolReal(profile, geometry, "Length: Source_Target", record.sourceToTarget, "%.3f");
@@ -119,6 +123,11 @@ int WriteIsolCatcherFile(const o_isol_catcher& record, const std::string& path) 
 
   for (int i = 0; i < kIsolLayerCount; ++i) PutIsolInt(profile, "materials", IsolUsedKey(i), record.layerUsed[i]);
   for (int i = 0; i < kIsolLayerCount; ++i) StoreCompoundIni(profile, IsolLayerSection(i), record.layers[i]);
+  const std::string nonFinite = NonFiniteKey(profile.Text());
+  if (!nonFinite.empty()) {
+    if (fault) *fault = NonFiniteSaveText(nonFinite);
+    return -1;
+  }
   return WriteFileAtomically(IsolCatcherFilePath(path), profile.Text()) ? 1 : -1;
 }
 

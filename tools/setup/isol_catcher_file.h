@@ -16,10 +16,12 @@ std::string IsolCatcherFilePath(std::string name);
 // and "crosssection" fall back to 0), a "place" or "plot" out of range too.
 // A named excitation file that fails to load is reported to the user with its
 // name as caption and cleared. False, with the record unchanged, when the file
-// cannot be read.
-bool ReadIsolCatcherFile(o_isol_catcher& record, const std::string& path);
+// cannot be read or a value breaks its check (settings/checked_ini.h; `fault`
+// then names the file, line and key).
+bool ReadIsolCatcherFile(o_isol_catcher& record, const std::string& path, std::string* fault = nullptr);
 
-// Replaces the file with exactly the record's sections; 1 when written, -1 when not.
-int WriteIsolCatcherFile(const o_isol_catcher& record, const std::string& path);
+// Replaces the file with exactly the record's sections; 1 when written, -1 when
+// not (with the file unchanged and `fault` naming the quantity when a number is not finite).
+int WriteIsolCatcherFile(const o_isol_catcher& record, const std::string& path, std::string* fault = nullptr);
 
 }  // namespace zefa

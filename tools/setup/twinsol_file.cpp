@@ -7,8 +7,9 @@
 #include "platform/system/file_text.h"
 #include "platform/system/profile.h"
 #include "platform/system/regular_file.h"
+#include "foundation/line_fault.h"
+#include "settings/checked_ini.h"
 #include "settings/compound_ini.h"
-#include "settings/ini_values.h"
 #include "settings/program_paths.h"
 
 namespace zefa {
@@ -20,27 +21,31 @@ constexpr std::array<const char*, kPhaseSpaceSize> kTwinsolBeamKeys = {"X", "T",
 std::string SolenoidSection(int index) { return Format("%s_%d", "solenoid", index + 1); }
 std::string ElectrodeSection(int index) { return SolenoidSection(index) + "_electrode"; }
 
-// Every key is written and read through one table, so both keep one order.
+// Every key is written and read through one table, so both keep one order;
+// a reader checks what it reads.
 class TwinsolKeys {
  public:
-  explicit TwinsolKeys(ProfileFile& profile, bool writing) : profile_(profile), writing_(writing) {}
+  explicit TwinsolKeys(ProfileFile& profile) : profile_(&profile), writing_(true) {}
+  explicit TwinsolKeys(CheckedIni& reader) : reader_(&reader), writing_(false) {}
 
   void Flag(const std::string& section, const char* key, bool& value) {
     int number = value ? 1 : 0;
     Integer(section, key, number);
     value = number != 0;
   }
-  void Integer(const std::string& section, const char* key, int& value) {
-    if (writing_) profile_.SetString(section, key, Format("%d", value));
-    else value = profile_.GetInt(section, key, value);
+  void Integer(const std::string& section, const char* key, int& value, ValueCheck valid = IsIntegerValue) {
+    if (writing_) profile_->SetString(section, key, Format("%d", value));
+    else value = reader_->Integer(section, key, value, valid);
   }
-  void Real(const std::string& section, const char* key, double& value, const char* format) {
-    if (writing_) profile_.SetString(section, key, Format(format, value));
-    else value = ReadIniDouble(profile_, section, key, value);
+  void Real(const std::string& section, const char* key, double& value, const char* format,
+            ValueCheck valid = IsFiniteValue) {
+    if (writing_) profile_->SetString(section, key, Format(format, value));
+    else value = reader_->Real(section, key, value, valid);
   }
 
  private:
-  ProfileFile& profile_;
+  ProfileFile* profile_ = nullptr;
+  CheckedIni* reader_ = nullptr;
   bool writing_;
 };
 
@@ -98,11 +103,11 @@ void ExchangeTwinsol(TwinsolKeys& keys, G_twinsol& model, ProjectileNumbers& ion
   keys.Real(twinsol, "Step", model.step, "%.3g");
   for (int i = 0; i < o_twinsol::kCoilCount; ++i) ExchangeSolenoid(keys, i, model.coils[i]);
   const std::string projectile = "projectile";
-  keys.Integer(projectile, "Z", ion.z);
-  keys.Integer(projectile, "N", ion.n);
+  keys.Integer(projectile, "Z", ion.z, IsNuclearCharge);
+  keys.Integer(projectile, "N", ion.n, IsNeutronNumber);
   keys.Integer(projectile, "Q", ion.q);
-  keys.Real(projectile, "Energy", ion.energy, "%.4f");
-  keys.Real(projectile, "Intensity", ion.intensity, "%.4g");
+  keys.Real(projectile, "Energy", ion.energy, "%.4f", IsPositiveFinite);
+  keys.Real(projectile, "Intensity", ion.intensity, "%.4g", IsNonNegativeFinite);
   ExchangeBeam(keys, "beam_sigma", model.beam);
   ExchangeBeam(keys, "beam_ray", model.rayStart);
   ExchangePlotOptions(keys, options);
@@ -128,35 +133,50 @@ std::string TwinsolFilePath(std::string name) {
   return name;
 }
 
-bool ReadTwinsolFile(G_twinsol& model, const std::string& path, TwinsolPlotOptions& options) {
+bool ReadTwinsolFile(G_twinsol& model, const std::string& path, TwinsolPlotOptions& options, std::string* fault) {
   if (!IsReadableRegularFile(path)) return false;
-  ProfileFile profile(path);
+  const ProfileFile profile(path);
   if (!profile.IsReadable()) return false;
-  TwinsolKeys keys(profile, false);
+  CheckedIni ini(profile);
+  TwinsolKeys keys(ini);
+  G_twinsol read = model;
   ProjectileNumbers ion = NumbersOf(model.ion);
-  options = TwinsolPlotOptions();
-  ExchangeTwinsol(keys, model, ion, options);
-  model.ion.Assign(Cproj(ion.z, ion.n, ion.q, ion.energy, ion.intensity, kPps));
-  ReadCompoundIni(profile, "absorber", model.absorber);
-  model.UpdateOffsets();
+  TwinsolPlotOptions readOptions;
+  ExchangeTwinsol(keys, read, ion, readOptions);
+  if (!IsIonCharge(ion.q, ion.z)) ini.Refuse("projectile", "Q");
+  ReadCheckedCompound(ini, "absorber", read.absorber);
+  if (!ini.Ok()) {
+    if (fault) *fault = ini.Fault();
+    return false;
+  }
+  read.ion.Assign(Cproj(ion.z, ion.n, ion.q, ion.energy, ion.intensity, kPps));
+  read.UpdateOffsets();
+  model = read;
+  options = readOptions;
   return true;
 }
 
-std::unique_ptr<G_twinsol> ReadTwinsolFile(const std::string& path, TwinsolPlotOptions& options) {
+std::unique_ptr<G_twinsol> ReadTwinsolFile(const std::string& path, TwinsolPlotOptions& options, std::string* fault) {
   if (!IsReadableRegularFile(path)) return nullptr;
   auto model = std::make_unique<G_twinsol>();
-  if (!ReadTwinsolFile(*model, path, options)) return nullptr;
+  if (!ReadTwinsolFile(*model, path, options, fault)) return nullptr;
   return model;
 }
 
-int WriteTwinsolFile(const G_twinsol& model, const std::string& path, const TwinsolPlotOptions& options) {
+int WriteTwinsolFile(const G_twinsol& model, const std::string& path, const TwinsolPlotOptions& options,
+                     std::string* fault) {
   ProfileFile profile{std::string()};
-  TwinsolKeys keys(profile, true);
+  TwinsolKeys keys(profile);
   G_twinsol copy = model;
   ProjectileNumbers ion = NumbersOf(model.ion);
   TwinsolPlotOptions shown = options;
   ExchangeTwinsol(keys, copy, ion, shown);
   StoreCompoundIni(profile, "absorber", model.absorber);
+  const std::string nonFinite = NonFiniteKey(profile.Text());
+  if (!nonFinite.empty()) {
+    if (fault) *fault = NonFiniteSaveText(nonFinite);
+    return -1;
+  }
   return WriteFileAtomically(path, profile.Text()) ? 1 : -1;
 }
 

@@ -29,12 +29,17 @@ std::string TwinsolFilePath(std::string name);
 
 // Reads the file over the model: missing keys leave their fields, missing plot
 // options take the defaults. False, with model and options unchanged, when the
-// file cannot be read.
-bool ReadTwinsolFile(G_twinsol& model, const std::string& path, TwinsolPlotOptions& options);
+// file cannot be read or a value breaks its check (settings/checked_ini.h;
+// `fault` then names the file, line and key).
+bool ReadTwinsolFile(G_twinsol& model, const std::string& path, TwinsolPlotOptions& options,
+                     std::string* fault = nullptr);
 // The same into a new set-up; null when the file cannot be read.
-std::unique_ptr<G_twinsol> ReadTwinsolFile(const std::string& path, TwinsolPlotOptions& options);
+std::unique_ptr<G_twinsol> ReadTwinsolFile(const std::string& path, TwinsolPlotOptions& options,
+                                           std::string* fault = nullptr);
 
-// Replaces the file with exactly the set-up's keys; 1 when written, -1 when not.
-int WriteTwinsolFile(const G_twinsol& model, const std::string& path, const TwinsolPlotOptions& options);
+// Replaces the file with exactly the set-up's keys; 1 when written, -1 when not
+// (with the file unchanged and `fault` naming the quantity when a number is not finite).
+int WriteTwinsolFile(const G_twinsol& model, const std::string& path, const TwinsolPlotOptions& options,
+                     std::string* fault = nullptr);
 
 }  // namespace zefa

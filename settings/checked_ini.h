@@ -1,0 +1,50 @@
+#pragma once
+// The numbers of a set-up file read with the check of their quantity
+// (foundation/line_fault.h). A missing key keeps the current value; a value
+// that is not a number, or breaks its check, is kept as the file's fault,
+// which names the file, the line and the key. A reader that finds a fault
+// changes nothing of its model.
+
+#include <string>
+#include <string_view>
+
+namespace zefa {
+
+class Cproj;
+class Compound;
+class ProfileFile;
+
+using ValueCheck = bool (*)(double);
+
+class CheckedIni {
+ public:
+  explicit CheckedIni(const ProfileFile& profile) : profile_(profile) {}
+
+  const ProfileFile& Profile() const { return profile_; }
+  double Real(std::string_view section, std::string_view key, double current, ValueCheck valid);
+  // A whole number within the int range that passes `valid`.
+  int Integer(std::string_view section, std::string_view key, int current, ValueCheck valid);
+  // Records a fault of the key's value found by a check across values.
+  void Refuse(std::string_view section, std::string_view key, std::string_view what = {});
+
+  bool Ok() const { return fault_.empty(); }
+  // The first fault, empty when there is none.
+  const std::string& Fault() const { return fault_; }
+
+ private:
+  const ProfileFile& profile_;
+  std::string fault_;
+};
+
+// The projectile keys "Z", "N", "Q", "Energy" and "Intensity" (in `unit`) of a section.
+Cproj ReadCheckedProjectile(CheckedIni& ini, std::string_view section, const Cproj& current, int unit);
+// The material lines of a section (see settings/compound_ini.h) read into `material`.
+void ReadCheckedCompound(CheckedIni& ini, std::string_view section, Compound& material);
+
+// The first key of the text whose value holds a number that is not finite, as
+// "[section] key"; empty when every number is finite. Writers refuse such a text.
+std::string NonFiniteKey(const std::string& iniText);
+// The writer's message for it.
+std::string NonFiniteSaveText(const std::string& key);
+
+}  // namespace zefa
