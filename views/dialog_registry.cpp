@@ -50,6 +50,18 @@ void RegisterDialog(int resourceId, DialogRunner runner) { Register(Runners(), r
 
 bool IsDialogRegistered(int resourceId) { return Runners().count(resourceId) != 0; }
 
+QPointer<QWidget>& OpenModelessWindow(int resourceId) {
+  static std::unordered_map<int, QPointer<QWidget>> open;
+  return open[resourceId];
+}
+
+void RaiseWindow(QWidget& window) {
+  window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
 int RunRegisteredDialog(int resourceId, QWidget* parent, Creglage& nucleus) {
   return Run(Runners(), resourceId, parent, nucleus);
 }

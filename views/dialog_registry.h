@@ -6,6 +6,7 @@
 // (3302) and the residue chooser (1020). A part registers its dialog when it is built; an id without a dialog
 // tells the user it is not available yet and changes nothing.
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -42,11 +43,26 @@ bool IsDialogRegistered(int resourceId);
 // Runs the registered dialog; without one the user is told and kIdCancel returned.
 int RunRegisteredDialog(int resourceId, QWidget* parent, Creglage& nucleus);
 
-// Registers a tool window that opens modeless (on the nucleus, when its
-// constructor takes one), deletes itself when closed, and returns kIdOk at once.
+// How many windows of a modeless kind may be open: a new one each time it is
+// asked for, or one, which is shown and raised when asked for again.
+enum class ModelessCount { kNewEachTime, kOneAtATime };
+
+// The open window of a one-at-a-time kind; null when there is none.
+QPointer<QWidget>& OpenModelessWindow(int resourceId);
+// Shows the window (also when hidden or minimised) above the others and activates it.
+void RaiseWindow(QWidget& window);
+
+// The runner of a tool window that opens modeless (on the nucleus, when its
+// constructor takes one), deletes itself when closed, and returns kIdOk at
+// once. Its parent's end closes it.
 template <class Dialog>
-void RegisterModelessDialog(int resourceId) {
-  RegisterDialog(resourceId, [](QWidget* parent, Creglage& nucleus) {
+DialogRunner ModelessRunner(int resourceId, ModelessCount count = ModelessCount::kNewEachTime) {
+  return [resourceId, count](QWidget* parent, Creglage& nucleus) {
+    const bool one = count == ModelessCount::kOneAtATime;
+    if (QWidget* open = one ? OpenModelessWindow(resourceId).data() : nullptr) {
+      RaiseWindow(*open);
+      return kIdOk;
+    }
     Dialog* dialog;
     if constexpr (std::is_constructible_v<Dialog, QWidget*, Creglage&>) {
       dialog = new Dialog(parent, nucleus);
@@ -55,8 +71,14 @@ void RegisterModelessDialog(int resourceId) {
     }
     dialog->SetDeleteOnClose();
     dialog->Create();
+    if (one) OpenModelessWindow(resourceId) = dialog;
     return kIdOk;
-  });
+  };
+}
+
+template <class Dialog>
+void RegisterModelessDialog(int resourceId, ModelessCount count = ModelessCount::kNewEachTime) {
+  RegisterDialog(resourceId, ModelessRunner<Dialog>(resourceId, count));
 }
 
 // The same for the dialogs that work on a block of the line (the block

@@ -118,9 +118,7 @@ void TIsotopBranchDlg::ShowWallet() {
 }
 
 void RegisterBranchingRatioDialog() {
-  RegisterDialog(kBranchingRatioDialog, [](QWidget* parent, Creglage& nucleus) {
-    return TIsotopBranchDlg(parent, nucleus).Execute();
-  });
+  RegisterModelessDialog<TIsotopBranchDlg>(kBranchingRatioDialog, ModelessCount::kOneAtATime);
 }
 
 }  // namespace zefa::ui

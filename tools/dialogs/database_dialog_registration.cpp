@@ -14,31 +14,35 @@ namespace zefa::ui {
 
 namespace {
 
-// Runs the window modally unless its table is missing, which the user is told.
+// Opens the window modeless, one of its kind, unless its table is missing,
+// which the user is told.
 template <class Window>
 void RegisterTableWindow(int resourceId, bool (*tableLoaded)(), const char* missing) {
-  RegisterDialog(resourceId, [tableLoaded, missing](QWidget* parent, Creglage& nucleus) {
+  RegisterDialog(resourceId, [tableLoaded, missing, open = ModelessRunner<Window>(resourceId, ModelessCount::kOneAtATime)](
+                                 QWidget* parent, Creglage& nucleus) {
     if (!tableLoaded()) {
       User().MessageBox(missing, "Error!", mb::kIconError);
       return int(kIdCancel);
     }
-    Window window(parent, nucleus);
-    return window.Execute();
+    return open(parent, nucleus);
   });
 }
 
 // The ion of the calculator: the setting fragment with the charge state of the
 // first charge-state stage.
-class IonOfSetting : public Celement {
- public:
-  IonOfSetting(QWidget* parent, Creglage& nucleus) : Celement(gSettingNucleus ? *gSettingNucleus : nucleus), parent_(parent) {
+struct IonOfSetting {
+  explicit IonOfSetting(const Creglage& nucleus) : ion(gSettingNucleus ? *gSettingNucleus : nucleus) {
     const int electrons = gOptions && !gOptions->ChargeStateElectrons.empty() ? gOptions->ChargeStateElectrons[0] : 0;
-    Set(GetZ(), GetN(), GetZ() - electrons);
+    ion.Set(ion.GetZ(), ion.GetN(), ion.GetZ() - electrons);
   }
-  int Execute() { return TIonisationCalculDlg(parent_, *this).Execute(); }
+  Celement ion;
+};
 
- private:
-  QWidget* parent_;
+// The calculator on the ion it holds for its whole life.
+class IonOfSettingCalculator : private IonOfSetting, public TIonisationCalculDlg {
+ public:
+  IonOfSettingCalculator(QWidget* parent, Creglage& nucleus)
+      : IonOfSetting(nucleus), TIonisationCalculDlg(parent, ion) {}
 };
 
 }  // namespace
@@ -48,7 +52,7 @@ void RegisterDatabaseDialogs() {
                               "Database is not opened!");
   RegisterTableWindow<TDIDlg>(kIsomerDatabaseDialog, [] { return IsDatabaseOpen(gIsomerDatabase); },
                               "Isomer Database is not opened!");
-  RegisterTableWindow<IonOfSetting>(kIonMassCalculatorDialog, [] { return gIonization && gIonization->Status() == 0; },
+  RegisterTableWindow<IonOfSettingCalculator>(kIonMassCalculatorDialog, [] { return gIonization && gIonization->Status() == 0; },
                                     "Ionisation Database is not opened!");
 }
 

@@ -146,9 +146,7 @@ void TIsotopExDlg::RunCalculator(int resourceId) {
 void TIsotopExDlg::CmHelp() { OpenHelpContext(ResourceId()); }
 
 void RegisterDecayAnalysisDialog() {
-  RegisterDialog(kDecayAnalysisDialog, [](QWidget* parent, Creglage& nucleus) {
-    return TIsotopExDlg(parent, nucleus).Execute();
-  });
+  RegisterModelessDialog<TIsotopExDlg>(kDecayAnalysisDialog, ModelessCount::kOneAtATime);
 }
 
 }  // namespace zefa::ui

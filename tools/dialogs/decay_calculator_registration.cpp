@@ -5,20 +5,12 @@
 
 namespace zefa::ui {
 
-namespace {
-
-template <class Calculator>
-void RegisterCalculator(int resourceId) {
-  RegisterDialog(resourceId, [](QWidget* parent, Creglage& nucleus) { return Calculator(parent, nucleus).Execute(); });
-}
-
-}  // namespace
-
+// Each calculator is a tool window beside the main window, one of a kind.
 void RegisterDecayCalculatorDialogs() {
-  RegisterCalculator<TAlphaDecayDlg>(kAlphaDecayDialog);
-  RegisterCalculator<TSpontaneousDlg>(kSpontaneousFissionDialog);
-  RegisterCalculator<TProtonRADlg>(kProtonRadioactivityDialog);
-  RegisterCalculator<TClusterRADlg>(kClusterRadioactivityDialog);
+  RegisterModelessDialog<TAlphaDecayDlg>(kAlphaDecayDialog, ModelessCount::kOneAtATime);
+  RegisterModelessDialog<TSpontaneousDlg>(kSpontaneousFissionDialog, ModelessCount::kOneAtATime);
+  RegisterModelessDialog<TProtonRADlg>(kProtonRadioactivityDialog, ModelessCount::kOneAtATime);
+  RegisterModelessDialog<TClusterRADlg>(kClusterRadioactivityDialog, ModelessCount::kOneAtATime);
 }
 
 }  // namespace zefa::ui

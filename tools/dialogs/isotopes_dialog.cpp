@@ -253,7 +253,7 @@ void StoreChartState(const Celement& nucleus, int state) {
 }
 
 void RegisterIsotopesDialog() {
-  RegisterDialog(kIsotopesDialog, [](QWidget* parent, Creglage& nucleus) { return TIsotopDlg(parent, nucleus).Execute(); });
+  RegisterModelessDialog<TIsotopDlg>(kIsotopesDialog, ModelessCount::kOneAtATime);
 }
 
 }  // namespace zefa::ui
