@@ -18,13 +18,13 @@ namespace {
 // which the user is told.
 template <class Window>
 void RegisterTableWindow(int resourceId, bool (*tableLoaded)(), const char* missing) {
-  RegisterDialog(resourceId, [tableLoaded, missing, open = ModelessRunner<Window>(resourceId, ModelessCount::kOneAtATime)](
+  RegisterDialog(resourceId, [tableLoaded, missing, run = ModelessRunner<Window>(resourceId, ModelessCount::kOneAtATime)](
                                  QWidget* parent, Creglage& nucleus) {
     if (!tableLoaded()) {
       User().MessageBox(missing, "Error!", mb::kIconError);
       return int(kIdCancel);
     }
-    return open(parent, nucleus);
+    return run(parent, nucleus);
   });
 }
 
