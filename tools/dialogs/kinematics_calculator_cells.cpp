@@ -95,8 +95,11 @@ void TMonitorDlg::ShowReaction() {
   ShowWarning(kKcNegativeQWarning, k.negativeQ,
               "Q-value is less than 0!  Input an excitation energy of  the projectile!");
   for (int id : {kKcOptimumQ, kKcOptimumHelp, kKcSplitButton}) ShowControl(id, k.optimumShown);
+  // An optimum Q above the ground-state Q asks for a negative excitation: none is shown.
   if (k.optimumShown)
-    SetText(kKcOptimumQ, Format("Q_opt= %+.1f  &&  Ex= %+.1f MeV", k.optimumQ, k.optimumExcitation));
+    SetText(kKcOptimumQ, k.optimumExcitation >= 0
+                             ? Format("Q_opt= %+.1f  &&  Ex= %+.1f MeV", k.optimumQ, k.optimumExcitation)
+                             : Format("Q_opt= %+.1f MeV > Q:  Ex= -", k.optimumQ));
   ShowWarning(kKcThresholdWarning, k.belowThreshold, "E_CM  +  Q-value   < 0   !!!!");
   EnableControl(kKcFragmentPlotButton, k.fragmentPlotAllowed);
   ShowControl(kKcBatchButton, k.fragmentPlotAllowed);

@@ -43,11 +43,34 @@ TEST_F(KinematicsCalculatorDialogTest, OpensModelessOnTheTwoBodyReactionOfTheMai
   EXPECT_EQ(dialog->Text(kKcRutherfordButton), "Diff.CS converter");
   EXPECT_TRUE(FindById(*dialog, kKcKinematicsPlotsButton)->isEnabled());
   EXPECT_TRUE(FindById(*dialog, kKcOptimumQ)->isVisible());
+  EXPECT_EQ(dialog->Text(kKcOptimumQ), "Q_opt= +0.0  &&  Ex= +2.7 MeV");  // Q_opt 0: Z1 Z2 = Z3 Z4
   EXPECT_FALSE(FindById(*dialog, kKcEnergyEnergyButton)->isVisible());
   EXPECT_EQ(dialog->Text(kKcUserCrossSection), "100");
   EXPECT_TRUE(FindById(*dialog, kKcUserCrossSection)->isVisible());
   EXPECT_FALSE(dialog->Text(kKcRateC).empty());
   testing_support::SaveRenderings(*dialog, kKinematicsRenders, "kinematics_calculator");
+  testing_support::ClickControl(*dialog, kIdCancel);
+}
+
+// 40Ar + 12C -> 28Si + 24Ne at 10 MeV/u: Q_opt = (Z3 Z4 / (Z1 Z2) - 1) E_cm
+// = (140/108 - 1) x 92.3 MeV = +27 MeV lies above the ground-state Q (-8.6 MeV),
+// so the excitation it asks for would be negative: none is shown.
+TEST_F(KinematicsCalculatorDialogTest, AnOptimumQAboveTheGroundStateQShowsNoNegativeExcitation) {
+  beam_.Set(18, 22, 18);
+  beam_.SetEnergy(10);
+  setting_.Set(14, 14, 14);
+  ASSERT_EQ(RunRegisteredDialog(kKinematicsCalculatorDialog, nullptr, selected_), kIdOk);
+  TMonitorDlg* dialog = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<TMonitorDlg*>(w); d && d->isVisible()) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  const double cm = 400.0 * 12 / 52;  // non-relativistic E_cm, MeV
+  const std::string text = dialog->Text(kKcOptimumQ);
+  double qOpt = 0;
+  ASSERT_EQ(std::sscanf(text.c_str(), "Q_opt= %lf MeV > Q:  Ex= -", &qOpt), 1) << text;
+  EXPECT_NEAR(qOpt, (140.0 / 108 - 1) * cm, 0.01 * cm * (140.0 / 108 - 1)) << text;
+  EXPECT_EQ(text.substr(text.size() - 5), "Ex= -") << text;
+  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders/w8a", "kinematics_optimum_q_out_of_reach");
   testing_support::ClickControl(*dialog, kIdCancel);
 }
 
