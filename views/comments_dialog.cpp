@@ -9,12 +9,12 @@ namespace {
 constexpr int kTextCell = 581;
 }
 
-TCommentsDlg::TCommentsDlg(QWidget* parent, std::string& text, int resourceId)
-    : Dialog(parent, resourceId), text_(text) {
+TCommentsDlg::TCommentsDlg(QWidget* parent, std::string& text, int resourceId, int length)
+    : Dialog(parent, resourceId), text_(text), length_(length) {
   if (resourceId != kCommentLinesDialog) {
-    SetTextLimit(kTextCell, kCommentLength);
+    SetTextLimit(kTextCell, length_);
   } else if (auto* lines = Control<TCommentLines>(kTextCell)) {
-    lines->SetMaxLength(kCommentLength);
+    lines->SetMaxLength(length_);
   }
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
 }
@@ -22,7 +22,7 @@ TCommentsDlg::TCommentsDlg(QWidget* parent, std::string& text, int resourceId)
 void TCommentsDlg::SetupWindow() { SetText(kTextCell, text_); }
 
 void TCommentsDlg::CmOk() {
-  text_ = Text(kTextCell).substr(0, kCommentLength);
+  text_ = Text(kTextCell).substr(0, length_);
   CloseWindow(kIdOk);
 }
 

@@ -17,6 +17,7 @@
 #include "settings/option_groups.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "views/comments_dialog.h"
 #include "views/list_win.h"
 
 namespace zefa::ui {
@@ -119,6 +120,9 @@ void TCSfileDlg::SaveAs() {
   data.initialFolder = gCrossSectionFolder;
   data.fileName = savePath_;
   if (!ChooseFileToSave(data)) return;
+  std::string comment = comment_;
+  if (TCommentsDlg(this, comment, kCommentLinesDialog).Execute() != kIdOk) return;
+  comment_ = comment;
   savePath_ = data.fileName;
   if (CrossSectionFileStore().Write(RelativeToFolder(savePath_), comment_) == -2)
     User().MessageBox("error: open file", FileNameOf(savePath_), mb::kOk | mb::kIconError);

@@ -68,7 +68,7 @@ void TCurvedDlg::UpdateControls() {
   EnableControl(kMakeCurrentButton, mode_ != kCurrentMode && !recalculate_ && e0_ > 0);
   EnableControl(kLoadProfileButton, internal_);
   EnableControl(kSaveProfileButton, current && internal_);
-  EnableControl(kCommentsButton, false);
+  EnableControl(kCommentsButton, current);
   EnableControl(kBrowseProfileButton, !internal_);
   ShowControl(kRunScanButton, scanState_ == 1);
   EnableControl(kPlotScanButton, scanState_ == 3);

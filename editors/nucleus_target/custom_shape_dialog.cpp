@@ -127,7 +127,7 @@ void TCustomShapeDlg::UpdateControls() {
   EnableControl(kMakeCurrentButton, mode_ != kShapeCurrent && !recalculate_);
   EnableControl(kLoadProfileButton, internal_);
   EnableControl(kSaveProfileButton, current && internal_);
-  EnableControl(kCommentsButton, false);
+  EnableControl(kCommentsButton, current);
   EnableControl(kBrowseProfileButton, !internal_);
   ShowControl(kRunScanButton, scanState_ == 1);
   EnableControl(kPlotScanButton, scanState_ == 3);

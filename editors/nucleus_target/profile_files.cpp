@@ -122,6 +122,13 @@ void ProfileFiles::SaveCurrent() const {
   if (!path.empty()) current.Save(path);
 }
 
+void ProfileFiles::RewriteAttached() const {
+  if (kind.fileName.empty() || kind.fileName == kNoAttachedFile) return;
+  std::string path = kind.fileName;
+  MakeAbsolutePath(path, gDegraderFolder);
+  current.Save(path);
+}
+
 void ProfileFiles::ShowCurrent(QWidget* parent) const {
   const std::string path = gDegraderFolder + "/current_temp";
   if (current.Save(path) < 0) return;

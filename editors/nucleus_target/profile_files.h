@@ -41,6 +41,10 @@ inline constexpr int kCmChooseShapeFileForSave = 19038;
 inline bool gProfileFileChosen = false;
 inline bool gShapeFileChosen = false;
 
+// The header line that holds the profile's comment, and its longest text.
+inline constexpr int kProfileCommentLine = 6;
+inline constexpr int kProfileCommentLength = 300;
+
 // A kind of profile file: its extension, its two choose commands, the global
 // name of the attached file (relative to the degrader folder) and the flag.
 struct ProfileFileKind {
@@ -76,6 +80,8 @@ struct ProfileFiles {
   // told to the user.
   int Load(double micron);
   void SaveCurrent() const;
+  // The current profile written again to its attached file, when one is attached.
+  void RewriteAttached() const;
   // The current profile in a text window.
   void ShowCurrent(QWidget* parent) const;
   // "= internal profile =", "no current profile!" or the attached file's name.

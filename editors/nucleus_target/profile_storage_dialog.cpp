@@ -13,6 +13,7 @@
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
+#include "views/comments_dialog.h"
 
 namespace zefa::ui {
 
@@ -42,6 +43,7 @@ TProfileStorageDlg::TProfileStorageDlg(QWidget* parent, int resourceId, BLOCK_We
   OnCommand(kSeeProfileButton, [this] { files_.ShowCurrent(this); });
   OnCommand(kEraseProfileButton, [this] { ClearCurrent(); });
   OnCommand(kBrowseProfileButton, [this] { CmBrowse(); });
+  OnCommand(kCommentsButton, [this] { CmComments(); });
 }
 
 void TProfileStorageDlg::StartFrom(const CurvedProfileBase* blockProfile) {
@@ -176,6 +178,15 @@ void TProfileStorageDlg::EvStorageChanged() {
   else
     CmBrowse();
   UpdateControls();
+}
+
+void TProfileStorageDlg::CmComments() {
+  const std::string* line = files_.current.HeaderLine(kProfileCommentLine);
+  if (line == nullptr) return;
+  std::string text = *line;
+  if (TCommentsDlg(this, text, kCommentsDialog, kProfileCommentLength).Execute() != kIdOk) return;
+  files_.current.SetHeaderLine(kProfileCommentLine, text.c_str());
+  if (!internal_) files_.RewriteAttached();
 }
 
 }  // namespace zefa::ui

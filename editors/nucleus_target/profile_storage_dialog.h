@@ -70,6 +70,8 @@ class TProfileStorageDlg : public TCurvedBaseDlg {
   void ClearCurrent();
   void EvStorageChanged();
   void EvModeChanged();
+  // The current profile's comment line edited; an attached file is written again.
+  void CmComments();
   // The calculated profile becomes the current one (written first to a chosen
   // file when attached); the mode list then offers and selects it.
   void MakeCalculatedCurrent();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/system/file_text.h"
+
+#include "views/comments_dialog.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -221,6 +225,18 @@ TEST_F(UserCrossSectionTest, FileDialogCancelPutsBackTheOptionsButKeepsTheMemory
   EXPECT_EQ(LabelText(dialog, kCsFileMainCount), "2");
   EXPECT_EQ(LabelText(dialog, kCsFileTotalCount), "3");
   EXPECT_TRUE(Enabled(dialog, kCsFilePlot));
+  // Save As asks for the header comment; its Quit saves nothing.
+  for (const int answer : {kIdCancel, kIdOk}) {
+    user_.Dialogs().QueueFileName(folder_ / "saved.cs");
+    testing_support::WhenModalShows<TCommentsDlg>([answer](TCommentsDlg& comments) {
+      comments.SetText(581, "re-measured");
+      comments.Command(answer);
+    });
+    ClickControl(dialog, kCsFileSaveAs);
+    const std::optional<std::string> saved = ReadFileText(folder_ / "saved.cs", 1 << 16);
+    EXPECT_EQ(saved.has_value(), answer == kIdOk);
+    if (saved) EXPECT_NE(saved->find("re-measured"), std::string::npos) << *saved;
+  }
   ClickControl(dialog, kIdCancel);
   EXPECT_EQ(store_.replaceExisting, 1);
   EXPECT_EQ(store_.storeInExperiment, 1);

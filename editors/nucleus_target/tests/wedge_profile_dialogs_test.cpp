@@ -13,6 +13,7 @@
 #include "plot/window/graph_window.h"
 #include "settings/point_count.h"
 #include "settings/program_paths.h"
+#include "views/comments_dialog.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -189,6 +190,36 @@ TEST_F(WedgeProfileDialogTest, ASavedProfileLoadsBackAsTheCurrentOne) {
   // The files were chosen through the main window's choose commands.
   EXPECT_EQ(mainWindow_.commands,
             (std::vector<int>{kCmChooseProfileFileForSave, kCmChooseProfileFileForOpen}));
+}
+
+// "Comments" waits for a current profile, edits its comment line and writes
+// the attached file again; Quit changes nothing.
+TEST_F(WedgeProfileDialogTest, CommentsEditTheCurrentProfilesLineAndRewriteItsFile) {
+  wedge_->wantedProfile = 2;
+  BLOCK_Wedge_Dlg record(wedge_);
+  TCurvedDlg dialog(nullptr, record);
+  dialog.show();
+  ClickControl(dialog, kAttachedFileRadio);  // its file choice cancelled
+  EXPECT_FALSE(FindControl<QWidget>(dialog, kCommentsButton)->isEnabled());
+  TypeInto(dialog, kProfileAngleEdit, "5");
+  ClickControl(dialog, kCalculateProfileButton);
+  const std::string path = ScratchPath("commented.degra");
+  user_.Dialogs().QueueFileName(path);
+  ClickControl(dialog, kMakeCurrentButton);
+  ASSERT_TRUE(dialog.Current().HasTables());
+  ASSERT_TRUE(FindControl<QWidget>(dialog, kCommentsButton)->isEnabled());
+  for (const int answer : {kIdCancel, kIdOk}) {
+    testing_support::WhenModalShows<TCommentsDlg>([answer](TCommentsDlg& comments) {
+      TypeInto(comments, 581, "thinner at the left");
+      comments.Command(answer);
+    });
+    ClickControl(dialog, kCommentsButton);
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const bool written = text.find("; thinner at the left\n") != std::string::npos;
+    EXPECT_EQ(written, answer == kIdOk) << text;
+    EXPECT_EQ(*dialog.Current().HeaderLine(6), answer == kIdOk ? "thinner at the left" : "comments here: ");
+  }
 }
 
 TEST_F(WedgeProfileDialogTest, ChooseCommandsStoreTheChosenNameAndFlagOnlyOnOk) {
