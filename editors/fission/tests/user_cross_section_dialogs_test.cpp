@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/system/file_text.h"
-
-#include "views/comments_dialog.h"
-
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -33,6 +29,8 @@
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
 #include "platform/ui/chart_commands.h"
+#include "platform/system/file_text.h"
+#include "views/comments_dialog.h"
 
 namespace zefa::ui {
 namespace {
