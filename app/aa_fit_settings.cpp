@@ -1,12 +1,12 @@
 #include "app/aa_fit_settings.h"
 
-#include <cstdlib>
-#include <optional>
-
+#include "foundation/line_fault.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "plot/plot_type_choice.h"
 #include "platform/system/profile.h"
+#include "platform/system/regular_file.h"
+#include "settings/checked_ini.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 
 namespace zefa {
@@ -21,13 +21,15 @@ std::string ShortBound(double value) {
 
 std::string Flag(unsigned char on) { return on != 0 ? "1" : "0"; }
 
-double ReadDouble(const ProfileFile& file, const char* section, const std::string& key, double fallback) {
-  const std::optional<std::string> text = file.Find(section, key);
-  return text && !text->empty() ? std::atof(text->c_str()) : fallback;
+unsigned char ReadFlag(CheckedIni& file, const char* section, const std::string& key, int fallback) {
+  return file.Integer(section, key, fallback, IsIntegerValue) != 0 ? 1 : 0;
 }
 
-unsigned char ReadFlag(const ProfileFile& file, const char* section, const std::string& key, int fallback) {
-  return file.GetInt(section, key, fallback) != 0 ? 1 : 0;
+// The section and key of a parameter's upper bound.
+std::pair<const char*, std::string> UpperBoundKey(int parameter) {
+  if (parameter < 3) return {"E_bound", Format("Ebound1%d", parameter)};
+  if (parameter < 6) return {"Sig_bound", Format("Sbound1%d", parameter - 3)};
+  return {parameter == kAAFactorParameter ? "AA_factor" : "TCoef", "bound1"};
 }
 
 }  // namespace
@@ -112,20 +114,25 @@ std::string AAFitFileText(const AAFitFile& file) {
   return text.Text();
 }
 
-AAFitFile ReadAAFitFile(const std::string& path, const AAFitFile& inMemory) {
-  const ProfileFile in(path);
+std::optional<AAFitFile> ReadAAFitFile(const std::string& path, const AAFitFile& inMemory, std::string* fault) {
+  const ProfileFile profile(path);
+  if (!IsReadableRegularFile(path) || !profile.IsReadable()) {
+    if (fault) *fault = path + " cannot be read.";
+    return std::nullopt;
+  }
+  CheckedIni in(profile);
   AAFitFile file = inMemory;
   AAFitSettings& s = file.fit;
   for (int i = 0; i < 2; ++i)
     for (int j = 0; j < 3; ++j) {
       double& e = s.energyBounds[3 * i + j];
       double& sigma = s.sigmaBounds[3 * i + j];
-      e = ReadDouble(in, "E_bound", Format("Ebound%d%d", i, j), e);
-      sigma = ReadDouble(in, "Sig_bound", Format("Sbound%d%d", i, j), sigma);
+      e = in.Real("E_bound", Format("Ebound%d%d", i, j), e, IsFiniteValue);
+      sigma = in.Real("Sig_bound", Format("Sbound%d%d", i, j), sigma, IsFiniteValue);
     }
   for (int i = 0; i < 2; ++i) {
-    s.aaFactorBounds[i] = ReadDouble(in, "AA_factor", Format("bound%d", i), s.aaFactorBounds[i]);
-    s.timeCoefBounds[i] = ReadDouble(in, "TCoef", Format("bound%d", i), s.timeCoefBounds[i]);
+    s.aaFactorBounds[i] = in.Real("AA_factor", Format("bound%d", i), s.aaFactorBounds[i], IsFiniteValue);
+    s.timeCoefBounds[i] = in.Real("TCoef", Format("bound%d", i), s.timeCoefBounds[i], IsFiniteValue);
   }
   for (int j = 0; j < 3; ++j) {
     s.energyUse[j] = ReadFlag(in, "EFitUse", Format("efu%d", j), j == 1);
@@ -137,16 +144,25 @@ AAFitFile ReadAAFitFile(const std::string& path, const AAFitFile& inMemory) {
   s.aaFactorBoundUse = ReadFlag(in, "AA_factor", "aabu", 1);
   s.timeCoefUse = ReadFlag(in, "TCoef", "tcfu", 0);
   s.timeCoefBoundUse = ReadFlag(in, "TCoef", "tcbu", 1);
-  for (int k = 0; k < 4; ++k) file.weights[k] = ReadDouble(in, "Weights", Format("Weight%d", k), 1.0);
-  file.divide = in.GetInt("Global", "Divide", 1) != 0 ? 1 : 0;
-  file.lastZ = in.GetInt("Global", "LastZ", 1);
-  file.lineKind = in.GetInt("Global", "state", 0);
-  file.lineValue = in.GetInt("Global", "N", 1);
-  file.levmar.itmax = in.GetInt("Levmar", "Niter", 10);
-  file.levmar.useBounds = in.GetInt("Levmar", "Bounds", 1);
-  file.levmar.example = in.GetInt("Levmar", "Example", 4);
+  for (int k = 0; k < 4; ++k) file.weights[k] = in.Real("Weights", Format("Weight%d", k), 1.0, IsNonNegativeFinite);
+  file.divide = in.Integer("Global", "Divide", 1, IsIntegerValue) != 0 ? 1 : 0;
+  file.lastZ = in.Integer("Global", "LastZ", 1, IsNuclearCharge);
+  file.lineKind = in.Integer("Global", "state", 0, IsIntegerValue);
+  file.lineValue = in.Integer("Global", "N", 1, IsIntegerValue);
+  file.levmar.itmax = in.Integer("Levmar", "Niter", 10, IsPositiveInteger);
+  file.levmar.useBounds = in.Integer("Levmar", "Bounds", 1, IsIntegerValue);
+  file.levmar.example = in.Integer("Levmar", "Example", 4, IsIntegerValue);
   for (int k = 0; k < 5; ++k)
-    file.levmar.opts[k] = ReadDouble(in, "Levmar", Format("opt%d", k), kDefaultLevmarOptions[k]);
+    file.levmar.opts[k] = in.Real("Levmar", Format("opt%d", k), kDefaultLevmarOptions[k], IsFiniteValue);
+  for (int parameter = 0; parameter < kAAFitParameterCount; ++parameter) {
+    if (s.Lower(parameter) <= s.Upper(parameter)) continue;
+    const auto [section, key] = UpperBoundKey(parameter);
+    in.Refuse(section, key, "upper bound (below the lower one)");
+  }
+  if (!in.Ok()) {
+    if (fault) *fault = in.Fault();
+    return std::nullopt;
+  }
   return file;
 }
 

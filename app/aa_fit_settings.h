@@ -8,6 +8,7 @@
 // abrasion-ablation cross sections and the thermalisation time coefficient.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "tools/fitting/fit_settings.h"
@@ -60,7 +61,11 @@ void ApplyAAFitFile(const AAFitFile& file);
 // The file's text, its keys in their fixed order.
 std::string AAFitFileText(const AAFitFile& file);
 // The file read over inMemory: a missing bound keeps its value in memory,
-// every other missing key takes its reading default (a missing file: all).
-AAFitFile ReadAAFitFile(const std::string& path, const AAFitFile& inMemory);
+// every other missing key takes its reading default. Nullopt, with `fault`
+// saying why, when the file cannot be read or a value breaks its check (a
+// number not finite, a lower bound above its upper one, a weight below 0, an
+// iteration count below 1, a last Z outside the elements).
+std::optional<AAFitFile> ReadAAFitFile(const std::string& path, const AAFitFile& inMemory,
+                                       std::string* fault = nullptr);
 
 }  // namespace zefa

@@ -19,6 +19,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/shell_open.h"
+#include "settings/checked_ini.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
 #include "settings/program_paths.h"
@@ -229,15 +230,27 @@ void TDataFitMinimizationDlg::CmSaveSettings() {
   if (file.Stream() == nullptr) return CantOpen(settingsPath_);
   ReadCells();
   ReadUseFlags();
-  file.Write(AAFitFileText(CurrentAAFitFile()));
+  const std::string text = AAFitFileText(CurrentAAFitFile());
+  // Not committed, the writer leaves the file as it was.
+  if (const std::string nonFinite = NonFiniteKey(text); !nonFinite.empty()) {
+    User().MessageBox(NonFiniteSaveText(nonFinite), ExtractFileName(settingsPath_, true), mb::kOk | mb::kIconError);
+    return;
+  }
+  file.Write(text);
   if (file.Commit() != FileReplaceResult::kWritten) CantOpen(settingsPath_);
 }
 
 void TDataFitMinimizationDlg::CmLoadSettings() {
   FileDialogData data = SettingsFileChoice();
   if (!ChooseFileToOpen(data)) return;
+  std::string fault;
+  const std::optional<AAFitFile> read = ReadAAFitFile(data.fileName, CurrentAAFitFile(), &fault);
+  if (!read) {
+    User().MessageBox(fault, "Couldn't open file!", mb::kOk | mb::kIconError);
+    return;
+  }
   settingsPath_ = data.fileName;
-  ApplyAAFitFile(ReadAAFitFile(settingsPath_, CurrentAAFitFile()));
+  ApplyAAFitFile(*read);
   FillCells();
   ShowConditions();
 }

@@ -18,6 +18,9 @@ inline std::string LineFaultText(const std::string& file, int line, const std::s
   return file + ", line " + std::to_string(line) + ": the " + field + " is missing or out of range.";
 }
 
+// A check of one quantity.
+using ValueCheck = bool (*)(double);
+
 // Any finite number (a position, an angle, a coefficient).
 inline bool IsFiniteValue(double value) { return std::isfinite(value); }
 // An energy, width or thickness: finite and above 0.
@@ -28,6 +31,12 @@ inline bool IsNonNegativeFinite(double value) { return std::isfinite(value) && v
 inline bool IsIntegerValue(double value) {
   return std::isfinite(value) && value == std::floor(value) && value >= -2147483648.0 && value <= 2147483647.0;
 }
+
+// A count of steps or iterations: a whole number from 1.
+inline bool IsPositiveInteger(double value) { return IsIntegerValue(value) && value >= 1; }
+
+// A count of members or events: a whole number from 0.
+inline bool IsCount(double value) { return IsIntegerValue(value) && value >= 0; }
 
 // A nuclear charge Z: 1 to the program's largest element.
 inline bool IsNuclearCharge(double z) { return IsIntegerValue(z) && z >= 1 && z <= kMaxZ; }
@@ -41,6 +50,11 @@ inline bool IsIonCharge(double q, double z) { return IsIntegerValue(q) && q >= 0
 inline bool IsAtomicMass(double mass) { return IsPositiveFinite(mass) && mass <= kMaxZ + kChartMaxN; }
 // A tilt of a layer against the beam, in degrees: its path stays finite below 90.
 inline bool IsTiltAngle(double degrees) { return std::isfinite(degrees) && std::fabs(degrees) < 90; }
+// A nucleus's total binding energy in MeV with the mass tables' sign (below 0):
+// no nucleus is bound by more than 10 MeV per nucleon.
+inline bool IsBindingEnergy(double energy, double massNumber) {
+  return std::isfinite(energy) && energy < 0 && energy >= -10 * massNumber;
+}
 // A count of items of a file of `fileSize` bytes that needs at least
 // `bytesPerItem` bytes for each of them.
 inline bool IsCountWithin(double count, std::size_t fileSize, std::size_t bytesPerItem = 1) {

@@ -158,6 +158,15 @@ bool ReadNumberToken(const char*& position, double& value) {
   return true;
 }
 
+std::optional<double> ReadNumberField(std::string_view text) {
+  const std::string field(text);
+  const char* position = field.c_str();
+  double value = 0;
+  if (!ReadNumberToken(position, value)) return std::nullopt;
+  if (position != nullptr && SkipSeparators(position) != nullptr) return std::nullopt;
+  return value;
+}
+
 const char* ReadFloatToken(float& out, const char* position) {
   return ReadToken(out, position, static_cast<float>(kAbsentValue), ToFloat);
 }

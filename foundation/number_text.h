@@ -8,7 +8,9 @@
 // returned, and nullptr means that nothing follows on the line.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace zefa {
 
@@ -40,6 +42,8 @@ const char* ReadFloatToken(float& out, const char* position);
 // moves `position` past it (nullptr at the end of the line). False, with both
 // left alone, when the line holds no such token.
 bool ReadNumberToken(const char*& position, double& value);
+// A field that holds one such number and nothing else but separators; nullopt otherwise.
+std::optional<double> ReadNumberField(std::string_view text);
 
 // Position after the first '"' of the text; nullptr when there is none.
 const char* ReadQuotedText(const char* position);

@@ -134,6 +134,7 @@ class TMyPlot {
   // Mode 35: a chart table file read before each paint; empty: none.
   void SetReloadFile(const std::string& path) { reloadFile_ = path; }
   void SetPeakFile(const std::string& path) { peakFile_ = path; }
+  const std::string& PeakFile() const { return peakFile_; }
 
   // --- Measured spectra -------------------------------------------------------
   // Mode 4: the channel counts of a two-dimensional spectrum, the layout over

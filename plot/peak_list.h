@@ -14,11 +14,14 @@ class TMyPlot;
 
 // The first `count` peaks of a peak file (a heading line, then per peak:
 // label, shown value, amplitude, x mean, y mean, x sigma, y sigma, member
-// count, name, good flag 1). Empty when the file cannot be opened.
-std::vector<PlotPeak> ReadPeakFile(const std::string& path, int count);
+// count, name, good flag 1; blank lines only at the end). Empty, with `fault`
+// naming the file, and the line and field, when the file cannot be read or a
+// line is not a peak: ten fields, finite numbers, value, amplitude and sigmas
+// not below 0, a whole member count, a flag 0 or 1.
+std::vector<PlotPeak> ReadPeakFile(const std::string& path, int count, std::string* fault = nullptr);
 
-// The plot becomes a peak plot of the file's peaks (none when it cannot be
-// opened) with the file as its peak file, colours on.
+// The plot becomes a peak plot of the file's peaks with the file as its peak
+// file, colours on. A refused file is reported to the user and changes nothing.
 void LoadPeakList(TMyPlot& plot, int count, const std::string& path);
 
 // The first good peak shown at zMin or above whose rectangle of `rings`

@@ -1,12 +1,15 @@
 // The text exports of a plot: curve table, cell table, spot table, peak file
 // and the statistics table of the curves.
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <string>
 
 #include "foundation/constants.h"
 #include "foundation/text_format.h"
 #include "platform/system/atomic_file_writer.h"
+#include "platform/system/user_channel.h"
 #include "plot/curve_sampling.h"
 #include "plot/my_plot.h"
 
@@ -115,6 +118,13 @@ int TMyPlot::WritePeaksText(std::FILE* file, const char* title, ExportNotes note
 bool TMyPlot::WritePeakFile() {
   peaksModified_ = false;
   if (peakFile_.empty()) return false;
+  for (const PlotPeak& p : peaks_) {
+    const double numbers[] = {p.shown, p.amplitude, p.xMean, p.yMean, p.xSigma, p.ySigma};
+    if (std::all_of(std::begin(numbers), std::end(numbers), [](double x) { return std::isfinite(x); })) continue;
+    User().MessageBox("Not saved: a value of peak \"" + p.label + "\" is not a finite number.", peakFile_,
+                      mb::kOk | mb::kIconError);
+    return false;
+  }
   AtomicFileWriter output(peakFile_);
   std::FILE* file = output.Stream();
   if (!file) return false;

@@ -15,16 +15,7 @@ namespace zefa {
 namespace {
 
 // The value's number: one finite number, then nothing but blanks or a ';' comment.
-std::optional<double> IniNumber(const std::string& text) {
-  const char* position = text.c_str();
-  double value = 0;
-  if (!ReadNumberToken(position, value)) return std::nullopt;
-  if (position != nullptr) {
-    const char* rest = SkipSeparators(position);
-    if (rest != nullptr && *rest != ';') return std::nullopt;
-  }
-  return value;
-}
+std::optional<double> IniNumber(const std::string& text) { return ReadNumberField(text.substr(0, text.find(';'))); }
 
 std::string KeyName(std::string_view section, std::string_view key) {
   return "value of \"" + std::string(key) + "\" in [" + std::string(section) + "]";
@@ -34,7 +25,7 @@ std::string KeyName(std::string_view section, std::string_view key) {
 
 double CheckedIni::Real(std::string_view section, std::string_view key, double current, ValueCheck valid) {
   const std::optional<std::string> text = profile_.Find(section, key);
-  if (!text) return current;
+  if (!text || text->empty()) return current;
   const std::optional<double> value = IniNumber(*text);
   if (value && valid(*value)) return *value;
   Refuse(section, key);
@@ -43,7 +34,7 @@ double CheckedIni::Real(std::string_view section, std::string_view key, double c
 
 int CheckedIni::Integer(std::string_view section, std::string_view key, int current, ValueCheck valid) {
   const std::optional<std::string> text = profile_.Find(section, key);
-  if (!text) return current;
+  if (!text || text->empty()) return current;
   const std::optional<double> value = IniNumber(*text);
   if (value && IsIntegerValue(*value) && valid(*value)) return static_cast<int>(*value);
   Refuse(section, key);

@@ -1,6 +1,6 @@
 #pragma once
 // The numbers of a set-up file read with the check of their quantity
-// (foundation/line_fault.h). A missing key keeps the current value; a value
+// (foundation/line_fault.h). A missing key or an empty value keeps the current value; a value
 // that is not a number, or breaks its check, is kept as the file's fault,
 // which names the file, the line and the key. A reader that finds a fault
 // changes nothing of its model.
@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/line_fault.h"
+
 namespace zefa {
 
 class Cproj;
 class Compound;
 class ProfileFile;
-
-using ValueCheck = bool (*)(double);
 
 class CheckedIni {
  public:

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include "platform/system/file_text.h"
+#include "settings/checked_ini.h"
+#include "testing/mutated_inputs.h"
+#include "testing/refused_files.h"
 #include "testing/temp_folder.h"
 #include "testing/test_paths.h"
 
@@ -73,7 +78,71 @@ TEST(AAFitSettingsTest, SavedFileReadsBackTheSameValues) {
   const testing::TempFolder folder;
   const std::string path = folder.Path() + "/AA.fitset";
   WriteText(path, AAFitFileText(file));
-  ExpectSameFile(ReadAAFitFile(path, DefaultFitFile()), file);
+  ExpectSameFile(ReadAAFitFile(path, DefaultFitFile()).value(), file);
+}
+
+// An unreadable file or a value no fit allows: refused with the file's name
+// (and the line and key of the value); the fit stays as it was.
+TEST(AAFitSettingsTest, UnreadableFilesAndValuesOutOfRangeAreRefused) {
+  const testing::TempFolder folder;
+  const std::string sound = AAFitFileText(DefaultFitFile());
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* key;
+  };
+  const Case cases[] = {{"Ebound01=10", "Ebound01=nan", "Ebound01"},
+                        {"Ebound01=10", "Ebound01=35", "Ebound11"},  // lower above upper
+                        {"Niter=1000", "Niter=-5", "Niter"},
+                        {"LastZ=1", "LastZ=1000000000", "LastZ"},
+                        {"Weight0=3", "Weight0=-1", "Weight0"},
+                        {"opt1=1.000e-15", "opt1=inf", "opt1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = sound;
+    const std::size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.from).size(), c.to);
+    const std::string path = folder.Write("refused.fitset", text);
+    std::string fault;
+    EXPECT_FALSE(ReadAAFitFile(path, DefaultFitFile(), &fault));
+    const std::size_t line = text.find(std::string(c.key) + "=");
+    const int number = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(line), '\n')) + 1;
+    EXPECT_EQ(fault.rfind(path + ", line " + std::to_string(number) + ": the ", 0), 0u) << fault;
+    EXPECT_NE(fault.find(c.key), std::string::npos) << fault;
+  }
+  const testing::RefusedFiles refused;
+  for (const std::string& path : refused.Paths(kMaxReadFileBytes)) {
+    std::string fault;
+    EXPECT_TRUE(testing::RefusesPromptly([&] { return !ReadAAFitFile(path, DefaultFitFile(), &fault); })) << path;
+  }
+}
+
+// Mutated files: refused, or read as finite values in range that are written
+// back to the same text.
+TEST(AAFitSettingsTest, MutatedFilesAreRefusedOrReadBackStably) {
+  const testing::TempFolder folder;
+  const std::string sound = AAFitFileText(DefaultFitFile());
+  int refused = 0;
+  for (const std::string& variant : testing::MutatedInputs(sound, 40)) {
+    const std::string path = folder.Write("mutated.fitset", variant);
+    const std::optional<AAFitFile> read = ReadAAFitFile(path, DefaultFitFile());
+    if (!read) {
+      ++refused;
+      continue;
+    }
+    const std::string text = AAFitFileText(*read);
+    EXPECT_EQ(NonFiniteKey(text), "") << variant;
+    for (int parameter = 0; parameter < kAAFitParameterCount; ++parameter) {
+      AAFitSettings fit = read->fit;
+      EXPECT_LE(fit.Lower(parameter), fit.Upper(parameter)) << variant;
+    }
+    EXPECT_GE(read->levmar.itmax, 1);
+    const std::optional<AAFitFile> again = ReadAAFitFile(folder.Write("again.fitset", text), DefaultFitFile());
+    ASSERT_TRUE(again) << text;
+    EXPECT_EQ(AAFitFileText(*again), text);
+  }
+  EXPECT_GT(refused, 0);
 }
 
 TEST(AAFitSettingsTest, MissingKeysTakeTheReadingDefaults) {
@@ -86,7 +155,7 @@ TEST(AAFitSettingsTest, MissingKeysTakeTheReadingDefaults) {
   memory.fit.timeCoefBoundUse = 0;
   memory.fit.sigmaBounds[0] = 3;
   memory.weights = {3, 3, 3, 3};
-  const AAFitFile read = ReadAAFitFile(path, memory);
+  const AAFitFile read = ReadAAFitFile(path, memory).value();
   EXPECT_EQ(read.fit.energyBounds[1], 11);
   EXPECT_EQ(read.fit.energyBounds[4], 25);
   EXPECT_EQ(read.fit.energyBounds[0], 0);

@@ -89,7 +89,7 @@ TEST_F(DataFitMinimizationDialogTest, SettingsFileSavedLoadedAndRefused) {
   user_.Dialogs().QueueFileName(path);
   ClickControl(dialog, kMinSaveSettings);
   EXPECT_EQ(dialog.SettingsPath(), path);
-  EXPECT_EQ(ReadAAFitFile(path, AAFitFile()).fit.energyBounds[1], 11);
+  EXPECT_EQ(ReadAAFitFile(path, AAFitFile())->fit.energyBounds[1], 11);
 
   gAAFitSettings = AAFitSettings();
   gLocalLineValue = 3;
@@ -107,6 +107,33 @@ TEST_F(DataFitMinimizationDialogTest, SettingsFileSavedLoadedAndRefused) {
   EXPECT_EQ(user_.Channel().Messages().back().text, "mine.fitset");
   EXPECT_EQ(user_.Channel().Messages().back().caption, "Couldn't open file!");
   EXPECT_TRUE(gAAFitSettings == kept);
+}
+
+// Load with a file that cannot be read or holds a value no fit allows: a
+// message, and the settings and the cells stay as they were.
+TEST_F(DataFitMinimizationDialogTest, ARefusedSettingsFileSaysSoAndKeepsTheSettings) {
+  gLevmarSettings.itmax = 77;
+  gAbrasionAblationLastZ = 12;
+  TDataFitMinimizationDlg dialog(nullptr, model_);
+  dialog.show();
+  const std::string kept = AAFitFileText(CurrentAAFitFile());
+  const std::string shown = dialog.Text(ParameterLowerCell(1));
+  std::string sound = kept;
+  sound.replace(sound.find("Niter=77"), 8, "Niter=-3");
+  const std::string paths[] = {results_.Path(), results_.Write("iterations.fitset", sound),
+                               results_.Write("bound.fitset", "[E_bound]\nEbound01=nan\n"),
+                               results_.Write("crossed.fitset", "[Sig_bound]\nSbound01=30\nSbound11=20\n")};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const std::size_t before = user_.Channel().Messages().size();
+    user_.Dialogs().QueueFileName(path);
+    ClickControl(dialog, kMinLoadSettings);
+    ASSERT_EQ(user_.Channel().Messages().size(), before + 1);
+    EXPECT_NE(user_.Channel().Messages().back().text.find(path), std::string::npos);
+    EXPECT_EQ(AAFitFileText(CurrentAAFitFile()), kept);
+    EXPECT_EQ(dialog.Text(ParameterLowerCell(1)), shown);
+    EXPECT_NE(dialog.SettingsPath(), path);
+  }
 }
 
 TEST_F(DataFitMinimizationDialogTest, FitShowsItsLogAndRestoreBringsBackTheStart) {

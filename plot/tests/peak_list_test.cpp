@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/system/user_channel.h"
 #include "plot/my_plot.h"
 #include "plot/peak_list.h"
+#include "testing/mutated_inputs.h"
+#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
@@ -50,6 +54,96 @@ TEST(PeakList, AWrittenPeakFileReadsBackToThePrintedPrecision) {
     EXPECT_EQ(b.good, a.good);
   }
   EXPECT_TRUE(ReadPeakFile(path, 10).empty());
+}
+
+// The text a plot writes for the peaks.
+std::string WrittenPeakText(const std::vector<PlotPeak>& peaks, const std::string& path) {
+  TMyPlot plot;
+  plot.SetPeaks(peaks, kPlotPeaks);
+  plot.SetPeakFile(path);
+  return plot.WritePeakFile() ? testing::ReadBytes(path) : std::string();
+}
+
+const std::vector<PlotPeak> kSoundPeaks = {Peak("132Sn", 1234.56, 101.26, 55.04, 2.345, 1.111, true),
+                                           Peak("130Cd", 88.8, 99.94, 47.5, 1.5, 0.75, false),
+                                           Peak("128Pd", 12, -3.5, 40, 0, 2, true)};
+
+// Lines that are no peaks: refused with the file's name, the line and the field.
+TEST(PeakList, ALineThatIsNoPeakRefusesTheFile) {
+  const testing::TempFolder folder;
+  const std::string sound = WrittenPeakText(kSoundPeaks, folder / "sound.pks");
+  const std::string second = sound.substr(sound.find('\n') + 1, sound.find('\n', sound.find('\n') + 1) - sound.find('\n') - 1);
+  struct Case {
+    std::string line;
+    const char* field;
+  };
+  const Case cases[] = {{"some words", "area"},
+                        {"", "area"},
+                        {std::string("\x01\x02\xff\0x", 5), "area"},
+                        {"a,1,1,1,1,1,1,3,n,1,extra", "good flag"},
+                        {"a,1,1,1,1,1,1,1e30,n,1", "member count"},
+                        {"a,inf,1,1,1,1,1,3,n,1", "area"},
+                        {"a,1,1,nan,1,1,1,3,n,1", "x mean"},
+                        {"a,1,1,1,1,-0.5,1,3,n,1", "x sigma"},
+                        {"a,1,-2,1,1,1,1,3,n,1", "amplitude"},
+                        {"a,1,1,1,1,1,1,3,n,2", "good flag"},
+                        {"a,1,1,1,1e400,1,1,3,n,1", "y mean"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string path = folder.Write("refused.pks", sound.substr(0, sound.find('\n') + 1) + c.line + "\n" + second);
+    std::string fault;
+    EXPECT_TRUE(ReadPeakFile(path, 10, &fault).empty());
+    EXPECT_EQ(fault, path + ", line 2: the " + c.field + " is missing or out of range.");
+  }
+  std::string fault;
+  EXPECT_EQ(ReadPeakFile(folder.Write("tail.pks", sound + "\n\n  \n"), 10, &fault).size(), 3u);
+  EXPECT_EQ(fault, "");
+}
+
+// Mutated peak files: refused, or read as peaks in range whose written text
+// reads back to the same peaks (the count included).
+TEST(PeakList, MutatedFilesAreRefusedOrWrittenBackStably) {
+  const testing::TempFolder folder;
+  const std::string sound = WrittenPeakText(kSoundPeaks, folder / "sound.pks");
+  int refused = 0;
+  for (const std::string& variant : testing::MutatedInputs(sound, 24)) {
+    std::string fault;
+    const std::vector<PlotPeak> peaks = ReadPeakFile(folder.Write("mutated.pks", variant), 1000, &fault);
+    if (!fault.empty()) {
+      ++refused;
+      continue;
+    }
+    for (const PlotPeak& p : peaks) {
+      EXPECT_TRUE(std::isfinite(p.xMean) && std::isfinite(p.yMean)) << variant;
+      EXPECT_TRUE(p.shown >= 0 && p.amplitude >= 0 && p.xSigma >= 0 && p.ySigma >= 0 && p.members >= 0) << variant;
+    }
+    const std::string first = WrittenPeakText(peaks, folder / "first.pks");
+    const std::vector<PlotPeak> again = ReadPeakFile(folder / "first.pks", 1000, &fault);
+    EXPECT_EQ(fault, "") << first;
+    EXPECT_EQ(again.size(), peaks.size());
+    EXPECT_EQ(WrittenPeakText(again, folder / "second.pks"), first);
+  }
+  EXPECT_GT(refused, 0);
+}
+
+// Loading a refused peak list says so and leaves the plot as it was.
+TEST(PeakList, LoadingARefusedFileSaysSoAndChangesNothing) {
+  auto previous = InstallUserChannel(std::make_unique<RecordingUserChannel>());
+  const auto& channel = static_cast<RecordingUserChannel&>(User());
+  const testing::TempFolder folder;
+  TMyPlot plot;
+  plot.SetPeaks(kSoundPeaks, kPlotPeaks);
+  plot.SetPeakFile(folder / "kept.pks");
+  for (const std::string& path : {folder.Write("words.pks", "heading\nno peak here\n"), folder.Path()}) {
+    const std::size_t before = channel.Messages().size();
+    LoadPeakList(plot, 10, path);
+    ASSERT_EQ(channel.Messages().size(), before + 1);
+    EXPECT_EQ(channel.Messages().back().text.rfind(path, 0), 0u);
+    EXPECT_EQ(plot.Peaks().size(), kSoundPeaks.size());
+    EXPECT_EQ(plot.Peaks()[2].label, "128Pd");
+    EXPECT_EQ(plot.PeakFile(), folder / "kept.pks");
+  }
+  InstallUserChannel(std::move(previous));
 }
 
 TEST(PeakList, TheFirstOfTwoOverlappingPeaksWinsTheCursor) {

@@ -1,10 +1,12 @@
 #include "tools/calculators/mean_data_file.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 
 #include "foundation/constants.h"
+#include "foundation/line_fault.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "platform/system/file_text.h"
@@ -16,18 +18,29 @@ namespace {
 
 constexpr int kMaxNumbersPerLine = 4;
 
-// The numbers at the start of the line, up to the first missing one.
+// The numbers at the start of the line, up to the first word; -1 - the index
+// of a number that is not finite.
 int ReadLineNumbers(const std::string& line, std::array<double, kMaxNumbersPerLine>& numbers) {
   const char* position = line.c_str();
   int count = 0;
   while (count < kMaxNumbersPerLine && position != nullptr && SkipSeparators(position) != nullptr) {
-    double value = kAbsentValue;
-    position = ReadDoubleToken(value, position);
-    if (value == kAbsentValue) break;
-    numbers[count++] = value;
+    if (!ReadNumberToken(position, numbers[count])) {
+      // A token read whole as a number that is not finite ("inf", "nan", "1e400") is no word.
+      const char* token = SkipSeparators(position);
+      const char* tokenEnd = FindSeparator(token);
+      char* end = nullptr;
+      std::strtod(token, &end);
+      if (end != token && (tokenEnd != nullptr ? end == tokenEnd : *end == '\0' || *end == '\r')) return -1 - count;
+      break;
+    }
+    ++count;
   }
   return count;
 }
+
+// The column names of a format.
+constexpr const char* kMeanColumnNames[2][kMaxNumbersPerLine] = {{"X", "Y", "dY", "number"},
+                                                                 {"X", "dX", "Y", "dY"}};
 
 MeanPoint PlacedPoint(const std::array<double, kMaxNumbersPerLine>& n, int count, int format) {
   MeanPoint point;
@@ -53,10 +66,20 @@ MeanDataFile ReadMeanDataFile(const std::string& path, int format) {
   file.opened = true;
   std::istringstream lines(*text);
   std::string line;
-  while (std::getline(lines, line)) {
+  for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.front() == '!') continue;
     std::array<double, kMaxNumbersPerLine> numbers{};
     const int count = ReadLineNumbers(line, numbers);
+    const int format01 = format == kMeanColumnsXdXYdY ? 1 : 0;
+    int bad = count < 0 ? -1 - count : -1;
+    // Weights and errors are not below 0.
+    for (int i = 1; bad < 0 && i < count; ++i)
+      if (!IsNonNegativeFinite(numbers[i])) bad = i;
+    if (bad >= 0) {
+      file.fault = LineFaultText(path, number, kMeanColumnNames[format01][bad]);
+      file.points.clear();
+      return file;
+    }
     file.columns = std::max(file.columns, count);
     if (count < 2 || static_cast<int>(file.points.size()) >= kMeanDataPointLimit) continue;
     file.points.push_back(PlacedPoint(numbers, count, format));

@@ -19,6 +19,9 @@ using MeanResults = std::array<double, kMeanResultCount>;
 
 struct MeanDataFile {
   bool opened = false;
+  // A line with a number that is not finite, or an error or weight below 0:
+  // its file, line and field; no points then.
+  std::string fault;
   std::vector<MeanPoint> points;  // at most kMeanDataPointLimit
   int columns = 0;                // the most numbers met on one line
   // The file could be read and holds a point of at least two columns.
@@ -26,7 +29,7 @@ struct MeanDataFile {
 };
 
 // Lines starting with '!' are comments; up to four numbers per line, stopping
-// at the first missing one; lines with fewer than two are skipped.
+// at the first missing one (a word); lines with fewer than two are skipped.
 MeanDataFile ReadMeanDataFile(const std::string& path, int format);
 
 // The statistics and their Monte Carlo errors of the points (all -777 when

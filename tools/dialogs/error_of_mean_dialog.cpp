@@ -75,7 +75,7 @@ void TErrorMeanDlg::Read() {
     if (data_.Usable()) {
       results_ = ComputeErrorOfMean(data_.points);
     } else {
-      User().MessageBox("Bad format!", path_, mb::kIconError);
+      User().MessageBox(data_.fault.empty() ? "Bad format!" : data_.fault, path_, mb::kIconError);
     }
   }
   Show();

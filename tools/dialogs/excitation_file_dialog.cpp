@@ -42,9 +42,12 @@ void TExcitationFileDlg::CmOpenFile() {
   std::string chosen = fileRecord_.fileName;
   MakeRelativePath(chosen, gCatcherCrossSectionFolder);
   edited_.SetExcitationFileName(chosen);
-  const int code = edited_.LoadExcitationFunction();
+  std::string fault;
+  const int code = edited_.LoadExcitationFunction(&fault);
   loaded_ = code >= 0;
-  if (!loaded_) User().MessageBox(ExcitationCodeText(code), ExtractFileName(chosen, true), mb::kOk | mb::kIconError);
+  if (!loaded_)
+    User().MessageBox(fault.empty() ? ExcitationCodeText(code) : fault, ExtractFileName(chosen, true),
+                      mb::kOk | mb::kIconError);
   ShowExcitationFile();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/line_fault.h"
 #include "foundation/paths.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
@@ -47,7 +48,7 @@ std::optional<ImplantRow> ParseImplantRow(std::string_view line) {
   if (!Z || !N || *Z < 1 || *Z > 200 || *N < 0 || *N > 200 || rateText.empty()) return std::nullopt;
   char* end = nullptr;
   const double rate = std::strtod(rateText.c_str(), &end);
-  if (end == rateText.c_str() || !(rate > 0)) return std::nullopt;
+  if (end == rateText.c_str() || !IsPositiveFinite(rate)) return std::nullopt;
   return ImplantRow{static_cast<int>(*Z), static_cast<int>(*N), rate};
 }
 
@@ -74,8 +75,13 @@ int ReadImplantList(const std::string& path) {
     User().MessageBox(path, "File open error!", mb::kOk | mb::kIconError);
     return -1;
   }
-  gImplantListTotalRate = 0;
-  for (const ImplantRow& row : *rows) gImplantListTotalRate += row.rate;
+  double total = 0;
+  for (const ImplantRow& row : *rows) total += row.rate;
+  if (!IsPositiveFinite(total) && !rows->empty()) {
+    User().MessageBox(path + ": the total rate is out of range.", "File open error!", mb::kOk | mb::kIconError);
+    return -1;
+  }
+  gImplantListTotalRate = total;
   return static_cast<int>(rows->size());
 }
 

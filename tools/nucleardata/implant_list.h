@@ -25,14 +25,15 @@ inline int gImplantListRows = 0;
 inline double gImplantListTotalRate = 0;
 
 // The row of a line: none for comments and for rows whose Z or N cannot be
-// read, Z outside 1..200, N outside 0..200, or a missing or non-positive rate.
+// read, Z outside 1..200, N outside 0..200, or a rate missing, not finite or not above 0.
 std::optional<ImplantRow> ParseImplantRow(std::string_view line);
 std::vector<ImplantRow> ParseImplantList(std::string_view text);
 
 // The rows of the list file; none when it cannot be read.
 std::optional<std::vector<ImplantRow>> ReadImplantRows(const std::string& path);
 // Counts the rows of the file and sets gImplantListTotalRate to their sum;
-// -1 with the message (its name, caption "File open error!") when it cannot be read.
+// -1 with the message (its name, caption "File open error!") when it cannot be
+// read or the sum is not finite.
 int ReadImplantList(const std::string& path);
 
 // The list file named by the path table (made absolute against the "files"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/line_fault.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "platform/system/regular_file.h"
@@ -23,14 +24,13 @@ void SkipRestOfExcitationLine(std::FILE* file, const char* line) {
   }
 }
 
-// Energy and cross section of a data line; false for wrong data.
-bool ParseExcitationRow(const char* line, double& energy, double& crossSection) {
-  const char* position = SkipSeparators(line);
-  if (position == nullptr) return false;
-  const char* next = ReadDoubleToken(energy, position);
-  crossSection = -777;
-  ReadDoubleToken(crossSection, next);
-  return crossSection != -777;
+// Energy and cross section of a data line; the field that breaks its check when there is one.
+const char* ParseExcitationRow(const char* line, double& energy, double& crossSection) {
+  const char* position = line;
+  if (!ReadNumberToken(position, energy) || !IsPositiveFinite(energy)) return "energy";
+  if (position == nullptr || !ReadNumberToken(position, crossSection) || !IsNonNegativeFinite(crossSection))
+    return "cross section";
+  return nullptr;
 }
 
 }  // namespace
@@ -45,12 +45,13 @@ std::string ExcitationCodeText(int code) {
   }
 }
 
-int ReadExcitationRows(ExcitationPass pass, const std::string& path, distribution2* table) {
+int ReadExcitationRows(ExcitationPass pass, const std::string& path, distribution2* table, std::string* fault) {
   RegularFileStream file = OpenRegularFileStream(path, kExcitationFileLimit);
   if (!file) return kExcitationOpenError;
   int rows = 0;
+  int number = 0;
   char line[kExcitationLineSize];
-  for (;;) {
+  for (;; ++number) {
     if (std::fgets(line, sizeof line, file.get()) == nullptr) {
       if (rows < 2) return kExcitationReadError;
       break;
@@ -60,7 +61,10 @@ int ReadExcitationRows(ExcitationPass pass, const std::string& path, distributio
     if (!IsExcitationComment(line)) {
       double energy = 0;
       double crossSection = 0;
-      if (!ParseExcitationRow(line, energy, crossSection)) return kExcitationWrongData;
+      if (const char* field = ParseExcitationRow(line, energy, crossSection)) {
+        if (fault) *fault = LineFaultText(path, number + 1, field);
+        return kExcitationWrongData;
+      }
       if (pass == ExcitationPass::kFill && table != nullptr && rows <= table->GetN())
         table->SetPoint(rows, energy, crossSection);
       ++rows;
@@ -124,11 +128,11 @@ std::string o_isol_catcher::ExcitationFilePath() const {
   return path;
 }
 
-int o_isol_catcher::LoadExcitationFunction() {
+int o_isol_catcher::LoadExcitationFunction(std::string* fault) {
   DropExcitationFunction();
   if (!excitationFile_) return kExcitationOpenError;
   const std::string path = ExcitationFilePath();
-  const int rows = ReadExcitationRows(ExcitationPass::kCount, path);
+  const int rows = ReadExcitationRows(ExcitationPass::kCount, path, nullptr, fault);
   if (rows < 0) return rows;
   if (rows <= 1) return kExcitationTooFewRows;
   auto table = std::make_unique<distribution2>(0.0, 1.0, rows - 1);

@@ -30,10 +30,13 @@ std::string ExcitationCodeText(int code);
 enum class ExcitationPass { kCount, kFill };
 
 // Reads the data rows of the file: comment lines start with '!' or ';', a data
-// line holds the energy and the cross section, anything after is ignored. The
-// count pass gives the number of rows or a negative code; the fill pass also
-// sets point i of the table from row i (rows past its last point are skipped).
-int ReadExcitationRows(ExcitationPass pass, const std::string& path, distribution2* table = nullptr);
+// line holds the energy (finite, above 0) and the cross section (finite, not
+// below 0), anything after is ignored. The count pass gives the number of rows
+// or a negative code; the fill pass also sets point i of the table from row i
+// (rows past its last point are skipped). A row that breaks its checks gives
+// kExcitationWrongData and `fault` names the file, the line and the field.
+int ReadExcitationRows(ExcitationPass pass, const std::string& path, distribution2* table = nullptr,
+                       std::string* fault = nullptr);
 
 class o_isol_catcher {
  public:
@@ -45,8 +48,9 @@ class o_isol_catcher {
   // Stores the name (none clears it) and drops any table; 1 with a name, 0 without.
   int SetExcitationFileName(const std::optional<std::string>& name);
   // Loads the table from the stored name, taken inside the cross-section
-  // folder when relative; 1 or a negative code (no table then).
-  int LoadExcitationFunction();
+  // folder when relative; 1 or a negative code (no table then, and `fault`
+  // names the line of wrong data).
+  int LoadExcitationFunction(std::string* fault = nullptr);
 
   const std::optional<std::string>& ExcitationFileName() const { return excitationFile_; }
   // The name made absolute against the cross-section folder; empty without a name.

@@ -36,9 +36,10 @@ void ReadIsolExcitationFile(o_isol_catcher& record, const std::string& name) {
     return;
   }
   record.SetExcitationFileName(name);
-  const int code = record.LoadExcitationFunction();
+  std::string fault;
+  const int code = record.LoadExcitationFunction(&fault);
   if (code >= 0) return;
-  User().MessageBox(ExcitationCodeText(code), name, mb::kOk | mb::kIconError);
+  User().MessageBox(fault.empty() ? ExcitationCodeText(code) : fault, name, mb::kOk | mb::kIconError);
   record.SetExcitationFileName(std::nullopt);
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "foundation/constants.h"
+#include "foundation/line_fault.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "platform/system/file_text.h"
@@ -77,7 +78,8 @@ int ReadHfbMassTable(const std::string& path, HfbTableCounts& counts, HfbTables*
       const HfbRow row = ParseRow(line);
       if (!row.IsData()) continue;
       ++counts.dataRows;
-      if (row.binding >= 0) {
+      if (!IsBindingEnergy(row.binding, row.Z + row.N) || !IsFiniteValue(row.protonGap) ||
+          !IsFiniteValue(row.neutronGap)) {
         ++counts.refused;
         continue;
       }

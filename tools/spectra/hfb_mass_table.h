@@ -15,7 +15,7 @@ struct HfbTableCounts {
   int comments = -1;
   int dataRows = -1;
   int total = -1;
-  int refused = -1;  // data rows with a binding energy not below 0
+  int refused = -1;  // data rows with a binding energy out of range (see IsBindingEnergy)
 };
 
 // Binding energies, proton and neutron pairing gaps by (A, Z); empty cells -777.
@@ -26,7 +26,8 @@ struct HfbTables {
 };
 
 // Counts the lines of the table and, with `store`, keeps its data rows; a row
-// with a binding energy not below 0 is refused: nothing of it is kept.
+// with a binding energy not below 0 or beyond 10 MeV per nucleon, or a gap that
+// is not finite, is refused: nothing of it is kept.
 // Returns the data rows, or -1 (counts unchanged) when the file cannot be read.
 int ReadHfbMassTable(const std::string& path, HfbTableCounts& counts, HfbTables* store);
 

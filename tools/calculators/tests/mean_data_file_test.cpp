@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "foundation/constants.h"
+#include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -67,6 +69,38 @@ TEST_F(MeanDataFileTest, UnusableFilesAndLimits) {
   const MeanResults r = ComputeErrorOfMean(zeros.points);
   for (double value : r) EXPECT_EQ(value, kAbsentValue);
   EXPECT_NE(ErrorOfMeanReport("zeros.txt", 2, 2, r).find("<X>\t---\n"), std::string::npos);
+}
+
+// A number that is not finite, or a weight or error below 0, refuses the file
+// with its line and column; words still end a line's numbers.
+TEST_F(MeanDataFileTest, ValuesOutOfRangeRefuseTheFileWithTheirLine) {
+  struct Case {
+    const char* line;
+    int format;
+    const char* column;
+  };
+  const Case cases[] = {{"2 inf 20 2", kMeanColumnsXdXYdY, "dX"}, {"nan 0.1 20 2", kMeanColumnsXdXYdY, "X"},
+                        {"2 0.1 -20 2", kMeanColumnsXdXYdY, "Y"}, {"2 0.1 20 1e400", kMeanColumnsXdXYdY, "dY"},
+                        {"2 -Infinity", kMeanColumnsXYdY, "Y"},    {"2 20 -1", kMeanColumnsXYdY, "dY"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string path = folder_.Write("bad.txt", std::string("! X dX Y dY\n1 0.1 10 1\n") + c.line + "\n");
+    const MeanDataFile file = ReadMeanDataFile(path, c.format);
+    EXPECT_TRUE(file.opened);
+    EXPECT_FALSE(file.Usable());
+    EXPECT_EQ(file.fault, path + ", line 3: the " + c.column + " is missing or out of range.");
+  }
+  const MeanDataFile worded = ReadMeanDataFile(folder_.Write("words.txt", "1 10 one\n2 20 two\n"), kMeanColumnsXYdY);
+  EXPECT_EQ(worded.fault, "");
+  EXPECT_EQ(worded.points.size(), 2u);
+
+  for (const std::string& variant : testing::MutatedInputs(kFixture, 24)) {
+    const MeanDataFile file = ReadMeanDataFile(folder_.Write("m.txt", variant), kMeanColumnsXdXYdY);
+    for (const MeanPoint& p : file.points)
+      EXPECT_TRUE(std::isfinite(p.value) && p.valueError >= 0 && p.weight >= 0 && p.weightError >= 0 &&
+                  std::isfinite(p.valueError + p.weight + p.weightError))
+          << variant;
+  }
 }
 
 TEST_F(MeanDataFileTest, ResultsText) {

@@ -43,7 +43,8 @@ TEST_F(ExcitationFileDialogTest, FailingFileShowsAbsentAndKeepsItsName) {
   dialog.show();
   Open(dialog, "bad.zexf");
   ASSERT_EQ(user_.Channel().Messages().size(), 1u);
-  EXPECT_EQ(user_.Channel().Messages()[0].text, "wrong data");
+  const std::string& text = user_.Channel().Messages()[0].text;
+  EXPECT_EQ(text.substr(text.find("bad.zexf")), "bad.zexf, line 2: the cross section is missing or out of range.");
   EXPECT_EQ(user_.Channel().Messages()[0].caption, "bad.zexf");
   EXPECT_EQ(dialog.Text(kExFileNameText), "--- absent ---");
   EXPECT_EQ(dialog.Text(kExRowsText), "");

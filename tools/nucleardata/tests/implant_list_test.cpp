@@ -27,6 +27,9 @@ TEST(ImplantList, RowsFollowTheColumnRules) {
       {"! 20 20 5e3", false, {}},
       {"; Z\tN\tRate", false, {}},
       {"20 20 -5", false, {}},
+      {"20 20 Infinity", false, {}},
+      {"20 20 nan", false, {}},
+      {"20 20 1e400", false, {}},
       {"0 20 5", false, {}},
       {"201 20 5", false, {}},
       {"20 201 5", false, {}},
@@ -42,6 +45,19 @@ TEST(ImplantList, RowsFollowTheColumnRules) {
     EXPECT_EQ(row->N, c.row.N);
     EXPECT_EQ(row->rate, c.row.rate);
   }
+}
+
+// Rates each finite whose sum is not: the list is refused and the total kept.
+TEST(ImplantList, ATotalRateBeyondTheDoublesIsRefused) {
+  testing::TempFolder folder;
+  gImplantListTotalRate = 42;
+  auto kept = InstallUserChannel(std::make_unique<RecordingUserChannel>());
+  const std::string path = folder.Write("huge.radlist", "20 20 1e308\n20 21 1e308\n");
+  EXPECT_EQ(ReadImplantList(path), -1);
+  EXPECT_EQ(gImplantListTotalRate, 42);
+  EXPECT_EQ(static_cast<RecordingUserChannel&>(User()).Messages().at(0).text,
+            path + ": the total rate is out of range.");
+  InstallUserChannel(std::move(kept));
 }
 
 TEST(ImplantList, ReadingCountsRowsAndSumsRatesOrNamesTheMissingFile) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "settings/program_paths.h"
+#include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -68,6 +71,46 @@ TEST(ExcitationFile, MissingFileOrNoNameGivesTheOpenError) {
   EXPECT_EQ(ExcitationCodeText(kExcitationOpenError), "File  open error!\nCheck path");
   EXPECT_EQ(ExcitationCodeText(kExcitationReadError), "File reading error");
   EXPECT_EQ(ExcitationCodeText(kExcitationWrongData), "wrong data");
+}
+
+// A row whose energy is no positive number or whose cross section is below 0
+// or not finite: wrong data, naming the file, line and field; no table.
+TEST(ExcitationFile, ARowOutOfRangeIsWrongDataWithItsLine) {
+  TempFolder folder;
+  struct Case {
+    const char* row;
+    const char* field;
+  };
+  const Case cases[] = {{"word 5", "energy"},   {"nan 5", "energy"},        {"inf 5", "energy"},
+                        {"1e400 5", "energy"},  {"-3 5", "energy"},         {"0 5", "energy"},
+                        {"3 -5", "cross section"}, {"3 nan", "cross section"}, {"3", "cross section"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string path = folder.Write("f.zexf", std::string("! E  sigma\n1 2\n") + c.row + "\n3 4\n");
+    o_isol_catcher record;
+    record.SetExcitationFileName(path);
+    std::string fault;
+    EXPECT_EQ(record.LoadExcitationFunction(&fault), kExcitationWrongData);
+    EXPECT_EQ(record.ExcitationFunction(), nullptr);
+    EXPECT_EQ(fault, path + ", line 3: the " + c.field + " is missing or out of range.");
+  }
+}
+
+// Mutated files: refused, or every row read with an energy above 0 and a
+// cross section not below 0, all finite.
+TEST(ExcitationFile, MutatedFilesGiveOnlyRowsInRange) {
+  TempFolder folder;
+  const std::string sound = "! energy (MeV/u)  cross section (mb)\n4.5 0.25\n5 12.5\n6.25 40\n8 3\n";
+  for (const std::string& variant : zefa::testing::MutatedInputs(sound, 24)) {
+    o_isol_catcher record;
+    record.SetExcitationFileName(folder.Write("m.zexf", variant));
+    if (record.LoadExcitationFunction() < 0) continue;
+    const distribution2& table = *record.ExcitationFunction();
+    for (int i = 0; i <= table.GetN(); ++i) {
+      EXPECT_TRUE(std::isfinite(table.GetXAt(i)) && table.GetXAt(i) > 0) << variant;
+      EXPECT_TRUE(std::isfinite(table.GetValue(i)) && table.GetValue(i) >= 0) << variant;
+    }
+  }
 }
 
 TEST(ExcitationFile, RelativeNameIsTakenInsideTheCrossSectionFolder) {

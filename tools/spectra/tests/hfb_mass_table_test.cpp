@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "foundation/constants.h"
+#include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -128,6 +129,31 @@ TEST_F(HfbMassTableTest, NothingIsDerivedFromARefusedRow) {
   ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   const double excess = -427.49 + 30 * 8.0713171 + 20 * 7.2889705;  // -39.571 MeV
   EXPECT_NEAR(std::stod(text.substr(text.rfind(' '))), excess, 1e-4) << text;
+}
+
+// A binding energy beyond 10 MeV per nucleon (-1e308 overflowed the averages
+// of the odd neighbours to -inf) is refused like a positive one; mutated
+// tables never give a mass excess that is not finite.
+TEST_F(HfbMassTableTest, NoBindingEnergyBeyondAnyNucleusReachesTheFile) {
+  const std::string sound =
+      "! Z N BE gapP gapN\n20 28 -416.0 1.0 1.5\n20 30 -427.49 1.0 1.5\n22 28 -437.8 1.2 1.1\n";
+  std::string huge = sound;
+  huge.replace(huge.find("-416.0"), 6, "-1e308");
+  HfbTableCounts counts;
+  HfbTables tables;
+  EXPECT_EQ(ReadHfbMassTable(folder_.Write("huge.dat", huge), counts, &tables), 3);
+  EXPECT_EQ(counts.refused, 1);
+  EXPECT_FALSE(tables.binding.HasValue(48, 20));
+  EXPECT_EQ(ReadHfbMassTable(folder_.Write("over.dat", "20 30 -500.1 1 1\n"), counts, nullptr), 1);
+  EXPECT_EQ(counts.refused, 1);  // 10.002 MeV per nucleon
+
+  for (const std::string& variant : testing::MutatedInputs(sound, 18)) {
+    const std::string input = folder_.Write("m.dat", variant);
+    if (!ConvertHfbMassTable(input, ZmeFileFor(input)).written) continue;
+    const std::string text = folder_.Read("m.zme");
+    EXPECT_EQ(text.find("inf"), std::string::npos) << variant;
+    EXPECT_EQ(text.find("nan"), std::string::npos) << variant;
+  }
 }
 
 }  // namespace
