@@ -22,6 +22,8 @@ class MainWindowBatchHost : public BatchHost {
       : window_(window), calculations_(calculations), resetCalculation_(std::move(resetCalculation)) {}
 
   void RunSettingsDialog(BatchSettings& settings, double& brhoLimit) override;
+  // The optimum-target command in its batch mode on gSelectedNucleus.
+  double OptimumTargetThickness(double brhoLimit, bool limitOn, bool chargeStates) override;
   bool PrepareSecondaryReactions(const Celement& lower, const Celement& upper) override;
   void ResetCalculation() override { resetCalculation_(); }
   void ShowResultsFile(const std::string& path) override;

@@ -313,9 +313,20 @@ class BatchRun {
   double targetThickness_ = 0;
 };
 
-// The beams of the run; false (the user told) when the list does not give
-// the counted number of complete lines.
-bool CollectBeams(const BatchSettings& s, std::vector<BLF_line>& beams) {
+// The text of a beam-list line that is skipped: a reader's answer below -1,
+// or a complete line whose results file lies outside the results folder.
+std::string SkippedLineText(const std::string& path, int number, int answer, const BLF_line& line) {
+  if (answer == kBeamListValueOutOfRange) return Format("%s, line %d: a value is out of range.", path.c_str(), number);
+  if (answer < -1) return LineFaultText(path, number, kBeamListFields[-3 - answer]);
+  return Format("%s, line %d: the results file \"%s\" is not a plain file name: results files are made only "
+                "inside the batch results folder.",
+                path.c_str(), number, line.file.c_str());
+}
+
+// The beams of the run and the texts of the list's lines that are skipped;
+// false (the user told) when the list cannot be read or does not give the
+// counted number of complete lines.
+bool CollectBeams(const BatchSettings& s, std::vector<BLF_line>& beams, std::vector<std::string>& skipped) {
   if (s.currentBeam) {
     BLF_line line;
     line.A = gProjectile->GetA();
@@ -329,6 +340,13 @@ bool CollectBeams(const BatchSettings& s, std::vector<BLF_line>& beams) {
     line.thickness = target.GetThickness(kMassThicknessUnit);
     line.mechanism = gOptions->MainMechanism;
     line.file = gBatchFile;
+    if (!IsPlainFileName(line.file)) {
+      User().MessageBox("The results file \"" + line.file +
+                            "\" is not a plain file name: results files are made only inside the batch results "
+                            "folder.",
+                        "Batch rate", mb::kIconError);
+      return false;
+    }
     beams.push_back(line);
   } else {
     std::string path = gBeamListFile;
@@ -341,33 +359,31 @@ bool CollectBeams(const BatchSettings& s, std::vector<BLF_line>& beams) {
     }
     std::istringstream list(*text);
     BLF_line line;
-    for (int answer = 0, number = 1; static_cast<int>(beams.size()) < s.beamCount && answer != -1; ++number) {
+    int complete = 0;
+    for (int answer = 0, number = 1; answer != -1; ++number) {
       answer = ReadBeamListLine(list, line);
-      if (answer > 0) beams.push_back(line);
-      if (answer < -1) {
-        const std::string text = answer == kBeamListValueOutOfRange
-                                     ? Format("%s, line %d: a value is out of range.", path.c_str(), number)
-                                     : LineFaultText(path, number, kBeamListFields[-3 - answer]);
-        User().MessageBox(text, "Batch rate", mb::kIconError);
-        return false;
-      }
+      if (answer > 0 && ++complete > s.beamCount) break;
+      if (answer > 0 && IsPlainFileName(line.file))
+        beams.push_back(line);
+      else if (answer > 0 || answer < -1)
+        skipped.push_back(SkippedLineText(path, number, answer, line));
+    }
+    if (complete < s.beamCount) {
+      User().MessageBox(Format("The beam list holds %d complete lines of the %d counted: nothing is calculated.",
+                               complete, s.beamCount),
+                        "Batch rate", mb::kIconError);
+      return false;
     }
   }
-  for (const BLF_line& line : beams) {
-    if (IsPlainFileName(line.file)) continue;
-    User().MessageBox("The results file \"" + line.file +
-                          "\" is not a plain file name: results files are made only inside the batch results "
-                          "folder.",
-                      "Batch rate", mb::kIconError);
-    return false;
-  }
-  if (static_cast<int>(beams.size()) < s.beamCount) {
-    User().MessageBox(Format("The beam list holds %d complete lines of the %d counted: nothing is calculated.",
-                             static_cast<int>(beams.size()), s.beamCount),
-                      "Batch rate", mb::kIconError);
-    return false;
-  }
   return true;
+}
+
+// One message naming the skipped lines, none without any.
+void TellSkippedLines(const std::vector<std::string>& skipped) {
+  if (skipped.empty()) return;
+  std::string text = "These lines of the beam list were skipped:";
+  for (const std::string& line : skipped) text += "\n" + line;
+  User().MessageBox(text, "Batch rate", mb::kIconWarning);
 }
 
 }  // namespace
@@ -450,7 +466,9 @@ void CmBatchRateCalculation(BatchHost& host, const std::string& documentFile) {
   if (s.beamCount < 1) return;
   const RangeQuestionSeries series;
   std::vector<BLF_line> beams;
-  if (!CollectBeams(s, beams)) return;
+  std::vector<std::string> skipped;
+  if (!CollectBeams(s, beams, skipped)) return;
+  if (beams.empty()) return TellSkippedLines(skipped);
   std::ofstream log(JoinPath(gBatchResultsFolder, "batch_log.txt"), std::ios::trunc);
   if (!log) {
     User().MessageBox("Error of LOG file creation!", "Batch rate", mb::kIconError);
@@ -463,6 +481,7 @@ void CmBatchRateCalculation(BatchHost& host, const std::string& documentFile) {
   }
   gAbortCalculation = 0;
   gRunMode = 0;
+  TellSkippedLines(skipped);
 }
 
 }  // namespace zefa

@@ -28,7 +28,6 @@ constexpr double kMarkerHalfWidth = 0.001;
 constexpr double kFirstVisibleX = 0.00011;
 constexpr double kLastVisibleX = 0.99;
 constexpr int kChargeStepWaitMs = 200;
-constexpr int kBatchEndWaitMs = 2000;
 constexpr int kThirdStepAnswer = 2;
 
 // Leaves no charge-state step flagged once the command ends, however it ends.
@@ -213,7 +212,7 @@ TGraph* RunOptimumTarget(QWidget* parent, OptimumTargetEngine& engine, const Opt
   }
   if (gRunMode == 1) {
     windows.CloseSideWindows();
-    if (!gAbortCalculation) ui::Wait(kBatchEndWaitMs);
+    if (!gAbortCalculation) ui::Wait(gBatchRateWindowPauseMs);
     if (windows.rate) windows.rate->close();
     gRunMode = 5;
   }

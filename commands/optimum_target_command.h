@@ -15,6 +15,8 @@ class OptimumTargetEngine;
 class TGraph;
 
 inline constexpr int kCmOptimumTarget = 29705;
+// How long a batch run shows each rate window before it closes it, ms.
+inline int gBatchRateWindowPauseMs = 2000;
 
 // Runs the command; the rate window when one stays open, else null.
 // brhoLimit: in a batch run the upper rigidity (Tm) of the first field element, 0 none.

@@ -212,31 +212,36 @@ TEST_F(BatchRatesTest, TheModelIsPutBackAndTheRegistryLeftEmpty) {
   EXPECT_EQ(gRunMode, 0);
 }
 
-TEST_F(BatchRatesTest, BeamListsThatCannotRunStopBeforeTheRun) {
+// The lines the list counts run; a bad line is skipped, and the skipped lines
+// are named in one message after the run.
+TEST_F(BatchRatesTest, BadLinesOfABeamListAreSkippedAndNamedAtTheEnd) {
   const struct {
     const char* list;
     int count;
-    const char* named;
+    std::vector<const char*> named;  // in the one message
+    bool runs;                       // a.txt is made
   } cases[] = {
-      {"40 18 100 10 1 1 6 500 0 a.txt\n40 18 100 10 1 1 6 500 0 ../x.txt\n", 2, "../x.txt"},
-      {"40 18 100 10 1 1 6 500 0 /tmp/abs.txt\n", 1, "/tmp/abs.txt"},
-      {"40 18 100 10 1 1 6 500 0 a.txt\n; comment\n40 18 100\n", 2, "beams.txt, line 3: the intensity is"},
-      {"40 18 100 10 1 1 6 500 0 a.txt\n", 2, "1 complete lines of the 2"},
-      {"40 18 100 10 1 1 6 500 0 a.txt\n40 18 100 10 pps 1 6 500 0 b.txt\n", 2, "beams.txt, line 2: a value is out"},
+      {"40 18 100 10 1 1 6 500 0 a.txt\n40 18 100 10 1 1 6 500 0 ../x.txt\n", 2, {"line 2: the results file \"../x.txt\""}, true},
+      {"40 18 100 10 1 1 6 500 0 /tmp/abs.txt\n", 1, {"line 1: the results file \"/tmp/abs.txt\""}, false},
+      {"40 18 100 10 1 1 6 500 0 a.txt\n; comment\n40 18 100\n40 18 100 10 pps 1 6 500 0 b.txt\n", 1,
+       {"beams.txt, line 3: the intensity is", "beams.txt, line 4: a value is out"}, true},
+      {"40 18 100 10 1 1 6 500 0 a.txt\n", 2, {"1 complete lines of the 2"}, false},
   };
   gBeamListFile = "beams.txt";
   for (const auto& c : cases) {
+    std::filesystem::remove(Path("a.txt"));
+    std::filesystem::remove(Path("batch_log.txt"));
     testing::WriteBytes(Path("beams.txt"), c.list);
     host_.dialog = [&](BatchSettings& s) {
-      s.currentBeam = 0;
+      s = BatchSettings{16, 26, 16, 26, 0, 0, 0, 0, 1, 0, 0, 0};
       s.beamCount = c.count;
     };
     const std::size_t before = Channel().Messages().size();
     CmBatchRateCalculation(host_, "");
     ASSERT_EQ(Channel().Messages().size(), before + 1) << c.list;
-    EXPECT_NE(LastMessage().text.find(c.named), std::string::npos) << LastMessage().text;
-    EXPECT_FALSE(std::filesystem::exists(Path("a.txt")));
-    EXPECT_FALSE(std::filesystem::exists(Path("batch_log.txt")));
+    for (const char* named : c.named) EXPECT_NE(LastMessage().text.find(named), std::string::npos) << LastMessage().text;
+    EXPECT_EQ(std::filesystem::exists(Path("a.txt")), c.runs) << c.list;
+    EXPECT_EQ(std::filesystem::exists(Path("batch_log.txt")), c.runs) << c.list;
   }
 }
 
