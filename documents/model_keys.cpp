@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <sstream>
 
 #include "beamline/block.h"
@@ -33,16 +32,6 @@ ConfigKey MakeKey(const KeySpec& spec, Writer write, Reader read) {
 
 // A number printed and tidied without fill, for the pieces of a list.
 std::string Piece(const char* format, double value) { return PrintDouble(format, value, '\0'); }
-
-// The piece in the format when it reads back as the same double, else the
-// shortest text that does.
-std::string ExactPiece(const char* format, double value) {
-  std::string text = Piece(format, value);
-  if (ValueToDouble(text) == value) return text;
-  std::array<char, 32> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-  return std::string(buffer.data(), end);
-}
 
 // Up to n numbers of a comma list; reading stops at the first missing comma.
 template <std::size_t n>
@@ -98,7 +87,7 @@ ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* materia
       [index, material](std::string&) -> std::optional<std::string> {
         if (index < 0 || index >= kMaxComponents || !material->IsComponentUsed(index)) return std::nullopt;
         return Format("%d,%d,%d,", index, material->GetComponentZ(index), material->GetComponentAtoms(index)) +
-               ExactPiece("%.3f", material->GetComponentMass(index));
+               Piece("%.3f", material->GetComponentMass(index));
       },
       [material](std::string_view value) {
         const int i = ValueToInt(value);
