@@ -5,7 +5,9 @@
 // compared with EPAX 3.1a. The comparisons take the multiple of the default
 // excitation per abraded nucleon (1, 2) and "Apply_LimTemp" (0, 1) as
 // arguments; their counters are the worst factor over the isotopes EPAX puts
-// above 0.1 mb and the lowest and highest centroid offset (mass units).
+// above 0.1 mb and the lowest and highest centroid offset (mass units). The
+// grid comparisons run 136Xe (Z 46-54) and 238U (Z 70-92) with 32 or 64
+// excitation-energy points against 128.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "deexcitation/fireball.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "deexcitation/tests/epax_comparison.h"
+#include "foundation/text_format.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/chart_tables.h"
 #include "foundation/mass_model.h"
@@ -122,6 +125,59 @@ BENCHMARK(BM_XenonOnBerylliumAgainstEpax31a)
 void BM_UraniumOnBerylliumAgainstEpax31a(benchmark::State& state) { CompareWithEpax(state, 92, 146, 70, 90); }
 BENCHMARK(BM_UraniumOnBerylliumAgainstEpax31a)
     ->ArgsProduct({{1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The default excitation-energy grid against 128 points, fission off: the worst ratio of
+// an isotope's cross section over the isotopes of Z zLow..Z above 0.1 mb (and above 1 ub)
+// at 128 points, with its Z and A; the argument is the point count compared.
+void CompareWithFineGrid(benchmark::State& state, int Z, int N, int zLow) {
+  InstalledExperiment experiment;
+  if (!experiment.Ready(state)) return;
+  InstalledExperiment::UseBeam(Z, N);
+  gEvaporationChannels[kChannelFission] = 0;
+  struct Worst {
+    double ratio = 1;
+    int Z = 0, A = 0;
+  };
+  Worst above100ub, above1ub;
+  for (auto _ : state) {
+    gEvaporationSettings.NPevaporation = 128;
+    const ManagementAbrationAblation fine(false, *gProjectile, 0, kRunAbrasionAblation, false, zLow,
+                                          EvaporationFiles{}, 0, 0, kFusionCompoundCS, 0, nullptr, 0);
+    gEvaporationSettings.NPevaporation = static_cast<int>(state.range(0));
+    const ManagementAbrationAblation coarse(false, *gProjectile, 0, kRunAbrasionAblation, false, zLow,
+                                            EvaporationFiles{}, 0, 0, kFusionCompoundCS, 0, nullptr, 0);
+    for (int z = Z; z >= zLow; --z) {
+      for (int A = 2 * z; A < Z + N; ++A) {
+        const double reference = fine.GetCrossSection(A, z), sigma = coarse.GetCrossSection(A, z);
+        if (!(reference > 1e-3)) continue;
+        const double ratio = sigma > 0 ? std::max(sigma / reference, reference / sigma) : 1e99;
+        if (ratio > above1ub.ratio) above1ub = {ratio, z, A};
+        if (reference > 0.1 && ratio > above100ub.ratio) above100ub = {ratio, z, A};
+      }
+    }
+  }
+  state.counters["worst_ratio"] = above100ub.ratio;
+  state.counters["worst_Z"] = above100ub.Z;
+  state.counters["worst_A"] = above100ub.A;
+  state.counters["worst_ratio_1ub"] = above1ub.ratio;
+  state.counters["worst_Z_1ub"] = above1ub.Z;
+  state.counters["worst_A_1ub"] = above1ub.A;
+  state.SetLabel(Format("default grid %d points", EvaporationSettings{}.NPevaporation));
+}
+
+void BM_XenonOnBerylliumGridAgainst128Points(benchmark::State& state) { CompareWithFineGrid(state, 54, 82, 46); }
+BENCHMARK(BM_XenonOnBerylliumGridAgainst128Points)
+    ->Arg(32)
+    ->Arg(64)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_UraniumOnBerylliumGridAgainst128Points(benchmark::State& state) { CompareWithFineGrid(state, 92, 146, 70); }
+BENCHMARK(BM_UraniumOnBerylliumGridAgainst128Points)
+    ->Arg(32)
+    ->Arg(64)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
