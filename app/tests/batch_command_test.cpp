@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <cmath>
 #include <filesystem>
 
 #include "app/batch_dialog.h"
@@ -14,6 +15,14 @@
 #include "app/command_actions.h"
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
+#include "beamline/matter_blocks.h"
+#include "commands/optimum_target_command.h"
+#include "commands/optimum_target_scan.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/compound.h"
+#include "foundation/scoped_value.h"
+#include "settings/global_objects.h"
+#include "settings/point_count.h"
 #include "editors/fission/range_dialogs.h"
 #include "foundation/paths.h"
 #include "reactions/abrasion_ablation_cross_section.h"
@@ -44,11 +53,12 @@ class BatchCommandTest : public ProgramTest {
     gUseSecondaryReactions = savedSecondary_;
     ProgramTest::TearDown();
   }
-  // Triggers the menu item with the dialog answered: present beam, "Rate" only.
-  void RunFromMenu() {
-    WhenModalShows<ui::TBatchFileDlg>([](ui::TBatchFileDlg& dialog) {
+  // Triggers the menu item with the dialog answered: present beam, "Rate" only
+  // or with the optimum target and the tuning.
+  void RunFromMenu(bool optimumTarget = false) {
+    WhenModalShows<ui::TBatchFileDlg>([optimumTarget](ui::TBatchFileDlg& dialog) {
       FindControl<QRadioButton>(dialog, ui::kBatchListRadio + 1)->click();
-      for (int k = 0; k < 6; ++k) dialog.SetChecked(ui::kBatchFirstOption + k, k == 4);
+      for (int k = 0; k < 6; ++k) dialog.SetChecked(ui::kBatchFirstOption + k, k == 4 || (optimumTarget && (k == 0 || k == 3)));
       ClickControl(dialog, kIdOk);
     });
     QAction* item = FindCommand(*App().Frame()->menuBar(), kCmBatchRateCalculation);
@@ -97,6 +107,40 @@ TEST_F(BatchCommandTest, SecondaryReactionsAskForTheirRangeInItsDialog) {
   EXPECT_EQ(gAbrasionAblationRangeMode, 1);
   for (const auto& message : Channel().Messages())
     EXPECT_EQ(message.text.find("not available yet"), std::string::npos) << message.text;
+  if (TListWin* shown = ShownResults()) shown->close();
+}
+
+// The target thickness of the results line is the optimum that the
+// optimum-target scan finds for the nucleus.
+TEST_F(BatchCommandTest, TheOptimumTargetBoxUsesTheScansOptimum) {
+  gUseSecondaryReactions = 0;
+  const ScopedValue<int> points(gOptimumTargetPointCount, 4);
+  const ScopedValue<int> pause(gBatchRateWindowPauseMs, 0);
+  gBatchSettings = BatchSettings{16, 26, 16, 26, 0, 0, 0, 0, 1, 0, 0, 1};  // 42S alone
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  double optimum = 0, step = 0;
+  {
+    const ScopedValue<int> batch(gRunMode, 1);
+    OptimumTargetEngine engine;
+    const OptimumTargetScan scan = ScanOptimumTarget(OptimumTargetRequest(), 4, engine, {});
+    optimum = scan.optimum;
+    step = scan.curves[0].GetStep();
+  }
+  ASSERT_GT(optimum, 0);
+  const double listed = gTargetBlock->Material().GetThickness(kMgPerCm2Effective);
+  const std::string path = JoinPath(gBatchResultsFolder, gBatchFile);
+  RunFromMenu(true);
+  for (const auto& message : Channel().Messages()) ADD_FAILURE() << message.text;
+  const std::string text = testing::ReadBytes(path);
+  const std::size_t line = text.find("\n", text.find("MeV/u,,,reaction\n") + 1);
+  ASSERT_NE(line, std::string::npos) << text;
+  const double used = std::stod(text.substr(text.find("MeV/u,,,reaction\n") + 17));
+  // The same scan on the same experiment: equal up to the file's four digits,
+  // far inside the grid step; and not the list's own thickness.
+  EXPECT_NEAR(used, optimum, 1e-3 * optimum) << text;
+  EXPECT_LT(1e-3 * optimum, step);
+  EXPECT_GT(std::abs(used - listed), 1e-3 * optimum) << listed;
+  EXPECT_NE(text.find(",42,16,"), std::string::npos) << text;
   if (TListWin* shown = ShownResults()) shown->close();
 }
 
