@@ -177,7 +177,8 @@ std::pair<RegistryImage, RegistryImage> AbrasionAblationArea(std::size_t stopAft
 }
 
 // 238U at 1000 MeV/u on beryllium tuned for 132Sn: 133Sb, 132Sn and 131In
-// (beta emitters) from low-excitation abrasion-fission.
+// (beta emitters) from low-excitation abrasion-fission, without post-scission
+// evaporation (the cheaper model).
 std::pair<RegistryImage, RegistryImage> AbrasionFissionArea(std::size_t stopAfter) {
   DefaultExperiment experiment(0);
   std::vector<Celement> nuclei;
@@ -192,6 +193,7 @@ std::pair<RegistryImage, RegistryImage> AbrasionFissionArea(std::size_t stopAfte
   EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
   gOptions->MainMechanism = kAbrasionFissionLow;
   gOptions->AbrasionFissionRegions = 1;
+  gOptions->FisPostScissionEvaporation = 0;
   return OneAndFourWorkers(nuclei, stopAfter);
 }
 
