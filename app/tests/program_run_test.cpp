@@ -110,7 +110,9 @@ TEST_F(ProgramRunTest, SettingsAreWrittenBeforeTheOptions) {
   ASSERT_EQ(Start(), 0);
   MarkOptionGroupChanged(10);
   std::string settingsAtOptionsFailure;
-  // Without the options folder writing the options fails and is reported.
+  // With a file in the options folder's place writing the options fails and is reported.
+  fs::remove_all(ProgramFile("options"));
+  testing::WriteBytes(ProgramFile("options"), "");
   InstallUserChannel(std::make_unique<WatchingChannel>(
       [&] { settingsAtOptionsFailure = testing::ReadBytes(ProgramFile("zefapp.ini")); }));
   app_.reset();

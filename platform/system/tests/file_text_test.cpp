@@ -94,13 +94,14 @@ TEST(ReplaceFileContents, FailuresLeaveTheOldEntryAndNoTemporaryFileBehind) {
   }
 }
 
-TEST(ReplaceFileContents, ASuccessRemovesWhatInterruptedWritesOfTheTargetLeft) {
+TEST(ReplaceFileContents, ASuccessRemovesWhatInterruptedWritesInItsFolderLeft) {
   TempFolder folder;
-  folder.Write(".table.dbf.a1B2c3", "torn");
+  folder.Write(".table.dbf.zefa-a1B2c3", "torn");
+  folder.Write(".other.dbf.zefa-a1B2c3", "another target's, torn");
   folder.Write(".table.dbf.keep", "not ours");
-  folder.Write(".other.dbf.a1B2c3", "another target's");
+  folder.Write(".table.dbf.a1B2c3", "not ours either");
   ASSERT_TRUE(WriteFileAtomically(folder / "table.dbf", "new"));
-  EXPECT_EQ(folder.Listing(), ".other.dbf.a1B2c3;.table.dbf.keep;table.dbf;");
+  EXPECT_EQ(folder.Listing(), ".table.dbf.a1B2c3;.table.dbf.keep;table.dbf;");
 }
 
 TEST(ReadFileText, OnlyRegularFilesWithinTheLimit) {
