@@ -158,6 +158,15 @@ bool ReadNumberToken(const char*& position, double& value) {
   return true;
 }
 
+bool IsNonFiniteNumberToken(const char* position) {
+  const char* token = SkipSeparators(position);
+  if (token == nullptr) return false;
+  const std::string text(token, TokenEnd(token));
+  char* parsed = nullptr;
+  const double read = std::strtod(text.c_str(), &parsed);
+  return parsed == text.c_str() + text.size() && !std::isfinite(read);
+}
+
 std::optional<double> ReadNumberField(std::string_view text) {
   const std::string field(text);
   const char* position = field.c_str();

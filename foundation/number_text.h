@@ -42,6 +42,9 @@ const char* ReadFloatToken(float& out, const char* position);
 // moves `position` past it (nullptr at the end of the line). False, with both
 // left alone, when the line holds no such token.
 bool ReadNumberToken(const char*& position, double& value);
+// True when the next token reads whole as a number that is not finite ("inf",
+// "-nan", "1e400"): a number no reader takes, unlike a word.
+bool IsNonFiniteNumberToken(const char* position);
 // A field that holds one such number and nothing else but separators; nullopt otherwise.
 std::optional<double> ReadNumberField(std::string_view text);
 

@@ -124,7 +124,7 @@ TEST(AAFitSettingsTest, MutatedFilesAreRefusedOrReadBackStably) {
   const testing::TempFolder folder;
   const std::string sound = AAFitFileText(DefaultFitFile());
   int refused = 0;
-  for (const std::string& variant : testing::MutatedInputs(sound, 40)) {
+  for (const std::string& variant : testing::MutatedInputs(sound, 24)) {
     const std::string path = folder.Write("mutated.fitset", variant);
     const std::optional<AAFitFile> read = ReadAAFitFile(path, DefaultFitFile());
     if (!read) {

@@ -208,5 +208,16 @@ TEST(LowerCaseLine, LowersUpToTheFirstNewline) {
   EXPECT_EQ(LowerCaseLine(text), "abc 1z\nKEEP");
 }
 
+// A field is one finite number or nothing; a token that is a number but not
+// finite is told apart from a word.
+TEST(NumberText, NumberFieldsAndNonFiniteTokens) {
+  EXPECT_EQ(ReadNumberField(" 1.5e3 "), 1500);
+  EXPECT_EQ(ReadNumberField("-2"), -2);
+  for (const char* refused : {"", "1.5x", "1 2", "nan", "-inf", "1e400", "word"})
+    EXPECT_FALSE(ReadNumberField(refused).has_value()) << refused;
+  for (const char* number : {"inf", " -nan ", "1e400,", "Infinity 3"}) EXPECT_TRUE(IsNonFiniteNumberToken(number)) << number;
+  for (const char* other : {"", "3", "information", "word inf", "1e30"}) EXPECT_FALSE(IsNonFiniteNumberToken(other)) << other;
+}
+
 }  // namespace
 }  // namespace zefa

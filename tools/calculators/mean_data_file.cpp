@@ -1,7 +1,6 @@
 #include "tools/calculators/mean_data_file.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <sstream>
 
@@ -24,15 +23,7 @@ int ReadLineNumbers(const std::string& line, std::array<double, kMaxNumbersPerLi
   const char* position = line.c_str();
   int count = 0;
   while (count < kMaxNumbersPerLine && position != nullptr && SkipSeparators(position) != nullptr) {
-    if (!ReadNumberToken(position, numbers[count])) {
-      // A token read whole as a number that is not finite ("inf", "nan", "1e400") is no word.
-      const char* token = SkipSeparators(position);
-      const char* tokenEnd = FindSeparator(token);
-      char* end = nullptr;
-      std::strtod(token, &end);
-      if (end != token && (tokenEnd != nullptr ? end == tokenEnd : *end == '\0' || *end == '\r')) return -1 - count;
-      break;
-    }
+    if (!ReadNumberToken(position, numbers[count])) return IsNonFiniteNumberToken(position) ? -1 - count : count;
     ++count;
   }
   return count;

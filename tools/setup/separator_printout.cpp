@@ -9,6 +9,7 @@
 #include "beamline/matter_blocks.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
+#include "foundation/line_fault.h"
 #include "foundation/number_text.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_file_limits.h"
@@ -73,7 +74,9 @@ void ReadPrintoutBeam(const PrintoutLines& lines, Cproj& beam) {
   double energy = -1;
   if (const char* marker = AfterPrintoutMarker(line, kPrintoutSite.cyclotronMarker)) {
     energy = beam.GetEnergy();
-    const char* afterCharge = ReadIntToken(charge, marker);
+    double chargeRead = kAbsentValue;
+    const char* afterCharge = ReadDoubleToken(chargeRead, marker);
+    charge = IsIntegerValue(chargeRead) ? static_cast<int>(chargeRead) : kAbsent;
     double read = kAbsentValue;
     const char* energyStart = afterCharge == nullptr ? nullptr : PrintoutPosition(afterCharge, 2);
     if (energyStart != nullptr && ReadDoubleToken(read, energyStart) != nullptr) energy = read;

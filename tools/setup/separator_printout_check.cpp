@@ -39,6 +39,9 @@ std::string PrintoutTextFault(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i)
     if (!IsTextByte(static_cast<unsigned char>(text[i]))) return Format("it is not plain text (byte %zu)", i + 1);
   const PrintoutLines lines(text);
+  for (int i = 0; i < lines.Count(); ++i)
+    for (const char* p = SkipSeparators(lines.Line(i).c_str()); p != nullptr; p = SkipSeparators(FindSeparator(p)))
+      if (IsNonFiniteNumberToken(p)) return Format("its line %d holds a number that is not finite", i + 1);
   const int beam = lines.Find("Beam:", kPrintoutHeaderLines);
   if (beam < 0) return Format("it has no \"Beam:\" line among its first %d lines", kPrintoutHeaderLines);
   return BeamFault(lines.Line(beam));

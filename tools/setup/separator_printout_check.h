@@ -18,7 +18,8 @@ inline constexpr double kPrintoutLargestRigidity = 30;     // Tm
 inline constexpr double kPrintoutLargestLayer = 1e5;       // mg/cm2
 inline constexpr double kPrintoutLargestSlitEdge = 1000;   // mm
 
-// Why the text is no settings printout; empty when it is one.
+// Why the text is no settings printout (a number that is not finite included);
+// empty when it is one.
 std::string PrintoutTextFault(const std::string& text);
 // Why the values read from a printout (without its multipoles) cannot be a
 // real setting; empty when they can.

@@ -219,6 +219,11 @@ TEST(SeparatorPrintoutReader, TheKindAndTheRangesOfAPrintoutAreChecked) {
       {beam + "Seg 1: 2.9\nSeg 2: -1.0\n", "its segment 2 rigidity (Tm) -1 is not within 0..30"},
       {beam + "TGT2: Be  2e7\n", "its target 2 (mg/cm2) 2e+07 is not within 0..100000"},
       {beam + "SLFP XC,G;YC,G: 0 5000\n", "its focal-plane slits -2500 : 2500 are not within -1000..1000 mm"},
+      {"Beam: 40 Ar (W840) 1e9, 50.0 MeV/u\n", "its beam charge state"},
+      {"Beam: 40 Ar (W840) 1000000000, 50.0 MeV/u\n", "its beam charge state"},
+      {"Beam: 40 Ar (W840) 18, -777 MeV/u\n", "its beam energy (MeV/u) -777"},
+      {beam + "SLFP XC,G;YC,G: -inf 5\n", "its line 2 holds a number that is not finite"},
+      {beam + "SL1_L,R: nan 5\n", "its line 2 holds a number that is not finite"},
   };
   for (const Case& c : cases) {
     std::string fault = PrintoutTextFault(c.text);
