@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "beamline/beam_line.h"
@@ -10,6 +11,7 @@
 #include "deexcitation/reaction_new.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
+#include "foundation/text_format.h"
 #include "platform/system/file_text.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
@@ -59,6 +61,12 @@ class ExcitationFunctionGauge {
 void WriteExcitationFile(const FusionExcitationReaction& reaction, const ExcitationFunctionData& data) {
   std::string path = gExcitationFunctionFile;
   MakeAbsolutePath(path, gPaths[kCrossSectionFolderPath]);
+  for (const auto& [energy, crossSection] : data.fileRows) {
+    if (std::isfinite(energy) && std::isfinite(crossSection)) continue;
+    User().MessageBox(Format("Not saved: the cross section at %g MeV/u is not a finite number.", energy), path,
+                      mb::kOk | mb::kIconWarning);
+    return;
+  }
   if (!WriteFileAtomically(path, ExcitationFunctionFileText(reaction.FileHeader(), data.fileRows)))
     User().MessageBox("Can't open file!", path, mb::kOk | mb::kIconWarning);
 }
