@@ -1,5 +1,6 @@
 #include "views/dialog_registry.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -49,6 +50,13 @@ int Run(const std::unordered_map<int, Runner>& runners, int resourceId, QWidget*
 void RegisterDialog(int resourceId, DialogRunner runner) { Register(Runners(), resourceId, std::move(runner)); }
 
 bool IsDialogRegistered(int resourceId) { return Runners().count(resourceId) != 0; }
+
+std::vector<int> RegisteredDialogs() {
+  std::vector<int> ids;
+  for (const auto& [id, runner] : Runners()) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
 
 QPointer<QWidget>& OpenModelessWindow(int resourceId) {
   static std::unordered_map<int, QPointer<QWidget>> open;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/charge_state_setting.h"
 #include "platform/system/user_channel.h"
@@ -40,6 +41,8 @@ using DialogRunner = std::function<int(QWidget* parent, Creglage& nucleus)>;
 // it, a null one removes it.
 void RegisterDialog(int resourceId, DialogRunner runner);
 bool IsDialogRegistered(int resourceId);
+// The resource ids with a runner, in increasing order.
+std::vector<int> RegisteredDialogs();
 // Runs the registered dialog; without one the user is told and kIdCancel returned.
 int RunRegisteredDialog(int resourceId, QWidget* parent, Creglage& nucleus);
 

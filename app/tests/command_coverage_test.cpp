@@ -1,11 +1,17 @@
 // The started program leaves no command without a handler: every item of the
-// menu and toolbar tables has one; "Clear rate calculations of selected
-// nucleus" does its work.
+// menu and toolbar tables and every button of the registered dialogs has one,
+// and no dialog the program asks for is missing; "Clear rate calculations of
+// selected nucleus" does its work.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/menu_table.h"
@@ -17,8 +23,10 @@
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/dialog.h"
 #include "settings/global_objects.h"
 #include "testing/gui_harness.h"
+#include "views/dialog_registry.h"
 
 namespace zefa {
 namespace {
@@ -72,6 +80,61 @@ TEST_F(CommandCoverage, ClearRateCalculationsOfTheSelectedNucleus) {
     EXPECT_EQ(gLastResultIndex, answer == kIdOk ? 0 : 2) << answer;
   }
   EXPECT_TRUE(gResults[0]->IsSameNucleus(Celement(15, 26)));
+}
+
+// Every registered dialog opened as its menu or button opens it, and closed
+// at once: each of its push buttons has a handler. Not run: the runners that
+// are plots (their calculations are long). Allowed: 8914 of the kinematics
+// calculator, which its dialog keeps disabled, and the Calculate button of the
+// range dialog (21460), which the dialog's own command switch takes. The ids
+// the program's code asks the registry for are all registered.
+TEST_F(CommandCoverage, EveryButtonOfTheRegisteredDialogsHasAHandler) {
+  const std::set<int> plots = {3320, 3321, 3322, 3323, 3324, 3398, 11640, 11641};
+  const std::set<std::pair<int, int>> allowed = {{8900, 8914}, {21460, 21462}};
+  std::vector<std::string> dropped;
+  const auto check = [&](ui::Dialog& dialog) {
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+      const QVariant id = button->property("id");
+      if (!id.isValid() || button->isCheckable()) continue;
+      const int command = id.toInt();
+      if (command == kIdOk || command == kIdCancel || command == ui::kIdHelp || dialog.HasCommand(command) ||
+          allowed.count({dialog.ResourceId(), command}))
+        continue;
+      dropped.push_back(std::to_string(dialog.ResourceId()) + ": " + std::to_string(command));
+    }
+  };
+  int checked = 0;
+  for (const int resource : ui::RegisteredDialogs()) {
+    if (plots.count(resource)) continue;
+    const QWidgetList shown = QApplication::topLevelWidgets();
+    const std::set<QWidget*> before(shown.begin(), shown.end());
+    QTimer::singleShot(0, [&] {
+      if (auto* dialog = qobject_cast<ui::Dialog*>(QApplication::activeModalWidget())) {
+        check(*dialog);
+        ++checked;
+        dialog->done(kIdCancel);
+      }
+    });
+    ui::RunRegisteredDialog(resource, Window().window(), *gSelectedNucleus);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (before.count(window) || !window->isVisible()) continue;
+      if (auto* dialog = qobject_cast<ui::Dialog*>(window)) {
+        check(*dialog);
+        ++checked;
+      }
+      window->close();
+    }
+    QCoreApplication::processEvents();
+  }
+  EXPECT_GE(checked, 50);
+  EXPECT_EQ(dropped, std::vector<std::string>{});
+  for (const auto& message : Channel().Messages())
+    EXPECT_EQ(message.text.find("not available yet"), std::string::npos) << message.text;
+  for (const int asked : {1020, 1032, 1033, 1044, 1064, 1065, 1068, 1086, 1088, 1541, 1542, 3302, 8752, 8900, 11302,
+                          11582, 14700, 18200, 18333, 21460, 22000, 22001, 24300, 29549, 29551})
+    EXPECT_TRUE(ui::IsDialogRegistered(asked)) << asked;
+  for (const int asked : {1028, 6096, 9200, 11034, 11035, 17480, 18518, 18600})
+    EXPECT_TRUE(ui::IsBlockDialogRegistered(asked)) << asked;
 }
 
 }  // namespace
