@@ -134,9 +134,11 @@ void TIsotopDlg::CheckNucleus(bool forceError) {
 void TIsotopDlg::Refresh() {
   if (!IsReady()) return;
   SelectIndex(kIsotopeStateCombo, GetNuclideState());
-  SetText(kIsotopeAtomicMass, Format("%.4f", edited_.GetAtomicMass()));
-  std::string modes;
-  DecayModes(edited_, &modes);
+  // A nucleus absent from the chart lies beyond the masses and decay data: no figures for it.
+  const bool onChart = GetNuclideState() > kStateAbsent;
+  SetText(kIsotopeAtomicMass, onChart ? Format("%.4f", edited_.GetAtomicMass()) : "-");
+  std::string modes = "-";
+  if (onChart) DecayModes(edited_, &modes);
   SetText(kIsotopeDecayModes, modes);
 }
 

@@ -71,6 +71,21 @@ TEST_F(IsotopesDialog, ShowsTheNucleusAndQuitRestoresTheDisplayOptions) {
   EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshIsoTable, kCmToggleNavigation, kCmToggleNavigation}));
 }
 
+// A nucleus absent from the chart (300S, far beyond the drip line) gets no
+// mass and no decay modes; one on the chart gets both.
+TEST_F(IsotopesDialog, ANucleusAbsentFromTheChartShowsNoFigures) {
+  Celement beyond(16, 284);
+  ASSERT_EQ(GetNuclideState(beyond), kStateAbsent);
+  TIsotopDlg absent(nullptr, beyond);
+  absent.show();
+  EXPECT_EQ(absent.Text(kIsotopeAtomicMass), "-");
+  EXPECT_EQ(absent.Text(kIsotopeDecayModes), "-");
+  TIsotopDlg carbon(nullptr, carbon_);
+  carbon.show();
+  EXPECT_NEAR(std::stod(carbon.Text(kIsotopeAtomicMass)), 14.0032, 0.01);
+  EXPECT_NE(carbon.Text(kIsotopeDecayModes), "-");
+}
+
 TEST_F(IsotopesDialog, ChangeWritesTheStateAndQuitKeepsIt) {
   ASSERT_TRUE(MyCreateDirectory(JoinPath(gWorkDir, "bin")));
   {
