@@ -1,6 +1,7 @@
 #include "foundation/random.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -9,18 +10,59 @@
 
 namespace zefa {
 
-std::int32_t gRandomSeed = 13;
-std::int32_t gRandomDrawCount = 0;
-
 namespace {
 
-constexpr std::int32_t kMultiplier = 16807;
-constexpr std::int32_t kModulus = 2147483647;  // 2^31 - 1
-constexpr std::int32_t kSchrageQuotient = 127773;
-constexpr std::int32_t kSchrageRemainder = 2836;
-constexpr std::int32_t kMask = 123459876;
-constexpr long double kScale = 1.0L / 2147483647.0L;
-constexpr std::int32_t kReseedPeriod = 10000000;
+// xoshiro256** with its state seeded by SplitMix64 (Blackman and Vigna).
+struct Generator {
+  std::array<std::uint64_t, 4> state{};
+  std::uint64_t draws = 0;     // since the last seeding
+  std::uint64_t seedings = 0;  // how often the thread's generator was seeded
+};
+
+constexpr std::uint64_t kDefaultSeed = 13;
+
+constexpr std::uint64_t SplitMix64(std::uint64_t& x) {
+  std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
+constexpr std::array<std::uint64_t, 4> StateFromSeed(std::uint64_t seed) {
+  std::array<std::uint64_t, 4> state{};
+  for (std::uint64_t& word : state) word = SplitMix64(seed);
+  return state;
+}
+
+constexpr std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+std::uint64_t Next(std::array<std::uint64_t, 4>& s) {
+  const std::uint64_t result = RotateLeft(s[1] * 5, 7) * 9;
+  const std::uint64_t t = s[1] << 17;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = RotateLeft(s[3], 45);
+  return result;
+}
+
+// Moves the state on by 2^128 draws.
+void Jump(std::array<std::uint64_t, 4>& s) {
+  constexpr std::array<std::uint64_t, 4> kJump = {0x180ec6d33cfd0abaULL, 0xd5a61266f0c9392cULL,
+                                                  0xa9582618e03fc9aaULL, 0x39abdc4529b1661cULL};
+  std::array<std::uint64_t, 4> jumped{};
+  for (const std::uint64_t word : kJump)
+    for (int bit = 0; bit < 64; ++bit) {
+      if (word & (std::uint64_t{1} << bit))
+        for (int i = 0; i < 4; ++i) jumped[i] ^= s[i];
+      Next(s);
+    }
+  s = jumped;
+}
+
+thread_local Generator gGenerator{StateFromSeed(kDefaultSeed)};
 
 // Approximately standard normal, within -6..6.
 double SumOfTwelveMinusSix() {
@@ -29,13 +71,14 @@ double SumOfTwelveMinusSix() {
   return sum - 6;
 }
 
-// The second value of the last polar pair and the generator state that follows the pair.
+// The second value of the last polar pair and the generator's position after the pair.
 struct SpareNormal {
   double value = 0;
-  std::int32_t seed = 0;
-  std::int32_t drawCount = -1;
+  std::uint64_t seedings = 0;
+  std::uint64_t draws = 0;
+  bool held = false;
 };
-SpareNormal gSpareNormal;
+thread_local SpareNormal gSpareNormal;
 
 // mean + the side's width x |normal|, the side drawn by the widths.
 double SplitNormal(double mean, double sigmaBelow, double sigmaAbove, double (*normal)()) {
@@ -48,6 +91,13 @@ double SplitNormal(double mean, double sigmaBelow, double sigmaAbove, double (*n
 
 }  // namespace
 
+void SeedRandom(std::uint64_t seed, unsigned stream) {
+  gGenerator.state = StateFromSeed(seed);
+  for (unsigned i = 0; i < stream; ++i) Jump(gGenerator.state);
+  gGenerator.draws = 0;
+  ++gGenerator.seedings;
+}
+
 void SeedRandomFromClock() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -56,22 +106,20 @@ void SeedRandomFromClock() {
   const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
   const auto hundredths =
       std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
-  gRandomSeed = static_cast<std::int32_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec +
-                                          std::clamp<long long>(hundredths, 0, 99));
+  SeedRandom(static_cast<std::uint64_t>((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec +
+                                        std::clamp<long long>(hundredths, 0, 99)));
 }
 
+std::uint64_t RandomBits() {
+  ++gGenerator.draws;
+  return Next(gGenerator.state);
+}
+
+std::uint64_t RandomDrawCount() { return gGenerator.draws; }
+
 double Random() {
-  if (gRandomDrawCount++ > kReseedPeriod) {
-    SeedRandomFromClock();
-    gRandomDrawCount = 0;
-  }
-  std::int32_t seed = gRandomSeed ^ kMask;
-  const std::int32_t k = seed / kSchrageQuotient;
-  seed = kMultiplier * (seed - k * kSchrageQuotient) - kSchrageRemainder * k;
-  if (seed < 0) seed += kModulus;
-  const double value = static_cast<double>(seed * kScale);
-  gRandomSeed = seed ^ kMask;
-  return value;
+  // The upper 53 bits, centred in their interval: never 0 or 1.
+  return (static_cast<double>(RandomBits() >> 11) + 0.5) * 0x1.0p-53;
 }
 
 double RandomGauss(double mean, double sigma) {
@@ -80,8 +128,8 @@ double RandomGauss(double mean, double sigma) {
 }
 
 double RandomNormal() {
-  if (gSpareNormal.seed == gRandomSeed && gSpareNormal.drawCount == gRandomDrawCount) {
-    gSpareNormal.drawCount = -1;
+  if (gSpareNormal.held && gSpareNormal.seedings == gGenerator.seedings && gSpareNormal.draws == gGenerator.draws) {
+    gSpareNormal.held = false;
     return gSpareNormal.value;
   }
   double u = 0, v = 0, s = 0;
@@ -91,7 +139,7 @@ double RandomNormal() {
     s = u * u + v * v;
   } while (s >= 1 || s == 0);
   const double f = std::sqrt(-2 * std::log(s) / s);
-  gSpareNormal = {v * f, gRandomSeed, gRandomDrawCount};
+  gSpareNormal = {v * f, gGenerator.seedings, gGenerator.draws, true};
   return u * f;
 }
 

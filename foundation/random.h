@@ -1,20 +1,25 @@
 #pragma once
-// The program's one uniform random generator (Park-Miller minimal standard with
-// the ran0 mask, reseeded from the clock every 10,000,000 draws) and the
-// Gaussian values, directions and points in simple shapes drawn from it.
+// The program's uniform random generator and the Gaussian values, directions and points in
+// simple shapes drawn from it. The generator is xoshiro256** (period 2^256 - 1), seeded once
+// per run and never reseeded, so a seed gives the same draws at any length. Each thread has
+// its own generator; a parallel run gives each worker its own stream: the run's seed jumped
+// on by 2^128 draws per worker index, so the streams never overlap.
 // Gaussian values are the sum of twelve uniforms minus six; normal values (RandomNormal)
-// come from the polar method. The state is shared
-// by the whole program, which calls it from one thread.
+// come from the polar method.
 
 #include <cstdint>
 
 namespace zefa {
 
-extern std::int32_t gRandomSeed;       // 13 before the first seeding
-extern std::int32_t gRandomDrawCount;  // draws since the last seeding
-
+// Seeds the calling thread's generator: the state from the seed, then `stream` jumps of
+// 2^128 draws. A thread never seeded starts as if seeded with 13.
+void SeedRandom(std::uint64_t seed, unsigned stream = 0);
 // Seed = seconds of the day from the system clock plus its hundredths.
 void SeedRandomFromClock();
+// 64 random bits from the calling thread's generator (the seed of a parallel run).
+std::uint64_t RandomBits();
+// Draws since the calling thread's generator was last seeded.
+std::uint64_t RandomDrawCount();
 
 // Uniform value in (0, 1).
 double Random();

@@ -2,36 +2,48 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
 namespace zefa {
 namespace {
 
-// Every test starts from the unseeded state and leaves the generator as it found it.
+// Every test starts from the seed 13.
 class RandomTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedSeed_ = gRandomSeed;
-    savedCount_ = gRandomDrawCount;
-    gRandomSeed = 13;
-    gRandomDrawCount = 0;
-  }
-  void TearDown() override {
-    gRandomSeed = savedSeed_;
-    gRandomDrawCount = savedCount_;
-  }
-
- private:
-  std::int32_t savedSeed_ = 0;
-  std::int32_t savedCount_ = 0;
+  void SetUp() override { SeedRandom(13); }
 };
 
-TEST_F(RandomTest, MinimalStandardSequenceFromSeed13) {
-  EXPECT_EQ(Random(), 521016965.0 / 2147483647.0);
-  EXPECT_DOUBLE_EQ(521016965.0 / 2147483647.0, 0.24261743074404887);
-  EXPECT_EQ(gRandomSeed, 408276897);
-  EXPECT_EQ(gRandomDrawCount, 1);
+// Seed 0: the state is SplitMix64's published sequence from 0 (e220a8397b1dcdaf,
+// 6e789e6aa1b965f4, ...), and xoshiro256**'s first output is rotl(s1 x 5, 7) x 9; the
+// uniform is the upper 53 bits of an output, centred in their interval.
+TEST_F(RandomTest, FirstDrawOfSeedZeroFollowsThePublishedSteps) {
+  const std::uint64_t s1 = 0x6e789e6aa1b965f4ULL;
+  const std::uint64_t product = s1 * 5;
+  const std::uint64_t expected = ((product << 7) | (product >> 57)) * 9;
+  SeedRandom(0);
+  EXPECT_EQ(RandomBits(), expected);
+  SeedRandom(0);
+  EXPECT_EQ(Random(), (static_cast<double>(expected >> 11) + 0.5) / 9007199254740992.0);
+}
+
+TEST_F(RandomTest, SeedGivesTheSameDrawsOnEveryThread) {
+  std::array<double, 4> first{};
+  for (double& u : first) u = Random();
+  EXPECT_EQ(RandomDrawCount(), 4u);
+  std::array<double, 4> other{};
+  std::thread([&] {
+    SeedRandom(13);
+    for (double& u : other) u = Random();
+  }).join();
+  EXPECT_EQ(other, first);
+  std::array<double, 4> unseeded{};  // a thread never seeded starts from 13
+  std::thread([&] {
+    for (double& u : unseeded) u = Random();
+  }).join();
+  EXPECT_EQ(unseeded, first);
   for (int i = 0; i < 100000; ++i) {
     const double u = Random();
     ASSERT_GT(u, 0.0);
@@ -39,18 +51,57 @@ TEST_F(RandomTest, MinimalStandardSequenceFromSeed13) {
   }
 }
 
-TEST_F(RandomTest, ReseedsFromTheClockAfterTheDrawPeriod) {
-  gRandomDrawCount = 10000000;  // the last draw of the period still follows the sequence
-  EXPECT_EQ(Random(), 0.24261743074404887);
-  EXPECT_EQ(gRandomDrawCount, 10000001);
-  Random();
-  EXPECT_EQ(gRandomDrawCount, 0);
+// Streams of one seed differ from each other and repeat; stream 0 is the seed's own draws.
+TEST_F(RandomTest, StreamsOfASeedAreDistinctAndRepeat) {
+  const auto draws = [](unsigned stream) {
+    SeedRandom(4711, stream);
+    std::array<std::uint64_t, 8> values{};
+    for (std::uint64_t& v : values) v = RandomBits();
+    return values;
+  };
+  SeedRandom(4711);
+  const std::uint64_t plain = RandomBits();
+  std::array<std::array<std::uint64_t, 8>, 4> streams{};
+  for (unsigned k = 0; k < streams.size(); ++k) streams[k] = draws(k);
+  EXPECT_EQ(streams[0][0], plain);
+  for (unsigned k = 0; k < streams.size(); ++k) {
+    EXPECT_EQ(draws(k), streams[k]);
+    for (unsigned j = 0; j < k; ++j)
+      for (const std::uint64_t v : streams[k])
+        EXPECT_EQ(std::count(streams[j].begin(), streams[j].end(), v), 0) << j << " " << k;
+  }
+}
+
+// Uniforms of neighbouring streams are uncorrelated and each has the uniform's mean and
+// variance (1/2, 1/12).
+TEST_F(RandomTest, NeighbouringStreamsAreUncorrelated) {
+  constexpr int kDraws = 50000;
+  std::array<std::array<double, kDraws>, 2> u{};
+  for (unsigned k = 0; k < 2; ++k) {
+    SeedRandom(99, k);
+    for (double& v : u[k]) v = Random();
+  }
+  double mean = 0, variance = 0, covariance = 0;
+  for (int i = 0; i < kDraws; ++i) {
+    mean += u[0][i];
+    variance += (u[0][i] - 0.5) * (u[0][i] - 0.5);
+    covariance += (u[0][i] - 0.5) * (u[1][i] - 0.5);
+  }
+  const double sigmaOfMean = std::sqrt(1.0 / 12 / kDraws);
+  EXPECT_NEAR(mean / kDraws, 0.5, 4 * sigmaOfMean);
+  EXPECT_NEAR(variance / kDraws, 1.0 / 12, 4 * std::sqrt(1.0 / 180 / kDraws));
+  EXPECT_NEAR(covariance / kDraws, 0, 4 / 12.0 / std::sqrt(kDraws));
 }
 
 TEST_F(RandomTest, ClockSeedIsTheTimeOfDayInSeconds) {
   SeedRandomFromClock();
-  EXPECT_GE(gRandomSeed, 0);
-  EXPECT_LE(gRandomSeed, 86399 + 99);
+  const std::uint64_t drawn = RandomBits();
+  bool found = false;
+  for (std::uint64_t seed = 0; seed <= 86399 + 99 && !found; ++seed) {
+    SeedRandom(seed);
+    found = RandomBits() == drawn;
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(RandomTest, GaussianValuesStayWithinSixSigma) {
@@ -94,15 +145,12 @@ TEST_F(RandomTest, SeedRepeatsTheNormalValues) {
     for (double& v : values) v = RandomNormal();
     return values;
   };
-  gRandomSeed = 4711;
-  gRandomDrawCount = 0;
+  SeedRandom(4711);
   const std::array<double, 5> first = draws();
-  gRandomSeed = 4711;  // seeded again in the middle of a pair
-  gRandomDrawCount = 0;
+  SeedRandom(4711);  // seeded again in the middle of a pair
   EXPECT_EQ(draws(), first);
   // A uniform drawn in between drops the pair's second value.
-  gRandomSeed = 4711;
-  gRandomDrawCount = 0;
+  SeedRandom(4711);
   RandomNormal();
   Random();
   EXPECT_NE(RandomNormal(), first[1]);
@@ -199,11 +247,11 @@ TEST_F(RandomTest, PointsInAndOnRectangles) {
     ASSERT_LE(std::abs(y), 2.06);
   }
   x = y = 7;
-  const std::int32_t before = gRandomSeed;
+  const std::uint64_t before = RandomDrawCount();
   RandomPointInRectangle(3, 0, 1, 0, 1, x, y, 0, 0);
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);
-  EXPECT_NE(gRandomSeed, before);  // the two draws are made for every kind
+  EXPECT_EQ(RandomDrawCount(), before + 2);  // the two draws are made for every kind
 }
 
 }  // namespace

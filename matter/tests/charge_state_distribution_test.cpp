@@ -170,7 +170,7 @@ TEST_F(DistributionTest, WidthIsDividedByAtLeastOneTenth) {
 
 TEST_F(DistributionTest, SampleDrawsFromTheCumulativeDistribution) {
   gOptions->ChargeStateMethod = kLeonModel;
-  gRandomSeed = 12345;
+  SeedRandom(12345);
   ChargeStateDistribution(Ion(36, 86), 20, Element(6), false);
   const ChargeFractions f = Fractions();
   std::array<int, 37> counts{};

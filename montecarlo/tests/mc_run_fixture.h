@@ -41,8 +41,7 @@ class MonteCarloRunTest : public ::testing::Test {
   }
 
   static void Seed(int seed) {
-    gRandomSeed = seed;
-    gRandomDrawCount = 0;
+    SeedRandom(seed);
   }
   // The n-th block of the kind in the line (1-based).
   static BLOCK* Block(int kind, int n) {

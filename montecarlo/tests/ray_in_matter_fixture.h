@@ -26,8 +26,7 @@ class RayInMatterTest : public ::testing::Test {
     gOptions->McLossReaction = 0;
     gOptions->PrimaryBeamScatter = 0;
     gOptions->EnerStragShape = kGaussianPerStep;
-    gRandomSeed = 12345;
-    gRandomDrawCount = 0;
+    SeedRandom(12345);
   }
   void TearDown() override { *gOptions = saved_; }
 

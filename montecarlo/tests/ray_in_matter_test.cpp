@@ -85,9 +85,9 @@ TEST_F(RayInMatterTest, ZeroAndNegativeThickness) {
 
   // Backward passage: one sub-step, no random draw, the energy before the layer.
   gOptions->McStragAng = gOptions->McStragEne = gOptions->McStragLat = gOptions->McLossReaction = 1;
-  const int draws = gRandomDrawCount;
+  const std::uint64_t draws = RandomDrawCount();
   const double dE = ray_.TraverseLayer(ion, aluminium, -20, true, false);
-  EXPECT_EQ(gRandomDrawCount, draws);
+  EXPECT_EQ(RandomDrawCount(), draws);
   EXPECT_GT(ray_.energy, 30);
   EXPECT_NEAR(ray_.energy, ResidualEnergy(ion, 30, aluminium, -20 * velocity.Length() / velocity.GetZ()),
               1e-9);

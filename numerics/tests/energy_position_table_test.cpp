@@ -67,7 +67,7 @@ class D2matrixSampler : public ::testing::Test {
       set.Coordinate(kIntensityCoordinate).PutValue(i, std::exp(-0.5 * x * x / 9));
       set.Coordinate(kYCoordinate).PutValue(i, 0.5 * x + 1);
     }
-    gRandomSeed = 12345;
+    SeedRandom(12345);
   }
   ScopedValue<SecondaryTargetOptions> saved_{gSecondaryTargetOptions, SecondaryTargetOptions()};
   SecondaryTargetOptions& settings_ = gSecondaryTargetOptions;

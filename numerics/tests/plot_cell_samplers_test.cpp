@@ -16,7 +16,7 @@ using testing_fixtures::DrawStatistics;
 
 class PlotCellSamplers : public ::testing::Test {
  protected:
-  void SetUp() override { gRandomSeed = 4711; }
+  void SetUp() override { SeedRandom(4711); }
   void TearDown() override { gMCTransform = saved_; }
 
   // A Gaussian profile (mean, sigma) on [-20, 20] with n intervals and its axis.

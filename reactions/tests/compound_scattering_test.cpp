@@ -19,8 +19,7 @@ namespace {
 using namespace testing_fixtures;
 
 void Reseed(std::int32_t seed) {
-  gRandomSeed = seed;
-  gRandomDrawCount = 0;
+  SeedRandom(seed);
 }
 
 struct StatusCase {

@@ -23,8 +23,7 @@ ReactionCinematiqueDistribution CarbonOnGold(double excitation = 0) {
 }
 
 void Reseed(std::int32_t seed) {
-  gRandomSeed = seed;
-  gRandomDrawCount = 0;
+  SeedRandom(seed);
 }
 
 FissionKinematicsMCSettings Settings(int kind) {

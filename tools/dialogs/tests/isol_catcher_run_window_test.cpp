@@ -17,8 +17,7 @@ namespace {
 
 TEST(IsolCatcherRunWindow, OpensStartedWithTheLayersAndCountsTheEvents) {
   DefaultExperiment experiment(0);
-  gRandomSeed = 321;
-  gRandomDrawCount = 0;
+  SeedRandom(321);
   o_isol_catcher settings;
   settings.place = 0;  // reaction places: quick events
   std::unique_ptr<TIsolCatcherGraph> window(OpenIsolCatcherRun(nullptr, settings));

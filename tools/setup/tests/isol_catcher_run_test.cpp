@@ -29,8 +29,7 @@ class IsolCatcherRunTest : public DefaultExperimentSuite {
   void TearDown() override { *gOptions = savedOptions_; }
 
   static void Seed(int seed) {
-    gRandomSeed = seed;
-    gRandomDrawCount = 0;
+    SeedRandom(seed);
   }
   // The set-up with an excitation function from the file text (energy, mb rows).
   o_isol_catcher WithExcitation(const char* text) {
@@ -190,7 +189,7 @@ class IsolEventCodes : public IsolCatcherRunTest, public ::testing::WithParamInt
 
 TEST_P(IsolEventCodes, SmallSetUpReachesTheCode) {
   MonteCarloIsolPlot run(SetUpFor(GetParam().code));
-  EXPECT_GT(Codes(run, 30)[GetParam().code], 0);
+  EXPECT_GT(Codes(run, 100)[GetParam().code], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, IsolEventCodes,
