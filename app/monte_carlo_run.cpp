@@ -339,7 +339,9 @@ std::unique_ptr<McRecordSet> MakeMcRecords(const McRunRequest& request) {
   const std::vector<Ccalc> isotopes = Isotopes(request);
   auto records = std::make_unique<McRecordSet>(request.source);
   records->AllocateMCRecords(static_cast<int>(isotopes.size()));
-  const bool unitWeight = request.source == kMcOneFragment || !(gOptions && gOptions->McCSUse);
+  // One fragment and the rays of a file have no rate to be drawn by.
+  const bool unitWeight = request.source == kMcOneFragment || request.source == kMcInputRays ||
+                          !(gOptions && gOptions->McCSUse);
   const double beam = gProjectile ? gProjectile->GetIntensity(kPps) : 0;
   const int targetColumn = gTargetBlock ? gTargetBlock->FirstResultColumn() : 0;
   const double e0 = MidTargetBeamEnergy();

@@ -7,7 +7,6 @@
 #include "beamline/beam_line.h"
 #include "beamline/beam_offset.h"
 #include "beamline/matter_blocks.h"
-#include "reactions/abrasion_fission_regions.h"
 #include "matter/angular_straggling.h"
 #include "engine/energy_after_target.h"
 #include "engine/transport_state.h"
@@ -18,6 +17,7 @@
 #include "foundation/user_cross_sections.h"
 #include "numerics/distribution.h"
 #include "numerics/momentum_angle_weight.h"
+#include "reactions/fissile_system_energy.h"
 #include "reactions/fission_model_cache.h"
 #include "beamline/kinematics_matrix.h"
 #include "reactions/momentum_width.h"
@@ -63,17 +63,6 @@ void FragmentationAngles(const Ccalc& nucleus, double energy, double kinetic,
   angles.DebugDump("angle after reaction, mrad");
 }
 
-// Energy per nucleon of the reacting system: the fusion compound's velocity,
-// the abrasion-fission region's fissile nucleus, or the fragment's energy.
-double ReactingSystemEnergy(int mechanism, double energy, const FissionCS* fissile) {
-  if (mechanism == kFusionFission)
-    return EnergyFromBeta(BetaFromEnergy(energy) * gProjectile->GetNuclearMass() / fissile->GetNuclearMass());
-  if (mechanism >= kAbrasionFissionLow && mechanism <= kAbrasionFissionHigh &&
-      gOptions->AbrasionFissionVelocity != 0)
-    return AbrasionFissionEnergy(mechanism - kAbrasionFissionLow, energy);
-  return energy;
-}
-
 // The reaction's angle distribution of the kinematic mechanisms from the
 // target's kinematics matrices, and the spread sigmaR of the kinematic angle
 // over the energies of the window [energy, highest]. Returns the forward
@@ -84,7 +73,7 @@ double KinematicAngles(const Ccalc& nucleus, int mechanism, double energy, doubl
   FissionModelCache* cache = PreparedFissionModel(mechanism, nucleus);
   if (cache != nullptr && !cache->model) return kNoFissionModel;
   const FissionCS* fissile = cache ? cache->model.get() : nullptr;
-  const double systemEnergy = ReactingSystemEnergy(mechanism, energy, fissile);
+  const double systemEnergy = FissileSystemEnergy(mechanism, energy);
   if (cache != nullptr && !cache->key.Matches(fissile, false)) return kFissionModelOutdated;
   const double excitation = fissile ? fissile->GetExcitationEnergy() : 0.0;
   DifCcross* differential = gUserCrossSections ? gUserCrossSections->FindDifferential(nucleus, mechanism) : nullptr;

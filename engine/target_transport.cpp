@@ -162,16 +162,19 @@ double TargetStraggling(const Ccalc& fragment, const Compound& target, double T,
 
 // Widths (MeV/c) of the low- and high-momentum sides of the reaction's momentum
 // distribution at energy Em, and the energy shift of its velocity; steps 9 to 11.
+// The width is carried into the laboratory by the gamma of the beam where it reacts
+// (mid-target), not of the fragment leaving the target.
 struct ReactionWidths {
   double low = 0;
   double high = 0;
   double energyShift = 0;
 };
 
-ReactionWidths ReactionMomentumWidths(const Ccalc& fragment, double Em, bool primary, bool kinematic) {
+ReactionWidths ReactionMomentumWidths(const Ccalc& fragment, double Em, double reactingBeamEnergy, bool primary,
+                                      bool kinematic) {
   const int mechanism = gOptions->MainMechanism;
   const bool convolution = gOptions->MomentumMethod == kWidthConvolution;
-  const double sigma = ParallelMomentumWidth(fragment, primary) * GammaFromEnergy(Em);
+  const double sigma = ParallelMomentumWidth(fragment, primary) * GammaFromEnergy(reactingBeamEnergy);
   double a = 0;
   ReactionWidths w;
   if (mechanism == kProjectileFragmentation && !primary && !convolution) {
@@ -465,7 +468,8 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   // Momentum spread of the reaction and of the beam, as a spread of energy around Em, as
   // grown by the exit of the target.
   const ExitStretch stretch = ExitMomentumStretch(fragment, material, T);
-  ReactionWidths w = ReactionMomentumWidths(fragment, Em, primary, kinematic);
+  const double midTarget = ResidualEnergy(projectile, Ebeam, material, T / 2);
+  ReactionWidths w = ReactionMomentumWidths(fragment, Em, midTarget > 0 ? midTarget : Em, primary, kinematic);
   const double Pm = NucleusMomentumFromEnergy(fragment, Em, 0);
   // Stretched, a Gaussian of 4 sigma still ends at a positive momentum.
   const double widest = Pm / 4;

@@ -13,10 +13,10 @@
 #include "foundation/scoped_value.h"
 #include "foundation/user_cross_sections.h"
 #include "matter/residual_energy.h"
-#include "reactions/abrasion_fission_regions.h"
 #include "reactions/fission_model_cache.h"
 #include "reactions/fusion_compound.h"
 #include "reactions/two_body_kinematics.h"
+#include "reactions/fissile_system_energy.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -29,19 +29,6 @@ constexpr int kConjugateSlot = 2;
 bool HasConjugateKinematics(int mechanism) { return mechanism >= kFusionFission && mechanism <= kTwoBodyReaction; }
 
 }  // namespace
-
-double FusionMassRatio() {
-  if (gFusionCompound == nullptr || !(gFusionCompound->GetNuclearMass() > 0)) return 1;
-  return gFusionCompound->GetProjectileMass() / gFusionCompound->GetNuclearMass();
-}
-
-double FissileSystemEnergy(int mechanism, double beamEnergy) {
-  if (mechanism == kFusionFission) return EnergyFromBeta(BetaFromEnergy(beamEnergy) * FusionMassRatio());
-  const bool abrasion = mechanism >= kAbrasionFissionLow && mechanism <= kAbrasionFissionHigh;
-  if (abrasion && gOptions->AbrasionFissionVelocity != 0)
-    return AbrasionFissionEnergy(mechanism - kAbrasionFissionLow, beamEnergy);
-  return beamEnergy;
-}
 
 ConjugateKinematics* ComputeConjugateFragment(std::unique_ptr<ConjugateKinematics>& record,
                                               const Creglage& nucleus, int reaction) {

@@ -23,15 +23,6 @@ struct ConjugateKinematics {
   double crossSection = 0;
 };
 
-// Projectile over compound-nucleus mass of the fusion compound; 1 without one.
-double FusionMassRatio();
-
-// Energy per nucleon of the system that breaks up, for a beam of this energy:
-// the fusion compound's velocity for fusion-fission (2), the region's fissile
-// nucleus for abrasion-fission (4 to 6) when the "Velocity" option is on, the
-// beam's own otherwise.
-double FissileSystemEnergy(int mechanism, double beamEnergy);
-
 // The nucleus as the product of the reaction at the projectile's energy, with
 // the main mechanism set to the reaction meanwhile (put back on every way
 // out). The record is made on first use and refilled. Returns it, or null when

@@ -8,6 +8,7 @@ void McRunControl::PressRunButton() {
   switch (state_) {
     case kMcNotStarted:
       if (TransmissionRun() && !window_.HasRecordWeights()) window_.RemoveIdentificationButton();
+      if (TransmissionRun()) window_.ResetLineStatistics();
       window_.SendCommand(kCmStartRun);
       window_.SetRunButtonImage(McRunButtonImage::kStop);
       SetState(kMcRunning);

@@ -25,6 +25,8 @@ class McRunWindow {
   // Transmission runs (modes 28 to 30): the records are prepared again before
   // a paused run goes on; pausing stops the ray file.
   virtual void PrepareRecordsAgain() {}
+  // Transmission runs count the blocks' statistics from their start.
+  virtual void ResetLineStatistics() {}
   virtual void StopRayFile() {}
   // A transmission run without weights loses the identification button.
   virtual bool HasRecordWeights() const { return true; }

@@ -1,6 +1,6 @@
 // The weights of the runs over an isotope list read from a file: with "CS_use"
 // each nucleus is drawn like the same nucleus of the calculated group, by the
-// rate produced in the target; without it every run weighs 1.
+// rate produced in the target; without it, and for input rays, every run weighs 1.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,15 @@ TEST_F(McListWeightsTest, AListRunWeighsAsTheSameNucleusOfTheCalculatedGroup) {
   ASSERT_EQ(unweighted->GetMCRecordCount(), 2);
   EXPECT_EQ(unweighted->Weight(0), 1);
   EXPECT_EQ(unweighted->Weight(1), 1);
+}
+
+// The rays of an input file have no production rate: with "CS_use" the run still weighs 1.
+TEST_F(McListWeightsTest, AnInputRaysRunWeighsOneWithCrossSections) {
+  gOptions->McCSUse = 1;
+  const std::unique_ptr<McRecordSet> rays = Records(kMcInputRays);
+  ASSERT_EQ(rays->GetMCRecordCount(), 1);
+  EXPECT_EQ(rays->Weight(0), 1);
+  EXPECT_EQ(rays->WeightSum(), 1);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // Carlo run driver on the default experiment (D1, wedge, D2, Wien, materials):
 // the window's mode, titles, legend, block markers and marker bands, and
 // slices of the run that fill cells; the block markers of lines with
-// multipoles, a Faraday cup and a turned frame; the band of a range axis.
+// multipoles, a Faraday cup and a turned frame; the band of a range axis; the
+// blocks' statistics of a transmission run (mode 28), counted afresh by every run.
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,32 @@ class EnvelopeMarkersTest : public MonteCarloRunTest {
     MonteCarloRunTest::TearDown();
   }
 };
+
+// Two identical seeded transmission runs of a few slices count the same in every block:
+// the counters start afresh with each run, the trial events not counted.
+TEST_F(TrajectoryRunTest, ASecondIdenticalTransmissionRunCountsTheSame) {
+  const auto run = [this] {
+    Seed(2024);
+    TMcTransGraph* window = StartMonteCarloTransmission(nullptr, Request(At(0, SecondDipole()), At(2, SecondDipole())));
+    EXPECT_NE(window, nullptr);
+    std::vector<int> counts;
+    if (!window) return counts;
+    window->SetSliceEvents(100);
+    RunSlices(*window, 3);
+    window->RunControl().CmPauseMonteCarlo();
+    for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit()) {
+      counts.push_back(b->Statistics().Passed(0));
+      counts.push_back(b->Statistics().Passed(1));
+      if (b == SecondDipole()) break;
+    }
+    delete window;
+    return counts;
+  };
+  const std::vector<int> first = run();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first[0], 300);
+  EXPECT_EQ(run(), first);
+}
 
 TEST_F(EnvelopeMarkersTest, MultipolesTurnedFramesAndFaradayCups) {
   BLOCK* d2 = SecondDipole();

@@ -16,6 +16,7 @@
 #include "montecarlo/tests/fission_beam_setup.h"
 #include "platform/system/user_channel.h"
 #include "reactions/two_body_kinematics.h"
+#include "reactions/fissile_system_energy.h"
 
 namespace zefa {
 namespace {

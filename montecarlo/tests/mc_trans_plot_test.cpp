@@ -402,8 +402,7 @@ FieldRuns RunWithFieldOffAndOn(BLOCK* block, int xType, int yType, SetField setF
                      TransPlot_component(xType, block, block, block), TransPlot_component(yType, block, block, block));
     EXPECT_EQ(run.PrepareIsotope(), kPreparedProduct);
     EXPECT_EQ(run.LastBlock(), block);
-    gRandomSeed = 321;
-    gRandomDrawCount = 0;
+    SeedRandom(321);
     (on ? runs.on : runs.off) = Events(run, 200);
   }
   return runs;
@@ -502,8 +501,30 @@ TEST_F(MonteCarloRunTest, SecondaryTargetProductionStartsInItsLayer) {
   ASSERT_FALSE(run.FollowedBlocks().empty());
   EXPECT_EQ(run.FollowedBlocks().front(), behind);
   EXPECT_EQ(Count(events, -10), 20);  // an empty table gives no energy
-  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 0);  // events start behind the stripper
-  EXPECT_EQ(gStripperBlock->Statistics().Passed(0), 0);
+  // Target, stripper and production layer count every event; the losses count in the target.
+  for (BLOCK* b : {static_cast<BLOCK*>(gTargetBlock), static_cast<BLOCK*>(gStripperBlock), layer})
+    EXPECT_EQ(b->Statistics().Passed(0), 20) << b->GetLabel();
+  EXPECT_EQ(gTargetBlock->Statistics().Lost(kLossStopped), 20);
+  EXPECT_EQ(gTargetBlock->Statistics().Passed(1), 0);
+  EXPECT_EQ(behind->Statistics().Passed(0), 0);
+}
+
+// A ray outside the target's slits is lost at the target and never enters the stripper.
+TEST_F(MonteCarloRunTest, TargetSlitsAreTestedBeforeTheStripper) {
+  SlitRange& slits = gTargetBlock->X().slits;
+  SlitRange saved;
+  saved.Assign(slits);
+  slits.SetLimits(-1.5, 1.5, false, 0);  // one sigma of the beam's x
+  slits.SetEnabled(true);
+  MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  ResetStatistics();
+  const std::vector<Event> events = Events(run, 400);
+  slits.Assign(saved);
+  const TransmissionStatistics& target = gTargetBlock->Statistics();
+  EXPECT_GT(target.Lost(kLossSlits), 60);
+  EXPECT_EQ(target.Lost(kLossSlits), Count(events, -5));
+  EXPECT_EQ(gStripperBlock->Statistics().Passed(0), target.Passed(1));
 }
 
 TEST_F(MonteCarloRunTest, EscapeStopsAHeadlessRunWithItsCounts) {
@@ -573,7 +594,8 @@ TEST_F(MonteCarloRunTest, BlocksCountOnlyTheEventsThatReachedThem) {
 // The transmission of each block from the target to the second dipole, Monte Carlo against
 // analytic, for the setting fragment 42S and its neighbours 41S and 43S, which the first
 // dipole's slits cut on either side: they agree within three standard deviations of the
-// Monte Carlo at this event count, or 0.5 %, the larger.
+// Monte Carlo at this event count, or 0.5 %, the larger (bench/monte_carlo_bench.cpp compares
+// them at 2e6 events).
 class MonteCarloAgreementTest : public MonteCarloRunTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MonteCarloAgreementTest, BlocksAgreeWithTheAnalyticTransmission) {
@@ -587,7 +609,7 @@ TEST_P(MonteCarloAgreementTest, BlocksAgreeWithTheAnalyticTransmission) {
   MC_TransPlot run(Nucleus(Z, N), 0, At(0, SecondDipole()), At(2, SecondDipole()));
   ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
   ResetStatistics();
-  RunMonteCarloEvents(run, 40000, "Monte Carlo");
+  RunMonteCarloEvents(run, 10000, "Monte Carlo");
   for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit()) {
     const TransmissionStatistics& s = b->Statistics();
     ASSERT_GT(s.Passed(0), 0) << b->GetLabel();

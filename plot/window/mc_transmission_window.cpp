@@ -1,5 +1,6 @@
 #include "plot/window/mc_transmission_window.h"
 
+#include "beamline/distribution_summaries.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -13,6 +14,7 @@ void TMcTransGraph::SetRecords(std::unique_ptr<McRecordSet> records) {
   crossSections_ = gOptions && gOptions->McCSUse == 1;
   beamLine_ = !(gOptions && gOptions->ChargeStateMode && !gOptions->McCharge);
   SetEventSource(std::move(records));
+  ResetLineStatistics();
 }
 
 void TMcTransGraph::AddRateFigures(McRates& rates) const {
@@ -37,6 +39,8 @@ bool TMcTransGraph::OpenRayFile(const s_RayFileData& settings, const std::string
 void TMcTransGraph::PrepareRecordsAgain() {
   if (records_) records_->InitializeMCRecords();
 }
+
+void TMcTransGraph::ResetLineStatistics() { ResetTransmissionStatistics(); }
 
 void TMcTransGraph::StopRayFile() {
   if (!rayFile_) return;

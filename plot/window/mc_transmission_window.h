@@ -20,7 +20,8 @@ class TMcTransGraph : public TMcGraph {
   explicit TMcTransGraph(QWidget* owner, int mode = kPlotMcTransmission);
   ~TMcTransGraph() override;
 
-  // The window's event source; the window owns the records.
+  // The window's event source; the window owns the records. New records start the blocks'
+  // statistics afresh.
   void SetRecords(std::unique_ptr<McRecordSet> records);
   McRecordSet* Records() const { return records_; }
 
@@ -30,6 +31,7 @@ class TMcTransGraph : public TMcGraph {
 
   // McRunWindow
   void PrepareRecordsAgain() override;
+  void ResetLineStatistics() override;
   void StopRayFile() override;
   bool HasRecordWeights() const override;
 
