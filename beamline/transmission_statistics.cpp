@@ -24,6 +24,13 @@ int TransmissionStatistics::Lose(int stage) {
   return 1;
 }
 
+void TransmissionStatistics::Add(const TransmissionStatistics& other) {
+  for (int i = 0; i < kStageCount; ++i) {
+    passed_[i] += other.passed_[i];
+    lost_[i] += other.lost_[i];
+  }
+}
+
 double TransmissionStatistics::Percent(int stage) const {
   if (stage <= 0 || stage >= kStageCount) return 0;
   if (lost_[stage] < 1) return 100;

@@ -18,6 +18,8 @@ class TransmissionStatistics {
   // A ray that passed was lost at stage a: 1, -1 for a stage outside 2..9 (counted
   // as lost in the block only), -2 when no ray has passed (nothing changes).
   int Lose(int stage);
+  // Adds the counts of another record (a worker's part of a parallel run).
+  void Add(const TransmissionStatistics& other);
   // Percentage of rays kept at a stage (1: of the block as a whole).
   double Percent(int stage) const;
 

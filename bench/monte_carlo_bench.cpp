@@ -1,13 +1,28 @@
 // Monte Carlo transmission of the main road: 42S made in the target of the default
-// experiment (tuned for it) and followed to the second dipole, in rays per second.
+// experiment (tuned for it) and followed to the second dipole, in rays per second on one
+// core and on several workers; the transmissions of 41S, 42S and 43S block by block against
+// the analytic ones at 2e6 events; and a seeded run of 1e6 events repeated.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
 #include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
+#include "engine/block_result_slots.h"
+#include "engine/nucleus_rate.h"
+#include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/random.h"
 #include "montecarlo/mc_trans_plot.h"
+#include "montecarlo/worker_run.h"
+#include "settings/global_objects.h"
+#include "settings/worker_count.h"
 
 namespace {
 
@@ -20,17 +35,105 @@ BLOCK* SecondDipole() {
   return nullptr;
 }
 
-void BM_MonteCarloRaysToSecondDipole(benchmark::State& state) {
-  DefaultExperiment experiment(1);
-  TuneDipolesForSettingNucleus();
+// The default experiment tuned for its setting fragment.
+struct TunedExperiment {
+  TunedExperiment() { TuneDipolesForSettingNucleus(); }
+  DefaultExperiment experiment{1};
+};
+
+// The run object of a sulphur isotope followed to the second dipole, prepared.
+std::unique_ptr<MC_TransPlot> PreparedToSecondDipole(int N) {
   BLOCK* dipole = SecondDipole();
-  MC_TransPlot run(Ccalc(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN), 0,
-                   TransPlot_component(0, dipole, dipole, dipole), TransPlot_component(2, dipole, dipole, dipole));
-  run.PrepareIsotope();
+  auto run = std::make_unique<MC_TransPlot>(Ccalc(DefaultExperiment::kSettingZ, N), 0,
+                                            TransPlot_component(0, dipole, dipole, dipole),
+                                            TransPlot_component(2, dipole, dipole, dipole));
+  run->PrepareIsotope();
+  return run;
+}
+
+void ResetStatistics() {
+  for (BLOCK* b = gFirstBlock; b; b = b->Next()) b->Statistics().Reset();
+  for (int i = 0; i < BLOCK_Cible::kGateCount; ++i) gTargetBlock->GateStatistics(i).Reset();
+}
+
+void BM_MonteCarloRaysToSecondDipole(benchmark::State& state) {
+  const TunedExperiment tuned;
+  const std::unique_ptr<MC_TransPlot> run = PreparedToSecondDipole(DefaultExperiment::kSettingN);
   double x = 0, y = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(run.TransportEvent(x, y));
+  for (auto _ : state) benchmark::DoNotOptimize(run->TransportEvent(x, y));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MonteCarloRaysToSecondDipole)->Unit(benchmark::kMicrosecond);
+
+// Rays per wall second of a run of 200 000 events on 1 and 8 workers (the worker's set-up
+// included).
+void BM_MonteCarloRaysOnWorkers(benchmark::State& state) {
+  const TunedExperiment tuned;
+  const std::unique_ptr<MC_TransPlot> run = PreparedToSecondDipole(DefaultExperiment::kSettingN);
+  constexpr long kEvents = 200000;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(RunMonteCarloEventsOnWorkers(*run, kEvents, static_cast<int>(state.range(0)), "MC").passed);
+  state.SetItemsProcessed(state.iterations() * kEvents);
+}
+BENCHMARK(BM_MonteCarloRaysOnWorkers)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each block's transmission from the target to the second dipole, Monte Carlo (2e6 events on
+// every usable core) against analytic, with the deviation in standard deviations.
+void BM_MonteCarloAgainstAnalyticPerBlock(benchmark::State& state) {
+  const TunedExperiment tuned;
+  constexpr long kEvents = 2000000;
+  for (auto _ : state) {
+    for (const int N : {25, 26, 27}) {
+      const int Z = DefaultExperiment::kSettingZ;
+      gSelectedNucleus->SetZNQ(Z, N, Z);
+      CalculateNucleusRate(1);
+      const Ccalc& entry = *gResults[FindResult(Creglage(Z, N, Z), kMatchNucleus, 0)];
+      const std::unique_ptr<MC_TransPlot> run = PreparedToSecondDipole(N);
+      ResetStatistics();
+      SeedRandom(4711);
+      RunMonteCarloEventsOnWorkers(*run, kEvents, UsableWorkerCount(), "MC");
+      std::printf("%dS, %ld events, total analytic %.5f\n", Z + N, kEvents, entry.GetResult(6));
+      for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit()) {
+        const TransmissionStatistics& s = b->Statistics();
+        const double mc = static_cast<double>(s.Passed(1)) / s.Passed(0);
+        const double analytic = GetGroupSlot(entry, *b, kBlockTransmissionSlot);
+        const double sigma = std::sqrt(std::max(analytic * (1 - analytic), 1e-12) / s.Passed(0));
+        std::printf("  %-10s MC %.5f +- %.5f  analytic %.5f  %+5.1f sigma\n", b->GetLabel().c_str(), mc,
+                    std::sqrt(mc * (1 - mc) / s.Passed(0)), analytic, (mc - analytic) / sigma);
+        if (b == SecondDipole()) break;
+      }
+    }
+  }
+}
+BENCHMARK(BM_MonteCarloAgainstAnalyticPerBlock)->Iterations(1)->Unit(benchmark::kSecond);
+
+// A seeded run of 1e6 events twice, on one worker and on 8: the counts and every block's
+// statistics repeat exactly.
+void BM_MonteCarloSeededRunRepeats(benchmark::State& state) {
+  const TunedExperiment tuned;
+  const std::unique_ptr<MC_TransPlot> run = PreparedToSecondDipole(DefaultExperiment::kSettingN);
+  constexpr long kEvents = 1000000;
+  const auto once = [&](int workers) {
+    ResetStatistics();
+    SeedRandom(20261215);
+    const MonteCarloRunCounts counts = RunMonteCarloEventsOnWorkers(*run, kEvents, workers, "MC");
+    std::vector<int> record = {static_cast<int>(counts.passed)};
+    for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit())
+      for (int k = 0; k < TransmissionStatistics::kStageCount; ++k) {
+        record.push_back(b->Statistics().Passed(k));
+        record.push_back(b->Statistics().Lost(k));
+      }
+    return record;
+  };
+  for (auto _ : state)
+    for (const int workers : {1, 8}) {
+      const std::vector<int> first = once(workers);
+      const bool same = once(workers) == first;
+      std::printf("%d worker(s), %ld events: %d passed, repeated %s\n", workers, kEvents, first[0],
+                  same ? "exactly" : "NOT exactly");
+      if (!same) state.SkipWithError("a seeded run did not repeat");
+    }
+}
+BENCHMARK(BM_MonteCarloSeededRunRepeats)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

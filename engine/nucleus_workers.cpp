@@ -1,7 +1,6 @@
 #include "engine/nucleus_workers.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -9,21 +8,17 @@
 #include <mutex>
 #include <thread>
 
-#include "beamline/beam.h"
-#include "beamline/calc_block.h"
 #include "beamline/line_copy.h"
 #include "engine/isomer_levels.h"
 #include "engine/result_registry.h"
+#include "engine/worker_copies.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "foundation/shared_models.h"
-#include "matter/charge_state_cache.h"
-#include "matter/range_table.h"
 #include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
-#include "settings/secondary_reaction_switch.h"
 #include "settings/worker_count.h"
 
 namespace zefa {
@@ -37,25 +32,6 @@ bool NucleiCanRunOnWorkers() {
 
 namespace {
 
-// A worker's channel: nothing reaches the user; a question marks the nucleus
-// for the calling thread.
-class WorkerChannel : public UserChannel {
- public:
-  int MessageBox(const std::string&, const std::string&, unsigned style) override {
-    asked = true;
-    return DefaultAnswer(style);
-  }
-  void SetStatusText(const std::string&) override {}
-  bool EscapePressed() override { return false; }
-  void PlaySound(const std::string&) override {}
-  RangeAnswer ChooseAbrasionAblationRange(int Z, int N, int kind) override {
-    asked = true;
-    return UserChannel::ChooseAbrasionAblationRange(Z, N, kind);
-  }
-
-  bool asked = false;
-};
-
 // What one nucleus left in a worker's registry.
 struct NucleusOutcome {
   std::vector<std::unique_ptr<Ccalc>> entries;  // the nucleus's earlier entries first
@@ -65,56 +41,12 @@ struct NucleusOutcome {
   bool done = false;
 };
 
-// The calling thread's objects a worker starts from, copied before any worker runs.
-struct WorkerCopies {
-  explicit WorkerCopies(const LineAnchors& source)
-      : line(source),
-        options(*gOptions),
-        selected(*gSelectedNucleus),
-        calc(*gCalc),
-        saved(*gCalcSaved),
-        layout(*gCalcBlock),
-        beam(gBeam),
-        rangeTables(gRangeTables),
-        rangeSlots{gRangeTableSlot, gNextRangeTableSlot},
-        chargeStates(gTabChargeBase ? std::make_unique<TabChargeBase>() : nullptr),
-        useSecondaryReactions(gUseSecondaryReactions) {}
-
-  LineCopy line;
-  ProgramOptions options;
-  Creglage selected;
-  Ccalc calc;
-  Ccalc saved;
-  CalcBlock layout;
-  BEAM beam;
-  std::vector<RangeTable> rangeTables;
-  std::array<int, 2> rangeSlots;
-  std::unique_ptr<TabChargeBase> chargeStates;  // an empty cache where the calling thread has one
-  int useSecondaryReactions;
-};
-
 // Empties the thread's registry, leaving the isomer entries and the
 // production lists of the matter blocks (program-wide) alone.
 void EmptyThreadRegistry() {
   for (int i = 0; i <= gLastResultIndex; ++i) gResults[i].reset();
   gLastResultIndex = -1;
   gResultRateSum = 0;
-}
-
-// Makes the copies the worker thread's globals.
-void InstallWorkerCopies(WorkerCopies& copies) {
-  SwitchLine(copies.line.Anchors());
-  gOptions = &copies.options;
-  gSelectedNucleus = &copies.selected;
-  gCalc = &copies.calc;
-  gCalcSaved = &copies.saved;
-  gCalcBlock = &copies.layout;
-  gBeam = copies.beam;
-  gRangeTables = copies.rangeTables;
-  gRangeTableSlot = copies.rangeSlots[0];
-  gNextRangeTableSlot = copies.rangeSlots[1];
-  gTabChargeBase = copies.chargeStates.get();
-  gUseSecondaryReactions = copies.useSecondaryReactions;
 }
 
 class NucleusRun {

@@ -35,6 +35,7 @@
 #include "reactions/parallel_momentum.h"
 #include "deexcitation/reaction_new.h"
 #include "reactions/two_body_kinematics.h"
+#include "reactions/fissile_system_energy.h"
 #include "settings/point_count.h"
 #include "settings/production_lists.h"
 #include "settings/program_options.h"
@@ -67,6 +68,13 @@ class MainMechanismAs {
 // Asymmetry of the product's momentum distribution: wider below the peak by 1 + a.
 double MomentumAsymmetry(int mechanism) { return mechanism == 0 ? 0.01 * gOptions->MomentumAsymmetry : 0; }
 
+MC_TransPlot::Gates GlobalGates() {
+  MC_TransPlot::Gates gates;
+  for (int i = 0; i < kMonteCarloGateCount; ++i)
+    if (gMCGates[i]) gates[i] = *gMCGates[i];
+  return gates;
+}
+
 bool IsProjectile(const Celement& nucleus) {
   return gProjectile && nucleus.GetZ() == gProjectile->GetZ() && nucleus.GetA() == gProjectile->GetA();
 }
@@ -75,10 +83,12 @@ bool IsProjectile(const Celement& nucleus) {
 
 MC_TransPlot::MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_component& xAxis,
                            const TransPlot_component& yAxis)
-    : nucleus_(nucleus), mechanism_(mechanism), xAxis_(xAxis), yAxis_(yAxis) {
+    : MC_TransPlot(nucleus, mechanism, xAxis, yAxis, GlobalGates()) {}
+
+MC_TransPlot::MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_component& xAxis,
+                           const TransPlot_component& yAxis, const Gates& gates)
+    : nucleus_(nucleus), mechanism_(mechanism), xAxis_(xAxis), yAxis_(yAxis), gates_(gates) {
   nucleus_.SetMechanism(mechanism);
-  for (int i = 0; i < kMonteCarloGateCount; ++i)
-    if (gMCGates[i]) gates_[i] = *gMCGates[i];
   depositionBlock_ = xAxis_.type == 15 ? xAxis_.block : yAxis_.type == 15 ? yAxis_.block : nullptr;
   twoBody_ = mechanism >= 2 && mechanism <= 7;
   if (gUserCrossSections) {
@@ -96,6 +106,23 @@ MC_TransPlot::MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_
   for (const o_gate& gate : gates_)
     if (gate.IsActive()) ExtendFollowedRange(gate.component);
   FixFollowedBlocks();
+}
+
+std::unique_ptr<MC_TransPlot> MC_TransPlot::CopyOnLine(const std::function<BLOCK*(const BLOCK*)>& onLine) const {
+  const auto moved = [&onLine](TransPlot_component c) {
+    for (const TransPlot_component::Which which : TransPlot_component::kPointers)
+      c.Pointer(which) = onLine(c.Pointer(which));
+    return c;
+  };
+  Gates gates = gates_;
+  for (o_gate& gate : gates) gate.component = moved(gate.component);
+  auto copy = std::make_unique<MC_TransPlot>(nucleus_, mechanism_, moved(xAxis_), moved(yAxis_), gates);
+  if (kinematics_) {
+    copy->SetKinematics(std::make_unique<ReactionCinematique>(*kinematics_));
+    copy->storedExcitations_ = storedExcitations_;
+  }
+  copy->rfTriggerFraction = rfTriggerFraction;
+  return copy;
 }
 
 void MC_TransPlot::FixFollowedBlocks() {
@@ -399,6 +426,11 @@ int MC_TransPlot::CrossLayer(const Celement& ion, BLOCK_Compound* block, double 
   return 1;
 }
 
+int MC_TransPlot::PassTargetSlits() {
+  if (TestRaySlits(*gTargetBlock, position.GetX(), position.GetY()) < 0) return LoseIn(gTargetBlock, kLossSlits, -5);
+  return 1;
+}
+
 int MC_TransPlot::CrossStripper(const Celement& ion, double t, int chargeMode, bool beam, int code) {
   gStripperBlock->Statistics().Enter();
   return CrossLayer(ion, gStripperBlock, t, chargeMode, beam, code);
@@ -443,6 +475,7 @@ int MC_TransPlot::StartPrimaryOrProduct() {
     q_ = gProjectile->GetQ();
     const bool beam = IsProjectile(nucleus_);
     int r = CrossLayer(nucleus_, gTargetBlock, tT, ChargeMode(gTargetBlock), beam, -82);
+    if (r > 0) r = PassTargetSlits();
     if (r > 0) r = CrossStripper(nucleus_, tS, ChargeMode(gStripperBlock), beam, -83);
     if (r < 0) return r;
   } else {
@@ -455,12 +488,14 @@ int MC_TransPlot::StartPrimaryOrProduct() {
       CreateFragment(false);
       if (energy <= 0) return LoseIn(gTargetBlock, kLossStopped, -56);
       r = CrossLayer(nucleus_, gTargetBlock, tT - d, targetMode, false, -53);
+      if (r > 0) r = PassTargetSlits();
       if (r > 0) r = CrossStripper(nucleus_, tS, stripperMode, false, -54);
       if (r < 0) return r;
     } else {
       double dS = std::max(0.0, d - nominalT);
       if (gOptions->McDefect && nominalS > 0) dS *= tS / nominalS;
       int r = CrossLayer(*gProjectile, gTargetBlock, tT, 0, false, -72);
+      if (r > 0) r = PassTargetSlits();
       if (r > 0) r = CrossStripper(*gProjectile, dS, 0, false, -73);
       if (r < 0) return r;
       CreateFragment(false);
@@ -470,8 +505,6 @@ int MC_TransPlot::StartPrimaryOrProduct() {
     }
   }
   if (energy <= 0) return LoseIn(gTargetBlock, kLossStopped, -96);
-  if (TestRaySlits(*gTargetBlock, position.GetX(), position.GetY()) < 0)
-    return LoseIn(gTargetBlock, kLossSlits, -5);
   StoreRayPoint(gStripperBlock);
   RecordParameters(gStripperBlock);
   if (lastBlock_ != gStripperBlock) {
@@ -516,6 +549,11 @@ int MC_TransPlot::StartInputRay() {
 
 int MC_TransPlot::StartInSecondaryTarget() {
   BLOCK::ResetRayPoints();
+  // The nucleus is made in the production layer from the rates reaching it: target, stripper
+  // and the layer count every event, and losses at the production count in the target.
+  BLOCK* origin = OriginBlock();
+  for (BLOCK* b : {static_cast<BLOCK*>(gTargetBlock), static_cast<BLOCK*>(gStripperBlock), origin})
+    if (b) b->Statistics().Enter();
   if (!secondarySampler_) return LoseIn(gTargetBlock, kLossStopped, -111);
   double xAngle = 0, yAngle = 0, x = 0, y = 0, e = 0;
   secondarySampler_->Sample(xAngle, yAngle, x, y, e);
@@ -525,7 +563,6 @@ int MC_TransPlot::StartInSecondaryTarget() {
   velocity.Set(std::tan(0.001 * xAngle), std::tan(0.001 * yAngle), 1);
   SetEnergyAndSpeed(e);
   position.Set(x, y, 0);
-  BLOCK* origin = OriginBlock();
   currentBlock_ = origin;
   StoreRayPoint(origin);
   RecordParameters(origin);

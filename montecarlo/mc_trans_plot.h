@@ -8,6 +8,7 @@
 // happened.
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,13 +62,22 @@ double FoldIntoRfPeriod(double tof, double offset, double frequencyMHz, double u
 
 class MC_TransPlot : public MC_Trans_Base {
  public:
+  using Gates = std::array<o_gate, kMonteCarloGateCount>;
   // The nucleus is copied and given the mechanism; the gates are copied from gMCGates.
   MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_component& xAxis,
                const TransPlot_component& yAxis);
+  MC_TransPlot(const Ccalc& nucleus, int mechanism, const TransPlot_component& xAxis,
+               const TransPlot_component& yAxis, const Gates& gates);
   ~MC_TransPlot();
   MC_TransPlot(const MC_TransPlot&) = delete;
   MC_TransPlot& operator=(const MC_TransPlot&) = delete;
 
+  // The same run on a copy of the line (the current thread's), whose block for each block of
+  // this run's line `onLine` gives: nucleus, mechanism, axes, gates, kinematics and the RF
+  // fraction, not yet prepared; without rays file and input rays.
+  std::unique_ptr<MC_TransPlot> CopyOnLine(const std::function<BLOCK*(const BLOCK*)>& onLine) const;
+  // Whether the run reads its rays from an input rays file.
+  bool ReadsInputRays() const { return !inputRaysPath_.empty(); }
   // The two-body kinematics of mechanisms 2 to 7, before PrepareIsotope.
   void SetKinematics(std::unique_ptr<ReactionCinematique> kinematics);
   const ReactionCinematique* Kinematics() const { return kinematics_.get(); }
@@ -171,6 +181,8 @@ class MC_TransPlot : public MC_Trans_Base {
   bool CreateTwoBodyProduct(double e);
   // The beam (projectile) or the product through `t` of a layer, losses as causes with `code`.
   int CrossLayer(const Celement& ion, BLOCK_Compound* block, double t, int chargeMode, bool beam, int code);
+  // The slits of the target at its exit, before the stripper: 1, or the loss -5.
+  int PassTargetSlits();
   // CrossLayer into the stripper, which the ray reaches now.
   int CrossStripper(const Celement& ion, double t, int chargeMode, bool beam, int code);
   int LoseIn(BLOCK* block, int cause, int code);
@@ -202,7 +214,7 @@ class MC_TransPlot : public MC_Trans_Base {
   int mechanism_;
   TransPlot_component xAxis_;
   TransPlot_component yAxis_;
-  std::array<o_gate, kMonteCarloGateCount> gates_;
+  Gates gates_;
   std::unique_ptr<ReactionCinematique> kinematics_;
   bool twoBody_ = false;
   struct ProductWidths {
