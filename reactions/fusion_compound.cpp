@@ -1,6 +1,7 @@
 #include "reactions/fusion_compound.h"
 
 #include "foundation/compound.h"
+#include "foundation/kinematics.h"
 #include "foundation/projectile.h"
 #include "deexcitation/bass_fusion.h"
 
