@@ -399,6 +399,7 @@ TEST_F(CrossSectionPlotCommandTest, ResidualChoosesTheResidue) {
       WhenModalShows<ui::TCNSDlg>([&](ui::TCNSDlg& chooser) {
         caption = chooser.windowTitle().toStdString();
         TypeInto(chooser, ui::kMassEdit, "55");
+        if (mechanism == kFusionResidue) testing_support::SaveRenderings(chooser, "/tmp/zefa-renders/z1a", "residue");
         chooser.Command(kIdOk);
       });
       ClickControl(dialog, ui::kResidueButton);

@@ -211,6 +211,7 @@ TEST_F(WedgeProfileDialogTest, CommentsEditTheCurrentProfilesLineAndRewriteItsFi
   for (const int answer : {kIdCancel, kIdOk}) {
     testing_support::WhenModalShows<TCommentsDlg>([answer](TCommentsDlg& comments) {
       TypeInto(comments, 581, "thinner at the left");
+      if (answer == kIdOk) testing_support::SaveRenderings(comments, "/tmp/zefa-renders/z1a", "profile_comments");
       comments.Command(answer);
     });
     ClickControl(dialog, kCommentsButton);
@@ -220,6 +221,7 @@ TEST_F(WedgeProfileDialogTest, CommentsEditTheCurrentProfilesLineAndRewriteItsFi
     EXPECT_EQ(written, answer == kIdOk) << text;
     EXPECT_EQ(*dialog.Current().HeaderLine(6), answer == kIdOk ? "thinner at the left" : "comments here: ");
   }
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/z1a", "curved_profile_current");
 }
 
 TEST_F(WedgeProfileDialogTest, ChooseCommandsStoreTheChosenNameAndFlagOnlyOnOk) {
