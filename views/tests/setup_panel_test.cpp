@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <filesystem>
+#include <functional>
 
 #include "platform/ui/command_ids.h"
 #include "beamline/optics_recalculation.h"
@@ -324,6 +325,23 @@ TEST_F(SetupPanelTest, AbrasionFissionRegions) {
   gAfFissileRegion = nullptr;
 }
 
+// Paints the panel while a modal dialog is open (then checks `during`) and
+// once more after it has closed.
+void PaintOverAModalDialogAndAfter(TShowSetup& panel, const std::function<void()>& during) {
+  const auto paint = [&panel] {
+    testing_support::Render(panel);
+    QApplication::processEvents();
+  };
+  QDialog modal;
+  testing_support::WhenModalShows<QDialog>([&](QDialog& dialog) {
+    paint();
+    during();
+    dialog.reject();
+  });
+  modal.exec();
+  paint();
+}
+
 // A paint over a modal dialog leaves the regions as they are and says nothing;
 // the first paint after the dialog has closed rebuilds them and tells the user.
 TEST_F(SetupPanelTest, AbrasionFissionRegionsWaitUntilNoModalDialogIsOpen) {
@@ -332,19 +350,10 @@ TEST_F(SetupPanelTest, AbrasionFissionRegionsWaitUntilNoModalDialogIsOpen) {
   TShowSetup& panel = HiddenPanel(kAbrasionFissionLow);
   const std::size_t before = user_.Channel().Messages().size();
   beam_.Set(92, 146, 92);
-  const auto paint = [&panel] {
-    testing_support::Render(panel);
-    QApplication::processEvents();
-  };
-  QDialog modal;
-  testing_support::WhenModalShows<QDialog>([&](QDialog& dialog) {
-    paint();
+  PaintOverAModalDialogAndAfter(panel, [&] {
     EXPECT_EQ(user_.Channel().Messages().size(), before);
     EXPECT_FALSE(regions.Ensure(false));
-    dialog.reject();
   });
-  modal.exec();
-  paint();
   ASSERT_EQ(user_.Channel().Messages().size(), before + 1);
   EXPECT_EQ(user_.Channel().Messages().back().caption, "Check AF settings");
   EXPECT_TRUE(regions.Ensure(false));
@@ -359,22 +368,14 @@ TEST_F(SetupPanelTest, UpkeepMessagesWaitUntilNoModalDialogIsOpen) {
   gStripperBlock->Material().SetThickness(10, kMgPerCm2);
   gTargetBlock->Material().SetAngle(25);
   const std::size_t before = user_.Channel().Messages().size();
-  const auto paint = [&panel] {
-    testing_support::Render(panel);
-    QApplication::processEvents();
-  };
-  QDialog modal;
-  testing_support::WhenModalShows<QDialog>([&](QDialog& dialog) {
-    paint();
+  PaintOverAModalDialogAndAfter(panel, [&] {
     EXPECT_EQ(user_.Channel().Messages().size(), before);
     EXPECT_EQ(gStripperBlock->Material().GetAngle(), 25);
-    dialog.reject();
   });
-  modal.exec();
-  paint();
   ASSERT_EQ(user_.Channel().Messages().size(), before + 1);
   EXPECT_EQ(user_.Channel().Messages().back().text, "Angle of stripper has been changed!");
-  paint();
+  testing_support::Render(panel);
+  QApplication::processEvents();
   EXPECT_EQ(user_.Channel().Messages().size(), before + 1);
 }
 
