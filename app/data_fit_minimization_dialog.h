@@ -3,7 +3,7 @@
 // excitation-energy parameters. Shows the conditions and the local line, the
 // weights, the eight parameters with their use flags and bounds, the solver's
 // iteration limit and the target values; runs the initial evaluation, the fit
-// (its log shown in a text window) and "Restore previuos values"; saves and
+// (its log shown in a text window) and "Restore previous values"; saves and
 // loads ".fitset" files; opens the model's settings dialogs. Modeless; the
 // fit state is its own.
 

@@ -396,8 +396,8 @@ const char* ParseTransportCard(const char* text, TransportCardValues& values, st
 
 const char* TransportImportMessage(TransportImportStatus status) {
   switch (status) {
-    case TransportImportStatus::kCannotOpen: return "Coluldn't open!";
-    case TransportImportStatus::kEmpty: return "emppty file";
+    case TransportImportStatus::kCannotOpen: return "Couldn't open!";
+    case TransportImportStatus::kEmpty: return "empty file";
     case TransportImportStatus::kNotTransport: return "It's not Transport file!";
     case TransportImportStatus::kRefused:
     case TransportImportStatus::kImported: break;

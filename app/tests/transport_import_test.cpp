@@ -181,8 +181,8 @@ TEST_F(TransportImportTest, RefusedDecksLeaveTheModelUntouched) {
     const char* message;
   } cases[] = {
       {(std::filesystem::path(folder.Path()) / "missing").string(), TransportImportStatus::kCannotOpen,
-       "Coluldn't open!"},
-      {empty, TransportImportStatus::kEmpty, "emppty file"},
+       "Couldn't open!"},
+      {empty, TransportImportStatus::kEmpty, "empty file"},
       {prose, TransportImportStatus::kNotTransport, "It's not Transport file!"},
   };
   for (const auto& c : cases) {

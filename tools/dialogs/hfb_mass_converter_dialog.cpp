@@ -19,7 +19,7 @@ namespace {
 constexpr int kHfbCounterIds[] = {kHfbDataRows, kHfbComments, kHfbTotalLines};
 constexpr Colour kHfbBackground = Rgb(195, 198, 198);
 constexpr Colour kHfbStaticText = Rgb(50, 0, 50);
-constexpr const char* kCreated = "ZEFA++ mass excess file (zme) has been succussefully created from the outside HFB mass table!";
+constexpr const char* kCreated = "ZEFA++ mass excess file (zme) has been successfully created from the outside HFB mass table!";
 constexpr const char* kNotCreated = "ZEFA++ mass excess file (zme) has NOT been created from the outside HFB mass table!";
 
 }  // namespace

@@ -70,7 +70,7 @@ TGraph* PlotRadiationResidues(QWidget* parent, RadiationResidueRun& run, const s
   plot.SetLayout(0, 1000, 1000, 0, 1, 0.001, 1.1 * FT, 0.9 * low, 1.1 * high, true, false, true);
   plot.SetCurvesFromDistributions(n, curves.data(), names.data(), weights.data(), kLegendBox, true, kDrawSimpleLine,
                                   false);
-  plot.SetAxisTitles("Time [sec]", "Number of atomes");
+  plot.SetAxisTitles("Time [sec]", "Number of atoms");
   plot.SetXMarker(1e-6, gRadiationRun->irradiationEnd);
   graph->show();
   return graph;

@@ -30,7 +30,7 @@ constexpr std::size_t kPrintoutTitleLength = 199;
 constexpr int kPrintoutFactorText = 50;
 constexpr const char* kPrintoutReminderText =
     "Please check\nnext settings: \n\n *  Beam energy,\n *  Setting Fragment,\n *  Target thickness,\n *  Wedge "
-    "thicknress";
+    "thickness";
 
 std::string PrintoutNumberText(const char* format, double value) {
   std::string text = Format(format, value);

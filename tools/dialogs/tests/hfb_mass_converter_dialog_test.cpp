@@ -51,7 +51,7 @@ TEST_F(HfbMassConverterWindow, ConvertsAskingBeforeReplacingAndRemembersTheTable
     ASSERT_EQ(user_.Channel().Messages().size(), 1u);
     const auto& done = user_.Channel().Messages()[0];
     EXPECT_EQ(done.caption, "pb.zme");
-    EXPECT_NE(done.text.find("has been succussefully created"), std::string::npos);
+    EXPECT_NE(done.text.find("has been successfully created"), std::string::npos);
     EXPECT_NE(done.text.find("1 rows with a binding energy not below 0"), std::string::npos);
     EXPECT_EQ(folder_.Read("pb.zme"), "82126 -2.174852e+01\n");
   }
