@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/ui/resource_images.h"
@@ -15,8 +17,20 @@ namespace {
 
 constexpr int kProgramGlyphId = 13397;  // the nuclide-chart glyph
 constexpr int kGlyphSize = 64;
+constexpr int kStartupShowMs = 4000;  // how long the box stays once the program has started
 
 QPointer<QDialog> gAboutBox;
+
+// Closes the box on a click anywhere in it.
+class ClickCloses : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    static_cast<QWidget*>(watched)->close();
+    return true;
+  }
+};
 
 QLabel* CentredLabel(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -46,6 +60,7 @@ QDialog* MakeAboutBox(QWidget* parent, const std::string& version, const std::st
   QObject::connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::close);
   layout->addWidget(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  box->installEventFilter(new ClickCloses(box));
   return box;
 }
 
@@ -59,6 +74,13 @@ void ZEFAabout(QWidget* parent, const std::string& version, const std::string& r
   if (!gAboutBox) gAboutBox = MakeAboutBox(parent, version, revision);
   gAboutBox->show();
   gAboutBox->raise();
+}
+
+void EndStartupAboutBox() {
+  if (!OpenAboutBox()) return;
+  gAboutBox->raise();
+  gAboutBox->activateWindow();
+  QTimer::singleShot(kStartupShowMs, gAboutBox.data(), &QDialog::close);
 }
 
 void closeZEFAabout() { delete gAboutBox; }

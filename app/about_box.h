@@ -1,6 +1,7 @@
 #pragma once
 // The about box: the program's name, version and revision. Modeless and one
-// at a time; it stays until the user closes it or the program ends.
+// at a time; a click in it closes it. At start-up it shows in front of the
+// main window and closes by itself shortly after.
 
 #include <string>
 
@@ -16,6 +17,9 @@ std::string RevisionText();
 // Shows the about box over the parent with the two texts; an open box is
 // brought to the front instead.
 void ZEFAabout(QWidget* parent, const std::string& version, const std::string& revision);
+// Brings the about box shown at start-up in front of the main window and
+// closes it a few seconds later.
+void EndStartupAboutBox();
 // Closes the about box and frees it.
 void closeZEFAabout();
 // The about box while it shows; null otherwise.

@@ -1,5 +1,5 @@
 // The program entry: the start file from the command line, the Qt dialogs and
-// user channel and progress windows, then the application object, whose run is the program.
+// user channel and progress windows, the placement of windows on the screen, then the application object, whose run is the program.
 
 #include <QApplication>
 #include <memory>
@@ -10,12 +10,14 @@
 #include "platform/system/user_channel.h"
 #include "platform/ui/qt_system_dialogs.h"
 #include "platform/ui/qt_user_channel.h"
+#include "platform/ui/window_placement.h"
 #include "tools/dialogs/charge_state_statistics_dialog.h"
 #include "views/progress_window.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("Z E F A application");
+  zefa::ui::InstallWindowPlacement(application);
   zefa::ReadCommandLine(argc, argv);
   auto channel = std::make_unique<zefa::ui::QtUserChannel>();
   channel->SetRangeChooser(zefa::ui::AskAbrasionAblationRange);

@@ -31,8 +31,9 @@ constexpr RateCommand kRateCommands[] = {
     {26237, 4, true},  {26238, 5, true},  {26224, 2, false}, {26226, 2, true},  {26230, 3, false},
 };
 
-void ReportFileProblem(const std::string& text, const std::string& caption) {
-  User().MessageBox(text, caption, mb::kOk | mb::kIconError);
+// The problem as caption; the body names the data set and the file.
+void ReportFileProblem(const RateDataSet& set, const std::string& problem, const std::string& path) {
+  User().MessageBox(std::string(set.title) + "\n" + path, problem, mb::kOk | mb::kIconError);
 }
 
 }  // namespace
@@ -74,18 +75,18 @@ TGraph* PlotRateChart(QWidget* parent, int index, bool beams) {
   CSfile rates;
   rates.SetFileName(rateFile, {}, FileNameSource::kUser);
   if (rates.Read(1) == -2) {
-    ReportFileProblem(rateFile, "File is absent!");
+    ReportFileProblem(set, "File is absent!", rateFile);
     return nullptr;
   }
   const int n = rates.Count(-1, 0);
   if (n == 0) {
-    ReportFileProblem(rateFile, "No data in the file!!");
+    ReportFileProblem(set, "No data in the file!!", rateFile);
     return nullptr;
   }
   const int mode = beams ? kPlotClassChart : kPlotChart;
   const std::string stateFile = beams ? RateFilePath(set.stateFile) : std::string();
   if (beams && ReadChartTableFile(stateFile) < 0) {
-    ReportFileProblem("Can't open ISO-file!", stateFile);
+    ReportFileProblem(set, "Can't open ISO-file!", stateFile);
     return nullptr;
   }
 

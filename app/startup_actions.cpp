@@ -88,7 +88,10 @@ void ProgramStartupActions::CreateOptionalViews() { window_.CreateOptionalViews(
 
 void ProgramStartupActions::PlayWelcomeSound() { PlaySoundFile("welcome.wav"); }
 
-void ProgramStartupActions::ShowMainWindow() { window_.window()->showMaximized(); }
+void ProgramStartupActions::ShowMainWindow() {
+  window_.window()->showMaximized();
+  EndStartupAboutBox();
+}
 
 bool ProgramStartupActions::NewVersionCheckDue() { return zefa::NewVersionCheckDue(); }
 

@@ -67,7 +67,7 @@ TEST_F(MenuTableTest, ItemsCarryTextHintAndId) {
        "&Experiment Settings > &Optics"},
       {18876, "&Physical  calculator", "Physical Calculator: Energy, Brho, Eloss, velocity beta, range",
        "&Calculations > Calculators"},
-      {22933, "The code \"ETACHA4\" : Windows GUI (beta) -- UNDER CONSTRUCTION !!!",
+      {22933, "The code \"ETACHA4\" : window interface (outside program)",
        "Charge states calculation - the code \"ETACHA4\"",
        "Utilities > CODES : Charge, Global, PACE4, etc. > The code \"ETACHA4\""},
       {26224, "v.1.07 using EPAX 3.01 : full power", nullptr, "Utilities > KAVO / VOTH / ISOL rates > plot: KAVO rates"},

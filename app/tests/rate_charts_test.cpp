@@ -74,9 +74,10 @@ TEST_F(RateChartsTest, MissingEmptyAndUnreadableFilesAreReported) {
     std::string text;
     std::string caption;
   } cases[] = {
-      {0, false, nullptr, rates + "VOTH_rate.cs", "File is absent!"},
-      {2, false, "! nothing but comments\n", rates + "KAVO_rate107.cs", "No data in the file!!"},
-      {4, true, "50 82 10\n", "Can't open ISO-file!", rates + "KAVO_rate108a.iso"},
+      {0, false, nullptr, kRateDataSets[0].title + ("\n" + rates) + "VOTH_rate.cs", "File is absent!"},
+      {2, false, "! nothing but comments\n", "KAVO rates (v.1.07)\n" + rates + "KAVO_rate107.cs",
+       "No data in the file!!"},
+      {4, true, "50 82 10\n", kRateDataSets[4].title + ("\n" + rates) + "KAVO_rate108a.iso", "Can't open ISO-file!"},
   };
   for (const Case& c : cases) {
     user_.Channel().Clear();

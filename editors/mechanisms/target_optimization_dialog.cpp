@@ -15,7 +15,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kModeCount = 4;
+constexpr int kOptimumModeCount = 4;
 constexpr int kMinPoints = 4;
 constexpr int kMaxPoints = 2000;
 constexpr int kCellLimit = 15;
@@ -29,7 +29,7 @@ TOptTargetDlg::TOptTargetDlg(QWidget* parent) : Dialog(parent, kTargetOptimizati
 }
 
 void TOptTargetDlg::SetupWindow() {
-  SetChecked(kOptimumModeFirst + std::clamp(gOptions->TargetOptimizationMode, 0, kModeCount - 1));
+  SetChecked(kOptimumModeFirst + std::clamp(gOptions->TargetOptimizationMode, 0, kOptimumModeCount - 1));
   SetTextLimit(kOptimumPointCount, kCellLimit - 1);
   SetRange(kOptimumPointCount, kMinPoints, kMaxPoints);
   SetText(kOptimumPointCount, Format("%d", gOptimumTargetPointCount));
@@ -40,7 +40,7 @@ void TOptTargetDlg::CmOk() {
   CloseWindow(kIdOk);
   if (result() != kIdOk) return;
   gOptions->SplineOptimalTarget = IsChecked(kOptimumSmoothing) ? 1 : 0;
-  for (int mode = 0; mode < kModeCount; ++mode)
+  for (int mode = 0; mode < kOptimumModeCount; ++mode)
     if (IsChecked(kOptimumModeFirst + mode)) {
       gOptions->TargetOptimizationMode = mode;
       break;

@@ -8,6 +8,7 @@
 
 #include "platform/ui/calculation_input_filter.h"
 #include "platform/ui/command_target.h"
+#include "platform/ui/window_placement.h"
 
 namespace zefa::ui {
 namespace {
@@ -78,7 +79,11 @@ void MakeRoomForCaption(QMessageBox& box) {
 }  // namespace
 
 int QtUserChannel::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
-  QMessageBox box(IconOf(style), QString::fromStdString(caption), WithLineBreaks(text),
+  // A path in the caption is shown whole in the body; the caption keeps its file name.
+  std::string body = text;
+  const std::string path = PathInText(caption);
+  if (!path.empty() && text.find(path) == std::string::npos) body += "\n\n" + path;
+  QMessageBox box(IconOf(style), QString::fromStdString(CaptionText(caption)), WithLineBreaks(body),
                   QMessageBox::NoButton, QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   const std::span<const int> answers = ButtonAnswers(style);

@@ -1,6 +1,7 @@
 #include "tools/dialogs/beam_chart_pick.h"
 
 #include "editors/nucleus_target/beam_dialog.h"
+#include "foundation/charge_state_setting.h"
 #include "platform/ui/command_ids.h"
 #include "settings/global_objects.h"
 

@@ -18,6 +18,7 @@
 #include "tools/dialogs/evaporation_calculator_dialog.h"
 #include "tools/reactioncalc/evaporation_charts.h"
 #include "tools/reactioncalc/excitation_curve_lists.h"
+#include "tools/reactioncalc/decay_channel_selection.h"
 #include "tools/reactioncalc/prefragment_walk.h"
 #include "views/list_win.h"
 
