@@ -4,6 +4,7 @@
 #include "beamline/optical_block.h"
 #include "beamline/optics_recalculation.h"
 #include "foundation/sounds.h"
+#include "platform/system/user_channel.h"
 #include "plot/window/graph_window.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"

@@ -18,7 +18,9 @@ QWidget* FindById(QWidget& root, int id) { return ui::FindControlById(root, id);
 void TypeInto(QWidget& root, int id, const QString& text) {
   QWidget* widget = FindById(root, id);
   if (widget == nullptr) return;
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  if (edit != nullptr) edit->selectAll();
+  if (edit != nullptr && text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);  // the user empties the field
   QTest::keyClicks(widget, text);
 }
 

@@ -23,7 +23,7 @@ T* FindControl(QWidget& root, int id) {
 }
 
 // Types text into the edit with this id as a user would, key by key, after
-// selecting what it held; the edit's filter and limit apply.
+// selecting what it held (deleting it when text is empty); the edit's filter and limit apply.
 void TypeInto(QWidget& root, int id, const QString& text);
 // A left click on the control with this id where a user would click it:
 // the middle, or the box of a check or radio box.

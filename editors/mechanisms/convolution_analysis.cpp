@@ -36,7 +36,7 @@ int Characteristic(int parameter) { return std::clamp(parameter, 0, kConvolution
 
 int Variant() { return std::clamp(gOptions->ConvolutionMethod, 0, static_cast<int>(kVariantNames.size()) - 1); }
 
-const char* YesNo(int flag) { return flag ? "Yes" : "No"; }
+const char* FlagText(int flag) { return flag ? "Yes" : "No"; }
 
 struct ChainRange {
   int chain = 0;
@@ -121,8 +121,8 @@ std::array<std::string, 3> ConvolutionAnalysisNotes(const ConvolutionAnalysisReq
           Format("Sigma~0~$conv $ = %.1f;     Coef$ conv $=%.3f;    Shift$ conv $=%.3f",
                  gFragmentationSettings.convolutionSigma, o.ConvolutionCoef[variant], o.ConvolutionShift[variant]),
           Format("Convolution Model: #%d [%s];     ", variant, kVariantNames[variant]) +
-              Format("Flag of Exceeding : %s", YesNo(gFragmentationSettings.velocityExceed)) +
-              Format(";     A~ beam ~/2 symmetry : %s", YesNo(o.VelocitySymmetry))};
+              Format("Flag of Exceeding : %s", FlagText(gFragmentationSettings.velocityExceed)) +
+              Format(";     A~ beam ~/2 symmetry : %s", FlagText(o.VelocitySymmetry))};
 }
 
 TGraph* ShowConvolutionAnalysis(QWidget* parent, const ConvolutionAnalysisRequest& r) {

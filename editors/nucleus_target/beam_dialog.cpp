@@ -1,6 +1,7 @@
 #include "editors/nucleus_target/beam_dialog.h"
 
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "beamline/beam_line.h"
@@ -17,6 +18,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/quantity_ranges.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -30,6 +32,20 @@ constexpr int kEnergyUnitCount = 5;
 constexpr const char* kEnergyFormats[kEnergyUnitCount] = {"%.6f", "%.4f", "%.6f", "%.5f", "%.5g"};
 constexpr const char* kIntensityFormats[kIntensityUnitCount] = {"%.5g", "%.5g", "%.5e", "%.5g"};
 constexpr double kDegreesPerRadian = 57.2957795130823;
+
+const char* const kIntensityUnits[kIntensityUnitCount] = {"enA", "pnA", "pps", "kW"};
+const char* const kOffsetNames[4] = {"dX", "dY", "dT", "dP"};
+
+// The energy edit of a unit as the user is told of it; the energy per nucleon is what the tables limit.
+NumberField EnergyField(int unit) {
+  switch (unit) {
+    case kEnergyPerNucleon: return {"Energy", EnergyPerNucleonRange()};
+    case kTotalKinetic: return {"TKE", InUnit(kPositiveRange, "MeV")};
+    case kRigidity: return {"Brho", InUnit(kPositiveRange, "Tm")};
+    case kMomentum: return {"P", InUnit(kPositiveRange, "GeV/c")};
+    default: return {"U", InUnit(kPositiveRange, "kV")};
+  }
+}
 
 const std::vector<std::string> k1DShapes = {"Gaussian", "Gauss.(cut @ 1sigma)", "Rectangle uniform",
                                             "Ellipse uniform (proj.)"};
@@ -71,17 +87,18 @@ TBeamDlg::TBeamDlg(QWidget* parent, Cproj& projectile, BEAM* emittance, BeamOffs
   SetButtonGlyphs(*this, {{kIdHelp, 18595}});
   PrepareBeamValueEdits(*this);
   for (int u = 0; u < kEnergyUnitCount; ++u) {
-    SetFilter(kFirstEnergyEdit + u, "0-9.eE+ ");
+    SetNumberField(kFirstEnergyEdit + u, EnergyField(u).name, EnergyField(u).range);
     OnChange(kFirstEnergyEdit + u, [this, u] { ConvertEnergy(u); });
     OnCommand(kFirstEnergyRadio + u, [this] { SelectEnergyUnit(); });
   }
   for (int u = 0; u < kIntensityUnitCount; ++u) {
-    SetFilter(kFirstIntensityEdit + u, "0-9.Ee+ -");
+    SetNumberField(kFirstIntensityEdit + u, "Intensity", InUnit(kNonNegativeRange, kIntensityUnits[u]));
     OnChange(kFirstIntensityEdit + u, [this, u] { EvIntensityEdited(u); });
     OnCommand(kFirstIntensityRadio + u, [this, u] { SelectIntensityUnit(u); });
   }
-  for (int id : {kRfEdit, kBunchLengthEdit}) SetFilter(id, " 0-9.");
-  for (int k = 0; k < 4; ++k) SetFilter(kFirstOffsetEdit + k, "0-9.+ -");
+  SetNumberField(kRfEdit, "RF frequency", InUnit(kNonNegativeRange, "MHz"));
+  SetNumberField(kBunchLengthEdit, "Bunch length", InUnit(kNonNegativeRange, "ns"));
+  for (int k = 0; k < 4; ++k) SetNumberField(kFirstOffsetEdit + k, kOffsetNames[k], kAnyNumber);
   OnChange(kFirstOffsetEdit + 2, [this] { ReadAngles(); });
   OnChange(kFirstOffsetEdit + 3, [this] { ReadAngles(); });
   OnCommand(kMmRadio, [this] { ChangeLengthUnit(); });
@@ -161,7 +178,12 @@ void TBeamDlg::ConvertEnergy(int unit) {
   const double m = IonMass();
   const double q = proj_.GetQ() > 0 ? proj_.GetQ() : 1;
   if (unit >= 0) {
-    const double v = CellDouble(Text(kFirstEnergyEdit + unit));
+    const std::optional<double> typed = FieldNumber(kFirstEnergyEdit + unit);
+    if (!typed) {
+      ShowNoDerivedValues();
+      return;
+    }
+    const double v = *typed;
     switch (unit) {
       case kEnergyPerNucleon: proj_.SetEnergy(v); break;
       case kTotalKinetic: proj_.SetEnergy(v / m); break;
@@ -171,6 +193,10 @@ void TBeamDlg::ConvertEnergy(int unit) {
     }
   }
   const double E = proj_.GetEnergy();
+  if (!EnergyPerNucleonRange().Contains(E)) {
+    ShowNoDerivedValues();
+    return;
+  }
   const double values[kEnergyUnitCount] = {E, m * E, BrhoFromEnergy(E, m, q),
                                            NucleusMomentumFromEnergy(proj_, E, 0) * 0.001,
                                            proj_.GetSourceVoltage()};
@@ -182,8 +208,28 @@ void TBeamDlg::ConvertEnergy(int unit) {
   UpdateIntensities();
 }
 
+bool TBeamDlg::InputPossible() const {
+  const bool energyTyped = energyUnit_ < 0 || FieldNumber(kFirstEnergyEdit + energyUnit_).has_value();
+  return energyTyped && EnergyPerNucleonRange().Contains(proj_.GetEnergy()) &&
+         FieldNumber(kFirstIntensityEdit + proj_.GetIntensityUnit()).has_value();
+}
+
+void TBeamDlg::ShowNoDerivedValues() {
+  auto quiet = SuspendNotifications();
+  for (int u = 0; u < kEnergyUnitCount; ++u)
+    if (u != energyUnit_) SetText(kFirstEnergyEdit + u, "-");
+  if (!beamReady_) return;
+  for (int u = 0; u < kIntensityUnitCount; ++u)
+    if (u != proj_.GetIntensityUnit()) SetText(kFirstIntensityEdit + u, "-");
+  for (int id : {kLostPowerText, kRigidityAfterText}) SetText(id, "-");
+}
+
 void TBeamDlg::UpdateIntensities() {
   if (!beamReady_) return;
+  if (!InputPossible()) {
+    ShowNoDerivedValues();
+    return;
+  }
   const int current = proj_.GetIntensityUnit();
   proj_.SetIntensity(proj_.GetIntensity(current), current);
   {
@@ -217,16 +263,18 @@ void TBeamDlg::SelectIntensityUnit(int unit) {
 
 void TBeamDlg::EvIntensityEdited(int unit) {
   if (!checkReady_) return;
-  proj_.SetIntensity(CellDouble(Text(kFirstIntensityEdit + unit)), unit);
+  if (const std::optional<double> typed = FieldNumber(kFirstIntensityEdit + unit)) proj_.SetIntensity(*typed, unit);
   UpdateIntensities();
 }
 
 void TBeamDlg::ReadAngles() {
   if (offset_ == nullptr) return;
-  offsetCopy_.angleX = CellDouble(Text(kFirstOffsetEdit + 2));
-  offsetCopy_.angleY = CellDouble(Text(kFirstOffsetEdit + 3));
-  SetText(kFirstOffsetDegrees, Format("%.2f", offsetCopy_.angleX * 0.001 * kDegreesPerRadian));
-  SetText(kFirstOffsetDegrees + 1, Format("%.2f", offsetCopy_.angleY * 0.001 * kDegreesPerRadian));
+  double* angles[2] = {&offsetCopy_.angleX, &offsetCopy_.angleY};
+  for (int k = 0; k < 2; ++k) {
+    const std::optional<double> typed = FieldNumber(kFirstOffsetEdit + 2 + k);
+    if (typed) *angles[k] = *typed;
+    SetText(kFirstOffsetDegrees + k, typed ? Format("%.2f", *typed * 0.001 * kDegreesPerRadian) : "-");
+  }
 }
 
 void TBeamDlg::ChangeLengthUnit() {
@@ -380,6 +428,7 @@ void TBeamDlg::CmOk() {
     User().MessageBox("Particle is unstable!", "Error!", mb::kOk | mb::kIconError);
     return;
   }
+  if (!NumbersValid()) return;
   // The range tables end at the highest energy the energy loss is known for.
   const double highest = RangeEnergyGrid.back();
   if (!(proj_.GetEnergy() > 0 && proj_.GetEnergy() <= highest)) {

@@ -3,7 +3,7 @@
 // intensity in four, RF and bunch length, and, when the caller hands them over, the
 // emittance of the six beam coordinates with their shapes and pairings and the beam
 // offsets. While the user types it shows the power lost in the target and stripper
-// and the rigidity after them.
+// and the rigidity after them, or "-" while the typed energy or intensity is impossible.
 //
 // The dialog works on private copies of the projectile, emittance and offsets and
 // writes them back only on OK; the records always come back in mm.
@@ -69,6 +69,9 @@ class TBeamDlg : public TCN1Dlg {
   double IonMass() const;
   void ConvertEnergy(int unit);
   void UpdateIntensities();
+  // Whether the typed energy and intensity are possible; while not, derived values show "-".
+  bool InputPossible() const;
+  void ShowNoDerivedValues();
   void SelectEnergyUnit();
   void SelectIntensityUnit(int unit);
   void EvIntensityEdited(int unit);

@@ -1,6 +1,9 @@
 #include "platform/ui/dialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
@@ -25,6 +28,30 @@ void InstallValidator(QLineEdit& edit, QValidator* validator) {
   const QValidator* previous = edit.validator();
   edit.setValidator(validator);
   if (previous != nullptr && previous->parent() == &edit) delete previous;
+}
+
+// Runs the dialog's check of a checked edit when the edit loses the focus.
+class LeavingWatch : public QObject {
+ public:
+  LeavingWatch(Dialog& dialog, int id, QObject* parent) : QObject(parent), dialog_(dialog), id_(id) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::FocusOut) return false;
+    // Moving to another field; not a switch to another window or a popup.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+        reason == Qt::ShortcutFocusReason)
+      dialog_.CheckOnLeaving(id_);
+    return false;
+  }
+
+ private:
+  Dialog& dialog_;
+  int id_;
+};
+
+// An edit the user can type into now.
+bool Editable(const QLineEdit& edit, const QWidget& dialog) {
+  return edit.isEnabled() && !edit.isReadOnly() && edit.isVisibleTo(&dialog);
 }
 
 // Moves all but the last row of the dialog's layout into a scroll area when
@@ -137,7 +164,7 @@ int Dialog::Execute() { return exec(); }
 void Dialog::Create() { show(); }
 
 void Dialog::CloseWindow(int result) {
-  if (RangesValid()) Finish(result);
+  if (RangesValid() && NumbersValid()) Finish(result);
 }
 
 void Dialog::Finish(int result) { done(result); }
@@ -188,6 +215,47 @@ void Dialog::SetFilter(int id, std::string_view filter) {
 
 void Dialog::SetRange(int id, long lo, long hi) {
   if (auto* edit = Control<QLineEdit>(id)) InstallValidator(*edit, new RangeValidator(lo, hi, edit));
+}
+
+void Dialog::SetNumberField(int id, std::string name, QuantityRange range) {
+  auto* edit = Control<QLineEdit>(id);
+  if (edit == nullptr) return;
+  InstallValidator(*edit, nullptr);
+  if (numberFields_.count(id) == 0) edit->installEventFilter(new LeavingWatch(*this, id, edit));
+  numberFields_[id] = NumberField{std::move(name), range};
+}
+
+std::optional<double> Dialog::FieldNumber(int id) const {
+  const auto field = numberFields_.find(id);
+  if (field == numberFields_.end()) return ReadNumber(Text(id));
+  return CheckedNumber(field->second, Text(id));
+}
+
+bool Dialog::NumbersValid() {
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+    const QVariant id = edit->property("id");
+    const auto field = id.isValid() ? numberFields_.find(id.toInt()) : numberFields_.end();
+    if (field == numberFields_.end() || !Editable(*edit, *this)) continue;
+    const std::string text = edit->text().toStdString();
+    if (CheckedNumber(field->second, text)) continue;
+    User().MessageBox(RefusalMessage(field->second, text), windowTitle().toStdString(),
+                      mb::kOk | mb::kIconWarning);
+    edit->setFocus();
+    return false;
+  }
+  return true;
+}
+
+void Dialog::CheckOnLeaving(int id) {
+  auto* edit = qobject_cast<QLineEdit*>(FindControlById(*this, id));
+  const auto field = numberFields_.find(id);
+  if (!ready_ || edit == nullptr || field == numberFields_.end() || !Editable(*edit, *this)) return;
+  // Cancel closes without a word about what was typed.
+  const QWidget* next = QApplication::focusWidget();
+  if (next != nullptr && next->property("id").toInt() == kIdCancel) return;
+  const std::string text = edit->text().toStdString();
+  if (CheckedNumber(field->second, text)) return;
+  User().MessageBox(RefusalMessage(field->second, text), windowTitle().toStdString(), mb::kOk | mb::kIconWarning);
 }
 
 void Dialog::SetTextLimit(int id, int limit) {

@@ -14,10 +14,16 @@
 // Run modal with Execute (1 OK, 2 Cancel, or the value given to CloseWindow)
 // or modeless with Create. CloseWindow refuses while an edit with a range
 // validator holds a number outside its range, and tells the user the range.
+//
+// Checked number edits (SetNumberField) take any text while the user types. On
+// leaving the field and on CloseWindow a text that is not a number of the
+// field's range is refused: the user is told the field, its range and what was
+// typed, and the field keeps the text. FieldNumber(id) reads such an edit quietly.
 
 #include <QDialog>
 #include <QSize>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +31,7 @@
 
 #include "foundation/scoped_value.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/checked_number.h"
 #include "platform/ui/colour.h"
 #include "platform/ui/command_target.h"
 
@@ -80,6 +87,14 @@ class Dialog : public QDialog, public CommandTarget {
   // Edits.
   void SetFilter(int id, std::string_view filter);
   void SetRange(int id, long lo, long hi);
+  // A checked number edit named name (as the user is told) taking numbers of range.
+  void SetNumberField(int id, std::string name, QuantityRange range);
+  // The number a checked edit holds when it is one of its range; none else.
+  std::optional<double> FieldNumber(int id) const;
+  // False, after telling the user, when an editable checked edit holds a refused text.
+  bool NumbersValid();
+  // Tells the user when the checked edit holds a refused text (on leaving it).
+  void CheckOnLeaving(int id);
   void SetTextLimit(int id, int limit);
   void SetReadOnly(int id, bool readOnly = true);
 
@@ -120,6 +135,7 @@ class Dialog : public QDialog, public CommandTarget {
   bool setUp_ = false;
   bool ready_ = false;
   std::unordered_map<int, Handler> changeHandlers_;
+  std::unordered_map<int, NumberField> numberFields_;
 };
 
 }  // namespace zefa::ui

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -12,10 +12,12 @@
 #include "editors/nucleus_target/material_dialog.h"
 #include "editors/nucleus_target/matter_block_dialogs.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/constants.h"
 #include "foundation/text_format.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
+#include "platform/ui/quantity_ranges.h"
 #include "platform/ui/shell_open.h"
 #include "platform/ui/tree_rows.h"
 #include "settings/global_objects.h"
@@ -44,9 +46,24 @@ constexpr int kPhysNominalClientWidth = 405 + 18;
 constexpr int kPhysResultFields[] = {9705, 9770, 9772, 9732, 9778, 9970, 9971, 4869,
                                      9860, 9861, 9791, 9792, 9977};
 
-const char* InputFilter(int input) {
-  if (input >= kInputRangeMass) return "0-9.eE+ ";
-  return input == kInputMomentum ? "0-9. eE+" : "0-9. ";
+// What the user is told each input is, and the numbers it takes.
+NumberField InputField(int input) {
+  const QuantityRange energy = EnergyPerNucleonRange();
+  switch (input) {
+    case kInputEnergy: return {"Energy", energy};
+    case kInputBrho: return {"Brho", InUnit(kPositiveRange, "Tm")};
+    case kInputErho: return {"Erho", InUnit(kPositiveRange, "MJ/C")};
+    case kInputMomentum: return {"P", InUnit(kPositiveRange, "MeV/c")};
+    case kInputMomentumPerCharge: return {"p_trnspt", InUnit(kPositiveRange, "GeV/c")};
+    case kInputEnergyPerNucleon: return {"Energy", InUnit(energy, "AMeV")};
+    case kInputTke: return {"TKE", InUnit(kPositiveRange, "MeV")};
+    case kInputVelocity: return {"Velocity", {0, kSpeedOfLightCmNs, false, false, "cm/ns"}};
+    case kInputBeta: return {"Beta", {0, 1, false, false, ""}};
+    case kInputGamma: return {"Gamma", {1, kInfinite, false, true, ""}};
+    case kInputRangeMass: return {"Range", kThicknessRange};
+    case kInputRangeLength: return {"Range", kThicknessRange};
+    default: return {"Energy after", energy};
+  }
 }
 
 // The setting fragment at the charge state of the first charge-state stage. The
@@ -78,15 +95,20 @@ TPhysCalculDlg::TPhysCalculDlg()
     const int edit = kPhysInputEdits[input];
     if (edit == 0) continue;
     SetTextLimit(edit, kPhysInputTextLimit);
-    SetFilter(edit, InputFilter(input));
+    SetNumberField(edit, InputField(input).name, InputField(input).range);
     OnChange(edit, [this, input] {
       if (mode_ == input) ReadInput(input);
     });
   }
   SetTextLimit(kPhysRestEnergyEdit, kPhysInputTextLimit);
-  SetFilter(kPhysRestEnergyEdit, "0-9.eE+ ");
+  SetNumberField(kPhysRestEnergyEdit, "Rest energy", {0, EnergyPerNucleonRange().hi, true, true, "MeV/u"});
   OnChange(kPhysRestEnergyEdit, [this] {
-    calc_.SetRestEnergy(std::atof(Text(kPhysRestEnergyEdit).c_str()));
+    const std::optional<double> rest = FieldNumber(kPhysRestEnergyEdit);
+    if (!rest) {
+      ClearDerivedFields();
+      return;
+    }
+    calc_.SetRestEnergy(*rest);
     Recalculate();
   });
   OnChange(kPhysAfterList, [this] { EnergyAfterChosenBlock(); });
@@ -179,10 +201,16 @@ void TPhysCalculDlg::SetInputMode(int mode) {
 
 void TPhysCalculDlg::ReadInput(int input) {
   const int edit = kPhysInputEdits[input];
-  const std::string rewritten = calc_.TakeInput(input, std::atof(Text(edit).c_str()));
-  if (!rewritten.empty()) {
-    SetQuietly(edit, rewritten);
-    calc_.TakeInput(input, std::atof(rewritten.c_str()));
+  const std::optional<double> value = FieldNumber(edit);
+  // Nothing is derived from a refused text or from an energy beyond the energy-loss tables.
+  if (!value || !FieldNumber(kPhysRestEnergyEdit)) {
+    ClearDerivedFields();
+    return;
+  }
+  calc_.TakeInput(input, *value);
+  if (!EnergyPerNucleonRange().Contains(calc_.Energy())) {
+    ClearDerivedFields();
+    return;
   }
   Recalculate();
 }
@@ -192,11 +220,6 @@ void TPhysCalculDlg::EnergyAfterChosenBlock() {
   if (energy < 0) return;
   calc_.SetEnergy(energy);
   Recalculate();
-}
-
-void TPhysCalculDlg::SetQuietly(int id, const std::string& text) {
-  auto quiet = SuspendNotifications();
-  SetText(id, text);
 }
 
 void TPhysCalculDlg::Recalculate() {
@@ -213,9 +236,12 @@ void TPhysCalculDlg::Recalculate() {
 }
 
 void TPhysCalculDlg::ClearDerivedFields() {
+  auto quiet = SuspendNotifications();
   for (int input = 0; input < kPhysicalInputCount; ++input)
-    if (input != mode_ && kPhysInputEdits[input] != 0) SetText(kPhysInputEdits[input], "");
-  for (int id : kPhysResultFields) SetText(id, "");
+    if (input != mode_ && kPhysInputEdits[input] != 0) SetText(kPhysInputEdits[input], "-");
+  for (int id : kPhysResultFields) SetText(id, "-");
+  rows_.clear();
+  if (list_ != nullptr) list_->clear();
 }
 
 void TPhysCalculDlg::ShowValues() {

@@ -58,7 +58,6 @@ class TPhysCalculDlg : public TCN1Dlg {
   void Recalculate();
   void ShowValues();
   void ClearDerivedFields();
-  void SetQuietly(int id, const std::string& text);
   void ShowBlockRows();
   void CmEditBlock();
   void CmChooseMaterial();

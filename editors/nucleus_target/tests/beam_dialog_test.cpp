@@ -182,33 +182,70 @@ TEST_F(BeamDialogTest, AMissingNucleusIsRefusedAndCancelKeepsTheBeam) {
   EXPECT_DOUBLE_EQ(emittance_[kX], 1);
 }
 
-TEST_F(BeamDialogTest, UnknownElementsAndEnergiesOutsideTheTablesAreRefused) {
-  const std::string energyRange = "Beam energy must be above 0 and at most 50000 MeV/u";
+TEST_F(BeamDialogTest, AnUnknownElementIsRefused) {
+  int result = 0;
+  TBeamDlg dialog(nullptr, projectile_, &emittance_, &offset_, 0, &result, true, kBeamFull);
+  dialog.show();
+  TypeInto(dialog, kElementEdit, "Xx");
+  ClickControl(dialog, kIdOk);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back().text, "Unknown element \"Xx\"");
+  EXPECT_EQ(dialog.Text(kStateText), "Unknown element \"Xx\"");
+  EXPECT_EQ(dialog.Text(kProtonEdit), "18");
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(result, 0);
+  ClickControl(dialog, kIdCancel);
+  EXPECT_EQ(projectile_.GetZ(), 18);
+}
+
+// Numbers are taken as typed; any other text, or an energy outside the range
+// tables, is refused with the field named, and nothing is derived from it.
+TEST_F(BeamDialogTest, TypedEnergiesAreTakenAsTypedOrRefusedWithTheFieldNamed) {
+  const std::string range = "Energy must be a number above 0 and at most 50000 MeV/u; ";
   struct Case {
-    int edit;
     const char* typed;
-    std::string message;
-  };
-  for (const Case& c : {Case{kElementEdit, "Xx", "Unknown element \"Xx\""},
-                        Case{kFirstEnergyEdit, "0", energyRange}, Case{kFirstEnergyEdit, "1e9", energyRange}}) {
+    double energy;  // MeV/u taken; 0 when refused
+  } cases[] = {{"1e3", 1000}, {"2.5E+2", 250}, {"1e9", 0}, {"-5", 0}, {"abc", 0}, {"", 0}, {"0", 0}, {"50001", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
     int result = 0;
     TBeamDlg dialog(nullptr, projectile_, &emittance_, &offset_, 0, &result, true, kBeamFull);
     dialog.show();
-    TypeInto(dialog, c.edit, c.typed);
+    TypeInto(dialog, kFirstEnergyEdit, c.typed);
+    EXPECT_EQ(dialog.Text(kFirstEnergyEdit), c.typed) << "no character dropped";
+    const std::size_t before = Messages().size();
     ClickControl(dialog, kIdOk);
-    ASSERT_FALSE(Messages().empty());
-    EXPECT_EQ(Messages().back().text, c.message);
-    EXPECT_TRUE(dialog.isVisible()) << c.typed;
-    EXPECT_EQ(result, 0);
-    if (c.edit == kElementEdit) {
-      EXPECT_EQ(dialog.Text(kStateText), c.message);
-      EXPECT_EQ(dialog.Text(kProtonEdit), "18");
+    if (c.energy > 0) {
+      EXPECT_FALSE(dialog.isVisible());
+      EXPECT_EQ(result, 1);
+      EXPECT_DOUBLE_EQ(projectile_.GetEnergy(), c.energy);
+      projectile_.SetEnergy(100);
+      continue;
     }
+    ASSERT_EQ(Messages().size(), before + 1);
+    const std::string typed = *c.typed ? "\"" + std::string(c.typed) + "\" was typed." : "nothing was typed.";
+    EXPECT_EQ(Messages().back().text, range + typed);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.Text(kFirstEnergyEdit), c.typed) << "the field keeps the text";
+    for (int id : {kFirstEnergyEdit + kTotalKinetic, kFirstEnergyEdit + kRigidity, kFirstIntensityEdit + 3,
+                   kLostPowerText, kRigidityAfterText})
+      EXPECT_EQ(dialog.Text(id), "-") << id;
     ClickControl(dialog, kIdCancel);
-    EXPECT_EQ(projectile_.GetZ(), 18) << c.typed;
-    EXPECT_EQ(projectile_.GetA(), 40);
+    EXPECT_EQ(result, 0);
     EXPECT_DOUBLE_EQ(projectile_.GetEnergy(), 100);
   }
+}
+
+// The derived values come back once the input is possible again: 1 enA of
+// 40Ar18+ at 100 MeV/u carries 1e-9/18 C/s * 4000 MeV = 2.222e-7 kW.
+TEST_F(BeamDialogTest, DerivedValuesReturnWithAPossibleInput) {
+  TBeamDlg dialog(nullptr, projectile_, &emittance_, &offset_, 0, nullptr, true, kBeamFull);
+  dialog.show();
+  TypeInto(dialog, kFirstIntensityEdit, "-1");
+  EXPECT_EQ(dialog.Text(kFirstIntensityEdit + 3), "-");
+  TypeInto(dialog, kFirstIntensityEdit, "1");
+  const double kW = 1e-9 / 18 * projectile_.GetIonMass() * 100 * 1e6 * 1e-3;
+  EXPECT_NEAR(std::atof(dialog.Text(kFirstIntensityEdit + 3).c_str()), kW, kW * 2e-3);
 }
 
 TEST_F(BeamDialogTest, BeamVectorStoresCentimetresTimesTen) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <cmath>
 #include <algorithm>
 #include <QTreeWidget>
 
@@ -20,6 +23,7 @@ namespace {
 
 using testing_support::FindById;
 using testing_support::TypeInto;
+using testing_support::FindControl;
 
 // 12C on a line of target, stripper, a dipole at 3.2 Tm and two silicon layers.
 class PhysicalCalculatorDialogTest : public LineTest {
@@ -78,22 +82,61 @@ TEST_F(PhysicalCalculatorDialogTest, OpensOnTheFirstFieldAndKeepsBrhoAndRangeMat
   EXPECT_EQ(again.Text(kPhysInputEdits[kInputBrho]), "2.5000");
 }
 
-TEST_F(PhysicalCalculatorDialogTest, TypedInputsFollowTheRules) {
+// Numbers are taken as typed; other texts and numbers outside the field's range
+// are refused on leaving the field with the field named, and nothing is derived.
+TEST_F(PhysicalCalculatorDialogTest, TypedNumbersAreTakenAsTypedAndOthersRefusedWithTheFieldNamed) {
+  const double gammaAtHalfLight = 1 / std::sqrt(1 - 0.25);
+  struct Case {
+    int input;
+    const char* typed;
+    const char* refusal;  // null when taken
+    int derivedId;        // an edit derived from the input
+  } cases[] = {
+      {kInputEnergy, "1e3", nullptr, kPhysInputEdits[kInputBrho]},
+      {kInputEnergy, "-5", "Energy must be a number above 0 and at most 50000 MeV/u", kPhysInputEdits[kInputBrho]},
+      {kInputEnergy, "abc", "Energy must be a number above 0 and at most 50000 MeV/u", kPhysInputEdits[kInputBrho]},
+      {kInputEnergy, "", "Energy must be a number above 0 and at most 50000 MeV/u", kPhysInputEdits[kInputBrho]},
+      {kInputEnergy, "999999999", "Energy must be a number above 0 and at most 50000 MeV/u", kPhysEnergyLossValue},
+      {kInputEnergy, "0", "Energy must be a number above 0 and at most 50000 MeV/u", kPhysEnergyLossValue},
+      {kInputBrho, "1e0", nullptr, kPhysInputEdits[kInputEnergy]},
+      {kInputBrho, "-5", "Brho must be a number above 0 Tm", kPhysInputEdits[kInputEnergy]},
+      {kInputBeta, "5e-1", nullptr, kPhysInputEdits[kInputGamma]},
+      {kInputBeta, "1.2", "Beta must be a number above 0 and below 1", kPhysInputEdits[kInputGamma]},
+  };
   TPhysCalculDlg dialog;
   dialog.show();
-  testing_support::ClickControl(dialog, kPhysFirstInputRadio + kInputBeta);
-  ASSERT_EQ(dialog.InputMode(), kInputBeta);
-  testing_support::FindControl<QLineEdit>(dialog, kPhysInputEdits[kInputBeta])->setText("1.2");  // pasted
-  EXPECT_EQ(dialog.Text(kPhysInputEdits[kInputBeta]), "0.10");
-  EXPECT_NEAR(dialog.Calculator().Values().beta, 0.1, 1e-12);
-
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " in input " + std::to_string(c.input));
+    const int edit = kPhysInputEdits[c.input];
+    testing_support::ClickControl(dialog, kPhysFirstInputRadio + kInputEnergy);
+    TypeInto(dialog, kPhysInputEdits[kInputEnergy], "100");
+    testing_support::ClickControl(dialog, kPhysFirstInputRadio + c.input);
+    TypeInto(dialog, edit, c.typed);
+    EXPECT_EQ(dialog.Text(edit), c.typed) << "no character dropped";
+    user_.Channel().Clear();
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(FindControl<QLineEdit>(dialog, edit), &leave);
+    if (c.refusal == nullptr) {
+      EXPECT_TRUE(user_.Channel().Messages().empty());
+      EXPECT_NE(dialog.Text(c.derivedId), "-");
+      continue;
+    }
+    ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+    const std::string typed = *c.typed ? "\"" + std::string(c.typed) + "\" was typed." : "nothing was typed.";
+    EXPECT_EQ(user_.Channel().Messages()[0].text, std::string(c.refusal) + "; " + typed);
+    EXPECT_EQ(dialog.Text(c.derivedId), "-");
+    const double energy = dialog.Calculator().Energy();
+    EXPECT_TRUE(energy > 0 && energy <= 50000) << "nothing computed from the refused text: " << energy;
+  }
+  // The taken numbers as typed: the last case left Beta refused; type the taken ones again.
+  TypeInto(dialog, kPhysInputEdits[kInputBeta], "5e-1");
+  EXPECT_NEAR(dialog.Calculator().Values().gamma, gammaAtHalfLight, 1e-9);
+  testing_support::ClickControl(dialog, kPhysFirstInputRadio + kInputBrho);
+  TypeInto(dialog, kPhysInputEdits[kInputBrho], "1e0");
+  EXPECT_NEAR(dialog.Calculator().Values().brho, 1.0, 1e-9);
   testing_support::ClickControl(dialog, kPhysFirstInputRadio + kInputEnergy);
-  TypeInto(dialog, kPhysInputEdits[kInputEnergy], "0");
-  for (int id : {kPhysInputEdits[kInputBrho], kPhysEnergyLossValue})
-    EXPECT_EQ(dialog.Text(id), "") << "an energy below the lowest leaves no stale value in " << id;
-  TypeInto(dialog, kPhysInputEdits[kInputEnergy], "100");
-  EXPECT_NE(dialog.Text(kPhysInputEdits[kInputBrho]), "");
-  EXPECT_EQ(dialog.Text(kPhysRangeMassLabel), "mg/cm2");
+  TypeInto(dialog, kPhysInputEdits[kInputEnergy], "1e3");
+  EXPECT_DOUBLE_EQ(dialog.Calculator().Energy(), 1000);
 }
 
 TEST_F(PhysicalCalculatorDialogTest, PrintsTheWindowAsShown) {

@@ -1,0 +1,37 @@
+#include "platform/ui/quantity_ranges.h"
+
+#include <cmath>
+
+#include "foundation/text_format.h"
+#include "matter/range_table.h"
+
+namespace zefa::ui {
+
+bool QuantityRange::Contains(double value) const {
+  if (std::isnan(value)) return false;
+  const bool aboveLo = loIncluded ? value >= lo : value > lo;
+  const bool belowHi = hiIncluded ? value <= hi : value < hi;
+  return aboveLo && belowHi;
+}
+
+std::string QuantityRange::Describe() const {
+  const bool bounded = std::isfinite(lo);
+  const bool capped = std::isfinite(hi);
+  std::string text;
+  if (bounded && capped && loIncluded && hiIncluded) {
+    text = Format("from %g to %g", lo, hi);
+  } else {
+    if (bounded) text = Format(loIncluded ? "at least %g" : "above %g", lo);
+    if (bounded && capped) text += " and ";
+    if (capped) text += Format(hiIncluded ? "at most %g" : "below %g", hi);
+  }
+  if (!text.empty() && !unit.empty()) text += " " + std::string(unit);
+  return text;
+}
+
+QuantityRange EnergyPerNucleonRange() {
+  // The range tables end at the highest energy the energy loss is known for.
+  return QuantityRange{0, RangeEnergyGrid.back(), false, true, "MeV/u"};
+}
+
+}  // namespace zefa::ui

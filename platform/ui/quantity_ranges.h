@@ -1,0 +1,50 @@
+#pragma once
+// The ranges a typed quantity may take, defined once for every dialog that
+// asks for it. An end is either included ("from 0", "at most 180") or excluded
+// ("above 0", "below 1"); an infinite end is open.
+
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace zefa::ui {
+
+struct QuantityRange {
+  double lo = -std::numeric_limits<double>::infinity();
+  double hi = std::numeric_limits<double>::infinity();
+  bool loIncluded = true;
+  bool hiIncluded = true;
+  std::string_view unit;
+
+  bool Contains(double value) const;
+  // "above 0 and at most 50000 MeV/u", "from 0 to 180 deg"; empty for
+  // any number.
+  std::string Describe() const;
+};
+
+inline constexpr double kInfinite = std::numeric_limits<double>::infinity();
+
+// Energy per nucleon: above 0, up to the highest energy the energy loss is known for.
+QuantityRange EnergyPerNucleonRange();
+// A thickness or length of matter that must be there.
+inline constexpr QuantityRange kThicknessRange{0, kInfinite, false, true, ""};
+// A quantity that is never negative (intensities, rest energies, frequencies).
+inline constexpr QuantityRange kNonNegativeRange{0, kInfinite, true, true, ""};
+// A quantity above 0 (rigidities, momenta, radii).
+inline constexpr QuantityRange kPositiveRange{0, kInfinite, false, true, ""};
+// A scattering angle.
+inline constexpr QuantityRange kAngleRange{0, 180, true, true, "deg"};
+// A radius of curvature.
+inline constexpr QuantityRange kRadiusRange{0, kInfinite, false, true, "m"};
+// A number of points or steps.
+inline constexpr QuantityRange kCountRange{1, 100000, true, true, ""};
+// Any number (offsets, signed shifts).
+inline constexpr QuantityRange kAnyNumber{};
+
+// The same range in another unit.
+constexpr QuantityRange InUnit(QuantityRange range, std::string_view unit) {
+  range.unit = unit;
+  return range;
+}
+
+}  // namespace zefa::ui

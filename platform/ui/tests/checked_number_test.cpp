@@ -1,0 +1,79 @@
+#include "platform/ui/checked_number.h"
+
+#include <gtest/gtest.h>
+
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <cmath>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/tests/dialog_fixture.h"
+#include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
+
+namespace zefa::ui {
+namespace {
+
+TEST(CheckedNumberTest, SignsAndScientificNotationAreNumbersAndNothingElseIs) {
+  struct Case {
+    const char* text;
+    bool number;
+    double value;
+  } cases[] = {
+      {"1e9", true, 1e9},      {"-5", true, -5},       {"+2.5E-3", true, 2.5e-3}, {" 7 ", true, 7},
+      {".5", true, 0.5},       {"abc", false, 0},      {"", false, 0},            {"  ", false, 0},
+      {"1e", false, 0},        {"1-2", false, 0},      {"1 2", false, 0},         {"inf", false, 0},
+      {"nan", false, 0},       {"0x10", false, 0},     {"1e999", false, 0},       {"12abc", false, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> value = ReadNumber(c.text);
+    EXPECT_EQ(value.has_value(), c.number) << '"' << c.text << '"';
+    if (value && c.number) EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
+  }
+}
+
+TEST(CheckedNumberTest, TheRangeDecidesAndTheMessageNamesFieldRangeAndText) {
+  const NumberField energy{"Energy", EnergyPerNucleonRange()};
+  EXPECT_EQ(energy.range.hi, 50000) << "the highest energy of the range tables";
+  EXPECT_TRUE(CheckedNumber(energy, "1e3"));
+  EXPECT_TRUE(CheckedNumber(energy, "50000"));
+  EXPECT_FALSE(CheckedNumber(energy, "50000.1"));
+  EXPECT_FALSE(CheckedNumber(energy, "0")) << "an energy must be above 0";
+  EXPECT_EQ(RefusalMessage(energy, "999999999"),
+            "Energy must be a number above 0 and at most 50000 MeV/u; \"999999999\" was typed.");
+  EXPECT_EQ(RefusalMessage({"Theta c.m.", kAngleRange}, "200"),
+            "Theta c.m. must be a number from 0 to 180 deg; \"200\" was typed.");
+  EXPECT_EQ(RefusalMessage({"Shift", kAnyNumber}, ""), "Shift must be a number; nothing was typed.");
+  EXPECT_TRUE(CheckedNumber({"Shift", kAnyNumber}, "-1e-3"));
+}
+
+using CheckedEditTest = DialogTest;
+
+// The checked edit keeps every character typed, refuses on leaving it and on
+// OK with the field named, and keeps the refused text.
+TEST_F(CheckedEditTest, TakesAnyTextAndRefusesOnLeavingAndOnOk) {
+  testing_support::ScriptedUser user;
+  Dialog dialog(nullptr, kTestDialog);
+  dialog.SetNumberField(530, "Mass", {1, 300, true, true, ""});
+  dialog.show();
+  auto* edit = dialog.Control<QLineEdit>(530);
+  ASSERT_NE(edit, nullptr);
+  testing_support::TypeInto(dialog, 530, "-5e2x");
+  EXPECT_EQ(dialog.Text(530), "-5e2x") << "no character dropped while typing";
+  EXPECT_FALSE(dialog.FieldNumber(530));
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(edit, &leave);
+  ASSERT_EQ(user.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user.Channel().Messages()[0].text, "Mass must be a number from 1 to 300; \"-5e2x\" was typed.");
+  EXPECT_FALSE(dialog.NumbersValid());
+  EXPECT_EQ(user.Channel().Messages().size(), 2u);
+  EXPECT_EQ(dialog.Text(530), "-5e2x") << "the text stays for the user to correct";
+  testing_support::TypeInto(dialog, 530, "2.4e2");
+  EXPECT_EQ(dialog.FieldNumber(530), 240);
+  EXPECT_TRUE(dialog.NumbersValid());
+  EXPECT_EQ(user.Channel().Messages().size(), 2u);
+}
+
+}  // namespace
+}  // namespace zefa::ui
