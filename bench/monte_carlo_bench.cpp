@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -97,7 +98,7 @@ void BM_MonteCarloAgainstAnalyticPerBlock(benchmark::State& state) {
         const TransmissionStatistics& s = b->Statistics();
         const double mc = static_cast<double>(s.Passed(1)) / s.Passed(0);
         const double analytic = GetGroupSlot(entry, *b, kBlockTransmissionSlot);
-        const double sigma = std::sqrt(std::max(analytic * (1 - analytic), 1e-12) / s.Passed(0));
+        const double sigma = std::sqrt(std::max({analytic * (1 - analytic), mc * (1 - mc), 1e-12}) / s.Passed(0));
         std::printf("  %-10s MC %.5f +- %.5f  analytic %.5f  %+5.1f sigma\n", b->GetLabel().c_str(), mc,
                     std::sqrt(mc * (1 - mc) / s.Passed(0)), analytic, (mc - analytic) / sigma);
         if (b == SecondDipole()) break;
