@@ -56,7 +56,8 @@ class WindowPlacement : public QObject {
     } else if (event->type() == QEvent::Show && !widget->property(kPlacedProperty).toBool()) {
       widget->setProperty(kPlacedProperty, true);
       const QScreen* screen = widget->screen();
-      if (screen == nullptr) return false;
+      constexpr Qt::WindowStates kScreenStates = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+      if (screen == nullptr || (widget->windowState() & kScreenStates)) return false;
       const QRect frame = widget->frameGeometry();
       const QRect fitted = FitToScreen(frame, screen->availableGeometry());
       if (fitted == frame) return false;

@@ -28,8 +28,8 @@ QRect FitToScreen(const QRect& frame, const QRect& available);
 
 // Watches every top-level window of the application: a title set with markup
 // or a path is replaced by its CaptionText, and a window shown the first time
-// is fitted to the screen it opens on. Returns the watcher, a child of the
-// application; deleting it ends the watching.
+// (not maximized, full-screen or minimized) is fitted to the screen it opens
+// on. Returns the watcher, a child of the application; deleting it ends the watching.
 QObject* InstallWindowPlacement(QApplication& application);
 
 }  // namespace zefa::ui

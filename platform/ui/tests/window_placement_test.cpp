@@ -71,6 +71,10 @@ TEST(WindowPlacement, WatchedWindowsGetPlainTitlesFitAndKeepTheUsersSize) {
   window.resize(available.width(), available.height());  // the user's choice
   window.show();
   EXPECT_EQ(window.size(), available.size());
+  QWidget maximized;
+  maximized.resize(available.size());
+  maximized.showMaximized();  // left to the window system
+  EXPECT_EQ(maximized.size(), available.size());
 }
 
 }  // namespace
