@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/ui/command_ids.h"
@@ -14,6 +15,7 @@
 #include "foundation/kinematics.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
+#include "platform/ui/quantity_ranges.h"
 #include "settings/global_objects.h"
 
 namespace zefa::ui {
@@ -32,8 +34,8 @@ TThicknessDlg::TThicknessDlg(QWidget* parent, Compound& material, const char* ca
   gMaterialDialogAccepted = false;
   if (caption != nullptr) SetCaption(caption);
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
-  SetFilter(kDensityEdit, "0-9.eE+ -");
-  SetFilter(kAngleEdit, "0-9. ");
+  SetNumberField(kDensityEdit, "Density", InUnit(kNonNegativeRange, "g/cm3"));
+  SetNumberField(kAngleEdit, "Angle", kTiltAngleRange);
   for (int i = 0; i < kMaxComponents; ++i) {
     SetFilter(kFirstZEdit + i, "0-9");
     SetRange(kFirstZEdit + i, 1, 103);
@@ -50,7 +52,8 @@ TThicknessDlg::TThicknessDlg(QWidget* parent, Compound& material, const char* ca
     OnCommand(kFirstTableButton + i, [this, i] { CmPeriodicTable(i); });
   }
   for (int u = 0; u < kFormCount; ++u) {
-    SetFilter(kFirstThicknessEdit + u, "0-9.+eE -");
+    // A wedge may be of thickness 0; Acceptable refuses it for the other layers.
+    SetNumberField(kFirstThicknessEdit + u, "Thickness", kNonNegativeRange);
     OnChange(kFirstThicknessEdit + u, [this, u] { EvThicknessEdited(u); });
     OnCommand(kFirstFormRadio + u, [this, u] { EvUnitChosen(kFirstFormRadio + u); });
   }
@@ -196,13 +199,13 @@ void TThicknessDlg::EvStateChosen() {
 }
 
 void TThicknessDlg::EvChangeDensity() {
-  material_.SetDensity(CellDouble(Text(kDensityEdit)));
+  if (const std::optional<double> density = FieldNumber(kDensityEdit)) material_.SetDensity(*density);
   EvThicknessEdited(CurrentForm());
 }
 
 void TThicknessDlg::EvChangeAngle() {
   if (WithoutThickness()) return;
-  material_.SetAngle(CellDouble(Text(kAngleEdit)));
+  if (const std::optional<double> angle = FieldNumber(kAngleEdit)) material_.SetAngle(*angle);
   ThicknessChanged(CurrentForm());
 }
 
@@ -233,14 +236,31 @@ void TThicknessDlg::EvThicknessEdited(int form) {
   if (form != CurrentForm()) return;
   {
     auto quiet = SuspendNotifications();
-    material_.SetThicknessValue(CellDouble(Text(kFirstThicknessEdit + form)));
+    if (const std::optional<double> typed = FieldNumber(kFirstThicknessEdit + form))
+      material_.SetThicknessValue(*typed);
     ThicknessChanged(form);
   }
   ShowName();
 }
 
+bool TThicknessDlg::InputPossible() const {
+  if (WithoutThickness()) return true;
+  return FieldNumber(kFirstThicknessEdit + CurrentForm()) && FieldNumber(kAngleEdit) && FieldNumber(kDensityEdit);
+}
+
 void TThicknessDlg::ThicknessChanged(int form) {
   const int scale = material_.GetUnit() & kLargeUnitBit;
+  // form < 0: every form is shown from the material, none from a typed text.
+  if (form >= 0 && !InputPossible()) {
+    {
+      auto quiet = SuspendNotifications();
+      for (int u = 0; u < kFormCount; ++u)
+        if (u != CurrentForm()) SetText(kFirstThicknessEdit + u, "-");
+    }
+    SetText(kAtomsText, "-");
+    AfterChange();
+    return;
+  }
   {
     auto quiet = SuspendNotifications();
     for (int u = 0; u < kFormCount; ++u)
@@ -289,7 +309,7 @@ bool TThicknessDlg::Acceptable() {
 }
 
 void TThicknessDlg::CmOk() {
-  if (!Acceptable()) return;
+  if (!NumbersValid() || !Acceptable()) return;
   CloseWindow(kIdOk);
   if (result() != kIdOk) return;
   Post(gMainWindowTarget, kCmRefreshSetupPanel);

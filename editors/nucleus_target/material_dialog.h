@@ -67,6 +67,8 @@ class TThicknessDlg : public Dialog {
   virtual void EvDimensionChosen();
   virtual void ThicknessChanged(int form);
   virtual void EvThicknessEdited(int form);
+  // Whether the typed thickness, angle and density are possible; while not, derived values show "-".
+  bool InputPossible() const;
   // Hook after every thickness display.
   virtual void AfterChange() {}
 

@@ -45,6 +45,10 @@ void TTargetDlg::SetupWindow() {
 
 void TTargetDlg::AfterChange() {
   if (!showsRange_ || gProjectile == nullptr) return;
+  if (!InputPossible()) {
+    for (int id : {kRangeRatioText, kLostPowerTarget}) SetText(id, "-");
+    return;
+  }
   const Compound& material = Material();
   const double energy = gProjectile->GetEnergy();
   const double range = zefa::Range(*gProjectile, energy, material);

@@ -34,8 +34,10 @@ inline constexpr QuantityRange kNonNegativeRange{0, kInfinite, true, true, ""};
 inline constexpr QuantityRange kPositiveRange{0, kInfinite, false, true, ""};
 // A scattering angle.
 inline constexpr QuantityRange kAngleRange{0, 180, true, true, "deg"};
+// The tilt of a layer against the beam.
+inline constexpr QuantityRange kTiltAngleRange{0, 90, true, false, "deg"};
 // A radius of curvature.
-inline constexpr QuantityRange kRadiusRange{0, kInfinite, false, true, "m"};
+inline constexpr QuantityRange kRadiusRange{0.001, kInfinite, true, true, "m"};
 // A number of points or steps.
 inline constexpr QuantityRange kCountRange{1, 100000, true, true, ""};
 // Any number (offsets, signed shifts).

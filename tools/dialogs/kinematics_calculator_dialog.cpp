@@ -1,5 +1,6 @@
 #include "tools/dialogs/kinematics_calculator_dialog.h"
 
+#include <optional>
 #include <utility>
 
 #include "editors/fission/differential_cross_section_dialog.h"
@@ -10,6 +11,7 @@
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/cell_numbers.h"
+#include "platform/ui/quantity_ranges.h"
 #include "platform/ui/shell_open.h"
 #include "reactions/two_body_tables.h"
 #include "settings/global_objects.h"
@@ -30,8 +32,23 @@ constexpr const char* kThreeBodyPage = "nrv/webnrv/kinematics/three_body.php";
 // The angle edits in the order of the angle inputs 0..3, and their radios.
 constexpr int kAngleEdits[] = {kKcCmAngleC, kKcCmAngleD, kKcLabAngleC, kKcLabAngleD};
 constexpr int kAngleRadios[] = {7966, 7967, 7964, 7965};
-// The excitation, detector and angle edits.
-constexpr int kNumberEdits[] = {8920, 8921, 8922, 8923, 8931, 8932, 8933, 8935, 8936, 8937, 8940, 8941, 8942, 8943};
+// The excitation, detector and angle edits as the user is told of them.
+struct NumberEdit {
+  int id;
+  const char* name;
+  QuantityRange range;
+};
+constexpr QuantityRange kExcitation = InUnit(kNonNegativeRange, "MeV");
+constexpr QuantityRange kDetectorSize = InUnit(kNonNegativeRange, "cm");
+constexpr NumberEdit kNumberEdits[] = {
+    {8920, "Excitation of A", kExcitation}, {8921, "Excitation of B", kExcitation},
+    {8922, "Excitation of C", kExcitation}, {8923, "Excitation of D", kExcitation},
+    {8931, "R (C)", kDetectorSize},         {8932, "w (C)", kDetectorSize},
+    {8933, "h (C)", kDetectorSize},         {8935, "R (D)", kDetectorSize},
+    {8936, "w (D)", kDetectorSize},         {8937, "h (D)", kDetectorSize},
+    {8940, "Angle LAB (C)", kAngleRange},   {8941, "Angle LAB (D)", kAngleRange},
+    {8942, "Angle CM (C)", kAngleRange},    {8943, "Angle CM (D)", kAngleRange},
+};
 
 }  // namespace
 
@@ -39,11 +56,11 @@ TMonitorDlg::TMonitorDlg(QWidget* parent, std::function<bool()> pickOnChart, int
     : Dialog(parent, resourceId), pickOnChart_(std::move(pickOnChart)) {
   SetBackgroundColour(Rgb(195, 198, 198));
   SetStaticTextColour(Rgb(50, 0, 50));
-  for (int id : kNumberEdits) {
-    SetFilter(id, " 0-9.");
-    SetTextLimit(id, kEditTextLimit);
+  for (const NumberEdit& edit : kNumberEdits) {
+    SetNumberField(edit.id, edit.name, edit.range);
+    SetTextLimit(edit.id, kEditTextLimit);
   }
-  SetFilter(kKcUserCrossSection, " 0-9.+-eE");
+  SetNumberField(kKcUserCrossSection, "Cross section", kAnyNumber);
   SetTextLimit(kKcUserCrossSection, kEditTextLimit);
   SetTextLimit(kKcBeamEnergy, kBeamTextLimit);
   SetTextLimit(kKcIntensity, kBeamTextLimit);
@@ -204,29 +221,41 @@ void TMonitorDlg::EvMott() {
 
 void TMonitorDlg::EvCmAngle() {
   KinematicsSettingsRecord& s = calculator_->settings;
-  if (s.angleInput == kCmAngleOfC) s.cmAngle[0] = Number(kKcCmAngleC);
-  else if (s.angleInput == kCmAngleOfD) s.cmAngle[1] = Number(kKcCmAngleD);
+  if (s.angleInput != kCmAngleOfC && s.angleInput != kCmAngleOfD) return;
+  const int which = s.angleInput == kCmAngleOfC ? 0 : 1;
+  const std::optional<double> angle = FieldNumber(which == 0 ? kKcCmAngleC : kKcCmAngleD);
+  if (!angle) return;  // refused on leaving the field; nothing computed from it
+  s.cmAngle[which] = *angle;
   calculator_->Solve();
   ShowReaction();
 }
 
 void TMonitorDlg::EvDetector(int which) {
   KinematicsSettingsRecord& s = calculator_->settings;
-  if (s.angleInput == (which == 0 ? kLabAngleOfC : kLabAngleOfD))
-    s.labAngle[which] = Number(which == 0 ? kKcLabAngleC : kKcLabAngleD);
+  const bool labInput = s.angleInput == (which == 0 ? kLabAngleOfC : kLabAngleOfD);
+  const std::optional<double> lab = FieldNumber(which == 0 ? kKcLabAngleC : kKcLabAngleD);
   const int first = which == 0 ? kKcDistanceC : kKcDistanceD;
-  s.detector[which] = {Number(first + 2), Number(first + 1), Number(first)};
+  const std::optional<double> height = FieldNumber(first + 2);
+  const std::optional<double> width = FieldNumber(first + 1);
+  const std::optional<double> distance = FieldNumber(first);
+  if ((labInput && !lab) || !height || !width || !distance) return;
+  if (labInput) s.labAngle[which] = *lab;
+  s.detector[which] = {*height, *width, *distance};
   calculator_->Solve();
   ShowReaction();
 }
 
 void TMonitorDlg::EvExcitation(int which) {
-  calculator_->SetExcitation(which, Number(kKcExcitationFirst + which));
+  const std::optional<double> excitation = FieldNumber(kKcExcitationFirst + which);
+  if (!excitation) return;
+  calculator_->SetExcitation(which, *excitation);
   ShowReaction();
 }
 
 void TMonitorDlg::EvUserCrossSection() {
-  calculator_->userCrossSection = Number(kKcUserCrossSection);
+  const std::optional<double> crossSection = FieldNumber(kKcUserCrossSection);
+  if (!crossSection) return;
+  calculator_->userCrossSection = *crossSection;
   calculator_->Solve();
   ShowReaction();
 }
@@ -234,8 +263,8 @@ void TMonitorDlg::EvUserCrossSection() {
 void TMonitorDlg::EvOtherBeam() {
   KinematicsSettingsRecord& s = calculator_->settings;
   if (s.beamKind == kHeavyIonBeam) return;
-  s.otherBeamEnergy = Number(kKcBeamEnergy);
-  s.otherBeamIntensity = Number(kKcIntensity);
+  s.otherBeamEnergy = CellDouble(Text(kKcBeamEnergy));
+  s.otherBeamIntensity = CellDouble(Text(kKcIntensity));
   calculator_->RebuildKinematics();
   ShowReaction();
 }
@@ -298,7 +327,6 @@ void TMonitorDlg::CmThreeBody() {
   OpenWebPage(gReactionKnowledgeBase, kThreeBodyPage);
 }
 
-double TMonitorDlg::Number(int id) const { return CellDouble(Text(id)); }
 
 void RegisterKinematicsCalculatorDialog() {
   gTwoBodyFragmentPlot = RunTwoBodyFragmentPlot;

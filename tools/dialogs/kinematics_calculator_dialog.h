@@ -167,7 +167,6 @@ class TMonitorDlg : public Dialog {
   void ShowReactionTypeControls();
   void SetQuietly(int id, const std::string& text);
   void ShowWarning(int id, bool shown, const char* text);
-  double Number(int id) const;
 
   // One fragment of a batch: its plot run until the run ends or the user closes the window.
   FragmentRunOutcome RunBatchFragment(int index, const Celement& fragment);

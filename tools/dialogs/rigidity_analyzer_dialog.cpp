@@ -2,7 +2,7 @@
 
 #include <QLabel>
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 
 #include "beamline/beam.h"
 #include "beamline/beam_line.h"
@@ -15,6 +15,7 @@
 #include "matter/residual_energy.h"
 #include "platform/ui/cell_numbers.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/quantity_ranges.h"
 #include "platform/ui/resource_images.h"
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
@@ -42,6 +43,8 @@ Cproj AnalyzedBeam() {
   return ion;
 }
 
+const char* const kDipoleInputNames[4] = {"Brho_0", "B_0", "Erho_0", "E_0"};
+
 BLOCK_D* FirstDipoleAfterStripper() {
   for (BLOCK* b = gStripperBlock != nullptr ? gStripperBlock->NextEnabled() : nullptr; b != nullptr;
        b = b->NextEnabled())
@@ -54,18 +57,20 @@ BLOCK_D* FirstDipoleAfterStripper() {
 TBeamAnalyzer::TBeamAnalyzer(QWidget* parent) : Dialog(parent, kRigidityAnalyzerDialog), ion_(AnalyzedBeam()) {
   for (int i = 0; i < 4; ++i) {
     OnCommand(kAnalyzerFirstInputRadio + i, [this] { SelectDipoleInput(); });
-    SetFilter(kAnalyzerFirstInputEdit + i, "0-9.eE+ -");
+    SetNumberField(kAnalyzerFirstInputEdit + i, kDipoleInputNames[i], kAnyNumber);
     OnChange(kAnalyzerFirstInputEdit + i, [this, i] { UpdateDipoleFields(i); });
   }
-  for (int id : {kAnalyzerRadiusEdit, kAnalyzerPlotRadiusEdit, kAnalyzerAngleEdit}) SetFilter(id, "0-9. ");
-  SetFilter(kAnalyzerDriftEdit, "0-9.eE+ ");
+  SetNumberField(kAnalyzerRadiusEdit, "Radius", kRadiusRange);
+  SetNumberField(kAnalyzerPlotRadiusEdit, "d Radius", InUnit(kPositiveRange, "m"));
+  SetNumberField(kAnalyzerAngleEdit, "Angle", kAngleRange);
+  SetNumberField(kAnalyzerDriftEdit, "Length", InUnit(kNonNegativeRange, "m"));
   OnChange(kAnalyzerRadiusEdit, [this] { EvRadiusChange(); });
   OnChange(kAnalyzerAngleEdit, [this] {
-    input_.angle = Number(kAnalyzerAngleEdit);
+    if (const std::optional<double> angle = FieldNumber(kAnalyzerAngleEdit)) input_.angle = *angle;
     ClearResults();
   });
   OnChange(kAnalyzerDriftEdit, [this] {
-    input_.driftLength = Number(kAnalyzerDriftEdit);
+    if (const std::optional<double> length = FieldNumber(kAnalyzerDriftEdit)) input_.driftLength = *length;
     ClearResults();
   });
   OnCommand(kAnalyzerDriftCheck, [this] { CmUseDrift(); });
@@ -78,8 +83,6 @@ TBeamAnalyzer::TBeamAnalyzer(QWidget* parent) : Dialog(parent, kRigidityAnalyzer
     warning->setPixmap(picture);
   }
 }
-
-double TBeamAnalyzer::Number(int id) const { return std::atof(Text(id).c_str()); }
 
 void TBeamAnalyzer::SetupWindow() {
   input_.positionSpread = gBeam[0];
@@ -168,11 +171,16 @@ void TBeamAnalyzer::SelectDipoleInput() {
 
 void TBeamAnalyzer::UpdateDipoleFields(int input) {
   ClearResults();
-  if (!analyzerReady_ || !radiusValid_ || input != inputMode_) return;
-  double value = Number(kAnalyzerFirstInputEdit + input);
-  if (input == kDipoleErho) value *= 1000000;
-  input_.dipole = DipoleSettingsFrom(input, value, input_.radius, input_.mass, input_.charge);
+  if (!analyzerReady_ || input != inputMode_) return;
+  const std::optional<double> typed = FieldNumber(kAnalyzerFirstInputEdit + input);
   auto quiet = SuspendNotifications();
+  if (!radiusValid_ || !typed) {  // nothing derived from an impossible input
+    for (int i = 0; i < 4; ++i)
+      if (i != input) SetText(kAnalyzerFirstInputEdit + i, "-");
+    return;
+  }
+  const double value = input == kDipoleErho ? *typed * 1000000 : *typed;
+  input_.dipole = DipoleSettingsFrom(input, value, input_.radius, input_.mass, input_.charge);
   const DipoleSettings& s = input_.dipole;
   const std::string shown[] = {TidyNumber("%.5f", s.brho), TidyNumber("%.5f", s.field),
                                TidyNumber("%7.3g", s.erho * 1e-6), TidyNumber("%7.3g", s.electricField)};
@@ -181,9 +189,9 @@ void TBeamAnalyzer::UpdateDipoleFields(int input) {
 }
 
 void TBeamAnalyzer::EvRadiusChange() {
-  const double radius = Number(kAnalyzerRadiusEdit);
-  radiusValid_ = radius >= 0.001;
-  if (radiusValid_) input_.radius = radius;
+  const std::optional<double> radius = FieldNumber(kAnalyzerRadiusEdit);
+  radiusValid_ = radius.has_value();
+  if (radiusValid_) input_.radius = *radius;
   ShowControl(kAnalyzerRadiusWarning, !radiusValid_);
   EnableControl(kAnalyzerPlotButton, radiusValid_ && computed_);
   UpdateDipoleFields(inputMode_);
@@ -207,6 +215,7 @@ void TBeamAnalyzer::ClearResults() {
 }
 
 void TBeamAnalyzer::CmCalculate() {
+  if (!NumbersValid()) return;
   const RigidityAnalysis analysis = AnalyzeRigidities(input_);
   if (!analysis.computed) return;
   analysis_ = analysis;
@@ -225,8 +234,8 @@ void TBeamAnalyzer::CmCalculate() {
 }
 
 QWidget* TBeamAnalyzer::CmPlot() {
-  if (!computed_) return nullptr;
-  input_.plotRadius = Number(kAnalyzerPlotRadiusEdit);
+  if (!computed_ || !NumbersValid()) return nullptr;
+  input_.plotRadius = *FieldNumber(kAnalyzerPlotRadiusEdit);
   auto* graph = new TGraph(this, kAnalyzerPlotMode, 1);
   graph->show();
   std::string title = "Brho Analyzer";

@@ -54,7 +54,6 @@ class TBeamAnalyzer : public Dialog {
   void EvRadiusChange();
   void CmUseDrift();
   void ClearResults();
-  double Number(int id) const;
 
   Cproj ion_;
   RigidityAnalyzerInput input_;

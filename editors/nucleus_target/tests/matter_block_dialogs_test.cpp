@@ -31,6 +31,47 @@ TEST_F(MatterBlockDialogTest, ATargetOfAnyLabelShowsRangeRatioAndLostPower) {
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "target");
 }
 
+// Numbers are taken as typed; other texts and impossible values are refused on
+// OK with the field named, and the derived values show "-" meanwhile.
+TEST_F(MatterBlockDialogTest, ImpossibleThicknessOrAngleShowsNoDerivedValuesAndIsRefused) {
+  const int form = gTargetBlock->Material().GetUnit() & 3;
+  const int thickness = kFirstThicknessEdit + form;
+  const int otherForm = kFirstThicknessEdit + (form + 1) % 4;
+  struct Case {
+    int edit;
+    const char* typed;
+    const char* refusal;  // null when taken
+  } cases[] = {
+      {thickness, "1e2", nullptr},
+      {thickness, "-5", "Thickness must be a number at least 0"},
+      {thickness, "abc", "Thickness must be a number at least 0"},
+      {thickness, "", "Thickness must be a number at least 0"},
+      {kAngleEdit, "95", "Angle must be a number at least 0 and below 90 deg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const double before = gTargetBlock->Material().GetThicknessInCurrentUnit();
+    TTargetDlg dialog(nullptr, *gTargetBlock, kMaterialFull);
+    dialog.show();
+    TypeInto(dialog, c.edit, c.typed);
+    EXPECT_EQ(dialog.Text(c.edit), c.typed);
+    const std::size_t messages = Messages().size();
+    ClickControl(dialog, kIdOk);
+    if (c.refusal == nullptr) {
+      EXPECT_FALSE(dialog.isVisible());
+      EXPECT_DOUBLE_EQ(gTargetBlock->Material().GetThicknessInCurrentUnit(), 100);
+      continue;
+    }
+    for (int id : {otherForm, kRangeRatioText, kLostPowerTarget}) EXPECT_EQ(dialog.Text(id), "-") << id;
+    ASSERT_EQ(Messages().size(), messages + 1);
+    const std::string typed = *c.typed ? "\"" + std::string(c.typed) + "\" was typed." : "nothing was typed.";
+    EXPECT_EQ(Messages().back().text, std::string(c.refusal) + "; " + typed);
+    EXPECT_TRUE(dialog.isVisible());
+    ClickControl(dialog, kIdCancel);
+    EXPECT_DOUBLE_EQ(gTargetBlock->Material().GetThicknessInCurrentUnit(), before);
+  }
+}
+
 TEST_F(MatterBlockDialogTest, FusionRadiosOnlyForSeveralComponents) {
   TTargetFusionDlg dialog(nullptr, *gTargetBlock, kMaterialFull);
   dialog.show();

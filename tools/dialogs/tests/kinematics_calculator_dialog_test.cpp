@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QTest>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "beamline/tests/line_fixture.h"
@@ -123,6 +125,36 @@ TEST_F(KinematicsCalculatorDialogTest, BreakUpIntoTheBeamLeavesAGammaRay) {
   EXPECT_FALSE(FindById(dialog, kKcBreakUpRadio)->isEnabled());
   EXPECT_EQ(dialog.Text(kKcBeamEnergyButton), "g-energy (MeV) =");
   EXPECT_EQ(dialog.Text(kKcNameFirst + kKinematicsBeam), "gamma");
+}
+
+// Numbers are taken as typed; other texts and angles beyond 0..180 deg are
+// refused on leaving the field with the field named, and nothing is solved from them.
+TEST_F(KinematicsCalculatorDialogTest, TypedAnglesAreTakenAsTypedOrRefusedWithTheFieldNamed) {
+  TMonitorDlg dialog(nullptr);
+  dialog.show();
+  ClickRadio(dialog, 7966);  // the c.m. angle of C is typed
+  struct Case {
+    const char* typed;
+    bool taken;
+  } cases[] = {{"1.5e1", true}, {"200", false}, {"-5", false}, {"abc", false}, {"", false}, {"9e1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    user_.Channel().Clear();
+    TypeInto(dialog, kKcCmAngleC, c.typed);
+    EXPECT_EQ(dialog.Text(kKcCmAngleC), c.typed);
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(FindById(dialog, kKcCmAngleC), &leave);
+    const double angle = dialog.Calculator().settings.cmAngle[0];
+    if (c.taken) {
+      EXPECT_DOUBLE_EQ(angle, std::atof(c.typed));
+      EXPECT_TRUE(user_.Channel().Messages().empty());
+    } else {
+      EXPECT_TRUE(angle >= 0 && angle <= 180) << "nothing solved from the refused text: " << angle;
+      ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+      const std::string typed = *c.typed ? "\"" + std::string(c.typed) + "\" was typed." : "nothing was typed.";
+      EXPECT_EQ(user_.Channel().Messages()[0].text, "Angle CM (C) must be a number from 0 to 180 deg; " + typed);
+    }
+  }
 }
 
 TEST_F(KinematicsCalculatorDialogTest, ReopeningKeepsGeometriesAnglesAndChoicesButNotExcitations) {

@@ -12,6 +12,7 @@
 #include "platform/ui/cell_numbers.h"
 #include "plot/window/graph_window.h"
 #include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
 
 namespace zefa::ui {
 namespace {
@@ -50,6 +51,7 @@ class RigidityAnalyzerDialogTest : public LineTest {
   Cproj beam_{6, 6, 6, 100, 1, 0};
   Cproj* savedProjectile_ = nullptr;
   BEAM savedBeam_;
+  testing_support::ScriptedUser user_;
 };
 
 TEST_F(RigidityAnalyzerDialogTest, OpensOnTheFirstDipoleAndShowsTheRaysAfterCalculate) {
@@ -103,6 +105,12 @@ TEST_F(RigidityAnalyzerDialogTest, InputsRadiusAndFieldsFollowTheRules) {
   TypeInto(dialog, kAnalyzerRadiusEdit, "0.0005");
   EXPECT_TRUE(FindById(dialog, kAnalyzerRadiusWarning)->isVisible());
   EXPECT_EQ(dialog.Input().radius, 3) << "the last valid radius is kept";
+  for (int input : {kDipoleBrho, kDipoleField, kDipoleErho})
+    EXPECT_EQ(dialog.Text(kAnalyzerFirstInputEdit + input), "-") << "no stale value beside an impossible radius";
+  dialog.CmCalculate();
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user_.Channel().Messages()[0].text, "Radius must be a number at least 0.001 m; \"0.0005\" was typed.");
+  EXPECT_FALSE(dialog.Computed());
   TypeInto(dialog, kAnalyzerFirstInputEdit + kDipoleElectricField, "0");
   EXPECT_NEAR(dialog.Input().dipole.brho, 4.5, 1e-9) << "not recomputed while the radius is invalid";
   TypeInto(dialog, kAnalyzerRadiusEdit, "3");
