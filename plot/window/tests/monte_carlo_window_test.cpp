@@ -46,15 +46,19 @@ class SpotEvents : public McEventSource {
   std::uniform_real_distribution<double> uniform_;
 };
 
-// Every event at one point: one cell counts them all.
+// Every event at one point (5, 4 unless given): one cell counts them all.
 class OnePoint : public McEventSource {
  public:
+  explicit OnePoint(McPair point = {5, 4}) : point_(point) {}
   McEvent Next() override {
     McEvent e;
     e.code = 1;
-    e.first = {5, 4};
+    e.first = point_;
     return e;
   }
+
+ private:
+  McPair point_;
 };
 
 std::unique_ptr<TMcGraph> MakeRunWindow(int mode, std::unique_ptr<McEventSource> source) {
@@ -264,18 +268,6 @@ TEST(McGraphTest, TheLegendShowsTheCountLevelsWheneverTheyChange) {
   EXPECT_EQ(window->Matrix().Levels(), ComputeCountLevels(kCellCountLimit));
 }
 
-// Every event at (2, 6) on 0..10 x 0..8: after the swap its counts sit at
-// (6, 2), and the run goes on counting there.
-class OffDiagonalPoint : public McEventSource {
- public:
-  McEvent Next() override {
-    McEvent e;
-    e.code = 1;
-    e.first = {2, 6};
-    return e;
-  }
-};
-
 // The window with its cell look-up open to the test.
 class CellLookingGraph : public TMcGraph {
  public:
@@ -293,7 +285,9 @@ TEST(McGraphTest, SwappingTheAxesMovesTheCountedCellsWithTheirLabels) {
   window->Plot(0).SetMode(kPlotMcFission);
   window->Plot(0).SetLayout(0, 1000, 900, 0, 2, 0, 10, 0, 8, false, true, false);
   window->Plot(0).SetAxisTitles("Time of flight (ns)", "Energy loss (MeV)");
-  window->SetEventSource(std::make_unique<OffDiagonalPoint>());
+  // Every event at (2, 6) on 0..10 x 0..8: after the swap its counts sit at
+  // (6, 2), and the run goes on counting there.
+  window->SetEventSource(std::make_unique<OnePoint>(McPair{2, 6}));
   window->resize(800, 600);
   window->show();
   testing_support::Render(*window);
