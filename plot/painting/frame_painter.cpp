@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/markup_text.h"
@@ -109,8 +110,8 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
       const ui::Colour colour = kMarkerColours[std::clamp(m.kind, 0, kBlockMarkerKinds - 1)];
       dc.SelectPen({colour, 1, ui::PenStyle::kSolid});
       dc.SelectBrush(ui::Brush::Solid(colour));
-      int left = DataToX(m.x1);
-      int right = DataToX(m.x2);
+      // Ordered on the screen: an inverted x axis maps x1 to the right of x2.
+      auto [left, right] = std::minmax({DataToX(m.x1), DataToX(m.x2)});
       if (m.IsThin()) ++left, --right;
       if (right <= left) right = left + 1;
       const int bottom = m.y1 == kFrameEdge ? in.bottom : DataToY(m.y1);
@@ -138,15 +139,18 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
   // X axis; the leftmost reach of its labels keeps the lowest y label clear of them.
   int xLabelsLeft = in.left;
   // A label centred on its tick, or moved left to end within the frame; none
-  // where it would then come close to the label before it.
-  int lastLabelRight = std::numeric_limits<int>::min() / 2;
+  // where it would then come close to the label before it, on either side
+  // (the ticks run right to left on an inverted axis).
+  std::optional<std::pair<int, int>> lastLabel;  // its left and right end
   const auto xLabel = [&](int p, const std::string& text) {
     const int width = dc.GetTextExtent(text).cx;
     const int centre = std::min(p, kPlotSpace - (width + 1) / 2);
-    if (centre - width / 2 < lastLabelRight + 2 * lw) return false;
+    const int left = centre - width / 2;
+    const int right = centre + (width + 1) / 2;
+    if (lastLabel && left < lastLabel->second + 2 * lw && right + 2 * lw > lastLabel->first) return false;
     dc.TextOut({centre, in.bottom - lw}, text);
-    xLabelsLeft = std::min(xLabelsLeft, centre - width / 2);
-    lastLabelRight = centre + (width + 1) / 2;
+    xLabelsLeft = std::min(xLabelsLeft, left);
+    lastLabel = {left, right};
     return true;
   };
   if (xLog_) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,53 @@ TEST(PlotPaint, LogAxisLabelsTinyDecadesAndALinearAxisRoundsToZero) {
     EXPECT_TRUE(has(c.shown));
     EXPECT_FALSE(has(c.hidden));
   }
+}
+
+// The x tick labels drawn below the frame: text to its x.
+std::map<std::string, int> XTickLabels(const std::vector<std::string>& calls, const TMyPlot& plot) {
+  std::map<std::string, int> labels;
+  for (const std::string& c : calls) {
+    int x = 0, y = 0;
+    char text[32] = "";
+    if (std::sscanf(c.c_str(), "TextOut %d %d \"%31[^\"]\"", &x, &y, text) == 3 && y == plot.Inner().bottom - plot.Geometry().pen)
+      labels[text] = x;
+  }
+  return labels;
+}
+
+TEST(PlotPaint, InvertedXAxisMirrorsTicksLabelsAndMarkersAndInvertingTwiceRestoresIt) {
+  TMyPlot plot;  // one panel of a six-panel window along a 28 m line
+  plot.SetLayout(0, 1000, 333, 500, 0, -0.4, 28.5, -25, 25, false, false, false);
+  const BlockPlotPosition markers[] = {{5, "Dipole 1", 0, 8, kFrameEdge, kFrameEdge},
+                                       {6, "Wien", 18, 28, kFrameEdge, kFrameEdge}};
+  plot.SetBlockPositions(2, markers);
+  const std::vector<std::string> original = Recorded(plot);
+  const std::map<std::string, int> labels = XTickLabels(original, plot);
+  ASSERT_GE(labels.size(), 5u);
+
+  plot.InvertXAxis();
+  const std::vector<std::string> inverted = Recorded(plot);
+  const std::map<std::string, int> mirrored = XTickLabels(inverted, plot);
+  EXPECT_GE(mirrored.size() + 1, labels.size());  // the label at an edge may give way
+  const int left = plot.Inner().left, right = plot.Inner().right;
+  for (const auto& [text, x] : mirrored) {
+    ASSERT_TRUE(labels.count(text)) << text;
+    const double value = std::stod(text);
+    EXPECT_NEAR(x, left + (right - left) * (28.5 - value) / 28.9, 3 * plot.Geometry().pen) << text;
+  }
+  // Each band keeps its width, now counted from the right.
+  std::vector<RecordedBox> before, after;
+  RecordedBox box;
+  for (const std::string& c : original)
+    if (ReadRectangle(c, box) && box.right - box.left > 1 && box.right < right) before.push_back(box);
+  for (const std::string& c : inverted)
+    if (ReadRectangle(c, box) && box.right - box.left > 1 && box.right < right) after.push_back(box);
+  ASSERT_EQ(before.size(), after.size());
+  for (std::size_t i = 0; i < before.size(); ++i)
+    EXPECT_NEAR(after[i].right - after[i].left, before[i].right - before[i].left, 2) << i;
+
+  plot.InvertXAxis();
+  EXPECT_EQ(Recorded(plot), original);
 }
 
 TEST(PlotPaint, LegendBoxHasARowPerCurveAndHoldsItsNames) {
