@@ -102,6 +102,10 @@ BLOCK_FC::BLOCK_FC(const char* label, BLOCK* after)
 
 BLOCK* BLOCK_FC::Clone() const { return new BLOCK_FC(*this); }
 
+bool HoldsMatter(const BLOCK& block) {
+  return block.IsMatter() && static_cast<const BLOCK_Compound&>(block).MaterialThickness() > 0;
+}
+
 std::optional<Celement> TargetNucleus() {
   if (!gTargetBlock) return std::nullopt;
   const Compound& material = gTargetBlock->Material();

@@ -44,6 +44,9 @@ class BLOCK_Compound : public BLOCK, public Compound {
   int useForQStates_ = 1;
 };
 
+// Whether the block is a matter block whose material has a positive thickness.
+bool HoldsMatter(const BLOCK& block);
+
 // Target atoms per millibarn of the block's material; 0 without a block.
 // The target nucleus of the setting: component 0 of the target block's material;
 // none without a target block.

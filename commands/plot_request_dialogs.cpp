@@ -121,10 +121,15 @@ std::vector<BLOCK*> TInputNumberDlg::ListedBlocks() const {
 }
 
 void TInputNumberDlg::SetupWindow() {
+  const std::vector<BLOCK*> blocks = ListedBlocks();
   std::vector<std::string> labels;
-  for (const BLOCK* b : ListedBlocks()) labels.push_back(b->GetLabel());
+  for (const BLOCK* b : blocks) labels.push_back(b->GetLabel());
   FillList(kMaterialList, labels);
   int& index = RememberedIndex();
+  if (index < 0) {
+    const auto holding = std::find_if(blocks.begin(), blocks.end(), [](BLOCK* b) { return HoldsMatter(*b); });
+    index = holding == blocks.end() ? 0 : static_cast<int>(holding - blocks.begin());
+  }
   index = std::clamp(index, 0, std::max(static_cast<int>(labels.size()) - 1, 0));
   SelectIndex(kMaterialList, index);
 }

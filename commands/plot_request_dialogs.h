@@ -30,7 +30,7 @@ inline constexpr int kMaterialChoiceDialog = 1004;
 inline int gDebugPlotAbscissa = 0;  // 0 P .. 5 Y-angle, 6 "Fission" mode
 inline int gDebugPlotD4Class = 0;   // 0 "Current", 1 "Previous"
 inline int gDebugPlotGenerateWidths = 1;
-inline int gRangeMaterialIndex = 0;
+inline int gRangeMaterialIndex = -1;  // -1: none chosen yet, the first block holding matter is offered
 
 class TAngStrPlotDlg : public Dialog {
   Q_OBJECT

@@ -12,6 +12,7 @@
 #include "engine/result_ordering.h"
 #include "engine/setting_descriptions.h"
 #include "foundation/text_format.h"
+#include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
 #include "plot/window/graph_window.h"
 #include "settings/program_options.h"
@@ -21,6 +22,7 @@ namespace zefa {
 namespace {
 
 constexpr int kCmRangeDistributions = 18888;
+constexpr const char* kCaption = "Range distributions";
 
 void FillRangePlot(TMyPlot& plot, const RangeDistributionPlot& result) {
   const bool drawn = result.largestWeight > 0;
@@ -46,6 +48,13 @@ TGraph* CmRangeDistributions(QWidget* parent, CalculationHost& host, Calculation
   BLOCK* chosen = nullptr;
   if (ui::TInputNumberDlg(parent, chosen).Execute() != kIdOk || !chosen || !chosen->IsMatter()) return nullptr;
   auto& block = static_cast<BLOCK_Compound&>(*chosen);
+  if (!HoldsMatter(block)) {
+    User().MessageBox(Format("\"%s\" holds no matter (its thickness is 0): no ion can stop in it.\n"
+                             "Give it a material and a thickness, or choose a block that has them.",
+                             block.GetLabel().c_str()),
+                      kCaption, mb::kOk | mb::kIconInformation);
+    return nullptr;
+  }
   const int registered = NucleiToPlot(host, calculations);
   if (registered < 1) return nullptr;
   const int count = PlottedEntryCount(registered);
@@ -66,6 +75,10 @@ TGraph* CmRangeDistributions(QWidget* parent, CalculationHost& host, Calculation
                      .c_str(),
                  2);
   graph->showMaximized();
+  if (!(result.largestWeight > 0))
+    User().MessageBox(Format("No plotted nucleus stops in \"%s\" (%s): they pass through it or do not reach it.",
+                             block.GetLabel().c_str(), block.Material().GetText(3).c_str()),
+                      kCaption, mb::kOk | mb::kIconInformation);
   return graph;
 }
 
