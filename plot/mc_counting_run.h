@@ -42,6 +42,7 @@ class McCountingRun : public McSliceRun {
   }
 
  protected:
+  void BeginSlice(int events) override { source_.Prefetch(events); }
   Stop RunEvent() override;
   void Relevel() override { matrix_.FollowTopCount(paint_); }
 

@@ -32,6 +32,8 @@ inline bool InputRaysExhausted(int code) { return code >= -913 && code <= -910; 
 class McEventSource {
  public:
   virtual ~McEventSource() = default;
+  // The next `events` calls of Next are about to come (a slice of the run).
+  virtual void Prefetch(int /*events*/) {}
   virtual McEvent Next() = 0;
   // The event passed with this pair (per-isotope sums).
   virtual void Passed(const McEvent& /*event*/, const McPair& /*pair*/) {}

@@ -9,6 +9,7 @@
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "plot/mc_ray_file.h"
+#include "plot/mc_record_workers.h"
 
 namespace zefa {
 
@@ -33,6 +34,15 @@ double IsotopeWeight(const Ccalc& fragment, int k) {
   return w;
 }
 
+int DrawnIsotope(distribution2P* byWeight, long turn, int count) {
+  const int i = byWeight ? static_cast<int>(std::ceil(byWeight->Sample())) - 1 : static_cast<int>(turn % count);
+  return std::clamp(i, 0, count - 1);
+}
+
+McRecordSet::McRecordSet(int recordKind) : recordKind_(recordKind) {}
+
+McRecordSet::~McRecordSet() = default;
+
 int McRecordSet::AllocateMCRecords(int capacity) {
   FreeMCRecords();
   if (capacity < 1) return capacity;
@@ -47,6 +57,8 @@ int McRecordSet::AllocateMCRecords(int capacity) {
 }
 
 void McRecordSet::FreeMCRecords() {
+  workers_.reset();
+  workersRefused_ = false;
   runs_.clear();
   weights_.reset();
   sampler_.reset();
@@ -71,6 +83,8 @@ int McRecordSet::AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamInten
 }
 
 int McRecordSet::InitializeMCRecords() {
+  workers_.reset();  // they copy the runs as they are prepared now
+  workersRefused_ = false;
   TMyGauge popup("Isotopes for MC");
   popup.Start();
   popup.SetValue(0);
@@ -96,6 +110,7 @@ int McRecordSet::InitializeMCRecords() {
 }
 
 void McRecordSet::SetRayFileGeneration(bool on) {
+  if (on) workers_.reset();
   rayFileGeneration_ = on;
   for (auto& run : runs_) run->SetRayFileGeneration(on);
 }
@@ -114,17 +129,29 @@ void McRecordSet::ClearSums() {
 int McRecordSet::DrawIsotope() {
   const int count = GetMCRecordCount();
   if (count == 0) return -1;
-  int i = drawByRate_ ? static_cast<int>(std::ceil(sampler_->Sample())) - 1 : static_cast<int>(triedEvents_ % count);
-  i = std::clamp(i, 0, count - 1);
+  const int i = DrawnIsotope(WeightSampler(), triedEvents_, count);
   ++triedEvents_;
   ++tried_[i];
   return i;
 }
 
+void McRecordSet::Prefetch(int events) {
+  if (workerCount_ < 2 || rayFileGeneration_ || workersRefused_ || events < 1) return;
+  if (!workers_) workers_ = McRecordWorkers::Make(*this, workerCount_);
+  workersRefused_ = !workers_;
+  if (workers_) workers_->Transport(triedEvents_, events);
+}
+
 McEvent McRecordSet::Next() {
+  McEvent event;
+  if (workers_ && workers_->Pop(event)) {
+    ++triedEvents_;
+    ++tried_[event.isotope];
+    return event;
+  }
   const int i = DrawIsotope();
   if (i < 0) return {};
-  McEvent event = runs_[i]->TransportEvent();
+  event = runs_[i]->TransportEvent();
   event.isotope = i;
   WriteRay(*runs_[i], event);
   return event;

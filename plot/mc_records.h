@@ -5,6 +5,7 @@
 // the plot's counting run. The envelope is the distribution along the line
 // that holds the trajectory of one ray.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -19,6 +20,7 @@ namespace zefa {
 class BLOCK;
 class Ccalc;
 class McRayFile;
+class McRecordWorkers;
 
 // A run object's two plot values along a layer over [0, length] (mm), evenly spaced.
 struct McProfiles {
@@ -48,6 +50,11 @@ class McIsotopeRun {
   virtual BLOCK* LastBlock() const { return nullptr; }
   // The two plot values along the energy-deposition layer in the last event.
   virtual McProfiles Profiles() const { return {}; }
+  // A copy for a worker whose line holds onLine(b) for the block b of this one, not
+  // prepared; null when the run cannot go on a worker.
+  virtual std::unique_ptr<McIsotopeRun> CopyOnLine(const std::function<BLOCK*(const BLOCK*)>& /*onLine*/) const {
+    return nullptr;
+  }
 };
 
 // The weight of an isotope from its fragment's results R and the target
@@ -56,12 +63,17 @@ class McIsotopeRun {
 // target with its secondary reactions, before any transmission loss.
 double IsotopeWeight(const Ccalc& fragment, int k);
 
+// The isotope of the event `turn` of a run of `count` isotopes: drawn by weight from
+// the sampler when there is one, else in turn.
+int DrawnIsotope(distribution2P* byWeight, long turn, int count);
+
 class McRecordSet final : public McEventSource {
  public:
   // The record kind is the isotope source of the run: kinds 0 (one fragment)
   // and 2 (the isotope list) recompute the analytical transmission of each
   // isotope added, whose results are not those of a calculation.
-  explicit McRecordSet(int recordKind = 1) : recordKind_(recordKind) {}
+  explicit McRecordSet(int recordKind = 1);
+  ~McRecordSet() override;
 
   // Frees the previous set; capacity < 1 leaves it empty and is returned, else 1.
   int AllocateMCRecords(int capacity);
@@ -88,6 +100,11 @@ class McRecordSet final : public McEventSource {
   double BeamPerEvent() const { return beamPerEvent_; }
   // Isotopes are drawn by weight (else in turn).
   void SetDrawByRate(bool on) { drawByRate_ = on; }
+  // The sampler of the isotopes when they are drawn by weight, else null.
+  distribution2P* WeightSampler() const { return drawByRate_ ? sampler_.get() : nullptr; }
+  // Events of a slice are transported on this many workers (1: on the calling thread,
+  // as are the runs that write a ray file or read input rays).
+  void SetWorkers(int workers) { workerCount_ = workers; }
 
   // Per-isotope sums of the passed pairs; cleared when the counting starts afresh.
   double SumX(int i) const { return sumX_[i]; }
@@ -98,6 +115,8 @@ class McRecordSet final : public McEventSource {
 
   // The isotope of the next event (drawn by weight or in turn), counted as tried; -1 when there is none.
   int DrawIsotope();
+  // Transports the slice's events on the workers when there are several.
+  void Prefetch(int events) override;
   McEvent Next() override;
   void Passed(const McEvent& event, const McPair& pair) override;
   // The ray file has all its rays.
@@ -121,6 +140,9 @@ class McRecordSet final : public McEventSource {
   bool rayFileGeneration_ = false;
   std::vector<double> sumX_, sumY_;
   std::vector<int> passed_, tried_;
+  int workerCount_ = 1;
+  std::unique_ptr<McRecordWorkers> workers_;  // made by the first slice on workers, dropped when the runs change
+  bool workersRefused_ = false;               // a run could not go on a worker: this preparation runs on one thread
 };
 
 // An envelope over [x min, x max] (m) with the given intervals; an x min not

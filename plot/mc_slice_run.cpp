@@ -22,6 +22,7 @@ void McSliceRun::Begin(double now) {
 }
 
 McSliceRun::Stop McSliceRun::RunSlice(int events) {
+  BeginSlice(events);
   for (int n = 0; n < events; ++n) {
     const Stop stop = RunEvent();
     counters_.Fold();

@@ -29,6 +29,8 @@ class McSliceRun {
 
  protected:
   McSliceRun(int plotMode, McCounters& counters, double relevelInterval);
+  // A slice of `events` events begins.
+  virtual void BeginSlice(int /*events*/) {}
   // One event; kSliceDone to go on.
   virtual Stop RunEvent() = 0;
   // Called every relevel interval of tried events.

@@ -38,6 +38,12 @@ const RayQuantities* McTransIsotopeRun::QuantitiesAt(const BLOCK* block) const {
 
 BLOCK* McTransIsotopeRun::LastBlock() const { return run_->LastBlock(); }
 
+std::unique_ptr<McIsotopeRun> McTransIsotopeRun::CopyOnLine(
+    const std::function<BLOCK*(const BLOCK*)>& onLine) const {
+  if (run_->ReadsInputRays()) return nullptr;
+  return std::make_unique<McTransIsotopeRun>(run_->CopyOnLine(onLine), fragment_, targetResultIndex_, unitWeight_);
+}
+
 McProfiles McTransIsotopeRun::Profiles() const {
   return {run_->DepositionProfile(0), run_->DepositionProfile(1), run_->DepositionLength()};
 }

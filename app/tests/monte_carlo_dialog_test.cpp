@@ -28,6 +28,7 @@
 #include "beamline/line_calculations.h"
 #include "editors/fission/production_in_matter_dialog.h"
 #include "foundation/mechanisms.h"
+#include "foundation/scoped_value.h"
 #include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/ray_file_settings.h"
 #include "plot/window/mc_transmission_window.h"
@@ -37,9 +38,11 @@
 #include "settings/production_lists.h"
 #include "settings/program_paths.h"
 #include "settings/secondary_target_options.h"
+#include "settings/worker_count.h"
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
+#include "platform/system/usable_cores.h"
 #include "platform/ui/chart_commands.h"
 #include "views/dialog_registry.h"
 #include "views/monte_carlo_statistics_window.h"
@@ -393,6 +396,82 @@ TEST_F(MonteCarloDialogTest, RunWritesTheRayFileItWasAskedFor) {
   gMonteCarloRaysFile = savedPath;
   gRayGenerator = savedSettings;
   std::filesystem::remove(path);
+}
+
+// A window's run of the setting fragment after the second dipole on a number of workers:
+// its counters and every block's statistics from the target to that dipole.
+struct WindowRun {
+  int tried = 0, passed = 0, recordTried = 0, recordPassed = 0;
+  std::vector<std::vector<int>> blocks;  // entered and lost per stage
+  bool operator==(const WindowRun&) const = default;
+};
+
+class MonteCarloWorkersTest : public MonteCarloDialogTest {
+ protected:
+  static TMcTransGraph* Start(int workers, int seed) {
+    gWorkerLimit = workers;
+    Seed(seed);
+    McRunRequest request;
+    request.nucleus = Ccalc(*gSettingNucleus);
+    request.x = {0, SecondDipole(), SecondDipole(), SecondDipole()};
+    request.y = {2, SecondDipole(), SecondDipole(), SecondDipole()};
+    return StartMonteCarloTransmission(nullptr, request);
+  }
+  static WindowRun Record(const TMcTransGraph& window) {
+    return {window.Counters().tried, window.Counters().passed, window.Records()->Tried(0),
+            window.Records()->Passed(0), StatisticsToSecondDipole()};
+  }
+  static WindowRun Run(int workers, int seed, int slices, int sliceEvents) {
+    std::unique_ptr<TMcTransGraph> window(Start(workers, seed));
+    if (!window) return {};
+    window->SetSliceEvents(sliceEvents);
+    RunSlices(*window, slices);
+    return Record(*window);
+  }
+  ScopedValue<int> workerLimit_{gWorkerLimit, gWorkerLimit};
+};
+
+// The one-thread run draws from the calling thread's stream, the workers from their own.
+TEST_F(MonteCarloWorkersTest, SameSeedAndWorkerCountGiveTheSameCounts) {
+  const WindowRun first = Run(4, 91, 2, 200);
+  ASSERT_EQ(first.tried, 400);
+  EXPECT_EQ(first.recordTried, 400);
+  EXPECT_EQ(first.recordPassed, first.passed);
+  EXPECT_EQ(first.blocks.front()[0], 400);  // every event entered the target
+  EXPECT_GT(first.passed, 200);
+  EXPECT_EQ(Run(4, 91, 2, 200), first);
+  if (UsableCoreCount() > 1) EXPECT_NE(Run(1, 91, 2, 200), first);
+}
+
+// Each block's transmission in a window run on one worker and on four agree within
+// three standard deviations of their difference.
+TEST_F(MonteCarloWorkersTest, OneAndFourWorkersAgreeBlockByBlock) {
+  const WindowRun one = Run(1, 5, 2, 600), four = Run(4, 5, 2, 600);
+  ASSERT_EQ(four.tried, 1200);
+  ExpectTransmissionsAgree(one.blocks, four.blocks);
+}
+
+// Escape between slices pauses the run with every transported event counted once in the
+// window, the records and the blocks; going on counts over it on fresh workers.
+TEST_F(MonteCarloWorkersTest, StoppedRunIsConsistentAndGoesOn) {
+  std::unique_ptr<TMcTransGraph> window(Start(4, 17));
+  ASSERT_NE(window, nullptr);
+  window->SetSliceEvents(250);
+  RunSlices(*window, 2);
+  EXPECT_TRUE(window->EvKeyDown(Qt::Key_Escape));
+  ASSERT_EQ(window->RunControl().State(), kMcPaused);
+  window->RunSlice();  // a paused run counts nothing
+  const WindowRun stopped = Record(*window);
+  EXPECT_EQ(stopped.tried, 500);
+  EXPECT_EQ(stopped.recordTried, 500);
+  EXPECT_EQ(stopped.recordPassed, stopped.passed);
+  EXPECT_EQ(stopped.blocks.front()[0], 500);
+  window->RunControl().PressRunButton();
+  RunSlices(*window, 1);
+  const WindowRun goneOn = Record(*window);
+  EXPECT_EQ(goneOn.tried, 750);
+  EXPECT_EQ(goneOn.recordTried, 750);
+  EXPECT_EQ(goneOn.blocks.front()[0], 750);
 }
 
 TEST_F(MonteCarloDialogTest, RefusalsComeBeforeAnyWindow) {

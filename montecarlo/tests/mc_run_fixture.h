@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
 #include "beamline/matter_blocks.h"
+#include "beamline/transmission_statistics.h"
 #include "engine/spectrometer_tuning.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
@@ -68,6 +72,31 @@ class MonteCarloRunTest : public ::testing::Test {
   static void ResetStatistics() {
     for (BLOCK* b = gFirstBlock; b; b = b->Next()) b->Statistics().Reset();
     for (int i = 0; i < kMonteCarloGateCount; ++i) gTargetBlock->GateStatistics(i).Reset();
+  }
+
+  // Entered and lost per stage of every block from the target to the second dipole.
+  static std::vector<std::vector<int>> StatisticsToSecondDipole() {
+    std::vector<std::vector<int>> blocks;
+    for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit()) {
+      std::vector<int> stages;
+      for (int k = 0; k < TransmissionStatistics::kStageCount; ++k)
+        stages.insert(stages.end(), {b->Statistics().Passed(k), b->Statistics().Lost(k)});
+      blocks.push_back(stages);
+      if (b == SecondDipole()) break;
+    }
+    return blocks;
+  }
+  // Each block's transmission in two runs agrees within three standard deviations of their difference.
+  static void ExpectTransmissionsAgree(const std::vector<std::vector<int>>& one,
+                                       const std::vector<std::vector<int>>& other) {
+    ASSERT_EQ(one.size(), other.size());
+    const auto transmission = [](const std::vector<int>& b) { return static_cast<double>(b[2]) / std::max(b[0], 1); };
+    for (std::size_t k = 0; k < one.size(); ++k) {
+      const double p1 = transmission(one[k]), p2 = transmission(other[k]);
+      const double p = (p1 + p2) / 2;
+      const double sigma = std::sqrt(p * (1 - p) * (1.0 / std::max(one[k][0], 1) + 1.0 / std::max(other[k][0], 1)));
+      EXPECT_NEAR(p2, p1, std::max(3 * sigma, 1e-12)) << k;
+    }
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include "beamline/distribution_summaries.h"
 #include "settings/program_options.h"
+#include "settings/worker_count.h"
 
 namespace zefa {
 
@@ -11,6 +12,7 @@ TMcTransGraph::~TMcTransGraph() = default;
 
 void TMcTransGraph::SetRecords(std::unique_ptr<McRecordSet> records) {
   records_ = records.get();
+  records_->SetWorkers(UsableWorkerCount());
   crossSections_ = gOptions && gOptions->McCSUse == 1;
   beamLine_ = !(gOptions && gOptions->ChargeStateMode && !gOptions->McCharge);
   SetEventSource(std::move(records));

@@ -21,7 +21,7 @@ class TMcTransGraph : public TMcGraph {
   ~TMcTransGraph() override;
 
   // The window's event source; the window owns the records. New records start the blocks'
-  // statistics afresh.
+  // statistics afresh; the counting run transports their events on UsableWorkerCount() workers.
   void SetRecords(std::unique_ptr<McRecordSet> records);
   McRecordSet* Records() const { return records_; }
 

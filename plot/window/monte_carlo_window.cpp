@@ -27,6 +27,7 @@ namespace zefa {
 namespace {
 
 constexpr int kRunTimer = 1;
+constexpr double kRepaintInterval = 0.1;  // s between repaints of a running run
 constexpr int kEscapeKey = Qt::Key_Escape;
 // Overwrite prompt, hidden read-only box, path and file must exist.
 constexpr unsigned kSpectrumDialogFlags = 0x1806;
@@ -70,6 +71,7 @@ TMcGraph::TMcGraph(QWidget* owner, int mode, int variant) : TGraph(owner, mode, 
   });
   OnCommand(kCmStopRun, [this] {
     KillTimer(kRunTimer);
+    Invalidate(false);  // what was counted up to the stop
     if (Mode() == kPlotMcFission) gFissionRunState = std::min(gFissionRunState, 0);
     control_.CmStopAcquisition();
   });
@@ -270,9 +272,13 @@ std::unique_ptr<distribution2> TMcGraph::ProjectFirstPlot(int kind, ValueRange& 
 void TMcGraph::RunSlice() {
   if (!run_ || !McRunGoing(control_.State())) return;
   const McSliceRun::Stop stop = run_->RunSlice(sliceEvents_);
-  if (run_->SampleRates(NowSeconds())) ComputeMatrixContour();
+  const double now = NowSeconds();
+  if (run_->SampleRates(now)) ComputeMatrixContour();
   ShowCountLevels();  // the run raises them as its top count grows
-  Invalidate(false);
+  if (now - lastRepaint_ >= kRepaintInterval) {
+    lastRepaint_ = now;
+    Invalidate(false);
+  }
   if (stop == McSliceRun::Stop::kSliceDone) return;
   if (stop == McSliceRun::Stop::kEventLimit) gFissionRunState = -1;
   control_.CmPauseMonteCarlo();

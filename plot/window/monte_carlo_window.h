@@ -46,7 +46,8 @@ class TMcGraph : public TGraph, public McRunWindow {
   const McCellMatrix& Matrix() const { return matrix_; }
   const McCellRaster& Raster() const { return raster_; }
   QPushButton* RunButton() const { return runButton_; }
-  // Runs one slice as the timer does.
+  // Runs one slice as the timer does; the window repaints at most every 0.1 s while the
+  // run goes and once when it stops.
   void RunSlice();
 
   // McRunWindow
@@ -138,6 +139,7 @@ class TMcGraph : public TGraph, public McRunWindow {
   bool closedByRun_ = false;
   bool axesSwapped_ = false;
   int sliceEvents_ = 20000;
+  double lastRepaint_ = 0;  // s
   QPushButton* runButton_ = nullptr;
 };
 

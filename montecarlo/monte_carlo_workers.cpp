@@ -1,0 +1,114 @@
+#include "montecarlo/monte_carlo_workers.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+
+#include "beamline/beam_line.h"
+#include "beamline/line_copy.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/transmission_statistics.h"
+#include "engine/worker_copies.h"
+#include "foundation/random.h"
+#include "platform/system/user_channel.h"
+
+namespace zefa {
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+std::vector<BLOCK*> Blocks(const LineAnchors& line) {
+  std::vector<BLOCK*> blocks;
+  for (BLOCK* b = line.first; b; b = b->Next()) blocks.push_back(b);
+  return blocks;
+}
+
+// The statistics a run counts into a line: every block's and the target's gates'.
+template <typename F>
+void ForEachStatistics(const std::vector<BLOCK*>& blocks, BLOCK_Cible* target, F f) {
+  for (std::size_t k = 0; k < blocks.size(); ++k) f(k, blocks[k]->Statistics());
+  if (target)
+    for (int i = 0; i < BLOCK_Cible::kGateCount; ++i) f(blocks.size() + i, target->GateStatistics(i));
+}
+
+}  // namespace
+
+MonteCarloWorkers::MonteCarloWorkers(int workers) : blocks_(Blocks(CurrentLine())) {
+  const std::uint64_t seed = RandomBits();
+  for (int w = 0; w < workers; ++w) {
+    copies_.push_back(std::make_unique<WorkerCopies>(CurrentLine()));
+    workerBlocks_.push_back(Blocks(copies_.back()->line.Anchors()));
+    ForEachStatistics(workerBlocks_.back(), copies_.back()->line.Anchors().target,
+                      [](std::size_t, TransmissionStatistics& s) { s.Reset(); });
+  }
+  for (int w = 0; w < workers; ++w)
+    threads_.emplace_back([this, w, seed] {
+      InstallWorkerCopies(*copies_[w]);
+      InstallUserChannel(std::make_unique<WorkerChannel>());
+      SeedRandom(seed, static_cast<unsigned>(w));
+      Work(w);
+      SwitchLine({});
+    });
+}
+
+MonteCarloWorkers::~MonteCarloWorkers() {
+  {
+    const std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  start_.notify_all();
+  threads_.clear();  // joins
+}
+
+void MonteCarloWorkers::Work(int worker) {
+  unsigned seen = 0;
+  for (;;) {
+    const std::function<void(int)>* task = nullptr;
+    {
+      std::unique_lock lock(mutex_);
+      start_.wait(lock, [&] { return quit_ || round_ != seen; });
+      if (quit_) return;
+      seen = round_;
+      task = task_;
+    }
+    (*task)(worker);
+    {
+      const std::lock_guard lock(mutex_);
+      --pending_;
+    }
+    done_.notify_one();
+  }
+}
+
+void MonteCarloWorkers::Run(const std::function<void(int)>& task, const std::function<void()>& poll) {
+  stop_ = false;
+  std::unique_lock lock(mutex_);
+  task_ = &task;
+  pending_ = Count();
+  ++round_;
+  start_.notify_all();
+  while (!done_.wait_for(lock, kPollInterval, [this] { return pending_ == 0; }))
+    if (poll) {
+      lock.unlock();
+      poll();
+      lock.lock();
+    }
+  task_ = nullptr;
+}
+
+BLOCK* MonteCarloWorkers::OnWorkerLine(int worker, const BLOCK* block) const {
+  const auto found = std::find(blocks_.begin(), blocks_.end(), block);
+  return found == blocks_.end() ? nullptr : workerBlocks_[worker][found - blocks_.begin()];
+}
+
+void MonteCarloWorkers::MergeStatistics() {
+  std::vector<TransmissionStatistics*> own;
+  ForEachStatistics(blocks_, gTargetBlock, [&](std::size_t, TransmissionStatistics& s) { own.push_back(&s); });
+  for (int w = 0; w < Count(); ++w)
+    ForEachStatistics(workerBlocks_[w], copies_[w]->line.Anchors().target, [&](std::size_t k, TransmissionStatistics& s) {
+      if (k < own.size()) own[k]->Add(s);
+      s.Reset();
+    });
+}
+
+}  // namespace zefa

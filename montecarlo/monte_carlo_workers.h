@@ -1,0 +1,60 @@
+#pragma once
+// The worker threads of a Monte Carlo run, kept for as long as the run: each
+// works on its own copy of the calling thread's line and objects (made on the
+// calling thread before it starts) and draws from its own stream of one seed
+// (stream = the worker's index; the seed is drawn from the calling thread's
+// generator), so that a seed and a worker count give the same run every time.
+// The calling thread hands every worker a task and waits for all of them;
+// what the workers counted into their lines' statistics is then added to the
+// calling thread's line in worker order.
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zefa {
+
+class BLOCK;
+struct WorkerCopies;
+
+class MonteCarloWorkers {
+ public:
+  explicit MonteCarloWorkers(int workers);
+  ~MonteCarloWorkers();
+  MonteCarloWorkers(const MonteCarloWorkers&) = delete;
+  MonteCarloWorkers& operator=(const MonteCarloWorkers&) = delete;
+
+  int Count() const { return static_cast<int>(threads_.size()); }
+  // Runs task(worker) on every worker and returns when all are done; meanwhile
+  // the calling thread calls poll about every 20 ms.
+  void Run(const std::function<void(int worker)>& task, const std::function<void()>& poll = {});
+  // Asks the tasks that run to end early (they read Stopping()); cleared by the next Run.
+  void Stop() { stop_ = true; }
+  bool Stopping() const { return stop_; }
+  // The copy on a worker's line of a block of the calling thread's line (null for null or another block).
+  BLOCK* OnWorkerLine(int worker, const BLOCK* block) const;
+  // Adds the workers' block and gate statistics to the calling thread's line in
+  // worker order and clears the workers'.
+  void MergeStatistics();
+
+ private:
+  void Work(int worker);
+
+  std::vector<BLOCK*> blocks_;  // the calling thread's line
+  std::vector<std::unique_ptr<WorkerCopies>> copies_;
+  std::vector<std::vector<BLOCK*>> workerBlocks_;
+  std::mutex mutex_;
+  std::condition_variable start_, done_;
+  const std::function<void(int)>* task_ = nullptr;
+  unsigned round_ = 0;
+  int pending_ = 0;
+  bool quit_ = false;
+  std::atomic<bool> stop_{false};
+  std::vector<std::jthread> threads_;
+};
+
+}  // namespace zefa

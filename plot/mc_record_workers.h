@@ -1,0 +1,53 @@
+#pragma once
+// McRecordWorkers: the events of a record set transported on several workers
+// (MonteCarloWorkers). Each worker holds a copy of every isotope's run object
+// on its own line, prepared there, and a copy of the isotope sampler; it
+// follows its share of a slice's events in order, drawing each event's
+// isotope as the record set would, and keeps them. The calling thread reads
+// them back worker by worker, so a seed and a worker count give the same
+// events in the same order every time.
+
+#include <memory>
+#include <vector>
+
+#include "plot/mc_event_source.h"
+
+namespace zefa {
+
+class McIsotopeRun;
+class McRecordSet;
+class MonteCarloWorkers;
+class distribution2P;
+
+class McRecordWorkers {
+ public:
+  // Null when a run object cannot go on a worker or does not prepare there.
+  static std::unique_ptr<McRecordWorkers> Make(const McRecordSet& records, int workers);
+  ~McRecordWorkers();
+
+  // Transports a slice of `events` events, the first being the record set's event
+  // `turn`, the first `events % workers` workers one more; then adds what the
+  // workers counted into their lines to the calling thread's line.
+  void Transport(long turn, int events);
+  // The next transported event not yet read; false when every one was read.
+  bool Pop(McEvent& event);
+
+ private:
+  McRecordWorkers(const McRecordSet& records, int workers);
+
+  // What one worker holds.
+  struct Part {
+    std::vector<std::unique_ptr<McIsotopeRun>> runs;
+    std::unique_ptr<distribution2P> sampler;
+    std::vector<McEvent> events;
+    bool prepared = false;
+  };
+
+  const McRecordSet& records_;
+  std::unique_ptr<MonteCarloWorkers> pool_;
+  std::vector<Part> parts_;
+  std::size_t reading_ = 0;  // the worker read from
+  std::size_t next_ = 0;     // its next event
+};
+
+}  // namespace zefa
