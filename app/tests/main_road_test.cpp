@@ -1,13 +1,16 @@
 // The main road through the menus: the program starts on its default
 // experiment, tunes the separator for 42S and calculates the area of nuclei
 // around it through the choose-nucleus dialogs; the rates are those of the
-// rate driver run on the same nuclei by hand.
+// rate driver run on the same nuclei by hand. With ZEFA_PICTURE_DIR set, the
+// main window at the end of the road is saved there as main-window.png (the
+// picture of the README, made by docs/make_picture.sh).
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTimer>
 #include <functional>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -76,6 +79,16 @@ TEST_F(MainRoadTest, TheDefaultExperimentIsTunedAndAnAreaAround42SIsCalculatedFr
       CalculateNucleusRate(1);
     }
   EXPECT_EQ(RegisteredRates(), fromMenu);
+
+  if (const char* folder = std::getenv("ZEFA_PICTURE_DIR")) {
+    TFrame& frame = *App().Frame();
+    frame.resize(1280, 720);
+    frame.show();
+    Window().RefreshSetupAndMenus();
+    Window().RefreshIsoTable();
+    QCoreApplication::processEvents();
+    testing_support::SaveRenderings(frame, QString::fromLocal8Bit(folder), "main-window");
+  }
 }
 
 }  // namespace
