@@ -18,14 +18,21 @@ namespace {
 constexpr int kDefaultProducerZ = 14;
 constexpr int kNormalizeIntegral = 2;   // SumWeighted: each part's integral := its weight
 constexpr double kGaussianSigmas = 3;   // extent of a point's energy Gaussian and of its grid
+constexpr double kPointGaussianSigmas = 4;  // extent of the Gaussian of a point without curves
 constexpr double kGridInset = 0.01;     // of a grid step, at both ends of the abscissa
 
 // The point's summary of slot s: its record's params, or for a point without
-// record its own energy in the energy slot; null otherwise.
+// record its own energy and its angle spreads (when given); null otherwise.
 const GaussParams* PointParams(const P2D& point, int s, GaussParams& own) {
   if (point.curves) return &point.curves->Params(s);
-  if (s != kEnergySlot) return nullptr;
-  own.Set(point.energy, point.energySigma, point.energyLow, point.energyHigh);
+  if (s == kEnergySlot) {
+    own.Set(point.energy, point.energySigma, point.energyLow, point.energyHigh);
+    return &own;
+  }
+  if (s != kAngleXSlot && s != kAngleYSlot) return nullptr;
+  const double sigma = s == kAngleXSlot ? point.angleSigmaX : point.angleSigmaY;
+  if (sigma <= 0) return nullptr;
+  own.Set(0, sigma, -kGaussianSigmas * sigma, kGaussianSigmas * sigma);
   return &own;
 }
 
@@ -117,14 +124,17 @@ double D2calc::FillDistributions(bool rebuild) {
       sumSigma2[s] += w * p->sigma * p->sigma;
     }
   }
+  // A slot no point describes is not known: no made-up spread.
+  for (int s = 0; s < kTransmissionSlots; ++s)
+    if (!present[s]) trans_->Params(s).Set(0, 0, 0, 0);
   if (total > 0) {
     crossSection = weighted / total;
-    const bool withWidths = method == kGaussianMethod || method == kDispersionMethod;
+    // Every method: the mixture of the points' means and widths; the
+    // "Distribution" method then takes what its summed curves give.
     for (int s = 0; s < kTransmissionSlots; ++s) {
       if (!present[s]) continue;
       GaussParams& params = trans_->Params(s);
       params.mean = sumMean[s] / total;
-      if (!withWidths) continue;
       double spreadOfMeans = 0;
       for (const P2D& point : points_) {
         GaussParams own;
@@ -149,11 +159,21 @@ bool D2calc::SumSlotCurves(int s) {
   if (!sum) return false;
   std::vector<const distribution*> parts;
   std::vector<double> weights;
-  for (const P2D& point : points_)
-    if (const distribution* part = point.curves ? point.curves->Slot(s) : nullptr) {
-      parts.push_back(part);
-      weights.push_back(point.rate);
+  std::vector<std::unique_ptr<distribution>> gaussians;
+  for (const P2D& point : points_) {
+    const distribution* part = point.curves ? point.curves->Slot(s) : nullptr;
+    GaussParams own;
+    const GaussParams* p = point.curves ? nullptr : PointParams(point, s, own);
+    if (p) {
+      // Without curves the point enters as the Gaussian of its mean and spread.
+      auto& gaussian = gaussians.emplace_back(std::make_unique<distribution>(0.0, 1.0, sum->GetN()));
+      gaussian->SetGaussian(-kPointGaussianSigmas * p->sigma, kPointGaussianSigmas * p->sigma, p->mean, p->sigma);
+      part = gaussian.get();
     }
+    if (!part) continue;
+    parts.push_back(part);
+    weights.push_back(point.rate);
+  }
   if (parts.empty()) return false;
   sum->SumWeighted(static_cast<int>(parts.size()), parts.data(), kOrderLinear, false, weights.data(), kNormalizeIntegral);
   return true;

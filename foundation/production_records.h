@@ -107,12 +107,14 @@ class D2calc : public Celement {
   // total := the sum of the point rates; crossSection := their rate-weighted
   // mean when total > 0. Returns total.
   double SumWeights();
-  // Combines the points into the record: rate-weighted means of the params (in
-  // the "Gaussian" and "Dispersion" methods also widths and ranges; in the
-  // "Distribution" method the summed curves), the cross section, the energy
-  // and the strongest point's producer widths; in the "Dispersion" method the
-  // phase-space set of all points and, with `rebuild`, a new energy-position
-  // table. `rebuild` first drops the table. Returns the total rate.
+  // Combines the points into the record: the rate-weighted mixture of the
+  // points' params (mean, width, range; in the "Distribution" method those of
+  // the summed curves, a point without curves entering as the Gaussian of its
+  // energy and angle spreads), the cross section, the energy and the strongest
+  // point's producer widths; a slot no point describes gets 0 +- 0. In the
+  // "Dispersion" method also the phase-space set of all points and, with
+  // `rebuild`, a new energy-position table. `rebuild` first drops the table.
+  // Returns the total rate.
   double FillDistributions(bool rebuild);
 
   const D2matrix* Matrix() const { return matrix_.get(); }
@@ -131,8 +133,9 @@ class D2calc : public Celement {
   // slots summed, the table built with `rebuild`. Leaves total and
   // crossSection 0.
   void CombinePhaseSpaces(bool rebuild);
-  // Slot s := the points' curves of slot s, each normalized to its point's
-  // rate, summed; false when this record or every point lacks the slot.
+  // Slot s := the points' curves of slot s (a point without curves: the
+  // Gaussian of its params), each normalized to its point's rate, summed; false
+  // when this record or every point lacks the slot.
   bool SumSlotCurves(int s);
   // "Distribution" method: every slot summed, its params from the sum.
   void SumPointCurves();

@@ -130,6 +130,54 @@ TEST_F(ProductionRecords, DistributionMethodSumsThePointCurves) {
   EXPECT_EQ(record.Strongest()->producer, &sulfur_);
 }
 
+// Points without curves (as the "Gaussian" method makes them, or hand-made):
+// every method takes the energy and angle spreads of the mixture of their
+// Gaussians, Sum w (sigma^2 + mean^2) / Sum w - mean^2, worked out here; the
+// positions, which they do not describe, read 0 +- 0 (the "Distribution" method
+// left every spread at 1).
+TEST_F(ProductionRecords, PointsWithoutCurvesGiveTheSpreadsOfTheirMixture) {
+  struct Point {
+    P2calc* producer;
+    double rate, energy, energySigma, angleSigma;
+  };
+  const Point points[] = {{&argon_, 1, 50, 1, 10}, {&sulfur_, 3, 60, 2, 20}};
+  double weight = 0, mean = 0, square = 0, angleSquare = 0;
+  for (const Point& p : points) {
+    weight += p.rate;
+    mean += p.rate * p.energy;
+    square += p.rate * (p.energySigma * p.energySigma + p.energy * p.energy);
+    angleSquare += p.rate * p.angleSigma * p.angleSigma;
+  }
+  mean /= weight;
+  const double energySpread = std::sqrt(square / weight - mean * mean);  // sqrt(22)
+  const double angleSpread = std::sqrt(angleSquare / weight);             // sqrt(325)
+  struct Case {
+    int method;
+    double tolerance;  // relative; the summed curves lie on the settings' 16-point grid
+  };
+  for (const Case c : {Case{kDistributionMethod, 0.03}, Case{kGaussianMethod, 1e-12}}) {
+    UseMethod(c.method);
+    D2calc record(Celement(14, 14, 14));
+    for (const Point& p : points) {
+      P2D point(p.producer, p.rate, p.energy, p.energySigma, 10);
+      point.angleSigmaX = point.angleSigmaY = p.angleSigma;
+      record.AddPoint(point);
+    }
+    EXPECT_DOUBLE_EQ(record.FillDistributions(false), weight);
+    const Trans2block& t = record.Transmission();
+    EXPECT_NEAR(record.energyMean, mean, c.tolerance * mean) << c.method;
+    EXPECT_NEAR(record.energySigma, energySpread, c.tolerance * energySpread) << c.method;
+    for (int s : {kAngleXSlot, kAngleYSlot}) {
+      EXPECT_NEAR(t.Params(s).mean, 0, 1e-9) << c.method;
+      EXPECT_NEAR(t.Params(s).sigma, angleSpread, c.tolerance * angleSpread) << c.method;
+    }
+    for (int s : {kPositionXSlot, kPositionYSlot}) {
+      EXPECT_DOUBLE_EQ(t.Params(s).mean, 0) << c.method;
+      EXPECT_DOUBLE_EQ(t.Params(s).sigma, 0) << c.method;
+    }
+  }
+}
+
 // A point's phase-space set keyed on X over [-5, 5]: uniform intensity,
 // energy e0 + 0.5 x with both spreads `spread`, Y = 0.1 x; and its energy params.
 P2D DispersionPoint(const P2calc* producer, double rate, double e0, double spread) {

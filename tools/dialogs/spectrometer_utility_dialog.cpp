@@ -19,6 +19,7 @@ namespace zefa::ui {
 namespace {
 constexpr unsigned kSpectrometerOptionGroup = 11;
 constexpr int kSpectrometerEdits[] = {kSpectrometerDistance, kSpectrometerEnergy, kSpectrometerField};
+constexpr double kShortestOneDecimalLength = 0.95;  // cm
 }  // namespace
 
 TMSP144Dlg::TMSP144Dlg(QWidget* parent, const Cproj& particle)
@@ -105,8 +106,12 @@ void TMSP144Dlg::UpdateTexts() {
   SetText(kSpectrometerParticle, particle_.Celement::GetText(2));
   if (gMsp144Material != nullptr) {
     SetText(kSpectrometerDetector, gMsp144Material->GetText(0));
+    // One decimal would show a solid layer of some mg/cm2 as 0.0 cm: short
+    // lengths keep two significant digits.
+    const double length = gMsp144Material->GetThickness(kMillimetreEffective) * 0.1;  // cm
+    const bool shortLayer = length > 0 && length < kShortestOneDecimalLength;
     SetText(kSpectrometerDetectorLength,
-            Format("Effective Length = %.1f cm", gMsp144Material->GetThickness(kMillimetreEffective) * 0.1));
+            Format(shortLayer ? "Effective Length = %.2g cm" : "Effective Length = %.1f cm", length));
   }
   SetText(kSpectrometerEnergyPerNucleon, TidyNumber("%.2f", E_));
   SetText(kSpectrometerChannels, TidyNumber("%.1f", MSP144MetreToChannel(X_)));

@@ -7,8 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "beamline/tests/line_fixture.h"
 #include "foundation/charge_state_setting.h"
@@ -131,6 +137,60 @@ TEST_F(ProductionStatisticsTest, ReportsOpenFromTheResultsFolder) {
   EXPECT_TRUE(std::filesystem::exists(results.Path() + "/all_links_target1.txt"));
   EXPECT_EQ(testing_support::VisibleWindows<TListWin>().size(), 2u);
   for (TListWin* window : testing_support::VisibleWindows<TListWin>()) window->close();
+}
+
+// A daughter made by two parents whose points carry no curves, under the
+// "Distribution" method: its report gives the spreads of the mixture of the
+// points' Gaussians, worked out here (they read 1.00), and no position spread,
+// which the points do not know.
+TEST_F(ProductionStatisticsTest, DaughterReportGivesTheSpreadsOfItsPoints) {
+  AddProductionTargets(1);
+  ScopedValue<int> method(gSecondaryTargetOptions.method, kDistributionMethod);
+  struct Link {
+    int parent;
+    double rate, energy, energySigma, angleSigma;
+  };
+  const Link links[] = {{0, 40, 52, 2, 3}, {1, 120, 60, 1, 5}};
+  D2calc& daughter = gD2calcLists[0].Add(D2calc(15, 18));
+  double weight = 0, mean = 0, square = 0, angleSquare = 0;
+  for (const Link& l : links) {
+    P2D point(&gP2calcLists[0].At(l.parent), l.rate, l.energy, l.energySigma, 1);
+    point.angleSigmaX = point.angleSigmaY = l.angleSigma;
+    daughter.AddPoint(point);
+    weight += l.rate;
+    mean += l.rate * l.energy;
+    square += l.rate * (l.energy * l.energy + l.energySigma * l.energySigma);
+    angleSquare += l.rate * l.angleSigma * l.angleSigma;
+  }
+  mean /= weight;
+  const double energySpread = std::sqrt(square / weight - mean * mean);
+  const double angleSpread = std::sqrt(angleSquare / weight);
+
+  zefa::testing::TempFolder results;
+  ScopedValue<std::string> folder(gFitResultsFolder, results.Path());
+  setting_.SetNucleus(Celement(15, 18, -1, true));
+  {
+    TSecTarStatDlg dialog(nullptr);
+    dialog.show();
+    ClickControl(dialog, kProductionDaughterMode);
+    ClickControl(dialog, kProductionShowLinks);
+  }
+  for (TListWin* window : testing_support::VisibleWindows<TListWin>()) window->close();
+  std::ifstream file(results.Path() + "/daughter_33P_links_target1.txt");
+  const std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto meanAndSpread = [&](const std::string& name) {
+    const std::size_t at = report.find(name + "= ");
+    double value[2] = {-1, -1};
+    if (at != std::string::npos) std::sscanf(report.c_str() + at + name.size() + 2, "%lf+/-%lf", &value[0], &value[1]);
+    return std::pair{value[0], value[1]};
+  };
+  const auto [energy, energySigma] = meanAndSpread("Average Energy\t");
+  EXPECT_NEAR(energy, mean, 0.01 * mean) << report;
+  EXPECT_NEAR(energySigma, energySpread, 0.03 * energySpread) << report;
+  for (const char* angle : {"AX-angle\t\t", "AY-angle\t\t"})
+    EXPECT_NEAR(meanAndSpread(angle).second, angleSpread, 0.03 * angleSpread) << report;
+  for (const char* position : {"X-position\t", "Y-position\t"})
+    EXPECT_EQ(meanAndSpread(position), std::pair(0.0, 0.0)) << report;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 
+#include "editors/nucleus_target/material_dialog.h"
 #include "foundation/compound.h"
 #include "platform/ui/cell_numbers.h"
 #include "settings/global_objects.h"
@@ -80,6 +81,37 @@ TEST_F(SpectrometerUtilityTest, QuitKeepsTheDistance) {
   ClickControl(dialog, kIdCancel);
   EXPECT_DOUBLE_EQ(gMsp144Settings.detXm, 2.3);
   EXPECT_NE(gChangedOptionGroups & (1u << 11), 0u);
+}
+
+// A detector of 50 mg/cm2 argon typed in the detector dialog: its length along
+// the tilt is thickness / density / 1000 / cos(tilt) cm; the gas at 760 Torr and
+// 293.15 K has the ideal-gas density M p / (R T). A solid layer of 0.036 cm
+// used to read 0.0 cm.
+TEST_F(SpectrometerUtilityTest, EffectiveLengthOfADetectorGivenInMgPerCm2) {
+  struct Case {
+    bool gas;
+    const char* angle;  // degrees
+    double cosine;
+  };
+  const double gasDensity = 39.948 * 101325 / (8.314462618 * 293.15) * 1e-6;  // g/cm3
+  for (const Case c : {Case{false, "0", 1}, Case{true, "0", 1}, Case{true, "60", 0.5}}) {
+    TMSP144Dlg dialog(nullptr, ion_);
+    dialog.show();
+    testing_support::WhenModalShows<TThicknessDlg>([c](TThicknessDlg& materials) {
+      ClickControl(materials, c.gas ? kGasRadio : kSolidRadio);
+      ClickControl(materials, kFirstFormRadio + kMgPerCm2);
+      testing_support::TypeInto(materials, kFirstThicknessEdit + kMgPerCm2, "50");
+      testing_support::TypeInto(materials, kAngleEdit, c.angle);
+      ClickControl(materials, kIdOk);
+    });
+    ClickControl(dialog, kSpectrometerDetectorButton);
+    const double density = c.gas ? gasDensity : detector_.GetDensity();
+    if (c.gas) EXPECT_NEAR(detector_.GetDensity(), gasDensity, 1e-3 * gasDensity);
+    const double expected = 50 / density / 1000 / c.cosine;
+    const std::string text = dialog.Text(kSpectrometerDetectorLength);
+    ASSERT_EQ(text.rfind("Effective Length = ", 0), 0u) << text;
+    EXPECT_NEAR(CellDouble(text.substr(19)), expected, 0.015 * expected) << text;
+  }
 }
 
 TEST_F(SpectrometerUtilityTest, CalibrationConvertsAndCancelRestores) {
