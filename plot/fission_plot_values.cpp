@@ -1,14 +1,11 @@
 #include "plot/fission_plot_values.h"
 
-#include "beamline/beam_line.h"
-#include "beamline/matter_blocks.h"
-#include "deexcitation/electromagnetic_excitation.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/fusion_target_table.h"
 #include "foundation/projectile.h"
-#include "matter/residual_energy.h"
 #include "numerics/distribution2.h"
 #include "plot/plot_type_choice.h"
+#include "reactions/coulomb_fission_excitation.h"
 #include "reactions/fission_entrance_runs.h"
 #include "settings/program_options.h"
 
@@ -18,7 +15,6 @@ namespace {
 // Every row of the fusion target table.
 constexpr int kAllFusionRows = 3;
 constexpr int kFusionCrossSectionColumn = 0;
-constexpr double kCoulombExcitationTop = 100;
 
 }  // namespace
 
@@ -38,14 +34,11 @@ double ComputeFusionFissionPlotValues(ModelPlotValues& values) {
 }
 
 void ComputeCoulombFissionPlotValues(distribution& working, ModelPlotValues& values) {
-  values.crossSection = values.meanExcitation = 0;
   values.barrier = BeamFissionBarrier();
-  if (gProjectile == nullptr || gTargetBlock == nullptr) return;
-  const double middle = ResidualEnergy(*gProjectile, gProjectile->GetEnergy(), gTargetBlock->Material(),
-                                       0.5 * gTargetBlock->MaterialThickness());
-  EMFissionProbability(false, working, middle, kCoulombExcitationTop);
-  values.meanExcitation = working.Mean();
-  values.crossSection = working.IntegralSimpson();
+  const CoulombFissionExcitation em = MidTargetCoulombFission(false);
+  working = em.perMeV;
+  values.crossSection = em.crossSection;
+  values.meanExcitation = em.meanExcitation;
 }
 
 }  // namespace zefa

@@ -15,10 +15,10 @@ double BeamFissionBarrier();
 // and the beam's barrier; returns the fusion cross section (mb).
 double ComputeFusionFissionPlotValues(ModelPlotValues& values);
 
-// working: 20 intervals over 2..100 MeV of excitation, given the EM fission
-// cross section per MeV of the beam at the middle of the target. Fills the EM
-// fission cross section (mb), its mean excitation energy and the barrier.
-// Without a beam or a target the values are 0.
+// working: the EM fission cross section per MeV of excitation of the beam at
+// the middle of the target as the Coulomb-fission model integrates it
+// (MidTargetCoulombFission). Fills the EM fission cross section (mb), its mean
+// excitation energy and the barrier. Without a beam or a target the values are 0.
 void ComputeCoulombFissionPlotValues(distribution& working, ModelPlotValues& values);
 
 // Excitation energy entered by hand that is not above the barrier.

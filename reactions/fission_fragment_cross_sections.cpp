@@ -3,16 +3,12 @@
 #include <memory>
 
 #include "beamline/beam_line.h"
-#include "beamline/matter_blocks.h"
 #include "deexcitation/af_fissile_region.h"
-#include "deexcitation/electromagnetic_excitation.h"
+#include "reactions/coulomb_fission_excitation.h"
 #include "reactions/fission_entrance_runs.h"
-#include "matter/residual_energy.h"
-#include "foundation/compound.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/shared_models.h"
-#include "numerics/distribution.h"
 #include "platform/system/user_channel.h"
 #include "reactions/fission_model_cache.h"
 #include "reactions/fusion_compound.h"
@@ -70,16 +66,11 @@ bool Ready(FissionModelCache& cache) { return cache.model && Usable(cache, false
 }  // namespace
 
 bool PrepareCoulombFissionCS(TWindow* owner, FissionCS& cs, FissionCompare& key, double EXm, double CSm) {
-  thread_local distribution scratch(2, 50, 12);
   if (gProjectile == nullptr || gTargetBlock == nullptr) return false;
-  const double Emax = EXm != 0 && CSm != 0 ? 4.0 : 70.0;
-  const Compound& material = gTargetBlock->Material();
-  const double E =
-      ResidualEnergy(*gProjectile, gProjectile->GetEnergy(), material, 0.5 * gTargetBlock->MaterialThickness());
-  EMFissionProbability(owner != nullptr, scratch, E, Emax);
-  scratch.ComputeMeanAndSigma();
-  const double EX = EXm != 0 ? EXm : scratch.StoredMean();
-  const double CS = CSm != 0 ? CSm : scratch.IntegralSimpson();
+  const double Emax = EXm != 0 && CSm != 0 ? 4.0 : kCoulombFissionExcitationTop;
+  const CoulombFissionExcitation em = MidTargetCoulombFission(owner != nullptr, Emax);
+  const double EX = EXm != 0 ? EXm : em.meanExcitation;
+  const double CS = CSm != 0 ? CSm : em.crossSection;
   return ConfigureAndCompute(owner, cs, key, *gProjectile, CS, EX);
 }
 

@@ -22,7 +22,7 @@ TFissionPlotDlg::TFissionPlotDlg(QWidget* parent, PlotTypeChoice& type, PlotRang
                                  ModelPlotValues& values, int resourceId)
     : TPlotCSnewDlg(parent, type, range, kFusionResidue, resourceId),
       values_(values),
-      working_(2, 100, 20),
+      working_(0, 1, 1),
       crossSections_(resourceId == kFissionPlotDialog) {
   for (int id : {kExcitationCalculationRadio, kExcitationManualRadio})
     OnCommand(id, [this] {

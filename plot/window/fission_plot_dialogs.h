@@ -29,7 +29,8 @@ class TFissionPlotDlg : public TPlotCSnewDlg {
   void SetupWindow() override;
   // Warns when the excitation entered by hand is not above the barrier.
   void CheckAndAccept() override;
-  // The EM fission cross section per MeV into working_ and the values 3..5.
+  // The EM fission cross section per MeV into working_ (its grid too) and the
+  // values 3..5.
   virtual void ComputeModelValues();
 
   ModelPlotValues& values_;

@@ -38,6 +38,7 @@ class StubCoulombPlotDlg : public TFissionPlotDlg {
   // d(CS)/dE equal to the excitation energy.
   void ComputeModelValues() override {
     FillStubValues(values_);
+    working_ = distribution(2, 100, 20);
     working_.SetValuesToX();
   }
 };
