@@ -15,7 +15,6 @@
 #include "beamline/matter_blocks.h"
 #include "engine/block_result_slots.h"
 #include "engine/nucleus_rate.h"
-#include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
@@ -88,7 +87,8 @@ void BM_MonteCarloAgainstAnalyticPerBlock(benchmark::State& state) {
       const int Z = DefaultExperiment::kSettingZ;
       gSelectedNucleus->SetZNQ(Z, N, Z);
       CalculateNucleusRate(1);
-      const Ccalc& entry = *gResults[FindResult(Creglage(Z, N, Z), kMatchNucleus, 0)];
+      // The calculation's own factors: the registered entry shows factors above 0.999 as 1.
+      const Ccalc& entry = *gCalc;
       const std::unique_ptr<MC_TransPlot> run = PreparedToSecondDipole(N);
       ResetStatistics();
       SeedRandom(4711);

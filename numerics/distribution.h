@@ -30,6 +30,9 @@ inline constexpr int kInterpolateLinear = 1;
 inline constexpr int kInterpolateLagrange = 3;
 inline constexpr int kInterpolateSpline = 4;
 
+// Half-range, in sigmas, of the Gaussian beam shape (SetShape kind 0).
+inline constexpr double kBeamGaussianReach = 5.0;
+
 // Default half-width, in points, of the peak centroid used by the side widths
 // (other parts call it gPeakHalfWidthPoints).
 extern int gCentroidHalfWidth;
@@ -206,7 +209,8 @@ class distribution {
   void SetRamp(double x1, double x2, bool rising);
   void SetPolynomialBell(double x1, double x2);
   // 1 Gaussian on +-width, 2 smoothed rectangle, 3 polynomial bell, other
-  // Gaussian on +-3 width.
+  // the Gaussian of sigma width on +-kBeamGaussianReach width (its tails
+  // beyond are below 1e-6).
   void SetShape(int kind, double centre, double width);
   void SetSmearedRectangle(double width, double centre, double sigma);
   // The distribution of b - a for a uniform in [a1, a2] and b in [b1, b2].

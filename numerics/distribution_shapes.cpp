@@ -145,7 +145,9 @@ void distribution::SetShape(int kind, double centre, double width) {
       SetPolynomialBell(centre - width, centre + width);
       break;
     default:
-      SetGaussian(-3 * width, 3 * width, centre, width);
+      // The whole Gaussian: the tails beyond 3 sigma (0.27 %) reach slits that
+      // image the spot at a few sigma.
+      SetGaussian(-kBeamGaussianReach * width, kBeamGaussianReach * width, centre, width);
       break;
   }
 }

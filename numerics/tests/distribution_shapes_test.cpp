@@ -81,6 +81,21 @@ TEST(DistributionShapes, LinesAndBell) {
   EXPECT_DOUBLE_EQ(bell.GetXmin(), -2.0);
 }
 
+// The Gaussian beam shape holds the tails a slit at a few sigma cuts: its fraction beyond
+// k sigma against erfc(k / sqrt 2), on the default grid of 64 intervals.
+TEST(DistributionShapes, GaussianBeamShapeKeepsItsTails) {
+  distribution d(0, 1, 64);
+  d.SetShape(0, 2.0, 1.5);
+  for (const double k : {2.0, 3.0, 3.37, 4.0}) {
+    const double outside = 1 - d.FractionBetween(2.0 - k * 1.5, 2.0 + k * 1.5);
+    const double exact = std::erfc(k / std::numbers::sqrt2);
+    EXPECT_NEAR(outside / exact, 1.0, 0.05) << k;
+  }
+  d.SetShape(1, 2.0, 1.5);
+  EXPECT_NEAR(d.GetXmin(), 0.5, 1e-12);
+  EXPECT_NEAR(d.GetXmax(), 3.5, 1e-12);
+}
+
 TEST(DistributionShapes, FoldGaussian) {
   distribution d = Filled(0, 6, {0, 0, 1, 4, 1, 0, 0});
   d.FoldGaussian(0, 6, 1.0);
