@@ -41,6 +41,7 @@ void distribution2P::StoreCumulative(distribution& sums) {
   sums.NormalizeToMax(true);
   for (int i = 0; i <= n_; ++i) PutPoint(i, sums.GetValue(i), sums.GetX(i));
   UpdateRange();
+  Direction();  // finds the x order now: sampling then only reads, and threads may share a built sampler
 }
 
 void distribution2P::Build(double a, double b, int order, bool logFlag, distribution& source) {

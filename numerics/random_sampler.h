@@ -28,6 +28,7 @@ class distribution2P : public distribution2 {
   // drawn value v in [0, N] falls in bin ceil(v); the source's value 0 does not count.
   void BuildFromBins(int order, bool logFlag, const distribution& source);
   // One value drawn from the source (one uniform number); 0 when the source was empty.
+  // It only reads a built sampler: threads may share one.
   double Sample();
 
   double Low() const { return low_; }

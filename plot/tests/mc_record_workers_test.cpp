@@ -1,0 +1,68 @@
+// A record set's events transported on workers: a seed and a worker count give the same
+// events, every event is counted once in the records and in the blocks, and isotopes
+// drawn in turn come in the order of a run on one thread.
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "montecarlo/tests/mc_run_fixture.h"
+#include "plot/mc_records.h"
+#include "plot/mc_trans_isotope_run.h"
+
+namespace zefa {
+namespace {
+
+using EventRecord = std::tuple<int, int, double, double>;  // code, isotope, first pair
+
+class McRecordWorkersTest : public MonteCarloRunTest {
+ protected:
+  // 41S and 42S followed to the second dipole with unit weights, prepared.
+  static std::unique_ptr<McRecordSet> Records(int workers, bool byWeight) {
+    auto records = std::make_unique<McRecordSet>();
+    records->AllocateMCRecords(2);
+    for (const int N : {25, 26}) {
+      const Ccalc nucleus(DefaultExperiment::kSettingZ, N);
+      auto run = std::make_unique<MC_TransPlot>(nucleus, 0, At(0, SecondDipole()), At(2, SecondDipole()));
+      records->AddMCRecord(std::make_unique<McTransIsotopeRun>(std::move(run), nucleus, 0, true), 1e9);
+    }
+    EXPECT_EQ(records->InitializeMCRecords(), 2);
+    records->SetDrawByRate(byWeight);
+    records->SetWorkers(workers);
+    return records;
+  }
+  // `slices` slices of `events` events as the counting run reads them.
+  static std::vector<EventRecord> Events(McRecordSet& records, int slices, int events) {
+    std::vector<EventRecord> read;
+    for (int s = 0; s < slices; ++s) {
+      records.Prefetch(events);
+      for (int n = 0; n < events; ++n) {
+        const McEvent e = records.Next();
+        read.emplace_back(e.code, e.isotope, e.first.x, e.first.y);
+      }
+    }
+    return read;
+  }
+};
+
+TEST_F(McRecordWorkersTest, SameSeedGivesTheSameEventsEachCountedOnce) {
+  ResetStatistics();
+  Seed(5);
+  const std::unique_ptr<McRecordSet> records = Records(4, true);
+  const std::vector<EventRecord> first = Events(*records, 2, 150);
+  EXPECT_EQ(records->Tried(0) + records->Tried(1), 300);
+  EXPECT_GT(records->Tried(0), 100);  // drawn by their equal weights
+  EXPECT_GT(records->Tried(1), 100);
+  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 300);  // every event entered the target once
+  Seed(5);
+  EXPECT_EQ(Events(*Records(4, true), 2, 150), first);
+}
+
+TEST_F(McRecordWorkersTest, IsotopesInTurnComeInTheOrderOfOneThread) {
+  const std::unique_ptr<McRecordSet> records = Records(3, false);
+  const std::vector<EventRecord> events = Events(*records, 2, 7);
+  for (std::size_t n = 0; n < events.size(); ++n) EXPECT_EQ(std::get<1>(events[n]), static_cast<int>(n % 2)) << n;
+}
+
+}  // namespace
+}  // namespace zefa
