@@ -23,7 +23,12 @@ void MakeGrowingGrid(double* x, int n, double hi, double lo, bool shift) {
     lo = 0.001;
     top -= offset;
   }
-  const double c = (n - 1) / 16.0;
+  // Below c the steps grow geometrically, above it they approach t. A c of
+  // (n - 1)/16 MeV alone makes the geometric part jump by factors of ten and
+  // more once the span is much wider than n^2/16 MeV (0.34, 5.4, 31 MeV for
+  // 33 points up to 1 GeV, where the thresholds of the cascade lie), so c
+  // grows with the span.
+  const double c = std::max((n - 1) / 16.0, (top - lo) / 16.0);
   double low = 0.00001;
   double high = top - lo + 0.001;
   for (int round = 0; round < 20; ++round) {

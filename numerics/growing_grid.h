@@ -5,7 +5,7 @@ namespace zefa {
 
 // Fills x[0..n-1] rising from lo (at least 0.001) to just under hi (times
 // 0.999999; hi <= lo becomes lo + 1): x[j+1] = x[j] (1 + t / (x[j] + c)) with
-// c = (n - 1)/16 and t found by bisection (at most 20 rounds, until the last
+// c = max(n - 1, top - lo)/16 and t found by bisection (at most 20 rounds, until the last
 // point is within 0.0001 of the top). With shift the grid is built from 0.001
 // and every point is then moved up by lo - 0.001.
 void MakeGrowingGrid(double* x, int n, double hi, double lo, bool shift);

@@ -28,5 +28,21 @@ TEST(GrowingGrid, ShiftMovesTheGridFromTheLowerBound) {
   EXPECT_NEAR(plain[16], 6.0 * 0.999999, 0.01);
 }
 
+// Over a span of hundreds of MeV the points above 1 MeV still come at most a
+// factor 2.2 apart: the compression does not leave a 5-to-30 MeV hole.
+TEST(GrowingGrid, NoWideJumpOverWideSpans) {
+  for (const int n : {33, 65, 129}) {
+    for (const double hi : {30.0, 100.0, 300.0, 1100.0}) {
+      std::vector<double> x(n);
+      MakeGrowingGrid(x.data(), n, hi, 0.0, false);
+      EXPECT_NEAR(x[n - 1], 0.999999 * hi, 1e-4 * hi) << n << " " << hi;
+      for (int j = 1; j < n; ++j) {
+        EXPECT_GT(x[j], x[j - 1]);
+        if (x[j - 1] >= 1) EXPECT_LE(x[j] / x[j - 1], 2.2) << n << " " << hi << " " << x[j - 1];
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zefa
