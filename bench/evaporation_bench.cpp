@@ -6,7 +6,7 @@
 // excitation per abraded nucleon (1, 2) and "Apply_LimTemp" (0, 1) as
 // arguments; their counters are the worst factor over the isotopes EPAX puts
 // above 0.1 mb and the lowest and highest centroid offset (mass units). The
-// grid comparisons run 136Xe (Z 46-54) and 238U (Z 70-92) with 32 or 64
+// grid comparisons run 136Xe (Z 46-54) and 238U (Z 70-92) with 32, 64 or 96
 // excitation-energy points against 128.
 #include <benchmark/benchmark.h>
 
@@ -171,6 +171,7 @@ void BM_XenonOnBerylliumGridAgainst128Points(benchmark::State& state) { CompareW
 BENCHMARK(BM_XenonOnBerylliumGridAgainst128Points)
     ->Arg(32)
     ->Arg(64)
+    ->Arg(96)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -178,6 +179,7 @@ void BM_UraniumOnBerylliumGridAgainst128Points(benchmark::State& state) { Compar
 BENCHMARK(BM_UraniumOnBerylliumGridAgainst128Points)
     ->Arg(32)
     ->Arg(64)
+    ->Arg(96)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
