@@ -39,6 +39,10 @@ class FragmentPlotEvents final : public McEventSource {
 
 constexpr double kTkeMarkerEpsilon = 0.00001;
 constexpr double kTkeLowShare = 0.9;
+// Points on the frame are not drawn: the first and last split and the
+// extreme values stay this far inside (charges; share of the value span).
+constexpr double kTkeChargeMargin = 0.4;
+constexpr double kTkeValueMargin = 0.02;
 
 void SetAngleMarkers(TMyPlot& plot, int xQuantity, int yQuantity) {
   double half = 0, centre = 0;
@@ -144,14 +148,15 @@ TGraph* ShowTkeSplitPlot(QWidget* parent, const ReactionCinematique& reaction) {
   std::vector<const char*> names;
   for (distribution2& c : copies) pointers.push_back(&c), names.push_back(c.GetName());
   const std::vector<double> weights(kTkeSplitCurveCount, 1.0);
-  const double xHigh = std::max(Z - 2, 3);
+  const double xLow = 2 - kTkeChargeMargin, xHigh = std::max(Z - 2, 3) + kTkeChargeMargin;
   const double markerHalf = std::abs(reaction.ejectile.GetZ() - reaction.residue.GetZ()) * 0.5 + kTkeMarkerEpsilon;
   const double markerCentre = (reaction.ejectile.GetZ() + reaction.residue.GetZ()) * 0.5;
   for (int p = 0; p < 2; ++p) {
     TMyPlot& plot = graph->Plot(p);
     const double yLow = p == 0 ? 0 : kTkeLowShare * std::max(curves.low[1], 0.0);
     const double yHigh = std::max(curves.high[p], yLow + 1);
-    plot.SetLayout(p * 500, 900, p * 500 + 500, 0, 0, 2, xHigh, yLow, yHigh, false, false, false);
+    const double pad = kTkeValueMargin * (yHigh - yLow);
+    plot.SetLayout(p * 500, 900, p * 500 + 500, 0, 0, xLow, xHigh, yLow - pad, yHigh + pad, false, false, false);
     const int first = p == 0 ? 0 : kTkeEnergyCurves, count = p == 0 ? kTkeEnergyCurves : 3;
     plot.SetCurvesFromDistributions(count, pointers.data() + first, names.data() + first, weights.data(), kLegendBox,
                                     true, kDrawSimpleLine, false);
