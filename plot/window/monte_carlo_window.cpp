@@ -280,7 +280,8 @@ void TMcGraph::RunSlice() {
     Invalidate(false);
   }
   if (stop == McSliceRun::Stop::kSliceDone) return;
-  if (stop == McSliceRun::Stop::kEventLimit) gFissionRunState = -1;
+  // An Escape seen during the slice (-2) stands.
+  if (stop == McSliceRun::Stop::kEventLimit) gFissionRunState = std::min(gFissionRunState, -1);
   control_.CmPauseMonteCarlo();
   if (stop != McSliceRun::Stop::kEventLimit) return;
   closedByRun_ = true;

@@ -226,6 +226,40 @@ TEST(McGraphTest, EscapeInAnAutomaticRunAbortsAndCloses) {
   gAbortCalculation = 0;
 }
 
+// Escape during a slice that also reaches the event limit: the run counts as
+// stopped by the user.
+TEST(McGraphTest, EscapeWithinTheLastSliceOfAnAutomaticRunStands) {
+  class EscapeOnFirstEvent : public SpotEvents {
+   public:
+    explicit EscapeOnFirstEvent(TMcGraph*& window) : window_(window) {}
+    McEvent Next() override {
+      if (!pressed_) window_->EvKeyDown(Qt::Key_Escape);
+      pressed_ = true;
+      return SpotEvents::Next();
+    }
+
+   private:
+    TMcGraph*& window_;
+    bool pressed_ = false;
+  };
+  TMcGraph* window = new TMcGraph(nullptr, kPlotMcFission, 0);
+  window->CreatePlots(1, false);
+  window->SetAutomatic(true, 100);
+  window->SetEventSource(std::make_unique<EscapeOnFirstEvent>(window));
+  window->SetSliceEvents(1000);
+  window->show();
+  QPointer<TMcGraph> alive(window);
+  window->RunControl().PressRunButton();
+  window->RunSlice();
+  EXPECT_EQ(gFissionRunState, -2);
+  EXPECT_TRUE(gAbortCalculation);
+  QApplication::processEvents();
+  EXPECT_TRUE(!alive || !window->isVisible());
+  delete alive.data();
+  gAbortCalculation = 0;
+  gFissionRunState = 0;
+}
+
 // The texts of the colour legend in a paint of the window: those drawn in
 // white but the statistics box's efficiency line.
 std::vector<std::string> LegendTexts(TMcGraph& window) {
