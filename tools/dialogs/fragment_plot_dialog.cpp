@@ -64,6 +64,7 @@ void TFisDlgPlotDlg::SetupWindow() {
   const RelativElement& first = reaction_.projectile;
   SetText(kFpFirstParticipant, Format("%s (%.1f MeV%s)", first.GetText(0).c_str(),
                                       static_cast<double>(first.energyPerMass), first.GetZ() > 0 ? "/u" : " "));
+  SetText(kFpBeamEnergySpreadUnit, first.GetZ() > 0 ? "MeV/u" : "MeV");
   SetChecked(kFpKindFirst + std::clamp(settings_.plotKind, 0, kFragmentPlotKinds - 1));
   SetChecked(settings_.rectangularAcceptance == 1 ? kFpRectangle : kFpEllipse);
   targetIncluded_ = settings_.sampleReactionPoint == 1 && HasTarget();

@@ -31,6 +31,7 @@ enum FragmentPlotControl : int {
   kFpStraggling = 10646,
   kFpBeamSpreadX = 10647,
   kFpBeamSpreadY = 10648,
+  kFpBeamEnergySpreadUnit = 10651,  // MeV/u, MeV for a beam without charge
   kFpModeText = 10661,
   kFpTkeCalculated = 10663,
   kFpFinalD = 10664,

@@ -83,6 +83,28 @@ TEST_F(FragmentPlotDialogTest, OpensOnTheDefaultsAndCancelStoresNothing) {
   EXPECT_FALSE(gAbortCalculation);
 }
 
+// The beam's energy spread is per nucleon for an ion beam, in MeV for a
+// neutron beam, as the first participant's energy above it.
+TEST_F(FragmentPlotDialogTest, BeamEnergySpreadUnitFollowsTheBeam) {
+  ReactionCinematiqueDistribution ion = BreakUp();
+  ReactionCinematiqueDistribution neutron(50, Celement(0, 1, 0), 0, Celement(6, 6, 6), 0, Celement(1, 0, 1), 0,
+                                          Celement(5, 7, 5), 0, false);
+  const struct {
+    ReactionCinematiqueDistribution* reaction;
+    int type;
+    const char* unit;
+  } cases[] = {{&ion, kBreakUpKinematics, "MeV/u"}, {&neutron, kTwoBodyKinematics, "MeV"}};
+  for (const auto& c : cases) {
+    TFisDlgPlotDlg dialog(nullptr, gFissionKinematicsMCSettings, *c.reaction, "mode", c.type, nullptr, 0);
+    dialog.show();
+    EXPECT_EQ(dialog.Text(kFpBeamEnergySpreadUnit), c.unit);
+    EXPECT_NE(dialog.Text(kFpFirstParticipant).find(std::string(c.unit) + (c.type == kTwoBodyKinematics ? " )" : ")")),
+              std::string::npos)
+        << dialog.Text(kFpFirstParticipant);
+    if (c.type == kTwoBodyKinematics) testing_support::SaveRenderings(dialog, kFragmentRenders, "fragment_plot_neutron");
+  }
+}
+
 TEST_F(FragmentPlotDialogTest, OkStoresTheTenEditsInTheirOrderAndTheChoices) {
   ReactionCinematiqueDistribution r = BreakUp();
   TFisDlgPlotDlg dialog(nullptr, gFissionKinematicsMCSettings, r, "BREAKUP (FISSION)", kBreakUpKinematics, nullptr, 0);
@@ -214,6 +236,18 @@ TEST_F(FragmentPlotDialogTest, TkePlotAndBatchChartsRender) {
   EXPECT_EQ(tke->Plot(0).XMarker().high, 10.0);  // between the charges 12 and 8
   EXPECT_NEAR(tke->Plot(0).XMarker().low, 2.00001, 1e-9);
   EXPECT_EQ(tke->Plot(1).YTitle(), "Average number of evaporated nucleons");
+  // Every split from Z1 = 2 to 18 is drawn: no point on the frame, where the painter leaves it out.
+  for (int p = 0; p < 2; ++p) {
+    const ValueRange x = tke->Plot(p).HomeX(), y = tke->Plot(p).HomeY();
+    for (const auto& c : tke->Plot(p).Curves()) {
+      EXPECT_EQ(c.curve->GetXAt(0), 2);
+      EXPECT_EQ(c.curve->GetXAt(c.curve->GetN()), 18);
+      for (int k = 0; k <= c.curve->GetN(); ++k) {
+        EXPECT_TRUE(c.curve->GetXAt(k) > x.low && c.curve->GetXAt(k) < x.high) << c.name << " " << k;
+        EXPECT_TRUE(c.curve->GetValue(k) > y.low && c.curve->GetValue(k) < y.high) << c.name << " " << k;
+      }
+    }
+  }
   tke->resize(1000, 650);
   testing_support::SaveRenderings(*tke, kFragmentRenders, "tke_split_plot");
   tke->close();
