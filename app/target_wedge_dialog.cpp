@@ -1,7 +1,10 @@
 #include "app/target_wedge_dialog.h"
 
+#include <QLineEdit>
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
@@ -28,7 +31,6 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kThicknessFilter = "0-9.+eE- ";
 constexpr const char* kShapeTexts[] = {"Wedge", "Homogns", "Curved", "Custom"};
 constexpr const char* kAngleModeTexts[] = {"Achr", "Mono", "User"};
 
@@ -45,6 +47,12 @@ std::array<GridRow, 2> GridRows(TargetWedgeSettings& s) {
   const GridRow wedge1{&s.wedge1Min, &s.wedge1Max, &s.wedge1Points};
   const GridRow wedge2{&s.wedge2Min, &s.wedge2Max, &s.wedge2Points};
   return s.mode == 0 ? std::array<GridRow, 2>{target, wedge1} : std::array<GridRow, 2>{wedge1, wedge2};
+}
+
+// The label of a row of the thickness grid in the mode.
+std::string RowName(int mode, int row) {
+  if (mode == 0) return row == 0 ? "Target" : "Wedge";
+  return row == 0 ? "Wedge1" : "Wedge2";
 }
 
 BLOCK_Wedge* WedgeAt(int index) {
@@ -73,14 +81,10 @@ std::string WedgeKindText(const BLOCK_Wedge& wedge) {
 
 T_TW_Dlg::T_TW_Dlg(QWidget* parent, bool chargeSearch, int resourceId)
     : Dialog(parent, resourceId), chargeSearch_(chargeSearch), thicknessLimit_(MaxUsefulTargetThickness) {
-  for (int row : {kTwFirstRowMin, kTwSecondRowMin}) {
-    SetFilter(row, kThicknessFilter);
-    SetFilter(row + 1, kThicknessFilter);
-    SetFilter(row + 2, "0-9");
+  for (int row : {kTwFirstRowMin, kTwSecondRowMin})
     for (int k = 0; k < 3; ++k) OnChange(row + k, [this] { ReadThicknessCells(); });
-  }
-  for (int k = 0; k < 3; ++k) SetFilter(kTwFirstWeightEdit + k, "0-9. ");
-  for (int id : {kTwProtonsEdit, kTwNeutronsEdit}) SetFilter(id, "0-9");
+  NameThicknessCells(0);
+  CheckSharedScanFields(*this);
   OnCommand(kTwMinMaxButton, [this] { CmCalculateMinMax(); });
   OnCommand(kTwBrowseButton, [this] { CmBrowse(); });
   for (int id : {kTwFirstWedgeList, kTwSecondWedgeList}) OnChange(id, [this] { CmWedgeSelected(); });
@@ -148,14 +152,42 @@ void T_TW_Dlg::FillThicknessCells() {
   }
 }
 
+// The cells are named after the rows of the mode; the user is told them.
+void T_TW_Dlg::NameThicknessCells(int mode) {
+  const int first[] = {kTwFirstRowMin, kTwSecondRowMin};
+  for (int r = 0; r < 2; ++r) {
+    const std::string row = RowName(mode, r);
+    SetNumberField(first[r], row + " min", kNonNegativeRange);
+    SetNumberField(first[r] + 1, row + " max", kThicknessRange);
+    SetNumberField(first[r] + 2, row + " points", kScanPointsRange);
+  }
+}
+
+// Cells that do not hold a number of their range leave the record as it was.
 void T_TW_Dlg::ReadThicknessCells() {
   const std::array<GridRow, 2> rows = GridRows(gTargetWedgeSettings);
   const int first[] = {kTwFirstRowMin, kTwSecondRowMin};
   for (int r = 0; r < 2; ++r) {
-    *rows[r].min = NumberOf(first[r]);
-    *rows[r].max = NumberOf(first[r] + 1);
-    *rows[r].points = CellInt(Text(first[r] + 2));
+    *rows[r].min = FieldNumber(first[r]).value_or(*rows[r].min);
+    *rows[r].max = FieldNumber(first[r] + 1).value_or(*rows[r].max);
+    if (const std::optional<double> points = FieldNumber(first[r] + 2)) *rows[r].points = static_cast<int>(*points);
   }
+}
+
+// A range is scanned from its min up to its max; the user is told the row otherwise.
+bool T_TW_Dlg::RangesOrdered() {
+  const std::array<GridRow, 2> rows = GridRows(gTargetWedgeSettings);
+  const int first[] = {kTwFirstRowMin, kTwSecondRowMin};
+  for (int r = 0; r < 2; ++r) {
+    const auto* min = Control<QLineEdit>(first[r]);
+    if (min == nullptr || !min->isEnabled() || *rows[r].min <= *rows[r].max) continue;
+    const std::string row = RowName(gTargetWedgeSettings.mode, r);
+    User().MessageBox(Format("%s min must not be above %s max; %s and %s were typed.", row.c_str(), row.c_str(),
+                             Text(first[r]).c_str(), Text(first[r] + 1).c_str()),
+                      windowTitle().toStdString(), mb::kOk | mb::kIconWarning);
+    return false;
+  }
+  return true;
 }
 
 void T_TW_Dlg::CmModeChanged() {
@@ -165,8 +197,9 @@ void T_TW_Dlg::CmModeChanged() {
   const bool twoWedges = s.mode == 1;
   for (int id : {kTwSecondWedgeLabel, kTwSecondWedgeList, kTwSecondWedgeKind}) ShowControl(id, twoWedges);
   SetText(kTwFirstWedgeLabel, twoWedges ? "Wedge Block 1" : "Wedge Block");
-  SetText(kTwFirstRowLabel, twoWedges ? "Wedge1" : "Target");
-  SetText(kTwSecondRowLabel, twoWedges ? "Wedge2" : "Wedge");
+  SetText(kTwFirstRowLabel, RowName(s.mode, 0));
+  SetText(kTwSecondRowLabel, RowName(s.mode, 1));
+  NameThicknessCells(s.mode);
   ShowWedgeKinds();
   FillThicknessCells();
 }
@@ -233,7 +266,7 @@ void T_TW_Dlg::CmOk() {
                       "Optimization mode: Wedge & Wedge", mb::kOk | mb::kIconError);
     return;
   }
-  if (!FirstWedgeHasLastBlock()) return;
+  if (!RangesOrdered() || !FirstWedgeHasLastBlock()) return;
   s.keepIndex = std::max(SelectedIndex(kTwKeepList), 0);
   NormaliseRfScanRange(s.targetMin, s.targetMax, s.targetPoints);
   NormaliseRfScanRange(s.wedge1Min, s.wedge1Max, s.wedge1Points);
@@ -254,8 +287,6 @@ void T_TW_Dlg::CmBrowse() {
 }
 
 void T_TW_Dlg::ShowLogFileName() { SetText(kTwLogNameText, ExtractFileName(gTargetWedgeFitFile, true)); }
-
-double T_TW_Dlg::NumberOf(int id) const { return CellDouble(Text(id)); }
 
 void RegisterTargetWedgeDialog() {
   RegisterDialog(kTargetWedgeDialog, [](QWidget* parent, Creglage& nucleus) {

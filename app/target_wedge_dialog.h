@@ -80,13 +80,14 @@ class T_TW_Dlg : public Dialog {
   void CmBrowse();
   void CmWedgeSelected();
   void CmModeChanged();
+  void NameThicknessCells(int mode);
   void ReadThicknessCells();
+  bool RangesOrdered();
   void FillThicknessCells();
   void ShowWedgeKinds();
   void ShowLogFileName();
   // The "@last block" question for the first wedge: false keeps the dialog open.
   bool FirstWedgeHasLastBlock();
-  double NumberOf(int id) const;
 
   bool chargeSearch_;
   ThicknessLimit thicknessLimit_;

@@ -144,7 +144,9 @@ TEST_F(TargetWedgeDialogTest, WithoutWedgesTheListsAreOffAndTheAnalysisCanStart)
   EXPECT_TRUE(Channel().Messages().empty());
 }
 
-TEST_F(TargetWedgeDialogTest, MakeAnalysisOrdersEachRange) {
+// A scan runs from its min up to its max over two points at least: equal
+// limits widen by 1; a reversed range or fewer points is refused, naming the fields.
+TEST_F(TargetWedgeDialogTest, MakeAnalysisTakesOrderedRangesAndRefusesOthers) {
   AddWedge("W1", kHomogeneousShape);
   const struct {
     const char* min;
@@ -152,23 +154,38 @@ TEST_F(TargetWedgeDialogTest, MakeAnalysisOrdersEachRange) {
     const char* points;
     double wantMin, wantMax;
     int wantPoints;
+    const char* refusal;  // null when taken
   } cases[] = {
-      {"10", "10", "5", 10, 11, 5}, {"30", "10", "5", 10, 30, 5}, {"10", "30", "1", 10, 10, 1},
-      {"10", "30", "0", 10, 10, 1},
+      {"10", "10", "5", 10, 11, 5, nullptr},
+      {"1e1", "3e1", "1e1", 10, 30, 10, nullptr},
+      {"30", "10", "5", 0, 0, 0, "Target min must not be above Target max; 30 and 10 were typed."},
+      {"10", "30", "1", 0, 0, 0, "Target points must be a whole number from 2 to 100000; \"1\" was typed."},
+      {"10", "30", "0", 0, 0, 0, "Target points must be a whole number from 2 to 100000; \"0\" was typed."},
+      {"10", "30", "2.5", 0, 0, 0, "Target points must be a whole number from 2 to 100000; \"2.5\" was typed."},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.min) + ".." + c.max + " in " + c.points);
     auto dialog = Open();
     TypeInto(*dialog, kTwFirstRowMin, c.min);
     TypeInto(*dialog, kTwFirstRowMin + 1, c.max);
     TypeInto(*dialog, kTwFirstRowMin + 2, c.points);
     TypeInto(*dialog, kTwSecondRowMin + 2, c.points);
+    Channel().Clear();
     ClickControl(*dialog, kIdOk);
+    if (c.refusal != nullptr) {
+      EXPECT_TRUE(dialog->isVisible());
+      ASSERT_EQ(Channel().Messages().size(), 1u);
+      EXPECT_EQ(Channel().Messages()[0].text, c.refusal);
+      ClickControl(*dialog, kIdCancel);
+      continue;
+    }
     ASSERT_EQ(dialog->result(), kIdOk);
+    EXPECT_TRUE(Channel().Messages().empty());
     const TargetWedgeSettings& s = gTargetWedgeSettings;
-    EXPECT_EQ(s.targetMin, c.wantMin) << c.min << ".." << c.max;
-    EXPECT_EQ(s.targetMax, c.wantMax) << c.min << ".." << c.max;
-    EXPECT_EQ(s.targetPoints, c.wantPoints) << c.points;
-    EXPECT_EQ(s.wedge1Points, c.wantPoints) << c.points;
+    EXPECT_EQ(s.targetMin, c.wantMin);
+    EXPECT_EQ(s.targetMax, c.wantMax);
+    EXPECT_EQ(s.targetPoints, c.wantPoints);
+    EXPECT_EQ(s.wedge1Points, c.wantPoints);
   }
 }
 

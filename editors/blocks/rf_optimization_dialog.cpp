@@ -22,7 +22,6 @@ namespace zefa::ui {
 namespace {
 
 constexpr unsigned kTargetWedgeOptionGroup = 25;
-constexpr const char* kRangeFilter = "0-9.+eE -";
 
 }  // namespace
 
@@ -49,9 +48,13 @@ std::string OptimisationReactionText() {
 
 T_RFopt_Dlg::T_RFopt_Dlg(QWidget* parent, BLOCK_Kicker& separator, double maximumDeflection)
     : Dialog(parent, kRfOptimizationDialog), separator_(separator), deflection_(maximumDeflection) {
-  for (int id : {kRfScanMinEdit, kRfScanMaxEdit, kRfWidthMinEdit, kRfWidthMaxEdit}) SetFilter(id, kRangeFilter);
-  for (int id : {kRfScanPointsEdit, kRfWidthPointsEdit, kRfProtonsEdit, kRfNeutronsEdit}) SetFilter(id, "0-9");
-  for (int k = 0; k < 3; ++k) SetFilter(kRfFirstWeightEdit + k, "0-9. ");
+  SetNumberField(kRfScanMinEdit, "Scan minimum", kAnyNumber);
+  SetNumberField(kRfScanMaxEdit, "Scan maximum", kAnyNumber);
+  SetNumberField(kRfScanPointsEdit, "Scan points", kCountRange);
+  SetNumberField(kRfWidthMinEdit, "Minimum slits size", InUnit(kNonNegativeRange, "mm"));
+  SetNumberField(kRfWidthMaxEdit, "Maximum slits size", InUnit(kNonNegativeRange, "mm"));
+  SetNumberField(kRfWidthPointsEdit, "Slits size points", kCountRange);
+  CheckSharedScanFields(*this);
   OnCommand(kRfDefaultRangesButton, [this] { CmDefaultRanges(); });
   OnCommand(kRfBrowseLogButton, [this] { CmBrowse(); });
 }
@@ -96,6 +99,13 @@ void T_RFopt_Dlg::ShowRanges() {
 
 void T_RFopt_Dlg::ShowLogName() { SetText(kRfLogNameText, ExtractFileName(gRfOptimisationFile, true)); }
 
+void CheckSharedScanFields(Dialog& dialog) {
+  dialog.SetNumberField(kRfProtonsEdit, "+/- PROTONS", kNonNegativeCountRange);
+  dialog.SetNumberField(kRfNeutronsEdit, "+/- NEUTRONS", kNonNegativeCountRange);
+  const char* weights[] = {"WI", "WP", "WIP"};
+  for (int k = 0; k < 3; ++k) dialog.SetNumberField(kRfFirstWeightEdit + k, weights[k], kNonNegativeRange);
+}
+
 void ShowSharedScanFields(Dialog& dialog, const TargetWedgeSettings& s) {
   dialog.SetText(kRfProtonsEdit, std::to_string(s.deltaProtons));
   dialog.SetText(kRfNeutronsEdit, std::to_string(s.deltaNeutrons));
@@ -107,8 +117,8 @@ void ShowSharedScanFields(Dialog& dialog, const TargetWedgeSettings& s) {
 }
 
 void ReadSharedScanFields(const Dialog& dialog, TargetWedgeSettings& s) {
-  s.deltaProtons = CellInt(dialog.Text(kRfProtonsEdit));
-  s.deltaNeutrons = CellInt(dialog.Text(kRfNeutronsEdit));
+  s.deltaProtons = static_cast<int>(CellDouble(dialog.Text(kRfProtonsEdit)));
+  s.deltaNeutrons = static_cast<int>(CellDouble(dialog.Text(kRfNeutronsEdit)));
   s.primaryBeam = dialog.IsChecked(kRfPrimaryBeamBox) ? 1 : 0;
   s.weightIntensity = CellDouble(dialog.Text(kRfFirstWeightEdit));
   s.weightPurity = CellDouble(dialog.Text(kRfFirstWeightEdit + 1));

@@ -64,6 +64,7 @@ bool ChooseAnalysisLog(std::string& path);
 // controls of the same ids in both dialogs: the rectangle of nuclei, the
 // weights and the primary beam; hidden error line and "Make default" off on
 // show, the option group marked on read when "Make default" is checked.
+void CheckSharedScanFields(Dialog& dialog);
 void ShowSharedScanFields(Dialog& dialog, const TargetWedgeSettings& s);
 void ReadSharedScanFields(const Dialog& dialog, TargetWedgeSettings& s);
 

@@ -38,7 +38,7 @@ std::optional<double> CheckedNumber(const NumberField& field, std::string_view t
 std::string RefusalMessage(const NumberField& field, std::string_view text) {
   const std::string typed = text.empty() ? "nothing was typed" : "\"" + std::string(text) + "\" was typed";
   const std::string range = field.range.Describe();
-  return field.name + " must be a number" + (range.empty() ? "" : " " + range) + "; " + typed + ".";
+  return field.name + (field.range.whole ? " must be a whole number" : " must be a number") + (range.empty() ? "" : " " + range) + "; " + typed + ".";
 }
 
 }  // namespace zefa::ui

@@ -136,7 +136,7 @@ void Dialog::BindButtons() {
 bool Dialog::Command(int id) {
   switch (id) {
     case kIdOk:
-      CmOk();
+      accept();
       return true;
     case kIdCancel:
       CmCancel();

@@ -18,7 +18,8 @@
 // Checked number edits (SetNumberField) take any text while the user types. On
 // leaving the field and on CloseWindow a text that is not a number of the
 // field's range is refused: the user is told the field, its range and what was
-// typed, and the field keeps the text. FieldNumber(id) reads such an edit quietly.
+// typed, and the field keeps the text; OK is checked before CmOk reads anything.
+// FieldNumber(id) reads such an edit quietly.
 
 #include <QDialog>
 #include <QSize>
@@ -114,7 +115,10 @@ class Dialog : public QDialog, public CommandTarget {
   void SetStaticTextColour(Colour colour);
 
   void setVisible(bool visible) override;
-  void accept() override { CmOk(); }
+  // OK runs CmOk only when every checked edit holds a number of its range.
+  void accept() override {
+    if (NumbersValid()) CmOk();
+  }
   void reject() override { CmCancel(); }
 
  protected:

@@ -8,7 +8,7 @@
 namespace zefa::ui {
 
 bool QuantityRange::Contains(double value) const {
-  if (std::isnan(value)) return false;
+  if (std::isnan(value) || (whole && value != std::floor(value))) return false;
   const bool aboveLo = loIncluded ? value >= lo : value > lo;
   const bool belowHi = hiIncluded ? value <= hi : value < hi;
   return aboveLo && belowHi;

@@ -1,7 +1,8 @@
 #pragma once
 // The ranges a typed quantity may take, defined once for every dialog that
 // asks for it. An end is either included ("from 0", "at most 180") or excluded
-// ("above 0", "below 1"); an infinite end is open.
+// ("above 0", "below 1"); an infinite end is open. A range of whole numbers
+// (counts) takes no fraction.
 
 #include <limits>
 #include <string>
@@ -15,6 +16,7 @@ struct QuantityRange {
   bool loIncluded = true;
   bool hiIncluded = true;
   std::string_view unit;
+  bool whole = false;
 
   bool Contains(double value) const;
   // "above 0 and at most 50000 MeV/u", "from 0 to 180 deg"; empty for
@@ -38,8 +40,14 @@ inline constexpr QuantityRange kAngleRange{0, 180, true, true, "deg"};
 inline constexpr QuantityRange kTiltAngleRange{0, 90, true, false, "deg"};
 // A radius of curvature.
 inline constexpr QuantityRange kRadiusRange{0.001, kInfinite, true, true, "m"};
+// The radius parameter r0 of a nucleus of radius r0 A^(1/3).
+inline constexpr QuantityRange kRadiusParameterRange{0, 3, false, true, "fm"};
 // A number of points or steps.
-inline constexpr QuantityRange kCountRange{1, 100000, true, true, ""};
+inline constexpr QuantityRange kCountRange{1, 100000, true, true, "", true};
+// A number of points of a scan: a scan has two at least.
+inline constexpr QuantityRange kScanPointsRange{2, 100000, true, true, "", true};
+// A count that may be none (neighbours around a nucleus, a charge change).
+inline constexpr QuantityRange kNonNegativeCountRange{0, 100000, true, true, "", true};
 // Any number (offsets, signed shifts).
 inline constexpr QuantityRange kAnyNumber{};
 

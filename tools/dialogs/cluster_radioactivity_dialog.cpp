@@ -1,6 +1,6 @@
 #include "tools/dialogs/cluster_radioactivity_dialog.h"
 
-#include "platform/ui/cell_numbers.h"
+#include "platform/ui/quantity_ranges.h"
 #include "settings/program_options.h"
 
 namespace zefa::ui {
@@ -16,7 +16,7 @@ TClusterRADlg::TClusterRADlg(QWidget* parent, Celement& nucleus)
     : TDecayCalculatorDlg(parent, nucleus, kClusterRadioactivityDialog),
       saved_{gOptions->ClusterEmissionCode, gOptions->ClusterEmissionRadius, gOptions->ZCluster, gOptions->ACluster},
       cluster_(gOptions->ZCluster, gOptions->ACluster - gOptions->ZCluster) {
-  SetFilter(kExcitationEdit, " 0-9. -");
+  SetNumberField(kExcitationEdit, "Excitation energy", InUnit(kAnyNumber, "MeV"));
   SetTextLimit(kExcitationEdit, kClusterExcitationTextLimit);
   OnChange(kExcitationEdit, [this] { ExcitationTyped(); });
   OnCommand(kChooseClusterButton, [this] { ChooseCluster(); });
@@ -41,7 +41,9 @@ void TClusterRADlg::FillControls() {
 
 void TClusterRADlg::ExcitationTyped() {
   if (!IsReady()) return;
-  excitation_ = CellDouble(Text(kExcitationEdit));
+  const std::optional<double> typed = FieldNumber(kExcitationEdit);
+  if (!typed) return;
+  excitation_ = *typed;
   Refresh();
 }
 

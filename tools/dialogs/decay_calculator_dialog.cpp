@@ -6,10 +6,9 @@
 #include "foundation/mass_source_text.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
-#include "platform/system/user_channel.h"
 #include "platform/ui/button_glyphs.h"
-#include "platform/ui/cell_numbers.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/quantity_ranges.h"
 #include "platform/ui/resource_images.h"
 #include "platform/ui/shell_open.h"
 #include "settings/program_ini.h"
@@ -30,7 +29,7 @@ TDecayCalculatorDlg::TDecayCalculatorDlg(QWidget* parent, Celement& nucleus, int
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}, {kIdHelp, 18595}, {kCalculatorPlotButton, 18591}});
   ShowBarrierPictures();
   if (FindControlById(*this, kRadiusEdit) != nullptr) {
-    SetFilter(kRadiusEdit, " 0-9.");
+    SetNumberField(kRadiusEdit, "Radius parameter r0", kRadiusParameterRange);
     SetTextLimit(kRadiusEdit, kRadiusTextLimit);
     OnChange(kRadiusEdit, [this] { RadiusTyped(); });
   }
@@ -80,9 +79,9 @@ void TDecayCalculatorDlg::ShowRadius() {
 
 // A radius that is not above 0 is not taken while typing.
 void TDecayCalculatorDlg::RadiusTyped() {
-  const double typed = CellDouble(Text(kRadiusEdit));
-  if (!IsReady() || RadiusOption() == nullptr || !(typed > 0)) return;
-  *RadiusOption() = typed;
+  const std::optional<double> typed = FieldNumber(kRadiusEdit);
+  if (!IsReady() || RadiusOption() == nullptr || !typed) return;
+  *RadiusOption() = *typed;
   Refresh();
 }
 
@@ -93,11 +92,6 @@ void TDecayCalculatorDlg::WidthCodeChosen() {
 }
 
 void TDecayCalculatorDlg::CmOk() {
-  if (RadiusOption() != nullptr && !(CellDouble(Text(kRadiusEdit)) > 0)) {
-    User().MessageBox("The radius parameter r0 must be above 0 fm.", "Error!", mb::kOk | mb::kIconError);
-    ShowRadius();
-    return;
-  }
   if (IsChecked(kCalculatorMakeDefault)) WriteProgramIni();
   CloseWindow(kIdCancel);
 }

@@ -75,9 +75,9 @@ TEvaporationDlg::TEvaporationDlg(QWidget* parent, Celement& settingNucleus)
   mode_ = InitialModeForMechanism(mechanism);
   if (mode_ == kEvaporateExcitedNucleus && gFusionCompound != nullptr) initial_ = *gFusionCompound;
   else if (gProjectile != nullptr) initial_ = *gProjectile;
-  SetFilter(kEvapUpperEdit, "0-9. ");
-  SetFilter(kEvapLowerEdit, "0-9. ");
-  SetFilter(kEvapCrossSectionEdit, "0-9.eE+ -");
+  SetNumberField(kEvapUpperEdit, "Upper excitation energy", InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kEvapLowerEdit, "Lower excitation energy", InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kEvapCrossSectionEdit, "Production cross-section", InUnit(kNonNegativeRange, "mb"));
   for (int id : {kEvapUpperEdit, kEvapLowerEdit, kEvapCrossSectionEdit, kEvapLastZEdit})
     OnChange(id, [this] { ReadInputs(); });
   for (int file = 0; file < 3; ++file) {
@@ -245,9 +245,9 @@ void TEvaporationDlg::MakeResultFileNames(bool renaming) {
 void TEvaporationDlg::ReadInputs() {
   if (!IsReady()) return;
   if (mode_ == kEvaporateExcitedNucleus) {
-    upper_ = EvapCellNumber(Text(kEvapUpperEdit));
-    lower_ = EvapCellNumber(Text(kEvapLowerEdit));
-    crossSection_ = EvapCellNumber(Text(kEvapCrossSectionEdit));
+    upper_ = FieldNumber(kEvapUpperEdit).value_or(upper_);
+    lower_ = FieldNumber(kEvapLowerEdit).value_or(lower_);
+    crossSection_ = FieldNumber(kEvapCrossSectionEdit).value_or(crossSection_);
   }
   calculated_ = false;
   ShowResults();
@@ -286,6 +286,7 @@ bool TEvaporationDlg::MayReplaceResultFiles() {
 }
 
 void TEvaporationDlg::CmCalculate() {
+  if (!NumbersValid()) return;
   lastZ_ = EvapCellNumber(Text(kEvapLastZEdit));
   const std::string problem = LastZProblem(mode_, lastZ_, initial_.GetZ());
   if (!problem.empty()) {

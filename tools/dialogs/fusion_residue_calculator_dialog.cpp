@@ -1,6 +1,6 @@
 #include "tools/dialogs/fusion_residue_calculator_dialog.h"
 
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "foundation/projectile.h"
@@ -15,6 +15,20 @@ constexpr int kFusionBarrierText = 9454;
 constexpr int kFusionRadiusText = 9455;
 constexpr int kFusionFormTextLimit = 14;
 constexpr const char* kFusionFormFormats[kFusionResidueFormCount] = {"%.2f", "%.1f", "%.2f", "%.2f", "%.1f", "%.3f"};
+struct FormField {
+  const char* name;
+  QuantityRange range;
+};
+FormField FusionFormField(int form) {
+  switch (form) {
+    case kResidueFormBeamPerNucleon: return {"Beam energy", EnergyPerNucleonRange()};
+    case kResidueFormBeamEnergy: return {"Beam energy", InUnit(kPositiveRange, "MeV")};
+    case kResidueFormCmEnergy: return {"C.m. energy", InUnit(kPositiveRange, "MeV")};
+    case kResidueFormExcitation: return {"Excitation energy", InUnit(kNonNegativeRange, "MeV")};
+    case kResidueFormRecoil: return {"Recoil energy", InUnit(kPositiveRange, "MeV")};
+    default: return {"Residue energy", EnergyPerNucleonRange()};
+  }
+}
 
 }  // namespace
 
@@ -23,7 +37,8 @@ TFusionCalcDlg::TFusionCalcDlg(QWidget* parent) : Dialog(parent, kFusionResidueC
   SetStaticTextColour(Rgb(50, 50, 0));
   for (int form = 0; form < kFusionResidueFormCount; ++form) {
     OnCommand(kFusionFirstFormRadio + form, [this, form] { SelectForm(form); });
-    SetFilter(kFusionFirstFormEdit + form, "0-9. ");
+    SetNumberField(kFusionFirstFormEdit + form, FusionFormField(form).name, FusionFormField(form).range);
+    SetTextLimit(kFusionFirstFormEdit + form, kFusionFormTextLimit);
     OnChange(kFusionFirstFormEdit + form, [this, form] { ReadForm(form); });
   }
 }
@@ -45,9 +60,21 @@ void TFusionCalcDlg::SelectForm(int form) {
 
 void TFusionCalcDlg::ReadForm(int form) {
   if (form != form_) return;
-  const std::string text = Text(kFusionFirstFormEdit + form).substr(0, kFusionFormTextLimit);
-  energy_ = FusionBeamEnergyFromForm(form, std::atof(text.c_str()), FusionResidueMasses());
+  const std::optional<double> typed = FieldNumber(kFusionFirstFormEdit + form);
+  if (!typed) {
+    BlankDerived("-");
+    return;
+  }
+  energy_ = FusionBeamEnergyFromForm(form, *typed, FusionResidueMasses());
   Update();
+}
+
+void TFusionCalcDlg::BlankDerived(std::string_view blank) {
+  auto quiet = SuspendNotifications();
+  for (int k = 0; k < kFusionResidueFormCount; ++k)
+    if (k != form_) SetText(kFusionFirstFormEdit + k, blank);
+  SetText(kFusionCrossSectionText, blank);
+  SetText(kFusionResidueChargeText, blank);
 }
 
 void TFusionCalcDlg::Update() {
@@ -55,10 +82,7 @@ void TFusionCalcDlg::Update() {
   const FusionResidueResult r = ComputeFusionResidue(energy_);
   SetText(kFusionReactionText, r.reaction);
   if (!r.computed) {
-    for (int k = 0; k < kFusionResidueFormCount; ++k)
-      if (k != form_) SetText(kFusionFirstFormEdit + k, " ");
-    SetText(kFusionCrossSectionText, " ");
-    SetText(kFusionResidueChargeText, " ");
+    BlankDerived(" ");
     return;
   }
   SetText(kFusionQValueText, Format("%.3f", r.Q));

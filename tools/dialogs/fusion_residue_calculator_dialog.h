@@ -4,6 +4,8 @@
 // value, barrier, cross section and the residue's charge state
 // (ComputeFusionResidue); no setting is changed.
 
+#include <string_view>
+
 #include "platform/ui/dialog.h"
 #include "tools/calculators/fusion_residue_calculator.h"
 #include "views/dialog_registry.h"
@@ -33,6 +35,8 @@ class TFusionCalcDlg : public Dialog {
  private:
   void SelectForm(int form);
   void ReadForm(int form);
+  // Blanks what follows from the typed form: "-" for a refused text.
+  void BlankDerived(std::string_view blank);
   void Update();
 
   int form_ = kResidueFormBeamPerNucleon;

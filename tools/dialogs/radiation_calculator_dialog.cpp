@@ -32,7 +32,6 @@ namespace zefa::ui {
 namespace {
 
 constexpr int kPickNucleusInPlace = 1;
-constexpr const char* kRadiationEditFilter = "0-9.eE+ -";
 constexpr const char* kRadiationCaption = "Radiation residue calculator";
 // The option group of IrrRate, IrrTime and DecayTime in the second changed-groups mask.
 constexpr unsigned kIrradiationOptionGroup = 1;
@@ -48,10 +47,11 @@ std::string ShortNumber(const char* format, double value) {
 TRadiationCalculatorDlg::TRadiationCalculatorDlg(QWidget* parent, Celement& nucleus)
     : TCNSDlg(parent, nucleus, kRadiationCaption, kPickNucleusInPlace, nullptr, true, kRadiationCalculatorDialog),
       nucleus_(nucleus) {
-  for (const int id : {kRadiationRateEdit, kRadiationTimeEdit, kRadiationDecayEdit}) {
-    SetFilter(id, kRadiationEditFilter);
+  SetNumberField(kRadiationRateEdit, "Implantation rate", InUnit(kNonNegativeRange, "pps"));
+  SetNumberField(kRadiationTimeEdit, "Irradiation time", InUnit(kNonNegativeRange, "s"));
+  SetNumberField(kRadiationDecayEdit, "Decay time", InUnit(kNonNegativeRange, "s"));
+  for (const int id : {kRadiationRateEdit, kRadiationTimeEdit, kRadiationDecayEdit})
     OnChange(id, [this] { EvEditChange(); });
-  }
   for (int mode = 0; mode < 3; ++mode) OnCommand(kRadiationModeFirst + mode, [this, mode] { CmMode(mode); });
   OnChange(kRadiationDetectorCombo, [this] {
     gRadiationIrradiation.detector = SelectedIndex(kRadiationDetectorCombo);
@@ -119,9 +119,9 @@ void TRadiationCalculatorDlg::Invalidate() { run_.Invalidate(); }
 
 void TRadiationCalculatorDlg::EvEditChange() {
   RadiationIrradiation& irradiation = gRadiationIrradiation;
-  irradiation.rate = std::atof(Text(kRadiationRateEdit).c_str());
-  irradiation.time = std::atof(Text(kRadiationTimeEdit).c_str());
-  irradiation.decayTime = std::atof(Text(kRadiationDecayEdit).c_str());
+  irradiation.rate = FieldNumber(kRadiationRateEdit).value_or(irradiation.rate);
+  irradiation.time = FieldNumber(kRadiationTimeEdit).value_or(irradiation.time);
+  irradiation.decayTime = FieldNumber(kRadiationDecayEdit).value_or(irradiation.decayTime);
   Invalidate();
   Refresh();
 }
@@ -242,6 +242,7 @@ void TRadiationCalculatorDlg::CmOptions() {
 }
 
 void TRadiationCalculatorDlg::CmCalculate() {
+  if (!NumbersValid()) return;
   const RadiationImplant implant{gRadiationIrradiation.implantMode, nucleus_.GetZ(), nucleus_.GetN(), detectorRates_};
   run_.Calculate(implant);
   CheckNucleus(false);

@@ -46,6 +46,11 @@ TEST(CheckedNumberTest, TheRangeDecidesAndTheMessageNamesFieldRangeAndText) {
             "Theta c.m. must be a number from 0 to 180 deg; \"200\" was typed.");
   EXPECT_EQ(RefusalMessage({"Shift", kAnyNumber}, ""), "Shift must be a number; nothing was typed.");
   EXPECT_TRUE(CheckedNumber({"Shift", kAnyNumber}, "-1e-3"));
+  const NumberField points{"Points", kScanPointsRange};
+  EXPECT_EQ(CheckedNumber(points, "1e1"), 10) << "a count in scientific notation";
+  EXPECT_FALSE(CheckedNumber(points, "2.5")) << "a count takes no fraction";
+  EXPECT_FALSE(CheckedNumber(points, "1")) << "one point is not a scan";
+  EXPECT_EQ(RefusalMessage(points, "2.5"), "Points must be a whole number from 2 to 100000; \"2.5\" was typed.");
 }
 
 using CheckedEditTest = DialogTest;

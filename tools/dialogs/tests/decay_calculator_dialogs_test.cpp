@@ -133,7 +133,8 @@ TEST_F(DecayCalculatorDialogs, ProtonRadiusZeroIsRefusedAndQuitRestoresEveryOpti
   ClickControl(dialog, kIdOk);
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(dialog.Text(kRadiusEdit), "1.17");
+  EXPECT_EQ(Messages()[0].text, "Radius parameter r0 must be a number above 0 and at most 3 fm; \"0\" was typed.");
+  EXPECT_EQ(dialog.Text(kRadiusEdit), "0") << "the field keeps the text";
 
   TypeInto(dialog, kRadiusEdit, "1.3");
   EXPECT_EQ(gOptions->ProtonDecayRadius, 1.3);

@@ -87,10 +87,9 @@ TEST_F(FusionWindowsTest, CalculatorConvertsTheTypedFormAndChangesNoSetting) {
     EXPECT_TRUE(testing_support::FindControl<QLineEdit>(dialog, kFusionFirstFormEdit)->isReadOnly());
 
     ClickControl(dialog, kFusionFirstFormRadio);
-    TypeInto(dialog, kFusionFirstFormEdit, "0");
-    EXPECT_EQ(dialog.Text(kFusionFirstFormEdit + kResidueFormBeamEnergy), " ");
-    EXPECT_EQ(dialog.Text(kFusionCrossSectionText), " ");
-    EXPECT_NE(dialog.Text(kFusionReactionText).find("(0 MeV/u)"), std::string::npos);
+    TypeInto(dialog, kFusionFirstFormEdit, "0");  // refused: nothing follows from it
+    EXPECT_EQ(dialog.Text(kFusionFirstFormEdit + kResidueFormBeamEnergy), "-");
+    EXPECT_EQ(dialog.Text(kFusionCrossSectionText), "-");
     dialog.reject();
   }
   EXPECT_EQ(beam_.GetEnergy(), 5.0);
