@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "deexcitation/fission_fragment_yields.h"
+#include "foundation/constants.h"
 #include "foundation/escape_poll.h"
 #include "foundation/kinematics.h"
 #include "foundation/text_format.h"

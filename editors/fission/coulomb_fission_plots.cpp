@@ -25,7 +25,7 @@ namespace zefa::ui {
 namespace {
 
 constexpr double kLowExcitation = 2, kHighExcitation = 38;
-constexpr int kIntervals = 32;
+constexpr int kExcitationIntervals = 32;
 // 1n, 1p, fission and gamma.
 constexpr ChannelSwitches kPlotChannels = {1, 0, 1, 0, 0, 0, 0, 0, 1, 0, 1};
 constexpr std::array<const char*, 4> kResonanceNames = {"GDR", "GQR-IS", "GQR-IV", "Sum"};
@@ -42,7 +42,8 @@ int EvaporationPoints(double aboveBarrier) {
   return 32;
 }
 
-struct Extremes {
+// The lowest positive and the highest value taken.
+struct PositiveExtremes {
   double low = 1e50, high = -1e50;
   void Take(double v) {
     if (v > 0) low = std::min(low, v);
@@ -77,7 +78,7 @@ TGraph* PlotEMExcitation(QWidget* parent) {
   const double barrier = ProjectileFissionBarrier(beam);
 
   const auto grid = [](int count, double low, double high) {
-    return std::vector<distribution>(count, distribution(low, high, kIntervals, "MeV"));
+    return std::vector<distribution>(count, distribution(low, high, kExcitationIntervals, "MeV"));
   };
   std::vector<distribution> resonances = grid(4, kLowExcitation, kHighExcitation);
   std::vector<distribution> photons =
@@ -89,10 +90,10 @@ TGraph* PlotEMExcitation(QWidget* parent) {
   auto* graph = new TGraph(parent, kPlotGridCurves, 0);
   graph->SetTitle("Electromagnetic excitation");
   graph->StartProgress();
-  Extremes a, b;
+  PositiveExtremes a, b;
   const double step = resonances[0].GetStep();
-  for (int i = 0; i <= kIntervals; ++i) {
-    graph->SetProgress(i * 100 / kIntervals);
+  for (int i = 0; i <= kExcitationIntervals; ++i) {
+    graph->SetProgress(i * 100 / kExcitationIntervals);
     const double E = resonances[0].GetX(i);
     for (int j = 0; j < 4; ++j) {
       resonances[j].SetValue(i, EMExcitationFunction(E, beam, target, energy, j));
@@ -123,7 +124,7 @@ TGraph* PlotEMExcitation(QWidget* parent) {
   channelNames.push_back("dSigma/dE");
   FillPlot(graph->Plot(0), 0, resonances, resonanceNames, 1, kLowExcitation, kHighExcitation, minA, maxA, true,
            "Energy (MeV)", "dSigma/dE (mb/MeV)", "Diff. cross section");
-  FillPlot(graph->Plot(1), 1, photons, photonNames, 0, photons[0].GetX(0), photons[0].GetX(kIntervals), b.low, b.high,
+  FillPlot(graph->Plot(1), 1, photons, photonNames, 0, photons[0].GetX(0), photons[0].GetX(kExcitationIntervals), b.low, b.high,
            true, "X= E*R / G*h_bar*v", "N", "equivalent photons number");
   FillPlot(graph->Plot(2), 2, channels, channelNames, 0, kLowExcitation, kHighExcitation, minA, maxA, true,
            "Energy (MeV)", "dSigma/dE (mb/MeV)", "deexcitation channels");

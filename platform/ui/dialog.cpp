@@ -15,6 +15,7 @@
 #include <QtDebug>
 #include <algorithm>
 
+#include "platform/ui/column_flow.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog_layouts.h"
 #include "platform/ui/edit_filters.h"
@@ -101,6 +102,7 @@ void ScrollWhatDoesNotFit(QDialog& dialog) {
 Dialog::Dialog(QWidget* parent, int resourceId) : QDialog(parent), resourceId_(resourceId) {
   if (const DialogLayout* layout = FindDialogLayout(resourceId)) {
     layout->setup(this);
+    FlowIntoColumns(*this, kDialogRoom);
     ScrollWhatDoesNotFit(*this);
   } else {
     qWarning("dialog %d has no layout; it is shown empty", resourceId);
