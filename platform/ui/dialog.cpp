@@ -56,12 +56,12 @@ bool Editable(const QLineEdit& edit, const QWidget& dialog) {
 }
 
 // Moves all but the last row of the dialog's layout into a scroll area when
-// the layout does not fit kDialogRoom.
+// the layout cannot shrink to kDialogRoom.
 void ScrollWhatDoesNotFit(QDialog& dialog) {
   dialog.ensurePolished();  // sizes as they will be shown
   auto* root = qobject_cast<QBoxLayout*>(dialog.layout());
-  const QSize hint = dialog.sizeHint();
-  const bool fits = hint.width() <= kDialogRoom.width() && hint.height() <= kDialogRoom.height();
+  const QSize least = dialog.minimumSizeHint();  // the dialog shrinks to the room down to this
+  const bool fits = least.width() <= kDialogRoom.width() && least.height() <= kDialogRoom.height();
   if (root == nullptr || root->count() < 2 || fits) return;
   auto* content = new QWidget;
   auto* rows = new QVBoxLayout(content);
@@ -97,6 +97,16 @@ void ScrollWhatDoesNotFit(QDialog& dialog) {
   if (fullHeight <= roomHeight) scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+// Opens a layout wider or taller than kDialogRoom, which can shrink to it, at
+// the room's size; a fixed size becomes a minimum.
+void ShrinkToTheRoom(QDialog& dialog) {
+  QLayout* root = dialog.layout();
+  const QSize hint = dialog.sizeHint();
+  if (root == nullptr || (hint.width() <= kDialogRoom.width() && hint.height() <= kDialogRoom.height())) return;
+  if (root->sizeConstraint() == QLayout::SetFixedSize) root->setSizeConstraint(QLayout::SetMinimumSize);
+  dialog.resize(hint.boundedTo(kDialogRoom));
+}
+
 }  // namespace
 
 Dialog::Dialog(QWidget* parent, int resourceId) : QDialog(parent), resourceId_(resourceId) {
@@ -104,6 +114,7 @@ Dialog::Dialog(QWidget* parent, int resourceId) : QDialog(parent), resourceId_(r
     layout->setup(this);
     FlowIntoColumns(*this, kDialogRoom);
     ScrollWhatDoesNotFit(*this);
+    ShrinkToTheRoom(*this);
   } else {
     qWarning("dialog %d has no layout; it is shown empty", resourceId);
   }

@@ -1,5 +1,5 @@
-// Every dialog of the program fits the smallest screen it supports, with its
-// OK button in view.
+// Every dialog of the program opens within the smallest screen it supports,
+// with its OK button in view.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,13 @@
 namespace zefa::ui {
 namespace {
 
-TEST(ProgramDialogSizes, EveryLayoutFitsTheSmallScreenWithItsButtonsInView) {
+TEST(ProgramDialogSizes, EveryLayoutOpensWithinTheSmallScreenWithItsButtonsInView) {
   ASSERT_FALSE(ProgramDialogLayouts().empty());
   for (const DialogLayout& layout : ProgramDialogLayouts()) {
     SCOPED_TRACE(::testing::Message() << layout.name << " (" << layout.resourceId << ")");
     Dialog dialog(nullptr, layout.resourceId);
-    for (const QSize size : {dialog.sizeHint(), dialog.minimumSizeHint(), dialog.minimumSize()}) {
+    const QSize opening = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+    for (const QSize size : {opening, dialog.minimumSizeHint(), dialog.minimumSize()}) {
       EXPECT_LE(size.width(), kDialogRoom.width());
       EXPECT_LE(size.height(), kDialogRoom.height());
     }
