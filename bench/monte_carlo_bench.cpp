@@ -1,16 +1,20 @@
 // Monte Carlo transmission of the main road: 42S made in the target of the default
 // experiment (tuned for it) and followed to the second dipole, in rays per second on one
-// core and on several workers; the transmissions of 41S, 42S and 43S block by block against
+// core and on several workers, headless and through the program's transmission plot
+// window; the transmissions of 41S, 42S and 43S block by block against
 // the analytic ones at 2e6 events; and a seeded run of 1e6 events repeated.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "app/monte_carlo_run.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "engine/block_result_slots.h"
@@ -19,8 +23,10 @@
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/random.h"
+#include "foundation/scoped_value.h"
 #include "montecarlo/mc_trans_plot.h"
 #include "montecarlo/worker_run.h"
+#include "plot/window/mc_transmission_window.h"
 #include "settings/global_objects.h"
 #include "settings/worker_count.h"
 
@@ -76,6 +82,41 @@ void BM_MonteCarloRaysOnWorkers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kEvents);
 }
 BENCHMARK(BM_MonteCarloRaysOnWorkers)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + 1e-9 * t.tv_nsec;
+}
+
+// Rays per wall second of the Monte Carlo transmission plot window (x and y after the
+// second dipole) on 1 and 8 workers, slice by slice as its timer runs them (20 000 events
+// a slice; the workers' set-up in a first slice before the timing); cpu_per_wall: the
+// process's CPU seconds per wall second.
+void BM_MonteCarloWindowRaysOnWorkers(benchmark::State& state) {
+  const TunedExperiment tuned;
+  const ScopedValue<int> limit(gWorkerLimit, static_cast<int>(state.range(0)));
+  McRunRequest request;
+  request.nucleus = Ccalc(*gSettingNucleus);
+  request.x = {0, SecondDipole(), SecondDipole(), SecondDipole()};
+  request.y = {2, SecondDipole(), SecondDipole(), SecondDipole()};
+  const std::unique_ptr<TMcTransGraph> window(StartMonteCarloTransmission(nullptr, request));
+  if (!window) {
+    state.SkipWithError("the window did not start");
+    return;
+  }
+  window->grab();  // lays the cells
+  window->RunSlice();
+  const int before = window->Counters().tried;
+  const double cpu = ProcessCpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) window->RunSlice();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.SetItemsProcessed(window->Counters().tried - before);
+  state.counters["workers"] = UsableWorkerCount();
+  state.counters["cpu_per_wall"] = (ProcessCpuSeconds() - cpu) / wall;
+}
+BENCHMARK(BM_MonteCarloWindowRaysOnWorkers)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each block's transmission from the target to the second dipole, Monte Carlo (2e6 events on
 // every usable core) against analytic, with the deviation in standard deviations.

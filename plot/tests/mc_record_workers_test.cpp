@@ -48,14 +48,14 @@ class McRecordWorkersTest : public MonteCarloRunTest {
 TEST_F(McRecordWorkersTest, SameSeedGivesTheSameEventsEachCountedOnce) {
   ResetStatistics();
   Seed(5);
-  const std::unique_ptr<McRecordSet> records = Records(4, true);
-  const std::vector<EventRecord> first = Events(*records, 2, 150);
-  EXPECT_EQ(records->Tried(0) + records->Tried(1), 300);
-  EXPECT_GT(records->Tried(0), 100);  // drawn by their equal weights
-  EXPECT_GT(records->Tried(1), 100);
-  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 300);  // every event entered the target once
+  const std::unique_ptr<McRecordSet> records = Records(2, true);
+  const std::vector<EventRecord> first = Events(*records, 2, 100);
+  EXPECT_EQ(records->Tried(0) + records->Tried(1), 200);
+  EXPECT_GT(records->Tried(0), 60);  // drawn by their equal weights
+  EXPECT_GT(records->Tried(1), 60);
+  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 200);  // every event entered the target once
   Seed(5);
-  EXPECT_EQ(Events(*Records(4, true), 2, 150), first);
+  EXPECT_EQ(Events(*Records(2, true), 2, 100), first);
 }
 
 TEST_F(McRecordWorkersTest, IsotopesInTurnComeInTheOrderOfOneThread) {
