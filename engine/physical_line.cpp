@@ -131,7 +131,9 @@ void PhysLine::SetEnergies(double energy, double spread) {
   rays_[kHighRay].SetEnergy(energy + spread);
   rays_[kLowRay3].SetEnergy(energy - 3 * spread);
   rays_[kHighRay3].SetEnergy(energy + 3 * spread);
-  rays_[kWidths].SetEnergy(spread);
+  // The rays carry the whole spread; record 4 keeps only what matter adds
+  // beside them (counted in both, every spread came out 1.31 times too wide).
+  rays_[kWidths].SetEnergy(0);
 }
 
 void PhysLine::ShiftX(double d) {

@@ -2,7 +2,9 @@
 // PhysLine: one fragment as four rays at E - s, E + s, E - 3s and E + 3s plus a
 // record of its intrinsic widths, carried through the first-order optics of the
 // blocks and cut by their slits; means and widths of energy and position come
-// from the rays. CutLinesBySlit is the slit step of one plane.
+// from the rays (rays 0 and 1 lie one sigma either side of the mean) and the
+// widths no ray carries (beam size, straggling) added in quadrature.
+// CutLinesBySlit is the slit step of one plane.
 //
 // Units: energies MeV/u, positions mm, momenta MeV/c.
 
@@ -63,12 +65,14 @@ class PhysLine {
   static constexpr int kRayCount = 4;
 
   // Rays of the nucleus at E - s, E + s, E - 3s, E + 3s a tiny distance apart
-  // (-1e-10, 1e-10, -3e-10, 3e-10 mm); record 4 holds widthX, widthY and s.
+  // (-1e-10, 1e-10, -3e-10, 3e-10 mm); record 4 holds the widths no ray
+  // carries: widthX, widthY and an energy width of 0 (matter adds to it).
   PhysLine(const Creglage& nucleus, double widthX, double widthY, double energy, double spread);
 
   // Copies the nucleus, sets the energies and points every record at it.
   void Reset(const Creglage& nucleus, double energy, double spread);
-  // Rays at E - s, E + s, E - 3s, E + 3s; record 4 gets the energy width s.
+  // Rays at E - s, E + s, E - 3s, E + 3s, which carry the whole spread s;
+  // record 4's energy width becomes 0.
   void SetEnergies(double energy, double spread);
   void ShiftX(double d);
   void ShiftY(double d);

@@ -94,8 +94,9 @@ inline constexpr double kTwoPiPrecise = 6.28318530717959;  // of the RF blocks
 // Widths: FWHM = kFwhmPerSigma x sigma; kSigmaPerFwhm is its inverse as stored.
 inline constexpr double kFwhmPerSigma = 2.3548;
 inline constexpr double kSigmaPerFwhm = 0.42466451503312386;
-// Width of a physical line from its rays at E -+ s: |E0 - E1| x 0.5 / 1.178.
-inline constexpr double kLineWidthPerRaySpan = 0.4244482173174873;
+// Width (sigma) of a physical line from its rays at E -+ s, one sigma either
+// side of the mean: |E0 - E1| / 2.
+inline constexpr double kLineWidthPerRaySpan = 0.5;
 // Bunch length (FWHM, ns) to its sigma as the fragment trace takes it: 1 / 2.36.
 inline constexpr double kBunchSigmaPerLength = 0.4237288135593220;
 

@@ -16,7 +16,8 @@ const Creglage kCarbon{6, 6, 6};
 
 TEST(PhysLine, RaysAtOneAndThreeSpreads) {
   PhysLine line(kCarbon, 2.0, 3.0, 100.0, 1.5);
-  const double energies[] = {98.5, 101.5, 95.5, 104.5, 1.5};
+  // The rays carry the spread; record 4 holds none beside them.
+  const double energies[] = {98.5, 101.5, 95.5, 104.5, 0.0};
   for (int i = 0; i <= PhysLine::kRayCount; ++i) EXPECT_DOUBLE_EQ(line.GetRayEnergy(i), energies[i]) << i;
   EXPECT_DOUBLE_EQ(line.GetRayX(PhysLine::kWidths), 2.0);
   EXPECT_DOUBLE_EQ(line.GetRayY(PhysLine::kWidths), 3.0);
@@ -34,26 +35,31 @@ TEST(PhysLine, RaysAtOneAndThreeSpreads) {
   EXPECT_DOUBLE_EQ(line.LowEnergy(), 0.0);
 }
 
+// A Gaussian of sigma 2 has its rays 0 and 1 at -+1 sigma: the line's width is
+// 2, not more (the spread used to be counted by the rays and by record 4:
+// 2.62 MeV/u); a width no ray carries adds in quadrature.
 TEST(PhysLine, WidthsOfTheLineAndIntrinsicWidths) {
   PhysLine line(kCarbon, 0.0, 0.0, 100.0, 2.0);
-  const double lineWidth = 4.0 * 0.4244482173174873;
-  EXPECT_DOUBLE_EQ(line.LineEnergyWidth(), lineWidth);
-  EXPECT_DOUBLE_EQ(line.EnergyWidth(), std::hypot(2.0, lineWidth));
-  EXPECT_DOUBLE_EQ(line.HighEnergy(), 100.0 + line.EnergyWidth());
-  EXPECT_DOUBLE_EQ(line.LowEnergy(), 100.0 - line.EnergyWidth());
+  EXPECT_DOUBLE_EQ(line.LineEnergyWidth(), 2.0);
+  EXPECT_DOUBLE_EQ(line.EnergyWidth(), 2.0);
+  EXPECT_DOUBLE_EQ(line.HighEnergy(), 102.0);
+  EXPECT_DOUBLE_EQ(line.LowEnergy(), 98.0);
+  EXPECT_DOUBLE_EQ(line.MomentumWidth(), 0.0);
+  line.SetRayEnergy(PhysLine::kWidths, 1.5);
+  EXPECT_DOUBLE_EQ(line.EnergyWidth(), 2.5);
   EXPECT_NEAR(line.MomentumWidth(),
-              NucleusMomentumFromEnergy(kCarbon, 102.0, 0) - NucleusMomentumFromEnergy(kCarbon, 100.0, 0), 1e-9);
+              NucleusMomentumFromEnergy(kCarbon, 101.5, 0) - NucleusMomentumFromEnergy(kCarbon, 100.0, 0), 1e-9);
 
   line.SetRayX(0, -3.0);
   line.SetRayX(1, 5.0);
-  line.SetRayX(PhysLine::kWidths, 1.0);
+  line.SetRayX(PhysLine::kWidths, 3.0);
   EXPECT_DOUBLE_EQ(line.MeanX(), 1.0);
-  EXPECT_DOUBLE_EQ(line.LineXWidth(), 8.0 * 0.4244482173174873);
-  EXPECT_DOUBLE_EQ(line.XWidth(), std::hypot(1.0, line.LineXWidth()));
+  EXPECT_DOUBLE_EQ(line.LineXWidth(), 4.0);
+  EXPECT_DOUBLE_EQ(line.XWidth(), 5.0);
   line.ShiftX(2.0);
   line.ShiftY(-1.0);
   EXPECT_DOUBLE_EQ(line.MeanX(), 3.0);
-  EXPECT_DOUBLE_EQ(line.GetRayX(PhysLine::kWidths), 1.0);
+  EXPECT_DOUBLE_EQ(line.GetRayX(PhysLine::kWidths), 3.0);
   EXPECT_NEAR(line.MeanY(), -1.0, 1e-9);
 }
 
@@ -72,11 +78,13 @@ class DispersedLine : public ::testing::Test {
 };
 
 TEST_F(DispersedLine, TransportMovesRaysByTheirMomentumDeviation) {
+  line_.SetRayEnergy(PhysLine::kWidths, 0.5);  // a spread no ray carries
   line_.Transport(matrix_, p0_);
   for (int i = 0; i < PhysLine::kRayCount; ++i)
     EXPECT_NEAR(line_.GetRayX(i), 10 * Delta(line_.GetRayEnergy(i)), 1e-9) << i;
   EXPECT_NEAR(line_.GetRayY(3), 6e-10, 1e-15);
   const double deltaWidth = line_.MomentumWidth() / p0_ * 100;
+  ASSERT_GT(deltaWidth, 0.1);
   EXPECT_NEAR(line_.GetRayX(PhysLine::kWidths), std::hypot(1.0, 10 * deltaWidth), 1e-12);
   EXPECT_NEAR(line_.GetRayY(PhysLine::kWidths), 1.0, 1e-12);
 

@@ -255,7 +255,35 @@ TEST_F(TraceFragmentTest, ZeroThicknessDetector) {
   EXPECT_EQ(trace_.dESigmaNoLines, 0);
   EXPECT_EQ(trace_.lastSurvival, 1);
   EXPECT_EQ(trace_.refEnergy, 100);
-  EXPECT_NEAR(trace_.refEnergySigma, std::hypot(1.0, 2 * 0.4244482173174873), 1e-12);
+  // Nothing in the way: the spread of the start (it read 1.31).
+  EXPECT_NEAR(trace_.refEnergySigma, 1, 1e-12);
+}
+
+// A slit at a dispersive element cuts the Gaussian energy distribution, its
+// edges at -+a sigma: what passes has the sigma of the truncated Gaussian,
+// sqrt(1 - 2 a phi(a) / (2 Phi(a) - 1)) of the full one; it can only narrow.
+TEST_F(TraceFragmentTest, ASlitNarrowsTheSpreadToThatOfTheTruncatedGaussian) {
+  auto* dipole = static_cast<BLOCK_Optic*>(Add(kDipoleBlock));
+  const double p0 = NucleusMomentumFromEnergy(nucleus_, 100, 0);
+  dipole->SetField(BrhoFromMomentum(p0, 6));
+  dipole->OwnMatrix().SetUnitFlag(kUnitMm);
+  dipole->OwnMatrix()(kX, kDelta) = 100;  // mm/%
+  trace_.detectors.referenceBlock = dipole;
+  // One sigma of energy (1 MeV/u) is this far along x.
+  const double sigmaX = 100 * (NucleusMomentumFromEnergy(nucleus_, 101, 0) - p0) / p0 * 100;
+  struct Case {
+    double a;  // slit half-width in sigmas
+  };
+  for (const Case c : {Case{1.0}, Case{2.0}, Case{10.0}}) {
+    dipole->X().slits.SetSymmetricBounds(20 * sigmaX, 0);
+    dipole->X().slits.SetLimits(-c.a * sigmaX, c.a * sigmaX, false, 0);
+    Trace();
+    const double phi = std::exp(-c.a * c.a / 2) / std::sqrt(2 * kPi), inside = std::erf(c.a / std::sqrt(2.0));
+    const double expected = std::sqrt(1 - 2 * c.a * phi / inside);
+    EXPECT_NEAR(trace_.refEnergy, 100, 0.01) << c.a;
+    EXPECT_NEAR(trace_.refEnergySigma, expected, 0.03 * expected) << c.a;
+    EXPECT_LE(trace_.refEnergySigma, 1 + 1e-12) << c.a;
+  }
 }
 
 TEST_F(TraceFragmentTest, ChargeStateFollowsTheFieldElements) {
@@ -381,7 +409,7 @@ TEST_F(TraceFragmentTest, RfBuncherSetsTheEnergies) {
   ASSERT_GT(std::fabs(mean - 100), 0.01);
   Trace();
   EXPECT_NEAR(trace_.refEnergy, mean, 1e-9);
-  EXPECT_NEAR(trace_.refEnergySigma, std::hypot(width, 2 * width * 0.4244482173174873), 1e-9);
+  EXPECT_NEAR(trace_.refEnergySigma, width, 1e-9);
 }
 
 // The setting calculation: records which nucleus it was asked for and leaves
@@ -442,7 +470,7 @@ TEST_F(TraceFragmentTest, ProductionInAMatterBlock) {
   Trace();
   EXPECT_DOUBLE_EQ(trace_.refEnergy, 92.0);
   // Mixture of the points: variance 1 + weighted spread of 90 and 96 (8).
-  EXPECT_NEAR(trace_.refEnergySigma, std::hypot(3.0, 2 * 3.0 * 0.4244482173174873), 1e-9);
+  EXPECT_NEAR(trace_.refEnergySigma, 3.0, 1e-9);
   EXPECT_EQ(producer.GetZ(), 8);
 }
 
