@@ -41,7 +41,8 @@ void FillPlot(TMyPlot& plot, const BlockPlotPanel& panel, const BlockDistributio
   const int column =
       panel.resultElement == kNoResultElement ? -1 : result.block->FirstResultColumn() + panel.resultElement;
   const bool debug = IsDebugPlotKind(result.kind);
-  plot.SetFragmentCurves(count, curves.data(), gResults, column, panel.values.data(), kLegendAtCurves, false,
+  // Each nucleus in a colour of its own, the same in every panel.
+  plot.SetFragmentCurves(count, curves.data(), gResults, column, panel.values.data(), kLegendAtCurves, true,
                          debug ? kDrawSimpleLine : kDrawTwoPoint, debug);
   plot.SetAxisTitles(panel.xTitle.c_str(), panel.yTitle.c_str());
   if (!debug) plot.SetXMarker(panel.markerHalf, panel.markerCentre);

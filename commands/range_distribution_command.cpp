@@ -36,7 +36,7 @@ void FillRangePlot(TMyPlot& plot, const RangeDistributionPlot& result) {
     names.push_back(c.legend.c_str());
     weights.push_back(c.weight);
   }
-  plot.SetCurves(static_cast<int>(curves.size()), curves.data(), names.data(), weights.data(), kLegendAtCurves, false,
+  plot.SetCurves(static_cast<int>(curves.size()), curves.data(), names.data(), weights.data(), kLegendAtCurves, true,
                  kDrawTwoPoint, false);
   plot.SetAxisTitles(Format("Depth (%s)", result.unitName.c_str()).c_str(),
                      Format("Yield (pps/%s)", result.unitName.c_str()).c_str());

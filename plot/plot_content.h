@@ -34,6 +34,7 @@ struct PlotCurve {
   bool setting = false;                   // the setting fragment: thick light red pen
   bool visible = true;                    // drawn and exported only when set
   std::string name;                       // legend text
+  int colourIndex = 0;                    // the curve's nucleus or data set: its colour in colour mode
 };
 
 // One cell of the chart and cell modes.

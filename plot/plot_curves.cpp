@@ -94,6 +94,7 @@ void TMyPlot::SetFragmentCurves(int count, distribution* const* curves,
       curve.curve = std::make_unique<distribution2>(sum);
     }
     curve.setting = fragments[first]->IsSetting();
+    curve.colourIndex = g;
     curve.name = FragmentCurveName(*fragments[first], transmissionBlock, transmission);
     char ownName[20];
     std::snprintf(ownName, sizeof ownName, "%02d plot0", g);
@@ -110,6 +111,8 @@ void TMyPlot::SetCurveOptions(int legendMode, bool colours, int drawMethod, bool
 }
 
 void TMyPlot::TakeCurves(int count, const CurveSource& source, const char* const* names, const double* weights) {
+  // A curve keeps its colour when others before it are left out.
+  const int firstColour = curves_.empty() ? 0 : curves_.back().colourIndex + 1;
   for (int i = 0; i < count; ++i) {
     const distribution* from = source.At(i);
     if (!(weights[i] > 0) || !from) continue;
@@ -121,6 +124,7 @@ void TMyPlot::TakeCurves(int count, const CurveSource& source, const char* const
     curve.curve->SetName(ownName);
     curve.weight = weights[i];
     curve.name = names && names[i] ? names[i] : " ";
+    curve.colourIndex = firstColour + i;
     curves_.push_back(std::move(curve));
   }
 }
@@ -175,6 +179,7 @@ void TMyPlot::CopyCurvesFrom(const TMyPlot& other) {
     curve.setting = from.setting;
     curve.visible = from.visible;
     curve.name = from.name;
+    curve.colourIndex = from.colourIndex;
     curves_.push_back(std::move(curve));
   }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 
 #include "app/calculation_commands.h"
@@ -91,6 +92,11 @@ TEST_F(ChargeStatePlotProgram, LineOptionAndRegistryComeBackOnEveryWayOut) {
       EXPECT_EQ(graph->PlotCount(), 1);
       EXPECT_TRUE(graph->Plot(0).YLog());
       EXPECT_GT(graph->Plot(0).Count(), 0);
+      // Each nucleus in a colour of its own.
+      EXPECT_TRUE(graph->Plot(0).Colours());
+      std::set<int> colours;
+      for (const PlotCurve& curve : graph->Plot(0).Curves()) colours.insert(curve.colourIndex);
+      EXPECT_EQ(colours.size(), graph->Plot(0).Curves().size());
       testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g3", "charge_states");
       graph->close();
     }

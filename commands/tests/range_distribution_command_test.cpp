@@ -83,6 +83,7 @@ TEST_F(RangeDistributionProgram, ChosenDetectorShowsWhereTheFragmentsStop) {
   ASSERT_EQ(graph->PlotCount(), 1);
   EXPECT_GT(graph->Plot(0).Count(), 0);
   EXPECT_TRUE(graph->Plot(0).YLog());
+  EXPECT_TRUE(graph->Plot(0).Colours());
   EXPECT_TRUE(Channel().Messages().empty());
   testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g3", "range_distributions");
   graph.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -18,9 +19,50 @@ namespace {
 
 constexpr double kLogFloor = 1e-90;  // log axes never draw below it
 
+// The first colours of colour mode; a green and a near-black that were hard
+// to tell from the two before them are replaced by teal and brown.
 constexpr std::array<ui::Colour, 10> kCurveColours = {
-    ui::Rgb(255, 0, 0),    ui::Rgb(0, 0, 255),     ui::Rgb(0, 0, 0),   ui::Rgb(32, 136, 32), ui::Rgb(128, 128, 128),
-    ui::Rgb(255, 167, 0),  ui::Rgb(255, 0, 255),   ui::Rgb(193, 7, 119), ui::Rgb(32, 168, 0), ui::Rgb(0, 0, 8)};
+    ui::Rgb(255, 0, 0),   ui::Rgb(0, 0, 255), ui::Rgb(0, 0, 0),     ui::Rgb(32, 136, 32), ui::Rgb(128, 128, 128),
+    ui::Rgb(255, 167, 0), ui::Rgb(255, 0, 255), ui::Rgb(193, 7, 119), ui::Rgb(0, 150, 150), ui::Rgb(140, 70, 0)};
+constexpr int kCurveColourCount = 40;
+
+// How far apart two colours look ("red-mean" weighted RGB distance, squared).
+int ColourDistance2(ui::Colour a, ui::Colour b) {
+  const int meanRed = (ui::Red(a) + ui::Red(b)) / 2;
+  const int dr = ui::Red(a) - ui::Red(b), dg = ui::Green(a) - ui::Green(b), db = ui::Blue(a) - ui::Blue(b);
+  return ((512 + meanRed) * dr * dr >> 8) + 4 * dg * dg + ((767 - meanRed) * db * db >> 8);
+}
+
+// kCurveColours, then each time the colour of a 5-level RGB grid, dark enough
+// for a white page, that lies farthest from every colour taken before.
+std::vector<ui::Colour> MakeCurveColours() {
+  std::vector<ui::Colour> colours(kCurveColours.begin(), kCurveColours.end());
+  constexpr int kLevels[] = {0, 64, 128, 192, 255};
+  std::vector<ui::Colour> candidates;
+  for (const int r : kLevels)
+    for (const int g : kLevels)
+      for (const int b : kLevels)
+        if (299 * r + 587 * g + 114 * b <= 170000) candidates.push_back(ui::Rgb(r, g, b));
+  while (static_cast<int>(colours.size()) < kCurveColourCount) {
+    ui::Colour best = candidates.front();
+    int bestDistance = -1;
+    for (const ui::Colour c : candidates) {
+      int nearest = std::numeric_limits<int>::max();
+      for (const ui::Colour taken : colours) nearest = std::min(nearest, ColourDistance2(c, taken));
+      if (nearest > bestDistance) best = c, bestDistance = nearest;
+    }
+    colours.push_back(best);
+  }
+  return colours;
+}
+
+// The colour of the curve of nucleus or data set k: distinct for the first
+// kCurveColourCount.
+ui::Colour CurveColour(int k) {
+  static const std::vector<ui::Colour> colours = MakeCurveColours();
+  return colours[static_cast<std::size_t>(std::max(k, 0)) % colours.size()];
+}
+
 constexpr std::array<ui::PenStyle, 5> kCurveStyles = {ui::PenStyle::kSolid, ui::PenStyle::kDash, ui::PenStyle::kDot,
                                                       ui::PenStyle::kDashDot, ui::PenStyle::kDashDotDot};
 constexpr ui::Colour kMonochrome = ui::Rgb(0, 0, 113);
@@ -87,11 +129,12 @@ void TMyPlot::DrawCurves(ui::DC& dc) {
   const auto drawn = [](const PlotCurve& c) { return c.weight != kAbsentValue && c.weight != 0 && c.visible; };
   const auto penOf = [&](std::size_t i) {
     if (curves_[i].setting) return settingPen;
-    if (colours_) return ui::Pen{kCurveColours[i % 10], static_cast<int>(b * 1.2), kCurveStyles[i % 5]};
+    const int k = curves_[i].colourIndex;
+    if (colours_) return ui::Pen{CurveColour(k), static_cast<int>(b * 1.2), kCurveStyles[k % 5]};
     return monoPen;
   };
   const auto textOf = [&](std::size_t i) {
-    return curves_[i].setting ? kLightRed : colours_ ? kCurveColours[i % 10] : textColour;
+    return curves_[i].setting ? kLightRed : colours_ ? CurveColour(curves_[i].colourIndex) : textColour;
   };
   const auto drawable = [&](double x, double v, ui::Point p) {
     return StrictlyInside(in, p) && !(yLog_ && v < kLogFloor) && !(xLog_ && x < kLogFloor);

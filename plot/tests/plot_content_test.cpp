@@ -437,6 +437,29 @@ TEST_F(PlotFragmentCurves, OneCurvePerFragmentWhenSeparated) {
                              (percent ? ":80.0%" : ":0.8"));
 }
 
+TEST_F(PlotFragmentCurves, AFragmentKeepsItsColourInAPanelThatLacksAnother) {
+  gOptions->PlotChargeStates = 1;
+  TMyPlot full, lacking;
+  Set(full);
+  distribution* curves[3] = {&sources_[0], nullptr, &sources_[2]};
+  const double weights[3] = {1, 1, 2};
+  lacking.SetFragmentCurves(3, curves, fragments_, kSlotTotalTransmission, weights, 1, true, 0, false);
+  ASSERT_EQ(full.Curves().size(), 3u);
+  ASSERT_EQ(lacking.Curves().size(), 2u);
+  EXPECT_EQ(full.Curves()[2].colourIndex, 2);
+  EXPECT_EQ(lacking.Curves()[1].name, full.Curves()[2].name);
+  EXPECT_EQ(lacking.Curves()[1].colourIndex, full.Curves()[2].colourIndex);
+  EXPECT_NE(full.Curves()[0].colourIndex, full.Curves()[1].colourIndex);
+
+  // Grid curves: one left out for its zero weight leaves the next its colour too.
+  TMyPlot grid;
+  const double gridWeights[3] = {1, 0, 1};
+  distribution* all[3] = {&sources_[0], &sources_[1], &sources_[2]};
+  grid.SetCurves(3, all, nullptr, gridWeights, 1, true, 0, false);
+  ASSERT_EQ(grid.Curves().size(), 2u);
+  EXPECT_EQ(grid.Curves()[1].colourIndex, 2);
+}
+
 TEST_F(PlotFragmentCurves, MergedFragmentsSumWithTheirWeights) {
   gOptions->PlotChargeStates = 2;
   gOptions->PlotReaction = 2;
