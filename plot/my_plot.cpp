@@ -127,6 +127,29 @@ void TMyPlot::SetYMarker(double halfWidth, double centre) { yMarker_ = {halfWidt
 void TMyPlot::SetChartAxes(int xCode, int yCode) {
   chartXCode_ = xCode;
   chartYCode_ = yCode;
+  if (xCode >= 0 && yCode >= 0) WidenNarrowChartAxis();
+}
+
+void TMyPlot::WidenNarrowChartAxis() {
+  if (xLog_ || yLog_) return;
+  ValueRange x = homeX_;
+  ValueRange y = homeY_;
+  const double xSpan = std::fabs(x.high - x.low);
+  const double ySpan = std::fabs(y.high - y.low);
+  const auto widen = [](ValueRange& r, double span) {
+    const double centre = 0.5 * (r.low + r.high);
+    const double half = r.low <= r.high ? 0.5 * span : -0.5 * span;
+    r = {centre - half, centre + half};
+  };
+  if (xSpan < 0.5 * ySpan) {
+    widen(x, ySpan);
+  } else if (ySpan < 0.5 * xSpan) {
+    widen(y, xSpan);
+  } else {
+    return;
+  }
+  SetLayout(frame_.left, frame_.top, frame_.right, frame_.bottom, autoKind_, x.low, x.high, y.low, y.high, yLog_,
+            false, xLog_);
 }
 
 void TMyPlot::SetBlockPositions(int count, const BlockPlotPosition* markers) {

@@ -158,6 +158,10 @@ class TMyPlot {
   void SetTitle(const char* title);
   void SetXMarker(double halfWidth, double centre);
   void SetYMarker(double halfWidth, double centre);
+  // The nuclide coordinates of the axes (kinds 0..4); with both, an axis
+  // spanning less than half the other is widened about its centre to the
+  // other's span: both count nucleons, and a single row or column of cells
+  // is not stretched across the frame.
   void SetChartAxes(int xCode, int yCode);
   // The plot keeps a copy of each axis calibration; null leaves the axis without one.
   void SetXCalibration(const Calibration* calibration) { xCalibration_ = CalibrationCopy(calibration); }
@@ -408,6 +412,7 @@ class TMyPlot {
   void CreateColourScale();
   void ReadColourClasses();
   void SetScaleFromShownValues();
+  void WidenNarrowChartAxis();
 
   // Content.
   int mode_ = kPlotNoContent;

@@ -10,6 +10,7 @@
 
 #include "platform/ui/recording_dc.h"
 #include "platform/ui/window.h"
+#include "plot/chart_axes.h"
 #include "plot/my_plot.h"
 #include "plot/painting/layout_mapping.h"
 #include "plot/painting/tests/plot_fixtures.h"
@@ -190,6 +191,31 @@ TEST(PlotPaint, InvertedXAxisMirrorsTicksLabelsAndMarkersAndInvertingTwiceRestor
   EXPECT_EQ(Recorded(plot), original);
 }
 
+TEST(PlotPaint, ThirtyCurvesInColourModeHaveThirtyDistinctColours) {
+  constexpr int kCurves = 30;  // the default number of distributions plotted
+  auto plot = MakeCurvePlot(kCurves, 20);
+  std::vector<std::array<int, 3>> colours;
+  for (const std::string& c : Recorded(*plot)) {
+    unsigned rgb = 0;
+    int width = 0;
+    char style[16] = "";
+    if (std::sscanf(c.c_str(), "Pen #%6x %d %15s", &rgb, &width, style) != 3) continue;
+    const std::array<int, 3> colour = {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 255),
+                                       static_cast<int>(rgb & 255)};
+    if (width > 1 && std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
+  }
+  // The curve pens; the setting fragment's light red among them.
+  ASSERT_GE(colours.size(), static_cast<std::size_t>(kCurves));
+  // Plainly different on a white page: red-mean weighted RGB distance above 60 between any two.
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    for (std::size_t j = i + 1; j < colours.size(); ++j) {
+      const double r = 0.5 * (colours[i][0] + colours[j][0]);
+      const double dr = colours[i][0] - colours[j][0], dg = colours[i][1] - colours[j][1],
+                   db = colours[i][2] - colours[j][2];
+      EXPECT_GT(std::sqrt((2 + r / 256) * dr * dr + 4 * dg * dg + (2 + (255 - r) / 256) * db * db), 60) << i << " " << j;
+    }
+}
+
 TEST(PlotPaint, LegendBoxHasARowPerCurveAndHoldsItsNames) {
   for (const int curves : {1, 3}) {
     auto plot = MakeCurvePlot(curves, 20);
@@ -231,6 +257,42 @@ TEST(PlotPaint, ChartCellsTakeTheirLevelsColour) {
   EXPECT_EQ(CountStarting(calls, "Ellipse"), 1);       // the chart mark
   EXPECT_EQ(CountStarting(calls, "StretchImage"), 2);  // the threshold buttons
   EXPECT_GT(plot->RaiseButtonDevice().right, plot->InnerDevice().right);
+}
+
+TEST(PlotPaint, ASingleColumnChartKeepsItsCellsNearSquare) {
+  // Z = 20 alone on x, N = 20..40 on y: 21 cells in one column.
+  std::vector<double> x(21, 20), y, half(21, 0.5), values;
+  for (int n = 20; n <= 40; ++n) y.push_back(n), values.push_back(10.0 + n);
+  TMyPlot plot;
+  plot.SetLayout(0, 1000, 900, 0, 2, 19.6, 20.4, 19.6, 40.4, false, false, false);
+  plot.SetCells(21, x.data(), half.data(), y.data(), half.data(), values.data(), true, kPlotChart, nullptr, nullptr);
+  plot.SetChartAxes(kAxisZ, kAxisN);
+  EXPECT_DOUBLE_EQ(plot.HomeX().low + plot.HomeX().high, 40);  // about Z = 20
+  EXPECT_DOUBLE_EQ(plot.HomeX().high - plot.HomeX().low, plot.HomeY().high - plot.HomeY().low);
+
+  const std::vector<std::string> calls = Recorded(plot);
+  const PlotRect in = plot.Inner(), device = plot.InnerDevice();
+  const double perX = static_cast<double>(device.Width()) / in.Width();
+  const double perY = std::fabs(static_cast<double>(device.Height()) / in.Height());
+  int cells = 0;
+  for (const std::string& c : calls) {
+    RecordedBox box;
+    if (std::sscanf(c.c_str(), "FillRect %d %d %d %d", &box.left, &box.top, &box.right, &box.bottom) != 4) continue;
+    if (std::abs((box.left + box.right) / 2 - plot.DataToX(20)) > 2) continue;
+    ++cells;
+    const double width = (box.right - box.left) * perX, height = std::fabs(box.top - box.bottom) * perY;
+    EXPECT_LE(width, 2 * height) << c;
+    EXPECT_LT(width, 0.1 * device.Width()) << c;
+  }
+  EXPECT_EQ(cells, 21);
+
+  // Spans alike (Z 10..30 against N 10..45) are left as they are.
+  TMyPlot wide;
+  wide.SetLayout(0, 1000, 900, 0, 2, 9.6, 30.4, 9.6, 45.4, false, false, false);
+  wide.SetChartAxes(kAxisZ, kAxisN);
+  EXPECT_DOUBLE_EQ(wide.HomeX().low, 9.6);
+  EXPECT_DOUBLE_EQ(wide.HomeX().high, 30.4);
+  EXPECT_DOUBLE_EQ(wide.HomeY().high, 45.4);
 }
 
 TEST(PlotPaint, OuterRingsNeedValuesAboveTheScaleTimesTheirDivisor) {
