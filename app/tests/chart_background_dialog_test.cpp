@@ -53,7 +53,7 @@ TEST_F(ChartBackgroundDialogTest, CancelKeepsTheColourOkStoresItAndTheFlag) {
   EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
 }
 
-TEST_F(ChartBackgroundDialogTest, ChartWindowOffersBackgroundAndCalibrations) {
+TEST_F(ChartBackgroundDialogTest, ChartWindowOffersBackgroundAndSaysItHasNoCalibrations) {
   std::filesystem::create_directories(ProgramFile("bin/rates"));
   testing::WriteBytes(ProgramFile("bin/rates/VOTH_rate.cs"), "! rates\n50 82 1.5e3\n50 80 2e4\n");
   ASSERT_EQ(Start(), 0);
@@ -63,13 +63,13 @@ TEST_F(ChartBackgroundDialogTest, ChartWindowOffersBackgroundAndCalibrations) {
     if (auto* graph = qobject_cast<TGraph*>(widget); graph && graph->Mode() == kPlotChart) chart = graph;
   ASSERT_NE(chart, nullptr);
   EXPECT_TRUE(chart->ToolBox()->IsEnabled(kCmChartBackground));
-  int opened = 0;
-  testing_support::WhenModalShows<TPlotCalibrationChoiceDlg>([&opened](TPlotCalibrationChoiceDlg& dialog) {
-    ++opened;
-    ClickControl(dialog, kIdCancel);
-  });
+  // Its axes have no channel calibrations: told so, no dialog with every control disabled.
+  const std::size_t messages = Channel().Messages().size();
   chart->Command(kCmCalibrations);
-  EXPECT_EQ(opened, 1);
+  ASSERT_EQ(Channel().Messages().size(), messages + 1);
+  EXPECT_EQ(Channel().Messages().back().caption, "Calibrations");
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    EXPECT_EQ(qobject_cast<TPlotCalibrationChoiceDlg*>(widget), nullptr);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/command_ids.h"
+#include "platform/system/user_channel.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "foundation/compound.h"
@@ -178,7 +179,15 @@ void TGraph::CmAxisScales() {
   EvRButtonDown(0, {0, 0});
 }
 
+// The dialog offers the calibrations of the first plot's axes; a plot without
+// any is told so rather than shown a dialog with every control disabled.
 void TGraph::CmCalibrations() {
+  if (plots_.empty() || (!plots_[0]->XCalibration() && !plots_[0]->YCalibration())) {
+    User().MessageBox("The axes of this plot have no channel calibrations: only the identification plots of "
+                      "detector quantities (energy loss, time of flight, total energy, positions) have them.",
+                      "Calibrations", mb::kOk | mb::kIconInformation);
+    return;
+  }
   if (PlotDialogs().calibrations) PlotDialogs().calibrations(*this);
   Invalidate(true);
 }

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include "plot/window/plot_window_commands.h"
+#include "plot/window/plot_window_dialogs.h"
 #include "plot/window/tests/graph_fixture.h"
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
@@ -53,6 +55,34 @@ TEST_F(PlotCalibrationDialogTest, APlotWithoutCalibrationsOffersNothing) {
   EXPECT_EQ(window_.Plot(0).XCalibration(), nullptr);
   EXPECT_TRUE(window_.Plot(0).XInPlotUnits());
   EXPECT_TRUE(window_.Plot(0).YInPlotUnits());
+}
+
+TEST_F(PlotCalibrationDialogTest, EachAxisControlsFollowItsCalibration) {
+  const Calibration ns("ns");
+  window_.Plot(0).SetXCalibration(&ns);
+  TPlotCalibrationChoiceDlg dialog(&window_, window_);
+  dialog.show();
+  for (int id : {kXCalibrationButton, kXPhysicalRadio, kXChannelsRadio}) EXPECT_TRUE(Enabled(dialog, id)) << id;
+  for (int id : {kYCalibrationButton, kYPhysicalRadio, kYChannelsRadio}) EXPECT_FALSE(Enabled(dialog, id)) << id;
+  for (int id : {int{kIdOk}, int{kIdCancel}, int{kCalibrationApply}}) EXPECT_TRUE(Enabled(dialog, id)) << id;
+}
+
+TEST_F(PlotCalibrationDialogTest, TheCommandTellsWhenThePlotHasNoCalibrations) {
+  int opened = 0;
+  const PlotWindowDialogs saved = PlotDialogs();
+  PlotDialogs().calibrations = [&opened](TGraph&) { ++opened; };
+  window_.Command(kCmCalibrations);
+  EXPECT_EQ(opened, 0);
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user_.Channel().Messages()[0].caption, "Calibrations");
+  EXPECT_NE(user_.Channel().Messages()[0].text.find("no channel calibrations"), std::string::npos);
+
+  const Calibration mev("MeV");
+  window_.Plot(0).SetYCalibration(&mev);
+  window_.Command(kCmCalibrations);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(user_.Channel().Messages().size(), 1u);
+  PlotDialogs() = saved;
 }
 
 TEST_F(PlotCalibrationDialogTest, OnlyApplyAndOkReachThePlot) {
