@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QProgressBar>
+#include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -413,6 +415,16 @@ void TGraph::EvActivate(bool active) {
 void TGraph::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) EvActivate(isActiveWindow());
   TRubber::changeEvent(event);
+}
+
+void TGraph::showEvent(QShowEvent* event) {
+  TRubber::showEvent(event);
+  if (gHiddenPlots) return;
+  auto* main = dynamic_cast<QWidget*>(ui::gMainWindowTarget);
+  if (!parentWidget() && main && main != this && main->windowHandle() && windowHandle())
+    windowHandle()->setTransientParent(main->windowHandle());
+  raise();
+  activateWindow();
 }
 
 bool TGraph::EvKeyDown(int key) {

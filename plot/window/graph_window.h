@@ -157,6 +157,10 @@ class TGraph : public TRubber {
   void RubberBandDone(ui::Rect rect, unsigned flags) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // A plot comes up in front and active; one without an owner is kept above
+  // the main window, which takes the focus back when the dialog that opened
+  // the plot closes.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BindCommands();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWindow>
 #include <QTest>
 #include <cmath>
 
@@ -132,6 +133,24 @@ TEST(TGraph, ClosingTellsTheOwnerOrTheMainWindow) {
   EXPECT_TRUE(owned->close());
   EXPECT_EQ(owner.received, (std::vector<int>{kCmPlotWindowClosing}));
   EXPECT_TRUE(main.received.empty());
+}
+
+TEST(TGraph, APlotComesUpActiveAndAboveTheMainWindow) {
+  CommandSink main;
+  ScopedValue<ui::CommandTarget*> mainTarget(ui::gMainWindowTarget, &main);
+  main.setWindowFlag(Qt::Window);
+  main.show();
+  main.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &main);
+
+  auto window = MakeGraph(1, "Plot");  // opened without an owner, as from a dialog
+  window->show();
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), window.get());
+  ASSERT_NE(window->windowHandle(), nullptr);
+  EXPECT_EQ(window->windowHandle()->transientParent(), main.windowHandle());
+  window->close();
 }
 
 TEST(TGraph, OptimumMaterialsGoToTargetAndStripper) {
