@@ -484,7 +484,7 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   SetBeamMomentumShape(beam, Pm, b);
   distribution momentum(0.0, 1.0, -1, "MeV/c", "Pgold");
   distribution* momentumParts[] = {&reaction, &beam};
-  momentum.Convolve(2, momentumParts, kInterpolateLinear, false, 1);
+  momentum.Convolve(2, momentumParts, kInterpolateSpline, false, 1);
   distribution fromMomentum(0.0, 1.0, -1, "MeV/u", "Egold");
   MomentumToEnergyDistribution(fragment, momentum, fromMomentum);
   fromMomentum.ShiftX(w.energyShift - Em);

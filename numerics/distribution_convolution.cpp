@@ -54,8 +54,50 @@ distribution DepositedOnGrid(const distribution& part, const distribution& grid)
   return onto;
 }
 
+// A part up to two steps wide, put onto the grid with its integral, mean and variance: the
+// m-fold convolution of a three-point stencil around the grid point nearest its mean, each
+// stencil holding 1/m of the offset and of the variance (m = the variance in steps squared
+// plus 1/4, rounded up, so that every weight can be positive). Where no non-negative stencil holds them (a part far narrower than the offset
+// of its mean) the part is deposited by its mass, which keeps integral and mean only.
+distribution MomentsOnGrid(const distribution& part, const distribution& grid) {
+  const double h = grid.GetStep();
+  double integral = 0, first = 0, second = 0;
+  for (int j = 0; j <= part.GetN(); ++j) {
+    const double w = part.GetValue(j) * (j == 0 || j == part.GetN() ? 0.5 : 1.0);
+    integral += w;
+    first += w * part.GetX(j);
+    second += w * part.GetX(j) * part.GetX(j);
+  }
+  const int n = grid.GetN();
+  if (!(integral > 0) || n < 2) return DepositedOnGrid(part, grid);
+  const double mean = first / integral;
+  const double variance = std::max(second / integral - mean * mean, 0.0) / (h * h);
+  const int m = std::max(1, static_cast<int>(std::ceil(variance + 0.25)));
+  const int k = static_cast<int>(std::lround((mean - grid.GetXmin()) / h));
+  if (k - m < 0 || k + m > n) return DepositedOnGrid(part, grid);
+  const double d = (mean - grid.GetX(k)) / h / m;
+  const double s = variance / m + d * d;
+  const double below = (s - d) / 2, above = (s + d) / 2, centre = 1 - s;
+  if (below < 0 || above < 0 || centre < 0) return DepositedOnGrid(part, grid);
+  std::vector<double> weights = {1.0};
+  for (int i = 0; i < m; ++i) {
+    std::vector<double> next(weights.size() + 2, 0.0);
+    for (std::size_t j = 0; j < weights.size(); ++j) {
+      next[j] += weights[j] * below;
+      next[j + 1] += weights[j] * centre;
+      next[j + 2] += weights[j] * above;
+    }
+    weights = std::move(next);
+  }
+  const double mass = integral * part.GetStep() / h;
+  distribution onto(grid);
+  onto.Clear();
+  for (std::size_t j = 0; j < weights.size(); ++j) onto.PutValue(k - m + static_cast<int>(j), mass * weights[j]);
+  return onto;
+}
+
 // A part onto the grid: sampled at the grid points when it is wide against a
-// step, deposited by its mass when narrower than one, and a blend of the two in
+// step, put on by its moments when narrower than one, and a blend of the two in
 // between, so that the result changes smoothly with the part's width.
 void OntoGrid(distribution& part, const distribution& grid, int mode, bool logFlag) {
   const double widthInSteps = part.RecomputeSigma() / grid.GetStep();
@@ -63,7 +105,7 @@ void OntoGrid(distribution& part, const distribution& grid, int mode, bool logFl
     part.ResampleLike(grid, mode, logFlag);
     return;
   }
-  const distribution deposited = DepositedOnGrid(part, grid);
+  const distribution deposited = MomentsOnGrid(part, grid);
   if (widthInSteps <= 1) {
     part = deposited;
     return;

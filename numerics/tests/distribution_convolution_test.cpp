@@ -78,6 +78,27 @@ TEST(DistributionConvolution, NarrowPartKeepsItsMean) {
   }
 }
 
+// A part narrower than a step of the result adds its own variance, not that of the grid:
+// the sum of the variances within 0.1 % (putting it on by mass alone adds up to a sixth
+// of a step squared, 0.6 % here).
+TEST(DistributionConvolution, NarrowPartAddsItsOwnVariance) {
+  for (const double sigma : {0.5, 1.0, 2.0, 3.0}) {  // 0.12 to 0.73 steps of the result
+    for (const double centre : {0.0, 0.9}) {
+      distribution wide = Gaussian(-41.7, 21.3, 64);
+      const double wideVariance = wide.Sigma() * wide.Sigma();
+      distribution narrow(0, 1, 16);
+      narrow.SetGaussian(-3 * sigma, 3 * sigma, centre, sigma);
+      const double narrowVariance = narrow.Sigma() * narrow.Sigma();
+      distribution* parts[2] = {&wide, &narrow};
+      distribution result(0, 1, 64);
+      result.Convolve(2, parts, 4, false, 0);
+      const double variance = result.Sigma() * result.Sigma();
+      EXPECT_NEAR(variance / (wideVariance + narrowVariance), 1.0, 1e-3) << sigma << " " << centre;
+      EXPECT_NEAR(result.Mean(), -41.7 + centre, 0.01) << sigma << " " << centre;
+    }
+  }
+}
+
 TEST(DistributionConvolution, DirectSumOfAPair) {
   distribution a = Gaussian(2, 3, 64);
   distribution b = Gaussian(1, 4, 64);
