@@ -4,7 +4,6 @@
 
 #include "montecarlo/monte_carlo_workers.h"
 #include "numerics/random_sampler.h"
-#include "plot/mc_records.h"
 
 namespace zefa {
 
@@ -35,7 +34,7 @@ McRecordWorkers::~McRecordWorkers() {
   pool_->Run([this](int w) { parts_[w].runs.clear(); });  // on the lines they were made on
 }
 
-void McRecordWorkers::Transport(long turn, int events) {
+void McRecordWorkers::Transport(long turn, int events, bool keepProfiles) {
   const int workers = pool_->Count();
   pool_->Run([&](int w) {
     Part& part = parts_[w];
@@ -43,15 +42,27 @@ void McRecordWorkers::Transport(long turn, int events) {
     const long first = turn + static_cast<long>(events / workers) * w + std::min(w, events % workers);
     const int share = events / workers + (w < events % workers ? 1 : 0);
     part.events.clear();
+    part.profiles.clear();
     for (int n = 0; n < share; ++n) {
       const int i = DrawnIsotope(part.sampler.get(), first + n, count);
       McEvent event = part.runs[i]->TransportEvent();
       event.isotope = i;
       part.events.push_back(event);
+      if (!keepProfiles) continue;
+      KeptProfiles& kept = part.profiles.emplace_back();
+      if (event.code < 0 || !event.first.Valid()) continue;
+      const McProfiles p = part.runs[i]->Profiles();
+      kept = {{p.first.begin(), p.first.end()}, {p.second.begin(), p.second.end()}, p.length};
     }
   });
   pool_->MergeStatistics();
   reading_ = next_ = 0;
+}
+
+McProfiles McRecordWorkers::PoppedProfiles() const {
+  if (reading_ >= parts_.size() || next_ == 0 || next_ > parts_[reading_].profiles.size()) return {};
+  const KeptProfiles& kept = parts_[reading_].profiles[next_ - 1];
+  return {kept.first, kept.second, kept.length};
 }
 
 bool McRecordWorkers::Pop(McEvent& event) {

@@ -3,19 +3,19 @@
 // (MonteCarloWorkers). Each worker holds a copy of every isotope's run object
 // on its own line, prepared there, and a copy of the isotope sampler; it
 // follows its share of a slice's events in order, drawing each event's
-// isotope as the record set would, and keeps them. The calling thread reads
-// them back worker by worker, so a seed and a worker count give the same
-// events in the same order every time.
+// isotope as the record set would, and keeps them (with the profiles along
+// the deposition layer of each passed event when asked). The calling thread
+// reads them back worker by worker, so a seed and a worker count give the
+// same events in the same order every time.
 
 #include <memory>
 #include <vector>
 
 #include "plot/mc_event_source.h"
+#include "plot/mc_records.h"
 
 namespace zefa {
 
-class McIsotopeRun;
-class McRecordSet;
 class MonteCarloWorkers;
 class distribution2P;
 
@@ -28,18 +28,25 @@ class McRecordWorkers {
   // Transports a slice of `events` events, the first being the record set's event
   // `turn`, the first `events % workers` workers one more; then adds what the
   // workers counted into their lines to the calling thread's line.
-  void Transport(long turn, int events);
+  void Transport(long turn, int events, bool keepProfiles);
   // The next transported event not yet read; false when every one was read.
   bool Pop(McEvent& event);
+  // The profiles of the event read last (empty unless kept and it passed).
+  McProfiles PoppedProfiles() const;
 
  private:
   McRecordWorkers(const McRecordSet& records, int workers);
 
+  struct KeptProfiles {
+    std::vector<double> first, second;
+    double length = 0;
+  };
   // What one worker holds.
   struct Part {
     std::vector<std::unique_ptr<McIsotopeRun>> runs;
     std::unique_ptr<distribution2P> sampler;
     std::vector<McEvent> events;
+    std::vector<KeptProfiles> profiles;  // by event when kept
     bool prepared = false;
   };
 

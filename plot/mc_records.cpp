@@ -139,12 +139,19 @@ void McRecordSet::Prefetch(int events) {
   if (workerCount_ < 2 || rayFileGeneration_ || workersRefused_ || events < 1) return;
   if (!workers_) workers_ = McRecordWorkers::Make(*this, workerCount_);
   workersRefused_ = !workers_;
-  if (workers_) workers_->Transport(triedEvents_, events);
+  if (workers_) workers_->Transport(triedEvents_, events, keepProfiles_);
+}
+
+McProfiles McRecordSet::Profiles(int isotope) const {
+  if (lastFromWorkers_ && workers_) return workers_->PoppedProfiles();
+  const McIsotopeRun* run = GetMCRecord(isotope);
+  return run ? run->Profiles() : McProfiles{};
 }
 
 McEvent McRecordSet::Next() {
   McEvent event;
-  if (workers_ && workers_->Pop(event)) {
+  lastFromWorkers_ = workers_ && workers_->Pop(event);
+  if (lastFromWorkers_) {
     ++triedEvents_;
     ++tried_[event.isotope];
     return event;

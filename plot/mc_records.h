@@ -105,6 +105,10 @@ class McRecordSet final : public McEventSource {
   // Events of a slice are transported on this many workers (1: on the calling thread,
   // as are the runs that write a ray file or read input rays).
   void SetWorkers(int workers) { workerCount_ = workers; }
+  // The workers keep the deposition profiles of every passed event (the rate-density plot reads them).
+  void SetKeepProfiles(bool keep) { keepProfiles_ = keep; }
+  // The profiles of the last event of an isotope: the workers' copy when it came from them.
+  McProfiles Profiles(int isotope) const;
 
   // Per-isotope sums of the passed pairs; cleared when the counting starts afresh.
   double SumX(int i) const { return sumX_[i]; }
@@ -143,6 +147,8 @@ class McRecordSet final : public McEventSource {
   int workerCount_ = 1;
   std::unique_ptr<McRecordWorkers> workers_;  // made by the first slice on workers, dropped when the runs change
   bool workersRefused_ = false;               // a run could not go on a worker: this preparation runs on one thread
+  bool keepProfiles_ = false;
+  bool lastFromWorkers_ = false;  // the last event came from the workers
 };
 
 // An envelope over [x min, x max] (m) with the given intervals; an x min not

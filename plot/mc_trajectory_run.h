@@ -80,6 +80,7 @@ class McRateDensityRun : public McSliceRun {
                    McCounters& counters, McCellPainter paint, std::function<void()> levelsChanged);
 
  protected:
+  void BeginSlice(int events) override { source_.Prefetch(events); }
   Stop RunEvent() override;
 
  private:

@@ -1,6 +1,7 @@
 // A record set's events transported on workers: a seed and a worker count give the same
-// events, every event is counted once in the records and in the blocks, and isotopes
-// drawn in turn come in the order of a run on one thread.
+// events, every event is counted once in the records and in the blocks, isotopes drawn in
+// turn come in the order of a run on one thread, and a passed event's deposition profiles
+// come with it.
 
 #include <memory>
 #include <tuple>
@@ -56,6 +57,37 @@ TEST_F(McRecordWorkersTest, SameSeedGivesTheSameEventsEachCountedOnce) {
   EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 200);  // every event entered the target once
   Seed(5);
   EXPECT_EQ(Events(*Records(2, true), 2, 100), first);
+}
+
+// The deposition per mm along the layer adds up to the event's loss at the layer's end.
+TEST_F(McRecordWorkersTest, PassedEventsBringTheirDepositionProfiles) {
+  BLOCK* detector = Block(kMaterialBlock, 1);
+  McRecordSet records;
+  records.AllocateMCRecords(1);
+  auto run = std::make_unique<MC_TransPlot>(Setting(), 0, At(15, detector), At(12, detector));
+  records.AddMCRecord(std::make_unique<McTransIsotopeRun>(std::move(run), Setting(), 0, true), 1e9);
+  ASSERT_EQ(records.InitializeMCRecords(), 1);
+  records.SetWorkers(2);
+  records.SetKeepProfiles(true);
+  records.Prefetch(6);
+  int passed = 0;
+  for (int e = 0; e < 6; ++e) {
+    const McEvent event = records.Next();
+    const McProfiles p = records.Profiles(event.isotope);
+    if (event.code < 0 || !event.first.Valid()) {
+      EXPECT_TRUE(p.first.empty()) << e;
+      continue;
+    }
+    ++passed;
+    const int n = static_cast<int>(p.first.size()) - 1;
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(p.second.size(), p.first.size());
+    double sum = 0;
+    for (int k = 1; k <= n; ++k) sum += p.first[k] * p.length / n;
+    EXPECT_GT(p.second[n], 0);
+    EXPECT_NEAR(sum, p.second[n], 1e-9 * p.second[n]) << e;
+  }
+  EXPECT_GT(passed, 2);
 }
 
 TEST_F(McRecordWorkersTest, IsotopesInTurnComeInTheOrderOfOneThread) {

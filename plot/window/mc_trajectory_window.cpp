@@ -43,10 +43,8 @@ std::unique_ptr<McSliceRun> TMcTrajectoryGraph::MakeRun(McEventSource& source) {
   if (Mode() == kPlotTrajectoryCounts)
     return std::make_unique<McTrajectoryCountRun>([this] { return SampleEnvelope(); }, grid_, CountMatrix(),
                                                   RunCounters(), paint);
-  const auto profiles = [this](int isotope) {
-    const McIsotopeRun* run = Records() ? Records()->GetMCRecord(isotope) : nullptr;
-    return run ? run->Profiles() : McProfiles{};
-  };
+  if (Records()) Records()->SetKeepProfiles(true);
+  const auto profiles = [this](int isotope) { return Records() ? Records()->Profiles(isotope) : McProfiles{}; };
   return std::make_unique<McRateDensityRun>(source, profiles, grid_, density_, RunCounters(), paint,
                                             [this] { ShowDensityLevels(); });
 }
