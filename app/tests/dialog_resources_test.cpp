@@ -1,13 +1,20 @@
 // The dialogs of the started program find every control and image they ask
-// for: those of the main window's experiment and settings commands, each
-// registered dialog on the setting nucleus, and each block's dialog with those
-// that the block dialogs open, on every block of the line.
+// for, open within the smallest screen with their buttons in view and show
+// plain titles: those of the main window's experiment and settings commands,
+// each registered dialog on the setting nucleus, and each block's dialog with
+// those that the block dialogs open, on every block of the line.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QScrollArea>
 #include <QTimer>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "app/experiment_commands.h"
 #include "app/preferences_dialog.h"
@@ -18,7 +25,9 @@
 #include "editors/fission/secondary_reactions_dialog.h"
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/dialog_layouts.h"
+#include "platform/ui/window_placement.h"
 #include "settings/global_objects.h"
 #include "testing/warning_log.h"
 #include "views/dialog_registry.h"
@@ -33,14 +42,15 @@ bool IsMiss(const QString& warning) {
   return false;
 }
 
-// Closes every modal dialog as soon as it is up and counts them.
+// Looks at every modal dialog as soon as it is up, closes it and counts them.
 class ModalCloser {
  public:
-  ModalCloser() {
+  explicit ModalCloser(std::function<void(QDialog&)> look) {
     timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, [this, look = std::move(look)] {
       if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
         ++closed_;
+        look(*modal);
         modal->done(kIdCancel);
       }
     });
@@ -53,12 +63,35 @@ class ModalCloser {
   int closed_ = 0;
 };
 
-TEST_F(ProgramTest, DialogsFindEveryControlAndImageTheyAskFor) {
+// What a dialog shows on opening, where it falls short of the smallest screen:
+// a title with markup or a folder, a size beyond the room or content that scrolls.
+std::vector<std::string> Faults(QDialog& dialog) {
+  std::vector<std::string> faults;
+  const std::string title = dialog.windowTitle().toStdString();
+  if (title.find_first_of("~$") != std::string::npos || !ui::PathInText(title).empty())
+    faults.push_back("title \"" + title + "\"");
+  const QSize opening = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+  for (const QSize size : {opening, dialog.minimumSizeHint()}) {
+    if (size.width() > ui::kDialogRoom.width() || size.height() > ui::kDialogRoom.height())
+      faults.push_back(QString("%1 x %2 px").arg(size.width()).arg(size.height()).toStdString());
+  }
+  if (!dialog.findChildren<QScrollArea*>().isEmpty()) faults.push_back("scrolls above its buttons");
+  return faults;
+}
+
+TEST_F(ProgramTest, DialogsFindEveryControlAndImageFitTheSmallScreenAndShowPlainTitles) {
   ASSERT_EQ(Start(), 0);
   ASSERT_NE(gSettingNucleus, nullptr);
   ASSERT_NE(gFirstBlock, nullptr);
   testing_support::WarningLog warnings;
-  ModalCloser closer;
+  std::unique_ptr<QObject> placement(ui::InstallWindowPlacement(*qApp));  // as the program runs
+  std::set<std::string> looked;
+  const auto look = [&looked](QDialog& dialog) {
+    const std::string name = dialog.metaObject()->className();
+    if (!looked.insert(name).second) return;
+    for (const std::string& fault : Faults(dialog)) ADD_FAILURE() << name << ": " << fault;
+  };
+  ModalCloser closer(look);
   for (int command : {ui::kCmBeam, ui::kCmTarget, ui::kCmStripper, ui::kCmTransmissionStatistics, ui::kCmPreferences,
                       kCmProductionMechanism, kCmSpectrometerDesign, kCmFissionProperties,
                       ui::kCmSecondaryReactions})
@@ -76,7 +109,15 @@ TEST_F(ProgramTest, DialogsFindEveryControlAndImageTheyAskFor) {
                            ui::kCalibrationDialog})
       ui::RunRegisteredBlockDialog(resourceId, &Window(), *block);
   }
+  // The modeless ones stay open.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(window);
+    if (dialog == nullptr || !dialog->isVisible()) continue;
+    look(*dialog);
+    dialog->close();
+  }
   EXPECT_GT(closer.Closed(), 30);
+  EXPECT_GT(looked.size(), 40u);
   for (const QString& warning : warnings.Messages()) EXPECT_FALSE(IsMiss(warning)) << warning.toStdString();
 }
 

@@ -97,6 +97,14 @@ void ScrollWhatDoesNotFit(QDialog& dialog) {
   if (fullHeight <= roomHeight) scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+// Lets the sizes the layouts hold follow the texts and controls set since they
+// were built, which a hidden dialog does not yet do by itself.
+void RenewSizes(QDialog& dialog) {
+  for (QWidget* widget : dialog.findChildren<QWidget*>()) widget->updateGeometry();
+  for (QLayout* layout : dialog.findChildren<QLayout*>()) layout->invalidate();
+  dialog.ensurePolished();
+}
+
 // Opens a layout wider or taller than kDialogRoom, which can shrink to it, at
 // the room's size; a fixed size becomes a minimum.
 void ShrinkToTheRoom(QDialog& dialog) {
@@ -112,9 +120,6 @@ void ShrinkToTheRoom(QDialog& dialog) {
 Dialog::Dialog(QWidget* parent, int resourceId) : QDialog(parent), resourceId_(resourceId) {
   if (const DialogLayout* layout = FindDialogLayout(resourceId)) {
     layout->setup(this);
-    FlowIntoColumns(*this, kDialogRoom);
-    ScrollWhatDoesNotFit(*this);
-    ShrinkToTheRoom(*this);
   } else {
     qWarning("dialog %d has no layout; it is shown empty", resourceId);
   }
@@ -167,6 +172,11 @@ void Dialog::setVisible(bool visible) {
     setUp_ = true;
     ready_ = false;
     SetupWindow();
+    // Fitted to the small screen as filled in.
+    RenewSizes(*this);
+    FlowIntoColumns(*this, kDialogRoom);
+    ScrollWhatDoesNotFit(*this);
+    ShrinkToTheRoom(*this);
     ready_ = true;
   }
   QDialog::setVisible(visible);

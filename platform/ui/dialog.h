@@ -43,9 +43,9 @@ inline constexpr int kIdHelp = 9;
 
 // The room of a dialog on the smallest screen the program supports, 1366 x 768:
 // less a frame of 8 px a side, a title bar of 32 px and a taskbar of 48 px.
-// A layout taller than that flows into columns (column_flow.h); one that still
-// does not fit shows its content in a scroll area, with its last row (the
-// buttons) kept below it.
+// When the dialog is first shown (after SetupWindow), a layout taller than that
+// flows into columns (column_flow.h); one that still does not fit shows its
+// content in a scroll area, with its last row (the buttons) kept below it.
 inline constexpr QSize kDialogRoom(1366 - 2 * 8, 768 - 32 - 48);
 
 class Dialog : public QDialog, public CommandTarget {

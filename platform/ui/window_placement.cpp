@@ -59,11 +59,15 @@ class WindowPlacement : public QObject {
       constexpr Qt::WindowStates kScreenStates = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
       if (screen == nullptr || (widget->windowState() & kScreenStates)) return false;
       const QRect frame = widget->frameGeometry();
-      const QRect fitted = FitToScreen(frame, screen->availableGeometry());
+      const QRect available = screen->availableGeometry();
+      const QRect fitted = FitToScreen(frame, available);
       if (fitted == frame) return false;
       const QSize border = frame.size() - widget->size();
       widget->resize(fitted.size() - border);
-      widget->move(fitted.topLeft());
+      // A window that cannot shrink so far keeps its minimum size, on the screen still.
+      QRect placed(fitted.topLeft(), widget->size() + border);
+      if (!available.contains(placed)) placed.moveCenter(available.center());
+      widget->move(placed.topLeft());
     }
     return false;
   }

@@ -71,6 +71,12 @@ TEST(WindowPlacement, WatchedWindowsGetPlainTitlesFitAndKeepTheUsersSize) {
   window.resize(available.width(), available.height());  // the user's choice
   window.show();
   EXPECT_EQ(window.size(), available.size());
+  QWidget stiff;  // cannot shrink to its share: as large as it must be, on the screen
+  stiff.setMinimumSize(available.width() * 19 / 20, available.height() * 19 / 20);
+  stiff.resize(available.width() * 2, available.height() * 2);
+  stiff.show();
+  EXPECT_EQ(stiff.size(), stiff.minimumSize());
+  EXPECT_TRUE(available.contains(stiff.frameGeometry()));
   QWidget maximized;
   maximized.resize(available.size());
   maximized.showMaximized();  // left to the window system
