@@ -9,6 +9,8 @@ namespace zefa {
 
 std::unique_ptr<McRecordWorkers> McRecordWorkers::Make(const McRecordSet& records, int workers) {
   if (workers < 2 || records.GetMCRecordCount() == 0) return nullptr;
+  for (int i = 0; i < records.GetMCRecordCount(); ++i)
+    if (!records.GetMCRecord(i)->GoesOnWorkers()) return nullptr;
   std::unique_ptr<McRecordWorkers> made(new McRecordWorkers(records, workers));
   for (const Part& part : made->parts_)
     if (!part.prepared) return nullptr;

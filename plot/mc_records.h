@@ -50,6 +50,8 @@ class McIsotopeRun {
   virtual BLOCK* LastBlock() const { return nullptr; }
   // The two plot values along the energy-deposition layer in the last event.
   virtual McProfiles Profiles() const { return {}; }
+  // The run can go on a worker (CopyOnLine gives a copy).
+  virtual bool GoesOnWorkers() const { return false; }
   // A copy for a worker whose line holds onLine(b) for the block b of this one, not
   // prepared; null when the run cannot go on a worker.
   virtual std::unique_ptr<McIsotopeRun> CopyOnLine(const std::function<BLOCK*(const BLOCK*)>& /*onLine*/) const {

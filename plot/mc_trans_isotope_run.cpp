@@ -38,9 +38,11 @@ const RayQuantities* McTransIsotopeRun::QuantitiesAt(const BLOCK* block) const {
 
 BLOCK* McTransIsotopeRun::LastBlock() const { return run_->LastBlock(); }
 
+bool McTransIsotopeRun::GoesOnWorkers() const { return !run_->ReadsInputRays(); }
+
 std::unique_ptr<McIsotopeRun> McTransIsotopeRun::CopyOnLine(
     const std::function<BLOCK*(const BLOCK*)>& onLine) const {
-  if (run_->ReadsInputRays()) return nullptr;
+  if (!GoesOnWorkers()) return nullptr;
   return std::make_unique<McTransIsotopeRun>(run_->CopyOnLine(onLine), fragment_, targetResultIndex_, unitWeight_);
 }
 

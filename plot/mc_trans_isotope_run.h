@@ -32,7 +32,8 @@ class McTransIsotopeRun final : public McIsotopeRun {
   const RayQuantities* QuantitiesAt(const BLOCK* block) const override;
   BLOCK* LastBlock() const override;
   McProfiles Profiles() const override;
-  // Null for a run that reads input rays (read in turn from one file).
+  // Not a run that reads input rays (read in turn from one file).
+  bool GoesOnWorkers() const override;
   std::unique_ptr<McIsotopeRun> CopyOnLine(const std::function<BLOCK*(const BLOCK*)>& onLine) const override;
 
   MC_TransPlot& Run() { return *run_; }
