@@ -41,7 +41,7 @@ TBatchFileDlg::TBatchFileDlg(QWidget* parent, BatchSettings& settings, double& b
       brhoLimit_(brhoLimit),
       copy_(settings),
       corners_{Celement(settings.Zmin, settings.Nmin), Celement(settings.Zmax, settings.Nmax)} {
-  SetFilter(kBatchBrhoLimitEdit, "0-9. ");
+  SetNumberField(kBatchBrhoLimitEdit, "Brho limit", InUnit(kNonNegativeRange, "Tm"));
   SetTextLimit(kBatchBrhoLimitEdit, static_cast<int>(kBrhoLimitTextLength));
   OnCommand(kBatchBrowseButton, [this] { CmBrowse(); });
   OnCommand(kBatchFirstCorner, [this] { ChooseCorner(0); });

@@ -23,10 +23,9 @@ o_gate& Validated(o_gate& gate) {
 
 TGateDlg::TGateDlg(QWidget* parent, o_gate& gate)
     : Dialog(parent, kMcGateDialog), gate_(gate), copy_(Validated(gate)) {
-  for (int id : {kGateLowCell, kGateHighCell}) {
-    SetTextLimit(id, kLimitLength);
-    SetFilter(id, "0-9.eE+ -");
-  }
+  SetNumberField(kGateLowCell, "Low limit", kAnyNumber);
+  SetNumberField(kGateHighCell, "High limit", kAnyNumber);
+  for (int id : {kGateLowCell, kGateHighCell}) SetTextLimit(id, kLimitLength);
   OnCommandRange(kGateChoiceFirst, kGateChoiceFirst + kChoiceCount - 1,
                  [this](int id) { EvParameter(id - kGateChoiceFirst); });
   OnCommandRange(kGateConditionFirst, kGateConditionFirst + kConditionCount - 1,

@@ -60,22 +60,21 @@ constexpr OptionRadios kOptionRadios[] = {
 
 struct WidthCell {
   int id;
+  const char* name;
   double ProgramOptions::*option;
 };
-constexpr WidthCell kWidthCells[] = {{kMcoXSigma, &ProgramOptions::McAZQXsigma},
-                                     {kMcoYSigma, &ProgramOptions::McAZQYsigma}};
+constexpr WidthCell kWidthCells[] = {{kMcoXSigma, "X sigma", &ProgramOptions::McAZQXsigma},
+                                     {kMcoYSigma, "Y sigma", &ProgramOptions::McAZQYsigma}};
 
-// A width as typed: C's reading, below the smallest (an unreadable cell too) the smallest, at most the largest.
-double ReadWidth(const std::string& text) {
-  const double width = CellDouble(text.substr(0, kWidthReadLength));
-  return width >= kWidthMin ? std::min(width, kWidthMax) : kWidthMin;
-}
 
 }  // namespace
 
 TMCoptionDlg::TMCoptionDlg(QWidget* parent, bool fission, int source)
     : Dialog(parent, kMcOptionsDialog), fission_(fission), source_(source) {
-  for (const WidthCell& cell : kWidthCells) SetFilter(cell.id, "0-9. ");
+  for (const WidthCell& cell : kWidthCells) {
+    SetNumberField(cell.id, cell.name, {kWidthMin, kWidthMax, true, true, ""});
+    SetTextLimit(cell.id, kWidthReadLength);
+  }
   OnCommand(kMcoReactionAngular, [this] { EvReactionAngular(); });
 }
 
@@ -122,7 +121,7 @@ void TMCoptionDlg::CmOk() {
       }
   for (const OptionBox& box : kOptionBoxes) o.*box.option = IsChecked(box.id) ? 1 : 0;
   o.McCSUse = IsChecked(kMcoEqualCrossSections) ? 0 : 1;
-  for (const WidthCell& cell : kWidthCells) o.*cell.option = ReadWidth(Text(cell.id));
+  for (const WidthCell& cell : kWidthCells) o.*cell.option = CellDouble(Text(cell.id));
   if (IsChecked(kMcoMakeDefault)) MarkOptionGroupChanged(kMcOptionGroup);
   CloseWindow(kIdOk);
 }

@@ -92,19 +92,19 @@ struct NumberCell {
   int id;
   const char* format;
   double* value;
-  const char* filter;
+  const char* name;  // as the user is told
 };
 
 std::vector<NumberCell> ResolutionCells() {
   ResolutionDefaults& r = gResolutionDefaults;
-  return {{kTimeResolutionCell, "%.3f", &r.timeResolution, "0-9."},
-          {kXResolutionCell, "%.3f", &r.xResolution, " 0-9."},
-          {kYResolutionCell, "%.3f", &r.yResolution, " 0-9."},
-          {kPlotDefectPercentCell, "%.2f", &r.defectPercent, "0-9."},
-          {kPlotDefectMicronCell, "%.2f", &r.defectMicrons, "0-9."},
-          {kPlotEnergyPercentCell, "%.3f", &r.energyPercent, "0-9."},
-          {kPlotEnergyMeVCell, "%.3f", &r.energyMeV, "0-9."},
-          {kTofShiftCell, "%.2f", &gTimeOffset, " 0-9."}};
+  return {{kTimeResolutionCell, "%.3f", &r.timeResolution, "Time resolution"},
+          {kXResolutionCell, "%.3f", &r.xResolution, "X resolution"},
+          {kYResolutionCell, "%.3f", &r.yResolution, "Y resolution"},
+          {kPlotDefectPercentCell, "%.2f", &r.defectPercent, "Thickness defect"},
+          {kPlotDefectMicronCell, "%.2f", &r.defectMicrons, "Thickness defect"},
+          {kPlotEnergyPercentCell, "%.3f", &r.energyPercent, "Energy resolution"},
+          {kPlotEnergyMeVCell, "%.3f", &r.energyMeV, "Energy resolution"},
+          {kTofShiftCell, "%.2f", &gTimeOffset, "TOF shift"}};
 }
 
 struct FlagBox {
@@ -166,15 +166,14 @@ void TOplotDlg::SetupWindow() {
 }
 
 void TOplotDlg::ShowNumbers() {
-  SetFilter(kDistributionCountCell, "0-9");
+  SetNumberField(kDistributionCountCell, "Number of distributions", kCountRange);
   SetText(kDistributionCountCell, TidyNumber("%2.0f", gOptions->NDistributions));
-  SetFilter(kPlotThresholdCell, " 0-9.eE+-");
+  SetNumberField(kPlotThresholdCell, "Threshold", kNonNegativeRange);
   SetText(kPlotThresholdCell, TidyNumber("%.1g", gPlotOptions->threshold));
-  SetFilter(kRfFractionCell, "0-9");
-  SetRange(kRfFractionCell, kRfDividerMin, kRfDividerMax);
+  SetNumberField(kRfFractionCell, "RF fraction", {kRfDividerMin, kRfDividerMax, true, true, "", true});
   SetText(kRfFractionCell, Format("%d", gPlotOptions->rfDivider));
   for (const NumberCell& cell : ResolutionCells()) {
-    SetFilter(cell.id, cell.filter);
+    SetNumberField(cell.id, cell.name, kNonNegativeRange);
     SetText(cell.id, TidyNumber(cell.format, *cell.value));
   }
 }
@@ -255,8 +254,7 @@ void TOplotDlg::StoreBlockCodes() {
 void TOplotDlg::StoreNumbers() {
   gOptions->NDistributions = CellInt(Text(kDistributionCountCell));
   gPlotOptions->threshold = CellDouble(Text(kPlotThresholdCell));
-  const int fraction = CellInt(Text(kRfFractionCell));
-  if (fraction >= kRfDividerMin && fraction <= kRfDividerMax) gPlotOptions->rfDivider = fraction;
+  gPlotOptions->rfDivider = CellInt(Text(kRfFractionCell));
   for (const NumberCell& cell : ResolutionCells()) *cell.value = CellDouble(Text(cell.id));
   gResolutionDefaults.energyUnit = IsChecked(kPlotEnergyPercentRadio) ? 0 : 1;
   gResolutionDefaults.defectUnit = defectMode_;

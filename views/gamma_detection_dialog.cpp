@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <algorithm>
+#include <string>
 
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
@@ -23,6 +24,9 @@ constexpr int kGeometryRows = 3;
 constexpr int kCoefficients = 5;
 constexpr int kTextLimit = 20;
 constexpr double kMaxGeometricEfficiency = 50;
+constexpr const char* kGeometryNames[kGeometryRows] = {"Detector surface area", "Distance to detector",
+                                                       "Geometrical efficiency"};
+constexpr const char* kGeometryUnits[kGeometryRows] = {"cm^2", "cm", "%"};
 
 // The one open dialog.
 QPointer<TGammaDetector> gOpenGammaDetector;
@@ -41,22 +45,21 @@ TGammaDetector::TGammaDetector(QWidget* parent, int resourceId) : Dialog(parent,
     picture->setPixmap(QPixmap::fromImage(ReadResourceImage(":/images/pictures/gamma_detector.svg", {96, 72})));
   for (int row = 0; row < kGeometryRows; ++row) {
     OnCommand(kAreaRadio + row, [this] { EvGeometryModeChosen(); });
-    SetFilter(kAreaEdit + row, "0-9.eE+ -");
+    SetNumberField(kAreaEdit + row, kGeometryNames[row], InUnit(kNonNegativeRange, kGeometryUnits[row]));
     OnChange(kAreaEdit + row, [this] { RecalculateGeometry(); });
   }
   OnCommand(kUseGeometryCheck, [this] { RecalculateGeometry(); });
   for (int i = 0; i < kCoefficients; ++i) {
-    SetFilter(kCoefficientEdit + i, "0-9.eE+ -");
+    SetNumberField(kCoefficientEdit + i, std::string(1, static_cast<char>('a' + i)), kAnyNumber);
     OnChange(kCoefficientEdit + i, [this] { ReadEnergyEfficiency(); });
   }
-  for (int id : {kThresholdEdit, kEnergyEdit}) {
-    SetFilter(id, "0-9. ");
-    OnChange(id, [this] { ReadEnergyEfficiency(); });
-  }
+  SetNumberField(kThresholdEdit, "Threshold", InUnit(kNonNegativeRange, "keV"));
+  SetNumberField(kEnergyEdit, "Energy", InUnit(kNonNegativeRange, "keV"));
+  for (int id : {kThresholdEdit, kEnergyEdit}) OnChange(id, [this] { ReadEnergyEfficiency(); });
   OnCommand(kUseEnergyCheck, [this] { ReadEnergyEfficiency(); });
-  SetFilter(kDelayEdit, "0-9. ");
-  SetFilter(kGateEdit, "0-9. ");
-  SetFilter(kGammasPerFragmentEdit, "0-9.eE +-");
+  SetNumberField(kDelayEdit, "Delay", InUnit(kNonNegativeRange, "microsec"));
+  SetNumberField(kGateEdit, "Gate", InUnit(kNonNegativeRange, "microsec"));
+  SetNumberField(kGammasPerFragmentEdit, "Gammas per fragment", kNonNegativeRange);
   for (int id : {kDelayEdit, kGateEdit, kGammasPerFragmentEdit}) OnChange(id, [this] { ReadAcquisition(); });
   for (int id : {kAreaEdit, kAreaEdit + 1, kEfficiencyEdit, kCoefficientEdit, kCoefficientEdit + 1,
                  kCoefficientEdit + 2, kCoefficientEdit + 3, kCoefficientEdit + 4, kThresholdEdit, kDelayEdit,

@@ -133,21 +133,29 @@ TEST_F(MonteCarloSubdialogsTest, OptionsOkStoresEveryBoxAndRadio) {
   EXPECT_EQ(gChangedOptionGroups, 0u);  // not made default
 }
 
-TEST_F(MonteCarloSubdialogsTest, OptionsWidthsAreClampedAndMakeDefaultMarksTheGroup) {
+// A width outside 0.001 .. 0.5 or not a number is refused with the field named.
+TEST_F(MonteCarloSubdialogsTest, OptionsWidthsOfTheRangeAreTakenAndMakeDefaultMarksTheGroup) {
   struct Case {
     const char* typed;
-    double stored;
+    double stored;  // 0 when refused
   };
-  const Case cases[] = {{"0.7", 0.5}, {"abc", 0.001}, {"", 0.001}, {"0.0002", 0.001}, {"0.25", 0.25}};
+  const Case cases[] = {{"0.7", 0}, {"abc", 0}, {"", 0}, {"0.0002", 0}, {"0.25", 0.25}, {"2.5e-1", 0.25}};
   for (const Case& c : cases) {
     TMCoptionDlg dialog(nullptr, false, kMcOneFragment);
     dialog.Create();
     EXPECT_EQ(TextOf(dialog, ui::kMcoXSigma), "0.1");
-    FindControl<QLineEdit>(dialog, ui::kMcoXSigma)->clear();  // the filter drops letters: nothing typed
     testing_support::TypeInto(dialog, ui::kMcoXSigma, c.typed);
     testing_support::TypeInto(dialog, ui::kMcoYSigma, "0.3");
     Click(dialog, ui::kMcoMakeDefault);
+    user_.Channel().Clear();
     testing_support::ClickControl(dialog, kIdOk);
+    if (c.stored == 0) {
+      ASSERT_EQ(user_.Channel().Messages().size(), 1u) << c.typed;
+      EXPECT_EQ(user_.Channel().Messages()[0].text.rfind("X sigma must be a number from 0.001 to 0.5", 0), 0u)
+          << user_.Channel().Messages()[0].text;
+      EXPECT_DOUBLE_EQ(gOptions->McAZQXsigma, ProgramOptions().McAZQXsigma) << "nothing read";
+      continue;
+    }
     EXPECT_DOUBLE_EQ(gOptions->McAZQXsigma, c.stored) << c.typed;
     EXPECT_DOUBLE_EQ(gOptions->McAZQYsigma, 0.3);
     EXPECT_EQ(gChangedOptionGroups, 1u << 28);

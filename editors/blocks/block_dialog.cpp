@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
@@ -91,12 +92,13 @@ TDOB::TDOB(QWidget* parent, BLOCK_Optic& block, int family, int resourceId)
   downstream_ = FieldElementDownstream(block);
 
   SetTextLimit(kTweakCell, kBlockCellLimit);
-  SetFilter(kTweakCell, "0-9. ");
+  SetNumberField(kTweakCell, "Tweak", {0, 50, false, false, "%"});
   SetTextLimit(kChargeChangeCell, kBlockCellLimit);
-  SetFilter(kChargeChangeCell, "0-9 -");
+  const double mostElectrons = gSettingNucleus != nullptr ? std::max(gSettingNucleus->GetZ() - 1, 0) : 0;
+  SetNumberField(kChargeChangeCell, "Charge change", {0, mostElectrons, true, true, "", true});
   for (int row = 0; row < rowCount_; ++row) {
     SetTextLimit(ValueId(row), kBlockCellLimit);
-    SetFilter(ValueId(row), "0-9.eE+ -");
+    SetNumberField(ValueId(row), "Value", kAnyNumber);
     OnCommand(SelectorId(row), [this] { SelectTunedParameter(); });
     OnChange(ValueId(row), [this, row] { TunedValueChanged(row); });
     OnCommand(PlusId(row), [this, row] { StepValue(row, +1); });
@@ -174,9 +176,9 @@ void TDOB::StepValue(int row, int sign) {
 
 void TDOB::TweakChanged() {
   if (!IsReady()) return;
-  const double tweak = CellDouble(Text(kTweakCell));
-  tweakError_ = !(tweak > 0 && tweak < 50);
-  if (!tweakError_) gTweakPercent = tweak;
+  const std::optional<double> tweak = FieldNumber(kTweakCell);
+  tweakError_ = !tweak;
+  if (tweak) gTweakPercent = *tweak;
   ShowErrorMark();
 }
 
@@ -184,8 +186,8 @@ void TDOB::ShowErrorMark() { ShowControl(kErrorMark, valueError_ || tweakError_ 
 
 void TDOB::ChargeStateChanged() {
   if (!IsReady()) return;
-  const int Z = gSettingNucleus->GetZ();
-  ApplyChargeChange(block_, std::clamp(CellInt(Text(kChargeChangeCell)), 0, std::max(Z - 1, 0)));
+  if (const std::optional<double> electrons = FieldNumber(kChargeChangeCell))
+    ApplyChargeChange(block_, static_cast<int>(*electrons));
 }
 
 void TDOB::SectionElementChanged() {

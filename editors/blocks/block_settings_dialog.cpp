@@ -66,7 +66,8 @@ TBlockOptionDlg::TBlockOptionDlg(QWidget* parent, BLOCK& block, int resourceId)
   }
   for (int id : {kQuadsBeforeCell, kQuadsAfterCell}) {
     SetTextLimit(id, 15);
-    SetRange(id, 0, kMostQuadrupoles);
+    SetNumberField(id, id == kQuadsBeforeCell ? "Quadrupoles before" : "Quadrupoles after",
+                   {0, kMostQuadrupoles, true, true, "", true});
   }
   OnChange(kLengthCell, [this] {
     lengthEdited_ = true;

@@ -11,7 +11,6 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr double kMinimumRadius = 0.001;  // m
 constexpr int kCurrentColumn = 0;
 constexpr int kFieldReadColumn = 1;
 constexpr int kFieldSetColumn = 2;
@@ -27,8 +26,8 @@ TBrhoDlg::TBrhoDlg(QWidget* parent, BLOCK_D& dipole, int resourceId)
   const bool compensating = dipole.GetKind() == kCompDipBlock;
   for (int id : {kRadiusCell, kAngleCell}) SetTextLimit(id, 30);
   if (!compensating) {
-    SetFilter(kRadiusCell, "0-9. ");
-    SetFilter(kAngleCell, "0-9.+ -");
+    SetNumberField(kRadiusCell, "Radius", kRadiusRange);
+    SetNumberField(kAngleCell, "Angle", kBendingAngleRange);
   }
   ShowControl(kMatrixCalculationsButton, hasMatrixCalculations_);
   OnChange(kRadiusCell, [this] { RadiusChanged(); });
@@ -79,9 +78,9 @@ void TBrhoDlg::TunedValueChanged(int row) {
 
 void TBrhoDlg::RadiusChanged() {
   if (!IsReady()) return;
-  const double radius = CellDouble(Text(kRadiusCell));
-  valueError_ = !(radius >= kMinimumRadius);
-  if (!valueError_) dipole_.SetRadius(radius);
+  const std::optional<double> radius = FieldNumber(kRadiusCell);
+  valueError_ = !radius;
+  if (radius) dipole_.SetRadius(*radius);
   ShowLength();
   ShowErrorMark();
   TunedValueChanged(selectedRow_);
@@ -89,7 +88,9 @@ void TBrhoDlg::RadiusChanged() {
 
 void TBrhoDlg::AngleChanged() {
   if (!IsReady()) return;
-  dipole_.SetAngle(CellDouble(Text(kAngleCell)));
+  const std::optional<double> angle = FieldNumber(kAngleCell);
+  if (!angle) return;
+  dipole_.SetAngle(*angle);
   ShowLength();
 }
 

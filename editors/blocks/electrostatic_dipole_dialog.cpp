@@ -22,7 +22,6 @@ namespace zefa::ui {
 namespace {
 
 constexpr const char* kElectrostaticDipoleHelpTopic = "help/electrostatic_dipole.html";
-constexpr double kElectrostaticDipoleMinimumRadius = 0.001;  // m
 constexpr double kMinimumGap = 0.0001;    // m
 constexpr int kSchemePicture = 7;
 constexpr const char* kAttention = "\"ZEFA++\" -  Attention!";
@@ -37,10 +36,11 @@ double Shown(double v) { return std::fabs(v) < 1e-10 ? 0 : v; }
 TElecDipoleDlg::TElecDipoleDlg(QWidget* parent, BLOCK_ED& dipole, int resourceId)
     : TDOB(parent, dipole, kElectrostaticFamily, resourceId), dipole_(dipole) {
   if (selectedRow_ == 3) selectedRow_ = 1;
-  SetFilter(kGapCell, "0-9. ");
-  SetFilter(kRadiusCell, "0-9. ");
-  SetFilter(kAngleCell, "0-9.+ -");
-  SetFilter(kToroidalRadiusCell, "0-9. -");
+  // A gap of 0 is refused on OK as too small a distance between the plates.
+  SetNumberField(kGapCell, "Gap", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kRadiusCell, "Radius", kRadiusRange);
+  SetNumberField(kAngleCell, "Angle", kBendingAngleRange);
+  SetNumberField(kToroidalRadiusCell, "Toroidal radius", kAnyNumber);
   for (int id : std::initializer_list<int>{kGapCell, kRadiusCell, kAngleCell, kToroidalRadiusCell}) SetTextLimit(id, 30);
   OnChange(kRadiusCell, [this] { RadiusChanged(); });
   OnChange(kToroidalRadiusCell, [this] { RadiusChanged(); });
@@ -119,24 +119,27 @@ void TElecDipoleDlg::TunedValueChanged(int row) {
 
 void TElecDipoleDlg::RadiusChanged() {
   if (!IsReady()) return;
-  dipole_.SetToroidalRadius(CellDouble(Text(kToroidalRadiusCell)));
-  const double radius = CellDouble(Text(kRadiusCell));
-  valueError_ = !(radius >= kElectrostaticDipoleMinimumRadius);
-  if (!valueError_) dipole_.SetRadius(radius);
+  if (const std::optional<double> toroidal = FieldNumber(kToroidalRadiusCell)) dipole_.SetToroidalRadius(*toroidal);
+  const std::optional<double> radius = FieldNumber(kRadiusCell);
+  valueError_ = !radius;
+  if (radius) dipole_.SetRadius(*radius);
   ShowLength();
   TunedValueChanged(selectedRow_);
 }
 
 void TElecDipoleDlg::AngleChanged() {
   if (!IsReady()) return;
-  dipole_.SetAngle(CellDouble(Text(kAngleCell)));
+  const std::optional<double> angle = FieldNumber(kAngleCell);
+  if (!angle) return;
+  dipole_.SetAngle(*angle);
   ShowLength();
 }
 
 void TElecDipoleDlg::GapChanged() {
   if (!IsReady()) return;
-  dipole_.SetGap(CellDouble(Text(kGapCell)));
-  extraError_ = dipole_.Gap() <= 1e-6;
+  const std::optional<double> gap = FieldNumber(kGapCell);
+  if (gap) dipole_.SetGap(*gap);
+  extraError_ = !gap || dipole_.Gap() <= 1e-6;
   TunedValueChanged(selectedRow_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "beamline/drift_block.h"
 #include "editors/blocks/block_dialog.h"
@@ -47,14 +48,14 @@ std::string EffectiveLengthModeText(const BLOCK_Drift& drift, bool lowerCase) {
 
 TLensDlg::TLensDlg(QWidget* parent, BLOCK_Drift& drift, int resourceId, int components, double rigidityScale)
     : Dialog(parent, resourceId), drift_(drift), components_(components), rigidityScale_(rigidityScale) {
-  SetFilter(kLensLengthCell, "0-9.");
-  SetFilter(kLensLeffCell, " 0-9.");
-  SetFilter(kLensFixedRigidityCell, "0-9.");
+  SetNumberField(kLensLengthCell, "Length", kNonNegativeRange);
+  SetNumberField(kLensLeffCell, "Effective length", kNonNegativeRange);
+  SetNumberField(kLensFixedRigidityCell, "Fixed Brho", kNonNegativeRange);
   for (int c = 0; c < components_; ++c) {
-    SetFilter(kFieldCells[c], "0-9.+-");
-    SetFilter(kApertureCells[c], "0-9.");
-    SetFilter(Lower(c), "0-9.+-");
-    SetFilter(Upper(c), "0-9.+-");
+    SetNumberField(kFieldCells[c], "Field", kAnyNumber);
+    SetNumberField(kApertureCells[c], "Aperture", kNonNegativeRange);
+    SetNumberField(Lower(c), "Lower bound", kAnyNumber);
+    SetNumberField(Upper(c), "Upper bound", kAnyNumber);
     for (int id : {kFieldCells[c], kApertureCells[c]}) OnChange(id, [this, id] { CellEdited(id); });
     OnCommand(FitUse(c), [this, c] { FitChecked(c); });
     OnCommand(FitBounds(c), [this, c] { FitChecked(c); });
@@ -137,7 +138,8 @@ void TLensDlg::UpdateControls() {
 }
 
 void TLensDlg::ReadCell(int id, double& value, double scale) const {
-  if (edited_.count(id) != 0) value = CellDouble(Text(id)) / scale;
+  if (edited_.count(id) == 0) return;
+  if (const std::optional<double> typed = FieldNumber(id)) value = *typed / scale;
 }
 
 void TLensDlg::ReadCells() {
@@ -149,7 +151,8 @@ void TLensDlg::ReadCells() {
   for (int c = 0; c < components_; ++c) {
     ReadCell(kFieldCells[c], cells.field[c]);
     ReadCell(kApertureCells[c], cells.aperture[c]);
-    const double a = CellDouble(Text(Lower(c))), b = CellDouble(Text(Upper(c)));
+    const double a = FieldNumber(Lower(c)).value_or(cells.fit[c].lower);
+    const double b = FieldNumber(Upper(c)).value_or(cells.fit[c].upper);
     cells.fit[c].lower = std::min(a, b);
     cells.fit[c].upper = std::max(a, b);
   }

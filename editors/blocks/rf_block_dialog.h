@@ -38,8 +38,8 @@ class RfBlockDialog : public TDOB {
   RfBlockDialog(QWidget* parent, Block& block, int family, int resourceId)
       : TDOB(parent, block, family, resourceId), rf_(block) {
     selectedRow_ = block.IsVoltageMode() ? 1 : 0;
-    SetFilter(kManualRfCell, "0-9. ");
-    SetFilter(kPhaseShiftCell, "0-9. -");
+    SetNumberField(kManualRfCell, "RF frequency", InUnit(kNonNegativeRange, "MHz"));
+    SetNumberField(kPhaseShiftCell, "Phase shift", InUnit(kAnyNumber, "deg"));
     for (int id : {kManualRfCell, kPhaseShiftCell}) OnChange(id, [this] { UpdateMatrixControls(); });
     for (int id : {kBeamRfRadio, kManualRfRadio}) OnCommand(id, [this] { RFSourceChanged(); });
     for (int id : {kNextButton, kTuneAllButton}) ShowControl(id, false);

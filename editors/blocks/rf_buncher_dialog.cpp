@@ -1,6 +1,7 @@
 #include "editors/blocks/rf_buncher_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "beamline/buncher_phase_scan.h"
 #include "editors/blocks/rf_buncher_plots.h"
@@ -17,8 +18,10 @@ constexpr const char* kRfBuncherHelpTopic = "help/rf_buncher.html";
 
 TBuncherDlg::TBuncherDlg(QWidget* parent, BLOCK_Buncher& buncher, int resourceId)
     : RfBlockDialog(parent, buncher, kRfBuncherFamily, resourceId) {
-  for (int id : {kBeforeCell, kMiddleCell, kAfterCell}) SetFilter(id, "0-9. ");
-  SetFilter(kManualTtfCell, "0-9. ");
+  SetNumberField(kBeforeCell, "Distance before", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kMiddleCell, "Gap", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kAfterCell, "Distance after", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kManualTtfCell, "Transit time factor", kNonNegativeRange);
   OnChange(kMiddleCell, [this] { GapChanged(); });
   for (int id : {kBeforeCell, kAfterCell}) OnChange(id, [this] { GeometryChanged(); });
   OnChange(kManualTtfCell, [this] { UpdateMatrixControls(); });
@@ -70,14 +73,16 @@ void TBuncherDlg::UpdateMatrixControls() {
 
 void TBuncherDlg::GapChanged() {
   if (!IsReady()) return;
-  rf_.SetGap(CellDouble(Text(kMiddleCell)));
+  const std::optional<double> gap = FieldNumber(kMiddleCell);
+  if (!gap) return;
+  rf_.SetGap(*gap);
   TunedValueChanged(selectedRow_);
 }
 
 void TBuncherDlg::GeometryChanged() {
   if (!IsReady()) return;
-  rf_.SetDistanceBefore(CellDouble(Text(kBeforeCell)));
-  rf_.SetDistanceAfter(CellDouble(Text(kAfterCell)));
+  if (const std::optional<double> before = FieldNumber(kBeforeCell)) rf_.SetDistanceBefore(*before);
+  if (const std::optional<double> after = FieldNumber(kAfterCell)) rf_.SetDistanceAfter(*after);
   UpdateMatrixControls();
 }
 

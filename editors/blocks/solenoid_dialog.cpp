@@ -1,6 +1,7 @@
 #include "editors/blocks/solenoid_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "beamline/solenoid_block.h"
 #include "platform/ui/cell_numbers.h"
@@ -22,6 +23,8 @@ constexpr const char* kCoordinates[] = {"X", "T (X')", "Y", "P (Y')", "R (X&Y)",
 constexpr char kMatrixLetters[] = {'X', 'T', 'Y', 'P'};
 constexpr int kGeometryCells[] = {kSolFirstPartCell, kSolSecondPartCell, kSolCoilLengthCell,
                                   kSolEffectiveRadiusCell, kSolMaConstantCell};
+constexpr const char* kGeometryNames[] = {"First part", "Second part", "Coil length", "Effective radius",
+                                          "Current constant"};
 constexpr double kInversePi = 0.318309886183791;
 
 // The coil value a geometry cell edits.
@@ -64,9 +67,9 @@ bool CheckSolenoidGeometry(const o_solenoid& coil) {
 TSolDlg::TSolDlg(QWidget* parent, BLOCK_Sol& block, int resourceId)
     : TDOB(parent, block, kSolenoidFamily, resourceId), sol_(block) {
   selectedRow_ = block.fieldMode == kCurrentGiven ? 1 : 0;
-  for (int id : kGeometryCells) {
-    SetFilter(id, "0-9. ");
-    OnChange(id, [this, id] { GeometryChanged(id); });
+  for (int k = 0; k < 5; ++k) {
+    SetNumberField(kGeometryCells[k], kGeometryNames[k], kNonNegativeRange);
+    OnChange(kGeometryCells[k], [this, id = kGeometryCells[k]] { GeometryChanged(id); });
   }
   OnCommand(kSolDriftModeCheck, [this] { DriftModeChanged(); });
   OnCommand(kSolSoftEdgeCheck, [this] {
@@ -176,7 +179,9 @@ void TSolDlg::TunedValueChanged(int row) {
 
 void TSolDlg::GeometryChanged(int id) {
   if (!IsReady()) return;
-  GeometryValue(sol_, id) = CellDouble(Text(id));
+  const std::optional<double> typed = FieldNumber(id);
+  if (!typed) return;
+  GeometryValue(sol_, id) = *typed;
   TunedValueChanged(selectedRow_);
 }
 

@@ -1,6 +1,7 @@
 #include "editors/blocks/wien_filter_dialog.h"
 
 #include <QLineEdit>
+#include <optional>
 
 #include "beamline/wien_filter_block.h"
 #include "platform/ui/cell_numbers.h"
@@ -28,9 +29,9 @@ constexpr int kKeepRadios[] = {kKeepElectricRadio, kKeepMagneticRadio, kDispersi
 TWienDlg::TWienDlg(QWidget* parent, BLOCK_Wien& filter, int resourceId)
     : TDOB(parent, filter, kWienFamily, resourceId), filter_(filter) {
   if (selectedRow_ != 1 && selectedRow_ != 2) selectedRow_ = 1;
-  SetFilter(kDispersionCoefficientCell, " 0-9.+-eE");
-  SetFilter(kLengthRatioCell, "0-9.");
-  SetFilter(kFilterLengthCell, "0-9.");
+  SetNumberField(kDispersionCoefficientCell, "Dispersion coefficient", kAnyNumber);
+  SetNumberField(kLengthRatioCell, "Length ratio", kNonNegativeRange);
+  SetNumberField(kFilterLengthCell, "Filter length", InUnit(kNonNegativeRange, "m"));
   OnChange(kDispersionCoefficientCell, [this] { ConstantsChanged(); });
   OnChange(kLengthRatioCell, [this] { ConstantsChanged(); });
   OnChange(kFilterLengthCell, [this] { FilterLengthChanged(); });
@@ -128,8 +129,9 @@ void TWienDlg::UpdateMatrixControls() {
 
 void TWienDlg::ConstantsChanged() {
   if (!IsReady()) return;
-  filter_.SetDispersionCoefficient(CellDouble(Text(kDispersionCoefficientCell)));
-  filter_.SetLengthRatio(CellDouble(Text(kLengthRatioCell)));
+  if (const std::optional<double> coefficient = FieldNumber(kDispersionCoefficientCell))
+    filter_.SetDispersionCoefficient(*coefficient);
+  if (const std::optional<double> ratio = FieldNumber(kLengthRatioCell)) filter_.SetLengthRatio(*ratio);
   UpdateMatrixControls();
 }
 
@@ -137,7 +139,9 @@ bool TWienDlg::IsElementBlock() const { return block_.GetSEMethod() == kElementM
 
 void TWienDlg::FilterLengthChanged() {
   if (!IsReady() || !IsElementBlock()) return;
-  filter_.SetLength(CellDouble(Text(kFilterLengthCell)));
+  const std::optional<double> length = FieldNumber(kFilterLengthCell);
+  if (!length) return;
+  filter_.SetLength(*length);
   SetText(kBlockLengthField, Text(kFilterLengthCell));
 }
 

@@ -14,9 +14,17 @@ enum : int { kHorizontalMrad = 6065, kHorizontalDegrees = 6066, kVerticalMrad = 
 
 TAngleDM_Dlg::TAngleDM_Dlg(QWidget* parent, double& horizontal, double& vertical, int resourceId)
     : Dialog(parent, resourceId), horizontal_(horizontal), vertical_(vertical) {
-  for (int id : {kHorizontalMrad, kHorizontalDegrees, kVerticalMrad, kVerticalDegrees}) {
-    SetFilter(id, "0-9.");
-    SetTextLimit(id, 12);
+  const struct {
+    int id;
+    const char* name;
+    QuantityRange range;
+  } fields[] = {{kHorizontalMrad, "Horizontal angle", {0, 1000 * kPi, true, true, "mrad"}},
+                {kHorizontalDegrees, "Horizontal angle", kAngleRange},
+                {kVerticalMrad, "Vertical angle", {0, 1000 * kPi, true, true, "mrad"}},
+                {kVerticalDegrees, "Vertical angle", kAngleRange}};
+  for (const auto& field : fields) {
+    SetNumberField(field.id, field.name, field.range);
+    SetTextLimit(field.id, 12);
   }
   OnChange(kHorizontalMrad, [this] { Convert(kHorizontalMrad, kHorizontalDegrees, true); });
   OnChange(kHorizontalDegrees, [this] { Convert(kHorizontalDegrees, kHorizontalMrad, false); });
@@ -32,8 +40,13 @@ void TAngleDM_Dlg::SetupWindow() {
 }
 
 void TAngleDM_Dlg::Convert(int changed, int partner, bool fromMrad) {
-  const double value = CellDouble(Text(changed));
+  const std::optional<double> typed = FieldNumber(changed);
   auto quiet = SuspendNotifications();
+  if (!typed) {
+    SetText(partner, "-");
+    return;
+  }
+  const double value = *typed;
   if (fromMrad)
     SetText(partner, TidyNumber("%.3f", value * 0.001 * kRadToDeg));
   else

@@ -55,14 +55,15 @@ int RecordIndex(std::string_view key) {
 TSchemeOptDlg::TSchemeOptDlg(QWidget* parent, int resourceId)
     : Dialog(parent, resourceId), colours_(gSchemeOptions.colours), swatch_(Control<TColorControl>(kSwatch)) {
   SetTextLimit(kAngleCell, 24);
-  SetFilter(kAngleCell, "0-9.+ -");
+  SetNumberField(kAngleCell, "Angle", InUnit(kAnyNumber, "deg"));
   const struct {
     int id;
-    long lo, hi;
-  } ranges[] = {{kWidthCell, 1, 30}, {kHeightCell, 1, 25}, {kMarginCell, 1, 100}};
+    const char* name;
+    double lo, hi;
+  } ranges[] = {{kWidthCell, "Width", 1, 30}, {kHeightCell, "Height", 1, 25}, {kMarginCell, "Margin", 1, 100}};
   for (const auto& r : ranges) {
     SetTextLimit(r.id, 24);
-    SetRange(r.id, r.lo, r.hi);
+    SetNumberField(r.id, r.name, {r.lo, r.hi, true, true, "", true});
   }
   OnChange(kEntryList, [this] { ShowSwatch(); });
   if (swatch_ != nullptr)
@@ -104,7 +105,6 @@ void TSchemeOptDlg::ChooseSwatchColour() {
 
 void TSchemeOptDlg::CmOk() {
   CloseWindow(kIdOk);
-  if (result() != kIdOk || isVisible()) return;  // a range check refused
   const int background = IsChecked(kGreyRadio) ? 0 : 1;
   const bool newBackground = background != gSchemeOptions.background;
   gSchemeOptions.background = background;

@@ -33,8 +33,8 @@ TMechanismCoulombFissionDlg::TMechanismCoulombFissionDlg(QWidget* parent, int re
     : Dialog(parent, resourceId) {
   SetTextLimit(kFisManualExCell, kReadLength);
   SetTextLimit(kFisManualCsCell, kReadLength);
-  SetFilter(kFisManualExCell, " 0-9.");
-  SetFilter(kFisManualCsCell, " 0-9.eE+ -");
+  SetNumberField(kFisManualExCell, "Excitation energy", InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kFisManualCsCell, "Cross section", InUnit(kNonNegativeRange, "mb"));
   for (int id : {kFisAverageRadio, kFisThreePointsRadio, kFisManualRadio}) OnCommand(id, [this] {
       if (IsReady()) EnableManualCells();
     });

@@ -101,10 +101,9 @@ void T_DifCSFileDlg::SetupWindow() {
   SetText(kDifReaction, ReactionText(kinematics_, "  ( +%s)"));
   SetText(kDifFragmentLabel, Format("E* of  %s =", kinematics_.ejectile.GetText().c_str()));
   SetText(kDifResidueLabel, Format("E* of  %s =", kinematics_.residue.GetText().c_str()));
-  for (int id : {kDifFragmentExcitation, kDifResidueExcitation}) {
-    SetFilter(id, "0-9.");
-    SetTextLimit(id, 70);
-  }
+  SetNumberField(kDifFragmentExcitation, "E* of " + kinematics_.ejectile.GetText(), InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kDifResidueExcitation, "E* of " + kinematics_.residue.GetText(), InUnit(kNonNegativeRange, "MeV"));
+  for (int id : {kDifFragmentExcitation, kDifResidueExcitation}) SetTextLimit(id, 70);
   SetText(kDifFragmentExcitation, TidyNumber("%.4f", kinematics_.ejectile.GetExcitation()));
   SetText(kDifResidueExcitation, TidyNumber("%.4f", kinematics_.residue.GetExcitation()));
   if (mode_ == kDifferentialUtility) {

@@ -1,6 +1,7 @@
 #include "editors/mechanisms/charge_suppression_dialog.h"
 
 #include <array>
+#include <string>
 
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
@@ -34,7 +35,7 @@ TChargeStatesSuppressionDlg::TChargeStatesSuppressionDlg(QWidget* parent) : Dial
 void TChargeStatesSuppressionDlg::SetupWindow() {
   const std::array<double*, 4> fields = Fields();
   for (std::size_t i = 0; i < kCells.size(); ++i) {
-    SetFilter(kCells[i], " 0-9eE.+-");
+    SetNumberField(kCells[i], "Coefficient " + std::to_string(i + 1), kAnyNumber);
     SetTextLimit(kCells[i], kCellLimit - 1);
     SetText(kCells[i], Format("%.3e", *fields[i]));
   }

@@ -42,7 +42,6 @@ void TFriedmanDlg::SetupWindow() {
   savedCoulomb_ = o.FriedmanCoulomb;
   SetChecked(kFriedmanPrefragmentOption, o.FriedmanApf == 1);
   SetChecked(kFriedmanCoulomb, o.FriedmanCoulomb == 1);
-  SetFilter(kFriedmanSurface, " 0-9.");
   SetText(kFriedmanSurface, TidyNumber("%.3f", kSurfaceCoefficientG));
   SetReadOnly(kFriedmanSurface);
   SetChecked(kFriedmanModeFirst + std::clamp(o.FriedmanMode, 0, kModeCount - 1));

@@ -81,11 +81,16 @@ TMechanismDlg::TMechanismDlg(QWidget* parent, int resourceId) : Dialog(parent, r
   for (DatabaseFile& file : files_) file.saved = gPaths[file.path];
 
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
-  for (int id : {kStragglingSlope, kStragglingFreeMember}) SetFilter(id, " 0-9.eE+-");
-  for (int id : {kChargeAutoEnergy, kLeonWidth, kLeonCorrection, kLeonPower}) SetFilter(id, " 0-9.");
-  SetRange(kGlobalUpperBoundary, 35, 200);
-  SetRange(kGlobalMinZ, 2, 200);
-  SetRange(kZmQAfterReaction, 0, std::max(0, gProjectile->GetZ() - 1));
+  SetNumberField(kStragglingSlope, "Straggling slope", kAnyNumber);
+  SetNumberField(kStragglingFreeMember, "Straggling free member", kAnyNumber);
+  SetNumberField(kChargeAutoEnergy, "Energy of the automatic charge states", InUnit(kNonNegativeRange, "MeV/u"));
+  SetNumberField(kLeonWidth, "Leon width", kNonNegativeRange);
+  SetNumberField(kLeonCorrection, "Leon correction", kNonNegativeRange);
+  SetNumberField(kLeonPower, "Leon power", kNonNegativeRange);
+  SetNumberField(kGlobalUpperBoundary, "Upper boundary of Global", {35, 200, true, true, "", true});
+  SetNumberField(kGlobalMinZ, "Minimum Z of Global", {2, 200, true, true, "", true});
+  SetNumberField(kZmQAfterReaction, "Electrons after the reaction",
+                 {0, static_cast<double>(std::max(0, gProjectile->GetZ() - 1)), true, true, "", true});
 
   for (int i = 0; i < static_cast<int>(std::size(kMechanismRadios)); ++i)
     OnCommand(kMechanismRadios[i], [this, i] { MechanismChosen(i); });
@@ -291,12 +296,6 @@ void TMechanismDlg::CmOk() {
   if (!LeonCoefficientsValid()) {
     User().MessageBox("Coefficients for Leon's distribution are wrong!", kMechanismAttention, mb::kOk | mb::kIconInformation);
     return;
-  }
-  for (int id : {kGlobalUpperBoundary, kGlobalMinZ, kZmQAfterReaction}) {
-    if (const auto* cell = Control<QLineEdit>(id); cell != nullptr && !cell->hasAcceptableInput()) {
-      CloseWindow(kIdOk);  // refuses and names the range
-      return;
-    }
   }
   StoreSettings();
   StoreMassModelAndDatabases();

@@ -22,12 +22,11 @@ constexpr int kRangeLimit = 14;
 constexpr double kSecondaryReactionEnergy = 200;  // MeV/u: above it secondary reactions always count
 constexpr int kLastMainMechanism = kTwoBodyReaction;
 
-// The range cells of the two scans: digits, point and blank, 14 characters.
+// The range cells of the two scans: numbers not below 0, 14 characters.
 void ShowRange(Dialog& dialog, double low, double high) {
-  for (int id : {kRangeMinCell, kRangeMaxCell}) {
-    dialog.SetFilter(id, "0-9. ");
-    dialog.SetTextLimit(id, kRangeLimit);
-  }
+  dialog.SetNumberField(kRangeMinCell, "Minimum", kNonNegativeRange);
+  dialog.SetNumberField(kRangeMaxCell, "Maximum", kNonNegativeRange);
+  for (int id : {kRangeMinCell, kRangeMaxCell}) dialog.SetTextLimit(id, kRangeLimit);
   dialog.SetText(kRangeMinCell, TidyNumber("%.3f", low));
   dialog.SetText(kRangeMaxCell, TidyNumber("%.3f", high));
 }

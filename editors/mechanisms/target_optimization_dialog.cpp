@@ -31,7 +31,7 @@ TOptTargetDlg::TOptTargetDlg(QWidget* parent) : Dialog(parent, kTargetOptimizati
 void TOptTargetDlg::SetupWindow() {
   SetChecked(kOptimumModeFirst + std::clamp(gOptions->TargetOptimizationMode, 0, kOptimumModeCount - 1));
   SetTextLimit(kOptimumPointCount, kCellLimit - 1);
-  SetRange(kOptimumPointCount, kMinPoints, kMaxPoints);
+  SetNumberField(kOptimumPointCount, "Number of points", {kMinPoints, kMaxPoints, true, true, "", true});
   SetText(kOptimumPointCount, Format("%d", gOptimumTargetPointCount));
   SetChecked(kOptimumSmoothing, gOptions->SplineOptimalTarget != 0);
 }

@@ -68,7 +68,7 @@ TCurvedBaseDlg::TCurvedBaseDlg(QWidget* parent, int resourceId, BLOCK_Wedge_Dlg&
     : Dialog(parent, resourceId), record_(record), wedge_(*record.wedge), scanState_(scanState),
       savedPlane_(wedge_.plane),
       savedAngleMode_(wedge_.wantedProfile) {
-  SetFilter(kProfileAngleEdit, "0-9. -");
+  SetNumberField(kProfileAngleEdit, "Angle", kWedgeAngleRange);
   SetTextLimit(kCalcBlockCombo, 80);
   SetTextLimit(kPointCountCombo, 5);
   OnCommand(kPlaneXRadio, [this] { EvPlaneChanged(); });

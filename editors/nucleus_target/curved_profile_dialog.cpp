@@ -90,7 +90,9 @@ void TCurvedDlg::UpdateControls() {
 }
 
 void TCurvedDlg::EvAngleEdited() {
-  userAngle_ = CellDouble(Text(kProfileAngleEdit));
+  const std::optional<double> angle = FieldNumber(kProfileAngleEdit);
+  if (!angle) return;
+  userAngle_ = *angle;
   if (mode_ != kUserMode) return;
   recalculate_ = true;
   UpdateControls();

@@ -1,6 +1,7 @@
 #include "editors/nucleus_target/material_dialog.h"
 
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -37,12 +38,11 @@ TThicknessDlg::TThicknessDlg(QWidget* parent, Compound& material, const char* ca
   SetNumberField(kDensityEdit, "Density", InUnit(kNonNegativeRange, "g/cm3"));
   SetNumberField(kAngleEdit, "Angle", kTiltAngleRange);
   for (int i = 0; i < kMaxComponents; ++i) {
-    SetFilter(kFirstZEdit + i, "0-9");
-    SetRange(kFirstZEdit + i, 1, 103);
+    SetNumberField(kFirstZEdit + i, "Z", {1, 103, true, true, "", true});
     SetFilter(kFirstSymbolEdit + i, "A-Za-z ");
     SetTextLimit(kFirstSymbolEdit + i, 2);
-    SetFilter(kFirstMassEdit + i, "0-9. ");
-    SetFilter(kFirstAtomsEdit + i, "0-9");
+    SetNumberField(kFirstMassEdit + i, "Mass", InUnit(kPositiveRange, "u"));
+    SetNumberField(kFirstAtomsEdit + i, "Atoms", {0, kInfinite, true, true, "", true});
     SetTextLimit(kFirstAtomsEdit + i, 16);
     OnChange(kFirstZEdit + i, [this, i] { EvChangeZ(i); });
     OnChange(kFirstSymbolEdit + i, [this, i] { EvChangeSymbol(i); });
@@ -140,9 +140,11 @@ void TThicknessDlg::ShowStoichColumn() {
 }
 
 void TThicknessDlg::EvChangeZ(int i) {
+  const std::optional<double> Z = FieldNumber(kFirstZEdit + i);
+  if (!Z) return;  // the component stays as it was
   {
     auto quiet = SuspendNotifications();
-    material_.SetComponentZ(i, CellInt(Text(kFirstZEdit + i)), true);
+    material_.SetComponentZ(i, static_cast<int>(*Z), true);
     SetText(kFirstSymbolEdit + i, material_.GetComponentText(i));
     SetText(kFirstMassEdit + i, TidyNumber("%.3f", material_.GetComponentMass(i)));
   }
@@ -168,13 +170,17 @@ void TThicknessDlg::EvChangeSymbol(int i) {
 }
 
 void TThicknessDlg::EvChangeMass(int i) {
-  material_.SetComponentMass(i, CellDouble(Text(kFirstMassEdit + i)));
+  const std::optional<double> mass = FieldNumber(kFirstMassEdit + i);
+  if (!mass) return;
+  material_.SetComponentMass(i, *mass);
   ShowName();
   ShowDensity();
 }
 
 void TThicknessDlg::EvChangeAtoms(int i) {
-  material_.SetComponentAtoms(i, CellInt(Text(kFirstAtomsEdit + i)), true);
+  const std::optional<double> atoms = FieldNumber(kFirstAtomsEdit + i);
+  if (!atoms) return;
+  material_.SetComponentAtoms(i, static_cast<int>(std::min(*atoms, 1e9)), true);
   ShowName();
   ShowDensity();
 }
@@ -303,7 +309,7 @@ bool TThicknessDlg::Acceptable() {
     if (ElementFromSymbolText(symbol) < 0) return refuse(UnknownElementMessage(symbol));
     if (material_.GetComponentAtoms(i) <= 0) return refuse("Check Stoich. in Compound!");
   }
-  if (!WithoutThickness() && !(material_.GetThicknessInCurrentUnit() > 0))
+  if (!WithoutThickness() && !zeroThicknessAllowed_ && !(material_.GetThicknessInCurrentUnit() > 0))
     return refuse("Thickness must be above 0 " + material_.UnitName(0, material_.GetUnit()));
   return true;
 }
@@ -327,7 +333,7 @@ TThickAngleDlg::TThickAngleDlg(QWidget* parent, Ctarget& material, int resourceI
     : Dialog(parent, resourceId), caller_(material), copy_(material) {
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   for (int id : {3620, 3621}) {
-    SetFilter(id, "0-9.-eE");
+    SetNumberField(id, id == 3621 ? "Thickness" : "Effective thickness", kPositiveRange);
     SetTextLimit(id, 12);
     OnChange(id, [this, id] { EvThicknessEdited(id); });
   }
@@ -357,7 +363,9 @@ void TThickAngleDlg::EvFormChosen() {
 void TThickAngleDlg::EvThicknessEdited(int id) {
   const bool effective = (copy_.GetUnit() & kEffectiveBit) != 0;
   if ((id == 3620) != effective) return;
-  copy_.SetThicknessValue(CellDouble(Text(id)));
+  const std::optional<double> thickness = FieldNumber(id);
+  if (!thickness) return;
+  copy_.SetThicknessValue(*thickness);
   ComputeAngle();
 }
 

@@ -56,6 +56,8 @@ class TThicknessDlg : public Dialog {
                 int resourceId = kMaterialDialog);
 
  protected:
+  // A layer whose thickness 0 has a meaning (no stripper) may be left empty.
+  void AllowZeroThickness() { zeroThicknessAllowed_ = true; }
   void SetupWindow() override;
   void CmOk() override;
   void CmCancel() override;
@@ -77,6 +79,7 @@ class TThicknessDlg : public Dialog {
   bool WithoutThickness() const { return mode_ == kMaterialWithoutThickness || mode_ == kGasComposition; }
 
  private:
+  bool zeroThicknessAllowed_ = false;
   void FillControls();
   void ShowComponent(int i);
   void ShowName();

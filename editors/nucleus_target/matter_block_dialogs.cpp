@@ -108,6 +108,8 @@ void TTargetFusionDlg::EvFusionComponent() {
 
 TStripperDlg::TStripperDlg(QWidget* parent, BLOCK_Compound_CS& block, int mode, int resourceId)
     : TThicknessDlg(parent, block.Material(), block.GetLabel().c_str(), mode, resourceId) {
+  // A stripper of thickness 0 is no stripper: the target is then the first charge-state layer.
+  AllowZeroThickness();
   OnCommand(kDefectButton, [this] { RunDefectDialog(this, Material()); });
 }
 

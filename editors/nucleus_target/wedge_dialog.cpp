@@ -54,7 +54,7 @@ TWedgeDlg::TWedgeDlg(QWidget* parent, BLOCK_Wedge& wedge, int resourceId)
       savedKind_(wedge.Shape()),
       savedSlope_(wedge.GetWedgeAngle()) {
   Material().SetUnit(Material().GetUnit() & ~kWedgeEffectiveBit);
-  SetFilter(kWedgeAngleEdit, "0-9.+ -");
+  SetNumberField(kWedgeAngleEdit, "Wedge angle", kWedgeAngleRange);
   SetTextLimit(kWedgeAngleEdit, 15);
   for (int k = 0; k < 4; ++k) OnCommand(kFirstProfileKindRadio + k, [this] { EvProfileKindChosen(); });
   OnChange(kWedgeAngleEdit, [this] { EvWedgeAngleEdited(); });
@@ -203,7 +203,9 @@ void TWedgeDlg::ThicknessChanged(int form) {
 
 void TWedgeDlg::EvWedgeAngleEdited() {
   if (wedge_.Shape() != kWedgeShape) return;
-  wedge_.SetWedgeAngle(CellDouble(Text(kWedgeAngleEdit).substr(0, 15)));
+  const std::optional<double> angle = FieldNumber(kWedgeAngleEdit);
+  if (!angle) return;
+  wedge_.SetWedgeAngle(*angle);
   angleText_ = true;
   UpdateProfileDisplay();
   angleText_ = false;

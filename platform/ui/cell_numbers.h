@@ -1,7 +1,8 @@
 #pragma once
 // Numbers in the cells of the settings dialogs: printed with a printf format
 // and tidied (TrimNumberText), read as C reads them (a text that does not
-// start with a number reads 0).
+// start with a number reads 0); a whole number in scientific notation reads
+// whole ("1e3" is 1000).
 
 #include <string>
 

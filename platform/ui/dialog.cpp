@@ -187,23 +187,10 @@ int Dialog::Execute() { return exec(); }
 void Dialog::Create() { show(); }
 
 void Dialog::CloseWindow(int result) {
-  if (RangesValid() && NumbersValid()) Finish(result);
+  if (NumbersValid()) Finish(result);
 }
 
 void Dialog::Finish(int result) { done(result); }
-
-bool Dialog::RangesValid() {
-  for (QLineEdit* edit : findChildren<QLineEdit*>()) {
-    const auto* range = qobject_cast<const RangeValidator*>(edit->validator());
-    if (range == nullptr || range->IsValid(edit->text())) continue;
-    if (!edit->isEnabled() || edit->isReadOnly() || !edit->isVisibleTo(this)) continue;
-    User().MessageBox(range->RangeMessage(), windowTitle().toStdString(), mb::kOk | mb::kIconWarning);
-    edit->setFocus();
-    edit->selectAll();
-    return false;
-  }
-  return true;
-}
 
 void Dialog::SetCaption(std::string_view caption) {
   setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
@@ -234,10 +221,6 @@ void Dialog::OnChange(int id, Handler handler) {
 
 void Dialog::SetFilter(int id, std::string_view filter) {
   if (auto* edit = Control<QLineEdit>(id)) InstallValidator(*edit, new FilterValidator(filter, edit));
-}
-
-void Dialog::SetRange(int id, long lo, long hi) {
-  if (auto* edit = Control<QLineEdit>(id)) InstallValidator(*edit, new RangeValidator(lo, hi, edit));
 }
 
 void Dialog::SetNumberField(int id, std::string name, QuantityRange range) {

@@ -12,8 +12,7 @@
 // inside SuspendNotifications(); the dialog's own list helpers notify nothing.
 //
 // Run modal with Execute (1 OK, 2 Cancel, or the value given to CloseWindow)
-// or modeless with Create. CloseWindow refuses while an edit with a range
-// validator holds a number outside its range, and tells the user the range.
+// or modeless with Create.
 //
 // Checked number edits (SetNumberField) take any text while the user types. On
 // leaving the field and on CloseWindow a text that is not a number of the
@@ -73,7 +72,7 @@ class Dialog : public QDialog, public CommandTarget {
   void Create();
   // A modeless dialog made with new deletes itself once closed.
   void SetDeleteOnClose(bool on = true) { setAttribute(Qt::WA_DeleteOnClose, on); }
-  // Closes with result unless a ranged edit is out of range (the user is told).
+  // Closes with result unless a checked edit holds a refused text (the user is told).
   void CloseWindow(int result);
   void SetCaption(std::string_view caption);
 
@@ -88,7 +87,6 @@ class Dialog : public QDialog, public CommandTarget {
 
   // Edits.
   void SetFilter(int id, std::string_view filter);
-  void SetRange(int id, long lo, long hi);
   // A checked number edit named name (as the user is told) taking numbers of range.
   void SetNumberField(int id, std::string name, QuantityRange range);
   // The number a checked edit holds when it is one of its range; none else.
@@ -133,7 +131,6 @@ class Dialog : public QDialog, public CommandTarget {
   QWidget* FindControl(int id) const;
   void ReportWrongKind(const QWidget& control, const char* wanted) const;
   void BindButtons();
-  bool RangesValid();
   void Finish(int result);
 
   int resourceId_;

@@ -28,33 +28,4 @@ QValidator::State FilterValidator::validate(QString& text, int&) const {
   return chars_.ContainsAll(text) ? Acceptable : Invalid;
 }
 
-RangeValidator::RangeValidator(long lo, long hi, QObject* parent) : QValidator(parent), lo_(lo), hi_(hi) {}
-
-QValidator::State RangeValidator::validate(QString& text, int&) const {
-  const bool negative = text.startsWith('-');
-  const QStringView digits = QStringView(text).mid(negative ? 1 : 0);
-  if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; })) {
-    return Invalid;
-  }
-  if (negative && lo_ >= 0) return Invalid;
-  if (digits.isEmpty()) return Intermediate;
-  bool ok = false;
-  const long value = text.toLong(&ok);
-  if (!ok) return Invalid;  // beyond the range of long
-  if (value >= lo_ && value <= hi_) return Acceptable;
-  // More digits only move the number away from zero.
-  const bool beyond = negative ? value < lo_ : value > hi_;
-  return beyond ? Invalid : Intermediate;
-}
-
-bool RangeValidator::IsValid(const QString& text) const {
-  QString copy = text;
-  int pos = 0;
-  return validate(copy, pos) == Acceptable;
-}
-
-std::string RangeValidator::RangeMessage() const {
-  return "Please enter a whole number from " + std::to_string(lo_) + " to " + std::to_string(hi_) + ".";
-}
-
 }  // namespace zefa::ui

@@ -36,6 +36,10 @@ inline constexpr QuantityRange kNonNegativeRange{0, kInfinite, true, true, ""};
 inline constexpr QuantityRange kPositiveRange{0, kInfinite, false, true, ""};
 // A scattering angle.
 inline constexpr QuantityRange kAngleRange{0, 180, true, true, "deg"};
+// The bending angle of a dipole, signed by the side it bends to.
+inline constexpr QuantityRange kBendingAngleRange{-180, 180, true, true, "deg"};
+// The angle between the faces of a wedge, signed by the side it thickens to.
+inline constexpr QuantityRange kWedgeAngleRange{-1570.8, 1570.8, false, false, "mrad"};
 // The tilt of a layer against the beam.
 inline constexpr QuantityRange kTiltAngleRange{0, 90, true, false, "deg"};
 // A radius of curvature.

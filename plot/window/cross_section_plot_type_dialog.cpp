@@ -107,15 +107,15 @@ void TPlotCS2Dlg::UpdateLimitControls() {
   const PlotTypeRow& row = kPlotTypes[type_.type];
   SetText(kLowerLimitLabel, std::string(row.fixedName) + "min = ");
   SetText(kUpperLimitLabel, std::string(row.fixedName) + "max = ");
-  for (int id : {kLowerLimitEdit, kUpperLimitEdit}) SetRange(id, row.lowest, row.highest);
+  const QuantityRange limits{static_cast<double>(row.lowest), static_cast<double>(row.highest), true, true, "", true};
+  SetNumberField(kLowerLimitEdit, std::string(row.fixedName) + "min", limits);
+  SetNumberField(kUpperLimitEdit, std::string(row.fixedName) + "max", limits);
 }
 
 bool TPlotCS2Dlg::ReadLimit(int id, int& limit) const {
-  const std::string text = Text(id);
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str()) return false;
-  limit = static_cast<int>(std::clamp<long>(value, -100000, 100000));
+  const std::optional<double> value = FieldNumber(id);
+  if (!value) return false;
+  limit = static_cast<int>(*value);
   return true;
 }
 

@@ -45,7 +45,7 @@ void TFissionPlotDlg::SetupWindow() {
     gauge.SetValue(70);
     if (crossSections_) {
       SetText(kFissionCrossSectionLabel, TidyPlotValue("%.1f", values_.crossSection));
-      SetFilter(kFissionDerivativeEdit, "0-9.eE+ -");
+      SetNumberField(kFissionDerivativeEdit, "d(CS)/dE", kAnyNumber);
       SetText(kFissionDerivativeEdit, TidyPlotValue("%.3g", values_.upper));
       ShowCrossSectionChoice(*this, range_.initialCrossSections);
     } else {
@@ -54,7 +54,7 @@ void TFissionPlotDlg::SetupWindow() {
     SetChecked(range_.fissionExcitation == 1 ? kExcitationManualRadio : kExcitationCalculationRadio);
     SetText(kFissionMeanExcitationLabel, TidyPlotValue("%.2f", values_.meanExcitation));
     SetText(kFissionBarrierLabel, TidyPlotValue("%.2f", values_.barrier));
-    SetFilter(kFissionExcitationEdit, "0-9.eE+");
+    SetNumberField(kFissionExcitationEdit, "Excitation energy", InUnit(kNonNegativeRange, "MeV"));
     SetText(kFissionExcitationEdit, TidyPlotValue("%.2f", values_.lower));
     HideMethodList(*this);
   }

@@ -25,6 +25,7 @@ constexpr int kXMaxEdit = 18712;
 constexpr int kYMinEdit = 18713;
 constexpr int kYMaxEdit = 18714;
 constexpr int kAxisEdits[] = {kXMinEdit, kXMaxEdit, kYMinEdit, kYMaxEdit};
+constexpr const char* kAxisEditNames[] = {"X min", "X max", "Y min", "Y max"};
 
 }  // namespace
 
@@ -73,9 +74,9 @@ void TChoicePlotDlg::CmOk() {
 
 TSetAxisDlg::TSetAxisDlg(QWidget* parent, TGraph& graph, int resourceId)
     : TChoicePlotDlg(parent, graph, nullptr, resourceId) {
-  for (const int id : kAxisEdits) {
-    SetTextLimit(id, 15);
-    SetFilter(id, "0-9.eE+ -");
+  for (int k = 0; k < 4; ++k) {
+    SetTextLimit(kAxisEdits[k], 15);
+    SetNumberField(kAxisEdits[k], kAxisEditNames[k], kAnyNumber);
   }
   OnChange(kChoicePlotCombo, [this] { ShowPlotRanges(SelectedIndex(kChoicePlotCombo)); });
 }

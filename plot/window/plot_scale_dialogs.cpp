@@ -17,12 +17,11 @@ constexpr int kXLinRadio = 7904;
 constexpr int kXLogRadio = 7903;
 constexpr int kYLinRadio = 7906;
 constexpr int kYLogRadio = 7905;
-constexpr const char* kScaleEditFilter = "0-9.eE+ -";
 constexpr int kScaleEditLimit = 15;
 
-void PrepareScaleEdit(Dialog& dialog, int id) {
+void PrepareScaleEdit(Dialog& dialog, int id, const char* name) {
   dialog.SetTextLimit(id, kScaleEditLimit);
-  dialog.SetFilter(id, kScaleEditFilter);
+  dialog.SetNumberField(id, name, kAnyNumber);
 }
 
 }  // namespace
@@ -31,8 +30,8 @@ void PrepareScaleEdit(Dialog& dialog, int id) {
 
 TZscaleLinDlg::TZscaleLinDlg(QWidget* parent, double& minimum, double& step, int resourceId)
     : Dialog(parent, resourceId), minimum_(minimum), step_(step) {
-  PrepareScaleEdit(*this, kLinearMinEdit);
-  PrepareScaleEdit(*this, kLinearStepEdit);
+  PrepareScaleEdit(*this, kLinearMinEdit, "Minimum");
+  PrepareScaleEdit(*this, kLinearStepEdit, "Step");
 }
 
 void TZscaleLinDlg::SetupWindow() {
@@ -50,7 +49,7 @@ void TZscaleLinDlg::CmOk() {
 
 TZscaleDlg::TZscaleDlg(QWidget* parent, double& threshold, double& stepExponent, int resourceId)
     : Dialog(parent, resourceId), threshold_(threshold), stepExponent_(stepExponent) {
-  PrepareScaleEdit(*this, kZThresholdEdit);
+  PrepareScaleEdit(*this, kZThresholdEdit, "Threshold");
 }
 
 void TZscaleDlg::SetupWindow() {

@@ -28,16 +28,15 @@ double FirstFieldBehindStripper() {
 }  // namespace
 
 T_AOZ_DLG::T_AOZ_DLG(QWidget* parent) : Dialog(parent, kAngleOnTargetDialog), brho_(FirstFieldBehindStripper()) {
-  for (int id : {kAngleOnTargetBrhoEdit, kAngleOnTargetAngleEdit}) {
-    SetFilter(id, "0-9.");
-    SetTextLimit(id, kAngleOnTargetEditLimit);
-  }
+  SetNumberField(kAngleOnTargetBrhoEdit, "Brho", InUnit(kPositiveRange, "Tm"));
+  SetNumberField(kAngleOnTargetAngleEdit, "Angle", kAngleRange);
+  for (int id : {kAngleOnTargetBrhoEdit, kAngleOnTargetAngleEdit}) SetTextLimit(id, kAngleOnTargetEditLimit);
   OnChange(kAngleOnTargetBrhoEdit, [this] {
-    brho_ = std::atof(Text(kAngleOnTargetBrhoEdit).c_str());
+    brho_ = FieldNumber(kAngleOnTargetBrhoEdit).value_or(brho_);
     Recalculate();
   });
   OnChange(kAngleOnTargetAngleEdit, [this] {
-    angle_ = std::atof(Text(kAngleOnTargetAngleEdit).c_str());
+    angle_ = FieldNumber(kAngleOnTargetAngleEdit).value_or(angle_);
     Recalculate();
   });
   if (auto* picture = Control<QLabel>(kAngleOnTargetPicture)) {

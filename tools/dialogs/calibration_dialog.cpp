@@ -1,6 +1,6 @@
 #include "tools/dialogs/calibration_dialog.h"
 
-#include <cstdlib>
+#include <optional>
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -22,8 +22,9 @@ int BeamZ() { return gProjectile != nullptr ? gProjectile->GetZ() : 0; }
 
 // The typed charge state when it lies in 1..Z; else the refusal is shown in `id`.
 bool ReadCalibrationCharge(Dialog& dialog, int edit, int id, int& q) {
-  q = std::atoi(dialog.Text(edit).c_str());
-  if (q >= 1 && q <= BeamZ()) return true;
+  const std::optional<double> charge = dialog.FieldNumber(edit);
+  q = charge ? static_cast<int>(*charge) : 0;
+  if (charge) return true;
   dialog.SetText(id, Format("0<q<%d", BeamZ()));
   return false;
 }
@@ -34,7 +35,7 @@ TCalibratDlg::TCalibratDlg(QWidget* parent) : Dialog(parent, kBeamCalibrationDia
   if (gSelectedNucleus != nullptr && gProjectile != nullptr) gSelectedNucleus->SetNucleus(*gProjectile);
   for (int id : {kCalibrationEnergyCharge, kCalibrationThicknessCharge}) {
     SetTextLimit(id, kCalibrationChargeLimit);
-    SetRange(id, 1, BeamZ());
+    SetNumberField(id, "Charge state", {1, static_cast<double>(BeamZ()), true, true, "", true});
   }
   OnChange(kCalibrationEnergyCharge, [this] { UpdateBeamEnergy(); });
   OnChange(kCalibrationThicknessCharge, [this] { UpdateTargetThickness(); });

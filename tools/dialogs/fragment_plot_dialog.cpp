@@ -31,6 +31,11 @@ double* FragmentPlotEditField(FissionKinematicsMCSettings& s, int k) {
   return fields[k];
 }
 
+// What the user is told the ten edits are.
+constexpr const char* kFragmentPlotEditNames[kFragmentPlotEditCount] = {
+    "Horizontal acceptance", "Vertical acceptance", "Horizontal jitter", "Vertical jitter", "Beam energy spread",
+    "Target resolution",     "Beam spread X",       "Beam spread Y",     "Brho centre",     "Brho window"};
+
 }  // namespace
 
 TFisDlgPlotDlg::TFisDlgPlotDlg(QWidget* parent, FissionKinematicsMCSettings& settings,
@@ -46,7 +51,7 @@ TFisDlgPlotDlg::TFisDlgPlotDlg(QWidget* parent, FissionKinematicsMCSettings& set
       calculatorExcitationC_(reaction.ejectile.GetExcitation()),
       calculatorExcitationD_(reaction.residue.GetExcitation()) {
   for (int k = 0; k < kFragmentPlotEditCount; ++k) {
-    SetFilter(kFpHorizontalAcceptance + k, " 0-9.");
+    SetNumberField(kFpHorizontalAcceptance + k, kFragmentPlotEditNames[k], kNonNegativeRange);
     SetTextLimit(kFpHorizontalAcceptance + k, kFragmentPlotTextLimit);
   }
   for (int id : {kFpTargetNo, kFpTargetYes}) OnCommand(id, [this] { CmTargetThickness(); });

@@ -23,9 +23,9 @@ FormField FusionFormField(int form) {
   switch (form) {
     case kResidueFormBeamPerNucleon: return {"Beam energy", EnergyPerNucleonRange()};
     case kResidueFormBeamEnergy: return {"Beam energy", InUnit(kPositiveRange, "MeV")};
-    case kResidueFormCmEnergy: return {"C.m. energy", InUnit(kPositiveRange, "MeV")};
+    case kResidueFormCmEnergy: return {"Center of mass energy", InUnit(kPositiveRange, "MeV")};
     case kResidueFormExcitation: return {"Excitation energy", InUnit(kNonNegativeRange, "MeV")};
-    case kResidueFormRecoil: return {"Recoil energy", InUnit(kPositiveRange, "MeV")};
+    case kResidueFormRecoil: return {"Compound recoil energy", InUnit(kPositiveRange, "MeV")};
     default: return {"Residue energy", EnergyPerNucleonRange()};
   }
 }

@@ -48,8 +48,8 @@ TEST_F(BlockDialogBaseTest, TweakOutsideTheOpenRangeIsRefused) {
     EXPECT_TRUE(ErrorMarkShown(dialog)) << tweak;
     ClickControl(dialog, kIdOk);
     EXPECT_TRUE(dialog.isVisible()) << tweak;
-    EXPECT_EQ(Messages().back().text, "Error!");
-    EXPECT_EQ(Messages().back().caption, "Check cells!");
+    EXPECT_EQ(Messages().back().text,
+              "Tweak must be a number above 0 and below 50 %; \"" + std::string(tweak) + "\" was typed.");
   }
   EXPECT_DOUBLE_EQ(gTweakPercent, 5);  // the "5" typed on the way to "50"
   TypeInto(dialog, kTweakCell, "0.5");
@@ -57,7 +57,8 @@ TEST_F(BlockDialogBaseTest, TweakOutsideTheOpenRangeIsRefused) {
   EXPECT_DOUBLE_EQ(gTweakPercent, 0.5);
 }
 
-TEST_F(BlockDialogBaseTest, ChargeChangeIsClampedToTheSettingNucleus) {
+// A charge change beyond the setting nucleus is not taken: it keeps the last one taken.
+TEST_F(BlockDialogBaseTest, ChargeChangeBeyondTheSettingNucleusIsNotTaken) {
   gOptions->ChargeStateMode = 1;
   BLOCK_D* dipole = Dipole();
   TBrhoDlg dialog(nullptr, *dipole);
@@ -65,7 +66,7 @@ TEST_F(BlockDialogBaseTest, ChargeChangeIsClampedToTheSettingNucleus) {
   const struct {
     const char* typed;
     int stored;
-  } cases[] = {{"31", 27}, {"-2", 0}, {"5", 5}};  // Z = 28
+  } cases[] = {{"31", 3}, {"-2", 3}, {"5", 5}};  // Z = 28; the "3" typed on the way to "31"
   for (const auto& c : cases) {
     TypeInto(dialog, kChargeChangeCell, c.typed);
     EXPECT_EQ(dipole->ChargeChange(), c.stored) << c.typed;

@@ -121,10 +121,21 @@ TEST_F(MatterBlockDialogTest, RetuneFollowsTheMaterialAndIsHiddenForACup) {
   EXPECT_FALSE(FindById(cupDialog, kReactionsBox)->isVisible());
 }
 
-TEST_F(MatterBlockDialogTest, StripperRenders) {
+// A stripper of thickness 0 is no stripper and is taken; a negative one is refused, naming the field.
+TEST_F(MatterBlockDialogTest, StripperRendersAndTakesThicknessZero) {
   TStripperDlg stripper(nullptr, *gStripperBlock, kMaterialFull);
   stripper.show();
   testing_support::SaveRenderings(stripper, "/tmp/zefa-renders", "stripper");
+  const int form = gStripperBlock->Material().GetUnit() & 3;
+  TypeInto(stripper, kFirstThicknessEdit + form, "-1");
+  ClickControl(stripper, kIdOk);
+  EXPECT_TRUE(stripper.isVisible());
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back().text.rfind("Thickness must be a number at least 0", 0), 0u) << Messages().back().text;
+  TypeInto(stripper, kFirstThicknessEdit + form, "0");
+  ClickControl(stripper, kIdOk);
+  EXPECT_FALSE(stripper.isVisible());
+  EXPECT_EQ(gStripperBlock->Material().GetThicknessInCurrentUnit(), 0);
 }
 
 class ThicknessCalibrationTest : public MatterBlockDialogTest {

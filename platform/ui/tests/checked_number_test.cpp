@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "platform/ui/cell_numbers.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tests/dialog_fixture.h"
 #include "testing/gui_harness.h"
@@ -51,6 +52,14 @@ TEST(CheckedNumberTest, TheRangeDecidesAndTheMessageNamesFieldRangeAndText) {
   EXPECT_FALSE(CheckedNumber(points, "2.5")) << "a count takes no fraction";
   EXPECT_FALSE(CheckedNumber(points, "1")) << "one point is not a scan";
   EXPECT_EQ(RefusalMessage(points, "2.5"), "Points must be a whole number from 2 to 100000; \"2.5\" was typed.");
+}
+
+TEST(CellIntTest, AWholeNumberInScientificNotationReadsWhole) {
+  const struct {
+    const char* text;
+    int value;
+  } cases[] = {{"1e3", 1000}, {"-5", -5}, {"12abc", 12}, {"2.7", 2}, {"", 0}, {"abc", 0}};
+  for (const auto& c : cases) EXPECT_EQ(CellInt(c.text), c.value) << c.text;
 }
 
 using CheckedEditTest = DialogTest;

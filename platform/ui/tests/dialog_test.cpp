@@ -108,12 +108,12 @@ TEST_F(ModalRunTest, OtherButtonsRunTheirCommandAndCloseWindowGivesItsValue) {
   EXPECT_EQ(dialog.recalculations, 2);
 }
 
-TEST_F(ModalRunTest, OkIsRefusedWhileARangedEditIsOutOfItsRange) {
+TEST_F(ModalRunTest, OkIsRefusedBeforeCmOkWhileACheckedEditIsOutOfItsRange) {
   auto channel = std::make_unique<RecordingUserChannel>();
   RecordingUserChannel& user = *channel;
   auto previous = InstallUserChannel(std::move(channel));
   NucleusDialog dialog;
-  dialog.SetRange(530, 1, 103);
+  dialog.SetNumberField(530, "Mass", {1, 103, true, true, "", true});
   bool openAfterRefusal = false;
   WhenRunning([&] {
     dialog.SetText(530, "0");
@@ -124,9 +124,9 @@ TEST_F(ModalRunTest, OkIsRefusedWhileARangedEditIsOutOfItsRange) {
   });
   EXPECT_EQ(dialog.Execute(), kIdOk);
   EXPECT_TRUE(openAfterRefusal);
-  EXPECT_EQ(dialog.okCalls, 2);
+  EXPECT_EQ(dialog.okCalls, 1) << "the refused OK reads nothing";
   ASSERT_EQ(user.Messages().size(), 1u);
-  EXPECT_EQ(user.Messages()[0].text, "Please enter a whole number from 1 to 103.");
+  EXPECT_EQ(user.Messages()[0].text, "Mass must be a whole number from 1 to 103; \"0\" was typed.");
   EXPECT_EQ(user.Messages()[0].caption, "Choose nucleus");
   InstallUserChannel(std::move(previous));
 }

@@ -47,36 +47,6 @@ TEST(FilterValidatorTest, AcceptsTextOnlyOfTheFiltersCharacters) {
   }
 }
 
-TEST(RangeValidatorTest, AcceptsWholeNumbersInTheRangeAndLetsTypingReachThem) {
-  struct Case {
-    long lo;
-    long hi;
-    const char* text;
-    QValidator::State state;
-  };
-  const Case cases[] = {
-      {1, 103, "1", QValidator::Acceptable},
-      {1, 103, "103", QValidator::Acceptable},
-      {1, 103, "0", QValidator::Intermediate},
-      {1, 103, "", QValidator::Intermediate},
-      {1, 103, "104", QValidator::Invalid},
-      {1, 103, "-1", QValidator::Invalid},
-      {1, 103, "1.5", QValidator::Invalid},
-      {10, 103, "1", QValidator::Intermediate},
-      {-50, 50, "-", QValidator::Intermediate},
-      {-50, 50, "-50", QValidator::Acceptable},
-      {-50, 50, "-51", QValidator::Invalid},
-      {-50, 50, "5-", QValidator::Invalid},
-      {1, 103, "99999999999999999999999", QValidator::Invalid},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi) + " | " + c.text);
-    RangeValidator validator(c.lo, c.hi);
-    EXPECT_EQ(Validate(validator, c.text), c.state);
-    EXPECT_EQ(validator.IsValid(c.text), c.state == QValidator::Acceptable);
-  }
-}
-
 TEST(EditTypingTest, FilterAndTextLimitStopTheRefusedKeys) {
   QLineEdit edit;
   edit.setProperty("id", 3501);
@@ -86,10 +56,6 @@ TEST(EditTypingTest, FilterAndTextLimitStopTheRefusedKeys) {
   EXPECT_EQ(edit.text(), "1.5e+3");
   testing_support::TypeInto(edit, 3501, "1234567890123456");
   EXPECT_EQ(edit.text(), "123456789012345");
-
-  edit.setValidator(new RangeValidator(1, 103, &edit));
-  testing_support::TypeInto(edit, 3501, "104");
-  EXPECT_EQ(edit.text(), "10");
 }
 
 }  // namespace
