@@ -347,7 +347,8 @@ bool MC_TransPlot::UsesMomentumDistribution() const {
 double MC_TransPlot::EnergyFromMomentumDistribution(double e, bool prepare) {
   MainMechanismAs mechanism(mechanism_);
   distribution& momentum = ParallelMomentumDistribution(nucleus_, e, -1, 1.0);
-  longitudinalWidth = GammaFromEnergy(e) * gMomentumDistributionResult.sigma;
+  // The model's width is that of the laboratory momenta: it holds gamma already.
+  longitudinalWidth = gMomentumDistributionResult.sigma;
   transverseWidth = DeflectedTransverseWidth(nucleus_, gFragmentationSettings.sigmaD, longitudinalWidth);
   double p = momentum.RecomputeMean();
   if (!prepare) {

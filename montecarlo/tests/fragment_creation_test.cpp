@@ -59,7 +59,7 @@ TEST_F(MonteCarloRunTest, ConvolutionVelocityDrawsFromTheMomentumDistribution) {
   const double e = run.MidTargetEnergy();
   distribution& model = ParallelMomentumDistribution(nucleus, e, -1, 1.0);
   const double mean = model.RecomputeMean(), sigma = model.RecomputeSigma();
-  const double parallel = GammaFromEnergy(e) * gMomentumDistributionResult.sigma;
+  const double parallel = gMomentumDistributionResult.sigma;  // of the laboratory momenta
   ASSERT_GT(sigma, 0);
   EXPECT_NEAR(run.MeanEnergy(), NucleusEnergyFromMomentum(nucleus, mean, 0), 1e-9 * e);
 
@@ -71,6 +71,8 @@ TEST_F(MonteCarloRunTest, ConvolutionVelocityDrawsFromTheMomentumDistribution) {
   EXPECT_NEAR(drawnMean, mean, 3 * sigma / std::sqrt(kProducts) + 1e-4 * mean);
   EXPECT_NEAR(drawnSigma / sigma, 1, 0.05);
   EXPECT_NEAR(run.longitudinalWidth, parallel, 1e-9 * parallel);
+  // The width the angles are drawn with is the width of the momenta drawn (gamma once).
+  EXPECT_NEAR(run.longitudinalWidth / drawnSigma, 1, 0.06);
   EXPECT_GT(run.transverseWidth, run.longitudinalWidth);
 
   // The velocity-ratio sampler gives the same products.
