@@ -13,8 +13,10 @@ namespace {
 
 constexpr double kInverseSqrtTwoPi = 0.3989422804014327;
 constexpr double kSmallestWidth = 1e-10;
-constexpr double kMoyalScale = 1.5;  // k = 1.5 / w
-constexpr double kMoyalLow = -44.0;  // ends of the shape: of the unit shape, or times w
+// k = pi / (sqrt(2) w): the Moyal shape's standard deviation pi / (sqrt(2) k) is then w, so that
+// the shape keeps the variance of the energy loss, whatever the layer's thickness.
+constexpr double kMoyalScale = 2.2214414690791831;
+constexpr double kMoyalLow = -44.0;  // ends of the shape: of the unit shape, or times w / k
 constexpr double kMoyalHigh = 4.0;
 constexpr double kEqualLimitsWidth = 0.1;
 
@@ -32,7 +34,8 @@ double MoyalDensity(double x, double mean, double width) {
 bool FillMoyalDistribution(distribution& d, double width) {
   const bool valid = width >= kSmallestWidth;
   if (!valid) width = kSmallestWidth;
-  d.SetRange(kMoyalLow * width, kMoyalHigh * width);
+  const double scale = width / kMoyalScale;
+  d.SetRange(kMoyalLow * scale, kMoyalHigh * scale);
   for (int i = 0; i <= d.GetN(); ++i) d.PutValue(i, MoyalDensity(d.GetX(i), 0.0, width));
   d.ResetStatistics();
   return valid;
@@ -54,7 +57,7 @@ void BuildPlateauSampler() {
 double SampleLandauStraggling(double mean, double width) {
   if (width < kSmallestWidth || !gLandauSampler) return mean;
   // The sampler's unit shape M(-s) has its most probable value at s = 0 and the scale of
-  // MoyalDensity is w / 1.5; the draws are centred on their mean, since the mean energy loss
+  // MoyalDensity is w / k; the draws are centred on their mean, since the mean energy loss
   // is the stopping power's.
   return mean + width / kMoyalScale * (gLandauSampler->Sample() - gLandauSamplerMean);
 }

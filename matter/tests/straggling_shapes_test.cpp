@@ -31,12 +31,14 @@ TEST(MoyalShape, DensityPeaksAtTheMeanAndIsNormalized) {
 TEST(MoyalShape, FillsADistribution) {
   distribution d(0.0, 1.0, 96);
   EXPECT_TRUE(FillMoyalDistribution(d, 0.5));
-  EXPECT_DOUBLE_EQ(d.GetXmin(), -22.0);
-  EXPECT_DOUBLE_EQ(d.GetXmax(), 2.0);
+  const double scale = 0.5 * std::sqrt(2.0) / M_PI;  // the Moyal scale of a standard deviation 0.5
+  EXPECT_DOUBLE_EQ(d.GetXmin(), -44 * scale);
+  EXPECT_DOUBLE_EQ(d.GetXmax(), 4 * scale);
   EXPECT_NEAR(d.XOfMax(), 0.0, d.GetStep());
   EXPECT_NEAR(d.IntegralSimpson(), 1.0, 1e-3);
+  EXPECT_NEAR(d.Sigma(), 0.5, 0.01);
   EXPECT_FALSE(FillMoyalDistribution(d, 0.0));
-  EXPECT_NEAR(d.GetXmax(), 4e-10, 1e-22);
+  EXPECT_NEAR(d.GetXmax(), 4e-10 * std::sqrt(2.0) / M_PI, 1e-22);
 }
 
 class StragglingSamplers : public ::testing::Test {
@@ -58,17 +60,22 @@ TEST_F(StragglingSamplers, LandauDrawsFollowTheAnalyticShape) {
   const double width = 0.6;
   const double landauMean = 0.5772156649 + std::log(2.0);
   EXPECT_EQ(SampleLandauStraggling(mean, 5e-11), mean);
-  // The draws keep the mean. In units of lambda = (mean - x) 1.5 / w shifted by the shape's
-  // mean (Euler's constant + ln 2), the analytic shape has its mode at 0, its mean at that
-  // constant and its median at 0.7875.
+  // The draws keep the mean and have the standard deviation w. In units of lambda =
+  // (mean - x) pi / (sqrt(2) w) shifted by the shape's mean (Euler's constant + ln 2), the
+  // analytic shape has its mode at 0, its mean at that constant, its median at 0.7875 and
+  // its standard deviation pi / sqrt(2).
   constexpr int kDraws = 100000;
+  const double scale = M_PI / std::sqrt(2.0) / width;
   std::vector<double> lambdas(kDraws);
-  double sum = 0.0;
+  double sum = 0.0, squares = 0.0;
   for (double& lambda : lambdas) {
-    lambda = (mean - SampleLandauStraggling(mean, width)) * 1.5 / width + landauMean;
+    const double x = SampleLandauStraggling(mean, width);
+    squares += (x - mean) * (x - mean);
+    lambda = (mean - x) * scale + landauMean;
     sum += lambda;
   }
   EXPECT_NEAR(sum / kDraws, landauMean, 0.03);
+  EXPECT_NEAR(std::sqrt(squares / kDraws) / width, 1.0, 0.02);
   std::nth_element(lambdas.begin(), lambdas.begin() + kDraws / 2, lambdas.end());
   EXPECT_NEAR(lambdas[kDraws / 2], 0.7875, 0.03);
   // Counts in bins of width 0.8 around -0.8, 0 and 0.8: the middle one is the fullest.

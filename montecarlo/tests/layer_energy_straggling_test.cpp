@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/constants.h"
+#include "matter/residual_energy.h"
+#include "matter/straggling.h"
+#include "matter/straggling_shapes.h"
+#include "montecarlo/tests/ray_in_matter_fixture.h"
+#include "settings/point_count.h"
+
+namespace zefa {
+namespace {
+
+// Bohr's energy-loss straggling (MeV) of an ion of charge z at E MeV/u through t mg/cm2 of
+// an element (Z, A), with the relativistic factor (1 - beta^2/2) / (1 - beta^2):
+// Omega^2 = 4 pi r_e^2 (m_e c^2)^2 N_A z^2 (Z/A) rho t = 0.1569 MeV^2 cm^2/g z^2 (Z/A) rho t.
+double BohrStraggling(int z, double energy, int zTarget, double aTarget, double t) {
+  const double gamma = 1 + energy / kAtomicMassUnitMeV;
+  const double beta2 = 1 - 1 / (gamma * gamma);
+  const double variance = 0.1569 * z * z * zTarget / aTarget * 0.001 * t * (1 - beta2 / 2) / (1 - beta2);
+  return std::sqrt(variance);
+}
+
+class LayerEnergyStraggling : public RayInMatterTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    RayInMatterTest::SetUp();
+    if (!gLandauSampler) {
+      gLandauSampler = std::make_unique<distribution2P>(2 * gDefaultBinCount);
+      BuildLandauSampler();
+      ownSampler_ = true;
+    }
+  }
+  void TearDown() override {
+    if (ownSampler_) gLandauSampler.reset();
+    RayInMatterTest::TearDown();
+  }
+  bool ownSampler_ = false;
+};
+
+// 42S of 133.9 MeV/u through 300 um of silicon (69.9 mg/cm2), kappa = xi / T_max ~ 18: the
+// energy-loss spread of 4000 rays is the straggling of the layer with either shape (the
+// Gaussian per sub-step or the asymmetric sample per layer): within 4 % (2.5 standard
+// errors) of the calculation's width and of Bohr's value (Z 16 is near its Bohr limit here).
+TEST_P(LayerEnergyStraggling, SpreadOfThickSiliconIsTheBohrStraggling) {
+  gOptions->McStragEne = 1;
+  gOptions->EnerStragShape = GetParam();
+  const Celement ion = Ion(16, 42);
+  const Compound silicon = Element(14);
+  constexpr double kEnergy = 133.9;
+  constexpr double kThickness = 69.9;
+  const LayerStatistics s = Send(4000, ion, kEnergy, silicon, kThickness, false);
+  ASSERT_EQ(s.passed, 4000);
+  const double mass = ion.GetNuclearMass();
+  const double spread = s.energy.sigma * mass;
+  const double calculated = EnergyStraggling(ion, kEnergy, silicon, kThickness, -1, -1) * mass;
+  const double bohr = BohrStraggling(16, kEnergy, 14, 28.0855, kThickness);
+  EXPECT_NEAR(s.energy.mean / ResidualEnergy(ion, kEnergy, silicon, kThickness), 1, 1e-4);
+  EXPECT_NEAR(spread / calculated, 1, 0.04) << spread << " MeV, calculated " << calculated;
+  EXPECT_NEAR(spread / bohr, 1, 0.08) << spread << " MeV, Bohr " << bohr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LayerEnergyStraggling, ::testing::Values(kGaussianPerStep, kAsymmetricPerLayer));
+
+}  // namespace
+}  // namespace zefa
