@@ -241,7 +241,7 @@ double MC_Trans_Base::StraggledRange(const Celement& ion, const Compound& materi
   if (o.McStragEne) {
     const double sigma = RangeStraggling(ion, energy, material);
     if (o.EnerStragShape == kGaussianPerStep)
-      r = RandomNormal(r, sigma) < 0 ? 0 : RandomNormal(r, sigma);
+      r = RandomNormal(r, sigma);
     else
       r = 2 * r - SampleLandauStraggling(r, sigma);
     r = std::max(r, 0.0);
