@@ -8,6 +8,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
 #include "beamline/matter_blocks.h"
+#include "editors/design_matrices/block_list_rows.h"
 #include "beamline/optical_block.h"
 #include "editors/blocks/block_dialogs.h"
 #include "platform/ui/button_glyphs.h"
@@ -94,8 +95,7 @@ TDOB::TDOB(QWidget* parent, BLOCK_Optic& block, int family, int resourceId)
   SetTextLimit(kTweakCell, kBlockCellLimit);
   SetNumberField(kTweakCell, "Tweak", {0, 50, false, false, "%"});
   SetTextLimit(kChargeChangeCell, kBlockCellLimit);
-  const double mostElectrons = gSettingNucleus != nullptr ? std::max(gSettingNucleus->GetZ() - 1, 0) : 0;
-  SetNumberField(kChargeChangeCell, "Charge change", {0, mostElectrons, true, true, "", true});
+  SetNumberField(kChargeChangeCell, "Charge change", ChargeChangeRange());
   for (int row = 0; row < rowCount_; ++row) {
     SetTextLimit(ValueId(row), kBlockCellLimit);
     SetNumberField(ValueId(row), "Value", kAnyNumber);

@@ -25,9 +25,11 @@ constexpr double kInfiniteRadius = 10000;  // m
 TD6Dlg::TD6Dlg(QWidget* parent, BLOCK_D6& dipole, int resourceId)
     : TBrhoDlg(parent, dipole, resourceId), d6_(dipole) {
   RecalculateOptics();
-  SetFilter(kInclinationCell, "0-9.+ -");
-  for (int id : std::initializer_list<int>{kFirstHalfCell, kSecondHalfCell}) SetFilter(id, "0-9.+ ");
-  for (int id : std::initializer_list<int>{kMinimumAngleCell, kMaximumAngleCell}) SetFilter(id, "0-9.+ -");
+  SetNumberField(kInclinationCell, "Inclination", {-90, 90, false, false, "deg"});
+  SetNumberField(kFirstHalfCell, "First half", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kSecondHalfCell, "Second half", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kMinimumAngleCell, "Minimum angle", kBendingAngleRange);
+  SetNumberField(kMaximumAngleCell, "Maximum angle", kBendingAngleRange);
   SetTextLimit(kMatchBlockCombo, 80);
   for (int id : std::initializer_list<int>{kRectangularFaceRadio, kCircularFaceRadio})
     OnCommand(id, [this] { ExitShapeChanged(); });
@@ -121,16 +123,16 @@ void TD6Dlg::ExitShapeChanged() {
 
 void TD6Dlg::HalfLengthsChanged() {
   if (!IsReady()) return;
-  d6_.firstHalf = CellDouble(Text(kFirstHalfCell));
-  d6_.secondHalf = CellDouble(Text(kSecondHalfCell));
+  d6_.firstHalf = FieldNumber(kFirstHalfCell).value_or(d6_.firstHalf);
+  d6_.secondHalf = FieldNumber(kSecondHalfCell).value_or(d6_.secondHalf);
   CellsEdited();
 }
 
 void TD6Dlg::AnglesChanged() {
   if (!IsReady()) return;
-  d6_.inclination = CellDouble(Text(kInclinationCell));
-  d6_.minAngle = CellDouble(Text(kMinimumAngleCell));
-  d6_.maxAngle = CellDouble(Text(kMaximumAngleCell));
+  d6_.inclination = FieldNumber(kInclinationCell).value_or(d6_.inclination);
+  d6_.minAngle = FieldNumber(kMinimumAngleCell).value_or(d6_.minAngle);
+  d6_.maxAngle = FieldNumber(kMaximumAngleCell).value_or(d6_.maxAngle);
   CellsEdited();
 }
 

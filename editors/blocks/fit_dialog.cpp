@@ -37,8 +37,8 @@ TFitDlg::TFitDlg(QWidget* parent, BLOCK_Fit& fit, int resourceId)
     : TOpticMatrixAndBeamDlg(parent, fit.CumulativeMatrix(), gOpticsBeam, fit.GetLabel(), true, resourceId),
       fit_(fit) {
   SetCaption(fit.GetLabel());
-  SetFilter(kFitValueCell, "0-9. -");
-  SetFilter(kFitAccuracyCell, "0-9. ");
+  SetNumberField(kFitValueCell, "Value", kAnyNumber);
+  SetNumberField(kFitAccuracyCell, "Accuracy", kNonNegativeRange);
   for (int c = 0; c < kConstraintCount; ++c) OnCommand(kFitElementFirst + c, [this] { ConstraintChanged(); });
   OnCommand(kFitActiveCheck, [this] { ConstraintChanged(); });
   for (int id : {kFitValueCell, kFitAccuracyCell, kFitNameCell}) OnChange(id, [this] { ConstraintChanged(); });
@@ -109,8 +109,8 @@ void TFitDlg::ConstraintChanged() {
   if (!IsReady()) return;
   for (int c = kConstraintCount - 1; c >= 0; --c)
     if (IsChecked(kFitElementFirst + c)) fit_.constraint = c;
-  fit_.value = CellDouble(Text(kFitValueCell).substr(0, 30));
-  fit_.precision = CellDouble(Text(kFitAccuracyCell).substr(0, 30));
+  fit_.value = FieldNumber(kFitValueCell).value_or(fit_.value);
+  fit_.precision = FieldNumber(kFitAccuracyCell).value_or(fit_.precision);
   fit_.SetLabel(Text(kFitNameCell).c_str(), true);
   fit_.active = IsChecked(kFitActiveCheck) ? 1 : 0;
   UpdateLine();

@@ -1,5 +1,7 @@
 #include "editors/blocks/gas_filled_separator_dialog.h"
 
+#include <optional>
+
 #include "beamline/gas_filled_separator_block.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/gas_density_dialog.h"
@@ -28,10 +30,11 @@ bool NoChargeStates() { return gOptions->ChargeStateMode == 0; }
 
 TGNSDlg::TGNSDlg(QWidget* parent, BLOCK_GFS& separator, int resourceId)
     : TBrhoDlg(parent, separator, resourceId), separator_(separator) {
-  for (int id : {kPressureCell, kDensityCell, kGasLengthCell, kExchangeCoefficientCell}) {
-    SetTextLimit(id, 30);
-    SetFilter(id, "0-9. ");
-  }
+  SetNumberField(kPressureCell, "Pressure", kNonNegativeRange);
+  SetNumberField(kDensityCell, "Density", kNonNegativeRange);
+  SetNumberField(kGasLengthCell, "Gas length", kNonNegativeRange);
+  SetNumberField(kExchangeCoefficientCell, "Exchange coefficient", kNonNegativeRange);
+  for (int id : {kPressureCell, kDensityCell, kGasLengthCell, kExchangeCoefficientCell}) SetTextLimit(id, 30);
   for (int id : {kGasYes, kGasNo}) OnCommand(id, [this] { GasSwitched(); });
   for (int id : {kBlockChargeRadio, kMeanChargeRadio}) OnCommand(id, [this] { ChargeChoiceChanged(); });
   OnChange(kPressureCell, [this] { PressureChanged(); });
@@ -101,19 +104,25 @@ void TGNSDlg::LockChargeCell() {
 
 void TGNSDlg::PressureChanged() {
   if (!GasHandlersOn()) return;
-  separator_.SetPressure(CellDouble(Text(kPressureCell)));
+  const std::optional<double> pressure = FieldNumber(kPressureCell);
+  if (!pressure) return;
+  separator_.SetPressure(*pressure);
   UpdateGas();
 }
 
 void TGNSDlg::DensityChanged() {
   if (!GasHandlersOn()) return;
-  separator_.SetDensity(CellDouble(Text(kDensityCell)) * 0.001);
+  const std::optional<double> density = FieldNumber(kDensityCell);
+  if (!density) return;
+  separator_.SetDensity(*density * 0.001);
   UpdateGas();
 }
 
 void TGNSDlg::GasLengthChanged() {
   if (!GasHandlersOn() || separator_.AutomaticLength()) return;
-  separator_.SetGasLength(CellDouble(Text(kGasLengthCell)));
+  const std::optional<double> length = FieldNumber(kGasLengthCell);
+  if (!length) return;
+  separator_.SetGasLength(*length);
   UpdateGas();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QSlider>
 #include <cmath>
+#include <optional>
 
 #include "beamline/block.h"
 #include "beamline/optical_block.h"
@@ -89,7 +90,7 @@ TAccDlg::TAccDlg(QWidget* parent, BLOCK& block, int resourceId)
   SetCaption(block.GetLabel());
   for (int plane = 0; plane < 2; ++plane) {
     const PlaneControls& c = Controls(plane);
-    SetFilter(c.halfAngleCell, "0-9.");
+    SetNumberField(c.halfAngleCell, plane == 0 ? "Horizontal half angle" : "Vertical half angle", kAngleMradRange);
     SetTextLimit(c.halfAngleCell, 30);
     OnCommand(c.joint, [this, plane] { JointChanged(plane); });
     OnCommand(c.separate, [this, plane] { JointChanged(plane); });
@@ -230,7 +231,9 @@ void TAccDlg::AngularShapeChanged() {
 }
 
 void TAccDlg::HalfAngleChanged(int plane) {
-  halfAngle_[plane] = CellDouble(Text(Controls(plane).halfAngleCell));
+  const std::optional<double> typed = FieldNumber(Controls(plane).halfAngleCell);
+  if (!typed) return;
+  halfAngle_[plane] = *typed;
   ShowSolidAngle();
 }
 

@@ -18,9 +18,9 @@ TAngleDM_Dlg::TAngleDM_Dlg(QWidget* parent, double& horizontal, double& vertical
     int id;
     const char* name;
     QuantityRange range;
-  } fields[] = {{kHorizontalMrad, "Horizontal angle", {0, 1000 * kPi, true, true, "mrad"}},
+  } fields[] = {{kHorizontalMrad, "Horizontal angle", kAngleMradRange},
                 {kHorizontalDegrees, "Horizontal angle", kAngleRange},
-                {kVerticalMrad, "Vertical angle", {0, 1000 * kPi, true, true, "mrad"}},
+                {kVerticalMrad, "Vertical angle", kAngleMradRange},
                 {kVerticalDegrees, "Vertical angle", kAngleRange}};
   for (const auto& field : fields) {
     SetNumberField(field.id, field.name, field.range);

@@ -58,8 +58,13 @@ void ApplyNameRule(Dialog& dialog, BLOCK& block) {
 
 void SetClampedChargeChange(BLOCK& block, int chargeChange) {
   if (!block.IsFieldElement()) return;
+  const int most = static_cast<int>(ChargeChangeRange().hi);
+  static_cast<BLOCK_Optic&>(block).SetChargeChange(std::clamp(chargeChange, 0, most));
+}
+
+QuantityRange ChargeChangeRange() {
   const int Z = gSettingNucleus != nullptr ? gSettingNucleus->GetZ() : 1;
-  static_cast<BLOCK_Optic&>(block).SetChargeChange(std::clamp(chargeChange, 0, std::max(Z - 1, 0)));
+  return {0, static_cast<double>(std::max(Z - 1, 0)), true, true, "", true};
 }
 
 }  // namespace zefa::ui

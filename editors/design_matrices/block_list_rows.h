@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/ui/quantity_ranges.h"
+
 class QTreeWidget;
 
 namespace zefa {
@@ -35,5 +37,7 @@ void ApplyNameRule(Dialog& dialog, BLOCK& block);
 // The setting charge state Z - Q of a field element, kept within 0..Z-1 of
 // the setting nucleus.
 void SetClampedChargeChange(BLOCK& block, int chargeChange);
+// The charge changes a field element takes: 0..Z-1 of the setting nucleus.
+QuantityRange ChargeChangeRange();
 
 }  // namespace zefa::ui

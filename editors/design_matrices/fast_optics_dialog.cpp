@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/command_ids.h"
 #include "beamline/drift_block.h"
@@ -111,8 +112,8 @@ TSetupQuadDlg::TSetupQuadDlg(QWidget* parent, int resourceId) : Dialog(parent, r
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kFastOpticalMatrix, 18523}, {kFastMatrixView, 18523}});
   SetTextLimit(kFastBlockName, kNameLimit);
   SetTextLimit(kFastLengthCell, kLengthLimit);
-  SetFilter(kFastLengthCell, "0-9. ");
-  SetFilter(kFastChargeCell, "0-9 -");
+  SetNumberField(kFastLengthCell, "Length", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kFastChargeCell, "Charge change", ChargeChangeRange());
   for (int id = kFastSlitFirst; id <= kFastAngleY; ++id) {
     SetTextLimit(id, kCutLimit);
     OnChange(id, [this, id] { CutEdited(id); });
@@ -284,7 +285,9 @@ void TSetupQuadDlg::LengthEdited() {
   BLOCK* block = SelectedBlock();
   if (!IsReady() || block == nullptr) return;
   pendingRefresh_ = true;
-  block->SetLength(CellDouble(Text(kFastLengthCell)));
+  const std::optional<double> length = FieldNumber(kFastLengthCell);
+  if (!length) return;
+  block->SetLength(*length);
   UpdateRowTexts();
   auto quiet = SuspendNotifications();
   SetText(kFastLengthAfter, TidyNumber("%.3f", block->PathPosition()));
@@ -294,7 +297,9 @@ void TSetupQuadDlg::ChargeEdited() {
   BLOCK* block = SelectedBlock();
   if (!IsReady() || block == nullptr || !block->IsFieldElement()) return;
   pendingRefresh_ = true;
-  SetClampedChargeChange(*block, CellInt(Text(kFastChargeCell)));
+  const std::optional<double> electrons = FieldNumber(kFastChargeCell);
+  if (!electrons) return;
+  SetClampedChargeChange(*block, static_cast<int>(*electrons));
   UpdateRowTexts();
 }
 

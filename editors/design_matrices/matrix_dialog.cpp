@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/text_format.h"
+
 #include "beamline/matrix_file.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
@@ -35,7 +37,7 @@ TMatrixBaseDlg::TMatrixBaseDlg(QWidget* parent, int dimension, const MATRIX* mat
   for (int grid = 0; grid < matrixCount_; ++grid)
     for (int i = 0; i < kGridSize; ++i)
       for (int j = 0; j < kGridSize; ++j) {
-        SetFilter(CellId(grid, i, j), "0-9.+eE -");
+        SetNumberField(CellId(grid, i, j), Format("Element %d%d", i + 1, j + 1), kAnyNumber);
         SetTextLimit(CellId(grid, i, j), 40);
       }
   matrixFiles_.filter = "Matrices (*.mat)|*.mat|";

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
@@ -59,8 +60,8 @@ TSpectrometerDlg::TSpectrometerDlg(QWidget* parent, int resourceId) : Dialog(par
   if (list_ != nullptr) list_->setIconSize(QSize(kBlockPictureWidth, kBlockPictureHeight));
   SetTextLimit(kBlockNameCell, kSpectrometerNameLimit);
   SetTextLimit(kBlockLengthCell, kSpectrometerLengthLimit);
-  SetFilter(kBlockLengthCell, "0-9. ");
-  SetFilter(kBlockChargeCell, "0-9 -");
+  SetNumberField(kBlockLengthCell, "Length", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kBlockChargeCell, "Charge change", ChargeChangeRange());
   for (int kind = 0; kind < kBlockKindCount; ++kind)
     OnCommand(kKindButtonFirst + kind, [this, kind] { Insert(kind); });
   OnCommand(kInsertBefore, [this] { insertAfter_ = false; });
@@ -197,7 +198,9 @@ void TSpectrometerDlg::LengthEdited() {
   BLOCK* block = SelectedBlock();
   if (!IsReady() || block == nullptr) return;
   MarkChanged();
-  block->SetLength(CellDouble(Text(kBlockLengthCell)));
+  const std::optional<double> length = FieldNumber(kBlockLengthCell);
+  if (!length) return;
+  block->SetLength(*length);
   auto quiet = SuspendNotifications();
   SetText(kTotalLengthText, Metres("%.3f", gLastBlock->PathPosition()));
   SetText(kLengthAfterText, Metres("%.3f", block->PathPosition()));
@@ -208,7 +211,9 @@ void TSpectrometerDlg::ChargeEdited() {
   BLOCK* block = SelectedBlock();
   if (!IsReady() || block == nullptr || !block->IsFieldElement()) return;
   MarkChanged();
-  SetClampedChargeChange(*block, CellInt(Text(kBlockChargeCell)));
+  const std::optional<double> electrons = FieldNumber(kBlockChargeCell);
+  if (!electrons) return;
+  SetClampedChargeChange(*block, static_cast<int>(*electrons));
   UpdateRowTexts();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "beamline/optical_block.h"
@@ -52,9 +53,10 @@ TCustomShapeDlg::TCustomShapeDlg(QWidget* parent, BLOCK_Wedge_Dlg& record)
   StartFrom(wedge_.GetCustomShape());
   coefficients_ = wedge_.coefficients;
   order_ = std::clamp(wedge_.polynomialOrder, 1, kMaxOrder);
-  for (int k = 0; k <= kMaxOrder; ++k) SetFilter(kShapeCoefficientEdit + k, "0-9. eE+-");
-  SetFilter(kFitLeftEdit, "0-9. -");
-  SetFilter(kFitRightEdit, "0-9. -");
+  for (int k = 0; k <= kMaxOrder; ++k)
+    SetNumberField(kShapeCoefficientEdit + k, "Coefficient " + std::to_string(k), kAnyNumber);
+  SetNumberField(kFitLeftEdit, "Fit from", kAnyNumber);
+  SetNumberField(kFitRightEdit, "Fit to", kAnyNumber);
   SetTextLimit(kPolynomialOrderCombo, 3);
   OnChange(kPolynomialOrderCombo, [this] { EvOrderChanged(); });
   OnCommand(kFitPolynomialButton, [this] { CmFitPolynomial(); });
@@ -294,6 +296,7 @@ void TCustomShapeDlg::CmPlot() {
 }
 
 void TCustomShapeDlg::CmFitPolynomial() {
+  if (!NumbersValid()) return;
   fitLeft_ = CellDouble(Text(kFitLeftEdit));
   fitRight_ = CellDouble(Text(kFitRightEdit));
   if (fitRight_ <= fitLeft_) {

@@ -36,6 +36,8 @@ inline constexpr QuantityRange kNonNegativeRange{0, kInfinite, true, true, ""};
 inline constexpr QuantityRange kPositiveRange{0, kInfinite, false, true, ""};
 // A scattering angle.
 inline constexpr QuantityRange kAngleRange{0, 180, true, true, "deg"};
+// The same angle in mrad (an acceptance, a half angle).
+inline constexpr QuantityRange kAngleMradRange{0, 3141.59, true, true, "mrad"};
 // The bending angle of a dipole, signed by the side it bends to.
 inline constexpr QuantityRange kBendingAngleRange{-180, 180, true, true, "deg"};
 // The angle between the faces of a wedge, signed by the side it thickens to.

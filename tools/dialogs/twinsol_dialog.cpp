@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "editors/design_matrices/optic_matrix_dialogs.h"
 #include "editors/nucleus_target/beam_dialog.h"
@@ -43,12 +44,13 @@ constexpr const char* kCoordinateNames[] = {"1. X", "2. T (X')", "3. Y", "4. P (
 TTwinsolDlg::TTwinsolDlg(QWidget* parent, int resourceId) : Dialog(parent, resourceId) {
   SetBackgroundColour(Rgb(193, 193, 199));
   SetStaticTextColour(Rgb(40, 0, 0));
-  SetFilter(kTwDistanceEdit, "0-9. ");
-  SetFilter(kTwStepEdit, "0-9.eE -");
-  SetFilter(kTwAbsorberDistanceEdit, "0-9. ");
-  SetFilter(kTwChargeChangeEdit, "0-9-");
+  SetNumberField(kTwDistanceEdit, "Distance", kNonNegativeRange);
+  SetNumberField(kTwStepEdit, "Step", kNonNegativeRange);  // below 1e-5 the step is 1e-5
+  SetNumberField(kTwAbsorberDistanceEdit, "Absorber distance", kNonNegativeRange);
+  SetNumberField(kTwChargeChangeEdit, "Charge change", {-kInfinite, kInfinite, true, true, "", true});
+  const char* rayNames[] = {"X", "T", "Y", "P"};
   for (int i = 0; i < 4; ++i) {
-    SetFilter(kTwFirstRayEdit + i, "0-9. -");
+    SetNumberField(kTwFirstRayEdit + i, rayNames[i], kAnyNumber);
     OnChange(kTwFirstRayEdit + i, [this] { EvRayChange(); });
   }
   OnChange(kTwDistanceEdit, [this] { EvStepChange(); });
@@ -242,20 +244,21 @@ void TTwinsolDlg::ShowStepAndDistance() {
 }
 
 void TTwinsolDlg::EvStepChange() {
-  model_.step = std::max(CellDouble(Text(kTwStepEdit)), 0.00001);
-  model_.maxDistance = CellDouble(Text(kTwDistanceEdit));
+  model_.step = std::max(FieldNumber(kTwStepEdit).value_or(model_.step), 0.00001);
+  model_.maxDistance = FieldNumber(kTwDistanceEdit).value_or(model_.maxDistance);
   MarkStale();
 }
 
 void TTwinsolDlg::EvRayChange() {
-  for (int i = 0; i < 4; ++i) model_.rayStart[i] = CellDouble(Text(kTwFirstRayEdit + i));
+  for (int i = 0; i < 4; ++i) model_.rayStart[i] = FieldNumber(kTwFirstRayEdit + i).value_or(model_.rayStart[i]);
   ShowRayRadiusAndAngle();
   MarkStale();
 }
 
 void TTwinsolDlg::EvAbsorberChange() {
-  model_.chargeDifference = CellInt(Text(kTwChargeChangeEdit));
-  model_.absorberPosition = CellDouble(Text(kTwAbsorberDistanceEdit));
+  if (const std::optional<double> change = FieldNumber(kTwChargeChangeEdit))
+    model_.chargeDifference = static_cast<int>(*change);
+  model_.absorberPosition = FieldNumber(kTwAbsorberDistanceEdit).value_or(model_.absorberPosition);
   MarkStale();
 }
 
@@ -324,6 +327,7 @@ void TTwinsolDlg::EvScanPlaceChange() {
 }
 
 void TTwinsolDlg::CmCalculate() {
+  if (!NumbersValid()) return;
   if (!IsReady() || calculated_) return;
   const int code = ComputeTwinsolTransport(model_, curves_);
   calculated_ = true;
@@ -332,6 +336,7 @@ void TTwinsolDlg::CmCalculate() {
 }
 
 void TTwinsolDlg::CmPlot() {
+  if (!NumbersValid()) return;
   if (!IsReady() || !calculated_) return;
   if (!options_.beamSigma && !options_.beamRay && !options_.rayTrace) {
     options_.rayTrace = true;
@@ -341,6 +346,7 @@ void TTwinsolDlg::CmPlot() {
 }
 
 void TTwinsolDlg::CmScanPlot() {
+  if (!NumbersValid()) return;
   if (!IsReady() || places_.empty()) return;
   TwinsolPlace place = places_[TwinsolPlaceIndex(places_, scanPlace_)];
   place.z = PlaceZ(scanPlace_);

@@ -115,7 +115,8 @@ TEST_F(SpectrometerDialogTest, MovesAndDeletesKeepTargetAndStripperInPlace) {
   EXPECT_EQ(BlockCount(), 3);
 }
 
-TEST_F(SpectrometerDialogTest, ChargeChangeIsClampedToTheSettingNucleus) {
+// A charge change beyond the setting nucleus is not taken: it keeps the last one taken.
+TEST_F(SpectrometerDialogTest, ChargeChangeBeyondTheSettingNucleusIsNotTaken) {
   gOptions->ChargeStateMode = 1;
   auto* dipole = static_cast<BLOCK_Optic*>(Add(kDipoleBlock));
   TSpectrometerDlg dialog(nullptr);
@@ -123,7 +124,7 @@ TEST_F(SpectrometerDialogTest, ChargeChangeIsClampedToTheSettingNucleus) {
   const struct {
     const char* typed;
     int stored;
-  } cases[] = {{"31", 27}, {"-2", 0}, {"4", 4}};  // Z = 28
+  } cases[] = {{"31", 3}, {"-2", 3}, {"4", 4}};  // Z = 28; the "3" typed on the way to "31"
   for (const auto& c : cases) {
     testing_support::TypeInto(dialog, kBlockChargeCell, c.typed);
     EXPECT_EQ(dipole->ChargeChange(), c.stored) << c.typed;
