@@ -36,7 +36,7 @@ McRecordWorkers::~McRecordWorkers() {
   pool_->Run([this](int w) { parts_[w].runs.clear(); });  // on the lines they were made on
 }
 
-void McRecordWorkers::Transport(long turn, int events, bool keepProfiles) {
+void McRecordWorkers::Transport(long turn, int events, const Keep& keep) {
   const int workers = pool_->Count();
   pool_->Run([&](int w) {
     Part& part = parts_[w];
@@ -45,12 +45,21 @@ void McRecordWorkers::Transport(long turn, int events, bool keepProfiles) {
     const int share = events / workers + (w < events % workers ? 1 : 0);
     part.events.clear();
     part.profiles.clear();
+    part.envelopes.clear();
+    if (keep.envelope) part.envelope = std::make_unique<distribution>(*keep.envelope);
     for (int n = 0; n < share; ++n) {
       const int i = DrawnIsotope(part.sampler.get(), first + n, count);
+      if (keep.envelope) {
+        std::vector<double>& values = part.envelopes.emplace_back();
+        part.events.push_back({.isotope = i});
+        if (ComputeEnvelope(part.envelope.get(), *part.runs[i], keep.envelopeKind, keep.envelopeOptions) != 1) continue;
+        for (int k = 0; k <= part.envelope->GetN(); ++k) values.push_back(part.envelope->GetValue(k));
+        continue;
+      }
       McEvent event = part.runs[i]->TransportEvent();
       event.isotope = i;
       part.events.push_back(event);
-      if (!keepProfiles) continue;
+      if (!keep.profiles) continue;
       KeptProfiles& kept = part.profiles.emplace_back();
       if (event.code < 0 || !event.first.Valid()) continue;
       const McProfiles p = part.runs[i]->Profiles();
@@ -65,6 +74,14 @@ McProfiles McRecordWorkers::PoppedProfiles() const {
   if (reading_ >= parts_.size() || next_ == 0 || next_ > parts_[reading_].profiles.size()) return {};
   const KeptProfiles& kept = parts_[reading_].profiles[next_ - 1];
   return {kept.first, kept.second, kept.length};
+}
+
+int McRecordWorkers::PoppedEnvelope(distribution& envelope) const {
+  if (reading_ >= parts_.size() || next_ == 0 || next_ > parts_[reading_].envelopes.size()) return 0;
+  const std::vector<double>& values = parts_[reading_].envelopes[next_ - 1];
+  if (values.empty()) return 0;
+  for (int k = 0; k < static_cast<int>(values.size()) && k <= envelope.GetN(); ++k) envelope.PutValue(k, values[k]);
+  return 1;
 }
 
 bool McRecordWorkers::Pop(McEvent& event) {

@@ -17,6 +17,7 @@
 namespace zefa {
 
 class MonteCarloWorkers;
+class distribution;
 class distribution2P;
 
 class McRecordWorkers {
@@ -25,14 +26,24 @@ class McRecordWorkers {
   static std::unique_ptr<McRecordWorkers> Make(const McRecordSet& records, int workers);
   ~McRecordWorkers();
 
+  // What the workers keep of each event besides its code, isotope and pair.
+  struct Keep {
+    bool profiles = false;                   // the deposition profiles of a passed event
+    const distribution* envelope = nullptr;  // not null: the event is the envelope of a ray
+    int envelopeKind = 0;
+    EnvelopeOptions envelopeOptions;
+  };
+
   // Transports a slice of `events` events, the first being the record set's event
   // `turn`, the first `events % workers` workers one more; then adds what the
   // workers counted into their lines to the calling thread's line.
-  void Transport(long turn, int events, bool keepProfiles);
+  void Transport(long turn, int events, const Keep& keep);
   // The next transported event not yet read; false when every one was read.
   bool Pop(McEvent& event);
   // The profiles of the event read last (empty unless kept and it passed).
   McProfiles PoppedProfiles() const;
+  // The envelope of the event read last into `envelope`: 1 when it was filled, else 0.
+  int PoppedEnvelope(distribution& envelope) const;
 
  private:
   McRecordWorkers(const McRecordSet& records, int workers);
@@ -47,6 +58,8 @@ class McRecordWorkers {
     std::unique_ptr<distribution2P> sampler;
     std::vector<McEvent> events;
     std::vector<KeptProfiles> profiles;  // by event when kept
+    std::vector<std::vector<double>> envelopes;  // by event of an envelope run: its values, empty when not filled
+    std::unique_ptr<distribution> envelope;
     bool prepared = false;
   };
 

@@ -135,11 +135,37 @@ int McRecordSet::DrawIsotope() {
   return i;
 }
 
-void McRecordSet::Prefetch(int events) {
-  if (workerCount_ < 2 || rayFileGeneration_ || workersRefused_ || events < 1) return;
+McRecordWorkers* McRecordSet::Workers() {
+  if (workerCount_ < 2 || rayFileGeneration_ || workersRefused_) return nullptr;
   if (!workers_) workers_ = McRecordWorkers::Make(*this, workerCount_);
   workersRefused_ = !workers_;
-  if (workers_) workers_->Transport(triedEvents_, events, keepProfiles_);
+  return workers_.get();
+}
+
+void McRecordSet::CountTried(const McEvent& event) {
+  ++triedEvents_;
+  ++tried_[event.isotope];
+}
+
+void McRecordSet::Prefetch(int events) {
+  if (events < 1) return;
+  if (McRecordWorkers* workers = Workers()) workers->Transport(triedEvents_, events, {keepProfiles_});
+}
+
+void McRecordSet::PrefetchEnvelopes(int events, const distribution& envelope, int axisKind,
+                                    const EnvelopeOptions& options) {
+  if (events < 1) return;
+  if (McRecordWorkers* workers = Workers()) workers->Transport(triedEvents_, events, {false, &envelope, axisKind, options});
+}
+
+int McRecordSet::NextEnvelope(distribution& envelope, int axisKind, const EnvelopeOptions& options) {
+  McEvent event;
+  if (workers_ && workers_->Pop(event)) {
+    CountTried(event);
+    return workers_->PoppedEnvelope(envelope);
+  }
+  const int i = DrawIsotope();
+  return i < 0 ? 0 : ComputeEnvelope(&envelope, *runs_[i], axisKind, options);
 }
 
 McProfiles McRecordSet::Profiles(int isotope) const {
@@ -152,8 +178,7 @@ McEvent McRecordSet::Next() {
   McEvent event;
   lastFromWorkers_ = workers_ && workers_->Pop(event);
   if (lastFromWorkers_) {
-    ++triedEvents_;
-    ++tried_[event.isotope];
+    CountTried(event);
     return event;
   }
   const int i = DrawIsotope();

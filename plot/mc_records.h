@@ -21,6 +21,7 @@ class BLOCK;
 class Ccalc;
 class McRayFile;
 class McRecordWorkers;
+struct EnvelopeOptions;
 
 // A run object's two plot values along a layer over [0, length] (mm), evenly spaced.
 struct McProfiles {
@@ -123,6 +124,11 @@ class McRecordSet final : public McEventSource {
   int DrawIsotope();
   // Transports the slice's events on the workers when there are several.
   void Prefetch(int events) override;
+  // The same for a trajectory-count plot: each event is the envelope of a ray
+  // (ComputeEnvelope into a copy of `envelope` on the worker).
+  void PrefetchEnvelopes(int events, const distribution& envelope, int axisKind, const EnvelopeOptions& options);
+  // The next event's envelope (drawn isotope, ComputeEnvelope): 1 when filled, else 0.
+  int NextEnvelope(distribution& envelope, int axisKind, const EnvelopeOptions& options);
   McEvent Next() override;
   void Passed(const McEvent& event, const McPair& pair) override;
   // The ray file has all its rays.
@@ -130,6 +136,10 @@ class McRecordSet final : public McEventSource {
 
  private:
   void WriteRay(const McIsotopeRun& run, const McEvent& event);
+  // The workers, made when the runs may go on several; null otherwise.
+  McRecordWorkers* Workers();
+  // Counts an event read from the workers as tried.
+  void CountTried(const McEvent& event);
 
   int recordKind_;
   int capacity_ = 0;

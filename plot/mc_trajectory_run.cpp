@@ -32,9 +32,10 @@ WeightShare ShareWeight(double w, double t, double below, double at, double abov
 }
 
 McTrajectoryCountRun::McTrajectoryCountRun(McEnvelopeSampler sample, const McLineGrid& grid, McCellMatrix& matrix,
-                                           McCounters& counters, McCellPainter paint)
+                                           McCounters& counters, McCellPainter paint, McSlicePrefetch prefetch)
     : McSliceRun(30, counters, kTrajectoryRelevelInterval),
       sample_(std::move(sample)),
+      prefetch_(std::move(prefetch)),
       grid_(grid),
       matrix_(matrix),
       paint_(std::move(paint)) {}

@@ -53,17 +53,24 @@ WeightShare ShareWeight(double w, double t, double below, double at, double abov
 // line) with its trajectory; null when the sampler rejects the event.
 using McEnvelopeSampler = std::function<const distribution*()>;
 
+// Told the events of a slice before it begins (the sampler may transport them at once).
+using McSlicePrefetch = std::function<void(int events)>;
+
 class McTrajectoryCountRun : public McSliceRun {
  public:
   McTrajectoryCountRun(McEnvelopeSampler sample, const McLineGrid& grid, McCellMatrix& matrix,
-                       McCounters& counters, McCellPainter paint);
+                       McCounters& counters, McCellPainter paint, McSlicePrefetch prefetch = {});
 
  protected:
+  void BeginSlice(int events) override {
+    if (prefetch_) prefetch_(events);
+  }
   Stop RunEvent() override;
   void Relevel() override { matrix_.FollowTopCount(paint_); }
 
  private:
   McEnvelopeSampler sample_;
+  McSlicePrefetch prefetch_;
   const McLineGrid& grid_;
   McCellMatrix& matrix_;
   McCellPainter paint_;

@@ -1,12 +1,14 @@
 // A record set's events transported on workers: a seed and a worker count give the same
 // events, every event is counted once in the records and in the blocks, isotopes drawn in
-// turn come in the order of a run on one thread, and a passed event's deposition profiles
-// come with it.
+// turn come in the order of a run on one thread, a passed event's deposition profiles
+// come with it, and so do the envelopes of a trajectory plot.
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <vector>
 
+#include "beamline/line_calculations.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 #include "plot/mc_records.h"
 #include "plot/mc_trans_isotope_run.h"
@@ -88,6 +90,32 @@ TEST_F(McRecordWorkersTest, PassedEventsBringTheirDepositionProfiles) {
     EXPECT_NEAR(sum, p.second[n], 1e-9 * p.second[n]) << e;
   }
   EXPECT_GT(passed, 2);
+}
+
+// Envelopes of x from the target to the second dipole: a seed and a worker count give the
+// same envelopes (one thread others, from its own stream); a filled one starts with a
+// known position.
+TEST_F(McRecordWorkersTest, EnvelopesRepeatForTheirSeed) {
+  const std::unique_ptr<distribution> envelope =
+      CreateEnvelope(0, BlockDistance(gTargetBlock, SecondDipole()), 40);
+  const auto run = [&](int workers) {
+    Seed(31);
+    const std::unique_ptr<McRecordSet> records = Records(workers, false);
+    records->PrefetchEnvelopes(8, *envelope, 0, {});
+    std::vector<std::vector<double>> envelopes;
+    for (int e = 0; e < 8; ++e) {
+      std::vector<double>& values = envelopes.emplace_back();
+      if (records->NextEnvelope(*envelope, 0, {}) != 1) continue;
+      for (int k = 0; k <= envelope->GetN(); ++k) values.push_back(envelope->GetValue(k));
+      EXPECT_NE(values[0], kAbsentValue) << e;
+    }
+    EXPECT_EQ(records->Tried(0) + records->Tried(1), 8);
+    return envelopes;
+  };
+  const std::vector<std::vector<double>> first = run(2);
+  EXPECT_GT(std::count_if(first.begin(), first.end(), [](const auto& v) { return !v.empty(); }), 4);
+  EXPECT_EQ(run(2), first);
+  EXPECT_NE(run(1), first);
 }
 
 TEST_F(McRecordWorkersTest, IsotopesInTurnComeInTheOrderOfOneThread) {

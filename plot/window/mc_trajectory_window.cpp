@@ -41,8 +41,10 @@ ClassLegendMode29& TMcTrajectoryGraph::Legend() {
 std::unique_ptr<McSliceRun> TMcTrajectoryGraph::MakeRun(McEventSource& source) {
   const auto paint = [this](int index, int k) { CellRaster().PaintCell(index, k); };
   if (Mode() == kPlotTrajectoryCounts)
-    return std::make_unique<McTrajectoryCountRun>([this] { return SampleEnvelope(); }, grid_, CountMatrix(),
-                                                  RunCounters(), paint);
+    return std::make_unique<McTrajectoryCountRun>(
+        [this] { return SampleEnvelope(); }, grid_, CountMatrix(), RunCounters(), paint, [this](int events) {
+          if (Records() && envelope_) Records()->PrefetchEnvelopes(events, *envelope_, envelopeKind_, envelopeOptions_);
+        });
   if (Records()) Records()->SetKeepProfiles(true);
   const auto profiles = [this](int isotope) { return Records() ? Records()->Profiles(isotope) : McProfiles{}; };
   return std::make_unique<McRateDensityRun>(source, profiles, grid_, density_, RunCounters(), paint,
@@ -50,11 +52,8 @@ std::unique_ptr<McSliceRun> TMcTrajectoryGraph::MakeRun(McEventSource& source) {
 }
 
 const distribution* TMcTrajectoryGraph::SampleEnvelope() {
-  const int i = Records() && envelope_ ? Records()->DrawIsotope() : -1;
-  if (i < 0) return nullptr;
-  return ComputeEnvelope(envelope_.get(), *Records()->GetMCRecord(i), envelopeKind_, envelopeOptions_) == 1
-             ? envelope_.get()
-             : nullptr;
+  if (!Records() || !envelope_) return nullptr;
+  return Records()->NextEnvelope(*envelope_, envelopeKind_, envelopeOptions_) == 1 ? envelope_.get() : nullptr;
 }
 
 void TMcTrajectoryGraph::CellsPrepared(bool fresh) {
