@@ -42,7 +42,8 @@ class LayerEnergyStraggling : public RayInMatterTest, public ::testing::WithPara
 // 42S of 133.9 MeV/u through 300 um of silicon (69.9 mg/cm2), kappa = xi / T_max ~ 18: the
 // energy-loss spread of 4000 rays is the straggling of the layer with either shape (the
 // Gaussian per sub-step or the asymmetric sample per layer): within 4 % (2.5 standard
-// errors) of the calculation's width and of Bohr's value (Z 16 is near its Bohr limit here).
+// errors) of the calculation's width, and within 8 % of Bohr's value, which the calculation's
+// corrections raise by 3 % here.
 TEST_P(LayerEnergyStraggling, SpreadOfThickSiliconIsTheBohrStraggling) {
   gOptions->McStragEne = 1;
   gOptions->EnerStragShape = GetParam();
