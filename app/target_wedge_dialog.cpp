@@ -157,8 +157,8 @@ void T_TW_Dlg::NameThicknessCells(int mode) {
   const int first[] = {kTwFirstRowMin, kTwSecondRowMin};
   for (int r = 0; r < 2; ++r) {
     const std::string row = RowName(mode, r);
-    SetNumberField(first[r], row + " min", kNonNegativeRange);
-    SetNumberField(first[r] + 1, row + " max", kThicknessRange);
+    SetNumberField(first[r], row + " minimum", InUnit(kNonNegativeRange, "mg/cm2"));
+    SetNumberField(first[r] + 1, row + " maximum", InUnit(kThicknessRange, "mg/cm2"));
     SetNumberField(first[r] + 2, row + " points", kScanPointsRange);
   }
 }
@@ -182,9 +182,9 @@ bool T_TW_Dlg::RangesOrdered() {
     const auto* min = Control<QLineEdit>(first[r]);
     if (min == nullptr || !min->isEnabled() || *rows[r].min <= *rows[r].max) continue;
     const std::string row = RowName(gTargetWedgeSettings.mode, r);
-    User().MessageBox(Format("%s min must not be above %s max; %s and %s were typed.", row.c_str(), row.c_str(),
-                             Text(first[r]).c_str(), Text(first[r] + 1).c_str()),
-                      windowTitle().toStdString(), mb::kOk | mb::kIconWarning);
+    const std::string refusal = Format("%s minimum must not be above %s maximum; %s and %s were typed.", row.c_str(),
+                                       row.c_str(), Text(first[r]).c_str(), Text(first[r] + 1).c_str());
+    User().MessageBox(refusal, windowTitle().toStdString(), mb::kOk | mb::kIconWarning);
     return false;
   }
   return true;

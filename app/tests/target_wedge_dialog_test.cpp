@@ -158,7 +158,7 @@ TEST_F(TargetWedgeDialogTest, MakeAnalysisTakesOrderedRangesAndRefusesOthers) {
   } cases[] = {
       {"10", "10", "5", 10, 11, 5, nullptr},
       {"1e1", "3e1", "1e1", 10, 30, 10, nullptr},
-      {"30", "10", "5", 0, 0, 0, "Target min must not be above Target max; 30 and 10 were typed."},
+      {"30", "10", "5", 0, 0, 0, "Target minimum must not be above Target maximum; 30 and 10 were typed."},
       {"10", "30", "1", 0, 0, 0, "Target points must be a whole number from 2 to 100000; \"1\" was typed."},
       {"10", "30", "0", 0, 0, 0, "Target points must be a whole number from 2 to 100000; \"0\" was typed."},
       {"10", "30", "2.5", 0, 0, 0, "Target points must be a whole number from 2 to 100000; \"2.5\" was typed."},

@@ -1,6 +1,7 @@
 #include "editors/mechanisms/convolution_dialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,12 +79,12 @@ void TConvolutionDlg::SetupWindow() {
 void TConvolutionDlg::FillCells() {
   const ProgramOptions& o = *gOptions;
   for (int i = 0; i < kVariants; ++i) {
-    SetFilter(kConvolutionCoefFirst + i, " 0-9.");
-    SetFilter(kConvolutionShiftFirst + i, "0-9.+ -");
+    SetNumberField(kConvolutionCoefFirst + i, "Coefficient " + std::to_string(i + 1), kNonNegativeRange);
+    SetNumberField(kConvolutionShiftFirst + i, "Shift " + std::to_string(i + 1), kAnyNumber);
     SetText(kConvolutionCoefFirst + i, TidyNumber("%.4f", o.ConvolutionCoef[i]));
     SetText(kConvolutionShiftFirst + i, TidyNumber("%.4f", o.ConvolutionShift[i]));
   }
-  for (int id : {kConvolutionSigma, kConvolutionSurface}) SetFilter(id, " 0-9.");
+  SetNumberField(kConvolutionSigma, "Sigma", kNonNegativeRange);
   SetText(kConvolutionSigma, TidyNumber("%.2f", gFragmentationSettings.convolutionSigma));
   SetText(kConvolutionSurface, TidyNumber("%.3f", kSurfaceCoefficientG));
   SetReadOnly(kConvolutionSurface);
@@ -108,15 +109,17 @@ void TConvolutionDlg::ShowComparison() {
 void TConvolutionDlg::CellsChanged() {
   ProgramOptions& o = *gOptions;
   for (int i = 0; i < kVariants; ++i) {
-    o.ConvolutionCoef[i] = CellDouble(Text(kConvolutionCoefFirst + i));
-    o.ConvolutionShift[i] = CellDouble(Text(kConvolutionShiftFirst + i));
+    o.ConvolutionCoef[i] = FieldNumber(kConvolutionCoefFirst + i).value_or(o.ConvolutionCoef[i]);
+    o.ConvolutionShift[i] = FieldNumber(kConvolutionShiftFirst + i).value_or(o.ConvolutionShift[i]);
   }
   CheckValidity();
   ComputeResults();
 }
 
 void TConvolutionDlg::SigmaChanged() {
-  gFragmentationSettings.convolutionSigma = std::max(CellDouble(Text(kConvolutionSigma)), kLeastSigma);
+  const std::optional<double> sigma = FieldNumber(kConvolutionSigma);
+  if (!sigma) return;
+  gFragmentationSettings.convolutionSigma = std::max(*sigma, kLeastSigma);
   CheckValidity();
   ShowComparison();
   ComputeResults();

@@ -1,6 +1,7 @@
 #include "editors/mechanisms/evaporation_settings_dialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,10 +157,18 @@ void TApfDlg::FillControls() {
   SetChecked(e.EvaporationVelocity == 0 ? kVelocityDistribution : kVelocityAverage);
   SetChecked(Manual() ? kModeManual : kModeAuto);
   SetChecked(kStateDensityFirst + std::clamp<int>(e.StateDensityMode, 0, kStateDensityCount - 1));
-  for (int id : {kDeltaEvaporation, kDeltaFission, kBreakupT050, kBreakupT150, kBreakupT250, kBreakupDiffuseness,
-                 kDissipationBeta})
-    SetFilter(id, " 0-9.");
-  SetFilter(kTunnellingDistance, " 0-9.eE+-");
+  const struct {
+    int id;
+    const char* name;
+  } cells[] = {{kDeltaEvaporation, "Odd-even delta of evaporation"},
+               {kDeltaFission, "Odd-even delta of fission"},
+               {kBreakupT050, "Breakup temperature at A = 50"},
+               {kBreakupT150, "Breakup temperature at A = 150"},
+               {kBreakupT250, "Breakup temperature at A = 250"},
+               {kBreakupDiffuseness, "Breakup diffuseness"},
+               {kDissipationBeta, "Dissipation beta"}};
+  for (const auto& cell : cells) SetNumberField(cell.id, cell.name, kNonNegativeRange);
+  SetNumberField(kTunnellingDistance, "Tunnelling distance", kAnyNumber);
   SetText(kDeltaEvaporation, Fixed3(e.DeltaOddEven));
   SetText(kDeltaFission, Fixed3(e.DeltaOddEvenFission));
   for (std::size_t i = 0; i < kBreakupTemperatureCells.size(); ++i)
@@ -236,20 +245,22 @@ void TApfDlg::TunnellingChanged() {
 
 void TApfDlg::DistanceChanged() {
   if (!Manual() || E().Tunnelling == 0) return;
-  E().R_Evaporation = CellDouble(Text(kTunnellingDistance));
+  E().R_Evaporation = FieldNumber(kTunnellingDistance).value_or(E().R_Evaporation);
   Recompute();
 }
 
 void TApfDlg::DeltasChanged() {
-  E().DeltaOddEven = CellDouble(Text(kDeltaEvaporation));
-  E().DeltaOddEvenFission = CellDouble(Text(kDeltaFission));
+  E().DeltaOddEven = FieldNumber(kDeltaEvaporation).value_or(E().DeltaOddEven);
+  E().DeltaOddEvenFission = FieldNumber(kDeltaFission).value_or(E().DeltaOddEvenFission);
   Recompute();
 }
 
 void TApfDlg::BreakupChanged() {
   for (std::size_t i = 0; i < kBreakupTemperatureCells.size(); ++i)
-    gOptions->BreakupTemperature[i] = std::max(kLeastBreakupTemperature, CellDouble(Text(kBreakupTemperatureCells[i])));
-  gOptions->BreakupDiffuseness = std::max(kLeastBreakupDiffuseness, CellDouble(Text(kBreakupDiffuseness)));
+    if (const std::optional<double> T = FieldNumber(kBreakupTemperatureCells[i]))
+      gOptions->BreakupTemperature[i] = std::max(kLeastBreakupTemperature, *T);
+  if (const std::optional<double> diffuseness = FieldNumber(kBreakupDiffuseness))
+    gOptions->BreakupDiffuseness = std::max(kLeastBreakupDiffuseness, *diffuseness);
   Recompute();
 }
 
@@ -257,7 +268,7 @@ void TApfDlg::DissipationChanged() {
   if (!IsReady()) return;
   gOptions->DissipationKramers = IsChecked(kKramers) ? 1 : 0;
   gOptions->DissipationStepFunction = IsChecked(kStepFunction) ? 1 : 0;
-  gOptions->DissipationBeta = CellDouble(Text(kDissipationBeta));
+  gOptions->DissipationBeta = FieldNumber(kDissipationBeta).value_or(gOptions->DissipationBeta);
   Recompute();
 }
 
