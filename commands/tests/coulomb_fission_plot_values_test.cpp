@@ -78,6 +78,7 @@ class CoulombFissionPlotValuesTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
+    DeletePlotWindows();  // closed plots of earlier tests may still exist
     ASSERT_EQ(Start(), 0);
     gProjectile->Set(92, 146, 92);
     gProjectile->SetEnergy(500);
@@ -88,9 +89,12 @@ class CoulombFissionPlotValuesTest : public ProgramTest {
   void TearDown() override {
     postScission_.reset();
     mechanism_.reset();
+    DeletePlotWindows();
+    ProgramTest::TearDown();
+  }
+  static void DeletePlotWindows() {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (qobject_cast<TGraph*>(w)) delete w;
-    ProgramTest::TearDown();
   }
   // Tin fragments against N, one line.
   static void ChooseTin(ui::Dialog& dialog) {
