@@ -1,5 +1,7 @@
 #include "editors/blocks/axis_dialogs.h"
 
+#include <optional>
+
 #include "platform/ui/command_ids.h"
 #include "beamline/axis_blocks.h"
 #include "editors/blocks/block_dialog.h"
@@ -75,7 +77,10 @@ TShiftDlg::TShiftDlg(QWidget* parent, BLOCK_Shift& block, int resourceId)
   SetCaption(block.GetLabel());
   const BEAM& offset = block.Offset();
   x_ = offset[0], a_ = offset[1], y_ = offset[2], b_ = offset[3];
-  for (int id : {kShiftXCell, kShiftYCell, kShiftTCell, kShiftPCell}) SetFilter(id, "0-9.+ -");
+  SetNumberField(kShiftXCell, "X shift", kAnyNumber);
+  SetNumberField(kShiftYCell, "Y shift", kAnyNumber);
+  SetNumberField(kShiftTCell, "T angle", kDirectionMradRange);
+  SetNumberField(kShiftPCell, "P angle", kDirectionMradRange);
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   OnCommand(kShiftMmRadio, [this] { UnitChanged(); });
   OnCommand(kShiftCmRadio, [this] { UnitChanged(); });
@@ -124,7 +129,12 @@ void TShiftDlg::UnitChanged() {
 
 void TShiftDlg::DirectionChanged(int cell, int degrees, double& value) {
   if (!IsReady()) return;
-  value = CellDouble(Text(cell));
+  const std::optional<double> typed = FieldNumber(cell);
+  if (!typed) {
+    SetText(degrees, "-");
+    return;
+  }
+  value = *typed;
   SetText(degrees, TidyNumber("%.2f", value * 0.001 * kRadToDeg));
 }
 

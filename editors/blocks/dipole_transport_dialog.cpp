@@ -21,6 +21,18 @@ constexpr int kCells[] = {kTransportHalfGapCell,           kTransportK1Cell,
                           kTransportEntranceRotationCell,  kTransportFieldIndexCell,
                           kTransportSecondIndexCell,       kTransportExitCurvatureCell,
                           kTransportExitRotationCell};
+// What the user is told the cells are and the numbers they take: a face rotation
+// is below a right angle.
+constexpr QuantityRange kFaceRotationRange{-90, 90, false, false, "deg"};
+const NumberField kCellFields[] = {{"Half gap", kNonNegativeRange},
+                                   {"K1", kAnyNumber},
+                                   {"K2", kAnyNumber},
+                                   {"Entrance curvature", kAnyNumber},
+                                   {"Entrance rotation", kFaceRotationRange},
+                                   {"Field index", kAnyNumber},
+                                   {"Second index", kAnyNumber},
+                                   {"Exit curvature", kAnyNumber},
+                                   {"Exit rotation", kFaceRotationRange}};
 
 }  // namespace
 
@@ -47,9 +59,9 @@ std::vector<std::string> DipoleTransportListing(BLOCK_D& dipole) {
 TDipoleTransportDlg::TDipoleTransportDlg(QWidget* parent, BLOCK_D& dipole, int resourceId)
     : Dialog(parent, resourceId), dipole_(dipole) {
   SetCaption(dipole.GetLabel());
-  for (int id : kCells) {
-    SetTextLimit(id, 50);
-    SetFilter(id, "0-9.+ -");
+  for (int i = 0; i < static_cast<int>(std::size(kCells)); ++i) {
+    SetTextLimit(kCells[i], 50);
+    SetNumberField(kCells[i], kCellFields[i].name, kCellFields[i].range);
   }
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   OnCommand(kTransportCalculateButton, [this] { Calculate(); });
@@ -111,6 +123,7 @@ void TDipoleTransportDlg::ReadCells() {
 }
 
 void TDipoleTransportDlg::Calculate() {
+  if (!NumbersValid()) return;
   ReadCells();
   EnableControl(kIdOk, true);
   dipole_.ComputeMatrix(dipole_.SecondOrderFlag());

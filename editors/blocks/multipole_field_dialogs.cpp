@@ -1,5 +1,7 @@
 #include "editors/blocks/multipole_field_dialogs.h"
 
+#include <optional>
+
 #include "beamline/drift_block.h"
 #include "editors/blocks/block_dialog.h"
 #include "platform/ui/cell_numbers.h"
@@ -20,7 +22,7 @@ constexpr int kRowCells[] = {kCalibrFieldCell, kCalibrCurrentCell};
 TQuadEffLen::TQuadEffLen(QWidget* parent, BLOCK_Drift& drift, int resourceId)
     : Dialog(parent, resourceId), drift_(drift) {
   SetTextLimit(kLeffCoefficientCell, 30);
-  SetFilter(kLeffCoefficientCell, "0-9. -");
+  SetNumberField(kLeffCoefficientCell, "Coefficient", kAnyNumber);
   for (int mode = 0; mode < 4; ++mode) OnCommand(kLeffModeFirst + mode, [this] { ModeChanged(); });
 }
 
@@ -56,7 +58,7 @@ TQuadCalibr::TQuadCalibr(QWidget* parent, BLOCK_Drift& drift, double& field, int
   SetCaption(Format("%s : quadrupole filed calibration", drift.GetLabel().c_str()));
   for (int row = 0; row < 2; ++row) {
     SetTextLimit(kRowCells[row], 80);
-    SetFilter(kRowCells[row], "0-9.eE+ -");
+    SetNumberField(kRowCells[row], row == 0 ? "Field" : "Current", kAnyNumber);
     OnChange(kRowCells[row], [this, row] { CellChanged(row); });
     OnCommand(kRowRadios[row], [this] { SelectionChanged(); });
   }
@@ -93,8 +95,9 @@ void TQuadCalibr::SelectionChanged() {
 
 void TQuadCalibr::CellChanged(int row) {
   if (!IsReady()) return;
-  const double value = CellDouble(Text(kRowCells[row]).substr(0, 80));
-  (row == 0 ? field_ : current_) = value;
+  const std::optional<double> value = FieldNumber(kRowCells[row]);
+  if (!value) return;
+  (row == 0 ? field_ : current_) = *value;
   auto quiet = SuspendNotifications();
   if (selected_ == 1) field_ = table_.Interpolate(kCalibrationCurrent, kCalibrationField, current_);
   if (selected_ != 0) SetText(kCalibrFieldCell, TidyNumber("%.5f", field_));

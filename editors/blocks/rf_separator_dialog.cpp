@@ -1,6 +1,7 @@
 #include "editors/blocks/rf_separator_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "beamline/beam_line.h"
 #include "editors/blocks/block_dialogs.h"
@@ -41,11 +42,11 @@ double Slope(const std::array<double, 3>& x, const std::array<double, 3>& y) {
 
 TKickerDlg::TKickerDlg(QWidget* parent, BLOCK_Kicker& kicker, int resourceId)
     : RfBlockDialog(parent, kicker, kRfSeparatorFamily, resourceId) {
-  SetFilter(kKickerGapCell, " 0-9.+-eE");
-  for (int id : {kBeforeCell, kMiddleCell, kAfterCell}) {
-    SetFilter(id, "0-9. ");
-    OnChange(id, [this] { GeometryChanged(); });
-  }
+  SetNumberField(kKickerGapCell, "Gap", kNonNegativeRange);
+  SetNumberField(kBeforeCell, "Distance before", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kMiddleCell, "Electrode length", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kAfterCell, "Distance after", InUnit(kNonNegativeRange, "m"));
+  for (int id : {kBeforeCell, kMiddleCell, kAfterCell}) OnChange(id, [this] { GeometryChanged(); });
   SetTextLimit(kOptimizationBlockCombo, 80);
   OnChange(kKickerGapCell, [this] { GapChanged(); });
   for (int id : {kKickerHorizontalRadio, kKickerVerticalRadio}) OnCommand(id, [this] { PlaneChanged(); });
@@ -126,17 +127,22 @@ void TKickerDlg::UpdateMatrixControls() {
 
 void TKickerDlg::GapChanged() {
   if (!IsReady()) return;
-  rf_.SetGap(CellDouble(Text(kKickerGapCell)));
+  const std::optional<double> gap = FieldNumber(kKickerGapCell);
+  if (!gap) return;
+  rf_.SetGap(*gap);
   TunedValueChanged(selectedRow_);
 }
 
 void TKickerDlg::GeometryChanged() {
   if (!IsReady()) return;
-  const double electrode = CellDouble(Text(kMiddleCell));
-  const bool electrodeChanged = electrode != rf_.ElectrodeLength();
-  rf_.SetDistanceBefore(CellDouble(Text(kBeforeCell)));
-  rf_.SetElectrodeLength(electrode);
-  rf_.SetDistanceAfter(CellDouble(Text(kAfterCell)));
+  const std::optional<double> before = FieldNumber(kBeforeCell);
+  const std::optional<double> electrode = FieldNumber(kMiddleCell);
+  const std::optional<double> after = FieldNumber(kAfterCell);
+  if (!before || !electrode || !after) return;
+  const bool electrodeChanged = *electrode != rf_.ElectrodeLength();
+  rf_.SetDistanceBefore(*before);
+  rf_.SetElectrodeLength(*electrode);
+  rf_.SetDistanceAfter(*after);
   if (electrodeChanged && rf_.GetSEMethod() == kElementMethod) rf_.SetLengthMode(kElementMethod);
   UpdateMatrixControls();
 }

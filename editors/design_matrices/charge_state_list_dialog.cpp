@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
@@ -36,7 +37,7 @@ TSetupQDlg::TSetupQDlg(QWidget* parent, Creglage& nucleus, int resourceId)
   list_ = Control<QTreeWidget>(kChargeBlockList);
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   SetTextLimit(kChargeCell, 14);
-  SetFilter(kChargeCell, "0-9 -");
+  SetNumberField(kChargeCell, "Charge state", {1, static_cast<double>(copy_.GetZ()), true, true, "", true});
   OnChange(kChargeCell, [this] { ChargeEdited(); });
   OnCommand(kSameChargeButton, [this] { SameChargeForFollowing(); });
   OnCommand(kCmReadBlockSelection, [this] { ReadSelection(); });
@@ -124,8 +125,9 @@ void TSetupQDlg::ShowSelected(bool writeCell) {
 }
 
 bool TSetupQDlg::TypedCharge(int& q) const {
-  q = CellInt(Text(kChargeCell));
-  return q > 0 && q <= copy_.GetZ();
+  const std::optional<double> typed = FieldNumber(kChargeCell);
+  q = typed ? static_cast<int>(*typed) : 0;
+  return typed.has_value();
 }
 
 void TSetupQDlg::ChargeEdited() {

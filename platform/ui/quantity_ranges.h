@@ -42,6 +42,8 @@ inline constexpr QuantityRange kAngleMradRange{0, 3141.59, true, true, "mrad"};
 inline constexpr QuantityRange kBendingAngleRange{-180, 180, true, true, "deg"};
 // The angle between the faces of a wedge, signed by the side it thickens to.
 inline constexpr QuantityRange kWedgeAngleRange{-1570.8, 1570.8, false, false, "mrad"};
+// The angle of a direction against the beam axis, in mrad.
+inline constexpr QuantityRange kDirectionMradRange{-1570.8, 1570.8, false, false, "mrad"};
 // The tilt of a layer against the beam.
 inline constexpr QuantityRange kTiltAngleRange{0, 90, true, false, "deg"};
 // A radius of curvature.
