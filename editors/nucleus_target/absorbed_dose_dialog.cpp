@@ -1,6 +1,7 @@
 #include "editors/nucleus_target/absorbed_dose_dialog.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "beamline/beam.h"
@@ -22,8 +23,10 @@ constexpr int kGaussianControls[] = {7375, 7376, 7377, 7378, 7379, 7380, 7381, 7
 TAbsorbedDoseDlg::TAbsorbedDoseDlg(QWidget* parent, Compound& target, double lostKilowatts, int resourceId)
     : Dialog(parent, resourceId), target_(target), lostKilowatts_(lostKilowatts) {
   SetButtonGlyphs(*this, {{kIdCancel, 18594}});
+  SetNumberField(kBeamPercentEdit, "Beam", {0, 100, true, true, "%"});
+  SetNumberField(kSigmaEdit, "Sigma", kNonNegativeRange);
+  SetNumberField(kExposureEdit, "Exposure", InUnit(kNonNegativeRange, "hours"));
   for (int id : {kBeamPercentEdit, kSigmaEdit, kExposureEdit}) {
-    SetFilter(id, "0-9.eE+- ");
     SetTextLimit(id, 30);
     OnChange(id, [this] { EvValueEdited(); });
   }
@@ -56,9 +59,9 @@ void TAbsorbedDoseDlg::EvShapeChosen() {
 }
 
 void TAbsorbedDoseDlg::EvValueEdited() {
-  gDoseBeamPercent = CellDouble(Text(kBeamPercentEdit));
-  gDoseExposureHours = CellDouble(Text(kExposureEdit));
-  sigma_ = CellDouble(Text(kSigmaEdit));
+  gDoseBeamPercent = FieldNumber(kBeamPercentEdit).value_or(gDoseBeamPercent);
+  gDoseExposureHours = FieldNumber(kExposureEdit).value_or(gDoseExposureHours);
+  sigma_ = FieldNumber(kSigmaEdit).value_or(sigma_);
   Recalculate();
 }
 

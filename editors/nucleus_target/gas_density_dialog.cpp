@@ -1,6 +1,7 @@
 #include "editors/nucleus_target/gas_density_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/command_ids.h"
 #include "platform/ui/button_glyphs.h"
@@ -34,9 +35,9 @@ TGasDenDlg::TGasDenDlg(QWidget* parent, Compound& gas, double* kelvin, double* t
     SetTextLimit(id, 30);
     OnChange(id, [this] { Recalculate(); });
   }
-  SetFilter(kMolarMassEdit, "0-9. ");
-  SetFilter(kTemperatureEdit, "0-9. ");
-  SetFilter(kPressureEdit, "0-9.eE- ");
+  SetNumberField(kMolarMassEdit, "Molar mass", InUnit(kPositiveRange, "g/mol"));
+  SetNumberField(kTemperatureEdit, "Temperature", InUnit(kPositiveRange, "K"));
+  SetNumberField(kPressureEdit, "Pressure", InUnit(kNonNegativeRange, "Torr"));
   OnCommand(kFormulaRadio, [this] { EvModeChosen(); });
   OnCommand(kMixtureRadio, [this] { EvModeChosen(); });
   OnCommand(kUnitsConverterButton, [] { Post(gMainWindowTarget, kCmUnitsConverter); });
@@ -65,9 +66,19 @@ void TGasDenDlg::EvModeChosen() {
 
 void TGasDenDlg::Recalculate() {
   if (!IsReady()) return;
-  workTorr_ = CellDouble(Text(kPressureEdit));
-  workKelvin_ = std::max(CellDouble(Text(kTemperatureEdit)), kLowestGasTemperature);
-  if (mixture_) molarMass_ = CellDouble(Text(kMolarMassEdit));
+  const std::optional<double> torr = FieldNumber(kPressureEdit);
+  const std::optional<double> kelvin = FieldNumber(kTemperatureEdit);
+  const std::optional<double> mass = FieldNumber(kMolarMassEdit);
+  if (!torr || !kelvin || (mixture_ && !mass)) {
+    valid_ = false;
+    SetText(kDensityText, "-");
+    SetText(kDensity760Text, "-");
+    EnableControl(kIdOk, false);
+    return;
+  }
+  workTorr_ = *torr;
+  workKelvin_ = std::max(*kelvin, kLowestGasTemperature);
+  if (mixture_) molarMass_ = *mass;
   const double molarMass = mixture_ ? molarMass_ : gas_.MolarMass();
   const GasDensities densities = IdealGasDensities(molarMass, workKelvin_, workTorr_);
   valid_ = densities.valid;

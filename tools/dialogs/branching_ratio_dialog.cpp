@@ -1,6 +1,7 @@
 #include "tools/dialogs/branching_ratio_dialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,9 @@ std::string PercentText(double percent) {
 
 TIsotopBranchDlg::TIsotopBranchDlg(QWidget* parent, Celement& nucleus)
     : TCNSDlg(parent, nucleus, "Decay branching ratio", kBranchPickInPlace, nullptr, true, kBranchingRatioDialog) {
-  for (int id : {kFirstBranchEdit, kSecondBranchEdit}) {
-    SetFilter(id, "0-9. ");
-    SetTextLimit(id, kBranchTextLimit);
-  }
+  SetNumberField(kFirstBranchEdit, "First branch", {0, 100, true, true, "%"});
+  SetNumberField(kSecondBranchEdit, "Second branch", {0, 100, true, true, "%"});
+  for (int id : {kFirstBranchEdit, kSecondBranchEdit}) SetTextLimit(id, kBranchTextLimit);
   OnChange(kFirstBranchEdit, [this] { BranchTyped(kFirstBranchEdit, kSecondBranchEdit); });
   OnChange(kSecondBranchEdit, [this] { BranchTyped(kSecondBranchEdit, kFirstBranchEdit); });
   OnCommand(kSaveBranchButton, [this] { Save(); });
@@ -83,16 +83,18 @@ void TIsotopBranchDlg::CheckNucleus(bool forceError) {
 void TIsotopBranchDlg::BranchTyped(int typed, int other) {
   if (!IsReady() || !twoDecays_) return;
   auto quiet = SuspendNotifications();
-  const double read = CellDouble(Text(typed));
-  const double percent = std::clamp(read, 0.0, 100.0);
-  if (percent != read) SetText(typed, PercentText(percent));
-  SetText(other, PercentText(100 - percent));
-  firstPercent_ = typed == kFirstBranchEdit ? percent : 100 - percent;
+  const std::optional<double> percent = FieldNumber(typed);
+  if (!percent) {
+    SetText(other, "-");
+    return;
+  }
+  SetText(other, PercentText(100 - *percent));
+  firstPercent_ = typed == kFirstBranchEdit ? *percent : 100 - *percent;
   EnableControl(kSaveBranchButton, true);
 }
 
 void TIsotopBranchDlg::Save() {
-  if (!twoDecays_) return;
+  if (!twoDecays_ || !NumbersValid()) return;
   if (!SaveFirstBranch(edited_, firstPercent_))
     User().MessageBox("The branching ratios could not be written to \"" +
                           gHalfLifeTableFiles[kBranchingRatioTable] + "\".",

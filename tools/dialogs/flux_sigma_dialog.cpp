@@ -1,5 +1,7 @@
 #include "tools/dialogs/flux_sigma_dialog.h"
 
+#include <optional>
+
 #include "foundation/text_format.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
@@ -11,8 +13,9 @@ namespace zefa::ui {
 TFluxSigmaDlg::TFluxSigmaDlg(QWidget* parent, double& sigma, double& percent, int resourceId)
     : Dialog(parent, resourceId), sigmaTarget_(sigma), percentTarget_(percent), percent_(percent) {
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
+  SetNumberField(kInteractionAreaEdit, "Interaction area", kNonNegativeRange);
+  SetNumberField(kAreaPercentEdit, "Area", {0, 100, true, true, "%"});
   for (const int id : {kInteractionAreaEdit, kAreaPercentEdit}) {
-    SetFilter(id, "0-9.eE+- ");
     SetTextLimit(id, 30);
     OnChange(id, [this] { Recalculate(); });
   }
@@ -27,8 +30,14 @@ void TFluxSigmaDlg::SetupWindow() {
 
 void TFluxSigmaDlg::Recalculate() {
   if (!IsReady()) return;
-  percent_ = CellDouble(Text(kAreaPercentEdit));
-  gInteractionArea = CellDouble(Text(kInteractionAreaEdit));
+  const std::optional<double> percent = FieldNumber(kAreaPercentEdit);
+  const std::optional<double> area = FieldNumber(kInteractionAreaEdit);
+  if (!percent || !area) {
+    SetText(kFluxSigmaValue, "-");
+    return;
+  }
+  percent_ = *percent;
+  gInteractionArea = *area;
   sigma_ = SigmaFromInteractionArea(gInteractionArea, percent_, radius_);
   SetText(kFluxSigmaValue, Format("%.3g", sigma_));
 }

@@ -47,7 +47,7 @@ TEST_F(BranchingRatioDialog, TwoDecaysShareAHundredAndSaveWritesTheTable) {
   EXPECT_EQ(dialog.Text(kSecondBranchEdit), "50");
   EXPECT_FALSE(dialog.Control<QWidget>(kSaveBranchButton)->isEnabled());
   const struct { int edit; const char* typed; const char* first; const char* second; } cases[] = {
-      {kFirstBranchEdit, "120", "100", "0"}, {kSecondBranchEdit, "25.5", "74.5", "25.5"},
+      {kFirstBranchEdit, "120", "120", "-"}, {kSecondBranchEdit, "25.5", "74.5", "25.5"},
       {kFirstBranchEdit, "61.52", "61.52", "38.48"}};
   for (const auto& c : cases) {
     TypeInto(dialog, c.edit, c.typed);
