@@ -99,6 +99,7 @@ void TCurvedDlg::EvAngleEdited() {
 }
 
 void TCurvedDlg::CmCalculate() {
+  if (!NumbersValid()) return;
   if (wedge_.MaterialThickness() <= 0 || mode_ == kCurrentMode || scanState_ == 4) return;
   if (scanState_ == 1) scanState_ = 2;
   if (scanState_ == 2) {

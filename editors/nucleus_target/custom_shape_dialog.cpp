@@ -164,6 +164,7 @@ void TCustomShapeDlg::TakeResults(bool withResults) {
 }
 
 void TCustomShapeDlg::CmCalculate() {
+  if (!NumbersValid()) return;
   transport_ = true;
   if (wedge_.MaterialThickness() <= 0 || mode_ == kShapeCurrent) return;
   if (mode_ == kShapePolynomial) {

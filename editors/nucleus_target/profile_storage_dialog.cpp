@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "beamline/optical_block.h"
@@ -21,15 +22,19 @@ TProfileStorageDlg::TProfileStorageDlg(QWidget* parent, int resourceId, BLOCK_We
                                        CurvedProfileBase& current, CurvedProfileBase& calculated,
                                        const ProfileFileKind& kind, std::array<const char*, 4> modeNames)
     : TCurvedBaseDlg(parent, resourceId, record, 1), files_{current, calculated, kind}, modeNames_(modeNames) {
-  SetFilter(kProfileX0Edit, "0-9.");
-  SetFilter(kProfileLengthEdit, "0-9.");
+  SetNumberField(kProfileX0Edit, "X0", kNonNegativeRange);
+  SetNumberField(kProfileLengthEdit, "Length", kNonNegativeRange);
   SetTextLimit(kProfileModeCombo, 20);
   OnChange(kProfileX0Edit, [this] {
-    x0_ = CellDouble(Text(kProfileX0Edit));
+    const std::optional<double> x0 = FieldNumber(kProfileX0Edit);
+    if (!x0) return;
+    x0_ = *x0;
     Recalculate();
   });
   OnChange(kProfileLengthEdit, [this] {
-    length_ = CellDouble(Text(kProfileLengthEdit));
+    const std::optional<double> length = FieldNumber(kProfileLengthEdit);
+    if (!length) return;
+    length_ = *length;
     Recalculate();
   });
   OnChange(kProfileModeCombo, [this] { EvModeChanged(); });
