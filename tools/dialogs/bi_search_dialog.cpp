@@ -1,6 +1,7 @@
 #include "tools/dialogs/bi_search_dialog.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "foundation/paths.h"
@@ -37,7 +38,6 @@ constexpr int kBiWithInput[] = {kBiCreateOutput, kBiSubtractBackground, kBiBrows
                                 kBiPiklevCell,   kBiSigaveCell,         kBiLevelCell,    kBiSearch};
 constexpr int kBiWith2DInput[] = {kBiYminCell,     kBiYmaxCell, kBiYsigmaCell,  kBiCoefsiCell,
                                   kBiStepaveCell, kBiSiglevelCell, kBiStepCell, kBiMinbipeakCell};
-constexpr int kBiCellLength = 13;
 constexpr int kBiGaugeShift = 280;  // the progress popup's offset downwards, pixels
 constexpr const char* kBiUnsupported = "This spectr format doesn't support yet. Sorry.";
 
@@ -74,15 +74,19 @@ TBiDlg::TBiDlg(QWidget* parent, int resourceId)
                      BiFileRecord(kSpectrumFilter2D, ofn::kPathMustExist | ofn::kOverwritePrompt)},
       resultRecord_(BiFileRecord("Result files(*.bir)|*.bir|All files (*.*)|*.*|",
                                  ofn::kPathMustExist | ofn::kOverwritePrompt)) {
-  for (int id : kBiDoubleCells) {
-    const bool signedCell = id == kBiXminCell || id == kBiXmaxCell || id == kBiYminCell || id == kBiYmaxCell;
-    SetFilter(id, signedCell ? "0-9.-" : "0-9.");
-    OnChange(id, [this] { CellChanged(); });
-  }
-  for (int id : kBiIntegerCells) {
-    SetFilter(id, "0-9");
-    OnChange(id, [this] { CellChanged(); });
-  }
+  const std::pair<int, const char*> windowCells[] = {
+      {kBiXminCell, "Xmin"}, {kBiXmaxCell, "Xmax"}, {kBiYminCell, "Ymin"}, {kBiYmaxCell, "Ymax"}};
+  for (const auto& [id, name] : windowCells) SetNumberField(id, name, kAnyNumber);
+  const std::pair<int, const char*> positiveCells[] = {{kBiXsigmaCell, "Xsigma"}, {kBiYsigmaCell, "Ysigma"},
+                                                       {kBiLevelCell, "level"},   {kBiSigaveCell, "sigave"},
+                                                       {kBiPiklevCell, "piklev"}, {kBiCoefsiCell, "coefsi"}};
+  for (const auto& [id, name] : positiveCells) SetNumberField(id, name, kPositiveRange);
+  SetNumberField(kBiSiglevelCell, "siglevel", {0, 1, true, true, ""});
+  SetNumberField(kBiMinbipeakCell, "minbipeak", kCountRange);
+  SetNumberField(kBiStepCell, "bi_step", kCountRange);
+  SetNumberField(kBiStepaveCell, "stepave", kCountRange);
+  for (int id : kBiDoubleCells) OnChange(id, [this] { CellChanged(); });
+  for (int id : kBiIntegerCells) OnChange(id, [this] { CellChanged(); });
   OnCommand(kBiSubtractBackground, [this] { CellChanged(); });
   OnCommand(kBiBrowseInput, [this] { CmBrowseInput(); });
   OnCommand(kBiBrowseOutput, [this] { CmBrowseOutput(); });
@@ -184,17 +188,17 @@ bool TBiDlg::ReadBiCells() {
       {kBiStepaveCell, "stepave", nullptr, &s.stepave, BiAtLeastOne},
       {kBiCoefsiCell, "coefsi", &s.coefsi, nullptr, BiPositive},
   };
+  if (!NumbersValid()) return false;
   for (const BiCell& cell : cells) {
-    const std::string text = Text(cell.id).substr(0, kBiCellLength);
-    const double value = cell.whole != nullptr ? CellInt(text) : CellDouble(text);
-    if (!cell.accepts(value)) {
+    const std::optional<double> value = FieldNumber(cell.id);
+    if (!value || !cell.accepts(*value)) {
       User().MessageBox(Format("Error in the cell \"%s\"", cell.name), "Be accurately!", mb::kIconError);
       return false;
     }
     if (cell.whole != nullptr)
-      *cell.whole = static_cast<int>(value);
+      *cell.whole = static_cast<int>(*value);
     else
-      *cell.real = value;
+      *cell.real = *value;
   }
   s.SubstractBackground = IsChecked(kBiSubtractBackground) ? 1 : 0;
   return true;

@@ -1,5 +1,7 @@
 #include "tools/dialogs/focal_detector_dialog.h"
 
+#include <optional>
+
 #include "foundation/text_format.h"
 #include "platform/ui/cell_numbers.h"
 #include "tools/setup/msp144_spectrometer.h"
@@ -17,10 +19,13 @@ TMSP_det_Dlg::TMSP_det_Dlg(QWidget* parent, double& x)
       caller_(x),
       xMetres_(x),
       xChannels_(MSP144MetreToChannel(x)) {
-  for (int id : kFocalDetectorEdits) {
-    SetFilter(id, " 0-9.");
-    SetTextLimit(id, 14);
-  }
+  SetNumberField(kFocalDetectorMetres, "X metres", InUnit(kAnyNumber, "m"));
+  SetNumberField(kFocalDetectorChannels, "X channels", kAnyNumber);
+  SetNumberField(kFocalDetectorA, "A", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kFocalDetectorB, "B", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kFocalDetectorX1, "X1", kNonNegativeRange);
+  SetNumberField(kFocalDetectorX2, "X2", kNonNegativeRange);
+  for (int id : kFocalDetectorEdits) SetTextLimit(id, 14);
   OnCommand(kFocalDetectorMetresRadio, [this] { EvModeChange(); });
   OnCommand(kFocalDetectorChannelsRadio, [this] { EvModeChange(); });
   OnChange(kFocalDetectorMetres, [this] { EvPositionChange(0); });
@@ -51,20 +56,35 @@ void TMSP_det_Dlg::EvModeChange() {
 
 void TMSP_det_Dlg::EvPositionChange(int mode) {
   if (mode != mode_) return;
-  if (mode_ == 0)
-    xMetres_ = CellDouble(Text(kFocalDetectorMetres));
-  else
-    xChannels_ = CellDouble(Text(kFocalDetectorChannels));
+  const std::optional<double> typed = FieldNumber(mode_ == 0 ? kFocalDetectorMetres : kFocalDetectorChannels);
+  if (!typed) {
+    ShowRefused();
+    return;
+  }
+  (mode_ == 0 ? xMetres_ : xChannels_) = *typed;
   UpdateView();
 }
 
 void TMSP_det_Dlg::EvCalibrationChange() {
+  const std::optional<double> x1 = FieldNumber(kFocalDetectorX1);
+  const std::optional<double> x2 = FieldNumber(kFocalDetectorX2);
+  const std::optional<double> a = FieldNumber(kFocalDetectorA);
+  const std::optional<double> b = FieldNumber(kFocalDetectorB);
+  if (!x1 || !x2 || !a || !b) {
+    ShowRefused();
+    return;
+  }
   Msp144Settings& s = gMsp144Settings;
-  s.detX1 = CellDouble(Text(kFocalDetectorX1));
-  s.detX2 = CellDouble(Text(kFocalDetectorX2));
-  s.detA = CellDouble(Text(kFocalDetectorA));
-  s.detB = CellDouble(Text(kFocalDetectorB));
+  s.detX1 = *x1;
+  s.detX2 = *x2;
+  s.detA = *a;
+  s.detB = *b;
   UpdateView();
+}
+
+void TMSP_det_Dlg::ShowRefused() {
+  auto quiet = SuspendNotifications();
+  SetText(mode_ == 0 ? kFocalDetectorChannels : kFocalDetectorMetres, "-");
 }
 
 void TMSP_det_Dlg::UpdateView() {

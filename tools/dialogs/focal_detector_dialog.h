@@ -35,6 +35,8 @@ class TMSP_det_Dlg : public Dialog {
   void EvPositionChange(int mode);
   void EvCalibrationChange();
   void UpdateView();
+  // The derived position reads "-" while a typed value is refused.
+  void ShowRefused();
 
   Msp144Settings saved_;
   double& caller_;

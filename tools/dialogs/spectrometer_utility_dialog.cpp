@@ -1,6 +1,7 @@
 #include "tools/dialogs/spectrometer_utility_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "editors/nucleus_target/material_dialog.h"
 #include "foundation/constants.h"
@@ -24,22 +25,30 @@ constexpr double kShortestOneDecimalLength = 0.95;  // cm
 
 TMSP144Dlg::TMSP144Dlg(QWidget* parent, const Cproj& particle)
     : Dialog(parent, kSpectrometerUtilityDialog), particle_(particle) {
-  for (int id : kSpectrometerEdits) SetFilter(id, " 0-9.");
+  SetNumberField(kSpectrometerEnergy, "Energy", InUnit(kPositiveRange, "MeV"));
+  SetNumberField(kSpectrometerField, "Field", InUnit(kPositiveRange, "T"));
+  SetNumberField(kSpectrometerDistance, "Distance", InUnit(kPositiveRange, "m"));
   for (int i = 0; i < 3; ++i) OnCommand(kSpectrometerFindDistance + i, [this] { EvModeChange(); });
   OnChange(kSpectrometerEnergy, [this] {
     if (mode_ == kFindEnergy) return;
-    E_ = std::max(CellDouble(Text(kSpectrometerEnergy)) / IonMass(), 1e-6);
-    Recompute();
+    if (const std::optional<double> energy = Typed(kSpectrometerEnergy)) {
+      E_ = std::max(*energy / IonMass(), 1e-6);
+      Recompute();
+    }
   });
   OnChange(kSpectrometerField, [this] {
     if (mode_ == kFindField) return;
-    B_ = std::max(CellDouble(Text(kSpectrometerField)), 1e-6);
-    Recompute();
+    if (const std::optional<double> field = Typed(kSpectrometerField)) {
+      B_ = std::max(*field, 1e-6);
+      Recompute();
+    }
   });
   OnChange(kSpectrometerDistance, [this] {
     if (mode_ == kFindDistance) return;
-    X_ = std::max(CellDouble(Text(kSpectrometerDistance)), 0.0001);
-    Recompute();
+    if (const std::optional<double> distance = Typed(kSpectrometerDistance)) {
+      X_ = std::max(*distance, 0.0001);
+      Recompute();
+    }
   });
   OnCommand(kSpectrometerParticleButton, [this] { CmParticle(); });
   OnCommand(kSpectrometerDetectorButton, [this] { CmDetector(); });
@@ -59,6 +68,12 @@ void TMSP144Dlg::SetupWindow() {
   SetText(kSpectrometerDistance, Format("%.3f", X_));
   SetChecked(kSpectrometerFindDistance + kFindField);
   EvModeChange();
+}
+
+std::optional<double> TMSP144Dlg::Typed(int id) {
+  const std::optional<double> value = FieldNumber(id);
+  if (!value) SetQuietly(kSpectrometerEdits[mode_], "-");
+  return value;
 }
 
 void TMSP144Dlg::SetQuietly(int id, const std::string& text) {

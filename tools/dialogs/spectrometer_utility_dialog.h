@@ -4,6 +4,9 @@
 // the dialog shows it with the spectrometer coefficient, the position in
 // detector channels and the gas pressure that stops the ion at the detector's end.
 
+#include <optional>
+#include <string>
+
 #include "foundation/projectile.h"
 #include "platform/ui/dialog.h"
 
@@ -48,6 +51,8 @@ class TMSP144Dlg : public Dialog {
  private:
   double IonMass() const;
   void ShowParticleEnergy();
+  // The number typed in a checked edit; none, with "-" in the derived edit, while it is refused.
+  std::optional<double> Typed(int id);
   void SetQuietly(int id, const std::string& text);
   void EvModeChange();
   void CmParticle();
