@@ -1,7 +1,7 @@
 #include "tools/dialogs/isol_catcher_dialog.h"
 
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "editors/nucleus_target/material_dialog.h"
 #include "foundation/paths.h"
@@ -26,7 +26,6 @@ namespace {
 constexpr int kIsolPlaceModeCount = 3;
 constexpr int kIsolPlotModeCount = 5;
 constexpr int kIsolUtilityNucleusMode = 2;
-constexpr int kIsolEditLength = 50;
 constexpr int kIsolGeometryEdits[] = {kIcSourceToTargetEdit, kIcTargetToCatcherEdit, kIcTargetRadiusEdit,
                                       kIcCatcherRadius1Edit, kIcCatcherRadius2Edit};
 constexpr const char* kIsolUnusedLayerTail = "                                 .";  // 33 blanks
@@ -39,8 +38,9 @@ int FirstCheckedRadio(const Dialog& dialog, int first, int count) {
   return -1;
 }
 
-double IsolEditNumber(const Dialog& dialog, int id) {
-  return std::atof(dialog.Text(id).substr(0, kIsolEditLength).c_str());
+// The number of a checked edit; a refused text leaves value as it was.
+void ReadIsolEdit(const Dialog& dialog, int id, double& value) {
+  if (const std::optional<double> typed = dialog.FieldNumber(id)) value = *typed;
 }
 
 // The reader's or writer's fault when it named one.
@@ -54,12 +54,15 @@ TIsolCatcherDlg::TIsolCatcherDlg(QWidget* parent, int resourceId) : Dialog(paren
   SetBackgroundColour(Rgb(193, 193, 199));
   SetStaticTextColour(Rgb(40, 0, 0));
   SetText(kIcBuiltInSourceRadio, std::string(kProductName) + " built-in for selected reaction");
-  for (const int id : kIsolGeometryEdits) {
-    SetFilter(id, "0-9. ");
-    OnChange(id, [this] { EvGeometryChange(); });
-  }
-  SetFilter(kIcMinimumSizeEdit, "0-9. ");
-  OnChange(kIcMinimumSizeEdit, [this] { record_.minimumSize = IsolEditNumber(*this, kIcMinimumSizeEdit); });
+  const QuantityRange millimetres = InUnit(kNonNegativeRange, "mm");
+  SetNumberField(kIcSourceToTargetEdit, "Source-to-target distance", millimetres);
+  SetNumberField(kIcTargetToCatcherEdit, "Target-to-catcher distance", millimetres);
+  SetNumberField(kIcTargetRadiusEdit, "Target radius", millimetres);
+  SetNumberField(kIcCatcherRadius1Edit, "Catcher radius 1", millimetres);
+  SetNumberField(kIcCatcherRadius2Edit, "Catcher radius 2", millimetres);
+  SetNumberField(kIcMinimumSizeEdit, "Minimum detector size to plot", millimetres);
+  for (const int id : kIsolGeometryEdits) OnChange(id, [this] { EvGeometryChange(); });
+  OnChange(kIcMinimumSizeEdit, [this] { ReadIsolEdit(*this, kIcMinimumSizeEdit, record_.minimumSize); });
   OnCommand(kIcProjectileButton, [this] { CmProjectile(); });
   OnCommand(kIcFragmentButton, [this] { CmFragment(); });
   OnCommand(kIcTargetButton, [this] { CmTargetMaterial(); });
@@ -148,11 +151,11 @@ void TIsolCatcherDlg::ShowCrossSectionSource() {
 }
 
 void TIsolCatcherDlg::EvGeometryChange() {
-  record_.sourceToTarget = IsolEditNumber(*this, kIcSourceToTargetEdit);
-  record_.targetToCatcher = IsolEditNumber(*this, kIcTargetToCatcherEdit);
-  record_.targetRadius = IsolEditNumber(*this, kIcTargetRadiusEdit);
-  record_.catcherRadius1 = IsolEditNumber(*this, kIcCatcherRadius1Edit);
-  record_.catcherRadius2 = IsolEditNumber(*this, kIcCatcherRadius2Edit);
+  ReadIsolEdit(*this, kIcSourceToTargetEdit, record_.sourceToTarget);
+  ReadIsolEdit(*this, kIcTargetToCatcherEdit, record_.targetToCatcher);
+  ReadIsolEdit(*this, kIcTargetRadiusEdit, record_.targetRadius);
+  ReadIsolEdit(*this, kIcCatcherRadius1Edit, record_.catcherRadius1);
+  ReadIsolEdit(*this, kIcCatcherRadius2Edit, record_.catcherRadius2);
 }
 
 void TIsolCatcherDlg::CmPlaceMode() {
@@ -236,10 +239,11 @@ void TIsolCatcherDlg::CmLoadFile() {
 }
 
 void TIsolCatcherDlg::CmSaveFileAs() {
-  if (ExchangeWithChosenFile(true)) ShowFileName();
+  if (NumbersValid() && ExchangeWithChosenFile(true)) ShowFileName();
 }
 
 void TIsolCatcherDlg::CmSaveAndExit() {
+  if (!NumbersValid()) return;
   std::string fault;
   if (WriteIsolCatcherFile(record_, gCatcherFile, &fault) < 0) {
     ShowIsolFileError(ExtractFileName(gCatcherFile, false), fault);
@@ -249,6 +253,7 @@ void TIsolCatcherDlg::CmSaveAndExit() {
 }
 
 void TIsolCatcherDlg::CmCalculate() {
+  if (!NumbersValid()) return;
   if (record_.crossSectionSource == 1 && record_.ExcitationFunction() == nullptr) {
     User().MessageBox("No excitation function is loaded.\nChoose an excitation file or the built-in cross sections.",
                       "CATCHER utility", mb::kOk | mb::kIconError);

@@ -1,5 +1,6 @@
 #include "tools/dialogs/range_optimiser_dialog.h"
 
+#include <optional>
 #include <string>
 
 #include "beamline/block_kind.h"
@@ -30,7 +31,6 @@ constexpr int kRoFirstWedgeControl = 11483;
 constexpr int kRoLastWedgeControl = 11490;
 constexpr int kRoWedgeEditCount = 3;
 constexpr std::size_t kRoListTextLimit = 60;
-constexpr std::size_t kRoEditReadLimit = 25;
 constexpr const char* kRoNoBlock = "??";
 
 std::vector<std::string> RangeOptimLabels(const std::vector<BLOCK*>& blocks) {
@@ -77,7 +77,10 @@ void FillRangeScanPlot(TMyPlot& plot, const RangeScanPlan& plan, RangeScanResult
 TRangeOptimDlg::TRangeOptimDlg(QWidget* parent) : Dialog(parent, kRangeOptimDialog) {
   SetButtonGlyphs(*this, {{kIdHelp, 18595}, {kRoHelp98, 18595}, {kIdCancel, 18594}, {kRoCalculateButton, 18591},
                           {kRoIsotopesButton, 18591}});
-  for (const int id : {kRoMinimumEdit, kRoMaximumEdit}) SetFilter(id, "0-9. ");
+  SetNumberField(kRoStepsEdit, "Steps", kNonNegativeCountRange);
+  SetNumberField(kRoWedgeMinimumEdit, "Minimal wedge angle", kWedgeAngleRange);
+  SetNumberField(kRoWedgeMaximumEdit, "Maximal wedge angle", kWedgeAngleRange);
+  SetNumberField(kRoWedgeStepsEdit, "Wedge steps", kNonNegativeCountRange);
   OnCommand(kRoCalculateButton, [this] { RunOptimisation(kRangeParticleScan); });
   OnCommand(kRoIsotopesButton, [this] { RunOptimisation(kRangeIsotopeScan); });
   OnCommand(kIdHelp, [] { OpenHelpContext(kRangeOptimDialog); });
@@ -182,17 +185,24 @@ void TRangeOptimDlg::ShowLimits() {
 
 void TRangeOptimDlg::ReadEdits() {
   RangeOptimSettings& s = gRangeOptimSettings;
-  const auto number = [this](int id) { return CellDouble(Text(id).substr(0, kRoEditReadLimit)); };
-  s.Limits()[0] = number(kRoMinimumEdit);
-  s.Limits()[1] = number(kRoMaximumEdit);
-  s.steps = RangeOptimSteps(CellInt(Text(kRoStepsEdit)));
+  // A refused text leaves its setting as it was.
+  const auto read = [this](int id, double& value) {
+    if (const std::optional<double> typed = FieldNumber(id)) value = *typed;
+  };
+  const auto readSteps = [this](int id, int& steps) {
+    if (const std::optional<double> typed = FieldNumber(id)) steps = RangeOptimSteps(static_cast<int>(*typed));
+  };
+  read(kRoMinimumEdit, s.Limits()[0]);
+  read(kRoMaximumEdit, s.Limits()[1]);
+  readSteps(kRoStepsEdit, s.steps);
   s.autoTune = IsChecked(kRoAutoTuneCheck) ? 1 : 0;
-  s.wedgeAngle[0] = number(kRoWedgeMinimumEdit);
-  s.wedgeAngle[1] = number(kRoWedgeMaximumEdit);
-  s.wedgeSteps = RangeOptimSteps(CellInt(Text(kRoWedgeStepsEdit)));
+  read(kRoWedgeMinimumEdit, s.wedgeAngle[0]);
+  read(kRoWedgeMaximumEdit, s.wedgeAngle[1]);
+  readSteps(kRoWedgeStepsEdit, s.wedgeSteps);
 }
 
 void TRangeOptimDlg::RunOptimisation(int kind) {
+  if (!NumbersValid()) return;
   ReadEdits();
   const std::optional<RangeScanPlan> plan = PlanRangeScan(gRangeOptimSettings, blocks_, kind, rateBefore_);
   if (!plan) return;
@@ -244,6 +254,9 @@ void TRangeOptimDlg::CmVaryingParameter() {
   if (!IsReady()) return;
   gRangeOptimSettings.varying = IsChecked(kRoThicknessRadio) ? 0 : 1;
   const bool thickness = gRangeOptimSettings.varying == 0;
+  const QuantityRange limits = thickness ? kNonNegativeRange : kTiltAngleRange;
+  SetNumberField(kRoMinimumEdit, thickness ? "Minimal thickness" : "Minimal angle", limits);
+  SetNumberField(kRoMaximumEdit, thickness ? "Maximal thickness" : "Maximal angle", limits);
   SetText(kRoLimitsGroup, thickness ? "Adjustable Degrader Thickness" : "Inclination Angle of Degrader");
   SetText(kRoPlotGroup, thickness ? "Plot versus the tilting material THICKNESS"
                                   : "Plot versus the tilting material ANGLE");

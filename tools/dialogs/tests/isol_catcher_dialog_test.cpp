@@ -83,6 +83,7 @@ TEST_F(IsolCatcherDialogTest, EditsReachTheSetUp) {
   TIsolCatcherDlg dialog(nullptr);
   dialog.show();
   TypeInto(dialog, kIcTargetToCatcherEdit, "7.25");
+  const double radius2 = dialog.Settings().catcherRadius2;
   TypeInto(dialog, kIcCatcherRadius2Edit, "x17");
   TypeInto(dialog, kIcMinimumSizeEdit, "0");
   PressCatcherControl(dialog, kIcFirstPlaceRadio + 2);
@@ -90,7 +91,9 @@ TEST_F(IsolCatcherDialogTest, EditsReachTheSetUp) {
   PressCatcherControl(dialog, kIcFusionResidueRadio);
   const o_isol_catcher& set = dialog.Settings();
   EXPECT_DOUBLE_EQ(set.targetToCatcher, 7.25);
-  EXPECT_DOUBLE_EQ(set.catcherRadius2, 17);  // the filter drops the letter
+  EXPECT_DOUBLE_EQ(set.catcherRadius2, radius2);  // a refused text leaves the setting
+  TypeInto(dialog, kIcCatcherRadius2Edit, "1.7e1");
+  EXPECT_DOUBLE_EQ(set.catcherRadius2, 17);
   EXPECT_DOUBLE_EQ(set.minimumSize, 0);
   EXPECT_EQ(set.place, 2);
   EXPECT_EQ(set.plot, 4);
