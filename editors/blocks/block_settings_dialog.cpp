@@ -1,6 +1,6 @@
 #include "editors/blocks/block_settings_dialog.h"
 
-#include <algorithm>
+#include <optional>
 
 #include "platform/ui/command_ids.h"
 #include "beamline/drift_block.h"
@@ -28,7 +28,8 @@ enum : int {
 };
 
 constexpr int kMostQuadrupoles = 20;
-constexpr double kSmallestRatio = 0.1;
+// The element-to-block length ratio.
+constexpr QuantityRange kRatioRange{0.1, 1, true, true, ""};
 
 bool DrawsQuadrupoles(int kind) {
   switch (kind) {
@@ -60,10 +61,9 @@ TBlockOptionDlg::TBlockOptionDlg(QWidget* parent, BLOCK& block, int resourceId)
   if (eBlock_) beginEnabled_ = endEnabled_ = false;
   ratioShown_ = (kind == kWienBlock && !eBlock_) || kind == kRFseparBlock;
   SetTextLimit(kNameCell, 50);
-  for (int id : {kLengthCell, kRatioCell}) {
-    SetTextLimit(id, 15);
-    SetFilter(id, "0-9. ");
-  }
+  for (int id : {kLengthCell, kRatioCell}) SetTextLimit(id, 15);
+  SetNumberField(kLengthCell, "Length", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kRatioCell, "Ratio", kRatioRange);
   for (int id : {kQuadsBeforeCell, kQuadsAfterCell}) {
     SetTextLimit(id, 15);
     SetNumberField(id, id == kQuadsBeforeCell ? "Quadrupoles before" : "Quadrupoles after",
@@ -110,15 +110,19 @@ void TBlockOptionDlg::SetupWindow() {
 
 void TBlockOptionDlg::LengthChanged() {
   if (!IsReady()) return;
-  length_ = CellDouble(Text(kLengthCell));
-  SetText(kEndDistanceText, TidyNumber("%.3f", upstream_ + length_));
+  const std::optional<double> length = FieldNumber(kLengthCell);
+  if (length) length_ = *length;
+  SetText(kEndDistanceText, length ? TidyNumber("%.3f", upstream_ + length_) : "-");
   auto quiet = SuspendNotifications();
   if (endEnabled_) {
-    quadsBefore_ = CellInt(Text(kQuadsBeforeCell));
-    quadsAfter_ = CellInt(Text(kQuadsAfterCell));
-    if (!(length_ > 0)) quadsBefore_ = quadsAfter_ = 0;
-    SetText(kQuadsBeforeCell, TidyNumber("%d", quadsBefore_));
-    SetText(kQuadsAfterCell, TidyNumber("%d", quadsAfter_));
+    // A refused count is told on leaving its cell and on OK; the cells keep what was typed.
+    quadsBefore_ = static_cast<int>(FieldNumber(kQuadsBeforeCell).value_or(0));
+    quadsAfter_ = static_cast<int>(FieldNumber(kQuadsAfterCell).value_or(0));
+    if (!(length_ > 0)) {
+      quadsBefore_ = quadsAfter_ = 0;
+      SetText(kQuadsBeforeCell, "0");
+      SetText(kQuadsAfterCell, "0");
+    }
   } else {
     SetText(kQuadsBeforeCell, " ");
     SetText(kQuadsAfterCell, " ");
@@ -147,7 +151,7 @@ void TBlockOptionDlg::CmOk() {
     optical_->SetQuadrupoles(endEnabled_ ? quadsBefore_ : 0, endEnabled_ ? quadsAfter_ : 0);
     optical_->SetQuadrupolesHidden(IsChecked(kHideBeforeBox), IsChecked(kHideAfterBox));
     if (ratioShown_)
-      optical_->SetEffectiveLengthFactor(std::clamp(CellDouble(Text(kRatioCell)), kSmallestRatio, 1.0));
+      optical_->SetEffectiveLengthFactor(FieldNumber(kRatioCell).value_or(optical_->EffectiveLengthFactor()));
   }
   Post(gMainWindowTarget, kCmRefreshSetupAndMenus);
   Post(gMainWindowTarget, kCmClearCalculations);

@@ -1,6 +1,7 @@
 #include "editors/blocks/delay_dialogs.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/ui/command_ids.h"
@@ -27,6 +28,13 @@ constexpr int kGroupCount = 3;
 
 int GroupControl(int group, int offset) { return kDelayUse + kDelayGroupStep * group + offset; }
 bool HasValueCells(int group) { return group != kRateEfficiencyTable; }
+
+// The mass numbers that part the light, medium and heavy classes; the heavy
+// class ends at 500.
+constexpr QuantityRange kMassBoundRange{0, 500, true, true, "", true};
+// The times and efficiencies of the light, medium and heavy classes.
+const NumberField kValueFields[2] = {{"Time", InUnit(kNonNegativeRange, "s")},
+                                     {"Efficiency", {0, 100, true, true, "%"}}};
 
 std::string CalibrationsFolder() { return JoinPath(gWorkDir, "calibrations"); }
 
@@ -76,11 +84,12 @@ TDelayDlg::TDelayDlg(QWidget* parent, BLOCK_Delay& block, int resourceId)
     for (int r = 0; r < kEfficiencyRegionCount; ++r) savedRegions_[group][r] = block.Region(group, r);
     OnCommand(GroupControl(group, 0), [this, group] { UseChanged(group); });
     for (int bound = 0; bound < 2; ++bound) {
-      SetFilter(GroupControl(group, kDelayBoundOffset + bound), "0-9");
+      SetNumberField(GroupControl(group, kDelayBoundOffset + bound), "Mass bound", kMassBoundRange);
       OnChange(GroupControl(group, kDelayBoundOffset + bound), [this, group, bound] { BoundChanged(group, bound); });
     }
     if (HasValueCells(group))
-      for (int r = 0; r < kEfficiencyRegionCount; ++r) SetFilter(GroupControl(group, kDelayValueOffset + r), "0-9.+eE -");
+      for (int r = 0; r < kEfficiencyRegionCount; ++r)
+        SetNumberField(GroupControl(group, kDelayValueOffset + r), kValueFields[group].name, kValueFields[group].range);
   }
   for (int r = 0; r < kEfficiencyRegionCount; ++r) {
     OnCommand(GroupControl(kRateEfficiencyTable, kDelayValueOffset + r), [this, r] { ChooseFile(r); });
@@ -127,9 +136,10 @@ void TDelayDlg::UseChanged(int group) {
 
 void TDelayDlg::BoundChanged(int group, int bound) {
   if (!IsReady()) return;
-  const std::string text = Text(GroupControl(group, kDelayBoundOffset + bound));
-  block_.Region(group, bound).massNumber = CellInt(text);
-  SetText(GroupControl(group, kDelayBoundEchoOffset + bound), text);
+  const std::optional<double> massNumber = FieldNumber(GroupControl(group, kDelayBoundOffset + bound));
+  if (massNumber) block_.Region(group, bound).massNumber = static_cast<int>(*massNumber);
+  SetText(GroupControl(group, kDelayBoundEchoOffset + bound),
+          massNumber ? Format("%d", static_cast<int>(*massNumber)) : "-");
 }
 
 void TDelayDlg::ShowRateButtons() {
@@ -154,12 +164,12 @@ void TDelayDlg::CmOk() {
   double values[2][kEfficiencyRegionCount];
   for (int group = 0; group < 2; ++group)
     for (int r = 0; r < kEfficiencyRegionCount; ++r) {
-      const double value = CellDouble(Text(GroupControl(group, kDelayValueOffset + r)));
-      if (value < 0 || (group == kRegularEfficiencyTable && value > 100)) {
+      const std::optional<double> value = FieldNumber(GroupControl(group, kDelayValueOffset + r));
+      if (!value) {
         User().MessageBox("Error!", "Check cells!", mb::kOk | mb::kIconError);
         return;
       }
-      values[group][r] = value;
+      values[group][r] = *value;
     }
   for (int group = 0; group < 2; ++group)
     for (int r = 0; r < kEfficiencyRegionCount; ++r) block_.Region(group, r).value = values[group][r];

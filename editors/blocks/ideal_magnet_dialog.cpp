@@ -1,6 +1,8 @@
 #include "editors/blocks/ideal_magnet_dialog.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "beamline/bending_element.h"
 #include "beamline/transport_listing.h"
@@ -20,19 +22,24 @@ constexpr int kModeCount = 3;
 // The rows of the k2y and h results, shown for the bending magnet only.
 constexpr int kBendingRows[] = {3511, 3512, 3513, kMagnetK2yText, 3514, 3515, kMagnetHText};
 
+// The record checks the values further and names a bad one in the results.
 struct IdealMagnetCellFormat {
   int id;
   const char* format;
   double o_idealmagnet::*value;
+  const char* name;
+  QuantityRange range;
+  bool bending;  // a cell of the bending magnet, else of the multipoles; the length is of both
 };
 constexpr IdealMagnetCellFormat kIdealMagnetCells[] = {
-    {kMagnetLengthCell, "%.3g", &o_idealmagnet::length},
-    {kMagnetIndexCell, "%.3g", &o_idealmagnet::n},
-    {kMagnetBetaCell, "%.3g", &o_idealmagnet::b},
-    {kMagnetAngleCell, "%.4g", &o_idealmagnet::theta},
-    {kMagnetApertureCell, "%.3g", &o_idealmagnet::quadHalfAperture},
-    {kMagnetFieldCell, "%.4g", &o_idealmagnet::poleTipField},
-    {kMagnetRigidityCell, "%.4g", &o_idealmagnet::rigidity},
+    {kMagnetLengthCell, "%.3g", &o_idealmagnet::length, "Length L", InUnit(kNonNegativeRange, "m"), true},
+    {kMagnetIndexCell, "%.3g", &o_idealmagnet::n, "Field index n", kAnyNumber, true},
+    {kMagnetBetaCell, "%.3g", &o_idealmagnet::b, "beta", kAnyNumber, true},
+    {kMagnetAngleCell, "%.4g", &o_idealmagnet::theta, "Angle", InUnit(kBendingAngleRange, "degrees"), true},
+    {kMagnetApertureCell, "%.3g", &o_idealmagnet::quadHalfAperture, "Half-aperture a",
+     InUnit(kNonNegativeRange, "cm"), false},
+    {kMagnetFieldCell, "%.4g", &o_idealmagnet::poleTipField, "Pole-tip field B", kAnyNumber, false},
+    {kMagnetRigidityCell, "%.4g", &o_idealmagnet::rigidity, "Brho", InUnit(kNonNegativeRange, "Tm"), false},
 };
 
 // The text of the first error among the flags, in the order they are checked.
@@ -88,18 +95,18 @@ TIdealMagnetDlg::TIdealMagnetDlg(QWidget* parent, int resourceId) : Dialog(paren
   o_idealmagnet::Init(magnet_);
   magnet_.secondOrder = 1;
   for (const IdealMagnetCellFormat& cell : kIdealMagnetCells) {
-    const bool signedValue = cell.id != kMagnetLengthCell && cell.id != kMagnetApertureCell &&
-                             cell.id != kMagnetRigidityCell;
-    SetFilter(cell.id, signedValue ? "0-9.+ -" : "0-9.+ ");
+    SetNumberField(cell.id, cell.name, cell.range);
     SetTextLimit(cell.id, 200);
     OnChange(cell.id, [this, cell] {
-      magnet_.*cell.value = CellDouble(Text(cell.id).substr(0, 200));
+      if (const std::optional<double> value = FieldNumber(cell.id)) magnet_.*cell.value = *value;
       UpdateResults();
     });
   }
   for (int mode = 0; mode < kModeCount; ++mode) OnCommand(kMagnetModeFirst + mode, [this] { UpdateResults(); });
   OnCommand(kMagnetSecondOrderCheck, [this] { magnet_.secondOrder = IsChecked(kMagnetSecondOrderCheck) ? 1 : 0; });
-  OnCommand(kMagnetCalculateButton, [this] { CmOk(); });
+  OnCommand(kMagnetCalculateButton, [this] {
+    if (NumbersValid()) CmOk();
+  });
 }
 
 void TIdealMagnetDlg::SetupWindow() {
@@ -133,10 +140,17 @@ void TIdealMagnetDlg::UpdateResults() {
   for (int m = 0; m < kModeCount; ++m) ShowControl(kMagnetPictureFirst + m, m == mode);
   for (int id : kBendingRows) ShowControl(id, bending);
   if (mode < kModeCount) SetText(kMagnetK2Subscript, kK2Subscripts[mode]);
-  EnableControl(kMagnetCalculateButton,
-                !magnet_.HasError(kBadAperture | kBadRigidity | kBadField | kBadLength | kBadAngle));
   for (int id : {kMagnetIndexCell, kMagnetBetaCell, kMagnetAngleCell}) EnableControl(id, bending);
   for (int id : {kMagnetApertureCell, kMagnetFieldCell, kMagnetRigidityCell}) EnableControl(id, !bending);
+  const bool typed = std::all_of(std::begin(kIdealMagnetCells), std::end(kIdealMagnetCells), [&](const auto& cell) {
+    return (cell.bending != bending && cell.id != kMagnetLengthCell) || FieldNumber(cell.id).has_value();
+  });
+  EnableControl(kMagnetCalculateButton,
+                typed && !magnet_.HasError(kBadAperture | kBadRigidity | kBadField | kBadLength | kBadAngle));
+  if (!typed) {
+    ShowResults("-", "-", "-", "-");
+    return;
+  }
   if (bending) {
     const char* error = ErrorText(magnet_, {{kBadLength, "bad Length"}, {kBadAngle, "wrong Angle"}});
     if (error != nullptr)

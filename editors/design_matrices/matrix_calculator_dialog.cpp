@@ -93,7 +93,7 @@ void TCalculatorMatrixDlg::Invert(int) {
 }
 
 bool TCalculatorMatrixDlg::AskCoefficient(const char* title) {
-  return TAccLimitDlg(this, gMatrixCoefficient, std::nullopt, std::nullopt, title, "0-9.+Ee -").Execute() == kIdOk;
+  return TAccLimitDlg(this, gMatrixCoefficient, std::nullopt, std::nullopt, title).Execute() == kIdOk;
 }
 
 void TCalculatorMatrixDlg::Undo() {

@@ -15,10 +15,10 @@ constexpr const char* kCheckText = "Check the input value!\nShould be: \"Value\"
 }  // namespace
 
 TAccLimitDlg::TAccLimitDlg(QWidget* parent, double& value, std::optional<double> minimum,
-                           std::optional<double> maximum, const std::string& title, const char* filter,
-                           int resourceId)
+                           std::optional<double> maximum, const std::string& title, int resourceId)
     : Dialog(parent, resourceId), value_(value), minimum_(minimum), maximum_(maximum), title_(title) {
-  SetFilter(kValueCell, filter);
+  // The limits are checked on OK with their own message.
+  SetNumberField(kValueCell, "Value", kAnyNumber);
   SetTextLimit(kValueCell, 12);
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
 }
@@ -39,7 +39,7 @@ void TAccLimitDlg::SetupWindow() {
 }
 
 void TAccLimitDlg::CmOk() {
-  const double value = CellDouble(Text(kValueCell));
+  const double value = FieldNumber(kValueCell).value_or(0);
   const auto refuse = [&](const char* relation, double limit) {
     User().MessageBox(Format("%s %s %s", kCheckText, relation, TidyNumber("%.2f", limit).c_str()),
                       Format("\"%s\" -  Attention!", std::string(kProductName).c_str()),

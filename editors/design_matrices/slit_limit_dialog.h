@@ -18,7 +18,7 @@ class TAccLimitDlg : public Dialog {
 
  public:
   TAccLimitDlg(QWidget* parent, double& value, std::optional<double> minimum, std::optional<double> maximum,
-               const std::string& title, const char* filter = "0-9. -", int resourceId = kSlitLimitDialog);
+               const std::string& title, int resourceId = kSlitLimitDialog);
 
  protected:
   void SetupWindow() override;

@@ -153,17 +153,30 @@ TEST_F(BlockSettingsDialogTest, DipoleAsSBlockAndAsEBlock) {
   EXPECT_EQ(mainWindow_.commands, (std::vector<int>{26203, 26208, 26203, 26208}));
 }
 
-TEST_F(BlockSettingsDialogTest, RatioIsLimitedAndLengthKeptUnlessEdited) {
+TEST_F(BlockSettingsDialogTest, RatioOutsideItsRangeIsRefusedAndLengthKeptUnlessEdited) {
   auto* wien = static_cast<BLOCK_Optic*>(Add(kWienBlock));
   wien->SetLength(3);
   wien->SetEnabled(false);
-  for (const auto& [typed, stored] : std::vector<std::pair<const char*, double>>{{"0", 0.1}, {"1.5", 1}, {"0.75", 0.75}}) {
+  const struct {
+    const char* typed;
+    bool accepted;
+  } cases[] = {{"0", false}, {"1.5", false}, {"1e-1", true}, {"0.75", true}};
+  for (const auto& c : cases) {
+    const double stored = wien->EffectiveLengthFactor();
     TBlockOptionDlg dialog(nullptr, *wien);
     dialog.show();
     EXPECT_EQ(dialog.Text(18612), "0");  // a disabled block shows no length
-    TypeInto(dialog, 18627, typed);
+    TypeInto(dialog, 18627, c.typed);
     ClickControl(dialog, kIdOk);
-    EXPECT_EQ(wien->EffectiveLengthFactor(), stored) << typed;
+    EXPECT_EQ(dialog.isVisible(), !c.accepted) << c.typed;
+    if (c.accepted) {
+      EXPECT_EQ(wien->EffectiveLengthFactor(), std::stod(c.typed)) << c.typed;
+      continue;
+    }
+    EXPECT_EQ(Messages().back().text,
+              "Ratio must be a number from 0.1 to 1; \"" + std::string(c.typed) + "\" was typed.");
+    EXPECT_EQ(wien->EffectiveLengthFactor(), stored) << c.typed;
+    dialog.reject();
   }
   EXPECT_EQ(wien->GetLength(true), 3);
 }

@@ -56,7 +56,10 @@ TEST_F(DelayDialogTest, ShowsTheBlockAndEchoesBoundsAsTyped) {
   EXPECT_FALSE(Shown(dialog, 3210));  // efficiency group not used
   EXPECT_FALSE(Enabled(dialog, 3201));
 
-  TypeInto(dialog, 3101, "7x2");  // digits only
+  TypeInto(dialog, 3101, "7x2");  // no mass number: the block keeps the last one typed
+  EXPECT_EQ(dialog.Text(3105), "-");
+  EXPECT_EQ(delay_->Region(kSurvivalTable, 0).massNumber, 7);
+  TypeInto(dialog, 3101, "72");
   EXPECT_EQ(dialog.Text(3105), "72");
   EXPECT_EQ(delay_->Region(kSurvivalTable, 0).massNumber, 72);
   ClickControl(dialog, 3200);
@@ -92,8 +95,13 @@ TEST_F(DelayDialogTest, OkRefusesNegativeTimesAndEfficienciesOutsidePercent) {
     int cell;
     const char* text;
     bool accepted;
-  } cases[] = {{3110, "-1e-3", false}, {3211, "100.5", false}, {3212, "-2", false}, {3112, "2.5e-3", true},
-               {3210, "0", true},      {3211, "100", true}};
+    const char* refusal;
+  } cases[] = {{3110, "-1e-3", false, "Time must be a number at least 0 s; \"-1e-3\" was typed."},
+               {3211, "100.5", false, "Efficiency must be a number from 0 to 100 %; \"100.5\" was typed."},
+               {3212, "-2", false, "Efficiency must be a number from 0 to 100 %; \"-2\" was typed."},
+               {3112, "2.5e-3", true, ""},
+               {3210, "0", true, ""},
+               {3211, "100", true, ""}};
   for (int group = 0; group < 3; ++group) delay_->SetAvailable(group, true);
   for (const auto& c : cases) {
     mainWindow_.commands.clear();
@@ -105,8 +113,8 @@ TEST_F(DelayDialogTest, OkRefusesNegativeTimesAndEfficienciesOutsidePercent) {
     EXPECT_EQ(dialog.isVisible(), !c.accepted) << c.text;
     if (!c.accepted) {
       ASSERT_EQ(Messages().size(), told + 1);
-      EXPECT_EQ(Messages().back().text, "Error!");
-      EXPECT_EQ(Messages().back().caption, "Check cells!");
+      EXPECT_EQ(Messages().back().text, c.refusal);
+      EXPECT_EQ(Messages().back().caption, "Delay1");
       dialog.reject();
       continue;
     }

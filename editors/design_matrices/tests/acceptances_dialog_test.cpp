@@ -242,7 +242,9 @@ TEST_F(SlitLimitDialogTest, LimitsAreInclusiveAndOptional) {
   EXPECT_EQ(Enter(std::nullopt, 12.5, "13", value), 0);
   EXPECT_EQ(user_.Channel().Messages().back().text, "Check the input value!\nShould be: \"Value\" <= 12.5");
   EXPECT_EQ(Enter(std::nullopt, std::nullopt, "-1e4", value), kIdOk);
-  EXPECT_EQ(value, -14);  // the filter drops the 'e'
+  EXPECT_EQ(value, -1e4);
+  EXPECT_EQ(Enter(std::nullopt, std::nullopt, "1e", value), 0);
+  EXPECT_EQ(user_.Channel().Messages().back().text, "Value must be a number; \"1e\" was typed.");
 }
 
 TEST_F(SlitLimitDialogTest, ShowsOnlyTheLimitsGiven) {
