@@ -1,6 +1,7 @@
 #include "tools/dialogs/initial_fissile_nuclei_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -37,8 +38,6 @@ constexpr const char* kStatisticsLegends[] = {
 // The option cells: "%.3f" tidied for the coefficients, "%.1e" for the threshold.
 std::string CoefficientText(double value) { return TidyNumber("%.3f", value); }
 
-double CellValue(const std::string& text) { return CellDouble(text.substr(0, 49)); }
-
 void ShowTextFile(const std::string& path) { (new TListWin(nullptr, path, true))->show(); }
 
 FileDialogData ResultFileDialog(const char* filter, const char* extension) {
@@ -59,9 +58,9 @@ T_InitFN_AF_Dlg::T_InitFN_AF_Dlg(QWidget* parent, const Celement& finalFragment,
       logDialog_(ResultFileDialog("IFN log file (*.log)|*.log|All files (*.*)|*.*|", "log")) {
   SetBackgroundColour(Rgb(190, 198, 198));
   SetStaticTextColour(Rgb(50, 0, 50));
-  SetFilter(kIfnZbCoefCell, "0-9.");
-  SetFilter(kIfnNbCoefCell, "0-9.");
-  SetFilter(kIfnThresholdCell, "0-9.eE+-");
+  SetNumberField(kIfnZbCoefCell, "coef for Zb", kNonNegativeRange);
+  SetNumberField(kIfnNbCoefCell, "coef for Nb", kNonNegativeRange);
+  SetNumberField(kIfnThresholdCell, "Cross-section threshold", InUnit(kNonNegativeRange, "mb"));
   for (int id : {kIfnZbCoefCell, kIfnNbCoefCell}) OnChange(id, [this] { ReadCoefficients(); });
   OnChange(kIfnThresholdCell, [this] { ReadThreshold(); });
   OnCommand(kIfnCoulombFissionBox, [this] {
@@ -136,8 +135,15 @@ void T_InitFN_AF_Dlg::SetupWindow() {
 
 void T_InitFN_AF_Dlg::ReadCoefficients() {
   if (!IsReady()) return;
-  gOptions->AbrasionFissionZbCoef = CellValue(Text(kIfnZbCoefCell));
-  gOptions->AbrasionFissionNbCoef = CellValue(Text(kIfnNbCoefCell));
+  const std::optional<double> zb = FieldNumber(kIfnZbCoefCell);
+  const std::optional<double> nb = FieldNumber(kIfnNbCoefCell);
+  if (!zb || !nb) {
+    SetText(kIfnZstopText, "Z_stop = -");
+    SetText(kIfnNstopText, "N_stop = -");
+    return;
+  }
+  gOptions->AbrasionFissionZbCoef = *zb;
+  gOptions->AbrasionFissionNbCoef = *nb;
   search_.ApplyCoefficients();
   SetText(kIfnZstopText, Format("Z_stop = %3d", search_.Zstop()));
   SetText(kIfnNstopText, Format("N_stop = %3d", search_.Nstop()));
@@ -146,7 +152,9 @@ void T_InitFN_AF_Dlg::ReadCoefficients() {
 
 void T_InitFN_AF_Dlg::ReadThreshold() {
   if (!IsReady()) return;
-  gOptions->AbrasionFissionCSthreshold = CellValue(Text(kIfnThresholdCell));
+  const std::optional<double> threshold = FieldNumber(kIfnThresholdCell);
+  if (!threshold) return;
+  gOptions->AbrasionFissionCSthreshold = *threshold;
   // A count made with another threshold would size stage II wrongly.
   if (search_.State() >= 1) search_.Recount();
   ShowResults();
@@ -175,13 +183,13 @@ void T_InitFN_AF_Dlg::ChooseStatistics(int statistics) {
 }
 
 void T_InitFN_AF_Dlg::CalculateOne() {
-  if (search_.State() != 0) return;
+  if (search_.State() != 0 || !NumbersValid()) return;
   search_.RunStageOne(true);
   ShowResults();
 }
 
 void T_InitFN_AF_Dlg::CalculateTwo() {
-  if (search_.State() != 1) return;
+  if (search_.State() != 1 || !NumbersValid()) return;
   search_.RunStageTwo();
   ShowResults();
 }

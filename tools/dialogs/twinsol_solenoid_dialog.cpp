@@ -1,11 +1,11 @@
 #include "tools/dialogs/twinsol_solenoid_dialog.h"
 
 #include <array>
+#include <optional>
 
 #include "editors/blocks/solenoid_dialog.h"
 #include "editors/design_matrices/optic_matrix_dialogs.h"
 #include "foundation/text_format.h"
-#include "platform/system/number_conversion.h"
 #include "platform/ui/cell_numbers.h"
 #include "tools/dialogs/twinsol_plots.h"
 
@@ -13,29 +13,38 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kSolenoidLengthFilter = "0-9. ";
-constexpr const char* kFieldFilter = "0-9.eE ";
+constexpr QuantityRange kSolenoidLengthRange = InUnit(kNonNegativeRange, "m");
 
-// The geometry edits and the fields they hold.
-std::array<std::pair<int, double o_solenoid::*>, 7> GeometryCells() {
-  return {{{kTsFirstPartEdit, &o_solenoid::firstHalf},
-           {kTsSecondPartEdit, &o_solenoid::secondHalf},
-           {kTsCoilLengthEdit, &o_solenoid::coilLength},
-           {kTsEffectiveRadiusEdit, &o_solenoid::effectiveRadius},
-           {kTsDrawingLengthEdit, &o_solenoid::drawingLength},
-           {kTsBoreEdit, &o_solenoid::bore},
-           {kTsMaConstantEdit, &o_solenoid::currentConstant}}};
+// The geometry edits, their names and the fields they hold.
+struct GeometryCell {
+  int id;
+  const char* name;
+  double o_solenoid::*field;
+};
+std::array<GeometryCell, 7> GeometryCells() {
+  return {{{kTsFirstPartEdit, "1-st part", &o_solenoid::firstHalf},
+           {kTsSecondPartEdit, "2-nd part", &o_solenoid::secondHalf},
+           {kTsCoilLengthEdit, "Coil length", &o_solenoid::coilLength},
+           {kTsEffectiveRadiusEdit, "Effective radius", &o_solenoid::effectiveRadius},
+           {kTsDrawingLengthEdit, "Solenoid length", &o_solenoid::drawingLength},
+           {kTsBoreEdit, "Bore", &o_solenoid::bore},
+           {kTsMaConstantEdit, "MAconstant", &o_solenoid::currentConstant}}};
 }
 
-// The electrode edits, their fields and formats.
+// The electrode edits, their names, ranges, fields and formats.
 struct ElectrodeCell {
+  const char* name;
+  QuantityRange range;
   double SolenoidElectrode::*field;
   const char* format;
 };
 constexpr ElectrodeCell kElectrodeCells[] = {
-    {&SolenoidElectrode::length, "%.3f"},         {&SolenoidElectrode::innerRadius, "%.3f"},
-    {&SolenoidElectrode::outerRadius, "%.3f"},    {&SolenoidElectrode::centreOffset, "%.3f"},
-    {&SolenoidElectrode::innerPotential, "%.1f"}, {&SolenoidElectrode::outerPotential, "%.1f"},
+    {"Length", kSolenoidLengthRange, &SolenoidElectrode::length, "%.3f"},
+    {"Inner radius", kSolenoidLengthRange, &SolenoidElectrode::innerRadius, "%.3f"},
+    {"Outer radius", kSolenoidLengthRange, &SolenoidElectrode::outerRadius, "%.3f"},
+    {"Center to center distance", InUnit(kAnyNumber, "m"), &SolenoidElectrode::centreOffset, "%.3f"},
+    {"Inner potential", InUnit(kAnyNumber, "V"), &SolenoidElectrode::innerPotential, "%.1f"},
+    {"Outer potential", InUnit(kAnyNumber, "V"), &SolenoidElectrode::outerPotential, "%.1f"},
 };
 
 }  // namespace
@@ -49,14 +58,16 @@ TSolenoidDlg::TSolenoidDlg(QWidget* parent, o_solenoid& solenoid, const Cproj& p
       polarity_(solenoid.polarity),
       softEdges_(softEdges) {
   copy_.UpdateGeometry();
+  SetNumberField(kTsPeakFieldEdit, "B(0)", InUnit(kNonNegativeRange, "T"));
+  SetNumberField(kTsCurrentEdit, "I", InUnit(kNonNegativeRange, "A"));
   for (int id : {kTsPeakFieldEdit, kTsCurrentEdit}) {
-    SetFilter(id, kFieldFilter);
     SetTextLimit(id, 20);
     OnChange(id, [this, id] { EvFieldValueChange(id - kTsPeakFieldEdit); });
   }
-  for (const auto& [id, field] : GeometryCells()) {
-    SetFilter(id, kSolenoidLengthFilter);
-    OnChange(id, [this] { EvGeometryChange(); });
+  for (const GeometryCell& cell : GeometryCells()) {
+    SetNumberField(cell.id, cell.name,
+                   cell.id == kTsMaConstantEdit ? InUnit(kNonNegativeRange, "T/A") : kSolenoidLengthRange);
+    OnChange(cell.id, [this] { EvGeometryChange(); });
   }
   for (int id : {kTsPeakFieldRadio, kTsCurrentRadio}) OnCommand(id, [this] { EvFieldModeChange(); });
   OnCommand(kTsElectrodeCheck, [this] { CmUseElectrode(); });
@@ -76,7 +87,7 @@ void TSolenoidDlg::SetupWindow() {
   SetText(kTsCurrentEdit, Format("%.3f", copy_.current));
   SetReadOnly(kTsPeakFieldEdit, copy_.fieldMode != kPeakFieldGiven);
   SetReadOnly(kTsCurrentEdit, copy_.fieldMode != kCurrentGiven);
-  for (const auto& [id, field] : GeometryCells()) SetText(id, Format("%.5f", copy_.*field));
+  for (const GeometryCell& cell : GeometryCells()) SetText(cell.id, Format("%.5f", copy_.*cell.field));
   EnableControl(kTsElectrodeCheck);
   EnableControl(kTsGasCheck, false);
   EnableControl(kTsGasButton, copy_.useGas);
@@ -93,7 +104,12 @@ void TSolenoidDlg::EvFieldModeChange() {
 
 void TSolenoidDlg::EvFieldValueChange(int k) {
   if (!IsReady()) return;
-  (k == 0 ? copy_.peakField : copy_.current) = TextToDouble(Text(kTsPeakFieldEdit + k));
+  const std::optional<double> typed = FieldNumber(kTsPeakFieldEdit + k);
+  if (!typed) {
+    ShowRefused(k);
+    return;
+  }
+  (k == 0 ? copy_.peakField : copy_.current) = *typed;
   copy_.UpdateGeometry();
   SetReady(false);
   if (k == 0) SetText(kTsCurrentEdit, TidyNumber("%.3f", copy_.current));
@@ -104,8 +120,21 @@ void TSolenoidDlg::EvFieldValueChange(int k) {
 
 void TSolenoidDlg::EvGeometryChange() {
   if (!IsReady()) return;
-  for (const auto& [id, field] : GeometryCells()) copy_.*field = TextToDouble(Text(id));
-  EvFieldValueChange(copy_.fieldMode == kCurrentGiven ? 1 : 0);
+  const int given = copy_.fieldMode == kCurrentGiven ? 1 : 0;
+  for (const GeometryCell& cell : GeometryCells())
+    if (!FieldNumber(cell.id)) {
+      ShowRefused(given);
+      return;
+    }
+  for (const GeometryCell& cell : GeometryCells()) copy_.*cell.field = *FieldNumber(cell.id);
+  EvFieldValueChange(given);
+}
+
+void TSolenoidDlg::ShowRefused(int given) {
+  auto quiet = SuspendNotifications();
+  SetText(given == 0 ? kTsCurrentEdit : kTsPeakFieldEdit, "-");
+  SetText(kTsMaText, "-");
+  SetText(kTsBlockLengthText, "-");
 }
 
 void TSolenoidDlg::CmUseElectrode() {
@@ -145,7 +174,7 @@ void TSolenoidDlg::CmOk() {
 TElectrodeDlg::TElectrodeDlg(QWidget* parent, SolenoidElectrode& electrode, int resourceId)
     : Dialog(parent, resourceId), electrode_(electrode) {
   for (int i = 0; i < static_cast<int>(std::size(kElectrodeCells)); ++i) {
-    SetFilter(kTeFirstEdit + i, "0-9.eE+ -");
+    SetNumberField(kTeFirstEdit + i, kElectrodeCells[i].name, kElectrodeCells[i].range);
     SetTextLimit(kTeFirstEdit + i, 25);
   }
 }
@@ -157,7 +186,8 @@ void TElectrodeDlg::SetupWindow() {
 
 void TElectrodeDlg::CmOk() {
   for (int i = 0; i < static_cast<int>(std::size(kElectrodeCells)); ++i)
-    electrode_.*kElectrodeCells[i].field = TextToDouble(Text(kTeFirstEdit + i));
+    if (const std::optional<double> typed = FieldNumber(kTeFirstEdit + i))
+      electrode_.*kElectrodeCells[i].field = *typed;
   CloseWindow(kIdOk);
 }
 

@@ -63,6 +63,8 @@ class TSolenoidDlg : public Dialog {
   void CmMatrix();
   void CmScheme();
   void ShowDerivedValues();
+  // "-" for the values that follow from a refused field or geometry edit.
+  void ShowRefused(int given);
 
   o_solenoid& solenoid_;
   o_solenoid copy_;
