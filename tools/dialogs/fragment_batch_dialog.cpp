@@ -4,7 +4,6 @@
 
 #include "foundation/text_format.h"
 #include "platform/system/regular_file.h"
-#include "platform/ui/cell_numbers.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/shell_open.h"
 #include "settings/program_paths.h"
@@ -24,7 +23,7 @@ constexpr const char* kZnListFilter = "ZN list file (*.ZN)|*.ZN|All files (*.*)|
 TES_BatchDlg::TES_BatchDlg(QWidget* parent, int* count, int resourceId) : Dialog(parent, resourceId), count_(count) {
   SetBackgroundColour(Rgb(195, 195, 250));
   SetStaticTextColour(Rgb(80, 0, 0));
-  SetFilter(kFbEvents, "0-9.+eE ");
+  SetNumberField(kFbEvents, "Number of event to play", kNonNegativeRange);
   SetTextLimit(kFbEvents, kBatchEventsTextLimit);
   OnCommand(kFbInputBrowse, [this] { CmInputBrowse(); });
   OnCommand(kFbOutputBrowse, [this] { CmOutputBrowse(); });
@@ -82,7 +81,7 @@ void TES_BatchDlg::CmView() {
 }
 
 void TES_BatchDlg::CmOk() {
-  const double events = CellDouble(Text(kFbEvents));
+  const double events = FieldNumber(kFbEvents).value_or(0);
   if (!FragmentBatchEventsAcceptable(events)) {
     User().MessageBox("Check \"Number of event to play\" value", "Non-acceptable value!", mb::kOk | mb::kIconError);
     return;
