@@ -1,9 +1,10 @@
 #include "app/analysis_dialog_parts.h"
 
+#include <optional>
+
 #include "app/data_fit_conditions.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
-#include "platform/ui/cell_numbers.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_dialogs.h"
 #include "plot/plot_type_choice.h"
@@ -46,7 +47,15 @@ void ShowLastZ(Dialog& dialog) {
   dialog.SetText(kAnalysisLastZ, Format("%d", gAbrasionAblationLastZ));
 }
 
-void ReadLastZ(const Dialog& dialog) { gAbrasionAblationLastZ = CellInt(dialog.Text(kAnalysisLastZ)); }
+void SetAnalysisNumberFields(Dialog& dialog) {
+  dialog.SetNumberField(kAnalysisLastZ, "Calculate down to Z", kCountRange);
+  const char* const weights[] = {"Local Chi2 weight", "Local LoD weight", "Global Chi2 weight", "Global LoD weight"};
+  for (int k = 0; k < 4; ++k) dialog.SetNumberField(kAnalysisWeightFirst + k, weights[k], kNonNegativeRange);
+}
+
+void ReadLastZ(const Dialog& dialog) {
+  if (const std::optional<double> z = dialog.FieldNumber(kAnalysisLastZ)) gAbrasionAblationLastZ = static_cast<int>(*z);
+}
 
 void ShowAnalysisWeights(Dialog& dialog) {
   for (int k = 0; k < 4; ++k)
@@ -55,7 +64,9 @@ void ShowAnalysisWeights(Dialog& dialog) {
 }
 
 void ReadAnalysisWeights(const Dialog& dialog) {
-  for (int k = 0; k < 4; ++k) gDataFitSettings.weights[k] = CellDouble(dialog.Text(kAnalysisWeightFirst + k));
+  for (int k = 0; k < 4; ++k)
+    if (const std::optional<double> weight = dialog.FieldNumber(kAnalysisWeightFirst + k))
+      gDataFitSettings.weights[k] = *weight;
   gDataFitSettings.divide = dialog.IsChecked(kAnalysisDivide) ? 1 : 0;
 }
 

@@ -37,6 +37,9 @@ void MakeAnalysisConditionsFromDialog(Dialog& dialog);
 bool ChangeLocalLine(Dialog& dialog);
 // The last Z limited by the line and the beam, stored and shown.
 void ShowLastZ(Dialog& dialog);
+// The last Z and the weights as checked number edits.
+void SetAnalysisNumberFields(Dialog& dialog);
+// A refused text leaves the last Z, or a weight, as it was.
 void ReadLastZ(const Dialog& dialog);
 // The weights with "%.3f" and the divide flag.
 void ShowAnalysisWeights(Dialog& dialog);

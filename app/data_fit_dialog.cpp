@@ -7,7 +7,6 @@
 #include "app/data_fit_conditions.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
-#include "platform/ui/cell_numbers.h"
 #include "platform/ui/shell_open.h"
 #include "settings/option_groups.h"
 #include "settings/program_paths.h"
@@ -16,29 +15,28 @@
 namespace zefa::ui {
 namespace {
 
-constexpr int kGridCellLimit = 20;
-
-// One range of the grid: equal ends are one apart, reversed ones swapped, and
-// a single point makes the range a point.
+// One range of the grid, read after its edits are checked: equal ends are one
+// apart, reversed ones swapped, and a single point makes the range a point.
 void ReadGridRange(const Dialog& dialog, int firstId, double& low, double& high, int& points) {
-  low = CellDouble(dialog.Text(firstId).substr(0, kGridCellLimit));
-  high = CellDouble(dialog.Text(firstId + 1).substr(0, kGridCellLimit));
+  low = dialog.FieldNumber(firstId).value_or(low);
+  high = dialog.FieldNumber(firstId + 1).value_or(high);
   if (high == low) high = low + 1;
   if (high < low) std::swap(low, high);
-  points = std::max(CellInt(dialog.Text(firstId + 2)), 1);
+  points = std::max(static_cast<int>(dialog.FieldNumber(firstId + 2).value_or(points)), 1);
   if (points == 1) high = low;
 }
 
 }  // namespace
 
 TDataFitDlg::TDataFitDlg(QWidget* parent) : Dialog(parent, kDataFitDialog) {
-  for (int first : {kDataFitEnergyMin, kDataFitSigmaMin}) {
-    SetFilter(first, "0-9. ");
-    SetFilter(first + 1, "0-9. ");
-    SetFilter(first + 2, "0-9");
-  }
-  for (int k = 0; k < 4; ++k) SetFilter(kAnalysisWeightFirst + k, "0-9. ");
-  SetFilter(kAnalysisLastZ, "0-9");
+  const QuantityRange megaelectronvolts = InUnit(kNonNegativeRange, "MeV");
+  SetNumberField(kDataFitEnergyMin, "<E*> min", megaelectronvolts);
+  SetNumberField(kDataFitEnergyMin + 1, "<E*> max", megaelectronvolts);
+  SetNumberField(kDataFitEnergyMin + 2, "<E*> points", kNonNegativeCountRange);
+  SetNumberField(kDataFitSigmaMin, "sigma min", megaelectronvolts);
+  SetNumberField(kDataFitSigmaMin + 1, "sigma max", megaelectronvolts);
+  SetNumberField(kDataFitSigmaMin + 2, "sigma points", kNonNegativeCountRange);
+  SetAnalysisNumberFields(*this);
   OnCommand(kAnalysisChangeLine, [this] { ChangeLocalLine(*this); });
   OnCommand(kAnalysisMakeConditions, [this] { MakeAnalysisConditionsFromDialog(*this); });
   OnCommand(kAnalysisBrowseLog, [this] {

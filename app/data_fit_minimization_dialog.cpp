@@ -32,10 +32,11 @@
 namespace zefa::ui {
 namespace {
 
-constexpr int kParameterCellLimit = 30;
-constexpr const char* kParameterFilter = "0-9.+eE -";
 constexpr const char* kFitSettingsFilter = "AA-fit settings (*.fitset)|*.fitset|";
 constexpr std::array<int, kAAFitParameterCount> kValueCells = {5101, 5102, 5103, 5110, 5111, 5112, 5119, 5122};
+constexpr std::array<const char*, kAAFitParameterCount> kParameterNames = {
+    "<E*> coefficient 0",   "<E*> coefficient 1",   "<E*> coefficient 2", "sigma coefficient 0",
+    "sigma coefficient 1", "sigma coefficient 2", "Amplitude factor",    "Time coefficient"};
 constexpr std::array<int, kAAFitParameterCount> kUseBoxes = {5131, 5132, 5133, 5137, 5138, 5139, 5143, 5145};
 
 bool ThermalizationOn() { return gFireballSettings.thermalization != 0; }
@@ -58,10 +59,13 @@ TDataFitMinimizationDlg::TDataFitMinimizationDlg(QWidget* parent, ExcitationFitM
       fit_(model),
       gauge_(std::make_unique<TMyGauge>("Fitting", 300, 200)) {
   fit_.SetGauge(gauge_.get());
-  for (int k = 0; k < kAAFitParameterCount; ++k)
-    for (int id : {ParameterValueCell(k), ParameterLowerCell(k), ParameterUpperCell(k)}) SetFilter(id, kParameterFilter);
-  for (int k = 0; k < 4; ++k) SetFilter(kAnalysisWeightFirst + k, kParameterFilter);
-  SetFilter(kAnalysisLastZ, "0-9");
+  for (int k = 0; k < kAAFitParameterCount; ++k) {
+    const std::string name = kParameterNames[k];
+    SetNumberField(ParameterValueCell(k), name, kAnyNumber);
+    SetNumberField(ParameterLowerCell(k), name + " lower bound", kAnyNumber);
+    SetNumberField(ParameterUpperCell(k), name + " upper bound", kAnyNumber);
+  }
+  SetAnalysisNumberFields(*this);
   for (int id = kMinFirstFlag; id < kMinFirstFlag + 16; ++id) OnCommand(id, [this] { ReadUseFlags(); });
   OnCommand(kAnalysisChangeLine, [this] { ChangeLocalLine(*this); });
   OnCommand(kAnalysisMakeConditions, [this] { MakeAnalysisConditionsFromDialog(*this); });
@@ -143,16 +147,17 @@ void TDataFitMinimizationDlg::ReadUseFlags() {
   ShowConditions();
 }
 
-void TDataFitMinimizationDlg::ReadCells() {
+bool TDataFitMinimizationDlg::ReadCells() {
+  if (!NumbersValid()) return false;
   ReadLastZ(*this);
   ReadAnalysisWeights(*this);
   AAFitSettings& s = gAAFitSettings;
-  const auto number = [this](int id) { return CellDouble(Text(id).substr(0, kParameterCellLimit)); };
   for (int k = 0; k < kAAFitParameterCount; ++k) {
-    model_.SetParameter(k, number(ParameterValueCell(k)));
-    s.Lower(k) = number(ParameterLowerCell(k));
-    s.Upper(k) = number(ParameterUpperCell(k));
+    if (const std::optional<double> value = FieldNumber(ParameterValueCell(k))) model_.SetParameter(k, *value);
+    if (const std::optional<double> lower = FieldNumber(ParameterLowerCell(k))) s.Lower(k) = *lower;
+    if (const std::optional<double> upper = FieldNumber(ParameterUpperCell(k))) s.Upper(k) = *upper;
   }
+  return true;
 }
 
 void TDataFitMinimizationDlg::ShowPoints() {
@@ -160,7 +165,7 @@ void TDataFitMinimizationDlg::ShowPoints() {
 }
 
 void TDataFitMinimizationDlg::CmShowInitialConditions() {
-  ReadCells();
+  if (!ReadCells()) return;
   fit_.ShowInitialConditions();
   ShowPoints();
   SetText(kMinTargetValue, Format("%.2e", fit_.InitialTarget()));
@@ -173,7 +178,7 @@ std::string TDataFitMinimizationDlg::LogPath() const {
 }
 
 void TDataFitMinimizationDlg::CmRunFit() {
-  ReadCells();
+  if (!ReadCells()) return;
   const std::string path = LogPath();
   if (fit_.RunAAFit(path) == -2 || fit_.M() == 0) return;
   ShowParameterValues();
@@ -199,8 +204,8 @@ void TDataFitMinimizationDlg::CmViewLog() {
 }
 
 void TDataFitMinimizationDlg::CmModelSettings(int resourceId) {
+  if (!ReadCells()) return;
   gSelectedNucleus->Assign(*gSettingNucleus);
-  ReadCells();
   if (RunRegisteredDialog(resourceId, this, *gSelectedNucleus) != kIdOk) return;
   Send(gMainWindowTarget, kCmClearModelCaches);
   ShowConditions();
@@ -223,6 +228,7 @@ FileDialogData TDataFitMinimizationDlg::SettingsFileChoice() const {
 }
 
 void TDataFitMinimizationDlg::CmSaveSettings() {
+  if (!NumbersValid()) return;
   FileDialogData data = SettingsFileChoice();
   if (!ChooseFileToSave(data)) return;
   settingsPath_ = data.fileName;
@@ -256,7 +262,7 @@ void TDataFitMinimizationDlg::CmLoadSettings() {
 }
 
 void TDataFitMinimizationDlg::CmOk() {
-  ReadCells();
+  if (!ReadCells()) return;
   if (IsChecked(kAnalysisMakeDefault)) MarkOptionGroupChanged(kDataFitOptionGroup);
   CloseWindow(kIdOk);
 }

@@ -70,7 +70,8 @@ class TDataFitMinimizationDlg : public Dialog {
   void ShowConditions();
   void ShowParameterValues();
   void FillCells();
-  void ReadCells();
+  // False, after telling the user, while an edit holds a refused text.
+  bool ReadCells();
   void ReadUseFlags();
   void CmShowInitialConditions();
   void CmRunFit();
