@@ -135,6 +135,26 @@ TEST_F(RangeOptimDialogTest, AngleAbove80IsRefusedWithAMessage) {
   EXPECT_EQ(dialog->LastGraph(), nullptr);
 }
 
+TEST_F(RangeOptimDialogTest, ATiltOfARightAngleIsRefusedAndWedgeAnglesTakeASign) {
+  auto dialog = Open();
+  ClickControl(*dialog, kRoAngleRadio);
+  TypeInto(*dialog, kRoMinimumEdit, "95");
+  ClickControl(*dialog, kRoCalculateButton);
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user_.Channel().Messages()[0].text.rfind("Minimal angle must be a number", 0), 0u)
+      << user_.Channel().Messages()[0].text;
+  EXPECT_EQ(dialog->LastGraph(), nullptr);
+
+  ClickControl(*dialog, kRo2DRadio);
+  TypeInto(*dialog, kRoWedgeMinimumEdit, "-20");
+  TypeInto(*dialog, kRoWedgeMaximumEdit, "1.5e1");
+  TypeInto(*dialog, kRoMinimumEdit, "10");
+  dialog->reject();
+  EXPECT_DOUBLE_EQ(gRangeOptimSettings.wedgeAngle[0], -20);
+  EXPECT_DOUBLE_EQ(gRangeOptimSettings.wedgeAngle[1], 15);
+  EXPECT_DOUBLE_EQ(gRangeOptimSettings.angle[0], 10);
+}
+
 TEST_F(RangeOptimDialogTest, EscapeAfterTheFirstPointPlotsThatPoint) {
   auto dialog = Open();
   ClickControl(*dialog, kRoThicknessRadio);

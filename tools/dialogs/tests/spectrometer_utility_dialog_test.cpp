@@ -10,6 +10,7 @@
 
 #include "editors/nucleus_target/material_dialog.h"
 #include "foundation/compound.h"
+#include "foundation/text_format.h"
 #include "platform/ui/cell_numbers.h"
 #include "settings/global_objects.h"
 #include "settings/option_groups.h"
@@ -142,6 +143,29 @@ TEST_F(SpectrometerUtilityTest, CalibrationOkHandsBackTheDistance) {
   EXPECT_FALSE(dialog.Control<QWidget>(kFocalDetectorOutOfRange)->isHidden());
   ClickControl(dialog, kIdOk);
   EXPECT_DOUBLE_EQ(x, 2.5);
+}
+
+// Signs and exponents are read whole; a refused text leaves the calibration
+// and shows "-" for the converted position.
+TEST_F(SpectrometerUtilityTest, CalibrationReadsWholeNumbersAndRefusesTheRest) {
+  // X[chan] = (X[m] - B) (X2 - X1) / A + X1 with the defaults A 0.19, B 2.23, X1 100, X2 1000.
+  const auto channel = [](double metres) { return Format("%.1f", (metres - 2.23) * 900 / 0.19 + 100); };
+  const struct {
+    int edit;
+    const char* typed;
+    std::string channels;
+  } cases[] = {{kFocalDetectorMetres, "24e-1", channel(2.4)},  {kFocalDetectorMetres, "-0.5", channel(-0.5)},
+               {kFocalDetectorMetres, "2.4x", "-"},            {kFocalDetectorB, "-1", "-"},
+               {kFocalDetectorA, "1.9E-1", channel(2.4)}};
+  for (const auto& c : cases) {
+    double x = 2.4;
+    TMSP_det_Dlg dialog(nullptr, x);
+    dialog.show();
+    testing_support::TypeInto(dialog, c.edit, c.typed);
+    EXPECT_EQ(dialog.Text(kFocalDetectorChannels), c.channels) << c.typed;
+    EXPECT_DOUBLE_EQ(gMsp144Settings.detB, 2.23) << c.typed;
+    EXPECT_DOUBLE_EQ(gMsp144Settings.detA, 0.19) << c.typed;
+  }
 }
 
 }  // namespace
