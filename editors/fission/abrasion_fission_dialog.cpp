@@ -1,6 +1,7 @@
 #include "editors/fission/abrasion_fission_dialog.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/command_ids.h"
 #include "reactions/abrasion_fission_limits.h"
@@ -34,7 +35,6 @@ namespace zefa::ui {
 namespace {
 
 constexpr unsigned kAbrasionFissionOptionGroup = 17;
-constexpr int kRegionReadLength = 19;
 constexpr int kHintCount = kAbrasionFissionRegionCount + 1;
 
 std::string CrossSectionText(double cs) { return TidyNumber(cs > 0.1 || cs == 0 ? "%.1f" : "%.3e", cs); }
@@ -61,8 +61,8 @@ TAbrasionFissionDlg::TAbrasionFissionDlg(QWidget* parent, int resourceId)
     : Dialog(parent, resourceId), copy_(std::make_unique<AF_FissileRegion>()) {
   if (gAfFissileRegion) copy_->Assign(*gAfFissileRegion);
   for (int i = 0; i < kAbrasionFissionRegionCount; ++i) {
-    SetFilter(kAfExcitationCell + i, " 0-9.+eE ");
-    SetFilter(kAfCrossSectionCell + i, " 0-9.eE+ -");
+    SetNumberField(kAfExcitationCell + i, "Excitation energy", InUnit(kNonNegativeRange, "MeV"));
+    SetNumberField(kAfCrossSectionCell + i, "Cross section", InUnit(kNonNegativeRange, "mb"));
     for (int id : {kAfExcitationCell + i, kAfCrossSectionCell + i}) OnChange(id, [this] {
         if (IsReady()) ReadRegionCells();
       });
@@ -73,7 +73,11 @@ TAbrasionFissionDlg::TAbrasionFissionDlg(QWidget* parent, int resourceId)
     OnCommand(kAfNucleusButton + i, [this, i] { ChooseNucleus(i); });
     OnCommand(kAfUseHint + i, [this, i] { UseHint(i); });
   }
-  for (int id : {int(kAfBoundaryCell), kAfBoundaryCell + 1, int(kAfZbCoefCell), int(kAfNbCoefCell)}) SetFilter(id, "0-9. ");
+  // The boundaries and coefficients are checked against their limits with their own messages.
+  SetNumberField(kAfBoundaryCell, "LOW-MIDDLE boundary", InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kAfBoundaryCell + 1, "MIDDLE-HIGH boundary", InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kAfZbCoefCell, "coef for Zb", kNonNegativeRange);
+  SetNumberField(kAfNbCoefCell, "coef for Nb", kNonNegativeRange);
   for (int id : {int(kAfBoundaryCell), kAfBoundaryCell + 1}) OnChange(id, [this] {
       if (IsReady()) ReadBoundaries();
     });
@@ -84,10 +88,10 @@ TAbrasionFissionDlg::TAbrasionFissionDlg(QWidget* parent, int resourceId)
     for (int i = 0; i < kAbrasionFissionRegionCount; ++i) UseHint(i);
   });
   OnCommand(kAfCalculateButton, [this] {
-    if (AbrasionFissionLimitsValid(*gOptions)) Calculate();
+    if (NumbersValid() && AbrasionFissionLimitsValid(*gOptions)) Calculate();
   });
   OnCommand(kAfCalculateUsePlotButton, [this] {
-    if (!AbrasionFissionLimitsValid(*gOptions)) return;
+    if (!NumbersValid() || !AbrasionFissionLimitsValid(*gOptions)) return;
     Calculate();
     for (int i = 0; i < kAbrasionFissionRegionCount; ++i) UseHint(i);
     AcceptSettings();
@@ -182,8 +186,8 @@ void TAbrasionFissionDlg::ReadRegionCells() {
   if (!gAfFissileRegion) return;
   for (int i = 0; i < kAbrasionFissionRegionCount; ++i) {
     AF_FissileNucleus& nucleus = gAfFissileRegion->Nucleus(i);
-    nucleus.SetValues(CellDouble(Text(kAfCrossSectionCell + i).substr(0, kRegionReadLength)),
-                      CellDouble(Text(kAfExcitationCell + i).substr(0, kRegionReadLength)),
+    nucleus.SetValues(FieldNumber(kAfCrossSectionCell + i).value_or(nucleus.GetCrossSection()),
+                      FieldNumber(kAfExcitationCell + i).value_or(nucleus.GetExcitationEnergy()),
                       nucleus.GetSecondEnergy());
   }
   ApplyUseMask();
@@ -191,17 +195,22 @@ void TAbrasionFissionDlg::ReadRegionCells() {
 
 void TAbrasionFissionDlg::ReadBoundaries() {
   for (int i = 0; i < 2; ++i) {
-    gOptions->AbrasionFissionEboundary[i] = CellDouble(Text(kAfBoundaryCell + i));
-    SetText(kAfBoundaryEcho + i, TidyNumber("%.1f", gOptions->AbrasionFissionEboundary[i]));
+    const std::optional<double> boundary = FieldNumber(kAfBoundaryCell + i);
+    if (boundary) gOptions->AbrasionFissionEboundary[i] = *boundary;
+    SetText(kAfBoundaryEcho + i, boundary ? TidyNumber("%.1f", *boundary) : "-");
   }
   calculated_ = false;
   RefreshHints();
 }
 
 void TAbrasionFissionDlg::ReadCoefficients() {
-  gOptions->AbrasionFissionZbCoef = CellDouble(Text(kAfZbCoefCell));
-  gOptions->AbrasionFissionNbCoef = CellDouble(Text(kAfNbCoefCell));
+  const std::optional<double> zb = FieldNumber(kAfZbCoefCell);
+  const std::optional<double> nb = FieldNumber(kAfNbCoefCell);
+  if (zb) gOptions->AbrasionFissionZbCoef = *zb;
+  if (nb) gOptions->AbrasionFissionNbCoef = *nb;
   ShowStopNumbers();
+  if (!zb) SetText(kAfZstopText, "Z_stop =   -");
+  if (!nb) SetText(kAfNstopText, "N_stop =   -");
   if (!calculated_) return RefreshHints();
   calculated_ = false;
   NotifyMainWindow();

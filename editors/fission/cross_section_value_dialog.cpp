@@ -1,5 +1,6 @@
 #include "editors/fission/cross_section_value_dialog.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,13 +56,6 @@ std::vector<std::string> ModelLabels(int mechanism) {
   }
 }
 
-// The number of a cell read whole; none for anything else ("absent" included).
-bool ReadWholeNumber(const std::string& text, double& value) {
-  const char* position = text.c_str();
-  if (!ReadNumberToken(position, value)) return false;
-  return position == nullptr || *SkipSeparators(position) == '\0';
-}
-
 bool IsProjectile(const Celement& nucleus) {
   return gProjectile && nucleus.GetZ() == gProjectile->GetZ() && nucleus.GetA() == gProjectile->GetA();
 }
@@ -100,7 +94,7 @@ void TCSDlg::SetupWindow() {
   SelectIndex(kCsValueMechanismList, reaction_);
   SetText(kCsValueReaction, ProjectileOnTargetText());
   SetText(kCsValuePreference, gOptions->CrossSectionFitFile == 0 ? "FIT" : "FILE");
-  SetFilter(kCsValueCell, " 0-9.eE+-");
+  SetNumberField(kCsValueCell, "Cross section", InUnit(kNonNegativeRange, "mb"));
   SetTextLimit(kCsValueCell, kValueLength);
   SetText(kCsValueCell, " ");
   SetupModelLines();
@@ -167,13 +161,17 @@ void TCSDlg::ReactionChosen() {
 }
 
 void TCSDlg::InputIntegral() {
-  double value = 0;
-  if (!ReadWholeNumber(Text(kCsValueCell).substr(0, kValueLength), value)) {
+  // "absent" is not a number; a negative one is refused as out of range.
+  if (!zefa::ui::ReadNumber(Text(kCsValueCell))) {
     User().MessageBox("The cross section should be a number (mb).", "Check the cell!", mb::kOk | mb::kIconError);
     return;
   }
-  if (value < 0) return;
-  if (CrossSectionValueStore().SetCrossSection(edited_, value, 0, reaction_) == -2)
+  const std::optional<double> value = FieldNumber(kCsValueCell);
+  if (!value) {
+    NumbersValid();
+    return;
+  }
+  if (CrossSectionValueStore().SetCrossSection(edited_, *value, 0, reaction_) == -2)
     User().MessageBox(Format("The store of user cross sections is full (%d entries).", CSfile::kMaxEntries),
                       "User cross sections", mb::kOk | mb::kIconWarning);
   RefreshEntry();

@@ -1,6 +1,7 @@
 #include "editors/fission/differential_converter_dialog.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "beamline/beam_line.h"
@@ -64,7 +65,7 @@ const Celement& TUtilDifCSDlg::Participant(int which) const {
 void TUtilDifCSDlg::SetupWindow() {
   for (int i = 0; i < 4; ++i) {
     massExcess_[i] = Participant(i).GetMassExcess();
-    SetFilter(kConverterExcitationFirst + i, " 0-9.");
+    SetNumberField(kConverterExcitationFirst + i, "Excitation energy", InUnit(kNonNegativeRange, "MeV"));
     SetTextLimit(kConverterExcitationFirst + i, kExcitationTextLimit);
   }
   SetText(kConverterExcitationFirst + kBeamA, TidyNumber("%.2f", 0.0));
@@ -95,7 +96,8 @@ void TUtilDifCSDlg::DeriveResidual() {
 
 void TUtilDifCSDlg::ReadExcitation(int which) {
   if (!IsReady()) return;
-  excitations_[which] = CellDouble(Text(kConverterExcitationFirst + which).substr(0, kExcitationTextLimit));
+  const std::optional<double> excitation = FieldNumber(kConverterExcitationFirst + which);
+  if (excitation) excitations_[which] = *excitation;
   Show();
 }
 
@@ -109,7 +111,9 @@ void TUtilDifCSDlg::Show() {
     q_ += i < kFragmentC ? energy : -energy;
   }
   SetText(kConverterEnergy, Format("%.1f MeV/u", beam_.GetEnergy()));
-  SetText(kConverterQValue, Format("Q-value =  %.2f MeV", q_));
+  bool typed = true;
+  for (int i = 0; i < 4; ++i) typed = typed && FieldNumber(kConverterExcitationFirst + i).has_value();
+  SetText(kConverterQValue, typed ? Format("Q-value =  %.2f MeV", q_) : "Q-value =  -");
 }
 
 void TUtilDifCSDlg::ChooseBeam() {

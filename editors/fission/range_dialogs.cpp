@@ -98,7 +98,7 @@ bool RangeDialog::Command(int id) {
 TLastZDlg::TLastZDlg(QWidget* parent, const Celement& nucleus, int* mechanism, int resourceId)
     : RangeDialog(parent, resourceId, 2), nucleus_(nucleus), mechanism_(mechanism) {
   SetTextLimit(kRangeCrossSectionCell, kZCellLength);
-  SetFilter(kRangeCrossSectionCell, " 0-9.eE+-");
+  // Not a checked edit: the cell stays blank while the other answers close the dialog.
   if (auto* cell = Control<QLineEdit>(kRangeCrossSectionCell)) {
     connect(cell, &QLineEdit::textEdited, this, [this] { StopTimer(); });
     connect(cell, &QLineEdit::returnPressed, this, [this] { InputValue(); });
@@ -139,7 +139,7 @@ void TLastZDlg::Calculate() {
 }
 
 void TLastZDlg::InputValue() {
-  const double value = std::atof(Text(kRangeCrossSectionCell).c_str());
+  const double value = ReadNumber(Text(kRangeCrossSectionCell)).value_or(0);
   if (!(value > 0)) {
     User().MessageBox("Cross section\n\rinput value\n\ris invalid", "Attention!", mb::kOk | mb::kIconInformation);
     return;

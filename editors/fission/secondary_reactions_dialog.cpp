@@ -5,7 +5,6 @@
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
-#include "platform/ui/cell_numbers.h"
 #include "editors/fission/secondary_reaction_plots.h"
 #include "engine/reduced_cross_sections.h"
 #include "foundation/charge_state_setting.h"
@@ -47,12 +46,17 @@ const std::vector<std::string> kModelTexts = {
 struct FilterCell {
   int id;
   int32_t SecondaryReactionFilter::*field;
+  const char* name;
 };
 constexpr FilterCell kFilterCells[] = {
-    {kSrTopDeltaN, &SecondaryReactionFilter::NdeltaTop},    {kSrTopDeltaZ, &SecondaryReactionFilter::ZdeltaTop},
-    {kSrBottomDeltaN, &SecondaryReactionFilter::NdeltaBot}, {kSrBottomDeltaZ, &SecondaryReactionFilter::ZdeltaBot},
-    {kSrLineCount, &SecondaryReactionFilter::ellipse},
+    {kSrTopDeltaN, &SecondaryReactionFilter::NdeltaTop, "Top delta N"},
+    {kSrTopDeltaZ, &SecondaryReactionFilter::ZdeltaTop, "Top delta Z"},
+    {kSrBottomDeltaN, &SecondaryReactionFilter::NdeltaBot, "Bottom delta N"},
+    {kSrBottomDeltaZ, &SecondaryReactionFilter::ZdeltaBot, "Bottom delta Z"},
+    {kSrLineCount, &SecondaryReactionFilter::ellipse, "Diagonal count"},
 };
+// Whole numbers; a negative one is refused with its own message on Apply.
+constexpr QuantityRange kFilterCellRange{-kInfinite, 100000, true, true, "", true};
 
 SecondaryReactionFilter& ModeFilter() {
   return gOptions->MainMechanism == kProjectileFragmentation ? gFragmentFilter : gFissionFilter;
@@ -70,7 +74,7 @@ int SecondaryPointSizeIndex(int points) {
 
 TSecReactDlg::TSecReactDlg(QWidget* parent, int resourceId) : Dialog(parent, resourceId) {
   for (const FilterCell& cell : kFilterCells) {
-    SetFilter(cell.id, "0-9");
+    SetNumberField(cell.id, cell.name, kFilterCellRange);
     SetTextLimit(cell.id, kCellLength);
     OnChange(cell.id, [this] { Modified(); });
   }
@@ -140,9 +144,10 @@ void TSecReactDlg::RefreshState() {
 }
 
 bool TSecReactDlg::Apply() {
+  if (!NumbersValid()) return false;
   std::array<int, std::size(kFilterCells)> values{};
   for (std::size_t i = 0; i < values.size(); ++i) {
-    values[i] = CellInt(Text(kFilterCells[i].id).substr(0, kCellLength));
+    values[i] = static_cast<int>(FieldNumber(kFilterCells[i].id).value_or(0));
     if (values[i] < 0) {
       User().MessageBox("Values should be not negative!", "Check cells!", mb::kOk | mb::kIconInformation);
       return false;

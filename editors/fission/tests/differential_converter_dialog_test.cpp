@@ -92,6 +92,10 @@ TEST_F(DifferentialConverterTest, ExcitationOfTheFragmentLowersQByTheSameAmount)
   EXPECT_NEAR(dialog.QValue(), q - 2.5, 1e-9);
   TypeInto(dialog, kConverterExcitationFirst + kResidualD, "1");
   EXPECT_NEAR(dialog.QValue(), q - 3.5, 1e-9);
+  TypeInto(dialog, kConverterExcitationFirst + kResidualD, "-1");  // no energy: no Q-value
+  EXPECT_EQ(dialog.Text(kConverterQValue), "Q-value =  -");
+  TypeInto(dialog, kConverterExcitationFirst + kResidualD, "1e1");
+  EXPECT_NEAR(dialog.QValue(), q - 12.5, 1e-9);
   ClickControl(dialog, kIdCancel);
 }
 

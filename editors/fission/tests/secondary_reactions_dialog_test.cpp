@@ -91,7 +91,7 @@ TEST_F(SecondaryReactionsDialogTest, NegativeCellStoresNothingAndKeepsTheDialogO
   TSecReactDlg dialog(nullptr);
   dialog.Create();
   TypeInto(dialog, kSrTopDeltaN, "9");
-  dialog.SetText(kSrBottomDeltaZ, "-3");  // the cell's filter keeps typed signs out
+  TypeInto(dialog, kSrBottomDeltaZ, "-3");
   Press(dialog, kSrUseBox);
   ClickControl(dialog, kIdOk);
   EXPECT_TRUE(dialog.isVisible());

@@ -146,6 +146,13 @@ TEST_F(UserCrossSectionTest, ValueDialogStoresNumbersOnlyAndTellsTheMainWindow) 
   EXPECT_DOUBLE_EQ(store_.FindCrossSection(selected_, kTwoBodyReaction), 12.5);
   EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshIsoTable, kCmClearCalculations}));
   EXPECT_EQ(LabelText(dialog, kCsValueCountThisIntegral), "1");
+  TypeInto(dialog, kCsValueCell, "-5");  // refused, not dropped as before
+  ClickControl(dialog, kCsValueInput);
+  EXPECT_EQ(user_.Channel().Messages().back().text, "Cross section must be a number at least 0 mb; \"-5\" was typed.");
+  EXPECT_DOUBLE_EQ(store_.FindCrossSection(selected_, kTwoBodyReaction), 12.5);
+  TypeInto(dialog, kCsValueCell, "1.5e3");
+  ClickControl(dialog, kCsValueInput);
+  EXPECT_DOUBLE_EQ(store_.FindCrossSection(selected_, kTwoBodyReaction), 1500);
   // An integral-only entry of the two-body reaction takes no differential until it is deleted.
   EXPECT_FALSE(Enabled(dialog, kCsValueDifferential));
   EXPECT_TRUE(Enabled(dialog, kCsValueDelete));
