@@ -77,14 +77,14 @@ TBiDlg::TBiDlg(QWidget* parent, int resourceId)
   const std::pair<int, const char*> windowCells[] = {
       {kBiXminCell, "Xmin"}, {kBiXmaxCell, "Xmax"}, {kBiYminCell, "Ymin"}, {kBiYmaxCell, "Ymax"}};
   for (const auto& [id, name] : windowCells) SetNumberField(id, name, kAnyNumber);
-  const std::pair<int, const char*> positiveCells[] = {{kBiXsigmaCell, "Xsigma"}, {kBiYsigmaCell, "Ysigma"},
-                                                       {kBiLevelCell, "level"},   {kBiSigaveCell, "sigave"},
-                                                       {kBiPiklevCell, "piklev"}, {kBiCoefsiCell, "coefsi"}};
+  const std::pair<int, const char*> positiveCells[] = {
+      {kBiXsigmaCell, "Xsigma"},          {kBiYsigmaCell, "Ysigma"},           {kBiLevelCell, "min area of peak"},
+      {kBiSigaveCell, "smooth sigma L"}, {kBiPiklevCell, "Value relation P"}, {kBiCoefsiCell, "sigma coef P"}};
   for (const auto& [id, name] : positiveCells) SetNumberField(id, name, kPositiveRange);
-  SetNumberField(kBiSiglevelCell, "siglevel", {0, 1, true, true, ""});
-  SetNumberField(kBiMinbipeakCell, "minbipeak", kCountRange);
-  SetNumberField(kBiStepCell, "bi_step", kCountRange);
-  SetNumberField(kBiStepaveCell, "stepave", kCountRange);
+  SetNumberField(kBiSiglevelCell, "sigma relation2", {0, 1, true, true, ""});
+  SetNumberField(kBiMinbipeakCell, "min N of lines in peak2", kCountRange);
+  SetNumberField(kBiStepCell, "step between lines2", kCountRange);
+  SetNumberField(kBiStepaveCell, "smooth stepL", kCountRange);
   for (int id : kBiDoubleCells) OnChange(id, [this] { CellChanged(); });
   for (int id : kBiIntegerCells) OnChange(id, [this] { CellChanged(); });
   OnCommand(kBiSubtractBackground, [this] { CellChanged(); });

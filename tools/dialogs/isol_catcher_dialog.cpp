@@ -55,11 +55,11 @@ TIsolCatcherDlg::TIsolCatcherDlg(QWidget* parent, int resourceId) : Dialog(paren
   SetStaticTextColour(Rgb(40, 0, 0));
   SetText(kIcBuiltInSourceRadio, std::string(kProductName) + " built-in for selected reaction");
   const QuantityRange millimetres = InUnit(kNonNegativeRange, "mm");
-  SetNumberField(kIcSourceToTargetEdit, "Source-to-target distance", millimetres);
-  SetNumberField(kIcTargetToCatcherEdit, "Target-to-catcher distance", millimetres);
+  SetNumberField(kIcSourceToTargetEdit, "Source - target distance", millimetres);
+  SetNumberField(kIcTargetToCatcherEdit, "Target - catcher distance", millimetres);
   SetNumberField(kIcTargetRadiusEdit, "Target radius", millimetres);
-  SetNumberField(kIcCatcherRadius1Edit, "Catcher radius 1", millimetres);
-  SetNumberField(kIcCatcherRadius2Edit, "Catcher radius 2", millimetres);
+  SetNumberField(kIcCatcherRadius1Edit, "Catcher radius at its entrance", millimetres);
+  SetNumberField(kIcCatcherRadius2Edit, "Catcher radius at its exit", millimetres);
   SetNumberField(kIcMinimumSizeEdit, "Minimum detector size to plot", millimetres);
   for (const int id : kIsolGeometryEdits) OnChange(id, [this] { EvGeometryChange(); });
   OnChange(kIcMinimumSizeEdit, [this] { ReadIsolEdit(*this, kIcMinimumSizeEdit, record_.minimumSize); });

@@ -25,9 +25,9 @@ constexpr double kShortestOneDecimalLength = 0.95;  // cm
 
 TMSP144Dlg::TMSP144Dlg(QWidget* parent, const Cproj& particle)
     : Dialog(parent, kSpectrometerUtilityDialog), particle_(particle) {
-  SetNumberField(kSpectrometerEnergy, "Energy", InUnit(kPositiveRange, "MeV"));
-  SetNumberField(kSpectrometerField, "Field", InUnit(kPositiveRange, "T"));
-  SetNumberField(kSpectrometerDistance, "Distance", InUnit(kPositiveRange, "m"));
+  SetNumberField(kSpectrometerEnergy, "Energy E", InUnit(kPositiveRange, "MeV"));
+  SetNumberField(kSpectrometerField, "Magnetic field B", InUnit(kPositiveRange, "T"));
+  SetNumberField(kSpectrometerDistance, "Distance X", InUnit(kPositiveRange, "m"));
   for (int i = 0; i < 3; ++i) OnCommand(kSpectrometerFindDistance + i, [this] { EvModeChange(); });
   OnChange(kSpectrometerEnergy, [this] {
     if (mode_ == kFindEnergy) return;
@@ -153,10 +153,11 @@ void TMSP144Dlg::CmChannels() {
   Recompute();
 }
 
+// Keeps the last distance of the range: a refused text does not hold Quit back.
 void TMSP144Dlg::CmQuit() {
   gMsp144Settings.detXm = X_;
   MarkOptionGroupChanged(kSpectrometerOptionGroup);
-  CloseWindow(kIdCancel);
+  Dialog::CmCancel();
 }
 
 void RegisterSpectrometerUtilityDialog() {

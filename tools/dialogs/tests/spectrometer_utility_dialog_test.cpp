@@ -79,7 +79,10 @@ TEST_F(SpectrometerUtilityTest, QuitKeepsTheDistance) {
   TMSP144Dlg dialog(nullptr, ion_);
   dialog.show();
   dialog.SetText(kSpectrometerDistance, "2.3");
+  dialog.SetText(kSpectrometerDistance, "-2.3");  // refused: the field reads "-", Quit keeps 2.3
+  EXPECT_EQ(dialog.Text(kSpectrometerField), "-");
   ClickControl(dialog, kIdCancel);
+  EXPECT_FALSE(dialog.isVisible());
   EXPECT_DOUBLE_EQ(gMsp144Settings.detXm, 2.3);
   EXPECT_NE(gChangedOptionGroups & (1u << 11), 0u);
 }
