@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,27 +57,28 @@ constexpr const char* kAttention = "\"ZEFA++\" -  Attention!";
 // The cell of the width of each width model.
 constexpr std::array<int, kWidthMethods> kWidthCells = {kWidthFirst, kWidthFirst + 2, kWidthFirst + 3, kWidthFirst + 4};
 
-// A number cell bound to a live setting, with its format and filter.
+// A number cell bound to a live setting, with its format, name and range.
 struct NumberCell {
   int id;
   double* field;
   const char* format;
-  const char* filter;
+  const char* name;
+  QuantityRange range;
 };
 
 std::vector<NumberCell> LiveCells() {
   FragmentationSettings& f = gFragmentationSettings;
   ProgramOptions& o = *gOptions;
-  return {{kVelocityRatioCell, &f.velocityRatio, "%.4f", " 0-9."},
-          {kBindingEnergyCell, &f.bindingEnergy, "%.2f", " 0-9."},
-          {kVelocityShiftCell, &f.velocityShift, "%.4f", " 0-9.-"},
-          {kSurfaceCell, &gFireballSettings.surfaceCoefficient, "%.3f", " 0-9."},
-          {kMorrisseyCell, &o.KMorr, "%.4f", " 0-9."},
-          {kMorrisseyHalfCell, &o.KMorrHalf, "%.4f", " 0-9."},
-          {kSigma0Cell, &f.goldhaberSigma0, "%.1f", " 0-9."},
-          {kSigmaMCell, &f.morrisseySigma, "%.1f", " 0-9."},
-          {kSigmaConvolutionCell, &f.convolutionSigma, "%.1f", " 0-9."},
-          {kSigmaDCell, &f.sigmaD, "%.1f", " 0-9."}};
+  return {{kVelocityRatioCell, &f.velocityRatio, "%.4f", "V fragment / V beam", kNonNegativeRange},
+          {kBindingEnergyCell, &f.bindingEnergy, "%.2f", "Bn", InUnit(kNonNegativeRange, "MeV")},
+          {kVelocityShiftCell, &f.velocityShift, "%.4f", "Shift s", kAnyNumber},
+          {kSurfaceCell, &gFireballSettings.surfaceCoefficient, "%.3f", "g", InUnit(kNonNegativeRange, "MeV/fm2")},
+          {kMorrisseyCell, &o.KMorr, "%.4f", "K at Afrag = Aproj", InUnit(kNonNegativeRange, "MeV")},
+          {kMorrisseyHalfCell, &o.KMorrHalf, "%.4f", "K at Afrag = Aproj / 2", InUnit(kNonNegativeRange, "MeV")},
+          {kSigma0Cell, &f.goldhaberSigma0, "%.1f", "sigma0", InUnit(kNonNegativeRange, "MeV/c")},
+          {kSigmaMCell, &f.morrisseySigma, "%.1f", "Coefficient of [2]", kNonNegativeRange},
+          {kSigmaConvolutionCell, &f.convolutionSigma, "%.1f", "Coefficient of [4]", kNonNegativeRange},
+          {kSigmaDCell, &f.sigmaD, "%.1f", "Perpendicular coefficient", kNonNegativeRange}};
 }
 
 // The check boxes bound to live switches.
@@ -96,6 +98,7 @@ std::array<double*, kEpaxCells> EpaxFields() {
   return {&c.Norm, &c.Un, &c.Up0, &c.Up1, &c.Up2};
 }
 constexpr std::array<const char*, kEpaxCells> kEpaxFormats = {"%.4f", "%.4f", "%.4f", "%.4g", "%.4g"};
+constexpr std::array<const char*, kEpaxCells> kEpaxNames = {"U_norm", "Un", "U1", "U2", "U3"};
 
 const std::vector<std::string> kCrossSectionLines(kFragmentationMethodLabels.begin(),
                                                   kFragmentationMethodLabels.end());
@@ -150,11 +153,12 @@ void TFragmentationDlg::SetupWindow() {
 void TFragmentationDlg::FillCells() {
   const ProgramOptions& o = *gOptions;
   for (const NumberCell& cell : LiveCells()) {
-    SetFilter(cell.id, cell.filter);
+    SetNumberField(cell.id, cell.name, cell.range);
     SetText(cell.id, TidyNumber(cell.format, *cell.field));
   }
   for (const auto& [id, field] : LiveSwitches()) SetChecked(id, *field == 1);
-  SetFilter(kAsymmetryCell, " 0-9.+- ");
+  // Its range is told with its own message as it is typed.
+  SetNumberField(kAsymmetryCell, "alpha", kAnyNumber);
   SetText(kAsymmetryCell, TidyNumber("%.4f", o.MomentumAsymmetry));
   SetChecked(kVelocityMethodFirst + std::clamp(o.VelocityMethod, 0, kVelocityMethods - 1));
   SetChecked(kWidthMethodFirst + std::clamp(o.MomentumMethod, 0, kWidthMethods - 1));
@@ -162,7 +166,7 @@ void TFragmentationDlg::FillCells() {
   SelectIndex(kCrossSectionCombo, std::clamp(o.CrossSectionMethod, 0, static_cast<int>(kCrossSectionLines.size()) - 1));
   const std::array<double*, kEpaxCells> epax = EpaxFields();
   for (int i = 0; i < kEpaxCells; ++i) {
-    SetFilter(kEpaxCellFirst + i, " 0-9.eE+-");
+    SetNumberField(kEpaxCellFirst + i, kEpaxNames[i], kAnyNumber);
     SetText(kEpaxCellFirst + i, TidyNumber(kEpaxFormats[i], *epax[i]));
   }
   SetChecked(kEpaxLightFragments, gEpaxUserCoefficients.LightFragmentFactors == 1);
@@ -268,18 +272,26 @@ void TFragmentationDlg::SwitchesChanged() {
 }
 
 void TFragmentationDlg::CellsChanged() {
-  for (const NumberCell& cell : LiveCells()) *cell.field = CellDouble(Text(cell.id));
+  for (const NumberCell& cell : LiveCells())
+    if (const std::optional<double> value = FieldNumber(cell.id)) *cell.field = *value;
   ComputeResults();
 }
 
 void TFragmentationDlg::BindingEnergyChanged() {
-  gFragmentationSettings.bindingEnergy = CellDouble(Text(kBindingEnergyCell));
+  const std::optional<double> bindingEnergy = FieldNumber(kBindingEnergyCell);
+  if (!bindingEnergy) {
+    SetText(kRatioA, "-");
+    return;
+  }
+  gFragmentationSettings.bindingEnergy = *bindingEnergy;
   ShowModelARatio();
 }
 
 void TFragmentationDlg::AsymmetryChanged() {
   double& asymmetry = gOptions->MomentumAsymmetry;
-  asymmetry = CellDouble(Text(kAsymmetryCell));
+  const std::optional<double> typed = FieldNumber(kAsymmetryCell);
+  if (!typed) return;
+  asymmetry = *typed;
   if (std::fabs(asymmetry) > kLargestAsymmetry) {
     asymmetry = 0;
     User().MessageBox("Asymmetry coefficient range is -100% ... +100%", "Wrong value!", mb::kOk | mb::kIconError);
@@ -406,7 +418,7 @@ void TFragmentationDlg::CmOk() {
   o.AAFast = IsChecked(kAbrasionAblationFast) ? 1 : 0;
   gEpaxUserCoefficients.LightFragmentFactors = IsChecked(kEpaxLightFragments) ? 1 : 0;
   const std::array<double*, kEpaxCells> epax = EpaxFields();
-  for (int i = 0; i < kEpaxCells; ++i) *epax[i] = CellDouble(Text(kEpaxCellFirst + i));
+  for (int i = 0; i < kEpaxCells; ++i) *epax[i] = FieldNumber(kEpaxCellFirst + i).value_or(*epax[i]);
   CloseWindow(kIdOk);
   if (IsChecked(kFragmentationMakeDefault)) MarkOptionGroupChanged(kFragmentationOptionGroup);
   NotifyParent();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -30,20 +32,22 @@ struct PrefragmentExcitationNumberCell {
   int id;
   double* field;
   const char* format;
-  const char* filter;
+  const char* name;
+  QuantityRange range;
 };
 
 // The live number cells of the fireball settings and the abrasion factor.
 std::array<PrefragmentExcitationNumberCell, 8> PrefragmentExcitationLiveCells() {
   FireballSettings& f = gFireballSettings;
-  return {{{kSurfaceGamma, &f.surfaceCoefficient, "%.3f", " 0-9."},
-           {kSigmaCoefficientA, &f.sigmaCoefficient, "%.3f", " 0-9."},
-           {kFactorCoefficient1, &f.factorCoefficient1, "%.3f", " 0-9.-"},
-           {kFactorCoefficient2, &f.factorCoefficient2, "%.3f", " 0-9.-"},
-           {kFrictionCoefficient1, &f.frictionCoefficient1, "%.3f", " 0-9.-"},
-           {kFrictionCoefficient2, &f.frictionCoefficient2, "%.3f", " 0-9.-"},
-           {kThermalizationTime, &f.thermalizationTime, "%.3f", " 0-9.+eE-"},
-           {kAbrasionFactor, &gExcitationModelOptions.abrasionFactor, "%.5f", " 0-9."}}};
+  return {{{kSurfaceGamma, &f.surfaceCoefficient, "%.3f", "gamma", InUnit(kNonNegativeRange, "MeV/fm2")},
+           {kSigmaCoefficientA, &f.sigmaCoefficient, "%.3f", "sigma coef.", InUnit(kNonNegativeRange, "MeV")},
+           {kFactorCoefficient1, &f.factorCoefficient1, "%.3f", "c1", kAnyNumber},
+           {kFactorCoefficient2, &f.factorCoefficient2, "%.3f", "c2", kAnyNumber},
+           {kFrictionCoefficient1, &f.frictionCoefficient1, "%.3f", "coef1", kAnyNumber},
+           {kFrictionCoefficient2, &f.frictionCoefficient2, "%.3f", "coef2", kAnyNumber},
+           {kThermalizationTime, &f.thermalizationTime, "%.3f", "Equilibration time coefficient", kAnyNumber},
+           {kAbrasionFactor, &gExcitationModelOptions.abrasionFactor, "%.5f", "Global Abrasion Cross-Section Factor",
+            kNonNegativeRange}}};
 }
 
 // The live switches.
@@ -106,17 +110,17 @@ void TApfExDlg::SetupWindow() {
 void TApfExDlg::FillCells() {
   const auto suspended = SuspendNotifications();
   for (const PrefragmentExcitationNumberCell& cell : PrefragmentExcitationLiveCells()) {
-    SetFilter(cell.id, cell.filter);
+    SetNumberField(cell.id, cell.name, cell.range);
     SetText(cell.id, TidyNumber(cell.format, *cell.field));
   }
   for (const auto& [id, field] : PrefragmentExcitationLiveSwitches()) SetChecked(id, *field != 0);
-  SetFilter(kHoleDepth, " 0-9.");
+  SetNumberField(kHoleDepth, "Hole depth", InUnit(kNonNegativeRange, "MeV"));
   SetText(kHoleDepth, TidyNumber("%.3f", holeDepth_));
-  SetFilter(kMeanTemperature, " 0-9.+");
+  SetNumberField(kMeanTemperature, "Mean temperature", InUnit(kNonNegativeRange, "MeV"));
   SetText(kMeanTemperature, TidyNumber("%.3f", meanTemperature_));
   for (int i = 0; i < 3; ++i) {
-    SetFilter(kEnergyCoefficientFirst + i, " 0-9.+-");
-    SetFilter(kSigmaCoefficientFirst + i, " 0-9.+-");
+    SetNumberField(kEnergyCoefficientFirst + i, "E* CB" + std::to_string(i), kAnyNumber);
+    SetNumberField(kSigmaCoefficientFirst + i, "sigma CB" + std::to_string(i), kAnyNumber);
     SetText(kEnergyCoefficientFirst + i, TidyNumber("%.4f", record_.energyByAbradedMass[i]));
     SetText(kSigmaCoefficientFirst + i, TidyNumber("%.4f", record_.widthByAbradedMass[i]));
   }
@@ -139,7 +143,8 @@ void TApfExDlg::ReadOnlyStates() {
 }
 
 void TApfExDlg::LiveSettingChanged() {
-  for (const PrefragmentExcitationNumberCell& cell : PrefragmentExcitationLiveCells()) *cell.field = CellDouble(Text(cell.id));
+  for (const PrefragmentExcitationNumberCell& cell : PrefragmentExcitationLiveCells())
+    if (const std::optional<double> value = FieldNumber(cell.id)) *cell.field = *value;
   double& factor = gExcitationModelOptions.abrasionFactor;
   if (factor > kLargestAbrasionFactor || factor < kLeastAbrasionFactor) factor = 1;
   for (const auto& [id, field] : PrefragmentExcitationLiveSwitches()) *field = IsChecked(id) ? 1 : 0;
@@ -147,11 +152,11 @@ void TApfExDlg::LiveSettingChanged() {
 }
 
 void TApfExDlg::PrivateSettingChanged() {
-  holeDepth_ = CellDouble(Text(kHoleDepth));
-  meanTemperature_ = CellDouble(Text(kMeanTemperature));
+  holeDepth_ = FieldNumber(kHoleDepth).value_or(holeDepth_);
+  meanTemperature_ = FieldNumber(kMeanTemperature).value_or(meanTemperature_);
   for (int i = 0; i < 3; ++i) {
-    record_.energyByAbradedMass[i] = CellDouble(Text(kEnergyCoefficientFirst + i));
-    record_.widthByAbradedMass[i] = CellDouble(Text(kSigmaCoefficientFirst + i));
+    record_.energyByAbradedMass[i] = FieldNumber(kEnergyCoefficientFirst + i).value_or(record_.energyByAbradedMass[i]);
+    record_.widthByAbradedMass[i] = FieldNumber(kSigmaCoefficientFirst + i).value_or(record_.widthByAbradedMass[i]);
   }
   ShowAllModels();
 }
