@@ -1,7 +1,8 @@
 #include "editors/nucleus_target/channel_calibration_dialogs.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "foundation/text_format.h"
 #include "platform/ui/cell_numbers.h"
@@ -10,18 +11,18 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kCalibrationCellFilter = "0-9.+-Ee ";
 constexpr int kCalibrationCellLength = 16;
 constexpr double kSmallestPointDistance = 1e-20;
 
-void PrepareCalibrationCells(Dialog& dialog, std::initializer_list<int> cells) {
-  for (int id : cells) {
-    dialog.SetFilter(id, kCalibrationCellFilter);
+void PrepareCalibrationCells(Dialog& dialog, std::initializer_list<std::pair<int, const char*>> cells) {
+  for (const auto& [id, name] : cells) {
+    dialog.SetNumberField(id, name, kAnyNumber);
     dialog.SetTextLimit(id, kCalibrationCellLength);
   }
 }
 
-double CellNumber(const Dialog& dialog, int id) { return std::atof(dialog.Text(id).c_str()); }
+// OK checks the cells before it reads them.
+double CellNumber(const Dialog& dialog, int id) { return dialog.FieldNumber(id).value_or(0); }
 
 }  // namespace
 
@@ -29,7 +30,10 @@ TChannelCalibrationDlg::TChannelCalibrationDlg(QWidget* parent, Calibration& cal
                                                int resourceId)
     : Dialog(parent, resourceId), working_(calibration), calibration_(calibration) {
   SetCaption(Format("%s calibration: Channels <-> Physical values)", quantity.c_str()));
-  PrepareCalibrationCells(*this, {kCalibrationAch, kCalibrationBch, kCalibrationAv, kCalibrationBv});
+  PrepareCalibrationCells(*this, {{kCalibrationAch, "A (channels)"},
+                                  {kCalibrationBch, "B (channels)"},
+                                  {kCalibrationAv, "A (values)"},
+                                  {kCalibrationBv, "B (values)"}});
   SetTextLimit(kCalibrationQuantity, kCalibrationCellLength);
   SetBackgroundColour(Rgb(200, 200, 255));
   SetStaticTextColour(Rgb(100, 0, 0));
@@ -73,12 +77,19 @@ void TChannelCalibrationDlg::SetMode(int mode) {
 void TChannelCalibrationDlg::ReadRow(int mode) {
   if (working_.inputMode != mode) return;
   auto quiet = SuspendNotifications();
+  const std::optional<double> a = FieldNumber(mode == 1 ? kCalibrationAch : kCalibrationAv);
+  const std::optional<double> b = FieldNumber(mode == 1 ? kCalibrationBch : kCalibrationBv);
+  if (!a || !b) {
+    SetText(mode == 1 ? kCalibrationAv : kCalibrationAch, "-");
+    SetText(mode == 1 ? kCalibrationBv : kCalibrationBch, "-");
+    return;
+  }
   if (mode == 1) {
-    working_.SetChannelInput(CellNumber(*this, kCalibrationAch), CellNumber(*this, kCalibrationBch));
+    working_.SetChannelInput(*a, *b);
     SetText(kCalibrationAv, TidyNumber("%.4g", working_.Av));
     SetText(kCalibrationBv, TidyNumber("%.4g", working_.Bv));
   } else {
-    working_.SetValueInput(CellNumber(*this, kCalibrationAv), CellNumber(*this, kCalibrationBv));
+    working_.SetValueInput(*a, *b);
     SetText(kCalibrationAch, TidyNumber("%.4g", working_.Ach));
     SetText(kCalibrationBch, TidyNumber("%.4g", working_.Bch));
   }
@@ -99,7 +110,10 @@ void TChannelCalibrationDlg::CmOk() {
 
 TInputDataDlg::TInputDataDlg(QWidget* parent, Calibration& calibration, int resourceId)
     : Dialog(parent, resourceId), calibration_(calibration) {
-  PrepareCalibrationCells(*this, {kCalibrationValue1, kCalibrationValue2, kCalibrationChannel1, kCalibrationChannel2});
+  PrepareCalibrationCells(*this, {{kCalibrationValue1, "Value 1"},
+                                  {kCalibrationValue2, "Value 2"},
+                                  {kCalibrationChannel1, "Channel 1"},
+                                  {kCalibrationChannel2, "Channel 2"}});
 }
 
 void TInputDataDlg::SetupWindow() {

@@ -1,6 +1,7 @@
 #include "editors/nucleus_target/defect_group.h"
 
 #include <QLineEdit>
+#include <optional>
 
 #include "platform/ui/cell_numbers.h"
 #include "platform/ui/dialog.h"
@@ -27,7 +28,7 @@ ThicknessDefectGroup::ThicknessDefectGroup(Dialog& dialog, const char* format, i
     : dialog_(dialog), format_(format) {
   for (int unit : {kPercent, kMicron}) {
     const int id = EditOf(unit);
-    dialog_.SetFilter(id, "0-9.");
+    dialog_.SetNumberField(id, "Thickness defect", InUnit(kNonNegativeRange, unit == kPercent ? "%" : "micron"));
     dialog_.SetTextLimit(id, limit);
     dialog_.OnChange(id, [this, unit] { EvEdited(unit); });
     if (auto* edit = dialog_.Control<QLineEdit>(id))
@@ -67,11 +68,19 @@ void ThicknessDefectGroup::EvUnitChosen() {
   dialog_.SetReadOnly(kDefectPercentEdit, !percent);
   dialog_.SetReadOnly(kDefectMicronEdit, percent);
   layer_->SetDefectInMicrons(!percent);
+  Show(percent ? kPercent : kMicron);
+  Show(percent ? kMicron : kPercent);
 }
 
 void ThicknessDefectGroup::EvEdited(int unit) {
   if (layer_ == nullptr || layer_->IsDefectInMicrons() != (unit == kMicron)) return;
-  layer_->SetDefect(CellDouble(dialog_.Text(EditOf(unit))), unit);
+  const std::optional<double> defect = dialog_.FieldNumber(EditOf(unit));
+  if (!defect) {
+    auto quiet = dialog_.SuspendNotifications();
+    dialog_.SetText(EditOf(1 - unit), "-");
+    return;
+  }
+  layer_->SetDefect(*defect, unit);
   Show(1 - unit);
 }
 

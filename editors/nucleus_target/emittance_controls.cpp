@@ -9,13 +9,16 @@ namespace {
 
 bool IsLength(int coordinate) { return coordinate == kX || coordinate == kY || coordinate == kL; }
 
+constexpr const char* kCoordinateNames[kPhaseSpaceSize] = {"X", "T", "Y", "P", "L", "D"};
+
 }  // namespace
 
 const char* LengthUnitName(int unit) { return unit == kUnitCm ? "cm" : "mm"; }
 
 void PrepareBeamValueEdits(Dialog& dialog) {
   for (int i = 0; i < kPhaseSpaceSize; ++i) {
-    dialog.SetFilter(kFirstBeamValue + i, kBeamValueFilter);
+    dialog.SetNumberField(kFirstBeamValue + i, kCoordinateNames[i],
+                          InUnit(kNonNegativeRange, IsLength(i) ? "" : i == kDelta ? "%" : "mrad"));
     dialog.SetTextLimit(kFirstBeamValue + i, 50);
   }
 }
@@ -27,7 +30,7 @@ void ShowBeamValues(Dialog& dialog, const BEAM& beam) {
 }
 
 void ReadBeamValues(const Dialog& dialog, BEAM& beam) {
-  for (int i = 0; i < kPhaseSpaceSize; ++i) beam[i] = CellDouble(dialog.Text(kFirstBeamValue + i));
+  for (int i = 0; i < kPhaseSpaceSize; ++i) beam[i] = dialog.FieldNumber(kFirstBeamValue + i).value_or(beam[i]);
 }
 
 void ShowBeamUnits(Dialog& dialog, int unit) {

@@ -15,13 +15,12 @@ inline constexpr int kFirstBeamValue = 1204;
 inline constexpr int kFirstBeamUnit = 1210;
 inline constexpr int kLengthUnitGroup = 1270;
 
-inline constexpr const char* kBeamValueFilter = "0-9. ";
-
 const char* LengthUnitName(int unit);
-// Sets the filter of the six value edits.
+// Makes the six value edits checked numbers, none negative.
 void PrepareBeamValueEdits(Dialog& dialog);
 // "%.4f", tidied.
 void ShowBeamValues(Dialog& dialog, const BEAM& beam);
+// A refused value leaves its coordinate as it was.
 void ReadBeamValues(const Dialog& dialog, BEAM& beam);
 // The unit statics: the length unit for X, Y and L, "mrad" for the angles, "%" for D.
 void ShowBeamUnits(Dialog& dialog, int unit);

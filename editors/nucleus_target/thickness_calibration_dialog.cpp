@@ -28,12 +28,16 @@ constexpr MeasuredParameter kParameters[] = {
 
 struct ResolutionCell {
   int id;
-  const char* filter;
+  const char* name;
+  QuantityRange range;
 };
 
 constexpr ResolutionCell kResolutionCells[] = {
-    {kResolutionPercentEdit, "0-9."}, {kResolutionMeVEdit, "0-9."},       {kTofResolutionEdit, "0-9.eE+- "},
-    {kXResolutionEdit, "0-9.eE+- "},  {kYResolutionEdit, "0-9.eE+- "},
+    {kResolutionPercentEdit, "Energy resolution", InUnit(kNonNegativeRange, "%")},
+    {kResolutionMeVEdit, "Energy resolution", InUnit(kNonNegativeRange, "MeV")},
+    {kTofResolutionEdit, "TOF resolution", InUnit(kNonNegativeRange, "ns")},
+    {kXResolutionEdit, "X resolution", InUnit(kNonNegativeRange, "mm")},
+    {kYResolutionEdit, "Y resolution", InUnit(kNonNegativeRange, "mm")},
 };
 
 }  // namespace
@@ -42,7 +46,7 @@ TCalibrThickDlg::TCalibrThickDlg(QWidget* parent, BLOCK_M& block, Ctarget& mater
     : Dialog(parent, resourceId), block_(block), material_(material), defect_(*this, "%.3f", kCellLimit) {
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   for (const ResolutionCell& cell : kResolutionCells) {
-    SetFilter(cell.id, cell.filter);
+    SetNumberField(cell.id, cell.name, cell.range);
     SetTextLimit(cell.id, kCellLimit);
   }
   OnCommand(kResolutionPercentRadio, [this] { EvResolutionUnitChosen(); });
@@ -78,12 +82,14 @@ void TCalibrThickDlg::CmChannelCalibration(int parameter) {
 }
 
 void TCalibrThickDlg::CmOk() {
-  material_.SetEnergyResolution(kPercent, CellDouble(Text(kResolutionPercentEdit)));
-  material_.SetEnergyResolution(kMeV, CellDouble(Text(kResolutionMeVEdit)));
+  // The hidden energy-resolution cell is not checked: a refused text there keeps the stored value.
+  material_.SetEnergyResolution(
+      kPercent, FieldNumber(kResolutionPercentEdit).value_or(material_.GetEnergyResolution(kPercent)));
+  material_.SetEnergyResolution(kMeV, FieldNumber(kResolutionMeVEdit).value_or(material_.GetEnergyResolution(kMeV)));
   material_.SetEnergyResolutionUnit(IsChecked(kResolutionPercentRadio) ? kPercent : kMeV);
-  material_.SetTofResolution(CellDouble(Text(kTofResolutionEdit)));
-  material_.SetXResolution(CellDouble(Text(kXResolutionEdit)));
-  material_.SetYResolution(CellDouble(Text(kYResolutionEdit)));
+  material_.SetTofResolution(FieldNumber(kTofResolutionEdit).value_or(material_.GetTofResolution()));
+  material_.SetXResolution(FieldNumber(kXResolutionEdit).value_or(material_.GetXResolution()));
+  material_.SetYResolution(FieldNumber(kYResolutionEdit).value_or(material_.GetYResolution()));
   Dialog::CmOk();
 }
 

@@ -270,7 +270,10 @@ TEST_F(MaterialDialogTest, DefectCellsShowWhatTheLayerStored) {
   EXPECT_EQ(dialog.Text(kDefectMicronEdit), "1");
   emit FindControl<QLineEdit>(dialog, kDefectPercentEdit)->editingFinished();
   EXPECT_EQ(dialog.Text(kDefectPercentEdit), "1");
-  FindControl<QLineEdit>(dialog, kDefectPercentEdit)->clear();
+  FindControl<QLineEdit>(dialog, kDefectPercentEdit)->clear();  // no number: the layer keeps its defect
+  EXPECT_DOUBLE_EQ(beryllium_.GetDefect(), 1);
+  EXPECT_EQ(dialog.Text(kDefectMicronEdit), "-");
+  TypeInto(dialog, kDefectPercentEdit, "0");
   EXPECT_DOUBLE_EQ(beryllium_.GetDefect(), 0);
 
   ClickControl(dialog, kDefectMicronRadio);

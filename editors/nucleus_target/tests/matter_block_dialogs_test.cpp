@@ -157,7 +157,7 @@ class ThicknessCalibrationTest : public MatterBlockDialogTest {
   BLOCK_M* detector_ = nullptr;
 };
 
-TEST_F(ThicknessCalibrationTest, OkStoresBothEnergyLossCellsAndKeepsForNegativeResolutions) {
+TEST_F(ThicknessCalibrationTest, OkStoresBothEnergyLossCellsAndRefusesNegativeResolutions) {
   TCalibrThickDlg dialog(nullptr, *detector_, Material());
   dialog.show();
   EXPECT_FALSE(FindById(dialog, kResolutionPercentEdit)->isVisible());
@@ -175,6 +175,12 @@ TEST_F(ThicknessCalibrationTest, OkStoresBothEnergyLossCellsAndKeepsForNegativeR
   TypeInto(dialog, kTofResolutionEdit, "-1");
   TypeInto(dialog, kXResolutionEdit, "3e-1");
   ClickControl(dialog, kIdOk);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(Messages().back().text, "TOF resolution must be a number at least 0 ns; \"-1\" was typed.");
+  EXPECT_DOUBLE_EQ(Material().GetXResolution(), 1);  // nothing stored yet
+  TypeInto(dialog, kTofResolutionEdit, "0.1");
+  ClickControl(dialog, kIdOk);
+  EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(Material().GetEnergyResolutionUnit(), 0);
   EXPECT_DOUBLE_EQ(Material().GetEnergyResolution(0), 1.5);
   EXPECT_DOUBLE_EQ(Material().GetEnergyResolution(1), 0.7);
