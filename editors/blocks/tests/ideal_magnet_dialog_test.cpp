@@ -50,7 +50,8 @@ TEST_F(IdealMagnetDialogTest, OutOfRangeInputsAreNamedAndDisableTheCalculation) 
     EXPECT_EQ(Static(dialog, id), "bad Length") << id;
   EXPECT_FALSE(FindById(dialog, kMagnetCalculateButton)->isEnabled());
   TypeInto(dialog, kMagnetLengthCell, "-1");  // refused: no result from the last length
-  for (int id : {kMagnetRadiusText, kMagnetK2Text, kMagnetK2yText, kMagnetHText}) EXPECT_EQ(Static(dialog, id), "-") << id;
+  for (int id : {kMagnetRadiusText, kMagnetK2Text, kMagnetK2yText, kMagnetHText})
+    EXPECT_EQ(Static(dialog, id), "-") << id;
   EXPECT_FALSE(FindById(dialog, kMagnetCalculateButton)->isEnabled());
   TypeInto(dialog, kMagnetLengthCell, "1");
   TypeInto(dialog, kMagnetAngleCell, "0");
