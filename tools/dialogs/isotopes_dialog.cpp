@@ -1,5 +1,6 @@
 #include "tools/dialogs/isotopes_dialog.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "foundation/text_format.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
-#include "platform/ui/cell_numbers.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/system_dialogs.h"
@@ -63,7 +63,7 @@ const StateColourTable kStateColourTables[] = {{kElementColourControl, &gDecayFo
 TIsotopDlg::TIsotopDlg(QWidget* parent, Celement& nucleus, int resourceId)
     : TCNSDlg(parent, nucleus, "Isotopes", kIsotopesPickInPlace, nullptr, true, resourceId),
       saved_(CurrentDisplayOptions()) {
-  SetFilter(kUnboundThresholdEdit, "0-9.Ee+ -");
+  SetNumberField(kUnboundThresholdEdit, "Proton emitter half-life", InUnit(kNonNegativeRange, "s"));
   SetTextLimit(kUnboundThresholdEdit, kThresholdTextLimit);
   OnCommand(kIsotopeChangeButton, [this] { ChangeState(); });
   for (int id : {kShowIsomersBox, kShowUnboundBox, kShowUnknownBox}) OnCommand(id, [this] { ShowKindsChanged(); });
@@ -163,7 +163,9 @@ void TIsotopDlg::IncludeUnboundChanged() {
 }
 
 void TIsotopDlg::ThresholdTyped() {
-  if (IsReady()) gOptions->HalflifeThresholdUnbound = UnboundThresholdFromTyped(CellDouble(Text(kUnboundThresholdEdit)));
+  if (!IsReady()) return;
+  if (const std::optional<double> seconds = FieldNumber(kUnboundThresholdEdit))
+    gOptions->HalflifeThresholdUnbound = UnboundThresholdFromTyped(*seconds);
 }
 
 void TIsotopDlg::DiscoveryHistoryChanged() {
@@ -216,7 +218,7 @@ void TIsotopDlg::TransformUnknown() {
 }
 
 void TIsotopDlg::SearchBound() {
-  if (!ConfirmWholeTable()) return;
+  if (!NumbersValid() || !ConfirmWholeTable()) return;
   {
     TMyGauge gauge("Search particle bound isotopes", 300, 200);
     gauge.Start();
@@ -237,6 +239,7 @@ void TIsotopDlg::OpenOther(int resourceId) {
 }
 
 void TIsotopDlg::CmOk() {
+  if (!NumbersValid()) return;
   if (IsChecked(kIsotopesMakeDefault)) WriteProgramIni();
   TCNSDlg::CmOk();
 }

@@ -43,10 +43,17 @@ TEST_F(IsotopesDialog, ShowsTheNucleusAndQuitRestoresTheDisplayOptions) {
   EXPECT_EQ(dialog.SelectedIndex(kColourStateCombo), kStateBetaMinus);
   EXPECT_EQ(dialog.Text(kUnboundThresholdEdit), "1.00e-09");
 
-  const struct { const char* typed; double stored; } thresholds[] = {{"0", 1e-20}, {"-4", 1e-20}, {"2e-6", 2e-6}};
+  // A refused half-life keeps the last one taken; OK and the search are refused while it is shown.
+  const struct { const char* typed; double stored; } thresholds[] = {
+      {"0", 1e-20}, {"1e9", 1e9}, {"2e-6", 2e-6}, {"-4", 2e-6}, {"one", 2e-6}};
   for (const auto& t : thresholds) {
     TypeInto(dialog, kUnboundThresholdEdit, t.typed);
     EXPECT_EQ(gOptions->HalflifeThresholdUnbound, t.stored) << t.typed;
+  }
+  for (int button : {int{kIdOk}, int{kSearchBoundButton}}) {
+    Press(dialog, button);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(Messages().back().text.find("Proton emitter half-life"), std::string::npos) << Messages().back().text;
   }
   for (int id : {kShowIsomersBox, kShowUnboundBox, kShowUnknownBox, kIncludeUnboundBox, kDiscoveryHistoryBox})
     Press(dialog, id);
