@@ -15,12 +15,17 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kLevmarNumberFilter = "0-9.+eE -";
 constexpr int kLevmarCellLength = 24;
 // The Levmar group of the second changed-groups mask.
 constexpr unsigned kLevmarOptionGroup = 0;
 constexpr int kLevmarOptionCount = 5;
 constexpr int kLevmarLastExample = 15;
+// tau, the three stopping thresholds, and delta (negative for central differences).
+const NumberField kLevmarOptionFields[kLevmarOptionCount] = {{"tau", kNonNegativeRange},
+                                                             {"epsilon 1", kNonNegativeRange},
+                                                             {"epsilon 2", kNonNegativeRange},
+                                                             {"epsilon 3", kNonNegativeRange},
+                                                             {"delta", kAnyNumber}};
 
 }  // namespace
 
@@ -32,7 +37,7 @@ Rect LevmarLogTile(int tile, int screenWidth, int screenHeight) {
 
 TOpticFitSettingsDlg::TOpticFitSettingsDlg(QWidget* parent) : Dialog(parent, kLevmarSettingsDialog) {
   for (int i = 0; i < kLevmarOptionCount; ++i) {
-    SetFilter(kLevmarOptionFirst + i, kLevmarNumberFilter);
+    SetNumberField(kLevmarOptionFirst + i, kLevmarOptionFields[i].name, kLevmarOptionFields[i].range);
     SetTextLimit(kLevmarOptionFirst + i, kLevmarCellLength);
   }
   SetTextLimit(kLevmarIterationsEdit, kLevmarCellLength);
@@ -56,7 +61,7 @@ void TOpticFitSettingsDlg::ReadCells() {
   const int iterations = std::atoi(Text(kLevmarIterationsEdit).c_str());
   s.itmax = iterations < 2 ? 1 : iterations;
   s.example = std::max(std::min(std::atoi(Text(kLevmarExampleEdit).c_str()), kLevmarLastExample), 0);
-  for (int i = 0; i < kLevmarOptionCount; ++i) s.opts[i] = std::atof(Text(kLevmarOptionFirst + i).c_str());
+  for (int i = 0; i < kLevmarOptionCount; ++i) s.opts[i] = *FieldNumber(kLevmarOptionFirst + i);
 }
 
 void TOpticFitSettingsDlg::CmOk() {
@@ -73,6 +78,7 @@ void TOpticFitSettingsDlg::CmCancel() {
 void TOpticFitSettingsDlg::CmHelp() { OpenHelpContext(kLevmarSettingsDialog); }
 
 void TOpticFitSettingsDlg::CmRunExample() {
+  if (!NumbersValid()) return;
   ReadCells();
   const LevmarSettings& s = gLevmarSettings;
   logs_ = RunLevmarExampleSeries(s.example, s.itmax, s.opts.data(), gFitResultsFolder);

@@ -15,6 +15,7 @@
 #include "settings/option_groups.h"
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
 #include "views/list_win.h"
 
@@ -35,13 +36,15 @@ class LevmarSettingsDialogTest : public ::testing::Test {
     gFitResultsFolder = savedFolder_;
     gChangedOptionGroups2 = 0;
   }
-  // Types the texts, then runs act (OK by default) on the open dialog.
+  // Types the texts, then presses the button (OK by default) on the open
+  // dialog; a dialog that refused the texts is cancelled.
   static int Run(const std::vector<std::pair<int, const char*>>& typed, bool makeDefault, int button = kIdOk) {
     TOpticFitSettingsDlg dialog(nullptr);
     QTimer::singleShot(0, [&] {
       for (const auto& [id, text] : typed) TypeInto(dialog, id, text);
       dialog.SetChecked(kLevmarMakeDefault, makeDefault);
       ClickControl(dialog, button);
+      if (dialog.isVisible()) ClickControl(dialog, kIdCancel);
     });
     return dialog.Execute();
   }
@@ -71,7 +74,7 @@ TEST_F(LevmarSettingsDialogTest, OkStoresWhatWasTyped) {
   } cases[] = {
       {kLevmarIterationsEdit, "0", 1},     {kLevmarIterationsEdit, "1", 1},  {kLevmarIterationsEdit, "25", 25},
       {kLevmarExampleEdit, "99", 15},      {kLevmarExampleEdit, "-3", 0},    {kLevmarOptionFirst + 1, "1e-17", 1e-17},
-      {kLevmarOptionFirst + 4, "-1e-6", -1e-6}, {kLevmarOptionFirst, "e", 0},
+      {kLevmarOptionFirst + 4, "-1e-6", -1e-6}, {kLevmarOptionFirst, "2.5E+1", 25},
   };
   for (const Case& c : cases) {
     gLevmarSettings = {{1e-3, 1e-15, 1e-15, 1e-20, 1e-6}, 1000, 1, 4};
@@ -85,6 +88,25 @@ TEST_F(LevmarSettingsDialogTest, OkStoresWhatWasTyped) {
   EXPECT_EQ(gChangedOptionGroups2, 0u);  // memory only
   ASSERT_EQ(Run({{kLevmarIterationsEdit, "7"}}, true), kIdOk);
   EXPECT_EQ(gChangedOptionGroups2, 1u);  // the Levmar group
+}
+
+// An option that is no number, or a negative tau or threshold, is refused by
+// name and nothing is stored; only delta takes a sign.
+TEST_F(LevmarSettingsDialogTest, OkRefusesOptionsOutOfRange) {
+  testing_support::ScriptedUser user;
+  const struct {
+    int id;
+    const char* text;
+  } cases[] = {{kLevmarOptionFirst, "e"}, {kLevmarOptionFirst, "-1"}, {kLevmarOptionFirst + 3, "-1e-20"}};
+  for (const auto& c : cases) {
+    gLevmarSettings = {{1e-3, 1e-15, 1e-15, 1e-20, 1e-6}, 1000, 1, 4};
+    EXPECT_EQ(Run({{c.id, c.text}, {kLevmarIterationsEdit, "5"}}, false), kIdCancel) << c.text;
+    EXPECT_EQ(gLevmarSettings.itmax, 1000) << c.text;
+    EXPECT_EQ(gLevmarSettings.opts[c.id - kLevmarOptionFirst], c.id == kLevmarOptionFirst ? 1e-3 : 1e-20);
+  }
+  ASSERT_EQ(user.Channel().Messages().size(), 3u);
+  EXPECT_EQ(user.Channel().Messages().back().text,
+            "epsilon 3 must be a number at least 0; \"-1e-20\" was typed.");
 }
 
 TEST_F(LevmarSettingsDialogTest, SelfTestLogsInTilesAndCancelRestores) {
