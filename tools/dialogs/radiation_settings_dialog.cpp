@@ -1,7 +1,6 @@
 #include "tools/dialogs/radiation_settings_dialog.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "foundation/text_format.h"
 #include "settings/option_groups.h"
@@ -12,16 +11,20 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr const char* kRadiationNumberFilter = "0-9.+eE -";
 // The option group of the run options in the second changed-groups mask.
 constexpr unsigned kRadiationOptionGroup = 2;
 
 }  // namespace
 
 TRadiationSettingsDlg::TRadiationSettingsDlg(QWidget* parent) : Dialog(parent, kRadiationSettingsDialog) {
-  for (const int id : {kRadiationNimplantEdit, kRadiationNfinalEdit, kRadiationAbsErrEdit, kRadiationRelErrEdit,
-                       kRadiationThresholdEdit, kRadiationNdistPlotEdit, kRadiationT12minEdit, kRadiationT12maxEdit})
-    SetFilter(id, kRadiationNumberFilter);
+  SetNumberField(kRadiationNimplantEdit, "N_Implant", kNonNegativeCountRange);
+  SetNumberField(kRadiationNfinalEdit, "N_Decay", kNonNegativeCountRange);
+  SetNumberField(kRadiationAbsErrEdit, "AbsError", kNonNegativeRange);
+  SetNumberField(kRadiationRelErrEdit, "RelError", kNonNegativeRange);
+  SetNumberField(kRadiationThresholdEdit, "Y_thrshld", kNonNegativeRange);
+  SetNumberField(kRadiationNdistPlotEdit, "Maximum number of distributions", kNonNegativeCountRange);
+  SetNumberField(kRadiationT12minEdit, "T1/2_min", InUnit(kNonNegativeRange, "s"));
+  SetNumberField(kRadiationT12maxEdit, "T1/2_max", InUnit(kNonNegativeRange, "s"));
 }
 
 void TRadiationSettingsDlg::SetupWindow() {
@@ -53,8 +56,8 @@ void TRadiationSettingsDlg::CmOk() {
   ReadRadio(kRadiationModelFirst, kRadiationModelCount, o.RadiationModel);
   ReadRadio(kRadiationShownFirst, 3, o.RadiationIsotopesToPlot);
   ReadRadio(kRadiationAxesFirst, 3, o.RadiationPlot2D);
-  const auto integer = [this](int id) { return std::atoi(Text(id).c_str()); };
-  const auto number = [this](int id) { return std::atof(Text(id).c_str()); };
+  const auto number = [this](int id) { return *FieldNumber(id); };
+  const auto integer = [&number](int id) { return static_cast<int>(number(id)); };
   const auto atLeastTwo = [](int n) { return n > 1 ? n : 2; };
   o.RadiationNimplant = atLeastTwo(integer(kRadiationNimplantEdit));
   o.RadiationNfinal = atLeastTwo(integer(kRadiationNfinalEdit));

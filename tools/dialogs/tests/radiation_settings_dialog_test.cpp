@@ -14,6 +14,7 @@
 #include "settings/option_groups.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
+#include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
 
 namespace zefa::ui {
@@ -32,13 +33,15 @@ class RadiationSettingsDialogTest : public ::testing::Test {
     gChangedOptionGroups2 = 0;
   }
 
-  // Types the texts into their edits and presses OK.
+  // Types the texts into their edits and presses OK; a dialog that refused
+  // the texts is cancelled.
   static int Accept(const std::vector<std::pair<int, const char*>>& typed, bool makeDefault) {
     TRadiationSettingsDlg dialog(nullptr);
     QTimer::singleShot(0, [&] {
       for (const auto& [id, text] : typed) TypeInto(dialog, id, text);
       dialog.SetChecked(kRadiationMakeDefault, makeDefault);
       dialog.accept();
+      if (dialog.isVisible()) dialog.reject();
     });
     return dialog.Execute();
   }
@@ -69,7 +72,7 @@ TEST_F(RadiationSettingsDialogTest, OkClampsWhatWasTyped) {
       {kRadiationNimplantEdit, "1", 2},       {kRadiationNfinalEdit, "0", 2},
       {kRadiationNdistPlotEdit, "0", 1},      {kRadiationRelErrEdit, "0.5", 0.1},
       {kRadiationAbsErrEdit, "0", 1e-20},     {kRadiationThresholdEdit, "1e-60", 1e-50},
-      {kRadiationT12minEdit, "1e-30", 1e-30}, {kRadiationNimplantEdit, "e", 2},
+      {kRadiationT12minEdit, "1e-30", 1e-30}, {kRadiationNfinalEdit, "1e3", 1000},
   };
   for (const Case& c : cases) {
     *gOptions = ProgramOptions{};
@@ -85,6 +88,25 @@ TEST_F(RadiationSettingsDialogTest, OkClampsWhatWasTyped) {
     EXPECT_EQ(stored, c.stored) << c.id << " " << c.text;
   }
   EXPECT_EQ(gChangedOptionGroups2, 0u);
+}
+
+// Text that is no number, a negative tolerance or half-life and a fraction of
+// a point count are refused by name, and no option changes.
+TEST_F(RadiationSettingsDialogTest, OkRefusesWhatIsNoNumberOfTheField) {
+  testing_support::ScriptedUser user;
+  const struct {
+    int id;
+    const char* text;
+  } cases[] = {{kRadiationNimplantEdit, "e"},
+               {kRadiationNfinalEdit, "2.5"},
+               {kRadiationAbsErrEdit, "-1e-11"},
+               {kRadiationT12maxEdit, "-1"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Accept({{kRadiationNdistPlotEdit, "7"}, {c.id, c.text}}, false), kIdCancel) << c.text;
+    EXPECT_EQ(gOptions->RadiationNdistPlot, 20) << c.text;
+  }
+  ASSERT_EQ(user.Channel().Messages().size(), std::size(cases));
+  EXPECT_EQ(user.Channel().Messages()[0].text, "N_Implant must be a whole number from 0 to 100000; \"e\" was typed.");
 }
 
 TEST_F(RadiationSettingsDialogTest, MakeDefaultWritesTheTwelveKeysInOrder) {
