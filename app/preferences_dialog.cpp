@@ -118,7 +118,7 @@ TOptDlg::TOptDlg(QWidget* parent, int resourceId)
       configurations_(StartFileDialog("ZEFA++ Configurations (*.zcn)|*.zcn", "zcn", gConfigFolder)),
       options_(StartFileDialog("ZEFA++ Options (*.zopt)|*.zopt", "zopt", gOptionsFolder)) {
   SetTextLimit(kThresholdCell, kThresholdLimit);
-  SetFilter(kThresholdCell, "0-9.eE+ -");
+  SetNumberField(kThresholdCell, "Calculation threshold", InUnit(kNonNegativeRange, "pps"));
   OnCommand(kFitRadio, [this] { EnableFileSettings(); });
   OnCommand(kFileRadio, [this] { EnableFileSettings(); });
   OnCommand(kConfigBrowse,
@@ -195,6 +195,7 @@ PreferenceChoices TOptDlg::Choices() const {
 }
 
 void TOptDlg::CmOk() {
+  if (!NumbersValid()) return;
   const PreferenceChoices choices = Choices();
   CloseWindow(kIdOk);
   for (const int command : ApplyPreferences(choices)) Send(gMainWindowTarget, command);

@@ -89,9 +89,21 @@ TEST_F(PreferencesDialogTest, PointCountsShowTheFirstEntryNotSmaller) {
   EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshSetupAndMenus, kCmClearCalculations}));
 }
 
-TEST_F(PreferencesDialogTest, AThresholdThatIsNoNumberIsStoredAsTheSmallest) {
-  Run([](TOptDlg& dialog) { testing_support::TypeInto(dialog, 648, "abc"); });
-  EXPECT_DOUBLE_EQ(gOptions->DisplayThreshold, kMinDisplayThreshold);
+// 0 is kept above as the smallest; a negative rate or no number is refused by OK and stores nothing.
+TEST_F(PreferencesDialogTest, AThresholdIsANonNegativeRate) {
+  const struct { const char* typed; double stored; } cases[] = {
+      {"2.5e-3", 2.5e-3}, {"0", kMinDisplayThreshold}, {"-1", 7}, {"abc", 7}};
+  for (const auto& c : cases) {
+    gOptions->DisplayThreshold = 7;
+    user_.Channel().Clear();
+    Run([&c](TOptDlg& dialog) { testing_support::TypeInto(dialog, 648, c.typed); });
+    EXPECT_DOUBLE_EQ(gOptions->DisplayThreshold, c.stored) << c.typed;
+    const bool refused = c.stored == 7;
+    EXPECT_EQ(!user_.Channel().Messages().empty(), refused) << c.typed;
+    if (refused) {
+      EXPECT_NE(user_.Channel().Messages().back().text.find("Calculation threshold"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(PreferencesDialogTest, AReadOnlyProgramFolderDisablesTheWorkFolderChoice) {
