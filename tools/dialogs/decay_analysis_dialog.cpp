@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <QPixmap>
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "foundation/chart_tables.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
-#include "platform/ui/cell_numbers.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/controls.h"
@@ -53,8 +53,9 @@ std::string TrimmedNumber(const char* format, double value) {
 }  // namespace
 
 TIsotopExDlg::TIsotopExDlg(QWidget* parent, Celement& nucleus) : TIsotopDlg(parent, nucleus, kDecayAnalysisDialog) {
+  SetNumberField(kStableThresholdEdit, "Stable half-life threshold", InUnit(kPositiveRange, "s"));
+  SetNumberField(kBranchRatioEdit, "Branching ratio threshold", {0, 100, true, true, "%"});
   for (int id : {kStableThresholdEdit, kBranchRatioEdit}) {
-    SetFilter(id, "0-9.Ee+ ");
     SetTextLimit(id, kThresholdEditLimit);
     OnChange(id, [this] { ThresholdsTyped(); });
   }
@@ -112,8 +113,11 @@ void TIsotopExDlg::CheckNucleus(bool forceError) {
 
 void TIsotopExDlg::ThresholdsTyped() {
   if (!analysisReady_ || !IsReady()) return;
-  gOptions->HalflifeThresholdStable = std::clamp(CellDouble(Text(kStableThresholdEdit)), 1e6, 1e20);
-  gOptions->DecayBranchRatio = std::clamp(CellDouble(Text(kBranchRatioEdit)), 1e-5, 50.0);
+  // A refused text leaves its threshold as it was.
+  if (const std::optional<double> stable = FieldNumber(kStableThresholdEdit))
+    gOptions->HalflifeThresholdStable = std::clamp(*stable, 1e6, 1e20);
+  if (const std::optional<double> ratio = FieldNumber(kBranchRatioEdit))
+    gOptions->DecayBranchRatio = std::clamp(*ratio, 1e-5, 50.0);
   CheckNucleus(false);
 }
 

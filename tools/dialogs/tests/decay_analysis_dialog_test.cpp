@@ -66,7 +66,9 @@ TEST_F(DecayAnalysisDialog, ThresholdsAreClampedAndQuitRestoresThem) {
       {kStableThresholdEdit, "5", &ProgramOptions::HalflifeThresholdStable, 1e6},
       {kStableThresholdEdit, "1e30", &ProgramOptions::HalflifeThresholdStable, 1e20},
       {kStableThresholdEdit, "3e8", &ProgramOptions::HalflifeThresholdStable, 3e8},
+      {kStableThresholdEdit, "-1e9", &ProgramOptions::HalflifeThresholdStable, 3e8},  // refused, kept
       {kBranchRatioEdit, "80", &ProgramOptions::DecayBranchRatio, 50},
+      {kBranchRatioEdit, "-5", &ProgramOptions::DecayBranchRatio, 50},  // refused, kept
       {kBranchRatioEdit, "0", &ProgramOptions::DecayBranchRatio, 1e-5},
   };
   for (const auto& c : cases) {
