@@ -1,5 +1,7 @@
 #include "editors/mechanisms/evaporation_auto_dialog.h"
 
+#include <optional>
+
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
 #include "platform/system/number_conversion.h"
@@ -17,19 +19,24 @@ constexpr int kEvaporationAutoOptionGroup = 4;
 constexpr int kEvaporationAutoCellLimit = 14;
 // The cells of a0, a1 and a2.
 constexpr std::array<int, 3> kCoefficientCells = {kAutoA0, kAutoA1, kAutoA2};
+constexpr const char* kCoefficientNames[] = {"a0", "a1", "a2"};
 
 }  // namespace
 
 TApfAutoDlg::TApfAutoDlg(QWidget* parent, double Ax) : Dialog(parent, kEvaporationAutoDialog), Ax_(Ax) {
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
-  for (int id : kCoefficientCells) OnChange(id, [this] { CoefficientsChanged(); });
+  for (std::size_t i = 0; i < kCoefficientCells.size(); ++i) {
+    SetNumberField(kCoefficientCells[i], kCoefficientNames[i], kAnyNumber);
+    OnChange(kCoefficientCells[i], [this] { CoefficientsChanged(); });
+  }
+  SetNumberField(kAutoBoundLimit, "Unbound nuclei mass limit", kNonNegativeRange);
+  SetNumberField(kAutoPairingLimit, "Pairing and shell mass limit", kNonNegativeRange);
 }
 
 void TApfAutoDlg::SetupWindow() {
   EvaporationSettings& e = gEvaporationSettings;
   saved_ = e.TunnelingAuto;
   for (std::size_t i = 0; i < kCoefficientCells.size(); ++i) {
-    SetFilter(kCoefficientCells[i], " 0-9.+eE-");
     SetTextLimit(kCoefficientCells[i], kEvaporationAutoCellLimit);
     SetText(kCoefficientCells[i], TidyNumber("%.5f", e.TunnelingAuto[i]));
   }
@@ -39,15 +46,23 @@ void TApfAutoDlg::SetupWindow() {
 }
 
 void TApfAutoDlg::CoefficientsChanged() {
-  for (std::size_t i = 0; i < kCoefficientCells.size(); ++i)
-    gEvaporationSettings.TunnelingAuto[i] = CellDouble(Text(kCoefficientCells[i]));
+  std::array<double, 3> typed{};
+  for (std::size_t i = 0; i < kCoefficientCells.size(); ++i) {
+    const std::optional<double> value = FieldNumber(kCoefficientCells[i]);
+    if (!value) {
+      SetText(kAutoDistance, "-");
+      return;
+    }
+    typed[i] = *value;
+  }
+  for (std::size_t i = 0; i < typed.size(); ++i) gEvaporationSettings.TunnelingAuto[i] = typed[i];
   SetText(kAutoDistance, Format("%.2f", CoulombBarrierDistance(Ax_)));
 }
 
 void TApfAutoDlg::CmOk() {
   CloseWindow(kIdOk);
-  gEvaporationSettings.Auto_A_Bound = ClampToInt(CellDouble(Text(kAutoBoundLimit)));
-  gEvaporationSettings.Auto_A_Pairing = ClampToInt(CellDouble(Text(kAutoPairingLimit)));
+  gEvaporationSettings.Auto_A_Bound = ClampToInt(*FieldNumber(kAutoBoundLimit));
+  gEvaporationSettings.Auto_A_Pairing = ClampToInt(*FieldNumber(kAutoPairingLimit));
   if (IsChecked(kAutoMakeDefault)) MarkOptionGroupChanged(kEvaporationAutoOptionGroup);
 }
 

@@ -138,6 +138,27 @@ TEST_F(ModelDialogsTest, AutoModeStoresTruncatedLimitsOnOk) {
   EXPECT_EQ(gEvaporationSettings.TunnelingAuto[2], 0.2);
 }
 
+// A coefficient that is no number is not taken and dR shows "-"; OK with a
+// negative limit is refused and stores nothing.
+TEST_F(ModelDialogsTest, AutoModeRefusesWhatIsNoNumberOfTheField) {
+  testing_support::ScriptedUser user;
+  TApfAutoDlg dialog(nullptr, 125);
+  dialog.show();
+  TypeInto(dialog, kAutoA0, "x");
+  EXPECT_EQ(dialog.Text(kAutoDistance), "-");
+  EXPECT_EQ(gEvaporationSettings.TunnelingAuto[0], -0.61392);
+  TypeInto(dialog, kAutoA0, "-0.61392");
+  TypeInto(dialog, kAutoA1, "1e0");
+  EXPECT_EQ(dialog.Text(kAutoDistance), "7.39");  // -0.61392 + 5 + 0.12008 x 25
+  TypeInto(dialog, kAutoBoundLimit, "-40");
+  ClickControl(dialog, kIdOk);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(gEvaporationSettings.Auto_A_Bound, 300);
+  ASSERT_EQ(user.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user.Channel().Messages()[0].text,
+            "Unbound nuclei mass limit must be a number at least 0; \"-40\" was typed.");
+}
+
 TEST_F(ModelDialogsTest, AutoModeCancelRestoresTheCoefficientsAndLeavesTheLimits) {
   TApfAutoDlg dialog(nullptr, 125);
   dialog.show();
