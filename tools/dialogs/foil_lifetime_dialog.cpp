@@ -1,6 +1,7 @@
 #include "tools/dialogs/foil_lifetime_dialog.h"
 
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -34,29 +35,40 @@ struct FoilCell {
   int id;
   double FoilSettings::*field;
   const char* format;
+  const char* name;
+  QuantityRange range;
 };
 
-// The material cells, read again together on any change.
+// The material cells, read again together on any change. Emissivity and
+// ZEFAcoef are brought into their bounds by ClampFoilMaterialValues.
 constexpr std::array<FoilCell, 10> kFoilMaterialCells = {{
-    {kFoilEpsilonEdit, &FoilSettings::epsilon, "%.3g"},
-    {9541, &FoilSettings::DisplacementEnergy, "%.3g"},
-    {kFoilK1Edit, &FoilSettings::foil_k1, "%.3g"},
-    {9552, &FoilSettings::foil_k2, "%.3g"},
-    {9622, &FoilSettings::foil_k10, "%.3g"},
-    {9623, &FoilSettings::foil_k11, "%.3g"},
-    {9580, &FoilSettings::alpha2, "%.3g"},
-    {9579, &FoilSettings::alpha1, "%.3g"},
-    {9584, &FoilSettings::ZEFAcoef, "%.3f"},
-    {9538, &FoilSettings::InitialTemperature, "%.3f"},
+    {kFoilEpsilonEdit, &FoilSettings::epsilon, "%.3g", "Epsilon", kNonNegativeRange},
+    {9541, &FoilSettings::DisplacementEnergy, "%.3g", "Displacement energy", InUnit(kPositiveRange, "eV")},
+    {kFoilK1Edit, &FoilSettings::foil_k1, "%.3g", "k1", kPositiveRange},
+    {9552, &FoilSettings::foil_k2, "%.3g", "k2", InUnit(kAnyNumber, "K")},
+    {9622, &FoilSettings::foil_k10, "%.3g", "k10", kPositiveRange},
+    {9623, &FoilSettings::foil_k11, "%.3g", "k11", kAnyNumber},
+    {9580, &FoilSettings::alpha2, "%.3g", "Alpha (eq.13)", kNonNegativeRange},
+    {9579, &FoilSettings::alpha1, "%.3g", "Alpha (eq.22)", kNonNegativeRange},
+    {9584, &FoilSettings::ZEFAcoef, "%.3f", "ZEFAcoef", kNonNegativeRange},
+    {9538, &FoilSettings::InitialTemperature, "%.3f", "Initial temperature", InUnit(kPositiveRange, "K")},
 }};
 
 constexpr std::array<FoilCell, 5> kFoilBeamCells = {{
-    {kFoilPulseLengthEdit, &FoilSettings::PulseDuration, "%.3e"},
-    {kFoilRepetitionEdit, &FoilSettings::RepetitionFrequency, "%.3g"},
-    {kFoilRadiusEdit, &FoilSettings::RotationTargetRadius, "%.3g"},
-    {kFoilRotationEdit, &FoilSettings::RotationTargetFrequency, "%.3g"},
-    {9593, &FoilSettings::CapacityConstant, "%.3g"},
+    {kFoilPulseLengthEdit, &FoilSettings::PulseDuration, "%.3e", "Pulse length", InUnit(kPositiveRange, "s")},
+    {kFoilRepetitionEdit, &FoilSettings::RepetitionFrequency, "%.3g", "Repetition frequency",
+     InUnit(kPositiveRange, "Hz")},
+    {kFoilRadiusEdit, &FoilSettings::RotationTargetRadius, "%.3g", "Radial position of the beam spot",
+     InUnit(kPositiveRange, "cm")},
+    {kFoilRotationEdit, &FoilSettings::RotationTargetFrequency, "%.3g", "Rotation frequency",
+     InUnit(kPositiveRange, "Hz")},
+    {9593, &FoilSettings::CapacityConstant, "%.3g", "Heat capacity", InUnit(kPositiveRange, "J/g/K")},
 }};
+
+// The figures derived from the cells, shown as "-" while a cell in use holds no number of its range.
+constexpr int kFoilResultTexts[] = {9720, 9721, 9502, 9562, kFoilPowerLostValue, 9503, 9504, 9509, 9542,
+                                    kFoilTemperatureValue, kFoilRadiationLifetimeValue, 9545,
+                                    kFoilSublimationSeconds, kFoilSublimationHours, 9596, 9598, 9599, 9597};
 
 constexpr int kFirstCapacityRadio = 9591;
 constexpr int kFirstSizeRadio = 9585;
@@ -86,12 +98,12 @@ TFoilLifeTimeDlg::TFoilLifeTimeDlg(QWidget* parent, int resourceId)
   SetBackgroundColour(Rgb(195, 198, 198));
   SetStaticTextColour(Rgb(50, 0, 50));
   for (const FoilCell& cell : kFoilMaterialCells) {
-    SetFilter(cell.id, cell.id == 9584 || cell.id == 9538 || cell.id == kFoilEpsilonEdit ? "0-9. " : "0-9.eE+ -");
+    SetNumberField(cell.id, cell.name, cell.range);
     SetTextLimit(cell.id, 30);
     OnChange(cell.id, [this] { EvMaterialChange(); });
   }
   for (const FoilCell& cell : kFoilBeamCells) {
-    SetFilter(cell.id, "0-9.eE+ -");
+    SetNumberField(cell.id, cell.name, cell.range);
     SetTextLimit(cell.id, 30);
   }
   OnChange(kFoilPulseLengthEdit, [this] { EvPulseChange(); });
@@ -114,13 +126,13 @@ TFoilLifeTimeDlg::TFoilLifeTimeDlg(QWidget* parent, int resourceId)
   OnCommand(9620, [] { OpenHelpContext(kFoilLifetimeDialog); });
   OnCommand(kFoilTableButton, [this] { CmHeatCapacityPage(); });
   OnCommand(kFoilDamagePlotButton, [this] {
-    if (results_.spot.complete) PlotRadiationDamage(this, PlotInput());
+    if (NumbersValid() && results_.spot.complete) PlotRadiationDamage(this, PlotInput());
   });
   OnCommand(kFoilStationaryPlotButton, [this] {
-    if (results_.spot.complete) PlotStationarySublimation(this, PlotInput(), history_);
+    if (NumbersValid() && results_.spot.complete) PlotStationarySublimation(this, PlotInput(), history_);
   });
   OnCommand(kFoilPulsedPlotButton, [this] {
-    if (results_.spot.complete) PlotPulsedSublimation(this, PlotInput());
+    if (NumbersValid() && results_.spot.complete) PlotPulsedSublimation(this, PlotInput());
   });
 
   fileRecord_.flags = ofn::kOverwritePrompt | ofn::kPathMustExist;
@@ -203,22 +215,23 @@ void TFoilLifeTimeDlg::CmK1Function() {
 void TFoilLifeTimeDlg::EvPulseChange() {
   const int structure = gFoilSettings.FluxStructure;
   if (!IsReady() || (structure != kFoilPulsedBeam && structure != kFoilPulsedRotatingTarget)) return;
-  gFoilSettings.RepetitionFrequency = CellDouble(Text(kFoilRepetitionEdit));
-  gFoilSettings.PulseDuration = CellDouble(Text(kFoilPulseLengthEdit));
+  gFoilSettings.RepetitionFrequency = FieldNumber(kFoilRepetitionEdit).value_or(gFoilSettings.RepetitionFrequency);
+  gFoilSettings.PulseDuration = FieldNumber(kFoilPulseLengthEdit).value_or(gFoilSettings.PulseDuration);
   Recalculate();
 }
 
 void TFoilLifeTimeDlg::EvRotationChange() {
   const int structure = gFoilSettings.FluxStructure;
   if (!IsReady() || (structure != kFoilRotatingTarget && structure != kFoilPulsedRotatingTarget)) return;
-  gFoilSettings.RotationTargetRadius = CellDouble(Text(kFoilRadiusEdit));
-  gFoilSettings.RotationTargetFrequency = CellDouble(Text(kFoilRotationEdit));
+  gFoilSettings.RotationTargetRadius = FieldNumber(kFoilRadiusEdit).value_or(gFoilSettings.RotationTargetRadius);
+  gFoilSettings.RotationTargetFrequency =
+      FieldNumber(kFoilRotationEdit).value_or(gFoilSettings.RotationTargetFrequency);
   Recalculate();
 }
 
 void TFoilLifeTimeDlg::EvCapacityChange() {
   if (!IsReady()) return;
-  gFoilSettings.CapacityConstant = CellDouble(Text(kCapacityEdit));
+  gFoilSettings.CapacityConstant = FieldNumber(kCapacityEdit).value_or(gFoilSettings.CapacityConstant);
   Recalculate();
 }
 
@@ -226,7 +239,7 @@ void TFoilLifeTimeDlg::EvMaterialChange() {
   if (!IsReady()) return;
   for (const FoilCell& cell : kFoilMaterialCells) {
     if (cell.id == kFoilK1Edit && gFoilSettings.UseK1Function != 0) continue;
-    gFoilSettings.*cell.field = CellDouble(Text(cell.id));
+    gFoilSettings.*cell.field = FieldNumber(cell.id).value_or(gFoilSettings.*cell.field);
   }
   ClampFoilMaterialValues(gFoilSettings);
   Recalculate();
@@ -301,7 +314,7 @@ void TFoilLifeTimeDlg::CmOpenFoilFile() {
 }
 
 void TFoilLifeTimeDlg::CmSaveFoilFile() {
-  if (!ChooseFoilFile(true)) return;
+  if (!NumbersValid() || !ChooseFoilFile(true)) return;
   std::string fault;
   if (!WriteFoilFile(gFoilFile, gFoilSettings, beam_, material_, beamVector_, &fault)) ShowFileTrouble(fault);
   Recalculate();
@@ -356,9 +369,23 @@ void TFoilLifeTimeDlg::ShowSpot() {
   }
 }
 
+bool TFoilLifeTimeDlg::CellsHoldNumbers() const {
+  const auto held = [this](const auto& cells) {
+    return std::all_of(cells.begin(), cells.end(), [this](const FoilCell& cell) {
+      const auto* edit = Control<QWidget>(cell.id);
+      return !edit->isEnabled() || !edit->isVisibleTo(this) || FieldNumber(cell.id).has_value();
+    });
+  };
+  return held(kFoilMaterialCells) && held(kFoilBeamCells);
+}
+
 void TFoilLifeTimeDlg::Recalculate() {
   if (!IsReady()) return;
   ShowStructureCells();
+  if (!CellsHoldNumbers()) {
+    for (const int id : kFoilResultTexts) SetText(id, "-");
+    return;
+  }
   results_ = RecalculateFoilLifetime(gFoilSettings, beam_, material_, foilNucleus_, beamVector_[kX],
                                      beamVector_[kY], radius_, history_);
   ShowSpot();

@@ -63,6 +63,8 @@ class TFoilLifeTimeDlg : public Dialog {
  private:
   void FillCells();
   void UpdateK1Cells();
+  // False while an enabled, shown cell holds no number of its range.
+  bool CellsHoldNumbers() const;
   void Recalculate();
   void ShowSpot();
   void ShowResults();

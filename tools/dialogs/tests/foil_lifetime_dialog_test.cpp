@@ -119,6 +119,30 @@ TEST_F(FoilLifetimeDialogTest, K1FunctionAndClampsAndSharedSettings) {
   EXPECT_EQ(second.Text(kFoilK1Edit), "50");
 }
 
+// A cell holding no number of its range keeps the setting and shows no figures until mended.
+TEST_F(FoilLifetimeDialogTest, ARefusedCellShowsNoFigures) {
+  TFoilLifeTimeDlg dialog(nullptr);
+  dialog.show();
+  ClickFoilControl(dialog, kFoilFirstFluxRadio + kFoilPulsedBeam);
+  const struct { int id; double FoilSettings::*field; const char* typed; } cases[] = {
+      {kFoilPulseLengthEdit, &FoilSettings::PulseDuration, "0"},
+      {9538, &FoilSettings::InitialTemperature, "-5"},
+      {kFoilEpsilonEdit, &FoilSettings::epsilon, "-2"},
+      {9541, &FoilSettings::DisplacementEnergy, "e"}};
+  for (const auto& c : cases) {
+    const double kept = gFoilSettings.*c.field;
+    const std::string before = dialog.Text(c.id);
+    TypeInto(dialog, c.id, c.typed);
+    EXPECT_EQ(gFoilSettings.*c.field, kept) << c.typed;
+    EXPECT_EQ(dialog.Text(kFoilTemperatureValue), "-") << c.typed;
+    testing_support::ClickControl(dialog, kFoilSaveButton);  // refused before any file is asked for
+    const std::string told = user_.Channel().Messages().back().text;
+    EXPECT_NE(told.find('"' + std::string(c.typed) + "\" was typed"), std::string::npos) << told;
+    TypeInto(dialog, c.id, QString::fromStdString(before));
+    EXPECT_NE(dialog.Text(kFoilTemperatureValue), "-") << c.typed;
+  }
+}
+
 TEST_F(FoilLifetimeDialogTest, RadiusFromAreaSetsTheSpot) {
   TFoilLifeTimeDlg dialog(nullptr);
   dialog.show();
