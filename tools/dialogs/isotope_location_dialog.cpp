@@ -8,7 +8,8 @@ namespace zefa::ui {
 TKAVOisoDlg::TKAVOisoDlg(QWidget* parent, double& days, int& minEvents, int resourceId)
     : Dialog(parent, resourceId), days_(days), minEvents_(minEvents) {
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
-  SetFilter(kIsotopeLocationDaysEdit, "0-9.eE+ -");
+  SetNumberField(kIsotopeLocationDaysEdit, "Number of days to run", InUnit(kNonNegativeRange, "days"));
+  SetNumberField(kIsotopeLocationEventsEdit, "Minimum number of events", kNonNegativeCountRange);
   SetTextLimit(kIsotopeLocationDaysEdit, 30);
   SetTextLimit(kIsotopeLocationEventsEdit, 30);
 }
@@ -19,8 +20,9 @@ void TKAVOisoDlg::SetupWindow() {
 }
 
 void TKAVOisoDlg::CmOk() {
-  const double days = CellDouble(Text(kIsotopeLocationDaysEdit));
-  const int events = CellInt(Text(kIsotopeLocationEventsEdit));
+  if (!NumbersValid()) return;
+  const double days = *FieldNumber(kIsotopeLocationDaysEdit);
+  const int events = static_cast<int>(*FieldNumber(kIsotopeLocationEventsEdit));
   days_ = days > 0 ? days : 1.0;
   minEvents_ = events > 0 ? events : 1;
   CloseWindow(kIdOk);

@@ -1,8 +1,8 @@
 #pragma once
 // TKAVOisoDlg: the two parameters of the chart that marks the isotopes
 // reachable in a run: the running time in days and the least number of events.
-// OK stores them (days not above 0 become 1, events below 1 become 1); Quit
-// changes nothing.
+// OK stores them (0 days become 1, 0 events become 1; negative or broken
+// numbers are refused); Quit changes nothing.
 
 #include "platform/ui/dialog.h"
 

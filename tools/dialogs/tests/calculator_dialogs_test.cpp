@@ -129,6 +129,7 @@ TEST_F(ErrorMeanWindowTest, BadFilesAreToldAndShowNoResults) {
   EXPECT_EQ(dialog.Text(kMeanFileName), "absent");
 }
 
+// 0 stands for the least; a negative, fractional or broken count is refused and stores nothing.
 TEST(IsotopeLocationWindow, StoresSaneValuesOnOkOnly) {
   struct Case {
     const char* days;
@@ -136,7 +137,9 @@ TEST(IsotopeLocationWindow, StoresSaneValuesOnOkOnly) {
     double storedDays;
     int storedEvents;
   };
-  const Case cases[] = {{"2.5", "10", 2.5, 10}, {"0", "0", 1.0, 1}, {"-3", "-2", 1.0, 1}};
+  testing_support::ScriptedUser user;
+  const Case cases[] = {{"2.5", "10", 2.5, 10}, {"0", "0", 1.0, 1}, {"1e2", "2e3", 100, 2000},
+                        {"-3", "1", 7, 7},      {"1", "-2", 7, 7},    {"1", "2.5", 7, 7}, {"1 d", "1", 7, 7}};
   for (const Case& c : cases) {
     double days = 7;
     int events = 7;
@@ -147,6 +150,7 @@ TEST(IsotopeLocationWindow, StoresSaneValuesOnOkOnly) {
     testing_support::ClickControl(dialog, kIdOk);
     EXPECT_EQ(days, c.storedDays) << c.days;
     EXPECT_EQ(events, c.storedEvents) << c.events;
+    EXPECT_EQ(dialog.isVisible(), c.storedEvents == 7) << c.days << " " << c.events;
   }
   double days = 2.5;
   int events = 3;
