@@ -1,6 +1,7 @@
 #include "editors/fission/fission_barrier_dialog.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/ui/command_ids.h"
 #include "deexcitation/barrier_fit.h"
@@ -67,10 +68,10 @@ void TFissionBarrierDlg::FillControls() {
   const ProgramOptions& o = *gOptions;
   SetChecked(kShellCorrectionsBox, o.FissionBarrierShell == 1);
   SetChecked(kOddEvenCorrectionsBox, o.FissionBarrierOddEven == 1);
-  SetFilter(kDisplayMomentumCell, "0-9");
-  SetFilter(kBarrierFactorCell, "0-9. ");
-  SetFilter(kProtonOddEvenCell, "0-9. -");
-  SetFilter(kNeutronOddEvenCell, "0-9. -");
+  SetNumberField(kDisplayMomentumCell, "Angular momentum", kNonNegativeCountRange);
+  SetNumberField(kBarrierFactorCell, "Barrier factor", kNonNegativeRange);
+  SetNumberField(kProtonOddEvenCell, "Proton odd-even constant", kAnyNumber);
+  SetNumberField(kNeutronOddEvenCell, "Neutron odd-even constant", kAnyNumber);
   SetText(kDisplayMomentumCell, Format("%d", gDisplayMomentum));
   SetText(kBarrierFactorCell, Format("%.3f", o.FissionBarrierFactor));
   SetText(kNeutronOddEvenCell, Format("%.2f", gNdeltaOddEven));
@@ -89,10 +90,11 @@ void TFissionBarrierDlg::FillControls() {
 void TFissionBarrierDlg::ReadSettings() {
   if (!IsReady()) return;
   ProgramOptions& o = *gOptions;
-  o.FissionBarrierFactor = CellDouble(Text(kBarrierFactorCell));
-  gDisplayMomentum = CellInt(Text(kDisplayMomentumCell));
-  gNdeltaOddEven = CellDouble(Text(kNeutronOddEvenCell));
-  gZdeltaOddEven = CellDouble(Text(kProtonOddEvenCell));
+  if (const std::optional<double> factor = FieldNumber(kBarrierFactorCell)) o.FissionBarrierFactor = *factor;
+  if (const std::optional<double> momentum = FieldNumber(kDisplayMomentumCell))
+    gDisplayMomentum = static_cast<int>(*momentum);
+  if (const std::optional<double> delta = FieldNumber(kNeutronOddEvenCell)) gNdeltaOddEven = *delta;
+  if (const std::optional<double> delta = FieldNumber(kProtonOddEvenCell)) gZdeltaOddEven = *delta;
   o.FissionBarrierShell = IsChecked(kShellCorrectionsBox) ? 1 : 0;
   o.FissionBarrierOddEven = IsChecked(kOddEvenCorrectionsBox) ? 1 : 0;
   for (int i = 0; i < kSelectorCount; ++i)
@@ -100,8 +102,22 @@ void TFissionBarrierDlg::ReadSettings() {
   Refresh();
 }
 
+bool TFissionBarrierDlg::CellsRead() const {
+  for (int id : {kBarrierFactorCell, kDisplayMomentumCell})
+    if (!FieldNumber(id)) return false;
+  if (gOptions->FissionBarrierOddEven != 1) return true;
+  return FieldNumber(kNeutronOddEvenCell) && FieldNumber(kProtonOddEvenCell);
+}
+
 void TFissionBarrierDlg::Refresh() {
   if (!IsReady()) return;
+  const bool oddEven = gOptions->FissionBarrierOddEven == 1;
+  for (int id : {kProtonOddEvenCell, kNeutronOddEvenCell}) EnableControl(id, oddEven);
+  if (!CellsRead()) {
+    for (int m = 0; m < kBarrierModelCount; ++m) SetText(kBarrierModelValueFirst + m, "-");
+    for (int id : {kBarfitAtLx, kFisRotAtLx, kGroundStateAtLx, kYrastAtLx}) SetText(id, "-");
+    return;
+  }
   const Celement& nucleus = edited_;
   const int A = nucleus.GetA(), Z = nucleus.GetZ();
   const double factor = gOptions->FissionBarrierFactor;
@@ -119,8 +135,6 @@ void TFissionBarrierDlg::Refresh() {
                                                          : Format("%d", vanishing));
   EnableControl(kBarrierMomentumPlot, fit.maxAngularMomentum > 0 || vanishing > 0);
   SetText(kYrastAtLx, Value(YrastEnergy(A, Z, gDisplayMomentum)));
-  const bool oddEven = gOptions->FissionBarrierOddEven == 1;
-  for (int id : {kProtonOddEvenCell, kNeutronOddEvenCell}) EnableControl(id, oddEven);
   SetText(kBarrierModelFirst, barfitValid ? gFissionBarrierModelLabels[0] : kBarfitInvalidCaption);
   SetText(kBarrierInformationGroup, barfitValid ? "Sierk barrier information" : "Cohen barrier information");
 }

@@ -73,6 +73,8 @@ class TFissionBarrierDlg : public TCNSDlg {
 
   void FillControls();
   void ReadSettings();
+  // False while a cell the barriers depend on holds a refused text.
+  bool CellsRead() const;
   void Refresh();
   void PlotAngularMomentum();
 

@@ -160,6 +160,36 @@ TEST_F(FissionBarrierTest, OddEvenConstantsAreReadFromTheirOwnCells) {
   EXPECT_EQ(gZdeltaOddEven, 9.0);
 }
 
+TEST_F(FissionBarrierTest, RefusedNumbersShowNoBarrierAndTypedExponentsAreRead) {
+  gOptions->FissionBarrierFactor = 1;
+  gOptions->FissionBarrierOddEven = 1;
+  const struct {
+    int cell;
+    const char* refused;
+    const char* accepted;
+  } cases[] = {{kBarrierFactorCell, "-1", "5e-1"},
+               {kDisplayMomentumCell, "-5", "2e1"},
+               {kDisplayMomentumCell, "2.5", "20"},
+               {kNeutronOddEvenCell, "x", "-1"}};
+  for (const auto& c : cases) {
+    TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+    dialog.show();
+    TypeInto(dialog, c.cell, c.refused);
+    EXPECT_EQ(dialog.Text(kBarrierModelValueFirst + 1), "-") << c.refused;
+    EXPECT_EQ(dialog.Text(kYrastAtLx), "-") << c.refused;
+    TypeInto(dialog, c.cell, c.accepted);
+    EXPECT_NE(dialog.Text(kBarrierModelValueFirst + 1), "-") << c.accepted;
+    if (c.cell == kBarrierFactorCell) EXPECT_EQ(gOptions->FissionBarrierFactor, 0.5);
+    if (c.cell == kNeutronOddEvenCell) EXPECT_EQ(gNdeltaOddEven, -1);
+    ClickControl(dialog, kIdCancel);
+  }
+  EXPECT_EQ(TFissionBarrierDlg::DisplayMomentum(), 20);  // "2e1" is twenty
+  TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+  dialog.show();
+  TypeInto(dialog, kDisplayMomentumCell, "10");
+  ClickControl(dialog, kIdCancel);
+}
+
 TEST_F(FissionBarrierTest, DisplayMomentumIsKeptForTheNextOpening) {
   {
     TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
