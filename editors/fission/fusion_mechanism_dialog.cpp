@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr unsigned kFusionOptionGroup = 14;
 constexpr int kCmFusionInformation = 18751;  // the main window's fusion information window
-constexpr int kFusionMechanismReadLength = 20;
 
 }  // namespace
 
@@ -65,10 +65,13 @@ TMechanismFusionDlg::TMechanismFusionDlg(QWidget* parent, int variant, int resou
     reaction_ = std::make_unique<ReactionNew>(gTargetBlock->Material().GetFusionComponent());
     reaction_->SetEnergy(gProjectile->GetEnergy());
   }
-  for (int id : {kFusHOmegaCell, kFusV0Cell, kFusR0Cell, kFusACell, kFusDiffusenessCell}) {
-    SetFilter(id, " 0-9.");
+  SetNumberField(kFusHOmegaCell, "hbar omega", InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kFusV0Cell, "V0", InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kFusR0Cell, "r0", InUnit(kNonNegativeRange, "fm"));
+  SetNumberField(kFusACell, "a", InUnit(kNonNegativeRange, "fm"));
+  SetNumberField(kFusDiffusenessCell, "Diffuseness", kNonNegativeRange);
+  for (int id : {kFusHOmegaCell, kFusV0Cell, kFusR0Cell, kFusACell, kFusDiffusenessCell})
     OnChange(id, [this] { UpdateDerived(); });
-  }
   for (int id : {kFusClassical, kFusQuantum}) OnCommand(id, [this] { BarrierShapeChanged(); });
   for (int id : {kFusPcnBox, kFusVanishingBox}) OnCommand(id, [this] { VanishingChanged(); });
   for (int id : {kFusVanishBarfit, kFusVanishFisRot}) OnCommand(id, [this] { UpdateDerived(); });
@@ -174,17 +177,27 @@ void TMechanismFusionDlg::PotentialChanged() {
 void TMechanismFusionDlg::UpdateDerived() {
   if (!IsReady()) return;
   ProgramOptions& o = *gOptions;
-  auto cell = [this](int id) { return CellDouble(Text(id).substr(0, kFusionMechanismReadLength)); };
+  // A refused cell leaves its setting as it was.
+  bool cellsRead = true;
+  auto read = [&](int id, double& setting, double floor) {
+    const std::optional<double> value = FieldNumber(id);
+    if (value) setting = std::max(floor, *value);
+    cellsRead = cellsRead && value;
+  };
   o.PCN = IsChecked(kFusPcnBox) ? 1 : 0;
-  o.HOmega = std::max(0.01, cell(kFusHOmegaCell));
-  o.WSV0 = cell(kFusV0Cell);
-  o.WSR0 = std::max(0.01, cell(kFusR0Cell));
-  o.WSa = std::max(0.01, cell(kFusACell));
-  o.FusionDiffuseness = std::max(0.01, cell(kFusDiffusenessCell));
+  read(kFusHOmegaCell, o.HOmega, 0.01);
+  read(kFusV0Cell, o.WSV0, 0);
+  read(kFusR0Cell, o.WSR0, 0.01);
+  read(kFusACell, o.WSa, 0.01);
+  read(kFusDiffusenessCell, o.FusionDiffuseness, 0.01);
   o.VanishMode = IsChecked(kFusVanishBarfit) ? 0 : 1;
   momenta_.Lvanish = o.VanishMode == 0 ? momenta_.LvanishBarfit : momenta_.LvanishFisRot;
   SetText(kFusLvanishText, o.UseVanishing ? Format("%d", momenta_.Lvanish) : "-");
   if (!reaction_) return;
+  if (!cellsRead) {
+    for (int id : {kFusLcriticalText, kFusLmaxRintText, kFusLdirectText}) SetText(id, "-");
+    return;
+  }
   reaction_->ComputeAngularMomenta();
   momenta_.Lcritical = reaction_->Lcritical;
   SetText(kFusLcriticalText, Format("%d", momenta_.Lcritical));

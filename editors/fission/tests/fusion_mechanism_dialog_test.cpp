@@ -105,6 +105,8 @@ TEST_F(FusionDialogTest, CellsAreStoredWithTheirFloorsAndCancelRestoresTheBlock)
   TMechanismFusionDlg dialog(nullptr, 0);
   dialog.Create();
   FindControl<QLineEdit>(dialog, kFusDiffusenessCell)->clear();
+  EXPECT_EQ(gOptions->FusionDiffuseness, before.FusionDiffuseness);  // an empty cell is no number
+  TypeInto(dialog, kFusDiffusenessCell, "0");
   EXPECT_EQ(gOptions->FusionDiffuseness, 0.01);
   TypeInto(dialog, kFusR0Cell, "0");
   EXPECT_EQ(gOptions->WSR0, 0.01);
@@ -124,6 +126,21 @@ TEST_F(FusionDialogTest, CellsAreStoredWithTheirFloorsAndCancelRestoresTheBlock)
   const FusionOptionBlock after = FusionOptionBlock::Of(*gOptions);
   EXPECT_TRUE(after == before);
   EXPECT_TRUE(mainWindow_.commands.empty());
+}
+
+TEST_F(FusionDialogTest, RefusedCellKeepsItsSettingAndShowsNoMomenta) {
+  UseLeadTarget();
+  const double diffuseness = gOptions->FusionDiffuseness;
+  TMechanismFusionDlg dialog(nullptr, 0);
+  dialog.Create();
+  auto shown = [&](int id) { return FindControl<QLabel>(dialog, id)->text().toStdString(); };
+  TypeInto(dialog, kFusDiffusenessCell, "-1");
+  EXPECT_EQ(gOptions->FusionDiffuseness, diffuseness);
+  for (int id : {kFusLcriticalText, kFusLmaxRintText, kFusLdirectText}) EXPECT_EQ(shown(id), "-") << id;
+  TypeInto(dialog, kFusDiffusenessCell, "2e-1");
+  EXPECT_EQ(gOptions->FusionDiffuseness, 0.2);
+  EXPECT_NE(shown(kFusLcriticalText), "-");
+  ClickControl(dialog, kIdCancel);
 }
 
 TEST_F(FusionDialogTest, OkClearsTheModelCachesThenRefreshes) {
