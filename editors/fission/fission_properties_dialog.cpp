@@ -1,6 +1,7 @@
 #include "editors/fission/fission_properties_dialog.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/ui/cell_numbers.h"
@@ -17,12 +18,9 @@ namespace {
 
 constexpr unsigned kFissionOptionGroup = 15;
 constexpr unsigned kSuppressionOptionGroup = 20;
-constexpr int kReadLength = 13;
 
 // The shells that the two buttons put into the cells.
 constexpr std::array<FissionShell, 2> kOriginalShells = {{{82, -2.5, 1.4}, {90, -5.5, 0.16}}};
-
-double CellValue(const Dialog& dialog, int id) { return CellDouble(dialog.Text(id).substr(0, kReadLength)); }
 
 // Index of the first checked radio of ids first..first+count-1, or current when none is.
 int RadioIndex(const Dialog& dialog, int first, int count, int current) {
@@ -41,12 +39,19 @@ bool Assign(T& field, T value) {
 }  // namespace
 
 TFissionPropertiesDlg::TFissionPropertiesDlg(QWidget* parent, int resourceId) : Dialog(parent, resourceId) {
+  // The shell cells and f keep their own bounds and messages at OK; the fields
+  // refuse only what is no number of their kind.
   for (int i = 0; i < 2; ++i) {
-    SetFilter(kShellNCell + i, "0-9");
-    for (int id : {kShellDUCell + i, kShellCCell + i}) SetFilter(id, " 0-9.+-");
+    SetNumberField(kShellNCell + i, "Shell N", kNonNegativeCountRange);
+    SetNumberField(kShellDUCell + i, "Shell dU", kAnyNumber);
+    SetNumberField(kShellCCell + i, "Shell C", kAnyNumber);
     for (int id : {kShellNCell + i, kShellDUCell + i, kShellCCell + i}) OnChange(id, [this] { ReadShellCells(); });
   }
-  for (int id : {kFisFCell, kFisSigmaCell, kBetaLightCell, kBetaHeavyCell, kTkeDistanceCell}) SetFilter(id, " 0-9.");
+  SetNumberField(kFisFCell, "f", kNonNegativeRange);
+  SetNumberField(kFisSigmaCell, "sigma", kNonNegativeRange);
+  SetNumberField(kBetaLightCell, "beta light", kNonNegativeRange);
+  SetNumberField(kBetaHeavyCell, "beta heavy", kNonNegativeRange);
+  SetNumberField(kTkeDistanceCell, "TKE distance", kNonNegativeRange);
   for (int id : {kTxeDissipated, kTxeQValue}) OnCommand(id, [this] {
       if (IsReady()) UpdateFCell();
     });
@@ -89,13 +94,13 @@ void TFissionPropertiesDlg::ReadShellCells() {
   shellInvalid_ = false;
   for (int i = 0; i < 2; ++i) {
     FissionShell& shell = gOptions->FissionShells[i];
-    const int N = CellInt(Text(kShellNCell + i).substr(0, kReadLength));
-    const double dU = CellValue(*this, kShellDUCell + i);
-    const double C = CellValue(*this, kShellCCell + i);
-    const bool valid[] = {N >= 1 && N <= 500, dU >= -50 && dU < 0, C > 0 && C <= 30};
-    if (valid[0]) shell.N = N;
-    if (valid[1]) shell.dU = dU;
-    if (valid[2]) shell.C = C;
+    const std::optional<double> N = FieldNumber(kShellNCell + i);
+    const std::optional<double> dU = FieldNumber(kShellDUCell + i);
+    const std::optional<double> C = FieldNumber(kShellCCell + i);
+    const bool valid[] = {N && *N >= 1 && *N <= 500, dU && *dU >= -50 && *dU < 0, C && *C > 0 && *C <= 30};
+    if (valid[0]) shell.N = static_cast<int>(*N);
+    if (valid[1]) shell.dU = *dU;
+    if (valid[2]) shell.C = *C;
     for (bool v : valid) shellInvalid_ = shellInvalid_ || !v;
   }
 }
@@ -122,17 +127,17 @@ void TFissionPropertiesDlg::CmOk() {
     User().MessageBox("1<N<500\n-50<dU<0\n0<C<30", "Check \"shell\" cells!", mb::kOk | mb::kIconError);
     return;
   }
-  const double f = CellValue(*this, kFisFCell);
+  const double f = FieldNumber(kFisFCell).value_or(0);
   if (!(f > 0 && f <= 0.2)) {
     User().MessageBox("parameter should be\n\r0 < \"f\" <= 0.2", "Check \"f\"-cell!", mb::kOk | mb::kIconError);
     return;
   }
   ProgramOptions& o = *gOptions;
   bool changed = Assign(o.FisF, f);
-  changed |= Assign(o.FisEXsigma, CellValue(*this, kFisSigmaCell));
-  changed |= Assign(o.FisBeta1, CellValue(*this, kBetaLightCell));
-  changed |= Assign(o.FisBeta2, CellValue(*this, kBetaHeavyCell));
-  changed |= Assign(o.FisTKEd, CellValue(*this, kTkeDistanceCell));
+  changed |= Assign(o.FisEXsigma, FieldNumber(kFisSigmaCell).value_or(o.FisEXsigma));
+  changed |= Assign(o.FisBeta1, FieldNumber(kBetaLightCell).value_or(o.FisBeta1));
+  changed |= Assign(o.FisBeta2, FieldNumber(kBetaHeavyCell).value_or(o.FisBeta2));
+  changed |= Assign(o.FisTKEd, FieldNumber(kTkeDistanceCell).value_or(o.FisTKEd));
   changed |= Assign(o.FisAngDistShape, RadioIndex(*this, kAngIsotropic, 2, o.FisAngDistShape));
   changed |= Assign(o.FisTXEmethod, RadioIndex(*this, kTxeDissipated, 2, o.FisTXEmethod));
   changed |= Assign(o.FisBetaFit, RadioIndex(*this, kBetaManual, 2, o.FisBetaFit));
@@ -152,7 +157,7 @@ void TFissionPropertiesDlg::CmCancel() {
 TFissionCS_SuppressionDlg::TFissionCS_SuppressionDlg(QWidget* parent, int resourceId) : Dialog(parent, resourceId) {
   for (int id : {kSuppressionGlobalCell, kSuppressionTkeCell}) {
     SetTextLimit(id, 14);
-    SetFilter(id, " 0-9eE.+-");
+    SetNumberField(id, id == kSuppressionGlobalCell ? "Global suppression" : "TKE suppression", kAnyNumber);
   }
 }
 
@@ -162,8 +167,8 @@ void TFissionCS_SuppressionDlg::SetupWindow() {
 }
 
 void TFissionCS_SuppressionDlg::CmOk() {
-  const double global = CellDouble(Text(kSuppressionGlobalCell));
-  const double tke = CellDouble(Text(kSuppressionTkeCell));
+  const double global = FieldNumber(kSuppressionGlobalCell).value_or(0);
+  const double tke = FieldNumber(kSuppressionTkeCell).value_or(0);
   for (double x : {global, tke})
     if (!(x > 0 && x < 1)) {
       User().MessageBox("Value range:  0<x<1", "Check cells!", mb::kOk | mb::kIconInformation);

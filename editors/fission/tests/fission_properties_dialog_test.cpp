@@ -82,7 +82,7 @@ TEST_F(FissionPropertiesTest, ShellCellsBoundsAndTheMessage) {
       {kShellNCell, "500", true},   {kShellNCell, "501", false},   {kShellNCell, "0", false},
       {kShellDUCell, "-50", true},  {kShellDUCell, "0", false},    {kShellDUCell, "-50.1", false},
       {kShellCCell, "30", true},    {kShellCCell, "0", false},     {kShellCCell + 1, "30.5", false},
-      {kShellNCell + 1, "1", true}, {kShellDUCell + 1, "-", false},
+      {kShellNCell + 1, "1", true},
   };
   for (const ShellCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.cell) + " " + c.text);
@@ -137,7 +137,7 @@ struct FCase {
 };
 
 TEST_F(FissionPropertiesTest, FactorFIsCheckedBeforeAnythingIsStored) {
-  for (const FCase& c : {FCase{"0.2", true}, FCase{"0.2001", false}, FCase{"0", false}, FCase{".", false}}) {
+  for (const FCase& c : {FCase{"0.2", true}, FCase{"0.2001", false}, FCase{"0", false}}) {
     SCOPED_TRACE(c.text);
     *gOptions = ProgramOptions{};
     user_.Channel().Clear();
@@ -168,6 +168,50 @@ TEST_F(FissionPropertiesTest, FactorFIsCheckedBeforeAnythingIsStored) {
   }
 }
 
+TEST_F(FissionPropertiesTest, NoNumberIsRefusedByNameAndExponentsAreRead) {
+  const struct {
+    int cell;
+    const char* text;
+    const char* message;
+  } cases[] = {{kShellDUCell + 1, "-", "Shell dU must be a number; \"-\" was typed."},
+               {kShellNCell, "82.5", "Shell N must be a whole number from 0 to 100000; \"82.5\" was typed."},
+               {kFisFCell, ".", "f must be a number at least 0; \".\" was typed."},
+               {kFisFCell, "-2e-3", "f must be a number at least 0; \"-2e-3\" was typed."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    *gOptions = ProgramOptions{};
+    user_.Channel().Clear();
+    TFissionPropertiesDlg dialog(nullptr);
+    dialog.Create();
+    ClickControl(dialog, kTxeQValue);
+    TypeInto(dialog, c.cell, c.text);
+    ClickControl(dialog, kIdOk);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, c.message);
+    EXPECT_EQ(gOptions->FisTXEmethod, 0);
+    dialog.close();
+  }
+  *gOptions = ProgramOptions{};
+  TFissionPropertiesDlg dialog(nullptr);
+  dialog.Create();
+  ClickControl(dialog, kTxeQValue);
+  TypeInto(dialog, kFisFCell, "2e-3");  // once read as 23
+  ClickControl(dialog, kIdOk);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(gOptions->FisF, 2e-3);
+
+  TFissionCS_SuppressionDlg suppression(nullptr);
+  suppression.Create();
+  user_.Channel().Clear();
+  TypeInto(suppression, kSuppressionTkeCell, "e");
+  ClickControl(suppression, kIdOk);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, "TKE suppression must be a number; \"e\" was typed.");
+  EXPECT_EQ(gOptions->FisCSTKE, 1e-6);
+  suppression.close();
+}
+
 TEST_F(FissionPropertiesTest, SetupShowsTheOptionsAndOkWithoutChangesSendsNothing) {
   TFissionPropertiesDlg dialog(nullptr);
   dialog.Create();
@@ -185,7 +229,7 @@ TEST_F(FissionPropertiesTest, SetupShowsTheOptionsAndOkWithoutChangesSendsNothin
 }
 
 TEST_F(FissionPropertiesTest, SuppressionValuesOpenIntervalOnly) {
-  for (const char* bad : {"0", "1", "-1e-3", "e"}) {
+  for (const char* bad : {"0", "1", "-1e-3"}) {
     SCOPED_TRACE(bad);
     user_.Channel().Clear();
     TFissionCS_SuppressionDlg dialog(nullptr);
