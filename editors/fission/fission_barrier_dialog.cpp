@@ -68,10 +68,10 @@ void TFissionBarrierDlg::FillControls() {
   const ProgramOptions& o = *gOptions;
   SetChecked(kShellCorrectionsBox, o.FissionBarrierShell == 1);
   SetChecked(kOddEvenCorrectionsBox, o.FissionBarrierOddEven == 1);
-  SetNumberField(kDisplayMomentumCell, "Angular momentum", kNonNegativeCountRange);
-  SetNumberField(kBarrierFactorCell, "Barrier factor", kNonNegativeRange);
-  SetNumberField(kProtonOddEvenCell, "Proton odd-even constant", kAnyNumber);
-  SetNumberField(kNeutronOddEvenCell, "Neutron odd-even constant", kAnyNumber);
+  SetNumberField(kDisplayMomentumCell, "Lx", InUnit(kNonNegativeCountRange, "hbar"));
+  SetNumberField(kBarrierFactorCell, "Barfac", kNonNegativeRange);
+  SetNumberField(kProtonOddEvenCell, "Odd-even correction for protons", kAnyNumber);
+  SetNumberField(kNeutronOddEvenCell, "Odd-even correction for neutrons", kAnyNumber);
   SetText(kDisplayMomentumCell, Format("%d", gDisplayMomentum));
   SetText(kBarrierFactorCell, Format("%.3f", o.FissionBarrierFactor));
   SetText(kNeutronOddEvenCell, Format("%.2f", gNdeltaOddEven));

@@ -42,16 +42,16 @@ TFissionPropertiesDlg::TFissionPropertiesDlg(QWidget* parent, int resourceId) : 
   // The shell cells and f keep their own bounds and messages at OK; the fields
   // refuse only what is no number of their kind.
   for (int i = 0; i < 2; ++i) {
-    SetNumberField(kShellNCell + i, "Shell N", kNonNegativeCountRange);
-    SetNumberField(kShellDUCell + i, "Shell dU", kAnyNumber);
-    SetNumberField(kShellCCell + i, "Shell C", kAnyNumber);
+    SetNumberField(kShellNCell + i, "N", kNonNegativeCountRange);
+    SetNumberField(kShellDUCell + i, "dU", InUnit(kAnyNumber, "MeV"));
+    SetNumberField(kShellCCell + i, "2C", InUnit(kAnyNumber, "MeV"));
     for (int id : {kShellNCell + i, kShellDUCell + i, kShellCCell + i}) OnChange(id, [this] { ReadShellCells(); });
   }
   SetNumberField(kFisFCell, "f", kNonNegativeRange);
-  SetNumberField(kFisSigmaCell, "sigma", kNonNegativeRange);
-  SetNumberField(kBetaLightCell, "beta light", kNonNegativeRange);
-  SetNumberField(kBetaHeavyCell, "beta heavy", kNonNegativeRange);
-  SetNumberField(kTkeDistanceCell, "TKE distance", kNonNegativeRange);
+  SetNumberField(kFisSigmaCell, "St.Dev.", InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kBetaLightCell, "light deformation", kNonNegativeRange);
+  SetNumberField(kBetaHeavyCell, "heavy deformation", kNonNegativeRange);
+  SetNumberField(kTkeDistanceCell, "tip distance d", InUnit(kNonNegativeRange, "fm"));
   for (int id : {kTxeDissipated, kTxeQValue}) OnCommand(id, [this] {
       if (IsReady()) UpdateFCell();
     });
@@ -157,7 +157,7 @@ void TFissionPropertiesDlg::CmCancel() {
 TFissionCS_SuppressionDlg::TFissionCS_SuppressionDlg(QWidget* parent, int resourceId) : Dialog(parent, resourceId) {
   for (int id : {kSuppressionGlobalCell, kSuppressionTkeCell}) {
     SetTextLimit(id, 14);
-    SetNumberField(id, id == kSuppressionGlobalCell ? "Global suppression" : "TKE suppression", kAnyNumber);
+    SetNumberField(id, id == kSuppressionGlobalCell ? "Suppression to keep in memory" : "Suppression for TKE plots", kAnyNumber);
   }
 }
 

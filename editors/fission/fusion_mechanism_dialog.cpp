@@ -65,11 +65,11 @@ TMechanismFusionDlg::TMechanismFusionDlg(QWidget* parent, int variant, int resou
     reaction_ = std::make_unique<ReactionNew>(gTargetBlock->Material().GetFusionComponent());
     reaction_->SetEnergy(gProjectile->GetEnergy());
   }
-  SetNumberField(kFusHOmegaCell, "hbar omega", InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kFusHOmegaCell, "h_omega", InUnit(kNonNegativeRange, "MeV"));
   SetNumberField(kFusV0Cell, "V0", InUnit(kNonNegativeRange, "MeV"));
-  SetNumberField(kFusR0Cell, "r0", InUnit(kNonNegativeRange, "fm"));
+  SetNumberField(kFusR0Cell, "R0", InUnit(kNonNegativeRange, "fm"));
   SetNumberField(kFusACell, "a", InUnit(kNonNegativeRange, "fm"));
-  SetNumberField(kFusDiffusenessCell, "Diffuseness", kNonNegativeRange);
+  SetNumberField(kFusDiffusenessCell, "Fusion L-diffuseness", kNonNegativeRange);
   for (int id : {kFusHOmegaCell, kFusV0Cell, kFusR0Cell, kFusACell, kFusDiffusenessCell})
     OnChange(id, [this] { UpdateDerived(); });
   for (int id : {kFusClassical, kFusQuantum}) OnCommand(id, [this] { BarrierShapeChanged(); });
