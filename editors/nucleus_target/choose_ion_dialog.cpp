@@ -8,7 +8,7 @@ TCN1Dlg::TCN1Dlg(QWidget* parent, Celement& nucleus, const char* caption, int mo
                  bool derivedSetup, int resourceId)
     : TCNSDlg(parent, nucleus, caption, mode, result, true, resourceId), derivedSetup_(derivedSetup) {
   SetTextLimit(kChargeEdit, kNucleusTextLimit);
-  SetFilter(kChargeEdit, "0-9");
+  SetNumberField(kChargeEdit, "Charge state q", kAnyWholeNumber);
   OnChange(kChargeEdit, [this] { EvChangeCharge(); });
   OnChange(kElementEdit, [this] { ThenFullyStripped(&TCN1Dlg::EvChangeElement); });
   OnChange(kProtonEdit, [this] { ThenFullyStripped(&TCN1Dlg::EvChangeZ); });
@@ -40,6 +40,8 @@ void TCN1Dlg::SetChargeState(int q) {
 }
 
 void TCN1Dlg::EvChangeCharge() {
+  // A text that is no whole number yet stays as typed; the ion is in error meanwhile.
+  if (!FieldNumber(kChargeEdit)) return CheckNucleus(true);
   edited_.SetQFromDouble(ReadNumber(kChargeEdit));
   if (edited_.GetQ() > edited_.GetZ())
     SetChargeState(edited_.GetZ());

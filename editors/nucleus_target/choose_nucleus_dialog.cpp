@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 
 #include "platform/ui/command_ids.h"
 #include "foundation/charge_state_setting.h"
@@ -25,6 +25,9 @@ constexpr int kNucleusControls[] = {kMassEdit,    kElementEdit,  kProtonEdit,   
                                     kZMinusButton, kZPlusButton, kNMinusButton, kNPlusButton,
                                     538,          539,           540,           541,
                                     542,          543};
+
+// Far beyond any nucleus; keeps a typed 1e300 inside an int.
+constexpr double kNumberBound = 1e9;
 
 }  // namespace
 
@@ -53,8 +56,8 @@ TCNSDlg::TCNSDlg(QWidget* parent, Celement& nucleus, const char* caption, int mo
                           {kZPlusButton, 13398, 14},      {kNMinusButton, 13399, 14}, {kNPlusButton, 13398, 14},
                           {kIdOk, 18593, 18},             {kIdCancel, 18594, 18}});
   for (int id : {kMassEdit, kElementEdit, kProtonEdit}) SetTextLimit(id, kNucleusTextLimit);
-  SetFilter(kMassEdit, "0-9");
-  SetFilter(kProtonEdit, "0-9");
+  SetNumberField(kMassEdit, "Mass number A", kAnyWholeNumber);
+  SetNumberField(kProtonEdit, "Atomic number Z", kAnyWholeNumber);
 
   OnChange(kMassEdit, [this] { EvChangeA(); });
   OnChange(kElementEdit, [this] { EvChangeElement(); });
@@ -82,7 +85,9 @@ void TCNSDlg::FinishSetup() {
   CheckNucleus(false);
 }
 
-int TCNSDlg::ReadNumber(int id) const { return std::atoi(Text(id).c_str()); }
+int TCNSDlg::ReadNumber(int id) const {
+  return static_cast<int>(std::clamp(FieldNumber(id).value_or(0), -kNumberBound, kNumberBound));
+}
 
 void TCNSDlg::WriteNumber(int id, int value) {
   auto quiet = SuspendNotifications();
@@ -94,6 +99,8 @@ void TCNSDlg::SetNucleus(int Z, int A, int Q) { edited_.Set(Z, std::max(A - Z, 0
 void TCNSDlg::CheckTyped(int typedA) { CheckNucleus(typedA != edited_.GetA()); }
 
 void TCNSDlg::EvChangeA() {
+  // A text that is no whole number yet stays as typed; the nucleus is in error meanwhile.
+  if (!FieldNumber(kMassEdit)) return CheckNucleus(true);
   int A = ReadNumber(kMassEdit);
   if (A <= 0) {
     A = 1;
@@ -101,6 +108,10 @@ void TCNSDlg::EvChangeA() {
   }
   SetNucleus(edited_.GetZ(), A, edited_.GetQ());
   CheckTyped(A);
+}
+
+bool TCNSDlg::NumberTyped(int id) const {
+  return FindControlById(*this, id) == nullptr || FieldNumber(id).has_value();
 }
 
 bool TCNSDlg::ElementKnown() const {
@@ -128,6 +139,7 @@ void TCNSDlg::EvChangeElement() {
 }
 
 void TCNSDlg::EvChangeZ() {
+  if (!FieldNumber(kProtonEdit)) return CheckNucleus(true);  // kept as typed, as A
   const int Z = ReadNumber(kProtonEdit);
   const int A = ReadNumber(kMassEdit);
   SetNucleus(Z, A, Z);
@@ -173,7 +185,7 @@ void TCNSDlg::CheckNucleus(bool forceError) {
   const int Q = edited_.GetQ();
   const bool known = ElementKnown();
   const bool valid = Z >= 1 && Z <= kMaxChooseZ && Q >= 1 && Q <= Z && A >= Z && A <= kMaxChooseA &&
-                     typedA == A && known && !forceError;
+                     typedA == A && NumberTyped(kMassEdit) && NumberTyped(kProtonEdit) && known && !forceError;
   if (valid && state_ >= 0 && state_ < kNuclideStateCount) {
     SetText(kStateText, gNuclideStateText[state_]);
     OnNucleusValid();

@@ -97,7 +97,7 @@ class TCNSDlg : public Dialog {
   void CmNPlus() { Step(0, 1); }
   void CmNMinus() { Step(0, -1); }
 
-  // The whole number in an edit; text that is not a number reads as 0.
+  // The whole number in a checked edit; a refused text reads as 0.
   int ReadNumber(int id) const;
   void WriteNumber(int id, int value);
   // True after telling the user that the element edit names no element.
@@ -114,6 +114,8 @@ class TCNSDlg : public Dialog {
   void SetNucleus(int Z, int A, int Q);
   // The check after an edit: forced to fail when the A typed is not the nucleus's.
   void CheckTyped(int typedA);
+  // False when the layout's edit id holds a text that is no whole number.
+  bool NumberTyped(int id) const;
   // False when the layout's element edit holds a text that is neither the nucleus's symbol
   // nor any element's.
   bool ElementKnown() const;

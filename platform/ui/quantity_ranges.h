@@ -58,6 +58,8 @@ inline constexpr QuantityRange kScanPointsRange{2, 100000, true, true, "", true}
 inline constexpr QuantityRange kNonNegativeCountRange{0, 100000, true, true, "", true};
 // Any number (offsets, signed shifts).
 inline constexpr QuantityRange kAnyNumber{};
+// Any whole number (a nucleus's A, Z or charge state, whose bounds its dialog checks).
+inline constexpr QuantityRange kAnyWholeNumber{-kInfinite, kInfinite, true, true, "", true};
 
 // The same range in another unit.
 constexpr QuantityRange InUnit(QuantityRange range, std::string_view unit) {

@@ -270,6 +270,45 @@ TEST_F(ChooseNucleusTest, IonChargeStateIsCutToZ) {
   EXPECT_EQ(ion.GetQ(), 26);
 }
 
+// The edits keep what is typed and take whole numbers in any notation; the nucleus's own
+// bounds and the rewrite of A <= 0 stay; a text that is no whole number is refused by name on OK.
+TEST_F(ChooseNucleusTest, TypedTextIsKeptAndTakenAsAWholeNumber) {
+  struct Case {
+    int edit;
+    const char* typed;
+    const char* wantText;
+    int wantZ, wantA, wantQ;
+    bool valid;
+    const char* refusal;  // null: OK closes
+  } cases[] = {
+      {kMassEdit, "1.4e1", "1.4e1", 6, 14, 6, true, nullptr},
+      {kMassEdit, "-5", "1", 6, 6, 6, false, nullptr},  // A <= 0 becomes 1, below Z
+      {kMassEdit, "12.5", "12.5", 6, 12, 6, false, "Mass number A must be a whole number; \"12.5\" was typed."},
+      {kMassEdit, "1e", "1e", 6, 6, 6, false, "Mass number A must be a whole number; \"1e\" was typed."},
+      {kProtonEdit, "7e0", "7e0", 7, 12, 7, true, nullptr},
+      {kProtonEdit, "-", "-", 6, 12, 6, false, "Atomic number Z must be a whole number; \"-\" was typed."},
+      {kChargeEdit, "5.0", "5.0", 6, 12, 5, true, nullptr},
+      {kChargeEdit, "-5", "-5", 6, 12, -5, false, nullptr},
+      {kChargeEdit, "q", "q", 6, 12, 6, false, "Charge state q must be a whole number; \"q\" was typed."},
+  };
+  for (const Case& c : cases) {
+    Celement ion(6, 6, 6, true);
+    IonDialog d(ion);
+    const size_t before = Messages().size();
+    TypeInto(d.dialog, c.edit, c.typed);
+    EXPECT_EQ(TextOf(d.dialog, c.edit), c.wantText) << c.typed;
+    EXPECT_EQ(d.dialog.EditedNucleus().GetZ(), c.wantZ) << c.typed;
+    EXPECT_EQ(d.dialog.EditedNucleus().GetA(), c.wantA) << c.typed;
+    EXPECT_EQ(d.dialog.EditedNucleus().GetQ(), c.wantQ) << c.typed;
+    EXPECT_EQ(TextOf(d.dialog, kStateText) != "ERROR!!", c.valid) << c.typed;
+    ClickControl(d.dialog, kIdOk);
+    EXPECT_EQ(d.result, c.valid ? 1 : 0) << c.typed;
+    if (c.refusal == nullptr) continue;
+    ASSERT_EQ(Messages().size(), before + 1) << c.typed;
+    EXPECT_EQ(Messages().back().text, c.refusal);
+  }
+}
+
 TEST_F(ChooseNucleusTest, IonIsFullyStrippedWhenZChangesButNotWhenAChanges) {
   struct Case {
     const char* what;
