@@ -347,9 +347,11 @@ bool MC_TransPlot::UsesMomentumDistribution() const {
 double MC_TransPlot::EnergyFromMomentumDistribution(double e, bool prepare) {
   MainMechanismAs mechanism(mechanism_);
   distribution& momentum = ParallelMomentumDistribution(nucleus_, e, -1, 1.0);
-  // The model's width is that of the laboratory momenta: it holds gamma already.
+  // The distribution's width is that of the laboratory momenta: it holds gamma already;
+  // the transverse width takes the projectile frame's.
   longitudinalWidth = gMomentumDistributionResult.sigma;
-  transverseWidth = DeflectedTransverseWidth(nucleus_, gFragmentationSettings.sigmaD, longitudinalWidth);
+  transverseWidth =
+      DeflectedTransverseWidth(nucleus_, gFragmentationSettings.sigmaD, longitudinalWidth / GammaFromEnergy(e));
   double p = momentum.RecomputeMean();
   if (!prepare) {
     distribution2P sampler(momentum.GetN());

@@ -75,8 +75,11 @@ double MomentumWidth(const Celement& fragment, int model, bool corrections, bool
   if (mechanism >= kFusionFission && mechanism <= kIsolMethod) return 0.0;
   if (model == kWidthFriedman) return FriedmanWidth(fragment);
   if (model == kWidthConvolution) {
-    ParallelMomentumDistribution(fragment, gProjectile->GetEnergy(), -1, 1.0);
-    return gMomentumDistributionResult.sigma;
+    // The convolution is built in the laboratory; like the other models, the width is
+    // returned in the projectile's frame, and callers multiply it by gamma.
+    const double E = gProjectile->GetEnergy();
+    ParallelMomentumDistribution(fragment, E, -1, 1.0);
+    return gMomentumDistributionResult.sigma / GammaFromEnergy(E);
   }
   if (model != kWidthGoldhaber && model != kWidthMorrissey) return -1.0;
 

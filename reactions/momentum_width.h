@@ -22,8 +22,9 @@ enum MomentumWidthCorrectionKind : int {
 
 // 0 when skip is set, else the option's model with the corrections.
 double ParallelMomentumWidth(const Celement& fragment, bool skip);
-// Unknown models give -1. Friedman's width uses gFireball2; the convolution
-// width is that of ParallelMomentumDistribution.
+// Widths in the projectile's frame (MeV/c); the laboratory's longitudinal width is gamma
+// times it. Unknown models give -1. Friedman's width uses gFireball2; the convolution
+// width is that of ParallelMomentumDistribution at the beam's energy over its gamma.
 double MomentumWidth(const Celement& fragment, int model, bool corrections, bool skip);
 // Parallel width in parallelWidth; the transverse width adds the deflection
 // width "SigmaD" under projectile fragmentation.

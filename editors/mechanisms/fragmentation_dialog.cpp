@@ -333,8 +333,7 @@ void TFragmentationDlg::ComputeResults() {
   const double gamma = GammaFromEnergy(E);
   std::array<double, kWidthMethods> shown{};
   for (int i = 0; i < kWidthMethods; ++i) {
-    const double w = MomentumWidth(fragment, i, true, beam);
-    shown[i] = i == kWidthConvolution ? w / gamma : w;
+    shown[i] = MomentumWidth(fragment, i, true, beam);
     SetText(kWidthCells[i], Format("%.1f", shown[i]));
   }
   const int method = std::clamp(o.MomentumMethod, 0, kWidthMethods - 1);

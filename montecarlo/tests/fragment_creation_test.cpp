@@ -9,6 +9,7 @@
 #include "foundation/kinematics.h"
 #include "numerics/distribution.h"
 #include "reactions/fragment_velocity.h"
+#include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 
@@ -80,6 +81,25 @@ TEST_F(MonteCarloRunTest, ConvolutionVelocityDrawsFromTheMomentumDistribution) {
   const EnergyMoments sampled = ProductEnergies(run, 20000);
   EXPECT_NEAR(sampled.mean / drawn.mean, 1, 1e-3);
   EXPECT_NEAR(sampled.sigma / drawn.sigma, 1, 0.06);
+}
+
+// With the convolution width and another velocity model, the momenta are drawn with the
+// distribution's laboratory width: gamma once, not again on a width that holds it.
+TEST_F(MonteCarloRunTest, ConvolutionWidthWithAnotherVelocityModelTakesGammaOnce) {
+  gOptions->MomentumMethod = kWidthConvolution;
+  gOptions->MomentumAsymmetry = 0;
+  const Ccalc nucleus = Setting();
+  MC_TransPlot run(nucleus, 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  ParallelMomentumDistribution(nucleus, run.MidTargetEnergy(), -1, 1.0);
+  const double lab = gMomentumDistributionResult.sigma;
+  gOptions->McReactionMom = 0;
+  constexpr int kProducts = 3000;
+  const EnergyMoments drawn = ProductEnergies(run, kProducts);
+  const double p = NucleusMomentumFromEnergy(nucleus, drawn.mean, 0);
+  const double drawnSigma = p - NucleusMomentumFromEnergy(nucleus, drawn.mean - drawn.sigma, 0);
+  EXPECT_NEAR(run.longitudinalWidth / lab, 1, 0.03);
+  EXPECT_NEAR(drawnSigma / lab, 1, 0.06);
 }
 
 TEST_F(MonteCarloRunTest, ChargeStatesAreDrawnAfterALayer) {

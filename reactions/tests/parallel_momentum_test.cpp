@@ -88,7 +88,14 @@ TEST_F(ParallelMomentum, ConvolutionModelsOfWidthAndVelocity) {
   gOptions->MomentumMethod = kWidthConvolution;
   const double width = ParallelMomentumWidth(si30_, false);
   EXPECT_GT(width, 0.0);
-  EXPECT_DOUBLE_EQ(width, gMomentumDistributionResult.sigma);
+  // The distribution is one of laboratory momenta, p_lab = gamma (p' + beta E'): its width is
+  // gamma times the frame's, which isotropy makes the transverse width too (without deflection).
+  const double gamma = 1 + beam_.GetEnergy() / kAtomicMassUnitMeV;
+  const double lab = gMomentumDistributionResult.sigma;
+  EXPECT_NEAR(width * gamma, lab, 1e-6 * lab);
+  gFragmentationSettings.sigmaD = 0;
+  double parallel = 0;
+  EXPECT_NEAR(TransverseMomentumWidth(si30_, false, parallel) * gamma, lab, 1e-6 * lab);
   const double ratio = ParametrisedVelocityRatio(beam_, si30_, 100.0, kVelocityConvolution);
   EXPECT_DOUBLE_EQ(ratio, gMomentumDistributionResult.peakVelocityRatio);
   EXPECT_LT(ratio, 1.0);
