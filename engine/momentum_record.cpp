@@ -97,6 +97,24 @@ void ClearStoppedBlock(BLOCK& block, distrFour& record) {
   }
 }
 
+// A bin's energies are two half Gaussians of equal area about its mode (as the fold draws
+// them): the mode lies (lower - upper) / sqrt(2 pi) above the mean.
+double SplitMeanOffset(double lower, double upper) { return (lower - upper) / std::sqrt(2 * std::numbers::pi); }
+
+struct StragglingSides {
+  double down = 0;
+  double up = 0;
+};
+
+// The sides of a straggling of standard deviation w: equal for the Gaussian shape; for the
+// Moyal shape the low-energy side twice the other, both scaled so that the two halves keep
+// the standard deviation w: (4 + 1) k^2 / 2 - (2k - k)^2 / (2 pi) = w^2.
+StragglingSides EnergyStragglingSides(double w) {
+  if (gOptions->EnerStragShape != kMoyalStragglingShape) return {w, w};
+  const double k = w / std::sqrt(2.5 - 0.5 / std::numbers::pi);
+  return {2 * k, k};
+}
+
 // Energies, spreads and momenta of every bin after the layer; returns the
 // largest upper energy edge (0 when nothing is above 0).
 double MoveBinsThroughLayer(const Layer& layer, const Ccalc& nucleus, distrFour& record) {
@@ -109,21 +127,22 @@ double MoveBinsThroughLayer(const Layer& layer, const Ccalc& nucleus, distrFour&
   const double sigmaT = layer.thicknessSpread;
   double highest = 0;
   for (int i = 0; i <= n; ++i) {
-    const double e = energy.GetValue(i);
+    // A bin's energy is its mode; the layer moves its mean.
     const double down = std::fabs(energyDown.GetValue(i));
     const double up = std::fabs(energyUp.GetValue(i));
+    const double e = energy.GetValue(i) - SplitMeanOffset(down, up);
     const double t = layer.shaped ? layer.shaped->ThicknessAt(record.Coordinate(kXCoordinate).GetValue(i),
                                                               record.Coordinate(kYCoordinate).GetValue(i))
                                   : layer.thickness;
-    const double e1 = residual(e, t);
-    const double lossDown = std::fabs(e1 - residual(e - down, t));
-    const double lossUp = std::fabs(residual(e + up, t) - e1);
-    const double thicknessUp = sigmaT > 0 ? std::fabs(residual(e, t - sigmaT) - e1) : 0;
-    const double thicknessDown = sigmaT > 0 ? std::fabs(e1 - residual(e, t + sigmaT)) : 0;
-    const double straggling = EnergyStraggling(nucleus, e, layer.material, t, -1, -1);
-    const double stragglingDown = gOptions->EnerStragShape == 1 ? 2 * straggling : straggling;
-    const double newDown = std::hypot(lossDown, stragglingDown, thicknessDown);
-    const double newUp = std::hypot(lossUp, straggling, thicknessUp);
+    const double mean = residual(e, t);
+    const double lossDown = std::fabs(mean - residual(e - down, t));
+    const double lossUp = std::fabs(residual(e + up, t) - mean);
+    const double thicknessUp = sigmaT > 0 ? std::fabs(residual(e, t - sigmaT) - mean) : 0;
+    const double thicknessDown = sigmaT > 0 ? std::fabs(mean - residual(e, t + sigmaT)) : 0;
+    const StragglingSides straggling = EnergyStragglingSides(EnergyStraggling(nucleus, e, layer.material, t, -1, -1));
+    const double newDown = std::hypot(lossDown, straggling.down, thicknessDown);
+    const double newUp = std::hypot(lossUp, straggling.up, thicknessUp);
+    const double e1 = mean + SplitMeanOffset(newDown, newUp);
     energy.PutValue(i, e1);
     energyDown.PutValue(i, newDown);
     energyUp.PutValue(i, newUp);

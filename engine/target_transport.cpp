@@ -48,7 +48,6 @@ inline constexpr double kBinSpacing = 1e-5;  // positions and angles of the phas
 inline constexpr double kLowestFissionEnergy = 1e-5;  // MeV/u, lower end of a re-gridded distribution
 inline constexpr double kThinStripperShare = 0.01;    // of the fragment's range
 inline constexpr double kStretchStep = 1e-3;        // relative momentum step of the stretch
-inline constexpr int kMoyalShape = 1;
 inline constexpr int kUseChargeAlways = 1;
 inline constexpr int kUseChargeNever = 0;
 
@@ -491,7 +490,7 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
 
   // Straggling, depth and thickness defect.
   const double S = TargetStraggling(fragment, material, T, material.ScaledThickness3());
-  const bool gaussianShape = gOptions->EnerStragShape != kMoyalShape;
+  const bool gaussianShape = gOptions->EnerStragShape != kMoyalStragglingShape;
   const double spreadWidth = RootSumSquares(fission.k, (fission.W + fission.X) / 2);
   const double width = gaussianShape ? RootSumSquares(spreadWidth, S) : spreadWidth;
   gTargetStragglingWidth = std::max(RootSumSquares((eL + eH) / 2, width), kSmallestStragglingWidth);
@@ -568,7 +567,7 @@ double StripperTransport(Ccalc& fragment) {
     defect.SetGaussian(-5 * sd, 5 * sd, 0, sd);
     const double ss = std::max(EnergyStraggling(fragment, Ea, material, Ts, -1, -1), kSmallestStripperStraggling);
     distribution straggling(0.0, 1.0, -1, "MeV/u", "strag");
-    if (gOptions->EnerStragShape == kMoyalShape) FillMeanCentredMoyal(straggling, ss);
+    if (gOptions->EnerStragShape == kMoyalStragglingShape) FillMeanCentredMoyal(straggling, ss);
     else straggling.SetGaussian(-5 * ss, 5 * ss, 0, ss);
     straggling.DebugDump("X1 Strag gauss, MeV/u");
 

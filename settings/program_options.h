@@ -25,6 +25,10 @@ inline constexpr std::array<FissionShell, 2> kDefaultFissionShells = {{
     {90, -3.8, 0.15, 0.55, 0.97},
 }};
 
+// "EnerStragShape": the energy-straggling distribution of the analytic calculation.
+inline constexpr int kGaussianStragglingShape = 0;
+inline constexpr int kMoyalStragglingShape = 1;
+
 struct ProgramOptions {
   int MainMechanism = 0;          // main production mechanism id 0..11
   int PlotLog = 1;                // plots open with a logarithmic y axis

@@ -150,6 +150,39 @@ TEST_F(MomentumRecordTest, StragglingShapeDoublesTheLowerSpreadOnly) {
   }
 }
 
+// The Moyal shape skews the straggling towards low momenta but keeps its mean (the mean
+// energy loss) and its standard deviation: the two shapes agree in both.
+TEST_F(MomentumRecordTest, StragglingShapeKeepsTheMeanAndWidth) {
+  struct Moments {
+    double mean = 0, sigma = 0, skewness = 0;
+  };
+  auto through = [&](int shape) {
+    SetRecord(kArgonMomentum, 1e-3);  // one momentum: the spread comes from straggling alone
+    gOptions->EnerStragShape = shape;
+    block_->SetThickness(1000, kMgPerCm2);
+    EXPECT_EQ(MatterEnergyStep(*block_, argon_), kNucleusPassed);
+    const distribution& d = *block_->ExitMomentum();
+    auto moment = [&](double centre, int k) {
+      double weights = 0, sum = 0;
+      for (int i = 0; i <= d.GetN(); ++i) {
+        weights += d.GetValue(i);
+        sum += d.GetValue(i) * std::pow(d.GetX(i) - centre, k);
+      }
+      return sum / weights;
+    };
+    Moments m;
+    m.mean = moment(0, 1);
+    m.sigma = std::sqrt(moment(m.mean, 2));
+    m.skewness = moment(m.mean, 3) / std::pow(m.sigma, 3);
+    return m;
+  };
+  const Moments gaussian = through(kGaussianStragglingShape), moyal = through(kMoyalStragglingShape);
+  EXPECT_NEAR(moyal.mean, gaussian.mean, 0.02 * gaussian.sigma);
+  EXPECT_NEAR(moyal.sigma / gaussian.sigma, 1, 0.01);
+  EXPECT_NEAR(gaussian.skewness, 0, 0.01);
+  EXPECT_LT(moyal.skewness, -0.5);
+}
+
 TEST_F(MomentumRecordTest, GasSeparatorWithoutGasChangesNothing) {
   auto* separator = static_cast<BLOCK_GFS*>(CreateBlock(kGasFSBlock, "GFS", nullptr));
   separator->SetGasFilled(0);
