@@ -2,7 +2,8 @@
 // experiment (tuned for it) and followed to the second dipole, in rays per second on one
 // core and on several workers, headless and through the program's transmission plot
 // window; the transmissions of 41S, 42S and 43S block by block against
-// the analytic ones at 2e6 events; and a seeded run of 1e6 events repeated.
+// the analytic ones at 2e6 events; the analytic ones of the dipoles against the number of
+// distribution intervals; and a seeded run of 1e6 events repeated.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -28,6 +29,7 @@
 #include "montecarlo/worker_run.h"
 #include "plot/window/mc_transmission_window.h"
 #include "settings/global_objects.h"
+#include "settings/point_count.h"
 #include "settings/worker_count.h"
 
 namespace {
@@ -148,6 +150,29 @@ void BM_MonteCarloAgainstAnalyticPerBlock(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MonteCarloAgainstAnalyticPerBlock)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The analytic transmission of Dipole 1 and Dipole 2 for 41S, 42S and 43S against the number
+// of distribution intervals (the dipoles tuned at 64).
+void BM_AnalyticTransmissionAgainstPointCount(benchmark::State& state) {
+  const TunedExperiment tuned;
+  for (auto _ : state) {
+    std::printf("points    41S Dipole 1, 2     42S Dipole 1, 2     43S Dipole 1, 2\n");
+    for (const int points : {32, 64, 128, 256, 512, 1024}) {
+      SetPointCount(points);
+      std::printf("%5d ", points);
+      for (const int N : {25, 26, 27}) {
+        gSelectedNucleus->SetZNQ(DefaultExperiment::kSettingZ, N, DefaultExperiment::kSettingZ);
+        CalculateNucleusRate(1, false, true);
+        const Ccalc& entry = *gCalc;
+        for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit())
+          if (b->GetKind() == kDipoleBlock) std::printf("  %.5f", GetGroupSlot(entry, *b, kBlockTransmissionSlot));
+      }
+      std::printf("\n");
+    }
+    SetPointCount(64);
+  }
+}
+BENCHMARK(BM_AnalyticTransmissionAgainstPointCount)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A seeded run of 1e6 events twice, on one worker and on 8: the counts and every block's
 // statistics repeat exactly.

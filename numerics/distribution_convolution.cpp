@@ -2,6 +2,7 @@
 // Fourier transforms (any number of parts) or by direct summation (pairs).
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "numerics/complex.h"
@@ -54,13 +55,14 @@ distribution DepositedOnGrid(const distribution& part, const distribution& grid)
   return onto;
 }
 
-// A part up to two steps wide, put onto the grid with its integral, mean and variance: the
-// m-fold convolution of a three-point stencil around the grid point nearest its mean, each
-// stencil holding 1/m of the offset and of the variance (m = the variance in steps squared
-// plus 1/4, rounded up, so that every weight can be positive). Where no non-negative stencil holds them (a part far narrower than the offset
-// of its mean) the part is deposited by its mass, which keeps integral and mean only.
-distribution MomentsOnGrid(const distribution& part, const distribution& grid) {
-  const double h = grid.GetStep();
+// Integral (in the part's own values, trapezoid weights), mean and variance of a part.
+struct PartMoments {
+  double integral = 0;
+  double mean = 0;
+  double variance = 0;
+};
+
+PartMoments MomentsOf(const distribution& part) {
   double integral = 0, first = 0, second = 0;
   for (int j = 0; j <= part.GetN(); ++j) {
     const double w = part.GetValue(j) * (j == 0 || j == part.GetN() ? 0.5 : 1.0);
@@ -68,15 +70,41 @@ distribution MomentsOnGrid(const distribution& part, const distribution& grid) {
     first += w * part.GetX(j);
     second += w * part.GetX(j) * part.GetX(j);
   }
+  PartMoments m;
+  m.integral = integral;
+  if (integral > 0) {
+    m.mean = first / integral;
+    m.variance = std::max(second / integral - m.mean * m.mean, 0.0);
+  }
+  return m;
+}
+
+// A part up to two steps wide, put onto the grid with its integral, mean and variance: the
+// m-fold convolution of a three-point stencil around the grid point nearest its mean, each
+// stencil holding 1/m of the offset and of the variance (m = the variance in steps squared
+// plus 1/4, rounded up, so that every weight can be positive). Where no non-negative
+// stencil holds the offset (a part far narrower than the offset of its mean) and carry is
+// given, the stencil holds the variance alone and *carry receives the offset, by which
+// the caller shifts the result; without carry the part is deposited by its mass, which
+// keeps integral and mean only.
+distribution MomentsOnGrid(const distribution& part, const distribution& grid, double* carry) {
+  const double h = grid.GetStep();
+  const PartMoments moments = MomentsOf(part);
   const int n = grid.GetN();
-  if (!(integral > 0) || n < 2) return DepositedOnGrid(part, grid);
-  const double mean = first / integral;
-  const double variance = std::max(second / integral - mean * mean, 0.0) / (h * h);
+  if (!(moments.integral > 0) || n < 2) return DepositedOnGrid(part, grid);
+  const double mean = moments.mean;
+  const double variance = moments.variance / (h * h);
   const int m = std::max(1, static_cast<int>(std::ceil(variance + 0.25)));
   const int k = static_cast<int>(std::lround((mean - grid.GetXmin()) / h));
   if (k - m < 0 || k + m > n) return DepositedOnGrid(part, grid);
-  const double d = (mean - grid.GetX(k)) / h / m;
-  const double s = variance / m + d * d;
+  double d = (mean - grid.GetX(k)) / h / m;
+  double s = variance / m + d * d;
+  if (s < std::fabs(d)) {
+    if (!carry) return DepositedOnGrid(part, grid);
+    *carry += mean - grid.GetX(k);
+    d = 0;
+    s = variance / m;
+  }
   const double below = (s - d) / 2, above = (s + d) / 2, centre = 1 - s;
   if (below < 0 || above < 0 || centre < 0) return DepositedOnGrid(part, grid);
   std::vector<double> weights = {1.0};
@@ -89,30 +117,95 @@ distribution MomentsOnGrid(const distribution& part, const distribution& grid) {
     }
     weights = std::move(next);
   }
-  const double mass = integral * part.GetStep() / h;
+  const double mass = moments.integral * part.GetStep() / h;
   distribution onto(grid);
   onto.Clear();
   for (std::size_t j = 0; j < weights.size(); ++j) onto.PutValue(k - m + static_cast<int>(j), mass * weights[j]);
   return onto;
 }
 
-// A part onto the grid: sampled at the grid points when it is wide against a
-// step, put on by its moments when narrower than one, and a blend of the two in
-// between, so that the result changes smoothly with the part's width.
-void OntoGrid(distribution& part, const distribution& grid, int mode, bool logFlag) {
+// A part on a grid no coarser than the result's, put onto the grid by its mass: the
+// integral of its piecewise-linear form against each grid point's hat (so that a part with
+// steep or cut edges does not gain or lose width by where its edges fall between the grid
+// points), then a three-point stencil that gives the grid the part's own mean and variance
+// (the hats add the squared step times about 1/6). Null when the part is coarser than the
+// grid or the stencil would not stay close to one point.
+std::optional<distribution> ProjectedOnGrid(const distribution& part, const distribution& grid) {
+  const double h = grid.GetStep(), hp = part.GetStep();
+  const int n = grid.GetN(), last = part.GetN();
+  if (!(h > 0) || !(hp > 0) || hp > h || n < 2 || last < 1) return std::nullopt;
+  const PartMoments target = MomentsOf(part);
+  if (!(target.integral > 0)) return std::nullopt;
+  std::vector<double> v(n + 1, 0.0);
+  const double x0 = grid.GetXmin();
+  for (int j = 0; j < last; ++j) {
+    const double a = part.GetX(j), b = part.GetX(j + 1);
+    const double fa = part.GetValue(j), fb = part.GetValue(j + 1);
+    if (fa == 0 && fb == 0) continue;
+    const auto value = [&](double x) { return fa + (fb - fa) * (x - a) / hp; };
+    int k = std::clamp(static_cast<int>(std::floor((a - x0) / h)), 0, n - 1);
+    for (double from = a; from < b; ++k) {
+      k = std::min(k, n - 1);
+      const double to = k == n - 1 ? b : std::min(b, x0 + (k + 1) * h);
+      // Simpson's rule is exact for the product of two straight lines.
+      const double mid = (from + to) / 2;
+      const auto u = [&](double x) { return std::clamp((x - grid.GetX(k)) / h, 0.0, 1.0); };
+      const double whole = (to - from) / 6 * (value(from) + 4 * value(mid) + value(to));
+      const double upper = (to - from) / 6 * (value(from) * u(from) + 4 * value(mid) * u(mid) + value(to) * u(to));
+      v[k] += (whole - upper) / h;
+      v[k + 1] += upper / h;
+      from = to;
+    }
+  }
+  double mass = 0, first = 0, second = 0;
+  for (int k = 0; k <= n; ++k) {
+    mass += v[k];
+    first += v[k] * grid.GetX(k);
+    second += v[k] * grid.GetX(k) * grid.GetX(k);
+  }
+  if (!(mass > 0)) return std::nullopt;
+  const double mean = first / mass;
+  const double variance = second / mass - mean * mean;
+  const double d = (target.mean - mean) / h;
+  const double s = d * d - (variance - target.variance) / (h * h);
+  if (std::fabs(d) > 0.25 || std::fabs(s) > 0.5) return std::nullopt;
+  const double below = (s - d) / 2, above = (s + d) / 2, centre = 1 - s;
+  distribution onto(grid);
+  for (int k = 0; k <= n; ++k)
+    onto.PutValue(k, centre * v[k] + (k + 1 <= n ? below * v[k + 1] : 0.0) + (k > 0 ? above * v[k - 1] : 0.0));
+  return onto;
+}
+
+// A part at least a step wide onto the grid: projected by its mass, or sampled at the grid
+// points where it cannot be (a coarser part, or one interpolated in logarithms).
+distribution WideOnGrid(const distribution& part, const distribution& grid, int mode, bool logFlag) {
+  if (!logFlag) {
+    if (std::optional<distribution> projected = ProjectedOnGrid(part, grid)) return *std::move(projected);
+  }
+  distribution sampled(part);
+  sampled.ResampleLike(grid, mode, logFlag);
+  return sampled;
+}
+
+// A part onto the grid: put on by its mass when wide against a step, by its moments when
+// narrower than one (carry receives any offset of its mean left out, see MomentsOnGrid),
+// and a blend of the two in between, so that the result changes smoothly with the part's
+// width.
+void OntoGrid(distribution& part, const distribution& grid, int mode, bool logFlag, double& carry) {
   const double widthInSteps = part.RecomputeSigma() / grid.GetStep();
   if (widthInSteps >= 2) {
-    part.ResampleLike(grid, mode, logFlag);
+    part = WideOnGrid(part, grid, mode, logFlag);
     return;
   }
-  const distribution deposited = MomentsOnGrid(part, grid);
   if (widthInSteps <= 1) {
-    part = deposited;
+    part = MomentsOnGrid(part, grid, &carry);
     return;
   }
-  part.ResampleLike(grid, mode, logFlag);
+  const distribution deposited = MomentsOnGrid(part, grid, nullptr);
+  const distribution wide = WideOnGrid(part, grid, mode, logFlag);
+  part = deposited;
   const double w = widthInSteps - 1;
-  for (int i = 0; i <= grid.GetN(); ++i) part.PutValue(i, w * part.GetValue(i) + (1 - w) * deposited.GetValue(i));
+  for (int i = 0; i <= grid.GetN(); ++i) part.PutValue(i, w * wide.GetValue(i) + (1 - w) * deposited.GetValue(i));
 }
 
 void ShiftBack(distribution& result, double sum, const std::vector<CentredPart>& centred) {
@@ -163,9 +256,10 @@ void distribution::MultiplySpectra(const std::vector<distribution*>& parts, int 
   std::vector<int> powers(IntLog2(n) + 1);
   MakeRealFFTTables(cosTable.data(), sinTable.data(), powers.data(), n);
   std::vector<Complex> product(n, Complex(1.0, 0.0)), spectrum(n);
+  double carried = 0;
   for (distribution* part : parts) {
     distribution copy(*part);
-    OntoGrid(copy, *this, mode, logFlag);
+    OntoGrid(copy, *this, mode, logFlag, carried);
     if (normMode == 2) copy.AddGeometricTails();
     std::copy(copy.values_.begin(), copy.values_.begin() + n, scratch.begin());
     FFTReal(scratch.data(), spectrum.data(), cosTable.data(), sinTable.data(), powers.data(), n);
@@ -186,6 +280,7 @@ void distribution::MultiplySpectra(const std::vector<distribution*>& parts, int 
   }
   values_[n] = 0.0;
   NormalizeToMax(normMode != 0);
+  if (carried != 0) ShiftX(carried);
 }
 
 void distribution::ConvolvePair(distribution* const pair[2], int mode, bool logFlag,

@@ -99,6 +99,56 @@ TEST(DistributionConvolution, NarrowPartAddsItsOwnVariance) {
   }
 }
 
+// P(|X| < L) for X = U + G, U uniform on [-w/2, w/2] and G Gaussian of width s: the
+// uniform average of the Gaussian's cumulative, (s/w) [g((x + w/2)/s) - g((x - w/2)/s)]
+// with g(z) = z Phi(z) + phi(z).
+double UniformPlusGaussianInside(double L, double w, double s) {
+  const auto g = [](double z) { return z * 0.5 * std::erfc(-z / std::sqrt(2.0)) + std::exp(-z * z / 2) / std::sqrt(2 * M_PI); };
+  const auto cdf = [&](double x) { return s / w * (g((x + w / 2) / s) - g((x - w / 2) / s)); };
+  return cdf(L) - cdf(-L);
+}
+
+// A part with cut edges (a uniform between two energies, a window) keeps its own width
+// wherever its edges fall between the result's points: the variances add within 1e-3 and
+// a cut at +-2 sigma keeps the exact fraction within 1e-4 (sampling such a part at the
+// points of a 64-point result gains or loses up to a point of width, up to 3 % in sigma here).
+TEST(DistributionConvolution, CutEdgedPartKeepsItsWidth) {
+  for (const double w : {1.0, 1.6, 2.2, 3.5}) {  // 1.5 to 5 steps of the result in sigma
+    for (const double centre : {0.0, 0.037, 0.081}) {
+      distribution uniform(centre - w / 2, centre + w / 2, 64);
+      for (int i = 0; i <= 64; ++i) uniform.PutValue(i, 1.0);
+      distribution gaussian = Gaussian(0, 1, 64);
+      distribution* parts[2] = {&uniform, &gaussian};
+      distribution result(0, 1, 64);
+      result.Convolve(2, parts, kInterpolateSpline, false, 1);
+      const double variance = w * w / 12 + 1;
+      EXPECT_NEAR(result.Sigma() * result.Sigma() / variance, 1.0, 1e-3) << w << " " << centre;
+      EXPECT_NEAR(result.Mean(), centre, 1e-3) << w << " " << centre;
+      const double L = 2 * std::sqrt(variance);
+      EXPECT_NEAR(result.FractionBetween(centre - L, centre + L), UniformPlusGaussianInside(L, w, 1.0), 1e-4)
+          << w << " " << centre;
+    }
+  }
+}
+
+// A narrow part whose mean lies off the middle of its range (a straggling tail) adds its
+// own variance and its mean wherever the mean falls between the result's points (put on
+// by its mass it would add up to a quarter of a step squared, 0.9 % here).
+TEST(DistributionConvolution, NarrowPartOffItsRangeCentreAddsItsOwnVariance) {
+  for (const double sigma : {0.02, 0.1}) {
+    for (const double low : {-1.1, -0.87, -0.6}) {  // the mean 0.4, 0.2, 0.26 steps off a point
+      distribution narrow(0, 1, 64);
+      narrow.SetGaussian(low, low + 1.5, 0.0, sigma);
+      distribution wide = Gaussian(0, 3, 64);
+      distribution* parts[2] = {&wide, &narrow};
+      distribution result(0, 1, 64);
+      result.Convolve(2, parts, kInterpolateSpline, false, 1);
+      EXPECT_NEAR(result.Sigma() * result.Sigma() / (9 + sigma * sigma), 1.0, 1e-3) << sigma << " " << low;
+      EXPECT_NEAR(result.Mean(), 0.0, 1e-3) << sigma << " " << low;
+    }
+  }
+}
+
 TEST(DistributionConvolution, DirectSumOfAPair) {
   distribution a = Gaussian(2, 3, 64);
   distribution b = Gaussian(1, 4, 64);

@@ -153,7 +153,8 @@ TEST(DistributionShapes, SmearedRectangleAndDifferenceOfUniforms) {
   distribution d(0, 1, 64);
   d.SetSmearedRectangle(10, 3, 0.5);
   EXPECT_NEAR(d.Mean(), 3.0, 0.05);
-  EXPECT_NEAR(d.MaxValue(), 1.0, 1e-12);
+  // Normalized to 1 before the crop to the significant range resamples it.
+  EXPECT_NEAR(d.MaxValue(), 1.0, 1e-6);
 
   distribution diff(0, 1, 64);
   diff.SetDifferenceOfUniforms(0, 2, 5, 7);
