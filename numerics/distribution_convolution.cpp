@@ -208,6 +208,13 @@ void OntoGrid(distribution& part, const distribution& grid, int mode, bool logFl
   for (int i = 0; i <= grid.GetN(); ++i) part.PutValue(i, w * wide.GetValue(i) + (1 - w) * deposited.GetValue(i));
 }
 
+// The mean of a centred part left out of the product (finer than the grid can hold): it
+// enters as a point at its mean, not at the middle of its range.
+double LeftOutMean(const distribution& part) {
+  const PartMoments m = MomentsOf(part);
+  return m.integral > 0 ? m.mean : 0.0;
+}
+
 void ShiftBack(distribution& result, double sum, const std::vector<CentredPart>& centred) {
   result.ShiftX(sum);
   for (const CentredPart& c : centred) c.part->ShiftX(c.centre);
@@ -226,8 +233,10 @@ void distribution::Convolve(int count, distribution* const* parts, int mode, boo
     if (c.part->PositiveExtent(x1, x2) == 0) c.part->AddGeometricTails();
   }
   std::vector<distribution*> taking;
+  double leftOut = 0.0;
   for (const CentredPart& c : centred) {
     if (std::fabs(c.part->GetStep()) > maxStep / (n_ * 0.5)) taking.push_back(c.part);
+    else leftOut += LeftOutMean(*c.part);
   }
   if (taking.size() >= 2) {
     if (IsPowerOfTwo(n_)) {
@@ -243,7 +252,7 @@ void distribution::Convolve(int count, distribution* const* parts, int mode, boo
   } else if (taking.size() == 1) {
     Assign(*taking.front());
   }
-  ShiftBack(*this, sum, centred);
+  ShiftBack(*this, taking.empty() ? sum : sum + leftOut, centred);
   CropToSignificant(mode, logFlag);
   ResetStatistics();
   Mean();
@@ -290,8 +299,10 @@ void distribution::ConvolvePair(distribution* const pair[2], int mode, bool logF
   double maxStep = 0.0;
   for (const CentredPart& c : centred) maxStep = std::max(maxStep, std::fabs(c.part->GetStep()));
   std::vector<distribution*> taking;
+  double leftOut = 0.0;
   for (const CentredPart& c : centred) {
     if (std::fabs(c.part->GetStep()) > maxStep / (n_ * 0.5 - 1)) taking.push_back(c.part);
+    else leftOut += LeftOutMean(*c.part);
   }
   if (taking.size() == 2) {
     // Direct sum: every positive point of the first part carries a shifted copy of the second.
@@ -309,7 +320,7 @@ void distribution::ConvolvePair(distribution* const pair[2], int mode, bool logF
   } else if (taking.size() == 1) {
     Assign(*taking.front());
   }
-  ShiftBack(*this, sum, centred);
+  ShiftBack(*this, taking.empty() ? sum : sum + leftOut, centred);
   ResetStatistics();
   Mean();
 }

@@ -149,6 +149,23 @@ TEST(DistributionConvolution, NarrowPartOffItsRangeCentreAddsItsOwnVariance) {
   }
 }
 
+// A part too fine to take part (its range below two steps of the coarsest part's) enters
+// at its mean, not at the middle of its range: a straggling tail does not move the result.
+TEST(DistributionConvolution, LeftOutPartEntersAtItsMean) {
+  for (const double low : {-0.9, -0.6}) {
+    distribution narrow(0, 1, 64);
+    narrow.SetGaussian(low, low + 1.0, 0.0, 0.03);  // 1.0 < 2 x 36 / 64
+    distribution wide = Gaussian(5, 3, 64);
+    distribution* parts[2] = {&wide, &narrow};
+    distribution result(0, 1, 64);
+    result.Convolve(2, parts, kInterpolateSpline, false, 1);
+    EXPECT_NEAR(result.Mean(), 5.0, 1e-3) << low;
+    distribution pair(0, 1, 64);
+    pair.ConvolvePair(parts, kInterpolateSpline, false, false);
+    EXPECT_NEAR(pair.Mean(), 5.0, 1e-3) << low;
+  }
+}
+
 TEST(DistributionConvolution, DirectSumOfAPair) {
   distribution a = Gaussian(2, 3, 64);
   distribution b = Gaussian(1, 4, 64);
