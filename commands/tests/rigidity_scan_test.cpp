@@ -95,9 +95,7 @@ TEST_F(RigidityScanTest, TheRatePeaksAtTheTunedRigidityAndTheSeparatorIsPutBack)
   // Eight intervals with the tuned rigidity on the middle point.
   const RigidityScan scan = Scan(0.92 * tuned_, 1.08 * tuned_, 8);
   EXPECT_NEAR(scan.setting.GetX(4), tuned_, 1e-9);
-  // The analytic rate may step by about 5e-6 at rigidity changes of 1e-12 (the
-  // convolutions' crop to their significant range moves by a point).
-  EXPECT_NEAR(scan.setting.GetValue(4), rate, 1e-5 * rate);
+  EXPECT_NEAR(scan.setting.GetValue(4), rate, 1e-9 * rate);
   EXPECT_GE(scan.all.GetValue(4), scan.setting.GetValue(4));
   EXPECT_LT(scan.setting.GetValue(0), 0.5 * rate);
   EXPECT_LT(scan.setting.GetValue(8), 0.5 * rate);

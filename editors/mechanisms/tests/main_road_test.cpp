@@ -80,9 +80,7 @@ TEST(MainRoadThroughTheDialogs, EnergyLossModelAndHandTunedDipoleDriveTheRate) {
     ClickControl(dialog, kIdOk);
   }
   QApplication::processEvents();
-  // The analytic rate may step by about 5e-6 at a rigidity change far below the one
-  // the dialog leaves (the convolutions' crop to their significant range moves by a point).
-  EXPECT_NEAR(SettingFragmentRate(), tunedRate, 1e-5 * tunedRate);
+  EXPECT_NEAR(SettingFragmentRate(), tunedRate, 1e-6 * tunedRate);
   gMainWindowTarget = nullptr;
 }
 
