@@ -148,7 +148,9 @@ FragmentEnergyWindowResult FragmentEnergyWindow(const Ccalc& nucleus, bool withS
   return w;
 }
 
-double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution& D) {
+double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution& D,
+                                std::vector<double>* exitEnergies) {
+  if (exitEnergies) exitEnergies->clear();
   BLOCK_Cible& block = *gTargetBlock;
   if (FragmentEnergyWindow(nucleus, false).max <= 0) {
     block.unstoppedFactor = 0;
@@ -193,6 +195,9 @@ double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution
     return 0;
   }
   block.unreactedFactor = survival.IntegralSimpson() / escape.IntegralSimpson();
+  const bool folded = MainMechanism() == kProjectileFragmentation &&
+                      gOptions->VelocityMethod == kVelocityConvolution && !beam;
+  if (exitEnergies && !beam && !folded) *exitEnergies = energies;
 
   UniformOver(energies, D);
   D.SetUnit("MeV/u");
@@ -202,8 +207,7 @@ double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution
   }
   D.DebugDump("carre - E-target");
   mean = MeanOfPositivePart(D);
-  if (MainMechanism() == kProjectileFragmentation && gOptions->VelocityMethod == kVelocityConvolution && !beam)
-    mean = FoldWithParallelMomentum(nucleus, (Ebeam + mean) / 2, D);
+  if (folded) mean = FoldWithParallelMomentum(nucleus, (Ebeam + mean) / 2, D);
   ApplySecondaryReactions(nucleus);
 
   block.unstoppedFactor = static_cast<double>(escaping) / (N + 1);

@@ -10,6 +10,8 @@
 // write the unreacted and unstopped factors of those blocks. Energies in MeV/u,
 // thicknesses in mg/cm2 along the path.
 
+#include <vector>
+
 namespace zefa {
 
 class Ccalc;
@@ -35,8 +37,12 @@ FragmentEnergyWindowResult FragmentEnergyWindow(const Ccalc& nucleus, bool withS
 // reaction, and mean with the mean of its positive part (the mid energy (E_beam + mean) / 2
 // under the convolution velocity model). Sets the target's unreacted, unstopped and
 // secondary-reaction factors. Returns the fraction of reaction depths from which the
-// nucleus leaves the target; 0 (unstopped factor 0) when none does.
-double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution& D);
+// nucleus leaves the target; 0 (unstopped factor 0) when none does. exitEnergies, when
+// given, receives the energy after the target (signed, MeV/u) of the nucleus made at each
+// depth T - i T / N, i = 0..N, the depths D is uniform over; it stays empty for the beam
+// itself and where D is folded with the momentum distribution.
+double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution& D,
+                                std::vector<double>* exitEnergies = nullptr);
 
 // Fills D with the energy after the stripper from the target's exit momentum
 // distribution; meanBefore receives the mean energy entering the stripper. Sets the

@@ -1,7 +1,10 @@
 #include "engine/target_transport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "beamline/beam.h"
 #include "beamline/beam_line.h"
@@ -205,29 +208,33 @@ ReactionWidths ReactionMomentumWidths(const Ccalc& fragment, double Em, double r
 }
 
 // How much the momentum spreads grow by the exit of the target, since a faster ion loses
-// less energy: that of the fragment made in the middle of the target (its own deviation,
-// MeV/c per MeV/c) and that of the beam entering it (relative deviation per relative
-// deviation). 1 when the fragment stops.
+// less energy, for the fragment made at `depth` (mg/cm2 from the entrance): that of the
+// fragment's own momentum (MeV/c per MeV/c) and that of the beam entering the target
+// (relative deviation per relative deviation); and the curvature of the fragment's exit
+// momentum against its momentum when made (per MeV/c), over +-`span` MeV/c (a relative
+// step of 1e-3 when not positive). Nothing where the fragment stops or at the edge of
+// stopping.
 struct ExitStretch {
   double reaction = 1;
   double beam = 1;
+  double curvature = 0;
 };
 
-ExitStretch ExitMomentumStretch(const Ccalc& fragment, const Compound& target, double T) {
+std::optional<ExitStretch> ExitMomentumStretch(const Ccalc& fragment, const Compound& target, double T,
+                                               double depth, double span) {
   const Cproj& projectile = *gProjectile;
   const auto exitOfMade = [&](double p) {
-    return NucleusMomentumFromEnergy(fragment, ResidualEnergy(fragment, EnergyOf(fragment, p), target, T / 2), 0);
+    return NucleusMomentumFromEnergy(fragment, ResidualEnergy(fragment, EnergyOf(fragment, p), target, T - depth), 0);
   };
   const auto madeByBeam = [&](double p) {
     const double e = NucleusEnergyFromMomentum(projectile, p, 0);
     return NucleusMomentumFromEnergy(
-        fragment, FragmentEnergyAtCreation(projectile, fragment, ResidualEnergy(projectile, e, target, T / 2)), 0);
+        fragment, FragmentEnergyAtCreation(projectile, fragment, ResidualEnergy(projectile, e, target, depth)), 0);
   };
   const double beam = NucleusMomentumFromEnergy(projectile, projectile.GetEnergy(), 0);
   const double made = madeByBeam(beam);
   const double exit = exitOfMade(made);
-  ExitStretch k;
-  if (!(exit > 0)) return k;
+  if (!(exit > 0)) return std::nullopt;
   // A slope only while both sides of the step leave the target: at the edge of stopping
   // the difference is no derivative, and it would spread the exit over any momentum.
   bool edge = false;
@@ -238,10 +245,105 @@ ExitStretch ExitMomentumStretch(const Ccalc& fragment, const Compound& target, d
   };
   const double reaction = slope(exitOfMade, made) / (kStretchStep * made);
   const double relative = slope([&](double p) { return exitOfMade(madeByBeam(p)); }, beam) / (kStretchStep * exit);
-  if (edge) return k;
+  const double h = span > 0 && span < made ? span : kStretchStep * made;
+  const double below = exitOfMade(made - h), above = exitOfMade(made + h);
+  if (edge || !(below > 0)) return std::nullopt;
+  ExitStretch k;
   if (reaction > 0) k.reaction = reaction;
   if (relative > 0) k.beam = relative;
+  k.curvature = (above - 2 * exit + below) / (h * h);
   return k;
+}
+
+// The widths (MeV/c) of the reaction's low and high momentum sides and of the beam's
+// momentum spread at the target's exit, stretched by k; stretched, a Gaussian of 4 sigma
+// still ends at a positive momentum.
+struct ExitWidths {
+  double low = 0;
+  double high = 0;
+  double beam = 0;
+};
+
+ExitWidths StretchedWidths(const ReactionWidths& w, double beam, const ExitStretch& k, double Pm) {
+  const double widest = Pm / 4;
+  return {std::min(w.low * k.reaction, std::max(widest, w.low)),
+          std::min(w.high * k.reaction, std::max(widest, w.high)),
+          std::min(beam * k.beam, std::max(widest, beam))};
+}
+
+// The value at depth share u (0 entrance, 1 exit) of the quadratic through the values at
+// the entrance, the middle and the exit.
+double ThroughThreeDepths(const std::array<double, 3>& v, double u) {
+  return v[0] * (2 * u - 1) * (u - 1) + v[1] * 4 * u * (1 - u) + v[2] * u * (2 * u - 1);
+}
+
+// The momentum distribution (MeV/c) after the target of the fragments made uniformly over
+// its depth. The fragment made at depth T - i T / N leaves it at the momentum of
+// exitEnergies[i] with the momentum spread `spread` (centred on 0, built from w and beam
+// with the stretch and the beam's gamma of mid-target; Pm the mean momentum), scaled by
+// its own stretch and gamma against those, and bent by the curvature of its exit momentum
+// against its momentum when made (y = u + q u^2 / 2 for a linear deviation u): a fragment
+// made near the entrance crosses more target and has its spread stretched more than one
+// made near the exit, and a slower one loses more. Scale and curvature are interpolated
+// over the depth between entrance, middle and exit; false (out untouched) where the
+// stretch is not defined there or a fragment stops.
+bool DepthResolvedExitMomentum(const Ccalc& fragment, const Compound& target, double T,
+                               const std::vector<double>& exitEnergies, const ReactionWidths& w, double beam,
+                               double Pm, distribution& spread, distribution& out) {
+  const int n = static_cast<int>(exitEnergies.size()) - 1;
+  if (n < 1 || !(T > 0)) return false;
+  for (double e : exitEnergies)
+    if (!(e > 0)) return false;
+  const Cproj& projectile = *gProjectile;
+  const auto gammaAt = [&](double depth) {
+    return GammaFromEnergy(ResidualEnergy(projectile, projectile.GetEnergy(), target, depth));
+  };
+  const double gammaMiddle = gammaAt(T / 2);
+  std::array<double, 3> widths{}, curvatures{};
+  for (int k = 0; k < 3; ++k) {
+    const double depth = k * T / 2, g = gammaAt(depth) / gammaMiddle;
+    const std::optional<ExitStretch> stretch =
+        ExitMomentumStretch(fragment, target, T, depth, g * (w.low + w.high) / 2);
+    if (!stretch) return false;
+    ReactionWidths made = w;
+    made.low *= g;
+    made.high *= g;
+    const ExitWidths s = StretchedWidths(made, beam, *stretch, Pm);
+    widths[k] = RootSumSquares((s.low + s.high) / 2, s.beam);
+    curvatures[k] = stretch->curvature / (stretch->reaction * stretch->reaction);
+  }
+  if (!(widths[1] > 0)) return false;
+  const double middle = widths[1];
+  for (double& v : widths) v /= middle;
+  std::vector<double> centres(n + 1), scales(n + 1), bends(n + 1);
+  double low = 0, high = 0;
+  for (int i = 0; i <= n; ++i) {
+    const double u = 1 - static_cast<double>(i) / n;
+    centres[i] = NucleusMomentumFromEnergy(fragment, exitEnergies[i], 0);
+    scales[i] = std::max(ThroughThreeDepths(widths, u), 1e-3);
+    bends[i] = ThroughThreeDepths(curvatures, u);
+    for (double x : {spread.LowX(), spread.HighX()}) {
+      const double d = scales[i] * x, y = centres[i] + d + bends[i] * d * d / 2;
+      low = i == 0 && x == spread.LowX() ? y : std::min(low, y);
+      high = i == 0 && x == spread.LowX() ? y : std::max(high, y);
+    }
+  }
+  out.SetRange(std::max(low, 0.0), high);
+  for (int j = 0; j <= out.GetN(); ++j) {
+    double sum = 0;
+    for (int i = 0; i <= n; ++i) {
+      // The linear deviation u with u + q u^2 / 2 = y, on the branch through 0.
+      const double y = out.GetX(j) - centres[i], q = bends[i], root = 1 + 2 * q * y;
+      if (!(root > 0)) continue;
+      const double u = std::fabs(q * y) < 1e-12 ? y : (std::sqrt(root) - 1) / q;
+      const double weight = (i == 0 || i == n ? 0.5 : 1.0) / (scales[i] * std::sqrt(root));
+      sum += weight * spread.Interpolate(u / scales[i], kInterpolateSpline, false);
+    }
+    out.PutValue(j, sum);
+  }
+  out.NormalizeToMax(false);
+  out.ResetStatistics();
+  return true;
 }
 
 // The kinematics of a fission-type fragment from the target's kinematics matrix: its energy
@@ -458,7 +560,8 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   }
 
   double Em = 0;
-  TargetEnergyDistribution(fragment, Em, D);
+  std::vector<double> exitEnergies;
+  TargetEnergyDistribution(fragment, Em, D, &exitEnergies);
   if (target.Transmission(nullptr) == 0) return 0;
   D.DebugDump("X1 carre square, MeV/u");
   FissionKinematics fission;
@@ -466,15 +569,14 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
 
   // Momentum spread of the reaction and of the beam, as a spread of energy around Em, as
   // grown by the exit of the target.
-  const ExitStretch stretch = ExitMomentumStretch(fragment, material, T);
+  const ExitStretch stretch = ExitMomentumStretch(fragment, material, T, T / 2, 0).value_or(ExitStretch{});
   const double midTarget = ResidualEnergy(projectile, Ebeam, material, T / 2);
-  ReactionWidths w = ReactionMomentumWidths(fragment, Em, midTarget > 0 ? midTarget : Em, primary, kinematic);
+  const ReactionWidths reactionWidths =
+      ReactionMomentumWidths(fragment, Em, midTarget > 0 ? midTarget : Em, primary, kinematic);
   const double Pm = NucleusMomentumFromEnergy(fragment, Em, 0);
-  // Stretched, a Gaussian of 4 sigma still ends at a positive momentum.
-  const double widest = Pm / 4;
-  w.low = std::min(w.low * stretch.reaction, std::max(widest, w.low));
-  w.high = std::min(w.high * stretch.reaction, std::max(widest, w.high));
-  const double b = std::min(0.01 * spread * Pm * stretch.beam, std::max(widest, 0.01 * spread * Pm));
+  const double beamWidth = 0.01 * spread * Pm;
+  const ExitWidths w = StretchedWidths(reactionWidths, beamWidth, stretch, Pm);
+  const double b = w.beam;
   const double eL = Em - EnergyOf(fragment, Pm - RootSumSquares(b, w.low));
   const double eH = EnergyOf(fragment, Pm + RootSumSquares(b, w.high)) - Em;
   distribution reaction(0.0, 1.0, -1, "MeV/c", "Pgold");
@@ -486,7 +588,7 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   momentum.Convolve(2, momentumParts, kInterpolateSpline, false, 1);
   distribution fromMomentum(0.0, 1.0, -1, "MeV/u", "Egold");
   MomentumToEnergyDistribution(fragment, momentum, fromMomentum);
-  fromMomentum.ShiftX(w.energyShift - Em);
+  fromMomentum.ShiftX(reactionWidths.energyShift - Em);
 
   // Straggling, depth and thickness defect.
   const double S = TargetStraggling(fragment, material, T, material.ScaledThickness3());
@@ -511,8 +613,20 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   if (kinematic) {
     FissionEnergyAfterTarget(fission, fromMomentum, straggling, D, Y);
   } else {
-    distribution* parts[] = {&D, &straggling, &fromMomentum};
-    Y.Convolve(3, parts, kInterpolateSpline, false, 1);
+    distribution centred(momentum);
+    centred.ShiftX(-Pm);
+    distribution exitMomenta(0.0, 1.0, -1, "MeV/c", "Pgold");
+    if (DepthResolvedExitMomentum(fragment, material, T, exitEnergies, reactionWidths, beamWidth, Pm, centred,
+                                  exitMomenta)) {
+      distribution energies(0.0, 1.0, -1, "MeV/u", "Energy");
+      MomentumToEnergyDistribution(fragment, exitMomenta, energies);
+      energies.ShiftX(reactionWidths.energyShift);
+      distribution* parts[] = {&energies, &straggling};
+      Y.Convolve(2, parts, kInterpolateSpline, false, 1);
+    } else {
+      distribution* parts[] = {&D, &straggling, &fromMomentum};
+      Y.Convolve(3, parts, kInterpolateSpline, false, 1);
+    }
   }
   Y.DebugDump("TargetE, MeV/u with negative");
   Y.ResetStatistics();

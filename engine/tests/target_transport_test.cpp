@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "beamline/beam.h"
 #include "matter/charge_state_distribution.h"
@@ -17,6 +19,7 @@
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
 #include "beamline/kinematics_matrix.h"
+#include "reactions/momentum_width.h"
 
 namespace zefa {
 namespace {
@@ -185,6 +188,68 @@ TEST_F(TargetTransportTest, AsymmetryWidensTheLowMomentumSide) {
   };
   EXPECT_NEAR(skew(0), 0.0, 0.5);
   EXPECT_LT(skew(20), -1.0);
+}
+
+// Central moments 1 to 3 of a distribution over its grid (trapezoid rule).
+std::array<double, 3> CentralMoments(const distribution& d) {
+  double w = 0, m1 = 0;
+  for (int i = 0; i <= d.GetN(); ++i) {
+    const double v = d.GetValue(i) * (i == 0 || i == d.GetN() ? 0.5 : 1.0);
+    w += v;
+    m1 += v * d.GetX(i);
+  }
+  m1 /= w;
+  double m2 = 0, m3 = 0;
+  for (int i = 0; i <= d.GetN(); ++i) {
+    const double v = d.GetValue(i) * (i == 0 || i == d.GetN() ? 0.5 : 1.0), x = d.GetX(i) - m1;
+    m2 += v * x * x;
+    m3 += v * x * x * x;
+  }
+  return {m1, m2 / w, m3 / w};
+}
+
+TEST_F(TargetTransportTest, ExitMomentaOfAThickTargetAsMadeAtEachDepth) {
+  // A fragment made near the entrance crosses more target: its momentum spread is stretched
+  // more than that of one made near the exit, and a slower one loses more, which shifts and
+  // skews the exit momenta. Independent: quadrature over a uniform reaction depth and the
+  // Gaussian momentum at creation (velocity ratio 1, width gamma x the parallel width),
+  // each point carried through the rest of the target by the range tables; no beam spread.
+  Ccalc fragment = Fragment(16, 18);
+  gBeam[kDelta] = 1e-6;
+  for (const double thickness : {200.0, 400.0}) {
+    SCOPED_TRACE(thickness);
+    SetTarget(thickness);
+    ApplyTargetSlits();
+    ASSERT_EQ(TargetTransport(fragment, false), 1.0);
+    const std::array<double, 3> analytic = CentralMoments(*gTargetBlock->ExitMomentum());
+
+    const Compound& target = gTargetBlock->Material();
+    const double sigma = ParallelMomentumWidth(fragment, false);
+    constexpr int kDepths = 40, kNodes = 24;
+    std::vector<double> x, weight;
+    for (int i = 0; i < kDepths; ++i) {
+      const double d = (i + 0.5) * thickness / kDepths;
+      const double Ep = ResidualEnergy(beam_, 100.0, target, d);
+      const double made = NucleusMomentumFromEnergy(fragment, Ep, 0), s = GammaFromEnergy(Ep) * sigma;
+      for (int k = 0; k <= kNodes; ++k) {
+        const double u = -6 + 12.0 * k / kNodes;
+        const double e =
+            ResidualEnergy(fragment, NucleusEnergyFromMomentum(fragment, made + u * s, 0), target, thickness - d);
+        x.push_back(NucleusMomentumFromEnergy(fragment, e, 0));
+        weight.push_back(std::exp(-u * u / 2));
+      }
+    }
+    double w = 0, m1 = 0, m3 = 0;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      w += weight[k];
+      m1 += weight[k] * x[k];
+    }
+    m1 /= w;
+    for (std::size_t k = 0; k < x.size(); ++k) m3 += weight[k] * std::pow(x[k] - m1, 3);
+    m3 /= w;
+    EXPECT_NEAR(analytic[0], m1, 1e-5 * m1);
+    EXPECT_NEAR(analytic[2], m3, 0.1 * std::fabs(m3));
+  }
 }
 
 TEST_F(TargetTransportTest, BeamThatStopsWithinItsSpreadKeepsTheShareAboveZero) {
