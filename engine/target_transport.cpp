@@ -51,6 +51,7 @@ inline constexpr double kBinSpacing = 1e-5;  // positions and angles of the phas
 inline constexpr double kLowestFissionEnergy = 1e-5;  // MeV/u, lower end of a re-gridded distribution
 inline constexpr double kThinStripperShare = 0.01;    // of the fragment's range
 inline constexpr double kStretchStep = 1e-3;        // relative momentum step of the stretch
+inline constexpr double kGaussianReach = 5;         // sigmas of the reaction's momentum shape, as drawn
 inline constexpr int kUseChargeAlways = 1;
 inline constexpr int kUseChargeNever = 0;
 
@@ -256,8 +257,8 @@ std::optional<ExitStretch> ExitMomentumStretch(const Ccalc& fragment, const Comp
 }
 
 // The widths (MeV/c) of the reaction's low and high momentum sides and of the beam's
-// momentum spread at the target's exit, stretched by k; stretched, a Gaussian of 4 sigma
-// still ends at a positive momentum.
+// momentum spread at the target's exit, stretched by k; stretched, a Gaussian of
+// kGaussianReach sigma still ends at a positive momentum.
 struct ExitWidths {
   double low = 0;
   double high = 0;
@@ -265,7 +266,7 @@ struct ExitWidths {
 };
 
 ExitWidths StretchedWidths(const ReactionWidths& w, double beam, const ExitStretch& k, double Pm) {
-  const double widest = Pm / 4;
+  const double widest = Pm / kGaussianReach;
   return {std::min(w.low * k.reaction, std::max(widest, w.low)),
           std::min(w.high * k.reaction, std::max(widest, w.high)),
           std::min(beam * k.beam, std::max(widest, beam))};
@@ -580,7 +581,7 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   const double eL = Em - EnergyOf(fragment, Pm - RootSumSquares(b, w.low));
   const double eH = EnergyOf(fragment, Pm + RootSumSquares(b, w.high)) - Em;
   distribution reaction(0.0, 1.0, -1, "MeV/c", "Pgold");
-  reaction.SetAsymmetricGaussian(-4 * w.low, 4 * w.high, 0, w.low, w.high, false);
+  reaction.SetAsymmetricGaussian(-kGaussianReach * w.low, kGaussianReach * w.high, 0, w.low, w.high, false);
   distribution beam(0.0, 1.0, -1, "MeV/c");
   SetBeamMomentumShape(beam, Pm, b);
   distribution momentum(0.0, 1.0, -1, "MeV/c", "Pgold");
