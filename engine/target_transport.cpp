@@ -213,7 +213,7 @@ ReactionWidths ReactionMomentumWidths(const Ccalc& fragment, double Em, double r
 // fragment's own momentum (MeV/c per MeV/c) and that of the beam entering the target
 // (relative deviation per relative deviation); and the curvature of the fragment's exit
 // momentum against its momentum when made (per MeV/c), over +-`span` MeV/c (a relative
-// step of 1e-3 when not positive). Nothing where the fragment stops or at the edge of
+// step of 1e-3 when finer). Nothing where the fragment stops or at the edge of
 // stopping.
 struct ExitStretch {
   double reaction = 1;
@@ -246,7 +246,8 @@ std::optional<ExitStretch> ExitMomentumStretch(const Ccalc& fragment, const Comp
   };
   const double reaction = slope(exitOfMade, made) / (kStretchStep * made);
   const double relative = slope([&](double p) { return exitOfMade(madeByBeam(p)); }, beam) / (kStretchStep * exit);
-  const double h = span > 0 && span < made ? span : kStretchStep * made;
+  // No finer than the slope's step: the range tables' rounding would swamp the difference.
+  const double h = span > kStretchStep * made && span < made ? span : kStretchStep * made;
   const double below = exitOfMade(made - h), above = exitOfMade(made + h);
   if (edge || !(below > 0)) return std::nullopt;
   ExitStretch k;
@@ -287,7 +288,7 @@ double ThroughThreeDepths(const std::array<double, 3>& v, double u) {
 // made near the entrance crosses more target and has its spread stretched more than one
 // made near the exit, and a slower one loses more. Scale and curvature are interpolated
 // over the depth between entrance, middle and exit; false (out untouched) where the
-// stretch is not defined there or a fragment stops.
+// stretch is not defined there, a fragment stops or the spread is finer than out's step.
 bool DepthResolvedExitMomentum(const Ccalc& fragment, const Compound& target, double T,
                                const std::vector<double>& exitEnergies, const ReactionWidths& w, double beam,
                                double Pm, distribution& spread, distribution& out) {
@@ -329,6 +330,9 @@ bool DepthResolvedExitMomentum(const Ccalc& fragment, const Compound& target, do
       high = i == 0 && x == spread.LowX() ? y : std::max(high, y);
     }
   }
+  // A spread narrower than the result's step would be sampled between its points.
+  const double narrowest = spread.RecomputeSigma() * *std::min_element(scales.begin(), scales.end());
+  if (!(narrowest > (high - std::max(low, 0.0)) / out.GetN())) return false;
   out.SetRange(std::max(low, 0.0), high);
   for (int j = 0; j <= out.GetN(); ++j) {
     double sum = 0;

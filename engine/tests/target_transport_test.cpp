@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "beamline/beam.h"
+#include "deexcitation/fireball.h"
+#include "deexcitation/prefragment_excitation.h"
 #include "matter/charge_state_distribution.h"
 #include "engine/energy_after_target.h"
 #include "matter/range_table.h"
@@ -16,10 +18,12 @@
 #include "foundation/kinematics.h"
 #include "foundation/mechanisms.h"
 #include "foundation/numeric_helpers.h"
+#include "foundation/scoped_value.h"
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
 #include "beamline/kinematics_matrix.h"
 #include "reactions/momentum_width.h"
+#include "reactions/parallel_momentum.h"
 
 namespace zefa {
 namespace {
@@ -250,6 +254,53 @@ TEST_F(TargetTransportTest, ExitMomentaOfAThickTargetAsMadeAtEachDepth) {
     EXPECT_NEAR(analytic[0], m1, 1e-5 * m1);
     EXPECT_NEAR(analytic[2], m3, 0.1 * std::fabs(m3));
   }
+}
+
+TEST_F(TargetTransportTest, ReactionWithoutMomentumWidthSpreadsByDepthBeamAndStragglingAlone) {
+  // The convolution width model without its velocity model gives the reaction no momentum
+  // width: the exit energies spread by the reaction depth, the beam's momentum spread and
+  // the straggling only. Independent: the variance of the exit energy over a uniform depth
+  // (midpoint rule) and the Gaussian beam momentum (nodes to +-6 sigma), each point carried
+  // through the target by the range tables, plus the straggling of beam and fragment over
+  // half the target each.
+  FireballSettings settings;
+  Fireball fireball(&settings), fireball2(&kSecondFireballSettings);
+  const ScopedValue first(gFireball, &fireball), second(gFireball2, &fireball2);
+  gOptions->MomentumMethod = kWidthConvolution;
+  constexpr double kThickness = 400;
+  SetTarget(kThickness);
+  const Compound& target = gTargetBlock->Material();
+  const Ccalc fragment = Fragment(16, 18);
+  const double straggling =
+      std::hypot(EnergyStraggling(beam_, 100.0, target, kThickness / 2, -1, -1),
+                 EnergyStraggling(fragment, ResidualEnergy(beam_, 100.0, target, kThickness / 2), target,
+                                  kThickness / 2, -1, -1));
+  const double p0 = NucleusMomentumFromEnergy(beam_, 100.0, 0);
+  for (const double delta : {1e-6, 0.2}) {  // percent
+    SCOPED_TRACE(delta);
+    constexpr int kDepths = 100, kNodes = 24;
+    double w = 0, m1 = 0, m2 = 0;
+    for (int k = 0; k <= kNodes; ++k) {
+      const double u = -6 + 12.0 * k / kNodes, weight = std::exp(-u * u / 2);
+      const double energy = NucleusEnergyFromMomentum(beam_, p0 * (1 + 0.01 * delta * u), 0);
+      for (int i = 0; i < kDepths; ++i) {
+        const double d = (i + 0.5) * kThickness / kDepths;
+        const double e = ResidualEnergy(fragment, ResidualEnergy(beam_, energy, target, d), target, kThickness - d);
+        w += weight;
+        m1 += weight * e;
+        m2 += weight * e * e;
+      }
+    }
+    m1 /= w;
+    const double expected = std::sqrt(m2 / w - m1 * m1 + straggling * straggling);
+    gBeam[kDelta] = delta;
+    Ccalc transported = fragment;
+    ApplyTargetSlits();
+    ASSERT_EQ(TargetTransport(transported, false), 1.0);
+    EXPECT_NEAR(transported.GetResult(kSlotEnergyAfterTarget), m1, 2e-3 * m1);
+    EXPECT_NEAR(transported.GetResult(kSlotEnergyDeviation), expected, 0.03 * expected);
+  }
+  FreeParallelMomentumDistribution();
 }
 
 TEST_F(TargetTransportTest, BeamThatStopsWithinItsSpreadKeepsTheShareAboveZero) {
