@@ -195,8 +195,7 @@ double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution
     return 0;
   }
   block.unreactedFactor = survival.IntegralSimpson() / escape.IntegralSimpson();
-  const bool folded = MainMechanism() == kProjectileFragmentation &&
-                      gOptions->VelocityMethod == kVelocityConvolution && !beam;
+  const bool folded = FoldsParallelMomentumDistribution(beam);
   if (exitEnergies && !beam && !folded) *exitEnergies = energies;
 
   UniformOver(energies, D);
@@ -212,6 +211,10 @@ double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution
 
   block.unstoppedFactor = static_cast<double>(escaping) / (N + 1);
   return block.unstoppedFactor;
+}
+
+bool FoldsParallelMomentumDistribution(bool beam) {
+  return MainMechanism() == kProjectileFragmentation && gOptions->VelocityMethod == kVelocityConvolution && !beam;
 }
 
 void StripperEnergyDistribution(const Ccalc& nucleus, double& meanAfter, distribution& D,

@@ -44,6 +44,11 @@ FragmentEnergyWindowResult FragmentEnergyWindow(const Ccalc& nucleus, bool withS
 double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution& D,
                                 std::vector<double>* exitEnergies = nullptr);
 
+// Whether D is folded with the fragment's whole parallel-momentum distribution (projectile
+// fragmentation under the convolution velocity model, not the beam itself): that
+// distribution then brings the reaction's momentum width, and no width model adds another.
+bool FoldsParallelMomentumDistribution(bool beam);
+
 // Fills D with the energy after the stripper from the target's exit momentum
 // distribution; meanBefore receives the mean energy entering the stripper. Sets the
 // stripper's unreacted and unstopped factors (unstopped 0 when nothing gets through).

@@ -176,11 +176,13 @@ struct ReactionWidths {
 ReactionWidths ReactionMomentumWidths(const Ccalc& fragment, double Em, double reactingBeamEnergy, bool primary,
                                       bool kinematic) {
   const int mechanism = gOptions->MainMechanism;
-  const bool convolution = gOptions->MomentumMethod == kWidthConvolution;
+  // A folded momentum distribution brings its own width, asymmetry and velocity; otherwise the
+  // width model's width (any model, the convolution's too) with the asymmetry and its shift.
+  const bool folded = FoldsParallelMomentumDistribution(primary);
   const double sigma = ParallelMomentumWidth(fragment, primary) * GammaFromEnergy(reactingBeamEnergy);
   double a = 0;
   ReactionWidths w;
-  if (mechanism == kProjectileFragmentation && !primary && !convolution) {
+  if (mechanism == kProjectileFragmentation && !primary && !folded) {
     a = 0.01 * gOptions->MomentumAsymmetry;
     const double s = MomentumSpreadShift(fragment, Em, sigma);
     w.energyShift = EnergyFromBeta((1 + s) * BetaFromEnergy(Em)) - Em;
@@ -202,7 +204,7 @@ ReactionWidths ReactionMomentumWidths(const Ccalc& fragment, double Em, double r
       w.low = w.high = GoldhaberWidth(A + 10, A);
     }
   }
-  if ((convolution && mechanism == kProjectileFragmentation) || primary) w.low = w.high = 0;
+  if (folded || primary) w.low = w.high = 0;
   w.low = std::max(w.low, kSmallestMomentumWidth);
   w.high = std::max(w.high, kSmallestMomentumWidth);
   return w;

@@ -22,6 +22,8 @@
 #include "numerics/distribution.h"
 #include "numerics/phase_space_set.h"
 #include "beamline/kinematics_matrix.h"
+#include "reactions/fragment_velocity.h"
+#include "reactions/fragmentation_settings.h"
 #include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
 
@@ -257,16 +259,13 @@ TEST_F(TargetTransportTest, ExitMomentaOfAThickTargetAsMadeAtEachDepth) {
 }
 
 TEST_F(TargetTransportTest, ReactionWithoutMomentumWidthSpreadsByDepthBeamAndStragglingAlone) {
-  // The convolution width model without its velocity model gives the reaction no momentum
-  // width: the exit energies spread by the reaction depth, the beam's momentum spread and
-  // the straggling only. Independent: the variance of the exit energy over a uniform depth
-  // (midpoint rule) and the Gaussian beam momentum (nodes to +-6 sigma), each point carried
-  // through the target by the range tables, plus the straggling of beam and fragment over
-  // half the target each.
-  FireballSettings settings;
-  Fireball fireball(&settings), fireball2(&kSecondFireballSettings);
-  const ScopedValue first(gFireball, &fireball), second(gFireball2, &fireball2);
-  gOptions->MomentumMethod = kWidthConvolution;
+  // A reaction without momentum width (Goldhaber's sigma0 = 0): the exit energies spread by
+  // the reaction depth, the beam's momentum spread and the straggling only. Independent: the
+  // variance of the exit energy over a uniform depth (midpoint rule) and the Gaussian beam
+  // momentum (nodes to +-6 sigma), each point carried through the target by the range
+  // tables, plus the straggling of beam and fragment over half the target each.
+  gOptions->MomentumMethod = kWidthGoldhaber;
+  const ScopedValue noWidth(gFragmentationSettings.goldhaberSigma0, 0.0);
   constexpr double kThickness = 400;
   SetTarget(kThickness);
   const Compound& target = gTargetBlock->Material();
@@ -300,6 +299,35 @@ TEST_F(TargetTransportTest, ReactionWithoutMomentumWidthSpreadsByDepthBeamAndStr
     EXPECT_NEAR(transported.GetResult(kSlotEnergyAfterTarget), m1, 2e-3 * m1);
     EXPECT_NEAR(transported.GetResult(kSlotEnergyDeviation), expected, 0.03 * expected);
   }
+}
+
+TEST_F(TargetTransportTest, TheWidthModelSetsTheWidthUnlessTheWholeDistributionIsFolded) {
+  FireballSettings settings;
+  Fireball fireball(&settings), fireball2(&kSecondFireballSettings);
+  const ScopedValue first(gFireball, &fireball), second(gFireball2, &fireball2);
+  SetTarget(200);
+  const Ccalc fragment = Fragment(16, 18);
+  auto spread = [&](int widthModel, int velocityModel) {
+    gOptions->MomentumMethod = widthModel;
+    gOptions->VelocityMethod = velocityModel;
+    Ccalc transported = fragment;
+    ApplyTargetSlits();
+    EXPECT_EQ(TargetTransport(transported, false), 1.0);
+    return transported.GetResult(kSlotEnergyDeviation);
+  };
+  // Under another velocity model the convolution width acts as any width model does: the
+  // same spread as Goldhaber's model given the same width.
+  gOptions->MomentumMethod = kWidthConvolution;
+  const double width = ParallelMomentumWidth(fragment, false);
+  const ScopedValue sameWidth(gFragmentationSettings.goldhaberSigma0,
+                              width / GoldhaberWidthFactor(beam_.GetA(), fragment.GetA()));
+  const double convolution = spread(kWidthConvolution, kVelocityBorrel);
+  EXPECT_NEAR(convolution / spread(kWidthGoldhaber, kVelocityBorrel), 1, 0.01);
+  // Under the convolution velocity model the folded distribution is the width: the width
+  // model adds none.
+  const double folded = spread(kWidthGoldhaber, kVelocityConvolution);
+  EXPECT_NEAR(spread(kWidthMorrissey, kVelocityConvolution) / folded, 1, 1e-9);
+  EXPECT_NEAR(spread(kWidthConvolution, kVelocityConvolution) / folded, 1, 1e-9);
   FreeParallelMomentumDistribution();
 }
 
