@@ -14,6 +14,7 @@
 #include "foundation/kinematics.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
 #include "foundation/user_cross_sections.h"
 #include "numerics/distribution.h"
 #include "numerics/momentum_angle_weight.h"
@@ -41,6 +42,10 @@ constexpr double kKinematicSpreadFactor = 0.57625;
 // kinetic energy T (MeV) at energy E (MeV/u).
 void FragmentationAngles(const Ccalc& nucleus, double energy, double kinetic,
                          distribution& angles) {
+  // A folded momentum distribution (convolution velocity model) is the reaction's width.
+  const ScopedValue model(gOptions->MomentumMethod, FoldsParallelMomentumDistribution(false)
+                                                        ? static_cast<int>(kWidthConvolution)
+                                                        : gOptions->MomentumMethod);
   double sigmaP = 0;
   const double sigmaT = TransverseMomentumWidth(nucleus, false, sigmaP);
   sigmaP *= GammaFromEnergy(energy);

@@ -13,6 +13,11 @@
 #include "foundation/calculated_fragment.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
+#include "deexcitation/fireball.h"
+#include "reactions/fragment_velocity.h"
+#include "reactions/momentum_width.h"
+#include "reactions/parallel_momentum.h"
 #include "reactions/fission_model_cache.h"
 
 namespace zefa {
@@ -83,6 +88,23 @@ TEST_F(ReactionAnglesTest, FragmentationWidensTheAnglesByTheMomentumSpread) {
   EXPECT_GT(SigmaOf(x), 1.5 * beamOnly);
   EXPECT_LT(SigmaOf(x), 60.0);
   EXPECT_NEAR(x.Mean(), 0.0, 0.05);
+}
+
+TEST_F(ReactionAnglesTest, AFoldedMomentumDistributionIsTheWidthWhateverTheWidthModel) {
+  FireballSettings settings;
+  Fireball fireball(&settings), fireball2(&kSecondFireballSettings);
+  const ScopedValue first(gFireball, &fireball), second(gFireball2, &fireball2);
+  gOptions->VelocityMethod = kVelocityConvolution;
+  auto sigma = [&](int widthModel) {
+    gOptions->MomentumMethod = widthModel;
+    Ccalc fragment(14, 16);
+    EXPECT_EQ(ReactionAngularDistribution(fragment), 1.0);
+    return SigmaOf(*gTargetBlock->Plane(0).angles);
+  };
+  const double folded = sigma(kWidthConvolution);
+  EXPECT_NEAR(sigma(kWidthGoldhaber) / folded, 1, 1e-9);
+  EXPECT_NEAR(sigma(kWidthMorrissey) / folded, 1, 1e-9);
+  FreeParallelMomentumDistribution();
 }
 
 TEST_F(ReactionAnglesTest, NucleusStoppedInTheTargetZeroesTheAngularFactors) {
