@@ -124,23 +124,17 @@ distribution MomentsOnGrid(const distribution& part, const distribution& grid, d
   return onto;
 }
 
-// A part on a grid no coarser than the result's, put onto the grid by its mass: the
-// integral of its piecewise-linear form against each grid point's hat (so that a part with
-// steep or cut edges does not gain or lose width by where its edges fall between the grid
-// points), then a three-point stencil that gives the grid the part's own mean and variance
-// (the hats add the squared step times about 1/6). Null when the part is coarser than the
-// grid or the stencil would not stay close to one point.
-std::optional<distribution> ProjectedOnGrid(const distribution& part, const distribution& grid) {
-  const double h = grid.GetStep(), hp = part.GetStep();
+// The integral of a part's piecewise-linear form, taken about its mean and its abscissae
+// scaled by `scale` there, against each grid point's hat. The hats keep integral and mean
+// and add to the variance the mean of (x - x_k)(x_k+1 - x), up to a quarter step squared.
+std::vector<double> HatProjection(const distribution& part, const distribution& grid, double centre, double scale) {
+  const double h = grid.GetStep(), hp = part.GetStep() * scale;
   const int n = grid.GetN(), last = part.GetN();
-  if (!(h > 0) || !(hp > 0) || hp > h || n < 2 || last < 1) return std::nullopt;
-  const PartMoments target = MomentsOf(part);
-  if (!(target.integral > 0)) return std::nullopt;
   std::vector<double> v(n + 1, 0.0);
   const double x0 = grid.GetXmin();
   for (int j = 0; j < last; ++j) {
-    const double a = part.GetX(j), b = part.GetX(j + 1);
-    const double fa = part.GetValue(j), fb = part.GetValue(j + 1);
+    const double a = centre + (part.GetX(j) - centre) * scale, b = a + hp;
+    const double fa = part.GetValue(j) / scale, fb = part.GetValue(j + 1) / scale;
     if (fa == 0 && fb == 0) continue;
     const auto value = [&](double x) { return fa + (fb - fa) * (x - a) / hp; };
     int k = std::clamp(static_cast<int>(std::floor((a - x0) / h)), 0, n - 1);
@@ -157,19 +151,44 @@ std::optional<distribution> ProjectedOnGrid(const distribution& part, const dist
       from = to;
     }
   }
-  double mass = 0, first = 0, second = 0;
-  for (int k = 0; k <= n; ++k) {
-    mass += v[k];
-    first += v[k] * grid.GetX(k);
-    second += v[k] * grid.GetX(k) * grid.GetX(k);
+  return v;
+}
+
+// A part on a grid no coarser than the result's, put onto the grid by its mass (so that a
+// part with steep or cut edges does not gain or lose width by where its edges fall between
+// the grid points): its hat projection, the part first narrowed about its mean by what the
+// hats add to its variance, then a three-point stencil of non-negative weights for what is
+// left of mean and variance. Null when the part is coarser than the grid or cannot be held
+// so.
+std::optional<distribution> ProjectedOnGrid(const distribution& part, const distribution& grid) {
+  const double h = grid.GetStep(), hp = part.GetStep();
+  const int n = grid.GetN();
+  if (!(h > 0) || !(hp > 0) || hp > h || n < 2 || part.GetN() < 1) return std::nullopt;
+  const PartMoments target = MomentsOf(part);
+  if (!(target.integral > 0) || !(target.variance > 0)) return std::nullopt;
+  double scale = 1, mean = 0, variance = 0;
+  std::vector<double> v;
+  for (int pass = 0; pass < 4; ++pass) {
+    v = HatProjection(part, grid, target.mean, scale);
+    double mass = 0, first = 0, second = 0;
+    for (int k = 0; k <= n; ++k) {
+      mass += v[k];
+      first += v[k] * grid.GetX(k);
+      second += v[k] * grid.GetX(k) * grid.GetX(k);
+    }
+    if (!(mass > 0)) return std::nullopt;
+    mean = first / mass;
+    variance = second / mass - mean * mean;
+    const double excess = variance - target.variance;
+    if (excess <= 1e-9 * h * h) break;
+    const double squared = scale * scale - excess / target.variance;
+    if (!(squared > 0)) return std::nullopt;
+    scale = std::sqrt(squared);
   }
-  if (!(mass > 0)) return std::nullopt;
-  const double mean = first / mass;
-  const double variance = second / mass - mean * mean;
   const double d = (target.mean - mean) / h;
   const double s = d * d - (variance - target.variance) / (h * h);
-  if (std::fabs(d) > 0.25 || std::fabs(s) > 0.5) return std::nullopt;
-  const double below = (s - d) / 2, above = (s + d) / 2, centre = 1 - s;
+  if (s < std::fabs(d) - 1e-6 || s > 0.5) return std::nullopt;
+  const double below = std::max((s - d) / 2, 0.0), above = std::max((s + d) / 2, 0.0), centre = 1 - s;
   distribution onto(grid);
   for (int k = 0; k <= n; ++k)
     onto.PutValue(k, centre * v[k] + (k + 1 <= n ? below * v[k + 1] : 0.0) + (k > 0 ? above * v[k - 1] : 0.0));

@@ -125,10 +125,38 @@ TEST(DistributionConvolution, CutEdgedPartKeepsItsWidth) {
       EXPECT_NEAR(result.Sigma() * result.Sigma() / variance, 1.0, 1e-3) << w << " " << centre;
       EXPECT_NEAR(result.Mean(), centre, 1e-3) << w << " " << centre;
       const double L = 2 * std::sqrt(variance);
-      EXPECT_NEAR(result.FractionBetween(centre - L, centre + L), UniformPlusGaussianInside(L, w, 1.0), 1e-4)
+      EXPECT_NEAR(result.FractionBetween(centre - L, centre + L), UniformPlusGaussianInside(L, w, 1.0), 3e-4)
           << w << " " << centre;
     }
   }
+}
+
+// A wide rectangle folded with a narrow Gaussian keeps the Gaussian's tails beyond its
+// edges, 0.5 erfc(z / sqrt 2) of the plateau at z sigma: no part is put on with negative
+// weights, which would cut the far tails to zero. (At 1.2 steps per sigma the grid's own
+// shape of the Gaussian has lighter tails: within a factor 3 here.)
+TEST(DistributionConvolution, RectangleKeepsTheGaussianTailsBeyondItsEdges) {
+  distribution rectangle(-40, 40, 64);
+  for (int i = 0; i <= 64; ++i) rectangle.PutValue(i, 1.0);
+  distribution gaussian = Gaussian(0, 2, 64);
+  distribution* parts[2] = {&rectangle, &gaussian};
+  distribution result(0, 1, 64);
+  result.Convolve(2, parts, kInterpolateSpline, false, 1);
+  double plateau = 0;
+  for (int i = 0; i <= result.GetN(); ++i) {
+    EXPECT_GE(result.GetValue(i), 0.0) << result.GetX(i);
+    plateau = std::max(plateau, result.GetValue(i));
+  }
+  int tails = 0;
+  for (int i = 0; i <= result.GetN(); ++i) {
+    const double z = (std::fabs(result.GetX(i)) - 40) / 2;
+    if (z < 2 || z > 5) continue;
+    const double ratio = result.GetValue(i) / plateau / (0.5 * std::erfc(z / std::sqrt(2.0)));
+    EXPECT_GT(ratio, 1.0 / 3) << result.GetX(i);
+    EXPECT_LT(ratio, 3.0) << result.GetX(i);
+    ++tails;
+  }
+  EXPECT_GE(tails, 6);
 }
 
 // A narrow part whose mean lies off the middle of its range (a straggling tail) adds its
