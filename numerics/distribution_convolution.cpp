@@ -158,8 +158,11 @@ std::vector<double> HatProjection(const distribution& part, const distribution& 
 // part with steep or cut edges does not gain or lose width by where its edges fall between
 // the grid points): its hat projection, the part first narrowed about its mean by what the
 // hats add to its variance, then a three-point stencil of non-negative weights for what is
-// left of mean and variance. Null when the part is coarser than the grid or cannot be held
-// so.
+// left of mean and variance. The projection's mean may differ from the part's (a part cut
+// at unequal heights, like the uniform spread over a target's depth: its piecewise-linear
+// form and its points' sum differ in mean); moving it by d steps with non-negative weights
+// takes (|d| - d^2) steps squared of variance, so the part is narrowed by that much more.
+// Null when the part is coarser than the grid or cannot be held so.
 std::optional<distribution> ProjectedOnGrid(const distribution& part, const distribution& grid) {
   const double h = grid.GetStep(), hp = part.GetStep();
   const int n = grid.GetN();
@@ -179,7 +182,8 @@ std::optional<distribution> ProjectedOnGrid(const distribution& part, const dist
     if (!(mass > 0)) return std::nullopt;
     mean = first / mass;
     variance = second / mass - mean * mean;
-    const double excess = variance - target.variance;
+    const double shift = std::fabs(target.mean - mean) / h;
+    const double excess = variance - target.variance + (shift - shift * shift) * h * h;
     if (excess <= 1e-9 * h * h) break;
     const double squared = scale * scale - excess / target.variance;
     if (!(squared > 0)) return std::nullopt;

@@ -131,6 +131,39 @@ TEST(DistributionConvolution, CutEdgedPartKeepsItsWidth) {
   }
 }
 
+// A part cut at unequal heights (the density 1 + t u / (w/2) on |u| < w/2, like the spread
+// of energies over a target's depth) keeps its width too: its points' sum and its
+// piecewise-linear form differ a little in mean, which once sent it to be sampled at the
+// result's points (3 % narrow in sigma at 64 points). Exact: mean t w / 6, variance
+// w^2 / 12 - (t w / 6)^2, plus the Gaussian's; the fraction inside a window by quadrature.
+TEST(DistributionConvolution, SlopedPartWithCutEdgesKeepsItsWidth) {
+  const auto phi = [](double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); };
+  for (const double w : {1.6, 3.5}) {
+    for (const double t : {0.02, 0.3}) {
+      for (const double centre : {0.0, 0.037}) {
+        distribution sloped(centre - w / 2, centre + w / 2, 64);
+        for (int i = 0; i <= 64; ++i) sloped.PutValue(i, 1 + t * (sloped.GetX(i) - centre) / (w / 2));
+        distribution gaussian = Gaussian(0, 1, 64);
+        distribution* parts[2] = {&sloped, &gaussian};
+        distribution result(0, 1, 64);
+        result.Convolve(2, parts, kInterpolateSpline, false, 1);
+        const double shift = t * w / 6, variance = w * w / 12 - shift * shift + 1;
+        EXPECT_NEAR(result.Sigma() * result.Sigma() / variance, 1.0, 1e-3) << w << " " << t << " " << centre;
+        EXPECT_NEAR(result.Mean(), centre + shift, 1e-3) << w << " " << t << " " << centre;
+        const double L = 2 * std::sqrt(variance);
+        double inside = 0;  // Simpson over the part's density
+        const int m = 400;
+        for (int k = 0; k <= m; ++k) {
+          const double u = -w / 2 + w * k / m;
+          const double weight = (k == 0 || k == m ? 1 : k % 2 ? 4 : 2) * w / m / 3;
+          inside += weight * (1 + t * u / (w / 2)) / w * (phi(L - u) - phi(-L - u));
+        }
+        EXPECT_NEAR(result.FractionBetween(centre - L, centre + L), inside, 3e-4) << w << " " << t << " " << centre;
+      }
+    }
+  }
+}
+
 // A wide rectangle folded with a narrow Gaussian keeps the Gaussian's tails beyond its
 // edges, 0.5 erfc(z / sqrt 2) of the plateau at z sigma: no part is put on with negative
 // weights, which would cut the far tails to zero. (At 1.2 steps per sigma the grid's own
