@@ -261,6 +261,22 @@ double ExtraSpread(BLOCK& block, int plane) {
   return 0.0;
 }
 
+// True when the optical block maps every position of the plane onto itself:
+// unit own coefficients, no dispersion, no kick and no extra spread.
+bool KeepsPositions(BLOCK& block, int plane, const PositionCoefficientSet& c) {
+  auto* kicker = dynamic_cast<BLOCK_Kicker*>(&block);
+  return block.IsOptical() && c.own == std::array<double, 4>{1, 0, 0, 0} && c.dispersion == 0 &&
+         !(kicker != nullptr && kicker->DeflectionPlane() == plane) && ExtraSpread(block, plane) == 0;
+}
+
+// True when the upstream block's cut positions of the plane were built for the
+// nucleus by the optics upstream: an optical or matter block behind an optical one.
+bool HoldsBuiltPositions(BLOCK& upstream, int plane) {
+  const int kind = upstream.GetKind();
+  return upstream.Plane(plane).centredPositions && !upstream.IsFit() && kind != kRotateBlock &&
+         kind != kShiftBlock && (upstream.IsOptical() || upstream.IsMatter()) && GoverningOptic(upstream) != nullptr;
+}
+
 // The convolution of the listed parts (copies), cubic spline without logarithms.
 distribution Convolution(std::vector<const distribution*> parts) {
   std::vector<distribution> copies;
@@ -297,6 +313,8 @@ void MomentumGate(BLOCK& block, PositionParts& parts, const distribution& mirror
                                             &parts[kOtherPositionPart], &parts[kOtherAnglePart],
                                             &parts[kSpreadPart], &mirroredWindow}));
   gate.DebugLabel("gate_convI", block.GetLabel().c_str(), "slits", plane);
+  // The passing probability over the bins' position, before its top is flattened.
+  distribution passing(gate);
   double lo = 0, hi = 0;
   FlatTopWindow(gate, width, lo, hi);
   const distribution& moment = parts[kMomentumPart];
@@ -305,8 +323,13 @@ void MomentumGate(BLOCK& block, PositionParts& parts, const distribution& mirror
   distrFour& record = gTargetBlock->PhaseSpace();
   distribution2& intensity = record.Coordinate(kIntensityCoordinate);
   const distribution2& key = record.Coordinate(PositionCoordinate(plane));
-  for (int i = 0; i <= record.PointCount(); ++i)
-    if (key.GetXAt(i) < from || key.GetXAt(i) > to) intensity.PutValue(i, 0);
+  const double top = passing.MaxValue();
+  for (int i = 0; i <= record.PointCount(); ++i) {
+    const double x = key.GetXAt(i);
+    const double kept =
+        x < from || x > to || !(top > 0) ? 0.0 : passing.Interpolate(x, kInterpolateLinear, false) / top;
+    intensity.PutValue(i, intensity.GetValue(i) * std::clamp(kept, 0.0, 1.0));
+  }
   record.InvalidateCheck();
   record.Check();
   const int n = record.PointCount();
@@ -371,7 +394,12 @@ bool PlaneSlitStep(BLOCK& block, BLOCK* upstream, Ccalc& nucleus, int p) {
   EnsurePositions(plane);
   distribution& before = *plane.positions;
   distribution& after = *plane.centredPositions;
-  if (!(upstream != nullptr && upstream->IsMatter() && block.IsMatter())) {
+  // Two matter blocks in a row, or an optical block that leaves the plane's
+  // positions as they are, keep the upstream block's cut positions.
+  const bool samePositions =
+      upstream != nullptr && ((upstream->IsMatter() && block.IsMatter()) ||
+                              (KeepsPositions(block, p, c) && HoldsBuiltPositions(*upstream, p)));
+  if (!samePositions) {
     before = Convolution({&parts[kOwnPositionPart], &parts[kOwnAnglePart], &parts[kOtherPositionPart],
                           &parts[kOtherAnglePart], &parts[kSpreadPart], &parts[kMomentumPart]});
     before.SetUnit("mm");

@@ -116,6 +116,55 @@ TEST_F(SlitStepTest, SlitsBehindDispersionDropMomentumBinsBeyondTheirReach) {
   EXPECT_LT(record.SigmaOf(kMomentumCoordinate), 0.9 * before);
 }
 
+// The momenta that pass slits behind a dispersion D: a Gaussian of sigma sp,
+// each momentum weighted with the share of the unit target Gaussian its
+// position d p falls into the slits with; the rms width of the product.
+double PassingMomentumSigma(double d, double sp, double halfWidth) {
+  double sum = 0, second = 0;
+  for (double p = -6 * sp; p <= 6 * sp; p += sp / 200) {
+    const double x = d * p;
+    const double share =
+        0.5 * (std::erf((halfWidth - x) / std::sqrt(2.0)) + std::erf((halfWidth + x) / std::sqrt(2.0)));
+    const double w = std::exp(-p * p / (2 * sp * sp)) * share;
+    sum += w;
+    second += w * p * p;
+  }
+  return std::sqrt(second / sum);
+}
+
+TEST_F(SlitStepTest, SlitsBehindDispersionKeepTheMomentaThatPassAndTheSameSlitsAgainLoseNothing) {
+  struct Case {
+    double halfWidth;  // mm
+  };
+  const Case cases[] = {{2.0}, {5.0}};
+  for (const Case& c : cases) {
+    gTargetBlock->PhaseSpace().SetKey(kMomentumCoordinate, false);
+    gTargetBlock->PhaseSpace().ClearAll();
+    FillPhaseSpace(gTargetBlock->PhaseSpace(), kMomentum, 40);
+    SetGaussian(gTargetBlock->TargetPlane(0).currS(), 1.0);
+    drift_->OwnMatrix()(kX, kDelta) = 10.0;  // 0.125 mm per MeV/c at 8000 MeV/c
+    drift_->OwnMatrix()(kY, kDelta) = 1.0;   // keeps the bins apart when keyed on y
+    gStripperBlock->ExitMomentum()->SetGaussian(kMomentum - 120, kMomentum + 120, kMomentum, 40);
+    SetSlits(0, -c.halfWidth, c.halfWidth);
+    SlitStep(*drift_, nucleus_);
+    distrFour& record = gTargetBlock->PhaseSpace();
+    record.SetKey(kMomentumCoordinate, false);
+    const double expected = PassingMomentumSigma(0.125, 40, c.halfWidth);
+    EXPECT_NEAR(record.Coordinate(kIntensityCoordinate).RecomputeSigma(), expected, 0.05 * expected) << c.halfWidth;
+    // An optical block that leaves the positions as they are, with the same
+    // slits, passes every ion the first slits let through.
+    BLOCK_Drift* next = AddDrift(0.0);
+    next->OwnMatrix().SetIdentity();
+    next->RotatedCumulativeMatrix() = drift_->RotatedCumulativeMatrix();
+    next->Plane(0).slits.SetLimits(-c.halfWidth, c.halfWidth, false, kKeepAsGiven);
+    next->Plane(0).slits.SetEnabled(true);
+    next->Plane(1).slits.SetEnabled(false);
+    EXPECT_GT(SlitStep(*next, nucleus_), 0.0);
+    EXPECT_NEAR(next->Plane(0).spaceFactor, 1.0, 0.025) << c.halfWidth;
+    delete next;
+  }
+}
+
 TEST_F(SlitStepTest, NarrowSlitsCutTheTargetPositionForLaterBlocks) {
   SetSlits(0, -0.5, 0.5);
   SlitStep(*drift_, nucleus_);
