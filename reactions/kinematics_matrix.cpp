@@ -35,7 +35,6 @@ class Curve {
   void Set(int i, double x, double y) { d_.PutPoint(i, x, y); }
   void Finish() { d_.SortByX(); }
   double At(double x) { return d_.Interpolate(std::clamp(x, d_.LowX(), d_.HighX()), 3, false); }
-  double Slope(double x) { return d_.SplineValue(std::clamp(x, d_.LowX(), d_.HighX()), 1, false); }
   double LowX() const { return d_.LowX(); }
   double HighX() const { return d_.HighX(); }
   double MeanY() const {
@@ -202,13 +201,19 @@ void MatrixKinem::FillMatrices(Kinematics& k, DifCcross* dcs) {
   std::array<distribution, 2> intensity = {distribution(-thetaMax_, thetaMax_, n),
                                            distribution(-thetaMax_, thetaMax_, n)};
   std::array<distribution, 2> energy = intensity;
+  // The Jacobian d(cos theta cm) / d(cos theta lab) is taken as its mean over the grid step
+  // around each angle: at the largest laboratory angle it diverges, and its value there at
+  // a single point would outweigh the whole branch on a coarse grid.
+  const double halfStep = thetaMax_ / n;
   for (int b = 0; b < 2; ++b) {
     for (int i = n / 2; i <= n; ++i) {
       const double lab = std::max(std::fabs(GridAngle(i)), 1e-5);
       const double cm = branches[b].cm.At(lab);
-      const double sinLab = std::sin(lab * 1e-3);
-      double weight = sinLab <= 1e-50 ? 0.0
-                                       : std::fabs(branches[b].cm.Slope(lab)) * std::sin(cm * 1e-3) / sinLab;
+      const double low = std::max(lab - halfStep, 0.0), high = std::min(lab + halfStep, thetaMax_);
+      const double dCosLab = std::cos(low * 1e-3) - std::cos(high * 1e-3);
+      double weight = dCosLab <= 1e-50 ? 0.0
+                                        : std::fabs(std::cos(branches[b].cm.At(low) * 1e-3) -
+                                                    std::cos(branches[b].cm.At(high) * 1e-3)) / dCosLab;
       if (omega) weight *= std::max(omega->Interpolate(cm * kMradToDeg, 3, false), 0.0);
       const double e = branches[b].energy.At(lab);
       for (int index : {i, n - i}) {

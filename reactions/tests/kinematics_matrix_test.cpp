@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
+#include "foundation/constants.h"
 #include "numerics/distribution.h"
+#include "reactions/tests/argon_on_beryllium.h"
+#include "settings/point_count.h"
 
 namespace zefa {
 namespace {
@@ -48,6 +52,61 @@ TEST(KinematicsMatrixTest, FlattenedProjectionFillsTheDipBetweenTheHorns) {
   for (int i = 5; i <= 15; ++i) EXPECT_DOUBLE_EQ(horns.GetValue(i), plateau);
   for (int i = 0; i <= 20; ++i) EXPECT_LE(horns.GetValue(i), plateau);
   EXPECT_LT(horns.GetValue(0), plateau);
+}
+
+class TwoBodyKinematicsMatrixTest : public ArgonOnBeryllium {
+ protected:
+  void TearDown() override {
+    SetPointCount(64);
+    ArgonOnBeryllium::TearDown();
+  }
+};
+
+// Laboratory energy per mass unit (MeV/u) of the ejectile of a + b -> c + d at a
+// centre-of-mass angle, from exact relativistic kinematics; masses in u.
+double TwoBodyLabEnergy(double ma, double mb, double mc, double md, double energyPerMass, double cosCm) {
+  const double u = kAtomicMassUnitMeV;
+  const double Ea = ma * (u + energyPerMass);
+  const double pa = std::sqrt(Ea * Ea - ma * ma * u * u);
+  const double total = Ea + mb * u;
+  const double s = total * total - pa * pa, W = std::sqrt(s);
+  const double Ec = (s + (mc * mc - md * md) * u * u) / (2 * W);
+  const double pc = std::sqrt(Ec * Ec - mc * mc * u * u);
+  return (total / W * Ec + pa / W * pc * cosCm - mc * u) / mc;
+}
+
+// 40Ar + 9Be -> 41Ar + 8Be at 10 MeV/u, isotropic in the centre of mass: the laboratory
+// energy is linear in cos(theta cm), so the spectrum is flat between the energies of
+// backward and forward emission. The Jacobian diverges at the largest laboratory angle;
+// on a coarse grid its value there used to swamp the backward branch.
+TEST_F(TwoBodyKinematicsMatrixTest, IsotropicSpectrumIsFlatBetweenTheKinematicLimitsOnEveryGrid) {
+  const Celement beam(18, 22), target(4, 5), product(18, 23), partner(4, 4);
+  const double ma = beam.GetNuclearMass(), mb = target.GetNuclearMass();
+  const double mc = product.GetNuclearMass(), md = partner.GetNuclearMass();
+  const double low = TwoBodyLabEnergy(ma, mb, mc, md, 10.0, -1), high = TwoBodyLabEnergy(ma, mb, mc, md, 10.0, 1);
+  const double width = high - low, flatSigma = width / std::sqrt(12.0);
+  for (int points : {64, 128}) {
+    SCOPED_TRACE(points);
+    SetPointCount(points);
+    MatrixKinem kinematics;
+    ASSERT_GT(kinematics.BuildForMonteCarlo(product, nullptr, nullptr, 10.0, 0, false, 0), 0.0);
+    EXPECT_NEAR(kinematics.Summary(0)[0], low, 0.005 * width);
+    EXPECT_NEAR(kinematics.Summary(0)[2], high, 0.005 * width);
+    distribution& spectrum = *kinematics.Distribution(kEnergySpectrum);
+    auto quarter = [&](int q) {
+      return spectrum.IntegralBetween(low + q * width / 4, low + (q + 1) * width / 4, false) /
+             spectrum.IntegralBetween(spectrum.LowX(), spectrum.HighX(), false);
+    };
+    // As the matrices give it, and smoothed as the target transport takes it.
+    ASSERT_EQ(kinematics.Build(kBothBranches, false, false, false), 1);
+    EXPECT_NEAR(spectrum.RecomputeMean(), (low + high) / 2, 0.01 * width);
+    EXPECT_NEAR(spectrum.RecomputeSigma(), flatSigma, 0.05 * flatSigma);
+    EXPECT_GT(quarter(0), 0.2);
+    ASSERT_EQ(kinematics.Build(kBothBranches, true, true, true), 1);
+    EXPECT_NEAR(spectrum.RecomputeMean(), (low + high) / 2, 0.003 * width);
+    EXPECT_NEAR(spectrum.RecomputeSigma(), flatSigma, 0.01 * flatSigma);
+    for (int q = 0; q < 4; ++q) EXPECT_NEAR(quarter(q), 0.25, 0.005) << "quarter " << q;
+  }
 }
 
 }  // namespace
