@@ -112,6 +112,8 @@ class MatrixKinem {
   void AddEnergy(double dE);
   // The energies after the material of the stripper block.
   void ApplyEnergyLoss(const Celement& nucleus, double energy);
+  // The energies (and the beam energy, taken as the nucleus's) after a thickness of a material.
+  void ApplyEnergyLoss(const Celement& nucleus, double energy, const Compound& material, double thickness);
   // Every energy cell through the curve of energies at the bin momenta (MeV/c)
   // before -> after a layer (the shorter length counts).
   void MapEnergies(const Celement& nucleus, std::span<const double> before, std::span<const double> after);

@@ -8,6 +8,7 @@
 #include "beamline/beam_offset.h"
 #include "beamline/matter_blocks.h"
 #include "matter/angular_straggling.h"
+#include "matter/residual_energy.h"
 #include "engine/energy_after_target.h"
 #include "engine/transport_state.h"
 #include "foundation/calculated_fragment.h"
@@ -78,7 +79,13 @@ double KinematicAngles(const Ccalc& nucleus, int mechanism, double energy, doubl
   FissionModelCache* cache = PreparedFissionModel(mechanism, nucleus);
   if (cache != nullptr && !cache->model) return kNoFissionModel;
   const FissionCS* fissile = cache ? cache->model.get() : nullptr;
-  const double systemEnergy = FissileSystemEnergy(mechanism, energy);
+  // A two-body product is made at the beam energy in the middle of the target and
+  // slowed down through its second half.
+  const bool twoBody = mechanism == kTwoBodyReaction;
+  const Compound& target = gTargetBlock->Material();
+  const double halfTarget = gTargetBlock->MaterialThickness() / 2;
+  const double midTarget = twoBody ? ResidualEnergy(*gProjectile, gProjectile->GetEnergy(), target, halfTarget) : 0.0;
+  const double systemEnergy = twoBody && midTarget > 0 ? midTarget : FissileSystemEnergy(mechanism, energy);
   if (cache != nullptr && !cache->key.Matches(fissile, false)) return kFissionModelOutdated;
   const double excitation = fissile ? fissile->GetExcitationEnergy() : 0.0;
   DifCcross* differential = gUserCrossSections ? gUserCrossSections->FindDifferential(nucleus, mechanism) : nullptr;
@@ -94,6 +101,7 @@ double KinematicAngles(const Ccalc& nucleus, int mechanism, double energy, doubl
   }
   const double forward = build(0);
   if (forward <= 0) return kAbsentValue;
+  if (twoBody && midTarget > 0) kinematics.ApplyEnergyLoss(nucleus, systemEnergy, target, halfTarget);
   if (gDebugOutput)
     for (int k = 0; k < kKinematicsMatrices; ++k) WriteMatrix(kinematics, k, true);
   kinematics.FillProjection(kIntensityBranch2, 0, false, true, false);

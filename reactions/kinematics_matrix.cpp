@@ -489,9 +489,14 @@ void MatrixKinem::AddEnergy(double dE) {
 }
 
 void MatrixKinem::ApplyEnergyLoss(const Celement& nucleus, double energy) {
-  if (gStripperBlock == nullptr || n_ < 1) return;
+  if (gStripperBlock == nullptr) return;
   const Compound& material = gStripperBlock->Material();
-  const double thickness = material.GetEffectiveMassThickness();
+  ApplyEnergyLoss(nucleus, energy, material, material.GetEffectiveMassThickness());
+}
+
+void MatrixKinem::ApplyEnergyLoss(const Celement& nucleus, double energy, const Compound& material,
+                                  double thickness) {
+  if (n_ < 1) return;
   beamEnergy_ += SignedResidualEnergy(nucleus, energy, material, thickness) - energy;
   double low = 1e50, high = -1e50;
   for (int k : {kEnergyBranch1, kEnergyBranch2}) {

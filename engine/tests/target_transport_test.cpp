@@ -26,6 +26,8 @@
 #include "reactions/fragmentation_settings.h"
 #include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
+#include "reactions/tests/two_body_lab_energy.h"
+#include "engine/reaction_angles.h"
 
 namespace zefa {
 namespace {
@@ -392,6 +394,42 @@ TEST_F(TargetTransportTest, TwoBodyFragmentFollowsTheKinematicsMatrix) {
   ASSERT_EQ(StripperTransport(fragment), 1.0);
   EXPECT_LT(fragment.GetResult(kSlotEnergyAfterTarget), afterTarget);
   EXPECT_LT(kinematics.GetFissileEnergy(), before);
+}
+
+// 9Be(40Ar, 41Ar)8Be at 10 MeV/u on 5 mg/cm2: against the products made at every depth
+// at the beam energy there (exact kinematics, isotropic) and slowed down through the rest
+// of the target. Built at the fragment's energy after the target instead, the spectrum
+// came out 7 % too high and 13 % too narrow.
+TEST_F(TargetTransportTest, TwoBodyProductEnergiesAreMadeAtTheBeamEnergyAndSlowedByTheRestOfTheTarget) {
+  gOptions->MainMechanism = kTwoBodyReaction;
+  beam_.SetEnergy(10.0);
+  SetTarget(5);
+  Ccalc fragment(18, 23);
+  fragment.SetMechanism(kTwoBodyReaction);
+  ASSERT_GT(ReactionAngularDistribution(fragment), 0.0);
+  ApplyTargetSlits();
+  ASSERT_EQ(TargetTransport(fragment, false), 1.0);
+
+  const Celement projectile(18, 22), target(4, 5), product(18, 23), partner(4, 4);
+  const double ma = projectile.GetNuclearMass(), mb = target.GetNuclearMass();
+  const double mc = product.GetNuclearMass(), md = partner.GetNuclearMass();
+  const Compound& material = gTargetBlock->Material();
+  const double T = gTargetBlock->MaterialThickness();
+  constexpr int kDepths = 10, kAngles = 40;
+  double sum = 0, sumSquares = 0;
+  for (int d = 0; d < kDepths; ++d) {
+    const double depth = (d + 0.5) / kDepths * T;
+    const double beamEnergy = ResidualEnergy(projectile, 10.0, material, depth);
+    for (int a = 0; a < kAngles; ++a) {
+      const double made = TwoBodyLabEnergy(ma, mb, mc, md, beamEnergy, -1 + (2 * a + 1.0) / kAngles);
+      const double e = ResidualEnergy(product, made, material, T - depth);
+      sum += e;
+      sumSquares += e * e;
+    }
+  }
+  const double mean = sum / (kDepths * kAngles), sigma = std::sqrt(sumSquares / (kDepths * kAngles) - mean * mean);
+  EXPECT_NEAR(fragment.GetResult(kSlotEnergyAfterTarget), mean, 0.015 * mean);
+  EXPECT_NEAR(fragment.GetResult(kSlotEnergyDeviation), sigma, 0.04 * sigma);
 }
 
 }  // namespace

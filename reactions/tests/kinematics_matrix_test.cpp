@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "foundation/constants.h"
 #include "numerics/distribution.h"
 #include "reactions/tests/argon_on_beryllium.h"
+#include "reactions/tests/two_body_lab_energy.h"
 #include "settings/point_count.h"
 
 namespace zefa {
@@ -61,19 +61,6 @@ class TwoBodyKinematicsMatrixTest : public ArgonOnBeryllium {
     ArgonOnBeryllium::TearDown();
   }
 };
-
-// Laboratory energy per mass unit (MeV/u) of the ejectile of a + b -> c + d at a
-// centre-of-mass angle, from exact relativistic kinematics; masses in u.
-double TwoBodyLabEnergy(double ma, double mb, double mc, double md, double energyPerMass, double cosCm) {
-  const double u = kAtomicMassUnitMeV;
-  const double Ea = ma * (u + energyPerMass);
-  const double pa = std::sqrt(Ea * Ea - ma * ma * u * u);
-  const double total = Ea + mb * u;
-  const double s = total * total - pa * pa, W = std::sqrt(s);
-  const double Ec = (s + (mc * mc - md * md) * u * u) / (2 * W);
-  const double pc = std::sqrt(Ec * Ec - mc * mc * u * u);
-  return (total / W * Ec + pa / W * pc * cosCm - mc * u) / mc;
-}
 
 // 40Ar + 9Be -> 41Ar + 8Be at 10 MeV/u, isotropic in the centre of mass: the laboratory
 // energy is linear in cos(theta cm), so the spectrum is flat between the energies of
