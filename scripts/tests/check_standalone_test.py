@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""The standalone check flags a planted reference to a folder beside the repository."""
+import os
+import tempfile
+import unittest
+from importlib.machinery import SourceFileLoader
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+check_standalone = SourceFileLoader("check_standalone", os.path.join(ROOT, "scripts", "check_standalone")).load_module()
+
+SIBLING = ".." + "/shared"
+
+PLANTED = [
+    ("CMakeLists.txt", f'set(DATA "${{CMAKE_SOURCE_DIR}}/{SIBLING}/data")'),
+    ("docs/NOTES.md", f"See `{SIBLING}/ARCHITECTURE.md`."),
+    ("scripts/look.sh", f'exec bash "$here/../{SIBLING}/tools/look.sh"'),
+    ("engine/a.cpp", f'const char* kData = "{SIBLING}";'),
+    ("bench/a.cpp", 'const char* kData = "/work/' + 'shared/data";'),
+]
+
+INNOCENT = [
+    ("engine/a.cpp", "std::shared_ptr<int> p; std::shared_mutex m;"),
+    ("docs/NOTES.md", "The models are shared by the workers; see ../docs/shared_models.md."),
+    ("CMakeLists.txt", 'set(ZEFA_SHARED_DATA_DIR "${CMAKE_SOURCE_DIR}/data/evaluated")'),
+]
+
+
+def faults_of(where, text):
+    with tempfile.TemporaryDirectory() as root:
+        path = os.path.join(root, where)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as source:
+            source.write("first line\n" + text + "\n")
+        return check_standalone.check(root, [where])
+
+
+class CheckStandaloneTest(unittest.TestCase):
+    def test_planted_references_fail(self):
+        for where, text in PLANTED:
+            with self.subTest(where=where, text=text):
+                faults = faults_of(where, text)
+                self.assertEqual(len(faults), 1, faults)
+                self.assertTrue(faults[0].startswith(where + ":2:"), faults)
+
+    def test_other_uses_of_the_word_pass(self):
+        for where, text in INNOCENT:
+            with self.subTest(where=where, text=text):
+                self.assertEqual(faults_of(where, text), [])
+
+    def test_repository_passes(self):
+        self.assertEqual(check_standalone.check(ROOT, check_standalone.tracked_files(ROOT)), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
