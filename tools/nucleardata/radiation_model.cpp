@@ -163,12 +163,6 @@ double Radiation::TotalAmount() {
   return total;
 }
 
-double Radiation::Activity() const {
-  double activity = 0;
-  for (int i = 0; i < count; ++i)
-    if (amounts[i] > 0 && nuclides[i].lambda > lambdaMin) activity += nuclides[i].lambda * amounts[i];
-  return activity;
-}
 
 void Radiation::CollectResidues(std::vector<int>* list) {
   minN = 500, maxN = 0, minZ = 200, maxZ = 0;
@@ -193,52 +187,91 @@ Radiation* CurrentRadiation() { return gCurrentRadiation; }
 
 namespace {
 
-// Passes the feed of nuclide j on to its daughters; a vanishing daughter
-// passes it on at once. depth bounds the chain (beta+/beta- pairs may loop).
-void PassOnFeed(const Radiation& model, int j, double* dydt, std::vector<double>& feed, int depth) {
-  const CRadNuclide& nuclide = model.Nuclide(j);
-  if (feed[j] <= 0 || nuclide.mode1 <= 0) return;
+bool Vanishing(const Radiation& model, int i) { return model.Nuclide(i).lambda > model.LambdaMax(); }
+
+// The decays per second of the non-vanishing parents of nuclide i that feed it.
+double DecayFeed(const Radiation& model, int i, const double* y) {
+  double fed = 0;
+  for (const RadLink& parent : model.Nuclide(i).parents) {
+    const double lambda = model.Nuclide(parent.target).lambda;
+    if (y[parent.target] > 0 && lambda > model.LambdaMin() && lambda <= model.LambdaMax())
+      fed += lambda * parent.ratio * y[parent.target];
+  }
+  return fed;
+}
+
+// Passes the feed of vanishing nuclide j on to its daughters (dydt of the
+// others when given); a vanishing daughter passes it on at once. Returns the
+// decays per second of the vanishing nuclides passed through. depth bounds
+// the chain (beta+/beta- pairs may loop).
+double PassOnFeed(const Radiation& model, int j, double* dydt, std::vector<double>& feed, int depth) {
   const double amount = feed[j];
+  if (amount <= 0) return 0;
+  double decays = amount;
   feed[j] = 0;
-  for (const RadLink& link : nuclide.daughters) {
+  if (model.Nuclide(j).mode1 <= 0) return decays;
+  for (const RadLink& link : model.Nuclide(j).daughters) {
     if (link.ratio <= 0 || link.target < 0) continue;
     const double x = link.ratio * amount;
-    if (dydt[link.target] != kVanishingRate) {
-      dydt[link.target] += x;
+    if (!Vanishing(model, link.target)) {
+      if (dydt) dydt[link.target] += x;
     } else {
       feed[link.target] += x;
-      if (depth < model.Count()) PassOnFeed(model, link.target, dydt, feed, depth + 1);
+      if (depth < model.Count()) decays += PassOnFeed(model, link.target, dydt, feed, depth + 1);
     }
   }
+  return decays;
+}
+
+// What enters each vanishing nuclide per second: the decays of its parents
+// and, with Conservation, its implantation rate. It passes all on at once.
+std::vector<double>& VanishingFeed(const Radiation& model, const double* y, bool implanting) {
+  static thread_local std::vector<double> feed;
+  feed.assign(model.Count(), 0.0);
+  const bool conservation = gOptions->RadiationConservation;
+  for (int i = 0; i < model.Count(); ++i) {
+    if (!Vanishing(model, i)) continue;
+    feed[i] = DecayFeed(model, i, y);
+    if (implanting && conservation && model.Nuclide(i).rate > 0) feed[i] += model.Nuclide(i).rate;
+  }
+  return feed;
 }
 
 }  // namespace
+
+double Radiation::Activity(bool implanting) const {
+  double activity = 0;
+  for (int i = 0; i < count; ++i)
+    if (amounts[i] > 0 && nuclides[i].lambda > lambdaMin && nuclides[i].lambda <= lambdaMax)
+      activity += nuclides[i].lambda * amounts[i];
+  // A vanishing nuclide decays as fast as it is fed (implanted ones too, kept
+  // or not by Conservation).
+  std::vector<double>& feed = VanishingFeed(*this, amounts.data(), implanting);
+  for (int j = 0; j < count; ++j) {
+    activity += PassOnFeed(*this, j, nullptr, feed, 0);
+    if (implanting && !gOptions->RadiationConservation && Vanishing(*this, j) && nuclides[j].rate > 0)
+      activity += nuclides[j].rate;
+  }
+  return activity;
+}
 
 // A vanishing nuclide passes on at once what its parents' decays feed into
 // it, and with Conservation its implantation rate; its own amount (which the
 // marker drives below 0) feeds nothing.
 void RadiationDerivatives(double t, const double* y, double* dydt) {
   const Radiation& model = *gCurrentRadiation;
-  static std::vector<double> feed;
-  feed.assign(model.Count(), 0.0);
-  const double lambdaMin = model.LambdaMin(), lambdaMax = model.LambdaMax();
-  const bool conservation = gOptions->RadiationConservation;
+  const bool implanting = t < model.irradiationEnd;
   for (int i = 0; i < model.Count(); ++i) {
     const CRadNuclide& nuclide = model.Nuclide(i);
-    const bool vanishing = nuclide.lambda > lambdaMax;
-    dydt[i] = y[i] > 0 && nuclide.lambda > lambdaMin ? -nuclide.lambda * y[i] : 0;
-    if (t < model.irradiationEnd && nuclide.rate > 0) {
-      dydt[i] += nuclide.rate;
-      if (vanishing && conservation) feed[i] = nuclide.rate;
+    if (Vanishing(model, i)) {
+      dydt[i] = kVanishingRate;
+      continue;
     }
-    if (vanishing) dydt[i] = kVanishingRate;
-    double& fed = vanishing ? feed[i] : dydt[i];
-    for (const RadLink& parent : nuclide.parents) {
-      const double lambda = model.Nuclide(parent.target).lambda;
-      if (y[parent.target] > 0 && lambda > lambdaMin && lambda <= lambdaMax)
-        fed += lambda * parent.ratio * y[parent.target];
-    }
+    dydt[i] = y[i] > 0 && nuclide.lambda > model.LambdaMin() ? -nuclide.lambda * y[i] : 0;
+    if (implanting && nuclide.rate > 0) dydt[i] += nuclide.rate;
+    dydt[i] += DecayFeed(model, i, y);
   }
+  std::vector<double>& feed = VanishingFeed(model, y, implanting);
   for (int j = 0; j < model.Count(); ++j) PassOnFeed(model, j, dydt, feed, 0);
 }
 

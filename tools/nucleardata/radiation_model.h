@@ -101,8 +101,10 @@ class Radiation {
   // Every amount below max(threshold, 0) becomes 0.
   void ApplyThreshold(double threshold);
   double TotalAmount();
-  // Decays per second of the nuclides with y > 0 and lambda > lambdaMin.
-  double Activity() const;
+  // Decays per second: lambda y of the nuclides with y > 0 and lambdaMin <
+  // lambda <= lambdaMax, and what enters the shorter-lived ones (their
+  // implantation rate too while implanting).
+  double Activity(bool implanting = false) const;
   // Ranges, extremes, total and count of the nuclides with y > 0; their codes
   // are appended to *list in index order when given.
   void CollectResidues(std::vector<int>* list = nullptr);

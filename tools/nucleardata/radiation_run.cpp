@@ -276,9 +276,10 @@ int RadiationResidueRun::MainStage(const RadiationImplant& implant) {
   TMyGauge gauge("Radioactive decay");
   gauge.Start();
   const double threshold = gOptions->RadiationYThreshold;
-  const auto record = [&](int p) {
+  // The end of the irradiation is recorded as its last point.
+  const auto record = [&](int p, bool implanting) {
     model.ApplyThreshold(threshold);
-    activity->SetPoint(p, xs[p], model.Activity());
+    activity->SetPoint(p, xs[p], model.Activity(implanting));
     for (int r = 0; r < residueCount; ++r)
       curves[r].SetPoint(p, xs[p], std::max(model.amounts[model.IndexOfCode(residues[r])], 0.0));
   };
@@ -286,7 +287,7 @@ int RadiationResidueRun::MainStage(const RadiationImplant& implant) {
   int result = IntegrateGrid(integrator, false, t, irradiationTimes, 0, -12, kRadiationIrradiationEscape,
                              [&](int k, int steps) {
     if (implantStiffness < 0 && steps >= gIntegrationWorkLimit) implantStiffness = k - 1;
-    record(k);
+    record(k, true);
     gauge.SetText(FormatRunText("Implantation: %.02e sec  (n=%i,s=%i)", irradiationTimes[k], k, steps));
     gauge.SetValue(100 * (k - 1) / points);
   });
@@ -296,7 +297,7 @@ int RadiationResidueRun::MainStage(const RadiationImplant& implant) {
     result = IntegrateGrid(integrator, false, t, decayTimes, nimplant, -13, kRadiationDecayEscape,
                            [&](int k, int steps) {
       if (k >= 2 && decayStiffness < 0 && steps >= gIntegrationWorkLimit) decayStiffness = k - 1;
-      record(nimplant + k);
+      record(nimplant + k, false);
       gauge.SetText(FormatRunText("Decay : %.02e sec  (n=%i,s=%i)", decayTimes[k], k, steps));
       gauge.SetValue(100 * (nimplant + k - 1) / points);
     });

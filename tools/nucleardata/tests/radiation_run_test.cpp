@@ -160,7 +160,8 @@ std::vector<double> ExactChainAmounts(const std::vector<ChainNuclide>& chain, co
 
 TEST_F(RadiationRunTest, ChainsThroughShortLivedNucleiMeetBatemanAndKeepEveryAtom) {
   // 214Pb: 214Po (164 us) makes the chain stiff. 212Pb: 212Po (0.3 us) lies
-  // below T12min and passes 64 % of the 212Bi decays on to 208Pb at once.
+  // below T12min and passes 64 % of the 212Bi decays on to 208Pb at once; its
+  // decays count in the activity.
   const std::vector<ChainNuclide> lead214 = {
       {82, 132, 3, 1623.6, {{1, 1}}},
       {83, 131, 7, 1194, {{2, 0.00021}, {3, 0.99979}}},  // alpha first
@@ -173,8 +174,9 @@ TEST_F(RadiationRunTest, ChainsThroughShortLivedNucleiMeetBatemanAndKeepEveryAto
   };
   const std::vector<ChainNuclide> lead212 = {
       {82, 130, 3, 38304, {{1, 1}}},
-      {83, 129, 7, 3633, {{2, 0.3594}, {3, 0.6406}}},  // 212Po counted as passed on
-      {81, 127, 3, 183.18, {{3, 1}}},
+      {83, 129, 7, 3633, {{2, 0.3594}, {3, 0.6406}}},
+      {81, 127, 3, 183.18, {{4, 1}}},
+      {84, 128, 5, 0.299e-6, {{4, 1}}},
       {82, 126, 1, 0, {}},
   };
   for (const auto* chain : {&lead214, &lead212})
@@ -182,7 +184,6 @@ TEST_F(RadiationRunTest, ChainsThroughShortLivedNucleiMeetBatemanAndKeepEveryAto
       AddNuclide(c.Z, c.N, c.state, c.halfLife);
       if (c.decays.size() == 2) SetBranching(c.Z, c.N, c.decays[0].second);
     }
-  AddNuclide(84, 128, 5, 0.299e-6);
   gRadiationIrradiation.rate = 1e10;
   gRadiationIrradiation.time = 3600;
   gRadiationIrradiation.decayTime = 36000;
@@ -212,19 +213,45 @@ TEST_F(RadiationRunTest, ChainsThroughShortLivedNucleiMeetBatemanAndKeepEveryAto
     ASSERT_EQ(run.Calculate(Nucleus(chain.front().Z, chain.front().N)), 1);
     EXPECT_EQ(run.stiffFromPoint >= 0, r.handsOver);
     const int it = run.nimplant, ft = run.nimplant + run.nfinal;
-    double totalIT = 0, totalFT = 0, activity = 0;
+    double totalIT = 0, totalFT = 0, activityIT = 0, activityFT = 0;
     for (std::size_t i = 0; i < chain.size(); ++i) {
       const ChainNuclide& c = chain[i];
       SCOPED_TRACE(c.Z + c.N);
       totalIT += AmountAt(run, c.Z, c.N, it);
       totalFT += AmountAt(run, c.Z, c.N, ft);
-      if (c.halfLife > 0) activity += std::log(2.0) / c.halfLife * atFT[i];
-      if (atIT[i] > 1e-6 * implanted) EXPECT_NEAR(AmountAt(run, c.Z, c.N, it) / atIT[i], 1, r.tolerance);
-      if (atFT[i] > 1e-6 * implanted) EXPECT_NEAR(AmountAt(run, c.Z, c.N, ft) / atFT[i], 1, r.tolerance);
+      if (c.halfLife > 0) {
+        activityIT += std::log(2.0) / c.halfLife * atIT[i];
+        activityFT += std::log(2.0) / c.halfLife * atFT[i];
+      }
+      if (atIT[i] > 1e-6 * implanted) {
+        EXPECT_NEAR(AmountAt(run, c.Z, c.N, it) / atIT[i], 1, r.tolerance);
+      }
+      if (atFT[i] > 1e-6 * implanted) {
+        EXPECT_NEAR(AmountAt(run, c.Z, c.N, ft) / atFT[i], 1, r.tolerance);
+      }
     }
     EXPECT_NEAR(totalIT / implanted, 1, 1e-9);
     EXPECT_NEAR(totalFT / implanted, 1, 1e-9);
-    EXPECT_NEAR(run.activity->GetValue(ft) / activity, 1, r.tolerance);
+    EXPECT_NEAR(run.activity->GetValue(it) / activityIT, 1, r.tolerance);
+    EXPECT_NEAR(run.activity->GetValue(ft) / activityFT, 1, r.tolerance);
+  }
+}
+
+// 212Po (0.3 us) implanted alone decays as fast as it comes in, whether or
+// not Conservation keeps its atoms for 208Pb.
+TEST_F(RadiationRunTest, AShortLivedImplantDecaysAtTheImplantationRate) {
+  AddNuclide(84, 128, 5, 0.299e-6);
+  AddNuclide(82, 126, 1);
+  gRadiationIrradiation.rate = 1e10;
+  for (const int conservation : {1, 0}) {
+    SCOPED_TRACE(conservation);
+    gOptions->RadiationConservation = conservation;
+    RadiationResidueRun run;
+    ASSERT_EQ(run.Calculate(Nucleus(84, 128)), 1);
+    for (const int point : {run.nimplant / 2, run.nimplant}) {
+      EXPECT_NEAR(run.activity->GetValue(point), 1e10, 1e7);
+    }
+    EXPECT_EQ(run.activity->GetValue(run.nimplant + 1), 0);
   }
 }
 
