@@ -140,6 +140,7 @@ RigidityScan ScanRigidity(BrhoScanSettings& settings, const Creglage& fragment, 
     }
     if ((state == kLost && !scan.backgroundOn) || gAbortCalculation || elements.empty()) continue;
     CalculateAt(elements, scan.setting.GetX(i), host);
+    if (gAbortCalculation) continue;  // an interrupted point is no result
     if (gLastResultIndex < 0) {
       if (state == kFound && !fissionOrTwoBody) state = kLost;
     } else {
@@ -156,6 +157,7 @@ RigidityScan ScanRigidity(BrhoScanSettings& settings, const Creglage& fragment, 
       gSelectedNucleus->SetNucleus(*gProjectile);
       calculations.CalculateAllMechanisms();
     }
+    if (gAbortCalculation) continue;
     scan.background.PutValue(i, gResultRateSum);
     scan.largest = std::max(scan.largest, gResultRateSum);
     if (gResultRateSum > 0) scan.smallestPositive = std::min(scan.smallestPositive, gResultRateSum);

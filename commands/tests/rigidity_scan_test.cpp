@@ -10,7 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QTimer>
 #include <cmath>
+#include <memory>
 
 #include "app/calculation_commands.h"
 #include "app/tests/program_fixture.h"
@@ -24,6 +30,7 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/escape_poll.h"
 #include "foundation/projectile.h"
+#include "platform/ui/qt_user_channel.h"
 #include "plot/window/graph_window.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "settings/secondary_reaction_switch.h"
@@ -148,6 +155,105 @@ TEST_F(RigidityScanTest, EveryWayOutLeavesTheSeparatorAndTheResultsAsTheyWere) {
     EXPECT_EQ(ExperimentSettingsText(), before) << c.escapeAt << " " << c.Z;
   }
   EXPECT_EQ(TunedRate(), rate);
+}
+
+// Answers Escape at one poll, counted from the start.
+class EscapeAtPoll : public RecordingUserChannel {
+ public:
+  bool EscapePressed() override { return ++polls == escapeAt; }
+  int polls = 0;
+  int escapeAt = -1;
+};
+
+// Escape inside the calculation of the third of five points, with the
+// background rectangle (the user confirms the cancel question): what that
+// point had not finished and the rest stay empty, the first two are the full scan's.
+TEST_F(RigidityScanTest, APointInterruptedByEscapeIsNoResult) {
+  gBrhoScanSettings.area = {16, 26, 16, 26, 1, 0};
+  gPreviousAreaUpper.Set(16, 26, -1);
+  gPreviousAreaLower.Set(16, 26, -1);
+  auto owned = std::make_unique<EscapeAtPoll>();
+  EscapeAtPoll& channel = *owned;
+  auto previous = InstallUserChannel(std::move(owned));
+  const Creglage fragment(*gSettingNucleus);
+  gBrhoScanSettings.brhoMin = 0.9 * tuned_;
+  gBrhoScanSettings.brhoMax = 1.1 * tuned_;
+  // The polls of the third point in a full scan, its own first one (before its calculation) included.
+  int first = 0, last = 0;
+  const RigidityScan full =
+      ScanRigidity(gBrhoScanSettings, fragment, 4, Window(), Window().Calculations(), [&](int percent) {
+        if (percent == 50) first = channel.polls + 1;
+        if (percent == 75) last = channel.polls;
+      });
+  ASSERT_GT(last, first) << "no poll inside a point's calculation";
+  ASSERT_GT(full.background.GetValue(2), 0);
+  // Escape at the first, a middle and the last poll inside the point's calculation.
+  for (const int escapeAt : {first + 1, (first + last + 1) / 2, last}) {
+    channel.polls = 0;
+    channel.escapeAt = escapeAt;
+    channel.QueueAnswer(kIdYes);
+    const RigidityScan scan =
+        ScanRigidity(gBrhoScanSettings, fragment, 4, Window(), Window().Calculations(), [](int) {});
+    EXPECT_TRUE(scan.aborted);
+    // The fragment's own rate at the point is whole when the escape came in the rectangle's run.
+    const double own = scan.setting.GetValue(2);
+    EXPECT_TRUE(own == 0 || own == full.setting.GetValue(2)) << own << " " << escapeAt - first;
+    for (int i = 0; i <= 4; ++i) {
+      if (i != 2) EXPECT_EQ(scan.setting.GetValue(i), i < 2 ? full.setting.GetValue(i) : 0) << i << " " << escapeAt - first;
+      EXPECT_EQ(scan.background.GetValue(i), i < 2 ? full.background.GetValue(i) : 0) << i << " " << escapeAt - first;
+    }
+    EXPECT_EQ(scan.optimum, -777);
+  }
+  InstallUserChannel(std::move(previous));
+}
+
+// Escape sent to the scan's own plot window, which has the focus, through the
+// program's real Escape poll: the scan stops, the window stays and the program goes on.
+TEST_F(RigidityScanTest, EscapeToTheScanWindowStopsTheScanAndKeepsTheWindow) {
+  gOptimumTargetPointCount = 16;
+  auto previous = InstallUserChannel(std::make_unique<ui::QtUserChannel>());
+  QPointer<TGraph> scanWindow;
+  bool closeRefused = false;
+  int escapes = 0;
+  QTimer escaper;
+  QObject::connect(&escaper, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* graph = qobject_cast<TGraph*>(w);
+      if (graph == nullptr || !graph->Busy() || graph->ProgressValue() < 20 || escapes > 0) continue;
+      scanWindow = graph;
+      graph->activateWindow();
+      graph->setFocus();
+      QCloseEvent close;  // as the window system sends it
+      QSpontaneKeyEvent::setSpontaneous(&close);
+      QApplication::instance()->notify(graph, &close);
+      closeRefused = !close.isAccepted();
+      QTest::keyClick(graph, Qt::Key_Escape);
+      ++escapes;
+    }
+  });
+  escaper.start(0);
+  WhenModalShows<ui::TCNscanDlg>([this](ui::TCNscanDlg& dialog) {
+    TypeInto(dialog, ui::kRangeMinCell, QString::number(0.9 * tuned_, 'f', 3));
+    TypeInto(dialog, ui::kRangeMaxCell, QString::number(1.1 * tuned_, 'f', 3));
+    ClickControl(dialog, kIdOk);
+  });
+  EXPECT_TRUE(Window().Command(kCmBrhoScanning));
+  escaper.stop();
+  QApplication::processEvents();
+  InstallUserChannel(std::move(previous));
+  ASSERT_EQ(escapes, 1);
+  EXPECT_TRUE(closeRefused);
+  ASSERT_FALSE(scanWindow.isNull());
+  testing_support::SaveRenderings(*scanWindow, "/tmp/zefa-renders", "rigidity_scan_stopped");
+  EXPECT_TRUE(scanWindow->isVisible());
+  EXPECT_FALSE(scanWindow->Busy());
+  EXPECT_STREQ(scanWindow->GetNote(2), "Optimum brho: not found");
+  EXPECT_EQ(gAbortCalculation, 0);
+  EXPECT_EQ(FirstFieldElementValue(), tuned_);
+  // A user's close of the window while nothing runs closes it.
+  QCloseEvent close;
+  QApplication::sendEvent(scanWindow.data(), &close);
+  EXPECT_TRUE(close.isAccepted());
 }
 
 TEST_F(RigidityScanTest, TheRangeIsPutInOrderAndKeptSo) {

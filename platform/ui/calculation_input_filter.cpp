@@ -103,6 +103,14 @@ class CalculationInputFilter : public QObject {
 
   bool Polling() const { return polling_ > 0; }
 
+  bool Running() const { return Threshold() >= 0 && LoopLevel() <= Threshold(); }
+
+  bool PassEscape() {
+    if (!Running()) return false;
+    escapePending_ = true;
+    return true;
+  }
+
  protected:
   bool eventFilter(QObject* receiver, QEvent* event) override {
     if (!IsUserInput(*event) || LoopLevel() > Threshold()) return false;
@@ -164,6 +172,10 @@ CalculationScope::~CalculationScope() { CalculationInputFilter::Instance().Close
 bool PollEscape() { return CalculationInputFilter::Instance().Poll(); }
 
 bool PollingForEscape() { return CalculationInputFilter::Instance().Polling(); }
+
+bool CalculationRunning() { return CalculationInputFilter::Instance().Running(); }
+
+bool PassEscapeToCalculation() { return CalculationInputFilter::Instance().PassEscape(); }
 
 void KeepUsableDuringCalculations(QWidget& widget) { widget.setProperty(kUsableProperty, true); }
 

@@ -31,6 +31,14 @@ bool PollEscape();
 // True while PollEscape delivers events: posted commands wait until it returns.
 bool PollingForEscape();
 
+// True while a calculation runs at this event-loop level.
+bool CalculationRunning();
+
+// An Escape that a usable widget took while a calculation runs becomes the
+// answer of the next poll, as one pressed elsewhere; false (nothing done) when
+// no calculation runs.
+bool PassEscapeToCalculation();
+
 // The widget and its children keep their input during calculations (a plot
 // window's own Escape and stop buttons).
 void KeepUsableDuringCalculations(QWidget& widget);

@@ -441,6 +441,8 @@ void TGraph::CmEscape() {
     gAbortCalculation = 1;
     return;
   }
+  // Closing the window of a running scan would pull it from under the scan.
+  if (ui::PassEscapeToCalculation()) return;
   close();
 }
 
@@ -464,7 +466,9 @@ bool TGraph::CanClose() {
 }
 
 void TGraph::closeEvent(QCloseEvent* event) {
-  if (CanClose()) {
+  // The window stays while the calculation that fills it runs.
+  const bool userDuringCalculation = event->spontaneous() && ui::CalculationRunning();
+  if (!userDuringCalculation && CanClose()) {
     event->accept();
   } else {
     event->ignore();

@@ -88,6 +88,21 @@ TEST_F(CalculationWindowTest, ClicksDuringAScopeRunNoCommandExceptOnUsableWidget
   EXPECT_EQ(commands_, 2);
 }
 
+TEST_F(CalculationWindowTest, AnEscapePassedByAUsableWidgetAnswersThePollOnlyDuringACalculation) {
+  EXPECT_FALSE(CalculationRunning());
+  EXPECT_FALSE(PassEscapeToCalculation());
+  {
+    CalculationScope scope;
+    EXPECT_TRUE(CalculationRunning());
+    EXPECT_TRUE(PassEscapeToCalculation());
+    EXPECT_TRUE(PollEscape());
+    EXPECT_FALSE(PollEscape());
+  }
+  EXPECT_FALSE(PollEscape());  // a poll of its own, with nothing passed
+  EndPollsAtTheNextWait();
+  EXPECT_FALSE(CalculationRunning());
+}
+
 TEST_F(CalculationWindowTest, TheUserCannotCloseAWindowDuringAScope) {
   CalculationScope scope;
   QCloseEvent close;  // as the window system sends it
