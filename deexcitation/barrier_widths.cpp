@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "numerics/coulomb_functions.h"
 #include "settings/program_options.h"
@@ -17,20 +18,27 @@ constexpr double kWidthCodeE2 = 1.439976;     // MeV fm
 double ReducedMass(const BarrierChannel& c) { return c.A1 * c.A2 / (c.A1 + c.A2); }
 double ChannelRadius(const BarrierChannel& c) { return c.r0 * (std::cbrt(c.A1) + std::cbrt(c.A2)); }
 
-// rho / (F^2 + G^2) divided through by the larger function, so that neither
-// square leaves the range of doubles; 0 where G itself is infinite.
-double Penetrability(double rho, double F, double G) {
+// 2 W rho / (F^2 + G^2), at most 2 W when capped, divided through by the
+// larger function so that neither square leaves the range of doubles; 0 for
+// a width below the smallest normal double, where its digits are gone.
+double ChannelWidth(double W, double rho, double F, double G, bool capped) {
   const double big = std::max(std::fabs(F), std::fabs(G));
-  if (!(big > 0)) return HUGE_VAL;
+  if (!(big > 0)) return capped ? 2 * W : HUGE_VAL;
   if (std::isinf(big)) return 0;
   const double f = F / big, g = G / big;
-  return rho / big / big / (f * f + g * g);
+  double width = 2 * W * rho / big / big / (f * f + g * g);
+  if (capped) width = std::min(width, 2 * W);
+  return width < std::numeric_limits<double>::min() ? 0 : width;
 }
 
-double RaisedDecayEnergy(const BarrierChannel& c) {
-  if (c.Z2 == 2) return std::max(c.Q, 0.2);
-  if (c.Z2 == 1) return std::max(c.Q, 0.1);
-  return c.Q;
+// Whether the l = 0 penetrability can be a double: its WKB exponent
+// -4 eta (arccos sqrt(x) - sqrt(x (1 - x))), x = rho / (2 eta), above the
+// logarithm of the smallest double with room for the prefactor.
+bool PenetrableWithinDoubles(double eta, double rho) {
+  constexpr double kLowestExponent = -758;
+  if (rho >= 2 * eta) return true;
+  const double x = rho / (2 * eta);
+  return -4 * eta * (std::acos(std::sqrt(x)) - std::sqrt(x * (1 - x))) > kLowestExponent;
 }
 
 }  // namespace
@@ -38,7 +46,7 @@ double RaisedDecayEnergy(const BarrierChannel& c) {
 int BarrierWidthsCF(const BarrierChannel& channel) {
   if (channel.r0 <= 0) return -1;
   if (channel.Q <= 0 || channel.lmax < 0) return -2;
-  const double Q = RaisedDecayEnergy(channel);
+  const double Q = channel.Q;
   const double mu = ReducedMass(channel), R = ChannelRadius(channel);
   const double muc2 = mu * kWidthCodeMass;
   const double k = std::sqrt(2 * muc2 * Q) / kWidthCodeHbarC;
@@ -46,12 +54,16 @@ int BarrierWidthsCF(const BarrierChannel& channel) {
   const double eta = channel.Z1 * channel.Z2 * kWidthCodeE2 / (kWidthCodeHbarC * beta);
   const double rho = k * R;
   const int n = channel.lmax + 1;
+  if (!PenetrableWithinDoubles(eta, rho)) {
+    gDecayWidths.assign(n, 0.0);
+    return 0;
+  }
   std::vector<double> F(n), G(n), Fp(n), Gp(n);
   const int status = CoulombFunctionsCF(rho, eta, 0, channel.lmax, F, G, Fp, Gp);
   if (status != 0) return status;
   const double W = 58213.5 / (mu * 938 * R * R);
   gDecayWidths.assign(n, 0.0);
-  for (int l = 0; l < n; ++l) gDecayWidths[l] = 2 * std::min(Penetrability(rho, F[l], G[l]), 1.0) * W;
+  for (int l = 0; l < n; ++l) gDecayWidths[l] = ChannelWidth(W, rho, F[l], G[l], true);
   return 0;
 }
 
@@ -59,16 +71,17 @@ int BarrierWidthsSeries(const BarrierChannel& channel) {
   if (channel.Z1 <= 0 || channel.Z2 <= 0) return -1;
   if (channel.r0 <= 0 || channel.Q <= 0 || channel.lmax < 0) return -2;
   if (channel.A1 <= 0 || channel.A2 <= 0) return -3;
-  const double Q = RaisedDecayEnergy(channel);
+  const double Q = channel.Q;
   const double mu = ReducedMass(channel), R = ChannelRadius(channel);
   const double eta = 0.15748 * channel.Z1 * channel.Z2 * std::sqrt(mu / Q);
   const double rho = 0.21874 * R * std::sqrt(mu * Q);
   const int n = channel.lmax + 1;
-  std::vector<double> P(n), shift(n), phase(n), Gp(n);
-  CoulombFunctionsSeries(eta, rho, channel.lmax, {P, shift, phase, Gp}, 2);
-  const double W = 38809 / (mu * 938 * R * R);
   gDecayWidths.assign(n, 0.0);
-  for (int l = 0; l < n; ++l) gDecayWidths[l] = 2 * std::max(P[l], 1e-50) * W;
+  if (!PenetrableWithinDoubles(eta, rho)) return 1;
+  std::vector<double> F(n), Fp(n), G(n), Gp(n);
+  CoulombFunctionsSeries(eta, rho, channel.lmax, {F, Fp, G, Gp}, 1);
+  const double W = 38809 / (mu * 938 * R * R);
+  for (int l = 0; l < n; ++l) gDecayWidths[l] = ChannelWidth(W, rho, F[l], G[l], false);
   return 1;
 }
 

@@ -11,8 +11,8 @@ namespace zefa {
 inline std::vector<double> gDecayWidths;
 
 // Daughter (A1, Z1) and emitted particle (A2, Z2), widths up to lmax, radius
-// parameter r0 (fm) and decay energy Q (MeV). Q below 0.2 MeV is taken as 0.2
-// for an alpha and below 0.1 as 0.1 for a proton.
+// parameter r0 (fm) and decay energy Q (MeV). A width below the smallest
+// normal double (2.2e-308 MeV) is written as 0.
 struct BarrierChannel {
   double A1, Z1, A2, Z2;
   int lmax;

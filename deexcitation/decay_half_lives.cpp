@@ -112,7 +112,6 @@ double SpontaneousFissionHalfLife(const Celement& nucleus, int model) {
 namespace {
 
 constexpr double kWidthToHalfLife = 4.575e-22;  // hbar ln 2, MeV s
-constexpr double kSmallestWidth = 1e-50;         // MeV
 
 // The orbital momentum of an emission: l = setting - 1, or from the shell
 // model for the Z-th proton with the setting 0.
@@ -122,7 +121,7 @@ int EmissionOrbital(int setting, int Z) {
 }
 
 // The half-life of emitting (A2, Z2) with orbital momentum l and decay
-// energy Q; -777 when the width code refuses the channel.
+// energy Q, at most the cap; -777 when the width code refuses the channel.
 double EmissionHalfLife(const Celement& nucleus, int A2, int Z2, int l, int lowestLmax, double Q) {
   if (l < 0) return kAbsentValue;
   const double r0 = gOptions ? gOptions->ProtonDecayRadius : 1.17;
@@ -130,12 +129,12 @@ double EmissionHalfLife(const Celement& nucleus, int A2, int Z2, int l, int lowe
   const BarrierChannel channel{nucleus.GetA() - double(A2), nucleus.GetZ() - double(Z2), double(A2), double(Z2),
                                std::max(lowestLmax, l), r0, Q};
   if (!BarrierWidthsAccepted(code, ProtonDecayWidths(channel))) return kAbsentValue;
-  return WidthHalfLife(gDecayWidths[l]);
+  return std::min(WidthHalfLife(gDecayWidths[l]), kStableHalfLife);
 }
 
 }  // namespace
 
-double WidthHalfLife(double width) { return kWidthToHalfLife / std::max(width, kSmallestWidth); }
+double WidthHalfLife(double width) { return width > 0 ? kWidthToHalfLife / width : HUGE_VAL; }
 
 int ProtonChannelState(double separation, double withBarrier) {
   if (separation == kAbsentValue) return -1;

@@ -31,7 +31,8 @@ double ProtonEmissionHalfLife(const Celement& nucleus, std::string* decayText);
 // The same from the nucleus's decay-mode data.
 double ProtonEmissionHalfLife(const Celement& nucleus, const DecayData& data);
 
-// The half-life (s) of a decay width (MeV); widths below 1e-50 MeV count as 1e-50.
+// The half-life (s) of a decay width (MeV); infinite for a width of 0, which
+// the width codes write below the smallest normal double.
 double WidthHalfLife(double width);
 // A proton channel from its separation energy with and without the barrier:
 // 1 bound, 0 below the barrier, -1 above it or without values.

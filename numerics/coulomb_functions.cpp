@@ -236,9 +236,10 @@ int CoulombFunctionsCF(double rho, double eta, int lmin, int lmax, std::span<dou
 }
 
 void CoulombFunctionsSeries(double eta, double rho, int lmax, const CoulombTable& table, int conversion) {
-  eta = std::min(eta, 100.0);
+  // C0 = sqrt(2 pi eta / (exp(2 pi eta) - 1)), written so that exp(2 pi eta)
+  // never leaves the range of doubles.
   const double twoPiEta = 2 * std::numbers::pi * eta;
-  const double c0 = eta > 0 ? std::sqrt(twoPiEta / std::expm1(twoPiEta)) : 1;
+  const double c0 = eta > 0 ? std::sqrt(-twoPiEta / std::expm1(-twoPiEta)) * std::exp(-0.5 * twoPiEta) : 1;
 
   // F_0 by its power series at min(rho, 20), carried outward beyond.
   const double x = std::min(rho, 20.0);
@@ -302,9 +303,13 @@ void CoulombFunctionsSeries(double eta, double rho, int lmax, const CoulombTable
   if (conversion == 1) return;
   for (int l = 0; l <= lmax; ++l) {
     const double F = table.F[l], G = table.G[l];
-    const double penetrability = rho / (F * F + G * G);
-    table.F[l] = penetrability;
-    table.Fp[l] = penetrability * (F * table.Fp[l] + G * table.Gp[l]);
+    // Divided through by the larger function, so that no square overflows;
+    // beyond the range of doubles the penetrability is 0.
+    const double big = std::max(std::fabs(F), std::fabs(G));
+    const double f = F / big, g = G / big, modulus = f * f + g * g;
+    const bool beyond = std::isinf(big);
+    table.F[l] = beyond ? 0 : rho / big / big / modulus;
+    table.Fp[l] = beyond ? 0 : rho * (f * table.Fp[l] + g * table.Gp[l]) / big / modulus;
     double phase = std::atan(F / G) * 57.2957795130823;
     if (phase < 0) phase += 180;
     table.G[l] = phase;

@@ -30,7 +30,6 @@ struct CoulombTable {
 // F_l .. G'_l for l = 0 .. lmax (lmax <= 23, rho below 89) from the power
 // series of F_0, the turning-point expansion of G_0 (or Steed's fractions for
 // eta <= 4), Taylor steps of the Coulomb equation and the recurrences in l.
-// eta above 100 is taken as 100.
 void CoulombFunctionsSeries(double eta, double rho, int lmax, const CoulombTable& table, int conversion);
 
 }  // namespace zefa

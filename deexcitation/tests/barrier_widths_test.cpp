@@ -50,22 +50,47 @@ TEST(BarrierWidths, RefusedChannelsLeaveTheWidthsAlone) {
   }
 }
 
-TEST(BarrierWidths, LowDecayEnergiesOfProtonsAndAlphasAreRaised) {
+TEST(BarrierWidths, EveryDecayEnergyIsTakenAsItStands) {
+  // A proton or alpha at 0.05 MeV tunnels less than at 0.1 or 0.2 MeV (its
+  // alpha width lies below the doubles), and so does a cluster at 20 MeV against 25.
   const struct {
-    double Z2, A2, low, raised;
-  } cases[] = {{2, 4, 0.05, 0.2}, {1, 1, 0.05, 0.1}};
+    BarrierChannel low, high;
+  } cases[] = {{{150, 70, 4, 2, 2, 1.2, 0.05}, {150, 70, 4, 2, 2, 1.2, 0.2}},
+               {{150, 70, 1, 1, 2, 1.2, 0.05}, {150, 70, 1, 1, 2, 1.2, 0.1}},
+               {{200, 80, 12, 6, 2, 1.02, 20}, {200, 80, 12, 6, 2, 1.02, 25}}};
   for (const auto& c : cases)
     for (auto code : {BarrierWidthsCF, BarrierWidthsSeries}) {
-      ASSERT_GE(code({150, 70, c.A2, c.Z2, 2, 1.2, c.raised}), 0);
-      const std::vector<double> raised = gDecayWidths;
-      ASSERT_GE(code({150, 70, c.A2, c.Z2, 2, 1.2, c.low}), 0);
-      EXPECT_EQ(gDecayWidths, raised) << c.Z2;
+      ASSERT_GE(code(c.high), 0);
+      const std::vector<double> high = gDecayWidths;
+      ASSERT_GE(code(c.low), 0);
+      for (int l = 0; l <= 2; ++l) EXPECT_LT(gDecayWidths[l], high[l]) << c.low.Z2 << " l=" << l;
     }
-  // A cluster keeps its decay energy.
-  ASSERT_EQ(BarrierWidthsCF({200, 80, 12, 6, 2, 1.02, 20}), 0);
-  const double low = gDecayWidths[0];
-  ASSERT_EQ(BarrierWidthsCF({200, 80, 12, 6, 2, 1.02, 25}), 0);
-  EXPECT_LT(low, gDecayWidths[0]);
+}
+
+// Penetrabilities rho / (F_l^2 + G_l^2) at eta = 0.15748 Z1 Z2 sqrt(mu / Q),
+// rho = 0.21874 R sqrt(mu Q), from mpmath 1.3 (coulombf, coulombg) at 50 digits.
+TEST(BarrierWidths, SecondCodeTakesThePenetrabilityOfHighPrecisionCoulombFunctions) {
+  const struct {
+    BarrierChannel channel;
+    int l;
+    double P;
+  } cases[] = {
+      {{140, 58, 4, 2, 2, 1.17, 1.2}, 0, 2.8248524429e-62},     // 144Nd alpha at 1.2 MeV: eta 32.9
+      {{140, 58, 4, 2, 2, 1.17, 1.2}, 2, 1.36433839035e-62},
+      {{208, 82, 48, 20, 2, 1.02, 150}, 0, 1.20138195068e-39},  // 48Ca on 208Pb: eta 131.7, rho 163
+      {{208, 82, 48, 20, 2, 1.02, 150}, 2, 1.15944316043e-39},
+      {{204, 78, 48, 20, 0, 1.02, 137.879}, 0, 1.75919436468e-43},  // 252Cf -> 48Ca
+      {{196, 78, 14, 6, 0, 1.02, 13.6716}, 0, 2.25709511581e-95},   // 210Po -> 14C
+      {{21, 12, 1, 1, 2, 1.17, 0.0082}, 0, 6.17048335505e-53},      // 22Al proton, 8.2 keV
+      {{21, 12, 1, 1, 2, 1.17, 0.0082}, 2, 3.0468597964e-55},
+  };
+  for (const auto& c : cases) {
+    const BarrierChannel& ch = c.channel;
+    ASSERT_EQ(BarrierWidthsSeries(ch), 1) << ch.Z2;
+    const double mu = ch.A1 * ch.A2 / (ch.A1 + ch.A2), R = ch.r0 * (std::cbrt(ch.A1) + std::cbrt(ch.A2));
+    const double width = 2 * c.P * 38809 / (mu * 938 * R * R);
+    EXPECT_NEAR(gDecayWidths[c.l] / width, 1.0, 1e-6) << ch.Z1 << "+" << ch.Z2 << " Q=" << ch.Q << " l=" << c.l;
+  }
 }
 
 class ProtonEmission : public ::testing::Test {
@@ -123,10 +148,17 @@ TEST_F(ProtonEmission, TakesTheOrbitalOfTheSettingOrTheShellModel) {
   EXPECT_EQ(ProtonEmissionHalfLife(lutetium_, Data(-1.241, 3, 3, 8)), shell);
 }
 
-TEST_F(ProtonEmission, FloorsTheWidthAndRefusesWhatTheCodeRefuses) {
+TEST_F(ProtonEmission, CapsTheHalfLifeAndRefusesWhatTheCodeRefuses) {
   gOptions->ProtonDecayL2p = 7;  // a proton pair with l = 6, deep under the barrier at 0.1 MeV
   EXPECT_EQ(ProtonEmissionHalfLife(Celement(82, 103, 82, true), Data(3, 8, -0.1, 5)), kStableHalfLife);
   EXPECT_LT(gDecayWidths[6], 1e-50);
+  // 22Al, 8.2 keV unbound to a proton from 1d5/2, lives 1e32 s and more against it.
+  gOptions->ProtonDecayL1p = 3;
+  for (int code : {0, 1}) {
+    gOptions->ProtonDecayCode = code;
+    EXPECT_EQ(ProtonEmissionHalfLife(Celement(13, 9, 13, true), Data(-0.0082, 3, 5, 10)), kStableHalfLife) << code;
+    EXPECT_GT(WidthHalfLife(gDecayWidths[2]), 1e32) << code;
+  }
   ASSERT_GT(ProtonEmissionHalfLife(lutetium_, Data(-1.241, 3, 3, 8)), 0);
   gOptions->ProtonDecayRadius = 0;
   for (int code : {0, 1}) {
@@ -191,11 +223,14 @@ TEST(BarrierWidths, FirstCodeTakesThePenetrabilityOfExactCoulombFunctions) {
   }
 }
 
-TEST(BarrierWidths, ClustersDeepUnderTheBarrierGetVanishingWidths) {
-  for (auto code : {BarrierWidthsCF, BarrierWidthsSeries}) {
-    ASSERT_GE(code({200, 80, 12, 6, 2, 1.02, 0.15}), 0);
-    for (double width : gDecayWidths) EXPECT_TRUE(width >= 0 && width < 1e-30) << width;
-  }
+TEST(BarrierWidths, WidthsBelowTheDoublesAreZero) {
+  // 12C on 200Hg at 0.15 MeV, an alpha on 150Er at 0.05 MeV (penetrability
+  // near exp(-2 pi 195)).
+  for (const BarrierChannel& channel : {BarrierChannel{200, 80, 12, 6, 2, 1.02, 0.15}, {150, 68, 4, 2, 2, 1.2, 0.05}})
+    for (auto code : {BarrierWidthsCF, BarrierWidthsSeries}) {
+      ASSERT_GE(code(channel), 0);
+      EXPECT_EQ(gDecayWidths, std::vector<double>(3, 0.0)) << channel.Z2;
+    }
 }
 
 }  // namespace

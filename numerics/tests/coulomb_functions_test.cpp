@@ -86,6 +86,24 @@ TEST(CoulombFunctionsSeries, AgreesWithTheFractionsOverTheWidthRange) {
     }
 }
 
+// rho / (F_l^2 + G_l^2) from mpmath 1.3 (coulombf, coulombg) at 50 digits;
+// 0 where it lies below the range of doubles (2.29e-341 at eta 150, rho 5).
+TEST(CoulombFunctionsSeries, PenetrabilityMeetsHighPrecisionValuesUpToEta150) {
+  const struct {
+    int l;
+    double eta, rho, P;
+  } cases[] = {
+      {0, 100, 20, 8.11678395247e-164},  {0, 120, 60, 9.58079102684e-127}, {0, 150, 40, 4.72757601707e-222},
+      {3, 150, 100, 1.00965266058e-124}, {8, 150, 250, 3.0312975877e-11},  {0, 150, 300, 28.2912592795},
+      {0, 150, 5, 0},
+  };
+  for (const auto& c : cases) {
+    std::array<double, 9> P{}, shift{}, phase{}, Gp{};
+    CoulombFunctionsSeries(c.eta, c.rho, c.l, {P, shift, phase, Gp}, 2);
+    EXPECT_NEAR(P[c.l], c.P, 1e-6 * c.P) << "l=" << c.l << " eta=" << c.eta << " rho=" << c.rho;
+  }
+}
+
 TEST(CoulombFunctionsSeries, ConvertsToPenetrabilityShiftAndPhase) {
   std::array<double, 1> F{}, G{}, Fp{}, Gp{};
   CoulombFunctionsSeries(0, 2, 0, {F, Fp, G, Gp}, 2);  // F = sin, G = cos

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "deexcitation/barrier_widths.h"
 #include "deexcitation/decay_half_lives.h"
@@ -39,6 +40,8 @@ std::string ValueOrBlank(const char* format, double value) {
   return value == kAbsentValue ? kBlankCell : Format(format, value);
 }
 std::string LogYearsText(double seconds) { return Format("%.2f", std::log10(seconds * kYearsPerSecond)); }
+// A width (MeV) of the width codes: 0 stands for one below the smallest normal double.
+std::string WidthText(double width) { return width > 0 ? Format("%.1e", width) : "< 2e-308"; }
 
 // Decay modes into the view and gDecayModeValues.
 void ShowDecayModes(const Celement& nucleus, DecayCalculatorView& view) {
@@ -73,8 +76,8 @@ void ShowProtonWidths(const Celement& nucleus, int A2, double separation, int wi
                                kProtonWidthCount - 1, gOptions->ProtonDecayRadius, -separation};
   const bool accepted = BarrierWidthsAccepted(gOptions->ProtonDecayCode, ProtonDecayWidths(channel));
   for (int l = 0; l < kProtonWidthCount; ++l) {
-    view.texts[widthId + l] = accepted ? Format("%.1e", gDecayWidths[l]) : kRefusedWidth;
-    view.texts[halfLifeId + l] = accepted ? Format("%.1e", WidthHalfLife(gDecayWidths[l])) : kRefusedWidth;
+    view.texts[widthId + l] = accepted ? WidthText(gDecayWidths[l]) : kRefusedWidth;
+    view.texts[halfLifeId + l] = accepted ? ModelHalfLifeText(WidthHalfLife(gDecayWidths[l])) : kRefusedWidth;
   }
 }
 
@@ -215,8 +218,12 @@ DecayCalculatorView ClusterDecayView(const Celement& parent, double excitation, 
   const int state = BarrierState(Q, Q - CB);
   view.shown[kFirstModelValue] = state == 0 && known;
   if (state == 0 && known) {
+    // A width below the smallest normal double bounds the half-life from below.
     const double logT = ClusterLogHalfLife(cluster, residue, Q, r0);
-    view.texts[kFirstModelValue] = logT == kAbsentValue ? kRefusedWidth : Format("%.2f", logT);
+    view.texts[kFirstModelValue] = logT == kAbsentValue ? kRefusedWidth
+                                   : std::isinf(logT)
+                                       ? Format("> %.2f", std::log10(WidthHalfLife(std::numeric_limits<double>::min())))
+                                       : Format("%.2f", logT);
   }
   ShowBarrierPictures(view, state, kBoundPicture, kUnboundPicture);
   return view;

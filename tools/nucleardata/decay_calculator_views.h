@@ -74,7 +74,8 @@ DecayCalculatorView ProtonDecayView(const Celement& nucleus);
 // cluster and the radius parameter r0 (fm), under ClusterEmission Code.
 DecayCalculatorView ClusterDecayView(const Celement& parent, double excitation, const Celement& cluster, double r0);
 // log10 of the half-life (s) of emitting the cluster from residue + cluster
-// with decay energy Q (MeV) at l = 0; -777 when the width code refuses it.
+// with decay energy Q (MeV) at l = 0; -777 when the width code refuses it,
+// infinite when its width lies below the smallest normal double.
 double ClusterLogHalfLife(const Celement& cluster, const Celement& residue, double Q, double r0);
 
 }  // namespace zefa

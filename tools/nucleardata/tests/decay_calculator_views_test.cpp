@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/coulomb_barriers.h"
@@ -10,6 +11,7 @@
 #include "foundation/mass_source_text.h"
 #include "foundation/nucleus.h"
 #include "foundation/tests/mass_model_fixture.h"
+#include "foundation/text_format.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -140,6 +142,24 @@ TEST_F(ProtonCalculatorView, ChannelsChoosePicturesTablesAndFinalText) {
   }
 }
 
+TEST_F(ProtonCalculatorView, HalfLivesAtTheCapAndWidthsBelowTheDoublesAreBounds) {
+  // 22Al 8 keV unbound to a proton: about 3e32 s at l = 2; 103Sb 2 keV
+  // unbound: eta 173, the widths lie below the doubles.
+  const struct {
+    int Z, N;
+    double Sp;
+    bool belowDoubles;
+  } cases[] = {{13, 9, -0.008, false}, {51, 52, -0.002, true}};
+  for (const auto& c : cases) {
+    SetSeparations(c.Z, c.N, c.Sp, 5);
+    const DecayCalculatorView view = ProtonDecayView(Celement(c.Z, c.N));
+    ASSERT_TRUE(view.shown.at(kOneProtonWidthFirst)) << c.Z;
+    EXPECT_EQ(view.texts.at(kFirstModelValue + 2), "> 1e20 s") << c.Z;
+    EXPECT_EQ(view.texts.at(kOneProtonWidthFirst + 2) == "< 2e-308", c.belowDoubles) << c.Z;
+    EXPECT_EQ(view.texts.at(kFinalHalfLife), "xp-bound") << c.Z;
+  }
+}
+
 TEST_F(ProtonCalculatorView, OnlyTwoProtonCaseFillsTheOneProtonTableButIgnoresIt) {
   SetSeparations(71, 80, -1.24, 1);
   const Celement lutetium(71, 80);
@@ -189,6 +209,35 @@ TEST_F(DecayCalculatorViews, CarbonFourteenFromRadium223ByBothCodes) {
     EXPECT_NEAR(logT, c.log10Seconds, 0.005) << c.code;
     // The measured 10^15.05 s lie about one decade above a bare penetrability.
     EXPECT_NEAR(15.05 - logT, 0.9, 0.2) << c.code;
+  }
+}
+
+// log10 T = log10(hbar ln 2 / (2 P W)) of the second code's width scale W =
+// 38809 / (mu 938 R^2), P from mpmath 1.3 (coulombf, coulombg) at 50 digits;
+// a width below the smallest normal double bounds T from below.
+TEST_F(DecayCalculatorViews, ClusterHalfLivesFarUnderTheBarrierAndBeyondTheDoubles) {
+  const double hbarLn2 = 6.582119569e-22 * std::log(2.0);  // MeV s, CODATA 2018
+  const struct {
+    int Z, N, z, n;
+    double Q, P;  // P 0: below the doubles
+  } cases[] = {
+      {84, 126, 6, 8, 13.6716, 2.25709511581e-95},    // 210Po -> 14C
+      {98, 154, 20, 28, 137.879, 1.75919436468e-43},  // 252Cf -> 48Ca
+      {84, 126, 6, 8, 1.2, 0},
+  };
+  for (const auto& c : cases) {
+    const Celement parent(c.Z, c.N), cluster(c.z, c.n), residue(c.Z - c.z, c.N - c.n);
+    SetMass(c.Z, c.N, Mass(c.z, c.n) + Mass(c.Z - c.z, c.N - c.n) + c.Q);
+    const DecayCalculatorView view = ClusterDecayView(parent, 0, cluster, 1.02);
+    ASSERT_TRUE(view.shown.at(kFirstModelValue)) << c.Z << " " << c.Q;
+    if (c.P == 0) {
+      EXPECT_EQ(view.texts.at(kFirstModelValue), Format("> %.2f", std::log10(hbarLn2 / 2.2250738585072014e-308)));
+      continue;
+    }
+    const double A1 = c.Z + c.N - c.z - c.n, A2 = c.z + c.n, mu = A1 * A2 / (A1 + A2);
+    const double R = 1.02 * (std::cbrt(A1) + std::cbrt(A2));
+    const double logT = std::log10(hbarLn2 / (2 * c.P * 38809 / (mu * 938 * R * R)));
+    EXPECT_NEAR(Number(view, kFirstModelValue), logT, 0.006) << c.Z << " " << c.Q;
   }
 }
 
