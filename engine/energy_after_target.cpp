@@ -21,6 +21,7 @@
 #include "beamline/kinematic_distributions.h"
 #include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
+#include "reactions/reaction_depth.h"
 #include "deexcitation/reaction_new.h"
 #include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
@@ -52,25 +53,12 @@ double StripperCreationEnergy(const Celement& projectile, const Ccalc& nucleus, 
   return EnergyAtVelocityRatio(energy, ratio);
 }
 
-// The fragment's energy right after it was made by the projectile at Ep (step 2 of the depth walk).
-double CreationEnergy(const Celement& projectile, const Ccalc& nucleus, double Ep) {
-  const int mechanism = MainMechanism();
-  const bool kinematic = (mechanism == kProjectileFragmentation && Ep > 0 &&
-                          gOptions->VelocityMethod != kVelocityConvolution) ||
-                         mechanism == kFusionResidue || mechanism == kFusionFission;
-  if (kinematic) return FragmentEnergyAtCreation(projectile, nucleus, Ep);
-  if (mechanism >= kAbrasionFissionLow && mechanism <= kAbrasionFissionHigh &&
-      gOptions->AbrasionFissionVelocity != 0)
-    return AbrasionFissionEnergy(mechanism - kAbrasionFissionLow, Ep);
-  return Ep;
-}
-
-// A uniform density over the points re-expressed as a density over u (one value per
-// point), normalized to unit integral, into D.
-void UniformOver(std::vector<double>& u, distribution& D) {
+// A density over the points (one weight per point, all 1 when none are given) re-expressed
+// as a density over u (one value per point), normalized to unit integral, into D.
+void DensityOver(std::vector<double>& u, distribution& D, const std::vector<double>* weights = nullptr) {
   const int n = static_cast<int>(u.size()) - 1;
   distribution2 work(0.0, 1.0, n);
-  for (int i = 0; i <= n; ++i) work.PutValue(i, 1.0);
+  for (int i = 0; i <= n; ++i) work.PutValue(i, weights ? (*weights)[i] : 1.0);
   work.TransformVariable(u.data(), 0, nullptr, false);
   D.Assign(work);
   D.NormalizeIntegral(1.0);
@@ -111,6 +99,18 @@ double FragmentEnergyAtCreation(const Celement& projectile, const Ccalc& nucleus
   return EnergyAtVelocityRatio(energy, FragmentVelocityRatio(projectile, nucleus, energy, nucleus.IsSetting()));
 }
 
+double CreationEnergy(const Celement& projectile, const Ccalc& nucleus, double Ep) {
+  const int mechanism = MainMechanism();
+  const bool kinematic = (mechanism == kProjectileFragmentation && Ep > 0 &&
+                          gOptions->VelocityMethod != kVelocityConvolution) ||
+                         mechanism == kFusionResidue || mechanism == kFusionFission;
+  if (kinematic) return FragmentEnergyAtCreation(projectile, nucleus, Ep);
+  if (mechanism >= kAbrasionFissionLow && mechanism <= kAbrasionFissionHigh &&
+      gOptions->AbrasionFissionVelocity != 0)
+    return AbrasionFissionEnergy(mechanism - kAbrasionFissionLow, Ep);
+  return Ep;
+}
+
 FragmentEnergyWindowResult FragmentEnergyWindow(const Ccalc& nucleus, bool withStripper) {
   const Cproj& projectile = *gProjectile;
   const Compound& target = gTargetBlock->Material();
@@ -148,9 +148,8 @@ FragmentEnergyWindowResult FragmentEnergyWindow(const Ccalc& nucleus, bool withS
   return w;
 }
 
-double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution& D,
-                                std::vector<double>* exitEnergies) {
-  if (exitEnergies) exitEnergies->clear();
+double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution& D, DepthBins* bins) {
+  if (bins) *bins = {};
   BLOCK_Cible& block = *gTargetBlock;
   if (FragmentEnergyWindow(nucleus, false).max <= 0) {
     block.unstoppedFactor = 0;
@@ -161,34 +160,32 @@ double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution
   const double Ebeam = projectile.GetEnergy();
   const double T = std::max(block.MaterialThickness(), kMinimumTargetThickness);
   const int N = D.GetN();
-  const double dt = T / N;
-  const double n = target.AtomsPerMillibarn();
   const bool beam = nucleus.IsSetting();
 
-  std::vector<double> energies(N + 1);
+  // Bin i: the nucleus crosses i T / N of the target, made at the depth T - i T / N.
+  std::vector<double> energies(N + 1), weights(N + 1);
+  if (beam) {
+    const double beamAfter = ResidualEnergy(projectile, Ebeam, target, T);
+    for (int i = 0; i <= N; ++i) {
+      energies[i] = ((i - 0.5 * N) * kUnreactedBeamSpread + 1) * beamAfter;
+      weights[i] = std::exp(-target.AtomsPerMillibarn() *
+                            ReactionCrossSection(projectile, target, (Ebeam + energies[i]) / 2));
+    }
+  } else {
+    const std::vector<ReactionDepth> depths = ReactionDepths(
+        projectile, nucleus, target, T, Ebeam, N, [&](double Ep) { return CreationEnergy(projectile, nucleus, Ep); });
+    for (int i = 0; i <= N; ++i) {
+      energies[i] = depths[N - i].exitEnergy;
+      weights[i] = depths[N - i].survival.Weight();
+    }
+  }
   distribution survival(0.0, N, N), escape(0.0, N, N);
-  const double beamAfter = beam ? ResidualEnergy(projectile, Ebeam, target, T) : 0;
   int escaping = 0;
   for (int i = 0; i <= N; ++i) {
-    const double depthShare = static_cast<double>(i) / N;  // share crossed by the fragment
-    double Eo, weight;
-    if (beam) {
-      Eo = ((i - 0.5 * N) * kUnreactedBeamSpread + 1) * beamAfter;
-      weight = std::exp(-n * ReactionCrossSection(projectile, target, (Ebeam + Eo) / 2));
-    } else {
-      const double Ep = SignedResidualEnergy(projectile, Ebeam, target, T - i * dt);
-      const double sp = ReactionCrossSection(projectile, target, (Ebeam + Ep) / 2);
-      const double Ef = CreationEnergy(projectile, nucleus, Ep);
-      Eo = SignedResidualEnergy(nucleus, Ef, target, i * dt);
-      const double sf = ReactionCrossSection(nucleus, target, (Ef + Eo) / 2);
-      weight = std::exp(-n * (1 - depthShare) * sp) * std::exp(-n * depthShare * sf);
-    }
-    energies[i] = Eo;
-    if (Eo > 0) {
-      survival.PutValue(i, weight);
-      escape.PutValue(i, 1.0);
-      ++escaping;
-    }
+    if (!(energies[i] > 0)) continue;
+    survival.PutValue(i, weights[i]);
+    escape.PutValue(i, 1.0);
+    ++escaping;
   }
   if (escaping == 0) {
     block.unstoppedFactor = 0;
@@ -196,9 +193,11 @@ double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution
   }
   block.unreactedFactor = survival.IntegralSimpson() / escape.IntegralSimpson();
   const bool folded = FoldsParallelMomentumDistribution(beam);
-  if (exitEnergies && !beam && !folded) *exitEnergies = energies;
+  if (bins && !beam && !folded) *bins = {energies, weights};
 
-  UniformOver(energies, D);
+  // The depths of the nucleus made in the target weigh by the beam's survival to them and
+  // the nucleus's from them; the beam itself has one depth.
+  DensityOver(energies, D, beam ? nullptr : &weights);
   D.SetUnit("MeV/u");
   if (beam) {
     D.PutValue(0, 0);
@@ -261,7 +260,7 @@ void StripperEnergyDistribution(const Ccalc& nucleus, double& meanAfter, distrib
       made[i] = SignedResidualEnergy(nucleus, EnergyAtVelocityRatio(Ep, ratio), stripper, Ts - d);
     }
     distribution inStripper(0.0, 1.0, N);
-    UniformOver(made, inStripper);
+    DensityOver(made, inStripper);
     inStripper.DebugDump("carre_strip - E-stripper");
 
     const double s = std::max(gTargetStragglingWidth, 1e-6);

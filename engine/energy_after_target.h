@@ -33,16 +33,23 @@ struct FragmentEnergyWindowResult {
 // than 1e-5 MeV/u is widened to +-5e-6 around its mean.
 FragmentEnergyWindowResult FragmentEnergyWindow(const Ccalc& nucleus, bool withStripper);
 
+// The nucleus made at the depth T - i T / N, i = 0..N, of the target: its energy after the
+// target (signed, MeV/u) and the weight of the depth, the beam's survival to it times the
+// nucleus's survival from it.
+struct DepthBins {
+  std::vector<double> exitEnergies;
+  std::vector<double> weights;
+};
+
 // Fills D (unit integral) with the energy after the target, over the depths of the
-// reaction, and mean with the mean of its positive part (the mid energy (E_beam + mean) / 2
-// under the convolution velocity model). Sets the target's unreacted, unstopped and
+// reaction weighted by the beam's survival to them and the nucleus's from them, and mean
+// with the mean of its positive part (the mid energy (E_beam + mean) / 2 under the
+// convolution velocity model). Sets the target's unreacted, unstopped and
 // secondary-reaction factors. Returns the fraction of reaction depths from which the
-// nucleus leaves the target; 0 (unstopped factor 0) when none does. exitEnergies, when
-// given, receives the energy after the target (signed, MeV/u) of the nucleus made at each
-// depth T - i T / N, i = 0..N, the depths D is uniform over; it stays empty for the beam
-// itself and where D is folded with the momentum distribution.
-double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution& D,
-                                std::vector<double>* exitEnergies = nullptr);
+// nucleus leaves the target; 0 (unstopped factor 0) when none does. bins, when given,
+// receives the depths D is made of; they stay empty for the beam itself and where D is
+// folded with the momentum distribution.
+double TargetEnergyDistribution(const Ccalc& nucleus, double& mean, distribution& D, DepthBins* bins = nullptr);
 
 // Whether D is folded with the fragment's whole parallel-momentum distribution (projectile
 // fragmentation under the convolution velocity model, not the beam itself): that
@@ -62,5 +69,10 @@ double MaxUsefulTargetThickness(const Ccalc& nucleus);
 // Energy per nucleon of a fragment made by the projectile at the given energy (the
 // unreacted beam keeps its velocity).
 double FragmentEnergyAtCreation(const Celement& projectile, const Ccalc& nucleus, double energy);
+
+// Energy per nucleon of the nucleus right after the projectile at Ep made it under the main
+// mechanism: by the fragment's velocity model (fragmentation outside the convolution model,
+// fusion), at the fissile nucleus's energy (abrasion-fission with its velocity option), else Ep.
+double CreationEnergy(const Celement& projectile, const Ccalc& nucleus, double Ep);
 
 }  // namespace zefa

@@ -281,9 +281,9 @@ double ThroughThreeDepths(const std::array<double, 3>& v, double u) {
   return v[0] * (2 * u - 1) * (u - 1) + v[1] * 4 * u * (1 - u) + v[2] * u * (2 * u - 1);
 }
 
-// The momentum distribution (MeV/c) after the target of the fragments made uniformly over
-// its depth. The fragment made at depth T - i T / N leaves it at the momentum of
-// exitEnergies[i] with the momentum spread `spread` (centred on 0, built from w and beam
+// The momentum distribution (MeV/c) after the target of the fragments made over its depth,
+// each depth by its weight. The fragment made at depth T - i T / N leaves it at the momentum
+// of bins.exitEnergies[i] with the momentum spread `spread` (centred on 0, built from w and beam
 // with the stretch and the beam's gamma of mid-target; Pm the mean momentum), scaled by
 // its own stretch and gamma against those, and bent by the curvature of its exit momentum
 // against its momentum when made (y = u + q u^2 / 2 for a linear deviation u): a fragment
@@ -292,8 +292,9 @@ double ThroughThreeDepths(const std::array<double, 3>& v, double u) {
 // over the depth between entrance, middle and exit; false (out untouched) where the
 // stretch is not defined there, a fragment stops or the spread is finer than out's step.
 bool DepthResolvedExitMomentum(const Ccalc& fragment, const Compound& target, double T,
-                               const std::vector<double>& exitEnergies, const ReactionWidths& w, double beam,
-                               double Pm, distribution& spread, distribution& out) {
+                               const DepthBins& bins, const ReactionWidths& w, double beam, double Pm,
+                               distribution& spread, distribution& out) {
+  const std::vector<double>& exitEnergies = bins.exitEnergies;
   const int n = static_cast<int>(exitEnergies.size()) - 1;
   if (n < 1 || !(T > 0)) return false;
   for (double e : exitEnergies)
@@ -343,7 +344,7 @@ bool DepthResolvedExitMomentum(const Ccalc& fragment, const Compound& target, do
       const double y = out.GetX(j) - centres[i], q = bends[i], root = 1 + 2 * q * y;
       if (!(root > 0)) continue;
       const double u = std::fabs(q * y) < 1e-12 ? y : (std::sqrt(root) - 1) / q;
-      const double weight = (i == 0 || i == n ? 0.5 : 1.0) / (scales[i] * std::sqrt(root));
+      const double weight = (i == 0 || i == n ? 0.5 : 1.0) * bins.weights[i] / (scales[i] * std::sqrt(root));
       sum += weight * spread.Interpolate(u / scales[i], kInterpolateSpline, false);
     }
     out.PutValue(j, sum);
@@ -567,8 +568,8 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   }
 
   double Em = 0;
-  std::vector<double> exitEnergies;
-  TargetEnergyDistribution(fragment, Em, D, &exitEnergies);
+  DepthBins depthBins;
+  TargetEnergyDistribution(fragment, Em, D, &depthBins);
   if (target.Transmission(nullptr) == 0) return 0;
   D.DebugDump("X1 carre square, MeV/u");
   FissionKinematics fission;
@@ -623,7 +624,7 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
     distribution centred(momentum);
     centred.ShiftX(-Pm);
     distribution exitMomenta(0.0, 1.0, -1, "MeV/c", "Pgold");
-    if (DepthResolvedExitMomentum(fragment, material, T, exitEnergies, reactionWidths, beamWidth, Pm, centred,
+    if (DepthResolvedExitMomentum(fragment, material, T, depthBins, reactionWidths, beamWidth, Pm, centred,
                                   exitMomenta)) {
       distribution energies(0.0, 1.0, -1, "MeV/u", "Energy");
       MomentumToEnergyDistribution(fragment, exitMomenta, energies);

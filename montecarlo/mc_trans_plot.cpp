@@ -19,7 +19,9 @@
 #include "foundation/production_records.h"
 #include "foundation/projectile.h"
 #include "foundation/random.h"
+#include "foundation/scoped_value.h"
 #include "foundation/user_cross_sections.h"
+#include "engine/energy_after_target.h"
 #include "montecarlo/beam_phase_space_draw.h"
 #include "montecarlo/conjugate_fragment.h"
 #include "montecarlo/input_rays.h"
@@ -33,6 +35,7 @@
 #include "beamline/kinematic_distributions.h"
 #include "reactions/momentum_width.h"
 #include "reactions/parallel_momentum.h"
+#include "reactions/reaction_depth.h"
 #include "deexcitation/reaction_new.h"
 #include "reactions/two_body_kinematics.h"
 #include "reactions/fissile_system_energy.h"
@@ -243,39 +246,7 @@ int MC_TransPlot::PrepareIsotope() {
     return kPreparedProduct;
   }
 
-  // Reaction depth in the target and the stripper.
-  const int n = gDefaultBinCount;
-  {
-    MainMechanismAs mechanism(mechanism_);
-    ProductionCrossSections(sigmaTarget_, sigmaStripper_, &nucleus_);
-  }
-  const bool stripperCounts = gStripperBlock->Thickness() > 0 && gOptions->MainMechanism == 0;
-  distribution2 depth(0, 1, 2 * n);
-  depthPoints_.assign(1, {0, 0});
-  depth.PutPoint(0, 0, 0);
-  double x = 0, e = beamEnergy, survival = 1;
-  for (int i = 1; i <= 2 * n; ++i) {
-    const bool inTarget = i <= n;
-    BLOCK_Compound* layer = inTarget ? static_cast<BLOCK_Compound*>(gTargetBlock) : gStripperBlock;
-    const double t = layer->Thickness() / n;
-    const double atoms = layer->Material().AtomsPerMillibarn() / n;
-    double weight = 0;
-    if (inTarget || stripperCounts) {
-      const double sigmaR = ReactionCrossSection(nucleus_, layer->Material(), e);
-      e = ResidualEnergy(nucleus_, e, layer->Material(), t);
-      survival *= std::exp(-atoms * sigmaR);
-      x += t;
-      weight = survival * (inTarget ? sigmaTarget_ : sigmaStripper_) * atoms;
-    } else {
-      x += 0.0001;
-    }
-    depth.PutPoint(i, x, weight);
-    depthPoints_.push_back({x, weight});
-  }
-  depth.UpdateRange();
-  depthSampler_ = std::make_unique<distribution2P>(2 * n);
-  depthSampler_->BuildFromPoints(0, depth.HighX(), 3, false, depth);
-
+  PrepareDepthSampler();
   if (!twoBody_) {
     const double e0 = midTargetEnergy_ > 0 ? midTargetEnergy_ : beamEnergy;
     const int savedAngle = gOptions->McReactionAng, savedMomentum = gOptions->McReactionMom;
@@ -291,6 +262,53 @@ int MC_TransPlot::PrepareIsotope() {
     gOptions->McReactionMom = savedMomentum;
   }
   return kPreparedProduct;
+}
+
+void MC_TransPlot::PrepareDepthSampler() {
+  const int n = gDefaultBinCount;
+  {
+    MainMechanismAs mechanism(mechanism_);
+    ProductionCrossSections(sigmaTarget_, sigmaStripper_, &nucleus_);
+  }
+  const Compound& target = gTargetBlock->Material();
+  const Compound& stripper = gStripperBlock->Material();
+  const double T = gTargetBlock->Thickness(), S = gStripperBlock->Thickness();
+  const bool stripperCounts = S > 0 && gOptions->MainMechanism == 0;
+  // Production per mg/cm2 in each layer.
+  const double targetDensity = T > 0 ? sigmaTarget_ * target.AtomsPerMillibarn() / T : 0;
+  const double stripperDensity = stripperCounts ? sigmaStripper_ * stripper.AtomsPerMillibarn() / S : 0;
+  // The target's depths weigh by the beam's survival to them and the product's from them;
+  // the events cross the target without reactions and lose those shares apart.
+  std::vector<DepthSurvival> survival(n + 1);
+  if (gOptions->McLossReaction && T > 0) {
+    MainMechanismAs mechanism(mechanism_);
+    const std::vector<ReactionDepth> depths =
+        ReactionDepths(*gProjectile, nucleus_, target, T, gProjectile->GetEnergy(), n,
+                       [this](double e) { return CreationEnergy(*gProjectile, nucleus_, e); });
+    for (int k = 0; k <= n; ++k) survival[k] = depths[k].survival;
+  }
+  distribution2 depth(0, 1, 2 * n);
+  depthPoints_.clear();
+  double beamLost = 0, productLost = 0;
+  for (int k = 0; k <= n; ++k) {
+    const double x = T * k / n, mass = targetDensity * (k == 0 || k == n ? 0.5 : 1.0) * T / n;
+    beamLost += mass * (1 - survival[k].beam);
+    productLost += mass * survival[k].beam * (1 - survival[k].product);
+    depthPoints_.push_back({x, targetDensity * survival[k].Weight()});
+  }
+  for (int i = 1; i <= n; ++i)
+    depthPoints_.push_back({depthPoints_.back()[0] + (stripperCounts ? S / n : 0.0001), stripperDensity});
+  double kept = 0;
+  for (int i = 0; i <= 2 * n; ++i) {
+    const auto& [x, weight] = depthPoints_[i];
+    depth.PutPoint(i, x, weight);
+    if (i > 0) kept += (depthPoints_[i - 1][1] + weight) / 2 * (x - depthPoints_[i - 1][0]);
+  }
+  const double all = beamLost + productLost + kept;
+  targetReactions_ = all > 0 ? TargetReactionShares{beamLost / all, productLost / all} : TargetReactionShares{};
+  depth.UpdateRange();
+  depthSampler_ = std::make_unique<distribution2P>(2 * n);
+  depthSampler_->BuildFromPoints(0, depth.HighX(), 1, false, depth);
 }
 
 void MC_TransPlot::CacheReferenceMomenta() {
@@ -482,15 +500,26 @@ int MC_TransPlot::StartPrimaryOrProduct() {
     if (r > 0) r = CrossStripper(nucleus_, tS, ChargeMode(gStripperBlock), beam, -83);
     if (r < 0) return r;
   } else {
+    const TargetReactionShares& reacted = targetReactions_;
+    if (reacted.beam + reacted.product > 0) {
+      const double u = Random();
+      if (u < reacted.beam) return LoseIn(gTargetBlock, kLossReaction, -52);
+      if (u < reacted.beam + reacted.product) return LoseIn(gTargetBlock, kLossReaction, -53);
+    }
     double d = depthSampler_->Sample();
     const int targetMode = ChargeMode(gTargetBlock), stripperMode = ChargeMode(gStripperBlock);
     if (d <= nominalT) {
       if (gOptions->McDefect && nominalT > 0) d *= tT / nominalT;
-      int r = CrossLayer(*gProjectile, gTargetBlock, d, 0, false, -52);
-      if (r < 0) return r;
-      CreateFragment(false);
-      if (energy <= 0) return LoseIn(gTargetBlock, kLossStopped, -56);
-      r = CrossLayer(nucleus_, gTargetBlock, tT - d, targetMode, false, -53);
+      int r = 1;
+      {
+        // The depth's weight holds the reactions of the beam before it and of the product after it.
+        const ScopedValue<int> withoutReactions(gOptions->McLossReaction, 0);
+        r = CrossLayer(*gProjectile, gTargetBlock, d, 0, false, -52);
+        if (r < 0) return r;
+        CreateFragment(false);
+        if (energy <= 0) return LoseIn(gTargetBlock, kLossStopped, -56);
+        r = CrossLayer(nucleus_, gTargetBlock, tT - d, targetMode, false, -53);
+      }
       if (r > 0) r = PassTargetSlits();
       if (r > 0) r = CrossStripper(nucleus_, tS, stripperMode, false, -54);
       if (r < 0) return r;

@@ -102,7 +102,9 @@ class MC_TransPlot : public MC_Trans_Base {
   bool HasVelocitySampler() const { return velocitySampler_ != nullptr; }
   bool HasSecondarySampler() const { return secondarySampler_ != nullptr; }
   bool HasUserAngleSampler() const { return userAngleSampler_ != nullptr; }
-  // Points of the reaction-depth distribution (depth mg/cm2, weight) of the last preparation.
+  // Points of the reaction-depth distribution (depth mg/cm2, production per mg/cm2 weighted in
+  // the target by the beam's survival to the depth and the product's from it) of the last
+  // preparation.
   const std::vector<std::array<double, 2>>& DepthPoints() const { return depthPoints_; }
   double MeanEnergy() const { return meanEnergy_; }
   double MidTargetEnergy() const { return midTargetEnergy_; }
@@ -156,6 +158,9 @@ class MC_TransPlot : public MC_Trans_Base {
   int StartInSecondaryTarget();
   // The block where events start: the stripper, or the production layer of mechanisms 9 to 11.
   BLOCK* OriginBlock() const;
+  // The reaction-depth sampler over the target and the stripper, with the shares of the
+  // target's reactions before and after the depth.
+  void PrepareDepthSampler();
   // The momentum each followed block selects for the nucleus at the reference energy.
   void CacheReferenceMomenta();
   void DrawBeamRay(double& l, double& beamSpeed);
@@ -241,6 +246,13 @@ class MC_TransPlot : public MC_Trans_Base {
   std::unique_ptr<distribution2P> userAngleSampler_;  // centre-of-mass angles (degrees)
   std::unique_ptr<D2matrix_MC> secondarySampler_;
   std::vector<std::array<double, 2>> depthPoints_;
+  // Shares of the events whose beam reacts in the target before the reaction depth, and whose
+  // product reacts after it.
+  struct TargetReactionShares {
+    double beam = 0;
+    double product = 0;
+  };
+  TargetReactionShares targetReactions_;
   BLOCK* lastBlock_ = nullptr;
   BLOCK* lastMeasuredAfter_ = nullptr;
   BLOCK* lastMeasuredInto_ = nullptr;
