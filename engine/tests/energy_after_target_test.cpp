@@ -68,7 +68,7 @@ TEST_F(EnergyAfterTarget, ThinTargetWindowIsTheDifferenceOfTheLosses) {
   EXPECT_NEAR(D.HighX() - D.LowX(), expected, 1e-6);
   const FragmentEnergyWindowResult w = FragmentEnergyWindow(fragment, false);
   EXPECT_NEAR(w.max - w.min, expected, 1e-9);
-  // A uniform depth distribution: the mean lies inside the window, near its middle.
+  // The depths of a thin target weigh almost alike: the mean lies inside the window, near its middle.
   EXPECT_GT(mean, w.min);
   EXPECT_LT(mean, w.max);
   EXPECT_NEAR(mean, (w.min + w.max) / 2, 0.1 * expected);

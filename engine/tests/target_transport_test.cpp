@@ -9,6 +9,7 @@
 #include "beamline/beam.h"
 #include "deexcitation/fireball.h"
 #include "deexcitation/prefragment_excitation.h"
+#include "deexcitation/reaction_new.h"
 #include "matter/charge_state_distribution.h"
 #include "engine/energy_after_target.h"
 #include "matter/range_table.h"
@@ -216,12 +217,24 @@ std::array<double, 3> CentralMoments(const distribution& d) {
   return {m1, m2 / w, m3 / w};
 }
 
+// The weight of the reaction depth d in a target T thick: the beam's survival to it times the
+// fragment's (made at `made` MeV/u) from it, exp(-sigma_beam n d) exp(-sigma_fragment n (T - d)),
+// each cross section at the mean energy over its path.
+double DepthWeight(const Celement& beam, const Celement& fragment, const Compound& target, double T, double d,
+                   double made) {
+  const double n = target.AtomsPerMillibarn() / T, Ep = ResidualEnergy(beam, 100.0, target, d);
+  const double exit = ResidualEnergy(fragment, made, target, T - d);
+  return std::exp(-n * d * ReactionCrossSection(beam, target, (100.0 + Ep) / 2) -
+                  n * (T - d) * ReactionCrossSection(fragment, target, (made + exit) / 2));
+}
+
 TEST_F(TargetTransportTest, ExitMomentaOfAThickTargetAsMadeAtEachDepth) {
   // A fragment made near the entrance crosses more target: its momentum spread is stretched
   // more than that of one made near the exit, and a slower one loses more, which shifts and
-  // skews the exit momenta. Independent: quadrature over a uniform reaction depth and the
-  // Gaussian momentum at creation (velocity ratio 1, width gamma x the parallel width),
-  // each point carried through the rest of the target by the range tables; no beam spread.
+  // skews the exit momenta. Independent: quadrature over the reaction depth, weighted by the
+  // beam's survival to it and the fragment's from it, and the Gaussian momentum at creation
+  // (velocity ratio 1, width gamma x the parallel width), each point carried through the
+  // rest of the target by the range tables; no beam spread.
   Ccalc fragment = Fragment(16, 18);
   gBeam[kDelta] = 1e-6;
   for (const double thickness : {200.0, 400.0}) {
@@ -239,12 +252,13 @@ TEST_F(TargetTransportTest, ExitMomentaOfAThickTargetAsMadeAtEachDepth) {
       const double d = (i + 0.5) * thickness / kDepths;
       const double Ep = ResidualEnergy(beam_, 100.0, target, d);
       const double made = NucleusMomentumFromEnergy(fragment, Ep, 0), s = GammaFromEnergy(Ep) * sigma;
+      const double depthWeight = DepthWeight(beam_, fragment, target, thickness, d, Ep);
       for (int k = 0; k <= kNodes; ++k) {
         const double u = -6 + 12.0 * k / kNodes;
         const double e =
             ResidualEnergy(fragment, NucleusEnergyFromMomentum(fragment, made + u * s, 0), target, thickness - d);
         x.push_back(NucleusMomentumFromEnergy(fragment, e, 0));
-        weight.push_back(std::exp(-u * u / 2));
+        weight.push_back(depthWeight * std::exp(-u * u / 2));
       }
     }
     double w = 0, m1 = 0, m3 = 0;
@@ -263,7 +277,8 @@ TEST_F(TargetTransportTest, ExitMomentaOfAThickTargetAsMadeAtEachDepth) {
 TEST_F(TargetTransportTest, ReactionWithoutMomentumWidthSpreadsByDepthBeamAndStragglingAlone) {
   // A reaction without momentum width (Goldhaber's sigma0 = 0): the exit energies spread by
   // the reaction depth, the beam's momentum spread and the straggling only. Independent: the
-  // variance of the exit energy over a uniform depth (midpoint rule) and the Gaussian beam
+  // variance of the exit energy over the depth weighted by the beam's survival to it and the
+  // fragment's from it (midpoint rule) and the Gaussian beam
   // momentum (nodes to +-6 sigma), each point carried through the target by the range
   // tables, plus the straggling of beam and fragment over half the target each.
   gOptions->MomentumMethod = kWidthGoldhaber;
@@ -285,11 +300,12 @@ TEST_F(TargetTransportTest, ReactionWithoutMomentumWidthSpreadsByDepthBeamAndStr
       const double u = -6 + 12.0 * k / kNodes, weight = std::exp(-u * u / 2);
       const double energy = NucleusEnergyFromMomentum(beam_, p0 * (1 + 0.01 * delta * u), 0);
       for (int i = 0; i < kDepths; ++i) {
-        const double d = (i + 0.5) * kThickness / kDepths;
-        const double e = ResidualEnergy(fragment, ResidualEnergy(beam_, energy, target, d), target, kThickness - d);
-        w += weight;
-        m1 += weight * e;
-        m2 += weight * e * e;
+        const double d = (i + 0.5) * kThickness / kDepths, made = ResidualEnergy(beam_, energy, target, d);
+        const double e = ResidualEnergy(fragment, made, target, kThickness - d);
+        const double v = weight * DepthWeight(beam_, fragment, target, kThickness, d, made);
+        w += v;
+        m1 += v * e;
+        m2 += v * e * e;
       }
     }
     m1 /= w;
