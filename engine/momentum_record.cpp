@@ -16,6 +16,7 @@
 #include "engine/monotone_axis_map.h"
 #include "matter/residual_energy.h"
 #include "matter/straggling.h"
+#include "matter/straggling_shapes.h"
 #include "engine/transport_state.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/constants.h"
@@ -106,12 +107,12 @@ struct StragglingSides {
   double up = 0;
 };
 
-// The sides of a straggling of standard deviation w: equal for the Gaussian shape; for the
-// Moyal shape the low-energy side twice the other, both scaled so that the two halves keep
-// the standard deviation w: (4 + 1) k^2 / 2 - (2k - k)^2 / (2 pi) = w^2.
+// The sides of a straggling of width w: equal for the Gaussian shape; for the Moyal shape the
+// low-energy side twice the other, both scaled so that the two halves keep the Moyal shape's
+// standard deviation s = kMoyalStandardDeviation w: (4 + 1) k^2 / 2 - (2k - k)^2 / (2 pi) = s^2.
 StragglingSides EnergyStragglingSides(double w) {
   if (gOptions->EnerStragShape != kMoyalStragglingShape) return {w, w};
-  const double k = w / std::sqrt(2.5 - 0.5 / std::numbers::pi);
+  const double k = kMoyalStandardDeviation * w / std::sqrt(2.5 - 0.5 / std::numbers::pi);
   return {2 * k, k};
 }
 

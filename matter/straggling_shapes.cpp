@@ -13,10 +13,10 @@ namespace {
 
 constexpr double kInverseSqrtTwoPi = 0.3989422804014327;
 constexpr double kSmallestWidth = 1e-10;
-// k = pi / (sqrt(2) w): the Moyal shape's standard deviation pi / (sqrt(2) k) is then w, so that
-// the shape keeps the variance of the energy loss, whatever the layer's thickness.
-constexpr double kMoyalScale = 2.2214414690791831;
-constexpr double kMoyalLow = -44.0;  // ends of the shape: of the unit shape, or times w / k
+// k = 1.5 / w: the peak's full width at half maximum, 3.5908 / k = 2.394 w, is then that of a
+// Gaussian of standard deviation w (2.355 w); the rest of the variance lies in the tail.
+constexpr double kMoyalScale = 1.5;
+constexpr double kMoyalLow = -44.0;  // ends of the shape: of the unit shape, or times w
 constexpr double kMoyalHigh = 4.0;
 constexpr double kEqualLimitsWidth = 0.1;
 
@@ -34,8 +34,7 @@ double MoyalDensity(double x, double mean, double width) {
 bool FillMoyalDistribution(distribution& d, double width) {
   const bool valid = width >= kSmallestWidth;
   if (!valid) width = kSmallestWidth;
-  const double scale = width / kMoyalScale;
-  d.SetRange(kMoyalLow * scale, kMoyalHigh * scale);
+  d.SetRange(kMoyalLow * width, kMoyalHigh * width);
   for (int i = 0; i <= d.GetN(); ++i) d.PutValue(i, MoyalDensity(d.GetX(i), 0.0, width));
   d.ResetStatistics();
   return valid;

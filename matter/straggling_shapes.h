@@ -13,10 +13,15 @@ namespace zefa {
 double MoyalFunction(double lambda);
 
 // Moyal energy density of width w with its most probable value at `mean`: k M((mean - x) k),
-// k = pi / (sqrt(2) w), so that w is its standard deviation (w below 1e-10 taken as 1e-10).
+// k = 1.5 / w (w below 1e-10 taken as 1e-10). Its peak is as wide at half maximum as a
+// Gaussian of standard deviation w (2.394 w against 2.355 w); its tail makes its standard
+// deviation kMoyalStandardDeviation w.
 double MoyalDensity(double x, double mean, double width);
 
-// Sets the distribution's range to [-44, 4] times the shape's scale sqrt(2) w / pi and fills it with MoyalDensity(x, 0, w);
+// The standard deviation of MoyalDensity of width 1: pi / (sqrt(2) 1.5).
+inline constexpr double kMoyalStandardDeviation = 1.4809609793861218;
+
+// Sets the distribution's range to [-44 w, 4 w] and fills it with MoyalDensity(x, 0, w);
 // false when w was below 1e-10 (and then taken as 1e-10).
 bool FillMoyalDistribution(distribution& d, double width);
 

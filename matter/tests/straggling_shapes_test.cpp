@@ -28,17 +28,37 @@ TEST(MoyalShape, DensityPeaksAtTheMeanAndIsNormalized) {
             MoyalDensity(mean + 2 * width, mean, width));
 }
 
+// The Moyal shape of width w is as wide at half maximum as the Gaussian of standard
+// deviation w, 2 sqrt(2 ln 2) w: within 2 %.
+TEST(MoyalShape, HalfMaximumWidthIsTheGaussians) {
+  for (const double width : {0.01, 0.3, 2.0}) {
+    const double mean = 7.0;
+    const double half = MoyalDensity(mean, mean, width) / 2;
+    // The crossing of half the peak between a point above it and one below.
+    auto crossing = [&](double inside, double outside) {
+      for (int i = 0; i < 100; ++i) {
+        const double middle = (inside + outside) / 2;
+        (MoyalDensity(middle, mean, width) > half ? inside : outside) = middle;
+      }
+      return inside;
+    };
+    const double fullWidth = crossing(mean, mean + 10 * width) - crossing(mean, mean - 10 * width);
+    const double gaussian = 2 * std::sqrt(2 * std::log(2.0)) * width;
+    EXPECT_NEAR(fullWidth / gaussian, 1, 0.02) << width;
+  }
+}
+
 TEST(MoyalShape, FillsADistribution) {
   distribution d(0.0, 1.0, 96);
   EXPECT_TRUE(FillMoyalDistribution(d, 0.5));
-  const double scale = 0.5 * std::sqrt(2.0) / M_PI;  // the Moyal scale of a standard deviation 0.5
-  EXPECT_DOUBLE_EQ(d.GetXmin(), -44 * scale);
-  EXPECT_DOUBLE_EQ(d.GetXmax(), 4 * scale);
+  EXPECT_DOUBLE_EQ(d.GetXmin(), -22.0);
+  EXPECT_DOUBLE_EQ(d.GetXmax(), 2.0);
   EXPECT_NEAR(d.XOfMax(), 0.0, d.GetStep());
   EXPECT_NEAR(d.IntegralSimpson(), 1.0, 1e-3);
-  EXPECT_NEAR(d.Sigma(), 0.5, 0.01);
+  EXPECT_NEAR(d.Sigma(), 0.5 * M_PI / std::sqrt(2.0) / 1.5, 0.01);  // the Moyal's pi / (sqrt(2) k)
+  EXPECT_NEAR(kMoyalStandardDeviation, M_PI / std::sqrt(2.0) / 1.5, 1e-15);
   EXPECT_FALSE(FillMoyalDistribution(d, 0.0));
-  EXPECT_NEAR(d.GetXmax(), 4e-10 * std::sqrt(2.0) / M_PI, 1e-22);
+  EXPECT_NEAR(d.GetXmax(), 4e-10, 1e-22);
 }
 
 class StragglingSamplers : public ::testing::Test {
@@ -60,22 +80,19 @@ TEST_F(StragglingSamplers, LandauDrawsFollowTheAnalyticShape) {
   const double width = 0.6;
   const double landauMean = 0.5772156649 + std::log(2.0);
   EXPECT_EQ(SampleLandauStraggling(mean, 5e-11), mean);
-  // The draws keep the mean and have the standard deviation w. In units of lambda =
-  // (mean - x) pi / (sqrt(2) w) shifted by the shape's mean (Euler's constant + ln 2), the
-  // analytic shape has its mode at 0, its mean at that constant, its median at 0.7875 and
-  // its standard deviation pi / sqrt(2).
+  // The draws keep the mean. In units of lambda = (mean - x) 1.5 / w shifted by the shape's
+  // mean (Euler's constant + ln 2), the analytic shape has its mode at 0, its mean at that
+  // constant, its median at 0.7875 and its standard deviation pi / sqrt(2).
   constexpr int kDraws = 100000;
-  const double scale = M_PI / std::sqrt(2.0) / width;
   std::vector<double> lambdas(kDraws);
   double sum = 0.0, squares = 0.0;
   for (double& lambda : lambdas) {
-    const double x = SampleLandauStraggling(mean, width);
-    squares += (x - mean) * (x - mean);
-    lambda = (mean - x) * scale + landauMean;
+    lambda = (mean - SampleLandauStraggling(mean, width)) * 1.5 / width + landauMean;
     sum += lambda;
+    squares += (lambda - landauMean) * (lambda - landauMean);
   }
   EXPECT_NEAR(sum / kDraws, landauMean, 0.03);
-  EXPECT_NEAR(std::sqrt(squares / kDraws) / width, 1.0, 0.02);
+  EXPECT_NEAR(std::sqrt(squares / kDraws) / (M_PI / std::sqrt(2.0)), 1.0, 0.02);
   std::nth_element(lambdas.begin(), lambdas.begin() + kDraws / 2, lambdas.end());
   EXPECT_NEAR(lambdas[kDraws / 2], 0.7875, 0.03);
   // Counts in bins of width 0.8 around -0.8, 0 and 0.8: the middle one is the fullest.
