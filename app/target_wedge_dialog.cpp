@@ -1,6 +1,5 @@
 #include "app/target_wedge_dialog.h"
 
-#include <QLineEdit>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -158,7 +157,7 @@ void T_TW_Dlg::NameThicknessCells(int mode) {
   for (int r = 0; r < 2; ++r) {
     const std::string row = RowName(mode, r);
     SetNumberField(first[r], row + " minimum", InUnit(kNonNegativeRange, "mg/cm2"));
-    SetNumberField(first[r] + 1, row + " maximum", InUnit(kThicknessRange, "mg/cm2"));
+    SetNumberField(first[r] + 1, row + " maximum", InUnit(kNonNegativeRange, "mg/cm2"));
     SetNumberField(first[r] + 2, row + " points", kScanPointsRange);
   }
 }
@@ -172,22 +171,6 @@ void T_TW_Dlg::ReadThicknessCells() {
     *rows[r].max = FieldNumber(first[r] + 1).value_or(*rows[r].max);
     if (const std::optional<double> points = FieldNumber(first[r] + 2)) *rows[r].points = static_cast<int>(*points);
   }
-}
-
-// A range is scanned from its min up to its max; the user is told the row otherwise.
-bool T_TW_Dlg::RangesOrdered() {
-  const std::array<GridRow, 2> rows = GridRows(gTargetWedgeSettings);
-  const int first[] = {kTwFirstRowMin, kTwSecondRowMin};
-  for (int r = 0; r < 2; ++r) {
-    const auto* min = Control<QLineEdit>(first[r]);
-    if (min == nullptr || !min->isEnabled() || *rows[r].min <= *rows[r].max) continue;
-    const std::string row = RowName(gTargetWedgeSettings.mode, r);
-    const std::string refusal = Format("%s minimum must not be above %s maximum; %s and %s were typed.", row.c_str(),
-                                       row.c_str(), Text(first[r]).c_str(), Text(first[r] + 1).c_str());
-    User().MessageBox(refusal, windowTitle().toStdString(), mb::kOk | mb::kIconWarning);
-    return false;
-  }
-  return true;
 }
 
 void T_TW_Dlg::CmModeChanged() {
@@ -266,8 +249,9 @@ void T_TW_Dlg::CmOk() {
                       "Optimization mode: Wedge & Wedge", mb::kOk | mb::kIconError);
     return;
   }
-  if (!RangesOrdered() || !FirstWedgeHasLastBlock()) return;
+  if (!FirstWedgeHasLastBlock()) return;
   s.keepIndex = std::max(SelectedIndex(kTwKeepList), 0);
+  // Reversed limits are swapped, fewer than one point is one, and one point scans its min alone.
   NormaliseRfScanRange(s.targetMin, s.targetMax, s.targetPoints);
   NormaliseRfScanRange(s.wedge1Min, s.wedge1Max, s.wedge1Points);
   NormaliseRfScanRange(s.wedge2Min, s.wedge2Max, s.wedge2Points);

@@ -82,7 +82,6 @@ class T_TW_Dlg : public Dialog {
   void CmModeChanged();
   void NameThicknessCells(int mode);
   void ReadThicknessCells();
-  bool RangesOrdered();
   void FillThicknessCells();
   void ShowWedgeKinds();
   void ShowLogFileName();

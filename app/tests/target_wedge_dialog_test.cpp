@@ -144,9 +144,10 @@ TEST_F(TargetWedgeDialogTest, WithoutWedgesTheListsAreOffAndTheAnalysisCanStart)
   EXPECT_TRUE(Channel().Messages().empty());
 }
 
-// A scan runs from its min up to its max over two points at least: equal
-// limits widen by 1; a reversed range or fewer points is refused, naming the fields.
-TEST_F(TargetWedgeDialogTest, MakeAnalysisTakesOrderedRangesAndRefusesOthers) {
+// Equal limits widen by 1, reversed ones are swapped, fewer than one point is
+// one and one point scans the min alone; text that is no number is refused
+// with the field named.
+TEST_F(TargetWedgeDialogTest, MakeAnalysisOrdersTheRangesAndRefusesOnlyWhatIsNoNumber) {
   AddWedge("W1", kHomogeneousShape);
   const struct {
     const char* min;
@@ -158,10 +159,12 @@ TEST_F(TargetWedgeDialogTest, MakeAnalysisTakesOrderedRangesAndRefusesOthers) {
   } cases[] = {
       {"10", "10", "5", 10, 11, 5, nullptr},
       {"1e1", "3e1", "1e1", 10, 30, 10, nullptr},
-      {"30", "10", "5", 0, 0, 0, "Target minimum must not be above Target maximum; 30 and 10 were typed."},
-      {"10", "30", "1", 0, 0, 0, "Target points must be a whole number from 2 to 100000; \"1\" was typed."},
-      {"10", "30", "0", 0, 0, 0, "Target points must be a whole number from 2 to 100000; \"0\" was typed."},
-      {"10", "30", "2.5", 0, 0, 0, "Target points must be a whole number from 2 to 100000; \"2.5\" was typed."},
+      {"30", "10", "5", 10, 30, 5, nullptr},
+      {"30", "10", "1", 10, 10, 1, nullptr},
+      {"10", "30", "0", 10, 10, 1, nullptr},
+      {"10", "30", "-3", 10, 10, 1, nullptr},
+      {"ten", "30", "5", 0, 0, 0, "Target minimum must be a number at least 0 mg/cm2; \"ten\" was typed."},
+      {"10", "30", "2.5", 0, 0, 0, "Target points must be a whole number at most 100000; \"2.5\" was typed."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.min) + ".." + c.max + " in " + c.points);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "app/frame.h"
 #include "app/target_wedge_dialog.h"
@@ -39,6 +40,7 @@ using testing_support::WhenModalShows;
 class HalfPureEngine : public TargetWedgeEngine {
  public:
   void CalculateArea() override {
+    targets.push_back(gTargetBlock->Material().GetThickness(kMgPerCm2Effective));
     const double rate = 1000.0 / ++areas;
     for (int dz : {0, -1}) {
       Ccalc entry(*gSettingNucleus);
@@ -52,6 +54,7 @@ class HalfPureEngine : public TargetWedgeEngine {
   int TuneDipoles() override { return 1; }
   double OptimizeChargeStates() override { return 1; }
   int areas = 0;
+  std::vector<double> targets;  // mg/cm2 along the path, one per area
 };
 
 class TargetWedgeCommandTest : public ProgramTest {
@@ -161,6 +164,36 @@ TEST_F(TargetWedgeCommandTest, ARunWritesTheFileAndDrawsTheFiveMaps) {
       testing_support::SaveRenderings(*graph, "renderings", "target_wedge_combined_map");
   gChargeStatePointCount = chargeBins;
   SetPointCount(bins);
+}
+
+// The settings dialog as the user fills it: a reversed target range runs
+// upward, and a count of 0 or 1 runs one thickness, the lower limit.
+TEST_F(TargetWedgeCommandTest, TheDialogsTargetRangeIsTheOneScanned) {
+  const struct {
+    const char* points;
+    std::vector<double> targets;
+  } cases[] = {{"5", {10, 15, 20, 25, 30}}, {"1", {10}}, {"0", {10}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.points);
+    WhenModalShows<ui::TCNoptimalDlg>([&c](ui::TCNoptimalDlg& nucleus) {
+      WhenModalShows<ui::T_TW_Dlg>([&c](ui::T_TW_Dlg& dialog) {
+        ClickControl(dialog, ui::kTwTargetWedgeRadio);
+        testing_support::TypeInto(dialog, ui::kTwFirstRowMin, "30");
+        testing_support::TypeInto(dialog, ui::kTwFirstRowMin + 1, "10");
+        testing_support::TypeInto(dialog, ui::kTwFirstRowMin + 2, c.points);
+        testing_support::TypeInto(dialog, ui::kTwSecondRowMin + 2, "1");
+        ClickControl(dialog, kIdOk);
+      });
+      ClickControl(nucleus, kIdOk);
+    });
+    HalfPureEngine engine;
+    CmTargetWedgeOptimization(&Window(), engine, [] { return false; }, "");
+    ASSERT_EQ(engine.targets.size(), c.targets.size());
+    for (std::size_t k = 0; k < c.targets.size(); ++k) EXPECT_NEAR(engine.targets[k], c.targets[k], 1e-9) << k;
+    for (const auto& message : Channel().Messages()) ADD_FAILURE() << message.text;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TGraph*>(w) || dynamic_cast<TListWin*>(w)) delete w;
+  }
 }
 
 TEST_F(TargetWedgeCommandTest, WithoutAWedgeTheMapsSpanTheirOnePointUpward) {

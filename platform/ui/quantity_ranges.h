@@ -52,8 +52,8 @@ inline constexpr QuantityRange kRadiusRange{0.001, kInfinite, true, true, "m"};
 inline constexpr QuantityRange kRadiusParameterRange{0, 3, false, true, "fm"};
 // A number of points or steps.
 inline constexpr QuantityRange kCountRange{1, 100000, true, true, "", true};
-// A number of points of a scan: a scan has two at least.
-inline constexpr QuantityRange kScanPointsRange{2, 100000, true, true, "", true};
+// A number of points of a scan: its dialog takes fewer than one as one.
+inline constexpr QuantityRange kScanPointsRange{-kInfinite, 100000, true, true, "", true};
 // A count that may be none (neighbours around a nucleus, a charge change).
 inline constexpr QuantityRange kNonNegativeCountRange{0, 100000, true, true, "", true};
 // Any number (offsets, signed shifts).

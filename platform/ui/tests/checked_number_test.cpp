@@ -50,8 +50,8 @@ TEST(CheckedNumberTest, TheRangeDecidesAndTheMessageNamesFieldRangeAndText) {
   const NumberField points{"Points", kScanPointsRange};
   EXPECT_EQ(CheckedNumber(points, "1e1"), 10) << "a count in scientific notation";
   EXPECT_FALSE(CheckedNumber(points, "2.5")) << "a count takes no fraction";
-  EXPECT_FALSE(CheckedNumber(points, "1")) << "one point is not a scan";
-  EXPECT_EQ(RefusalMessage(points, "2.5"), "Points must be a whole number from 2 to 100000; \"2.5\" was typed.");
+  EXPECT_EQ(CheckedNumber(points, "0"), 0) << "the scan's dialog takes it as one point";
+  EXPECT_EQ(RefusalMessage(points, "2.5"), "Points must be a whole number at most 100000; \"2.5\" was typed.");
 }
 
 TEST(CellIntTest, AWholeNumberInScientificNotationReadsWhole) {
