@@ -68,7 +68,7 @@ int DocumentCommands::AskSaveChanges() {
   while (gDocumentModified) {
     const int answer = User().MessageBox("Save changes in file?", kAttentionCaption, mb::kYesNoCancel | mb::kIconQuestion);
     if (answer != kIdYes) return answer;
-    if (!CmFileSaveAs()) return kIdCancel;
+    CmFileSaveAs();  // a cancelled or failed save asks again
   }
   return kIdNo;
 }
@@ -223,11 +223,10 @@ void DocumentCommands::CmFileSave() {
   host_.UpdateTitle();
 }
 
-bool DocumentCommands::CmFileSaveAs() {
-  if (!AskDocumentName()) return false;
+void DocumentCommands::CmFileSaveAs() {
+  if (!AskDocumentName()) return;
   Save();
   host_.UpdateTitle();
-  return true;
 }
 
 void DocumentCommands::CmFileView() {

@@ -66,13 +66,12 @@ class DocumentCommands {
   // dialog: the documents' file-dialog record.
   DocumentCommands(DocumentHost& host, ui::FileDialogData& dialog) : host_(host), dialog_(dialog) {}
 
-  // 7 No or nothing (more) to save, 2 Cancel (also when the save-as dialog
-  // that Yes opens is cancelled).
+  // 7 No or nothing (more) to save, 2 Cancel. Yes opens the save-as dialog;
+  // while the document is not saved the question comes again.
   int AskSaveChanges();
   void CmFileOpen();
   void CmFileSave();
-  // True when a name was chosen and the document saved under it.
-  bool CmFileSaveAs();
+  void CmFileSaveAs();
   void CmFileView();
   void CmAppendBlocks();
   void CmOpenSeparatorExample();

@@ -106,25 +106,45 @@ TEST_F(DocumentCommandsTest, AnUnmodifiedDocumentIsNotQuestioned) {
   EXPECT_TRUE(Channel().Messages().empty());
 }
 
-// Yes always shows the save dialog; cancelling it cancels the whole action
-// with one question, and the document stays modified.
-TEST_F(DocumentCommandsTest, YesShowsTheSaveDialogAndCancellingItCancelsTheAction) {
+// Yes always shows the save dialog; after a cancelled one the question comes
+// again, so the user can still answer No or Cancel.
+TEST_F(DocumentCommandsTest, YesThenACancelledSaveDialogAsksAgain) {
   const std::string path = DocumentWithVersion("named.zpp", "Version 11.2.122");
   Open(path);
   gDocumentModified = 1;
   Channel().QueueAnswer(kIdYes);
   user_.Dialogs().QueueFileName(std::nullopt);
+  Channel().QueueAnswer(kIdCancel);
   EXPECT_EQ(commands_.AskSaveChanges(), kIdCancel);
-  EXPECT_EQ(Channel().Messages().size(), 1u);
+  ASSERT_EQ(Channel().Messages().size(), 2u);
+  EXPECT_EQ(Channel().Messages()[1].text, "Save changes in file?");
   EXPECT_EQ(gDocumentModified, 1);
 
   Channel().QueueAnswer(kIdYes);
+  user_.Dialogs().QueueFileName(std::nullopt);
+  Channel().QueueAnswer(kIdYes);
   user_.Dialogs().QueueFileName(files_.Path() + "/saved.zpp");
   EXPECT_EQ(commands_.AskSaveChanges(), kIdNo);
-  EXPECT_EQ(user_.Dialogs().FileRequests().size(), 3u);  // the open and two save dialogs
+  EXPECT_EQ(user_.Dialogs().FileRequests().size(), 4u);  // the open and three save dialogs
   EXPECT_EQ(gDocumentModified, 0);
   EXPECT_EQ(commands_.DocumentFile(), files_.Path() + "/saved.zpp");
   EXPECT_EQ(files_.Read("saved.zpp").substr(0, 8), "Version ");
+}
+
+// File > Open on a modified document: Yes, the save dialog cancelled, then No
+// to the question asked again opens the other document unsaved.
+TEST_F(DocumentCommandsTest, OpenAfterYesAndACancelledSaveStillTakesNo) {
+  const std::string other = DocumentWithVersion("other.zpp", "Version 11.2.122");
+  gDocumentModified = 1;
+  Channel().QueueAnswer(kIdYes);
+  user_.Dialogs().QueueFileName(std::nullopt);
+  Channel().QueueAnswer(kIdNo);
+  user_.Dialogs().QueueFileName(other);
+  commands_.CmFileOpen();
+  ASSERT_EQ(Channel().Messages().size(), 2u);
+  for (const auto& message : Channel().Messages()) EXPECT_EQ(message.text, "Save changes in file?");
+  EXPECT_EQ(commands_.DocumentFile(), other);
+  EXPECT_EQ(gDocumentModified, 0);
 }
 
 TEST_F(DocumentCommandsTest, AFailedWriteKeepsTheDocumentModified) {
