@@ -80,6 +80,11 @@ void AddCurves(TMyPlot& plot, OptimumTargetScan& scan, std::initializer_list<int
                  options[1] != 0, options[2], options[3] != 0);
 }
 
+// The x marker at the optimum; none when there is no optimum.
+void MarkOptimum(TMyPlot& plot, const OptimumTargetScan& scan) {
+  if (scan.found) plot.SetXMarker(kMarkerHalfWidth, scan.optimum);
+}
+
 void SetNotes(TGraph& graph, const OptimumTargetScan& scan) {
   for (int i = 0; i < 3; ++i) graph.SetNote(scan.notes[i].c_str(), i);
 }
@@ -98,7 +103,7 @@ void ShowRatePlot(TGraph& graph, OptimumTargetScan& scan) {
   const int options[4] = {1, 1, 1, 1};
   AddCurves(plot, scan, {kRateSetting, kRateAll, kRateSettingSecondary, kRateAllSecondary}, options);
   plot.SetAxisTitles(XTitle(scan), scan.chargeStep ? "Rate (pps) / ChargeStateSigma" : "Rate (pps)");
-  plot.SetXMarker(kMarkerHalfWidth, scan.optimum);
+  MarkOptimum(plot, scan);
   SetNotes(graph, scan);
   if (scan.optimumTarget && scan.optimumStripper)
     graph.SetOptimumMaterials(*scan.optimumTarget, *scan.optimumStripper);
@@ -120,14 +125,14 @@ void ShowTransmissionPlots(TGraph& graph, OptimumTargetScan& scan) {
     AddCurves(factors, scan, {kXAngleCurve, kYAngleCurve, kXSpaceCurve, kYSpaceCurve, kDeadCurve, kReactCurve},
               factorOptions);
   factors.SetAxisTitles(XTitle(scan), "%");
-  factors.SetXMarker(kMarkerHalfWidth, scan.optimum);
+  MarkOptimum(factors, scan);
 
   TMyPlot& rigidities = graph.Plot(1);
   rigidities.SetLayout(500, 1000, 1000, 500, 1, x0, x1, 0, 1.1 * scan.weights[kFirstBrhoCurve], false, true, false);
   const int lineOptions[4] = {1, 1, 1, 1};
   AddCurves(rigidities, scan, {kFirstBrhoCurve, kLastBrhoCurve}, lineOptions);
   rigidities.SetAxisTitles(XTitle(scan), "Brho, Tm");
-  rigidities.SetXMarker(kMarkerHalfWidth, scan.optimum);
+  MarkOptimum(rigidities, scan);
 
   TMyPlot& energies = graph.Plot(2);
   energies.SetLayout(500, 500, 1000, 0, 1, x0, x1, 0, 1.1 * scan.weights[kEnergyCurve], true, true, false);
@@ -150,7 +155,7 @@ void ShowCrossSectionPlot(TGraph& graph, OptimumTargetScan& scan) {
   const int options[4] = {1, 1, 0, 1};
   AddCurves(plot, scan, {kCrossSectionCurve}, options);
   plot.SetAxisTitles(XTitle(scan), "Cross section (mb)");
-  plot.SetXMarker(kMarkerHalfWidth, scan.optimum);
+  MarkOptimum(plot, scan);
   SetNotes(graph, scan);
   graph.update();
 }
@@ -199,7 +204,7 @@ TGraph* RunOptimumTarget(QWidget* parent, OptimumTargetEngine& engine, const Opt
     if (windows.crossSection) ShowCrossSectionPlot(*windows.crossSection, scan);
     if (windows.transmission) ShowTransmissionPlots(*windows.transmission, scan);
     if (windows.rate) ShowRatePlot(*windows.rate, scan);
-    if (!scan.chargeStep) return;
+    if (!scan.chargeStep || !scan.found) return;
     answer = SearchChargeStates(parent, before);
     if (answer == 1 || answer == kThirdStepAnswer || gRunMode == 1) savedSetting.SetChargeStatesFromElectrons();
   };

@@ -276,6 +276,9 @@ void WeighCurves(OptimumTargetScan& scan) {
 
 std::string OptimumNote(const OptimumTargetScan& scan) {
   Compound& target = gTargetBlock->Material();
+  if (!scan.found)
+    return Format("Searching Mode : %s;  Events : 0; No optimum: %s has no rate at any %s", kCurveNames[scan.deciding],
+                  gSettingNucleus->GetText(10).c_str(), scan.ThicknessMode() ? "thickness" : "angle");
   std::string note = Format("Searching Mode : %s;  Events : %.3g; Optimum : %s %.1f %s (%.0f \xC2\xB5m)",
                             kCurveNames[scan.deciding], scan.weights[scan.weighted], target.GetText(0).c_str(),
                             scan.optimum, scan.ThicknessMode() ? "mg/cm$2$" : "degrees",
@@ -427,25 +430,30 @@ OptimumTargetScan ScanOptimumTarget(const OptimumTargetRequest& request, int int
   if (gOptions->SplineOptimalTarget && !scan.aborted) SmoothRateCurves(scan);
   scan.deciding = DecidingCurve(gOptions->TargetOptimizationMode, scan.secondary, scan.curves[kRateSetting],
                                 scan.curves[kRateAll]);
-  // The highest point of the deciding curve, where the plot shows its maximum.
   distribution& deciding = scan.curves[scan.deciding];
-  scan.optimum = deciding.GetX(deciding.IndexOfMax());
-  PlaceTarget(request.variable, scan.optimum);
-  if (!request.keep && !scan.aborted) engine.TuneDipoles();
+  scan.found = deciding.MaxValue() > 0;
+  if (scan.found) {
+    scan.optimum = deciding.PeakCentroid(1);
+    PlaceTarget(request.variable, scan.optimum);
+    if (!request.keep && !scan.aborted) engine.TuneDipoles();
+  }
   ClearResults();
-  if (!scan.aborted)
+  if (scan.aborted) {
+    if (gRunMode == 0 || gRunMode == 4) gAbortCalculation = 0;
+  } else if (scan.found) {
     engine.CalculateNucleusRate();
-  else if (gRunMode == 0 || gRunMode == 4)
-    gAbortCalculation = 0;
+  }
   User().SetStatusText("");
   scan.transmissionTop = std::max(102.0, scan.curves[kSecondCurve].MaxValue());
   WeighCurves(scan);
   scan.notes[0] = SettingsSummaryText(0, true);
   scan.notes[1] = SettingsSummaryText(1, true);
   scan.notes[2] = OptimumNote(scan);
-  gOptimumTargetThickness = gTargetBlock->Material().GetThicknessInCurrentUnit();
-  scan.optimumTarget = std::make_unique<Compound>(gTargetBlock->Material());
-  if (gStripperBlock) scan.optimumStripper = std::make_unique<Compound>(gStripperBlock->Material());
+  if (scan.found) {
+    gOptimumTargetThickness = gTargetBlock->Material().GetThicknessInCurrentUnit();
+    scan.optimumTarget = std::make_unique<Compound>(gTargetBlock->Material());
+    if (gStripperBlock) scan.optimumStripper = std::make_unique<Compound>(gStripperBlock->Material());
+  }
   if (chargeStep) restore.RestoreChargeStateOption();
   hooks.atOptimum(scan, restore.Setting());
   return scan;

@@ -89,6 +89,7 @@ struct OptimumTargetScan {
   bool aborted = false;
   int deciding = 0;  // s: the curve the optimum is taken from
   int weighted = 0;  // r: the curve whose weight is the note's events
+  bool found = false;  // the deciding curve has a positive rate, so there is an optimum
   double optimum = 0;  // x_opt
   double smallestRate = 1e50;  // m, pps
   double largestWeight = 0;    // M

@@ -29,6 +29,8 @@
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/escape_poll.h"
+#include "foundation/projectile.h"
+#include "foundation/text_format.h"
 #include "plot/window/graph_window.h"
 #include "plot/window/plot_window_commands.h"
 #include "settings/global_objects.h"
@@ -184,19 +186,63 @@ TEST_F(OptimumTargetCommandTest, AnEscapeBeforeACancelledRequestStopsNothingLate
   EXPECT_EQ(gAbortCalculation, 0);
 }
 
-// t exp(-t/200) on 8 intervals of 0.001..0.999 x 1000 mg/cm2: the highest
-// point is the third (250.8); the centre of gravity of it and its neighbours
-// would lie at 244.
-TEST_F(OptimumTargetCommandTest, TheMarkedOptimumIsTheDecidingCurvesHighestPoint) {
+// t exp(-t/200) peaks at t = 200 mg/cm2. On 32 intervals of 0.001..0.999 x
+// 1000 mg/cm2 (31.2 wide) the highest point is 188.1; the optimum is the
+// centre of gravity around it, within a quarter step of 200. The marker, the
+// copy into the configuration and the batch run take that same thickness.
+TEST_F(OptimumTargetCommandTest, TheOptimumIsTheCentroidOfThePeakAndEveryUserTakesIt) {
+  gOptimumTargetPointCount = 32;
+  const double step = (999.0 - 1) / 32;
+  AnswerRequests(false);
+  TGraph* rate = Run();
+  ASSERT_NE(rate, nullptr);
+  const double optimum = gOptimumTargetThickness;
+  EXPECT_NEAR(optimum, 200, step / 4);
+  EXPECT_GT(std::fabs(optimum - (1 + 6 * step)), 1) << "not the highest grid point";
+  EXPECT_DOUBLE_EQ(rate->Plot(0).XMarker().high, optimum);
+  EXPECT_NE(std::string(rate->GetNote(2)).find(Format("Optimum : Be %.1f mg/cm$2$", optimum)), std::string::npos)
+      << rate->GetNote(2);
+  EXPECT_TRUE(rate->Command(kCmOptimumToConfig));
+  EXPECT_DOUBLE_EQ(gTargetBlock->Material().GetThickness(kMgPerCm2Effective), optimum);
+  CloseGraphs();
+
+  gRunMode = 1;
+  gOptimumTargetThickness = -1;
   gSelectedNucleus->Assign(*gSettingNucleus);
-  const OptimumTargetScan scan = ScanOptimumTarget({}, 8, engine_, {});
-  const distribution& deciding = scan.curves[scan.deciding];
-  int peak = 0;
-  for (int i = 0; i <= deciding.GetN(); ++i)
-    if (deciding.GetValue(i) > deciding.GetValue(peak)) peak = i;
-  const double hand = 1 + 2 * (999.0 - 1) / 8;
-  EXPECT_NEAR(deciding.GetX(peak), hand, 1e-9);
-  EXPECT_DOUBLE_EQ(scan.optimum, deciding.GetX(peak));
+  Run();
+  EXPECT_DOUBLE_EQ(gOptimumTargetThickness, optimum);
+}
+
+// 40Ca at 5 MeV/u on nickel cannot make 132Sn: every rate is 0. The note
+// says there is no optimum, nothing is marked, and neither the copy into the
+// configuration nor a batch run changes the experiment.
+TEST_F(OptimumTargetCommandTest, AnUnproducibleFragmentHasNoOptimumAndChangesNothing) {
+  gProjectile->Set(20, 20, -1);
+  gProjectile->SetEnergy(5);
+  gTargetBlock->Material().SetComponentZ(0, 28, true);
+  gSettingNucleus->SetZNQ(50, 82, -1);
+  gSettingNucleus->SetChargeStatesFromElectrons();
+  const std::string before = ExperimentSettingsText();
+  OptimumTargetEngine engine;
+  gOptimumTargetThickness = -1;
+  AnswerRequests(false);
+  TGraph* rate = CmOptimumTarget(&Window(), engine, [] { return false; });
+  ASSERT_NE(rate, nullptr);
+  const std::string note = rate->GetNote(2);
+  EXPECT_EQ(note.rfind("Searching Mode : Reglage;  Events : 0; No optimum: ", 0), 0u) << note;
+  EXPECT_NE(note.find("has no rate at any thickness"), std::string::npos) << note;
+  EXPECT_EQ(note.find("Optimum :"), std::string::npos) << note;
+  EXPECT_EQ(rate->Plot(0).XMarker().low, 0) << "no marker";
+  EXPECT_EQ(gOptimumTargetThickness, -1);
+  rate->Command(kCmOptimumToConfig);
+  EXPECT_EQ(ExperimentSettingsText(), before);
+  CloseGraphs();
+
+  gRunMode = 1;
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  CmOptimumTarget(&Window(), engine, [] { return false; });
+  EXPECT_EQ(gOptimumTargetThickness, -1) << "the batch keeps its target";
+  EXPECT_EQ(ExperimentSettingsText(), before);
 }
 
 TEST_F(OptimumTargetCommandTest, CalculationsOptimumTargetIsReachedFromTheMainWindowAndKeepsTheResults) {
