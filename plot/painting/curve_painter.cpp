@@ -19,11 +19,10 @@ namespace {
 
 constexpr double kLogFloor = 1e-90;  // log axes never draw below it
 
-// The first colours of colour mode; a green and a near-black that were hard
-// to tell from the two before them are replaced by teal and brown.
+// The first ten colours of colour mode, in their order.
 constexpr std::array<ui::Colour, 10> kCurveColours = {
     ui::Rgb(255, 0, 0),   ui::Rgb(0, 0, 255), ui::Rgb(0, 0, 0),     ui::Rgb(32, 136, 32), ui::Rgb(128, 128, 128),
-    ui::Rgb(255, 167, 0), ui::Rgb(255, 0, 255), ui::Rgb(193, 7, 119), ui::Rgb(0, 150, 150), ui::Rgb(140, 70, 0)};
+    ui::Rgb(255, 167, 0), ui::Rgb(255, 0, 255), ui::Rgb(193, 7, 119), ui::Rgb(32, 168, 0), ui::Rgb(0, 0, 8)};
 constexpr int kCurveColourCount = 40;
 
 // How far apart two colours look ("red-mean" weighted RGB distance, squared).

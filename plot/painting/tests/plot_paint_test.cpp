@@ -191,24 +191,30 @@ TEST(PlotPaint, InvertedXAxisMirrorsTicksLabelsAndMarkersAndInvertingTwiceRestor
   EXPECT_EQ(Recorded(plot), original);
 }
 
-TEST(PlotPaint, ThirtyCurvesInColourModeHaveThirtyDistinctColours) {
+// The first ten curves take the table's ten colours in order; every curve
+// after them a colour plainly different from all others on a white page.
+TEST(PlotPaint, ThirtyCurvesTakeTheTablesTenColoursThenDistinctOnes) {
   constexpr int kCurves = 30;  // the default number of distributions plotted
   auto plot = MakeCurvePlot(kCurves, 20);
+  // The curves are drawn in their order, the first in red.
   std::vector<std::array<int, 3>> colours;
+  bool curves = false;
   for (const std::string& c : Recorded(*plot)) {
     unsigned rgb = 0;
     int width = 0;
     char style[16] = "";
-    if (std::sscanf(c.c_str(), "Pen #%6x %d %15s", &rgb, &width, style) != 3) continue;
-    const std::array<int, 3> colour = {static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 255),
-                                       static_cast<int>(rgb & 255)};
-    if (width > 1 && std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
+    if (std::sscanf(c.c_str(), "Pen #%6x %d %15s", &rgb, &width, style) != 3 || width <= 1) continue;
+    curves = curves || rgb == 0xff0000;
+    if (curves && colours.size() < static_cast<std::size_t>(kCurves))
+      colours.push_back({static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 255), static_cast<int>(rgb & 255)});
   }
-  // The curve pens; the setting fragment's light red among them.
-  ASSERT_GE(colours.size(), static_cast<std::size_t>(kCurves));
-  // Plainly different on a white page: red-mean weighted RGB distance above 60 between any two.
+  ASSERT_EQ(colours.size(), static_cast<std::size_t>(kCurves));
+  const std::array<int, 3> table[] = {{255, 0, 0},     {0, 0, 255},   {0, 0, 0},     {32, 136, 32}, {128, 128, 128},
+                                      {255, 167, 0},   {255, 0, 255}, {193, 7, 119}, {32, 168, 0},  {0, 0, 8}};
+  for (std::size_t i = 0; i < std::size(table); ++i) EXPECT_EQ(colours[i], table[i]) << i;
+  // Red-mean weighted RGB distance above 60 between an added colour and any other.
   for (std::size_t i = 0; i < colours.size(); ++i)
-    for (std::size_t j = i + 1; j < colours.size(); ++j) {
+    for (std::size_t j = std::max(i + 1, std::size(table)); j < colours.size(); ++j) {
       const double r = 0.5 * (colours[i][0] + colours[j][0]);
       const double dr = colours[i][0] - colours[j][0], dg = colours[i][1] - colours[j][1],
                    db = colours[i][2] - colours[j][2];
