@@ -112,10 +112,11 @@ void CreatePathTable() {
   gCalibrationsDirectory = program + "calibrations";
 }
 
-// Temporary files that saves killed before completion left in the work folders.
+// Temporary files that saves killed before completion left in the work folder
+// and its sub-folders (such as spectra/run1/some_folder).
 void RemoveAbandonedSaves() {
-  RemoveAbandonedTemporaries(gWorkDir);
-  for (const PackageFolder& folder : kPackageFolders) RemoveAbandonedTemporaries(JoinPath(gWorkDir, folder.folder));
+  constexpr int kSubFolderLevels = 3;
+  RemoveAbandonedTemporaries(gWorkDir, kSubFolderLevels);
 }
 
 }  // namespace

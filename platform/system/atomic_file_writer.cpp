@@ -5,10 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <random>
 
 namespace zefa {
 
@@ -32,36 +33,95 @@ void SyncFolder(const fs::path& folder) {
 }
 
 constexpr std::string_view kTemporaryMark = ".zefa-";
-constexpr std::size_t kTemporaryLetters = 6;
+constexpr std::size_t kHexDigits = 8;
+// How many entries a clean-up looks at, so that a start in a huge folder stays quick.
+constexpr std::size_t kMostEntriesLooked = 50000;
 
-// A hidden name beside the target for mkstemp: ".<name>.zefa-XXXXXX".
-std::string TemporaryPattern(const fs::path& target) {
+std::string Hex(std::uint32_t value) {
+  char digits[kHexDigits + 1];
+  std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(value));
+  return digits;
+}
+
+// FNV-1a of the target's name and the drawn digits.
+std::uint32_t NameCheck(std::string_view targetName, std::string_view drawn) {
+  std::uint32_t hash = 2166136261u;
+  for (std::string_view part : {targetName, kTemporaryMark, drawn})
+    for (const char c : part) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
+}
+
+// The hidden name of a temporary file for the target: ".<name>.zefa-", eight
+// drawn hex digits and eight of their check with the name, so that only the
+// writer's own temporary files match it.
+std::string TemporaryName(std::string_view targetName, std::uint32_t drawn) {
+  const std::string digits = Hex(drawn);
   std::string name = ".";
-  name += target.filename().string();
+  name += targetName;
   name += kTemporaryMark;
-  name += std::string(kTemporaryLetters, 'X');
-  return (target.parent_path() / name).string();
+  name += digits;
+  name += Hex(NameCheck(targetName, digits));
+  return name;
 }
 
-// A name TemporaryPattern gives some target once mkstemp filled it in.
-bool IsTemporaryName(const std::string& name) {
-  const std::size_t mark = name.size() - std::min(name.size(), kTemporaryLetters + kTemporaryMark.size());
-  if (name.size() < kTemporaryLetters + kTemporaryMark.size() + 2 || name[0] != '.' ||
-      name.compare(mark, kTemporaryMark.size(), kTemporaryMark) != 0)
-    return false;
-  return std::all_of(name.end() - static_cast<std::ptrdiff_t>(kTemporaryLetters), name.end(),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+bool IsTemporaryName(std::string_view name) {
+  const std::size_t tail = kTemporaryMark.size() + 2 * kHexDigits;
+  if (name.size() < tail + 2 || name[0] != '.') return false;
+  const std::size_t mark = name.size() - tail;
+  std::uint32_t drawn = 0;
+  const char* digits = name.data() + mark + kTemporaryMark.size();
+  const auto parsed = std::from_chars(digits, digits + kHexDigits, drawn, 16);
+  return parsed.ec == std::errc() && parsed.ptr == digits + kHexDigits &&
+         TemporaryName(name.substr(1, mark - 1), drawn) == name;
 }
 
-// Removes a temporary file unless a live writer holds its lock.
+int LockExclusive(int fd) {
+  int result;
+  do result = flock(fd, LOCK_EX);
+  while (result != 0 && errno == EINTR);
+  return result;
+}
+
+// Removes a temporary file unless a process holds its lock. The name is
+// unlinked only while it still names the locked file, and before the lock
+// goes, so that a writer that waited for the lock sees its file lost.
 void RemoveIfAbandoned(const fs::path& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return;
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+  struct stat held, named;
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_nlink > 0 &&
+      lstat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+    unlink(path.c_str());
   close(fd);
 }
 
 }  // namespace
+
+int AtomicFileWriter::CreateLockedTemporary() {
+  constexpr int kAttempts = 100;
+  std::random_device random;
+  const std::string targetName = target_.filename().string();
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    temporary_ = (target_.parent_path() / TemporaryName(targetName, random())).string();
+    const int fd = open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) break;
+    // The lock, held through a second descriptor until the rename, tells a
+    // clean-up that this temporary file is still being written. A clean-up
+    // that took the file between its creation and this lock has unlinked it.
+    struct stat status;
+    if (LockExclusive(fd) != 0) return fd;
+    if (fstat(fd, &status) == 0 && status.st_nlink > 0) {
+      lock_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      return fd;
+    }
+    close(fd);
+  }
+  const int error = errno;
+  temporary_.clear();
+  errno = error;
+  return -1;
+}
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : target_(path) {
   std::error_code error;
@@ -85,16 +145,11 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : target_(path) {
     }
     mode = status.st_mode & 07777;
   }
-  temporary_ = TemporaryPattern(target_);
-  const int fd = mkostemp(temporary_.data(), O_CLOEXEC);
+  const int fd = CreateLockedTemporary();
   if (fd < 0) {
-    temporary_.clear();
     Fail(FileReplaceResult::kWriteFailed, std::strerror(errno));
     return;
   }
-  // The lock, held through a second descriptor until the rename, tells a
-  // clean-up that this temporary file is still being written.
-  if (flock(fd, LOCK_EX) == 0) lock_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (fchmod(fd, mode) != 0 || (stream_ = fdopen(fd, "wb")) == nullptr) {
     Fail(FileReplaceResult::kWriteFailed, std::strerror(errno));
     if (stream_ == nullptr) close(fd);
@@ -154,11 +209,17 @@ FileReplaceResult AtomicFileWriter::Commit() {
   return result_;
 }
 
-void RemoveAbandonedTemporaries(const fs::path& folder) {
+void RemoveAbandonedTemporaries(const fs::path& folder, int depth) {
   std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+  std::size_t looked = 0;
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+       !error && it != end && looked < kMostEntriesLooked; it.increment(error), ++looked) {
     std::error_code ignored;
-    if (IsTemporaryName(it->path().filename().string()) && it->is_regular_file(ignored)) RemoveIfAbandoned(it->path());
+    if (it->is_directory(ignored)) {
+      if (it.depth() >= depth) it.disable_recursion_pending();
+    } else if (IsTemporaryName(it->path().filename().string()) && it->is_regular_file(ignored)) {
+      RemoveIfAbandoned(it->path());
+    }
   }
 }
 

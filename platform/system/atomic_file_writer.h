@@ -3,9 +3,9 @@
 // complete: the pieces go to a temporary file beside the target, which Commit
 // syncs to disk and renames over the target. Until then, and after any
 // failure, the target is untouched; an uncommitted writer removes its
-// temporary file when destroyed. A temporary file is locked while it is
-// written, so that the one a killed save left behind can be told apart and
-// removed (after every save in its folder, and at start-up).
+// temporary file when destroyed. A temporary file is locked from its creation
+// on, so that the one a killed save left behind can be told apart and removed
+// (after every save in its folder, and at start-up) while saves beside it go on.
 
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +44,9 @@ class AtomicFileWriter {
   const std::string& Error() const { return error_; }
 
  private:
+  // Creates temporary_ beside the target and locks it; its descriptor, or -1
+  // with errno set.
+  int CreateLockedTemporary();
   void Fail(FileReplaceResult result, const std::string& reason);
   void Discard();
   void ReleaseLock();
@@ -57,7 +60,9 @@ class AtomicFileWriter {
 };
 
 // Removes the temporary files that saves killed before their rename left in
-// folder: only names of the writer's own pattern that no live writer holds.
-void RemoveAbandonedTemporaries(const std::filesystem::path& folder);
+// folder and in its sub-folders down to depth levels (links to folders are not
+// followed; a bounded number of entries is looked at): only names the writer
+// gives its own temporary files, and only files no live writer holds.
+void RemoveAbandonedTemporaries(const std::filesystem::path& folder, int depth = 0);
 
 }  // namespace zefa

@@ -7,11 +7,13 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
 #include "settings/program_paths.h"
 #include "settings/recent_files.h"
+#include "testing/killed_save.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -77,15 +79,24 @@ TEST_F(StartupPathsTest, WritableInstallationWithoutSettingsFileIsTheWorkDirecto
   EXPECT_EQ(GetPrivateProfileInt("MRU", "Count", 0, install_ / "zefapp.ini"), 10);
 }
 
+// Killed saves in the work folder and its sub-folders go; a user's hidden
+// files named like temporary files stay.
 TEST_F(StartupPathsTest, StartRemovesWhatKilledSavesLeftInTheWorkFolders) {
   ASSERT_EQ(Start(), 0);
   fs::create_directories(install_ / "options");
-  install_.Write(".experiment.zpp.zefa-x1Y2z3", "killed");
-  install_.Write("options/.R2700_2019.zopt.zefa-q9W8e7", "killed");
+  fs::create_directories(install_ / "spectra/run1");
+  std::vector<std::string> killed;
+  for (const char* target : {"experiment.zpp", "options/R2700_2019.zopt", "spectra/run1/s.spe"})
+    killed.push_back(testing::LeaveKilledSave(install_ / target));
+  for (const char* user : {".notes.zefa-backup", "spectra/run1/.notes.zefa-backup"}) install_.Write(user, "the user's");
   FreePathTable();
   ASSERT_EQ(Start(), 0);
-  EXPECT_FALSE(fs::exists(install_ / ".experiment.zpp.zefa-x1Y2z3"));
-  EXPECT_FALSE(fs::exists(install_ / "options/.R2700_2019.zopt.zefa-q9W8e7"));
+  for (const std::string& path : killed) {
+    ASSERT_FALSE(path.empty());
+    EXPECT_FALSE(fs::exists(path)) << path;
+  }
+  EXPECT_EQ(install_.Read(".notes.zefa-backup"), "the user's");
+  EXPECT_EQ(install_.Read("spectra/run1/.notes.zefa-backup"), "the user's");
 }
 
 TEST_F(StartupPathsTest, WorkInRootZeroWorksInTheDocumentsFolder) {

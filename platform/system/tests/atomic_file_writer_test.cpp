@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "testing/killed_save.h"
 #include "testing/save_troubles.h"
 #include "testing/temp_folder.h"
 
@@ -108,21 +109,47 @@ TEST(AtomicFileWriter, AKilledSaveLeavesTheOldFileOrTheCompleteNewOne) {
 }
 
 // A save in a folder removes what killed saves of any file there left behind,
-// but neither a live writer's temporary file nor a user's hidden file.
+// but neither a live writer's temporary file nor a user's hidden files, even
+// those named like a temporary file.
 TEST(AtomicFileWriter, ASaveRemovesAbandonedTemporariesOfTheFolderOnly) {
   TempFolder folder;
-  folder.Write(".spectrum.spe.zefa-Ab12Cd", "killed");
-  folder.Write(".bashrc.backup", "the user's");
+  const std::string killed = testing::LeaveKilledSave(folder / "spectrum.spe");
+  std::filesystem::create_directory(folder / "run1");
+  const std::string below = testing::LeaveKilledSave(folder / "run1/spectrum.spe");
+  ASSERT_FALSE(killed.empty());
+  ASSERT_FALSE(below.empty());
+  for (const char* user : {".bashrc.backup", ".notes.zefa-backup", ".notes.zefa-Ab12Cd", ".notes.zefa-0123456789abcdef"})
+    folder.Write(user, "the user's");
   folder.Write("other.txt", "kept");
   AtomicFileWriter live(folder / "rays.txt");
   ASSERT_TRUE(live.Write("live"));
   ASSERT_TRUE(WriteFileAtomically(folder / "document.zpp", "saved"));
-  EXPECT_EQ(folder.Listing().find("spectrum"), std::string::npos) << folder.Listing();
-  EXPECT_NE(folder.Listing().find(".bashrc.backup"), std::string::npos) << folder.Listing();
+  EXPECT_FALSE(std::filesystem::exists(killed));
   EXPECT_NE(folder.Listing().find(".rays.txt.zefa-"), std::string::npos) << folder.Listing();
   EXPECT_EQ(live.Commit(), FileReplaceResult::kWritten);
   EXPECT_EQ(folder.Read("rays.txt"), "live");
-  EXPECT_EQ(folder.Listing(), ".bashrc.backup;document.zpp;other.txt;rays.txt;");
+  EXPECT_EQ(folder.Listing(),
+            ".bashrc.backup;.notes.zefa-0123456789abcdef;.notes.zefa-Ab12Cd;.notes.zefa-backup;document.zpp;other.txt;"
+            "rays.txt;run1;");
+  EXPECT_TRUE(std::filesystem::exists(below));
+}
+
+// The clean-up reaches killed saves in sub-folders down to the depth it is given.
+TEST(AtomicFileWriter, TheCleanUpReachesSubFoldersDownToItsDepth) {
+  TempFolder folder;
+  std::filesystem::create_directories(folder / "spectra/run1/deep");
+  const std::string top = testing::LeaveKilledSave(folder / "a.txt");
+  const std::string run = testing::LeaveKilledSave(folder / "spectra/run1/b.spe");
+  const std::string deep = testing::LeaveKilledSave(folder / "spectra/run1/deep/c.spe");
+  ASSERT_FALSE(top.empty() || run.empty() || deep.empty());
+  const std::string user = folder.Write("spectra/run1/.notes.zefa-backup", "the user's");
+  RemoveAbandonedTemporaries(folder.Path(), 2);
+  EXPECT_FALSE(std::filesystem::exists(top));
+  EXPECT_FALSE(std::filesystem::exists(run));
+  EXPECT_TRUE(std::filesystem::exists(deep));
+  RemoveAbandonedTemporaries(folder.Path(), 3);
+  EXPECT_FALSE(std::filesystem::exists(deep));
+  EXPECT_TRUE(std::filesystem::exists(user));
 }
 
 TEST(AtomicFileWriter, AFileInTheFoldersPlaceIsReportedAtOnce) {

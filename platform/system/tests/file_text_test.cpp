@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/system/regular_file.h"
+#include "testing/killed_save.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -96,8 +97,9 @@ TEST(ReplaceFileContents, FailuresLeaveTheOldEntryAndNoTemporaryFileBehind) {
 
 TEST(ReplaceFileContents, ASuccessRemovesWhatInterruptedWritesInItsFolderLeft) {
   TempFolder folder;
-  folder.Write(".table.dbf.zefa-a1B2c3", "torn");
-  folder.Write(".other.dbf.zefa-a1B2c3", "another target's, torn");
+  testing::LeaveKilledSave(folder / "table.dbf");
+  testing::LeaveKilledSave(folder / "other.dbf");
+  ASSERT_EQ(folder.Listing().find(".other.dbf.zefa-"), 0u);
   folder.Write(".table.dbf.keep", "not ours");
   folder.Write(".table.dbf.a1B2c3", "not ours either");
   ASSERT_TRUE(WriteFileAtomically(folder / "table.dbf", "new"));
