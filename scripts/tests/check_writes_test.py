@@ -35,6 +35,29 @@ PLANTED = [
                             'std::ofstream second(path);'),
     ("tools/fitting/optics_fit_log.cpp", 'std::FILE* log = std::fopen(path.c_str(), "w");\n'
                                          'std::FILE* other = std::fopen(result.c_str(), "w");'),
+    ("engine/a.cpp", 'namespace fs = std::filesystem;\nfs::copy(from, to);'),
+    ("engine/a.cpp", 'namespace stdfs = ::std::filesystem;\nstdfs::remove(path, error);'),
+    ("engine/a.cpp", 'std::filebuf buffer; buffer.open(path, std::ios::out);'),
+    ("views/a.cpp", 'QImageWriter writer(name); writer.write(image);'),
+    ("views/a.cpp", 'QPdfWriter pdf(name);'),
+    ("views/a.cpp", 'QDir(folder).rename(from, to);'),
+    ("engine/a.cpp", 'std::remove(path.c_str());'),
+    ("engine/a.cpp", '::unlink(path.c_str());'),
+    ("engine/a.cpp", 'std::filesystem::remove_all(folder);'),
+    ("engine/a.cpp", 'std::filesystem::create_symlink(target, link);'),
+    ("engine/a.cpp", 'symlink(target.c_str(), link.c_str());'),
+    ("engine/a.cpp", 'std::FILE* pipe = popen(("cat > " + path).c_str(), "r");'),
+    ("engine/a.cpp", 'std::system(("echo x > " + path).c_str());'),
+    ("app/batch_rates.cpp", 'std::ofstream log(JoinPath(folder, "batch_log.txt"), std::ios::trunc), second(path);'),
+    ("tools/fitting/optics_fit_log.cpp",
+     'std::FILE* log = std::fopen(path.c_str(), "w"), *other = std::fopen(result.c_str(), "w");'),
+    ("platform/system/regular_file.cpp", 'const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);\n'
+                                         'const int out = open(path.c_str(), O_WRONLY);'),
+    ("platform/system/regular_file.cpp", 'const int fd = open(path.c_str(), O_RDONLY | O_CREAT, 0600);'),
+    ("engine/a.tpp", 'std::ofstream out(path);'),
+    ("engine/a.hh", 'std::ofstream out(path);'),
+    ("engine/a.cpp", 'auto s = R"(")"; std::ofstream out(path); auto t = R"(")";'),
+    ("engine/a.cpp", "int n = 1'000; std::ofstream out(path); int m = 2'000;"),
 ]
 
 # Code that opens nothing.
@@ -46,6 +69,11 @@ INNOCENT = [
     ("testing/a.cpp", 'std::ofstream out(path);'),
     ("build/test/a.cpp", 'std::ofstream out(path);'),
     ("app/batch_rates.cpp", 'std::ofstream log(JoinPath(folder, "batch_log.txt"), std::ios::trunc);'),
+    ("platform/system/regular_file.cpp", 'const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);'),
+    ("engine/a.cpp", "text.erase(std::remove(text.begin(), text.end(), ' '), text.end());"),
+    ("engine/a.cpp", 'namespace fs = std::filesystem;\nbool here = fs::exists(path); fs::create_directories(folder);'),
+    ("engine/a.cpp", 'auto s = R"x(fopen("a", "w"); rename(")x"; block->Unlink(); coordinate_system(axes);'),
+    ("bench/a.cpp", 'std::remove(path.c_str());'),
 ]
 
 
