@@ -310,6 +310,9 @@ void AddProductionTarget(BlockTable& t, BLOCK_Compound_CS* b) {
                      [b](double v) { b->SetProductionTarget(v > 0); }));
 }
 
+// The profile or shape file a document names is read and rewritten in the degrader folder only.
+std::string DegraderFileName(const std::string& name) { return NameInsideFolder(name, gDegraderFolder); }
+
 void AddWedge(BlockTable& t, BLOCK_Wedge* w, bool writing) {
   static const char* const kCoefficientUnits[] = {"mm^(+1)", "mm^(+0)", "mm^(-1)", "mm^(-2)", "mm^(-3)"};
   t.Section("WedgeSettings")
@@ -322,7 +325,7 @@ void AddWedge(BlockTable& t, BLOCK_Wedge* w, bool writing) {
       .Add(CalculateForKey(w))
       .Add(Field({"DirectReverse", 1, "%d", "", "0-direct, 1-ZEFA reverse, 2-COSY"}, &w->direction))
       .Add(FileNameKey({"ProfileFileName", 37, "%s"}, [w] { return w->GetProfileFileName(); },
-                       [w](const std::string& name) { w->SetProfileFileName(name.c_str()); }))
+                       [w](const std::string& name) { w->SetProfileFileName(DegraderFileName(name).c_str()); }))
       .Add(Member({"ExternalInternal", 50, "%d", "", "external=0 / internal=1"}, w, &BLOCK_Wedge::GetProfileStorage,
                   &BLOCK_Wedge::SetProfileInternal))
       .Add(NumberKey({"ReadInternal", 51, "%d", "", "1 - Yes / 0 - No"},
@@ -331,7 +334,7 @@ void AddWedge(BlockTable& t, BLOCK_Wedge* w, bool writing) {
                        if (v >= 1) w->SetCurvedProfile(std::make_unique<CurvedProfile>());
                      }))
       .Add(FileNameKey({"CustomFileName", 65, "%s"}, [w] { return w->GetShapeFileName(); },
-                       [w](const std::string& name) { w->SetShapeFileName(name.c_str()); }))
+                       [w](const std::string& name) { w->SetShapeFileName(DegraderFileName(name).c_str()); }))
       .Add(Member({"CustExternalInter", 66, "%d", "", "external=0 / internal=1"}, w, &BLOCK_Wedge::GetShapeStorage,
                   &BLOCK_Wedge::SetShapeInternal))
       .Add(NumberKey({"CustReadInter", 67, "%d", "", "1 - Yes / 0 - No"},

@@ -123,9 +123,7 @@ int LoadWedgeProfile(BLOCK_Wedge* wedge, bool customShape, const DocumentText& d
     MemoryStream stream(document, from);
     result = stream.file ? profile->Load(" = internal = ", stream.file) : -1;
   } else if (!name.empty()) {
-    std::string path = name;
-    MakeAbsolutePath(path, gDegraderFolder);
-    result = profile->Load(path);
+    result = profile->Load(PathInsideFolder(name, gDegraderFolder));
     if (result > 0) profile->ScaleToThickness(wedge->Thickness());
   }
   if (result >= 0) return result;

@@ -1,7 +1,5 @@
 #include "documents/main_key_table.h"
 
-#include <filesystem>
-
 #include "beamline/beam.h"
 #include "beamline/beam_offset.h"
 #include "beamline/beam_line.h"
@@ -85,10 +83,8 @@ ConfigKey OptionsFileKey() {
     const std::string previous = gOptionsFileName;
     read(value);
     if (gOptionsFolder.empty() || gOptionsFileName.empty() || gOptionsFileName.starts_with('?')) return;
-    const std::string inside = PathInsideFolder(gOptionsFileName, gOptionsFolder);
-    namespace fs = std::filesystem;
-    gOptionsFileName =
-        inside.empty() ? previous : fs::path(inside).lexically_relative(fs::path(gOptionsFolder).lexically_normal()).string();
+    const std::string inside = NameInsideFolder(gOptionsFileName, gOptionsFolder);
+    gOptionsFileName = inside.empty() ? previous : inside;
   };
   return key;
 }

@@ -657,9 +657,8 @@ std::vector<OptionKey> OptionKeys() {
 }
 
 std::string OptionsFilePath(std::string name) {
-  if (name.find(':') != std::string::npos) return NativeSeparators(std::move(name));
-  MakeAbsolutePath(name, gOptionsFolder);
-  return name;
+  name = NativeSeparators(std::move(name));
+  return name.starts_with('/') ? name : PathInsideFolder(name, gOptionsFolder);
 }
 
 bool ReadOptionsFile(const std::string& fileName) {

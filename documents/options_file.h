@@ -32,8 +32,9 @@ struct OptionKey {
 // left out while gUserCrossSections and gMsp144Material do not exist.
 std::vector<OptionKey> OptionKeys();
 
-// The path a name stands for: a name without ':' is taken relative to the
-// work directory's "options" folder.
+// The path a name stands for: a path from '/' stays; any other name is kept
+// inside the work directory's "options" folder (see PathInsideFolder), so that
+// neither a drive nor ".." leads out of it.
 std::string OptionsFilePath(std::string name);
 
 // Reads every key (a missing file gives every default), applies the point

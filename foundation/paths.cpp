@@ -75,17 +75,31 @@ std::string GetExtension(std::string_view path) {
   return std::string(extension);
 }
 
-std::string PathInsideFolder(std::string_view name, std::string_view folder) {
+namespace {
+
+// Where PathInsideFolder puts the name, relative to the normalised folder; empty when nowhere.
+std::filesystem::path PlaceInsideFolder(std::string_view name, const std::filesystem::path& base) {
   namespace fs = std::filesystem;
-  const fs::path base = fs::path(std::string(folder)).lexically_normal();
   const std::string native = NativeSeparators(std::string(name));
   const fs::path candidate =
       (IsAbsolutePath(native) ? fs::path(native) : base / fs::path(native)).lexically_normal();
   const fs::path inside = candidate.lexically_relative(base);
-  if (!inside.empty() && *inside.begin() != ".." && inside != ".") return (base / inside).string();
+  if (!inside.empty() && *inside.begin() != ".." && inside != ".") return inside;
   const fs::path fileName = fs::path(native).filename();
   if (fileName.empty() || fileName == "." || fileName == "..") return {};
-  return (base / fileName).string();
+  return fileName;
+}
+
+}  // namespace
+
+std::string PathInsideFolder(std::string_view name, std::string_view folder) {
+  const std::filesystem::path base = std::filesystem::path(std::string(folder)).lexically_normal();
+  const std::filesystem::path inside = PlaceInsideFolder(name, base);
+  return inside.empty() ? std::string() : (base / inside).string();
+}
+
+std::string NameInsideFolder(std::string_view name, std::string_view folder) {
+  return PlaceInsideFolder(name, std::filesystem::path(std::string(folder)).lexically_normal()).string();
 }
 
 void StoreLastDirectory(std::string_view path) {

@@ -52,6 +52,8 @@ std::string GetExtension(std::string_view path);
 // whose ".." would climb out) is taken as its file name in the folder.
 // Empty when the name holds no usable file name.
 std::string PathInsideFolder(std::string_view name, std::string_view folder);
+// The same place named relative to the folder, as a document keeps it.
+std::string NameInsideFolder(std::string_view name, std::string_view folder);
 
 // Copies the text before the path's last '/' into the path table's last
 // used directory (gLastDirectory); a path without '/' leaves it unchanged.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "beamline/block_kind.h"
 #include "beamline/degrader_profile.h"
 #include "beamline/wedge_block.h"
@@ -8,6 +12,7 @@
 #include "foundation/user_cross_sections.h"
 #include "platform/system/user_channel.h"
 #include "documents/experiment_reader.h"
+#include "documents/options_file.h"
 #include "documents/tests/document_fixture.h"
 #include "testing/temp_folder.h"
 
@@ -228,13 +233,18 @@ TEST_F(DocumentTest, ALongDifferentialTableKeepsItsFirstPointsWithAMessage) {
 namespace zefa {
 namespace {
 
+// A curved degrader profile file of 16 steps.
+std::string SixteenStepProfileText() {
+  std::string text = "; Version 1.0\n;\n; b\n; c\n; N  left  width  Hmax  thick\n; 16 5 10 0 100\n; \n";
+  text += ";========================== curved degrader ===============================\n";
+  for (int i = 0; i <= 16; ++i) text += Format("%d\t%.4f\t1\t%.4f\t%.5g\n", i, -5 + 10.0 * i / 16, 0.1 * i, 0.02 * i);
+  return text;
+}
+
 TEST_F(DocumentTest, ACurvedWedgeProfileInsideTheDocumentReopens) {
   ::zefa::testing::TempFolder folder;
-  std::string profileText = "; Version 1.0\n;\n; b\n; c\n; N  left  width  Hmax  thick\n; 16 5 10 0 100\n; \n";
-  profileText += ";========================== curved degrader ===============================\n";
-  for (int i = 0; i <= 16; ++i) profileText += Format("%d\t%.4f\t1\t%.4f\t%.5g\n", i, -5 + 10.0 * i / 16, 0.1 * i, 0.02 * i);
   auto profile = std::make_unique<CurvedProfile>();
-  ASSERT_EQ(profile->Load(folder.Write("profile.txt", profileText)), 1);
+  ASSERT_EQ(profile->Load(folder.Write("profile.txt", SixteenStepProfileText())), 1);
 
   auto* wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
   ASSERT_NE(wedge, nullptr);
@@ -247,6 +257,63 @@ TEST_F(DocumentTest, ACurvedWedgeProfileInsideTheDocumentReopens) {
   wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
   EXPECT_EQ(wedge->Shape(), kCurvedShape);
   ExpectSameLines(DocumentLines(false), written);
+}
+
+// A document naming "../../elsewhere/x.degra" as its wedge's profile file and
+// "../../x:y.zopt" as its options file keeps the names of those files in the
+// degrader and options folders: the profile is read from the degrader folder
+// only, and the options written at shutdown go to the options folder, not to
+// the working folder.
+TEST_F(DocumentTest, NamesADocumentHoldsStayInTheDegraderAndOptionsFolders) {
+  namespace fs = std::filesystem;
+  using ::zefa::testing::TempFolder;
+  TempFolder root;
+  for (const char* folder : {"work/degrader", "work/options", "elsewhere", "cwd"}) fs::create_directories(root / folder);
+  const std::string profile = SixteenStepProfileText();
+  root.Write("elsewhere/x.degra", profile);
+  ::zefa::testing::SavedValues<std::string, std::string, std::string> saved(gDegraderFolder, gOptionsFolder,
+                                                                           gOptionsFileName);
+  gDegraderFolder = root / "work/degrader";
+  gOptionsFolder = root / "work/options";
+  struct WorkingFolder {
+    const fs::path previous = fs::current_path();
+    explicit WorkingFolder(const fs::path& folder) { fs::current_path(folder); }
+    ~WorkingFolder() { fs::current_path(previous); }
+  } workingFolder(root / "cwd");
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel* messages = channel.get();
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+
+  auto* wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+  ASSERT_NE(wedge, nullptr);
+  wedge->SetShape(kCurvedShape);
+  wedge->SetProfileInternal(0);
+  wedge->SetProfileFileName("../../elsewhere/x.degra");
+  gOptionsFileName = "../../x:y.zopt";
+  const std::string text = CurrentDocument();
+  EXPECT_EQ(ReadExperimentText(text, false).code, 1);
+  wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+  EXPECT_EQ(wedge->GetProfileFileName(), "x.degra");
+  EXPECT_EQ(wedge->Shape(), kHomogeneousShape);
+  const std::size_t told = messages->Messages().size();
+  ASSERT_GE(told, 1u);
+  EXPECT_NE(messages->Messages().back().text.find("\"x.degra\""), std::string::npos) << messages->Messages().back().text;
+  for (const RecordingUserChannel::Message& message : messages->Messages())
+    EXPECT_EQ((message.caption + message.text).find("elsewhere"), std::string::npos) << message.caption;
+  EXPECT_EQ(gOptionsFileName, "x:y.zopt");
+  EXPECT_TRUE(WriteOptionsFile("", true));
+  EXPECT_TRUE(fs::is_regular_file(root / "work/options/x:y.zopt"));
+  EXPECT_TRUE(fs::is_empty(root / "cwd"));
+  EXPECT_EQ(root.Listing(), "cwd;elsewhere;work;");
+  EXPECT_EQ(root.Read("elsewhere/x.degra"), profile);
+
+  root.Write("work/degrader/x.degra", profile);
+  EXPECT_EQ(ReadExperimentText(text, false).code, 1);
+  wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+  EXPECT_EQ(wedge->Shape(), kCurvedShape);
+  EXPECT_EQ(messages->Messages().size(), told);
+
+  InstallUserChannel(std::move(previous));
 }
 
 }  // namespace

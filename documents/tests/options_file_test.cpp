@@ -382,10 +382,15 @@ TEST_F(OptionsFileTest, AFailedWriteIsReportedAndKeepsTheMasks) {
   EXPECT_EQ(gChangedOptionGroups, 1u << 3);
 }
 
-TEST_F(OptionsFileTest, NamesWithoutDriveAreInTheOptionsFolder) {
+// Only a path from '/' leads out of the options folder: a drive or a ':' in a
+// name from a document, or its "..", does not.
+TEST_F(OptionsFileTest, NamesStayInTheOptionsFolderUnlessAbsolute) {
   EXPECT_EQ(OptionsFilePath("a.zopt"), folder_ / "a.zopt");
+  EXPECT_EQ(OptionsFilePath("sub/a.zopt"), folder_ / "sub/a.zopt");
   EXPECT_EQ(OptionsFilePath("/abs/a.zopt"), "/abs/a.zopt");
-  EXPECT_EQ(OptionsFilePath("C:\\x\\a.zopt"), "C:/x/a.zopt");
+  EXPECT_EQ(OptionsFilePath("C:\\x\\a.zopt"), folder_ / "a.zopt");
+  EXPECT_EQ(OptionsFilePath("x:y.zopt"), folder_ / "x:y.zopt");
+  EXPECT_EQ(OptionsFilePath("../../x:y.zopt"), folder_ / "x:y.zopt");
 }
 
 }  // namespace

@@ -132,8 +132,13 @@ TEST(PathInsideFolder, NamesFromDocumentsStayInTheFolder) {
       {"", ""},
       {"/", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(PathInsideFolder(c.name, "/w/CS"), c.result) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(PathInsideFolder(c.name, "/w/CS"), c.result) << c.name;
+    const std::string name = NameInsideFolder(c.name, "/w/CS/");
+    EXPECT_EQ(name.empty() ? name : JoinPath("/w/CS", name), c.result) << c.name;
+  }
   EXPECT_EQ(PathInsideFolder("a.cs", "/w/CS/"), "/w/CS/a.cs");
+  EXPECT_EQ(NameInsideFolder("x:y.zopt", "/w/options"), "x:y.zopt");
 }
 
 TEST(StoreLastDirectory, KeepsTheFolderOfThePath) {
