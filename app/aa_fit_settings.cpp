@@ -12,9 +12,9 @@
 namespace zefa {
 namespace {
 
-// "%.5f" without its trailing zeros and needless point.
+// "%.5f" without its trailing zeros and needless point, or the round-trip text when that loses digits.
 std::string ShortBound(double value) {
-  std::string text = Format("%.5f", value);
+  std::string text = ExactNumberText("%.5f", value);
   TrimNumberText(text);
   return text;
 }
@@ -91,7 +91,7 @@ std::string AAFitFileText(const AAFitFile& file) {
       text.SetString("Sig_bound", Format("Sbound%d%d", i, j), ShortBound(s.sigmaBounds[3 * i + j]));
     }
   for (int i = 0; i < 2; ++i) text.SetString("AA_factor", Format("bound%d", i), ShortBound(s.aaFactorBounds[i]));
-  for (int i = 0; i < 2; ++i) text.SetString("TCoef", Format("bound%d", i), Format("%.5f", s.timeCoefBounds[i]));
+  for (int i = 0; i < 2; ++i) text.SetString("TCoef", Format("bound%d", i), ExactNumberText("%.5f", s.timeCoefBounds[i]));
   for (int j = 0; j < 3; ++j) {
     text.SetString("EFitUse", Format("efu%d", j), Flag(s.energyUse[j]));
     text.SetString("EBoundUse", Format("ebu%d", j), Flag(s.energyBoundUse[j]));
@@ -110,7 +110,7 @@ std::string AAFitFileText(const AAFitFile& file) {
   text.SetString("Levmar", "Niter", Format("%d", file.levmar.itmax));
   text.SetString("Levmar", "Bounds", Format("%d", file.levmar.useBounds));
   text.SetString("Levmar", "Example", Format("%d", file.levmar.example));
-  for (int k = 0; k < 5; ++k) text.SetString("Levmar", Format("opt%d", k), Format("%.3e", file.levmar.opts[k]));
+  for (int k = 0; k < 5; ++k) text.SetString("Levmar", Format("opt%d", k), ExactNumberText("%.3e", file.levmar.opts[k]));
   return text.Text();
 }
 
@@ -149,11 +149,11 @@ std::optional<AAFitFile> ReadAAFitFile(const std::string& path, const AAFitFile&
   file.lastZ = in.Integer("Global", "LastZ", 1, IsNuclearCharge);
   file.lineKind = in.Integer("Global", "state", 0, IsIntegerValue);
   file.lineValue = in.Integer("Global", "N", 1, IsIntegerValue);
-  file.levmar.itmax = in.Integer("Levmar", "Niter", 10, IsPositiveInteger);
+  file.levmar.itmax = in.Integer("Levmar", "Niter", 10, kCountRange);
   file.levmar.useBounds = in.Integer("Levmar", "Bounds", 1, IsIntegerValue);
   file.levmar.example = in.Integer("Levmar", "Example", 4, IsIntegerValue);
   for (int k = 0; k < 5; ++k)
-    file.levmar.opts[k] = in.Real("Levmar", Format("opt%d", k), kDefaultLevmarOptions[k], IsFiniteValue);
+    file.levmar.opts[k] = in.Real("Levmar", Format("opt%d", k), kDefaultLevmarOptions[k], kLevmarOptionRanges[k]);
   for (int parameter = 0; parameter < kAAFitParameterCount; ++parameter) {
     if (s.Lower(parameter) <= s.Upper(parameter)) continue;
     const auto [section, key] = UpperBoundKey(parameter);

@@ -64,7 +64,8 @@ std::string AAFitFileText(const AAFitFile& file);
 // every other missing key takes its reading default. Nullopt, with `fault`
 // saying why, when the file cannot be read or a value breaks its check (a
 // number not finite, a lower bound above its upper one, a weight below 0, an
-// iteration count below 1, a last Z outside the elements).
+// iteration count or solver option outside its dialog's range, a last Z
+// outside the elements).
 std::optional<AAFitFile> ReadAAFitFile(const std::string& path, const AAFitFile& inMemory,
                                        std::string* fault = nullptr);
 

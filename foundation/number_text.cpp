@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "foundation/constants.h"
+#include "foundation/text_format.h"
 #include "platform/system/number_conversion.h"
 
 namespace zefa {
@@ -72,6 +73,12 @@ std::string RoundTripNumberText(double value) {
   char buffer[32];
   const std::to_chars_result printed = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, printed.ptr);
+}
+
+std::string ExactNumberText(const char* format, double value) {
+  std::string text = Format(format, value);
+  if (std::strtod(text.c_str(), nullptr) == value) return text;
+  return RoundTripNumberText(value);
 }
 
 int TrimNumberText(std::string& text, char fill) {

@@ -8,6 +8,7 @@
 #include "matter/straggling_rate.h"
 #include "foundation/interpolation.h"
 #include "foundation/nucleus.h"
+#include "foundation/quantity_ranges.h"
 #include "numerics/distribution.h"
 #include "platform/energyloss/helium_based_stopping.h"
 
@@ -146,6 +147,7 @@ double MassScale(const Celement& ion, const RangeTable& table) {
 }  // namespace
 
 constinit const std::array<double, kRangeGridPoints> RangeEnergyGrid = MakeEnergyGrid();
+static_assert(MakeEnergyGrid().back() == kHighestEnergyPerNucleon, "the energy range ends where the grid ends");
 
 thread_local std::vector<RangeTable> gRangeTables(kRangeTableCount);
 thread_local constinit int gRangeTableSlot = 0;

@@ -22,9 +22,11 @@ double distribution::Interpolate(double x, int mode, bool logFlag) {
   if (mode == 4 && !logFlag) return SplineValue(x, 0, false);
   if (x == xmax_) return values_[n_];
   if (x == xmin_) return values_[0];
-  if (x < LowX() || x > HighX()) return 0.0;
+  if (!(x >= LowX() && x <= HighX())) return 0.0;  // NaN too
   if (n_ == 0) return values_[0];
-  const int i = std::min(static_cast<int>((x - xmin_) / step_), n_ - 1);
+  const double cell = (x - xmin_) / step_;
+  if (!std::isfinite(cell)) return 0.0;
+  const int i = std::min(static_cast<int>(cell), n_ - 1);
   const double p = (x - GetX(i)) / step_;
   if (std::fabs(p) < 1e-10 * step_) return values_[i];
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "foundation/constants.h"
 #include "foundation/line_fault.h"
 #include "foundation/number_text.h"
 #include "platform/system/file_text.h"
@@ -39,11 +40,14 @@ std::vector<std::string_view> PeakFields(std::string_view line) {
   }
 }
 
+// An area not below 0, or -777 for a peak without a rate.
+bool IsPeakArea(double area) { return IsNonNegativeFinite(area) || area == kAbsentValue; }
+
 // The peak of a line; the index of the first field that breaks its check when it is none.
 std::variant<PlotPeak, std::size_t> ParsePeakLine(std::string_view line) {
   const std::vector<std::string_view> fields = PeakFields(line);
   if (fields.size() != kPeakFieldCount) return std::min(fields.size(), kPeakFieldCount - 1);
-  const ValueCheck checks[kPeakFieldCount] = {nullptr, IsNonNegativeFinite, IsNonNegativeFinite, IsFiniteValue,
+  const ValueCheck checks[kPeakFieldCount] = {nullptr, IsPeakArea, IsFiniteValue, IsFiniteValue,
                                               IsFiniteValue, IsNonNegativeFinite, IsNonNegativeFinite, IsCount,
                                               nullptr, IsCount};
   double numbers[kPeakFieldCount] = {};
@@ -71,6 +75,8 @@ std::variant<PlotPeak, std::size_t> ParsePeakLine(std::string_view line) {
 }
 
 }  // namespace
+
+bool IsPeakFileText(std::string_view text) { return text.find_first_of(",\r\n") == std::string_view::npos; }
 
 std::vector<PlotPeak> ReadPeakFile(const std::string& path, int count, std::string* fault) {
   std::string why;

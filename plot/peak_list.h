@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plot/plot_content.h"
@@ -16,9 +17,13 @@ class TMyPlot;
 // label, shown value, amplitude, x mean, y mean, x sigma, y sigma, member
 // count, name, good flag 1; blank lines only at the end). Empty, with `fault`
 // naming the file, and the line and field, when the file cannot be read or a
-// line is not a peak: ten fields, finite numbers, value, amplitude and sigmas
-// not below 0, a whole member count, a flag 0 or 1.
+// line is not a peak: ten fields, finite numbers, a value not below 0 or -777
+// (no rate), sigmas not below 0, a whole member count, a flag 0 or 1. What
+// TMyPlot::WritePeakFile writes reads back unchanged.
 std::vector<PlotPeak> ReadPeakFile(const std::string& path, int count, std::string* fault = nullptr);
+
+// A name or label the peak file can hold: no comma and no line break, its separators.
+bool IsPeakFileText(std::string_view text);
 
 // The plot becomes a peak plot of the file's peaks with the file as its peak
 // file, colours on. A refused file is reported to the user and changes nothing.

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "foundation/constants.h"
+#include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "platform/system/atomic_file_writer.h"
 #include "platform/system/user_channel.h"
 #include "plot/curve_sampling.h"
 #include "plot/my_plot.h"
+#include "plot/peak_list.h"
 
 namespace zefa {
 
@@ -120,9 +122,13 @@ bool TMyPlot::WritePeakFile() {
   if (peakFile_.empty()) return false;
   for (const PlotPeak& p : peaks_) {
     const double numbers[] = {p.shown, p.amplitude, p.xMean, p.yMean, p.xSigma, p.ySigma};
-    if (std::all_of(std::begin(numbers), std::end(numbers), [](double x) { return std::isfinite(x); })) continue;
-    User().MessageBox("Not saved: a value of peak \"" + p.label + "\" is not a finite number.", peakFile_,
-                      mb::kOk | mb::kIconError);
+    std::string fault;
+    if (!std::all_of(std::begin(numbers), std::end(numbers), [](double x) { return std::isfinite(x); }))
+      fault = "a value of peak \"" + p.label + "\" is not a finite number.";
+    else if (!IsPeakFileText(p.label) || !IsPeakFileText(p.name))
+      fault = "the label or name of peak \"" + p.label + "\" holds a comma or a line break.";
+    if (fault.empty()) continue;
+    User().MessageBox("Not saved: " + fault, peakFile_, mb::kOk | mb::kIconError);
     return false;
   }
   AtomicFileWriter output(peakFile_);
@@ -132,9 +138,11 @@ bool TMyPlot::WritePeakFile() {
   for (const bool accepted : {true, false}) {
     for (const PlotPeak& p : peaks_) {
       if (p.good != accepted) continue;
-      Write(file, Format("\n%s,%10.1f,%9.1f,%8.1f,%8.1f,%8.2f,%8.2f,%3d, %s,  %d", p.label.c_str(), p.shown,
-                         p.amplitude, p.xMean, p.yMean, p.xSigma, p.ySigma, p.members, p.name.c_str(),
-                         accepted ? 1 : 0));
+      Write(file, Format("\n%s,%10s,%9s,%8s,%8s,%8s,%8s,%3d, %s,  %d", p.label.c_str(),
+                         ExactNumberText("%.1f", p.shown).c_str(), ExactNumberText("%.1f", p.amplitude).c_str(),
+                         ExactNumberText("%.1f", p.xMean).c_str(), ExactNumberText("%.1f", p.yMean).c_str(),
+                         ExactNumberText("%.2f", p.xSigma).c_str(), ExactNumberText("%.2f", p.ySigma).c_str(),
+                         p.members, p.name.c_str(), accepted ? 1 : 0));
     }
   }
   return output.Commit() == FileReplaceResult::kWritten;

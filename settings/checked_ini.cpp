@@ -41,10 +41,29 @@ int CheckedIni::Integer(std::string_view section, std::string_view key, int curr
   return current;
 }
 
-void CheckedIni::Refuse(std::string_view section, std::string_view key, std::string_view what) {
+double CheckedIni::Real(std::string_view section, std::string_view key, double current, const QuantityRange& range) {
+  const std::optional<std::string> text = profile_.Find(section, key);
+  if (!text || text->empty()) return current;
+  const std::optional<double> value = IniNumber(*text);
+  if (value && range.Contains(*value)) return *value;
+  Refuse(section, key, {}, range.Describe());
+  return current;
+}
+
+int CheckedIni::Integer(std::string_view section, std::string_view key, int current, const QuantityRange& range) {
+  const std::optional<std::string> text = profile_.Find(section, key);
+  if (!text || text->empty()) return current;
+  const std::optional<double> value = IniNumber(*text);
+  if (value && IsIntegerValue(*value) && range.Contains(*value)) return static_cast<int>(*value);
+  Refuse(section, key, {}, range.Describe());
+  return current;
+}
+
+void CheckedIni::Refuse(std::string_view section, std::string_view key, std::string_view what, std::string_view range) {
   if (!fault_.empty()) return;
   std::string field = KeyName(section, key);
   if (!what.empty()) field = std::string(what) + " of the " + field;
+  if (!range.empty()) field += " (" + std::string(range) + ")";
   fault_ = LineFaultText(profile_.Path(), profile_.LineOf(section, key).value_or(0), field);
 }
 
@@ -53,7 +72,7 @@ Cproj ReadCheckedProjectile(CheckedIni& ini, std::string_view section, const Cpr
   const int n = ini.Integer(section, "N", current.GetN(), IsNeutronNumber);
   const int q = ini.Integer(section, "Q", current.GetQ(), IsIntegerValue);
   if (!IsIonCharge(q, z)) ini.Refuse(section, "Q");
-  const double energy = ini.Real(section, "Energy", current.GetEnergy(), IsPositiveFinite);
+  const double energy = ini.Real(section, "Energy", current.GetEnergy(), EnergyPerNucleonRange());
   const double intensity = ini.Real(section, "Intensity", current.GetIntensity(unit), IsNonNegativeFinite);
   if (!ini.Ok()) return current;
   return Cproj(z, n, q, energy, intensity, unit);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/line_fault.h"
+#include "foundation/quantity_ranges.h"
 
 namespace zefa {
 
@@ -24,8 +25,12 @@ class CheckedIni {
   double Real(std::string_view section, std::string_view key, double current, ValueCheck valid);
   // A whole number within the int range that passes `valid`.
   int Integer(std::string_view section, std::string_view key, int current, ValueCheck valid);
-  // Records a fault of the key's value found by a check across values.
-  void Refuse(std::string_view section, std::string_view key, std::string_view what = {});
+  // A number within the range of the field that sets it; a refusal names the range.
+  double Real(std::string_view section, std::string_view key, double current, const QuantityRange& range);
+  int Integer(std::string_view section, std::string_view key, int current, const QuantityRange& range);
+  // Records a fault of the key's value found by a check across values; `range` describes what it may be.
+  void Refuse(std::string_view section, std::string_view key, std::string_view what = {},
+              std::string_view range = {});
 
   bool Ok() const { return fault_.empty(); }
   // The first fault, empty when there is none.
@@ -36,7 +41,7 @@ class CheckedIni {
   std::string fault_;
 };
 
-// The projectile keys "Z", "N", "Q", "Energy" and "Intensity" (in `unit`) of a section.
+// The projectile keys "Z", "N", "Q", "Energy" (EnergyPerNucleonRange) and "Intensity" (in `unit`) of a section.
 Cproj ReadCheckedProjectile(CheckedIni& ini, std::string_view section, const Cproj& current, int unit);
 // The material lines of a section (see settings/compound_ini.h) read into `material`.
 void ReadCheckedCompound(CheckedIni& ini, std::string_view section, Compound& material);

@@ -58,7 +58,7 @@ TQuadCalibr::TQuadCalibr(QWidget* parent, BLOCK_Drift& drift, double& field, int
   SetCaption(Format("%s : quadrupole filed calibration", drift.GetLabel().c_str()));
   for (int row = 0; row < 2; ++row) {
     SetTextLimit(kRowCells[row], 80);
-    SetNumberField(kRowCells[row], row == 0 ? "Field" : "Current", kAnyNumber);
+    SetNumberField(kRowCells[row], row == 0 ? "Field" : "Current", row == 0 ? kMultipoleFieldRange : kAnyNumber);
     OnChange(kRowCells[row], [this, row] { CellChanged(row); });
     OnCommand(kRowRadios[row], [this] { SelectionChanged(); });
   }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/ui/quantity_ranges.h"
+#include "foundation/quantity_ranges.h"
 
 class QTreeWidget;
 

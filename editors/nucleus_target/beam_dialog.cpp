@@ -18,7 +18,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
-#include "platform/ui/quantity_ranges.h"
+#include "foundation/quantity_ranges.h"
 #include "platform/ui/shell_open.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"

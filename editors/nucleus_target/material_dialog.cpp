@@ -16,7 +16,7 @@
 #include "foundation/kinematics.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/command_target.h"
-#include "platform/ui/quantity_ranges.h"
+#include "foundation/quantity_ranges.h"
 #include "settings/global_objects.h"
 
 namespace zefa::ui {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/quantity_ranges.h"
+#include "foundation/quantity_ranges.h"
 
 namespace zefa::ui {
 

@@ -1,5 +1,8 @@
 #include "plot/window/edit_peak_dialog.h"
 
+#include "platform/system/user_channel.h"
+#include "plot/peak_list.h"
+
 namespace zefa::ui {
 
 namespace {
@@ -19,7 +22,16 @@ void TEditPeakDlg::SetupWindow() {
 }
 
 void TEditPeakDlg::CmOk() {
-  peak_.name = Text(kPeakNameCell).substr(0, kPeakNameLimit);
+  std::string name = Text(kPeakNameCell).substr(0, kPeakNameLimit);
+  if (!IsPeakFileText(name)) {
+    User().MessageBox("Name: a comma or a line break cannot be kept in the peak file.", "Edit peak",
+                      mb::kOk | mb::kIconWarning);
+    return;
+  }
+  // The peak file keeps a name without blanks at its ends.
+  const std::size_t first = name.find_first_not_of(" \t");
+  name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(" \t") - first + 1);
+  peak_.name = name;
   peak_.good = IsChecked(kPeakAvailableBox);
   Dialog::CmOk();
 }

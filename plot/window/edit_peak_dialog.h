@@ -1,7 +1,8 @@
 #pragma once
 // TEditPeakDlg (11300, "Edit 2d-peak characteristics"): the name (at most 39
-// characters) and the available flag of one peak of a peak-search plot. OK
-// writes both; Cancel changes nothing.
+// characters, no comma or line break, kept without blanks at its ends) and the
+// available flag of one peak of a peak-search plot. OK writes both; Cancel
+// changes nothing.
 
 #include "platform/ui/dialog.h"
 #include "plot/plot_content.h"

@@ -1,12 +1,14 @@
 #include "tools/calculators/mean_data_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <sstream>
 
 #include "foundation/constants.h"
 #include "foundation/line_fault.h"
 #include "foundation/number_text.h"
+#include "foundation/quantity_ranges.h"
 #include "foundation/text_format.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_file_limits.h"
@@ -63,9 +65,9 @@ MeanDataFile ReadMeanDataFile(const std::string& path, int format) {
     const int count = ReadLineNumbers(line, numbers);
     const int format01 = format == kMeanColumnsXdXYdY ? 1 : 0;
     int bad = count < 0 ? -1 - count : -1;
-    // Weights and errors are not below 0.
-    for (int i = 1; bad < 0 && i < count; ++i)
-      if (!IsNonNegativeFinite(numbers[i])) bad = i;
+    // Numbers within kMeanDataRange; weights and errors not below 0.
+    for (int i = 0; bad < 0 && i < count; ++i)
+      if (!kMeanDataRange.Contains(numbers[i]) || (i > 0 && numbers[i] < 0)) bad = i;
     if (bad >= 0) {
       file.fault = LineFaultText(path, number, kMeanColumnNames[format01][bad]);
       file.points.clear();
@@ -86,6 +88,9 @@ MeanResults ComputeErrorOfMean(std::vector<MeanPoint>& points) {
   const int n = static_cast<int>(pointers.size());
   WeightedMeanStatistics(pointers.data(), n, results.data());
   WeightedMeanMonteCarlo(pointers.data(), n, results.data());
+  // Weights too small to square give no figure rather than an infinity.
+  for (double& result : results)
+    if (!std::isfinite(result)) result = kAbsentValue;
   return results;
 }
 

@@ -19,8 +19,8 @@ using MeanResults = std::array<double, kMeanResultCount>;
 
 struct MeanDataFile {
   bool opened = false;
-  // A line with a number that is not finite, or an error or weight below 0:
-  // its file, line and field; no points then.
+  // A line with a number outside kMeanDataRange (foundation/quantity_ranges.h),
+  // or an error or weight below 0: its file, line and field; no points then.
   std::string fault;
   std::vector<MeanPoint> points;  // at most kMeanDataPointLimit
   int columns = 0;                // the most numbers met on one line
@@ -33,7 +33,7 @@ struct MeanDataFile {
 MeanDataFile ReadMeanDataFile(const std::string& path, int format);
 
 // The statistics and their Monte Carlo errors of the points (all -777 when
-// the weights do not sum above 0).
+// the weights do not sum above 0; one that is not finite is -777 too).
 MeanResults ComputeErrorOfMean(std::vector<MeanPoint>& points);
 
 // The results file's text; absent results are written "---".

@@ -1,6 +1,6 @@
 #include "tools/dialogs/cluster_radioactivity_dialog.h"
 
-#include "platform/ui/quantity_ranges.h"
+#include "foundation/quantity_ranges.h"
 #include "settings/program_options.h"
 
 namespace zefa::ui {

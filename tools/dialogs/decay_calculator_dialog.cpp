@@ -8,7 +8,7 @@
 #include "foundation/text_format.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/quantity_ranges.h"
+#include "foundation/quantity_ranges.h"
 #include "platform/ui/resource_images.h"
 #include "platform/ui/shell_open.h"
 #include "settings/program_ini.h"

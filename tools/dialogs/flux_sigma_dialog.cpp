@@ -14,7 +14,7 @@ TFluxSigmaDlg::TFluxSigmaDlg(QWidget* parent, double& sigma, double& percent, in
     : Dialog(parent, resourceId), sigmaTarget_(sigma), percentTarget_(percent), percent_(percent) {
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   SetNumberField(kInteractionAreaEdit, "Interaction area", kNonNegativeRange);
-  SetNumberField(kAreaPercentEdit, "Area", {0, 100, true, true, "%"});
+  SetNumberField(kAreaPercentEdit, "Area", kPercentRange);
   for (const int id : {kInteractionAreaEdit, kAreaPercentEdit}) {
     SetTextLimit(id, 30);
     OnChange(id, [this] { Recalculate(); });

@@ -36,33 +36,29 @@ struct FoilCell {
   double FoilSettings::*field;
   const char* format;
   const char* name;
-  QuantityRange range;
 };
 
-// The material cells, read again together on any change. Emissivity and
-// ZEFAcoef are brought into their bounds by ClampFoilMaterialValues.
+// The material cells, read again together on any change; each takes the
+// range of its file key (FoilSettingRange).
 constexpr std::array<FoilCell, 10> kFoilMaterialCells = {{
-    {kFoilEpsilonEdit, &FoilSettings::epsilon, "%.3g", "Epsilon", kNonNegativeRange},
-    {9541, &FoilSettings::DisplacementEnergy, "%.3g", "Displacement energy", InUnit(kPositiveRange, "eV")},
-    {kFoilK1Edit, &FoilSettings::foil_k1, "%.3g", "k1", kPositiveRange},
-    {9552, &FoilSettings::foil_k2, "%.3g", "k2", InUnit(kAnyNumber, "K")},
-    {9622, &FoilSettings::foil_k10, "%.3g", "k10", kPositiveRange},
-    {9623, &FoilSettings::foil_k11, "%.3g", "k11", kAnyNumber},
-    {9580, &FoilSettings::alpha2, "%.3g", "Alpha (eq.13)", kNonNegativeRange},
-    {9579, &FoilSettings::alpha1, "%.3g", "Alpha (eq.22)", kNonNegativeRange},
-    {9584, &FoilSettings::ZEFAcoef, "%.3f", "ZEFAcoef", kNonNegativeRange},
-    {9538, &FoilSettings::InitialTemperature, "%.3f", "Initial temperature", InUnit(kPositiveRange, "K")},
+    {kFoilEpsilonEdit, &FoilSettings::epsilon, "%.3g", "Epsilon"},
+    {9541, &FoilSettings::DisplacementEnergy, "%.3g", "Displacement energy"},
+    {kFoilK1Edit, &FoilSettings::foil_k1, "%.3g", "k1"},
+    {9552, &FoilSettings::foil_k2, "%.3g", "k2"},
+    {9622, &FoilSettings::foil_k10, "%.3g", "k10"},
+    {9623, &FoilSettings::foil_k11, "%.3g", "k11"},
+    {9580, &FoilSettings::alpha2, "%.3g", "Alpha (eq.13)"},
+    {9579, &FoilSettings::alpha1, "%.3g", "Alpha (eq.22)"},
+    {9584, &FoilSettings::ZEFAcoef, "%.3f", "ZEFAcoef"},
+    {9538, &FoilSettings::InitialTemperature, "%.3f", "Initial temperature"},
 }};
 
 constexpr std::array<FoilCell, 5> kFoilBeamCells = {{
-    {kFoilPulseLengthEdit, &FoilSettings::PulseDuration, "%.3e", "Pulse length", InUnit(kPositiveRange, "s")},
-    {kFoilRepetitionEdit, &FoilSettings::RepetitionFrequency, "%.3g", "Repetition frequency",
-     InUnit(kPositiveRange, "Hz")},
-    {kFoilRadiusEdit, &FoilSettings::RotationTargetRadius, "%.3g", "Radial position of the beam spot",
-     InUnit(kPositiveRange, "cm")},
-    {kFoilRotationEdit, &FoilSettings::RotationTargetFrequency, "%.3g", "Rotation frequency",
-     InUnit(kPositiveRange, "Hz")},
-    {9593, &FoilSettings::CapacityConstant, "%.3g", "Heat capacity", InUnit(kPositiveRange, "J/g/K")},
+    {kFoilPulseLengthEdit, &FoilSettings::PulseDuration, "%.3e", "Pulse length"},
+    {kFoilRepetitionEdit, &FoilSettings::RepetitionFrequency, "%.3g", "Repetition frequency"},
+    {kFoilRadiusEdit, &FoilSettings::RotationTargetRadius, "%.3g", "Radial position of the beam spot"},
+    {kFoilRotationEdit, &FoilSettings::RotationTargetFrequency, "%.3g", "Rotation frequency"},
+    {9593, &FoilSettings::CapacityConstant, "%.3g", "Heat capacity"},
 }};
 
 // The figures derived from the cells, shown as "-" while a cell in use holds no number of its range.
@@ -98,12 +94,12 @@ TFoilLifeTimeDlg::TFoilLifeTimeDlg(QWidget* parent, int resourceId)
   SetBackgroundColour(Rgb(195, 198, 198));
   SetStaticTextColour(Rgb(50, 0, 50));
   for (const FoilCell& cell : kFoilMaterialCells) {
-    SetNumberField(cell.id, cell.name, cell.range);
+    SetNumberField(cell.id, cell.name, FoilSettingRange(cell.field));
     SetTextLimit(cell.id, 30);
     OnChange(cell.id, [this] { EvMaterialChange(); });
   }
   for (const FoilCell& cell : kFoilBeamCells) {
-    SetNumberField(cell.id, cell.name, cell.range);
+    SetNumberField(cell.id, cell.name, FoilSettingRange(cell.field));
     SetTextLimit(cell.id, 30);
   }
   OnChange(kFoilPulseLengthEdit, [this] { EvPulseChange(); });
@@ -241,7 +237,6 @@ void TFoilLifeTimeDlg::EvMaterialChange() {
     if (cell.id == kFoilK1Edit && gFoilSettings.UseK1Function != 0) continue;
     gFoilSettings.*cell.field = FieldNumber(cell.id).value_or(gFoilSettings.*cell.field);
   }
-  ClampFoilMaterialValues(gFoilSettings);
   Recalculate();
 }
 

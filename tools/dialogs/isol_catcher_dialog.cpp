@@ -23,8 +23,6 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kIsolPlaceModeCount = 3;
-constexpr int kIsolPlotModeCount = 5;
 constexpr int kIsolUtilityNucleusMode = 2;
 constexpr int kIsolGeometryEdits[] = {kIcSourceToTargetEdit, kIcTargetToCatcherEdit, kIcTargetRadiusEdit,
                                       kIcCatcherRadius1Edit, kIcCatcherRadius2Edit};
@@ -54,7 +52,7 @@ TIsolCatcherDlg::TIsolCatcherDlg(QWidget* parent, int resourceId) : Dialog(paren
   SetBackgroundColour(Rgb(193, 193, 199));
   SetStaticTextColour(Rgb(40, 0, 0));
   SetText(kIcBuiltInSourceRadio, std::string(kProductName) + " built-in for selected reaction");
-  const QuantityRange millimetres = InUnit(kNonNegativeRange, "mm");
+  const QuantityRange& millimetres = kCatcherLengthRange;
   SetNumberField(kIcSourceToTargetEdit, "Source - target distance", millimetres);
   SetNumberField(kIcTargetToCatcherEdit, "Target - catcher distance", millimetres);
   SetNumberField(kIcTargetRadiusEdit, "Target radius", millimetres);
@@ -71,8 +69,8 @@ TIsolCatcherDlg::TIsolCatcherDlg(QWidget* parent, int resourceId) : Dialog(paren
     OnCommand(kIcFirstUseCheck + i, [this, i] { CmUseMaterial(i); });
     OnCommand(kIcFirstLayerButton + i, [this, i] { CmEditMaterial(i); });
   }
-  for (int i = 0; i < kIsolPlaceModeCount; ++i) OnCommand(kIcFirstPlaceRadio + i, [this] { CmPlaceMode(); });
-  for (int i = 0; i < kIsolPlotModeCount; ++i) OnCommand(kIcFirstPlotRadio + i, [this] { CmPlotMode(); });
+  for (int i = 0; i < kIsolPlaceCount; ++i) OnCommand(kIcFirstPlaceRadio + i, [this] { CmPlaceMode(); });
+  for (int i = 0; i < kIsolPlotCount; ++i) OnCommand(kIcFirstPlotRadio + i, [this] { CmPlotMode(); });
   OnCommand(kIcFragmentationRadio, [this] { CmReaction(); });
   OnCommand(kIcFusionResidueRadio, [this] { CmReaction(); });
   OnCommand(kIcBuiltInSourceRadio, [this] { CmCrossSectionSource(); });
@@ -104,8 +102,8 @@ void TIsolCatcherDlg::ShowWholeRecord() {
     SetChecked(kIcFusionResidueRadio, record_.reaction != 0);
     SetChecked(kIcBuiltInSourceRadio, record_.crossSectionSource == 0);
     SetChecked(kIcFileSourceRadio, record_.crossSectionSource != 0);
-    for (int i = 0; i < kIsolPlaceModeCount; ++i) SetChecked(kIcFirstPlaceRadio + i, record_.place == i);
-    for (int i = 0; i < kIsolPlotModeCount; ++i) SetChecked(kIcFirstPlotRadio + i, record_.plot == i);
+    for (int i = 0; i < kIsolPlaceCount; ++i) SetChecked(kIcFirstPlaceRadio + i, record_.place == i);
+    for (int i = 0; i < kIsolPlotCount; ++i) SetChecked(kIcFirstPlotRadio + i, record_.plot == i);
   }
   for (int i = 0; i < kIsolLayerCount; ++i) ShowLayer(i);
   ShowCrossSectionSource();
@@ -160,13 +158,13 @@ void TIsolCatcherDlg::EvGeometryChange() {
 
 void TIsolCatcherDlg::CmPlaceMode() {
   if (!IsReady()) return;
-  if (const int mode = FirstCheckedRadio(*this, kIcFirstPlaceRadio, kIsolPlaceModeCount); mode >= 0)
+  if (const int mode = FirstCheckedRadio(*this, kIcFirstPlaceRadio, kIsolPlaceCount); mode >= 0)
     record_.place = mode;
 }
 
 void TIsolCatcherDlg::CmPlotMode() {
   if (!IsReady()) return;
-  if (const int mode = FirstCheckedRadio(*this, kIcFirstPlotRadio, kIsolPlotModeCount); mode >= 0) record_.plot = mode;
+  if (const int mode = FirstCheckedRadio(*this, kIcFirstPlotRadio, kIsolPlotCount); mode >= 0) record_.plot = mode;
 }
 
 void TIsolCatcherDlg::CmReaction() {

@@ -11,7 +11,7 @@
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/cell_numbers.h"
-#include "platform/ui/quantity_ranges.h"
+#include "foundation/quantity_ranges.h"
 #include "platform/ui/shell_open.h"
 #include "reactions/two_body_tables.h"
 #include "settings/global_objects.h"

@@ -21,11 +21,8 @@ constexpr unsigned kLevmarOptionGroup = 0;
 constexpr int kLevmarOptionCount = 5;
 constexpr int kLevmarLastExample = 15;
 // tau, the three stopping thresholds, and delta (negative for central differences).
-const NumberField kLevmarOptionFields[kLevmarOptionCount] = {{"tau", kNonNegativeRange},
-                                                             {"epsilon 1", kNonNegativeRange},
-                                                             {"epsilon 2", kNonNegativeRange},
-                                                             {"epsilon 3", kNonNegativeRange},
-                                                             {"delta", kAnyNumber}};
+constexpr const char* kLevmarOptionNames[kLevmarOptionCount] = {"tau", "epsilon 1", "epsilon 2", "epsilon 3",
+                                                                "delta"};
 
 }  // namespace
 
@@ -37,9 +34,10 @@ Rect LevmarLogTile(int tile, int screenWidth, int screenHeight) {
 
 TOpticFitSettingsDlg::TOpticFitSettingsDlg(QWidget* parent) : Dialog(parent, kLevmarSettingsDialog) {
   for (int i = 0; i < kLevmarOptionCount; ++i) {
-    SetNumberField(kLevmarOptionFirst + i, kLevmarOptionFields[i].name, kLevmarOptionFields[i].range);
+    SetNumberField(kLevmarOptionFirst + i, kLevmarOptionNames[i], kLevmarOptionRanges[i]);
     SetTextLimit(kLevmarOptionFirst + i, kLevmarCellLength);
   }
+  SetNumberField(kLevmarIterationsEdit, "Iterations", kCountRange);
   SetTextLimit(kLevmarIterationsEdit, kLevmarCellLength);
   SetTextLimit(kLevmarExampleEdit, kLevmarCellLength);
   OnCommand(kLevmarRunButton, [this] { CmRunExample(); });
@@ -58,8 +56,7 @@ void TOpticFitSettingsDlg::SetupWindow() {
 void TOpticFitSettingsDlg::ReadCells() {
   LevmarSettings& s = gLevmarSettings;
   s.useBounds = IsChecked(kLevmarBoundsCheck) ? 1 : 0;
-  const int iterations = std::atoi(Text(kLevmarIterationsEdit).c_str());
-  s.itmax = iterations < 2 ? 1 : iterations;
+  s.itmax = static_cast<int>(*FieldNumber(kLevmarIterationsEdit));
   s.example = std::max(std::min(std::atoi(Text(kLevmarExampleEdit).c_str()), kLevmarLastExample), 0);
   for (int i = 0; i < kLevmarOptionCount; ++i) s.opts[i] = *FieldNumber(kLevmarOptionFirst + i);
 }

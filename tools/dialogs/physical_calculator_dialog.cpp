@@ -17,7 +17,7 @@
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
-#include "platform/ui/quantity_ranges.h"
+#include "foundation/quantity_ranges.h"
 #include "platform/ui/shell_open.h"
 #include "platform/ui/tree_rows.h"
 #include "settings/global_objects.h"

@@ -15,7 +15,7 @@
 #include "matter/residual_energy.h"
 #include "platform/ui/cell_numbers.h"
 #include "platform/ui/command_ids.h"
-#include "platform/ui/quantity_ranges.h"
+#include "foundation/quantity_ranges.h"
 #include "platform/ui/resource_images.h"
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"

@@ -44,8 +44,8 @@ constexpr const char* kCoordinateNames[] = {"1. X", "2. T (X')", "3. Y", "4. P (
 TTwinsolDlg::TTwinsolDlg(QWidget* parent, int resourceId) : Dialog(parent, resourceId) {
   SetBackgroundColour(Rgb(193, 193, 199));
   SetStaticTextColour(Rgb(40, 0, 0));
-  SetNumberField(kTwDistanceEdit, "Distance", kNonNegativeRange);
-  SetNumberField(kTwStepEdit, "Step", kNonNegativeRange);  // below 1e-5 the step is 1e-5
+  SetNumberField(kTwDistanceEdit, "Distance", kSolenoidDistanceRange);
+  SetNumberField(kTwStepEdit, "Step", kSolenoidStepRange);
   SetNumberField(kTwAbsorberDistanceEdit, "Absorber distance", kNonNegativeRange);
   SetNumberField(kTwChargeChangeEdit, "Charge change", {-kInfinite, kInfinite, true, true, "", true});
   const char* rayNames[] = {"X", "T", "Y", "P"};
@@ -244,7 +244,7 @@ void TTwinsolDlg::ShowStepAndDistance() {
 }
 
 void TTwinsolDlg::EvStepChange() {
-  model_.step = std::max(FieldNumber(kTwStepEdit).value_or(model_.step), 0.00001);
+  model_.step = FieldNumber(kTwStepEdit).value_or(model_.step);
   model_.maxDistance = FieldNumber(kTwDistanceEdit).value_or(model_.maxDistance);
   MarkStale();
 }
@@ -326,9 +326,15 @@ void TTwinsolDlg::EvScanPlaceChange() {
   UpdateResults();
 }
 
+bool TTwinsolDlg::RunAllowed() const {
+  const std::string fault = TwinsolRunFault(model_);
+  if (!fault.empty()) User().MessageBox(fault, "Twinsol", mb::kOk | mb::kIconError);
+  return fault.empty();
+}
+
 void TTwinsolDlg::CmCalculate() {
   if (!NumbersValid()) return;
-  if (!IsReady() || calculated_) return;
+  if (!IsReady() || calculated_ || !RunAllowed()) return;
   const int code = ComputeTwinsolTransport(model_, curves_);
   calculated_ = true;
   ReportTwinsolTracking(code);
@@ -347,7 +353,7 @@ void TTwinsolDlg::CmPlot() {
 
 void TTwinsolDlg::CmScanPlot() {
   if (!NumbersValid()) return;
-  if (!IsReady() || places_.empty()) return;
+  if (!IsReady() || places_.empty() || !RunAllowed()) return;
   TwinsolPlace place = places_[TwinsolPlaceIndex(places_, scanPlace_)];
   place.z = PlaceZ(scanPlace_);
   PlotTwinsolScan(this, model_, curves_, scanParameter_, scanQuantity_, place);

@@ -103,6 +103,8 @@ class TTwinsolDlg : public Dialog {
   void MarkStale();
   double PlaceZ(int index);
 
+  // False, after telling the user why, when TwinsolRunFault refuses the model's run.
+  bool RunAllowed() const;
   void CmCalculate();
   void CmPlot();
   void CmScanPlot();

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "foundation/constants.h"
+#include "foundation/quantity_ranges.h"
 
 namespace zefa {
 
@@ -66,6 +67,10 @@ struct LevmarSettings {
 
 // Defaults of "opt0".."opt4".
 inline constexpr std::array<double, 5> kDefaultLevmarOptions = {1e-3, 1e-15, 1e-15, 1e-20, 1e-6};
+// Their ranges: tau and the three stopping thresholds not below 0, delta any
+// (negative for central differences). The iteration count has kCountRange.
+inline constexpr std::array<QuantityRange, 5> kLevmarOptionRanges = {kNonNegativeRange, kNonNegativeRange,
+                                                                     kNonNegativeRange, kNonNegativeRange, kAnyNumber};
 
 inline DataFitSettings gDataFitSettings;
 inline TargetWedgeSettings gTargetWedgeSettings;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "foundation/quantity_ranges.h"
+
 namespace zefa {
 
 class BEAM;
@@ -16,8 +18,11 @@ struct FoilSettings;
 bool WriteFoilFile(const std::string& path, const FoilSettings& settings, const Cproj& beam,
                    const Compound& material, const BEAM& beamVector, std::string* fault = nullptr);
 
+// The range of a settings number, in the file and in the dialog's cell alike.
+QuantityRange FoilSettingRange(double FoilSettings::*field);
+
 // Reads the set-up; a missing key keeps the value it had. The material keeps its first
-// component; epsilon and ZEFAcoef are clamped as typed values are. False, with
+// component; every number has the range of the dialog's field or choice that sets it. False, with
 // nothing changed, when the file cannot be opened or a value breaks its check
 // (settings/checked_ini.h; `fault` then names the file, line and key).
 bool ReadFoilFile(const std::string& path, FoilSettings& settings, Cproj& beam, Compound& material,

@@ -44,7 +44,4 @@ inline FoilSettings gFoilSettings;
 // Last interaction area typed in the flux-distribution dialog (cm2).
 inline double gInteractionArea = 1.0;
 
-// epsilon to 0..1 and ZEFAcoef to 0.1..10.
-void ClampFoilMaterialValues(FoilSettings& settings);
-
 }  // namespace zefa

@@ -17,6 +17,9 @@
 namespace zefa {
 
 inline constexpr int kIsolLayerCount = 6;
+// Place and plot modes of the record.
+inline constexpr int kIsolPlaceCount = 3;
+inline constexpr int kIsolPlotCount = 5;
 
 // Result codes of the excitation file besides a row count.
 inline constexpr int kExcitationOpenError = -1;

@@ -1,6 +1,8 @@
 #include "tools/setup/isol_catcher_file.h"
 
+#include "foundation/number_text.h"
 #include "foundation/paths.h"
+#include "foundation/quantity_ranges.h"
 #include "foundation/text_format.h"
 #include "platform/system/file_text.h"
 #include "platform/system/profile.h"
@@ -25,10 +27,8 @@ void PutIsolInt(ProfileFile& profile, const char* section, const std::string& ke
   profile.SetString(section, key, Format("%d", value));
 }
 void PutIsolReal(ProfileFile& profile, const char* section, const char* key, double value, const char* format) {
-  profile.SetString(section, key, Format(format, value));
+  profile.SetString(section, key, ExactNumberText(format, value));
 }
-
-int ModeInRange(int value, int last, int current) { return value >= 0 && value <= last ? value : current; }
 
 void ReadIsolExcitationFile(o_isol_catcher& record, const std::string& name) {
   if (name.compare(0, 4, kIsolNoFile) == 0) {
@@ -58,12 +58,12 @@ bool ReadIsolCatcherFile(o_isol_catcher& record, const std::string& path, std::s
   CheckedIni ini(profile);
   o_isol_catcher read = record;
   const char* geometry = "geometry";
-  read.sourceToTarget = ini.Real(geometry, "Length: Source_Target", read.sourceToTarget, IsFiniteValue);
-  read.targetToCatcher = ini.Real(geometry, "Length: Target_Capture", read.targetToCatcher, IsFiniteValue);
-  read.targetRadius = ini.Real(geometry, "Target Radius", read.targetRadius, IsFiniteValue);
-  read.catcherRadius1 = ini.Real(geometry, "Catcher Radius1", read.catcherRadius1, IsFiniteValue);
-  read.catcherRadius2 = ini.Real(geometry, "Catcher Radius2", read.catcherRadius2, IsFiniteValue);
-  read.minimumSize = ini.Real(geometry, "MinimumSize", read.minimumSize, IsFiniteValue);
+  read.sourceToTarget = ini.Real(geometry, "Length: Source_Target", read.sourceToTarget, kCatcherLengthRange);
+  read.targetToCatcher = ini.Real(geometry, "Length: Target_Capture", read.targetToCatcher, kCatcherLengthRange);
+  read.targetRadius = ini.Real(geometry, "Target Radius", read.targetRadius, kCatcherLengthRange);
+  read.catcherRadius1 = ini.Real(geometry, "Catcher Radius1", read.catcherRadius1, kCatcherLengthRange);
+  read.catcherRadius2 = ini.Real(geometry, "Catcher Radius2", read.catcherRadius2, kCatcherLengthRange);
+  read.minimumSize = ini.Real(geometry, "MinimumSize", read.minimumSize, kCatcherLengthRange);
   ReadCheckedCompound(ini, "target", read.target);
   read.target.SetMultiComponent();
   ReadCheckedCompound(ini, "catcher", read.catcher);
@@ -75,12 +75,12 @@ bool ReadIsolCatcherFile(o_isol_catcher& record, const std::string& path, std::s
     read.emittance[i] = ini.Real("beam_emittance", kIsolEmittanceKeys[i], read.emittance[i], IsFiniteValue);
 
   const char* options = "options";
-  read.place = ModeInRange(ini.Integer(options, "place", read.place, IsIntegerValue), 2, read.place);
-  read.plot = ModeInRange(ini.Integer(options, "plot", read.plot, IsIntegerValue), 4, read.plot);
-  read.reaction = ini.Integer(options, "reaction", 0, IsIntegerValue);
-  read.crossSectionSource = ini.Integer(options, "crosssection", 0, IsIntegerValue);
+  read.place = ini.Integer(options, "place", read.place, ChoiceRange(kIsolPlaceCount));
+  read.plot = ini.Integer(options, "plot", read.plot, ChoiceRange(kIsolPlotCount));
+  read.reaction = ini.Integer(options, "reaction", 0, ChoiceRange(2));
+  read.crossSectionSource = ini.Integer(options, "crosssection", 0, ChoiceRange(2));
   for (int i = 0; i < kIsolLayerCount; ++i)
-    read.layerUsed[i] = ini.Integer("materials", IsolUsedKey(i), 0, IsIntegerValue);
+    read.layerUsed[i] = ini.Integer("materials", IsolUsedKey(i), 0, ChoiceRange(2));
   for (int i = 0; i < kIsolLayerCount; ++i) ReadCheckedCompound(ini, IsolLayerSection(i), read.layers[i]);
   if (!ini.Ok()) {
     if (fault) *fault = ini.Fault();

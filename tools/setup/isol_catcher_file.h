@@ -13,7 +13,8 @@ namespace zefa {
 std::string IsolCatcherFilePath(std::string name);
 
 // Reads the file over the record; a missing key leaves its field ("reaction"
-// and "crosssection" fall back to 0), a "place" or "plot" out of range too.
+// and "crosssection" fall back to 0). Each number has the range of the
+// dialog's field or choice that sets it (foundation/quantity_ranges.h).
 // A named excitation file that fails to load is reported to the user with its
 // name as caption and cleared. False, with the record unchanged, when the file
 // cannot be read or a value breaks its check (settings/checked_ini.h; `fault`

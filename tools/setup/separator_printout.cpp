@@ -11,6 +11,8 @@
 #include "foundation/kinematics.h"
 #include "foundation/line_fault.h"
 #include "foundation/number_text.h"
+#include "foundation/quantity_ranges.h"
+#include "foundation/text_format.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_file_limits.h"
 #include "tools/setup/separator_printout_check.h"
@@ -110,15 +112,12 @@ void ReadPrintoutDipoles(const PrintoutLines& lines, SeparatorPrintout& printout
 
 void ReadAllPrintoutMultipoles(const PrintoutLines& lines, SeparatorPrintout& printout) {
   printout.multipoleCount = printout.quadFoundCount = printout.sextFoundCount = 0;
-  for (BLOCK* b = gStripperBlock ? gStripperBlock->NextEnabled() : nullptr; b; b = b->NextEnabled()) {
-    if (b->GetKind() != kDriftBlock) continue;
-    auto& drift = static_cast<BLOCK_Drift&>(*b);
-    if (drift.DriftType() != kMagneticMultipole) continue;
+  ForEachPrintoutMultipole([&](BLOCK_Drift& drift) {
     ++printout.multipoleCount;
     const int result = ReadPrintoutMultipole(lines, drift);
     if (result >= 1) ++printout.quadFoundCount;
     if (result == 2) ++printout.sextFoundCount;
-  }
+  });
 }
 
 void ReadPrintoutFirstImageSlit(const PrintoutLines& lines, SlitEdges& slit) {
@@ -207,23 +206,53 @@ Compound ReadPrintoutLayer(const PrintoutLines& lines, const std::string& label)
   return layer;
 }
 
-int ReadPrintoutMultipole(const PrintoutLines& lines, BLOCK_Drift& block) {
-  block.MeasuredQuadField = kAbsentValue;
-  block.MeasuredSextField = kAbsentValue;
-  block.QuadFieldFactor = 1.0;
-  std::string quadLabel = block.GetLabel();
-  if (quadLabel.empty()) return 0;
+void ForEachPrintoutMultipole(const std::function<void(BLOCK_Drift&)>& visit) {
+  for (BLOCK* b = gStripperBlock ? gStripperBlock->NextEnabled() : nullptr; b; b = b->NextEnabled()) {
+    if (b->GetKind() != kDriftBlock) continue;
+    auto& drift = static_cast<BLOCK_Drift&>(*b);
+    if (drift.DriftType() == kMagneticMultipole) visit(drift);
+  }
+}
+
+PrintoutMultipole ReadPrintoutMultipole(const PrintoutLines& lines, std::string quadLabel) {
+  PrintoutMultipole multipole;
+  if (quadLabel.empty()) return multipole;
   if (quadLabel[0] == 'Q') quadLabel[0] = 'Z';
   const int quadLine = lines.Find(quadLabel, -1);
-  if (quadLine < 0) return 0;
+  if (quadLine < 0) return multipole;
+  multipole.found = 1;
   if (const char* p = PrintoutPosition(lines.Line(quadLine).c_str(), 17)) {
-    p = ReadDoubleToken(block.MeasuredQuadField, p);
-    if (p != nullptr) ReadDoubleToken(block.QuadFieldFactor, p);
+    p = ReadDoubleToken(multipole.quadField, p);
+    if (p != nullptr) ReadDoubleToken(multipole.factor, p);
   }
   const int sextLine = lines.Find(quadLabel.substr(0, 4) + "SX", -1);
-  if (sextLine < 0) return 1;
-  block.MeasuredSextField = PrintoutLeadingValue(PrintoutPosition(lines.Line(sextLine).c_str(), 17));
-  return 2;
+  if (sextLine < 0) return multipole;
+  multipole.found = 2;
+  multipole.sextField = PrintoutLeadingValue(PrintoutPosition(lines.Line(sextLine).c_str(), 17));
+  return multipole;
+}
+
+int ReadPrintoutMultipole(const PrintoutLines& lines, BLOCK_Drift& block) {
+  const PrintoutMultipole multipole = ReadPrintoutMultipole(lines, block.GetLabel());
+  block.MeasuredQuadField = multipole.quadField;
+  block.QuadFieldFactor = multipole.factor;
+  block.MeasuredSextField = multipole.sextField;
+  return multipole.found;
+}
+
+std::string PrintoutMultipoleFault(const PrintoutLines& lines) {
+  std::string fault;
+  ForEachPrintoutMultipole([&](BLOCK_Drift& drift) {
+    const PrintoutMultipole m = ReadPrintoutMultipole(lines, drift.GetLabel());
+    const auto outside = [&](const char* what, double value, const QuantityRange& range) {
+      if (!fault.empty() || value == kAbsentValue || range.Contains(value)) return;
+      fault = Format("its %s %s %g is not %s", drift.GetLabel().c_str(), what, value, range.Describe().c_str());
+    };
+    outside("quadrupole field", m.quadField, kMultipoleFieldRange);
+    outside("field factor", m.factor, kFieldFactorRange);
+    outside("sextupole field", m.sextField, kMultipoleFieldRange);
+  });
+  return fault;
 }
 
 void ReadPrintoutSettings(const PrintoutLines& lines, SeparatorPrintout& printout) {
@@ -261,6 +290,7 @@ PrintoutReading ReadSeparatorPrintout(const std::string& path, SeparatorPrintout
     ReadPrintoutSettings(lines, settings);
     fault = PrintoutRangeFault(settings);
   }
+  if (fault.empty()) fault = PrintoutMultipoleFault(lines);
   if (fault.empty()) ReadSeparatorPrintout(lines, printout);
   return {true, fault};
 }

@@ -14,6 +14,7 @@
 // path (thickness 0: the position is out), slit edges mm.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,8 +109,22 @@ void ReadPrintoutSettings(const PrintoutLines& lines, SeparatorPrintout& printou
 // The layer of the target or wedge label: out unless the label's line names an
 // element and a thickness above 0.
 Compound ReadPrintoutLayer(const PrintoutLines& lines, const std::string& label);
-// Stores the block's measured values: 0 no quadrupole line, 1 quadrupole only,
-// 2 quadrupole and sextupole.
+// The measured values of a multipole drift's label (kG; absent: kAbsentValue,
+// factor 1); found: 0 no quadrupole line, 1 quadrupole only, 2 quadrupole and sextupole.
+struct PrintoutMultipole {
+  double quadField = kAbsentValue;
+  double factor = 1.0;
+  double sextField = kAbsentValue;
+  int found = 0;
+};
+PrintoutMultipole ReadPrintoutMultipole(const PrintoutLines& lines, std::string quadLabel);
+// Visits the enabled magnetic-multipole drifts behind the stripper.
+void ForEachPrintoutMultipole(const std::function<void(BLOCK_Drift&)>& visit);
+// Stores the block's measured values; returns their `found`.
 int ReadPrintoutMultipole(const PrintoutLines& lines, BLOCK_Drift& block);
+// The first multipole drift of the line whose measured field or factor is
+// outside its range (foundation/quantity_ranges.h), as "its <label> ... is not
+// <range>"; empty when none is.
+std::string PrintoutMultipoleFault(const PrintoutLines& lines);
 
 }  // namespace zefa

@@ -22,15 +22,6 @@ BLOCK* PrintoutLabelledBlock(int kind, const std::string& label1, const std::str
   return nullptr;
 }
 
-template <class Visit>
-void ForEachPrintoutMultipole(Visit visit) {
-  for (BLOCK* b = gStripperBlock ? gStripperBlock->NextEnabled() : nullptr; b; b = b->NextEnabled()) {
-    if (b->GetKind() != kDriftBlock) continue;
-    auto& drift = static_cast<BLOCK_Drift&>(*b);
-    if (drift.DriftType() == kMagneticMultipole) visit(drift);
-  }
-}
-
 // Dipole labels of the example configuration with the segment whose rigidity they take.
 struct PrintoutDipoleLabel {
   const char* label;

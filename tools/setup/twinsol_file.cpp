@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "foundation/number_text.h"
 #include "foundation/paths.h"
+#include "foundation/quantity_ranges.h"
 #include "foundation/text_format.h"
 #include "platform/system/file_text.h"
 #include "platform/system/profile.h"
@@ -39,8 +41,13 @@ class TwinsolKeys {
   }
   void Real(const std::string& section, const char* key, double& value, const char* format,
             ValueCheck valid = IsFiniteValue) {
-    if (writing_) profile_->SetString(section, key, Format(format, value));
+    if (writing_) profile_->SetString(section, key, ExactNumberText(format, value));
     else value = reader_->Real(section, key, value, valid);
+  }
+  void Real(const std::string& section, const char* key, double& value, const char* format,
+            const QuantityRange& range) {
+    if (writing_) profile_->SetString(section, key, ExactNumberText(format, value));
+    else value = reader_->Real(section, key, value, range);
   }
 
  private:
@@ -99,14 +106,14 @@ void ExchangeTwinsol(TwinsolKeys& keys, G_twinsol& model, ProjectileNumbers& ion
   const std::string twinsol = "twinsol";
   keys.Flag(twinsol, "MiddleAbsorber", model.absorberOn);
   keys.Flag(twinsol, "EdgeCorrection", model.softEdges);
-  keys.Real(twinsol, "MaxDistance", model.maxDistance, "%.3f");
-  keys.Real(twinsol, "Step", model.step, "%.3g");
+  keys.Real(twinsol, "MaxDistance", model.maxDistance, "%.3f", kSolenoidDistanceRange);
+  keys.Real(twinsol, "Step", model.step, "%.3g", kSolenoidStepRange);
   for (int i = 0; i < o_twinsol::kCoilCount; ++i) ExchangeSolenoid(keys, i, model.coils[i]);
   const std::string projectile = "projectile";
   keys.Integer(projectile, "Z", ion.z, IsNuclearCharge);
   keys.Integer(projectile, "N", ion.n, IsNeutronNumber);
   keys.Integer(projectile, "Q", ion.q);
-  keys.Real(projectile, "Energy", ion.energy, "%.4f", IsPositiveFinite);
+  keys.Real(projectile, "Energy", ion.energy, "%.4f", EnergyPerNucleonRange());
   keys.Real(projectile, "Intensity", ion.intensity, "%.4g", IsNonNegativeFinite);
   ExchangeBeam(keys, "beam_sigma", model.beam);
   ExchangeBeam(keys, "beam_ray", model.rayStart);

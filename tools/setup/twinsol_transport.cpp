@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "beamline/twin_solenoid.h"
+#include "foundation/quantity_ranges.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 
@@ -15,13 +16,25 @@ void TwinsolCurves::Reset(double length, int intervals) {
   for (auto& curve : curves_) curve = std::make_unique<distribution>(0.0, length, intervals);
 }
 
-int TwinsolIntervals(double length, double step) {
-  return static_cast<int>(std::floor(length / (kTwinsolStepsPerPoint * step) + 1));
+double TwinsolIntervals(double length, double step) {
+  return std::floor(length / (kTwinsolStepsPerPoint * step) + 1);
+}
+
+std::string TwinsolRunFault(const G_twinsol& model, double extraLength) {
+  if (!kSolenoidStepRange.Contains(model.step)) return "The step must be " + kSolenoidStepRange.Describe() + ".";
+  if (!kSolenoidDistanceRange.Contains(model.maxDistance))
+    return "The distance must be " + kSolenoidDistanceRange.Describe() + ".";
+  const double n = TwinsolIntervals(model.maxDistance + extraLength, model.step);
+  if (n <= kSolenoidIntervalLimit) return {};
+  return Format("The transport over %g m in steps of %g m needs %.0f intervals (distance / (20 step)); at most %d "
+                "are allowed: enlarge the step or shorten the distance.",
+                model.maxDistance, model.step, n, kSolenoidIntervalLimit);
 }
 
 int ComputeTwinsolTransport(G_twinsol& model, TwinsolCurves& curves, double extraLength) {
+  if (!TwinsolRunFault(model, extraLength).empty()) return kTwinsolRunRefused;
   model.UpdateOffsets();
-  const int n = TwinsolIntervals(model.maxDistance + extraLength, model.step);
+  const int n = static_cast<int>(TwinsolIntervals(model.maxDistance + extraLength, model.step));
   curves.Reset(kTwinsolStepsPerPoint * n * model.step, n);
   const int code = model.TraceRay({&curves.Family(kRayTraceFamily, kX), &curves.Family(kRayTraceFamily, kA),
                                    &curves.Family(kRayTraceFamily, kY), &curves.Family(kRayTraceFamily, kB),

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "numerics/distribution.h"
 
@@ -42,11 +43,20 @@ class TwinsolCurves {
 };
 
 // Grid intervals for the distance: floor(length / (20 step) + 1).
-int TwinsolIntervals(double length, double step);
+double TwinsolIntervals(double length, double step);
+
+// Why the transport of MaxDistance plus the extra length may not start: a step
+// or distance outside its range, or more grid intervals than
+// kSolenoidIntervalLimit (foundation/quantity_ranges.h); empty when it may.
+std::string TwinsolRunFault(const G_twinsol& model, double extraLength = 0);
+
+// The code of a transport refused by TwinsolRunFault.
+inline constexpr int kTwinsolRunRefused = -1;
 
 // Fills the curves from the model over [0, 20 n step] with n from MaxDistance
 // plus the extra length. Returns the tracking's code (1 done, -779 stopped in
-// the absorber, -777 k out of the gap of coil k's electrode).
+// the absorber, -777 k out of the gap of coil k's electrode), or
+// kTwinsolRunRefused, with the curves left alone, when TwinsolRunFault refuses.
 int ComputeTwinsolTransport(G_twinsol& model, TwinsolCurves& curves, double extraLength = 0);
 
 // Tells the user why a tracking failed; nothing for a tracking that ended.

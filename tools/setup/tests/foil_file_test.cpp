@@ -33,20 +33,14 @@ TEST(FoilFile, WrittenAndReadBack) {
 
   FoilSetupCopy read;
   ASSERT_TRUE(read.Read(folder / "a.foil"));
-  EXPECT_EQ(read.settings.FluxStructure, 3);
-  EXPECT_EQ(read.settings.SpotShape, 2);
-  EXPECT_EQ(read.settings.UseK1Function, 0);
-  EXPECT_EQ(read.settings.SimulationSize, 4);
-  EXPECT_DOUBLE_EQ(read.settings.procent, 87.6543);
-  EXPECT_DOUBLE_EQ(read.settings.PulseDuration, 0.01235);
-  EXPECT_DOUBLE_EQ(read.settings.epsilon, 0.6543);
-  EXPECT_DOUBLE_EQ(read.settings.alpha1, 1.235e10);
+  // Values the keys' formats would round are written exactly.
+  EXPECT_EQ(read.settings, saved.settings);
   EXPECT_EQ(read.beam.GetZ(), 28);
   EXPECT_EQ(read.beam.GetN(), 30);
   EXPECT_EQ(read.beam.GetQ(), 26);
-  EXPECT_DOUBLE_EQ(read.beam.GetEnergy(), 123.4568);
-  EXPECT_DOUBLE_EQ(read.beam.GetIntensity(kPnA), 2346);
-  for (int row = 0; row < 6; ++row) EXPECT_NEAR(read.beamVector[row], 1.23456789 * (row + 1), 5e-5);
+  EXPECT_EQ(read.beam.GetEnergy(), 123.456789);
+  EXPECT_DOUBLE_EQ(read.beam.GetIntensity(kPnA), 2345.678);
+  for (int row = 0; row < 6; ++row) EXPECT_EQ(read.beamVector[row], saved.beamVector[row]);
   EXPECT_NEAR(read.material.GetThickness(kMicron), 25, 1e-3);
 }
 
@@ -76,12 +70,28 @@ TEST(FoilFile, MissingKeysKeepTheirValues) {
   EXPECT_NEAR(setup.material.GetThickness(kMicron), 25, 1e-9);
 }
 
-TEST(FoilFile, ValuesOutOfRangeAreClamped) {
+// A value outside the range of the dialog's field is refused with its line, key and range.
+TEST(FoilFile, ValuesOutOfTheirFieldsRangeAreRefused) {
   const testing::TempFolder folder;
-  FoilSetupCopy setup;
-  ASSERT_TRUE(setup.Read(folder.Write("d.foil", "[MaterialProperties]\nepsilon=2\n[Sublimation2]\nZEFAcoef=0\n")));
-  EXPECT_EQ(setup.settings.epsilon, 1);
-  EXPECT_EQ(setup.settings.ZEFAcoef, 0.1);
+  struct Case {
+    const char* text;
+    const char* named;
+  } cases[] = {
+      {"[MaterialProperties]\nepsilon=2\n", "line 2: the value of \"epsilon\" in [MaterialProperties] (from 0 to 1)"},
+      {"[Sublimation2]\nZEFAcoef=0\n", "line 2: the value of \"ZEFAcoef\" in [Sublimation2] (from 0.1 to 10)"},
+      {"[BeamOptions]\nSelect=7\n", "line 2: the value of \"Select\" in [BeamOptions] (from 0 to 3)"},
+      {"[Projectile]\nEnergy=1e300\n", "line 2: the value of \"Energy\" in [Projectile] (above 0 and at most 50000 MeV/u)"},
+  };
+  for (const Case& c : cases) {
+    FoilSetupCopy setup;
+    const FoilSetupCopy before = setup;
+    std::string fault;
+    EXPECT_FALSE(ReadFoilFile(folder.Write("d.foil", c.text), setup.settings, setup.beam, setup.material,
+                              setup.beamVector, &fault));
+    EXPECT_NE(fault.find(c.named), std::string::npos) << fault;
+    EXPECT_EQ(setup.settings, before.settings);
+    EXPECT_EQ(setup.beam.GetEnergy(), before.beam.GetEnergy());
+  }
 }
 
 TEST(FoilFile, MaterialKeepsItsFirstComponent) {

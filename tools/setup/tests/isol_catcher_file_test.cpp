@@ -56,20 +56,21 @@ TEST_F(IsolCatcherFileTest, ReadingBackGivesEveryFieldToItsPrecision) {
 
   o_isol_catcher read;
   ASSERT_TRUE(ReadIsolCatcherFile(read, folder_ / "a.isol"));
-  EXPECT_DOUBLE_EQ(read.sourceToTarget, 21.123);
-  EXPECT_DOUBLE_EQ(read.targetToCatcher, 31.5);
-  EXPECT_DOUBLE_EQ(read.targetRadius, 10.0);
-  EXPECT_DOUBLE_EQ(read.catcherRadius1, 17);
-  EXPECT_DOUBLE_EQ(read.catcherRadius2, 18.25);
-  EXPECT_DOUBLE_EQ(read.minimumSize, 0.1235);
+  // Values the keys' formats would round are written exactly.
+  EXPECT_EQ(read.sourceToTarget, written.sourceToTarget);
+  EXPECT_EQ(read.targetToCatcher, 31.5);
+  EXPECT_EQ(read.targetRadius, 10.0004);
+  EXPECT_EQ(read.catcherRadius1, 17);
+  EXPECT_EQ(read.catcherRadius2, 18.25);
+  EXPECT_EQ(read.minimumSize, 0.12345);
   EXPECT_EQ(read.target.GetComponentZ(0), 13);
   EXPECT_DOUBLE_EQ(read.target.GetThicknessInCurrentUnit(), 3.5);
   EXPECT_EQ(read.catcher.GetComponentZ(0), 29);
   EXPECT_EQ(read.projectile.GetZ(), 8);
   EXPECT_EQ(read.projectile.GetN(), 10);
   EXPECT_EQ(read.projectile.GetQ(), 7);
-  EXPECT_DOUBLE_EQ(read.projectile.GetEnergy(), 61.2346);
-  EXPECT_DOUBLE_EQ(read.projectile.GetIntensity(kPnA), 12.35);
+  EXPECT_EQ(read.projectile.GetEnergy(), 61.23456);
+  EXPECT_DOUBLE_EQ(read.projectile.GetIntensity(kPnA), 12.3456);
   EXPECT_EQ(read.fragment.GetZ(), 3);
   EXPECT_EQ(read.fragment.GetN(), 6);
   const double emittance[] = {1.5, 2.25, 0.75, 3, 4, 0.05};
@@ -96,12 +97,13 @@ TEST_F(IsolCatcherFileTest, WritingReplacesTheFileWithExactlyItsSections) {
   EXPECT_NE(text.find("excitation_file=NULL"), std::string::npos);
 }
 
+// A choice outside the dialog's buttons is refused (below); a missing one keeps its field.
 TEST_F(IsolCatcherFileTest, OptionsMissingOrOutOfRange) {
   struct Case {
     const char* options;
     int place, plot;
   };
-  const Case cases[] = {{"", 2, 3}, {"[options]\nplace=3\nplot=-1\nreaction=1\n", 2, 3},
+  const Case cases[] = {{"", 2, 3}, {"[options]\nplace=2\nplot=3\nreaction=1\n", 2, 3},
                         {"[options]\nplace=0\nplot=4\n", 0, 4}};
   for (const Case& c : cases) {
     o_isol_catcher record;

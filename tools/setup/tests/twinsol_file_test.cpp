@@ -16,7 +16,8 @@ TEST(TwinsolFile, DefaultModelGivesTheGoldenFile) {
   EXPECT_EQ(folder.Read("default.twnsl"), testing::ReadSourceFile("tools/setup/tests/data/default.twnsl"));
 }
 
-TEST(TwinsolFile, ReadingBackGivesEveryValueWithinItsPrecision) {
+// Values the keys' formats would round are written exactly.
+TEST(TwinsolFile, ReadingBackGivesEveryValueExactly) {
   G_twinsol written = NewTwinsolModel();
   written.absorberOn = true;
   written.softEdges = false;
@@ -51,32 +52,32 @@ TEST(TwinsolFile, ReadingBackGivesEveryValueWithinItsPrecision) {
   ASSERT_TRUE(ReadTwinsolFile(read, folder / "a.twnsl", readOptions));
   EXPECT_TRUE(read.absorberOn);
   EXPECT_FALSE(read.softEdges);
-  EXPECT_DOUBLE_EQ(read.maxDistance, 3.212);
-  EXPECT_DOUBLE_EQ(read.step, 0.00123);
+  EXPECT_EQ(read.maxDistance, 3.21234);
+  EXPECT_EQ(read.step, 0.0012345);
   const o_solenoid& back = read.coils[2];
   EXPECT_TRUE(back.enabled);
   EXPECT_EQ(back.polarity, -1);
   EXPECT_EQ(back.fieldMode, kCurrentGiven);
-  EXPECT_NEAR(back.current, 44.4444, 1e-9);
+  EXPECT_EQ(back.current, 44.44444);
   EXPECT_TRUE(back.useGas);
-  EXPECT_NEAR(back.bore, 0.3333, 1e-9);
-  EXPECT_NEAR(back.coilLength, 0.4111, 1e-9);
-  EXPECT_NEAR(back.effectiveRadius, 0.1778, 1e-9);
-  EXPECT_NEAR(back.firstHalf, 0.3, 1e-9);
-  EXPECT_NEAR(back.drawingLength, 0.778, 1e-9);
-  EXPECT_NEAR(back.currentConstant, 0.04123, 1e-12);
+  EXPECT_EQ(back.bore, 0.33333);
+  EXPECT_EQ(back.coilLength, 0.41111);
+  EXPECT_EQ(back.effectiveRadius, 0.17777);
+  EXPECT_EQ(back.firstHalf, 0.30001);
+  EXPECT_EQ(back.drawingLength, 0.7777);
+  EXPECT_EQ(back.currentConstant, 0.0412345);
   EXPECT_TRUE(back.electrode.on);
-  EXPECT_NEAR(back.electrode.innerPotential, -25000.5, 1e-9);
-  EXPECT_NEAR(back.electrode.centreOffset, 0.05, 1e-9);
+  EXPECT_EQ(back.electrode.innerPotential, -25000.5);
+  EXPECT_EQ(back.electrode.centreOffset, 0.05);
   EXPECT_EQ(read.ion.GetZ(), 36);
   EXPECT_EQ(read.ion.GetN(), 50);
   EXPECT_EQ(read.ion.GetQ(), 30);
-  EXPECT_NEAR(read.ion.GetEnergy(), 12.3457, 1e-9);
+  EXPECT_EQ(read.ion.GetEnergy(), 12.34567);
   EXPECT_NEAR(read.ion.GetIntensity(kPps), 2.5e11, 1);
-  EXPECT_NEAR(read.beam[kX], 1.1111, 1e-9);
-  EXPECT_NEAR(read.rayStart[kB], -4.4444, 1e-9);
-  EXPECT_NEAR(read.rayStart[kDelta], 0.5, 1e-9);
-  EXPECT_NEAR(read.absorberPosition, 1.2346, 1e-9);
+  EXPECT_EQ(read.beam[kX], 1.11111);
+  EXPECT_EQ(read.rayStart[kB], -4.44444);
+  EXPECT_EQ(read.rayStart[kDelta], 0.5);
+  EXPECT_EQ(read.absorberPosition, 1.23456);
   EXPECT_EQ(read.chargeDifference, 3);
   EXPECT_NEAR(read.absorber.GetThicknessInCurrentUnit(), 12.5, 1e-9);
   EXPECT_TRUE(readOptions.beamSigma && !readOptions.beamRay && !readOptions.rayTrace && readOptions.comparison);

@@ -1,11 +1,10 @@
-#include "platform/ui/quantity_ranges.h"
+#include "foundation/quantity_ranges.h"
 
 #include <cmath>
 
 #include "foundation/text_format.h"
-#include "matter/range_table.h"
 
-namespace zefa::ui {
+namespace zefa {
 
 bool QuantityRange::Contains(double value) const {
   if (std::isnan(value) || (whole && value != std::floor(value))) return false;
@@ -29,9 +28,4 @@ std::string QuantityRange::Describe() const {
   return text;
 }
 
-QuantityRange EnergyPerNucleonRange() {
-  // The range tables end at the highest energy the energy loss is known for.
-  return QuantityRange{0, RangeEnergyGrid.back(), false, true, "MeV/u"};
-}
-
-}  // namespace zefa::ui
+}  // namespace zefa

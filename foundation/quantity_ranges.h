@@ -1,6 +1,6 @@
 #pragma once
-// The ranges a typed quantity may take, defined once for every dialog that
-// asks for it. An end is either included ("from 0", "at most 180") or excluded
+// The ranges a quantity may take, defined once for every dialog that asks
+// for it and every reader of a file that holds it. An end is either included ("from 0", "at most 180") or excluded
 // ("above 0", "below 1"); an infinite end is open. A range of whole numbers
 // (counts) takes no fraction.
 
@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace zefa::ui {
+namespace zefa {
+
+inline constexpr double kInfinite = std::numeric_limits<double>::infinity();
 
 struct QuantityRange {
   double lo = -std::numeric_limits<double>::infinity();
@@ -24,10 +26,14 @@ struct QuantityRange {
   std::string Describe() const;
 };
 
-inline constexpr double kInfinite = std::numeric_limits<double>::infinity();
+
+// The highest energy per nucleon the energy loss is known for (MeV/u), where the range tables end.
+inline constexpr double kHighestEnergyPerNucleon = 50000;
 
 // Energy per nucleon: above 0, up to the highest energy the energy loss is known for.
-QuantityRange EnergyPerNucleonRange();
+inline constexpr QuantityRange EnergyPerNucleonRange() {
+  return QuantityRange{0, kHighestEnergyPerNucleon, false, true, "MeV/u"};
+}
 // A thickness or length of matter that must be there.
 inline constexpr QuantityRange kThicknessRange{0, kInfinite, false, true, ""};
 // A quantity that is never negative (intensities, rest energies, frequencies).
@@ -61,10 +67,31 @@ inline constexpr QuantityRange kAnyNumber{};
 // Any whole number (a nucleus's A, Z or charge state, whose bounds its dialog checks).
 inline constexpr QuantityRange kAnyWholeNumber{-kInfinite, kInfinite, true, true, "", true};
 
+// A choice of `count` numbered from 0 (a mode, a flag when `count` is 2).
+constexpr QuantityRange ChoiceRange(int count) { return {0, count - 1.0, true, true, "", true}; }
+// A share in per cent.
+inline constexpr QuantityRange kPercentRange{0, 100, true, true, "%"};
+// A fraction (an emissivity).
+inline constexpr QuantityRange kFractionRange{0, 1, true, true, ""};
+// The scale of the stripper foil's sublimation rate.
+inline constexpr QuantityRange kSublimationScaleRange{0.1, 10, true, true, ""};
+// A length or radius of the catcher set-up.
+inline constexpr QuantityRange kCatcherLengthRange{0, kInfinite, true, true, "mm"};
+// The integration step of the two-solenoid transport and the distance it runs.
+inline constexpr QuantityRange kSolenoidStepRange{1e-5, 1, true, true, "m"};
+inline constexpr QuantityRange kSolenoidDistanceRange{0, 100, false, true, "m"};
+// The intervals of a transport curve the two-solenoid run may fill: distance / (20 step).
+inline constexpr int kSolenoidIntervalLimit = 100000;
+// A measured multipole field at the pole tip and the calibration factor that divides it.
+inline constexpr QuantityRange kMultipoleFieldRange{-100, 100, true, true, "kG"};
+inline constexpr QuantityRange kFieldFactorRange{0, 10, false, true, ""};
+// A number of the error-of-mean data (value, weight or error): its fourth powers and their sums stay finite.
+inline constexpr QuantityRange kMeanDataRange{-1e50, 1e50, true, true, ""};
+
 // The same range in another unit.
 constexpr QuantityRange InUnit(QuantityRange range, std::string_view unit) {
   range.unit = unit;
   return range;
 }
 
-}  // namespace zefa::ui
+}  // namespace zefa
