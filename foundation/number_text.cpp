@@ -77,7 +77,7 @@ std::string RoundTripNumberText(double value) {
 
 std::string ExactNumberText(const char* format, double value) {
   std::string text = Format(format, value);
-  if (std::strtod(text.c_str(), nullptr) == value) return text;
+  if (TextToDouble(text) == value) return text;
   return RoundTripNumberText(value);
 }
 

@@ -38,7 +38,7 @@ void ExpectSameFile(const AAFitFile& a, const AAFitFile& b) {
   EXPECT_EQ(a.levmar.itmax, b.levmar.itmax);
   EXPECT_EQ(a.levmar.useBounds, b.levmar.useBounds);
   EXPECT_EQ(a.levmar.example, b.levmar.example);
-  for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(a.levmar.opts[k], b.levmar.opts[k]);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(a.levmar.opts[k], b.levmar.opts[k]);
 }
 
 TEST(AAFitSettingsTest, ParametersAddressTheirFields) {
@@ -81,6 +81,22 @@ TEST(AAFitSettingsTest, SavedFileReadsBackTheSameValues) {
   ExpectSameFile(ReadAAFitFile(path, DefaultFitFile()).value(), file);
 }
 
+// Values the dialogs take that the keys' formats would round or lose (tiny
+// tolerances, long fractions, the largest iteration count) read back equal.
+TEST(AAFitSettingsTest, TinyAndHugeAllowedValuesReadBackEqual) {
+  AAFitFile file = DefaultFitFile();
+  file.fit.energyBounds = {-1e300, 1e-300, 0.123456789, 1e300, 2.5e-7, 0.3333333333333333};
+  file.fit.timeCoefBounds = {1e-9, 123456.7890123};
+  file.weights = {1e-300, 1e300, 0, 0.1};
+  file.levmar = {{1e-300, 4.9e-324, 1.234567e-17, 1e300, -1e-300}, 100000, 1, 4};
+  const testing::TempFolder folder;
+  const std::string path = folder.Write("AA.fitset", AAFitFileText(file));
+  std::string fault;
+  const std::optional<AAFitFile> read = ReadAAFitFile(path, DefaultFitFile(), &fault);
+  ASSERT_TRUE(read) << fault;
+  ExpectSameFile(*read, file);
+}
+
 // An unreadable file or a value no fit allows: refused with the file's name
 // (and the line and key of the value); the fit stays as it was.
 TEST(AAFitSettingsTest, UnreadableFilesAndValuesOutOfRangeAreRefused) {
@@ -94,6 +110,9 @@ TEST(AAFitSettingsTest, UnreadableFilesAndValuesOutOfRangeAreRefused) {
   const Case cases[] = {{"Ebound01=10", "Ebound01=nan", "Ebound01"},
                         {"Ebound01=10", "Ebound01=35", "Ebound11"},  // lower above upper
                         {"Niter=1000", "Niter=-5", "Niter"},
+                        {"Niter=1000", "Niter=2147483647", "Niter"},
+                        {"Niter=1000", "Niter=100001", "Niter"},
+                        {"opt2=1.000e-15", "opt2=-1e-15", "opt2"},
                         {"LastZ=1", "LastZ=1000000000", "LastZ"},
                         {"Weight0=3", "Weight0=-1", "Weight0"},
                         {"opt1=1.000e-15", "opt1=inf", "opt1"}};
@@ -137,7 +156,8 @@ TEST(AAFitSettingsTest, MutatedFilesAreRefusedOrReadBackStably) {
       AAFitSettings fit = read->fit;
       EXPECT_LE(fit.Lower(parameter), fit.Upper(parameter)) << variant;
     }
-    EXPECT_GE(read->levmar.itmax, 1);
+    EXPECT_TRUE(kCountRange.Contains(read->levmar.itmax)) << variant;
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(kLevmarOptionRanges[k].Contains(read->levmar.opts[k])) << variant;
     const std::optional<AAFitFile> again = ReadAAFitFile(folder.Write("again.fitset", text), DefaultFitFile());
     ASSERT_TRUE(again) << text;
     EXPECT_EQ(AAFitFileText(*again), text);

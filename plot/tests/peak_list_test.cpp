@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/constants.h"
 #include "platform/system/user_channel.h"
 #include "plot/my_plot.h"
 #include "plot/peak_list.h"
@@ -25,44 +26,67 @@ PlotPeak Peak(const char* label, double shown, double x, double y, double sx, do
   return p;
 }
 
-TEST(PeakList, AWrittenPeakFileReadsBackToThePrintedPrecision) {
-  const std::string path = (std::filesystem::temp_directory_path() / "peak_list_test.pks").string();
-  const std::vector<PlotPeak> written = {Peak("132Sn", 1234.56, 101.26, 55.04, 2.345, 1.111, true),
-                                         Peak("130Cd", 88.8, 99.94, 47.5, 1.5, 0.75, false)};
+// The text a plot writes for the peaks; empty when it writes none.
+std::string WrittenPeakTextFor(const std::vector<PlotPeak>& peaks, const std::string& path) {
+  TMyPlot plot;
+  plot.SetPeaks(peaks, kPlotPeaks);
+  plot.SetPeakFile(path);
+  return plot.WritePeakFile() ? testing::ReadBytes(path) : std::string();
+}
+
+// Every peak a plot can hold (names the edit-peak dialog takes, tiny and huge
+// values, a negative amplitude of a fit, an area of -777 for no rate) reads back equal.
+TEST(PeakList, AWrittenPeakFileReadsBackExactly) {
+  const testing::TempFolder folder;
+  const std::string path = folder / "peaks.pks";
+  std::vector<PlotPeak> written = {Peak("132Sn", 1234.56, 101.26, 55.04, 2.345, 1.111, true),
+                                   Peak("130Cd", 88.8, 99.94, 47.5, 1.5, 0.75, false),
+                                   Peak("1", 1e-300, -1e300, 1e300, 1e-300, 1e300, true),
+                                   Peak("2", kAbsentValue, 0.123456789012345, -7.25e-5, 0, 3.3333333333333335, true)};
+  written[0].name = "132Sn 50+ (A/Q = 2.64) [x2] ;; 'main'";
+  written[1].name = std::string(39, 'n');
+  written[2].amplitude = -0.06;
+  written[3].amplitude = -1e-320;
+  written[3].members = 2147483647;
   TMyPlot plot;
   plot.SetPeaks(written, kPlotPeaks);
   plot.SetPeakFile(path);
   ASSERT_TRUE(plot.WritePeakFile());
   TMyPlot back;
   LoadPeakList(back, 10, path);
-  std::filesystem::remove(path);
-  ASSERT_EQ(back.Peaks().size(), 2u);
+  ASSERT_EQ(back.Peaks().size(), written.size());
   EXPECT_EQ(back.Mode(), kPlotPeaks);
   EXPECT_TRUE(back.Colours());
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    SCOPED_TRACE(i);
     const PlotPeak& a = written[i];
-    const PlotPeak& b = back.Peaks()[i];
+    const PlotPeak& b = back.Peaks()[i < 2 ? (i == 0 ? 0 : 3) : i - 1];  // accepted peaks first
     EXPECT_EQ(b.label, a.label);
     EXPECT_EQ(b.name, a.name);
-    EXPECT_NEAR(b.shown, a.shown, 0.05);
-    EXPECT_NEAR(b.amplitude, a.amplitude, 0.05);
-    EXPECT_NEAR(b.xMean, a.xMean, 0.05);
-    EXPECT_NEAR(b.yMean, a.yMean, 0.05);
-    EXPECT_NEAR(b.xSigma, a.xSigma, 0.005);
-    EXPECT_NEAR(b.ySigma, a.ySigma, 0.005);
-    EXPECT_EQ(b.members, 4);
+    EXPECT_EQ(b.shown, a.shown);
+    EXPECT_EQ(b.amplitude, a.amplitude);
+    EXPECT_EQ(b.xMean, a.xMean);
+    EXPECT_EQ(b.yMean, a.yMean);
+    EXPECT_EQ(b.xSigma, a.xSigma);
+    EXPECT_EQ(b.ySigma, a.ySigma);
+    EXPECT_EQ(b.members, a.members);
     EXPECT_EQ(b.good, a.good);
   }
-  EXPECT_TRUE(ReadPeakFile(path, 10).empty());
 }
 
-// The text a plot writes for the peaks.
-std::string WrittenPeakText(const std::vector<PlotPeak>& peaks, const std::string& path) {
-  TMyPlot plot;
-  plot.SetPeaks(peaks, kPlotPeaks);
-  plot.SetPeakFile(path);
-  return plot.WritePeakFile() ? testing::ReadBytes(path) : std::string();
+// A label or name with the file's separators is not written.
+TEST(PeakList, ANameWithACommaOrLineBreakIsNotSaved) {
+  auto previous = InstallUserChannel(std::make_unique<RecordingUserChannel>());
+  const testing::TempFolder folder;
+  for (const char* name : {"132Sn, 50+", "two\nlines", "cr\r"}) {
+    std::vector<PlotPeak> peaks = {Peak("1", 5, 1, 1, 1, 1, true)};
+    peaks[0].name = name;
+    EXPECT_EQ(WrittenPeakTextFor(peaks, folder / "n.pks"), "") << name;
+    EXPECT_FALSE(std::filesystem::exists(folder / "n.pks"));
+  }
+  InstallUserChannel(std::move(previous));
 }
+
 
 const std::vector<PlotPeak> kSoundPeaks = {Peak("132Sn", 1234.56, 101.26, 55.04, 2.345, 1.111, true),
                                            Peak("130Cd", 88.8, 99.94, 47.5, 1.5, 0.75, false),
@@ -71,7 +95,7 @@ const std::vector<PlotPeak> kSoundPeaks = {Peak("132Sn", 1234.56, 101.26, 55.04,
 // Lines that are no peaks: refused with the file's name, the line and the field.
 TEST(PeakList, ALineThatIsNoPeakRefusesTheFile) {
   const testing::TempFolder folder;
-  const std::string sound = WrittenPeakText(kSoundPeaks, folder / "sound.pks");
+  const std::string sound = WrittenPeakTextFor(kSoundPeaks, folder / "sound.pks");
   const std::string second = sound.substr(sound.find('\n') + 1, sound.find('\n', sound.find('\n') + 1) - sound.find('\n') - 1);
   struct Case {
     std::string line;
@@ -85,7 +109,7 @@ TEST(PeakList, ALineThatIsNoPeakRefusesTheFile) {
                         {"a,inf,1,1,1,1,1,3,n,1", "area"},
                         {"a,1,1,nan,1,1,1,3,n,1", "x mean"},
                         {"a,1,1,1,1,-0.5,1,3,n,1", "x sigma"},
-                        {"a,1,-2,1,1,1,1,3,n,1", "amplitude"},
+                        {"a,-2,1,1,1,1,1,3,n,1", "area"},
                         {"a,1,1,1,1,1,1,3,n,2", "good flag"},
                         {"a,1,1,1,1e400,1,1,3,n,1", "y mean"}};
   for (const Case& c : cases) {
@@ -104,7 +128,7 @@ TEST(PeakList, ALineThatIsNoPeakRefusesTheFile) {
 // reads back to the same peaks (the count included).
 TEST(PeakList, MutatedFilesAreRefusedOrWrittenBackStably) {
   const testing::TempFolder folder;
-  const std::string sound = WrittenPeakText(kSoundPeaks, folder / "sound.pks");
+  const std::string sound = WrittenPeakTextFor(kSoundPeaks, folder / "sound.pks");
   int refused = 0;
   for (const std::string& variant : testing::MutatedInputs(sound, 24)) {
     std::string fault;
@@ -115,13 +139,15 @@ TEST(PeakList, MutatedFilesAreRefusedOrWrittenBackStably) {
     }
     for (const PlotPeak& p : peaks) {
       EXPECT_TRUE(std::isfinite(p.xMean) && std::isfinite(p.yMean)) << variant;
-      EXPECT_TRUE(p.shown >= 0 && p.amplitude >= 0 && p.xSigma >= 0 && p.ySigma >= 0 && p.members >= 0) << variant;
+      EXPECT_TRUE((p.shown >= 0 || p.shown == kAbsentValue) && std::isfinite(p.amplitude) && p.xSigma >= 0 &&
+                  p.ySigma >= 0 && p.members >= 0)
+          << variant;
     }
-    const std::string first = WrittenPeakText(peaks, folder / "first.pks");
+    const std::string first = WrittenPeakTextFor(peaks, folder / "first.pks");
     const std::vector<PlotPeak> again = ReadPeakFile(folder / "first.pks", 1000, &fault);
     EXPECT_EQ(fault, "") << first;
     EXPECT_EQ(again.size(), peaks.size());
-    EXPECT_EQ(WrittenPeakText(again, folder / "second.pks"), first);
+    EXPECT_EQ(WrittenPeakTextFor(again, folder / "second.pks"), first);
   }
   EXPECT_GT(refused, 0);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/compound.h"
+#include "foundation/constants.h"
 #include "foundation/projectile.h"
 
 namespace zefa {

@@ -28,6 +28,7 @@ TEST(EditPeakDialogTest, OkWritesTheCutNameAndTheFlagCancelNothing) {
   } cases[] = {
       {kIdOk, "123456789012345678901234567890123456789012345", "123456789012345678901234567890123456789", false},
       {kIdOk, "", "", false},
+      {kIdOk, "  132Sn 50+  ", "132Sn 50+", false},  // the peak file keeps no blanks at the ends
       {kIdCancel, "other", "132Sn", true},
   };
   for (const Case& c : cases) {
@@ -42,6 +43,20 @@ TEST(EditPeakDialogTest, OkWritesTheCutNameAndTheFlagCancelNothing) {
     ClickControl(dialog, c.button);
     EXPECT_EQ(peak.name, c.name) << c.typed;
     EXPECT_EQ(peak.good, c.good) << c.typed;
+  }
+  // A comma, the peak file's separator, is refused with the field named; the dialog stays open.
+  {
+    PlotPeak peak;
+    peak.name = "132Sn";
+    TEditPeakDlg dialog(nullptr, peak);
+    dialog.show();
+    dialog.Control<QLineEdit>(11312)->clear();
+    TypeInto(dialog, 11312, "132Sn, 50+");
+    ClickControl(dialog, kIdOk);
+    EXPECT_EQ(peak.name, "132Sn");
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_FALSE(user.Channel().Messages().empty());
+    EXPECT_EQ(user.Channel().Messages().back().text.rfind("Name: ", 0), 0u);
   }
   PlotPeak peak;
   peak.label = "12";

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "foundation/constants.h"
 #include "testing/mutated_inputs.h"
@@ -81,7 +82,8 @@ TEST_F(MeanDataFileTest, ValuesOutOfRangeRefuseTheFileWithTheirLine) {
   };
   const Case cases[] = {{"2 inf 20 2", kMeanColumnsXdXYdY, "dX"}, {"nan 0.1 20 2", kMeanColumnsXdXYdY, "X"},
                         {"2 0.1 -20 2", kMeanColumnsXdXYdY, "Y"}, {"2 0.1 20 1e400", kMeanColumnsXdXYdY, "dY"},
-                        {"2 -Infinity", kMeanColumnsXYdY, "Y"},    {"2 20 -1", kMeanColumnsXYdY, "dY"}};
+                        {"2 -Infinity", kMeanColumnsXYdY, "Y"},    {"2 20 -1", kMeanColumnsXYdY, "dY"},
+                        {"1e308 0.1 20 2", kMeanColumnsXdXYdY, "X"}, {"2 1e51 20 2", kMeanColumnsXdXYdY, "dX"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const std::string path = folder_.Write("bad.txt", std::string("! X dX Y dY\n1 0.1 10 1\n") + c.line + "\n");
@@ -94,12 +96,21 @@ TEST_F(MeanDataFileTest, ValuesOutOfRangeRefuseTheFileWithTheirLine) {
   EXPECT_EQ(worded.fault, "");
   EXPECT_EQ(worded.points.size(), 2u);
 
-  for (const std::string& variant : testing::MutatedInputs(kFixture, 24)) {
-    const MeanDataFile file = ReadMeanDataFile(folder_.Write("m.txt", variant), kMeanColumnsXdXYdY);
+  // The harness's variants and the ends of the data's range: what is taken gives a report without nan or inf.
+  std::vector<std::string> variants = testing::MutatedInputs(kFixture, 24);
+  for (const char* line : {"1e50 1e50 1e50 1e50", "-1e50 0 1e-300 0", "1e-300 0 1e-300 1e50", "5 0 0 0"})
+    variants.push_back(std::string(kFixture) + line + "\n" + line + "\n");
+  for (const std::string& variant : variants) {
+    MeanDataFile file = ReadMeanDataFile(folder_.Write("m.txt", variant), kMeanColumnsXdXYdY);
     for (const MeanPoint& p : file.points)
       EXPECT_TRUE(std::isfinite(p.value) && p.valueError >= 0 && p.weight >= 0 && p.weightError >= 0 &&
                   std::isfinite(p.valueError + p.weight + p.weightError))
           << variant;
+    if (!file.Usable()) continue;
+    const std::string report = ErrorOfMeanReport("m.txt", static_cast<int>(file.points.size()), file.columns,
+                                                 ComputeErrorOfMean(file.points));
+    EXPECT_EQ(report.find("nan"), std::string::npos) << variant << report;
+    EXPECT_EQ(report.find("inf"), std::string::npos) << variant << report;
   }
 }
 

@@ -103,19 +103,19 @@ TEST_F(FoilLifetimeDialogTest, ZeroIntensityAndEnergyShowNoNonsense) {
   EXPECT_EQ(dialog.Text(kFoilSublimationHours), "INF");
 }
 
-TEST_F(FoilLifetimeDialogTest, K1FunctionAndClampsAndSharedSettings) {
+TEST_F(FoilLifetimeDialogTest, K1FunctionAndSharedSettings) {
   TFoilLifeTimeDlg first(nullptr);
   first.show();
   EXPECT_EQ(first.Text(kFoilK1Edit), "14.2");
   ClickFoilControl(first, kFoilK1Check);
   EXPECT_EQ(gFoilSettings.UseK1Function, 0);
   EXPECT_EQ(first.Text(kFoilK1Edit), "50");
-  TypeInto(first, kFoilEpsilonEdit, "3");
-  EXPECT_EQ(gFoilSettings.epsilon, 1);
+  TypeInto(first, kFoilEpsilonEdit, "0.5");
+  EXPECT_EQ(gFoilSettings.epsilon, 0.5);
 
   TFoilLifeTimeDlg second(nullptr);
   second.show();
-  EXPECT_EQ(second.Text(kFoilEpsilonEdit), "1");
+  EXPECT_EQ(second.Text(kFoilEpsilonEdit), "0.5");
   EXPECT_EQ(second.Text(kFoilK1Edit), "50");
 }
 
@@ -128,6 +128,8 @@ TEST_F(FoilLifetimeDialogTest, ARefusedCellShowsNoFigures) {
       {kFoilPulseLengthEdit, &FoilSettings::PulseDuration, "0"},
       {9538, &FoilSettings::InitialTemperature, "-5"},
       {kFoilEpsilonEdit, &FoilSettings::epsilon, "-2"},
+      {kFoilEpsilonEdit, &FoilSettings::epsilon, "3"},  // above 1: refused, not taken as 1
+      {9584, &FoilSettings::ZEFAcoef, "0.05"},
       {9541, &FoilSettings::DisplacementEnergy, "e"}};
   for (const auto& c : cases) {
     const double kept = gFoilSettings.*c.field;
@@ -138,6 +140,7 @@ TEST_F(FoilLifetimeDialogTest, ARefusedCellShowsNoFigures) {
     testing_support::ClickControl(dialog, kFoilSaveButton);  // refused before any file is asked for
     const std::string told = user_.Channel().Messages().back().text;
     EXPECT_NE(told.find('"' + std::string(c.typed) + "\" was typed"), std::string::npos) << told;
+    EXPECT_EQ(told.find("ZEFAcoef") != std::string::npos, c.id == 9584) << told;
     TypeInto(dialog, c.id, QString::fromStdString(before));
     EXPECT_NE(dialog.Text(kFoilTemperatureValue), "-") << c.typed;
   }

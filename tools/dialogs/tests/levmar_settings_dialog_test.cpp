@@ -72,7 +72,7 @@ TEST_F(LevmarSettingsDialogTest, OkStoresWhatWasTyped) {
     const char* text;
     double stored;
   } cases[] = {
-      {kLevmarIterationsEdit, "0", 1},     {kLevmarIterationsEdit, "1", 1},  {kLevmarIterationsEdit, "25", 25},
+      {kLevmarIterationsEdit, "100000", 100000}, {kLevmarIterationsEdit, "1", 1},  {kLevmarIterationsEdit, "25", 25},
       {kLevmarExampleEdit, "99", 15},      {kLevmarExampleEdit, "-3", 0},    {kLevmarOptionFirst + 1, "1e-17", 1e-17},
       {kLevmarOptionFirst + 4, "-1e-6", -1e-6}, {kLevmarOptionFirst, "2.5E+1", 25},
   };
@@ -107,6 +107,14 @@ TEST_F(LevmarSettingsDialogTest, OkRefusesOptionsOutOfRange) {
   ASSERT_EQ(user.Channel().Messages().size(), 3u);
   EXPECT_EQ(user.Channel().Messages().back().text,
             "epsilon 3 must be a number at least 0; \"-1e-20\" was typed.");
+  // The iteration count has the range a ".fitset" file's "Niter" has.
+  for (const char* iterations : {"0", "100001", "2147483647", "2.5"}) {
+    gLevmarSettings = {{1e-3, 1e-15, 1e-15, 1e-20, 1e-6}, 1000, 1, 4};
+    EXPECT_EQ(Run({{kLevmarIterationsEdit, iterations}}, false), kIdCancel) << iterations;
+    EXPECT_EQ(gLevmarSettings.itmax, 1000) << iterations;
+    EXPECT_EQ(user.Channel().Messages().back().text.rfind("Iterations must be a whole number from 1 to 100000", 0),
+              0u);
+  }
 }
 
 TEST_F(LevmarSettingsDialogTest, SelfTestLogsInTilesAndCancelRestores) {

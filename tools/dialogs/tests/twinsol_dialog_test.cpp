@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QTest>
@@ -124,11 +126,37 @@ TEST_F(TwinsolDialogTest, ChangesMakeTheResultsStaleAndEnterComputes) {
     EXPECT_FALSE(Enabled(dialog, kTwPlotButton)) << change.what;
     EXPECT_TRUE(Enabled(dialog, kTwCalculateButton)) << change.what;
   }
-  EXPECT_DOUBLE_EQ(dialog.Model().step, 0.00001);
+  EXPECT_DOUBLE_EQ(dialog.Model().step, 0.02);  // 0 is below the step's range: refused, the step kept
   EXPECT_DOUBLE_EQ(dialog.Model().rayStart[kX], 3);
   EXPECT_EQ(dialog.Model().coils[1].polarity, -1);
   EXPECT_TRUE(dialog.Model().absorberOn);
   EXPECT_DOUBLE_EQ(dialog.Model().absorberPosition, 1.5);
+}
+
+// Steps and distances outside their ranges are refused with the field named; a
+// run of more intervals than the bound is refused, with the bound, before it starts.
+TEST_F(TwinsolDialogTest, StepDistanceAndRunSizeAreBounded) {
+  TTwinsolDlg dialog(nullptr);
+  dialog.show();
+  UseCoarseGrid(dialog);
+  for (const auto& [id, typed, name] : {std::tuple{kTwStepEdit, "0.000001", "Step"}, {kTwDistanceEdit, "-3", "Distance"},
+                                        {kTwDistanceEdit, "1e9", "Distance"}}) {
+    TypeInto(dialog, id, typed);
+    testing_support::ClickControl(dialog, kTwCalculateButton);
+    EXPECT_FALSE(dialog.Calculated()) << typed;
+    const std::string told = user_.Channel().Messages().back().text;
+    EXPECT_EQ(told.rfind(name, 0), 0u) << told;
+    TypeInto(dialog, id, id == kTwStepEdit ? "0.02" : "2");
+  }
+  EXPECT_DOUBLE_EQ(dialog.Model().step, 0.02);
+  EXPECT_DOUBLE_EQ(dialog.Model().maxDistance, 2);
+  TypeInto(dialog, kTwStepEdit, "0.00001");
+  TypeInto(dialog, kTwDistanceEdit, "100");
+  testing_support::ClickControl(dialog, kTwCalculateButton);
+  EXPECT_FALSE(dialog.Calculated());
+  const std::string told = user_.Channel().Messages().back().text;
+  EXPECT_NE(told.find("intervals (distance / (20 step))"), std::string::npos) << told;
+  EXPECT_NE(told.find("at most 100000"), std::string::npos) << told;
 }
 
 TEST_F(TwinsolDialogTest, PlacesFollowTheUsedCoilsAndTheDistance) {

@@ -137,6 +137,63 @@ TEST_F(SetUpFileMutationTest, HugeChargesAndMassesAreRefusedWithTheirLine) {
   }
 }
 
+// Tiny and huge values the dialogs take, and those the keys' formats would
+// round away ("%.4f" of 0.00001 MeV/u): each writer's file reads back equal.
+TEST_F(SetUpFileMutationTest, AllowedValuesReadBackEqual) {
+  const double tiny = 1e-300, huge = 1e300;
+  const double energies[] = {0.00001, 0.00004999, 1.0 / 3, 50000};
+  const std::string path = folder_ / "round.trip";
+  for (const double energy : energies) {
+    SCOPED_TRACE(energy);
+    const Cproj beam(18, 22, 18, energy, 1.0 / 7, kPnA);
+
+    o_isol_catcher isol;
+    isol.projectile = beam;
+    isol.sourceToTarget = tiny, isol.targetToCatcher = huge, isol.targetRadius = 0;
+    isol.catcherRadius1 = 0.123456789, isol.catcherRadius2 = 1e-5, isol.minimumSize = 4.9e-324;
+    isol.emittance = BEAM(std::array<double, 6>{-huge, tiny, -tiny, 1.0 / 3, 0, huge});
+    ASSERT_EQ(WriteIsolCatcherFile(isol, path), 1);
+    o_isol_catcher isolBack;
+    ASSERT_TRUE(ReadIsolCatcherFile(isolBack, path));
+    EXPECT_EQ(isolBack.projectile.GetEnergy(), energy);
+    for (const auto& [back, written] :
+         {std::pair{isolBack.sourceToTarget, isol.sourceToTarget}, {isolBack.targetToCatcher, isol.targetToCatcher},
+          {isolBack.targetRadius, isol.targetRadius}, {isolBack.catcherRadius1, isol.catcherRadius1},
+          {isolBack.catcherRadius2, isol.catcherRadius2}, {isolBack.minimumSize, isol.minimumSize}})
+      EXPECT_EQ(back, written);
+    for (int i = 0; i < kPhaseSpaceSize; ++i) EXPECT_EQ(isolBack.emittance[i], isol.emittance[i]);
+
+    FoilModel foil;
+    foil.beam = beam;
+    foil.settings.PulseDuration = tiny, foil.settings.RepetitionFrequency = huge;
+    foil.settings.procent = 100, foil.settings.epsilon = 1e-300, foil.settings.ZEFAcoef = 10;
+    foil.settings.alpha1 = 1.7976931348623157e308, foil.settings.alpha2 = 0, foil.settings.foil_k2 = -huge;
+    foil.settings.InitialTemperature = 1.0 / 3, foil.settings.DisplacementEnergy = 12.3456789;
+    foil.vector = BEAM(std::array<double, 6>{tiny, huge, 1e-5, 0, -1.0 / 3, 0.5});
+    ASSERT_TRUE(WriteFoilFile(path, foil.settings, foil.beam, foil.material, foil.vector));
+    FoilModel foilBack;
+    ASSERT_TRUE(ReadFoilFile(path, foilBack.settings, foilBack.beam, foilBack.material, foilBack.vector));
+    EXPECT_EQ(foilBack.settings, foil.settings);
+    EXPECT_EQ(foilBack.beam.GetEnergy(), energy);
+    for (int i = 0; i < kPhaseSpaceSize; ++i) EXPECT_EQ(foilBack.vector[i], foil.vector[i]);
+
+    G_twinsol twinsol = NewTwinsolModel();
+    twinsol.ion.Assign(beam);
+    twinsol.step = 1e-5, twinsol.maxDistance = 100;
+    twinsol.coils[0].electrode.innerPotential = -huge, twinsol.coils[1].bore = tiny, twinsol.absorberPosition = 1.0 / 3;
+    ASSERT_EQ(WriteTwinsolFile(twinsol, path, options_), 1);
+    G_twinsol twinsolBack = NewTwinsolModel();
+    TwinsolPlotOptions options;
+    ASSERT_TRUE(ReadTwinsolFile(twinsolBack, path, options));
+    EXPECT_EQ(twinsolBack.ion.GetEnergy(), energy);
+    EXPECT_EQ(twinsolBack.step, 1e-5);
+    EXPECT_EQ(twinsolBack.maxDistance, 100);
+    EXPECT_EQ(twinsolBack.coils[0].electrode.innerPotential, -huge);
+    EXPECT_EQ(twinsolBack.coils[1].bore, tiny);
+    EXPECT_EQ(twinsolBack.absorberPosition, 1.0 / 3);
+  }
+}
+
 TEST(NonFiniteKeyTest, NamesTheFirstKeyHoldingAnInfinityOrNaN) {
   EXPECT_EQ(NonFiniteKey("[a]\nx=1.5\ny=2,3,text ; inf\n"), "");
   EXPECT_EQ(NonFiniteKey("[a]\nx=1.5\n[b]\ny=2,-inf,3\nz=nan\n"), "[b] y");
