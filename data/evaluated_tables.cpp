@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "foundation/constants.h"
 #include "foundation/text_format.h"
 
 namespace zefa::data {
@@ -88,12 +89,12 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Half-life units of NUBASE and their seconds (a year of 3.154e7 s, as the program counts it).
+// Half-life units of NUBASE and their seconds (its year of 365.2422 days).
 struct NubaseUnit {
   const char* name;
   double seconds;
 };
-constexpr double kYear = 3.154e7;
+constexpr double kYear = kSecondsPerYear;
 constexpr NubaseUnit kNubaseUnits[] = {
     {"ys", 1e-24}, {"zs", 1e-21}, {"as", 1e-18}, {"fs", 1e-15},          {"ps", 1e-12},          {"ns", 1e-9},
     {"us", 1e-6},  {"ms", 1e-3},  {"s", 1},      {"m", 60},              {"h", 3600},            {"d", 86400},

@@ -18,7 +18,6 @@ namespace zefa {
 
 namespace {
 
-constexpr double kSecondsPerTropicalYear = 31556926;
 constexpr double kLn10 = 2.302585092994046;
 constexpr int kMyersSwiateckiCode = 10001;
 
@@ -105,13 +104,14 @@ double SpontaneousFissionHalfLife(const Celement& nucleus, int model) {
   }
   if (model < 0 || model > 5) return kAbsentValue;
   const double L = std::min(FissionLogYears(nucleus, model), 23.0);
-  const double T = PowerOfTen(L) * kSecondsPerTropicalYear;
+  const double T = PowerOfTen(L) * kSecondsPerYear;
   return std::clamp(T, 1e-20, kStableHalfLife);
 }
 
 namespace {
 
-constexpr double kWidthToHalfLife = 4.575e-22;  // hbar ln 2, MeV s
+// hbar ln 2 in MeV s, hbar = 6.582119569e-22 MeV s (CODATA 2018).
+constexpr double kWidthToHalfLife = 6.582119569e-22 * 0.6931471805599453;
 
 // The orbital momentum of an emission: l = setting - 1, or from the shell
 // model for the Z-th proton with the setting 0.

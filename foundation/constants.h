@@ -54,7 +54,8 @@ inline constexpr double kSpeedOfLightMs = 299792458.0;                // m/s
 inline constexpr double kSpeedOfLightCmNs = 29.979245799999998;       // cm/ns
 inline constexpr double kSpeedOfLightFmPerS = 2.99792458e23;          // fm/s
 inline constexpr double kInverseSpeedOfLightNsPerM = 3.335640951981521;
-inline constexpr double kSecondsPerYear = 3.154e7;
+// NUBASE2020's year of 365.2422 days, the unit of its half-lives in years.
+inline constexpr double kSecondsPerYear = 31556926;
 // ln 2 as the decay constants of isomers and delay-block survival take it.
 inline constexpr double kLn2Rounded = 0.693;
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/constants.h"
 #include "foundation/mass_table.h"
 
 namespace zefa {
@@ -28,8 +29,9 @@ inline constexpr int kUnitPrivate = 21;
 inline constexpr std::array<HalfLifeUnit, kHalfLifeUnitCount> kHalfLifeUnits = {{
     {"ys", 1e-24}, {"zs", 1e-21}, {"as", 1e-18}, {"fs", 1e-15}, {"ps", 1e-12},   {"ns", 1e-9},
     {"us", 1e-6},  {"ms", 1e-3},  {"sec", 1},    {"m", 60},     {"h", 3600},     {"d", 86400},
-    {"y", 3.154e7}, {"ky", 3.154e10}, {"My", 3.154e13}, {"Gy", 3.154e16}, {"Ty", 3.154e19},
-    {"Py", 3.154e22}, {"stable", 0}, {"unbound", 0}, {"unknown", 0}, {"private", 0},
+    {"y", kSecondsPerYear}, {"ky", kSecondsPerYear * 1e3}, {"My", kSecondsPerYear * 1e6},
+    {"Gy", kSecondsPerYear * 1e9}, {"Ty", kSecondsPerYear * 1e12}, {"Py", kSecondsPerYear * 1e15},
+    {"stable", 0}, {"unbound", 0}, {"unknown", 0}, {"private", 0},
 }};
 
 // Index of the unit named by the text with every blank removed; 22 when none.

@@ -35,10 +35,10 @@ const struct {
 
 TEST_F(AlphaHalfLives, DefaultModelTakesTheEvaluatedPartialHalfLife) {
   LoadEvaluated();
-  // 210Po 138.376 d, all alpha; 252Cf 2.645 y (the program's year of 3.154e7 s) with
-  // 96.8972 % alpha; 212Po 294.4 ns.
+  // 210Po 138.376 d, all alpha; 252Cf 2.645 y (NUBASE2020's year, 31556926 s)
+  // with 96.8972 % alpha; 212Po 294.4 ns.
   EXPECT_NEAR(AlphaDecayHalfLife(Nucleus(84, 210), 0) / (138.376 * 86400), 1, 1e-6);
-  EXPECT_NEAR(AlphaDecayHalfLife(Nucleus(98, 252), 0) / (2.645 * 3.154e7 / 0.968972), 1, 1e-6);
+  EXPECT_NEAR(AlphaDecayHalfLife(Nucleus(98, 252), 0) / (2.645 * 31556926 / 0.968972), 1, 1e-6);
   EXPECT_NEAR(AlphaDecayHalfLife(Nucleus(84, 212), 0) / 294.4e-9, 1, 1e-3);
   // 144Nd's 2.29e15 years lie above the cap: a bound.
   EXPECT_EQ(AlphaDecayHalfLife(Nucleus(60, 144), 0), kStableHalfLife);

@@ -41,7 +41,7 @@ TEST_F(DecayHalfLives, ProtonEmissionOf147TmFromItsH11Orbital) {
   for (int code : {0, 1}) {
     gOptions->ProtonDecayCode = code;
     const double T = ProtonEmissionHalfLife(thulium, nullptr);
-    EXPECT_DOUBLE_EQ(T, 4.575e-22 / gDecayWidths[5]) << code;
+    EXPECT_DOUBLE_EQ(T, WidthHalfLife(gDecayWidths[5])) << code;
     EXPECT_GT(std::log10(T), 0.59 - 1.7) << code << " " << std::log10(T);
     EXPECT_LT(std::log10(T), 0.59 - 0.2) << code;
   }

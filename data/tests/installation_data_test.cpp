@@ -72,7 +72,8 @@ TEST_F(InstalledData, ReadsEvaluatedEnergies) {
 }
 
 TEST_F(InstalledData, ReadsHalfLives) {
-  EXPECT_NEAR(DatabaseHalfLife(Nucleus(6, 14)) / kSecondsPerYear, 5700, 1e-6);
+  // 14C 5.70 ky of NUBASE2020's year, 365.2422 d = 31556926 s.
+  EXPECT_NEAR(DatabaseHalfLife(Nucleus(6, 14)) / 31556926, 5700, 1e-6);
   EXPECT_EQ(DatabaseHalfLife(Nucleus(82, 208)), kStableHalfLife);
   ASSERT_TRUE(FindInNuclideDatabase(Nucleus(82, 208)));
   std::string unit = d_getfld(nuclides_, kFieldHalfLifeUnit);

@@ -93,6 +93,14 @@ TEST(BarrierWidths, SecondCodeTakesThePenetrabilityOfHighPrecisionCoulombFunctio
   }
 }
 
+TEST(WidthHalfLife, IsHbarLn2OverTheWidth) {
+  const double hbar = 6.582119569e-22;  // MeV s, CODATA 2018
+  for (double width : {1e-20, 3.5e-14, 2.0}) {
+    EXPECT_NEAR(WidthHalfLife(width) * width / (hbar * std::log(2.0)), 1, 1e-12) << width;
+  }
+  EXPECT_EQ(WidthHalfLife(0), HUGE_VAL);
+}
+
 class ProtonEmission : public ::testing::Test {
  protected:
   void TearDown() override { *gOptions = ProgramOptions(); }
@@ -138,12 +146,12 @@ TEST_F(ProtonEmission, TakesTheOrbitalOfTheSettingOrTheShellModel) {
   gOptions->ProtonDecayL2p = 7;  // l = 6
   const double T = ProtonEmissionHalfLife(lutetium_, Data(3, 8, -5, 4));
   ASSERT_EQ(gDecayWidths.size(), 7u);
-  EXPECT_DOUBLE_EQ(T, 4.575e-22 / gDecayWidths[6]);
+  EXPECT_DOUBLE_EQ(T, WidthHalfLife(gDecayWidths[6]));
 
   // 151Lu's 71st proton sits in h11/2: l = 5, and the widths run to l = 8.
   const double shell = ProtonEmissionHalfLife(lutetium_, Data(-1.241, 3, 3, 8));
   EXPECT_EQ(gDecayWidths.size(), 9u);
-  EXPECT_DOUBLE_EQ(shell, 4.575e-22 / gDecayWidths[5]);
+  EXPECT_DOUBLE_EQ(shell, WidthHalfLife(gDecayWidths[5]));
   gOptions->ProtonDecayL1p = 6;
   EXPECT_EQ(ProtonEmissionHalfLife(lutetium_, Data(-1.241, 3, 3, 8)), shell);
 }

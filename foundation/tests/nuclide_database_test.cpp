@@ -132,7 +132,8 @@ TEST(HalfLifeInUnits, ChoosesTheLargestUnitNotAboveTheValue) {
     const char* unit;
     double value;
   } cases[] = {
-      {90, "m", 1.5}, {5e-22, "ys", -776}, {1e21, "stable", -777}, {1e-21, "zs", 1}, {3.154e7, "y", 1}, {0.5, "ms", 500},
+      {90, "m", 1.5},      {5e-22, "ys", -776}, {1e21, "stable", -777},
+      {1e-21, "zs", 1},    {31556926, "y", 1},  {0.5, "ms", 500},
   };
   for (const auto& c : cases) {
     double value = 0;
