@@ -22,14 +22,22 @@ namespace {
 constexpr int kFlagDone = 2;
 constexpr int kFlagWorkLimit = 4;
 constexpr int kFlagNoStep = 8;
+constexpr int kFlagMissedTolerance = 9;
+constexpr double kCheckTighter = 0.1;
 
 }  // namespace
 
-RadiationIntegrator::RadiationIntegrator(int model, Radiation& radiation, double relErr, double absErr)
-    : model_(model), radiation_(radiation), relErr_(relErr), absErr_(absErr) {
+RadiationIntegrator::RadiationIntegrator(int model, Radiation& radiation, double relErr, double absErr,
+                                         double negligible)
+    : model_(model), radiation_(radiation), relErr_(relErr), absErr_(absErr), negligible_(negligible) {
   const int n = radiation.Count();
   work_.assign(static_cast<std::size_t>(DEWorkLength(n)), 0.0);
   intWork_.assign(kDEIntWorkLength, 0);
+  if (model == 0 && negligible >= 0) {
+    checkAmounts_ = radiation.amounts;
+    checkWork_ = work_;
+    checkIntWork_ = intWork_;
+  }
 }
 
 bool RadiationIntegrator::Reached(int flag) { return flag == kFlagDone; }
@@ -62,18 +70,27 @@ int RadiationIntegrator::AdvanceModel(double& t, double tout) {
   double* y = radiation_.amounts.data();
   steps_ = 0;
   switch (model_) {
-    case 0:
+    case 0: {
+      const std::vector<double> before(y, y + n);
+      const double from = t;
       DEIntegrate(RadiationDerivatives, n, y, &t, tout, relErr_, absErr_, &flag_, work_.data(), intWork_.data());
       steps_ = gIntegrationWorkCount;
+      if (flag_ == kFlagDone && !checkAmounts_.empty() && !MeetsCheck(tout)) {
+        std::copy(before.begin(), before.end(), y);
+        t = from;
+        return kFlagMissedTolerance;
+      }
       break;
+    }
     case 1:
       flag_ = RKF45Step(RadiationDerivatives, n, y, work_.data(), &t, tout, &relErr_, absErr_, flag_);
       steps_ = gIntegrationWorkCount;
       break;
     case 2: {
       int good = 0, bad = 0;
+      // The time grids start at 1e-8 s: no step is too small for them.
       const OdeDriverStatus status =
-          ODEIntegrate(y, n, t, tout, relErr_, tout - t, 1e-8, &good, &bad, RadiationDerivatives);
+          ODEIntegrate(y, n, t, tout, relErr_, tout - t, 0, &good, &bad, RadiationDerivatives);
       steps_ = good + bad;
       // Too many steps leave the amounts at t: a failure, not a point reached.
       if (status == OdeDriverStatus::kTooManySteps) {
@@ -94,8 +111,24 @@ int RadiationIntegrator::AdvanceModel(double& t, double tout) {
 }
 
 void RadiationIntegrator::Restart() {
-  flag_ = 1;
+  flag_ = checkFlag_ = 1;
   step_ = 0;
+}
+
+// The global error of the amounts, estimated by their difference from the
+// check's, within relErr of each amount (or absErr and the negligible
+// amount); a nuclide below T12min (driven below 0) counts as 0.
+bool RadiationIntegrator::MeetsCheck(double tout) {
+  const int n = radiation_.Count();
+  DEIntegrate(RadiationDerivatives, n, checkAmounts_.data(), &checkTime_, tout, kCheckTighter * relErr_,
+              kCheckTighter * absErr_, &checkFlag_, checkWork_.data(), checkIntWork_.data());
+  steps_ += gIntegrationWorkCount;
+  if (checkFlag_ != kFlagDone) return false;
+  for (int i = 0; i < n; ++i) {
+    const double y = std::max(radiation_.amounts[i], 0.0), check = std::max(checkAmounts_[i], 0.0);
+    if (std::fabs(y - check) > relErr_ * check + absErr_ + negligible_) return false;
+  }
+  return true;
 }
 
 // Steps of the stiff routines from t towards tout, at most gIntegrationWorkLimit of them.

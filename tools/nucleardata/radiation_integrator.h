@@ -21,11 +21,15 @@ extern const char* const kRadiationMethodNames[kRadiationModelCount];
 
 class RadiationIntegrator {
  public:
-  RadiationIntegrator(int model, Radiation& radiation, double relErr, double absErr);
+  // With negligible >= 0 model 0 checks every point against a second
+  // integration at a tenth of the tolerances; amounts differing by less than
+  // negligible atoms pass.
+  RadiationIntegrator(int model, Radiation& radiation, double relErr, double absErr, double negligible = -1);
 
   // Integrates the amounts from t to tout and returns the flag: 2 done; 4 the
   // step limit was reached (5 and the problem looks stiff for model 0, 7 output
-  // points too close for model 1); any other value is a failure. t is the time reached.
+  // points too close for model 1); 9 the checked model 0 missed its tolerance
+  // and put t and the amounts back; any other value is a failure. t is the time reached.
   int Advance(double& t, double tout);
   // Steps (or derivative evaluations) of the last call.
   int Steps() const { return steps_; }
@@ -44,6 +48,8 @@ class RadiationIntegrator {
  private:
   int AdvanceModel(double& t, double tout);
   int AdvanceStiff(double& t, double tout);
+  // Whether the amounts lie within the tolerances of the check's integration to tout.
+  bool MeetsCheck(double tout);
 
   int model_;
   Radiation& radiation_;
@@ -54,6 +60,13 @@ class RadiationIntegrator {
   double step_ = 0;
   std::vector<double> work_;
   std::vector<int> intWork_;
+  // The check of model 0: its amounts, time, flag and work arrays.
+  double negligible_;
+  std::vector<double> checkAmounts_;
+  double checkTime_ = 0;
+  int checkFlag_ = 1;
+  std::vector<double> checkWork_;
+  std::vector<int> checkIntWork_;
 };
 
 }  // namespace zefa

@@ -272,10 +272,10 @@ int RadiationResidueRun::MainStage(const RadiationImplant& implant) {
   activity = std::make_unique<distribution2>(0.0, FT, points, nullptr, "Activity");
   activity->SetXValues(xs.data());
 
-  auto integrator = std::make_unique<RadiationIntegrator>(gOptions->RadiationModel, model, relErr, absErr);
+  const double threshold = gOptions->RadiationYThreshold;
+  auto integrator = std::make_unique<RadiationIntegrator>(gOptions->RadiationModel, model, relErr, absErr, threshold);
   TMyGauge gauge("Radioactive decay");
   gauge.Start();
-  const double threshold = gOptions->RadiationYThreshold;
   // The end of the irradiation is recorded as its last point.
   const auto record = [&](int p, bool implanting) {
     model.ApplyThreshold(threshold);

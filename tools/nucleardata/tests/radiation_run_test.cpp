@@ -80,21 +80,25 @@ TEST_F(RadiationRunTest, BatemanAmountsAndActivityByEveryIntegrator) {
     int Z, N;       // implanted
     int z, n;       // observed
     double atIT, atFT, activityIT, activityFT;
+    bool adamsHandsOver;  // its global error grows beyond 1e-3 over the ten half-lives of the decay
   };
   const std::vector<Case> cases = {
-      {30, 40, 30, 40, 9.6613e9, 9.4349e6, 6.6967e8, -1},
-      {20, 30, 21, 29, 3.3792e8, 5.5259e9, -1, 3.8956e7},
-      {40, 50, 40, 50, 1e10, 1e10, 0, 0},
+      {30, 40, 30, 40, 9.6613e9, 9.4349e6, 6.6967e8, -1, true},
+      {20, 30, 21, 29, 3.3792e8, 5.5259e9, -1, 3.8956e7, true},
+      {40, 50, 40, 50, 1e10, 1e10, 0, 0, false},
   };
   for (int model = 0; model < 5; ++model) {
-    // The Adams method holds its local error per step to the tolerance; over
-    // the ten half-lives of the decay its global error grows to about 1 %.
-    const double tolerance = model == 0 ? 1.5e-2 : 1e-3;
+    const double tolerance = 1e-3;
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << "model " << model << " nucleus " << c.Z << "," << c.N);
       gOptions->RadiationModel = model;
       RadiationResidueRun run;
+      // A run that succeeds writes nothing to the terminal.
+      ::testing::internal::CaptureStderr();
       ASSERT_EQ(run.Calculate(Nucleus(c.Z, c.N)), 1);
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+      // The Adams method hands over to the stiff one where it misses its tolerance.
+      EXPECT_EQ(run.stiffFromPoint > run.nimplant, model == 0 && c.adamsHandsOver);
       EXPECT_TRUE(run.ResultsValid());
       const int it = run.nimplant, ft = run.nimplant + run.nfinal;
       EXPECT_NEAR(AmountAt(run, c.z, c.n, it), c.atIT, tolerance * c.atIT);
