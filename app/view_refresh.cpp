@@ -201,9 +201,13 @@ void TMainWindow::ResetAndRefreshAll() {
 }
 
 void TMainWindow::AfterRateDialog() {
+  // Rebuilt panels mark the optics changed, which would reset the calculation;
+  // a rebuild changes no optics.
+  const uint8_t opticsChanged = gOpticsChanged;
   RefreshSetupAndMenus();
   ui::Send(setupPanel_, kCmResetAndRefreshAll);
   ui::Send(setupPanel_, kCmSetupSecondStage);
+  gOpticsChanged = opticsChanged;
 }
 
 void TMainWindow::FreeModelCaches() {

@@ -22,6 +22,8 @@ void RecalculateOptics() {
     if (auto* gas = dynamic_cast<BLOCK_GFS*>(b); gas && gas->UsesMeanCharge() && gSettingNucleus)
       gas->RefreshMeanCharge(*gSettingNucleus, true);
     if (b->GetKind() == kSolenoidBlock || b->GetKind() == kDriftBlock) optic->RecomputeMatrices(0);
+    // The filter's matrix carries the dispersion of its present fields.
+    if (auto* wien = dynamic_cast<BLOCK_Wien*>(b)) wien->UpdateDispersion();
     optic->UpdateCumulativeMatrix();
     last = optic;
   }

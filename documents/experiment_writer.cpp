@@ -129,6 +129,13 @@ std::string FormatExperimentText(const std::string& path, bool configOnly) {
   return out;
 }
 
+std::string LineSettingsText() {
+  std::string out;
+  for (BLOCK* b = gStripperBlock ? gStripperBlock->Next() : nullptr; b; b = b->Next())
+    AppendSections(out, BuildBlockKeyTable(b, nullptr, true), false, true);
+  return out;
+}
+
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly) {
   const std::string text = FormatExperimentText(path, configOnly);
   if (ReplaceFileContents(path, text) == FileReplaceResult::kWritten) return {};

@@ -15,6 +15,10 @@ struct DocumentWriteResult {
 // The text of the document or configuration; path is what the "File" key records.
 std::string FormatExperimentText(const std::string& path, bool configOnly);
 
+// The settings of the blocks behind the stripper as the document writes them:
+// equal texts, equal line.
+std::string LineSettingsText();
+
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly);
 
 }  // namespace zefa

@@ -8,6 +8,7 @@
 #include "platform/ui/command_ids.h"
 #include "beamline/axis_blocks.h"
 #include "beamline/beam_line.h"
+#include "documents/experiment_writer.h"
 #include "beamline/calc_block.h"
 #include "beamline/drift_block.h"
 #include "beamline/line_calculations.h"
@@ -168,8 +169,9 @@ void TShowBlock::OpenBlockDialog() {
     ui::gMaterialDialogAccepted = false;
     ui::Send(ui::gMainWindowTarget, kind == kTargetBlock ? ui::kCmTargetDialog : ui::kCmStripperDialog);
     if (ui::gMaterialDialogAccepted) RebuildTexts(true);
-  } else if (ui::OpenBlockDialog(this, *block_) == kIdOk) {
-    RebuildTexts(true);
+  } else {
+    const std::string before = LineSettingsText();
+    if (ui::OpenBlockDialog(this, *block_) == kIdOk && LineSettingsText() != before) RebuildTexts(true);
   }
   if (gCalcBlock != nullptr) gCalcBlock->CheckLine();
   ui::Send(ui::gMainWindowTarget, kCmRefreshScheme);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
+#include "documents/experiment_writer.h"
 #include "views/block_dialog_opener.h"
 #include "views/dialog_flags.h"
 #include "foundation/mechanisms.h"
@@ -100,7 +101,8 @@ void TScheme::EvLButtonDown(unsigned, ui::Point point) {
     if (ui::gMaterialDialogAccepted) AfterBlockDialog();
     return;
   }
-  if (ui::OpenBlockDialog(this, *block) == kIdOk) AfterBlockDialog();
+  const std::string before = LineSettingsText();
+  if (ui::OpenBlockDialog(this, *block) == kIdOk && LineSettingsText() != before) AfterBlockDialog();
 }
 
 void TScheme::EvRButtonDown(unsigned, ui::Point point) {

@@ -10,6 +10,7 @@
 #include "beamline/matter_blocks.h"
 #include "editors/design_matrices/block_list_rows.h"
 #include "beamline/optical_block.h"
+#include "documents/experiment_writer.h"
 #include "editors/blocks/block_dialogs.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
@@ -136,6 +137,7 @@ void TDOB::SetupWindow() {
   SetReady(true);
   if (family_ != kRfSeparatorFamily) SectionElementChanged();
   TweakChanged();
+  KeepOpeningState();
 }
 
 void TDOB::ShowNeighbour(int button, BLOCK* neighbour) {
@@ -250,6 +252,15 @@ void TDOB::NotifyParent() {
   SendToParent(*this, kCmResetCalculation);
 }
 
+bool TDOB::SettingsChanged() const {
+  return selectedRow_ != openingRow_ || LineSettingsText() != openingSettings_;
+}
+
+void TDOB::KeepOpeningState() {
+  openingSettings_ = LineSettingsText();
+  openingRow_ = selectedRow_;
+}
+
 void TDOB::RunBlockDialog(int resourceId) {
   const int result = RunRegisteredBlockDialog(resourceId, this, block_);
   if (resourceId == kBlockSettingsDialog && result == kIdOk) SetCaption(block_.GetLabel());
@@ -293,7 +304,7 @@ void TDOB::CmOk() {
   if (hasSectionElement_ && family_ != kRfSeparatorFamily)
     block_.SetRemotePermission(IsChecked(kRemoteMatrices) ? 1 : 0);
   block_.SetTunedParameter(selectedRow_);
-  NotifyMainWindow();
+  if (SettingsChanged()) NotifyMainWindow();
   CloseWindow(kIdOk);
 }
 

@@ -10,6 +10,7 @@
 // own values first.
 
 #include <array>
+#include <string>
 
 #include "beamline/calibration_table.h"
 #include "platform/ui/dialog.h"
@@ -98,6 +99,10 @@ class TDOB : public Dialog {
   void NotifyMainWindow();
   // Sends 18877 to the parent window (the main window when the parent does not take it).
   void NotifyParent();
+  // The line's settings or the tuned parameter chosen differ from those at
+  // opening, which a dialog that chooses its row in its own set-up keeps again after it.
+  bool SettingsChanged() const;
+  void KeepOpeningState();
   // After CmOk: whether the dialog closed with OK.
   bool ClosedWithOk() const { return result() == kIdOk && !isVisible(); }
   bool HasCalibrationTable() const { return !calibration_.Empty(); }
@@ -124,6 +129,8 @@ class TDOB : public Dialog {
   BLOCK* downstream_ = nullptr;
   int savedChargeChange_ = 0;
   int savedSectionElement_ = 0;
+  std::string openingSettings_;
+  int openingRow_ = -1;
   CalibrationTable calibration_;
 };
 

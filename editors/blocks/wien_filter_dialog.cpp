@@ -69,6 +69,7 @@ void TWienDlg::SetupWindow() {
     ShowDependentRows(filter_.MagneticField(), 1);
   }
   UpdateMatrixControls();
+  KeepOpeningState();
 }
 
 void TWienDlg::ShowTunedValues() {
@@ -227,8 +228,9 @@ void TWienDlg::CheckRatio() {
 
 void TWienDlg::CmOk() {
   CheckRatio();
+  const bool changed = SettingsChanged();
   TDOB::CmOk();
-  if (ClosedWithOk()) NotifyParent();
+  if (ClosedWithOk() && changed) NotifyParent();
 }
 
 void TWienDlg::CmCancel() {
@@ -242,7 +244,7 @@ void TWienDlg::CmCancel() {
   filter_.SetBending(savedBending_);
   CheckRatio();
   TDOB::CmCancel();
-  NotifyParent();
+  if (SettingsChanged()) NotifyParent();
 }
 
 void TWienDlg::CmHelp() { OpenHelpDocument(kWienFilterHelpTopic); }

@@ -7,6 +7,7 @@
 
 #include "platform/ui/command_ids.h"
 #include "beamline/axis_blocks.h"
+#include "beamline/drift_block.h"
 #include "beamline/compensating_dipole_block.h"
 #include "beamline/gas_filled_separator_block.h"
 #include "beamline/rf_buncher_block.h"
@@ -150,7 +151,10 @@ TEST_F(BlockPanelTest, MatterOfZeroThicknessShowsBlankLines) {
 TEST_F(BlockPanelTest, PanelAfterCupIsGreyAndIgnoresClicks) {
   BLOCK* drift = AddDrift(1);
   int opened = 0;
-  ui::RegisterBlockDialog(kDriftDialog, [&opened](QWidget*, BLOCK&) { return ++opened, kIdOk; });
+  ui::RegisterBlockDialog(kDriftDialog, [&opened](QWidget*, BLOCK& b) {
+    static_cast<BLOCK_Drift&>(b).SetLength(2 + opened);  // a change
+    return ++opened, kIdOk;
+  });
   TShowBlock inactive(nullptr, drift, true);
   inactive.resize(250, inactive.PanelHeight());
   EXPECT_EQ(inactive.StateColour(), ui::Rgb(180, 180, 180));

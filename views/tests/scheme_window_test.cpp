@@ -27,6 +27,7 @@ class SchemeWindowTest : public LineTest {
     second_ = AddDrift(1);
     ui::RegisterBlockDialog(kDriftDialog, [this](QWidget*, BLOCK& b) {
       opened_.push_back(&b);
+      if (newLength_ > 0) static_cast<BLOCK_Drift&>(b).SetLength(newLength_);
       return answer_;
     });
     ui::RegisterBlockDialog(ui::kAcceptancesDialog, [this](QWidget*, BLOCK& b) {
@@ -61,6 +62,7 @@ class SchemeWindowTest : public LineTest {
   BLOCK* second_ = nullptr;
   std::vector<BLOCK*> opened_;
   int answer_ = kIdCancel;
+  double newLength_ = 0;  // what the dialog sets; 0 nothing
 };
 
 TEST_F(SchemeWindowTest, TheFirstBlockEnteredTakesTheHover) {
@@ -83,8 +85,10 @@ TEST_F(SchemeWindowTest, LeftClickOpensTheHoveredBlocksDialog) {
   ASSERT_EQ(opened_, std::vector<BLOCK*>{first_});
   EXPECT_TRUE(Commands().empty());
   EXPECT_TRUE(window_->Drawing().Mark(first_).hover);
-  answer_ = kIdOk;
-  static_cast<BLOCK_Drift*>(first_)->SetLength(30);  // refit shrinks the scale
+  answer_ = kIdOk;  // OK without a change: results and drawing alone
+  window_->EvLButtonDown(0, Centre(first_));
+  EXPECT_TRUE(Commands().empty());
+  newLength_ = 30;  // refit shrinks the scale
   window_->EvLButtonDown(0, Centre(first_));
   EXPECT_EQ(Commands(), std::vector<int>{kCmClearCalculations});
   EXPECT_LT(window_->Drawing().Scale(), scale);
