@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -153,17 +154,14 @@ void TMyPlot::DrawCurves(ui::DC& dc) {
     if (drawMethod_ >= kDrawTwoPoint && drawMethod_ <= kDrawSpline) {
       const double start = std::max(scale_.XLowValue(), curve.LowX());
       const double end = std::min(scale_.XHighValue(), curve.HighX());
-      const int steps = CurveSampleSteps(n);
-      double step = (end - start) / steps;
-      if (step == 0) step = 0.1;
       const bool logs = yLog_ && drawMethod_ != kDrawSpline;
       CurveSampler sampler(c, pointCurves);
       PolylineBuilder line(dc);
-      for (int s = 0; s <= steps; ++s) {
-        const double x = start + s * step;
+      bool first = true;
+      for (const double x : CurveSampleXs(curve, start, end)) {
         const double v = sampler.At(x, drawMethod_ + 1, logs) * c.weight;
         const ui::Point p{DataToX(x), DataToY(v)};
-        if (s > 0 && drawable(x, v, p)) {
+        if (!std::exchange(first, false) && drawable(x, v, p)) {
           line.Line(p);
         } else {
           line.Move(p);

@@ -105,6 +105,27 @@ TEST(PlotPaint, CurvesLeavingTheAreaAreClippedWithoutLinesAlongTheBorder) {
   }
 }
 
+// A scan of 32 intervals with one sharp peak (rates against rigidity): the
+// interpolated line has a vertex on every point inside the area, on linear and
+// logarithmic rate axes.
+TEST(PlotPaint, AnInterpolatedLinePassesThroughItsPoints) {
+  distribution scan(1, 5, 32);
+  for (int i = 0; i <= 32; ++i) scan.PutValue(i, i == 13 ? 6e9 : i == 12 || i == 14 ? 2e7 : 1e3 + 10 * i);
+  distribution* curves[] = {&scan};
+  const double weights[] = {1};
+  for (const bool log : {false, true}) {
+    TMyPlot plot;
+    plot.SetLayout(0, 1000, 900, 0, 2, 1, 5, log ? 100 : -1e8, 7e9, log, false, false);
+    plot.SetCurves(1, curves, nullptr, weights, kLegendNone, false, kDrawTwoPoint, true);
+    const std::vector<Polyline> lines = Polylines(Recorded(plot));
+    ASSERT_EQ(lines.size(), 1u) << log;
+    for (int i = 1; i < 32; ++i) {
+      const std::pair<int, int> point{plot.DataToX(scan.GetX(i)), plot.DataToY(scan.GetValue(i))};
+      EXPECT_NE(std::find(lines[0].begin(), lines[0].end(), point), lines[0].end()) << i << " log " << log;
+    }
+  }
+}
+
 TEST(PlotPaint, ALogAxisNeverDrawsBelowItsFloor) {
   distribution tiny(0, 10, 10);
   for (int i = 0; i <= 10; ++i) tiny.PutValue(i, i < 5 ? 1e-95 : 1);
