@@ -103,17 +103,39 @@ TEST_F(SlitStepTest, DispersionAddsTheMomentumSpreadToThePosition) {
   EXPECT_NEAR(drift_->Plane(0).beamSize, 1.0, 0.03);
 }
 
+// Slits of +-2 mm behind 0.125 mm per MeV/c, target spot of 1 mm: a momentum
+// bin at position x keeps the share of the spot around x that the opening
+// passes, relative to the share at x = 0. The bins from 8 mm (six spot sigmas
+// beyond an edge) out to 15 mm reach nothing: they are dropped, and the
+// momentum axis spans the bins within reach.
 TEST_F(SlitStepTest, SlitsBehindDispersionDropMomentumBinsBeyondTheirReach) {
+  distrFour& record = gTargetBlock->PhaseSpace();
+  record.SetKey(kMomentumCoordinate, false);
+  record.ClearAll();
+  FillPhaseSpace(record, kMomentum, 40);
   drift_->OwnMatrix()(kX, kDelta) = 10.0;  // 0.125 mm per MeV/c at 8000 MeV/c
+  drift_->OwnMatrix()(kY, kDelta) = 1.0;   // keeps the bins apart when keyed on y
   gStripperBlock->ExitMomentum()->SetGaussian(kMomentum - 120, kMomentum + 120, kMomentum, 40);
   SetSlits(0, -2, 2);
-  distrFour& record = gTargetBlock->PhaseSpace();
-  const double before = record.SigmaOf(kMomentumCoordinate);
   SlitStep(*drift_, nucleus_);
-  const double sigma = std::hypot(1.0, 5.0);
-  EXPECT_NEAR(drift_->Plane(0).spaceFactor, std::erf(2 / (sigma * std::sqrt(2.0))), 0.01);
   EXPECT_TRUE(gMomentumAxisChanged);
-  EXPECT_LT(record.SigmaOf(kMomentumCoordinate), 0.9 * before);
+  const double reference = gPlaneReferenceMomentum[0];
+  ASSERT_NEAR(reference, kMomentum, 1.0);
+  const auto share = [](double x) {
+    return 0.5 * (std::erf((2 - x) / std::sqrt(2.0)) + std::erf((2 + x) / std::sqrt(2.0)));
+  };
+  record.SetKey(kMomentumCoordinate, false);
+  double farthest = 0;
+  for (int i = 0; i <= record.PointCount(); ++i) {
+    const double p = record.Coordinate(kMomentumCoordinate).GetXAt(i);
+    const double u = (p - kMomentum) / 40;
+    const double kept = record.Coordinate(kIntensityCoordinate).GetValue(i) / std::exp(-u * u / 2);
+    const double x = 0.125 * (p - reference);
+    EXPECT_NEAR(kept, share(x) / share(0), 0.03) << x << " mm";
+    farthest = std::max(farthest, std::fabs(x));
+  }
+  EXPECT_LT(farthest, 8);
+  EXPECT_GT(farthest, 4) << "the tails that reach the opening stay";
 }
 
 // The momenta that pass slits behind a dispersion D: a Gaussian of sigma sp,
