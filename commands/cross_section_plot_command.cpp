@@ -99,10 +99,6 @@ void SetChiSquareBox(TMyPlot& plot, const CrossSectionPlotData& data) {
                   data.entries.chi2, data.curvePoints.MeanLod(), data.entries.MeanLod());
 }
 
-void TellNotAvailable(const std::string& what) {
-  User().MessageBox(what + " are not available yet.", "Cross Section distributions", mb::kOk | mb::kIconInformation);
-}
-
 enum class FusionPlotAnswer { kCancel, kFixedEnergy, kExcitationFunction };
 
 // The fusion dialog from the setting fragment, its energy range from the
@@ -221,7 +217,8 @@ TGraph* PlotCrossSections(QWidget* parent, bool directFusion) {
   if (mechanism >= kFusionFission && mechanism <= kAbrasionFissionHigh)
     return PlotFissionCrossSections(parent, directFusion);
   if (mechanism != kProjectileFragmentation && mechanism != kFusionResidue) {
-    TellNotAvailable(Format("The cross-section plots of %s", gMechanismNames[mechanism]));
+    User().MessageBox(Format("The cross-section plots are not drawn for %s.", gMechanismNames[mechanism]),
+                      "Cross Section distributions", mb::kOk | mb::kIconInformation);
     return nullptr;
   }
   PlotTypeChoice type;

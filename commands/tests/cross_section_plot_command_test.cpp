@@ -139,7 +139,7 @@ TEST_F(CrossSectionPlotCommandTest, ChartOfTheFragmentsWithTheBeamMarked) {
   testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4", "cross_section_chart");
 }
 
-TEST_F(CrossSectionPlotCommandTest, NoPlotOnCancelEscapeTheTwoBodyReactionAndTheMechanismsToCome) {
+TEST_F(CrossSectionPlotCommandTest, NoPlotOnCancelEscapeTheTwoBodyReactionAndTheMechanismsWithoutPlots) {
   WhenModalShows<ui::TPlotCSnewDlg>([](ui::TPlotCSnewDlg& dialog) { ClickControl(dialog, kIdCancel); });
   EXPECT_EQ(PlotCrossSections(nullptr), nullptr);
 
@@ -152,15 +152,17 @@ TEST_F(CrossSectionPlotCommandTest, NoPlotOnCancelEscapeTheTwoBodyReactionAndThe
 
   const struct {
     int mechanism;
-    std::size_t messages;
-  } cases[] = {{kTwoBodyReaction, 0}, {kIsolMethod, 1}};
+    const char* message;  // null for none
+  } cases[] = {{kTwoBodyReaction, nullptr},
+               {kIsolMethod, "The cross-section plots are not drawn for ISOL method."},
+               {kSecondaryTarget2, "The cross-section plots are not drawn for Secondary Target ~2."}};
   for (const auto& c : cases) {
     Channel().Clear();
     const ScopedValue<int> mechanism(gOptions->MainMechanism, c.mechanism);
     EXPECT_EQ(PlotCrossSections(nullptr), nullptr) << c.mechanism;
-    ASSERT_EQ(Channel().Messages().size(), c.messages) << c.mechanism;
-    if (c.messages > 0) {
-      EXPECT_NE(Channel().Messages()[0].text.find("not available yet"), std::string::npos);
+    ASSERT_EQ(Channel().Messages().size(), c.message ? 1u : 0u) << c.mechanism;
+    if (c.message) {
+      EXPECT_EQ(Channel().Messages()[0].text, c.message);
     }
   }
   EXPECT_EQ(ShownGraph(), nullptr);
