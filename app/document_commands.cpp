@@ -178,7 +178,7 @@ void DocumentCommands::CheckOpenedResults(int versionCode) {
 void DocumentCommands::CheckCompanionFile(const std::string& folder, std::string& name, bool isOptions) {
   constexpr const char* kUnknown = "???";
   if (name != kUnknown) {
-    const std::string path = name.find('/') == std::string::npos ? JoinPath(folder, name) : name;
+    const std::string path = KeptNamePath(name, folder);
     if (!IsReadableRegularFile(path)) {
       User().MessageBox(isOptions ? "Option file indicated in the ZEZ-file is absent!"
                                   : "Configuration file indicated in the ZEZ-file is absent!",

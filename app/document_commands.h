@@ -82,8 +82,8 @@ class DocumentCommands {
   bool OpenDocument(const std::string& path, bool fromRecentList = false);
   // The save-as dialog; true when a name was chosen.
   bool AskDocumentName();
-  // The check of a companion (configuration or options) file a document names;
-  // a missing one becomes "???".
+  // The check of a companion (configuration or options) file a document names,
+  // looked for in its folder as KeptNamePath puts it; a missing one becomes "???".
   static void CheckCompanionFile(const std::string& folder, std::string& name, bool isOptions);
 
   // "noname" while unnamed.

@@ -656,10 +656,7 @@ std::vector<OptionKey> OptionKeys() {
   return table.Take();
 }
 
-std::string OptionsFilePath(std::string name) {
-  name = NativeSeparators(std::move(name));
-  return name.starts_with('/') ? name : PathInsideFolder(name, gOptionsFolder);
-}
+std::string OptionsFilePath(std::string name) { return KeptNamePath(name, gOptionsFolder); }
 
 bool ReadOptionsFile(const std::string& fileName) {
   const ProfileFile profile(OptionsFilePath(fileName));

@@ -102,6 +102,11 @@ std::string NameInsideFolder(std::string_view name, std::string_view folder) {
   return PlaceInsideFolder(name, std::filesystem::path(std::string(folder)).lexically_normal()).string();
 }
 
+std::string KeptNamePath(std::string_view name, std::string_view folder) {
+  const std::string native = NativeSeparators(std::string(name));
+  return native.starts_with('/') ? native : PathInsideFolder(native, folder);
+}
+
 void StoreLastDirectory(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string_view::npos) return;

@@ -54,6 +54,9 @@ std::string GetExtension(std::string_view path);
 std::string PathInsideFolder(std::string_view name, std::string_view folder);
 // The same place named relative to the folder, as a document keeps it.
 std::string NameInsideFolder(std::string_view name, std::string_view folder);
+// The file a kept name stands for: a path from '/' (the user's own choice) as
+// it stands, any other name inside the folder as PathInsideFolder puts it.
+std::string KeptNamePath(std::string_view name, std::string_view folder);
 
 // Copies the text before the path's last '/' into the path table's last
 // used directory (gLastDirectory); a path without '/' leaves it unchanged.

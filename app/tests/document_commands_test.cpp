@@ -12,6 +12,8 @@
 #include "app/tests/file_commands_fixture.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
 
 namespace zefa {
 namespace {
@@ -212,6 +214,42 @@ TEST_F(DocumentCommandsTest, ViewingAnUnnamedDocumentAsksToSaveFirst) {
   ASSERT_EQ(Channel().Messages().size(), 1u);
   EXPECT_EQ(LastMessage().text, "Can't open a result file!");
   EXPECT_TRUE(host_.shown.empty());
+}
+
+// The configuration and options files a document names are looked for in the
+// configuration and options folders, names with a sub-folder too.
+TEST_F(DocumentCommandsTest, CompanionFilesAreLookedForInTheirFolders) {
+  const std::string savedWorkDir = gWorkDir, savedOptionsFolder = gOptionsFolder;
+  const std::string savedConfiguration = gConfigurationFileName, savedOptions = gOptionsFileName;
+  gWorkDir = files_.Path() + "/";
+  gOptionsFolder = files_ / "options";
+  std::filesystem::create_directories(files_ / "config/VOTH");
+  std::filesystem::create_directories(files_ / "options/sub");
+  files_.Write("config/VOTH/a.zcn", "[general]\n");
+  const std::string options = files_.Write("options/sub/mine.zopt", "[general]\n");
+  gOptions->CheckCfgFiles = gOptions->CheckOptFiles = 1;
+  gConfigurationFileName = "VOTH/a.zcn";
+  gOptionsFileName = "sub/mine.zopt";
+  const std::string document = files_.Write("companions.zpp", FormatExperimentText("companions.zpp", false));
+
+  Open(document);
+  EXPECT_TRUE(Channel().Messages().empty()) << LastMessage().text;
+  EXPECT_EQ(gConfigurationFileName, "VOTH/a.zcn");
+  EXPECT_EQ(gOptionsFileName, "sub/mine.zopt");
+
+  std::filesystem::remove(options);
+  Channel().Clear();
+  Open(document);
+  ASSERT_FALSE(Channel().Messages().empty());
+  EXPECT_EQ(Channel().Messages()[0].text, "Option file indicated in the ZEZ-file is absent!");
+  EXPECT_EQ(Channel().Messages()[0].caption, options);
+  EXPECT_EQ(gOptionsFileName, "???");
+
+  gOptions->CheckCfgFiles = gOptions->CheckOptFiles = 0;
+  gWorkDir = savedWorkDir;
+  gOptionsFolder = savedOptionsFolder;
+  gConfigurationFileName = savedConfiguration;
+  gOptionsFileName = savedOptions;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "settings/program_paths.h"
 
 namespace zefa {
@@ -139,6 +141,14 @@ TEST(PathInsideFolder, NamesFromDocumentsStayInTheFolder) {
   }
   EXPECT_EQ(PathInsideFolder("a.cs", "/w/CS/"), "/w/CS/a.cs");
   EXPECT_EQ(NameInsideFolder("x:y.zopt", "/w/options"), "x:y.zopt");
+}
+
+TEST(KeptNamePath, OnlyAPathFromTheRootLeavesTheFolder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a.zopt", "/w/opt/a.zopt"},       {"sub\\a.zopt", "/w/opt/sub/a.zopt"}, {"/home/u/a.zopt", "/home/u/a.zopt"},
+      {"x:y.zopt", "/w/opt/x:y.zopt"},   {"C:\\x\\a.zopt", "/w/opt/a.zopt"}, {"../../a.zopt", "/w/opt/a.zopt"},
+  };
+  for (const auto& [name, path] : cases) EXPECT_EQ(KeptNamePath(name, "/w/opt"), path) << name;
 }
 
 TEST(StoreLastDirectory, KeepsTheFolderOfThePath) {
