@@ -34,6 +34,13 @@ TEST(DistributionInterpolation, ModesInsideAndOutside) {
   EXPECT_NEAR(d.InterpolateDamped(true, 5, 2, false, false), 16 + 6 * 1e-5, 1e-12);
 }
 
+// A point that is no number gives 0 as outside does (its cell index was cast to int).
+TEST(DistributionInterpolation, NaNGivesZero) {
+  distribution d(0, 4, 4);
+  for (int i = 0; i <= 4; ++i) d.PutValue(i, i + 1);
+  for (const int mode : {2, 3}) EXPECT_EQ(d.Interpolate(std::nan(""), mode, false), 0.0) << mode;
+}
+
 TEST(DistributionInterpolation, FallingGridReturnsEndValues) {
   distribution falling = Filled(4, 0, {16, 9, 4, 1, 0});
   EXPECT_EQ(falling.Interpolate(0, 2, false), 0.0);

@@ -110,6 +110,19 @@ TEST_F(SetUpFileRunTest, AcceptedCatcherFilesRunWithFiniteFigures) {
   EXPECT_GT(runs, 3);
 }
 
+// At the highest energy a file may hold the default set-up still gives a point
+// for every event (above 1e6 MeV/u it gave none, without a word).
+TEST_F(SetUpFileRunTest, TheHighestAllowedEnergyStillGivesPoints) {
+  o_isol_catcher record;
+  record.projectile.SetEnergy(EnergyPerNucleonRange().hi);
+  SeedRandom(5);
+  MonteCarloIsolPlot run(record);
+  for (int event = 0; event < 20; ++event) {
+    double x = 0, y = 0;
+    EXPECT_EQ(run.TransportEvent(x, y), 1);
+  }
+}
+
 TEST_F(SetUpFileRunTest, AcceptedFoilFilesGiveFiniteLifetimes) {
   const std::string path = folder_ / "set-up.foil";
   const BEAM sizes{std::array<double, 6>{1, 2, 3, 4, 0, 0.5}};
