@@ -2,8 +2,9 @@
 // experiment (tuned for it) and followed to the second dipole, in rays per second on one
 // core and on several workers, headless and through the program's transmission plot
 // window; the transmissions of 41S, 42S and 43S block by block against
-// the analytic ones at 2e6 events; the analytic ones of the dipoles against the number of
-// distribution intervals; and a seeded run of 1e6 events repeated.
+// the analytic ones at 2e6 events, and those of fission fragments of 238U to the first
+// dipole; the analytic ones of the dipoles against the number of distribution intervals;
+// and a seeded run of 1e6 events repeated.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -13,9 +14,13 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/monte_carlo_run.h"
+#include "bench/uranium_on_beryllium.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "engine/block_result_slots.h"
@@ -23,11 +28,15 @@
 #include "engine/spectrometer_tuning.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/chart_tables.h"
+#include "foundation/mechanisms.h"
 #include "foundation/random.h"
 #include "foundation/scoped_value.h"
+#include "montecarlo/conjugate_fragment.h"
 #include "montecarlo/mc_trans_plot.h"
 #include "montecarlo/worker_run.h"
 #include "plot/window/mc_transmission_window.h"
+#include "reactions/two_body_kinematics.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
 #include "settings/worker_count.h"
@@ -36,12 +45,14 @@ namespace {
 
 using namespace zefa;
 
-BLOCK* SecondDipole() {
-  int n = 2;
+// The n-th dipole of the line (1-based).
+BLOCK* Dipole(int n) {
   for (BLOCK* b = gFirstBlock; b; b = b->Next())
     if (b->GetKind() == kDipoleBlock && --n == 0) return b;
   return nullptr;
 }
+
+BLOCK* SecondDipole() { return Dipole(2); }
 
 // The default experiment tuned for its setting fragment.
 struct TunedExperiment {
@@ -120,36 +131,84 @@ void BM_MonteCarloWindowRaysOnWorkers(benchmark::State& state) {
 }
 BENCHMARK(BM_MonteCarloWindowRaysOnWorkers)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The transmission of a block, Monte Carlo and analytic, and the events that entered it.
+struct Transmissions {
+  double mc = 0;
+  double analytic = 0;
+  double events = 0;
+};
+
+// The nucleus's rate calculated under the mechanism, then 2e6 Monte Carlo events (on every
+// usable core, fixed seed) up to the last block; prints each block's transmission from the
+// target on, Monte Carlo against analytic with the deviation in standard deviations.
+// Returns the last block's.
+Transmissions MonteCarloAgainstAnalytic(const char* name, int Z, int N, int mechanism, BLOCK* last) {
+  constexpr long kEvents = 2000000;
+  gSelectedNucleus->SetZNQ(Z, N, Z);
+  CalculateNucleusRate(1);
+  // The calculation's own factors: the registered entry shows factors above 0.999 as 1.
+  const Ccalc& entry = *gCalc;
+  MC_TransPlot run(Ccalc(Z, N), mechanism, TransPlot_component(0, last, last, last),
+                   TransPlot_component(2, last, last, last));
+  std::unique_ptr<ConjugateKinematics> conjugate;
+  run.SetKinematics(ConjugateRunKinematics(conjugate, Creglage(Z, N, Z), mechanism, MidTargetBeamEnergy()));
+  run.PrepareIsotope();
+  ResetStatistics();
+  SeedRandom(4711);
+  RunMonteCarloEventsOnWorkers(run, kEvents, UsableWorkerCount(), "MC");
+  std::printf("%s, %ld events, total analytic %.5f\n", name, kEvents, entry.GetResult(6));
+  Transmissions t;
+  for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit()) {
+    const TransmissionStatistics& s = b->Statistics();
+    const double mc = static_cast<double>(s.Passed(1)) / s.Passed(0);
+    const double analytic = GetGroupSlot(entry, *b, kBlockTransmissionSlot);
+    t = {mc, analytic, static_cast<double>(s.Passed(0))};
+    const double sigma = std::sqrt(std::max({analytic * (1 - analytic), mc * (1 - mc), 1e-12}) / s.Passed(0));
+    std::printf("  %-10s MC %.5f +- %.5f  analytic %.5f  %+5.1f sigma\n", b->GetLabel().c_str(), mc,
+                std::sqrt(mc * (1 - mc) / s.Passed(0)), analytic, (mc - analytic) / sigma);
+    if (b == last) break;
+  }
+  return t;
+}
+
 // Each block's transmission from the target to the second dipole, Monte Carlo (2e6 events on
 // every usable core) against analytic, with the deviation in standard deviations.
 void BM_MonteCarloAgainstAnalyticPerBlock(benchmark::State& state) {
   const TunedExperiment tuned;
-  constexpr long kEvents = 2000000;
-  for (auto _ : state) {
-    for (const int N : {25, 26, 27}) {
-      const int Z = DefaultExperiment::kSettingZ;
-      gSelectedNucleus->SetZNQ(Z, N, Z);
-      CalculateNucleusRate(1);
-      // The calculation's own factors: the registered entry shows factors above 0.999 as 1.
-      const Ccalc& entry = *gCalc;
-      const std::unique_ptr<MC_TransPlot> run = PreparedToSecondDipole(N);
-      ResetStatistics();
-      SeedRandom(4711);
-      RunMonteCarloEventsOnWorkers(*run, kEvents, UsableWorkerCount(), "MC");
-      std::printf("%dS, %ld events, total analytic %.5f\n", Z + N, kEvents, entry.GetResult(6));
-      for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit()) {
-        const TransmissionStatistics& s = b->Statistics();
-        const double mc = static_cast<double>(s.Passed(1)) / s.Passed(0);
-        const double analytic = GetGroupSlot(entry, *b, kBlockTransmissionSlot);
-        const double sigma = std::sqrt(std::max({analytic * (1 - analytic), mc * (1 - mc), 1e-12}) / s.Passed(0));
-        std::printf("  %-10s MC %.5f +- %.5f  analytic %.5f  %+5.1f sigma\n", b->GetLabel().c_str(), mc,
-                    std::sqrt(mc * (1 - mc) / s.Passed(0)), analytic, (mc - analytic) / sigma);
-        if (b == SecondDipole()) break;
-      }
-    }
-  }
+  for (auto _ : state)
+    for (const auto& [N, name] : {std::pair{25, "41S"}, std::pair{26, "42S"}, std::pair{27, "43S"}})
+      MonteCarloAgainstAnalytic(name, DefaultExperiment::kSettingZ, N, kProjectileFragmentation, SecondDipole());
 }
 BENCHMARK(BM_MonteCarloAgainstAnalyticPerBlock)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Abrasion-fission (low excitation) of 238U at 1000 MeV/u on 1 and 3 g/cm2 of beryllium, the
+// line tuned for 132Sn: the transmission of each block up to the first dipole of 132Sn and
+// 100Zr, Monte Carlo (2e6 events) against analytic, then a table of the first dipole's.
+void BM_FissionMonteCarloAgainstAnalyticAtFirstDipole(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string table = "Be mg/cm2  nucleus  MC                  analytic  MC / analytic\n";
+    for (const double thickness : {1000.0, 3000.0}) {
+      const UraniumOnBeryllium uranium(thickness);
+      for (const Celement& nucleus : {Celement(50, 82), Celement(40, 60)}) SetNuclideState(nucleus, kStateBetaMinus);
+      gOptions->MainMechanism = kAbrasionFissionLow;
+      gSettingNucleus->SetZNQ(50, 82, 50);
+      if (TuneDipolesForSettingNucleus() != 1) {
+        state.SkipWithError("the line could not be tuned for 132Sn");
+        return;
+      }
+      for (const auto& [Z, N, name] : {std::tuple{50, 82, "132Sn"}, std::tuple{40, 60, "100Zr"}}) {
+        std::printf("%.0f mg/cm2 Be, ", thickness);
+        const Transmissions t = MonteCarloAgainstAnalytic(name, Z, N, kAbrasionFissionLow, Dipole(1));
+        char line[160];
+        std::snprintf(line, sizeof line, "%9.0f  %-7s  %.5f +- %.5f   %.5f   %.4f\n", thickness, name, t.mc,
+                      std::sqrt(t.mc * (1 - t.mc) / t.events), t.analytic, t.mc / t.analytic);
+        table += line;
+      }
+    }
+    std::printf("%s", table.c_str());
+  }
+}
+BENCHMARK(BM_FissionMonteCarloAgainstAnalyticAtFirstDipole)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The analytic transmission of Dipole 1 and Dipole 2 for 41S, 42S and 43S against the number
 // of distribution intervals (the dipoles tuned at 64).

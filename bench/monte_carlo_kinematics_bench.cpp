@@ -5,19 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include "app/monte_carlo_run.h"
+#include "bench/uranium_on_beryllium.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "engine/production_data.h"
 #include "engine/result_registry.h"
-#include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
-#include "foundation/compound.h"
 #include "foundation/mechanisms.h"
-#include "foundation/projectile.h"
 #include "montecarlo/mc_trans_plot.h"
 #include "plot/mc_records.h"
 #include "plot/mc_trans_isotope_run.h"
-#include "reactions/fusion_compound.h"
 #include "settings/program_options.h"
 
 namespace {
@@ -27,11 +24,7 @@ using namespace zefa;
 constexpr int kFragments = 30;
 
 void BM_AbrasionFissionRunsWithTheirKinematics(benchmark::State& state) {
-  DefaultExperiment experiment(0);
-  *gProjectile = Cproj(92, 146, 92, 1000.0, 1.0, kPnA);
-  gTargetBlock->Material() = Compound(4, 1000, kMgPerCm2);
-  gFusionCompound->Reset(*gProjectile, gTargetBlock->Material());
-  gOptions->FisPostScissionEvaporation = 0;
+  UraniumOnBeryllium uranium(1000);
   ClearResults();
   for (int i = 0; i < kFragments; ++i) {
     const int Z = 36 + i / 2;
