@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -22,6 +23,13 @@ void TypeInto(QWidget& root, int id, const QString& text) {
   if (edit != nullptr) edit->selectAll();
   if (edit != nullptr && text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);  // the user empties the field
   QTest::keyClicks(widget, text);
+}
+
+void LeaveField(QWidget& root, int id) {
+  QWidget* widget = FindById(root, id);
+  if (widget == nullptr) return;
+  QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(widget, &leave);
 }
 
 namespace {

@@ -25,6 +25,8 @@ T* FindControl(QWidget& root, int id) {
 // Types text into the edit with this id as a user would, key by key, after
 // selecting what it held (deleting it when text is empty); the edit's filter and limit apply.
 void TypeInto(QWidget& root, int id, const QString& text);
+// Moves on from the edit with this id as a user does with the Tab key (it loses the focus).
+void LeaveField(QWidget& root, int id);
 // A left click on the control with this id where a user would click it:
 // the middle, or the box of a check or radio box.
 void ClickControl(QWidget& root, int id);

@@ -40,7 +40,7 @@ TFissionBarrierDlg::TFissionBarrierDlg(QWidget* parent, Celement& nucleus, int m
     : TCNSDlg(parent, nucleus, nullptr, mode, result, true, resourceId) {
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
   for (int id : {kBarrierFactorCell, kDisplayMomentumCell, kProtonOddEvenCell, kNeutronOddEvenCell})
-    OnChange(id, [this] { ReadSettings(); });
+    OnAccepted(id, [this] { ReadSettings(); });
   for (int id : {kShellCorrectionsBox, kOddEvenCorrectionsBox}) OnCommand(id, [this] { ReadSettings(); });
   for (int i = 0; i < kSelectorCount; ++i) OnCommand(kBarrierSelectorFirst + i, [this] { ReadSettings(); });
   OnCommand(kBarrierChainPlot, [this] {
@@ -140,6 +140,7 @@ void TFissionBarrierDlg::Refresh() {
 }
 
 void TFissionBarrierDlg::CmOk() {
+  ReadSettings();
   TCNSDlg::CmOk();
   if (result() != kIdOk) return;
   ProgramOptions& o = *gOptions;

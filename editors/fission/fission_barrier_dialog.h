@@ -4,8 +4,9 @@
 // nucleus in all seven models at L = 0, BarFit and FisRot at the display
 // angular momentum Lx with the ground-state and yrast energies, and refreshes
 // them on every change. The factor, the corrections, the odd-even constants
-// and the in/out/max choice act at once and are put back by Cancel; the model
-// and the fallback model are stored on OK, which clears the calculations.
+// and the in/out/max choice act at once (a cell when the user leaves it with an
+// accepted number, and on OK) and are put back by Cancel; the model and the
+// fallback model are stored on OK, which clears the calculations.
 
 #include <array>
 #include <string>

@@ -71,7 +71,7 @@ TMechanismFusionDlg::TMechanismFusionDlg(QWidget* parent, int variant, int resou
   SetNumberField(kFusACell, "a", InUnit(kNonNegativeRange, "fm"));
   SetNumberField(kFusDiffusenessCell, "Fusion L-diffuseness", kNonNegativeRange);
   for (int id : {kFusHOmegaCell, kFusV0Cell, kFusR0Cell, kFusACell, kFusDiffusenessCell})
-    OnChange(id, [this] { UpdateDerived(); });
+    OnAccepted(id, [this] { UpdateDerived(); });
   for (int id : {kFusClassical, kFusQuantum}) OnCommand(id, [this] { BarrierShapeChanged(); });
   for (int id : {kFusPcnBox, kFusVanishingBox}) OnCommand(id, [this] { VanishingChanged(); });
   for (int id : {kFusVanishBarfit, kFusVanishFisRot}) OnCommand(id, [this] { UpdateDerived(); });

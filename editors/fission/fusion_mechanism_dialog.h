@@ -1,8 +1,9 @@
 #pragma once
 // TMechanismFusionDlg (resource 11581): the options of the fusion model shared
 // by fusion-residue (variant 0) and fusion-fission (variant 1). Every cell is
-// stored in gOptions as it changes, so the private reaction model and the plots
-// see the current values; Cancel puts back the block saved at set-up. It runs
+// stored in gOptions when the user leaves it with an accepted number (and on
+// OK), so the private reaction model and the plots see the current values;
+// Cancel puts back the block saved at set-up. It runs
 // the compound de-excitation channels and the partial cross sections, lists
 // them ("Fusion Details") and draws the fusion model plots.
 

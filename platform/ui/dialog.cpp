@@ -260,9 +260,17 @@ void Dialog::CheckOnLeaving(int id) {
   const QWidget* next = QApplication::focusWidget();
   if (next != nullptr && next->property("id").toInt() == kIdCancel) return;
   const std::string text = edit->text().toStdString();
-  if (CheckedNumber(field->second, text)) return;
+  if (CheckedNumber(field->second, text)) {
+    const auto accepted = acceptedHandlers_.find(id);
+    if (accepted == acceptedHandlers_.end()) return;
+    const Handler handler = accepted->second;  // a copy: the handler may rebind its id
+    handler();
+    return;
+  }
   User().MessageBox(RefusalMessage(field->second, text), windowTitle().toStdString(), mb::kOk | mb::kIconWarning);
 }
+
+void Dialog::OnAccepted(int id, Handler handler) { acceptedHandlers_[id] = std::move(handler); }
 
 void Dialog::SetTextLimit(int id, int limit) {
   if (auto* edit = Control<QLineEdit>(id)) edit->setMaxLength(limit);

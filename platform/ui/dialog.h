@@ -18,7 +18,10 @@
 // leaving the field and on CloseWindow a text that is not a number of the
 // field's range is refused: the user is told the field, its range and what was
 // typed, and the field keeps the text; OK is checked before CmOk reads anything.
-// FieldNumber(id) reads such an edit quietly.
+// FieldNumber(id) reads such an edit quietly. OnAccepted binds a handler to the
+// user's leaving a checked edit that holds a number of its range: a dialog that
+// applies its cells as the user goes applies them there and on OK, never a step
+// of typing nor a refused text.
 
 #include <QDialog>
 #include <QSize>
@@ -93,8 +96,10 @@ class Dialog : public QDialog, public CommandTarget {
   std::optional<double> FieldNumber(int id) const;
   // False, after telling the user, when an editable checked edit holds a refused text.
   bool NumbersValid();
-  // Tells the user when the checked edit holds a refused text (on leaving it).
+  // Tells the user when the checked edit holds a refused text (on leaving it); runs
+  // its OnAccepted handler when it holds an accepted one.
   void CheckOnLeaving(int id);
+  void OnAccepted(int id, Handler handler);  // a later binding of the id replaces it
   void SetTextLimit(int id, int limit);
   void SetReadOnly(int id, bool readOnly = true);
 
@@ -137,6 +142,7 @@ class Dialog : public QDialog, public CommandTarget {
   bool setUp_ = false;
   bool ready_ = false;
   std::unordered_map<int, Handler> changeHandlers_;
+  std::unordered_map<int, Handler> acceptedHandlers_;
   std::unordered_map<int, NumberField> numberFields_;
 };
 

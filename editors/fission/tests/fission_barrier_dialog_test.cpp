@@ -35,7 +35,14 @@ namespace {
 
 using testing_support::ClickControl;
 using testing_support::FindControl;
+using testing_support::LeaveField;
 using testing_support::TypeInto;
+
+// Types the text into the cell and moves on, as a user does.
+void Enter(QWidget& dialog, int cell, const QString& text) {
+  TypeInto(dialog, cell, text);
+  LeaveField(dialog, cell);
+}
 
 constexpr int kBarfitColumn = kBarrierModelValueFirst;
 
@@ -121,7 +128,7 @@ TEST_F(FissionBarrierTest, SettingsActAtOnceAndCancelPutsThemBack) {
   TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
   dialog.show();
   const std::string before = dialog.Text(kBarrierModelValueFirst + 2);
-  TypeInto(dialog, kBarrierFactorCell, "0.5");
+  Enter(dialog, kBarrierFactorCell, "0.5");
   EXPECT_EQ(gOptions->FissionBarrierFactor, 0.5);
   EXPECT_NE(dialog.Text(kBarrierModelValueFirst + 2), before);
   Press(dialog, kOddEvenCorrectionsBox);
@@ -151,8 +158,8 @@ TEST_F(FissionBarrierTest, OddEvenConstantsAreReadFromTheirOwnCells) {
   dialog.show();
   EXPECT_EQ(dialog.Text(kNeutronOddEvenCell), "2.50");
   EXPECT_EQ(dialog.Text(kProtonOddEvenCell), "9.00");
-  TypeInto(dialog, kNeutronOddEvenCell, "3.5");
-  TypeInto(dialog, kProtonOddEvenCell, "7");
+  Enter(dialog, kNeutronOddEvenCell, "3.5");
+  Enter(dialog, kProtonOddEvenCell, "7");
   EXPECT_EQ(gNdeltaOddEven, 3.5);
   EXPECT_EQ(gZdeltaOddEven, 7);
   ClickControl(dialog, kIdCancel);
@@ -160,48 +167,78 @@ TEST_F(FissionBarrierTest, OddEvenConstantsAreReadFromTheirOwnCells) {
   EXPECT_EQ(gZdeltaOddEven, 9.0);
 }
 
-TEST_F(FissionBarrierTest, RefusedNumbersShowNoBarrierAndTypedExponentsAreRead) {
+// A cell acts when the user leaves it with a number of its range: the steps of typing act
+// not ("2" on the way to "2.5"), a refused text is named and changes nothing, shown or
+// stored, and an accepted one (exponents read) acts on leaving.
+TEST_F(FissionBarrierTest, ACellActsOnlyWhenLeftWithAnAcceptedNumber) {
   gOptions->FissionBarrierFactor = 1;
   gOptions->FissionBarrierOddEven = 1;
   const struct {
     int cell;
-    const char* refused;
+    const char* refused;  // some step of typing it is a number of the cell's range
     const char* accepted;
-  } cases[] = {{kBarrierFactorCell, "-1", "5e-1"},
-               {kDisplayMomentumCell, "-5", "2e1"},
-               {kDisplayMomentumCell, "2.5", "20"},
-               {kNeutronOddEvenCell, "x", "-1"}};
+    const char* name;
+  } cases[] = {{kDisplayMomentumCell, "2.5", "2e1", "Lx"},
+               {kBarrierFactorCell, "1e999", "5e-1", "Barfac"},
+               {kNeutronOddEvenCell, "3x", "-1", "Odd-even correction for neutrons"}};
+  const auto settings = [] {
+    return std::array<double, 4>{static_cast<double>(TFissionBarrierDlg::DisplayMomentum()),
+                                 gOptions->FissionBarrierFactor, gNdeltaOddEven, gZdeltaOddEven};
+  };
   for (const auto& c : cases) {
     TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
     dialog.show();
+    const std::array<double, 4> before = settings();
+    const std::string shown = dialog.Text(kYrastAtLx), barrier = dialog.Text(kBarrierModelValueFirst + 2);
     TypeInto(dialog, c.cell, c.refused);
-    EXPECT_EQ(dialog.Text(kBarrierModelValueFirst + 1), "-") << c.refused;
-    EXPECT_EQ(dialog.Text(kYrastAtLx), "-") << c.refused;
-    TypeInto(dialog, c.cell, c.accepted);
-    EXPECT_NE(dialog.Text(kBarrierModelValueFirst + 1), "-") << c.accepted;
+    EXPECT_EQ(settings(), before) << c.refused;
+    LeaveField(dialog, c.cell);
+    ASSERT_EQ(user_.Channel().Messages().size(), 1u) << c.refused;
+    EXPECT_EQ(user_.Channel().Messages()[0].text.rfind(c.name, 0), 0u) << user_.Channel().Messages()[0].text;
+    EXPECT_EQ(settings(), before) << c.refused;
+    EXPECT_EQ(dialog.Text(kYrastAtLx), shown) << c.refused;
+    EXPECT_EQ(dialog.Text(kBarrierModelValueFirst + 2), barrier) << c.refused;
+    ClickControl(dialog, kIdOk);
+    EXPECT_TRUE(dialog.isVisible()) << "OK refuses the cell";
+    EXPECT_EQ(settings(), before) << c.refused;
+    Enter(dialog, c.cell, c.accepted);
+    if (c.cell == kDisplayMomentumCell) EXPECT_EQ(dialog.Text(kYrastAtLx), TidyNumber("%.2f", YrastEnergy(238, 92, 20)));
     if (c.cell == kBarrierFactorCell) EXPECT_EQ(gOptions->FissionBarrierFactor, 0.5);
     if (c.cell == kNeutronOddEvenCell) EXPECT_EQ(gNdeltaOddEven, -1);
     ClickControl(dialog, kIdCancel);
+    user_.Channel().Clear();
   }
   EXPECT_EQ(TFissionBarrierDlg::DisplayMomentum(), 20);  // "2e1" is twenty
   TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
   dialog.show();
-  TypeInto(dialog, kDisplayMomentumCell, "10");
+  Enter(dialog, kDisplayMomentumCell, "10");
   ClickControl(dialog, kIdCancel);
+}
+
+// OK applies the cell the user typed into without leaving it.
+TEST_F(FissionBarrierTest, OkAppliesTheCellBeingTyped) {
+  gOptions->FissionBarrierFactor = 1;
+  TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
+  dialog.show();
+  TypeInto(dialog, kBarrierFactorCell, "0.75");
+  EXPECT_EQ(gOptions->FissionBarrierFactor, 1);
+  ClickControl(dialog, kIdOk);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(gOptions->FissionBarrierFactor, 0.75);
 }
 
 TEST_F(FissionBarrierTest, DisplayMomentumIsKeptForTheNextOpening) {
   {
     TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
     dialog.show();
-    TypeInto(dialog, kDisplayMomentumCell, "25");
+    Enter(dialog, kDisplayMomentumCell, "25");
     EXPECT_EQ(dialog.Text(kYrastAtLx), TidyNumber("%.2f", YrastEnergy(238, 92, 25)));
     ClickControl(dialog, kIdCancel);
   }
   TFissionBarrierDlg again(nullptr, uranium_, 10, nullptr);
   again.show();
   EXPECT_EQ(again.Text(kDisplayMomentumCell), "25");
-  TypeInto(again, kDisplayMomentumCell, "10");
+  Enter(again, kDisplayMomentumCell, "10");
 }
 
 TEST_F(FissionBarrierTest, OkStoresTheModelsAndClearsTheCalculations) {

@@ -33,7 +33,14 @@ namespace {
 
 using testing_support::ClickControl;
 using testing_support::FindControl;
+using testing_support::LeaveField;
 using testing_support::TypeInto;
+
+// Types the text into the cell and moves on, as a user does.
+void Enter(QWidget& dialog, int cell, const QString& text) {
+  TypeInto(dialog, cell, text);
+  LeaveField(dialog, cell);
+}
 
 class FusionDialogTest : public LineTest {
  protected:
@@ -106,13 +113,13 @@ TEST_F(FusionDialogTest, CellsAreStoredWithTheirFloorsAndCancelRestoresTheBlock)
   dialog.Create();
   FindControl<QLineEdit>(dialog, kFusDiffusenessCell)->clear();
   EXPECT_EQ(gOptions->FusionDiffuseness, before.FusionDiffuseness);  // an empty cell is no number
-  TypeInto(dialog, kFusDiffusenessCell, "0");
+  Enter(dialog, kFusDiffusenessCell, "0");
   EXPECT_EQ(gOptions->FusionDiffuseness, 0.01);
-  TypeInto(dialog, kFusR0Cell, "0");
+  Enter(dialog, kFusR0Cell, "0");
   EXPECT_EQ(gOptions->WSR0, 0.01);
-  TypeInto(dialog, kFusV0Cell, "0");
+  Enter(dialog, kFusV0Cell, "0");
   EXPECT_EQ(gOptions->WSV0, 0);
-  TypeInto(dialog, kFusHOmegaCell, "4.5");
+  Enter(dialog, kFusHOmegaCell, "4.5");
   EXPECT_EQ(gOptions->HOmega, 4.5);
   Press(dialog, kFusClassical);
   Press(dialog, kFusBass);
@@ -128,16 +135,27 @@ TEST_F(FusionDialogTest, CellsAreStoredWithTheirFloorsAndCancelRestoresTheBlock)
   EXPECT_TRUE(mainWindow_.commands.empty());
 }
 
+// A cell is stored when the user leaves it with an accepted number: not the steps of typing
+// ("0.3" on the way to "0.3x"); a refused text is named and changes nothing, and the momenta
+// are not shown while it stands.
 TEST_F(FusionDialogTest, RefusedCellKeepsItsSettingAndShowsNoMomenta) {
   UseLeadTarget();
   const double diffuseness = gOptions->FusionDiffuseness;
   TMechanismFusionDlg dialog(nullptr, 0);
   dialog.Create();
   auto shown = [&](int id) { return FindControl<QLabel>(dialog, id)->text().toStdString(); };
-  TypeInto(dialog, kFusDiffusenessCell, "-1");
+  const std::string critical = shown(kFusLcriticalText);
+  TypeInto(dialog, kFusDiffusenessCell, "0.3x");
+  EXPECT_EQ(gOptions->FusionDiffuseness, diffuseness);
+  LeaveField(dialog, kFusDiffusenessCell);
+  ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+  EXPECT_EQ(user_.Channel().Messages()[0].text, "Fusion L-diffuseness must be a number at least 0; \"0.3x\" was typed.");
+  EXPECT_EQ(gOptions->FusionDiffuseness, diffuseness);
+  EXPECT_EQ(shown(kFusLcriticalText), critical);
+  Press(dialog, kFusPcnBox);
   EXPECT_EQ(gOptions->FusionDiffuseness, diffuseness);
   for (int id : {kFusLcriticalText, kFusLmaxRintText, kFusLdirectText}) EXPECT_EQ(shown(id), "-") << id;
-  TypeInto(dialog, kFusDiffusenessCell, "2e-1");
+  Enter(dialog, kFusDiffusenessCell, "2e-1");
   EXPECT_EQ(gOptions->FusionDiffuseness, 0.2);
   EXPECT_NE(shown(kFusLcriticalText), "-");
   ClickControl(dialog, kIdCancel);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/ui/cell_numbers.h"
 #include "platform/ui/dialog.h"
@@ -87,6 +89,26 @@ TEST_F(CheckedEditTest, TakesAnyTextAndRefusesOnLeavingAndOnOk) {
   EXPECT_EQ(dialog.FieldNumber(530), 240);
   EXPECT_TRUE(dialog.NumbersValid());
   EXPECT_EQ(user.Channel().Messages().size(), 2u);
+}
+
+// The accepted-text handler runs when the user leaves the edit holding a number of its
+// range: not while typing, not on a refused text.
+TEST_F(CheckedEditTest, AcceptedHandlerRunsOnLeavingWithANumberOfTheRange) {
+  testing_support::ScriptedUser user;
+  Dialog dialog(nullptr, kTestDialog);
+  dialog.SetNumberField(530, "Mass", {1, 300, true, true, ""});
+  std::vector<std::string> applied;
+  dialog.OnAccepted(530, [&] { applied.push_back(dialog.Text(530)); });
+  dialog.show();
+  testing_support::TypeInto(dialog, 530, "25x");
+  testing_support::LeaveField(dialog, 530);
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(user.Channel().Messages().size(), 1u);
+  testing_support::TypeInto(dialog, 530, "250");
+  EXPECT_TRUE(applied.empty()) << "typing applies nothing";
+  testing_support::LeaveField(dialog, 530);
+  EXPECT_EQ(applied, std::vector<std::string>{"250"});
+  EXPECT_EQ(user.Channel().Messages().size(), 1u);
 }
 
 }  // namespace
