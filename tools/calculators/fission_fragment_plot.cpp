@@ -116,9 +116,12 @@ EmissionBroadening EvaporationBroadening(const Celement& fragment, const Celemen
   EmissionBroadening b;
   if (fragment.GetA() <= finalFragment.GetA()) return b;
   const double p = FusionResidueMomentumWidth(fragment, finalFragment, excitation);
-  b.energy = p * p / (finalFragment.GetNuclearMass() * kAtomicMassUnitMeV);
+  const double energy = std::max(beamEnergy, 0.00001);
+  // A recoil p along the motion changes the lab energy by gamma beta c p (to first order).
+  const double gammaBeta = BetaFromEnergy(energy) * GammaFromEnergy(energy);
+  b.energy = gammaBeta * p / finalFragment.GetNuclearMass();
   const double betaP = BetaFromEnergy(NucleusEnergyFromMomentum(finalFragment, p, 0));
-  const double betaB = BetaFromEnergy(std::max(beamEnergy, 0.00001));
+  const double betaB = BetaFromEnergy(energy);
   b.angle = 1000 * std::atan(betaP / betaB);
   return b;
 }

@@ -46,7 +46,10 @@ std::string FinalFragmentText(const Celement& nucleus, double probability);
 
 // The energy (MeV/u) and angle (mrad) broadening of the final fragment by the
 // evaporation from C at excitation E*, for a first participant of E_b MeV/u;
-// both 0 unless A(C) > A(C_final).
+// both 0 unless A(C) > A(C_final). With p the recoil momentum width of the
+// evaporation (MeV/c) and C_final moving with the first participant's velocity:
+// the spread of its lab energy per nucleon, gamma beta p / M(C_final), and the
+// angle 1000 atan(beta(p) / beta(E_b)).
 struct EmissionBroadening {
   double energy = 0;
   double angle = 0;

@@ -49,17 +49,26 @@ TEST_F(FragmentPlotTest, FinalFragmentTextShowsAPercentageOnlyBetweenTheLimits) 
   for (const auto& c : cases) EXPECT_EQ(FinalFragmentText(tin, c.probability), c.text) << c.probability;
 }
 
+// The energy broadening is the spread of the final fragment's lab energy per nucleon: the
+// fragment moving at E_b MeV/u gets the recoil +-p along its motion in its own frame; the
+// boosted kinetic energies per u differ by twice the broadening.
 TEST_F(FragmentPlotTest, BroadeningsFollowTheEvaporationMomentumWidth) {
   const Celement primary(50, 84, 50), final(50, 82, 50);
   const EmissionBroadening none = EvaporationBroadening(final, final, 20, 100);
   EXPECT_EQ(none.energy, 0.0);
   EXPECT_EQ(none.angle, 0.0);
-  const EmissionBroadening b = EvaporationBroadening(primary, final, 20, 100);
-  const double p = FusionResidueMomentumWidth(primary, final, 20);
-  ASSERT_GT(p, 0);
-  EXPECT_NEAR(b.energy / (p * p / (final.GetNuclearMass() * 931.49410242)), 1, 1e-12);
-  const double betaP = BetaFromEnergy(NucleusEnergyFromMomentum(final, p, 0));
-  EXPECT_DOUBLE_EQ(b.angle, 1000 * std::atan(betaP / BetaFromEnergy(100)));
+  for (const double beamEnergy : {10.0, 100.0, 1000.0}) {
+    const EmissionBroadening b = EvaporationBroadening(primary, final, 20, beamEnergy);
+    const double p = FusionResidueMomentumWidth(primary, final, 20);
+    ASSERT_GT(p, 0);
+    const double mass = final.GetNuclearMass(), rest = mass * 931.49410242;
+    const double gamma = 1 + beamEnergy / 931.49410242, beta = std::sqrt(1 - 1 / (gamma * gamma));
+    auto labEnergyPerU = [&](double pz) { return (gamma * (std::hypot(rest, pz) + beta * pz) - rest) / mass; };
+    const double spread = (labEnergyPerU(p) - labEnergyPerU(-p)) / 2;
+    EXPECT_NEAR(b.energy / spread, 1, 1e-6) << beamEnergy;
+    const double betaP = BetaFromEnergy(NucleusEnergyFromMomentum(final, p, 0));
+    EXPECT_DOUBLE_EQ(b.angle, 1000 * std::atan(betaP / BetaFromEnergy(beamEnergy)));
+  }
 }
 
 TEST_F(FragmentPlotTest, SystematicsShareTheBarrierFormulaAndFillTheResults) {
