@@ -107,7 +107,10 @@ TGraph* CmRutherfordScatteringPlot(QWidget* parent) {
                  2);
   graph->showMaximized();
   const RutherfordShareMessage warning = RutherfordShareWarning(f.tailShare);
-  if (warning.text) User().MessageBox(warning.text, warning.caption, mb::kOk | mb::kIconInformation);
+  if (warning.text) {
+    User().MessageBox(warning.text, warning.caption, mb::kOk | mb::kIconInformation);
+    graph->BringToFront();
+  }
   return graph;
 }
 

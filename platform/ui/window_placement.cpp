@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
@@ -105,6 +108,51 @@ QRect FitToScreen(const QRect& frame, const QRect& available) {
   QRect fitted(frame.topLeft(), size);
   if (size != frame.size() || !available.contains(fitted)) fitted.moveCenter(available.center());
   return fitted;
+}
+
+namespace {
+
+void MakeTransientFor(QWidget& window, QWidget* parent) {
+  if (parent && parent != &window && parent->windowHandle() && window.windowHandle())
+    window.windowHandle()->setTransientParent(parent->windowHandle());
+}
+
+// Hands the window over to the main window (or a modal dialog that runs
+// then) when the modal dialog it was stacked on hides.
+class OpenerWatch : public QObject {
+ public:
+  OpenerWatch(QWidget& window, QWidget& opener, QWidget* mainWindow)
+      : QObject(&window), window_(&window), opener_(&opener), main_(mainWindow) {
+    opener.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == opener_ && event->type() == QEvent::Hide) {
+      opener_->removeEventFilter(this);
+      // After the dialog's opener took the focus back.
+      QTimer::singleShot(0, window_, [window = window_, main = main_] {
+        if (window && window->isVisible()) StackAboveOpener(*window, main);
+      });
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> window_, opener_, main_;
+};
+
+}  // namespace
+
+void StackAboveOpener(QWidget& window, QWidget* mainWindow) {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == &window || modal->isAncestorOf(&window)) {
+    MakeTransientFor(window, window.parentWidget() ? window.parentWidget()->window() : mainWindow);
+  } else {
+    MakeTransientFor(window, modal);
+    new OpenerWatch(window, *modal, mainWindow);
+  }
+  window.raise();
 }
 
 QObject* InstallWindowPlacement(QApplication& application) {

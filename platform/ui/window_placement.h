@@ -9,6 +9,7 @@
 
 class QApplication;
 class QObject;
+class QWidget;
 
 namespace zefa::ui {
 
@@ -31,5 +32,13 @@ QRect FitToScreen(const QRect& frame, const QRect& available);
 // (not maximized, full-screen or minimized) is fitted to the screen it opens
 // on. Returns the watcher, a child of the application; deleting it ends the watching.
 QObject* InstallWindowPlacement(QApplication& application);
+
+// Stacks a top-level window that is being shown: while a modal dialog runs
+// (one that is not the window's own ancestor) the window becomes transient
+// for it, so that it comes up above the dialog and takes input; once that
+// dialog hides, the window is transient for its parent's window again (for
+// mainWindow when it has no parent) and raised above it. Without a running
+// modal dialog it is made transient for that window at once.
+void StackAboveOpener(QWidget& window, QWidget* mainWindow);
 
 }  // namespace zefa::ui

@@ -17,6 +17,7 @@
 #include "platform/system/user_channel.h"
 #include "platform/ui/calculation_input_filter.h"
 #include "platform/ui/shell_open.h"
+#include "platform/ui/window_placement.h"
 #include "plot/painting/painter_support.h"
 #include "plot/window/plot_tool_box.h"
 #include "settings/global_objects.h"
@@ -420,10 +421,11 @@ void TGraph::changeEvent(QEvent* event) {
 void TGraph::showEvent(QShowEvent* event) {
   TRubber::showEvent(event);
   if (gHiddenPlots) return;
-  auto* main = dynamic_cast<QWidget*>(ui::gMainWindowTarget);
-  if (!parentWidget() && main && main != this && main->windowHandle() && windowHandle())
-    windowHandle()->setTransientParent(main->windowHandle());
-  raise();
+  BringToFront();
+}
+
+void TGraph::BringToFront() {
+  ui::StackAboveOpener(*this, dynamic_cast<QWidget*>(ui::gMainWindowTarget));
   activateWindow();
 }
 

@@ -67,6 +67,9 @@ class TGraph : public TRubber {
   // --- Building -----------------------------------------------------------------
   // Null changes nothing; the caption is the title without '$'.
   void SetTitle(const char* title);
+  // Raises and activates the window above the dialog or window that opened it
+  // (a message box shown after the plot leaves it behind its opener otherwise).
+  void BringToFront();
   void StartProgress();
   void SetProgress(int percent);
   void StopProgress();
@@ -158,8 +161,8 @@ class TGraph : public TRubber {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   // A plot comes up in front and active; one without an owner is kept above
-  // the main window, which takes the focus back when the dialog that opened
-  // the plot closes.
+  // the modal dialog that opened it and, once that closes, above the main
+  // window, which takes the focus back.
   void showEvent(QShowEvent* event) override;
 
  private:

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <QTest>
 #include <cmath>
@@ -151,6 +154,53 @@ TEST(TGraph, APlotComesUpActiveAndAboveTheMainWindow) {
   ASSERT_NE(window->windowHandle(), nullptr);
   EXPECT_EQ(window->windowHandle()->transientParent(), main.windowHandle());
   window->close();
+}
+
+// Whether a modal dialog blocks the window's input, as the window is told.
+class BlockWatch : public QObject {
+ public:
+  bool blocked = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowBlocked) blocked = true;
+    if (event->type() == QEvent::WindowUnblocked) blocked = false;
+    return false;
+  }
+};
+
+TEST(TGraph, APlotOpenedFromAModalDialogComesUpAboveItAndOutlivesIt) {
+  CommandSink main;
+  ScopedValue<ui::CommandTarget*> mainTarget(ui::gMainWindowTarget, &main);
+  main.setWindowFlag(Qt::Window);
+  main.show();
+  QApplication::processEvents();
+  // A dialog's plot button opens its plot without an owner; a command the
+  // dialog sends to the main window opens it with the main window as owner.
+  for (const bool ownedByMain : {false, true}) {
+    SCOPED_TRACE(ownedByMain);
+    QPointer<TGraph> plot;
+    BlockWatch watch;
+    auto* dialog = new QDialog(&main);
+    QTimer::singleShot(0, [&] {
+      plot = new TGraph(ownedByMain ? &main : nullptr, 1, 0);
+      plot->installEventFilter(&watch);
+      plot->show();
+      QApplication::processEvents();
+      ASSERT_NE(plot->windowHandle(), nullptr);
+      EXPECT_EQ(plot->windowHandle()->transientParent(), dialog->windowHandle());
+      EXPECT_EQ(QApplication::activeWindow(), plot.data());
+      EXPECT_FALSE(watch.blocked) << "the dialog blocks the plot";
+      dialog->done(0);
+    });
+    dialog->exec();
+    delete dialog;
+    QApplication::processEvents();
+    ASSERT_FALSE(plot.isNull());
+    EXPECT_TRUE(plot->isVisible());
+    EXPECT_EQ(plot->windowHandle()->transientParent(), main.windowHandle());
+    plot->removeEventFilter(&watch);
+    plot->close();
+    QApplication::processEvents();
+  }
 }
 
 TEST(TGraph, OptimumMaterialsGoToTargetAndStripper) {
