@@ -176,7 +176,8 @@ void TCurvedBaseDlg::ShowAngle(int id, double angle) {
 
 int TCurvedBaseDlg::CheckCalcBlock() {
   if (calcBlock_ == nullptr) {
-    User().MessageBox("Block was not selected!", "Error!", mb::kOk | mb::kIconError);
+    User().MessageBox("Choose the Last block for calculation!", ProfileAttentionCaption(),
+                      mb::kOk | mb::kIconInformation);
     return -8;
   }
   if (FaradayCupUpstream(calcBlock_)) {
@@ -203,7 +204,16 @@ BLOCK* TCurvedBaseDlg::ResolveSettingBlock(int& code) {
 }
 
 void TCurvedBaseDlg::ScanWedgeAngle() {
-  if (CheckCalcBlock() < 0) return;
+  // Without a last block for calculation only a requested run (Run) asks for
+  // one: the idle state goes on to clear its displays, the automatic scan of
+  // the wedge-angle dialog clears its angles.
+  if (calcBlock_ != nullptr || scanState_ == 2) {
+    if (CheckCalcBlock() < 0) return;
+  } else if (scanState_ != 1) {
+    ClearAngles(kFormulaAchromaticText);
+    ClearAngles(kScanAchromaticText);
+    return;
+  }
   ClearAngles(kFormulaAchromaticText);
   record_.formulaAchromatic = record_.formulaMonochromatic = 0;
   if (scanState_ == 1) {

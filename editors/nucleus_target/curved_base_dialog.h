@@ -69,7 +69,7 @@ class TCurvedBaseDlg : public Dialog {
   // A change that makes a calculated profile or scan stale.
   void Invalidate();
   // 0 when the last block for calculation is chosen and not after a Faraday
-  // cup; else -8 or -7 after telling the user.
+  // cup; else -8 or -7 after telling the user (naming the field for -8).
   int CheckCalcBlock();
   // The block the wedge refers to, made the record's setting block; nullptr
   // (with -3 or -4 in `code`) after telling the user.

@@ -106,6 +106,9 @@ void TWedgeDlg::UpdateProfileDisplay() {
   wedge_.SetShape(kind_);
   const bool missing = (kind_ == kCurvedShape && !wedge_.HasCurvedProfile()) ||
                        (kind_ == kCustomShape && !wedge_.HasCustomShape());
+  if (missing)
+    SetText(kProfileMissingText, std::string("The current ") + (kind_ == kCustomShape ? "custom shape" : "curved profile") +
+                                     " is not defined!\nThe code will use Homogeneous profile!");
   ShowControl(kProfileMissingText, missing);
   ShowControl(kWedgeAngleEdit, !missing);
   const double micron = Material().GetThickness(kMicronEffective);

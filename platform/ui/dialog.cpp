@@ -273,6 +273,12 @@ void Dialog::CheckOnLeaving(int id) {
 void Dialog::OnAccepted(int id, Handler handler) { acceptedHandlers_[id] = std::move(handler); }
 
 void Dialog::SetTextLimit(int id, int limit) {
+  QWidget* control = FindControl(id);
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    // A selection list takes no typed text; an editable box limits its edit.
+    if (combo->lineEdit() != nullptr) combo->lineEdit()->setMaxLength(limit);
+    return;
+  }
   if (auto* edit = Control<QLineEdit>(id)) edit->setMaxLength(limit);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/cell_numbers.h"
 #include "editors/nucleus_target/curved_profile_dialog.h"
 #include "editors/nucleus_target/curved_wedge_dialog.h"
+#include "editors/nucleus_target/custom_shape_dialog.h"
 #include "editors/nucleus_target/tests/wedge_line_fixture.h"
 #include "editors/nucleus_target/wedge_dialog.h"
 #include "plot/window/graph_window.h"
@@ -15,6 +16,7 @@
 #include "settings/program_paths.h"
 #include "views/comments_dialog.h"
 #include "views/dialog_registry.h"
+#include "testing/warning_log.h"
 
 namespace zefa::ui {
 namespace {
@@ -260,6 +262,59 @@ TEST_F(WedgeProfileDialogTest, TheWedgeDialogOpensTheRegisteredProfileDialogsOnI
   ClickControl(wedgeDialog, kWedgeAngleButton);
   EXPECT_DOUBLE_EQ(wedge_->GetWedgeAngle(), 7);
   EXPECT_EQ(wedgeDialog.Text(kWedgeAngleEdit), "7");
+}
+
+// The controls a dialog's code asked for in the wrong kind or not at all.
+QStringList ControlReports(const testing_support::WarningLog& log) {
+  QStringList reports;
+  for (const QString& message : log.Messages())
+    if (message.contains(" is not a ") || message.contains(" has no control ")) reports.append(message);
+  return reports;
+}
+
+TEST_F(WedgeProfileDialogTest, WithoutALastBlockTheProfileDialogsOpenQuietlyAndRunNamesTheField) {
+  wedge_->SetFrom(nullptr);
+  BLOCK_Wedge_Dlg record(wedge_);
+  const auto check = [this](Dialog& dialog, const testing_support::WarningLog& log, int run) {
+    dialog.show();
+    EXPECT_TRUE(Messages().empty()) << Messages().front().text;
+    EXPECT_TRUE(ControlReports(log).isEmpty()) << ControlReports(log).join("; ").toStdString();
+    EXPECT_EQ(dialog.Text(kCalcBlockCombo), "");
+    ClickControl(dialog, run);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].text, "Choose the Last block for calculation!");
+    user_.Channel().Clear();
+  };
+  {
+    SCOPED_TRACE("curved profile");
+    const testing_support::WarningLog log;
+    TCurvedDlg dialog(nullptr, record);
+    check(dialog, log, kRunScanButton);
+    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/w11b", "curved_profile_without_last_block");
+  }
+  {
+    SCOPED_TRACE("custom shape");
+    const testing_support::WarningLog log;
+    TCustomShapeDlg dialog(nullptr, record);
+    check(dialog, log, kCalculateProfileButton);
+  }
+  {
+    SCOPED_TRACE("wedge angle");
+    TCurvedWedgeDlg dialog(nullptr, record);
+    dialog.show();
+    EXPECT_TRUE(Messages().empty());
+  }
+}
+
+TEST_F(WedgeProfileDialogTest, TheMissingProfileWarningNamesTheChosenKind) {
+  TWedgeDlg dialog(nullptr, *wedge_);
+  dialog.show();
+  ClickControl(dialog, kFirstProfileKindRadio + kCurvedShape);
+  EXPECT_EQ(dialog.Text(kProfileMissingText).rfind("The current curved profile is not defined!", 0), 0u);
+  ClickControl(dialog, kFirstProfileKindRadio + kCustomShape);
+  EXPECT_EQ(dialog.Text(kProfileMissingText).rfind("The current custom shape is not defined!", 0), 0u);
+  EXPECT_TRUE(FindControl<QWidget>(dialog, kProfileMissingText)->isVisibleTo(&dialog));
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/w11b", "wedge_custom_shape_missing");
 }
 
 TEST_F(WedgeProfileDialogTest, Renderings) {
