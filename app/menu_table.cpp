@@ -186,7 +186,7 @@ constexpr MenuEntry kMainMenu[] = {
     Separator(1),
     Menu(1, "Reactions utilities"),
       Item(2, 22905, "Reaction's C&haracteristics"),
-      Item(2, 22910, "Angular Straggling && Rutherford scattering probablities in compound"),
+      Item(2, 22910, "Angular Straggling && Rutherford scattering probabilities in compound"),
       Item(2, 22901, "Differential Cross Sections ;   LAB <-> CM converter"),
       Item(2, 19035, "Electromagnetic excitation plots"),
       Item(2, 22902, "Create an initial file for nucleon pick-up (beta)"),

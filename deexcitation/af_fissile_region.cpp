@@ -142,6 +142,16 @@ bool AF_FissileRegion::Ensure(bool rebuild) {
   return valid;
 }
 
+bool AF_FissileRegion::EnsureChangesRegions() {
+  if (current_.Matches()) return false;
+  std::array<std::unique_ptr<AF_FissileNucleus>, kAbrasionFissionRegionCount> before;
+  for (int i = 0; i < kAbrasionFissionRegionCount; ++i) before[i] = std::make_unique<AF_FissileNucleus>(*nuclei_[i]);
+  Ensure(true);
+  for (int i = 0; i < kAbrasionFissionRegionCount; ++i)
+    if (!nuclei_[i]->IsSame(*before[i])) return true;
+  return false;
+}
+
 void AF_FissileRegion::SetDefaults() {
   for (int i = 0; i < kAbrasionFissionRegionCount; ++i) nuclei_[i]->SetDefaults(i);
 }

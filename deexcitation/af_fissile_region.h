@@ -84,6 +84,10 @@ class AF_FissileRegion {
   // Whether the nuclei were made for the current beam; with rebuild and not,
   // the built-in nuclei for the current beam and no computed results.
   bool Ensure(bool rebuild);
+  // Ensure(true); whether the rebuild changed a region's nucleus, cross
+  // section or excitation energy (regions that were the defaults of the same
+  // beam nucleus stay as they were).
+  bool EnsureChangesRegions();
   // The nuclei now belong to the current beam (read with it from a document).
   void CaptureBeam() { current_.Capture(); }
   // The built-in nuclei for the beam the region was made for.

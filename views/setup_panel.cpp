@@ -511,10 +511,10 @@ void TShowSetup::Upkeep() {
   }
   // Not over a modal dialog: the check waits for a paint once it has closed.
   if (IsAbrasionFission(m) && !ui::gAbrasionFissionDlgOpen && QApplication::activeModalWidget() == nullptr &&
-      gAfFissileRegion != nullptr && !gAfFissileRegion->Ensure(true)) {
+      gAfFissileRegion != nullptr && gAfFissileRegion->EnsureChangesRegions()) {
     InvalidateRect(topBox_, true);
     User().MessageBox(
-        "AF exctiation energy regions have been changed due to modifications in the beam-target combination.",
+        "AF excitation energy regions have been changed due to modifications in the beam-target combination.",
         "Check AF settings", mb::kIconInformation);
   }
   if (gOptionsSaveCount > 2) {

@@ -43,5 +43,28 @@ TEST_F(FissileNucleusTest, WithoutBeamTheNucleusStaysAndSettingClearsTheDefault)
   EXPECT_FALSE(fissile.IsDefault());
 }
 
+// The regions are rebuilt for a beam change beyond 10 % in energy, another
+// beam nucleus or another target; they change only when their nuclei or
+// values differ from the new defaults.
+TEST_F(FissileNucleusTest, ABeamChangeChangesTheRegionsOnlyWhenTheirNucleiOrValuesDiffer) {
+  Cproj uranium(92, 146, 92, 1000, 1, 1);
+  gProjectile = &uranium;
+  AF_FissileRegion region;
+  region.SetDefaults();
+  EXPECT_FALSE(region.EnsureChangesRegions()) << "made for this beam";
+  uranium.SetEnergy(500);
+  EXPECT_FALSE(region.EnsureChangesRegions()) << "the same default nuclei at another energy";
+  EXPECT_TRUE(region.Ensure(false));
+  region.Nucleus(1).Set(Celement(90, 140), 50, 30, 4);  // a region the user set
+  uranium.SetEnergy(1000);
+  EXPECT_TRUE(region.EnsureChangesRegions());
+  EXPECT_TRUE(region.Nucleus(1).IsDefault());
+  Cproj lead(82, 126, 82, 1000, 1, 1);
+  gProjectile = &lead;
+  EXPECT_TRUE(region.EnsureChangesRegions()) << "another beam nucleus";
+  EXPECT_EQ(region.Nucleus(0).GetZ(), 82);
+  EXPECT_EQ(region.Nucleus(0).GetN(), 125);
+}
+
 }  // namespace
 }  // namespace zefa

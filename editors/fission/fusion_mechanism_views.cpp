@@ -434,7 +434,7 @@ void TMechanismFusionDlg::PlotProbabilities() {
   std::vector<const char*> channelNames;
   for (const FusionChannelName& name : kFusionChannelNames) channelNames.push_back(name.plot);
   SetNamedCurves(right, channels, channelNames, kCurveStyle);
-  right.SetTitle("Compound 1st step de-exctitation");
+  right.SetTitle("Compound 1st step de-excitation");
   for (TMyPlot* plot : {&left, &right}) {
     plot->SetAxisTitles("Angular Momentum, hbar", "Probability");
     LinesAt(*plot, momenta_.Lcritical, Lmax, true);

@@ -25,7 +25,7 @@ namespace zefa::ui {
 
 const std::array<const char*, kExcitationModelCount> gExcitationModelNames = {
     "0 - Geometrical abrasion model", "1 - Hole energies (Gaimard-Schmidt)",
-    "2 - Parametrized Gaussian distribution", "3 - Exponential exctiation-energy distribution"};
+    "2 - Parametrized Gaussian distribution", "3 - Exponential excitation-energy distribution"};
 
 namespace {
 

@@ -131,7 +131,7 @@ TEST_F(PrefragmentExcitationTest, MassPlotDrawsTheModelsOverThePrefragmentMass) 
   ASSERT_EQ(graph->PlotCount(), 7);
   const TMyPlot& distributions = graph->Plot(0);
   ASSERT_EQ(distributions.Curves().size(), 4u);
-  EXPECT_EQ(distributions.Curves()[3].name, "3 - Exponential exctiation-energy distribution");
+  EXPECT_EQ(distributions.Curves()[3].name, "3 - Exponential excitation-energy distribution");
   for (const PlotCurve& c : distributions.Curves()) EXPECT_NEAR(c.curve->MaxValue(), 1, 1e-9) << c.name;
   // Model C: mean 13.3 d and width 9.6 sqrt(d) of d = 48 - A abraded nucleons.
   for (int A : {20, 38, 47}) {
