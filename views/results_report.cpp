@@ -19,6 +19,7 @@
 #include "engine/result_registry.h"
 #include "engine/setting_statistics.h"
 #include "beamline/transport_services.h"
+#include "foundation/constants.h"
 #include "foundation/half_lives.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
@@ -301,7 +302,8 @@ class ReportWriter {
       const int p = ReportPrecision(v);
       row += p == 0 ? Format(" %-4.0f|", v) : Format("%-5.*f|", p, v);
     }
-    row += Format("%8.2e|\n", DatabaseHalfLife(e));
+    const double halfLife = DatabaseHalfLife(e);
+    row += halfLife == kAbsentValue ? std::string("        |\n") : Format("%8.2e|\n", halfLife);
     out_ += row;
     AdvanceProgress();
   }

@@ -256,6 +256,8 @@ TEST_F(ResultsReportTest, GoldenReport) {
   AddResult(16, 18, 16, kProjectileFragmentation, 1.5e3, 0.9997);
   AddResult(15, 17, 15, kProjectileFragmentation, 12, 0.45678);
   ExpectGolden(Report(kReportTransmissionAndEnergies), "results_report.golden");
+  // Without a database half-life the column stays empty (the test tables have none).
+  EXPECT_TRUE(ReportLineWith(Report(kReportTransmission), "| 34S |").ends_with("|        |"));
 }
 
 // The default experiment tuned for its setting fragment 42S, whose rate is
