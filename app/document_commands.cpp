@@ -133,7 +133,7 @@ bool DocumentCommands::OpenDocument(const std::string& path, bool fromRecentList
     gDocumentComment = previousComment;
     return false;
   }
-  documentFile_ = path;
+  documentFile_ = NormalPath(path);
   const int major = MajorOf(versionCode);
   if (!fromRecentList) host_.AddRecentFile(documentFile_);
   documentUnnamed_ = false;
@@ -192,7 +192,7 @@ void DocumentCommands::CheckCompanionFile(const std::string& folder, std::string
                       mb::kIconError);
   else
     User().MessageBox("Configuration file name is absent in the ZEZ-file!",
-                      "Load a configuration file now and save afte the ZEZ-file", mb::kIconError);
+                      "Load a configuration file now and save after the ZEZ-file", mb::kIconError);
 }
 
 bool DocumentCommands::AskDocumentName() {
@@ -200,7 +200,7 @@ bool DocumentCommands::AskDocumentName() {
   dialog_.fileName = ExtractFileName(documentFile_, false);
   dialog_.filter = "ZEFA++ files (*.zpp)|*.zpp";
   if (!ui::ChooseFileToSave(dialog_)) return false;
-  documentFile_ = dialog_.fileName;
+  documentFile_ = NormalPath(dialog_.fileName);
   documentUnnamed_ = false;
   host_.AddRecentFile(documentFile_);
   StoreLastDirectory(documentFile_);

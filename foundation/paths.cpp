@@ -75,6 +75,13 @@ std::string GetExtension(std::string_view path) {
   return std::string(extension);
 }
 
+std::string NormalPath(std::string_view path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path absolute = fs::absolute(fs::path(std::string(path)), error);
+  return (error ? fs::path(std::string(path)) : absolute).lexically_normal().string();
+}
+
 namespace {
 
 // Where PathInsideFolder puts the name, relative to the normalised folder; empty when nowhere.

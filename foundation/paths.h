@@ -18,6 +18,10 @@ std::string JoinPath(std::string_view directory, std::string_view name);
 // A path is absolute when it starts with '/' or with a drive ("C:").
 bool IsAbsolutePath(std::string_view path);
 
+// The path made absolute (against the current folder) and lexically normal:
+// "." and "dir/.." parts and doubled separators removed, links kept.
+std::string NormalPath(std::string_view path);
+
 // Turns the path to native separators; a relative path gets the directory put
 // in front. Then the first newline of the path is removed unless it is its
 // first character. Returns the position of the removed newline, -1 when none.

@@ -103,6 +103,16 @@ TEST_F(DocumentCommandsTest, RecentFilesAreAddedOnceAndNotByTheRecentList) {
   EXPECT_EQ(host_.recent.size(), 2u);
 }
 
+TEST_F(DocumentCommandsTest, ADocumentOpenedByAPathWithDotsIsKnownByItsNormalPath) {
+  const std::string path = DocumentWithVersion("doc.zpp", "Version 11.2.122");
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::filesystem::create_directory(folder / "sub");
+  Open((folder / "sub" / ".." / "." / "doc.zpp").string());
+  Open(path);
+  EXPECT_EQ(host_.recent, (std::vector<std::string>{path, path}));
+  EXPECT_EQ(commands_.DocumentFile(), path);
+}
+
 TEST_F(DocumentCommandsTest, AnUnmodifiedDocumentIsNotQuestioned) {
   EXPECT_EQ(commands_.AskSaveChanges(), kIdNo);
   EXPECT_TRUE(Channel().Messages().empty());
