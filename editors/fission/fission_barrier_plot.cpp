@@ -80,8 +80,9 @@ TGraph* PlotBarrierVersusAngularMomentum(QWidget* parent, const Celement& nucleu
                         YesNo(o.FissionBarrierOddEven), YesNo(o.FissionBarrierShell))
                      .c_str(),
                  0);
-  graph->SetNote(Format("Fission barriers vanish at L=%d (BarFit) & at L=%d (FisRot)",
-                        static_cast<int>(c.barfitVanishing), c.fisRotVanishing)
+  // BarFit's L rounded, as the dialog shows it.
+  graph->SetNote(Format("Fission barriers vanish at L=%.0f (BarFit) & at L=%d (FisRot)", c.barfitVanishing,
+                        c.fisRotVanishing)
                      .c_str(),
                  1);
   graph->show();

@@ -301,6 +301,9 @@ TEST_F(FissionBarrierTest, MomentumPlotOpensTwoPlots) {
   ASSERT_NE(graph, nullptr);
   EXPECT_GT(static_cast<int>(QApplication::topLevelWidgets().size()), before);
   EXPECT_EQ(graph->PlotCount(), 2);
+  // The note names the vanishing L the dialog shows.
+  const std::string note = graph->GetNote(1);
+  EXPECT_EQ(note.substr(0, note.find(" (BarFit)")), "Fission barriers vanish at L=" + dialog.Text(kVanishingMomentum));
   testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "fission_barrier_momentum_plot");
   graph->close();
   delete graph;
