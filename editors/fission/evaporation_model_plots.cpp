@@ -192,7 +192,8 @@ TGraph* PlotDecayWidths(QWidget* parent, const Celement& nucleus) {
   }
   TMyPlot& pPlot = graph->Plot(0);
   pPlot.SetLayout(0, 1000, 500, 0, 0, 0, kRangeTop, std::max(0.1 * pmin, 1e-12), 1.2, true, true, false);
-  pPlot.SetCurves(n, pPointers.data(), names.data(), weights.data(), kLegendBox, false, kDrawSimpleLine, false);
+  // In colour, as the widths: one-coloured curves could not be told apart by the legend.
+  pPlot.SetCurves(n, pPointers.data(), names.data(), weights.data(), kLegendBox, true, kDrawSimpleLine, false);
   pPlot.SetTitle("Wi / Wtotal");
   pPlot.SetAxisTitles("Excitation energy [MeV]", "Wi / Wtotal");
   pPlot.SetYMarker(0.0001, 1.0);

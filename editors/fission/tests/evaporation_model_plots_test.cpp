@@ -63,6 +63,9 @@ TEST_F(EvaporationModelPlots, WidthWindowHasACurvePerChannelInUse) {
   const std::vector<std::string> expected = {"1n", "1p", "a"};
   EXPECT_EQ(Names(graph->Plot(0)), expected);
   EXPECT_EQ(Names(graph->Plot(1)), expected);
+  // Both plots draw their channels in colours of their own.
+  EXPECT_TRUE(graph->Plot(0).Colours());
+  EXPECT_TRUE(graph->Plot(1).Colours());
   const std::string note = graph->GetNote(1);
   EXPECT_NE(note.find("St.Density: auto"), std::string::npos) << note;
   EXPECT_NE(note.find("Tunnelling: auto"), std::string::npos) << note;
