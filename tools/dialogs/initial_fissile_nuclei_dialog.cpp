@@ -271,7 +271,9 @@ void T_InitFN_AF_Dlg::ShowResults() {
                          {kIfnFissileExcitationText, search_.Statistic(kIfnFissileExcitation), 1},
                          {kIfnFissileZText, search_.ZStatistic(), 2},
                          {kIfnFissileNText, search_.NStatistic(), 2}};
-  for (const Shown& s : shown) SetText(s.id, two ? StatisticText(s.value, statistics, s.decimals) : "---");
+  // No fissile nucleus feeding the fragment leaves its statistics without a value.
+  const bool fed = two && search_.GatedCrossSection() > 0;
+  for (const Shown& s : shown) SetText(s.id, fed ? StatisticText(s.value, statistics, s.decimals) : "---");
   EnableControl(kIfnRegionPlot, state > 0);
   EnableControl(kIfnCalculateAll, state < 2);
   EnableControl(kIfnCalculateOne, state == 0);

@@ -142,6 +142,19 @@ TEST_F(InitialFissileNucleiDialogTest, StagesResultsPlotsAndTheRecount) {
   EXPECT_EQ(OpenedGraphTitle(), "Fission channel cross-sections");
 }
 
+TEST_F(InitialFissileNucleiDialogTest, AFragmentNoFissileNucleusFeedsHasNoStatistics) {
+  T_InitFN_AF_Dlg dialog(nullptr, Celement(2, 2));  // 4He: no fission gives it
+  dialog.show();
+  dialog.Search().UseRun(SmallRun());
+  dialog.ShowResults();
+  ClickControl(dialog, kIfnCalculateTwo);
+  ASSERT_EQ(dialog.Search().State(), 2);
+  EXPECT_EQ(Label(dialog, kIfnGatedCSText), "0.00e+00");
+  for (int id : {kIfnFragmentExcitationText, kIfnVelocityText, kIfnNucleonsText, kIfnFissileExcitationText,
+                 kIfnFissileZText, kIfnFissileNText})
+    EXPECT_EQ(Label(dialog, id), "---") << id;
+}
+
 TEST_F(InitialFissileNucleiDialogTest, TheListDialogCountsRowsAndClearKeepsThePath) {
   const std::string list = folder_.Write("fragments.ZN", "50 82\n40 60\n");
   int rows = -1;
