@@ -33,6 +33,7 @@ const PackageFolder kPackageFolders[] = {
     {"files/examples", {}},
     {"files/MOTER", {}},
     {"options", {"R2700_2019.zopt"}},
+    {"printouts", {}},
     {"spectra", {}},
     {"results", {}},
 };

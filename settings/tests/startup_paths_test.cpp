@@ -130,8 +130,9 @@ TEST_F(StartupPathsTest, TheFirstStartCreatesTheWorkFolders) {
     const std::string work = c.inDocuments ? home.Path() + "/ZEFA/" : install.Path() + "/";
     EXPECT_EQ(gWorkDir, work);
     for (const char* folder : {"options", "CrossSections", "results", "config", "degrader", "calibrations", "spectra",
-                               "files", "files/MOTER"})
+                               "files", "files/MOTER", "printouts"})
       EXPECT_TRUE(fs::is_directory(work + folder)) << folder << " " << c.inDocuments;
+    EXPECT_TRUE(fs::is_directory(gPrintoutFolder)) << "the printout loader's default folder";
     EXPECT_TRUE(messages.Messages().empty());
     InstallUserChannel(std::move(previous));
     FreePathTable();
