@@ -19,6 +19,7 @@
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
 #include "beamline/beam_line.h"
+#include "beamline/optics_recalculation.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "commands/optimal_plot_dialog.h"
@@ -222,6 +223,7 @@ TEST_F(OptimumTargetCommandTest, AnUnproducibleFragmentHasNoOptimumAndChangesNot
   gTargetBlock->Material().SetComponentZ(0, 28, true);
   gSettingNucleus->SetZNQ(50, 82, -1);
   gSettingNucleus->SetChargeStatesFromElectrons();
+  RecalculateOptics();  // as the program does after a change of beam or setting fragment
   const std::string before = ExperimentSettingsText();
   OptimumTargetEngine engine;
   gOptimumTargetThickness = -1;
