@@ -171,6 +171,15 @@ bool CalculationCommands::AskCancel(AreaKind kind) {
   return false;
 }
 
+void CalculationCommands::ShowNucleusWhenDue(const Celement& nucleus, double& last) {
+  const double now = host_.Seconds();
+  if (now - last < kAreaRefreshInterval) return;
+  Creglage shown(*gSelectedNucleus);
+  shown.SetZNQ(nucleus.GetZ(), nucleus.GetN(), -1);
+  User().SetStatusText("Calculating " + shown.GetText(0) + " .....  ESC - abort");
+  last = now;
+}
+
 bool CalculationCommands::RefreshWhenDue(double& last) {
   const double now = host_.Seconds();
   if (now - last < kAreaRefreshInterval) return false;
@@ -199,6 +208,7 @@ void CalculationCommands::RunArea(AreaKind kind, AreaRun& run) {
     return;
   }
   double lastRefresh = host_.Seconds();
+  double lastStatus = -kAreaRefreshInterval;
   for (int Z = run.upper.GetZ(); Z >= run.lower.GetZ(); --Z) {
     run.Zmin = std::min(run.Zmin, Z);
     for (int N = run.upper.GetN(); N >= run.lower.GetN(); --N) {
@@ -206,7 +216,7 @@ void CalculationCommands::RunArea(AreaKind kind, AreaRun& run) {
       gSelectedNucleus->SetZNQ(Z, N, -1);
       if (AskCancel(kind)) return;
       if (GetNuclideState(*gSelectedNucleus) < 1) continue;
-      User().SetStatusText("Calculating " + gSelectedNucleus->GetText(0) + " .....  ESC - abort");
+      ShowNucleusWhenDue(*gSelectedNucleus, lastStatus);
       CalculateAreaNucleus();
       if (RefreshWhenDue(lastRefresh) && kind != AreaKind::kAll && gAbortCalculation) return;
     }
@@ -223,15 +233,14 @@ void CalculationCommands::RunAreaOnWorkers(AreaKind kind, AreaRun& run) {
       if (GetNuclideState(Celement(Z, N)) >= 1) nuclei.emplace_back(Z, N);
   if (AskCancel(kind)) return;
   double lastRefresh = host_.Seconds();
+  double lastStatus = -kAreaRefreshInterval;
   bool stopped = false;
   const ScopedValue workers(gNucleusWorkers, host_.NucleusWorkers());
   CalculateNuclei(nuclei, [this] { CalculateAreaNucleus(); }, [&](std::size_t i) {
     const Celement& nucleus = nuclei[i];
     run.Zmin = std::min(run.Zmin, nucleus.GetZ());
     run.Nmin = nucleus.GetZ() < run.upper.GetZ() ? run.lower.GetN() : std::min(run.Nmin, nucleus.GetN());
-    Creglage shown(*gSelectedNucleus);
-    shown.SetZNQ(nucleus.GetZ(), nucleus.GetN(), -1);
-    User().SetStatusText("Calculating " + shown.GetText(0) + " .....  ESC - abort");
+    ShowNucleusWhenDue(nucleus, lastStatus);
     if (RefreshWhenDue(lastRefresh) && kind != AreaKind::kAll && gAbortCalculation) stopped = true;
     stopped = stopped || AskCancel(kind);
     return !stopped;

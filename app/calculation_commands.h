@@ -17,8 +17,9 @@ namespace zefa {
 class BLOCK;
 class Creglage;
 
-// While an area runs the chart is repainted at most once in this many seconds,
-// and once at its end.
+// While an area runs the status line names a nucleus and the chart is
+// repainted at most once in this many seconds each, never per nucleus; the
+// chart once more at the end.
 inline constexpr double kAreaRefreshInterval = 0.1;
 
 // Tuning results at or below this are fission errors; kFissionZeroCrossSection
@@ -94,6 +95,9 @@ class CalculationCommands {
   // Repaints the chart when kAreaRefreshInterval has passed since `last`
   // (then the time of this repaint); true when it did.
   bool RefreshWhenDue(double& last);
+  // Names the nucleus on the status line when kAreaRefreshInterval has passed
+  // since `last` (then the time of this).
+  void ShowNucleusWhenDue(const Celement& nucleus, double& last);
   void CalculateAreaNucleus();
   void EndArea(AreaKind kind, const AreaRun& run, long startTime);
   // The beam nucleus as a setting entry when the mechanism is not fragmentation

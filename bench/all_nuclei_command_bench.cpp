@@ -1,8 +1,9 @@
 // "All nuclei" of 238U at 1000 MeV/u on beryllium, the line tuned for 132Sn,
-// through the running program: the offscreen main window's command (workers,
-// merging on the main thread, status texts, chart repaints) against the same
-// nuclei through the parallel run alone in the same program. The command
-// should take at most 1.3 times the run alone. One iteration is the figure.
+// through the running program: the main window's command (workers, merging on
+// the main thread, status texts, chart repaints) against the same nuclei
+// through the parallel run alone in the same program. The command should take
+// at most 1.3 times the run alone offscreen, 1.2 times on an X display
+// (scripts/bench_on_display). One iteration is the figure.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

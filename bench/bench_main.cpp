@@ -1,5 +1,6 @@
-// The benchmark executable: one offscreen QApplication for every benchmark, the
-// painting ones included, made before any runs and gone after the last.
+// The benchmark executable: one QApplication for every benchmark, the painting
+// ones included, made before any runs and gone after the last; offscreen
+// unless QT_QPA_PLATFORM names another platform (scripts/bench_on_display).
 
 #include <benchmark/benchmark.h>
 
@@ -7,7 +8,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

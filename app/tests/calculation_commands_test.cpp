@@ -139,9 +139,13 @@ TEST_F(CalculationCommandsTest, AreaVisitsRowsDownwardInEitherCornerOrderSkippin
   // Per area: a repaint after every second nucleus (1/8 s) and one at the end.
   const int nuclei = static_cast<int>(Rows({10, 9, 8}, 12, 9, 0, {{9, 11}}).size());
   EXPECT_EQ(host_.chartRefreshes, 2 * (nuclei / 2 + 1));
-  ASSERT_FALSE(Channel().StatusTexts().empty());
-  EXPECT_EQ(Channel().StatusTexts().front(), "Calculating " + Celement(10, 12).GetText(0) + " .....  ESC - abort");
-  EXPECT_EQ(Channel().StatusTexts().back(), "");
+  // The status line names the first nucleus, then one every 1/8 s (every
+  // second one), and is emptied at the end of each area.
+  const std::vector<std::string>& texts = Channel().StatusTexts();
+  ASSERT_EQ(texts.size(), 2u * ((nuclei + 1) / 2 + 1));
+  EXPECT_EQ(texts.front(), "Calculating " + Celement(10, 12).GetText(0) + " .....  ESC - abort");
+  EXPECT_EQ(texts[1], "Calculating " + Celement(10, 10).GetText(0) + " .....  ESC - abort");
+  EXPECT_EQ(texts.back(), "");
 }
 
 TEST_F(CalculationCommandsTest, EqualCornersComputeOneNucleusStoredAsBothCorners) {
@@ -287,12 +291,15 @@ TEST_F(CalculationCommandsTest, ThePreviousAreaOnFourWorkersRegistersWhatOneThre
     gPreviousAreaLower = Celement(16, 25);
     WorkerHost host(workers);
     CalculationCommands commands(host);
+    const std::size_t shown = Channel().StatusTexts().size();
     commands.CmTransmissionPreviousArea();
     registries.push_back(RegistryRows());
     EXPECT_EQ(gPreviousAreaLower.GetZNCode(), 16025);
-    const std::vector<std::string>& texts = Channel().StatusTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Calculating " + Celement(16, 25).GetText(0) + " .....  ESC - abort"),
-              texts.end());
+    // The host's clock stands still: the status line names the first nucleus
+    // only, never each one merged.
+    const std::vector<std::string> texts(Channel().StatusTexts().begin() + static_cast<long>(shown),
+                                         Channel().StatusTexts().end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Calculating " + Celement(17, 27).GetText(0) + " .....  ESC - abort", ""}));
   }
   ClearResults();
   ASSERT_FALSE(registries[0].empty());
