@@ -89,13 +89,23 @@ double SplitNormal(double mean, double sigmaBelow, double sigmaAbove, double (*n
   return mean + side * std::abs(normal());
 }
 
+void Reseed(const std::array<std::uint64_t, 4>& state) {
+  gGenerator.state = state;
+  gGenerator.draws = 0;
+  ++gGenerator.seedings;
+}
+
 }  // namespace
 
 void SeedRandom(std::uint64_t seed, unsigned stream) {
-  gGenerator.state = StateFromSeed(seed);
-  for (unsigned i = 0; i < stream; ++i) Jump(gGenerator.state);
-  gGenerator.draws = 0;
-  ++gGenerator.seedings;
+  std::array<std::uint64_t, 4> state = StateFromSeed(seed);
+  for (unsigned i = 0; i < stream; ++i) Jump(state);
+  Reseed(state);
+}
+
+void SeedRandomBlock(std::uint64_t seed, std::uint64_t block) {
+  std::uint64_t x = seed;
+  Reseed(StateFromSeed(SplitMix64(x) + block));
 }
 
 void SeedRandomFromClock() {

@@ -2,8 +2,10 @@
 // The program's uniform random generator and the Gaussian values, directions and points in
 // simple shapes drawn from it. The generator is xoshiro256** (period 2^256 - 1), seeded once
 // per run and never reseeded, so a seed gives the same draws at any length. Each thread has
-// its own generator; a parallel run gives each worker its own stream: the run's seed jumped
-// on by 2^128 draws per worker index, so the streams never overlap.
+// its own generator. A parallel run gives each worker its own stream (the run's seed jumped
+// on by 2^128 draws per worker index, so the streams never overlap), or cuts its events into
+// blocks, each drawn from the stream of its block index (SeedRandomBlock), so that the run
+// does not depend on which worker follows which block.
 // Gaussian values are the sum of twelve uniforms minus six; normal values (RandomNormal)
 // come from the polar method.
 
@@ -14,6 +16,11 @@ namespace zefa {
 // Seeds the calling thread's generator: the state from the seed, then `stream` jumps of
 // 2^128 draws. A thread never seeded starts as if seeded with 13.
 void SeedRandom(std::uint64_t seed, unsigned stream = 0);
+// Seeds the calling thread's generator for block `block` of a run of seed `seed`: the state
+// from SplitMix64 started at SplitMix64(seed) + block, as SeedRandom seeds from one value, so
+// that every block starts at its own, unrelated point of the period (two blocks of a run share
+// no SplitMix64 input; two streams meet within 2^64 draws with a probability of about 2^-191).
+void SeedRandomBlock(std::uint64_t seed, std::uint64_t block);
 // Seed = seconds of the day from the system clock plus its hundredths.
 void SeedRandomFromClock();
 // 64 random bits from the calling thread's generator (the seed of a parallel run).

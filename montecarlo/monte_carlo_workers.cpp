@@ -1,8 +1,8 @@
 #include "montecarlo/monte_carlo_workers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <cstdint>
 
 #include "beamline/beam_line.h"
 #include "beamline/line_copy.h"
@@ -33,8 +33,7 @@ void ForEachStatistics(const std::vector<BLOCK*>& blocks, BLOCK_Cible* target, F
 
 }  // namespace
 
-MonteCarloWorkers::MonteCarloWorkers(int workers) : blocks_(Blocks(CurrentLine())) {
-  const std::uint64_t seed = RandomBits();
+MonteCarloWorkers::MonteCarloWorkers(int workers) : blocks_(Blocks(CurrentLine())), seed_(RandomBits()) {
   for (int w = 0; w < workers; ++w) {
     copies_.push_back(std::make_unique<WorkerCopies>(CurrentLine()));
     workerBlocks_.push_back(Blocks(copies_.back()->line.Anchors()));
@@ -42,10 +41,10 @@ MonteCarloWorkers::MonteCarloWorkers(int workers) : blocks_(Blocks(CurrentLine()
                       [](std::size_t, TransmissionStatistics& s) { s.Reset(); });
   }
   for (int w = 0; w < workers; ++w)
-    threads_.emplace_back([this, w, seed] {
+    threads_.emplace_back([this, w] {
       InstallWorkerCopies(*copies_[w]);
       InstallUserChannel(std::make_unique<WorkerChannel>());
-      SeedRandom(seed, static_cast<unsigned>(w));
+      SeedRandom(seed_, static_cast<unsigned>(w));
       Work(w);
       SwitchLine({});
     });
@@ -94,6 +93,20 @@ void MonteCarloWorkers::Run(const std::function<void(int)>& task, const std::fun
       lock.lock();
     }
   task_ = nullptr;
+}
+
+void MonteCarloWorkers::RunBlocks(long blocks, const std::function<void(int, long)>& task,
+                                  const std::function<void()>& poll) {
+  std::atomic<long> next{0};
+  Run(
+      [&](int worker) {
+        for (long block = next++; block < blocks && !Stopping(); block = next++) {
+          SeedRandomBlock(seed_, static_cast<std::uint64_t>(blocksRun_ + block));
+          task(worker, block);
+        }
+      },
+      poll);
+  blocksRun_ += blocks;
 }
 
 BLOCK* MonteCarloWorkers::OnWorkerLine(int worker, const BLOCK* block) const {

@@ -1,15 +1,17 @@
 #pragma once
 // The worker threads of a Monte Carlo run, kept for as long as the run: each
 // works on its own copy of the calling thread's line and objects (made on the
-// calling thread before it starts) and draws from its own stream of one seed
-// (stream = the worker's index; the seed is drawn from the calling thread's
-// generator), so that a seed and a worker count give the same run every time.
-// The calling thread hands every worker a task and waits for all of them;
-// what the workers counted into their lines' statistics is then added to the
-// calling thread's line in worker order.
+// calling thread before it starts). The calling thread hands every worker a
+// task and waits for all of them; what the workers counted into their lines'
+// statistics (whole counts) is then added to the calling thread's line. A run's
+// events go out in blocks from a shared counter to whichever worker is free,
+// each block drawing from the stream of its index in the run (SeedRandomBlock
+// of one seed drawn from the calling thread's generator), so that a seed gives
+// the same run for any worker count.
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,6 +19,9 @@
 #include <vector>
 
 namespace zefa {
+
+// The events of a block.
+inline constexpr long kMonteCarloBlockEvents = 64;
 
 class BLOCK;
 struct WorkerCopies;
@@ -32,19 +37,26 @@ class MonteCarloWorkers {
   // Runs task(worker) on every worker and returns when all are done; meanwhile
   // the calling thread calls poll about every 20 ms.
   void Run(const std::function<void(int worker)>& task, const std::function<void()>& poll = {});
+  // Runs task(worker, block) for the blocks 0 .. blocks - 1, each on the next
+  // free worker with its generator seeded for the block's index in the run
+  // (the blocks of earlier calls come first); after Stop() no block starts.
+  void RunBlocks(long blocks, const std::function<void(int worker, long block)>& task,
+                 const std::function<void()>& poll = {});
   // Asks the tasks that run to end early (they read Stopping()); cleared by the next Run.
   void Stop() { stop_ = true; }
   bool Stopping() const { return stop_; }
   // The copy on a worker's line of a block of the calling thread's line (null for null or another block).
   BLOCK* OnWorkerLine(int worker, const BLOCK* block) const;
-  // Adds the workers' block and gate statistics to the calling thread's line in
-  // worker order and clears the workers'.
+  // Adds the workers' block and gate statistics to the calling thread's line
+  // and clears the workers'.
   void MergeStatistics();
 
  private:
   void Work(int worker);
 
   std::vector<BLOCK*> blocks_;  // the calling thread's line
+  std::uint64_t seed_;
+  long blocksRun_ = 0;  // blocks handed out by earlier RunBlocks
   std::vector<std::unique_ptr<WorkerCopies>> copies_;
   std::vector<std::vector<BLOCK*>> workerBlocks_;
   std::mutex mutex_;

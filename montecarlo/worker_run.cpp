@@ -12,16 +12,12 @@
 #include "platform/system/progress_gauge.h"
 
 namespace zefa {
-namespace {
-
-constexpr long kProgressStep = 256;  // events between a worker's progress reports and stop checks
-
-}  // namespace
 
 MonteCarloRunCounts RunMonteCarloEventsOnWorkers(MC_TransPlot& run, long events, int workers,
                                                  const std::string& caption) {
-  workers = static_cast<int>(std::clamp<long>(workers, 1, std::max(events, 1L)));
-  if (workers == 1 || run.ReadsInputRays() || !gTargetBlock) return RunMonteCarloEvents(run, events, caption);
+  if (run.ReadsInputRays() || !gTargetBlock) return RunMonteCarloEvents(run, events, caption);
+  const long blocks = (events + kMonteCarloBlockEvents - 1) / kMonteCarloBlockEvents;
+  workers = static_cast<int>(std::clamp<long>(workers, 1, std::max(blocks, 1L)));
   MonteCarloWorkers pool(workers);
   std::vector<std::unique_ptr<MC_TransPlot>> copies(workers);
   pool.Run([&](int w) {
@@ -33,22 +29,20 @@ MonteCarloRunCounts RunMonteCarloEventsOnWorkers(MC_TransPlot& run, long events,
   TMyGauge gauge(caption);
   gauge.Start();
   bool stopped = false;
-  pool.Run(
-      [&](int w) {
-        const long share = events / workers + (w < events % workers ? 1 : 0);
+  pool.RunBlocks(
+      blocks,
+      [&](int w, long block) {
+        const long count = std::min(kMonteCarloBlockEvents, events - block * kMonteCarloBlockEvents);
+        MonteCarloRunCounts& c = parts[w];
         double x = 0, y = 0;
-        for (MonteCarloRunCounts& c = parts[w]; c.events < share; ++c.events) {
-          if (c.events % kProgressStep == 0 && c.events > 0) {
-            done += kProgressStep;
-            if (pool.Stopping()) break;
-          }
+        for (long n = 0; n < count; ++n, ++c.events) {
           const int code = copies[w]->TransportEvent(x, y);
           if (code > 0)
             ++c.passed;
           else
             ++c.losses[code];
         }
-        copies[w].reset();
+        done += count;
       },
       [&] {
         gauge.SetValue(static_cast<int>(100 * std::min(done.load(), events) / std::max(events, 1L)));
@@ -57,6 +51,7 @@ MonteCarloRunCounts RunMonteCarloEventsOnWorkers(MC_TransPlot& run, long events,
           pool.Stop();
         }
       });
+  pool.Run([&](int w) { copies[w].reset(); });
   gauge.Finish();
   pool.MergeStatistics();
   MonteCarloRunCounts total;

@@ -37,33 +37,37 @@ McRecordWorkers::~McRecordWorkers() {
 }
 
 void McRecordWorkers::Transport(long turn, int events, const Keep& keep) {
-  const int workers = pool_->Count();
-  pool_->Run([&](int w) {
+  const long blocks = (events + kMonteCarloBlockEvents - 1) / kMonteCarloBlockEvents;
+  blocks_.resize(static_cast<std::size_t>(blocks));
+  for (Kept& kept : blocks_) {
+    kept.events.clear();
+    kept.profiles.clear();
+    kept.envelopes.clear();
+  }
+  if (keep.envelope)
+    for (Part& part : parts_) part.envelope = std::make_unique<distribution>(*keep.envelope);
+  pool_->RunBlocks(blocks, [&](int w, long block) {
     Part& part = parts_[w];
+    Kept& kept = blocks_[block];
     const int count = static_cast<int>(part.runs.size());
-    const long first = turn + static_cast<long>(events / workers) * w + std::min(w, events % workers);
-    const int share = events / workers + (w < events % workers ? 1 : 0);
-    part.events.clear();
-    part.profiles.clear();
-    part.envelopes.clear();
-    if (keep.envelope) part.envelope = std::make_unique<distribution>(*keep.envelope);
-    for (int n = 0; n < share; ++n) {
-      const int i = DrawnIsotope(part.sampler.get(), first + n, count);
+    const long first = block * kMonteCarloBlockEvents;
+    for (long n = first; n < std::min<long>(first + kMonteCarloBlockEvents, events); ++n) {
+      const int i = DrawnIsotope(part.sampler.get(), turn + n, count);
       if (keep.envelope) {
-        std::vector<double>& values = part.envelopes.emplace_back();
-        part.events.push_back({.isotope = i});
+        std::vector<double>& values = kept.envelopes.emplace_back();
+        kept.events.push_back({.isotope = i});
         if (ComputeEnvelope(part.envelope.get(), *part.runs[i], keep.envelopeKind, keep.envelopeOptions) != 1) continue;
         for (int k = 0; k <= part.envelope->GetN(); ++k) values.push_back(part.envelope->GetValue(k));
         continue;
       }
       McEvent event = part.runs[i]->TransportEvent();
       event.isotope = i;
-      part.events.push_back(event);
+      kept.events.push_back(event);
       if (!keep.profiles) continue;
-      KeptProfiles& kept = part.profiles.emplace_back();
+      KeptProfiles& profiles = kept.profiles.emplace_back();
       if (event.code < 0 || !event.first.Valid()) continue;
       const McProfiles p = part.runs[i]->Profiles();
-      kept = {{p.first.begin(), p.first.end()}, {p.second.begin(), p.second.end()}, p.length};
+      profiles = {{p.first.begin(), p.first.end()}, {p.second.begin(), p.second.end()}, p.length};
     }
   });
   pool_->MergeStatistics();
@@ -71,26 +75,26 @@ void McRecordWorkers::Transport(long turn, int events, const Keep& keep) {
 }
 
 McProfiles McRecordWorkers::PoppedProfiles() const {
-  if (reading_ >= parts_.size() || next_ == 0 || next_ > parts_[reading_].profiles.size()) return {};
-  const KeptProfiles& kept = parts_[reading_].profiles[next_ - 1];
+  if (reading_ >= blocks_.size() || next_ == 0 || next_ > blocks_[reading_].profiles.size()) return {};
+  const KeptProfiles& kept = blocks_[reading_].profiles[next_ - 1];
   return {kept.first, kept.second, kept.length};
 }
 
 int McRecordWorkers::PoppedEnvelope(distribution& envelope) const {
-  if (reading_ >= parts_.size() || next_ == 0 || next_ > parts_[reading_].envelopes.size()) return 0;
-  const std::vector<double>& values = parts_[reading_].envelopes[next_ - 1];
+  if (reading_ >= blocks_.size() || next_ == 0 || next_ > blocks_[reading_].envelopes.size()) return 0;
+  const std::vector<double>& values = blocks_[reading_].envelopes[next_ - 1];
   if (values.empty()) return 0;
   for (int k = 0; k < static_cast<int>(values.size()) && k <= envelope.GetN(); ++k) envelope.PutValue(k, values[k]);
   return 1;
 }
 
 bool McRecordWorkers::Pop(McEvent& event) {
-  while (reading_ < parts_.size() && next_ >= parts_[reading_].events.size()) {
+  while (reading_ < blocks_.size() && next_ >= blocks_[reading_].events.size()) {
     ++reading_;
     next_ = 0;
   }
-  if (reading_ == parts_.size()) return false;
-  event = parts_[reading_].events[next_++];
+  if (reading_ == blocks_.size()) return false;
+  event = blocks_[reading_].events[next_++];
   return true;
 }
 

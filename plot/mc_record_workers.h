@@ -1,12 +1,14 @@
 #pragma once
 // McRecordWorkers: the events of a record set transported on several workers
 // (MonteCarloWorkers). Each worker holds a copy of every isotope's run object
-// on its own line, prepared there, and a copy of the isotope sampler; it
-// follows its share of a slice's events in order, drawing each event's
-// isotope as the record set would, and keeps them (with the profiles along
-// the deposition layer of each passed event when asked). The calling thread
-// reads them back worker by worker, so a seed and a worker count give the
-// same events in the same order every time.
+// on its own line, prepared there, and a copy of the isotope sampler. A
+// slice's events go out in blocks of kMonteCarloBlockEvents to whichever
+// worker is free, each block drawing from the stream of its index in the run
+// and each event's isotope drawn by its place in the run as the record set
+// would; a block keeps its events (with the profiles along the deposition
+// layer of each passed event when asked). The calling thread reads them back
+// block by block, so a seed gives the same events in the same order for any
+// worker count.
 
 #include <memory>
 #include <vector>
@@ -35,8 +37,8 @@ class McRecordWorkers {
   };
 
   // Transports a slice of `events` events, the first being the record set's event
-  // `turn`, the first `events % workers` workers one more; then adds what the
-  // workers counted into their lines to the calling thread's line.
+  // `turn`; then adds what the workers counted into their lines to the calling
+  // thread's line.
   void Transport(long turn, int events, const Keep& keep);
   // The next transported event not yet read; false when every one was read.
   bool Pop(McEvent& event);
@@ -56,17 +58,21 @@ class McRecordWorkers {
   struct Part {
     std::vector<std::unique_ptr<McIsotopeRun>> runs;
     std::unique_ptr<distribution2P> sampler;
+    std::unique_ptr<distribution> envelope;
+    bool prepared = false;
+  };
+  // What one block of a slice kept.
+  struct Kept {
     std::vector<McEvent> events;
     std::vector<KeptProfiles> profiles;  // by event when kept
     std::vector<std::vector<double>> envelopes;  // by event of an envelope run: its values, empty when not filled
-    std::unique_ptr<distribution> envelope;
-    bool prepared = false;
   };
 
   const McRecordSet& records_;
   std::unique_ptr<MonteCarloWorkers> pool_;
   std::vector<Part> parts_;
-  std::size_t reading_ = 0;  // the worker read from
+  std::vector<Kept> blocks_;  // of the last slice
+  std::size_t reading_ = 0;  // the block read from
   std::size_t next_ = 0;     // its next event
 };
 

@@ -72,25 +72,49 @@ TEST_F(RandomTest, StreamsOfASeedAreDistinctAndRepeat) {
   }
 }
 
-// Uniforms of neighbouring streams are uncorrelated and each has the uniform's mean and
-// variance (1/2, 1/12).
-TEST_F(RandomTest, NeighbouringStreamsAreUncorrelated) {
+// A block's generator of seed 0: SplitMix64 from its published first output
+// (e220a8397b1dcdaf) plus the block index gives the state, whose second word s1
+// makes the first output rotl(s1 x 5, 7) x 9.
+TEST_F(RandomTest, BlockStateIsSplitMixFromTheSeedsFirstOutputPlusTheBlock) {
+  const auto splitMix = [](std::uint64_t x, int step) {
+    std::uint64_t z = x + static_cast<std::uint64_t>(step) * 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  };
+  ASSERT_EQ(splitMix(0, 1), 0xe220a8397b1dcdafULL);
+  for (const std::uint64_t block : {0ULL, 1ULL, 4000ULL}) {
+    const std::uint64_t product = splitMix(0xe220a8397b1dcdafULL + block, 2) * 5;
+    SeedRandomBlock(0, block);
+    EXPECT_EQ(RandomBits(), ((product << 7) | (product >> 57)) * 9) << block;
+    EXPECT_EQ(RandomDrawCount(), 1u);
+  }
+}
+
+// Uniforms of neighbouring streams, and of neighbouring blocks, are uncorrelated and each
+// has the uniform's mean and variance (1/2, 1/12).
+TEST_F(RandomTest, NeighbouringStreamsAndBlocksAreUncorrelated) {
   constexpr int kDraws = 50000;
   std::array<std::array<double, kDraws>, 2> u{};
-  for (unsigned k = 0; k < 2; ++k) {
-    SeedRandom(99, k);
-    for (double& v : u[k]) v = Random();
+  for (const bool blocks : {false, true}) {
+    for (unsigned k = 0; k < 2; ++k) {
+      if (blocks)
+        SeedRandomBlock(99, k);
+      else
+        SeedRandom(99, k);
+      for (double& v : u[k]) v = Random();
+    }
+    double mean = 0, variance = 0, covariance = 0;
+    for (int i = 0; i < kDraws; ++i) {
+      mean += u[0][i];
+      variance += (u[0][i] - 0.5) * (u[0][i] - 0.5);
+      covariance += (u[0][i] - 0.5) * (u[1][i] - 0.5);
+    }
+    const double sigmaOfMean = std::sqrt(1.0 / 12 / kDraws);
+    EXPECT_NEAR(mean / kDraws, 0.5, 4 * sigmaOfMean);
+    EXPECT_NEAR(variance / kDraws, 1.0 / 12, 4 * std::sqrt(1.0 / 180 / kDraws));
+    EXPECT_NEAR(covariance / kDraws, 0, 4 / 12.0 / std::sqrt(kDraws));
   }
-  double mean = 0, variance = 0, covariance = 0;
-  for (int i = 0; i < kDraws; ++i) {
-    mean += u[0][i];
-    variance += (u[0][i] - 0.5) * (u[0][i] - 0.5);
-    covariance += (u[0][i] - 0.5) * (u[1][i] - 0.5);
-  }
-  const double sigmaOfMean = std::sqrt(1.0 / 12 / kDraws);
-  EXPECT_NEAR(mean / kDraws, 0.5, 4 * sigmaOfMean);
-  EXPECT_NEAR(variance / kDraws, 1.0 / 12, 4 * std::sqrt(1.0 / 180 / kDraws));
-  EXPECT_NEAR(covariance / kDraws, 0, 4 / 12.0 / std::sqrt(kDraws));
 }
 
 TEST_F(RandomTest, ClockSeedIsTheTimeOfDayInSeconds) {

@@ -1,10 +1,12 @@
-// The Monte Carlo run on workers: a seed and a worker count give the same run every time,
-// and one and four workers agree block by block within the statistics.
+// The Monte Carlo run on workers: a seed gives the same run every time and for any worker
+// count, and it agrees block by block, within the statistics, with a run on the calling
+// thread from the calling thread's own stream.
 
 #include <map>
 #include <vector>
 
 #include "montecarlo/tests/mc_run_fixture.h"
+#include "montecarlo/monte_carlo_workers.h"
 #include "montecarlo/worker_run.h"
 #include "platform/system/user_channel.h"
 
@@ -67,15 +69,31 @@ TEST_F(WorkerRunTest, EscapeStopsEveryWorkerWithWhatItCounted) {
   EXPECT_EQ(stopped.blocks.front()[0], stopped.events);
 }
 
-// Block transmissions of a run on one worker and on four agree within three standard
-// deviations of their difference.
-TEST_F(WorkerRunTest, OneAndFourWorkersAgreeBlockByBlock) {
+// Six whole blocks of events and a part one on 1, 4 and 8 workers.
+TEST_F(WorkerRunTest, SeedGivesTheSameRunOnAnyWorkerCount) {
+  MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  constexpr long kEvents = 6 * kMonteCarloBlockEvents + 36;
+  Seed(91);
+  const RunRecord one = Run(run, kEvents, 1);
+  EXPECT_EQ(one.events, kEvents);
+  EXPECT_EQ(one.blocks.front()[0], kEvents);
+  for (const int workers : {4, 8}) {
+    Seed(91);
+    EXPECT_EQ(Run(run, kEvents, workers), one) << workers;
+  }
+}
+
+// Block transmissions of a run on four workers and of one on the calling thread agree
+// within three standard deviations of their difference.
+TEST_F(WorkerRunTest, BlocksAgreeWithTheCallingThreadsOwnStream) {
   MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
   ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
   constexpr long kEvents = 2000;
-  const RunRecord one = Run(run, kEvents, 1);
   const RunRecord four = Run(run, kEvents, 4);
-  ExpectTransmissionsAgree(one.blocks, four.blocks);
+  ResetStatistics();
+  RunMonteCarloEvents(run, kEvents, "Monte Carlo");
+  ExpectTransmissionsAgree(StatisticsToSecondDipole(), four.blocks);
 }
 
 }  // namespace

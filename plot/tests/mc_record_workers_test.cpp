@@ -1,5 +1,5 @@
-// A record set's events transported on workers: a seed and a worker count give the same
-// events, every event is counted once in the records and in the blocks, isotopes drawn in
+// A record set's events transported on workers: a seed gives the same events for any
+// worker count, every event is counted once in the records and in the blocks, isotopes drawn in
 // turn come in the order of a run on one thread, a passed event's deposition profiles
 // come with it, and so do the envelopes of a trajectory plot.
 
@@ -48,17 +48,23 @@ class McRecordWorkersTest : public MonteCarloRunTest {
   }
 };
 
-TEST_F(McRecordWorkersTest, SameSeedGivesTheSameEventsEachCountedOnce) {
+// Slices of 300 events: whole blocks and a part one each.
+TEST_F(McRecordWorkersTest, SameSeedGivesTheSameEventsOnAnyWorkerCountEachCountedOnce) {
   ResetStatistics();
   Seed(5);
   const std::unique_ptr<McRecordSet> records = Records(2, true);
-  const std::vector<EventRecord> first = Events(*records, 2, 100);
-  EXPECT_EQ(records->Tried(0) + records->Tried(1), 200);
-  EXPECT_GT(records->Tried(0), 60);  // drawn by their equal weights
-  EXPECT_GT(records->Tried(1), 60);
-  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 200);  // every event entered the target once
-  Seed(5);
-  EXPECT_EQ(Events(*Records(2, true), 2, 100), first);
+  const std::vector<EventRecord> first = Events(*records, 2, 300);
+  EXPECT_EQ(records->Tried(0) + records->Tried(1), 600);
+  EXPECT_GT(records->Tried(0), 240);  // drawn by their equal weights
+  EXPECT_GT(records->Tried(1), 240);
+  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 600);  // every event entered the target once
+  const std::vector<std::vector<int>> statistics = StatisticsToSecondDipole();
+  for (const int workers : {2, 4, 8}) {
+    ResetStatistics();
+    Seed(5);
+    EXPECT_EQ(Events(*Records(workers, true), 2, 300), first) << workers;
+    EXPECT_EQ(StatisticsToSecondDipole(), statistics) << workers;
+  }
 }
 
 // The deposition per mm along the layer adds up to the event's loss at the layer's end.
@@ -93,8 +99,8 @@ TEST_F(McRecordWorkersTest, PassedEventsBringTheirDepositionProfiles) {
 }
 
 // Envelopes of x from the target to the second dipole: a seed and a worker count give the
-// same envelopes (one thread others, from its own stream); a filled one starts with a
-// known position.
+// same envelopes on any worker count (one thread others, from its own stream); a filled
+// one starts with a known position.
 TEST_F(McRecordWorkersTest, EnvelopesRepeatForTheirSeed) {
   const std::unique_ptr<distribution> envelope =
       CreateEnvelope(0, BlockDistance(gTargetBlock, SecondDipole()), 40);
@@ -115,6 +121,7 @@ TEST_F(McRecordWorkersTest, EnvelopesRepeatForTheirSeed) {
   const std::vector<std::vector<double>> first = run(2);
   EXPECT_GT(std::count_if(first.begin(), first.end(), [](const auto& v) { return !v.empty(); }), 4);
   EXPECT_EQ(run(2), first);
+  EXPECT_EQ(run(4), first);
   EXPECT_NE(run(1), first);
 }
 
