@@ -101,24 +101,24 @@ void BM_UraniumChartTunedForTin(benchmark::State& state) {
 }
 BENCHMARK(BM_UraniumChartTunedForTin)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The same chart through the parallel run with the first argument's number of
-// workers; the second chooses the cross sections: 0 the formula, 1
-// abrasion-ablation (one run down to Z 1), 2 low-excitation abrasion-fission
-// (its region alone). The shared models are built by an untimed first round.
-void BM_UraniumChartTunedForTinOnWorkers(benchmark::State& state) {
+// The chart through the parallel run on `workers` workers with the cross
+// sections `method`: 0 the formula, 1 abrasion-ablation (one run down to Z 1),
+// 2 low-excitation abrasion-fission (its region alone). The shared models are
+// built by an untimed first round unless `modelTimed`.
+void ChartOnWorkers(benchmark::State& state, int workers, int method, bool modelTimed) {
   UraniumChartExperiment experiment;
   if (!experiment.Loaded()) {
     state.SkipWithError("the installation data are missing beside the benchmark");
     return;
   }
-  const ScopedValue workers(gNucleusWorkers, static_cast<int>(state.range(0)));
+  const ScopedValue workerCount(gNucleusWorkers, workers);
   const ScopedValue rangeMode(gAbrasionAblationRangeMode, 3);
   const ScopedValue lastZ(gAbrasionAblationLastZ, 1);
   PrefragmentSettings prefragment;
   PrefragmentSettings::SetDefaults(prefragment);
   const ScopedValue excitation(gPrefragmentSettings, prefragment);
-  if (state.range(1) == 1) gOptions->CrossSectionMethod = kAbrasionAblation;
-  if (state.range(1) == 2) {
+  if (method == 1) gOptions->CrossSectionMethod = kAbrasionAblation;
+  if (method == 2) {
     gOptions->MainMechanism = kAbrasionFissionLow;
     gOptions->AbrasionFissionRegions = 1;
   }
@@ -126,7 +126,8 @@ void BM_UraniumChartTunedForTinOnWorkers(benchmark::State& state) {
   for (int Z = kUraniumZ + 1; Z >= 1; --Z)
     for (int N = kUraniumN + 2; N >= 0; --N)
       if (GetNuclideState(Celement(Z, N)) >= 1) nuclei.emplace_back(Z, N);
-  CalculateNuclei(nuclei, [] { CalculateNucleusRate(1); }, [](std::size_t) { return true; });
+  FreeAbrasionAblationRuns();
+  if (!modelTimed) CalculateNuclei(nuclei, [] { CalculateNucleusRate(1); }, [](std::size_t) { return true; });
   for (auto _ : state) {
     ClearResults();
     CalculateNuclei(nuclei, [] { CalculateNucleusRate(1); }, [](std::size_t) { return true; });
@@ -134,6 +135,11 @@ void BM_UraniumChartTunedForTinOnWorkers(benchmark::State& state) {
   FreeAbrasionAblationRuns();
   state.counters["nuclei"] = static_cast<double>(nuclei.size());
   state.counters["entries"] = gLastResultIndex + 1;
+}
+
+// The first argument's number of workers, the second's cross sections.
+void BM_UraniumChartTunedForTinOnWorkers(benchmark::State& state) {
+  ChartOnWorkers(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false);
 }
 BENCHMARK(BM_UraniumChartTunedForTinOnWorkers)
     ->Args({8, 0})
@@ -145,5 +151,13 @@ BENCHMARK(BM_UraniumChartTunedForTinOnWorkers)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();
+
+// The first abrasion-ablation chart on the argument's number of workers: the
+// shared model (the whole abrasion-ablation run of 238U) is built inside the
+// timing.
+void BM_FirstAbrasionAblationChartOnWorkers(benchmark::State& state) {
+  ChartOnWorkers(state, static_cast<int>(state.range(0)), 1, true);
+}
+BENCHMARK(BM_FirstAbrasionAblationChartOnWorkers)->Arg(8)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
