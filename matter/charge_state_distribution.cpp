@@ -63,8 +63,9 @@ double ChargeStateDistribution(const Celement& ion, double energy, const Compoun
   }
   const EquilibriumModeGuard guard(suspend);
   const int model = gOptions->ChargeStateMethod;
+  // The distribution after the layer depends on the incoming one and the thickness: never cached.
   const bool bypass = !gTabChargeBase || (IsGlobalChargeModel(model) && gOptions->EquilibriumMode == 1 &&
-                                          energy > gOptions->UBGlobal && Z >= gOptions->MinZGlobal);
+                                          energy >= gOptions->UBGlobal && Z >= gOptions->MinZGlobal);
   ChargeFractions work{};
   std::copy(gChargeStateFractions.begin(), gChargeStateFractions.begin() + n, work.begin());
   std::fill(gChargeStateFractions.begin(), gChargeStateFractions.begin() + n, 0.0);
@@ -77,15 +78,17 @@ double ChargeStateDistribution(const Celement& ion, double energy, const Compoun
     const int targetZ = material.GetComponentZ(c);
     const double targetMass = material.GetComponentMass(c);
     double componentMean = 0;
-    const ChargeFractions* fractions =
+    // The work array is handed on to the next component, found in the cache or computed.
+    const ChargeFractions* found =
         bypass ? nullptr : gTabChargeBase->Find(Z, A, energy, targetZ, targetMass, model, componentMean, solid);
-    if (!fractions) {
+    if (found) {
+      std::copy(found->begin(), found->begin() + n, work.begin());
+    } else {
       componentMean = ComputeComponent(work, model, ion, energy, material, c);
       if (!bypass) gTabChargeBase->Store(work, Z, A, energy, targetZ, targetMass, model, componentMean, solid);
-      fractions = &work;
     }
     const double weight = material.GetComponentMassFraction(c);
-    for (int i = 0; i < n; ++i) gChargeStateFractions[i] += weight * (*fractions)[i];
+    for (int i = 0; i < n; ++i) gChargeStateFractions[i] += weight * work[i];
     mean += weight * componentMean;
   }
   return std::min(mean, static_cast<double>(Z));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "matter/charge_state_models.h"
 #include "matter/tests/charge_state_fixture.h"
@@ -151,6 +152,43 @@ TEST_F(DistributionTest, ComponentsAreWeightedByMassFraction) {
   const double wh = water.GetComponentMassFraction(0), wo = water.GetComponentMassFraction(1);
   EXPECT_NEAR(ChargeStateDistribution(Ion(36, 86), 20, water, false), wh * qh + wo * qo, 1e-12);
   for (int i = 0; i < 36; ++i) EXPECT_NEAR(gChargeStateFractions[i], wh * h[i] + wo * o[i], 1e-15);
+}
+
+// A compound in the non-equilibrium mode hands the distribution on from component to
+// component: the result is the same whatever the cache held, for a cache filled by the
+// compound itself, by its first component alone from another incoming distribution, and
+// without a cache; below, at and above the code's upper boundary (70 MeV/u).
+TEST_F(DistributionTest, CompoundInTheNonEquilibriumModeDoesNotDependOnTheCache) {
+  Compound polyethylene = Element(6);
+  polyethylene.SetComponentUsed(1, true, true);
+  polyethylene.SetComponentZ(1, 1, true);
+  polyethylene.SetComponentAtoms(1, 2, true);
+  gOptions->EquilibriumMode = 1;
+  const Celement uranium = Ion(92, 238);
+  double energy = 0;
+  auto compound = [&](int electrons) {
+    gChargeStateFractions.fill(0);
+    gChargeStateFractions[electrons] = 1;
+    const double mean = ChargeStateDistribution(uranium, energy, polyethylene, false);
+    return std::pair{mean, Fractions()};
+  };
+  for (int model : {kGlobalWingerModel, kWingerModel}) {
+    gOptions->ChargeStateMethod = model;
+    for (const double e : {50.0, 70.0, 300.0}) {
+      energy = e;
+      gTabChargeBase = nullptr;
+      const auto uncached = compound(3);
+      gTabChargeBase = cache_.get();
+      cache_->Invalidate();
+      EXPECT_EQ(compound(3), uncached) << model << " " << energy << " cache empty";
+      EXPECT_EQ(compound(3), uncached) << model << " " << energy << " filled by the compound";
+      cache_->Invalidate();
+      gChargeStateFractions.fill(0);
+      gChargeStateFractions[20] = 1;
+      ChargeStateDistribution(uranium, energy, Element(6), false);
+      EXPECT_EQ(compound(3), uncached) << model << " " << energy << " filled by carbon alone";
+    }
+  }
 }
 
 TEST_F(DistributionTest, WidthIsDividedByAtLeastOneTenth) {
