@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "deexcitation/data_set_labels.h"
 #include "deexcitation/decay_half_lives.h"
 #include "deexcitation/half_life_methods.h"
 #include "foundation/chart_tables.h"
@@ -28,7 +29,9 @@ std::string DataSetLabel(const HalfLifePlotRequest& request, int set) {
   const int last = HalfLifeDataSetCount(request.source) - 1;
   set = std::clamp(set, 0, last);
   if (request.source == kAlphaDecayModels) return gAlphaHalfLifeLabels[set];
-  if (request.source == kFissionModels) return gSfHalfLifeLabels[set];
+  if (request.source == kFissionModels)
+    return set == kFarFromMeasuredSfModel ? gSfHalfLifeLabels[set] + std::string(": ") + kFarFromMeasuredNote
+                                          : gSfHalfLifeLabels[set];
   return (request.compilation ? gHalfLifeCombinationNames : gHalfLifeSourceNames)[set];
 }
 

@@ -26,5 +26,9 @@ extern const std::array<const char*, 4> gHalfLifeCombinationLabels;
 extern const std::array<const char*, 5> gAlphaHalfLifeLabels;
 // The spontaneous-fission models 0..5 of SpontaneousFissionHalfLife.
 extern const std::array<const char*, 6> gSfHalfLifeLabels;
+// Shown next to every figure of spontaneous-fission model 0, whose half-lives lie
+// decades below measured ones (5 to 16 for 238U, 252Cf and 256Fm).
+inline constexpr int kFarFromMeasuredSfModel = 0;
+inline constexpr const char* kFarFromMeasuredNote = "far from measured half-lives";
 
 }  // namespace zefa

@@ -10,6 +10,7 @@
 
 #include "commands/tests/chart_line_fixture.h"
 #include "data/tests/installed_data.h"
+#include "deexcitation/data_set_labels.h"
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
 #include "plot/chart_axes.h"
@@ -42,6 +43,22 @@ TEST_F(HalfLifePlotTest, AllCompilationModesForTheFirstValue) {
   EXPECT_EQ(one.curves.size(), 11u);
   EXPECT_TRUE(one.errors.empty());
   EXPECT_EQ(one.notes[0], "<Compilation>");
+}
+
+// Spontaneous-fission model 0 gives half-lives decades below measured ones: its legend among
+// "All methods" and the note naming it as the data set say so; the other models' do not.
+TEST_F(HalfLifePlotTest, FissionModelZeroIsMarkedFarFromMeasured) {
+  HalfLifePlotRequest request = Isotopes(92, 92);
+  request.source = kFissionModels;
+  request.dataSet1 = HalfLifeDataSetCount(kFissionModels);
+  const HalfLifePlotData all = BuildHalfLifePlot(request);
+  ASSERT_EQ(all.legends.size(), 6u);
+  EXPECT_EQ(all.legends[0], "formula 1 [NPA759(05)64]: far from measured half-lives");
+  for (std::size_t m = 1; m < all.legends.size(); ++m) EXPECT_EQ(all.legends[m], gSfHalfLifeLabels[m]) << m;
+  request.dataSet1 = 0;
+  EXPECT_EQ(BuildHalfLifePlot(request).notes[0], "<formula 1 [NPA759(05)64]: far from measured half-lives>");
+  request.dataSet1 = 1;
+  EXPECT_EQ(BuildHalfLifePlot(request).notes[0], "<formula 2 [NPA759(05)64]>");
 }
 
 TEST_F(HalfLifePlotTest, StableAtTheCapAndUnboundLeftOut) {

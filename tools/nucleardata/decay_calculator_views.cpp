@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "deexcitation/barrier_widths.h"
+#include "deexcitation/data_set_labels.h"
 #include "deexcitation/decay_half_lives.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/half_life_methods.h"
@@ -146,6 +147,9 @@ DecayCalculatorView FissionDecayView(const Celement& nucleus, int model) {
   view.texts[kFissionDatabaseSeconds] = DatabaseHalfLifeText(T);
   view.texts[kFissionDatabaseYears] = DatabaseHalfLifeYearsText(T);
   view.texts[kModelNumberText] = model >= 0 && model < kFissionModelCount ? kFissionModelNames[model] : kBlankCell;
+  view.texts[kFissionModelNote] = view.texts[kFinalModelNote] = kFarFromMeasuredNote;
+  view.shown[kFissionModelNote] = models;
+  view.shown[kFinalModelNote] = models && model == kFarFromMeasuredSfModel;
   if (!models) {
     view.texts[kFinalValue] = view.texts[kFinalYears] = kOutOfReach;
     return view;

@@ -38,6 +38,8 @@ enum DecayCalculatorControl : int {
   kUnboundPicture = 7344,     // above the barrier
   kTwoProtonBoundPicture = 7346,
   kTwoProtonUnboundPicture = 7347,
+  kFissionModelNote = 7380,   // fission: beside model 0's half-life
+  kFinalModelNote = 7381,     // fission: beside the half-life used, when it is model 0's
 };
 
 inline constexpr int kAlphaModelCount = 4;

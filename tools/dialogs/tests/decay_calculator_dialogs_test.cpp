@@ -97,6 +97,32 @@ TEST_F(DecayCalculatorDialogs, FissionModelNamesAndQuit) {
   EXPECT_EQ(gOptions->SpontaneousFissionModel, 4);
 }
 
+// Model 0's half-lives lie decades below measured ones: the calculator says so beside its
+// value, and beside the half-life used while model 0 is the one chosen.
+TEST_F(DecayCalculatorDialogs, FissionModelZeroIsMarkedFarFromMeasured) {
+  gOptions->SpontaneousFissionModel = 4;
+  Celement uranium(92, 146);
+  TSpontaneousDlg dialog(nullptr, uranium);
+  dialog.show();
+  auto visible = [&](int id) { return FindControl<QWidget>(dialog, id)->isVisible(); };
+  EXPECT_EQ(dialog.Text(kFissionModelNote), "far from measured half-lives");
+  EXPECT_TRUE(visible(kFissionModelNote));
+  EXPECT_FALSE(visible(kFinalModelNote));
+  Press(dialog, kModelRadioFirst);
+  EXPECT_EQ(dialog.Text(kFinalValue), dialog.Text(kFirstModelValue));
+  EXPECT_EQ(dialog.Text(kFinalModelNote), "far from measured half-lives");
+  EXPECT_TRUE(visible(kFinalModelNote));
+  Press(dialog, kModelRadioFirst + 1);
+  EXPECT_FALSE(visible(kFinalModelNote));
+  ClickControl(dialog, kIdCancel);
+  Celement lead(82, 126);  // outside the formulas' reach: no value to mark
+  TSpontaneousDlg outOfReach(nullptr, lead);
+  outOfReach.show();
+  EXPECT_EQ(outOfReach.Text(kFirstModelValue), "-");
+  EXPECT_FALSE(FindControl<QWidget>(outOfReach, kFissionModelNote)->isVisible());
+  ClickControl(outOfReach, kIdCancel);
+}
+
 TEST_F(DecayCalculatorDialogs, PlotAsksForTheModelChartOverTheCalculator) {
   for (const bool alpha : {true, false}) {
     SCOPED_TRACE(alpha ? "alpha" : "fission");
