@@ -75,6 +75,33 @@ TEST(AngularStraggling, DefaultMethodAgreesWithHighland) {
   }
 }
 
+// Against the current Particle Data Group form of Highland's formula, whose logarithm also
+// holds the charge and velocity, 13.6 MeV z sqrt(x) (1 + 0.038 ln(x z^2 / beta^2)) / (p v), the
+// default method is 27-31 % lower for heavy ions at 140 MeV/u in 100 mg/cm2: the charge in the
+// logarithm widens the formula.
+TEST(AngularStraggling, DefaultMethodAgainstTheCurrentHighlandForm) {
+  struct Case {
+    int z, a, targetZ;
+    double radiationLength;  // mg/cm2
+    double energy;           // MeV/u
+  };
+  const Case cases[] = {{20, 48, 4, 65190, 140}, {54, 132, 13, 24010, 140}, {92, 238, 13, 24010, 140}};
+  for (const Case& c : cases) {
+    const double thickness = 100;  // mg/cm2
+    const Celement ion = Ion(c.z, c.a);
+    const double rest = ion.GetNuclearMass() * 931.49410242;
+    const double total = rest + ion.GetNuclearMass() * c.energy;
+    const double pc = std::sqrt(total * total - rest * rest);
+    const double beta = pc / total;
+    const double x = thickness / c.radiationLength;
+    const double highland =
+        13.6 * c.z * std::sqrt(x) * (1 + 0.038 * std::log(x * c.z * c.z / (beta * beta))) / (pc * beta) * 1000;
+    const double ratio = AngularStraggling(ion, c.energy, Element(c.targetZ), thickness, -1) / highland;
+    EXPECT_GT(ratio, 0.66) << c.z;  // 0.69-0.73 at 140 MeV/u
+    EXPECT_LT(ratio, 0.76) << c.z;
+  }
+}
+
 TEST(AngularStraggling, CappedAndSwitchedOff) {
   const Celement uranium = Ion(92, 238);
   const Compound gold = Element(79);
