@@ -11,7 +11,8 @@ std::vector<double> CurveSampleXs(const distribution2& curve, double start, doub
   double step = (end - start) / steps;
   if (step == 0) step = 0.1;
   std::vector<double> xs;
-  for (int s = 0; s <= steps; ++s) xs.push_back(start + s * step);
+  for (int s = 0; s < steps; ++s) xs.push_back(start + s * step);
+  xs.push_back(end);  // start + steps * step may pass it, where the curve reads 0
   for (int k = 0; k <= curve.GetN(); ++k) {
     const double x = curve.GetXAt(k);
     if (x > start && x < end) xs.push_back(x);

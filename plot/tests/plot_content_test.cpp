@@ -66,6 +66,23 @@ TEST(PlotCurves, SampleSteps) {
   EXPECT_EQ(CurveSampleSteps(200), 400);
 }
 
+// The samples stay within the curve: 0 + 100 x (28 / 100) is 28.000000000000004,
+// beyond the end, where the interpolation reads 0 and the line fell to it.
+TEST(PlotCurves, SamplesEndAtTheCurvesEnd) {
+  distribution2 curve(0, 28, 3);
+  const double xs[] = {0, 8, 18, 28};
+  for (int i = 0; i <= 3; ++i) curve.PutPoint(i, xs[i], 1.84);
+  curve.UpdateRange();
+  const std::vector<double> samples = CurveSampleXs(curve, 0, 28);
+  ASSERT_FALSE(samples.empty());
+  EXPECT_EQ(samples.front(), 0);
+  EXPECT_EQ(samples.back(), 28);
+  PlotCurve plotted;
+  plotted.curve = std::make_unique<distribution2>(curve);
+  CurveSampler sampler(plotted, false);
+  for (const double x : samples) EXPECT_DOUBLE_EQ(sampler.At(x, 2, false), 1.84) << x;
+}
+
 // The text a plot writes to a file.
 template <typename Writer>
 std::string Written(Writer write) {
