@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <cmath>
 #include <utility>
@@ -159,23 +160,20 @@ void TMcGraph::PrepareCells() {
 }
 
 void TMcGraph::SwapAxes() {
-  struct Counted {
-    double x, y;
-    int count;
-  };
-  std::vector<Counted> counted;  // at their places on the swapped axes
-  for (int i = 0; i < matrix_.CellCount(); ++i)
-    if (matrix_.Count(i) > 0)
-      counted.push_back({RowY(i / matrix_.Columns()), ColumnX(i % matrix_.Columns()), matrix_.Count(i)});
   for (int i = 0; i < PlotCount(); ++i) Plot(i).SwapAxes();
   axesSwapped_ = !axesSwapped_;
   if (matrix_.CellCount() > 0) {
-    const McCounters kept = counters_;  // the run's statistics stay
-    PrepareCells();                    // the cells afresh on the swapped axes
-    counters_ = kept;
-    for (const Counted& c : counted) {
-      const int index = LocateCell(c.x, c.y);
-      for (int n = 0; index >= 0 && n < c.count; ++n) matrix_.Add(index);
+    // The counts transposed cell for cell: the grid of rows x columns is
+    // stretched over the room, so that a second swap gives back the first.
+    const int columns = matrix_.Columns(), rows = matrix_.Rows();
+    const std::vector<std::uint16_t> counts(matrix_.Counts().begin(), matrix_.Counts().end());
+    LayCells(rows, columns);
+    matrix_.Reset(rows, columns);
+    raster_.Reset(rows, columns, side_);
+    Plot(0).ClearAxesChanged();
+    for (int i = 0; i < columns * rows; ++i) {
+      const int transposed = (i % columns) * rows + i / columns;
+      for (int n = 0; n < counts[i]; ++n) matrix_.Add(transposed);
     }
     CellsPrepared(false);
   }

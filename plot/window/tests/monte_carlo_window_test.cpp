@@ -365,6 +365,63 @@ TEST(McGraphTest, SwappingTheAxesMovesTheCountedCellsWithTheirLabels) {
   EXPECT_NEAR(y, 6, kCell);
 }
 
+// Events spread over the plot (seeded): a bell around (4, 5) on 0..10 x 0..8.
+class SpreadPoints : public McEventSource {
+ public:
+  McEvent Next() override {
+    McEvent e;
+    e.code = 1;
+    e.first = {x_(random_), y_(random_)};
+    return e;
+  }
+
+ private:
+  std::mt19937 random_{7};
+  std::normal_distribution<double> x_{4, 1.5}, y_{5, 1.2};
+};
+
+TEST(McGraphTest, OneSwapTransposesTheCountsAndTwoGiveThemBackCellForCell) {
+  auto window = std::make_unique<CellLookingGraph>(nullptr, kPlotMcFission, 0);
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->StopProgress();
+  window->CreatePlots(1, false);
+  window->Plot(0).SetMode(kPlotMcFission);
+  window->Plot(0).SetLayout(0, 1000, 900, 0, 2, 0, 10, 0, 8, false, true, false);
+  window->SetEventSource(std::make_unique<SpreadPoints>());
+  window->resize(800, 600);
+  window->show();
+  testing_support::Render(*window);
+  window->SetSliceEvents(20000);
+  window->RunControl().PressRunButton();
+  testing_support::Render(*window);
+  window->RunSlice();
+  const McCellMatrix& m = window->Matrix();
+  const int columns = m.Columns(), rows = m.Rows();
+  ASSERT_NE(columns, rows);
+  const std::vector<std::uint16_t> original(m.Counts().begin(), m.Counts().end());
+  const int top = m.TopCount();
+  const int peak = static_cast<int>(std::max_element(original.begin(), original.end()) - original.begin());
+  const double peakX = window->ColumnX(peak % columns), peakY = window->RowY(peak / columns);
+  ASSERT_GE(*std::max_element(original.begin(), original.end()), 5);
+
+  window->Command(kCmSwapAxes);
+  ASSERT_EQ(m.Columns(), rows);
+  ASSERT_EQ(m.Rows(), columns);
+  for (int i = 0; i < columns * rows; ++i)
+    ASSERT_EQ(m.Count((i % columns) * rows + i / columns), original[i]) << "cell " << i;
+  EXPECT_EQ(m.TopCount(), top);
+  // The transposed cells lie where the swapped axes show their values (within a cell).
+  const int moved = (peak % columns) * rows + peak / columns;
+  EXPECT_NEAR(window->ColumnX(moved % rows), peakY, 8.0 / rows);
+  EXPECT_NEAR(window->RowY(moved / rows), peakX, 10.0 / columns);
+  testing_support::SaveRenderings(*window, "/tmp/zefa-renders", "mc_swapped_once");
+
+  window->Command(kCmSwapAxes);
+  EXPECT_EQ(std::vector<std::uint16_t>(m.Counts().begin(), m.Counts().end()), original);
+  EXPECT_EQ(m.TopCount(), top);
+  testing_support::SaveRenderings(*window, "/tmp/zefa-renders", "mc_swapped_twice");
+}
+
 // Where a paint of the window puts the three boxes of the plot's right
 // margin on the screen (device pixels, y down).
 class MarginDC : public ui::RecordingDC {
