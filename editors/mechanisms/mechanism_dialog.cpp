@@ -361,7 +361,11 @@ void TMechanismDlg::StoreMassModelAndDatabases() {
 }
 
 void TMechanismDlg::done(int result) {
-  if (result != kIdOk) Restore();
+  if (result != kIdOk) {
+    Restore();
+    // A settings dialog may have shown the chosen mechanism on the panel already.
+    Send(gMainWindowTarget, kCmRefreshSetupAndMenus);
+  }
   gMechanismDialogOpen = false;
   Dialog::done(result);
 }
