@@ -4,6 +4,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/natural_abundance.h"
 #include "deexcitation/data_set_labels.h"
 #include "deexcitation/decay_widths.h"
 #include "deexcitation/evaporation_run.h"
@@ -30,10 +31,7 @@ constexpr double kRunExcitationHalfWidth = 0.25;
 constexpr int kFissionChannelSwitch = 8;
 constexpr int kBreakupChannelSwitch = 9;
 
-const Celement& FusionTargetNucleus() {
-  Compound& material = gTargetBlock->Material();
-  return material.GetComponent(material.GetFusionComponent());
-}
+Celement FusionTarget() { return FusionTargetNucleus(gTargetBlock->Material()); }
 
 }  // namespace
 
@@ -43,7 +41,7 @@ FusionExcitationReaction::FusionExcitationReaction(const ExcitationFunctionReque
       mechanism_(mechanism),
       residue_(residue),
       compound_(gFusionCompound->GetZ(), gFusionCompound->GetN()),
-      reaction_(std::make_unique<ReactionNew>(*gProjectile, FusionTargetNucleus(), gProjectile->GetEnergy(), false)),
+      reaction_(std::make_unique<ReactionNew>(*gProjectile, FusionTarget(), gProjectile->GetEnergy(), false)),
       masses_(CurrentFusionMasses()) {
   const int Z = std::min(residue.GetZ(), compound_.GetZ());
   const int A = std::min(residue.GetA(), compound_.GetA());
@@ -114,7 +112,7 @@ std::array<std::string, 3> FusionExcitationReaction::Notes() const {
   const ReactionNew& r = *reaction_;
   const int barrierModel = std::clamp(gOptions->FissionBarrierMode, 0, kFissionBarrierModelCount - 1);
   std::array<std::string, 3> notes;
-  notes[0] = gProjectile->GetText(1) + " + " + FusionTargetNucleus().GetText(0) + " -> ";
+  notes[0] = gProjectile->GetText(1) + " + " + FusionTarget().GetText(0) + " -> ";
   notes[0] +=
       Format("%s*   (Q = %.2f)  Model: %s", compound_.GetText(0).c_str(), r.Q, gFusionEvaporationModelName.c_str());
   notes[0] += Format("   Fis.Bar.$MeV$=%.2f$ %s$", FissionBarrierOf(compound_, 0, -1, barrierModel, false),

@@ -7,6 +7,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/natural_abundance.h"
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/excitation_corrections.h"
 #include "deexcitation/fireball.h"
@@ -237,7 +238,7 @@ void AbraAbla::BuildFusionCompound() {
   init_ = std::make_unique<distribution2>(Ex_L, Ex_H, NP, "init", "MeV");
   Compound& material = gTargetBlock->Material();
   const double E = gProjectile->GetEnergy();
-  ReactionNew reaction(*gProjectile, material.GetComponent(material.GetFusionComponent()), E, false);
+  ReactionNew reaction(*gProjectile, FusionTargetNucleus(material), E, false);
   const double thickness = std::max(gTargetBlock->MaterialThickness(), 0.00001);
   for (int i = 0; i <= NP; ++i) {
     reaction.SetEnergy(ResidualEnergy(*gProjectile, E, material, (1.0 - static_cast<double>(i) / NP) * thickness));

@@ -4,6 +4,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/natural_abundance.h"
 #include "matter/charge_state_distribution.h"
 #include "matter/residual_energy.h"
 #include "foundation/compound.h"
@@ -31,7 +32,7 @@ void FillFusionTargetTable() {
   if (!gProjectile || !gTargetBlock) return;
   Compound& material = gTargetBlock->Material();
   const double E = gProjectile->GetEnergy();
-  ReactionNew reaction(*gProjectile, material.GetComponent(material.GetFusionComponent()), E, false);
+  ReactionNew reaction(*gProjectile, FusionTargetNucleus(material), E, false);
   const double targetThickness = gTargetBlock->MaterialThickness();
   const double T = std::max(targetThickness, kThinnestTarget);
   const double depths[] = {0, T / 2, T};

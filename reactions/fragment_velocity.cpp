@@ -5,6 +5,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/natural_abundance.h"
 #include "deexcitation/fireball.h"
 #include "reactions/prefragment_search.h"
 #include "foundation/compound.h"
@@ -57,8 +58,8 @@ double FragmentVelocityRatioByModel(const Celement& projectile, const Celement& 
   const bool fusion = IsFusionMechanism(mechanism);
   if (!fusion && mechanism >= kCoulombFission && mechanism <= kTwoBodyReaction) return 1.0;
   if (fusion) useExceed = false;
-  const int component = fusion ? material.GetFusionComponent() : 0;
-  const Celement& target = material.GetComponent(component);
+  const Celement fusionTarget = fusion ? FusionTargetNucleus(material) : Celement();
+  const Celement& target = fusion ? fusionTarget : material.GetComponent(0);
   const FragmentationSettings& s = gFragmentationSettings;
 
   double twoBody = s.velocityRatio;

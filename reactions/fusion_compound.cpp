@@ -2,6 +2,7 @@
 
 #include "foundation/compound.h"
 #include "foundation/kinematics.h"
+#include "foundation/natural_abundance.h"
 #include "foundation/projectile.h"
 #include "deexcitation/bass_fusion.h"
 
@@ -32,8 +33,7 @@ C_fusion_compound& C_fusion_compound::operator=(const C_fusion_compound& other) 
 
 void C_fusion_compound::SetNuclei(const Celement& beamNucleus, Compound& material) {
   beam.Assign(beamNucleus);
-  const CIngradient& component = material.GetComponent(material.GetFusionComponent());
-  target.Set(component.GetZ(), component.GetN(), -1);
+  target.Assign(FusionTargetNucleus(material));
   Set(beam.GetZ() + target.GetZ(), beam.GetN() + target.GetN(), -1);
 }
 

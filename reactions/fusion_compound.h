@@ -1,6 +1,7 @@
 #pragma once
 // C_fusion_compound: the compound nucleus that complete fusion of the beam with
-// the target material's fusion component forms, with the reaction's Q value,
+// the target material's fusion component (for a natural element its most
+// abundant isotope, foundation/natural_abundance.h) forms, with the reaction's Q value,
 // centre-of-mass and excitation energies and its Bass barrier and cross section.
 // gFusionCompound stands for the current beam on the production target; code that
 // changes beam or target calls Reset.

@@ -103,6 +103,16 @@ class PaneFollower : public QObject {
   QWidget& panel_;
 };
 
+// " (58Ni)" when the target's fusion component is a natural element that
+// fuses as its most abundant isotope, not as its rounded atomic weight.
+std::string FusionTargetNote() {
+  if (gTargetBlock == nullptr) return "";
+  Compound& material = static_cast<BLOCK_Compound*>(gTargetBlock)->Material();
+  const Celement& target = gFusionCompound->GetTarget();
+  if (target.GetN() == material.GetComponentN(material.GetFusionComponent())) return "";
+  return " (" + target.GetText(0) + ")";
+}
+
 }  // namespace
 
 SetupEnergy SetupEnergyText(const Cproj& projectile, int mechanism) {
@@ -358,7 +368,7 @@ void TShowSetup::PaintTopBox(ui::DC& dc, int m) {
     if (gFusionCompound != nullptr) {
       dc.SetTextColour(0);
       dc.SelectFont(Font(ui::SharedFont::kTitle));
-      DrawNuclideLabel(dc, nameX, y, gFusionCompound->GetText(0));
+      DrawNuclideLabel(dc, nameX, y, gFusionCompound->GetText(0) + FusionTargetNote());
       dc.SelectFont(savedFont);
     }
     y += 1;

@@ -7,6 +7,7 @@
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/natural_abundance.h"
 #include "deexcitation/barrier_fit.h"
 #include "deexcitation/fireball.h"
 #include "reactions/fission_entrance_runs.h"
@@ -62,8 +63,10 @@ TMechanismFusionDlg::TMechanismFusionDlg(QWidget* parent, int variant, int resou
     : Dialog(parent, resourceId), variant_(variant) {
   SetCaption(variant == 0 ? "Fusion -> Residues" : "Fusion -> Fission");
   if (gProjectile && gTargetBlock) {
-    reaction_ = std::make_unique<ReactionNew>(gTargetBlock->Material().GetFusionComponent());
-    reaction_->SetEnergy(gProjectile->GetEnergy());
+    Compound& material = gTargetBlock->Material();
+    reaction_ = std::make_unique<ReactionNew>(*gProjectile, FusionTargetNucleus(material), gProjectile->GetEnergy(),
+                                              false);
+    reaction_->singleTarget = !material.HasExtraComponents();
   }
   SetNumberField(kFusHOmegaCell, "h_omega", InUnit(kNonNegativeRange, "MeV"));
   SetNumberField(kFusV0Cell, "V0", InUnit(kNonNegativeRange, "MeV"));
