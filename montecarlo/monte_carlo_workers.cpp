@@ -37,9 +37,8 @@ MonteCarloWorkers::MonteCarloWorkers(int workers) : blocks_(Blocks(CurrentLine()
   for (int w = 0; w < workers; ++w) {
     copies_.push_back(std::make_unique<WorkerCopies>(CurrentLine()));
     workerBlocks_.push_back(Blocks(copies_.back()->line.Anchors()));
-    ForEachStatistics(workerBlocks_.back(), copies_.back()->line.Anchors().target,
-                      [](std::size_t, TransmissionStatistics& s) { s.Reset(); });
   }
+  DiscardStatistics();
   for (int w = 0; w < workers; ++w)
     threads_.emplace_back([this, w] {
       InstallWorkerCopies(*copies_[w]);
@@ -68,7 +67,7 @@ void MonteCarloWorkers::Work(int worker) {
       start_.wait(lock, [&] { return quit_ || round_ != seen; });
       if (quit_) return;
       seen = round_;
-      task = task_;
+      task = &task_;  // not replaced before every worker is done
     }
     (*task)(worker);
     {
@@ -79,39 +78,61 @@ void MonteCarloWorkers::Work(int worker) {
   }
 }
 
-void MonteCarloWorkers::Run(const std::function<void(int)>& task, const std::function<void()>& poll) {
+void MonteCarloWorkers::Start(std::function<void(int)> task) {
+  Wait();
   stop_ = false;
-  std::unique_lock lock(mutex_);
-  task_ = &task;
-  pending_ = Count();
-  ++round_;
+  {
+    const std::lock_guard lock(mutex_);
+    task_ = std::move(task);
+    pending_ = Count();
+    ++round_;
+  }
   start_.notify_all();
+}
+
+void MonteCarloWorkers::Wait(const std::function<void()>& poll) {
+  std::unique_lock lock(mutex_);
   while (!done_.wait_for(lock, kPollInterval, [this] { return pending_ == 0; }))
     if (poll) {
       lock.unlock();
       poll();
       lock.lock();
     }
-  task_ = nullptr;
 }
 
-void MonteCarloWorkers::RunBlocks(long blocks, const std::function<void(int, long)>& task,
-                                  const std::function<void()>& poll) {
-  std::atomic<long> next{0};
-  Run(
-      [&](int worker) {
-        for (long block = next++; block < blocks && !Stopping(); block = next++) {
-          SeedRandomBlock(seed_, static_cast<std::uint64_t>(blocksRun_ + block));
-          task(worker, block);
-        }
-      },
-      poll);
+void MonteCarloWorkers::Run(std::function<void(int)> task, const std::function<void()>& poll) {
+  Start(std::move(task));
+  Wait(poll);
+}
+
+void MonteCarloWorkers::StartBlocks(long blocks, std::function<void(int, long)> task) {
+  Wait();
+  nextBlock_ = 0;
+  const long first = blocksRun_;
   blocksRun_ += blocks;
+  Start([this, blocks, first, task = std::move(task)](int worker) {
+    for (long block = nextBlock_++; block < blocks && !Stopping(); block = nextBlock_++) {
+      SeedRandomBlock(seed_, static_cast<std::uint64_t>(first + block));
+      task(worker, block);
+    }
+  });
+}
+
+void MonteCarloWorkers::RunBlocks(long blocks, std::function<void(int, long)> task,
+                                  const std::function<void()>& poll) {
+  StartBlocks(blocks, std::move(task));
+  Wait(poll);
 }
 
 BLOCK* MonteCarloWorkers::OnWorkerLine(int worker, const BLOCK* block) const {
   const auto found = std::find(blocks_.begin(), blocks_.end(), block);
   return found == blocks_.end() ? nullptr : workerBlocks_[worker][found - blocks_.begin()];
+}
+
+void MonteCarloWorkers::DiscardStatistics() {
+  for (std::size_t w = 0; w < copies_.size(); ++w)
+    ForEachStatistics(workerBlocks_[w], copies_[w]->line.Anchors().target,
+                      [](std::size_t, TransmissionStatistics& s) { s.Reset(); });
 }
 
 void MonteCarloWorkers::MergeStatistics() {

@@ -34,34 +34,45 @@ class MonteCarloWorkers {
   MonteCarloWorkers& operator=(const MonteCarloWorkers&) = delete;
 
   int Count() const { return static_cast<int>(threads_.size()); }
-  // Runs task(worker) on every worker and returns when all are done; meanwhile
-  // the calling thread calls poll about every 20 ms.
-  void Run(const std::function<void(int worker)>& task, const std::function<void()>& poll = {});
-  // Runs task(worker, block) for the blocks 0 .. blocks - 1, each on the next
+  // Starts task(worker) on every worker (after waiting for the task before)
+  // and returns; Wait waits for it, the calling thread calling poll about
+  // every 20 ms meanwhile.
+  void Start(std::function<void(int worker)> task);
+  void Wait(const std::function<void()>& poll = {});
+  // Start and Wait.
+  void Run(std::function<void(int worker)> task, const std::function<void()>& poll = {});
+  // Starts task(worker, block) for the blocks 0 .. blocks - 1, each on the next
   // free worker with its generator seeded for the block's index in the run
   // (the blocks of earlier calls come first); after Stop() no block starts.
-  void RunBlocks(long blocks, const std::function<void(int worker, long block)>& task,
+  void StartBlocks(long blocks, std::function<void(int worker, long block)> task);
+  // StartBlocks and Wait.
+  void RunBlocks(long blocks, std::function<void(int worker, long block)> task,
                  const std::function<void()>& poll = {});
-  // Asks the tasks that run to end early (they read Stopping()); cleared by the next Run.
+  // The last `blocks` blocks handed out are handed out again by the next
+  // StartBlocks (what they gave is thrown away).
+  void RewindBlocks(long blocks) { blocksRun_ -= blocks; }
+  // Asks the tasks that run to end early (they read Stopping()); cleared by the next Start.
   void Stop() { stop_ = true; }
   bool Stopping() const { return stop_; }
   // The copy on a worker's line of a block of the calling thread's line (null for null or another block).
   BLOCK* OnWorkerLine(int worker, const BLOCK* block) const;
   // Adds the workers' block and gate statistics to the calling thread's line
-  // and clears the workers'.
+  // and clears the workers'; or only clears them.
   void MergeStatistics();
+  void DiscardStatistics();
 
  private:
   void Work(int worker);
 
   std::vector<BLOCK*> blocks_;  // the calling thread's line
   std::uint64_t seed_;
-  long blocksRun_ = 0;  // blocks handed out by earlier RunBlocks
+  long blocksRun_ = 0;  // blocks handed out by earlier StartBlocks
+  std::atomic<long> nextBlock_{0};
   std::vector<std::unique_ptr<WorkerCopies>> copies_;
   std::vector<std::vector<BLOCK*>> workerBlocks_;
   std::mutex mutex_;
   std::condition_variable start_, done_;
-  const std::function<void(int)>* task_ = nullptr;
+  std::function<void(int)> task_;
   unsigned round_ = 0;
   int pending_ = 0;
   bool quit_ = false;

@@ -33,45 +33,69 @@ McRecordWorkers::McRecordWorkers(const McRecordSet& records, int workers)
 }
 
 McRecordWorkers::~McRecordWorkers() {
+  pool_->Stop();
   pool_->Run([this](int w) { parts_[w].runs.clear(); });  // on the lines they were made on
 }
 
 void McRecordWorkers::Transport(long turn, int events, const Keep& keep) {
-  const long blocks = (events + kMonteCarloBlockEvents - 1) / kMonteCarloBlockEvents;
-  blocks_.resize(static_cast<std::size_t>(blocks));
-  for (Kept& kept : blocks_) {
-    kept.events.clear();
-    kept.profiles.clear();
-    kept.envelopes.clear();
+  const bool takeAhead = ahead_ && ahead_->turn == turn && ahead_->events == events && !keep.envelope &&
+                         ahead_->profiles == keep.profiles;
+  if (ahead_) {
+    pool_->Wait();
+    if (takeAhead) {
+      std::swap(blocks_, aheadBlocks_);
+    } else {
+      pool_->DiscardStatistics();
+      pool_->RewindBlocks(BlockCount(ahead_->events));
+    }
+    ahead_.reset();
+  }
+  if (!takeAhead) {
+    StartSlice(blocks_, turn, events, keep);
+    pool_->Wait();
+  }
+  pool_->MergeStatistics();
+  reading_ = next_ = 0;
+  if (keep.envelope) return;
+  ahead_ = Ahead{turn + events, events, keep.profiles};
+  StartSlice(aheadBlocks_, ahead_->turn, events, keep);
+}
+
+long McRecordWorkers::BlockCount(int events) { return (events + kMonteCarloBlockEvents - 1) / kMonteCarloBlockEvents; }
+
+void McRecordWorkers::StartSlice(std::vector<Kept>& kept, long turn, int events, const Keep& keep) {
+  kept.resize(static_cast<std::size_t>(BlockCount(events)));
+  for (Kept& block : kept) {
+    block.events.clear();
+    block.profiles.clear();
+    block.envelopes.clear();
   }
   if (keep.envelope)
     for (Part& part : parts_) part.envelope = std::make_unique<distribution>(*keep.envelope);
-  pool_->RunBlocks(blocks, [&](int w, long block) {
+  pool_->StartBlocks(BlockCount(events), [this, &kept, turn, events, keep](int w, long block) {
     Part& part = parts_[w];
-    Kept& kept = blocks_[block];
+    Kept& slice = kept[block];
     const int count = static_cast<int>(part.runs.size());
     const long first = block * kMonteCarloBlockEvents;
     for (long n = first; n < std::min<long>(first + kMonteCarloBlockEvents, events); ++n) {
       const int i = DrawnIsotope(part.sampler.get(), turn + n, count);
       if (keep.envelope) {
-        std::vector<double>& values = kept.envelopes.emplace_back();
-        kept.events.push_back({.isotope = i});
+        std::vector<double>& values = slice.envelopes.emplace_back();
+        slice.events.push_back({.isotope = i});
         if (ComputeEnvelope(part.envelope.get(), *part.runs[i], keep.envelopeKind, keep.envelopeOptions) != 1) continue;
         for (int k = 0; k <= part.envelope->GetN(); ++k) values.push_back(part.envelope->GetValue(k));
         continue;
       }
       McEvent event = part.runs[i]->TransportEvent();
       event.isotope = i;
-      kept.events.push_back(event);
+      slice.events.push_back(event);
       if (!keep.profiles) continue;
-      KeptProfiles& profiles = kept.profiles.emplace_back();
+      KeptProfiles& profiles = slice.profiles.emplace_back();
       if (event.code < 0 || !event.first.Valid()) continue;
       const McProfiles p = part.runs[i]->Profiles();
       profiles = {{p.first.begin(), p.first.end()}, {p.second.begin(), p.second.end()}, p.length};
     }
   });
-  pool_->MergeStatistics();
-  reading_ = next_ = 0;
 }
 
 McProfiles McRecordWorkers::PoppedProfiles() const {

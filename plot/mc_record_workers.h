@@ -11,6 +11,7 @@
 // worker count.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "plot/mc_event_source.h"
@@ -38,7 +39,10 @@ class McRecordWorkers {
 
   // Transports a slice of `events` events, the first being the record set's event
   // `turn`; then adds what the workers counted into their lines to the calling
-  // thread's line.
+  // thread's line. Unless it keeps envelopes, the workers then go on with the
+  // next slice of the same size while the calling thread reads this one; the
+  // next call takes that slice when it asks for it, else throws it away and
+  // transports what it asks for from the same streams as without it.
   void Transport(long turn, int events, const Keep& keep);
   // The next transported event not yet read; false when every one was read.
   bool Pop(McEvent& event);
@@ -68,10 +72,23 @@ class McRecordWorkers {
     std::vector<std::vector<double>> envelopes;  // by event of an envelope run: its values, empty when not filled
   };
 
+  // The slice transported ahead.
+  struct Ahead {
+    long turn = 0;
+    int events = 0;
+    bool profiles = false;
+  };
+
+  static long BlockCount(int events);
+  // Starts the transport of a slice into `kept`, a block each.
+  void StartSlice(std::vector<Kept>& kept, long turn, int events, const Keep& keep);
+
   const McRecordSet& records_;
   std::unique_ptr<MonteCarloWorkers> pool_;
   std::vector<Part> parts_;
-  std::vector<Kept> blocks_;  // of the last slice
+  std::vector<Kept> blocks_;  // of the slice read
+  std::vector<Kept> aheadBlocks_;
+  std::optional<Ahead> ahead_;
   std::size_t reading_ = 0;  // the block read from
   std::size_t next_ = 0;     // its next event
 };

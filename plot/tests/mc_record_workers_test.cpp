@@ -67,6 +67,22 @@ TEST_F(McRecordWorkersTest, SameSeedGivesTheSameEventsOnAnyWorkerCountEachCounte
   }
 }
 
+// The workers transport the next slice of 300 while one is read: a slice of another size
+// throws it away and gives the events it gives without it, the first 200 of that slice,
+// each counted once.
+TEST_F(McRecordWorkersTest, ASliceOfAnotherSizeGivesTheEventsOfTheSameStreams) {
+  ResetStatistics();
+  Seed(8);
+  const std::vector<EventRecord> whole = Events(*Records(4, true), 2, 300);
+  ResetStatistics();
+  Seed(8);
+  const std::unique_ptr<McRecordSet> records = Records(4, true);
+  std::vector<EventRecord> read = Events(*records, 1, 300);
+  for (const EventRecord& e : Events(*records, 1, 200)) read.push_back(e);
+  EXPECT_EQ(read, std::vector<EventRecord>(whole.begin(), whole.begin() + 500));
+  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 500);
+}
+
 // The deposition per mm along the layer adds up to the event's loss at the layer's end.
 TEST_F(McRecordWorkersTest, PassedEventsBringTheirDepositionProfiles) {
   BLOCK* detector = Block(kMaterialBlock, 1);
