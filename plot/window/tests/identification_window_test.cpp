@@ -12,8 +12,11 @@
 #include "engine/tests/registry_fixture.h"
 #include "beamline/transport_services.h"
 #include "engine/engine_transport_services.h"
+#include "engine/isomer_gamma_spectrum.h"
+#include "engine/result_registry.h"
 #include "foundation/scoped_value.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
 #include "plot/window/identification_window.h"
 #include "settings/plot_options.h"
@@ -191,6 +194,42 @@ TEST_F(IdentificationWindowTest, ARunWithRfFoldingSamplesEveryNucleusInEveryBunc
   EXPECT_EQ(lines[4].text.rfind("Beam: ", 0), 0u);
   EXPECT_GT(std::stod(lines[4].text.substr(6)), 0);
   testing_support::SaveRenderings(window, "/tmp/zefa-renders", "identification_run");
+}
+
+// A double click on a nucleus of the plot, before and during its Monte Carlo
+// run, asks the main window for the isomeric gamma spectrum of that nucleus.
+TEST_F(IdentificationWindowTest, ADoubleClickOnANucleusAsksForItsGammaSpectrumAlsoInARun) {
+  const auto plot = RfPlot(4);
+  TGraph2& window = *plot;
+  QApplication::processEvents();
+  gLastIsomerIndex = 0;  // the results hold an isomer
+  window.EvActivate(true);
+  TMyPlot& p = window.Plot(0);
+  const auto doubleClickOn = [&](int k) {
+    const PlotPeak& peak = p.Peaks()[k];
+    main_.commands.clear();
+    gGammaSpectrumNucleus.reset();
+    testing_support::Render(window);
+    const PlotRect logical = p.Inner(), device = p.InnerDevice();
+    const ui::Point point{
+        device.left + (p.DataToX(peak.xMean) - logical.left) * (device.right - device.left) / (logical.right - logical.left),
+        device.top + (p.DataToY(peak.yMean) - logical.top) * (device.bottom - device.top) / (logical.bottom - logical.top)};
+    window.EvMouseMove(0, point);
+    window.repaint();
+    window.EvLButtonDblClk(0, point);
+    EXPECT_EQ(p.SelectedPeak(), k);
+    EXPECT_EQ(main_.commands, std::vector<int>{kCmIsomericGammaPlot});
+    ASSERT_TRUE(gGammaSpectrumNucleus.has_value());
+    EXPECT_TRUE(gGammaSpectrumNucleus->IsSameNucleus(*peak.nucleus));
+  };
+  doubleClickOn(1);
+  window.RunControl().PressRunButton();
+  RestoreTraces();
+  testing_support::Render(window);
+  window.RunSlice();
+  doubleClickOn(2);
+  gLastIsomerIndex = -1;
+  gGammaSpectrumNucleus.reset();
 }
 
 TEST_F(IdentificationWindowTest, ADetectorWithoutThicknessGetsOneAndTheWindowCloses) {

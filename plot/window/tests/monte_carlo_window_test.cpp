@@ -311,7 +311,9 @@ class CellLookingGraph : public TMcGraph {
   using TMcGraph::RowY;
 };
 
-TEST(McGraphTest, SwappingTheAxesMovesTheCountedCellsWithTheirLabels) {
+// A fission-mode window on 0..10 x 0..8 with the source's events, shown at
+// 800 x 600 with its run started, cells laid.
+std::unique_ptr<CellLookingGraph> MakeSwapWindow(std::unique_ptr<McEventSource> source, int sliceEvents) {
   auto window = std::make_unique<CellLookingGraph>(nullptr, kPlotMcFission, 0);
   window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->StopProgress();
@@ -319,15 +321,20 @@ TEST(McGraphTest, SwappingTheAxesMovesTheCountedCellsWithTheirLabels) {
   window->Plot(0).SetMode(kPlotMcFission);
   window->Plot(0).SetLayout(0, 1000, 900, 0, 2, 0, 10, 0, 8, false, true, false);
   window->Plot(0).SetAxisTitles("Time of flight (ns)", "Energy loss (MeV)");
-  // Every event at (2, 6) on 0..10 x 0..8: after the swap its counts sit at
-  // (6, 2), and the run goes on counting there.
-  window->SetEventSource(std::make_unique<OnePoint>(McPair{2, 6}));
+  window->SetEventSource(std::move(source));
   window->resize(800, 600);
   window->show();
   testing_support::Render(*window);
-  window->SetSliceEvents(1000);
+  window->SetSliceEvents(sliceEvents);
   window->RunControl().PressRunButton();
   testing_support::Render(*window);
+  return window;
+}
+
+TEST(McGraphTest, SwappingTheAxesMovesTheCountedCellsWithTheirLabels) {
+  // Every event at (2, 6) on 0..10 x 0..8: after the swap its counts sit at
+  // (6, 2), and the run goes on counting there.
+  auto window = MakeSwapWindow(std::make_unique<OnePoint>(McPair{2, 6}), 1000);
   // Where the counts lie: their total and the plot values of the counted cells' centres.
   const auto counted = [&window](double& x, double& y) {
     const McCellMatrix& m = window->Matrix();
@@ -381,19 +388,7 @@ class SpreadPoints : public McEventSource {
 };
 
 TEST(McGraphTest, OneSwapTransposesTheCountsAndTwoGiveThemBackCellForCell) {
-  auto window = std::make_unique<CellLookingGraph>(nullptr, kPlotMcFission, 0);
-  window->setAttribute(Qt::WA_DeleteOnClose, false);
-  window->StopProgress();
-  window->CreatePlots(1, false);
-  window->Plot(0).SetMode(kPlotMcFission);
-  window->Plot(0).SetLayout(0, 1000, 900, 0, 2, 0, 10, 0, 8, false, true, false);
-  window->SetEventSource(std::make_unique<SpreadPoints>());
-  window->resize(800, 600);
-  window->show();
-  testing_support::Render(*window);
-  window->SetSliceEvents(20000);
-  window->RunControl().PressRunButton();
-  testing_support::Render(*window);
+  auto window = MakeSwapWindow(std::make_unique<SpreadPoints>(), 20000);
   window->RunSlice();
   const McCellMatrix& m = window->Matrix();
   const int columns = m.Columns(), rows = m.Rows();
