@@ -153,6 +153,7 @@ TEST_F(InitialFissileNucleiDialogTest, AFragmentNoFissileNucleusFeedsHasNoStatis
   for (int id : {kIfnFragmentExcitationText, kIfnVelocityText, kIfnNucleonsText, kIfnFissileExcitationText,
                  kIfnFissileZText, kIfnFissileNText})
     EXPECT_EQ(Label(dialog, id), "---") << id;
+  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/w11b", "initial_fissile_nuclei_unfed_fragment");
 }
 
 TEST_F(InitialFissileNucleiDialogTest, TheListDialogCountsRowsAndClearKeepsThePath) {
