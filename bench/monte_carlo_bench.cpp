@@ -191,6 +191,8 @@ void BM_FissionMonteCarloAgainstAnalyticAtFirstDipole(benchmark::State& state) {
       const UraniumOnBeryllium uranium(thickness);
       for (const Celement& nucleus : {Celement(50, 82), Celement(40, 60)}) SetNuclideState(nucleus, kStateBetaMinus);
       gOptions->MainMechanism = kAbrasionFissionLow;
+      // The calculation keeps the last region of its chain: only the one the events follow.
+      gOptions->AbrasionFissionRegions = 1;
       gSettingNucleus->SetZNQ(50, 82, 50);
       if (TuneDipolesForSettingNucleus() != 1) {
         state.SkipWithError("the line could not be tuned for 132Sn");
