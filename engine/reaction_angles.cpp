@@ -79,13 +79,13 @@ double KinematicAngles(const Ccalc& nucleus, int mechanism, double energy, doubl
   FissionModelCache* cache = PreparedFissionModel(mechanism, nucleus);
   if (cache != nullptr && !cache->model) return kNoFissionModel;
   const FissionCS* fissile = cache ? cache->model.get() : nullptr;
-  // A two-body product is made at the beam energy in the middle of the target and
-  // slowed down through its second half.
+  // The reacting system moves with the beam where it reacts, in the middle of the target on
+  // average; a two-body product is then slowed down through the target's second half.
   const bool twoBody = mechanism == kTwoBodyReaction;
   const Compound& target = gTargetBlock->Material();
   const double halfTarget = gTargetBlock->MaterialThickness() / 2;
-  const double midTarget = twoBody ? ResidualEnergy(*gProjectile, gProjectile->GetEnergy(), target, halfTarget) : 0.0;
-  const double systemEnergy = twoBody && midTarget > 0 ? midTarget : FissileSystemEnergy(mechanism, energy);
+  const double midTarget = ResidualEnergy(*gProjectile, gProjectile->GetEnergy(), target, halfTarget);
+  const double systemEnergy = FissileSystemEnergy(mechanism, midTarget > 0 ? midTarget : energy);
   if (cache != nullptr && !cache->key.Matches(fissile, false)) return kFissionModelOutdated;
   const double excitation = fissile ? fissile->GetExcitationEnergy() : 0.0;
   DifCcross* differential = gUserCrossSections ? gUserCrossSections->FindDifferential(nucleus, mechanism) : nullptr;

@@ -426,7 +426,7 @@ void FissionEnergyAfterTarget(FissionKinematics& f, distribution& fromMomentum, 
   distribution* pair[] = {&f.spectrum, &work};
   Y.ConvolvePair(pair, kInterpolateLinear, false, false);
   const double dm = Y.Mean() - f.beamEnergy - (f.W - f.X);
-  if (dm > 0 && gOptions->MainMechanism != kTwoBodyReaction) {
+  if (dm != 0 && gOptions->MainMechanism != kTwoBodyReaction) {
     kinematics.ShiftEnergy(dm);
     kinematics.AddEnergy(dm);
   }
