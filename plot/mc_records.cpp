@@ -50,7 +50,7 @@ int McRecordSet::AllocateMCRecords(int capacity) {
   runs_.reserve(capacity);
   weights_ = std::make_unique<distribution>(0, capacity, capacity);
   sampler_ = std::make_unique<distribution2P>(capacity);
-  for (auto* sums : {&sumX_, &sumY_}) sums->assign(capacity, 0);
+  for (auto* sums : {&sumX_, &sumY_, &sumXX_, &sumYY_}) sums->assign(capacity, 0);
   passed_.assign(capacity, 0);
   tried_.assign(capacity, 0);
   return 1;
@@ -65,7 +65,7 @@ void McRecordSet::FreeMCRecords() {
   capacity_ = 0;
   weightSum_ = rateSum_ = 0;
   triedEvents_ = passedEvents_ = 0;
-  sumX_.clear(), sumY_.clear(), passed_.clear(), tried_.clear();
+  sumX_.clear(), sumY_.clear(), sumXX_.clear(), sumYY_.clear(), passed_.clear(), tried_.clear();
 }
 
 int McRecordSet::AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps) {
@@ -122,6 +122,8 @@ McIsotopeRun* McRecordSet::GetMCRecord(int i) const {
 void McRecordSet::ClearSums() {
   std::fill(sumX_.begin(), sumX_.end(), 0.0);
   std::fill(sumY_.begin(), sumY_.end(), 0.0);
+  std::fill(sumXX_.begin(), sumXX_.end(), 0.0);
+  std::fill(sumYY_.begin(), sumYY_.end(), 0.0);
   std::fill(passed_.begin(), passed_.end(), 0);
   std::fill(tried_.begin(), tried_.end(), 0);
 }
@@ -204,8 +206,29 @@ void McRecordSet::Passed(const McEvent& event, const McPair& pair) {
   if (event.isotope < 0 || event.isotope >= GetMCRecordCount()) return;
   sumX_[event.isotope] += pair.x;
   sumY_[event.isotope] += pair.y;
+  sumXX_[event.isotope] += pair.x * pair.x;
+  sumYY_[event.isotope] += pair.y * pair.y;
   ++passed_[event.isotope];
   ++passedEvents_;
+}
+
+std::vector<PlotPeak> McRecordSet::PassedSpots() const {
+  std::vector<PlotPeak> spots;
+  for (int i = 0; i < GetMCRecordCount(); ++i) {
+    const int n = passed_[i];
+    if (n <= kSpotMinimumPassed) continue;
+    PlotPeak spot;
+    spot.xMean = sumX_[i] / n;
+    spot.yMean = sumY_[i] / n;
+    // Rounding may leave a variance a little below 0 for pairs that all agree.
+    spot.xSigma = std::sqrt(std::max(sumXX_[i] / n - spot.xMean * spot.xMean, 0.0));
+    spot.ySigma = std::sqrt(std::max(sumYY_[i] / n - spot.yMean * spot.yMean, 0.0));
+    spot.shown = spot.values[0] = n;
+    spot.members = n;
+    spot.nucleus = std::make_shared<Ccalc>(runs_[i]->Fragment());
+    spots.push_back(std::move(spot));
+  }
+  return spots;
 }
 
 std::unique_ptr<distribution> CreateEnvelope(double xMin, double xMax, int intervals) {

@@ -14,6 +14,7 @@
 #include "numerics/distribution.h"
 #include "numerics/random_sampler.h"
 #include "plot/mc_event_source.h"
+#include "plot/plot_content.h"
 
 namespace zefa {
 
@@ -119,6 +120,10 @@ class McRecordSet final : public McEventSource {
   int Passed(int i) const { return passed_[i]; }
   int Tried(int i) const { return tried_[i]; }
   void ClearSums();
+  // The isotopes with more than kSpotMinimumPassed passed pairs as spots: the mean and
+  // standard deviation of their pairs, the passed count as the shown value, the fragment as nucleus.
+  static constexpr int kSpotMinimumPassed = 5;
+  std::vector<PlotPeak> PassedSpots() const;
 
   // The isotope of the next event (drawn by weight or in turn), counted as tried; -1 when there is none.
   int DrawIsotope();
@@ -154,7 +159,7 @@ class McRecordSet final : public McEventSource {
   long passedEvents_ = 0;
   McRayFile* rayFile_ = nullptr;
   bool rayFileGeneration_ = false;
-  std::vector<double> sumX_, sumY_;
+  std::vector<double> sumX_, sumY_, sumXX_, sumYY_;
   std::vector<int> passed_, tried_;
   int workerCount_ = 1;
   std::unique_ptr<McRecordWorkers> workers_;  // made by the first slice on workers, dropped when the runs change

@@ -28,6 +28,8 @@
 #include "beamline/line_calculations.h"
 #include "editors/fission/production_in_matter_dialog.h"
 #include "foundation/mechanisms.h"
+#include "engine/result_registry.h"
+#include "engine/isomer_gamma_spectrum.h"
 #include "foundation/scoped_value.h"
 #include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/ray_file_settings.h"
@@ -202,6 +204,55 @@ TEST_F(MonteCarloDialogTest, RunCountsRecordsInItsWindowAndShowsItsStatistics) {
   // Closing the window leaves nothing to add to.
   delete window;
   EXPECT_FALSE(testing_support::FindById(*dialog, ui::kMcAddToPrevious)->isEnabled());
+}
+
+// Time of flight from the stripper to the wedge against the energy loss in the
+// wedge: a double click on the fragment's events asks the main window
+// for its isomeric gamma spectrum, one beside them does not.
+TEST_F(MonteCarloDialogTest, ADoubleClickOnTheFragmentOfAnIdentificationPlotAsksForItsGammaSpectrum) {
+  TCN_MC_Dlg* dialog = Open();
+  const auto choose = [&](int list, const std::string& label) {
+    auto* blocks = testing_support::FindControl<QComboBox>(*dialog, list);
+    const int position = blocks->findText(QString::fromStdString(label));
+    ASSERT_GE(position, 0) << label;
+    blocks->setCurrentIndex(position);
+  };
+  Click(*dialog, ui::kMcXChoiceFirst + 16);  // Time of flight
+  choose(ui::kMcXStartList, gStripperBlock->GetLabel());
+  choose(ui::kMcXStopList, "Material 1");
+  Click(*dialog, ui::kMcYChoiceFirst + 12);  // Energy Loss
+  choose(ui::kMcYBlockList, "Material 1");
+  testing_support::ClickControl(*dialog, ui::kMcRunButton);
+  TMcTransGraph* window = WindowOf(*dialog);
+  ASSERT_NE(window, nullptr) << (user_.Channel().Messages().empty() ? "" : user_.Channel().Messages()[0].text);
+  window->SetSliceEvents(1000);
+  RunSlices(*window, 2);
+  const McRecordSet& records = *window->Records();
+  ASSERT_GT(records.Passed(0), 100);
+  testing_support::SaveRenderings(*window, "monte_carlo", "identification_double_click");
+
+  testing_support::RecordingMainWindow main;
+  ui::gMainWindowTarget = &main;
+  const ScopedValue isomers(gLastIsomerIndex, 0);  // the results hold an isomer
+  TMyPlot& plot = window->Plot(0);
+  const PlotRect logical = plot.Inner(), device = plot.InnerDevice();
+  const auto doubleClickAt = [&](ui::Point point) {
+    main.commands.clear();
+    gGammaSpectrumNucleus.reset();
+    window->EvLButtonDblClk(0, point);
+  };
+  // Where the fragment's events lie: the mean of its passed pairs.
+  const double x = records.SumX(0) / records.Passed(0), y = records.SumY(0) / records.Passed(0);
+  doubleClickAt({device.left + (plot.DataToX(x) - logical.left) * (device.right - device.left) / (logical.right - logical.left),
+                 device.top + (plot.DataToY(y) - logical.top) * (device.bottom - device.top) / (logical.bottom - logical.top)});
+  EXPECT_EQ(main.commands, std::vector<int>{kCmIsomericGammaPlot});
+  ASSERT_TRUE(gGammaSpectrumNucleus.has_value());
+  EXPECT_TRUE(gGammaSpectrumNucleus->IsSameNucleus(Setting()));
+  // At the plot's lower left corner, away from the events (the ranges are twice their span): nothing.
+  doubleClickAt({device.left + 2, std::max(device.top, device.bottom) - 3});
+  EXPECT_TRUE(main.commands.empty());
+  ui::gMainWindowTarget = nullptr;
+  gGammaSpectrumNucleus.reset();
 }
 
 TEST_F(MonteCarloDialogTest, AddedRunCountsIntoThePreviousWindow) {

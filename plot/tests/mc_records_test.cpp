@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -180,6 +181,29 @@ TEST_F(McRecordsTest, EventsInTurnAndPerIsotopeSums) {
   EXPECT_TRUE(first->rayFile);
   set.ClearSums();
   EXPECT_EQ(set.Passed(0), 0);
+}
+
+TEST_F(McRecordsTest, SpotsOfTheIsotopesWithMoreThanFivePassedPairs) {
+  McRecordSet set;
+  set.AllocateMCRecords(2);
+  set.AddMCRecord(std::make_unique<FakeRun>(fragment_, nullptr), 1);
+  set.AddMCRecord(std::make_unique<FakeRun>(fragment_, nullptr), 1);
+  // Isotope 0: x 1..6 (mean 3.5, population variance 35/12), y 2 throughout; isotope 1: five pairs only.
+  for (int k = 1; k <= 6; ++k) set.Passed({0, {}, {}, 0}, {double(k), 2});
+  for (int k = 1; k <= 5; ++k) set.Passed({0, {}, {}, 1}, {double(k), 2});
+  const std::vector<PlotPeak> spots = set.PassedSpots();
+  ASSERT_EQ(spots.size(), 1u);
+  EXPECT_DOUBLE_EQ(spots[0].xMean, 3.5);
+  EXPECT_NEAR(spots[0].xSigma, std::sqrt(35.0 / 12), 1e-12);
+  EXPECT_DOUBLE_EQ(spots[0].yMean, 2);
+  EXPECT_NEAR(spots[0].ySigma, 0, 1e-7);
+  EXPECT_EQ(spots[0].shown, 6);
+  ASSERT_NE(spots[0].nucleus, nullptr);
+  EXPECT_TRUE(spots[0].nucleus->IsSameNucleus(fragment_));
+  set.Passed({0, {}, {}, 1}, {6, 2});
+  EXPECT_EQ(set.PassedSpots().size(), 2u);
+  set.ClearSums();
+  EXPECT_TRUE(set.PassedSpots().empty());
 }
 
 TEST(Envelope, StartsAboveZero) {

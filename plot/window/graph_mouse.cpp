@@ -124,6 +124,11 @@ void TGraph::CmContour() {
   Invalidate(true);
 }
 
+PlotPeak* TGraph::SpotAt(TMyPlot& plot, ui::Point) {
+  const int peak = plot.SelectedPeak();
+  return peak >= 0 && peak < static_cast<int>(plot.Peaks().size()) ? &plot.Peaks()[peak] : nullptr;
+}
+
 void TGraph::EvLButtonDblClk(unsigned, ui::Point point) {
   const bool spots = mode_ == kPlotSpots || (mode_ >= kPlotMcFission && mode_ <= kPlotTrajectoryCounts);
   if (gHiddenPlots || (mode_ != kPlotPeaks && !spots)) return;
@@ -131,11 +136,11 @@ void TGraph::EvLButtonDblClk(unsigned, ui::Point point) {
                                 [point](const auto& p) { return Contains(p->InnerDevice(), point); });
   if (hit == plots_.end()) return;
   TMyPlot& plot = **hit;
-  const int peak = plot.SelectedPeak();
-  if (peak < 0 || peak >= static_cast<int>(plot.Peaks().size())) return;
+  PlotPeak* spot = SpotAt(plot, point);
+  if (!spot) return;
   if (spots) {
-    ShowIsomerSpectrumOf(plot.Peaks()[peak]);
-  } else if (const auto& editPeak = PlotDialogs().editPeak; editPeak && editPeak(*this, plot.Peaks()[peak])) {
+    ShowIsomerSpectrumOf(*spot);
+  } else if (const auto& editPeak = PlotDialogs().editPeak; editPeak && editPeak(*this, *spot)) {
     plot.MarkPeaksModified();
     Invalidate(true);
   }

@@ -158,6 +158,9 @@ class TGraph : public TRubber {
 
  protected:
   void RubberBandDone(ui::Rect rect, unsigned flags) override;
+  // The peak or spot of the plot a double click at the device point falls on
+  // (null: none); by default the plot's selected peak, the one under the cursor.
+  virtual PlotPeak* SpotAt(TMyPlot& plot, ui::Point point);
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   // A plot comes up in front and active; one without an owner is kept above

@@ -1,6 +1,10 @@
 #include "plot/window/mc_transmission_window.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "beamline/distribution_summaries.h"
+#include "plot/spectrum_2d.h"
 #include "settings/program_options.h"
 #include "settings/worker_count.h"
 
@@ -48,6 +52,26 @@ void TMcTransGraph::StopRayFile() {
   if (!rayFile_) return;
   rayFile_->Close();
   if (records_) records_->SetRayFileGeneration(false);
+}
+
+PlotPeak* TMcTransGraph::SpotAt(TMyPlot& plot, ui::Point point) {
+  if (Mode() != kPlotMcTransmission || !records_ || PlotCount() == 0 || &plot != &Plot(0))
+    return TMcGraph::SpotAt(plot, point);
+  double x = XAtDevice(point.x), y = YAtDevice(point.y);
+  CellSize cell = CellSizeAt(point);
+  if (AxesSwapped()) {  // the pairs' sums are in the axes the run started with
+    std::swap(x, y);
+    std::swap(cell.x, cell.y);
+  }
+  spots_ = records_->PassedSpots();
+  // A spot is at least a cell wide and high: an isotope whose pairs spread
+  // less than a cell (a charge axis) still answers on the cells it fills.
+  for (PlotPeak& spot : spots_) {
+    spot.xSigma = std::max(spot.xSigma, cell.x);
+    spot.ySigma = std::max(spot.ySigma, cell.y);
+  }
+  const int hit = PeakAtCursor(spots_, x, y, 0, plot.SigmaRings());
+  return hit >= 0 ? &spots_[hit] : nullptr;
 }
 
 bool TMcTransGraph::HasRecordWeights() const { return records_ && records_->WeightSum() > 0; }

@@ -2,10 +2,12 @@
 // TMcTransGraph: the Monte Carlo transmission plot window (mode 28). Its
 // events come from a record set of per-isotope run objects; while a ray file
 // is open the run writes every ray into it, a pause closes the file, and a
-// paused run prepares its isotopes again before it goes on.
+// paused run prepares its isotopes again before it goes on. A double click
+// finds the isotope whose passed pairs lie under the cursor.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plot/mc_ray_file.h"
 #include "plot/mc_records.h"
@@ -37,6 +39,10 @@ class TMcTransGraph : public TMcGraph {
 
  protected:
   void AddRateFigures(McRates& rates) const override;
+  // Mode 28: the isotope whose spot (mean of its passed pairs, the plot's
+  // sigma rings of their standard deviation around it) holds the point; the
+  // first one listed when several do.
+  PlotPeak* SpotAt(TMyPlot& plot, ui::Point point) override;
 
  private:
   McRecordSet* records_ = nullptr;  // owned as the event source
@@ -44,6 +50,7 @@ class TMcTransGraph : public TMcGraph {
   bool crossSections_ = false;
   bool beamLine_ = true;
   std::unique_ptr<McRayFile> rayFile_;
+  std::vector<PlotPeak> spots_;  // of the last double click
 };
 
 }  // namespace zefa

@@ -208,26 +208,39 @@ int TMcGraph::LocateCell(double x, double y) const {
   return row * matrix_.Columns() + column;
 }
 
-double TMcGraph::ColumnX(int column) const {
+double TMcGraph::XAtDevice(double dx) const {
   const TMyPlot& plot = const_cast<TMcGraph*>(this)->Plot(0);
   const PlotRect& logical = plot.Inner();
   const PlotRect& device = plot.InnerDevice();
-  const double dx = cellArea_.left + (column + 0.5) * (cellArea_.right - cellArea_.left) / matrix_.Columns();
   const int lx = static_cast<int>(logical.left + (dx - device.left) * (logical.right - logical.left) /
                                                      double(device.right - device.left));
   const double v = plot.XToAxis(lx);
   return plot.XLog() ? std::pow(10.0, v) : v;
 }
 
-double TMcGraph::RowY(int row) const {
+double TMcGraph::YAtDevice(double dy) const {
   const TMyPlot& plot = const_cast<TMcGraph*>(this)->Plot(0);
   const PlotRect& logical = plot.Inner();
   const PlotRect& device = plot.InnerDevice();
-  const double dy = cellArea_.bottom - (row + 0.5) * (cellArea_.bottom - cellArea_.top) / matrix_.Rows();
   const int ly = static_cast<int>(logical.top + (dy - device.top) * (logical.bottom - logical.top) /
                                                     double(device.bottom - device.top));
   const double v = plot.YToAxis(ly);
   return plot.YLog() ? std::pow(10.0, v) : v;
+}
+
+TMcGraph::CellSize TMcGraph::CellSizeAt(ui::Point point) const {
+  if (matrix_.CellCount() == 0) return {0, 0};
+  const double w = double(cellArea_.right - cellArea_.left) / matrix_.Columns();
+  const double h = double(cellArea_.bottom - cellArea_.top) / matrix_.Rows();
+  return {std::fabs(XAtDevice(point.x + w) - XAtDevice(point.x)), std::fabs(YAtDevice(point.y + h) - YAtDevice(point.y))};
+}
+
+double TMcGraph::ColumnX(int column) const {
+  return XAtDevice(cellArea_.left + (column + 0.5) * (cellArea_.right - cellArea_.left) / matrix_.Columns());
+}
+
+double TMcGraph::RowY(int row) const {
+  return YAtDevice(cellArea_.bottom - (row + 0.5) * (cellArea_.bottom - cellArea_.top) / matrix_.Rows());
 }
 
 void TMcGraph::ComputeMatrixContour() {

@@ -104,6 +104,18 @@ class TMcGraph : public TGraph, public McRunWindow {
   // The plot values of the centre of a cell column and row.
   double ColumnX(int column) const;
   double RowY(int row) const;
+  // The first plot's values at a device x and y inside its inner area.
+  double XAtDevice(double dx) const;
+  double YAtDevice(double dy) const;
+  // The width and height of one cell in the first plot's values at a device point (0 before
+  // the cells are laid).
+  struct CellSize {
+    double x = 0, y = 0;
+  };
+  CellSize CellSizeAt(ui::Point point) const;
+  // The axes were swapped an odd number of times since the run started: an
+  // event's x lies on the vertical axis.
+  bool AxesSwapped() const { return axesSwapped_; }
 
  private:
   // The pixel side of a cell by the cell-size option.
