@@ -261,13 +261,19 @@ void AbraAbla::BuildFusionCompound() {
   init_->SortByX();
 }
 
+void AbraAbla::PrepareRun() {
+  threshold_ = OpenThreshold();
+  if (LowestSeparationEnergy() < 0 && gEvaporationSettings.AvoidUnboundCS != 0 &&
+      WorkingHalfLife(*this) < kUnboundHalfLife)
+    threshold_ = -1;
+  prepared_ = true;
+}
+
 void AbraAbla::Run() {
   Step step;
   processed = true;
-  step.threshold = OpenThreshold();
-  if (LowestSeparationEnergy() < 0 && gEvaporationSettings.AvoidUnboundCS != 0 &&
-      WorkingHalfLife(*this) < kUnboundHalfLife)
-    step.threshold = -1;
+  if (!prepared_) PrepareRun();
+  step.threshold = threshold_;
   if (owner_.IsWatched(*this)) step.watched = owner_.Watched();
 
   distribution2& W = sumInit_ ? *sumInit_ : *sum_;
@@ -275,7 +281,6 @@ void AbraAbla::Run() {
   if (owner_.Mode() == kRunAbrasionAblation) {
     step.csMin = 1e-17;
     step.channelMin = 1e-20;
-    owner_.limitValue = 0;
   }
   if (csSum <= step.csMin) {
     csLost = csSum;
@@ -406,7 +411,7 @@ void AbraAbla::OpenDaughters(Step& step) {
     outgoing_[k]->SetUnit(kChannelNames[k]);
     step.open[k] = true;
     ++N_D;
-    if (IsParticle(k) && owner_.Find(Zd, Nd, true)) step.daughters[k] = owner_.Cursor();
+    if (IsParticle(k)) step.daughters[k] = owner_.Daughter(Zd, Nd);
   }
 }
 
@@ -417,11 +422,9 @@ void AbraAbla::SplitByChannel(Step& step) {
     step.available[k].assign(n + 1, 0.0);
   }
   const bool gamma = On(kChannelGamma);
-  const int16_t breakup = gEvaporationChannels[kChannelBreakup];
-  gEvaporationChannels[kChannelBreakup] = 0;
   for (int i = n; i >= 0; --i) {
     const double E = sum_->GetXAt(i);
-    const long double total = Widths(E, kWidthsGammaBelowThreshold);
+    const long double total = Widths(E, kWidthsGammaBelowThreshold, false);
     if ((total != 0 && !gamma) || step.threshold <= 0) rest_->PutValue(i, 0.0);
     for (int k = 0; k < kDecayChannelCount; ++k) {
       if (!step.open[k]) continue;
@@ -430,7 +433,6 @@ void AbraAbla::SplitByChannel(Step& step) {
       outgoing_[k]->PutValue(i, outgoing_[k]->GetValue(i) * Branching(k));
     }
   }
-  gEvaporationChannels[kChannelBreakup] = breakup;
   if (gamma && outgoing_[kChannelGamma]) *rest_ = *outgoing_[kChannelGamma];
 }
 
@@ -466,13 +468,12 @@ void AbraAbla::CutChannels(Step& step) {
     if (!step.open[k]) continue;
     SetThresholdEdge(step, k);
     double value = outgoing_[k]->Integral();
-    auto& counts = owner_.cutCounts;
     if (value < step.channelMin) {
-      ++counts[0];
+      ++cuts_[0];
     } else if (owner_.limitValue > 0 && 8 * value < owner_.limitValue) {
-      ++counts[1];
+      ++cuts_[1];
     } else if (owner_.limitValue > 0 && 25 * value < csSum) {
-      ++counts[2];
+      ++cuts_[2];
     } else {
       toDaughter[k] = value;
       step.channelTotal += value;
@@ -521,7 +522,7 @@ void AbraAbla::Balance(Step& step) {
   if (owner_.limitValue > 0 && csRest > 0 && 100000 * csRest < owner_.limitValue) {
     csLost += csRest;
     csRest = 0;
-    ++owner_.cutCounts[3];
+    ++cuts_[3];
     csEvapor = std::max(0.0, csSum - step.csBreakup - csLost);
   }
   if (step.channelTotal <= 0 && csEvapor > 0) {
@@ -563,11 +564,17 @@ void AbraAbla::CarryToDaughters(Step& step) {
     }
     step.daughters[k]->Receive(k, std::move(outgoing_[k]));
   }
+  carried_ = true;
+}
+
+void AbraAbla::AddToTotals(ManagementAbrationAblation& owner) const {
+  for (std::size_t i = 0; i < cuts_.size(); ++i) owner.cutCounts[i] += cuts_[i];
+  if (!carried_) return;
   for (int k = 0; k <= kChannelBreakup; ++k) {
-    owner_.totalToDaughter[k] += toDaughter[k];
-    owner_.totalBelowThreshold[k] += parentBelowThreshold[k];
+    owner.totalToDaughter[k] += toDaughter[k];
+    owner.totalBelowThreshold[k] += parentBelowThreshold[k];
   }
-  owner_.totalInitBelowThreshold += initBelowThreshold;
+  owner.totalInitBelowThreshold += initBelowThreshold;
 }
 
 void AbraAbla::CarryToDaughter(Step& step, int k) {

@@ -7,6 +7,7 @@
 // particle channel's population to the daughter.
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,13 +38,22 @@ class AbraAbla : public SCelement {
   // excitation Ex_L..Ex_H of cross section CS and shape (other cases).
   AbraAbla(ManagementAbrationAblation& owner, int Z, int N, int L, double Ex_L, double Ex_H, double CS, int shape);
 
+  // Decides the lowest open threshold of the cascade step (-1 for an unbound
+  // nucleus that lives too short to count); Run does it when not done before.
+  void PrepareRun();
   // The cascade step of this nucleus; ends by releasing every population.
+  // It reads the owner and writes only this nucleus and the populations its
+  // daughters receive, so nuclei whose parents are done may run at once.
   void Run();
+  // Adds what the step sent, cut and left below the thresholds to the owner's totals.
+  void AddToTotals(ManagementAbrationAblation& owner) const;
   void ReleaseDistributions();
   // Takes a parent's population arriving through channel k.
   void Receive(int k, Population population) { incoming_[k] = std::move(population); }
 
   bool processed = false;
+  // Set when a parent opened a channel into this nucleus (runs on workers).
+  std::atomic<bool> reached = false;
   bool offChart = false;
   int shape = -1;
 
@@ -88,6 +98,10 @@ class AbraAbla : public SCelement {
   void LoseChannel(int k);
 
   ManagementAbrationAblation& owner_;
+  double threshold_ = 0;
+  bool prepared_ = false;
+  bool carried_ = false;            // the step reached its daughters
+  std::array<int, 4> cuts_{};      // channels and residues cut, as the owner's cutCounts
   Population init_, sum_, sumInit_, rest_;
   std::array<Population, kDecayChannelCount> incoming_;
   std::array<Population, kDecayChannelCount> outgoing_;

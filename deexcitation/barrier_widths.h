@@ -7,8 +7,8 @@
 
 namespace zefa {
 
-// Gamma_l in MeV for l = 0 .. lmax of the last accepted width call.
-inline std::vector<double> gDecayWidths;
+// Gamma_l in MeV for l = 0 .. lmax of the thread's last accepted width call.
+inline thread_local std::vector<double> gDecayWidths;
 
 // Daughter (A1, Z1) and emitted particle (A2, Z2), widths up to lmax, radius
 // parameter r0 (fm) and decay energy Q (MeV). A width below the smallest

@@ -10,8 +10,8 @@ namespace zefa {
 
 class Celement;
 
-// The decay-mode data of the last ProtonEmissionHalfLife.
-inline DecayData gDecayModeValues{};
+// The decay-mode data of the thread's last ProtonEmissionHalfLife.
+inline thread_local DecayData gDecayModeValues{};
 
 // The formula model that stands in for the alpha-decay half-life table.
 inline constexpr int kAlphaFormulaFallback = 3;

@@ -174,7 +174,7 @@ long double SCelement::ParticleAndFissionWidths(double E, int mode, double rho) 
   return total;
 }
 
-long double SCelement::Widths(double Ein, int mode) {
+long double SCelement::Widths(double Ein, int mode, bool withBreakup) {
   const double E = std::min(Ein, ExcitationFromTemperature(*this, 20.0, false));
   // A nucleus without open particle channels takes its gamma spectrum at E.
   const double gammaEnergy = lowestSeparation_ < 1e50 ? std::max(E, lowestSeparation_) : E;
@@ -205,7 +205,7 @@ long double SCelement::Widths(double Ein, int mode) {
 
   const long double result = total;
   if (total == 0) width_[kChannelGamma] = total = 1;
-  if (ChannelOn(kChannelBreakup) && result > 0) {
+  if (withBreakup && ChannelOn(kChannelBreakup) && result > 0) {
     const double F = FermiFunction((temperature - BreakupTemperature(GetAAsDouble())) / gOptions->BreakupDiffuseness);
     if (F < 0.999999) {
       width_[kChannelBreakup] = (1 - F) * total / std::max(F, 1e-100);

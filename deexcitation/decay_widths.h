@@ -49,7 +49,8 @@ class SCelement : public Celement {
   void Setup(int Z, int N, int L, bool reset);
   // Partial widths and branching ratios at excitation E (MeV); returns the
   // total width before the gamma fix-up and break-up (0 when nothing is open).
-  long double Widths(double E, int mode);
+  // Without withBreakup the break-up channel is left out as if switched off.
+  long double Widths(double E, int mode, bool withBreakup = true);
   // Gamma width at E: the whole spectrum, or with belowThreshold only the
   // transitions ending below the lowest threshold.
   long double GammaWidth(double E, bool belowThreshold) const;

@@ -20,6 +20,7 @@
 #include "settings/evaporation_settings.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "settings/worker_count.h"
 
 namespace zefa {
 namespace {
@@ -137,35 +138,51 @@ void ManagementAbrationAblation::CreatePrefragments() {
 
 void ManagementAbrationAblation::ProcessAll(EvaporationResultFiles& files) {
   const bool fast = mode_ == kRunAbrasionAblation && gOptions != nullptr && gOptions->AAFast != 0;
+  if (mode_ == kRunAbrasionAblation) limitValue = 0;
+  // FAST ends after a run of empty nuclei in processing order, which workers
+  // would overrun.
+  if (mode_ == kRunAbrasionAblation && !fast && gNucleusWorkers > 1) {
+    ProcessOnWorkers(files, gNucleusWorkers);
+    return;
+  }
   int statusCounter = 0;
   int emptyRun = 0;
   while (AbraAbla* a = NextToProcess()) {
-    const int Z = a->GetZ(), N = a->GetN();
-    if (a->GetKey() < lowestKey_ || N < lowestKey_ % 1000 || Z < lastZ_) {
+    if (RemovedUnrun(*a)) {
       Remove(a);
       continue;
     }
     if (parentWindow_ && EscapePressed()) {
-      lastZ_ = Z + 1;
+      lastZ_ = a->GetZ() + 1;
       gAbortCalculation = 1;
       Remove(a);
       continue;
     }
     a->Run();
-    statusCounter += a->csRest + a->csEvapor > 0 ? 5 : 1;
-    if (statusCounter > (fast ? kFastStatusStep : kStatusStep)) {
-      statusCounter = 0;
-      if (parentWindow_) User().SetStatusText("Calculating " + a->GetText() + " .....  ESC - abort");
-    }
-    totalLost += a->csLost;
-    totalInit += a->csInit;
-    totalRest += a->csRest;
-    files.WriteRows(*a);
-    ++processedCount_;
+    TakeResults(*a, files, statusCounter, fast);
     emptyRun = a->csRest > 0 ? 0 : emptyRun + 1;
     if (deleteAfterProcessing_) Remove(a);
     if (fast && emptyRun > kFastEmptyRun) break;
   }
+}
+
+bool ManagementAbrationAblation::RemovedUnrun(const AbraAbla& a) const {
+  return a.GetKey() < lowestKey_ || a.GetN() < lowestKey_ % 1000 || a.GetZ() < lastZ_;
+}
+
+void ManagementAbrationAblation::TakeResults(AbraAbla& a, EvaporationResultFiles& files, int& statusCounter,
+                                             bool fast) {
+  a.AddToTotals(*this);
+  statusCounter += a.csRest + a.csEvapor > 0 ? 5 : 1;
+  if (statusCounter > (fast ? kFastStatusStep : kStatusStep)) {
+    statusCounter = 0;
+    if (parentWindow_) User().SetStatusText("Calculating " + a.GetText() + " .....  ESC - abort");
+  }
+  totalLost += a.csLost;
+  totalInit += a.csInit;
+  totalRest += a.csRest;
+  files.WriteRows(a);
+  ++processedCount_;
 }
 
 AbraAbla* ManagementAbrationAblation::Append(int Z, int N, int L, double Ex_L, double Ex_H, double CS, int shape) {
@@ -192,6 +209,14 @@ bool ManagementAbrationAblation::Find(int Z, int N, bool create) {
     return true;
   }
   return create && AddInitial(Z, N, 0, 0, 0, -1);
+}
+
+AbraAbla* ManagementAbrationAblation::Daughter(int Z, int N) {
+  if (!onWorkers_) return Find(Z, N, true) ? cursor_ : nullptr;
+  const auto it = nuclei_.find(Z * 1000 + N);
+  if (it == nuclei_.end()) return nullptr;
+  it->second->reached = true;
+  return it->second.get();
 }
 
 double ManagementAbrationAblation::GetCrossSection(int A, int Z) const {

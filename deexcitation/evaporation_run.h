@@ -4,6 +4,10 @@
 // parents before daughters (falling key Z*1000 + N), adds up the totals and
 // writes the requested result files; afterwards the run is a lookup table of
 // residue cross sections by nucleus.
+// A full abrasion-ablation run (mode 0 without FAST) runs on gNucleusWorkers
+// workers: the daughters a run may create are made beforehand, a nucleus runs
+// once all its parents are done, and the calling thread takes the results in
+// the order above, so the run is the one-thread run bit for bit.
 // Modes: 0 abrasion-ablation of gProjectile on the target's first component,
 // 1 one nucleus at a given excitation (the fusion compound with CS -1, the
 // prefragment population with CS -776), 3 the nuclei of the initial file
@@ -66,6 +70,10 @@ class ManagementAbrationAblation {
   bool AddInitial(int Z, int N, double Ex_L, double Ex_H, double CS, int shape);
   // Cursor on (Z, N) when found; else added as AddInitial (Z, N, 0, 0, 0, -1) with create.
   bool Find(int Z, int N, bool create);
+  // The daughter (Z, N) a running nucleus hands a channel to, made as Find
+  // with create does; null when it may not exist. Leaves the cursor alone while
+  // workers run.
+  AbraAbla* Daughter(int Z, int N);
   AbraAbla* Cursor() const { return cursor_; }
   // CS rest of (Z, A - Z), 0 when absent.
   double GetCrossSection(int A, int Z) const;
@@ -106,6 +114,12 @@ class ManagementAbrationAblation {
   void ReadInitialFile();
   void CreatePrefragments();
   void ProcessAll(EvaporationResultFiles& files);
+  // ProcessAll's run on `workers` threads (evaporation_run_workers.cpp).
+  void ProcessOnWorkers(EvaporationResultFiles& files, int workers);
+  // Nuclei below the lowest key or Z are removed without running.
+  bool RemovedUnrun(const AbraAbla& a) const;
+  // Takes a nucleus's results into the totals and files, in processing order.
+  void TakeResults(AbraAbla& a, EvaporationResultFiles& files, int& statusCounter, bool fast);
   // Adds a nucleus at the tail without the admission rules.
   AbraAbla* Append(int Z, int N, int L, double Ex_L, double Ex_H, double CS, int shape);
 
@@ -121,6 +135,7 @@ class ManagementAbrationAblation {
   std::optional<WatchedNucleus> watched_;
   std::map<int, std::unique_ptr<AbraAbla>> nuclei_;  // by key
   AbraAbla* cursor_ = nullptr;
+  bool onWorkers_ = false;
   int processedCount_ = 1;
   int lastProcessedKey_ = 1 << 30;
 };

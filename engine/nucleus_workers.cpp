@@ -23,8 +23,6 @@
 
 namespace zefa {
 
-int gNucleusWorkers = UsableWorkerCount();
-
 bool NucleiCanRunOnWorkers() {
   const int mechanism = gOptions->MainMechanism;
   return mechanism == kProjectileFragmentation || (mechanism >= kFusionFission && mechanism <= kAbrasionFissionHigh);

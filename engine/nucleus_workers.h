@@ -13,12 +13,9 @@
 #include <vector>
 
 #include "foundation/nucleus.h"
+#include "settings/worker_count.h"
 
 namespace zefa {
-
-// Workers of the parallel runs: UsableWorkerCount() unless set; 1 computes
-// every nucleus on the calling thread as a plain loop would.
-extern int gNucleusWorkers;
 
 // Whether the nuclei of the current settings may run on workers: projectile
 // fragmentation (formula or abrasion-ablation cross sections) and the fission

@@ -13,7 +13,7 @@
 
 namespace zefa {
 
-HalfLifeNote gHalfLifeNote;
+thread_local HalfLifeNote gHalfLifeNote;
 std::array<std::unique_ptr<s_me_table>, 3> gHalfLifeTables;
 
 namespace {

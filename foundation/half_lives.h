@@ -42,7 +42,7 @@ struct HalfLifeNote {
   double StableLimit = -777;  // the number given with the unit "stable"
   bool PrivateUnit = false;   // the unit was "private"
 };
-extern HalfLifeNote gHalfLifeNote;
+extern thread_local HalfLifeNote gHalfLifeNote;  // of the thread's last half-life lookup
 
 // The beta-decay half-lives, alpha-decay half-lives (s) and branching ratios.
 inline constexpr int kBetaHalfLifeTable = 0;

@@ -11,4 +11,6 @@ int UsableWorkerCount() {
   return gWorkerLimit > 0 ? std::min(cores, gWorkerLimit) : cores;
 }
 
+int gNucleusWorkers = UsableWorkerCount();
+
 }  // namespace zefa

@@ -10,4 +10,8 @@ inline int gWorkerLimit = 0;
 // UsableCoreCount(), lowered to gWorkerLimit when that is positive; at least 1.
 int UsableWorkerCount();
 
+// Workers of the parallel runs (the nuclei of a chart run, the abrasion-ablation
+// cascade): UsableWorkerCount() unless set; 1 computes on the calling thread.
+extern int gNucleusWorkers;
+
 }  // namespace zefa

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "deexcitation/evaporation_run.h"
+#include "foundation/scoped_value.h"
 #include "deexcitation/tests/evaporation_fixture.h"
 #include "settings/version_number.h"
+#include "settings/worker_count.h"
 #include "testing/test_paths.h"
 
 namespace zefa {
@@ -96,6 +98,59 @@ TEST_F(AbrasionAblationRunTest, ResultFilesOfArgonOnBeryllium) {
   const std::vector<std::string> zpd = Lines(folder_.Read("04018_00904.zpd"));
   EXPECT_EQ(zpd[1].size(), 151u);
   for (std::size_t i : {std::size_t{3}, std::size_t{5}, std::size_t{7}, zpd.size() - 2, zpd.size() - 1}) EXPECT_EQ(zpd[i].size(), 160u) << i;
+}
+
+// Everything a run leaves, nucleus by nucleus in processing order, and its
+// totals, written exactly.
+std::string RunRecord(ManagementAbrationAblation& run) {
+  std::ostringstream out;
+  out.precision(17);
+  const auto values = [&out](const ChannelValues& v) {
+    for (double x : v) out << ' ' << x;
+  };
+  for (AbraAbla* a = run.First(); a != nullptr; a = run.Next()) {
+    out << a->GetKey() << ' ' << a->processed << ' ' << a->csInit << ' ' << a->csSum << ' ' << a->csRest << ' '
+        << a->csEvapor << ' ' << a->csParent << ' ' << a->csLost << ' ' << a->initBelowThreshold << ' ' << a->mean
+        << ' ' << a->sigma << ' ' << a->temperature << ' ' << a->fissionMean << ' ' << a->fissionSigma << ' '
+        << a->par << ' ' << a->dau << ' ' << a->N_P << ' ' << a->N_D;
+    values(a->fromParent);
+    values(a->toDaughter);
+    values(a->parentBelowThreshold);
+    out << '\n';
+  }
+  out << run.GetCount() << ' ' << run.Size() << ' ' << run.LastZ() << ' ' << run.totalRest << ' ' << run.totalLost
+      << ' ' << run.totalInit << ' ' << run.totalInitBelowThreshold;
+  values(run.totalToDaughter);
+  values(run.totalBelowThreshold);
+  for (int c : run.cutCounts) out << ' ' << c;
+  return out.str();
+}
+
+TEST_F(AbrasionAblationRunTest, TheRunOnWorkersIsTheOneThreadRun) {
+  // Down to Z 30 the daughters with N = 0 exist only once a parent opens a
+  // channel into them (30Zn..33As do, 34Se..36Kr not) and those below Z 30
+  // are made and removed unrun.
+  UseBeam(36, 42, 500, 4, 1000);
+  EvaporationFiles files{true, true, false, "", "", ""};
+  std::string oneThread, oneThreadFiles;
+  for (const int workers : {1, 2, 5}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    const ScopedValue count(gNucleusWorkers, workers);
+    ManagementAbrationAblation run(false, Celement(36, 42), 0, kRunAbrasionAblation, false, 30, files, 0, 0,
+                                   kFusionCompoundCS, 0, nullptr, 0);
+    const std::string record = RunRecord(run);
+    const std::string written = folder_.Read("04036_00904.zcs") + folder_.Read("04036_00904.zpd");
+    if (workers == 1) {
+      oneThread = record;
+      oneThreadFiles = written;
+      EXPECT_GT(run.totalRest, 0);
+      EXPECT_TRUE(run.Find(33, 0, false));
+      EXPECT_FALSE(run.Find(34, 0, false));
+      continue;
+    }
+    EXPECT_EQ(record, oneThread);
+    EXPECT_EQ(written, oneThreadFiles);
+  }
 }
 
 TEST_F(AbrasionAblationRunTest, ChannelsOffLeaveTheParentDaughterColumns) {
