@@ -150,8 +150,14 @@ void ManagementAbrationAblation::ProcessOnWorkers(EvaporationResultFiles& files,
   CascadeSchedule schedule(std::move(nodes));
   std::vector<AbraAbla*> removed;
   std::size_t i = 0;
-  onWorkers_ = true;
   {
+    // Destroyed in reverse: the workers are stopped, joined, and only then
+    // do daughter lookups make nuclei again; also when a fault ends the loop.
+    struct WorkersOff {
+      bool& onWorkers;
+      ~WorkersOff() { onWorkers = false; }
+    } workersOff{onWorkers_};
+    onWorkers_ = true;
     std::vector<std::jthread> threads;
     for (int w = 0; w < workers; ++w) threads.emplace_back([&schedule, options = gOptions] { schedule.Work(options); });
     struct StopAtExit {
@@ -166,20 +172,20 @@ void ManagementAbrationAblation::ProcessOnWorkers(EvaporationResultFiles& files,
         removed.push_back(&a);
         continue;
       }
+      // A nucleus nobody reached does not exist for the one-thread run: no poll.
+      if (schedule.WaitFor(i) == NodeState::kAbsent) {
+        removed.push_back(&a);
+        continue;
+      }
       if (parentWindow_ && EscapePressed()) {
         lastZ_ = a.GetZ() + 1;
         gAbortCalculation = 1;
         break;
       }
-      if (schedule.WaitFor(i) == NodeState::kAbsent) {
-        removed.push_back(&a);
-        continue;
-      }
       TakeResults(a, files, statusCounter, false);
       if (deleteAfterProcessing_) removed.push_back(&a);
     }
   }
-  onWorkers_ = false;
   // After Escape the rest is removed, as Z lies below the new last Z.
   for (; i < schedule.Size(); ++i) removed.push_back(schedule.Node(i).nucleus);
   for (AbraAbla* a : removed) Remove(a);

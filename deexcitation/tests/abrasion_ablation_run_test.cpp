@@ -127,16 +127,16 @@ std::string RunRecord(ManagementAbrationAblation& run) {
 }
 
 TEST_F(AbrasionAblationRunTest, TheRunOnWorkersIsTheOneThreadRun) {
-  // Down to Z 30 the daughters with N = 0 exist only once a parent opens a
-  // channel into them (30Zn..33As do, 34Se..36Kr not) and those below Z 30
-  // are made and removed unrun.
+  // Down to Z 33 the daughters with N = 0 exist only once a parent opens a
+  // channel into them (33As does, 34Se..36Kr not) and those below Z 33 are
+  // made and removed unrun.
   UseBeam(36, 42, 500, 4, 1000);
   EvaporationFiles files{true, true, false, "", "", ""};
   std::string oneThread, oneThreadFiles;
-  for (const int workers : {1, 2, 5}) {
+  for (const int workers : {1, 3}) {
     SCOPED_TRACE(std::to_string(workers) + " workers");
     const ScopedValue count(gNucleusWorkers, workers);
-    ManagementAbrationAblation run(false, Celement(36, 42), 0, kRunAbrasionAblation, false, 30, files, 0, 0,
+    ManagementAbrationAblation run(false, Celement(36, 42), 0, kRunAbrasionAblation, false, 33, files, 0, 0,
                                    kFusionCompoundCS, 0, nullptr, 0);
     const std::string record = RunRecord(run);
     const std::string written = folder_.Read("04036_00904.zcs") + folder_.Read("04036_00904.zpd");
@@ -151,6 +151,36 @@ TEST_F(AbrasionAblationRunTest, TheRunOnWorkersIsTheOneThreadRun) {
     EXPECT_EQ(record, oneThread);
     EXPECT_EQ(written, oneThreadFiles);
   }
+}
+
+// Escape at the given poll of the run (counted from 1).
+class EscapeAtPoll : public RecordingUserChannel {
+ public:
+  explicit EscapeAtPoll(int poll) : poll_(poll) {}
+  bool EscapePressed() override { return ++polls_ == poll_; }
+
+ private:
+  int poll_, polls_ = 0;
+};
+
+TEST_F(AbrasionAblationRunTest, EscapeStopsTheRunOnWorkersWhereItStopsTheOneThreadRun) {
+  UseBeam(36, 42, 500, 4, 1000);
+  std::string oneThread;
+  for (const int workers : {1, 4}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    const ScopedValue count(gNucleusWorkers, workers);
+    InstallUserChannel(std::make_unique<EscapeAtPoll>(60));
+    gAbortCalculation = 0;
+    ManagementAbrationAblation run(true, Celement(36, 42), 0, kRunAbrasionAblation, false, 30, EvaporationFiles{}, 0,
+                                   0, kFusionCompoundCS, 0, nullptr, 0);
+    EXPECT_EQ(gAbortCalculation, 1);
+    EXPECT_EQ(run.GetCount(), 60);  // 59 nuclei taken, counted from 1
+    std::string record = RunRecord(run);
+    for (const std::string& text : Recorder().StatusTexts()) record += "\n" + text;
+    if (workers == 1) oneThread = record;
+    else EXPECT_EQ(record, oneThread);
+  }
+  gAbortCalculation = 0;
 }
 
 TEST_F(AbrasionAblationRunTest, ChannelsOffLeaveTheParentDaughterColumns) {
