@@ -27,4 +27,8 @@ int FragmentMechanismMark(const Ccalc& fragment, bool always100) {
   return mark;
 }
 
+std::string FragmentSpotLabel(const Ccalc& fragment) {
+  return fragment.GetText(gOptions->ChargeStateMode * 2 + 10, false, FragmentMechanismMark(fragment, true));
+}
+
 }  // namespace zefa

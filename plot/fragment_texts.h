@@ -1,6 +1,8 @@
 #pragma once
 // The texts a plot gives the fragments it shows.
 
+#include <string>
+
 namespace zefa {
 
 class Ccalc;
@@ -10,5 +12,9 @@ class Ccalc;
 // mechanisms, 777 for the setting fragment; otherwise the fragment's
 // mechanism, plus 100 when always100 or the mechanism is a secondary target's.
 int FragmentMechanismMark(const Ccalc& fragment, bool always100);
+
+// The label of a fragment's spot: its text with markup in the charge-state
+// text mode of the program options, with its mechanism mark (always100).
+std::string FragmentSpotLabel(const Ccalc& fragment);
 
 }  // namespace zefa

@@ -8,6 +8,7 @@
 #include "foundation/calculated_fragment.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
+#include "plot/fragment_texts.h"
 #include "plot/mc_ray_file.h"
 #include "plot/mc_record_workers.h"
 
@@ -212,14 +213,21 @@ void McRecordSet::Passed(const McEvent& event, const McPair& pair) {
   ++passedEvents_;
 }
 
+std::vector<int> McRecordSet::SpotIsotopes() const {
+  std::vector<int> isotopes;
+  for (int i = 0; i < GetMCRecordCount(); ++i)
+    if (passed_[i] > kSpotMinimumPassed) isotopes.push_back(i);
+  return isotopes;
+}
+
 std::vector<PlotPeak> McRecordSet::PassedSpots() const {
   std::vector<PlotPeak> spots;
-  for (int i = 0; i < GetMCRecordCount(); ++i) {
+  for (const int i : SpotIsotopes()) {
     const int n = passed_[i];
-    if (n <= kSpotMinimumPassed) continue;
+    const McPair mean = PassedMean(i);
     PlotPeak spot;
-    spot.xMean = sumX_[i] / n;
-    spot.yMean = sumY_[i] / n;
+    spot.xMean = mean.x;
+    spot.yMean = mean.y;
     // Rounding may leave a variance a little below 0 for pairs that all agree.
     spot.xSigma = std::sqrt(std::max(sumXX_[i] / n - spot.xMean * spot.xMean, 0.0));
     spot.ySigma = std::sqrt(std::max(sumYY_[i] / n - spot.yMean * spot.yMean, 0.0));
@@ -229,6 +237,15 @@ std::vector<PlotPeak> McRecordSet::PassedSpots() const {
     spots.push_back(std::move(spot));
   }
   return spots;
+}
+
+std::vector<PlotLabel> McRecordSet::PassedLabels() const {
+  std::vector<PlotLabel> labels;
+  for (const int i : SpotIsotopes()) {
+    const McPair mean = PassedMean(i);
+    labels.push_back({mean.x, mean.y, FragmentSpotLabel(runs_[i]->Fragment())});
+  }
+  return labels;
 }
 
 std::unique_ptr<distribution> CreateEnvelope(double xMin, double xMax, int intervals) {

@@ -124,6 +124,8 @@ class McRecordSet final : public McEventSource {
   // standard deviation of their pairs, the passed count as the shown value, the fragment as nucleus.
   static constexpr int kSpotMinimumPassed = 5;
   std::vector<PlotPeak> PassedSpots() const;
+  // The same isotopes as labels at the mean of their pairs, with their fragment's spot label.
+  std::vector<PlotLabel> PassedLabels() const;
 
   // The isotope of the next event (drawn by weight or in turn), counted as tried; -1 when there is none.
   int DrawIsotope();
@@ -145,6 +147,9 @@ class McRecordSet final : public McEventSource {
   McRecordWorkers* Workers();
   // Counts an event read from the workers as tried.
   void CountTried(const McEvent& event);
+  // The isotopes with more than kSpotMinimumPassed passed pairs, and the mean of an isotope's pairs.
+  std::vector<int> SpotIsotopes() const;
+  McPair PassedMean(int i) const { return {sumX_[i] / passed_[i], sumY_[i] / passed_[i]}; }
 
   int recordKind_;
   int capacity_ = 0;

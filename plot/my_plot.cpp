@@ -45,6 +45,7 @@ void TMyPlot::ClearContent() {
   }
   colourScale_.reset();
   countLevels_.clear();
+  runLabels_.clear();
   mode_ = kPlotNoContent;
 }
 

@@ -298,6 +298,15 @@ class TMyPlot {
   const std::vector<McStatisticsLine>& RunStatistics() const { return runStatistics_; }
   void DrawRunStatistics(ui::DC& dc);
 
+  // --- Isotope labels of a Monte Carlo transmission run (mode 28) ---------------------------
+  // The labels at the means of the isotopes' passed pairs, in the plot's values,
+  // that DrawPeakLabels draws in mode 28; the window sets them before each paint.
+  void SetRunLabels(std::vector<PlotLabel> labels);
+  const std::vector<PlotLabel>& RunLabels() const { return runLabels_; }
+  // The peak labels alone in the plot's own space, over whatever the window
+  // drew after the plot (the counted cells of a Monte Carlo run).
+  void PaintLabelOverlay(ui::DC& dc);
+
   // --- Legend of a rate-density plot (mode 29, owned) ---------------------------------
   // Its text is the title of a plot without one.
   void SetDensityLegend(std::unique_ptr<ClassLegendMode29> legend);
@@ -364,6 +373,10 @@ class TMyPlot {
   void DrawCurves(ui::DC& dc);
   void DrawChartCells(ui::DC& dc);
   void DrawPeaks(ui::DC& dc);
+  // With identification marks on, in white over a black halo: in mode 28 the
+  // run labels centred at their points, each only when it lies wholly inside
+  // the inner area; in the other modes but 4 each spot's label, ending at its
+  // centre, its characters outside the inner area left out.
   void DrawPeakLabels(ui::DC& dc);
   void DrawColourLegend(ui::DC& dc);
   // The room left of the plotting area that the y title and the widest
@@ -490,6 +503,7 @@ class TMyPlot {
   std::unique_ptr<ColourScale> colourScale_;
   std::vector<int> countLevels_;  // of a Monte Carlo count plot
   std::vector<McStatisticsLine> runStatistics_;
+  std::vector<PlotLabel> runLabels_;
 
   // Window state.
   PlotRect innerDevice_{};

@@ -65,6 +65,13 @@ struct PlotPeak {
   double amplitude = 0;
 };
 
+// A text at a point of the plot, in data units (with markup).
+struct PlotLabel {
+  double x = 0;
+  double y = 0;
+  std::string text;
+};
+
 // A mark on a chart plot, in data units.
 struct ChartMark {
   double x = 0;

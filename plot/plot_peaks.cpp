@@ -33,7 +33,7 @@ void TMyPlot::SetPeaksFromFragments(int count, const double* xMeans, const doubl
     peak.ySigma = ySigmas[j];
     peak.nucleus = std::make_shared<Ccalc>(*fragment);
     peak.shown = peak.values[0] = fragment->GetResultCount() > 0 ? fragment->GetResult(0) : 0;
-    peak.label = fragment->GetText(textMode + 10, false, FragmentMechanismMark(*fragment, true));
+    peak.label = FragmentSpotLabel(*fragment);
     peak.name = fragment->GetText(textMode);
   }
   SetPeaks(std::move(peaks), kPlotSpots);

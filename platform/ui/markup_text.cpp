@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,44 @@ void ForEachControl(const QWidget& dialog, std::span<const int> first, std::span
 
 }  // namespace
 
+namespace {
+
+// The widths of the pieces of the text as they are drawn, each in its level's
+// font (the caller keeps the DC's font).
+std::vector<int> PieceWidths(ui::DC& dc, std::string_view text, const ui::FontSpec& font, const ui::FontSpec& small,
+                             bool eachCharacter) {
+  std::vector<int> widths;
+  widths.reserve(text.size());
+  ForEachDrawnPiece(text, eachCharacter, [&](std::string_view piece, Level level) {
+    dc.SelectFont(level == Level::kNormal ? font : small);
+    widths.push_back(dc.GetTextExtent(piece).cx);
+  });
+  return widths;
+}
+
+// The left and right ends of a text of the width at x, aligned as asked.
+std::pair<int, int> TextEnds(int x, int width, ui::TextAlign align) {
+  if (align == ui::TextAlign::kLeft) return {x, x + width};
+  if (align == ui::TextAlign::kCenter) return {x - width / 2, x + width / 2};
+  return {x - width, x};
+}
+
+// A piece from left to right at y lies inside the rectangle: its edges as
+// stored, tested against y and y - the viewport's y extent cy.
+bool InsideRect(const ui::Rect& rect, int cy, int left, int right, int y) {
+  return rect.left < left && right < rect.right && y < rect.top && rect.bottom < y - cy;
+}
+
+}  // namespace
+
+bool MarkupTextFits(ui::DC& dc, int x, int y, std::string_view text, const ui::FontSpec& font, ui::TextAlign align,
+                    const ui::Rect& clipRect) {
+  const LeftAlignedTextScope scope(dc);
+  const std::vector<int> widths = PieceWidths(dc, text, font, SmallFont(font), false);
+  const auto [start, end] = TextEnds(x, std::accumulate(widths.begin(), widths.end(), 0), align);
+  return InsideRect(clipRect, dc.GetViewportExt().cy, start, end, y);
+}
+
 int DrawMarkupText(ui::DC& dc, int x, int y, std::string_view text, const ui::FontSpec& font, ui::TextAlign align,
                    MarkupClip clip, const ui::Rect* clipRect) {
   if (clipRect == nullptr) clip = MarkupClip::kNone;
@@ -113,28 +153,17 @@ int DrawMarkupText(ui::DC& dc, int x, int y, std::string_view text, const ui::Fo
   // Text is drawn a run at a time, unless characters are clipped one by one (a
   // whole text that passed its test holds every run of it across).
   const bool eachCharacter = clip == MarkupClip::kEachCharacter;
-  int width = 0;
-  std::vector<int> pieceWidths;
-  pieceWidths.reserve(text.size());
-  ForEachDrawnPiece(text, eachCharacter, [&](std::string_view piece, Level level) {
-    selectLevel(level);
-    pieceWidths.push_back(dc.GetTextExtent(piece).cx);
-    width += pieceWidths.back();
-  });
-  const int start = align == ui::TextAlign::kLeft ? x : align == ui::TextAlign::kCenter ? x - width / 2 : x - width;
-  const int end = align == ui::TextAlign::kLeft ? x + width : align == ui::TextAlign::kCenter ? x + width / 2 : x;
-
-  const auto inside = [&](int left, int right, int top) {
-    return clipRect->left < left && right < clipRect->right && top < clipRect->top && clipRect->bottom < top - cy;
-  };
-  if (clip == MarkupClip::kWholeText && !inside(start, end, y)) return end;
+  const std::vector<int> pieceWidths = PieceWidths(dc, text, font, small, eachCharacter);
+  const auto [start, end] = TextEnds(x, std::accumulate(pieceWidths.begin(), pieceWidths.end(), 0), align);
+  if (clip == MarkupClip::kWholeText && !InsideRect(*clipRect, cy, start, end, y)) return end;
 
   int pieceX = start;
   auto nextWidth = pieceWidths.begin();
   ForEachDrawnPiece(text, eachCharacter, [&](std::string_view piece, Level level) {
     const int pieceY = selectLevel(level);
     const int pieceWidth = *nextWidth++;
-    if (clip == MarkupClip::kNone || inside(pieceX, pieceX + pieceWidth, pieceY)) dc.TextOut({pieceX, pieceY}, piece);
+    if (clip == MarkupClip::kNone || InsideRect(*clipRect, cy, pieceX, pieceX + pieceWidth, pieceY))
+      dc.TextOut({pieceX, pieceY}, piece);
     pieceX += pieceWidth;
   });
   return end;

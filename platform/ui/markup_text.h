@@ -31,6 +31,10 @@ enum class MarkupClip {
 // Returns the x of the text's right end, drawn or not.
 int DrawMarkupText(ui::DC& dc, int x, int y, std::string_view text, const ui::FontSpec& font, ui::TextAlign align,
                    MarkupClip clip, const ui::Rect* clipRect);
+// True when the whole text at x and y lies inside the rectangle, as
+// MarkupClip::kWholeText tests it.
+bool MarkupTextFits(ui::DC& dc, int x, int y, std::string_view text, const ui::FontSpec& font, ui::TextAlign align,
+                    const ui::Rect& clipRect);
 
 // Draws a label such as "132Sn" or "12C6+": up to three leading characters not
 // above '9' (the mass) raised in the small label font, then the symbol in the

@@ -16,6 +16,13 @@ void TMyPlot::PaintContourOverlay(ui::DC& dc) {
   DrawContourOutline(dc);
 }
 
+void TMyPlot::PaintLabelOverlay(ui::DC& dc) {
+  if (!visible_) return;
+  MappingKeeper keeper(dc);
+  MapPlotSpace(dc, frame_);
+  DrawPeakLabels(dc);
+}
+
 bool TMyPlot::DrawsColourLegend() const {
   if (!raiseBitmap_ || !lowerBitmap_) return false;
   switch (mode_) {

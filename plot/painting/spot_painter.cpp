@@ -3,6 +3,8 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -20,6 +22,23 @@ namespace {
 
 // The colour of ring s is chosen from the value divided by its divisor.
 constexpr double kRingDivisors[] = {1, 1, 2, 10, 100};
+
+// Where a label's black halo is drawn around it (logical units).
+constexpr ui::Point kHaloOffsets[] = {{8, 0}, {-8, 0}, {16, 0}, {-16, 0}, {0, 8}, {0, -8}, {0, 16}, {0, -16}};
+
+// A label in white over a black halo: the text at the eight halo offsets in
+// black, then at the point in white. With MarkupClip::kWholeText nothing is
+// drawn unless the text at the point lies wholly inside the rectangle; its
+// halo then leaves out the characters outside.
+void DrawHaloLabel(ui::DC& dc, int x, int y, std::string_view text, const ui::FontSpec& font, ui::TextAlign align,
+                   MarkupClip clip, const ui::Rect& rect) {
+  if (clip == MarkupClip::kWholeText && !MarkupTextFits(dc, x, y, text, font, align, rect)) return;
+  const MarkupClip haloClip = clip == MarkupClip::kWholeText ? MarkupClip::kEachCharacter : clip;
+  dc.SetTextColour(kBlack);
+  for (const ui::Point o : kHaloOffsets) DrawMarkupText(dc, x + o.x, y + o.y, text, font, align, haloClip, &rect);
+  dc.SetTextColour(kWhite);
+  DrawMarkupText(dc, x, y, text, font, align, clip, &rect);
+}
 
 }  // namespace
 
@@ -86,11 +105,20 @@ void TMyPlot::DrawPeaks(ui::DC& dc) {
   DrawPeakLabels(dc);
 }
 
+void TMyPlot::SetRunLabels(std::vector<PlotLabel> labels) { runLabels_ = std::move(labels); }
+
 void TMyPlot::DrawPeakLabels(ui::DC& dc) {
   if (!identification_ || mode_ == kPlotSpectrum2D) return;
   const SavedDcState saved(dc);
   const ui::FontSpec font = PlotFont(*this, 2);
   const ui::Rect clip{inner_.left, inner_.top, inner_.right, inner_.bottom};
+  if (mode_ == kPlotMcTransmission) {
+    for (const PlotLabel& label : runLabels_) {
+      DrawHaloLabel(dc, DataToX(label.x), DataToY(label.y) + font.height / 2, label.text, font, ui::TextAlign::kCenter,
+                    MarkupClip::kWholeText, clip);
+    }
+    return;
+  }
   const bool withDecade = PlotPrinting() && colours_ && gOptions && gOptions->PrintOutputForElements &&
                           mode_ != kPlotPeaks;
   for (const PlotPeak& p : peaks_) {
@@ -102,15 +130,8 @@ void TMyPlot::DrawPeakLabels(ui::DC& dc) {
     if (left == right || top == bottom) continue;
     const std::string text =
         withDecade ? Format("%s $%d$", p.label.c_str(), static_cast<int>(std::floor(std::log10(p.shown)))) : p.label;
-    const int x = (left + right) / 2;
-    const int y = (top + bottom) / 2 + font.height / 2;
-    dc.SetTextColour(kBlack);
-    for (const ui::Point o : {ui::Point{8, 0}, ui::Point{-8, 0}, ui::Point{16, 0}, ui::Point{-16, 0}, ui::Point{0, 8},
-                              ui::Point{0, -8}, ui::Point{0, 16}, ui::Point{0, -16}}) {
-      DrawMarkupText(dc, x + o.x, y + o.y, text, font, ui::TextAlign::kRight, MarkupClip::kEachCharacter, &clip);
-    }
-    dc.SetTextColour(kWhite);
-    DrawMarkupText(dc, x, y, text, font, ui::TextAlign::kRight, MarkupClip::kEachCharacter, &clip);
+    DrawHaloLabel(dc, (left + right) / 2, (top + bottom) / 2 + font.height / 2, text, font, ui::TextAlign::kRight,
+                  MarkupClip::kEachCharacter, clip);
   }
 }
 

@@ -262,8 +262,12 @@ void TGraph::Paint(ui::DC& dc, bool, const ui::Rect& given) {
 }
 
 void TGraph::PaintContourOverlays(ui::DC& dc) {
+  PaintOverPlots(dc, [&dc](TMyPlot& plot) { plot.PaintContourOverlay(dc); });
+}
+
+void TGraph::PaintOverPlots(ui::DC& dc, const std::function<void(TMyPlot&)>& paint) {
   MapPlotArea(dc);
-  for (auto& plot : plots_) plot->PaintContourOverlay(dc);
+  for (auto& plot : plots_) paint(*plot);
   dc.SetWindowOrg({0, 0});
   dc.SetWindowExt({1000, 1000});
 }

@@ -12,6 +12,7 @@
 
 #include <QProgressBar>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,6 +149,8 @@ class TGraph : public TRubber {
   void Paint(ui::DC& dc, bool erase, const ui::Rect& rect) override;
   // After Paint: the plots' contour outlines over what was drawn since.
   void PaintContourOverlays(ui::DC& dc);
+  // After Paint: paint(plot) for each plot in the plots' layout space, over what was drawn since.
+  void PaintOverPlots(ui::DC& dc, const std::function<void(TMyPlot&)>& paint);
   void EvSize(ui::Size client) override;
   void EvActivate(bool active);
   void EvLButtonDown(unsigned flags, ui::Point point) override;

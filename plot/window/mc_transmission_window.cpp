@@ -74,6 +74,19 @@ PlotPeak* TMcTransGraph::SpotAt(TMyPlot& plot, ui::Point point) {
   return hit >= 0 ? &spots_[hit] : nullptr;
 }
 
+void TMcTransGraph::PaintOverCells(ui::DC& dc) {
+  if (Mode() != kPlotMcTransmission || !records_ || PlotCount() == 0) return;
+  std::vector<PlotLabel> labels = records_->PassedLabels();
+  if (AxesSwapped()) {  // the pairs' sums are in the axes the run started with
+    for (PlotLabel& label : labels) std::swap(label.x, label.y);
+  }
+  TMyPlot& first = Plot(0);
+  first.SetRunLabels(std::move(labels));
+  PaintOverPlots(dc, [&](TMyPlot& plot) {
+    if (&plot == &first) plot.PaintLabelOverlay(dc);
+  });
+}
+
 bool TMcTransGraph::HasRecordWeights() const { return records_ && records_->WeightSum() > 0; }
 
 }  // namespace zefa

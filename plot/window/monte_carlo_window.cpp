@@ -355,6 +355,7 @@ void TMcGraph::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
                        QImage::Format_ARGB32);
     dc.StretchImage(image, dc.DPtoLP(ui::Rect{cellArea_.left, cellArea_.top, cellArea_.right, cellArea_.bottom}));
   }
+  PaintOverCells(dc);
   PaintContourOverlays(dc);
 }
 

@@ -2,6 +2,9 @@
 // the main window for the isomeric gamma spectrum of the isotope whose events
 // lie under the cursor, also where they all fall on one row of cells and after
 // the axes were swapped; nothing off the isotopes or while the results hold no isomer.
+// Over the counted cells each isotope with more than five passed pairs is
+// labelled at their mean, white over a black halo, while identification marks
+// are on and the label fits inside the plotting area.
 
 #include "plot/window/mc_transmission_window.h"
 
@@ -11,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/isomer_gamma_spectrum.h"
@@ -18,7 +22,10 @@
 #include "foundation/calculated_fragment.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
+#include "plot/fragment_texts.h"
 #include "plot/window/plot_window_commands.h"
+#include "plot/window/tests/run_window_fixture.h"
+#include "plot/window/tests/text_box_dc.h"
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
@@ -26,30 +33,61 @@
 namespace zefa {
 namespace {
 
-// An isotope whose every event passes with a pair spread normally around a centre.
-class SpreadIsotope : public McIsotopeRun {
+// An isotope drawn with weight 1 that needs no preparation and writes no rays.
+class TestIsotope : public McIsotopeRun {
  public:
-  SpreadIsotope(int Z, int N, McPair centre, McPair sigma, unsigned seed)
-      : fragment_(Z, N), centre_(centre), sigma_(sigma), random_(seed) {}
+  TestIsotope(int Z, int N) : fragment_(Z, N) {}
   bool UnitWeight() const override { return true; }
   const Ccalc& Fragment() const override { return fragment_; }
   int TargetResultIndex() const override { return 0; }
   void RefreshTransmission() override {}
   int PrepareIsotope() override { return 0; }
+  void SetRayFileGeneration(bool) override {}
+
+ private:
+  Ccalc fragment_;
+};
+
+// An isotope whose every event passes with a pair spread normally around a centre.
+class SpreadIsotope : public TestIsotope {
+ public:
+  SpreadIsotope(int Z, int N, McPair centre, McPair sigma, unsigned seed)
+      : TestIsotope(Z, N), centre_(centre), sigma_(sigma), random_(seed) {}
   McEvent TransportEvent() override {
     McEvent e;
     e.code = 0;
     e.first = {centre_.x + sigma_.x * gauss_(random_), centre_.y + sigma_.y * gauss_(random_)};
     return e;
   }
-  void SetRayFileGeneration(bool) override {}
 
  private:
-  Ccalc fragment_;
   McPair centre_, sigma_;
   std::mt19937 random_;
   std::normal_distribution<double> gauss_;
 };
+
+// A transmission window over 0..10 x 0..8 whose run has counted one slice of the records' events.
+std::unique_ptr<TMcTransGraph> CountedWindow(std::unique_ptr<McRecordSet> records, int sliceEvents) {
+  auto window = std::make_unique<TMcTransGraph>(nullptr);
+  testing_support::LayOutRunWindow(*window);
+  window->SetRecords(std::move(records));
+  testing_support::ShowRunWindow(*window);
+  window->SetSliceEvents(sliceEvents);
+  window->RunControl().PressRunButton();
+  testing_support::Render(*window);
+  window->RunSlice();
+  return window;
+}
+
+// The device pixel of the plot's logical point, through the mapping of its last paint.
+ui::Point DeviceOfLogical(const TMyPlot& p, int x, int y) {
+  const PlotRect logical = p.Inner(), device = p.InnerDevice();
+  return {device.left + (x - logical.left) * (device.right - device.left) / (logical.right - logical.left),
+          device.top + (y - logical.top) * (device.bottom - device.top) / (logical.bottom - logical.top)};
+}
+
+// The device pixel of the plot values (x, y).
+ui::Point DeviceOf(const TMyPlot& p, double x, double y) { return DeviceOfLogical(p, p.DataToX(x), p.DataToY(y)); }
 
 class McTransmissionWindowTest : public ::testing::Test {
  protected:
@@ -61,22 +99,7 @@ class McTransmissionWindowTest : public ::testing::Test {
     records->AddMCRecord(std::make_unique<SpreadIsotope>(16, 28, McPair{7, 6}, McPair{0.4, 0.3}, 6), 1);
     records->AddMCRecord(std::make_unique<SpreadIsotope>(16, 29, McPair{7, 2}, McPair{0.3, 0}, 7), 1);
     ASSERT_EQ(records->InitializeMCRecords(), 3);
-    window_ = std::make_unique<TMcTransGraph>(nullptr);
-    window_->setAttribute(Qt::WA_DeleteOnClose, false);
-    window_->StopProgress();
-    window_->CreatePlots(1, false);
-    TMyPlot& plot = window_->Plot(0);
-    plot.SetMode(kPlotMcTransmission);
-    plot.SetLayout(0, 1000, 900, 0, 2, 0, 10, 0, 8, false, true, false);
-    plot.SetAxisTitles("Time of flight (ns)", "Energy loss (MeV)");
-    window_->SetRecords(std::move(records));
-    window_->resize(800, 600);
-    window_->show();
-    testing_support::Render(*window_);
-    window_->SetSliceEvents(4000);
-    window_->RunControl().PressRunButton();
-    testing_support::Render(*window_);
-    window_->RunSlice();
+    window_ = CountedWindow(std::move(records), 4000);
     ui::gMainWindowTarget = &main_;
     gLastIsomerIndex = 0;  // the results hold an isomer
   }
@@ -90,12 +113,7 @@ class McTransmissionWindowTest : public ::testing::Test {
   std::optional<Celement> DoubleClickAt(double x, double y) {
     main_.commands.clear();
     gGammaSpectrumNucleus.reset();
-    TMyPlot& p = window_->Plot(0);
-    const PlotRect logical = p.Inner(), device = p.InnerDevice();
-    const ui::Point point{
-        device.left + (p.DataToX(x) - logical.left) * (device.right - device.left) / (logical.right - logical.left),
-        device.top + (p.DataToY(y) - logical.top) * (device.bottom - device.top) / (logical.bottom - logical.top)};
-    window_->EvLButtonDblClk(0, point);
+    window_->EvLButtonDblClk(0, DeviceOf(window_->Plot(0), x, y));
     if (main_.commands.empty()) return std::nullopt;
     EXPECT_EQ(main_.commands, std::vector<int>{kCmIsomericGammaPlot});
     return gGammaSpectrumNucleus;
@@ -130,6 +148,136 @@ TEST_F(McTransmissionWindowTest, ADoubleClickOnAnIsotopesEventsAsksForItsGammaSp
 
   gLastIsomerIndex = -1;  // no isomer among the results: no spectrum
   EXPECT_FALSE(DoubleClickAt(6, 7).has_value());
+}
+
+
+// An isotope whose events alternate between centre - delta and centre + delta,
+// so that an even number of them has the centre as its mean; the events after
+// the first `passing` are lost.
+class AlternatingIsotope : public TestIsotope {
+ public:
+  AlternatingIsotope(int Z, int N, McPair centre, McPair delta, int passing)
+      : TestIsotope(Z, N), centre_(centre), delta_(delta), passing_(passing) {}
+  McEvent TransportEvent() override {
+    McEvent e;
+    const double sign = events_ % 2 == 0 ? -1 : 1;
+    e.code = events_++ < passing_ ? 0 : -1;
+    e.first = {centre_.x + sign * delta_.x, centre_.y + sign * delta_.y};
+    return e;
+  }
+
+ private:
+  McPair centre_, delta_;
+  int passing_;
+  int events_ = 0;
+};
+
+constexpr int kEveryEvent = 1 << 30;
+
+class McRunLabelsTest : public ::testing::Test {
+ protected:
+  // Isotopes in turn over 0..10 x 0..8: 43S and 44S pass every event, 45S five
+  // and 46S six; 47S passes every event a hair left of the right edge.
+  void SetUp() override {
+    auto records = std::make_unique<McRecordSet>();
+    ASSERT_EQ(records->AllocateMCRecords(5), 1);
+    records->AddMCRecord(std::make_unique<AlternatingIsotope>(16, 27, McPair{3, 2}, McPair{0.3, 0.2}, kEveryEvent), 1);
+    records->AddMCRecord(std::make_unique<AlternatingIsotope>(16, 28, McPair{7, 6}, McPair{0.4, 0.3}, kEveryEvent), 1);
+    records->AddMCRecord(std::make_unique<AlternatingIsotope>(16, 29, McPair{5, 4}, McPair{0.2, 0.2}, 5), 1);
+    records->AddMCRecord(std::make_unique<AlternatingIsotope>(16, 30, McPair{7, 2}, McPair{0.2, 0.1}, 6), 1);
+    records->AddMCRecord(std::make_unique<AlternatingIsotope>(16, 31, McPair{9.98, 4}, McPair{0, 0.2}, kEveryEvent), 1);
+    ASSERT_EQ(records->InitializeMCRecords(), 5);
+    window_ = CountedWindow(std::move(records), 1000);  // 200 events of each isotope: an even count
+    ASSERT_EQ(window_->Records()->Passed(2), 5);
+    ASSERT_EQ(window_->Records()->Passed(3), 6);
+    ASSERT_EQ(window_->Records()->Passed(4), 200);
+  }
+
+  ui::Point DeviceOf(double x, double y) const { return zefa::DeviceOf(window_->Plot(0), x, y); }
+  // The device y of the top of a label's text at the plot value y: half a label font higher.
+  int TextTopOf(double y) const {
+    const TMyPlot& p = window_->Plot(0);
+    return DeviceOfLogical(p, 0, p.DataToY(y) + p.Geometry().fontHeights[2] / 2).y;
+  }
+  // The texts a paint of the window draws within 40 pixels of the device point.
+  std::vector<testing_support::DrawnBox> TextsNear(const std::vector<testing_support::DrawnBox>& texts,
+                                                   ui::Point point) {
+    std::vector<testing_support::DrawnBox> near;
+    for (const auto& t : texts) {
+      const int cx = (t.box.left + t.box.right) / 2, cy = (t.box.top + t.box.bottom) / 2;
+      if (std::abs(cx - point.x) < 40 && std::abs(cy - point.y) < 40) near.push_back(t);
+    }
+    return near;
+  }
+  std::vector<testing_support::DrawnBox> Paint() {
+    testing_support::TextBoxDC dc;
+    window_->Paint(dc, true, {0, 0, window_->width(), window_->height()});
+    return dc.Texts();
+  }
+  // The label of sulphur with N neutrons as drawn: its text without markup.
+  static std::string Shown(int N) {
+    std::string text;
+    for (const char c : FragmentSpotLabel(Ccalc(16, N)))
+      if (c != '$' && c != '~') text += c;
+    return text;
+  }
+  // Checks that the white text near the point is the label of sulphur with N
+  // neutrons, centred at the device x of the plot value x with its top half a
+  // font above the value y, drawn after its black halo.
+  void ExpectLabelAt(const std::vector<testing_support::DrawnBox>& texts, double x, double y, int N) {
+    SCOPED_TRACE(::testing::Message() << "label of S-" << 16 + N << " at " << x << ", " << y);
+    const ui::Point point = DeviceOf(x, y);
+    std::string white;
+    int left = 1 << 20, right = -(1 << 20), blacks = 0, lastBlack = -1, firstWhite = -1;
+    const std::vector<testing_support::DrawnBox> near = TextsNear(texts, point);
+    for (std::size_t i = 0; i < near.size(); ++i) {
+      const auto& t = near[i];
+      if (t.colour == ui::Rgb(0, 0, 0)) {
+        ++blacks;
+        lastBlack = static_cast<int>(i);
+        continue;
+      }
+      ASSERT_EQ(t.colour, ui::Rgb(255, 255, 255)) << t.text;
+      if (firstWhite < 0) firstWhite = static_cast<int>(i);
+      white += t.text;
+      left = std::min(left, t.box.left), right = std::max(right, t.box.right);
+      if (t.text == "S") EXPECT_NEAR(t.box.top, TextTopOf(y), 1);
+    }
+    EXPECT_EQ(white, Shown(N));
+    EXPECT_NEAR((left + right) / 2.0, point.x, 1.5);
+    // The halo: every character at the eight offsets, before the white text.
+    EXPECT_EQ(blacks, 8 * static_cast<int>(Shown(N).size()));
+    EXPECT_LT(lastBlack, firstWhite);
+  }
+
+  testing_support::ScriptedUser user_;
+  std::unique_ptr<TMcTransGraph> window_;
+};
+
+TEST_F(McRunLabelsTest, IsotopesWithMoreThanFivePassedPairsAreLabelledAtTheirMean) {
+  const auto texts = Paint();
+  ExpectLabelAt(texts, 3, 2, 27);
+  ExpectLabelAt(texts, 7, 6, 28);
+  ExpectLabelAt(texts, 7, 2, 30);  // six pairs
+  EXPECT_TRUE(TextsNear(texts, DeviceOf(5, 4)).empty()) << "five pairs are too few";
+  // Centred at its mean the label would reach past the right edge: not drawn, halo neither.
+  EXPECT_TRUE(TextsNear(texts, DeviceOf(9.98, 4)).empty());
+  testing_support::SaveRenderings(*window_, "/tmp/zefa-renders/labels28", "mc_transmission_labels");
+
+  window_->Plot(0).ToggleIdentification();
+  const auto unmarked = Paint();
+  for (const auto [x, y] : {std::pair{3.0, 2.0}, {7.0, 6.0}, {7.0, 2.0}})
+    EXPECT_TRUE(TextsNear(unmarked, DeviceOf(x, y)).empty()) << "identification marks off at " << x << ", " << y;
+}
+
+TEST_F(McRunLabelsTest, AfterAnAxisSwapTheLabelsSitAtTheSwappedMeans) {
+  ASSERT_TRUE(window_->Command(kCmSwapAxes));
+  testing_support::Render(*window_);
+  const auto texts = Paint();
+  ExpectLabelAt(texts, 2, 3, 27);
+  ExpectLabelAt(texts, 6, 7, 28);
+  ExpectLabelAt(texts, 2, 7, 30);
+  EXPECT_TRUE(TextsNear(texts, DeviceOf(3, 2)).empty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "plot/window/monte_carlo_window.h"
 #include "plot/window/plot_tool_box.h"
 #include "plot/window/plot_window_commands.h"
+#include "plot/window/tests/run_window_fixture.h"
 #include "testing/gui_harness.h"
 
 namespace zefa {
@@ -63,18 +64,10 @@ class OnePoint : public McEventSource {
 
 std::unique_ptr<TMcGraph> MakeRunWindow(int mode, std::unique_ptr<McEventSource> source) {
   auto window = std::make_unique<TMcGraph>(nullptr, mode, 0);
-  window->setAttribute(Qt::WA_DeleteOnClose, false);
   window->SetTitle(mode == kPlotMcFission ? "Fission fragments" : "dE-TOF");
-  window->StopProgress();
-  window->CreatePlots(1, false);
-  TMyPlot& plot = window->Plot(0);
-  plot.SetMode(mode);
-  plot.SetLayout(0, 1000, 900, 0, 2, 0, 10, 0, 8, false, true, false);
-  plot.SetAxisTitles("Time of flight (ns)", "Energy loss (MeV)");
+  testing_support::LayOutRunWindow(*window);
   window->SetEventSource(std::move(source));
-  window->resize(800, 600);
-  window->show();
-  testing_support::Render(*window);  // a paint places the plot
+  testing_support::ShowRunWindow(*window);
   return window;
 }
 
