@@ -75,16 +75,14 @@ PlotPeak* TMcTransGraph::SpotAt(TMyPlot& plot, ui::Point point) {
 }
 
 void TMcTransGraph::PaintOverCells(ui::DC& dc) {
-  if (Mode() != kPlotMcTransmission || !records_ || PlotCount() == 0) return;
-  std::vector<PlotLabel> labels = records_->PassedLabels();
-  if (AxesSwapped()) {  // the pairs' sums are in the axes the run started with
-    for (PlotLabel& label : labels) std::swap(label.x, label.y);
+  if (Mode() == kPlotMcTransmission && records_ && PlotCount() > 0) {
+    std::vector<PlotLabel> labels = records_->PassedLabels();
+    if (AxesSwapped()) {  // the pairs' sums are in the axes the run started with
+      for (PlotLabel& label : labels) std::swap(label.x, label.y);
+    }
+    Plot(0).SetRunLabels(std::move(labels));
   }
-  TMyPlot& first = Plot(0);
-  first.SetRunLabels(std::move(labels));
-  PaintOverPlots(dc, [&](TMyPlot& plot) {
-    if (&plot == &first) plot.PaintLabelOverlay(dc);
-  });
+  TMcGraph::PaintOverCells(dc);
 }
 
 bool TMcTransGraph::HasRecordWeights() const { return records_ && records_->WeightSum() > 0; }

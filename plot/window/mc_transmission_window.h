@@ -43,7 +43,7 @@ class TMcTransGraph : public TMcGraph {
   // sigma rings of their standard deviation around it) holds the point; the
   // first one listed when several do.
   PlotPeak* SpotAt(TMyPlot& plot, ui::Point point) override;
-  // Mode 28: the label of each isotope with enough passed pairs at their mean.
+  // Mode 28: the labels are those of the isotopes with enough passed pairs, at their mean.
   void PaintOverCells(ui::DC& dc) override;
 
  private:

@@ -359,6 +359,14 @@ void TMcGraph::Paint(ui::DC& dc, bool erase, const ui::Rect& rect) {
   PaintContourOverlays(dc);
 }
 
+void TMcGraph::PaintOverCells(ui::DC& dc) {
+  if (PlotCount() == 0) return;
+  TMyPlot& first = Plot(0);
+  PaintOverPlots(dc, [&](TMyPlot& plot) {
+    if (&plot == &first) plot.PaintLabelOverlay(dc);
+  });
+}
+
 void TMcGraph::CmSaveSpectrum() {
   if (PlotCount() != 1) return;
   if (control_.State() == kMcNotStarted) {

@@ -79,8 +79,9 @@ class TMcGraph : public TGraph, public McRunWindow {
   // cells are repainted each with its strict class; the plot's legend shows
   // the count levels.
   virtual void CellsPrepared(bool fresh);
-  // Draws over the counted cells of a started run, before the contour (nothing by default).
-  virtual void PaintOverCells(ui::DC& /*dc*/) {}
+  // Draws over the counted cells of a started run, before the contour: the
+  // identification labels of the first plot.
+  virtual void PaintOverCells(ui::DC& dc);
   // What a cell holds (its count by default).
   virtual double CellValue(int index) const { return matrix_.Count(index); }
   // A contour's area is its sum divided by this (0: no area).

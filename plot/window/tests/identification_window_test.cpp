@@ -19,6 +19,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/command_target.h"
 #include "plot/window/identification_window.h"
+#include "plot/window/tests/text_box_dc.h"
 #include "settings/plot_options.h"
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
@@ -230,6 +231,36 @@ TEST_F(IdentificationWindowTest, ADoubleClickOnANucleusAsksForItsGammaSpectrumAl
   doubleClickOn(2);
   gLastIsomerIndex = -1;
   gGammaSpectrumNucleus.reset();
+}
+
+// Once its run counts cells, the plot draws its nuclei's labels over them.
+TEST_F(IdentificationWindowTest, ARunningPlotLabelsItsNucleiOverTheCells) {
+  const auto plot = RfPlot(4);
+  TGraph2& window = *plot;
+  QApplication::processEvents();
+  window.RunControl().PressRunButton();
+  RestoreTraces();
+  testing_support::Render(window);
+  window.RunSlice();
+  // The labels found whole in the white text of a paint.
+  const auto labelsDrawn = [&] {
+    testing_support::TextBoxDC dc;
+    window.Paint(dc, true, {0, 0, window.width(), window.height()});
+    std::string white;
+    for (const auto& t : dc.Texts())
+      if (t.colour == ui::Rgb(255, 255, 255)) white += t.text;
+    int found = 0;
+    for (const PlotPeak& peak : window.Plot(0).Peaks()) {
+      std::string shown;
+      for (const char c : peak.label)
+        if (c != '$' && c != '~') shown += c;
+      if (white.find(shown) != std::string::npos) ++found;
+    }
+    return found;
+  };
+  EXPECT_GE(labelsDrawn(), 4);
+  window.Plot(0).ToggleIdentification();
+  EXPECT_EQ(labelsDrawn(), 0);
 }
 
 TEST_F(IdentificationWindowTest, ADetectorWithoutThicknessGetsOneAndTheWindowCloses) {
