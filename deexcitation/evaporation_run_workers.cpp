@@ -104,11 +104,18 @@ class CascadeSchedule {
 
 bool IsParticleChannel(int k) { return k <= kChannel3He; }
 
+// The key of the daughter of `a` through particle channel k; -1 when there is none.
+int DaughterKey(const AbraAbla& a, int k) {
+  const int Zd = a.GetZ() - kChannelNucleons[k].dZ, Nd = a.GetN() - kChannelNucleons[k].dN;
+  return Zd < 0 || Nd < 0 || (Zd == 0 && Nd == 0) ? -1 : Zd * 1000 + Nd;
+}
+
 }  // namespace
 
 void ManagementAbrationAblation::ProcessOnWorkers(EvaporationResultFiles& files, int workers) {
-  // Every daughter a running nucleus may ask for is made now, parents first,
-  // the ones no nucleus had yet marked as existing only once asked for.
+  // Every daughter a running nucleus may hand a channel to is made now,
+  // parents first; the ones made here exist for the one-thread run only once
+  // a parent reaches them.
   std::set<int> conditional;
   for (int key = INT_MAX;;) {
     auto it = nuclei_.lower_bound(key);
@@ -117,10 +124,10 @@ void ManagementAbrationAblation::ProcessOnWorkers(EvaporationResultFiles& files,
     const AbraAbla& a = *it->second;
     if (RemovedUnrun(a)) continue;
     for (int k = 0; IsParticleChannel(k); ++k) {
-      if (gEvaporationChannels[k] == 0 || a.ResidualMass(k) <= 0) continue;
-      const int Zd = a.GetZ() - kChannelNucleons[k].dZ, Nd = a.GetN() - kChannelNucleons[k].dN;
-      if (Zd < 0 || Nd < 0 || (Zd == 0 && Nd == 0) || nuclei_.count(Zd * 1000 + Nd) != 0) continue;
-      if (AddInitial(Zd, Nd, 0, 0, 0, -1)) conditional.insert(Zd * 1000 + Nd);
+      const int daughter = DaughterKey(a, k);
+      if (gEvaporationChannels[k] == 0 || a.ResidualMass(k) <= 0 || daughter < 0 || nuclei_.count(daughter) != 0)
+        continue;
+      if (AddInitial(daughter / 1000, daughter % 1000, 0, 0, 0, -1)) conditional.insert(daughter);
     }
   }
 
@@ -139,8 +146,7 @@ void ManagementAbrationAblation::ProcessOnWorkers(EvaporationResultFiles& files,
   for (CascadeNode& parent : nodes) {
     if (!parent.runs) continue;
     for (int k = 0; IsParticleChannel(k); ++k) {
-      const int key = parent.nucleus->GetKey() - 1000 * kChannelNucleons[k].dZ - kChannelNucleons[k].dN;
-      const auto found = index.find(key);
+      const auto found = index.find(DaughterKey(*parent.nucleus, k));
       if (found == index.end() || !nodes[found->second].runs) continue;
       parent.daughters.push_back(found->second);
       ++nodes[found->second].waiting;
