@@ -150,7 +150,6 @@ TEST_F(McTransmissionWindowTest, ADoubleClickOnAnIsotopesEventsAsksForItsGammaSp
   EXPECT_FALSE(DoubleClickAt(6, 7).has_value());
 }
 
-
 // An isotope whose events alternate between centre - delta and centre + delta,
 // so that an even number of them has the centre as its mean; the events after
 // the first `passing` are lost.
