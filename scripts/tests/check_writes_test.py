@@ -58,6 +58,29 @@ PLANTED = [
     ("engine/a.hh", 'std::ofstream out(path);'),
     ("engine/a.cpp", 'auto s = R"(")"; std::ofstream out(path); auto t = R"(")";'),
     ("engine/a.cpp", "int n = 1'000; std::ofstream out(path); int m = 2'000;"),
+    ("engine/a.cpp", 'using namespace std::filesystem;\ncopy(from, to);'),
+    ("engine/a.cpp", 'namespace fs = std::filesystem;\nusing namespace fs;\nremove(path, error);'),
+    ("engine/a.cpp", 'namespace fs = std::filesystem;\nnamespace files = fs;\nfiles::rename(from, to);'),
+    ("engine/a.cpp", 'using std::filesystem::copy;\ncopy(from, to, options);'),
+    ("views/a.cpp", 'QDir(folder).remove(name);'),
+    ("views/a.cpp", 'QDir folder(path); folder.removeRecursively();'),
+    ("views/a.cpp", 'void Clear(const QDir& folder) { folder.rmdir(name); }'),
+    ("views/a.cpp", 'QSettings settings(path, QSettings::IniFormat); settings.setValue("a", 1);'),
+    ("views/a.cpp", 'QTextDocumentWriter writer(name); writer.write(&document);'),
+    ("engine/a.cpp", 'execvp(arguments[0], arguments);'),
+    ("engine/a.cpp", '::execl("/bin/sh", "sh", "-c", command, nullptr);'),
+    ("engine/a.cpp", 'posix_spawn(&child, "/bin/sh", nullptr, nullptr, arguments, environ);'),
+    ("views/a.cpp", 'QProcess::startDetached(program, arguments);'),
+]
+
+# (the header, its code, where it is included from, the code that includes it)
+PLANTED_THROUGH_HEADERS = [
+    ("engine/files.h", 'namespace fs = std::filesystem;', "engine/a.cpp",
+     '#include "engine/files.h"\nvoid F() { fs::copy(from, to); }'),
+    ("engine/files.h", 'namespace fs = std::filesystem;', "engine/a.cpp",
+     '#include "files.h"\nvoid F() { fs::remove(path, error); }'),
+    ("foundation/files.h", 'using namespace std::filesystem;', "engine/a.cpp",
+     '#include "engine/b.h"\nvoid F() { copy(from, to); }'),
 ]
 
 # Code that opens nothing.
@@ -74,6 +97,9 @@ INNOCENT = [
     ("engine/a.cpp", 'namespace fs = std::filesystem;\nbool here = fs::exists(path); fs::create_directories(folder);'),
     ("engine/a.cpp", 'auto s = R"x(fopen("a", "w"); rename(")x"; block->Unlink(); coordinate_system(axes);'),
     ("bench/a.cpp", 'std::remove(path.c_str());'),
+    ("views/a.cpp", 'dialog.exec(); name.remove(0, 1); QDir folder(path); bool here = folder.exists(name);'),
+    ("engine/a.cpp", 'using namespace std::filesystem;\nstd::copy(from.begin(), from.end(), to.begin());'),
+    ("engine/a.cpp", 'namespace views = std::ranges::views;\nviews::copy(range); copy(first, last, out);'),
 ]
 
 
@@ -86,6 +112,18 @@ def faults_of(where, code):
         return check_writes.check(root)
 
 
+def faults_through_header(header, declaration, where, code):
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in ((header, declaration + "\n"), (where, code + "\n")):
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as source:
+                source.write(text)
+        # an indirect inclusion goes through engine/b.h
+        with open(os.path.join(root, "engine", "b.h"), "w") as source:
+            source.write(f'#include "{header}"\n')
+        return check_writes.check(root)
+
+
 class CheckWritesTest(unittest.TestCase):
     def test_every_planted_opening_is_flagged(self):
         for where, code in PLANTED:
@@ -93,6 +131,13 @@ class CheckWritesTest(unittest.TestCase):
                 faults = faults_of(where, code)
                 self.assertTrue(faults)
                 self.assertTrue(all(f.startswith(where + ":") for f in faults), faults)
+
+    def test_alias_or_using_of_an_included_header_is_followed(self):
+        for header, declaration, where, code in PLANTED_THROUGH_HEADERS:
+            with self.subTest(header=header, declaration=declaration, code=code):
+                faults = faults_through_header(header, declaration, where, code)
+                self.assertEqual(len(faults), 1, faults)
+                self.assertTrue(faults[0].startswith(where + ":2:"), faults)
 
     def test_code_that_opens_nothing_passes(self):
         for where, code in INNOCENT:
