@@ -6,6 +6,7 @@
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "settings/program_paths.h"
+#include "tools/setup/isol_catcher_file.h"
 #include "views/list_win.h"
 
 namespace zefa::ui {
@@ -41,8 +42,12 @@ void TExcitationFileDlg::CmOpenFile() {
   if (!ChooseFileToOpen(fileRecord_)) return;
   std::string chosen = fileRecord_.fileName;
   MakeRelativePath(chosen, gCatcherCrossSectionFolder);
+  std::string fault = IsolExcitationNameFault(chosen);
+  if (!fault.empty()) {
+    User().MessageBox(fault, ExtractFileName(chosen, true), mb::kOk | mb::kIconError);
+    return;
+  }
   edited_.SetExcitationFileName(chosen);
-  std::string fault;
   const int code = edited_.LoadExcitationFunction(&fault);
   loaded_ = code >= 0;
   if (!loaded_)

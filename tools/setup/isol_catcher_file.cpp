@@ -1,5 +1,7 @@
 #include "tools/setup/isol_catcher_file.h"
 
+#include <utility>
+
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/quantity_ranges.h"
@@ -35,8 +37,13 @@ void ReadIsolExcitationFile(o_isol_catcher& record, const std::string& name) {
     record.SetExcitationFileName(std::nullopt);
     return;
   }
+  std::string fault = IsolExcitationNameFault(name);
+  if (!fault.empty()) {
+    User().MessageBox(fault, name, mb::kOk | mb::kIconError);
+    record.SetExcitationFileName(std::nullopt);
+    return;
+  }
   record.SetExcitationFileName(name);
-  std::string fault;
   const int code = record.LoadExcitationFunction(&fault);
   if (code >= 0) return;
   User().MessageBox(fault.empty() ? ExcitationCodeText(code) : fault, name, mb::kOk | mb::kIconError);
@@ -44,6 +51,23 @@ void ReadIsolExcitationFile(o_isol_catcher& record, const std::string& name) {
 }
 
 }  // namespace
+
+std::string IsolExcitationNameFault(std::string_view name) {
+  const std::string field = "The excitation file name";
+  if (name.empty()) return field + " is empty.";
+  if (name.size() > kIsolExcitationNameLength)
+    return Format("%s is %zu characters long; the catcher file holds at most %zu.", field.c_str(), name.size(),
+                  kIsolExcitationNameLength);
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      return field + " holds a line break or another control character; the catcher file holds one line.";
+  }
+  if (name.front() == ' ' || name.back() == ' ')
+    return field + " begins or ends with a blank, which the catcher file does not keep.";
+  if (name.starts_with(kIsolNoFile))
+    return field + " begins with \"" + kIsolNoFile + "\", which the catcher file reads as no file.";
+  return {};
+}
 
 std::string IsolCatcherFilePath(std::string name) {
   MakeAbsolutePath(name, gFilesFolder);
@@ -87,7 +111,7 @@ bool ReadIsolCatcherFile(o_isol_catcher& record, const std::string& path, std::s
     return false;
   }
   read.fragment.Set(fragmentZ, fragmentN, -1);
-  ReadIsolExcitationFile(read, profile.GetString(options, "excitation_file", kIsolNoFile, 199));
+  ReadIsolExcitationFile(read, profile.GetString(options, "excitation_file", kIsolNoFile));
   record = read;
   return true;
 }
@@ -120,7 +144,14 @@ int WriteIsolCatcherFile(const o_isol_catcher& record, const std::string& path, 
   PutIsolInt(profile, options, "plot", record.plot);
   PutIsolInt(profile, options, "reaction", record.reaction);
   PutIsolInt(profile, options, "crosssection", record.crossSectionSource);
-  profile.SetString(options, "excitation_file", record.ExcitationFileName().value_or(kIsolNoFile));
+  const std::string excitationFile = record.ExcitationFileName().value_or(kIsolNoFile);
+  if (record.ExcitationFileName()) {
+    if (std::string nameFault = IsolExcitationNameFault(excitationFile); !nameFault.empty()) {
+      if (fault) *fault = std::move(nameFault);
+      return -1;
+    }
+  }
+  profile.SetString(options, "excitation_file", excitationFile);
 
   for (int i = 0; i < kIsolLayerCount; ++i) PutIsolInt(profile, "materials", IsolUsedKey(i), record.layerUsed[i]);
   for (int i = 0; i < kIsolLayerCount; ++i) StoreCompoundIni(profile, IsolLayerSection(i), record.layers[i]);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/program_paths.h"
+#include "tools/setup/isol_catcher_file.h"
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
@@ -91,6 +92,27 @@ TEST_F(ExcitationFileDialogTest, ViewShowsTheFileAndClearForgetsIt) {
   ClickControl(dialog, kIdOk);
   EXPECT_FALSE(record.ExcitationFileName());
   EXPECT_EQ(record.ExcitationFunction(), nullptr);
+}
+
+TEST_F(ExcitationFileDialogTest, NameTheCatcherFileCannotHoldIsRefusedAndTheLoadedOneStays) {
+  const std::string tooLong = std::string(kIsolExcitationNameLength - 4, 'e') + ".zexf";
+  for (const std::string& name : {tooLong, std::string("line\nbreak.zexf"), std::string("NULL.zexf")}) {
+    SCOPED_TRACE(name);
+    folder_.Write(name, "10 5\n40 2\n");
+    o_isol_catcher record;
+    TExcitationFileDlg dialog(nullptr, record);
+    dialog.show();
+    Open(dialog, "good.zexf");
+    Open(dialog, name);
+    ASSERT_EQ(user_.Channel().Messages().size(), 1u);
+    EXPECT_EQ(user_.Channel().Messages()[0].text, IsolExcitationNameFault(name));
+    EXPECT_EQ(user_.Channel().Messages()[0].text.rfind("The excitation file name ", 0), 0u);
+    user_.Channel().Clear();
+    EXPECT_EQ(dialog.Text(kExFileNameText), "good.zexf");
+    EXPECT_EQ(dialog.Text(kExRowsText), "3");
+    ClickControl(dialog, kIdOk);
+    EXPECT_EQ(record.ExcitationFileName(), "good.zexf");
+  }
 }
 
 }  // namespace

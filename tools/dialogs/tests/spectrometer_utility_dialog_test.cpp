@@ -110,7 +110,9 @@ TEST_F(SpectrometerUtilityTest, EffectiveLengthOfADetectorGivenInMgPerCm2) {
     });
     ClickControl(dialog, kSpectrometerDetectorButton);
     const double density = c.gas ? gasDensity : detector_.GetDensity();
-    if (c.gas) EXPECT_NEAR(detector_.GetDensity(), gasDensity, 1e-3 * gasDensity);
+    if (c.gas) {
+      EXPECT_NEAR(detector_.GetDensity(), gasDensity, 1e-3 * gasDensity);
+    }
     const double expected = 50 / density / 1000 / c.cosine;
     const std::string text = dialog.Text(kSpectrometerDetectorLength);
     ASSERT_EQ(text.rfind("Effective Length = ", 0), 0u) << text;

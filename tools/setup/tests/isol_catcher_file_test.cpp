@@ -144,6 +144,64 @@ TEST_F(IsolCatcherFileTest, NamedExcitationFileIsLoaded) {
   EXPECT_EQ(read.ExcitationRows(), 2);
 }
 
+// A table file inside the folder whose path is exactly `length` bytes long.
+std::string ExcitationTableOfPathLength(const testing::TempFolder& folder, std::size_t length) {
+  const std::string table = folder.Path() + "/" + std::string(length - folder.Path().size() - 6, 'e') + ".zexf";
+  testing::WriteBytes(table, "10 10\n50 10\n");
+  return table;
+}
+
+TEST_F(IsolCatcherFileTest, LongestExcitationNameReadsBackWhole) {
+  const std::string table = ExcitationTableOfPathLength(folder_, kIsolExcitationNameLength);
+  ASSERT_EQ(table.size(), 199u);
+  o_isol_catcher written;
+  written.SetExcitationFileName(table);
+  ASSERT_EQ(WriteIsolCatcherFile(written, folder_ / "a.isol"), 1);
+  o_isol_catcher read;
+  ASSERT_TRUE(ReadIsolCatcherFile(read, folder_ / "a.isol"));
+  EXPECT_EQ(read.ExcitationFileName(), table);
+  EXPECT_EQ(read.ExcitationRows(), 2);
+  EXPECT_TRUE(Channel().Messages().empty());
+}
+
+TEST_F(IsolCatcherFileTest, ExcitationNameTheFileCannotGiveBackIsRefusedByTheWriter) {
+  const std::string old = folder_.Write("a.isol", "[options]\nexcitation_file=NULL\n");
+  const std::string tooLong = ExcitationTableOfPathLength(folder_, kIsolExcitationNameLength + 1);
+  struct Case {
+    std::string name;
+    const char* why;
+  };
+  for (const Case& c : {Case{tooLong, "is 200 characters long; the catcher file holds at most 199"},
+                        Case{"first\nsecond.zexf", "holds a line break"},
+                        Case{"first\rsecond.zexf", "holds a line break"}, Case{"tab\t.zexf", "control character"},
+                        Case{" blank.zexf", "begins or ends with a blank"},
+                        Case{"blank.zexf ", "begins or ends with a blank"},
+                        Case{"NULL.zexf", "begins with \"NULL\""}, Case{"", "is empty"}}) {
+    SCOPED_TRACE(c.name);
+    o_isol_catcher record;
+    record.SetExcitationFileName(c.name);
+    std::string fault;
+    EXPECT_EQ(WriteIsolCatcherFile(record, old, &fault), -1);
+    EXPECT_NE(fault.find("The excitation file name"), std::string::npos) << fault;
+    EXPECT_NE(fault.find(c.why), std::string::npos) << fault;
+    EXPECT_EQ(IsolExcitationNameFault(c.name), fault);
+    EXPECT_EQ(testing::ReadBytes(old), "[options]\nexcitation_file=NULL\n");
+  }
+}
+
+TEST_F(IsolCatcherFileTest, TooLongExcitationNameIsReportedWholeAndTheRestLoads) {
+  const std::string tooLong = ExcitationTableOfPathLength(folder_, kIsolExcitationNameLength + 1);
+  o_isol_catcher record;
+  ASSERT_TRUE(ReadIsolCatcherFile(record, folder_.Write("a.isol", "[options]\nexcitation_file=" + tooLong +
+                                                                    "\n[materials]\nm2=1\n")));
+  ASSERT_EQ(Channel().Messages().size(), 1u);
+  EXPECT_EQ(Channel().Messages()[0].text,
+            "The excitation file name is 200 characters long; the catcher file holds at most 199.");
+  EXPECT_EQ(Channel().Messages()[0].caption, tooLong);
+  EXPECT_FALSE(record.ExcitationFileName());
+  EXPECT_EQ(record.layerUsed[1], 1);
+}
+
 TEST_F(IsolCatcherFileTest, UnreadableOrUnwritablePathFails) {
   o_isol_catcher record;
   record.place = 0;
