@@ -121,18 +121,6 @@ TEST_F(IsolCatcherFileTest, OptionsMissingOrOutOfRange) {
   }
 }
 
-TEST_F(IsolCatcherFileTest, MissingExcitationFileIsReportedAndTheRestLoads) {
-  const std::string missing = folder_ / "missing.zexf";
-  o_isol_catcher record;
-  ASSERT_TRUE(ReadIsolCatcherFile(record, folder_.Write("a.isol", "[options]\nexcitation_file=" + missing +
-                                                                    "\n[materials]\nm2=1\n")));
-  ASSERT_EQ(Channel().Messages().size(), 1u);
-  EXPECT_EQ(Channel().Messages()[0].text, "File  open error!\nCheck path");
-  EXPECT_EQ(Channel().Messages()[0].caption, missing);
-  EXPECT_FALSE(record.ExcitationFileName());
-  EXPECT_EQ(record.layerUsed[1], 1);
-}
-
 TEST_F(IsolCatcherFileTest, NamedExcitationFileIsLoaded) {
   const std::string table = folder_.Write("t.zexf", "10 10\n50 10\n");
   o_isol_catcher written;
@@ -189,17 +177,28 @@ TEST_F(IsolCatcherFileTest, ExcitationNameTheFileCannotGiveBackIsRefusedByTheWri
   }
 }
 
-TEST_F(IsolCatcherFileTest, TooLongExcitationNameIsReportedWholeAndTheRestLoads) {
-  const std::string tooLong = ExcitationTableOfPathLength(folder_, kIsolExcitationNameLength + 1);
-  o_isol_catcher record;
-  ASSERT_TRUE(ReadIsolCatcherFile(record, folder_.Write("a.isol", "[options]\nexcitation_file=" + tooLong +
-                                                                    "\n[materials]\nm2=1\n")));
-  ASSERT_EQ(Channel().Messages().size(), 1u);
-  EXPECT_EQ(Channel().Messages()[0].text,
-            "The excitation file name is 200 characters long; the catcher file holds at most 199.");
-  EXPECT_EQ(Channel().Messages()[0].caption, tooLong);
-  EXPECT_FALSE(record.ExcitationFileName());
-  EXPECT_EQ(record.layerUsed[1], 1);
+// A missing excitation file, or a name too long to be the one written, is
+// reported with the whole name as caption; the rest of the file loads.
+TEST_F(IsolCatcherFileTest, BadExcitationNameIsReportedAndTheRestLoads) {
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  for (const Case& c :
+       {Case{folder_ / "missing.zexf", "File  open error!\nCheck path"},
+        Case{ExcitationTableOfPathLength(folder_, kIsolExcitationNameLength + 1),
+             "The excitation file name is 200 characters long; the catcher file holds at most 199."}}) {
+    SCOPED_TRACE(c.name);
+    o_isol_catcher record;
+    ASSERT_TRUE(ReadIsolCatcherFile(record, folder_.Write("a.isol", "[options]\nexcitation_file=" + c.name +
+                                                                      "\n[materials]\nm2=1\n")));
+    ASSERT_EQ(Channel().Messages().size(), 1u);
+    EXPECT_EQ(Channel().Messages()[0].text, c.message);
+    EXPECT_EQ(Channel().Messages()[0].caption, c.name);
+    EXPECT_FALSE(record.ExcitationFileName());
+    EXPECT_EQ(record.layerUsed[1], 1);
+    Channel().Clear();
+  }
 }
 
 TEST_F(IsolCatcherFileTest, UnreadableOrUnwritablePathFails) {
