@@ -1,7 +1,7 @@
 // Speed of a whole radiation residue run for 132Sn with the default settings:
 // the pre-stage over every nuclide of the installed chart, then the main stage
-// over the residues it finds. Reads the installation data beside the benchmark
-// executable (the program folder of its build tree).
+// over the residues it finds and their decay products. Reads the installation
+// data beside the benchmark executable (the program folder of its build tree).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -181,6 +181,29 @@ void Radiation::CollectResidues(std::vector<int>* list) {
   }
 }
 
+bool Radiation::AddDecayProducts(std::vector<int>& list, std::size_t limit) const {
+  std::vector<char> taken(count, 0);
+  std::vector<int> order;  // model indexes by generation
+  const auto take = [&taken, &order](int index) {
+    if (index < 0 || taken[index]) return;
+    taken[index] = 1;
+    order.push_back(index);
+  };
+  for (const int code : list) take(IndexOfCode(code));
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const CRadNuclide& nuclide = nuclides[order[k]];
+    if (nuclide.lambda <= lambdaMin) continue;
+    for (const RadLink& link : nuclide.daughters)
+      if (link.ratio > 0) take(link.target);
+  }
+  const bool complete = order.size() <= limit;
+  if (!complete) order.resize(limit);
+  std::sort(order.begin(), order.end());
+  list.clear();
+  for (const int index : order) list.push_back(codes[index]);
+  return complete;
+}
+
 void SetCurrentRadiation(Radiation* model) { gCurrentRadiation = model; }
 
 Radiation* CurrentRadiation() { return gCurrentRadiation; }

@@ -6,6 +6,7 @@
 //   dy_i/dt = R_i (during the irradiation) - lambda_i y_i + sum_p b_(p->i) lambda_p y_p.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -22,6 +23,8 @@ inline constexpr int kRadiationMaxZ = 100;
 inline constexpr int kRadiationMaxN = 199;
 inline constexpr int kRadiationCodeCount = (kRadiationMaxZ + 1) * 200;
 inline constexpr int kRadiationAbsent = -777;
+// The most nuclides a run follows.
+inline constexpr int kRadiationMaxResidues = 10000;
 
 // Decay indexes of gDecayNames.
 enum RadiationDecay : int {
@@ -108,6 +111,11 @@ class Radiation {
   // Ranges, extremes, total and count of the nuclides with y > 0; their codes
   // are appended to *list in index order when given.
   void CollectResidues(std::vector<int>* list = nullptr);
+  // Completes the codes of nuclides of the model with every nuclide their
+  // decays lead to, on every branch and repeated; a nuclide treated as stable
+  // leads nowhere. The result is in index order and holds at most limit codes,
+  // the listed ones first, then by generation: false when some were left out.
+  bool AddDecayProducts(std::vector<int>& list, std::size_t limit) const;
 
   std::vector<double> amounts;
   double irradiationEnd = 0;

@@ -79,6 +79,7 @@ std::array<std::string, 3> RadiationNoteLines(const RadiationNoteInput& in, cons
       "Model=\"%s\", N~Implant~=%d, N~Resid~=%d, Abs.Err=%.1e, Rel.Err=%.1e, Threshold=%.1e, T~1/2~$bounds$ =%.1e,%.1e",
       method.c_str(), in.nimplant, in.nfinal, in.absErr, in.relErr, o.RadiationYThreshold,
       o.RadiationT12min, o.RadiationT12max);
+  if (in.residuesCut) lines[2] += Format("; residue list cut at %d nuclides", kRadiationMaxResidues);
   return lines;
 }
 

@@ -34,6 +34,7 @@ struct RadiationNoteInput {
   double absErr = 0;
   double relErr = 0;
   bool handedOver = false;  // the stiff method finished the run
+  bool residuesCut = false;  // the run left out decay products beyond kRadiationMaxResidues
 };
 
 // The text of a stage's stiffness static: "Stiffness starts @ %d step",

@@ -172,6 +172,7 @@ int RadiationResidueRun::PreStage(const RadiationImplant& implant) {
   Radiation& model = *gRadiationAll;
   model.ClearRatesAndAmounts();
   residues.clear();
+  residuesCut = false;
   if (implant.mode == 0) {
     if (implant.Z < 1 || implant.Z > kRadiationMaxZ)
       return ShowRunError("Wrong implanted isotope\n 0 < Z <= 100 !", kRadiationWrongNucleus);
@@ -214,6 +215,9 @@ int RadiationResidueRun::PreStage(const RadiationImplant& implant) {
   model.SetLambdaMax(keptLambdaMax);
   if (result > 0) {
     model.CollectResidues(&residues);
+    // The populated nuclides and all their descendants, however far the
+    // short irradiation carried the chains.
+    residuesCut = !model.AddDecayProducts(residues, kRadiationMaxResidues);
     // An implanted nucleus below the shortest half-life vanished: it cannot be implanted in the main stage.
     const bool vanished =
         implant.mode == 0 && std::find(residues.begin(), residues.end(), NuclideCode(implant.Z, implant.N)) == residues.end();

@@ -1,9 +1,10 @@
 #pragma once
 // A radiation residue run: a pre-stage on every nuclide of the chart with
 // exaggerated rates and loose tolerances finds the nuclides that become
-// populated; the main stage integrates the rate equations of those with the
-// real rates over the irradiation (0 to IT) and the decay (IT to FT = IT + DT)
-// on two logarithmic time grids, recording every residue and the activity.
+// populated; the main stage integrates the rate equations of those and of
+// every nuclide their decays lead to with the real rates over the irradiation
+// (0 to IT) and the decay (IT to FT = IT + DT) on two logarithmic time grids,
+// recording every residue and the activity.
 
 #include <memory>
 #include <vector>
@@ -57,7 +58,10 @@ class RadiationResidueRun {
   bool ResultsValid() const { return valid_ && serial_ == gRadiationRunSerial; }
   void Invalidate();
 
-  std::vector<int> residues;  // codes found by the pre-stage, in model index order
+  // The nuclides followed: those the pre-stage populated and their decay
+  // products, in model index order, ending with 0.
+  std::vector<int> residues;
+  bool residuesCut = false;  // kRadiationMaxResidues reached: decay products left out
   std::vector<distribution2> curves;
   std::unique_ptr<distribution2> activity;
   double yieldAtIT = 0;

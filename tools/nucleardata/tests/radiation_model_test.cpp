@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "tools/nucleardata/tests/radiation_chart_fixture.h"
@@ -83,6 +84,42 @@ TEST_F(RadiationModelTest, ListedModelKeepsListOrderAndEndsAtZeroCode) {
   const Radiation empty(std::vector<int>{0, NuclideCode(20, 20)});
   EXPECT_EQ(empty.Count(), 0);
   EXPECT_TRUE(empty.amounts.empty());
+}
+
+TEST_F(RadiationModelTest, DecayProductsFollowEveryBranchDownToNuclidesTreatedAsStable) {
+  // (50, 80): alpha 90 % to (48, 78) -> (49, 77), beta- 10 % to (51, 79),
+  // which lies below T12min, -> (52, 78), which lies above T12max: its
+  // daughter (53, 77) is not followed. (70, 100) gives its beta- branch a
+  // share of 0: (71, 99) is not followed. (60, 80) is no decay product.
+  AddNuclide(50, 80, 7, 10);
+  SetBranching(50, 80, 0.9);
+  AddNuclide(48, 78, 3, 10);
+  AddNuclide(49, 77, 1);
+  AddNuclide(51, 79, 3, 1e-8);
+  AddNuclide(52, 78, 3, 1e6);
+  AddNuclide(53, 77, 1);
+  AddNuclide(70, 100, 7, 10);
+  SetBranching(70, 100, 1);
+  AddNuclide(68, 98, 1);
+  AddNuclide(71, 99, 1);
+  AddNuclide(60, 80, 1);
+  gOptions->RadiationT12max = 1e5;
+  const Radiation model;
+  const auto codes = [](std::vector<std::pair<int, int>> nuclides) {
+    std::vector<int> list;
+    for (const auto& [Z, N] : nuclides) list.push_back(NuclideCode(Z, N));
+    return list;
+  };
+  std::vector<int> list = codes({{70, 100}, {50, 80}});
+  EXPECT_TRUE(model.AddDecayProducts(list, kRadiationMaxResidues));
+  EXPECT_EQ(list, codes({{48, 78}, {49, 77}, {50, 80}, {51, 79}, {52, 78}, {68, 98}, {70, 100}}));
+  // A limit keeps the listed nuclides and the nearest generations.
+  list = codes({{50, 80}});
+  EXPECT_FALSE(model.AddDecayProducts(list, 3));
+  EXPECT_EQ(list, codes({{48, 78}, {50, 80}, {51, 79}}));
+  list = codes({{50, 80}});
+  EXPECT_TRUE(model.AddDecayProducts(list, 5));
+  EXPECT_EQ(list.size(), 5u);
 }
 
 TEST_F(RadiationModelTest, HalfLifeBoundsAreClampedAndSwapped) {

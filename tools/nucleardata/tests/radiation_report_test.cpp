@@ -28,7 +28,7 @@ TEST(RadiationReport, AHandOverToTheStiffMethodIsNamed) {
 
 using RadiationNotes = testing_fixtures::RadiationChartTest;
 
-TEST_F(RadiationNotes, TheModelLineNamesTheStiffMethodThatFinishedTheRun) {
+TEST_F(RadiationNotes, TheModelLineNamesTheStiffMethodThatFinishedTheRunAndACutResidueList) {
   gOptions->RadiationModel = 0;
   const std::vector<int> none = {0};
   const Radiation run(none);
@@ -37,6 +37,9 @@ TEST_F(RadiationNotes, TheModelLineNamesTheStiffMethodThatFinishedTheRun) {
   input.handedOver = true;
   EXPECT_NE(RadiationNoteLines(input, run)[2].find("Model=\"Adams (variable order), then Rosenbrock (stiff)\", "),
             std::string::npos);
+  EXPECT_EQ(RadiationNoteLines(input, run)[2].find("cut"), std::string::npos);
+  input.residuesCut = true;
+  EXPECT_TRUE(RadiationNoteLines(input, run)[2].ends_with("; residue list cut at 10000 nuclides"));
 }
 
 TEST(RadiationReport, CurvesDrawnAreTheLargestSelectedOnes) {

@@ -14,6 +14,7 @@
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
 #include "tools/nucleardata/implant_list.h"
+#include "tools/nucleardata/radiation_integrator.h"
 #include "tools/nucleardata/radiation_model.h"
 #include "tools/nucleardata/radiation_settings.h"
 #include "tools/nucleardata/tests/radiation_chart_fixture.h"
@@ -124,8 +125,12 @@ struct ChainNuclide {
 // The exact amounts of dy/dt = A y + R (A lower triangular with distinct
 // diagonal, parents before daughters) after a time t from y, in the
 // eigenvectors of A: each mode grows as exp(a t) from its start and its feed.
+// rounding, when given, receives the rounding error each amount may carry:
+// 1e-14 of the sum of the magnitudes of its terms (nearly all of the amount of
+// a deep member of a long-lived chain cancels).
 std::vector<double> ExactChainAmounts(const std::vector<ChainNuclide>& chain, const std::vector<double>& y0,
-                                      const std::vector<double>& rates, double t) {
+                                      const std::vector<double>& rates, double t,
+                                      std::vector<double>* rounding = nullptr) {
   const std::size_t n = chain.size();
   std::vector<std::vector<double>> A(n, std::vector<double>(n, 0.0));
   for (std::size_t i = 0; i < n; ++i) {
@@ -156,9 +161,16 @@ std::vector<double> ExactChainAmounts(const std::vector<ChainNuclide>& chain, co
     const double a = A[k][k];
     c[k] = c[k] * std::exp(a * t) + r[k] * (a == 0 ? t : std::expm1(a * t) / a);
   }
-  std::vector<double> y(n, 0.0);
+  std::vector<double> y(n, 0.0), magnitude(n, 0.0);
   for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t k = 0; k <= i; ++k) y[i] += V[i][k] * c[k];
+    for (std::size_t k = 0; k <= i; ++k) {
+      y[i] += V[i][k] * c[k];
+      magnitude[i] += std::fabs(V[i][k] * c[k]);
+    }
+  if (rounding) {
+    rounding->resize(n);
+    for (std::size_t i = 0; i < n; ++i) (*rounding)[i] = 1e-14 * magnitude[i];
+  }
   return y;
 }
 
@@ -240,6 +252,99 @@ TEST_F(RadiationRunTest, ChainsThroughShortLivedNucleiMeetBatemanAndKeepEveryAto
     EXPECT_NEAR(run.activity->GetValue(ft) / activityFT, 1, r.tolerance);
   }
 }
+
+// Chains from long-lived parents, NUBASE2020 half-lives and branchings: the
+// run follows every member whatever the integrator, also the 0.020 % beta-
+// branch of 218Po to 218At and the 0.021 % alpha branch of 214Bi to 210Tl.
+class LongLivedChainTest : public RadiationRunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LongLivedChainTest, EveryMemberMeetsBatemanAndEveryAtomIsKept) {
+  constexpr double kYear = 31556926, kDay = 86400, kMinute = 60;
+  const std::vector<ChainNuclide> radium226 = {
+      {88, 138, 5, 1600 * kYear, {{1, 1}}},
+      {86, 136, 5, 3.8215 * kDay, {{2, 1}}},
+      {84, 134, 7, 3.097 * kMinute, {{4, 0.99980}, {3, 0.00020}}},  // alpha first
+      {85, 133, 5, 1.28, {{5, 1}}},
+      {82, 132, 3, 27.06 * kMinute, {{5, 1}}},
+      {83, 131, 7, 19.9 * kMinute, {{7, 0.00021}, {6, 0.99979}}},
+      {84, 130, 5, 163.47e-6, {{8, 1}}},
+      {81, 129, 3, 1.30 * kMinute, {{8, 1}}},
+      {82, 128, 3, 22.20 * kYear, {{9, 1}}},
+      {83, 127, 3, 5.012 * kDay, {{10, 1}}},
+      {84, 126, 5, 138.376 * kDay, {{11, 1}}},
+      {82, 124, 1, 0, {}},
+  };
+  // 212Po (294.4 ns) lies below T12min: it passes on what it is fed at once.
+  const std::vector<ChainNuclide> thorium228 = {
+      {90, 138, 5, 1.9125 * kYear, {{1, 1}}},
+      {88, 136, 5, 3.6316 * kDay, {{2, 1}}},
+      {86, 134, 5, 55.6, {{3, 1}}},
+      {84, 132, 5, 0.1440, {{4, 1}}},
+      {82, 130, 3, 10.627 * 3600, {{5, 1}}},
+      {83, 129, 7, 60.55 * kMinute, {{7, 0.3594}, {6, 0.6406}}},
+      {84, 128, 5, 294.4e-9, {{8, 1}}},
+      {81, 127, 3, 3.053 * kMinute, {{8, 1}}},
+      {82, 126, 1, 0, {}},
+  };
+  for (const auto* chain : {&radium226, &thorium228})
+    for (const ChainNuclide& c : *chain) {
+      AddNuclide(c.Z, c.N, c.state, c.halfLife);
+      if (c.decays.size() == 2) SetBranching(c.Z, c.N, c.decays[0].second);
+    }
+  const double rate = 1e10, implanted = rate * kDay;
+  gRadiationIrradiation.rate = rate;
+  gRadiationIrradiation.time = kDay;
+  gOptions->RadiationModel = GetParam();
+  // A lower step limit lets the Adams method hand over to the stiff one sooner.
+  const ScopedValue<int32_t> limit(gIntegrationWorkLimit, GetParam() == 0 ? 2000 : gIntegrationWorkLimit);
+  for (const auto& [chain, decayTime] : {std::pair{&radium226, 30 * kDay}, std::pair{&thorium228, 10 * kDay}}) {
+    SCOPED_TRACE(::testing::Message() << "chain of " << chain->front().Z + chain->front().N);
+    const std::size_t n = chain->size();
+    std::vector<double> rates(n, 0.0), roundingIT, roundingFT;
+    rates[0] = rate;
+    const std::vector<double> atIT =
+        ExactChainAmounts(*chain, std::vector<double>(n, 0.0), rates, kDay, &roundingIT);
+    const std::vector<double> atFT =
+        ExactChainAmounts(*chain, atIT, std::vector<double>(n, 0.0), decayTime, &roundingFT);
+    gRadiationIrradiation.decayTime = decayTime;
+    RadiationResidueRun run;
+    ASSERT_EQ(run.Calculate(Nucleus(chain->front().Z, chain->front().N)), 1);
+    EXPECT_FALSE(run.residuesCut);
+    const int it = run.nimplant, ft = run.nimplant + run.nfinal;
+    double totalIT = 0, totalFT = 0, activityIT = 0, activityFT = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const ChainNuclide& c = (*chain)[i];
+      SCOPED_TRACE(c.Z + c.N);
+      const double lambda = c.halfLife > 0 ? std::log(2.0) / c.halfLife : 0;
+      activityIT += lambda * atIT[i];
+      activityFT += lambda * atFT[i];
+      const double amountIT = AmountAt(run, c.Z, c.N, it), amountFT = AmountAt(run, c.Z, c.N, ft);
+      ASSERT_GE(amountIT, 0) << "not followed";
+      totalIT += amountIT;
+      totalFT += amountFT;
+      if (c.halfLife > 0 && c.halfLife < gOptions->RadiationT12min) {
+        // Its decays count in the activity at the rate it is fed.
+        EXPECT_EQ(amountIT, 0);
+        EXPECT_EQ(amountFT, 0);
+      } else {
+        EXPECT_NEAR(amountIT, atIT[i], 1e-3 * atIT[i] + roundingIT[i]);
+        EXPECT_NEAR(amountFT, atFT[i], 1e-3 * atFT[i] + roundingFT[i]);
+      }
+    }
+    EXPECT_NEAR(totalIT / implanted, 1, 1e-5);
+    EXPECT_NEAR(totalFT / implanted, 1, 1e-5);
+    EXPECT_NEAR(run.activity->GetValue(it) / activityIT, 1, 1e-3);
+    EXPECT_NEAR(run.activity->GetValue(ft) / activityFT, 1, 1e-3);
+  }
+}
+
+std::string ModelName(const ::testing::TestParamInfo<int>& info) { return "Model" + std::to_string(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Integrators, LongLivedChainTest, ::testing::Values(0, 1, 3, 4), ModelName);
+// The adaptive Runge-Kutta driver (2) takes explicit steps through the ten
+// days of 216Po (0.14 s): half a minute under the sanitizers. Run with
+// --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_ExplicitSteps, LongLivedChainTest, ::testing::Values(2), ModelName);
 
 // 212Po (0.3 us) implanted alone decays as fast as it comes in, whether or
 // not Conservation keeps its atoms for 208Pb.
