@@ -27,6 +27,7 @@
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
+#include "foundation/text_lines.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
@@ -243,12 +244,7 @@ class DeckBuilder {
 // kTransportLineLength.
 std::vector<std::string> DeckLines(const std::string& text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-    lines.push_back(text.substr(start, std::min(end - start, kTransportLineLength)));
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
+  for (const std::string_view line : TextLines(text)) lines.emplace_back(line.substr(0, kTransportLineLength));
   return lines;
 }
 

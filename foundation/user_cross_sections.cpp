@@ -49,16 +49,10 @@ void FinishComment(std::string& comment) {
 // line), each beginning with '!', trailing blanks removed.
 std::string CommentBlock(const std::string& comment) {
   std::string block;
-  std::size_t start = 0;
-  while (start < comment.size()) {
-    std::size_t end = comment.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = comment.size();
-    std::string line = comment.substr(start, end - start);
-    line.erase(line.find_last_not_of(' ') + 1);
+  for (const std::string_view text : TextLines(comment)) {
+    std::string line(text.substr(0, text.find_last_not_of(' ') + 1));
     if (line.empty() || line[0] != '!') line.insert(0, 1, '!');
     block += line + '\n';
-    if (end + 1 < comment.size() && comment[end] == '\r' && comment[end + 1] == '\n') ++end;
-    start = end + 1;
   }
   return block;
 }

@@ -10,6 +10,7 @@
 #include "foundation/constants.h"
 #include "foundation/line_fault.h"
 #include "foundation/number_text.h"
+#include "foundation/text_lines.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_channel.h"
 #include "platform/system/user_file_limits.h"
@@ -76,7 +77,7 @@ std::variant<PlotPeak, std::size_t> ParsePeakLine(std::string_view line) {
 
 }  // namespace
 
-bool IsPeakFileText(std::string_view text) { return text.find_first_of(",\r\n") == std::string_view::npos; }
+bool IsPeakFileText(std::string_view text) { return text.find(',') == std::string_view::npos && IsTextLine(text); }
 
 std::vector<PlotPeak> ReadPeakFile(const std::string& path, int count, std::string* fault) {
   std::string why;
@@ -85,14 +86,11 @@ std::vector<PlotPeak> ReadPeakFile(const std::string& path, int count, std::stri
     if (fault) *fault = path + ": " + why;
     return {};
   }
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start < text->size();) {
-    std::size_t end = text->find('\n', start);
-    if (end == std::string::npos) end = text->size();
-    std::string_view line(text->data() + start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
+  std::vector<std::string_view> lines = TextLines(*text);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (IsTextLine(lines[i])) continue;
+    if (fault) *fault = path + ", line " + std::to_string(i + 1) + ": not a text line (control character).";
+    return {};
   }
   while (!lines.empty() && Trimmed(lines.back()).empty()) lines.pop_back();
   std::vector<PlotPeak> peaks;

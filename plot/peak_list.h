@@ -15,14 +15,16 @@ class TMyPlot;
 
 // The first `count` peaks of a peak file (a heading line, then per peak:
 // label, shown value, amplitude, x mean, y mean, x sigma, y sigma, member
-// count, name, good flag 1; blank lines only at the end). Empty, with `fault`
-// naming the file, and the line and field, when the file cannot be read or a
-// line is not a peak: ten fields, finite numbers, a value not below 0 or -777
-// (no rate), sigmas not below 0, a whole member count, a flag 0 or 1. What
+// count, name, good flag 1; blank lines only at the end; lines end in CR LF,
+// LF or CR). Empty, with `fault` naming the file, and the line and field, when
+// the file cannot be read, a line is not text (a binary file) or a line is not
+// a peak: ten fields, finite numbers, a value not below 0 or -777 (no rate),
+// sigmas not below 0, a whole member count, a flag 0 or 1. What
 // TMyPlot::WritePeakFile writes reads back unchanged.
 std::vector<PlotPeak> ReadPeakFile(const std::string& path, int count, std::string* fault = nullptr);
 
-// A name or label the peak file can hold: no comma and no line break, its separators.
+// A name or label the peak file can hold: no comma and no line break, its
+// separators, and no other control character.
 bool IsPeakFileText(std::string_view text);
 
 // The plot becomes a peak plot of the file's peaks with the file as its peak

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -103,7 +104,6 @@ TEST(PeakList, ALineThatIsNoPeakRefusesTheFile) {
   };
   const Case cases[] = {{"some words", "area"},
                         {"", "area"},
-                        {std::string("\x01\x02\xff\0x", 5), "area"},
                         {"a,1,1,1,1,1,1,3,n,1,extra", "good flag"},
                         {"a,1,1,1,1,1,1,1e30,n,1", "member count"},
                         {"a,inf,1,1,1,1,1,3,n,1", "area"},
@@ -122,6 +122,57 @@ TEST(PeakList, ALineThatIsNoPeakRefusesTheFile) {
   std::string fault;
   EXPECT_EQ(ReadPeakFile(folder.Write("tail.pks", sound + "\n\n  \n"), 10, &fault).size(), 3u);
   EXPECT_EQ(fault, "");
+}
+
+// The bytes of a literal, its zeros included.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+// Lines may end in CR LF, LF or CR alone.
+TEST(PeakList, LinesEndingInCarriageReturnsReadTheirPeaks) {
+  const testing::TempFolder folder;
+  const std::string sound = WrittenPeakTextFor(kSoundPeaks, folder / "sound.pks");
+  ASSERT_EQ(sound.find('\r'), std::string::npos);
+  const std::vector<PlotPeak> expected = ReadPeakFile(folder / "sound.pks", 10);
+  ASSERT_EQ(expected.size(), 3u);
+  for (const char* end : {"\r", "\r\n"}) {
+    SCOPED_TRACE(end == std::string("\r") ? "CR" : "CR LF");
+    std::string text;
+    for (const char c : sound + "\n") text += c == '\n' ? std::string(end) : std::string(1, c);
+    std::string fault;
+    const std::vector<PlotPeak> peaks = ReadPeakFile(folder.Write("ends.pks", text), 10, &fault);
+    EXPECT_EQ(fault, "");
+    ASSERT_EQ(peaks.size(), expected.size());
+    for (std::size_t i = 0; i < peaks.size(); ++i) {
+      EXPECT_EQ(peaks[i].label, expected[i].label);
+      EXPECT_EQ(peaks[i].name, expected[i].name);
+      EXPECT_EQ(peaks[i].xMean, expected[i].xMean);
+      EXPECT_EQ(peaks[i].good, expected[i].good);
+    }
+  }
+}
+
+// The bytes of a binary file: refused naming the first line that is not text,
+// the heading too, whether or not the bytes hold a line feed.
+TEST(PeakList, ABinaryFileIsRefusedNamingTheLine) {
+  const testing::TempFolder folder;
+  struct Case {
+    std::string bytes;
+    int line;
+  };
+  const Case cases[] = {{Bytes("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0"), 1},
+                        {Bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR"), 2},
+                        {Bytes("heading\n\x01\x02\xff\0x\n"), 2},
+                        {Bytes("heading\na,1,1,1,1,1,1,3,n,1\n\0\0\0\0"), 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string path = folder.Write("binary.pks", c.bytes);
+    std::string fault;
+    EXPECT_TRUE(ReadPeakFile(path, 10, &fault).empty());
+    EXPECT_EQ(fault, path + ", line " + std::to_string(c.line) + ": not a text line (control character).");
+  }
 }
 
 // Mutated peak files: refused, or read as peaks in range whose written text
@@ -160,7 +211,9 @@ TEST(PeakList, LoadingARefusedFileSaysSoAndChangesNothing) {
   TMyPlot plot;
   plot.SetPeaks(kSoundPeaks, kPlotPeaks);
   plot.SetPeakFile(folder / "kept.pks");
-  for (const std::string& path : {folder.Write("words.pks", "heading\nno peak here\n"), folder.Path()}) {
+  const std::string binary = Bytes("\x7f" "ELF\x02\x01\x01\0\0\0\0");
+  for (const std::string& path :
+       {folder.Write("words.pks", "heading\nno peak here\n"), folder.Path(), folder.Write("binary.pks", binary)}) {
     const std::size_t before = channel.Messages().size();
     LoadPeakList(plot, 10, path);
     ASSERT_EQ(channel.Messages().size(), before + 1);
@@ -170,6 +223,22 @@ TEST(PeakList, LoadingARefusedFileSaysSoAndChangesNothing) {
     EXPECT_EQ(plot.PeakFile(), folder / "kept.pks");
   }
   InstallUserChannel(std::move(previous));
+}
+
+// A peak list whose lines end in CR alone replaces the plot's peaks with its own.
+TEST(PeakList, LoadingACarriageReturnFileTakesItsPeaks) {
+  const testing::TempFolder folder;
+  std::string text = WrittenPeakTextFor({Peak("a", 10, 5, 5, 1, 1, true), Peak("b", 20, 6, 6, 1, 1, true)},
+                                        folder / "lf.pks");
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  TMyPlot plot;
+  plot.SetPeaks(kSoundPeaks, kPlotPeaks);
+  const std::string path = folder.Write("cr.pks", text);
+  LoadPeakList(plot, 10, path);
+  ASSERT_EQ(plot.Peaks().size(), 2u);
+  EXPECT_EQ(plot.Peaks()[1].label, "b");
+  EXPECT_EQ(plot.Peaks()[1].xMean, 6);
+  EXPECT_EQ(plot.PeakFile(), path);
 }
 
 TEST(PeakList, TheFirstOfTwoOverlappingPeaksWinsTheCursor) {
