@@ -55,6 +55,7 @@ void CmBeam(QWidget* parent) {
     }
     if (answer != kIdOk) return;
     gProjectile->Assign(projectile);
+    gBeamTargetChanged = true;
     gSecondaryTargetOptions.ResetSecondRectangle();
     if (gSelectedNucleus != nullptr) gSelectedNucleus->SetNucleus(projectile);
     Send(gMainWindowTarget, kCmResetCalculation);

@@ -507,7 +507,11 @@ void TShowSetup::Upkeep() {
   upkeepPosted_ = false;
   const int m = gSetupShownMechanism;
   if (gOpticsChanged) SendToMain(kCmResetCalculation);
-  if (ui::gBeamTargetChanged && (IsFusion(m) || IsMechanismActive(kFusionResidue) || IsMechanismActive(kFusionFission)))
+  // A new mechanism may show a compound that no check has seen yet.
+  const bool mechanismChanged = m != checkedMechanism_;
+  checkedMechanism_ = m;
+  if ((ui::gBeamTargetChanged || mechanismChanged) &&
+      (IsFusion(m) || IsMechanismActive(kFusionResidue) || IsMechanismActive(kFusionFission)))
     CheckFusionCompound();
   if (gOptions != nullptr && gOptions->AngleTargetStripper == 1 && gTargetBlock != nullptr &&
       gStripperBlock != nullptr) {
@@ -563,6 +567,7 @@ void TShowSetup::CheckFusionCompound() {
   fusionSignature_ = signature;
   gFusionCompound->Reset(*gProjectile, target);
   FillFusionTargetTable();
+  InvalidateRect(topBox_, true);  // the paint that found the check due showed the old compound
   if (GetNuclideState(*gFusionCompound) <= 0)
     Tell("This compound nucleus doesn't exist!", "\"" + std::string(kProductName) + "\" -  Attention!",
          mb::kIconInformation);

@@ -112,8 +112,9 @@ class TShowSetup : public ui::Window {
   // has closed.
   void Upkeep();
   // Rebuilds the fusion compound and its target table when beam, target or
-  // stripper changed since the last check; tells when the compound does not
-  // exist. Clears ui::gBeamTargetChanged.
+  // stripper changed since the last check, and shows it; tells when the
+  // compound does not exist. Clears ui::gBeamTargetChanged. The upkeep runs it
+  // after a flagged change or a change of the shown mechanism.
   void CheckFusionCompound();
 
  private:
@@ -158,6 +159,8 @@ class TShowSetup : public ui::Window {
   bool regionHover_ = false;
   // Beam, target and stripper as the last fusion compound check saw them.
   std::array<double, 6> fusionSignature_{-1, -1, -1, -1, -1, -1};
+  // The mechanism the last upkeep showed.
+  int checkedMechanism_ = -1;
   int slide_ = -1;
   bool advance_ = true;
   bool upkeepPosted_ = false;

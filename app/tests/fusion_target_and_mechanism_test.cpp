@@ -1,18 +1,28 @@
 // Fusion on a natural-element target takes the element's most abundant
 // isotope, and the setup panel shows it; a cancelled production-mechanism
-// dialog leaves the panel and the status bar showing the mechanism in force.
+// dialog leaves the panel and the status bar showing the mechanism in force;
+// the panel shows the compound of the beam and target in force after each
+// change of beam, target or mechanism.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QString>
+#include <utility>
+#include <vector>
 
+#include "app/experiment_commands.h"
 #include "app/status_bar.h"
 #include "app/tests/program_fixture.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "editors/fission/fusion_mechanism_dialog.h"
 #include "editors/mechanisms/mechanism_dialog.h"
+#include "editors/nucleus_target/beam_dialog.h"
+#include "editors/nucleus_target/choose_nucleus_dialog.h"
+#include "editors/nucleus_target/material_dialog.h"
+#include "editors/nucleus_target/matter_block_dialogs.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "platform/ui/command_ids.h"
@@ -28,6 +38,7 @@ namespace zefa {
 namespace {
 
 using testing_support::ClickControl;
+using testing_support::TypeInto;
 using testing_support::WhenModalShows;
 
 constexpr int kFusionRadio = 7101;
@@ -102,6 +113,64 @@ TEST_F(FusionTargetTest, ACancelledMechanismDialogLeavesThePanelShowingTheMechan
   EXPECT_FALSE(Panel().CompoundButton()->isVisibleTo(&Panel()));
   EXPECT_EQ(Panel().FragmentButton()->text(), "F");
   EXPECT_EQ(StatusInfo(), status);
+}
+
+// The compound line as the panel's last paint over its top box drew it: the
+// compound and, for a natural target, the isotope it fuses with.
+class ShownCompound : public QObject {
+ public:
+  explicit ShownCompound(TShowSetup& panel) : panel_(panel) { panel.installEventFilter(this); }
+  const std::string& Text() const { return text_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    const ui::Rect top = panel_.TopBox();
+    if (event->type() == QEvent::Paint &&
+        static_cast<QPaintEvent*>(event)->region().intersects(QRect(top.left, top.top, top.Width(), top.Height())))
+      text_ = gFusionCompound->GetText(0) + " (" + gFusionCompound->GetTarget().GetText(0) + ")";
+    return false;
+  }
+
+ private:
+  TShowSetup& panel_;
+  std::string text_;
+};
+
+// 40Ca + 58Ni = 98Cd, 40Ca + 120Sn (the most abundant tin isotope, 32.6 %) = 160Yb,
+// 48Ca + 120Sn = 168Yb.
+TEST_F(FusionTargetTest, ThePanelShowsTheCompoundOfTheBeamAndTargetInForce) {
+  ASSERT_EQ(gOptions->MainMechanism, kProjectileFragmentation);
+  ShownCompound shown(Panel());
+  // The dialog of the command, filled by the fields given (id, text) and closed by OK.
+  const auto change = [this]<class Dialog>(int command, std::vector<std::pair<int, const char*>> fields) {
+    WhenModalShows<Dialog>([fields](Dialog& dialog) {
+      for (const auto& [id, text] : fields) TypeInto(dialog, id, text);
+      ClickControl(dialog, kIdOk);
+    });
+    Window().Command(command);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  change.operator()<ui::TBeamDlg>(
+      ui::kCmBeam, {{ui::kProtonEdit, "20"}, {ui::kMassEdit, "40"}, {ui::kFirstEnergyEdit + ui::kEnergyPerNucleon, "5"}});
+  ASSERT_EQ(gProjectile->GetA(), 40);
+  ASSERT_EQ(gProjectile->GetZ(), 20);
+  change.operator()<ui::TTargetDlg>(ui::kCmTarget, {{ui::kFirstZEdit, "28"}});
+  ASSERT_EQ(gTargetBlock->Material().GetComponentZ(0), 28);
+
+  WhenModalShows<ui::TMechanismDlg>([](ui::TMechanismDlg& dialog) {
+    ClickControl(dialog, kFusionRadio);
+    ClickControl(dialog, kIdOk);
+  });
+  Window().Command(kCmProductionMechanism);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_EQ(gOptions->MainMechanism, kFusionResidue);
+  EXPECT_EQ(shown.Text(), "98Cd (58Ni)");
+  testing_support::SaveRenderings(Panel(), "setup_panel", "fusion_compound_after_mechanism");
+
+  change.operator()<ui::TTargetFusionDlg>(ui::kCmTarget, {{ui::kFirstZEdit, "50"}});
+  EXPECT_EQ(shown.Text(), "160Yb (120Sn)");
+  change.operator()<ui::TBeamDlg>(ui::kCmBeam, {{ui::kMassEdit, "48"}});
+  EXPECT_EQ(shown.Text(), "168Yb (120Sn)");
 }
 
 }  // namespace
