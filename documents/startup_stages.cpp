@@ -276,7 +276,7 @@ void LoadOptionsAndStoppingTables() {
 
 void CreateExcitationModels() {
   gFireballSettings2 = kSecondFireballSettings;
-  gLandauSampler = std::make_unique<distribution2P>(2 * gDefaultBinCount);
+  gLandauSampler = std::make_unique<distribution2P>(kLandauSamplerIntervals);
   gPlateauSampler = std::make_unique<distribution2P>(gDefaultBinCount);
   BuildLandauSampler();
   BuildPlateauSampler();

@@ -25,8 +25,13 @@ inline constexpr double kMoyalStandardDeviation = 1.4809609793861218;
 // false when w was below 1e-10 (and then taken as 1e-10).
 bool FillMoyalDistribution(distribution& d, double width);
 
-// The samplers, created by start-up (2 x gDefaultBinCount and gDefaultBinCount points) and
-// filled by the Build functions.
+// Intervals of the Landau sampler's table over [-44, 4] (steps of 0.023): read through its
+// three-point interpolation, the draws' peak is then as wide at half maximum as the shape's
+// (128 intervals made it 1.5 % wider and uneven on the steep side).
+inline constexpr int kLandauSamplerIntervals = 2048;
+
+// The samplers, created by start-up (kLandauSamplerIntervals and gDefaultBinCount points)
+// and filled by the Build functions.
 extern std::unique_ptr<distribution2P> gLandauSampler;
 extern std::unique_ptr<distribution2P> gPlateauSampler;
 // The mean of the unit shape the Landau sampler was built from.

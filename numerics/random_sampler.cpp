@@ -67,6 +67,8 @@ void distribution2P::BuildFromBins(int order, bool logFlag, const distribution& 
   StoreCumulative(sums);
 }
 
-double distribution2P::Sample() { return Interpolate(Random(), order_, logFlag_, false); }
+double distribution2P::Sample() { return Inverse(Random()); }
+
+double distribution2P::Inverse(double u) { return Interpolate(u, order_, logFlag_, false); }
 
 }  // namespace zefa

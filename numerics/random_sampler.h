@@ -30,6 +30,9 @@ class distribution2P : public distribution2 {
   // One value drawn from the source (one uniform number); 0 when the source was empty.
   // It only reads a built sampler: threads may share one.
   double Sample();
+  // The value Sample draws for the uniform number u in [0, 1]: the source's value at which
+  // its cumulative share reaches u.
+  double Inverse(double u);
 
   double Low() const { return low_; }
   double High() const { return high_; }

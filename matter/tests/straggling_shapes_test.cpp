@@ -64,7 +64,7 @@ TEST(MoyalShape, FillsADistribution) {
 class StragglingSamplers : public ::testing::Test {
  protected:
   void SetUp() override {
-    gLandauSampler = std::make_unique<distribution2P>(2 * gDefaultBinCount);
+    gLandauSampler = std::make_unique<distribution2P>(kLandauSamplerIntervals);
     gPlateauSampler = std::make_unique<distribution2P>(gDefaultBinCount);
     BuildLandauSampler();
     BuildPlateauSampler();
@@ -103,6 +103,63 @@ TEST_F(StragglingSamplers, LandauDrawsFollowTheAnalyticShape) {
   }
   EXPECT_GT(counts[1], counts[0]);
   EXPECT_GT(counts[1], counts[2]);
+}
+
+// The standard Moyal density exp(-(l + exp(-l)) / 2) / sqrt(2 pi) falls to half its maximum
+// at l = 0 where l + exp(-l) = 1 + 2 ln 2: the roots by bisection, 3.5908 apart.
+double MoyalHalfMaximumWidth() {
+  auto root = [](double inside, double outside) {
+    for (int i = 0; i < 100; ++i) {
+      const double middle = (inside + outside) / 2;
+      (middle + std::exp(-middle) < 1 + 2 * std::log(2.0) ? inside : outside) = middle;
+    }
+    return inside;
+  };
+  return root(0.0, 10.0) - root(0.0, -10.0);
+}
+
+// The density the Landau sampler's table implies (no draws): the cumulative share at a value
+// is the uniform number the table turns into it, by bisection; the shares of bins of 0.02
+// give the density, and its half-height crossings are interpolated between bin centres. The
+// draws are w / 1.5 times the table's values, so their peak is as wide at half maximum as
+// the Moyal shape of width w (2.394 w) within 0.3 %, and the top is even (a table of 128 intervals was uneven:
+// 1.4 % wider in bins of 0.2, 2-4 % narrower in finer bins, 4 times too dense at 1.71).
+TEST_F(StragglingSamplers, LandauTableIsAsWideAtHalfMaximumAsTheShape) {
+  auto share = [](double x) {
+    double low = 0.0, high = 1.0;
+    for (int i = 0; i < 50; ++i) {
+      const double middle = (low + high) / 2;
+      (gLandauSampler->Inverse(middle) < x ? low : high) = middle;
+    }
+    return low;
+  };
+  constexpr double kBin = 0.02, kFrom = -8.0;
+  constexpr int kBins = 600;
+  std::vector<double> density(kBins);
+  double lower = share(kFrom);
+  for (int i = 0; i < kBins; ++i) {
+    const double upper = share(kFrom + (i + 1) * kBin);
+    density[i] = (upper - lower) / kBin;
+    lower = upper;
+  }
+  const int top = static_cast<int>(std::max_element(density.begin(), density.end()) - density.begin());
+  const double half = density[top] / 2;
+  auto crossing = [&](int step) {
+    int i = top;
+    while (density[i + step] > half) i += step;
+    const double fraction = (density[i] - half) / (density[i] - density[i + step]);
+    return kFrom + (i + 0.5 + step * fraction) * kBin;
+  };
+  EXPECT_NEAR((crossing(1) - crossing(-1)) / MoyalHalfMaximumWidth(), 1.0, 0.003);
+  // Above half maximum every bin holds the shape's density, exp(-(exp(s) - s) / 2) / sqrt(2 pi)
+  // at the table's value s, within 0.5 %.
+  for (int i = 0; i < kBins; ++i) {
+    const double s = kFrom + (i + 0.5) * kBin;
+    const double shape = std::exp(-0.5 * (std::exp(s) - s)) / std::sqrt(2 * M_PI);
+    if (density[i] > half) {
+      EXPECT_NEAR(density[i] / shape, 1.0, 0.005) << s;
+    }
+  }
 }
 
 TEST_F(StragglingSamplers, PlateauDrawsStayInsideTheLimits) {

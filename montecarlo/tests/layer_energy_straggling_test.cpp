@@ -9,7 +9,6 @@
 #include "matter/straggling_shapes.h"
 #include "montecarlo/tests/ray_in_matter_fixture.h"
 #include "montecarlo/tests/sample_peak_width.h"
-#include "settings/point_count.h"
 
 namespace zefa {
 namespace {
@@ -29,7 +28,7 @@ class LayerEnergyStraggling : public RayInMatterTest, public ::testing::WithPara
   void SetUp() override {
     RayInMatterTest::SetUp();
     if (!gLandauSampler) {
-      gLandauSampler = std::make_unique<distribution2P>(2 * gDefaultBinCount);
+      gLandauSampler = std::make_unique<distribution2P>(kLandauSamplerIntervals);
       BuildLandauSampler();
       ownSampler_ = true;
     }
