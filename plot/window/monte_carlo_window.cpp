@@ -72,6 +72,10 @@ TMcGraph::TMcGraph(QWidget* owner, int mode, int variant) : TGraph(owner, mode, 
   });
   OnCommand(kCmStopRun, [this] {
     KillTimer(kRunTimer);
+    if (matrix_.CellCount() > 0) {  // the legend's levels up to the top count, as the statistics give it
+      raster_.Clear();
+      CellsPrepared(false);
+    }
     Invalidate(false);  // what was counted up to the stop
     if (Mode() == kPlotMcFission) gFissionRunState = std::min(gFissionRunState, 0);
     control_.CmStopAcquisition();

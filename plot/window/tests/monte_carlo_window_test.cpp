@@ -295,6 +295,24 @@ TEST(McGraphTest, TheLegendShowsTheCountLevelsWheneverTheyChange) {
   EXPECT_EQ(window->Matrix().Levels(), ComputeCountLevels(kCellCountLimit));
 }
 
+// Stopped, the legend reaches the top count the statistics give, without
+// waiting for a later repaint to follow it.
+TEST(McGraphTest, AtStopTheLegendReachesTheTopCount) {
+  auto window = MakeRunWindow(kPlotMcFission, std::make_unique<OnePoint>());
+  window->SetSliceEvents(797);
+  window->RunControl().PressRunButton();
+  testing_support::Render(*window);
+  window->RunSlice();
+  ASSERT_EQ(window->Matrix().TopCount(), 797);
+  window->RunControl().PressRunButton();
+  ASSERT_FALSE(McRunGoing(window->RunControl().State()));
+  const std::vector<std::string> legend = LegendTexts(*window);
+  EXPECT_EQ(legend, Texts(ComputeCountLevels(797)));
+  ASSERT_FALSE(legend.empty());
+  EXPECT_EQ(legend.back(), "797");
+  testing_support::SaveRenderings(*window, "w12", "monte_carlo_stopped_legend");
+}
+
 // The window with its cell look-up open to the test.
 class CellLookingGraph : public TMcGraph {
  public:
