@@ -29,7 +29,7 @@ std::string IsomerCellText(std::string text, bool innerBlanks) {
 const std::array<IsomerRow, kIsomerRowCount> kIsomerRows = {{
     {"Gamma energy", true, "0-9. ", "50"},
     {"Isomeric ratio\n(level population)", true, "0-9. ", "10"},
-    {"T 1/2", true, "0-9.eE+ -", "1"},
+    {"T 1/2 (\xC2\xB5s)", true, "0-9.eE+ -", "1"},
     {"Level energy", true, kAnyText, "50"},
     {"J pi", false, kAnyText, " "},
     {"I gamma", true, kAnyText, "100"},

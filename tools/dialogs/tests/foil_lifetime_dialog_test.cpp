@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 #include <filesystem>
 
@@ -63,6 +64,22 @@ TEST_F(FoilLifetimeDialogTest, ShowsTheStationaryBeamAndKeepsEnter) {
   dialog.accept();
   EXPECT_TRUE(dialog.isVisible());
   testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "foil_lifetime");
+}
+
+TEST_F(FoilLifetimeDialogTest, TheShortPulseWarningIsSpelledRight) {
+  TFoilLifeTimeDlg dialog(nullptr);
+  dialog.show();
+  int warnings = 0;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+    EXPECT_FALSE(label->text().contains("curios.")) << label->text().toStdString();
+    if (label->text().contains("very short pulses")) {
+      ++warnings;
+      EXPECT_TRUE(label->text().endsWith("Might be curious.")) << label->text().toStdString();
+      EXPECT_TRUE(label->isVisible());
+    }
+  }
+  EXPECT_EQ(warnings, 1);
+  testing_support::SaveRenderings(dialog, "w12", "foil_lifetime_short_pulse_warning");
 }
 
 TEST_F(FoilLifetimeDialogTest, StructuresAndShapesShowTheirCells) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "editors/nucleus_target/tests/choose_nucleus_fixture.h"
@@ -104,6 +106,40 @@ TEST(IsomerDatabaseCommand, ATableOfTheWrongStructureIsNotOpened) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].text, "Wrong database structure!");
   EXPECT_EQ(messages[1].text, "Isomer Database is not opened!");
+}
+
+// The half-life field holds microseconds: a 200 ns isomer reads 0.2, and
+// its row's label names the unit.
+class IsomerHalfLifeWindow : public ChooseNucleusTest {
+ protected:
+  static std::vector<std::string> Line() {
+    std::vector<std::string> fields = testing::IsomerFields("100.0", "1", "0.2", "100");
+    fields[kIsomerFieldA - 2] = "208";
+    fields[kIsomerFieldZ - 2] = "82";
+    return fields;
+  }
+  testing::OpenedTable table_{gIsomerDatabase, kIsomerFieldCount, 10, testing::Records{{208820100, Line()}}};
+};
+
+TEST_F(IsomerHalfLifeWindow, TheRowLabelNamesMicroseconds) {
+  Celement lead208{82, 126};
+  TDIDlg dialog(nullptr, lead208);
+  dialog.show();
+  constexpr int kHalfLifeRow = 2;
+  auto* value = FindControl<QLineEdit>(dialog, IsomerValueCell(kHalfLifeRow));
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->text(), "0.2");
+  QGridLayout* grid = nullptr;
+  for (QGridLayout* g : dialog.findChildren<QGridLayout*>())
+    if (g->indexOf(value) >= 0) grid = g;
+  ASSERT_NE(grid, nullptr);
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(grid->indexOf(value), &row, &column, &rows, &columns);
+  auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QString::fromUtf8("T 1/2 (\xC2\xB5s)"));
+  EXPECT_STREQ(kIsomerRows[kHalfLifeRow].label, "T 1/2 (\xC2\xB5s)");
+  testing_support::SaveRenderings(dialog, "w12", "isomer_database_half_life");
 }
 
 TEST_F(IsomerDatabaseWindow, RendersTidily) {
