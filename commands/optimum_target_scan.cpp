@@ -39,7 +39,6 @@ constexpr double kThickestFraction = 0.999;
 constexpr double kLargestTilt = 75.0;  // degrees
 constexpr double kLowestField = 1e-5;
 constexpr double kDeadTargetLimit = 3.4;  // percent
-constexpr double kNoPrimaryCrossSection = 1e-98;  // mb
 constexpr double kSmallestChargeWidth = 0.5;
 constexpr int kFunctionPointsWhileScanning = 3;
 constexpr int kFewestSecondaryPoints = 16;
@@ -277,8 +276,8 @@ void WeighCurves(OptimumTargetScan& scan) {
 std::string OptimumNote(const OptimumTargetScan& scan) {
   Compound& target = gTargetBlock->Material();
   if (!scan.found)
-    return Format("Searching Mode : %s;  Events : 0; No optimum: %s has no rate at any %s", kCurveNames[scan.deciding],
-                  gSettingNucleus->GetText(10).c_str(), scan.ThicknessMode() ? "thickness" : "angle");
+    return Format("Searching Mode : %s;  Events : 0; ", kCurveNames[scan.deciding]) +
+           NoOptimumText(gSettingNucleus->GetText(10), scan.ThicknessMode());
   std::string note = Format("Searching Mode : %s;  Events : %.3g; Optimum : %s %.1f %s (%.0f \xC2\xB5m)",
                             kCurveNames[scan.deciding], scan.weights[scan.weighted], target.GetText(0).c_str(),
                             scan.optimum, scan.ThicknessMode() ? "mg/cm$2$" : "degrees",
@@ -339,6 +338,10 @@ void PrepareSecondary(OptimumTargetEngine& engine, OptimumTargetScan& scan, doub
 }
 
 }  // namespace
+
+std::string NoOptimumText(const std::string& fragment, bool thickness) {
+  return "No optimum: " + fragment + " has no rate at any " + (thickness ? "thickness" : "angle");
+}
 
 double OptimumTargetEngine::MaximumThickness(const Creglage& fragment) {
   return MaxUsefulTargetThickness(Ccalc(fragment));

@@ -104,6 +104,12 @@ struct OptimumTargetScan {
   bool thicknessMode_;
 };
 
+// A production cross section below this (mb) is none.
+inline constexpr double kNoPrimaryCrossSection = 1e-98;
+
+// "No optimum: 132Sn has no rate at any thickness" (or angle), with the fragment's text given.
+std::string NoOptimumText(const std::string& fragment, bool thickness);
+
 // The field elements after the stripper in front of the first Faraday cup.
 std::vector<BLOCK_Optic*> FieldElementsBehindStripper();
 

@@ -115,17 +115,23 @@ void ShowTargetWedgeMaps(QWidget* parent, const TargetWedgeScan& scan, const Tar
   }
 }
 
-// The statistics file, its text window, and the maps of a valid complete run.
+// The statistics file, its text window, and the maps of a valid complete run;
+// without a point with a rate no file, and a complete run says so.
 void ShowTargetWedgeResults(QWidget* parent, const TargetWedgeScan& scan, const TargetWedgeRun& run) {
+  if (!scan.Valid()) {
+    if (!scan.aborted)
+      User().MessageBox(NoOptimumText(gSettingNucleus->GetText(0), true), kFileCaption, mb::kOk | mb::kIconInformation);
+    return;
+  }
   std::string path = gTargetWedgeFitFile;
   MakeAbsolutePath(path, gWorkDir);
   const bool written =
       WriteFileAtomically(path, TargetWedgeLog(scan.points, scan.figures, gTargetWedgeSettings.mode, scan.aborted));
   if (!written)
     User().MessageBox("Error of file creation!", kFileCaption, mb::kOk | mb::kIconError);
-  else if (scan.Valid())
+  else
     (new TListWin(parent, path, true))->show();
-  if (scan.Valid() && !scan.aborted) ShowTargetWedgeMaps(parent, scan, run);
+  if (!scan.aborted) ShowTargetWedgeMaps(parent, scan, run);
 }
 
 // The fragment dialog; false when the command ends.

@@ -15,6 +15,7 @@
 #include "commands/optimum_target_scan.h"
 #include "engine/charge_state_search.h"
 #include "engine/nucleus_rate.h"
+#include "engine/production_data.h"
 #include "engine/result_registry.h"
 #include "engine/result_registry_keep.h"
 #include "engine/spectrometer_tuning.h"
@@ -200,6 +201,17 @@ class TargetWedgeScanner {
   const TargetWedgeSettings& settings_;
 };
 
+// The fragment's cross section at the thickest target of the grid, whose
+// energies span those of every thinner one, is nil.
+bool NotProduced(const TargetWedgeGrid& grid, TargetWedgeEngine& engine) {
+  Compound& target = gTargetBlock->Material();
+  const double thickness = target.GetThickness(kMgPerCm2Effective);
+  if (gTargetWedgeSettings.mode == 0) target.SetThickness(grid.x.At(grid.x.count - 1), kMgPerCm2Effective);
+  const bool nil = engine.ProductionCrossSection() < kNoPrimaryCrossSection;
+  target.SetThickness(thickness, kMgPerCm2Effective);
+  return nil;
+}
+
 }  // namespace
 
 int TargetWedgeEngine::TuneDipoles() { return TuneDipolesForSettingNucleus(); }
@@ -219,6 +231,12 @@ double TargetWedgeEngine::CalculatedSlope(BLOCK_Wedge& wedge) {
   double achromatic = kNoWedgeAngle, monochromatic = kNoWedgeAngle;
   WedgeAnglesFromFormulae(achromatic, monochromatic, record);
   return wedge.wantedProfile == 0 ? achromatic : monochromatic;
+}
+
+double TargetWedgeEngine::ProductionCrossSection() {
+  gCalc->AssignSetting(*gSettingNucleus);
+  ProductionData(*gCalc);
+  return std::max(gCalc->GetResult(kSlotTargetCrossSection), gCalc->GetResult(kSlotStripperCrossSection));
 }
 
 void TargetWedgeEngine::CalculateBeamRate() {
@@ -267,7 +285,7 @@ TargetWedgeScan ScanTargetWedge(const TargetWedgeRequest& request, TargetWedgeEn
     engine.PrepareSecondaryReactions();
   }
   engine.Pause(kStartPauseMs);
-  TargetWedgeScanner(request, engine, restore, scan).Run(hooks);
+  if (request.secondaryReactions || !NotProduced(scan.grid, engine)) TargetWedgeScanner(request, engine, restore, scan).Run(hooks);
   scan.aborted = gAbortCalculation != 0;
   CombineTargetWedgeFigures(scan.points, s, scan.figures, scan.aborted);
   hooks.atEnd(scan);

@@ -40,6 +40,9 @@ class TargetWedgeEngine {
   virtual double OptimizeChargeStates();
   // The slope (mrad) that makes the wedge achromatic or monochromatic, -777 none.
   virtual double CalculatedSlope(BLOCK_Wedge& wedge);
+  // The production cross section (mb) of gSettingNucleus in the target or,
+  // when larger, the stripper.
+  virtual double ProductionCrossSection();
   // The beam nucleus itself into the registry.
   virtual void CalculateBeamRate();
   virtual void PrepareSecondaryReactions();
@@ -68,7 +71,8 @@ struct TargetWedgeHooks {
 void SetTargetWedgeArea(const TargetWedgeSettings& settings);
 
 // Scans gSelectedNucleus, made the setting fragment, over the grid of
-// gTargetWedgeSettings.
+// gTargetWedgeSettings; a fragment the thickest target does not produce
+// without secondary reactions is not scanned.
 TargetWedgeScan ScanTargetWedge(const TargetWedgeRequest& request, TargetWedgeEngine& engine,
                                 const TargetWedgeHooks& hooks);
 

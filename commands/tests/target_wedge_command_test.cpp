@@ -9,17 +9,21 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "app/frame.h"
 #include "app/target_wedge_dialog.h"
 #include "app/tests/program_fixture.h"
+#include "beamline/matter_blocks.h"
 #include "commands/tests/experiment_settings_text.h"
 #include "editors/mechanisms/scan_request_dialogs.h"
+#include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/escape_poll.h"
+#include "foundation/projectile.h"
 #include "platform/system/file_text.h"
 #include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
@@ -34,6 +38,7 @@ namespace zefa {
 namespace {
 
 using testing_support::ClickControl;
+using testing_support::TypeInto;
 using testing_support::WhenModalShows;
 
 // The setting fragment at 1000 / (k + 1) pps, half of the total.
@@ -55,6 +60,21 @@ class HalfPureEngine : public TargetWedgeEngine {
   double OptimizeChargeStates() override { return 1; }
   int areas = 0;
   std::vector<double> targets;  // mg/cm2 along the path, one per area
+};
+
+// The experiment's own cross sections (or a given one) and no rate anywhere.
+class NoRateEngine : public TargetWedgeEngine {
+ public:
+  explicit NoRateEngine(double crossSection = -1) : crossSection_(crossSection) {}
+  void CalculateArea() override { ++areas; }
+  int TuneDipoles() override { return 1; }
+  double ProductionCrossSection() override {
+    return crossSection_ < 0 ? TargetWedgeEngine::ProductionCrossSection() : crossSection_;
+  }
+  int areas = 0;
+
+ private:
+  double crossSection_;
 };
 
 class TargetWedgeCommandTest : public ProgramTest {
@@ -233,6 +253,41 @@ TEST_F(TargetWedgeCommandTest, AFileThatCannotBeCreatedIsToldAndTheMapsStillDraw
   EXPECT_EQ(Channel().Messages().back().caption, "Target and Wedge optimization");
   EXPECT_EQ(MapTitles(), kMapTitles);
   EXPECT_EQ(TextWindows(), 0);
+}
+
+// 40Ca at 5 MeV/u on tin cannot make 132Sn (it is heavier than the beam):
+// the scan says so at once, as the optimum target does, and leaves no file.
+// A fragment with a cross section but no rate at any point is told the same
+// after the scan.
+TEST_F(TargetWedgeCommandTest, AFragmentWithoutRateHasNoOptimumAndNoFile) {
+  gProjectile->Set(20, 20, 20);
+  gProjectile->SetEnergy(5);
+  gTargetBlock->Material().SetComponentZ(0, 50, true);
+  gOptions->MainMechanism = kProjectileFragmentation;
+  QApplication::processEvents();  // the start-up's centring of the chart on the setting fragment
+  struct Case {
+    double crossSection;  // mb; -1: the experiment's own
+    bool scanned;
+  };
+  for (const Case& c : {Case{-1, false}, Case{1, true}}) {
+    const std::size_t before = Channel().Messages().size();
+    WhenModalShows<ui::TCNoptimalDlg>([](ui::TCNoptimalDlg& nucleus) {
+      TypeInto(nucleus, ui::kElementEdit, "Sn");
+      TypeInto(nucleus, ui::kMassEdit, "132");
+      testing_support::LeaveField(nucleus, ui::kMassEdit);
+      WhenModalShows<ui::T_TW_Dlg>([](ui::T_TW_Dlg& dialog) { ClickControl(dialog, kIdOk); });
+      ClickControl(nucleus, kIdOk);
+    });
+    NoRateEngine engine(c.crossSection);
+    CmTargetWedgeOptimization(&Window(), engine, [] { return false; }, "");
+    EXPECT_EQ(engine.areas > 0, c.scanned) << c.crossSection;
+    ASSERT_EQ(Channel().Messages().size(), before + 1);
+    EXPECT_EQ(Channel().Messages().back().text, "No optimum: 132Sn has no rate at any thickness");
+    EXPECT_EQ(Channel().Messages().back().caption, "Target and Wedge optimization");
+    EXPECT_FALSE(std::filesystem::exists(gTargetWedgeFitFile));
+    EXPECT_TRUE(MapTitles().empty());
+    EXPECT_EQ(TextWindows(), 0);
+  }
 }
 
 }  // namespace
