@@ -6,6 +6,7 @@
 
 #include "beamline/bending_element.h"
 #include "beamline/ideal_magnet.h"
+#include "foundation/angle_reduction.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
@@ -18,13 +19,6 @@ namespace {
 double GuardStrength(double k2) {
   if (std::fabs(k2) >= 1e-24) return k2;
   return k2 < 0 ? -1e-24 : 1e-24;
-}
-
-// The angle brought into -180..180 degrees.
-double ReducedAngle(double degrees) {
-  while (degrees > 180) degrees -= 360;
-  while (degrees < -180) degrees += 360;
-  return degrees;
 }
 
 }  // namespace
@@ -127,7 +121,7 @@ void BLOCK_ED::ComputeMatrix() {
   o_idealmagnet::Init(magnet);
   magnet.secondOrder = SecondOrderFlag();
   magnet.rho = Radius();
-  magnet.theta = ReducedAngle(Angle());
+  magnet.theta = DegreesWithinHalfTurn(Angle());
   const double sign = magnet.theta < 0 ? -1 : 1;
   magnet.beta = SelectedBeta(*gSettingNucleus);
   magnet.toroidalRadius = toroidalRadius_;

@@ -6,6 +6,7 @@
 #include "beamline/matter_blocks.h"
 #include "beamline/fragment_trace.h"
 #include "beamline/transport_services.h"
+#include "foundation/angle_reduction.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
@@ -109,8 +110,7 @@ double BLOCK_Kicker::Deflection(Creglage& nucleus, double energy, double time, d
   const double tE = kInverseSpeedOfLightNsPerM * electrode_ / beta;
   const double tB = kInverseSpeedOfLightNsPerM * after_ / beta;
   double psi = (time + tA) * 1e-9 * omega - phase0;
-  while (psi < 0) psi += kTwoPiPrecise;
-  psi = std::fmod(psi, kTwoPiPrecise);
+  psi = RemainderInPeriod(psi, kTwoPiPrecise);
   const double tEs = tE * 1e-9;
   const double amplitude = acceleration / omega;  // m/s
   // Velocity gained from a sin(omega t + psi) over the electrodes.

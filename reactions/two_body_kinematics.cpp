@@ -5,6 +5,7 @@
 
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/evaporation_settings_override.h"
+#include "foundation/angle_reduction.h"
 #include "foundation/chart_tables.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
@@ -196,7 +197,7 @@ int NormalizeAngle(double& angle) {
     angle = -angle;
     sign = -1;
   }
-  while (angle >= 360) angle -= 360;
+  angle = DegreesInTurn(angle);
   if (angle > 180) angle = 360 - angle;
   return sign;
 }

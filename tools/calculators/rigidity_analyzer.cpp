@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/angle_reduction.h"
 #include "foundation/kinematics.h"
 #include "foundation/text_format.h"
 
@@ -18,7 +19,10 @@ double Squared(double v) { return v * v; }
 
 // Away from the angles at which the exit face or the drift direction degenerates.
 double AnalyzedAngle(double theta) {
-  while (theta > 360) theta -= 360;
+  if (theta > 360) {
+    theta = DegreesInTurn(theta);
+    if (theta == 0) theta = 360;  // into (0, 360]
+  }
   constexpr std::pair<double, double> kAvoided[] = {{360, 359.99}, {270, 269.99}, {180, 179.99}, {90, 89.99}, {0, 0.01}};
   for (const auto& [angle, used] : kAvoided)
     if (std::fabs(theta - angle) < 0.01) return used;
