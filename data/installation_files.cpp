@@ -128,7 +128,7 @@ int CombinedState(Family a, Family b) {
 
 constexpr double kStableSeconds = 1e20;          // the program's half-life of a stable nucleus
 constexpr double kUnboundSeconds = 1e-12;        // shorter-lived particle emitters count as unbound
-constexpr double kSecondModePercent = 1;         // a second decay mode of at least this branch is shown
+constexpr double kSecondModePercent = 0.01;      // a second decay mode of at least this branch (1e-4) is kept
 
 bool IsIsomericTransition(const NubaseState& s) {
   if (s.level == 0 || s.kind == 'r' || s.kind == 'i' || s.kind == 'j') return false;

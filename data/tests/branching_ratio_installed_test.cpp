@@ -19,7 +19,7 @@ class InstalledBranchingRatios : public InstalledData {
   ~InstalledBranchingRatios() override { gHalfLifeTables[kBranchingRatioTable].reset(); }
 };
 
-TEST_F(InstalledBranchingRatios, TheFirstDecayOfTwoGetsItsNubaseShare) {
+TEST_F(InstalledBranchingRatios, TheFirstDecayOfTwoGetsItsNubaseShareDownToAHundredthOfAPercent) {
   struct Case {
     int Z, A;
     double share;
@@ -28,6 +28,9 @@ TEST_F(InstalledBranchingRatios, TheFirstDecayOfTwoGetsItsNubaseShare) {
   const std::vector<Case> cases = {
       {83, 212, 0.3594, 81, 208, 84, 212},  // 212Bi: alpha 35.94 %, beta- 64.06 %
       {29, 64, 0.6152, 28, 64, 30, 64},     // 64Cu: beta+ 61.52 %, beta- 38.48 %
+      // Branches down to 0.01 % are kept.
+      {84, 218, 0.9998, 82, 214, 85, 218},   // 218Po: alpha 99.980 %, beta- 0.020 %
+      {83, 214, 0.00021, 81, 210, 84, 214},  // 214Bi: alpha 0.021 %, beta- 99.979 %
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(HalfLifeTableValue(kBranchingRatioTable, Nucleus(c.Z, c.A)), c.share, 1e-6) << c.A;
