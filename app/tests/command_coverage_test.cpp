@@ -48,9 +48,13 @@ class CommandCoverage : public ProgramTest {
 
 TEST_F(CommandCoverage, EveryMenuItemAndToolbarButtonHasAHandler) {
   for (const MenuEntry& entry : MainMenuTable())
-    if (entry.id != 0) EXPECT_TRUE(Handled(entry.id)) << entry.id << " " << entry.text;
+    if (entry.id != 0) {
+      EXPECT_TRUE(Handled(entry.id)) << entry.id << " " << entry.text;
+    }
   for (const ToolbarEntry& entry : ToolbarTable())
-    if (!entry.IsSeparator()) EXPECT_TRUE(Handled(entry.id)) << entry.id << " " << entry.text;
+    if (!entry.IsSeparator()) {
+      EXPECT_TRUE(Handled(entry.id)) << entry.id << " " << entry.text;
+    }
   // Its plot runs 33 de-excitation cascades: only its being enabled is checked here.
   EXPECT_TRUE(App().Frame()->IsCommandEnabled(kCmEmExcitationPlots));
 }

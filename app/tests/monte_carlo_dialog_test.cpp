@@ -491,7 +491,9 @@ TEST_F(MonteCarloWorkersTest, SameSeedAndWorkerCountGiveTheSameCounts) {
   EXPECT_EQ(first.blocks.front()[0], 400);  // every event entered the target
   EXPECT_GT(first.passed, 200);
   EXPECT_EQ(Run(4, 91, 2, 200), first);
-  if (UsableCoreCount() > 1) EXPECT_NE(Run(1, 91, 2, 200), first);
+  if (UsableCoreCount() > 1) {
+    EXPECT_NE(Run(1, 91, 2, 200), first);
+  }
 }
 
 // Each block's transmission in a window run on one worker and on four agree within
