@@ -66,6 +66,7 @@ std::string CosyLoadStatus(int result) {
     case -1: return "Link is broken! No file!";
     case -2: return "No COSY lines! Wrong file?";
     case -3: return "COSY line iterparetation error!";
+    case kCosyCoefficientRefused: return "Coefficient out of range!";
     default: return "";
   }
 }
@@ -79,7 +80,8 @@ std::vector<std::string> UploadCosyMaps(const RenewalReportHead& head) {
     BLOCK_Optic* optic = LinkedOptic(b);
     if (optic == nullptr) continue;
     ++links;
-    const int result = ReloadLinkedMap(*optic);
+    std::string fault;
+    const int result = ReloadLinkedMap(*optic, &fault);
     std::string line(kCosyBlankColumns, ' ');
     WriteAt(line, 0, optic->Keyword());
     WriteAt(line, 12, Quoted(optic->GetLabel()));
@@ -91,6 +93,7 @@ std::vector<std::string> UploadCosyMaps(const RenewalReportHead& head) {
     }
     WriteAt(line, 59, optic->MatrixFileName());
     lines.push_back(line);
+    if (!fault.empty()) lines.push_back(fault);
   }
   if (links > 0) {
     lines.push_back(std::string(kCosyDashes, '-'));

@@ -1,10 +1,13 @@
 #include "beamline/cosy_map.h"
 
 #include <sstream>
+#include <utility>
 
 #include "beamline/optical_block.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
+#include "foundation/quantity_ranges.h"
+#include "foundation/text_format.h"
 #include "platform/system/file_text.h"
 #include "platform/system/user_file_limits.h"
 #include "settings/program_paths.h"
@@ -36,6 +39,30 @@ std::array<double, kMapOutputs> ReadCoefficients(const std::string& numbers, boo
 }
 
 }  // namespace
+
+std::string CosyMapFault(const std::string& text, const std::string& path) {
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    CosyIndices indices;
+    std::size_t codeStart = 0;
+    const int order = ParseCosyExponent(line, indices, &codeStart);
+    if (order < 1 || order > kHighestOrder) continue;
+    const std::string numbers = line.substr(0, codeStart);
+    const char* position = numbers.c_str();
+    for (int s = 0; s < kMapOutputs && position != nullptr; ++s) {
+      double value = 0;
+      if (!ReadNumberToken(position, value)) {
+        if (!IsNonFiniteNumberToken(position)) break;  // a missing number: the reading's status tells
+      } else if (kMapCoefficientRange.Contains(value)) {
+        continue;
+      }
+      return Format("%s, line %d: a map coefficient is not a finite number %s.", path.c_str(), number,
+                    kMapCoefficientRange.Describe().c_str());
+    }
+  }
+  return {};
+}
 
 int ParseCosyExponent(const std::string& line, CosyIndices& indices, std::size_t* codeStart) {
   indices.fill(0);
@@ -105,11 +132,15 @@ int ReadCosyMap(const std::string& text, BLOCK_Optic& block, MATRIX& target, int
   return counters.status;
 }
 
-int ReloadLinkedMap(BLOCK_Optic& block) {
+int ReloadLinkedMap(BLOCK_Optic& block, std::string* fault) {
   std::string path = block.MatrixFileName();
   MakeAbsolutePath(path, JoinPath(gWorkDir, "files"));
   const auto text = ReadFileText(path, kMapFileLimit);
   if (!text) return -1;
+  if (std::string refused = CosyMapFault(*text, path); !refused.empty()) {
+    if (fault) *fault = std::move(refused);
+    return kCosyCoefficientRefused;
+  }
   CosyCounters counters;
   ReadCosyMap(*text, block, block.OwnMatrix(), 0, counters);
   if (counters.lines == 0) return -2;

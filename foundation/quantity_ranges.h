@@ -87,6 +87,9 @@ inline constexpr QuantityRange kMultipoleFieldRange{-100, 100, true, true, "kG"}
 inline constexpr QuantityRange kFieldFactorRange{0, 10, false, true, ""};
 // A number of the error-of-mean data (value, weight or error): its fourth powers and their sums stay finite.
 inline constexpr QuantityRange kMeanDataRange{-1e50, 1e50, true, true, ""};
+// A coefficient of a transfer map read from a file (cm, mrad): a real map's stay far inside, and one of
+// them times a coordinate of 1e3 to the fifth power stays finite.
+inline constexpr QuantityRange kMapCoefficientRange{-1e12, 1e12, true, true, ""};
 
 // The same range in another unit.
 constexpr QuantityRange InUnit(QuantityRange range, std::string_view unit) {

@@ -121,6 +121,30 @@ TEST_F(RenewalReportTest, LinkedMapsAreReloadedAndReportedByResult) {
   EXPECT_EQ(good->OwnMatrix()(kX, kX), 1);
 }
 
+// A map with a coefficient of 1e308 is refused: its line says so and the next
+// names the file, the line and the range; the block keeps its matrix.
+TEST_F(RenewalReportTest, MapWithACoefficientOutOfRangeIsRefusedAndTheBlockKeepsItsMatrix) {
+  WriteMap("huge.txt", " 1 0 0 0 0 100000\n 1e308 1 0 0 0 010000\n");
+  WriteMap("good.txt", " 1 0 0 0 0 100000\n");
+  BLOCK_Optic* huge = Linked(kDipoleBlock, "D1", "huge.txt");
+  huge->OwnMatrix()(kX, kX) = 7;
+  huge->OwnMatrix()(kX, kA) = 3;
+  const OPTICAL_MATRIX before = huge->OwnMatrix();
+  Linked(kDriftBlock, "Q1", "good.txt");
+
+  const std::string path = (std::filesystem::path(folder_.Path()) / "files" / "huge.txt").string();
+  const std::vector<std::string> blocks = {
+      "Dipole" + Blanks(6) + "\"D1\"" + Blanks(9) + "Coefficient out of range!" + Blanks(9) + "huge.txt",
+      path + ", line 2: a map coefficient is not a finite number from -1e+12 to 1e+12.",
+      "Drift" + Blanks(7) + "\"Q1\"" + Blanks(15) + "1" + Blanks(27) + "good.txt",
+      std::string(87, '-'),
+      " ",
+      "Number of links: 2      Number of good links: 1"};
+  EXPECT_EQ(UploadCosyMaps(kHead), Joined(HeadLines(87, kCosyHeader), blocks));
+  for (int row = 0; row < 6; ++row)
+    for (int column = 0; column < 6; ++column) EXPECT_EQ(huge->OwnMatrix()(row, column), before(row, column));
+}
+
 TEST_F(RenewalReportTest, EBlocksAreRebuiltAndTheirDeterminantsCompared) {
   new RebuiltDipole("D1", 1.005);  // determinant 0 before: compared with 1
   AddDrift(2.0)->SetLabel("Dr", true);

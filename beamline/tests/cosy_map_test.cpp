@@ -144,6 +144,44 @@ TEST_F(LinkedMapTest, ResultCodesAndOrderFlags) {
   EXPECT_EQ(block_->OwnMatrix()(kX, kX), 3);
 }
 
+// A coefficient that is not a finite number within the range of map
+// coefficients refuses the whole map, naming the file and the line; the block
+// keeps its matrices and order flags.
+TEST_F(LinkedMapTest, CoefficientOutOfRangeIsRefusedAndTheBlockKeepsItsMatrices) {
+  ASSERT_EQ(Reload(" 2 0 0 0 0 100000\n 1 0 0 0 0 200000\n 1 0 0 0 0 040000\n"), 3);
+  const std::string path = (folder_ / "files" / "map.txt").string();
+  const struct {
+    const char* map;
+    int line;
+  } cases[] = {
+      {" 1e308 0 0 0 0 100000\n", 1},
+      {"header 1e308\n 1 0 0 0 0 100000\n 0 1 0 0 -1.000001e12 010000\n", 3},
+      {" 1 0 0 0 0 100000\n 1 inf 0 0 0 200000\n", 2},
+      {" 1 0 0 0 0 100000\n 0 0 0 0 0 200000\n 0 0 nan 0 0 002000\n", 3},
+      {" 1 0 0 0 1e400 100000\n", 1},
+      {" 1 0 0 0 0 100000\n 0 0 0 -1e13 0 500000\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    std::ofstream(folder_ / "files" / "map.txt") << c.map;
+    std::string fault;
+    EXPECT_EQ(ReloadLinkedMap(*block_, &fault), kCosyCoefficientRefused);
+    EXPECT_EQ(fault, path + ", line " + std::to_string(c.line) +
+                         ": a map coefficient is not a finite number from -1e+12 to 1e+12.");
+    EXPECT_EQ(block_->OwnMatrix()(kX, kX), 2);
+    EXPECT_EQ(block_->OwnMatrix().UnitFlag(), kUnitCm);
+    EXPECT_EQ(block_->OwnSecondOrder()[kX](kX, kX), 1);
+    EXPECT_TRUE(block_->HasSecondOrder());
+    EXPECT_TRUE(block_->HasThirdOrder());
+    EXPECT_EQ(block_->HighOrderTerms().GetCount(), 1);
+  }
+  // The ends of the range are taken.
+  EXPECT_EQ(Reload(" 1e12 -1e12 0 0 0 100000\n"), 1);
+  EXPECT_EQ(block_->OwnMatrix()(kX, kX), 1e12);
+  EXPECT_EQ(block_->OwnMatrix()(kA, kX), -1e12);
+  EXPECT_EQ(CosyMapFault(" 1e12 -1e12 0 0 0 100000\n", path), "");
+}
+
 TEST_F(CosyMapTest, SurvivesMutatedMaps) {
   for (const std::string& text : testing::MutatedInputs(kMap, 1000)) {
     OPTICAL_MATRIX target;

@@ -228,6 +228,10 @@ void TBlockOpticMatrixDlg::ImportCosyMap() {
     User().MessageBox("Can't open the matrix file to read!", path, mb::kOk | mb::kIconError);
     return;
   }
+  if (const std::string fault = CosyMapFault(*text, path); !fault.empty()) {
+    User().MessageBox(fault, path, mb::kOk | mb::kIconError);
+    return;
+  }
   if (unit_ != kUnitCm) ConvertMatrices(kUnitCm);
   CosyCounters counters;
   ReadCosyMap(*text, block_, matrices_[0], 0, counters);

@@ -294,6 +294,24 @@ TEST_F(BlockMatrixDialogTest, CancelAfterAnImportRestoresEverything) {
   gWorkDir = saved;
 }
 
+TEST_F(BlockMatrixDialogTest, ImportOfAMapWithACoefficientOutOfRangeIsRefused) {
+  const MATRIX own = second_->OwnMatrix();
+  const std::string map = WriteFile("huge.map", " 2 0 0 0 0 100000\n 0 1e308 0 0 0 010000\n");
+  TBlockOpticMatrixDlg dialog(nullptr, *second_, beam_);
+  dialog.show();
+  const MATRIX shown = dialog.Matrix(0);
+  const int unit = dialog.Unit();
+  user_.Dialogs().QueueFileName(map);
+  ClickControl(dialog, 1393);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].text, map + ", line 2: a map coefficient is not a finite number from -1e+12 to 1e+12.");
+  EXPECT_EQ(dialog.Unit(), unit);
+  ExpectNear(dialog.Matrix(0), shown, 0);
+  EXPECT_EQ(second_->MatrixFileName(), "");
+  dialog.reject();
+  ExpectNear(second_->OwnMatrix(), own, 0);
+}
+
 class CalculatorTest : public MatrixDialogTest {
  protected:
   void Load(TCalculatorMatrixDlg& calculator, const MATRIX& m) {
