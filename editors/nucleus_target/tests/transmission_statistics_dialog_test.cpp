@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 
+#include "beamline/beam_line.h"
+#include "beamline/block.h"
 #include "platform/ui/command_ids.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/projectile.h"
@@ -91,6 +95,48 @@ TEST_F(TransmissionStatisticsTest, RowsFollowTheBlockAndClosingRestoresTheMechan
   TShowRateDlg again(nullptr, setting_);
   again.show();
   EXPECT_EQ(again.SelectedIndex(kQuantityList), 12);
+}
+
+// The label of the grid row that holds the control with this id.
+std::string RowLabel(QWidget& dialog, int id) {
+  QWidget* value = FindById(dialog, id);
+  for (QGridLayout* grid : dialog.findChildren<QGridLayout*>()) {
+    const int index = grid->indexOf(value);
+    if (index < 0) continue;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    return qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)->widget())->text().toStdString();
+  }
+  return "";
+}
+
+// Target 98.15 %, stripper 95.25 %: after the stripper the total is their
+// product, 93.49 %, and the dialog says it is that product, not the report's
+// figure (which follows the nucleus through the line as a whole).
+TEST_F(TransmissionStatisticsTest, TheTotalAfterABlockSaysItIsTheProductOfTheBlocks) {
+  TShowRateDlg dialog(nullptr, setting_);
+  dialog.show();
+  // The working fragment of a two-body setting, as the next refresh shows it.
+  calc_.ResizeResults();
+  for (int slot = 0; slot < calc_.GetResultCount(); ++slot) calc_.SetResult(slot, 1);
+  calc_.SetResult(gTargetBlock->FirstResultColumn(), 0.9815);
+  calc_.SetResult(gStripperBlock->FirstResultColumn(), 0.9525);
+  ClickControl(dialog, kNextBlockButton);
+  ASSERT_EQ(dialog.SelectedIndex(kRateBlockList), 1);
+  EXPECT_EQ(dialog.Text(kTotalAfter), "93.49");
+  EXPECT_EQ(dialog.Text(kTotalInto), "95.25");
+  EXPECT_EQ(RowLabel(dialog, kTotalAfter), "Total transmission **");
+  EXPECT_EQ(RowLabel(dialog, kTotalInto), "Total transmission");
+  int notes = 0;
+  for (const QLabel* label : dialog.findChildren<QLabel*>())
+    if (label->text().startsWith("**")) {
+      ++notes;
+      EXPECT_EQ(label->text().simplified(), "** the product of the block transmissions, not the report's figure");
+      EXPECT_TRUE(label->isVisible());
+    }
+  EXPECT_EQ(notes, 1);
+  testing_support::SaveRenderings(dialog, "w12", "transmission_statistics_total_note");
+  ClickControl(dialog, kIdCancel);
 }
 
 }  // namespace
