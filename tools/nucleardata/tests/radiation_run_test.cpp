@@ -340,11 +340,9 @@ TEST_P(LongLivedChainTest, EveryMemberMeetsBatemanAndEveryAtomIsKept) {
 
 std::string ModelName(const ::testing::TestParamInfo<int>& info) { return "Model" + std::to_string(info.param); }
 
-INSTANTIATE_TEST_SUITE_P(Integrators, LongLivedChainTest, ::testing::Values(0, 1, 3, 4), ModelName);
 // The adaptive Runge-Kutta driver (2) takes explicit steps through the ten
-// days of 216Po (0.14 s): half a minute under the sanitizers. Run with
-// --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_ExplicitSteps, LongLivedChainTest, ::testing::Values(2), ModelName);
+// days of 216Po (0.14 s): the slowest case of the suite under the sanitizers.
+INSTANTIATE_TEST_SUITE_P(Integrators, LongLivedChainTest, ::testing::Values(0, 1, 2, 3, 4), ModelName);
 
 // 212Po (0.3 us) implanted alone decays as fast as it comes in, whether or
 // not Conservation keeps its atoms for 208Pb.
