@@ -97,8 +97,8 @@ TEST(AngularStraggling, DefaultMethodAgainstTheCurrentHighlandForm) {
     const double highland =
         13.6 * c.z * std::sqrt(x) * (1 + 0.038 * std::log(x * c.z * c.z / (beta * beta))) / (pc * beta) * 1000;
     const double ratio = AngularStraggling(ion, c.energy, Element(c.targetZ), thickness, -1) / highland;
-    EXPECT_GT(ratio, 0.66) << c.z;  // 0.69-0.73 at 140 MeV/u
-    EXPECT_LT(ratio, 0.76) << c.z;
+    EXPECT_GT(ratio, 0.685) << c.z;
+    EXPECT_LT(ratio, 0.735) << c.z;
   }
 }
 

@@ -31,12 +31,12 @@ TEST(HeavyIonStopping, WholeIonStoppingWithLindhardSorensen) {
     double tolerance;
   };
   const Case cases[] = {
-      {kUranium, 13, 1.0, 74.68, 0.05},   {kUranium, 82, 1.0, 27.55, 0.05},
-      {kUranium, 13, 10.0, 100.61, 0.02}, {kUranium, 13, 30.0, 62.99, 0.02},
-      {kUranium, 13, 100.0, 39.44, 0.02}, {kUranium, 82, 30.0, 39.22, 0.02},
-      {kUranium, 82, 100.0, 25.15, 0.02}, {kXenon, 79, 10.0, 27.58, 0.02},
-      {kXenon, 79, 30.0, 18.25, 0.02},    {kKrypton, 13, 30.0, 15.42, 0.02},
-      {kUranium, 4, 30.0, 67.3, 0.02},
+      {kUranium, 13, 1.0, 74.68, 0.05},    {kUranium, 82, 1.0, 27.55, 0.05},
+      {kUranium, 13, 10.0, 100.61, 0.02},  {kUranium, 13, 30.0, 62.99, 0.002},
+      {kUranium, 13, 100.0, 39.44, 0.002}, {kUranium, 82, 30.0, 39.22, 0.002},
+      {kUranium, 82, 100.0, 25.15, 0.002}, {kXenon, 79, 10.0, 27.58, 0.02},
+      {kXenon, 79, 30.0, 18.25, 0.002},    {kKrypton, 13, 30.0, 15.42, 0.002},
+      {kUranium, 4, 30.0, 67.3, 0.002},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(TotalStopping(c.ion, c.zTarget, c.energy) / c.reference, 1.0, c.tolerance)
