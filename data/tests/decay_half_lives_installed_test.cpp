@@ -36,13 +36,13 @@ TEST_F(DecayHalfLives, ProtonEmissionOf151LuByBothCodes) {
 
 TEST_F(DecayHalfLives, ProtonEmissionOf147TmFromItsH11Orbital) {
   // The 69th proton sits in 1h11/2; measured 10^0.59 s. A bare penetrability
-  // without a spectroscopic factor lies 0.2 to 1.7 decades shorter.
+  // without a spectroscopic factor lies 0.2 to 1 decade shorter.
   const Celement thulium(69, 78, 69, true);
   for (int code : {0, 1}) {
     gOptions->ProtonDecayCode = code;
     const double T = ProtonEmissionHalfLife(thulium, nullptr);
     EXPECT_DOUBLE_EQ(T, WidthHalfLife(gDecayWidths[5])) << code;
-    EXPECT_GT(std::log10(T), 0.59 - 1.7) << code << " " << std::log10(T);
+    EXPECT_GT(std::log10(T), 0.59 - 1) << code << " " << std::log10(T);
     EXPECT_LT(std::log10(T), 0.59 - 0.2) << code;
   }
   *gOptions = ProgramOptions();
@@ -70,17 +70,31 @@ double RenXuLogYears(int Z, int N) {
   return 21.08 + (-548.825021 * z - 5.359139 * z * z + 0.767379 * z * z * z - 4.28222 * z * y * y) / A;
 }
 
+// Measured partial fission half-lives (NUBASE2020), log10 years: 238U 4.468e9 y with
+// 5.45e-5 % fission, 252Cf 2.645 y with 3.1028 %, 256Fm 157.1 min with 91.9 %.
+struct MeasuredFission {
+  int Z, N;
+  double measured;
+};
+const MeasuredFission kUranium238{92, 146, std::log10(4.468e9 / 5.45e-7)};
+const MeasuredFission kCalifornium252{98, 154, std::log10(2.645 / 0.031028)};
+const MeasuredFission kFermium256{100, 156, std::log10(157.1 / 0.919 / 525960)};
+
 TEST_F(DecayHalfLives, SpontaneousFissionOf252CfAnd256FmByEveryModel) {
-  // Measured (NUBASE2020): 252Cf 2.645 y with 3.1028 % fission, 256Fm 157.1 min with 91.9 %.
-  const struct {
-    int Z, N;
-    double measured;  // log10 years
-  } nuclei[] = {{98, 154, std::log10(2.645 / 0.031028)}, {100, 156, std::log10(157.1 / 0.919 / 525960)}};
-  for (const auto& c : nuclei) {
+  for (const MeasuredFission& c : {kCalifornium252, kFermium256}) {
     const Celement nucleus(c.Z, c.N, c.Z, true);
     const auto logYears = [&](int model) { return std::log10(SpontaneousFissionHalfLife(nucleus, model) / 31556926); };
     for (int model : {2, 3}) EXPECT_NEAR(logYears(model), RenXuLogYears(c.Z, c.N), 1e-6) << c.Z << " " << model;
     for (int model = 1; model <= 5; ++model) EXPECT_NEAR(logYears(model), c.measured, 3) << c.Z << " " << model;
+  }
+}
+
+// Model 0, kept as its source formula gives it, falls 5 to 16 decades short (rounded).
+TEST_F(DecayHalfLives, SpontaneousFissionModelZeroFallsFarShort) {
+  for (const MeasuredFission& c : {kUranium238, kCalifornium252, kFermium256}) {
+    const double logYears = std::log10(SpontaneousFissionHalfLife(Celement(c.Z, c.N, c.Z, true), 0) / 31556926);
+    EXPECT_GT(c.measured - logYears, 4.5) << c.Z << " " << logYears;
+    EXPECT_LT(c.measured - logYears, 16.5) << c.Z << " " << logYears;
   }
 }
 
