@@ -5,12 +5,15 @@
 // compared with EPAX 3.1a. The comparisons take the multiple of the default
 // excitation per abraded nucleon (1, 2) and "Apply_LimTemp" (0, 1) as
 // arguments; their counters are the worst factor over the isotopes EPAX puts
-// above 0.1 mb and the lowest and highest centroid offset (mass units). The
+// above 0.1 mb, the lowest and highest centroid offset (mass units) and
+// element sum over EPAX's, and the one-neutron and one-proton removal cross
+// sections over EPAX's. The
 // grid comparisons run 136Xe (Z 46-54) and 238U (Z 70-92) with 32, 64 or 96
-// excitation-energy points against 128.
+// excitation-energy points against 128, and 128 against 256.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -101,7 +104,7 @@ void CompareWithEpax(benchmark::State& state, int Z, int N, int zLow, int zHigh)
   gEvaporationChannels[kChannelFission] = 0;
   gPrefragmentSettings.energyByAbradedMass[1] *= static_cast<double>(state.range(0));
   gExcitationModelOptions.limitTemperature = static_cast<int>(state.range(1));
-  double worst = 1, low = 0, high = 0;
+  double worst = 1, low = 0, high = 0, sumLow = 1e99, sumHigh = 0, neutronRemoval = 0, protonRemoval = 0;
   for (auto _ : state) {
     ManagementAbrationAblation run(false, *gProjectile, 0, kRunAbrasionAblation, false, zLow, EvaporationFiles{}, 0,
                                    0, kFusionCompoundCS, 0, nullptr, 0);
@@ -109,11 +112,23 @@ void CompareWithEpax(benchmark::State& state, int Z, int N, int zLow, int zHigh)
       worst = std::max(worst, e.worstFactor);
       low = std::min(low, e.centroid - e.epaxCentroid);
       high = std::max(high, e.centroid - e.epaxCentroid);
+      sumLow = std::min(sumLow, e.sum / e.epaxSum);
+      sumHigh = std::max(sumHigh, e.sum / e.epaxSum);
     }
+    // One neutron or one proton removed from the projectile: the run over EPAX.
+    const auto removal = [&](int z) {
+      return run.GetCrossSection(Z + N - 1, z) / Epax31aCrossSection(Z + N, Z, 9, 4, Z + N - 1, z);
+    };
+    neutronRemoval = removal(Z);
+    protonRemoval = removal(Z - 1);
   }
   state.counters["worst_factor"] = worst;
   state.counters["centroid_low"] = low;
   state.counters["centroid_high"] = high;
+  state.counters["sum_ratio_low"] = sumLow;
+  state.counters["sum_ratio_high"] = sumHigh;
+  state.counters["neutron_removal_over_epax"] = neutronRemoval;
+  state.counters["proton_removal_over_epax"] = protonRemoval;
 }
 
 void BM_XenonOnBerylliumAgainstEpax31a(benchmark::State& state) { CompareWithEpax(state, 54, 82, 46, 54); }
@@ -128,9 +143,10 @@ BENCHMARK(BM_UraniumOnBerylliumAgainstEpax31a)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// The default excitation-energy grid against 128 points, fission off: the worst ratio of
-// an isotope's cross section over the isotopes of Z zLow..Z above 0.1 mb (and above 1 ub)
-// at 128 points, with its Z and A; the argument is the point count compared.
+// An excitation-energy grid against a finer one, fission off: the worst ratio of an
+// isotope's cross section over the isotopes of Z zLow..Z above 0.1 mb (and above 1 ub) on
+// the finer grid, with its Z and A, and the finer run's time over the coarser's; the
+// arguments are the two point counts.
 void CompareWithFineGrid(benchmark::State& state, int Z, int N, int zLow) {
   InstalledExperiment experiment;
   if (!experiment.Ready(state)) return;
@@ -141,13 +157,18 @@ void CompareWithFineGrid(benchmark::State& state, int Z, int N, int zLow) {
     int Z = 0, A = 0;
   };
   Worst above100ub, above1ub;
+  double timeRatio = 0;
   for (auto _ : state) {
-    gEvaporationSettings.NPevaporation = 128;
+    const auto start = std::chrono::steady_clock::now();
+    gEvaporationSettings.NPevaporation = static_cast<int>(state.range(1));
     const ManagementAbrationAblation fine(false, *gProjectile, 0, kRunAbrasionAblation, false, zLow,
                                           EvaporationFiles{}, 0, 0, kFusionCompoundCS, 0, nullptr, 0);
+    const auto between = std::chrono::steady_clock::now();
     gEvaporationSettings.NPevaporation = static_cast<int>(state.range(0));
     const ManagementAbrationAblation coarse(false, *gProjectile, 0, kRunAbrasionAblation, false, zLow,
                                             EvaporationFiles{}, 0, 0, kFusionCompoundCS, 0, nullptr, 0);
+    timeRatio = std::chrono::duration<double>(between - start) /
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - between);
     for (int z = Z; z >= zLow; --z) {
       for (int A = 2 * z; A < Z + N; ++A) {
         const double reference = fine.GetCrossSection(A, z), sigma = coarse.GetCrossSection(A, z);
@@ -164,22 +185,25 @@ void CompareWithFineGrid(benchmark::State& state, int Z, int N, int zLow) {
   state.counters["worst_ratio_1ub"] = above1ub.ratio;
   state.counters["worst_Z_1ub"] = above1ub.Z;
   state.counters["worst_A_1ub"] = above1ub.A;
+  state.counters["time_fine_over_coarse"] = timeRatio;
   state.SetLabel(Format("default grid %d points", EvaporationSettings{}.NPevaporation));
 }
 
-void BM_XenonOnBerylliumGridAgainst128Points(benchmark::State& state) { CompareWithFineGrid(state, 54, 82, 46); }
-BENCHMARK(BM_XenonOnBerylliumGridAgainst128Points)
-    ->Arg(32)
-    ->Arg(64)
-    ->Arg(96)
+void BM_XenonOnBerylliumGridAgainstFinerGrid(benchmark::State& state) { CompareWithFineGrid(state, 54, 82, 46); }
+BENCHMARK(BM_XenonOnBerylliumGridAgainstFinerGrid)
+    ->Args({32, 128})
+    ->Args({64, 128})
+    ->Args({96, 128})
+    ->Args({128, 256})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-void BM_UraniumOnBerylliumGridAgainst128Points(benchmark::State& state) { CompareWithFineGrid(state, 92, 146, 70); }
-BENCHMARK(BM_UraniumOnBerylliumGridAgainst128Points)
-    ->Arg(32)
-    ->Arg(64)
-    ->Arg(96)
+void BM_UraniumOnBerylliumGridAgainstFinerGrid(benchmark::State& state) { CompareWithFineGrid(state, 92, 146, 70); }
+BENCHMARK(BM_UraniumOnBerylliumGridAgainstFinerGrid)
+    ->Args({32, 128})
+    ->Args({64, 128})
+    ->Args({96, 128})
+    ->Args({128, 256})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

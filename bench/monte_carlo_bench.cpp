@@ -3,7 +3,8 @@
 // core and on several workers, headless and through the program's transmission plot
 // window; the transmissions of 41S, 42S and 43S block by block against
 // the analytic ones at 2e6 events, and those of fission fragments of 238U to the first
-// dipole; the analytic ones of the dipoles against the number of distribution intervals;
+// dipole; the analytic ones of the dipoles against the number of distribution intervals,
+// for the sulphur isotopes and for those fission fragments;
 // and a seeded run of 1e6 events repeated.
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -212,28 +214,56 @@ void BM_FissionMonteCarloAgainstAnalyticAtFirstDipole(benchmark::State& state) {
 }
 BENCHMARK(BM_FissionMonteCarloAgainstAnalyticAtFirstDipole)->Iterations(1)->Unit(benchmark::kSecond);
 
+constexpr int kPointCounts[] = {32, 64, 128, 256, 512, 1024};
+
+// One line of the point-count tables: the analytic transmission of every dipole for each
+// nucleus (Z, N) at the given number of distribution intervals.
+void PrintDipoleTransmissions(int points, std::initializer_list<std::pair<int, int>> nuclei) {
+  SetPointCount(points);
+  std::printf("%5d ", points);
+  for (const auto& [Z, N] : nuclei) {
+    gSelectedNucleus->SetZNQ(Z, N, Z);
+    CalculateNucleusRate(1, false, true);
+    const Ccalc& entry = *gCalc;
+    for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit())
+      if (b->GetKind() == kDipoleBlock) std::printf("  %.5f", GetGroupSlot(entry, *b, kBlockTransmissionSlot));
+  }
+  std::printf("\n");
+}
+
 // The analytic transmission of Dipole 1 and Dipole 2 for 41S, 42S and 43S against the number
 // of distribution intervals (the dipoles tuned at 64).
 void BM_AnalyticTransmissionAgainstPointCount(benchmark::State& state) {
   const TunedExperiment tuned;
+  constexpr int Z = DefaultExperiment::kSettingZ;
   for (auto _ : state) {
     std::printf("points    41S Dipole 1, 2     42S Dipole 1, 2     43S Dipole 1, 2\n");
-    for (const int points : {32, 64, 128, 256, 512, 1024}) {
-      SetPointCount(points);
-      std::printf("%5d ", points);
-      for (const int N : {25, 26, 27}) {
-        gSelectedNucleus->SetZNQ(DefaultExperiment::kSettingZ, N, DefaultExperiment::kSettingZ);
-        CalculateNucleusRate(1, false, true);
-        const Ccalc& entry = *gCalc;
-        for (BLOCK* b = gTargetBlock; b; b = b->NextEnabledNotFit())
-          if (b->GetKind() == kDipoleBlock) std::printf("  %.5f", GetGroupSlot(entry, *b, kBlockTransmissionSlot));
-      }
-      std::printf("\n");
-    }
+    for (const int points : kPointCounts) PrintDipoleTransmissions(points, {{Z, 25}, {Z, 26}, {Z, 27}});
     SetPointCount(64);
   }
 }
 BENCHMARK(BM_AnalyticTransmissionAgainstPointCount)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same for fission fragments: 132Sn and 100Zr from abrasion-fission (low excitation) of
+// 238U at 1000 MeV/u on 1 and 3 g/cm2 of beryllium, the line tuned for 132Sn at 64 points.
+void BM_FissionAnalyticTransmissionAgainstPointCount(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const double thickness : {1000.0, 3000.0}) {
+      const UraniumOnBeryllium uranium(thickness);
+      for (const Celement& nucleus : {Celement(50, 82), Celement(40, 60)}) SetNuclideState(nucleus, kStateBetaMinus);
+      gOptions->MainMechanism = kAbrasionFissionLow;
+      gSettingNucleus->SetZNQ(50, 82, 50);
+      if (TuneDipolesForSettingNucleus() != 1) {
+        state.SkipWithError("the line could not be tuned for 132Sn");
+        return;
+      }
+      std::printf("%.0f mg/cm2 Be\npoints  132Sn Dipole 1, 2   100Zr Dipole 1, 2\n", thickness);
+      for (const int points : kPointCounts) PrintDipoleTransmissions(points, {{50, 82}, {40, 60}});
+      SetPointCount(64);
+    }
+  }
+}
+BENCHMARK(BM_FissionAnalyticTransmissionAgainstPointCount)->Iterations(1)->Unit(benchmark::kSecond);
 
 // A seeded run of 1e6 events twice, on one worker and on 8: the counts and every block's
 // statistics repeat exactly.
