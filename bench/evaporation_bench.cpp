@@ -189,22 +189,15 @@ void CompareWithFineGrid(benchmark::State& state, int Z, int N, int zLow) {
   state.SetLabel(Format("default grid %d points", EvaporationSettings{}.NPevaporation));
 }
 
+// The point counts compared: 32, 64 and 96 against 128, and 128 against 256.
+void GridPointCounts(benchmark::internal::Benchmark* b) {
+  b->Args({32, 128})->Args({64, 128})->Args({96, 128})->Args({128, 256})->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
 void BM_XenonOnBerylliumGridAgainstFinerGrid(benchmark::State& state) { CompareWithFineGrid(state, 54, 82, 46); }
-BENCHMARK(BM_XenonOnBerylliumGridAgainstFinerGrid)
-    ->Args({32, 128})
-    ->Args({64, 128})
-    ->Args({96, 128})
-    ->Args({128, 256})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_XenonOnBerylliumGridAgainstFinerGrid)->Apply(GridPointCounts);
 
 void BM_UraniumOnBerylliumGridAgainstFinerGrid(benchmark::State& state) { CompareWithFineGrid(state, 92, 146, 70); }
-BENCHMARK(BM_UraniumOnBerylliumGridAgainstFinerGrid)
-    ->Args({32, 128})
-    ->Args({64, 128})
-    ->Args({96, 128})
-    ->Args({128, 256})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_UraniumOnBerylliumGridAgainstFinerGrid)->Apply(GridPointCounts);
 
 }  // namespace
