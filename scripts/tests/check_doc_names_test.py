@@ -8,14 +8,16 @@ from importlib.machinery import SourceFileLoader
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 check_doc_names = SourceFileLoader("check_doc_names", os.path.join(ROOT, "scripts", "check_doc_names")).load_module()
 
+# Made up here, so that this file does not hold the names it plants.
+ABSENT = "Absent" + "Name"
 MISSING = [
     "`engine/no_such_road.h`",
     "`resources/dialogs/*.no_such_layout`",
-    "`NoSuchRoadAnywhere`",
-    "`CalculationCommands::CmNoSuchCommand`",
-    "`NoSuchCall()`",
-    "`no_such_folder_tests`",
-    "`[NoSuchSettingsSection]`",
+    f"`Road{ABSENT}`",
+    f"`CalculationCommands::Cm{ABSENT}`",
+    f"`Call{ABSENT}()`",
+    f"`folder_{ABSENT}_tests`",
+    f"`[Section{ABSENT}]`",
 ]
 
 PRESENT = [
