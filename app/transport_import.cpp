@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/document_commands.h"
+#include "documents/block_key_table.h"
+#include "documents/document_number_check.h"
 #include "documents/main_key_table.h"
 #include "beamline/axis_blocks.h"
 #include "beamline/beam.h"
@@ -308,6 +310,15 @@ bool FiniteAfterCard() {
   return dipole == nullptr || (std::isfinite(dipole->Angle()) && std::isfinite(dipole->Radius()));
 }
 
+std::string NullToEmpty(const char* text) { return text ? text : ""; }
+
+// Why a document holding the last block would not open: the value out of
+// range named; empty when it would.
+std::string OutsideDocumentRanges() {
+  const std::optional<std::string> fault = WrittenNumberOutOfRange(BuildBlockKeyTable(gLastBlock, nullptr, true));
+  return fault ? "its element gives " + *fault + " out of range" : "";
+}
+
 // What a deck changes, kept in memory to be put back as it was when a card
 // refuses the deck: the blocks behind the stripper, the target and stripper
 // layers, the beam, its offset, the setting fragment, two options and the
@@ -421,14 +432,22 @@ TransportImportResult ImportTransportDeck(const std::string& deck) {
   PrepareLine();
   DeckBuilder builder;
   for (DeckCard card : cards) {
-    const char* problem = builder.Apply(card.values, card.label, card.negative);
-    if (problem == nullptr && !FiniteAfterCard()) problem = "its element does not give finite numbers";
-    if (problem != nullptr) {
+    std::string problem = NullToEmpty(builder.Apply(card.values, card.label, card.negative));
+    if (problem.empty() && !FiniteAfterCard()) problem = "its element does not give finite numbers";
+    if (problem.empty()) problem = OutsideDocumentRanges();
+    if (!problem.empty()) {
       before.Restore();
       result.status = TransportImportStatus::kRefused;
       result.error = CardName(card) + ": " + problem;
       return result;
     }
+  }
+  // The beam and the options, which several cards set, once all are read.
+  if (const std::optional<std::string> fault = WrittenNumberOutOfRange(BuildMainKeyTable(MainTableMode::kAll))) {
+    before.Restore();
+    result.status = TransportImportStatus::kRefused;
+    result.error = "The deck gives " + *fault + " out of range";
+    return result;
   }
   before.Accept();
   gOpticsChanged = 0;

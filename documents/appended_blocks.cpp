@@ -3,6 +3,7 @@
 #include "beamline/beam_line.h"
 #include "documents/block_key_table.h"
 #include "documents/document_model.h"
+#include "documents/document_number_check.h"
 #include "documents/document_text.h"
 #include "documents/experiment_reader.h"
 #include "documents/main_key_table.h"
@@ -38,7 +39,7 @@ int ReadAppendedBlocks(const std::string& text, BLOCK* after) {
   const DocumentText document(text);
   if (!after || document.Check()) return -1;
   const std::string structure = ReadBlockStructure(document);
-  if (structure.empty()) return -1;
+  if (structure.empty() || CheckAppendedBlockNumbers(document, structure)) return -1;
 
   BLOCK* insertion = after;
   const std::string_view kinds = gBlockKindLetters;

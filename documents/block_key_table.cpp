@@ -71,8 +71,10 @@ std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& ann
   keys.push_back(LabelKey({"Name", 21, "", "", "Name of Block, Constant name 1/0"}, block));
   keys.push_back(NumberKey({"Available", 25, "%d", "", kUse}, [block] { return block->IsEnabled() ? 1.0 : 0.0; },
                            [block](double v) { block->SetEnabled(v == 1); }));
-  keys.push_back(NumberKey({"Length", 22, "%f", "m", "Length block for optical blocks"},
-                           [block] { return block->GetLength(true); }, [block](double v) { block->SetLength(v); }));
+  keys.push_back(WithRanges(NumberKey({"Length", 22, "%f", "m", "Length block for optical blocks"},
+                                      [block] { return block->GetLength(true); },
+                                      [block](double v) { block->SetLength(v); }),
+                            {kNonNegativeRange}));
   auto* optic = dynamic_cast<BLOCK_Optic*>(block);
   if (!optic) return keys;
   keys.push_back(NumberKey({"SE_method", 77, "%d", "", "0: S-block, 1: E-block"},
@@ -220,8 +222,9 @@ void AddCalibrations(BlockTable& t, BLOCK_M* block) {
 }
 
 ConfigKey RigidityKey(BLOCK_Optic* optic) {
-  return NumberKey({"Brho", 16, "%.5f", "Tm", "magnetic rigidity"}, [optic] { return optic->MainField(); },
-                   [optic](double v) { optic->SetField(v); });
+  return WithRanges(NumberKey({"Brho", 16, "%.5f", "Tm", "magnetic rigidity"}, [optic] { return optic->MainField(); },
+                              [optic](double v) { optic->SetField(v); }),
+                    {kBlockRigidityRange});
 }
 
 ConfigKey CalculateForKey(ClassCalculateForBlock* record) {
@@ -232,8 +235,8 @@ ConfigKey CalculateForKey(ClassCalculateForBlock* record) {
 void AddDipole(BlockTable& t, BLOCK_D* d) {
   t.Section("DipoleSettings")
       .Add(RigidityKey(d))
-      .Add(Member({"Angle", 2, "%.5f", "degrees"}, d, &BLOCK_D::Angle, &BLOCK_D::SetAngle))
-      .Add(Member({"Radius", 2, "%.5f", "m"}, d, &BLOCK_D::Radius, &BLOCK_D::SetRadius));
+      .Add(WithRanges(Member({"Angle", 2, "%.5f", "degrees"}, d, &BLOCK_D::Angle, &BLOCK_D::SetAngle), {kBendingAngleRange}))
+      .Add(WithRanges(Member({"Radius", 2, "%.5f", "m"}, d, &BLOCK_D::Radius, &BLOCK_D::SetRadius), {kRadiusRange}));
   t.Section("DipoleTransport")
       .Add(Member({"Code4_N", 2, "%.4g", "", "default 0. code 4. n"}, d, &BLOCK_D::FieldIndex, &BLOCK_D::SetFieldIndex))
       .Add(Member({"Code4_B", 2, "%.4g", "", "default 0. code 4. b"}, d, &BLOCK_D::SecondOrderIndex,
@@ -266,8 +269,8 @@ void AddCompensatingDipole(BlockTable& t, BLOCK_D6* d) {
 void AddGasFilledSeparator(BlockTable& t, BLOCK_GFS* g) {
   t.Section("GFS_Settings")
       .Add(RigidityKey(g))
-      .Add(Member({"Angle", 2, "%.2f", "degrees"}, g, &BLOCK_D::Angle, &BLOCK_D::SetAngle))
-      .Add(Member({"Radius", 2, "%.3f", "m"}, g, &BLOCK_D::Radius, &BLOCK_D::SetRadius))
+      .Add(WithRanges(Member({"Angle", 2, "%.2f", "degrees"}, g, &BLOCK_D::Angle, &BLOCK_D::SetAngle), {kBendingAngleRange}))
+      .Add(WithRanges(Member({"Radius", 2, "%.3f", "m"}, g, &BLOCK_D::Radius, &BLOCK_D::SetRadius), {kRadiusRange}))
       .Add(Member({"Length", 2, "%.3f", "m"}, g, &BLOCK_GFS::GasLength, &BLOCK_GFS::SetGasLength))
       .Add(Member({"AutoCalculate", 1, "%d", "1/0", "1 - auto, 0-man"}, g, &BLOCK_GFS::AutomaticLength,
                   &BLOCK_GFS::SetAutomaticLength))
@@ -285,9 +288,10 @@ void AddGasFilledSeparator(BlockTable& t, BLOCK_GFS* g) {
 void AddElectrostaticDipole(BlockTable& t, BLOCK_ED* e) {
   t.Section("ElectricDipoleSettings")
       .Add(Member({"E_F", 2, "%f", "KV/m", "electric field"}, e, &BLOCK_ED::ElectricField, &BLOCK_ED::SetElectricField))
-      .Add(Member({"gap", 2, "%f", "m", "distance between plates"}, e, &BLOCK_ED::Gap, &BLOCK_ED::SetGap))
-      .Add(Member({"Angle", 2, "%.2f", "degrees"}, e, &BLOCK_D::Angle, &BLOCK_D::SetAngle))
-      .Add(Member({"Radius", 2, "%.3f", "m"}, e, &BLOCK_D::Radius, &BLOCK_D::SetRadius))
+      .Add(WithRanges(Member({"gap", 2, "%f", "m", "distance between plates"}, e, &BLOCK_ED::Gap, &BLOCK_ED::SetGap),
+                      {kNonNegativeRange}))
+      .Add(WithRanges(Member({"Angle", 2, "%.2f", "degrees"}, e, &BLOCK_D::Angle, &BLOCK_D::SetAngle), {kBendingAngleRange}))
+      .Add(WithRanges(Member({"Radius", 2, "%.3f", "m"}, e, &BLOCK_D::Radius, &BLOCK_D::SetRadius), {kRadiusRange}))
       .Add(Member({"Direction", 1, "%d", "", "X=0 or Y=1"}, e, &BLOCK_ED::Direction, &BLOCK_ED::SetDirection))
       .Add(Member({"BendType", 1, "%d", "", "0-cyl,1-sph,2-tor"}, e, &BLOCK_ED::BendType, &BLOCK_ED::SetBendType))
       .Add(Member({"TorRad", 2, "%.4f", "m"}, e, &BLOCK_ED::ToroidalRadius, &BLOCK_ED::SetToroidalRadius))
@@ -301,7 +305,8 @@ void AddShift(BlockTable& t, BLOCK_Shift* s) {
                                   {"ShiftY", 2, "%f", "mm"},
                                   {"AngleY", 2, "%f", "mrad"}};
   t.Section("ShiftBlockSettings");
-  for (int i = 0; i < 4; ++i) t.Add(Field(kKeys[i], &s->Offset()[i]));
+  for (int i = 0; i < 4; ++i)
+    t.Add(WithRanges(Field(kKeys[i], &s->Offset()[i]), {i % 2 == 0 ? kBeamOffsetRange : kDirectionMradRange}));
 }
 
 void AddProductionTarget(BlockTable& t, BLOCK_Compound_CS* b) {
@@ -319,8 +324,9 @@ void AddWedge(BlockTable& t, BLOCK_Wedge* w, bool writing) {
       .Add(Member({"ProfileMode", 34, "%d", "", "0-Wedge,1-Homo,2-Curved,3-Custom"}, w, &BLOCK_Wedge::Shape,
                   &BLOCK_Wedge::SetShape))
       .Add(Field({"PhysProfileDesirable", 1, "%d", "", "0-Achrom,1-Monoch,2-user-defined"}, &w->wantedProfile))
-      .Add(Member({"Angle", 36, "%.5f", "mrad", "wedge slope for the mode (0-Wedge)"}, w, &BLOCK_Wedge::GetWedgeAngle,
-                  &BLOCK_Wedge::SetWedgeAngle))
+      .Add(WithRanges(Member({"Angle", 36, "%.5f", "mrad", "wedge slope for the mode (0-Wedge)"}, w,
+                             &BLOCK_Wedge::GetWedgeAngle, &BLOCK_Wedge::SetWedgeAngle),
+                      {kWedgeAngleRange}))
       .Add(Field({"Direction", 1, "%d", "", "x=0, y=1"}, &w->plane))
       .Add(CalculateForKey(w))
       .Add(Field({"DirectReverse", 1, "%d", "", "0-direct, 1-ZEFA reverse, 2-COSY"}, &w->direction))

@@ -30,6 +30,51 @@ bool IsEscapeCode(std::string_view text, std::size_t percent) {
 
 }  // namespace
 
+ConfigKey* FindLineKey(ConfigSection& section, std::string_view keyText) {
+  std::string_view name = TrimRight(keyText);
+  name.remove_prefix(std::min(name.size(), name.find_first_not_of(' ')));
+  ConfigKey* match = nullptr;
+  for (ConfigKey& key : section.keys) {
+    if (key.name == name) return &key;
+    if (!match && !key.name.empty() && keyText.find(key.name) != std::string_view::npos) match = &key;
+  }
+  return match;
+}
+
+std::vector<double> ValueNumbers(std::string_view value) {
+  std::vector<double> numbers;
+  std::size_t i = 0;
+  while (i < value.size()) {
+    const std::size_t start = value.find_first_not_of(", \t", i);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(value.find_first_of(", \t", start), value.size());
+    const std::string piece(value.substr(start, end - start));
+    char* parsed = nullptr;
+    const double number = std::strtod(piece.c_str(), &parsed);
+    if (parsed != piece.c_str()) numbers.push_back(number);
+    i = end;
+  }
+  return numbers;
+}
+
+std::optional<KeyNumberFault> CheckKeyNumbers(const ConfigKey& key, std::string_view value) {
+  const std::vector<double> numbers = ValueNumbers(value);
+  const std::size_t count = std::min(numbers.size(), key.ranges.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const QuantityRange& field = key.ranges[i];
+    const QuantityRange range = CommonRange(field, field.whole ? kDocumentWholeNumberRange : kDocumentNumberRange);
+    if (range.Contains(numbers[i])) continue;
+    return KeyNumberFault{key.ranges.size() > 1 ? Format("number %zu", i + 1) : std::string(),
+                          (range.whole ? "a whole number " : "") + range.Describe()};
+  }
+  return std::nullopt;
+}
+
+ConfigKey WithRanges(ConfigKey key, std::vector<QuantityRange> ranges) {
+  key.ranges = std::move(ranges);
+  return key;
+}
+
 std::optional<std::string> FormatConfigKeyLine(const ConfigKey& key) {
   if (!key.write) return std::nullopt;
   std::string units = key.units;
@@ -102,8 +147,9 @@ std::string PrintDouble(const std::string& format, double value, char fill) {
 }
 
 ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::function<void(double)> set) {
-  ConfigKey key{spec.name, spec.type, spec.format, spec.units, spec.comment, {}, {}, false};
+  ConfigKey key{spec.name, spec.type, spec.format, spec.units, spec.comment, {}, {}, false, {}};
   const bool integer = IsIntegerFormat(key.format);
+  key.ranges = {integer ? kDocumentWholeNumberRange : kDocumentNumberRange};
   const bool tidy = spec.type == 17;
   key.write = [get, integer, tidy, format = key.format](std::string&) -> std::optional<std::string> {
     const double value = get();
@@ -132,7 +178,7 @@ ConfigKey DoubleKey(const KeySpec& spec, double* value) {
 }
 
 ConfigKey TextKey(const KeySpec& spec, std::string* text) {
-  ConfigKey key{spec.name, 0, spec.format, spec.units, spec.comment, {}, {}, false};
+  ConfigKey key{spec.name, 0, spec.format, spec.units, spec.comment, {}, {}, false, {}};
   key.write = [text](std::string&) -> std::optional<std::string> { return EscapeValueText(FirstLine(*text)); };
   key.read = [text](std::string_view value) { *text = UnescapeValueText(TrimRight(value)); };
   return key;
@@ -140,7 +186,7 @@ ConfigKey TextKey(const KeySpec& spec, std::string* text) {
 
 ConfigKey FileNameKey(const KeySpec& spec, std::function<std::string()> get,
                       std::function<void(const std::string&)> set, std::function<void()> clear) {
-  ConfigKey key{spec.name, spec.type, spec.format, spec.units, spec.comment, {}, {}, false};
+  ConfigKey key{spec.name, spec.type, spec.format, spec.units, spec.comment, {}, {}, false, {}};
   key.write = [get](std::string&) -> std::optional<std::string> {
     const std::string name = FirstLine(get());
     return name.empty() ? std::string("NULL") : EscapeValueText(name);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/quantity_ranges.h"
+
 namespace zefa {
 
 class BLOCK_Wedge;
@@ -40,6 +42,10 @@ struct ConfigKey {
   std::function<void(std::string_view value)> read;
   // The value runs to the end of the line, ';' included.
   bool keepsSemicolons = false;
+  // The ranges of the value's numbers, in order (see CheckKeyNumbers); the
+  // numbers beyond them, and those of a key without any (a text, a name), are
+  // not checked.
+  std::vector<QuantityRange> ranges;
 };
 
 struct ConfigSection {
@@ -51,6 +57,29 @@ struct ConfigSection {
 };
 
 using KeyTable = std::vector<ConfigSection>;
+
+// The key a key line names: the key of the text before '=', else the first
+// key whose name occurs in that text (so "G_FrictionCoef1" reaches its own
+// key, not "Friction"); null for none.
+ConfigKey* FindLineKey(ConfigSection& section, std::string_view keyText);
+
+// The numbers of a value: each piece between commas and blanks that starts
+// with one ("nan" and "inf" included), in order.
+std::vector<double> ValueNumbers(std::string_view value);
+
+// A number of a value outside its range: which one ("number 3", empty for a
+// key of one number) and the range it must lie in.
+struct KeyNumberFault {
+  std::string what;
+  std::string range;
+};
+// The first number of the value outside the key's range for it; each range
+// is bounded by kDocumentNumberRange (the whole-number one for whole
+// numbers). nullopt when every number is within.
+std::optional<KeyNumberFault> CheckKeyNumbers(const ConfigKey& key, std::string_view value);
+
+// The key with the ranges of its numbers.
+ConfigKey WithRanges(ConfigKey key, std::vector<QuantityRange> ranges);
 
 // The key line of the key, or nullopt when it writes none.
 std::optional<std::string> FormatConfigKeyLine(const ConfigKey& key);
@@ -87,7 +116,8 @@ struct KeySpec {
 
 // Keys whose value is one number reached through a getter and a setter. The
 // number is an integer when the format's conversion is d or i; doubles are
-// tidied, integers of type 17 too.
+// tidied, integers of type 17 too. Its range is kDocumentNumberRange, or
+// kDocumentWholeNumberRange for an integer, until WithRanges gives the field's.
 ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::function<void(double)> set);
 ConfigKey IntKey(const KeySpec& spec, int* value);
 // An int that sizes, divides or indexes something: read into [low, high].

@@ -1,5 +1,7 @@
 #include "documents/document_text.h"
 
+#include "foundation/line_fault.h"
+#include "foundation/quantity_ranges.h"
 #include "foundation/text_format.h"
 #include "documents/block_key_table.h"
 #include "documents/document_key.h"
@@ -40,6 +42,12 @@ constexpr CountLimit kCountLimits[] = {
     {"*_General", "ThirdOrder", 0, kMaxHighOrderLines},
     {"DiffCS*", "NofPoints", 0, kMaxDifferentialPoints},
 };
+
+// The number the text starts with (NaN when it starts with none), as the range check reads it.
+double ReadNumberPrefix(std::string_view text) {
+  const std::vector<double> numbers = ValueNumbers(text);
+  return numbers.empty() ? std::nan("") : numbers.front();
+}
 
 bool SectionMatches(std::string_view pattern, std::string_view name) {
   if (pattern.starts_with('*')) return name.ends_with(pattern.substr(1));
@@ -114,9 +122,10 @@ std::optional<std::string> DocumentText::Check(bool oldLayout) const {
     for (const CountLimit& limit : kCountLimits) {
       if (!SectionMatches(limit.section, section) || parts->key.find(limit.key) == std::string_view::npos) continue;
       const int value = ValueToInt(parts->value);
-      if (value < limit.min || value > limit.max)
-        return Format("line %zu: %.*s must lie between %d and %d", i + 1, static_cast<int>(limit.key.size()),
-                      limit.key.data(), limit.min, limit.max);
+      const QuantityRange range{static_cast<double>(limit.min), static_cast<double>(limit.max), true, true, "", true};
+      if (value < limit.min || value > limit.max || !range.Contains(ReadNumberPrefix(parts->value)))
+        return LineFaultTail(static_cast<int>(i + 1),
+                             KeyFieldName(section, limit.key, {}, "a whole number " + range.Describe()));
     }
     if (section == "general" && parts->key.find("BlockStructure") != std::string_view::npos &&
         TrimRight(parts->value).size() > kMaxBlockStructureLength)

@@ -32,6 +32,7 @@
 #include "documents/block_key_table.h"
 #include "documents/differential_sections.h"
 #include "documents/document_model.h"
+#include "documents/document_number_check.h"
 #include "settings/global_objects.h"
 #include "documents/main_key_table.h"
 #include "documents/model_keys.h"
@@ -143,20 +144,9 @@ int LoadWedgeProfile(BLOCK_Wedge* wedge, bool customShape, const DocumentText& d
   return result;
 }
 
-// Applies one line of a key section: the key named by the text before '=',
-// else the first key whose name occurs in that text (so "G_FrictionCoef1"
-// reaches its own key, not "Friction").
+// Applies one line of a key section to the key it names.
 void ApplyKeyLine(ConfigSection& section, const KeyLineParts& parts) {
-  std::string_view name = TrimRight(parts.key);
-  name.remove_prefix(std::min(name.size(), name.find_first_not_of(' ')));
-  ConfigKey* match = nullptr;
-  for (ConfigKey& key : section.keys) {
-    if (key.name == name) {
-      match = &key;
-      break;
-    }
-    if (!match && !key.name.empty() && parts.key.find(key.name) != std::string_view::npos) match = &key;
-  }
+  ConfigKey* match = FindLineKey(section, parts.key);
   if (match && match->read) match->read(match->keepsSemicolons ? parts.rawValue : parts.value);
 }
 
@@ -368,6 +358,7 @@ bool ParseSections(KeyTable& table, const DocumentText& text, bool configOnly) {
 DocumentReadResult ReadExperimentText(std::string text, bool configOnly) {
   const DocumentText document(std::move(text));
   if (const std::optional<std::string> error = document.Check()) return {-1, *error};
+  if (const std::optional<std::string> error = CheckDocumentNumbers(document, configOnly)) return {-1, *error};
   ApplyDocument(document, configOnly);
   return {};
 }
@@ -386,8 +377,9 @@ int ReadPartialSettings(const std::string& path) {
   if (!text) return -1;
   const DocumentText document(std::move(*text));
   if (document.Check()) return -1;
-  gReadVersionCode = kPartialSettingsVersion;
   KeyTable table = BuildMainKeyTable(MainTableMode::kPartialModels);
+  if (CheckTableNumbers(table, document, false)) return -1;
+  gReadVersionCode = kPartialSettingsVersion;
   ParseSections(table, document, false);
   gReadVersionCode = kCurrentDocumentVersion;
   return 1;

@@ -65,6 +65,10 @@ class TableBuilder {
   }
   TableBuilder& Int(const KeySpec& spec, int* value) { return Add(IntKey(spec, value)); }
   TableBuilder& Double(const KeySpec& spec, double* value) { return Add(DoubleKey(spec, value)); }
+  // A number the field of the range sets.
+  TableBuilder& Double(const KeySpec& spec, double* value, const QuantityRange& range) {
+    return Add(WithRanges(DoubleKey(spec, value), {range}));
+  }
   TableBuilder& Short(const KeySpec& spec, std::int16_t* value) {
     return Add(NumberKey(spec, [value] { return *value; },
                          [value](double v) { *value = static_cast<std::int16_t>(ClampToInt(v)); }));
@@ -104,13 +108,16 @@ void AddBeam(TableBuilder& t) {
   Cproj& beam = *gProjectile;
   t.Section("settings", kExperimentSection)
       .Add(NucleusKey({"A,Z,Q", 3, "", "", kNucleusComment}, &beam))
-      .Add(NumberKey({"Energy", 2, "%.9f", "MeV/u"}, [&beam] { return beam.GetEnergy(); },
-                     [&beam](double v) { beam.SetEnergy(v); }))
+      .Add(WithRanges(NumberKey({"Energy", 2, "%.9f", "MeV/u"}, [&beam] { return beam.GetEnergy(); },
+                                [&beam](double v) { beam.SetEnergy(v); }),
+                      {EnergyPerNucleonRange()}))
       .Add(IntensityKey({"Intensity", 4, "%g", "", "enA,pna,pps,kW"}, &beam))
-      .Add(NumberKey({"RF frequency", 2, "%f", "MHz"}, [&beam] { return beam.GetRfFrequency(); },
-                     [&beam](double v) { beam.SetRfFrequency(v); }))
-      .Add(NumberKey({"Bunch length", 2, "%f", "ns"}, [&beam] { return beam.GetBunchLength(); },
-                     [&beam](double v) { beam.SetBunchLength(v); }))
+      .Add(WithRanges(NumberKey({"RF frequency", 2, "%f", "MHz"}, [&beam] { return beam.GetRfFrequency(); },
+                                [&beam](double v) { beam.SetRfFrequency(v); }),
+                      {kNonNegativeRange}))
+      .Add(WithRanges(NumberKey({"Bunch length", 2, "%f", "ns"}, [&beam] { return beam.GetBunchLength(); },
+                                [&beam](double v) { beam.SetBunchLength(v); }),
+                      {kNonNegativeRange}))
       .Add(SettingNucleusKey({"Settings on A,Z", 33, "", "", kNucleusComment}, gSettingNucleus))
       .Add(SettingOnBeamKey({"ReglageOnBeam", 54, "", "", "1-Yes, 0-No"}, gSettingNucleus));
 
@@ -134,9 +141,11 @@ void AddBeam(TableBuilder& t) {
 
   t.Section("OpticsBeam", kCommonSection);
   for (int i = 0; i < kPhaseSpaceSize; ++i)
-    t.Double({kCoordinates[i].emittance, 2, "%f", kCoordinates[i].units, kCoordinates[i].comment}, &gBeam[i]);
+    t.Double({kCoordinates[i].emittance, 2, "%f", kCoordinates[i].units, kCoordinates[i].comment}, &gBeam[i],
+             kBeamHalfWidthRange);
   for (int i = 0; i < 4; ++i)
-    t.Double({kOffsets[i], 2, "%f", kOffsetUnits[i], "beam respect to the spectrometer axis"}, &gBeamOffset[i]);
+    t.Double({kOffsets[i], 2, "%f", kOffsetUnits[i], "beam respect to the spectrometer axis"}, &gBeamOffset[i],
+             kBeamOffsetRange);
   t.Double({"Scheme Angle", 2, "%f", "degrees"}, &gSchemeOptions.angle);
   for (int i = 0; i < kPhaseSpaceSize; ++i) {
     BeamCoordinateSpec* spec = &gBeam.Spec(i);
@@ -204,20 +213,20 @@ void AddMechanism(TableBuilder& t) {
       .Int({"V calculation", 1, "%1d", "",
             "0 - constant, 1 - Borrel, 2 - Rami, 3-convolution, 4-two body reaction"},
            &o.VelocityMethod)
-      .Double({"V_opt/Vbeam", 2, "%.3f", "", "default 1"}, &g.velocityRatio)
+      .Double({"V_opt/Vbeam", 2, "%.3f", "", "default 1"}, &g.velocityRatio, kNonNegativeRange)
       .Int({"Velocity_exceed", 1, "%1d", "", "0 - without, 1-with - two-body recations velocity corrections"},
            &g.velocityExceed)
       .Double({"Binding Energy for Vf/Vp", 2, "%.2f", "MeV", "Binding energy for Borrel's expression"},
-              &g.bindingEnergy)
+              &g.bindingEnergy, kNonNegativeRange)
       .Double({"Shift for Vf/Vp calc", 2, "%.4f"}, &g.velocityShift)
       .Int({"Prefragment_Rami", 1, "%1d", "", kYesNo}, &o.RamiPrefragment)
-      .Double({"Sigma0", 2, "%f", "MeV/c", "default 90"}, &g.goldhaberSigma0)
-      .Double({"SigmaD", 2, "%f", "MeV/c", "default 200"}, &g.sigmaD)
-      .Double({"SigmaM", 2, "%f", "MeV/c", "default 87"}, &g.morrisseySigma)
-      .Double({"Asymmetry", 2, "%.3f", "%", "default 0"}, &o.MomentumAsymmetry)
+      .Double({"Sigma0", 2, "%f", "MeV/c", "default 90"}, &g.goldhaberSigma0, kMomentumWidthRange)
+      .Double({"SigmaD", 2, "%f", "MeV/c", "default 200"}, &g.sigmaD, kMomentumWidthRange)
+      .Double({"SigmaM", 2, "%f", "MeV/c", "default 87"}, &g.morrisseySigma, kMomentumWidthRange)
+      .Double({"Asymmetry", 2, "%.3f", "%", "default 0"}, &o.MomentumAsymmetry, kAsymmetryRange)
       .Int({"Method v-sigma", 1, "%1d", "", "0 - Goldhaber, 1-Morrissey,2-Friedman,3-Convolution"},
            &o.MomentumMethod)
-      .Double({"G_Surface", 2, "%.3f", "MeV/fm^2"}, &gFireballSettings.surfaceCoefficient)
+      .Double({"G_Surface", 2, "%.3f", "MeV/fm^2"}, &gFireballSettings.surfaceCoefficient, kNonNegativeRange)
       .Int({"Symmetry around half_Ab", 1, "%1d", "", "1 - yes, 0-no"}, &o.VelocitySymmetry)
       .Int({"Pfaff pickup correction", 1, "%1d", "", "1 - yes, 0-no"}, &o.Pfaff)
       .Int({"ChargeExchangePfaff", 1, "%1d", "", "1 - exclude, 0-forget"}, &o.ChargeExchangePfaff)
@@ -226,9 +235,10 @@ void AddMechanism(TableBuilder& t) {
       .Int({"Friedman mode", 1, "%1d", "", "0-Qgg, 1-Surface, 2-Qgg+Surface"}, &o.FriedmanMode)
       .Int({"Prefragment_Fri", 1, "%1d", "", kYesNo}, &o.FriedmanApf)
       .Int({"Coulomb_Friedman", 1, "%1d", "", kYesNo}, &o.FriedmanCoulomb)
-      .Double({"K_Morr", 2, "%f", "MeV/A", "default E/A 8 MeV/A; Morrissey coefficient"}, &o.KMorr)
+      .Double({"K_Morr", 2, "%f", "MeV/A", "default E/A 8 MeV/A; Morrissey coefficient"}, &o.KMorr,
+              kNonNegativeRange)
       .Double({"K_MorHalf", 2, "%f", "MeV/A", "default E/A 8 MeV/A at half the projectile mass; Morrissey coefficient"},
-              &o.KMorrHalf)
+              &o.KMorrHalf, kNonNegativeRange)
       .Int({"AA_fast", 1, "%1d", "", kYesNo}, &o.AAFast)
       .Int({"MethodApf", 1, "%1d", "", "Prefragment search method: 0-N/Z direction, 1 -  W*EPAX, 2 -  W*CSgeom,"},
            &gEvaporationSettings.MethodSearchApf)
@@ -334,7 +344,8 @@ void AddChargeSuppressionAndConvolution(TableBuilder& t) {
   ProgramOptions& o = *gOptions;
   t.Section("convolution", kExperimentSection)
       .Int({"Convolution mode", 1, "%1d", "", "0-Qgg, 1-Surface, 2-E* per Abraded nucleon"}, &o.ConvolutionMethod)
-      .Double({"SigmaConv", 2, "%f", "MeV/c", "default 90 for Convolution"}, &gFragmentationSettings.convolutionSigma);
+      .Double({"SigmaConv", 2, "%f", "MeV/c", "default 90 for Convolution"}, &gFragmentationSettings.convolutionSigma,
+              kMomentumWidthRange);
   for (int i = 0; i < 3; ++i) t.Double({Format("CoefConv_%d", i), 2, "%.4f"}, &o.ConvolutionCoef[i]);
   for (int i = 0; i < 3; ++i) t.Double({Format("ShiftConv_%d", i), 2, "%.4f"}, &o.ConvolutionShift[i]);
 }

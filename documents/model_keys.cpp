@@ -11,6 +11,9 @@
 #include "deexcitation/af_fissile_region.h"
 #include "platform/system/number_conversion.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/chart_tables.h"
+#include "foundation/element_tables.h"
+#include "foundation/matter_layer.h"
 #include "foundation/compound.h"
 #include "foundation/number_text.h"
 #include "foundation/projectile.h"
@@ -27,7 +30,7 @@ using Writer = std::function<std::optional<std::string>(std::string&)>;
 using Reader = std::function<void(std::string_view)>;
 
 ConfigKey MakeKey(const KeySpec& spec, Writer write, Reader read) {
-  return ConfigKey{spec.name, spec.type, spec.format, spec.units, spec.comment, std::move(write), std::move(read), false};
+  return ConfigKey{spec.name, spec.type, spec.format, spec.units, spec.comment, std::move(write), std::move(read), false, {}};
 }
 
 // A number printed and tidied without fill, for the pieces of a list.
@@ -57,6 +60,11 @@ void SeparateChargeFromSymbol(std::string& text) {
   if (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) text.insert(end, 1, ' ');
 }
 
+// A mass number, charge or charge state of a nucleus.
+constexpr QuantityRange kNucleusNumberRange{0, kMaxZ + kChartMaxN, true, true, "", true};
+// A high-order line: order, output and six factors, whole numbers, then the coefficient.
+constexpr std::size_t kHighOrderLineWholeNumbers = 8;
+
 const char* const kIntensityUnits[] = {"enA", "pnA", "pps", "kW "};
 
 // The unit of the first word after the number that starts with a letter from
@@ -82,7 +90,7 @@ int IntensityUnitOf(std::string_view value) {
 }  // namespace
 
 ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* material) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [index, material](std::string&) -> std::optional<std::string> {
         if (index < 0 || index >= kMaxComponents || !material->IsComponentUsed(index)) return std::nullopt;
@@ -101,11 +109,11 @@ ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* materia
         material->SetComponentAtoms(i, ValueToInt(*atoms), true);
         if (const std::optional<std::string_view> mass = AfterComma(*atoms))
           material->SetComponentMass(i, ValueToDouble(*mass));
-      });
+      }), {ChoiceRange(kMaxComponents), kComponentZRange, kAtomCountRange, kPositiveRange});
 }
 
 ConfigKey ThicknessKey(const KeySpec& spec, Compound* material) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [material](std::string&) -> std::optional<std::string> {
         return Format("%d,", material->GetUnit()) + Piece("%.4f", material->GetThicknessInCurrentUnit()) + "," +
@@ -124,11 +132,11 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material) {
         if (n > 4) v[4] != 0 ? material->SetGas() : material->ClearGas();
         if (n > 5) v[5] != 0 ? material->SetGasMixture() : material->ClearGasMixture();
         material->RecomputeThickness();
-      });
+      }), {ChoiceRange(kThicknessUnitCount), kNonNegativeRange, kNonNegativeRange, kTiltAngleRange, ChoiceRange(2), ChoiceRange(2)});
 }
 
 ConfigKey EnergyResolutionKey(const KeySpec& spec, Compound* material) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [material](std::string&) -> std::optional<std::string> {
         const int unit = material->GetEnergyResolutionUnit() ? 1 : 0;
@@ -140,11 +148,11 @@ ConfigKey EnergyResolutionKey(const KeySpec& spec, Compound* material) {
         const int unit = ValueToInt(value) ? 1 : 0;
         material->SetEnergyResolution(unit, ValueToDouble(*number));
         material->SetEnergyResolutionUnit(unit);
-      });
+      }), {ChoiceRange(2), kNonNegativeRange});
 }
 
 ConfigKey DefectKey(const KeySpec& spec, Compound* material) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [material](std::string&) -> std::optional<std::string> {
         return Format("%1d,", material->IsDefectInMicrons() ? 1 : 0) + Piece("%.3f", material->GetDefect());
@@ -152,11 +160,11 @@ ConfigKey DefectKey(const KeySpec& spec, Compound* material) {
       [material](std::string_view value) {
         const std::optional<std::string_view> number = AfterComma(value);
         if (number) material->SetDefect(ValueToDouble(*number), ValueToInt(value) ? 1 : 0);
-      });
+      }), {ChoiceRange(2), kAnyNumber});
 }
 
 ConfigKey ResolutionKey(const KeySpec& spec, Compound* material) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [material](std::string&) -> std::optional<std::string> {
         return Piece("%.4f", material->GetTofResolution()) + "," + Piece("%.4f", material->GetXResolution()) + "," +
@@ -168,7 +176,7 @@ ConfigKey ResolutionKey(const KeySpec& spec, Compound* material) {
         material->SetTofResolution(v[0]);
         material->SetXResolution(v[1]);
         material->SetYResolution(v[2]);
-      });
+      }), {kAnyNumber, kAnyNumber, kAnyNumber});
 }
 
 ConfigKey FusionComponentKey(const KeySpec& spec, Compound* material) {
@@ -178,17 +186,17 @@ ConfigKey FusionComponentKey(const KeySpec& spec, Compound* material) {
 }
 
 ConfigKey MixtureMolarMassKey(const KeySpec& spec, Compound* material) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [material](std::string&) -> std::optional<std::string> {
         if (!(material->GetMixtureMolarMass() > 0)) return std::nullopt;
         return PrintDouble("%.2f", material->GetMixtureMolarMass());
       },
-      [material](std::string_view value) { material->SetMixtureMolarMass(ValueToDouble(value)); });
+      [material](std::string_view value) { material->SetMixtureMolarMass(ValueToDouble(value)); }), {kNonNegativeRange});
 }
 
 ConfigKey NucleusKey(const KeySpec& spec, Celement* nucleus) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [nucleus](std::string&) -> std::optional<std::string> {
         const bool beamIon = gProjectile && nucleus->IsSameIon(*gProjectile);
@@ -204,11 +212,11 @@ ConfigKey NucleusKey(const KeySpec& spec, Celement* nucleus) {
         SeparateChargeFromSymbol(text);
         text += ' ';  // a one-letter symbol is read up to the character after it
         nucleus->Parse(text);
-      });
+      }), {kNucleusNumberRange, kNucleusNumberRange, kNucleusNumberRange});
 }
 
 ConfigKey FissileNucleusValuesKey(const KeySpec& spec, AF_FissileNucleus* nucleus) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [nucleus](std::string&) -> std::optional<std::string> {
         if (!(nucleus->GetSecondEnergy() > 0)) return std::nullopt;
@@ -219,31 +227,31 @@ ConfigKey FissileNucleusValuesKey(const KeySpec& spec, AF_FissileNucleus* nucleu
         std::istringstream in{std::string(value)};
         double cs = 0, excitation = 0, second = 0;
         if (in >> cs >> excitation >> second) nucleus->SetValues(cs, excitation, second);
-      });
+      }), {kNonNegativeRange, kAnyNumber, kAnyNumber});
 }
 
 ConfigKey SettingNucleusKey(const KeySpec& spec, Creglage* setting) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec, [setting](std::string&) -> std::optional<std::string> { return setting->GetText(0); },
       [setting](std::string_view value) {
         std::string text(TrimRight(value));
         text += ' ';
         setting->Parse(text);
-      });
+      }), {kNucleusNumberRange, kNucleusNumberRange, kNucleusNumberRange});
 }
 
 ConfigKey SettingOnBeamKey(const KeySpec& spec, Creglage* setting) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [setting](std::string&) -> std::optional<std::string> {
         if (!setting->IsSetting()) return std::nullopt;
         return std::string("1");
       },
-      [setting](std::string_view value) { setting->SetSettingFlag(ValueToInt(value) == 1); });
+      [setting](std::string_view value) { setting->SetSettingFlag(ValueToInt(value) == 1); }), {ChoiceRange(2)});
 }
 
 ConfigKey IntensityKey(const KeySpec& spec, Cproj* beam) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [beam, format = std::string(spec.format)](std::string& units) -> std::optional<std::string> {
         const int unit = beam->GetIntensityUnit();
@@ -260,7 +268,7 @@ ConfigKey IntensityKey(const KeySpec& spec, Cproj* beam) {
           beam->SetIntensity(0, beam->GetIntensityUnit());
         else
           beam->SetIntensity(intensity, unit);
-      });
+      }), {kNonNegativeRange});
 }
 
 ConfigKey SwitchKey(const KeySpec& spec, const SwitchLabel* label) {
@@ -277,7 +285,7 @@ ConfigKey SwitchKey(const KeySpec& spec, const SwitchLabel* label) {
 }
 
 ConfigKey SlitEdgesKey(const KeySpec& spec, SlitRange* slits) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [slits](std::string&) -> std::optional<std::string> {
         return Format("%d,", slits->IsSymmetric() ? 1 : 0) + Piece("%.2f", slits->Lower()) + "," +
@@ -304,11 +312,11 @@ ConfigKey SlitEdgesKey(const KeySpec& spec, SlitRange* slits) {
         slits->SetLowerBound(v[1], kKeepAsGiven);
         slits->SetUpperBound(v[3], kKeepAsGiven);
         if (joint) slits->SetSymmetric(true, kKeepAsGiven);
-      });
+      }), {ChoiceRange(2), kSlitEdgeRange, kSlitEdgeRange, kSlitEdgeRange, kSlitEdgeRange});
 }
 
 ConfigKey SlitSwitchesKey(const KeySpec& spec, SlitRange* slits) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [slits](std::string&) -> std::optional<std::string> {
         return Format("%d,%d,%d", slits->IsEnabled() ? 1 : 0, slits->IsShown() ? 1 : 0,
@@ -320,11 +328,11 @@ ConfigKey SlitSwitchesKey(const KeySpec& spec, SlitRange* slits) {
         slits->SetEnabled(v[0] != 0);
         slits->SetShown(v[1] != 0);
         slits->SetBoundsEnabled(v[2] != 0);
-      });
+      }), {ChoiceRange(2), ChoiceRange(2), ChoiceRange(2)});
 }
 
 ConfigKey MatrixRowKey(const KeySpec& spec, MATRIX* matrix, int row) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [matrix, row](std::string&) -> std::optional<std::string> {
         std::string text;
@@ -336,7 +344,7 @@ ConfigKey MatrixRowKey(const KeySpec& spec, MATRIX* matrix, int row) {
         for (int j = 0; j < kPhaseSpaceSize; ++j) v[j] = (*matrix)(row, j);
         const int n = ReadList(value, v);
         for (int j = 0; j < n; ++j) (*matrix)(row, j) = v[j];
-      });
+      }), std::vector<QuantityRange>(kPhaseSpaceSize, kMatrixElementRange));
 }
 
 ConfigKey LabelKey(const KeySpec& spec, BLOCK* block) {
@@ -355,7 +363,7 @@ ConfigKey LabelKey(const KeySpec& spec, BLOCK* block) {
 }
 
 ConfigKey CalibrationKey(const KeySpec& spec, Calibration* calibration) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [calibration](std::string&) -> std::optional<std::string> {
         return Format("%1d,", calibration->inputMode) + Piece("%.4g", calibration->GivenSlope()) + "," +
@@ -372,11 +380,11 @@ ConfigKey CalibrationKey(const KeySpec& spec, Calibration* calibration) {
         for (int i = 0; i < 3 && rest; ++i) rest = AfterComma(*rest);
         const std::size_t blank = rest ? rest->find(' ') : std::string_view::npos;
         if (blank != std::string_view::npos && blank > 0) calibration->quantity = std::string(rest->substr(0, blank));
-      });
+      }), {ChoiceRange(2), kAnyNumber, kAnyNumber});
 }
 
 ConfigKey FieldFitKey(const KeySpec& spec, FitRecord* fit) {
-  return MakeKey(
+  return WithRanges(MakeKey(
       spec,
       [fit](std::string&) -> std::optional<std::string> {
         if (fit->use == 0) return std::nullopt;
@@ -396,14 +404,16 @@ ConfigKey FieldFitKey(const KeySpec& spec, FitRecord* fit) {
         if (gate != kAbsent) fit->extra = gate;
         fit->lower = lower;
         fit->upper = upper;
-      });
+      }), {kAnyWholeNumber, kAnyWholeNumber, kAnyNumber, kAnyNumber});
 }
 
 ConfigKey HighOrderLineKey(int index, BLOCK_Optic* block) {
   // The terms are written in list order, their fields separated by commas;
   // reading appends them in that order and takes ';' as a separator too.
-  ConfigKey key{Format("Line%04d", index), 64, "", "", "", {}, {}, false};
+  ConfigKey key{Format("Line%04d", index), 64, "", "", "", {}, {}, false, {}};
   key.keepsSemicolons = true;
+  key.ranges.assign(kHighOrderLineWholeNumbers, kAnyWholeNumber);
+  key.ranges.push_back(kAnyNumber);
   key.write = [index, block](std::string&) -> std::optional<std::string> {
     const HighOrderList& terms = block->HighOrderTerms();
     if (index >= terms.GetCount()) return std::nullopt;

@@ -13,13 +13,13 @@ namespace {
 
 ConfigKey Key(const KeySpec& spec, decltype(ConfigKey::write) write, decltype(ConfigKey::read) read) {
   return ConfigKey{spec.name, spec.type, spec.format, spec.units, spec.comment, std::move(write), std::move(read),
-                   false};
+                   false, {}};
 }
 
 }  // namespace
 
 ConfigKey GateKey(const KeySpec& spec, o_gate* gate) {
-  return Key(
+  return WithRanges(Key(
       spec,
       [gate](std::string&) -> std::optional<std::string> {
         return Format("%d %d %.4f %.4f", gate->IsInUse() ? 1 : 0, gate->Condition(), gate->low, gate->high);
@@ -38,11 +38,11 @@ ConfigKey GateKey(const KeySpec& spec, o_gate* gate) {
         limit = kAbsentValue;
         if (p) ReadDoubleToken(limit, p);
         if (limit != kAbsentValue) gate->high = limit;
-      });
+      }), {kAnyWholeNumber, kAnyWholeNumber, kAnyNumber, kAnyNumber});
 }
 
 ConfigKey GateComponentKey(const KeySpec& spec, o_gate* gate) {
-  return Key(
+  return WithRanges(Key(
       spec,
       [gate](std::string&) -> std::optional<std::string> {
         TransPlot_component& c = gate->component;
@@ -67,7 +67,7 @@ ConfigKey GateComponentKey(const KeySpec& spec, o_gate* gate) {
           c.SetCode(which, word);
           rest = AfterComma(*rest);
         }
-      });
+      }), {kAnyWholeNumber, kAnyWholeNumber});
 }
 
 }  // namespace zefa

@@ -74,7 +74,7 @@ ConfigKey OldDefectKey(const std::string& name, Compound* material) {
 
 // Old type 15: "left, right, height" of a slit pair.
 ConfigKey OldSlitKey(const char* name, BLOCK* block, bool* slitsRead) {
-  ConfigKey key{name, 15, "", "", "", nullptr, nullptr, false};
+  ConfigKey key{name, 15, "", "", "", nullptr, nullptr, false, {}};
   key.read = [block, slitsRead](std::string_view value) {
     *slitsRead = true;
     std::optional<std::string_view> right = AfterComma(value);
@@ -177,9 +177,9 @@ KeyTable OldMainTable(KeyTable& main, OldLine& line) {
   table.push_back(Section("optics", kCommonSection, std::move(optics)));
 
   BLOCK_Wien* wien = line.wien;
-  ConfigKey enabled{"Wien filter", 26, "", "", "", nullptr, nullptr, false};
+  ConfigKey enabled{"Wien filter", 26, "", "", "", nullptr, nullptr, false, {}};
   enabled.read = [wien](std::string_view value) { wien->SetEnabled(value.starts_with("Enable")); };
-  ConfigKey plane{"Selection plane", 27, "", "", "", nullptr, nullptr, false};
+  ConfigKey plane{"Selection plane", 27, "", "", "", nullptr, nullptr, false, {}};
   plane.read = [wien](std::string_view value) { wien->SetSelectionPlane(value.starts_with("X") ? 0 : 1); };
   std::vector<ConfigKey> wienKeys{std::move(enabled), std::move(plane)};
   wienKeys.push_back(NumberKey({"E_F", 2, "%f"}, [wien] { return wien->ElectricField(); },

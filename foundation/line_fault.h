@@ -8,14 +8,28 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "foundation/chart_tables.h"
 #include "foundation/element_tables.h"
 
 namespace zefa {
 
+// "line 12: the <field> is missing or out of range."
+inline std::string LineFaultTail(int line, const std::string& field) {
+  return "line " + std::to_string(line) + ": the " + field + " is missing or out of range.";
+}
 inline std::string LineFaultText(const std::string& file, int line, const std::string& field) {
-  return file + ", line " + std::to_string(line) + ": the " + field + " is missing or out of range.";
+  return file + ", " + LineFaultTail(line, field);
+}
+// The field of a key of a section: "value of "Energy" in [settings]", preceded
+// by `what` ("number 3 of the ...") and followed by the range it may take.
+inline std::string KeyFieldName(std::string_view section, std::string_view key, std::string_view what = {},
+                                std::string_view range = {}) {
+  std::string field = "value of \"" + std::string(key) + "\" in [" + std::string(section) + "]";
+  if (!what.empty()) field = std::string(what) + " of the " + field;
+  if (!range.empty()) field += " (" + std::string(range) + ")";
+  return field;
 }
 
 // A check of one quantity.

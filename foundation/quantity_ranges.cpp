@@ -13,6 +13,20 @@ bool QuantityRange::Contains(double value) const {
   return aboveLo && belowHi;
 }
 
+QuantityRange CommonRange(const QuantityRange& a, const QuantityRange& b) {
+  QuantityRange range = a;
+  if (b.lo > a.lo || (b.lo == a.lo && !b.loIncluded)) {
+    range.lo = b.lo;
+    range.loIncluded = b.loIncluded;
+  }
+  if (b.hi < a.hi || (b.hi == a.hi && !b.hiIncluded)) {
+    range.hi = b.hi;
+    range.hiIncluded = b.hiIncluded;
+  }
+  range.whole = a.whole || b.whole;
+  return range;
+}
+
 std::string QuantityRange::Describe() const {
   const bool bounded = std::isfinite(lo);
   const bool capped = std::isfinite(hi);

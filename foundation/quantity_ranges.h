@@ -91,6 +91,34 @@ inline constexpr QuantityRange kMeanDataRange{-1e50, 1e50, true, true, ""};
 // them times a coordinate of 1e3 to the fifth power stays finite.
 inline constexpr QuantityRange kMapCoefficientRange{-1e12, 1e12, true, true, ""};
 
+// The charge Z of a component of a material and its number of atoms.
+inline constexpr QuantityRange kComponentZRange{1, 103, true, true, "", true};
+inline constexpr QuantityRange kAtomCountRange{0, kInfinite, true, true, "", true};
+// Half the beam's extent in one coordinate (mm, mrad or %).
+inline constexpr QuantityRange kBeamHalfWidthRange{0, 10000, true, true, ""};
+// The beam's offset from the spectrometer axis (mm or mrad).
+inline constexpr QuantityRange kBeamOffsetRange{-10000, 10000, true, true, ""};
+// A width of a fragment momentum distribution and its coefficients.
+inline constexpr QuantityRange kMomentumWidthRange{0, 10000, true, true, ""};
+// The asymmetry of a fragment momentum distribution.
+inline constexpr QuantityRange kAsymmetryRange{-100, 100, true, true, "%"};
+
+// Numbers of a document that no field bounds (matrix elements, model
+// coefficients, values computed and kept in the file): wide enough for every
+// document the program writes.
+inline constexpr QuantityRange kDocumentNumberRange{-1e20, 1e20, true, true, ""};
+// A whole number of a document: what an int holds.
+inline constexpr QuantityRange kDocumentWholeNumberRange{-2147483648.0, 2147483647.0, true, true, "", true};
+// An element of a transfer matrix, of first or second order.
+inline constexpr QuantityRange kMatrixElementRange{-1e10, 1e10, true, true, ""};
+// A magnetic rigidity of a block, signed by the side it bends to.
+inline constexpr QuantityRange kBlockRigidityRange{-1e6, 1e6, true, true, "Tm"};
+// An edge or bound of slits.
+inline constexpr QuantityRange kSlitEdgeRange{-10000, 10000, true, true, "mm"};
+
+// The values both ranges take; the unit of the first.
+QuantityRange CommonRange(const QuantityRange& a, const QuantityRange& b);
+
 // The same range in another unit.
 constexpr QuantityRange InUnit(QuantityRange range, std::string_view unit) {
   range.unit = unit;

@@ -17,10 +17,6 @@ namespace {
 // The value's number: one finite number, then nothing but blanks or a ';' comment.
 std::optional<double> IniNumber(const std::string& text) { return ReadNumberField(text.substr(0, text.find(';'))); }
 
-std::string KeyName(std::string_view section, std::string_view key) {
-  return "value of \"" + std::string(key) + "\" in [" + std::string(section) + "]";
-}
-
 }  // namespace
 
 double CheckedIni::Real(std::string_view section, std::string_view key, double current, ValueCheck valid) {
@@ -61,10 +57,8 @@ int CheckedIni::Integer(std::string_view section, std::string_view key, int curr
 
 void CheckedIni::Refuse(std::string_view section, std::string_view key, std::string_view what, std::string_view range) {
   if (!fault_.empty()) return;
-  std::string field = KeyName(section, key);
-  if (!what.empty()) field = std::string(what) + " of the " + field;
-  if (!range.empty()) field += " (" + std::string(range) + ")";
-  fault_ = LineFaultText(profile_.Path(), profile_.LineOf(section, key).value_or(0), field);
+  fault_ = LineFaultText(profile_.Path(), profile_.LineOf(section, key).value_or(0),
+                         KeyFieldName(section, key, what, range));
 }
 
 Cproj ReadCheckedProjectile(CheckedIni& ini, std::string_view section, const Cproj& current, int unit) {

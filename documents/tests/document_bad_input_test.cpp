@@ -133,28 +133,39 @@ TEST_F(DocumentTest, HugeCountsAreRefused) {
 }
 
 TEST_F(DocumentTest, HugeAndNonFiniteNumbersAreNeverStored) {
+  // A number outside its key's range refuses the document whole, naming the key; the rest are stored finite.
   const struct {
     const char* section;
     const char* line;
+    const char* refusedKey;  // null when the numbers lie within their ranges
   } cases[] = {
-      {"settings", "Energy = nan"},
-      {"settings", "RF frequency = -inf"},
-      {"settings", "Bunch length = 1e999"},
-      {"settings", "Energy = -nan(0x1)"},
-      {"target", "Target contents = 0,4,2147483647,9.012"},
-      {"target", "Target contents = 0,2147483647,-2147483648,nan"},
-      {"target", "Target thickness = 1e300,inf,nan,1e308,3,4"},
-      {"target", "Target thickness = 2147483648,1,1,1,1,1"},
-      {"D1_General", "Length = 1e999"},
-      {"D1_slits", "X_size = 1,nan,-inf,inf,1e400"},
+      {"settings", "Energy = nan", "Energy"},
+      {"settings", "RF frequency = -inf", "RF frequency"},
+      {"settings", "Bunch length = 1e999", "Bunch length"},
+      {"settings", "Energy = -nan(0x1)", "Energy"},
+      {"target", "Target contents = 0,4,2147483647,9.012", nullptr},
+      {"target", "Target contents = 0,2147483647,-2147483648,nan", "Target contents"},
+      {"target", "Target thickness = 1e300,inf,nan,1e308,3,4", "Target thickness"},
+      {"target", "Target thickness = 2147483648,1,1,1,1,1", "Target thickness"},
+      {"D1_General", "Length = 1e999", "Length"},
+      {"D1_slits", "X_size = 1,nan,-inf,inf,1e400", "X_size"},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(ReadExperimentText(WithLine(CurrentDocument(), c.section, c.line), false).code, 1) << c.line;
-    const std::string written = CurrentDocument();
-    for (const char* word : {"nan", "inf", "NAN", "INF"}) EXPECT_EQ(written.find(word), std::string::npos) << c.line;
-    const std::vector<std::string> lines = DocumentLines(false);
-    ASSERT_EQ(ReadExperimentText(written, false).code, 1) << c.line;
     SCOPED_TRACE(c.line);
+    const std::vector<std::string> before = DocumentLines(false);
+    const DocumentReadResult result = ReadExperimentText(WithLine(CurrentDocument(), c.section, c.line), false);
+    if (c.refusedKey) {
+      ASSERT_EQ(result.code, -1);
+      EXPECT_NE(result.error.find(Format("\"%s\" in [%s]", c.refusedKey, c.section)), std::string::npos)
+          << result.error;
+      ExpectSameLines(DocumentLines(false), before);
+      continue;
+    }
+    ASSERT_EQ(result.code, 1);
+    const std::string written = CurrentDocument();
+    for (const char* word : {"nan", "inf", "NAN", "INF"}) EXPECT_EQ(written.find(word), std::string::npos);
+    const std::vector<std::string> lines = DocumentLines(false);
+    ASSERT_EQ(ReadExperimentText(written, false).code, 1);
     ExpectSameLines(DocumentLines(false), lines);
   }
 }

@@ -77,8 +77,8 @@ TShiftDlg::TShiftDlg(QWidget* parent, BLOCK_Shift& block, int resourceId)
   SetCaption(block.GetLabel());
   const BEAM& offset = block.Offset();
   x_ = offset[0], a_ = offset[1], y_ = offset[2], b_ = offset[3];
-  SetNumberField(kShiftXCell, "X shift", kAnyNumber);
-  SetNumberField(kShiftYCell, "Y shift", kAnyNumber);
+  SetNumberField(kShiftXCell, "X shift", kBeamOffsetRange);
+  SetNumberField(kShiftYCell, "Y shift", kBeamOffsetRange);
   SetNumberField(kShiftTCell, "T angle", kDirectionMradRange);
   SetNumberField(kShiftPCell, "P angle", kDirectionMradRange);
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});

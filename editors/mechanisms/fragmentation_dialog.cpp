@@ -51,7 +51,6 @@ constexpr int kVelocityMethods = 6;
 constexpr int kWidthMethods = 4;
 constexpr int kFragmentationOptionGroup = 7;
 constexpr int kHelpContext = 18820;
-constexpr double kLargestAsymmetry = 100;
 constexpr int kEpaxCells = 5;
 constexpr const char* kAttention = "\"ZEFA++\" -  Attention!";
 // The cell of the width of each width model.
@@ -75,10 +74,10 @@ std::vector<NumberCell> LiveCells() {
           {kSurfaceCell, &gFireballSettings.surfaceCoefficient, "%.3f", "g", InUnit(kNonNegativeRange, "MeV/fm2")},
           {kMorrisseyCell, &o.KMorr, "%.4f", "K at Afrag = Aproj", InUnit(kNonNegativeRange, "MeV")},
           {kMorrisseyHalfCell, &o.KMorrHalf, "%.4f", "K at Afrag = Aproj / 2", InUnit(kNonNegativeRange, "MeV")},
-          {kSigma0Cell, &f.goldhaberSigma0, "%.1f", "sigma0", InUnit(kNonNegativeRange, "MeV/c")},
-          {kSigmaMCell, &f.morrisseySigma, "%.1f", "Coefficient of [2]", kNonNegativeRange},
-          {kSigmaConvolutionCell, &f.convolutionSigma, "%.1f", "Coefficient of [4]", kNonNegativeRange},
-          {kSigmaDCell, &f.sigmaD, "%.1f", "Perpendicular coefficient", kNonNegativeRange}};
+          {kSigma0Cell, &f.goldhaberSigma0, "%.1f", "sigma0", InUnit(kMomentumWidthRange, "MeV/c")},
+          {kSigmaMCell, &f.morrisseySigma, "%.1f", "Coefficient of [2]", kMomentumWidthRange},
+          {kSigmaConvolutionCell, &f.convolutionSigma, "%.1f", "Coefficient of [4]", kMomentumWidthRange},
+          {kSigmaDCell, &f.sigmaD, "%.1f", "Perpendicular coefficient", kMomentumWidthRange}};
 }
 
 // The check boxes bound to live switches.
@@ -292,7 +291,7 @@ void TFragmentationDlg::AsymmetryChanged() {
   const std::optional<double> typed = FieldNumber(kAsymmetryCell);
   if (!typed) return;
   asymmetry = *typed;
-  if (std::fabs(asymmetry) > kLargestAsymmetry) {
+  if (!kAsymmetryRange.Contains(asymmetry)) {
     asymmetry = 0;
     User().MessageBox("Asymmetry coefficient range is -100% ... +100%", "Wrong value!", mb::kOk | mb::kIconError);
   }

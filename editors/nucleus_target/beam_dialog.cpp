@@ -98,7 +98,7 @@ TBeamDlg::TBeamDlg(QWidget* parent, Cproj& projectile, BEAM* emittance, BeamOffs
   }
   SetNumberField(kRfEdit, "RF frequency", InUnit(kNonNegativeRange, "MHz"));
   SetNumberField(kBunchLengthEdit, "Bunch length", InUnit(kNonNegativeRange, "ns"));
-  for (int k = 0; k < 4; ++k) SetNumberField(kFirstOffsetEdit + k, kOffsetNames[k], kAnyNumber);
+  for (int k = 0; k < 4; ++k) SetNumberField(kFirstOffsetEdit + k, kOffsetNames[k], kBeamOffsetRange);
   OnChange(kFirstOffsetEdit + 2, [this] { ReadAngles(); });
   OnChange(kFirstOffsetEdit + 3, [this] { ReadAngles(); });
   OnCommand(kMmRadio, [this] { ChangeLengthUnit(); });

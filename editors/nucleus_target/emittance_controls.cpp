@@ -18,7 +18,7 @@ const char* LengthUnitName(int unit) { return unit == kUnitCm ? "cm" : "mm"; }
 void PrepareBeamValueEdits(Dialog& dialog) {
   for (int i = 0; i < kPhaseSpaceSize; ++i) {
     dialog.SetNumberField(kFirstBeamValue + i, kCoordinateNames[i],
-                          InUnit(kNonNegativeRange, IsLength(i) ? "" : i == kDelta ? "%" : "mrad"));
+                          InUnit(kBeamHalfWidthRange, IsLength(i) ? "" : i == kDelta ? "%" : "mrad"));
     dialog.SetTextLimit(kFirstBeamValue + i, 50);
   }
 }

@@ -38,11 +38,11 @@ TThicknessDlg::TThicknessDlg(QWidget* parent, Compound& material, const char* ca
   SetNumberField(kDensityEdit, "Density", InUnit(kNonNegativeRange, "g/cm3"));
   SetNumberField(kAngleEdit, "Angle", kTiltAngleRange);
   for (int i = 0; i < kMaxComponents; ++i) {
-    SetNumberField(kFirstZEdit + i, "Z", {1, 103, true, true, "", true});
+    SetNumberField(kFirstZEdit + i, "Z", kComponentZRange);
     SetFilter(kFirstSymbolEdit + i, "A-Za-z ");
     SetTextLimit(kFirstSymbolEdit + i, 2);
     SetNumberField(kFirstMassEdit + i, "Mass", InUnit(kPositiveRange, "u"));
-    SetNumberField(kFirstAtomsEdit + i, "Atoms", {0, kInfinite, true, true, "", true});
+    SetNumberField(kFirstAtomsEdit + i, "Atoms", kAtomCountRange);
     SetTextLimit(kFirstAtomsEdit + i, 16);
     OnChange(kFirstZEdit + i, [this, i] { EvChangeZ(i); });
     OnChange(kFirstSymbolEdit + i, [this, i] { EvChangeSymbol(i); });
