@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "foundation/chart_tables.h"
 #include "foundation/compound.h"
 #include "foundation/constants.h"
 #include "foundation/element_tables.h"
@@ -65,7 +66,7 @@ void Celement::Assign(const Celement& other) {
 void Celement::SetAtomicWeight(double weight) {
   atomicWeight_ = weight;
   const double excess = weight - Z_;
-  if (excess > 0) {
+  if (excess > 0 && excess <= kChartMaxN) {  // else (a NaN, an infinity, a weight no nucleus has) as none
     N_ = static_cast<int>(excess);
     if (excess - N_ > 0.5) ++N_;
   } else {

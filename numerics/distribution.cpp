@@ -157,6 +157,11 @@ void distribution::Clear() {
   splineValid_ = false;
 }
 
+bool distribution::IsFinite() const {
+  return std::isfinite(xmin_) && std::isfinite(xmax_) && std::isfinite(step_) &&
+         std::all_of(values_.begin(), values_.end(), [](double v) { return std::isfinite(v); });
+}
+
 void distribution::ResetStatistics() {
   mean_ = kAbsentValue;
   sigma_ = 0.0;
@@ -218,7 +223,7 @@ int distribution::Direction() const {
 int distribution::IndexOf(double x) const {
   const double t = xmax_ == xmin_ ? 0.0 : n_ * (x - xmin_) / (xmax_ - xmin_);
   if (t > n_) return n_;
-  if (t < 0) return 0;
+  if (!(t >= 0)) return 0;  // below the grid, or not a number
   return static_cast<int>(t + 0.5);
 }
 

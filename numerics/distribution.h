@@ -92,6 +92,8 @@ class distribution {
   void DivideBySin(bool degrees);
   // Every value 0; mean = xmin, sigma, maximum and minimum 0.
   void Clear();
+  // True when the ends, the step and every value are finite numbers.
+  bool IsFinite() const;
   void ResetStatistics();
 
   // --- Grid --------------------------------------------------------------------
@@ -106,7 +108,7 @@ class distribution {
   virtual int Direction() const;
   virtual int LowIndex() const;
   virtual int HighIndex() const;
-  // Nearest point index, clamped to 0..N.
+  // Nearest point index, clamped to 0..N (0 for a NaN).
   int IndexOf(double x) const;
   // Neighbouring points around x: 0 on a grid point, 1 between points, -1
   // outside the range, -2 for a degenerate grid, -3 not found.
@@ -183,6 +185,8 @@ class distribution {
   // over the last interval).
   double IntegralSimpson() const;
   double IntegralTrapezoid() const;
+  // 0 for limits out of order or not numbers, a grid without a finite step, and a
+  // result that is not a finite number.
   double IntegralBetween(double a, double b, bool logFlag);
   double IntegralResampled(double a, double b, bool logFlag);
   // Fraction of the integral inside [a, b].
@@ -227,7 +231,8 @@ class distribution {
   // --- Convolution -----------------------------------------------------------------
   // This distribution receives the convolution of the parts (null entries
   // skipped) through Fourier transforms; normMode 0 drops values below 1e-12
-  // of the maximum, 2 gives every part geometric tails.
+  // of the maximum, 2 gives every part geometric tails. A part that is not
+  // finite (IsFinite), or a sum too wide for the numbers, leaves every value 0.
   void Convolve(int count, distribution* const* parts, int mode, bool logFlag, int normMode);
   // The same for two parts by direct summation.
   void ConvolvePair(distribution* const pair[2], int mode, bool logFlag, bool keepSmall);

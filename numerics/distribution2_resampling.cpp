@@ -102,7 +102,9 @@ void distribution2::Densify() {
       continue;
     }
     if (previous >= 0 && spacing > 0) {
-      const int inserted = static_cast<int>(std::fabs(x_[i] - x_[previous]) / spacing);
+      // At most as many points as the grid holds; none when the gap is not a number.
+      const double gap = std::fabs(x_[i] - x_[previous]) / spacing;
+      const int inserted = std::isnan(gap) ? 0 : static_cast<int>(std::min(gap, static_cast<double>(n_)));
       for (int k = 1; k <= inserted; ++k) {
         const double xk = x_[previous] + k * spacing;
         x.push_back(xk);

@@ -17,6 +17,11 @@ struct CentredPart {
   double centre;
 };
 
+// A part whose grid or values are not all finite numbers makes the result empty.
+bool PartsAreFinite(int count, distribution* const* parts) {
+  return std::all_of(parts, parts + count, [](const distribution* part) { return !part || part->IsFinite(); });
+}
+
 // Turns every part rising and centres it on 0; this distribution's range
 // becomes the sum of the centred ranges. Returns the sum of the centres.
 double CentreParts(distribution& result, int count, distribution* const* parts,
@@ -40,6 +45,7 @@ double CentreParts(distribution& result, int count, distribution* const* parts,
 // A part narrower than a step of the grid, put onto the grid by its mass: each of its
 // points shares its trapezoid weight between the two grid points around it, so that the
 // part keeps its integral and its mean, which sampling it at the grid points would not.
+// A point that is not a finite number leaves the result empty.
 distribution DepositedOnGrid(const distribution& part, const distribution& grid) {
   distribution onto(grid);
   onto.Clear();
@@ -47,7 +53,12 @@ distribution DepositedOnGrid(const distribution& part, const distribution& grid)
   const int last = part.GetN();
   for (int j = 0; j <= last; ++j) {
     const double weight = part.GetValue(j) * part.GetStep() * (j == 0 || j == last ? 0.5 : 1.0) / h;
-    const double u = std::clamp((part.GetX(j) - grid.GetXmin()) / h, 0.0, static_cast<double>(grid.GetN()));
+    const double cell = (part.GetX(j) - grid.GetXmin()) / h;
+    if (!std::isfinite(weight) || std::isnan(cell)) {
+      onto.Clear();
+      return onto;
+    }
+    const double u = std::clamp(cell, 0.0, static_cast<double>(grid.GetN()));
     const int i = std::min(static_cast<int>(u), grid.GetN() - 1);
     onto.PutValue(i, onto.GetValue(i) + weight * (i + 1 - u));
     onto.PutValue(i + 1, onto.GetValue(i + 1) + weight * (u - i));
@@ -94,9 +105,11 @@ distribution MomentsOnGrid(const distribution& part, const distribution& grid, d
   if (!(moments.integral > 0) || n < 2) return DepositedOnGrid(part, grid);
   const double mean = moments.mean;
   const double variance = moments.variance / (h * h);
-  const int m = std::max(1, static_cast<int>(std::ceil(variance + 0.25)));
-  const int k = static_cast<int>(std::lround((mean - grid.GetXmin()) / h));
-  if (k - m < 0 || k + m > n) return DepositedOnGrid(part, grid);
+  const double stencils = std::max(1.0, std::ceil(variance + 0.25));
+  const double nearest = std::round((mean - grid.GetXmin()) / h);
+  if (!(nearest - stencils >= 0 && nearest + stencils <= n)) return DepositedOnGrid(part, grid);  // NaN too
+  const int m = static_cast<int>(stencils);
+  const int k = static_cast<int>(nearest);
   double d = (mean - grid.GetX(k)) / h / m;
   double s = variance / m + d * d;
   if (s < std::fabs(d)) {
@@ -137,7 +150,9 @@ std::vector<double> HatProjection(const distribution& part, const distribution& 
     const double fa = part.GetValue(j) / scale, fb = part.GetValue(j + 1) / scale;
     if (fa == 0 && fb == 0) continue;
     const auto value = [&](double x) { return fa + (fb - fa) * (x - a) / hp; };
-    int k = std::clamp(static_cast<int>(std::floor((a - x0) / h)), 0, n - 1);
+    const double cell = std::floor((a - x0) / h);
+    if (std::isnan(cell)) continue;
+    int k = static_cast<int>(std::clamp(cell, 0.0, n - 1.0));
     for (double from = a; from < b; ++k) {
       k = std::min(k, n - 1);
       const double to = k == n - 1 ? b : std::min(b, x0 + (k + 1) * h);
@@ -247,6 +262,10 @@ void ShiftBack(distribution& result, double sum, const std::vector<CentredPart>&
 
 void distribution::Convolve(int count, distribution* const* parts, int mode, bool logFlag,
                             int normMode) {
+  if (!PartsAreFinite(count, parts)) {
+    Clear();
+    return;
+  }
   std::vector<CentredPart> centred;
   const double sum = CentreParts(*this, count, parts, centred);
   double maxStep = 0.0;
@@ -276,6 +295,10 @@ void distribution::Convolve(int count, distribution* const* parts, int mode, boo
     Assign(*taking.front());
   }
   ShiftBack(*this, taking.empty() ? sum : sum + leftOut, centred);
+  if (!IsFinite()) {  // parts too wide for the numbers to hold
+    Clear();
+    return;
+  }
   CropToSignificant(mode, logFlag);
   ResetStatistics();
   Mean();
@@ -317,6 +340,10 @@ void distribution::MultiplySpectra(const std::vector<distribution*>& parts, int 
 
 void distribution::ConvolvePair(distribution* const pair[2], int mode, bool logFlag,
                                 bool keepSmall) {
+  if (!PartsAreFinite(2, pair)) {
+    Clear();
+    return;
+  }
   std::vector<CentredPart> centred;
   const double sum = CentreParts(*this, 2, pair, centred);
   double maxStep = 0.0;
@@ -344,6 +371,10 @@ void distribution::ConvolvePair(distribution* const pair[2], int mode, bool logF
     Assign(*taking.front());
   }
   ShiftBack(*this, taking.empty() ? sum : sum + leftOut, centred);
+  if (!IsFinite()) {
+    Clear();
+    return;
+  }
   ResetStatistics();
   Mean();
 }

@@ -38,7 +38,8 @@ double distribution::IntegralTrapezoid() const {
 }
 
 double distribution::IntegralBetween(double a, double b, bool logFlag) {
-  if (b <= a || b < xmin_ || a > xmax_) return 0.0;
+  // Limits not in order (or not numbers) and a grid without a finite step give 0.
+  if (!(a < b) || b < xmin_ || a > xmax_ || !std::isfinite(xmin_) || !std::isfinite(step_) || step_ == 0) return 0.0;
   a = std::max(a, xmin_);
   int i1 = static_cast<int>((a - xmin_) / step_) + 1;
   b = std::min(b, xmax_);
@@ -54,11 +55,15 @@ double distribution::IntegralBetween(double a, double b, bool logFlag) {
     for (int i = 0; i <= 8; ++i) scratch.values_[i] = Interpolate(scratch.GetX(i), 4, logFlag);
     return scratch.IntegralSimpson();
   };
-  if (i1 >= i2) return piece(a, b);
-  double sum = SimpsonSum(values_, i1, i2, step_);
-  if (std::fabs(a - GetX(i1)) > 1e-10) sum += piece(a, GetX(i1));
-  if (std::fabs(b - GetX(i2)) > 1e-10) sum += piece(GetX(i2), b);
-  return sum;
+  double sum = 0;
+  if (i1 >= i2) {
+    sum = piece(a, b);
+  } else {
+    sum = SimpsonSum(values_, i1, i2, step_);
+    if (std::fabs(a - GetX(i1)) > 1e-10) sum += piece(a, GetX(i1));
+    if (std::fabs(b - GetX(i2)) > 1e-10) sum += piece(GetX(i2), b);
+  }
+  return std::isfinite(sum) ? sum : 0.0;  // a grid too wide for its spline
 }
 
 double distribution::IntegralResampled(double a, double b, bool logFlag) {

@@ -137,9 +137,11 @@ void distribution::PrepareSpline() {
 
 double distribution::SplineValue(double x, int order, bool flatFlag) {
   if (!splineValid_) PrepareSpline();
-  if (Direction() == 0 || x < LowX() || x > HighX()) return 0.0;
+  if (Direction() == 0 || !(x >= LowX() && x <= HighX())) return 0.0;  // NaN too
   if (n_ == 0) return order == 0 ? values_[0] : 0.0;
-  const int i = std::min(static_cast<int>((x - xmin_) / step_), n_ - 1);
+  const double cell = (x - xmin_) / step_;
+  if (!std::isfinite(cell)) return 0.0;
+  const int i = std::min(static_cast<int>(cell), n_ - 1);
   const double delta = values_[i + 1] - values_[i];
   if (flatFlag && order == 0 && delta == 0) return values_[i];
   const double h = std::fabs(step_);

@@ -176,8 +176,12 @@ void distribution::SetDifferenceOfUniforms(double a1, double a2, double b1, doub
 }
 
 void distribution::FoldGaussian(int i1, int i2, double sigma) {
+  if (!std::isfinite(sigma)) {  // spread over no finite width: nothing is left
+    Clear();
+    return;
+  }
   const std::vector<double> copy = values_;
-  const int reach = static_cast<int>(4 * sigma);
+  const int reach = static_cast<int>(std::clamp(4 * sigma, 0.0, static_cast<double>(n_)));
   const double width = std::max(step_ * sigma, 1e-10);
   i1 = std::max(i1, 0);
   i2 = std::min(i2, n_);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "foundation/constants.h"
 #include "foundation/element_tables.h"
 #include "foundation/projectile.h"
@@ -62,6 +65,25 @@ TEST(Celement, SetDerivesMassNumberParityAndCharge) {
   uranium.SetFromZNCode(92146);
   EXPECT_TRUE(uranium.Is(238, 92));
   EXPECT_EQ(uranium.GetZNCode(), 92146);
+}
+
+// The weight rounds to the nearest mass number; a weight no nucleus has (at most Z, more than
+// Z + 500, not a number, infinite) gives N = 0 and the weight Z.
+TEST(Celement, AtomicWeightGivesTheNearestMassNumber) {
+  struct Case {
+    double weight, kept;
+    int N;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {Case{9.0122, 9.0122, 5}, {9.6, 9.6, 6}, {504, 504, 500}, {505, 4, 0}, {4, 4, 0},
+                        {-3, 4, 0}, {1e200, 4, 0}, {-1e200, 4, 0}, {inf, 4, 0}, {-inf, 4, 0},
+                        {std::nan(""), 4, 0}}) {
+    Celement beryllium(4, 5);
+    beryllium.SetAtomicWeight(c.weight);
+    EXPECT_EQ(beryllium.GetN(), c.N) << c.weight;
+    EXPECT_EQ(beryllium.GetA(), 4 + c.N) << c.weight;
+    EXPECT_EQ(beryllium.GetAtomicWeight(), c.kept) << c.weight;
+  }
 }
 
 TEST(Celement, GammaHasNoMassAndAFixedText) {
