@@ -16,72 +16,23 @@
 #include "documents/tests/document_fixture.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
+#include "testing/document_number_lines.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
 
 using testing::DocumentTest;
+using testing::NumberLine;
+using testing::NumberLines;
+using testing::SplitLines;
 
 std::string WrittenDocument() { return FormatExperimentText("experiment.zpp", false); }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines) {
+std::string WithValue(const std::vector<std::string>& lines, const NumberLine& line, const std::string& value) {
   std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-// A key line of a document: its section, key text and where its value starts.
-struct NumberLine {
-  std::size_t index;
-  std::string section;
-  std::string key;
-  std::size_t valueStart;
-};
-
-// The key lines whose value starts with a number, outside the data sections.
-std::vector<NumberLine> NumberLines(const std::vector<std::string>& lines) {
-  std::vector<NumberLine> found;
-  std::string section;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line.starts_with('[')) {
-      section = line.substr(1, line.find(']') - 1);
-      continue;
-    }
-    if (section.empty() || section.ends_with("CurvedProfile") || section.ends_with("CustomShape") ||
-        section.starts_with("DiffCS") || section == "Calculations" || section == "cross sections")
-      continue;
-    const std::size_t equal = line.find('=');
-    if (equal == std::string::npos) continue;
-    const std::size_t value = line.find_first_not_of(' ', equal + 1);
-    if (value == std::string::npos) continue;
-    char* end = nullptr;
-    std::strtod(line.c_str() + value, &end);
-    if (end == line.c_str() + value) continue;
-    std::string key = line.substr(0, equal);
-    key.erase(0, key.find_first_not_of(' '));
-    key.erase(key.find_last_not_of(' ') + 1);
-    found.push_back({i, section, key, value});
-  }
-  return found;
-}
-
-std::string WithValue(std::vector<std::string> lines, const NumberLine& line, const std::string& value) {
-  lines[line.index] = lines[line.index].substr(0, line.valueStart) + value;
-  return JoinLines(lines);
+  for (const std::string& l : lines) text += l + "\n";
+  return ::zefa::testing::NumberLineText(text).WithValue(line, value);
 }
 
 std::string FieldOf(const std::string& section, const std::string& key) {
@@ -143,19 +94,14 @@ TEST_P(EveryNumberKeyTest, IsRefusedNamingItOrIsAText) {
     // Matrices that follow from settings are rebuilt on reading.
     ASSERT_EQ(ReadExperimentText(WrittenDocument(), false).code, 1);
   }
-  const std::string text = WrittenDocument();
-  const std::vector<std::string> lines = SplitLines(text);
+  const testing::NumberLineText text(WrittenDocument());
   const std::vector<std::string> before = DocumentLines(false);
-  std::vector<std::size_t> lineStarts{0};
-  for (const std::string& line : lines) lineStarts.push_back(lineStarts.back() + line.size() + 1);
   int refused = 0;
-  for (const NumberLine& line : NumberLines(lines)) {
-    const std::size_t start = lineStarts[line.index] + line.valueStart;
-    const std::string probe = text.substr(0, start) + value + text.substr(text.find('\n', start));
-    const DocumentReadResult result = ReadExperimentText(probe, false);
+  for (const NumberLine& line : NumberLines(text.Lines())) {
+    const DocumentReadResult result = ReadExperimentText(text.WithValue(line, value), false);
     if (result.code == 1) {
       EXPECT_TRUE(textKeys.contains(line.key)) << line.section << " " << line.key;
-      ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+      ASSERT_EQ(ReadExperimentText(text.Text(), false).code, 1);
       continue;
     }
     ++refused;
