@@ -13,6 +13,7 @@
 #include "beamline/matter_blocks.h"
 #include "foundation/charge_state_setting.h"
 #include "settings/global_objects.h"
+#include "testing/test_paths.h"
 #include "tools/fitting/fit_settings.h"
 #include "tools/fitting/levmar_examples.h"
 #include "tools/fitting/optics_fit.h"
@@ -85,7 +86,7 @@ class PointToPointLine {
 
 void BM_OpticsFitPointToPoint(benchmark::State& state) {
   PointToPointLine line;
-  const std::string log = (std::filesystem::temp_directory_path() / "zefa-bench-optics.fit").string();
+  const std::string log = (zefa::testing::RunFolder() / "zefa-bench-optics.fit").string();
   for (auto _ : state) {
     line.Reset();
     gOpticsFit.BuildFitLists();

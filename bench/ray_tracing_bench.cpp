@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/system/file_text.h"
+#include "testing/test_paths.h"
 #include "tools/spectra/ray_tracing_traces.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 using namespace zefa;
 
 std::string WriteTraceFile() {
-  const std::string path = (std::filesystem::temp_directory_path() / "zefa-bench-rays.motrace").string();
+  const std::string path = (zefa::testing::RunFolder() / "zefa-bench-rays.motrace").string();
   std::string text = "!BLOCK 1 2 0 0 1 0 5 5 \"D1\"\n";
   char line[256];
   for (int ray = 1; ray <= 200; ++ray)

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "testing/test_paths.h"
 #include "tools/spectra/bi_search.h"
 #include "tools/spectra/spectrum_writer.h"
 
@@ -21,7 +22,7 @@ constexpr int kSide = 1024;
 
 // Writes the spectrum once: 20 peaks of sigma 4 channels on a grid of 5 x 4 places.
 std::string WriteSpectrum() {
-  const std::string path = (std::filesystem::temp_directory_path() / "zefa-bench-peaks.grd").string();
+  const std::string path = (zefa::testing::RunFolder() / "zefa-bench-peaks.grd").string();
   std::vector<float> values(static_cast<std::size_t>(kSide) * kSide, 0.0f);
   std::mt19937 random(7);
   std::uniform_real_distribution<double> jitter(-20, 20);

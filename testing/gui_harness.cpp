@@ -1,7 +1,6 @@
 #include "testing/gui_harness.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFocusEvent>
 #include <QLayout>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 #include <QTest>
 
 #include "platform/ui/controls.h"
+#include "testing/test_paths.h"
 
 namespace zefa::testing_support {
 
@@ -67,11 +67,8 @@ QImage Render(QWidget& widget, double scale) {
   return image;
 }
 
-void SaveRenderings(QWidget& widget, const QString& folder, const QString& name) {
-  // A relative folder goes under the temporary directory, never into the working one.
-  const QString target =
-      QDir::isAbsolutePath(folder) ? folder : QDir::tempPath() + "/zefa-renders/" + folder;
-  QDir().mkpath(target);
+void SaveRenderings(QWidget& widget, const QString& name) {
+  const QString target = QString::fromStdString(testing::RenderingsFolder().string());
   Render(widget, 1.0).save(target + "/" + name + ".png");
   Render(widget, 2.0).save(target + "/" + name + "@2x.png");
 }

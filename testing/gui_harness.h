@@ -56,8 +56,8 @@ std::vector<T*> VisibleWindows() {
 
 // The widget drawn into an image at the given scale (2 = 200 %).
 QImage Render(QWidget& widget, double scale = 1.0);
-// Renders at 100 % and 200 % to <folder>/<name>.png and <name>@2x.png, for a look
-// (a relative folder lies under <temp>/zefa-renders).
-void SaveRenderings(QWidget& widget, const QString& folder, const QString& name);
+// Renders at 100 % and 200 % to <name>.png and <name>@2x.png in the run's
+// RenderingsFolder() (testing/test_paths.h), for a look.
+void SaveRenderings(QWidget& widget, const QString& name);
 
 }  // namespace zefa::testing_support

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with everything
-// in it when the object goes; and whole-file reads and writes for looking at
-// the bytes.
+// A fresh folder in the test process's own folder (RunFolder), removed with
+// everything in it when the object goes; and whole-file reads and writes for
+// looking at the bytes.
 
 #include <stdlib.h>
 
@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "testing/test_paths.h"
 
 namespace zefa::testing {
 
@@ -28,7 +30,7 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zefa-test-XXXXXX").string();
+    std::string pattern = (RunFolder() / "folder-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create " + pattern);
     path_ = pattern;
   }

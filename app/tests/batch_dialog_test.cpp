@@ -96,7 +96,7 @@ TEST_F(BatchDialogTest, TheSingleRunShowsTheResultFileAndHandsOneRun) {
   EXPECT_EQ(settings_.brhoLimitOn, 1);
   EXPECT_EQ(settings_.chargeStates, 1);
   EXPECT_DOUBLE_EQ(brho_, 7.5);
-  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders", "batch_rates");
+  testing_support::SaveRenderings(*dialog, "batch_rates");
 }
 
 TEST_F(BatchDialogTest, TheBeamListIsCountedAndItsFirstBadLineNamed) {
@@ -110,7 +110,7 @@ TEST_F(BatchDialogTest, TheBeamListIsCountedAndItsFirstBadLineNamed) {
   EXPECT_EQ(dialog->Text(kBatchFileLabel), "Beam list file");
   for (int id : kCornerControls)
     EXPECT_FALSE(FindById(*dialog, id)->isEnabled()) << id;
-  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders", "batch_rates_list");
+  testing_support::SaveRenderings(*dialog, "batch_rates_list");
   ClickControl(*dialog, kIdOk);
   EXPECT_EQ(settings_.beamCount, 3);
   EXPECT_EQ(settings_.currentBeam, 0);

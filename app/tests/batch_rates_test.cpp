@@ -222,7 +222,7 @@ TEST_F(BatchRatesTest, BadLinesOfABeamListAreSkippedAndNamedAtTheEnd) {
     bool runs;                       // a.txt is made
   } cases[] = {
       {"40 18 100 10 1 1 6 500 0 a.txt\n40 18 100 10 1 1 6 500 0 ../x.txt\n", 2, {"line 2: the results file \"../x.txt\""}, true},
-      {"40 18 100 10 1 1 6 500 0 /tmp/abs.txt\n", 1, {"line 1: the results file \"/tmp/abs.txt\""}, false},
+      {"40 18 100 10 1 1 6 500 0 /home/user/abs.txt\n", 1, {"line 1: the results file \"/home/user/abs.txt\""}, false},
       {"40 18 100 10 1 1 6 500 0 a.txt\n; comment\n40 18 100\n40 18 100 10 pps 1 6 500 0 b.txt\n", 1,
        {"beams.txt, line 3: the intensity is", "beams.txt, line 4: a value is out"}, true},
       {"40 18 100 10 1 1 6 500 0 a.txt\n", 2, {"1 complete lines of the 2"}, false},
@@ -329,7 +329,7 @@ TEST(BeamListLine, AnswersCompleteCommentEndAndTheFirstBadField) {
   EXPECT_EQ(line.mechanism, 3);
   EXPECT_EQ(line.file, "a.txt");
   EXPECT_EQ(ReadBeamListLine(in, line), -1);
-  for (const char* name : {"../x.txt", "/tmp/x.txt", "a\\b.txt", "..", ""}) EXPECT_FALSE(IsPlainFileName(name)) << name;
+  for (const char* name : {"../x.txt", "/home/user/x.txt", "a\\b.txt", "..", ""}) EXPECT_FALSE(IsPlainFileName(name)) << name;
   EXPECT_TRUE(IsPlainFileName("x.txt"));
 }
 

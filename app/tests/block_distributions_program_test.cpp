@@ -61,7 +61,7 @@ TEST_F(BlockDistributionsProgram, PerBlockItemOpensItsPlotWindow) {
     ASSERT_NE(made, nullptr) << c.name << (Channel().Messages().empty() ? "" : Channel().Messages().back().text);
     EXPECT_EQ(made->PlotCount(), c.plots);
     EXPECT_GT(made->Plot(c.plots - 1).Count(), 0) << c.name;
-    testing_support::SaveRenderings(*made, "/tmp/zefa-renders/g3", c.name);
+    testing_support::SaveRenderings(*made, c.name);
   }
   // A position beyond the line does nothing.
   const std::set<TGraph*> before = OpenGraphs();

@@ -49,7 +49,7 @@ TEST_F(ChartBackgroundDialogTest, CancelKeepsTheColourOkStoresItAndTheFlag) {
   int background = 1;
   TTableOfNuclidesOptDlg dialog(&Window(), background);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/g6", "chart_background");
+  testing_support::SaveRenderings(dialog, "chart_background");
   EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
 }
 

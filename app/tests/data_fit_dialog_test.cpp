@@ -153,7 +153,7 @@ TEST_F(DataFitDialogTest, CommandRunsTheMatrixWithTheTypedSettings) {
   const testing::TempFolder results;
   gFitResultsFolder = results.Path() + "/";
   testing_support::RecordingMainWindow target;
-  BindDataFitCommands(target, nullptr, [] { return std::string("/work/exp/argon.zef"); });
+  BindDataFitCommands(target, nullptr, [] { return std::string("/home/user/experiments/argon.zef"); });
   WhenModalShows<TDataFitDlg>([](TDataFitDlg& dialog) {
     TypeInto(dialog, kDataFitEnergyMin + 2, "1");
     TypeInto(dialog, kDataFitSigmaMin + 2, "1");
@@ -170,7 +170,7 @@ TEST_F(DataFitDialogTest, CommandRunsTheMatrixWithTheTypedSettings) {
 TEST_F(DataFitDialogTest, Renders) {
   TDataFitDlg dialog(nullptr);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u5", "data_fit_matrix");
+  testing_support::SaveRenderings(dialog, "data_fit_matrix");
 }
 
 }  // namespace

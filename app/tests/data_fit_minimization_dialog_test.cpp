@@ -151,7 +151,7 @@ TEST_F(DataFitMinimizationDialogTest, FitShowsItsLogAndRestoreBringsBackTheStart
 
 TEST_F(DataFitMinimizationDialogTest, CommandOpensTheDialogModeless) {
   testing_support::RecordingMainWindow target;
-  BindDataFitCommands(target, nullptr, [] { return std::string("/work/exp/argon.zef"); });
+  BindDataFitCommands(target, nullptr, [] { return std::string("/home/user/experiments/argon.zef"); });
   ASSERT_TRUE(target.CommandTarget::Command(kCmMinimizationOfExcitation));
   EXPECT_EQ(gDataFitMinLevLogFile, "argon.mfit");
   TDataFitMinimizationDlg* opened = nullptr;
@@ -166,7 +166,7 @@ TEST_F(DataFitMinimizationDialogTest, CommandOpensTheDialogModeless) {
 TEST_F(DataFitMinimizationDialogTest, Renders) {
   TDataFitMinimizationDlg dialog(nullptr, model_);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u5", "data_fit_minimization");
+  testing_support::SaveRenderings(dialog, "data_fit_minimization");
 }
 
 }  // namespace

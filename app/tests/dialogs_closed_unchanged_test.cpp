@@ -65,7 +65,7 @@ TEST_F(DialogsClosedUnchangedTest, TransmissionStatisticsKeepTheResults) {
   for (const auto& [name, close] : kCloses) {
     const std::vector<std::string> before = RegistryEntries();
     WhenModalShows<ui::TShowRateDlg>([&close](ui::TShowRateDlg& dialog) {
-      testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "transmission_statistics");
+      testing_support::SaveRenderings(dialog, "transmission_statistics");
       close(dialog);
     });
     EXPECT_TRUE(Window().Command(ui::kCmTransmissionStatistics)) << name;
@@ -80,7 +80,7 @@ TEST_F(DialogsClosedUnchangedTest, TheWienFilterDialogKeepsTheResults) {
   for (const auto& [name, close] : kCloses) {
     const std::vector<std::string> before = RegistryEntries();
     WhenModalShows<ui::TWienDlg>([&close](ui::TWienDlg& dialog) {
-      testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "wien_filter");
+      testing_support::SaveRenderings(dialog, "wien_filter");
       close(dialog);
     });
     const std::string settings = LineSettingsText();

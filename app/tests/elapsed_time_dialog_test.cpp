@@ -23,7 +23,7 @@ TEST(ElapsedTimeDialog, ShowsTheClockAndTheSeconds) {
     window.show();
     EXPECT_EQ(FindControl<QLabel>(window, 11474)->text(), c.clock);
     EXPECT_EQ(FindControl<QLabel>(window, 11475)->text(), QString::number(c.seconds));
-    if (c.seconds == 3725) testing_support::SaveRenderings(window, "renderings", "elapsed_time");
+    if (c.seconds == 3725) testing_support::SaveRenderings(window, "elapsed_time");
   }
 }
 

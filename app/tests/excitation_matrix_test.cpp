@@ -162,7 +162,7 @@ TEST_F(ExcitationMatrixTest, GridFilesMapsAndInvalidPoints) {
   }
   EXPECT_STREQ(maps[1]->GetNote(1), "Local \"Z=50\"     Weights: 1.00  1.00  1.00  1.00       Correction: Yes");
   maps[4]->resize(800, 600);
-  testing_support::SaveRenderings(*maps[4], "renderings", "excitation_matrix");
+  testing_support::SaveRenderings(*maps[4], "excitation_matrix");
   for (TGraph* map : maps) delete map;
 }
 

@@ -40,8 +40,6 @@ using testing_support::FindControl;
 using ui::TCN_MC_Dlg;
 using ui::TMCFisInfDlg;
 
-constexpr const char* kRenderings = "monte_carlo";
-
 std::string TextOf(QWidget& dialog, int id) { return FindControl<QLabel>(dialog, id)->text().toStdString(); }
 double NumberOf(QWidget& dialog, int id) { return std::stod(TextOf(dialog, id)); }
 
@@ -108,7 +106,7 @@ TEST_F(FragmentInformationTest, ShowPrefragmentsOpensTheFragmentInformationBesid
   EXPECT_FALSE(TextOf(information, ui::kFisFragmentText).empty());
   EXPECT_FALSE(TextOf(information, ui::kFisResidualText).empty());
   EXPECT_FALSE(FindById(information, ui::kFisLowCrossSectionPicture)->isVisible());
-  testing_support::SaveRenderings(information, kRenderings, "fragment_information");
+  testing_support::SaveRenderings(information, "fragment_information");
 
   // The dialog stays usable: a second one opens beside the first.
   testing_support::ClickControl(*dialog, ui::kMcPrefragmentsButton);
@@ -151,7 +149,7 @@ TEST_F(FragmentInformationTest, TwoBodyInformationNamesTheProjectileAndWarnsOfTi
     EXPECT_EQ(TextOf(information, ui::kFisParentEnergyLabel), "Projectile energy =");
     EXPECT_EQ(TextOf(information, ui::kFisCrossSection), c.text);
     EXPECT_EQ(FindById(information, ui::kFisLowCrossSectionPicture)->isVisible(), c.picture) << c.text;
-    if (c.crossSection == 0) testing_support::SaveRenderings(information, kRenderings, "fragment_information_two_body");
+    if (c.crossSection == 0) testing_support::SaveRenderings(information, "fragment_information_two_body");
   }
 }
 

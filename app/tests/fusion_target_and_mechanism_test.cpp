@@ -86,9 +86,9 @@ TEST_F(FusionTargetTest, ANaturalTargetFusesAsItsMostAbundantIsotope) {
   Window().Command(kCmRefreshSetupPanel);
   Window().Command(kCmRefreshSetupAndMenus);
   QApplication::processEvents();
-  testing_support::SaveRenderings(Panel(), "/tmp/zefa-renders", "setup_panel_fusion_natural_nickel");
+  testing_support::SaveRenderings(Panel(), "setup_panel_fusion_natural_nickel");
   WhenModalShows<ui::TMechanismFusionDlg>([](ui::TMechanismFusionDlg& dialog) {
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "fusion_dialog_natural_nickel");
+    testing_support::SaveRenderings(dialog, "fusion_dialog_natural_nickel");
     EXPECT_EQ(dialog.Text(ui::kFusReactionText).rfind("40Ca(5.0 MeV/u) + 58Ni -> 98Cd*", 0), 0u)
         << dialog.Text(ui::kFusReactionText);
     ClickControl(dialog, kIdCancel);
@@ -102,7 +102,7 @@ TEST_F(FusionTargetTest, ACancelledMechanismDialogLeavesThePanelShowingTheMechan
   ASSERT_FALSE(Panel().CompoundButton()->isVisibleTo(&Panel()));
   WhenModalShows<ui::TMechanismDlg>([](ui::TMechanismDlg& dialog) {
     ClickControl(dialog, kFusionRadio);
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "mechanism_dialog_fusion");
+    testing_support::SaveRenderings(dialog, "mechanism_dialog_fusion");
     WhenModalShows<ui::TMechanismFusionDlg>([](ui::TMechanismFusionDlg& fusion) { ClickControl(fusion, kIdOk); });
     ClickControl(dialog, kFusionSettingsButton);
     ClickControl(dialog, kIdCancel);

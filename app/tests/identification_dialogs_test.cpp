@@ -154,10 +154,10 @@ TEST_F(IdentificationDialogs, RenderForALook) {
   settings.cellBorders = 1;
   TIdentDlg dialog(nullptr, settings);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "identification");
+  testing_support::SaveRenderings(dialog, "identification");
   TIdentOptionDlg options(nullptr, settings.labels, "Option: Identification");
   options.show();
-  testing_support::SaveRenderings(options, "/tmp/zefa-renders", "identification_options");
+  testing_support::SaveRenderings(options, "identification_options");
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(MainRoadTest, TheDefaultExperimentIsTunedAndAnAreaAround42SIsCalculatedFr
     Window().RefreshSetupAndMenus();
     Window().RefreshIsoTable();
     QCoreApplication::processEvents();
-    testing_support::SaveRenderings(frame, QString::fromLocal8Bit(folder), "main-window");
+    testing_support::Render(frame).save(QString::fromLocal8Bit(folder) + "/main-window.png");
   }
 }
 

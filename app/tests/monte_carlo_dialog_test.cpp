@@ -46,6 +46,7 @@
 #include "testing/scripted_user.h"
 #include "platform/system/usable_cores.h"
 #include "platform/ui/chart_commands.h"
+#include "testing/test_paths.h"
 #include "views/dialog_registry.h"
 #include "views/monte_carlo_statistics_window.h"
 #include "views/nucleus_report_window.h"
@@ -102,7 +103,7 @@ class MonteCarloDialogTest : public MonteCarloRunTest {
 
 TEST_F(MonteCarloDialogTest, KeepsItsChoicesAsTheyChange) {
   TCN_MC_Dlg* dialog = Open();
-  testing_support::SaveRenderings(*dialog, "monte_carlo", "monte_carlo_dialog");
+  testing_support::SaveRenderings(*dialog, "monte_carlo_dialog");
   EXPECT_EQ(dialog->windowTitle().toStdString(), "Monte Carlo calculation of fragment transmission");
   EXPECT_FALSE(testing_support::FindById(*dialog, kIdOk)->isVisible());
 
@@ -190,7 +191,7 @@ TEST_F(MonteCarloDialogTest, RunCountsRecordsInItsWindowAndShowsItsStatistics) {
   EXPECT_EQ(window->Counters().tried, 2000);
   EXPECT_GT(window->Records()->Passed(0), 100);
   EXPECT_EQ(window->Records()->Tried(0), 2000);
-  testing_support::SaveRenderings(*window, "monte_carlo", "transmission_window");
+  testing_support::SaveRenderings(*window, "transmission_window");
 
   // Escape pauses; the statistics open on the window's records.
   EXPECT_TRUE(window->EvKeyDown(Qt::Key_Escape));
@@ -229,7 +230,7 @@ TEST_F(MonteCarloDialogTest, ADoubleClickOnTheFragmentOfAnIdentificationPlotAsks
   RunSlices(*window, 2);
   const McRecordSet& records = *window->Records();
   ASSERT_GT(records.Passed(0), 100);
-  testing_support::SaveRenderings(*window, "monte_carlo", "identification_double_click");
+  testing_support::SaveRenderings(*window, "identification_double_click");
 
   testing_support::RecordingMainWindow main;
   ui::gMainWindowTarget = &main;
@@ -418,7 +419,7 @@ TEST_F(MonteCarloDialogTest, NucleiOfASecondaryTargetNeedDispersionAndTheirParen
 }
 
 TEST_F(MonteCarloDialogTest, RunWritesTheRayFileItWasAskedFor) {
-  const std::string path = (std::filesystem::temp_directory_path() / "zefa_mc_window.ray").string();
+  const std::string path = (testing::RunFolder() / "zefa_mc_window.ray").string();
   std::filesystem::remove(path);
   const std::string savedPath = gMonteCarloRaysFile;
   const s_RayFileData savedSettings = gRayGenerator;

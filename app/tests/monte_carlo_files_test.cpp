@@ -117,7 +117,7 @@ TEST_F(MonteCarloFilesTest, IsotopeListOpensViewsClearsAndIsKeptByOk) {
   EXPECT_EQ(Text(*dialog, ui::kMcFileRows), "2");
   EXPECT_EQ(gLastAuxResultIndex, 1);
   EXPECT_EQ(WindowsTitled("Information of MC isotope list reading"), 1);
-  testing_support::SaveRenderings(*dialog, "monte_carlo", "isotope_list_dialog");
+  testing_support::SaveRenderings(*dialog, "isotope_list_dialog");
 
   ClickControl(*dialog, ui::kMcFileView);
   EXPECT_EQ(WindowsTitled("two.listiso"), 1);
@@ -187,7 +187,7 @@ TEST_F(MonteCarloFilesTest, InputRaysAreCountedAndKeptByOk) {
   EXPECT_EQ(Text(*dialog, ui::kMcRaysComments), "1");
   EXPECT_EQ(Text(*dialog, ui::kMcRaysLines), "5");
   EXPECT_TRUE(Enabled(*dialog, ui::kMcFileClear));
-  testing_support::SaveRenderings(*dialog, "monte_carlo", "input_rays_dialog");
+  testing_support::SaveRenderings(*dialog, "input_rays_dialog");
   ClickControl(*dialog, ui::kMcFileView);
   EXPECT_EQ(WindowsTitled("three.inray"), 1);
   ClickControl(*dialog, kIdOk);
@@ -279,7 +279,7 @@ TEST_F(RaysGeneratorTest, RefusesCountsOutOfRangeAndKeepsTheRecord) {
 TEST_F(RaysGeneratorTest, OutputModeAndUnitChangeTheFieldsAndRunStoresThem) {
   gRayGenerator = s_RayFileData{};
   auto* dialog = OpenGenerator();
-  testing_support::SaveRenderings(*dialog, "monte_carlo", "rays_generator_dialog");
+  testing_support::SaveRenderings(*dialog, "rays_generator_dialog");
   EXPECT_EQ(Text(*dialog, ui::kRgGateFirstLine), "no gate");
   EXPECT_EQ(FindControl<QComboBox>(*dialog, ui::kRgBlock)->currentIndex(), 2);
   // 6 fields, 2 locations shown.

@@ -86,7 +86,7 @@ TEST_F(MonteCarloSubdialogsTest, OptionsOrderIsHeldToTheConfiguration) {
   gOptions->McHighOrder = 4;
   TMCoptionDlg dialog(nullptr, false, kMcOneFragment);
   dialog.Create();
-  testing_support::SaveRenderings(dialog, "monte_carlo", "monte_carlo_options");
+  testing_support::SaveRenderings(dialog, "monte_carlo_options");
   EXPECT_EQ(dialog.windowTitle().toStdString(), "MC transmission options");
   EXPECT_EQ(TextOf(dialog, ui::kMcoHighestOrder), "2");
   EXPECT_TRUE(Checked(dialog, ui::kMcoOrderFirst + 1));
@@ -234,7 +234,7 @@ TEST_F(MonteCarloSubdialogsTest, GateOkStoresOrderedLimitsAndTheListedBlocks) {
   gate.SetCondition(kGateAnd);
   TGateDlg dialog(nullptr, gate);
   dialog.Create();
-  testing_support::SaveRenderings(dialog, "monte_carlo", "monte_carlo_gate");
+  testing_support::SaveRenderings(dialog, "monte_carlo_gate");
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Gate for Monte Carlo calclulation transmission");
   EXPECT_EQ(TextOf(dialog, ui::kGateLowCell), "-100");
   Click(dialog, ui::kGateChoiceFirst + 7);  // Energy

@@ -150,7 +150,7 @@ TEST_F(TrajectoryRunTest, EnvelopeRunMarksTheBlocksUpToItsBlockAndCountsTrajecto
   EXPECT_EQ(window->Counters().tried, 200);
   EXPECT_GT(window->Counters().passed, 0);
   EXPECT_GT(CellsShowing(*window), 50);
-  testing_support::SaveRenderings(*window, "monte_carlo", "envelope_window");
+  testing_support::SaveRenderings(*window, "envelope_window");
 }
 
 TEST_F(TrajectoryRunTest, EnvelopeAlongYMarksTheBlocksAcross) {
@@ -169,7 +169,7 @@ TEST_F(TrajectoryRunTest, EnvelopeAlongYMarksTheBlocksAcross) {
   window->SetSliceEvents(50);
   RunSlices(*window, 2);
   EXPECT_GT(CellsShowing(*window), 20);
-  testing_support::SaveRenderings(*window, "monte_carlo", "envelope_along_y_window");
+  testing_support::SaveRenderings(*window, "envelope_along_y_window");
 }
 
 TEST_F(TrajectoryRunTest, DepositionRunShowsItsLegendAndFillsCells) {
@@ -201,7 +201,7 @@ TEST_F(TrajectoryRunTest, DepositionRunShowsItsLegendAndFillsCells) {
   EXPECT_GT(window->Counters().passed, 0);
   EXPECT_GT(window->Density().Passed(), 0);
   EXPECT_GT(CellsShowing(*window), 20);
-  testing_support::SaveRenderings(*window, "monte_carlo", "deposition_window");
+  testing_support::SaveRenderings(*window, "deposition_window");
 }
 
 TEST_F(TrajectoryRunTest, RangeAxisBandCoversItsLayer) {

@@ -59,7 +59,7 @@ TEST_F(NewVersionDialogTest, ShowsTheRunningVersionAndTheSettings) {
   EXPECT_FALSE(PictureShown(dialog));
   service_->QueueAnswer("11.2.123\r\n21-OCT-2019");
   dialog.CheckNow();
-  testing_support::SaveRenderings(dialog, "renderings", "new_version");
+  testing_support::SaveRenderings(dialog, "new_version");
 }
 
 // What each answer shows, and whether the automatic dialog stays open.

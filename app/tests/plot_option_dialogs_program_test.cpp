@@ -81,7 +81,7 @@ TEST_F(PlotOptionDialogsProgram, ChartAndIdentificationWindowsOfferTheirDialogsA
   ASSERT_NE(chart, nullptr);
   ASSERT_EQ(chart->Mode(), kPlotChart);
   EXPECT_GE(ExpectDialogButtonsEnabled(*chart), 5);
-  testing_support::SaveRenderings(*chart, "/tmp/zefa-renders", "chart_window");
+  testing_support::SaveRenderings(*chart, "chart_window");
 
   // A contour drawn in the chart, saved, deleted and loaded again.
   gSpectraFolder = Home().Path();
@@ -123,7 +123,7 @@ TEST_F(PlotOptionDialogsProgram, ChartAndIdentificationWindowsOfferTheirDialogsA
   TGraph* identification = GraphMadeBy(Window(), kCmIdentificationPlotFirst);
   ASSERT_NE(identification, nullptr) << (Channel().Messages().empty() ? "" : Channel().Messages().back().text);
   EXPECT_GE(ExpectDialogButtonsEnabled(*identification), 4);
-  testing_support::SaveRenderings(*identification, "/tmp/zefa-renders", "identification_window");
+  testing_support::SaveRenderings(*identification, "identification_window");
 }
 
 // A window whose plots answer the dialogs, with the option dialogs installed.

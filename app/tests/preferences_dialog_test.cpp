@@ -22,6 +22,7 @@
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
+#include "testing/test_paths.h"
 
 namespace zefa::ui {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(PreferencesDialogTest, FileSettingsOnlyForCrossSectionsFromAFile) {
 }
 
 TEST_F(PreferencesDialogTest, ABrowsedStartFileInsideItsFolderIsStoredWithoutIt) {
-  const ScopedValue<std::string> folder(gConfigFolder, ::testing::TempDir() + "config");
+  const ScopedValue<std::string> folder(gConfigFolder, (testing::RunFolder() / "config").string());
   const ScopedValue<std::string> start(gDefaultConfigFile, gDefaultConfigFile);
   std::filesystem::create_directories(gConfigFolder);
   std::ofstream(gConfigFolder + "/run.zcn") << "Version 6.0.0\n";
@@ -142,7 +143,7 @@ TEST_F(PreferencesDialogTest, ABrowsedStartFileInsideItsFolderIsStoredWithoutIt)
 
 // A rendering for a look: build/test/renderings/preferences*.png.
 TEST_F(PreferencesDialogTest, Renders) {
-  Run([](TOptDlg& dialog) { testing_support::SaveRenderings(dialog, "renderings", "preferences"); }, kIdCancel);
+  Run([](TOptDlg& dialog) { testing_support::SaveRenderings(dialog, "preferences"); }, kIdCancel);
 }
 
 }  // namespace

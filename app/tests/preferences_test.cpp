@@ -29,9 +29,9 @@ TEST(PreferenceThreshold, ReadsTheFirstFifteenCharactersAsANumber) {
 }
 
 TEST(PreferenceFiles, AFileInsideTheFolderIsKeptWithoutIt) {
-  EXPECT_EQ(NameInFolder("/work/config/run.zcn", "/work/config"), "run.zcn");
-  EXPECT_EQ(NameInFolder("/Work/Config/sub/run.zcn", "/work/config/"), "sub/run.zcn");
-  EXPECT_EQ(NameInFolder("/elsewhere/run.zcn", "/work/config"), "/elsewhere/run.zcn");
+  EXPECT_EQ(NameInFolder("/home/user/experiments/run.zcn", "/home/user/experiments"), "run.zcn");
+  EXPECT_EQ(NameInFolder("/Home/User/Experiments/sub/run.zcn", "/home/user/experiments/"), "sub/run.zcn");
+  EXPECT_EQ(NameInFolder("/home/user/other/run.zcn", "/home/user/experiments"), "/home/user/other/run.zcn");
 }
 
 class PreferencesTest : public ::testing::Test {

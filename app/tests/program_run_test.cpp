@@ -65,14 +65,14 @@ TEST_F(ProgramRunTest, StartsMaximisedWithMenusToolbarStatusBarAndViews) {
 TEST_F(ProgramRunTest, RendersTidilyAtBothScales) {
   ASSERT_EQ(Start(), 0);
   ASSERT_NE(OpenAboutBox(), nullptr);
-  testing_support::SaveRenderings(*OpenAboutBox(), "/tmp/zefa-renders", "about_box");
+  testing_support::SaveRenderings(*OpenAboutBox(), "about_box");
   closeZEFAabout();
   EXPECT_EQ(OpenAboutBox(), nullptr);
   TFrame& frame = *App().Frame();
   frame.showNormal();
   frame.resize(1366, 768);
-  testing_support::SaveRenderings(frame, "/tmp/zefa-renders", "main_window");
-  EXPECT_TRUE(fs::exists("/tmp/zefa-renders/main_window@2x.png"));
+  testing_support::SaveRenderings(frame, "main_window");
+  EXPECT_TRUE(fs::exists(testing::RenderingsFolder() / "main_window@2x.png"));
 }
 
 TEST_F(ProgramRunTest, RunsUntilClosedAndWritesOnlyTheChangedOptionGroups) {

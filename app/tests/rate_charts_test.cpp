@@ -61,7 +61,7 @@ TEST_F(RateChartsTest, ManyNucleiRender) {
   ASSERT_NE(graph, nullptr);
   graph->showNormal();
   graph->resize(900, 700);
-  testing_support::SaveRenderings(*graph, "renderings", "rate_chart");
+  testing_support::SaveRenderings(*graph, "rate_chart");
   EXPECT_EQ(graph->Plot(0).Cells().size(), 13u * 23u);
 }
 

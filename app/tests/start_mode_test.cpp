@@ -30,9 +30,9 @@ TEST(StartModeTest, ExtensionDecidesTheModeWithoutRegardToCase) {
 }
 
 TEST(StartModeTest, CommandLineGivesStartFileAndMode) {
-  const char* withFile[] = {"zefa", "/tmp/setup.ZCN", "ignored.zpp"};
+  const char* withFile[] = {"zefa", "/home/user/setup.ZCN", "ignored.zpp"};
   ReadCommandLine(3, withFile);
-  EXPECT_EQ(gStartFile, "/tmp/setup.ZCN");
+  EXPECT_EQ(gStartFile, "/home/user/setup.ZCN");
   EXPECT_EQ(gStartMode, kStartConfiguration);
 
   const char* alone[] = {"zefa"};

@@ -110,7 +110,7 @@ TEST_F(TargetWedgeDialogTest, FirstOpeningProposesSharesOfTheThicknessLimits) {
   EXPECT_EQ(dialog->Text(kTwFirstWedgeKind), "Homogns");
   EXPECT_EQ(dialog->Text(kTwReactionText), "48Ca(140.0 MeV/u) + Be -> 42S");
   EXPECT_EQ(dialog->Text(kTwLogNameText), "target_wedge.fit");
-  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders", "target_wedge_optimization");
+  testing_support::SaveRenderings(*dialog, "target_wedge_optimization");
 }
 
 TEST_F(TargetWedgeDialogTest, OneWedgeServesBothListsAndCannotBeScannedAgainstItself) {
@@ -251,7 +251,7 @@ TEST_F(TargetWedgeDialogTest, CancelPutsBackTheModeAndTheFirstWedgeOnly) {
   Pick(*dialog, kTwSecondWedgeList, 0);
   EXPECT_EQ(dialog->Text(kTwFirstWedgeKind), "Custom");
   EXPECT_EQ(dialog->Text(kTwSecondWedgeKind), "Curved");
-  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders", "target_wedge_optimization_two_wedges");
+  testing_support::SaveRenderings(*dialog, "target_wedge_optimization_two_wedges");
   TypeInto(*dialog, kTwFirstRowMin, "123");
   ClickControl(*dialog, kIdCancel);
   const TargetWedgeSettings& s = gTargetWedgeSettings;

@@ -144,7 +144,7 @@ TEST(ToolbarLook, RendersAtBothScales) {
   frame.statusBar()->showMessage(CommandHint(24332));
   frame.resize(1366, 140);
   frame.show();
-  testing_support::SaveRenderings(frame, "/tmp/zefa-renders", "main_frame_toolbar");
+  testing_support::SaveRenderings(frame, "main_frame_toolbar");
   EXPECT_GE(bar->width(), 1000);
 }
 

@@ -59,7 +59,7 @@ TEST_F(WienFilterFiguresTest, PanelDialogAndReportShowTheSameFigures) {
     EXPECT_EQ(dialog.Text(ui::kTunedValueFirst + 1), PanelValue("B"));
     EXPECT_EQ(dialog.Text(ui::kDispersionField), PanelValue("DL"));
     EXPECT_EQ(dialog.Text(ui::kWienBrhoField), Format("%.4f", dipole_->MainField()));
-    testing_support::SaveRenderings(dialog, "renderings", "wien_filter_tuned");
+    testing_support::SaveRenderings(dialog, "wien_filter_tuned");
     dialog.reject();
   }
   // Opening and leaving the dialog changed nothing.

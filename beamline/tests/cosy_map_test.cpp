@@ -9,6 +9,7 @@
 #include "beamline/tests/line_fixture.h"
 #include "settings/program_paths.h"
 #include "testing/mutated_inputs.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -95,7 +96,7 @@ class LinkedMapTest : public CosyMapTest {
   void SetUp() override {
     CosyMapTest::SetUp();
     saved_ = gWorkDir;
-    folder_ = std::filesystem::temp_directory_path() / ("cosy_" + std::to_string(::getpid()));
+    folder_ = testing::RunFolder() / "cosy";
     std::filesystem::create_directories(folder_ / "files");
     gWorkDir = folder_.string();
   }

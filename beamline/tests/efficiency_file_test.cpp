@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "testing/mutated_inputs.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -20,7 +20,7 @@ class EfficiencyFileTest : public ::testing::Test {
     std::ofstream(path_, std::ios::binary) << text;
     return path_;
   }
-  std::string path_ = (std::filesystem::temp_directory_path() / ("eff_" + std::to_string(::getpid()) + ".eff")).string();
+  std::string path_ = (testing::RunFolder() / "efficiency.eff").string();
 };
 
 TEST_F(EfficiencyFileTest, ReadsRowsFlagsAndPointsWithSeparatorsAndComments) {

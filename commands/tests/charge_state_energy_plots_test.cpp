@@ -69,7 +69,7 @@ TEST_F(ChargeStateEnergyPlotsProgram, BothPlotsAfterTheTarget) {
                 std::string::npos)
           << models.Title();
     }
-    testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g3", c.render);
+    testing_support::SaveRenderings(*graph, c.render);
   }
 
   gTargetBlock->Material().SetThickness(0, kMgPerCm2);

@@ -97,7 +97,7 @@ TEST_F(ChargeStatePlotProgram, LineOptionAndRegistryComeBackOnEveryWayOut) {
       std::set<int> colours;
       for (const PlotCurve& curve : graph->Plot(0).Curves()) colours.insert(curve.colourIndex);
       EXPECT_EQ(colours.size(), graph->Plot(0).Curves().size());
-      testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g3", "charge_states");
+      testing_support::SaveRenderings(*graph, "charge_states");
       graph->close();
     }
     if (c.message) {

@@ -107,7 +107,7 @@ TEST_F(CrossSectionPlotCommandTest, MethodsComparedAlongTinFromTheMainWindow) {
   EXPECT_DOUBLE_EQ(plot.XMarker().high, 74);  // N of the beam
   EXPECT_NE(std::string(graph->GetNote(0)).find(" -> Z=50"), std::string::npos) << graph->GetNote(0);
   graph->resize(1200, 850);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4", "cross_section_curves");
+  testing_support::SaveRenderings(*graph, "cross_section_curves");
 }
 
 // The fusion information window's Plot button asks the main window for the same plot.
@@ -136,7 +136,7 @@ TEST_F(CrossSectionPlotCommandTest, ChartOfTheFragmentsWithTheBeamMarked) {
   for (const PlotCell& cell : plot.Cells()) EXPECT_GT(cell.value, 0);
   EXPECT_NE(std::string(graph->GetNote(0)).find(" -> Z=30-50"), std::string::npos) << graph->GetNote(0);
   graph->resize(1200, 850);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4", "cross_section_chart");
+  testing_support::SaveRenderings(*graph, "cross_section_chart");
 }
 
 TEST_F(CrossSectionPlotCommandTest, NoPlotOnCancelEscapeTheTwoBodyReactionAndTheMechanismsWithoutPlots) {
@@ -228,7 +228,7 @@ TEST_F(CrossSectionPlotCommandTest, FissionMechanismsAskTheirRequestThenPlot) {
     ASSERT_FALSE(graph->Plot(0).Curves().empty());
     if (c.mechanism == kCoulombFission) {
       graph->resize(1200, 850);
-      testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4m", "coulomb_fission_cross_sections");
+      testing_support::SaveRenderings(*graph, "coulomb_fission_cross_sections");
     }
   }
   gCoulombFissionCS = FissionModelCache();
@@ -256,7 +256,7 @@ TEST_F(CrossSectionPlotCommandTest, FusionExcitationFunctionInItsOwnWindow) {
   EXPECT_TRUE(Channel().Messages().empty());
   EXPECT_FALSE(std::filesystem::exists(gPaths[kCrossSectionFolderPath] + "/" + gExcitationFunctionFile));
   graph->resize(1200, 850);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4b", "fusion_excitation_function");
+  testing_support::SaveRenderings(*graph, "fusion_excitation_function");
 }
 
 // 9488 presets the residue's excitation function; its file has the header and one row per energy.
@@ -352,7 +352,7 @@ TEST_F(CrossSectionPlotCommandTest, CoulombFissionFromAModelOfItsOwn) {
   EXPECT_EQ(gCoulombFissionCS.model.get(), cached);
   EXPECT_EQ(gOptions->FisDeexcitFunctionPoints, 1);
   graph->resize(1200, 850);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4b", "coulomb_fission_cross_sections");
+  testing_support::SaveRenderings(*graph, "coulomb_fission_cross_sections");
   graph.reset();
 
   Channel().QueueEscapes(1);
@@ -401,7 +401,7 @@ TEST_F(CrossSectionPlotCommandTest, ResidualChoosesTheResidue) {
       WhenModalShows<ui::TCNSDlg>([&](ui::TCNSDlg& chooser) {
         caption = chooser.windowTitle().toStdString();
         TypeInto(chooser, ui::kMassEdit, "55");
-        if (mechanism == kFusionResidue) testing_support::SaveRenderings(chooser, "/tmp/zefa-renders/z1a", "residue");
+        if (mechanism == kFusionResidue) testing_support::SaveRenderings(chooser, "residue");
         chooser.Command(kIdOk);
       });
       ClickControl(dialog, ui::kResidueButton);

@@ -74,7 +74,7 @@ TEST_F(DebugDistributionPlotProgram, DebugItemsShowThePhaseSpaceTheSpreadsAndThe
     for (int j = 0; j < 6; ++j) EXPECT_GT(graph.Plot(j).Count(), 0) << c.title << " " << j;
     EXPECT_EQ(graph.ReactionLabelMode(), 1) << "summed reactions shown separately";
     EXPECT_EQ(std::string(graph.GetNote(2)).rfind("<P~-~>=", 0), 0u) << graph.GetNote(2);
-    testing_support::SaveRenderings(graph, "/tmp/zefa-renders/g3d", c.rendering);
+    testing_support::SaveRenderings(graph, c.rendering);
   }
   EXPECT_EQ(gOptions->PlotReaction, 2);
   EXPECT_EQ(ui::gDebugPlotAbscissa, 2);
@@ -109,7 +109,7 @@ TEST_F(DebugDistributionPlotProgram, DebugItemsShowThePhaseSpaceTheSpreadsAndThe
   TGraph& fission = *opened.begin()->second;
   EXPECT_EQ(fission.Title(), stripper + " => DebugFission");
   for (int j = 0; j < 6; ++j) EXPECT_GT(fission.Plot(j).Count(), 0) << j;
-  testing_support::SaveRenderings(fission, "/tmp/zefa-renders/g3d", "debug_fission");
+  testing_support::SaveRenderings(fission, "debug_fission");
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(EnergyLossPlotProgram, EachCommandShowsItsCurvesAfterTheRequest) {
     EXPECT_NE(graph->Title().find(c.title), std::string::npos) << graph->Title();
     EXPECT_LE(graph->Plot(0).Count(), c.curves) << c.id;
     EXPECT_GT(graph->Plot(0).Count(), 0) << c.id;
-    testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g3", c.render);
+    testing_support::SaveRenderings(*graph, c.render);
   }
   AnswerRequest<ui::TURangePlotDlg>(kIdCancel);
   EXPECT_EQ(CmEnergyLossPlot(kCmRangePlot, nullptr), nullptr);

@@ -66,7 +66,7 @@ TEST_F(HalfLifeWindowTest, RateChartSpansTheIsotonesUpToZ93) {
                "for \"new\" isotopes    ==>    Number of days to run: 2.5;     Minimum number of events: 3");
   EXPECT_NE(std::string(graph->GetNote(0)).find("KAVO_rate108.cs"), std::string::npos);
   graph->resize(1000, 800);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g5", "half_life_rate_chart");
+  testing_support::SaveRenderings(*graph, "half_life_rate_chart");
 }
 
 TEST_F(HalfLifeWindowTest, MissingRateFileIsToldAndMissingIsolistEndsTheCommand) {
@@ -127,7 +127,7 @@ TEST_F(HalfLifeWindowTest, AskedCompilationOfAllModesOnALogarithmicAxis) {
   EXPECT_TRUE(plot.YLog());
   EXPECT_STREQ(graph->GetNote(0), "<All methods>");
   graph->resize(1000, 800);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g5", "half_life_curves");
+  testing_support::SaveRenderings(*graph, "half_life_curves");
 }
 
 TEST_F(HalfLifeWindowTest, ModelsOfTheDecayCalculators) {
@@ -166,7 +166,7 @@ TEST_F(HalfLifeWindowTest, ModelsOfTheDecayCalculators) {
     EXPECT_NE(std::string(note ? note : "").find(c.notePart), std::string::npos) << c.notePart;
     if (&c == &cases[1]) {
       graph->resize(1000, 800);
-      testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g5", "fission_model_half_lives");
+      testing_support::SaveRenderings(*graph, "fission_model_half_lives");
     }
   }
 }

@@ -48,7 +48,7 @@ TEST_F(IsomerGammaCommands, SpectrumHoldsTheLinesAndTheReference) {
   EXPECT_TRUE(plot.YLog());
   EXPECT_EQ(graph->Title(), "Isomeric Gamma Spectrum (after Stripper)");
   EXPECT_EQ(plot.XTitle(), "Energy [keV]");
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g3", "isomer_gamma_spectrum");
+  testing_support::SaveRenderings(*graph, "isomer_gamma_spectrum");
 }
 
 TEST_F(IsomerGammaCommands, TableFileIsWrittenOrReported) {
@@ -98,7 +98,7 @@ TEST_F(IsomerGammaCommands, DoubleClickOnANucleusOfAnIdentificationPlotDrawsItsS
   EXPECT_EQ(spectrum->Title(), "Isomeric Gamma Spectrum (after Stripper):  " + Celement(72, 106).GetText(10));
   EXPECT_EQ(spectrum->Plot(0).Count(), 3) << "the two hafnium lines and the reference";
   EXPECT_FALSE(gGammaSpectrumNucleus.has_value());
-  testing_support::SaveRenderings(*spectrum, "/tmp/zefa-renders/g3", "isomer_gamma_spectrum_one_nucleus");
+  testing_support::SaveRenderings(*spectrum, "isomer_gamma_spectrum_one_nucleus");
   spectrum->close();
   delete spectrum;
 }

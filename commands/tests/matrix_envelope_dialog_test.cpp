@@ -74,7 +74,7 @@ TEST_F(MatrixEnvelopeDialogTest, ScratchButtonHasTheMainWindowKeepTheQuadFieldsA
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(multipole->ScratchQuadField(), 4.5);
   delete multipole;
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/g6", "matrix_envelope");
+  testing_support::SaveRenderings(dialog, "matrix_envelope");
   EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
 }
 

@@ -38,7 +38,7 @@ TEST_F(NuclearPropertyWindowTest, CurvesOfTinWithErrorsAndTitles) {
   for (const PlotCurve& curve : plot.Curves()) EXPECT_NE(curve.yErrors, nullptr);
   EXPECT_STREQ(graph->GetNote(1), "Z=50-52");
   graph->resize(1000, 800);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g5", "nuclear_property_curves");
+  testing_support::SaveRenderings(*graph, "nuclear_property_curves");
 }
 
 TEST_F(NuclearPropertyWindowTest, DifferenceChartOfTheWholeTable) {
@@ -55,7 +55,7 @@ TEST_F(NuclearPropertyWindowTest, DifferenceChartOfTheWholeTable) {
   EXPECT_GT(graph->Plot(0).Cells().size(), 2000u);
   EXPECT_NE(std::string(graph->GetNote(2)).find("sigma="), std::string::npos);
   graph->resize(1000, 800);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g5", "nuclear_property_chart");
+  testing_support::SaveRenderings(*graph, "nuclear_property_chart");
 }
 
 TEST_F(NuclearPropertyWindowTest, ExternalColourScaleKeepsTheIsoAndIsolistFiles) {

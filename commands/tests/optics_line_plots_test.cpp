@@ -66,7 +66,7 @@ TEST_F(OpticsLinePlotsProgram, CommandsOpenTheirWindows) {
   // Recorded through the tuned line: the stripper's and the last block's momenta.
   EXPECT_GT(gStripperBlock->MomentumSummaries()[kExitMomentumSummary].mean, 0);
   EXPECT_GT(gLastBlock->MomentumSummaries()[kEntranceMomentumSummary].mean, 0);
-  testing_support::SaveRenderings(*envelope, "/tmp/zefa-renders/g6", "envelope_plot");
+  testing_support::SaveRenderings(*envelope, "envelope_plot");
 
   // Matrix elements: Quit opens nothing; Plot with the quadrupole plot opens two windows.
   WhenModalShows<ui::TMatrixEnvelopeDlg>([](ui::TMatrixEnvelopeDlg& d) { ClickControl(d, kIdCancel); });
@@ -80,7 +80,7 @@ TEST_F(OpticsLinePlotsProgram, CommandsOpenTheirWindows) {
   ASSERT_NE(matrix, nullptr);
   EXPECT_EQ(matrix->PlotCount(), 9);
   EXPECT_EQ(GraphCount(), before + 2);
-  testing_support::SaveRenderings(*matrix, "/tmp/zefa-renders/g6", "matrix_elements_plot");
+  testing_support::SaveRenderings(*matrix, "matrix_elements_plot");
 
   // The fast optics table's "Beam-Sigma Plot" reaches the main window's 18880.
   const int beforeSigmas = GraphCount();
@@ -91,7 +91,7 @@ TEST_F(OpticsLinePlotsProgram, CommandsOpenTheirWindows) {
   std::unique_ptr<TGraph> sigmas(PlotBeamSigmas(&Window(), 2));
   ASSERT_EQ(sigmas->PlotCount(), 2);
   EXPECT_STREQ(sigmas->GetNote(2), "Optimization Beam Sigmas are used [#2]");
-  testing_support::SaveRenderings(*sigmas, "/tmp/zefa-renders/g6", "beam_sigmas_plot");
+  testing_support::SaveRenderings(*sigmas, "beam_sigmas_plot");
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(OptimumTargetCommandTest, TheRequestListsTheFieldElementsAndClampsTheReme
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(list->itemText(list->count() - 1).toStdString(), block->GetLabel());
   EXPECT_EQ(mode, 1);
-  testing_support::SaveRenderings(dialog, "renderings", "optimal_plot");
+  testing_support::SaveRenderings(dialog, "optimal_plot");
   EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
 }
 
@@ -269,7 +269,7 @@ TEST_F(OptimumTargetCommandTest, CalculationsOptimumTargetIsReachedFromTheMainWi
   }
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* graph = qobject_cast<TGraph*>(w); graph && graph->Mode() == kPlotPointCurves)
-      testing_support::SaveRenderings(*graph, "renderings", "optimum_target_rate");
+      testing_support::SaveRenderings(*graph, "optimum_target_rate");
 }
 
 }  // namespace

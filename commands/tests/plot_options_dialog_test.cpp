@@ -135,7 +135,7 @@ TEST_F(PlotOptionsDialogTest, MenuAndPreferencesOpenIt) {
 TEST_F(PlotOptionsDialogTest, RendersUnclipped) {
   TOplotDlg dialog(&Window(), kPlotOptionsDialog);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/g6", "plot_options");
+  testing_support::SaveRenderings(dialog, "plot_options");
   EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
   EXPECT_GE(dialog.height(), dialog.minimumSizeHint().height());
 }

@@ -39,7 +39,7 @@ class PlotRequestDialogsTest : public ProgramTest {
   }
   static void ExpectUnclipped(Dialog& dialog, const char* name) {
     dialog.show();
-    testing_support::SaveRenderings(dialog, "renderings", name);
+    testing_support::SaveRenderings(dialog, name);
     EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width()) << name;
     EXPECT_GE(dialog.height(), dialog.minimumSizeHint().height()) << name;
   }

@@ -85,7 +85,7 @@ TEST_F(RangeDistributionProgram, ChosenDetectorShowsWhereTheFragmentsStop) {
   EXPECT_TRUE(graph->Plot(0).YLog());
   EXPECT_TRUE(graph->Plot(0).Colours());
   EXPECT_TRUE(Channel().Messages().empty());
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g3", "range_distributions");
+  testing_support::SaveRenderings(*graph, "range_distributions");
   graph.reset();
 
   AnswerMaterialChoice(kIdCancel);

@@ -244,7 +244,7 @@ TEST_F(RigidityScanTest, EscapeToTheScanWindowStopsTheScanAndKeepsTheWindow) {
   ASSERT_EQ(escapes, 1);
   EXPECT_TRUE(closeRefused);
   ASSERT_FALSE(scanWindow.isNull());
-  testing_support::SaveRenderings(*scanWindow, "/tmp/zefa-renders", "rigidity_scan_stopped");
+  testing_support::SaveRenderings(*scanWindow, "rigidity_scan_stopped");
   EXPECT_TRUE(scanWindow->isVisible());
   EXPECT_FALSE(scanWindow->Busy());
   EXPECT_STREQ(scanWindow->GetNote(2), "Optimum brho: not found");
@@ -350,7 +350,7 @@ TEST_F(RigidityScanTest, TheMenuCommandPlotsTheScanKeepsTheResultsAndRefusesTheB
     if (auto* g = qobject_cast<TGraph*>(w)) graph = g;
   ASSERT_NE(graph, nullptr);
   EXPECT_EQ(graph->windowTitle().toStdString(), "Brho Scanning Plot");
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "rigidity_scan");
+  testing_support::SaveRenderings(*graph, "rigidity_scan");
 
   Channel().Clear();
   WhenModalShows<ui::TCNscanDlg>([](ui::TCNscanDlg& dialog) {

@@ -27,7 +27,7 @@ TEST_F(ScatteringPlotProgram, FourPlotsOrTheStatusMessage) {
   EXPECT_EQ(graph->Plot(3).Count(), 1);
   EXPECT_TRUE(graph->Plot(0).XLog());
   EXPECT_FALSE(graph->Plot(1).XLog());
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g3", "rutherford_scattering");
+  testing_support::SaveRenderings(*graph, "rutherford_scattering");
 
   gTargetBlock->Material().SetThickness(0, kMgPerCm2);
   const std::size_t messages = Channel().Messages().size();

@@ -57,9 +57,8 @@ TEST_F(SecondaryReactionPlotProgram, DialogButtonOpensTheWindowsACancelledChoice
   TGraph& output = *graphs.at("Fragments output from a target");
   ASSERT_EQ(output.PlotCount(), 2);
   EXPECT_EQ(output.Plot(0).Count(), 5);
-  testing_support::SaveRenderings(output, "/tmp/zefa-renders/g3", "secondary_reaction_output");
-  testing_support::SaveRenderings(*graphs.at("Parent nuclei: multistep production probability"),
-                                  "/tmp/zefa-renders/g3", "secondary_reaction_parents");
+  testing_support::SaveRenderings(output, "secondary_reaction_output");
+  testing_support::SaveRenderings(*graphs.at("Parent nuclei: multistep production probability"), "secondary_reaction_parents");
   for (const auto& [title, graph] : graphs) graph->close();
 
   CancellingHost host;

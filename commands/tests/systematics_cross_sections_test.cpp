@@ -121,7 +121,7 @@ TEST_F(SystematicsCrossSectionsTest, CommandOpensItsWindow) {
   EXPECT_EQ(graph->Plot(0).Curves().size(), 4u);
   EXPECT_EQ(graph->Plot(0).YTitle(), "Cross Section (mb)");
   graph->resize(1000, 800);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g5", "systematics_cross_sections");
+  testing_support::SaveRenderings(*graph, "systematics_cross_sections");
 }
 
 }  // namespace

@@ -121,9 +121,9 @@ TEST_F(SystematicsPlotTest, CurvesChartAndNotes) {
   EXPECT_STREQ(chart->GetNote(1), " Z=18-24 even");
   EXPECT_STREQ(chart->GetNote(2), "dBEsn(Z,N) = max(BE(Z,*)) - BE(Z,N-1)   (only particle bound)");
   chart->resize(1000, 800);
-  testing_support::SaveRenderings(*chart, "/tmp/zefa-renders/g5", "systematics_chart");
+  testing_support::SaveRenderings(*chart, "systematics_chart");
   curves->resize(1000, 800);
-  testing_support::SaveRenderings(*curves, "/tmp/zefa-renders/g5", "systematics_curves");
+  testing_support::SaveRenderings(*curves, "systematics_curves");
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(TargetWedgeCommandTest, TheMainWindowOpensTheSettingsDialogWithTheChargeS
   WhenModalShows<ui::TCNoptimalDlg>([&shown](ui::TCNoptimalDlg& nucleus) {
     WhenModalShows<ui::T_TW_Dlg>([&shown](ui::T_TW_Dlg& dialog) {
       shown = true;
-      testing_support::SaveRenderings(dialog, "renderings", "target_wedge_from_main_window");
+      testing_support::SaveRenderings(dialog, "target_wedge_from_main_window");
       ClickControl(dialog, kIdCancel);
     });
     nucleus.SetChecked(ui::kChargeSearchBox, true);
@@ -181,7 +181,7 @@ TEST_F(TargetWedgeCommandTest, ARunWritesTheFileAndDrawsTheFiveMaps) {
   EXPECT_EQ(gLastResultIndex, -1);
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* graph = qobject_cast<TGraph*>(w); graph && graph->windowTitle().endsWith("Combined"))
-      testing_support::SaveRenderings(*graph, "renderings", "target_wedge_combined_map");
+      testing_support::SaveRenderings(*graph, "target_wedge_combined_map");
   gChargeStatePointCount = chargeBins;
   SetPointCount(bins);
 }

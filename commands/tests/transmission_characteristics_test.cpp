@@ -121,7 +121,7 @@ TEST_F(TransmissionCharacteristicsTest, WindowOnALogarithmicAxisMarkedAtTheBeam)
   EXPECT_EQ(plot.Curves()[0].name, "Z=16");
   EXPECT_TRUE(plot.YLog());
   graph->resize(1000, 800);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g5", "transmission_characteristics");
+  testing_support::SaveRenderings(*graph, "transmission_characteristics");
 
   TransmissionRequest chart = Sulphur(kGlobalIsotopeTransmissionRow);
   chart.first = 10, chart.last = 20, chart.chart = true;
@@ -129,7 +129,7 @@ TEST_F(TransmissionCharacteristicsTest, WindowOnALogarithmicAxisMarkedAtTheBeam)
   EXPECT_EQ(map->Plot(0).Cells().size(), 7u);  // N = 20..26, 41S without an entry at 0
   EXPECT_EQ(map->Plot(0).Unit(), "%");
   map->resize(1000, 800);
-  testing_support::SaveRenderings(*map, "/tmp/zefa-renders/g5", "transmission_characteristics_chart");
+  testing_support::SaveRenderings(*map, "transmission_characteristics_chart");
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST_F(VelocityAfterReactionTest, WindowWithTwoPlotsAndTheModelNote) {
                                   "A_beam/2 symmetry : YES");
   EXPECT_NE(std::string(graph->GetNote(0)).find("-> Z=16"), std::string::npos) << graph->GetNote(0);
   graph->resize(1400, 900);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g5", "velocity_after_reaction");
+  testing_support::SaveRenderings(*graph, "velocity_after_reaction");
 }
 
 TEST_F(VelocityAfterReactionTest, CompositeTargetWarnsAndFissionEndsAtOnce) {
@@ -242,7 +242,7 @@ TEST_F(VelocityAfterReactionTest, FissionMechanismPlotsTheFragmentVelocities) {
   EXPECT_EQ(gOptions->FisDeexcitFunctionPoints, points);  // put back
   EXPECT_EQ(gCoulombFissionCS.model, nullptr);
   graph->resize(1200, 850);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/g4m", "fission_fragment_velocity");
+  testing_support::SaveRenderings(*graph, "fission_fragment_velocity");
 
   // The chart of the fragments' excitation at scission, tin to xenon.
   gTwoDimensionalPlot = 1;
@@ -264,7 +264,7 @@ TEST_F(VelocityAfterReactionTest, FissionMechanismPlotsTheFragmentVelocities) {
   EXPECT_FALSE(chart->Plot(0).Cells().empty());
   EXPECT_EQ(chart->Plot(0).XTitle(), "Protons (Z)   -- final --");
   chart->resize(1200, 850);
-  testing_support::SaveRenderings(*chart, "/tmp/zefa-renders/g4b", "fission_fragment_excitation_chart");
+  testing_support::SaveRenderings(*chart, "fission_fragment_excitation_chart");
 }
 
 TEST_F(VelocityAfterReactionTest, DialogRendering) {
@@ -274,7 +274,7 @@ TEST_F(VelocityAfterReactionTest, DialogRendering) {
   type.axisMarker = kNoAxisChoice;
   dialog.Create();
   EXPECT_FALSE(testing_support::FindById(dialog, ui::kAxisGroup)->isEnabled());
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/g5", "plot_type_single_value");
+  testing_support::SaveRenderings(dialog, "plot_type_single_value");
 }
 
 }  // namespace

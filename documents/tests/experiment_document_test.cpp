@@ -426,16 +426,16 @@ namespace {
 
 TEST_F(DocumentTest, TheOptionsFileOfADocumentStaysInTheOptionsFolder) {
   const std::string saved = gOptionsFolder;
-  gOptionsFolder = "/work/options";
+  gOptionsFolder = "/home/user/options";
   const std::string text = DocumentText_();
   struct Case {
     const char* name;
     const char* expected;
   };
-  const Case cases[] = {{"/etc/profile.zopt", "profile.zopt"},
+  const Case cases[] = {{"/home/user/other/profile.zopt", "profile.zopt"},
                         {"../../x.zopt", "x.zopt"},
                         {"mine.zopt", "mine.zopt"},
-                        {"/work/options/sub/mine.zopt", "sub/mine.zopt"},
+                        {"/home/user/options/sub/mine.zopt", "sub/mine.zopt"},
                         {"???", "???"}};
   for (const Case& c : cases) {
     ASSERT_EQ(ReadExperimentText(WithSection(text, "11.2.122", "general", std::string("Optionsfile = ") + c.name + "\n"),

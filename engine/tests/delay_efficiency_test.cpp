@@ -17,6 +17,7 @@
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
 #include "settings/global_objects.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -41,7 +42,7 @@ TEST(DelayRateEfficiency, AFileOfOneHalfHalvesTheRatesBehindTheBlock) {
   delay->SetAvailable(kRateEfficiencyTable, true);
   EXPECT_DOUBLE_EQ(SettingFragmentRate(), before) << "no file: the factor stays 1";
 
-  const std::string path = (std::filesystem::temp_directory_path() / "half_efficiency.eff").string();
+  const std::string path = (testing::RunFolder() / "half_efficiency.eff").string();
   std::ofstream(path) << "3 1 0\n-3 0.5\n4 0.5\n12 0.5\n";
   for (int region = 0; region < kEfficiencyRegionCount; ++region)
     ASSERT_EQ(delay->Region(kRateEfficiencyTable, region).file.Load(path), kEfficiencyLoaded);

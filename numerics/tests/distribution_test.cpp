@@ -13,6 +13,7 @@
 #include "settings/point_count.h"
 #include "settings/program_paths.h"
 #include "numerics/tests/distribution_fixtures.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -195,7 +196,7 @@ TEST(DistributionGrid, SolidAngleConversions) {
 }
 
 TEST(DistributionGrid, DebugDumpWritesWhileTheSwitchIsOn) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zefa_dump_test";
+  const std::filesystem::path dir = testing::RunFolder() / "zefa_dump_test";
   std::filesystem::create_directories(dir);
   gPaths[kWorkDirectoryPath] = dir.string();
   distribution d = Filled(0, 1, {1, 2});

@@ -13,6 +13,7 @@
 #include "plot/my_plot.h"
 #include "testing/save_troubles.h"
 #include "testing/temp_folder.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 class ContourFile : public ::testing::Test {
  protected:
-  fs::path dir_ = fs::temp_directory_path() / ("contour_test_" + std::to_string(::getpid()));
+  fs::path dir_ = testing::RunFolder() / "contour_test";
   void SetUp() override { fs::create_directories(dir_); }
   void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const char* name) const { return (dir_ / name).string(); }

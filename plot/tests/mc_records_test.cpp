@@ -298,7 +298,7 @@ TEST_F(McRecordsTest, TheRunWritesTheRayFileUntilItHasItsRays) {
       {0, "1;1.500000e+00;2.302500e+02;2.640000e+00;--no--;--no--;--no--\n"
           "2;1.500000e+00;2.302500e+02;2.640000e+00;-3.125000e-03;2.210000e+02;2.640000e+00\n", 3},
   };
-  const std::string path = ::testing::TempDir() + "zefa_rays.txt";
+  const std::string path = (testing::RunFolder() / "zefa_rays.txt").string();
   for (const Case& c : cases) {
     s.allRays = c.allRays;
     McRecordSet set;
@@ -327,7 +327,7 @@ TEST_F(McRecordsTest, TheRunWritesTheRayFileUntilItHasItsRays) {
 
 TEST_F(McRecordsTest, ARayFileThatCannotBeOpenedIsReported) {
   McRayFile file(s_RayFileData{});
-  EXPECT_FALSE(file.Open(::testing::TempDir() + "no/such/folder/rays.txt", {}));
+  EXPECT_FALSE(file.Open((testing::RunFolder() / "no/such/folder/rays.txt").string(), {}));
   ASSERT_EQ(Channel().Messages().size(), 1u);
   EXPECT_EQ(Channel().Messages()[0].text, "Can't open rays file!");
 }

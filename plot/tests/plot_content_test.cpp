@@ -11,6 +11,7 @@
 #include "plot/curve_sampling.h"
 #include "plot/my_plot.h"
 #include "settings/plot_options.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -154,7 +155,7 @@ TEST(PlotExports, PeakFileListsAcceptedSpotsFirst) {
   }
   TMyPlot plot;
   plot.SetPeaks(peaks, kPlotPeaks);
-  const std::string path = ::testing::TempDir() + "plot_peaks.txt";
+  const std::string path = (testing::RunFolder() / "plot_peaks.txt").string();
   plot.SetPeakFile(path);
   plot.MarkPeaksModified();
   ASSERT_TRUE(plot.WritePeakFile());
@@ -169,7 +170,7 @@ TEST(PlotExports, PeakFileListsAcceptedSpotsFirst) {
             "L0,     100.0,      0.0,     0.0,     0.0,    0.00,    0.00,  0, n0,  1\n"
             "L2,     300.0,      0.0,     2.0,     0.0,    0.00,    0.00,  0, n2,  1\n"
             "L1,     200.0,      0.0,     1.0,     0.0,    0.00,    0.00,  0, n1,  0");
-  plot.SetPeakFile(::testing::TempDir() + "no such folder/peaks.txt");
+  plot.SetPeakFile((testing::RunFolder() / "no such folder/peaks.txt").string());
   EXPECT_FALSE(plot.WritePeakFile());
 }
 

@@ -26,6 +26,11 @@ PLANTED = [
     ("cmake/Data.cmake", f'get_filename_component(up "${{CMAKE_SOURCE_DIR}}" DIRECTORY) set(DATA "${{up}}/{NAME}")'),
     ("cmake/Data.cmake", f'cmake_path(GET CMAKE_SOURCE_DIR PARENT_PATH up) set(DATA "${{up}}/./{NAME}")'),
     ("CMakeLists.txt", f'get_filename_component(up "${{CMAKE_SOURCE_DIR}}/.." ABSOLUTE) set(DATA ${{up}}/{NAME})'),
+    ("plot/tests/a_test.cpp", 'SaveRenderings(window, "/tmp/zefa-renders", "plot");'),
+    ("testing/a.h", 'const QString folder = "/tmp";'),
+    ("app/tests/a_test.cpp", 'const auto path = std::filesystem::temp_directory_path() / "a.txt";'),
+    ("bench/a_bench.cpp", 'const QString path = QDir::tempPath() + "/a.txt";'),
+    ("plot/tests/a_test.cpp", 'const std::string path = ::testing::TempDir() + "peaks.txt";'),
 ]
 
 INNOCENT = [
@@ -36,6 +41,9 @@ INNOCENT = [
     ("CMakeLists.txt", f'set(DATA "${{CMAKE_SOURCE_DIR}}/{NAME}/data")'),
     ("engine/a.cpp", f'const auto up = Join("..", "data"); Report("{NAME} models");'),
     ("engine/a.cpp", f'const char* kNames[] = {{"..", "."}}; std::{NAME}_ptr<int> p;'),
+    ("app/tests/a_test.cpp", 'EXPECT_EQ(NameInFolder("/home/user/tmp/run.zcn", "/home/user"), "tmp/run.zcn");'),
+    ("platform/system/file_system.cpp", "const fs::path scratch = fs::temp_directory_path();"),
+    ("testing/test_paths.cpp", 'std::string pattern = (fs::temp_directory_path() / "zefa-tests-XXXXXX").string();'),
 ]
 
 

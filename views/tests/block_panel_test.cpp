@@ -278,7 +278,7 @@ TEST_F(BlockListTest, Renders) {
   list.resize(280, 440);
   list.show();
   QApplication::processEvents();
-  testing_support::SaveRenderings(list, "/tmp/zefa-renders-v3", "block_list");
+  testing_support::SaveRenderings(list, "block_list");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(CommentLinesDialog, TakesAtMost199CharactersAndQuitKeepsTheText) {
   EXPECT_EQ(cell->toPlainText().size(), kCommentLength);
   dialog.reject();
   EXPECT_EQ(text.size(), 251u);
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "comment_lines");
+  testing_support::SaveRenderings(dialog, "comment_lines");
 }
 
 }  // namespace

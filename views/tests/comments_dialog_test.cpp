@@ -53,7 +53,7 @@ TEST(CommentsDialog, Renders) {
   std::string text = "42S from 48Ca on Be";
   TCommentsDlg dialog(nullptr, text);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "renderings", "comments");
+  testing_support::SaveRenderings(dialog, "comments");
   dialog.reject();
 }
 

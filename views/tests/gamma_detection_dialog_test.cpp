@@ -89,7 +89,7 @@ TEST_F(GammaDetectorTest, OkKeepsTheEditsAndOneDialogOpensAtATime) {
     }
   ASSERT_EQ(open, 1);
   testing_support::TypeInto(*d, kGateEdit, "12.5");
-  testing_support::SaveRenderings(*d, "/tmp/zefa-renders-v3", "gamma_detection");
+  testing_support::SaveRenderings(*d, "gamma_detection");
   testing_support::ClickControl(*d, kMakeDefaultCheck);
   const std::uint32_t changed = gChangedOptionGroups;
   testing_support::ClickControl(*d, kIdOk);

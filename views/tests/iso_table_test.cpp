@@ -256,7 +256,7 @@ TEST_F(IsoTableTest, RendersTidily) {
   Store(Fragment(50, 80, kProjectileFragmentation, 9.9e5, 0.77));
   chart_->resize(760, 560);
   QCoreApplication::processEvents();
-  testing_support::SaveRenderings(*chart_, "/tmp/zefa-renders", "iso_table");
+  testing_support::SaveRenderings(*chart_, "iso_table");
   SUCCEED();
 }
 

@@ -153,7 +153,7 @@ TEST(TListShowWindow, RendersTidily) {
   for (const char* line : lines) window.AddLine(line);
   window.UpdateExtents();
   window.show();
-  testing_support::SaveRenderings(window, "/tmp/zefa-renders", "list_show_window");
+  testing_support::SaveRenderings(window, "list_show_window");
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ TEST(TListWin, RendersTidily) {
   }
   window.UpdateExtents();
   window.show();
-  testing_support::SaveRenderings(window, "/tmp/zefa-renders", "list_win");
+  testing_support::SaveRenderings(window, "list_win");
 }
 
 }  // namespace

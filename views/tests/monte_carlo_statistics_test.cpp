@@ -127,7 +127,7 @@ TEST_F(MonteCarloStatisticsTest, WindowShowsTheLines) {
   auto* window = new TShowMCtrans(nullptr, run_);
   window->resize(640, 360);
   EXPECT_EQ(window->windowTitle().toStdString(), kMonteCarloStatisticsCaption);
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders-v3", "monte_carlo_statistics");
+  testing_support::SaveRenderings(*window, "monte_carlo_statistics");
   window->close();
 }
 

@@ -188,9 +188,9 @@ TEST_F(NavigationMapTest, RendersTidily) {
   FillChartBand();
   map_->resize(232, 139);
   selected_.SetZNQ(50, 82, 0);
-  testing_support::SaveRenderings(*map_, "/tmp/zefa-renders", "navigation_map");
+  testing_support::SaveRenderings(*map_, "navigation_map");
   map_->resize(336, 180);
-  testing_support::SaveRenderings(*map_, "/tmp/zefa-renders", "navigation_map_336");
+  testing_support::SaveRenderings(*map_, "navigation_map_336");
   SUCCEED();
 }
 

@@ -138,7 +138,7 @@ TEST_F(ReportWindowTest, RendersTidily) {
   const auto window = Open(Celement(28, 30, 28, true), kFullReport);
   window->resize(900, 620);
   QApplication::processEvents();
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders", "nucleus_report");
+  testing_support::SaveRenderings(*window, "nucleus_report");
   EXPECT_FALSE(testing_support::Render(*window, 2.0).isNull());
 }
 

@@ -89,7 +89,7 @@ TEST(TShowBitWin, RendersEachPictureTidily) {
                   {8, "fitting_constraints"}, {17, "periodic_table"}, {2, "separator_layout"}};
   for (const auto& picture : pictures) {
     auto* window = new TShowBitWin(nullptr, picture.name, picture.index);
-    testing_support::SaveRenderings(window->Frame(), "/tmp/zefa-renders", QString("picture_") + picture.name);
+    testing_support::SaveRenderings(window->Frame(), QString("picture_") + picture.name);
     window->Frame().close();
   }
 }

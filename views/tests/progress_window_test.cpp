@@ -85,7 +85,7 @@ TEST_F(ProgressWindowTest, RendersTidily) {
   gauge.Start();
   gauge.SetValue(64);
   gauge.SetText("132Sn 50+ stripper");
-  testing_support::SaveRenderings(WindowOf(gauge), "/tmp/zefa-renders", "progress_window");
+  testing_support::SaveRenderings(WindowOf(gauge), "progress_window");
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ TEST(TMyGlyphButton, RendersTidily) {
   even.SetLayoutStyle(kLayoutEvenGaps);
   TMyGlyphButton text(&parent, 3, "Print", 215, 5, 70, 30);
   text.setEnabled(false);
-  testing_support::SaveRenderings(parent, "/tmp/zefa-renders", "glyph_buttons");
+  testing_support::SaveRenderings(parent, "glyph_buttons");
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(SchemeWindowTest, Renders) {
   gTargetBlock->Material().SetThickness(100, kMgPerCm2);
   window_->Refit();
   window_->EvMouseMove(0, Centre(first_));
-  testing_support::SaveRenderings(*window_, "/tmp/zefa-renders-v3", "scheme_window");
+  testing_support::SaveRenderings(*window_, "scheme_window");
 }
 
 }  // namespace

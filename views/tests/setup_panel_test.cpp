@@ -1,3 +1,4 @@
+#include "testing/test_paths.h"
 #include "views/setup_panel.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ TEST_F(SetupPanelTest, ThreePaintsWithChangedGroupsWriteTheOptionsOnce) {
   PlotOptions* const savedPlotOptions = gPlotOptions;
   gPlotOptions = &plotOptions;
   const std::string saved = gOptionsFileName;
-  gOptionsFileName = (std::filesystem::temp_directory_path() / "zefa-setup-panel-options.ini").string();
+  gOptionsFileName = (testing::RunFolder() / "zefa-setup-panel-options.ini").string();
   std::filesystem::remove(gOptionsFileName);
   TShowSetup& panel = HiddenPanel(kProjectileFragmentation);
   gOptionsSaveCount = 0;
@@ -321,7 +322,7 @@ TEST_F(SetupPanelTest, AbrasionFissionRegions) {
   panel.EvLButtonDown(0, {box.left + 2, box.top - 3});
   EXPECT_EQ(runs, 1);
   ui::RegisterDialog(ui::kAbrasionFissionSettingsDialog, nullptr);
-  testing_support::SaveRenderings(panel, "/tmp/zefa-renders-v3", "setup_panel_af");
+  testing_support::SaveRenderings(panel, "setup_panel_af");
   gAfFissileRegion = nullptr;
 }
 
@@ -387,8 +388,8 @@ TEST_F(SetupPanelTest, Renders) {
   gConfigurationFileName = "separator.con";
   gOptionsFileName = "default.ini";
   TShowSetup& panel = Panel(kProjectileFragmentation);
-  testing_support::SaveRenderings(panel, "/tmp/zefa-renders-v3", "setup_panel");
-  testing_support::SaveRenderings(Panel(kFusionResidue), "/tmp/zefa-renders-v3", "setup_panel_fusion");
+  testing_support::SaveRenderings(panel, "setup_panel");
+  testing_support::SaveRenderings(Panel(kFusionResidue), "setup_panel_fusion");
   gConfigurationFileName.clear();
   gOptionsFileName.clear();
 }

@@ -89,7 +89,7 @@ TEST(SpeedBall, SizingAndTicks) {
     const QPoint centre = b.sprite.center();
     EXPECT_NE(picture.pixel(centre) & 0xFFFFFF, 0u) << centre.x() << "," << centre.y();
   }
-  testing_support::SaveRenderings(window, "/tmp/zefa-renders-v3", "speed_ball");
+  testing_support::SaveRenderings(window, "speed_ball");
 }
 
 }  // namespace

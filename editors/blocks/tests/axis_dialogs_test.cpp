@@ -69,10 +69,10 @@ TEST_F(AxisDialogsTest, AxisDialogsRender) {
   auto* shift = static_cast<BLOCK_Shift*>(Add(kShiftBlock, "S1"));
   TRotateDlg rotate(nullptr, *rotation);
   rotate.show();
-  testing_support::SaveRenderings(rotate, "renderings", "rotation");
+  testing_support::SaveRenderings(rotate, "rotation");
   TShiftDlg shiftDialog(nullptr, *shift);
   shiftDialog.show();
-  testing_support::SaveRenderings(shiftDialog, "renderings", "axis_shift");
+  testing_support::SaveRenderings(shiftDialog, "axis_shift");
   EXPECT_FALSE(testing_support::Render(shiftDialog, 2).isNull());
 }
 

@@ -23,6 +23,7 @@
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
+#include "testing/test_paths.h"
 
 namespace zefa::ui {
 
@@ -38,9 +39,8 @@ class BlockDialogTest : public LineTest {
     gStripperBlock->Material().SetThickness(10, kMgPerCm2);
     // The scratch folder is the work directory's "calibrations" folder, where
     // the blocks' calibration files must lie.
-    workDir_ = std::filesystem::temp_directory_path() /
-               ("block_dialogs_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    workDir_ = testing::RunFolder() /
+               (std::string("block_dialogs_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     folder_ = workDir_ / "calibrations";
     std::filesystem::create_directories(folder_);
     savedWorkDir_ = gWorkDir;

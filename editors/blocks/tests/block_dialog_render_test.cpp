@@ -15,7 +15,7 @@ TEST_F(BlockDialogRenderTest, DipoleDialogRenders) {
   dipole->SetCalibrationFile(WriteFile("example.cal", kExampleCalibration).c_str());
   TBrhoDlg dialog(nullptr, *dipole);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "renderings", "dipole");
+  testing_support::SaveRenderings(dialog, "dipole");
   EXPECT_FALSE(testing_support::Render(dialog, 2).isNull());
 }
 

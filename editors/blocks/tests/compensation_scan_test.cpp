@@ -103,7 +103,7 @@ TEST_F(CompensationScanTest, PlotShowsElementPairsOverTheRange) {
     EXPECT_EQ(plot.YMarker().low, 0.1);
   }
   EXPECT_EQ(std::string(graph->GetNote(0)), "Compensating Dipole : \"C\";   Block to match GOM values : \"M\"");
-  testing_support::SaveRenderings(*graph, "renderings", "compensation_scan_plot");
+  testing_support::SaveRenderings(*graph, "compensation_scan_plot");
 }
 
 }  // namespace

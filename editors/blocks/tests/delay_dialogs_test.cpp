@@ -233,7 +233,7 @@ TEST_F(DelayDialogTest, PlotShowsTheCurveWithWidenedRanges) {
   ASSERT_EQ(plot.Curves().size(), 1u);
   EXPECT_EQ(plot.Curves()[0].name, "Efficiency from rate");
   EXPECT_EQ(PlotEfficiencyFromRate(nullptr, RateRegion(1).file), nullptr);
-  testing_support::SaveRenderings(*graph, "renderings", "efficiency_from_rate");
+  testing_support::SaveRenderings(*graph, "efficiency_from_rate");
 }
 
 TEST_F(DelayDialogTest, DialogsRender) {
@@ -242,10 +242,10 @@ TEST_F(DelayDialogTest, DialogsRender) {
   delay_->SetAvailable(kRateEfficiencyTable, true);
   TDelayDlg dialog(nullptr, *delay_);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "renderings", "delay");
+  testing_support::SaveRenderings(dialog, "delay");
   TDelayFileDlg files(nullptr, RateRegion(1));
   files.show();
-  testing_support::SaveRenderings(files, "renderings", "efficiency_file");
+  testing_support::SaveRenderings(files, "efficiency_file");
   EXPECT_FALSE(testing_support::Render(files, 2).isNull());
   files.reject();
   dialog.reject();

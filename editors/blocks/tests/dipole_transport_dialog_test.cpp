@@ -94,7 +94,7 @@ TEST_F(DipoleTransportTest, FacesEnableTheirCells) {
   EXPECT_TRUE(FindById(dialog, kTransportHalfGapCell)->isEnabled());
   EXPECT_TRUE(FindById(dialog, kTransportExitRotationCell)->isEnabled());
   EXPECT_FALSE(FindById(dialog, kTransportEntranceCurvatureCell)->isEnabled());
-  testing_support::SaveRenderings(dialog, "renderings", "dipole_transport");
+  testing_support::SaveRenderings(dialog, "dipole_transport");
 }
 
 }  // namespace

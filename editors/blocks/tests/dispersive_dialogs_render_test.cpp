@@ -23,7 +23,7 @@ void RenderDialog(int kind, const char* name) {
   auto* block = static_cast<Block*>(CreateBlock(kind, name, nullptr));
   Dlg dialog(nullptr, *block);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "renderings", name);
+  testing_support::SaveRenderings(dialog, name);
   EXPECT_FALSE(testing_support::Render(dialog, 2).isNull());
 }
 

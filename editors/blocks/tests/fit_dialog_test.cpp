@@ -111,7 +111,7 @@ TEST_F(FitDialogTest, SecondOrderMapsAndAberrationsAreListed) {
 TEST_F(FitDialogTest, FitDialogRenders) {
   TFitDlg dialog(nullptr, *Fit());
   dialog.show();
-  testing_support::SaveRenderings(dialog, "renderings", "fitting_constraint");
+  testing_support::SaveRenderings(dialog, "fitting_constraint");
   EXPECT_FALSE(testing_support::Render(dialog, 2).isNull());
 }
 

@@ -73,7 +73,7 @@ TEST_F(IdealMagnetDialogTest, OutOfRangeInputsAreNamedAndDisableTheCalculation) 
 TEST_F(IdealMagnetDialogTest, IdealMagnetDialogRenders) {
   TIdealMagnetDlg dialog(nullptr);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "renderings", "ideal_magnet");
+  testing_support::SaveRenderings(dialog, "ideal_magnet");
   EXPECT_FALSE(testing_support::Render(dialog, 2).isNull());
 }
 

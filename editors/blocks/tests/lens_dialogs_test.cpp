@@ -292,14 +292,14 @@ TEST_F(LensDialogsTest, LensDialogsRender) {
   };
   for (const auto& [dialog, name] : dialogs) {
     dialog->show();
-    testing_support::SaveRenderings(*dialog, "renderings", name);
+    testing_support::SaveRenderings(*dialog, name);
     EXPECT_FALSE(testing_support::Render(*dialog, 2).isNull()) << name;
     delete dialog;
   }
   double field = 1;
   TQuadCalibr calibration(nullptr, *drift, field);
   calibration.show();
-  testing_support::SaveRenderings(calibration, "renderings", "field_calibration");
+  testing_support::SaveRenderings(calibration, "field_calibration");
 }
 
 }  // namespace

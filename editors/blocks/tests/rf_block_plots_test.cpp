@@ -90,7 +90,7 @@ TEST_F(RfPlotsTest, SeparatorPlotScansThePhaseAndKeepsIt) {
   EXPECT_EQ(graph->Plot(1).Title(), "<E> & angle=0");
   EXPECT_LE(graph->Plot(1).Count(), 3);
   EXPECT_EQ(std::string(graph->GetNote(2)).rfind("RFseparator: U=", 0), 0u);
-  testing_support::SaveRenderings(*graph, "renderings", "rf_separator_phase_plot");
+  testing_support::SaveRenderings(*graph, "rf_separator_phase_plot");
 }
 
 TEST_F(RfPlotsTest, BuncherPlotsShowTheScanAndTheGap) {
@@ -124,7 +124,7 @@ TEST_F(RfPlotsTest, BuncherPlotsShowTheScanAndTheGap) {
   EXPECT_EQ(std::string(graph->GetNote(1)),
             Format("Tuning mode : \"%s\"     minimum  at  Phase = %.2f deg",
                    kBuncherSpreadNames[buncher->tuningMode], scan.tunedPhase));
-  testing_support::SaveRenderings(*graph, "renderings", "rf_buncher_plots");
+  testing_support::SaveRenderings(*graph, "rf_buncher_plots");
 }
 
 TEST_F(RfPlotsTest, BuncherPlotLeavesStoppedIonsOut) {
@@ -160,7 +160,7 @@ TEST_F(RfPlotsTest, BuncherMapCoversPhaseAndVoltage) {
   EXPECT_DOUBLE_EQ(plot.HomeX().high, 362);
   EXPECT_NEAR(plot.HomeY().high, 3 * voltage + (3 * voltage - 0.001) / 99 / 2, 1e-9);
   EXPECT_EQ(std::string(graph->GetNote(1)).rfind("Tuning mode : \"", 0), 0u);
-  testing_support::SaveRenderings(*graph, "renderings", "rf_buncher_map");
+  testing_support::SaveRenderings(*graph, "rf_buncher_map");
 }
 
 }  // namespace

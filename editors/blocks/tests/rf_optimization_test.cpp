@@ -102,7 +102,7 @@ TEST_F(RfOptimizationTest, PhaseModeWithoutAnEarlierRunTakesTheDefaultRanges) {
   EXPECT_EQ(dialog.Text(kRfWidthMaxEdit), "30");
   EXPECT_EQ(dialog.Text(kRfWidthPointsEdit), "5");
   EXPECT_FALSE(dialog.IsChecked(kRfMakeDefaultBox));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "rf_optimization");
+  testing_support::SaveRenderings(dialog, "rf_optimization");
 }
 
 TEST_F(RfOptimizationTest, MakeAnalysisAppliesTheRangeRules) {

@@ -149,7 +149,7 @@ TEST_F(SolenoidDialogTest, TuningPlotOfBeamSigmasSpansTheScanRange) {
   EXPECT_EQ(std::string(graph->GetNote(2)),
             "SOLENOID: L1=0.297m L2=0.297m Coil=0.594m Eff.R=0.21m B0=2.000T  EdgeCorrect=\"Yes\"  Direction=\"+\"     "
             "GlobalMatrix=\"Yes\"");
-  testing_support::SaveRenderings(*graph, "renderings", "solenoid_tuning");
+  testing_support::SaveRenderings(*graph, "solenoid_tuning");
   graph->close();
   dialog.reject();
 }
@@ -159,7 +159,7 @@ TEST_F(SolenoidDialogTest, TuningPlotOfMatrixElementsKeepsEqualCurvesApart) {
   sol->tuningParameter = 13;  // X/T
   std::unique_ptr<TGraph> graph(PlotSolenoidTuning(nullptr, *sol, 100));
   ASSERT_EQ(graph->PlotCount(), 4);
-  testing_support::SaveRenderings(*graph, "renderings", "solenoid_tuning_matrix");
+  testing_support::SaveRenderings(*graph, "solenoid_tuning_matrix");
   EXPECT_EQ(graph->Plot(1).Title(), "X/T [mm/mrad]");
   EXPECT_EQ(graph->Plot(1).Curves()[0].name, "matr \"X/T\"    ");
   EXPECT_EQ(graph->Plot(3).Curves()[3].name, "matr \"P/T\"    ");
@@ -178,7 +178,7 @@ TEST_F(SolenoidDialogTest, TuningPlotOfMatrixElementsKeepsEqualCurvesApart) {
 TEST_F(SolenoidDialogTest, SolenoidDialogRenders) {
   TSolDlg dialog(nullptr, *Solenoid());
   dialog.show();
-  testing_support::SaveRenderings(dialog, "renderings", "solenoid");
+  testing_support::SaveRenderings(dialog, "solenoid");
   EXPECT_FALSE(testing_support::Render(dialog, 2).isNull());
 }
 

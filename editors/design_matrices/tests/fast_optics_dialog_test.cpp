@@ -154,7 +154,7 @@ TEST_F(FastOpticsTableTest, TableRenders) {
   TSetupQuadDlg dialog(nullptr);
   dialog.show();
   dialog.SelectRow(1);
-  testing_support::SaveRenderings(dialog, "renderings", "fast_optics_table");
+  testing_support::SaveRenderings(dialog, "fast_optics_table");
   EXPECT_EQ(dialog.RowCount(), 5);
   dialog.reject();
 }

@@ -23,6 +23,7 @@
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
+#include "testing/test_paths.h"
 
 namespace zefa::ui {
 namespace {
@@ -62,7 +63,7 @@ class MatrixDialogTest : public LineDialogTest {
  protected:
   void SetUp() override {
     LineDialogTest::SetUp();
-    folder_ = std::filesystem::temp_directory_path() / ("matrix_dialogs_" + std::to_string(::getpid()));
+    folder_ = testing::RunFolder() / "matrix_dialogs";
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override {

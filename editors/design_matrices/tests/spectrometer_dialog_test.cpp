@@ -181,7 +181,7 @@ TEST_F(SpectrometerDialogTest, Renders) {
   Add(kDriftBlock);
   TSpectrometerDlg dialog(nullptr);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "renderings", "spectrometer_design");
+  testing_support::SaveRenderings(dialog, "spectrometer_design");
   EXPECT_FALSE(testing_support::Render(dialog).isNull());
 }
 

@@ -21,7 +21,7 @@ class ToolDialogRenderTest : public LineDialogTest {
  protected:
   void Look(Dialog& dialog, const char* name) {
     dialog.show();
-    testing_support::SaveRenderings(dialog, "renderings", name);
+    testing_support::SaveRenderings(dialog, name);
     EXPECT_FALSE(testing_support::Render(dialog).isNull()) << name;
     dialog.reject();
     QApplication::processEvents();

@@ -57,7 +57,7 @@ TEST_F(CsevChartPlotTest, PlotsOneCellPerInitialNucleus) {
   EXPECT_EQ(first.x, 70);
   EXPECT_EQ(first.y, 50);
   EXPECT_DOUBLE_EQ(first.value, 12.5);
-  testing_support::SaveRenderings(*graph, "renderings", "csev_chart_plot");
+  testing_support::SaveRenderings(*graph, "csev_chart_plot");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(CsevDialogTest, CountsAndSumsTheNuclei) {
   EXPECT_EQ(dialog.Text(kCsevCount), "1");
   EXPECT_EQ(dialog.Text(kCsevSum), "12.5");
   EXPECT_DOUBLE_EQ(statistics_.meanExcitation, 30);
-  testing_support::SaveRenderings(dialog, "fission", "csev_file");
+  testing_support::SaveRenderings(dialog, "csev_file");
   ClickControl(dialog, kIdCancel);
   EXPECT_FALSE(gCsevAutoRename);
 }

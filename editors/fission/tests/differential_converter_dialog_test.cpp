@@ -241,7 +241,7 @@ TEST_F(DifferentialConverterTest, CommandOpensTheFileDialogInUtilityModeAfterOk)
 TEST_F(DifferentialConverterTest, Renders) {
   TUtilDifCSDlg dialog(nullptr, *reaction_, nullptr);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "differential_converter");
+  testing_support::SaveRenderings(dialog, "differential_converter");
   EXPECT_FALSE(testing_support::Render(dialog, 2.0).isNull());
   ClickControl(dialog, kIdCancel);
 }

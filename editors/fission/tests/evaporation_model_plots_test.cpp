@@ -67,7 +67,7 @@ TEST_F(EvaporationModelPlots, WidthWindowHasACurvePerChannelInUse) {
   // Both plots draw their channels in colours of their own.
   EXPECT_TRUE(graph->Plot(0).Colours());
   EXPECT_TRUE(graph->Plot(1).Colours());
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/w11b", "decay_width_plots");
+  testing_support::SaveRenderings(*graph, "decay_width_plots");
   const std::string note = graph->GetNote(1);
   EXPECT_NE(note.find("St.Density: auto"), std::string::npos) << note;
   EXPECT_NE(note.find("Tunnelling: auto"), std::string::npos) << note;

@@ -146,7 +146,7 @@ TEST_F(FissionBarrierChainsTest, Renderings) {
     const std::unique_ptr<TGraph> graph = PlotAccepted();
     ASSERT_NE(graph, nullptr);
     graph->resize(900, 600);
-    testing_support::SaveRenderings(*graph, "renderings", chart ? "barrier_chain_chart" : "barrier_chains");
+    testing_support::SaveRenderings(*graph, chart ? "barrier_chain_chart" : "barrier_chains");
   }
 }
 

@@ -304,7 +304,7 @@ TEST_F(FissionBarrierTest, MomentumPlotOpensTwoPlots) {
   // The note names the vanishing L the dialog shows.
   const std::string note = graph->GetNote(1);
   EXPECT_EQ(note.substr(0, note.find(" (BarFit)")), "Fission barriers vanish at L=" + dialog.Text(kVanishingMomentum));
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "fission_barrier_momentum_plot");
+  testing_support::SaveRenderings(*graph, "fission_barrier_momentum_plot");
   graph->close();
   delete graph;
   ClickControl(dialog, kIdCancel);
@@ -374,7 +374,7 @@ TEST_F(FissionBarrierTest, ChainPlotOffersTheDialogsNucleus) {
 TEST_F(FissionBarrierTest, Renders) {
   TFissionBarrierDlg dialog(nullptr, uranium_, 10, nullptr);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "fission_barrier");
+  testing_support::SaveRenderings(dialog, "fission_barrier");
   EXPECT_FALSE(testing_support::Render(dialog, 2.0).isNull());
   ClickControl(dialog, kIdCancel);
 }

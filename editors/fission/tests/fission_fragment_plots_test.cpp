@@ -82,7 +82,7 @@ TEST_F(FissionFragmentPlots, SummaryYieldsPerMillibarnOfFission) {
     EXPECT_NEAR(sum, 2, 0.02) << c.name;
   }
   EXPECT_EQ(std::string(graph->GetNote(2)), "Total fission cross section is normalized to 1 mb");
-  testing_support::SaveRenderings(*graph, "renderings", "fission_fragment_summary");
+  testing_support::SaveRenderings(*graph, "fission_fragment_summary");
 }
 
 TEST_F(FissionFragmentPlots, PartialPlotsCutThroughTheFragment) {
@@ -99,7 +99,7 @@ TEST_F(FissionFragmentPlots, PartialPlotsCutThroughTheFragment) {
   const distribution& isotones = *graph->Plot(1).Curves()[0].curve;
   EXPECT_GT(isotones.GetValue(static_cast<int>(50 - isotones.GetX(0) + 0.5)), 0);
   EXPECT_NEAR(graph->Plot(0).HomeY().low / graph->Plot(0).HomeY().high, 1e-13 / 1.05, 1e-20);
-  testing_support::SaveRenderings(*graph, "renderings", "fission_fragment_partial");
+  testing_support::SaveRenderings(*graph, "fission_fragment_partial");
 }
 
 TEST_F(FissionFragmentPlots, ExcitationFunctionsOfTheFourVariants) {
@@ -142,7 +142,7 @@ TEST_F(FissionFragmentPlots, RequestDialogFollowsTheShowMode) {
   EXPECT_FALSE(list->isEnabled());
   EXPECT_EQ(showMode, 1);  // nothing written before OK
   EXPECT_EQ(count, 7);
-  testing_support::SaveRenderings(dialog, "renderings", "excitation_functions_request");
+  testing_support::SaveRenderings(dialog, "excitation_functions_request");
   testing_support::ClickControl(dialog, kIdOk);
   EXPECT_EQ(showMode, 0);
   EXPECT_EQ(count, 0);
@@ -152,7 +152,7 @@ TEST_F(FissionFragmentPlots, ExcitationFunctionsOfSeveralIsotopesRender) {
   gCoulombFissionNormalization = 0;
   std::unique_ptr<TGraph> functions(PlotFissionFragmentExcitationFunctions(nullptr, 0, 4));
   ASSERT_GE(functions->Plot(0).Count(), 1);
-  testing_support::SaveRenderings(*functions, "renderings", "fission_excitation_functions");
+  testing_support::SaveRenderings(*functions, "fission_excitation_functions");
 }
 
 TEST_F(FissionFragmentPlots, AbrasionFissionEstimateSumsItsRegions) {
@@ -178,7 +178,7 @@ TEST_F(FissionFragmentPlots, AbrasionFissionEstimateSumsItsRegions) {
   const distribution2& first = *plot.Curves().front().curve;
   const distribution2& sum = *plot.Curves().back().curve;
   for (int i = 0; i < sum.GetN(); ++i) EXPECT_GE(sum.GetValue(i), first.GetValue(i)) << i;
-  testing_support::SaveRenderings(*graph, "renderings", "abrasion_fission_estimate");
+  testing_support::SaveRenderings(*graph, "abrasion_fission_estimate");
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(FissionMechanismTest, CoulombNormalizationIsKeptByCancel) {
   EXPECT_TRUE(FindControl<QAbstractButton>(dialog, kNormalizationChannelRadio)->isChecked());
   EXPECT_FALSE(Enabled(dialog, kFisThreePointsRadio));
   EXPECT_FALSE(Enabled(dialog, kFisManualExCell));
-  testing_support::SaveRenderings(dialog, "fission", "coulomb_fission");
+  testing_support::SaveRenderings(dialog, "coulomb_fission");
   Press(dialog, kNormalizationConstantRadio);
   ClickControl(dialog, kIdCancel);
   EXPECT_EQ(gCoulombFissionNormalization, 0);
@@ -196,7 +196,7 @@ TEST_F(FissionMechanismTest, AbrasionFissionStopNumbersOfUranium) {
   EXPECT_EQ(LabelText(dialog, kAfStatusText), "no calculations were found");
   EXPECT_FALSE(Enabled(dialog, kAfPlotButton));
   EXPECT_FALSE(Enabled(dialog, kAfRestoreButton));
-  testing_support::SavePageRenderings(dialog, "fission", "abrasion_fission");
+  testing_support::SavePageRenderings(dialog, "abrasion_fission");
   dialog.close();
 }
 
@@ -241,7 +241,7 @@ TEST_F(FissionMechanismTest, AbrasionFissionOkMakesTheMaskFollowTheBoxes) {
   restore.Create();
   EXPECT_TRUE(FindControl<QAbstractButton>(restore, kAfPrimaryRadio + 1)->isChecked());
   EXPECT_FALSE(FindControl<QAbstractButton>(restore, kAfUseBox)->isChecked());
-  testing_support::SaveRenderings(restore, "fission", "abrasion_fission_restore");
+  testing_support::SaveRenderings(restore, "abrasion_fission_restore");
   restore.close();
 }
 

@@ -222,7 +222,7 @@ TEST_F(FissionPropertiesTest, SetupShowsTheOptionsAndOkWithoutChangesSendsNothin
   EXPECT_EQ(FindControl<QLineEdit>(dialog, kFisFCell)->text(), "0.0035");
   EXPECT_EQ(FindControl<QLineEdit>(dialog, kShellDUCell)->text(), "-2.65");
   EXPECT_EQ(FindControl<QLineEdit>(dialog, kBetaLightCell)->text(), "0.625");
-  testing_support::SaveRenderings(dialog, "fission", "fission_properties");
+  testing_support::SaveRenderings(dialog, "fission_properties");
   ClickControl(dialog, kIdOk);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_TRUE(mainWindow_.commands.empty());
@@ -245,7 +245,7 @@ TEST_F(FissionPropertiesTest, SuppressionValuesOpenIntervalOnly) {
   TFissionCS_SuppressionDlg dialog(nullptr);
   dialog.Create();
   EXPECT_EQ(FindControl<QLineEdit>(dialog, kSuppressionGlobalCell)->text(), "1e-9");
-  testing_support::SaveRenderings(dialog, "fission", "fission_suppression");
+  testing_support::SaveRenderings(dialog, "fission_suppression");
   TypeInto(dialog, kSuppressionGlobalCell, "2.5e-8");
   TypeInto(dialog, kSuppressionTkeCell, "0.999");
   ClickControl(dialog, kIdOk);

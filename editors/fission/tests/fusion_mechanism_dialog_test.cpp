@@ -103,7 +103,7 @@ TEST_F(FusionDialogTest, HeavyCompoundKeepsBarfitAndShowsTheMomenta) {
   Press(dialog, kFusVanishingBox);
   EXPECT_EQ(FindControl<QLabel>(dialog, kFusLvanishText)->text().toStdString(), "-");
   EXPECT_FALSE(Enabled(dialog, kFusVanishFisRot));
-  testing_support::SaveRenderings(dialog, "fission", "fusion_mechanism");
+  testing_support::SaveRenderings(dialog, "fusion_mechanism");
   dialog.close();
 }
 
@@ -328,7 +328,7 @@ TEST_F(FusionDialogTest, ProbabilityPlotDrawsPenetrationFormationAndChannels) {
     for (int i = 1; i <= penetration.GetN(); ++i)
       EXPECT_LE(penetration.GetValue(i), penetration.GetValue(i - 1) + 1e-12);
     EXPECT_EQ(left.YMarker().high, 1.0);
-    if (!c.logLeft) testing_support::SaveRenderings(*graph, "fission", "fusion_probabilities");
+    if (!c.logLeft) testing_support::SaveRenderings(*graph, "fusion_probabilities");
     graph->close();
     dialog.close();
   }
@@ -382,7 +382,7 @@ TEST_F(FusionDialogTest, PotentialMapHoldsTheCellsOfVAndItsSteps) {
   EXPECT_GT(lower.GetZScale().linearStep, 0.0);
   EXPECT_EQ(upper.IdentSettings().labels.show, 2);
   EXPECT_EQ(upper.YMarker().high, dialog.Momenta().Lcritical);
-  testing_support::SaveRenderings(*graph, "fission", "fusion_potential_map");
+  testing_support::SaveRenderings(*graph, "fusion_potential_map");
   graph->close();
   dialog.close();
 }

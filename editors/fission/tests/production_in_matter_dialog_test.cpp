@@ -69,7 +69,7 @@ TEST_F(ProductionInMatterTest, GaussianDisablesTheDimensionAndFastStoresItsPrese
   EXPECT_TRUE(Enabled(dialog, kPimPoints8));
   ClickControl(dialog, kPimFast);
   EXPECT_FALSE(Enabled(dialog, kPimPoints16));
-  testing_support::SaveRenderings(dialog, "fission", "production_in_matter");
+  testing_support::SaveRenderings(dialog, "production_in_matter");
   ClickControl(dialog, kIdOk);
   EXPECT_EQ(gSecondaryTargetOptions.points, 8);
   EXPECT_EQ(gSecondaryTargetOptions.tertiary, 0);

@@ -223,11 +223,11 @@ TEST_F(RangeDialogTest, BothDialogsLookTidy) {
   int mechanism = 0;
   TLastZDlg cascade(nullptr, Celement(50, 82), &mechanism);
   cascade.show();
-  testing_support::SaveRenderings(cascade, "/tmp/zefa-renders", "abrasion_ablation_range");
+  testing_support::SaveRenderings(cascade, "abrasion_ablation_range");
   Celement nucleus(50, 82);
   TLastZ_SR_Dlg region(nullptr, nucleus);
   region.show();
-  testing_support::SaveRenderings(region, "/tmp/zefa-renders", "secondary_reaction_range");
+  testing_support::SaveRenderings(region, "secondary_reaction_range");
   EXPECT_FALSE(testing_support::Render(region).isNull());
 }
 

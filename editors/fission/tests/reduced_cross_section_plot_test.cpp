@@ -118,7 +118,7 @@ TEST_F(ReducedCrossSectionPlot, LargestValueIsTheWeightOfItsNormalizedCurve) {
   EXPECT_EQ(graph->Plot(0).XTitle(), "Protons (Z)");
   // The 40Ar beam marks Z = 18 on the x axis.
   EXPECT_DOUBLE_EQ(graph->Plot(0).XMarker().high, 18);
-  testing_support::SaveRenderings(*graph, "renderings", "reduced_cross_sections");
+  testing_support::SaveRenderings(*graph, "reduced_cross_sections");
 }
 
 TEST_F(ReducedCrossSectionPlot, PointsWithoutNucleusEntryOrValueAreCounted) {
@@ -183,7 +183,7 @@ TEST_F(ReducedCrossSectionPlot, ChartHasOneCellPerValueAcrossTheGroupValues) {
   // The beam 40Ar: N 22 across, Z 18 up.
   EXPECT_DOUBLE_EQ(plot.XMarker().high, 22);
   EXPECT_DOUBLE_EQ(plot.YMarker().high, 18);
-  testing_support::SaveRenderings(*graph, "renderings", "reduced_cross_sections_chart");
+  testing_support::SaveRenderings(*graph, "reduced_cross_sections_chart");
 }
 
 TEST_F(ReducedCrossSectionPlot, TheDialogChoosesAndCancelEnds) {

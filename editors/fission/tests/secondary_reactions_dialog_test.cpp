@@ -80,7 +80,7 @@ TEST_F(SecondaryReactionsDialogTest, SetupShowsTheStoreAndTheModeFilter) {
   EXPECT_EQ(dialog.Text(kSrCountText), "0");
   EXPECT_FALSE(FindControl<QWidget>(dialog, kSrSaveButton)->isEnabled());
   EXPECT_FALSE(FindControl<QWidget>(dialog, kSrApply)->isEnabled());
-  testing_support::SaveRenderings(dialog, "fission", "secondary_reactions");
+  testing_support::SaveRenderings(dialog, "secondary_reactions");
   dialog.close();
 }
 

@@ -121,7 +121,7 @@ TEST_F(UserCrossSectionTest, ValueDialogShowsTheMainMechanismsModelLines) {
       }
       EXPECT_EQ(Shown(dialog, kCsValueUnit), c.main != kIsolMethod);
       EXPECT_EQ(dialog.Text(kCsValueCell), "absent");
-      if (c.main == kProjectileFragmentation) testing_support::SaveRenderings(dialog, "fission", "cross_section_value");
+      if (c.main == kProjectileFragmentation) testing_support::SaveRenderings(dialog, "cross_section_value");
       ClickControl(dialog, kIdCancel);
       EXPECT_EQ(gCrossSectionDialogOpen, 0);
       EXPECT_EQ(gAbrasionAblationCrossSectionMode, 1);
@@ -194,7 +194,7 @@ TEST_F(UserCrossSectionTest, FileDialogWithAnEmptyStore) {
   EXPECT_EQ(LabelText(dialog, kCsFileMainCount), "0");
   EXPECT_EQ(LabelText(dialog, kCsFileTotalCount), "0");
   EXPECT_EQ(LabelText(dialog, kCsFileName), "--no file --");
-  testing_support::SaveRenderings(dialog, "fission", "cross_section_file");
+  testing_support::SaveRenderings(dialog, "cross_section_file");
   ClickControl(dialog, kIdOk);
   EXPECT_TRUE(mainWindow_.commands.empty());
 }
@@ -273,7 +273,7 @@ TEST_F(UserCrossSectionTest, EvaporationCodeFilesNameTheCompoundNucleus) {
     EXPECT_EQ(std::string(graph->GetNote(2)), "Compound nucleus formation cross section: 1.23e+02 mb");
     if (std::string(c.mode) == "2") {
       graph->resize(800, 600);
-      testing_support::SaveRenderings(*graph, "fission", "cross_section_chart");
+      testing_support::SaveRenderings(*graph, "cross_section_chart");
     }
   }
 }
@@ -321,7 +321,7 @@ TEST_F(DifferentialDialogTest, LoadsATableAndPlotsItInBothSystems) {
   EXPECT_EQ(LabelText(dialog, kDifCommentRows), "1");
   EXPECT_GT(dialog.Differential().GetTotal(), 0);
   EXPECT_EQ(LabelText(dialog, kDifIntegral), TidyNumber("%.4g", dialog.Differential().GetTotal()));
-  testing_support::SaveRenderings(dialog, "fission", "differential_cross_section");
+  testing_support::SaveRenderings(dialog, "differential_cross_section");
   std::unique_ptr<TGraph> graph(dialog.PlotDifferential());
   ASSERT_NE(graph, nullptr);
   ASSERT_EQ(graph->PlotCount(), 4);
@@ -330,7 +330,7 @@ TEST_F(DifferentialDialogTest, LoadsATableAndPlotsItInBothSystems) {
   EXPECT_EQ(graph->Title(), "Differential Cross Section :  12C");
   graph->showNormal();
   graph->resize(900, 700);
-  testing_support::SaveRenderings(*graph, "fission", "differential_plots");
+  testing_support::SaveRenderings(*graph, "differential_plots");
   // An edited excitation goes into the returned table on OK.
   TypeInto(dialog, kDifFragmentExcitation, "4.44");
   ClickControl(dialog, kIdOk);

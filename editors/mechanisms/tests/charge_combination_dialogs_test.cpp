@@ -135,14 +135,14 @@ TEST_F(ChargeCombinationDialogsTest, DialogsRender) {
   TCN2chargeDlg choose(nullptr, boron_, "Optimum charge state combination", 0, nullptr);
   choose.show();
   ClickControl(choose, kCalculateButton);
-  testing_support::SaveRenderings(choose, "/tmp/zefa-renders", "optimum_charge_states");
+  testing_support::SaveRenderings(choose, "optimum_charge_states");
   Creglage current(boron_);
   Creglage best(boron_);
   best.SetChargeState(1, 4);
   int state = 0;
   TOptChargeShowResultsDlg results(nullptr, current, best, state, 1234.5, 56.7);
   results.show();
-  testing_support::SaveRenderings(results, "/tmp/zefa-renders", "optimum_charge_results");
+  testing_support::SaveRenderings(results, "optimum_charge_results");
   EXPECT_FALSE(testing_support::Render(results, 2.0).isNull());
 }
 

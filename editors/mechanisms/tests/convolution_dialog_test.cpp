@@ -70,7 +70,7 @@ TEST_F(ConvolutionDialogTest, ShowsEveryVariantAndOnlyTheChosenOneIsWritable) {
   ClickControl(dialog, kConvolutionMethodFirst);
   EXPECT_EQ(gOptions->ConvolutionMethod, 0);
   EXPECT_FALSE(dialog.Control<QLineEdit>(kConvolutionCoefFirst)->isReadOnly());
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "momentum_convolution");
+  testing_support::SaveRenderings(dialog, "momentum_convolution");
   ClickControl(dialog, kIdCancel);
   EXPECT_EQ(gOptions->ConvolutionMethod, 2);
 }
@@ -86,7 +86,7 @@ TEST_F(ConvolutionDialogTest, Plot1DDrawsTheThreeVariantsAndTheGaussian) {
   EXPECT_EQ(graph->Title(), "Momentum distributions");
   ASSERT_EQ(graph->PlotCount(), 1);
   graph->resize(900, 600);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "convolution_plot");
+  testing_support::SaveRenderings(*graph, "convolution_plot");
   graph->close();
 }
 
@@ -124,7 +124,7 @@ class ConvolutionAnalysisTest : public ConvolutionDialogTest {
   // Clicks "Plot - Conv.Analysis" with the request dialog accepted as it opens.
   static std::unique_ptr<TGraph> ClickAnalysis(TConvolutionDlg& dialog) {
     testing_support::WhenModalShows<TPlotCS_VelocityConvolution_Dlg>([](TPlotCS_VelocityConvolution_Dlg& request) {
-      testing_support::SaveRenderings(request, "/tmp/zefa-renders", "convolution_analysis_request");
+      testing_support::SaveRenderings(request, "convolution_analysis_request");
       request.accept();
     });
     ClickControl(dialog, kConvolutionAnalysis);
@@ -157,7 +157,7 @@ TEST_F(ConvolutionAnalysisTest, DrawsTheCharacteristicAlongTheChainAsCurvesAndAs
   EXPECT_EQ(std::string(curves->GetNote(2)),
             "Convolution Model: #2 [E*_abrasion];     Flag of Exceeding : Yes;     A~ beam ~/2 symmetry : Yes");
   curves->resize(900, 600);
-  testing_support::SaveRenderings(*curves, "/tmp/zefa-renders", "convolution_analysis_curves");
+  testing_support::SaveRenderings(*curves, "convolution_analysis_curves");
   curves->close();
 
   gLocalLineValue = 15;
@@ -166,7 +166,7 @@ TEST_F(ConvolutionAnalysisTest, DrawsTheCharacteristicAlongTheChainAsCurvesAndAs
   ASSERT_NE(chart, nullptr);
   EXPECT_EQ(chart->Plot(0).Cells().size(), 6u);  // every known nucleus of Z = 15, 16
   chart->resize(900, 600);
-  testing_support::SaveRenderings(*chart, "/tmp/zefa-renders", "convolution_analysis_chart");
+  testing_support::SaveRenderings(*chart, "convolution_analysis_chart");
   chart->close();
   ClickControl(dialog, kIdCancel);
 }

@@ -158,10 +158,10 @@ TEST_F(EvaporationSettingsTest, PrefragmentVariantTabulatesEachSearchMethod) {
   }
   EXPECT_EQ(dialog.Text(kPrefragmentTableFirst + 5), " ");
   EXPECT_EQ(gEvaporationSettings.MethodSearchApf, 2);
-  testing_support::SavePageRenderings(dialog, "/tmp/zefa-renders", "prefragment_evaporation");
+  testing_support::SavePageRenderings(dialog, "prefragment_evaporation");
   TApfDlg evaporation(nullptr, sulfur_, 10, nullptr, kEvaporationVariant);
   evaporation.show();
-  testing_support::SavePageRenderings(evaporation, "/tmp/zefa-renders", "evaporation_settings");
+  testing_support::SavePageRenderings(evaporation, "evaporation_settings");
 }
 
 TEST_F(EvaporationSettingsTest, FissionBarrierOpensOnTheCompoundOnlyUnderFusionResidue) {

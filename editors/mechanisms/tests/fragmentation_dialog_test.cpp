@@ -54,7 +54,7 @@ TEST_F(FragmentationDialogTest, ShowsTheModelsOfTheSettingFragment) {
   EXPECT_EQ(dialog.Text(kCentreOfMassRatio), "0.842");
   EXPECT_GT(std::stod(dialog.Text(kRatioMean)), 0.8);
   EXPECT_TRUE(gSelectedNucleus->IsSame(Creglage(14, 20)));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "projectile_fragmentation");
+  testing_support::SaveRenderings(dialog, "projectile_fragmentation");
 }
 
 TEST_F(FragmentationDialogTest, TheConvolutionModelsOfVelocityAndWidthGoTogether) {

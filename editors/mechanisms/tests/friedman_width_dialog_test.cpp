@@ -27,7 +27,7 @@ TEST_F(FriedmanWidthTest, ShowsTheEnergiesAndTheWidthOfTheSettingFragment) {
   EXPECT_EQ(gOptions->FriedmanApf, 0);
   EXPECT_FALSE(Visible(dialog, kFriedmanMass));
   EXPECT_FALSE(Visible(dialog, kFriedmanPrefragment));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "friedman_width");
+  testing_support::SaveRenderings(dialog, "friedman_width");
 }
 
 TEST_F(FriedmanWidthTest, TheProjectileAsSettingFragmentHasNoSeparationEnergy) {

@@ -22,6 +22,7 @@
 #include "testing/gui_harness.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
+#include "testing/test_paths.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -195,7 +196,7 @@ TEST_F(MechanismDialogTest, IsolOkZeroesTargetAndStripperAfterSayingSo) {
 
 // Cancel and the close box put back main mechanism, mask and the three paths.
 TEST_F(MechanismDialogTest, EveryEndButOkRestoresMechanismMaskAndPaths) {
-  const std::string folder = std::filesystem::temp_directory_path() / "mechanism_dialog_test";
+  const std::string folder = testing::RunFolder() / "mechanism_dialog_test";
   std::filesystem::create_directories(folder);
   const std::string isomers = folder + "/isomers.dbf";
   std::ofstream(isomers) << "x";
@@ -229,7 +230,7 @@ TEST_F(MechanismDialogTest, PagesRender) {
   auto* tabs = FindControl<QTabWidget>(dialog, 16665);
   for (int page = 0; page < tabs->count(); ++page) {
     tabs->setCurrentIndex(page);
-    testing_support::SaveRenderings(dialog, "renderings", "mechanism_page" + QString::number(page));
+    testing_support::SaveRenderings(dialog, "mechanism_page" + QString::number(page));
   }
   EXPECT_FALSE(testing_support::Render(dialog).isNull());
 }

@@ -182,14 +182,14 @@ TEST_F(ModelDialogsTest, RegisteredDialogsOpenByTheirResourceIds) {
 TEST_F(ModelDialogsTest, DialogsRender) {
   TChargeStatesSuppressionDlg suppression(nullptr);
   suppression.show();
-  testing_support::SaveRenderings(suppression, "/tmp/zefa-renders", "charge_suppression");
+  testing_support::SaveRenderings(suppression, "charge_suppression");
   TOptTargetDlg target(nullptr);
   target.show();
-  testing_support::SaveRenderings(target, "/tmp/zefa-renders", "target_optimization");
+  testing_support::SaveRenderings(target, "target_optimization");
   EXPECT_FALSE(testing_support::Render(target, 2.0).isNull());
   TApfAutoDlg autoMode(nullptr, 125);
   autoMode.show();
-  testing_support::SaveRenderings(autoMode, "/tmp/zefa-renders", "evaporation_auto_mode");
+  testing_support::SaveRenderings(autoMode, "evaporation_auto_mode");
 }
 
 }  // namespace

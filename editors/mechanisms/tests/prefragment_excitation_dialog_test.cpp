@@ -107,7 +107,7 @@ TEST_F(PrefragmentExcitationTest, MethodAndPrivateValuesAreStoredOnlyByAnAccepte
 TEST_F(PrefragmentExcitationTest, Renders) {
   TApfExDlg dialog(nullptr, argon_, 10, nullptr);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "prefragment_excitation");
+  testing_support::SaveRenderings(dialog, "prefragment_excitation");
   EXPECT_FALSE(testing_support::Render(dialog, 2.0).isNull());
 }
 
@@ -147,7 +147,7 @@ TEST_F(PrefragmentExcitationTest, MassPlotDrawsTheModelsOverThePrefragmentMass) 
   const TMyPlot& spin = graph->Plot(6);
   EXPECT_NEAR(At(spin, 0, 40) / At(impact, 0, 40), At(spin, 0, 10) / At(impact, 0, 10), 1e-9) << "L = k b";
   graph->resize(1300, 720);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "prefragment_excitation_mass_plot");
+  testing_support::SaveRenderings(*graph, "prefragment_excitation_mass_plot");
   graph->close();
 }
 
@@ -172,7 +172,7 @@ TEST_F(PrefragmentExcitationTest, ChargePlotDrawsTheModelsOverThePrefragmentChar
     EXPECT_LT(mass, 48) << Z;
   }
   graph->resize(1300, 720);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders", "prefragment_excitation_charge_plot");
+  testing_support::SaveRenderings(*graph, "prefragment_excitation_charge_plot");
   graph->close();
 }
 

@@ -217,7 +217,7 @@ TEST_F(ScanRequestTest, RequestDialogsRender) {
       {&scan, "brho_scan"}, {&pressure, "gas_pressure_scan"}, {&optimal, "optimal_target_request"}};
   for (const auto& [dialog, name] : dialogs) {
     dialog->show();
-    testing_support::SaveRenderings(*dialog, "renderings", name);
+    testing_support::SaveRenderings(*dialog, name);
     dialog->reject();
   }
 }

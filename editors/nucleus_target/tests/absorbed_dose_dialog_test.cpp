@@ -52,7 +52,7 @@ TEST_F(AbsorbedDoseDialogTest, RectangleGaussianAndTheKeptChoices) {
   EXPECT_TRUE(again.IsChecked(kFirstShapeRadio + kDoseGaussian));
   EXPECT_EQ(again.Text(kBeamPercentEdit), "50");
   EXPECT_EQ(again.Text(kExposureEdit), "2");
-  testing_support::SaveRenderings(again, "/tmp/zefa-renders", "absorbed_dose");
+  testing_support::SaveRenderings(again, "absorbed_dose");
 }
 
 TEST_F(AbsorbedDoseDialogTest, AZeroSpotGivesNoDose) {

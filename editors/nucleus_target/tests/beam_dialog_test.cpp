@@ -268,10 +268,10 @@ TEST_F(BeamDialogTest, DialogsRender) {
   beam.show();
   ClickControl(beam, kFirstModeBox + kX);
   Choose(beam, kFirstLinkList + kX, 2);
-  testing_support::SaveRenderings(beam, "/tmp/zefa-renders", "beam");
+  testing_support::SaveRenderings(beam, "beam");
   TBeamOptimumDlg vector(nullptr, emittance_);
   vector.show();
-  testing_support::SaveRenderings(vector, "/tmp/zefa-renders", "beam_vector");
+  testing_support::SaveRenderings(vector, "beam_vector");
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(ChannelCalibrationTest, CancelLeavesTheCallersCalibration) {
     WhenModalShows<TInputDataDlg>([](TInputDataDlg& points) { EnterPoints(points, "0", "0", "10", "100", kIdOk); });
     ClickControl(dialog, kCalibrationInputPoints);
     TypeInto(dialog, kCalibrationQuantity, "keV");
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "channel_calibration");
+    testing_support::SaveRenderings(dialog, "channel_calibration");
     ClickControl(dialog, kIdCancel);
   });
   EXPECT_EQ(TChannelCalibrationDlg(nullptr, calibration_, "Energy loss").Execute(), kIdCancel);
@@ -117,7 +117,7 @@ TEST_F(ChannelCalibrationTest, CancelLeavesTheCallersCalibration) {
 TEST_F(ChannelCalibrationTest, ThePointsDialogLooksTidy) {
   TInputDataDlg points(nullptr, calibration_);
   points.show();
-  testing_support::SaveRenderings(points, "/tmp/zefa-renders", "calibration_points");
+  testing_support::SaveRenderings(points, "calibration_points");
   EXPECT_EQ(points.Text(kCalibrationPointsQuantity), "MeV");
 }
 

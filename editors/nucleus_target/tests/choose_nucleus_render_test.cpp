@@ -12,7 +12,7 @@
 namespace zefa::ui {
 namespace {
 
-// Every dialog renders at 100 % and 200 % (to /tmp/zefa-renders for a look),
+// Every dialog renders at 100 % and 200 % (for a look),
 // with the longest state text fully shown.
 TEST_F(ChooseNucleusTest, DialogsRenderWithRoomForTheLongestStateText) {
   Celement nucleus(92, 146, 80, true);
@@ -32,7 +32,7 @@ TEST_F(ChooseNucleusTest, DialogsRenderWithRoomForTheLongestStateText) {
     dialog.adjustSize();
     EXPECT_GE(state->contentsRect().width(), state->fontMetrics().horizontalAdvance(state->text())) << names[i];
     state->setText("Alpha decay");
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", names[i]);
+    testing_support::SaveRenderings(dialog, names[i]);
     EXPECT_FALSE(testing_support::Render(dialog, 2.0).isNull()) << names[i];
   }
 }

@@ -203,7 +203,7 @@ TEST_F(CustomShapeDialogTest, Renderings) {
   BLOCK_Wedge_Dlg record(wedge_);
   TCustomShapeDlg dialog(nullptr, record);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "custom_shape");
+  testing_support::SaveRenderings(dialog, "custom_shape");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "editors/nucleus_target/tests/choose_nucleus_fixture.h"
 #include "foundation/element_tables.h"
 #include "testing/gui_harness.h"
+#include "testing/test_paths.h"
 
 namespace zefa::ui {
 namespace {
@@ -234,7 +235,7 @@ class DictionaryFile {
   const std::string& Path() const { return path_; }
 
  private:
-  std::string path_ = (std::filesystem::temp_directory_path() / "zefa_compound_test.dat").string();
+  std::string path_ = (testing::RunFolder() / "zefa_compound_test.dat").string();
 };
 
 TEST_F(MaterialDialogTest, CompoundDictionaryInputAndEmptyCategories) {
@@ -251,7 +252,7 @@ TEST_F(MaterialDialogTest, CompoundDictionaryInputAndEmptyCategories) {
   EXPECT_EQ(material.GetComponentAtoms(0), 2);
   EXPECT_EQ(material.GetComponentZ(1), 8);
   EXPECT_DOUBLE_EQ(material.GetDensity(), 0.0012);
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "compound_dictionary");
+  testing_support::SaveRenderings(dialog, "compound_dictionary");
 
   TCompoundDlg missing(nullptr, material, "/nonexistent/compound.dat");
   missing.show();
@@ -282,7 +283,7 @@ TEST_F(MaterialDialogTest, DefectCellsShowWhatTheLayerStored) {
   EXPECT_EQ(dialog.Text(kDefectPercentEdit), "0.1");
   emit FindControl<QLineEdit>(dialog, kDefectMicronEdit)->editingFinished();
   EXPECT_EQ(dialog.Text(kDefectMicronEdit), "0.1");
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "thickness_defect");
+  testing_support::SaveRenderings(dialog, "thickness_defect");
   ClickControl(dialog, kIdCancel);
   EXPECT_FALSE(beryllium_.IsDefectInMicrons());
   EXPECT_DOUBLE_EQ(beryllium_.GetDefect(), 2);
@@ -296,18 +297,18 @@ TEST_F(MaterialDialogTest, DialogsRender) {
   mylar.SetComponentZ(2, 8, true);
   TThicknessDlg material(nullptr, mylar, "Material", kMaterialFull);
   material.show();
-  testing_support::SaveRenderings(material, "/tmp/zefa-renders", "material");
+  testing_support::SaveRenderings(material, "material");
   TThickAngleDlg angle(nullptr, mylar);
   angle.show();
-  testing_support::SaveRenderings(angle, "/tmp/zefa-renders", "tilt_angle");
+  testing_support::SaveRenderings(angle, "tilt_angle");
   double kelvin = 293.15, torr = 760, density = 0, density760 = 0;
   TGasDenDlg gas(nullptr, mylar, &kelvin, &torr, &density, &density760);
   gas.show();
   ClickControl(gas, kMixtureRadio);
-  testing_support::SaveRenderings(gas, "/tmp/zefa-renders", "gas_density");
+  testing_support::SaveRenderings(gas, "gas_density");
   TPTDlg table(nullptr);
   table.show();
-  testing_support::SaveRenderings(table, "/tmp/zefa-renders", "periodic_table");
+  testing_support::SaveRenderings(table, "periodic_table");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(MatterBlockDialogTest, ATargetOfAnyLabelShowsRangeRatioAndLostPower) {
   EXPECT_GT(dialog.LostPower(), 0);
   EXPECT_LT(dialog.LostPower(), projectile_.GetIntensity(kKilowatt));
   EXPECT_FALSE(FindById(dialog, kAcceptancesButton)->isVisible());
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "target");
+  testing_support::SaveRenderings(dialog, "target");
 }
 
 // Numbers are taken as typed; other texts and impossible values are refused on
@@ -81,7 +81,7 @@ TEST_F(MatterBlockDialogTest, FusionRadiosOnlyForSeveralComponents) {
   EXPECT_TRUE(FindById(dialog, kFirstFusionRadio + 1)->isVisible());
   ClickControl(dialog, kFirstFusionRadio + 1);
   EXPECT_EQ(gTargetBlock->Material().GetFusionComponent(), 1);
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "fusion_target");
+  testing_support::SaveRenderings(dialog, "fusion_target");
 }
 
 TEST_F(MatterBlockDialogTest, ReactionsInAMaterialSwitchTheSlitsOff) {
@@ -112,7 +112,7 @@ TEST_F(MatterBlockDialogTest, RetuneFollowsTheMaterialAndIsHiddenForACup) {
   QApplication::processEvents();
   EXPECT_EQ(gDocumentModified, 1);
   EXPECT_EQ(mainWindow_.commands, std::vector<int>{kCmRefreshSetupPanel});
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "matter_block");
+  testing_support::SaveRenderings(dialog, "matter_block");
 
   auto* cup = static_cast<BLOCK_Compound_CS*>(Add(kFaradayCupBlock, "Cup"));
   TMatDlg cupDialog(nullptr, *cup, kMaterialWithoutThickness);
@@ -125,7 +125,7 @@ TEST_F(MatterBlockDialogTest, RetuneFollowsTheMaterialAndIsHiddenForACup) {
 TEST_F(MatterBlockDialogTest, StripperRendersAndTakesThicknessZero) {
   TStripperDlg stripper(nullptr, *gStripperBlock, kMaterialFull);
   stripper.show();
-  testing_support::SaveRenderings(stripper, "/tmp/zefa-renders", "stripper");
+  testing_support::SaveRenderings(stripper, "stripper");
   const int form = gStripperBlock->Material().GetUnit() & 3;
   TypeInto(stripper, kFirstThicknessEdit + form, "-1");
   ClickControl(stripper, kIdOk);
@@ -165,7 +165,7 @@ TEST_F(ThicknessCalibrationTest, OkStoresBothEnergyLossCellsAndRefusesNegativeRe
   EXPECT_EQ(dialog.Text(kResolutionPercentEdit), "2");
   EXPECT_EQ(dialog.Text(kTofResolutionEdit), "0.1");
   EXPECT_EQ(dialog.Text(kDefectPercentEdit), "3");
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "thickness_calibration");
+  testing_support::SaveRenderings(dialog, "thickness_calibration");
 
   ClickControl(dialog, kResolutionPercentRadio);
   EXPECT_TRUE(FindById(dialog, kResolutionPercentEdit)->isVisible());

@@ -85,7 +85,7 @@ TEST_F(TransmissionStatisticsTest, RowsFollowTheBlockAndClosingRestoresTheMechan
     gOptions->MainMechanism = 3;
     dialog.SelectIndex(kQuantityList, 12);
     emit dialog.Control<QComboBox>(kQuantityList)->activated(12);
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "transmission_statistics");
+    testing_support::SaveRenderings(dialog, "transmission_statistics");
     ClickControl(dialog, kIdOk);
     EXPECT_EQ(gOptions->MainMechanism, kTwoBodyReaction);
     EXPECT_FALSE(gRateDialogOpen);

@@ -45,7 +45,7 @@ TEST_F(WedgeDialogTest, WithoutSlitsTheLimitsAreInfiniteAndTheEdgesBlank) {
   EXPECT_EQ(dialog.Text(kUpperEdgeThickness), " ");
   EXPECT_FALSE(Shown(dialog, kEdgeSignsError));
   EXPECT_FALSE(FindById(dialog, kThicknessFromOpticsButton)->isEnabled());  // no field element around
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "wedge");
+  testing_support::SaveRenderings(dialog, "wedge");
 }
 
 TEST_F(WedgeDialogTest, ReverseUseWithPositiveEdgesIsAnErrorAndOkAsks) {

@@ -213,7 +213,7 @@ TEST_F(WedgeProfileDialogTest, CommentsEditTheCurrentProfilesLineAndRewriteItsFi
   for (const int answer : {kIdCancel, kIdOk}) {
     testing_support::WhenModalShows<TCommentsDlg>([answer](TCommentsDlg& comments) {
       TypeInto(comments, 581, "thinner at the left");
-      if (answer == kIdOk) testing_support::SaveRenderings(comments, "/tmp/zefa-renders/z1a", "profile_comments");
+      if (answer == kIdOk) testing_support::SaveRenderings(comments, "profile_comments");
       comments.Command(answer);
     });
     ClickControl(dialog, kCommentsButton);
@@ -223,7 +223,7 @@ TEST_F(WedgeProfileDialogTest, CommentsEditTheCurrentProfilesLineAndRewriteItsFi
     EXPECT_EQ(written, answer == kIdOk) << text;
     EXPECT_EQ(*dialog.Current().HeaderLine(6), answer == kIdOk ? "thinner at the left" : "comments here: ");
   }
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/z1a", "curved_profile_current");
+  testing_support::SaveRenderings(dialog, "curved_profile_current");
 }
 
 TEST_F(WedgeProfileDialogTest, ChooseCommandsStoreTheChosenNameAndFlagOnlyOnOk) {
@@ -290,7 +290,7 @@ TEST_F(WedgeProfileDialogTest, WithoutALastBlockTheProfileDialogsOpenQuietlyAndR
     const testing_support::WarningLog log;
     TCurvedDlg dialog(nullptr, record);
     check(dialog, log, kRunScanButton);
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/w11b", "curved_profile_without_last_block");
+    testing_support::SaveRenderings(dialog, "curved_profile_without_last_block");
   }
   {
     SCOPED_TRACE("custom shape");
@@ -314,7 +314,7 @@ TEST_F(WedgeProfileDialogTest, TheMissingProfileWarningNamesTheChosenKind) {
   ClickControl(dialog, kFirstProfileKindRadio + kCustomShape);
   EXPECT_EQ(dialog.Text(kProfileMissingText).rfind("The current custom shape is not defined!", 0), 0u);
   EXPECT_TRUE(FindControl<QWidget>(dialog, kProfileMissingText)->isVisibleTo(&dialog));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/w11b", "wedge_custom_shape_missing");
+  testing_support::SaveRenderings(dialog, "wedge_custom_shape_missing");
 }
 
 TEST_F(WedgeProfileDialogTest, Renderings) {
@@ -322,11 +322,11 @@ TEST_F(WedgeProfileDialogTest, Renderings) {
   {
     TCurvedWedgeDlg dialog(nullptr, record);
     dialog.show();
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "wedge_angle");
+    testing_support::SaveRenderings(dialog, "wedge_angle");
   }
   TCurvedDlg dialog(nullptr, record);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "curved_profile");
+  testing_support::SaveRenderings(dialog, "curved_profile");
 }
 
 }  // namespace

@@ -254,7 +254,7 @@ TEST_F(DialogLookTest, TheLayoutGivesEveryControlItsOwnRoom) {
   dialog.Control<GlyphButton>(kIdCancel)->SetNormalGlyph(Glyph(QColor(200, 60, 50)));
   dialog.Control<GlyphButton>(9665)->SetNormalGlyph(Glyph(QColor(50, 100, 200)));
   dialog.Create();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "test_dialog");
+  testing_support::SaveRenderings(dialog, "test_dialog");
 
   std::vector<QWidget*> controls;
   for (QWidget* child : dialog.findChildren<QWidget*>()) {

@@ -120,7 +120,7 @@ TEST(QtUserChannelTest, LineEndsBreakTheTextOnceAndMarkupStaysText) {
 TEST(QtUserChannelTest, MessageBoxShowsEachLineOfItsText) {
   QtUserChannel channel;
   WhenModalShows<QMessageBox>([](QMessageBox& box) {
-    testing_support::SaveRenderings(box, "/tmp/zefa-renders", "message_box");
+    testing_support::SaveRenderings(box, "message_box");
     auto* label = box.findChild<QLabel*>("qt_msgbox_label");
     ASSERT_NE(label, nullptr);
     EXPECT_GE(label->height(), 2 * label->fontMetrics().lineSpacing());

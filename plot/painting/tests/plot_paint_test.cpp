@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include "plot/painting/layout_mapping.h"
 #include "plot/painting/tests/plot_fixtures.h"
 #include "plot/painting/tests/recorded_calls.h"
+#include "testing/test_paths.h"
 #include "views/push_buttons.h"
 
 namespace zefa {
@@ -331,8 +331,7 @@ TEST(PlotPaint, OuterRingsNeedValuesAboveTheScaleTimesTheirDivisor) {
 }
 
 TEST(PlotPaint, RenderingsAt100And200Percent) {
-  const QString folder = "/tmp/zefa-renders";
-  QDir().mkpath(folder);
+  const QString folder = QString::fromStdString(testing::RenderingsFolder().string());
   struct Case {
     const char* name;
     std::unique_ptr<TMyPlot> plot;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "plot/painting/tests/plot_fixtures.h"
 #include "plot/painting/tests/recorded_calls.h"
 #include "settings/calibration.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -326,8 +326,7 @@ void SaveWithCursor(TMyPlot& plot, double fx, double fy, const QString& name) {
   const PlotRect inner = plot.InnerDevice();
   plot.SetCursor(inner.left + static_cast<int>((inner.right - inner.left) * fx),
                  inner.top + static_cast<int>((inner.bottom - inner.top) * fy));
-  QDir().mkpath("/tmp/zefa-renders");
-  PaintPlot(plot, 800, 600).save("/tmp/zefa-renders/" + name + ".png");
+  PaintPlot(plot, 800, 600).save(QString::fromStdString(testing::RenderingsFolder().string()) + "/" + name + ".png");
 }
 
 TEST(Readout, RenderingsOfTheBoxOnASpotAndACurvePlot) {

@@ -182,13 +182,13 @@ TEST_F(ContourDialogTest, ViewListsTheFileTheCommentAndThePoints) {
 TEST_F(ContourDialogTest, CreateClosesWithOk) {
   TPlotContourDlg dialog(window_.get(), *window_);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "contour_no_contour");
+  testing_support::SaveRenderings(dialog, "contour_no_contour");
   Press(dialog, 12781);
   EXPECT_EQ(dialog.result(), kIdOk);
   DrawContour();
   TPlotContourDlg drawn(window_.get(), *window_);
   drawn.show();
-  testing_support::SaveRenderings(drawn, "/tmp/zefa-renders", "contour_drawn");
+  testing_support::SaveRenderings(drawn, "contour_drawn");
 }
 
 }  // namespace

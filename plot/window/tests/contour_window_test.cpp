@@ -49,7 +49,7 @@ TEST(ContourWindow, ClicksAddPointsAndARightClickClosesAndSums) {
   for (const PlotCell& c : plot.Cells()) all += c.value;
   EXPECT_NEAR(contour->Statistics().sum, all, 1e-9 * all);  // every cell centre lies inside
   EXPECT_STREQ(window->GetNote(2), " ");
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders", "plot_contour");
+  testing_support::SaveRenderings(*window, "plot_contour");
 }
 
 TEST(ContourWindow, CancelKeepsTheOldContourAndDoesNotDraw) {

@@ -169,7 +169,7 @@ TEST_F(PlotTypeDialogTest, Rendering) {
   UseUserCrossSections();
   TPlotCSnewDlg dialog(nullptr, type_, range_, kFragmentationList);
   dialog.Create();
-  testing_support::SaveRenderings(dialog, "renderings", "cross_section_plot_type");
+  testing_support::SaveRenderings(dialog, "cross_section_plot_type");
 }
 
 }  // namespace

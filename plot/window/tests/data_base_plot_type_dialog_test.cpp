@@ -192,7 +192,7 @@ TEST_F(DataBasePlotTypeTest, Rendering) {
   gColourScaleSource = kExternalColourScale;
   TPlotCS2DB_Dlg dialog(nullptr, kHalfLifeDataBasePlot, type_, range_);
   dialog.Create();
-  testing_support::SaveRenderings(dialog, "renderings", "data_base_plot_type");
+  testing_support::SaveRenderings(dialog, "data_base_plot_type");
 }
 
 }  // namespace

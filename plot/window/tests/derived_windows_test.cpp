@@ -64,7 +64,7 @@ TEST(DerivedWindows, ProjectionOfAChartSumsItsColumns) {
   EXPECT_NEAR(sum, cells, 1e-9 * cells);
   EXPECT_EQ(projection->Plot(0).XTitle(), "N:  window projection");
   projection->resize(700, 500);
-  testing_support::SaveRenderings(*projection, "/tmp/zefa-renders", "plot_projection");
+  testing_support::SaveRenderings(*projection, "plot_projection");
 }
 
 TEST(DerivedWindows, AChartProjectionIsLogarithmicWithALogZScale) {

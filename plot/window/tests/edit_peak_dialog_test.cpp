@@ -63,7 +63,7 @@ TEST(EditPeakDialogTest, OkWritesTheCutNameAndTheFlagCancelNothing) {
   peak.name = "Spot near 100Sn";
   TEditPeakDlg dialog(nullptr, peak);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/g6", "edit_peak");
+  testing_support::SaveRenderings(dialog, "edit_peak");
   EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
   QApplication::processEvents();
 }

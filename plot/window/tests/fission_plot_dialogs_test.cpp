@@ -266,7 +266,7 @@ TEST_F(FissionPlotDialogsTest, Renderings) {
       dialog = Open<StubFusionFissionFragmentPlotDlg>(type_, range_, values_);
     else
       dialog = Open<T_AF_PlotDlg>(type_, range_, layout.resource);
-    testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders/g4a", layout.name);
+    testing_support::SaveRenderings(*dialog, layout.name);
   }
 }
 

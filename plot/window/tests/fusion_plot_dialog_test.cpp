@@ -143,7 +143,7 @@ TEST_F(FusionPlotDialogTest, CancelStoresNothing) {
 
 TEST_F(FusionPlotDialogTest, Rendering) {
   const auto dialog = Open();
-  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders/g4", "fusion_cross_section_plot");
+  testing_support::SaveRenderings(*dialog, "fusion_cross_section_plot");
 }
 
 }  // namespace

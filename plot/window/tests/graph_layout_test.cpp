@@ -29,7 +29,6 @@ constexpr int kWindowSide = 600;
 constexpr ui::Colour kChargeLabelGreen = ui::Rgb(32, 136, 32);
 constexpr ui::Colour kDateGrey = ui::Rgb(128, 128, 128);
 constexpr ui::Colour kLegendWhite = ui::Rgb(255, 255, 255);
-const char* const kRenderFolder = "/tmp/zefa-renders/qplot";
 
 // A window of six plots in three columns and two rows.
 std::unique_ptr<TGraph> MakeSixPlotWindow(int mode, bool chargeLabels) {
@@ -172,7 +171,7 @@ TEST(GraphLayout, HeaderLinesKeepClearOfTheChargeLabel) {
   for (const DrawnBox& text : dc.Texts()) {
     if (text.box.bottom < window->height() / 8) ExpectInsideWindow(text, *window);
   }
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders/plq", "header_beside_charge_label");
+  testing_support::SaveRenderings(*window, "header_beside_charge_label");
 }
 
 TEST(GraphLayout, TickLabelsOfTinyRangesStayApart) {
@@ -192,7 +191,7 @@ TEST(GraphLayout, TickLabelsOfTinyRangesStayApart) {
       EXPECT_NE(numbers[i].text, numbers[i + 1].text);
     }
   }
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders/plq", "tiny_ranges_six");
+  testing_support::SaveRenderings(*window, "tiny_ranges_six");
 }
 
 TEST(GraphLayout, SixChartsKeepTitlesAndLegendsApart) {
@@ -211,7 +210,7 @@ TEST(GraphLayout, SixChartsKeepTitlesAndLegendsApart) {
       }
     }
   }
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders/plq", "charts_six");
+  testing_support::SaveRenderings(*window, "charts_six");
 }
 
 TEST(GraphLayout, ColourScaleNumbersStayOnTheirScale) {
@@ -226,7 +225,7 @@ TEST(GraphLayout, ColourScaleNumbersStayOnTheirScale) {
     });
     EXPECT_TRUE(onFill) << Describe(level);
   }
-  testing_support::SaveRenderings(*window, kRenderFolder, "colour_scales_six");
+  testing_support::SaveRenderings(*window, "colour_scales_six");
 }
 
 TEST(GraphLayout, LastXTickLabelStaysInTheWindow) {
@@ -242,7 +241,7 @@ TEST(GraphLayout, LastXTickLabelStaysInTheWindow) {
       for (std::size_t j = i + 1; j < numbers.size(); ++j)
         EXPECT_FALSE(numbers[i].Overlaps(numbers[j])) << Describe(numbers[i]) << Describe(numbers[j]);
     }
-    testing_support::SaveRenderings(*window, kRenderFolder, count == 1 ? "edge_tick_one" : "edge_tick_six");
+    testing_support::SaveRenderings(*window, count == 1 ? "edge_tick_one" : "edge_tick_six");
   }
 }
 
@@ -259,7 +258,7 @@ TEST(GraphLayout, DateLineKeepsClearOfTheLowestAxisTitles) {
       }
     }
   }
-  testing_support::SaveRenderings(*window, kRenderFolder, "date_line_six_charts");
+  testing_support::SaveRenderings(*window, "date_line_six_charts");
 }
 
 TEST(GraphLayout, SpotReadoutBoxesKeepToTheirPlots) {
@@ -277,7 +276,7 @@ TEST(GraphLayout, SpotReadoutBoxesKeepToTheirPlots) {
     EXPECT_LE(box.box.right, page + (c + 1) * column) << Describe(box);
     for (const DrawnBox& text : dc.Texts()) EXPECT_FALSE(box.Overlaps(text)) << Describe(box) << Describe(text);
   }
-  testing_support::SaveRenderings(*window, kRenderFolder, "spot_readouts_six");
+  testing_support::SaveRenderings(*window, "spot_readouts_six");
 }
 
 TEST(GraphLayout, ContourBoxOfAChartToTheWindowsEdgeStaysInside) {
@@ -300,7 +299,7 @@ TEST(GraphLayout, ContourBoxOfAChartToTheWindowsEdgeStaysInside) {
       }
     }
   }
-  testing_support::SaveRenderings(*window, kRenderFolder, "contour_box_chart");
+  testing_support::SaveRenderings(*window, "contour_box_chart");
 }
 
 TEST(GraphLayout, MonteCarloNoteKeepsClearOfTheNotes) {
@@ -320,7 +319,7 @@ TEST(GraphLayout, MonteCarloNoteKeepsClearOfTheNotes) {
       EXPECT_FALSE(pseudo[0].Overlaps(other)) << Describe(pseudo[0]) << Describe(other);
     }
   }
-  testing_support::SaveRenderings(*window, kRenderFolder, "pseudo_monte_carlo_note");
+  testing_support::SaveRenderings(*window, "pseudo_monte_carlo_note");
 }
 
 }  // namespace

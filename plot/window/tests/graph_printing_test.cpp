@@ -136,7 +136,7 @@ TEST(TGraphRendering, CurveChartAndSpotWindows) {
     window->EnableBackgroundTool();
     const QImage image = testing_support::Render(*window);
     EXPECT_EQ(image.width(), 800);
-    testing_support::SaveRenderings(*window, "/tmp/zefa-renders", w.name);
+    testing_support::SaveRenderings(*window, w.name);
   }
 }
 
@@ -150,9 +150,9 @@ TEST(TGraphRendering, FourPlotsWithLabelsAndBusyText) {
   window.show();
   window.StartProgress();
   window.SetProgress(40);
-  testing_support::SaveRenderings(window, "/tmp/zefa-renders", "plot_four_busy");
+  testing_support::SaveRenderings(window, "plot_four_busy");
   window.StopProgress();
-  testing_support::SaveRenderings(window, "/tmp/zefa-renders", "plot_four");
+  testing_support::SaveRenderings(window, "plot_four");
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(window.PlotButton(i)->isVisible()) << i;
 }
 

@@ -157,7 +157,7 @@ TEST_F(IdentificationWindowTest, RfStartDrawsEveryNucleusOncePerPeriod) {
   EXPECT_EQ(window.Plot(0).Peaks().size(), 15u);
   EXPECT_EQ(window.Title(), "dE-TOF");
   EXPECT_EQ(window.Plot(0).XTitle(), "Time of flight (ns)");
-  testing_support::SaveRenderings(window, "/tmp/zefa-renders", "identification_dE_TOF");
+  testing_support::SaveRenderings(window, "identification_dE_TOF");
 }
 
 TEST_F(IdentificationWindowTest, ARunWithRfFoldingSamplesEveryNucleusInEveryBunch) {
@@ -194,7 +194,7 @@ TEST_F(IdentificationWindowTest, ARunWithRfFoldingSamplesEveryNucleusInEveryBunc
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[4].text.rfind("Beam: ", 0), 0u);
   EXPECT_GT(std::stod(lines[4].text.substr(6)), 0);
-  testing_support::SaveRenderings(window, "/tmp/zefa-renders", "identification_run");
+  testing_support::SaveRenderings(window, "identification_run");
 }
 
 // A double click on a nucleus of the plot, before and during its Monte Carlo

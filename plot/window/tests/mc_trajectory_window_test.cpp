@@ -131,7 +131,7 @@ TEST(RateDensityWindow, CellsHoldTheWeightPerUnitAcrossAndProjectBackToIt) {
   // Total deposition over the layer: integral of 2 + 0.3 z over 0..10 mm = 35 MeV.
   EXPECT_NEAR(s.area, 35, 1.5);
   EXPECT_EQ(window->Plot(0).Title(), legend.Text());
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders", "mc_rate_density");
+  testing_support::SaveRenderings(*window, "mc_rate_density");
 }
 
 TEST(RateDensityWindow, AProjectionCarriesTheLegendPerUnitOfItsAxis) {
@@ -157,7 +157,7 @@ TEST(RateDensityWindow, AProjectionCarriesTheLegendPerUnitOfItsAxis) {
     EXPECT_EQ(plot.Title(), c.title);
     EXPECT_FALSE(plot.YLog()) << c.kind;  // a log z scale makes a log y axis for chart plots only
     projection->resize(700, 500);
-    testing_support::SaveRenderings(*projection, "/tmp/zefa-renders", "mc_rate_density_projection");
+    testing_support::SaveRenderings(*projection, "mc_rate_density_projection");
   }
   EXPECT_EQ(window->Plot(0).DensityLegend()->kind, ClassLegendMode29::kPerXY);
 }
@@ -231,7 +231,7 @@ TEST_F(TrajectoryCountWindow, EveryAcceptedTrajectoryCountsOncePerColumnAlongThe
   }
   EXPECT_GT(checked, 100);
   testing_support::Render(*window);
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders", "mc_trajectory_counts");
+  testing_support::SaveRenderings(*window, "mc_trajectory_counts");
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(McTransmissionWindowTest, ADoubleClickOnAnIsotopesEventsAsksForItsGammaSp
   EXPECT_FALSE(DoubleClickAt(7.1, 2.3).has_value());
   EXPECT_FALSE(DoubleClickAt(9, 1).has_value());  // where no isotope lies
   EXPECT_FALSE(DoubleClickAt(5, 4).has_value());  // between the two
-  testing_support::SaveRenderings(*window_, "/tmp/zefa-renders/w11c", "mc_transmission_two_isotopes");
+  testing_support::SaveRenderings(*window_, "mc_transmission_two_isotopes");
 
   // Swapped axes: 44S lies at (6, 7), and nothing at (7, 6).
   ASSERT_TRUE(window_->Command(kCmSwapAxes));
@@ -261,7 +261,7 @@ TEST_F(McRunLabelsTest, IsotopesWithMoreThanFivePassedPairsAreLabelledAtTheirMea
   EXPECT_TRUE(TextsNear(texts, DeviceOf(5, 4)).empty()) << "five pairs are too few";
   // Centred at its mean the label would reach past the right edge: not drawn, halo neither.
   EXPECT_TRUE(TextsNear(texts, DeviceOf(9.98, 4)).empty());
-  testing_support::SaveRenderings(*window_, "/tmp/zefa-renders/labels28", "mc_transmission_labels");
+  testing_support::SaveRenderings(*window_, "mc_transmission_labels");
 
   window_->Plot(0).ToggleIdentification();
   const auto unmarked = Paint();

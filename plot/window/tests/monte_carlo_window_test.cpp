@@ -25,6 +25,7 @@
 #include "plot/window/plot_window_commands.h"
 #include "plot/window/tests/run_window_fixture.h"
 #include "testing/gui_harness.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -100,7 +101,7 @@ TEST(McGraphTest, SlicesCountIntoTheBackingImageAndRenderTheCells) {
   };
   ASSERT_GE(last("StretchImage"), 0);
   EXPECT_GT(last("Polyline"), last("StretchImage"));
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders", "monte_carlo_run");
+  testing_support::SaveRenderings(*window, "monte_carlo_run");
   // The counted cells projected onto x: every counted event in a visible row.
   const auto saved = PlotDialogs().projection;
   PlotDialogs().projection = [](TGraph&, bool, int& kind) { return kind = 0, true; };
@@ -115,11 +116,11 @@ TEST(McGraphTest, SlicesCountIntoTheBackingImageAndRenderTheCells) {
   EXPECT_NEAR(counts.GetXAt(0), 0, 0.2);
   EXPECT_NEAR(counts.GetXAt(counts.GetN()), 10, 0.2);
   projection->resize(700, 500);
-  testing_support::SaveRenderings(*projection, "/tmp/zefa-renders", "monte_carlo_projection");
+  testing_support::SaveRenderings(*projection, "monte_carlo_projection");
   // The counted cells as a spectrum file; the ".txt" line gives the flag 1.
   {
     testing_support::ScriptedUser user;
-    user.Dialogs().QueueFileName(::testing::TempDir() + "counted.txt");
+    user.Dialogs().QueueFileName((testing::RunFolder() / "counted.txt").string());
     std::vector<SpectrumExport> written;
     auto previous = InstallSpectrumExportWriter([&](const SpectrumExport& e) { return written.push_back(e), 1; });
     window->Command(kCmSaveSpectrum);
@@ -375,7 +376,7 @@ TEST(McGraphTest, SwappingTheAxesMovesTheCountedCellsWithTheirLabels) {
   window->RunSlice();  // the run counts on where the swapped plot shows the pair
   EXPECT_GE(window->Matrix().Count(window->LocateCell(6, 2)), 1000);
   EXPECT_EQ(counted(x, y), 2000);
-  testing_support::SaveRenderings(*window, "/tmp/w8b-r", "mc_swapped");
+  testing_support::SaveRenderings(*window, "mc_swapped");
 
   window->Command(kCmSwapAxes);
   EXPECT_EQ(counted(x, y), 2000);
@@ -420,12 +421,12 @@ TEST(McGraphTest, OneSwapTransposesTheCountsAndTwoGiveThemBackCellForCell) {
   const int moved = (peak % columns) * rows + peak / columns;
   EXPECT_NEAR(window->ColumnX(moved % rows), peakY, 8.0 / rows);
   EXPECT_NEAR(window->RowY(moved / rows), peakX, 10.0 / columns);
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders", "mc_swapped_once");
+  testing_support::SaveRenderings(*window, "mc_swapped_once");
 
   window->Command(kCmSwapAxes);
   EXPECT_EQ(std::vector<std::uint16_t>(m.Counts().begin(), m.Counts().end()), original);
   EXPECT_EQ(m.TopCount(), top);
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders", "mc_swapped_twice");
+  testing_support::SaveRenderings(*window, "mc_swapped_twice");
 }
 
 // Where a paint of the window puts the three boxes of the plot's right
@@ -471,8 +472,7 @@ TEST(McGraphTest, LegendStatisticsAndContourBoxShareTheRightMargin) {
       ASSERT_GT(m.statisticsBottom, m.statisticsTop);
       EXPECT_LE(m.contourBottom, m.statisticsTop);
       EXPECT_LT(m.statisticsBottom, m.legendTop);
-      testing_support::SaveRenderings(*window, "/tmp/zefa-renders",
-                                      QString("monte_carlo_margin_%1_%2").arg(mode).arg(size.cx));
+      testing_support::SaveRenderings(*window, QString("monte_carlo_margin_%1_%2").arg(mode).arg(size.cx));
     }
   }
 }

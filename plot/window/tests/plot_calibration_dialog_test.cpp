@@ -121,7 +121,7 @@ TEST_F(PlotCalibrationDialogTest, RendersUnclipped) {
   window_.Plot(0).SetXCalibration(&ns);
   TPlotCalibrationChoiceDlg dialog(&window_, window_);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/g6", "plot_calibrations");
+  testing_support::SaveRenderings(dialog, "plot_calibrations");
   EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
 }
 

@@ -358,7 +358,6 @@ TEST_F(PlotOptionDialogs, RadioChoicesPreselectTheValueAndStoreOnOkOnly) {
 
 TEST_F(PlotOptionDialogs, RenderForALook) {
   auto window = PlotsWindow(5);
-  const QString folder = "/tmp/zefa-renders";
   int chosen = 0, sigmas = 2, gamma = 1, kind = 0;
   double a = 1e-3, b = 0.5;
   bool xLog = false, yLog = true;
@@ -375,7 +374,7 @@ TEST_F(PlotOptionDialogs, RenderForALook) {
   dialogs.emplace_back(std::make_unique<TGammaPlotDlg>(nullptr, gamma), "gamma_plot");
   for (auto& [dialog, name] : dialogs) {
     dialog->show();
-    testing_support::SaveRenderings(*dialog, folder, name);
+    testing_support::SaveRenderings(*dialog, name);
     dialog->close();
   }
 }

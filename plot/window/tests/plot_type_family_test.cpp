@@ -189,7 +189,7 @@ TEST_F(PlotTypeFamilyTest, Renderings) {
     PlotRangeChoice range;
     auto dialog = members[i].make(type, range);
     dialog->Create();
-    testing_support::SaveRenderings(*dialog, "renderings", names[i]);
+    testing_support::SaveRenderings(*dialog, names[i]);
   }
 }
 

@@ -56,7 +56,7 @@ TEST_F(BeamCalibrationDialogsTest, CalibrationAnswersFollowTheTypedChargeStates)
   EXPECT_EQ(dialog.Text(kCalibrationThicknessValue), Format("%.3f", thickness));
   EXPECT_EQ(dialog.Text(kCalibrationMicronValue),
             Format("%.3f", thickness / gTargetBlock->Material().GetDensity() * 10));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c7", "calibration");
+  testing_support::SaveRenderings(dialog, "calibration");
 
   for (const char* refused : {"0", "7"}) {
     TypeInto(dialog, kCalibrationEnergyCharge, refused);
@@ -81,7 +81,7 @@ TEST_F(BeamCalibrationDialogsTest, AngleOnTargetStartsOnTheFirstFieldAndShowsThe
   TypeInto(dialog, kAngleOnTargetAngleEdit, "10");
   const char* expected[] = {"33.950", "16.975", "1288.2", "13.950", "28.989", "971.27"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(dialog.Text(kAngleOnTargetFirstResult + i), expected[i]) << i;
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c7", "angle_on_target");
+  testing_support::SaveRenderings(dialog, "angle_on_target");
   TypeInto(dialog, kAngleOnTargetBrhoEdit, "7");
   EXPECT_EQ(dialog.Text(kAngleOnTargetFirstResult + 4), "---");
   EXPECT_EQ(dialog.Text(kAngleOnTargetFirstResult + 5), "---");

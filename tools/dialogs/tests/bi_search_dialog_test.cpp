@@ -143,7 +143,7 @@ TEST_F(BiSearchWindow, TwoDimensionalSearchChecksTheCellsAsksBeforeReplacingAndP
   const int reported = std::stoi(dialog.Text(kBiProgressFinal));
   EXPECT_GE(reported, 1);
   EXPECT_EQ(folder_.Read("peak.bir").find(" N ,   Area"), 0u);
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u410", "bi_search_dialog");
+  testing_support::SaveRenderings(dialog, "bi_search_dialog");
 
   ClickControl(dialog, kBiPlotResults);
   const std::vector<TGraph*> graphs = testing_support::VisibleWindows<TGraph>();

@@ -93,7 +93,7 @@ TEST_F(BranchingRatioDialog, WalletShowsTheReportOfTheElement) {
     if (auto* list = qobject_cast<TListWin*>(window); list && list->isVisible()) report = list;
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(report->windowTitle(), "Decay Branching Ratio");
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c5", "branching_ratio");
+  testing_support::SaveRenderings(dialog, "branching_ratio");
   report->close();
 }
 

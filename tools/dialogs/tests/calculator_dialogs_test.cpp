@@ -35,7 +35,7 @@ TEST(PocketCalculatorWindow, ClicksAndKeysTakeTheSamePath) {
   QTest::keyClick(&calculator, Qt::Key_Return);  // "=", the window stays open
   EXPECT_EQ(calculator.Text(kCalculatorDisplay), "2.5");
   EXPECT_TRUE(calculator.isVisible());
-  testing_support::SaveRenderings(calculator, "/tmp/zefa-renders", "pocket_calculator");
+  testing_support::SaveRenderings(calculator, "pocket_calculator");
   QTest::keyClick(&calculator, Qt::Key_Escape);
   EXPECT_FALSE(calculator.isVisible());
 }
@@ -84,7 +84,7 @@ TEST_F(ErrorMeanWindowTest, ShowsSavesAndRemembersTheFile) {
     EXPECT_EQ(dialog.Text(4459), "2.000e+00");
     EXPECT_EQ(dialog.Text(4460), "6.124e-01");
     EXPECT_EQ(dialog.Text(4465), "5.000e-01");
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "error_of_mean");
+    testing_support::SaveRenderings(dialog, "error_of_mean");
 
     user_.Dialogs().QueueFileName(folder_.Path() + "/points_err");
     testing_support::ClickControl(dialog, kMeanSaveResults);
@@ -99,7 +99,7 @@ TEST_F(ErrorMeanWindowTest, ShowsSavesAndRemembersTheFile) {
     EXPECT_EQ(plot->Title(), "Error of mean : file \"points.txt\"");
     ASSERT_EQ(plot->Plot(0).Curves().size(), 1u);
     EXPECT_TRUE(plot->Plot(0).Curves()[0].xErrors != nullptr);
-    testing_support::SaveRenderings(*plot, "/tmp/zefa-renders", "error_of_mean_plot");
+    testing_support::SaveRenderings(*plot, "error_of_mean_plot");
     delete plot;
 
     testing_support::ClickControl(dialog, kIdOk);  // "Quit"
@@ -157,7 +157,7 @@ TEST(IsotopeLocationWindow, StoresSaneValuesOnOkOnly) {
   TKAVOisoDlg dialog(nullptr, days, events);
   dialog.show();
   EXPECT_EQ(dialog.Text(kIsotopeLocationDaysEdit), "2.5");
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "isotope_location");
+  testing_support::SaveRenderings(dialog, "isotope_location");
   dialog.SetText(kIsotopeLocationDaysEdit, "9");
   testing_support::ClickControl(dialog, kIdCancel);
   EXPECT_EQ(days, 2.5);

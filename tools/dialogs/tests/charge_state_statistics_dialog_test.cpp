@@ -27,7 +27,7 @@ TEST(ChargeStateStatisticsWindow, ShownOnceInstalled) {
         {kChargeStatesRemovedShare, "50"}, {kChargeStatesLast, "10"},    {kChargeStatesLastShare, "5"},
         {kChargeStatesFragment, "40Ar"}};
     for (const auto& [id, text] : expected) EXPECT_EQ(dialog.Text(id), text) << id;
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "charge_state_statistics");
+    testing_support::SaveRenderings(dialog, "charge_state_statistics");
   });
   ShowChargeStateStatistics(record, "40Ar");
   EXPECT_TRUE(shown);

@@ -105,7 +105,7 @@ TEST_F(DecayAnalysisDialog, LookUpButtonsOpenTheirPageForTheShownNucleus) {
 TEST_F(DecayAnalysisDialog, RendersTidily) {
   TIsotopExDlg dialog(nullptr, carbon_);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c5", "decay_analysis");
+  testing_support::SaveRenderings(dialog, "decay_analysis");
 }
 
 }  // namespace

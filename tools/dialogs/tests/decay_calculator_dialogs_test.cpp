@@ -231,7 +231,7 @@ TEST_F(DecayCalculatorDialogs, RenderTidily) {
   for (const auto& [dialog, name] : dialogs) {
     dialog->show();
     EXPECT_TRUE(dialog->isVisible()) << name;
-    testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders", name);
+    testing_support::SaveRenderings(*dialog, name);
   }
 }
 

@@ -57,7 +57,7 @@ TEST_F(EnergyLossCalculatorDialogTest, TracesTheFragmentToTheChosenBlock) {
   EXPECT_EQ(dialog.Text(kGoodiesTofValue), swapped);
   Choose(dialog, kGoodiesStopList, 0);
   EXPECT_EQ(dialog.Text(kGoodiesLengthValue), "0");
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c7", "energy_loss_calculator");
+  testing_support::SaveRenderings(dialog, "energy_loss_calculator");
 }
 
 TEST_F(EnergyLossCalculatorDialogTest, PrintsTheWindowAsShown) {

@@ -32,8 +32,6 @@ using testing_support::FindControl;
 using testing_support::TypeInto;
 using testing_support::WhenModalShows;
 
-constexpr const char* kEvapRenders = "/tmp/zefa-renders/c8e";
-
 class EvaporationCalculatorDialogTest : public testing::EvaporationTest {
  protected:
   void SetUp() override {
@@ -111,7 +109,7 @@ TEST_F(EvaporationCalculatorDialogTest, OpensOnTheFusionCompoundAndShowsItsRun) 
   EXPECT_EQ(Label(dialog, kEvapParentRow + kChannel1p), Format("%.2e", run.Cursor()->fromParent[kChannel1p]));
   EXPECT_EQ(Label(dialog, kEvapResidueCS), Format("%.2e", run.Cursor()->csRest));
   EXPECT_EQ(Shown(dialog, kEvapThresholdWarning), run.Cursor()->LowestThreshold(true) < 0);
-  testing_support::SaveRenderings(dialog, kEvapRenders, "evaporation_calculator");
+  testing_support::SaveRenderings(dialog, "evaporation_calculator");
 
   // A changed input makes the results outdated and drops the run.
   TypeInto(dialog, kEvapCrossSectionEdit, "5");
@@ -194,7 +192,7 @@ TEST_F(EvaporationCalculatorDialogTest, ChartsDecayChannelsAndExcitationPlots) {
   ASSERT_EQ(Graphs().size(), 1u);
   EXPECT_EQ(Graphs()[0]->Title(), "Final Evaporation Residue cross-sections");
   EXPECT_EQ(std::string(Graphs()[0]->GetNote(0)), "EVAPORATION   -   Compound nucleus  80Zr");
-  testing_support::SaveRenderings(*Graphs()[0], kEvapRenders, "evaporation_residue_chart");
+  testing_support::SaveRenderings(*Graphs()[0], "evaporation_residue_chart");
   Graphs()[0]->close();
 
   WhenModalShows<TDecayChannelAnalysisDlg>([](TDecayChannelAnalysisDlg& analysis) {
@@ -204,7 +202,7 @@ TEST_F(EvaporationCalculatorDialogTest, ChartsDecayChannelsAndExcitationPlots) {
     EXPECT_FALSE(analysis.IsChecked(kDecayValueRadio + kSResidue));
     EXPECT_FALSE(FindById(analysis, kDecayValueRadio + kSParent)->isEnabled());
     EXPECT_EQ(analysis.Text(kDecayModeText), "Current mode:  Fis  ->    [ (So total) evap ] / [ So total ]");
-    testing_support::SaveRenderings(analysis, kEvapRenders, "decay_channel_analysis");
+    testing_support::SaveRenderings(analysis, "decay_channel_analysis");
     ClickControl(analysis, kIdOk);
   });
   ClickControl(dialog, kEvapDecayChannels);
@@ -216,7 +214,7 @@ TEST_F(EvaporationCalculatorDialogTest, ChartsDecayChannelsAndExcitationPlots) {
   ASSERT_EQ(Graphs().size(), 1u);
   EXPECT_EQ(Graphs()[0]->PlotCount(), 4);
   EXPECT_EQ(Graphs()[0]->Title(), "79Y excitation distributions");
-  testing_support::SaveRenderings(*Graphs()[0], kEvapRenders, "evaporation_excitation_plot");
+  testing_support::SaveRenderings(*Graphs()[0], "evaporation_excitation_plot");
   Graphs()[0]->close();
 
   // A final nucleus the run did not record runs the calculation again; one it never reaches is told.
@@ -243,7 +241,7 @@ TEST_F(EvaporationCalculatorDialogTest, PrefragmentPlotAndItsLog) {
   ASSERT_EQ(Graphs().size(), 1u);
   EXPECT_TRUE(Graphs()[0]->Title().starts_with("Initial Prefragments Plot for 38Ar ("));
   EXPECT_NE(std::string(Graphs()[0]->GetNote(0)).find(": more probable "), std::string::npos);
-  testing_support::SaveRenderings(*Graphs()[0], kEvapRenders, "evaporation_prefragment_plot");
+  testing_support::SaveRenderings(*Graphs()[0], "evaporation_prefragment_plot");
   TListWin* log = nullptr;
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* list = qobject_cast<TListWin*>(widget); list && list->isVisible()) log = list;

@@ -66,7 +66,7 @@ TEST_F(ExcitationFileDialogTest, OnlyOkHandsTheTableBack) {
     EXPECT_EQ(dialog.Text(kExFileNameText), "good.zexf");
     EXPECT_EQ(dialog.Text(kExRowsText), "3");
     EXPECT_TRUE(FindById(dialog, kExClearButton)->isEnabled());
-    if (button == kIdOk) testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u6dlg", "excitation_file");
+    if (button == kIdOk) testing_support::SaveRenderings(dialog, "excitation_file");
     ClickControl(dialog, button);
     EXPECT_EQ(record.ExcitationRows(), button == kIdOk ? 3 : 0);
     EXPECT_EQ(record.ExcitationFileName().has_value(), button == kIdOk);

@@ -63,7 +63,7 @@ TEST_F(FoilLifetimeDialogTest, ShowsTheStationaryBeamAndKeepsEnter) {
   EXPECT_TRUE(testing_support::FindById(dialog, kFoilRadiusFromAreaButton)->isVisible());
   dialog.accept();
   EXPECT_TRUE(dialog.isVisible());
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "foil_lifetime");
+  testing_support::SaveRenderings(dialog, "foil_lifetime");
 }
 
 TEST_F(FoilLifetimeDialogTest, TheShortPulseWarningIsSpelledRight) {
@@ -168,7 +168,7 @@ TEST_F(FoilLifetimeDialogTest, RadiusFromAreaSetsTheSpot) {
   dialog.show();
   testing_support::WhenModalShows<TFluxSigmaDlg>([](TFluxSigmaDlg& sigma) {
     EXPECT_EQ(sigma.Text(kFluxSigmaValue), "2.63");
-    testing_support::SaveRenderings(sigma, "/tmp/zefa-renders", "flux_sigma");
+    testing_support::SaveRenderings(sigma, "flux_sigma");
     TypeInto(sigma, kAreaPercentEdit, "4.99");
     EXPECT_EQ(sigma.Text(kFluxSigmaValue), "0");
     ClickFoilControl(sigma, kIdOk);
@@ -236,7 +236,7 @@ TEST_F(FoilLifetimeDialogTest, ThePlotButtonsOpenTheirWindows) {
     ASSERT_EQ(graph->PlotCount(), c.plots) << c.title;
     graph->showNormal();
     graph->resize(960, 640);
-    testing_support::SaveRenderings(*graph, "renderings", c.rendering);
+    testing_support::SaveRenderings(*graph, c.rendering);
     if (c.button == kFoilDamagePlotButton) {
       EXPECT_EQ(graph->Plot(0).Count(), 5);  // the beam is a reference nucleus
       EXPECT_EQ(graph->Plot(1).YTitle(), "Temperature (K)");

@@ -30,8 +30,6 @@ using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::TypeInto;
 
-constexpr const char* kFragmentRenders = "/tmp/zefa-renders/c10";
-
 class FragmentPlotDialogTest : public testing::EvaporationTest {
  protected:
   void SetUp() override {
@@ -74,7 +72,7 @@ TEST_F(FragmentPlotDialogTest, OpensOnTheDefaultsAndCancelStoresNothing) {
   EXPECT_EQ(gFragmentPlotResults.codeD, 42062);
   EXPECT_NE(dialog.Text(kFpTkeSystematics), " ");
   EXPECT_GT(dialog.Report().excitationC, 0);
-  testing_support::SaveRenderings(dialog, kFragmentRenders, "fragment_plot_dialog");
+  testing_support::SaveRenderings(dialog, "fragment_plot_dialog");
 
   TypeInto(dialog, kFpHorizontalAcceptance, "12");
   ClickControl(dialog, kIdCancel);
@@ -101,7 +99,7 @@ TEST_F(FragmentPlotDialogTest, BeamEnergySpreadUnitFollowsTheBeam) {
     EXPECT_NE(dialog.Text(kFpFirstParticipant).find(std::string(c.unit) + (c.type == kTwoBodyKinematics ? " )" : ")")),
               std::string::npos)
         << dialog.Text(kFpFirstParticipant);
-    if (c.type == kTwoBodyKinematics) testing_support::SaveRenderings(dialog, kFragmentRenders, "fragment_plot_neutron");
+    if (c.type == kTwoBodyKinematics) testing_support::SaveRenderings(dialog, "fragment_plot_neutron");
   }
 }
 
@@ -197,7 +195,7 @@ TEST_F(FragmentPlotDialogTest, PlotWindowOfTheFinalFragmentsWithAngleMarkers) {
   window->SetSliceEvents(8000);
   for (int i = 0; i < 3; ++i) window->RunSlice();
   EXPECT_GT(window->Counters().PassedTotal(), 0);
-  testing_support::SaveRenderings(*window, kFragmentRenders, "fragment_plot_window");
+  testing_support::SaveRenderings(*window, "fragment_plot_window");
   window->close();
 }
 
@@ -249,7 +247,7 @@ TEST_F(FragmentPlotDialogTest, TkePlotAndBatchChartsRender) {
     }
   }
   tke->resize(1000, 650);
-  testing_support::SaveRenderings(*tke, kFragmentRenders, "tke_split_plot");
+  testing_support::SaveRenderings(*tke, "tke_split_plot");
   tke->close();
 
   FragmentBatch batch{{50082, 50080, 48080, 49081}, {1e3, 0, 5e2, 2e3}, {10, 20, 0, 50}, 3};
@@ -259,7 +257,7 @@ TEST_F(FragmentPlotDialogTest, TkePlotAndBatchChartsRender) {
   EXPECT_EQ(charts[1]->Title(), "Final Fission Fragment Yields");
   for (int i = 0; i < 2; ++i) {
     charts[i]->resize(900, 650);
-    testing_support::SaveRenderings(*charts[i], kFragmentRenders, i == 0 ? "batch_efficiency" : "batch_yields");
+    testing_support::SaveRenderings(*charts[i], i == 0 ? "batch_efficiency" : "batch_yields");
     charts[i]->close();
   }
 }
@@ -303,7 +301,7 @@ TEST_F(FragmentBatchDialogTest, ListInTheCrossSectionFolderGivesItsOutputAndTheE
   EXPECT_EQ(dialog.Text(kFbOutputName), "list_out.zn");
   EXPECT_EQ(gFragmentBatchOutputFile, folder_.Path() + "/list_out.zn");
   EXPECT_TRUE(FindById(dialog, kIdOk)->isEnabled());
-  testing_support::SaveRenderings(dialog, kFragmentRenders, "fragment_batch_dialog");
+  testing_support::SaveRenderings(dialog, "fragment_batch_dialog");
   for (const char* refused : {"5", "2e8"}) {
     TypeInto(dialog, kFbEvents, refused);
     ClickControl(dialog, kIdOk);

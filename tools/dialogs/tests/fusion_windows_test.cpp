@@ -74,7 +74,7 @@ TEST_F(FusionWindowsTest, CalculatorConvertsTheTypedFormAndChangesNoSetting) {
     const FusionResidueResult r = ComputeFusionResidue(5);
     EXPECT_EQ(dialog.Text(kFusionFirstFormEdit + kResidueFormCmEnergy), Format("%.2f", r.forms[2]));
     EXPECT_EQ(dialog.Text(kFusionCrossSectionText), Format("%.1f", r.crossSection));
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c7", "fusion_residue_calculator");
+    testing_support::SaveRenderings(dialog, "fusion_residue_calculator");
 
     TypeInto(dialog, kFusionFirstFormEdit, "6");
     EXPECT_EQ(dialog.BeamEnergy(), 6);
@@ -113,7 +113,7 @@ TEST_F(FusionWindowsTest, InformationWindowShowsTheRowsAcrossTheTarget) {
   EXPECT_GT(gFusionTargetTable[0].FirstChanceFissionCS + gFusionTargetTable[0].EvaporationCS, 0)
       << "the de-excitation step ran";
   EXPECT_EQ(window.Text(9497), Format("%.2f", gFusionTargetTable[2].ResidueCharge));
-  testing_support::SaveRenderings(window, "/tmp/zefa-renders/c7", "fusion_information");
+  testing_support::SaveRenderings(window, "fusion_information");
   ClickControl(window, kFusionInfoPlotButton);
   EXPECT_EQ(mainWindow_.commands, std::vector<int>{kCmPlotExcitationFunction});
   window.reject();

@@ -46,7 +46,7 @@ TEST_F(HfbMassConverterWindow, ConvertsAskingBeforeReplacingAndRemembersTheTable
     EXPECT_EQ(dialog.Text(kHfbDataRows), "2");
     EXPECT_EQ(dialog.Text(kHfbComments), "1");
     EXPECT_EQ(dialog.Text(kHfbTotalLines), "3");
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "hfb_mass_converter");
+    testing_support::SaveRenderings(dialog, "hfb_mass_converter");
     testing_support::ClickControl(dialog, kIdOk);
     ASSERT_EQ(user_.Channel().Messages().size(), 1u);
     const auto& done = user_.Channel().Messages()[0];

@@ -47,7 +47,7 @@ TEST_F(ImplantListDialogTest, CancelAfterOpeningAnotherFileKeepsThePreviousList)
   EXPECT_EQ(dialog.Text(kMcFileName), "old.radlist");
   EXPECT_EQ(dialog.Text(kMcFileRows), "2");
   EXPECT_FALSE(FindById(dialog, kMcListSave)->isEnabled());
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c3", "implant_list");
+  testing_support::SaveRenderings(dialog, "implant_list");
 
   user_.Dialogs().QueueFileName(folder_.Write("comments.radlist", "! only\n; comments\n"));
   ClickControl(dialog, kMcFileOpen);

@@ -44,7 +44,7 @@ class InitialFissileNucleiDialogTest : public testing::InitialFissileNucleiFixtu
   static void CloseGraphs(const QString& renderName) {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* graph = qobject_cast<TGraph*>(widget)) {
-        if (!renderName.isEmpty()) testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/c9", renderName);
+        if (!renderName.isEmpty()) testing_support::SaveRenderings(*graph, renderName);
         graph->close();
       }
     QApplication::processEvents();
@@ -73,7 +73,7 @@ TEST_F(InitialFissileNucleiDialogTest, CoefficientsTheirCheckAndCancel) {
   EXPECT_FALSE(Enabled(dialog, kIfnBatchButton));
   EXPECT_FALSE(Enabled(dialog, kIfnCalculateTwo));
   EXPECT_FALSE(Enabled(dialog, kIfnRegionPlot));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c9", "initial_fissile_nuclei");
+  testing_support::SaveRenderings(dialog, "initial_fissile_nuclei");
 
   TypeInto(dialog, kIfnZbCoefCell, "0.09");
   TypeInto(dialog, kIfnThresholdCell, "2e-3");
@@ -120,7 +120,7 @@ TEST_F(InitialFissileNucleiDialogTest, StagesResultsPlotsAndTheRecount) {
   EXPECT_EQ(Label(dialog, kIfnFissileZText), "92.00    (0.00)");
   for (int id : {kIfnGatedPlot, kIfnExcitationPlot, kIfnVelocityPlot, kIfnNucleonsPlot}) EXPECT_TRUE(Enabled(dialog, id));
   EXPECT_FALSE(Enabled(dialog, kIfnCalculateAll));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c9", "initial_fissile_nuclei_results");
+  testing_support::SaveRenderings(dialog, "initial_fissile_nuclei_results");
 
   ClickControl(dialog, kIfnGatedPlot);
   EXPECT_EQ(OpenedGraphTitle().find("Initial Fissile Nuclei for"), 0u) << OpenedGraphTitle();
@@ -153,7 +153,7 @@ TEST_F(InitialFissileNucleiDialogTest, AFragmentNoFissileNucleusFeedsHasNoStatis
   for (int id : {kIfnFragmentExcitationText, kIfnVelocityText, kIfnNucleonsText, kIfnFissileExcitationText,
                  kIfnFissileZText, kIfnFissileNText})
     EXPECT_EQ(Label(dialog, id), "---") << id;
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/w11b", "initial_fissile_nuclei_unfed_fragment");
+  testing_support::SaveRenderings(dialog, "initial_fissile_nuclei_unfed_fragment");
 }
 
 TEST_F(InitialFissileNucleiDialogTest, TheListDialogCountsRowsAndClearKeepsThePath) {
@@ -168,7 +168,7 @@ TEST_F(InitialFissileNucleiDialogTest, TheListDialogCountsRowsAndClearKeepsThePa
   EXPECT_EQ(Label(chooser, 17483), "fragments.ZN");
   EXPECT_EQ(Label(chooser, 17486), "2");
   EXPECT_TRUE(Enabled(chooser, 17495));
-  testing_support::SaveRenderings(chooser, "/tmp/zefa-renders/c9", "zn_list_file");
+  testing_support::SaveRenderings(chooser, "zn_list_file");
   ClickControl(chooser, kIdOk);
   EXPECT_EQ(rows, 2);
   EXPECT_EQ(gIfnListFile, list);

@@ -98,7 +98,7 @@ TEST_F(IonMassCalculator, TheCommandRefusesAMissingTable) {
 TEST_F(IonMassCalculator, RendersTidily) {
   TIonisationCalculDlg dialog(nullptr, carbon_);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c4", "ion_mass_calculator");
+  testing_support::SaveRenderings(dialog, "ion_mass_calculator");
 }
 
 }  // namespace

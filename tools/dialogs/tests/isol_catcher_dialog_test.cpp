@@ -76,7 +76,7 @@ TEST_F(IsolCatcherDialogTest, OpensOnTheCurrentFile) {
   EXPECT_FALSE(FindById(dialog, kIcFirstLayerButton)->isEnabled());
   EXPECT_EQ(dialog.Text(kIcFirstLayerButton + 1).rfind("#2: ", 0), 0u) << dialog.Text(kIcFirstLayerButton + 1);
   EXPECT_TRUE(FindById(dialog, kIcFirstLayerButton + 1)->isEnabled());
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u6dlg", "isol_catcher");
+  testing_support::SaveRenderings(dialog, "isol_catcher");
 }
 
 TEST_F(IsolCatcherDialogTest, EditsReachTheSetUp) {

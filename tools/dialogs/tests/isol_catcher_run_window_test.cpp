@@ -38,7 +38,7 @@ TEST(IsolCatcherRunWindow, OpensStartedWithTheLayersAndCountsTheEvents) {
 
   window->Run().ComputeEfficiencies();
   EXPECT_GT(window->Run().Efficiency(), 0);
-  testing_support::SaveRenderings(*window, "/tmp/zefa-renders/u6", "isol_catcher_run");
+  testing_support::SaveRenderings(*window, "isol_catcher_run");
 }
 
 }  // namespace

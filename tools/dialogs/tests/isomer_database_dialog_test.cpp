@@ -145,7 +145,7 @@ TEST_F(IsomerHalfLifeWindow, TheRowLabelNamesMicroseconds) {
 TEST_F(IsomerDatabaseWindow, RendersTidily) {
   TDIDlg dialog(nullptr, lead208_);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c4", "isomer_database");
+  testing_support::SaveRenderings(dialog, "isomer_database");
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(IsotopesDialog, ColoursOfAStateReachTheSettingsFileWithMakeItDefault) {
 TEST_F(IsotopesDialog, RendersTidily) {
   TIsotopDlg dialog(nullptr, carbon_);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c5", "isotopes");
+  testing_support::SaveRenderings(dialog, "isotopes");
 }
 
 }  // namespace

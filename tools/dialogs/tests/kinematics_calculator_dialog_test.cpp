@@ -30,8 +30,6 @@ namespace {
 using testing_support::FindById;
 using testing_support::TypeInto;
 
-constexpr const char* kKinematicsRenders = "/tmp/zefa-renders/c6";
-
 TEST_F(KinematicsCalculatorDialogTest, OpensModelessOnTheTwoBodyReactionOfTheMainMechanism) {
   ASSERT_EQ(RunRegisteredDialog(kKinematicsCalculatorDialog, nullptr, selected_), kIdOk);
   TMonitorDlg* dialog = nullptr;
@@ -50,7 +48,7 @@ TEST_F(KinematicsCalculatorDialogTest, OpensModelessOnTheTwoBodyReactionOfTheMai
   EXPECT_EQ(dialog->Text(kKcUserCrossSection), "100");
   EXPECT_TRUE(FindById(*dialog, kKcUserCrossSection)->isVisible());
   EXPECT_FALSE(dialog->Text(kKcRateC).empty());
-  testing_support::SaveRenderings(*dialog, kKinematicsRenders, "kinematics_calculator");
+  testing_support::SaveRenderings(*dialog, "kinematics_calculator");
   testing_support::ClickControl(*dialog, kIdCancel);
 }
 
@@ -72,7 +70,7 @@ TEST_F(KinematicsCalculatorDialogTest, AnOptimumQAboveTheGroundStateQShowsNoNega
   ASSERT_EQ(std::sscanf(text.c_str(), "Q_opt= %lf MeV > Q:  Ex= -", &qOpt), 1) << text;
   EXPECT_NEAR(qOpt, (140.0 / 108 - 1) * cm, 0.01 * cm * (140.0 / 108 - 1)) << text;
   EXPECT_EQ(text.substr(text.size() - 5), "Ex= -") << text;
-  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders/w8a", "kinematics_optimum_q_out_of_reach");
+  testing_support::SaveRenderings(*dialog, "kinematics_optimum_q_out_of_reach");
   testing_support::ClickControl(*dialog, kIdCancel);
 }
 
@@ -99,7 +97,7 @@ TEST_F(KinematicsCalculatorDialogTest, SolverCellsShowErrorsAndBlankRates) {
   EXPECT_EQ(dialog.Text(kKcLabWidthD), "Error!");
   EXPECT_EQ(dialog.Text(kKcRateD), "");
   EXPECT_EQ(dialog.Text(kKcBeamDirectionWarning), "The monitor is found in the beam direction!!!");
-  testing_support::SaveRenderings(dialog, kKinematicsRenders, "kinematics_calculator_errors");
+  testing_support::SaveRenderings(dialog, "kinematics_calculator_errors");
 }
 
 TEST_F(KinematicsCalculatorDialogTest, BreakUpIntoTheBeamLeavesAGammaRay) {
@@ -185,11 +183,11 @@ TEST_F(KinematicsCalculatorDialogTest, PlotsOfTheCalculator) {
   TGraph* rutherford = ShowRutherfordPlot(&dialog, dialog.Calculator());
   ASSERT_NE(rutherford, nullptr);
   EXPECT_EQ(rutherford->PlotCount(), 3);
-  testing_support::SaveRenderings(*rutherford, kKinematicsRenders, "rutherford_plot");
+  testing_support::SaveRenderings(*rutherford, "rutherford_plot");
   TGraph* kinematics = ShowCalculatorKinematicsPlot(&dialog, dialog.Calculator());
   ASSERT_NE(kinematics, nullptr);
   EXPECT_EQ(kinematics->PlotCount(), 4);
-  testing_support::SaveRenderings(*kinematics, kKinematicsRenders, "kinematics_plot");
+  testing_support::SaveRenderings(*kinematics, "kinematics_plot");
   EXPECT_TRUE(user_.Channel().Messages().empty());
   rutherford->close();
   kinematics->close();
@@ -246,7 +244,7 @@ TEST_F(KinematicsCalculatorDialogTest, DifferentialFileDialogDrawsTheKinematicsW
   EXPECT_NEAR(angles.Curves()[1].curve->MaxValue(), expected, 0.003 * expected);
   EXPECT_NE(std::string(graph->GetNote(2)).find("(Excitations 0.0+0.0=>0.0+1.5)"), std::string::npos)
       << graph->GetNote(2);
-  testing_support::SaveRenderings(*graph, kKinematicsRenders, "differential_dialog_kinematics_plot");
+  testing_support::SaveRenderings(*graph, "differential_dialog_kinematics_plot");
   graph->close();
 }
 

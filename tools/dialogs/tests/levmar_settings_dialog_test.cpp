@@ -63,7 +63,7 @@ TEST_F(LevmarSettingsDialogTest, ShowsTheSettings) {
   EXPECT_TRUE(dialog.IsChecked(kLevmarBoundsCheck));
   EXPECT_FALSE(dialog.IsChecked(kLevmarMakeDefault));
   EXPECT_EQ(dialog.windowTitle(), "Levmar minimization settings");
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/g6", "levmar_settings");
+  testing_support::SaveRenderings(dialog, "levmar_settings");
 }
 
 TEST_F(LevmarSettingsDialogTest, OkStoresWhatWasTyped) {

@@ -67,7 +67,7 @@ TEST_F(MassFormulaWindow, RendersTidily) {
                                                       {&about, "half_life_about"}};
   for (const auto& [window, name] : dialogs) {
     window->show();
-    testing_support::SaveRenderings(*window, "/tmp/zefa-renders/c4", name);
+    testing_support::SaveRenderings(*window, name);
   }
 }
 

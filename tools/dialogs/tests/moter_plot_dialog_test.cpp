@@ -118,7 +118,7 @@ TEST_F(MoterPlotWindow, ChosenFilesFillTheCountersAndFitTheSelections) {
   EXPECT_EQ(gMoterPlotSettings.raySelection, 4);
   EXPECT_EQ(dialog.Text(kMoterRaySelection), "ray # 4");
   EXPECT_TRUE(Enabled(dialog, kMoterFieldPlots));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u410", "moter_plot_dialog");
+  testing_support::SaveRenderings(dialog, "moter_plot_dialog");
 
   testing_support::ClickControl(dialog, kMoterFirstYCoordinate + 3);
   testing_support::ClickControl(dialog, kMoterFirstXCoordinate + 1);

@@ -64,12 +64,11 @@ TEST_F(MoterPlotsTest, WindowsHoldTheirPlots) {
   EXPECT_EQ(trajectory->Plot(0).Curves()[0].name, "2");
   EXPECT_EQ(trajectory->Plot(0).BlockPositions()[0].y2, 1.5);  // the X half-aperture
 
-  const QString folder = "/tmp/zefa-renders/u10";
-  testing_support::SaveRenderings(*one, folder, "moter_phase_space");
-  testing_support::SaveRenderings(*six, folder, "moter_phase_space_six");
-  testing_support::SaveRenderings(*debug, folder, "moter_trace_debug");
-  testing_support::SaveRenderings(*field, folder, "moter_field");
-  testing_support::SaveRenderings(*trajectory, folder, "moter_trajectory");
+  testing_support::SaveRenderings(*one, "moter_phase_space");
+  testing_support::SaveRenderings(*six, "moter_phase_space_six");
+  testing_support::SaveRenderings(*debug, "moter_trace_debug");
+  testing_support::SaveRenderings(*field, "moter_field");
+  testing_support::SaveRenderings(*trajectory, "moter_trajectory");
 }
 
 }  // namespace

@@ -171,9 +171,9 @@ TEST_F(NuclideDatabaseWindow, TheMenuCommandRefusesAClosedTable) {
 TEST_F(NuclideDatabaseWindow, RendersTidily) {
   TDBDlg dialog(nullptr, carbon12_);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c4", "nuclide_database");
+  testing_support::SaveRenderings(dialog, "nuclide_database");
   Choose(dialog, kStoreCombo, kUserStore);
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c4", "nuclide_database_user");
+  testing_support::SaveRenderings(dialog, "nuclide_database_user");
 }
 
 }  // namespace

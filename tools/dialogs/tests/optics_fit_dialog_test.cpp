@@ -102,7 +102,7 @@ TEST_F(OpticsFitDialogTest, OpensWithTheListsAndRestoreDisabled) {
   EXPECT_TRUE(Enabled(dialog, kOpticsFitShowInitial));
   EXPECT_FALSE(Enabled(dialog, kOpticsFitRestore));
   EXPECT_FALSE(Shown(dialog, kOpticsFitNotReady));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u4", "optics_fit");
+  testing_support::SaveRenderings(dialog, "optics_fit");
 }
 
 TEST_F(OpticsFitDialogTest, FitShowsItsLogAndRestoreGoesBack) {

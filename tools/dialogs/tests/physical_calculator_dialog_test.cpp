@@ -70,7 +70,7 @@ TEST_F(PhysicalCalculatorDialogTest, OpensOnTheFirstFieldAndKeepsBrhoAndRangeMat
     for (int row = 0; row < 2; ++row)
       EXPECT_EQ(list->topLevelItem(row)->text(2).toStdString(), rows[row].texts[0]) << row;
     EXPECT_EQ(dialog.Text(9704), Compound(14, 300, kMicron).GetText(1)) << "the first layer is the into-material";
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c7", "physical_calculator");
+    testing_support::SaveRenderings(dialog, "physical_calculator");
     TypeInto(dialog, kPhysInputEdits[kInputBrho], "2.5");
     FindById(dialog, kIdCancel)->setFocus();
     dialog.reject();

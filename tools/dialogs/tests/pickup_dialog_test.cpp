@@ -68,7 +68,7 @@ TEST_F(PickupDialogTest, CalculateSaveAndTheFileReadBack) {
   EXPECT_EQ(Label(dialog, kPickupFileName), "it is necessary to write results to file!");
   EXPECT_FALSE(Enabled(dialog, kIdOk));
   EXPECT_FALSE(Enabled(dialog, kPickupView));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c8e", "pickup_initial_file");
+  testing_support::SaveRenderings(dialog, "pickup_initial_file");
 
   const std::string path = gCrossSectionFolder + "/pickup.csev";
   user_.Dialogs().QueueFileName(path);

@@ -55,7 +55,7 @@ inline PrintedDialog PrintThroughButton(QWidget& dialog, int button, const std::
     printout.PrintPage(1, page);
     printout.SetPrintParams(nullptr, {});
   }
-  image.save(QString::fromStdString("/tmp/zefa-renders/c7/" + renderName + ".png"));
+  image.save(QString::fromStdString((testing::RenderingsFolder() / (renderName + ".png")).string()));
   return printed;
 }
 

@@ -96,7 +96,7 @@ TEST_F(ProductionStatisticsTest, FiguresAndEscapeAtTheFirstCheck) {
     EXPECT_EQ(dialog.Text(kProductionLinks), "2");
     EXPECT_EQ(dialog.Text(kProductionFragment), "40Ar");
     EXPECT_EQ(dialog.Text(kProductionFragmentLinks), "2");
-    testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "production_statistics");
+    testing_support::SaveRenderings(dialog, "production_statistics");
   }
   channel_->QueueEscapes(1);
   TSecTarStatDlg dialog(nullptr);

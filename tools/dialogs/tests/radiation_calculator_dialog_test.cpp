@@ -77,7 +77,7 @@ TEST_F(RadiationCalculatorTest, RunsOneNucleusAndShowsTheResultTable) {
   EXPECT_EQ(lines[4], "!");
   EXPECT_EQ(lines[5], "|-------|-------|-------|---------------|-------------|");
   EXPECT_EQ(lines[6], "|  A_El |   Z   |   N   | Residue Atoms |  T1/2, sec  |");
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c3", "radiation_calculator");
+  testing_support::SaveRenderings(dialog, "radiation_calculator");
   for (const auto& [button, title, file] : {std::tuple{kRadiationResiduePlotButton, "Evolution of Radiation Residue Yield",
                                                         "radiation_residues"},
                                             std::tuple{kRadiationActivityPlotButton, "Activity", "radiation_activity"},
@@ -88,7 +88,7 @@ TEST_F(RadiationCalculatorTest, RunsOneNucleusAndShowsTheResultTable) {
     ASSERT_NE(graph, nullptr) << title;
     EXPECT_EQ(graph->Title(), title);
     EXPECT_EQ(std::string(graph->GetNote(0)).rfind("Initial isotope:  ", 0), 0u);
-    if (button == kRadiationChartButton) testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/c3", file);
+    if (button == kRadiationChartButton) testing_support::SaveRenderings(*graph, file);
     graph->close();
     QApplication::processEvents();
   }
@@ -117,7 +117,7 @@ TEST_F(RadiationCalculatorTest, AStiffChainHandsOverToTheStiffMethodAndSaysSo) {
             Format("Stiffness starts @ %d step: Rosenbrock (stiff) from there", dialog.Run().stiffFromPoint - 1));
   EXPECT_NE(dialog.ResultLines()[3].find("then Rosenbrock (stiff)"), std::string::npos);
   QApplication::processEvents();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/e7a", "radiation_calculator_stiff");
+  testing_support::SaveRenderings(dialog, "radiation_calculator_stiff");
 }
 
 TEST_F(RadiationCalculatorTest, DetectorModeWithoutMatterBlocksHasNothingToImplant) {

@@ -34,7 +34,7 @@ TEST(RadiationLengthWindow, BothFormulas) {
 TEST(RadiationLengthWindow, CancelledEditorStillRefreshes) {
   TRadLengthDlg dialog(nullptr, Water());
   dialog.show();
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "radiation_length");
+  testing_support::SaveRenderings(dialog, "radiation_length");
   dialog.SetText(kRadiationLengthComplete, "stale");
   testing_support::WhenModalShows<QDialog>([](QDialog& editor) { editor.reject(); });
   testing_support::ClickControl(dialog, kRadiationLengthMaterialButton);

@@ -59,7 +59,7 @@ TEST_F(RadiationSettingsDialogTest, ShowsTheOptionsWithAllFiveMethods) {
   EXPECT_FALSE(dialog.IsChecked(kRadiationMakeDefault));
   for (int model = 0; model < 5; ++model)
     EXPECT_TRUE(testing_support::FindById(dialog, kRadiationModelFirst + model)->isEnabled());
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c3", "radiation_settings");
+  testing_support::SaveRenderings(dialog, "radiation_settings");
 }
 
 TEST_F(RadiationSettingsDialogTest, OkClampsWhatWasTyped) {

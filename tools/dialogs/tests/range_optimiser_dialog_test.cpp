@@ -69,7 +69,7 @@ TEST_F(RangeOptimDialogTest, ShowsTheRateAndTheThicknessThatStopsInTheMiddle) {
   EXPECT_FALSE(FindById(*dialog, kRoAutoTuneCheck)->isEnabled()) << "no field element between M1 and M2";
   EXPECT_FALSE(FindById(*dialog, kRoConvolutionRadio)->isEnabled());
   EXPECT_FALSE(FindById(*dialog, kRoWedgeMinimumEdit)->isVisible());
-  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders/u6opt", "range_optimiser");
+  testing_support::SaveRenderings(*dialog, "range_optimiser");
 }
 
 // A stopper whose middle the fragment cannot reach even without a degrader:
@@ -81,7 +81,7 @@ TEST_F(RangeOptimDialogTest, AStopperMiddleOutOfReachShowsNoThickness) {
   auto dialog = Open();
   EXPECT_EQ(dialog->Text(kRoThicknessText), "-");
   EXPECT_EQ(dialog->Text(kRoThicknessUnit), "(stops short without degrader)");
-  testing_support::SaveRenderings(*dialog, "/tmp/zefa-renders/w8a", "range_optimiser_out_of_reach");
+  testing_support::SaveRenderings(*dialog, "range_optimiser_out_of_reach");
 }
 
 TEST_F(RangeOptimDialogTest, WithoutAStopperBehindTheDegraderNothingCanRun) {
@@ -171,7 +171,7 @@ TEST_F(RangeOptimDialogTest, EscapeAfterTheFirstPointPlotsThatPoint) {
   EXPECT_EQ(user_.Channel().Messages()[0].caption, "Cancel?");
   EXPECT_EQ(std::string(graph->GetNote(2)).rfind("A~yield~ before Material 1;", 0), 0u);
   graph->resize(800, 600);
-  testing_support::SaveRenderings(*graph, "/tmp/zefa-renders/u6opt", "range_optimiser_scan");
+  testing_support::SaveRenderings(*graph, "range_optimiser_scan");
 }
 
 // The nuclei of the isotope scan stay in the registry; the particle scan's do not.

@@ -21,8 +21,6 @@ namespace {
 
 using testing_support::TypeInto;
 
-constexpr const char* kCharacteristicsRenders = "/tmp/zefa-renders/c6";
-
 // 48Ca at 5 MeV/u on 208Pb.
 class ReactionCharacteristicsTest : public LineTest {
  protected:
@@ -44,7 +42,7 @@ class ReactionCharacteristicsTest : public LineTest {
     std::string text;
     testing_support::WhenModalShows<T_RCE_Dlg>([&](T_RCE_Dlg& table) {
       text = table.Text(id);
-      if (render) testing_support::SaveRenderings(table, kCharacteristicsRenders, render);
+      if (render) testing_support::SaveRenderings(table, render);
     });
     testing_support::ClickControl(dialog, kCharacteristicsEnergyButton);
     return text;
@@ -65,13 +63,13 @@ TEST_F(ReactionCharacteristicsTest, TablesPrintTheReactionAndItsParticipants) {
   EXPECT_EQ(dialog.Text(kReactionTableParticipants), r.compound.GetText() + "*");
   EXPECT_EQ(dialog.Text(kReactionTableParticipants + 2), r.projectile.GetText());
   EXPECT_EQ(dialog.Text(kCharacteristicsEnergyEdit), "5");
-  testing_support::SaveRenderings(dialog, kCharacteristicsRenders, "reaction_characteristics");
+  testing_support::SaveRenderings(dialog, "reaction_characteristics");
 
   testing_support::WhenModalShows<TParticipant_Dlg>([](TParticipant_Dlg& table) {
     EXPECT_EQ(table.windowTitle().toStdString(), Celement(82, 126).GetText());
     EXPECT_EQ(table.Text(24352), "6.96");  // R
     EXPECT_EQ(table.Text(24357), "6.48");  // Ra
-    testing_support::SaveRenderings(table, kCharacteristicsRenders, "participant_characteristics");
+    testing_support::SaveRenderings(table, "participant_characteristics");
   });
   testing_support::ClickControl(dialog, kReactionTableParticipants + 1);
 

@@ -76,7 +76,7 @@ TEST_F(RigidityAnalyzerDialogTest, OpensOnTheFirstDipoleAndShowsTheRaysAfterCalc
     EXPECT_EQ(Cell(dialog, k, 0), TidyNumber("%7.3g", r.rays[3 * k + 2].shift));
   }
   EXPECT_EQ(dialog.Text(kAnalyzerBrhoDispersion), Format("%.2f", r.brhoDispersion));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/c7", "rigidity_analyzer");
+  testing_support::SaveRenderings(dialog, "rigidity_analyzer");
 
   std::unique_ptr<QWidget> plot(dialog.CmPlot());
   auto* graph = dynamic_cast<TGraph*>(plot.get());

@@ -102,7 +102,7 @@ TEST_F(SettingsPrintoutDialogTest, ReadShowsTheValuesAndApplySetsTheLine) {
   };
   for (const auto& [item, text] : values) EXPECT_EQ(dialog.Text(kPrintoutFirstItemValue + item), text) << item;
   EXPECT_EQ(dialog.Text(kPrintoutFirstTitleLine), "Separator setting of 15 Dec 2026");
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders/u9a", "settings_printout");
+  testing_support::SaveRenderings(dialog, "settings_printout");
 
   // Load values first shows what changes; No leaves everything as it was.
   const std::string target = PrintoutLayerText(gTargetBlock->Material());

@@ -53,7 +53,7 @@ TEST_F(SpectrometerUtilityTest, FindsEachQuantityFromTheOthers) {
   EXPECT_EQ(dialog.Text(kSpectrometerCoefficient), "12.6");
   EXPECT_EQ(dialog.Text(kSpectrometerChannels), "905.3");
   EXPECT_FALSE(WarningsShown(dialog));
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "spectrometer_utility");
+  testing_support::SaveRenderings(dialog, "spectrometer_utility");
 
   ClickControl(dialog, kSpectrometerFindDistance);
   EXPECT_EQ(dialog.Text(kSpectrometerDistance), "2.4");
@@ -126,7 +126,7 @@ TEST_F(SpectrometerUtilityTest, CalibrationConvertsAndCancelRestores) {
   dialog.show();
   EXPECT_EQ(dialog.Text(kFocalDetectorChannels), "905.3");
   EXPECT_TRUE(dialog.Control<QWidget>(kFocalDetectorOutOfRange)->isHidden());
-  testing_support::SaveRenderings(dialog, "/tmp/zefa-renders", "focal_detector_calibration");
+  testing_support::SaveRenderings(dialog, "focal_detector_calibration");
   ClickControl(dialog, kFocalDetectorChannelsRadio);
   dialog.SetText(kFocalDetectorChannels, "100");
   EXPECT_EQ(dialog.Text(kFocalDetectorMetres), "2.23");

@@ -332,7 +332,7 @@ TEST_F(TwinsolDialogTest, Renders) {
   ClickTwinsolControl(dialog, kTwAbsorberCheck);
   ClickTwinsolControl(dialog, kTwFirstShowCheck);
   ClickTwinsolControl(dialog, kTwCalculateButton);
-  testing_support::SaveRenderings(dialog, "renderings", "twinsol");
+  testing_support::SaveRenderings(dialog, "twinsol");
   ClickTwinsolControl(dialog, kTwPlotButton);
   Choose(dialog, kTwParameterList, 6);
   ClickTwinsolControl(dialog, kTwScanButton);
@@ -342,13 +342,13 @@ TEST_F(TwinsolDialogTest, Renders) {
     graph->showNormal();
     graph->resize(960, 640);
   }
-  testing_support::SaveRenderings(*graphs[0], "renderings", "twinsol_scan");
-  testing_support::SaveRenderings(*graphs[1], "renderings", "twinsol_plots");
+  testing_support::SaveRenderings(*graphs[0], "twinsol_scan");
+  testing_support::SaveRenderings(*graphs[1], "twinsol_plots");
   o_solenoid coil;
   coil.electrode.on = true;
   TGraph* scheme = PlotSolenoidScheme(nullptr, coil);
   scheme->resize(720, 480);
-  testing_support::SaveRenderings(*scheme, "renderings", "twinsol_solenoid_scheme");
+  testing_support::SaveRenderings(*scheme, "twinsol_solenoid_scheme");
   EXPECT_EQ(scheme->Plot(0).Count(), 3);
   scheme->close();
 }

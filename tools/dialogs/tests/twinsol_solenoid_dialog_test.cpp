@@ -106,10 +106,10 @@ TEST_F(TwinsolSolenoidDialogTest, ElectrodeSettingsEditTheWorkingCopy) {
 TEST_F(TwinsolSolenoidDialogTest, Renders) {
   TSolenoidDlg dialog(nullptr, coil_, ion_, true);
   dialog.show();
-  testing_support::SaveRenderings(dialog, "renderings", "twinsol_solenoid");
+  testing_support::SaveRenderings(dialog, "twinsol_solenoid");
   TElectrodeDlg electrode(nullptr, coil_.electrode);
   electrode.show();
-  testing_support::SaveRenderings(electrode, "renderings", "twinsol_electrode");
+  testing_support::SaveRenderings(electrode, "twinsol_electrode");
   EXPECT_FALSE(testing_support::Render(electrode, 2).isNull());
 }
 

@@ -1,3 +1,4 @@
+#include "testing/test_paths.h"
 #include "tools/reactioncalc/evaporation_calculator.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ TEST(EvaporationCalculatorSetup, ResultFileNames) {
 }
 
 TEST(EvaporationCalculatorSetup, ExistingResultFilesOfTickedBoxes) {
-  const std::string folder = ::testing::TempDir();
+  const std::string folder = testing::RunFolder().string() + "/";
   std::tm now{};
   const EvaporationResultNames names =
       MakeEvaporationResultNames(kEvaporateInitialFile, Celement(), Celement(), now, folder, "existing_a.csev");

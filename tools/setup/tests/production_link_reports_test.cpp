@@ -80,7 +80,7 @@ TEST_F(ProductionLinkReportsTest, NoChargeColumnsWithoutTheOption) {
 }
 
 TEST_F(ProductionLinkReportsTest, PathsAndAnUnwritableFolder) {
-  const std::string folder = (std::filesystem::temp_directory_path() / "zefa-link-reports").string();
+  const std::string folder = (testing::RunFolder() / "zefa-link-reports").string();
   EXPECT_EQ(FragmentLinksPath(folder, "parent", Celement(18, 22, -1, true), 0), folder + "/parent_40Ar_links_target1.txt");
   EXPECT_EQ(AllLinksPath(folder, 2), folder + "/all_links_target3.txt");
   auto* channel = new RecordingUserChannel;

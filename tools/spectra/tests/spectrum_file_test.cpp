@@ -59,13 +59,13 @@ TEST(SpectrumDescriptor, HandleStatesAndCopy) {
   s.Close();
   EXPECT_EQ(s.Handle(), G_spectre::kClosedHandle);
 
-  s.SetFileName("/tmp/a.spa");
+  s.SetFileName("/home/user/a.spa");
   s.histogramName = "h";
   s.secondTitle = "X";
   G_spectre copy;
   copy.CopyFrom(s);
   EXPECT_EQ(copy.FormatCode(), s.FormatCode());
-  EXPECT_EQ(copy.FileName(), "/tmp/a.spa");
+  EXPECT_EQ(copy.FileName(), "/home/user/a.spa");
   EXPECT_EQ(copy.histogramName, "h");
   EXPECT_EQ(copy.secondTitle, "X");
 }
