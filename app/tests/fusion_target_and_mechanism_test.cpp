@@ -165,7 +165,7 @@ TEST_F(FusionTargetTest, ThePanelShowsTheCompoundOfTheBeamAndTargetInForce) {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
   ASSERT_EQ(gOptions->MainMechanism, kFusionResidue);
   EXPECT_EQ(shown.Text(), "98Cd (58Ni)");
-  testing_support::SaveRenderings(Panel(), "setup_panel", "fusion_compound_after_mechanism");
+  testing_support::SaveRenderings(Panel(), "fusion_compound_after_mechanism");
 
   change.operator()<ui::TTargetFusionDlg>(ui::kCmTarget, {{ui::kFirstZEdit, "50"}});
   EXPECT_EQ(shown.Text(), "160Yb (120Sn)");

@@ -135,7 +135,7 @@ TEST_F(TransmissionStatisticsTest, TheTotalAfterABlockSaysItIsTheProductOfTheBlo
       EXPECT_TRUE(label->isVisible());
     }
   EXPECT_EQ(notes, 1);
-  testing_support::SaveRenderings(dialog, "w12", "transmission_statistics_total_note");
+  testing_support::SaveRenderings(dialog, "transmission_statistics_total_note");
   ClickControl(dialog, kIdCancel);
 }
 

@@ -311,7 +311,7 @@ TEST(McGraphTest, AtStopTheLegendReachesTheTopCount) {
   EXPECT_EQ(legend, Texts(ComputeCountLevels(797)));
   ASSERT_FALSE(legend.empty());
   EXPECT_EQ(legend.back(), "797");
-  testing_support::SaveRenderings(*window, "w12", "monte_carlo_stopped_legend");
+  testing_support::SaveRenderings(*window, "monte_carlo_stopped_legend");
 }
 
 // The window with its cell look-up open to the test.

@@ -79,7 +79,7 @@ TEST_F(FoilLifetimeDialogTest, TheShortPulseWarningIsSpelledRight) {
     }
   }
   EXPECT_EQ(warnings, 1);
-  testing_support::SaveRenderings(dialog, "w12", "foil_lifetime_short_pulse_warning");
+  testing_support::SaveRenderings(dialog, "foil_lifetime_short_pulse_warning");
 }
 
 TEST_F(FoilLifetimeDialogTest, StructuresAndShapesShowTheirCells) {

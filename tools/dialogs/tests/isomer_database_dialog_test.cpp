@@ -139,7 +139,7 @@ TEST_F(IsomerHalfLifeWindow, TheRowLabelNamesMicroseconds) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), QString::fromUtf8("T 1/2 (\xC2\xB5s)"));
   EXPECT_STREQ(kIsomerRows[kHalfLifeRow].label, "T 1/2 (\xC2\xB5s)");
-  testing_support::SaveRenderings(dialog, "w12", "isomer_database_half_life");
+  testing_support::SaveRenderings(dialog, "isomer_database_half_life");
 }
 
 TEST_F(IsomerDatabaseWindow, RendersTidily) {
