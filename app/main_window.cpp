@@ -13,7 +13,9 @@
 #include "app/view_pane.h"
 #include "commands/block_distribution_command.h"
 #include "documents/document_model.h"
+#include "documents/experiment_writer.h"
 #include "editors/blocks/block_dialogs.h"
+#include "platform/ui/dialog_watch.h"
 #include "views/block_dialog_opener.h"
 #include "views/iso_table.h"
 #include "views/navigation_map.h"
@@ -48,7 +50,13 @@ ui::FileDialogData FileDialog(unsigned flags, std::string filter, const std::str
 
 }  // namespace
 
-TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent) {
+TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent), resultKeeper_(ExperimentSettingsText) {
+  ui::WatchDialogs({[this] { resultKeeper_.DialogOpening(); },
+                    [this] {
+                      if (!resultKeeper_.ModalDialogsClosed()) return;
+                      DropResults();
+                      RefreshIsoTable();
+                    }});
   fileDialogs_ = {
       FileDialog(kFileDialogFlags, "", gFilesFolder, "zpp"),
       FileDialog(kFileDialogFlags, "", gConfigFolder, "zcn"),
@@ -73,6 +81,7 @@ TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent) {
 TMainWindow::~TMainWindow() {
   if (ui::gMainWindowTarget == this) ui::gMainWindowTarget = nullptr;
   gDocumentModel.resetAndRefreshAll = nullptr;
+  ui::WatchDialogs({});
   if (started_) WriteProgramIni();
   FreeModelCaches();
   closeZEFAabout();

@@ -14,6 +14,7 @@
 #include "app/calculation_commands.h"
 #include "app/configuration_commands.h"
 #include "app/document_commands.h"
+#include "app/result_keeper.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/window.h"
 #include "views/setup_panel.h"
@@ -101,7 +102,11 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void RefreshSetupAndMenus() override;
   void RefreshIsoTable() override;
   void RefreshSetupPanel();
+  // Clears the results and checks the line after a change.
   void ClearCalculations() override;
+  // The same when a change asks for it: the results go only when the settings
+  // that enter the rates changed (ResultKeeper).
+  void ClearChangedCalculations();
   // Command 18875 of the menu and the toolbar: asks once when there are results.
   void CmClearAllCalculations();
   void ResetCalculation() override;
@@ -116,6 +121,8 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   void ArrangeViews();
   // Command 28878: every registry entry of a chosen nucleus removed.
   void CmClearSelectedNucleus();
+  // Command 28877: the cached models freed and the results cleared; sent by a
+  // dialog, the results go only when the settings changed.
   void CmClearModelCaches();
   void ClearSecondaryReactions();
   void CmChargeStateBox();
@@ -153,6 +160,10 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   // The default options file and, withConfiguration, the default configuration.
   void LoadDefaultFiles(StartupActions& actions, bool withConfiguration);
   void CheckEffectiveLengths();
+  // The results cleared, without the line's check.
+  void DropResults();
+  // What follows a change of the line: its check, the chart and the number of production targets.
+  void CheckChangedLine();
   // Frees the cached fission models with their settings records.
   static void FreeModelCaches();
   // Renames the mechanism-dependent menu items when the main mechanism changed.
@@ -187,6 +198,7 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   CalculationCommands calculations_{*this};
   ConfigurationCommands configuration_{*this, documents_, fileDialogs_[kConfigurationFiles],
                                        fileDialogs_[kOptionsFiles]};
+  ResultKeeper resultKeeper_;
   bool started_ = false;
   bool fullRefreshPending_ = false;
   bool fullRefreshRunning_ = false;

@@ -156,7 +156,7 @@ void TMainWindow::BindCommands() {
   }
   if (HasMonteCarloLauncher())
     OnCommand(kCmMonteCarloStripper, [this] { CmMonteCarlo(window(), kCmMonteCarloStripper); });
-  OnCommand(kCmClearCalculations, [this] { ClearCalculations(); });
+  OnCommand(kCmClearCalculations, [this] { ClearChangedCalculations(); });
   OnCommand(kCmClearAllRateCalculations, [this] { CmClearAllCalculations(); });
   OnCommand(kCmRefreshSetupPanel, [this] { RefreshSetupPanel(); });
   OnCommand(kCmResetAndRefreshAll, [this] { ResetAndRefreshAll(); });
@@ -192,7 +192,7 @@ void TMainWindow::BindCommands() {
   OnCommand(kCmOptimumChargeCombination,
             [this, pickOnChart] { ui::RunOptimumChargeCombination(window(), pickOnChart); });
   OnCommand(kCmPrefragmentOptions, [this, pickOnChart] {
-    ui::RunPrefragmentOptions(window(), pickOnChart, [this] { ClearCalculations(); });
+    ui::RunPrefragmentOptions(window(), pickOnChart, [this] { ClearChangedCalculations(); });
   });
   OnCommand(kCmPrefragmentExcitation, [this, pickOnChart] { ui::RunPrefragmentExcitation(window(), pickOnChart); });
   ui::RegisterModelDialogs();

@@ -24,6 +24,7 @@
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/dialog_watch.h"
 #include "platform/ui/wait.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fission_model_cache.h"
@@ -117,9 +118,22 @@ void TMainWindow::RenameMechanismItems() {
 }
 
 void TMainWindow::ClearCalculations() {
+  DropResults();
+  CheckChangedLine();
+}
+
+void TMainWindow::ClearChangedCalculations() {
+  if (resultKeeper_.ClearWanted(ui::ModalDialogRunning())) DropResults();
+  CheckChangedLine();
+}
+
+void TMainWindow::DropResults() {
   ClearResults();
   if (TApp* app = TheApp()) app->ShowChargeStates();
   gDocumentModified = 1;
+}
+
+void TMainWindow::CheckChangedLine() {
   gCalcBlock->CheckLine();
   gCalc->ResizeResults();
   RefreshIsoTable();
@@ -168,7 +182,7 @@ void TMainWindow::ResetCalculation() {
   AssignChargeStateSteps();
   gSettingNucleus->SetChargeStatesFromElectrons();
   gCalcBlock->Rebuild();
-  ClearCalculations();
+  ClearChangedCalculations();
   RecalculateOptics();
   RefreshSetupAndMenus();
 }
@@ -224,7 +238,12 @@ void TMainWindow::CmClearSelectedNucleus() {
 
 void TMainWindow::CmClearModelCaches() {
   FreeModelCaches();
-  ClearCalculations();
+  // The menu's command clears the results; a dialog's (a model's settings
+  // accepted) asks for it.
+  if (ui::ModalDialogRunning())
+    ClearChangedCalculations();
+  else
+    ClearCalculations();
   ClearSecondaryReactions();
 }
 

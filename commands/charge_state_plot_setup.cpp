@@ -14,7 +14,7 @@
 namespace zefa {
 
 ChargeStatePlotSetup::ChargeStatePlotSetup(BLOCK& block, CalculationHost& host)
-    : host_(host), rateSum_(gResultRateSum), chargeStateMode_(gOptions->ChargeStateMode) {
+    : host_(host), rateSum_(gResultRateSum), generation_(gResultsGeneration), chargeStateMode_(gOptions->ChargeStateMode) {
   cup_ = CreateBlock(kFaradayCupBlock, nullptr, &block);
   entries_.reserve(gLastResultIndex + 1);
   gKeepProductionLists = 1;
@@ -42,6 +42,7 @@ ChargeStatePlotSetup::~ChargeStatePlotSetup() {
   for (std::size_t i = 0; i < entries_.size(); ++i) gResults[i] = std::move(entries_[i]);
   gLastResultIndex = static_cast<int>(entries_.size()) - 1;
   gResultRateSum = rateSum_;
+  gResultsGeneration = generation_;
   gOpticsChanged = 0;
   gKeepProductionLists = 0;
 }

@@ -3,7 +3,8 @@
 // the registry is put aside and hidden, the charge-state option is switched
 // on and a Faraday cup is inserted behind the plotted block. The object puts
 // the line, the option, the registry with its rate sum and the flags back on
-// every way out, exceptions included.
+// every way out, exceptions included; the registry put back counts as
+// unchanged (gResultsGeneration as it was).
 
 #include <memory>
 #include <vector>
@@ -31,6 +32,7 @@ class ChargeStatePlotSetup {
   CalculationHost& host_;
   std::vector<std::unique_ptr<Ccalc>> entries_;
   double rateSum_;
+  unsigned generation_;
   int chargeStateMode_;
   BLOCK* cup_ = nullptr;
 };

@@ -14,6 +14,7 @@ void RegistryDocumentResults::Clear() { ClearResults(); }
 
 bool RegistryDocumentResults::Add(std::unique_ptr<Ccalc> result) {
   if (!result || gLastResultIndex >= kMaxResults - 1) return false;
+  ++gResultsGeneration;
   gResultRateSum += result->GetResult(kSlotIonProductionRate);
   gResults[++gLastResultIndex] = std::move(result);
   return true;

@@ -136,6 +136,14 @@ std::string LineSettingsText() {
   return out;
 }
 
+std::string ExperimentSettingsText() {
+  KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
+  std::erase_if(main, [](const ConfigSection& section) { return section.name == "general"; });
+  std::string out;
+  AppendSections(out, main, false, false);
+  return out + LineSettingsText();
+}
+
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly) {
   const std::string text = FormatExperimentText(path, configOnly);
   if (ReplaceFileContents(path, text) == FileReplaceResult::kWritten) return {};

@@ -14,6 +14,7 @@
 #include "engine/line_transmission.h"
 #include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
+#include "engine/result_registry_keep.h"
 #include "engine/spectrometer_tuning.h"
 #include "engine/transport_state.h"
 #include "foundation/calculated_fragment.h"
@@ -100,6 +101,7 @@ void SearchChargeStateCombinations(int stage, Ccalc& work, double energy, BLOCK*
 }  // namespace
 
 double OptimizeChargeStates(Creglage& nucleus, bool forceGauge) {
+  const RegistryKeep results;
   const std::vector<BLOCK_Optic*> elements = SearchedFieldElements();
   for (BLOCK_Optic* b : elements) {
     b->CacheMainField();

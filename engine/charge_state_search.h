@@ -17,9 +17,9 @@ class Creglage;
 // otherwise the nucleus is left and 0 returned. The gauge is shown while no
 // batch run goes on (gRunMode 0) or with forceGauge. Afterwards the field
 // elements' fields and setting charge states, gSettingNucleus, the
-// charge-state option and the per-stage electron counts are as before; the
-// registry of calculated nuclei is empty and gCalc holds the last combination
-// tried.
+// charge-state option and the per-stage electron counts are as before; so is
+// the registry of calculated nuclei (no combination tried stays in it), and
+// gCalc holds the last combination tried.
 double OptimizeChargeStates(Creglage& nucleus, bool forceGauge);
 
 }  // namespace zefa

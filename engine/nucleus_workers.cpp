@@ -146,6 +146,7 @@ class NucleusRun {
 
   void Merge(std::size_t k, NucleusOutcome& outcome) {
     const std::vector<int>& earlier = earlier_[k];
+    ++gResultsGeneration;
     for (std::size_t j = 0; j < outcome.entries.size(); ++j) {
       if (j < earlier.size()) {
         gResults[earlier[j]] = std::move(outcome.entries[j]);

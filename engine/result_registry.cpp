@@ -17,6 +17,7 @@ namespace zefa {
 thread_local std::vector<std::unique_ptr<Ccalc>> gResults(kMaxResults);
 thread_local constinit int gLastResultIndex = -1;
 thread_local constinit double gResultRateSum = 0;
+thread_local constinit unsigned gResultsGeneration = 0;
 thread_local std::vector<std::unique_ptr<Celement>> gAuxResults(kAuxResultCount);
 thread_local constinit int gLastAuxResultIndex = -1;
 thread_local constinit int gLastIsomerIndex = -1;
@@ -74,6 +75,7 @@ void ClearProductionLists() {
 }  // namespace
 
 void RegisterResult(const Ccalc& fragment) {
+  ++gResultsGeneration;
   const int mechanism = gOptions->MainMechanism;
   int index = FindResult(fragment, kMatchIdentity, mechanism);
   if (index < 0) {
@@ -117,6 +119,7 @@ int FindDifferingResult(const Creglage& nucleus, int kind, int mechanism) {
 int FindNucleusResult(const Celement& nucleus) { return FindResult(Creglage(nucleus), kMatchNucleus, 0); }
 
 int RemoveNucleusResults(const Celement& nucleus) {
+  ++gResultsGeneration;
   gResultRateSum = 0;
   int removed = 0;
   int i = 0;
@@ -135,6 +138,7 @@ int RemoveNucleusResults(const Celement& nucleus) {
 }
 
 void ClearResults() {
+  ++gResultsGeneration;
   for (int i = 0; i <= gLastResultIndex; ++i) gResults[i].reset();
   gLastResultIndex = -1;
   gResultRateSum = 0;

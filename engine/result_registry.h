@@ -20,6 +20,9 @@ extern thread_local std::vector<std::unique_ptr<Ccalc>> gResults;  // kMaxResult
 extern thread_local constinit int gLastResultIndex;
 // Sum of the rates (result slot 0) of the registry's entries, pps.
 extern thread_local constinit double gResultRateSum;
+// Counts the registrations, removals and emptyings of the registry: equal
+// counts, no entry made or dropped in between.
+extern thread_local constinit unsigned gResultsGeneration;
 
 // The second result table: indexes 0..29999 the working list of fragments
 // (Ccalc copies, 0..gLastAuxResultIndex), from kIsomerResultBase on the

@@ -7,7 +7,7 @@
 
 namespace zefa {
 
-RegistryKeep::RegistryKeep() : rateSum_(gResultRateSum) {
+RegistryKeep::RegistryKeep() : rateSum_(gResultRateSum), generation_(gResultsGeneration) {
   entries_.reserve(gLastResultIndex + 1);
   for (int i = 0; i <= gLastResultIndex; ++i) entries_.push_back(std::move(gResults[i]));
   gLastResultIndex = -1;
@@ -32,6 +32,7 @@ RegistryKeep::~RegistryKeep() {
   gLastIsomerIndex = static_cast<int>(isomers_.size()) - 1;
   std::swap(productions_, gP2calcLists);
   std::swap(distributions_, gD2calcLists);
+  gResultsGeneration = generation_;
 }
 
 }  // namespace zefa

@@ -4,7 +4,8 @@
 // production lists of the matter blocks away, leaving them empty for the
 // calculation, and puts them back as they were, replacing whatever the
 // calculation registered, on every way out, unless told to keep what the
-// calculation left.
+// calculation left. Put back, the registry counts as unchanged
+// (gResultsGeneration as it was).
 
 #include <array>
 #include <memory>
@@ -28,6 +29,7 @@ class RegistryKeep {
  private:
   std::vector<std::unique_ptr<Ccalc>> entries_;
   double rateSum_;
+  unsigned generation_;
   std::vector<std::unique_ptr<Celement>> isomers_;
   std::array<P2calcArray, kProductionBlockCount> productions_;
   std::array<D2calcArray, kProductionBlockCount> distributions_;

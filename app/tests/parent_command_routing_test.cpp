@@ -18,6 +18,7 @@
 #include "foundation/charge_state_setting.h"
 #include "platform/ui/command_ids.h"
 #include "plot/window/graph_window.h"
+#include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
@@ -67,7 +68,7 @@ TEST_F(ParentCommandRoutingTest, TheFastOpticsTableShowsItsPlotsAndItsClosingRef
   ASSERT_TRUE(ui::Send(ui::gMainWindowTarget, kCmFastOpticsTable));
   EXPECT_GE(graphsShown, 2u);  // the matrix elements and the beam sigmas
   EXPECT_EQ(textsShown, 1u);   // the matrix listing
-  EXPECT_EQ(gLastResultIndex, -1);  // the closing 26277 reset the calculation
+  EXPECT_EQ(gLastResultIndex, 0);  // the closing 26277 reset the calculation, which changed nothing
 }
 
 TEST_F(ParentCommandRoutingTest, FissionPropertiesClearTheRatesWhenOkChangesSomething) {
@@ -84,13 +85,17 @@ TEST_F(ParentCommandRoutingTest, FissionPropertiesClearTheRatesWhenOkChangesSome
 }
 
 // The evaporation settings run from the minimisation window, a modeless
-// dialog of the main window that takes none of the refresh commands.
+// dialog of the main window that takes none of the refresh commands; their OK
+// after a change clears the results.
 TEST_F(ParentCommandRoutingTest, EvaporationSettingsOpenedFromAnotherDialogClearTheCalculations) {
   ASSERT_TRUE(ui::Send(ui::gMainWindowTarget, ui::kCmMinimizationOfExcitation));
   const std::vector<ui::TDataFitMinimizationDlg*> windows = VisibleWindows<ui::TDataFitMinimizationDlg>();
   ASSERT_EQ(windows.size(), 1u);
   RegisterSettingResult();
-  WhenModalShows<ui::TApfDlg>([](ui::TApfDlg& dialog) { dialog.Command(kIdOk); });
+  WhenModalShows<ui::TApfDlg>([](ui::TApfDlg& dialog) {
+    gEvaporationSettings.R_Evaporation += 0.5;  // a setting changed while it is open
+    dialog.Command(kIdOk);
+  });
   EXPECT_EQ(ui::RunRegisteredDialog(ui::kPrefragmentEvaporationDialog, windows.front(), *gSelectedNucleus), kIdOk);
   EXPECT_EQ(gLastResultIndex, -1);
   windows.front()->close();

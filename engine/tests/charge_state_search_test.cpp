@@ -97,6 +97,23 @@ TEST_F(ChargeStateSearch, LeavesTheLineAndOptionsAsTheyWereAndTheRegistryEmpty) 
   EXPECT_FALSE(gChargeStateOptimizationRun);
 }
 
+// A search from the optimum charge-state window leaves the calculated results
+// as they were, their registry count too.
+TEST_F(ChargeStateSearch, KeepsTheCalculatedResults) {
+  Ccalc entry(Creglage(15, 25));
+  entry.ResizeResults();
+  entry.SetResultsToOne();
+  RegisterResult(entry);
+  const unsigned generation = gResultsGeneration;
+  fake_->rateOf = [](const Combination& c) { return c[0] == 2 && c[1] == 1 ? 500.0 : 10.0; };
+  EXPECT_DOUBLE_EQ(OptimizeChargeStates(boron_, false), 500);
+  ASSERT_EQ(gLastResultIndex, 0);
+  EXPECT_TRUE(gResults[0]->IsSameNucleus(Celement(15, 25)));
+  EXPECT_DOUBLE_EQ(gResultRateSum, 1);
+  EXPECT_EQ(gResultsGeneration, generation);
+  ClearResults();
+}
+
 TEST_F(ChargeStateSearch, ProgressIsFullAtHalfTheFirstStage) {
   std::vector<int> values;
   const GaugeDisplayMaker saved =

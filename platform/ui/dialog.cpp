@@ -18,6 +18,7 @@
 #include "platform/ui/column_flow.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog_layouts.h"
+#include "platform/ui/dialog_watch.h"
 #include "platform/ui/edit_filters.h"
 
 namespace zefa::ui {
@@ -182,9 +183,15 @@ void Dialog::setVisible(bool visible) {
   QDialog::setVisible(visible);
 }
 
-int Dialog::Execute() { return exec(); }
+int Dialog::Execute() {
+  const ModalDialogRun run;
+  return exec();
+}
 
-void Dialog::Create() { show(); }
+void Dialog::Create() {
+  NoteDialogOpening();
+  show();
+}
 
 void Dialog::CloseWindow(int result) {
   if (NumbersValid()) Finish(result);

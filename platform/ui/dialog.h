@@ -12,7 +12,7 @@
 // inside SuspendNotifications(); the dialog's own list helpers notify nothing.
 //
 // Run modal with Execute (1 OK, 2 Cancel, or the value given to CloseWindow)
-// or modeless with Create.
+// or modeless with Create; both tell the dialog watch (dialog_watch.h).
 //
 // Checked number edits (SetNumberField) take any text while the user types. On
 // leaving the field and on CloseWindow a text that is not a number of the

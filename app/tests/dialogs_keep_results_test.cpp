@@ -1,0 +1,400 @@
+// Every dialog and tool window the menus, the toolbar, the setup panel and the
+// dialog registry open keeps the calculated results when it is closed by OK
+// without a change, Cancel (Quit), Escape or the window's close; the block,
+// optics, mechanism and model dialogs also after an edit undone by Cancel. An
+// edit in the fast-editing optics window stays in force when it is quit, and
+// clears the results.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/menu_table.h"
+#include "app/tests/program_fixture.h"
+#include "app/toolbar_table.h"
+#include "beamline/block.h"
+#include "beamline/block_kind.h"
+#include "editors/blocks/block_dialog.h"
+#include "editors/design_matrices/fast_optics_dialog.h"
+#include "editors/mechanisms/mechanism_dialog.h"
+#include "engine/result_registry.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/mechanisms.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/dialog.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "testing/gui_harness.h"
+#include "testing/registry_entries.h"
+#include "views/block_panel.h"
+#include "views/dialog_registry.h"
+
+namespace zefa {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::FindControl;
+using testing_support::RegistryEntries;
+using testing_support::TypeInto;
+
+enum class CloseWay { kOk, kCancel, kEscape, kWindowClose };
+constexpr CloseWay kCloseWays[] = {CloseWay::kOk, CloseWay::kCancel, CloseWay::kEscape, CloseWay::kWindowClose};
+
+const char* CloseWayName(CloseWay way) {
+  switch (way) {
+    case CloseWay::kOk: return "OK";
+    case CloseWay::kCancel: return "Cancel";
+    case CloseWay::kEscape: return "Escape";
+    case CloseWay::kWindowClose: return "close";
+  }
+  return "";
+}
+
+// The button of the id when the user can press it.
+QAbstractButton* PressableButton(QWidget& window, int id) {
+  auto* button = FindControl<QAbstractButton>(window, id);
+  return button != nullptr && button->isVisible() && button->isEnabled() ? button : nullptr;
+}
+
+// Closes the window as the user would the way says. The buttons with ids 1
+// and 2 are OK and Cancel, whatever they are labelled ("Quit" too).
+void CloseWindowAs(QWidget& window, CloseWay way) {
+  switch (way) {
+    case CloseWay::kOk:
+      if (PressableButton(window, kIdOk)) ClickControl(window, kIdOk);
+      break;
+    case CloseWay::kCancel:
+      if (PressableButton(window, kIdCancel))
+        ClickControl(window, kIdCancel);
+      else if (auto* dialog = qobject_cast<QDialog*>(&window))
+        dialog->reject();
+      break;
+    case CloseWay::kEscape: QTest::keyClick(&window, Qt::Key_Escape); break;
+    case CloseWay::kWindowClose: window.close(); break;
+  }
+}
+
+// An edit a user makes: the first number field that takes typing gets
+// another number.
+bool EditFirstNumber(QWidget& window) {
+  for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+    if (!edit->isVisible() || !edit->isEnabled() || edit->isReadOnly() || !edit->property("id").isValid()) continue;
+    bool number = false;
+    const double value = edit->text().trimmed().toDouble(&number);
+    if (!number) continue;
+    const QString changed = QString::number(value == 0 ? 1 : value * 0.9, 'g', 6);
+    TypeInto(window, edit->property("id").toInt(), changed);
+    return true;
+  }
+  return false;
+}
+
+// Acts on the modal dialogs the code opens while it lives: the first by act,
+// every other one, and the first again when act left it open, by Cancel.
+class ModalActs {
+ public:
+  explicit ModalActs(std::function<void(QDialog&)> act) : act_(std::move(act)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    timer_.start(0);
+  }
+  bool Acted() const { return acted_; }
+
+ private:
+  void Tick() {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible() || busy_) return;
+    busy_ = true;
+    if (!acted_) {
+      acted_ = true;
+      first_ = dialog;
+      act_(*dialog);
+    } else if (++rejects_[dialog] <= 2) {
+      dialog->reject();
+    } else {
+      dialog->done(kIdCancel);
+    }
+    busy_ = false;
+  }
+
+  std::function<void(QDialog&)> act_;
+  QTimer timer_;
+  bool acted_ = false;
+  bool busy_ = false;
+  QPointer<QDialog> first_;
+  std::map<QDialog*, int> rejects_;
+};
+
+class DialogsKeepResults : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_EQ(Start(), 0);
+    QApplication::processEvents();
+    Register();
+    ASSERT_EQ(gLastResultIndex, 2);
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible()) shown_.insert(window);
+  }
+
+  // Opens a window by open and closes it by act: modal ones as they show,
+  // modeless ones once open returns. Then every window it left is closed.
+  // True when a window was met.
+  bool Walk(const std::function<void()>& open, const std::function<void(QWidget&)>& act) {
+    bool met = false;
+    {
+      ModalActs acts([&](QDialog& dialog) { act(dialog); });
+      open();
+      met = acts.Acted();
+    }
+    for (const QPointer<QWidget>& window : NewWindows()) {
+      if (window == nullptr || !window->isVisible() || window->isModal()) continue;
+      met = true;
+      act(*window);
+      QApplication::processEvents();
+    }
+    for (const QPointer<QWidget>& window : NewWindows())
+      if (window != nullptr && window->isVisible()) window->close();
+    QApplication::processEvents();
+    return met;
+  }
+  std::vector<QPointer<QWidget>> NewWindows() const {
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (!shown_.count(window)) windows.emplace_back(window);
+    return windows;
+  }
+  // The same, closed the way given, optionally after an edit.
+  bool Walk(const std::function<void()>& open, CloseWay way, bool edit = false) {
+    return Walk(open, [way, edit](QWidget& window) {
+      if (edit) EditFirstNumber(window);
+      CloseWindowAs(window, way);
+    });
+  }
+
+  // Three entries, results one, as a calculation leaves them.
+  static void Register() {
+    for (const auto& [Z, N] : {std::pair{16, 26}, {15, 25}, {16, 25}}) {
+      Ccalc entry(Creglage(Z, N));
+      entry.ResizeResults();
+      entry.SetResultsToOne();
+      RegisterResult(entry);
+    }
+  }
+  // Whether the registry is still the one before; a changed one is made anew,
+  // so that the next case starts from the same entries.
+  static bool Kept(const std::vector<std::string>& before) {
+    if (RegistryEntries() == before) return true;
+    ClearResults();
+    Register();
+    return false;
+  }
+
+  void Run(int id) { App().Frame()->EvCommand(id); }
+  std::vector<TShowBlock*> BlockPanels() {
+    const QList<TShowBlock*> panels = Window().findChildren<TShowBlock*>();
+    return {panels.begin(), panels.end()};
+  }
+
+  std::set<QWidget*> shown_;
+};
+
+// The menu and toolbar commands that open no dialog or tool window whose
+// closing is walked: they change or clear the results on purpose, calculate,
+// write files, retune the line, open pages outside the program or end it.
+const std::map<int, const char*> kCommandsLeftOut = {
+    {24310, "Exit: ends the program"},
+    {24333, "Save: writes the document"},
+    {24334, "Save As: writes the document"},
+    {19021, "configuration Save: writes a file"},
+    {14261, "options Save: writes a file"},
+    {18875, "Clear all rate calculations: clears by intent"},
+    {28878, "Clear rate calculations of selected nucleus: clears by intent (command_coverage_test)"},
+    {28877, "Clear all model calculations: clears by intent"},
+    {18869, "One nucleus: its OK calculates"},
+    {18870, "Area of nuclei: calculates"},
+    {18871, "All nuclei: calculates"},
+    {18872, "Previous calculated area: calculates"},
+    {7778, "calculate all mechanisms"},
+    {19901, "tunes the line"},
+    {19902, "tunes the line"},
+    {28847, "tunes the line for the beam"},
+    {19904, "renews the matrices"},
+    {19903, "renews the matrices from files"},
+    {19035, "33 de-excitation cascades: long"},
+    {29013, "Plot dE-dE2: gives the second dE detector of the line a thickness when it has none"},
+    {30482, "turns the line around: changes it on purpose"},
+    {30483, "turns the line around: changes it on purpose"},
+    {14210, "help: opens pages outside the program"},
+    {14230, "help: opens pages outside the program"},
+    {14250, "web site: outside the program"},
+};
+
+// Commands whose OK starts work that is walked elsewhere or takes long; their
+// other ways of closing are walked.
+const std::map<int, const char*> kOkLeftOut = {
+    {29707, "Brho scanning: OK runs the scan (minutes)"},
+    {7017, "batch mode: OK runs the batch"},
+    {8905, "identification plot: OK draws nuclei for seconds"},
+    {8908, "identification plot: OK draws nuclei for seconds"},
+};
+
+// Windows that work on the live line and undo nothing when closed: an edit
+// there stays in force and clears the results (the fast-editing window's own
+// test shows it).
+const std::map<int, const char*> kEditStaysInForce = {
+    {kCmFastOpticsTable, "Optics settings: FAST EDITING"},
+    {kCmSpectrometerDesign, "Spectrometer Design"},
+};
+
+// ids of the menus and the toolbar, each once, in table order.
+std::vector<int> WalkedCommandIds() {
+  std::vector<int> ids;
+  std::set<int> seen;
+  for (const MenuEntry& entry : MainMenuTable())
+    if (entry.id != 0 && seen.insert(entry.id).second) ids.push_back(entry.id);
+  for (const ToolbarEntry& entry : ToolbarTable())
+    if (!entry.IsSeparator() && seen.insert(entry.id).second) ids.push_back(entry.id);
+  return ids;
+}
+
+TEST_F(DialogsKeepResults, TheFastEditingWindowKeepsThemUntilAnEditStaysInForce) {
+  for (const CloseWay way : kCloseWays) {
+    const std::vector<std::string> before = RegistryEntries();
+    EXPECT_TRUE(Walk([this] { Run(kCmFastOpticsTable); }, way)) << CloseWayName(way);
+    EXPECT_TRUE(Kept(before)) << CloseWayName(way);
+  }
+  // A length typed in stays when the window is quit (OK is labelled Quit).
+  const bool met = Walk([this] { Run(kCmFastOpticsTable); },
+                        [](QWidget& window) {
+                          auto* list = FindControl<QTreeWidget>(window, ui::kFastBlockList);
+                          auto* length = FindControl<QLineEdit>(window, ui::kFastLengthCell);
+                          ASSERT_NE(list, nullptr);
+                          for (int row = 0; row < list->topLevelItemCount() && length->isReadOnly(); ++row)
+                            list->setCurrentItem(list->topLevelItem(row));
+                          ASSERT_FALSE(length->isReadOnly());
+                          TypeInto(window, ui::kFastLengthCell, QString::number(length->text().toDouble() + 0.5));
+                          ClickControl(window, kIdOk);
+                        });
+  EXPECT_TRUE(met);
+  EXPECT_EQ(gLastResultIndex, -1);
+}
+
+// The setup panel's block dialogs, the Wien filter among them: an edit undone
+// by Cancel, Escape or close leaves the results.
+TEST_F(DialogsKeepResults, TheBlockDialogsOfTheSetupPanel) {
+  int walked = 0;
+  for (TShowBlock* panel : BlockPanels()) {
+    const std::string block = panel->Block() ? panel->Block()->GetLabel() : "?";
+    for (const CloseWay way : kCloseWays)
+      for (const bool edit : {false, true}) {
+        if (edit && way == CloseWay::kOk) continue;
+        const std::vector<std::string> before = RegistryEntries();
+        const bool wien = panel->Block() && panel->Block()->GetKind() == kWienBlock;
+        const auto act = [way, edit, wien](QWidget& window) {
+          if (edit && wien)
+            TypeInto(window, ui::kTunedValueFirst, "1500");  // E, kV/m
+          else if (edit)
+            EditFirstNumber(window);
+          CloseWindowAs(window, way);
+        };
+        if (Walk([panel] { panel->OpenBlockDialog(); }, act)) ++walked;
+        EXPECT_TRUE(Kept(before)) << block << " " << CloseWayName(way) << (edit ? " after an edit" : "");
+      }
+  }
+  EXPECT_GE(walked, 7 * 8);
+}
+
+// Fusion -> Residual, its Settings OK, then the mechanism dialog cancelled:
+// fragmentation is back and the results stay.
+TEST_F(DialogsKeepResults, AMechanismChangedAndCancelledWithItsSettingsAccepted) {
+  ASSERT_EQ(gOptions->MainMechanism, kProjectileFragmentation);
+  for (const CloseWay way : {CloseWay::kCancel, CloseWay::kEscape, CloseWay::kWindowClose}) {
+    const std::vector<std::string> before = RegistryEntries();
+    bool settingsShown = false;
+    const bool met = Walk([this] { Run(kCmProductionMechanism); },
+                          [&](QWidget& window) {
+                            ClickControl(window, ui::kMechanismRadioFirst + 1);
+                            QTimer::singleShot(0, [&settingsShown] {
+                              auto* settings = qobject_cast<ui::Dialog*>(QApplication::activeModalWidget());
+                              if (settings == nullptr) return;
+                              settingsShown = settings->ResourceId() == ui::kFusionDialog;
+                              ClickControl(*settings, kIdOk);
+                            });
+                            ClickControl(window, ui::kSettingsButtonFirst + 1);
+                            CloseWindowAs(window, way);
+                          });
+    EXPECT_TRUE(met && settingsShown) << CloseWayName(way);
+    EXPECT_EQ(gOptions->MainMechanism, kProjectileFragmentation) << CloseWayName(way);
+    EXPECT_TRUE(Kept(before)) << CloseWayName(way);
+  }
+}
+
+// Every registered dialog run by its id, closed each way; plots left out
+// (their runners calculate at length).
+TEST_F(DialogsKeepResults, TheRegisteredDialogs) {
+  const std::set<int> plots = {3320, 3321, 3322, 3323, 3324, 3398, 11640, 11641};
+  // The abrasion-fission settings make their mechanism the main one: their OK
+  // changes it from fragmentation, a change that stays in force.
+  const int mechanismSettings = ui::kAbrasionFissionSettingsDialog;
+  int walked = 0;
+  for (const int resource : ui::RegisteredDialogs()) {
+    if (plots.count(resource)) continue;
+    for (const CloseWay way : kCloseWays) {
+      if (resource == mechanismSettings && way == CloseWay::kOk) continue;
+      const std::vector<std::string> before = RegistryEntries();
+      if (Walk([&] { ui::RunRegisteredDialog(resource, Window().window(), *gSelectedNucleus); }, way)) ++walked;
+      EXPECT_TRUE(Kept(before)) << resource << " " << CloseWayName(way);
+    }
+  }
+  EXPECT_GE(walked, 50 * 4);
+}
+
+// Every menu and toolbar command but those left out, closed each way; the
+// windows of the Experiment Settings and Physics Models menus (the optics,
+// mechanism and model dialogs) also after an edit and Cancel.
+class MenuCommandsKeepResults : public DialogsKeepResults, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MenuCommandsKeepResults, ClosedEachWay) {
+  const std::vector<int> ids = WalkedCommandIds();
+  const int shard = GetParam();
+  constexpr int kShards = 6;
+  std::set<int> edited;
+  for (const char* menu : {"&Experiment Settings", "Physics Models"}) {
+    bool inside = false;
+    for (const MenuEntry& entry : MainMenuTable()) {
+      if (entry.depth == 0) inside = entry.text != nullptr && std::string(entry.text) == menu;
+      if (inside && entry.id != 0) edited.insert(entry.id);
+    }
+  }
+  for (std::size_t k = shard; k < ids.size(); k += kShards) {
+    const int id = ids[k];
+    if (kCommandsLeftOut.count(id)) continue;
+    for (const CloseWay way : kCloseWays)
+      for (const bool edit : {false, true}) {
+        if (edit && (way == CloseWay::kOk || !edited.count(id) || kEditStaysInForce.count(id))) continue;
+        if (way == CloseWay::kOk && kOkLeftOut.count(id)) continue;
+        const std::vector<std::string> before = RegistryEntries();
+        Walk([&] { Run(id); }, way, edit);
+        EXPECT_TRUE(Kept(before)) << id << " " << CloseWayName(way) << (edit ? " after an edit" : "");
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, MenuCommandsKeepResults, ::testing::Range(0, 6));
+
+}  // namespace
+}  // namespace zefa
