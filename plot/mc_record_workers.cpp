@@ -81,7 +81,7 @@ void McRecordWorkers::StartSlice(std::vector<Kept>& kept, long turn, int events,
       const int i = DrawnIsotope(part.sampler.get(), turn + n, count);
       if (keep.envelope) {
         std::vector<double>& values = slice.envelopes.emplace_back();
-        slice.events.push_back({.isotope = i});
+        slice.events.emplace_back().isotope = i;
         if (ComputeEnvelope(part.envelope.get(), *part.runs[i], keep.envelopeKind, keep.envelopeOptions) != 1) continue;
         for (int k = 0; k <= part.envelope->GetN(); ++k) values.push_back(part.envelope->GetValue(k));
         continue;

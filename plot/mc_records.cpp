@@ -152,7 +152,7 @@ void McRecordSet::CountTried(const McEvent& event) {
 
 void McRecordSet::Prefetch(int events) {
   if (events < 1) return;
-  if (McRecordWorkers* workers = Workers()) workers->Transport(triedEvents_, events, {keepProfiles_});
+  if (McRecordWorkers* workers = Workers()) workers->Transport(triedEvents_, events, {keepProfiles_, nullptr, 0, {}});
 }
 
 void McRecordSet::PrefetchEnvelopes(int events, const distribution& envelope, int axisKind,

@@ -199,7 +199,9 @@ TEST_F(RigidityScanTest, APointInterruptedByEscapeIsNoResult) {
     const double own = scan.setting.GetValue(2);
     EXPECT_TRUE(own == 0 || own == full.setting.GetValue(2)) << own << " " << escapeAt - first;
     for (int i = 0; i <= 4; ++i) {
-      if (i != 2) EXPECT_EQ(scan.setting.GetValue(i), i < 2 ? full.setting.GetValue(i) : 0) << i << " " << escapeAt - first;
+      if (i != 2) {
+        EXPECT_EQ(scan.setting.GetValue(i), i < 2 ? full.setting.GetValue(i) : 0) << i << " " << escapeAt - first;
+      }
       EXPECT_EQ(scan.background.GetValue(i), i < 2 ? full.background.GetValue(i) : 0) << i << " " << escapeAt - first;
     }
     EXPECT_EQ(scan.optimum, -777);

@@ -38,7 +38,9 @@ TEST(GrowingGrid, NoWideJumpOverWideSpans) {
       EXPECT_NEAR(x[n - 1], 0.999999 * hi, 1e-4 * hi) << n << " " << hi;
       for (int j = 1; j < n; ++j) {
         EXPECT_GT(x[j], x[j - 1]);
-        if (x[j - 1] >= 1) EXPECT_LE(x[j] / x[j - 1], 2.2) << n << " " << hi << " " << x[j - 1];
+        if (x[j - 1] >= 1) {
+          EXPECT_LE(x[j] / x[j - 1], 2.2) << n << " " << hi << " " << x[j - 1];
+        }
       }
     }
   }

@@ -202,9 +202,15 @@ TEST_F(FissionBarrierTest, ACellActsOnlyWhenLeftWithAnAcceptedNumber) {
     EXPECT_TRUE(dialog.isVisible()) << "OK refuses the cell";
     EXPECT_EQ(settings(), before) << c.refused;
     Enter(dialog, c.cell, c.accepted);
-    if (c.cell == kDisplayMomentumCell) EXPECT_EQ(dialog.Text(kYrastAtLx), TidyNumber("%.2f", YrastEnergy(238, 92, 20)));
-    if (c.cell == kBarrierFactorCell) EXPECT_EQ(gOptions->FissionBarrierFactor, 0.5);
-    if (c.cell == kNeutronOddEvenCell) EXPECT_EQ(gNdeltaOddEven, -1);
+    if (c.cell == kDisplayMomentumCell) {
+      EXPECT_EQ(dialog.Text(kYrastAtLx), TidyNumber("%.2f", YrastEnergy(238, 92, 20)));
+    }
+    if (c.cell == kBarrierFactorCell) {
+      EXPECT_EQ(gOptions->FissionBarrierFactor, 0.5);
+    }
+    if (c.cell == kNeutronOddEvenCell) {
+      EXPECT_EQ(gNdeltaOddEven, -1);
+    }
     ClickControl(dialog, kIdCancel);
     user_.Channel().Clear();
   }

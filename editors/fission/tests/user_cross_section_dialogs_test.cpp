@@ -240,7 +240,9 @@ TEST_F(UserCrossSectionTest, FileDialogCancelPutsBackTheOptionsButKeepsTheMemory
     ClickControl(dialog, kCsFileSaveAs);
     const std::optional<std::string> saved = ReadFileText(folder_ / "saved.cs", 1 << 16);
     EXPECT_EQ(saved.has_value(), answer == kIdOk);
-    if (saved) EXPECT_NE(saved->find("re-measured"), std::string::npos) << *saved;
+    if (saved) {
+      EXPECT_NE(saved->find("re-measured"), std::string::npos) << *saved;
+    }
   }
   ClickControl(dialog, kIdCancel);
   EXPECT_EQ(store_.replaceExisting, 1);

@@ -32,7 +32,9 @@ TEST(CheckedNumberTest, SignsAndScientificNotationAreNumbersAndNothingElseIs) {
   for (const Case& c : cases) {
     const std::optional<double> value = ReadNumber(c.text);
     EXPECT_EQ(value.has_value(), c.number) << '"' << c.text << '"';
-    if (value && c.number) EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
+    if (value && c.number) {
+      EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
+    }
   }
 }
 

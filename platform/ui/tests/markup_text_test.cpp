@@ -141,8 +141,9 @@ TEST(DrawMarkupTextTest, ClipModesDrawOnlyWhatLiesInsideTheRectangle) {
     const int width = c.byCharacter ? 4 * letter : Width(probe, Arial(100), "MMMM");
     EXPECT_EQ(end, c.x + width) << static_cast<int>(c.mode) << " at " << c.x;
     EXPECT_EQ(dc.Calls().size(), c.drawn) << static_cast<int>(c.mode) << " at " << c.x;
-    if (c.mode == MarkupClip::kWholeText)
+    if (c.mode == MarkupClip::kWholeText) {
       EXPECT_EQ(MarkupTextFits(dc, c.x, 500, "MMMM", Arial(100), ui::TextAlign::kLeft, clip), c.drawn == 1) << c.x;
+    }
   }
   RecordingDC unclipped;
   DrawMarkupText(unclipped, 5000, 500, "MM", Arial(100), ui::TextAlign::kLeft, MarkupClip::kWholeText, nullptr);

@@ -240,7 +240,9 @@ class McRunLabelsTest : public ::testing::Test {
       if (firstWhite < 0) firstWhite = static_cast<int>(i);
       white += t.text;
       left = std::min(left, t.box.left), right = std::max(right, t.box.right);
-      if (t.text == "S") EXPECT_NEAR(t.box.top, TextTopOf(y), 1);
+      if (t.text == "S") {
+        EXPECT_NEAR(t.box.top, TextTopOf(y), 1);
+      }
     }
     EXPECT_EQ(white, Shown(N));
     EXPECT_NEAR((left + right) / 2.0, point.x, 1.5);
@@ -265,7 +267,7 @@ TEST_F(McRunLabelsTest, IsotopesWithMoreThanFivePassedPairsAreLabelledAtTheirMea
 
   window_->Plot(0).ToggleIdentification();
   const auto unmarked = Paint();
-  for (const auto [x, y] : {std::pair{3.0, 2.0}, {7.0, 6.0}, {7.0, 2.0}})
+  for (const auto& [x, y] : {std::pair{3.0, 2.0}, {7.0, 6.0}, {7.0, 2.0}})
     EXPECT_TRUE(TextsNear(unmarked, DeviceOf(x, y)).empty()) << "identification marks off at " << x << ", " << y;
 }
 
