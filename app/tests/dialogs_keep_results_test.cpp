@@ -29,6 +29,7 @@
 #include "beamline/block_kind.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/design_matrices/fast_optics_dialog.h"
+#include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
@@ -40,6 +41,7 @@
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
 #include "testing/registry_entries.h"
+#include "tools/dialogs/radiation_calculator_dialog.h"
 #include "views/block_panel.h"
 #include "views/dialog_registry.h"
 
@@ -341,6 +343,38 @@ TEST_F(DialogsKeepResults, AMechanismChangedAndCancelledWithItsSettingsAccepted)
     EXPECT_EQ(gOptions->MainMechanism, kProjectileFragmentation) << CloseWayName(way);
     EXPECT_TRUE(Kept(before)) << CloseWayName(way);
   }
+}
+
+// Two roads that once emptied the chart: the optimum charge-state search
+// (Calculate, Quit, then a calculator) and the radiation residue calculator
+// (Calculate, its activity plot closed by Escape, Quit, then the matrix
+// calculator).
+TEST_F(DialogsKeepResults, TheOptimumChargeStateSearchAndTheRadiationCalculator) {
+  const std::vector<std::string> before = RegistryEntries();
+  bool calculated = false;
+  EXPECT_TRUE(Walk([this] { Run(kCmOptimumChargeCombination); },
+                   [&calculated](QWidget& window) {
+                     ClickControl(window, ui::kCalculateButton);
+                     calculated = PressableButton(window, kIdOk) != nullptr;
+                     CloseWindowAs(window, CloseWay::kCancel);
+                   }));
+  EXPECT_TRUE(calculated);
+  EXPECT_TRUE(Walk([this] { Run(18876); }, CloseWay::kCancel));  // Calculators > Physical calculator
+  EXPECT_TRUE(Kept(before));
+
+  EXPECT_TRUE(Walk([this] { Run(10703); },
+                   [this](QWidget& window) {
+                     ClickControl(window, ui::kRadiationCalculateButton);
+                     const std::vector<QPointer<QWidget>> open = NewWindows();
+                     ClickControl(window, ui::kRadiationActivityPlotButton);
+                     for (const QPointer<QWidget>& plot : NewWindows())
+                       if (plot != nullptr && plot->isVisible() &&
+                           std::find(open.begin(), open.end(), plot) == open.end())
+                         QTest::keyClick(plot, Qt::Key_Escape);
+                     CloseWindowAs(window, CloseWay::kCancel);
+                   }));
+  EXPECT_TRUE(Walk([this] { Run(kCmMatrixCalculator); }, CloseWay::kCancel));
+  EXPECT_TRUE(Kept(before));
 }
 
 // Every registered dialog run by its id, closed each way; plots left out
