@@ -162,6 +162,7 @@ bool CalculationCommands::PrepareSecondaryReactions(const Celement& a, const Cel
 
 bool CalculationCommands::AskCancel(AreaKind kind) {
   if (!EscapePressed() && !gAbortCalculation) return false;
+  ++cancelQuestions_;
   if (User().MessageBox("Do you really want to cancel calculations?", "Cancel?", mb::kYesNo | mb::kIconQuestion) ==
       kIdYes) {
     if (kind == AreaKind::kPrevious) gAbortCalculation = 1;
@@ -218,7 +219,7 @@ void CalculationCommands::RunArea(AreaKind kind, AreaRun& run) {
       if (GetNuclideState(*gSelectedNucleus) < 1) continue;
       ShowNucleusWhenDue(*gSelectedNucleus, lastStatus);
       CalculateAreaNucleus();
-      if (RefreshWhenDue(lastRefresh) && kind != AreaKind::kAll && gAbortCalculation) return;
+      RefreshWhenDue(lastRefresh);  // an Escape the nucleus took is asked about next
     }
     if (AskCancel(kind)) return;
   }
@@ -241,8 +242,8 @@ void CalculationCommands::RunAreaOnWorkers(AreaKind kind, AreaRun& run) {
     run.Zmin = std::min(run.Zmin, nucleus.GetZ());
     run.Nmin = nucleus.GetZ() < run.upper.GetZ() ? run.lower.GetN() : std::min(run.Nmin, nucleus.GetN());
     ShowNucleusWhenDue(nucleus, lastStatus);
-    if (RefreshWhenDue(lastRefresh) && kind != AreaKind::kAll && gAbortCalculation) stopped = true;
-    stopped = stopped || AskCancel(kind);
+    RefreshWhenDue(lastRefresh);
+    stopped = AskCancel(kind);  // also about an Escape a nucleus took
     return !stopped;
   });
   if (stopped) return;

@@ -77,6 +77,13 @@ class CalculationCommands {
 
   bool TuneDone() const { return tuneDone_; }
 
+  // The cancel question of a run over the previous area ("Do you really want
+  // to cancel calculations?") on an Escape or a pending abort request: true,
+  // with gAbortCalculation set, when the user stops; else the request is dropped.
+  bool AskToStop() { return AskCancel(AreaKind::kPrevious); }
+  // How many cancel questions were asked so far.
+  int CancelQuestions() const { return cancelQuestions_; }
+
  private:
   enum class AreaKind { kArea, kPrevious, kAll };
   struct AreaRun {
@@ -106,6 +113,7 @@ class CalculationCommands {
 
   CalculationHost& host_;
   bool tuneDone_ = false;
+  int cancelQuestions_ = 0;
 };
 
 }  // namespace zefa

@@ -49,6 +49,12 @@ double SettingRate() {
   return entry >= 0 ? gResults[entry]->GetResult(kSlotIonProductionRate) : 0;
 }
 
+// The rates of one scan point.
+struct PointRates {
+  bool found = false;  // the registry holds an entry
+  double setting = 0, all = 0, background = 0;
+};
+
 bool IsFissionOrTwoBody(int mechanism) { return mechanism >= 2 && mechanism <= 7; }
 
 // The projectile within the rectangle of the two corners.
@@ -61,6 +67,14 @@ bool ProjectileInside(const ui::ScanArea& area) {
 std::string RemainingText(long elapsed, int point, int intervals) {
   const long remaining = static_cast<long>(intervals - point + 1) * elapsed / point;
   return Format("it remains %02ld:%02ld:%02ld", remaining / 3600, remaining % 3600 / 60, remaining % 60);
+}
+
+// The points 0 .. last of a curve (two at least).
+distribution WholePoints(const distribution& curve, int last) {
+  last = std::max(last, 1);
+  distribution points(curve.GetXmin(), curve.GetX(last), last, curve.UnitText());
+  for (int i = 0; i <= last; ++i) points.PutValue(i, curve.GetValue(i));
+  return points;
 }
 
 void ShowScan(TGraph& graph, RigidityScan& scan, const BrhoScanSettings& settings) {
@@ -76,7 +90,13 @@ void ShowScan(TGraph& graph, RigidityScan& scan, const BrhoScanSettings& setting
   const bool found = scan.largest > 0;
   plot.SetLayout(0, 1000, 1000, 0, 1, settings.brhoMin, settings.brhoMax, found ? 0.95 * scan.smallestPositive : 0,
                  found ? 1.05 * scan.largest : 1, weights[2] > 0, true, false);
+  // A stopped scan's curves end at its last whole point.
+  const bool cut = scan.aborted && scan.lastWhole < scan.setting.GetN();
+  distribution whole[3] = {WholePoints(scan.setting, scan.lastWhole), WholePoints(scan.all, scan.lastWhole),
+                           WholePoints(scan.background, scan.lastWhole)};
+  if (cut && scan.lastWhole < 1) weights[0] = weights[1] = weights[2] = 0;
   distribution* curves[3] = {&scan.setting, &scan.all, &scan.background};
+  if (cut) curves[0] = &whole[0], curves[1] = &whole[1], curves[2] = &whole[2];
   const char* legends[3] = {scan.legends[0].c_str(), scan.legends[1].c_str(), scan.legends[2].c_str()};
   plot.SetCurves(3, curves, legends, weights, 1, true, 1, true);
   plot.SetAxisTitles("Brho (Tm)", "Rate (pps)");
@@ -127,9 +147,30 @@ RigidityScan ScanRigidity(BrhoScanSettings& settings, const Creglage& fragment, 
   const long start = host.Now();
   std::unique_ptr<TMyGauge> gauge;
   enum { kNothingYet, kFound, kLost } state = kNothingYet;
+  // The rates of point i. The area's run asks itself when an Escape comes in
+  // it; a calculation of one nucleus takes an Escape without asking.
+  enum class PointEnd { kWhole, kCut, kStopped };
+  PointRates rates;
+  const auto calculate = [&](int i) {
+    rates = {};
+    CalculateAt(elements, scan.setting.GetX(i), host);
+    if (gAbortCalculation) return PointEnd::kCut;
+    rates.found = gLastResultIndex >= 0;
+    if (rates.found) rates.setting = SettingRate(), rates.all = gResults[0]->GetResult(kSlotAllReactionsRate);
+    if (!scan.backgroundOn) return PointEnd::kWhole;
+    calculations.CmTransmissionPreviousArea();
+    if (gAbortCalculation) return PointEnd::kStopped;
+    if (addBeam) {
+      gSelectedNucleus->SetNucleus(*gProjectile);
+      calculations.CalculateAllMechanisms();
+      if (gAbortCalculation) return PointEnd::kCut;
+    }
+    rates.background = gResultRateSum;
+    return PointEnd::kWhole;
+  };
   for (int i = 0; i <= intervals; ++i) {
     progress(i * 100 / intervals);
-    if (EscapePressed()) gAbortCalculation = 1;
+    if (!gAbortCalculation) calculations.AskToStop();  // an Escape between points asks as any other
     if (i == 1) {
       gauge = std::make_unique<TMyGauge>("Brho Scanning Plot", 300, 200);
       gauge->Start();
@@ -138,29 +179,34 @@ RigidityScan ScanRigidity(BrhoScanSettings& settings, const Creglage& fragment, 
       gauge->SetText(RemainingText(std::labs(host.Now() - start), i, intervals));
       gauge->SetValue(i * 100 / intervals);
     }
-    if ((state == kLost && !scan.backgroundOn) || gAbortCalculation || elements.empty()) continue;
-    CalculateAt(elements, scan.setting.GetX(i), host);
-    if (gAbortCalculation) continue;  // an interrupted point is no result
-    if (gLastResultIndex < 0) {
+    if (gAbortCalculation) continue;
+    if ((state == kLost && !scan.backgroundOn) || elements.empty()) {
+      scan.lastWhole = i;
+      continue;
+    }
+    // A point an Escape cut short is calculated again, whole, when the user goes on.
+    for (;;) {
+      const int asked = calculations.CancelQuestions();
+      const PointEnd end = calculate(i);
+      if (end == PointEnd::kCut && !calculations.AskToStop()) continue;
+      if (end == PointEnd::kWhole && calculations.CancelQuestions() != asked) continue;  // a nucleus may be missing
+      break;
+    }
+    if (gAbortCalculation) continue;  // a point cut short is no result
+    scan.lastWhole = i;
+    if (!rates.found) {
       if (state == kFound && !fissionOrTwoBody) state = kLost;
     } else {
       state = kFound;
-      scan.setting.PutValue(i, SettingRate());
-      scan.all.PutValue(i, gResults[0]->GetResult(kSlotAllReactionsRate));
-      scan.largest = std::max(scan.largest, scan.all.GetValue(i));
-      if (scan.setting.GetValue(i) > 0)
-        scan.smallestPositive = std::min(scan.smallestPositive, scan.setting.GetValue(i));
+      scan.setting.PutValue(i, rates.setting);
+      scan.all.PutValue(i, rates.all);
+      scan.largest = std::max(scan.largest, rates.all);
+      if (rates.setting > 0) scan.smallestPositive = std::min(scan.smallestPositive, rates.setting);
     }
     if (!scan.backgroundOn) continue;
-    calculations.CmTransmissionPreviousArea();
-    if (addBeam) {
-      gSelectedNucleus->SetNucleus(*gProjectile);
-      calculations.CalculateAllMechanisms();
-    }
-    if (gAbortCalculation) continue;
-    scan.background.PutValue(i, gResultRateSum);
-    scan.largest = std::max(scan.largest, gResultRateSum);
-    if (gResultRateSum > 0) scan.smallestPositive = std::min(scan.smallestPositive, gResultRateSum);
+    scan.background.PutValue(i, rates.background);
+    scan.largest = std::max(scan.largest, rates.background);
+    if (rates.background > 0) scan.smallestPositive = std::min(scan.smallestPositive, rates.background);
   }
   scan.aborted = gAbortCalculation != 0;
   scan.events = scan.largest;

@@ -51,6 +51,7 @@ struct RigidityScan {
   double smallestPositive = 1e50;
   bool backgroundOn = false;
   bool aborted = false;
+  int lastWhole = -1;  // the last point calculated whole
   // Rigidity of the peak and the fragment's rate there; optimum -777 when
   // nothing was found or the scan was stopped.
   double optimum = -777;

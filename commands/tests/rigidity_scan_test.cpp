@@ -11,12 +11,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "app/calculation_commands.h"
 #include "app/tests/program_fixture.h"
@@ -165,58 +168,116 @@ class EscapeAtPoll : public RecordingUserChannel {
   int escapeAt = -1;
 };
 
+// Scans of the setting fragment over five points, its own nucleus the
+// background rectangle, with an Escape at one poll: the full scan and the
+// polls of its third point, its own first one (before its calculation) included.
+class EscapeScanTest : public RigidityScanTest {
+ protected:
+  void SetUp() override {
+    RigidityScanTest::SetUp();
+    gBrhoScanSettings.area = {16, 26, 16, 26, 1, 0};
+    gPreviousAreaUpper.Set(16, 26, -1);
+    gPreviousAreaLower.Set(16, 26, -1);
+    auto owned = std::make_unique<EscapeAtPoll>();
+    channel_ = owned.get();
+    previous_ = InstallUserChannel(std::move(owned));
+    fragment_.Assign(*gSettingNucleus);
+    gBrhoScanSettings.brhoMin = 0.9 * tuned_;
+    gBrhoScanSettings.brhoMax = 1.1 * tuned_;
+    full_ = ScanRigidity(gBrhoScanSettings, fragment_, 4, Window(), Window().Calculations(), [this](int percent) {
+      if (percent == 50) first_ = channel_->polls + 1;
+      if (percent == 75) last_ = channel_->polls;
+    });
+    ASSERT_GT(last_, first_ + 1) << "no poll inside a point's calculation";
+    ASSERT_GT(full_->setting.GetValue(2), 0);
+    ASSERT_GT(full_->background.GetValue(2), 0);
+  }
+  void TearDown() override {
+    InstallUserChannel(std::move(previous_));
+    RigidityScanTest::TearDown();
+  }
+  RigidityScan EscapeAt(int poll, int answer) {
+    channel_->polls = 0;
+    channel_->escapeAt = poll;
+    channel_->Clear();
+    channel_->QueueAnswer(answer);
+    return ScanRigidity(gBrhoScanSettings, fragment_, 4, Window(), Window().Calculations(), [](int) {});
+  }
+
+  Creglage fragment_;
+  EscapeAtPoll* channel_ = nullptr;
+  std::unique_ptr<UserChannel> previous_;
+  std::optional<RigidityScan> full_;
+  int first_ = 0, last_ = 0;
+};
+
 // Escape inside the calculation of the third of five points, with the
 // background rectangle (the user confirms the cancel question): what that
 // point had not finished and the rest stay empty, the first two are the full scan's.
-TEST_F(RigidityScanTest, APointInterruptedByEscapeIsNoResult) {
-  gBrhoScanSettings.area = {16, 26, 16, 26, 1, 0};
-  gPreviousAreaUpper.Set(16, 26, -1);
-  gPreviousAreaLower.Set(16, 26, -1);
-  auto owned = std::make_unique<EscapeAtPoll>();
-  EscapeAtPoll& channel = *owned;
-  auto previous = InstallUserChannel(std::move(owned));
-  const Creglage fragment(*gSettingNucleus);
-  gBrhoScanSettings.brhoMin = 0.9 * tuned_;
-  gBrhoScanSettings.brhoMax = 1.1 * tuned_;
-  // The polls of the third point in a full scan, its own first one (before its calculation) included.
-  int first = 0, last = 0;
-  const RigidityScan full =
-      ScanRigidity(gBrhoScanSettings, fragment, 4, Window(), Window().Calculations(), [&](int percent) {
-        if (percent == 50) first = channel.polls + 1;
-        if (percent == 75) last = channel.polls;
-      });
-  ASSERT_GT(last, first) << "no poll inside a point's calculation";
-  ASSERT_GT(full.background.GetValue(2), 0);
+TEST_F(EscapeScanTest, APointInterruptedByEscapeIsNoResult) {
+  const RigidityScan& full = *full_;
   // Escape at the first, a middle and the last poll inside the point's calculation.
-  for (const int escapeAt : {first + 1, (first + last + 1) / 2, last}) {
-    channel.polls = 0;
-    channel.escapeAt = escapeAt;
-    channel.QueueAnswer(kIdYes);
-    const RigidityScan scan =
-        ScanRigidity(gBrhoScanSettings, fragment, 4, Window(), Window().Calculations(), [](int) {});
+  for (const int escapeAt : {first_ + 1, (first_ + last_ + 1) / 2, last_}) {
+    const RigidityScan scan = EscapeAt(escapeAt, kIdYes);
     EXPECT_TRUE(scan.aborted);
     // The fragment's own rate at the point is whole when the escape came in the rectangle's run.
     const double own = scan.setting.GetValue(2);
-    EXPECT_TRUE(own == 0 || own == full.setting.GetValue(2)) << own << " " << escapeAt - first;
+    EXPECT_TRUE(own == 0 || own == full.setting.GetValue(2)) << own << " " << escapeAt - first_;
     for (int i = 0; i <= 4; ++i) {
       if (i != 2) {
-        EXPECT_EQ(scan.setting.GetValue(i), i < 2 ? full.setting.GetValue(i) : 0) << i << " " << escapeAt - first;
+        EXPECT_EQ(scan.setting.GetValue(i), i < 2 ? full.setting.GetValue(i) : 0) << i << " " << escapeAt - first_;
       }
-      EXPECT_EQ(scan.background.GetValue(i), i < 2 ? full.background.GetValue(i) : 0) << i << " " << escapeAt - first;
+      EXPECT_EQ(scan.background.GetValue(i), i < 2 ? full.background.GetValue(i) : 0) << i << " " << escapeAt - first_;
     }
     EXPECT_EQ(scan.optimum, -777);
   }
-  InstallUserChannel(std::move(previous));
+}
+
+// An Escape at any poll of a point, the scan's own before its calculation or
+// one inside the calculation of the fragment or of the rectangle, leads to
+// the one cancel question. Yes stops the scan with the points before whole
+// and the rest in no curve; No goes on, and the point is calculated again, whole.
+TEST_F(EscapeScanTest, EveryEscapeAsksTheSameQuestionAndACutPointIsNoResult) {
+  const RigidityScan& full = *full_;
+  struct Case {
+    int escapeAt;
+    int answer;
+  } cases[] = {{first_, kIdYes}, {first_ + 1, kIdNo}, {(first_ + last_ + 1) / 2, kIdYes}, {last_, kIdNo}};
+  for (const Case& c : cases) {
+    const std::string label = std::to_string(c.escapeAt - first_) + (c.answer == kIdYes ? " yes" : " no");
+    const RigidityScan scan = EscapeAt(c.escapeAt, c.answer);
+    ASSERT_EQ(channel_->Messages().size(), 1u) << label;
+    EXPECT_EQ(channel_->Messages()[0].text, "Do you really want to cancel calculations?") << label;
+    EXPECT_EQ(scan.aborted, c.answer == kIdYes) << label;
+    EXPECT_EQ(scan.lastWhole, c.answer == kIdYes ? 1 : 4) << label;
+    for (int i = 0; i <= 4; ++i) {
+      const bool whole = i <= scan.lastWhole;
+      EXPECT_EQ(scan.setting.GetValue(i), whole ? full.setting.GetValue(i) : 0) << i << " " << label;
+      EXPECT_EQ(scan.background.GetValue(i), whole ? full.background.GetValue(i) : 0) << i << " " << label;
+    }
+  }
+  EXPECT_EQ(gAbortCalculation, 0);
 }
 
 // Escape sent to the scan's own plot window, which has the focus, through the
-// program's real Escape poll: the scan stops, the window stays and the program goes on.
+// program's real Escape poll: the cancel question, and on Yes the scan stops,
+// its curves end at the last point calculated whole, the window stays and the
+// program goes on.
 TEST_F(RigidityScanTest, EscapeToTheScanWindowStopsTheScanAndKeepsTheWindow) {
   gOptimumTargetPointCount = 16;
   auto previous = InstallUserChannel(std::make_unique<ui::QtUserChannel>());
   QPointer<TGraph> scanWindow;
   bool closeRefused = false;
   int escapes = 0;
+  std::vector<QString> questions;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+      questions.push_back(box->text());
+      box->button(QMessageBox::Yes)->click();
+    }
+  });
+  answerer.start(0);
   QTimer escaper;
   QObject::connect(&escaper, &QTimer::timeout, [&] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -241,11 +302,18 @@ TEST_F(RigidityScanTest, EscapeToTheScanWindowStopsTheScanAndKeepsTheWindow) {
   });
   EXPECT_TRUE(Window().Command(kCmBrhoScanning));
   escaper.stop();
+  answerer.stop();
   QApplication::processEvents();
   InstallUserChannel(std::move(previous));
   ASSERT_EQ(escapes, 1);
+  EXPECT_EQ(questions, std::vector<QString>{"Do you really want to cancel calculations?"});
   EXPECT_TRUE(closeRefused);
   ASSERT_FALSE(scanWindow.isNull());
+  ASSERT_EQ(scanWindow->PlotCount(), 1);
+  for (const PlotCurve& curve : scanWindow->Plot(0).Curves()) {
+    EXPECT_LT(curve.curve->GetN(), 16);  // the points after the stop are in no curve
+    EXPECT_GE(curve.curve->GetXmin(), 0.9 * tuned_ - 1e-3);
+  }
   testing_support::SaveRenderings(*scanWindow, "rigidity_scan_stopped");
   EXPECT_TRUE(scanWindow->isVisible());
   EXPECT_FALSE(scanWindow->Busy());
