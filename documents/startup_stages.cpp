@@ -9,6 +9,7 @@
 #include "beamline/calc_block.h"
 #include "beamline/dipole_block.h"
 #include "beamline/line_calculations.h"
+#include "beamline/line_copy.h"
 #include "beamline/matrix.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
@@ -142,12 +143,6 @@ void BuildDefaultLine() {
     auto* material = new BLOCK_M(kMaterialBlock, nullptr, 14, gLastBlock);
     if (i == 0) material->SetThicknessValue(300);
   }
-}
-
-void DeleteLine() {
-  while (gFirstBlock) delete gFirstBlock;
-  gTargetBlock = nullptr;
-  gStripperBlock = nullptr;
 }
 
 // Densities of gases: 0.001 x the element's density, then the eight gaseous
