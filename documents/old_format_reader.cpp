@@ -7,6 +7,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/block_kinds.h"
 #include "beamline/line_calculations.h"
+#include "beamline/line_copy.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
 #include "beamline/wedge_block.h"
@@ -16,6 +17,7 @@
 #include "reactions/fragmentation_settings.h"
 #include "settings/secondary_reaction_switch.h"
 #include "documents/document_model.h"
+#include "documents/document_number_check.h"
 #include "settings/global_objects.h"
 #include "documents/main_key_table.h"
 #include "documents/model_keys.h"
@@ -74,7 +76,7 @@ ConfigKey OldDefectKey(const std::string& name, Compound* material) {
 
 // Old type 15: "left, right, height" of a slit pair.
 ConfigKey OldSlitKey(const char* name, BLOCK* block, bool* slitsRead) {
-  ConfigKey key{name, 15, "", "", "", nullptr, nullptr, false, {}};
+  ConfigKey key{name, 15, "", "", "", nullptr, nullptr, false, {kSlitEdgeRange, kSlitEdgeRange, kSlitEdgeRange}};
   key.read = [block, slitsRead](std::string_view value) {
     *slitsRead = true;
     std::optional<std::string_view> right = AfterComma(value);
@@ -92,14 +94,16 @@ void AddDipoleMatrix(std::vector<ConfigKey>& keys, BLOCK_D* dipole, const std::a
   for (int i = 0; i < 10; ++i) {
     const int row = kElements[i][0];
     const int column = kElements[i][1];
-    keys.push_back(NumberKey({names[i], 2, "%f"}, [dipole, row, column] { return dipole->OwnMatrix()(row, column); },
-                             [dipole, row, column](double v) { dipole->OwnMatrix()(row, column) = v; }));
+    ConfigKey element = NumberKey({names[i], 2, "%f"}, [dipole, row, column] { return dipole->OwnMatrix()(row, column); },
+                                  [dipole, row, column](double v) { dipole->OwnMatrix()(row, column) = v; });
+    keys.push_back(WithRanges(std::move(element), {kMatrixElementRange}));
   }
 }
 
 ConfigKey LengthKey(const char* name, BLOCK* block) {
-  return NumberKey({name, 22, "%.2f"}, [block] { return block->GetLength(true); },
-                   [block](double v) { block->SetLength(v, true); });
+  return WithRanges(NumberKey({name, 22, "%.2f"}, [block] { return block->GetLength(true); },
+                              [block](double v) { block->SetLength(v, true); }),
+                    {kNonNegativeRange});
 }
 
 ConfigKey AcceptanceKey(const char* name, BLOCK* block, int plane) {
@@ -134,14 +138,16 @@ KeyTable OldMainTable(KeyTable& main, OldLine& line) {
   for (ConfigKey& key : MaterialKeys("Wedge", &line.wedge->Material())) matter.push_back(std::move(key));
   matter.push_back(OldDefectKey("Defect of Wedge", &line.wedge->Material()));
   BLOCK_Wedge* wedge = line.wedge;
-  matter.push_back(NumberKey({"Angle Instr.Wedge", 41, "%.6f"}, [wedge] { return wedge->GetWedgeAngle(); },
-                             [wedge](double v) { wedge->SetWedgeAngle(v); }));
+  matter.push_back(WithRanges(NumberKey({"Angle Instr.Wedge", 41, "%.6f"}, [wedge] { return wedge->GetWedgeAngle(); },
+                                        [wedge](double v) { wedge->SetWedgeAngle(v); }),
+                              {kWedgeAngleRange}));
   table.push_back(Section("target&wedge", kExperimentSection, std::move(matter)));
 
   std::vector<ConfigKey> settings = KeysOf(main, {"settings"});
   for (auto [name, dipole] : {std::pair{"Brho1", line.dipole1}, std::pair{"Brho2", line.dipole2}})
-    settings.push_back(NumberKey({name, 16, "%.4f"}, [dipole] { return dipole->MainField(); },
-                                 [dipole](double v) { dipole->SetField(v); }));
+    settings.push_back(WithRanges(NumberKey({name, 16, "%.4f"}, [dipole] { return dipole->MainField(); },
+                                            [dipole](double v) { dipole->SetField(v); }),
+                                  {kBlockRigidityRange}));
   table.push_back(Section("settings", kExperimentSection, std::move(settings)));
   table.push_back(Section("mechanism", kExperimentSection, KeysOf(main, {"mechanism"})));
   table.push_back(Section("convolution", kExperimentSection, KeysOf(main, {"convolution"})));
@@ -164,12 +170,14 @@ KeyTable OldMainTable(KeyTable& main, OldLine& line) {
 
   std::vector<ConfigKey> optics;
   const std::pair<const char*, int> emittance[] = {{"BX", 0}, {"BT", 1}, {"BY", 2}, {"BF", 3}, {"BD", 5}};
-  for (const auto& [name, i] : emittance) optics.push_back(DoubleKey({name, 2, "%f"}, &gBeam[i]));
+  for (const auto& [name, i] : emittance)
+    optics.push_back(WithRanges(DoubleKey({name, 2, "%f"}, &gBeam[i]), {kBeamHalfWidthRange}));
   optics.push_back(TemporaryInt("Dipole2", &line.dipole2Used));
-  optics.push_back(DoubleKey({"Angle", 2, "%f"}, &gBeamOffset[0]));
+  optics.push_back(WithRanges(DoubleKey({"Angle", 2, "%f"}, &gBeamOffset[0]), {kBeamOffsetRange}));
   for (auto [name, dipole] : {std::pair{"Ra1", line.dipole1}, std::pair{"Ra2", line.dipole2}})
-    optics.push_back(NumberKey({name, 2, "%f"}, [dipole] { return dipole->Radius(); },
-                               [dipole](double v) { dipole->SetRadius(v); }));
+    optics.push_back(WithRanges(NumberKey({name, 2, "%f"}, [dipole] { return dipole->Radius(); },
+                                          [dipole](double v) { dipole->SetRadius(v); }),
+                                {kRadiusRange}));
   optics.push_back(LengthKey("L target-wedge", line.dipole1));
   optics.push_back(LengthKey("L wedge-detector#1", line.dipole2));
   AddDipoleMatrix(optics, line.dipole1, {"M1X", "ThX", "M1T", "M1Y", "PhY", "M1P", "D1X", "D1T", "X1T", "Y1P"});
@@ -208,18 +216,40 @@ KeyTable OldMainTable(KeyTable& main, OldLine& line) {
   return table;
 }
 
-void BuildOldLine(OldLine& line) {
+// The blocks of the old layout behind the stripper of the current line, in place of those there.
+void CreateOldBlocks(OldLine& line) {
   DeleteBlocksAfterStripper();
   const std::string_view kinds = gBlockKindLetters;
   for (const char letter : std::string_view(kOldLayoutBlocks))
     CreateBlock(static_cast<int>(kinds.find(letter)), nullptr, nullptr);
-  if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   BLOCK* b = gStripperBlock->Next();
   line.dipole1 = static_cast<BLOCK_D*>(b);
   line.wedge = static_cast<BLOCK_Wedge*>(b = b->Next());
   line.dipole2 = static_cast<BLOCK_D*>(b = b->Next());
   line.wien = static_cast<BLOCK_Wien*>(b = b->Next());
   for (BLOCK_M*& detector : line.detectors) detector = static_cast<BLOCK_M*>(b = b->Next());
+}
+
+// The numbers of the old text against the ranges of the keys that read them (the one check of
+// documents), the keys bound to a copy of the line so that the experiment stays as it is.
+std::optional<std::string> CheckOldNumbers(const DocumentText& document, bool configOnly) {
+  const LineAnchors current = CurrentLine();
+  const ScopedLine scratch{LineAnchors{}};
+  AppendLineCopy(current);
+  OldLine line;
+  CreateOldBlocks(line);
+  KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
+  KeyTable options = OldOptionsTable(main, line);
+  KeyTable old = OldMainTable(main, line);
+  std::optional<std::string> fault = CheckTableNumbers(options, document, configOnly);
+  if (!fault) fault = CheckTableNumbers(old, document, configOnly);
+  DeleteLine();
+  return fault;
+}
+
+void BuildOldLine(OldLine& line) {
+  CreateOldBlocks(line);
+  if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
 
   line.wedge->SetShape(kWedgeShape);
   line.wedge->wantedProfile = 2;
@@ -274,6 +304,7 @@ void FinishOldLine(OldLine& line) {
 DocumentReadResult ReadOldFormatText(std::string text, bool configOnly) {
   const DocumentText document(std::move(text));
   if (const std::optional<std::string> error = document.Check(true)) return {-1, *error};
+  if (const std::optional<std::string> error = CheckOldNumbers(document, configOnly)) return {-1, *error};
   const int previousSecondaryPoints = gSecondaryReactionPoints;
   if (!configOnly) {
     ResetExperimentDefaults(128, 128);

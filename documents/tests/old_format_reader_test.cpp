@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "beamline/block_kinds.h"
 #include "beamline/wedge_block.h"
 #include "foundation/user_cross_sections.h"
@@ -82,6 +86,43 @@ TEST_F(DocumentTest, AVersionFiveDocumentConvertsAndThenRoundTrips) {
   const std::vector<std::string> converted = DocumentLines(false);
   ASSERT_EQ(ReadExperimentText(FormatExperimentText("converted.zpp", false), false).code, 1);
   ExpectSameLines(DocumentLines(false), converted);
+}
+
+// A number outside the range of its key is refused naming the line and the key, before the
+// experiment changes: the beam energy, the beam's extent and offset, a dipole's rigidity and
+// matrix element, the wedge angle, slits and a material component.
+TEST_F(DocumentTest, AnOldDocumentWithANumberOutOfRangeIsRefusedNamingTheKey) {
+  struct Case {
+    const char* section;
+    const char* line;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"[beam]", "Energy = 1e200", "\"Energy\" in [beam]"},
+      {"[beam]", "Energy = -5", "\"Energy\" in [beam]"},
+      {"[optics]", "BX = 1e200", "\"BX\" in [optics]"},
+      {"[optics]", "Angle = 1e200", "\"Angle\" in [optics]"},
+      {"[optics]", "M1X = 1e200", "\"M1X\" in [optics]"},
+      {"[settings]", "Brho1 = nan", "\"Brho1\" in [settings]"},
+      {"[target&wedge]", "Angle Instr.Wedge = 1e200", "\"Angle Instr.Wedge\" in [target&wedge]"},
+      {"[slits]", "Slits intermediate = -10,1e200,5", "number 2 of the value of \"Slits intermediate\" in [slits]"},
+      {"[target&wedge]", "Target contents = 0,4,1,inf", "number 4 of the value of \"Target contents\""},
+  };
+  const std::vector<std::string> before = DocumentLines(false);
+  const std::string document = kVersionFiveDocument;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::size_t header = document.find(std::string(c.section) + "\n");
+    ASSERT_NE(header, std::string::npos);
+    const std::size_t at = document.find('\n', header) + 1;
+    const std::string text = document.substr(0, at) + c.line + "\n" + document.substr(at);
+    const long lineNumber = std::count(text.begin(), text.begin() + at, '\n') + 1;
+    const DocumentReadResult result = ReadOldFormatText(text, false);
+    ASSERT_EQ(result.code, -1);
+    EXPECT_TRUE(result.error.starts_with("line " + std::to_string(lineNumber) + ": ")) << result.error;
+    EXPECT_NE(result.error.find(c.field), std::string::npos) << result.error;
+    ExpectSameLines(DocumentLines(false), before);
+  }
 }
 
 TEST_F(DocumentTest, TheConverterRefusesOtherVersions) {
