@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
@@ -11,34 +13,26 @@
 #include "documents/experiment_reader.h"
 #include "documents/experiment_writer.h"
 #include "documents/tests/document_fixture.h"
+#include "testing/document_number_lines.h"
 
 namespace zefa {
 namespace {
 
 using ElectricDipoleAngleTest = testing::DocumentTest;
 
-// The document with the number of `key` in `section` replaced by `value` (the keys stand
-// right-aligned before " = "); empty when the key is not there.
-std::string WithValue(const std::string& document, const std::string& section, const std::string& key,
-                      const std::string& value) {
-  std::string text = document;
-  const std::size_t start = text.find("\n" + section + "\n");
-  if (start == std::string::npos) return {};
-  const std::size_t equals = text.find(" " + key + " = ", start);
-  if (equals == std::string::npos || text.find("\n[", start + 1) < equals) return {};
-  const std::size_t number = equals + key.size() + 4;
-  return text.replace(number, text.find_first_of(" \n", number) - number, value);
-}
-
 // An angle that whole turns cannot be taken from one by one (1e200 degrees) opens and the
 // block's matrix is that of an angle of one turn at most, or the document is refused naming
 // the key; either way the reading returns at once.
 TEST_F(ElectricDipoleAngleTest, HugeAngleOpensOrIsRefused) {
   BuildEveryKindLine();
-  const std::string document = FormatExperimentText("experiment.zpp", false);
+  const testing::NumberLineText document(FormatExperimentText("experiment.zpp", false));
+  const std::vector<testing::NumberLine> lines = testing::NumberLines(document.Lines());
+  const auto angle = std::find_if(lines.begin(), lines.end(), [](const testing::NumberLine& l) {
+    return l.section == "E1_ElectricDipoleSettings" && l.key == "Angle";
+  });
+  ASSERT_NE(angle, lines.end());
   for (const char* value : {"1e200", "-1e200", "1e17"}) {
-    const std::string text = WithValue(document, "[E1_ElectricDipoleSettings]", "Angle", value);
-    ASSERT_FALSE(text.empty());
+    const std::string text = document.WithValue(*angle, value);
     while (gLastBlock != gStripperBlock) delete gLastBlock;
     const DocumentReadResult result = ReadExperimentText(text, false);
     if (result.code != 1) {
