@@ -27,6 +27,11 @@ inline constexpr double kAreaRefreshInterval = 0.1;
 inline constexpr int kFissionTuningError = -777;
 inline constexpr int kFissionZeroCrossSection = -780;
 
+struct ChartPosition {
+  int column = 0;
+  int row = 0;
+};
+
 class CalculationHost {
  public:
   virtual ~CalculationHost() = default;
@@ -40,6 +45,9 @@ class CalculationHost {
   // The setup panel laid out again after the secondary reactions were computed.
   virtual void RefreshSetupLayout() = 0;
   virtual void RefreshIsoTable() = 0;
+  // The chart's scroll position (column, row), and a scroll back to one.
+  virtual ChartPosition ChartScrollPosition() const { return {}; }
+  virtual void ScrollChartTo(ChartPosition) {}
   virtual void RefreshSetupAndMenus() = 0;
   virtual void ResetCalculation() = 0;
   virtual void ResetAndRefreshAll() = 0;

@@ -101,6 +101,8 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   // View refresh, reset and clearing.
   void RefreshSetupAndMenus() override;
   void RefreshIsoTable() override;
+  ChartPosition ChartScrollPosition() const override;
+  void ScrollChartTo(ChartPosition position) override;
   void RefreshSetupPanel();
   // Clears the results and checks the line after a change.
   void ClearCalculations() override;

@@ -32,6 +32,7 @@
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
+#include "platform/ui/scroller.h"
 #include "views/iso_table.h"
 #include "views/navigation_map.h"
 #include "views/optional_views.h"
@@ -67,6 +68,15 @@ void Rename(const QMenuBar& bar, int id, const char* text) {
 QMenuBar* TMainWindow::MenuBar() const { return window()->findChild<QMenuBar*>(); }
 
 void TMainWindow::RefreshIsoTable() { ui::Send(isoTable_, kCmChartRefresh); }
+
+ChartPosition TMainWindow::ChartScrollPosition() const {
+  if (isoTable_ == nullptr) return {};
+  return {isoTable_->GetScroller()->XPos(), isoTable_->GetScroller()->YPos()};
+}
+
+void TMainWindow::ScrollChartTo(ChartPosition position) {
+  if (isoTable_ != nullptr) isoTable_->GetScroller()->ScrollTo(position.column, position.row);
+}
 
 void TMainWindow::ToggleNavigation() {
   if (gOptions->Navigation != 1 || navigationMap_ != nullptr) {

@@ -226,6 +226,9 @@ RigidityScan ScanRigidity(BrhoScanSettings& settings, const Creglage& fragment, 
 
 TGraph* CmBrhoScanning(QWidget* parent, CalculationHost& host, CalculationCommands& calculations,
                        const ChartPick& pick) {
+  // The background's runs move the chart and its selection; the user's are put back.
+  const ChartPosition chart = host.ChartScrollPosition();
+  const Creglage selected(*gSelectedNucleus);
   gSelectedNucleus->Assign(*gSettingNucleus);
   if (!RunBrhoScanDialog(parent, gBrhoScanSettings, pick)) return nullptr;
   if (GetNuclideState(*gSelectedNucleus) == 0) return nullptr;
@@ -242,6 +245,8 @@ TGraph* CmBrhoScanning(QWidget* parent, CalculationHost& host, CalculationComman
                                    [graph](int percent) { graph->SetProgress(percent); });
   ShowScan(*graph, scan, gBrhoScanSettings);
   EndScan(*graph);
+gSelectedNucleus->Assign(selected);
+host.ScrollChartTo(chart);
   return graph;
 }
 

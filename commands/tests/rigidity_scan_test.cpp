@@ -434,6 +434,30 @@ TEST_F(RigidityScanTest, TheMenuCommandPlotsTheScanKeepsTheResultsAndRefusesTheB
   EXPECT_EQ(Channel().Messages().back().caption, "Error!");
 }
 
+// The background's area runs centre the chart on the nuclei they calculate;
+// after the scan the chart is where the user had it, with the user's selection.
+TEST_F(RigidityScanTest, TheChartStaysWhereTheUserHadIt) {
+  gOptimumTargetPointCount = 4;
+  gBrhoScanSettings.area = {15, 25, 16, 26, 1, 0};
+  QApplication::processEvents();
+  gSelectedNucleus->SetZNQ(50, 82, -1);  // the user looks at 132Sn
+  Window().RefreshIsoTable();
+  const ChartPosition before = Window().ChartScrollPosition();
+  const std::string selected = gSelectedNucleus->GetText(0);
+  WhenModalShows<ui::TCNscanDlg>([this](ui::TCNscanDlg& dialog) {
+    TypeInto(dialog, ui::kRangeMinCell, QString::number(0.98 * tuned_, 'f', 3));
+    TypeInto(dialog, ui::kRangeMaxCell, QString::number(1.02 * tuned_, 'f', 3));
+    ClickControl(dialog, kIdOk);
+  });
+  EXPECT_TRUE(Window().Command(kCmBrhoScanning));
+  QApplication::processEvents();
+  ASSERT_EQ(gBrhoScanSettings.area[4], 1);
+  const ChartPosition after = Window().ChartScrollPosition();
+  EXPECT_EQ(after.column, before.column);
+  EXPECT_EQ(after.row, before.row);
+  EXPECT_EQ(gSelectedNucleus->GetText(0), selected);
+}
+
 // The scan is a series of range questions: its first one is asked in mode 2,
 // and every way out puts back mode 1.
 TEST_F(RigidityScanTest, TheScanAsksItsRangeAsTheFirstOfASeriesAndEndsInModeOne) {
