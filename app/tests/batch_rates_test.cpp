@@ -110,7 +110,7 @@ TEST_F(BatchRatesTest, FirstUseTakesTheBeamWithTheFragmentationMargin) {
   gProjectile->Set(20, 28, -1);
   const auto mechanisms = gActiveMechanisms;
   ActivateMechanism(kProjectileFragmentation);
-  CmBatchRateCalculation(host_, "/data/run.zpp");
+  CmBatchRateCalculation(host_, "/home/user/data/run.zpp");
   gActiveMechanisms = mechanisms;
   EXPECT_EQ(host_.seen.Zmin, 1);
   EXPECT_EQ(host_.seen.Zmax, 22);

@@ -150,10 +150,10 @@ TEST_F(ReverseConfigurationTest, ALineWithoutBlocksOnlyLosesItsCupTail) {
 }
 
 TEST(ReverseDocumentName, KeepsTheStemAndNamesTheMode) {
-  EXPECT_EQ(ReverseDocumentName("/data/run.zpp", kTurnAround), "/data/run_Zreverse.zpp");
-  EXPECT_EQ(ReverseDocumentName("/data/run.zpp", kGoBackwards), "/data/run_Creverse.zpp");
-  EXPECT_EQ(ReverseDocumentName("/data/run.v2.zpp", kTurnAround), "/data/run_Zreverse.zpp");
-  EXPECT_EQ(ReverseDocumentName("/data.d/run", kGoBackwards), "/data.d/run_Creverse.zpp");
+  EXPECT_EQ(ReverseDocumentName("/home/user/data/run.zpp", kTurnAround), "/home/user/data/run_Zreverse.zpp");
+  EXPECT_EQ(ReverseDocumentName("/home/user/data/run.zpp", kGoBackwards), "/home/user/data/run_Creverse.zpp");
+  EXPECT_EQ(ReverseDocumentName("/home/user/data/run.v2.zpp", kTurnAround), "/home/user/data/run_Zreverse.zpp");
+  EXPECT_EQ(ReverseDocumentName("/home/user/data.d/run", kGoBackwards), "/home/user/data.d/run_Creverse.zpp");
 }
 
 TEST_F(ReverseConfigurationTest, TheCommandRedrawsTheSchemeAndOffersTheReversedName) {

@@ -14,7 +14,7 @@ TEST(StartModeTest, ExtensionDecidesTheModeWithoutRegardToCase) {
   };
   const Case cases[] = {
       {"x.ZPP", kStartDocument},
-      {"/data/run.zpp", kStartDocument},
+      {"/home/user/data/run.zpp", kStartDocument},
       {"x.zcn", kStartConfiguration},
       {"x.motsec", kStartRayIntersections},
       {"x.motrace", kStartRayTraces},

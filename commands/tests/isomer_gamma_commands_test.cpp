@@ -60,7 +60,7 @@ TEST_F(IsomerGammaCommands, TableFileIsWrittenOrReported) {
 
   const std::string blocked = folder_.Path() + "/missing/inner.gamma";
   user_.Dialogs().QueueFileName(blocked);
-  CmIsomericGammaFile(nullptr, "/data/run7.zefa");
+  CmIsomericGammaFile(nullptr, "/home/user/data/run7.zefa");
   ASSERT_FALSE(user_.Channel().Messages().empty());
   EXPECT_EQ(user_.Channel().Messages().back().text, "Can't open file!");
   EXPECT_EQ(user_.Channel().Messages().back().caption, blocked);

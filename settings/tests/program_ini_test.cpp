@@ -181,7 +181,7 @@ TEST_F(ProgramIniTest, PathsAreStoredWithoutTheirFolder) {
       {&gIsomerDatabaseFile, "Mechanism", "IsomerDatabaseFile", gBinFolder + "/isomer.dbf", "isomer.dbf",
        "isomer.dbf"},
       {&gUserDatabaseFile, "DefaultFiles", "UserDBFFile", "", "null", ""},
-      {&gPrintoutFolder, "R2700_printout", "TallumPath", "/data/printouts", "/data/printouts", "/data/printouts"},
+      {&gPrintoutFolder, "R2700_printout", "TallumPath", "/home/user/data/printouts", "/home/user/data/printouts", "/home/user/data/printouts"},
   };
   for (const Case& c : cases) *c.entry = c.value;
   ASSERT_TRUE(WriteProgramIni());

@@ -155,7 +155,7 @@ class ResultsReportTest : public ReportTest {
     AddDrift(2);
     gCalcBlock->Rebuild();
   }
-  static std::string Report(int mode) { return ReportWithoutClock("/data/run.zpp", mode); }
+  static std::string Report(int mode) { return ReportWithoutClock("/home/user/data/run.zpp", mode); }
   static int Count(const std::string& text, const std::string& part) {
     int n = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -174,7 +174,7 @@ class ResultsReportTest : public ReportTest {
 TEST_F(ResultsReportTest, EmptyRegistryWritesHeaderAndAlmostOnly) {
   gResultRateSum = 0.012;
   const std::string text = Report(kReportTransmissionAndEnergies);
-  EXPECT_TRUE(text.starts_with("                    ZEFA++ calculations     Version 11.2.122\n\n  File : /data/run.zpp \n"));
+  EXPECT_TRUE(text.starts_with("                    ZEFA++ calculations     Version 11.2.122\n\n  File : /home/user/data/run.zpp \n"));
   EXPECT_TRUE(text.ends_with(std::string(91, '=') + "\n\n\n                    ALMOST : 0.012   pps\n"));
   EXPECT_EQ(text.find("Transmission and Rate"), std::string::npos);
   EXPECT_EQ(Report(kReportByReaction), "\n                    ALMOST : 0.012   pps\n");
@@ -276,13 +276,13 @@ class DefaultExperimentReportTest : public ::testing::Test {
 };
 
 TEST_F(DefaultExperimentReportTest, GoldenReport) {
-  ExpectGolden(ReportWithoutClock("/data/default.zpp", kReportTransmissionAndEnergies), "default_experiment_report.golden");
+  ExpectGolden(ReportWithoutClock("/home/user/data/default.zpp", kReportTransmissionAndEnergies), "default_experiment_report.golden");
 }
 
 // The figures the report shares with the block dialogs, the setup panel, the
 // identification plot's notes and the transmission statistics.
 TEST_F(DefaultExperimentReportTest, FiguresAreThoseOfTheBlocksAndTheLine) {
-  const std::string text = ReportWithoutClock("/data/default.zpp", kReportTransmission);
+  const std::string text = ReportWithoutClock("/home/user/data/default.zpp", kReportTransmission);
 
   int dipoles = 0;
   for (BLOCK* b = gStripperBlock->NextEnabled(); b != nullptr; b = b->NextEnabled()) {

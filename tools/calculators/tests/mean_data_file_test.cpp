@@ -117,8 +117,8 @@ TEST_F(MeanDataFileTest, ValuesOutOfRangeRefuseTheFileWithTheirLine) {
 TEST_F(MeanDataFileTest, ResultsText) {
   MeanResults r;
   for (int i = 0; i < kMeanResultCount; ++i) r[i] = i + 0.5;
-  EXPECT_EQ(ErrorOfMeanReport("/data/points.txt", 3, 4, r),
-            "Original file:\n/data/points.txt\nN_row=3  N_column=4\n\n"
+  EXPECT_EQ(ErrorOfMeanReport("/home/user/data/points.txt", 3, 4, r),
+            "Original file:\n/home/user/data/points.txt\nN_row=3  N_column=4\n\n"
             "<X>\t5.0000e-01\n"
             "Sig(X)\t4.5000e+00\n"
             "d[<X>]stat\t1.5000e+00\n"

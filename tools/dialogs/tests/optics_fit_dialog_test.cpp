@@ -107,7 +107,7 @@ TEST_F(OpticsFitDialogTest, OpensWithTheListsAndRestoreDisabled) {
 
 TEST_F(OpticsFitDialogTest, FitShowsItsLogAndRestoreGoesBack) {
   PointToPointLine(true);
-  TOpticsFitDlg dialog(nullptr, "/data/run7.zefa", [this] { ++refreshes_; });
+  TOpticsFitDlg dialog(nullptr, "/home/user/data/run7.zefa", [this] { ++refreshes_; });
   dialog.show();
   ASSERT_EQ(dialog.Text(kOpticsFitLogName), "run7.fit");
   ClickControl(dialog, kOpticsFitRun);

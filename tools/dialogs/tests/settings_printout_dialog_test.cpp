@@ -229,8 +229,8 @@ TEST_F(SettingsPrintoutDialogTest, BrowseMovesTheFolderAndTypingChangesIt) {
   EXPECT_EQ(dialog.Text(kPrintoutFolderEdit), folder_ / "runs");
   EXPECT_EQ(dialog.Text(kPrintoutFileText), "other.txt");
   EXPECT_FALSE(dialog.IsDataRead());
-  testing_support::TypeInto(dialog, kPrintoutFolderEdit, "/data/printouts");
-  EXPECT_EQ(gPrintoutFolder, "/data/printouts");
+  testing_support::TypeInto(dialog, kPrintoutFolderEdit, "/home/user/data/printouts");
+  EXPECT_EQ(gPrintoutFolder, "/home/user/data/printouts");
 }
 
 }  // namespace

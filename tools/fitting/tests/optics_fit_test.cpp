@@ -143,7 +143,7 @@ TEST_F(OpticsFitTest, ElectrostaticQuadrupoleVariesItsVoltage) {
 
 TEST_F(OpticsFitTest, DefaultLogIsTheDocumentsNameInTheResultsFolder) {
   EXPECT_EQ(DefaultOpticsFitLogPath(""), folder_ / "noname.fit");
-  EXPECT_EQ(DefaultOpticsFitLogPath("/data/runs/exp.lpp"), folder_ / "exp.fit");
+  EXPECT_EQ(DefaultOpticsFitLogPath("/home/user/data/runs/exp.lpp"), folder_ / "exp.fit");
 }
 
 TEST_F(OpticsFitTest, ChiMarksMissingParametersAndMissingConstraints) {
