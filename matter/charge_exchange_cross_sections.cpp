@@ -3,11 +3,12 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "foundation/constants.h"
+#include "foundation/paths.h"
 #include "platform/chargestate/ionization_cross_sections.h"
+#include "settings/program_paths.h"
 
 namespace zefa {
 
@@ -32,7 +33,7 @@ double ProjectileBeta(double energy) {
 }  // namespace
 
 std::string ChargeExchangeDataPath(int targetZ) {
-  return (std::filesystem::path("charge_data") / ("x" + std::to_string(targetZ) + ".data")).string();
+  return JoinPath(gProgramDir, "charge_data/x" + std::to_string(targetZ) + ".data");
 }
 
 int NonRadiativeCaptureCrossSection(double projectileZ, double targetZ, double energy, double& sigma) {

@@ -9,10 +9,11 @@
 
 namespace zefa {
 
-// The charge-exchange data file of an element: "charge_data/x<Z>.data" relative to the
-// current directory. Its first line is the number of shell records; each record has 7
-// lines: a label, Z1 (effective charge for the binding), Z2 (for the Coulomb factor),
-// the first and last target shell n and the first and last projectile shell m.
+// The charge-exchange data file of an element: "charge_data/x<Z>.data" in the program
+// folder (gProgramDir), wherever the program was started from. Its first line is the
+// number of shell records; each record has 7 lines: a label, Z1 (effective charge for
+// the binding), Z2 (for the Coulomb factor), the first and last target shell n and the
+// first and last projectile shell m.
 std::string ChargeExchangeDataPath(int targetZ);
 
 // Non-radiative capture summed over the records of the element's data file into `sigma`

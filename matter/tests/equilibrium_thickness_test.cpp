@@ -9,6 +9,7 @@
 #include "matter/charge_exchange_cross_sections.h"
 #include "matter/tests/charge_state_fixture.h"
 #include "foundation/constants.h"
+#include "settings/program_paths.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -62,9 +63,9 @@ TEST_F(EquilibriumTest, CrossSectionModelFromItsThreeCrossSections) {
 
 TEST_F(EquilibriumTest, DataFileRecordsAndErrors) {
   zefa::testing::TempFolder folder;
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(folder.Path());
-  std::filesystem::create_directory("charge_data");
+  const std::string previous = gProgramDir;
+  gProgramDir = folder.Path();
+  std::filesystem::create_directory(folder.Path() + "/charge_data");
   auto write = [](const char* text) { std::ofstream(ChargeExchangeDataPath(29)) << text; };
   double sigma = -1;
   EXPECT_EQ(NonRadiativeCaptureCrossSection(92, 29, 500, sigma), -1);
@@ -82,7 +83,7 @@ TEST_F(EquilibriumTest, DataFileRecordsAndErrors) {
   EXPECT_DOUBLE_EQ(sigma, ShellCaptureSum(28.7, 92, 29, 1, 1, 1, 2, 500));
   EXPECT_DOUBLE_EQ(sigma, 2 * EikonalCaptureCrossSection(28.7, 92, 29, 1, 1, 500) +
                               8 * EikonalCaptureCrossSection(28.7, 92, 29, 1, 2, 500));
-  std::filesystem::current_path(previous);
+  gProgramDir = previous;
 }
 
 TEST_F(EquilibriumTest, QuasiFreeElectronsStayWithinTheShells) {
