@@ -50,7 +50,7 @@ ui::FileDialogData FileDialog(unsigned flags, std::string filter, const std::str
 
 }  // namespace
 
-TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent), resultKeeper_(ExperimentSettingsText) {
+TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent), resultKeeper_(RateSettingsText) {
   ui::WatchDialogs({[this] { resultKeeper_.DialogOpening(); },
                     [this] {
                       if (!resultKeeper_.ModalDialogsClosed()) return;

@@ -136,7 +136,7 @@ std::string LineSettingsText() {
   return out;
 }
 
-std::string ExperimentSettingsText() {
+std::string RateSettingsText() {
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   std::erase_if(main, [](const ConfigSection& section) { return section.name == "general"; });
   std::string out;

@@ -19,10 +19,11 @@ std::string FormatExperimentText(const std::string& path, bool configOnly);
 // equal texts, equal line.
 std::string LineSettingsText();
 
-// Every setting of the experiment as the document writes them (the beam, the
-// options and models, the target and every block), without the file names,
-// date, time and title and without the results: equal texts, equal settings.
-std::string ExperimentSettingsText();
+// The settings the results are calculated with: every setting of the
+// experiment as the document writes them (the beam, the options and models,
+// the target and every block), without the file names, date, time and title
+// and without the results: equal texts, equal settings.
+std::string RateSettingsText();
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly);
 
