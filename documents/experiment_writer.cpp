@@ -16,6 +16,7 @@
 #include "documents/differential_sections.h"
 #include "documents/document_model.h"
 #include "documents/main_key_table.h"
+#include "documents/options_file.h"
 #include "settings/version_number.h"
 
 namespace zefa {
@@ -141,7 +142,7 @@ std::string RateSettingsText() {
   std::erase_if(main, [](const ConfigSection& section) { return section.name == "general"; });
   std::string out;
   AppendSections(out, main, false, false);
-  return out + LineSettingsText();
+  return out + OptionsText() + LineSettingsText();
 }
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly) {

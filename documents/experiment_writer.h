@@ -21,8 +21,10 @@ std::string LineSettingsText();
 
 // The settings the results are calculated with: every setting of the
 // experiment as the document writes them (the beam, the options and models,
-// the target and every block), without the file names, date, time and title
-// and without the results: equal texts, equal settings.
+// the target and every block) without the file names, date, time, title and
+// results, and every key of the options file, which holds model settings the
+// document does not (the abrasion-fission stop coefficients, the prefragment
+// excitation mode): equal texts, equal settings.
 std::string RateSettingsText();
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly);

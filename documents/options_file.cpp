@@ -656,6 +656,14 @@ std::vector<OptionKey> OptionKeys() {
   return table.Take();
 }
 
+std::string OptionsText() {
+  std::string out;
+  for (const OptionKey& row : OptionKeys())
+    if (row.key.kind != IniKind::kMaterial)
+      out += "[" + row.key.section + "] " + row.key.key + " = " + IniKeyText(row.key) + "\n";
+  return out;
+}
+
 std::string OptionsFilePath(std::string name) { return KeptNamePath(name, gOptionsFolder); }
 
 bool ReadOptionsFile(const std::string& fileName) {

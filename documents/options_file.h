@@ -32,6 +32,10 @@ struct OptionKey {
 // left out while gUserCrossSections and gMsp144Material do not exist.
 std::vector<OptionKey> OptionKeys();
 
+// Every key but the materials' as the write puts it, "[section] key = value"
+// a line: equal texts, equal options.
+std::string OptionsText();
+
 // The path a name stands for: a path from '/' stays; any other name is kept
 // inside the work directory's "options" folder (see PathInsideFolder), so that
 // neither a drive nor ".." leads out of it.

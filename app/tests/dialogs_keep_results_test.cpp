@@ -29,6 +29,7 @@
 #include "beamline/block_kind.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/design_matrices/fast_optics_dialog.h"
+#include "editors/fission/abrasion_fission_dialog.h"
 #include "editors/mechanisms/charge_combination_dialogs.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "engine/result_registry.h"
@@ -375,6 +376,32 @@ TEST_F(DialogsKeepResults, TheOptimumChargeStateSearchAndTheRadiationCalculator)
                    }));
   EXPECT_TRUE(Walk([this] { Run(kCmMatrixCalculator); }, CloseWay::kCancel));
   EXPECT_TRUE(Kept(before));
+}
+
+// The abrasion-fission stop coefficient for Z, a model setting the options
+// file holds and the experiment's document does not: typed and cancelled, it
+// keeps the results; accepted by OK, it clears them.
+TEST_F(DialogsKeepResults, TheAbrasionFissionStopCoefficientCancelledOrAccepted) {
+  gOptions->MainMechanism = kAbrasionFissionLow;
+  const double zb = gOptions->AbrasionFissionZbCoef;
+  for (const CloseWay way : {CloseWay::kCancel, CloseWay::kOk}) {
+    const std::vector<std::string> before = RegistryEntries();
+    const bool met = Walk([this] { ui::RunRegisteredDialog(ui::kAbrasionFissionSettingsDialog, Window().window(),
+                                                           *gSelectedNucleus); },
+                          [way, zb](QWidget& window) {
+                            TypeInto(window, ui::kAfZbCoefCell, QString::number(zb - 0.1));
+                            CloseWindowAs(window, way);
+                          });
+    ASSERT_TRUE(met) << CloseWayName(way);
+    EXPECT_EQ(gOptions->MainMechanism, kAbrasionFissionLow) << CloseWayName(way);
+    if (way == CloseWay::kCancel) {
+      EXPECT_DOUBLE_EQ(gOptions->AbrasionFissionZbCoef, zb);
+      EXPECT_TRUE(Kept(before));
+    } else {
+      EXPECT_DOUBLE_EQ(gOptions->AbrasionFissionZbCoef, zb - 0.1);
+      EXPECT_EQ(gLastResultIndex, -1);
+    }
+  }
 }
 
 // Every registered dialog run by its id, closed each way; plots left out

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
@@ -157,6 +158,32 @@ TEST_F(DocumentTest, ValuesWithMoreDigitsThanTheirFormatsReadBackExactly) {
   ASSERT_EQ(result.code, 1) << result.error;
   EXPECT_EQ(MainFields(), fields);
   ExpectEqualButDerived(DocumentLines(false), written);
+}
+
+// The settings text the results are judged by follows the model settings the
+// options file holds beyond the document, and only the settings.
+TEST_F(DocumentTest, TheRateSettingsTextHoldsTheModelSettingsOfTheOptionsFile) {
+  PlotOptions plotOptions;
+  const testing::SavedValues saved(gPlotOptions, gPrefragmentSettings);
+  if (gPlotOptions == nullptr) gPlotOptions = &plotOptions;
+  const std::string before = RateSettingsText();
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"Zb coefficient", [] { gOptions->AbrasionFissionZbCoef -= 0.1; }},
+      {"Nb coefficient", [] { gOptions->AbrasionFissionNbCoef -= 0.1; }},
+      {"excitation mode", [] { gPrefragmentSettings.mode = 1; }},
+  };
+  for (const auto& c : cases) {
+    const ProgramOptions options = *gOptions;
+    const PrefragmentSettings prefragment = gPrefragmentSettings;
+    c.change();
+    EXPECT_TRUE(RateSettingsText() != before) << c.name;
+    *gOptions = options;
+    gPrefragmentSettings = prefragment;
+    EXPECT_TRUE(RateSettingsText() == before) << c.name;
+  }
 }
 
 TEST_F(DocumentTest, LayoutOfTheDocument) {
