@@ -18,6 +18,7 @@
 #include "engine/setting_descriptions.h"
 #include "engine/spectrometer_tuning.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/constants.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "foundation/text_format.h"
@@ -331,7 +332,7 @@ void PrepareSecondary(OptimumTargetEngine& engine, OptimumTargetScan& scan, doub
   gSecondaryReactionPoints = std::max(gSecondaryReactionPoints, kFewestSecondaryPoints);
   gTargetBlock->Material().SetThickness(thickest, kMgPerCm2Effective);
   gAbrasionAblationLastZ = gSettingNucleus->GetZ() - 1;
-  if (engine.PrepareSecondaryReactions(*gSettingNucleus) < kNoPrimaryCrossSection) {
+  if (engine.PrepareSecondaryReactions(*gSettingNucleus) < kNotProducedLimit) {
     scan.zeroPrimary = true;
     gUseSecondaryReactions = 1;
   }

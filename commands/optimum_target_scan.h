@@ -104,9 +104,6 @@ struct OptimumTargetScan {
   bool thicknessMode_;
 };
 
-// A production cross section below this (mb) is none.
-inline constexpr double kNoPrimaryCrossSection = 1e-98;
-
 // "No optimum: 132Sn has no rate at any thickness" (or angle), with the fragment's text given.
 std::string NoOptimumText(const std::string& fragment, bool thickness);
 

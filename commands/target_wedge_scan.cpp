@@ -21,6 +21,7 @@
 #include "engine/spectrometer_tuning.h"
 #include "engine/wedge_angles.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/constants.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
 #include "foundation/scoped_value.h"
@@ -201,13 +202,13 @@ class TargetWedgeScanner {
   const TargetWedgeSettings& settings_;
 };
 
-// The fragment's cross section at the thickest target of the grid, whose
-// energies span those of every thinner one, is nil.
+// The fragment's cross sections at the thickest target of the grid, whose
+// energies span those of every thinner one, are nil.
 bool NotProduced(const TargetWedgeGrid& grid, TargetWedgeEngine& engine) {
   Compound& target = gTargetBlock->Material();
   const double thickness = target.GetThickness(kMgPerCm2Effective);
   if (gTargetWedgeSettings.mode == 0) target.SetThickness(grid.x.At(grid.x.count - 1), kMgPerCm2Effective);
-  const bool nil = engine.ProductionCrossSection() < kNoPrimaryCrossSection;
+  const bool nil = engine.ProductionCrossSection() < kNotProducedLimit;
   target.SetThickness(thickness, kMgPerCm2Effective);
   return nil;
 }
@@ -234,9 +235,15 @@ double TargetWedgeEngine::CalculatedSlope(BLOCK_Wedge& wedge) {
 }
 
 double TargetWedgeEngine::ProductionCrossSection() {
-  gCalc->AssignSetting(*gSettingNucleus);
-  ProductionData(*gCalc);
-  return std::max(gCalc->GetResult(kSlotTargetCrossSection), gCalc->GetResult(kSlotStripperCrossSection));
+  double largest = 0;
+  for (int mechanism = 0; mechanism <= kIsolMethod; ++mechanism) {
+    if (mechanism != gOptions->MainMechanism && !IsMechanismActive(mechanism)) continue;
+    Ccalc fragment(*gSettingNucleus);
+    ProductionDataForMechanism(fragment, mechanism);
+    largest = std::max({largest, fragment.GetResult(kSlotTargetCrossSection),
+                        fragment.GetResult(kSlotStripperCrossSection)});
+  }
+  return largest;
 }
 
 void TargetWedgeEngine::CalculateBeamRate() {
@@ -285,7 +292,8 @@ TargetWedgeScan ScanTargetWedge(const TargetWedgeRequest& request, TargetWedgeEn
     engine.PrepareSecondaryReactions();
   }
   engine.Pause(kStartPauseMs);
-  if (request.secondaryReactions || !NotProduced(scan.grid, engine)) TargetWedgeScanner(request, engine, restore, scan).Run(hooks);
+  if (request.secondaryReactions || !NotProduced(scan.grid, engine))
+    TargetWedgeScanner(request, engine, restore, scan).Run(hooks);
   scan.aborted = gAbortCalculation != 0;
   CombineTargetWedgeFigures(scan.points, s, scan.figures, scan.aborted);
   hooks.atEnd(scan);

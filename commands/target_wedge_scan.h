@@ -40,8 +40,8 @@ class TargetWedgeEngine {
   virtual double OptimizeChargeStates();
   // The slope (mrad) that makes the wedge achromatic or monochromatic, -777 none.
   virtual double CalculatedSlope(BLOCK_Wedge& wedge);
-  // The production cross section (mb) of gSettingNucleus in the target or,
-  // when larger, the stripper.
+  // The largest production cross section (mb) of gSettingNucleus in the
+  // target or the stripper, over the main and every other active mechanism.
   virtual double ProductionCrossSection();
   // The beam nucleus itself into the registry.
   virtual void CalculateBeamRate();

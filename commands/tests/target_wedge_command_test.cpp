@@ -23,6 +23,7 @@
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/escape_poll.h"
+#include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "platform/system/file_text.h"
 #include "plot/window/graph_window.h"
@@ -255,9 +256,10 @@ TEST_F(TargetWedgeCommandTest, AFileThatCannotBeCreatedIsToldAndTheMapsStillDraw
   EXPECT_EQ(TextWindows(), 0);
 }
 
-// 40Ca at 5 MeV/u on tin cannot make 132Sn (it is heavier than the beam):
-// the scan says so at once, as the optimum target does, and leaves no file.
-// A fragment with a cross section but no rate at any point is told the same
+// 40Ca at 5 MeV/u on tin cannot make 132Sn by fragmentation (it is heavier
+// than the beam): the scan says so at once, as the optimum target does, and
+// leaves no file. A second active mechanism that makes it gets the scan. A
+// fragment with a cross section but no rate at any point is told the same
 // after the scan.
 TEST_F(TargetWedgeCommandTest, AFragmentWithoutRateHasNoOptimumAndNoFile) {
   gProjectile->Set(20, 20, 20);
@@ -267,9 +269,12 @@ TEST_F(TargetWedgeCommandTest, AFragmentWithoutRateHasNoOptimumAndNoFile) {
   QApplication::processEvents();  // the start-up's centring of the chart on the setting fragment
   struct Case {
     double crossSection;  // mb; -1: the experiment's own
+    bool isol;            // the ISOL method active beside fragmentation
     bool scanned;
   };
-  for (const Case& c : {Case{-1, false}, Case{1, true}}) {
+  for (const Case& c : {Case{-1, false, false}, Case{1, false, true}, Case{-1, true, true}}) {
+    SetMainMechanismActive();
+    if (c.isol) ActivateMechanism(kIsolMethod);
     const std::size_t before = Channel().Messages().size();
     WhenModalShows<ui::TCNoptimalDlg>([](ui::TCNoptimalDlg& nucleus) {
       TypeInto(nucleus, ui::kElementEdit, "Sn");
@@ -280,7 +285,7 @@ TEST_F(TargetWedgeCommandTest, AFragmentWithoutRateHasNoOptimumAndNoFile) {
     });
     NoRateEngine engine(c.crossSection);
     CmTargetWedgeOptimization(&Window(), engine, [] { return false; }, "");
-    EXPECT_EQ(engine.areas > 0, c.scanned) << c.crossSection;
+    EXPECT_EQ(engine.areas > 0, c.scanned) << c.crossSection << " " << c.isol;
     ASSERT_EQ(Channel().Messages().size(), before + 1);
     EXPECT_EQ(Channel().Messages().back().text, "No optimum: 132Sn has no rate at any thickness");
     EXPECT_EQ(Channel().Messages().back().caption, "Target and Wedge optimization");
