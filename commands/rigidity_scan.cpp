@@ -245,8 +245,8 @@ TGraph* CmBrhoScanning(QWidget* parent, CalculationHost& host, CalculationComman
                                    [graph](int percent) { graph->SetProgress(percent); });
   ShowScan(*graph, scan, gBrhoScanSettings);
   EndScan(*graph);
-gSelectedNucleus->Assign(selected);
-host.ScrollChartTo(chart);
+  gSelectedNucleus->Assign(selected);
+  host.ScrollChartTo(chart);
   return graph;
 }
 
