@@ -12,7 +12,12 @@
 #include "reactions/fission_model_cache.h"
 #include "reactions/fusion_compound.h"
 #include "deexcitation/fusion_target_table.h"
+#include "foundation/constants.h"
+#include "foundation/mass_model.h"
+#include "platform/dbase/dbase.h"
 #include "reactions/production_cross_section.h"
+#include "settings/databases.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
@@ -69,6 +74,41 @@ TEST_F(FissionDispatcherTest, CoulombFissionOfUraniumOnLead) {
   EXPECT_GT(cs.GetExcitationEnergy(), cs.Barrier());
   EXPECT_TRUE(key.Matches(&cs, false));
   EXPECT_TRUE(Recorder().Commands().empty());
+}
+
+// The same set-up on the masses of the installed nuclide database, loaded as start-up loads them.
+class FissionOnInstalledMasses : public FissionDispatcherTest {
+ protected:
+  void SetUp() override {
+    FissionDispatcherTest::SetUp();
+    nuclides_.path = zefa::testing::ProgramDir() + "/bin/zefa2016.dbf";
+    ASSERT_EQ(d_open(nuclides_), 0) << nuclides_.path;
+    gNuclideDatabase = &nuclides_;
+    model_->LoadDatabaseMasses();
+    model_->Rebuild();
+  }
+  void TearDown() override {
+    gNuclideDatabase = nullptr;
+    d_close(nuclides_);
+    FissionDispatcherTest::TearDown();
+  }
+  DBF nuclides_;
+};
+
+TEST_F(FissionOnInstalledMasses, CoulombFissionOfUraniumOnLeadAsMeasured) {
+  // 238U neutron separation energy of AME2020: 45390.133 + 8071.318 - 47307.732 keV.
+  double error = 0;
+  const double separation = MassExcess(237, 92, &error) + kNeutronMassExcess - MassExcess(238, 92, &error);
+  ASSERT_NEAR(separation, 6.1537, 1e-3);
+  FissionCS cs(*beam_, kCoulombFission);
+  FissionCompare key;
+  ASSERT_TRUE(PrepareCoulombFissionCS(nullptr, cs, key, 0, 0));
+  std::printf("Coulomb fission 238U on Pb at 1000 MeV/u, installed masses: %.3f b, E* %.1f MeV\n",
+              cs.GetCrossSection() / 1000, cs.GetExcitationEnergy());
+  // Measured electromagnetic fission of 238U at about 1 A GeV on Pb: 1.5-2 b (Rubehn et al.,
+  // Z. Phys. A 353 (1996) 197; Armbruster et al.), with 0.1 b of allowance above.
+  EXPECT_GE(cs.GetCrossSection(), 1500);
+  EXPECT_LE(cs.GetCrossSection(), 2100);
 }
 
 TEST_F(FissionDispatcherTest, FailedComputationGivesZeroAndIsRebuiltNextTime) {
