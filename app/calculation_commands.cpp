@@ -37,8 +37,6 @@ namespace zefa {
 
 namespace {
 
-bool IsFissionFamily(int mechanism) { return mechanism >= 4 && mechanism <= 6; }
-
 // Restores the main mechanism when the command ends, however it ends.
 class MainMechanismGuard {
  public:
@@ -111,8 +109,9 @@ void CalculationCommands::CalculateAllMechanisms() {
   }
   const MainMechanismGuard mechanism;
   const int main = mechanism.Saved();
+  const uint32_t calculated = CalculatedMechanisms();
   for (int i = 0; i <= kIsolMethod; ++i) {
-    if (!IsMechanismActive(i) || (IsFissionFamily(main) && IsFissionFamily(i) && i != main)) continue;
+    if (((calculated >> i) & 1u) == 0) continue;
     gOptions->MainMechanism = i;
     const Celement copy(gSelectedNucleus->GetZ(), gSelectedNucleus->GetN());
     if (i == main && !PrepareSecondaryReactions(*gSelectedNucleus, copy)) return;

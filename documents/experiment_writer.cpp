@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/wedge_block.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/mechanisms.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/system/file_text.h"
@@ -140,6 +142,12 @@ std::string LineSettingsText() {
 std::string RateSettingsText() {
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   std::erase_if(main, [](const ConfigSection& section) { return section.name == "general"; });
+  // The active mechanisms as a calculation runs them: the abrasion-fission
+  // variants beside the main one change no result.
+  for (ConfigSection& section : main)
+    for (ConfigKey& key : section.keys)
+      if (key.name == "CalcOther")
+        key.write = [](std::string&) -> std::optional<std::string> { return std::to_string(CalculatedMechanisms()); };
   std::string out;
   AppendSections(out, main, false, false);
   return out + OptionsText() + LineSettingsText();

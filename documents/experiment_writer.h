@@ -24,7 +24,8 @@ std::string LineSettingsText();
 // the target and every block) without the file names, date, time, title and
 // results, and every key of the options file, which holds model settings the
 // document does not (the abrasion-fission stop coefficients, the prefragment
-// excitation mode): equal texts, equal settings.
+// excitation mode): equal texts, equal settings. Of the active mechanisms it
+// holds those a calculation runs (CalculatedMechanisms).
 std::string RateSettingsText();
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly);

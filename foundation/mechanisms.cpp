@@ -25,6 +25,14 @@ bool IsFissionFamilyActive() {
          IsMechanismActive(kAbrasionFissionHigh);
 }
 
+uint32_t CalculatedMechanisms() {
+  const int main = gOptions->MainMechanism;
+  if (main < kAbrasionFissionLow || main > kAbrasionFissionHigh) return gActiveMechanisms;
+  const uint32_t variants = Bit(kAbrasionFissionLow) | Bit(kAbrasionFissionMiddle) | Bit(kAbrasionFissionHigh);
+  const uint32_t otherVariants = variants & ~Bit(main);
+  return gActiveMechanisms & ~otherVariants;
+}
+
 int CountActiveMechanisms() {
   int count = IsFissionFamilyActive() ? 1 : 0;
   for (int m : {kProjectileFragmentation, kFusionResidue, kFusionFission, kCoulombFission, kTwoBodyReaction,

@@ -61,6 +61,10 @@ void SetMainMechanismActive();
 void EnsureMainMechanismActive();
 // Any of the abrasion-fission variants 4, 5, 6 active.
 bool IsFissionFamilyActive();
+// The active mechanisms a calculation of all mechanisms runs: with an
+// abrasion-fission variant as the main mechanism the other two variants are
+// left out (the main one runs the regions of AbrasionFission/HML).
+uint32_t CalculatedMechanisms();
 // Active mechanisms among 0, 1, 2, 3, 7, 8, the fission family counting once;
 // the secondary targets 9..11 never count.
 int CountActiveMechanisms();

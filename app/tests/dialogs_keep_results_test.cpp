@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "app/toolbar_table.h"
 #include "beamline/block.h"
 #include "beamline/block_kind.h"
+#include "documents/experiment_writer.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/design_matrices/fast_optics_dialog.h"
 #include "editors/fission/abrasion_fission_dialog.h"
@@ -344,6 +346,80 @@ TEST_F(DialogsKeepResults, AMechanismChangedAndCancelledWithItsSettingsAccepted)
     EXPECT_EQ(gOptions->MainMechanism, kProjectileFragmentation) << CloseWayName(way);
     EXPECT_TRUE(Kept(before)) << CloseWayName(way);
   }
+}
+
+// The lines of after that before lacks: what a dialog changed.
+std::string NewLines(const std::string& before, const std::string& after) {
+  std::set<std::string> old;
+  std::istringstream in(before);
+  for (std::string line; std::getline(in, line);) old.insert(line);
+  std::string added;
+  std::istringstream out(after);
+  for (std::string line; std::getline(out, line);)
+    if (!old.count(line)) added += line + "\n";
+  return added;
+}
+
+// Each main mechanism as the program starts with it (the only active one),
+// results calculated: its settings accepted without a change, run alone (as
+// the setup panel's abrasion-fission box opens them) or from the
+// production-mechanism dialog then closed by OK or Cancel, leave the settings
+// that enter the rates and the results as they were. Two-body has no
+// settings; its dialog is only closed.
+TEST_F(DialogsKeepResults, TheMainMechanismsSettingsAcceptedWithoutAChange) {
+  struct Case {
+    const char* name;
+    int mechanism;
+    int settingsButton;  // 0: none
+    int settingsDialog;
+  };
+  const Case cases[] = {
+      {"abrasion-ablation", kProjectileFragmentation, ui::kSettingsButtonFirst, ui::kFragmentationModelDialog},
+      {"fusion", kFusionResidue, ui::kSettingsButtonFirst + 1, ui::kFusionDialog},
+      {"fusion fission", kFusionFission, ui::kSettingsButtonFirst + 2, ui::kFusionDialog},
+      {"Coulomb fission", kCoulombFission, ui::kSettingsButtonFirst + 3, ui::kCoulombFissionDialog},
+      {"abrasion-fission", kAbrasionFissionLow, ui::kSettingsButtonFirst + 4, ui::kAbrasionFissionDialog},
+      {"two-body", kTwoBodyReaction, 0, 0},
+  };
+  enum class Road { kAlone, kMechanismOk, kMechanismCancel };
+  for (const Case& c : cases)
+    for (const Road road : {Road::kAlone, Road::kMechanismOk, Road::kMechanismCancel}) {
+      if (road == Road::kAlone && c.settingsDialog == 0) continue;
+      gOptions->MainMechanism = c.mechanism;
+      SetMainMechanismActive();
+      ClearResults();
+      Register();
+      const std::string way = std::string(c.name) + (road == Road::kAlone        ? " alone"
+                                                     : road == Road::kMechanismOk ? " then mechanism OK"
+                                                                                  : " then mechanism Cancel");
+      const std::string settings = RateSettingsText();
+      const std::vector<std::string> before = RegistryEntries();
+      bool settingsShown = c.settingsDialog == 0;
+      const auto acceptSettings = [&] {
+        auto* inner = qobject_cast<ui::Dialog*>(QApplication::activeModalWidget());
+        if (inner == nullptr) return;
+        settingsShown = inner->ResourceId() == c.settingsDialog;
+        ClickControl(*inner, kIdOk);
+      };
+      bool met = false;
+      if (road == Road::kAlone) {
+        met = Walk([&] { ui::RunRegisteredDialog(c.settingsDialog, Window().window(), *gSelectedNucleus); },
+                   [&](QWidget&) { acceptSettings(); });
+      } else {
+        met = Walk([this] { Run(kCmProductionMechanism); },
+                   [&](QWidget& window) {
+                     if (c.settingsButton != 0) {
+                       QTimer::singleShot(0, acceptSettings);
+                       ClickControl(window, c.settingsButton);
+                     }
+                     CloseWindowAs(window, road == Road::kMechanismOk ? CloseWay::kOk : CloseWay::kCancel);
+                   });
+      }
+      EXPECT_TRUE(met && settingsShown) << way;
+      EXPECT_EQ(gOptions->MainMechanism, c.mechanism) << way;
+      EXPECT_EQ(NewLines(settings, RateSettingsText()), "") << way;
+      EXPECT_TRUE(Kept(before)) << way;
+    }
 }
 
 // Two roads that once emptied the chart: the optimum charge-state search

@@ -6,6 +6,7 @@
 #include "beamline/block_kinds.h"
 #include "beamline/matter_blocks.h"
 #include "foundation/differential_cross_section.h"
+#include "foundation/mechanisms.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
 #include "beamline/wedge_block.h"
@@ -183,6 +184,31 @@ TEST_F(DocumentTest, TheRateSettingsTextHoldsTheModelSettingsOfTheOptionsFile) {
     *gOptions = options;
     gPrefragmentSettings = prefragment;
     EXPECT_TRUE(RateSettingsText() == before) << c.name;
+  }
+}
+
+// The active mechanisms enter the settings text as a calculation runs them:
+// the abrasion-fission variants beside an abrasion-fission main mechanism do
+// not; beside any other main mechanism they do.
+TEST_F(DocumentTest, TheRateSettingsTextHoldsTheMechanismsACalculationRuns) {
+  const testing::SavedValues saved(gActiveMechanisms, gOptions->MainMechanism);
+  const struct {
+    int main;
+    uint32_t mask;
+    uint32_t changed;
+    bool differs;
+  } cases[] = {
+      {kAbrasionFissionLow, 1u << 4, (1u << 4) | (1u << 5) | (1u << 6), false},
+      {kAbrasionFissionMiddle, (1u << 0) | (1u << 5), (1u << 0) | (1u << 4) | (1u << 5), false},
+      {kAbrasionFissionLow, 1u << 4, (1u << 4) | (1u << 7), true},
+      {kProjectileFragmentation, 1u << 0, (1u << 0) | (1u << 5), true},
+  };
+  for (const auto& c : cases) {
+    gOptions->MainMechanism = c.main;
+    gActiveMechanisms = c.mask;
+    const std::string before = RateSettingsText();
+    gActiveMechanisms = c.changed;
+    EXPECT_EQ(RateSettingsText() != before, c.differs) << c.main << " " << c.mask << " -> " << c.changed;
   }
 }
 

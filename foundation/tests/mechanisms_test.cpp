@@ -61,6 +61,30 @@ TEST_F(MechanismMaskTest, EnsureMainCountAndFissionFamilyByMask) {
   }
 }
 
+// A calculation of all mechanisms leaves out the abrasion-fission variants
+// beside an abrasion-fission main mechanism, and none beside any other.
+TEST_F(MechanismMaskTest, CalculatedMechanismsLeaveOutTheVariantsBesideTheMainOne) {
+  const struct Case {
+    uint32_t mask;
+    int main;
+    uint32_t calculated;
+  } cases[] = {
+      {Mask({4}), 4, Mask({4})},
+      {Mask({4, 5, 6}), 4, Mask({4})},
+      {Mask({0, 4, 5, 6, 7}), 6, Mask({0, 6, 7})},
+      {Mask({5, 6}), 4, 0},  // main inactive
+      {Mask({0, 4, 5, 6}), 0, Mask({0, 4, 5, 6})},
+      {Mask({3, 4, 6, 9}), 3, Mask({3, 4, 6, 9})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mask 0x" << std::hex << c.mask << " main " << std::dec << c.main);
+    gActiveMechanisms = c.mask;
+    gOptions->MainMechanism = c.main;
+    EXPECT_EQ(CalculatedMechanisms(), c.calculated);
+    EXPECT_EQ(gActiveMechanisms, c.mask);
+  }
+}
+
 TEST_F(MechanismMaskTest, IsolAsTheOnlyMechanismPrintsThreeDigits) {
   gActiveMechanisms = Mask({0, 1});
   gOptions->MainMechanism = kIsolMethod;
