@@ -121,17 +121,6 @@ TEST_F(IsolCatcherFileTest, OptionsMissingOrOutOfRange) {
   }
 }
 
-TEST_F(IsolCatcherFileTest, NamedExcitationFileIsLoaded) {
-  const std::string table = folder_.Write("t.zexf", "10 10\n50 10\n");
-  o_isol_catcher written;
-  written.SetExcitationFileName(table);
-  ASSERT_EQ(WriteIsolCatcherFile(written, folder_ / "a.isol"), 1);
-  o_isol_catcher read;
-  ASSERT_TRUE(ReadIsolCatcherFile(read, folder_ / "a.isol"));
-  EXPECT_EQ(read.ExcitationFileName(), table);
-  EXPECT_EQ(read.ExcitationRows(), 2);
-}
-
 // A table file inside the folder whose path is exactly `length` bytes long.
 std::string ExcitationTableOfPathLength(const testing::TempFolder& folder, std::size_t length) {
   const std::string table = folder.Path() + "/" + std::string(length - folder.Path().size() - 6, 'e') + ".zexf";
@@ -139,16 +128,19 @@ std::string ExcitationTableOfPathLength(const testing::TempFolder& folder, std::
   return table;
 }
 
-TEST_F(IsolCatcherFileTest, LongestExcitationNameReadsBackWhole) {
-  const std::string table = ExcitationTableOfPathLength(folder_, kIsolExcitationNameLength);
-  ASSERT_EQ(table.size(), 199u);
-  o_isol_catcher written;
-  written.SetExcitationFileName(table);
-  ASSERT_EQ(WriteIsolCatcherFile(written, folder_ / "a.isol"), 1);
-  o_isol_catcher read;
-  ASSERT_TRUE(ReadIsolCatcherFile(read, folder_ / "a.isol"));
-  EXPECT_EQ(read.ExcitationFileName(), table);
-  EXPECT_EQ(read.ExcitationRows(), 2);
+// A short name and the longest the file holds are read back whole, with their table.
+TEST_F(IsolCatcherFileTest, NamedExcitationFileIsLoaded) {
+  const std::string longest = ExcitationTableOfPathLength(folder_, kIsolExcitationNameLength);
+  ASSERT_EQ(longest.size(), 199u);
+  for (const std::string& table : {folder_.Write("t.zexf", "10 10\n50 10\n"), longest}) {
+    o_isol_catcher written;
+    written.SetExcitationFileName(table);
+    ASSERT_EQ(WriteIsolCatcherFile(written, folder_ / "a.isol"), 1);
+    o_isol_catcher read;
+    ASSERT_TRUE(ReadIsolCatcherFile(read, folder_ / "a.isol"));
+    EXPECT_EQ(read.ExcitationFileName(), table);
+    EXPECT_EQ(read.ExcitationRows(), 2);
+  }
   EXPECT_TRUE(Channel().Messages().empty());
 }
 
