@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "matter/charge_state_settings.h"
 #include "matter/energy_loss_options.h"
 #include "matter/stopping_power.h"
 #include "matter/straggling_rate.h"
@@ -94,7 +95,7 @@ double ReferenceRange(int z, const Compound& material) {
 void BuildRangeTable(const Celement& asking, const Compound& material, RangeTable& table) {
   const int z = std::clamp(asking.GetZ(), 1, kMaxIonZ);
   table.referenceMass = GetRangeBinMass(z);
-  table.methodCode = CurrentRangeMethodCode();
+  table.methods = CurrentRangeMethods();
   table.z = z;
   table.material = material;
   if (table.referenceMass <= 0) return;
@@ -153,8 +154,8 @@ thread_local std::vector<RangeTable> gRangeTables(kRangeTableCount);
 thread_local constinit int gRangeTableSlot = 0;
 thread_local constinit int gNextRangeTableSlot = 0;
 
-bool RangeTable::Matches(int ionZ, const Compound& other, int code) const {
-  return z == ionZ && material && methodCode == code && material->IsSame(other);
+bool RangeTable::Matches(int ionZ, const Compound& other, const RangeTableMethods& settings) const {
+  return z == ionZ && material && methods == settings && material->IsSame(other);
 }
 
 void ResetRangeTables() {
@@ -166,18 +167,19 @@ void ResetRangeTables() {
   gNextRangeTableSlot = 0;
 }
 
-int CurrentRangeMethodCode() {
+RangeTableMethods CurrentRangeMethods() {
   const ProgramOptions& options = EnergyLossOptions();
-  return options.EnergyLoss + 10 * options.EnergyStraggling;
+  return {options.EnergyLoss + 10 * options.EnergyStraggling, gStragglingCoefficientK1,
+          gStragglingCoefficientK2};
 }
 
 int SelectRangeTable(const Celement& ion, const Compound& material) {
-  const int code = CurrentRangeMethodCode();
+  const RangeTableMethods methods = CurrentRangeMethods();
   // The current table is the usual hit; a key is held by one slot only, so testing it first
   // finds the same table as the search in slot order.
-  if (gRangeTables[gRangeTableSlot].Matches(ion.GetZ(), material, code)) return gRangeTableSlot;
+  if (gRangeTables[gRangeTableSlot].Matches(ion.GetZ(), material, methods)) return gRangeTableSlot;
   for (int i = 0; i < kRangeTableCount; ++i) {
-    if (gRangeTables[i].Matches(ion.GetZ(), material, code)) return gRangeTableSlot = i;
+    if (gRangeTables[i].Matches(ion.GetZ(), material, methods)) return gRangeTableSlot = i;
   }
   gNextRangeTableSlot = (gNextRangeTableSlot + 1) % kRangeTableCount;
   BuildRangeTable(ion, material, gRangeTables[gNextRangeTableSlot]);

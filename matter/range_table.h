@@ -28,15 +28,25 @@ extern const std::array<double, kRangeGridPoints> RangeEnergyGrid;
 
 using RangeColumn = std::array<double, kRangeGridPoints>;
 
+// The settings a table is built with: the methods, and the slope and free member of the
+// empirical straggling rate (which the other straggling method falls back to), so that a
+// change of any of them builds new tables.
+struct RangeTableMethods {
+  int code = 0;  // energy-loss option + 10 x energy-straggling option
+  double stragglingSlope = 0;
+  double stragglingFreeMember = 0;
+  bool operator==(const RangeTableMethods&) const = default;
+};
+
 struct RangeTable {
   int z = -1;                         // key: ion Z clamped into 1..200; -1 marks an empty slot
   std::optional<Compound> material;   // key: the material (thickness not compared)
-  int methodCode = 0;                 // key: energy-loss option + 10 x energy-straggling option
+  RangeTableMethods methods;          // key
   int referenceMass = 0;              // A_ref; 0 when the library has no data for Z
   RangeColumn range{};                // mg/cm2 of the reference ion at E[k]
   RangeColumn variance{};             // (mg/cm2)^2, cumulative range variance at E[k]
 
-  bool Matches(int ionZ, const Compound& other, int code) const;
+  bool Matches(int ionZ, const Compound& other, const RangeTableMethods& settings) const;
 };
 
 extern thread_local std::vector<RangeTable> gRangeTables;  // kRangeTableCount slots
@@ -46,8 +56,8 @@ extern thread_local constinit int gNextRangeTableSlot;   // advanced (modulo 100
 // Empties every slot; the first table built afterwards goes into slot 1.
 void ResetRangeTables();
 
-// energy-loss option + 10 x energy-straggling option, as tables are keyed now.
-int CurrentRangeMethodCode();
+// The methods and straggling coefficients as tables are keyed now.
+RangeTableMethods CurrentRangeMethods();
 
 // Makes the table of (ion element, material, current methods) current, building it in the
 // next slot when no slot holds it; returns its index.

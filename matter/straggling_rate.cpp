@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "matter/charge_state_settings.h"
 #include "matter/component_sum.h"
 #include "matter/energy_loss_options.h"
 #include "foundation/nucleus.h"
@@ -9,9 +10,6 @@
 #include "platform/energyloss/straggling_rates.h"
 
 namespace zefa {
-
-double gCoefStraggK1 = 0.217;
-double gCoefStraggK2 = 1.12;
 
 namespace {
 
@@ -22,7 +20,8 @@ constexpr double kEmpiricalLowestEnergy = 0.001;             // MeV/u
 
 double StragglingRateOfElement(int zIon, int zTarget, double mTarget, double energy) {
   if (!(energy > kEmpiricalLowestEnergy)) return 0.0;
-  const double s = kInverseFwhmFactor * (gCoefStraggK1 * std::log(energy) + gCoefStraggK2) * zIon *
+  const double s = kInverseFwhmFactor * (gStragglingCoefficientK1 * std::log(energy) +
+                                         gStragglingCoefficientK2) * zIon *
                    std::sqrt(0.001 * zTarget / mTarget);
   return Square(s);
 }

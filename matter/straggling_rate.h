@@ -12,12 +12,9 @@ inline constexpr int kStragglingEmpirical = 0;  // the rate formula below
 inline constexpr int kStragglingAtima = 1;      // Bohr theory with its corrections (enlost)
 inline constexpr int kStragglingNone = 2;
 
-// Slope and free member of the empirical formula (options "CoefStraggK1", "CoefStraggK2").
-extern double gCoefStraggK1;  // 0.217
-extern double gCoefStraggK2;  // 1.12
-
 // Empirical rate for one element (Z, atomic mass u): s^2 with s = (K1 ln E + K2) Z_ion
-// sqrt(0.001 Z_t / M_t) / 2.355; 0 unless E > 0.001.
+// sqrt(0.001 Z_t / M_t) / 2.355; 0 unless E > 0.001. K1 and K2 are the options' slope and
+// free member, gStragglingCoefficientK1 and gStragglingCoefficientK2 (charge_state_settings.h).
 double StragglingRateOfElement(int zIon, int zTarget, double mTarget, double energy);
 
 // Rate in a material by method (-1: the option): the sum over the used components of their

@@ -14,11 +14,6 @@ namespace {
 
 constexpr double kLowestExitEnergy = 0.001;  // MeV/u: the stopping power of a stopped ion
 
-int MethodsCode() {
-  const ProgramOptions& o = EnergyLossOptions();
-  return o.EnergyLoss + 10 * o.EnergyStraggling;
-}
-
 double Stopping(const Celement& ion, const Compound& material, double energy) {
   return StoppingPower(ion, material, energy, EnergyLossOptions().EnergyLoss);
 }
@@ -37,7 +32,7 @@ double EnergyStragglingTable::Sigma(const Celement& ion, const Compound& materia
 }
 
 const EnergyStragglingTable::Entry& EnergyStragglingTable::Select(const Celement& ion, const Compound& material) {
-  const int methods = MethodsCode();
+  const RangeTableMethods methods = CurrentRangeMethods();
   const auto matches = [&](const Entry& e) {
     return e.z == ion.GetZ() && e.n == ion.GetN() && e.methods == methods && e.material.IsSame(material);
   };

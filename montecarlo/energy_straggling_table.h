@@ -15,14 +15,14 @@ class Celement;
 class EnergyStragglingTable {
  public:
   // MeV/u after a layer entered at E and left at E_out (0 once stopped), under the energy-loss
-  // and energy-straggling options.
+  // and energy-straggling options and straggling coefficients.
   double Sigma(const Celement& ion, const Compound& material, double energy, double exitEnergy);
 
  private:
   struct Entry {
     int z;
     int n;
-    int methods;
+    RangeTableMethods methods;
     Compound material;
     RangeColumn cumulative;  // G(E_k), (mg/cm2)^2
     RangeColumn stopping;    // S(E_k)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "matter/charge_state_settings.h"
 #include "matter/stopping_power.h"
 #include "matter/tests/energy_loss_fixtures.h"
 #include "platform/energyloss/helium_based_stopping.h"
@@ -69,7 +70,18 @@ TEST_F(RangeTables, KeyHoldsElementMaterialAndMethods) {
   gOptions->EnergyStraggling = 0;
   const int straggling = SelectRangeTable(Ion(6, 12), carbon);
   EXPECT_NE(straggling, first);
-  EXPECT_EQ(gRangeTables[straggling].methodCode, 2 + 10 * 0);
+  EXPECT_EQ(gRangeTables[straggling].methods.code, 2 + 10 * 0);
+  // Another slope or free member of the straggling formula: new tables whose variances follow it.
+  const double variance = gRangeTables[straggling].variance[200];
+  for (double* coefficient : {&gStragglingCoefficientK1, &gStragglingCoefficientK2}) {
+    const double saved = *coefficient;
+    *coefficient *= 3;
+    const int changed = SelectRangeTable(Ion(6, 12), carbon);
+    EXPECT_NE(changed, straggling);
+    EXPECT_GT(gRangeTables[changed].variance[200], 1.5 * variance);
+    *coefficient = saved;
+  }
+  EXPECT_EQ(SelectRangeTable(Ion(6, 12), carbon), straggling);
   gOptions->EnergyLoss = 3;
   EXPECT_NE(SelectRangeTable(Ion(6, 12), carbon), straggling);
   // The old tables stay until their slots are reused.

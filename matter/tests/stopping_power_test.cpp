@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "matter/charge_state_settings.h"
 #include "matter/straggling_rate.h"
 #include "matter/tests/energy_loss_fixtures.h"
 #include "settings/program_options.h"
@@ -76,13 +77,13 @@ TEST(StragglingRate, EmpiricalFormula) {
   EXPECT_NEAR(StragglingRateOfElement(6, 6, 12.011, 100.0), 0.014564199711201169, 1e-15);
   EXPECT_NEAR(StragglingRateOfElement(1, 79, 196.97, 0.01), 1.0531782769038476e-06, 1e-18);
   EXPECT_EQ(StragglingRateOfElement(6, 6, 12.011, 0.001), 0.0);
-  const double saved = gCoefStraggK1;
-  gCoefStraggK1 = 0.0;
+  const double saved = gStragglingCoefficientK1;
+  gStragglingCoefficientK1 = 0.0;
   EXPECT_NEAR(StragglingRateOfElement(6, 6, 12.011, 100.0),
               0.014564199711201169 * 1.12 * 1.12 / (0.217 * std::log(100.0) + 1.12) /
                   (0.217 * std::log(100.0) + 1.12),
               1e-15);
-  gCoefStraggK1 = saved;
+  gStragglingCoefficientK1 = saved;
 }
 
 TEST(StragglingRate, MaterialsAddVariancesByMassFraction) {

@@ -1,8 +1,10 @@
 // The tabulated energy straggling of a layer against the slice-by-slice integration it
-// replaces, for thin and thick layers and an ion that stops.
+// replaces, for thin and thick layers and an ion that stops, and after a change of the
+// empirical formula's coefficients.
 
 #include <gtest/gtest.h>
 
+#include "matter/charge_state_settings.h"
 #include "matter/residual_energy.h"
 #include "matter/straggling.h"
 #include "foundation/compound.h"
@@ -37,6 +39,26 @@ TEST(EnergyStragglingTable, AgreesWithTheIntegration) {
     ASSERT_GT(expected, 0);
     EXPECT_NEAR(table.Sigma(ion, material, c.energy, exit), expected, c.tolerance * expected);
   }
+}
+
+// The same table object asked again after the slope or the free member changed.
+TEST(EnergyStragglingTable, FollowsTheStragglingCoefficients) {
+  const int savedMethod = gOptions->EnergyStraggling;
+  gOptions->EnergyStraggling = 0;
+  const Celement ion(16, 26, 16);
+  const Compound beryllium(4, 1.0, kMgPerCm2);
+  const double exit = ResidualEnergy(ion, 100, beryllium, 300);
+  EnergyStragglingTable table;
+  for (double* coefficient : {&gStragglingCoefficientK1, &gStragglingCoefficientK2}) {
+    const double saved = *coefficient;
+    for (double factor : {1.0, 3.0}) {
+      *coefficient = saved * factor;
+      const double expected = IntegratedEnergyStraggling(ion, 100, beryllium, 300, 0);
+      EXPECT_NEAR(table.Sigma(ion, beryllium, 100, exit), expected, 0.01 * expected) << factor;
+    }
+    *coefficient = saved;
+  }
+  gOptions->EnergyStraggling = savedMethod;
 }
 
 }  // namespace

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QTabWidget>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <tuple>
+#include <utility>
 
 #include "platform/ui/command_ids.h"
 #include "beamline/tests/line_fixture.h"
 #include "matter/charge_state_settings.h"
+#include "matter/straggling.h"
+#include "matter/tests/empirical_straggling_formula.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
@@ -45,6 +50,7 @@ class MechanismDialogTest : public LineTest {
     savedOptions_ = *gOptions;
     savedPaths_ = gPaths;
     savedLeon_ = gLeonCoefficients;
+    savedStraggling_ = {gStragglingCoefficientK1, gStragglingCoefficientK2};
     gProjectile = &projectile_;
     gSettingNucleus = &setting_;
     gSelectedNucleus = &selected_;
@@ -64,6 +70,7 @@ class MechanismDialogTest : public LineTest {
     gProjectile = nullptr;
     gActiveMechanisms = 0;
     gLeonCoefficients = savedLeon_;
+    std::tie(gStragglingCoefficientK1, gStragglingCoefficientK2) = savedStraggling_;
     gPaths = savedPaths_;
     *gOptions = savedOptions_;
     LineTest::TearDown();
@@ -79,6 +86,7 @@ class MechanismDialogTest : public LineTest {
   ProgramOptions savedOptions_;
   std::array<std::string, kPathTableSize> savedPaths_;
   LeonCoefficients savedLeon_;
+  std::pair<double, double> savedStraggling_;
   Cproj projectile_{28, 30, 28, 100, 1, 0};
   Creglage setting_{26, 28};
   Creglage selected_{26, 28};
@@ -222,6 +230,26 @@ TEST_F(MechanismDialogTest, EveryEndButOkRestoresMechanismMaskAndPaths) {
     EXPECT_FALSE(gMechanismDialogOpen) << closeBox;
   }
   std::filesystem::remove_all(folder);
+}
+
+// The empirical straggling chosen and its slope tripled in the dialog: after OK the energy
+// spread of 42S at 100 MeV/u behind 10 mg/cm2 of beryllium, from the range table and
+// integrated, is the formula's with that slope.
+TEST_F(MechanismDialogTest, TripledStragglingSlopeReachesTheEnergySpread) {
+  TMechanismDlg dialog(nullptr);
+  dialog.show();
+  auto* straggling = FindControl<QComboBox>(dialog, kEnergyStragglingCombo);
+  straggling->setCurrentIndex(0);
+  emit straggling->activated(0);
+  TypeInto(dialog, kStragglingSlope, "0.651");
+  ClickControl(dialog, kIdOk);
+  ASSERT_FALSE(dialog.isVisible());
+  const Celement sulphur(16, 26, 16);
+  const Compound beryllium(4, 10, kMgPerCm2);
+  const double expected = ThinLayerEmpiricalSpread(sulphur, 100, beryllium, 10, 0.651, 1.12);
+  EXPECT_GT(expected, 1.8 * ThinLayerEmpiricalSpread(sulphur, 100, beryllium, 10, 0.217, 1.12));
+  for (int mode : {kStragglingFromRangeTable, kStragglingIntegrated})
+    EXPECT_NEAR(EnergyStraggling(sulphur, 100, beryllium, 10, -1, mode), expected, 0.005 * expected) << mode;
 }
 
 TEST_F(MechanismDialogTest, PagesRender) {
