@@ -3,17 +3,22 @@
 #include <algorithm>
 
 #include "foundation/constants.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 
 thread_local constinit TabChargeBase* gTabChargeBase = nullptr;
 
-bool TabCharge::Matches(int Z, double energy, int targetZ, int model, bool solid) const {
-  return model_ >= 0 && Z == Z_ && targetZ == targetZ_ && model == model_ && solid == solid_ && energy == energy_;
+ChargeStateModelKey CurrentChargeStateModel() {
+  return {gOptions->ChargeStateMethod, gLeonCoefficients, gOptions->UBGlobal, gOptions->MinZGlobal};
+}
+
+bool TabCharge::Matches(int Z, double energy, int targetZ, const ChargeStateModelKey& model, bool solid) const {
+  return model_.model >= 0 && Z == Z_ && targetZ == targetZ_ && model == model_ && solid == solid_ && energy == energy_;
 }
 
 void TabCharge::Fill(const ChargeFractions& fractions, int Z, double A, double energy, int targetZ,
-                     double targetMass, int model, double mean, bool solid) {
+                     double targetMass, const ChargeStateModelKey& model, double mean, bool solid) {
   const int n = ChargeStateCount(Z);
   std::copy(fractions.begin(), fractions.begin() + n, fractions_.begin());
   std::fill(fractions_.begin() + n, fractions_.end(), 0.0);
@@ -27,8 +32,8 @@ void TabCharge::Fill(const ChargeFractions& fractions, int Z, double A, double e
   solid_ = solid;
 }
 
-const ChargeFractions* TabChargeBase::Find(int Z, double, double energy, int targetZ, double, int model,
-                                           double& mean, bool solid) const {
+const ChargeFractions* TabChargeBase::Find(int Z, double, double energy, int targetZ, double,
+                                           const ChargeStateModelKey& model, double& mean, bool solid) const {
   for (int i = 0; i <= last_; ++i) {
     if (!entries_[i]->Matches(Z, energy, targetZ, model, solid)) continue;
     mean = entries_[i]->Mean();
@@ -38,7 +43,7 @@ const ChargeFractions* TabChargeBase::Find(int Z, double, double energy, int tar
 }
 
 void TabChargeBase::Store(const ChargeFractions& fractions, int Z, double A, double energy, int targetZ,
-                          double targetMass, int model, double mean, bool solid) {
+                          double targetMass, const ChargeStateModelKey& model, double mean, bool solid) {
   int slot;
   if (last_ + 1 < kCapacity) {
     slot = ++last_;

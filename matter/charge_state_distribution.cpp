@@ -70,6 +70,7 @@ double ChargeStateDistribution(const Celement& ion, double energy, const Compoun
   std::copy(gChargeStateFractions.begin(), gChargeStateFractions.begin() + n, work.begin());
   std::fill(gChargeStateFractions.begin(), gChargeStateFractions.begin() + n, 0.0);
 
+  const ChargeStateModelKey key = bypass ? ChargeStateModelKey{} : CurrentChargeStateModel();
   const double A = ion.GetAAsDouble();
   const bool solid = material.IsSolid();
   double mean = 0;
@@ -80,12 +81,12 @@ double ChargeStateDistribution(const Celement& ion, double energy, const Compoun
     double componentMean = 0;
     // The work array is handed on to the next component, found in the cache or computed.
     const ChargeFractions* found =
-        bypass ? nullptr : gTabChargeBase->Find(Z, A, energy, targetZ, targetMass, model, componentMean, solid);
+        bypass ? nullptr : gTabChargeBase->Find(Z, A, energy, targetZ, targetMass, key, componentMean, solid);
     if (found) {
       std::copy(found->begin(), found->begin() + n, work.begin());
     } else {
       componentMean = ComputeComponent(work, model, ion, energy, material, c);
-      if (!bypass) gTabChargeBase->Store(work, Z, A, energy, targetZ, targetMass, model, componentMean, solid);
+      if (!bypass) gTabChargeBase->Store(work, Z, A, energy, targetZ, targetMass, key, componentMean, solid);
     }
     const double weight = material.GetComponentMassFraction(c);
     for (int i = 0; i < n; ++i) gChargeStateFractions[i] += weight * work[i];

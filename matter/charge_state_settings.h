@@ -13,6 +13,7 @@ struct LeonCoefficients {
   double width = 1.0;       // "G_LeonD" (dn)
   double correction = 1.0;  // "G_LeonA" (gzt)
   double power = 0.477;     // "G_LeonP": power of Zp
+  bool operator==(const LeonCoefficients&) const = default;
 };
 inline LeonCoefficients gLeonCoefficients;
 

@@ -124,19 +124,72 @@ TEST_F(DistributionTest, CacheReturnsTheStoredEntryOnlyForItsOwnEnergy) {
 
 TEST_F(DistributionTest, CacheOverwritesCyclicallyWhenFull) {
   ChargeFractions f{};
+  ChargeStateModelKey leon = CurrentChargeStateModel();
+  leon.model = kLeonModel;
   for (int i = 0; i < TabChargeBase::kCapacity + 2; ++i) {
     f[0] = i;
-    cache_->Store(f, 50, 120, 10 + i, 6, 12, kLeonModel, i, true);
+    cache_->Store(f, 50, 120, 10 + i, 6, 12, leon, i, true);
   }
   EXPECT_EQ(cache_->EntryCount(), TabChargeBase::kCapacity);
   double mean = 0;
-  EXPECT_EQ(cache_->Find(50, 120, 10, 6, 12, kLeonModel, mean, true), nullptr);
-  EXPECT_EQ(cache_->Find(50, 120, 11, 6, 12, kLeonModel, mean, true), nullptr);
-  const ChargeFractions* found = cache_->Find(50, 120, 10 + 101, 6, 12, kLeonModel, mean, true);
+  EXPECT_EQ(cache_->Find(50, 120, 10, 6, 12, leon, mean, true), nullptr);
+  EXPECT_EQ(cache_->Find(50, 120, 11, 6, 12, leon, mean, true), nullptr);
+  const ChargeFractions* found = cache_->Find(50, 120, 10 + 101, 6, 12, leon, mean, true);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(mean, 101);
   EXPECT_EQ((*found)[0], 101);
-  EXPECT_NE(cache_->Find(50, 120, 12, 6, 12, kLeonModel, mean, true), nullptr);
+  EXPECT_NE(cache_->Find(50, 120, 12, 6, 12, leon, mean, true), nullptr);
+}
+
+// Every coefficient and limit of the options that enters a distribution, as a
+// document or options file read or a dialog changes it: the distributions
+// after the change are those an emptied cache gives, for the model the
+// coefficient enters.
+struct CoefficientChange {
+  const char* name;
+  int model;
+  int Z, A;
+  double energy;  // MeV/u
+  void (*change)();
+};
+const CoefficientChange kCoefficientChanges[] = {
+    {"Leon width", kLeonModel, 50, 132, 50, [] { gLeonCoefficients.width = 1.617; }},
+    {"Leon correction", kLeonModel, 50, 132, 50, [] { gLeonCoefficients.correction = 3; }},
+    {"Leon power", kLeonModel, 50, 132, 50, [] { gLeonCoefficients.power = 0.6; }},
+    {"Leon width in the code model", kGlobalLeonModel, 50, 132, 50, [] { gLeonCoefficients.width = 1.617; }},
+    {"upper boundary of the code", kGlobalWingerModel, 92, 238, 50, [] { gOptions->UBGlobal = 120; }},
+    {"lowest Z of the code", kGlobalWingerModel, 50, 132, 100, [] { gOptions->MinZGlobal = 60; }},
+    {"model", kWingerModel, 50, 132, 50, [] { gOptions->ChargeStateMethod = kShimaModel; }},
+};
+
+TEST_F(DistributionTest, ACoefficientChangedGivesTheDistributionsOfAnEmptiedCache) {
+  // Beryllium and carbon monoxide, a compound of two components.
+  Compound oxide = Element(6);
+  oxide.SetComponentUsed(1, true, true);
+  oxide.SetComponentZ(1, 8, true);
+  for (const CoefficientChange& c : kCoefficientChanges) {
+    SCOPED_TRACE(c.name);
+    gOptions->ChargeStateMethod = c.model;
+    for (const Compound& material : {Element(4), oxide}) {
+      cache_->Invalidate();
+      gChargeStateFractions.fill(0);
+      ChargeStateDistribution(Ion(c.Z, c.A), c.energy, material, false);
+      const ChargeFractions old = Fractions(c.Z);
+      const LeonCoefficients leon = gLeonCoefficients;
+      const ProgramOptions options = *gOptions;
+      c.change();
+      gChargeStateFractions.fill(0);
+      const double cached = ChargeStateDistribution(Ion(c.Z, c.A), c.energy, material, false);
+      const ChargeFractions after = Fractions(c.Z);
+      cache_->Invalidate();
+      gChargeStateFractions.fill(0);
+      EXPECT_EQ(cached, ChargeStateDistribution(Ion(c.Z, c.A), c.energy, material, false));
+      EXPECT_EQ(after, Fractions(c.Z));
+      EXPECT_NE(after, old) << "the change must enter the distribution";
+      gLeonCoefficients = leon;
+      *gOptions = options;
+    }
+  }
 }
 
 TEST_F(DistributionTest, ComponentsAreWeightedByMassFraction) {
