@@ -29,7 +29,7 @@ struct PresetIsotope {
   double value, error;
 };
 
-// Hydrogen isotopes put into every table read from a file, before its lines.
+// Hydrogen isotopes put into every mass table read from a file, before its lines.
 constexpr PresetIsotope kHydrogenPresets[] = {
     {1, 7.289, 1e-7},       {2, 13.1357, 1.5e-7},     {3, 14.9498, 2.21e-6}, {4, 24.6211, 0.1},
     {5, 32.8924, 0.089443}, {6, 41.8757, 0.25413},    {7, 47.9351, 0.35157},
@@ -328,7 +328,7 @@ bool s_me_table::Read(const std::string& path) {
   const std::optional<std::string> text = ReadFileText(path);
   if (!text) return false;
   Clear();
-  PresetHydrogen();
+  if (owner_) PresetHydrogen();
   cutAtLine_ = ReadLines(*text);
   if (cutAtLine_ > 0)
     User().MessageBox(Format("%s\nThe table ends at line %d; the lines after it were not read.", path.c_str(), cutAtLine_),

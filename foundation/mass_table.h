@@ -60,7 +60,9 @@ class s_me_table {
   // Writes every cell with a value.
   bool WriteAll(const std::string& path) const;
   // False, the table unchanged, when the file cannot be read. Otherwise clears,
-  // presets the hydrogen isotopes and reads the lines: true.
+  // presets the hydrogen isotopes when the table is a mass model's (a table of
+  // half-lives or branching ratios holds only its file's values) and reads the
+  // lines: true.
   bool Read(const std::string& path);
   // The line (from 1) at which the last Read stopped while data lines
   // followed; 0 when it read to the end.

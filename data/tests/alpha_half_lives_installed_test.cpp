@@ -13,6 +13,7 @@
 #include "foundation/nuclear_properties.h"
 #include "settings/program_options.h"
 #include "tools/nucleardata/decay_calculator_views.h"
+#include "tools/nucleardata/half_life_statics.h"
 
 namespace zefa {
 namespace {
@@ -43,6 +44,17 @@ TEST_F(AlphaHalfLives, DefaultModelTakesTheEvaluatedPartialHalfLife) {
   // 144Nd's 2.29e15 years lie above the cap: a bound.
   EXPECT_EQ(AlphaDecayHalfLife(Nucleus(60, 144), 0), kStableHalfLife);
   EXPECT_EQ(AlphaDecayView(Nucleus(60, 144), 0).texts.at(kFirstModelValue), "> 1e20 s");
+}
+
+// The table of partial alpha half-lives has no hydrogen cells: the window
+// shows no alpha-decay half-life for 1H, 2H and 3H (the mass table's preset
+// hydrogen mass excesses once read as 7.29, 13.1 and 14.9 s).
+TEST_F(AlphaHalfLives, TheNuclideDatabaseWindowShowsNoAlphaDecayForHydrogen) {
+  LoadEvaluated();
+  for (int A = 1; A <= 3; ++A) {
+    EXPECT_EQ(HalfLifeTableValue(kAlphaHalfLifeTable, Nucleus(1, A)), kAbsentValue) << A;
+    EXPECT_EQ(HalfLifeStaticTexts(Nucleus(1, A)).at(kAlphaDecayHalfLife), " ") << A;
+  }
 }
 
 TEST_F(AlphaHalfLives, WithoutEvaluatedValuesTheFormulaModelLiesWithinADecade) {

@@ -65,7 +65,7 @@ TEST_F(MassModel, LookupOfNeutronsOutOfRangeAndBeforeLoading) {
 TEST_F(MassModel, ReadsTableLinesAndReportsACutTable) {
   auto& user = static_cast<RecordingUserChannel&>(User());
   user.Clear();
-  s_me_table table(nullptr, 0, true);
+  s_me_table& table = model_->Table(s_mass::kUserTable);
   ASSERT_TRUE(table.Read(folder_.Write("a.zme", "! iron\n26030 -6.06e+01 3.0e-03\n\n26031 -6.2e+01\n")));
   double error = 0;
   EXPECT_NEAR(table.LookupAZ(56, 26, &error), -60.6, 1e-5);
@@ -76,6 +76,11 @@ TEST_F(MassModel, ReadsTableLinesAndReportsACutTable) {
   EXPECT_NEAR(table.LookupAZ(3, 1), 14.9498, 1e-4);  // preset hydrogen
   EXPECT_EQ(table.CutAtLine(), 3);
   EXPECT_EQ(user.Messages().size(), 1u);
+  // A table of no mass model (half-lives, branching ratios) holds only its file's cells.
+  s_me_table halfLives(nullptr, 0, false);
+  ASSERT_TRUE(halfLives.Read(folder_.Write("b.ztime", "26030 1.5e+02\n")));
+  for (int A = 1; A <= 7; ++A) EXPECT_FALSE(halfLives.HasValue(A, 1)) << A;
+  EXPECT_EQ(halfLives.Count(), 1);
   EXPECT_FALSE(table.Read(folder_ / "missing.zme"));
   EXPECT_NEAR(table.LookupAZ(56, 26), -60.6, 1e-5);  // unchanged
 }
