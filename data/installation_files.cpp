@@ -235,31 +235,53 @@ std::string MakeIsomerList(const std::vector<NubaseState>& nubase) {
   return text;
 }
 
+namespace {
+
+// An upper limit ("B- < 0.01") bounds a branch but is no value of it.
+bool UpperLimit(const DecayBranch& b) { return b.relation == '<'; }
+
+// The family of the first mode listed and the other family of the largest
+// branch with a value of at least kSecondModePercent.
+struct LeadingModes {
+  Family primary = kNone;
+  const DecayBranch* primaryBranch = nullptr;  // the first branch listed
+  Family second = kNone;
+  double secondPercent = -1;
+};
+
+LeadingModes LeadingModesOf(const std::vector<DecayBranch>& branches) {
+  LeadingModes modes;
+  for (const DecayBranch& b : branches) {
+    const Family f = FamilyOf(b.mode);
+    if (f == kNone) continue;
+    if (modes.primary == kNone) {
+      modes.primary = f;
+      modes.primaryBranch = &b;
+      continue;
+    }
+    if (f != modes.primary && !UpperLimit(b) && b.percent >= kSecondModePercent && b.percent > modes.secondPercent) {
+      modes.second = f;
+      modes.secondPercent = b.percent;
+    }
+  }
+  return modes;
+}
+
+}  // namespace
+
 int ChartStateOf(const NubaseState& state) {
   const double seconds = HalfLifeSeconds(state);
   if (seconds >= kStableSeconds) return kStateStable;
   if (state.halfLife == "p-unst") return kStateUnbound;
 
-  Family primary = kNone;
-  Family second = kNone;
-  double secondPercent = -1;
-  for (const DecayBranch& b : ParseDecayModes(state.decayModes)) {
-    const Family f = FamilyOf(b.mode);
-    if (f == kNone) continue;
-    if (primary == kNone) {
-      primary = f;
-      continue;
-    }
-    if (f != primary && b.percent >= kSecondModePercent && b.percent > secondPercent) {
-      second = f;
-      secondPercent = b.percent;
-    }
-  }
+  const std::vector<DecayBranch> branches = ParseDecayModes(state.decayModes);
+  const LeadingModes modes = LeadingModesOf(branches);
+  const Family primary = modes.primary;
   if (primary == kNone) return kStateUnknown;
   if (primary == kNeutron) return kStateUnbound;
   if ((primary == kProton || primary == kAlpha) && seconds >= 0 && seconds < kUnboundSeconds) return kStateUnbound;
-  if (second != kNone) {
-    const int combined = CombinedState(primary, second);
+  if (modes.second != kNone) {
+    const int combined = CombinedState(primary, modes.second);
     if (combined != 0) return combined;
   }
   return SingleState(primary);
@@ -336,12 +358,11 @@ Family FamilyOfDecay(int decay) {
   return decay >= 0 && decay < static_cast<int>(std::size(kFamilies)) ? kFamilies[decay] : kNone;
 }
 
-// The largest intensity (%) NUBASE gives a branch of the family; -1 when none.
-double FamilyPercent(const std::vector<DecayBranch>& branches, Family family) {
-  double percent = -1;
-  for (const DecayBranch& b : branches)
-    if (FamilyOf(b.mode) == family) percent = std::max(percent, b.percent);
-  return percent;
+// The family whose intensity holds this one's: a delayed-particle branch is a part of its beta decay.
+Family IntensityFamily(Family f) {
+  if (f == kBetaMinusNeutron) return kBetaMinus;
+  if (f == kBetaPlusProton) return kBetaPlus;
+  return f;
 }
 
 }  // namespace
@@ -352,14 +373,26 @@ std::optional<double> FirstDecayShare(const NubaseState& state) {
   const auto [first, second] = gDecayPairs[chartState];
   if (second < 0) return std::nullopt;
   const std::vector<DecayBranch> branches = ParseDecayModes(state.decayModes);
-  const double firstPercent = FamilyPercent(branches, FamilyOfDecay(first));
-  const double secondPercent = FamilyPercent(branches, FamilyOfDecay(second));
-  // A delayed-particle branch is a part of its decay's intensity.
-  const bool delayed = (first == kRadDecayBetaMinus && second == kRadDecayBetaMinusN) ||
-                       (first == kRadDecayBetaPlusEC && second == kRadDecayBetaPlusP);
-  if ((delayed || firstPercent < 0) && secondPercent >= 0) return std::clamp(1 - secondPercent / 100, 0.0, 1.0);
-  if (firstPercent >= 0) return std::clamp(firstPercent / 100, 0.0, 1.0);
-  return std::nullopt;
+  const LeadingModes modes = LeadingModesOf(branches);
+  if (modes.second == kNone) return std::nullopt;
+  // The second branch has its own intensity and the first listed the rest,
+  // whether it is given as "~100", "?" or a bound, or as the value the rest
+  // comes to (a delayed-particle branch is a part of its beta decay). When a
+  // mode of a third family is listed, the two followed keep the ratio of
+  // their given intensities instead: the third's share is not added to one
+  // of them.
+  const double secondShare = modes.secondPercent / 100;
+  double primaryShare = 1 - secondShare;
+  const DecayBranch& p = *modes.primaryBranch;
+  const auto third = [&modes](const DecayBranch& b) {
+    const Family f = IntensityFamily(FamilyOf(b.mode));
+    return f != kNone && !UpperLimit(b) && f != IntensityFamily(modes.primary) && f != IntensityFamily(modes.second);
+  };
+  const bool delayed = IntensityFamily(modes.second) == IntensityFamily(modes.primary);
+  if (!delayed && p.relation == '=' && p.percent > 0 && std::any_of(branches.begin(), branches.end(), third))
+    primaryShare = p.percent / (p.percent + modes.secondPercent);
+  const double share = FamilyOfDecay(first) == modes.primary ? primaryShare : 1 - primaryShare;
+  return std::clamp(share, 0.0, 1.0);
 }
 
 bool WriteBranchingRatioTable(const std::vector<NubaseState>& nubase, const std::string& path) {

@@ -27,6 +27,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "tools/nucleardata/branching_ratios.h"
 
 namespace zefa {
 
@@ -365,8 +366,7 @@ void NucleusReport::AddDatabaseData(std::vector<std::string>& lines) const {
   lines.push_back(halfLife.Take());
 
   if (HasSecondDecayMode(GetNuclideState(nucleus_))) {
-    double b = HalfLifeTableValue(kBranchingRatioTable, nucleus_);
-    b = b == kAbsentValue ? 0.5 : std::clamp(b, 0.0, 1.0);
+    const double b = FirstBranchShare(nucleus_);
     ReportLine branching(width);
     branching.Put(1, "Branching");
     branching.Put(24, Tidy("%.3f", b * 100) + "%, " + Tidy("%.3f", (1 - b) * 100) + "%");
