@@ -10,9 +10,13 @@ namespace {
 
 class IonMassView : public InstalledData {
  protected:
-  void SetUp() override { gOptions = &options_; }
-  void TearDown() override { gOptions = nullptr; }
+  void SetUp() override {
+    kept_ = gOptions;
+    gOptions = &options_;
+  }
+  void TearDown() override { gOptions = kept_; }
   ProgramOptions options_;
+  ProgramOptions* kept_ = nullptr;
 };
 
 TEST_F(IonMassView, CarbonRowsCarryTheElectronBinding) {

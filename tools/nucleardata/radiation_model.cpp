@@ -6,6 +6,7 @@
 #include "deexcitation/half_life_methods.h"
 #include "foundation/chart_tables.h"
 #include "foundation/half_lives.h"
+#include "foundation/nuclear_properties.h"
 #include "foundation/nucleus.h"
 #include "settings/program_options.h"
 #include "tools/nucleardata/branching_ratios.h"
@@ -45,6 +46,23 @@ int16_t DaughterOfDecay(int Z, int N, int decay, const Radiation& model, int& co
   if (z <= 0 || n < 0 || z > kRadiationMaxZ || n > kRadiationMaxN) return kRadLinkOutside;
   code = NuclideCode(z, n);
   return static_cast<int16_t>(model.IndexOfCode(code));
+}
+
+// The product of the particle emission of an unbound nucleus, by its masses
+// (neutrons, protons or an alpha, as DecayModes finds it open): the residue
+// that stays, as alpha and proton decays keep only theirs. None when the
+// masses open no emission.
+int16_t UnboundProduct(int Z, int N, const Radiation& model) {
+  const int mode = DecayModes(Celement(Z, N, Z, true));
+  int z = Z, n = N;
+  if (mode == 1) n -= 1;
+  else if (mode == 2) n -= 2;
+  else if (mode == 3 || mode == 5) z -= 1;
+  else if (mode == 4 || mode == 6) z -= 2;
+  else if (mode == 7 || mode == kDecayAlpha || mode / 100 == kDecayAlpha || mode / 10000 == kDecayAlpha) z -= 2, n -= 2;
+  else return kRadLinkNone;
+  if (z <= 0 || n < 0) return kRadLinkOutside;
+  return static_cast<int16_t>(model.IndexOf(z, n));
 }
 
 }  // namespace
@@ -115,6 +133,7 @@ void Radiation::LinkDaughters() {
       int code = 0;
       if (modes[k] >= kRadDecayBetaPlusEC) nuclide.daughters[k].target = DaughterOfDecay(Z, N, modes[k], *this, code);
     }
+    if (nuclide.mode1 == kRadDecayUnbound) nuclide.daughters[0].target = UnboundProduct(Z, N, *this);
   }
   for (int i = 0; i < count; ++i) {
     for (const RadLink& link : nuclides[i].daughters) {
@@ -232,7 +251,6 @@ double PassOnFeed(const Radiation& model, int j, double* dydt, std::vector<doubl
   if (amount <= 0) return 0;
   double decays = amount;
   feed[j] = 0;
-  if (model.Nuclide(j).mode1 <= 0) return decays;
   for (const RadLink& link : model.Nuclide(j).daughters) {
     if (link.ratio <= 0 || link.target < 0) continue;
     const double x = link.ratio * amount;

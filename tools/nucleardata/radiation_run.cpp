@@ -215,8 +215,13 @@ int RadiationResidueRun::PreStage(const RadiationImplant& implant) {
   model.SetLambdaMax(keptLambdaMax);
   if (result > 0) {
     model.CollectResidues(&residues);
-    // The populated nuclides and all their descendants, however far the
-    // short irradiation carried the chains.
+    // Implanted nuclides that vanish at once (unbound ones among them) are
+    // implanted in the main stage too: they pass their atoms on there.
+    if (implant.mode != 0)
+      for (int i = 0; i < model.Count(); ++i)
+        if (model.Nuclide(i).rate > 0 && !(model.amounts[i] > 0)) residues.push_back(model.CodeAt(i));
+    // The populated and implanted nuclides and all their descendants, however
+    // far the short irradiation carried the chains.
     residuesCut = !model.AddDecayProducts(residues, kRadiationMaxResidues);
     // An implanted nucleus below the shortest half-life vanished: it cannot be implanted in the main stage.
     const bool vanished =
