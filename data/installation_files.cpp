@@ -408,9 +408,16 @@ std::optional<double> AlphaDecayPartialHalfLife(const NubaseState& state) {
   if (state.level != 0 || state.halfLife.find_first_of("#<>") != std::string::npos) return std::nullopt;
   const double seconds = HalfLifeSeconds(state);
   if (!(seconds > 0) || seconds >= 1e30) return std::nullopt;
-  for (const DecayBranch& b : ParseDecayModes(state.decayModes))
-    if (b.mode == "A" && (b.relation == '=' || b.relation == '~') && !b.estimated && b.percent > 0)
-      return seconds * 100 / b.percent;
+  for (const DecayBranch& b : ParseDecayModes(state.decayModes)) {
+    if (b.mode != "A" || (b.relation != '=' && b.relation != '~') || b.estimated || !(b.percent > 0)) continue;
+    // An approximate alpha intensity ("~100") of a chart state whose second
+    // decay has its own takes the share the branching table gives it.
+    const auto [first, second] = gDecayPairs[ChartStateOf(state)];
+    const std::optional<double> firstShare = FirstDecayShare(state);
+    if (b.relation == '~' && firstShare && (first == kRadDecayAlpha || second == kRadDecayAlpha))
+      return seconds / (first == kRadDecayAlpha ? *firstShare : 1 - *firstShare);
+    return seconds * 100 / b.percent;
+  }
   return std::nullopt;
 }
 

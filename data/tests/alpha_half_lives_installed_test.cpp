@@ -41,6 +41,8 @@ TEST_F(AlphaHalfLives, DefaultModelTakesTheEvaluatedPartialHalfLife) {
   EXPECT_NEAR(AlphaDecayHalfLife(Nucleus(84, 210), 0) / (138.376 * 86400), 1, 1e-6);
   EXPECT_NEAR(AlphaDecayHalfLife(Nucleus(98, 252), 0) / (2.645 * 31556926 / 0.968972), 1, 1e-6);
   EXPECT_NEAR(AlphaDecayHalfLife(Nucleus(84, 212), 0) / 294.4e-9, 1, 1e-3);
+  // 211Bi 2.14 min, alpha "~100" %, beta- 0.276 %: alpha takes the rest.
+  EXPECT_NEAR(AlphaDecayHalfLife(Nucleus(83, 211), 0) / (2.14 * 60 / 0.99724), 1, 1e-6);
   // 144Nd's 2.29e15 years lie above the cap: a bound.
   EXPECT_EQ(AlphaDecayHalfLife(Nucleus(60, 144), 0), kStableHalfLife);
   EXPECT_EQ(AlphaDecayView(Nucleus(60, 144), 0).texts.at(kFirstModelValue), "> 1e20 s");
