@@ -1,0 +1,859 @@
+// Every key of the options file and every model key of the experiment document either moves
+// a figure it feeds, or is named here as a display or file choice with the reason. Each
+// options key is changed through the options file (the whole file written, one key changed,
+// the file read), each document key through its key line; a document key that sets what an
+// options key sets (the options written afterwards differ) is covered by that key's row.
+// The figures: the rates of a few nuclei under one set-up per main mechanism, calculated
+// afresh (results and model caches freed, as the main window does after a model change).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "beamline/beam_line.h"
+#include "beamline/block_kind.h"
+#include "beamline/optical_block.h"
+#include "beamline/matter_blocks.h"
+#include "documents/main_key_table.h"
+#include "documents/options_file.h"
+#include "engine/block_result_slots.h"
+#include "engine/nucleus_rate.h"
+#include "engine/result_registry.h"
+#include "engine/spectrometer_tuning.h"
+#include "engine/tests/default_experiment.h"
+#include "foundation/calculated_fragment.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/compound.h"
+#include "foundation/mass_model.h"
+#include "foundation/mechanisms.h"
+#include "foundation/projectile.h"
+#include "foundation/random.h"
+#include "montecarlo/mc_trans_plot.h"
+#include "montecarlo/monte_carlo_gate.h"
+#include "platform/system/profile.h"
+#include "reactions/abrasion_ablation_cross_section.h"
+#include "reactions/fission_model_cache.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "testing/test_paths.h"
+
+namespace zefa {
+namespace {
+
+// The set-ups whose figures the keys feed: the rates under the main mechanisms, the Monte
+// Carlo of the fragmentation set-up. The sweep makes the fragmentation and Monte Carlo
+// set-ups; the others name what the keys not swept feed.
+enum class SetUp { kFragmentation, kCoulombFission, kAbrasionFission, kFusionResidue, kMonteCarlo };
+
+// What a key feeds: the figures of a set-up, swept; the figures of a set-up not swept, the
+// reason saying why; a figure of a tool, named in the reason; nothing computed (a display or
+// file choice); of a document key, an option (its row says what that feeds), the row giving
+// only the other value.
+enum class Feeds { kFigures, kNotSwept, kTool, kDisplay, kFile, kOption };
+
+struct Row {
+  const char* key;      // "[section] key" of the options file, or "section/key" of the document
+  Feeds feeds;
+  SetUp setUp = SetUp::kFragmentation;
+  const char* value = nullptr;    // the other value; null: 0 and 1 swap, others double (x 1.5)
+  const char* context = nullptr;  // options set first, "[section] key=value" separated by ';'
+  const char* reason = nullptr;   // of a display or file choice
+};
+
+constexpr Feeds R = Feeds::kFigures;
+constexpr Feeds D = Feeds::kDisplay;
+constexpr Feeds F = Feeds::kFile;
+constexpr Feeds T = Feeds::kTool;
+constexpr Feeds N = Feeds::kNotSwept;
+constexpr Feeds O = Feeds::kOption;
+constexpr SetUp kFrag = SetUp::kFragmentation;
+constexpr SetUp kCoulomb = SetUp::kCoulombFission;
+constexpr SetUp kAbrasion = SetUp::kAbrasionFission;
+constexpr SetUp kFusion = SetUp::kFusionResidue;
+constexpr SetUp kMC = SetUp::kMonteCarlo;
+
+// clang-format off
+const char* const kChartDisplay = "how the chart of nuclides shows the results";
+const char* const kPlotDisplay = "how plots are drawn";
+const char* const kSchemeDisplay = "how the drawing of the separator looks";
+const char* const kWebChoice = "which web site the help menu names; no network";
+const char* const kRayFile = "what the ray file written by a Monte Carlo run holds";
+const char* const kNewBlocks = "the resolution a detector block gets when it is created; the blocks' own values feed the figures";
+const char* const kPlotBlocks = "which blocks the identification plots read";
+const char* const kUserCrossSectionFile = "how the user cross-section file is kept and shown";
+const char* const kWrittenOnly = "written only: the value is read from [TargetOptimization]";
+const char* const kEvaporationFiles = "not read: what the abrasion-ablation run writes into its reference files";
+const char* const kDataFit = "the fit of measured cross sections (Utilities > data fit)";
+const char* const kOptimalTarget = "the optimal-target plot";
+const char* const kTargetWedge = "the target and wedge optimisation";
+const char* const kGamma = "the isomer gamma-detection rates";
+const char* const kSecondaryTarget = "the secondary-target production";
+const char* const kMonteCarlo = "the Monte Carlo transmission";
+const char* const kFit = "the Levenberg-Marquardt fits";
+const char* const kRadiation = "the radiation-residue calculator";
+const char* const kFissileNuclei = "the fissile nuclei the abrasion-fission model found, made again before a rate";
+const char* const kMonteCarloAxes = "the axes of the Monte Carlo plots";
+const char* const kGates = "the gated counts of a Monte Carlo run";
+const char* const kProfiles = "the points of curved-wedge and custom-shape profiles: the set-ups have neither";
+const char* const kUserCrossSections = "the user cross sections over the model's: the set-ups have none";
+const char* const kFissionPeak = "the fission fragments' rigidity peak the tuning takes: the fission set-ups, not swept";
+const char* const kBeamRate = "the rate of the beam itself, which the nuclei swept do not include";
+const char* const kChargeStates = "the charge states of ions that keep electrons: the swept set-up is fully stripped";
+const char* const kSecondaryTargetCharge = "the charge state after a reaction in a secondary target: no such set-up";
+const char* const kAngularStraggling = "moved no rate of the fragmentation set-up to 1e-9 (the closing note of the change)";
+const char* const kUserMasses = "the user mass excesses: the set-ups have no user file";
+const char* const kMassMethod = "masses from the formula alone: the default formula keeps these rates; MassFormula's row moves them";
+const char* const kTwoBody = "the velocity of two-body reaction products: no two-body set-up";
+const char* const kVelocityMethods = "parameters of velocity methods other than the one the sweep chooses for them";
+const char* const kPickup = "proton-pickup corrections: the nuclei swept are not pickup products";
+const char* const kEpaxSides = "the proton-rich side and light fragments of the user EPAX: the nuclei swept are neither";
+const char* const kConvolutionModes = "coefficients of convolution modes other than the default one";
+const char* const kSecondaryReactions = "secondary reactions enter through the calculation commands, not the rate of one nucleus";
+const char* const kPickupProducts = "proton-pickup products: the nuclei swept are not pickup products";
+const char* const kOtherMechanisms = "which mechanisms the calculation commands run beside the main one";
+const char* const kAbrasionAblationRun = "the abrasion-ablation run (\"CrossSection\" 0): one takes 12 s under the sanitizers";
+const char* const kFissionModel = "the fission-fragment rates: one model takes 5 s under the sanitizers";
+const char* const kFusionModel = "the fusion-residue rates: one calculation takes 1.6 s under the sanitizers";
+const char* const kHighOrder = "the high-order optics: the default line has no high-order terms";
+const char* const kDetectorResolution = "the energy and time resolution of detectors: the figure swept is the positions";
+const char* const kMonteCarloPlots = "the identification and radial plots of the Monte Carlo window";
+const char* const kMonteCarloAcceptance = "the angular acceptance of the Monte Carlo: the swept nucleus passes it either way";
+const char* const kMonteCarloWeights = "the cross-section weights of several nuclei in one Monte Carlo: one nucleus swept";
+const char* const kMonteCarloOutside = "the events the window draws outside the plot";
+const char* const kMonteCarloIsotopes = "which nuclei the Monte Carlo window follows";
+const char* const kCharges = "[Display] ChargeState=1";
+const Row kRows[] = {
+    {"[Distribution] NPsimple", R, kFrag, "32"},
+    {"[Distribution] NPcharge_states", R, kFrag, "16", kCharges},
+    {"[Distribution] NPforOptimalTargetPlot", F, kFrag, nullptr, nullptr, kWrittenOnly},
+    {"[Distribution] NPwedge", N, kFrag, nullptr, nullptr, kProfiles},
+    {"[Display] display1", D, kFrag, nullptr, nullptr, kChartDisplay},
+    {"[Display] display2", D, kFrag, nullptr, nullptr, kChartDisplay},
+    {"[Display] threshold", D, kFrag, nullptr, nullptr, kChartDisplay},
+    {"[Display] Spline for Optimal Target plot", F, kFrag, nullptr, nullptr, kWrittenOnly},
+    {"[Display] AngleTargetStripper", D, kFrag, nullptr, nullptr, "while the target or stripper is edited, the other one takes its angle"},
+    {"[Display] ChargeState", R},
+    {"[Display] CrossSection_FitFile", N, kFrag, nullptr, nullptr, kUserCrossSections},
+    {"[Display] CheckCfgFiles", F, kFrag, nullptr, nullptr, "whether start-up checks the configuration files"},
+    {"[Display] CheckOptFiles", F, kFrag, nullptr, nullptr, "whether start-up checks the options files"},
+    {"[Display] BrhoMaxMean", R},
+    {"[Display] BrhoMaxMeanLeftRight", N, kFrag, nullptr, nullptr, kFissionPeak},
+    {"[Display] ShowTime", D, kFrag, nullptr, nullptr, "shows the calculation time"},
+    {"[Display] AA_show", D, kFrag, nullptr, nullptr, "shows the abrasion-ablation run as it goes"},
+    {"[Scheme] Work", D, kFrag, nullptr, nullptr, kSchemeDisplay},
+    {"[Resolution] Time Resolution", D, kFrag, nullptr, nullptr, kNewBlocks},
+    {"[Resolution] Xspace Resolution", D, kFrag, nullptr, nullptr, kNewBlocks},
+    {"[Resolution] Yspace Resolution", D, kFrag, nullptr, nullptr, kNewBlocks},
+    {"[Resolution] Material defect value procent", D, kFrag, nullptr, nullptr, kNewBlocks},
+    {"[Resolution] Material defect value micron", D, kFrag, nullptr, nullptr, kNewBlocks},
+    {"[Resolution] Material defect procent or micron", D, kFrag, nullptr, nullptr, kNewBlocks},
+    {"[Resolution] Energy value procent", D, kFrag, nullptr, nullptr, kNewBlocks},
+    {"[Resolution] Energy value MeV", D, kFrag, nullptr, nullptr, kNewBlocks},
+    {"[Resolution] Energy procent or MeV", D, kFrag, nullptr, nullptr, kNewBlocks},
+    {"[Plots] log", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] fill", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] ident", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] N_distributions", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] threshold", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] MCtransform", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] MCpixel", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] MCpixelTrans", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] Turn Y-title", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] Turn SCREEN Y-title", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] Print Output for elements", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] Zscale_mult", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] ChargeStates", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] Reaction", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] dE-detector", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] dE2-detector", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] TKE-detector", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] X-detector", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] X2-detector", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] Y-detector", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] TOF start", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] TOF stop", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] Brho plot", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] Wedge plot", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] RO_Tilting", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] RO_Stopper", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] RO_Wedge", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] UseCondition", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] ConditionBlock", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] Acquisition start", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] HF diviser", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] StragglingDecrease", D, kFrag, nullptr, nullptr, "set back to 1 at start-up; narrows the straggling of the plots"},
+    {"[Evaporation] NPevaporation", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] Gamma_Surface", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] MethodSearchApf", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] MethodExApf", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] Calculate ablation", F, kFrag, nullptr, nullptr, "not read: reading sets 1"},
+    {"[Evaporation] Create CS references file", F, kFrag, nullptr, nullptr, kEvaporationFiles},
+    {"[Evaporation] Create PD references file", F, kFrag, nullptr, nullptr, kEvaporationFiles},
+    {"[Evaporation] Make a full version of CS file", F, kFrag, nullptr, nullptr, "what the cross-section file of the abrasion-ablation run holds"},
+    {"[Evaporation] State density mode", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] TakeAccountUnstable", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] GeomAA_Correction", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] Tunnelling", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] AvoidUnboundCS", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] ProtectedChannels", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] R_Evaporation", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] Mode_manual", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] Energy_in_T", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] EvaporationVelocity", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] DeltaOddEven", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] DeltaOddEvenFission", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Evaporation] BreakupTemperature050", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] BreakupTemperature150", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] BreakupTemperature250", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] BreakupDiffuseness", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] DissipationKramers", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Evaporation] DissipationStepFunction", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Evaporation] DissipationBeta", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Evaporation] 1n", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] 2n", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] 1p", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] 2p", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] a", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] d", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] t", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] 3he", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] Fis", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Evaporation] Brkup", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] Gamma", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[EvapAuto] tunneling_Auto_a0", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[EvapAuto] tunneling_Auto_a1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[EvapAuto] tunneling_Auto_a2", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[EvapAuto] Auto_A_Bound", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[EvapAuto] Auto_A_Pairing", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] Method", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] Thermalization", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] ThermaTimeCoef", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] SigmaCoef_A", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] FactorCoef1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] FactorCoef2", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] FrictionUse", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] FrictionCoef1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] FrictionCoef2", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] Hole Depth", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] EE_C_mode", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] EnergyCoef_CB0", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] EnergyCoef_CB1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] EnergyCoef_CB2", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] SigmaCoef_CB0", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] SigmaCoef_CB1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] SigmaCoef_CB2", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] MeanTemperature", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] AA_factor", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] Apply_LimTemp", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Mechanism] Reaction", R, kFrag, "7"},
+    {"[Mechanism] Scattering", N, kFrag, nullptr, nullptr, kBeamRate},
+    {"[Mechanism] ChargeState", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] EnergyLoss", R, kFrag, "0"},
+    {"[Mechanism] EnergyStraggling", R, kFrag, "2"},
+    {"[Mechanism] AngularStraggling", N, kFrag, nullptr, nullptr, kAngularStraggling},
+    {"[Mechanism] EnerStrag_method", R},
+    {"[Mechanism] EnerStrag_shape", R},
+    {"[Mechanism] equil_thickness", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] CoefStraggK1", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
+    {"[Mechanism] CoefStraggK2", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
+    {"[Mechanism] G_LeonD", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] G_LeonA", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] G_LeonP", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] ChargeStateOptimimzation", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] ZmQ_AfterReaction", N, kFrag, nullptr, nullptr, kSecondaryTargetCharge},
+    {"[Mechanism] MassFormula", R, kFrag, "0", "[Mechanism] MassMethod=1"},
+    {"[Mechanism] MassDataBase", N, kFrag, nullptr, nullptr, kUserMasses},
+    {"[Mechanism] MassMethod", N, kFrag, nullptr, nullptr, kMassMethod},
+    {"[Mechanism] UseChargeForEnergy", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Mechanism] EnergyValueForChargeAuto", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Mechanism] EquilibriumMode", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Mechanism] UB_Global", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Mechanism] MinZ_Global", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Velocity] Method", R},
+    {"[Velocity] V0", R, kFrag, "0.98"},
+    {"[Velocity] VelocityExceed", N, kFrag, nullptr, nullptr, kTwoBody},
+    {"[Velocity] ShiftVV0", N, kFrag, nullptr, nullptr, kVelocityMethods},
+    {"[Velocity] BindingEnergyVV0", R, kFrag, nullptr, "[Velocity] Method=1"},
+    {"[Velocity] RamiPrefragment", R, kFrag, nullptr, "[Velocity] Method=2"},
+    {"[Velocity] K_Morr", R, kFrag, nullptr, "[Velocity] Method=5"},
+    {"[Velocity] K_Morr_Half", R, kFrag, nullptr, "[Velocity] Method=5"},
+    {"[Velocity] Symmetry", N, kFrag, nullptr, nullptr, kVelocityMethods},
+    {"[Velocity] Pfaff", N, kFrag, nullptr, nullptr, kPickup},
+    {"[Velocity] ChargeExchange_Pfaff", N, kFrag, nullptr, nullptr, kPickup},
+    {"[Momentum] Method", R},
+    {"[Momentum] Asymmetry", R, kFrag, "5"},
+    {"[Momentum] Sigma0", R},
+    {"[Momentum] SigmaM", R, kFrag, nullptr, "[Momentum] Method=1"},
+    {"[Momentum] SigmaD", R, kFrag, nullptr, "[Momentum] Method=2"},
+    {"[Momentum] sigma_corr0", R},
+    {"[Momentum] sigma_corr1", R},
+    {"[Mechanism] CrossSection", R, kFrag, "4"},
+    {"[Mechanism] EPAX_p_Norm", R, kFrag, nullptr, "[Mechanism] CrossSection=3"},
+    {"[Mechanism] EPAX_p_Un", R, kFrag, nullptr, "[Mechanism] CrossSection=3"},
+    {"[Mechanism] EPAX_p_Up0", N, kFrag, nullptr, nullptr, kEpaxSides},
+    {"[Mechanism] EPAX_p_Up1", N, kFrag, nullptr, nullptr, kEpaxSides},
+    {"[Mechanism] EPAX_p_Up2", N, kFrag, nullptr, nullptr, kEpaxSides},
+    {"[Mechanism] EPAX_p_H", N, kFrag, nullptr, nullptr, kEpaxSides},
+    {"[Friedman] Apf", R, kFrag, nullptr, "[Momentum] Method=2"},
+    {"[Friedman] Coulomb", R, kFrag, nullptr, "[Momentum] Method=2"},
+    {"[Friedman] Mode", R, kFrag, "0", "[Momentum] Method=2"},
+    {"[Convolution] Method", R, kFrag, "0", "[Momentum] Method=3"},
+    {"[Convolution] SigmaConvol", R, kFrag, nullptr, "[Momentum] Method=3"},
+    {"[Convolution] Coef0", N, kFrag, nullptr, nullptr, kConvolutionModes},
+    {"[Convolution] Coef1", N, kFrag, nullptr, nullptr, kConvolutionModes},
+    {"[Convolution] Coef2", R, kFrag, nullptr, "[Momentum] Method=3"},
+    {"[Convolution] Shift0", N, kFrag, nullptr, nullptr, kConvolutionModes},
+    {"[Convolution] Shift1", N, kFrag, nullptr, nullptr, kConvolutionModes},
+    {"[Convolution] Shift2", R, kFrag, nullptr, "[Velocity] Method=3"},
+    {"[Internet] ZEFA web-site", D, kFrag, nullptr, nullptr, kWebChoice},
+    {"[Internet] ZEFA version web-site", D, kFrag, nullptr, nullptr, kWebChoice},
+    {"[Internet] ZEFA ftp-site", D, kFrag, nullptr, nullptr, kWebChoice},
+    {"[Internet] periodicity", F, kFrag, nullptr, nullptr, "when start-up looks for a new version"},
+    {"[Internet] CheckingDate", F, kFrag, nullptr, nullptr, "when start-up looks for a new version"},
+    {"[MSP144] material", T, kFrag, nullptr, nullptr, "the MSP-144 detector calculator"},
+    {"[MSP144] det_a", T, kFrag, nullptr, nullptr, "the MSP-144 detector calculator"},
+    {"[MSP144] det_b", T, kFrag, nullptr, nullptr, "the MSP-144 detector calculator"},
+    {"[MSP144] det_x1", T, kFrag, nullptr, nullptr, "the MSP-144 detector calculator"},
+    {"[MSP144] det_x2", T, kFrag, nullptr, nullptr, "the MSP-144 detector calculator"},
+    {"[MSP144] det_xm", T, kFrag, nullptr, nullptr, "the MSP-144 detector calculator"},
+    {"[Scheme] Width", D, kFrag, nullptr, nullptr, kSchemeDisplay},
+    {"[Scheme] Height", D, kFrag, nullptr, nullptr, kSchemeDisplay},
+    {"[Scheme] Margin", D, kFrag, nullptr, nullptr, kSchemeDisplay},
+    {"[Scheme] bckgrnd", D, kFrag, nullptr, nullptr, kSchemeDisplay},
+    {"[Fusion] BarrierShape", N, kFusion, nullptr, nullptr, kFusionModel},
+    {"[Fusion] H_omega", N, kFusion, nullptr, nullptr, kFusionModel},
+    {"[Fusion] P_CN", N, kFusion, nullptr, nullptr, kFusionModel},
+    {"[Fusion] UseVanishing", N, kFusion, nullptr, nullptr, kFusionModel},
+    {"[Fusion] VanishMode", N, kFusion, nullptr, nullptr, kFusionModel},
+    {"[Fusion] Potential", N, kFusion, nullptr, nullptr, kFusionModel},
+    {"[Fusion] WS_V0", N, kFusion, nullptr, nullptr, kFusionModel},
+    {"[Fusion] WS_R0", N, kFusion, nullptr, nullptr, kFusionModel},
+    {"[Fusion] WS_a", N, kFusion, nullptr, nullptr, kFusionModel},
+    {"[Fusion] Diffuseness", N, kFusion, nullptr, nullptr, kFusionModel},
+    {"[Fission] FisAngDistShape", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] FisMomCutForAngDist", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] FisOddEvenCorrections", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] FisPostScissionEvaporation", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] N0", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] dU0", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] C0", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] cpol0", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] width0", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] N1", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] dU1", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] C1", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] cpol1", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] width1", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] FisTXEmethod", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] Fis_f", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] FisEXsigma", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] FisBeta1", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] FisBeta2", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] FisBetaFit", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] FisTKE_d", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[CoulombFission] FisDeexcitFunctionPoints", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[CoulombFission] FisEXmanually", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[CoulombFission] FisCSmanually", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[AbrasionFission] Velocity", N, kAbrasion, nullptr, nullptr, kFissionModel},
+    {"[AbrasionFission] HML", N, kAbrasion, nullptr, nullptr, kFissionModel},
+    {"[AbrasionFission] Eboundary1", N, kAbrasion, nullptr, nullptr, kFissionModel},
+    {"[AbrasionFission] Eboundary2", N, kAbrasion, nullptr, nullptr, kFissionModel},
+    {"[AbrasionFission] Zb_coef", N, kAbrasion, nullptr, nullptr, kFissionModel},
+    {"[AbrasionFission] Nb_coef", N, kAbrasion, nullptr, nullptr, kFissionModel},
+    {"[AbrasionFission] CSthreshold", N, kAbrasion, nullptr, nullptr, kFissionModel},
+    {"[CSfile] AppendOverwrite", F, kFrag, nullptr, nullptr, kUserCrossSectionFile},
+    {"[CSfile] AttachedInside", F, kFrag, nullptr, nullptr, kUserCrossSectionFile},
+    {"[CSfile] ShowCSinPlot", D, kFrag, nullptr, nullptr, kUserCrossSectionFile},
+    {"[CSfile] Chi2", D, kFrag, nullptr, nullptr, kUserCrossSectionFile},
+    {"[ChargeSuppression] FragmentIndivid", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[ChargeSuppression] FragmentTotal", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[ChargeSuppression] BeamIndivid", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[ChargeSuppression] BeamTotal", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[FisCS_suppression] Global", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FisCS_suppression] TKE", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FissionBarrier] Factor", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FissionBarrier] Mode", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FissionBarrier] OddEven", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FissionBarrier] Shell", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FissionBarrier] InOutMax", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FissionBarrier] ModeForUser", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FissionBarrier] DeltaOddEven_N", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FissionBarrier] DeltaOddEven_Z", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[SecReactions] NPsecondary_reactions", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] SecondaryReactions", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] CrossSectionSR", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] fiss_ellipse", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] fiss_NdeltaTop", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] fiss_ZdeltaTop", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] fiss_NdeltaBot", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] fiss_ZdeltaBot", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] fiss_FilterUse0", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] fiss_FilterUse1", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] fiss_FilterUse2", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] frag_ellipse", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] frag_NdeltaTop", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] frag_ZdeltaTop", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] frag_NdeltaBot", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] frag_ZdeltaBot", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] frag_FilterUse0", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] frag_FilterUse1", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] frag_FilterUse2", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[DataFit] Emin", T, kFrag, nullptr, nullptr, kDataFit},
+    {"[DataFit] Emax", T, kFrag, nullptr, nullptr, kDataFit},
+    {"[DataFit] E_N", T, kFrag, nullptr, nullptr, kDataFit},
+    {"[DataFit] Smin", T, kFrag, nullptr, nullptr, kDataFit},
+    {"[DataFit] Smax", T, kFrag, nullptr, nullptr, kDataFit},
+    {"[DataFit] S_N", T, kFrag, nullptr, nullptr, kDataFit},
+    {"[DataFit] coef0", T, kFrag, nullptr, nullptr, kDataFit},
+    {"[DataFit] coef1", T, kFrag, nullptr, nullptr, kDataFit},
+    {"[DataFit] coef2", T, kFrag, nullptr, nullptr, kDataFit},
+    {"[DataFit] coef3", T, kFrag, nullptr, nullptr, kDataFit},
+    {"[DataFit] Divide", T, kFrag, nullptr, nullptr, kDataFit},
+    {"[TargetOptimization] NPforOptimalTargetPlot", T, kFrag, nullptr, nullptr, kOptimalTarget},
+    {"[TargetOptimization] Spline for Optimal Target plot", T, kFrag, nullptr, nullptr, kOptimalTarget},
+    {"[TargetOptimization] Mode", T, kFrag, nullptr, nullptr, kOptimalTarget},
+    {"[DataTW] T_N", T, kFrag, nullptr, nullptr, kTargetWedge},
+    {"[DataTW] W_N", T, kFrag, nullptr, nullptr, kTargetWedge},
+    {"[DataTW] W2_N", T, kFrag, nullptr, nullptr, kTargetWedge},
+    {"[DataTW] coef0", T, kFrag, nullptr, nullptr, kTargetWedge},
+    {"[DataTW] coef1", T, kFrag, nullptr, nullptr, kTargetWedge},
+    {"[DataTW] coef2", T, kFrag, nullptr, nullptr, kTargetWedge},
+    {"[DataTW] dP", T, kFrag, nullptr, nullptr, kTargetWedge},
+    {"[DataTW] dN", T, kFrag, nullptr, nullptr, kTargetWedge},
+    {"[DataTW] PrimaryBeam", T, kFrag, nullptr, nullptr, kTargetWedge},
+    {"[DataTW] WedgeAngle", T, kFrag, nullptr, nullptr, kTargetWedge},
+    {"[GammaDetector] coef0", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] coef1", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] coef2", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] coef3", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] coef4", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] area", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] distance", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] geom_eff", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] mode", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] UseEnergy", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] UseGeom", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] threshold", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] start", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] gate", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] useTOFforZQ0", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] EnergyCell", T, kFrag, nullptr, nullptr, kGamma},
+    {"[GammaDetector] GammaPerFragment", T, kFrag, nullptr, nullptr, kGamma},
+    {"[SecTarget] NPforST", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"[SecTarget] tertiary", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"[SecTarget] method", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"[SecTarget] threshold", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"[MC_options] HighOrder", N, kMC, nullptr, nullptr, kHighOrder},
+    {"[MC_options] strag_ang", R, kMC},
+    {"[MC_options] strag_ene", R, kMC},
+    {"[MC_options] strag_lat", R, kMC},
+    {"[MC_options] resolution", N, kMC, nullptr, nullptr, kDetectorResolution},
+    {"[MC_options] XYresolution", R, kMC},
+    {"[MC_options] MC_RadialSign", N, kMC, nullptr, nullptr, kMonteCarloPlots},
+    {"[MC_options] defect", R, kMC},
+    {"[MC_options] charge", N, kMC, nullptr, nullptr, kChargeStates},
+    {"[MC_options] loss_reaction", R, kMC},
+    {"[MC_options] ang_acceptance", N, kMC, nullptr, nullptr, kMonteCarloAcceptance},
+    {"[MC_options] reaction_ang", R, kMC},
+    {"[MC_options] reaction_mom", R, kMC},
+    {"[MC_options] CS_use", N, kMC, nullptr, nullptr, kMonteCarloWeights},
+    {"[MC_options] dp_selection", R, kMC},
+    {"[MC_options] XY_orientation", D, kFrag, nullptr, nullptr, "how the Monte Carlo plots are turned"},
+    {"[MC_options] Envelope_show", D, kFrag, nullptr, nullptr, "whether the Monte Carlo plots show the envelope"},
+    {"[MC_options] Use_bore", R, kMC},
+    {"[MC_options] AZQ_Xsigma", N, kMC, nullptr, nullptr, kMonteCarloPlots},
+    {"[MC_options] AZQ_Ysigma", N, kMC, nullptr, nullptr, kMonteCarloPlots},
+    {"[MC_options] outside_cikl", N, kMC, nullptr, nullptr, kMonteCarloOutside},
+    {"[MC_options] outside_sigma", N, kMC, nullptr, nullptr, kMonteCarloOutside},
+    {"[ProtonPickup] Estart", N, kFrag, nullptr, nullptr, kPickupProducts},
+    {"[ProtonPickup] Eabrasion", N, kFrag, nullptr, nullptr, kPickupProducts},
+    {"[ProtonPickup] Epickup", N, kFrag, nullptr, nullptr, kPickupProducts},
+    {"[ProtonPickup] Width", N, kFrag, nullptr, nullptr, kPickupProducts},
+    {"[ProtonPickup] Lambda", N, kFrag, nullptr, nullptr, kPickupProducts},
+    {"[ProtonPickup] mode", N, kFrag, nullptr, nullptr, kPickupProducts},
+    {"[ProtonPickup] CS", N, kFrag, nullptr, nullptr, kPickupProducts},
+    {"[RayFile] Mode", F, kFrag, nullptr, nullptr, kRayFile},
+    {"[RayFile] Unit", F, kFrag, nullptr, nullptr, kRayFile},
+    {"[RayFile] Ncolumn", F, kFrag, nullptr, nullptr, kRayFile},
+    {"[RayFile] Nlocations", F, kFrag, nullptr, nullptr, kRayFile},
+    {"[RayFile] Nfields", F, kFrag, nullptr, nullptr, kRayFile},
+    {"[RayFile] Nrays", F, kFrag, nullptr, nullptr, kRayFile},
+    {"[RayFile] Separator", F, kFrag, nullptr, nullptr, kRayFile},
+    {"[RayFile] Header", F, kFrag, nullptr, nullptr, kRayFile},
+    {"[RayFile] WriteRays", F, kFrag, nullptr, nullptr, kRayFile},
+    {"[RayFile] X_axis", D, kFrag, nullptr, nullptr, "the axes of the ray plot"},
+    {"[RayFile] Y_axis", D, kFrag, nullptr, nullptr, "the axes of the ray plot"},
+    {"[Levmar] Niter", T, kFrag, nullptr, nullptr, kFit},
+    {"[Levmar] Bounds", T, kFrag, nullptr, nullptr, kFit},
+    {"[Levmar] Example", T, kFrag, nullptr, nullptr, kFit},
+    {"[Levmar] opt0", T, kFrag, nullptr, nullptr, kFit},
+    {"[Levmar] opt1", T, kFrag, nullptr, nullptr, kFit},
+    {"[Levmar] opt2", T, kFrag, nullptr, nullptr, kFit},
+    {"[Levmar] opt3", T, kFrag, nullptr, nullptr, kFit},
+    {"[Levmar] opt4", T, kFrag, nullptr, nullptr, kFit},
+    {"[RadiationRes] IrrRate", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[RadiationRes] IrrTime", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[RadiationRes] DecayTime", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[RadiationRes] AbsErr", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[RadiationRes] RelErr", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[RadiationRes] Y_threshold", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[RadiationRes] model", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[RadiationRes] Nimplant", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[RadiationRes] Nfinal", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[RadiationRes] NdistPlot", D, kFrag, nullptr, nullptr, "the distributions the radiation plot shows"},
+    {"[RadiationRes] IsotopesToPlot", D, kFrag, nullptr, nullptr, "the nuclei the radiation plot shows"},
+    {"[RadiationRes] T12min", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[RadiationRes] T12max", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[RadiationRes] plot2D", D, kFrag, nullptr, nullptr, "whether the radiation plot is two-dimensional"},
+    {"[RadiationRes] Conservation", T, kFrag, nullptr, nullptr, kRadiation},
+    {"[Scheme] colour of *", D, kFrag, nullptr, nullptr, kSchemeDisplay},
+    {"[RayFile] order*", F, kFrag, nullptr, nullptr, kRayFile},
+    {"[RayFile] locat*", F, kFrag, nullptr, nullptr, kRayFile},
+    // Document keys that set an option from a word or within a narrower range.
+    {"mechanism/Cross section", O, kFrag, "Fit"},
+    {"plot/Fraction of RF trigger", O, kFrag, "2"},
+    // Document keys that set no option.
+    {"options/CutEdgeEffect", R},
+    {"options/Delta peak", F, kFrag, nullptr, nullptr, "kept in the document; nothing computed reads it"},
+    {"mechanism/CalcOther", N, kFrag, nullptr, nullptr, kOtherMechanisms},
+    {"mechanism/AA_fast", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"plot/Shift of TOF for RF", D, kFrag, nullptr, nullptr, "shifts the time of flight of the identification plots with RF"},
+    {"plot/TKE_calibration", D, kFrag, nullptr, nullptr, "the axis of the total-kinetic-energy plot"},
+    {"cs_file/UserDiffCS", F, kFrag, nullptr, nullptr, "counts the differential cross sections the document holds"},
+    {"cs_file/CSfilename", F, kFrag, nullptr, nullptr, "names the user cross-section file"},
+    {"abrasion_fission/LowEx_nucleus", F, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"abrasion_fission/L_CS_Ex", F, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"abrasion_fission/MidEx_nucleus", F, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"abrasion_fission/M_CS_Ex", F, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"abrasion_fission/HighEx_nucleus", F, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"abrasion_fission/H_CS_Ex", F, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"sec_target/Pr_z0", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"sec_target/Pr_z1", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"sec_target/Pr_n0", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"sec_target/Pr_n1", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"sec_target/Dr_z0", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"sec_target/Dr_z1", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"sec_target/Dr_n0", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"sec_target/Dr_n1", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"previous/Lowerst", D, kFrag, nullptr, nullptr, "the area of the last calculation, offered again"},
+    {"previous/Highest", D, kFrag, nullptr, nullptr, "the area of the last calculation, offered again"},
+    {"MC_options/dXsel", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
+    {"MC_options/dYsel", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
+    {"MC_options/dAZQ_X", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
+    {"MC_options/dAZQ_Y", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
+    {"MC_options/dVEL_X", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
+    {"MC_options/dVEL_Y", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
+    {"MC_options/dIso_mode", N, kMC, nullptr, nullptr, kMonteCarloIsotopes},
+    {"MC_options/G*_gate", T, kFrag, nullptr, nullptr, kGates},
+    {"MC_options/G*_component", T, kFrag, nullptr, nullptr, kGates},
+};
+// clang-format on
+
+// A row's key may hold one '*', standing for any text.
+bool Names(std::string_view pattern, std::string_view key) {
+  const std::size_t star = pattern.find('*');
+  if (star == std::string_view::npos) return pattern == key;
+  const std::string_view tail = pattern.substr(star + 1);
+  return key.size() >= pattern.size() - 1 && key.starts_with(pattern.substr(0, star)) && key.ends_with(tail);
+}
+
+const Row* FindRow(std::string_view key) {
+  for (const Row& row : kRows)
+    if (Names(row.key, key)) return &row;
+  return nullptr;
+}
+
+std::string OptionName(const OptionKey& row) {
+  const std::string section = "[" + row.key.section + "] ";
+  if (row.key.kind == IniKind::kMaterial) return section + "material";
+  if (row.key.kind == IniKind::kColour) return section + "colour of " + row.key.key;
+  return section + row.key.key;
+}
+
+// The model sections of the document's main part; the others hold the file's texts, the beam
+// and the line's geometry.
+const std::set<std::string> kLineSections = {"general", "settings", "OpticsBeam", "target", "cross sections"};
+
+// The other value of a number: 0 and 1 swap, others double (a whole number) or grow by half.
+std::string OtherNumber(const std::string& text, bool whole) {
+  const double v = std::strtod(text.c_str(), nullptr);
+  if (v == 0) return "1";
+  if (v == 1) return "0";
+  std::ostringstream out;
+  out.precision(12);
+  out << (whole ? 2 * v : 1.5 * v);
+  return out.str();
+}
+
+// Runs with options files in the run folder.
+class OptionsFiles {
+ public:
+  OptionsFiles() : folder_(testing::RunFolder() / "sweep") {
+    std::filesystem::create_directories(folder_);
+    base_ = (folder_ / "base.zopt").string();
+  }
+  // Writes every key as it stands now: the state Restore goes back to.
+  void TakeBase() { ASSERT_TRUE(WriteOptionsFile(base_, true)); }
+  void Restore() { ASSERT_TRUE(ReadOptionsFile(base_)); }
+  // The base with the keys changed ("[section] key=value;..."), read.
+  void ReadChanged(const std::vector<std::pair<std::string, std::string>>& changes) {
+    const std::string path = (folder_ / "changed.zopt").string();
+    std::filesystem::copy_file(base_, path, std::filesystem::copy_options::overwrite_existing);
+    ProfileFile profile(path);
+    for (const auto& [name, value] : changes) {
+      const std::size_t close = name.find("] ");
+      ASSERT_TRUE(profile.SetString(name.substr(1, close - 1), name.substr(close + 2), value));
+    }
+    ASSERT_TRUE(profile.Save());
+    ASSERT_TRUE(ReadOptionsFile(path));
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::string base_;
+};
+
+std::vector<std::pair<std::string, std::string>> ParseContext(const char* context) {
+  std::vector<std::pair<std::string, std::string>> changes;
+  if (!context) return changes;
+  std::string_view rest = context;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find(';'), rest.size());
+    const std::string_view item = rest.substr(0, end);
+    const std::size_t equals = item.rfind('=');
+    changes.emplace_back(std::string(item.substr(0, equals)), std::string(item.substr(equals + 1)));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  return changes;
+}
+
+const OptionKey* FindOption(const std::vector<OptionKey>& keys, std::string_view name) {
+  for (const OptionKey& key : keys)
+    if (OptionName(key) == name) return &key;
+  return nullptr;
+}
+
+ConfigKey* FindDocumentKey(KeyTable& table, std::string_view name) {
+  const std::size_t slash = name.find('/');
+  for (ConfigSection& section : table)
+    if (section.name == name.substr(0, slash))
+      for (ConfigKey& key : section.keys)
+        if (key.name == name.substr(slash + 1)) return &key;
+  return nullptr;
+}
+
+// The value read into the key, and what the reader does once the keys are read.
+void ReadDocumentValue(ConfigKey& key, const std::string& value) {
+  key.read(value);
+  if (gMassModel) gMassModel->ApplyCode();
+}
+
+// The other value of a row's key as the file or document writes it.
+std::string OtherValue(const Row& row, const std::string& current, bool whole) {
+  return row.value ? row.value : OtherNumber(current, whole);
+}
+
+// The nuclei whose rates a set-up gives, after making it.
+std::vector<Celement> MakeSetUp(SetUp setUp) {
+  switch (setUp) {
+    case SetUp::kMonteCarlo:
+      EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+      return {Celement(16, 26)};
+    case SetUp::kFragmentation:
+      EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+      return {Celement(16, 26), Celement(17, 26)};
+    default:
+      return {};
+  }
+  return {};
+}
+
+// 400 events of the Monte Carlo of the nucleus from the target to the last block, from one
+// seed: the events that pass and the sums of their x and y and of their squares.
+std::vector<double> MonteCarloFigures(const Celement& nucleus) {
+  BLOCK* last = gLastBlock;
+  MC_TransPlot run(Ccalc(nucleus.GetZ(), nucleus.GetN()), kProjectileFragmentation,
+                   TransPlot_component(0, last, last, last), TransPlot_component(2, last, last, last));
+  if (run.PrepareIsotope() <= 0) return {-1};
+  SeedRandom(4711);
+  std::vector<double> sums(5, 0.0);
+  for (int i = 0; i < 400; ++i) {
+    double x = 0, y = 0;
+    if (run.TransportEvent(x, y) < 0) continue;
+    sums[0] += 1;
+    sums[1] += x;
+    sums[2] += x * x;
+    sums[3] += y;
+    sums[4] += y * y;
+  }
+  return sums;
+}
+
+// The main field of the first dipole as the line is tuned for the setting nucleus, then the
+// rates and target cross sections of the nuclei, calculated afresh.
+std::vector<double> Rates(const std::vector<Celement>& nuclei) {
+  TuneDipolesForSettingNucleus();
+  std::vector<double> rates;
+  for (BLOCK* b = gFirstBlock; b; b = b->Next())
+    if (b->GetKind() == kDipoleBlock) {
+      rates.push_back(static_cast<BLOCK_Optic*>(b)->MainField());
+      break;
+    }
+  for (FissionModelCache* cache : {&gCoulombFissionCS, &gFusionFissionCS, &gAbrasionFissionCS[0],
+                                   &gAbrasionFissionCS[1], &gAbrasionFissionCS[2]})
+    *cache = FissionModelCache();
+  FreeAbrasionAblationRuns();
+  ClearResults();
+  for (const Celement& nucleus : nuclei) {
+    gSelectedNucleus->SetZNQ(nucleus.GetZ(), nucleus.GetN(), nucleus.GetZ());
+    CalculateNucleusRate(1);
+    const int index = FindResult(Creglage(nucleus.GetZ(), nucleus.GetN(), nucleus.GetZ()), kMatchNucleusMechanism,
+                                 gOptions->MainMechanism);
+    rates.push_back(index >= 0 ? gResults[index]->GetResult(kSlotIonProductionRate) : -1);
+    rates.push_back(index >= 0 ? gResults[index]->GetResult(kSlotTargetCrossSection) : -1);
+  }
+  return rates;
+}
+
+std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
+  return setUp == SetUp::kMonteCarlo ? MonteCarloFigures(nuclei.front()) : Rates(nuclei);
+}
+
+bool Moved(const std::vector<double>& before, const std::vector<double>& after) {
+  for (std::size_t i = 0; i < before.size(); ++i)
+    if (std::abs(after[i] - before[i]) > 1e-9 * std::max(std::abs(before[i]), 1e-30)) return true;
+  return false;
+}
+
+std::string Text(const std::vector<double>& rates) {
+  std::ostringstream out;
+  for (double r : rates) out << r << " ";
+  return out.str();
+}
+
+// Every key has a row, or (a document key) sets what an options key with a row sets; every
+// row names a key that exists.
+TEST(ModelSettingsSweep, EveryKeyHasARow) {
+  DefaultExperiment experiment(0);
+  OptionsFiles files;
+  files.TakeBase();
+  const std::vector<OptionKey> options = OptionKeys();
+  std::set<std::string> named;
+  std::map<std::pair<Feeds, bool>, int> counts;  // by what a key feeds and whether that is a rate
+  const auto Count = [&](const Row& row) { ++counts[{row.feeds, row.setUp != SetUp::kMonteCarlo}]; };
+  for (const OptionKey& key : options) {
+    const std::string name = OptionName(key);
+    named.insert(name);
+    const Row* row = FindRow(name);
+    EXPECT_TRUE(row) << name << ": no row";
+    if (!row) continue;
+    Count(*row);
+  }
+  const std::string optionsText = OptionsText();
+  KeyTable table = BuildMainKeyTable(MainTableMode::kAll);
+  int documentKeys = 0, covered = 0;
+  for (ConfigSection& section : table) {
+    if (kLineSections.contains(section.name)) continue;
+    for (ConfigKey& key : section.keys) {
+      const std::string name = section.name + "/" + key.name;
+      named.insert(name);
+      ++documentKeys;
+      const Row* row = FindRow(name);
+      if (row && row->feeds != O) {
+        Count(*row);
+        continue;
+      }
+      std::string units;
+      const std::optional<std::string> current = key.write(units);
+      ASSERT_TRUE(current) << name;
+      ReadDocumentValue(key, row ? row->value : OtherNumber(*current, key.type != 2));
+      const std::string changed = OptionsText();
+      ReadDocumentValue(key, *current);
+      EXPECT_TRUE(changed != optionsText) << name << ": no row, and it sets no option";
+      if (changed != optionsText) ++covered;
+    }
+  }
+  for (const Row& row : kRows)
+    EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& key) { return Names(row.key, key); }))
+        << row.key << ": no such key";
+  std::printf("%zu options keys and %d document model keys. Rates: %d swept, %d not swept. Monte Carlo: %d swept, "
+              "%d not swept. Tools' figures: %d. Display choices: %d; file choices: %d. Document keys setting an "
+              "option: %d\n",
+              options.size(), documentKeys, counts[{R, true}], counts[{N, true}], counts[{R, false}], counts[{N, false}],
+              counts[{T, true}], counts[{D, true}], counts[{F, true}], covered);
+}
+
+// A part of the rows of a set-up: those whose index among its swept rows is `part` modulo `parts`.
+struct Shard {
+  SetUp setUp;
+  int part;
+  int parts;
+};
+
+class SweepOfSetUp : public ::testing::TestWithParam<Shard> {};
+
+TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
+  const Shard shard = GetParam();
+  DefaultExperiment experiment(1);
+  const std::vector<Celement> nuclei = MakeSetUp(shard.setUp);
+  OptionsFiles files;
+  files.TakeBase();
+  std::map<std::string, std::vector<double>> baselines;  // by context
+  int index = 0;
+  for (const Row& row : kRows) {
+    if (row.feeds != R || row.setUp != shard.setUp || index++ % shard.parts != shard.part) continue;
+    SCOPED_TRACE(row.key);
+    const auto context = ParseContext(row.context);
+    const std::string contextName = row.context ? row.context : "";
+    if (!baselines.contains(contextName)) {
+      files.ReadChanged(context);
+      baselines[contextName] = Figures(shard.setUp, nuclei);
+    }
+    std::vector<double> after;
+    if (row.key[0] == '[') {
+      files.ReadChanged(context);
+      const std::vector<OptionKey> options = OptionKeys();
+      const OptionKey* key = FindOption(options, row.key);
+      ASSERT_TRUE(key);
+      auto changes = context;
+      changes.emplace_back(row.key, OtherValue(row, IniKeyText(key->key), key->key.kind != IniKind::kDouble));
+      files.ReadChanged(changes);
+      after = Figures(shard.setUp, nuclei);
+    } else {
+      files.ReadChanged(context);
+      KeyTable table = BuildMainKeyTable(MainTableMode::kAll);
+      ConfigKey* key = FindDocumentKey(table, row.key);
+      ASSERT_TRUE(key);
+      std::string units;
+      const std::string current = key->write(units).value_or("");
+      ReadDocumentValue(*key, OtherValue(row, current, key->type != 2));
+      after = Figures(shard.setUp, nuclei);
+      ReadDocumentValue(*key, current);
+    }
+    files.Restore();
+    EXPECT_TRUE(Moved(baselines[contextName], after))
+        << "figures " << Text(baselines[contextName]) << "stay " << Text(after);
+  }
+}
+
+std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
+  const char* name = info.param.setUp == SetUp::kMonteCarlo ? "MonteCarlo" : "Fragmentation";
+  return name + std::to_string(info.param.part);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
+                         ::testing::Values(Shard{SetUp::kFragmentation, 0, 3}, Shard{SetUp::kFragmentation, 1, 3},
+                                           Shard{SetUp::kFragmentation, 2, 3}, Shard{SetUp::kMonteCarlo, 0, 1}),
+                         ShardName);
+
+}  // namespace
+}  // namespace zefa
