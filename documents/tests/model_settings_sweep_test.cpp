@@ -42,17 +42,20 @@
 #include "platform/system/profile.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fission_model_cache.h"
+#include "reactions/fusion_compound.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "testing/test_paths.h"
+#include "tools/calculators/fusion_residue_calculator.h"
 
 namespace zefa {
 namespace {
 
 // The set-ups whose figures the keys feed: the rates under the main mechanisms, the Monte
-// Carlo of the fragmentation set-up. The sweep makes the fragmentation and Monte Carlo
-// set-ups; the others name what the keys not swept feed.
-enum class SetUp { kFragmentation, kCoulombFission, kAbrasionFission, kFusionResidue, kMonteCarlo };
+// Carlo of the fragmentation set-up, the fusion-residue calculator. The sweep makes the
+// fragmentation, Monte Carlo and calculator set-ups; the others name what the keys not swept
+// feed.
+enum class SetUp { kFragmentation, kCoulombFission, kAbrasionFission, kMonteCarlo, kFusionCalculator };
 
 // What a key feeds: the figures of a set-up, swept; the figures of a set-up not swept, the
 // reason saying why; a figure of a tool, named in the reason; nothing computed (a display or
@@ -78,8 +81,8 @@ constexpr Feeds O = Feeds::kOption;
 constexpr SetUp kFrag = SetUp::kFragmentation;
 constexpr SetUp kCoulomb = SetUp::kCoulombFission;
 constexpr SetUp kAbrasion = SetUp::kAbrasionFission;
-constexpr SetUp kFusion = SetUp::kFusionResidue;
 constexpr SetUp kMC = SetUp::kMonteCarlo;
+constexpr SetUp kFusionCalc = SetUp::kFusionCalculator;
 
 // clang-format off
 const char* const kChartDisplay = "how the chart of nuclides shows the results";
@@ -122,7 +125,7 @@ const char* const kPickupProducts = "proton-pickup products: the nuclei swept ar
 const char* const kOtherMechanisms = "which mechanisms the calculation commands run beside the main one";
 const char* const kAbrasionAblationRun = "the abrasion-ablation run (\"CrossSection\" 0): one takes 12 s under the sanitizers";
 const char* const kFissionModel = "the fission-fragment rates: one model takes 5 s under the sanitizers";
-const char* const kFusionModel = "the fusion-residue rates: one calculation takes 1.6 s under the sanitizers";
+const char* const kFormationProbability = "the compound-formation probability (\"P_CN\" 1), which is 1 for the light system of the calculator set-up";
 const char* const kHighOrder = "the high-order optics: the default line has no high-order terms";
 const char* const kDetectorResolution = "the energy and time resolution of detectors: the figure swept is the positions";
 const char* const kMonteCarloPlots = "the identification and radial plots of the Monte Carlo window";
@@ -329,16 +332,16 @@ const Row kRows[] = {
     {"[Scheme] Height", D, kFrag, nullptr, nullptr, kSchemeDisplay},
     {"[Scheme] Margin", D, kFrag, nullptr, nullptr, kSchemeDisplay},
     {"[Scheme] bckgrnd", D, kFrag, nullptr, nullptr, kSchemeDisplay},
-    {"[Fusion] BarrierShape", N, kFusion, nullptr, nullptr, kFusionModel},
-    {"[Fusion] H_omega", N, kFusion, nullptr, nullptr, kFusionModel},
-    {"[Fusion] P_CN", N, kFusion, nullptr, nullptr, kFusionModel},
-    {"[Fusion] UseVanishing", N, kFusion, nullptr, nullptr, kFusionModel},
-    {"[Fusion] VanishMode", N, kFusion, nullptr, nullptr, kFusionModel},
-    {"[Fusion] Potential", N, kFusion, nullptr, nullptr, kFusionModel},
-    {"[Fusion] WS_V0", N, kFusion, nullptr, nullptr, kFusionModel},
-    {"[Fusion] WS_R0", N, kFusion, nullptr, nullptr, kFusionModel},
-    {"[Fusion] WS_a", N, kFusion, nullptr, nullptr, kFusionModel},
-    {"[Fusion] Diffuseness", N, kFusion, nullptr, nullptr, kFusionModel},
+    {"[Fusion] BarrierShape", R, kFusionCalc},
+    {"[Fusion] H_omega", R, kFusionCalc},
+    {"[Fusion] P_CN", R, kFusionCalc},
+    {"[Fusion] UseVanishing", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
+    {"[Fusion] VanishMode", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
+    {"[Fusion] Potential", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
+    {"[Fusion] WS_V0", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
+    {"[Fusion] WS_R0", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
+    {"[Fusion] WS_a", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
+    {"[Fusion] Diffuseness", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
     {"[Fission] FisAngDistShape", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Fission] FisMomCutForAngDist", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Fission] FisOddEvenCorrections", N, kCoulomb, nullptr, nullptr, kFissionModel},
@@ -671,6 +674,12 @@ std::vector<Celement> MakeSetUp(SetUp setUp) {
     case SetUp::kFragmentation:
       EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
       return {Celement(16, 26), Celement(17, 26)};
+    case SetUp::kFusionCalculator:
+      *gProjectile = Cproj(20, 20, 20, 5.0, 1.0, kPnA);
+      gTargetBlock->Material() = Compound(28, 1, kMgPerCm2);
+      gTargetBlock->Material().SetComponentMass(0, 58);
+      gFusionCompound->Reset(*gProjectile, gTargetBlock->Material());
+      return {};
     default:
       return {};
   }
@@ -724,8 +733,18 @@ std::vector<double> Rates(const std::vector<Celement>& nuclei) {
   return rates;
 }
 
+// The fusion-residue calculator's row of 40Ca at 3.2 MeV/u on 58Ni, 75 MeV in the centre of
+// mass, near the 74 MeV barrier (far above it the barrier's shape does not matter): barrier,
+// radius and cross section.
+std::vector<double> FusionCalculatorFigures() {
+  const FusionResidueResult result = ComputeFusionResidue(3.2);
+  return {result.barrier, result.radius, result.crossSection};
+}
+
 std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
-  return setUp == SetUp::kMonteCarlo ? MonteCarloFigures(nuclei.front()) : Rates(nuclei);
+  if (setUp == SetUp::kMonteCarlo) return MonteCarloFigures(nuclei.front());
+  if (setUp == SetUp::kFusionCalculator) return FusionCalculatorFigures();
+  return Rates(nuclei);
 }
 
 bool Moved(const std::vector<double>& before, const std::vector<double>& after) {
@@ -749,7 +768,9 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
   const std::vector<OptionKey> options = OptionKeys();
   std::set<std::string> named;
   std::map<std::pair<Feeds, bool>, int> counts;  // by what a key feeds and whether that is a rate
-  const auto Count = [&](const Row& row) { ++counts[{row.feeds, row.setUp != SetUp::kMonteCarlo}]; };
+  const auto Count = [&](const Row& row) {
+    ++counts[{row.feeds, row.setUp != SetUp::kMonteCarlo && row.setUp != SetUp::kFusionCalculator}];
+  };
   for (const OptionKey& key : options) {
     const std::string name = OptionName(key);
     named.insert(name);
@@ -785,8 +806,8 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
   for (const Row& row : kRows)
     EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& key) { return Names(row.key, key); }))
         << row.key << ": no such key";
-  std::printf("%zu options keys and %d document model keys. Rates: %d swept, %d not swept. Monte Carlo: %d swept, "
-              "%d not swept. Tools' figures: %d. Display choices: %d; file choices: %d. Document keys setting an "
+  std::printf("%zu options keys and %d document model keys. Rates: %d swept, %d not swept. Other figures (Monte Carlo, "
+              "fusion-residue calculator): %d swept, %d not swept. Tools' figures: %d. Display choices: %d; file choices: %d. Document keys setting an "
               "option: %d\n",
               options.size(), documentKeys, counts[{R, true}], counts[{N, true}], counts[{R, false}], counts[{N, false}],
               counts[{T, true}], counts[{D, true}], counts[{F, true}], covered);
@@ -846,13 +867,16 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
 }
 
 std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
-  const char* name = info.param.setUp == SetUp::kMonteCarlo ? "MonteCarlo" : "Fragmentation";
+  const char* name = info.param.setUp == SetUp::kMonteCarlo          ? "MonteCarlo"
+                     : info.param.setUp == SetUp::kFusionCalculator ? "FusionCalculator"
+                                                                    : "Fragmentation";
   return name + std::to_string(info.param.part);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                          ::testing::Values(Shard{SetUp::kFragmentation, 0, 3}, Shard{SetUp::kFragmentation, 1, 3},
-                                           Shard{SetUp::kFragmentation, 2, 3}, Shard{SetUp::kMonteCarlo, 0, 1}),
+                                           Shard{SetUp::kFragmentation, 2, 3}, Shard{SetUp::kMonteCarlo, 0, 1},
+                                           Shard{SetUp::kFusionCalculator, 0, 1}),
                          ShardName);
 
 }  // namespace
