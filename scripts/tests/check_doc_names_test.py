@@ -18,6 +18,16 @@ MISSING = [
     f"`Call{ABSENT}()`",
     f"`folder_{ABSENT}_tests`",
     f"`[Section{ABSENT}]`",
+    "`CalculationCommands::CmOneNucl`",  # only the prefix of a member
+    "`OnlyInTheChecksOwnTests`",  # held by this file alone
+]
+
+# A name paired with a file that does not hold it, and a source path outside backticks.
+MISPLACED = [
+    ("`TIsoTable` (`engine/nucleus_rate.cpp`)", "TIsoTable in engine/nucleus_rate.cpp"),
+    ("`CalculationCommands::CmOneNucleus`, `engine/line_transmission.h`",
+     "CalculationCommands::CmOneNucleus in engine/line_transmission.h"),
+    (f"engine/no_such_{ABSENT}.cpp", f"engine/no_such_{ABSENT}.cpp"),
 ]
 
 PRESENT = [
@@ -31,6 +41,10 @@ PRESENT = [
     "`editors_blocks_tests`",
     "`<folder>_tests`",
     "`[Calculation]`",
+    "`TIsoTable`, `views/iso_table.h`",
+    "`CalculateNucleusRate` (`engine/nucleus_rate.cpp`)",
+    "`CalculationCommands::CmOneNucleus`, `app/calculation_commands.cpp`",
+    "engine/nucleus_rate.cpp",
 ]
 
 
@@ -49,6 +63,13 @@ class CheckDocNamesTest(unittest.TestCase):
                 faults = faults_of(f"The road goes through {name} here.")
                 self.assertEqual(len(faults), 1, faults)
                 self.assertTrue(faults[0].endswith(":2: " + name.strip("`")), faults)
+
+    def test_misplaced_names_fail(self):
+        for text, fault in MISPLACED:
+            with self.subTest(text=text):
+                faults = faults_of(f"The road goes through {text} here.")
+                self.assertEqual(len(faults), 1, faults)
+                self.assertTrue(faults[0].endswith(":2: " + fault), faults)
 
     def test_present_names_pass(self):
         for name in PRESENT:
