@@ -1,5 +1,6 @@
-// The program entry: the start file from the command line, the Qt dialogs and
-// user channel and progress windows, the placement of windows on the screen, then the application object, whose run is the program.
+// The program entry: the Qt application (without a display one line and exit 1), the start file
+// from the command line, the Qt dialogs and user channel and progress windows, the placement of
+// windows on the screen, then the application object, whose run is the program.
 
 #include <QApplication>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "app/start_mode.h"
 #include "editors/fission/range_dialogs.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/display_guard.h"
 #include "platform/ui/qt_system_dialogs.h"
 #include "platform/ui/qt_user_channel.h"
 #include "platform/ui/window_placement.h"
@@ -15,7 +17,9 @@
 #include "views/progress_window.h"
 
 int main(int argc, char** argv) {
+  zefa::ui::DisplayGuard displayGuard;
   QApplication application(argc, argv);
+  displayGuard.Release();
   QApplication::setApplicationName("Z E F A application");
   zefa::ui::InstallWindowPlacement(application);
   zefa::ReadCommandLine(argc, argv);

@@ -7,6 +7,7 @@
 
 #include "plot/chart_axes.h"
 #include "platform/ui/markup_text.h"
+#include "foundation/constants.h"
 #include "foundation/element_tables.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
@@ -21,7 +22,6 @@ constexpr int kBoxLeft = 10000;
 constexpr int kBoxRight = 11060;
 constexpr int kBoxCentre = 10530;
 constexpr int kBoxTextLeft = 10050;
-constexpr double kAbsent = -777;
 
 // A number as the box shows it: the format, trimmed.
 std::string Trimmed(const char* format, double value) {
@@ -134,7 +134,7 @@ void TMyPlot::DrawReadout(ui::DC& dc) {
       if (chartXCode_ >= 0 && chartYCode_ >= 0) {
         const int code = NucleusCodeFromAxes(chartXCode_, chartYCode_, static_cast<int>(std::lround(hit->x)),
                                              static_cast<int>(std::lround(hit->y)));
-        if (code != static_cast<int>(kAbsent))
+        if (code != kAbsent)
           line(ui::TextAlign::kCenter, centre, kLightRed,
                std::to_string(code / 1000 + code % 1000) + Symbol(code / 1000));
       }
