@@ -33,6 +33,7 @@
 #include "settings/worker_count.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class UraniumProgram {
  public:
   UraniumProgram() {
     namespace fs = std::filesystem;
-    const fs::path installation = fs::canonical("/proc/self/exe").parent_path();
+    const fs::path installation = fs::path(zefa::testing::ProgramDir());
     for (const char* name : {"bin", "charge_data", "discovery.iso"})
       fs::copy(installation / name, fs::path(folder_.Path()) / name, fs::copy_options::recursive);
     if (const char* home = getenv("HOME")) savedHome_ = home;

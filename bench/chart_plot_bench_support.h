@@ -7,7 +7,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_paths.h"
 #include "settings/startup_paths.h"
+#include "testing/test_paths.h"
 
 namespace zefa::bench {
 
@@ -44,7 +44,7 @@ class InstalledChart {
 
  private:
   bool Load() {
-    const std::string folder = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
+    const std::string folder = zefa::testing::ProgramDir() + "/";
     gProgramDir = gWorkDir = folder;
     gMassTableFile = "AME2016.zme";
     nuclides_.path = folder + "bin/zefa2016.dbf";

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "deexcitation/evaporation_run.h"
@@ -32,6 +31,7 @@
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/program_paths.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ using namespace zefa;
 class InstalledExperiment {
  public:
   InstalledExperiment() : experiment_(0) {
-    const std::string program = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
+    const std::string program = zefa::testing::ProgramDir() + "/";
     nuclides_.path = program + "bin/zefa2016.dbf";
     if (d_open(nuclides_) != 0) return;
     open_ = true;

@@ -4,7 +4,6 @@
 // data beside the benchmark executable (the program folder of its build tree).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,12 +19,13 @@
 #include "tools/nucleardata/radiation_model.h"
 #include "tools/nucleardata/radiation_run.h"
 #include "tools/nucleardata/radiation_settings.h"
+#include "testing/test_paths.h"
 
 namespace zefa {
 namespace {
 
 void BM_RadiationResidueRun(benchmark::State& state) {
-  const std::string program = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
+  const std::string program = zefa::testing::ProgramDir() + "/";
   gProgramDir = gWorkDir = program;
   DBF nuclides;
   nuclides.path = program + "bin/zefa2016.dbf";

@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ constexpr int kTinN = 82;
 class UraniumChartExperiment {
  public:
   UraniumChartExperiment() : experiment_(0) {
-    const std::string folder = std::filesystem::canonical("/proc/self/exe").parent_path().string() + "/";
+    const std::string folder = zefa::testing::ProgramDir() + "/";
     const std::string workDir = gWorkDir;
     gWorkDir = folder;
     loaded_ = ReadNuclideStateTable() == 1;
