@@ -24,7 +24,9 @@ HEADERS = """#include <cstdio>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QLockFile>
 #include <QPdfWriter>
@@ -33,6 +35,8 @@ HEADERS = """#include <cstdio>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSoundEffect>
+#include <QSvgRenderer>
 #include <QSvgGenerator>
 #include <QTemporaryFile>
 #include <QTextDocumentWriter>
@@ -96,6 +100,12 @@ PLANTED = [
     ("Qt writer", 'QTextDocumentWriter writer(name);'),
     ("Qt writer", 'QSvgGenerator svg; svg.setFileName(name);'),
     ("Qt writer", 'QPrinter printer; printer.setOutputFileName(name);'),
+    ("Qt reader", 'QImage image(name);'),
+    ("Qt reader", 'QPixmap pixmap; pixmap.load(name);'),
+    ("Qt reader", 'QImageReader reader(name);'),
+    ("Qt reader", 'QIcon icon(name);'),
+    ("Qt reader", 'QSvgRenderer renderer(name);'),
+    ("Qt reader", 'QSoundEffect effect; effect.setSource(QUrl::fromLocalFile(name));'),
     ("Qt program", 'QProcess::startDetached(name, {});'),
     ("Qt program", 'QProcess::execute(name, {});'),
     ("Qt program", 'QProcess process; process.start(name, {});'),
@@ -103,13 +113,16 @@ PLANTED = [
 ]
 
 # Code that opens nothing: reading and writing through streams it is given, algorithms and methods of
-# the same names, questions about files.
+# the same names, questions about files, images made in memory.
 INNOCENT = """#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <string>
 void Innocent(std::ofstream& out, std::ifstream& in, std::string text, QString name, std::FILE* file) {
@@ -124,6 +137,8 @@ void Innocent(std::ofstream& out, std::ifstream& in, std::string text, QString n
   here = here && std::fread(buffer, 1, sizeof buffer, file) > 0;
   std::filesystem::path path(text);
   path.remove_filename();
+  QImage image(2, 2, QImage::Format_RGB32);
+  QIcon icon(QPixmap::fromImage(image));
 }
 """
 
@@ -167,7 +182,7 @@ class CheckWritesTest(unittest.TestCase):
                 found = [f for f in faults if f.startswith(f"engine/planted.cpp:{line}:")]
                 self.assertTrue(found, faults)
                 self.assertTrue(all(f.endswith(f"({kind})") for f in found), found)
-        self.assertGreaterEqual(len({kind for kind, _ in PLANTED}), 11)
+        self.assertGreaterEqual(len({kind for kind, _ in PLANTED}), 12)
         self.assertGreaterEqual(len(PLANTED), 15)
 
     def test_allowed_sources_may_call_as_often_as_counted(self):
