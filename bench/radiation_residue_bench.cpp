@@ -1,21 +1,21 @@
-// Speed of a whole radiation residue run for 132Sn with the default settings:
-// the pre-stage over every nuclide of the installed chart, then the main stage
-// over the residues it finds and their decay products. Reads the installation
-// data beside the benchmark executable (the program folder of its build tree).
+// Speed of whole radiation residue runs: the pre-stage over every nuclide of
+// the installed chart, then the main stage over the residues it finds and
+// their decay products. Reads the installation data beside the benchmark
+// executable (the program folder of its build tree).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/uranium_chart_experiment.h"
+#include "engine/nucleus_rate.h"
+#include "engine/nucleus_workers.h"
+#include "engine/rate_at_block.h"
 #include "foundation/chart_tables.h"
 #include "foundation/half_lives.h"
-#include "foundation/mass_model.h"
-#include "foundation/nuclide_database.h"
+#include "foundation/scoped_value.h"
 #include "platform/dbase/dbase.h"
-#include "settings/databases.h"
-#include "settings/global_objects.h"
-#include "settings/program_options.h"
-#include "settings/program_paths.h"
 #include "tools/nucleardata/radiation_model.h"
 #include "tools/nucleardata/radiation_run.h"
 #include "tools/nucleardata/radiation_settings.h"
@@ -24,6 +24,24 @@
 namespace zefa {
 namespace {
 
+// The installed half-life and branching tables, loaded for the lifetime of the object.
+class InstalledHalfLives {
+ public:
+  InstalledHalfLives() {
+    const char* tables[] = {"beta_halflives.ztime", "alpha_halflives.ztime", "branching_ratio.zbase"};
+    for (int i = 0; i < 3; ++i) gHalfLifeTableFiles[i] = zefa::testing::ProgramDir() + "/bin/" + tables[i];
+    LoadHalfLifeTables();
+  }
+  ~InstalledHalfLives() {
+    gRadiationRun.reset();
+    gRadiationAll.reset();
+    for (auto& table : gHalfLifeTables) table.reset();
+  }
+  InstalledHalfLives(const InstalledHalfLives&) = delete;
+  InstalledHalfLives& operator=(const InstalledHalfLives&) = delete;
+};
+
+// 132Sn with the default settings.
 void BM_RadiationResidueRun(benchmark::State& state) {
   const std::string program = zefa::testing::ProgramDir() + "/";
   gProgramDir = gWorkDir = program;
@@ -44,28 +62,69 @@ void BM_RadiationResidueRun(benchmark::State& state) {
   gMassModel = mass.get();
   gMassModel->LoadDatabaseMasses();
   gMassModel->Rebuild();
-  const char* tables[] = {"beta_halflives.ztime", "alpha_halflives.ztime", "branching_ratio.zbase"};
-  for (int i = 0; i < 3; ++i) gHalfLifeTableFiles[i] = program + "bin/" + tables[i];
-  LoadHalfLifeTables();
-  gRadiationAll = std::make_unique<Radiation>();
-  gRadiationIrradiation = RadiationIrradiation{};
-  const RadiationImplant tin{0, 50, 82, {}};
-  for (auto _ : state) {
-    RadiationResidueRun run;
-    if (run.Calculate(tin) != 1) state.SkipWithError("the run failed");
-    benchmark::DoNotOptimize(gRadiationRun->TotalAmount());
+  {
+    const InstalledHalfLives halfLives;
+    gRadiationAll = std::make_unique<Radiation>();
+    gRadiationIrradiation = RadiationIrradiation{};
+    const RadiationImplant tin{0, 50, 82, {}};
+    for (auto _ : state) {
+      RadiationResidueRun run;
+      if (run.Calculate(tin) != 1) state.SkipWithError("the run failed");
+      benchmark::DoNotOptimize(gRadiationRun->TotalAmount());
+    }
+    state.counters["nuclides"] = gRadiationAll->Count();
+    state.counters["residues"] = gRadiationRun ? gRadiationRun->Count() : 0;
   }
-  state.counters["nuclides"] = gRadiationAll->Count();
-  state.counters["residues"] = gRadiationRun ? gRadiationRun->Count() : 0;
-  gRadiationRun.reset();
-  gRadiationAll.reset();
-  for (auto& table : gHalfLifeTables) table.reset();
   gMassModel = nullptr;
   gNuclideDatabase = nullptr;
   d_close(nuclides);
   gOptions = savedOptions;
 }
 BENCHMARK(BM_RadiationResidueRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The fragments of 238U at 1 A GeV on the default Be target implanted from
+// the chart: every nucleus of the chart computed (formula cross sections, 4
+// workers, untimed), each implanted at the rate leaving the target; 1 d of
+// implantation and 30 d of decay with the integrator of the argument (0
+// Adams, 3 Rosenbrock). "followed" counts the nuclides of the main stage.
+void BM_UraniumFragmentsImplantedFromTheChart(benchmark::State& state) {
+  UraniumChartExperiment experiment;
+  if (!experiment.Loaded()) {
+    state.SkipWithError("the installation data are missing beside the benchmark");
+    return;
+  }
+  const InstalledHalfLives halfLives;
+  const ScopedValue workers(gNucleusWorkers, 4);
+  std::vector<Celement> nuclei;
+  for (int Z = kUraniumZ + 1; Z >= 1; --Z)
+    for (int N = kUraniumN + 2; N >= 0; --N)
+      if (GetNuclideState(Celement(Z, N)) >= 1) nuclei.emplace_back(Z, N);
+  CalculateNuclei(nuclei, [] { CalculateNucleusRate(1); }, [](std::size_t) { return true; });
+  gRadiationAll = std::make_unique<Radiation>();
+  RadiationImplant fragments{2, 0, 0, std::vector<double>(gRadiationAll->Count(), 0.0)};
+  for (int j = 0; j <= gLastResultIndex; ++j) {
+    const int Z = gResults[j]->GetZ(), N = gResults[j]->GetN();
+    if (Z < 1 || Z > kRadiationMaxZ || N < 0 || N > kRadiationMaxN) continue;
+    const int index = gRadiationAll->IndexOf(Z, N);
+    const double rate = RateAtBlock(gTargetBlock, j, true);
+    if (index >= 0 && rate > 0) fragments.detectorRates[index] += rate;
+  }
+  const ScopedValue model(gOptions->RadiationModel, static_cast<int>(state.range(0)));
+  gRadiationIrradiation = RadiationIrradiation{};
+  gRadiationIrradiation.time = 86400;
+  gRadiationIrradiation.decayTime = 30 * 86400;
+  for (auto _ : state) {
+    RadiationResidueRun run;
+    if (run.Calculate(fragments) != 1) state.SkipWithError("the run failed");
+    benchmark::DoNotOptimize(gRadiationRun->TotalAmount());
+  }
+  int implanted = 0;
+  for (const double rate : fragments.detectorRates) implanted += rate > 0;
+  state.counters["implanted"] = implanted;
+  state.counters["followed"] = gRadiationRun ? gRadiationRun->Count() : 0;
+  gRadiationIrradiation = RadiationIrradiation{};
+}
+BENCHMARK(BM_UraniumFragmentsImplantedFromTheChart)->Arg(0)->Arg(3)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 }  // namespace zefa

@@ -6,78 +6,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <vector>
 
+#include "bench/uranium_chart_experiment.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "engine/nucleus_rate.h"
 #include "engine/nucleus_workers.h"
-#include "engine/result_registry.h"
-#include "engine/spectrometer_tuning.h"
-#include "engine/tests/default_experiment.h"
 #include "foundation/charge_state_setting.h"
-#include "foundation/mass_model.h"
-#include "foundation/mechanisms.h"
-#include "foundation/nuclide_database.h"
-#include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/production_cross_section.h"
-#include "settings/databases.h"
-#include "settings/global_objects.h"
-#include "settings/program_options.h"
-#include "settings/program_paths.h"
-#include "testing/test_paths.h"
 
 namespace {
 
 using namespace zefa;
-
-constexpr int kUraniumZ = 92;
-constexpr int kUraniumN = 146;
-constexpr int kTinZ = 50;
-constexpr int kTinN = 82;
-
-// The default experiment with the installed nuclide states and database
-// masses, the beam 238U at 1000 MeV/u and the separator tuned for 132Sn.
-class UraniumChartExperiment {
- public:
-  UraniumChartExperiment() : experiment_(0) {
-    const std::string folder = zefa::testing::ProgramDir() + "/";
-    const std::string workDir = gWorkDir;
-    gWorkDir = folder;
-    loaded_ = ReadNuclideStateTable() == 1;
-    gWorkDir = workDir;
-    nuclides_.path = folder + "bin/zefa2016.dbf";
-    if (!loaded_ || d_open(nuclides_) != 0) {
-      loaded_ = false;
-      return;
-    }
-    gNuclideDatabase = &nuclides_;
-    gMassModel->LoadDatabaseMasses();
-    gMassModel->Rebuild();
-    *gProjectile = Cproj(kUraniumZ, kUraniumN, kUraniumZ, 1000.0, 1.0, kPnA);
-    gOptions->MainMechanism = kProjectileFragmentation;
-    gSettingNucleus->SetZNQ(kTinZ, kTinN, kTinZ);
-    gSelectedNucleus->SetZNQ(kTinZ, kTinN, kTinZ);
-    loaded_ = TuneDipolesForSettingNucleus() == 1;
-  }
-  ~UraniumChartExperiment() {
-    ClearResults();
-    if (gNuclideDatabase != &nuclides_) return;
-    gNuclideDatabase = nullptr;
-    d_close(nuclides_);
-  }
-  UraniumChartExperiment(const UraniumChartExperiment&) = delete;
-  UraniumChartExperiment& operator=(const UraniumChartExperiment&) = delete;
-
-  bool Loaded() const { return loaded_; }
-
- private:
-  DefaultExperiment experiment_;
-  DBF nuclides_;
-  bool loaded_ = false;
-};
 
 void BM_UraniumChartTunedForTin(benchmark::State& state) {
   UraniumChartExperiment experiment;

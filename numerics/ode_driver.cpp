@@ -90,14 +90,14 @@ void RKQualityStep(double* y, const double* dydx, int n, double* x, double htry,
 }
 
 OdeDriverStatus ODEIntegrate(double* ystart, int nvar, double x1, double x2, double eps, double h1,
-                             double hmin, int* nok, int* nbad, OdeRates derivs) {
+                             double hmin, int* nok, int* nbad, OdeRates derivs, int maxSteps) {
   std::vector<double> yscal(nvar), y(ystart, ystart + nvar), dydx(nvar);
   double x = x1;
   double h = x2 - x1 >= 0.0 ? std::fabs(h1) : -std::fabs(h1);
   *nok = *nbad = 0;
   gOdeSavedCount = 0;
   double xsav = x - 2.0 * gOdeSaveInterval;
-  for (int step = 0; step < kOdeMaxSteps; ++step) {
+  for (int step = 0; step < maxSteps; ++step) {
     derivs(x, y.data(), dydx.data());
     for (int i = 0; i < nvar; ++i) yscal[i] = std::fabs(y[i]) + std::fabs(dydx[i] * h) + kScaleFloor;
     if (gOdeMaxSaved > 0 && gOdeSavedCount < gOdeMaxSaved - 1 &&

@@ -18,12 +18,12 @@ enum class OdeDriverStatus { kReachedEnd, kTooManySteps };
 
 inline constexpr int kOdeMaxSteps = 50010;
 
-// ystart: values at x1 in, at x2 out (unchanged after too many steps). h1 is
-// the first trial step (its sign is ignored), hmin the step below which a
-// report is made; nok and nbad count steps taken with the trial and with a
-// reduced step.
+// ystart: values at x1 in, at x2 out (unchanged after more than maxSteps
+// steps). h1 is the first trial step (its sign is ignored), hmin the step
+// below which a report is made; nok and nbad count steps taken with the trial
+// and with a reduced step.
 OdeDriverStatus ODEIntegrate(double* ystart, int nvar, double x1, double x2, double eps, double h1,
-                             double hmin, int* nok, int* nbad, OdeRates derivs);
+                             double hmin, int* nok, int* nbad, OdeRates derivs, int maxSteps = kOdeMaxSteps);
 
 // One step of at most htry with error control: x and y advance, hdid is the
 // step taken, hnext the proposal for the next.

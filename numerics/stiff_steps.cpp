@@ -11,29 +11,31 @@
 namespace zefa {
 namespace {
 
-// A square matrix indexed like the vectors of a B-based routine.
-class SquareMatrix {
+// A matrix of separately allocated rows, indexed like the vectors of a
+// B-based routine.
+class WorkMatrix {
  public:
-  explicit SquareMatrix(int size) : size_(size), m_(NewMatrix0(size, size)) {}
-  ~SquareMatrix() { DeleteMatrix0(m_, size_, size_); }
-  SquareMatrix(const SquareMatrix&) = delete;
-  SquareMatrix& operator=(const SquareMatrix&) = delete;
+  WorkMatrix(int rows, int columns) : rows_(rows), columns_(columns), m_(NewMatrix0(rows, columns)) {}
+  ~WorkMatrix() { DeleteMatrix0(m_, rows_, columns_); }
+  WorkMatrix(const WorkMatrix&) = delete;
+  WorkMatrix& operator=(const WorkMatrix&) = delete;
   double** get() { return m_; }
 
  private:
-  int size_;
+  int rows_;
+  int columns_;
   double** m_;
 };
 
 template <int B>
-void Decompose(double** a, int n, int* indx) {
+void DecomposeLU(double** a, int n, int* indx) {
   double d = 0.0;
   if constexpr (B == 1) LUDecompose(a, n, indx, &d);
   else LUDecompose0(a, n, indx, &d);
 }
 
 template <int B>
-void Solve(double* const* a, int n, const int* indx, double* b) {
+void SolveLU(double* const* a, int n, const int* indx, double* b) {
   if constexpr (B == 1) LUBackSubstitute(a, n, indx, b);
   else LUBackSubstitute0(a, n, indx, b);
 }
@@ -43,6 +45,36 @@ double ScaledErrorMax(const double* err, const double* yscal, int n, double floo
   double errmax = floor;
   for (int i = B; i < n + B; ++i) errmax = std::max(errmax, std::fabs(err[i] / yscal[i]));
   return errmax;
+}
+
+// The full Jacobian dfdy of a B-based routine (filled by evaluate(x, y,
+// dfdx)) and the LU decomposition of diagonal I + jacobianFactor dfdy.
+template <int B, class Evaluator>
+class DenseJacobian {
+ public:
+  DenseJacobian(int n, double* const* dfdy, Evaluator evaluate)
+      : n_(n), dfdy_(dfdy), a_(n + B, n + B), indx_(n + B), evaluate_(evaluate) {}
+  void Evaluate(double x, double* y, const double*, double* dfdx) { evaluate_(x, y, dfdx); }
+  void Factor(double diagonal, double jacobianFactor) {
+    for (int i = B; i < n_ + B; ++i) {
+      for (int j = B; j < n_ + B; ++j) a_.get()[i][j] = jacobianFactor * dfdy_[i][j];
+      a_.get()[i][i] += diagonal;
+    }
+    DecomposeLU<B>(a_.get(), n_, indx_.data());
+  }
+  void Solve(double* b) { SolveLU<B>(a_.get(), n_, indx_.data(), b); }
+
+ private:
+  int n_;
+  double* const* dfdy_;
+  WorkMatrix a_;
+  std::vector<int> indx_;
+  Evaluator evaluate_;
+};
+
+template <int B, class Evaluator>
+DenseJacobian<B, Evaluator> MakeDense(int n, double* const* dfdy, Evaluator evaluate) {
+  return DenseJacobian<B, Evaluator>(n, dfdy, evaluate);
 }
 
 // Kaps-Rentrop coefficients of the fourth-order Rosenbrock step.
@@ -61,41 +93,35 @@ constexpr double kRosenbrockShrinkExponent = -1.0 / 3.0;
 constexpr double kRosenbrockGrowThreshold = 0.1296;
 constexpr int kRosenbrockMaxTry = 40;
 
-// Fills dfdx and dfdy at (x, y); y may be changed temporarily.
+// jacobian: Evaluate, Factor and Solve as StiffJacobian.
 template <int B, class Jacobian>
 StiffStepStatus Rosenbrock(double* y, double* dydx, int n, double* x, double htry, double eps,
-                           const double* yscal, double* hdid, double* hnext, double** dfdy,
-                           OdeRates derivs, Jacobian jacobian) {
+                           const double* yscal, double* hdid, double* hnext, OdeRates derivs,
+                           Jacobian& jacobian) {
   const int size = n + B;
   std::vector<double> g1(size), g2(size), g3(size), g4(size), err(size), dfdx(size);
   std::vector<double> ysav(y, y + size), dysav(dydx, dydx + size);
-  std::vector<int> indx(size);
-  SquareMatrix a(size);
   const double xsav = *x;
-  jacobian(xsav, ysav.data(), dfdx.data(), dfdy);
+  jacobian.Evaluate(xsav, ysav.data(), dysav.data(), dfdx.data());
   double h = htry;
   for (int attempt = 0; attempt < kRosenbrockMaxTry; ++attempt) {
-    for (int i = B; i < size; ++i) {
-      for (int j = B; j < size; ++j) a.get()[i][j] = -dfdy[i][j];
-      a.get()[i][i] += 1.0 / (kGamma * h);
-    }
-    Decompose<B>(a.get(), n, indx.data());
+    jacobian.Factor(1.0 / (kGamma * h), -1.0);
     for (int i = B; i < size; ++i) g1[i] = dysav[i] + h * kD1 * dfdx[i];
-    Solve<B>(a.get(), n, indx.data(), g1.data());
+    jacobian.Solve(g1.data());
     for (int i = B; i < size; ++i) y[i] = ysav[i] + kA21 * g1[i];
     *x = xsav + kX2 * h;
     derivs(*x, y, dydx);
     for (int i = B; i < size; ++i) g2[i] = dydx[i] + h * kD2 * dfdx[i] + kC21 * g1[i] / h;
-    Solve<B>(a.get(), n, indx.data(), g2.data());
+    jacobian.Solve(g2.data());
     for (int i = B; i < size; ++i) y[i] = ysav[i] + kA31 * g1[i] + kA32 * g2[i];
     *x = xsav + kX3 * h;
     derivs(*x, y, dydx);
     for (int i = B; i < size; ++i)
       g3[i] = dydx[i] + h * kD3 * dfdx[i] + (kC31 * g1[i] + kC32 * g2[i]) / h;
-    Solve<B>(a.get(), n, indx.data(), g3.data());
+    jacobian.Solve(g3.data());
     for (int i = B; i < size; ++i)
       g4[i] = dydx[i] + h * kD4 * dfdx[i] + (kC41 * g1[i] + kC42 * g2[i] + kC43 * g3[i]) / h;
-    Solve<B>(a.get(), n, indx.data(), g4.data());
+    jacobian.Solve(g4.data());
     for (int i = B; i < size; ++i) {
       y[i] = ysav[i] + kB1 * g1[i] + kB2 * g2[i] + kB3 * g3[i] + kB4 * g4[i];
       err[i] = kE1 * g1[i] + kE2 * g2[i] + kE3 * g3[i] + kE4 * g4[i];
@@ -120,21 +146,15 @@ StiffStepStatus Rosenbrock(double* y, double* dydx, int n, double* x, double htr
   return StiffStepStatus::kTooManyAttempts;
 }
 
-template <int B>
-void Midpoint(const double* y, const double* dydx, const double* dfdx, double* const* dfdy, int n,
+template <int B, class Jacobian>
+void Midpoint(const double* y, const double* dydx, const double* dfdx, Jacobian& jacobian, int n,
               double xs, double htot, int nstep, double* yout, OdeRates derivs) {
   const int size = n + B;
   std::vector<double> ytemp(size), del(size);
-  std::vector<int> indx(size);
-  SquareMatrix a(size);
   const double h = htot / nstep;
-  for (int i = B; i < size; ++i) {
-    for (int j = B; j < size; ++j) a.get()[i][j] = -h * dfdy[i][j];
-    a.get()[i][i] += 1.0;
-  }
-  Decompose<B>(a.get(), n, indx.data());
+  jacobian.Factor(1.0, -h);
   for (int i = B; i < size; ++i) yout[i] = h * (dydx[i] + h * dfdx[i]);
-  Solve<B>(a.get(), n, indx.data(), yout);
+  jacobian.Solve(yout);
   for (int i = B; i < size; ++i) {
     del[i] = yout[i];
     ytemp[i] = y[i] + del[i];
@@ -143,7 +163,7 @@ void Midpoint(const double* y, const double* dydx, const double* dfdx, double* c
   derivs(x, ytemp.data(), yout);
   for (int step = 2; step <= nstep; ++step) {
     for (int i = B; i < size; ++i) yout[i] = h * yout[i] - del[i];
-    Solve<B>(a.get(), n, indx.data(), yout);
+    jacobian.Solve(yout);
     for (int i = B; i < size; ++i) {
       del[i] += 2.0 * yout[i];
       ytemp[i] += del[i];
@@ -152,7 +172,7 @@ void Midpoint(const double* y, const double* dydx, const double* dfdx, double* c
     derivs(x, ytemp.data(), yout);
   }
   for (int i = B; i < size; ++i) yout[i] = h * yout[i] - del[i];
-  Solve<B>(a.get(), n, indx.data(), yout);
+  jacobian.Solve(yout);
   for (int i = B; i < size; ++i) yout[i] += ytemp[i];
 }
 
@@ -224,16 +244,16 @@ void PrepareWork(ExtrapolationState& s, double eps, int n, double* hnext) {
 
 template <int B, class Jacobian>
 void Extrapolation(ExtrapolationState& s, double* y, double* dydx, int n, double* x, double htry,
-                   double eps, const double* yscal, double* hdid, double* hnext, double** dfdy,
-                   OdeRates derivs, Jacobian jacobian) {
+                   double eps, const double* yscal, double* hdid, double* hnext, OdeRates derivs,
+                   Jacobian& jacobian) {
   const int size = n + B;
   if (eps != s.epsold || n != s.nvold) PrepareWork(s, eps, n, hnext);
   std::vector<double> dfdx(size), ysav(y, y + size), yseq(size), yerr(size);
   double err[kMaxColumns + 1] = {};
   double xs[kMaxColumns + 1] = {};
-  SquareMatrix tableau(size > kMaxColumns + 1 ? size : kMaxColumns + 1);
+  WorkMatrix tableau(size, kMaxColumns + 1);
   double h = htry;
-  jacobian(*x, y, dfdx.data(), dfdy);
+  jacobian.Evaluate(*x, y, dydx, dfdx.data());
   if (*x != s.xnew || h != *hnext) {
     s.first = true;
     s.kopt = s.kmax;
@@ -246,7 +266,7 @@ void Extrapolation(ExtrapolationState& s, double* y, double* dydx, int n, double
     for (k = 1; k <= s.kmax; ++k) {
       s.xnew = *x + h;
       if (s.xnew == *x) NumericalError("step size underflow in stifbs");
-      Midpoint<B>(ysav.data(), dydx, dfdx.data(), dfdy, n, *x, h, kSubsteps[k], yseq.data(), derivs);
+      Midpoint<B>(ysav.data(), dydx, dfdx.data(), jacobian, n, *x, h, kSubsteps[k], yseq.data(), derivs);
       const double substep = h / kSubsteps[k];
       Extrapolate<B>(k, substep * substep, yseq.data(), y, yerr.data(), n, xs, tableau.get());
       if (k == 1) continue;
@@ -323,16 +343,21 @@ void DemoJacobian(const double* y, double* dfdx, double** dfdy) {
   r3[0] = -0.013 - 1000.0 * y3, r3[1] = -2500.0 * y3, r3[2] = -1000.0 * y1 - 2500.0 * y2;
 }
 
-// Jacobian by forward differences with dfdx taken as 0.
-auto EstimatedJacobian(int n, const double* dydx, OdeRates derivs) {
-  return [=](double x, double* y, double* dfdx, double** dfdy) {
+// Jacobian by forward differences into dfdy with dfdx taken as 0.
+auto EstimatedJacobian(int n, const double* dydx, double** dfdy, OdeRates derivs) {
+  return [=](double x, double* y, double* dfdx) {
     std::fill(dfdx, dfdx + n, 0.0);
     NumericalJacobian(n, x, y, dydx, dfdy, derivs);
   };
 }
 
-auto DemoJacobian1() {
-  return [](double x, double* y, double* dfdx, double** dfdy) { StiffDemoJacobian(x, y, dfdx, dfdy, 3); };
+auto DemoJacobian1(double** dfdy) {
+  return [=](double x, double* y, double* dfdx) { StiffDemoJacobian(x, y, dfdx, dfdy, 3); };
+}
+
+// A Jacobian given as it stands.
+auto GivenJacobian() {
+  return [](double, double*, double*) {};
 }
 
 // Forward differences of rates(y, f) by each variable.
@@ -364,61 +389,78 @@ void NumericalJacobianAutonomous(int n, double* y, const double* dydx, double** 
 
 StiffStepStatus StiffIntegrate(double* y, double* dydx, int n, double* x, double htry, double eps,
                                const double* yscal, double* hdid, double* hnext, OdeRates derivs) {
-  SquareMatrix dfdy(n + 1);
-  return Rosenbrock<1>(y, dydx, n, x, htry, eps, yscal, hdid, hnext, dfdy.get(), derivs, DemoJacobian1());
+  WorkMatrix dfdy(n + 1, n + 1);
+  auto jacobian = MakeDense<1>(n, dfdy.get(), DemoJacobian1(dfdy.get()));
+  return Rosenbrock<1>(y, dydx, n, x, htry, eps, yscal, hdid, hnext, derivs, jacobian);
 }
 
 StiffStepStatus StiffIntegrate0(double* y, double* dydx, int n, double* x, double htry, double eps,
                                 const double* yscal, double* hdid, double* hnext, OdeRates derivs) {
-  SquareMatrix dfdy(n);
-  return Rosenbrock<0>(y, dydx, n, x, htry, eps, yscal, hdid, hnext, dfdy.get(), derivs,
-                       EstimatedJacobian(n, dydx, derivs));
+  WorkMatrix dfdy(n, n);
+  auto jacobian = MakeDense<0>(n, dfdy.get(), EstimatedJacobian(n, dydx, dfdy.get(), derivs));
+  return Rosenbrock<0>(y, dydx, n, x, htry, eps, yscal, hdid, hnext, derivs, jacobian);
 }
 
 StiffStepStatus StiffIntegrateJacobian0(double* y, double* dydx, int n, double* x, double htry,
                                         double eps, const double* yscal, double* hdid,
                                         double* hnext, double** dfdy, OdeRates derivs,
                                         OdeJacobian jacobian) {
-  return Rosenbrock<0>(y, dydx, n, x, htry, eps, yscal, hdid, hnext, dfdy, derivs,
-                       [=](double xj, double* yj, double* dfdx, double** m) { jacobian(xj, yj, dfdx, m, n); });
+  auto dense = MakeDense<0>(n, dfdy, [=](double xj, double* yj, double* dfdx) { jacobian(xj, yj, dfdx, dfdy, n); });
+  return Rosenbrock<0>(y, dydx, n, x, htry, eps, yscal, hdid, hnext, derivs, dense);
+}
+
+StiffStepStatus StiffIntegrateStructured0(double* y, double* dydx, int n, double* x, double htry,
+                                          double eps, const double* yscal, double* hdid,
+                                          double* hnext, OdeRates derivs, StiffJacobian& jacobian) {
+  return Rosenbrock<0>(y, dydx, n, x, htry, eps, yscal, hdid, hnext, derivs, jacobian);
 }
 
 void StiffBSIntegrate(double* y, double* dydx, int n, double* x, double htry, double eps,
                       const double* yscal, double* hdid, double* hnext, OdeRates derivs) {
   thread_local ExtrapolationState state;
-  SquareMatrix dfdy(n + 1);
-  Extrapolation<1>(state, y, dydx, n, x, htry, eps, yscal, hdid, hnext, dfdy.get(), derivs, DemoJacobian1());
+  WorkMatrix dfdy(n + 1, n + 1);
+  auto jacobian = MakeDense<1>(n, dfdy.get(), DemoJacobian1(dfdy.get()));
+  Extrapolation<1>(state, y, dydx, n, x, htry, eps, yscal, hdid, hnext, derivs, jacobian);
 }
 
 void StiffBSIntegrate0(double* y, double* dydx, int n, double* x, double htry, double eps,
                        const double* yscal, double* hdid, double* hnext, OdeRates derivs) {
   thread_local ExtrapolationState state;
-  SquareMatrix dfdy(n);
-  Extrapolation<0>(state, y, dydx, n, x, htry, eps, yscal, hdid, hnext, dfdy.get(), derivs,
-                   EstimatedJacobian(n, dydx, derivs));
+  WorkMatrix dfdy(n, n);
+  auto jacobian = MakeDense<0>(n, dfdy.get(), EstimatedJacobian(n, dydx, dfdy.get(), derivs));
+  Extrapolation<0>(state, y, dydx, n, x, htry, eps, yscal, hdid, hnext, derivs, jacobian);
 }
 
 void StiffBSIntegrateJacobian0(double* y, double* dydx, int n, double* x, double htry, double eps,
                                const double* yscal, double* hdid, double* hnext, double** dfdy,
                                OdeRates derivs, OdeJacobianEstimate jacobian) {
   thread_local ExtrapolationState state;
-  Extrapolation<0>(state, y, dydx, n, x, htry, eps, yscal, hdid, hnext, dfdy, derivs,
-                   [=](double xj, double* yj, double* dfdx, double** m) {
-                     std::fill(dfdx, dfdx + n, 0.0);
-                     jacobian(n, xj, yj, dydx, m, derivs);
-                   });
+  auto dense = MakeDense<0>(n, dfdy, [=](double xj, double* yj, double* dfdx) {
+    std::fill(dfdx, dfdx + n, 0.0);
+    jacobian(n, xj, yj, dydx, dfdy, derivs);
+  });
+  Extrapolation<0>(state, y, dydx, n, x, htry, eps, yscal, hdid, hnext, derivs, dense);
+}
+
+void StiffBSIntegrateStructured0(double* y, double* dydx, int n, double* x, double htry, double eps,
+                                 const double* yscal, double* hdid, double* hnext, OdeRates derivs,
+                                 StiffJacobian& jacobian) {
+  thread_local ExtrapolationState state;
+  Extrapolation<0>(state, y, dydx, n, x, htry, eps, yscal, hdid, hnext, derivs, jacobian);
 }
 
 void SemiImplicitMidpoint0(const double* y, const double* dydx, const double* dfdx,
                            double* const* dfdy, int n, double xs, double htot, int nstep,
                            double* yout, OdeRates derivs) {
-  Midpoint<0>(y, dydx, dfdx, dfdy, n, xs, htot, nstep, yout, derivs);
+  auto jacobian = MakeDense<0>(n, dfdy, GivenJacobian());
+  Midpoint<0>(y, dydx, dfdx, jacobian, n, xs, htot, nstep, yout, derivs);
 }
 
 void SemiImplicitMidpoint(const double* y, const double* dydx, const double* dfdx,
                           double* const* dfdy, int n, double xs, double htot, int nstep,
                           double* yout, OdeRates derivs) {
-  Midpoint<1>(y, dydx, dfdx, dfdy, n, xs, htot, nstep, yout, derivs);
+  auto jacobian = MakeDense<1>(n, dfdy, GivenJacobian());
+  Midpoint<1>(y, dydx, dfdx, jacobian, n, xs, htot, nstep, yout, derivs);
 }
 
 void PolynomialExtrapolate0(int iest, double xest, const double* yest, double* yz, double* dy,

@@ -24,6 +24,21 @@ using OdeJacobianEstimate = void (*)(int n, double x, double* y, const double* d
 // Derivative routine of an autonomous system.
 using AutonomousRates = void (*)(int n, const double* y, double* f);
 
+// The Jacobian J of a system as the stiff steps use it: evaluated once per
+// step, then factorised as diagonal I + jacobianFactor J for each trial step
+// and used to solve for right-hand sides. A structured system (sparse,
+// triangular) implements it at the cost of its structure; the dense forms
+// below keep a full matrix and its LU decomposition.
+class StiffJacobian {
+ public:
+  virtual ~StiffJacobian() = default;
+  // J and dfdx = df/dx at (x, y), dydx = f(x, y); y is restored if changed.
+  virtual void Evaluate(double x, double* y, const double* dydx, double* dfdx) = 0;
+  virtual void Factor(double diagonal, double jacobianFactor) = 0;
+  // b holds the right-hand side on entry and the solution on return.
+  virtual void Solve(double* b) = 0;
+};
+
 // kTooManyAttempts: the Rosenbrock step failed 40 times; x and y are back at
 // the entry point and hdid, hnext are unchanged.
 enum class StiffStepStatus { kOk, kTooManyAttempts };
@@ -42,6 +57,14 @@ StiffStepStatus StiffIntegrateJacobian0(double* y, double* dydx, int n, double* 
                                         double eps, const double* yscal, double* hdid,
                                         double* hnext, double** dfdy, OdeRates derivs,
                                         OdeJacobian jacobian);
+
+// The two steps on a Jacobian of the caller's (zero-based).
+StiffStepStatus StiffIntegrateStructured0(double* y, double* dydx, int n, double* x, double htry,
+                                          double eps, const double* yscal, double* hdid,
+                                          double* hnext, OdeRates derivs, StiffJacobian& jacobian);
+void StiffBSIntegrateStructured0(double* y, double* dydx, int n, double* x, double htry, double eps,
+                                 const double* yscal, double* hdid, double* hnext, OdeRates derivs,
+                                 StiffJacobian& jacobian);
 
 void StiffBSIntegrate(double* y, double* dydx, int n, double* x, double htry, double eps,
                       const double* yscal, double* hdid, double* hnext, OdeRates derivs);

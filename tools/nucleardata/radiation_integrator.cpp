@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/scoped_value.h"
 #include "numerics/adams_integrator.h"
 #include "numerics/numerical_error.h"
 #include "numerics/ode_driver.h"
@@ -23,7 +24,8 @@ constexpr int kFlagDone = 2;
 constexpr int kFlagWorkLimit = 4;
 constexpr int kFlagNoStep = 8;
 constexpr int kFlagMissedTolerance = 9;
-constexpr double kCheckTighter = 0.1;
+// The tolerances of model 0's check and of model 2's steps against relErr.
+constexpr double kTighterTolerance = 0.1;
 
 }  // namespace
 
@@ -42,7 +44,8 @@ RadiationIntegrator::RadiationIntegrator(int model, Radiation& radiation, double
 
 bool RadiationIntegrator::Reached(int flag) { return flag == kFlagDone; }
 
-std::unique_ptr<RadiationIntegrator> RadiationIntegrator::StiffSuccessor() const {
+std::unique_ptr<RadiationIntegrator> RadiationIntegrator::StiffSuccessor() {
+  radiation_.ApplyThreshold(0);
   return std::make_unique<RadiationIntegrator>(kRadiationStiffFallback, radiation_, relErr_, absErr_);
 }
 
@@ -60,6 +63,8 @@ int RadiationIntegrator::Advance(double& t, double tout) {
   // point, which the steps evaluate; the caller restarts after it.
   const double irradiationEnd = radiation_.irradiationEnd;
   if (tout <= irradiationEnd) radiation_.irradiationEnd = HUGE_VAL;
+  // The flag tells the run what went wrong (the run shows it): the routines print nothing.
+  const ScopedValue<int16_t> quiet(gNumericalErrorSwitch, 0);
   const int flag = AdvanceModel(t, tout);
   radiation_.irradiationEnd = irradiationEnd;
   return flag;
@@ -88,9 +93,12 @@ int RadiationIntegrator::AdvanceModel(double& t, double tout) {
       break;
     case 2: {
       int good = 0, bad = 0;
-      // The time grids start at 1e-8 s: no step is too small for them.
-      const OdeDriverStatus status =
-          ODEIntegrate(y, n, t, tout, relErr_, tout - t, 0, &good, &bad, RadiationDerivatives);
+      // The time grids start at 1e-8 s: no step is too small for them. The
+      // driver bounds the error of each step; a member in equilibrium with
+      // its parent (216Po under 220Rn) carries that of its last steps, about
+      // the tolerance itself: the steps keep a tenth of it.
+      const OdeDriverStatus status = ODEIntegrate(y, n, t, tout, kTighterTolerance * relErr_, tout - t, 0, &good,
+                                                  &bad, RadiationDerivatives, gIntegrationWorkLimit);
       steps_ = good + bad;
       // Too many steps leave the amounts at t: a failure, not a point reached.
       if (status == OdeDriverStatus::kTooManySteps) {
@@ -120,8 +128,8 @@ void RadiationIntegrator::Restart() {
 // amount); a nuclide below T12min (driven below 0) counts as 0.
 bool RadiationIntegrator::MeetsCheck(double tout) {
   const int n = radiation_.Count();
-  DEIntegrate(RadiationDerivatives, n, checkAmounts_.data(), &checkTime_, tout, kCheckTighter * relErr_,
-              kCheckTighter * absErr_, &checkFlag_, checkWork_.data(), checkIntWork_.data());
+  DEIntegrate(RadiationDerivatives, n, checkAmounts_.data(), &checkTime_, tout, kTighterTolerance * relErr_,
+              kTighterTolerance * absErr_, &checkFlag_, checkWork_.data(), checkIntWork_.data());
   steps_ += gIntegrationWorkCount;
   if (checkFlag_ != kFlagDone) return false;
   for (int i = 0; i < n; ++i) {
@@ -131,10 +139,13 @@ bool RadiationIntegrator::MeetsCheck(double tout) {
   return true;
 }
 
-// Steps of the stiff routines from t towards tout, at most gIntegrationWorkLimit of them.
+// Steps of the stiff routines from t towards tout, at most
+// gIntegrationWorkLimit of them, on the Jacobian of the decay system: ordered
+// by decay it is triangular, so each step costs about the number of links.
 int RadiationIntegrator::AdvanceStiff(double& t, double tout) {
   const int n = radiation_.Count();
   double* y = radiation_.amounts.data();
+  if (!jacobian_) jacobian_ = std::make_unique<SparseJacobian>(n, RadiationJacobianEntries(radiation_));
   std::vector<double> dydx(n), scale(n);
   if (step_ <= 0) step_ = (tout - t) * 1e-3;
   while (t < tout) {
@@ -144,11 +155,12 @@ int RadiationIntegrator::AdvanceStiff(double& t, double tout) {
     for (int i = 0; i < n; ++i) scale[i] = std::fabs(y[i]) + std::fabs(h * dydx[i]) + absErr_;
     double done = 0, next = 0;
     if (model_ == 3) {
-      if (StiffIntegrate0(y, dydx.data(), n, &t, h, relErr_, scale.data(), &done, &next, RadiationDerivatives) !=
-          StiffStepStatus::kOk)
+      if (StiffIntegrateStructured0(y, dydx.data(), n, &t, h, relErr_, scale.data(), &done, &next,
+                                    RadiationDerivatives, *jacobian_) != StiffStepStatus::kOk)
         return kFlagNoStep;
     } else {
-      StiffBSIntegrate0(y, dydx.data(), n, &t, h, relErr_, scale.data(), &done, &next, RadiationDerivatives);
+      StiffBSIntegrateStructured0(y, dydx.data(), n, &t, h, relErr_, scale.data(), &done, &next,
+                                  RadiationDerivatives, *jacobian_);
     }
     ++steps_;
     if (!(next > 0)) return kFlagNoStep;

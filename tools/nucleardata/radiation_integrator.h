@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "numerics/sparse_jacobian.h"
+
 namespace zefa {
 
 class Radiation;
@@ -40,8 +42,10 @@ class RadiationIntegrator {
   // reached: also after the step limit (and model 0's stiffness alarm, model
   // 1's output points too close).
   bool AcceptedInSearch(int flag) const;
-  // The stiff method on the same model and tolerances.
-  std::unique_ptr<RadiationIntegrator> StiffSuccessor() const;
+  // The stiff method on the same model and tolerances, from the amounts
+  // reached with those below 0 set to 0 (a method stopped at its step limit
+  // may leave short-lived members a little below 0, within its tolerance).
+  std::unique_ptr<RadiationIntegrator> StiffSuccessor();
   // Starts afresh at the next call (the rates changed: the irradiation ended).
   void Restart();
 
@@ -60,6 +64,8 @@ class RadiationIntegrator {
   double step_ = 0;
   std::vector<double> work_;
   std::vector<int> intWork_;
+  // The stiff methods' Jacobian, built at their first step.
+  std::unique_ptr<SparseJacobian> jacobian_;
   // The check of model 0: its amounts, time, flag and work arrays.
   double negligible_;
   std::vector<double> checkAmounts_;

@@ -231,13 +231,14 @@ namespace {
 
 bool Vanishing(const Radiation& model, int i) { return model.Nuclide(i).lambda > model.LambdaMax(); }
 
-// The decays per second of the non-vanishing parents of nuclide i that feed it.
+// The decays per second of the non-vanishing parents of nuclide i that feed
+// it. The rates are linear in the amounts, also below 0: an amount an
+// integrator leaves slightly negative decays back towards 0.
 double DecayFeed(const Radiation& model, int i, const double* y) {
   double fed = 0;
   for (const RadLink& parent : model.Nuclide(i).parents) {
     const double lambda = model.Nuclide(parent.target).lambda;
-    if (y[parent.target] > 0 && lambda > model.LambdaMin() && lambda <= model.LambdaMax())
-      fed += lambda * parent.ratio * y[parent.target];
+    if (lambda > model.LambdaMin() && lambda <= model.LambdaMax()) fed += lambda * parent.ratio * y[parent.target];
   }
   return fed;
 }
@@ -248,7 +249,7 @@ double DecayFeed(const Radiation& model, int i, const double* y) {
 // the chain (beta+/beta- pairs may loop).
 double PassOnFeed(const Radiation& model, int j, double* dydt, std::vector<double>& feed, int depth) {
   const double amount = feed[j];
-  if (amount <= 0) return 0;
+  if (amount == 0) return 0;
   double decays = amount;
   feed[j] = 0;
   for (const RadLink& link : model.Nuclide(j).daughters) {
@@ -308,12 +309,46 @@ void RadiationDerivatives(double t, const double* y, double* dydt) {
       dydt[i] = kVanishingRate;
       continue;
     }
-    dydt[i] = y[i] > 0 && nuclide.lambda > model.LambdaMin() ? -nuclide.lambda * y[i] : 0;
+    dydt[i] = nuclide.lambda > model.LambdaMin() ? -nuclide.lambda * y[i] : 0;
     if (implanting && nuclide.rate > 0) dydt[i] += nuclide.rate;
     dydt[i] += DecayFeed(model, i, y);
   }
   std::vector<double>& feed = VanishingFeed(model, y, implanting);
   for (int j = 0; j < model.Count(); ++j) PassOnFeed(model, j, dydt, feed, 0);
+}
+
+namespace {
+
+// Adds the entries by which the decays of parent (weight per atom) reach the
+// non-vanishing nuclides through nuclide j: at once, or passed on by a
+// vanishing j as PassOnFeed does. onPath stops a ring of vanishing nuclides.
+void AddFeedEntries(const Radiation& model, int parent, int j, double weight, std::vector<char>& onPath,
+                    std::vector<SparseEntry>& entries) {
+  if (!Vanishing(model, j)) {
+    entries.push_back({j, parent, weight});
+    return;
+  }
+  if (model.Nuclide(j).mode1 <= 0 || onPath[j]) return;
+  onPath[j] = 1;
+  for (const RadLink& link : model.Nuclide(j).daughters)
+    if (link.ratio > 0 && link.target >= 0) AddFeedEntries(model, parent, link.target, weight * link.ratio, onPath, entries);
+  onPath[j] = 0;
+}
+
+}  // namespace
+
+std::vector<SparseEntry> RadiationJacobianEntries(const Radiation& model) {
+  std::vector<SparseEntry> entries;
+  std::vector<char> onPath(model.Count(), 0);
+  for (int p = 0; p < model.Count(); ++p) {
+    const CRadNuclide& nuclide = model.Nuclide(p);
+    if (Vanishing(model, p) || !(nuclide.lambda > model.LambdaMin())) continue;
+    entries.push_back({p, p, -nuclide.lambda});
+    for (const RadLink& link : nuclide.daughters)
+      if (link.ratio > 0 && link.target >= 0)
+        AddFeedEntries(model, p, link.target, nuclide.lambda * link.ratio, onPath, entries);
+  }
+  return entries;
 }
 
 }  // namespace zefa

@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "numerics/sparse_jacobian.h"
+
 namespace zefa {
 
 // code = Z x 200 + N for Z 1..100 and N 0..199.
@@ -149,5 +151,9 @@ void SetCurrentRadiation(Radiation* model);
 Radiation* CurrentRadiation();
 // The right-hand side of the rate equations of the current model.
 void RadiationDerivatives(double t, const double* y, double* dydt);
+// The entries of its Jacobian (constant: the rates are linear in the
+// amounts): -lambda on the diagonal, lambda times the branch from each parent
+// to each daughter, through the vanishing nuclides that pass their feed on.
+std::vector<SparseEntry> RadiationJacobianEntries(const Radiation& model);
 
 }  // namespace zefa

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -260,6 +263,9 @@ TEST_F(RadiationRunTest, ChainsThroughShortLivedNucleiMeetBatemanAndKeepEveryAto
 // follows every member whatever the integrator, also the 0.020 % beta- branch
 // of 218Po to 218At, the 0.021 % alpha branch of 214Bi to 210Tl and the
 // 0.276 % beta- branch of 211Bi to 211Po (NUBASE gives its alpha as "~100").
+// Over ten years of decay the explicit methods meet the stiff members
+// (214Po, 164 us) and hand over to the stiff one, which starts from no
+// amount below 0.
 class LongLivedChainTest : public RadiationRunTest, public ::testing::WithParamInterface<int> {
  protected:
   LongLivedChainTest() {
@@ -269,18 +275,24 @@ class LongLivedChainTest : public RadiationRunTest, public ::testing::WithParamI
 
 TEST_P(LongLivedChainTest, EveryMemberMeetsBatemanAndEveryAtomIsKept) {
   constexpr double kYear = 31556926, kDay = 86400, kMinute = 60;
-  const std::vector<ChainNuclide> radium226 = {
-      {88, 138, 5, 1600 * kYear, {{1, 1}}},
-      {86, 136, 5, 3.8215 * kDay, {{2, 1}}},
-      {84, 134, 7, 3.097 * kMinute, {{4, 0.99980}, {3, 0.00020}}},  // alpha first
-      {85, 133, 5, 1.28, {{5, 1}}},
-      {82, 132, 3, 27.06 * kMinute, {{5, 1}}},
-      {83, 131, 7, 19.9 * kMinute, {{7, 0.00021}, {6, 0.99979}}},
-      {84, 130, 5, 163.47e-6, {{8, 1}}},
-      {81, 129, 3, 1.30 * kMinute, {{8, 1}}},
-      {82, 128, 3, 22.20 * kYear, {{9, 1}}},
-      {83, 127, 3, 5.012 * kDay, {{10, 1}}},
-      {84, 126, 5, 138.376 * kDay, {{11, 1}}},
+  // 234Pa at its ground state's 6.70 h, as the chart holds it.
+  const std::vector<ChainNuclide> uranium238 = {
+      {92, 146, 5, 4.463e9 * kYear, {{1, 1}}},
+      {90, 144, 3, 24.107 * kDay, {{2, 1}}},
+      {91, 143, 3, 6.70 * 3600, {{3, 1}}},
+      {92, 142, 5, 245.5e3 * kYear, {{4, 1}}},
+      {90, 140, 5, 75.4e3 * kYear, {{5, 1}}},
+      {88, 138, 5, 1600 * kYear, {{6, 1}}},
+      {86, 136, 5, 3.8215 * kDay, {{7, 1}}},
+      {84, 134, 7, 3.097 * kMinute, {{9, 0.99980}, {8, 0.00020}}},  // alpha first
+      {85, 133, 5, 1.28, {{10, 1}}},
+      {82, 132, 3, 27.06 * kMinute, {{10, 1}}},
+      {83, 131, 7, 19.9 * kMinute, {{12, 0.00021}, {11, 0.99979}}},
+      {84, 130, 5, 163.47e-6, {{13, 1}}},
+      {81, 129, 3, 1.30 * kMinute, {{13, 1}}},
+      {82, 128, 3, 22.20 * kYear, {{14, 1}}},
+      {83, 127, 3, 5.012 * kDay, {{15, 1}}},
+      {84, 126, 5, 138.376 * kDay, {{16, 1}}},
       {82, 124, 1, 0, {}},
   };
   // 212Po (294.4 ns) lies below T12min: it passes on what it is fed at once.
@@ -302,50 +314,69 @@ TEST_P(LongLivedChainTest, EveryMemberMeetsBatemanAndEveryAtomIsKept) {
       {81, 126, 3, 4.77 * kMinute, {{4, 1}}},
       {82, 125, 1, 0, {}},
   };
-  for (const auto* chain : {&radium226, &thorium228, &lead211})
+  for (const auto* chain : {&uranium238, &thorium228, &lead211})
     for (const ChainNuclide& c : *chain) AddNuclide(c.Z, c.N, c.state, c.halfLife);
   const double rate = 1e10, implanted = rate * kDay;
   gRadiationIrradiation.rate = rate;
   gRadiationIrradiation.time = kDay;
   gOptions->RadiationModel = GetParam();
-  // A lower step limit lets the Adams method hand over to the stiff one sooner.
-  const ScopedValue<int32_t> limit(gIntegrationWorkLimit, GetParam() == 0 ? 2000 : gIntegrationWorkLimit);
-  for (const auto& [chain, decayTime] :
-       {std::pair{&radium226, 30 * kDay}, std::pair{&thorium228, 10 * kDay}, std::pair{&lead211, 3600.0}}) {
-    SCOPED_TRACE(::testing::Message() << "chain of " << chain->front().Z + chain->front().N);
-    // The explicit Runge-Kutta driver (2) leaves 211Po 1.05e-3 off at the end of the decay.
-    if (GetParam() == 2 && chain == &lead211) continue;
-    const std::size_t n = chain->size();
-    std::vector<double> rates(n, 0.0), roundingIT, roundingFT;
-    rates[0] = rate;
-    const std::vector<double> atIT =
-        ExactChainAmounts(*chain, std::vector<double>(n, 0.0), rates, kDay, &roundingIT);
-    const std::vector<double> atFT =
-        ExactChainAmounts(*chain, atIT, std::vector<double>(n, 0.0), decayTime, &roundingFT);
-    gRadiationIrradiation.decayTime = decayTime;
+  // No threshold drops small amounts (and their atoms): every amount is the integrator's.
+  gOptions->RadiationYThreshold = 0;
+  // A lower step limit lets the explicit methods hand over to the stiff one sooner.
+  const ScopedValue<int32_t> limit(gIntegrationWorkLimit, GetParam() < 3 ? 2000 : gIntegrationWorkLimit);
+  const struct {
+    const std::vector<ChainNuclide>* chain;
+    std::size_t implantedMember;
+    double decayTime;
+  } runs[] = {{&uranium238, 0, 10 * kYear},
+              {&uranium238, 3, 10 * kYear},
+              {&uranium238, 5, 30 * kDay},
+              {&thorium228, 0, 10 * kDay},
+              {&lead211, 0, 3600}};
+  for (const auto& r : runs) {
+    const std::vector<ChainNuclide>& chain = *r.chain;
+    const ChainNuclide& parent = chain[r.implantedMember];
+    SCOPED_TRACE(::testing::Message() << "chain of " << parent.Z + parent.N);
+    const std::size_t n = chain.size();
+    std::vector<double> rates(n, 0.0);
+    rates[r.implantedMember] = rate;
+    const std::vector<double> atIT = ExactChainAmounts(chain, std::vector<double>(n, 0.0), rates, kDay);
+    const std::vector<double> atFT = ExactChainAmounts(chain, atIT, std::vector<double>(n, 0.0), r.decayTime);
+    gRadiationIrradiation.decayTime = r.decayTime;
     RadiationResidueRun run;
-    ASSERT_EQ(run.Calculate(Nucleus(chain->front().Z, chain->front().N)), 1);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(run.Calculate(Nucleus(parent.Z, parent.N)), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(run.residuesCut);
     const int it = run.nimplant, ft = run.nimplant + run.nfinal;
+    // Every member at every point of both grids, within the absolute tolerance where far below it.
+    const double absolute = gOptions->RadiationAbsErr;
+    for (int point = 1; point <= ft; ++point) {
+      const double time = run.activity->GetXAt(point);
+      std::vector<double> rounding;
+      const std::vector<double> exact =
+          point <= it ? ExactChainAmounts(chain, std::vector<double>(n, 0.0), rates, time, &rounding)
+                      : ExactChainAmounts(chain, atIT, std::vector<double>(n, 0.0), time - kDay, &rounding);
+      for (std::size_t i = r.implantedMember; i < n; ++i) {
+        const ChainNuclide& c = chain[i];
+        const double amount = AmountAt(run, c.Z, c.N, point);
+        ASSERT_GE(amount, 0) << c.Z + c.N << " not followed";
+        if (c.halfLife > 0 && c.halfLife < gOptions->RadiationT12min) {
+          // Its decays count in the activity at the rate it is fed.
+          EXPECT_EQ(amount, 0) << c.Z + c.N;
+        } else {
+          EXPECT_NEAR(amount, exact[i], 1e-3 * exact[i] + rounding[i] + absolute) << c.Z + c.N << " at point " << point;
+        }
+      }
+    }
     double totalIT = 0, totalFT = 0, activityIT = 0, activityFT = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const ChainNuclide& c = (*chain)[i];
-      SCOPED_TRACE(c.Z + c.N);
+    for (std::size_t i = r.implantedMember; i < n; ++i) {
+      const ChainNuclide& c = chain[i];
       const double lambda = c.halfLife > 0 ? std::log(2.0) / c.halfLife : 0;
       activityIT += lambda * atIT[i];
       activityFT += lambda * atFT[i];
-      const double amountIT = AmountAt(run, c.Z, c.N, it), amountFT = AmountAt(run, c.Z, c.N, ft);
-      ASSERT_GE(amountIT, 0) << "not followed";
-      totalIT += amountIT;
-      totalFT += amountFT;
-      if (c.halfLife > 0 && c.halfLife < gOptions->RadiationT12min) {
-        // Its decays count in the activity at the rate it is fed.
-        EXPECT_EQ(amountIT, 0);
-        EXPECT_EQ(amountFT, 0);
-      } else {
-        EXPECT_NEAR(amountIT, atIT[i], 1e-3 * atIT[i] + roundingIT[i]);
-        EXPECT_NEAR(amountFT, atFT[i], 1e-3 * atFT[i] + roundingFT[i]);
-      }
+      totalIT += AmountAt(run, c.Z, c.N, it);
+      totalFT += AmountAt(run, c.Z, c.N, ft);
     }
     EXPECT_NEAR(totalIT / implanted, 1, 1e-5);
     EXPECT_NEAR(totalFT / implanted, 1, 1e-5);
@@ -356,9 +387,161 @@ TEST_P(LongLivedChainTest, EveryMemberMeetsBatemanAndEveryAtomIsKept) {
 
 std::string ModelName(const ::testing::TestParamInfo<int>& info) { return "Model" + std::to_string(info.param); }
 
-// The adaptive Runge-Kutta driver (2) takes explicit steps through the ten
-// days of 216Po (0.14 s): the slowest case of the suite under the sanitizers.
 INSTANTIATE_TEST_SUITE_P(Integrators, LongLivedChainTest, ::testing::Values(0, 1, 2, 3, 4), ModelName);
+
+// The exponential of the Metzler matrix m (no negative entry off the
+// diagonal) whose nonzero entries lie where reach[i][j] (i fed from j,
+// directly or not; closed under products): with c the largest |diagonal| of
+// m / 2^s, at most 0.25, e^m = (e^-c e^(m / 2^s + c I))^(2^s), the series of
+// a matrix without negative entries summed term by term. Nothing cancels:
+// every entry is exact to rounding, however small.
+std::vector<std::vector<double>> MetzlerExponential(std::vector<std::vector<double>> m,
+                                                    const std::vector<std::vector<int>>& reach) {
+  const std::size_t n = m.size();
+  double c = 0;
+  for (std::size_t i = 0; i < n; ++i) c = std::max(c, -m[i][i]);
+  int squarings = 0;
+  while (c > 0.25) {
+    c /= 2;
+    ++squarings;
+  }
+  const double scale = std::ldexp(1.0, -squarings);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const int j : reach[i]) m[i][j] *= scale;
+    m[i][i] += c;
+  }
+  const auto product = [&](const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
+    std::vector<std::vector<double>> p(n, std::vector<double>(n, 0.0));
+    for (std::size_t i = 0; i < n; ++i)
+      for (const int k : reach[i])
+        for (const int j : reach[k]) p[i][j] += a[i][k] * b[k][j];
+    return p;
+  };
+  std::vector<std::vector<double>> sum(n, std::vector<double>(n, 0.0)), term = sum;
+  for (std::size_t i = 0; i < n; ++i) sum[i][i] = term[i][i] = 1;
+  for (int k = 1; k <= 16; ++k) {
+    term = product(term, m);
+    for (std::size_t i = 0; i < n; ++i)
+      for (const int j : reach[i]) sum[i][j] += term[i][j] /= k;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    for (const int j : reach[i]) sum[i][j] *= std::exp(-c);
+  for (int k = 0; k < squarings; ++k) sum = product(sum, sum);
+  return sum;
+}
+
+// A mix of a few hundred nuclides implanted from the chart (every nuclide at
+// its own rate), 1 d of implantation and 30 d of decay, against the matrix
+// exponential of the same system computed here: the default (Rosenbrock)
+// integrator on the structured Jacobian of the run. Isobars decay by beta+ or beta- towards
+// Z = round(A / 2.35), every fifth nuclide also by alpha; half-lives from
+// 1 ms to 30 y, shorter away from stability.
+TEST_F(RadiationRunTest, AChartOfFragmentsMeetsTheMatrixExponential) {
+  struct Member {
+    int Z, N, state;
+    double halfLife, alphaShare;
+  };
+  std::vector<Member> members;
+  unsigned seed = 12345;
+  const auto uniform = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return ((seed >> 8) & 0xffff) / 65536.0;
+  };
+  for (int Z = 50; Z <= 61; ++Z)
+    for (int N = 70; N <= 87; ++N) {
+      const int stableZ = static_cast<int>(std::lround((Z + N) / 2.35));
+      const int away = std::abs(Z - stableZ);
+      const bool alpha = (Z * 7 + N * 3) % 5 == 0;
+      Member m{Z, N, kStateStable, 0, 0};
+      if (away > 0 || alpha) {
+        m.halfLife = std::clamp(std::pow(10.0, 8.5 - 1.6 * away + 2 * uniform() - 1), 1e-3, 1e9);
+        const bool minus = Z < stableZ;
+        m.state = alpha ? (away == 0 ? 5 : minus ? 7 : 6) : minus ? 3 : 2;
+        m.alphaShare = alpha && away > 0 ? std::round(1 + 62 * uniform()) / 64 : alpha;
+      }
+      members.push_back(m);
+      AddNuclide(Z, N, m.state, m.halfLife);
+      if (m.state == 6 || m.state == 7) SetBranching(Z, N, m.alphaShare);
+    }
+  // The system y' = A y + R with the source (a constant 1) as variable 0.
+  const std::size_t n = members.size() + 1;
+  const auto indexOf = [&](int Z, int N) -> int {
+    if (Z < 50 || Z > 61 || N < 70 || N > 87) return -1;
+    return 1 + (Z - 50) * 18 + (N - 70);
+  };
+  std::vector<std::vector<double>> decay(n, std::vector<double>(n, 0.0));
+  std::vector<std::vector<int>> parents(n);
+  for (std::size_t i = 1; i < n; ++i) {
+    const Member& m = members[i - 1];
+    if (m.halfLife == 0) continue;
+    const double lambda = std::log(2.0) / m.halfLife;
+    decay[i][i] = -lambda;
+    const int beta = m.state == 3 || m.state == 7 ? indexOf(m.Z + 1, m.N - 1) : indexOf(m.Z - 1, m.N + 1);
+    const int alpha = indexOf(m.Z - 2, m.N - 2);
+    const std::pair<int, double> daughters[] = {{m.state == 5 ? -1 : beta, lambda * (1 - m.alphaShare)},
+                                                {alpha, lambda * m.alphaShare}};
+    for (const auto& [d, feed] : daughters)
+      if (d >= 0 && feed > 0) {
+        decay[d][i] += feed;
+        parents[d].push_back(static_cast<int>(i));
+      }
+  }
+  RadiationImplant fromChart{2, 0, 0, {}};
+  gRadiationAll = std::make_unique<Radiation>();
+  fromChart.detectorRates.assign(gRadiationAll->Count(), 0.0);
+  std::vector<std::vector<double>> implanting = decay;
+  for (std::size_t i = 1; i < n; ++i) {
+    implanting[i][0] = std::pow(10.0, 2 + 4 * uniform());
+    fromChart.detectorRates[gRadiationAll->IndexOf(members[i - 1].Z, members[i - 1].N)] = implanting[i][0];
+    parents[i].push_back(0);
+  }
+  // Who feeds whom, directly or not: decays lead to lower A, then along the isobar towards stability.
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin() + 1, order.end(), [&](std::size_t a, std::size_t b) {
+    const Member &x = members[a - 1], &y = members[b - 1];
+    const auto key = [](const Member& m) {
+      return std::pair{-(m.Z + m.N), -std::abs(m.Z - static_cast<int>(std::lround((m.Z + m.N) / 2.35)))};
+    };
+    return key(x) < key(y);
+  });
+  std::vector<std::vector<char>> fed(n, std::vector<char>(n, 0));
+  for (const std::size_t i : order) {
+    fed[i][i] = 1;
+    for (const int p : parents[i])
+      for (std::size_t j = 0; j < n; ++j) fed[i][j] |= fed[p][j];
+  }
+  std::vector<std::vector<int>> reach(n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j)
+      if (fed[i][j]) reach[i].push_back(static_cast<int>(j));
+  constexpr double kDay = 86400;
+  const auto scaled = [](std::vector<std::vector<double>> m, double t) {
+    for (auto& row : m)
+      for (double& x : row) x *= t;
+    return m;
+  };
+  const std::vector<std::vector<double>> afterImplantation = MetzlerExponential(scaled(implanting, kDay), reach);
+  const std::vector<std::vector<double>> afterDecay = MetzlerExponential(scaled(decay, 30 * kDay), reach);
+  std::vector<double> atIT(n), atFT(n, 0.0);
+  for (std::size_t i = 1; i < n; ++i) atIT[i] = afterImplantation[i][0];
+  for (std::size_t i = 1; i < n; ++i)
+    for (const int j : reach[i]) atFT[i] += afterDecay[i][j] * atIT[j];
+
+  gRadiationIrradiation.time = kDay;
+  gRadiationIrradiation.decayTime = 30 * kDay;
+  gOptions->RadiationYThreshold = 0;
+  gOptions->RadiationNimplant = gOptions->RadiationNfinal = 20;
+  RadiationResidueRun run;
+  ASSERT_EQ(run.Calculate(fromChart), 1);
+  const int it = run.nimplant, ft = run.nimplant + run.nfinal;
+  for (std::size_t i = 1; i < n; ++i) {
+    const Member& m = members[i - 1];
+    SCOPED_TRACE(::testing::Message() << m.Z << "," << m.N);
+    EXPECT_NEAR(AmountAt(run, m.Z, m.N, it), atIT[i], 1e-3 * atIT[i] + gOptions->RadiationAbsErr);
+    EXPECT_NEAR(AmountAt(run, m.Z, m.N, ft), atFT[i], 1e-3 * atFT[i] + gOptions->RadiationAbsErr);
+  }
+}
 
 // 212Po (0.3 us) implanted alone decays as fast as it comes in, whether or
 // not Conservation keeps its atoms for 208Pb.
