@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "bench/uranium_chart_experiment.h"
-#include "engine/nucleus_rate.h"
-#include "engine/nucleus_workers.h"
-#include "engine/rate_at_block.h"
 #include "foundation/chart_tables.h"
 #include "foundation/half_lives.h"
 #include "foundation/scoped_value.h"
 #include "platform/dbase/dbase.h"
+#include "reactions/production_cross_section.h"
 #include "tools/nucleardata/radiation_model.h"
 #include "tools/nucleardata/radiation_run.h"
 #include "tools/nucleardata/radiation_settings.h"
@@ -82,9 +80,10 @@ void BM_RadiationResidueRun(benchmark::State& state) {
 }
 BENCHMARK(BM_RadiationResidueRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The fragments of 238U at 1 A GeV on the default Be target implanted from
-// the chart: every nucleus of the chart computed (formula cross sections, 4
-// workers, untimed), each implanted at the rate leaving the target; 1 d of
+// The fragments of 238U at 1 A GeV on Be implanted from the chart: every
+// nucleus of the chart (Z up to the beam's + 1, N up to the beam's + 2) at
+// its production rate in 1 g/cm2 of Be (6.68e22 atoms/cm2) under 1 pnA
+// (6.24e9 /s), the cross section of the default method (untimed); 1 d of
 // implantation and 30 d of decay with the integrator of the argument (0
 // Adams, 3 Rosenbrock). "followed" counts the nuclides of the main stage.
 void BM_UraniumFragmentsImplantedFromTheChart(benchmark::State& state) {
@@ -94,21 +93,15 @@ void BM_UraniumFragmentsImplantedFromTheChart(benchmark::State& state) {
     return;
   }
   const InstalledHalfLives halfLives;
-  const ScopedValue workers(gNucleusWorkers, 4);
-  std::vector<Celement> nuclei;
-  for (int Z = kUraniumZ + 1; Z >= 1; --Z)
-    for (int N = kUraniumN + 2; N >= 0; --N)
-      if (GetNuclideState(Celement(Z, N)) >= 1) nuclei.emplace_back(Z, N);
-  CalculateNuclei(nuclei, [] { CalculateNucleusRate(1); }, [](std::size_t) { return true; });
+  constexpr double kPerMillibarn = 1e-27 * 6.68e22 * 6.24e9;
   gRadiationAll = std::make_unique<Radiation>();
   RadiationImplant fragments{2, 0, 0, std::vector<double>(gRadiationAll->Count(), 0.0)};
-  for (int j = 0; j <= gLastResultIndex; ++j) {
-    const int Z = gResults[j]->GetZ(), N = gResults[j]->GetN();
-    if (Z < 1 || Z > kRadiationMaxZ || N < 0 || N > kRadiationMaxN) continue;
-    const int index = gRadiationAll->IndexOf(Z, N);
-    const double rate = RateAtBlock(gTargetBlock, j, true);
-    if (index >= 0 && rate > 0) fragments.detectorRates[index] += rate;
-  }
+  EPAX production;
+  for (int Z = kUraniumZ + 1; Z >= 1; --Z)
+    for (int N = kUraniumN + 2; N >= 0; --N) {
+      const int index = gRadiationAll->IndexOf(Z, N);
+      if (index >= 0) fragments.detectorRates[index] = kPerMillibarn * production.CrossSection(Z, Z + N, -1, true);
+    }
   const ScopedValue model(gOptions->RadiationModel, static_cast<int>(state.range(0)));
   gRadiationIrradiation = RadiationIrradiation{};
   gRadiationIrradiation.time = 86400;
