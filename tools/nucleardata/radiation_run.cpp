@@ -196,8 +196,7 @@ int RadiationResidueRun::PreStage(const RadiationImplant& implant) {
   const std::vector<double> times = PreStageTimes(gRadiationIrradiation.time, gOptions->RadiationNimplant);
   const int n = static_cast<int>(times.size()) - 1;
   model.irradiationEnd = model.finalTime = times[n];
-  // The stiff methods factorise a full Jacobian of every nuclide of the chart
-  // at each step; the pre-stage only finds the populated nuclides, with the Adams method.
+  // The pre-stage only finds the populated nuclides: the Adams method stands in for the stiff ones.
   const int method = gOptions->RadiationModel >= kRadiationFirstStiffModel ? 0 : gOptions->RadiationModel;
   auto integrator = std::make_unique<RadiationIntegrator>(method, model, std::max(gOptions->RadiationRelErr, 0.01),
                                                           std::max(gOptions->RadiationAbsErr, 0.01));
