@@ -328,7 +328,7 @@ void AddFeedEntries(const Radiation& model, int parent, int j, double weight, st
     entries.push_back({j, parent, weight});
     return;
   }
-  if (model.Nuclide(j).mode1 <= 0 || onPath[j]) return;
+  if (onPath[j]) return;
   onPath[j] = 1;
   for (const RadLink& link : model.Nuclide(j).daughters)
     if (link.ratio > 0 && link.target >= 0) AddFeedEntries(model, parent, link.target, weight * link.ratio, onPath, entries);
