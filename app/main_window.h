@@ -104,7 +104,7 @@ class TMainWindow : public ui::Window, public CalculationHost, public DocumentHo
   ChartPosition ChartScrollPosition() const override;
   void ScrollChartTo(ChartPosition position) override;
   void RefreshSetupPanel();
-  // Clears the results and checks the line after a change.
+  // Clears the results and checks the line after a change (kCmDropCalculations).
   void ClearCalculations() override;
   // The same when a change asks for it: the results go only when the settings
   // that enter the rates changed (ResultKeeper).

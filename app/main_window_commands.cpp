@@ -157,6 +157,7 @@ void TMainWindow::BindCommands() {
   if (HasMonteCarloLauncher())
     OnCommand(kCmMonteCarloStripper, [this] { CmMonteCarlo(window(), kCmMonteCarloStripper); });
   OnCommand(kCmClearCalculations, [this] { ClearChangedCalculations(); });
+  OnCommand(kCmDropCalculations, [this] { ClearCalculations(); });
   OnCommand(kCmClearAllRateCalculations, [this] { CmClearAllCalculations(); });
   OnCommand(kCmRefreshSetupPanel, [this] { RefreshSetupPanel(); });
   OnCommand(kCmResetAndRefreshAll, [this] { ResetAndRefreshAll(); });

@@ -185,7 +185,7 @@ void CmRFSeparatorOptimization() {
           separator->phaseShift = point.t;
         else
           slits.CentreAt(point.t);
-        SendToMainWindow(kCmClearCalculations);
+        SendToMainWindow(kCmDropCalculations);
         SendToMainWindow(kCmRefreshSetupPanel);
         TuneBlockFromUpstream(separator);
         Wait(200);
@@ -218,7 +218,7 @@ void CmRFSeparatorOptimization() {
   }
   gAbortCalculation = 0;
   s.slitBlock = s.separatorBlock = nullptr;
-  SendToMainWindow(kCmClearCalculations);
+  SendToMainWindow(kCmDropCalculations);
   SendToMainWindow(kCmRefreshSetupPanel);
 }
 

@@ -3,10 +3,11 @@
 // grid of gTargetWedgeSettings, the separator's tuning variable T (phase shift
 // or slit centre) against the full slit width W of the slit block, the rates of
 // the rectangle of nuclei around the setting fragment are calculated by the
-// main window (its registry emptied at every point); the setting fragment's
-// rate and purity give the figures of merit, written to the analysis log
-// (gRfOptimisationFile, against the results folder) and shown as four cell
-// plots. The log replaces the previous one only when the run completes.
+// main window (its registry emptied on purpose at every point, not by a request
+// to clear, which would wait for the separator's modal dialog to close); the
+// setting fragment's rate and purity give the figures of merit, written to the
+// analysis log (gRfOptimisationFile, against the results folder) and shown as
+// four cell plots. The log replaces the previous one only when the run completes.
 // Without a slit block nothing happens; the run ends with the references,
 // gAbortCalculation and the registry cleared.
 

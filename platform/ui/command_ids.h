@@ -11,7 +11,8 @@ namespace zefa {
 inline constexpr int kCmSetupLayout = 26202;           // refresh setup and menus; to the setup panel: lay out
 inline constexpr int kCmRefreshSetupAndMenus = 26203;
 inline constexpr int kCmChooseNucleusOnChart = 26205;
-inline constexpr int kCmClearCalculations = 26208;
+inline constexpr int kCmClearCalculations = 26208;    // clears the results calculated with other settings
+inline constexpr int kCmDropCalculations = 26212;     // empties the registry on purpose, without a judgement
 inline constexpr int kCmRefreshSetupPanel = 26209;     // also to the setup panel: repaint the texts
 inline constexpr int kCmRefreshScheme = 26210;         // also to the separator drawing: redraw
 inline constexpr int kCmResizeScheme = 26211;

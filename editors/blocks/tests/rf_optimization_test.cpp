@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "editors/blocks/tests/block_dialog_fixture.h"
 #include "engine/result_registry.h"
 #include "foundation/escape_poll.h"
+#include "platform/ui/command_ids.h"
 #include "tools/fitting/fit_settings.h"
 
 namespace zefa::ui {
@@ -17,7 +19,6 @@ namespace {
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 
-constexpr int kCmClearCalculationsId = 26208;
 constexpr int kCmPreviousAreaId = 18872;
 
 // An RF separator deflecting vertically and a block of no length with the slit behind it.
@@ -40,10 +41,13 @@ class RfOptimizationTest : public BlockDialogTest {
     BlockDialogTest::TearDown();
   }
   // The main window's area calculation: the setting fragment's rate grows with
-  // the slit width, a neighbour's stays 100 pps.
+  // the slit width, a neighbour's stays 100 pps; as the real one it skips a
+  // nucleus already registered. The registry is emptied on purpose only: a
+  // request to clear waits, in the separator's modal dialog around the run,
+  // for the dialog to close.
   void FakeCalculations() {
     mainWindow_.onCommand = [this](int id) {
-      if (id == kCmClearCalculationsId) ClearResults();
+      if (id == kCmDropCalculations) ClearResults();
       if (id != kCmPreviousAreaId) return;
       ++areaRuns_;
       const double width = slits_->Plane(1).slits.Width();
@@ -130,6 +134,7 @@ TEST_F(RfOptimizationTest, ARunWritesTheLogAndLeavesNothingBehind) {
   AskForRun(2, 3);
   CmRFSeparatorOptimization();
   EXPECT_EQ(areaRuns_, 6);
+  EXPECT_EQ(std::count(mainWindow_.commands.begin(), mainWindow_.commands.end(), kCmClearCalculations), 0);
   const std::string log = Log();
   EXPECT_EQ(log.rfind("N\tPhase(deg)   \tSlits Width", 0), 0u) << log;
   EXPECT_NE(log.find("=============== statistics"), std::string::npos);
