@@ -10,7 +10,6 @@
 
 #include "app/document_commands.h"
 #include "documents/block_key_table.h"
-#include "documents/document_number_check.h"
 #include "documents/main_key_table.h"
 #include "beamline/axis_blocks.h"
 #include "beamline/beam.h"

@@ -1,9 +1,11 @@
-// The sweep of a document's numbers: every numeric key of the default document
-// and of one with every block kind set in turn to 1e200 and -1e200 (refused
-// whole when outside the key's range) and to +-1e20 (the end of the bound of
-// the numbers no field bounds), each opened and followed by the setting
-// fragment's rate, in a child process of its own. Counters: the cases, the
-// refused and opened ones, those that ended with a signal and those that ran
+// The sweep of a document's numbers: every number of every numeric key of the
+// default document and of one with every block kind set in turn to 1e200 and
+// -1e200 (refused whole when outside the key's range) and to +-1e20 (the end
+// of the bound of the numbers no field bounds), each opened and followed by
+// the setting fragment's rate, in a child process of its own; a document that
+// opens is saved by the program and reopened, and must read back equal.
+// Counters: the cases, the refused and opened ones, the opened ones whose save
+// did not reopen equal, those that ended with a signal and those that ran
 // over 10 s (killed); each such case is named on the error stream.
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
@@ -39,6 +42,19 @@ using namespace zefa;
 constexpr auto kLongestRun = std::chrono::seconds(10);
 constexpr int kOpenedExit = 0;
 constexpr int kRefusedExit = 3;
+constexpr int kNotReopenedExit = 4;
+
+// The two texts are equal but for the date and time of the save.
+bool SameButStamp(const std::string& a, const std::string& b) {
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> kept;
+    for (std::string& line : testing::SplitLines(text))
+      if (line.find(" Date = ") == std::string::npos && line.find(" Time = ") == std::string::npos)
+        kept.push_back(std::move(line));
+    return kept;
+  };
+  return lines(a) == lines(b);
+}
 
 void RebuildSweepStages() {
   gCalcBlock->Rebuild();
@@ -49,6 +65,7 @@ struct SweepCounts {
   int cases = 0;
   int refused = 0;
   int opened = 0;
+  int notReopened = 0;
   int crashed = 0;
   int overTime = 0;
   double longest = 0;
@@ -62,6 +79,9 @@ void RunCase(const std::string& text, const std::string& name, SweepCounts& coun
   if (child == 0) {
     const DocumentReadResult read = ReadExperimentText(text, false);
     if (read.code != 1) _exit(kRefusedExit);
+    const std::string saved = FormatExperimentText("experiment.zpp", false);
+    if (ReadExperimentText(saved, false).code != 1 || !SameButStamp(saved, FormatExperimentText("experiment.zpp", false)))
+      _exit(kNotReopenedExit);
     ClearResults();
     gSelectedNucleus->SetZNQ(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN, DefaultExperiment::kSettingZ);
     CalculateNucleusRate(1);
@@ -84,6 +104,10 @@ void RunCase(const std::string& text, const std::string& name, SweepCounts& coun
     std::fprintf(stderr, "signal %d: %s\n", WTERMSIG(status), name.c_str());
   } else if (WEXITSTATUS(status) == kRefusedExit) {
     ++counts.refused;
+  } else if (WEXITSTATUS(status) == kNotReopenedExit) {
+    ++counts.opened;
+    ++counts.notReopened;
+    std::fprintf(stderr, "saved, not reopened equal: %s\n", name.c_str());
   } else {
     ++counts.opened;
   }
@@ -92,9 +116,12 @@ void RunCase(const std::string& text, const std::string& name, SweepCounts& coun
 void SweepDocument(const std::string& document, const char* name, SweepCounts& counts) {
   const testing::NumberLineText text(document);
   for (const testing::NumberLine& line : testing::NumberLines(text.Lines()))
-    for (const char* value : {"1e200", "-1e200", "1e20", "-1e20"})
-      RunCase(text.WithValue(line, value), std::string(name) + " [" + line.section + "] " + line.key + " = " + value,
-              counts);
+    for (const testing::NumberPlace& number : testing::NumbersOf(text.Lines()[line.index], line.valueStart))
+      for (const char* value : {"1e200", "-1e200", "1e20", "-1e20"})
+        RunCase(text.WithNumber(line, number, value),
+                std::string(name) + " [" + line.section + "] " + line.key + " number " +
+                    std::to_string(number.place + 1) + " = " + value,
+                counts);
 }
 
 void BM_DocumentNumberSweep(benchmark::State& state) {
@@ -117,6 +144,7 @@ void BM_DocumentNumberSweep(benchmark::State& state) {
   state.counters["cases"] = counts.cases;
   state.counters["refused"] = counts.refused;
   state.counters["opened"] = counts.opened;
+  state.counters["not_reopened"] = counts.notReopened;
   state.counters["crashed"] = counts.crashed;
   state.counters["over10s"] = counts.overTime;
   state.counters["longest_s"] = counts.longest;

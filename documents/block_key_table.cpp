@@ -20,6 +20,8 @@ namespace {
 constexpr const char* kUse = "Use 1/0";
 constexpr const char* kSlitComment = "0-slits, 1-ellipse";
 constexpr const char* kCalibrationComment = "Input PV(0) or CH(1), A, B, dimension";
+// A direction: +1 or -1 (0 for none).
+constexpr QuantityRange kSignRange{-1, 1, true, true, "", true};
 
 // A number reached through a getter and a setter of the object.
 template <class T, class C, class R, class P>
@@ -69,15 +71,15 @@ bool HasOptics(int kind) { return HasSlits(kind) || kind == kRotateBlock || kind
 std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& announcedLines) {
   std::vector<ConfigKey> keys;
   keys.push_back(LabelKey({"Name", 21, "", "", "Name of Block, Constant name 1/0"}, block));
-  keys.push_back(NumberKey({"Available", 25, "%d", "", kUse}, [block] { return block->IsEnabled() ? 1.0 : 0.0; },
-                           [block](double v) { block->SetEnabled(v == 1); }));
+  keys.push_back(WithRanges(NumberKey({"Available", 25, "%d", "", kUse}, [block] { return block->IsEnabled() ? 1.0 : 0.0; },
+                           [block](double v) { block->SetEnabled(v == 1); }), {ChoiceRange(2)}));
   keys.push_back(WithRanges(NumberKey({"Length", 22, "%f", "m", "Length block for optical blocks"},
                                       [block] { return block->GetLength(true); },
                                       [block](double v) { block->SetLength(v); }),
                             {kNonNegativeRange}));
   auto* optic = dynamic_cast<BLOCK_Optic*>(block);
   if (!optic) return keys;
-  keys.push_back(NumberKey({"SE_method", 77, "%d", "", "0: S-block, 1: E-block"},
+  keys.push_back(WithRanges(NumberKey({"SE_method", 77, "%d", "", "0: S-block, 1: E-block"},
                            [optic] { return optic->GetSEMethod(); },
                            [optic](double v) {
                              if (v != 0 && v != 1) return;
@@ -86,38 +88,41 @@ std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& ann
                              const double length = optic->GetLength(true);
                              optic->SetLengthMode(ClampToInt(v));
                              if (optic->GetLength(true) != length) optic->SetLength(length);
-                           }));
-  keys.push_back(NumberKey({"SecondOrder", 62, "%d", "", "Exist - 1, Non - 0"},
+                           }), {ChoiceRange(2)}));
+  keys.push_back(WithRanges(NumberKey({"SecondOrder", 62, "%d", "", "Exist - 1, Non - 0"},
                            [optic] { return optic->HasSecondOrder() ? 1.0 : 0.0; },
-                           [optic](double v) { optic->SetSecondOrder(v == 1); }));
-  keys.push_back(NumberKey({"ThirdOrder", 63, "%d", "", "Number of lines"},
-                           [optic] { return optic->HighOrderTerms().GetCount(); },
-                           [optic, announcedLines](double v) {
-                             optic->SetThirdOrder(v >= 1);
-                             *announcedLines = v >= 1 ? static_cast<int>(std::min<double>(v, kMaxHighOrderLines)) : 0;
-                           }));
+                           [optic](double v) { optic->SetSecondOrder(v == 1); }), {ChoiceRange(2)}));
+  keys.push_back(WithRanges(NumberKey({"ThirdOrder", 63, "%d", "", "Number of lines"},
+                                     [optic] { return optic->HighOrderTerms().GetCount(); },
+                                     [optic, announcedLines](double v) {
+                                       optic->SetThirdOrder(v >= 1);
+                                       *announcedLines = static_cast<int>(v);
+                                     }),
+                           {kHighOrderCountRange}));
   keys.push_back(FileNameKey({"COSY file", 71, "%s"}, [optic] { return optic->MatrixFileName(); },
                              [optic](const std::string& name) { optic->SetMatrixFileName(name.c_str()); }));
-  keys.push_back(Member({"CalculateAuto", 1, "%d", "", "0/1/2  nothing, keep_matrix, keep_field"}, optic,
-                        &BLOCK_Optic::CalculateAuto, &BLOCK_Optic::SetCalculateAuto));
-  keys.push_back(Member({"RemotePermission", 1, "%d", "", "0/1 -  no/yes"}, optic, &BLOCK_Optic::RemotePermission,
-                        &BLOCK_Optic::SetRemotePermission));
+  keys.push_back(WithRanges(Member({"CalculateAuto", 1, "%d", "", "0/1/2  nothing, keep_matrix, keep_field"}, optic,
+                        &BLOCK_Optic::CalculateAuto, &BLOCK_Optic::SetCalculateAuto), {ChoiceRange(3)}));
+  keys.push_back(WithRanges(Member({"RemotePermission", 1, "%d", "", "0/1 -  no/yes"}, optic, &BLOCK_Optic::RemotePermission,
+                        &BLOCK_Optic::SetRemotePermission), {ChoiceRange(2)}));
   keys.push_back(FieldFitKey({"B-fitting", 78, "", "", "B-field: Use, Gate, Bounds"}, &optic->FieldFit()));
   keys.push_back(FieldFitKey({"S-fitting", 78, "", "", "S-field: Use, Gate, Bounds"}, &optic->SFieldFit()));
-  keys.push_back(NumberKey({"Before_Quad", 1, "%d", "", "number of quadrupoles before optic device"},
+  keys.push_back(WithRanges(NumberKey({"Before_Quad", 1, "%d", "", "number of quadrupoles before optic device"},
                            [optic] { return optic->QuadrupolesBefore(); },
-                           [optic](double v) { optic->SetQuadrupoles(ClampToInt(v), optic->QuadrupolesAfter()); }));
-  keys.push_back(NumberKey({"After_Quad", 1, "%d", "", "number of quadrupoles after  optic device"},
+                           [optic](double v) { optic->SetQuadrupoles(ClampToInt(v), optic->QuadrupolesAfter()); }), {kNonNegativeCountRange}));
+  keys.push_back(WithRanges(NumberKey({"After_Quad", 1, "%d", "", "number of quadrupoles after  optic device"},
                            [optic] { return optic->QuadrupolesAfter(); },
-                           [optic](double v) { optic->SetQuadrupoles(optic->QuadrupolesBefore(), ClampToInt(v)); }));
-  keys.push_back(NumberKey(
-      {"QB_DontDraw", 1, "%d"}, [optic] { return optic->QuadrupolesBeforeHidden() ? 1.0 : 0.0; },
-      [optic](double v) { optic->SetQuadrupolesHidden(v != 0, optic->QuadrupolesAfterHidden()); }));
-  keys.push_back(NumberKey(
-      {"QA_DontDraw", 1, "%d"}, [optic] { return optic->QuadrupolesAfterHidden() ? 1.0 : 0.0; },
-      [optic](double v) { optic->SetQuadrupolesHidden(optic->QuadrupolesBeforeHidden(), v != 0); }));
-  keys.push_back(Member({"ZmQ", 26, "%d", "", " Z - Q  = charge state settings"}, optic, &BLOCK_Optic::ChargeChange,
-                        &BLOCK_Optic::SetChargeChange));
+                           [optic](double v) { optic->SetQuadrupoles(optic->QuadrupolesBefore(), ClampToInt(v)); }), {kNonNegativeCountRange}));
+  keys.push_back(WithRanges(
+      NumberKey({"QB_DontDraw", 1, "%d"}, [optic] { return optic->QuadrupolesBeforeHidden() ? 1.0 : 0.0; },
+                [optic](double v) { optic->SetQuadrupolesHidden(v != 0, optic->QuadrupolesAfterHidden()); }),
+      {ChoiceRange(2)}));
+  keys.push_back(WithRanges(
+      NumberKey({"QA_DontDraw", 1, "%d"}, [optic] { return optic->QuadrupolesAfterHidden() ? 1.0 : 0.0; },
+                [optic](double v) { optic->SetQuadrupolesHidden(optic->QuadrupolesBeforeHidden(), v != 0); }),
+      {ChoiceRange(2)}));
+  keys.push_back(WithRanges(Member({"ZmQ", 26, "%d", "", " Z - Q  = charge state settings"}, optic, &BLOCK_Optic::ChargeChange,
+                        &BLOCK_Optic::SetChargeChange), {kChargeChangeRange}));
   keys.push_back(FileNameKey({"Calibration file", 23, "%s"}, [optic] { return optic->GetCalibrationFile(); },
                              [optic](const std::string& name) { optic->SetCalibrationFile(name.c_str()); }));
   return keys;
@@ -155,8 +160,8 @@ void AddCompound(BlockTable& t, BLOCK* block) {
       .Add(DefectKey({"Defect", 13, "", "", "[0] choice - % or micron at 0 degree,  [1]=value; "}, material))
       .Add(MixtureMolarMassKey({"MixMolarMass", 79}, material));
   if (!matter) return;
-  t.Add(Member({"Use for Q-states", 70, "%d", "", kUse}, matter, &BLOCK_Compound::GetUseForQStates,
-               &BLOCK_Compound::SetUseForQStates));
+  t.Add(WithRanges(Member({"Use for Q-states", 70, "%d", "", kUse}, matter, &BLOCK_Compound::GetUseForQStates,
+               &BLOCK_Compound::SetUseForQStates), {ChoiceRange(2)}));
   if (block->GetKind() != kMaterialBlock && block->GetKind() != kFaradayCupBlock) return;
   t.Add(EnergyResolutionKey({"ResolutionE", 12, "", "", "[0] choice - % or MeV,  [1]=value; "}, material))
       .Add(ResolutionKey({"Resolution2", 32, "", "ns,mm,mm", "Time&X&Y space"}, material));
@@ -165,9 +170,9 @@ void AddCompound(BlockTable& t, BLOCK* block) {
 void AddSlits(BlockTable& t, BLOCK* block) {
   BlockAperture* a = &block->Aperture();
   t.Section("slits")
-      .Add(Member({"SlitsShape", 1, "%d", "", kSlitComment}, a, &BlockAperture::SlitShape, &BlockAperture::SetSlitShape))
-      .Add(Member({"ApertureShape", 1, "%d", "", kSlitComment}, a, &BlockAperture::ApertureShape,
-                  &BlockAperture::SetApertureShape))
+      .Add(WithRanges(Member({"SlitsShape", 1, "%d", "", kSlitComment}, a, &BlockAperture::SlitShape, &BlockAperture::SetSlitShape), {ChoiceRange(2)}))
+      .Add(WithRanges(Member({"ApertureShape", 1, "%d", "", kSlitComment}, a, &BlockAperture::ApertureShape,
+                  &BlockAperture::SetApertureShape), {ChoiceRange(2)}))
       .Add(SlitSwitchesKey({"X_action", 19, "", "", "Use 1/0, Show 1/0, UseApp 1/0"}, &block->X().slits))
       .Add(SlitEdgesKey({"X_size", 18, "", "", "joint,Left,L-limit,Right,R-limit"}, &block->X().slits))
       .Add(SlitSwitchesKey({"Y_action", 19, "", "", "Use 1/0, Show 1/0, UseApp 1/0"}, &block->Y().slits))
@@ -194,10 +199,12 @@ void AddOptics(BlockTable& t, BLOCK_Optic* optic, bool writing, const std::share
   // Reading: every "Line%04d" line, up to the count the key "ThirdOrder" announced.
   ConfigKey lines = HighOrderLineKey(0, optic);
   lines.name = "Line";
-  lines.read = [optic, announcedLines, read = lines.read](std::string_view value) {
-    if (*announcedLines <= 0) return;
-    --*announcedLines;
-    read(value);
+  lines.read = [announcedLines, read = lines.read](ValueReader& in) -> KeyChange {
+    return [announcedLines, change = read(in)] {
+      if (*announcedLines <= 0) return;
+      --*announcedLines;
+      change();
+    };
   };
   t.Add(std::move(lines));
 }
@@ -208,11 +215,11 @@ void AddAngularAcceptance(BlockTable& t, BLOCK_Optic* optic) {
   static const char* const kValueKeys[] = {"X-Value", "Y-Value"};
   for (int plane = 0; plane < 2; ++plane) {
     BLOCK_Component& p = optic->Plane(plane);
-    t.Add(Field({kUseKeys[plane], 24, "%d", "", kUse}, &p.acceptanceInUse))
+    t.Add(WithRanges(Field({kUseKeys[plane], 24, "%d", "", kUse}, &p.acceptanceInUse), {ChoiceRange(2)}))
         .Add(Field({kValueKeys[plane], 2, "%f", "mrad", "acceptance"}, &p.angularAcceptance));
   }
-  t.Add(Member({"Shape", 1, "%d", "", "0 - rectangle, 1- ellipse"}, optic, &BLOCK_Optic::AngularAcceptanceShape,
-               &BLOCK_Optic::SetAngularAcceptanceShape));
+  t.Add(WithRanges(Member({"Shape", 1, "%d", "", "0 - rectangle, 1- ellipse"}, optic, &BLOCK_Optic::AngularAcceptanceShape,
+               &BLOCK_Optic::SetAngularAcceptanceShape), {ChoiceRange(2)}));
 }
 
 void AddCalibrations(BlockTable& t, BLOCK_M* block) {
@@ -241,7 +248,7 @@ void AddDipole(BlockTable& t, BLOCK_D* d) {
       .Add(Member({"Code4_N", 2, "%.4g", "", "default 0. code 4. n"}, d, &BLOCK_D::FieldIndex, &BLOCK_D::SetFieldIndex))
       .Add(Member({"Code4_B", 2, "%.4g", "", "default 0. code 4. b"}, d, &BLOCK_D::SecondOrderIndex,
                   &BLOCK_D::SetSecondOrderIndex))
-      .Add(Member({"Calculate2Order", 1, "%d", "", kUse}, d, &BLOCK_D::SecondOrderFlag, &BLOCK_D::SetSecondOrderFlag))
+      .Add(WithRanges(Member({"Calculate2Order", 1, "%d", "", kUse}, d, &BLOCK_D::SecondOrderFlag, &BLOCK_D::SetSecondOrderFlag), {ChoiceRange(2)}))
       .Add(Member({"GapVert", 2, "%.4f", "cm", "code 16.5"}, d, &BLOCK_D::HalfGap, &BLOCK_D::SetHalfGap))
       .Add(Member({"K1", 2, "%.4f", "", "code 16.7"}, d, &BLOCK_D::K1, &BLOCK_D::SetK1))
       .Add(Member({"K2", 2, "%.4f", "", "code 16.8"}, d, &BLOCK_D::K2, &BLOCK_D::SetK2))
@@ -249,9 +256,9 @@ void AddDipole(BlockTable& t, BLOCK_D* d) {
       .Add(Field({"ExitCurvature", 2, "%.4f", "1/m", "1/R2 - code 16.13"}, &d->ExitEdge().curvature))
       .Add(Field({"Beta1angle", 2, "%.4f", "deg", "code 2.0 - entrance"}, &d->EntranceEdge().rotation))
       .Add(Field({"Beta2angle", 2, "%.4f", "deg", "code 2.0 - exit"}, &d->ExitEdge().rotation))
-      .Add(Member({"UseFringeField", 1, "%d", "", "Entrance Use 1/0"}, d, &BLOCK_D::UseEntranceEdge,
-                  &BLOCK_D::SetUseEntranceEdge))
-      .Add(Member({"UseExitFringeF", 1, "%d", "", "Exit Use 1/0"}, d, &BLOCK_D::UseExitEdge, &BLOCK_D::SetUseExitEdge));
+      .Add(WithRanges(Member({"UseFringeField", 1, "%d", "", "Entrance Use 1/0"}, d, &BLOCK_D::UseEntranceEdge,
+                  &BLOCK_D::SetUseEntranceEdge), {ChoiceRange(2)}))
+      .Add(WithRanges(Member({"UseExitFringeF", 1, "%d", "", "Exit Use 1/0"}, d, &BLOCK_D::UseExitEdge, &BLOCK_D::SetUseExitEdge), {ChoiceRange(2)}));
 }
 
 void AddCompensatingDipole(BlockTable& t, BLOCK_D6* d) {
@@ -261,7 +268,7 @@ void AddCompensatingDipole(BlockTable& t, BLOCK_D6* d) {
       .Add(Field({"InclinationAngle", 2, "%.4f", "deg"}, &d->inclination))
       .Add(Field({"MinAngle", 2, "%.4f", "deg"}, &d->minAngle))
       .Add(Field({"MaxAngle", 2, "%.4f", "deg"}, &d->maxAngle))
-      .Add(Field({"FaceShape", 1, "%d", "", "0-rectangle, 1-circle"}, &d->faceShape))
+      .Add(WithRanges(Field({"FaceShape", 1, "%d", "", "0-rectangle, 1-circle"}, &d->faceShape), {ChoiceRange(2)}))
       .Add(Field({"ParamToMinimize", 1, "%d"}, &d->elementToMinimize))
       .Add(CalculateForKey(d));
 }
@@ -292,11 +299,11 @@ void AddElectrostaticDipole(BlockTable& t, BLOCK_ED* e) {
                       {kNonNegativeRange}))
       .Add(WithRanges(Member({"Angle", 2, "%.2f", "degrees"}, e, &BLOCK_D::Angle, &BLOCK_D::SetAngle), {kBendingAngleRange}))
       .Add(WithRanges(Member({"Radius", 2, "%.3f", "m"}, e, &BLOCK_D::Radius, &BLOCK_D::SetRadius), {kRadiusRange}))
-      .Add(Member({"Direction", 1, "%d", "", "X=0 or Y=1"}, e, &BLOCK_ED::Direction, &BLOCK_ED::SetDirection))
+      .Add(WithRanges(Member({"Direction", 1, "%d", "", "X=0 or Y=1"}, e, &BLOCK_ED::Direction, &BLOCK_ED::SetDirection), {ChoiceRange(2)}))
       .Add(Member({"BendType", 1, "%d", "", "0-cyl,1-sph,2-tor"}, e, &BLOCK_ED::BendType, &BLOCK_ED::SetBendType))
       .Add(Member({"TorRad", 2, "%.4f", "m"}, e, &BLOCK_ED::ToroidalRadius, &BLOCK_ED::SetToroidalRadius))
       .Add(Member({"CorrespondErho", 2, "%.7e", "J/c"}, e, &BLOCK_ED::BuildRigidity, &BLOCK_ED::SetBuildRigidity))
-      .Add(Member({"Calculate2Order", 1, "%d", "", kUse}, e, &BLOCK_D::SecondOrderFlag, &BLOCK_D::SetSecondOrderFlag));
+      .Add(WithRanges(Member({"Calculate2Order", 1, "%d", "", kUse}, e, &BLOCK_D::SecondOrderFlag, &BLOCK_D::SetSecondOrderFlag), {ChoiceRange(2)}));
 }
 
 void AddShift(BlockTable& t, BLOCK_Shift* s) {
@@ -321,33 +328,33 @@ std::string DegraderFileName(const std::string& name) { return NameInsideFolder(
 void AddWedge(BlockTable& t, BLOCK_Wedge* w, bool writing) {
   static const char* const kCoefficientUnits[] = {"mm^(+1)", "mm^(+0)", "mm^(-1)", "mm^(-2)", "mm^(-3)"};
   t.Section("WedgeSettings")
-      .Add(Member({"ProfileMode", 34, "%d", "", "0-Wedge,1-Homo,2-Curved,3-Custom"}, w, &BLOCK_Wedge::Shape,
-                  &BLOCK_Wedge::SetShape))
-      .Add(Field({"PhysProfileDesirable", 1, "%d", "", "0-Achrom,1-Monoch,2-user-defined"}, &w->wantedProfile))
+      .Add(WithRanges(Member({"ProfileMode", 34, "%d", "", "0-Wedge,1-Homo,2-Curved,3-Custom"}, w, &BLOCK_Wedge::Shape,
+                  &BLOCK_Wedge::SetShape), {ChoiceRange(4)}))
+      .Add(WithRanges(Field({"PhysProfileDesirable", 1, "%d", "", "0-Achrom,1-Monoch,2-user-defined"}, &w->wantedProfile), {ChoiceRange(3)}))
       .Add(WithRanges(Member({"Angle", 36, "%.5f", "mrad", "wedge slope for the mode (0-Wedge)"}, w,
                              &BLOCK_Wedge::GetWedgeAngle, &BLOCK_Wedge::SetWedgeAngle),
                       {kWedgeAngleRange}))
-      .Add(Field({"Direction", 1, "%d", "", "x=0, y=1"}, &w->plane))
+      .Add(WithRanges(Field({"Direction", 1, "%d", "", "x=0, y=1"}, &w->plane), {ChoiceRange(2)}))
       .Add(CalculateForKey(w))
-      .Add(Field({"DirectReverse", 1, "%d", "", "0-direct, 1-ZEFA reverse, 2-COSY"}, &w->direction))
+      .Add(WithRanges(Field({"DirectReverse", 1, "%d", "", "0-direct, 1-ZEFA reverse, 2-COSY"}, &w->direction), {ChoiceRange(3)}))
       .Add(FileNameKey({"ProfileFileName", 37, "%s"}, [w] { return w->GetProfileFileName(); },
                        [w](const std::string& name) { w->SetProfileFileName(DegraderFileName(name).c_str()); }))
-      .Add(Member({"ExternalInternal", 50, "%d", "", "external=0 / internal=1"}, w, &BLOCK_Wedge::GetProfileStorage,
-                  &BLOCK_Wedge::SetProfileInternal))
-      .Add(NumberKey({"ReadInternal", 51, "%d", "", "1 - Yes / 0 - No"},
+      .Add(WithRanges(Member({"ExternalInternal", 50, "%d", "", "external=0 / internal=1"}, w, &BLOCK_Wedge::GetProfileStorage,
+                  &BLOCK_Wedge::SetProfileInternal), {ChoiceRange(2)}))
+      .Add(WithRanges(NumberKey({"ReadInternal", 51, "%d", "", "1 - Yes / 0 - No"},
                      [w] { return w->IsProfileInternal() && w->HasProfileObject() ? 1.0 : 0.0; },
                      [w](double v) {
                        if (v >= 1) w->SetCurvedProfile(std::make_unique<CurvedProfile>());
-                     }))
+                     }), {ChoiceRange(2)}))
       .Add(FileNameKey({"CustomFileName", 65, "%s"}, [w] { return w->GetShapeFileName(); },
                        [w](const std::string& name) { w->SetShapeFileName(DegraderFileName(name).c_str()); }))
-      .Add(Member({"CustExternalInter", 66, "%d", "", "external=0 / internal=1"}, w, &BLOCK_Wedge::GetShapeStorage,
-                  &BLOCK_Wedge::SetShapeInternal))
-      .Add(NumberKey({"CustReadInter", 67, "%d", "", "1 - Yes / 0 - No"},
+      .Add(WithRanges(Member({"CustExternalInter", 66, "%d", "", "external=0 / internal=1"}, w, &BLOCK_Wedge::GetShapeStorage,
+                  &BLOCK_Wedge::SetShapeInternal), {ChoiceRange(2)}))
+      .Add(WithRanges(NumberKey({"CustReadInter", 67, "%d", "", "1 - Yes / 0 - No"},
                      [w] { return w->IsShapeInternal() && w->HasShapeObject() ? 1.0 : 0.0; },
                      [w](double v) {
                        if (v >= 1) w->SetCustomShape(std::make_unique<CustomShape>());
-                     }))
+                     }), {ChoiceRange(2)}))
       .Add(Field({"Porder", 1, "%d", "", "polynom order 1-4"}, &w->polynomialOrder));
   for (int i = 0; i < 5; ++i) t.Add(Field({Format("coef%d", i), 2, "%.7e", kCoefficientUnits[i]}, &w->coefficients[i]));
   if (!writing || (w->IsProfileInternal() && w->HasCurvedProfile())) {
@@ -362,8 +369,8 @@ void AddWedge(BlockTable& t, BLOCK_Wedge* w, bool writing) {
 
 void AddWien(BlockTable& t, BLOCK_Wien* w) {
   t.Section("WienSettings")
-      .Add(Member({"SelectionPla", 1, "%d", "", "X (TELUN) or Y (ZEFA)"}, w, &BLOCK_Wien::SelectionPlane,
-                  &BLOCK_Wien::SetSelectionPlane))
+      .Add(WithRanges(Member({"SelectionPla", 1, "%d", "", "X (TELUN) or Y (ZEFA)"}, w, &BLOCK_Wien::SelectionPlane,
+                  &BLOCK_Wien::SetSelectionPlane), {ChoiceRange(2)}))
       .Add(Member({"E_F", 2, "%f", "kV/m", "electric field"}, w, &BLOCK_Wien::ElectricField,
                   &BLOCK_Wien::SetElectricField))
       .Add(Member({"B_F", 2, "%f", "G", "magnetic field"}, w, &BLOCK_Wien::MagneticField, &BLOCK_Wien::SetMagneticField))
@@ -374,21 +381,21 @@ void AddWien(BlockTable& t, BLOCK_Wien* w) {
       .Add(Member({"KeepB", 1, "%d"}, w, &BLOCK_Wien::KeepMode, &BLOCK_Wien::SetKeepMode))
       .Add(Member({"LengthJustFilter", 2, "%f", "", "coefficient of length"}, w, &BLOCK_Optic::EffectiveLengthFactor,
                   &BLOCK_Optic::SetEffectiveLengthFactor))
-      .Add(Member({"Bending", 1, "%d", "", "Direction : 0 - ClockWise, 1 - counterCW"}, w, &BLOCK_Wien::Bending,
-                  &BLOCK_Wien::SetBending));
+      .Add(WithRanges(Member({"Bending", 1, "%d", "", "Direction : 0 - ClockWise, 1 - counterCW"}, w, &BLOCK_Wien::Bending,
+                  &BLOCK_Wien::SetBending), {ChoiceRange(2)}));
 }
 
 void AddDrift(BlockTable& t, BLOCK_Drift* d) {
   t.Section("DriftSettings")
-      .Add(Member({"Mode", 27, "%d", "", "E-Quad 3, M Sext-Quad 2, Standard 1, Beamline 0"}, d, &BLOCK_Drift::DriftType,
-                  &BLOCK_Drift::SetDriftType))
-      .Add(Member({"ShowLength", 48, "%d", "", "I 3 / B 2 / Brho 1 / Length 0"}, d, &BLOCK_Drift::GetShowLength,
-                  &BLOCK_Drift::SetShowLength))
+      .Add(WithRanges(Member({"Mode", 27, "%d", "", "E-Quad 3, M Sext-Quad 2, Standard 1, Beamline 0"}, d, &BLOCK_Drift::DriftType,
+                  &BLOCK_Drift::SetDriftType), {ChoiceRange(4)}))
+      .Add(WithRanges(Member({"ShowLength", 48, "%d", "", "I 3 / B 2 / Brho 1 / Length 0"}, d, &BLOCK_Drift::GetShowLength,
+                  &BLOCK_Drift::SetShowLength), {ChoiceRange(4)}))
       .Add(Member({"Length_effective", 2, "%f", "m"}, d, &BLOCK_Drift::EffectiveLength, &BLOCK_Drift::SetEffectiveLength))
       .Add(Member({"Leff_coef", 2, "%f", "1"}, d, &BLOCK_Drift::EffectiveLengthCoefficient,
                   &BLOCK_Drift::SetEffectiveLengthCoefficient))
-      .Add(Member({"Leff_mode", 1, "%d", "", "file-3, calc-2, manually-1, keep-0"}, d, &BLOCK_Drift::EffectiveLengthMode,
-                  &BLOCK_Drift::SetEffectiveLengthMode))
+      .Add(WithRanges(Member({"Leff_mode", 1, "%d", "", "file-3, calc-2, manually-1, keep-0"}, d, &BLOCK_Drift::EffectiveLengthMode,
+                  &BLOCK_Drift::SetEffectiveLengthMode), {ChoiceRange(4)}))
       .Add(NumberKey({"MagneticField", 2, "%f", "KG"}, [d] { return d->QuadrupoleField(); },
                      [d](double v) {
                        d->SetQuadrupole(d->QuadrupoleAperture(), v);
@@ -396,8 +403,8 @@ void AddDrift(BlockTable& t, BLOCK_Drift* d) {
                      }))
       .Add(NumberKey({"Radius", 2, "%f", "cm", "half-aperture"}, [d] { return d->QuadrupoleAperture(); },
                      [d](double v) { d->SetQuadrupole(v, d->QuadrupoleField()); }))
-      .Add(Member({"Include 2nd order", 1, "%d", "", "1 - Yes / 0 - No"}, d, &BLOCK_Drift::SecondOrderFlag,
-                  &BLOCK_Drift::SetSecondOrderFlag))
+      .Add(WithRanges(Member({"Include 2nd order", 1, "%d", "", "1 - Yes / 0 - No"}, d, &BLOCK_Drift::SecondOrderFlag,
+                  &BLOCK_Drift::SetSecondOrderFlag), {ChoiceRange(2)}))
       .Add(Member({"CorrespondBrho", 2, "%f", "Tm"}, d, &BLOCK_Drift::CorrespondingRigidity,
                   &BLOCK_Drift::SetCorrespondingRigidity))
       .Add(Member({"CorrespondErho", 2, "%.7e", "J/c", "for e-quad"}, d, &BLOCK_Drift::CorrespondingElectricRigidity,
@@ -415,9 +422,9 @@ void AddDrift(BlockTable& t, BLOCK_Drift* d) {
 template <class B>
 void AddRfKeys(BlockTable& t, B* b, int* frequencyMode, const char* gapUnits) {
   t.Add(Field({"PhaseShift", 2, "%f", "deg", "Phase shift"}, &b->phaseShift))
-      .Add(NumberKey({"EUmode", 57, "%d", "", "0-ElectrField, 1-Voltage"}, [b] { return b->IsVoltageMode() ? 1.0 : 0.0; },
-                     [b](double v) { b->SetVoltageMode(ClampToInt(v)); }))
-      .Add(Field({"RFmode", 1, "%d", "", "0-beam, 1-manually"}, frequencyMode))
+      .Add(WithRanges(NumberKey({"EUmode", 57, "%d", "", "0-ElectrField, 1-Voltage"}, [b] { return b->IsVoltageMode() ? 1.0 : 0.0; },
+                     [b](double v) { b->SetVoltageMode(ClampToInt(v)); }), {ChoiceRange(2)}))
+      .Add(WithRanges(Field({"RFmode", 1, "%d", "", "0-beam, 1-manually"}, frequencyMode), {ChoiceRange(2)}))
       .Add(Member({"RFmanual", 55, "%.3f", "MHz"}, b, &B::GetRFFrequency, &B::SetRFFrequency))
       .Add(NumberKey({"Gap", 56, "%.3f", gapUnits, "gap between electrodes"}, [b] { return b->Gap(); },
                      [b](double v) { b->SetGap(v); }))
@@ -428,38 +435,38 @@ void AddRfKeys(BlockTable& t, B* b, int* frequencyMode, const char* gapUnits) {
 
 void AddKicker(BlockTable& t, BLOCK_Kicker* k) {
   t.Section("KickerSettings")
-      .Add(Member({"La", 2, "%f", "m", "distance before electrodes"}, k, &BLOCK_Kicker::DistanceBefore,
-                  &BLOCK_Kicker::SetDistanceBefore))
-      .Add(Member({"Lelectrode", 2, "%f", "m", "electrodes length"}, k, &BLOCK_Kicker::ElectrodeLength,
-                  &BLOCK_Kicker::SetElectrodeLength))
-      .Add(Member({"Lb", 2, "%f", "m", "distance after electrodes"}, k, &BLOCK_Kicker::DistanceAfter,
-                  &BLOCK_Kicker::SetDistanceAfter));
+      .Add(WithRanges(Member({"La", 2, "%f", "m", "distance before electrodes"}, k, &BLOCK_Kicker::DistanceBefore,
+                  &BLOCK_Kicker::SetDistanceBefore), {kNonNegativeRange}))
+      .Add(WithRanges(Member({"Lelectrode", 2, "%f", "m", "electrodes length"}, k, &BLOCK_Kicker::ElectrodeLength,
+                  &BLOCK_Kicker::SetElectrodeLength), {kNonNegativeRange}))
+      .Add(WithRanges(Member({"Lb", 2, "%f", "m", "distance after electrodes"}, k, &BLOCK_Kicker::DistanceAfter,
+                  &BLOCK_Kicker::SetDistanceAfter), {kNonNegativeRange}));
   AddRfKeys(t, k, &k->rfMode, "mm");
-  t.Add(Field({"XYdirection", 1, "%d", "", "0 - x, 1 -y"}, &k->plane))
-      .Add(Field({"TuningMode", 1, "%d", "", "0 - find Position, 1 - find Phase shift"}, &k->tuningMode))
-      .Add(Field({"TuneOnPosition", 1, "%d", "", "0-5"}, &k->tuningTarget))
-      .Add(Field({"AutoSetSlits", 1, "%d", "", "1-automatically/0-not"}, &k->autoSlits))
+  t.Add(WithRanges(Field({"XYdirection", 1, "%d", "", "0 - x, 1 -y"}, &k->plane), {ChoiceRange(2)}))
+      .Add(WithRanges(Field({"TuningMode", 1, "%d", "", "0 - find Position, 1 - find Phase shift"}, &k->tuningMode), {ChoiceRange(2)}))
+      .Add(WithRanges(Field({"TuneOnPosition", 1, "%d", "", "0-5"}, &k->tuningTarget), {ChoiceRange(6)}))
+      .Add(WithRanges(Field({"AutoSetSlits", 1, "%d", "", "1-automatically/0-not"}, &k->autoSlits), {ChoiceRange(2)}))
       .Add(CalculateForKey(k));
 }
 
 void AddBuncher(BlockTable& t, BLOCK_Buncher* b) {
   t.Section("BuncherSettings")
-      .Add(Member({"La", 2, "%f", "m", "distance before electrodes"}, b, &BLOCK_Buncher::DistanceBefore,
-                  &BLOCK_Buncher::SetDistanceBefore))
-      .Add(Member({"Lb", 2, "%f", "m", "distance after electrodes"}, b, &BLOCK_Buncher::DistanceAfter,
-                  &BLOCK_Buncher::SetDistanceAfter));
+      .Add(WithRanges(Member({"La", 2, "%f", "m", "distance before electrodes"}, b, &BLOCK_Buncher::DistanceBefore,
+                  &BLOCK_Buncher::SetDistanceBefore), {kNonNegativeRange}))
+      .Add(WithRanges(Member({"Lb", 2, "%f", "m", "distance after electrodes"}, b, &BLOCK_Buncher::DistanceAfter,
+                  &BLOCK_Buncher::SetDistanceAfter), {kNonNegativeRange}));
   AddRfKeys(t, b, &b->frequencyMode, "m");
-  t.Add(Field({"ttf_mode", 1, "%d", "", "0-calc, 1-manually"}, &b->ttfMode))
+  t.Add(WithRanges(Field({"ttf_mode", 1, "%d", "", "0-calc, 1-manually"}, &b->ttfMode), {ChoiceRange(2)}))
       .Add(Member({"ttf_manual", 73, "%.4f"}, b, &BLOCK_Buncher::GetTtfManual, &BLOCK_Buncher::SetTtfManual))
-      .Add(Field({"tuning_mode", 1, "%d", "", "d3 , d3m, d5, d5m"}, &b->tuningMode));
+      .Add(WithRanges(Field({"tuning_mode", 1, "%d", "", "d3 , d3m, d5, d5m"}, &b->tuningMode), {ChoiceRange(4)}));
 }
 
 void AddSolenoid(BlockTable& t, BLOCK_Sol* s) {
   t.Section("SolenoidSettings")
-      .Add(Field({"UseSoftCorrections", 1, "%d", "", "1 - Yes / 0 - No"}, &s->useSoftCorrections))
-      .Add(Field({"Direction", 1, "%d", "", "+1 positive, -1 negative"}, &s->direction))
-      .Add(Field({"Sstate", 1, "%d", "", "0-B_field_max, 1-Current"}, &s->fieldMode))
-      .Add(Field({"Drift_mode", 1, "%d", "", "0-non_drift, modern, 1-with drift, classic"}, &s->driftMode))
+      .Add(WithRanges(Field({"UseSoftCorrections", 1, "%d", "", "1 - Yes / 0 - No"}, &s->useSoftCorrections), {ChoiceRange(2)}))
+      .Add(WithRanges(Field({"Direction", 1, "%d", "", "+1 positive, -1 negative"}, &s->direction), {kSignRange}))
+      .Add(WithRanges(Field({"Sstate", 1, "%d", "", "0-B_field_max, 1-Current"}, &s->fieldMode), {ChoiceRange(2)}))
+      .Add(WithRanges(Field({"Drift_mode", 1, "%d", "", "0-non_drift, modern, 1-with drift, classic"}, &s->driftMode), {ChoiceRange(2)}))
       .Add(Field({"Current", 2, "%f", "A"}, &s->current))
       .Add(Field({"BfieldMax", 2, "%f", "T"}, &s->peakField))
       .Add(Field({"CoilLength", 2, "%f", "m"}, &s->coilLength))
@@ -484,8 +491,8 @@ void AddDelay(BlockTable& t, BLOCK_Delay* d) {
   static const char* const kTables[] = {"Time", "Eff", "Rate"};
   for (int table = 0; table < 3; ++table) {
     t.Section(Format("EffStruct_%s", kTables[table]).c_str())
-        .Add(NumberKey({"Available", 24, "%d", "", kUse}, [d, table] { return d->IsAvailable(table) ? 1.0 : 0.0; },
-                       [d, table](double v) { d->SetAvailable(table, v != 0); }));
+        .Add(WithRanges(NumberKey({"Available", 24, "%d", "", kUse}, [d, table] { return d->IsAvailable(table) ? 1.0 : 0.0; },
+                       [d, table](double v) { d->SetAvailable(table, v != 0); }), {ChoiceRange(2)}));
     for (int r = 0; r < kEfficiencyRegionCount; ++r) {
       EfficiencyRegion* region = &d->Region(table, r);
       t.Add(Field({Format("Reg%d_A", r), 1, "%d", "", "A-Mass "}, &region->massNumber))
@@ -499,11 +506,11 @@ void AddDelay(BlockTable& t, BLOCK_Delay* d) {
 
 void AddFit(BlockTable& t, BLOCK_Fit* f) {
   t.Section("FitSettings")
-      .Add(Field({"Constraint", 1, "%d", "", "0-41"}, &f->constraint))
-      .Add(Field({"Operand", 1, "%d", "", "0-2"}, &f->operand))
+      .Add(WithRanges(Field({"Constraint", 1, "%d", "", "0-41"}, &f->constraint), {ChoiceRange(42)}))
+      .Add(WithRanges(Field({"Operand", 1, "%d", "", "0-2"}, &f->operand), {ChoiceRange(3)}))
       .Add(Field({"Value", 2, "%f"}, &f->value))
       .Add(Field({"Precision", 2, "%f"}, &f->precision))
-      .Add(Field({"Active", 1, "%d", "", kUse}, &f->active))
+      .Add(WithRanges(Field({"Active", 1, "%d", "", kUse}, &f->active), {ChoiceRange(2)}))
       .Add(Field({"SecOrder", 1, "%d", "", "T***"}, &f->secondOrderCode));
 }
 

@@ -12,7 +12,7 @@ namespace zefa {
 class BLOCK;
 
 // At most this many high-order (third-order) lines per block.
-inline constexpr int kMaxHighOrderLines = 10000;
+inline constexpr int kMaxHighOrderLines = static_cast<int>(kHighOrderCountRange.hi);
 
 // "%c%d_" of the block's letter and its ordinal among the blocks of its kind,
 // counted from `first` (from the start of the line when null).

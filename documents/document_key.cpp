@@ -11,6 +11,7 @@
 #include "foundation/text_format.h"
 #include "foundation/text_lines.h"
 #include "documents/key_line.h"
+#include "foundation/line_fault.h"
 
 namespace zefa {
 
@@ -30,42 +31,37 @@ bool IsEscapeCode(std::string_view text, std::size_t percent) {
 
 }  // namespace
 
-ConfigKey* FindLineKey(ConfigSection& section, std::string_view keyText) {
+const ConfigKey* FindLineKey(const ConfigSection& section, std::string_view keyText) {
   std::string_view name = TrimRight(keyText);
   name.remove_prefix(std::min(name.size(), name.find_first_not_of(' ')));
-  ConfigKey* match = nullptr;
-  for (ConfigKey& key : section.keys) {
+  const ConfigKey* match = nullptr;
+  for (const ConfigKey& key : section.keys) {
     if (key.name == name) return &key;
     if (!match && !key.name.empty() && keyText.find(key.name) != std::string_view::npos) match = &key;
   }
   return match;
 }
 
-std::vector<double> ValueNumbers(std::string_view value) {
-  std::vector<double> numbers;
-  std::size_t i = 0;
-  while (i < value.size()) {
-    const std::size_t start = value.find_first_not_of(", \t", i);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(value.find_first_of(", \t", start), value.size());
-    const std::string piece(value.substr(start, end - start));
-    char* parsed = nullptr;
-    const double number = std::strtod(piece.c_str(), &parsed);
-    if (parsed != piece.c_str()) numbers.push_back(number);
-    i = end;
-  }
-  return numbers;
+KeyValueRead ReadKeyValue(const ConfigKey& key, std::string_view value, std::size_t column) {
+  if (!key.read) return {};
+  const std::string_view units = TrimRight(key.units);
+  if (!units.empty() && column >= kKeyLineUnitsColumn && value.starts_with(units)) value = {};
+  ValueReader in(value, key.ranges, key.units);
+  KeyChange change = key.read(in);
+  if (in.Fault()) return {{}, in.Fault()};
+  return {std::move(change), std::nullopt};
 }
 
-std::optional<KeyNumberFault> CheckKeyNumbers(const ConfigKey& key, std::string_view value) {
-  const std::vector<double> numbers = ValueNumbers(value);
-  const std::size_t count = std::min(numbers.size(), key.ranges.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    const QuantityRange& field = key.ranges[i];
-    const QuantityRange range = CommonRange(field, field.whole ? kDocumentWholeNumberRange : kDocumentNumberRange);
-    if (range.Contains(numbers[i])) continue;
-    return KeyNumberFault{key.ranges.size() > 1 ? Format("number %zu", i + 1) : std::string(),
-                          (range.whole ? "a whole number " : "") + range.Describe()};
+std::optional<std::string> WrittenNumberOutOfRange(const KeyTable& table) {
+  for (const ConfigSection& section : table) {
+    if (section.lines != SectionLines::kKeys) continue;
+    for (const ConfigKey& key : section.keys) {
+      std::string units = key.units;
+      const std::optional<std::string> value = key.write ? key.write(units) : std::nullopt;
+      if (!value) continue;
+      if (const std::optional<KeyNumberFault> fault = ReadKeyValue(key, *value).fault)
+        return "the " + KeyFieldName(section.name, key.name, fault->what, fault->range);
+    }
   }
   return std::nullopt;
 }
@@ -158,8 +154,10 @@ ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::funct
     if (tidy) TrimNumberText(text, ' ');
     return text;
   };
-  key.read = [set, integer](std::string_view value) {
-    set(integer ? static_cast<double>(ValueToInt(value)) : ValueToDouble(value));
+  key.read = [set](ValueReader& in) -> KeyChange {
+    const double value = in.Number();
+    in.End();
+    return [set, value] { set(value); };
   };
   return key;
 }
@@ -168,9 +166,12 @@ ConfigKey IntKey(const KeySpec& spec, int* value) {
   return NumberKey(spec, [value] { return *value; }, [value](double v) { *value = ClampToInt(v); });
 }
 
+ConfigKey IntKey(const KeySpec& spec, int* value, const QuantityRange& range) {
+  return WithRanges(IntKey(spec, value), {range});
+}
+
 ConfigKey RangeKey(const KeySpec& spec, int* value, int low, int high) {
-  return NumberKey(spec, [value] { return *value; },
-                   [value, low, high](double v) { *value = std::clamp(static_cast<int>(v), low, high); });
+  return IntKey(spec, value, QuantityRange{static_cast<double>(low), static_cast<double>(high), true, true, "", true});
 }
 
 ConfigKey DoubleKey(const KeySpec& spec, double* value) {
@@ -180,7 +181,9 @@ ConfigKey DoubleKey(const KeySpec& spec, double* value) {
 ConfigKey TextKey(const KeySpec& spec, std::string* text) {
   ConfigKey key{spec.name, 0, spec.format, spec.units, spec.comment, {}, {}, false, {}};
   key.write = [text](std::string&) -> std::optional<std::string> { return EscapeValueText(FirstLine(*text)); };
-  key.read = [text](std::string_view value) { *text = UnescapeValueText(TrimRight(value)); };
+  key.read = [text](ValueReader& in) -> KeyChange {
+    return [text, value = UnescapeValueText(in.Rest())] { *text = value; };
+  };
   return key;
 }
 
@@ -191,13 +194,10 @@ ConfigKey FileNameKey(const KeySpec& spec, std::function<std::string()> get,
     const std::string name = FirstLine(get());
     return name.empty() ? std::string("NULL") : EscapeValueText(name);
   };
-  key.read = [set, clear](std::string_view value) {
-    const std::string_view name = TrimRight(value.substr(0, value.find('\n')));
-    if (name.empty() || name.starts_with("NULL")) {
-      if (clear) clear();
-      return;
-    }
-    set(UnescapeValueText(name));
+  key.read = [set, clear](ValueReader& in) -> KeyChange {
+    const std::string_view name = in.Rest();
+    if (name.empty() || name.starts_with("NULL")) return clear;
+    return [set, name = UnescapeValueText(name)] { set(name); };
   };
   return key;
 }

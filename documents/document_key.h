@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/value_reader.h"
 #include "foundation/quantity_ranges.h"
 
 namespace zefa {
@@ -30,6 +31,8 @@ enum SectionKind : int {
 // character and the cross section alone.
 enum class SectionLines { kKeys, kUserCrossSections, kOldUserCrossSections, kCalculations };
 
+using KeyChange = std::function<void()>;
+
 struct ConfigKey {
   std::string name;
   int type = 0;
@@ -38,13 +41,14 @@ struct ConfigKey {
   std::string comment;
   // The value text; nullopt writes no line. The beam intensity replaces the units.
   std::function<std::optional<std::string>(std::string& units)> write;
-  // Applies the value text (leading blanks skipped, cut at the comment).
-  std::function<void(std::string_view value)> read;
+  // Reads the value (leading blanks skipped, cut at the comment) from the
+  // reader, which keeps the first fault; returns the change the value makes
+  // to the model, made only when the whole document read cleanly (none for
+  // a faulty value).
+  std::function<KeyChange(ValueReader& value)> read;
   // The value runs to the end of the line, ';' included.
   bool keepsSemicolons = false;
-  // The ranges of the value's numbers, in order (see CheckKeyNumbers); the
-  // numbers beyond them, and those of a key without any (a text, a name), are
-  // not checked.
+  // The ranges of the value's numbers, in order (see ValueReader).
   std::vector<QuantityRange> ranges;
 };
 
@@ -61,22 +65,22 @@ using KeyTable = std::vector<ConfigSection>;
 // The key a key line names: the key of the text before '=', else the first
 // key whose name occurs in that text (so "G_FrictionCoef1" reaches its own
 // key, not "Friction"); null for none.
-ConfigKey* FindLineKey(ConfigSection& section, std::string_view keyText);
+const ConfigKey* FindLineKey(const ConfigSection& section, std::string_view keyText);
 
-// The numbers of a value: each piece between commas and blanks that starts
-// with one ("nan" and "inf" included), in order.
-std::vector<double> ValueNumbers(std::string_view value);
-
-// A number of a value outside its range: which one ("number 3", empty for a
-// key of one number) and the range it must lie in.
-struct KeyNumberFault {
-  std::string what;
-  std::string range;
+// Reads the value of a key line through the key: the change it makes, or the
+// fault that refuses it.
+struct KeyValueRead {
+  KeyChange change;
+  std::optional<KeyNumberFault> fault;
 };
-// The first number of the value outside the key's range for it; each range
-// is bounded by kDocumentNumberRange (the whole-number one for whole
-// numbers). nullopt when every number is within.
-std::optional<KeyNumberFault> CheckKeyNumbers(const ConfigKey& key, std::string_view value);
+// `column` is where the value starts in its line: a value that starts in the
+// units column with the key's units is those units alone, its number missing.
+KeyValueRead ReadKeyValue(const ConfigKey& key, std::string_view value, std::size_t column = 0);
+
+// The first key of the table whose value, as it would be written, its own
+// read refuses: "the number 2 of the value of "row1" in [D1_optics] (from
+// -1e+10 to 1e+10)"; nullopt when a document holding them would open.
+std::optional<std::string> WrittenNumberOutOfRange(const KeyTable& table);
 
 // The key with the ranges of its numbers.
 ConfigKey WithRanges(ConfigKey key, std::vector<QuantityRange> ranges);
@@ -89,7 +93,7 @@ std::optional<std::string> FormatConfigKeyLine(const ConfigKey& key);
 std::string EscapeValueText(std::string_view text);
 std::string UnescapeValueText(std::string_view text);
 
-// Value parsing as the document formats need it: leading blanks skipped, the
+// Value parsing of the old layout's keys: leading blanks skipped, the
 // longest number that fits, 0 when there is none or it is not finite (an int
 // is clamped to its range).
 int ValueToInt(std::string_view text);
@@ -114,13 +118,15 @@ struct KeySpec {
   const char* comment = "";
 };
 
-// Keys whose value is one number reached through a getter and a setter. The
-// number is an integer when the format's conversion is d or i; doubles are
-// tidied, integers of type 17 too. Its range is kDocumentNumberRange, or
-// kDocumentWholeNumberRange for an integer, until WithRanges gives the field's.
+// Keys whose value is one number reached through a getter and a setter,
+// followed by nothing or the key's units. The number is an integer when the
+// format's conversion is d or i; doubles are tidied, integers of type 17 too.
+// Its range is kDocumentNumberRange, or kDocumentWholeNumberRange for an
+// integer, until WithRanges gives the field's.
 ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::function<void(double)> set);
 ConfigKey IntKey(const KeySpec& spec, int* value);
-// An int that sizes, divides or indexes something: read into [low, high].
+// An int of the range (a choice, a count that sizes or indexes something).
+ConfigKey IntKey(const KeySpec& spec, int* value, const QuantityRange& range);
 ConfigKey RangeKey(const KeySpec& spec, int* value, int low, int high);
 ConfigKey DoubleKey(const KeySpec& spec, double* value);
 // Type 0: a text; an empty text reads back empty.

@@ -1,10 +1,10 @@
 #include "documents/document_text.h"
 
 #include "foundation/line_fault.h"
-#include "foundation/quantity_ranges.h"
 #include "foundation/text_format.h"
-#include "documents/block_key_table.h"
+#include "foundation/text_lines.h"
 #include "documents/document_key.h"
+#include "documents/value_reader.h"
 #include "documents/main_key_table.h"
 #include "settings/version_number.h"
 
@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kFirstOldMajor = 4;
 constexpr int kFirstCurrentMajor = 6;
-constexpr int kMaxDifferentialCrossSections = 9999;
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -23,36 +22,17 @@ bool HoldsDataLines(std::string_view name) {
   return name.ends_with("CurvedProfile") || name.ends_with("CustomShape") || name.starts_with("DiffCS");
 }
 
-// A count the reader bounds: the key in sections whose name matches.
-struct CountLimit {
-  std::string_view section;  // a name, or "*_General" for every block's General section
-  std::string_view key;
-  int min;
-  int max;
-};
-
-constexpr CountLimit kCountLimits[] = {
-    {"options", "NP simple", kMinPointCount, kMaxPointCount},
-    {"options", "NP charge states", kMinPointCount, kMaxPointCount},
-    {"options", "NP wedge", kMinPointCount, kMaxPointCount},
-    {"sec_reactions", "NP sec.reactions", kMinPointCount, kMaxPointCount},
-    {"evaporation", "NP evaporation", kMinPointCount, kMaxPointCount},
-    {"sec_target", "NP2", kMinPointCount, kMaxPointCount},
-    {"cs_file", "UserDiffCS", 0, kMaxDifferentialCrossSections},
-    {"*_General", "ThirdOrder", 0, kMaxHighOrderLines},
-    {"DiffCS*", "NofPoints", 0, kMaxDifferentialPoints},
-};
-
-// The number the text starts with (NaN when it starts with none), as the range check reads it.
-double ReadNumberPrefix(std::string_view text) {
-  const std::vector<double> numbers = ValueNumbers(text);
-  return numbers.empty() ? std::nan("") : numbers.front();
-}
-
-bool SectionMatches(std::string_view pattern, std::string_view name) {
-  if (pattern.starts_with('*')) return name.ends_with(pattern.substr(1));
-  if (pattern.ends_with('*')) return name.starts_with(pattern.substr(0, pattern.size() - 1));
-  return pattern == name;
+// The count of the points of a user differential cross section, the one number
+// of its data section read before the data.
+std::optional<std::string> CheckPointCount(std::string_view section, std::string_view line, std::size_t index) {
+  if (!section.starts_with("DiffCS")) return std::nullopt;
+  const std::optional<KeyLineParts> parts = SplitKeyLine(line);
+  if (!parts || TrimRight(parts->key) != "NofPoints") return std::nullopt;
+  ValueReader in(parts->value, {kDifferentialPointsRange});
+  in.Number();
+  in.End();
+  if (!in.Fault()) return std::nullopt;
+  return LineFaultTail(static_cast<int>(index + 1), KeyFieldName(section, "NofPoints", {}, in.Fault()->range));
 }
 
 }  // namespace
@@ -60,14 +40,7 @@ bool SectionMatches(std::string_view pattern, std::string_view name) {
 DocumentText::DocumentText(std::string text) : text_(std::move(text)) {
   std::string_view rest = text_;
   if (rest.starts_with(kUtf8ByteOrderMark)) rest.remove_prefix(kUtf8ByteOrderMark.size());
-  while (!rest.empty()) {
-    const std::size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines_.push_back(line);
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
+  lines_ = TextLines(rest);
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string_view line = lines_[i];
     if (!line.starts_with('[')) continue;
@@ -107,26 +80,17 @@ std::optional<std::string> DocumentText::Check(bool oldLayout) const {
   std::string_view section;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string_view line = lines_[i];
-    for (const char c : line)
-      if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
-        return Format("line %zu: not a text line (control character)", i + 1);
+    if (!IsTextLine(line)) return Format("line %zu: not a text line (control character)", i + 1);
     if (brokenHeader_ == i) return Format("line %zu: section header without ']'", i + 1);
     if (line.starts_with('[')) {
       section = line.substr(1, line.find(']') - 1);
       continue;
     }
+    if (std::optional<std::string> fault = CheckPointCount(section, line, i)) return fault;
     if (section.empty() || IsBlank(line) || HoldsDataLines(section)) continue;
     const std::optional<KeyLineParts> parts = SplitKeyLine(line);
     if (!parts) return Format("line %zu: a line of [%.*s] without '='", i + 1, static_cast<int>(section.size()),
                               section.data());
-    for (const CountLimit& limit : kCountLimits) {
-      if (!SectionMatches(limit.section, section) || parts->key.find(limit.key) == std::string_view::npos) continue;
-      const int value = ValueToInt(parts->value);
-      const QuantityRange range{static_cast<double>(limit.min), static_cast<double>(limit.max), true, true, "", true};
-      if (value < limit.min || value > limit.max || !range.Contains(ReadNumberPrefix(parts->value)))
-        return LineFaultTail(static_cast<int>(i + 1),
-                             KeyFieldName(section, limit.key, {}, "a whole number " + range.Describe()));
-    }
     if (section == "general" && parts->key.find("BlockStructure") != std::string_view::npos &&
         TrimRight(parts->value).size() > kMaxBlockStructureLength)
       return Format("line %zu: more than %zu blocks", i + 1, kMaxBlockStructureLength);

@@ -1,14 +1,15 @@
 #pragma once
 // The text of an experiment document or configuration split into lines, with
 // its section headers indexed ("[name]", the first header of a name wins), and
-// the checks that refuse a damaged or foreign file before anything is read
-// from it.
+// the check that refuses a damaged or foreign file before its keys are read.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "foundation/quantity_ranges.h"
 
 namespace zefa {
 
@@ -22,8 +23,8 @@ struct SectionLinesSpan {
 
 class DocumentText {
  public:
-  // Splits at line feeds; a carriage return before a line feed and a UTF-8
-  // byte-order mark at the start are dropped.
+  // Splits into lines as TextLines does; a UTF-8 byte-order mark at the start
+  // is dropped.
   explicit DocumentText(std::string text);
 
   std::size_t LineCount() const { return lines_.size(); }
@@ -59,9 +60,9 @@ std::optional<KeyLineParts> SplitKeyLine(std::string_view line);
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-// Limits of counts and point numbers read from documents.
-inline constexpr int kMinPointCount = 2;
-inline constexpr int kMaxPointCount = 16384;
-inline constexpr int kMaxDifferentialPoints = 100000;
+// Limits of point numbers read from documents.
+inline constexpr int kMinPointCount = static_cast<int>(kPointCountRange.lo);
+inline constexpr int kMaxPointCount = static_cast<int>(kPointCountRange.hi);
+inline constexpr int kMaxDifferentialPoints = static_cast<int>(kDifferentialPointsRange.hi);
 
 }  // namespace zefa

@@ -1,14 +1,18 @@
 #include "documents/experiment_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cstdio>
 #include <memory>
 
 #include "beamline/beam.h"
+#include "beamline/block_kind.h"
 #include "beamline/beam_offset.h"
 #include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
 #include "beamline/drift_block.h"
+#include "beamline/line_copy.h"
 #include "beamline/electrostatic_dipole_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
@@ -17,6 +21,7 @@
 #include "deexcitation/prefragment_excitation.h"
 #include "engine/result_registry.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/line_fault.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/number_text.h"
@@ -26,13 +31,13 @@
 #include "foundation/user_cross_sections.h"
 #include "montecarlo/monte_carlo_gate.h"
 #include "platform/system/file_text.h"
+#include "platform/system/number_conversion.h"
 #include "platform/system/user_channel.h"
 #include "reactions/fragmentation_settings.h"
 #include "settings/secondary_reaction_switch.h"
 #include "documents/block_key_table.h"
 #include "documents/differential_sections.h"
 #include "documents/document_model.h"
-#include "documents/document_number_check.h"
 #include "settings/global_objects.h"
 #include "documents/main_key_table.h"
 #include "documents/model_keys.h"
@@ -48,41 +53,42 @@ namespace {
 
 constexpr int kPartialSettingsVersion = 7008108;
 
+// The integer at the start of the key text is at least 1.
+bool StartsWithCount(std::string_view key) { return ValueToInt(key) >= 1; }
+
+// The values computed and kept in a data line, separated as written: each a
+// number within the document's bound.
+std::vector<double> ReadDataValues(ValueReader& in, char separator) {
+  std::vector<double> values;
+  while (!in.Fault() && !in.AtEnd()) values.push_back(in.Number(separator));
+  return values;
+}
+
 // The nucleus and values of a line of the calculations.
-void ReadCalculationLine(const KeyLineParts& parts) {
+void ReadCalculationLine(const KeyLineParts& parts, const std::vector<double>& values) {
   DocumentResults* results = gDocumentModel.results;
   if (!results || results->Count() >= kMaxResults) return;
   auto result = std::make_unique<Ccalc>();
   std::string setting(parts.key);
   result->Parse(setting);
   result->ResizeResults();
-  const int count = std::min(result->GetResultCount(), gCalcBlock ? gCalcBlock->Count() : 0);
-  std::optional<std::string_view> rest = parts.value;
-  for (int i = 0; i < count && rest; ++i) {
-    result->SetResult(i, ValueToDouble(*rest));
-    rest = AfterComma(*rest);
-  }
+  const int count = std::min({result->GetResultCount(), gCalcBlock ? gCalcBlock->Count() : 0,
+                              static_cast<int>(values.size())});
+  for (int i = 0; i < count; ++i) result->SetResult(i, values[i]);
   results->Add(std::move(result));
 }
 
-// "%-5d %s  = cross section, error, mechanism" of the user cross sections; the
+// "%-5d %s  = cross section error mechanism" of the user cross sections; the
 // old layout has the nucleus from the fourth character and the cross section alone.
-void ReadUserCrossSectionLine(const KeyLineParts& parts, bool oldLayout) {
-  if (!gUserCrossSections) return;
+void ReadUserCrossSectionLine(const KeyLineParts& parts, const std::vector<double>& values, bool oldLayout) {
+  if (!gUserCrossSections || values.empty()) return;
   Celement nucleus;
   std::string text(parts.key.substr(std::min<std::size_t>(oldLayout ? 3 : 5, parts.key.size())));
   nucleus.Parse(text);
-  const std::string value(parts.value);
-  double crossSection = ValueToDouble(value);
-  double error = 0;
-  int mechanism = kAbsent;
-  if (!oldLayout) {
-    const char* p = ReadDoubleToken(crossSection, value.c_str());
-    if (p) p = ReadDoubleToken(error, p);
-    if (p) ReadIntToken(mechanism, p);
-  }
-  if (crossSection < 0) return;  // absent, not a number or not finite
-  if (error < 0) error = 0;
+  const double crossSection = values[0];
+  const double error = !oldLayout && values.size() > 1 ? std::max(values[1], 0.0) : 0;
+  int mechanism = !oldLayout && values.size() > 2 ? ClampToInt(values[2]) : -1;
+  if (crossSection < 0) return;
   if (mechanism < 0 || mechanism >= kMechanismCount) mechanism = gOptions->MainMechanism;
   gUserCrossSections->SetCrossSection(nucleus, crossSection, error, mechanism);
 }
@@ -144,21 +150,62 @@ int LoadWedgeProfile(BLOCK_Wedge* wedge, bool customShape, const DocumentText& d
   return result;
 }
 
-// Applies one line of a key section to the key it names.
-void ApplyKeyLine(ConfigSection& section, const KeyLineParts& parts) {
-  ConfigKey* match = FindLineKey(section, parts.key);
-  if (match && match->read) match->read(match->keepsSemicolons ? parts.rawValue : parts.value);
+// "line 12: the number 3 of the value of "row1" in [D1_optics] (from -1e+10 to 1e+10) is missing or out of range."
+std::string LineFault(std::size_t line, std::string_view section, std::string_view key, const KeyNumberFault& fault) {
+  return LineFaultTail(static_cast<int>(line + 1), KeyFieldName(section, key, fault.what, fault.range));
 }
 
-// The integer at the start of the key text is at least 1.
-bool StartsWithCount(std::string_view key) { return ValueToInt(key) >= 1; }
-
-void CreateBlocksFromStructure(const std::string& letters) {
-  const std::string_view kinds = gBlockKindLetters;
-  for (const char letter : letters) {
-    const std::size_t kind = kinds.find(letter);
-    if (letter != '\0' && kind != std::string_view::npos) CreateBlock(static_cast<int>(kind), nullptr, nullptr);
+// Reads one line of a section; applies it when `apply`. The fault of the line, if any.
+std::optional<std::string> ReadSectionLine(const ConfigSection& section, std::string_view name, std::size_t line,
+                                           const KeyLineParts& parts, bool apply) {
+  if (section.lines == SectionLines::kKeys) {
+    const ConfigKey* key = FindLineKey(section, parts.key);
+    if (!key) return std::nullopt;
+    const std::size_t column = static_cast<std::size_t>(parts.value.data() - parts.key.data());
+    KeyValueRead read = ReadKeyValue(*key, key->keepsSemicolons ? parts.rawValue : parts.value, column);
+    if (read.fault) return LineFault(line, name, key->name, *read.fault);
+    if (apply && read.change) read.change();
+    return std::nullopt;
   }
+  if (!StartsWithCount(parts.key)) return std::nullopt;
+  const bool calculation = section.lines == SectionLines::kCalculations;
+  ValueReader in(parts.value, {});
+  const std::vector<double> values = ReadDataValues(in, calculation ? ',' : ' ');
+  if (in.Fault()) return LineFault(line, name, TrimRight(parts.key), KeyNumberFault{{}, kDocumentNumberRange.Describe()});
+  if (!apply) return std::nullopt;
+  if (calculation)
+    ReadCalculationLine(parts, values);
+  else
+    ReadUserCrossSectionLine(parts, values, section.lines == SectionLines::kOldUserCrossSections);
+  return std::nullopt;
+}
+
+
+
+// The reading table of a block of the kind, its section names without the
+// block's prefix; null for the target and the stripper, whose keys the main
+// part holds. Built once, for a block of a line of its own that is gone
+// again: reading a value only parses it, and the change it returns, which
+// would reach the block, is never made.
+const KeyTable* BlockTableOfKind(int kind) {
+  thread_local std::map<int, KeyTable> tables;
+  if (kind == kTargetBlock || kind == kStripperBlock) return nullptr;
+  if (const auto found = tables.find(kind); found != tables.end()) return &found->second;
+  KeyTable table;
+  {
+    const ScopedLine own{LineAnchors{}};
+    BLOCK* block = CreateBlock(kind, nullptr, nullptr);
+    if (!block) return nullptr;
+    table = BuildBlockKeyTable(block, block, false);
+    const std::size_t prefix = BlockSectionPrefix(block, block).size();
+    DeleteLine();
+    for (ConfigSection& section : table) {
+      section.name.erase(0, prefix);
+      section.wedge = nullptr;
+      for (ConfigKey& key : section.keys) key.write = nullptr;
+    }
+  }
+  return &tables.emplace(kind, std::move(table)).first->second;
 }
 
 // Matrices that follow from the block's settings are rebuilt from them (a
@@ -197,7 +244,7 @@ void ReadCalculations(const DocumentText& text) {
   if (gDocumentModel.results) gDocumentModel.results->Clear();
   gResultRateSum = 0;
   KeyTable table{ConfigSection{"Calculations", kExperimentSection, SectionLines::kCalculations, {}, nullptr}};
-  ParseSections(table, text, false);
+  ParseSections(table, text, false, true);
 }
 
 // Tells the user once which blocks got their defaults because the text holds
@@ -235,16 +282,16 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   // Region nuclei the document does not hold stay defaults, rebuilt for its beam when used.
   if (!configOnly && gAfFissileRegion) gAfFissileRegion->SetDefaults();
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
-  ParseSections(main, text, configOnly);
+  ParseSections(main, text, configOnly, true);
   if (gMassModel) gMassModel->ApplyCode();
   if (!configOnly) EnsureMainMechanismActive();
 
   DeleteBlocksAfterStripper();
   ApplyPointCounts(previousSecondaryPoints);
-  CreateBlocksFromStructure(gDocumentTexts.blockStructure);
+  CreateStructureBlocks(gDocumentTexts.blockStructure, nullptr);
   std::string blocksWithoutSection;
   for (BLOCK* block = gStripperBlock->Next(); block; block = block->Next()) {
-    if (!ReadBlockPart(block, nullptr, text, configOnly))
+    if (!ReadBlockPart(block, nullptr, text, configOnly, true).found)
       blocksWithoutSection +=
           Format("%s%c%d", blocksWithoutSection.empty() ? "" : ", ", block->Letter(), block->Ordinal());
     RepairOldBlock(block, versionCode);
@@ -308,27 +355,29 @@ void ApplyPointCounts(int previousSecondaryPoints) {
   }
 }
 
-bool ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly) {
+SectionsRead ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly, bool apply) {
   KeyTable table = BuildBlockKeyTable(block, first, false);
-  const bool found = ParseSections(table, text, configOnly);
-  if (block->GetKind() != kWedgeBlock) return found;
+  const SectionsRead read = ParseSections(table, text, configOnly, apply);
+  if (!apply || block->GetKind() != kWedgeBlock) return read;
   auto* wedge = static_cast<BLOCK_Wedge*>(block);
   if (!wedge->IsProfileInternal() && !wedge->GetProfileFileName().empty()) LoadWedgeProfile(wedge, false, text, 0);
   if (!wedge->IsShapeInternal() && !wedge->GetShapeFileName().empty()) LoadWedgeProfile(wedge, true, text, 0);
-  return found;
+  return read;
 }
 
-bool ParseSections(KeyTable& table, const DocumentText& text, bool configOnly) {
-  bool found = false;
-  for (ConfigSection& section : table) {
-    const std::optional<SectionLinesSpan> span = text.Find(section.name);
+SectionsRead ParseSections(const KeyTable& table, const DocumentText& text, bool configOnly, bool apply,
+                           std::string_view prefix) {
+  SectionsRead read;
+  for (const ConfigSection& section : table) {
+    const std::string name = std::string(prefix) + section.name;
+    const std::optional<SectionLinesSpan> span = text.Find(name);
     if (!span) continue;
-    found = true;
+    read.found = true;
     if (configOnly && section.kind == kExperimentSection) continue;
     if (section.kind == kCurvedProfileSection || section.kind == kCustomShapeSection) {
       BLOCK_Wedge* wedge = section.wedge;
       const bool custom = section.kind == kCustomShapeSection;
-      if (wedge && (custom ? wedge->IsShapeInternal() : wedge->IsProfileInternal()) &&
+      if (apply && wedge && (custom ? wedge->IsShapeInternal() : wedge->IsProfileInternal()) &&
           (custom ? wedge->HasShapeObject() : wedge->HasProfileObject()))
         LoadWedgeProfile(wedge, custom, text, span->begin);
       continue;
@@ -336,29 +385,62 @@ bool ParseSections(KeyTable& table, const DocumentText& text, bool configOnly) {
     for (std::size_t i = span->begin; i < span->end; ++i) {
       const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
       if (!parts) continue;
-      switch (section.lines) {
-        case SectionLines::kCalculations:
-          if (StartsWithCount(parts->key)) ReadCalculationLine(*parts);
-          break;
-        case SectionLines::kUserCrossSections:
-        case SectionLines::kOldUserCrossSections:
-          if (StartsWithCount(parts->key))
-            ReadUserCrossSectionLine(*parts, section.lines == SectionLines::kOldUserCrossSections);
-          break;
-        case SectionLines::kKeys:
-          ApplyKeyLine(section, *parts);
-          break;
-      }
+      if ((read.fault = ReadSectionLine(section, name, i, *parts, apply))) return read;
     }
-    if (span->reachesEnd) return true;
+    if (span->reachesEnd) return read;
   }
-  return found;
+  return read;
+}
+
+std::optional<std::string> CheckBlockParts(const DocumentText& text, const std::string& structure,
+                                           const BLOCK* before, bool configOnly) {
+  std::array<int, kBlockKindCount> ordinals{};
+  for (const BLOCK* b = before ? gFirstBlock : nullptr; b; b = b->Next()) {
+    if (IsBlockKind(b->GetKind())) ++ordinals[b->GetKind()];
+    if (b == before) break;
+  }
+  const std::string_view kinds = gBlockKindLetters;
+  for (const char letter : structure) {
+    const std::size_t kind = kinds.find(letter);
+    if (letter == '\0' || kind == std::string_view::npos) continue;
+    const int ordinal = ++ordinals[kind];
+    const KeyTable* table = BlockTableOfKind(static_cast<int>(kind));
+    const std::string prefix = std::string(1, letter) + std::to_string(ordinal) + "_";
+    if (!table) continue;
+    if (std::optional<std::string> fault = ParseSections(*table, text, configOnly, false, prefix).fault) return fault;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckDocument(const DocumentText& text, bool configOnly) {
+  KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
+  if (std::optional<std::string> fault = ParseSections(main, text, configOnly, false).fault) return fault;
+  // The blocks up to the stripper stay; the structure's are created behind them.
+  return CheckBlockParts(text, BlockStructureOf(text), gStripperBlock, configOnly);
+}
+
+BLOCK* CreateStructureBlocks(const std::string& structure, BLOCK* after) {
+  const std::string_view kinds = gBlockKindLetters;
+  for (const char letter : structure) {
+    const std::size_t kind = kinds.find(letter);
+    if (letter == '\0' || kind == std::string_view::npos) continue;
+    if (BLOCK* created = CreateBlock(static_cast<int>(kind), nullptr, after)) after = created;
+  }
+  return after;
+}
+
+std::string BlockStructureOf(const DocumentText& text) {
+  std::string structure;
+  KeyTable table{ConfigSection{"general", kCommonSection, SectionLines::kKeys,
+                               {TextKey({"BlockStructure", 0, "%s"}, &structure)}, nullptr}};
+  ParseSections(table, text, false, true);
+  return structure;
 }
 
 DocumentReadResult ReadExperimentText(std::string text, bool configOnly) {
   const DocumentText document(std::move(text));
   if (const std::optional<std::string> error = document.Check()) return {-1, *error};
-  if (const std::optional<std::string> error = CheckDocumentNumbers(document, configOnly)) return {-1, *error};
+  if (const std::optional<std::string> error = CheckDocument(document, configOnly)) return {-1, *error};
   ApplyDocument(document, configOnly);
   return {};
 }
@@ -378,9 +460,9 @@ int ReadPartialSettings(const std::string& path) {
   const DocumentText document(std::move(*text));
   if (document.Check()) return -1;
   KeyTable table = BuildMainKeyTable(MainTableMode::kPartialModels);
-  if (CheckTableNumbers(table, document, false)) return -1;
+  if (ParseSections(table, document, false, false).fault) return -1;
   gReadVersionCode = kPartialSettingsVersion;
-  ParseSections(table, document, false);
+  ParseSections(table, document, false, true);
   gReadVersionCode = kCurrentDocumentVersion;
   return 1;
 }

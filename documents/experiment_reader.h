@@ -1,9 +1,12 @@
 #pragma once
 // Reading experiment documents (".zpp") and configurations (".zcn") of the
-// current layout into the model. The whole text is checked first: a damaged
-// or foreign file is refused with an error that names the line, and the
-// model is left as it was. Only a file that passes replaces the experiment.
+// current layout into the model. The whole text is read through the keys
+// first, nothing applied: a damaged or foreign file, a value its key cannot
+// take, is refused with an error that names the line (and the key, the
+// number's place and its range), and the model is left as it was. Only a
+// text that read cleanly is read again and applied.
 
+#include <optional>
 #include <string>
 
 #include "documents/document_key.h"
@@ -22,16 +25,44 @@ struct DocumentReadResult {
 inline constexpr int kOldDriftTypesBefore = 908010;
 inline constexpr int kOldConvolutionBefore = 1100089;
 
+// What reading sections gives: whether the text holds any section of the
+// table, and the first line that cannot be read ("line 12: the value of ...").
+struct SectionsRead {
+  bool found = false;
+  std::optional<std::string> fault;
+};
+
 // Reads the sections of the table from the text, in table order; kind-0
 // sections are skipped in a configuration; a section that runs to the end of
-// the text ends the parse. True when the text holds any section of the table.
-bool ParseSections(KeyTable& table, const DocumentText& text, bool configOnly);
+// the text ends the parse, and so does the first faulty line. Each line is
+// read through its key; with `apply` the changes are made as the lines are
+// read, else they are only read, for the fault. The sections are sought with
+// the prefix before their names.
+SectionsRead ParseSections(const KeyTable& table, const DocumentText& text, bool configOnly, bool apply,
+                           std::string_view prefix = {});
 
 // Reads the part of the block, its sections named with the ordinal counted
-// from `first` (from the start of the line when null); a wedge whose profile
-// or shape lies in an external file loads it. False when the text holds no
-// section of the block (it keeps its defaults).
-bool ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly);
+// from `first` (from the start of the line when null); applied, a wedge whose
+// profile or shape lies in an external file loads it. `found` is false when
+// the text holds no section of the block (it keeps its defaults).
+SectionsRead ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly, bool apply);
+
+// The first fault of the parts of the blocks of the structure, read without
+// applying them: the blocks are numbered after those of the line up to
+// `before` (from 1 when null), each read through the table of a block of its
+// kind kept for the checks.
+std::optional<std::string> CheckBlockParts(const DocumentText& text, const std::string& structure,
+                                           const BLOCK* before, bool configOnly);
+
+// The first fault of the whole text read as the document would be, nothing
+// applied: its main part, and the parts of its block structure's blocks.
+std::optional<std::string> CheckDocument(const DocumentText& text, bool configOnly);
+
+// The block structure the text's section "general" holds.
+std::string BlockStructureOf(const DocumentText& text);
+// Creates a block of each kind letter of the structure after `after` (at the
+// line's end when null); the last block created, else `after`.
+BLOCK* CreateStructureBlocks(const std::string& structure, BLOCK* after);
 
 // Replaces the current experiment (document) or spectrometer (configuration)
 // by the one of the text.

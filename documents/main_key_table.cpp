@@ -64,14 +64,19 @@ class TableBuilder {
     return *this;
   }
   TableBuilder& Int(const KeySpec& spec, int* value) { return Add(IntKey(spec, value)); }
+  // An int of the range (a choice, a count).
+  TableBuilder& Int(const KeySpec& spec, int* value, const QuantityRange& range) {
+    return Add(IntKey(spec, value, range));
+  }
   TableBuilder& Double(const KeySpec& spec, double* value) { return Add(DoubleKey(spec, value)); }
   // A number the field of the range sets.
   TableBuilder& Double(const KeySpec& spec, double* value, const QuantityRange& range) {
     return Add(WithRanges(DoubleKey(spec, value), {range}));
   }
-  TableBuilder& Short(const KeySpec& spec, std::int16_t* value) {
-    return Add(NumberKey(spec, [value] { return *value; },
-                         [value](double v) { *value = static_cast<std::int16_t>(ClampToInt(v)); }));
+  TableBuilder& Short(const KeySpec& spec, std::int16_t* value, const QuantityRange& range) {
+    return Add(WithRanges(NumberKey(spec, [value] { return *value; },
+                                    [value](double v) { *value = static_cast<std::int16_t>(v); }),
+                          {range}));
   }
   TableBuilder& Text(const KeySpec& spec, std::string* text) { return Add(TextKey(spec, text)); }
 
@@ -83,12 +88,14 @@ class TableBuilder {
 // kept inside the options folder, named relative to it as the commands record it.
 ConfigKey OptionsFileKey() {
   ConfigKey key = TextKey({"Optionsfile", 0, "%s"}, &gOptionsFileName);
-  key.read = [read = key.read](std::string_view value) {
-    const std::string previous = gOptionsFileName;
-    read(value);
-    if (gOptionsFolder.empty() || gOptionsFileName.empty() || gOptionsFileName.starts_with('?')) return;
-    const std::string inside = NameInsideFolder(gOptionsFileName, gOptionsFolder);
-    gOptionsFileName = inside.empty() ? previous : inside;
+  key.read = [read = key.read](ValueReader& in) -> KeyChange {
+    return [change = read(in)] {
+      const std::string previous = gOptionsFileName;
+      change();
+      if (gOptionsFolder.empty() || gOptionsFileName.empty() || gOptionsFileName.starts_with('?')) return;
+      const std::string inside = NameInsideFolder(gOptionsFileName, gOptionsFolder);
+      gOptionsFileName = inside.empty() ? previous : inside;
+    };
   };
   return key;
 }
@@ -159,15 +166,15 @@ void AddBeam(TableBuilder& t) {
 void AddOptions(TableBuilder& t) {
   ProgramOptions& o = *gOptions;
   t.Section("options", kExperimentSection)
-      .Int({"NP simple", 1, "%d", "", kPointsComment}, &gSimplePointCount)
-      .Int({"NP charge states", 1, "%d", "", kPointsComment}, &gChargeStatePointCount)
-      .Int({"NP wedge", 1, "%d", "", kPointsComment}, &gWedgePointCount);
+      .Int({"NP simple", 1, "%d", "", kPointsComment}, &gSimplePointCount, kPointCountRange)
+      .Int({"NP charge states", 1, "%d", "", kPointsComment}, &gChargeStatePointCount, kPointCountRange)
+      .Int({"NP wedge", 1, "%d", "", kPointsComment}, &gWedgePointCount, kPointCountRange);
   if (gChargeStateSwitch) t.Add(SwitchKey({"Charge states", 6}, gChargeStateSwitch.get()));
-  t.Int({"CutEdgeEffect", 1, "%d", "", "1-Yes. Default, 0-no - for extended configurations"}, &o.CutEdgeEffect)
-      .Int({"Prim.beam scatter", 1, "%d", "", "0-without, 1-with"}, &o.PrimaryBeamScatter)
-      .Int({"Delta peak", 1, "%d", "", "0-without, 1-with"}, &o.DeltaPeak)
-      .Int({"BrhoMeanMax", 1, "%d", "", "0-Max, 1-Mean"}, &o.BrhoMaxMean)
-      .Int({"BrhoMeMaLeRi", 1, "%d", "", "0-Max, 1-Mean, 2-Left, 3-Right /for fission/"}, &o.BrhoMaxMeanLeftRight);
+  t.Int({"CutEdgeEffect", 1, "%d", "", "1-Yes. Default, 0-no - for extended configurations"}, &o.CutEdgeEffect, ChoiceRange(2))
+      .Int({"Prim.beam scatter", 1, "%d", "", "0-without, 1-with"}, &o.PrimaryBeamScatter, ChoiceRange(2))
+      .Int({"Delta peak", 1, "%d", "", "0-without, 1-with"}, &o.DeltaPeak, ChoiceRange(2))
+      .Int({"BrhoMeanMax", 1, "%d", "", "0-Max, 1-Mean"}, &o.BrhoMaxMean, ChoiceRange(2))
+      .Int({"BrhoMeMaLeRi", 1, "%d", "", "0-Max, 1-Mean, 2-Left, 3-Right /for fission/"}, &o.BrhoMaxMeanLeftRight, ChoiceRange(4));
 }
 
 void AddMaterial(TableBuilder& t, const char* prefix, BLOCK_Compound* block) {
@@ -184,8 +191,9 @@ void AddTarget(TableBuilder& t) {
   BLOCK_Compound* target = gTargetBlock;
   BLOCK_Compound* stripper = gStripperBlock;
   auto useForQStates = [](const char* name, BLOCK_Compound* block) {
-    return NumberKey({name, 70, "%d"}, [block] { return block->GetUseForQStates(); },
-                     [block](double v) { block->SetUseForQStates(ClampToInt(v)); });
+    return WithRanges(NumberKey({name, 70, "%d"}, [block] { return block->GetUseForQStates(); },
+                                [block](double v) { block->SetUseForQStates(static_cast<int>(v)); }),
+                      {ChoiceRange(2)});
   };
   AddMaterial(t, "Target", target);
   t.Add(FusionComponentKey({"Target fusion compound", 47}, &target->Material()))
@@ -205,51 +213,50 @@ void AddMechanism(TableBuilder& t) {
   t.Section("mechanism", kExperimentSection)
       .Add(RangeKey({"Reaction", 1, "%1d", "", "0 - fragm, 1 - fusion-resid, 2 - fusion-fission"}, &o.MainMechanism,
                     0, kIsolMethod))
-      .Add(NumberKey({"CalcOther", 1, "%1d", "", "calculate other reactions"},
-                     [] { return static_cast<double>(gActiveMechanisms); },
-                     [](double v) {
-                       gActiveMechanisms = v > 0 ? static_cast<uint32_t>(ClampToInt(v)) & kAllMechanismsMask : 0;
-                     }))
+      .Add(WithRanges(NumberKey({"CalcOther", 1, "%1d", "", "calculate other reactions"},
+                                [] { return static_cast<double>(gActiveMechanisms); },
+                                [](double v) { gActiveMechanisms = static_cast<uint32_t>(v); }),
+                      {QuantityRange{0, static_cast<double>(kAllMechanismsMask), true, true, "", true}}))
       .Int({"V calculation", 1, "%1d", "",
             "0 - constant, 1 - Borrel, 2 - Rami, 3-convolution, 4-two body reaction"},
-           &o.VelocityMethod)
+           &o.VelocityMethod, ChoiceRange(5))
       .Double({"V_opt/Vbeam", 2, "%.3f", "", "default 1"}, &g.velocityRatio, kNonNegativeRange)
       .Int({"Velocity_exceed", 1, "%1d", "", "0 - without, 1-with - two-body recations velocity corrections"},
-           &g.velocityExceed)
+           &g.velocityExceed, ChoiceRange(2))
       .Double({"Binding Energy for Vf/Vp", 2, "%.2f", "MeV", "Binding energy for Borrel's expression"},
               &g.bindingEnergy, kNonNegativeRange)
       .Double({"Shift for Vf/Vp calc", 2, "%.4f"}, &g.velocityShift)
-      .Int({"Prefragment_Rami", 1, "%1d", "", kYesNo}, &o.RamiPrefragment)
+      .Int({"Prefragment_Rami", 1, "%1d", "", kYesNo}, &o.RamiPrefragment, ChoiceRange(2))
       .Double({"Sigma0", 2, "%f", "MeV/c", "default 90"}, &g.goldhaberSigma0, kMomentumWidthRange)
       .Double({"SigmaD", 2, "%f", "MeV/c", "default 200"}, &g.sigmaD, kMomentumWidthRange)
       .Double({"SigmaM", 2, "%f", "MeV/c", "default 87"}, &g.morrisseySigma, kMomentumWidthRange)
       .Double({"Asymmetry", 2, "%.3f", "%", "default 0"}, &o.MomentumAsymmetry, kAsymmetryRange)
       .Int({"Method v-sigma", 1, "%1d", "", "0 - Goldhaber, 1-Morrissey,2-Friedman,3-Convolution"},
-           &o.MomentumMethod)
+           &o.MomentumMethod, ChoiceRange(4))
       .Double({"G_Surface", 2, "%.3f", "MeV/fm^2"}, &gFireballSettings.surfaceCoefficient, kNonNegativeRange)
-      .Int({"Symmetry around half_Ab", 1, "%1d", "", "1 - yes, 0-no"}, &o.VelocitySymmetry)
-      .Int({"Pfaff pickup correction", 1, "%1d", "", "1 - yes, 0-no"}, &o.Pfaff)
-      .Int({"ChargeExchangePfaff", 1, "%1d", "", "1 - exclude, 0-forget"}, &o.ChargeExchangePfaff)
-      .Int({"Sigma corr 0", 1, "%1d", "", "Coulomb energy"}, &o.SigmaCorr[0])
-      .Int({"Sigma corr 1", 1, "%1d", "", "Projectile mass"}, &o.SigmaCorr[1])
-      .Int({"Friedman mode", 1, "%1d", "", "0-Qgg, 1-Surface, 2-Qgg+Surface"}, &o.FriedmanMode)
-      .Int({"Prefragment_Fri", 1, "%1d", "", kYesNo}, &o.FriedmanApf)
-      .Int({"Coulomb_Friedman", 1, "%1d", "", kYesNo}, &o.FriedmanCoulomb)
+      .Int({"Symmetry around half_Ab", 1, "%1d", "", "1 - yes, 0-no"}, &o.VelocitySymmetry, ChoiceRange(2))
+      .Int({"Pfaff pickup correction", 1, "%1d", "", "1 - yes, 0-no"}, &o.Pfaff, ChoiceRange(2))
+      .Int({"ChargeExchangePfaff", 1, "%1d", "", "1 - exclude, 0-forget"}, &o.ChargeExchangePfaff, ChoiceRange(2))
+      .Int({"Sigma corr 0", 1, "%1d", "", "Coulomb energy"}, &o.SigmaCorr[0], ChoiceRange(2))
+      .Int({"Sigma corr 1", 1, "%1d", "", "Projectile mass"}, &o.SigmaCorr[1], ChoiceRange(2))
+      .Int({"Friedman mode", 1, "%1d", "", "0-Qgg, 1-Surface, 2-Qgg+Surface"}, &o.FriedmanMode, ChoiceRange(3))
+      .Int({"Prefragment_Fri", 1, "%1d", "", kYesNo}, &o.FriedmanApf, ChoiceRange(2))
+      .Int({"Coulomb_Friedman", 1, "%1d", "", kYesNo}, &o.FriedmanCoulomb, ChoiceRange(2))
       .Double({"K_Morr", 2, "%f", "MeV/A", "default E/A 8 MeV/A; Morrissey coefficient"}, &o.KMorr,
               kNonNegativeRange)
       .Double({"K_MorHalf", 2, "%f", "MeV/A", "default E/A 8 MeV/A at half the projectile mass; Morrissey coefficient"},
               &o.KMorrHalf, kNonNegativeRange)
-      .Int({"AA_fast", 1, "%1d", "", kYesNo}, &o.AAFast)
+      .Int({"AA_fast", 1, "%1d", "", kYesNo}, &o.AAFast, ChoiceRange(2))
       .Int({"MethodApf", 1, "%1d", "", "Prefragment search method: 0-N/Z direction, 1 -  W*EPAX, 2 -  W*CSgeom,"},
-           &gEvaporationSettings.MethodSearchApf)
+           &gEvaporationSettings.MethodSearchApf, ChoiceRange(3))
       .Int({"ExcitationApf", 1, "%1d", "", "Excitation energy for APF search: 0 - dSurface, 1 - dA*Ex"},
-           &gEvaporationSettings.MethodExApf)
-      .Int({"BarrierShape", 1, "%1d", "", "0-classical, 1-quantum mech."}, &o.BarrierShape)
+           &gEvaporationSettings.MethodExApf, ChoiceRange(2))
+      .Int({"BarrierShape", 1, "%1d", "", "0-classical, 1-quantum mech."}, &o.BarrierShape, ChoiceRange(2))
       .Double({"H_omega", 2, "%.3f", "MeV", "default 3"}, &o.HOmega)
-      .Int({"Probabilty_CN", 1, "%1d", "", "0/1 use Prbabilty for CN formation"}, &o.PCN)
-      .Int({"UseVanishing", 1, "%1d", "", kYesNo}, &o.UseVanishing)
-      .Int({"VanishMode", 1, "%1d", "", "0-Sierk, 1-Cohen"}, &o.VanishMode)
-      .Int({"NuclPotential", 1, "%1d", "", "0-Bass, 1-WS"}, &o.Potential)
+      .Int({"Probabilty_CN", 1, "%1d", "", "0/1 use Prbabilty for CN formation"}, &o.PCN, ChoiceRange(2))
+      .Int({"UseVanishing", 1, "%1d", "", kYesNo}, &o.UseVanishing, ChoiceRange(2))
+      .Int({"VanishMode", 1, "%1d", "", "0-Sierk, 1-Cohen"}, &o.VanishMode, ChoiceRange(2))
+      .Int({"NuclPotential", 1, "%1d", "", "0-Bass, 1-WS"}, &o.Potential, ChoiceRange(2))
       .Double({"WS_V0", 2, "%.3f", "MeV"}, &o.WSV0)
       .Double({"WS_R0", 2, "%.3f", "fm"}, &o.WSR0)
       .Double({"WS_a", 2, "%.3f", "fm"}, &o.WSa)
@@ -259,17 +266,17 @@ void AddMechanism(TableBuilder& t) {
       .Double({"gZt Correction", 2, "%f", "", "default 1;      Leon's C.S.D."}, &gLeonCoefficients.correction)
       .Double({"PowerCoefLeon", 2, "%f", "", "default 0.477; Leon's C.S.D."}, &gLeonCoefficients.power);
   if (gFitFileSwitch) t.Add(SwitchKey({"Cross section", 6, "", "", "fit/file"}, gFitFileSwitch.get()));
-  t.Int({"Charge method", 1, "%d", "", "charge calculations method  0-5"}, &o.ChargeStateMethod)
+  t.Int({"Charge method", 1, "%d", "", "charge calculations method  0-5"}, &o.ChargeStateMethod, ChoiceRange(6))
       .Int({"EPAX Cross Section", 1, "%d", "", "cross section calculations method 0-4"}, &o.CrossSectionMethod)
-      .Int({"SR Cross Section", 1, "%d", "", "EPAX for SR  0-2"}, &o.CrossSectionSR)
-      .Int({"Energy Loss", 1, "%d", "", "energy loss calculation method 0-3"}, &o.EnergyLoss)
-      .Int({"Anglular straggling", 1, "%d", "", "0-ZEFA, 1-ATIMA"}, &o.AngularStraggling)
+      .Int({"SR Cross Section", 1, "%d", "", "EPAX for SR  0-2"}, &o.CrossSectionSR, ChoiceRange(3))
+      .Int({"Energy Loss", 1, "%d", "", "energy loss calculation method 0-3"}, &o.EnergyLoss, ChoiceRange(4))
+      .Int({"Anglular straggling", 1, "%d", "", "0-ZEFA, 1-ATIMA"}, &o.AngularStraggling, ChoiceRange(2))
       .Double({"StragglingCoef1", 2, "%.3f"}, &gStragglingCoefficientK1)
       .Double({"StragglingCoef2", 2, "%.3f"}, &gStragglingCoefficientK2)
-      .Int({"Energy straggling", 1, "%d", "", "0-ZEFA, 1-ATIMA"}, &o.EnergyStraggling)
-      .Int({"EnergyStragMethod", 1, "%d", "", "0-integrate, 1-table"}, &o.EnerStragMethod)
-      .Int({"EnergyStragShape", 1, "%d", "", "0-Gauss, 1-Landau-Vavilov"}, &o.EnerStragShape)
-      .Int({"EquilThickness", 1, "%d", "", "0-Charge, 1-Global"}, &o.EquilThickness);
+      .Int({"Energy straggling", 1, "%d", "", "0-ZEFA, 1-ATIMA"}, &o.EnergyStraggling, ChoiceRange(2))
+      .Int({"EnergyStragMethod", 1, "%d", "", "0-integrate, 1-table"}, &o.EnerStragMethod, ChoiceRange(2))
+      .Int({"EnergyStragShape", 1, "%d", "", "0-Gauss, 1-Landau-Vavilov"}, &o.EnerStragShape, ChoiceRange(2))
+      .Int({"EquilThickness", 1, "%d", "", "0-Charge, 1-Global"}, &o.EquilThickness, ChoiceRange(2));
   if (gMassModel) {
     s_mass* m = gMassModel;
     t.Add(NumberKey({"MassMethod", 43, "%d", "", "0-DB+calcul, 1 + just calcul"}, [m] { return m->GetMassMethod(); },
@@ -280,13 +287,13 @@ void AddMechanism(TableBuilder& t) {
                        [m] { return m->GetMassFormula(); },
                        [m](double v) { m->SetCode(-1, -1, ClampToInt(v)); }));
   }
-  t.Int({"UseChargeForEnergy", 1, "%d", "", "0-No, 1-Yes, 2-Auto"}, &o.UseChargeForEnergy)
+  t.Int({"UseChargeForEnergy", 1, "%d", "", "0-No, 1-Yes, 2-Auto"}, &o.UseChargeForEnergy, ChoiceRange(3))
       .Double({"EnergyValueAuto", 2, "%.3f", "", "default value 30 MeV/u"}, &o.EnergyValueForChargeAuto)
-      .Int({"EquilibriumMode", 1, "%d", "", "0-Equil, 1-NonEquil"}, &o.EquilibriumMode)
+      .Int({"EquilibriumMode", 1, "%d", "", "0-Equil, 1-NonEquil"}, &o.EquilibriumMode, ChoiceRange(2))
       .Double({"UB_Global", 2, "%.3f", "", "default 70 MeV/u"}, &o.UBGlobal)
-      .Int({"MinZ_Global", 1, "%d", "", "default Z>=29"}, &o.MinZGlobal)
-      .Int({"ChargeStateOptim", 1, "%d", "", "0-No, 1-Yes"}, &o.ChargeStateOptimization)
-      .Int({"ZmQ_AfterReactn", 1, "%d", "", "default 0 (full stripped)"}, &o.ZmQAfterReaction)
+      .Int({"MinZ_Global", 1, "%d", "", "default Z>=29"}, &o.MinZGlobal, kNuclearChargeRange)
+      .Int({"ChargeStateOptim", 1, "%d", "", "0-No, 1-Yes"}, &o.ChargeStateOptimization, ChoiceRange(2))
+      .Int({"ZmQ_AfterReactn", 1, "%d", "", "default 0 (full stripped)"}, &o.ZmQAfterReaction, kChargeChangeRange)
       .Double({"EPAX_p_Norm", 2, "%.3g"}, &epax.Norm)
       .Double({"EPAX_p_Un", 2, "%.3g"}, &epax.Un)
       .Double({"EPAX_p_Up0", 2, "%.3g"}, &epax.Up0)
@@ -298,17 +305,17 @@ void AddMechanism(TableBuilder& t) {
 void AddFission(TableBuilder& t) {
   ProgramOptions& o = *gOptions;
   t.Section("fission", kExperimentSection)
-      .Int({"FisAngDistShape", 1, "%1d", "", "0-isotropic; 1-anisotropic"}, &o.FisAngDistShape)
+      .Int({"FisAngDistShape", 1, "%1d", "", "0-isotropic; 1-anisotropic"}, &o.FisAngDistShape, ChoiceRange(2))
       .Int({"FisMomCutForAngDist", 1, "%1d", "",
             "0-dont use;  1-use just MatrixKinematics; 2-use for all; (default 2)"},
-           &o.FisMomCutForAngDist)
-      .Int({"OddEvenCorrections", 1, "%1d", "", "0-dont use;  1-use"}, &o.FisOddEvenCorrections)
-      .Int({"PostScissionEvaporation", 1, "%1d", "", "0-dont use;  1-use"}, &o.FisPostScissionEvaporation)
+           &o.FisMomCutForAngDist, ChoiceRange(3))
+      .Int({"OddEvenCorrections", 1, "%1d", "", "0-dont use;  1-use"}, &o.FisOddEvenCorrections, ChoiceRange(2))
+      .Int({"PostScissionEvaporation", 1, "%1d", "", "0-dont use;  1-use"}, &o.FisPostScissionEvaporation, ChoiceRange(2))
       .Int({"DeexcitFunctionPoints", 1, "%1d", "", "0- average deexcitation energy;  1- 3 points; 2 - manually"},
-           &o.FisDeexcitFunctionPoints)
+           &o.FisDeexcitFunctionPoints, ChoiceRange(3))
       .Double({"FisEXmanually", 2, "%.3f", "", "Excitation energy manually"}, &o.FisEXmanually)
       .Double({"FisCSmanually", 2, "%.5g", "", "Cross section manually"}, &o.FisCSmanually)
-      .Int({"FisTXEmethod", 1, "%1d", "", "0-from Edissipated, 1 from Q-value"}, &o.FisTXEmethod)
+      .Int({"FisTXEmethod", 1, "%1d", "", "0-from Edissipated, 1 from Q-value"}, &o.FisTXEmethod, ChoiceRange(2))
       .Double({"Fis_f", 2, "%.5f", "", "default 0.0045"}, &o.FisF)
       .Double({"FisEXsigma", 2, "%.4f", "MeV", "default 5.5"}, &o.FisEXsigma)
       .Double({"FisCS_Global", 2, "%.3e"}, &o.FisCSGlobal)
@@ -316,7 +323,7 @@ void AddFission(TableBuilder& t) {
       .Double({"FisBeta1", 2, "%.4f", "", "deformation of light fragment"}, &o.FisBeta1)
       .Double({"FisBeta2", 2, "%.4f", "", "deformation of heavy fragment"}, &o.FisBeta2)
       .Double({"FisTKE_d", 2, "%.2f", "fm", "d-param in Wilkins formula"}, &o.FisTKEd)
-      .Int({"FisBetaFit", 1, "%1d", "", "0-manual, 1-fit"}, &o.FisBetaFit);
+      .Int({"FisBetaFit", 1, "%1d", "", "0-manual, 1-fit"}, &o.FisBetaFit, ChoiceRange(2));
   static const char* const kShellComments[2][5] = {
       {"default 82", "default -2.5", "default 1.4", "default 0.65", "default 0.63"},
       {"default 90", "default -5.5", "default 0.16", "default 0.55", "default 0.97"}};
@@ -343,7 +350,7 @@ void AddChargeSuppressionAndConvolution(TableBuilder& t) {
       .Double({"BeamTotal", 2, "%.3e"}, &q.beamTotal);
   ProgramOptions& o = *gOptions;
   t.Section("convolution", kExperimentSection)
-      .Int({"Convolution mode", 1, "%1d", "", "0-Qgg, 1-Surface, 2-E* per Abraded nucleon"}, &o.ConvolutionMethod)
+      .Int({"Convolution mode", 1, "%1d", "", "0-Qgg, 1-Surface, 2-E* per Abraded nucleon"}, &o.ConvolutionMethod, ChoiceRange(3))
       .Double({"SigmaConv", 2, "%f", "MeV/c", "default 90 for Convolution"}, &gFragmentationSettings.convolutionSigma,
               kMomentumWidthRange);
   for (int i = 0; i < 3; ++i) t.Double({Format("CoefConv_%d", i), 2, "%.4f"}, &o.ConvolutionCoef[i]);
@@ -354,38 +361,38 @@ void AddEvaporation(TableBuilder& t) {
   ProgramOptions& o = *gOptions;
   EvaporationSettings& e = gEvaporationSettings;
   t.Section("evaporation", kExperimentSection)
-      .Int({"NP evaporation", 1, "%d", "", kPointsComment}, &e.NPevaporation)
+      .Int({"NP evaporation", 1, "%d", "", kPointsComment}, &e.NPevaporation, kPointCountRange)
       .Int({"EvapMethod", 1, "%d"}, &gExcitationModelOptions.method)
-      .Short({"StateDensityMode", 1, "%1d", "", "0, 1+pairing, 2+shell"}, &e.StateDensityMode)
-      .Int({"EvapUnstableNuclei", 1, "%1d", "", "0 - only stable,1 +unstable"}, &e.TakeAccountUnstable)
-      .Int({"Tunnelling", 1, "%1d", "", kYesNo}, &e.Tunnelling)
-      .Int({"AvoidUnboundCS", 1, "%1d", "", kYesNo}, &e.AvoidUnboundCS)
-      .Int({"ProtectedChannels", 1, "%1d", "", kYesNo}, &e.ProtectedChannels)
+      .Short({"StateDensityMode", 1, "%1d", "", "0, 1+pairing, 2+shell"}, &e.StateDensityMode, ChoiceRange(3))
+      .Int({"EvapUnstableNuclei", 1, "%1d", "", "0 - only stable,1 +unstable"}, &e.TakeAccountUnstable, ChoiceRange(2))
+      .Int({"Tunnelling", 1, "%1d", "", kYesNo}, &e.Tunnelling, ChoiceRange(2))
+      .Int({"AvoidUnboundCS", 1, "%1d", "", kYesNo}, &e.AvoidUnboundCS, ChoiceRange(2))
+      .Int({"ProtectedChannels", 1, "%1d", "", kYesNo}, &e.ProtectedChannels, ChoiceRange(2))
       .Double({"R_Evaporation", 2, "%.3f", "fm", "correction for the effective Coulomb barrier"}, &e.R_Evaporation)
-      .Int({"Mode_Apf_manual", 1, "%1d", "", "1-manual, 0-auto"}, &e.Mode_manual)
+      .Int({"Mode_Apf_manual", 1, "%1d", "", "1-manual, 0-auto"}, &e.Mode_manual, ChoiceRange(2))
       .Double({"Energy_in_T", 2, "%.3f", "", "default 2"}, &e.Energy_in_T)
-      .Int({"EvaporationVelocity", 1, "%1d", "", "0 - quality, 1 -fast"}, &e.EvaporationVelocity)
+      .Int({"EvaporationVelocity", 1, "%1d", "", "0 - quality, 1 -fast"}, &e.EvaporationVelocity, ChoiceRange(2))
       .Double({"DeltaOddEvenEvap", 2, "%.3f"}, &e.DeltaOddEven)
       .Double({"DeltaOddEvenFission", 2, "%.3f"}, &e.DeltaOddEvenFission)
       .Double({"BreakupTemperature250", 2, "%.3f"}, &o.BreakupTemperature[2])
       .Double({"BreakupTemperature150", 2, "%.3f"}, &o.BreakupTemperature[1])
       .Double({"BreakupTemperature050", 2, "%.3f"}, &o.BreakupTemperature[0])
       .Double({"BreakupDiffuseness", 2, "%.3f"}, &o.BreakupDiffuseness)
-      .Int({"DissipationKramers", 1, "%1d", "", "0 - no, 1 - use"}, &o.DissipationKramers)
-      .Int({"DissipationStepFunction", 1, "%1d", "", "0 - no, 1 - use"}, &o.DissipationStepFunction)
+      .Int({"DissipationKramers", 1, "%1d", "", "0 - no, 1 - use"}, &o.DissipationKramers, ChoiceRange(2))
+      .Int({"DissipationStepFunction", 1, "%1d", "", "0 - no, 1 - use"}, &o.DissipationStepFunction, ChoiceRange(2))
       .Double({"DissipationBeta", 2, "%.3f", "", "default 2.0"}, &o.DissipationBeta);
   static const char* const kChannels[] = {"mode_1n", "mode_2n", "mode_1p",  "mode_2p",     "mode_a",    "mode_d",
                                           "mode_t",  "mode_3he", "mode_fis", "mode_brk_up", "mode_gamma"};
   for (std::size_t i = 0; i < gEvaporationChannels.size(); ++i)
-    t.Short({kChannels[i], 17, "%1d", "", kYesNo}, &gEvaporationChannels[i]);
+    t.Short({kChannels[i], 17, "%1d", "", kYesNo}, &gEvaporationChannels[i], ChoiceRange(2));
 
   t.Section("fission_barrier", kExperimentSection)
       .Double({"FissionBarrierFactor", 2, "%.3f"}, &o.FissionBarrierFactor)
-      .Int({"FissionBarrierMode", 1, "%1d", "", "#0-4"}, &o.FissionBarrierMode)
-      .Int({"OddEvenCorrections", 1, "%1d", "", kYesNo}, &o.FissionBarrierOddEven)
-      .Int({"ShellCorrections", 1, "%1d", "", kYesNo}, &o.FissionBarrierShell)
-      .Int({"FB_InOutMax", 1, "%1d", "", "#0-2 - in/out/max"}, &o.FissionBarrierInOutMax)
-      .Int({"ModeForUser", 1, "%1d", "", "#0-2"}, &o.FissionBarrierModeForUser)
+      .Int({"FissionBarrierMode", 1, "%1d", "", "#0-4"}, &o.FissionBarrierMode, ChoiceRange(5))
+      .Int({"OddEvenCorrections", 1, "%1d", "", kYesNo}, &o.FissionBarrierOddEven, ChoiceRange(2))
+      .Int({"ShellCorrections", 1, "%1d", "", kYesNo}, &o.FissionBarrierShell, ChoiceRange(2))
+      .Int({"FB_InOutMax", 1, "%1d", "", "#0-2 - in/out/max"}, &o.FissionBarrierInOutMax, ChoiceRange(3))
+      .Int({"ModeForUser", 1, "%1d", "", "#0-2"}, &o.FissionBarrierModeForUser, ChoiceRange(3))
       .Double({"NdeltaOddEven", 2, "%.3f"}, &gNdeltaOddEven)
       .Double({"ZdeltaOddEven", 2, "%.3f"}, &gZdeltaOddEven);
 
@@ -393,10 +400,10 @@ void AddEvaporation(TableBuilder& t) {
   ExcitationModelOptions& x = gExcitationModelOptions;
   PrefragmentSettings& c = gPrefragmentSettings;
   t.Section("excitation_energy", kExperimentSection)
-      .Int({"GeomAA_Correction", 1, "%1d", "", "0 - don't use,1 - use -default"}, &f.geometricCorrection)
-      .Int({"Thermalization", 1, "%d", "", kYesNo}, &f.thermalization)
-      .Double({"ThermaTimeCoef", 2, "%.3e", "", "2.1e-22 MeV *s/e(t)"}, &f.thermalizationTime)
-      .Int({"Friction", 1, "%1d", "", "0 - off,1 - on"}, &f.friction)
+      .Int({"GeomAA_Correction", 1, "%1d", "", "0 - don't use,1 - use -default"}, &f.geometricCorrection, ChoiceRange(2))
+      .Int({"Thermalization", 1, "%d", "", kYesNo}, &f.thermalization, ChoiceRange(2))
+      .Double({"ThermaTimeCoef", 2, "%.3e", "", "2.1e-22 MeV *s/e(t)"}, &f.thermalizationTime, kPositiveRange)
+      .Int({"Friction", 1, "%1d", "", "0 - off,1 - on"}, &f.friction, ChoiceRange(2))
       .Double({"Ev_A_SigmaCoef", 2, "%.3f"}, &f.sigmaCoefficient)
       .Double({"G_FrictionCoef1", 2, "%.3f"}, &f.frictionCoefficient1)
       .Double({"G_FrictionCoef2", 2, "%.3f"}, &f.frictionCoefficient2)
@@ -409,7 +416,7 @@ void AddEvaporation(TableBuilder& t) {
   for (int i = 0; i < 3; ++i) t.Double({kSigmaKeys[i], 2, "%.6f"}, &c.widthByAbradedMass[i]);
   t.Double({"D_MeanTemp", 2, "%.6f"}, &x.meanTemperature)
       .Double({"AA_factor", 2, "%.6f"}, &x.abrasionFactor)
-      .Int({"ApplyLimitTemp", 1, "%d", "", kYesNo}, &x.limitTemperature);
+      .Int({"ApplyLimitTemp", 1, "%d", "", kYesNo}, &x.limitTemperature, ChoiceRange(2));
 
   t.Section("evapauto", kExperimentSection)
       .Double({"tun_a0", 2, "%.5f"}, &e.TunnelingAuto[0])
@@ -446,19 +453,20 @@ void AddPlot(TableBuilder& t) {
 
 void AddCrossSectionsAndSecondaryReactions(TableBuilder& t) {
   t.Section("cs_file", kExperimentSection)
-      .Int({"UserDiffCS", 74, "%d", "", "Number of User Diff CS saved in this file"}, &gDifferentialCrossSectionCount);
+      .Int({"UserDiffCS", 74, "%d", "", "Number of User Diff CS saved in this file"}, &gDifferentialCrossSectionCount,
+           kDifferentialCountRange);
   if (CSfile* u = gUserCrossSections) {
-    t.Int({"AppendOverwrite", 1, "%d"}, &u->replaceExisting)
-        .Int({"AttachedInside", 1, "%d"}, &u->storeInExperiment)
-        .Int({"ShowCSinPlot", 1, "%d"}, &u->showInPlots)
-        .Int({"Chi2", 1, "%d"}, &u->showChi2)
+    t.Int({"AppendOverwrite", 1, "%d"}, &u->replaceExisting, ChoiceRange(2))
+        .Int({"AttachedInside", 1, "%d"}, &u->storeInExperiment, ChoiceRange(2))
+        .Int({"ShowCSinPlot", 1, "%d"}, &u->showInPlots, ChoiceRange(2))
+        .Int({"Chi2", 1, "%d"}, &u->showChi2, ChoiceRange(2))
         .Add(FileNameKey({"CSfilename", 46, "%s"}, [u] { return u->GetFilePath(false); },
                          [u](const std::string& name) { u->SetFileName(name); }));
   }
   t.Section("sec_reactions", kExperimentSection)
-      .Int({"NP sec.reactions", 1, "%d", "", kPointsComment}, &gSecondaryReactionPoints)
+      .Int({"NP sec.reactions", 1, "%d", "", kPointsComment}, &gSecondaryReactionPoints, kPointCountRange)
       .Int({"Secondary reactions", 1, "%i", "", "0/1 - use secondary reactions in calculations"},
-           &gUseSecondaryReactions);
+           &gUseSecondaryReactions, ChoiceRange(2));
   for (const auto& [prefix, filter] : {std::pair{"fiss_", &gFissionFilter}, std::pair{"frag_", &gFragmentFilter}}) {
     const std::string p = prefix;
     for (int i = 0; i < SecondaryReactionFilter::kStages; ++i)
@@ -474,10 +482,10 @@ void AddCrossSectionsAndSecondaryReactions(TableBuilder& t) {
 void AddAbrasionFission(TableBuilder& t) {
   ProgramOptions& o = *gOptions;
   t.Section("abrasion_fission", kExperimentSection)
-      .Int({"HML_show", 1, "%d", "", "HML-bits"}, &o.AbrasionFissionRegions)
+      .Int({"HML_show", 1, "%d", "", "HML-bits"}, &o.AbrasionFissionRegions, ChoiceRange(8))
       .Double({"BoundaryLow", 2, "%.3f", "MeV"}, &o.AbrasionFissionEboundary[0])
       .Double({"BoundaryHigh", 2, "%.3f", "MeV"}, &o.AbrasionFissionEboundary[1])
-      .Int({"Velocity", 1, "%d", "", "Calculat fissile nuclei speed"}, &o.AbrasionFissionVelocity);
+      .Int({"Velocity", 1, "%d", "", "Calculat fissile nuclei speed"}, &o.AbrasionFissionVelocity, ChoiceRange(2));
   if (gAfFissileRegion == nullptr) return;
   static const char* const kRegionKeys[][2] = {
       {"LowEx_nucleus", "L_CS_Ex"}, {"MidEx_nucleus", "M_CS_Ex"}, {"HighEx_nucleus", "H_CS_Ex"}};
@@ -495,20 +503,20 @@ void AddDetectionAndPreviousArea(TableBuilder& t) {
   t.Double({"area", 2, "%.3f", "cm^2"}, &y.area)
       .Double({"distance", 2, "%.3f", "cm"}, &y.distance)
       .Double({"geom_eff", 2, "%.3f", "%"}, &y.geometricEfficiency)
-      .Int({"mode", 1, "%d", "", "0-area,1-dist,2-geom"}, &y.geometricMode)
+      .Int({"mode", 1, "%d", "", "0-area,1-dist,2-geom"}, &y.geometricMode, ChoiceRange(3))
       .Double({"threshold", 2, "%.2f", "keV"}, &y.threshold)
       .Double({"start", 2, "%.3f", "mks"}, &y.start)
       .Double({"gate", 2, "%.3f", "mks"}, &y.gate)
       .Double({"Energy_cell", 2, "%.2f", "keV"}, &y.energyCell)
       .Double({"Refer_GperF", 2, "%.4g", "g/f"}, &y.gammasPerFragment)
-      .Int({"UseGeom", 1, "%d", "", "yes-1, no-0"}, &y.useGeometry)
-      .Int({"UseEnergy", 1, "%d", "", "yes-1, no-0"}, &y.useEnergy);
+      .Int({"UseGeom", 1, "%d", "", "yes-1, no-0"}, &y.useGeometry, ChoiceRange(2))
+      .Int({"UseEnergy", 1, "%d", "", "yes-1, no-0"}, &y.useEnergy, ChoiceRange(2));
 
   SecondaryTargetOptions& st = gSecondaryTargetOptions;
   t.Section("sec_target", kExperimentSection)
-      .Int({"NP2", 1, "%d", "", "Dimension"}, &st.points)
-      .Int({"tertiary", 1, "%d", "", "yes-1, no-0"}, &st.tertiary)
-      .Int({"method", 1, "%d", "", "0-distribution, 1-gauss, 2-d4"}, &st.method)
+      .Int({"NP2", 1, "%d", "", "Dimension"}, &st.points, kPointCountRange)
+      .Int({"tertiary", 1, "%d", "", "yes-1, no-0"}, &st.tertiary, ChoiceRange(2))
+      .Int({"method", 1, "%d", "", "0-distribution, 1-gauss, 2-d4"}, &st.method, ChoiceRange(3))
       .Double({"threshold", 2, "%.4g"}, &st.threshold);
   for (const auto& [prefix, range] : {std::pair{"Pr_", &st.projectileRange}, std::pair{"Dr_", &st.daughterRange}}) {
     const std::string p = prefix;
@@ -566,9 +574,9 @@ void AddMonteCarloAndFit(TableBuilder& t) {
 
   LevmarSettings& l = gLevmarSettings;
   t.Section("Levmar_fit", kExperimentSection)
-      .Int({"Niter", 1, "%d", "", "# iterations"}, &l.itmax)
-      .Int({"UseBounds", 1, "%d", "", "yes-1, no-0"}, &l.useBounds)
-      .Int({"Example", 1, "%d", "", "0-15"}, &l.example);
+      .Int({"Niter", 1, "%d", "", "# iterations"}, &l.itmax, kNonNegativeCountRange)
+      .Int({"UseBounds", 1, "%d", "", "yes-1, no-0"}, &l.useBounds, ChoiceRange(2))
+      .Int({"Example", 1, "%d", "", "0-15"}, &l.example, ChoiceRange(16));
   for (int i = 0; i < 5; ++i) t.Double({Format("opt%d", i), 2, "%.3e"}, &l.opts[i]);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <sstream>
 
 #include "beamline/block.h"
 #include "beamline/optical_block.h"
@@ -27,7 +26,7 @@ namespace zefa {
 namespace {
 
 using Writer = std::function<std::optional<std::string>(std::string&)>;
-using Reader = std::function<void(std::string_view)>;
+using Reader = std::function<KeyChange(ValueReader&)>;
 
 ConfigKey MakeKey(const KeySpec& spec, Writer write, Reader read) {
   return ConfigKey{spec.name, spec.type, spec.format, spec.units, spec.comment, std::move(write), std::move(read), false, {}};
@@ -36,16 +35,13 @@ ConfigKey MakeKey(const KeySpec& spec, Writer write, Reader read) {
 // A number printed and tidied without fill, for the pieces of a list.
 std::string Piece(const char* format, double value) { return PrintDouble(format, value, '\0'); }
 
-// Up to n numbers of a comma list; reading stops at the first missing comma.
+// The n numbers of a list with the separator between them, and the end of the value.
 template <std::size_t n>
-int ReadList(std::string_view text, std::array<double, n>& out) {
-  int count = 0;
-  std::optional<std::string_view> rest = text;
-  while (rest && count < static_cast<int>(n)) {
-    out[count++] = ValueToDouble(*rest);
-    rest = AfterComma(*rest);
-  }
-  return count;
+std::array<double, n> ReadList(ValueReader& in, char separator = ',') {
+  std::array<double, n> numbers{};
+  for (double& number : numbers) number = in.Number(separator);
+  in.End();
+  return numbers;
 }
 
 // An ion text ends in '+': mass number, symbol and charge ("14C6+"). A blank
@@ -60,30 +56,72 @@ void SeparateChargeFromSymbol(std::string& text) {
   if (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) text.insert(end, 1, ' ');
 }
 
-// A mass number, charge or charge state of a nucleus.
-constexpr QuantityRange kNucleusNumberRange{0, kMaxZ + kChartMaxN, true, true, "", true};
-// A high-order line: order, output and six factors, whole numbers, then the coefficient.
-constexpr std::size_t kHighOrderLineWholeNumbers = 8;
+static_assert(kNuclearChargeRange.hi == kMaxZ && kChargeChangeRange.hi == kMaxZ);
+
+// A mass number of a nucleus.
+constexpr QuantityRange kMassNumberRange{1, kMaxZ + kChartMaxN, true, true, "", true};
+// A term above second order: its order, the coordinate it adds to, the six coordinates it multiplies.
+constexpr QuantityRange kHighOrderRange{3, 6, true, true, "", true};
+constexpr QuantityRange kCoordinateIndexRange = ChoiceRange(6);
+
+bool IsTextDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsTextLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+// The whole number the text starts with, its length in `length`.
+long LeadingDigits(std::string_view text, std::size_t& length) {
+  length = 0;
+  long value = 0;
+  while (length < text.size() && IsTextDigit(text[length]) && length < 9) value = 10 * value + (text[length++] - '0');
+  return value;
+}
+
+// A nucleus text as the writer gives it: "gamma", or the mass number, the
+// element's symbol and charges ("238U", "48Ca20+", "42S16+..15+"); the
+// reader refuses anything else.
+void CheckNucleusText(ValueReader& in, std::string_view text) {
+  if (text == "gamma") return;
+  std::size_t i = 0;
+  const long mass = LeadingDigits(text, i);
+  if (i == 0 || mass < kMassNumberRange.lo || mass > kMassNumberRange.hi || (i < text.size() && IsTextDigit(text[i])))
+    return in.Refuse("number 1", "a whole number " + kMassNumberRange.Describe());
+  while (i < text.size() && text[i] == ' ') ++i;
+  int z = -1;
+  if (i < text.size() && IsTextLetter(text[i])) {
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    const bool two = i + 1 < text.size() && IsTextLetter(text[i + 1]);
+    if (two) z = FindElementBySymbol(first, static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1]))));
+    if (z > 0) {
+      i += 2;
+    } else if (!two) {
+      z = FindElementBySymbol(first, ' ');
+      ++i;
+    }
+  }
+  if (z <= 0) return in.Refuse("element", "the symbol of an element");
+  if (mass < z) return in.Refuse("number 1", Format("a whole number from %d to %g", z, kMassNumberRange.hi));
+  const QuantityRange charge{1, static_cast<double>(z), true, true, "", true};
+  for (int place = 2;; ++place) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i == text.size()) return;
+    if (text.substr(i).starts_with("..")) {
+      i += 2;
+      continue;
+    }
+    std::size_t length = 0;
+    const long q = LeadingDigits(text.substr(i), length);
+    i += length;
+    if (length == 0 || !charge.Contains(static_cast<double>(q)) || i >= text.size() || text[i] != '+')
+      return in.Refuse(Format("number %d", place), "a whole number " + charge.Describe());
+    ++i;
+  }
+}
 
 const char* const kIntensityUnits[] = {"enA", "pnA", "pps", "kW "};
 
-// The unit of the first word after the number that starts with a letter from
-// 'A' upward: -1 for none or an unknown word, -2 when no blank follows the number.
-int IntensityUnitOf(std::string_view value) {
-  std::size_t i = value.find(' ');
-  if (i == std::string_view::npos) return -2;
-  while (i < value.size()) {
-    i = value.find_first_not_of(' ', i);
-    if (i == std::string_view::npos) return -1;
-    if (static_cast<unsigned char>(value[i]) >= 'A') break;
-    i = value.find(' ', i);
-  }
-  if (i >= value.size()) return -1;
-  const std::string_view word = value.substr(i);
-  for (int unit = 0; unit < kIntensityUnitCount; ++unit) {
-    const std::string_view name = TrimRight(kIntensityUnits[unit]);
-    if (word.starts_with(name) && (word.size() == name.size() || word[name.size()] == ' ')) return unit;
-  }
+// The unit the word names; -1 for none.
+int IntensityUnitOf(std::string_view word) {
+  for (int unit = 0; unit < kIntensityUnitCount; ++unit)
+    if (word == TrimRight(kIntensityUnits[unit])) return unit;
   return -1;
 }
 
@@ -97,22 +135,19 @@ ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* materia
         return Format("%d,%d,%d,", index, material->GetComponentZ(index), material->GetComponentAtoms(index)) +
                Piece("%.3f", material->GetComponentMass(index));
       },
-      [material](std::string_view value) {
-        const int i = ValueToInt(value);
-        if (i < 0 || i >= kMaxComponents) return;
-        const std::optional<std::string_view> z = AfterComma(value);
-        if (!z) return;
-        material->SetComponentUsed(i, true, true);
-        material->SetComponentZ(i, ValueToInt(*z), true);
-        const std::optional<std::string_view> atoms = AfterComma(*z);
-        if (!atoms) return;
-        material->SetComponentAtoms(i, ValueToInt(*atoms), true);
-        if (const std::optional<std::string_view> mass = AfterComma(*atoms))
-          material->SetComponentMass(i, ValueToDouble(*mass));
+      [material](ValueReader& in) -> KeyChange {
+        const auto v = ReadList<4>(in);
+        return [material, v] {
+          const int i = static_cast<int>(v[0]);
+          material->SetComponentUsed(i, true, true);
+          material->SetComponentZ(i, static_cast<int>(v[1]), true);
+          material->SetComponentAtoms(i, static_cast<int>(v[2]), true);
+          material->SetComponentMass(i, v[3]);
+        };
       }), {ChoiceRange(kMaxComponents), kComponentZRange, kAtomCountRange, kPositiveRange});
 }
 
-ConfigKey ThicknessKey(const KeySpec& spec, Compound* material) {
+ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout) {
   return WithRanges(MakeKey(
       spec,
       [material](std::string&) -> std::optional<std::string> {
@@ -120,18 +155,18 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material) {
                Piece("%.4g", material->GetDensity()) + "," + Piece("%.3f", material->GetAngle()) +
                Format(",%1d,%1d", material->IsGas() ? 1 : 0, material->IsGasMixture() ? 1 : 0);
       },
-      [material](std::string_view value) {
+      [material, oldLayout](ValueReader& in) -> KeyChange {
         std::array<double, 6> v{};
-        const int n = ReadList(value, v);
-        if (n < 2) return;
-        const int unit = ClampToInt(v[0]);
-        if (unit < 0 || unit >= kThicknessUnitCount) return;
-        material->SetThickness(v[1], unit);
-        if (n > 2) material->SetDensity(v[2]);
-        if (n > 3) material->SetAngle(v[3]);
-        if (n > 4) v[4] != 0 ? material->SetGas() : material->ClearGas();
-        if (n > 5) v[5] != 0 ? material->SetGasMixture() : material->ClearGasMixture();
-        material->RecomputeThickness();
+        for (std::size_t i = 0; i < v.size() - (oldLayout ? 1 : 0); ++i) v[i] = in.Number();
+        in.End();
+        return [material, v] {
+          material->SetThickness(v[1], static_cast<int>(v[0]));
+          material->SetDensity(v[2]);
+          material->SetAngle(v[3]);
+          v[4] != 0 ? material->SetGas() : material->ClearGas();
+          v[5] != 0 ? material->SetGasMixture() : material->ClearGasMixture();
+          material->RecomputeThickness();
+        };
       }), {ChoiceRange(kThicknessUnitCount), kNonNegativeRange, kNonNegativeRange, kTiltAngleRange, ChoiceRange(2), ChoiceRange(2)});
 }
 
@@ -142,12 +177,13 @@ ConfigKey EnergyResolutionKey(const KeySpec& spec, Compound* material) {
         const int unit = material->GetEnergyResolutionUnit() ? 1 : 0;
         return Format("%1d,", unit) + Piece("%.4f", material->GetEnergyResolution(unit));
       },
-      [material](std::string_view value) {
-        const std::optional<std::string_view> number = AfterComma(value);
-        if (!number) return;
-        const int unit = ValueToInt(value) ? 1 : 0;
-        material->SetEnergyResolution(unit, ValueToDouble(*number));
-        material->SetEnergyResolutionUnit(unit);
+      [material](ValueReader& in) -> KeyChange {
+        const auto v = ReadList<2>(in);
+        return [material, v] {
+          const int unit = static_cast<int>(v[0]);
+          material->SetEnergyResolution(unit, v[1]);
+          material->SetEnergyResolutionUnit(unit);
+        };
       }), {ChoiceRange(2), kNonNegativeRange});
 }
 
@@ -157,9 +193,9 @@ ConfigKey DefectKey(const KeySpec& spec, Compound* material) {
       [material](std::string&) -> std::optional<std::string> {
         return Format("%1d,", material->IsDefectInMicrons() ? 1 : 0) + Piece("%.3f", material->GetDefect());
       },
-      [material](std::string_view value) {
-        const std::optional<std::string_view> number = AfterComma(value);
-        if (number) material->SetDefect(ValueToDouble(*number), ValueToInt(value) ? 1 : 0);
+      [material](ValueReader& in) -> KeyChange {
+        const auto v = ReadList<2>(in);
+        return [material, v] { material->SetDefect(v[1], static_cast<int>(v[0])); };
       }), {ChoiceRange(2), kAnyNumber});
 }
 
@@ -170,19 +206,21 @@ ConfigKey ResolutionKey(const KeySpec& spec, Compound* material) {
         return Piece("%.4f", material->GetTofResolution()) + "," + Piece("%.4f", material->GetXResolution()) + "," +
                Piece("%.4f", material->GetYResolution());
       },
-      [material](std::string_view value) {
-        std::array<double, 3> v{-1, -1, -1};
-        ReadList(value, v);
-        material->SetTofResolution(v[0]);
-        material->SetXResolution(v[1]);
-        material->SetYResolution(v[2]);
+      [material](ValueReader& in) -> KeyChange {
+        const auto v = ReadList<3>(in);
+        return [material, v] {
+          material->SetTofResolution(v[0]);
+          material->SetXResolution(v[1]);
+          material->SetYResolution(v[2]);
+        };
       }), {kAnyNumber, kAnyNumber, kAnyNumber});
 }
 
 ConfigKey FusionComponentKey(const KeySpec& spec, Compound* material) {
-  return NumberKey({spec.name, spec.type, "%1d", spec.units, spec.comment},
-                   [material] { return material->GetFusionComponent(); },
-                   [material](double v) { material->SetFusionComponent(ClampToInt(v)); });
+  return WithRanges(NumberKey({spec.name, spec.type, "%1d", spec.units, spec.comment},
+                              [material] { return material->GetFusionComponent(); },
+                              [material](double v) { material->SetFusionComponent(static_cast<int>(v)); }),
+                    {ChoiceRange(kMaxComponents)});
 }
 
 ConfigKey MixtureMolarMassKey(const KeySpec& spec, Compound* material) {
@@ -192,7 +230,10 @@ ConfigKey MixtureMolarMassKey(const KeySpec& spec, Compound* material) {
         if (!(material->GetMixtureMolarMass() > 0)) return std::nullopt;
         return PrintDouble("%.2f", material->GetMixtureMolarMass());
       },
-      [material](std::string_view value) { material->SetMixtureMolarMass(ValueToDouble(value)); }), {kNonNegativeRange});
+      [material](ValueReader& in) -> KeyChange {
+        const auto v = ReadList<1>(in);
+        return [material, v] { material->SetMixtureMolarMass(v[0]); };
+      }), {kNonNegativeRange});
 }
 
 ConfigKey NucleusKey(const KeySpec& spec, Celement* nucleus) {
@@ -203,16 +244,14 @@ ConfigKey NucleusKey(const KeySpec& spec, Celement* nucleus) {
         const int mode = beamIon ? 2 : (gOptions ? gOptions->ChargeStateMode : 0);
         return nucleus->GetText(mode);
       },
-      [nucleus](std::string_view value) {
-        std::string text(TrimRight(value));
-        if (text == "gamma") {
-          nucleus->Assign(Celement());
-          return;
-        }
+      [nucleus](ValueReader& in) -> KeyChange {
+        std::string text(in.Rest());
+        CheckNucleusText(in, text);
+        if (text == "gamma") return [nucleus] { nucleus->Assign(Celement()); };
         SeparateChargeFromSymbol(text);
         text += ' ';  // a one-letter symbol is read up to the character after it
-        nucleus->Parse(text);
-      }), {kNucleusNumberRange, kNucleusNumberRange, kNucleusNumberRange});
+        return [nucleus, text]() mutable { nucleus->Parse(text); };
+      }), {});
 }
 
 ConfigKey FissileNucleusValuesKey(const KeySpec& spec, AF_FissileNucleus* nucleus) {
@@ -223,21 +262,21 @@ ConfigKey FissileNucleusValuesKey(const KeySpec& spec, AF_FissileNucleus* nucleu
         return Piece("%.3e", nucleus->GetCrossSection()) + " " + Piece("%.2f", nucleus->GetExcitationEnergy()) + " " +
                Piece("%.2f", nucleus->GetSecondEnergy());
       },
-      [nucleus](std::string_view value) {
-        std::istringstream in{std::string(value)};
-        double cs = 0, excitation = 0, second = 0;
-        if (in >> cs >> excitation >> second) nucleus->SetValues(cs, excitation, second);
+      [nucleus](ValueReader& in) -> KeyChange {
+        const auto v = ReadList<3>(in, ' ');
+        return [nucleus, v] { nucleus->SetValues(v[0], v[1], v[2]); };
       }), {kNonNegativeRange, kAnyNumber, kAnyNumber});
 }
 
 ConfigKey SettingNucleusKey(const KeySpec& spec, Creglage* setting) {
   return WithRanges(MakeKey(
       spec, [setting](std::string&) -> std::optional<std::string> { return setting->GetText(0); },
-      [setting](std::string_view value) {
-        std::string text(TrimRight(value));
+      [setting](ValueReader& in) -> KeyChange {
+        std::string text(in.Rest());
+        CheckNucleusText(in, text);
         text += ' ';
-        setting->Parse(text);
-      }), {kNucleusNumberRange, kNucleusNumberRange, kNucleusNumberRange});
+        return [setting, text]() mutable { setting->Parse(text); };
+      }), {});
 }
 
 ConfigKey SettingOnBeamKey(const KeySpec& spec, Creglage* setting) {
@@ -247,7 +286,10 @@ ConfigKey SettingOnBeamKey(const KeySpec& spec, Creglage* setting) {
         if (!setting->IsSetting()) return std::nullopt;
         return std::string("1");
       },
-      [setting](std::string_view value) { setting->SetSettingFlag(ValueToInt(value) == 1); }), {ChoiceRange(2)});
+      [setting](ValueReader& in) -> KeyChange {
+        const auto v = ReadList<1>(in);
+        return [setting, v] { setting->SetSettingFlag(v[0] == 1); };
+      }), {ChoiceRange(2)});
 }
 
 ConfigKey IntensityKey(const KeySpec& spec, Cproj* beam) {
@@ -259,26 +301,25 @@ ConfigKey IntensityKey(const KeySpec& spec, Cproj* beam) {
         units = kIntensityUnits[unit];
         return PrintDouble(format, beam->GetIntensity(unit));
       },
-      [beam](std::string_view value) {
-        const double intensity = ValueToDouble(value);
-        const int unit = IntensityUnitOf(value);
-        if (unit == -2)
-          beam->SetIntensity(intensity, beam->GetIntensityUnit());
-        else if (unit < 0)
-          beam->SetIntensity(0, beam->GetIntensityUnit());
-        else
-          beam->SetIntensity(intensity, unit);
+      [beam](ValueReader& in) -> KeyChange {
+        const double intensity = in.Number();
+        const std::string_view word = in.Rest();
+        const int unit = word.empty() ? beam->GetIntensityUnit() : IntensityUnitOf(word);
+        if (unit < 0) in.Refuse("unit", "enA, pnA, pps or kW");
+        return [beam, intensity, unit] { beam->SetIntensity(intensity, unit); };
       }), {kNonNegativeRange});
 }
 
 ConfigKey SwitchKey(const KeySpec& spec, const SwitchLabel* label) {
   ConfigKey key = MakeKey(
       spec, [label](std::string&) -> std::optional<std::string> { return label->Label(); },
-      [label](std::string_view value) {
-        const std::string_view first = TrimRight(label->offLabel);
-        const bool isFirst = value.starts_with(first) &&
-                             (value.size() == first.size() || value[first.size()] == ' ');
-        *label->value = isFirst ? label->offValue : label->onValue;
+      [label](ValueReader& in) -> KeyChange {
+        const std::string_view text = in.Rest();
+        const bool off = text == TrimRight(label->offLabel);
+        if (!off && text != TrimRight(label->onLabel))
+          in.Refuse({}, Format("\"%s\" or \"%s\"", std::string(TrimRight(label->offLabel)).c_str(),
+                               std::string(TrimRight(label->onLabel)).c_str()));
+        return [label, off] { *label->value = off ? label->offValue : label->onValue; };
       });
   key.comment = Format("%s & %s", label->offLabel.c_str(), label->onLabel.c_str());
   return key;
@@ -292,16 +333,12 @@ ConfigKey SlitEdgesKey(const KeySpec& spec, SlitRange* slits) {
                Piece("%.1f", slits->LowerBound()) + "," + Piece("%.2f", slits->Upper()) + "," +
                Piece("%.1f", slits->UpperBound());
       },
-      [slits](std::string_view value) {
-        const bool joint = ValueToInt(value) != 0;
-        const std::optional<std::string_view> rest = AfterComma(value);
-        if (!rest) {
-          slits->SetSymmetric(joint, kKeepAsGiven);
-          return;
-        }
-        std::array<double, 4> v{slits->Lower(), slits->LowerBound(), slits->Upper(), slits->UpperBound()};
-        ReadList(*rest, v);
-        if (gReadVersionCode < kMirroredSlitsBefore) {
+      [slits](ValueReader& in) -> KeyChange {
+        const auto numbers = ReadList<5>(in);
+        return [slits, numbers, mirrored = gReadVersionCode < kMirroredSlitsBefore] {
+        const bool joint = numbers[0] != 0;
+        std::array<double, 4> v{numbers[1], numbers[2], numbers[3], numbers[4]};
+        if (mirrored) {
           v[0] = -v[0];
           v[1] = -v[1];
         }
@@ -312,6 +349,7 @@ ConfigKey SlitEdgesKey(const KeySpec& spec, SlitRange* slits) {
         slits->SetLowerBound(v[1], kKeepAsGiven);
         slits->SetUpperBound(v[3], kKeepAsGiven);
         if (joint) slits->SetSymmetric(true, kKeepAsGiven);
+        };
       }), {ChoiceRange(2), kSlitEdgeRange, kSlitEdgeRange, kSlitEdgeRange, kSlitEdgeRange});
 }
 
@@ -322,12 +360,13 @@ ConfigKey SlitSwitchesKey(const KeySpec& spec, SlitRange* slits) {
         return Format("%d,%d,%d", slits->IsEnabled() ? 1 : 0, slits->IsShown() ? 1 : 0,
                       slits->IsBoundsEnabled() ? 1 : 0);
       },
-      [slits](std::string_view value) {
-        std::array<double, 3> v{0, 0, 0};
-        ReadList(value, v);
-        slits->SetEnabled(v[0] != 0);
-        slits->SetShown(v[1] != 0);
-        slits->SetBoundsEnabled(v[2] != 0);
+      [slits](ValueReader& in) -> KeyChange {
+        const auto v = ReadList<3>(in);
+        return [slits, v] {
+          slits->SetEnabled(v[0] != 0);
+          slits->SetShown(v[1] != 0);
+          slits->SetBoundsEnabled(v[2] != 0);
+        };
       }), {ChoiceRange(2), ChoiceRange(2), ChoiceRange(2)});
 }
 
@@ -339,11 +378,11 @@ ConfigKey MatrixRowKey(const KeySpec& spec, MATRIX* matrix, int row) {
         for (int j = 0; j < kPhaseSpaceSize; ++j) text += Format(j ? ",%+.5e" : "%+.5e", (*matrix)(row, j) + 0.0);
         return text;
       },
-      [matrix, row](std::string_view value) {
-        std::array<double, kPhaseSpaceSize> v{};
-        for (int j = 0; j < kPhaseSpaceSize; ++j) v[j] = (*matrix)(row, j);
-        const int n = ReadList(value, v);
-        for (int j = 0; j < n; ++j) (*matrix)(row, j) = v[j];
+      [matrix, row](ValueReader& in) -> KeyChange {
+        const auto v = ReadList<kPhaseSpaceSize>(in);
+        return [matrix, row, v] {
+          for (int j = 0; j < kPhaseSpaceSize; ++j) (*matrix)(row, j) = v[j];
+        };
       }), std::vector<QuantityRange>(kPhaseSpaceSize, kMatrixElementRange));
 }
 
@@ -353,12 +392,18 @@ ConfigKey LabelKey(const KeySpec& spec, BLOCK* block) {
       [block](std::string&) -> std::optional<std::string> {
         return EscapeValueText(block->GetLabel()) + Format(",%d", block->HasUserLabel() ? 1 : 0);
       },
-      [block](std::string_view value) {
-        const std::string_view text = TrimRight(value);
+      [block](ValueReader& in) -> KeyChange {
+        const std::string_view text = in.Rest();
         const std::size_t comma = text.rfind(',');
-        if (comma == std::string_view::npos) return;
-        const std::string label = UnescapeValueText(text.substr(0, comma));
-        block->SetLabel(label.c_str(), ValueToInt(text.substr(comma + 1)) != 0);
+        // The flag after the label's last comma, read on its own.
+        const std::vector<QuantityRange> flag{ChoiceRange(2)};
+        ValueReader flagIn(comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1), flag);
+        const bool given = flagIn.Number() != 0;
+        flagIn.End();
+        if (flagIn.Fault()) in.Refuse("flag", flagIn.Fault()->range);
+        return [block, given, label = UnescapeValueText(text.substr(0, comma == std::string_view::npos ? 0 : comma))] {
+          block->SetLabel(label.c_str(), given);
+        };
       });
 }
 
@@ -369,17 +414,19 @@ ConfigKey CalibrationKey(const KeySpec& spec, Calibration* calibration) {
         return Format("%1d,", calibration->inputMode) + Piece("%.4g", calibration->GivenSlope()) + "," +
                Piece("%.4g", calibration->GivenOffset()) + "," + calibration->quantity;
       },
-      [calibration](std::string_view value) {
+      [calibration](ValueReader& in) -> KeyChange {
         std::array<double, 3> v{};
-        if (ReadList(value, v) < 3) return;
-        if (v[0] == 1)
-          calibration->SetChannelInput(v[1], v[2]);
-        else
-          calibration->SetValueInput(v[1], v[2]);
-        std::optional<std::string_view> rest = value;
-        for (int i = 0; i < 3 && rest; ++i) rest = AfterComma(*rest);
-        const std::size_t blank = rest ? rest->find(' ') : std::string_view::npos;
-        if (blank != std::string_view::npos && blank > 0) calibration->quantity = std::string(rest->substr(0, blank));
+        for (double& number : v) number = in.Number();
+        const std::string quantity(in.Text());
+        in.End();
+        if (quantity.find(' ') != std::string::npos) in.Refuse("dimension", "one word");
+        return [calibration, v, quantity] {
+          if (v[0] == 1)
+            calibration->SetChannelInput(v[1], v[2]);
+          else
+            calibration->SetValueInput(v[1], v[2]);
+          if (!quantity.empty()) calibration->quantity = quantity;
+        };
       }), {ChoiceRange(2), kAnyNumber, kAnyNumber});
 }
 
@@ -390,20 +437,14 @@ ConfigKey FieldFitKey(const KeySpec& spec, FitRecord* fit) {
         if (fit->use == 0) return std::nullopt;
         return Format("%d %d %.3f %.3f", fit->use, fit->extra, fit->lower, fit->upper);
       },
-      [fit](std::string_view value) {
-        const std::string text(value);
-        int use = 0;
-        int gate = 0;
-        double lower = fit->lower;
-        double upper = fit->upper;
-        const char* p = ReadIntToken(use, text.c_str());
-        p = ReadIntToken(gate, p);
-        p = ReadDoubleToken(lower, p);
-        ReadDoubleToken(upper, p);
-        if (use != kAbsent) fit->use = use;
-        if (gate != kAbsent) fit->extra = gate;
-        fit->lower = lower;
-        fit->upper = upper;
+      [fit](ValueReader& in) -> KeyChange {
+        const auto v = ReadList<4>(in, ' ');
+        return [fit, v] {
+          fit->use = static_cast<int>(v[0]);
+          fit->extra = static_cast<int>(v[1]);
+          fit->lower = v[2];
+          fit->upper = v[3];
+        };
       }), {kAnyWholeNumber, kAnyWholeNumber, kAnyNumber, kAnyNumber});
 }
 
@@ -412,7 +453,8 @@ ConfigKey HighOrderLineKey(int index, BLOCK_Optic* block) {
   // reading appends them in that order and takes ';' as a separator too.
   ConfigKey key{Format("Line%04d", index), 64, "", "", "", {}, {}, false, {}};
   key.keepsSemicolons = true;
-  key.ranges.assign(kHighOrderLineWholeNumbers, kAnyWholeNumber);
+  key.ranges = {kHighOrderRange, kCoordinateIndexRange};
+  key.ranges.insert(key.ranges.end(), 6, kCoordinateIndexRange);
   key.ranges.push_back(kAnyNumber);
   key.write = [index, block](std::string&) -> std::optional<std::string> {
     const HighOrderList& terms = block->HighOrderTerms();
@@ -422,13 +464,17 @@ ConfigKey HighOrderLineKey(int index, BLOCK_Optic* block) {
     for (int f : t.factors) text += Format("%d ", f);
     return text + Format(" %+-11.4e", t.coefficient);
   };
-  key.read = [block](std::string_view value) {
+  key.read = [block](ValueReader& in) -> KeyChange {
     HighOrderElement term;
-    std::string text(value);
-    std::replace(text.begin(), text.end(), ';', ',');
-    term.Parse(text.c_str());
-    block->HighOrderTerms().Add(term);
-    block->SetThirdOrder(true);
+    term.order = in.Whole();
+    term.output = in.Whole();
+    for (std::size_t i = 0; i < term.factors.size(); ++i) term.factors[i] = in.Whole(i == 0 ? ',' : ' ');
+    term.coefficient = in.Number(' ');
+    in.End();
+    return [block, term] {
+      block->HighOrderTerms().Add(term);
+      block->SetThirdOrder(true);
+    };
   };
   return key;
 }

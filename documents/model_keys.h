@@ -33,8 +33,9 @@ inline constexpr int kMirroredSlitsBefore = 706013;
 // Type 10: component `index` of the material, "index,Z,atoms,mass"; no line
 // for a component not in use. Reading takes the index from the value.
 ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* material);
-// Type 11: unit, thickness, density, angle, gas and gas-mixture flags.
-ConfigKey ThicknessKey(const KeySpec& spec, Compound* material);
+// Type 11: unit, thickness, density, angle, gas and gas-mixture flags; the
+// old layout has no gas-mixture flag.
+ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout = false);
 // Type 12: energy-loss resolution unit (0 %, 1 MeV) and value.
 ConfigKey EnergyResolutionKey(const KeySpec& spec, Compound* material);
 // Type 13: thickness defect, 1 when in microns, and the value.

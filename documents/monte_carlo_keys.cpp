@@ -1,6 +1,8 @@
 #include "documents/monte_carlo_keys.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "foundation/constants.h"
 #include "foundation/number_text.h"
@@ -10,6 +12,9 @@
 namespace zefa {
 
 namespace {
+
+// The quantities a gate's component may measure.
+constexpr QuantityRange kGateComponentTypeRange = ChoiceRange(32);
 
 ConfigKey Key(const KeySpec& spec, decltype(ConfigKey::write) write, decltype(ConfigKey::read) read) {
   return ConfigKey{spec.name, spec.type, spec.format, spec.units, spec.comment, std::move(write), std::move(read),
@@ -24,21 +29,19 @@ ConfigKey GateKey(const KeySpec& spec, o_gate* gate) {
       [gate](std::string&) -> std::optional<std::string> {
         return Format("%d %d %.4f %.4f", gate->IsInUse() ? 1 : 0, gate->Condition(), gate->low, gate->high);
       },
-      [gate](std::string_view value) {
-        const std::string text(value);
-        int inUse = 0;
-        int condition = kGateAbsent;
-        const char* p = ReadIntToken(inUse, text.c_str());
-        p = ReadIntToken(condition, p);
-        gate->SetInUse(inUse == 1 ? 1 : 0);
-        gate->SetCondition(condition == kGateAnd || condition == kGateNot ? condition : kGateAbsent);
-        double limit = kAbsentValue;
-        if (p) p = ReadDoubleToken(limit, p);
-        if (limit != kAbsentValue) gate->low = limit;
-        limit = kAbsentValue;
-        if (p) ReadDoubleToken(limit, p);
-        if (limit != kAbsentValue) gate->high = limit;
-      }), {kAnyWholeNumber, kAnyWholeNumber, kAnyNumber, kAnyNumber});
+      [gate](ValueReader& in) -> KeyChange {
+        const int inUse = in.Whole();
+        const int condition = in.Whole(' ');
+        const double low = in.Number(' ');
+        const double high = in.Number(' ');
+        in.End();
+        return [gate, inUse, condition, low, high] {
+          gate->SetInUse(inUse);
+          gate->SetCondition(condition);
+          gate->low = low;
+          gate->high = high;
+        };
+      }), {ChoiceRange(2), ChoiceRange(kGateNot + 1), kAnyNumber, kAnyNumber});
 }
 
 ConfigKey GateComponentKey(const KeySpec& spec, o_gate* gate) {
@@ -49,25 +52,20 @@ ConfigKey GateComponentKey(const KeySpec& spec, o_gate* gate) {
         c.StoreCodes();
         return Format("%d %d,%s,%s,%s", c.type, c.rf, c.codes[0].data(), c.codes[1].data(), c.codes[2].data());
       },
-      [gate](std::string_view value) {
-        const std::string text(value);
-        TransPlot_component& c = gate->component;
-        int type = 0;
-        int rf = 0;
-        const char* p = ReadIntToken(type, text.c_str());
-        ReadIntToken(rf, p);
-        c.type = type;
-        c.rf = rf != 0 && rf != kAbsent ? 1 : 0;
-        c.ClearCodes();
-        std::optional<std::string_view> rest = AfterComma(value);
-        for (TransPlot_component::Which which : TransPlot_component::kPointers) {
-          if (!rest) break;
-          std::string_view word = TrimRight(rest->substr(0, rest->find(',')));
-          word.remove_prefix(std::min(word.find_first_not_of(" \t"), word.size()));
-          c.SetCode(which, word);
-          rest = AfterComma(*rest);
-        }
-      }), {kAnyWholeNumber, kAnyWholeNumber});
+      [gate](ValueReader& in) -> KeyChange {
+        const int type = in.Whole();
+        const int rf = in.Whole(' ');
+        std::array<std::string, std::size(TransPlot_component::kPointers)> codes;
+        for (std::string& code : codes) code = in.Text();
+        in.End();
+        return [gate, type, rf, codes] {
+          TransPlot_component& c = gate->component;
+          c.type = type;
+          c.rf = static_cast<std::uint8_t>(rf);
+          c.ClearCodes();
+          for (std::size_t i = 0; i < codes.size(); ++i) c.SetCode(TransPlot_component::kPointers[i], codes[i]);
+        };
+      }), {kGateComponentTypeRange, ChoiceRange(2)});
 }
 
 }  // namespace zefa

@@ -17,7 +17,7 @@
 #include "reactions/fragmentation_settings.h"
 #include "settings/secondary_reaction_switch.h"
 #include "documents/document_model.h"
-#include "documents/document_number_check.h"
+#include "documents/experiment_reader.h"
 #include "settings/global_objects.h"
 #include "documents/main_key_table.h"
 #include "documents/model_keys.h"
@@ -66,10 +66,15 @@ ConfigKey TemporaryInt(const char* name, int* value) { return IntKey({name, 1, "
 // Old type 13: the unit flag even without a comma, then the defect.
 ConfigKey OldDefectKey(const std::string& name, Compound* material) {
   ConfigKey key = DefectKey({name, 13}, material);
-  key.read = [material](std::string_view value) {
-    material->SetDefectInMicrons(ValueToInt(value) != 0);
-    if (const std::optional<std::string_view> number = AfterComma(value))
-      material->SetDefect(ValueToDouble(*number), ValueToInt(value) ? 1 : 0);
+  key.read = [material](ValueReader& in) -> KeyChange {
+    const int microns = in.Whole();
+    const bool withDefect = !in.AtEnd();
+    const double defect = withDefect ? in.Number() : 0;
+    in.End();
+    return [material, microns, withDefect, defect] {
+      material->SetDefectInMicrons(microns != 0);
+      if (withDefect) material->SetDefect(defect, microns ? 1 : 0);
+    };
   };
   return key;
 }
@@ -77,13 +82,16 @@ ConfigKey OldDefectKey(const std::string& name, Compound* material) {
 // Old type 15: "left, right, height" of a slit pair.
 ConfigKey OldSlitKey(const char* name, BLOCK* block, bool* slitsRead) {
   ConfigKey key{name, 15, "", "", "", nullptr, nullptr, false, {kSlitEdgeRange, kSlitEdgeRange, kSlitEdgeRange}};
-  key.read = [block, slitsRead](std::string_view value) {
-    *slitsRead = true;
-    std::optional<std::string_view> right = AfterComma(value);
-    if (!right) return;
-    block->X().slits.SetLimits(ValueToDouble(value), ValueToDouble(*right), false, kKeepAsGiven);
-    const std::optional<std::string_view> height = AfterComma(*right);
-    if (height && ValueToDouble(*height) > 0) block->Y().slits.SetHalfWidth(ValueToDouble(*height), kKeepAsGiven);
+  key.read = [block, slitsRead](ValueReader& in) -> KeyChange {
+    const double left = in.Number();
+    const double right = in.Number();
+    const double height = in.Number();
+    in.End();
+    return [block, slitsRead, left, right, height] {
+      *slitsRead = true;
+      block->X().slits.SetLimits(left, right, false, kKeepAsGiven);
+      if (height > 0) block->Y().slits.SetHalfWidth(height, kKeepAsGiven);
+    };
   };
   return key;
 }
@@ -124,7 +132,7 @@ std::vector<ConfigKey> MaterialKeys(const std::string& prefix, Compound* materia
   std::vector<ConfigKey> keys;
   for (int i = 0; i < kMaxComponents; ++i)
     keys.push_back(MaterialComponentKey({prefix + " contents", 10, Format("%d", i).c_str()}, i, material));
-  keys.push_back(ThicknessKey({prefix + " thickness", 11}, material));
+  keys.push_back(ThicknessKey({prefix + " thickness", 11}, material, true));
   return keys;
 }
 
@@ -186,9 +194,13 @@ KeyTable OldMainTable(KeyTable& main, OldLine& line) {
 
   BLOCK_Wien* wien = line.wien;
   ConfigKey enabled{"Wien filter", 26, "", "", "", nullptr, nullptr, false, {}};
-  enabled.read = [wien](std::string_view value) { wien->SetEnabled(value.starts_with("Enable")); };
+  enabled.read = [wien](ValueReader& in) -> KeyChange {
+    return [wien, enable = in.Rest().starts_with("Enable")] { wien->SetEnabled(enable); };
+  };
   ConfigKey plane{"Selection plane", 27, "", "", "", nullptr, nullptr, false, {}};
-  plane.read = [wien](std::string_view value) { wien->SetSelectionPlane(value.starts_with("X") ? 0 : 1); };
+  plane.read = [wien](ValueReader& in) -> KeyChange {
+    return [wien, plane = in.Rest().starts_with("X") ? 0 : 1] { wien->SetSelectionPlane(plane); };
+  };
   std::vector<ConfigKey> wienKeys{std::move(enabled), std::move(plane)};
   wienKeys.push_back(NumberKey({"E_F", 2, "%f"}, [wien] { return wien->ElectricField(); },
                                [wien](double v) { wien->SetElectricField(v); }));
@@ -208,7 +220,7 @@ KeyTable OldMainTable(KeyTable& main, OldLine& line) {
     Compound* material = &line.detectors[j]->Material();
     for (int i = 0; i < kMaxComponents; ++i)
       materials.push_back(MaterialComponentKey({Format("#%02d material Cont.", j + 1), 10}, i, material));
-    materials.push_back(ThicknessKey({Format("#%02d thickness", j + 1), 11}, material));
+    materials.push_back(ThicknessKey({Format("#%02d thickness", j + 1), 11}, material, true));
     materials.push_back(OldDefectKey(Format("#%02d defect", j + 1), material));
   }
   table.push_back(Section("materials", kExperimentSection, std::move(materials)));
@@ -241,8 +253,8 @@ std::optional<std::string> CheckOldNumbers(const DocumentText& document, bool co
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   KeyTable options = OldOptionsTable(main, line);
   KeyTable old = OldMainTable(main, line);
-  std::optional<std::string> fault = CheckTableNumbers(options, document, configOnly);
-  if (!fault) fault = CheckTableNumbers(old, document, configOnly);
+  std::optional<std::string> fault = ParseSections(options, document, configOnly, false).fault;
+  if (!fault) fault = ParseSections(old, document, configOnly, false).fault;
   DeleteLine();
   return fault;
 }
@@ -314,12 +326,12 @@ DocumentReadResult ReadOldFormatText(std::string text, bool configOnly) {
   OldLine line;
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   KeyTable options = OldOptionsTable(main, line);
-  ParseSections(options, document, configOnly);
+  ParseSections(options, document, configOnly, true);
 
   ApplyPointCounts(previousSecondaryPoints);
   BuildOldLine(line);
   KeyTable old = OldMainTable(main, line);
-  ParseSections(old, document, configOnly);
+  ParseSections(old, document, configOnly, true);
   if (!configOnly) EnsureMainMechanismActive();
   if (line.slitsRead) CentreOldSlits(line);
   gDocumentTexts.blockStructure = kOldLayoutBlocks;

@@ -15,9 +15,8 @@ namespace zefa {
 inline constexpr const char* kOldLayoutBlocks = "DWDNMMMMMMM";
 
 // Replaces the current experiment (or spectrometer) by the one of the old
-// text; refused like the reader refuses a damaged file or a number outside
-// the range of its key (documents/document_number_check.h), with the
-// experiment unchanged.
+// text; refused like the reader refuses a damaged file or a value its key
+// cannot take (documents/value_reader.h), with the experiment unchanged.
 DocumentReadResult ReadOldFormatText(std::string text, bool configOnly);
 
 }  // namespace zefa

@@ -115,6 +115,17 @@ inline constexpr QuantityRange kMatrixElementRange{-1e10, 1e10, true, true, ""};
 inline constexpr QuantityRange kBlockRigidityRange{-1e6, 1e6, true, true, "Tm"};
 // An edge or bound of slits.
 inline constexpr QuantityRange kSlitEdgeRange{-10000, 10000, true, true, "mm"};
+// A nuclear charge Z up to the heaviest element the program knows (kMaxZ), and
+// the charge an ion lacks to be bare (Z - Q).
+inline constexpr QuantityRange kNuclearChargeRange{1, 200, true, true, "", true};
+inline constexpr QuantityRange kChargeChangeRange{0, 200, true, true, "", true};
+// The number of points of a distribution.
+inline constexpr QuantityRange kPointCountRange{2, 16384, true, true, "", true};
+// The high-order terms of an optical block, the user differential cross sections
+// of a document and the points of one.
+inline constexpr QuantityRange kHighOrderCountRange{0, 10000, true, true, "", true};
+inline constexpr QuantityRange kDifferentialCountRange{0, 9999, true, true, "", true};
+inline constexpr QuantityRange kDifferentialPointsRange{0, 100000, true, true, "", true};
 
 // The values both ranges take; the unit of the first.
 QuantityRange CommonRange(const QuantityRange& a, const QuantityRange& b);

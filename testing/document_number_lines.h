@@ -3,6 +3,7 @@
 // the document with one such value replaced: what the number sweeps of the
 // document tests and benchmarks set in turn.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -58,6 +59,31 @@ inline std::vector<NumberLine> NumberLines(const std::vector<std::string>& lines
   return found;
 }
 
+// A number of a key line's value: where it starts in the line and its length.
+struct NumberPlace {
+  std::size_t start;
+  std::size_t length;
+  std::size_t place;  // counted from 0 in the value
+};
+
+// The numbers of the line's value before its comment that start after a
+// separator (',' or ' '), in order; a number glued to letters, as the mass
+// number of a nucleus, included.
+inline std::vector<NumberPlace> NumbersOf(const std::string& line, std::size_t valueStart) {
+  std::vector<NumberPlace> numbers;
+  const std::size_t end = std::min(line.find(';'), line.size());
+  for (std::size_t i = valueStart; i < end; ++i) {
+    if (i > valueStart && line[i - 1] != ',' && line[i - 1] != ' ') continue;
+    char* parsed = nullptr;
+    std::strtod(line.c_str() + i, &parsed);
+    const std::size_t length = static_cast<std::size_t>(parsed - (line.c_str() + i));
+    if (length == 0 || line[i + length - 1] < '0' || line[i + length - 1] > '9') continue;
+    numbers.push_back({i, length, numbers.size()});
+    i += length - 1;
+  }
+  return numbers;
+}
+
 // A text and where each of its lines starts, for replacing values.
 class NumberLineText {
  public:
@@ -67,6 +93,11 @@ class NumberLineText {
   }
   const std::string& Text() const { return text_; }
   const std::vector<std::string>& Lines() const { return lines_; }
+  // The text with a number of the line replaced.
+  std::string WithNumber(const NumberLine& line, const NumberPlace& number, const std::string& value) const {
+    const std::size_t start = starts_[line.index] + number.start;
+    return text_.substr(0, start) + value + text_.substr(start + number.length);
+  }
   // The text with the value of the line replaced.
   std::string WithValue(const NumberLine& line, const std::string& value) const {
     const std::size_t start = starts_[line.index] + line.valueStart;

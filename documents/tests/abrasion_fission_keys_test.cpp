@@ -7,6 +7,7 @@
 #include "documents/experiment_writer.h"
 #include "documents/tests/document_fixture.h"
 #include "foundation/mechanisms.h"
+#include "foundation/text_format.h"
 
 namespace zefa {
 namespace {
@@ -57,7 +58,6 @@ TEST_F(FissileRegionDocumentTest, MechanismsActiveBesideTheMainOneReopenActive) 
       {"saved", text, fragmentation, withFission},
       {"without the key", WithKeyValue(text, "CalcOther", nullptr), withFission, fragmentation},
       {"without the main one", WithKeyValue(text, "CalcOther", "16"), withFission, fragmentation},
-      {"with unknown ones", WithKeyValue(text, "CalcOther", "-1"), withFission, fragmentation},
   };
   for (const auto& c : cases) {
     gActiveMechanisms = c.before;
@@ -66,6 +66,9 @@ TEST_F(FissileRegionDocumentTest, MechanismsActiveBesideTheMainOneReopenActive) 
     EXPECT_EQ(gActiveMechanisms, c.after) << c.what;
     EXPECT_EQ(gOptions->AbrasionFissionRegions, 3) << c.what;
   }
+  // Mechanisms the program does not know: refused.
+  for (const std::string& unknown : {std::string("-1"), Format("%u", kAllMechanismsMask + 1)})
+    EXPECT_EQ(ReadExperimentText(WithKeyValue(text, "CalcOther", unknown.c_str()), false).code, -1) << unknown;
 }
 
 }  // namespace

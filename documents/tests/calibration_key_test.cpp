@@ -1,6 +1,6 @@
 // The text form of a calibration key: the input mode, the pair of the input
-// direction with four significant digits, and the dimension up to the blank
-// before the comment; values with fewer than two commas change nothing.
+// direction with four significant digits, and the dimension; a value without
+// all four, or with more after the dimension, is refused and changes nothing.
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,9 @@ TEST(CalibrationKeyTest, ReadsAndWritesTheInputPair) {
       {nullptr, 1, 0, 1, 1, 0, 1, 0, "ns", "1,1,0,ns"},
       {nullptr, 2, 10, 1, 2, 10, 0.5, -5, "ns", "1,2,10,ns"},
       {nullptr, 0.25, -3, 1, 0.25, -3, 4, 12, "ns", "1,0.25,-3,ns"},
-      {"0,0.5,-2,MeV   comment", 1, 0, 0, 2, 4, 0.5, -2, "MeV", "0,0.5,-2,MeV"},
-      {"1,3,1.5", 1, 0, 1, 3, 1.5, 1.0 / 3, -0.5, "ns", "1,3,1.5,ns"},  // no third comma: old dimension
+      {"0,0.5,-2,MeV  ", 1, 0, 0, 2, 4, 0.5, -2, "MeV", "0,0.5,-2,MeV"},
+      {"0,0.5,-2,MeV comment", 1, 0, 1, 1, 0, 1, 0, "ns", "1,1,0,ns"},
+      {"1,3,1.5", 1, 0, 1, 1, 0, 1, 0, "ns", "1,1,0,ns"},
       {"0,0,5,mm ", 1, 0, 0, 1e20, -5e20, 1e-20, 5, "mm", "0,1e-20,5,mm"},
       {"1,7", 2, 10, 1, 2, 10, 0.5, -5, "ns", "1,2,10,ns"},  // fewer than two commas
       {"", 2, 10, 1, 2, 10, 0.5, -5, "ns", "1,2,10,ns"},
@@ -36,7 +37,10 @@ TEST(CalibrationKeyTest, ReadsAndWritesTheInputPair) {
     calibration.SetChannelInput(c.A, c.B);
     const double channelBefore = calibration.ValueToChannel(10);
     const ConfigKey key = CalibrationKey({"TKE_calibration", 14}, &calibration);
-    if (c.read) key.read(c.read);
+    if (c.read) {
+      const KeyValueRead read = ReadKeyValue(key, c.read);
+      if (read.change) read.change();
+    }
     EXPECT_EQ(calibration.inputMode, c.mode) << label;
     EXPECT_DOUBLE_EQ(calibration.Ach, c.Ach) << label;
     EXPECT_DOUBLE_EQ(calibration.Bch, c.Bch) << label;

@@ -48,6 +48,13 @@
 
 namespace zefa::testing {
 
+// Reads the value through the key and makes its change; false when the key refuses it.
+inline bool ApplyKeyValue(const ConfigKey& key, std::string_view value) {
+  KeyValueRead read = ReadKeyValue(key, value);
+  if (read.change) read.change();
+  return !read.fault;
+}
+
 // A registry of results kept in a vector.
 class VectorResults : public DocumentResults {
  public:

@@ -81,7 +81,7 @@ void GiveEveryPlainNumberANewValue(int step) {
         if (!IsPlainNumber(key)) continue;
         const int multiple = step * (1 + n++ % 5);
         if (const auto kept = kKept.find(key.name); kept != kKept.end() && step == 1) {
-          key.read(kept->second);
+          testing::ApplyKeyValue(key, kept->second);
           continue;
         }
         std::string units;
@@ -89,7 +89,7 @@ void GiveEveryPlainNumberANewValue(int step) {
         const double value = ValueToDouble(before);
         const double up = value + multiple * (key.type == 2 ? 0.25 : 1.0);
         for (const double next : {up, value - multiple, value == 0 ? 1.0 : 0.0}) {
-          key.read(key.type == 2 ? Format("%.9g", next) : Format("%d", static_cast<int>(next)));
+          testing::ApplyKeyValue(key, key.type == 2 ? Format("%.9g", next) : Format("%d", static_cast<int>(next)));
           if (key.write(units) != before) break;
         }
       }
@@ -111,9 +111,11 @@ TEST_F(FissileRegionDocumentTest, EveryPlainNumberReadsBackTheValueItWasSavedWit
   ASSERT_EQ(result.code, 1) << result.error;
 
   // The reader switches the primary beam's scattering off and derives the
-  // electrostatic dipole's rigidity from its field.
+  // electrostatic dipole's rigidity from its field; the writer keeps the user
+  // cross sections inside when their own file cannot be written.
   static const std::string kSetByTheReader[] = {"[options] Prim.beam scatter",
-                                                "[E1_ElectricDipoleSettings] CorrespondErho"};
+                                                "[E1_ElectricDipoleSettings] CorrespondErho",
+                                                "[cs_file] AttachedInside"};
   const std::map<std::string, std::string> read = PlainNumbers();
   std::string unchanged, lost;
   for (const auto& [key, value] : saved) {

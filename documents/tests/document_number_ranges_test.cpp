@@ -6,14 +6,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "documents/document_text.h"
 #include "documents/experiment_reader.h"
 #include "documents/tests/document_fixture.h"
+#include "beamline/optical_block.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "testing/document_number_lines.h"
@@ -81,39 +80,39 @@ TEST_F(DocumentTest, ANumberOfSeveralIsNamedWithItsPlaceAndRange) {
   FAIL() << "no row1";
 }
 
-// Every numeric key of the default document and of one with every block kind,
-// set in turn to a huge or non-finite number: refused naming the key and its
-// line, the experiment as it was; or a text that merely starts with a digit.
-class EveryNumberKeyTest : public DocumentTest, public ::testing::WithParamInterface<std::tuple<bool, const char*>> {};
-
-TEST_P(EveryNumberKeyTest, IsRefusedNamingItOrIsAText) {
-  const auto [everyKind, value] = GetParam();
-  const std::set<std::string> textKeys = {"Date", "Time", "Configuration", "Title", "File", "Optionsfile"};
-  if (everyKind) {
-    BuildEveryKindLine();
-    // Matrices that follow from settings are rebuilt on reading.
-    ASSERT_EQ(ReadExperimentText(WrittenDocument(), false).code, 1);
+// A high-order term multiplies and adds to the six coordinates: an index of 6
+// or more, or below 0, is refused naming the term's line; one in range reads.
+TEST_F(DocumentTest, HighOrderTermsWithIndicesOutOfRangeAreRefusedNamingTheLine) {
+  auto* dipole = static_cast<BLOCK_Optic*>(FindBlockOfKind(kDipoleBlock, 1));
+  HighOrderElement term;
+  term.Set(3, 1, kUnitMm, {1, 1, 5, 0, 0, 0}, 4.5e-4);
+  dipole->HighOrderTerms().Add(term);
+  const std::vector<std::string> lines = SplitLines(WrittenDocument());
+  dipole->HighOrderTerms().Clear();
+  const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Line0000") != std::string::npos; });
+  ASSERT_NE(line, lines.end());
+  const std::size_t index = static_cast<std::size_t>(line - lines.begin());
+  const NumberLine number{index, "D1_optics3", "Line0000", line->find('=') + 2};
+  const struct {
+    const char* value;
+    const char* what;
+  } cases[] = {
+      {"3, 6,  1 1 5 0 0 0  +4.5e-4", "number 2"},        {"3, 1,  1 1 6 0 0 0  +4.5e-4", "number 5"},
+      {"3, 1,  1 1 99999999 0 0 0  +4.5e-4", "number 5"}, {"3, -1,  1 1 5 0 0 0  +4.5e-4", "number 2"},
+      {"3, 1,  1 1 5 0 0 6  +4.5e-4", "number 8"},        {"7, 1,  1 1 5 0 0 0  +4.5e-4", "number 1"},
+  };
+  for (const auto& c : cases) {
+    const DocumentReadResult result = ReadExperimentText(WithValue(lines, number, c.value), false);
+    ASSERT_EQ(result.code, -1) << c.value;
+    EXPECT_EQ(result.error.find(Format("line %zu: the %s of the value of \"Line\" in [D1_optics3]", index + 1, c.what)), 0u)
+        << result.error;
+    EXPECT_EQ(dipole->HighOrderTerms().GetCount(), 0);
   }
-  const testing::NumberLineText text(WrittenDocument());
-  const std::vector<std::string> before = DocumentLines(false);
-  int refused = 0;
-  for (const NumberLine& line : NumberLines(text.Lines())) {
-    const DocumentReadResult result = ReadExperimentText(text.WithValue(line, value), false);
-    if (result.code == 1) {
-      EXPECT_TRUE(textKeys.contains(line.key)) << line.section << " " << line.key;
-      ASSERT_EQ(ReadExperimentText(text.Text(), false).code, 1);
-      continue;
-    }
-    ++refused;
-    EXPECT_EQ(result.error.find(Format("line %zu: ", line.index + 1)), 0u) << result.error;
-    EXPECT_NE(result.error.find(FieldOf(line.section, line.key)), std::string::npos) << result.error;
-  }
-  EXPECT_GT(refused, everyKind ? 700 : 300);
-  ExpectSameLines(DocumentLines(false), before);
+  ASSERT_EQ(ReadExperimentText(WithValue(lines, number, "3, 1,  1 1 5 0 0 0  +4.5e-4"), false).code, 1);
+  auto* read = static_cast<BLOCK_Optic*>(FindBlockOfKind(kDipoleBlock, 1));
+  ASSERT_EQ(read->HighOrderTerms().GetCount(), 1);
+  EXPECT_EQ(read->HighOrderTerms().begin()->factors[2], 5);
 }
-
-INSTANTIATE_TEST_SUITE_P(BothDocuments, EveryNumberKeyTest,
-                         ::testing::Combine(::testing::Bool(), ::testing::Values("1e200", "-1e200", "nan", "inf")));
 
 }  // namespace
 }  // namespace zefa

@@ -45,7 +45,7 @@ void MoveValues(int step) {
         const std::optional<std::string> text = key.write(units);
         if (!text) continue;
         const double value = ValueToDouble(*text) + step * (1 + n++ % 7);
-        key.read(key.type == 2 ? Format("%.6g", value) : Format("%d", static_cast<int>(value)));
+        testing::ApplyKeyValue(key, key.type == 2 ? Format("%.6g", value) : Format("%d", static_cast<int>(value)));
       }
   };
   move(BuildMainKeyTable(MainTableMode::kAll), false);
@@ -68,7 +68,7 @@ void SetCompoundValues() {
       optic->SetSecondOrder(true);
       optic->OwnSecondOrder()[2](3, 4) = -2.5e-3;
       HighOrderElement term;
-      term.Set(3, 1, kUnitMm, {1, 1, 6, 0, 0, 0}, 4.5e-4);
+      term.Set(3, 1, kUnitMm, {1, 1, 5, 0, 0, 0}, 4.5e-4);
       optic->HighOrderTerms().Add(term);
       optic->FieldFit().use = 1;
     }
@@ -145,7 +145,7 @@ TEST_F(DocumentTest, ValuesWithMoreDigitsThanTheirFormatsReadBackExactly) {
         const std::optional<std::string> text = key.write(units);
         if (!text) continue;
         const double value = ValueToDouble(*text) * (1 + 1e-7 * std::sqrt(2.0 + n++ % 5)) + 3.14159e-9;
-        key.read(Format("%.17g", value));
+        testing::ApplyKeyValue(key, Format("%.17g", value));
       }
   };
   stir(BuildMainKeyTable(MainTableMode::kAll));
@@ -308,13 +308,15 @@ TEST_F(DocumentTest, IntensityWithItsUnit) {
     int unit;
     double intensity;
   };
-  const Case cases[] = {{"12.5 pnA", 1, 12.5}, {"3 kW", 3, 3}, {"7", 1, 7}, {"7 mA", 1, 0}};
+  // An unknown unit is refused; the intensity and its unit stay.
+  const Case cases[] = {{"12.5 pnA", 1, 12.5}, {"3 kW", 3, 3}, {"7", 1, 7}, {"7 mA", 1, 7}, {"7 pnAx", 1, 7}};
   gProjectile->SetIntensity(1, 1);
   for (const Case& c : cases) {
+    const bool known = c.value != std::string("7 mA") && c.value != std::string("7 pnAx");
     ASSERT_EQ(ReadExperimentText(WithSection(text, "11.2.122", "settings", std::string("Intensity = ") + c.value + "\n"),
                                  false)
                   .code,
-              1);
+              known ? 1 : -1);
     EXPECT_EQ(gProjectile->GetIntensityUnit(), c.unit) << c.value;
     EXPECT_DOUBLE_EQ(gProjectile->GetIntensity(c.unit), c.intensity) << c.value;
   }
@@ -373,7 +375,8 @@ TEST_P(MutatedDocumentTest, AreRefusedWholeOrRewrittenStably) {
     }
     const std::string written = DocumentText_();
     before = LinesOf(written);
-    ASSERT_EQ(ReadExperimentText(written, false).code, 1);
+    const DocumentReadResult reread = ReadExperimentText(written, false);
+    ASSERT_EQ(reread.code, 1) << reread.error;
     ASSERT_EQ(DocumentLines(false), before);
   }
   EXPECT_GT(refused, 0);
@@ -562,7 +565,7 @@ TEST_F(DocumentTest, DelayEfficiencyFilesLoadFromTheCalibrationsFolder) {
   for (ConfigSection& section : table)
     for (ConfigKey& key : section.keys)
       if (section.name.ends_with("EffStruct_Rate") && (key.name == "Reg0_f" || key.name == "Reg1_f")) {
-        key.read(key.name == "Reg0_f" ? "rate.eff" : "absent.eff");
+        testing::ApplyKeyValue(key, key.name == "Reg0_f" ? "rate.eff" : "absent.eff");
         ++read;
       }
   ASSERT_EQ(read, 2);

@@ -98,10 +98,7 @@ TEST_F(MonteCarloKeysTest, GateValuesFromAFileAreBroughtInLine) {
   const Case cases[] = {
       {"1 1 -1 1", "7 0,W3,R1,R1", kGateAnd, 7, kStripperBlock, 1},  // no third wedge
       {"1 0 -1 1", "7 0,W3,R1,R1", kGateAbsent, 7, kStripperBlock, 1},
-      {"1 2 -1 1", "40 0,D2,R1,R1", kGateNot, 0, kDipoleBlock, 2},
-      {"1 9 -1 1", "3 0,W2", kGateAbsent, 3, kWedgeBlock, 2},
-      {"1 1", "3 0,WWWWWWW,R1,R1", kGateAnd, 3, kStripperBlock, 1},
-      {"", "", kGateAbsent, 0, kStripperBlock, 1},
+      {"1 2 -1 1", "3 0,WWWWWWW,R1,R1", kGateNot, 3, kStripperBlock, 1},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(ReadExperimentText(WithKey(WithKey(text, "G2_gate", c.gate), "G2_component", c.component), false).code,
@@ -111,6 +108,12 @@ TEST_F(MonteCarloKeysTest, GateValuesFromAFileAreBroughtInLine) {
     EXPECT_EQ(g.component.type, c.type) << c.component;
     EXPECT_EQ(g.component.block, FindBlockOfKind(c.kind, c.ordinal)) << c.component;
   }
+  // A condition, a type or a flag outside its choices, a missing number or code: refused.
+  for (const auto& [gate, component] : {std::pair{"1 9 -1 1", "3 0,W2,R1,R1"}, std::pair{"1 2 -1 1", "40 0,D2,R1,R1"},
+                                        std::pair{"2 1 -1 1", "3 0,D2,R1,R1"}, std::pair{"1 1", "3 0,D2,R1,R1"},
+                                        std::pair{"1 1 -1 1", "3 0,W2"}, std::pair{"", ""}})
+    EXPECT_EQ(ReadExperimentText(WithKey(WithKey(text, "G2_gate", gate), "G2_component", component), false).code, -1)
+        << gate << " " << component;
 }
 
 TEST_F(MonteCarloKeysTest, DialogChoicesReadIntoTheirRanges) {
@@ -132,16 +135,18 @@ TEST_F(MonteCarloKeysTest, DialogChoicesReadIntoTheirRanges) {
   EXPECT_EQ(gMCIonParameterChoice.y, 0);
   EXPECT_EQ(gMCIsotopeSource, 3);
 
+  // A choice outside its range is refused, the choice as it was.
   struct Case { const char* key; const char* value; const int* target; int expected; };
   const Case cases[] = {
-      {"dXsel", "25", &gMCAxisChoice.x, 19},          {"dYsel", "-1", &gMCAxisChoice.y, 0},
-      {"dVEL_X", "5", &gMCVelocityChoice.x, 4},       {"dAZQ_Y", "9", &gMCIonParameterChoice.y, 8},
+      {"dXsel", "25", &gMCAxisChoice.x, 3},           {"dYsel", "-1", &gMCAxisChoice.y, 16},
+      {"dVEL_X", "5", &gMCVelocityChoice.x, 4},       {"dAZQ_Y", "9", &gMCIonParameterChoice.y, 0},
       {"dIso_mode", "4", &gMCIsotopeSource, 3},       {"dIso_mode", "2", &gMCIsotopeSource, 2},
-      {"Fraction of RF trigger", "0", &gPlotOptions->rfDivider, 1},
-      {"Fraction of RF trigger", "99999", &gPlotOptions->rfDivider, 1000},
+      {"Fraction of RF trigger", "0", &gPlotOptions->rfDivider, gPlotOptions->rfDivider},
+      {"Fraction of RF trigger", "99999", &gPlotOptions->rfDivider, gPlotOptions->rfDivider},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(ReadExperimentText(WithKey(text, c.key, c.value), false).code, 1);
+    const bool inRange = c.value == std::string("2");
+    ASSERT_EQ(ReadExperimentText(WithKey(text, c.key, c.value), false).code, inRange ? 1 : -1) << c.key;
     EXPECT_EQ(*c.target, c.expected) << c.key << " " << c.value;
   }
 }

@@ -70,7 +70,8 @@ TEST(ReopenedExperiment, AbrasionFissionBesideFragmentationGivesTheSameRates) {
   // Another experiment: fragmentation alone, all three abrasion-fission regions.
   gActiveMechanisms = 1u << kProjectileFragmentation;
   gOptions->AbrasionFissionRegions = 7;
-  ASSERT_EQ(ReadExperimentText(document, false).code, 1);
+  const DocumentReadResult reread = ReadExperimentText(document, false);
+  ASSERT_EQ(reread.code, 1) << reread.error;
   const std::map<int, double> reopened = TinRatesOfTheActiveMechanisms();
   ASSERT_EQ(reopened.size(), saved.size());
   // Equal to the digits the document keeps (fields to 1e-5 Tm, the Wien filter's to 1e-3 of

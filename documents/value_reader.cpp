@@ -1,0 +1,135 @@
+#include "documents/value_reader.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "foundation/text_format.h"
+
+namespace zefa {
+
+namespace {
+
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
+bool IsNumberDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view SkipValueBlanks(std::string_view text) {
+  while (!text.empty() && IsBlankChar(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+// The length of the number the text starts with: sign, digits, for a real
+// number a point and an exponent; 0 when it starts with none.
+std::size_t ValueNumberLength(std::string_view text, bool whole) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t start = i;
+  while (i < text.size() && IsNumberDigit(text[i])) ++i;
+  std::size_t digits = i - start;
+  if (!whole && i < text.size() && text[i] == '.') {
+    ++i;
+    const std::size_t fraction = i;
+    while (i < text.size() && IsNumberDigit(text[i])) ++i;
+    digits += i - fraction;
+  }
+  if (digits == 0) return 0;
+  if (!whole && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t e = i + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+    const std::size_t exponent = e;
+    while (e < text.size() && IsNumberDigit(text[e])) ++e;
+    if (e > exponent) i = e;
+  }
+  return i;
+}
+
+}  // namespace
+
+QuantityRange PlaceRange(const std::vector<QuantityRange>& ranges, std::size_t place) {
+  const QuantityRange field = place < ranges.size() ? ranges[place] : kDocumentNumberRange;
+  return CommonRange(field, field.whole ? kDocumentWholeNumberRange : kDocumentNumberRange);
+}
+
+ValueReader::ValueReader(std::string_view value, std::vector<QuantityRange> ranges, std::string_view units)
+    : rest_(SkipValueBlanks(value)), ranges_(std::move(ranges)), units_(units) {
+  while (!units_.empty() && IsBlankChar(units_.back())) units_.remove_suffix(1);
+}
+
+void ValueReader::Fail(std::size_t place) {
+  if (fault_) return;
+  const QuantityRange range = PlaceRange(ranges_, place);
+  fault_ = KeyNumberFault{ranges_.size() > 1 ? Format("number %zu", place + 1) : std::string(),
+                          (range.whole ? "a whole number " : "") + range.Describe()};
+}
+
+void ValueReader::Refuse(std::string what, std::string range) {
+  if (!fault_) fault_ = KeyNumberFault{std::move(what), std::move(range)};
+}
+
+bool ValueReader::Separator(char separator) {
+  if (place_ == 0) return true;
+  if (separator == ',') {
+    rest_ = SkipValueBlanks(rest_);
+    if (rest_.empty() || rest_.front() != ',') return false;
+    rest_ = SkipValueBlanks(rest_.substr(1));
+    return true;
+  }
+  if (rest_.empty() || !IsBlankChar(rest_.front())) return false;
+  rest_ = SkipValueBlanks(rest_);
+  return true;
+}
+
+double ValueReader::Number(char separator) {
+  const std::size_t place = place_;
+  if (fault_) {
+    ++place_;
+    return 0;
+  }
+  const QuantityRange range = PlaceRange(ranges_, place);
+  if (!Separator(separator)) {
+    Fail(place);
+    return 0;
+  }
+  ++place_;
+  const std::size_t length = ValueNumberLength(rest_, range.whole);
+  // The number ends at a separator, a blank or the end of the value.
+  if (length == 0 || (length < rest_.size() && rest_[length] != ',' && !IsBlankChar(rest_[length]))) {
+    Fail(place);
+    return 0;
+  }
+  const std::string token(rest_.substr(0, length));
+  rest_.remove_prefix(length);
+  const double value = std::strtod(token.c_str(), nullptr);
+  if (!range.Contains(value)) {
+    Fail(place);
+    return 0;
+  }
+  return value;
+}
+
+std::string_view ValueReader::Text() {
+  if (fault_) return {};
+  if (!Separator(',')) {
+    Fail(place_ == 0 ? 0 : place_ - 1);
+    return {};
+  }
+  std::string_view text = rest_.substr(0, rest_.find(','));
+  rest_.remove_prefix(text.size());
+  while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view ValueReader::Rest() {
+  std::string_view text = SkipValueBlanks(rest_);
+  rest_ = {};
+  while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+void ValueReader::End() {
+  if (fault_) return;
+  std::string_view rest = SkipValueBlanks(rest_);
+  if (!units_.empty() && rest.starts_with(units_)) rest = SkipValueBlanks(rest.substr(units_.size()));
+  if (!rest.empty()) Fail(place_ == 0 ? 0 : place_ - 1);
+}
+
+}  // namespace zefa

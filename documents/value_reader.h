@@ -1,0 +1,67 @@
+#pragma once
+// The one reader of the numbers of a key line's value: each number is read in
+// its place, against the range the key gives for that place, and the reader
+// keeps the first fault (a number missing, not a number, a fraction or an
+// exponent in a whole number, followed by text, out of its range) for the
+// refusal that names line, key, place and range.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/quantity_ranges.h"
+
+namespace zefa {
+
+// A number of a value that cannot be taken: which one ("number 3", empty for a
+// value of one number) and the range it must lie in.
+struct KeyNumberFault {
+  std::string what;
+  std::string range;
+};
+
+class ValueReader {
+ public:
+  // `ranges` are those of the value's numbers in order; each is bounded by
+  // kDocumentNumberRange (kDocumentWholeNumberRange for whole numbers).
+  // `units` may follow the last number.
+  ValueReader(std::string_view value, std::vector<QuantityRange> ranges, std::string_view units = {});
+
+  // The next number, after its separator unless it is the first: ',' a comma
+  // with blanks around it allowed, ' ' one blank or more. 0 after a fault.
+  double Number(char separator = ',');
+  int Whole(char separator = ',') { return static_cast<int>(Number(separator)); }
+  // The text after the next comma (from the start of a value that begins
+  // with it), to the comma after it or the end; trailing blanks removed.
+  std::string_view Text();
+  // The rest of the value, trailing blanks removed; after a number, the
+  // blanks after it skipped.
+  std::string_view Rest();
+  // Only blanks are left.
+  bool AtEnd() const { return rest_.find_first_not_of(" \t") == std::string_view::npos; }
+  // The value ends: blanks, then nothing or the units. A fault otherwise,
+  // named after the last number read.
+  void End();
+  // Refuses the value: the text at the place is no number and no choice of it.
+  void Refuse(std::string what, std::string range);
+
+  const std::optional<KeyNumberFault>& Fault() const { return fault_; }
+  std::size_t NumbersRead() const { return place_; }
+
+ private:
+  bool Separator(char separator);
+  void Fail(std::size_t place);
+
+  std::string_view rest_;
+  std::vector<QuantityRange> ranges_;
+  std::string_view units_;
+  std::size_t place_ = 0;
+  std::optional<KeyNumberFault> fault_;
+};
+
+// The range of a number of a value at the place (counted from 0), bounded by
+// the document's bound.
+QuantityRange PlaceRange(const std::vector<QuantityRange>& ranges, std::size_t place);
+
+}  // namespace zefa
