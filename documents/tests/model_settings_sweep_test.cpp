@@ -597,6 +597,20 @@ std::string OtherNumber(const std::string& text, bool whole) {
   return out.str();
 }
 
+// Another value the key takes: the other label of a switch (its comment
+// shows "off & on"), another number within the key's range.
+std::string OtherDocumentValue(const ConfigKey& key, const std::string& current) {
+  if (key.type == 6) {
+    const std::size_t and_ = key.comment.find(" & ");
+    const std::string off = key.comment.substr(0, key.comment.find_last_not_of(' ', and_) + 1);
+    return current.starts_with(off) ? key.comment.substr(and_ + 3) : off;
+  }
+  const std::string other = OtherNumber(current, key.type != 2);
+  const QuantityRange range = PlaceRange(key.ranges, 0);
+  if (range.Contains(std::strtod(other.c_str(), nullptr))) return other;
+  return Format("%.12g", std::strtod(current.c_str(), nullptr) == range.lo ? range.hi : range.lo);
+}
+
 // Runs with options files in the run folder.
 class OptionsFiles {
  public:
@@ -656,7 +670,9 @@ ConfigKey* FindDocumentKey(KeyTable& table, std::string_view name) {
 
 // The value read into the key, and what the reader does once the keys are read.
 void ReadDocumentValue(ConfigKey& key, const std::string& value) {
-  key.read(value);
+  const KeyValueRead read = ReadKeyValue(key, value);
+  ASSERT_FALSE(read.fault) << key.name << " = " << value;
+  if (read.change) read.change();
   if (gMassModel) gMassModel->ApplyCode();
 }
 
@@ -796,7 +812,7 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
       std::string units;
       const std::optional<std::string> current = key.write(units);
       ASSERT_TRUE(current) << name;
-      ReadDocumentValue(key, row ? row->value : OtherNumber(*current, key.type != 2));
+      ReadDocumentValue(key, row ? row->value : OtherDocumentValue(key, *current));
       const std::string changed = OptionsText();
       ReadDocumentValue(key, *current);
       EXPECT_TRUE(changed != optionsText) << name << ": no row, and it sets no option";

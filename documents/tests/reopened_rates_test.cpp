@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "beamline/beam_line.h"
 #include "beamline/calc_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
