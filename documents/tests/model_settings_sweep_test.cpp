@@ -23,6 +23,7 @@
 #include "beamline/block_kind.h"
 #include "beamline/optical_block.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/fission_barrier.h"
 #include "documents/main_key_table.h"
 #include "documents/options_file.h"
 #include "engine/block_result_slots.h"
@@ -37,6 +38,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/random.h"
+#include "matter/angular_straggling.h"
 #include "montecarlo/mc_trans_plot.h"
 #include "montecarlo/monte_carlo_gate.h"
 #include "platform/system/profile.h"
@@ -52,16 +54,24 @@ namespace zefa {
 namespace {
 
 // The set-ups whose figures the keys feed: the rates under the main mechanisms, the Monte
-// Carlo of the fragmentation set-up, the fusion-residue calculator. The sweep makes the
-// fragmentation, Monte Carlo and calculator set-ups; the others name what the keys not swept
-// feed.
-enum class SetUp { kFragmentation, kCoulombFission, kAbrasionFission, kMonteCarlo, kFusionCalculator };
+// Carlo of the fragmentation set-up, the fusion-residue calculator, the angular straggling of
+// one layer, the fission barriers of two nuclei. The sweep makes the fragmentation, Monte
+// Carlo, calculator, layer and barrier set-ups; the others name what the keys not swept feed.
+enum class SetUp {
+  kFragmentation,
+  kCoulombFission,
+  kAbrasionFission,
+  kMonteCarlo,
+  kFusionCalculator,
+  kLayer,
+  kBarrier,
+};
 
 // What a key feeds: the figures of a set-up, swept; the figures of a set-up not swept, the
 // reason saying why; a figure of a tool, named in the reason; nothing computed (a display or
-// file choice); of a document key, an option (its row says what that feeds), the row giving
-// only the other value.
-enum class Feeds { kFigures, kNotSwept, kTool, kDisplay, kFile, kOption };
+// file choice, or a value kept where no figure reads it); of a document key, an option (its
+// row says what that feeds), the row giving only the other value.
+enum class Feeds { kFigures, kNotSwept, kTool, kDisplay, kFile, kUnread, kOption };
 
 struct Row {
   const char* key;      // "[section] key" of the options file, or "section/key" of the document
@@ -77,12 +87,15 @@ constexpr Feeds D = Feeds::kDisplay;
 constexpr Feeds F = Feeds::kFile;
 constexpr Feeds T = Feeds::kTool;
 constexpr Feeds N = Feeds::kNotSwept;
+constexpr Feeds U = Feeds::kUnread;
 constexpr Feeds O = Feeds::kOption;
 constexpr SetUp kFrag = SetUp::kFragmentation;
 constexpr SetUp kCoulomb = SetUp::kCoulombFission;
 constexpr SetUp kAbrasion = SetUp::kAbrasionFission;
 constexpr SetUp kMC = SetUp::kMonteCarlo;
 constexpr SetUp kFusionCalc = SetUp::kFusionCalculator;
+constexpr SetUp kLayer = SetUp::kLayer;
+constexpr SetUp kBarrier = SetUp::kBarrier;
 
 // clang-format off
 const char* const kChartDisplay = "how the chart of nuclides shows the results";
@@ -112,7 +125,6 @@ const char* const kFissionPeak = "the fission fragments' rigidity peak the tunin
 const char* const kBeamRate = "the rate of the beam itself, which the nuclei swept do not include";
 const char* const kChargeStates = "the charge states of ions that keep electrons: the swept set-up is fully stripped";
 const char* const kSecondaryTargetCharge = "the charge state after a reaction in a secondary target: no such set-up";
-const char* const kAngularStraggling = "moved no rate of the fragmentation set-up to 1e-9 (the closing note of the change)";
 const char* const kUserMasses = "the user mass excesses: the set-ups have no user file";
 const char* const kMassMethod = "masses from the formula alone: the default formula keeps these rates; MassFormula's row moves them";
 const char* const kTwoBody = "the velocity of two-body reaction products: no two-body set-up";
@@ -133,7 +145,29 @@ const char* const kMonteCarloAcceptance = "the angular acceptance of the Monte C
 const char* const kMonteCarloWeights = "the cross-section weights of several nuclei in one Monte Carlo: one nucleus swept";
 const char* const kMonteCarloOutside = "the events the window draws outside the plot";
 const char* const kMonteCarloIsotopes = "which nuclei the Monte Carlo window follows";
+const char* const kBarrierTables = "the barrier tables (\"Mode\" 3 to 6) of nuclei whose table holds both barriers: the test has no table loaded";
+const char* const kGlobalChargeStates = "the GLOBAL charge states (\"ChargeState\" 3 or 4) of ions with Z from \"MinZ_Global\" that keep electrons: the nuclei swept are fully stripped";
+const char* const kBreakupChannel = "the break-up width of the abrasion-ablation run (\"CrossSection\" 0) near the break-up temperature; 12 s under the sanitizers";
+const char* const kThermalizationTime = "the thermalised excitation of the abrasion-ablation run with \"Thermalization\" 1; 12 s under the sanitizers";
+const char* const kUnstableInCascade = "the abrasion-ablation run with \"Mode_manual\" 1 (unbound nuclei kept in the cascade); 12 s under the sanitizers";
+const char* const kExcitationMethod0 = "the excitation width of the abrasion-ablation run with excitation \"Method\" 0; 12 s under the sanitizers";
+const char* const kExcitationMethod1 = "the excitation of the abrasion-ablation run with excitation \"Method\" 1; 12 s under the sanitizers";
+const char* const kUnboundPrefragments = "unbound prefragments of the abrasion-ablation run; 12 s under the sanitizers";
+const char* const kProtectedChannels = "which decay-channel boxes the evaporation dialog lets the user change; the channel keys feed the runs";
+const char* const kHeavyPrefragments = "the break-up temperature of prefragments heavier than the nuclei swept (A above 100 and 200)";
+const char* const kFissionInCascade = "fission in the abrasion-ablation cascade of heavy prefragments (a uranium beam); 12 s under the sanitizers";
+const char* const kAngularShape = "one choice only: the anisotropic shape cannot be chosen";
+const char* const kFissionSlits = "the angular cut of slits on fission fragments of the Coulomb-fission set-up; one model takes 5 s under the sanitizers";
+const char* const kFissionChannels = "stored in the fissile nucleus's channel record (positions and widths of the shell channels), which no yield, plot or calculator reads";
+const char* const kFissionExcitationQ = "the fragments' excitation from the Q value (\"FisTXEmethod\" 1) of the fission models; one model takes 5 s under the sanitizers";
+const char* const kFissionProperties = "the fission property plots (the cross-section share of the kinetic-energy plot)";
+const char* const kFissileRegions = "the abrasion-fission regions built from an abrasion-ablation run of the beam (the fission dialog's calculation), not a set-up whose regions are given";
+const char* const kInitialFissileNuclei = "the initial-fissile-nuclei calculator";
+const char* const kFissionFilter = "the secondary-reaction calculation (\"SecondaryReactions\" 1) under a main mechanism other than fragmentation";
+const char* const kStaleFireball = "the Rami velocity (\"[Velocity] Method\" 2): moves the rates after the other rows only when the fireball is made anew, so not swept until that is understood";
 const char* const kCharges = "[Display] ChargeState=1";
+const char* const kRami = "[Velocity] Method=2";  // the velocity model that takes the prefragment's excitation
+const char* const kRamiManual = "[Velocity] Method=2;[Evaporation] Mode_manual=1";
 const Row kRows[] = {
     {"[Distribution] NPsimple", R, kFrag, "32"},
     {"[Distribution] NPcharge_states", R, kFrag, "16", kCharges},
@@ -195,29 +229,29 @@ const Row kRows[] = {
     {"[Plots] HF diviser", D, kFrag, nullptr, nullptr, kPlotBlocks},
     {"[Plots] StragglingDecrease", D, kFrag, nullptr, nullptr, "set back to 1 at start-up; narrows the straggling of the plots"},
     {"[Evaporation] NPevaporation", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] Gamma_Surface", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] MethodSearchApf", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] MethodExApf", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] Gamma_Surface", R, kFrag, nullptr, kRami},
+    {"[Evaporation] MethodSearchApf", R, kFrag, "1", kRami},
+    {"[Evaporation] MethodExApf", R, kFrag, nullptr, kRami},
     {"[Evaporation] Calculate ablation", F, kFrag, nullptr, nullptr, "not read: reading sets 1"},
     {"[Evaporation] Create CS references file", F, kFrag, nullptr, nullptr, kEvaporationFiles},
     {"[Evaporation] Create PD references file", F, kFrag, nullptr, nullptr, kEvaporationFiles},
     {"[Evaporation] Make a full version of CS file", F, kFrag, nullptr, nullptr, "what the cross-section file of the abrasion-ablation run holds"},
-    {"[Evaporation] State density mode", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] TakeAccountUnstable", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] GeomAA_Correction", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] Tunnelling", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] AvoidUnboundCS", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] ProtectedChannels", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] R_Evaporation", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] State density mode", R, kFrag, "0", kRamiManual},
+    {"[Evaporation] TakeAccountUnstable", N, kFrag, nullptr, nullptr, kUnstableInCascade},
+    {"[Evaporation] GeomAA_Correction", N, kFrag, nullptr, nullptr, kStaleFireball},
+    {"[Evaporation] Tunnelling", R, kFrag, nullptr, kRamiManual},
+    {"[Evaporation] AvoidUnboundCS", N, kFrag, nullptr, nullptr, kUnboundPrefragments},
+    {"[Evaporation] ProtectedChannels", D, kFrag, nullptr, nullptr, kProtectedChannels},
+    {"[Evaporation] R_Evaporation", R, kFrag, nullptr, kRamiManual},
     {"[Evaporation] Mode_manual", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[Evaporation] Energy_in_T", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[Evaporation] EvaporationVelocity", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[Evaporation] DeltaOddEven", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[Evaporation] DeltaOddEvenFission", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Evaporation] BreakupTemperature050", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] BreakupTemperature150", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] BreakupTemperature250", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] BreakupDiffuseness", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] BreakupTemperature050", N, kFrag, nullptr, nullptr, kStaleFireball},
+    {"[Evaporation] BreakupTemperature150", N, kFrag, nullptr, nullptr, kHeavyPrefragments},
+    {"[Evaporation] BreakupTemperature250", N, kFrag, nullptr, nullptr, kHeavyPrefragments},
+    {"[Evaporation] BreakupDiffuseness", N, kFrag, nullptr, nullptr, kBreakupChannel},
     {"[Evaporation] DissipationKramers", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Evaporation] DissipationStepFunction", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Evaporation] DissipationBeta", N, kCoulomb, nullptr, nullptr, kFissionModel},
@@ -229,24 +263,24 @@ const Row kRows[] = {
     {"[Evaporation] d", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[Evaporation] t", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[Evaporation] 3he", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] Fis", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Evaporation] Fis", N, kFrag, nullptr, nullptr, kFissionInCascade},
     {"[Evaporation] Brkup", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[Evaporation] Gamma", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[EvapAuto] tunneling_Auto_a0", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[EvapAuto] tunneling_Auto_a1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[EvapAuto] tunneling_Auto_a2", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[EvapAuto] Auto_A_Bound", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[EvapAuto] Auto_A_Pairing", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[EvapAuto] Auto_A_Pairing", R, kFrag, "300", kRami},
     {"[Excitation] Method", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] Thermalization", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] ThermaTimeCoef", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] SigmaCoef_A", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] FactorCoef1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] FactorCoef2", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] FrictionUse", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] FrictionCoef1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] FrictionCoef2", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] Hole Depth", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] Thermalization", N, kFrag, nullptr, nullptr, kStaleFireball},
+    {"[Excitation] ThermaTimeCoef", N, kFrag, nullptr, nullptr, kThermalizationTime},
+    {"[Excitation] SigmaCoef_A", N, kFrag, nullptr, nullptr, kExcitationMethod0},
+    {"[Excitation] FactorCoef1", R, kFrag, nullptr, kRami},
+    {"[Excitation] FactorCoef2", R, kFrag, nullptr, kRami},
+    {"[Excitation] FrictionUse", R, kFrag, nullptr, kRami},
+    {"[Excitation] FrictionCoef1", R, kFrag, nullptr, kRami},
+    {"[Excitation] FrictionCoef2", R, kFrag, nullptr, kRami},
+    {"[Excitation] Hole Depth", N, kFrag, nullptr, nullptr, kExcitationMethod1},
     {"[Excitation] EE_C_mode", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[Excitation] EnergyCoef_CB0", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[Excitation] EnergyCoef_CB1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
@@ -262,7 +296,7 @@ const Row kRows[] = {
     {"[Mechanism] ChargeState", N, kFrag, nullptr, nullptr, kChargeStates},
     {"[Mechanism] EnergyLoss", R, kFrag, "0"},
     {"[Mechanism] EnergyStraggling", R, kFrag, "2"},
-    {"[Mechanism] AngularStraggling", N, kFrag, nullptr, nullptr, kAngularStraggling},
+    {"[Mechanism] AngularStraggling", R, kLayer, "3"},
     {"[Mechanism] EnerStrag_method", R},
     {"[Mechanism] EnerStrag_shape", R},
     {"[Mechanism] equil_thickness", N, kFrag, nullptr, nullptr, kChargeStates},
@@ -276,17 +310,17 @@ const Row kRows[] = {
     {"[Mechanism] MassFormula", R, kFrag, "0", "[Mechanism] MassMethod=1"},
     {"[Mechanism] MassDataBase", N, kFrag, nullptr, nullptr, kUserMasses},
     {"[Mechanism] MassMethod", N, kFrag, nullptr, nullptr, kMassMethod},
-    {"[Mechanism] UseChargeForEnergy", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Mechanism] EnergyValueForChargeAuto", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Mechanism] EquilibriumMode", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Mechanism] UB_Global", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Mechanism] MinZ_Global", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Mechanism] UseChargeForEnergy", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] EnergyValueForChargeAuto", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] EquilibriumMode", N, kFrag, nullptr, nullptr, kGlobalChargeStates},
+    {"[Mechanism] UB_Global", N, kFrag, nullptr, nullptr, kGlobalChargeStates},
+    {"[Mechanism] MinZ_Global", R, kFrag, "29", "[Display] ChargeState=1;[Mechanism] ChargeState=3;[Mechanism] MinZ_Global=10"},
     {"[Velocity] Method", R},
     {"[Velocity] V0", R, kFrag, "0.98"},
     {"[Velocity] VelocityExceed", N, kFrag, nullptr, nullptr, kTwoBody},
     {"[Velocity] ShiftVV0", N, kFrag, nullptr, nullptr, kVelocityMethods},
     {"[Velocity] BindingEnergyVV0", R, kFrag, nullptr, "[Velocity] Method=1"},
-    {"[Velocity] RamiPrefragment", R, kFrag, nullptr, "[Velocity] Method=2"},
+    {"[Velocity] RamiPrefragment", R, kFrag, nullptr, kRami},
     {"[Velocity] K_Morr", R, kFrag, nullptr, "[Velocity] Method=5"},
     {"[Velocity] K_Morr_Half", R, kFrag, nullptr, "[Velocity] Method=5"},
     {"[Velocity] Symmetry", N, kFrag, nullptr, nullptr, kVelocityMethods},
@@ -342,22 +376,22 @@ const Row kRows[] = {
     {"[Fusion] WS_R0", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
     {"[Fusion] WS_a", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
     {"[Fusion] Diffuseness", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
-    {"[Fission] FisAngDistShape", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] FisMomCutForAngDist", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] FisAngDistShape", D, kFrag, nullptr, nullptr, kAngularShape},
+    {"[Fission] FisMomCutForAngDist", N, kCoulomb, nullptr, nullptr, kFissionSlits},
     {"[Fission] FisOddEvenCorrections", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Fission] FisPostScissionEvaporation", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Fission] N0", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Fission] dU0", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Fission] C0", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] cpol0", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] width0", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] cpol0", U, kCoulomb, nullptr, nullptr, kFissionChannels},
+    {"[Fission] width0", U, kCoulomb, nullptr, nullptr, kFissionChannels},
     {"[Fission] N1", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Fission] dU1", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Fission] C1", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] cpol1", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] width1", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] cpol1", U, kCoulomb, nullptr, nullptr, kFissionChannels},
+    {"[Fission] width1", U, kCoulomb, nullptr, nullptr, kFissionChannels},
     {"[Fission] FisTXEmethod", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] Fis_f", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] Fis_f", N, kCoulomb, nullptr, nullptr, kFissionExcitationQ},
     {"[Fission] FisEXsigma", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Fission] FisBeta1", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Fission] FisBeta2", N, kCoulomb, nullptr, nullptr, kFissionModel},
@@ -368,11 +402,11 @@ const Row kRows[] = {
     {"[CoulombFission] FisCSmanually", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[AbrasionFission] Velocity", N, kAbrasion, nullptr, nullptr, kFissionModel},
     {"[AbrasionFission] HML", N, kAbrasion, nullptr, nullptr, kFissionModel},
-    {"[AbrasionFission] Eboundary1", N, kAbrasion, nullptr, nullptr, kFissionModel},
-    {"[AbrasionFission] Eboundary2", N, kAbrasion, nullptr, nullptr, kFissionModel},
-    {"[AbrasionFission] Zb_coef", N, kAbrasion, nullptr, nullptr, kFissionModel},
-    {"[AbrasionFission] Nb_coef", N, kAbrasion, nullptr, nullptr, kFissionModel},
-    {"[AbrasionFission] CSthreshold", N, kAbrasion, nullptr, nullptr, kFissionModel},
+    {"[AbrasionFission] Eboundary1", N, kAbrasion, nullptr, nullptr, kFissileRegions},
+    {"[AbrasionFission] Eboundary2", N, kAbrasion, nullptr, nullptr, kFissileRegions},
+    {"[AbrasionFission] Zb_coef", N, kAbrasion, nullptr, nullptr, kFissileRegions},
+    {"[AbrasionFission] Nb_coef", N, kAbrasion, nullptr, nullptr, kFissileRegions},
+    {"[AbrasionFission] CSthreshold", T, kAbrasion, nullptr, nullptr, kInitialFissileNuclei},
     {"[CSfile] AppendOverwrite", F, kFrag, nullptr, nullptr, kUserCrossSectionFile},
     {"[CSfile] AttachedInside", F, kFrag, nullptr, nullptr, kUserCrossSectionFile},
     {"[CSfile] ShowCSinPlot", D, kFrag, nullptr, nullptr, kUserCrossSectionFile},
@@ -382,26 +416,26 @@ const Row kRows[] = {
     {"[ChargeSuppression] BeamIndivid", N, kFrag, nullptr, nullptr, kChargeStates},
     {"[ChargeSuppression] BeamTotal", N, kFrag, nullptr, nullptr, kChargeStates},
     {"[FisCS_suppression] Global", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[FisCS_suppression] TKE", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[FissionBarrier] Factor", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[FissionBarrier] Mode", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FisCS_suppression] TKE", T, kFrag, nullptr, nullptr, kFissionProperties},
+    {"[FissionBarrier] Factor", R, kBarrier},
+    {"[FissionBarrier] Mode", R, kBarrier, "2"},
     {"[FissionBarrier] OddEven", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[FissionBarrier] Shell", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[FissionBarrier] InOutMax", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[FissionBarrier] ModeForUser", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FissionBarrier] InOutMax", N, kCoulomb, nullptr, nullptr, kBarrierTables},
+    {"[FissionBarrier] ModeForUser", R, kBarrier, "2", "[FissionBarrier] Mode=3"},
     {"[FissionBarrier] DeltaOddEven_N", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[FissionBarrier] DeltaOddEven_Z", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[SecReactions] NPsecondary_reactions", N, kFrag, nullptr, nullptr, kSecondaryReactions},
     {"[SecReactions] SecondaryReactions", N, kFrag, nullptr, nullptr, kSecondaryReactions},
     {"[SecReactions] CrossSectionSR", N, kFrag, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] fiss_ellipse", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] fiss_NdeltaTop", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] fiss_ZdeltaTop", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] fiss_NdeltaBot", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] fiss_ZdeltaBot", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] fiss_FilterUse0", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] fiss_FilterUse1", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] fiss_FilterUse2", N, kCoulomb, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] fiss_ellipse", N, kCoulomb, nullptr, nullptr, kFissionFilter},
+    {"[SecReactions] fiss_NdeltaTop", N, kCoulomb, nullptr, nullptr, kFissionFilter},
+    {"[SecReactions] fiss_ZdeltaTop", N, kCoulomb, nullptr, nullptr, kFissionFilter},
+    {"[SecReactions] fiss_NdeltaBot", N, kCoulomb, nullptr, nullptr, kFissionFilter},
+    {"[SecReactions] fiss_ZdeltaBot", N, kCoulomb, nullptr, nullptr, kFissionFilter},
+    {"[SecReactions] fiss_FilterUse0", N, kCoulomb, nullptr, nullptr, kFissionFilter},
+    {"[SecReactions] fiss_FilterUse1", N, kCoulomb, nullptr, nullptr, kFissionFilter},
+    {"[SecReactions] fiss_FilterUse2", N, kCoulomb, nullptr, nullptr, kFissionFilter},
     {"[SecReactions] frag_ellipse", N, kFrag, nullptr, nullptr, kSecondaryReactions},
     {"[SecReactions] frag_NdeltaTop", N, kFrag, nullptr, nullptr, kSecondaryReactions},
     {"[SecReactions] frag_ZdeltaTop", N, kFrag, nullptr, nullptr, kSecondaryReactions},
@@ -757,7 +791,19 @@ std::vector<double> FusionCalculatorFigures() {
   return {result.barrier, result.radius, result.crossSection};
 }
 
+// The angular straggling of 42S at 100 MeV/u in 1 g/cm2 of beryllium.
+std::vector<double> LayerFigures() {
+  return {AngularStraggling(Celement(16, 26), 100.0, Compound(4, 1000, kMgPerCm2), 1000.0, -1)};
+}
+
+// The fission barriers of 238U and of 60Ni, which the barrier tables do not hold.
+std::vector<double> BarrierFigures() {
+  return {FissionBarrier(238, 92, 0, -1, -1, false), FissionBarrier(60, 28, 0, -1, -1, false)};
+}
+
 std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
+  if (setUp == SetUp::kLayer) return LayerFigures();
+  if (setUp == SetUp::kBarrier) return BarrierFigures();
   if (setUp == SetUp::kMonteCarlo) return MonteCarloFigures(nuclei.front());
   if (setUp == SetUp::kFusionCalculator) return FusionCalculatorFigures();
   return Rates(nuclei);
@@ -785,7 +831,9 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
   std::set<std::string> named;
   std::map<std::pair<Feeds, bool>, int> counts;  // by what a key feeds and whether that is a rate
   const auto Count = [&](const Row& row) {
-    ++counts[{row.feeds, row.setUp != SetUp::kMonteCarlo && row.setUp != SetUp::kFusionCalculator}];
+    const bool rate = row.setUp != SetUp::kMonteCarlo && row.setUp != SetUp::kFusionCalculator &&
+                      row.setUp != SetUp::kLayer && row.setUp != SetUp::kBarrier;
+    ++counts[{row.feeds, rate}];
   };
   for (const OptionKey& key : options) {
     const std::string name = OptionName(key);
@@ -823,10 +871,10 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
     EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& key) { return Names(row.key, key); }))
         << row.key << ": no such key";
   std::printf("%zu options keys and %d document model keys. Rates: %d swept, %d not swept. Other figures (Monte Carlo, "
-              "fusion-residue calculator): %d swept, %d not swept. Tools' figures: %d. Display choices: %d; file choices: %d. Document keys setting an "
-              "option: %d\n",
+              "fusion-residue calculator, layer straggling, fission barriers): %d swept, %d not swept. Tools' figures: %d. Display choices: %d; file choices: %d; read by no figure: %d. "
+              "Document keys setting an option: %d\n",
               options.size(), documentKeys, counts[{R, true}], counts[{N, true}], counts[{R, false}], counts[{N, false}],
-              counts[{T, true}], counts[{D, true}], counts[{F, true}], covered);
+              counts[{T, true}], counts[{D, true}], counts[{F, true}], counts[{U, true}], covered);
 }
 
 // A part of the rows of a set-up: those whose index among its swept rows is `part` modulo `parts`.
@@ -885,6 +933,8 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
 std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
   const char* name = info.param.setUp == SetUp::kMonteCarlo          ? "MonteCarlo"
                      : info.param.setUp == SetUp::kFusionCalculator ? "FusionCalculator"
+                     : info.param.setUp == SetUp::kLayer            ? "Layer"
+                     : info.param.setUp == SetUp::kBarrier          ? "Barrier"
                                                                     : "Fragmentation";
   return name + std::to_string(info.param.part);
 }
@@ -892,7 +942,8 @@ std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
 INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                          ::testing::Values(Shard{SetUp::kFragmentation, 0, 3}, Shard{SetUp::kFragmentation, 1, 3},
                                            Shard{SetUp::kFragmentation, 2, 3}, Shard{SetUp::kMonteCarlo, 0, 1},
-                                           Shard{SetUp::kFusionCalculator, 0, 1}),
+                                           Shard{SetUp::kFusionCalculator, 0, 1}, Shard{SetUp::kLayer, 0, 1},
+                                           Shard{SetUp::kBarrier, 0, 1}),
                          ShardName);
 
 }  // namespace
