@@ -25,6 +25,7 @@
 #include "app/frame.h"
 #include "app/menu_table.h"
 #include "app/tests/program_fixture.h"
+#include "app/tests/window_walk.h"
 #include "app/toolbar_table.h"
 #include "beamline/block.h"
 #include "beamline/block_kind.h"
@@ -55,6 +56,7 @@ using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::RegistryEntries;
 using testing_support::TypeInto;
+using testing_support::WindowWalk;
 
 enum class CloseWay { kOk, kCancel, kEscape, kWindowClose };
 constexpr CloseWay kCloseWays[] = {CloseWay::kOk, CloseWay::kCancel, CloseWay::kEscape, CloseWay::kWindowClose};
@@ -108,41 +110,6 @@ bool EditFirstNumber(QWidget& window) {
   return false;
 }
 
-// Acts on the modal dialogs the code opens while it lives: the first by act,
-// every other one, and the first again when act left it open, by Cancel.
-class ModalActs {
- public:
-  explicit ModalActs(std::function<void(QDialog&)> act) : act_(std::move(act)) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    timer_.start(0);
-  }
-  bool Acted() const { return acted_; }
-
- private:
-  void Tick() {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr || !dialog->isVisible() || busy_) return;
-    busy_ = true;
-    if (!acted_) {
-      acted_ = true;
-      first_ = dialog;
-      act_(*dialog);
-    } else if (++rejects_[dialog] <= 2) {
-      dialog->reject();
-    } else {
-      dialog->done(kIdCancel);
-    }
-    busy_ = false;
-  }
-
-  std::function<void(QDialog&)> act_;
-  QTimer timer_;
-  bool acted_ = false;
-  bool busy_ = false;
-  QPointer<QDialog> first_;
-  std::map<QDialog*, int> rejects_;
-};
-
 class DialogsKeepResults : public ProgramTest {
  protected:
   void SetUp() override {
@@ -151,37 +118,16 @@ class DialogsKeepResults : public ProgramTest {
     QApplication::processEvents();
     Register();
     ASSERT_EQ(gLastResultIndex, 2);
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (window->isVisible()) shown_.insert(window);
+    walk_.TakeShownWindows();
   }
 
   // Opens a window by open and closes it by act: modal ones as they show,
   // modeless ones once open returns. Then every window it left is closed.
   // True when a window was met.
   bool Walk(const std::function<void()>& open, const std::function<void(QWidget&)>& act) {
-    bool met = false;
-    {
-      ModalActs acts([&](QDialog& dialog) { act(dialog); });
-      open();
-      met = acts.Acted();
-    }
-    for (const QPointer<QWidget>& window : NewWindows()) {
-      if (window == nullptr || !window->isVisible() || window->isModal()) continue;
-      met = true;
-      act(*window);
-      QApplication::processEvents();
-    }
-    for (const QPointer<QWidget>& window : NewWindows())
-      if (window != nullptr && window->isVisible()) window->close();
-    QApplication::processEvents();
-    return met;
+    return walk_.Walk(open, act);
   }
-  std::vector<QPointer<QWidget>> NewWindows() const {
-    std::vector<QPointer<QWidget>> windows;
-    for (QWidget* window : QApplication::topLevelWidgets())
-      if (!shown_.count(window)) windows.emplace_back(window);
-    return windows;
-  }
+  std::vector<QPointer<QWidget>> NewWindows() const { return walk_.NewWindows(); }
   // The same, closed the way given, optionally after an edit.
   bool Walk(const std::function<void()>& open, CloseWay way, bool edit = false) {
     return Walk(open, [way, edit](QWidget& window) {
@@ -214,7 +160,7 @@ class DialogsKeepResults : public ProgramTest {
     return {panels.begin(), panels.end()};
   }
 
-  std::set<QWidget*> shown_;
+  WindowWalk walk_;
 };
 
 // The menu and toolbar commands that open no dialog or tool window whose

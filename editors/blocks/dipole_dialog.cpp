@@ -49,6 +49,8 @@ void TBrhoDlg::SetupWindow() {
   }
   SelectTunedParameter();
   TunedValueChanged(selectedRow_);
+  // The cells show the rigidity rounded: opened, the dipole keeps its own.
+  dipole_.SetField(savedRigidity_);
 }
 
 void TBrhoDlg::ShowTunedValues() {
