@@ -154,7 +154,6 @@ const char* const kExcitationMethod0 = "the excitation width of the abrasion-abl
 const char* const kExcitationMethod1 = "the excitation of the abrasion-ablation run with excitation \"Method\" 1; 12 s under the sanitizers";
 const char* const kUnboundPrefragments = "unbound prefragments of the abrasion-ablation run; 12 s under the sanitizers";
 const char* const kProtectedChannels = "which decay-channel boxes the evaporation dialog lets the user change; the channel keys feed the runs";
-const char* const kHeavyPrefragments = "the break-up temperature of prefragments heavier than the nuclei swept (A above 100 and 200)";
 const char* const kFissionInCascade = "fission in the abrasion-ablation cascade of heavy prefragments (a uranium beam); 12 s under the sanitizers";
 const char* const kAngularShape = "one choice only: the anisotropic shape cannot be chosen";
 const char* const kFissionSlits = "the angular cut of slits on fission fragments of the Coulomb-fission set-up; one model takes 5 s under the sanitizers";
@@ -249,8 +248,8 @@ const Row kRows[] = {
     {"[Evaporation] DeltaOddEven", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
     {"[Evaporation] DeltaOddEvenFission", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Evaporation] BreakupTemperature050", N, kFrag, nullptr, nullptr, kStaleFireball},
-    {"[Evaporation] BreakupTemperature150", N, kFrag, nullptr, nullptr, kHeavyPrefragments},
-    {"[Evaporation] BreakupTemperature250", N, kFrag, nullptr, nullptr, kHeavyPrefragments},
+    {"[Evaporation] BreakupTemperature150", N, kFrag, nullptr, nullptr, kStaleFireball},
+    {"[Evaporation] BreakupTemperature250", N, kFrag, nullptr, nullptr, kStaleFireball},
     {"[Evaporation] BreakupDiffuseness", N, kFrag, nullptr, nullptr, kBreakupChannel},
     {"[Evaporation] DissipationKramers", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Evaporation] DissipationStepFunction", N, kCoulomb, nullptr, nullptr, kFissionModel},
