@@ -21,7 +21,7 @@ bool KeepRenderings() {
   return keep != nullptr && *keep != '\0' && std::strcmp(keep, "0") != 0;
 }
 
-constexpr const char* kRunFolderPrefix = "zefa-tests-";
+constexpr const char* kRunFolderPrefix = "zefa-run-";
 constexpr const char* kStartingPrefix = "zefa-starting-";
 constexpr const char* kKeptPrefix = "zefa-renderings-";
 
