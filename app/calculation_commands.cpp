@@ -99,6 +99,7 @@ void CalculationCommands::CalculateSettingEntry() {
 }
 
 void CalculationCommands::CalculateAllMechanisms() {
+  const ResultStampPin stamp;
   if (gSelectedNucleus->IsSettingNucleus()) {
     CalculateSettingEntry();
     if (gOptions->MainMechanism == 0) return;
@@ -189,6 +190,7 @@ bool CalculationCommands::RefreshWhenDue(double& last) {
 }
 
 void CalculationCommands::CalculateAreaNucleus() {
+  const ResultStampPin stamp;
   if (CountActiveMechanisms() > 1 || MatterIndexOf(nullptr) > 1) {
     CalculateAllMechanisms();
     return;
@@ -202,6 +204,7 @@ void CalculationCommands::CalculateAreaNucleus() {
 }
 
 void CalculationCommands::RunArea(AreaKind kind, AreaRun& run) {
+  const ResultStampPin stamp;
   if (host_.NucleusWorkers() > 1 && CountActiveMechanisms() <= 1 && MatterIndexOf(nullptr) <= 1 &&
       NucleiCanRunOnWorkers()) {
     RunAreaOnWorkers(kind, run);

@@ -149,6 +149,7 @@ bool DocumentCommands::OpenDocument(const std::string& path, bool fromRecentList
   host_.RefreshIsoTable();
   host_.UpdateTitle();
   if (gDocumentComment.size() < kMinCommentLength) gDocumentComment = kNoComment;
+  RestampResults();
   host_.ShowChargeStates();
   if (major < kFirstCurrentMajor &&
       User().MessageBox("Do you want to convert the\n\rfile into ZEFA++ format ???", "This is \"classic\" ZEFA file",

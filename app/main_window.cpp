@@ -13,7 +13,8 @@
 #include "app/view_pane.h"
 #include "commands/block_distribution_command.h"
 #include "documents/document_model.h"
-#include "documents/experiment_writer.h"
+#include "documents/result_stamp_text.h"
+#include "engine/result_registry.h"
 #include "editors/blocks/block_dialogs.h"
 #include "platform/ui/dialog_watch.h"
 #include "views/block_dialog_opener.h"
@@ -50,13 +51,14 @@ ui::FileDialogData FileDialog(unsigned flags, std::string filter, const std::str
 
 }  // namespace
 
-TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent), resultKeeper_(RateSettingsText) {
-  ui::WatchDialogs({[this] { resultKeeper_.DialogOpening(); },
-                    [this] {
-                      if (!resultKeeper_.ModalDialogsClosed()) return;
-                      DropResults();
-                      RefreshIsoTable();
-                    }});
+TMainWindow::TMainWindow(QWidget* parent) : ui::Window(parent) {
+  UseResultStampSource(ResultStampText);
+  // The chart is drawn anew after the outermost modal dialog: a dialog
+  // within may have drawn it under settings the outer one put back.
+  ui::WatchDialogs({[this] {
+    if (resultKeeper_.ModalDialogsClosed()) DropResults();
+    RefreshIsoTable();
+  }});
   fileDialogs_ = {
       FileDialog(kFileDialogFlags, "", gFilesFolder, "zpp"),
       FileDialog(kFileDialogFlags, "", gConfigFolder, "zcn"),
@@ -82,6 +84,7 @@ TMainWindow::~TMainWindow() {
   if (ui::gMainWindowTarget == this) ui::gMainWindowTarget = nullptr;
   gDocumentModel.resetAndRefreshAll = nullptr;
   ui::WatchDialogs({});
+  UseResultStampSource({});
   if (started_) WriteProgramIni();
   FreeModelCaches();
   closeZEFAabout();

@@ -1,33 +1,18 @@
 #include "app/result_keeper.h"
 
-#include <utility>
-
 #include "engine/result_registry.h"
 
 namespace zefa {
 
-ResultKeeper::ResultKeeper(SettingsText settings) : settings_(std::move(settings)) {}
-
-void ResultKeeper::DialogOpening() {
-  if (gLastResultIndex < 0 || takenGeneration_ == gResultsGeneration) return;
-  taken_ = settings_();
-  takenGeneration_ = gResultsGeneration;
+// A calculation that runs (a pinned stamp) may have switched settings for
+// itself: its results are judged after it.
+bool ResultKeeper::ClearWanted(bool modalRunning) const {
+  if (modalRunning || ResultStampPinned()) return false;
+  return gLastResultIndex < 0 || CurrentResultStamp() != ResultsStamp();
 }
 
-bool ResultKeeper::ClearWanted(bool modalRunning) {
-  if (!modalRunning) return SettingsChanged();
-  pending_ = true;
-  return false;
-}
-
-bool ResultKeeper::ModalDialogsClosed() {
-  if (!std::exchange(pending_, false)) return false;
-  return SettingsChanged();
-}
-
-bool ResultKeeper::SettingsChanged() const {
-  if (gLastResultIndex < 0 || takenGeneration_ != gResultsGeneration) return true;
-  return settings_() != taken_;
+bool ResultKeeper::ModalDialogsClosed() const {
+  return !ResultStampPinned() && gLastResultIndex >= 0 && CurrentResultStamp() != ResultsStamp();
 }
 
 }  // namespace zefa

@@ -14,13 +14,8 @@
 namespace zefa {
 
 ChargeStatePlotSetup::ChargeStatePlotSetup(BLOCK& block, CalculationHost& host)
-    : host_(host), rateSum_(gResultRateSum), generation_(gResultsGeneration), chargeStateMode_(gOptions->ChargeStateMode) {
+    : host_(host), chargeStateMode_(gOptions->ChargeStateMode) {
   cup_ = CreateBlock(kFaradayCupBlock, nullptr, &block);
-  entries_.reserve(gLastResultIndex + 1);
-  gKeepProductionLists = 1;
-  for (int i = 0; i <= gLastResultIndex; ++i) entries_.push_back(std::move(gResults[i]));
-  gLastResultIndex = -1;
-  gResultRateSum = 0;
   if (gOptions->ChargeStateMode == 0) gOptions->ChargeStateMode = 1;
 }
 
@@ -38,13 +33,7 @@ ChargeStatePlotSetup::~ChargeStatePlotSetup() {
   gOptions->ChargeStateMode = chargeStateMode_;
   delete cup_;
   host_.ResetAndRefreshAll();
-  ClearResults();
-  for (std::size_t i = 0; i < entries_.size(); ++i) gResults[i] = std::move(entries_[i]);
-  gLastResultIndex = static_cast<int>(entries_.size()) - 1;
-  gResultRateSum = rateSum_;
-  gResultsGeneration = generation_;
   gOpticsChanged = 0;
-  gKeepProductionLists = 0;
 }
 
 }  // namespace zefa

@@ -2,14 +2,11 @@
 // What the beam and setting-fragment charge-state plot changes while it runs:
 // the registry is put aside and hidden, the charge-state option is switched
 // on and a Faraday cup is inserted behind the plotted block. The object puts
-// the line, the option, the registry with its rate sum and the flags back on
-// every way out, exceptions included; the registry put back counts as
-// unchanged (gResultsGeneration as it was).
+// the line, the option, the registry (RegistryKeep, the isomer entries and
+// production lists left in place) and the flags back on every way out,
+// exceptions included.
 
-#include <memory>
-#include <vector>
-
-#include "foundation/calculated_fragment.h"
+#include "engine/result_registry_keep.h"
 
 namespace zefa {
 
@@ -30,9 +27,7 @@ class ChargeStatePlotSetup {
 
  private:
   CalculationHost& host_;
-  std::vector<std::unique_ptr<Ccalc>> entries_;
-  double rateSum_;
-  unsigned generation_;
+  RegistryKeep results_{RegistryKeep::Lists::kLeave};
   int chargeStateMode_;
   BLOCK* cup_ = nullptr;
 };

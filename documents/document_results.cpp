@@ -12,13 +12,7 @@ const Ccalc& RegistryDocumentResults::At(int i) const { return *gResults[i]; }
 
 void RegistryDocumentResults::Clear() { ClearResults(); }
 
-bool RegistryDocumentResults::Add(std::unique_ptr<Ccalc> result) {
-  if (!result || gLastResultIndex >= kMaxResults - 1) return false;
-  ++gResultsGeneration;
-  gResultRateSum += result->GetResult(kSlotIonProductionRate);
-  gResults[++gLastResultIndex] = std::move(result);
-  return true;
-}
+bool RegistryDocumentResults::Add(std::unique_ptr<Ccalc> result) { return AppendResult(std::move(result)); }
 
 void InstallRegistryInDocuments() {
   static RegistryDocumentResults registry;

@@ -242,7 +242,6 @@ void RepairOldConvolution(int versionCode) {
 // The document's calculations replace the registry's.
 void ReadCalculations(const DocumentText& text) {
   if (gDocumentModel.results) gDocumentModel.results->Clear();
-  gResultRateSum = 0;
   KeyTable table{ConfigSection{"Calculations", kExperimentSection, SectionLines::kCalculations, {}, nullptr}};
   ParseSections(table, text, false, true);
 }

@@ -217,10 +217,8 @@ int LoadNuclideTables() {
 void LoadProgramSettings() { ReadProgramIni(LoadMassAndBarrierTables); }
 
 void LoadOptionsAndStoppingTables() {
-  gLastResultIndex = -1;
-  gLastAuxResultIndex = -1;
-  gLastIsomerIndex = -1;
-  gResultRateSum = 0;
+  ClearResults();
+  ClearAuxResults();
   InstallRegistryInDocuments();
 
   if (!ReadOptionsFile(gDefaultOptionsFile))

@@ -390,6 +390,7 @@ void CalculateNucleusRate(int mode, bool continuation, bool force) {
   const int mechanism = gOptions->MainMechanism;
   const bool recalculate = gEnvelopeMode || continuation || force;
   if (!recalculate && FindResult(*gSelectedNucleus, kMatchNucleusMechanism, mechanism) >= 0) return;
+  const ResultStampPin stamp;
 
   Ccalc& calc = *gCalc;
   bool regionRun = false;

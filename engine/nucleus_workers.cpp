@@ -39,14 +39,6 @@ struct NucleusOutcome {
   bool done = false;
 };
 
-// Empties the thread's registry, leaving the isomer entries and the
-// production lists of the matter blocks (program-wide) alone.
-void EmptyThreadRegistry() {
-  for (int i = 0; i <= gLastResultIndex; ++i) gResults[i].reset();
-  gLastResultIndex = -1;
-  gResultRateSum = 0;
-}
-
 class NucleusRun {
  public:
   // The nuclei from `first` on.
@@ -97,17 +89,14 @@ class NucleusRun {
     gSharedModelsReadOnly = true;
     for (std::size_t row = next_++; row + 1 < rowStarts_.size() && !stop_; row = next_++)
       for (std::size_t k = rowStarts_[row]; k < rowStarts_[row + 1] && !stop_; ++k) Calculate(k, asks);
-    EmptyThreadRegistry();
+    TakeResultEntries();
     SwitchLine({});
   }
 
   void Calculate(std::size_t k, WorkerChannel& asks) {
     NucleusOutcome outcome;
-    EmptyThreadRegistry();
-    for (const int i : earlier_[k]) {
-      ++gLastResultIndex;
-      gResults[gLastResultIndex] = std::make_unique<Ccalc>(*earlierEntries_.at(i));
-    }
+    TakeResultEntries();
+    for (const int i : earlier_[k]) AppendResult(std::make_unique<Ccalc>(*earlierEntries_.at(i)));
     gDeferredIsomers = &outcome.isomers;
     gDocumentModified = 0;
     gAbortCalculation = 0;
@@ -116,8 +105,7 @@ class NucleusRun {
     gSelectedNucleus->SetZNQ(nuclei_[k].GetZ(), nuclei_[k].GetN(), -1);
     calculate_();
     gDeferredIsomers = nullptr;
-    for (int i = 0; i <= gLastResultIndex; ++i) outcome.entries.push_back(std::move(gResults[i]));
-    gLastResultIndex = -1;
+    outcome.entries = TakeResultEntries();
     outcome.modified = gDocumentModified != 0;
     outcome.needsCallingThread = asks.asked || gAbortCalculation || gSharedModelWanted;
     Deliver(k, std::move(outcome));
@@ -146,15 +134,11 @@ class NucleusRun {
 
   void Merge(std::size_t k, NucleusOutcome& outcome) {
     const std::vector<int>& earlier = earlier_[k];
-    ++gResultsGeneration;
     for (std::size_t j = 0; j < outcome.entries.size(); ++j) {
-      if (j < earlier.size()) {
-        gResults[earlier[j]] = std::move(outcome.entries[j]);
-        continue;
-      }
-      ++gLastResultIndex;
-      gResults[gLastResultIndex] = std::move(outcome.entries[j]);
-      gResultRateSum += gResults[gLastResultIndex]->GetResult(kSlotIonProductionRate);
+      if (j < earlier.size())
+        ReplaceResult(earlier[j], std::move(outcome.entries[j]));
+      else
+        AppendResult(std::move(outcome.entries[j]));
     }
     for (const Ccalc& isomer : outcome.isomers) RegisterIsomerResult(isomer);
     if (outcome.modified) gDocumentModified = 1;

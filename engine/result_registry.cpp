@@ -17,12 +17,16 @@ namespace zefa {
 thread_local std::vector<std::unique_ptr<Ccalc>> gResults(kMaxResults);
 thread_local constinit int gLastResultIndex = -1;
 thread_local constinit double gResultRateSum = 0;
-thread_local constinit unsigned gResultsGeneration = 0;
 thread_local std::vector<std::unique_ptr<Celement>> gAuxResults(kAuxResultCount);
 thread_local constinit int gLastAuxResultIndex = -1;
 thread_local constinit int gLastIsomerIndex = -1;
 
 namespace {
+
+thread_local ResultStampSource tStampSource;
+thread_local std::string tResultsStamp;
+thread_local int tPinDepth = 0;
+thread_local std::string tPinnedStamp;
 
 constexpr int kMaxAuxFragments = kIsomerResultBase;
 // Transmissions below this count as nothing transmitted.
@@ -72,18 +76,48 @@ void ClearProductionLists() {
   for (D2calcArray& list : gD2calcLists) list.Clear();
 }
 
+void EmptyRegistryEntries() {
+  for (int i = 0; i <= gLastResultIndex; ++i) gResults[i].reset();
+  gLastResultIndex = -1;
+  gResultRateSum = 0;
+  tResultsStamp.clear();
+}
+
+// The new last entry; the first of an empty registry takes the stamp.
+void AppendRegistryEntry(std::unique_ptr<Ccalc> entry) {
+  if (gLastResultIndex < 0) tResultsStamp = tPinDepth > 0 ? tPinnedStamp : CurrentResultStamp();
+  gResultRateSum += entry->GetResult(kSlotIonProductionRate);
+  gResults[++gLastResultIndex] = std::move(entry);
+}
+
 }  // namespace
 
+void UseResultStampSource(ResultStampSource source) { tStampSource = std::move(source); }
+
+std::string CurrentResultStamp() { return tStampSource ? tStampSource() : std::string(); }
+
+const std::string& ResultsStamp() { return tResultsStamp; }
+
+void RestampResults() {
+  if (gLastResultIndex >= 0) tResultsStamp = CurrentResultStamp();
+}
+
+ResultStampPin::ResultStampPin() {
+  if (tPinDepth++ == 0) tPinnedStamp = CurrentResultStamp();
+}
+
+ResultStampPin::~ResultStampPin() { --tPinDepth; }
+
+bool ResultStampPinned() { return tPinDepth > 0; }
+
 void RegisterResult(const Ccalc& fragment) {
-  ++gResultsGeneration;
   const int mechanism = gOptions->MainMechanism;
   int index = FindResult(fragment, kMatchIdentity, mechanism);
   if (index < 0) {
     if (gLastResultIndex >= kMaxResults - 1) return;
-    index = ++gLastResultIndex;
     gDebugOutput = 0;
-    gResults[index] = std::make_unique<Ccalc>(fragment);
-    gResultRateSum += gResults[index]->GetResult(kSlotIonProductionRate);
+    AppendRegistryEntry(std::make_unique<Ccalc>(fragment));
+    index = gLastResultIndex;
   }
   Ccalc& entry = *gResults[index];
   entry.SetMechanism(mechanism);
@@ -119,7 +153,6 @@ int FindDifferingResult(const Creglage& nucleus, int kind, int mechanism) {
 int FindNucleusResult(const Celement& nucleus) { return FindResult(Creglage(nucleus), kMatchNucleus, 0); }
 
 int RemoveNucleusResults(const Celement& nucleus) {
-  ++gResultsGeneration;
   gResultRateSum = 0;
   int removed = 0;
   int i = 0;
@@ -134,17 +167,57 @@ int RemoveNucleusResults(const Celement& nucleus) {
       ++i;
     }
   }
+  if (gLastResultIndex < 0) tResultsStamp.clear();
   return removed;
 }
 
 void ClearResults() {
-  ++gResultsGeneration;
-  for (int i = 0; i <= gLastResultIndex; ++i) gResults[i].reset();
-  gLastResultIndex = -1;
-  gResultRateSum = 0;
+  EmptyRegistryEntries();
   if (gKeepProductionLists) return;
   ClearIsomerEntries();
   ClearProductionLists();
+}
+
+bool AppendResult(std::unique_ptr<Ccalc> entry) {
+  if (!entry || gLastResultIndex >= kMaxResults - 1) return false;
+  AppendRegistryEntry(std::move(entry));
+  return true;
+}
+
+void ReplaceResult(int i, std::unique_ptr<Ccalc> entry) { gResults[i] = std::move(entry); }
+
+std::vector<std::unique_ptr<Ccalc>> TakeResultEntries() {
+  std::vector<std::unique_ptr<Ccalc>> entries;
+  entries.reserve(gLastResultIndex + 1);
+  for (int i = 0; i <= gLastResultIndex; ++i) entries.push_back(std::move(gResults[i]));
+  EmptyRegistryEntries();
+  return entries;
+}
+
+RegistryContents TakeRegistryContents(bool isomers) {
+  RegistryContents contents;
+  contents.rateSum = gResultRateSum;
+  contents.stamp = tResultsStamp;
+  contents.entries = TakeResultEntries();
+  contents.withIsomers = isomers;
+  if (!isomers) return contents;
+  contents.isomers.reserve(gLastIsomerIndex + 1);
+  for (int i = 0; i <= gLastIsomerIndex; ++i) contents.isomers.push_back(std::move(gAuxResults[kIsomerResultBase + i]));
+  gLastIsomerIndex = -1;
+  return contents;
+}
+
+void RestoreRegistryContents(RegistryContents contents) {
+  EmptyRegistryEntries();
+  for (std::size_t i = 0; i < contents.entries.size(); ++i) gResults[i] = std::move(contents.entries[i]);
+  gLastResultIndex = static_cast<int>(contents.entries.size()) - 1;
+  gResultRateSum = contents.rateSum;
+  tResultsStamp = std::move(contents.stamp);
+  if (!contents.withIsomers) return;
+  ClearIsomerEntries();
+  for (std::size_t i = 0; i < contents.isomers.size(); ++i)
+    gAuxResults[kIsomerResultBase + i] = std::move(contents.isomers[i]);
+  gLastIsomerIndex = static_cast<int>(contents.isomers.size()) - 1;
 }
 
 int CompareResultEntries(const Ccalc& a, const Ccalc& b) {

@@ -6,7 +6,9 @@
 // parallel run registers into its own registry, which the run merges.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/calculated_fragment.h"
@@ -20,9 +22,36 @@ extern thread_local std::vector<std::unique_ptr<Ccalc>> gResults;  // kMaxResult
 extern thread_local constinit int gLastResultIndex;
 // Sum of the rates (result slot 0) of the registry's entries, pps.
 extern thread_local constinit double gResultRateSum;
-// Counts the registrations, removals and emptyings of the registry: equal
-// counts, no entry made or dropped in between.
-extern thread_local constinit unsigned gResultsGeneration;
+
+// The stamp of the registry's entries: the text of everything that entered
+// them (settings, options, tables), from the source the program installs at
+// start-up. The registry takes it when it goes from empty to holding an
+// entry; equal stamps, results of equal settings. Without a source installed
+// on the thread (the workers of a parallel run, the core's tests) the stamp is
+// empty.
+using ResultStampSource = std::function<std::string()>;
+void UseResultStampSource(ResultStampSource source);
+// The stamp of the settings in force now.
+std::string CurrentResultStamp();
+// The stamp of the registry's entries; empty with an empty registry.
+const std::string& ResultsStamp();
+// The entries take the stamp of the settings in force: results read from a
+// document together with the settings they were calculated with.
+void RestampResults();
+// While one lives (the outermost of nested ones), the first entry of an empty
+// registry takes the stamp as it was when the pin was made: a calculation that
+// switches settings for a while (the mechanism of each run, the setting
+// fragment's cross-section method) stamps its results with the settings in
+// force around it.
+class ResultStampPin {
+ public:
+  ResultStampPin();
+  ~ResultStampPin();
+  ResultStampPin(const ResultStampPin&) = delete;
+  ResultStampPin& operator=(const ResultStampPin&) = delete;
+};
+// True while a pin lives: a calculation runs, its settings maybe switched.
+bool ResultStampPinned();
 
 // The second result table: indexes 0..29999 the working list of fragments
 // (Ccalc copies, 0..gLastAuxResultIndex), from kIsomerResultBase on the
@@ -79,6 +108,28 @@ int RemoveNucleusResults(const Celement& nucleus);
 // Empties the registry; unless gKeepProductionLists is set, also the isomer
 // entries and the production lists of the matter blocks.
 void ClearResults();
+// Appends the entry as it is (no identity test), adding its rate to the sum;
+// false when the registry is full.
+bool AppendResult(std::unique_ptr<Ccalc> entry);
+// Entry i (in use) becomes the one given; the rate sum stays.
+void ReplaceResult(int i, std::unique_ptr<Ccalc> entry);
+// The entries in order, taken out: the registry is left empty (its isomer
+// entries and the production lists stay).
+std::vector<std::unique_ptr<Ccalc>> TakeResultEntries();
+
+// The registry's entries with their rate sum and stamp, and the isomer
+// entries, as RegistryKeep puts them aside.
+struct RegistryContents {
+  std::vector<std::unique_ptr<Ccalc>> entries;
+  double rateSum = 0;
+  std::string stamp;
+  std::vector<std::unique_ptr<Celement>> isomers;
+  bool withIsomers = false;
+};
+// Takes the entries and, with isomers, the isomer entries out, leaving them empty.
+RegistryContents TakeRegistryContents(bool isomers);
+// Replaces the entries (and the isomer entries when they were taken) with the contents.
+void RestoreRegistryContents(RegistryContents contents);
 // -1, 0 or +1: the sign of the first difference of Z, N, the charge states
 // stage by stage (then the number of stages) and the mechanism.
 int CompareResultEntries(const Ccalc& a, const Ccalc& b);

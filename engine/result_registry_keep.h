@@ -1,24 +1,25 @@
 #pragma once
 // RegistryKeep: a what-if calculation's guard of the calculated results. It
-// takes the registry's entries, their rate sum, the isomer entries and the
-// production lists of the matter blocks away, leaving them empty for the
-// calculation, and puts them back as they were, replacing whatever the
+// takes the registry's entries with their rate sum and stamp away, and the
+// isomer entries and the production lists of the matter blocks unless told to
+// leave them in place, and puts them back as they were, replacing whatever the
 // calculation registered, on every way out, unless told to keep what the
-// calculation left. Put back, the registry counts as unchanged
-// (gResultsGeneration as it was).
+// calculation left.
 
 #include <array>
-#include <memory>
-#include <vector>
 
-#include "foundation/calculated_fragment.h"
+#include "engine/result_registry.h"
 #include "settings/production_lists.h"
 
 namespace zefa {
 
 class RegistryKeep {
  public:
-  RegistryKeep();
+  enum class Lists {
+    kPutAside,  // the calculation starts without isomer entries and production lists
+    kLeave,     // they stay in place, and a clear of the registry meanwhile leaves them
+  };
+  explicit RegistryKeep(Lists lists = Lists::kPutAside);
   ~RegistryKeep();
   RegistryKeep(const RegistryKeep&) = delete;
   RegistryKeep& operator=(const RegistryKeep&) = delete;
@@ -27,10 +28,8 @@ class RegistryKeep {
   void KeepNewResults() { restore_ = false; }
 
  private:
-  std::vector<std::unique_ptr<Ccalc>> entries_;
-  double rateSum_;
-  unsigned generation_;
-  std::vector<std::unique_ptr<Celement>> isomers_;
+  Lists lists_;
+  RegistryContents contents_;
   std::array<P2calcArray, kProductionBlockCount> productions_;
   std::array<D2calcArray, kProductionBlockCount> distributions_;
   bool restore_ = true;

@@ -1,6 +1,7 @@
 #include "foundation/mass_model.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
@@ -17,11 +18,15 @@ s_mass* gMassModel = nullptr;
 
 namespace {
 
+std::atomic<unsigned> gMassTableChanges{0};
+
 int CodeMethod(int code) { return code / 10000; }
 int CodeDatabase(int code) { return code % 10000 / 100; }
 int CodeFormula(int code) { return code % 100; }
 
 }  // namespace
+
+unsigned MassTableChanges() { return gMassTableChanges; }
 
 s_mass::s_mass(int method, int database, int formula)
     : method_(std::clamp(method, 0, 1)),
@@ -72,6 +77,7 @@ bool s_mass::Set(int method, int database, int formula) {
 }
 
 void s_mass::LoadDatabaseMasses() {
+  ++gMassTableChanges;
   s_me_table& database = *tables_[kDatabaseTable];
   database.Clear();
   if (IsDatabaseOpen(gNuclideDatabase)) {
@@ -97,6 +103,7 @@ void s_mass::LoadDatabaseMasses() {
 }
 
 void s_mass::Rebuild() {
+  ++gMassTableChanges;
   s_me_table& working = *tables_[kWorkingTable];
   working.Clear();
   if (method_ == 0) {
@@ -128,13 +135,17 @@ int s_mass::GetTag(const Celement& nucleus, int table) const {
 int s_mass::GetTagAZ(int A, int Z, int table) const { return tables_[ValidTable(table)]->GetTagAZ(A, Z); }
 
 void s_mass::SetUserEntry(int A, int Z, double value, double error, int tag, bool alsoWorking) {
+  ++gMassTableChanges;
   tables_[kUserTable]->SetEntryTagged(A, Z, value, error, tag);
   if (alsoWorking) tables_[kWorkingTable]->SetEntryTagged(A, Z, value, error, tag);
 }
 
 int s_mass::SaveUserTable() {
   const int written = tables_[kUserTable]->Write(path_);
-  if (written == 1 && method_ == 0 && database_ == 1) tables_[kWorkingTable]->CopyFrom(*tables_[kUserTable]);
+  if (written == 1 && method_ == 0 && database_ == 1) {
+    ++gMassTableChanges;
+    tables_[kWorkingTable]->CopyFrom(*tables_[kUserTable]);
+  }
   return written;
 }
 

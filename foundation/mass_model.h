@@ -80,6 +80,10 @@ class s_mass {
 
 extern s_mass* gMassModel;
 
+// The number of changes made to the tables of any mass model (loads, rebuilds,
+// user entries) since start: equal counts, masses as they were.
+unsigned MassTableChanges();
+
 // Mass excess (MeV) of (A, Z) under the mass code (below 0: 201); 0 with
 // error 0 for A <= 0; -777 when unknown.
 double MassExcess(double A, double Z, double* error, int code = kWorkingTableCode);

@@ -114,7 +114,22 @@ std::vector<SettingKey> SettingKeys() {
   return keys;
 }
 
+bool EntersRates(const SettingKey& setting) {
+  static const std::string kSections[] = {"Mechanism", "ProtonDecay", "AlphaDecay", "SpontaneousFission",
+                                          "ClusterEmission"};
+  static const std::string kDisplayKeys[] = {"IncludeUnbound", "HalflifeThresholdUnbound", "HalflifeThresholdStable"};
+  if (std::ranges::find(kSections, setting.section) != std::end(kSections)) return true;
+  return setting.section == "Display" && std::ranges::find(kDisplayKeys, setting.key) != std::end(kDisplayKeys);
+}
+
 }  // namespace
+
+std::string RateProgramSettingsText() {
+  std::string text;
+  for (const SettingKey& setting : SettingKeys())
+    if (EntersRates(setting)) text += "[" + setting.section + "] " + setting.key + " = " + IniKeyText(setting) + "\n";
+  return text;
+}
 
 void ReadProgramIni(const std::function<void()>& afterReading) {
   gInitStage = 5;

@@ -5,6 +5,7 @@
 // stored without their folder; a missing key takes its default.
 
 #include <functional>
+#include <string>
 
 namespace zefa {
 
@@ -14,6 +15,13 @@ namespace zefa {
 // creates the mass model and loads the fission-barrier and mass-excess tables
 // there from the paths just read.
 void ReadProgramIni(const std::function<void()>& afterReading = {});
+
+// The settings of the file that enter the rates, one "[section] key = value"
+// line each as the file writes them: the mass-excess and isomer database
+// files and the ionization energy ([Mechanism]), the decay models
+// ([ProtonDecay], [AlphaDecay], [SpontaneousFission], [ClusterEmission]) and
+// the unbound and half-life limits of the chart's nuclei.
+std::string RateProgramSettingsText();
 
 // Writes every setting, with [Version] first, into the work directory's
 // settings file (into the program directory's when the program works there

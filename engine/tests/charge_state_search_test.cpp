@@ -98,19 +98,22 @@ TEST_F(ChargeStateSearch, LeavesTheLineAndOptionsAsTheyWereAndTheRegistryEmpty) 
 }
 
 // A search from the optimum charge-state window leaves the calculated results
-// as they were, their registry count too.
+// as they were, their stamp too.
 TEST_F(ChargeStateSearch, KeepsTheCalculatedResults) {
+  std::string settings = "before";
+  UseResultStampSource([&settings] { return settings; });
   Ccalc entry(Creglage(15, 25));
   entry.ResizeResults();
   entry.SetResultsToOne();
   RegisterResult(entry);
-  const unsigned generation = gResultsGeneration;
+  settings = "during";
   fake_->rateOf = [](const Combination& c) { return c[0] == 2 && c[1] == 1 ? 500.0 : 10.0; };
   EXPECT_DOUBLE_EQ(OptimizeChargeStates(boron_, false), 500);
   ASSERT_EQ(gLastResultIndex, 0);
   EXPECT_TRUE(gResults[0]->IsSameNucleus(Celement(15, 25)));
   EXPECT_DOUBLE_EQ(gResultRateSum, 1);
-  EXPECT_EQ(gResultsGeneration, generation);
+  EXPECT_EQ(ResultsStamp(), "before");
+  UseResultStampSource({});
   ClearResults();
 }
 

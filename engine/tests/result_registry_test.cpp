@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "engine/result_registry_keep.h"
 #include "engine/tests/registry_fixture.h"
 #include "foundation/constants.h"
 #include "foundation/mechanisms.h"
@@ -139,6 +141,65 @@ TEST_F(Registry, ClearingKeepsTheProductionListsWhileBorrowed) {
   gKeepProductionLists = 0;
   ClearResults();
   EXPECT_EQ(gD2calcLists[0].Count(), 0);
+}
+
+// The first entry of an empty registry takes the stamp of the settings in
+// force, or of those a pin took before a calculation switched them; results
+// read with a document take it anew; an emptied registry has none.
+TEST_F(Registry, TheEntriesCarryTheStampOfTheirSettings) {
+  std::string settings = "user";
+  UseResultStampSource([&settings] { return settings; });
+  {
+    const ResultStampPin pin;
+    settings = "mechanism switched for the run";
+    const ResultStampPin inner;
+    RegisterResult(Fragment(6, 6));
+    RegisterResult(Fragment(7, 7));
+  }
+  EXPECT_EQ(ResultsStamp(), "user");
+  settings = "document";
+  RestampResults();
+  EXPECT_EQ(ResultsStamp(), "document");
+  RemoveNucleusResults(Celement(6, 6, 6, true));
+  EXPECT_EQ(ResultsStamp(), "document");
+  RemoveNucleusResults(Celement(7, 7, 7, true));
+  EXPECT_EQ(ResultsStamp(), "");
+  RegisterResult(Fragment(6, 6));
+  EXPECT_EQ(ResultsStamp(), "document");
+  ClearResults();
+  EXPECT_EQ(ResultsStamp(), "");
+  UseResultStampSource({});
+}
+
+// A what-if calculation: the entries come back with their stamp, the
+// production lists put aside with them or left in place, as asked.
+TEST_F(Registry, AKeepPutsTheEntriesBackWithTheirStamp) {
+  std::string settings;
+  UseResultStampSource([&settings] { return settings; });
+  for (const auto lists : {RegistryKeep::Lists::kPutAside, RegistryKeep::Lists::kLeave}) {
+    const bool leave = lists == RegistryKeep::Lists::kLeave;
+    settings = "before";
+    ClearResults();
+    RegisterResult(Fragment(6, 6));
+    gD2calcLists[0].Add(D2calc(Celement(6, 6, 6, true)));
+    {
+      const RegistryKeep keep(lists);
+      EXPECT_EQ(gLastResultIndex, -1);
+      EXPECT_EQ(gD2calcLists[0].Count(), leave ? 1 : 0);
+      settings = "what if";
+      RegisterResult(Fragment(7, 7));
+      ClearResults();
+      EXPECT_EQ(gD2calcLists[0].Count(), leave ? 1 : 0);
+      RegisterResult(Fragment(7, 7));
+    }
+    ASSERT_EQ(gLastResultIndex, 0) << leave;
+    EXPECT_EQ(gResults[0]->GetZ(), 6);
+    EXPECT_EQ(ResultsStamp(), "before");
+    EXPECT_EQ(gD2calcLists[0].Count(), 1);
+    EXPECT_EQ(gKeepProductionLists, 0);
+    gD2calcLists[0].Clear();
+  }
+  UseResultStampSource({});
 }
 
 // Both directions keep equal entries in their order (5 behind 4).

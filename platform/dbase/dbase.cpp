@@ -53,9 +53,13 @@ int CheckWritable(DBF& table) {
 }
 
 // Writes the changed table to the file; only then is it the open table.
+unsigned gCommittedChanges = 0;
+
 int Commit(DBF& table, DbfTable changed) {
   const int status = changed.Save(table.path);
-  if (status == kDbfOk) table.table = std::move(changed);
+  if (status != kDbfOk) return status;
+  table.table = std::move(changed);
+  ++gCommittedChanges;
   return status;
 }
 
@@ -75,6 +79,8 @@ std::string Describe(const DBF& table) {
 }
 
 }  // namespace
+
+unsigned d_changes() { return gCommittedChanges; }
 
 int d_open(DBF& table) {
   DbfTable loaded;

@@ -61,6 +61,9 @@ int d_blank(DBF& table);
 // Removes the current record from the file; the record with the same number
 // (or the last) becomes current. kDbfProtected, kDbfWriteFailed, kDbfRenameFailed, kDbfNotOpen.
 int d_delrec(DBF& table);
+// The number of changes (records written or removed, sorts) committed to any
+// table since start: equal counts, tables as they were.
+unsigned d_changes();
 // Writes the table as a new table file at path.
 int d_copy(const DBF& table, const std::string& path);
 // Sorts the file by the number in field 1, ascending; the record that was

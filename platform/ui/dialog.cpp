@@ -188,10 +188,7 @@ int Dialog::Execute() {
   return exec();
 }
 
-void Dialog::Create() {
-  NoteDialogOpening();
-  show();
-}
+void Dialog::Create() { show(); }
 
 void Dialog::CloseWindow(int result) {
   if (NumbersValid()) Finish(result);

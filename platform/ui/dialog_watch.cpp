@@ -15,14 +15,7 @@ void WatchDialogs(DialogWatch watch) { gDialogWatch = std::move(watch); }
 
 bool ModalDialogRunning() { return gModalDepth > 0; }
 
-void NoteDialogOpening() {
-  if (gDialogWatch.opening) gDialogWatch.opening();
-}
-
-ModalDialogRun::ModalDialogRun() {
-  NoteDialogOpening();
-  ++gModalDepth;
-}
+ModalDialogRun::ModalDialogRun() { ++gModalDepth; }
 
 ModalDialogRun::~ModalDialogRun() {
   if (--gModalDepth == 0 && gDialogWatch.lastModalClosed) gDialogWatch.lastModalClosed();

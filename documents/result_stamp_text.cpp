@@ -1,0 +1,54 @@
+#include "documents/result_stamp_text.h"
+
+#include "beamline/beam_line.h"
+#include "beamline/block_kind.h"
+#include "beamline/block_kinds.h"
+#include "foundation/mass_model.h"
+#include "foundation/text_format.h"
+#include "foundation/user_cross_sections.h"
+#include "platform/dbase/dbase.h"
+#include "documents/differential_sections.h"
+#include "documents/experiment_writer.h"
+#include "settings/program_ini.h"
+
+namespace zefa {
+
+namespace {
+
+std::string UserCrossSectionsText() {
+  const CSfile* u = gUserCrossSections;
+  if (!u) return {};
+  std::string out = "[User cross sections]\n";
+  for (int i = 0; i < u->Count(); ++i) {
+    const Ccross& e = *u->Entry(i);
+    out += Format("%d %d %.17g %.17g %d %.17g %.17g\n", e.GetZ(), e.GetN(), e.crossSection, e.error, e.mechanism,
+                  e.exLow, e.exHigh);
+  }
+  return out + FormatDifferentialCrossSections();
+}
+
+std::string EfficiencyTablesText() {
+  std::string out;
+  for (BLOCK* b = gStripperBlock ? gStripperBlock->Next() : nullptr; b; b = b->Next()) {
+    if (b->GetKind() != kDelayBlock) continue;
+    auto* delay = static_cast<BLOCK_Delay*>(b);
+    for (int table = 0; table < 3; ++table)
+      for (int r = 0; r < kEfficiencyRegionCount; ++r) {
+        const EfficiencyFile& file = delay->Region(table, r).file;
+        if (!file.HasCurve()) continue;
+        out += Format("[Efficiency %s %d %d] %d %d\n", b->GetLabel().c_str(), table, r, file.LogRate() ? 1 : 0,
+                      file.LogEfficiency() ? 1 : 0);
+        for (const EfficiencyPoint& p : file.Curve()) out += Format("%.17g %.17g\n", p.rate, p.efficiency);
+      }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ResultStampText() {
+  return RateSettingsText() + UserCrossSectionsText() + EfficiencyTablesText() + RateProgramSettingsText() +
+         Format("[Tables] masses %u databases %u\n", MassTableChanges(), d_changes());
+}
+
+}  // namespace zefa
