@@ -157,8 +157,12 @@ bool TDataFitMinimizationDlg::ReadCells() {
     if (const std::optional<double> lower = FieldNumber(ParameterLowerCell(k))) s.Lower(k) = *lower;
     if (const std::optional<double> upper = FieldNumber(ParameterUpperCell(k))) s.Upper(k) = *upper;
   }
+  JudgeResults();
   return true;
 }
+
+// The parameters in force may have changed: the results of others go.
+void TDataFitMinimizationDlg::JudgeResults() { Send(gMainWindowTarget, kCmClearCalculations); }
 
 void TDataFitMinimizationDlg::ShowPoints() {
   SetText(kMinPoints, Format("%d(%d)", fit_.CurrentBox().count, fit_.CurrentBox().almostCount));
@@ -180,7 +184,9 @@ std::string TDataFitMinimizationDlg::LogPath() const {
 void TDataFitMinimizationDlg::CmRunFit() {
   if (!ReadCells()) return;
   const std::string path = LogPath();
-  if (fit_.RunAAFit(path) == -2 || fit_.M() == 0) return;
+  const int run = fit_.RunAAFit(path);
+  JudgeResults();
+  if (run == -2 || fit_.M() == 0) return;
   ShowParameterValues();
   ShowPoints();
   SetText(kMinTargetValue, Format("%.2e", fit_.FinalTarget()));
@@ -193,6 +199,7 @@ void TDataFitMinimizationDlg::CmRunFit() {
 
 void TDataFitMinimizationDlg::CmRestore() {
   fit_.RestorePreviousValues();
+  JudgeResults();
   ShowParameterValues();
 }
 
@@ -257,6 +264,7 @@ void TDataFitMinimizationDlg::CmLoadSettings() {
   }
   settingsPath_ = data.fileName;
   ApplyAAFitFile(*read);
+  JudgeResults();
   FillCells();
   ShowConditions();
 }

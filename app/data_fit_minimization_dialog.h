@@ -72,6 +72,7 @@ class TDataFitMinimizationDlg : public Dialog {
   void FillCells();
   // False, after telling the user, while an edit holds a refused text.
   bool ReadCells();
+  void JudgeResults();
   void ReadUseFlags();
   void CmShowInitialConditions();
   void CmRunFit();

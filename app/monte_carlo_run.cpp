@@ -365,9 +365,9 @@ bool ConfirmSecondaryProduction(QWidget* parent, const McRunRequest& request) {
     if (User().MessageBox("\"Dispersion\" method should\nbe set for fragment production\nin material for the MC "
                           "case.\nDo you want to correct that?",
                           "Fragment production in materials", mb::kYesNo | mb::kIconQuestion) == kIdYes) {
+      gSecondaryTargetOptions.method = kDispersionMethod;
       ui::Send(ui::gMainWindowTarget, kCmRefreshSetupAndMenus);
       ui::Send(ui::gMainWindowTarget, kCmClearCalculations);
-      gSecondaryTargetOptions.method = kDispersionMethod;
       Creglage nucleus = request.nucleus;
       ui::RunRegisteredDialog(ui::kProductionInMatterDialog, parent, nucleus);
     }

@@ -387,7 +387,9 @@ TEST_F(MonteCarloDialogTest, NucleiOfASecondaryTargetNeedDispersionAndTheirParen
     request.x = At(0, c.axis);
     request.y = At(2, c.axis);
     bool quiet = false;
+    int methodAtClear = -1;  // the clear is asked for once the method is set
     main.onCommand = [&](int id) {
+      if (id == kCmClearCalculations) methodAtClear = gSecondaryTargetOptions.method;
       if (id != kCmTransmissionPreviousArea) return;
       quiet = gOptions->ShowTime == 0 && gPreviousAreaUpper.GetZ() == 20 && gPreviousAreaUpper.GetN() == 28 &&
               gPreviousAreaLower.GetZ() == DefaultExperiment::kSettingZ &&
@@ -406,6 +408,7 @@ TEST_F(MonteCarloDialogTest, NucleiOfASecondaryTargetNeedDispersionAndTheirParen
     const bool corrected = c.commands.size() == 2;
     EXPECT_EQ(dialogRuns, corrected ? 1 : 0) << c.what;
     EXPECT_EQ(gSecondaryTargetOptions.method, corrected ? kDispersionMethod : c.method) << c.what;
+    EXPECT_EQ(methodAtClear, corrected ? kDispersionMethod : -1) << c.what;
     EXPECT_EQ(quiet, c.hook != kNoHook) << c.what;
     EXPECT_EQ(gOptions->ShowTime, 1) << c.what;
     gD2calcLists[0].Clear();

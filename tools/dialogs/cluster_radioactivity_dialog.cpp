@@ -1,6 +1,7 @@
 #include "tools/dialogs/cluster_radioactivity_dialog.h"
 
 #include "foundation/quantity_ranges.h"
+#include "platform/ui/command_ids.h"
 #include "settings/program_options.h"
 
 namespace zefa::ui {
@@ -60,6 +61,7 @@ void TClusterRADlg::Refresh() {
 void TClusterRADlg::CmOk() {
   gOptions->ZCluster = cluster_.GetZ();
   gOptions->ACluster = cluster_.GetA();
+  Send(gMainWindowTarget, kCmClearCalculations);
   TDecayCalculatorDlg::CmOk();
 }
 

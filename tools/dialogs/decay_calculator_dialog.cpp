@@ -7,6 +7,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "platform/ui/button_glyphs.h"
+#include "platform/ui/command_ids.h"
 #include "platform/ui/controls.h"
 #include "foundation/quantity_ranges.h"
 #include "platform/ui/resource_images.h"
@@ -82,13 +83,13 @@ void TDecayCalculatorDlg::RadiusTyped() {
   const std::optional<double> typed = FieldNumber(kRadiusEdit);
   if (!IsReady() || RadiusOption() == nullptr || !typed) return;
   *RadiusOption() = *typed;
-  Refresh();
+  OptionsChanged();
 }
 
 void TDecayCalculatorDlg::WidthCodeChosen() {
   if (!IsReady() || WidthCodeOption() == nullptr) return;
   *WidthCodeOption() = IsChecked(kWidthCodeFirst) ? 0 : 1;
-  Refresh();
+  OptionsChanged();
 }
 
 void TDecayCalculatorDlg::CmOk() {
@@ -98,7 +99,13 @@ void TDecayCalculatorDlg::CmOk() {
 
 void TDecayCalculatorDlg::CmCancel() {
   RestoreOptions();
+  Send(gMainWindowTarget, kCmClearCalculations);
   TCNSDlg::CmCancel();
+}
+
+void TDecayCalculatorDlg::OptionsChanged() {
+  Send(gMainWindowTarget, kCmClearCalculations);
+  Refresh();
 }
 
 void TDecayCalculatorDlg::CmHelp() { OpenHelpContext(ResourceId()); }

@@ -1,8 +1,9 @@
 #pragma once
 // TDecayCalculatorDlg: what the four decay calculators share on top of the
 // choose-nucleus dialog: the nucleus is picked on the chart in place, the
-// options a calculator edits act at once, OK keeps them (and writes the
-// program settings file with "Make it default") and Quit puts them back.
+// options a calculator edits act at once (the calculated results are judged
+// after each change), OK keeps them (and writes the program settings file
+// with "Make it default") and Quit puts them back.
 
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "tools/nucleardata/decay_calculator_views.h"
@@ -43,6 +44,9 @@ class TDecayCalculatorDlg : public TCNSDlg {
   virtual void FillControls() {}
   // Shows the view of the edited nucleus; only while ready.
   virtual void Refresh() = 0;
+  // An option changed: the main window judges the results (the decay models
+  // enter the rates), then the view is refreshed.
+  void OptionsChanged();
 
   void ShowView(const DecayCalculatorView& view);
   // The index of the first checked radio of count from first; -1 when none is.

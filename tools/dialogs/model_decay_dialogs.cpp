@@ -21,7 +21,7 @@ void TModelDecayDlg::ModelChosen() {
   const int model = CheckedRadio(kModelRadioFirst, count_);
   if (!IsReady() || model < 0) return;
   model_ = model;
-  Refresh();
+  OptionsChanged();
 }
 
 void TModelDecayDlg::Refresh() {

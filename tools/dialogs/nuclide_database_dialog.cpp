@@ -14,6 +14,7 @@
 #include "foundation/nuclide_database.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
+#include "platform/ui/command_ids.h"
 #include "settings/databases.h"
 #include "settings/global_objects.h"
 #include "tools/dialogs/database_window_steps.h"
@@ -240,7 +241,12 @@ void TDBDlg::StoreUserMassExcess(double value, double error, int tag) {
   if (gMassModel == nullptr) return;
   gMassModel->SetUserEntry(nucleus_.GetA(), nucleus_.GetZ(), value, error, tag,
                            gMassModel->GetMassDatabase() == s_mass::kUserTable);
+  JudgeResults();
 }
+
+// Masses and half-lives enter the rates: after a change of either the main
+// window judges the calculated results.
+void TDBDlg::JudgeResults() { Send(gMainWindowTarget, kCmClearCalculations); }
 
 bool TDBDlg::SaveQuestion() {
   if (!UserMode() || !modified_) return true;
@@ -271,6 +277,7 @@ void TDBDlg::SaveUser() {
   if (gMassModel->SaveUserTable() == 1) {
     modified_ = false;
     fromUserFile_ = true;
+    JudgeResults();
   } else {
     ShowError("Writing to file..\nProbaly the file is protected");
   }
@@ -295,6 +302,7 @@ void TDBDlg::SaveDatabase() {
     ShowError("Writing to file..");
     return;
   }
+  JudgeResults();
   Refresh(true);
 }
 
@@ -303,7 +311,10 @@ void TDBDlg::Add() {
     SaveUser();
     return;
   }
-  if (AddNuclideRecord(nucleus_) != kDbfOk) ShowError("Write a record to file!");
+  if (AddNuclideRecord(nucleus_) != kDbfOk)
+    ShowError("Write a record to file!");
+  else
+    JudgeResults();
   Refresh();
 }
 
@@ -313,6 +324,7 @@ void TDBDlg::DeleteUserValue() {
   if (gMassModel->SaveUserTable() != 1) {
     ShowError("Writing to file..\nProbaly the file is protected");
   } else {
+    JudgeResults();
     RefreshMassExcess();
   }
   Refresh();

@@ -1,7 +1,8 @@
 #pragma once
 // TDBDlg: the nuclide property database window. It shows and edits one
 // nucleus in two stores: the nuclide table (record by record) and the user's
-// mass-excess file (the mass excess only, the rest computed from it).
+// mass-excess file (the mass excess only, the rest computed from it). Each
+// change asks the main window to judge the calculated results.
 
 #include "foundation/constants.h"
 #include "foundation/nucleus.h"
@@ -61,6 +62,7 @@ class TDBDlg : public Dialog {
   void StoreUserMassExcess(double value, double error, int tag);
   // false when the user cancelled the action.
   bool SaveQuestion();
+  void JudgeResults();
   void Save();
   void SaveUser();
   void SaveDatabase();

@@ -58,13 +58,13 @@ void TProtonRADlg::OrbitalsChosen() {
   if (!IsReady()) return;
   gOptions->ProtonDecayL1p = SelectedIndex(kOneProtonOrbitalCombo);
   gOptions->ProtonDecayL2p = SelectedIndex(kTwoProtonOrbitalCombo);
-  Refresh();
+  OptionsChanged();
 }
 
 void TProtonRADlg::UseChosen() {
   if (!IsReady()) return;
   gOptions->ProtonDecayUse = SelectedIndex(kProtonEmissionUseCombo);
-  Refresh();
+  OptionsChanged();
 }
 
 void TProtonRADlg::Refresh() {

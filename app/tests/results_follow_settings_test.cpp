@@ -1,0 +1,209 @@
+// The calculated results kept after a change through the program's own
+// windows equal a fresh calculation of the same nucleus, or are gone: the
+// entries carry the stamp of what they were calculated from, and the windows
+// that change it ask for the judgement after the change.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/preferences_dialog.h"
+#include "app/tests/program_fixture.h"
+#include "beamline/beam_line.h"
+#include "beamline/block.h"
+#include "beamline/matter_blocks.h"
+#include "editors/fission/cross_section_value_dialog.h"
+#include "editors/mechanisms/mechanism_dialog.h"
+#include "editors/mechanisms/prefragment_excitation_dialog.h"
+#include "engine/result_registry.h"
+#include "engine/result_registry_keep.h"
+#include "foundation/charge_state_setting.h"
+#include "foundation/matter_layer.h"
+#include "foundation/user_cross_sections.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/dialog.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
+#include "testing/gui_harness.h"
+#include "testing/registry_entries.h"
+#include "tools/dialogs/decay_calculator_dialog.h"
+#include "tools/dialogs/model_decay_dialogs.h"
+#include "tools/dialogs/nuclide_database_dialog.h"
+#include "tools/nucleardata/nuclide_record.h"
+
+namespace zefa {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::RegistryEntries;
+using testing_support::TypeInto;
+
+class ResultsFollowSettings : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ASSERT_EQ(Start(), 0);
+    QApplication::processEvents();
+    Calculate();
+    ASSERT_GE(gLastResultIndex, 0);
+    before_ = RegistryEntries();
+  }
+  void TearDown() override {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (qobject_cast<ui::Dialog*>(window) && window->isVisible()) window->close();
+    QApplication::processEvents();
+    ProgramTest::TearDown();
+  }
+
+  // The setting fragment 42S under every active mechanism, as the chart calculates it.
+  void Calculate() {
+    *gSelectedNucleus = *gSettingNucleus;
+    gSelectedNucleus->SetChargeStatesFromElectrons();
+    Run(kCmCalculateAllMechanisms);
+  }
+  // The same calculated from an empty registry, the kept entries put aside meanwhile.
+  std::vector<std::string> Fresh() {
+    const RegistryKeep kept;
+    Calculate();
+    return RegistryEntries();
+  }
+  // The kept entries equal a fresh calculation, or none are kept.
+  ::testing::AssertionResult KeptAreFresh() {
+    if (gLastResultIndex < 0) return ::testing::AssertionSuccess();
+    const std::vector<std::string> kept = RegistryEntries();
+    const std::vector<std::string> fresh = Fresh();
+    if (kept == fresh) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "kept " << kept.front() << "\nfresh " << fresh.front();
+  }
+  // Runs the command; the modal dialog it opens gets act, then OK.
+  void RunModal(int id, const std::function<void(ui::Dialog&)>& act) {
+    bool met = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<ui::Dialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      met = true;
+      act(*dialog);
+      ClickControl(*dialog, kIdOk);
+    });
+    Run(id);
+    EXPECT_TRUE(met) << id;
+  }
+  void Run(int id) { App().Frame()->EvCommand(id); }
+
+  std::vector<std::string> before_;
+};
+
+// Physics Models > "Excitation energy of prefragment": the method and the
+// abrasion factor changed, OK.
+TEST_F(ResultsFollowSettings, ThePrefragmentExcitationFromThePhysicsModelsMenu) {
+  const std::string stamp = CurrentResultStamp();
+  RunModal(kCmPrefragmentExcitation, [](ui::Dialog& dialog) {
+    ClickControl(dialog, ui::kMethodFirst + 2);
+    TypeInto(dialog, ui::kAbrasionFactor, "2");
+  });
+  EXPECT_NE(CurrentResultStamp(), stamp);
+  EXPECT_TRUE(KeptAreFresh());
+}
+
+// A user cross section of 42S typed in the modeless window, kept in its own
+// file (the state after start-up), then changed and removed.
+TEST_F(ResultsFollowSettings, AUserCrossSectionTypedChangedAndRemoved) {
+  ASSERT_NE(gUserCrossSections, nullptr);
+  gUserCrossSections->storeInExperiment = 0;
+  Celement nucleus(*gSettingNucleus);
+  auto* window = new ui::TCSDlg(&Window(), nucleus);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->Create();
+  for (const char* value : {"1", "0.001", "3"}) {
+    TypeInto(*window, ui::kCsValueCell, value);
+    ClickControl(*window, ui::kCsValueInput);
+    EXPECT_TRUE(KeptAreFresh()) << value << " mb";
+    Calculate();
+    EXPECT_NE(RegistryEntries(), before_) << value << " mb";
+  }
+  ClickControl(*window, ui::kCsValueDelete);
+  EXPECT_EQ(gUserCrossSections->Count(), 0);
+  EXPECT_TRUE(KeptAreFresh()) << "removed";
+  window->close();
+}
+
+// A file of user cross sections read again under the same name after its
+// values changed.
+TEST_F(ResultsFollowSettings, AUserCrossSectionFileReadAgainUnderTheSameName) {
+  CSfile& store = *gUserCrossSections;
+  store.storeInExperiment = 0;
+  const std::string file = ProgramFile("same.txt");
+  store.SetFileName(file, {}, FileNameSource::kUser);
+  for (const double value : {2.0, 20.0}) {
+    store.Clear();
+    store.SetCrossSection(*gSettingNucleus, value, 0, kProjectileFragmentation);
+    ASSERT_EQ(store.Write(), 1);
+    store.Clear();
+    ASSERT_EQ(store.Read(), 1);
+    ui::Send(ui::gMainWindowTarget, kCmClearCalculations);
+    EXPECT_TRUE(KeptAreFresh()) << value << " mb";
+    Calculate();
+  }
+}
+
+// A half-life saved in the nuclide property database window.
+TEST_F(ResultsFollowSettings, AHalfLifeSavedInTheNuclideDatabaseWindow) {
+  auto* window = new ui::TDBDlg(&Window(), *gSettingNucleus);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->Create();
+  QApplication::processEvents();
+  TypeInto(*window, kHalfLifeCell, "0.001");
+  ClickControl(*window, ui::kSaveButton);
+  EXPECT_EQ(gLastResultIndex, -1);
+  EXPECT_TRUE(KeptAreFresh());
+  window->close();
+}
+
+// The alpha-decay model chosen in its modeless window.
+TEST_F(ResultsFollowSettings, TheAlphaDecayModelChosenInItsWindow) {
+  Celement nucleus(*gSettingNucleus);
+  auto* window = new ui::TAlphaDecayDlg(&Window(), nucleus);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->Create();
+  QApplication::processEvents();
+  const int model = gOptions->AlphaDecayModel;
+  ClickControl(*window, ui::kModelRadioFirst + (model == 0 ? 1 : 0));
+  EXPECT_NE(gOptions->AlphaDecayModel, model);
+  EXPECT_EQ(gLastResultIndex, -1);
+  ClickControl(*window, kIdCancel);  // puts the model back
+  EXPECT_EQ(gOptions->AlphaDecayModel, model);
+  EXPECT_TRUE(KeptAreFresh());
+}
+
+// A setting changed without a request (a stand-in: the target made thinner
+// between a calculation and the next dialog, closed by Cancel).
+TEST_F(ResultsFollowSettings, ASettingChangedWithoutARequestBeforeADialogCancelled) {
+  gTargetBlock->Material().SetThickness(gTargetBlock->MaterialThickness() / 2, kMgPerCm2);
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  Run(ui::kCmPreferences);
+  EXPECT_EQ(gLastResultIndex, -1);
+  EXPECT_TRUE(KeptAreFresh());
+}
+
+// The production-mechanism dialog's ionization energy box, and the display
+// threshold raised in Preferences.
+TEST_F(ResultsFollowSettings, TheIonizationEnergyBoxAndTheDisplayThreshold) {
+  const int ionization = gOptions->IonizationEnergy;
+  RunModal(kCmProductionMechanism, [](ui::Dialog& dialog) { ClickControl(dialog, ui::kIonizationEnergy); });
+  EXPECT_NE(gOptions->IonizationEnergy, ionization);
+  EXPECT_TRUE(KeptAreFresh()) << "ionization energy";
+  Calculate();
+  ASSERT_GE(gLastResultIndex, 0);
+  RunModal(ui::kCmPreferences, [](ui::Dialog& dialog) { TypeInto(dialog, 648, "1e20"); });
+  EXPECT_DOUBLE_EQ(gOptions->DisplayThreshold, 1e20);
+  EXPECT_TRUE(KeptAreFresh()) << "threshold";
+}
+
+}  // namespace
+}  // namespace zefa
