@@ -33,7 +33,7 @@ class ResultKeeperTest : public ::testing::Test {
   }
 
   std::string settings_ = "line A";
-  const ResultKeeper keeper_;
+  const ResultKeeper keeper_{};
 };
 
 // The entries carry the settings they were calculated with, whatever
