@@ -140,8 +140,12 @@ std::string LineSettingsText() {
 }
 
 std::string RateSettingsText() {
+  // The gamma detector enters no rate: its accepted settings collect the
+  // isomer entries anew from the rates.
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
-  std::erase_if(main, [](const ConfigSection& section) { return section.name == "general"; });
+  std::erase_if(main, [](const ConfigSection& section) {
+    return section.name == "general" || section.name == "gamma_detection";
+  });
   // The active mechanisms as a calculation runs them: the abrasion-fission
   // variants beside the main one change no result.
   for (ConfigSection& section : main)
@@ -150,7 +154,7 @@ std::string RateSettingsText() {
         key.write = [](std::string&) -> std::optional<std::string> { return std::to_string(CalculatedMechanisms()); };
   std::string out;
   AppendSections(out, main, false, false);
-  return out + OptionsText() + LineSettingsText();
+  return out + OptionsText("GammaDetector") + LineSettingsText();
 }
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly) {

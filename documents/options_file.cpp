@@ -656,10 +656,10 @@ std::vector<OptionKey> OptionKeys() {
   return table.Take();
 }
 
-std::string OptionsText() {
+std::string OptionsText(std::string_view leftOutSection) {
   std::string out;
   for (const OptionKey& row : OptionKeys())
-    if (row.key.kind != IniKind::kMaterial)
+    if (row.key.kind != IniKind::kMaterial && row.key.section != leftOutSection)
       out += "[" + row.key.section + "] " + row.key.key + " = " + IniKeyText(row.key) + "\n";
   return out;
 }

@@ -5,6 +5,7 @@
 // groups kSecondMaskGroup + 0..2 the bits of gChangedOptionGroups2.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "settings/ini_key.h"
@@ -32,9 +33,9 @@ struct OptionKey {
 // left out while gUserCrossSections and gMsp144Material do not exist.
 std::vector<OptionKey> OptionKeys();
 
-// Every key but the materials' as the write puts it, "[section] key = value"
-// a line: equal texts, equal options.
-std::string OptionsText();
+// Every key but the materials' (and those of the section left out) as the
+// write puts it, "[section] key = value" a line: equal texts, equal options.
+std::string OptionsText(std::string_view leftOutSection = {});
 
 // The path a name stands for: a path from '/' stays; any other name is kept
 // inside the work directory's "options" folder (see PathInsideFolder), so that

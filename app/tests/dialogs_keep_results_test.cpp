@@ -405,6 +405,8 @@ TEST_F(DialogsKeepResults, TheOptimumChargeStateSearchAndTheRadiationCalculator)
 // keeps the results; accepted by OK, it clears them.
 TEST_F(DialogsKeepResults, TheAbrasionFissionStopCoefficientCancelledOrAccepted) {
   gOptions->MainMechanism = kAbrasionFissionLow;
+  ClearResults();
+  Register();  // calculated under that mechanism
   const double zb = gOptions->AbrasionFissionZbCoef;
   for (const CloseWay way : {CloseWay::kCancel, CloseWay::kOk}) {
     const std::vector<std::string> before = RegistryEntries();

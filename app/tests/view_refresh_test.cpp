@@ -160,12 +160,16 @@ TEST_F(ViewRefreshTest, TooManyMatterBlocksAreTrimmedReportedAndAFullResetFollow
   EXPECT_EQ(Channel().Messages().size(), 1u);  // the trimmed line is not reported again
 }
 
+// A request to clear keeps results of the settings in force; clearing on
+// purpose empties the registry and marks the document.
 TEST_F(ViewRefreshTest, ClearingEmptiesTheRegistryAndMarksTheDocument) {
   RegisterResult(Ccalc(14, 14));
   ASSERT_EQ(gLastResultIndex, 0);
+  Frame().EvCommand(kCmClearCalculations);
+  EXPECT_EQ(gLastResultIndex, 0);
   gDocumentModified = 0;
   RecordChart();
-  Frame().EvCommand(kCmClearCalculations);
+  Frame().EvCommand(kCmDropCalculations);
   EXPECT_EQ(gLastResultIndex, -1);
   EXPECT_EQ(gDocumentModified, 1);
   EXPECT_EQ(ChartIds().back(), kCmChartRefresh);

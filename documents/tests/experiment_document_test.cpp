@@ -22,6 +22,7 @@
 #include "documents/tests/document_fixture.h"
 #include "testing/mutated_inputs.h"
 #include "testing/temp_folder.h"
+#include "tools/nucleardata/gamma_detection.h"
 
 namespace zefa {
 namespace {
@@ -185,6 +186,11 @@ TEST_F(DocumentTest, TheRateSettingsTextHoldsTheModelSettingsOfTheOptionsFile) {
     gPrefragmentSettings = prefragment;
     EXPECT_TRUE(RateSettingsText() == before) << c.name;
   }
+  // The gamma detector enters no rate (the isomer entries are collected anew with it).
+  const double efficiency = gGammaDetection.geometricEfficiency;
+  gGammaDetection.geometricEfficiency = efficiency / 2;
+  EXPECT_TRUE(RateSettingsText() == before);
+  gGammaDetection.geometricEfficiency = efficiency;
 }
 
 // The active mechanisms enter the settings text as a calculation runs them:
