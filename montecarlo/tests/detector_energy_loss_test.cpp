@@ -1,6 +1,6 @@
 // The energy loss of the setting fragment in the default experiment's detector: the spreads
 // of the results report (the fragment trace's standard deviations) against the Monte Carlo's
-// peak, with the program's straggling shape (Moyal).
+// peak, with each of the program's straggling shapes.
 
 #include <cmath>
 #include <random>
@@ -20,16 +20,25 @@
 namespace zefa {
 namespace {
 
-using DetectorEnergyLossTest = MonteCarloRunTest;
+struct StragglingShapeCase {
+  int shape;
+  double widerFrom, widerTo;  // the peak's width at half maximum over the report's Gaussian's
+};
+
+class DetectorEnergyLossTest : public MonteCarloRunTest,
+                               public ::testing::WithParamInterface<StragglingShapeCase> {};
 
 // The Monte Carlo's loss peak is as wide at half maximum, within 5 %, as the report's
 // spreads of the layer folded with the losses of the energies that reach it: its straggling
-// in the Moyal shape and the rest (thickness, resolution) as a Gaussian. Against the
-// report's Gaussian of the whole spread the peak is 8.5 % wider (1e5 events; 2 % with the
-// Gaussian shape): the Moyal's tail folded with the flat top of the energies the slits let
-// through widens it; it stays between 1 and 1.15 times that Gaussian's width.
-TEST_F(DetectorEnergyLossTest, MonteCarloPeakIsAsWideAsTheReportsSpread) {
-  ASSERT_EQ(gOptions->EnerStragShape, kMoyalStragglingShape);
+// in the run's shape and the rest (thickness, resolution) as a Gaussian. Against the
+// report's Gaussian of the whole spread the peak is wider: the flat top of the energies the
+// slits let through widens it, and the Moyal's tail more. Over 20 seeds (of the run and of
+// the test's generator) of these 16000 events the ratio was 1.087 +- 0.018 (1.061-1.123)
+// with the Moyal shape and 1.024 +- 0.014 (0.993-1.052) with the Gaussian; the bands are
+// the means +- 3 standard deviations.
+TEST_P(DetectorEnergyLossTest, MonteCarloPeakIsAsWideAsTheReportsSpread) {
+  const StragglingShapeCase& shape = GetParam();
+  gOptions->EnerStragShape = shape.shape;
   auto* detector = static_cast<BLOCK_Compound*>(Block(kMaterialBlock, 1));
   ASSERT_NE(detector, nullptr);
   const Compound& material = detector->Material();
@@ -58,12 +67,13 @@ TEST_F(DetectorEnergyLossTest, MonteCarloPeakIsAsWideAsTheReportsSpread) {
 
   MC_TransPlot run(Setting(), 0, At(12, detector), At(12, detector));
   ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
-  // The report's straggling in the Moyal shape, mean 0 (test's own generator: -ln z^2 of a
+  // The report's straggling in the run's shape, mean 0 (test's own generator: -ln z^2 of a
   // standard normal z has the Moyal density in lambda), and its other spreads of the layer.
   std::mt19937_64 generator(7);
   std::normal_distribution<double> normal;
-  auto moyal = [&] {
+  auto straggle = [&] {
     const double z = normal(generator);
+    if (shape.shape == kGaussianStragglingShape) return z * straggling;
     return (-std::log(z * z) - 0.5772156649 - std::log(2.0)) * straggling / 1.5;
   };
   const double layer = std::sqrt(Square(trace.dESigmaNoLines) - Square(straggling));
@@ -75,15 +85,19 @@ TEST_F(DetectorEnergyLossTest, MonteCarloPeakIsAsWideAsTheReportsSpread) {
     const double entrance = q[7] + q[12] / mass;
     losses.push_back(x);
     const double mean = mass * (entrance - ResidualEnergy(nucleus, entrance, material, thickness));
-    for (int k = 0; k < 4; ++k) expected.push_back(mean + moyal() + layer * normal(generator));
+    for (int k = 0; k < 4; ++k) expected.push_back(mean + straggle() + layer * normal(generator));
   }
   ASSERT_GT(losses.size(), 14000u);
   const double monteCarlo = SampleFullWidthAtHalfMaximum(losses);
   EXPECT_NEAR(monteCarlo / SampleFullWidthAtHalfMaximum(expected), 1, 0.05);
   const double peak = monteCarlo / (2 * std::sqrt(2 * std::log(2.0)) * trace.dESigma);
-  EXPECT_GT(peak, 1);
-  EXPECT_LT(peak, 1.15);
+  EXPECT_GT(peak, shape.widerFrom);
+  EXPECT_LT(peak, shape.widerTo);
 }
+
+INSTANTIATE_TEST_SUITE_P(StragglingShapes, DetectorEnergyLossTest,
+                         ::testing::Values(StragglingShapeCase{kMoyalStragglingShape, 1.035, 1.14},
+                                           StragglingShapeCase{kGaussianStragglingShape, 0.98, 1.07}));
 
 }  // namespace
 }  // namespace zefa
