@@ -261,15 +261,20 @@ TEST_F(TargetTransportTest, ExitMomentaOfAThickTargetAsMadeAtEachDepth) {
         weight.push_back(depthWeight * std::exp(-u * u / 2));
       }
     }
-    double w = 0, m1 = 0, m3 = 0;
+    double w = 0, m1 = 0, m2 = 0, m3 = 0;
     for (std::size_t k = 0; k < x.size(); ++k) {
       w += weight[k];
       m1 += weight[k] * x[k];
     }
     m1 /= w;
-    for (std::size_t k = 0; k < x.size(); ++k) m3 += weight[k] * std::pow(x[k] - m1, 3);
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      m2 += weight[k] * std::pow(x[k] - m1, 2);
+      m3 += weight[k] * std::pow(x[k] - m1, 3);
+    }
+    m2 /= w;
     m3 /= w;
     EXPECT_NEAR(analytic[0], m1, 1e-5 * m1);
+    EXPECT_NEAR(std::sqrt(analytic[1] / m2), 1, 2e-3);  // widths 0.05-0.07 % apart
     EXPECT_NEAR(analytic[2], m3, 0.1 * std::fabs(m3));
   }
 }
