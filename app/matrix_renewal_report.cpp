@@ -63,10 +63,11 @@ std::string RenewalReportTime(const std::tm& t) {
 
 std::string CosyLoadStatus(int result) {
   switch (result) {
-    case -1: return "Link is broken! No file!";
-    case -2: return "No COSY lines! Wrong file?";
-    case -3: return "COSY line iterparetation error!";
+    case kCosyNoFile: return "Link is broken! No file!";
+    case kCosyNoLines: return "No COSY lines! Wrong file?";
+    case kCosyNumberMissing: return "COSY line iterparetation error!";
     case kCosyCoefficientRefused: return "Coefficient out of range!";
+    case kCosyFirstOrderMissing: return "First order lines missing!";
     default: return "";
   }
 }

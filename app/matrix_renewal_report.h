@@ -25,13 +25,13 @@ struct RenewalReportHead {
 // "dd-mm-yyyy  hh:mm:ss".
 std::string RenewalReportTime(const std::tm& time);
 
-// The text of a failed map load (-1, -2, -3, kCosyCoefficientRefused); empty for any other result.
+// The text of a failed map load (a CosyResult below 0); empty for any other result.
 std::string CosyLoadStatus(int result);
 
 // Rereads the map of every enabled optical block linked to one; a line per
-// link with the number of map lines read or why none were; a map refused for a
-// coefficient out of range keeps the block's matrices and is followed by a
-// line naming the file, the line and the range.
+// link with the number of map lines read or why none were; a refused map
+// keeps the block's matrices and is followed by a line naming the file and
+// why (the line and, for a coefficient, the range).
 std::vector<std::string> UploadCosyMaps(const RenewalReportHead& head);
 
 // The option column of a block in the e-block report: for a drift "SLITS"

@@ -3,7 +3,6 @@
 #include <sstream>
 #include <utility>
 
-#include "beamline/optical_block.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/quantity_ranges.h"
@@ -23,46 +22,42 @@ constexpr int kHighestOrder = 5;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The five coefficients before the code; a missing one reads 0 and clears `complete`.
-std::array<double, kMapOutputs> ReadCoefficients(const std::string& numbers, bool& complete) {
-  std::array<double, kMapOutputs> values{};
-  const char* position = numbers.c_str();
-  complete = true;
-  for (double& value : values) {
-    if (position == nullptr || !ReadNumberToken(position, value)) {
-      value = 0;
-      complete = false;
-      position = nullptr;
-    }
-  }
-  return values;
+// The coefficient as the document keeps it: in mm and mrad.
+double InMillimetres(int order, int output, const CosyIndices& indices, double value) {
+  HighOrderElement term;
+  std::array<int, 6> factors{};
+  std::copy(indices.begin(), indices.begin() + order, factors.begin());
+  term.Set(order, output, kUnitCm, factors, value);
+  term.SetLengthUnit(kUnitMm);
+  return term.coefficient;
 }
 
-}  // namespace
+CosyMap Refused(CosyResult result, std::string fault) {
+  CosyMap map;
+  map.result = result;
+  map.fault = std::move(fault);
+  return map;
+}
 
-std::string CosyMapFault(const std::string& text, const std::string& path) {
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    CosyIndices indices;
-    std::size_t codeStart = 0;
-    const int order = ParseCosyExponent(line, indices, &codeStart);
-    if (order < 1 || order > kHighestOrder) continue;
-    const std::string numbers = line.substr(0, codeStart);
-    const char* position = numbers.c_str();
-    for (int s = 0; s < kMapOutputs && position != nullptr; ++s) {
-      double value = 0;
-      if (!ReadNumberToken(position, value)) {
-        if (!IsNonFiniteNumberToken(position)) break;  // a missing number: the reading's status tells
-      } else if (kMapCoefficientRange.Contains(value)) {
-        continue;
-      }
-      return Format("%s, line %d: a map coefficient is not a finite number %s.", path.c_str(), number,
-                    kMapCoefficientRange.Describe().c_str());
+// The five coefficients before the code, each checked; a fault refuses the map.
+std::string ReadCoefficients(const std::string& numbers, int order, const CosyIndices& indices,
+                             std::array<double, kMapOutputs>& values, CosyResult& result) {
+  const char* position = numbers.c_str();
+  for (int s = 0; s < kMapOutputs; ++s) {
+    if (position != nullptr && ReadNumberToken(position, values[s])) {
+      if (kMatrixElementRange.Contains(InMillimetres(order, s, indices, values[s]))) continue;
+    } else if (position == nullptr || !IsNonFiniteNumberToken(position)) {
+      result = kCosyNumberMissing;
+      return "a used line lacks one of its five numbers.";
     }
+    result = kCosyCoefficientRefused;
+    return Format("a map coefficient is not a finite number %s in mm and mrad.",
+                  kMatrixElementRange.Describe().c_str());
   }
   return {};
 }
+
+}  // namespace
 
 int ParseCosyExponent(const std::string& line, CosyIndices& indices, std::size_t* codeStart) {
   indices.fill(0);
@@ -89,65 +84,77 @@ int ParseCosyExponent(const std::string& line, CosyIndices& indices, std::size_t
   return order;
 }
 
-int ReadCosyMap(const std::string& text, BLOCK_Optic& block, MATRIX& target, int side, CosyCounters& counters) {
-  target.SetIdentity();
-  target.SetUnitFlag(kUnitCm);
-  SecondOrderMap& second = side == 0 ? block.OwnSecondOrder() : block.CumulativeSecondOrder();
-  for (OPTICAL_MATRIX& t : second) {
+CosyMap ReadCosyMap(const std::string& text, const std::string& path) {
+  CosyMap map;
+  map.first.SetUnitFlag(kUnitCm);
+  for (OPTICAL_MATRIX& t : map.second) {
     t.Zero();
     t.SetUnitFlag(kUnitCm);
   }
-  block.HighOrderTerms().Clear();
-  block.SetSecondOrder(false);
-  block.SetThirdOrder(false);
-
+  std::array<bool, kPhaseSpaceSize> columns{};
   std::istringstream lines(text);
   std::string line;
-  while (std::getline(lines, line)) {
+  for (int number = 1; std::getline(lines, line); ++number) {
     CosyIndices indices;
     std::size_t codeStart = 0;
     const int order = ParseCosyExponent(line, indices, &codeStart);
     if (order < 1 || order > kHighestOrder) continue;
-    ++counters.lines;
-    bool complete = true;
-    const auto values = ReadCoefficients(line.substr(0, codeStart), complete);
-    if (!complete) counters.status = -3;
+    ++map.lines;
+    std::array<double, kMapOutputs> values{};
+    CosyResult result = kCosyRead;
+    if (std::string fault = ReadCoefficients(line.substr(0, codeStart), order, indices, values, result);
+        !fault.empty())
+      return Refused(result, Format("%s, line %d: %s", path.c_str(), number, fault.c_str()));
     for (int s = 0; s < kMapOutputs; ++s) {
       const double v = values[s];
       if (order == 1) {
-        target(s, indices[0]) = v;
+        map.first(s, indices[0]) = v;
+        columns[indices[0]] = true;
       } else if (order == 2) {
-        second[s](indices[1], indices[0]) = v;
-        if (v != 0) ++counters.second;
+        map.second[s](indices[1], indices[0]) = v;
+        if (v != 0) ++map.nonZeroSecond;
       } else if (v != 0) {
         std::array<int, 6> factors{};
         std::copy(indices.begin(), indices.begin() + order, factors.begin());
         HighOrderElement term;
         term.Set(order, s, kUnitCm, factors, v);
-        block.HighOrderTerms().Add(term);
-        ++counters.higher;
+        map.higher.Add(term);
+        ++map.nonZeroHigher;
       }
     }
   }
-  return counters.status;
+  if (map.lines == 0) return Refused(kCosyNoLines, path + ": no line of a map.");
+  // A column of x, a, y, b or l without a line would be all zero: a singular map.
+  // The delta column is left out when the map has nothing in it.
+  for (int c = kX; c <= kL; ++c)
+    if (!columns[c])
+      return Refused(kCosyFirstOrderMissing,
+                     Format("%s: the first-order line of %c is missing.", path.c_str(), "xaybl"[c]));
+  return map;
+}
+
+void PutCosyMap(const CosyMap& map, BLOCK_Optic& block, MATRIX& target, int side) {
+  target = map.first;
+  (side == 0 ? block.OwnSecondOrder() : block.CumulativeSecondOrder()) = map.second;
+  block.HighOrderTerms() = map.higher;
+  block.SetSecondOrder(false);
+  block.SetThirdOrder(false);
 }
 
 int ReloadLinkedMap(BLOCK_Optic& block, std::string* fault) {
   std::string path = block.MatrixFileName();
   MakeAbsolutePath(path, JoinPath(gWorkDir, "files"));
   const auto text = ReadFileText(path, kMapFileLimit);
-  if (!text) return -1;
-  if (std::string refused = CosyMapFault(*text, path); !refused.empty()) {
-    if (fault) *fault = std::move(refused);
-    return kCosyCoefficientRefused;
+  if (!text) return kCosyNoFile;
+  const CosyMap map = ReadCosyMap(*text, path);
+  if (map.result != kCosyRead) {
+    if (fault) *fault = map.fault;
+    return map.result;
   }
-  CosyCounters counters;
-  ReadCosyMap(*text, block, block.OwnMatrix(), 0, counters);
-  if (counters.lines == 0) return -2;
-  if (counters.status == -3) return -3;
-  block.SetSecondOrder(counters.second > 0);
-  block.SetThirdOrder(counters.second > 0 && counters.higher > 0);
-  return counters.lines;
+  PutCosyMap(map, block, block.OwnMatrix(), 0);
+  block.SetSecondOrder(map.nonZeroSecond > 0);
+  block.SetThirdOrder(map.nonZeroSecond > 0 && map.nonZeroHigher > 0);
+  return map.lines;
 }
 
 }  // namespace zefa

@@ -6,18 +6,18 @@
 // to 9 digits, the first six the powers of x, a, y, b, l, delta (0 to 5 each),
 // any further digits 0. Lines of order 1 fill a first-order matrix, order 2 the
 // second-order matrices, orders 3 to 5 the block's high-order terms; all other
-// lines are skipped. Coefficients are taken as they stand, in cm and mrad; a
-// map with one that is not a finite number within kMapCoefficientRange
-// (foundation/quantity_ranges.h) is refused before anything is read.
+// lines are skipped. Coefficients are taken as they stand, in cm and mrad.
+//
+// A map is read whole into a CosyMap before any block sees it: a map with a
+// fault is refused and the block keeps what it held.
 
 #include <array>
 #include <string>
 
 #include "beamline/matrix.h"
+#include "beamline/optical_block.h"
 
 namespace zefa {
-
-class BLOCK_Optic;
 
 inline constexpr int kCosyIndexRoom = 10;
 using CosyIndices = std::array<int, kCosyIndexRoom>;
@@ -31,33 +31,43 @@ using CosyIndices = std::array<int, kCosyIndexRoom>;
 // receives the position of the code in the line.
 int ParseCosyExponent(const std::string& line, CosyIndices& indices, std::size_t* codeStart = nullptr);
 
-struct CosyCounters {
-  int lines = 0;   // used lines
-  int second = 0;  // non-zero second-order coefficients
-  int higher = 0;  // non-zero coefficients of orders 3 to 5
-  int status = 1;  // -3 when a used line lacked one of its five numbers (stored as 0)
+// Why a map is refused (the results of ReloadLinkedMap).
+enum CosyResult : int {
+  kCosyRead = 1,
+  kCosyNoFile = -1,
+  kCosyNoLines = -2,             // no used line
+  kCosyNumberMissing = -3,       // a used line lacks one of its five numbers
+  kCosyCoefficientRefused = -4,  // a coefficient, in mm and mrad, not a finite number within kMatrixElementRange
+  kCosyFirstOrderMissing = -5,   // no first-order line for one of x, a, y, b, l
 };
 
-// Why the map text of the file at `path` cannot be read: the first used line
-// with a coefficient that is not a finite number within kMapCoefficientRange,
-// named with the file, the line and the range. Empty when there is none.
-std::string CosyMapFault(const std::string& text, const std::string& path);
+// A map read from its text, in cm and mrad: the first-order matrix (the unit
+// matrix where the map has no line: the delta column), the second-order
+// matrices and the high-order terms.
+struct CosyMap {
+  int result = kCosyRead;
+  std::string fault;  // names the file and, for a line's fault, the line
+  OPTICAL_MATRIX first;
+  SecondOrderMap second;
+  HighOrderList higher;
+  int lines = 0;   // used lines
+  int nonZeroSecond = 0;
+  int nonZeroHigher = 0;  // of orders 3 to 5
+};
 
-// Reads the map text into the block: `target` becomes the unit matrix in cm and
-// takes the first order; the second-order matrices of the side (0 own, 1
-// cumulative) are zeroed in cm and take the second order; the high-order terms
-// are replaced; both order flags are cleared. Returns counters.status.
-int ReadCosyMap(const std::string& text, BLOCK_Optic& block, MATRIX& target, int side, CosyCounters& counters);
+// Reads the map text of the file at `path`. The bound of the coefficients is
+// the one of the document rows they fill, in the mm the rows are kept in.
+CosyMap ReadCosyMap(const std::string& text, const std::string& path);
 
-// The result of ReloadLinkedMap for a map with a coefficient out of range.
-inline constexpr int kCosyCoefficientRefused = -4;
+// Puts a read map into the block: `target` takes the first order, the
+// second-order matrices of the side (0 own, 1 cumulative) the second order,
+// the high-order terms are replaced; the order flags are cleared.
+void PutCosyMap(const CosyMap& map, BLOCK_Optic& block, MATRIX& target, int side);
 
 // Rereads the block's linked map (its map-file name, relative to the "files"
 // folder of the work directory) into its own matrices and sets the order
-// flags. Returns the number of used lines, or -1 when the file cannot be read,
-// -2 when no line was used, -3 when a used line lacked a number, or
-// kCosyCoefficientRefused, with the block unchanged and `fault` from
-// CosyMapFault, when a coefficient is out of range.
+// flags. Returns the number of used lines, or a CosyResult with the block
+// unchanged and `fault` telling why.
 int ReloadLinkedMap(BLOCK_Optic& block, std::string* fault = nullptr);
 
 }  // namespace zefa

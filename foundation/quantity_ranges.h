@@ -5,6 +5,7 @@
 // (counts) takes no fraction.
 
 #include <limits>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -43,13 +44,13 @@ inline constexpr QuantityRange kPositiveRange{0, kInfinite, false, true, ""};
 // A scattering angle.
 inline constexpr QuantityRange kAngleRange{0, 180, true, true, "deg"};
 // The same angle in mrad (an acceptance, a half angle).
-inline constexpr QuantityRange kAngleMradRange{0, 3141.59, true, true, "mrad"};
+inline constexpr QuantityRange kAngleMradRange{0, 1000 * std::numbers::pi, true, true, "mrad"};
 // The bending angle of a dipole, signed by the side it bends to.
 inline constexpr QuantityRange kBendingAngleRange{-180, 180, true, true, "deg"};
 // The angle between the faces of a wedge, signed by the side it thickens to.
-inline constexpr QuantityRange kWedgeAngleRange{-1570.8, 1570.8, false, false, "mrad"};
+inline constexpr QuantityRange kWedgeAngleRange{-500 * std::numbers::pi, 500 * std::numbers::pi, false, false, "mrad"};
 // The angle of a direction against the beam axis, in mrad.
-inline constexpr QuantityRange kDirectionMradRange{-1570.8, 1570.8, false, false, "mrad"};
+inline constexpr QuantityRange kDirectionMradRange{-500 * std::numbers::pi, 500 * std::numbers::pi, false, false, "mrad"};
 // The tilt of a layer against the beam.
 inline constexpr QuantityRange kTiltAngleRange{0, 90, true, false, "deg"};
 // A radius of curvature.
@@ -87,9 +88,6 @@ inline constexpr QuantityRange kMultipoleFieldRange{-100, 100, true, true, "kG"}
 inline constexpr QuantityRange kFieldFactorRange{0, 10, false, true, ""};
 // A number of the error-of-mean data (value, weight or error): its fourth powers and their sums stay finite.
 inline constexpr QuantityRange kMeanDataRange{-1e50, 1e50, true, true, ""};
-// A coefficient of a transfer map read from a file (cm, mrad): a real map's stay far inside, and one of
-// them times a coordinate of 1e3 to the fifth power stays finite.
-inline constexpr QuantityRange kMapCoefficientRange{-1e12, 1e12, true, true, ""};
 
 // The charge Z of a component of a material and its number of atoms.
 inline constexpr QuantityRange kComponentZRange{1, 103, true, true, "", true};
@@ -109,7 +107,9 @@ inline constexpr QuantityRange kAsymmetryRange{-100, 100, true, true, "%"};
 inline constexpr QuantityRange kDocumentNumberRange{-1e20, 1e20, true, true, ""};
 // A whole number of a document: what an int holds.
 inline constexpr QuantityRange kDocumentWholeNumberRange{-2147483648.0, 2147483647.0, true, true, "", true};
-// An element of a transfer matrix, of first or second order.
+// An element of a transfer matrix, of first or second order, or a coefficient of a transfer map (mm,
+// mrad): a real map's stay far inside, and one of them times a coordinate of 1e3 to the fifth power
+// stays finite.
 inline constexpr QuantityRange kMatrixElementRange{-1e10, 1e10, true, true, ""};
 // A magnetic rigidity of a block, signed by the side it bends to.
 inline constexpr QuantityRange kBlockRigidityRange{-1e6, 1e6, true, true, "Tm"};
@@ -132,6 +132,14 @@ QuantityRange CommonRange(const QuantityRange& a, const QuantityRange& b);
 
 // The same range in another unit.
 constexpr QuantityRange InUnit(QuantityRange range, std::string_view unit) {
+  range.unit = unit;
+  return range;
+}
+// The same quantities in a unit in which they read `factor` times their number (a range of mm
+// shown in cm: 0.1).
+constexpr QuantityRange InUnit(QuantityRange range, std::string_view unit, double factor) {
+  range.lo *= factor;
+  range.hi *= factor;
   range.unit = unit;
   return range;
 }

@@ -97,50 +97,45 @@ TEST_F(RenewalReportTest, LineWithoutLinksGivesTheHeaderAndZeroCounts) {
             Joined(HeadLines(87, kCosyHeader), {"Number of links: 0      Number of good links: 0"}));
 }
 
+// Each link is reported by its result; a refused map is followed by a line
+// naming the file and why, and its block keeps its matrix.
 TEST_F(RenewalReportTest, LinkedMapsAreReloadedAndReportedByResult) {
-  WriteMap("good.txt", " 1 0 0 0 0 100000\n 0 1 0 0 0 010000\n");
+  const std::string columns = " 0 1 0 0 0 010000\n 0 0 1 0 0 001000\n 0 0 0 1 0 000100\n 0 0 0 0 1 000010\n";
+  WriteMap("good.txt", " 1 0 0 0 0 100000\n" + columns);
   WriteMap("empty.txt", "nothing here\n");
   WriteMap("short.txt", " 1 2 100000\n");
+  WriteMap("huge.txt", " 1 0 0 0 0 100000\n 1e308 1 0 0 0 010000\n");
+  WriteMap("single.txt", " 1 0 0 0 0 100000\n");
   BLOCK_Optic* good = Linked(kDriftBlock, "Q1", "good.txt");
   good->OwnMatrix()(kX, kX) = 7;
   Linked(kDipoleBlock, "D1", "absent.txt");
   AddDrift(2.0);  // not linked
   Linked(kDipoleBlock, "D2", "empty.txt");
   Linked(kDriftBlock, "Q2", "short.txt");
-  Linked(kDriftBlock, "Off", "good.txt")->SetEnabled(false);
-
-  const std::vector<std::string> blocks = {
-      "Drift" + Blanks(7) + "\"Q1\"" + Blanks(15) + "2" + Blanks(27) + "good.txt",
-      "Dipole" + Blanks(6) + "\"D1\"" + Blanks(9) + "Link is broken! No file!" + Blanks(10) + "absent.txt",
-      "Dipole" + Blanks(6) + "\"D2\"" + Blanks(9) + "No COSY lines! Wrong file?" + Blanks(8) + "empty.txt",
-      "Drift" + Blanks(7) + "\"Q2\"" + Blanks(9) + "COSY line iterparetation error!" + Blanks(3) + "short.txt",
-      std::string(87, '-'),
-      " ",
-      "Number of links: 4      Number of good links: 1"};
-  EXPECT_EQ(UploadCosyMaps(kHead), Joined(HeadLines(87, kCosyHeader), blocks));
-  EXPECT_EQ(good->OwnMatrix()(kX, kX), 1);
-}
-
-// A map with a coefficient of 1e308 is refused: its line says so and the next
-// names the file, the line and the range; the block keeps its matrix.
-TEST_F(RenewalReportTest, MapWithACoefficientOutOfRangeIsRefusedAndTheBlockKeepsItsMatrix) {
-  WriteMap("huge.txt", " 1 0 0 0 0 100000\n 1e308 1 0 0 0 010000\n");
-  WriteMap("good.txt", " 1 0 0 0 0 100000\n");
-  BLOCK_Optic* huge = Linked(kDipoleBlock, "D1", "huge.txt");
+  BLOCK_Optic* huge = Linked(kDipoleBlock, "D3", "huge.txt");
   huge->OwnMatrix()(kX, kX) = 7;
   huge->OwnMatrix()(kX, kA) = 3;
   const OPTICAL_MATRIX before = huge->OwnMatrix();
-  Linked(kDriftBlock, "Q1", "good.txt");
+  Linked(kDriftBlock, "Q3", "single.txt");
+  Linked(kDriftBlock, "Off", "good.txt")->SetEnabled(false);
 
-  const std::string path = (std::filesystem::path(folder_.Path()) / "files" / "huge.txt").string();
+  const std::string files = (std::filesystem::path(folder_.Path()) / "files").string() + "/";
   const std::vector<std::string> blocks = {
-      "Dipole" + Blanks(6) + "\"D1\"" + Blanks(9) + "Coefficient out of range!" + Blanks(9) + "huge.txt",
-      path + ", line 2: a map coefficient is not a finite number from -1e+12 to 1e+12.",
-      "Drift" + Blanks(7) + "\"Q1\"" + Blanks(15) + "1" + Blanks(27) + "good.txt",
+      "Drift" + Blanks(7) + "\"Q1\"" + Blanks(15) + "5" + Blanks(27) + "good.txt",
+      "Dipole" + Blanks(6) + "\"D1\"" + Blanks(9) + "Link is broken! No file!" + Blanks(10) + "absent.txt",
+      "Dipole" + Blanks(6) + "\"D2\"" + Blanks(9) + "No COSY lines! Wrong file?" + Blanks(8) + "empty.txt",
+      files + "empty.txt: no line of a map.",
+      "Drift" + Blanks(7) + "\"Q2\"" + Blanks(9) + "COSY line iterparetation error!" + Blanks(3) + "short.txt",
+      files + "short.txt, line 1: a used line lacks one of its five numbers.",
+      "Dipole" + Blanks(6) + "\"D3\"" + Blanks(9) + "Coefficient out of range!" + Blanks(9) + "huge.txt",
+      files + "huge.txt, line 2: a map coefficient is not a finite number from -1e+10 to 1e+10 in mm and mrad.",
+      "Drift" + Blanks(7) + "\"Q3\"" + Blanks(9) + "First order lines missing!" + Blanks(8) + "single.txt",
+      files + "single.txt: the first-order line of a is missing.",
       std::string(87, '-'),
       " ",
-      "Number of links: 2      Number of good links: 1"};
+      "Number of links: 6      Number of good links: 1"};
   EXPECT_EQ(UploadCosyMaps(kHead), Joined(HeadLines(87, kCosyHeader), blocks));
+  EXPECT_EQ(good->OwnMatrix()(kX, kX), 1);
   for (int row = 0; row < 6; ++row)
     for (int column = 0; column < 6; ++column) EXPECT_EQ(huge->OwnMatrix()(row, column), before(row, column));
 }

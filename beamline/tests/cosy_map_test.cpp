@@ -51,44 +51,87 @@ class CosyMapTest : public LineTest {
   BLOCK_Optic* block_ = nullptr;
 };
 
+// The first-order lines of a, y, b and l, which every map below needs beside its own.
+constexpr const char* kOtherColumns =
+    " 0 1 0 0 0 010000\n 0 0 1 0 0 001000\n 0 0 0 1 0 000100\n 0 0 0 0 1 000010\n";
+
+std::string WithColumns(const std::string& lines) { return kOtherColumns + lines; }
+
 constexpr const char* kMap =
     "     I  COEFFICIENT            ORDER EXPONENTS\n"
     "  0.5000000E+00 -0.2000000E+01  0.0000000E+00  0.0000000E+00  0.1000000E+01 100000\n"
     "  0.1000000E+01  0.3000000E+00  0.0000000E+00  0.0000000E+00  0.0000000E+00 010000\n"
+    "  0.0000000E+00  0.0000000E+00  0.1000000E+01  0.0000000E+00  0.0000000E+00 001000\n"
+    "  0.0000000E+00  0.0000000E+00  0.0000000E+00  0.1000000E+01  0.0000000E+00 000100\n"
+    "  0.0000000E+00  0.0000000E+00  0.0000000E+00  0.0000000E+00  0.1000000E+01 000010\n"
     "  0.7000000E+00  0.1100000E+01  0.2000000E+00  0.0000000E+00  0.3000000E+00 110000\n"
     "  0.9000000E+00  0.0000000E+00  0.0000000E+00  0.0000000E+00  0.4000000E+00 300000\n"
     "  ------------------------------------------------------------------------------\n";
 
-TEST_F(CosyMapTest, FillsEachOrderWhereItBelongs) {
-  OPTICAL_MATRIX target;
-  CosyCounters counters;
-  EXPECT_EQ(ReadCosyMap(kMap, *block_, target, 0, counters), 1);
-  EXPECT_EQ(counters.lines, 4);
-  EXPECT_EQ(target.UnitFlag(), kUnitCm);
+TEST(CosyMap, FillsEachOrderWhereItBelongs) {
+  const CosyMap map = ReadCosyMap(kMap, "map.txt");
+  ASSERT_EQ(map.result, kCosyRead) << map.fault;
+  EXPECT_EQ(map.lines, 7);
+  EXPECT_EQ(map.first.UnitFlag(), kUnitCm);
   const double columnX[] = {0.5, -2.0, 0, 0, 1.0};
-  for (int s = 0; s < 5; ++s) EXPECT_EQ(target(s, kX), columnX[s]);
-  EXPECT_EQ(target(kX, kA), 1.0);
-  EXPECT_EQ(target(kDelta, kDelta), 1.0);
+  for (int s = 0; s < 5; ++s) EXPECT_EQ(map.first(s, kX), columnX[s]);
+  EXPECT_EQ(map.first(kX, kA), 1.0);
+  EXPECT_EQ(map.first(kDelta, kDelta), 1.0);  // no delta line: the unit column
   const double rowAColumnX[] = {0.7, 1.1, 0.2, 0, 0.3};
-  for (int s = 0; s < 5; ++s) EXPECT_EQ(block_->OwnSecondOrder()[s](kA, kX), rowAColumnX[s]) << s;
-  EXPECT_EQ(counters.second, 4);
-  ASSERT_EQ(block_->HighOrderTerms().GetCount(), 2);
-  const HighOrderElement& first = *block_->HighOrderTerms().begin();
+  for (int s = 0; s < 5; ++s) EXPECT_EQ(map.second[s](kA, kX), rowAColumnX[s]) << s;
+  EXPECT_EQ(map.second[kX].UnitFlag(), kUnitCm);
+  EXPECT_EQ(map.nonZeroSecond, 4);
+  ASSERT_EQ(map.higher.GetCount(), 2);
+  const HighOrderElement& first = *map.higher.begin();
   EXPECT_EQ(first.order, 3);
   EXPECT_EQ(first.output, kX);
   EXPECT_EQ(first.factors[0] + first.factors[1] + first.factors[2], 0);
   EXPECT_EQ(first.unit, kUnitCm);
   EXPECT_EQ(first.coefficient, 0.9);
-  EXPECT_EQ(counters.higher, 2);
+  EXPECT_EQ(map.nonZeroHigher, 2);
 }
 
-TEST_F(CosyMapTest, MissingNumbersAreStoredAsZero) {
-  OPTICAL_MATRIX target;
-  CosyCounters counters;
-  EXPECT_EQ(ReadCosyMap("  0.5 0.25 001000\n", *block_, target, 0, counters), -3);
-  EXPECT_EQ(target(kX, kY), 0.5);
-  EXPECT_EQ(target(kA, kY), 0.25);
-  EXPECT_EQ(target(kY, kY), 0);
+// A map is refused whole, naming the file and what is wrong; its coefficients
+// are bounded in the mm and mrad the document keeps them in, so x|a (mm/mrad,
+// ten times its cm value) ends at 1e9 in the map, x|x at 1e10.
+TEST(CosyMap, MapsWithAFaultAreRefused) {
+  const std::string range = ": a map coefficient is not a finite number from -1e+10 to 1e+10 in mm and mrad.";
+  const struct {
+    std::string map;
+    CosyResult result;
+    std::string fault;
+  } cases[] = {
+      {"nothing here\n 1 2 3 4 5 000000\n", kCosyNoLines, "m.txt: no line of a map."},
+      {WithColumns(" 0.5 0.25 100000\n"), kCosyNumberMissing, "m.txt, line 5: a used line lacks one of its five numbers."},
+      {WithColumns(" 1 0 0 0 0 100000\n 1 x 0 0 0 200000\n"), kCosyNumberMissing,
+       "m.txt, line 6: a used line lacks one of its five numbers."},
+      {" 1 0 0 0 0 100000\n", kCosyFirstOrderMissing, "m.txt: the first-order line of a is missing."},
+      {" 1 0 0 0 0 100000\n 0 1 0 0 0 010000\n 0 0 1 0 0 001000\n 0 0 0 1 0 000100\n 0 0 0 0 1 000001\n",
+       kCosyFirstOrderMissing, "m.txt: the first-order line of l is missing."},
+      {WithColumns(" 1e308 0 0 0 0 100000\n"), kCosyCoefficientRefused, "m.txt, line 5" + range},
+      {"header 1e308\n" + WithColumns(" 1 0 0 0 -1.000001e10 100000\n"), kCosyCoefficientRefused,
+       "m.txt, line 6" + range},
+      {WithColumns(" 1 inf 0 0 0 100000\n"), kCosyCoefficientRefused, "m.txt, line 5" + range},
+      {WithColumns(" 1 0 0 0 0 100000\n 0 0 nan 0 0 002000\n"), kCosyCoefficientRefused, "m.txt, line 6" + range},
+      {WithColumns(" 1 0 0 0 1e400 100000\n"), kCosyCoefficientRefused, "m.txt, line 5" + range},
+      {WithColumns(" 1 0 0 0 0 100000\n 0 0 0 0 1.000001e9 010000\n"), kCosyCoefficientRefused,
+       "m.txt, line 6" + range},
+      {WithColumns(" 1 0 0 0 0 100000\n 0 0 0 -1e13 0 050000\n"), kCosyCoefficientRefused, "m.txt, line 6" + range},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.map);
+    const CosyMap map = ReadCosyMap(c.map, "m.txt");
+    EXPECT_EQ(map.result, c.result);
+    EXPECT_EQ(map.fault, c.fault);
+  }
+  // The ends of the range are taken.
+  const CosyMap ends = ReadCosyMap(" 1e10 1e8 0 0 -1e10 100000\n 0 0 0 0 1e9 010000\n 0 0 1 0 0 001000\n"
+                                   " 0 0 0 1 0 000100\n 0 0 0 0 1 000010\n 1e9 0 0 0 0 000001\n",
+                                   "m.txt");
+  ASSERT_EQ(ends.result, kCosyRead) << ends.fault;
+  EXPECT_EQ(ends.first(kX, kX), 1e10);
+  EXPECT_EQ(ends.first(kL, kA), 1e9);
+  EXPECT_EQ(ends.first(kX, kDelta), 1e9);
 }
 
 class LinkedMapTest : public CosyMapTest {
@@ -105,10 +148,10 @@ class LinkedMapTest : public CosyMapTest {
     std::filesystem::remove_all(folder_);
     CosyMapTest::TearDown();
   }
-  int Reload(const std::string& text) {
+  int Reload(const std::string& text, std::string* fault = nullptr) {
     std::ofstream(folder_ / "files" / "map.txt") << text;
     block_->SetMatrixFileName("map.txt");
-    return ReloadLinkedMap(*block_);
+    return ReloadLinkedMap(*block_, fault);
   }
   std::filesystem::path folder_;
   std::string saved_;
@@ -116,80 +159,77 @@ class LinkedMapTest : public CosyMapTest {
 
 TEST_F(LinkedMapTest, ResultCodesAndOrderFlags) {
   block_->SetMatrixFileName("absent.txt");
-  EXPECT_EQ(ReloadLinkedMap(*block_), -1);
-  EXPECT_EQ(Reload("nothing here\n"), -2);
-  EXPECT_EQ(Reload(" 1 2 100000\n"), -3);
+  EXPECT_EQ(ReloadLinkedMap(*block_), kCosyNoFile);
 
-  EXPECT_EQ(Reload(" 1 0 0 0 0 100000\n"), 1);
+  EXPECT_EQ(Reload(WithColumns(" 1 0 0 0 0 100000\n")), 5);
   EXPECT_FALSE(block_->HasSecondOrder());
   EXPECT_FALSE(block_->HasThirdOrder());
   EXPECT_EQ(block_->OwnMatrix()(kX, kX), 1);
 
-  EXPECT_EQ(Reload(" 2 0 0 0 0 100000\n 1 0 0 0 0 200000\n"), 2);
+  EXPECT_EQ(Reload(WithColumns(" 2 0 0 0 0 100000\n 1 0 0 0 0 200000\n")), 6);
   EXPECT_TRUE(block_->HasSecondOrder());
   EXPECT_FALSE(block_->HasThirdOrder());
   EXPECT_EQ(block_->OwnMatrix()(kX, kX), 2);
 
-  EXPECT_EQ(Reload(" 1 0 0 0 0 100000\n 1 0 0 0 0 040000\n"), 2);
+  EXPECT_EQ(Reload(WithColumns(" 1 0 0 0 0 100000\n 1 0 0 0 0 040000\n")), 6);
   EXPECT_FALSE(block_->HasSecondOrder());
   EXPECT_FALSE(block_->HasThirdOrder());
 
-  EXPECT_EQ(Reload(" 1 0 0 0 0 002000\n 1 0 0 0 0 040000\n"), 2);
+  EXPECT_EQ(Reload(WithColumns(" 1 0 0 0 0 100000\n 1 0 0 0 0 002000\n 1 0 0 0 0 040000\n")), 7);
   EXPECT_TRUE(block_->HasSecondOrder());
   EXPECT_TRUE(block_->HasThirdOrder());
   // Folders of names written on Windows.
   std::filesystem::create_directories(folder_ / "files" / "maps");
-  std::ofstream(folder_ / "files" / "maps" / "m.txt") << " 3 0 0 0 0 100000\n";
+  std::ofstream(folder_ / "files" / "maps" / "m.txt") << WithColumns(" 3 0 0 0 0 100000\n");
   block_->SetMatrixFileName("maps\\m.txt");
-  EXPECT_EQ(ReloadLinkedMap(*block_), 1);
+  EXPECT_EQ(ReloadLinkedMap(*block_), 5);
   EXPECT_EQ(block_->OwnMatrix()(kX, kX), 3);
 }
 
-// A coefficient that is not a finite number within the range of map
-// coefficients refuses the whole map, naming the file and the line; the block
-// keeps its matrices and order flags.
-TEST_F(LinkedMapTest, CoefficientOutOfRangeIsRefusedAndTheBlockKeepsItsMatrices) {
-  ASSERT_EQ(Reload(" 2 0 0 0 0 100000\n 1 0 0 0 0 200000\n 1 0 0 0 0 040000\n"), 3);
+// Whatever refuses a map, the block keeps its matrices, terms and order flags.
+TEST_F(LinkedMapTest, AFailedReloadLeavesTheBlockAsItWas) {
+  ASSERT_EQ(Reload(WithColumns(" 2 0.5 0 0 0 100000\n 1 0 0 0 0 200000\n 1 0 0 0 0 040000\n")), 7);
+  block_->OwnMatrix()(kY, kB) = 4;
+  const OPTICAL_MATRIX first = block_->OwnMatrix();
+  const SecondOrderMap second = block_->OwnSecondOrder();
   const std::string path = (folder_ / "files" / "map.txt").string();
   const struct {
-    const char* map;
-    int line;
+    std::string map;
+    int result;
+    std::string fault;
   } cases[] = {
-      {" 1e308 0 0 0 0 100000\n", 1},
-      {"header 1e308\n 1 0 0 0 0 100000\n 0 1 0 0 -1.000001e12 010000\n", 3},
-      {" 1 0 0 0 0 100000\n 1 inf 0 0 0 200000\n", 2},
-      {" 1 0 0 0 0 100000\n 0 0 0 0 0 200000\n 0 0 nan 0 0 002000\n", 3},
-      {" 1 0 0 0 1e400 100000\n", 1},
-      {" 1 0 0 0 0 100000\n 0 0 0 -1e13 0 500000\n", 2},
+      {"nothing here\n", kCosyNoLines, path + ": no line of a map."},
+      {WithColumns(" 1 2 100000\n"), kCosyNumberMissing, path + ", line 5: a used line lacks one of its five numbers."},
+      {WithColumns(" 1 0 0 0 0 100000\n 1e308 0 0 0 0 200000\n"), kCosyCoefficientRefused,
+       path + ", line 6: a map coefficient is not a finite number from -1e+10 to 1e+10 in mm and mrad."},
+      {" 3 0 0 0 0 100000\n", kCosyFirstOrderMissing, path + ": the first-order line of a is missing."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.map);
-    std::ofstream(folder_ / "files" / "map.txt") << c.map;
     std::string fault;
-    EXPECT_EQ(ReloadLinkedMap(*block_, &fault), kCosyCoefficientRefused);
-    EXPECT_EQ(fault, path + ", line " + std::to_string(c.line) +
-                         ": a map coefficient is not a finite number from -1e+12 to 1e+12.");
-    EXPECT_EQ(block_->OwnMatrix()(kX, kX), 2);
+    EXPECT_EQ(Reload(c.map, &fault), c.result);
+    EXPECT_EQ(fault, c.fault);
+    for (int i = 0; i < kPhaseSpaceSize; ++i)
+      for (int j = 0; j < kPhaseSpaceSize; ++j) {
+        EXPECT_EQ(block_->OwnMatrix()(i, j), first(i, j));
+        for (int k = 0; k < kPhaseSpaceSize; ++k) EXPECT_EQ(block_->OwnSecondOrder()[k](i, j), second[k](i, j));
+      }
     EXPECT_EQ(block_->OwnMatrix().UnitFlag(), kUnitCm);
-    EXPECT_EQ(block_->OwnSecondOrder()[kX](kX, kX), 1);
     EXPECT_TRUE(block_->HasSecondOrder());
     EXPECT_TRUE(block_->HasThirdOrder());
-    EXPECT_EQ(block_->HighOrderTerms().GetCount(), 1);
+    ASSERT_EQ(block_->HighOrderTerms().GetCount(), 1);
+    EXPECT_EQ(block_->HighOrderTerms().begin()->coefficient, 1);
   }
-  // The ends of the range are taken.
-  EXPECT_EQ(Reload(" 1e12 -1e12 0 0 0 100000\n"), 1);
-  EXPECT_EQ(block_->OwnMatrix()(kX, kX), 1e12);
-  EXPECT_EQ(block_->OwnMatrix()(kA, kX), -1e12);
-  EXPECT_EQ(CosyMapFault(" 1e12 -1e12 0 0 0 100000\n", path), "");
 }
 
 TEST_F(CosyMapTest, SurvivesMutatedMaps) {
   for (const std::string& text : testing::MutatedInputs(kMap, 1000)) {
+    const CosyMap map = ReadCosyMap(text, "m.txt");
+    EXPECT_EQ(map.result == kCosyRead, map.fault.empty());
+    if (map.result != kCosyRead) continue;
+    EXPECT_LE(map.lines, 14);
     OPTICAL_MATRIX target;
-    CosyCounters counters;
-    const int status = ReadCosyMap(text, *block_, target, 1, counters);
-    EXPECT_TRUE(status == 1 || status == -3);
-    EXPECT_LE(counters.lines, 8);
+    PutCosyMap(map, *block_, target, 1);
   }
 }
 

@@ -228,27 +228,26 @@ void TBlockOpticMatrixDlg::ImportCosyMap() {
     User().MessageBox("Can't open the matrix file to read!", path, mb::kOk | mb::kIconError);
     return;
   }
-  if (const std::string fault = CosyMapFault(*text, path); !fault.empty()) {
-    User().MessageBox(fault, path, mb::kOk | mb::kIconError);
+  const CosyMap map = ReadCosyMap(*text, path);
+  if (map.result != kCosyRead) {
+    User().MessageBox(map.fault, path, mb::kOk | mb::kIconError);
     return;
   }
   if (unit_ != kUnitCm) ConvertMatrices(kUnitCm);
-  CosyCounters counters;
-  ReadCosyMap(*text, block_, matrices_[0], 0, counters);
-  if (counters.lines > 0 && counters.status > 0 &&
-      User().MessageBox("Do you want to keep this link for following updates?", "Link ?",
+  PutCosyMap(map, block_, matrices_[0], 0);
+  if (User().MessageBox("Do you want to keep this link for following updates?", "Link ?",
                         mb::kYesNo | mb::kIconQuestion) == kIdYes) {
     MakeRelativePath(path, FilesFolder());
     block_.SetMatrixFileName(path.c_str());
     ShowLink();
   }
-  if (!secondOrder_ && counters.second > 0) {
+  if (!secondOrder_ && map.nonZeroSecond > 0) {
     secondOrder_ = true;
     SetChecked(kNoSecondOrderRadio, false);
     SetChecked(kSecondOrderRadio);
     ShowSecondOrderButtons();
   }
-  if (counters.second > 0 && counters.higher > 0) block_.SetThirdOrder(true);
+  if (map.nonZeroSecond > 0 && map.nonZeroHigher > 0) block_.SetThirdOrder(true);
   {
     auto quiet = SuspendNotifications();
     FillGrid(0);
@@ -279,6 +278,7 @@ void TBlockOpticMatrixDlg::EditSecondOrder(int side, int k) {
                                      kTransportLetters[k]);
   using Mode = TOpticMatrixSimpleCancelDlg::Mode;
   TOpticMatrixSimpleCancelDlg dialog(this, matrix, caption, side == 0 ? Mode::kLowerTriangle : Mode::kReadOnlyMode, 0);
+  dialog.SetSecondOrderOutput(k);
   if (dialog.Execute() == kIdOk) map[k] = matrix;
 }
 

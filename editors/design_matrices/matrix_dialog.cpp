@@ -34,12 +34,11 @@ TMatrixBaseDlg::TMatrixBaseDlg(QWidget* parent, int dimension, const MATRIX* mat
     m.SetIdentity();
   }
   if (matrix != nullptr) matrices_[0].CopyFrom(*matrix);
-  for (int grid = 0; grid < matrixCount_; ++grid)
+  for (int grid = 0; grid < matrixCount_; ++grid) {
     for (int i = 0; i < kGridSize; ++i)
-      for (int j = 0; j < kGridSize; ++j) {
-        SetNumberField(CellId(grid, i, j), Format("Element %d%d", i + 1, j + 1), kAnyNumber);
-        SetTextLimit(CellId(grid, i, j), 40);
-      }
+      for (int j = 0; j < kGridSize; ++j) SetTextLimit(CellId(grid, i, j), 40);
+    SetCellRanges(grid);
+  }
   matrixFiles_.filter = "Matrices (*.mat)|*.mat|";
   matrixFiles_.defaultExtension = "*";
   OnCommand(kInvertFirstButton, [this] { Invert(0); });
@@ -63,11 +62,24 @@ void TMatrixBaseDlg::ShowCells(int grid) {
     for (int j = 0; j < kGridSize; ++j) ShowControl(CellId(grid, i, j), i < n_ && j < n_);
 }
 
+void TMatrixBaseDlg::SetCellRanges(int grid, int kind, int output) {
+  // What one of the grid's unit is in mm, element by element.
+  MATRIX perMillimetre(kGridSize, kGridSize);
+  for (int i = 0; i < kGridSize; ++i)
+    for (int j = 0; j < kGridSize; ++j) perMillimetre(i, j) = 1;
+  perMillimetre.SetUnitFlag(matrices_[grid].UnitFlag());
+  MATRIX::SetLengthUnit(perMillimetre, kUnitMm, kind, output);
+  for (int i = 0; i < kGridSize; ++i)
+    for (int j = 0; j < kGridSize; ++j)
+      SetNumberField(CellId(grid, i, j), Format("Element %d%d", i + 1, j + 1),
+                     InUnit(kMatrixElementRange, "", 1 / perMillimetre(i, j)));
+}
+
 void TMatrixBaseDlg::ReadGrid(int grid) {
   if (!IsReady()) return;
   MATRIX& m = matrices_[grid];
   for (int i = 0; i < n_; ++i)
-    for (int j = 0; j < n_; ++j) m(i, j) = CellDouble(Text(CellId(grid, i, j)));
+    for (int j = 0; j < n_; ++j) m(i, j) = FieldNumber(CellId(grid, i, j)).value_or(m(i, j));
   ShowDeterminant(grid);
 }
 

@@ -53,7 +53,10 @@ class TMatrixBaseDlg : public Dialog {
   // Prints the matrix into its grid and shows its determinant.
   virtual void FillGrid(int grid);
 
-  // Grid -> matrix (only when ready), then the determinant.
+  // The cells of the grid take the document's range of matrix elements (kept in mm), in the
+  // unit of the grid's matrix: kind and output as in MATRIX::SetLengthUnit.
+  void SetCellRanges(int grid, int kind = kFirstOrderMatrix, int output = 0);
+  // Grid -> matrix (only when ready; a refused cell keeps its element), then the determinant.
   void ReadGrid(int grid);
   void ShowDeterminant(int grid);
   // N clamped to 2..6; a new N makes every matrix the unit matrix of that size.

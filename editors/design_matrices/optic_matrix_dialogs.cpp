@@ -73,6 +73,7 @@ void TOpticMatrixSimpleDlg::ConvertMatrices(int unit) {
   auto quiet = SuspendNotifications();
   for (int grid = 0; grid < matrixCount_; ++grid) {
     MATRIX::SetLengthUnit(matrices_[grid], unit, kFirstOrderMatrix);
+    SetCellRanges(grid);
     FillGrid(grid);
   }
   unit_ = unit;

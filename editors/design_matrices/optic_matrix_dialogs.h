@@ -67,6 +67,8 @@ class TOpticMatrixSimpleCancelDlg : public TOpticMatrixSimpleDlg {
   // unitFree 0 fixes the unit to that of the matrix.
   TOpticMatrixSimpleCancelDlg(QWidget* parent, MATRIX& matrix, const std::string& caption, int mode, int unitFree,
                               int resourceId = kSimpleMatrixOkCancelDialog);
+  // The matrix is the second-order one of this output: its cells take that matrix's ranges.
+  void SetSecondOrderOutput(int output) { SetCellRanges(0, kSecondOrderMatrix, output); }
 
  protected:
   void SetupWindow() override;

@@ -271,7 +271,8 @@ TEST_F(BlockMatrixDialogTest, CancelAfterAnImportRestoresEverything) {
   second_->SetMatrixFileName("old.map");
   const MATRIX own = second_->OwnMatrix();
   const std::string map = WriteFile("files/new.map",
-                                    " 2 0 0 0 0 100000\n 0.5 0 0 0 0 200000\n 0.25 0 0 0 0 300000\n");
+                                    " 2 0 0 0 0 100000\n 0 1 0 0 0 010000\n 0 0 1 0 0 001000\n 0 0 0 1 0 000100\n"
+                                    " 0 0 0 0 1 000010\n 0.5 0 0 0 0 200000\n 0.25 0 0 0 0 300000\n");
   {
     TBlockOpticMatrixDlg dialog(nullptr, *second_, beam_);
     dialog.show();
@@ -305,7 +306,8 @@ TEST_F(BlockMatrixDialogTest, ImportOfAMapWithACoefficientOutOfRangeIsRefused) {
   user_.Dialogs().QueueFileName(map);
   ClickControl(dialog, 1393);
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].text, map + ", line 2: a map coefficient is not a finite number from -1e+12 to 1e+12.");
+  EXPECT_EQ(Messages()[0].text,
+            map + ", line 2: a map coefficient is not a finite number from -1e+10 to 1e+10 in mm and mrad.");
   EXPECT_EQ(dialog.Unit(), unit);
   ExpectNear(dialog.Matrix(0), shown, 0);
   EXPECT_EQ(second_->MatrixFileName(), "");
