@@ -453,17 +453,18 @@ DocumentReadResult ReadExperimentFile(const std::string& path, bool configOnly) 
   return result;
 }
 
-int ReadPartialSettings(const std::string& path) {
-  std::optional<std::string> text = ReadFileText(path);
-  if (!text) return -1;
+DocumentReadResult ReadPartialSettings(const std::string& path) {
+  std::string why;
+  std::optional<std::string> text = ReadFileText(path, kMaxReadFileBytes, &why);
+  if (!text) return {-2, "The file cannot be read: " + why};
   const DocumentText document(std::move(*text));
-  if (document.Check()) return -1;
+  if (std::optional<std::string> error = document.Check()) return {-1, *error};
   KeyTable table = BuildMainKeyTable(MainTableMode::kPartialModels);
-  if (ParseSections(table, document, false, false).fault) return -1;
+  if (const SectionsRead read = ParseSections(table, document, false, false); read.fault) return {-1, *read.fault};
   gReadVersionCode = kPartialSettingsVersion;
   ParseSections(table, document, false, true);
   gReadVersionCode = kCurrentDocumentVersion;
-  return 1;
+  return {};
 }
 
 }  // namespace zefa

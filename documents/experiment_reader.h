@@ -79,7 +79,7 @@ void ResetExperimentDefaults(int pointCount, int chargeStatePointCount);
 void ApplyPointCounts(int previousSecondaryPoints);
 
 // Reads only the fission, evaporation and abrasion-fission settings of a
-// document; -1 when it cannot be read or is refused, else 1.
-int ReadPartialSettings(const std::string& path);
+// document; a refused or unreadable one changes nothing and says why.
+DocumentReadResult ReadPartialSettings(const std::string& path);
 
 }  // namespace zefa

@@ -297,7 +297,11 @@ void TAbrasionFissionDlg::Load() {
   data.filter = "ZEFA++ files (*.zpp)|*.zpp|";
   data.defaultExtension = "zpp";
   data.initialFolder = JoinPath(gWorkDir, "files");
-  if (!ChooseFileToOpen(data) || ReadPartialSettings(data.fileName) <= 0) return;
+  if (!ChooseFileToOpen(data)) return;
+  if (const DocumentReadResult read = ReadPartialSettings(data.fileName); read.code < 0) {
+    User().MessageBox(data.fileName + "\n" + read.error, "Abrasion-Fission: the file is refused", mb::kIconError);
+    return;
+  }
   SetReady(false);
   ControlsFromOptions();
   SetReady(true);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <fstream>
 #include <string>
 
 #include "platform/ui/command_ids.h"
@@ -24,6 +25,7 @@
 #include "testing/page_renderings.h"
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
+#include "testing/test_paths.h"
 
 namespace zefa::ui {
 namespace {
@@ -243,6 +245,27 @@ TEST_F(FissionMechanismTest, AbrasionFissionOkMakesTheMaskFollowTheBoxes) {
   EXPECT_FALSE(FindControl<QAbstractButton>(restore, kAfUseBox)->isChecked());
   testing_support::SaveRenderings(restore, "abrasion_fission_restore");
   restore.close();
+}
+
+// Settings from a file that is not a document: the user is told why and nothing changes.
+TEST_F(FissionMechanismTest, AbrasionFissionLoadSaysWhyAFileIsRefused) {
+  gOptions->MainMechanism = kAbrasionFissionLow;
+  const std::string path = (testing::RunFolder() / "not_a_document.zpp").string();
+  std::ofstream(path) << "AbrasionFission\nEboundary1 = 20\n";
+  TAbrasionFissionDlg dialog(nullptr);
+  dialog.Create();
+  const double boundary = gOptions->AbrasionFissionEboundary[0];
+  const double cs = region_->Nucleus(0).GetCrossSection();
+  user_.Dialogs().QueueFileName(path);
+  ClickControl(dialog, kAfLoadButton);
+  ASSERT_EQ(Messages().size(), 1u);
+  const RecordingUserChannel::Message& message = Messages().back();
+  EXPECT_EQ(message.caption, "Abrasion-Fission: the file is refused");
+  EXPECT_EQ(message.text.rfind(path + "\n", 0), 0u) << message.text;
+  EXPECT_GT(message.text.size(), path.size() + 1);
+  EXPECT_EQ(gOptions->AbrasionFissionEboundary[0], boundary);
+  EXPECT_EQ(region_->Nucleus(0).GetCrossSection(), cs);
+  ClickControl(dialog, kIdCancel);
 }
 
 TEST_F(FissionMechanismTest, BarrierPotentialOfTheProjectile) {
