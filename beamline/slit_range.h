@@ -9,9 +9,22 @@
 // value to upper - 1, 3 move the upper value to lower + 1. The setters return true
 // when a value had to be moved; outside mode 1 every asymmetric range counts as moved.
 
+#include "foundation/quantity_ranges.h"
+
 namespace zefa {
 
 enum SlitRepair : int { kSwapInverted = 0, kKeepAsGiven = 1, kLowerBelowUpper = 2, kUpperAboveLower = 3 };
+
+// What a lower or an upper edge or bound may be set to with repair modes 2 and
+// 3: kSlitEdgeRange less the unit the other value of the pair is moved past it.
+constexpr QuantityRange SlitSettingRange(bool lower) {
+  QuantityRange range = kSlitEdgeRange;
+  if (lower)
+    range.hi -= 1;
+  else
+    range.lo += 1;
+  return range;
+}
 
 class SlitRange {
  public:

@@ -165,7 +165,7 @@ void TDOB::SelectTunedParameter() {
 
 void TDOB::TunedValueChanged(int row) {
   if (!IsReady() || valueError_ || row != selectedRow_) return;
-  rows_[row].value = CellDouble(Text(ValueId(row)));
+  if (const std::optional<double> value = FieldNumber(ValueId(row))) rows_[row].value = *value;
 }
 
 void TDOB::WriteRow(int row, const std::string& text) { SetText(ValueId(row), text); }

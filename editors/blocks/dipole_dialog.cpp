@@ -25,6 +25,7 @@ TBrhoDlg::TBrhoDlg(QWidget* parent, BLOCK_D& dipole, int resourceId)
   if (selectedRow_ >= 2) selectedRow_ = 0;
   const bool compensating = dipole.GetKind() == kCompDipBlock;
   for (int id : {kRadiusCell, kAngleCell}) SetTextLimit(id, 30);
+  SetNumberField(kTunedValueFirst, "Brho", kBlockRigidityRange);
   if (!compensating) {
     SetNumberField(kRadiusCell, "Radius", kRadiusRange);
     SetNumberField(kAngleCell, "Angle", kBendingAngleRange);
@@ -98,6 +99,9 @@ void TBrhoDlg::AngleChanged() {
 
 void TBrhoDlg::ShowLength() {
   SetText(kLengthField, valueError_ ? std::string() : Format("%.4f", dipole_.GeometricLength()));
+  // The field is kept as the rigidity B R.
+  const double radius = dipole_.Radius();
+  SetNumberField(kTunedValueFirst + 1, "B", InUnit(kBlockRigidityRange, "T", radius > 0 ? 1 / radius : 1));
 }
 
 void TBrhoDlg::CheckLength() {

@@ -41,6 +41,7 @@ TElecDipoleDlg::TElecDipoleDlg(QWidget* parent, BLOCK_ED& dipole, int resourceId
   SetNumberField(kRadiusCell, "Radius", kRadiusRange);
   SetNumberField(kAngleCell, "Angle", kBendingAngleRange);
   SetNumberField(kToroidalRadiusCell, "Toroidal radius", kAnyNumber);
+  SetNumberField(kTunedValueFirst + 3, "Brho", kBlockRigidityRange);
   for (int id : std::initializer_list<int>{kGapCell, kRadiusCell, kAngleCell, kToroidalRadiusCell}) SetTextLimit(id, 30);
   OnChange(kRadiusCell, [this] { RadiusChanged(); });
   OnChange(kToroidalRadiusCell, [this] { RadiusChanged(); });

@@ -275,7 +275,9 @@ void TAccDlg::EditLimit(int button) {
       if (kind.button != button) continue;
       double value = kind.value;
       const char* title = c.titles[static_cast<int>(kind.edited)];
-      if (TAccLimitDlg(this, value, kind.minimum, kind.maximum, title).Execute() != kIdOk) return;
+      const bool lower = kind.edited == Edited::kLowerBound || kind.edited == Edited::kLowerEdge;
+      if (TAccLimitDlg(this, value, kind.minimum, kind.maximum, title, SlitSettingRange(lower)).Execute() != kIdOk)
+        return;
       switch (kind.edited) {
         case Edited::kUpperBound:
           range.SetUpperBound(value, kLowerBelowUpper);

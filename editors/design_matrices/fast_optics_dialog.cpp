@@ -116,6 +116,10 @@ TSetupQuadDlg::TSetupQuadDlg(QWidget* parent, int resourceId) : Dialog(parent, r
   SetNumberField(kFastChargeCell, "Charge change", ChargeChangeRange());
   for (int id = kFastSlitFirst; id <= kFastAngleY; ++id) {
     SetTextLimit(id, kCutLimit);
+    const bool angle = id == kFastAngleX || id == kFastAngleY;
+    const bool lower = (id - kFastSlitFirst) % 2 == 0;
+    SetNumberField(id, angle ? "Angular acceptance" : id < kFastApertureFirst ? "Slit" : "Aperture",
+                   angle ? kAngleMradRange : SlitSettingRange(lower));
     OnChange(id, [this, id] { CutEdited(id); });
   }
   for (const UseBox& use : kUseBoxes) OnCommand(use.box, [this, id = use.box] { UseClicked(id); });
@@ -306,10 +310,11 @@ void TSetupQuadDlg::ChargeEdited() {
 void TSetupQuadDlg::CutEdited(int id) {
   BLOCK* block = SelectedBlock();
   if (!IsReady() || block == nullptr || !IsCutCell(id)) return;
-  const double typed = CellDouble(Text(id));
-  StoreCut(*block, id, typed);
+  const std::optional<double> typed = FieldNumber(id);
+  if (!typed) return;
+  StoreCut(*block, id, *typed);
   // A repaired edge rewrites the cell typed in too.
-  ShowSelected(CutValue(*block, id) == typed ? id : 0);
+  ShowSelected(CutValue(*block, id) == *typed ? id : 0);
   UpdateRowTexts();
 }
 

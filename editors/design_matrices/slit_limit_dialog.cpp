@@ -15,10 +15,11 @@ constexpr const char* kCheckText = "Check the input value!\nShould be: \"Value\"
 }  // namespace
 
 TAccLimitDlg::TAccLimitDlg(QWidget* parent, double& value, std::optional<double> minimum,
-                           std::optional<double> maximum, const std::string& title, int resourceId)
+                           std::optional<double> maximum, const std::string& title, const QuantityRange& range,
+                           int resourceId)
     : Dialog(parent, resourceId), value_(value), minimum_(minimum), maximum_(maximum), title_(title) {
   // The limits are checked on OK with their own message.
-  SetNumberField(kValueCell, "Value", kAnyNumber);
+  SetNumberField(kValueCell, "Value", range);
   SetTextLimit(kValueCell, 12);
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
 }

@@ -1,8 +1,8 @@
 #pragma once
-// TAccLimitDlg: one number with an optional lower and upper limit (resource
-// 6097). The limits are shown; a value beyond one is refused and the dialog
-// stays open; a value equal to a limit is taken. The caller's value is written
-// on OK only.
+// TAccLimitDlg: one number of a range with an optional lower and upper limit
+// (resource 6097). The limits are shown; a value beyond one is refused and the
+// dialog stays open; a value equal to a limit is taken. The caller's value is
+// written on OK only.
 
 #include <optional>
 #include <string>
@@ -18,7 +18,7 @@ class TAccLimitDlg : public Dialog {
 
  public:
   TAccLimitDlg(QWidget* parent, double& value, std::optional<double> minimum, std::optional<double> maximum,
-               const std::string& title, int resourceId = kSlitLimitDialog);
+               const std::string& title, const QuantityRange& range = kAnyNumber, int resourceId = kSlitLimitDialog);
 
  protected:
   void SetupWindow() override;

@@ -98,7 +98,7 @@ TBeamDlg::TBeamDlg(QWidget* parent, Cproj& projectile, BEAM* emittance, BeamOffs
   }
   SetNumberField(kRfEdit, "RF frequency", InUnit(kNonNegativeRange, "MHz"));
   SetNumberField(kBunchLengthEdit, "Bunch length", InUnit(kNonNegativeRange, "ns"));
-  for (int k = 0; k < 4; ++k) SetNumberField(kFirstOffsetEdit + k, kOffsetNames[k], kBeamOffsetRange);
+  ShowOffsetUnits(kUnitMm);
   OnChange(kFirstOffsetEdit + 2, [this] { ReadAngles(); });
   OnChange(kFirstOffsetEdit + 3, [this] { ReadAngles(); });
   OnCommand(kMmRadio, [this] { ChangeLengthUnit(); });
@@ -144,8 +144,7 @@ void TBeamDlg::SetupWindow() {
   ShowOffsets();
   const int unit = emittanceCopy_ ? emittanceCopy_->UnitFlag() : kUnitMm;
   ShowBeamUnits(*this, unit);
-  SetText(kFirstOffsetUnit, LengthUnitName(unit));
-  SetText(kFirstOffsetUnit + 1, LengthUnitName(unit));
+  ShowOffsetUnits(unit);
 
   for (int i = 0; i < kPhaseSpaceSize; ++i) {
     if (emittanceCopy_) {
@@ -280,16 +279,23 @@ void TBeamDlg::ReadAngles() {
 void TBeamDlg::ChangeLengthUnit() {
   if (!emittanceCopy_) return;
   if (offset_ != nullptr) {
-    offsetCopy_.shiftX = CellDouble(Text(kFirstOffsetEdit));
-    offsetCopy_.shiftY = CellDouble(Text(kFirstOffsetEdit + 1));
+    offsetCopy_.shiftX = FieldNumber(kFirstOffsetEdit).value_or(offsetCopy_.shiftX);
+    offsetCopy_.shiftY = FieldNumber(kFirstOffsetEdit + 1).value_or(offsetCopy_.shiftY);
   }
   const double factor = ApplyCheckedLengthUnit(*this, *emittanceCopy_);
   if (factor == 1) return;
   offsetCopy_.shiftX *= factor;
   offsetCopy_.shiftY *= factor;
   ShowOffsets();
-  SetText(kFirstOffsetUnit, LengthUnitName(emittanceCopy_->UnitFlag()));
-  SetText(kFirstOffsetUnit + 1, LengthUnitName(emittanceCopy_->UnitFlag()));
+  ShowOffsetUnits(emittanceCopy_->UnitFlag());
+}
+
+void TBeamDlg::ShowOffsetUnits(int unit) {
+  for (int k = 0; k < 4; ++k) {
+    const QuantityRange range = k < 2 ? LengthRangeInUnit(kBeamOffsetRange, unit) : InUnit(kBeamOffsetRange, "mrad");
+    SetNumberField(kFirstOffsetEdit + k, kOffsetNames[k], range);
+    if (k < 2) SetText(kFirstOffsetUnit + k, range.unit);
+  }
 }
 
 void TBeamDlg::ShowEmittance() {

@@ -79,6 +79,8 @@ class TBeamDlg : public TCN1Dlg {
   void ChangeLengthUnit();
   void ShowEmittance();
   void ShowOffsets();
+  // The offsets' unit statics; the edits take the document's range in the unit shown.
+  void ShowOffsetUnits(int unit);
   void ShowShapes();
   void RefreshShapes();
   void SetCoordinateMode(int i);

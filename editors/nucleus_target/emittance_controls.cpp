@@ -16,11 +16,12 @@ constexpr const char* kCoordinateNames[kPhaseSpaceSize] = {"X", "T", "Y", "P", "
 const char* LengthUnitName(int unit) { return unit == kUnitCm ? "cm" : "mm"; }
 
 void PrepareBeamValueEdits(Dialog& dialog) {
-  for (int i = 0; i < kPhaseSpaceSize; ++i) {
-    dialog.SetNumberField(kFirstBeamValue + i, kCoordinateNames[i],
-                          InUnit(kBeamHalfWidthRange, IsLength(i) ? "" : i == kDelta ? "%" : "mrad"));
-    dialog.SetTextLimit(kFirstBeamValue + i, 50);
-  }
+  for (int i = 0; i < kPhaseSpaceSize; ++i) dialog.SetTextLimit(kFirstBeamValue + i, 50);
+  ShowBeamUnits(dialog, kUnitMm);
+}
+
+QuantityRange LengthRangeInUnit(const QuantityRange& millimetres, int unit) {
+  return unit == kUnitCm ? InUnit(millimetres, "cm", 0.1) : InUnit(millimetres, "mm");
 }
 
 void ShowBeamValues(Dialog& dialog, const BEAM& beam) {
@@ -34,8 +35,12 @@ void ReadBeamValues(const Dialog& dialog, BEAM& beam) {
 }
 
 void ShowBeamUnits(Dialog& dialog, int unit) {
-  for (int i = 0; i < kPhaseSpaceSize; ++i)
-    dialog.SetText(kFirstBeamUnit + i, IsLength(i) ? LengthUnitName(unit) : i == kDelta ? "%" : "mrad");
+  for (int i = 0; i < kPhaseSpaceSize; ++i) {
+    const QuantityRange range = IsLength(i) ? LengthRangeInUnit(kBeamHalfWidthRange, unit)
+                                            : InUnit(kBeamHalfWidthRange, i == kDelta ? "%" : "mrad");
+    dialog.SetText(kFirstBeamUnit + i, range.unit);
+    dialog.SetNumberField(kFirstBeamValue + i, kCoordinateNames[i], range);
+  }
 }
 
 int CheckedLengthUnit(const Dialog& dialog) { return dialog.IsChecked(kMmRadio) ? kUnitMm : kUnitCm; }

@@ -4,6 +4,7 @@
 // and the length-unit radio buttons "mm" (1202) and "cm" (1203).
 
 #include "beamline/beam.h"
+#include "foundation/quantity_ranges.h"
 
 namespace zefa::ui {
 
@@ -16,13 +17,16 @@ inline constexpr int kFirstBeamUnit = 1210;
 inline constexpr int kLengthUnitGroup = 1270;
 
 const char* LengthUnitName(int unit);
-// Makes the six value edits checked numbers, none negative.
+// Makes the six value edits checked numbers of the document's range, in mm.
 void PrepareBeamValueEdits(Dialog& dialog);
+// A range of lengths in mm as the unit shows it.
+QuantityRange LengthRangeInUnit(const QuantityRange& millimetres, int unit);
 // "%.4f", tidied.
 void ShowBeamValues(Dialog& dialog, const BEAM& beam);
 // A refused value leaves its coordinate as it was.
 void ReadBeamValues(const Dialog& dialog, BEAM& beam);
-// The unit statics: the length unit for X, Y and L, "mrad" for the angles, "%" for D.
+// The unit statics: the length unit for X, Y and L, "mrad" for the angles, "%" for D; the edits
+// take the document's range in the unit shown (a tenth of the mm range in cm).
 void ShowBeamUnits(Dialog& dialog, int unit);
 // cm when "mm" is not checked.
 int CheckedLengthUnit(const Dialog& dialog);

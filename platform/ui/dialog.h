@@ -94,6 +94,8 @@ class Dialog : public QDialog, public CommandTarget {
   void SetNumberField(int id, std::string name, QuantityRange range);
   // The number a checked edit holds when it is one of its range; none else.
   std::optional<double> FieldNumber(int id) const;
+  // The checked edits by id.
+  const std::unordered_map<int, NumberField>& NumberFields() const { return numberFields_; }
   // False, after telling the user, when an editable checked edit holds a refused text.
   bool NumbersValid();
   // Tells the user when the checked edit holds a refused text (on leaving it); runs

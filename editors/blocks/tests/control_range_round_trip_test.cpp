@@ -1,0 +1,372 @@
+// Controls that set numbers of the document, set to each end of the range they
+// take and one step inside, saved through the document writer and opened again
+// through its reader: the document opens and holds the same values. The slit
+// limits, fast-editing cells, matrix cells, the beam dialog in each unit and a
+// COSY map at its largest coefficients; the checked fields of a dialog are
+// walked generically (each visible, enabled, editable field with a finite end).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "beamline/beam.h"
+#include "beamline/beam_offset.h"
+#include "beamline/block_kind.h"
+#include "beamline/block_kinds.h"
+#include "beamline/slit_range.h"
+#include "beamline/cosy_map.h"
+#include "beamline/optical_block.h"
+#include "beamline/optics_recalculation.h"
+#include "documents/experiment_reader.h"
+#include "foundation/chart_tables.h"
+#include "foundation/nucleus.h"
+#include "documents/experiment_writer.h"
+#include "documents/tests/document_fixture.h"
+#include "editors/blocks/block_dialogs.h"
+#include "editors/design_matrices/acceptances_dialog.h"
+#include "editors/design_matrices/block_dialog_registration.h"
+#include "editors/design_matrices/fast_optics_cells.h"
+#include "editors/design_matrices/fast_optics_dialog.h"
+#include "editors/design_matrices/matrix_dialog.h"
+#include "editors/design_matrices/optic_matrix_dialogs.h"
+#include "editors/design_matrices/slit_limit_dialog.h"
+#include "editors/nucleus_target/beam_dialog.h"
+#include "editors/nucleus_target/emittance_controls.h"
+#include "editors/nucleus_target/matter_block_dialogs.h"
+#include "platform/ui/dialog.h"
+#include "settings/program_paths.h"
+#include "testing/gui_harness.h"
+#include "testing/recording_main_window.h"
+#include "testing/scripted_user.h"
+#include "testing/test_paths.h"
+#include "views/dialog_registry.h"
+
+namespace zefa::ui {
+namespace {
+
+using testing_support::ClickControl;
+using testing_support::LeaveField;
+using testing_support::TypeInto;
+using testing_support::WhenModalShows;
+
+// A number as a user would type it: its shortest exact form.
+std::string Typed(double value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+// The values a control is set to: each finite end its range takes and one step inside each.
+std::vector<double> EndValues(const QuantityRange& range) {
+  const auto step = [&range](double end) { return range.whole ? 1.0 : 1e-3 * std::max(1.0, std::fabs(end)); };
+  std::vector<double> values;
+  if (std::isfinite(range.lo)) {
+    if (range.loIncluded) values.push_back(range.lo);
+    values.push_back(range.lo + step(range.lo));
+  }
+  if (std::isfinite(range.hi)) {
+    values.push_back(range.hi - step(range.hi));
+    if (range.hiIncluded) values.push_back(range.hi);
+  }
+  return values;
+}
+
+// An editable checked field of a dialog.
+struct CheckedField {
+  int id;
+  std::string name;
+  QuantityRange range;
+};
+
+std::vector<CheckedField> EditableFields(const Dialog& dialog) {
+  std::vector<CheckedField> fields;
+  for (const auto& [id, field] : dialog.NumberFields()) {
+    const auto* edit = testing_support::FindControl<QLineEdit>(const_cast<Dialog&>(dialog), id);
+    if (edit == nullptr || !edit->isVisibleTo(&dialog) || !edit->isEnabled() || edit->isReadOnly()) continue;
+    fields.push_back({id, field.name, field.range});
+  }
+  std::sort(fields.begin(), fields.end(), [](const CheckedField& a, const CheckedField& b) { return a.id < b.id; });
+  return fields;
+}
+
+class ControlRoundTripTest : public testing::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    gMainWindowTarget = &mainWindow_;
+    savedWorkDir_ = gWorkDir;
+    gWorkDir = folder_.string();
+    std::filesystem::create_directories(folder_ / "files");
+    RegisterBlockToolDialogs();
+    RegisterMatterBlockDialogs();
+    BuildEveryKindLine();
+    ASSERT_EQ(ReadExperimentText(FormatExperimentText(Path(), false), false).code, 1);
+    baseline_ = FormatExperimentText(Path(), false);
+  }
+  void TearDown() override {
+    QApplication::processEvents();
+    gWorkDir = savedWorkDir_;
+    gMainWindowTarget = nullptr;
+    DocumentTest::TearDown();
+  }
+
+  std::string Path() const { return (folder_ / "round_trip.zpp").string(); }
+
+  // The block of this kind in the line of every kind.
+  static BLOCK& BlockOfKind(int kind) {
+    BLOCK* block = gStripperBlock->Next();
+    for (int k = kWedgeBlock; k < kind; ++k) block = block->Next();
+    return *block;
+  }
+
+  // The experiment as the baseline document holds it.
+  void Restore() { ASSERT_EQ(ReadExperimentText(baseline_, false).code, 1); }
+
+  // Saves the experiment and opens the file again: it must open and hold what was saved.
+  void ExpectRoundTrip(const std::string& what) {
+    ++roundTrips_;
+    ASSERT_EQ(WriteExperimentFile(Path(), false).code, 1) << what;
+    std::ifstream file(Path());
+    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const DocumentReadResult read = ReadExperimentFile(Path(), false);
+    ASSERT_EQ(read.code, 1) << what << ": " << read.error;
+    EXPECT_EQ(LinesOf(FormatExperimentText(Path(), false)), LinesOf(saved)) << what;
+  }
+
+  // Runs `open` with `act` applied to the modal dialog it shows, then OK: true when it closed.
+  template <class T = Dialog>
+  bool WithModal(const std::function<void()>& open, const std::function<void(T&)>& act) {
+    bool closed = false;
+    WhenModalShows<T>([&](T& dialog) {
+      act(dialog);
+      ClickControl(dialog, kIdOk);
+      closed = !dialog.isVisible();
+    });
+    open();
+    return closed;
+  }
+
+  // Each editable checked field of the dialog `open` shows (after `prepare`, and
+  // those `keep` takes), at each end and one step inside.
+  using Prepare = std::function<void(Dialog&)>;
+  void WalkFields(const std::string& what, const std::function<void()>& open, const Prepare& prepare = {},
+                  const std::function<bool(const CheckedField&)>& keep = {}) {
+    std::vector<CheckedField> fields;
+    WhenModalShows<Dialog>([&](Dialog& dialog) {
+      if (prepare) prepare(dialog);
+      fields = EditableFields(dialog);
+      ClickControl(dialog, kIdCancel);
+    });
+    open();
+    for (const CheckedField& field : fields) {
+      if (keep && !keep(field)) continue;
+      const std::vector<double> values = EndValues(field.range);
+      if (values.empty()) {
+        unbounded_.push_back(what + " " + field.name);
+        continue;
+      }
+      ++controls_;
+      for (double value : values) {
+        Restore();
+        const std::string text = Typed(value);
+        const std::string named = what + " " + field.name + " = " + text;
+        const bool closed = WithModal(open, std::function<void(Dialog&)>([&](Dialog& dialog) {
+                                        if (prepare) prepare(dialog);
+                                        TypeInto(dialog, field.id, QString::fromStdString(text));
+                                        LeaveField(dialog, field.id);
+                                      }));
+        const auto& messages = user_.Channel().Messages();
+        EXPECT_TRUE(closed) << named << ": " << (messages.empty() ? "" : messages.back().text);
+        ExpectRoundTrip(named);
+      }
+    }
+  }
+
+  static void Report(const char* what, int controls, int roundTrips, const std::vector<std::string>& left) {
+    std::string text;
+    for (const std::string& name : left) text += "\n  " + name;
+    std::printf("%s: %d controls, %d round trips; without a finite end (%zu):%s\n", what, controls, roundTrips,
+                left.size(), text.c_str());
+  }
+
+  testing_support::ScriptedUser user_;
+  testing_support::RecordingMainWindow mainWindow_;
+  std::filesystem::path folder_ =
+      zefa::testing::RunFolder() /
+      (std::string("round_trip_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::string savedWorkDir_;
+  std::string baseline_;
+  int controls_ = 0;
+  int roundTrips_ = 0;
+  std::vector<std::string> unbounded_;
+};
+
+// The slit bounds and edges of the acceptances dialog, asked through the limit dialog.
+TEST_F(ControlRoundTripTest, SlitLimitsAtTheirEnds) {
+  struct Button {
+    int id;
+    int plane;
+    bool bound;
+    bool lower;
+  };
+  const Button buttons[] = {{6030, 0, true, true},  {6031, 0, true, false}, {6020, 0, false, true},
+                            {6021, 0, false, false}, {6032, 1, true, true},  {6033, 1, true, false},
+                            {6022, 1, false, true},  {6023, 1, false, false}};
+  for (const Button& button : buttons) {
+    ++controls_;
+    for (double value : EndValues(SlitSettingRange(button.lower))) {
+      Restore();
+      BLOCK& dipole = BlockOfKind(kDipoleBlock);
+      // Room for the value: the bounds at the range's ends, the slits separate.
+      for (int plane = 0; plane < 2; ++plane) {
+        SlitRange& slits = dipole.Plane(plane).slits;
+        slits.SetEnabled(true);
+        slits.SetSymmetric(false, kKeepAsGiven);
+        slits.SetLowerBound(kSlitEdgeRange.lo, kKeepAsGiven);
+        slits.SetUpperBound(kSlitEdgeRange.hi, kKeepAsGiven);
+      }
+      const std::string named = "slit button " + std::to_string(button.id) + " = " + Typed(value);
+      TAccDlg dialog(nullptr, dipole);
+      dialog.show();
+      WhenModalShows<TAccLimitDlg>([value](TAccLimitDlg& limit) {
+        TypeInto(limit, 6070, QString::fromStdString(Typed(value)));
+        ClickControl(limit, kIdOk);
+      });
+      ClickControl(dialog, button.id);
+      ClickControl(dialog, kIdOk);
+      EXPECT_FALSE(dialog.isVisible()) << named;
+      const SlitRange& slits = dipole.Plane(button.plane).slits;
+      const double set = button.bound ? (button.lower ? slits.LowerBound() : slits.UpperBound())
+                                      : (button.lower ? slits.Lower() : slits.Upper());
+      EXPECT_EQ(set, value) << named;
+      ExpectRoundTrip(named);
+    }
+  }
+  // A value past the end is refused by the limit dialog.
+  double value = 0;
+  TAccLimitDlg dialog(nullptr, value, std::nullopt, std::nullopt, "Right limit", SlitSettingRange(false));
+  dialog.show();
+  TypeInto(dialog, 6070, "10000.01");
+  ClickControl(dialog, kIdOk);
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.reject();
+  EXPECT_EQ(value, 0);
+  Report("slit limits", controls_, roundTrips_, unbounded_);
+}
+
+// The beam dialog in each length unit and each energy unit.
+TEST_F(ControlRoundTripTest, BeamDialogInEachUnit) {
+  const testing::SavedValues<decltype(gNuclideStateTable), decltype(gDiscoveryTable), decltype(gRateStateTable)>
+      tables{gNuclideStateTable, gDiscoveryTable, gRateStateTable};
+  AllocateChartTables();
+  SetNuclideState(Celement(20, 28), kStateStable);  // the beam, 48Ca
+  int result = 0;
+  const auto open = [&result] {
+    TBeamDlg(nullptr, *gProjectile, &gBeam, &gBeamOffset, 0, &result, false, kBeamFull).Execute();
+  };
+  WalkFields("beam (mm)", open);
+  WalkFields(
+      "beam (cm)", open, [](Dialog& dialog) { ClickControl(dialog, kCmRadio); },
+      [](const CheckedField& field) { return field.range.unit == "cm"; });
+  for (int unit = kTotalKinetic; unit <= kSourceVoltage; ++unit)
+    WalkFields(
+        "beam (energy unit " + std::to_string(unit) + ")", open,
+        [unit](Dialog& dialog) { ClickControl(dialog, kFirstEnergyRadio + unit); },
+        [](const CheckedField& field) { return field.id >= kFirstEnergyEdit && field.id < kFirstEnergyEdit + 5; });
+  // 10000 mm is 1000 cm: a half-width past it is refused in cm.
+  WhenModalShows<Dialog>([](Dialog& dialog) {
+    ClickControl(dialog, kCmRadio);
+    TypeInto(dialog, kFirstBeamValue, "1000.1");
+    ClickControl(dialog, kIdOk);
+    EXPECT_TRUE(dialog.isVisible());
+  });
+  open();
+  Report("beam dialog", controls_, roundTrips_, unbounded_);
+}
+
+// The cells of the fast-editing table: slit edges, aperture bounds and angular acceptances of a dipole.
+TEST_F(ControlRoundTripTest, FastEditingCellsAtTheirEnds) {
+  const auto prepare = [] {
+    BlockOfKind(kFaradayCupBlock).SetEnabled(false);  // the table ends at a Faraday cup
+    BLOCK& dipole = BlockOfKind(kDipoleBlock);
+    for (int plane = 0; plane < 2; ++plane) {
+      SlitRange& slits = dipole.Plane(plane).slits;
+      slits.SetEnabled(true);
+      slits.SetBoundsEnabled(true);
+      slits.SetSymmetric(false, kKeepAsGiven);
+      slits.SetLowerBound(kSlitEdgeRange.lo, kKeepAsGiven);
+      slits.SetUpperBound(kSlitEdgeRange.hi, kKeepAsGiven);
+      dipole.Plane(plane).acceptanceInUse = true;
+    }
+  };
+  for (int id = kFastSlitFirst; id <= kFastAngleY; ++id) {
+    ++controls_;
+    Restore();
+    prepare();
+    TSetupQuadDlg probe(nullptr);
+    const QuantityRange range = probe.NumberFields().at(id).range;
+    probe.reject();
+    for (double value : EndValues(range)) {
+      Restore();
+      prepare();
+      const std::vector<BLOCK*> rows = FastTableBlocks();
+      const int row = static_cast<int>(std::find(rows.begin(), rows.end(), &BlockOfKind(kDipoleBlock)) - rows.begin());
+      ASSERT_LT(row, static_cast<int>(rows.size()));
+      const std::string named = "fast cell " + std::to_string(id) + " = " + Typed(value);
+      TSetupQuadDlg dialog(nullptr);
+      dialog.show();
+      dialog.SelectRow(row);
+      TypeInto(dialog, id, QString::fromStdString(Typed(value)));
+      LeaveField(dialog, id);
+      ClickControl(dialog, kIdOk);
+      EXPECT_FALSE(dialog.isVisible()) << named;
+      dialog.reject();
+      ExpectRoundTrip(named);
+    }
+  }
+  Report("fast-editing cells", controls_, roundTrips_, unbounded_);
+}
+
+// The first-order matrix cells of a block in mm and in cm: x|x, x|a and a|x,
+// whose ranges in cm are those of mm, a tenth and ten times.
+TEST_F(ControlRoundTripTest, MatrixCellsInEachUnit) {
+  const auto open = [] { RunRegisteredBlockDialog(kBlockOpticMatrixDialog, nullptr, BlockOfKind(kDipoleBlock)); };
+  const auto representative = [](const CheckedField& field) {
+    for (int cell : {TMatrixBaseDlg::CellId(0, kX, kX), TMatrixBaseDlg::CellId(0, kX, kA),
+                     TMatrixBaseDlg::CellId(0, kA, kX)})
+      if (field.id == cell) return true;
+    return false;
+  };
+  WalkFields("matrix (mm)", open, {}, representative);
+  WalkFields("matrix (cm)", open, [](Dialog& dialog) { ClickControl(dialog, kCentimetreRadio); }, representative);
+  Report("matrix cells", controls_, roundTrips_, unbounded_);
+}
+
+// A linked COSY map whose coefficients reach the end of the range in mm and mrad.
+TEST_F(ControlRoundTripTest, CosyMapAtItsLargestCoefficient) {
+  std::ofstream(folder_ / "files" / "largest.txt")
+      << " 1e10 1e8 0 0 -1e10 100000\n 1e9 1 0 0 1e9 010000\n 0 0 1 -1e7 0 001000\n 0 0 1e9 1 0 000100\n"
+         " 0 0 0 0 1 000010\n 1e9 1e10 0 0 1e9 000001\n 1e10 0 0 0 0 200000\n 0 0 0 1e10 0 000011\n";
+  auto& dipole = static_cast<BLOCK_Optic&>(BlockOfKind(kDipoleBlock));
+  dipole.SetMatrixFileName("largest.txt");
+  std::string fault;
+  ASSERT_EQ(ReloadLinkedMap(dipole, &fault), 8) << fault;
+  RecalculateOptics();
+  ++controls_;
+  ExpectRoundTrip("COSY map at 1e10 in mm and mrad");
+  Report("COSY map", controls_, roundTrips_, unbounded_);
+}
+
+}  // namespace
+}  // namespace zefa::ui
