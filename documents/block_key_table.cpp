@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "beamline/block_kinds.h"
+#include "beamline/fit_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/wedge_block.h"
 #include "platform/system/number_conversion.h"
@@ -506,7 +507,7 @@ void AddDelay(BlockTable& t, BLOCK_Delay* d) {
 
 void AddFit(BlockTable& t, BLOCK_Fit* f) {
   t.Section("FitSettings")
-      .Add(WithRanges(Field({"Constraint", 1, "%d", "", "0-41"}, &f->constraint), {ChoiceRange(42)}))
+      .Add(WithRanges(Field({"Constraint", 1, "%d", "", "0-41"}, &f->constraint), {ChoiceRange(kFirstSecondOrderConstraint + 1)}))
       .Add(WithRanges(Field({"Operand", 1, "%d", "", "0-2"}, &f->operand), {ChoiceRange(3)}))
       .Add(Field({"Value", 2, "%f"}, &f->value))
       .Add(Field({"Precision", 2, "%f"}, &f->precision))

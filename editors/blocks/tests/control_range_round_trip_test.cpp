@@ -34,12 +34,16 @@
 #include "documents/experiment_writer.h"
 #include "documents/tests/document_fixture.h"
 #include "editors/blocks/block_dialogs.h"
+#include "editors/blocks/dipole_dialog.h"
+#include "editors/blocks/lens_dialogs.h"
 #include "editors/design_matrices/acceptances_dialog.h"
 #include "editors/design_matrices/block_dialog_registration.h"
 #include "editors/design_matrices/fast_optics_cells.h"
 #include "editors/design_matrices/fast_optics_dialog.h"
 #include "editors/design_matrices/matrix_dialog.h"
 #include "editors/design_matrices/optic_matrix_dialogs.h"
+#include "editors/design_matrices/scheme_options_dialog.h"
+#include "editors/design_matrices/spectrometer_dialog.h"
 #include "editors/design_matrices/slit_limit_dialog.h"
 #include "editors/nucleus_target/beam_dialog.h"
 #include "editors/nucleus_target/emittance_controls.h"
@@ -50,6 +54,7 @@
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
 #include "testing/test_paths.h"
+#include "views/block_dialog_resources.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -100,6 +105,11 @@ std::vector<CheckedField> EditableFields(const Dialog& dialog) {
   return fields;
 }
 
+// The dialogs the fixture registers.
+constexpr int kToolBlockDialogs[] = {kAcceptancesDialog, kBlockSettingsDialog, kBlockOpticMatrixDialog, kCalibrationDialog,
+                                     kDipoleTransportDialog, kMultipoleDialog, kElectricQuadDialog, kMatterBlockDialog};
+constexpr int kToolDialogs[] = {kBlockArrayDialog, kSetupChargeStatesDialog, kFastOpticsTableDialog, kSchemeOptionsDialog};
+
 class ControlRoundTripTest : public testing::DocumentTest {
  protected:
   void SetUp() override {
@@ -108,6 +118,10 @@ class ControlRoundTripTest : public testing::DocumentTest {
     savedWorkDir_ = gWorkDir;
     gWorkDir = folder_.string();
     std::filesystem::create_directories(folder_ / "files");
+    for (const int id : kToolBlockDialogs)
+      if (!IsBlockDialogRegistered(id)) registeredHere_.push_back(id);
+    for (const int id : kToolDialogs)
+      if (!IsDialogRegistered(id)) registeredHereOnNucleus_.push_back(id);
     RegisterBlockToolDialogs();
     RegisterMatterBlockDialogs();
     BuildEveryKindLine();
@@ -116,6 +130,10 @@ class ControlRoundTripTest : public testing::DocumentTest {
   }
   void TearDown() override {
     QApplication::processEvents();
+    // The later tests of the process meet the registry as it was: a dialog registered
+    // here would open modally where they expect none.
+    for (const int id : registeredHere_) RegisterBlockDialog(id, nullptr);
+    for (const int id : registeredHereOnNucleus_) RegisterDialog(id, nullptr);
     gWorkDir = savedWorkDir_;
     gMainWindowTarget = nullptr;
     DocumentTest::TearDown();
@@ -207,6 +225,8 @@ class ControlRoundTripTest : public testing::DocumentTest {
       (std::string("round_trip_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string savedWorkDir_;
   std::string baseline_;
+  std::vector<int> registeredHere_;
+  std::vector<int> registeredHereOnNucleus_;
   int controls_ = 0;
   int roundTrips_ = 0;
   std::vector<std::string> unbounded_;
