@@ -3,7 +3,8 @@
 // without a change, Cancel (Quit), Escape or the window's close; the block,
 // optics, mechanism and model dialogs also after an edit undone by Cancel. An
 // edit in the fast-editing optics window stays in force when it is quit, and
-// clears the results.
+// clears the results. Results kept are checked against a fresh calculation of
+// the same nuclei: what a close keeps is what the settings in force give.
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,14 @@
 
 #include "app/frame.h"
 #include "app/menu_table.h"
+#include "app/tests/fresh_results.h"
 #include "app/tests/program_fixture.h"
 #include "app/tests/window_walk.h"
 #include "app/toolbar_table.h"
 #include "beamline/block.h"
 #include "beamline/block_kind.h"
 #include "documents/experiment_writer.h"
+#include "documents/options_file.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/design_matrices/fast_optics_dialog.h"
 #include "editors/fission/abrasion_fission_dialog.h"
@@ -55,6 +58,7 @@ namespace {
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::RegistryEntries;
+using testing_support::StaleEntries;
 using testing_support::TypeInto;
 using testing_support::WindowWalk;
 
@@ -116,8 +120,11 @@ class DialogsKeepResults : public ProgramTest {
     ProgramTest::SetUp();
     ASSERT_EQ(Start(), 0);
     QApplication::processEvents();
+    ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+    gPreviousAreaUpper.Set(16, 26, 0);
+    gPreviousAreaLower.Set(15, 25, 0);
     Register();
-    ASSERT_EQ(gLastResultIndex, 2);
+    ASSERT_GE(gLastResultIndex, 2);
     walk_.TakeShownWindows();
   }
 
@@ -136,22 +143,29 @@ class DialogsKeepResults : public ProgramTest {
     });
   }
 
-  // Three entries, results one, as a calculation leaves them.
-  static void Register() {
+  // 42S and two neighbours calculated, as the user calculates them.
+  void Register() {
     for (const auto& [Z, N] : {std::pair{16, 26}, {15, 25}, {16, 25}}) {
-      Ccalc entry(Creglage(Z, N));
-      entry.ResizeResults();
-      entry.SetResultsToOne();
-      RegisterResult(entry);
+      gSelectedNucleus->SetZNQ(Z, N, -1);
+      Window().CalculateNucleusRate(0, false);
     }
   }
-  // Whether the registry is still the one before; a changed one is made anew,
-  // so that the next case starts from the same entries.
-  static bool Kept(const std::vector<std::string>& before) {
-    if (RegistryEntries() == before) return true;
-    ClearResults();
-    Register();
-    return false;
+  // "" when the registry is still the one before and its entries are what a
+  // fresh calculation gives; else what differs. A changed registry is
+  // calculated anew, so that the next case starts from the same entries. The
+  // fresh calculation runs when the settings text of the experiment or of the
+  // options differs from the last one checked: a close without a change
+  // changes no table either (the walk of real changes covers those).
+  std::string Kept(const std::vector<std::string>& before) {
+    if (RegistryEntries() != before) {
+      ClearResults();
+      Register();
+      return "results cleared";
+    }
+    const std::string settings = RateSettingsText() + OptionsText();
+    if (settings == checkedSettings_) return "";
+    checkedSettings_ = settings;
+    return StaleEntries(Window());
   }
 
   void Run(int id) { App().Frame()->EvCommand(id); }
@@ -161,6 +175,7 @@ class DialogsKeepResults : public ProgramTest {
   }
 
   WindowWalk walk_;
+  std::string checkedSettings_;
 };
 
 // The menu and toolbar commands that open no dialog or tool window whose
@@ -226,7 +241,7 @@ TEST_F(DialogsKeepResults, TheFastEditingWindowKeepsThemUntilAnEditStaysInForce)
   for (const CloseWay way : kCloseWays) {
     const std::vector<std::string> before = RegistryEntries();
     EXPECT_TRUE(Walk([this] { Run(kCmFastOpticsTable); }, way)) << CloseWayName(way);
-    EXPECT_TRUE(Kept(before)) << CloseWayName(way);
+    EXPECT_EQ(Kept(before), "") << CloseWayName(way);
   }
   // A length typed in stays when the window is quit (OK is labelled Quit).
   const bool met = Walk([this] { Run(kCmFastOpticsTable); },
@@ -263,7 +278,7 @@ TEST_F(DialogsKeepResults, TheBlockDialogsOfTheSetupPanel) {
           CloseWindowAs(window, way);
         };
         if (Walk([panel] { panel->OpenBlockDialog(); }, act)) ++walked;
-        EXPECT_TRUE(Kept(before)) << block << " " << CloseWayName(way) << (edit ? " after an edit" : "");
+        EXPECT_EQ(Kept(before), "") << block << " " << CloseWayName(way) << (edit ? " after an edit" : "");
       }
   }
   EXPECT_GE(walked, 7 * 8);
@@ -290,7 +305,7 @@ TEST_F(DialogsKeepResults, AMechanismChangedAndCancelledWithItsSettingsAccepted)
                           });
     EXPECT_TRUE(met && settingsShown) << CloseWayName(way);
     EXPECT_EQ(gOptions->MainMechanism, kProjectileFragmentation) << CloseWayName(way);
-    EXPECT_TRUE(Kept(before)) << CloseWayName(way);
+    EXPECT_EQ(Kept(before), "") << CloseWayName(way);
   }
 }
 
@@ -364,7 +379,7 @@ TEST_F(DialogsKeepResults, TheMainMechanismsSettingsAcceptedWithoutAChange) {
       EXPECT_TRUE(met && settingsShown) << way;
       EXPECT_EQ(gOptions->MainMechanism, c.mechanism) << way;
       EXPECT_EQ(NewLines(settings, RateSettingsText()), "") << way;
-      EXPECT_TRUE(Kept(before)) << way;
+      EXPECT_EQ(Kept(before), "") << way;
     }
 }
 
@@ -383,7 +398,7 @@ TEST_F(DialogsKeepResults, TheOptimumChargeStateSearchAndTheRadiationCalculator)
                    }));
   EXPECT_TRUE(calculated);
   EXPECT_TRUE(Walk([this] { Run(18876); }, CloseWay::kCancel));  // Calculators > Physical calculator
-  EXPECT_TRUE(Kept(before));
+  EXPECT_EQ(Kept(before), "");
 
   EXPECT_TRUE(Walk([this] { Run(10703); },
                    [this](QWidget& window) {
@@ -397,7 +412,7 @@ TEST_F(DialogsKeepResults, TheOptimumChargeStateSearchAndTheRadiationCalculator)
                      CloseWindowAs(window, CloseWay::kCancel);
                    }));
   EXPECT_TRUE(Walk([this] { Run(kCmMatrixCalculator); }, CloseWay::kCancel));
-  EXPECT_TRUE(Kept(before));
+  EXPECT_EQ(Kept(before), "");
 }
 
 // The abrasion-fission stop coefficient for Z, a model setting the options
@@ -405,6 +420,7 @@ TEST_F(DialogsKeepResults, TheOptimumChargeStateSearchAndTheRadiationCalculator)
 // keeps the results; accepted by OK, it clears them.
 TEST_F(DialogsKeepResults, TheAbrasionFissionStopCoefficientCancelledOrAccepted) {
   gOptions->MainMechanism = kAbrasionFissionLow;
+  SetMainMechanismActive();
   ClearResults();
   Register();  // calculated under that mechanism
   const double zb = gOptions->AbrasionFissionZbCoef;
@@ -420,7 +436,7 @@ TEST_F(DialogsKeepResults, TheAbrasionFissionStopCoefficientCancelledOrAccepted)
     EXPECT_EQ(gOptions->MainMechanism, kAbrasionFissionLow) << CloseWayName(way);
     if (way == CloseWay::kCancel) {
       EXPECT_DOUBLE_EQ(gOptions->AbrasionFissionZbCoef, zb);
-      EXPECT_TRUE(Kept(before));
+      EXPECT_EQ(Kept(before), "");
     } else {
       EXPECT_DOUBLE_EQ(gOptions->AbrasionFissionZbCoef, zb - 0.1);
       EXPECT_EQ(gLastResultIndex, -1);
@@ -442,7 +458,7 @@ TEST_F(DialogsKeepResults, TheRegisteredDialogs) {
       if (resource == mechanismSettings && way == CloseWay::kOk) continue;
       const std::vector<std::string> before = RegistryEntries();
       if (Walk([&] { ui::RunRegisteredDialog(resource, Window().window(), *gSelectedNucleus); }, way)) ++walked;
-      EXPECT_TRUE(Kept(before)) << resource << " " << CloseWayName(way);
+      EXPECT_EQ(Kept(before), "") << resource << " " << CloseWayName(way);
     }
   }
   EXPECT_GE(walked, 50 * 4);
@@ -474,7 +490,7 @@ TEST_P(MenuCommandsKeepResults, ClosedEachWay) {
         if (way == CloseWay::kOk && kOkLeftOut.count(id)) continue;
         const std::vector<std::string> before = RegistryEntries();
         Walk([&] { Run(id); }, way, edit);
-        EXPECT_TRUE(Kept(before)) << id << " " << CloseWayName(way) << (edit ? " after an edit" : "");
+        EXPECT_EQ(Kept(before), "") << id << " " << CloseWayName(way) << (edit ? " after an edit" : "");
       }
   }
 }
