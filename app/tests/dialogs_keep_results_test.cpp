@@ -114,6 +114,12 @@ bool EditFirstNumber(QWidget& window) {
   return false;
 }
 
+// The registry's entries sorted: the same entries in any order sort alike.
+std::vector<std::string> InAnyOrder(std::vector<std::string> entries) {
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
 class DialogsKeepResults : public ProgramTest {
  protected:
   void SetUp() override {
@@ -150,14 +156,16 @@ class DialogsKeepResults : public ProgramTest {
       Window().CalculateNucleusRate(0, false);
     }
   }
-  // "" when the registry is still the one before and its entries are what a
-  // fresh calculation gives; else what differs. A changed registry is
-  // calculated anew, so that the next case starts from the same entries. The
-  // fresh calculation runs when the settings text of the experiment or of the
-  // options differs from the last one checked: a close without a change
-  // changes no table either (the walk of real changes covers those).
+  // "" when the registry holds the entries of before, in any order (the plots
+  // put the selected nucleus first and the rest by rate at the plotted block
+  // before they draw the registry), and they are what a fresh calculation
+  // gives; else what differs. A changed registry is calculated anew, so that
+  // the next case starts from the same entries. The fresh calculation runs
+  // when the settings text of the experiment or of the options differs from
+  // the last one checked: a close without a change changes no table either
+  // (the walk of real changes covers those).
   std::string Kept(const std::vector<std::string>& before) {
-    if (RegistryEntries() != before) {
+    if (InAnyOrder(RegistryEntries()) != InAnyOrder(before)) {
       ClearResults();
       Register();
       return "results cleared";
@@ -168,7 +176,13 @@ class DialogsKeepResults : public ProgramTest {
     return StaleEntries(Window());
   }
 
-  void Run(int id) { App().Frame()->EvCommand(id); }
+  // Runs the command on a document that counts as saved: to the save
+  // question the scripted user answers Yes, its file dialog Cancel, and the
+  // question would come again without end.
+  void Run(int id) {
+    gDocumentModified = 0;
+    App().Frame()->EvCommand(id);
+  }
   std::vector<TShowBlock*> BlockPanels() {
     const QList<TShowBlock*> panels = Window().findChildren<TShowBlock*>();
     return {panels.begin(), panels.end()};
