@@ -141,10 +141,12 @@ std::string LineSettingsText() {
 
 std::string RateSettingsText() {
   // The gamma detector enters no rate: its accepted settings collect the
-  // isomer entries anew from the rates.
+  // isomer entries anew from the rates. Nor do the user cross sections'
+  // store options (where the entries are kept, which a save may change, how
+  // a load merges, what plots show): the entries themselves are stamped.
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   std::erase_if(main, [](const ConfigSection& section) {
-    return section.name == "general" || section.name == "gamma_detection";
+    return section.name == "general" || section.name == "gamma_detection" || section.name == "cs_file";
   });
   // The active mechanisms as a calculation runs them: the abrasion-fission
   // variants beside the main one change no result.
@@ -154,7 +156,7 @@ std::string RateSettingsText() {
         key.write = [](std::string&) -> std::optional<std::string> { return std::to_string(CalculatedMechanisms()); };
   std::string out;
   AppendSections(out, main, false, false);
-  return out + OptionsText("GammaDetector") + LineSettingsText();
+  return out + OptionsText({"GammaDetector", "CSfile"}) + LineSettingsText();
 }
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly) {

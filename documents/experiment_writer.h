@@ -21,13 +21,14 @@ std::string LineSettingsText();
 
 // The settings the results are calculated with: every setting of the
 // experiment as the document writes them (the beam, the options and models,
-// the target and every block) without the file names, date, time, title,
-// results and the gamma detector (which the isomer entries are collected with
-// when it is accepted), and every key of the options file but the gamma
-// detector's, which holds model settings the document does not (the
-// abrasion-fission stop coefficients, the prefragment excitation mode): equal
-// texts, equal settings. Of the active mechanisms it holds those a
-// calculation runs (CalculatedMechanisms).
+// the target and every block) and every key of the options file, which holds
+// model settings the document does not (the abrasion-fission stop
+// coefficients, the prefragment excitation mode); without the file names,
+// date, time, title, results, the gamma detector (which the isomer entries
+// are collected with when it is accepted) and the user cross sections' store
+// options (where and how they are kept; their entries are stamped by
+// content): equal texts, equal settings. Of the active mechanisms it holds
+// those a calculation runs (CalculatedMechanisms).
 std::string RateSettingsText();
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly);

@@ -656,10 +656,11 @@ std::vector<OptionKey> OptionKeys() {
   return table.Take();
 }
 
-std::string OptionsText(std::string_view leftOutSection) {
+std::string OptionsText(std::initializer_list<std::string_view> leftOutSections) {
   std::string out;
   for (const OptionKey& row : OptionKeys())
-    if (row.key.kind != IniKind::kMaterial && row.key.section != leftOutSection)
+    if (row.key.kind != IniKind::kMaterial &&
+        std::ranges::find(leftOutSections, row.key.section) == leftOutSections.end())
       out += "[" + row.key.section + "] " + row.key.key + " = " + IniKeyText(row.key) + "\n";
   return out;
 }

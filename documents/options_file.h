@@ -4,6 +4,7 @@
 // (option_groups.h); groups 0..31 are the bits of gChangedOptionGroups, the
 // groups kSecondMaskGroup + 0..2 the bits of gChangedOptionGroups2.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,9 @@ struct OptionKey {
 // left out while gUserCrossSections and gMsp144Material do not exist.
 std::vector<OptionKey> OptionKeys();
 
-// Every key but the materials' (and those of the section left out) as the
+// Every key but the materials' (and those of the sections left out) as the
 // write puts it, "[section] key = value" a line: equal texts, equal options.
-std::string OptionsText(std::string_view leftOutSection = {});
+std::string OptionsText(std::initializer_list<std::string_view> leftOutSections = {});
 
 // The path a name stands for: a path from '/' stays; any other name is kept
 // inside the work directory's "options" folder (see PathInsideFolder), so that

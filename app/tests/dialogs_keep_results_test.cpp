@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/document_commands.h"
 #include "app/frame.h"
 #include "app/menu_table.h"
 #include "app/tests/fresh_results.h"
@@ -42,6 +43,7 @@
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mechanisms.h"
+#include "foundation/user_cross_sections.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/dialog.h"
 #include "settings/global_objects.h"
@@ -426,6 +428,21 @@ TEST_F(DialogsKeepResults, TheOptimumChargeStateSearchAndTheRadiationCalculator)
                      CloseWindowAs(window, CloseWay::kCancel);
                    }));
   EXPECT_TRUE(Walk([this] { Run(kCmMatrixCalculator); }, CloseWay::kCancel));
+  EXPECT_EQ(Kept(before), "");
+}
+
+// A save with the user cross sections in their own file that has no name
+// keeps them inside the document: where they are kept changed, not what they
+// are, and the dialog closed after it keeps the results.
+TEST_F(DialogsKeepResults, ASaveThatMovesTheUserCrossSectionsIntoTheDocument) {
+  ASSERT_NE(gUserCrossSections, nullptr);
+  ASSERT_EQ(gUserCrossSections->storeInExperiment, 0);
+  ASSERT_TRUE(gUserCrossSections->GetFileName().empty());
+  const std::vector<std::string> before = RegistryEntries();
+  Dialogs().QueueFileName(Home().Path() + "/saved.zpp");
+  Run(kCmDocumentSaveAs);
+  EXPECT_EQ(gUserCrossSections->storeInExperiment, 1);
+  EXPECT_TRUE(Walk([this] { Run(kCmProductionMechanism); }, CloseWay::kCancel));
   EXPECT_EQ(Kept(before), "");
 }
 

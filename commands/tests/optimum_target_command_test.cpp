@@ -247,7 +247,7 @@ TEST_F(OptimumTargetCommandTest, AnUnproducibleFragmentHasNoOptimumAndChangesNot
   EXPECT_EQ(ExperimentSettingsText(), before);
 }
 
-TEST_F(OptimumTargetCommandTest, DISABLED_CalculationsOptimumTargetIsReachedFromTheMainWindowAndKeepsTheResults) {
+TEST_F(OptimumTargetCommandTest, CalculationsOptimumTargetIsReachedFromTheMainWindowAndKeepsTheResults) {
   gOptimumTargetPointCount = 4;
   ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
   QCoreApplication::sendPostedEvents();
