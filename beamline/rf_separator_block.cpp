@@ -31,6 +31,9 @@ BLOCK_Kicker::BLOCK_Kicker(const char* label, BLOCK* after)
   Plane(1).slits.Enable();
   Plane(0).acceptanceInUse = false;
   Plane(1).acceptanceInUse = true;
+  // One plane's acceptance is a band, not an ellipse: the acceptance dialog takes an
+  // ellipse only with both planes in use.
+  SetAngularAcceptanceShape(kShapeSlits);
   SetQuadrupoles(0, 0);
   SetEffectiveLengthFactor(0.6);
   SetLength(0);

@@ -266,9 +266,9 @@ void AddCompensatingDipole(BlockTable& t, BLOCK_D6* d) {
   t.Section("D6_Settings")
       .Add(Field({"L1", 2, "%.4f", "m"}, &d->firstHalf))
       .Add(Field({"L2", 2, "%.4f", "m"}, &d->secondHalf))
-      .Add(Field({"InclinationAngle", 2, "%.4f", "deg"}, &d->inclination))
-      .Add(Field({"MinAngle", 2, "%.4f", "deg"}, &d->minAngle))
-      .Add(Field({"MaxAngle", 2, "%.4f", "deg"}, &d->maxAngle))
+      .Add(WithRanges(Field({"InclinationAngle", 2, "%.4f", "deg"}, &d->inclination), {kInclinationRange}))
+      .Add(WithRanges(Field({"MinAngle", 2, "%.4f", "deg"}, &d->minAngle), {kInclinationRange}))
+      .Add(WithRanges(Field({"MaxAngle", 2, "%.4f", "deg"}, &d->maxAngle), {kInclinationRange}))
       .Add(WithRanges(Field({"FaceShape", 1, "%d", "", "0-rectangle, 1-circle"}, &d->faceShape), {ChoiceRange(2)}))
       .Add(Field({"ParamToMinimize", 1, "%d"}, &d->elementToMinimize))
       .Add(CalculateForKey(d));
@@ -297,7 +297,7 @@ void AddElectrostaticDipole(BlockTable& t, BLOCK_ED* e) {
   t.Section("ElectricDipoleSettings")
       .Add(Member({"E_F", 2, "%f", "KV/m", "electric field"}, e, &BLOCK_ED::ElectricField, &BLOCK_ED::SetElectricField))
       .Add(WithRanges(Member({"gap", 2, "%f", "m", "distance between plates"}, e, &BLOCK_ED::Gap, &BLOCK_ED::SetGap),
-                      {kNonNegativeRange}))
+                      {kPlateGapRange}))
       .Add(WithRanges(Member({"Angle", 2, "%.2f", "degrees"}, e, &BLOCK_D::Angle, &BLOCK_D::SetAngle), {kBendingAngleRange}))
       .Add(WithRanges(Member({"Radius", 2, "%.3f", "m"}, e, &BLOCK_D::Radius, &BLOCK_D::SetRadius), {kRadiusRange}))
       .Add(WithRanges(Member({"Direction", 1, "%d", "", "X=0 or Y=1"}, e, &BLOCK_ED::Direction, &BLOCK_ED::SetDirection), {ChoiceRange(2)}))

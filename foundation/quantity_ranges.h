@@ -47,6 +47,11 @@ inline constexpr QuantityRange kAngleRange{0, 180, true, true, "deg"};
 inline constexpr QuantityRange kAngleMradRange{0, 1000 * std::numbers::pi, true, true, "mrad"};
 // The bending angle of a dipole, signed by the side it bends to.
 inline constexpr QuantityRange kBendingAngleRange{-180, 180, true, true, "deg"};
+// The inclination of a compensating dipole's platform and the ends of its search: the bend follows
+// from its tangent, so it stays inside a quarter turn.
+inline constexpr QuantityRange kInclinationRange{-90, 90, false, false, "deg"};
+// The distance between the plates of an electrostatic dipole.
+inline constexpr QuantityRange kPlateGapRange{0.0001, kInfinite, true, true, "m"};
 // The angle between the faces of a wedge, signed by the side it thickens to.
 inline constexpr QuantityRange kWedgeAngleRange{-500 * std::numbers::pi, 500 * std::numbers::pi, false, false, "mrad"};
 // The angle of a direction against the beam axis, in mrad.

@@ -25,11 +25,11 @@ constexpr double kInfiniteRadius = 10000;  // m
 TD6Dlg::TD6Dlg(QWidget* parent, BLOCK_D6& dipole, int resourceId)
     : TBrhoDlg(parent, dipole, resourceId), d6_(dipole) {
   RecalculateOptics();
-  SetNumberField(kInclinationCell, "Inclination", {-90, 90, false, false, "deg"});
+  SetNumberField(kInclinationCell, "Inclination", kInclinationRange);
   SetNumberField(kFirstHalfCell, "First half", InUnit(kNonNegativeRange, "m"));
   SetNumberField(kSecondHalfCell, "Second half", InUnit(kNonNegativeRange, "m"));
-  SetNumberField(kMinimumAngleCell, "Minimum angle", kBendingAngleRange);
-  SetNumberField(kMaximumAngleCell, "Maximum angle", kBendingAngleRange);
+  SetNumberField(kMinimumAngleCell, "Minimum angle", kInclinationRange);
+  SetNumberField(kMaximumAngleCell, "Maximum angle", kInclinationRange);
   SetTextLimit(kMatchBlockCombo, 80);
   for (int id : std::initializer_list<int>{kRectangularFaceRadio, kCircularFaceRadio})
     OnCommand(id, [this] { ExitShapeChanged(); });
@@ -97,9 +97,16 @@ void TD6Dlg::UpdateMatrixControls() {
     for (int e = 0; e < kCompensationElementCount; ++e)
       SetText(kElementValueFirst + e,
               Format("%.2f", m->CumulativeMatrix()(kCompensationElements[e].row, kCompensationElements[e].column)));
+  // The range in order and one degree wide at least, inside the inclination's range.
   const double lo = std::min(d6_.minAngle, d6_.maxAngle), hi = std::max(d6_.minAngle, d6_.maxAngle);
   d6_.minAngle = lo;
-  d6_.maxAngle = hi == lo ? lo + 1 : hi;
+  d6_.maxAngle = hi;
+  if (hi == lo) {
+    if (kInclinationRange.Contains(lo + 1))
+      d6_.maxAngle = lo + 1;
+    else
+      d6_.minAngle = hi - 1;
+  }
   ShowControl(kMinimumResultField, minimumFound_);
   if (minimumFound_) {
     const int e = std::clamp(d6_.elementToMinimize, 0, kCompensationElementCount - 1);

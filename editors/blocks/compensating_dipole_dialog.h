@@ -4,7 +4,8 @@
 // half lengths. It shows eight elements of the cumulative matrix at a chosen
 // block to match and scans the inclination over its range for the absolute
 // minimum of each ("Find minimum", which plots the scan), leaving the block
-// as it was.
+// as it was. The inclination and both ends of its range stay inside a quarter
+// turn; OK takes an inclination inside the range only.
 
 #include <array>
 

@@ -4,6 +4,7 @@
 
 #include "beamline/electrostatic_dipole_block.h"
 #include "beamline/ideal_magnet.h"
+#include "beamline/line_calculations.h"
 #include "beamline/transport_listing.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/blocks/dipole_dialog.h"
@@ -22,7 +23,6 @@ namespace zefa::ui {
 namespace {
 
 constexpr const char* kElectrostaticDipoleHelpTopic = "help/electrostatic_dipole.html";
-constexpr double kMinimumGap = 0.0001;    // m
 constexpr int kSchemePicture = 7;
 constexpr const char* kAttention = "\"ZEFA++\" -  Attention!";
 constexpr const char* kBendNames[] = {"Cylindrical", "Spherical", "Toroidal"};
@@ -36,8 +36,7 @@ double Shown(double v) { return std::fabs(v) < 1e-10 ? 0 : v; }
 TElecDipoleDlg::TElecDipoleDlg(QWidget* parent, BLOCK_ED& dipole, int resourceId)
     : TDOB(parent, dipole, kElectrostaticFamily, resourceId), dipole_(dipole) {
   if (selectedRow_ == 3) selectedRow_ = 1;
-  // A gap of 0 is refused on OK as too small a distance between the plates.
-  SetNumberField(kGapCell, "Gap", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kGapCell, "Gap", kPlateGapRange);
   SetNumberField(kRadiusCell, "Radius", kRadiusRange);
   SetNumberField(kAngleCell, "Angle", kBendingAngleRange);
   SetNumberField(kToroidalRadiusCell, "Toroidal radius", kAnyNumber);
@@ -66,9 +65,11 @@ void TElecDipoleDlg::SetupWindow() {
     savedToroidalRadius_ = dipole_.ToroidalRadius();
     savedBendType_ = dipole_.BendType();
     savedSecondOrder_ = dipole_.SecondOrderFlag();
+    savedBeta_ = dipole_.SelectedBeta(*gSettingNucleus);
     ShowControl(kCalibrationButton, false);
     SetChecked(dipole_.Direction() == 0 ? kHorizontalPlaneRadio : kVerticalPlaneRadio);
-    SetText(kGapCell, TidyNumber("%.3f", dipole_.Gap()));
+    // As many places as the document keeps: a gap from its smallest up shows as it is.
+    SetText(kGapCell, TidyNumber("%.6f", dipole_.Gap()));
     ShowTunedValues();
     SetText(kRadiusCell, TidyNumber("%.4f", dipole_.Radius()));
     SetText(kAngleCell, TidyNumber("%.2f", dipole_.Angle()));
@@ -140,7 +141,7 @@ void TElecDipoleDlg::GapChanged() {
   if (!IsReady()) return;
   const std::optional<double> gap = FieldNumber(kGapCell);
   if (gap) dipole_.SetGap(*gap);
-  extraError_ = !gap || dipole_.Gap() <= 1e-6;
+  extraError_ = !gap;
   TunedValueChanged(selectedRow_);
 }
 
@@ -277,13 +278,21 @@ void TElecDipoleDlg::CheckLength() {
                       mb::kOk | mb::kIconInformation);
 }
 
+bool TElecDipoleDlg::MatrixSettingsChanged() const {
+  return dipole_.Radius() != savedRadius_ || dipole_.Angle() != savedAngle_ || dipole_.Direction() != savedPlane_ ||
+         dipole_.ToroidalRadius() != savedToroidalRadius_ || dipole_.BendType() != savedBendType_ ||
+         dipole_.SecondOrderFlag() != savedSecondOrder_ || dipole_.SelectedBeta(*gSettingNucleus) != savedBeta_;
+}
+
 void TElecDipoleDlg::CmOk() {
-  if (dipole_.Gap() < kMinimumGap) {
-    User().MessageBox("Distance between plates\n\ris too small!", kAttention, mb::kOk | mb::kIconInformation);
-    return;
-  }
   CheckLength();
   dipole_.SetCalculateAuto(IsChecked(kCalculateAutoBox) ? 1 : 0);
+  // A document opens with the matrices built from the block's settings: changed settings
+  // take them along now, so that the line saved is the line reopened.
+  if (MatrixSettingsChanged()) {
+    dipole_.RecomputeMatrices(0);
+    UpdateCumulativeMatricesFrom(&dipole_);
+  }
   TDOB::CmOk();
 }
 

@@ -5,7 +5,8 @@
 // fragment (Tm); the selected row gives the others. Gap, radius, angle,
 // separation plane, bend type, toroidal radius and the second-order flag are
 // written into the block as they are typed; Cancel restores them. An E-block
-// computes its matrices, lists them and takes them on request.
+// computes its matrices, lists them and takes them on request; OK after a
+// change of what they are built from builds them anew, as opening a document does.
 
 #include "editors/blocks/block_dialog.h"
 #include "views/block_dialog_resources.h"
@@ -60,6 +61,8 @@ class TElecDipoleDlg : public TDOB {
   void ShowLength();
   void CheckLength();
   bool IsElementBlock() const;
+  // Whether a setting the block's matrices are built from differs from the opening one.
+  bool MatrixSettingsChanged() const;
   int CheckedBendType() const;
 
   BLOCK_ED& dipole_;
@@ -71,6 +74,7 @@ class TElecDipoleDlg : public TDOB {
   double savedToroidalRadius_ = 0;
   int savedBendType_ = 0;
   int savedSecondOrder_ = 0;
+  double savedBeta_ = 0;
 };
 
 }  // namespace zefa::ui

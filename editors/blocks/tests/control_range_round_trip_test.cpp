@@ -1,9 +1,11 @@
 // Controls that set numbers of the document, set to each end of the range they
 // take and one step inside, saved through the document writer and opened again
 // through its reader: the document opens and holds the same values. The slit
-// limits, fast-editing cells, matrix cells, the beam dialog in each unit and a
-// COSY map at its largest coefficients; the checked fields of a dialog are
-// walked generically (each visible, enabled, editable field with a finite end).
+// limits, fast-editing cells, matrix cells, the beam dialog in each unit, a
+// COSY map at its largest coefficients, and the electrostatic dipole, the
+// compensating dipole and the RF separator's acceptances; the checked fields of
+// a dialog are walked generically (each visible, enabled, editable field with a
+// finite end).
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "beamline/beam_offset.h"
 #include "beamline/block_kind.h"
 #include "beamline/block_kinds.h"
+#include "beamline/compensating_dipole_block.h"
 #include "beamline/slit_range.h"
 #include "beamline/cosy_map.h"
 #include "beamline/optical_block.h"
@@ -33,7 +36,9 @@
 #include "foundation/nucleus.h"
 #include "documents/experiment_writer.h"
 #include "documents/tests/document_fixture.h"
+#include "editors/blocks/block_dialog.h"
 #include "editors/blocks/block_dialogs.h"
+#include "editors/blocks/compensating_dipole_dialog.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "editors/blocks/lens_dialogs.h"
 #include "editors/design_matrices/acceptances_dialog.h"
@@ -386,6 +391,73 @@ TEST_F(ControlRoundTripTest, CosyMapAtItsLargestCoefficient) {
   ++controls_;
   ExpectRoundTrip("COSY map at 1e10 in mm and mrad");
   Report("COSY map", controls_, roundTrips_, unbounded_);
+}
+
+// The electrostatic dipole's gap, radius, angle and rows: a changed radius or angle
+// rebuilds the matrices on OK, as reopening does.
+TEST_F(ControlRoundTripTest, ElectrostaticDipoleFieldsAtTheirEnds) {
+  WalkFields(
+      "electrostatic dipole", [] { RunBlockDialog(nullptr, BlockOfKind(kElecDipBlock)); }, {},
+      [](const CheckedField& field) { return field.id != kTweakCell; });
+  Report("electrostatic dipole", controls_, roundTrips_, unbounded_);
+}
+
+// The compensating dipole's inclination with the ends of its range, typed together
+// so that OK takes them, and its half lengths alone.
+TEST_F(ControlRoundTripTest, CompensatingDipoleInclinationAndRange) {
+  const auto open = [] { RunBlockDialog(nullptr, BlockOfKind(kCompDipBlock)); };
+  const std::vector<double> ends = EndValues(kInclinationRange);
+  ASSERT_EQ(ends.size(), 2u);
+  const double lo = ends[0], hi = ends[1];
+  struct Case {
+    double minimum, maximum, inclination;
+    double keptMinimum, keptMaximum;  // an empty range is widened by one degree inside the range
+  };
+  const Case cases[] = {
+      {lo, hi, lo, lo, hi},         {lo, hi, hi, lo, hi},         {hi, lo, 0, lo, hi},
+      {lo, lo, lo, lo, lo + 1},     {hi, hi, hi, hi - 1, hi},
+  };
+  for (const Case& c : cases) {
+    ++controls_;
+    Restore();
+    const std::string named = "compensating dipole " + Typed(c.minimum) + " <= " + Typed(c.inclination) +
+                              " <= " + Typed(c.maximum);
+    const bool closed = WithModal(open, std::function<void(Dialog&)>([&c](Dialog& dialog) {
+                                    for (const auto& [id, value] : {std::pair{kMinimumAngleCell, c.minimum},
+                                                                    std::pair{kMaximumAngleCell, c.maximum},
+                                                                    std::pair{kInclinationCell, c.inclination}})
+                                      TypeInto(dialog, id, QString::fromStdString(Typed(value)));
+                                  }));
+    EXPECT_TRUE(closed) << named;
+    const auto& d6 = static_cast<const BLOCK_D6&>(BlockOfKind(kCompDipBlock));
+    EXPECT_EQ(d6.inclination, c.inclination) << named;
+    EXPECT_DOUBLE_EQ(d6.minAngle, c.keptMinimum) << named;
+    EXPECT_DOUBLE_EQ(d6.maxAngle, c.keptMaximum) << named;
+    ExpectRoundTrip(named);
+  }
+  // Past the end of the range, each of the three is refused by its field.
+  for (const int id : {kMinimumAngleCell, kMaximumAngleCell, kInclinationCell}) {
+    WhenModalShows<Dialog>([id](Dialog& dialog) {
+      TypeInto(dialog, id, "90");
+      LeaveField(dialog, id);
+      EXPECT_FALSE(dialog.FieldNumber(id).has_value()) << id;
+      ClickControl(dialog, kIdCancel);
+    });
+    open();
+  }
+  WalkFields("compensating dipole", open, {}, [](const CheckedField& field) {
+    return field.id == kFirstHalfCell || field.id == kSecondHalfCell;
+  });
+  Report("compensating dipole", controls_, roundTrips_, unbounded_);
+}
+
+// The acceptances of a new RF separator, which uses the vertical plane only: its
+// half angle at each end, OK taking the shape the block has.
+TEST_F(ControlRoundTripTest, RfSeparatorAcceptanceAtItsEnds) {
+  WalkFields("RF separator acceptances",
+             [] { RunRegisteredBlockDialog(kAcceptancesDialog, nullptr, BlockOfKind(kRFseparBlock)); });
+  EXPECT_EQ(controls_, 1);
+  Report("RF separator acceptances", controls_, roundTrips_, unbounded_);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <algorithm>
 
@@ -57,6 +58,7 @@ TEST_F(ElectrostaticDipoleDialogTest, FieldVoltageAndRigiditiesFollowTheSelected
   EXPECT_DOUBLE_EQ(dipole->ElectricField(), 500);
 }
 
+// The conversions take a gap of 0 as the smallest; the dialog refuses it, and shows the smallest it takes as it is.
 TEST_F(ElectrostaticDipoleDialogTest, GapOfZeroCountsAsTheSmallestGap) {
   BLOCK_ED* dipole = Deflector();
   dipole->SetGap(0);
@@ -70,7 +72,15 @@ TEST_F(ElectrostaticDipoleDialogTest, GapOfZeroCountsAsTheSmallestGap) {
   ClickControl(dialog, kIdOk);
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back().text, "Distance between plates\n\ris too small!");
+  EXPECT_EQ(Messages().back().text, "Gap must be a number at least 0.0001 m; \"0\" was typed.");
+  dialog.reject();
+
+  dipole->SetGap(0.0001);
+  TElecDipoleDlg smallest(nullptr, *dipole);
+  smallest.show();
+  EXPECT_EQ(FindControl<QLineEdit>(smallest, kGapCell)->text(), "0.0001");
+  ClickControl(smallest, kIdOk);
+  EXPECT_FALSE(smallest.isVisible());
 }
 
 TEST_F(ElectrostaticDipoleDialogTest, StoredMagneticRigidityRowOpensWithTheVoltage) {
