@@ -661,7 +661,7 @@ std::string OptionsText(std::initializer_list<std::string_view> leftOutSections)
   for (const OptionKey& row : OptionKeys())
     if (row.key.kind != IniKind::kMaterial &&
         std::ranges::find(leftOutSections, row.key.section) == leftOutSections.end())
-      out += "[" + row.key.section + "] " + row.key.key + " = " + IniKeyText(row.key) + "\n";
+      out += "[" + row.key.section + "] " + row.key.key + " = " + IniKeyExactText(row.key) + "\n";
   return out;
 }
 

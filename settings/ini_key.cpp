@@ -119,6 +119,10 @@ std::string IniKeyText(const IniKey& key) {
   return {};
 }
 
+std::string IniKeyExactText(const IniKey& key) {
+  return key.kind == IniKind::kDouble ? Format("%.17g", *std::get<double*>(key.target)) : IniKeyText(key);
+}
+
 bool StoreIniKey(const IniKey& key, ProfileFile& profile) {
   if (key.kind == IniKind::kMaterial)
     return StoreCompoundIni(profile, key.section, *std::get<Compound*>(key.target));

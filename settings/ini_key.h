@@ -65,6 +65,8 @@ void ReadIniKey(const IniKey& key, const ProfileFile& profile);
 void SetIniKeyDefault(const IniKey& key);
 // The value text as the write puts it.
 std::string IniKeyText(const IniKey& key);
+// The same with a double to full precision: equal texts, equal values.
+std::string IniKeyExactText(const IniKey& key);
 // Puts the key (every line of a material) into the profile; false when a line
 // could not be stored.
 bool StoreIniKey(const IniKey& key, ProfileFile& profile);

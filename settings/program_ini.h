@@ -17,10 +17,11 @@ namespace zefa {
 void ReadProgramIni(const std::function<void()>& afterReading = {});
 
 // The settings of the file that enter the rates, one "[section] key = value"
-// line each as the file writes them: the mass-excess and isomer database
-// files and the ionization energy ([Mechanism]), the decay models
-// ([ProtonDecay], [AlphaDecay], [SpontaneousFission], [ClusterEmission]) and
-// the unbound and half-life limits of the chart's nuclei.
+// line each as the file writes them but a double to full precision: the
+// mass-excess and isomer database files and the ionization energy
+// ([Mechanism]), the decay models ([ProtonDecay], [AlphaDecay],
+// [SpontaneousFission], [ClusterEmission]) and the unbound and half-life
+// limits of the chart's nuclei.
 std::string RateProgramSettingsText();
 
 // Writes every setting, with [Version] first, into the work directory's

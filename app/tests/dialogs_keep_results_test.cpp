@@ -26,6 +26,7 @@
 #include "app/document_commands.h"
 #include "app/frame.h"
 #include "app/menu_table.h"
+#include "app/preferences_dialog.h"
 #include "app/tests/fresh_results.h"
 #include "app/tests/program_fixture.h"
 #include "app/tests/window_walk.h"
@@ -472,6 +473,28 @@ TEST_F(DialogsKeepResults, TheAbrasionFissionStopCoefficientCancelledOrAccepted)
       EXPECT_DOUBLE_EQ(gOptions->AbrasionFissionZbCoef, zb - 0.1);
       EXPECT_EQ(gLastResultIndex, -1);
     }
+  }
+}
+
+// The calculation threshold typed in Preferences and accepted (Preferences
+// sends no clear for it): the closing judges it, so the entries kept are those
+// a fresh calculation gives under it, also when the new threshold differs from
+// the old one only in digits the options file's "%6.1e" does not show. 42S
+// comes at 3576 pps.
+TEST_F(DialogsKeepResults, TheCalculationThresholdAcceptedInPreferences) {
+  constexpr int kThresholdCell = 648;
+  for (const char* threshold : {"3570", "3580"}) {
+    const bool met = Walk([this] { Run(ui::kCmPreferences); },
+                          [threshold](QWidget& window) {
+                            TypeInto(window, kThresholdCell, threshold);
+                            CloseWindowAs(window, CloseWay::kOk);
+                          });
+    ASSERT_TRUE(met) << threshold;
+    EXPECT_DOUBLE_EQ(gOptions->DisplayThreshold, std::stod(threshold));
+    if (gLastResultIndex >= 0)
+      EXPECT_EQ(StaleEntries(Window()), "") << threshold;
+    else
+      Register();
   }
 }
 
