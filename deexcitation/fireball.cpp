@@ -124,8 +124,9 @@ void Fireball::Fill() {
 
 void Fireball::Locate(int A, bool force, bool refresh) {
   if (refresh && !IsCurrent()) Update();
-  if (A == lastMass_ && !force) return;
+  if (A == lastMass_ && !force && locatedWith_ == *settings_) return;
   lastMass_ = A;
+  locatedWith_ = *settings_;
   LocatedPrefragment& l = located_;
   l.frictionEnergy = 0;
   const double Ap = projectile_.GetA();

@@ -60,7 +60,8 @@ class Fireball {
   void Update();
   void Fill();
   FireballGeometry Geometry(double b) const;
-  // Finds the impact parameter that leaves a prefragment of mass A.
+  // Finds the impact parameter that leaves a prefragment of mass A; the last one found is
+  // kept for its mass and the settings it was found with.
   void Locate(int A, bool force, bool refresh);
   double LocatedImpactParameter(int A, bool force);
 
@@ -95,6 +96,7 @@ class Fireball {
   distribution excitation_;
   GaimardDistribution holeModel_{40.0};
   int lastMass_ = 0;
+  FireballSettings locatedWith_;
   LocatedPrefragment located_;
   PrefragmentSearchResult search_;
 };

@@ -24,6 +24,8 @@ struct FireballSettings {
   double frictionCoefficient1 = 6.5;   // "FrictionCoef1", MeV/fm
   double frictionCoefficient2 = 0.5;   // "FrictionCoef2", MeV/fm^2
   double surfaceCoefficient = 0.95;    // "Gamma_Surface", MeV/fm^2
+
+  bool operator==(const FireballSettings&) const = default;
 };
 
 // The unit of thermalizationTime, s (MeV s for the coefficient of the settings texts).

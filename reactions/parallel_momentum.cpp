@@ -59,7 +59,6 @@ double SeparationEnergy(int method, const Celement& prefragment, double Mpre, do
 }
 
 ConvolutionShape ShapeOf(const Celement& fragment, double E) {
-  if (!gFireball2->IsCurrent()) gFireball2->Update();
   const int method = std::clamp(gOptions->ConvolutionMethod, 0, 2);
   const double Mp = gProjectile->GetNuclearMass();
   Celement prefragment = fragment;

@@ -185,6 +185,7 @@ double Search::Run(Celement& prefragment) {
 }  // namespace
 
 double FindPrefragment(Fireball& fireball, const Celement& fragment, Celement& prefragment) {
+  if (!fireball.IsCurrent()) fireball.Update();
   const ForcedChannels forced;
   Search search(fireball, fragment);
   return search.Run(prefragment);

@@ -17,7 +17,8 @@ enum PrefragmentSearchMethod : int { kSearchAlongLine = 0, kSearchByEpax = 1, kS
 
 // The prefragment mass A* (between the mass numbers of the last two nuclei of
 // the path); prefragment receives the nucleus nearer to A*. The weights, cross
-// sections and the expected excitation go to the fireball's search result.
+// sections and the expected excitation go to the fireball's search result. The fireball is
+// made anew first when the beam, the target or its settings have changed.
 double FindPrefragment(Fireball& fireball, const Celement& fragment, Celement& prefragment);
 
 }  // namespace zefa

@@ -21,6 +21,7 @@
 #include "foundation/nucleus.h"
 #include "foundation/nuclide_database.h"
 #include "foundation/projectile.h"
+#include "foundation/text_format.h"
 #include "platform/system/file_text.h"
 #include "deexcitation/fireball.h"
 #include "reactions/prefragment_search.h"
@@ -191,6 +192,51 @@ TEST_F(InstalledData, ArgonToSiliconVelocityAndMomentumWidths) {
   const double friedman = MomentumWidth(si30, 2, true, false);
   EXPECT_GT(friedman, 150.0);
   EXPECT_LT(friedman, 350.0);
+  gFireball = gFireball2 = nullptr;
+  gEvaporationSettings = saved;
+  delete gTargetBlock;
+  gTargetBlock = nullptr;
+  gProjectile = nullptr;
+}
+
+// The search by abrasion cross sections (the default) reads the geometry of the fireball it
+// is given: a fireball never made, or made for the beam and target before a change, gives the
+// prefragment and the Rami velocity a fireball made afresh for them gives.
+TEST_F(InstalledData, PrefragmentSearchFollowsTheBeamAndTarget) {
+  Cproj argon(18, 22, 18, 100.0, 1.0, kPnA), calcium(20, 28, 20, 140.0, 1.0, kPnA);
+  const struct {
+    Cproj* beam;
+    int targetZ;
+  } states[] = {{&argon, 4}, {&calcium, 4}, {&calcium, 82}, {&argon, 82}};
+  const EvaporationSettings saved = gEvaporationSettings;
+  gEvaporationSettings.MethodSearchApf = kSearchByAbrasion;
+  gEvaporationSettings.MethodExApf = 1;
+  gTargetBlock = new BLOCK_Cible("Target", 4, nullptr);
+  FireballSettings userSettings;
+  Fireball user(&userSettings);
+  gFireball = &user;
+  FireballSettings settings = kSecondFireballSettings;
+  Fireball used(&settings);  // follows every change
+  const Celement silicon(14, 16);
+  double previousMass = 0, previousRami = 0;
+  for (const auto& state : states) {
+    gProjectile = state.beam;
+    gTargetBlock->Material() = Compound(state.targetZ, 1000, kMicron);
+    SCOPED_TRACE(Format("Z %d on Z %d", state.beam->GetZ(), state.targetZ));
+    Fireball fresh(&settings);
+    fresh.Update();
+    Celement prefragment, freshPrefragment;
+    gFireball2 = &used;
+    const double mass = FindPrefragment(used, silicon, prefragment);
+    const double rami = RamiVelocityRatio(silicon, state.beam->GetEnergy());
+    gFireball2 = &fresh;
+    EXPECT_EQ(mass, FindPrefragment(fresh, silicon, freshPrefragment));
+    EXPECT_TRUE(prefragment.IsSameNucleus(freshPrefragment));
+    EXPECT_EQ(rami, RamiVelocityRatio(silicon, state.beam->GetEnergy()));
+    EXPECT_TRUE(mass != previousMass || rami != previousRami);
+    previousMass = mass;
+    previousRami = rami;
+  }
   gFireball = gFireball2 = nullptr;
   gEvaporationSettings = saved;
   delete gTargetBlock;

@@ -112,6 +112,32 @@ TEST_F(FireballTest, LocateEdgeCases) {
   EXPECT_DOUBLE_EQ(l.surfaceFactor, 1 + 1.5 * 0.25 + 2.5 * 0.0625);
 }
 
+// A prefragment located again after a setting changed is what is located anew with that
+// setting.
+TEST_F(FireballTest, LocatedPrefragmentFollowsTheSettings) {
+  const struct {
+    const char* name;
+    void (*change)(FireballSettings&);
+  } changes[] = {
+      {"surface factor 1", [](FireballSettings& s) { s.factorCoefficient1 *= 2; }},
+      {"surface factor 2", [](FireballSettings& s) { s.factorCoefficient2 *= 2; }},
+      {"friction", [](FireballSettings& s) { s.friction = 0; }},
+      {"friction 1", [](FireballSettings& s) { s.frictionCoefficient1 *= 2; }},
+      {"friction 2", [](FireballSettings& s) { s.frictionCoefficient2 *= 2; }},
+      {"central collisions", [](FireballSettings& s) { s.geometricCorrection = 0; }},
+  };
+  Fireball fresh(&settings_);  // located anew each time
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.name);
+    settings_ = FireballSettings();
+    const double before = PrefragmentExcitation(fireball_, 20, false, false, true);
+    change.change(settings_);
+    const double after = PrefragmentExcitation(fireball_, 20, false, false, true);
+    EXPECT_EQ(after, PrefragmentExcitation(fresh, 20, true, false, true));
+    EXPECT_NE(after, before);
+  }
+}
+
 TEST_F(FireballTest, GeometricExcitationAndCrossSection) {
   const double e30 = PrefragmentExcitation(fireball_, 30, true, true, true);
   const double e35 = PrefragmentExcitation(fireball_, 35, true, false, true);
