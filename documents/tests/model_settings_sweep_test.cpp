@@ -3,8 +3,10 @@
 // options key is changed through the options file (the whole file written, one key changed,
 // the file read), each document key through its key line; a document key that sets what an
 // options key sets (the options written afterwards differ) is covered by that key's row.
-// The figures: the rates of a few nuclei under one set-up per main mechanism, calculated
-// afresh (results and model caches freed, as the main window does after a model change).
+// The figures: the rates of a few nuclei of the fragmentation set-up, calculated afresh
+// (results and model caches freed, as the main window does after a model change), or a
+// cheaper figure on the way to a rate (the population and residues of a prefragment of the
+// abrasion-ablation run, the charge states of an ion), or the figure of a calculator.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include "beamline/block_kind.h"
 #include "beamline/optical_block.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/evaporation_run.h"
 #include "deexcitation/fission_barrier.h"
 #include "documents/main_key_table.h"
 #include "documents/options_file.h"
@@ -39,6 +42,7 @@
 #include "foundation/projectile.h"
 #include "foundation/random.h"
 #include "matter/angular_straggling.h"
+#include "matter/charge_state_distribution.h"
 #include "montecarlo/mc_trans_plot.h"
 #include "montecarlo/monte_carlo_gate.h"
 #include "platform/system/profile.h"
@@ -53,14 +57,16 @@
 namespace zefa {
 namespace {
 
-// The set-ups whose figures the keys feed: the rates under the main mechanisms, the Monte
-// Carlo of the fragmentation set-up, the fusion-residue calculator, the angular straggling of
-// one layer, the fission barriers of two nuclei. The sweep makes the fragmentation, Monte
-// Carlo, calculator, layer and barrier set-ups; the others name what the keys not swept feed.
+// The set-ups whose figures the keys feed: the rates of the fragmentation set-up, the Monte
+// Carlo of that set-up, two prefragments of the abrasion-ablation run, the charge states of
+// two ions, the fusion-residue calculator, the angular straggling of one layer, the fission
+// barriers of two nuclei. The fission set-ups are not made: their rows name what they feed.
 enum class SetUp {
   kFragmentation,
   kCoulombFission,
   kAbrasionFission,
+  kPrefragmentRun,
+  kChargeStates,
   kMonteCarlo,
   kFusionCalculator,
   kLayer,
@@ -92,6 +98,8 @@ constexpr Feeds O = Feeds::kOption;
 constexpr SetUp kFrag = SetUp::kFragmentation;
 constexpr SetUp kCoulomb = SetUp::kCoulombFission;
 constexpr SetUp kAbrasion = SetUp::kAbrasionFission;
+constexpr SetUp kPrefragment = SetUp::kPrefragmentRun;
+constexpr SetUp kCharge = SetUp::kChargeStates;
 constexpr SetUp kMC = SetUp::kMonteCarlo;
 constexpr SetUp kFusionCalc = SetUp::kFusionCalculator;
 constexpr SetUp kLayer = SetUp::kLayer;
@@ -127,15 +135,14 @@ const char* const kChargeStates = "the charge states of ions that keep electrons
 const char* const kSecondaryTargetCharge = "the charge state after a reaction in a secondary target: no such set-up";
 const char* const kUserMasses = "the user mass excesses: the set-ups have no user file";
 const char* const kMassMethod = "masses from the formula alone: the default formula keeps these rates; MassFormula's row moves them";
-const char* const kTwoBody = "the velocity of two-body reaction products: no two-body set-up";
-const char* const kVelocityMethods = "parameters of velocity methods other than the one the sweep chooses for them";
+const char* const kTwoBodyBound = "bounds a fragment's velocity by the two-body kinematics of the reaction: the velocity models keep the nuclei swept below it (a constant ratio of 1.02 too)";
+const char* const kFastRun = "the FAST mode of the whole abrasion-ablation run (\"CrossSection\" 0), which takes 12 s under the sanitizers; a run of one prefragment has no such mode";
+const char* const kSymmetricPartner = "the velocity of fragments lighter than half the projectile, taken from their heavier partner: the nuclei swept are heavier";
 const char* const kPickup = "proton-pickup corrections: the nuclei swept are not pickup products";
 const char* const kEpaxSides = "the proton-rich side and light fragments of the user EPAX: the nuclei swept are neither";
-const char* const kConvolutionModes = "coefficients of convolution modes other than the default one";
 const char* const kSecondaryReactions = "secondary reactions enter through the calculation commands, not the rate of one nucleus";
 const char* const kPickupProducts = "proton-pickup products: the nuclei swept are not pickup products";
 const char* const kOtherMechanisms = "which mechanisms the calculation commands run beside the main one";
-const char* const kAbrasionAblationRun = "the abrasion-ablation run (\"CrossSection\" 0): one takes 12 s under the sanitizers";
 const char* const kFissionModel = "the fission-fragment rates: one model takes 5 s under the sanitizers";
 const char* const kFormationProbability = "the compound-formation probability (\"P_CN\" 1), which is 1 for the light system of the calculator set-up";
 const char* const kHighOrder = "the high-order optics: the default line has no high-order terms";
@@ -146,25 +153,18 @@ const char* const kMonteCarloWeights = "the cross-section weights of several nuc
 const char* const kMonteCarloOutside = "the events the window draws outside the plot";
 const char* const kMonteCarloIsotopes = "which nuclei the Monte Carlo window follows";
 const char* const kBarrierTables = "the barrier tables (\"Mode\" 3 to 6) of nuclei whose table holds both barriers: the test has no table loaded";
-const char* const kGlobalChargeStates = "the GLOBAL charge states (\"ChargeState\" 3 or 4) of ions with Z from \"MinZ_Global\" that keep electrons: the nuclei swept are fully stripped";
-const char* const kBreakupChannel = "the break-up width of the abrasion-ablation run (\"CrossSection\" 0) near the break-up temperature; 12 s under the sanitizers";
-const char* const kThermalizationTime = "the thermalised excitation of the abrasion-ablation run with \"Thermalization\" 1; 12 s under the sanitizers";
-const char* const kUnstableInCascade = "the abrasion-ablation run with \"Mode_manual\" 1 (unbound nuclei kept in the cascade); 12 s under the sanitizers";
-const char* const kExcitationMethod0 = "the excitation width of the abrasion-ablation run with excitation \"Method\" 0; 12 s under the sanitizers";
-const char* const kExcitationMethod1 = "the excitation of the abrasion-ablation run with excitation \"Method\" 1; 12 s under the sanitizers";
-const char* const kUnboundPrefragments = "unbound prefragments of the abrasion-ablation run; 12 s under the sanitizers";
 const char* const kProtectedChannels = "which decay-channel boxes the evaporation dialog lets the user change; the channel keys feed the runs";
-const char* const kFissionInCascade = "fission in the abrasion-ablation cascade of heavy prefragments (a uranium beam); 12 s under the sanitizers";
 const char* const kAngularShape = "one choice only: the anisotropic shape cannot be chosen";
 const char* const kFissionSlits = "the angular cut of slits on fission fragments of the Coulomb-fission set-up; one model takes 5 s under the sanitizers";
+const char* const kExcitationBounds = "modes 1 and 2 take the prefragment-mass triples below a Z or A bound that no key or dialog sets (0): every prefragment takes the abraded-mass triples, as in mode 0";
 const char* const kFissionChannels = "stored in the fissile nucleus's channel record (positions and widths of the shell channels), which no yield, plot or calculator reads";
 const char* const kFissionExcitationQ = "the fragments' excitation from the Q value (\"FisTXEmethod\" 1) of the fission models; one model takes 5 s under the sanitizers";
 const char* const kFissionProperties = "the fission property plots (the cross-section share of the kinetic-energy plot)";
 const char* const kFissileRegions = "the abrasion-fission regions built from an abrasion-ablation run of the beam (the fission dialog's calculation), not a set-up whose regions are given";
 const char* const kInitialFissileNuclei = "the initial-fissile-nuclei calculator";
 const char* const kFissionFilter = "the secondary-reaction calculation (\"SecondaryReactions\" 1) under a main mechanism other than fragmentation";
-const char* const kStaleFireball = "the Rami velocity (\"[Velocity] Method\" 2): moves the rates after the other rows only when the fireball is made anew, so not swept until that is understood";
 const char* const kCharges = "[Display] ChargeState=1";
+const char* const kGlobalCharges = "[Display] ChargeState=1;[Mechanism] ChargeState=3;[Mechanism] MinZ_Global=10";
 const char* const kRami = "[Velocity] Method=2";  // the velocity model that takes the prefragment's excitation
 const char* const kRamiManual = "[Velocity] Method=2;[Evaporation] Mode_manual=1";
 const Row kRows[] = {
@@ -227,72 +227,72 @@ const Row kRows[] = {
     {"[Plots] Acquisition start", D, kFrag, nullptr, nullptr, kPlotBlocks},
     {"[Plots] HF diviser", D, kFrag, nullptr, nullptr, kPlotBlocks},
     {"[Plots] StragglingDecrease", D, kFrag, nullptr, nullptr, "set back to 1 at start-up; narrows the straggling of the plots"},
-    {"[Evaporation] NPevaporation", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] NPevaporation", R, kPrefragment},
     {"[Evaporation] Gamma_Surface", R, kFrag, nullptr, kRami},
-    {"[Evaporation] MethodSearchApf", R, kFrag, "1", kRami},
+    {"[Evaporation] MethodSearchApf", R, kFrag, "0", kRami},
     {"[Evaporation] MethodExApf", R, kFrag, nullptr, kRami},
     {"[Evaporation] Calculate ablation", F, kFrag, nullptr, nullptr, "not read: reading sets 1"},
     {"[Evaporation] Create CS references file", F, kFrag, nullptr, nullptr, kEvaporationFiles},
     {"[Evaporation] Create PD references file", F, kFrag, nullptr, nullptr, kEvaporationFiles},
     {"[Evaporation] Make a full version of CS file", F, kFrag, nullptr, nullptr, "what the cross-section file of the abrasion-ablation run holds"},
     {"[Evaporation] State density mode", R, kFrag, "0", kRamiManual},
-    {"[Evaporation] TakeAccountUnstable", N, kFrag, nullptr, nullptr, kUnstableInCascade},
-    {"[Evaporation] GeomAA_Correction", N, kFrag, nullptr, nullptr, kStaleFireball},
+    {"[Evaporation] TakeAccountUnstable", R, kPrefragment, nullptr, "[Evaporation] Mode_manual=1"},
+    {"[Evaporation] GeomAA_Correction", R, kPrefragment},
     {"[Evaporation] Tunnelling", R, kFrag, nullptr, kRamiManual},
-    {"[Evaporation] AvoidUnboundCS", N, kFrag, nullptr, nullptr, kUnboundPrefragments},
+    {"[Evaporation] AvoidUnboundCS", R, kPrefragment},
     {"[Evaporation] ProtectedChannels", D, kFrag, nullptr, nullptr, kProtectedChannels},
     {"[Evaporation] R_Evaporation", R, kFrag, nullptr, kRamiManual},
-    {"[Evaporation] Mode_manual", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] Energy_in_T", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] EvaporationVelocity", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] DeltaOddEven", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] Mode_manual", R, kPrefragment},
+    {"[Evaporation] Energy_in_T", R, kPrefragment},
+    {"[Evaporation] EvaporationVelocity", R, kPrefragment},
+    {"[Evaporation] DeltaOddEven", R, kPrefragment},
     {"[Evaporation] DeltaOddEvenFission", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Evaporation] BreakupTemperature050", N, kFrag, nullptr, nullptr, kStaleFireball},
-    {"[Evaporation] BreakupTemperature150", N, kFrag, nullptr, nullptr, kStaleFireball},
-    {"[Evaporation] BreakupTemperature250", N, kFrag, nullptr, nullptr, kStaleFireball},
-    {"[Evaporation] BreakupDiffuseness", N, kFrag, nullptr, nullptr, kBreakupChannel},
+    {"[Evaporation] BreakupTemperature050", R, kPrefragment},
+    {"[Evaporation] BreakupTemperature150", R, kPrefragment},
+    {"[Evaporation] BreakupTemperature250", R, kPrefragment},
+    {"[Evaporation] BreakupDiffuseness", R, kPrefragment},
     {"[Evaporation] DissipationKramers", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Evaporation] DissipationStepFunction", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[Evaporation] DissipationBeta", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Evaporation] 1n", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] 2n", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] 1p", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] 2p", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] a", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] d", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] t", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] 3he", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] Fis", N, kFrag, nullptr, nullptr, kFissionInCascade},
-    {"[Evaporation] Brkup", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Evaporation] Gamma", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[EvapAuto] tunneling_Auto_a0", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[EvapAuto] tunneling_Auto_a1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[EvapAuto] tunneling_Auto_a2", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[EvapAuto] Auto_A_Bound", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Evaporation] 1n", R, kPrefragment},
+    {"[Evaporation] 2n", R, kPrefragment},
+    {"[Evaporation] 1p", R, kPrefragment},
+    {"[Evaporation] 2p", R, kPrefragment},
+    {"[Evaporation] a", R, kPrefragment},
+    {"[Evaporation] d", R, kPrefragment},
+    {"[Evaporation] t", R, kPrefragment},
+    {"[Evaporation] 3he", R, kPrefragment},
+    {"[Evaporation] Fis", R, kPrefragment},
+    {"[Evaporation] Brkup", R, kPrefragment},
+    {"[Evaporation] Gamma", R, kPrefragment},
+    {"[EvapAuto] tunneling_Auto_a0", R, kPrefragment},
+    {"[EvapAuto] tunneling_Auto_a1", R, kPrefragment},
+    {"[EvapAuto] tunneling_Auto_a2", R, kPrefragment},
+    {"[EvapAuto] Auto_A_Bound", R, kPrefragment, "20"},
     {"[EvapAuto] Auto_A_Pairing", R, kFrag, "300", kRami},
-    {"[Excitation] Method", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] Thermalization", N, kFrag, nullptr, nullptr, kStaleFireball},
-    {"[Excitation] ThermaTimeCoef", N, kFrag, nullptr, nullptr, kThermalizationTime},
-    {"[Excitation] SigmaCoef_A", N, kFrag, nullptr, nullptr, kExcitationMethod0},
+    {"[Excitation] Method", R, kPrefragment, "0"},
+    {"[Excitation] Thermalization", R, kPrefragment},
+    {"[Excitation] ThermaTimeCoef", R, kPrefragment, nullptr, "[Excitation] Thermalization=1"},
+    {"[Excitation] SigmaCoef_A", R, kPrefragment, nullptr, "[Excitation] Method=0"},
     {"[Excitation] FactorCoef1", R, kFrag, nullptr, kRami},
     {"[Excitation] FactorCoef2", R, kFrag, nullptr, kRami},
     {"[Excitation] FrictionUse", R, kFrag, nullptr, kRami},
     {"[Excitation] FrictionCoef1", R, kFrag, nullptr, kRami},
     {"[Excitation] FrictionCoef2", R, kFrag, nullptr, kRami},
-    {"[Excitation] Hole Depth", N, kFrag, nullptr, nullptr, kExcitationMethod1},
-    {"[Excitation] EE_C_mode", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] EnergyCoef_CB0", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] EnergyCoef_CB1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] EnergyCoef_CB2", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] SigmaCoef_CB0", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] SigmaCoef_CB1", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] SigmaCoef_CB2", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] MeanTemperature", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] AA_factor", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
-    {"[Excitation] Apply_LimTemp", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"[Excitation] Hole Depth", R, kPrefragment, nullptr, "[Excitation] Method=1"},
+    {"[Excitation] EE_C_mode", U, kPrefragment, nullptr, nullptr, kExcitationBounds},
+    {"[Excitation] EnergyCoef_CB0", R, kPrefragment},
+    {"[Excitation] EnergyCoef_CB1", R, kPrefragment},
+    {"[Excitation] EnergyCoef_CB2", R, kPrefragment},
+    {"[Excitation] SigmaCoef_CB0", R, kPrefragment},
+    {"[Excitation] SigmaCoef_CB1", R, kPrefragment},
+    {"[Excitation] SigmaCoef_CB2", R, kPrefragment},
+    {"[Excitation] MeanTemperature", R, kPrefragment, nullptr, "[Excitation] Method=3"},
+    {"[Excitation] AA_factor", R, kPrefragment, "2"},
+    {"[Excitation] Apply_LimTemp", R, kPrefragment},
     {"[Mechanism] Reaction", R, kFrag, "7"},
     {"[Mechanism] Scattering", N, kFrag, nullptr, nullptr, kBeamRate},
-    {"[Mechanism] ChargeState", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] ChargeState", R, kCharge, "2"},
     {"[Mechanism] EnergyLoss", R, kFrag, "0"},
     {"[Mechanism] EnergyStraggling", R, kFrag, "2"},
     {"[Mechanism] AngularStraggling", R, kLayer, "3"},
@@ -301,9 +301,9 @@ const Row kRows[] = {
     {"[Mechanism] equil_thickness", N, kFrag, nullptr, nullptr, kChargeStates},
     {"[Mechanism] CoefStraggK1", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
     {"[Mechanism] CoefStraggK2", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
-    {"[Mechanism] G_LeonD", N, kFrag, nullptr, nullptr, kChargeStates},
-    {"[Mechanism] G_LeonA", N, kFrag, nullptr, nullptr, kChargeStates},
-    {"[Mechanism] G_LeonP", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] G_LeonD", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
+    {"[Mechanism] G_LeonA", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
+    {"[Mechanism] G_LeonP", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
     {"[Mechanism] ChargeStateOptimimzation", N, kFrag, nullptr, nullptr, kChargeStates},
     {"[Mechanism] ZmQ_AfterReaction", N, kFrag, nullptr, nullptr, kSecondaryTargetCharge},
     {"[Mechanism] MassFormula", R, kFrag, "0", "[Mechanism] MassMethod=1"},
@@ -311,25 +311,25 @@ const Row kRows[] = {
     {"[Mechanism] MassMethod", N, kFrag, nullptr, nullptr, kMassMethod},
     {"[Mechanism] UseChargeForEnergy", N, kFrag, nullptr, nullptr, kChargeStates},
     {"[Mechanism] EnergyValueForChargeAuto", N, kFrag, nullptr, nullptr, kChargeStates},
-    {"[Mechanism] EquilibriumMode", N, kFrag, nullptr, nullptr, kGlobalChargeStates},
-    {"[Mechanism] UB_Global", N, kFrag, nullptr, nullptr, kGlobalChargeStates},
-    {"[Mechanism] MinZ_Global", R, kFrag, "29", "[Display] ChargeState=1;[Mechanism] ChargeState=3;[Mechanism] MinZ_Global=10"},
+    {"[Mechanism] EquilibriumMode", R, kCharge, nullptr, "[Mechanism] ChargeState=3"},
+    {"[Mechanism] UB_Global", R, kCharge, nullptr, "[Mechanism] ChargeState=3"},
+    {"[Mechanism] MinZ_Global", R, kFrag, "29", kGlobalCharges},
     {"[Velocity] Method", R},
     {"[Velocity] V0", R, kFrag, "0.98"},
-    {"[Velocity] VelocityExceed", N, kFrag, nullptr, nullptr, kTwoBody},
-    {"[Velocity] ShiftVV0", N, kFrag, nullptr, nullptr, kVelocityMethods},
+    {"[Velocity] VelocityExceed", N, kFrag, nullptr, nullptr, kTwoBodyBound},
+    {"[Velocity] ShiftVV0", R, kFrag, nullptr, "[Velocity] Method=1"},
     {"[Velocity] BindingEnergyVV0", R, kFrag, nullptr, "[Velocity] Method=1"},
     {"[Velocity] RamiPrefragment", R, kFrag, nullptr, kRami},
     {"[Velocity] K_Morr", R, kFrag, nullptr, "[Velocity] Method=5"},
     {"[Velocity] K_Morr_Half", R, kFrag, nullptr, "[Velocity] Method=5"},
-    {"[Velocity] Symmetry", N, kFrag, nullptr, nullptr, kVelocityMethods},
+    {"[Velocity] Symmetry", N, kFrag, nullptr, nullptr, kSymmetricPartner},
     {"[Velocity] Pfaff", N, kFrag, nullptr, nullptr, kPickup},
     {"[Velocity] ChargeExchange_Pfaff", N, kFrag, nullptr, nullptr, kPickup},
     {"[Momentum] Method", R},
     {"[Momentum] Asymmetry", R, kFrag, "5"},
     {"[Momentum] Sigma0", R},
     {"[Momentum] SigmaM", R, kFrag, nullptr, "[Momentum] Method=1"},
-    {"[Momentum] SigmaD", R, kFrag, nullptr, "[Momentum] Method=2"},
+    {"[Momentum] SigmaD", R, kMC},
     {"[Momentum] sigma_corr0", R},
     {"[Momentum] sigma_corr1", R},
     {"[Mechanism] CrossSection", R, kFrag, "4"},
@@ -344,11 +344,11 @@ const Row kRows[] = {
     {"[Friedman] Mode", R, kFrag, "0", "[Momentum] Method=2"},
     {"[Convolution] Method", R, kFrag, "0", "[Momentum] Method=3"},
     {"[Convolution] SigmaConvol", R, kFrag, nullptr, "[Momentum] Method=3"},
-    {"[Convolution] Coef0", N, kFrag, nullptr, nullptr, kConvolutionModes},
-    {"[Convolution] Coef1", N, kFrag, nullptr, nullptr, kConvolutionModes},
+    {"[Convolution] Coef0", R, kFrag, nullptr, "[Momentum] Method=3;[Convolution] Method=0"},
+    {"[Convolution] Coef1", R, kFrag, nullptr, "[Momentum] Method=3;[Convolution] Method=1"},
     {"[Convolution] Coef2", R, kFrag, nullptr, "[Momentum] Method=3"},
-    {"[Convolution] Shift0", N, kFrag, nullptr, nullptr, kConvolutionModes},
-    {"[Convolution] Shift1", N, kFrag, nullptr, nullptr, kConvolutionModes},
+    {"[Convolution] Shift0", R, kFrag, nullptr, "[Velocity] Method=3;[Convolution] Method=0"},
+    {"[Convolution] Shift1", R, kFrag, nullptr, "[Velocity] Method=3;[Convolution] Method=1"},
     {"[Convolution] Shift2", R, kFrag, nullptr, "[Velocity] Method=3"},
     {"[Internet] ZEFA web-site", D, kFrag, nullptr, nullptr, kWebChoice},
     {"[Internet] ZEFA version web-site", D, kFrag, nullptr, nullptr, kWebChoice},
@@ -496,7 +496,7 @@ const Row kRows[] = {
     {"[MC_options] XYresolution", R, kMC},
     {"[MC_options] MC_RadialSign", N, kMC, nullptr, nullptr, kMonteCarloPlots},
     {"[MC_options] defect", R, kMC},
-    {"[MC_options] charge", N, kMC, nullptr, nullptr, kChargeStates},
+    {"[MC_options] charge", R, kMC, nullptr, kGlobalCharges},
     {"[MC_options] loss_reaction", R, kMC},
     {"[MC_options] ang_acceptance", N, kMC, nullptr, nullptr, kMonteCarloAcceptance},
     {"[MC_options] reaction_ang", R, kMC},
@@ -561,7 +561,7 @@ const Row kRows[] = {
     {"options/CutEdgeEffect", R},
     {"options/Delta peak", F, kFrag, nullptr, nullptr, "kept in the document; nothing computed reads it"},
     {"mechanism/CalcOther", N, kFrag, nullptr, nullptr, kOtherMechanisms},
-    {"mechanism/AA_fast", N, kFrag, nullptr, nullptr, kAbrasionAblationRun},
+    {"mechanism/AA_fast", N, kFrag, nullptr, nullptr, kFastRun},
     {"plot/Shift of TOF for RF", D, kFrag, nullptr, nullptr, "shifts the time of flight of the identification plots with RF"},
     {"plot/TKE_calibration", D, kFrag, nullptr, nullptr, "the axis of the total-kinetic-energy plot"},
     {"cs_file/UserDiffCS", F, kFrag, nullptr, nullptr, "counts the differential cross sections the document holds"},
@@ -790,6 +790,45 @@ std::vector<double> FusionCalculatorFigures() {
   return {result.barrier, result.radius, result.crossSection};
 }
 
+// The population of a prefragment of 48Ca on beryllium as the abrasion-ablation run makes it,
+// evaporated down to lastZ: its cross section, mean and width, the residues' cross sections
+// from lastZ up, the mean numbers of nucleons and of neutrons evaporated.
+void AddPrefragmentRun(std::vector<double>& figures, const Celement& prefragment, int lastZ) {
+  ManagementAbrationAblation run(false, prefragment, 0, kRunOneNucleus, false, lastZ, EvaporationFiles{}, 0, 0,
+                                 kPrefragmentCS, 0, &prefragment, lastZ == prefragment.GetZ() ? prefragment.GetZ() * 1000 + prefragment.GetN() : 0);
+  const WatchedNucleus* watched = run.Watched();
+  if (!watched || !watched->init) {
+    figures.push_back(-1);
+    return;
+  }
+  figures.insert(figures.end(), {watched->init->Integral(), watched->init->Mean(), watched->init->Sigma()});
+  for (int Z = lastZ; Z < prefragment.GetZ(); ++Z)
+    for (int A = 2 * Z - 2; A <= 2 * Z + 2; ++A) figures.push_back(run.GetCrossSection(A, Z));
+  run.FindMaxResidue();
+  figures.insert(figures.end(), {run.meanEvaporated, run.meanEvaporatedNeutrons});
+}
+
+// 34S (14 nucleons abraded) evaporated down to Z 14, and 24Mg (24 abraded, from the central
+// collisions, about 13 MeV per nucleon) alone.
+std::vector<double> PrefragmentRunFigures() {
+  std::vector<double> figures;
+  AddPrefragmentRun(figures, Celement(16, 18), 14);
+  AddPrefragmentRun(figures, Celement(12, 12), 12);
+  return figures;
+}
+
+// The mean charge and width of 238U and of 132Sn after beryllium at 50, 100 and 300 MeV/u.
+std::vector<double> ChargeStateFigures() {
+  std::vector<double> figures;
+  for (const Celement& ion : {Celement(92, 146), Celement(50, 82)})
+    for (const double energy : {50.0, 100.0, 300.0}) {
+      double width = 0;
+      figures.push_back(ChargeStateMeanAndWidth(ion, energy, Compound(4, 100, kMgPerCm2), width, false));
+      figures.push_back(width);
+    }
+  return figures;
+}
+
 // The angular straggling of 42S at 100 MeV/u in 1 g/cm2 of beryllium.
 std::vector<double> LayerFigures() {
   return {AngularStraggling(Celement(16, 26), 100.0, Compound(4, 1000, kMgPerCm2), 1000.0, -1)};
@@ -805,10 +844,13 @@ std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
   if (setUp == SetUp::kBarrier) return BarrierFigures();
   if (setUp == SetUp::kMonteCarlo) return MonteCarloFigures(nuclei.front());
   if (setUp == SetUp::kFusionCalculator) return FusionCalculatorFigures();
+  if (setUp == SetUp::kPrefragmentRun) return PrefragmentRunFigures();
+  if (setUp == SetUp::kChargeStates) return ChargeStateFigures();
   return Rates(nuclei);
 }
 
 bool Moved(const std::vector<double>& before, const std::vector<double>& after) {
+  if (after.size() != before.size()) return true;
   for (std::size_t i = 0; i < before.size(); ++i)
     if (std::abs(after[i] - before[i]) > 1e-9 * std::max(std::abs(before[i]), 1e-30)) return true;
   return false;
@@ -869,8 +911,9 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
   for (const Row& row : kRows)
     EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& key) { return Names(row.key, key); }))
         << row.key << ": no such key";
-  std::printf("%zu options keys and %d document model keys. Rates: %d swept, %d not swept. Other figures (Monte Carlo, "
-              "fusion-residue calculator, layer straggling, fission barriers): %d swept, %d not swept. Tools' figures: %d. Display choices: %d; file choices: %d; read by no figure: %d. "
+  std::printf("%zu options keys and %d document model keys. Feeding rates: %d swept (rates, prefragment runs, charge "
+              "states), %d not swept. Other figures (Monte Carlo, fusion-residue calculator, layer straggling, fission "
+              "barriers): %d swept, %d not swept. Tools' figures: %d. Display choices: %d; file choices: %d; read by no figure: %d. "
               "Document keys setting an option: %d\n",
               options.size(), documentKeys, counts[{R, true}], counts[{N, true}], counts[{R, false}], counts[{N, false}],
               counts[{T, true}], counts[{D, true}], counts[{F, true}], counts[{U, true}], covered);
@@ -934,6 +977,8 @@ std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
                      : info.param.setUp == SetUp::kFusionCalculator ? "FusionCalculator"
                      : info.param.setUp == SetUp::kLayer            ? "Layer"
                      : info.param.setUp == SetUp::kBarrier          ? "Barrier"
+                     : info.param.setUp == SetUp::kPrefragmentRun   ? "PrefragmentRun"
+                     : info.param.setUp == SetUp::kChargeStates     ? "ChargeStates"
                                                                     : "Fragmentation";
   return name + std::to_string(info.param.part);
 }
@@ -942,7 +987,8 @@ INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                          ::testing::Values(Shard{SetUp::kFragmentation, 0, 3}, Shard{SetUp::kFragmentation, 1, 3},
                                            Shard{SetUp::kFragmentation, 2, 3}, Shard{SetUp::kMonteCarlo, 0, 1},
                                            Shard{SetUp::kFusionCalculator, 0, 1}, Shard{SetUp::kLayer, 0, 1},
-                                           Shard{SetUp::kBarrier, 0, 1}),
+                                           Shard{SetUp::kBarrier, 0, 1}, Shard{SetUp::kPrefragmentRun, 0, 2},
+                                           Shard{SetUp::kPrefragmentRun, 1, 2}, Shard{SetUp::kChargeStates, 0, 1}),
                          ShardName);
 
 }  // namespace
