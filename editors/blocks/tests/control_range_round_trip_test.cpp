@@ -2,8 +2,9 @@
 // take and one step inside, saved through the document writer and opened again
 // through its reader: the document opens and holds the same values. The slit
 // limits, fast-editing cells, matrix cells, the beam dialog in each unit, a
-// COSY map at its largest coefficients, and the electrostatic dipole, the
-// compensating dipole and the RF separator's acceptances; the checked fields of
+// COSY map at its largest coefficients, the electrostatic dipole, the
+// compensating dipole, the RF separator's acceptances, the general block
+// settings and the spectrometer design's cells; the checked fields of
 // a dialog are walked generically (each visible, enabled, editable field with a
 // finite end).
 
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -458,6 +460,26 @@ TEST_F(ControlRoundTripTest, RfSeparatorAcceptanceAtItsEnds) {
              [] { RunRegisteredBlockDialog(kAcceptancesDialog, nullptr, BlockOfKind(kRFseparBlock)); });
   EXPECT_EQ(controls_, 1);
   Report("RF separator acceptances", controls_, roundTrips_, unbounded_);
+}
+
+// The general settings of a section Wien filter, which shows every field: the length, the
+// drawn quadrupoles and the element ratio.
+TEST_F(ControlRoundTripTest, BlockSettingsAtTheirEnds) {
+  WalkFields("block settings", [] { RunRegisteredBlockDialog(kBlockSettingsDialog, nullptr, BlockOfKind(kWienBlock)); });
+  EXPECT_EQ(controls_, 4);
+  Report("block settings", controls_, roundTrips_, unbounded_);
+}
+
+// The cells of the block selected in the spectrometer design: a drift's length.
+TEST_F(ControlRoundTripTest, SpectrometerDesignCellsAtTheirEnds) {
+  const int driftRow = 2 + kDriftBlock - kWedgeBlock;  // after the target and the stripper
+  WalkFields(
+      "spectrometer design", [] { TSpectrometerDlg(nullptr).Execute(); },
+      [driftRow](Dialog& dialog) {
+        auto* list = testing_support::FindControl<QTreeWidget>(dialog, kBlockList);
+        list->setCurrentItem(list->topLevelItem(driftRow));
+      });
+  Report("spectrometer design", controls_, roundTrips_, unbounded_);
 }
 
 }  // namespace
