@@ -326,6 +326,14 @@ const Change kChanges[] = {
          ClickControl(w, kIdOk);
        });
      }},
+    {"IonizationEnergyBox",
+     {},
+     [](KeptResultsAreFresh& t) {
+       t.WalkCommand(kCmProductionMechanism, [](QWidget& w) {
+         ClickControl(w, ui::kIonizationEnergy);
+         ClickControl(w, kIdOk);
+       });
+     }},
     {"FusionResidueSettingsAcceptedMechanismCancelled",
      {},
      [](KeptResultsAreFresh& t) {
@@ -342,7 +350,24 @@ const Change kChanges[] = {
      [](KeptResultsAreFresh& t) {
        t.FragmentationSettings([](ui::Dialog& d) { Choose(d, ui::kCrossSectionCombo, 0); });
      }},
-    // The excitation energy of prefragments, abrasion-ablation cross sections.
+    // Physics Models > Excitation energy of prefragment, abrasion-ablation
+    // cross sections.
+    {"ExcitationMethodFromPhysicsModels", [](KeptResultsAreFresh&) { gOptions->CrossSectionMethod = 0; },
+     [](KeptResultsAreFresh& t) {
+       t.WalkCommand(kCmPrefragmentExcitation, [](QWidget& w) {
+         auto* c = FindControl<QAbstractButton>(w, ui::kMethodFirst + 2);
+         ASSERT_NE(c, nullptr);
+         ClickControl(w, c->isChecked() ? ui::kMethodFirst : ui::kMethodFirst + 2);
+         ClickControl(w, kIdOk);
+       });
+     }},
+    {"AbrasionFactorFromPhysicsModels", [](KeptResultsAreFresh&) { gOptions->CrossSectionMethod = 0; },
+     [](KeptResultsAreFresh& t) {
+       t.WalkCommand(kCmPrefragmentExcitation, [](QWidget& w) {
+         TypeInto(w, ui::kAbrasionFactor, "2");
+         ClickControl(w, kIdOk);
+       });
+     }},
     {"AbrasionFactorFromTheMechanismSettings", [](KeptResultsAreFresh&) { gOptions->CrossSectionMethod = 0; },
      [](KeptResultsAreFresh& t) {
        t.FragmentationSettings([](ui::Dialog& d) {
@@ -352,6 +377,60 @@ const Change kChanges[] = {
          });
          ClickControl(d, ui::kExcitationOptions);
        });
+     }},
+    // User cross sections, kept in their own file.
+    {"UserCrossSectionTyped", {}, [](KeptResultsAreFresh& t) { t.TypeUserCrossSection("1"); }},
+    {"UserCrossSectionRetyped", [](KeptResultsAreFresh& t) { t.TypeUserCrossSection("1"); },
+     [](KeptResultsAreFresh& t) { t.TypeUserCrossSection("0.1"); }},
+    {"UserCrossSectionsRemovedFromMemory", [](KeptResultsAreFresh& t) { t.TypeUserCrossSection("1"); },
+     [](KeptResultsAreFresh& t) {
+       t.WalkCommand(ui::kCmUserCrossSectionFile, [](QWidget& w) {
+         ClickControl(w, ui::kCsFileRemoveAll);
+         ClickControl(w, kIdOk);
+       });
+     }},
+    {"UserCrossSectionFileOfTheSameNameLoadedAgain",
+     [](KeptResultsAreFresh& t) {
+       t.TypeUserCrossSection("20");
+       t.Dialogs().QueueFileName(KeptResultsAreFresh::RunFile("user.cs"));
+       t.WalkCommand(ui::kCmUserCrossSectionFile, [](QWidget& w) {
+         WhenNextModalShows([](ui::Dialog& comments) { ClickControl(comments, kIdOk); });
+         ClickControl(w, ui::kCsFileSaveAs);
+         ClickControl(w, kIdOk);
+       });
+       t.LoadUserCrossSectionFile();
+       t.TypeUserCrossSection("2");
+     },
+     [](KeptResultsAreFresh& t) { t.LoadUserCrossSectionFile(); }},
+    // Databases: a half-life saved in the nuclide database window, which enters
+    // through a delay block.
+    {"HalfLifeSavedInTheDatabaseWindow", [](KeptResultsAreFresh& t) { t.InsertDelay(1e-6); },
+     [](KeptResultsAreFresh& t) {
+       t.WalkCommand(18909,  // Databases > AME & properties: View, Edit
+                     [](QWidget& w) {
+                       TypeInto(w, kHalfLifeCell, "1");
+                       Choose(w, ui::kUnitCombo, 6);  // us
+                       ClickControl(w, ui::kSaveButton);
+                       ClickControl(w, kIdCancel);
+                     });
+     }},
+    // The user's mass table, the one the masses come from, edited in the database window.
+    {"UserMassExcessEdited",
+     [](KeptResultsAreFresh& t) {
+       t.WalkCommand(kCmProductionMechanism, [](QWidget& w) {
+         Choose(w, ui::kMassDatabaseCombo, 1);
+         ClickControl(w, kIdOk);
+       });
+     },
+     [](KeptResultsAreFresh& t) {
+       t.Channel().QueueAnswer(kIdYes);  // save the new value in the user's file
+       t.WalkCommand(18909,              // Databases > AME & properties: View, Edit
+                     [](QWidget& w) {
+                       auto* excess = FindControl<QLineEdit>(w, kCellMassExcess);
+                       ASSERT_NE(excess, nullptr);
+                       TypeInto(w, kCellMassExcess, QString::number(excess->text().toDouble() + 0.5));
+                       ClickControl(w, kIdCancel);
+                     });
      }},
     // A delay block's efficiency file changed and loaded again under its name.
     {"DelayEfficiencyFileReloaded",
@@ -393,6 +472,15 @@ const Change kChanges[] = {
        t.Dialogs().QueueFileName(KeptResultsAreFresh::RunFile("wide.zopt"));
      },
      [](KeptResultsAreFresh& t) { t.Accepting(kCmOptionsLoad); }},
+    // Preferences.
+    {"DisplayThresholdRaised", {}, [](KeptResultsAreFresh& t) { t.RaiseThreshold(); }},
+    // A change that asks nothing, then a dialog closed by OK without a change.
+    {"DisplayThresholdRaisedThenBeamDialogOk",
+     {},
+     [](KeptResultsAreFresh& t) {
+       t.RaiseThreshold();
+       t.WalkCommand(ui::kCmBeam, [](QWidget& w) { ClickControl(w, kIdOk); });
+     }},
 };
 
 TEST_P(KeptResultsAreFresh, AfterTheChange) {
