@@ -6,6 +6,7 @@
 
 #include "beamline/beam.h"
 #include "beamline/beam_line.h"
+#include "beamline/beam_offset.h"
 #include "beamline/calc_block.h"
 #include "beamline/dipole_block.h"
 #include "beamline/line_calculations.h"
@@ -258,6 +259,7 @@ void LoadOptionsAndStoppingTables() {
     gBeam[i] = kDefaultBeam[i];
     gOpticsBeam[i] = kDefaultOpticsBeam[i];
   }
+  gBeamOffset = BeamOffset();  // on the spectrometer axis
   RecalculateOptics();
 
   gSchemeOptions.angle = 270;
