@@ -23,9 +23,9 @@ bool Same(double a, double b) {
   return std::fabs(a - b) <= kRelativeTolerance * std::max(std::fabs(a), std::fabs(b));
 }
 
-// The charge-state cache matches distributions by ion, energy and model
-// only; the model caches (abrasion-ablation runs, fission models) carry the
-// settings they were made with and are reused only while those hold.
+// A program started anew has an empty charge-state cache; the model caches
+// (abrasion-ablation runs, fission models) carry the settings they were made
+// with and are reused only while those hold.
 void EmptyRateCaches() {
   if (gTabChargeBase != nullptr) gTabChargeBase->Invalidate();
 }

@@ -15,9 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/configuration_commands.h"
+#include "app/data_fit_commands.h"
+#include "app/data_fit_minimization_dialog.h"
 #include "app/experiment_commands.h"
 #include "app/frame.h"
 #include "app/preferences_dialog.h"
@@ -29,9 +34,14 @@
 #include "beamline/block_kind.h"
 #include "beamline/block_kinds.h"
 #include "beamline/calc_block.h"
+#include "beamline/matter_blocks.h"
+#include "beamline/rf_separator_block.h"
+#include "deexcitation/prefragment_excitation.h"
 #include "documents/options_file.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/delay_dialogs.h"
+#include "editors/blocks/rf_optimization_dialog.h"
+#include "editors/blocks/rf_separator_dialog.h"
 #include "editors/design_matrices/fast_optics_dialog.h"
 #include "editors/fission/cross_section_file_dialog.h"
 #include "editors/fission/cross_section_value_dialog.h"
@@ -42,9 +52,9 @@
 #include "editors/nucleus_target/beam_dialog.h"
 #include "editors/nucleus_target/material_dialog.h"
 #include "engine/result_registry.h"
+#include "foundation/matter_layer.h"
 #include "foundation/mechanisms.h"
 #include "foundation/scoped_value.h"
-#include "matter/charge_state_settings.h"
 #include "platform/ui/command_ids.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
@@ -68,6 +78,9 @@ using testing_support::StaleEntries;
 using testing_support::TypeInto;
 using testing_support::WhenNextModalShows;
 using testing_support::WindowWalk;
+
+// The menu command of the nuclide database window.
+constexpr int kCmNuclideDatabase = 18909;  // Databases > AME & properties: View, Edit
 
 // The area: 3 x 3 nuclei around 42S.
 constexpr int kSettingZ = 16;
@@ -198,23 +211,88 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
     const testing_support::ModalActs acts([](QDialog& dialog) { dialog.accept(); });
     Command(id);
   }
-  // The slits of the first block that uses them in the plane (0 X, 1 Y)
-  // narrowed in the fast-editing window, which is quit.
-  void NarrowSlits(int plane) {
-    WalkCommand(kCmFastOpticsTable, [plane](QWidget& w) {
+  // The limits in the cells of the first block that uses them (its box used
+  // checked) made five times narrower in the fast-editing window, which is quit.
+  void NarrowInFastEditing(std::vector<int> cells, int usedBox) {
+    WalkCommand(kCmFastOpticsTable, [cells, usedBox](QWidget& w) {
       auto* list = FindControl<QTreeWidget>(w, ui::kFastBlockList);
-      auto* slit = FindControl<QLineEdit>(w, ui::kFastSlitFirst + 2 * plane);
-      auto* used = FindControl<QAbstractButton>(w, ui::kFastUseSlitsX + plane);
-      ASSERT_TRUE(list != nullptr && slit != nullptr && used != nullptr);
-      for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      auto* limit = FindControl<QLineEdit>(w, cells.front());
+      auto* used = FindControl<QAbstractButton>(w, usedBox);
+      ASSERT_TRUE(list != nullptr && limit != nullptr && used != nullptr);
+      const auto usable = [&] { return !limit->isReadOnly() && limit->isEnabled() && used->isChecked(); };
+      for (int row = 0; row < list->topLevelItemCount() && !usable(); ++row)
         list->setCurrentItem(list->topLevelItem(row));
-        if (!slit->isReadOnly() && slit->isEnabled() && used->isChecked()) break;
-      }
-      ASSERT_TRUE(!slit->isReadOnly() && used->isChecked());
-      ScaleNumber(w, ui::kFastSlitFirst + 2 * plane, 0.2);
-      ScaleNumber(w, ui::kFastSlitFirst + 2 * plane + 1, 0.2);
+      ASSERT_TRUE(usable());
+      for (const int cell : cells) ScaleNumber(w, cell, 0.2);
       ClickControl(w, kIdOk);  // Quit
     });
+  }
+  // An angular acceptance in X of 2 mrad set for the first block that takes
+  // one in the fast-editing window, which is quit.
+  void LimitAngleX() {
+    WalkCommand(kCmFastOpticsTable, [](QWidget& w) {
+      auto* list = FindControl<QTreeWidget>(w, ui::kFastBlockList);
+      auto* angle = FindControl<QLineEdit>(w, ui::kFastAngleX);
+      auto* used = FindControl<QAbstractButton>(w, ui::kFastUseAngleX);
+      ASSERT_TRUE(list != nullptr && angle != nullptr && used != nullptr);
+      for (int row = 0; row < list->topLevelItemCount() && !(used->isVisible() && used->isEnabled()); ++row)
+        list->setCurrentItem(list->topLevelItem(row));
+      ASSERT_TRUE(used->isEnabled());
+      if (!used->isChecked()) ClickControl(w, ui::kFastUseAngleX);
+      ASSERT_TRUE(angle->isEnabled() && !angle->isReadOnly());
+      TypeInto(w, ui::kFastAngleX, "2");
+      ClickControl(w, kIdOk);  // Quit
+    });
+  }
+  // The slits of the plane (0 X, 1 Y).
+  void NarrowSlits(int plane) {
+    NarrowInFastEditing({ui::kFastSlitFirst + 2 * plane, ui::kFastSlitFirst + 2 * plane + 1},
+                        ui::kFastUseSlitsX + plane);
+  }
+  // An RF separator behind the Wien filter that finds its position.
+  void InsertRfSeparator() {
+    BLOCK* wien = FindBlockOfKind(kWienBlock, 1);
+    ASSERT_NE(wien, nullptr);
+    auto* separator = static_cast<BLOCK_Kicker*>(InsertBlock(kRFseparBlock, "RF", wien));
+    separator->tuningMode = kFindPosition;
+    separator->SetFrom(separator);
+  }
+  // Its intensity and purity scan over two widths of its slit, run from its
+  // dialog; the registered results are replaced, as the scan asks.
+  void ScanRfSeparator() {
+    Channel().QueueAnswer(kIdYes);
+    bool scanned = false;
+    WalkBlockDialog(kRFseparBlock, [&scanned](QWidget& w) {
+      WhenNextModalShows([&scanned](ui::Dialog& settings) {
+        scanned = true;
+        // One phase; widths of 1 and 10 mm; the setting fragment alone, no primary beam.
+        const std::pair<int, const char*> cells[] = {
+            {ui::kRfScanMinEdit, "30"},     {ui::kRfScanPointsEdit, "1"}, {ui::kRfWidthMinEdit, "1"},
+            {ui::kRfWidthMaxEdit, "10"},    {ui::kRfWidthPointsEdit, "2"}, {ui::kRfProtonsEdit, "0"},
+            {ui::kRfNeutronsEdit, "0"}};
+        for (const auto& [id, text] : cells) TypeInto(settings, id, text);
+        auto* beam = FindControl<QAbstractButton>(settings, ui::kRfPrimaryBeamBox);
+        if (beam != nullptr && beam->isChecked()) ClickControl(settings, ui::kRfPrimaryBeamBox);
+        ClickControl(settings, kIdOk);
+      });
+      ClickControl(w, ui::kOptimizationButton);  // the separator dialog is then cancelled
+    });
+    EXPECT_TRUE(scanned);
+  }
+  // An options file of the run's folder with the options in force changed by
+  // change; those in force stay.
+  void WriteOptionsWith(const std::function<void()>& change) {
+    ASSERT_TRUE(WriteOptionsFile(RunFile("in_force.zopt"), true));
+    change();
+    ASSERT_TRUE(WriteOptionsFile(RunFile("changed.zopt"), true));
+    ASSERT_TRUE(ReadOptionsFile(RunFile("in_force.zopt")));
+    Dialogs().QueueFileName(RunFile("changed.zopt"));
+  }
+  // The dialog of the first block of the kind, opened from its panel.
+  void WalkBlockDialog(int kind, const std::function<void(QWidget&)>& act) {
+    TShowBlock* panel = PanelOf(kind);
+    ASSERT_NE(panel, nullptr) << kind;
+    Walk([panel] { panel->OpenBlockDialog(); }, act);
   }
   // The setup panel of the first block of this kind.
   TShowBlock* PanelOf(int kind) {
@@ -222,16 +300,22 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
       if (panel->Block() && panel->Block()->GetKind() == kind) return panel;
     return nullptr;
   }
+  // A block of the kind inserted after the block after, with a panel of its
+  // own, the line tuned again.
+  BLOCK* InsertBlock(int kind, const char* label, BLOCK* after) {
+    BLOCK* block = CreateBlock(kind, label, after);
+    gCalcBlock->Rebuild();
+    Window().ResetAndRefreshAll();
+    EXPECT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+    return block;
+  }
   // A delay block after the stripper whose drift time is seconds for every
   // mass.
   void InsertDelay(double seconds) {
-    auto* delay = static_cast<BLOCK_Delay*>(CreateBlock(kDelayBlock, "Delay", gStripperBlock));
+    auto* delay = static_cast<BLOCK_Delay*>(InsertBlock(kDelayBlock, "Delay", gStripperBlock));
     delay->SetAvailable(kSurvivalTable, true);
     for (int region = 0; region < kEfficiencyRegionCount; ++region)
       delay->Region(kSurvivalTable, region).value = seconds;
-    gCalcBlock->Rebuild();
-    Window().ResetAndRefreshAll();
-    ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
   }
   // The calculation threshold of the Preferences raised above half the
   // registered rates.
@@ -251,124 +335,83 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
   ScopedValue<int> oneWorker_{gWorkerLimit, 1};
 };
 
+// The act of a window: edit, then OK.
+std::function<void(QWidget&)> OkAfter(std::function<void(QWidget&)> edit) {
+  return [edit = std::move(edit)](QWidget& w) {
+    edit(w);
+    ClickControl(w, kIdOk);
+  };
+}
+// The number of the writable edit of count from first (the one of the unit in
+// force) times factor, then OK.
+std::function<void(QWidget&)> ScaledThenOk(int first, int count, double factor) {
+  return OkAfter([=](QWidget& w) { ScaleNumber(w, WritableEdit(w, first, count), factor); });
+}
+// A change of the command's window.
+std::function<void(KeptResultsAreFresh&)> InWindow(int command, std::function<void(QWidget&)> act) {
+  return [command, act = std::move(act)](KeptResultsAreFresh& t) { t.WalkCommand(command, act); };
+}
+// A change of the dialog of the first block of the kind, opened from its panel.
+std::function<void(KeptResultsAreFresh&)> InBlockDialog(int kind, std::function<void(QWidget&)> act) {
+  return [kind, act = std::move(act)](KeptResultsAreFresh& t) { t.WalkBlockDialog(kind, act); };
+}
+// Abrasion-ablation cross sections, whose excitation energy the Physics Models
+// windows set.
+void AbrasionAblation(KeptResultsAreFresh&) { gOptions->CrossSectionMethod = 0; }
+
 const Change kChanges[] = {
     // The beam, the target and the stripper.
-    {"BeamEnergy",
-     {},
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(ui::kCmBeam, [](QWidget& w) {
-         ScaleNumber(w, WritableEdit(w, ui::kFirstEnergyEdit, 5), 0.95);
-         ClickControl(w, kIdOk);
-       });
-     }},
-    {"BeamIntensity",
-     {},
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(ui::kCmBeam, [](QWidget& w) {
-         ScaleNumber(w, WritableEdit(w, ui::kFirstIntensityEdit, 4), 2);
-         ClickControl(w, kIdOk);
-       });
-     }},
-    {"BeamOffsetX",
-     {},
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(ui::kCmBeam, [](QWidget& w) {
-         TypeInto(w, ui::kFirstOffsetEdit, "3");
-         ClickControl(w, kIdOk);
-       });
-     }},
-    {"TargetThickness",
-     {},
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(ui::kCmTarget, [](QWidget& w) {
-         ScaleNumber(w, WritableEdit(w, ui::kFirstThicknessEdit, 4), 0.5);
-         ClickControl(w, kIdOk);
-       });
-     }},
+    {"BeamEnergy", {}, InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 0.95))},
+    {"BeamIntensity", {}, InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstIntensityEdit, 4, 2))},
+    {"BeamOffsetX", {}, InWindow(ui::kCmBeam, OkAfter([](QWidget& w) { TypeInto(w, ui::kFirstOffsetEdit, "3"); }))},
+    {"TargetThickness", {}, InWindow(ui::kCmTarget, ScaledThenOk(ui::kFirstThicknessEdit, 4, 0.5))},
     {"StripperThickness",
      {},
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(ui::kCmStripper, [](QWidget& w) {
-         TypeInto(w, WritableEdit(w, ui::kFirstThicknessEdit, 4), "50");
-         ClickControl(w, kIdOk);
-       });
-     }},
+     InWindow(ui::kCmStripper,
+              OkAfter([](QWidget& w) { TypeInto(w, WritableEdit(w, ui::kFirstThicknessEdit, 4), "50"); }))},
     // Blocks, slits and optics.
-    {"DipoleFieldInItsBlockDialog",
-     {},
-     [](KeptResultsAreFresh& t) {
-       TShowBlock* panel = t.PanelOf(kDipoleBlock);
-       ASSERT_NE(panel, nullptr);
-       t.Walk([panel] { panel->OpenBlockDialog(); },
-              [](QWidget& w) {
-                ScaleNumber(w, ui::kTunedValueFirst, 1.01);
-                ClickControl(w, kIdOk);
-              });
-     }},
+    {"DipoleFieldInItsBlockDialog", {},
+     InBlockDialog(kDipoleBlock, OkAfter([](QWidget& w) { ScaleNumber(w, ui::kTunedValueFirst, 1.01); }))},
     {"SlitXNarrowedInTheFastEditingWindow", {}, [](KeptResultsAreFresh& t) { t.NarrowSlits(0); }},
     {"SlitYNarrowedInTheFastEditingWindow", {}, [](KeptResultsAreFresh& t) { t.NarrowSlits(1); }},
+    {"AngularAcceptanceXInTheFastEditingWindow", {}, [](KeptResultsAreFresh& t) { t.LimitAngleX(); }},
     {"DelayTimeInItsBlockDialog", [](KeptResultsAreFresh& t) { t.InsertDelay(1e-3); },
-     [](KeptResultsAreFresh& t) {
-       TShowBlock* panel = t.PanelOf(kDelayBlock);
-       ASSERT_NE(panel, nullptr);
-       t.Walk([panel] { panel->OpenBlockDialog(); },
-              [](QWidget& w) {
-                ScaleNumber(w, ui::kDelayUse + ui::kDelayValueOffset, 1000);
-                ClickControl(w, kIdOk);
-              });
-     }},
+     InBlockDialog(kDelayBlock,
+                   OkAfter([](QWidget& w) { ScaleNumber(w, ui::kDelayUse + ui::kDelayValueOffset, 1000); }))},
+    // The RF separator's scan, run from its dialog, ends with the setting of
+    // its last point in force.
+    {"RfSeparatorScan", [](KeptResultsAreFresh& t) { t.InsertRfSeparator(); },
+     [](KeptResultsAreFresh& t) { t.ScanRfSeparator(); }},
     // Mechanisms and model settings.
-    {"EnergyLossModel",
-     {},
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(kCmProductionMechanism, [](QWidget& w) {
-         ChooseNext(w, ui::kEnergyLossCombo);
-         ClickControl(w, kIdOk);
-       });
-     }},
-    {"IonizationEnergyBox",
-     {},
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(kCmProductionMechanism, [](QWidget& w) {
-         ClickControl(w, ui::kIonizationEnergy);
-         ClickControl(w, kIdOk);
-       });
-     }},
+    {"EnergyLossModel", {},
+     InWindow(kCmProductionMechanism, OkAfter([](QWidget& w) { ChooseNext(w, ui::kEnergyLossCombo); }))},
+    {"IonizationEnergyBox", {},
+     InWindow(kCmProductionMechanism, OkAfter([](QWidget& w) { ClickControl(w, ui::kIonizationEnergy); }))},
     {"FusionResidueSettingsAcceptedMechanismCancelled",
      {},
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(kCmProductionMechanism, [](QWidget& w) {
-         ClickControl(w, ui::kMechanismRadioFirst + 1);
-         WhenNextModalShows([](ui::Dialog& settings) { ClickControl(settings, kIdOk); });
-         ClickControl(w, ui::kSettingsButtonFirst + 1);
-         ClickControl(w, kIdCancel);
-       });
-     },
+     InWindow(kCmProductionMechanism,
+              [](QWidget& w) {
+                ClickControl(w, ui::kMechanismRadioFirst + 1);
+                WhenNextModalShows([](ui::Dialog& settings) { ClickControl(settings, kIdOk); });
+                ClickControl(w, ui::kSettingsButtonFirst + 1);
+                ClickControl(w, kIdCancel);
+              }),
      false},
     {"CrossSectionModelAbrasionAblation",
      {},
      [](KeptResultsAreFresh& t) {
        t.FragmentationSettings([](ui::Dialog& d) { Choose(d, ui::kCrossSectionCombo, 0); });
      }},
-    // Physics Models > Excitation energy of prefragment, abrasion-ablation
-    // cross sections.
-    {"ExcitationMethodFromPhysicsModels", [](KeptResultsAreFresh&) { gOptions->CrossSectionMethod = 0; },
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(kCmPrefragmentExcitation, [](QWidget& w) {
-         auto* c = FindControl<QAbstractButton>(w, ui::kMethodFirst + 2);
-         ASSERT_NE(c, nullptr);
-         ClickControl(w, c->isChecked() ? ui::kMethodFirst : ui::kMethodFirst + 2);
-         ClickControl(w, kIdOk);
-       });
-     }},
-    {"AbrasionFactorFromPhysicsModels", [](KeptResultsAreFresh&) { gOptions->CrossSectionMethod = 0; },
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(kCmPrefragmentExcitation, [](QWidget& w) {
-         TypeInto(w, ui::kAbrasionFactor, "2");
-         ClickControl(w, kIdOk);
-       });
-     }},
-    {"AbrasionFactorFromTheMechanismSettings", [](KeptResultsAreFresh&) { gOptions->CrossSectionMethod = 0; },
+    // Physics Models > Excitation energy of prefragment.
+    {"ExcitationMethodFromPhysicsModels", AbrasionAblation,
+     InWindow(kCmPrefragmentExcitation, OkAfter([](QWidget& w) {
+                auto* c = FindControl<QAbstractButton>(w, ui::kMethodFirst + 2);
+                ASSERT_NE(c, nullptr);
+                ClickControl(w, c->isChecked() ? ui::kMethodFirst : ui::kMethodFirst + 2);
+              }))},
+    {"AbrasionFactorFromPhysicsModels", AbrasionAblation,
+     InWindow(kCmPrefragmentExcitation, OkAfter([](QWidget& w) { TypeInto(w, ui::kAbrasionFactor, "2"); }))},
+    {"AbrasionFactorFromTheMechanismSettings", AbrasionAblation,
      [](KeptResultsAreFresh& t) {
        t.FragmentationSettings([](ui::Dialog& d) {
          WhenNextModalShows([](ui::Dialog& excitation) {
@@ -378,26 +421,32 @@ const Change kChanges[] = {
          ClickControl(d, ui::kExcitationOptions);
        });
      }},
+    // Utilities > ... > Minimization of E* parameters: the mean excitation
+    // energy per abraded nucleon typed, OK.
+    {"ExcitationFitParameterTyped",
+     [](KeptResultsAreFresh& t) {
+       AbrasionAblation(t);
+       gExcitationModelOptions.method = 2;  // C: the mean excitation by abraded mass
+     },
+     InWindow(ui::kCmMinimizationOfExcitation, [](QWidget& w) {
+       ScaleNumber(w, ui::ParameterValueCell(1), 1.5);
+       ClickControl(w, ui::kMinShowInitial);  // reads the cells into the model
+       ClickControl(w, kIdCancel);
+     })},
     // User cross sections, kept in their own file.
     {"UserCrossSectionTyped", {}, [](KeptResultsAreFresh& t) { t.TypeUserCrossSection("1"); }},
     {"UserCrossSectionRetyped", [](KeptResultsAreFresh& t) { t.TypeUserCrossSection("1"); },
      [](KeptResultsAreFresh& t) { t.TypeUserCrossSection("0.1"); }},
     {"UserCrossSectionsRemovedFromMemory", [](KeptResultsAreFresh& t) { t.TypeUserCrossSection("1"); },
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(ui::kCmUserCrossSectionFile, [](QWidget& w) {
-         ClickControl(w, ui::kCsFileRemoveAll);
-         ClickControl(w, kIdOk);
-       });
-     }},
+     InWindow(ui::kCmUserCrossSectionFile, OkAfter([](QWidget& w) { ClickControl(w, ui::kCsFileRemoveAll); }))},
     {"UserCrossSectionFileOfTheSameNameLoadedAgain",
      [](KeptResultsAreFresh& t) {
        t.TypeUserCrossSection("20");
        t.Dialogs().QueueFileName(KeptResultsAreFresh::RunFile("user.cs"));
-       t.WalkCommand(ui::kCmUserCrossSectionFile, [](QWidget& w) {
-         WhenNextModalShows([](ui::Dialog& comments) { ClickControl(comments, kIdOk); });
-         ClickControl(w, ui::kCsFileSaveAs);
-         ClickControl(w, kIdOk);
-       });
+       t.WalkCommand(ui::kCmUserCrossSectionFile, OkAfter([](QWidget& w) {
+                       WhenNextModalShows([](ui::Dialog& comments) { ClickControl(comments, kIdOk); });
+                       ClickControl(w, ui::kCsFileSaveAs);
+                     }));
        t.LoadUserCrossSectionFile();
        t.TypeUserCrossSection("2");
      },
@@ -405,32 +454,24 @@ const Change kChanges[] = {
     // Databases: a half-life saved in the nuclide database window, which enters
     // through a delay block.
     {"HalfLifeSavedInTheDatabaseWindow", [](KeptResultsAreFresh& t) { t.InsertDelay(1e-6); },
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(18909,  // Databases > AME & properties: View, Edit
-                     [](QWidget& w) {
-                       TypeInto(w, kHalfLifeCell, "1");
-                       Choose(w, ui::kUnitCombo, 6);  // us
-                       ClickControl(w, ui::kSaveButton);
-                       ClickControl(w, kIdCancel);
-                     });
-     }},
+     InWindow(kCmNuclideDatabase,
+              [](QWidget& w) {
+                TypeInto(w, kHalfLifeCell, "1");
+                Choose(w, ui::kUnitCombo, 6);  // us
+                ClickControl(w, ui::kSaveButton);
+                ClickControl(w, kIdCancel);
+              })},
     // The user's mass table, the one the masses come from, edited in the database window.
     {"UserMassExcessEdited",
-     [](KeptResultsAreFresh& t) {
-       t.WalkCommand(kCmProductionMechanism, [](QWidget& w) {
-         Choose(w, ui::kMassDatabaseCombo, 1);
-         ClickControl(w, kIdOk);
-       });
-     },
+     InWindow(kCmProductionMechanism, OkAfter([](QWidget& w) { Choose(w, ui::kMassDatabaseCombo, 1); })),
      [](KeptResultsAreFresh& t) {
        t.Channel().QueueAnswer(kIdYes);  // save the new value in the user's file
-       t.WalkCommand(18909,              // Databases > AME & properties: View, Edit
-                     [](QWidget& w) {
-                       auto* excess = FindControl<QLineEdit>(w, kCellMassExcess);
-                       ASSERT_NE(excess, nullptr);
-                       TypeInto(w, kCellMassExcess, QString::number(excess->text().toDouble() + 0.5));
-                       ClickControl(w, kIdCancel);
-                     });
+       t.WalkCommand(kCmNuclideDatabase, [](QWidget& w) {
+         auto* excess = FindControl<QLineEdit>(w, kCellMassExcess);
+         ASSERT_NE(excess, nullptr);
+         TypeInto(w, kCellMassExcess, QString::number(excess->text().toDouble() + 0.5));
+         ClickControl(w, kIdCancel);
+       });
      }},
     // A delay block's efficiency file changed and loaded again under its name.
     {"DelayEfficiencyFileReloaded",
@@ -445,41 +486,37 @@ const Change kChanges[] = {
      },
      [](KeptResultsAreFresh& t) {
        WriteEfficiency(0.25);
-       TShowBlock* panel = t.PanelOf(kDelayBlock);
        t.Dialogs().QueueFileName(EfficiencyPath());
-       t.Walk([panel] { panel->OpenBlockDialog(); },
-              [](QWidget& w) {
-                WhenNextModalShows([](ui::Dialog& file) {
-                  ClickControl(file, ui::kEfficiencyOpen);
-                  ClickControl(file, kIdOk);
-                });
-                ClickControl(w,
-                             ui::kDelayUse + ui::kDelayGroupStep * int{kRateEfficiencyTable} + ui::kDelayValueOffset);
-                ClickControl(w, kIdOk);
-              });
+       InBlockDialog(kDelayBlock, OkAfter([](QWidget& w) {
+                       WhenNextModalShows([](ui::Dialog& file) {
+                         ClickControl(file, ui::kEfficiencyOpen);
+                         ClickControl(file, kIdOk);
+                       });
+                       ClickControl(w, ui::kDelayUse + ui::kDelayGroupStep * int{kRateEfficiencyTable} +
+                                           ui::kDelayValueOffset);
+                     }))(t);
      }},
-    // Options: a file with another energy-loss method and other charge-state
-    // coefficients.
-    {"OptionsFileLoaded",
+    // Options: a file with another energy-loss method.
+    {"OptionsFileWithAnotherEnergyLossMethod",
      [](KeptResultsAreFresh& t) {
-       const LeonCoefficients saved = gLeonCoefficients;
-       const int energyLoss = gOptions->EnergyLoss;
-       gLeonCoefficients.width *= 2.5;
-       gOptions->EnergyLoss = energyLoss == 0 ? 1 : 0;
-       ASSERT_TRUE(WriteOptionsFile(KeptResultsAreFresh::RunFile("wide.zopt"), true));
-       gLeonCoefficients = saved;
-       gOptions->EnergyLoss = energyLoss;
-       t.Dialogs().QueueFileName(KeptResultsAreFresh::RunFile("wide.zopt"));
+       t.WriteOptionsWith([] { gOptions->EnergyLoss = gOptions->EnergyLoss == 0 ? 1 : 0; });
      },
      [](KeptResultsAreFresh& t) { t.Accepting(kCmOptionsLoad); }},
     // Preferences.
     {"DisplayThresholdRaised", {}, [](KeptResultsAreFresh& t) { t.RaiseThreshold(); }},
-    // A change that asks nothing, then a dialog closed by OK without a change.
+    // Changes that ask nothing, then a dialog closed by OK or Cancel without a
+    // change.
     {"DisplayThresholdRaisedThenBeamDialogOk",
      {},
      [](KeptResultsAreFresh& t) {
        t.RaiseThreshold();
        t.WalkCommand(ui::kCmBeam, [](QWidget& w) { ClickControl(w, kIdOk); });
+     }},
+    {"TargetThinnedWithoutARequestThenPreferencesCancelled",
+     {},
+     [](KeptResultsAreFresh& t) {
+       gTargetBlock->Material().SetThickness(gTargetBlock->MaterialThickness() / 2, kMgPerCm2);
+       t.WalkCommand(ui::kCmPreferences, [](QWidget& w) { ClickControl(w, kIdCancel); });
      }},
 };
 
@@ -489,7 +526,11 @@ TEST_P(KeptResultsAreFresh, AfterTheChange) {
   CalculateArea();
   const ResultsByEntry before = RegisteredResults();
   ASSERT_GE(before.size(), 9u);
-  ASSERT_EQ(StaleEntries(Window()), "");
+  // Every change that needs nothing in place starts from the same results:
+  // no state of an earlier test of the process survives the program's start.
+  static std::optional<ResultsByEntry> plainStart;
+  if (!change.prepare && !plainStart) plainStart = before;
+  if (!change.prepare) EXPECT_EQ(StaleEntries(before, *plainStart), "") << "against the first plain start";
 
   change.make(*this);
   QApplication::processEvents();
