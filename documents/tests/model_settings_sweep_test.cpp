@@ -48,7 +48,9 @@
 #include "platform/system/profile.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fission_model_cache.h"
+#include "reactions/fragment_velocity.h"
 #include "reactions/fusion_compound.h"
+#include "reactions/production_cross_section.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "testing/test_paths.h"
@@ -59,7 +61,7 @@ namespace {
 
 // The set-ups whose figures the keys feed: the rates of the fragmentation set-up, the Monte
 // Carlo of that set-up, two prefragments of the abrasion-ablation run, the charge states of
-// two ions, the fusion-residue calculator, the angular straggling of one layer, the fission
+// two ions, the cross sections and velocities of fragments away from the setting one, the fusion-residue calculator, the angular straggling of one layer, the fission
 // barriers of two nuclei. The fission set-ups are not made: their rows name what they feed.
 enum class SetUp {
   kFragmentation,
@@ -67,6 +69,7 @@ enum class SetUp {
   kAbrasionFission,
   kPrefragmentRun,
   kChargeStates,
+  kCrossSections,
   kMonteCarlo,
   kFusionCalculator,
   kLayer,
@@ -100,6 +103,7 @@ constexpr SetUp kCoulomb = SetUp::kCoulombFission;
 constexpr SetUp kAbrasion = SetUp::kAbrasionFission;
 constexpr SetUp kPrefragment = SetUp::kPrefragmentRun;
 constexpr SetUp kCharge = SetUp::kChargeStates;
+constexpr SetUp kCross = SetUp::kCrossSections;
 constexpr SetUp kMC = SetUp::kMonteCarlo;
 constexpr SetUp kFusionCalc = SetUp::kFusionCalculator;
 constexpr SetUp kLayer = SetUp::kLayer;
@@ -138,10 +142,8 @@ const char* const kMassMethod = "masses from the formula alone: the default form
 const char* const kTwoBodyBound = "bounds a fragment's velocity by the two-body kinematics of the reaction: the velocity models keep the nuclei swept below it (a constant ratio of 1.02 too)";
 const char* const kFastRun = "the FAST mode of the whole abrasion-ablation run (\"CrossSection\" 0), which takes 12 s under the sanitizers; a run of one prefragment has no such mode";
 const char* const kSymmetricPartner = "the velocity of fragments lighter than half the projectile, taken from their heavier partner: the nuclei swept are heavier";
-const char* const kPickup = "proton-pickup corrections: the nuclei swept are not pickup products";
-const char* const kEpaxSides = "the proton-rich side and light fragments of the user EPAX: the nuclei swept are neither";
 const char* const kSecondaryReactions = "secondary reactions enter through the calculation commands, not the rate of one nucleus";
-const char* const kPickupProducts = "proton-pickup products: the nuclei swept are not pickup products";
+const char* const kPickupChannels = "the proton-pickup channel calculator (its table of initial nuclei for an evaporation run), not a rate";
 const char* const kOtherMechanisms = "which mechanisms the calculation commands run beside the main one";
 const char* const kFissionModel = "the fission-fragment rates: one model takes 5 s under the sanitizers";
 const char* const kFormationProbability = "the compound-formation probability (\"P_CN\" 1), which is 1 for the light system of the calculator set-up";
@@ -323,8 +325,8 @@ const Row kRows[] = {
     {"[Velocity] K_Morr", R, kFrag, nullptr, "[Velocity] Method=5"},
     {"[Velocity] K_Morr_Half", R, kFrag, nullptr, "[Velocity] Method=5"},
     {"[Velocity] Symmetry", N, kFrag, nullptr, nullptr, kSymmetricPartner},
-    {"[Velocity] Pfaff", N, kFrag, nullptr, nullptr, kPickup},
-    {"[Velocity] ChargeExchange_Pfaff", N, kFrag, nullptr, nullptr, kPickup},
+    {"[Velocity] Pfaff", R, kCross, nullptr, "[Velocity] Method=1"},
+    {"[Velocity] ChargeExchange_Pfaff", R, kCross, nullptr, "[Velocity] Method=1"},
     {"[Momentum] Method", R},
     {"[Momentum] Asymmetry", R, kFrag, "5"},
     {"[Momentum] Sigma0", R},
@@ -335,10 +337,10 @@ const Row kRows[] = {
     {"[Mechanism] CrossSection", R, kFrag, "4"},
     {"[Mechanism] EPAX_p_Norm", R, kFrag, nullptr, "[Mechanism] CrossSection=3"},
     {"[Mechanism] EPAX_p_Un", R, kFrag, nullptr, "[Mechanism] CrossSection=3"},
-    {"[Mechanism] EPAX_p_Up0", N, kFrag, nullptr, nullptr, kEpaxSides},
-    {"[Mechanism] EPAX_p_Up1", N, kFrag, nullptr, nullptr, kEpaxSides},
-    {"[Mechanism] EPAX_p_Up2", N, kFrag, nullptr, nullptr, kEpaxSides},
-    {"[Mechanism] EPAX_p_H", N, kFrag, nullptr, nullptr, kEpaxSides},
+    {"[Mechanism] EPAX_p_Up0", R, kCross, nullptr, "[Mechanism] CrossSection=3"},
+    {"[Mechanism] EPAX_p_Up1", R, kCross, nullptr, "[Mechanism] CrossSection=3"},
+    {"[Mechanism] EPAX_p_Up2", R, kCross, nullptr, "[Mechanism] CrossSection=3"},
+    {"[Mechanism] EPAX_p_H", R, kCross, nullptr, "[Mechanism] CrossSection=3"},
     {"[Friedman] Apf", R, kFrag, nullptr, "[Momentum] Method=2"},
     {"[Friedman] Coulomb", R, kFrag, nullptr, "[Momentum] Method=2"},
     {"[Friedman] Mode", R, kFrag, "0", "[Momentum] Method=2"},
@@ -510,13 +512,13 @@ const Row kRows[] = {
     {"[MC_options] AZQ_Ysigma", N, kMC, nullptr, nullptr, kMonteCarloPlots},
     {"[MC_options] outside_cikl", N, kMC, nullptr, nullptr, kMonteCarloOutside},
     {"[MC_options] outside_sigma", N, kMC, nullptr, nullptr, kMonteCarloOutside},
-    {"[ProtonPickup] Estart", N, kFrag, nullptr, nullptr, kPickupProducts},
-    {"[ProtonPickup] Eabrasion", N, kFrag, nullptr, nullptr, kPickupProducts},
-    {"[ProtonPickup] Epickup", N, kFrag, nullptr, nullptr, kPickupProducts},
-    {"[ProtonPickup] Width", N, kFrag, nullptr, nullptr, kPickupProducts},
-    {"[ProtonPickup] Lambda", N, kFrag, nullptr, nullptr, kPickupProducts},
-    {"[ProtonPickup] mode", N, kFrag, nullptr, nullptr, kPickupProducts},
-    {"[ProtonPickup] CS", N, kFrag, nullptr, nullptr, kPickupProducts},
+    {"[ProtonPickup] Estart", T, kFrag, nullptr, nullptr, kPickupChannels},
+    {"[ProtonPickup] Eabrasion", T, kFrag, nullptr, nullptr, kPickupChannels},
+    {"[ProtonPickup] Epickup", T, kFrag, nullptr, nullptr, kPickupChannels},
+    {"[ProtonPickup] Width", T, kFrag, nullptr, nullptr, kPickupChannels},
+    {"[ProtonPickup] Lambda", T, kFrag, nullptr, nullptr, kPickupChannels},
+    {"[ProtonPickup] mode", T, kFrag, nullptr, nullptr, kPickupChannels},
+    {"[ProtonPickup] CS", T, kFrag, nullptr, nullptr, kPickupChannels},
     {"[RayFile] Mode", F, kFrag, nullptr, nullptr, kRayFile},
     {"[RayFile] Unit", F, kFrag, nullptr, nullptr, kRayFile},
     {"[RayFile] Ncolumn", F, kFrag, nullptr, nullptr, kRayFile},
@@ -817,6 +819,20 @@ std::vector<double> PrefragmentRunFigures() {
   return figures;
 }
 
+// The production cross sections and velocity ratios of fragments of 48Ca on beryllium away
+// from the setting nucleus: two proton-pickup products (49Sc, and 48Sc of charge exchange),
+// two proton-rich (34Ar, 30S) and two light ones (12C, 9Be).
+std::vector<double> CrossSectionFigures() {
+  EPAX epax;
+  std::vector<double> figures;
+  for (const Celement& fragment :
+       {Celement(21, 28), Celement(21, 27), Celement(18, 16), Celement(16, 14), Celement(6, 6), Celement(4, 5)}) {
+    figures.push_back(epax.CrossSectionOf(fragment, -1, true));
+    figures.push_back(FragmentVelocityRatio(*gProjectile, fragment, gProjectile->GetEnergy(), false));
+  }
+  return figures;
+}
+
 // The mean charge and width of 238U and of 132Sn after beryllium at 50, 100 and 300 MeV/u.
 std::vector<double> ChargeStateFigures() {
   std::vector<double> figures;
@@ -846,6 +862,7 @@ std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
   if (setUp == SetUp::kFusionCalculator) return FusionCalculatorFigures();
   if (setUp == SetUp::kPrefragmentRun) return PrefragmentRunFigures();
   if (setUp == SetUp::kChargeStates) return ChargeStateFigures();
+  if (setUp == SetUp::kCrossSections) return CrossSectionFigures();
   return Rates(nuclei);
 }
 
@@ -912,7 +929,7 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
     EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& key) { return Names(row.key, key); }))
         << row.key << ": no such key";
   std::printf("%zu options keys and %d document model keys. Feeding rates: %d swept (rates, prefragment runs, charge "
-              "states), %d not swept. Other figures (Monte Carlo, fusion-residue calculator, layer straggling, fission "
+              "states, cross sections), %d not swept. Other figures (Monte Carlo, fusion-residue calculator, layer straggling, fission "
               "barriers): %d swept, %d not swept. Tools' figures: %d. Display choices: %d; file choices: %d; read by no figure: %d. "
               "Document keys setting an option: %d\n",
               options.size(), documentKeys, counts[{R, true}], counts[{N, true}], counts[{R, false}], counts[{N, false}],
@@ -979,6 +996,7 @@ std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
                      : info.param.setUp == SetUp::kBarrier          ? "Barrier"
                      : info.param.setUp == SetUp::kPrefragmentRun   ? "PrefragmentRun"
                      : info.param.setUp == SetUp::kChargeStates     ? "ChargeStates"
+                     : info.param.setUp == SetUp::kCrossSections    ? "CrossSections"
                                                                     : "Fragmentation";
   return name + std::to_string(info.param.part);
 }
@@ -988,7 +1006,8 @@ INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                                            Shard{SetUp::kFragmentation, 2, 3}, Shard{SetUp::kMonteCarlo, 0, 1},
                                            Shard{SetUp::kFusionCalculator, 0, 1}, Shard{SetUp::kLayer, 0, 1},
                                            Shard{SetUp::kBarrier, 0, 1}, Shard{SetUp::kPrefragmentRun, 0, 2},
-                                           Shard{SetUp::kPrefragmentRun, 1, 2}, Shard{SetUp::kChargeStates, 0, 1}),
+                                           Shard{SetUp::kPrefragmentRun, 1, 2}, Shard{SetUp::kChargeStates, 0, 1},
+                                           Shard{SetUp::kCrossSections, 0, 1}),
                          ShardName);
 
 }  // namespace
