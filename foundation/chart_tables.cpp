@@ -119,7 +119,7 @@ int GetDiscoveryState(const Celement& nucleus) { return DiscoveryStateAt(nucleus
 int GetRateState(const Celement& nucleus) { return RateStateAt(nucleus.GetZ(), nucleus.GetN()); }
 
 bool IsInNuclideDatabase(const Celement& nucleus) {
-  return InTable(nucleus.GetZ(), nucleus.GetN()) && FindInNuclideDatabase(nucleus);
+  return InTable(nucleus.GetZ(), nucleus.GetN()) && NuclideRecordNumber(nucleus) > 0;
 }
 
 int CountIsomerRecords(const Celement& nucleus) {

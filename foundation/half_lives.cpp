@@ -16,12 +16,6 @@ namespace zefa {
 thread_local HalfLifeNote gHalfLifeNote;
 std::array<std::unique_ptr<s_me_table>, 3> gHalfLifeTables;
 
-namespace {
-
-std::string FieldText(int field) { return d_getfld(*gNuclideDatabase, field); }
-
-}  // namespace
-
 int FindHalfLifeUnit(std::string text) {
   StripBlanks(text, 1);
   for (int i = 0; i < kHalfLifeUnitCount; ++i)
@@ -48,20 +42,22 @@ double DatabaseHalfLife(const Celement& nucleus, double* error, std::string* tex
   if (!error) error = &ignored;
   *error = kAbsentValue;
   gHalfLifeNote = HalfLifeNote{};
-  if (!FindInNuclideDatabase(nucleus)) return kAbsentValue;
+  const std::string record = NuclideRecordText(nucleus);
+  if (record.empty()) return kAbsentValue;
+  const DBF& table = *gNuclideDatabase;
 
-  const int unit = FindHalfLifeUnit(FieldText(kFieldHalfLife + 1));
+  const int unit = FindHalfLifeUnit(table.table.FieldText(record, kFieldHalfLife + 1));
   if (unit == kUnitPrivate) {
     gHalfLifeNote.PrivateUnit = true;
     if (text) {
-      std::string value = FieldText(kFieldHalfLife);
+      std::string value = table.table.FieldText(record, kFieldHalfLife);
       StripBlanks(value, 0);
       *text = value.empty() ? value : value.substr(1);
     }
     return kAbsentValue;
   }
   double value = 0;
-  const bool known = ReadDatabaseNumber(*gNuclideDatabase, kFieldHalfLife, value);
+  const bool known = ReadRecordNumber(table, record, kFieldHalfLife, value);
   if (unit == kUnitStable) {
     // The number given with "stable" is a limit (or an abundance), never a half-life.
     if (known && value >= 0) gHalfLifeNote.StableLimit = value;
@@ -70,7 +66,7 @@ double DatabaseHalfLife(const Celement& nucleus, double* error, std::string* tex
   if (unit > kUnitStable || !known || value == 0) return kAbsentValue;
   const double factor = kHalfLifeUnits[unit].factor;
   double halfLifeError = 0;
-  if (ReadDatabaseNumber(*gNuclideDatabase, kFieldHalfLifeError, halfLifeError)) *error = halfLifeError * factor;
+  if (ReadRecordNumber(table, record, kFieldHalfLifeError, halfLifeError)) *error = halfLifeError * factor;
   return value * factor;
 }
 

@@ -35,48 +35,57 @@ constexpr PropertyFields kPropertyFields[] = {
 };
 constexpr int kPropertyCount = sizeof(kPropertyFields) / sizeof(kPropertyFields[0]);
 
-// The smallest power of two not below n (at least 1).
-int PowerOfTwoAtLeast(int n) {
-  int f = 1;
-  while (f < n) f *= 2;
-  return f;
+// The number a field text starts with, as ReadDatabaseNumber reads it.
+bool ParseDatabaseNumber(std::string_view text, double& value) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos || text[first] == '*') return false;
+  if (text.substr(first, 7) == "Absent!") return false;
+  const std::string rest(text.substr(first));
+  char* end = nullptr;
+  const double number = std::strtod(rest.c_str(), &end);
+  if (end == rest.c_str()) return false;
+  value = number;
+  return true;
 }
 
 }  // namespace
 
 bool ReadDatabaseNumber(const DBF& table, int field, double& value) {
-  const std::string text = d_getfld(table, field);
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos || text[first] == '*') return false;
-  if (std::string_view(text).substr(first, 7) == "Absent!") return false;
-  const char* start = text.c_str() + first;
-  char* end = nullptr;
-  const double number = std::strtod(start, &end);
-  if (end == start) return false;
-  value = number;
-  return true;
+  return ParseDatabaseNumber(d_getfld(table, field), value);
+}
+
+bool ReadRecordNumber(const DBF& table, std::string_view record, int field, double& value) {
+  return ParseDatabaseNumber(table.table.FieldText(record, field), value);
+}
+
+int NuclideRecordNumber(const Celement& nucleus) {
+  if (nucleus.GetZ() >= kMaxDatabaseZ || !IsDatabaseOpen(gNuclideDatabase)) return 0;
+  const DBF& table = *gNuclideDatabase;
+  const double key = nucleus.GetZNCode();
+  int low = 1, high = table.table.RecordCount();
+  while (low <= high) {
+    const int middle = low + (high - low) / 2;
+    double current = 0;
+    if (!ReadRecordNumber(table, table.table.Record(middle), kFieldKey, current)) return 0;
+    if (current == key) return middle;
+    if (current < key)
+      low = middle + 1;
+    else
+      high = middle - 1;
+  }
+  return 0;
+}
+
+std::string NuclideRecordText(const Celement& nucleus) {
+  const int number = NuclideRecordNumber(nucleus);
+  return number > 0 ? gNuclideDatabase->table.Record(number) : std::string();
 }
 
 bool FindInNuclideDatabase(const Celement& nucleus) {
-  if (nucleus.GetZ() >= kMaxDatabaseZ || !IsDatabaseOpen(gNuclideDatabase)) return false;
-  DBF& table = *gNuclideDatabase;
-  const double key = nucleus.GetZNCode();
-  double current = 0;
-  if (table.currentRecord < 1 || !ReadKey(table, current)) return false;
-  if (current == key) return true;
-
-  int direction = key < current ? -1 : 1;
-  // The steps f, f/2, .. 1 reach every record up to 2f - 1 away.
-  const int distance = direction < 0 ? table.currentRecord - 1 : table.recordCount - table.currentRecord;
-  for (int f = PowerOfTwoAtLeast((distance + 2) / 2); f > 0; f /= 2) {
-    int target = table.currentRecord + f * direction;
-    if (target < 2) target = 1;
-    if (target >= table.recordCount) target = table.recordCount;
-    if (d_getrec(table, target) != 0 || !ReadKey(table, current)) return false;
-    direction = key < current ? -1 : 1;
-    if (current == key) return true;
-  }
-  return false;
+  const int number = NuclideRecordNumber(nucleus);
+  if (number == 0) return false;
+  // The current record keeps what a window put into its buffer.
+  return number == gNuclideDatabase->currentRecord || d_getrec(*gNuclideDatabase, number) == 0;
 }
 
 double ReadNuclideDatabaseField(const Celement& nucleus, int property, double* error) {
@@ -86,10 +95,11 @@ double ReadNuclideDatabaseField(const Celement& nucleus, int property, double* e
   if (property < 0 || property >= kPropertyCount) return kAbsentValue;
   if (property == kPropertyHalfLife) return DatabaseHalfLife(nucleus, error);
   const PropertyFields& fields = kPropertyFields[property];
-  if (fields.value == 0 || !FindInNuclideDatabase(nucleus)) return kAbsentValue;
+  if (fields.value == 0) return kAbsentValue;
+  const std::string record = NuclideRecordText(nucleus);
   double value = 0;
-  if (!ReadDatabaseNumber(*gNuclideDatabase, fields.value, value)) return kAbsentValue;
-  if (fields.error != 0 && !ReadDatabaseNumber(*gNuclideDatabase, fields.error, *error)) *error = kAbsentValue;
+  if (record.empty() || !ReadRecordNumber(*gNuclideDatabase, record, fields.value, value)) return kAbsentValue;
+  if (fields.error != 0 && !ReadRecordNumber(*gNuclideDatabase, record, fields.error, *error)) *error = kAbsentValue;
   if (fields.perNucleon && nucleus.GetA() > 0) {
     value /= nucleus.GetA();
     if (*error != kAbsentValue) *error /= nucleus.GetA();

@@ -71,11 +71,21 @@ enum NuclideProperty : int {
 // text starts with "*" or "Absent!" or holds no number.
 bool ReadDatabaseNumber(const DBF& table, int field, double& value);
 
-// Makes the nucleus's record current (galloping search from the current
-// record); false when Z >= 130, the table is not open or there is no record.
+// A field text of a record as a number, as ReadDatabaseNumber.
+bool ReadRecordNumber(const DBF& table, std::string_view record, int field, double& value);
+
+// The nucleus's record (by bisection of the keys) without touching the table's
+// current record and buffer, so that the workers of a parallel run may look
+// up at the same time as the windows keep their record; 0 or "" when
+// Z >= 130, the table is not open or there is no record.
+int NuclideRecordNumber(const Celement& nucleus);
+std::string NuclideRecordText(const Celement& nucleus);
+// Makes the nucleus's record current for the windows that edit or show it;
+// false as NuclideRecordNumber.
 bool FindInNuclideDatabase(const Celement& nucleus);
 // A property 0..20 of the nucleus's record (error in *error, -777 when it
-// has none); -777 when there is no record or no value.
+// has none); -777 when there is no record or no value. Leaves the table's
+// current record as it is.
 double ReadNuclideDatabaseField(const Celement& nucleus, int property, double* error = nullptr);
 // The number of isomer records of the nucleus, with the one of the level
 // index (from 1; -777 keeps the current record when it is the nucleus's,

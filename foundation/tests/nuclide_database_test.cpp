@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/constants.h"
@@ -124,6 +125,58 @@ TEST(DatabaseHalfLife, ConvertsUnitsAndMarks) {
   double error = 0;
   DatabaseHalfLife(Nucleus(1000), &error);
   EXPECT_DOUBLE_EQ(error, 0.0005);
+}
+
+// The calculations look up half-lives and properties on the workers of a
+// parallel run while a window keeps its record: a lookup neither moves the
+// current record nor touches its buffer, and lookups on several threads give
+// what one thread gives.
+class NuclideLookups : public ::testing::Test {
+ protected:
+  static constexpr int kNuclei = 64;
+  static int KeyOf(int i) { return (i / 8 + 10) * 1000 + i % 8 + 12; }
+  static Records TableRecords() {
+    Records records;
+    for (int i = 0; i < kNuclei; ++i) {
+      std::vector<std::string> fields = HalfLifeFields(std::to_string(i + 1).c_str(), "ms", "0.5");
+      fields[kFieldMassExcessError - 2] = std::to_string(i + 100);
+      records.push_back({KeyOf(i), fields});
+    }
+    return records;
+  }
+  NuclideTable table_{TableRecords()};
+};
+
+TEST_F(NuclideLookups, LeaveTheCurrentRecordAndItsBuffer) {
+  ASSERT_EQ(d_getrec(table_.Dbf(), 5), 0);
+  ASSERT_EQ(d_putfld(table_.Dbf(), kFieldHalfLife, "99"), 0);
+  const std::string buffer = table_.Dbf().record;
+  EXPECT_DOUBLE_EQ(DatabaseHalfLife(Nucleus(KeyOf(40))), 0.041);
+  EXPECT_DOUBLE_EQ(ReadNuclideDatabaseField(Nucleus(KeyOf(50)), kPropertyHalfLife), 0.051);
+  EXPECT_DOUBLE_EQ(ReadNuclideDatabaseField(Nucleus(KeyOf(60)), 19), 160);
+  EXPECT_EQ(NuclideRecordNumber(Nucleus(KeyOf(30))), 31);
+  EXPECT_EQ(NuclideRecordNumber(Nucleus(KeyOf(30) + 100)), 0);
+  EXPECT_EQ(table_.Dbf().currentRecord, 5);
+  EXPECT_EQ(table_.Dbf().record, buffer);
+  // The window finding its own record keeps its edit.
+  ASSERT_TRUE(FindInNuclideDatabase(Nucleus(KeyOf(4))));
+  EXPECT_EQ(table_.Dbf().record, buffer);
+}
+
+TEST_F(NuclideLookups, OnSeveralThreadsGiveTheOneThreadValues) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 40;
+  std::vector<int> wrong(kThreads, 0);
+  {
+    std::vector<std::jthread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([t, &wrong] {
+        for (int round = 0; round < kRounds; ++round)
+          for (int i = t; i < kNuclei; i += kThreads)
+            if (DatabaseHalfLife(Nucleus(KeyOf(i))) != (i + 1) * 0.001) ++wrong[t];
+      });
+  }
+  EXPECT_EQ(wrong, std::vector<int>(kThreads, 0));
 }
 
 TEST(HalfLifeInUnits, ChoosesTheLargestUnitNotAboveTheValue) {
