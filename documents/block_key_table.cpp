@@ -427,8 +427,9 @@ void AddRfKeys(BlockTable& t, B* b, int* frequencyMode, const char* gapUnits) {
                      [b](double v) { b->SetVoltageMode(ClampToInt(v)); }), {ChoiceRange(2)}))
       .Add(WithRanges(Field({"RFmode", 1, "%d", "", "0-beam, 1-manually"}, frequencyMode), {ChoiceRange(2)}))
       .Add(Member({"RFmanual", 55, "%.3f", "MHz"}, b, &B::GetRFFrequency, &B::SetRFFrequency))
-      .Add(NumberKey({"Gap", 56, "%.3f", gapUnits, "gap between electrodes"}, [b] { return b->Gap(); },
-                     [b](double v) { b->SetGap(v); }))
+      .Add(WithRanges(NumberKey({"Gap", 56, "%.3f", gapUnits, "gap between electrodes"}, [b] { return b->Gap(); },
+                                [b](double v) { b->SetGap(v); }),
+                      {kNonNegativeRange}))
       .Add(NumberKey({"ElecField", 58, "%.3f", "KV/m"}, [b] { return b->Field(); },
                      [b](double v) { b->SetElectricField(v); }))
       .Add(NumberKey({"Voltage", 59, "%.3f", "KV"}, [b] { return b->Voltage(); }, [b](double v) { b->SetVoltage(v); }));
@@ -474,8 +475,8 @@ void AddSolenoid(BlockTable& t, BLOCK_Sol* s) {
       .Add(Field({"EffRadius", 2, "%f", "m"}, &s->effectiveRadius))
       .Add(Field({"LengthDraw", 2, "%f", "m"}, &s->drawingLength))
       .Add(Field({"Bore", 2, "%f", "m"}, &s->bore))
-      .Add(Field({"FirstHalf", 2, "%f", "m"}, &s->firstHalf))
-      .Add(Field({"SecondHalf", 2, "%f", "m"}, &s->secondHalf))
+      .Add(WithRanges(Field({"FirstHalf", 2, "%f", "m"}, &s->firstHalf), {kNonNegativeRange}))
+      .Add(WithRanges(Field({"SecondHalf", 2, "%f", "m"}, &s->secondHalf), {kNonNegativeRange}))
       .Add(Field({"MAconstant", 2, "%f", "T/A"}, &s->currentConstant))
       .Add(Field({"TuningParameter", 1, "%d"}, &s->tuningParameter))
       .Add(Field({"UseGlobalMatrix", 1, "%d"}, &s->useGlobalMatrix))

@@ -265,7 +265,7 @@ ConfigKey FissileNucleusValuesKey(const KeySpec& spec, AF_FissileNucleus* nucleu
       [nucleus](ValueReader& in) -> KeyChange {
         const auto v = ReadList<3>(in, ' ');
         return [nucleus, v] { nucleus->SetValues(v[0], v[1], v[2]); };
-      }), {kNonNegativeRange, kAnyNumber, kAnyNumber});
+      }), {kNonNegativeRange, kAnyNumber, kPositiveRange});
 }
 
 ConfigKey SettingNucleusKey(const KeySpec& spec, Creglage* setting) {

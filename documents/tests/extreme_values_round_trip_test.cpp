@@ -1,0 +1,89 @@
+// Numbers at the ends of the bound of keys no dialog field bounds, in the
+// document with every block kind: the document opened with one such number
+// either is refused naming the key, or is saved, reopened and saved again
+// with the two saves equal.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "beamline/beam_line.h"
+#include "beamline/block_kind.h"
+#include "beamline/calc_block.h"
+#include "beamline/optics_recalculation.h"
+#include "documents/document_model.h"
+#include "documents/experiment_reader.h"
+#include "documents/experiment_writer.h"
+#include "engine/spectrometer_tuning.h"
+#include "engine/tests/default_experiment.h"
+#include "testing/document_number_lines.h"
+
+namespace zefa {
+namespace {
+
+void RebuildAllStages() {
+  gCalcBlock->Rebuild();
+  RecalculateOptics();
+}
+
+std::vector<std::string> LinesButStamp(const std::string& text) {
+  std::vector<std::string> kept;
+  for (std::string& line : testing::SplitLines(text))
+    if (line.find(" Date = ") == std::string::npos && line.find(" Time = ") == std::string::npos)
+      kept.push_back(std::move(line));
+  return kept;
+}
+
+struct ExtremeCase {
+  const char* section;
+  const char* key;
+  std::size_t place;
+  const char* value;
+  bool opens;
+};
+
+constexpr ExtremeCase kCases[] = {
+    {"abrasion_fission", "L_CS_Ex", 2, "-1e20", false},   {"abrasion_fission", "M_CS_Ex", 2, "0", false},
+    {"abrasion_fission", "H_CS_Ex", 2, "1e20", true},     {"B1_BuncherSettings", "Gap", 0, "-1e20", false},
+    {"K1_KickerSettings", "Gap", 0, "-1", false},         {"B1_BuncherSettings", "Gap", 0, "0", true},
+    {"L1_SolenoidSettings", "FirstHalf", 0, "-1e20", false}, {"L1_SolenoidSettings", "SecondHalf", 0, "-1e20", false},
+    {"L1_SolenoidSettings", "SecondHalf", 0, "1e3", true},
+};
+
+TEST(ExtremeValueRoundTrip, RefusedNamingTheKeyOrReopenedEqual) {
+  DefaultExperiment experiment(0);
+  gDocumentModel.resetAndRefreshAll = RebuildAllStages;
+  RebuildAllStages();
+  TuneDipolesForSettingNucleus();
+  for (int kind = kWedgeBlock; kind < kBlockKindCount; ++kind) CreateBlock(kind, nullptr, nullptr);
+  RebuildAllStages();
+  ReadExperimentText(FormatExperimentText("experiment.zpp", false), false);
+  const testing::NumberLineText text(FormatExperimentText("experiment.zpp", false));
+  const std::vector<testing::NumberLine> lines = testing::NumberLines(text.Lines());
+  for (const ExtremeCase& c : kCases) {
+    SCOPED_TRACE(std::string(c.section) + " " + c.key + " number " + std::to_string(c.place + 1) + " = " + c.value);
+    const auto line = std::find_if(lines.begin(), lines.end(), [&c](const testing::NumberLine& l) {
+      return l.section == c.section && l.key == c.key;
+    });
+    ASSERT_NE(line, lines.end());
+    const std::vector<testing::NumberPlace> numbers = testing::NumbersOf(text.Lines()[line->index], line->valueStart);
+    ASSERT_LT(c.place, numbers.size());
+    const DocumentReadResult read = ReadExperimentText(text.WithNumber(*line, numbers[c.place], c.value), false);
+    if (!c.opens) {
+      EXPECT_NE(read.code, 1);
+      EXPECT_NE(read.error.find(std::string("\"") + c.key + "\" in [" + c.section + "]"), std::string::npos) << read.error;
+      continue;
+    }
+    ASSERT_EQ(read.code, 1) << read.error;
+    const std::string saved = FormatExperimentText("experiment.zpp", false);
+    const DocumentReadResult reread = ReadExperimentText(saved, false);
+    ASSERT_EQ(reread.code, 1) << reread.error;
+    EXPECT_EQ(LinesButStamp(saved), LinesButStamp(FormatExperimentText("experiment.zpp", false)));
+  }
+  gDocumentModel = DocumentModel();
+}
+
+}  // namespace
+}  // namespace zefa
