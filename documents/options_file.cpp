@@ -1,6 +1,7 @@
 #include "documents/options_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
@@ -619,7 +620,9 @@ void ApplyReadRules() {
   o.PlotReactionFlag = 1;
   gUseAblation = 1;
   FireballSettings& f = gFireballSettings;
+  // A time in seconds becomes one in 1e-22 s; one the scale would overflow reads as the default.
   if (f.thermalizationTime < 1e-20) f.thermalizationTime *= 1e22;
+  if (!std::isfinite(f.thermalizationTime)) f.thermalizationTime = FireballSettings{}.thermalizationTime;
   if (gMassModel) {
     gMassModel->SetCode(gMassKeys.method, gMassKeys.database, gMassKeys.formula);
     gMassModel->ApplyCode();
@@ -661,7 +664,7 @@ std::string OptionsText(std::initializer_list<std::string_view> leftOutSections)
   for (const OptionKey& row : OptionKeys())
     if (row.key.kind != IniKind::kMaterial &&
         std::ranges::find(leftOutSections, row.key.section) == leftOutSections.end())
-      out += "[" + row.key.section + "] " + row.key.key + " = " + IniKeyExactText(row.key) + "\n";
+      out += "[" + row.key.section + "] " + row.key.key + " = " + IniKeyText(row.key) + "\n";
   return out;
 }
 

@@ -35,8 +35,8 @@ struct OptionKey {
 std::vector<OptionKey> OptionKeys();
 
 // Every key but the materials' (and those of the sections left out) as the
-// write puts it, but a double to full precision, "[section] key = value" a
-// line: equal texts, equal options.
+// write puts it (a double reads back exact), "[section] key = value" a line:
+// equal texts, equal options.
 std::string OptionsText(std::initializer_list<std::string_view> leftOutSections = {});
 
 // The path a name stands for: a path from '/' stays; any other name is kept

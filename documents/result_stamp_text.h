@@ -8,11 +8,11 @@
 namespace zefa {
 
 // The experiment's settings as the document writer writes them
-// (RateSettingsText) with the options file, its numbers to full precision
-// (OptionsText); the user cross sections whichever way they are kept, each
+// (RateSettingsText) with the options file as it is written, every number
+// reading back exact (OptionsText); the user cross sections whichever way they are kept, each
 // entry's values with the points of its differential; the efficiency tables
 // of the delay blocks; the program settings that enter the rates
-// (RateProgramSettingsText, its numbers to full precision too); and the change
+// (RateProgramSettingsText, written the same way); and the change
 // counts of the mass tables and of the nuclide and isomer databases.
 std::string ResultStampText();
 

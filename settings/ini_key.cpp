@@ -1,6 +1,7 @@
 #include "settings/ini_key.h"
 
 #include "platform/system/number_conversion.h"
+#include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "platform/system/profile.h"
@@ -100,7 +101,7 @@ std::string IniKeyText(const IniKey& key) {
     case IniKind::kFlag:
       return Format(key.format, static_cast<int>(GetInteger(key.target)));
     case IniKind::kDouble:
-      return Format(key.format, *std::get<double*>(key.target));
+      return ExactNumberText(key.format, *std::get<double*>(key.target));
     case IniKind::kColour:
       return Format(key.format, *std::get<ColourWord*>(key.target));
     case IniKind::kText:
@@ -117,10 +118,6 @@ std::string IniKeyText(const IniKey& key) {
       break;
   }
   return {};
-}
-
-std::string IniKeyExactText(const IniKey& key) {
-  return key.kind == IniKind::kDouble ? Format("%.17g", *std::get<double*>(key.target)) : IniKeyText(key);
 }
 
 bool StoreIniKey(const IniKey& key, ProfileFile& profile) {

@@ -45,7 +45,7 @@ struct IniKey {
   std::string section;
   std::string key;
   IniKind kind;
-  const char* format;  // of the write; unused for texts, paths and materials
+  const char* format;  // of the write (see IniKeyText); unused for texts, paths and materials
   double defaultValue;
   IniTarget target;
   std::string textDefault = {};  // default of a text
@@ -63,10 +63,10 @@ struct IniKey {
 void ReadIniKey(const IniKey& key, const ProfileFile& profile);
 // Sets the target to the key's default.
 void SetIniKeyDefault(const IniKey& key);
-// The value text as the write puts it.
+// The value text as the write puts it: a double in the key's format when that
+// text reads back as exactly the value, else its round-trip text, so that equal
+// texts mean equal values and a written file reopens unchanged.
 std::string IniKeyText(const IniKey& key);
-// The same with a double to full precision: equal texts, equal values.
-std::string IniKeyExactText(const IniKey& key);
 // Puts the key (every line of a material) into the profile; false when a line
 // could not be stored.
 bool StoreIniKey(const IniKey& key, ProfileFile& profile);

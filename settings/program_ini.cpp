@@ -127,7 +127,7 @@ bool EntersRates(const SettingKey& setting) {
 std::string RateProgramSettingsText() {
   std::string text;
   for (const SettingKey& setting : SettingKeys())
-    if (EntersRates(setting)) text += "[" + setting.section + "] " + setting.key + " = " + IniKeyExactText(setting) + "\n";
+    if (EntersRates(setting)) text += "[" + setting.section + "] " + setting.key + " = " + IniKeyText(setting) + "\n";
   return text;
 }
 

@@ -17,7 +17,7 @@ namespace zefa {
 void ReadProgramIni(const std::function<void()>& afterReading = {});
 
 // The settings of the file that enter the rates, one "[section] key = value"
-// line each as the file writes them but a double to full precision: the
+// line each as the file writes them (equal texts, equal values): the
 // mass-excess and isomer database files and the ionization energy
 // ([Mechanism]), the decay models ([ProtonDecay], [AlphaDecay],
 // [SpontaneousFission], [ClusterEmission]) and the unbound and half-life

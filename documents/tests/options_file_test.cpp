@@ -107,7 +107,7 @@ class OptionsFileTest : public ::testing::Test {
   std::string optionsFileName_;
 };
 
-// A value other than the default that the key's format writes exactly.
+// A value other than the default; a double with more digits than its format shows.
 Value DistinctValue(const OptionKey& row, int index) {
   const IniKey& key = row.key;
   switch (key.kind) {
@@ -118,9 +118,7 @@ Value DistinctValue(const OptionKey& row, int index) {
     case IniKind::kDouble: {
       // A probability stays inside (0, 1), where the read keeps it.
       const double value = key.probability ? key.defaultValue * (2 + index % 5) : key.defaultValue * 1.5 + 0.25 + index % 7;
-      std::string text = Format(key.format, value);
-      if (row.tidy) TrimNumberText(text);
-      return TextToDouble(text);
+      return value * (1 + 1 / 3e5);
     }
     default:
       return long(key.defaultValue) + 2 + index % 5;
@@ -133,7 +131,7 @@ Value Cleared(const Value& value) {
   return 0L;
 }
 
-TEST_F(OptionsFileTest, EveryKeyRoundTripsInItsFormat) {
+TEST_F(OptionsFileTest, EveryKeyRoundTripsToTheSameValue) {
   std::vector<OptionKey> rows = OptionKeys();
   std::vector<Value> written;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -181,6 +179,23 @@ TEST_F(OptionsFileTest, EveryKeyRoundTripsInItsFormat) {
   }
   EXPECT_DOUBLE_EQ(material_.GetThicknessInCurrentUnit(), 25);
   EXPECT_EQ(gDefaultBinCount, 48);
+}
+
+// The calculation threshold keeps its format where it shows every digit, and
+// is written whole where the format would round it.
+TEST_F(OptionsFileTest, TheThresholdKeepsItsFormatUnlessItWouldLoseDigits) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{1e-30, "1.0e-30"}, {3600, "3.6e+03"}, {3580, "3580"}, {1.25e-7, "1.25e-07"}};
+  for (const auto& c : cases) {
+    gOptions->DisplayThreshold = c.value;
+    ASSERT_TRUE(WriteOptionsFile(Path("threshold.zopt"), true));
+    EXPECT_EQ(ProfileFile(Path("threshold.zopt")).Find("Display", "threshold"), c.text);
+    gOptions->DisplayThreshold = 1;
+    ReadOptionsFile(Path("threshold.zopt"));
+    EXPECT_EQ(gOptions->DisplayThreshold, c.value) << c.text;
+  }
 }
 
 TEST_F(OptionsFileTest, KeysAreInTheOrderOfTheGroups) {
@@ -311,6 +326,11 @@ TEST_F(OptionsFileTest, SpecialReadRules) {
   EXPECT_EQ(gTargetWedgeSettings.wedgeAngleMode, 0);
   EXPECT_EQ(gTargetWedgeSettings.targetMax, kAbsentValue);
   EXPECT_EQ(gRayGenerator.header, 1);
+  // A time the scale to 1e-22 s would overflow reads as the default.
+  gFireballSettings.thermalizationTime = 5;
+  testing::WriteBytes(Path("overflow.zopt"), "[Excitation]\nThermaTimeCoef=-1e308\n");
+  ReadOptionsFile(Path("overflow.zopt"));
+  EXPECT_EQ(gFireballSettings.thermalizationTime, 3);
 }
 
 TEST_F(OptionsFileTest, ValuesThatSizeOrDivideAreReadIntoRange) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "platform/system/profile.h"
 #include "platform/system/user_channel.h"
@@ -89,6 +90,8 @@ std::vector<OtherSetting> OtherSettings() {
 
 // A value other than the first-start one that every write format keeps.
 double Changed(double value) { return value == 0 ? 3 : value * 2; }
+// The same with more digits than any write format shows ("%.3f", "%.3g", "%.3e").
+double ChangedFinely(double value) { return Changed(value) * (1 + 1 / 3e5); }
 
 class ProgramIniTest : public ::testing::Test {
  protected:
@@ -132,20 +135,38 @@ TEST_F(ProgramIniTest, AnEmptyFileGivesTheDefaultOfEverySetting) {
   for (const OtherSetting& row : OtherSettings()) EXPECT_EQ(row.get(), row.value) << row.name;
 }
 
+// A double holds every digit of its value across the write and the read, not
+// only those its format shows; a whole-number field holds the changed count.
 TEST_F(ProgramIniTest, EverySettingWrittenReadsBackEqual) {
+  std::vector<double> options;
+  std::vector<double> others;
+  int fine = 0;
   for (const OptionDefault& row : OptionDefaults())
-    if (row.inSettingsFile) row.set(*gOptions, Changed(row.value));
-  for (const OtherSetting& row : OtherSettings()) row.set(Changed(row.value));
+    if (row.inSettingsFile) {
+      row.set(*gOptions, ChangedFinely(row.value));
+      if (row.get(*gOptions) == ChangedFinely(row.value)) ++fine;
+      else row.set(*gOptions, Changed(row.value));
+      options.push_back(row.get(*gOptions));
+    }
+  for (const OtherSetting& row : OtherSettings()) {
+    row.set(ChangedFinely(row.value));
+    if (row.get() == ChangedFinely(row.value)) ++fine;
+    else row.set(Changed(row.value));
+    others.push_back(row.get());
+  }
+  EXPECT_GE(fine, 7);  // the tweak, the two radii, the half-life limits, the branch ratio, the printout factor
   ASSERT_TRUE(WriteProgramIni());
 
   *gOptions = ProgramOptions();
   for (const OtherSetting& row : OtherSettings()) row.set(row.value);
   ReadProgramIni();
+  std::size_t i = 0;
   for (const OptionDefault& row : OptionDefaults())
     if (row.inSettingsFile) {
-      EXPECT_EQ(row.get(*gOptions), Changed(row.value)) << row.field;
+      EXPECT_EQ(row.get(*gOptions), options[i++]) << row.field;
     }
-  for (const OtherSetting& row : OtherSettings()) EXPECT_EQ(row.get(), Changed(row.value)) << row.name;
+  i = 0;
+  for (const OtherSetting& row : OtherSettings()) EXPECT_EQ(row.get(), others[i++]) << row.name;
   EXPECT_EQ(GetPrivateProfileString("Version", "ZEFA", "", SettingsFile()), "11.2.122");
   EXPECT_EQ(GetPrivateProfileString("RDG_Value", "BorderColor", "", SettingsFile()), "16604254l");
 }
