@@ -72,7 +72,7 @@ class UraniumProgram {
   TMainWindow& Window() { return *app_->MainWindow(); }
 
  private:
-  StartupFolder folder_;
+  testing::StartupFolder folder_;
   testing::TempFolder home_;
   std::string savedHome_;
   testing_support::ScriptedUser user_;

@@ -32,6 +32,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::AnalysisFixture;
+
 // Fails the test on any question to the user.
 class SilentUserChannel : public RecordingUserChannel {
  public:

@@ -21,6 +21,9 @@
 namespace zefa {
 namespace {
 
+using testing::AnalysisFixture;
+using testing::QuadraticModel;
+
 std::string LogText(const std::string& path) {
   std::ostringstream text;
   text << std::ifstream(path).rdbuf();

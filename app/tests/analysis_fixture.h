@@ -24,7 +24,7 @@
 #include "settings/program_paths.h"
 #include "tools/fitting/fit_settings.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 // A stand-in for the abrasion-ablation model: the cross sections of the
 // chlorine isotopes are the measured ones times 1.1 + (a1 - 13.3)^2 +
@@ -118,4 +118,4 @@ class AnalysisFixture : public ::testing::Test {
   ScopedValue<std::string> resultsFolder_{gFitResultsFolder, gFitResultsFolder};
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

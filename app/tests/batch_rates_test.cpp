@@ -38,6 +38,8 @@
 namespace zefa {
 namespace {
 
+using testing::FileCommandsTest;
+
 // The batch dialog and the calculation steps, scripted.
 class ScriptedBatchHost : public BatchHost {
  public:

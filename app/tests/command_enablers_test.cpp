@@ -15,6 +15,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 const auto kEveryHandler = [](int) { return true; };
 
 struct EnablerCase {

@@ -21,6 +21,7 @@
 namespace zefa {
 namespace {
 
+using testing::FileCommandsTest;
 using ConfigurationCommandsTest = FileCommandsTest;
 
 TEST(ResultsFileName, ReplacesTheExtensionOfTheFileNameOnly) {

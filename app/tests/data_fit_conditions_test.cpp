@@ -12,6 +12,7 @@
 namespace zefa {
 namespace {
 
+using testing::AnalysisFixture;
 using DataFitConditionsTest = AnalysisFixture;
 
 TEST_F(DataFitConditionsTest, EachConditionFailingAloneIsReportedByItsNumber) {

@@ -23,6 +23,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::AnalysisFixture;
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 using testing_support::WhenModalShows;

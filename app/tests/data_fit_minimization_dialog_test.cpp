@@ -24,6 +24,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::AnalysisFixture;
+using testing::QuadraticModel;
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 

@@ -18,6 +18,7 @@
 namespace zefa {
 namespace {
 
+using testing::FileCommandsTest;
 using DocumentCommandsTest = FileCommandsTest;
 
 TEST_F(DocumentCommandsTest, RefusedFilesChangeNothing) {

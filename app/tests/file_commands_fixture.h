@@ -19,7 +19,7 @@
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class RecordingDocumentHost : public DocumentHost {
  public:
@@ -101,4 +101,4 @@ class FileCommandsTest : public ::testing::Test {
   ConfigurationCommands configuration_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -35,6 +35,10 @@
 namespace zefa {
 namespace {
 
+using testing::ForgetFissionModels;
+using testing::MonteCarloRunTest;
+using testing::UraniumOnLead;
+using testing::kUraniumEnergy;
 using testing_support::FindById;
 using testing_support::FindControl;
 using ui::TCN_MC_Dlg;

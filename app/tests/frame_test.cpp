@@ -27,6 +27,8 @@
 namespace zefa {
 namespace {
 
+using testing::ScriptedMainWindow;
+
 class FrameTest : public ProgramTest {
  protected:
   void SetUp() override {

@@ -35,6 +35,7 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 

@@ -22,6 +22,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 class McListWeightsTest : public MonteCarloRunTest {
  protected:
   void TearDown() override {

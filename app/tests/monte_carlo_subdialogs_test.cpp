@@ -34,6 +34,7 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
 using testing_support::FindById;
 using testing_support::FindControl;
 using ui::TGateDlg;

@@ -28,6 +28,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 constexpr int kRange = 13;
 constexpr int kEnvelope = 14;
 constexpr int kDeposition = 15;

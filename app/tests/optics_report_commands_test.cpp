@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 class OpticsReportCommandsTest : public LineTest {
  protected:
   void SetUp() override {

@@ -20,6 +20,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 std::string Blanks(int n) { return std::string(n, ' '); }
 
 // An e-block dipole whose rebuilt matrix has the given determinant; its

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 TEST(PerBlockMenuMessageTest, FamilyRangesGoToTheMainWindowOthersAreCommands) {
   struct Case {
     int id;

@@ -20,7 +20,7 @@
 #include "testing/temp_folder.h"
 #include "testing/test_paths.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 // A main window whose save question and per-block messages are scripted.
 class ScriptedMainWindow : public TMainWindow {
@@ -46,6 +46,10 @@ class ScriptedApp : public TApp {
  protected:
   std::unique_ptr<TMainWindow> CreateMainWindow() override { return std::make_unique<ScriptedMainWindow>(); }
 };
+
+}  // namespace zefa::testing
+
+namespace zefa {
 
 class ProgramTest : public ::testing::Test {
  protected:
@@ -76,23 +80,23 @@ class ProgramTest : public ::testing::Test {
 
   // Builds the main window and starts it up; the exit code of a failure, else 0.
   int Start() {
-    app_ = std::make_unique<ScriptedApp>(ProgramDir());
+    app_ = std::make_unique<testing::ScriptedApp>(ProgramDir());
     if (const int code = app_->BuildMainWindow()) return code;
     return app_->StartUp();
   }
-  ScriptedApp& App() { return *app_; }
+  testing::ScriptedApp& App() { return *app_; }
   TMainWindow& Window() { return *app_->MainWindow(); }
   RecordingUserChannel& Channel() { return user_.Channel(); }
   ui::ScriptedSystemDialogs& Dialogs() { return user_.Dialogs(); }
 
  private:
-  StartupFolder folder_;
+  testing::StartupFolder folder_;
   testing::TempFolder home_;
   std::optional<std::string> savedHome_;
   testing_support::ScriptedUser user_;
 
  protected:
-  std::unique_ptr<ScriptedApp> app_;
+  std::unique_ptr<testing::ScriptedApp> app_;
 };
 
 }  // namespace zefa

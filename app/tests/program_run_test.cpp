@@ -29,6 +29,8 @@
 namespace zefa {
 namespace {
 
+using testing::ScriptedApp;
+
 namespace fs = std::filesystem;
 
 using ProgramRunTest = ProgramTest;

@@ -16,6 +16,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ScriptedApp;
+
 TMoterPlotDlg* RayTracingResultsWindow() {
   const std::vector<TMoterPlotDlg*> windows = testing_support::VisibleWindows<TMoterPlotDlg>();
   return windows.empty() ? nullptr : windows.front();

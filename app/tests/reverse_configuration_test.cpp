@@ -25,6 +25,8 @@
 namespace zefa {
 namespace {
 
+using testing::FileCommandsTest;
+
 class ReverseConfigurationTest : public FileCommandsTest {
  protected:
   ReverseConfigurationTest() : savedSchemeAngle_(gSchemeOptions.angle) {

@@ -19,6 +19,8 @@
 namespace zefa {
 namespace {
 
+using testing::ScriptedApp;
+
 namespace fs = std::filesystem;
 
 constexpr const char* kProgramSettings = "[Version]\nWorkInROOT=0\n";

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::ScriptedApp;
+
 // Actions that do nothing and succeed.
 class QuietActions : public StartupActions {
  public:

@@ -31,6 +31,8 @@
 namespace zefa {
 namespace {
 
+using testing::FileCommandsTest;
+
 class TransportImportTest : public ::testing::Test {
  protected:
   TransportImportTest() : experiment_(1), savedComment_(gDocumentComment) {}

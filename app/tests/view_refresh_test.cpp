@@ -33,6 +33,8 @@
 namespace zefa {
 namespace {
 
+using testing::ScriptedApp;
+
 struct MechanismTexts {
   int mechanism;
   const char* options;

@@ -10,6 +10,7 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
 using AxisBlocksTest = BlockKindTest;
 
 // Matrix elements of a rotation are dimensionless (position per position,

@@ -9,6 +9,7 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
 using BeamLineTest = LineTest;
 
 TEST_F(BeamLineTest, DefaultLabelsFollowTheOrdinals) {

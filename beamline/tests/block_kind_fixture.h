@@ -11,7 +11,7 @@
 #include "foundation/charge_state_setting.h"
 #include "settings/global_objects.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class BlockKindTest : public LineTest {
  protected:
@@ -40,4 +40,4 @@ inline double PlaneDeterminant(const MATRIX& m, int plane) {
 
 inline constexpr double kDegree = 0.017453292519943295;
 
-}  // namespace zefa
+}  // namespace zefa::testing

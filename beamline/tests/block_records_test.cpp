@@ -19,6 +19,7 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
 using BlockRecordsTest = LineTest;
 
 TEST_F(BlockRecordsTest, PointCountChangeRecreatesEveryBlocksDistributions) {

@@ -14,6 +14,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 TEST(CosyExponent, CodesAndTheirOrders) {
   const struct {
     const char* line;

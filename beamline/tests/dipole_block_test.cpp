@@ -13,6 +13,9 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+using testing::PlaneDeterminant;
+using testing::kDegree;
 using DipoleTest = BlockKindTest;
 
 BLOCK_D* NewDipole(double radius, double angle) {

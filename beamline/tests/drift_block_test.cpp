@@ -10,6 +10,9 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+using testing::FixedMomentumDipole;
+using testing::PlaneDeterminant;
 using DriftTest = BlockKindTest;
 
 BLOCK_Drift* NewMultipole(int type, double length) {

@@ -11,6 +11,8 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+using testing::PlaneDeterminant;
 using ElectrostaticDipoleTest = BlockKindTest;
 
 // With no field the selected beta is 0 (beta -> 0). Matrices in cm, mrad, %.

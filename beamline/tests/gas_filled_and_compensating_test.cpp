@@ -14,6 +14,11 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+using testing::FixedMomentumDipole;
+using testing::PlaneDeterminant;
+using testing::kDegree;
+
 class GasFilledTest : public BlockKindTest {
  protected:
   void SetUp() override {

@@ -16,6 +16,9 @@
 namespace zefa {
 namespace {
 
+using testing::FixedMomentumDipole;
+using testing::LineTest;
+
 class LineCalculationsTest : public LineTest {
  protected:
   static BLOCK_Compound* AddMatter(int kind, double mgPerCm2) {

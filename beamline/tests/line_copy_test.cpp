@@ -12,6 +12,7 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
 using LineCopyTest = LineTest;
 
 std::vector<BLOCK*> Blocks(const LineAnchors& line) {

@@ -9,7 +9,7 @@
 #include "beamline/calc_block.h"
 #include "beamline/matter_blocks.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class LineTest : public ::testing::Test {
  protected:
@@ -41,4 +41,4 @@ class FixedMomentumDipole : public BLOCK_D {
   double momentum_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -5,7 +5,7 @@
 
 #include "beamline/matrix.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 inline void ExpectMatrixNear(const MATRIX& actual, const MATRIX& expected, double tolerance) {
   for (int i = 0; i < kPhaseSpaceSize; ++i)
@@ -13,4 +13,4 @@ inline void ExpectMatrixNear(const MATRIX& actual, const MATRIX& expected, doubl
       EXPECT_NEAR(actual(i, j), expected(i, j), tolerance) << "(" << i << "|" << j << ")";
 }
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -12,6 +12,9 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+using testing::FixedMomentumDipole;
+using testing::LineTest;
 using OpticsChecksTest = BlockKindTest;
 
 TEST(HighOrderElementTest, ParseCompareAndConvert) {

@@ -11,6 +11,7 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
 using QuadFieldScratchTest = BlockKindTest;
 
 TEST_F(QuadFieldScratchTest, CopiesMultipoleDriftsUpToTheFirstCup) {

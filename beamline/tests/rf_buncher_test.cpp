@@ -12,6 +12,7 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
 using RfBuncherTest = BlockKindTest;
 
 // Energies MeV/u, voltage kV, times ns.

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+
 // Every trace finds 100 MeV/u and 250 ns at the reference block.
 class FixedTrace : public InterimTransportServices {
  public:

@@ -15,6 +15,10 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+using testing::ExpectMatrixNear;
+using testing::FixedMomentumDipole;
+
 // The hard-edge solenoid of length L and strength k = B / (2 Brho) in the
 // laboratory frame (x, a, y, b).
 OPTICAL_MATRIX HardEdgeSolenoid(double k, double length) {

@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::ExpectMatrixNear;
+
 class TwinSolenoidTest : public ::testing::Test {
  protected:
   void SetUp() override {

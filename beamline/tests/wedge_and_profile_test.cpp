@@ -14,6 +14,8 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+
 // A profile file with n intervals over [-5, 5] mm and every tangent `tangent`.
 std::string ProfileText(int n, double tangent = 0, int lastIndex = -1) {
   std::string text = "; Version 1.0\n; a\n; b\n; c\n; N  left  width  Hmax  thick\n";

@@ -10,6 +10,8 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+using testing::PlaneDeterminant;
 using WienFilterTest = BlockKindTest;
 
 TEST_F(WienFilterTest, DefaultsSelectTheirVelocity) {

@@ -22,6 +22,8 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
+
 class CrossSectionPlotTest : public InstalledData {
  protected:
   void SetUp() override { savedAAShow_ = gOptions->AAShow; }

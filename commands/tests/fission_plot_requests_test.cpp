@@ -18,6 +18,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::PlotTypeDialogTest;
+
 class FissionPlotRequestsTest : public PlotTypeDialogTest {
  protected:
   void SetUp() override {

@@ -18,6 +18,8 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
+
 class HalfLifePlotTest : public InstalledData {
  protected:
   static HalfLifePlotRequest Isotopes(int first, int last) {

@@ -28,6 +28,8 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
+
 class HalfLifeWindowTest : public InstalledData {
  protected:
   HalfLifeWindowTest() : programDir_(gProgramDir, folder_.Path() + "/"), twoDimensional_(gTwoDimensionalPlot, 0) {

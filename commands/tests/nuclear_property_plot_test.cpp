@@ -19,6 +19,8 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
+
 class NuclearPropertyPlotTest : public InstalledData {
  protected:
   static PropertyPlotRequest Line(int fixedKind, int axisKind, int first, int last) {

@@ -22,6 +22,8 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
+using testing::kProgramDir;
 using NuclearPropertyWindowTest = InstalledData;
 
 TEST_F(NuclearPropertyWindowTest, CurvesOfTinWithErrorsAndTitles) {

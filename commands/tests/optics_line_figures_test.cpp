@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+
 class OpticsLineFigures : public BlockKindTest {
  protected:
   void SetUp() override {

@@ -18,6 +18,9 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
+using testing::kProgramDir;
+
 class AlphaHalfLives : public InstalledData {
  protected:
   AlphaHalfLives() { gHalfLifeTables[kAlphaHalfLifeTable] = std::make_unique<s_me_table>(nullptr, 0, false); }

@@ -10,6 +10,9 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
+using testing::kProgramDir;
+
 class InstalledBranchingRatios : public InstalledData {
  protected:
   InstalledBranchingRatios() {

@@ -13,6 +13,7 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
 using DecayHalfLives = InstalledData;
 
 TEST_F(DecayHalfLives, ProtonEmissionOf151LuByBothCodes) {

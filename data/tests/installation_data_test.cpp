@@ -38,6 +38,8 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
+
 TEST_F(InstalledData, NuclideDatabaseHoldsEveryGroundStateSortedByKey) {
   EXPECT_GT(nuclides_.recordCount, 3300);
   EXPECT_EQ(nuclides_.fieldCount, kNuclideFieldCount);

@@ -18,7 +18,7 @@
 #include "settings/startup_paths.h"
 #include "testing/test_paths.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 inline const std::string kProgramDir = testing::ProgramDir();
 
@@ -64,4 +64,4 @@ class InstalledData : public ::testing::Test {
   static inline std::unique_ptr<s_ionization> ionization_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -8,6 +8,8 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
+
 class IonMassView : public InstalledData {
  protected:
   void SetUp() override {

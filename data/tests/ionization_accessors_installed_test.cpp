@@ -6,6 +6,7 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
 using IonizationAccessors = InstalledData;
 
 TEST_F(IonizationAccessors, ReadEnergiesConfigurationsAndShells) {

@@ -16,6 +16,9 @@
 namespace zefa {
 namespace {
 
+using testing::InstalledData;
+using testing::kProgramDir;
+
 class InstalledRadiationRun : public InstalledData {
  protected:
   InstalledRadiationRun() {

@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::ArgonOnBeryllium;
+
 // The user fireball with thermalization on.
 class ExcitationCorrections : public ArgonOnBeryllium {
  protected:

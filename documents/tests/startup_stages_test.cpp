@@ -40,6 +40,8 @@
 namespace zefa {
 namespace {
 
+using testing::StartupFolder;
+
 // Start-up in a fresh folder that is program, work and options folder at once;
 // the test environment's options record and calculation block are put aside.
 class StartupStagesTest : public ::testing::Test {

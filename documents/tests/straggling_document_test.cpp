@@ -20,6 +20,8 @@
 namespace zefa {
 namespace {
 
+using testing::ThinLayerEmpiricalSpread;
+
 // A document holding the empirical straggling with the slope tripled, read into an experiment
 // set to the other method and the default slope: the energy spread of 42S at 100 MeV/u behind
 // 10 mg/cm2 of beryllium, from the range table and integrated, is the formula's with that slope.

@@ -11,6 +11,8 @@
 namespace zefa {
 namespace {
 
+using testing::TransportLineTest;
+
 class AngularAcceptanceTest : public TransportLineTest {
  protected:
   // A drift behind the stripper whose upstream X angles are a Gaussian of sigma s.

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::TransportLineTest;
+
 class MatterAngularStragglingTest : public TransportLineTest {
  protected:
   // A layer of element z (carbon by default) behind the stripper; the stripper's angles

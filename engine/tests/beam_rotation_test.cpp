@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::TransportLineTest;
+
 // Centres (mm, mrad) of the upstream block's distributions and of the target's
 // records, per plane; record values are base + bin index.
 constexpr std::array<double, 2> kPositionCentre = {2, -3};

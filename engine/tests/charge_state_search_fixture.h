@@ -14,7 +14,7 @@
 #include "platform/system/progress_gauge.h"
 #include "settings/program_options.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 using Combination = std::vector<int>;
 
@@ -90,4 +90,4 @@ class ChargeStateSearchLine : public RateDriverLine {
   Creglage* savedSetting_ = nullptr;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

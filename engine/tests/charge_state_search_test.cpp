@@ -19,6 +19,9 @@
 namespace zefa {
 namespace {
 
+using testing::ChargeStateSearchLine;
+using testing::Combination;
+using testing::RecordingGauge;
 using ChargeStateSearch = ChargeStateSearchLine;
 
 TEST_F(ChargeStateSearch, ReturnsTheLargestRateAndAssignsItsCombination) {

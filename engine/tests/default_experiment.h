@@ -44,7 +44,7 @@ class DefaultExperiment {
 
  private:
   SchemeOptions savedScheme_ = gSchemeOptions;
-  StartupFolder folder_;
+  testing::StartupFolder folder_;
 };
 
 }  // namespace zefa

@@ -6,7 +6,7 @@
 
 #include "engine/tests/default_experiment.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class DefaultExperimentSuite : public ::testing::Test {
  protected:
@@ -20,4 +20,4 @@ class DefaultExperimentSuite : public ::testing::Test {
   static inline DefaultExperiment* experiment_ = nullptr;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -22,6 +22,7 @@
 namespace zefa {
 namespace {
 
+using testing::TargetLine;
 using EnergyAfterTarget = TargetLine;
 
 TEST_F(EnergyAfterTarget, UnreactedBeamCentresOnItsResidualEnergy) {

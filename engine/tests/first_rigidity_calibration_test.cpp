@@ -11,6 +11,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 // 12C at 100 MeV/u on 500 mg/cm2 of beryllium; the first dipole selects 80 MeV/u
 // for the fully stripped beam.
 class FirstRigidityCalibrationTest : public LineTest {

@@ -13,7 +13,7 @@
 
 namespace zefa::testing_fixtures {
 
-class IsomerLine : public LineTest {
+class IsomerLine : public testing::LineTest {
  protected:
   void SetUp() override {
     LineTest::SetUp();

@@ -19,6 +19,8 @@
 namespace zefa {
 namespace {
 
+using testing::TargetLine;
+
 class ArgonOnBerylliumLine : public TargetLine {
  protected:
   void SetUp() override {

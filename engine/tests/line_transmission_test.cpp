@@ -21,6 +21,8 @@
 namespace zefa {
 namespace {
 
+using testing::TargetLine;
+
 class LineTransmissionTest : public TargetLine {
  protected:
   void SetUp() override {

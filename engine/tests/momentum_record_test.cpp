@@ -17,6 +17,8 @@
 namespace zefa {
 namespace {
 
+using testing::TransportLineTest;
+
 class MomentumRecordTest : public TransportLineTest {
  protected:
   void SetUp() override {

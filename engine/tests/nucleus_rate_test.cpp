@@ -16,6 +16,7 @@
 namespace zefa {
 namespace {
 
+using testing::RateDriverLine;
 using NucleusRate = RateDriverLine;
 
 TEST_F(NucleusRate, RegisteredNucleusIsRecalculatedOnlyWhenAsked) {

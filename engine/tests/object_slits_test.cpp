@@ -15,6 +15,8 @@
 namespace zefa {
 namespace {
 
+using testing::TransportLineTest;
+
 // A drift behind the stripper whose rotated cumulative matrix carries the
 // target position with 1 and the target angle with the drift length; no
 // dispersion, no cross terms.

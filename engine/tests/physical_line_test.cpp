@@ -12,6 +12,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 const Creglage kCarbon{6, 6, 6};
 
 TEST(PhysLine, RaysAtOneAndThreeSpreads) {

@@ -10,6 +10,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 // Target 1 mg/cm2 carbon, stripper 2 mg/cm2 beryllium, a drift, a Fit block and
 // a disabled drift; block transmissions 0.5 (target), 0.8 (stripper), 0.9 (drift)
 // and 0.1 (Fit, never used).

@@ -21,7 +21,7 @@
 #include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 // Counts the transmissions and notes the main mechanism of each; in rate mode
 // the fragment gets `rate` and is reported as transmitted when it is positive.
@@ -111,4 +111,4 @@ class RateDriverLine : public TargetLine {
   std::unique_ptr<UserChannel> savedChannel_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -23,6 +23,8 @@
 namespace zefa {
 namespace {
 
+using testing::TransportLineTest;
+
 // 40Ar at 100 MeV/u on 200 mg/cm2 of beryllium; beam divergence 2 mrad (X) and 3 mrad (Y),
 // Gaussian.
 class ReactionAnglesTest : public TransportLineTest {

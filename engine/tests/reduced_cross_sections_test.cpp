@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::SecondaryReactionFixture;
+
 class ReducedCrossSections : public SecondaryReactionFixture {
  protected:
   void SetUp() override {

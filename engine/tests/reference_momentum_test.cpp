@@ -18,6 +18,8 @@
 namespace zefa {
 namespace {
 
+using testing::TargetLine;
+
 class ReferenceMomentum : public TargetLine {
  protected:
   void SetUp() override {

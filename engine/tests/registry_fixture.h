@@ -64,7 +64,7 @@ class RegistryTest : public ::testing::Test {
 
 // 40Ar at 140 MeV/u, 1e10 pps, on the line of LineTest; the working fragment,
 // the selected and the setting nucleus (36S) exist.
-class RegistryLineTest : public LineTest {
+class RegistryLineTest : public testing::LineTest {
  protected:
   static constexpr double kBeamPps = 1e10;
 

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::TargetLine;
+
 // The secondary-reaction factors of the nuclei between the beam and 38Cl,
 // computed for the target of the line, as the transport takes them up.
 class SecondaryReactionFactor : public TargetLine {

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::TargetLine;
+
 // A beryllium production block behind the stripper and a producer of 40Ar
 // at 100 MeV/u entering it; a few nuclei below argon in the chart.
 class SecondaryTargetTest : public TargetLine {

@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 // The text after the marker, empty when it is absent.
 std::string After(const std::string& text, const std::string& marker) {
   const size_t at = text.find(marker);

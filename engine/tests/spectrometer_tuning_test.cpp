@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::RateDriverLine;
+
 // The 40Ar beam at 100 MeV/u as setting fragment, fully stripped, arriving
 // behind the stripper with its beam energy; two dipoles with an aluminium
 // layer between them.

@@ -13,7 +13,7 @@
 #include "foundation/calculated_fragment.h"
 #include "reactions/tests/argon_on_beryllium.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class TargetLine : public ArgonOnBeryllium {
  protected:
@@ -51,4 +51,4 @@ class TargetLine : public ArgonOnBeryllium {
   BEAM savedBeam_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -33,6 +33,9 @@
 namespace zefa {
 namespace {
 
+using testing::TargetLine;
+using testing::TwoBodyLabEnergy;
+
 class TargetTransportTest : public TargetLine {
  protected:
   void SetUp() override {

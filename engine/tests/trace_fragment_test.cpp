@@ -32,6 +32,9 @@
 namespace zefa {
 namespace {
 
+using testing::FixedMomentumDipole;
+using testing::LineTest;
+
 // Every result field of a record, to preset and compare them.
 std::vector<double*> ResultFields(FragmentTrace& t) {
   return {&t.tke, &t.tkeSigma, &t.refEnergy, &t.refEnergySigma, &t.dE, &t.dESigma, &t.dESigmaNoLines, &t.dE2,

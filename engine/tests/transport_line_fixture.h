@@ -11,7 +11,7 @@
 #include "engine/transport_state.h"
 #include "numerics/distribution.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class TransportLineTest : public TargetLine {
  protected:
@@ -53,4 +53,4 @@ class TransportLineTest : public TargetLine {
   BEAM savedBeam_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -17,6 +17,9 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+using testing::FixedMomentumDipole;
+
 // A curve on x = x0, x0 + 1, ... with the given values.
 distribution Curve(double x0, const std::vector<double>& values) {
   const int n = static_cast<int>(values.size()) - 1;

@@ -16,6 +16,7 @@
 namespace zefa {
 namespace {
 
+using testing::ChargeStateTest;
 using DistributionTest = ChargeStateTest;
 
 // The fractions of the ion (Z entries), the rest 0.

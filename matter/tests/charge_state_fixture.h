@@ -13,7 +13,7 @@
 #include "foundation/nucleus.h"
 #include "settings/program_options.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class ChargeStateTest : public ::testing::Test {
  protected:
@@ -43,4 +43,4 @@ class ChargeStateTest : public ::testing::Test {
   LeonCoefficients savedLeon_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

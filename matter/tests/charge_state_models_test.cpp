@@ -11,6 +11,7 @@
 namespace zefa {
 namespace {
 
+using testing::ChargeStateTest;
 using ModelsTest = ChargeStateTest;
 
 TEST_F(ModelsTest, FormulasGiveTheReferenceMeanAndWidth) {

@@ -9,7 +9,7 @@
 #include "foundation/compound.h"
 #include "foundation/nucleus.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 inline double ThinLayerEmpiricalSpread(const Celement& ion, double energy, const Compound& element,
                                        double thickness, double slope, double freeMember) {
@@ -18,4 +18,4 @@ inline double ThinLayerEmpiricalSpread(const Celement& ion, double energy, const
   return std::sqrt(s * s * thickness) / ion.GetNuclearMass();
 }
 
-}  // namespace zefa
+}  // namespace zefa::testing

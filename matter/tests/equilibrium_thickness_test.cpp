@@ -15,6 +15,7 @@
 namespace zefa {
 namespace {
 
+using testing::ChargeStateTest;
 using EquilibriumTest = ChargeStateTest;
 
 TEST_F(EquilibriumTest, CodeGivesNothingForLightIonsOrSlowOnes) {

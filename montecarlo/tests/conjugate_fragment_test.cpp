@@ -21,6 +21,11 @@
 namespace zefa {
 namespace {
 
+using testing::CalciumOnLead;
+using testing::ForgetFissionModels;
+using testing::UraniumOnLead;
+using testing::kUraniumEnergy;
+
 class ConjugateFragmentTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { experiment_ = new DefaultExperiment(0); }

@@ -20,6 +20,9 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+using testing::SampleFullWidthAtHalfMaximum;
+
 struct StragglingShapeCase {
   int shape;
   double widerFrom, widerTo;  // the peak's width at half maximum over the report's Gaussian's

@@ -16,7 +16,7 @@
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 inline constexpr double kUraniumEnergy = 345;  // MeV/u
 inline constexpr double kLeadThickness = 20;   // mg/cm2
@@ -50,4 +50,4 @@ inline void CalciumOnLead() {
   SetBeamAndTarget(Cproj(20, 28, 20, 5.0, 1.0, kPnA), 82, 208, 1.0, 50, 82);
 }
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 struct EnergyMoments {
   double mean = 0;
   double sigma = 0;

@@ -14,6 +14,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 class InputRayRunTest : public MonteCarloRunTest {
  protected:
   void SetUp() override {

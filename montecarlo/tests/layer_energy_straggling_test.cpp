@@ -13,6 +13,9 @@
 namespace zefa {
 namespace {
 
+using testing::RayInMatterTest;
+using testing::SampleFullWidthAtHalfMaximum;
+
 // Bohr's energy-loss straggling (MeV) of an ion of charge z at E MeV/u through t mg/cm2 of
 // an element (Z, A), with the relativistic factor (1 - beta^2/2) / (1 - beta^2):
 // Omega^2 = 4 pi r_e^2 (m_e c^2)^2 N_A z^2 (Z/A) rho t = 0.1569 MeV^2 cm^2/g z^2 (Z/A) rho t.

@@ -6,6 +6,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 class ListIsotopesTest : public MonteCarloRunTest {
  protected:
   void TearDown() override {

@@ -22,7 +22,7 @@
 #include "montecarlo/monte_carlo_gate.h"
 #include "settings/program_options.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class MonteCarloRunTest : public ::testing::Test {
  protected:
@@ -104,4 +104,4 @@ class MonteCarloRunTest : public ::testing::Test {
   ProgramOptions savedOptions_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -33,6 +33,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 struct Event {
   int code;
   double x;

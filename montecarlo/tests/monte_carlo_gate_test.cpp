@@ -11,6 +11,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 // Target, stripper, D1, W1, D2, W2, a disabled drift, a Faraday cup and a
 // material block behind it.
 class GateTest : public LineTest {

@@ -12,6 +12,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 // Runs of two ions of different mass (charge state 1 until an event sets one).
 struct TwoIons {
   static constexpr int kCount = 2;

@@ -14,7 +14,7 @@
 #include "montecarlo/ray_in_matter.h"
 #include "settings/program_options.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class RayInMatterTest : public ::testing::Test {
  protected:
@@ -81,4 +81,4 @@ class RayInMatterTest : public ::testing::Test {
   ProgramOptions saved_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::RayInMatterTest;
+
 // Length in mm along the path of t mg/cm2 of the material.
 double Millimetres(const Compound& material, double t) {
   Compound copy(material);

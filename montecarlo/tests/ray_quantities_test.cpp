@@ -8,6 +8,8 @@
 namespace zefa {
 namespace {
 
+using testing::RayInMatterTest;
+
 class RayQuantitiesTest : public RayInMatterTest {
  protected:
   RayQuantities Record(const Celement& ion, int q, const RayAtBlock& block = {}) {

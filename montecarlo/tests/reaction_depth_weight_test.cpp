@@ -18,6 +18,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 constexpr double kThickness = 2000;  // mg/cm2
 
 class ReactionDepthWeightTest : public MonteCarloRunTest {

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-namespace zefa {
+namespace zefa::testing {
 
 inline double SampleFullWidthAtHalfMaximum(std::vector<double> values) {
   constexpr double kSmoothing = 1.5;  // bins
@@ -37,4 +37,4 @@ inline double SampleFullWidthAtHalfMaximum(std::vector<double> values) {
   return std::sqrt(smoothed * smoothed - kernel * kernel);
 }
 
-}  // namespace zefa
+}  // namespace zefa::testing

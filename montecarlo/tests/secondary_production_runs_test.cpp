@@ -14,6 +14,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 class SecondaryProductionRunsTest : public MonteCarloRunTest {
  protected:
   void SetUp() override {

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::RayInMatterTest;
+
 constexpr int kRays = 100000;
 constexpr int kSlices = 1000;
 constexpr double kEnergy = 140;     // MeV/u

@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 constexpr double kStoredExcitation = 10;  // MeV, of the ejectile; the residue has none
 
 // 48Ca + 9Be -> 28Mg* + 29Si at the beam energy.

@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 // The counts of a run and every block's statistics up to the second dipole.
 struct RunRecord {
   long events = 0;

@@ -5,7 +5,7 @@
 #include "foundation/calculated_fragment.h"
 #include "plot/mc_records.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class FakeIsotopeRun : public McIsotopeRun {
  public:
@@ -20,4 +20,4 @@ class FakeIsotopeRun : public McIsotopeRun {
   Ccalc fragment_{8, 8};
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -7,6 +7,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 class DetectorChoiceTest : public LineTest {
  protected:
   PlotOptions NoCodes() const {

@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::ScriptedEventSource;
+
 TEST(CountLevels, FollowTheTopCountGeometrically) {
   const CountLevels expected = {1, 2, 3, 4, 6, 10, 15, 23, 35, 55, 85, 133, 206, 321, 500};
   EXPECT_EQ(ComputeCountLevels(500), expected);

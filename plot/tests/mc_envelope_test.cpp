@@ -11,6 +11,9 @@
 namespace zefa {
 namespace {
 
+using testing::FakeIsotopeRun;
+using testing::LineTest;
+
 // A run whose rays have already left their points on the blocks.
 class RayRun : public FakeIsotopeRun {
  public:

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::MonteCarloRunTest;
+
 using EventRecord = std::tuple<int, int, double, double>;  // code, isotope, first pair
 
 class McRecordWorkersTest : public MonteCarloRunTest {

@@ -15,6 +15,8 @@
 namespace zefa {
 namespace {
 
+using testing::ScriptedEventSource;
+
 TEST(DensityLegend, TextByKindAndCellScales) {
   ClassLegendMode29 legend("Edeposition", "MeV/particle", "Z", "mm", "X", "mm");
   const struct {

@@ -5,7 +5,7 @@
 
 #include "plot/mc_event_source.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class ScriptedEventSource : public McEventSource {
  public:
@@ -28,4 +28,4 @@ class ScriptedEventSource : public McEventSource {
   std::size_t next_ = 0;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -11,7 +11,7 @@
 #include "reactions/fragmentation_settings.h"
 #include "settings/program_options.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class ArgonOnBeryllium : public ::testing::Test {
  protected:
@@ -36,4 +36,4 @@ class ArgonOnBeryllium : public ::testing::Test {
   const Celement si30_{14, 16};
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -5,7 +5,7 @@
 #include "deexcitation/fireball.h"
 #include "reactions/tests/argon_on_beryllium.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class CalciumOnBeryllium : public ArgonOnBeryllium {
  protected:
@@ -25,4 +25,4 @@ class CalciumOnBeryllium : public ArgonOnBeryllium {
   Fireball fireball2_{&kSecondFireballSettings};
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -15,6 +15,8 @@
 namespace zefa {
 namespace {
 
+using testing::ArgonOnBeryllium;
+
 // 238U excited above its barrier breaking up in flight at 100 MeV/u; masses
 // from the mass formula.
 class FissionKinematics : public ArgonOnBeryllium {

@@ -17,6 +17,8 @@
 namespace zefa {
 namespace {
 
+using testing::ArgonOnBeryllium;
+
 class FragmentVelocity : public ArgonOnBeryllium {
  protected:
   double Ratio(const Celement& fragment, int model) {

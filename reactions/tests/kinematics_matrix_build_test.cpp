@@ -22,6 +22,8 @@
 namespace zefa {
 namespace {
 
+using testing::ArgonOnBeryllium;
+
 // 40Ar at 50 MeV/u scattered elastically on the protons of a hydrogen target.
 class KinematicsMatrixBuild : public ArgonOnBeryllium {
  protected:

@@ -13,6 +13,9 @@
 namespace zefa {
 namespace {
 
+using testing::ArgonOnBeryllium;
+using testing::TwoBodyLabEnergy;
+
 TEST(KinematicsMatrixTest, AllocateMakesSquareMatricesAndFreeReleasesThem) {
   MatrixKinem kinematics;
   EXPECT_FALSE(kinematics.HoldsPoints());

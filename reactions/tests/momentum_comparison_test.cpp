@@ -11,6 +11,8 @@
 namespace zefa {
 namespace {
 
+using testing::CalciumOnBeryllium;
+
 // 48Ca at 140 MeV/u on beryllium, fragment 42S.
 class MomentumComparisonTest : public CalciumOnBeryllium {
  protected:

@@ -16,6 +16,7 @@
 namespace zefa {
 namespace {
 
+using testing::ArgonOnBeryllium;
 using MomentumWidths = ArgonOnBeryllium;
 
 TEST_F(MomentumWidths, GoldhaberAndMorrisseyForArgonToSilicon) {

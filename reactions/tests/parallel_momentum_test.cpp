@@ -14,6 +14,8 @@
 namespace zefa {
 namespace {
 
+using testing::ArgonOnBeryllium;
+
 class ParallelMomentum : public ArgonOnBeryllium {
  protected:
   void SetUp() override {

@@ -14,7 +14,7 @@
 #include "reactions/tests/argon_on_beryllium.h"
 #include "settings/global_objects.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class SecondaryReactionFixture : public ArgonOnBeryllium {
  protected:
@@ -54,4 +54,4 @@ class SecondaryReactionFixture : public ArgonOnBeryllium {
   SecondaryReactionFilter savedFissionFilter_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

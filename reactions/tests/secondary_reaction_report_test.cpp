@@ -18,6 +18,8 @@
 namespace zefa {
 namespace {
 
+using testing::SecondaryReactionFixture;
+
 const std::string kSeparator(76, '=');
 
 // Runs each test with a fresh work directory, where the report goes.

@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::SecondaryReactionFixture;
+
 class SecondaryReactionStore : public SecondaryReactionFixture {
  protected:
   // A factor curve over [0, 150] mg/cm2 (the calculation thickness of a

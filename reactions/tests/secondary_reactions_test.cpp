@@ -20,6 +20,8 @@
 namespace zefa {
 namespace {
 
+using testing::SecondaryReactionFixture;
+
 enum Curve : int { kTotal, kPrimary, kSecondary, kLost, kWithoutCorrections };
 
 // Every nucleus of the window Z 16..19, N 20..24 exists.

@@ -5,7 +5,7 @@
 
 #include "foundation/constants.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 // Laboratory energy per mass unit (MeV/u) of the ejectile of a + b -> c + d at a
 // centre-of-mass angle, b at rest, a at energyPerMass (MeV/u); masses in u.
@@ -20,4 +20,4 @@ inline double TwoBodyLabEnergy(double ma, double mb, double mc, double md, doubl
   return (total / W * Ec + pa / W * pc * cosCm - mc * u) / mc;
 }
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -12,6 +12,8 @@
 namespace zefa {
 namespace {
 
+using testing::CalciumOnBeryllium;
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream in(text);

@@ -15,7 +15,7 @@
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class StartupFolder {
  public:
@@ -51,4 +51,4 @@ class StartupFolder {
   CalcBlock* savedCalcBlock_ = nullptr;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -165,11 +165,11 @@ TEST(TListWin, AWheelNotchScrollsThreeLinesAndScrollingStopsWithTheLastLineAtThe
     const ui::Scroller& scroller = *window.GetScroller();
     const int page = scroller.YPage();
     ASSERT_GT(page, 3);
-    ui::TurnWheel(window, -1);
+    testing::TurnWheel(window, -1);
     EXPECT_EQ(scroller.YPos(), std::min(3, scroller.YRange()));
-    ui::TurnWheel(window, 1);
+    testing::TurnWheel(window, 1);
     EXPECT_EQ(scroller.YPos(), 0);
-    ui::TurnWheel(window, -count);
+    testing::TurnWheel(window, -count);
     ui::RecordingDC dc;
     window.Paint(dc, true, window.ClientRect());
     std::vector<std::string> rows;

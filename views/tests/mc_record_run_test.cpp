@@ -15,6 +15,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 class FixedRun : public McIsotopeRun {
  public:
   FixedRun(int Z, int N, bool pass) : fragment_(Z, N), pass_(pass) {}

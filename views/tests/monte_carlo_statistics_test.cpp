@@ -17,6 +17,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 // A run scripted as a plot window would answer.
 class ScriptedRun : public MonteCarloRun {
  public:

@@ -20,6 +20,8 @@
 namespace zefa {
 namespace {
 
+using testing::ReportTest;
+
 std::string TrimRight(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;

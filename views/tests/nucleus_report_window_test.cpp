@@ -19,6 +19,7 @@
 namespace zefa {
 namespace {
 
+using testing::ReportTest;
 using testing_support::ClickControl;
 using testing_support::FindById;
 

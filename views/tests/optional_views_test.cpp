@@ -15,6 +15,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 TEST(TopViewsLayout, SpeedBallBeforeTheMapAndTheDrawingAfterIt) {
   const SchemeOptions saved = gSchemeOptions;
   gSchemeOptions.width = 8;

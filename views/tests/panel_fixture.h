@@ -14,7 +14,7 @@
 
 namespace zefa::testing_fixtures {
 
-class PanelTest : public LineTest {
+class PanelTest : public testing::LineTest {
  protected:
   void SetUp() override {
     LineTest::SetUp();

@@ -16,7 +16,7 @@
 #include "foundation/mechanisms.h"
 #include "settings/program_options.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class ReportTest : public LineTest {
  protected:
@@ -59,4 +59,4 @@ class ReportTest : public LineTest {
   ProgramOptions saved_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -33,6 +33,8 @@
 namespace zefa {
 namespace {
 
+using testing::ReportTest;
+
 // The report without its clock: the date and time of the header change from run to run.
 std::string ReportWithoutClock(const std::string& path, int mode) {
   const std::string text = ResultsReportText(path, mode);

@@ -18,6 +18,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 std::string Hex(ui::Colour c) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", ui::Red(c), ui::Green(c), ui::Blue(c));

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 constexpr int kDriftDialog = 18508;
 
 class SchemeWindowTest : public LineTest {

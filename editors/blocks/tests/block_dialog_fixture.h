@@ -25,7 +25,7 @@
 #include "testing/scripted_user.h"
 #include "testing/test_paths.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 class BlockDialogTest : public LineTest {
  protected:
@@ -35,7 +35,7 @@ class BlockDialogTest : public LineTest {
     savedTweak_ = gTweakPercent;
     previousSetting_ = gSettingNucleus;
     gSettingNucleus = &setting_;
-    gMainWindowTarget = &mainWindow_;
+    ui::gMainWindowTarget = &mainWindow_;
     gStripperBlock->Material().SetThickness(10, kMgPerCm2);
     // The scratch folder is the work directory's "calibrations" folder, where
     // the blocks' calibration files must lie.
@@ -48,7 +48,7 @@ class BlockDialogTest : public LineTest {
   }
   void TearDown() override {
     QApplication::processEvents();
-    gMainWindowTarget = nullptr;
+    ui::gMainWindowTarget = nullptr;
     gSettingNucleus = previousSetting_;
     gTweakPercent = savedTweak_;
     *gOptions = savedOptions_;
@@ -91,4 +91,4 @@ class BlockDialogTest : public LineTest {
 inline const std::vector<std::string> kExampleCalibration = {"3 4", "0 0 0", "100 0.251 0.250", "200 0.502 0.500",
                                                              "300 0.749 0.750"};
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

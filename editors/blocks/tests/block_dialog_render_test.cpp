@@ -6,6 +6,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::BlockDialogTest;
+using testing::kExampleCalibration;
 using BlockDialogRenderTest = BlockDialogTest;
 
 // Renderings for a look: build/test/renderings/dipole*.png.

@@ -7,6 +7,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::BlockDialogTest;
+using testing::kExampleCalibration;
 using CalibrationTableTest = BlockDialogTest;
 
 // Current to field read: quadratic inside, linear through the end points outside.

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+
 distribution Curve(double lo, double hi, const std::function<double(double)>& f) {
   distribution curve(lo, hi, kCompensationIntervals);
   for (int k = 0; k <= kCompensationIntervals; ++k) curve.PutValue(k, f(curve.GetX(k)));

@@ -16,6 +16,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::BlockDialogTest;
 using DispersiveDialogsRenderTest = BlockDialogTest;
 
 template <class Dlg, class Block>

@@ -15,6 +15,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::BlockDialogTest;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::TypeInto;

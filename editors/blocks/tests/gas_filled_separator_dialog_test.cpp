@@ -12,6 +12,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::BlockDialogTest;
 using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::FindControl;

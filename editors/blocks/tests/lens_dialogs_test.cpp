@@ -16,6 +16,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::BlockDialogTest;
+using testing::kExampleCalibration;
 using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::FindControl;

@@ -16,6 +16,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::RfBlockTest;
 using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::FindControl;

@@ -8,7 +8,7 @@
 #include "editors/blocks/tests/block_dialog_fixture.h"
 #include "foundation/projectile.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 class RfBlockTest : public BlockDialogTest {
  protected:
@@ -40,4 +40,4 @@ class RfBlockTest : public BlockDialogTest {
   Cproj* savedBeam_ = nullptr;
 };
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

@@ -20,6 +20,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::RfBlockTest;
 using testing_support::ClickControl;
 
 std::vector<std::string> CurveNames(const TMyPlot& plot) {

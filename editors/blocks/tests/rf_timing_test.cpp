@@ -12,6 +12,8 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+
 constexpr double kTwoPi = 6.283185307179586;
 
 TEST(RfPhaseTest, SeparatorPhaseLiesInOneTurn) {

@@ -12,17 +12,17 @@
 #include "testing/recording_main_window.h"
 #include "testing/scripted_user.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 class LineDialogTest : public LineTest {
  protected:
   void SetUp() override {
     LineTest::SetUp();
-    gMainWindowTarget = &mainWindow_;
+    ui::gMainWindowTarget = &mainWindow_;
   }
   void TearDown() override {
     QApplication::processEvents();
-    gMainWindowTarget = nullptr;
+    ui::gMainWindowTarget = nullptr;
     LineTest::TearDown();
   }
   const std::vector<RecordingUserChannel::Message>& Messages() { return user_.Channel().Messages(); }
@@ -31,4 +31,4 @@ class LineDialogTest : public LineTest {
   testing_support::RecordingMainWindow mainWindow_;
 };
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

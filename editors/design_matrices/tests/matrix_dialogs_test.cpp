@@ -28,6 +28,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::LineDialogTest;
 using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::FindControl;

@@ -17,6 +17,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::LineDialogTest;
+
 class ToolDialogRenderTest : public LineDialogTest {
  protected:
   void Look(Dialog& dialog, const char* name) {

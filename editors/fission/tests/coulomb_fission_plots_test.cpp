@@ -14,6 +14,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::LineTest;
+
 class CoulombFissionPlots : public LineTest {
  protected:
   void SetUp() override {

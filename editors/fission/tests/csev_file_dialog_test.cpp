@@ -14,6 +14,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::Press;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 

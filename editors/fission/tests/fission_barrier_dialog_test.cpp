@@ -33,6 +33,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::KnownNuclei;
+using testing::Press;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::LeaveField;

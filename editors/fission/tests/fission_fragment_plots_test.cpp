@@ -24,6 +24,9 @@
 namespace zefa::ui {
 namespace {
 
+using testing::LineTest;
+using testing::Press;
+
 std::vector<std::string> Names(const TMyPlot& plot) {
   std::vector<std::string> names;
   for (const PlotCurve& curve : plot.Curves()) names.push_back(curve.name);

@@ -31,6 +31,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::LineTest;
+using testing::Press;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::LeaveField;

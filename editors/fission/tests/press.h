@@ -6,10 +6,10 @@
 
 #include "testing/gui_harness.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 inline void Press(QWidget& root, int id) {
   if (auto* button = testing_support::FindControl<QAbstractButton>(root, id)) button->click();
 }
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

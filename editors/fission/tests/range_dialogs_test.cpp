@@ -24,6 +24,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::Press;
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 using testing_support::WhenModalShows;

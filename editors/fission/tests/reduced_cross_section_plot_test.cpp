@@ -19,6 +19,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::Press;
+using testing::SecondaryReactionFixture;
 using testing_support::TypeInto;
 using testing_support::WhenModalShows;
 

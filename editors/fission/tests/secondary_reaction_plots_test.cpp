@@ -13,6 +13,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::SecondaryReactionFixture;
+
 class SecondaryReactionPlots : public SecondaryReactionFixture {
  protected:
   void SetUp() override {

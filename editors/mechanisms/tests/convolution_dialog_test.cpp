@@ -22,6 +22,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::MomentumDialogTest;
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 

@@ -20,6 +20,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::KnownNuclei;
+
 constexpr int kFissionBarrierDialogId = 1744;
 
 using testing_support::ClickControl;

@@ -21,6 +21,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::MomentumDialogTest;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::TypeInto;

@@ -9,6 +9,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::MomentumDialogTest;
 using testing_support::ClickControl;
 
 class FriedmanWidthTest : public MomentumDialogTest {

@@ -7,7 +7,7 @@
 
 #include "foundation/chart_tables.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 class KnownNuclei {
  public:
@@ -27,4 +27,4 @@ class KnownNuclei {
   std::array<ChartTable, 3> saved_;
 };
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

@@ -11,7 +11,7 @@
 #include "reactions/fragmentation_settings.h"
 #include "settings/global_objects.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 class MomentumDialogTest : public testing::EvaporationTest {
  protected:
@@ -40,4 +40,4 @@ class MomentumDialogTest : public testing::EvaporationTest {
   FragmentationSettings savedFragmentation_;
 };
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

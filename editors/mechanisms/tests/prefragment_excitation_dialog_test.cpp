@@ -17,6 +17,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::KnownNuclei;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::TypeInto;

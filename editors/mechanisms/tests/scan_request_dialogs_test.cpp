@@ -19,6 +19,7 @@ const std::vector<DialogLayout>& TestDialogLayouts();
 
 namespace {
 
+using testing::BlockDialogTest;
 using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::FindControl;

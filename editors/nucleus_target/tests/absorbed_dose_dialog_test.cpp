@@ -9,6 +9,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ChooseNucleusTest;
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 

@@ -17,6 +17,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ChooseNucleusTest;
+using testing::Number;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::TypeInto;

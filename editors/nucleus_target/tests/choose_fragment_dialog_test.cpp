@@ -12,6 +12,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ChooseNucleusEnvironment;
+using testing::LineTest;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::TypeInto;

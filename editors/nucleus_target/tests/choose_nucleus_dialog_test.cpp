@@ -14,6 +14,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ChooseNucleusTest;
 using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::TypeInto;

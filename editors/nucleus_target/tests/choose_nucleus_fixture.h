@@ -17,14 +17,14 @@
 #include "settings/global_objects.h"
 #include "testing/scripted_user.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 // The number a dialog control shows.
-inline double Number(const Dialog& dialog, int id) { return std::atof(dialog.Text(id).c_str()); }
+inline double Number(const ui::Dialog& dialog, int id) { return std::atof(dialog.Text(id).c_str()); }
 
 // The main window's stand-in: records the commands it gets and runs the chart
 // pick of command 26205 as the test says.
-class RecordingMainWindow : public CommandTarget {
+class RecordingMainWindow : public ui::CommandTarget {
  public:
   bool Command(int id) override {
     commands.push_back(id);
@@ -46,11 +46,11 @@ class ChooseNucleusEnvironment {
     SetNuclideState(Celement(92, 146), 5);              // 238U, alpha decay
     previousSelected_ = gSelectedNucleus;
     gSelectedNucleus = &selected_;
-    gMainWindowTarget = &mainWindow_;
+    ui::gMainWindowTarget = &mainWindow_;
   }
   ~ChooseNucleusEnvironment() {
     gSelectedNucleus = previousSelected_;
-    gMainWindowTarget = nullptr;
+    ui::gMainWindowTarget = nullptr;
     gNuclideStateTable = previousStates_;
     gDiscoveryTable = previousDiscoveries_;
     gRateStateTable = previousRates_;
@@ -72,4 +72,4 @@ class ChooseNucleusEnvironment {
 
 class ChooseNucleusTest : public ::testing::Test, protected ChooseNucleusEnvironment {};
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

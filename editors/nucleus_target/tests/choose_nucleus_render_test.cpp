@@ -12,6 +12,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ChooseNucleusTest;
+
 // Every dialog renders at 100 % and 200 % (for a look),
 // with the longest state text fully shown.
 TEST_F(ChooseNucleusTest, DialogsRenderWithRoomForTheLongestStateText) {

@@ -13,6 +13,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::WedgeProfileDialogTest;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::TypeInto;

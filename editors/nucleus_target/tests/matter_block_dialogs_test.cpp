@@ -13,6 +13,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::MatterBlockDialogTest;
 using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::TypeInto;

@@ -5,7 +5,7 @@
 #include "foundation/chart_tables.h"
 #include "foundation/projectile.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 class MatterBlockDialogTest : public BlockDialogTest {
  protected:
@@ -25,4 +25,4 @@ class MatterBlockDialogTest : public BlockDialogTest {
   Cproj* previousProjectile_ = nullptr;
 };
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

@@ -21,6 +21,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ReportTest;
 using testing_support::ClickControl;
 using testing_support::FindById;
 

@@ -18,6 +18,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::FixedMomentumDipole;
+using testing::MatterBlockDialogTest;
 using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::TypeInto;

@@ -13,7 +13,7 @@
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 class WedgeProfileDialogTest : public MatterBlockDialogTest {
  protected:
@@ -26,7 +26,7 @@ class WedgeProfileDialogTest : public MatterBlockDialogTest {
     savedPointCount_ = gWedgePointCount;
     savedDegrader_ = gDegraderFolder;
     gDegraderFolder = ScratchPath("");
-    mainWindow_.onCommand = [](int id) { RunChooseProfileFile(id); };
+    mainWindow_.onCommand = [](int id) { ui::RunChooseProfileFile(id); };
   }
   void TearDown() override {
     gWedgePointCount = savedPointCount_;
@@ -45,4 +45,4 @@ class WedgeProfileDialogTest : public MatterBlockDialogTest {
   std::string savedDegrader_;
 };
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

@@ -12,6 +12,8 @@
 namespace zefa {
 namespace {
 
+using testing::Ion;
+
 constexpr Ion kArgon{18, 39.962};
 constexpr Ion kKrypton{36, 85.911};
 constexpr Ion kXenon{54, 131.904};

@@ -18,6 +18,8 @@
 namespace zefa {
 namespace {
 
+using testing::Ion;
+
 double Dedx(const Ion& ion, int zTarget, double energy) {
   return dedx(ion.z, zTarget, ion.mass, Get_SCOEF(zTarget, 4), nullptr, 0.0, 1.0, energy, false, 1);
 }

@@ -18,6 +18,9 @@
 namespace zefa::ui {
 namespace {
 
+using testing::DialogTest;
+using testing::kTestDialog;
+
 TEST(CheckedNumberTest, SignsAndScientificNotationAreNumbersAndNothingElseIs) {
   struct Case {
     const char* text;

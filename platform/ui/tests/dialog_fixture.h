@@ -16,16 +16,20 @@ namespace zefa::ui {
 // The layouts of platform/ui/tests/*.ui (generated).
 const std::vector<DialogLayout>& TestDialogLayouts();
 
+using testing_support::WarningLog;
+
+}  // namespace zefa::ui
+
+namespace zefa::testing {
+
 inline constexpr int kTestDialog = 9001;
 
 class DialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterDialogLayouts(TestDialogLayouts()); }
+  static void SetUpTestSuite() { ui::RegisterDialogLayouts(ui::TestDialogLayouts()); }
 };
-
-using testing_support::WarningLog;
 
 // Runs the action from the event loop of the modal run that follows.
 inline void WhenRunning(std::function<void()> action) { QTimer::singleShot(0, std::move(action)); }
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

@@ -20,6 +20,9 @@
 namespace zefa::ui {
 namespace {
 
+using testing::DialogTest;
+using testing::WhenRunning;
+using testing::kTestDialog;
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 

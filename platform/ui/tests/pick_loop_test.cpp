@@ -13,6 +13,9 @@
 namespace zefa::ui {
 namespace {
 
+using testing::RecordingWindow;
+using testing::TurnWheel;
+
 // A frame with a chart whose cells left of x = 50 hold nothing, a navigation
 // map above it and a scrollable panel beside it.
 class PickLoopTest : public ::testing::Test {

@@ -12,6 +12,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::DialogTest;
+
 constexpr int kReportListDialog = 9002;
 constexpr int kReportList = 9862;
 

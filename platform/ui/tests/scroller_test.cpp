@@ -11,6 +11,9 @@
 namespace zefa::ui {
 namespace {
 
+using testing::RecordingWindow;
+using testing::TurnWheel;
+
 // The chart's shape: 200 columns by 130 rows of 10 x 8 pixel cells, pages of
 // 20 x 12 cells; a vertical line step of 2 tells the axes apart.
 Scroller& ChartScroller(Window& window) {

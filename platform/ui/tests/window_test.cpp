@@ -16,6 +16,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::RecordingWindow;
 using testing_support::Render;
 
 constexpr Colour kRed = Rgb(255, 0, 0);

@@ -12,6 +12,8 @@
 namespace zefa {
 namespace {
 
+using testing::CountStarting;
+
 // Records a paint over an 800 x 600 client, then what `draw` adds with the
 // same mapping.
 template <class Draw>

@@ -9,7 +9,7 @@
 #include "platform/ui/painter_dc.h"
 #include "plot/painting/layout_mapping.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 std::unique_ptr<TMyPlot> MakeCurvePlot(int curves, int points) {
   std::vector<distribution> bells;
@@ -98,4 +98,4 @@ QImage PaintPlot(TMyPlot& plot, int width, int height, double scale) {
   return image;
 }
 
-}  // namespace zefa
+}  // namespace zefa::testing

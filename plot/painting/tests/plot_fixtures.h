@@ -6,7 +6,7 @@
 
 #include "plot/my_plot.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 // Curves on a grid of the given points, each a shifted bell, spline-drawn.
 std::unique_ptr<TMyPlot> MakeCurvePlot(int curves, int points);
@@ -18,4 +18,4 @@ std::unique_ptr<TMyPlot> MakeSpotPlot();
 // The plot painted over the whole image (a white page first), at the scale.
 QImage PaintPlot(TMyPlot& plot, int width, int height, double scale = 1.0);
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -20,6 +20,14 @@
 namespace zefa {
 namespace {
 
+using testing::CountStarting;
+using testing::MakeChartPlot;
+using testing::MakeCurvePlot;
+using testing::MakeSpotPlot;
+using testing::PaintPlot;
+using testing::ReadRectangle;
+using testing::RecordedBox;
+
 // Recorded calls of a plot painted over an 800 x 600 client.
 std::vector<std::string> Recorded(TMyPlot& plot, bool small = false) {
   ui::RecordingDC dc;

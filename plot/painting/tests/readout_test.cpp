@@ -20,6 +20,12 @@
 namespace zefa {
 namespace {
 
+using testing::MakeCurvePlot;
+using testing::MakeSpotPlot;
+using testing::PaintPlot;
+using testing::ReadRectangle;
+using testing::RecordedBox;
+
 constexpr ui::Rect kClient{0, 0, 800, 600};
 
 // One recorded TextOut.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zefa {
+namespace zefa::testing {
 
 struct RecordedBox {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -23,4 +23,4 @@ inline bool ReadRectangle(const std::string& call, RecordedBox& box) {
   return std::sscanf(call.c_str(), "Rectangle %d %d %d %d", &box.left, &box.top, &box.right, &box.bottom) == 4;
 }
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -19,6 +19,9 @@
 namespace zefa {
 namespace {
 
+using testing::ReadRectangle;
+using testing::RecordedBox;
+
 constexpr int kCountModes[] = {kPlotSpots, kPlotMcFission, kPlotMcCatcher, kPlotMcTransmission, kPlotTrajectoryCounts};
 
 struct Drawn {

@@ -12,6 +12,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::PlotTypeDialogTest;
 using testing_support::TypeInto;
 
 TEST_F(PlotTypeDialogTest, FirstOpeningShowsTheSettingFragmentsZAsBothLimits) {

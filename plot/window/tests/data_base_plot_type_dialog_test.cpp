@@ -14,6 +14,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::PlotTypeDialogTest;
+
 // The data-base choices as at program start, with a work directory of its own.
 class DataBasePlotTypeTest : public PlotTypeDialogTest {
  protected:

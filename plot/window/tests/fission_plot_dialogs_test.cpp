@@ -24,6 +24,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::PlotTypeDialogTest;
+
 constexpr double kStubBarrier = 6.0;
 
 void FillStubValues(ModelPlotValues& values) {

@@ -24,6 +24,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::PlotTypeDialogTest;
+
 class FusionPlotDialogTest : public PlotTypeDialogTest {
  protected:
   void SetUp() override {

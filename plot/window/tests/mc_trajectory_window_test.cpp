@@ -22,6 +22,9 @@
 namespace zefa {
 namespace {
 
+using testing::FakeIsotopeRun;
+using testing::LineTest;
+
 // One isotope whose events pass with a trajectory spread around a line.
 class TrajectoryRun : public FakeIsotopeRun {
  public:

@@ -21,7 +21,7 @@
 #include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 class PlotTypeDialogTest : public ::testing::Test {
  protected:
@@ -99,4 +99,4 @@ class PlotTypeDialogTest : public ::testing::Test {
   Creglage* savedSetting_ = nullptr;
 };
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

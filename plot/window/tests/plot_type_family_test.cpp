@@ -15,6 +15,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::PlotTypeDialogTest;
 using FamilyMemberFactory = std::function<std::unique_ptr<TPlotCS2Dlg>(PlotTypeChoice&, PlotRangeChoice&)>;
 
 struct FamilyMember {

@@ -9,6 +9,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 class EndStackTest : public LineTest {
  protected:
   static BLOCK_Compound* AddLayer(int kind, double microns) {

@@ -10,6 +10,8 @@
 namespace zefa {
 namespace {
 
+using testing::LineTest;
+
 // 84Kr35+ at 200 MeV/u behind the stripper, through 5 m, a detector, 10 m and two more detectors.
 class EnergyLossCalculatorTest : public LineTest {
  protected:

@@ -12,6 +12,7 @@
 namespace zefa {
 namespace {
 
+using testing::KinematicsFixture;
 using KinematicsCalculatorTest = KinematicsFixture;
 
 TEST_F(KinematicsCalculatorTest, QValueAndParticipantsFollowTheReactionType) {

@@ -11,7 +11,7 @@
 #include "foundation/tests/mass_model_fixture.h"
 #include "tools/calculators/kinematics_calculator.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class KinematicsFixture : public ::testing::Test {
  protected:
@@ -38,4 +38,4 @@ class KinematicsFixture : public ::testing::Test {
   KinematicsSettingsRecord settings_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -14,6 +14,7 @@
 namespace zefa {
 namespace {
 
+using testing::KinematicsFixture;
 using KinematicsPlotCurvesTest = KinematicsFixture;
 
 ReactionKinematicsRequest DeuteronsOnCarbon() {

@@ -17,6 +17,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::LineTest;
 using testing_support::TypeInto;
 
 // 12C6+ at 100 MeV/u on 500 mg/cm2 of beryllium; the first dipole, at 2.5 Tm,

@@ -19,6 +19,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ChooseNucleusTest;
+using testing::Press;
 using testing_support::TypeInto;
 
 class BranchingRatioDialog : public ChooseNucleusTest {

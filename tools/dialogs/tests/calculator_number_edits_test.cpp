@@ -35,6 +35,9 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ChooseNucleusEnvironment;
+using testing::ClickRadio;
+using testing::LineTest;
 using testing_support::ClickControl;
 using testing_support::FindById;
 

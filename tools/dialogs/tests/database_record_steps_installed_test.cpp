@@ -7,6 +7,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::InstalledData;
 using InstalledNuclideSteps = InstalledData;
 
 TEST_F(InstalledNuclideSteps, RecordStepsCrossTheWholeTableBothWays) {

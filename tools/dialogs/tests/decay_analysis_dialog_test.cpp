@@ -18,6 +18,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ChooseNucleusTest;
+using testing::Press;
 using testing_support::TypeInto;
 
 class DecayAnalysisDialog : public ChooseNucleusTest {

@@ -24,6 +24,9 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ChooseNucleusTest;
+using testing::Number;
+using testing::Press;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::TypeInto;

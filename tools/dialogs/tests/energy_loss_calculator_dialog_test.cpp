@@ -17,6 +17,9 @@
 namespace zefa::ui {
 namespace {
 
+using testing::PrintThroughButton;
+using testing::PrintedDialog;
+
 // The default experiment: 42S behind 48Ca on beryllium, the default line.
 class EnergyLossCalculatorDialogTest : public ::testing::Test {
  protected:

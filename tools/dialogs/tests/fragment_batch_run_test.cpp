@@ -28,6 +28,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::KinematicsCalculatorDialogTest;
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 using testing_support::WhenModalShows;

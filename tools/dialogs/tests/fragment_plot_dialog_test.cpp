@@ -26,6 +26,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ClickRadio;
 using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::TypeInto;

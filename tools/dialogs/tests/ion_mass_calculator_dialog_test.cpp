@@ -19,6 +19,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ChooseNucleusTest;
 using testing_support::TypeInto;
 
 // Carbon and hydrogen: "Z,electrons,potential,1,ground shells".

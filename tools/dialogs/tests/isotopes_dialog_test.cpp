@@ -20,6 +20,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ChooseNucleusTest;
+using testing::Press;
 using testing_support::TypeInto;
 
 class IsotopesDialog : public ChooseNucleusTest {

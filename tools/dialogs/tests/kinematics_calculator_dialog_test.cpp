@@ -27,6 +27,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ClickRadio;
+using testing::KinematicsCalculatorDialogTest;
 using testing_support::FindById;
 using testing_support::TypeInto;
 

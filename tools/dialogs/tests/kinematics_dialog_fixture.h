@@ -18,7 +18,7 @@
 #include "tools/dialogs/kinematics_calculator_dialog.h"
 #include "views/dialog_registry.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 // Radio buttons and check boxes take clicks on their indicator.
 inline void ClickRadio(QWidget& root, int id) {
@@ -44,11 +44,11 @@ class KinematicsCalculatorDialogTest : public LineTest {
     gOptions->MainMechanism = 7;
     KinematicsSettings = KinematicsSettingsRecord{};
     KinematicsSettings.reactionPlace = kAtEntrance;
-    RegisterKinematicsCalculatorDialog();
+    ui::RegisterKinematicsCalculatorDialog();
   }
   void TearDown() override {
     QApplication::processEvents();
-    RegisterDialog(kKinematicsCalculatorDialog, nullptr);
+    ui::RegisterDialog(ui::kKinematicsCalculatorDialog, nullptr);
     *gOptions = ProgramOptions();
     KinematicsSettings = KinematicsSettingsRecord{};
     gSettingNucleus = nullptr;
@@ -64,4 +64,4 @@ class KinematicsCalculatorDialogTest : public LineTest {
   Creglage setting_{1, 0};
 };
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

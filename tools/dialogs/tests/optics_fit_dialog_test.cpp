@@ -33,6 +33,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::BlockKindTest;
+using testing::FixedMomentumDipole;
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 

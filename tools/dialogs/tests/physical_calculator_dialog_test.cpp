@@ -21,6 +21,9 @@
 namespace zefa::ui {
 namespace {
 
+using testing::LineTest;
+using testing::PrintThroughButton;
+using testing::PrintedDialog;
 using testing_support::FindById;
 using testing_support::TypeInto;
 using testing_support::FindControl;

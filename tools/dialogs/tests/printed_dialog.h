@@ -16,7 +16,7 @@
 #include "testing/temp_folder.h"
 #include "views/window_printout.h"
 
-namespace zefa::ui {
+namespace zefa::testing {
 
 struct PrintedDialog {
   std::string pdf;                 // the file's bytes
@@ -28,16 +28,16 @@ inline PrintedDialog PrintThroughButton(QWidget& dialog, int button, const std::
   testing::TempFolder folder;
   const std::string path = folder.Path() + "/printout.pdf";
   {
-    Printer pdf(path);
-    SetProgramPrinter(&pdf);
+    ui::Printer pdf(path);
+    ui::SetProgramPrinter(&pdf);
     testing_support::ClickControl(dialog, button);
-    SetProgramPrinter(nullptr);
+    ui::SetProgramPrinter(nullptr);
   }
   printed.pdf = testing::ReadBytes(path);
 
-  const Rect page{0, 0, 827, 1169};
+  const ui::Rect page{0, 0, 827, 1169};
   DialogPrintout printout("Calculation", dialog);
-  RecordingDC recording;
+  ui::RecordingDC recording;
   printout.SetPrintParams(&recording, {page.Width(), page.Height()});
   printout.PrintPage(1, page);
   for (const std::string& call : recording.Calls()) {
@@ -50,7 +50,7 @@ inline PrintedDialog PrintThroughButton(QWidget& dialog, int button, const std::
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    PainterDC dc(painter);
+    ui::PainterDC dc(painter);
     printout.SetPrintParams(&dc, {page.Width(), page.Height()});
     printout.PrintPage(1, page);
     printout.SetPrintParams(nullptr, {});
@@ -59,4 +59,4 @@ inline PrintedDialog PrintThroughButton(QWidget& dialog, int button, const std::
   return printed;
 }
 
-}  // namespace zefa::ui
+}  // namespace zefa::testing

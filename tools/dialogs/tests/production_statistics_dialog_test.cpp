@@ -32,6 +32,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::LineTest;
 using testing_support::ClickControl;
 
 class ProductionStatisticsTest : public LineTest {

@@ -19,6 +19,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::LineTest;
 using testing_support::TypeInto;
 
 // 48Ca at 5 MeV/u on 208Pb.

@@ -17,6 +17,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::LineTest;
 using testing_support::ClickControl;
 using testing_support::FindById;
 using testing_support::TypeInto;

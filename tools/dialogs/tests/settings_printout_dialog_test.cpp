@@ -24,6 +24,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::BlockKindTest;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 

@@ -19,6 +19,8 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+using testing::FixedMomentumDipole;
 using testing::TempFolder;
 
 // Target, stripper and the blocks a test adds, carbon-12 (6+) as the setting

@@ -17,6 +17,7 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperimentSuite;
 using testing::TempFolder;
 
 // The runs ask the production models, which work on the program's objects.

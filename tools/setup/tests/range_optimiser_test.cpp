@@ -31,6 +31,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperimentSuite;
+
 constexpr double kStopperMicron = 1000;
 
 class RangeOptimiserTest : public DefaultExperimentSuite {

@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+
 class SeparatorPrintoutApply : public BlockKindTest {
  protected:
   void SetUp() override {

@@ -17,6 +17,8 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+
 std::string JoinPrintoutLines(std::initializer_list<const char*> lines) {
   std::string text;
   for (const char* line : lines) text += std::string(line) + "\n";

@@ -38,6 +38,8 @@
 namespace zefa {
 namespace {
 
+using testing::BlockKindTest;
+using testing::DefaultExperimentSuite;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
