@@ -11,7 +11,6 @@
 #include "foundation/mass_source_text.h"
 #include "foundation/nucleus.h"
 #include "foundation/tests/mass_model_fixture.h"
-#include "foundation/text_format.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -231,7 +230,8 @@ TEST_F(DecayCalculatorViews, ClusterHalfLivesFarUnderTheBarrierAndBeyondTheDoubl
     const DecayCalculatorView view = ClusterDecayView(parent, 0, cluster, 1.02);
     ASSERT_TRUE(view.shown.at(kFirstModelValue)) << c.Z << " " << c.Q;
     if (c.P == 0) {
-      EXPECT_EQ(view.texts.at(kFirstModelValue), Format("> %.2f", std::log10(hbarLn2 / 2.2250738585072014e-308)));
+      // log10 of hbar ln 2 over the smallest normal double (2.2250738585072014e-308 MeV), in s
+      EXPECT_EQ(view.texts.at(kFirstModelValue), "> 286.31");
       continue;
     }
     const double A1 = c.Z + c.N - c.z - c.n, A2 = c.z + c.n, mu = A1 * A2 / (A1 + A2);
