@@ -8,15 +8,14 @@
 #include <QImage>
 #include <QPainter>
 #include <memory>
-#include <string>
+#include <optional>
 
+#include "bench/installed_nuclides.h"
 #include "foundation/chart_tables.h"
 #include "foundation/mass_model.h"
-#include "foundation/nuclide_database.h"
 #include "platform/ui/painter_dc.h"
 #include "plot/my_plot.h"
 #include "plot/painting/layout_mapping.h"
-#include "settings/databases.h"
 #include "settings/global_objects.h"
 #include "settings/program_paths.h"
 #include "settings/startup_paths.h"
@@ -33,9 +32,6 @@ class InstalledChart {
   ~InstalledChart() {
     gMassModel = nullptr;
     gInitStage = 0;
-    if (gNuclideDatabase != &nuclides_) return;
-    gNuclideDatabase = nullptr;
-    d_close(nuclides_);
   }
   InstalledChart(const InstalledChart&) = delete;
   InstalledChart& operator=(const InstalledChart&) = delete;
@@ -44,24 +40,17 @@ class InstalledChart {
 
  private:
   bool Load() {
-    const std::string folder = zefa::testing::ProgramDir() + "/";
-    gProgramDir = gWorkDir = folder;
+    gProgramDir = gWorkDir = zefa::testing::ProgramDir() + "/";
     gMassTableFile = "AME2016.zme";
-    nuclides_.path = folder + "bin/zefa2016.dbf";
-    if (d_open(nuclides_) != 0) return false;
-    gNuclideDatabase = &nuclides_;
     gInitStage = 2;
     AllocateChartTables();
-    if (ReadNuclideStateTable() != 1) return false;
     masses_ = std::make_unique<s_mass>(0, 0, 2);
     gMassModel = masses_.get();
-    gMassModel->LoadDatabaseMasses();
-    gMassModel->Rebuild();
-    return loaded_ = true;
+    return loaded_ = nuclides_.emplace().Loaded();
   }
 
-  DBF nuclides_;
   std::unique_ptr<s_mass> masses_;
+  std::optional<InstalledNuclides> nuclides_;
   bool loaded_ = false;
 };
 

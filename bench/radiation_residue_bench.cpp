@@ -12,7 +12,6 @@
 #include "foundation/chart_tables.h"
 #include "foundation/half_lives.h"
 #include "foundation/scoped_value.h"
-#include "platform/dbase/dbase.h"
 #include "reactions/production_cross_section.h"
 #include "tools/nucleardata/radiation_model.h"
 #include "tools/nucleardata/radiation_run.h"
@@ -41,26 +40,17 @@ class InstalledHalfLives {
 
 // 132Sn with the default settings.
 void BM_RadiationResidueRun(benchmark::State& state) {
-  const std::string program = zefa::testing::ProgramDir() + "/";
-  gProgramDir = gWorkDir = program;
-  DBF nuclides;
-  nuclides.path = program + "bin/zefa2016.dbf";
-  if (d_open(nuclides) != 0) {
-    state.SkipWithError("no installation data beside the benchmark");
-    return;
-  }
+  gProgramDir = gWorkDir = zefa::testing::ProgramDir() + "/";
   ProgramOptions options;
   ProgramOptions* const savedOptions = gOptions;
   gOptions = &options;
-  gNuclideDatabase = &nuclides;
   gInitStage = 2;
   AllocateChartTables();
-  ReadNuclideStateTable();
   auto mass = std::make_unique<s_mass>(0, 0, 2);
   gMassModel = mass.get();
-  gMassModel->LoadDatabaseMasses();
-  gMassModel->Rebuild();
-  {
+  if (const bench::InstalledNuclides nuclides; !nuclides.Loaded()) {
+    state.SkipWithError("no installation data beside the benchmark");
+  } else {
     const InstalledHalfLives halfLives;
     gRadiationAll = std::make_unique<Radiation>();
     gRadiationIrradiation = RadiationIrradiation{};
@@ -74,8 +64,6 @@ void BM_RadiationResidueRun(benchmark::State& state) {
     state.counters["residues"] = gRadiationRun ? gRadiationRun->Count() : 0;
   }
   gMassModel = nullptr;
-  gNuclideDatabase = nullptr;
-  d_close(nuclides);
   gOptions = savedOptions;
 }
 BENCHMARK(BM_RadiationResidueRun)->Unit(benchmark::kMillisecond)->Iterations(3);
