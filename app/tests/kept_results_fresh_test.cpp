@@ -34,6 +34,7 @@
 #include "beamline/block_kind.h"
 #include "beamline/block_kinds.h"
 #include "beamline/calc_block.h"
+#include "beamline/drift_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/rf_separator_block.h"
 #include "deexcitation/prefragment_excitation.h"
@@ -244,6 +245,24 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
       ClickControl(w, kIdOk);  // Quit
     });
   }
+  // A drift of 1 m behind the first dipole, its matrix built from its length.
+  void InsertDrift() {
+    auto* drift = static_cast<BLOCK_Drift*>(InsertBlock(kDriftBlock, "Drift", FindBlockOfKind(kDipoleBlock, 1)));
+    ASSERT_TRUE(drift->IsStandard());
+    drift->SetLength(1.0);
+  }
+  // The drift made 0.5 m longer in the fast-editing window, which is quit.
+  void LengthenDrift() {
+    WalkCommand(kCmFastOpticsTable, [](QWidget& w) {
+      auto& table = static_cast<ui::TSetupQuadDlg&>(w);
+      int row = 0;
+      while (row < table.RowCount() && table.CellText(row, 1) != "Drift") ++row;
+      ASSERT_LT(row, table.RowCount());
+      table.SelectRow(row);
+      ScaleNumber(w, ui::kFastLengthCell, 1.5);
+      ClickControl(w, kIdOk);  // Quit
+    });
+  }
   // The slits of the plane (0 X, 1 Y).
   void NarrowSlits(int plane) {
     NarrowInFastEditing({ui::kFastSlitFirst + 2 * plane, ui::kFastSlitFirst + 2 * plane + 1},
@@ -375,6 +394,10 @@ const Change kChanges[] = {
     {"SlitXNarrowedInTheFastEditingWindow", {}, [](KeptResultsAreFresh& t) { t.NarrowSlits(0); }},
     {"SlitYNarrowedInTheFastEditingWindow", {}, [](KeptResultsAreFresh& t) { t.NarrowSlits(1); }},
     {"AngularAcceptanceXInTheFastEditingWindow", {}, [](KeptResultsAreFresh& t) { t.LimitAngleX(); }},
+    // The default line's dipoles and Wien filter are section blocks: their
+    // matrices are given and their lengths enter no rate. A drift's do.
+    {"DriftLengthenedInTheFastEditingWindow", [](KeptResultsAreFresh& t) { t.InsertDrift(); },
+     [](KeptResultsAreFresh& t) { t.LengthenDrift(); }},
     {"DelayTimeInItsBlockDialog", [](KeptResultsAreFresh& t) { t.InsertDelay(1e-3); },
      InBlockDialog(kDelayBlock,
                    OkAfter([](QWidget& w) { ScaleNumber(w, ui::kDelayUse + ui::kDelayValueOffset, 1000); }))},
