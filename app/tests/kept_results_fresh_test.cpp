@@ -553,7 +553,9 @@ TEST_P(KeptResultsAreFresh, AfterTheChange) {
   // no state of an earlier test of the process survives the program's start.
   static std::optional<ResultsByEntry> plainStart;
   if (!change.prepare && !plainStart) plainStart = before;
-  if (!change.prepare) EXPECT_EQ(StaleEntries(before, *plainStart), "") << "against the first plain start";
+  if (!change.prepare) {
+    EXPECT_EQ(StaleEntries(before, *plainStart), "") << "against the first plain start";
+  }
 
   change.make(*this);
   QApplication::processEvents();
