@@ -22,6 +22,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 constexpr int kUpperZ = DefaultExperiment::kSettingZ + 1;
 constexpr int kUpperN = DefaultExperiment::kSettingN + 1;

@@ -24,6 +24,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 constexpr int kPlotted = 30;
 constexpr int kWindow = 4;  // the area: Z and N of the setting fragment -+ 4

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 void BM_BuncherPhaseVoltageMap(benchmark::State& state) {
   DefaultExperiment experiment(1);

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 void BM_OptimizeChargeStatesOfSettingFragment(benchmark::State& state) {
   DefaultExperiment experiment(1);

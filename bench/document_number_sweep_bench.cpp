@@ -38,6 +38,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 constexpr auto kLongestRun = std::chrono::seconds(10);
 constexpr int kOpenedExit = 0;

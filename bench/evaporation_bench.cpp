@@ -36,6 +36,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 // The default experiment with the installation's nuclide table in place of
 // its formula masses and nearly empty chart; the excitation and evaporation

@@ -10,6 +10,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 void BM_UraniumYieldsWithPostScission(benchmark::State& state) {
   DefaultExperiment experiment(0);

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 void BM_InitialFissileNucleiUraniumOnLead(benchmark::State& state) {
   DefaultExperiment experiment(0);

@@ -9,6 +9,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 void BM_IsolCatcherFragmentStoppingEvents(benchmark::State& state) {
   DefaultExperiment experiment(0);

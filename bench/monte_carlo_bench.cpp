@@ -46,6 +46,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 // The n-th dipole of the line (1-based).
 BLOCK* Dipole(int n) {

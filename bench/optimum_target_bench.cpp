@@ -12,6 +12,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 void BM_OptimumTargetScanOfSettingFragment(benchmark::State& state) {
   DefaultExperiment experiment(1);

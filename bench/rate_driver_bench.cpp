@@ -13,6 +13,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 constexpr int kWindow = 3;
 

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 constexpr int kRegistrySize = 3000;
 

@@ -37,7 +37,7 @@ class UraniumChartExperiment {
   bool Loaded() const { return tuned_; }
 
  private:
-  DefaultExperiment experiment_;
+  testing::DefaultExperiment experiment_;
   bench::InstalledNuclides nuclides_;
   bool tuned_ = false;
 };

@@ -22,7 +22,7 @@ class UraniumOnBeryllium {
   }
 
  private:
-  DefaultExperiment experiment_{0};
+  testing::DefaultExperiment experiment_{0};
 };
 
 }  // namespace zefa

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace zefa;
+using zefa::testing::DefaultExperiment;
 
 // The first wedge of the tuned line; null (and the benchmark skipped) when none.
 BLOCK_Wedge* FirstWedge(benchmark::State& state) {

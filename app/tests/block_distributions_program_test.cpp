@@ -21,6 +21,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 std::set<TGraph*> OpenGraphs() {
   std::set<TGraph*> graphs;
   for (QWidget* widget : QApplication::allWidgets())

@@ -36,6 +36,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 struct Visit {
   int Z;
   int N;

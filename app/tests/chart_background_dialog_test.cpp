@@ -21,6 +21,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ProgramTest;
+
 using testing_support::ClickControl;
 
 class ChartBackgroundDialogTest : public ProgramTest {};

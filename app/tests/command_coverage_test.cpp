@@ -31,6 +31,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 using testing_support::WhenModalShows;
 
 class CommandCoverage : public ProgramTest {

@@ -33,6 +33,9 @@
 namespace zefa::ui {
 namespace {
 
+using testing::DefaultExperiment;
+using testing::ProgramTest;
+
 constexpr int kGoodies = 18859;
 constexpr int kGoodiesDialog = 1018;
 constexpr int kIsotopes = 18855;

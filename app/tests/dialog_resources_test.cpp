@@ -35,6 +35,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 // The reports of the window layer when a window asks for what is not there.
 bool IsMiss(const QString& warning) {
   for (const char* miss : {"No image for resource id", "has no control", "has no layout", "is not a "})

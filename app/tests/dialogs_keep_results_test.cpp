@@ -58,6 +58,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::RegistryEntries;

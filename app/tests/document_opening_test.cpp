@@ -38,6 +38,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 // What the user sees of a document: the registry entry by entry, the texts the
 // setup panel and each block panel paint, the status bar and the title.
 struct DocumentView {

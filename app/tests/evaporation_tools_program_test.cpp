@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 constexpr int kEvaporationCalculatorCommand = 10700;
 constexpr int kPickupFileCommand = 22902;
 

@@ -30,6 +30,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::DefaultExperiment;
+
 using testing_support::ClickControl;
 using testing_support::WhenModalShows;
 

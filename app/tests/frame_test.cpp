@@ -27,6 +27,7 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
 using testing::ScriptedMainWindow;
 
 class FrameTest : public ProgramTest {

@@ -26,6 +26,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 using testing_fixtures::Fragment;
 using testing_fixtures::Store;
 

@@ -24,6 +24,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 class MainWindowToolsTest : public ProgramTest {
  protected:
   void TearDown() override {

@@ -20,6 +20,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ProgramTest;
+
 template <class T>
 std::vector<Dialog*> VisibleOf() {
   std::vector<Dialog*> dialogs;

@@ -54,6 +54,7 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
 using testing::MonteCarloRunTest;
 using ui::TCN_MC_Dlg;
 

@@ -28,6 +28,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 using testing_support::ClickControl;
 using testing_support::VisibleWindows;
 using testing_support::WhenModalShows;

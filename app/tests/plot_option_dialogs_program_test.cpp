@@ -34,6 +34,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 using testing_support::FindById;
 using testing_support::TypeInto;
 using testing_support::WhenModalShows;

@@ -16,6 +16,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 TEST(PreferencePointCounts, SelectTheFirstEntryNotSmallerElseTheDefault) {
   const std::array<std::array<int, 3>, 5> cases = {{{100, 64, 128}, {16, 64, 16}, {1024, 64, 1024}, {2000, 128, 128},
                                                     {0, 64, 16}}};

@@ -47,10 +47,6 @@ class ScriptedApp : public TApp {
   std::unique_ptr<TMainWindow> CreateMainWindow() override { return std::make_unique<ScriptedMainWindow>(); }
 };
 
-}  // namespace zefa::testing
-
-namespace zefa {
-
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,27 +72,27 @@ class ProgramTest : public ::testing::Test {
 
   const std::string& ProgramDir() const { return folder_.Path(); }
   std::string ProgramFile(const std::string& name) const { return ProgramDir() + "/" + name; }
-  const testing::TempFolder& Home() const { return home_; }
+  const TempFolder& Home() const { return home_; }
 
   // Builds the main window and starts it up; the exit code of a failure, else 0.
   int Start() {
-    app_ = std::make_unique<testing::ScriptedApp>(ProgramDir());
+    app_ = std::make_unique<ScriptedApp>(ProgramDir());
     if (const int code = app_->BuildMainWindow()) return code;
     return app_->StartUp();
   }
-  testing::ScriptedApp& App() { return *app_; }
+  ScriptedApp& App() { return *app_; }
   TMainWindow& Window() { return *app_->MainWindow(); }
   RecordingUserChannel& Channel() { return user_.Channel(); }
   ui::ScriptedSystemDialogs& Dialogs() { return user_.Dialogs(); }
 
  private:
-  testing::StartupFolder folder_;
-  testing::TempFolder home_;
+  StartupFolder folder_;
+  TempFolder home_;
   std::optional<std::string> savedHome_;
   testing_support::ScriptedUser user_;
 
  protected:
-  std::unique_ptr<testing::ScriptedApp> app_;
+  std::unique_ptr<ScriptedApp> app_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

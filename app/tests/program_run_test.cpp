@@ -29,6 +29,7 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
 using testing::ScriptedApp;
 
 namespace fs = std::filesystem;

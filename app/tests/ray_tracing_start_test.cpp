@@ -16,6 +16,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ProgramTest;
 using testing::ScriptedApp;
 
 TMoterPlotDlg* RayTracingResultsWindow() {

@@ -39,6 +39,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 using testing_support::ClickControl;
 using testing_support::RegistryEntries;
 using testing_support::TypeInto;

@@ -18,6 +18,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 using testing_support::WhenModalShows;

@@ -13,6 +13,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 constexpr int kSettingsPrintoutCommand = 16300;
 
 class SettingsPrintoutProgramTest : public ProgramTest {};

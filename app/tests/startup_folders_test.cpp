@@ -19,6 +19,7 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
 using testing::ScriptedApp;
 
 namespace fs = std::filesystem;

@@ -16,6 +16,7 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
 using testing::ScriptedApp;
 
 // Actions that do nothing and succeed.

@@ -20,6 +20,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ProgramTest;
+
 class ToolWindows : public ProgramTest {};
 
 // The visible dialogs of the resource.

@@ -31,6 +31,7 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
 using testing::FileCommandsTest;
 
 class TransportImportTest : public ::testing::Test {

@@ -33,6 +33,7 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
 using testing::ScriptedApp;
 
 struct MechanismTexts {

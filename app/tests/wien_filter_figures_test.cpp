@@ -23,6 +23,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 class WienFilterFiguresTest : public ProgramTest {
  protected:
   void SetUp() override {

@@ -24,6 +24,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 // 1366 x 768 less a task bar of 40 px; a frame of 8 px a side and a title bar of 32 px.
 constexpr QRect kSmallScreen(0, 0, 1366, 728);
 constexpr QSize kFrame(2 * 8, 32 + 8);

@@ -24,6 +24,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 using testing_support::ClickControl;
 using testing_support::WhenModalShows;
 

@@ -25,6 +25,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 // The main window's services; the rate calculation runs, registers nothing
 // or throws.
 class SteeredHost : public CalculationHost {

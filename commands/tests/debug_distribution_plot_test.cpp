@@ -28,6 +28,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 std::set<TGraph*> DebugPlotWindows() {
   std::set<TGraph*> graphs;
   for (QWidget* widget : QApplication::allWidgets())

@@ -18,6 +18,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 class EnergyLossPlotProgram : public ProgramTest {};
 
 template <typename Dialog>

@@ -7,7 +7,7 @@
 
 #include "documents/experiment_writer.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 inline std::string ExperimentSettingsText() {
   std::istringstream in(FormatExperimentText("experiment.zpp", false));
@@ -21,4 +21,4 @@ inline std::string ExperimentSettingsText() {
   return text;
 }
 
-}  // namespace zefa
+}  // namespace zefa::testing

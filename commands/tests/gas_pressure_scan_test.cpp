@@ -23,6 +23,9 @@
 namespace zefa {
 namespace {
 
+using testing::ExperimentSettingsText;
+using testing::ProgramTest;
+
 class GasPressureScanTest : public ProgramTest {
  protected:
   void SetUp() override {

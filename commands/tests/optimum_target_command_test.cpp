@@ -43,6 +43,9 @@
 namespace zefa {
 namespace {
 
+using testing::ExperimentSettingsText;
+using testing::ProgramTest;
+
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::WhenModalShows;

@@ -30,6 +30,9 @@
 namespace zefa {
 namespace {
 
+using testing::ExperimentSettingsText;
+using testing::ProgramTest;
+
 // Rate t exp(-t/tau) pps at the target thickness t (mg/cm2 along the path).
 class StubEngine : public OptimumTargetEngine {
  public:

@@ -24,6 +24,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ProgramTest;
+
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::TypeInto;

@@ -22,6 +22,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ProgramTest;
+
 using testing_support::ClickControl;
 using testing_support::FindControl;
 

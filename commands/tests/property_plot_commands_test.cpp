@@ -28,6 +28,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 class PropertyPlotCommandsTest : public ProgramTest {
  protected:
   void SetUp() override {

@@ -28,6 +28,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 class RangeDistributionProgram : public ProgramTest {};
 
 void AnswerMaterialChoice(int answer) {

@@ -15,6 +15,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 class ScatteringPlotProgram : public ProgramTest {};
 
 TEST_F(ScatteringPlotProgram, FourPlotsOrTheStatusMessage) {

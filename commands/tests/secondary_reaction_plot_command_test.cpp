@@ -21,6 +21,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 // Cancels the choice of the fragment without a dialog.
 class CancellingHost : public testing::QuietCalculationHost {
  public:

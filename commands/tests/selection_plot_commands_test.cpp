@@ -21,6 +21,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::ProgramTest;
+
 class SelectionPlotCommandsTest : public ProgramTest {
  protected:
   void SetUp() override {

@@ -32,6 +32,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 class SystematicsCrossSectionsTest : public ProgramTest {
  protected:
   void SetUp() override {

@@ -29,6 +29,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 class SystematicsPlotTest : public ProgramTest {
  protected:
   void SetUp() override {

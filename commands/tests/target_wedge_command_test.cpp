@@ -38,6 +38,9 @@
 namespace zefa {
 namespace {
 
+using testing::ExperimentSettingsText;
+using testing::ProgramTest;
+
 using testing_support::ClickControl;
 using testing_support::TypeInto;
 using testing_support::WhenModalShows;

@@ -27,6 +27,9 @@
 namespace zefa {
 namespace {
 
+using testing::ExperimentSettingsText;
+using testing::ProgramTest;
+
 // Registers the setting fragment at rates[k] pps and a neighbour so that the
 // total is rates[k] / purities[k]; point k is the k-th area calculation.
 class TargetWedgeStub : public TargetWedgeEngine {

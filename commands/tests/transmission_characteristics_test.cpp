@@ -23,6 +23,8 @@
 namespace zefa {
 namespace {
 
+using testing::ProgramTest;
+
 class TransmissionCharacteristicsTest : public ProgramTest {
  protected:
   void SetUp() override {

@@ -23,6 +23,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 void RebuildAllStages() {
   gCalcBlock->Rebuild();
   RecalculateOptics();

@@ -59,6 +59,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 // The set-ups whose figures the keys feed: the rates of the fragmentation set-up, the Monte
 // Carlo of that set-up, two prefragments of the abrasion-ablation run, the charge states of
 // two ions, the cross sections and velocities of fragments away from the setting one, the fusion-residue calculator, the angular straggling of one layer, the fission

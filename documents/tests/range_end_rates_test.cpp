@@ -25,6 +25,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 void RebuildStagesAndOptics() {
   gCalcBlock->Rebuild();
   RecalculateOptics();

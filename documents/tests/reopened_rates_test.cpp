@@ -29,6 +29,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 // What the main window does after a document was read: the calculation
 // stages and the optics follow the line.
 void RebuildCalculationStages() {

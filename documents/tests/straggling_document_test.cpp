@@ -20,6 +20,7 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
 using testing::ThinLayerEmpiricalSpread;
 
 // A document holding the empirical straggling with the slope tripled, read into an experiment

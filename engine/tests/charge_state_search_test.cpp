@@ -21,6 +21,7 @@ namespace {
 
 using testing::ChargeStateSearchLine;
 using testing::Combination;
+using testing::DefaultExperiment;
 using testing::RecordingGauge;
 using ChargeStateSearch = ChargeStateSearchLine;
 

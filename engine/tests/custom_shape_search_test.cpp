@@ -15,6 +15,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 // The default experiment's first wedge, shaped for the last block of the line
 // on 16 intervals over [-150, 150] mm.
 class CustomShapeSearchTest : public ::testing::Test {

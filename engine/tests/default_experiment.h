@@ -13,7 +13,7 @@
 #include "settings/scheme_options.h"
 #include "settings/tests/startup_folder.h"
 
-namespace zefa {
+namespace zefa::testing {
 
 class DefaultExperiment {
  public:
@@ -44,7 +44,7 @@ class DefaultExperiment {
 
  private:
   SchemeOptions savedScheme_ = gSchemeOptions;
-  testing::StartupFolder folder_;
+  StartupFolder folder_;
 };
 
-}  // namespace zefa
+}  // namespace zefa::testing

@@ -22,6 +22,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 double SettingFragmentRate() {
   ClearResults();
   gSelectedNucleus->SetZNQ(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN, DefaultExperiment::kSettingZ);

@@ -33,6 +33,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 TEST(FissionRoad, TinFromCoulombFissionOfUranium) {
   DefaultExperiment experiment(0);
   SetNuclideState(Celement(50, 82), kStateBetaMinus);

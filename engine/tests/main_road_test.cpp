@@ -18,6 +18,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 constexpr int kWindow = 3;
 
 const Ccalc* Registered(int Z, int N) {

@@ -36,6 +36,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 constexpr int kAreaWindow = 1;
 
 struct RegistryImage {

@@ -28,6 +28,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 struct UnboundedInput {
   const char* name;
   std::function<double&()> value;

@@ -15,6 +15,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 TEST(DropStrayDispersionPoint, TheExtremeFartherFromTheAngleOnOneSideGoes) {
   struct Case {
     const char* what;

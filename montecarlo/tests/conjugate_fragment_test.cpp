@@ -22,6 +22,7 @@ namespace zefa {
 namespace {
 
 using testing::CalciumOnLead;
+using testing::DefaultExperiment;
 using testing::ForgetFissionModels;
 using testing::UraniumOnLead;
 using testing::kUraniumEnergy;

@@ -20,6 +20,7 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
 using testing::MonteCarloRunTest;
 using testing::SampleFullWidthAtHalfMaximum;
 

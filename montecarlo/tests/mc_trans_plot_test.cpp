@@ -33,6 +33,7 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
 using testing::MonteCarloRunTest;
 
 struct Event {

@@ -16,6 +16,7 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
 using testing::MonteCarloRunTest;
 
 using EventRecord = std::tuple<int, int, double, double>;  // code, isotope, first pair

@@ -33,6 +33,7 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
 using testing::ReportTest;
 
 // The report without its clock: the date and time of the header change from run to run.

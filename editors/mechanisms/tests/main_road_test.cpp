@@ -27,6 +27,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::DefaultExperiment;
+
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::TypeInto;

@@ -17,6 +17,7 @@
 namespace zefa::ui {
 namespace {
 
+using testing::DefaultExperiment;
 using testing::PrintThroughButton;
 using testing::PrintedDialog;
 

@@ -21,6 +21,8 @@
 namespace zefa::ui {
 namespace {
 
+using testing::DefaultExperiment;
+
 using testing_support::FindById;
 using testing_support::TypeInto;
 

@@ -15,6 +15,8 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
+
 TEST(IsolCatcherRunWindow, OpensStartedWithTheLayersAndCountsTheEvents) {
   DefaultExperiment experiment(0);
   SeedRandom(321);
