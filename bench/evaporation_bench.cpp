@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string>
 
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/evaporation_settings_override.h"
@@ -22,54 +21,34 @@
 #include "deexcitation/prefragment_excitation.h"
 #include "deexcitation/tests/epax_comparison.h"
 #include "foundation/text_format.h"
+#include "bench/installed_nuclides.h"
 #include "engine/tests/default_experiment.h"
-#include "foundation/chart_tables.h"
-#include "foundation/mass_model.h"
 #include "foundation/projectile.h"
-#include "platform/dbase/dbase.h"
-#include "settings/databases.h"
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
-#include "settings/program_paths.h"
-#include "testing/test_paths.h"
 
 namespace {
 
 using namespace zefa;
 using zefa::testing::DefaultExperiment;
 
-// The default experiment with the installation's nuclide table in place of
-// its formula masses and nearly empty chart; the excitation and evaporation
-// settings are put back at the end.
+// The default experiment with the installation's nuclide database, states and
+// masses in place of its formula masses and nearly empty chart; the excitation
+// and evaporation settings are put back at the end.
 class InstalledExperiment {
  public:
-  InstalledExperiment() : experiment_(0) {
-    const std::string program = zefa::testing::ProgramDir() + "/";
-    nuclides_.path = program + "bin/zefa2016.dbf";
-    if (d_open(nuclides_) != 0) return;
-    open_ = true;
-    gNuclideDatabase = &nuclides_;
-    const std::string work = gProgramDir;
-    gProgramDir = program;
-    ReadNuclideStateTable();
-    gProgramDir = work;
-    gMassModel->LoadDatabaseMasses();
-    gMassModel->Rebuild();
-  }
+  InstalledExperiment() = default;
   ~InstalledExperiment() {
     gPrefragmentSettings = prefragment_;
     gExcitationModelOptions = excitation_;
-    if (!open_) return;
-    gNuclideDatabase = nullptr;
-    d_close(nuclides_);
   }
   InstalledExperiment(const InstalledExperiment&) = delete;
   InstalledExperiment& operator=(const InstalledExperiment&) = delete;
 
   // False, with the benchmark skipped, when there is no installation data.
   bool Ready(benchmark::State& state) const {
-    if (!open_) state.SkipWithError("no installation data beside the benchmark");
-    return open_;
+    if (!nuclides_.Loaded()) state.SkipWithError("no installation data beside the benchmark");
+    return nuclides_.Loaded();
   }
   // The beam (Z, N) at 1 A GeV.
   static void UseBeam(int Z, int N) {
@@ -78,12 +57,11 @@ class InstalledExperiment {
   }
 
  private:
-  DefaultExperiment experiment_;
+  DefaultExperiment experiment_{0};
   const EvaporationSettingsOverride evaporation_;
   const PrefragmentSettings prefragment_ = gPrefragmentSettings;
   const ExcitationModelOptions excitation_ = gExcitationModelOptions;
-  DBF nuclides_;
-  bool open_ = false;
+  const bench::InstalledNuclides nuclides_;
 };
 
 void BM_XenonOnBerylliumDownToZ40(benchmark::State& state) {
