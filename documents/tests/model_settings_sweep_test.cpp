@@ -51,6 +51,9 @@
 #include "reactions/fragment_velocity.h"
 #include "reactions/fusion_compound.h"
 #include "reactions/production_cross_section.h"
+#include "reactions/secondary_reactions.h"
+#include "reactions/secondary_transmissions.h"
+#include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "testing/test_paths.h"
@@ -64,7 +67,9 @@ using testing::DefaultExperiment;
 // The set-ups whose figures the keys feed: the rates of the fragmentation set-up, the Monte
 // Carlo of that set-up, two prefragments of the abrasion-ablation run, the charge states of
 // two ions, the cross sections and velocities of fragments away from the setting one, the fusion-residue calculator, the angular straggling of one layer, the fission
-// barriers of two nuclei. The fission set-ups are not made: their rows name what they feed.
+// barriers of two nuclei, the rates of a heavy beam and its fragment that keep electrons, the
+// secondary-reaction runs of the fragmentation set-up. The fission set-ups are not made: their
+// rows name what they feed.
 enum class SetUp {
   kFragmentation,
   kCoulombFission,
@@ -76,6 +81,9 @@ enum class SetUp {
   kFusionCalculator,
   kLayer,
   kBarrier,
+  kHeavyBeam,
+  kHeavyCharges,
+  kSecondaryReactions,
 };
 
 // What a key feeds: the figures of a set-up, swept; the figures of a set-up not swept, the
@@ -110,6 +118,9 @@ constexpr SetUp kMC = SetUp::kMonteCarlo;
 constexpr SetUp kFusionCalc = SetUp::kFusionCalculator;
 constexpr SetUp kLayer = SetUp::kLayer;
 constexpr SetUp kBarrier = SetUp::kBarrier;
+constexpr SetUp kHeavy = SetUp::kHeavyCharges;
+constexpr SetUp kHeavyBeam = SetUp::kHeavyBeam;
+constexpr SetUp kSecondary = SetUp::kSecondaryReactions;
 
 // clang-format off
 const char* const kChartDisplay = "how the chart of nuclides shows the results";
@@ -136,15 +147,10 @@ const char* const kGates = "the gated counts of a Monte Carlo run";
 const char* const kProfiles = "the points of curved-wedge and custom-shape profiles: the set-ups have neither";
 const char* const kUserCrossSections = "the user cross sections over the model's: the set-ups have none";
 const char* const kFissionPeak = "the fission fragments' rigidity peak the tuning takes: the fission set-ups, not swept";
-const char* const kBeamRate = "the rate of the beam itself, which the nuclei swept do not include";
-const char* const kChargeStates = "the charge states of ions that keep electrons: the swept set-up is fully stripped";
-const char* const kSecondaryTargetCharge = "the charge state after a reaction in a secondary target: no such set-up";
+const char* const kFreshElectrons = "the electrons a fragment has when made enter only the charge states evolved layer by layer (global model, \"EquilibriumMode\" 1, Z from \"MinZ_Global\"); the heavy set-up's target and stripper bring them to equilibrium, its rates stay to the last digit";
 const char* const kUserMasses = "the user mass excesses: the set-ups have no user file";
 const char* const kMassMethod = "masses from the formula alone: the default formula keeps these rates; MassFormula's row moves them";
-const char* const kTwoBodyBound = "bounds a fragment's velocity by the two-body kinematics of the reaction: the velocity models keep the nuclei swept below it (a constant ratio of 1.02 too)";
 const char* const kFastRun = "the FAST mode of the whole abrasion-ablation run (\"CrossSection\" 0), which takes 12 s under the sanitizers; a run of one prefragment has no such mode";
-const char* const kSymmetricPartner = "the velocity of fragments lighter than half the projectile, taken from their heavier partner: the nuclei swept are heavier";
-const char* const kSecondaryReactions = "secondary reactions enter through the calculation commands, not the rate of one nucleus";
 const char* const kPickupChannels = "the proton-pickup channel calculator (its table of initial nuclei for an evaporation run), not a rate";
 const char* const kOtherMechanisms = "which mechanisms the calculation commands run beside the main one";
 const char* const kFissionModel = "the fission-fragment rates: one model takes 5 s under the sanitizers";
@@ -167,7 +173,14 @@ const char* const kFissionProperties = "the fission property plots (the cross-se
 const char* const kFissileRegions = "the abrasion-fission regions built from an abrasion-ablation run of the beam (the fission dialog's calculation), not a set-up whose regions are given";
 const char* const kInitialFissileNuclei = "the initial-fissile-nuclei calculator";
 const char* const kFissionFilter = "the secondary-reaction calculation (\"SecondaryReactions\" 1) under a main mechanism other than fragmentation";
+const char* const kEquilibriumThickness = "the equilibrium thickness of the physical calculator; the rates take the charge states of each layer from the charge-state model";
+const char* const kChargeStateSkips = "a speed choice: the charge-state combinations it skips share the charge states of a known combination up to the stage where that one was lost, so they are lost too and the rates stay the same";
 const char* const kCharges = "[Display] ChargeState=1";
+const char* const kSecondaryOn = "[SecReactions] SecondaryReactions=1";
+// Boxes of one nucleon round the beam and the nucleus, a band of one nucleon along the line between them.
+const char* const kSecondaryFilter = "[SecReactions] SecondaryReactions=1;[SecReactions] frag_ellipse=1;"
+    "[SecReactions] frag_NdeltaTop=1;[SecReactions] frag_ZdeltaTop=1;[SecReactions] frag_NdeltaBot=1;"
+    "[SecReactions] frag_ZdeltaBot=1";
 const char* const kGlobalCharges = "[Display] ChargeState=1;[Mechanism] ChargeState=3;[Mechanism] MinZ_Global=10";
 const char* const kRami = "[Velocity] Method=2";  // the velocity model that takes the prefragment's excitation
 const char* const kRamiManual = "[Velocity] Method=2;[Evaporation] Mode_manual=1";
@@ -295,38 +308,38 @@ const Row kRows[] = {
     {"[Excitation] AA_factor", R, kPrefragment, "2"},
     {"[Excitation] Apply_LimTemp", R, kPrefragment},
     {"[Mechanism] Reaction", R, kFrag, "7"},
-    {"[Mechanism] Scattering", N, kFrag, nullptr, nullptr, kBeamRate},
+    {"[Mechanism] Scattering", R, kHeavyBeam, nullptr, kCharges},
     {"[Mechanism] ChargeState", R, kCharge, "2"},
     {"[Mechanism] EnergyLoss", R, kFrag, "0"},
     {"[Mechanism] EnergyStraggling", R, kFrag, "2"},
     {"[Mechanism] AngularStraggling", R, kLayer, "3"},
     {"[Mechanism] EnerStrag_method", R},
     {"[Mechanism] EnerStrag_shape", R},
-    {"[Mechanism] equil_thickness", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] equil_thickness", T, kFrag, nullptr, nullptr, kEquilibriumThickness},
     {"[Mechanism] CoefStraggK1", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
     {"[Mechanism] CoefStraggK2", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
     {"[Mechanism] G_LeonD", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
     {"[Mechanism] G_LeonA", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
     {"[Mechanism] G_LeonP", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
-    {"[Mechanism] ChargeStateOptimimzation", N, kFrag, nullptr, nullptr, kChargeStates},
-    {"[Mechanism] ZmQ_AfterReaction", N, kFrag, nullptr, nullptr, kSecondaryTargetCharge},
+    {"[Mechanism] ChargeStateOptimimzation", U, kHeavy, nullptr, nullptr, kChargeStateSkips},
+    {"[Mechanism] ZmQ_AfterReaction", N, kHeavy, nullptr, nullptr, kFreshElectrons},
     {"[Mechanism] MassFormula", R, kFrag, "0", "[Mechanism] MassMethod=1"},
     {"[Mechanism] MassDataBase", N, kFrag, nullptr, nullptr, kUserMasses},
     {"[Mechanism] MassMethod", N, kFrag, nullptr, nullptr, kMassMethod},
-    {"[Mechanism] UseChargeForEnergy", N, kFrag, nullptr, nullptr, kChargeStates},
-    {"[Mechanism] EnergyValueForChargeAuto", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[Mechanism] UseChargeForEnergy", R, kHeavy, "1", kCharges},
+    {"[Mechanism] EnergyValueForChargeAuto", R, kHeavy, "500", kCharges},
     {"[Mechanism] EquilibriumMode", R, kCharge, nullptr, "[Mechanism] ChargeState=3"},
     {"[Mechanism] UB_Global", R, kCharge, nullptr, "[Mechanism] ChargeState=3"},
     {"[Mechanism] MinZ_Global", R, kFrag, "29", kGlobalCharges},
     {"[Velocity] Method", R},
     {"[Velocity] V0", R, kFrag, "0.98"},
-    {"[Velocity] VelocityExceed", N, kFrag, nullptr, nullptr, kTwoBodyBound},
+    {"[Velocity] VelocityExceed", R, kCross, nullptr, "[Velocity] Method=1"},
     {"[Velocity] ShiftVV0", R, kFrag, nullptr, "[Velocity] Method=1"},
     {"[Velocity] BindingEnergyVV0", R, kFrag, nullptr, "[Velocity] Method=1"},
     {"[Velocity] RamiPrefragment", R, kFrag, nullptr, kRami},
     {"[Velocity] K_Morr", R, kFrag, nullptr, "[Velocity] Method=5"},
     {"[Velocity] K_Morr_Half", R, kFrag, nullptr, "[Velocity] Method=5"},
-    {"[Velocity] Symmetry", N, kFrag, nullptr, nullptr, kSymmetricPartner},
+    {"[Velocity] Symmetry", R, kCross, nullptr, "[Velocity] Method=1"},
     {"[Velocity] Pfaff", R, kCross, nullptr, "[Velocity] Method=1"},
     {"[Velocity] ChargeExchange_Pfaff", R, kCross, nullptr, "[Velocity] Method=1"},
     {"[Momentum] Method", R},
@@ -414,10 +427,10 @@ const Row kRows[] = {
     {"[CSfile] AttachedInside", F, kFrag, nullptr, nullptr, kUserCrossSectionFile},
     {"[CSfile] ShowCSinPlot", D, kFrag, nullptr, nullptr, kUserCrossSectionFile},
     {"[CSfile] Chi2", D, kFrag, nullptr, nullptr, kUserCrossSectionFile},
-    {"[ChargeSuppression] FragmentIndivid", N, kFrag, nullptr, nullptr, kChargeStates},
-    {"[ChargeSuppression] FragmentTotal", N, kFrag, nullptr, nullptr, kChargeStates},
-    {"[ChargeSuppression] BeamIndivid", N, kFrag, nullptr, nullptr, kChargeStates},
-    {"[ChargeSuppression] BeamTotal", N, kFrag, nullptr, nullptr, kChargeStates},
+    {"[ChargeSuppression] FragmentIndivid", R, kHeavy, "0.2", kCharges},
+    {"[ChargeSuppression] FragmentTotal", R, kHeavy, "0.2", kCharges},
+    {"[ChargeSuppression] BeamIndivid", R, kHeavyBeam, "0.2", kCharges},
+    {"[ChargeSuppression] BeamTotal", R, kHeavyBeam, "0.2", kCharges},
     {"[FisCS_suppression] Global", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[FisCS_suppression] TKE", T, kFrag, nullptr, nullptr, kFissionProperties},
     {"[FissionBarrier] Factor", R, kBarrier},
@@ -428,9 +441,9 @@ const Row kRows[] = {
     {"[FissionBarrier] ModeForUser", R, kBarrier, "2", "[FissionBarrier] Mode=3"},
     {"[FissionBarrier] DeltaOddEven_N", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[FissionBarrier] DeltaOddEven_Z", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[SecReactions] NPsecondary_reactions", N, kFrag, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] SecondaryReactions", N, kFrag, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] CrossSectionSR", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] NPsecondary_reactions", R, kSecondary, "32", kSecondaryOn},
+    {"[SecReactions] SecondaryReactions", R, kSecondary},
+    {"[SecReactions] CrossSectionSR", R, kSecondary, "1", kSecondaryOn},
     {"[SecReactions] fiss_ellipse", N, kCoulomb, nullptr, nullptr, kFissionFilter},
     {"[SecReactions] fiss_NdeltaTop", N, kCoulomb, nullptr, nullptr, kFissionFilter},
     {"[SecReactions] fiss_ZdeltaTop", N, kCoulomb, nullptr, nullptr, kFissionFilter},
@@ -439,14 +452,14 @@ const Row kRows[] = {
     {"[SecReactions] fiss_FilterUse0", N, kCoulomb, nullptr, nullptr, kFissionFilter},
     {"[SecReactions] fiss_FilterUse1", N, kCoulomb, nullptr, nullptr, kFissionFilter},
     {"[SecReactions] fiss_FilterUse2", N, kCoulomb, nullptr, nullptr, kFissionFilter},
-    {"[SecReactions] frag_ellipse", N, kFrag, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] frag_NdeltaTop", N, kFrag, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] frag_ZdeltaTop", N, kFrag, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] frag_NdeltaBot", N, kFrag, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] frag_ZdeltaBot", N, kFrag, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] frag_FilterUse0", N, kFrag, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] frag_FilterUse1", N, kFrag, nullptr, nullptr, kSecondaryReactions},
-    {"[SecReactions] frag_FilterUse2", N, kFrag, nullptr, nullptr, kSecondaryReactions},
+    {"[SecReactions] frag_ellipse", R, kSecondary, nullptr, kSecondaryFilter},
+    {"[SecReactions] frag_NdeltaTop", R, kSecondary, nullptr, kSecondaryFilter},
+    {"[SecReactions] frag_ZdeltaTop", R, kSecondary, nullptr, kSecondaryFilter},
+    {"[SecReactions] frag_NdeltaBot", R, kSecondary, nullptr, kSecondaryFilter},
+    {"[SecReactions] frag_ZdeltaBot", R, kSecondary, nullptr, kSecondaryFilter},
+    {"[SecReactions] frag_FilterUse0", R, kSecondary, "0", kSecondaryFilter},
+    {"[SecReactions] frag_FilterUse1", R, kSecondary, "0", kSecondaryFilter},
+    {"[SecReactions] frag_FilterUse2", R, kSecondary, "0", kSecondaryFilter},
     {"[DataFit] Emin", T, kFrag, nullptr, nullptr, kDataFit},
     {"[DataFit] Emax", T, kFrag, nullptr, nullptr, kDataFit},
     {"[DataFit] E_N", T, kFrag, nullptr, nullptr, kDataFit},
@@ -718,6 +731,20 @@ std::string OtherValue(const Row& row, const std::string& current, bool whole) {
   return row.value ? row.value : OtherNumber(current, whole);
 }
 
+// 238U at 200 MeV/u on 500 mg/cm2 of beryllium, a niobium stripper of 50 mg/cm2 and the line
+// tuned for 234U92+: the ions keep up to a few electrons. The nucleus: the beam itself (its
+// own entry, the beam through the line) or 234U.
+std::vector<Celement> MakeHeavyChargeSetUp(bool beam) {
+  *gProjectile = Cproj(92, 146, 92, 200.0, 1.0, kPnA);
+  gTargetBlock->Material() = Compound(4, 500, kMgPerCm2);
+  gStripperBlock->Material() = Compound(41, 50, kMgPerCm2);
+  gSettingNucleus->SetZNQ(92, 142, 92);
+  const std::vector<Celement> nuclei = {beam ? Celement(92, 146) : Celement(92, 142)};
+  SetNuclideState(nuclei.front(), kStateBetaMinus);
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  return nuclei;
+}
+
 // The nuclei whose rates a set-up gives, after making it.
 std::vector<Celement> MakeSetUp(SetUp setUp) {
   switch (setUp) {
@@ -727,6 +754,15 @@ std::vector<Celement> MakeSetUp(SetUp setUp) {
     case SetUp::kFragmentation:
       EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
       return {Celement(16, 26), Celement(17, 26)};
+    case SetUp::kHeavyCharges:
+      return MakeHeavyChargeSetUp(false);
+    case SetUp::kHeavyBeam:
+      return MakeHeavyChargeSetUp(true);
+    case SetUp::kSecondaryReactions:
+      for (int Z = 16; Z <= 20; ++Z)
+        for (int N = 26; N <= 28; ++N) SetNuclideState(Celement(Z, N), kStateBetaMinus);
+      EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+      return {Celement(16, 26)};
     case SetUp::kFusionCalculator:
       *gProjectile = Cproj(20, 20, 20, 5.0, 1.0, kPnA);
       gTargetBlock->Material() = Compound(28, 1, kMgPerCm2);
@@ -761,8 +797,9 @@ std::vector<double> MonteCarloFigures(const Celement& nucleus) {
 }
 
 // The main field of the first dipole as the line is tuned for the setting nucleus, then the
-// rates and target cross sections of the nuclei, calculated afresh.
-std::vector<double> Rates(const std::vector<Celement>& nuclei) {
+// rates and target cross sections of the nuclei, calculated afresh: of their fully stripped
+// entries, or of every entry (each combination of charge states).
+std::vector<double> Rates(const std::vector<Celement>& nuclei, bool everyEntry = false) {
   TuneDipolesForSettingNucleus();
   std::vector<double> rates;
   for (BLOCK* b = gFirstBlock; b; b = b->Next())
@@ -777,13 +814,42 @@ std::vector<double> Rates(const std::vector<Celement>& nuclei) {
   ClearResults();
   for (const Celement& nucleus : nuclei) {
     gSelectedNucleus->SetZNQ(nucleus.GetZ(), nucleus.GetN(), nucleus.GetZ());
+    gSelectedNucleus->SetSettingFlag(nucleus.IsSettingNucleus());  // the beam's own entry
     CalculateNucleusRate(1);
+    if (everyEntry) {
+      for (int i = 0; i <= gLastResultIndex; ++i)
+        if (gResults[i]->IsSameNucleus(nucleus))
+          rates.insert(rates.end(), {gResults[i]->GetResult(kSlotIonProductionRate), 1.0 * gResults[i]->GetQ()});
+      continue;
+    }
     const int index = FindResult(Creglage(nucleus.GetZ(), nucleus.GetN(), nucleus.GetZ()), kMatchNucleusMechanism,
                                  gOptions->MainMechanism);
     rates.push_back(index >= 0 ? gResults[index]->GetResult(kSlotIonProductionRate) : -1);
     rates.push_back(index >= 0 ? gResults[index]->GetResult(kSlotTargetCrossSection) : -1);
   }
   return rates;
+}
+
+// The secondary-reaction runs from the beam down to the nucleus (its optimum-target run, its
+// range run as the rate calculation makes it, its target-output run): the count of nuclei
+// followed and the nucleus's amounts at the end of the target; then its rate with the range
+// run's factors.
+std::vector<double> SecondaryReactionFigures(const std::vector<Celement>& nuclei) {
+  const Celement& nucleus = nuclei.front();
+  gSelectedNucleus->SetZNQ(nucleus.GetZ(), nucleus.GetN(), nucleus.GetZ());
+  std::vector<double> figures;
+  for (const int kind : {kSelectedNucleusRun, kRangeRun, kTargetOutputRun}) {
+    Base_SR& store = kind == kRangeRun ? *gSecondaryReactions1 : *gSecondaryReactions0;
+    store.Reset();
+    int count = 0;
+    figures.push_back(ComputeSecondaryReactions(&store, nullptr, gTargetBlock->Material(), kind, count, nullptr, nullptr));
+    figures.push_back(count);
+    for (const std::unique_ptr<distribution>& amounts : gSecondaryTransmissions[0])
+      figures.push_back(amounts->GetValue(amounts->GetN()));
+  }
+  const std::vector<double> rates = Rates(nuclei);
+  figures.insert(figures.end(), rates.begin(), rates.end());
+  return figures;
 }
 
 // The fusion-residue calculator's row of 40Ca at 3.2 MeV/u on 58Ni, 75 MeV in the centre of
@@ -858,6 +924,8 @@ std::vector<double> BarrierFigures() {
 }
 
 std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
+  if (setUp == SetUp::kHeavyCharges || setUp == SetUp::kHeavyBeam) return Rates(nuclei, true);
+  if (setUp == SetUp::kSecondaryReactions) return SecondaryReactionFigures(nuclei);
   if (setUp == SetUp::kLayer) return LayerFigures();
   if (setUp == SetUp::kBarrier) return BarrierFigures();
   if (setUp == SetUp::kMonteCarlo) return MonteCarloFigures(nuclei.front());
@@ -931,7 +999,7 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
     EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& key) { return Names(row.key, key); }))
         << row.key << ": no such key";
   std::printf("%zu options keys and %d document model keys. Feeding rates: %d swept (rates, prefragment runs, charge "
-              "states, cross sections), %d not swept. Other figures (Monte Carlo, fusion-residue calculator, layer straggling, fission "
+              "states, cross sections, secondary-reaction runs), %d not swept. Other figures (Monte Carlo, fusion-residue calculator, layer straggling, fission "
               "barriers): %d swept, %d not swept. Tools' figures: %d. Display choices: %d; file choices: %d; read by no figure: %d. "
               "Document keys setting an option: %d\n",
               options.size(), documentKeys, counts[{R, true}], counts[{N, true}], counts[{R, false}], counts[{N, false}],
@@ -999,6 +1067,9 @@ std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
                      : info.param.setUp == SetUp::kPrefragmentRun   ? "PrefragmentRun"
                      : info.param.setUp == SetUp::kChargeStates     ? "ChargeStates"
                      : info.param.setUp == SetUp::kCrossSections    ? "CrossSections"
+                     : info.param.setUp == SetUp::kHeavyCharges     ? "HeavyCharges"
+                     : info.param.setUp == SetUp::kHeavyBeam        ? "HeavyBeam"
+                     : info.param.setUp == SetUp::kSecondaryReactions ? "SecondaryReactions"
                                                                     : "Fragmentation";
   return name + std::to_string(info.param.part);
 }
@@ -1009,7 +1080,8 @@ INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                                            Shard{SetUp::kFusionCalculator, 0, 1}, Shard{SetUp::kLayer, 0, 1},
                                            Shard{SetUp::kBarrier, 0, 1}, Shard{SetUp::kPrefragmentRun, 0, 2},
                                            Shard{SetUp::kPrefragmentRun, 1, 2}, Shard{SetUp::kChargeStates, 0, 1},
-                                           Shard{SetUp::kCrossSections, 0, 1}),
+                                           Shard{SetUp::kCrossSections, 0, 1}, Shard{SetUp::kHeavyCharges, 0, 1}, Shard{SetUp::kHeavyBeam, 0, 1},
+                                           Shard{SetUp::kSecondaryReactions, 0, 1}),
                          ShardName);
 
 }  // namespace
