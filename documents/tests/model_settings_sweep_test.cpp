@@ -52,6 +52,10 @@
 #include "reactions/fusion_compound.h"
 #include "reactions/production_cross_section.h"
 #include "reactions/secondary_reactions.h"
+#include "deexcitation/fission_barrier_table.h"
+#include "foundation/mass_model.h"
+#include "foundation/scoped_value.h"
+#include "foundation/user_cross_sections.h"
 #include "reactions/secondary_transmissions.h"
 #include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
@@ -68,8 +72,9 @@ using testing::DefaultExperiment;
 // Carlo of that set-up, two prefragments of the abrasion-ablation run, the charge states of
 // two ions, the cross sections and velocities of fragments away from the setting one, the fusion-residue calculator, the angular straggling of one layer, the fission
 // barriers of two nuclei, the rates of a heavy beam and its fragment that keep electrons, the
-// secondary-reaction runs of the fragmentation set-up. The fission set-ups are not made: their
-// rows name what they feed.
+// secondary-reaction runs of the fragmentation set-up, its rates with a user's mass and cross
+// section, a user's barrier table, the abrasion-ablation run of the beam down to Z 19. The
+// fission set-ups are not made: their rows name what they feed.
 enum class SetUp {
   kFragmentation,
   kCoulombFission,
@@ -84,6 +89,9 @@ enum class SetUp {
   kHeavyBeam,
   kHeavyCharges,
   kSecondaryReactions,
+  kUserFiles,
+  kBarrierTable,
+  kFastRun,
 };
 
 // What a key feeds: the figures of a set-up, swept; the figures of a set-up not swept, the
@@ -121,6 +129,9 @@ constexpr SetUp kBarrier = SetUp::kBarrier;
 constexpr SetUp kHeavy = SetUp::kHeavyCharges;
 constexpr SetUp kHeavyBeam = SetUp::kHeavyBeam;
 constexpr SetUp kSecondary = SetUp::kSecondaryReactions;
+constexpr SetUp kUser = SetUp::kUserFiles;
+constexpr SetUp kBarrierTable = SetUp::kBarrierTable;
+constexpr SetUp kFast = SetUp::kFastRun;
 
 // clang-format off
 const char* const kChartDisplay = "how the chart of nuclides shows the results";
@@ -144,13 +155,9 @@ const char* const kRadiation = "the radiation-residue calculator";
 const char* const kFissileNuclei = "the fissile nuclei the abrasion-fission model found, made again before a rate";
 const char* const kMonteCarloAxes = "the axes of the Monte Carlo plots";
 const char* const kGates = "the gated counts of a Monte Carlo run";
-const char* const kProfiles = "the points of curved-wedge and custom-shape profiles: the set-ups have neither";
-const char* const kUserCrossSections = "the user cross sections over the model's: the set-ups have none";
+const char* const kProfiles = "the points on which the curved-wedge and custom-shape dialogs calculate a profile; a block keeps its profile's own points";
 const char* const kFissionPeak = "the fission fragments' rigidity peak the tuning takes: the fission set-ups, not swept";
 const char* const kFreshElectrons = "the electrons a fragment has when made enter only the charge states evolved layer by layer (global model, \"EquilibriumMode\" 1, Z from \"MinZ_Global\"); the heavy set-up's target and stripper bring them to equilibrium, its rates stay to the last digit";
-const char* const kUserMasses = "the user mass excesses: the set-ups have no user file";
-const char* const kMassMethod = "masses from the formula alone: the default formula keeps these rates; MassFormula's row moves them";
-const char* const kFastRun = "the FAST mode of the whole abrasion-ablation run (\"CrossSection\" 0), which takes 12 s under the sanitizers; a run of one prefragment has no such mode";
 const char* const kPickupChannels = "the proton-pickup channel calculator (its table of initial nuclei for an evaporation run), not a rate";
 const char* const kOtherMechanisms = "which mechanisms the calculation commands run beside the main one";
 const char* const kFissionModel = "the fission-fragment rates: one model takes 5 s under the sanitizers";
@@ -162,7 +169,6 @@ const char* const kMonteCarloAcceptance = "the angular acceptance of the Monte C
 const char* const kMonteCarloWeights = "the cross-section weights of several nuclei in one Monte Carlo: one nucleus swept";
 const char* const kMonteCarloOutside = "the events the window draws outside the plot";
 const char* const kMonteCarloIsotopes = "which nuclei the Monte Carlo window follows";
-const char* const kBarrierTables = "the barrier tables (\"Mode\" 3 to 6) of nuclei whose table holds both barriers: the test has no table loaded";
 const char* const kProtectedChannels = "which decay-channel boxes the evaporation dialog lets the user change; the channel keys feed the runs";
 const char* const kAngularShape = "one choice only: the anisotropic shape cannot be chosen";
 const char* const kFissionSlits = "the angular cut of slits on fission fragments of the Coulomb-fission set-up; one model takes 5 s under the sanitizers";
@@ -188,14 +194,14 @@ const Row kRows[] = {
     {"[Distribution] NPsimple", R, kFrag, "32"},
     {"[Distribution] NPcharge_states", R, kFrag, "16", kCharges},
     {"[Distribution] NPforOptimalTargetPlot", F, kFrag, nullptr, nullptr, kWrittenOnly},
-    {"[Distribution] NPwedge", N, kFrag, nullptr, nullptr, kProfiles},
+    {"[Distribution] NPwedge", T, kFrag, nullptr, nullptr, kProfiles},
     {"[Display] display1", D, kFrag, nullptr, nullptr, kChartDisplay},
     {"[Display] display2", D, kFrag, nullptr, nullptr, kChartDisplay},
     {"[Display] threshold", D, kFrag, nullptr, nullptr, kChartDisplay},
     {"[Display] Spline for Optimal Target plot", F, kFrag, nullptr, nullptr, kWrittenOnly},
     {"[Display] AngleTargetStripper", D, kFrag, nullptr, nullptr, "while the target or stripper is edited, the other one takes its angle"},
     {"[Display] ChargeState", R},
-    {"[Display] CrossSection_FitFile", N, kFrag, nullptr, nullptr, kUserCrossSections},
+    {"[Display] CrossSection_FitFile", R, kUser},
     {"[Display] CheckCfgFiles", F, kFrag, nullptr, nullptr, "whether start-up checks the configuration files"},
     {"[Display] CheckOptFiles", F, kFrag, nullptr, nullptr, "whether start-up checks the options files"},
     {"[Display] BrhoMaxMean", R},
@@ -324,8 +330,8 @@ const Row kRows[] = {
     {"[Mechanism] ChargeStateOptimimzation", U, kHeavy, nullptr, nullptr, kChargeStateSkips},
     {"[Mechanism] ZmQ_AfterReaction", N, kHeavy, nullptr, nullptr, kFreshElectrons},
     {"[Mechanism] MassFormula", R, kFrag, "0", "[Mechanism] MassMethod=1"},
-    {"[Mechanism] MassDataBase", N, kFrag, nullptr, nullptr, kUserMasses},
-    {"[Mechanism] MassMethod", N, kFrag, nullptr, nullptr, kMassMethod},
+    {"[Mechanism] MassDataBase", R, kUser},
+    {"[Mechanism] MassMethod", R, kUser, "1", "[Mechanism] MassDataBase=1"},
     {"[Mechanism] UseChargeForEnergy", R, kHeavy, "1", kCharges},
     {"[Mechanism] EnergyValueForChargeAuto", R, kHeavy, "500", kCharges},
     {"[Mechanism] EquilibriumMode", R, kCharge, nullptr, "[Mechanism] ChargeState=3"},
@@ -437,7 +443,7 @@ const Row kRows[] = {
     {"[FissionBarrier] Mode", R, kBarrier, "2"},
     {"[FissionBarrier] OddEven", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[FissionBarrier] Shell", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[FissionBarrier] InOutMax", N, kCoulomb, nullptr, nullptr, kBarrierTables},
+    {"[FissionBarrier] InOutMax", R, kBarrierTable, "1", "[FissionBarrier] Mode=4"},
     {"[FissionBarrier] ModeForUser", R, kBarrier, "2", "[FissionBarrier] Mode=3"},
     {"[FissionBarrier] DeltaOddEven_N", N, kCoulomb, nullptr, nullptr, kFissionModel},
     {"[FissionBarrier] DeltaOddEven_Z", N, kCoulomb, nullptr, nullptr, kFissionModel},
@@ -578,7 +584,7 @@ const Row kRows[] = {
     {"options/CutEdgeEffect", R},
     {"options/Delta peak", F, kFrag, nullptr, nullptr, "kept in the document; nothing computed reads it"},
     {"mechanism/CalcOther", N, kFrag, nullptr, nullptr, kOtherMechanisms},
-    {"mechanism/AA_fast", N, kFrag, nullptr, nullptr, kFastRun},
+    {"mechanism/AA_fast", R, kFast},
     {"plot/Shift of TOF for RF", D, kFrag, nullptr, nullptr, "shifts the time of flight of the identification plots with RF"},
     {"plot/TKE_calibration", D, kFrag, nullptr, nullptr, "the axis of the total-kinetic-energy plot"},
     {"cs_file/UserDiffCS", F, kFrag, nullptr, nullptr, "counts the differential cross sections the document holds"},
@@ -745,6 +751,17 @@ std::vector<Celement> MakeHeavyChargeSetUp(bool beam) {
   return nuclei;
 }
 
+// The fragmentation set-up with a user's mass excess of 42S 1 MeV above the database's (the
+// test's database masses are the formula's, having no nuclide database) and a user's cross
+// section of 42S, 2 mb. The nucleus: 42S.
+std::vector<Celement> MakeUserFileSetUp() {
+  const Celement sulphur(16, 26);
+  gMassModel->SetUserEntry(sulphur.GetA(), sulphur.GetZ(), sulphur.GetMassExcess() + 1, 0.01, 0, false);
+  EXPECT_GE(gUserCrossSections->SetCrossSection(sulphur, 2.0, 0, kProjectileFragmentation), 0);
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  return {sulphur};
+}
+
 // The nuclei whose rates a set-up gives, after making it.
 std::vector<Celement> MakeSetUp(SetUp setUp) {
   switch (setUp) {
@@ -763,6 +780,12 @@ std::vector<Celement> MakeSetUp(SetUp setUp) {
         for (int N = 26; N <= 28; ++N) SetNuclideState(Celement(Z, N), kStateBetaMinus);
       EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
       return {Celement(16, 26)};
+    case SetUp::kUserFiles:
+      return MakeUserFileSetUp();
+    case SetUp::kBarrierTable:
+      // A user's table of 238U: inner barrier 6.3 MeV, outer 5.5 MeV.
+      FissionBarrierSet(*FissionBarrierTableOfModel(4), 238, 92, 6.3, 5.5);
+      return {};
     case SetUp::kFusionCalculator:
       *gProjectile = Cproj(20, 20, 20, 5.0, 1.0, kPnA);
       gTargetBlock->Material() = Compound(28, 1, kMgPerCm2);
@@ -852,6 +875,22 @@ std::vector<double> SecondaryReactionFigures(const std::vector<Celement>& nuclei
   return figures;
 }
 
+// The abrasion-ablation cross sections of 46Ca, 44Ca, 45K and 43K as a run of the beam down
+// to Z 19 gives them (the whole run goes down to the light fragments), made afresh.
+std::vector<double> FastRunFigures() {
+  const ScopedValue mode(gAbrasionAblationRangeMode, 3);  // no question: the run starts at once
+  const ScopedValue lastZ(gAbrasionAblationLastZ, 19);
+  FreeAbrasionAblationRuns();
+  std::vector<double> figures;
+  const Compound& target = gTargetBlock->Material();
+  for (const Celement& fragment : {Celement(20, 26), Celement(20, 24), Celement(19, 26), Celement(19, 24)})
+    figures.push_back(AbrasionAblationCrossSection(fragment.GetA(), fragment.GetZ(), gProjectile->GetA(),
+                                                   gProjectile->GetZ(), target.GetComponent(0).GetA(),
+                                                   target.GetComponent(0).GetZ()));
+  FreeAbrasionAblationRuns();
+  return figures;
+}
+
 // The fusion-residue calculator's row of 40Ca at 3.2 MeV/u on 58Ni, 75 MeV in the centre of
 // mass, near the 74 MeV barrier (far above it the barrier's shape does not matter): barrier,
 // radius and cross section.
@@ -926,8 +965,9 @@ std::vector<double> BarrierFigures() {
 std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
   if (setUp == SetUp::kHeavyCharges || setUp == SetUp::kHeavyBeam) return Rates(nuclei, true);
   if (setUp == SetUp::kSecondaryReactions) return SecondaryReactionFigures(nuclei);
+  if (setUp == SetUp::kFastRun) return FastRunFigures();
   if (setUp == SetUp::kLayer) return LayerFigures();
-  if (setUp == SetUp::kBarrier) return BarrierFigures();
+  if (setUp == SetUp::kBarrier || setUp == SetUp::kBarrierTable) return BarrierFigures();
   if (setUp == SetUp::kMonteCarlo) return MonteCarloFigures(nuclei.front());
   if (setUp == SetUp::kFusionCalculator) return FusionCalculatorFigures();
   if (setUp == SetUp::kPrefragmentRun) return PrefragmentRunFigures();
@@ -960,7 +1000,7 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
   std::map<std::pair<Feeds, bool>, int> counts;  // by what a key feeds and whether that is a rate
   const auto Count = [&](const Row& row) {
     const bool rate = row.setUp != SetUp::kMonteCarlo && row.setUp != SetUp::kFusionCalculator &&
-                      row.setUp != SetUp::kLayer && row.setUp != SetUp::kBarrier;
+                      row.setUp != SetUp::kLayer && row.setUp != SetUp::kBarrier && row.setUp != SetUp::kBarrierTable;
     ++counts[{row.feeds, rate}];
   };
   for (const OptionKey& key : options) {
@@ -1070,6 +1110,9 @@ std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
                      : info.param.setUp == SetUp::kHeavyCharges     ? "HeavyCharges"
                      : info.param.setUp == SetUp::kHeavyBeam        ? "HeavyBeam"
                      : info.param.setUp == SetUp::kSecondaryReactions ? "SecondaryReactions"
+                     : info.param.setUp == SetUp::kUserFiles        ? "UserFiles"
+                     : info.param.setUp == SetUp::kBarrierTable     ? "BarrierTable"
+                     : info.param.setUp == SetUp::kFastRun          ? "FastRun"
                                                                     : "Fragmentation";
   return name + std::to_string(info.param.part);
 }
@@ -1081,7 +1124,8 @@ INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                                            Shard{SetUp::kBarrier, 0, 1}, Shard{SetUp::kPrefragmentRun, 0, 2},
                                            Shard{SetUp::kPrefragmentRun, 1, 2}, Shard{SetUp::kChargeStates, 0, 1},
                                            Shard{SetUp::kCrossSections, 0, 1}, Shard{SetUp::kHeavyCharges, 0, 1}, Shard{SetUp::kHeavyBeam, 0, 1},
-                                           Shard{SetUp::kSecondaryReactions, 0, 1}),
+                                           Shard{SetUp::kSecondaryReactions, 0, 1}, Shard{SetUp::kUserFiles, 0, 1},
+                                           Shard{SetUp::kBarrierTable, 0, 1}, Shard{SetUp::kFastRun, 0, 1}),
                          ShardName);
 
 }  // namespace
