@@ -157,7 +157,6 @@ const char* const kMonteCarloAxes = "the axes of the Monte Carlo plots";
 const char* const kGates = "the gated counts of a Monte Carlo run";
 const char* const kProfiles = "the points on which the curved-wedge and custom-shape dialogs calculate a profile; a block keeps its profile's own points";
 const char* const kFissionPeak = "the fission fragments' rigidity peak the tuning takes: the fission set-ups, not swept";
-const char* const kFreshElectrons = "the electrons a fragment has when made enter only the charge states evolved layer by layer (global model, \"EquilibriumMode\" 1, Z from \"MinZ_Global\"); the heavy set-up's target and stripper bring them to equilibrium, its rates stay to the last digit";
 const char* const kPickupChannels = "the proton-pickup channel calculator (its table of initial nuclei for an evaporation run), not a rate";
 const char* const kOtherMechanisms = "which mechanisms the calculation commands run beside the main one";
 const char* const kFissionModel = "the fission-fragment rates: one model takes 5 s under the sanitizers";
@@ -182,6 +181,8 @@ const char* const kFissionFilter = "the secondary-reaction calculation (\"Second
 const char* const kEquilibriumThickness = "the equilibrium thickness of the physical calculator; the rates take the charge states of each layer from the charge-state model";
 const char* const kChargeStateSkips = "a speed choice: the charge-state combinations it skips share the charge states of a known combination up to the stage where that one was lost, so they are lost too and the rates stay the same";
 const char* const kCharges = "[Display] ChargeState=1";
+// The global charge-state model evolved layer by layer from the electrons a fragment has when made.
+const char* const kHeavyGlobal = "[Display] ChargeState=1;[Mechanism] ChargeState=3;[Mechanism] EquilibriumMode=1;[Mechanism] MinZ_Global=10";
 const char* const kSecondaryOn = "[SecReactions] SecondaryReactions=1";
 // Boxes of one nucleon round the beam and the nucleus, a band of one nucleon along the line between them.
 const char* const kSecondaryFilter = "[SecReactions] SecondaryReactions=1;[SecReactions] frag_ellipse=1;"
@@ -328,7 +329,7 @@ const Row kRows[] = {
     {"[Mechanism] G_LeonA", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
     {"[Mechanism] G_LeonP", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
     {"[Mechanism] ChargeStateOptimimzation", U, kHeavy, nullptr, nullptr, kChargeStateSkips},
-    {"[Mechanism] ZmQ_AfterReaction", N, kHeavy, nullptr, nullptr, kFreshElectrons},
+    {"[Mechanism] ZmQ_AfterReaction", R, kHeavy, "2", kHeavyGlobal},
     {"[Mechanism] MassFormula", R, kFrag, "0", "[Mechanism] MassMethod=1"},
     {"[Mechanism] MassDataBase", R, kUser},
     {"[Mechanism] MassMethod", R, kUser, "1", "[Mechanism] MassDataBase=1"},
@@ -737,12 +738,12 @@ std::string OtherValue(const Row& row, const std::string& current, bool whole) {
   return row.value ? row.value : OtherNumber(current, whole);
 }
 
-// 238U at 200 MeV/u on 500 mg/cm2 of beryllium, a niobium stripper of 50 mg/cm2 and the line
+// 238U at 200 MeV/u on 50 mg/cm2 of beryllium, a niobium stripper of 50 mg/cm2 and the line
 // tuned for 234U92+: the ions keep up to a few electrons. The nucleus: the beam itself (its
 // own entry, the beam through the line) or 234U.
 std::vector<Celement> MakeHeavyChargeSetUp(bool beam) {
   *gProjectile = Cproj(92, 146, 92, 200.0, 1.0, kPnA);
-  gTargetBlock->Material() = Compound(4, 500, kMgPerCm2);
+  gTargetBlock->Material() = Compound(4, 50, kMgPerCm2);
   gStripperBlock->Material() = Compound(41, 50, kMgPerCm2);
   gSettingNucleus->SetZNQ(92, 142, 92);
   const std::vector<Celement> nuclei = {beam ? Celement(92, 146) : Celement(92, 142)};
