@@ -52,7 +52,7 @@ TThicknessDlg::TThicknessDlg(QWidget* parent, Compound& material, const char* ca
     OnCommand(kFirstTableButton + i, [this, i] { CmPeriodicTable(i); });
   }
   for (int u = 0; u < kFormCount; ++u) {
-    // A wedge may be of thickness 0; Acceptable refuses it for the other layers.
+    // The stripper and the matter blocks after it may be of thickness 0; Acceptable refuses it for the others.
     SetNumberField(kFirstThicknessEdit + u, "Thickness", kNonNegativeRange);
     OnChange(kFirstThicknessEdit + u, [this, u] { EvThicknessEdited(u); });
     OnCommand(kFirstFormRadio + u, [this, u] { EvUnitChosen(kFirstFormRadio + u); });

@@ -115,6 +115,9 @@ TStripperDlg::TStripperDlg(QWidget* parent, BLOCK_Compound_CS& block, int mode, 
 
 TThicknessBlockDlg::TThicknessBlockDlg(QWidget* parent, BLOCK_Compound_CS& block, int mode, int resourceId)
     : TTargetDlg(parent, block, mode, resourceId), mode_(mode) {
+  // A matter block of thickness 0 stands in the line without effect (a new wedge or
+  // material block is one); the document keeps it so.
+  AllowZeroThickness();
   OnCommand(kBlockSettingsButton, [this] { CmGeneralSettings(); });
   OnCommand(kRetuneButton, [this] { CmRetuneDownstream(); });
   OnCommand(kReactionsBox, [] {});

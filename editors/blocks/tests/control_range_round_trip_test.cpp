@@ -2,11 +2,11 @@
 // take and one step inside, saved through the document writer and opened again
 // through its reader: the document opens and holds the same values. The slit
 // limits, fast-editing cells, matrix cells, the beam dialog in each unit, a
-// COSY map at its largest coefficients, the electrostatic dipole, the
-// compensating dipole, the RF separator's acceptances, the general block
-// settings and the spectrometer design's cells; the checked fields of
-// a dialog are walked generically (each visible, enabled, editable field with a
-// finite end).
+// COSY map at its largest coefficients, the thickness of matter blocks, the
+// electrostatic dipole, the compensating dipole, the RF separator's
+// acceptances, the general block settings and the spectrometer design's cells;
+// the checked fields of a dialog are walked generically (each visible, enabled,
+// editable field with a finite end).
 
 #include <gtest/gtest.h>
 
@@ -393,6 +393,15 @@ TEST_F(ControlRoundTripTest, CosyMapAtItsLargestCoefficient) {
   ++controls_;
   ExpectRoundTrip("COSY map at 1e10 in mm and mrad");
   Report("COSY map", controls_, roundTrips_, unbounded_);
+}
+
+// The thickness of a wedge and a material block, which a new line holds at 0, at 0 and one step above.
+TEST_F(ControlRoundTripTest, MatterBlockFieldsAtTheirEnds) {
+  for (const int kind : {kWedgeBlock, kMaterialBlock})
+    WalkFields(
+        "matter block " + std::to_string(kind), [kind] { RunBlockDialog(nullptr, BlockOfKind(kind)); }, {},
+        [](const CheckedField& field) { return field.name == "Thickness"; });
+  Report("matter blocks", controls_, roundTrips_, unbounded_);
 }
 
 // The electrostatic dipole's gap, radius, angle and rows: a changed radius or angle

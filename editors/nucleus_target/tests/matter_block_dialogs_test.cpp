@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/ui/command_ids.h"
 #include "editors/nucleus_target/tests/matter_block_fixture.h"
 #include "editors/nucleus_target/thickness_calibration_dialog.h"
+#include "editors/nucleus_target/wedge_dialog.h"
 #include "views/dialog_registry.h"
 
 namespace zefa::ui {
@@ -137,6 +139,28 @@ TEST_F(MatterBlockDialogTest, StripperRendersAndTakesThicknessZero) {
   ClickControl(stripper, kIdOk);
   EXPECT_FALSE(stripper.isVisible());
   EXPECT_EQ(gStripperBlock->Material().GetThicknessInCurrentUnit(), 0);
+}
+
+// A wedge or material block of thickness 0 (as a new one is) takes OK for a change of
+// anything else, and keeps its thickness 0, which the document holds.
+TEST_F(MatterBlockDialogTest, BlocksOfThicknessZeroTakeOk) {
+  for (const int kind : {kMaterialBlock, kWedgeBlock}) {
+    SCOPED_TRACE(kind);
+    auto* block = static_cast<BLOCK_Compound_CS*>(Add(kind, "Layer"));
+    ASSERT_EQ(block->Material().GetThicknessInCurrentUnit(), 0);
+    std::unique_ptr<TThicknessBlockDlg> dialog;
+    if (kind == kWedgeBlock)
+      dialog = std::make_unique<TWedgeDlg>(nullptr, static_cast<BLOCK_Wedge&>(*block));
+    else
+      dialog = std::make_unique<TMatDlg>(nullptr, *block, kMaterialFull);
+    dialog->show();
+    const std::size_t messages = Messages().size();
+    TypeInto(*dialog, kDensityEdit, "2.5");
+    ClickControl(*dialog, kIdOk);
+    EXPECT_FALSE(dialog->isVisible()) << (Messages().size() > messages ? Messages().back().text : "");
+    EXPECT_DOUBLE_EQ(block->Material().GetDensity(), 2.5);
+    EXPECT_EQ(block->Material().GetThicknessInCurrentUnit(), 0);
+  }
 }
 
 class ThicknessCalibrationTest : public MatterBlockDialogTest {
