@@ -213,8 +213,7 @@ const KeyTable* BlockTableOfKind(int kind) {
 // programs wrote differently in a block's part; a drift keeps its quadrupole
 // field as loaded.
 void RepairOldBlock(BLOCK* block, int versionCode) {
-  if (block->GetKind() == kElecDipBlock || block->GetKind() == kRFbuncherBlock)
-    static_cast<BLOCK_Optic*>(block)->RecomputeMatrices(0);
+  if (MatricesBuiltOnOpen(*block)) static_cast<BLOCK_Optic*>(block)->RecomputeMatrices(0);
   if (block->GetKind() != kDriftBlock) return;
   auto* drift = static_cast<BLOCK_Drift*>(block);
   if (versionCode < kOldDriftTypesBefore) {
@@ -434,6 +433,10 @@ std::string BlockStructureOf(const DocumentText& text) {
                                {TextKey({"BlockStructure", 0, "%s"}, &structure)}, nullptr}};
   ParseSections(table, text, false, true);
   return structure;
+}
+
+bool MatricesBuiltOnOpen(const BLOCK& block) {
+  return block.GetKind() == kElecDipBlock || block.GetKind() == kRFbuncherBlock;
 }
 
 DocumentReadResult ReadExperimentText(std::string text, bool configOnly) {

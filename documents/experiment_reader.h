@@ -64,6 +64,11 @@ std::string BlockStructureOf(const DocumentText& text);
 // line's end when null); the last block created, else `after`.
 BLOCK* CreateStructureBlocks(const std::string& structure, BLOCK* after);
 
+// Whether the block's matrices follow from its settings and are built from them
+// whenever a document opens (an electrostatic dipole, an RF buncher): a matrix
+// typed into such a block would not reopen.
+bool MatricesBuiltOnOpen(const BLOCK& block);
+
 // Replaces the current experiment (document) or spectrometer (configuration)
 // by the one of the text.
 DocumentReadResult ReadExperimentText(std::string text, bool configOnly);

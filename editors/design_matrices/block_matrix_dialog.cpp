@@ -6,6 +6,7 @@
 #include "beamline/drift_block.h"
 #include "beamline/optics_recalculation.h"
 #include "beamline/transport_listing.h"
+#include "documents/experiment_reader.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "platform/system/file_text.h"
@@ -53,10 +54,9 @@ bool ReadOnlyBlock(const BLOCK_Optic& block) {
       return block.GetSEMethod() == kElementMethod;
     case kRotateBlock:
     case kShiftBlock:
-    case kRFbuncherBlock:
       return true;
     default:
-      return false;
+      return MatricesBuiltOnOpen(block);
   }
 }
 
@@ -71,6 +71,7 @@ TBlockOpticMatrixDlg::TBlockOpticMatrixDlg(QWidget* parent, BLOCK_Optic& block, 
       savedMapFile_(block.MatrixFileName()),
       savedSecondOrder_(block.HasSecondOrder()),
       savedThirdOrder_(block.HasThirdOrder()),
+      builtFromSettings_(MatricesBuiltOnOpen(block)),
       secondOrder_(block.HasSecondOrder()),
       timer_(new QTimer(this)) {
   if (savedThirdOrder_) savedTerms_ = block.HighOrderTerms();
@@ -111,15 +112,16 @@ void TBlockOpticMatrixDlg::SetupWindow() {
   FillGrid(1);
   SetChecked(kLocalRadio);
   SetChecked(secondOrder_ ? kSecondOrderRadio : kNoSecondOrderRadio);
-  SetText(kKindText, block_.LongName());
+  SetText(kKindText, std::string(block_.LongName()) + (builtFromSettings_ ? ": built from its settings, read only" : ""));
   ShowControl(kSecondOrderButton, false);
   ShowControl(kImportButton, false);
   ShowSecondOrderButtons();
   readOnly_ = readOnly_ || ReadOnlyBlock(block_);
+  for (int id : {kNoSecondOrderRadio, kSecondOrderRadio}) EnableControl(id, !builtFromSettings_);
   SetReady(true);
   Reconcile();
   for (int grid = 0; grid < 2; ++grid) ShowCells(grid);
-  ShowControl(kImportLinkButton, side_ == 0);
+  ShowControl(kImportLinkButton, side_ == 0 && !builtFromSettings_);
   ShowLink();
   timer_->start(kTickMs);
 }
@@ -148,7 +150,7 @@ void TBlockOpticMatrixDlg::Reconcile() {
   const MATRIX previous = PreviousInUnit();
   if (side_ == 0) {
     matrices_[1] = MATRIX::Multiply(matrices_[0], previous);
-    if (secondOrder_) {
+    if (secondOrder_ && !builtFromSettings_) {
       block_.OwnMatrix() = matrices_[0];
       block_.UpdateCumulativeSecondOrder();
     }
@@ -174,7 +176,7 @@ void TBlockOpticMatrixDlg::SideChanged() {
   side_ = IsChecked(kLocalRadio) ? 0 : 1;
   Reconcile();
   ShowSecondOrderButtons();
-  ShowControl(kImportLinkButton, side_ == 0);
+  ShowControl(kImportLinkButton, side_ == 0 && !builtFromSettings_);
   for (int grid = 0; grid < 2; ++grid) ShowCells(grid);
 }
 
@@ -277,9 +279,10 @@ void TBlockOpticMatrixDlg::EditSecondOrder(int side, int k) {
   const std::string caption = Format("Second order matrix: %s  %d (d[%c]/dd)", side == 0 ? "local" : "global", k + 1,
                                      kTransportLetters[k]);
   using Mode = TOpticMatrixSimpleCancelDlg::Mode;
-  TOpticMatrixSimpleCancelDlg dialog(this, matrix, caption, side == 0 ? Mode::kLowerTriangle : Mode::kReadOnlyMode, 0);
+  const bool editable = side == 0 && !builtFromSettings_;
+  TOpticMatrixSimpleCancelDlg dialog(this, matrix, caption, editable ? Mode::kLowerTriangle : Mode::kReadOnlyMode, 0);
   dialog.SetSecondOrderOutput(k);
-  if (dialog.Execute() == kIdOk) map[k] = matrix;
+  if (dialog.Execute() == kIdOk && editable) map[k] = matrix;
 }
 
 void TBlockOpticMatrixDlg::ShowListing(int side) {
@@ -303,6 +306,10 @@ void TBlockOpticMatrixDlg::ShowListing(int side) {
 }
 
 void TBlockOpticMatrixDlg::CmOk() {
+  if (builtFromSettings_) {
+    CloseWindow(kIdOk);
+    return;
+  }
   Reconcile();
   if (unit_ != kUnitMm) ConvertMatrices(kUnitMm);
   block_.SetSecondOrder(secondOrder_);

@@ -8,7 +8,9 @@
 // form and shows the matrix of the whole line.
 //
 // OK makes L the block's matrix (in mm) and recalculates the optics; Cancel
-// restores the matrix, second-order data, terms and link as they were.
+// restores the matrix, second-order data, terms and link as they were. A block
+// whose matrices are built from its settings whenever a document opens is only
+// shown: nothing in the dialog changes it.
 
 #include <QTimer>
 
@@ -59,6 +61,8 @@ class TBlockOpticMatrixDlg : public TOpticMatrixAndBeamDlg {
   std::string savedMapFile_;
   bool savedSecondOrder_;
   bool savedThirdOrder_;
+  // Matrices built from the block's settings: shown, never changed here.
+  const bool builtFromSettings_;
 
   bool secondOrder_;
   bool singularReported_ = false;

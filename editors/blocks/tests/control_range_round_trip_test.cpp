@@ -413,6 +413,33 @@ TEST_F(ControlRoundTripTest, ElectrostaticDipoleFieldsAtTheirEnds) {
   Report("electrostatic dipole", controls_, roundTrips_, unbounded_);
 }
 
+// The matrix dialog of a block whose matrices each opening builds from its settings
+// takes nothing typed: what it closes with on OK reopens equal.
+TEST_F(ControlRoundTripTest, MatricesBuiltFromSettingsTakeNoEdit) {
+  constexpr int kImportLinkButton = 1393, kSecondOrderRadio = 1522, kKindText = 1276;
+  for (const int kind : {kElecDipBlock, kRFbuncherBlock}) {
+    Restore();
+    auto& block = static_cast<BLOCK_Optic&>(BlockOfKind(kind));
+    const OPTICAL_MATRIX before = block.OwnMatrix();
+    const std::string named = std::string(gBlockKindKeywords[kind]) + " matrix (x|a) typed";
+    const bool closed = WithModal(
+        [&block] { RunRegisteredBlockDialog(kBlockOpticMatrixDialog, nullptr, block); },
+        std::function<void(Dialog&)>([&](Dialog& dialog) {
+          const int cell = TMatrixBaseDlg::CellId(0, kX, kA);
+          EXPECT_TRUE(testing_support::FindControl<QLineEdit>(dialog, cell)->isReadOnly()) << named;
+          EXPECT_FALSE(testing_support::FindById(dialog, kImportLinkButton)->isVisibleTo(&dialog)) << named;
+          EXPECT_FALSE(testing_support::FindById(dialog, kSecondOrderRadio)->isEnabled()) << named;
+          EXPECT_NE(dialog.Text(kKindText).find("built from its settings"), std::string::npos) << named;
+          TypeInto(dialog, cell, "123");
+          LeaveField(dialog, cell);
+        }));
+    EXPECT_TRUE(closed) << named;
+    for (int i = 0; i < kPhaseSpaceSize; ++i)
+      for (int j = 0; j < kPhaseSpaceSize; ++j) EXPECT_EQ(block.OwnMatrix()(i, j), before(i, j)) << named;
+    ExpectRoundTrip(named);
+  }
+}
+
 // The compensating dipole's inclination with the ends of its range, typed together
 // so that OK takes them, and its half lengths alone.
 TEST_F(ControlRoundTripTest, CompensatingDipoleInclinationAndRange) {
