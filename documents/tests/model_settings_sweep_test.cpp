@@ -62,6 +62,7 @@
 #include "settings/program_options.h"
 #include "testing/test_paths.h"
 #include "tools/calculators/fusion_residue_calculator.h"
+#include "tools/calculators/physical_calculator.h"
 
 namespace zefa {
 namespace {
@@ -73,8 +74,9 @@ using testing::DefaultExperiment;
 // two ions, the cross sections and velocities of fragments away from the setting one, the fusion-residue calculator, the angular straggling of one layer, the fission
 // barriers of two nuclei, the rates of a heavy beam and its fragment that keep electrons, the
 // secondary-reaction runs of the fragmentation set-up, its rates with a user's mass and cross
-// section, a user's barrier table, the abrasion-ablation run of the beam down to Z 19. The
-// fission set-ups are not made: their rows name what they feed.
+// section, a user's barrier table, the abrasion-ablation run of the beam down to Z 19, the
+// charge states of the physical calculator. The fission set-ups are not made: their rows name
+// what they feed.
 enum class SetUp {
   kFragmentation,
   kCoulombFission,
@@ -92,6 +94,7 @@ enum class SetUp {
   kUserFiles,
   kBarrierTable,
   kFastRun,
+  kPhysicalCalculator,
 };
 
 // What a key feeds: the figures of a set-up, swept; the figures of a set-up not swept, the
@@ -132,6 +135,7 @@ constexpr SetUp kSecondary = SetUp::kSecondaryReactions;
 constexpr SetUp kUser = SetUp::kUserFiles;
 constexpr SetUp kBarrierTable = SetUp::kBarrierTable;
 constexpr SetUp kFast = SetUp::kFastRun;
+constexpr SetUp kPhysicalCalc = SetUp::kPhysicalCalculator;
 
 // clang-format off
 const char* const kChartDisplay = "how the chart of nuclides shows the results";
@@ -178,7 +182,6 @@ const char* const kFissionProperties = "the fission property plots (the cross-se
 const char* const kFissileRegions = "the abrasion-fission regions built from an abrasion-ablation run of the beam (the fission dialog's calculation), not a set-up whose regions are given";
 const char* const kInitialFissileNuclei = "the initial-fissile-nuclei calculator";
 const char* const kFissionFilter = "the secondary-reaction calculation (\"SecondaryReactions\" 1) under a main mechanism other than fragmentation";
-const char* const kEquilibriumThickness = "the equilibrium thickness of the physical calculator; the rates take the charge states of each layer from the charge-state model";
 const char* const kChargeStateSkips = "a speed choice: the charge-state combinations it skips share the charge states of a known combination up to the stage where that one was lost, so they are lost too and the rates stay the same";
 const char* const kCharges = "[Display] ChargeState=1";
 // The global charge-state model evolved layer by layer from the electrons a fragment has when made.
@@ -322,7 +325,7 @@ const Row kRows[] = {
     {"[Mechanism] AngularStraggling", R, kLayer, "3"},
     {"[Mechanism] EnerStrag_method", R},
     {"[Mechanism] EnerStrag_shape", R},
-    {"[Mechanism] equil_thickness", T, kFrag, nullptr, nullptr, kEquilibriumThickness},
+    {"[Mechanism] equil_thickness", R, kPhysicalCalc},
     {"[Mechanism] CoefStraggK1", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
     {"[Mechanism] CoefStraggK2", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
     {"[Mechanism] G_LeonD", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
@@ -892,6 +895,17 @@ std::vector<double> FastRunFigures() {
   return figures;
 }
 
+// The physical calculator's charge states of 132Sn at 100 MeV/u in 10 mg/cm2 of carbon: the
+// mean charge, its width and the thickness that brings them to equilibrium.
+std::vector<double> PhysicalCalculatorFigures() {
+  PhysicalCalculator calculator(Celement(50, 82), Compound(4, 100, kMgPerCm2));
+  calculator.IntoMaterial() = Compound(6, 10, kMgPerCm2);
+  calculator.SetEnergy(100);
+  calculator.Recalculate();
+  const PhysicalValues& v = calculator.Values();
+  return {v.meanCharge, v.chargeWidth, v.equilibriumThickness};
+}
+
 // The fusion-residue calculator's row of 40Ca at 3.2 MeV/u on 58Ni, 75 MeV in the centre of
 // mass, near the 74 MeV barrier (far above it the barrier's shape does not matter): barrier,
 // radius and cross section.
@@ -967,6 +981,7 @@ std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
   if (setUp == SetUp::kHeavyCharges || setUp == SetUp::kHeavyBeam) return Rates(nuclei, true);
   if (setUp == SetUp::kSecondaryReactions) return SecondaryReactionFigures(nuclei);
   if (setUp == SetUp::kFastRun) return FastRunFigures();
+  if (setUp == SetUp::kPhysicalCalculator) return PhysicalCalculatorFigures();
   if (setUp == SetUp::kLayer) return LayerFigures();
   if (setUp == SetUp::kBarrier || setUp == SetUp::kBarrierTable) return BarrierFigures();
   if (setUp == SetUp::kMonteCarlo) return MonteCarloFigures(nuclei.front());
@@ -1001,7 +1016,8 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
   std::map<std::pair<Feeds, bool>, int> counts;  // by what a key feeds and whether that is a rate
   const auto Count = [&](const Row& row) {
     const bool rate = row.setUp != SetUp::kMonteCarlo && row.setUp != SetUp::kFusionCalculator &&
-                      row.setUp != SetUp::kLayer && row.setUp != SetUp::kBarrier && row.setUp != SetUp::kBarrierTable;
+                      row.setUp != SetUp::kLayer && row.setUp != SetUp::kBarrier && row.setUp != SetUp::kBarrierTable &&
+                      row.setUp != SetUp::kPhysicalCalculator;
     ++counts[{row.feeds, rate}];
   };
   for (const OptionKey& key : options) {
@@ -1040,9 +1056,9 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
     EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& key) { return Names(row.key, key); }))
         << row.key << ": no such key";
   std::printf("%zu options keys and %d document model keys. Feeding rates: %d swept (rates, prefragment runs, charge "
-              "states, cross sections, secondary-reaction runs), %d not swept. Other figures (Monte Carlo, fusion-residue calculator, layer straggling, fission "
-              "barriers): %d swept, %d not swept. Tools' figures: %d. Display choices: %d; file choices: %d; read by no figure: %d. "
-              "Document keys setting an option: %d\n",
+              "states, cross sections, secondary-reaction runs), %d not swept. Other figures (Monte Carlo, fusion-residue "
+              "and physical calculators, layer straggling, fission barriers): %d swept, %d not swept. Tools' figures: %d. "
+              "Display choices: %d; file choices: %d; read by no figure: %d. Document keys setting an option: %d\n",
               options.size(), documentKeys, counts[{R, true}], counts[{N, true}], counts[{R, false}], counts[{N, false}],
               counts[{T, true}], counts[{D, true}], counts[{F, true}], counts[{U, true}], covered);
 }
@@ -1114,6 +1130,7 @@ std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
                      : info.param.setUp == SetUp::kUserFiles        ? "UserFiles"
                      : info.param.setUp == SetUp::kBarrierTable     ? "BarrierTable"
                      : info.param.setUp == SetUp::kFastRun          ? "FastRun"
+                     : info.param.setUp == SetUp::kPhysicalCalculator ? "PhysicalCalculator"
                                                                     : "Fragmentation";
   return name + std::to_string(info.param.part);
 }
@@ -1126,7 +1143,8 @@ INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                                            Shard{SetUp::kPrefragmentRun, 1, 2}, Shard{SetUp::kChargeStates, 0, 1},
                                            Shard{SetUp::kCrossSections, 0, 1}, Shard{SetUp::kHeavyCharges, 0, 1}, Shard{SetUp::kHeavyBeam, 0, 1},
                                            Shard{SetUp::kSecondaryReactions, 0, 1}, Shard{SetUp::kUserFiles, 0, 1},
-                                           Shard{SetUp::kBarrierTable, 0, 1}, Shard{SetUp::kFastRun, 0, 1}),
+                                           Shard{SetUp::kBarrierTable, 0, 1}, Shard{SetUp::kFastRun, 0, 1},
+                                           Shard{SetUp::kPhysicalCalculator, 0, 1}),
                          ShardName);
 
 }  // namespace
