@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include "beamline/tests/block_kind_fixture.h"
+#include "beamline/tests/matrix_expectations.h"
 #include "foundation/kinematics.h"
 
 namespace zefa {
 namespace {
 
 using testing::BlockKindTest;
+using testing::ExpectMatrixNear;
 using testing::FixedMomentumDipole;
 using testing::PlaneDeterminant;
 using DriftTest = BlockKindTest;
@@ -23,14 +25,27 @@ BLOCK_Drift* NewMultipole(int type, double length) {
   return drift;
 }
 
+// The matrix of a field-free drift of length L (m) in mm and mrad: the unit matrix
+// with (x|a) = (y|b) = L mm/mrad.
+OPTICAL_MATRIX FieldFreeDriftMatrix(double length) {
+  OPTICAL_MATRIX m;
+  m.SetIdentity();
+  m(kX, kA) = m(kY, kB) = length;
+  return m;
+}
+
+// A new drift is standard; each change of its length builds its matrix anew at once,
+// before any recalculation of the line's optics.
 TEST_F(DriftTest, NewDriftIsAStandardElementOfLengthZero) {
   BLOCK_Drift* drift = AddDrift(0);
   EXPECT_TRUE(drift->IsStandard());
   EXPECT_EQ(drift->GetSEMethod(), kElementMethod);
-  EXPECT_EQ(drift->OwnMatrix()(kX, kA), 0);
-  drift->SetLength(2.5);  // mm/mrad per m
-  EXPECT_DOUBLE_EQ(drift->OwnMatrix()(kX, kA), 2.5);
-  EXPECT_DOUBLE_EQ(drift->OwnMatrix()(kY, kB), 2.5);
+  ExpectMatrixNear(drift->OwnMatrix(), FieldFreeDriftMatrix(0), 0);
+  for (double length : {2.5, 0.75, 0.0}) {
+    drift->SetLength(length);
+    ExpectMatrixNear(drift->OwnMatrix(), FieldFreeDriftMatrix(length), 0);
+  }
+  drift->SetLength(2.5);
 
   drift->SetDriftType(kBeamlineDrift);  // a section leaves its matrix alone
   EXPECT_EQ(drift->GetSEMethod(), kSectionMethod);
