@@ -78,8 +78,12 @@ void TMatrixBaseDlg::SetCellRanges(int grid, int kind, int output) {
 void TMatrixBaseDlg::ReadGrid(int grid) {
   if (!IsReady()) return;
   MATRIX& m = matrices_[grid];
+  // A cell that still shows its element keeps it to full precision: an OK that changed nothing changes nothing.
   for (int i = 0; i < n_; ++i)
-    for (int j = 0; j < n_; ++j) m(i, j) = FieldNumber(CellId(grid, i, j)).value_or(m(i, j));
+    for (int j = 0; j < n_; ++j) {
+      const int id = CellId(grid, i, j);
+      if (Text(id) != CellText(m(i, j))) m(i, j) = FieldNumber(id).value_or(m(i, j));
+    }
   ShowDeterminant(grid);
 }
 

@@ -225,6 +225,16 @@ TEST_F(BlockMatrixDialogTest, EitherSideFollowsTheOther) {
   EXPECT_EQ(mainWindow_.commands, std::vector<int>{26208});
 }
 
+// The grid shows five decimals; OK without an edit leaves the block's matrix to the last digit.
+TEST_F(BlockMatrixDialogTest, OkWithoutAnEditKeepsTheMatrixExact) {
+  const MATRIX own = second_->OwnMatrix();
+  TBlockOpticMatrixDlg dialog(nullptr, *second_, beam_);
+  dialog.show();
+  dialog.Reconcile();
+  ClickControl(dialog, kIdOk);
+  ExpectNear(second_->OwnMatrix(), own, 0);
+}
+
 TEST_F(BlockMatrixDialogTest, WithoutOpticsUpstreamGlobalIsLocal) {
   TBlockOpticMatrixDlg dialog(nullptr, *first_, beam_);
   dialog.show();
