@@ -4,9 +4,11 @@
 // the file read), each document key through its key line; a document key that sets what an
 // options key sets (the options written afterwards differ) is covered by that key's row.
 // The figures: the rates of a few nuclei of the fragmentation set-up, calculated afresh
-// (results and model caches freed, as the main window does after a model change), or a
-// cheaper figure on the way to a rate (the population and residues of a prefragment of the
-// abrasion-ablation run, the charge states of an ion), or the figure of a calculator.
+// (results and model caches freed, as the main window does after a model change), or of a
+// fission fragment (the fission models made anew when their settings record no longer
+// holds), or a cheaper figure on the way to a rate (the population and residues of a
+// prefragment of the abrasion-ablation run, the charge states of an ion, the fission model
+// called directly, a fission barrier or width), or the figure of a calculator.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,10 @@
 #include "beamline/block_kind.h"
 #include "beamline/optical_block.h"
 #include "beamline/matter_blocks.h"
+#include "deexcitation/af_fissile_region.h"
+#include "deexcitation/decay_widths.h"
 #include "deexcitation/evaporation_run.h"
+#include "deexcitation/fission_fragment_yields.h"
 #include "deexcitation/fission_barrier.h"
 #include "documents/main_key_table.h"
 #include "documents/options_file.h"
@@ -35,6 +40,7 @@
 #include "engine/spectrometer_tuning.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/chart_tables.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
 #include "foundation/mass_model.h"
@@ -75,12 +81,18 @@ using testing::DefaultExperiment;
 // barriers of two nuclei, the rates of a heavy beam and its fragment that keep electrons, the
 // secondary-reaction runs of the fragmentation set-up, its rates with a user's mass and cross
 // section, a user's barrier table, the abrasion-ablation run of the beam down to Z 19, the
-// charge states of the physical calculator. The fission set-ups are not made: their rows name
-// what they feed.
+// charge states of the physical calculator; the barrier of a third nucleus and the fission
+// width of 238U; the rate of a fission fragment of 238U under Coulomb fission and under
+// abrasion fission, the fission model of 238U called directly, the abrasion-fission regions
+// the fission dialog's calculation builds, and the nuclei the fission filter lets the
+// secondary-reaction calculation follow.
 enum class SetUp {
   kFragmentation,
   kCoulombFission,
   kAbrasionFission,
+  kFissionModel,
+  kFissileRegions,
+  kFissionFilter,
   kPrefragmentRun,
   kChargeStates,
   kCrossSections,
@@ -122,6 +134,9 @@ constexpr Feeds O = Feeds::kOption;
 constexpr SetUp kFrag = SetUp::kFragmentation;
 constexpr SetUp kCoulomb = SetUp::kCoulombFission;
 constexpr SetUp kAbrasion = SetUp::kAbrasionFission;
+constexpr SetUp kYields = SetUp::kFissionModel;
+constexpr SetUp kRegions = SetUp::kFissileRegions;
+constexpr SetUp kFilter = SetUp::kFissionFilter;
 constexpr SetUp kPrefragment = SetUp::kPrefragmentRun;
 constexpr SetUp kCharge = SetUp::kChargeStates;
 constexpr SetUp kCross = SetUp::kCrossSections;
@@ -160,10 +175,8 @@ const char* const kFissileNuclei = "the fissile nuclei the abrasion-fission mode
 const char* const kMonteCarloAxes = "the axes of the Monte Carlo plots";
 const char* const kGates = "the gated counts of a Monte Carlo run";
 const char* const kProfiles = "the points on which the curved-wedge and custom-shape dialogs calculate a profile; a block keeps its profile's own points";
-const char* const kFissionPeak = "the fission fragments' rigidity peak the tuning takes: the fission set-ups, not swept";
 const char* const kPickupChannels = "the proton-pickup channel calculator (its table of initial nuclei for an evaporation run), not a rate";
 const char* const kOtherMechanisms = "which mechanisms the main window's calculation commands run beside the main one, each the rate of a nucleus under its mechanism as \"Reaction\" sweeps it; under a fission main mechanism also which fission models make nuclei off the chart producible";
-const char* const kFissionModel = "the fission-fragment rates: one model takes 5 s under the sanitizers";
 const char* const kFormationProbability = "the compound-formation probability (\"P_CN\" 1), which is 1 for the light system of the calculator set-up";
 const char* const kHighOrder = "the high-order optics: the default line has no high-order terms";
 const char* const kDetectorResolution = "the energy and time resolution of detectors: the figure swept is the positions";
@@ -174,15 +187,20 @@ const char* const kMonteCarloOutside = "the events the window draws outside the 
 const char* const kMonteCarloIsotopes = "which nuclei the Monte Carlo window follows";
 const char* const kProtectedChannels = "which decay-channel boxes the evaporation dialog lets the user change; the channel keys feed the runs";
 const char* const kAngularShape = "one choice only: the anisotropic shape cannot be chosen";
-const char* const kFissionSlits = "the angular cut of slits on fission fragments of the Coulomb-fission set-up; one model takes 5 s under the sanitizers";
 const char* const kExcitationBounds = "modes 1 and 2 take the prefragment-mass triples below a Z or A bound that no key or dialog sets (0): every prefragment takes the abraded-mass triples, as in mode 0";
 const char* const kFissionChannels = "stored in the fissile nucleus's channel record (positions and widths of the shell channels), which no yield, plot or calculator reads";
-const char* const kFissionExcitationQ = "the fragments' excitation from the Q value (\"FisTXEmethod\" 1) of the fission models; one model takes 5 s under the sanitizers";
 const char* const kFissionProperties = "the fission property plots (the cross-section share of the kinetic-energy plot)";
-const char* const kFissileRegions = "the abrasion-fission regions built from an abrasion-ablation run of the beam (the fission dialog's calculation), not a set-up whose regions are given";
 const char* const kInitialFissileNuclei = "the initial-fissile-nuclei calculator";
-const char* const kFissionFilter = "the secondary-reaction calculation (\"SecondaryReactions\" 1) under a main mechanism other than fragmentation";
 const char* const kChargeStateSkips = "a speed choice: the charge-state combinations it skips share the charge states of a known combination up to the stage where that one was lost, so they are lost too and the rates stay the same";
+// The Coulomb-fission model at the manual excitation and cross section: no integration of
+// the electromagnetic excitation, which takes a second under the sanitizers.
+const char* const kManualExcitation = "[CoulombFission] FisDeexcitFunctionPoints=2";
+const char* const kFissionSlits =
+    "cuts the reaction kinematics where slits cut the fragments' own angles at the target, which moves a rate only "
+    "through a later angular acceptance: the slits of the default line stand at foci (no position follows that "
+    "angle) and it has no angular acceptance";
+// Regions of the prefragments of 238U that lost neutrons only: an abrasion-ablation run of a few seconds.
+const char* const kPeripheralRegions = "[AbrasionFission] Zb_coef=1;[AbrasionFission] Nb_coef=0.9";
 const char* const kCharges = "[Display] ChargeState=1";
 // The global charge-state model evolved layer by layer from the electrons a fragment has when made.
 const char* const kHeavyGlobal = "[Display] ChargeState=1;[Mechanism] ChargeState=3;[Mechanism] EquilibriumMode=1;[Mechanism] MinZ_Global=10";
@@ -209,7 +227,7 @@ const Row kRows[] = {
     {"[Display] CheckCfgFiles", F, kFrag, nullptr, nullptr, "whether start-up checks the configuration files"},
     {"[Display] CheckOptFiles", F, kFrag, nullptr, nullptr, "whether start-up checks the options files"},
     {"[Display] BrhoMaxMean", R},
-    {"[Display] BrhoMaxMeanLeftRight", N, kFrag, nullptr, nullptr, kFissionPeak},
+    {"[Display] BrhoMaxMeanLeftRight", R, kCoulomb, "1", kManualExcitation},
     {"[Display] ShowTime", D, kFrag, nullptr, nullptr, "shows the calculation time"},
     {"[Display] AA_show", D, kFrag, nullptr, nullptr, "shows the abrasion-ablation run as it goes"},
     {"[Scheme] Work", D, kFrag, nullptr, nullptr, kSchemeDisplay},
@@ -273,14 +291,14 @@ const Row kRows[] = {
     {"[Evaporation] Energy_in_T", R, kPrefragment},
     {"[Evaporation] EvaporationVelocity", R, kPrefragment},
     {"[Evaporation] DeltaOddEven", R, kPrefragment},
-    {"[Evaporation] DeltaOddEvenFission", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Evaporation] DeltaOddEvenFission", R, kBarrier},
     {"[Evaporation] BreakupTemperature050", R, kPrefragment},
     {"[Evaporation] BreakupTemperature150", R, kPrefragment},
     {"[Evaporation] BreakupTemperature250", R, kPrefragment},
     {"[Evaporation] BreakupDiffuseness", R, kPrefragment},
-    {"[Evaporation] DissipationKramers", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Evaporation] DissipationStepFunction", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Evaporation] DissipationBeta", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Evaporation] DissipationKramers", R, kBarrier},
+    {"[Evaporation] DissipationStepFunction", R, kBarrier},
+    {"[Evaporation] DissipationBeta", R, kBarrier},
     {"[Evaporation] 1n", R, kPrefragment},
     {"[Evaporation] 2n", R, kPrefragment},
     {"[Evaporation] 1p", R, kPrefragment},
@@ -404,34 +422,34 @@ const Row kRows[] = {
     {"[Fusion] Diffuseness", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
     {"[Fission] FisAngDistShape", D, kFrag, nullptr, nullptr, kAngularShape},
     {"[Fission] FisMomCutForAngDist", N, kCoulomb, nullptr, nullptr, kFissionSlits},
-    {"[Fission] FisOddEvenCorrections", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] FisPostScissionEvaporation", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] N0", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] dU0", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] C0", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] FisOddEvenCorrections", R, kYields},
+    {"[Fission] FisPostScissionEvaporation", R, kYields},
+    {"[Fission] N0", R, kYields, "84"},
+    {"[Fission] dU0", R, kYields},
+    {"[Fission] C0", R, kYields},
     {"[Fission] cpol0", U, kCoulomb, nullptr, nullptr, kFissionChannels},
     {"[Fission] width0", U, kCoulomb, nullptr, nullptr, kFissionChannels},
-    {"[Fission] N1", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] dU1", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] C1", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[Fission] N1", R, kYields, "88"},
+    {"[Fission] dU1", R, kYields},
+    {"[Fission] C1", R, kYields},
     {"[Fission] cpol1", U, kCoulomb, nullptr, nullptr, kFissionChannels},
     {"[Fission] width1", U, kCoulomb, nullptr, nullptr, kFissionChannels},
-    {"[Fission] FisTXEmethod", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] Fis_f", N, kCoulomb, nullptr, nullptr, kFissionExcitationQ},
-    {"[Fission] FisEXsigma", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] FisBeta1", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] FisBeta2", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] FisBetaFit", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[Fission] FisTKE_d", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[CoulombFission] FisDeexcitFunctionPoints", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[CoulombFission] FisEXmanually", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[CoulombFission] FisCSmanually", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[AbrasionFission] Velocity", N, kAbrasion, nullptr, nullptr, kFissionModel},
-    {"[AbrasionFission] HML", N, kAbrasion, nullptr, nullptr, kFissionModel},
-    {"[AbrasionFission] Eboundary1", N, kAbrasion, nullptr, nullptr, kFissileRegions},
-    {"[AbrasionFission] Eboundary2", N, kAbrasion, nullptr, nullptr, kFissileRegions},
-    {"[AbrasionFission] Zb_coef", N, kAbrasion, nullptr, nullptr, kFissileRegions},
-    {"[AbrasionFission] Nb_coef", N, kAbrasion, nullptr, nullptr, kFissileRegions},
+    {"[Fission] FisTXEmethod", R, kYields},
+    {"[Fission] Fis_f", R, kYields, nullptr, "[Fission] FisTXEmethod=1"},
+    {"[Fission] FisEXsigma", R, kCoulomb, nullptr, kManualExcitation},
+    {"[Fission] FisBeta1", R, kYields, nullptr, "[Fission] FisBetaFit=0"},
+    {"[Fission] FisBeta2", R, kYields, nullptr, "[Fission] FisBetaFit=0"},
+    {"[Fission] FisBetaFit", R, kYields},
+    {"[Fission] FisTKE_d", R, kYields},
+    {"[CoulombFission] FisDeexcitFunctionPoints", R, kCoulomb, "0", kManualExcitation},
+    {"[CoulombFission] FisEXmanually", R, kCoulomb, nullptr, kManualExcitation},
+    {"[CoulombFission] FisCSmanually", R, kCoulomb, nullptr, kManualExcitation},
+    {"[AbrasionFission] Velocity", R, kAbrasion},
+    {"[AbrasionFission] HML", R, kAbrasion, "3"},
+    {"[AbrasionFission] Eboundary1", R, kRegions, nullptr, kPeripheralRegions},
+    {"[AbrasionFission] Eboundary2", R, kRegions, "90", kPeripheralRegions},
+    {"[AbrasionFission] Zb_coef", R, kRegions, "0.99", kPeripheralRegions},
+    {"[AbrasionFission] Nb_coef", R, kRegions, "0.85", kPeripheralRegions},
     {"[AbrasionFission] CSthreshold", T, kAbrasion, nullptr, nullptr, kInitialFissileNuclei},
     {"[CSfile] AppendOverwrite", F, kFrag, nullptr, nullptr, kUserCrossSectionFile},
     {"[CSfile] AttachedInside", F, kFrag, nullptr, nullptr, kUserCrossSectionFile},
@@ -441,27 +459,27 @@ const Row kRows[] = {
     {"[ChargeSuppression] FragmentTotal", R, kHeavy, "0.2", kCharges},
     {"[ChargeSuppression] BeamIndivid", R, kHeavyBeam, "0.2", kCharges},
     {"[ChargeSuppression] BeamTotal", R, kHeavyBeam, "0.2", kCharges},
-    {"[FisCS_suppression] Global", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FisCS_suppression] Global", R, kYields},
     {"[FisCS_suppression] TKE", T, kFrag, nullptr, nullptr, kFissionProperties},
     {"[FissionBarrier] Factor", R, kBarrier},
     {"[FissionBarrier] Mode", R, kBarrier, "2"},
-    {"[FissionBarrier] OddEven", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[FissionBarrier] Shell", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FissionBarrier] OddEven", R, kBarrier},
+    {"[FissionBarrier] Shell", R, kBarrier},
     {"[FissionBarrier] InOutMax", R, kBarrierTable, "1", "[FissionBarrier] Mode=4"},
     {"[FissionBarrier] ModeForUser", R, kBarrier, "2", "[FissionBarrier] Mode=3"},
-    {"[FissionBarrier] DeltaOddEven_N", N, kCoulomb, nullptr, nullptr, kFissionModel},
-    {"[FissionBarrier] DeltaOddEven_Z", N, kCoulomb, nullptr, nullptr, kFissionModel},
+    {"[FissionBarrier] DeltaOddEven_N", R, kBarrier},
+    {"[FissionBarrier] DeltaOddEven_Z", R, kBarrier},
     {"[SecReactions] NPsecondary_reactions", R, kSecondary, "32", kSecondaryOn},
     {"[SecReactions] SecondaryReactions", R, kSecondary},
     {"[SecReactions] CrossSectionSR", R, kSecondary, "1", kSecondaryOn},
-    {"[SecReactions] fiss_ellipse", N, kCoulomb, nullptr, nullptr, kFissionFilter},
-    {"[SecReactions] fiss_NdeltaTop", N, kCoulomb, nullptr, nullptr, kFissionFilter},
-    {"[SecReactions] fiss_ZdeltaTop", N, kCoulomb, nullptr, nullptr, kFissionFilter},
-    {"[SecReactions] fiss_NdeltaBot", N, kCoulomb, nullptr, nullptr, kFissionFilter},
-    {"[SecReactions] fiss_ZdeltaBot", N, kCoulomb, nullptr, nullptr, kFissionFilter},
-    {"[SecReactions] fiss_FilterUse0", N, kCoulomb, nullptr, nullptr, kFissionFilter},
-    {"[SecReactions] fiss_FilterUse1", N, kCoulomb, nullptr, nullptr, kFissionFilter},
-    {"[SecReactions] fiss_FilterUse2", N, kCoulomb, nullptr, nullptr, kFissionFilter},
+    {"[SecReactions] fiss_ellipse", R, kFilter, nullptr, "[SecReactions] fiss_FilterUse0=2"},
+    {"[SecReactions] fiss_NdeltaTop", R, kFilter},
+    {"[SecReactions] fiss_ZdeltaTop", R, kFilter},
+    {"[SecReactions] fiss_NdeltaBot", R, kFilter},
+    {"[SecReactions] fiss_ZdeltaBot", R, kFilter},
+    {"[SecReactions] fiss_FilterUse0", R, kFilter},
+    {"[SecReactions] fiss_FilterUse1", R, kFilter},
+    {"[SecReactions] fiss_FilterUse2", R, kFilter},
     {"[SecReactions] frag_ellipse", R, kSecondary, nullptr, kSecondaryFilter},
     {"[SecReactions] frag_NdeltaTop", R, kSecondary, nullptr, kSecondaryFilter},
     {"[SecReactions] frag_ZdeltaTop", R, kSecondary, nullptr, kSecondaryFilter},
@@ -766,6 +784,20 @@ std::vector<Celement> MakeUserFileSetUp() {
   return {sulphur};
 }
 
+// 238U at 1 GeV per nucleon on 100 mg/cm2 of lead, the line tuned for 132Sn, post-scission
+// evaporation off (one run per fragment; its row turns it on for a few fragments): the
+// nucleus whose rates the fission set-ups give, 132Sn.
+std::vector<Celement> MakeFissionSetUp(SetUp setUp) {
+  *gProjectile = Cproj(92, 146, 92, 1000.0, 1.0, kPnA);
+  gTargetBlock->Material() = Compound(82, 100, kMgPerCm2);
+  gTargetBlock->Material().SetComponentMass(0, 208);
+  gOptions->MainMechanism = setUp == SetUp::kAbrasionFission ? kAbrasionFissionMiddle : kCoulombFission;
+  gOptions->FisPostScissionEvaporation = 0;
+  SetNuclideState(Celement(50, 82), kStateBetaMinus);
+  gSettingNucleus->SetZNQ(50, 82, 50);
+  return {Celement(50, 82)};
+}
+
 // The nuclei whose rates a set-up gives, after making it.
 std::vector<Celement> MakeSetUp(SetUp setUp) {
   switch (setUp) {
@@ -790,6 +822,12 @@ std::vector<Celement> MakeSetUp(SetUp setUp) {
       // A user's table of 238U: inner barrier 6.3 MeV, outer 5.5 MeV.
       FissionBarrierSet(*FissionBarrierTableOfModel(4), 238, 92, 6.3, 5.5);
       return {};
+    case SetUp::kCoulombFission:
+    case SetUp::kAbrasionFission:
+    case SetUp::kFissionModel:
+    case SetUp::kFissileRegions:
+    case SetUp::kFissionFilter:
+      return MakeFissionSetUp(setUp);
     case SetUp::kFusionCalculator:
       *gProjectile = Cproj(20, 20, 20, 5.0, 1.0, kPnA);
       gTargetBlock->Material() = Compound(28, 1, kMgPerCm2);
@@ -823,9 +861,25 @@ std::vector<double> MonteCarloFigures(const Celement& nucleus) {
   return sums;
 }
 
+void FreeFissionModels() {
+  for (FissionModelCache* cache : {&gCoulombFissionCS, &gFusionFissionCS, &gAbrasionFissionCS[0],
+                                   &gAbrasionFissionCS[1], &gAbrasionFissionCS[2]})
+    *cache = FissionModelCache();
+}
+
+// The mechanisms under which a rate calculation registers the nuclei: every abrasion-fission
+// region under abrasion fission, else the main mechanism.
+std::vector<int> RegisteredMechanisms() {
+  const int main = gOptions->MainMechanism;
+  if (main < kAbrasionFissionLow || main > kAbrasionFissionHigh) return {main};
+  return {kAbrasionFissionLow, kAbrasionFissionMiddle, kAbrasionFissionHigh};
+}
+
 // The main field of the first dipole as the line is tuned for the setting nucleus, then the
 // rates and target cross sections of the nuclei, calculated afresh: of their fully stripped
-// entries, or of every entry (each combination of charge states).
+// entries, or of every entry (each combination of charge states). Under a fission mechanism
+// its fission models stay, made anew when their settings record no longer holds (Coulomb
+// fission's takes a second under the sanitizers); the other model caches are freed.
 std::vector<double> Rates(const std::vector<Celement>& nuclei, bool everyEntry = false) {
   TuneDipolesForSettingNucleus();
   std::vector<double> rates;
@@ -834,9 +888,7 @@ std::vector<double> Rates(const std::vector<Celement>& nuclei, bool everyEntry =
       rates.push_back(static_cast<BLOCK_Optic*>(b)->MainField());
       break;
     }
-  for (FissionModelCache* cache : {&gCoulombFissionCS, &gFusionFissionCS, &gAbrasionFissionCS[0],
-                                   &gAbrasionFissionCS[1], &gAbrasionFissionCS[2]})
-    *cache = FissionModelCache();
+  if (!FissionModelOfMechanism(gOptions->MainMechanism)) FreeFissionModels();
   FreeAbrasionAblationRuns();
   ClearResults();
   for (const Celement& nucleus : nuclei) {
@@ -849,12 +901,67 @@ std::vector<double> Rates(const std::vector<Celement>& nuclei, bool everyEntry =
           rates.insert(rates.end(), {gResults[i]->GetResult(kSlotIonProductionRate), 1.0 * gResults[i]->GetQ()});
       continue;
     }
-    const int index = FindResult(Creglage(nucleus.GetZ(), nucleus.GetN(), nucleus.GetZ()), kMatchNucleusMechanism,
-                                 gOptions->MainMechanism);
-    rates.push_back(index >= 0 ? gResults[index]->GetResult(kSlotIonProductionRate) : -1);
-    rates.push_back(index >= 0 ? gResults[index]->GetResult(kSlotTargetCrossSection) : -1);
+    for (const int mechanism : RegisteredMechanisms()) {
+      const int index =
+          FindResult(Creglage(nucleus.GetZ(), nucleus.GetN(), nucleus.GetZ()), kMatchNucleusMechanism, mechanism);
+      rates.push_back(index >= 0 ? gResults[index]->GetResult(kSlotIonProductionRate) : -1);
+      rates.push_back(index >= 0 ? gResults[index]->GetResult(kSlotTargetCrossSection) : -1);
+    }
   }
   return rates;
+}
+
+// The fission model of 238U at 14 MeV (1 b) called directly, its post-scission evaporation
+// (when on) run for the fragments of Z 46 only: the number of primary fragments, the primary
+// cross sections of fragments of both peaks and of the valley, the final ones of two
+// palladium isotopes and the excitations of two fragment pairs at scission.
+std::vector<double> FissionModelFigures() {
+  FissionCS model(Celement(92, 146), kCoulombFission, 14.0, 1000.0);
+  model.Compute(46, 46);
+  std::vector<double> figures = {static_cast<double>(model.FragmentCount())};
+  for (const Celement& fragment :
+       {Celement(50, 82), Celement(51, 82), Celement(40, 60), Celement(39, 60), Celement(46, 72)})
+    figures.push_back(model.FragmentCrossSection(fragment.GetZ(), fragment.GetN(), true));
+  for (const int N : {70, 72}) figures.push_back(model.FragmentCrossSection(46, N, false));
+  for (const Celement& fragment : {Celement(50, 82), Celement(46, 72)}) {
+    double E1 = 0, E2 = 0;
+    model.FragmentPairExcitation(fragment, E1, E2);
+    figures.insert(figures.end(), {E1, E2});
+  }
+  return figures;
+}
+
+// The three abrasion-fission regions the fission dialog's calculation builds from an
+// abrasion-ablation run of the beam: nucleus, cross section, excitation and its width.
+std::vector<double> FissileRegionFigures() {
+  gAfFissileRegion->BuildRegionsFromAbrasion(false);
+  std::vector<double> figures;
+  for (int region = 0; region < kAbrasionFissionRegionCount; ++region) {
+    const AF_FissileNucleus* nucleus = gAfFissileRegion->Computed(region);
+    if (!nucleus) {
+      figures.push_back(-1);
+      continue;
+    }
+    figures.insert(figures.end(), {static_cast<double>(nucleus->GetZ()), static_cast<double>(nucleus->GetN()),
+                                   nucleus->GetCrossSection(), nucleus->GetExcitationEnergy(),
+                                   nucleus->GetSecondEnergy()});
+  }
+  return figures;
+}
+
+// How many of the nuclei of Z 40 to 92 and N 60 to 146 the secondary-reaction calculation
+// follows from the beam 238U to the fragment 132Sn, at each of its three stages: the filter it
+// takes under the fission mechanism.
+std::vector<double> FissionFilterFigures() {
+  const SecondaryReactionFilter& filter = CurrentSecondaryReactionFilter();
+  std::vector<double> figures;
+  for (int stage = 0; stage < SecondaryReactionFilter::kStages; ++stage) {
+    int followed = 0;
+    for (int Z = 40; Z <= 92; ++Z)
+      for (int N = 60; N <= 146; ++N) followed += filter.Passes(Z, N, 92, 146, 50, 82, stage) ? 1 : 0;
+    figures.push_back(followed);
+  }
+  return figures;
 }
 
 // The secondary-reaction runs from the beam down to the nucleus (its optimum-target run, its
@@ -972,9 +1079,18 @@ std::vector<double> LayerFigures() {
   return {AngularStraggling(Celement(16, 26), 100.0, Compound(4, 1000, kMgPerCm2), 1000.0, -1)};
 }
 
-// The fission barriers of 238U and of 60Ni, which the barrier tables do not hold.
+// The fission barriers of 238U, of 60Ni and of 210Bi (odd-odd, by the closed shells), and the
+// fission width and branching of 238U at 30 and 80 MeV.
 std::vector<double> BarrierFigures() {
-  return {FissionBarrier(238, 92, 0, -1, -1, false), FissionBarrier(60, 28, 0, -1, -1, false)};
+  std::vector<double> figures = {FissionBarrier(238, 92, 0, -1, -1, false), FissionBarrier(60, 28, 0, -1, -1, false),
+                                 FissionBarrier(210, 83, 0, -1, -1, false)};
+  SCelement uranium(Celement(92, 146), 0);
+  for (const double excitation : {30.0, 80.0}) {
+    uranium.Widths(excitation, kWidthsFullGamma);
+    figures.push_back(static_cast<double>(uranium.Width(kChannelFission)));
+    figures.push_back(uranium.Branching(kChannelFission));
+  }
+  return figures;
 }
 
 std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
@@ -989,6 +1105,9 @@ std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
   if (setUp == SetUp::kPrefragmentRun) return PrefragmentRunFigures();
   if (setUp == SetUp::kChargeStates) return ChargeStateFigures();
   if (setUp == SetUp::kCrossSections) return CrossSectionFigures();
+  if (setUp == SetUp::kFissionModel) return FissionModelFigures();
+  if (setUp == SetUp::kFissileRegions) return FissileRegionFigures();
+  if (setUp == SetUp::kFissionFilter) return FissionFilterFigures();
   return Rates(nuclei);
 }
 
@@ -1017,7 +1136,8 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
   const auto Count = [&](const Row& row) {
     const bool rate = row.setUp != SetUp::kMonteCarlo && row.setUp != SetUp::kFusionCalculator &&
                       row.setUp != SetUp::kLayer && row.setUp != SetUp::kBarrier && row.setUp != SetUp::kBarrierTable &&
-                      row.setUp != SetUp::kPhysicalCalculator;
+                      row.setUp != SetUp::kPhysicalCalculator && row.setUp != SetUp::kFissileRegions &&
+                      row.setUp != SetUp::kFissionFilter;
     ++counts[{row.feeds, rate}];
   };
   for (const OptionKey& key : options) {
@@ -1056,9 +1176,10 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
     EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& key) { return Names(row.key, key); }))
         << row.key << ": no such key";
   std::printf("%zu options keys and %d document model keys. Feeding rates: %d swept (rates, prefragment runs, charge "
-              "states, cross sections, secondary-reaction runs), %d not swept. Other figures (Monte Carlo, fusion-residue "
-              "and physical calculators, layer straggling, fission barriers): %d swept, %d not swept. Tools' figures: %d. "
-              "Display choices: %d; file choices: %d; read by no figure: %d. Document keys setting an option: %d\n",
+              "states, cross sections, secondary-reaction runs, the fission model), %d not swept. Other figures (Monte "
+              "Carlo, fusion-residue and physical calculators, layer straggling, fission barriers and widths, "
+              "abrasion-fission regions, fission filter): %d swept, %d not swept. Tools' figures: %d. Display choices: "
+              "%d; file choices: %d; read by no figure: %d. Document keys setting an option: %d\n",
               options.size(), documentKeys, counts[{R, true}], counts[{N, true}], counts[{R, false}], counts[{N, false}],
               counts[{T, true}], counts[{D, true}], counts[{F, true}], counts[{U, true}], covered);
 }
@@ -1114,6 +1235,7 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
     EXPECT_TRUE(Moved(baselines[contextName], after))
         << "figures " << Text(baselines[contextName]) << "stay " << Text(after);
   }
+  FreeFissionModels();
 }
 
 std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
@@ -1124,6 +1246,11 @@ std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
                      : info.param.setUp == SetUp::kPrefragmentRun   ? "PrefragmentRun"
                      : info.param.setUp == SetUp::kChargeStates     ? "ChargeStates"
                      : info.param.setUp == SetUp::kCrossSections    ? "CrossSections"
+                     : info.param.setUp == SetUp::kCoulombFission   ? "CoulombFission"
+                     : info.param.setUp == SetUp::kAbrasionFission  ? "AbrasionFission"
+                     : info.param.setUp == SetUp::kFissionModel     ? "FissionModel"
+                     : info.param.setUp == SetUp::kFissileRegions   ? "FissileRegions"
+                     : info.param.setUp == SetUp::kFissionFilter    ? "FissionFilter"
                      : info.param.setUp == SetUp::kHeavyCharges     ? "HeavyCharges"
                      : info.param.setUp == SetUp::kHeavyBeam        ? "HeavyBeam"
                      : info.param.setUp == SetUp::kSecondaryReactions ? "SecondaryReactions"
@@ -1144,7 +1271,10 @@ INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                                            Shard{SetUp::kCrossSections, 0, 1}, Shard{SetUp::kHeavyCharges, 0, 1}, Shard{SetUp::kHeavyBeam, 0, 1},
                                            Shard{SetUp::kSecondaryReactions, 0, 1}, Shard{SetUp::kUserFiles, 0, 1},
                                            Shard{SetUp::kBarrierTable, 0, 1}, Shard{SetUp::kFastRun, 0, 1},
-                                           Shard{SetUp::kPhysicalCalculator, 0, 1}),
+                                           Shard{SetUp::kPhysicalCalculator, 0, 1},
+                                           Shard{SetUp::kCoulombFission, 0, 1}, Shard{SetUp::kAbrasionFission, 0, 1},
+                                           Shard{SetUp::kFissionModel, 0, 1}, Shard{SetUp::kFissileRegions, 0, 1},
+                                           Shard{SetUp::kFissionFilter, 0, 1}),
                          ShardName);
 
 }  // namespace
