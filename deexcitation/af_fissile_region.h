@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/nucleus.h"
 
@@ -48,6 +49,15 @@ class AF_FissileNucleus : public Celement {
   double excitation_ = 0;
   double secondEnergy_ = 0;
   std::uint8_t isDefault_ = 0;
+};
+
+// A nucleus of an abrasion-ablation run of the beam that fissions: its fission cross section
+// (mb) and the mean and width of its fissioning excitation (MeV).
+struct FissioningNucleus {
+  int Z, N;
+  double crossSection;
+  double mean;
+  double width;
 };
 
 // The beam a region set was made for: nucleus, energy (MeV/u) and the Z of the
@@ -109,6 +119,13 @@ class AF_FissileRegion {
   // The abrasion step: one abrasion-ablation run whose prefragments are
   // gathered into the three regions (computed[0..2], work[0..2]); returns 1.
   int BuildRegionsFromAbrasion(bool parentWindow);
+  // Its run: the nuclei that fission in an abrasion-ablation run of the beam
+  // down to Z_stop ("Zb_coef"); none without a beam.
+  static std::vector<FissioningNucleus> FissioningNuclei(bool parentWindow);
+  // Its gathering: the nuclei from Z_stop and N_stop ("Zb_coef", "Nb_coef")
+  // up into the regions their mean excitation falls in ("Eboundary1",
+  // "Eboundary2"); nothing without a beam.
+  void GatherRegions(const std::vector<FissioningNucleus>& nuclei);
 
   AF_FissileNucleus& Nucleus(int region) { return *nuclei_[region]; }
   const AF_FissileNucleus* Computed(int i) const { return computed_[i].get(); }

@@ -30,15 +30,6 @@ constexpr ChannelSwitches kEntranceChannels = {1, 0, 1, 0, 1, 0, 0, 0, 1, 1, 0};
 
 double BarrierOf(const Celement& nucleus) { return FissionBarrier(nucleus.GetA(), nucleus.GetZ(), 0, -1, -1, false); }
 
-// A run nucleus that fissions: its fission cross section and the mean and
-// width of its fissioning excitation.
-struct Prefragment {
-  int Z, N;
-  double crossSection;
-  double mean;
-  double width;
-};
-
 }  // namespace
 
 void FusionFissionProbability(bool parentWindow, int runOption, int row, distribution2* D) {
@@ -70,25 +61,33 @@ void FusionFissionProbability(bool parentWindow, int runOption, int row, distrib
 }
 
 int AF_FissileRegion::BuildRegionsFromAbrasion(bool parentWindow) {
-  if (gProjectile == nullptr) return 1;
+  GatherRegions(FissioningNuclei(parentWindow));
+  return 1;
+}
+
+std::vector<FissioningNucleus> AF_FissileRegion::FissioningNuclei(bool parentWindow) {
+  std::vector<FissioningNucleus> nuclei;
+  if (gProjectile == nullptr) return nuclei;
   const EvaporationSettingsOverride restore;
   UseFissionRunSettings(32, 0, kEntranceChannels);
+  const Celement beam(gProjectile->GetZ(), gProjectile->GetN());
+  const int leastZ = StopNumber(beam.GetZ(), gOptions->AbrasionFissionZbCoef);
+  ManagementAbrationAblation run(parentWindow, beam, 0, kRunAbrasionAblation, false, std::max(4, leastZ),
+                                 EvaporationFiles{}, 0, 0, kFusionCompoundCS, kShapeGaussian, nullptr, 0);
+  for (AbraAbla* a = run.First(); a != nullptr; a = run.Next()) {
+    const double cs = a->toDaughter[kChannelFission];
+    if (cs > kLeastPrefragmentCS)
+      nuclei.push_back({a->GetZ(), a->GetN(), cs, a->fissionMean, std::max(1.0, a->fissionSigma)});
+  }
+  return nuclei;
+}
+
+void AF_FissileRegion::GatherRegions(const std::vector<FissioningNucleus>& nuclei) {
+  if (gProjectile == nullptr) return;
   const Celement beam(gProjectile->GetZ(), gProjectile->GetN());
   const double E0 = BarrierOf(beam) + 1.0;
   const int leastZ = StopNumber(beam.GetZ(), gOptions->AbrasionFissionZbCoef);
   const int leastN = StopNumber(beam.GetN(), gOptions->AbrasionFissionNbCoef);
-
-  std::vector<Prefragment> prefragments;
-  {
-    ManagementAbrationAblation run(parentWindow, beam, 0, kRunAbrasionAblation, false, std::max(4, leastZ),
-                                   EvaporationFiles{}, 0, 0, kFusionCompoundCS, kShapeGaussian, nullptr, 0);
-    for (AbraAbla* a = run.First(); a != nullptr; a = run.Next()) {
-      const double cs = a->toDaughter[kChannelFission];
-      if (cs > kLeastPrefragmentCS && a->GetN() >= leastN && a->GetZ() >= leastZ)
-        prefragments.push_back({a->GetZ(), a->GetN(), cs, a->fissionMean, std::max(1.0, a->fissionSigma)});
-    }
-  }
-
   const double q = std::pow(kRegionTop / E0, 1.0 / kRegionIntervals);
   struct Sums {
     double cs = 0, ncs = 0, zcs = 0;
@@ -103,7 +102,8 @@ int AF_FissileRegion::BuildRegionsFromAbrasion(bool parentWindow) {
     work_[r] = std::move(d);
   }
   const auto& boundary = gOptions->AbrasionFissionEboundary;
-  for (const Prefragment& p : prefragments) {
+  for (const FissioningNucleus& p : nuclei) {
+    if (p.N < leastN || p.Z < leastZ) continue;
     const int r = p.mean < boundary[0] ? 0 : p.mean < boundary[1] ? 1 : 2;
     sums[r].cs += p.crossSection;
     sums[r].ncs += p.N * p.crossSection;
@@ -124,7 +124,6 @@ int AF_FissileRegion::BuildRegionsFromAbrasion(bool parentWindow) {
     const double width = std::max(0.0, d.ComputeMeanAndSigma());
     computed_[r] = std::make_unique<AF_FissileNucleus>(Z, N, sums[r].cs, excitation, width);
   }
-  return 1;
 }
 
 }  // namespace zefa

@@ -932,9 +932,15 @@ std::vector<double> FissionModelFigures() {
 }
 
 // The three abrasion-fission regions the fission dialog's calculation builds from an
-// abrasion-ablation run of the beam: nucleus, cross section, excitation and its width.
+// abrasion-ablation run of the beam: nucleus, cross section, excitation and its width. Of the
+// keys swept here the run reads the stop charge alone (the others act in the gathering): it is
+// made once for each.
 std::vector<double> FissileRegionFigures() {
-  gAfFissileRegion->BuildRegionsFromAbrasion(false);
+  static std::map<double, std::vector<FissioningNucleus>> runs;  // by "Zb_coef"
+  auto run = runs.find(gOptions->AbrasionFissionZbCoef);
+  if (run == runs.end())
+    run = runs.emplace(gOptions->AbrasionFissionZbCoef, AF_FissileRegion::FissioningNuclei(false)).first;
+  gAfFissileRegion->GatherRegions(run->second);
   std::vector<double> figures;
   for (int region = 0; region < kAbrasionFissionRegionCount; ++region) {
     const AF_FissileNucleus* nucleus = gAfFissileRegion->Computed(region);
