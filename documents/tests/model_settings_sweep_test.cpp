@@ -32,6 +32,7 @@
 #include "deexcitation/evaporation_run.h"
 #include "deexcitation/fission_fragment_yields.h"
 #include "deexcitation/fission_barrier.h"
+#include "deexcitation/fission_barrier_table.h"
 #include "documents/main_key_table.h"
 #include "documents/options_file.h"
 #include "engine/block_result_slots.h"
@@ -47,6 +48,8 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "foundation/random.h"
+#include "foundation/scoped_value.h"
+#include "foundation/user_cross_sections.h"
 #include "matter/angular_straggling.h"
 #include "matter/charge_state_distribution.h"
 #include "montecarlo/mc_trans_plot.h"
@@ -58,14 +61,10 @@
 #include "reactions/fusion_compound.h"
 #include "reactions/production_cross_section.h"
 #include "reactions/secondary_reactions.h"
-#include "deexcitation/fission_barrier_table.h"
-#include "foundation/mass_model.h"
-#include "foundation/scoped_value.h"
-#include "foundation/user_cross_sections.h"
 #include "reactions/secondary_transmissions.h"
-#include "settings/secondary_reaction_switch.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "settings/secondary_reaction_switch.h"
 #include "testing/test_paths.h"
 #include "tools/calculators/fusion_residue_calculator.h"
 #include "tools/calculators/physical_calculator.h"
@@ -77,8 +76,9 @@ using testing::DefaultExperiment;
 
 // The set-ups whose figures the keys feed: the rates of the fragmentation set-up, the Monte
 // Carlo of that set-up, two prefragments of the abrasion-ablation run, the charge states of
-// two ions, the cross sections and velocities of fragments away from the setting one, the fusion-residue calculator, the angular straggling of one layer, the fission
-// barriers of two nuclei, the rates of a heavy beam and its fragment that keep electrons, the
+// two ions, the cross sections and velocities of fragments away from the setting one, the
+// fusion-residue calculator, the angular straggling of one layer, the fission barriers of two
+// nuclei, the rates of a heavy beam and its fragment that keep electrons, the
 // secondary-reaction runs of the fragmentation set-up, its rates with a user's mass and cross
 // section, a user's barrier table, the abrasion-ablation run of the beam down to Z 19, the
 // charge states of the physical calculator; the barrier of a third nucleus and the fission
@@ -773,9 +773,9 @@ std::vector<Celement> MakeHeavyChargeSetUp(bool beam) {
   return nuclei;
 }
 
-// The fragmentation set-up with a user's mass excess of 42S 1 MeV above the database's (the
-// test's database masses are the formula's, having no nuclide database) and a user's cross
-// section of 42S, 2 mb. The nucleus: 42S.
+// The fragmentation set-up with a user's mass excess of 42S 1 MeV above the database's
+// (without a nuclide database the test's database masses are the formula's) and a user's
+// cross section of 42S, 2 mb. The nucleus: 42S.
 std::vector<Celement> MakeUserFileSetUp() {
   const Celement sulphur(16, 26);
   gMassModel->SetUserEntry(sulphur.GetA(), sulphur.GetZ(), sulphur.GetMassExcess() + 1, 0.01, 0, false);
@@ -982,7 +982,8 @@ std::vector<double> SecondaryReactionFigures(const std::vector<Celement>& nuclei
     Base_SR& store = kind == kRangeRun ? *gSecondaryReactions1 : *gSecondaryReactions0;
     store.Reset();
     int count = 0;
-    figures.push_back(ComputeSecondaryReactions(&store, nullptr, gTargetBlock->Material(), kind, count, nullptr, nullptr));
+    figures.push_back(
+        ComputeSecondaryReactions(&store, nullptr, gTargetBlock->Material(), kind, count, nullptr, nullptr));
     figures.push_back(count);
     for (const std::unique_ptr<distribution>& amounts : gSecondaryTransmissions[0])
       figures.push_back(amounts->GetValue(amounts->GetN()));
@@ -993,7 +994,8 @@ std::vector<double> SecondaryReactionFigures(const std::vector<Celement>& nuclei
 }
 
 // The abrasion-ablation cross sections of 46Ca, 44Ca, 45K and 43K as a run of the beam down
-// to Z 19 gives them (the whole run goes down to the light fragments), made afresh.
+// to Z 19 gives them, made afresh (the run a rate starts goes down to the light fragments,
+// about 12 s under the sanitizers).
 std::vector<double> FastRunFigures() {
   const ScopedValue mode(gAbrasionAblationRangeMode, 3);  // no question: the run starts at once
   const ScopedValue lastZ(gAbrasionAblationLastZ, 19);
@@ -1141,9 +1143,9 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
   std::map<std::pair<Feeds, bool>, int> counts;  // by what a key feeds and whether that is a rate
   const auto Count = [&](const Row& row) {
     const bool rate = row.setUp != SetUp::kMonteCarlo && row.setUp != SetUp::kFusionCalculator &&
-                      row.setUp != SetUp::kLayer && row.setUp != SetUp::kBarrier && row.setUp != SetUp::kBarrierTable &&
-                      row.setUp != SetUp::kPhysicalCalculator && row.setUp != SetUp::kFissileRegions &&
-                      row.setUp != SetUp::kFissionFilter;
+                      row.setUp != SetUp::kLayer && row.setUp != SetUp::kBarrier &&
+                      row.setUp != SetUp::kBarrierTable && row.setUp != SetUp::kPhysicalCalculator &&
+                      row.setUp != SetUp::kFissileRegions && row.setUp != SetUp::kFissionFilter;
     ++counts[{row.feeds, rate}];
   };
   for (const OptionKey& key : options) {
@@ -1274,10 +1276,10 @@ INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                                            Shard{SetUp::kFusionCalculator, 0, 1}, Shard{SetUp::kLayer, 0, 1},
                                            Shard{SetUp::kBarrier, 0, 1}, Shard{SetUp::kPrefragmentRun, 0, 2},
                                            Shard{SetUp::kPrefragmentRun, 1, 2}, Shard{SetUp::kChargeStates, 0, 1},
-                                           Shard{SetUp::kCrossSections, 0, 1}, Shard{SetUp::kHeavyCharges, 0, 1}, Shard{SetUp::kHeavyBeam, 0, 1},
-                                           Shard{SetUp::kSecondaryReactions, 0, 1}, Shard{SetUp::kUserFiles, 0, 1},
-                                           Shard{SetUp::kBarrierTable, 0, 1}, Shard{SetUp::kFastRun, 0, 1},
-                                           Shard{SetUp::kPhysicalCalculator, 0, 1},
+                                           Shard{SetUp::kCrossSections, 0, 1}, Shard{SetUp::kHeavyCharges, 0, 1},
+                                           Shard{SetUp::kHeavyBeam, 0, 1}, Shard{SetUp::kSecondaryReactions, 0, 1},
+                                           Shard{SetUp::kUserFiles, 0, 1}, Shard{SetUp::kBarrierTable, 0, 1},
+                                           Shard{SetUp::kFastRun, 0, 1}, Shard{SetUp::kPhysicalCalculator, 0, 1},
                                            Shard{SetUp::kCoulombFission, 0, 1}, Shard{SetUp::kAbrasionFission, 0, 1},
                                            Shard{SetUp::kFissionModel, 0, 1}, Shard{SetUp::kFissileRegions, 0, 1},
                                            Shard{SetUp::kFissionFilter, 0, 1}),
