@@ -25,6 +25,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
+#include "beamline/matrix.h"
 #include "beamline/optical_block.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/af_fissile_region.h"
@@ -82,10 +83,11 @@ using testing::DefaultExperiment;
 // secondary-reaction runs of the fragmentation set-up, its rates with a user's mass and cross
 // section, a user's barrier table, the abrasion-ablation run of the beam down to Z 19, the
 // charge states of the physical calculator; the barrier of a third nucleus and the fission
-// width of 238U; the rate of a fission fragment of 238U under Coulomb fission and under
-// abrasion fission, the fission model of 238U called directly, the abrasion-fission regions
-// the fission dialog's calculation builds, and the nuclei the fission filter lets the
-// secondary-reaction calculation follow.
+// width of 238U; the rate of a fission fragment of 238U under Coulomb fission (and through a
+// line whose slits and angular acceptance cut its kinematics) and under abrasion fission, the
+// fission model of 238U called directly, the abrasion-fission regions the fission dialog's
+// calculation builds, and the nuclei the fission filter lets the secondary-reaction
+// calculation follow.
 enum class SetUp {
   kFragmentation,
   kCoulombFission,
@@ -93,6 +95,7 @@ enum class SetUp {
   kFissionModel,
   kFissileRegions,
   kFissionFilter,
+  kFissionSlits,
   kPrefragmentRun,
   kChargeStates,
   kCrossSections,
@@ -137,6 +140,7 @@ constexpr SetUp kAbrasion = SetUp::kAbrasionFission;
 constexpr SetUp kYields = SetUp::kFissionModel;
 constexpr SetUp kRegions = SetUp::kFissileRegions;
 constexpr SetUp kFilter = SetUp::kFissionFilter;
+constexpr SetUp kSlits = SetUp::kFissionSlits;
 constexpr SetUp kPrefragment = SetUp::kPrefragmentRun;
 constexpr SetUp kCharge = SetUp::kChargeStates;
 constexpr SetUp kCross = SetUp::kCrossSections;
@@ -195,10 +199,6 @@ const char* const kChargeStateSkips = "a speed choice: the charge-state combinat
 // The Coulomb-fission model at the manual excitation and cross section: no integration of
 // the electromagnetic excitation, which takes a second under the sanitizers.
 const char* const kManualExcitation = "[CoulombFission] FisDeexcitFunctionPoints=2";
-const char* const kFissionSlits =
-    "cuts the reaction kinematics where slits cut the fragments' own angles at the target, which moves a rate only "
-    "through a later angular acceptance: the slits of the default line stand at foci (no position follows that "
-    "angle) and it has no angular acceptance";
 // Regions of the prefragments of 238U that lost neutrons only: an abrasion-ablation run of a few seconds.
 const char* const kPeripheralRegions = "[AbrasionFission] Zb_coef=1;[AbrasionFission] Nb_coef=0.9";
 const char* const kCharges = "[Display] ChargeState=1";
@@ -421,7 +421,7 @@ const Row kRows[] = {
     {"[Fusion] WS_a", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
     {"[Fusion] Diffuseness", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
     {"[Fission] FisAngDistShape", D, kFrag, nullptr, nullptr, kAngularShape},
-    {"[Fission] FisMomCutForAngDist", N, kCoulomb, nullptr, nullptr, kFissionSlits},
+    {"[Fission] FisMomCutForAngDist", R, kSlits, "0", kManualExcitation},
     {"[Fission] FisOddEvenCorrections", R, kYields},
     {"[Fission] FisPostScissionEvaporation", R, kYields},
     {"[Fission] N0", R, kYields, "84"},
@@ -784,6 +784,24 @@ std::vector<Celement> MakeUserFileSetUp() {
   return {sulphur};
 }
 
+// The line tuned, then the vertical position at the first dipole made to follow the angle at
+// the target (1 mm/mrad), so that its slits cut the fragments' own angles, and an angular
+// acceptance of 10 mrad in X put at the second dipole, which cuts the reaction kinematics
+// those slits leave. (Tuned under that acceptance, 7.8 mrad at the target, the line loses the
+// setting fragment: the acceptance's window is folded with an empty distribution.)
+void MakeSlitsCutKinematics() {
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  for (BLOCK* b = gFirstBlock; b; b = b->Next()) {
+    if (b->GetLabel() == "Dipole 1") static_cast<BLOCK_Optic*>(b)->OwnMatrix()(kY, kB) = 1.0;
+    if (b->IsOptical()) static_cast<BLOCK_Optic*>(b)->UpdateCumulativeMatrix();
+    if (b->GetLabel() == "Dipole 2") {
+      b->Plane(0).acceptanceInUse = true;
+      b->Plane(0).angularAcceptance = 10;
+      b->Plane(0).ResetDistributions();
+    }
+  }
+}
+
 // 238U at 1 GeV per nucleon on 100 mg/cm2 of lead, the line tuned for 132Sn, post-scission
 // evaporation off (one run per fragment; its row turns it on for a few fragments): the
 // nucleus whose rates the fission set-ups give, 132Sn.
@@ -795,6 +813,7 @@ std::vector<Celement> MakeFissionSetUp(SetUp setUp) {
   gOptions->FisPostScissionEvaporation = 0;
   SetNuclideState(Celement(50, 82), kStateBetaMinus);
   gSettingNucleus->SetZNQ(50, 82, 50);
+  if (setUp == SetUp::kFissionSlits) MakeSlitsCutKinematics();
   return {Celement(50, 82)};
 }
 
@@ -827,6 +846,7 @@ std::vector<Celement> MakeSetUp(SetUp setUp) {
     case SetUp::kFissionModel:
     case SetUp::kFissileRegions:
     case SetUp::kFissionFilter:
+    case SetUp::kFissionSlits:
       return MakeFissionSetUp(setUp);
     case SetUp::kFusionCalculator:
       *gProjectile = Cproj(20, 20, 20, 5.0, 1.0, kPnA);
@@ -875,19 +895,13 @@ std::vector<int> RegisteredMechanisms() {
   return {kAbrasionFissionLow, kAbrasionFissionMiddle, kAbrasionFissionHigh};
 }
 
-// The main field of the first dipole as the line is tuned for the setting nucleus, then the
-// rates and target cross sections of the nuclei, calculated afresh: of their fully stripped
-// entries, or of every entry (each combination of charge states). Under a fission mechanism
-// its fission models stay, made anew when their settings record no longer holds (Coulomb
-// fission's takes a second under the sanitizers); the other model caches are freed.
-std::vector<double> Rates(const std::vector<Celement>& nuclei, bool everyEntry = false) {
-  TuneDipolesForSettingNucleus();
+// The rates and target cross sections of the nuclei through the line as it is tuned, calculated
+// afresh: of their fully stripped entries, or of every entry (each combination of charge
+// states). Under a fission mechanism its fission models stay, made anew when their settings
+// record no longer holds (Coulomb fission's takes a second under the sanitizers); the other
+// model caches are freed.
+std::vector<double> RatesAsTuned(const std::vector<Celement>& nuclei, bool everyEntry = false) {
   std::vector<double> rates;
-  for (BLOCK* b = gFirstBlock; b; b = b->Next())
-    if (b->GetKind() == kDipoleBlock) {
-      rates.push_back(static_cast<BLOCK_Optic*>(b)->MainField());
-      break;
-    }
   if (!FissionModelOfMechanism(gOptions->MainMechanism)) FreeFissionModels();
   FreeAbrasionAblationRuns();
   ClearResults();
@@ -908,6 +922,21 @@ std::vector<double> Rates(const std::vector<Celement>& nuclei, bool everyEntry =
       rates.push_back(index >= 0 ? gResults[index]->GetResult(kSlotTargetCrossSection) : -1);
     }
   }
+  return rates;
+}
+
+// The main field of the first dipole as the line is tuned for the setting nucleus, then the
+// rates through the line so tuned.
+std::vector<double> Rates(const std::vector<Celement>& nuclei, bool everyEntry = false) {
+  TuneDipolesForSettingNucleus();
+  std::vector<double> rates;
+  for (BLOCK* b = gFirstBlock; b; b = b->Next())
+    if (b->GetKind() == kDipoleBlock) {
+      rates.push_back(static_cast<BLOCK_Optic*>(b)->MainField());
+      break;
+    }
+  const std::vector<double> registered = RatesAsTuned(nuclei, everyEntry);
+  rates.insert(rates.end(), registered.begin(), registered.end());
   return rates;
 }
 
@@ -1116,6 +1145,7 @@ std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
   if (setUp == SetUp::kFissionModel) return FissionModelFigures();
   if (setUp == SetUp::kFissileRegions) return FissileRegionFigures();
   if (setUp == SetUp::kFissionFilter) return FissionFilterFigures();
+  if (setUp == SetUp::kFissionSlits) return RatesAsTuned(nuclei);
   return Rates(nuclei);
 }
 
@@ -1259,6 +1289,7 @@ std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
                      : info.param.setUp == SetUp::kFissionModel     ? "FissionModel"
                      : info.param.setUp == SetUp::kFissileRegions   ? "FissileRegions"
                      : info.param.setUp == SetUp::kFissionFilter    ? "FissionFilter"
+                     : info.param.setUp == SetUp::kFissionSlits     ? "FissionSlits"
                      : info.param.setUp == SetUp::kHeavyCharges     ? "HeavyCharges"
                      : info.param.setUp == SetUp::kHeavyBeam        ? "HeavyBeam"
                      : info.param.setUp == SetUp::kSecondaryReactions ? "SecondaryReactions"
@@ -1282,7 +1313,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                                            Shard{SetUp::kFastRun, 0, 1}, Shard{SetUp::kPhysicalCalculator, 0, 1},
                                            Shard{SetUp::kCoulombFission, 0, 1}, Shard{SetUp::kAbrasionFission, 0, 1},
                                            Shard{SetUp::kFissionModel, 0, 1}, Shard{SetUp::kFissileRegions, 0, 1},
-                                           Shard{SetUp::kFissionFilter, 0, 1}),
+                                           Shard{SetUp::kFissionFilter, 0, 1}, Shard{SetUp::kFissionSlits, 0, 1}),
                          ShardName);
 
 }  // namespace
