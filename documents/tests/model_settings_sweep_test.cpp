@@ -195,7 +195,7 @@ const char* const kExcitationBounds = "modes 1 and 2 take the prefragment-mass t
 const char* const kFissionChannels = "stored in the fissile nucleus's channel record (positions and widths of the shell channels), which no yield, plot or calculator reads";
 const char* const kFissionProperties = "the fission property plots (the cross-section share of the kinetic-energy plot)";
 const char* const kInitialFissileNuclei = "the initial-fissile-nuclei calculator";
-const char* const kChargeStateSkips = "a speed choice: the charge-state combinations it skips share the charge states of a known combination up to the stage where that one was lost, so they are lost too and the rates stay the same";
+const char* const kChargeStateSkips = "a speed choice: the combinations it skips (\"removed\" in the charge-state statistics) share the charge states of a lost one up to the stage after its loss, so they are lost too and the rates stay the same; the heavy set-up loses no combination early enough to skip others";
 // The Coulomb-fission model at the manual excitation and cross section: no integration of
 // the electromagnetic excitation, which takes a second under the sanitizers.
 const char* const kManualExcitation = "[CoulombFission] FisDeexcitFunctionPoints=2";
