@@ -66,8 +66,6 @@ bool HasSlits(int kind) {
   }
 }
 
-bool HasOptics(int kind) { return HasSlits(kind) || kind == kRotateBlock || kind == kGasFSBlock; }
-
 // The General keys in table order; a block whose kind has no such field gets none.
 std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& announcedLines) {
   std::vector<ConfigKey> keys;
@@ -536,8 +534,8 @@ KeyTable BuildBlockKeyTable(BLOCK* block, const BLOCK* first, bool writing) {
   if (block->IsMatter() || kind == kGasFSBlock) AddCompound(t, block);
   if (HasSlits(kind)) AddSlits(t, block);
   auto* optic = dynamic_cast<BLOCK_Optic*>(block);
-  if (optic && HasOptics(kind)) AddOptics(t, optic, writing, announcedLines);
-  if (optic && HasOptics(kind) && kind != kRotateBlock) AddAngularAcceptance(t, optic);
+  if (optic && HoldsMatrices(kind)) AddOptics(t, optic, writing, announcedLines);
+  if (optic && HoldsMatrices(kind) && kind != kRotateBlock) AddAngularAcceptance(t, optic);
   if (kind == kMaterialBlock || kind == kFaradayCupBlock) AddCalibrations(t, static_cast<BLOCK_M*>(block));
   if (kind == kDipoleBlock || kind == kCompDipBlock) AddDipole(t, static_cast<BLOCK_D*>(block));
   if (kind == kCompDipBlock) AddCompensatingDipole(t, static_cast<BLOCK_D6*>(block));
@@ -561,5 +559,7 @@ KeyTable BuildBlockKeyTable(BLOCK* block, const BLOCK* first, bool writing) {
   if (kind == kFitBlock) AddFit(t, static_cast<BLOCK_Fit*>(block));
   return table;
 }
+
+bool HoldsMatrices(int kind) { return HasSlits(kind) || kind == kRotateBlock || kind == kGasFSBlock; }
 
 }  // namespace zefa

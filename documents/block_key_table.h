@@ -25,4 +25,7 @@ std::string BlockSectionPrefix(const BLOCK* block, const BLOCK* first);
 // the key "ThirdOrder" gave.
 KeyTable BuildBlockKeyTable(BLOCK* block, const BLOCK* first, bool writing);
 
+// Whether the part of a block of the kind holds its transfer matrices (the optics sections).
+bool HoldsMatrices(int kind);
+
 }  // namespace zefa

@@ -439,6 +439,8 @@ bool MatricesBuiltOnOpen(const BLOCK& block) {
   return block.GetKind() == kElecDipBlock || block.GetKind() == kRFbuncherBlock;
 }
 
+bool DocumentKeepsMatrices(const BLOCK& block) { return HoldsMatrices(block.GetKind()) && !MatricesBuiltOnOpen(block); }
+
 DocumentReadResult ReadExperimentText(std::string text, bool configOnly) {
   const DocumentText document(std::move(text));
   if (const std::optional<std::string> error = document.Check()) return {-1, *error};

@@ -53,10 +53,9 @@ bool ReadOnlyBlock(const BLOCK_Optic& block) {
     case kRFseparBlock:
       return block.GetSEMethod() == kElementMethod;
     case kRotateBlock:
-    case kShiftBlock:
       return true;
     default:
-      return MatricesBuiltOnOpen(block);
+      return !DocumentKeepsMatrices(block);
   }
 }
 
@@ -71,7 +70,7 @@ TBlockOpticMatrixDlg::TBlockOpticMatrixDlg(QWidget* parent, BLOCK_Optic& block, 
       savedMapFile_(block.MatrixFileName()),
       savedSecondOrder_(block.HasSecondOrder()),
       savedThirdOrder_(block.HasThirdOrder()),
-      builtFromSettings_(MatricesBuiltOnOpen(block)),
+      kept_(DocumentKeepsMatrices(block)),
       secondOrder_(block.HasSecondOrder()),
       timer_(new QTimer(this)) {
   if (savedThirdOrder_) savedTerms_ = block.HighOrderTerms();
@@ -112,16 +111,18 @@ void TBlockOpticMatrixDlg::SetupWindow() {
   FillGrid(1);
   SetChecked(kLocalRadio);
   SetChecked(secondOrder_ ? kSecondOrderRadio : kNoSecondOrderRadio);
-  SetText(kKindText, std::string(block_.LongName()) + (builtFromSettings_ ? ": built from its settings, read only" : ""));
+  const char* why =
+      MatricesBuiltOnOpen(block_) ? ": built from its settings, read only" : ": not kept in the document, read only";
+  SetText(kKindText, std::string(block_.LongName()) + (kept_ ? "" : why));
   ShowControl(kSecondOrderButton, false);
   ShowControl(kImportButton, false);
   ShowSecondOrderButtons();
   readOnly_ = readOnly_ || ReadOnlyBlock(block_);
-  for (int id : {kNoSecondOrderRadio, kSecondOrderRadio}) EnableControl(id, !builtFromSettings_);
+  for (int id : {kNoSecondOrderRadio, kSecondOrderRadio}) EnableControl(id, kept_);
   SetReady(true);
   Reconcile();
   for (int grid = 0; grid < 2; ++grid) ShowCells(grid);
-  ShowControl(kImportLinkButton, side_ == 0 && !builtFromSettings_);
+  ShowControl(kImportLinkButton, side_ == 0 && kept_);
   ShowLink();
   timer_->start(kTickMs);
 }
@@ -150,7 +151,7 @@ void TBlockOpticMatrixDlg::Reconcile() {
   const MATRIX previous = PreviousInUnit();
   if (side_ == 0) {
     matrices_[1] = MATRIX::Multiply(matrices_[0], previous);
-    if (secondOrder_ && !builtFromSettings_) {
+    if (secondOrder_ && kept_) {
       block_.OwnMatrix() = matrices_[0];
       block_.UpdateCumulativeSecondOrder();
     }
@@ -176,7 +177,7 @@ void TBlockOpticMatrixDlg::SideChanged() {
   side_ = IsChecked(kLocalRadio) ? 0 : 1;
   Reconcile();
   ShowSecondOrderButtons();
-  ShowControl(kImportLinkButton, side_ == 0 && !builtFromSettings_);
+  ShowControl(kImportLinkButton, side_ == 0 && kept_);
   for (int grid = 0; grid < 2; ++grid) ShowCells(grid);
 }
 
@@ -279,7 +280,7 @@ void TBlockOpticMatrixDlg::EditSecondOrder(int side, int k) {
   const std::string caption = Format("Second order matrix: %s  %d (d[%c]/dd)", side == 0 ? "local" : "global", k + 1,
                                      kTransportLetters[k]);
   using Mode = TOpticMatrixSimpleCancelDlg::Mode;
-  const bool editable = side == 0 && !builtFromSettings_;
+  const bool editable = side == 0 && kept_;
   TOpticMatrixSimpleCancelDlg dialog(this, matrix, caption, editable ? Mode::kLowerTriangle : Mode::kReadOnlyMode, 0);
   dialog.SetSecondOrderOutput(k);
   if (dialog.Execute() == kIdOk && editable) map[k] = matrix;
@@ -306,7 +307,7 @@ void TBlockOpticMatrixDlg::ShowListing(int side) {
 }
 
 void TBlockOpticMatrixDlg::CmOk() {
-  if (builtFromSettings_) {
+  if (!kept_) {
     CloseWindow(kIdOk);
     return;
   }

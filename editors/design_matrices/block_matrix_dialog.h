@@ -9,8 +9,8 @@
 //
 // OK makes L the block's matrix (in mm) and recalculates the optics; Cancel
 // restores the matrix, second-order data, terms and link as they were. A block
-// whose matrices are built from its settings whenever a document opens is only
-// shown: nothing in the dialog changes it.
+// whose matrices the document does not keep (built from its settings whenever a
+// document opens, or not held at all) is only shown: nothing here changes it.
 
 #include <QTimer>
 
@@ -61,8 +61,8 @@ class TBlockOpticMatrixDlg : public TOpticMatrixAndBeamDlg {
   std::string savedMapFile_;
   bool savedSecondOrder_;
   bool savedThirdOrder_;
-  // Matrices built from the block's settings: shown, never changed here.
-  const bool builtFromSettings_;
+  // Whether the document keeps what is typed; if not, the matrices are shown, never changed here.
+  const bool kept_;
 
   bool secondOrder_;
   bool singularReported_ = false;

@@ -413,11 +413,12 @@ TEST_F(ControlRoundTripTest, ElectrostaticDipoleFieldsAtTheirEnds) {
   Report("electrostatic dipole", controls_, roundTrips_, unbounded_);
 }
 
-// The matrix dialog of a block whose matrices each opening builds from its settings
-// takes nothing typed: what it closes with on OK reopens equal.
-TEST_F(ControlRoundTripTest, MatricesBuiltFromSettingsTakeNoEdit) {
+// The matrix dialog of a block whose matrices the document does not keep (each
+// opening builds them from its settings, or its part holds none) takes nothing
+// typed: what it closes with on OK reopens equal.
+TEST_F(ControlRoundTripTest, MatricesTheDocumentDoesNotKeepTakeNoEdit) {
   constexpr int kImportLinkButton = 1393, kSecondOrderRadio = 1522, kKindText = 1276;
-  for (const int kind : {kElecDipBlock, kRFbuncherBlock}) {
+  for (const int kind : {kElecDipBlock, kRFbuncherBlock, kShiftBlock, kDelayBlock, kFitBlock}) {
     Restore();
     auto& block = static_cast<BLOCK_Optic&>(BlockOfKind(kind));
     const OPTICAL_MATRIX before = block.OwnMatrix();
@@ -429,7 +430,7 @@ TEST_F(ControlRoundTripTest, MatricesBuiltFromSettingsTakeNoEdit) {
           EXPECT_TRUE(testing_support::FindControl<QLineEdit>(dialog, cell)->isReadOnly()) << named;
           EXPECT_FALSE(testing_support::FindById(dialog, kImportLinkButton)->isVisibleTo(&dialog)) << named;
           EXPECT_FALSE(testing_support::FindById(dialog, kSecondOrderRadio)->isEnabled()) << named;
-          EXPECT_NE(dialog.Text(kKindText).find("built from its settings"), std::string::npos) << named;
+          EXPECT_NE(dialog.Text(kKindText).find("read only"), std::string::npos) << named;
           TypeInto(dialog, cell, "123");
           LeaveField(dialog, cell);
         }));
