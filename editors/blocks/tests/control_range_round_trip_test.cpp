@@ -4,9 +4,7 @@
 // limits, fast-editing cells, matrix cells, the beam dialog in each unit, a
 // COSY map at its largest coefficients, the thickness of matter blocks, the
 // electrostatic dipole, the compensating dipole, the RF separator's
-// acceptances, the general block settings and the spectrometer design's cells;
-// the checked fields of a dialog are walked generically (each visible, enabled,
-// editable field with a finite end).
+// acceptances, the general block settings and the spectrometer design's cells.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +12,6 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -37,11 +32,11 @@
 #include "foundation/chart_tables.h"
 #include "foundation/nucleus.h"
 #include "documents/experiment_writer.h"
-#include "documents/tests/document_fixture.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/block_dialogs.h"
 #include "editors/blocks/compensating_dipole_dialog.h"
 #include "editors/blocks/dipole_dialog.h"
+#include "editors/blocks/tests/control_round_trip_fixture.h"
 #include "editors/blocks/lens_dialogs.h"
 #include "editors/design_matrices/acceptances_dialog.h"
 #include "editors/design_matrices/block_dialog_registration.h"
@@ -67,64 +62,23 @@
 namespace zefa::ui {
 namespace {
 
+using testing::CheckedField;
+using testing::EndValues;
+using testing::Typed;
 using testing_support::ClickControl;
 using testing_support::LeaveField;
 using testing_support::TypeInto;
 using testing_support::WhenModalShows;
-
-// A number as a user would type it: its shortest exact form.
-std::string Typed(double value) {
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
-
-// The values a control is set to: each finite end its range takes and one step inside each.
-std::vector<double> EndValues(const QuantityRange& range) {
-  const auto step = [&range](double end) { return range.whole ? 1.0 : 1e-3 * std::max(1.0, std::fabs(end)); };
-  std::vector<double> values;
-  if (std::isfinite(range.lo)) {
-    if (range.loIncluded) values.push_back(range.lo);
-    values.push_back(range.lo + step(range.lo));
-  }
-  if (std::isfinite(range.hi)) {
-    values.push_back(range.hi - step(range.hi));
-    if (range.hiIncluded) values.push_back(range.hi);
-  }
-  return values;
-}
-
-// An editable checked field of a dialog.
-struct CheckedField {
-  int id;
-  std::string name;
-  QuantityRange range;
-};
-
-std::vector<CheckedField> EditableFields(const Dialog& dialog) {
-  std::vector<CheckedField> fields;
-  for (const auto& [id, field] : dialog.NumberFields()) {
-    const auto* edit = testing_support::FindControl<QLineEdit>(const_cast<Dialog&>(dialog), id);
-    if (edit == nullptr || !edit->isVisibleTo(&dialog) || !edit->isEnabled() || edit->isReadOnly()) continue;
-    fields.push_back({id, field.name, field.range});
-  }
-  std::sort(fields.begin(), fields.end(), [](const CheckedField& a, const CheckedField& b) { return a.id < b.id; });
-  return fields;
-}
 
 // The dialogs the fixture registers.
 constexpr int kToolBlockDialogs[] = {kAcceptancesDialog, kBlockSettingsDialog, kBlockOpticMatrixDialog, kCalibrationDialog,
                                      kDipoleTransportDialog, kMultipoleDialog, kElectricQuadDialog, kMatterBlockDialog};
 constexpr int kToolDialogs[] = {kBlockArrayDialog, kSetupChargeStatesDialog, kFastOpticsTableDialog, kSchemeOptionsDialog};
 
-class ControlRoundTripTest : public testing::DocumentTest {
+class BlockControlRoundTripTest : public testing::ControlRoundTripTest {
  protected:
   void SetUp() override {
-    DocumentTest::SetUp();
-    gMainWindowTarget = &mainWindow_;
-    savedWorkDir_ = gWorkDir;
-    gWorkDir = folder_.string();
-    std::filesystem::create_directories(folder_ / "files");
+    ControlRoundTripTest::SetUp();
     for (const int id : kToolBlockDialogs)
       if (!IsBlockDialogRegistered(id)) registeredHere_.push_back(id);
     for (const int id : kToolDialogs)
@@ -132,8 +86,7 @@ class ControlRoundTripTest : public testing::DocumentTest {
     RegisterBlockToolDialogs();
     RegisterMatterBlockDialogs();
     BuildEveryKindLine();
-    ASSERT_EQ(ReadExperimentText(FormatExperimentText(Path(), false), false).code, 1);
-    baseline_ = FormatExperimentText(Path(), false);
+    KeepBaseline(false);
   }
   void TearDown() override {
     QApplication::processEvents();
@@ -141,12 +94,8 @@ class ControlRoundTripTest : public testing::DocumentTest {
     // here would open modally where they expect none.
     for (const int id : registeredHere_) RegisterBlockDialog(id, nullptr);
     for (const int id : registeredHereOnNucleus_) RegisterDialog(id, nullptr);
-    gWorkDir = savedWorkDir_;
-    gMainWindowTarget = nullptr;
-    DocumentTest::TearDown();
+    ControlRoundTripTest::TearDown();
   }
-
-  std::string Path() const { return (folder_ / "round_trip.zpp").string(); }
 
   // The block of this kind in the line of every kind.
   static BLOCK& BlockOfKind(int kind) {
@@ -155,92 +104,12 @@ class ControlRoundTripTest : public testing::DocumentTest {
     return *block;
   }
 
-  // The experiment as the baseline document holds it.
-  void Restore() { ASSERT_EQ(ReadExperimentText(baseline_, false).code, 1); }
-
-  // Saves the experiment and opens the file again: it must open and hold what was saved.
-  void ExpectRoundTrip(const std::string& what) {
-    ++roundTrips_;
-    ASSERT_EQ(WriteExperimentFile(Path(), false).code, 1) << what;
-    std::ifstream file(Path());
-    const std::string saved((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const DocumentReadResult read = ReadExperimentFile(Path(), false);
-    ASSERT_EQ(read.code, 1) << what << ": " << read.error;
-    EXPECT_EQ(LinesOf(FormatExperimentText(Path(), false)), LinesOf(saved)) << what;
-  }
-
-  // Runs `open` with `act` applied to the modal dialog it shows, then OK: true when it closed.
-  template <class T = Dialog>
-  bool WithModal(const std::function<void()>& open, const std::function<void(T&)>& act) {
-    bool closed = false;
-    WhenModalShows<T>([&](T& dialog) {
-      act(dialog);
-      ClickControl(dialog, kIdOk);
-      closed = !dialog.isVisible();
-    });
-    open();
-    return closed;
-  }
-
-  // Each editable checked field of the dialog `open` shows (after `prepare`, and
-  // those `keep` takes), at each end and one step inside.
-  using Prepare = std::function<void(Dialog&)>;
-  void WalkFields(const std::string& what, const std::function<void()>& open, const Prepare& prepare = {},
-                  const std::function<bool(const CheckedField&)>& keep = {}) {
-    std::vector<CheckedField> fields;
-    WhenModalShows<Dialog>([&](Dialog& dialog) {
-      if (prepare) prepare(dialog);
-      fields = EditableFields(dialog);
-      ClickControl(dialog, kIdCancel);
-    });
-    open();
-    for (const CheckedField& field : fields) {
-      if (keep && !keep(field)) continue;
-      const std::vector<double> values = EndValues(field.range);
-      if (values.empty()) {
-        unbounded_.push_back(what + " " + field.name);
-        continue;
-      }
-      ++controls_;
-      for (double value : values) {
-        Restore();
-        const std::string text = Typed(value);
-        const std::string named = what + " " + field.name + " = " + text;
-        const bool closed = WithModal(open, std::function<void(Dialog&)>([&](Dialog& dialog) {
-                                        if (prepare) prepare(dialog);
-                                        TypeInto(dialog, field.id, QString::fromStdString(text));
-                                        LeaveField(dialog, field.id);
-                                      }));
-        const auto& messages = user_.Channel().Messages();
-        EXPECT_TRUE(closed) << named << ": " << (messages.empty() ? "" : messages.back().text);
-        ExpectRoundTrip(named);
-      }
-    }
-  }
-
-  static void Report(const char* what, int controls, int roundTrips, const std::vector<std::string>& left) {
-    std::string text;
-    for (const std::string& name : left) text += "\n  " + name;
-    std::printf("%s: %d controls, %d round trips; without a finite end (%zu):%s\n", what, controls, roundTrips,
-                left.size(), text.c_str());
-  }
-
-  testing_support::ScriptedUser user_;
-  testing_support::RecordingMainWindow mainWindow_;
-  std::filesystem::path folder_ =
-      zefa::testing::RunFolder() /
-      (std::string("round_trip_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::string savedWorkDir_;
-  std::string baseline_;
   std::vector<int> registeredHere_;
   std::vector<int> registeredHereOnNucleus_;
-  int controls_ = 0;
-  int roundTrips_ = 0;
-  std::vector<std::string> unbounded_;
 };
 
 // The slit bounds and edges of the acceptances dialog, asked through the limit dialog.
-TEST_F(ControlRoundTripTest, SlitLimitsAtTheirEnds) {
+TEST_F(BlockControlRoundTripTest, SlitLimitsAtTheirEnds) {
   struct Button {
     int id;
     int plane;
@@ -289,11 +158,11 @@ TEST_F(ControlRoundTripTest, SlitLimitsAtTheirEnds) {
   EXPECT_TRUE(dialog.isVisible());
   dialog.reject();
   EXPECT_EQ(value, 0);
-  Report("slit limits", controls_, roundTrips_, unbounded_);
+  Report("slit limits");
 }
 
 // The beam dialog in each length unit and each energy unit.
-TEST_F(ControlRoundTripTest, BeamDialogInEachUnit) {
+TEST_F(BlockControlRoundTripTest, BeamDialogInEachUnit) {
   const testing::SavedValues<decltype(gNuclideStateTable), decltype(gDiscoveryTable), decltype(gRateStateTable)>
       tables{gNuclideStateTable, gDiscoveryTable, gRateStateTable};
   AllocateChartTables();
@@ -319,11 +188,11 @@ TEST_F(ControlRoundTripTest, BeamDialogInEachUnit) {
     EXPECT_TRUE(dialog.isVisible());
   });
   open();
-  Report("beam dialog", controls_, roundTrips_, unbounded_);
+  Report("beam dialog");
 }
 
 // The cells of the fast-editing table: slit edges, aperture bounds and angular acceptances of a dipole.
-TEST_F(ControlRoundTripTest, FastEditingCellsAtTheirEnds) {
+TEST_F(BlockControlRoundTripTest, FastEditingCellsAtTheirEnds) {
   const auto prepare = [] {
     BlockOfKind(kFaradayCupBlock).SetEnabled(false);  // the table ends at a Faraday cup
     BLOCK& dipole = BlockOfKind(kDipoleBlock);
@@ -362,12 +231,12 @@ TEST_F(ControlRoundTripTest, FastEditingCellsAtTheirEnds) {
       ExpectRoundTrip(named);
     }
   }
-  Report("fast-editing cells", controls_, roundTrips_, unbounded_);
+  Report("fast-editing cells");
 }
 
 // The first-order matrix cells of a block in mm and in cm: x|x, x|a and a|x,
 // whose ranges in cm are those of mm, a tenth and ten times.
-TEST_F(ControlRoundTripTest, MatrixCellsInEachUnit) {
+TEST_F(BlockControlRoundTripTest, MatrixCellsInEachUnit) {
   const auto open = [] { RunRegisteredBlockDialog(kBlockOpticMatrixDialog, nullptr, BlockOfKind(kDipoleBlock)); };
   const auto representative = [](const CheckedField& field) {
     for (int cell : {TMatrixBaseDlg::CellId(0, kX, kX), TMatrixBaseDlg::CellId(0, kX, kA),
@@ -377,11 +246,11 @@ TEST_F(ControlRoundTripTest, MatrixCellsInEachUnit) {
   };
   WalkFields("matrix (mm)", open, {}, representative);
   WalkFields("matrix (cm)", open, [](Dialog& dialog) { ClickControl(dialog, kCentimetreRadio); }, representative);
-  Report("matrix cells", controls_, roundTrips_, unbounded_);
+  Report("matrix cells");
 }
 
 // A linked COSY map whose coefficients reach the end of the range in mm and mrad.
-TEST_F(ControlRoundTripTest, CosyMapAtItsLargestCoefficient) {
+TEST_F(BlockControlRoundTripTest, CosyMapAtItsLargestCoefficient) {
   std::ofstream(folder_ / "files" / "largest.txt")
       << " 1e10 1e8 0 0 -1e10 100000\n 1e9 1 0 0 1e9 010000\n 0 0 1 -1e7 0 001000\n 0 0 1e9 1 0 000100\n"
          " 0 0 0 0 1 000010\n 1e9 1e10 0 0 1e9 000001\n 1e10 0 0 0 0 200000\n 0 0 0 1e10 0 000011\n";
@@ -392,31 +261,31 @@ TEST_F(ControlRoundTripTest, CosyMapAtItsLargestCoefficient) {
   RecalculateOptics();
   ++controls_;
   ExpectRoundTrip("COSY map at 1e10 in mm and mrad");
-  Report("COSY map", controls_, roundTrips_, unbounded_);
+  Report("COSY map");
 }
 
 // The thickness of a wedge and a material block, which a new line holds at 0, at 0 and one step above.
-TEST_F(ControlRoundTripTest, MatterBlockFieldsAtTheirEnds) {
+TEST_F(BlockControlRoundTripTest, MatterBlockFieldsAtTheirEnds) {
   for (const int kind : {kWedgeBlock, kMaterialBlock})
     WalkFields(
         "matter block " + std::to_string(kind), [kind] { RunBlockDialog(nullptr, BlockOfKind(kind)); }, {},
         [](const CheckedField& field) { return field.name == "Thickness"; });
-  Report("matter blocks", controls_, roundTrips_, unbounded_);
+  Report("matter blocks");
 }
 
 // The electrostatic dipole's gap, radius, angle and rows: a changed radius or angle
 // rebuilds the matrices on OK, as reopening does.
-TEST_F(ControlRoundTripTest, ElectrostaticDipoleFieldsAtTheirEnds) {
+TEST_F(BlockControlRoundTripTest, ElectrostaticDipoleFieldsAtTheirEnds) {
   WalkFields(
       "electrostatic dipole", [] { RunBlockDialog(nullptr, BlockOfKind(kElecDipBlock)); }, {},
       [](const CheckedField& field) { return field.id != kTweakCell; });
-  Report("electrostatic dipole", controls_, roundTrips_, unbounded_);
+  Report("electrostatic dipole");
 }
 
 // The matrix dialog of a block whose matrices the document does not keep (each
 // opening builds them from its settings, or its part holds none) takes nothing
 // typed: what it closes with on OK reopens equal.
-TEST_F(ControlRoundTripTest, MatricesTheDocumentDoesNotKeepTakeNoEdit) {
+TEST_F(BlockControlRoundTripTest, MatricesTheDocumentDoesNotKeepTakeNoEdit) {
   constexpr int kImportLinkButton = 1393, kSecondOrderRadio = 1522, kKindText = 1276;
   for (const int kind : {kElecDipBlock, kRFbuncherBlock, kShiftBlock, kDelayBlock, kFitBlock}) {
     Restore();
@@ -443,7 +312,7 @@ TEST_F(ControlRoundTripTest, MatricesTheDocumentDoesNotKeepTakeNoEdit) {
 
 // The compensating dipole's inclination with the ends of its range, typed together
 // so that OK takes them, and its half lengths alone.
-TEST_F(ControlRoundTripTest, CompensatingDipoleInclinationAndRange) {
+TEST_F(BlockControlRoundTripTest, CompensatingDipoleInclinationAndRange) {
   const auto open = [] { RunBlockDialog(nullptr, BlockOfKind(kCompDipBlock)); };
   const std::vector<double> ends = EndValues(kInclinationRange);
   ASSERT_EQ(ends.size(), 2u);
@@ -487,28 +356,28 @@ TEST_F(ControlRoundTripTest, CompensatingDipoleInclinationAndRange) {
   WalkFields("compensating dipole", open, {}, [](const CheckedField& field) {
     return field.id == kFirstHalfCell || field.id == kSecondHalfCell;
   });
-  Report("compensating dipole", controls_, roundTrips_, unbounded_);
+  Report("compensating dipole");
 }
 
 // The acceptances of a new RF separator, which uses the vertical plane only: its
 // half angle at each end, OK taking the shape the block has.
-TEST_F(ControlRoundTripTest, RfSeparatorAcceptanceAtItsEnds) {
+TEST_F(BlockControlRoundTripTest, RfSeparatorAcceptanceAtItsEnds) {
   WalkFields("RF separator acceptances",
              [] { RunRegisteredBlockDialog(kAcceptancesDialog, nullptr, BlockOfKind(kRFseparBlock)); });
   EXPECT_EQ(controls_, 1);
-  Report("RF separator acceptances", controls_, roundTrips_, unbounded_);
+  Report("RF separator acceptances");
 }
 
 // The general settings of a section Wien filter, which shows every field: the length, the
 // drawn quadrupoles and the element ratio.
-TEST_F(ControlRoundTripTest, BlockSettingsAtTheirEnds) {
+TEST_F(BlockControlRoundTripTest, BlockSettingsAtTheirEnds) {
   WalkFields("block settings", [] { RunRegisteredBlockDialog(kBlockSettingsDialog, nullptr, BlockOfKind(kWienBlock)); });
   EXPECT_EQ(controls_, 4);
-  Report("block settings", controls_, roundTrips_, unbounded_);
+  Report("block settings");
 }
 
 // The cells of the block selected in the spectrometer design: a drift's length.
-TEST_F(ControlRoundTripTest, SpectrometerDesignCellsAtTheirEnds) {
+TEST_F(BlockControlRoundTripTest, SpectrometerDesignCellsAtTheirEnds) {
   const int driftRow = 2 + kDriftBlock - kWedgeBlock;  // after the target and the stripper
   WalkFields(
       "spectrometer design", [] { TSpectrometerDlg(nullptr).Execute(); },
@@ -516,7 +385,7 @@ TEST_F(ControlRoundTripTest, SpectrometerDesignCellsAtTheirEnds) {
         auto* list = testing_support::FindControl<QTreeWidget>(dialog, kBlockList);
         list->setCurrentItem(list->topLevelItem(driftRow));
       });
-  Report("spectrometer design", controls_, roundTrips_, unbounded_);
+  Report("spectrometer design");
 }
 
 }  // namespace
