@@ -60,20 +60,18 @@ bool ReadRecordNumber(const DBF& table, std::string_view record, int field, doub
 
 int NuclideRecordNumber(const Celement& nucleus) {
   if (nucleus.GetZ() >= kMaxDatabaseZ || !IsDatabaseOpen(gNuclideDatabase)) return 0;
-  const DBF& table = *gNuclideDatabase;
+  const DbfTable& table = gNuclideDatabase->table;
   const double key = nucleus.GetZNCode();
-  int low = 1, high = table.table.RecordCount();
-  while (low <= high) {
+  // The first record whose key is not below the nucleus's, in the order d_sorting keeps.
+  int low = 1, high = table.RecordCount() + 1;
+  while (low < high) {
     const int middle = low + (high - low) / 2;
-    double current = 0;
-    if (!ReadRecordNumber(table, table.table.Record(middle), kFieldKey, current)) return 0;
-    if (current == key) return middle;
-    if (current < key)
+    if (table.FirstFieldKey(table.Record(middle)) < key)
       low = middle + 1;
     else
-      high = middle - 1;
+      high = middle;
   }
-  return 0;
+  return low <= table.RecordCount() && table.FirstFieldKey(table.Record(low)) == key ? low : 0;
 }
 
 std::string NuclideRecordText(const Celement& nucleus) {
@@ -82,10 +80,12 @@ std::string NuclideRecordText(const Celement& nucleus) {
 }
 
 bool FindInNuclideDatabase(const Celement& nucleus) {
+  if (nucleus.GetZ() >= kMaxDatabaseZ || !IsDatabaseOpen(gNuclideDatabase)) return false;
+  DBF& table = *gNuclideDatabase;
+  // A current record of the nucleus stays, with what a window put into its buffer.
+  if (table.currentRecord >= 1 && table.table.FirstFieldKey(table.record) == nucleus.GetZNCode()) return true;
   const int number = NuclideRecordNumber(nucleus);
-  if (number == 0) return false;
-  // The current record keeps what a window put into its buffer.
-  return number == gNuclideDatabase->currentRecord || d_getrec(*gNuclideDatabase, number) == 0;
+  return number > 0 && d_getrec(table, number) == 0;
 }
 
 double ReadNuclideDatabaseField(const Celement& nucleus, int property, double* error) {

@@ -74,14 +74,16 @@ bool ReadDatabaseNumber(const DBF& table, int field, double& value);
 // A field text of a record as a number, as ReadDatabaseNumber.
 bool ReadRecordNumber(const DBF& table, std::string_view record, int field, double& value);
 
-// The nucleus's record (by bisection of the keys) without touching the table's
+// The number and text of the nucleus's record, the first of its key (by
+// bisection in the order d_sorting keeps), without touching the table's
 // current record and buffer, so that the workers of a parallel run may look
-// up at the same time as the windows keep their record; 0 or "" when
-// Z >= 130, the table is not open or there is no record.
+// up while a window keeps its record; 0 or "" when Z >= 130, the table is not
+// open or there is no record.
 int NuclideRecordNumber(const Celement& nucleus);
 std::string NuclideRecordText(const Celement& nucleus);
-// Makes the nucleus's record current for the windows that edit or show it;
-// false as NuclideRecordNumber.
+// Makes the nucleus's record current for the windows that edit it: a current
+// record of the nucleus stays (a window stepped onto it keeps its place and its
+// edit), else that of NuclideRecordNumber; false as NuclideRecordNumber.
 bool FindInNuclideDatabase(const Celement& nucleus);
 // A property 0..20 of the nucleus's record (error in *error, -777 when it
 // has none); -777 when there is no record or no value. Leaves the table's

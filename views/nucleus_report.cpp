@@ -73,8 +73,8 @@ std::string WithoutBlanks(std::string text) {
   return text;
 }
 
-std::string DatabaseField(int field) {
-  return gNuclideDatabase != nullptr ? Trimmed(d_getfld(*gNuclideDatabase, field)) : std::string();
+std::string DatabaseField(std::string_view record, int field) {
+  return gNuclideDatabase != nullptr ? Trimmed(gNuclideDatabase->table.FieldText(record, field)) : std::string();
 }
 
 // The nuclide states whose nuclei decay in two modes.
@@ -100,7 +100,7 @@ std::vector<int> SortedNucleusEntries(const Celement& nucleus) {
 
 NucleusReport::NucleusReport(const Celement& nucleus, int mode) : nucleus_(nucleus), mode_(mode) {
   for (int i : SortedNucleusEntries(nucleus_)) entries_.push_back(gResults[i].get());
-  inDatabase_ = FindInNuclideDatabase(nucleus_);
+  inDatabase_ = NuclideRecordNumber(nucleus_) > 0;
   isomerListIndex_ = FindListedIsomer(nucleus_);
   isomerLevels_ = CountIsomerRecords(nucleus_) >= 1;
   if (!entries_.empty()) return;
@@ -154,8 +154,8 @@ std::vector<std::string> NucleusReport::Lines() const {
     lines.push_back(Format("+ from Target up to %s", last != nullptr ? last->GetLabel().c_str() : ""));
     lines.push_back(separator);
   }
-  if (inDatabase_ && FindInNuclideDatabase(nucleus_))
-    AddDatabaseData(lines);
+  if (const std::string record = NuclideRecordText(nucleus_); inDatabase_ && !record.empty())
+    AddDatabaseData(lines, record);
   else
     AddComputedData(lines);
 
@@ -301,14 +301,14 @@ void NucleusReport::AddColumns(std::vector<std::string>& lines) const {
   }
 }
 
-void NucleusReport::AddDatabaseData(std::vector<std::string>& lines) const {
+void NucleusReport::AddDatabaseData(std::vector<std::string>& lines, std::string_view record) const {
   const int width = BufferWidth() - 1;
   const int databaseCode = s_mass::MakeCode(0, 0, MassFormula());
   const int fileCode = s_mass::MakeCode(0, 1, MassFormula());
 
   ReportLine header(width, '_');
   header.Put(0, "_" + std::string(kMassEvaluationName) + " index");
-  header.Put(24, DatabaseField(kFieldKey));
+  header.Put(24, DatabaseField(record, kFieldKey));
   header.Put(43, "error");
   header.Put(60, std::filesystem::path(gMassTableFile).filename().string());
   lines.push_back(header.Take());
@@ -334,8 +334,8 @@ void NucleusReport::AddDatabaseData(std::vector<std::string>& lines) const {
     ReportLine line(width);
     line.Put(1, q.label);
     if (q.valueField > 0) {
-      line.Put(24, DatabaseField(q.valueField));
-      line.Put(43, DatabaseField(q.errorField));
+      line.Put(24, DatabaseField(record, q.valueField));
+      line.Put(43, DatabaseField(record, q.errorField));
     } else {
       double error = kAbsentValue;
       line.Put(24, Format("%.4f", NuclearProperty(nucleus_, q.property, &error, databaseCode)));
@@ -345,8 +345,6 @@ void NucleusReport::AddDatabaseData(std::vector<std::string>& lines) const {
     lines.push_back(line.Take());
   }
 
-  // The half-life line reads the record again: the property look-ups may have moved it.
-  FindInNuclideDatabase(nucleus_);
   std::string note;
   DatabaseHalfLife(nucleus_, nullptr, &note);
   ReportLine halfLife(width);
@@ -358,10 +356,10 @@ void NucleusReport::AddDatabaseData(std::vector<std::string>& lines) const {
     halfLife.Put(24, Format("%.4g%%", gHalfLifeNote.StableLimit));
   } else {
     halfLife.Put(1, "T 1/2");
-    const std::string value = WithoutBlanks(DatabaseField(kFieldHalfLife));
+    const std::string value = WithoutBlanks(DatabaseField(record, kFieldHalfLife));
     int end = std::atof(value.c_str()) != 0 ? halfLife.Put(24, value) : 24;
-    end = halfLife.Put(end + 1, DatabaseField(kFieldHalfLifeUnit));
-    halfLife.Put(43, WithoutBlanks(DatabaseField(kFieldHalfLifeError)));
+    end = halfLife.Put(end + 1, DatabaseField(record, kFieldHalfLifeUnit));
+    halfLife.Put(43, WithoutBlanks(DatabaseField(record, kFieldHalfLifeError)));
   }
   lines.push_back(halfLife.Take());
 

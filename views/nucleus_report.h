@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/calculated_fragment.h"
@@ -60,7 +61,7 @@ class NucleusReport {
   void AddReactionTotals(std::vector<std::string>& lines) const;
   void AddChargeStates(std::vector<std::string>& lines) const;
   void AddColumns(std::vector<std::string>& lines) const;
-  void AddDatabaseData(std::vector<std::string>& lines) const;
+  void AddDatabaseData(std::vector<std::string>& lines, std::string_view record) const;
   void AddComputedData(std::vector<std::string>& lines) const;
   void AddQValue(std::vector<std::string>& lines) const;
   void AddUserCrossSections(std::vector<std::string>& lines) const;

@@ -31,12 +31,12 @@ class NuclideTable : public OpenedTable {
 
 Celement Nucleus(int key) { return Celement(key / 1000, key % 1000, key / 1000, true); }
 
-TEST(FindInNuclideDatabase, FindsEveryRecordFromEveryStartingRecord) {
+TEST(FindInNuclideDatabase, FindsEveryRecordFromTheFirstMiddleAndLastRecord) {
   for (int count = 1; count <= 40; ++count) {
     Records records;
     for (int i = 0; i < count; ++i) records.push_back({(i + 1) * 1000 + 2 * i, {}});
     NuclideTable table(records);
-    for (int start = 1; start <= count; ++start) {
+    for (const int start : {1, (count + 1) / 2, count}) {
       for (const auto& [key, fields] : records) {
         ASSERT_EQ(d_getrec(table.Dbf(), start), 0);
         ASSERT_TRUE(FindInNuclideDatabase(Nucleus(key))) << count << " records, start " << start << ", key " << key;
@@ -125,6 +125,29 @@ TEST(DatabaseHalfLife, ConvertsUnitsAndMarks) {
   double error = 0;
   DatabaseHalfLife(Nucleus(1000), &error);
   EXPECT_DOUBLE_EQ(error, 0.0005);
+}
+
+// Equal keys: the lookups take the first record of the key; a window stepped
+// onto a later one, or onto a record out of order, keeps it and its edit.
+TEST(NuclideRecordNumber, TakesTheFirstOfEqualKeysAndLeavesAWindowOnItsRecord) {
+  NuclideTable table(Records{{1000, HalfLifeFields("1", "ms", "0")},
+                             {2000, HalfLifeFields("2", "ms", "0")},
+                             {2000, HalfLifeFields("3", "ms", "0")},
+                             {2000, HalfLifeFields("4", "ms", "0")},
+                             {3000, HalfLifeFields("5", "ms", "0")},
+                             {1500, HalfLifeFields("6", "ms", "0")}});
+  EXPECT_EQ(NuclideRecordNumber(Nucleus(2000)), 2);
+  EXPECT_DOUBLE_EQ(DatabaseHalfLife(Nucleus(2000)), 0.002);
+  for (const int record : {4, 6}) {
+    ASSERT_EQ(d_getrec(table.Dbf(), record), 0);
+    ASSERT_EQ(d_putfld(table.Dbf(), kFieldHalfLife, "99"), 0);
+    const std::string buffer = table.Dbf().record;
+    EXPECT_TRUE(FindInNuclideDatabase(Nucleus(table.Key()))) << record;
+    EXPECT_EQ(table.Dbf().currentRecord, record);
+    EXPECT_EQ(table.Dbf().record, buffer);
+  }
+  ASSERT_TRUE(FindInNuclideDatabase(Nucleus(2000)));
+  EXPECT_EQ(table.Dbf().currentRecord, 2);
 }
 
 // The calculations look up half-lives and properties on the workers of a

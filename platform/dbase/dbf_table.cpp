@@ -301,10 +301,12 @@ int DbfTable::SetFieldText(std::string& record, int field, std::string_view text
   return kDbfOk;
 }
 
+double DbfTable::FirstFieldKey(std::string_view record) const { return KeyValue(FieldText(record, 1)); }
+
 std::vector<int> DbfTable::SortByFirstField() {
   std::vector<double> keys;
   keys.reserve(records_.size());
-  for (const std::string& record : records_) keys.push_back(KeyValue(FieldText(record, 1)));
+  for (const std::string& record : records_) keys.push_back(FirstFieldKey(record));
   std::vector<int> order(records_.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

@@ -64,9 +64,11 @@ class DbfTable {
   // for a text that is too long or not of the field's type (the record unchanged).
   int SetFieldText(std::string& record, int field, std::string_view text) const;
 
-  // Sorts the records by the number in field 1, ascending, keeping the order of
-  // equal keys (a text that is no number counts as 0). Returns the former number
-  // of each record in its new order.
+  // The number in field 1 of a record as the sort orders by it (a text that is
+  // no number counts as 0).
+  double FirstFieldKey(std::string_view record) const;
+  // Sorts the records by FirstFieldKey, ascending, keeping the order of equal
+  // keys. Returns the former number of each record in its new order.
   std::vector<int> SortByFirstField();
 
  private:

@@ -21,8 +21,8 @@ constexpr double kNoBranchValue = -777;
 
 std::string AbundanceCell(const Celement& nucleus) {
   double abundance = 0;
-  if (gNuclideDatabase != nullptr && FindInNuclideDatabase(nucleus) &&
-      ReadDatabaseNumber(*gNuclideDatabase, kFieldHalfLife, abundance))
+  if (const std::string record = NuclideRecordText(nucleus);
+      !record.empty() && ReadRecordNumber(*gNuclideDatabase, record, kFieldHalfLife, abundance))
     return Format("..%7.3f..|", abundance);
   return "...........|";
 }

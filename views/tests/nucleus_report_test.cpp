@@ -163,11 +163,17 @@ TEST_F(ReportTest, DatabaseRecordGivesTheNuclearData) {
   fields[kFieldHalfLife - 2] = "1.2";
   fields[kFieldHalfLifeUnit - 2] = "ms";
   fields[kFieldHalfLifeError - 2] = "0.1";
-  testing::OpenedTable table(gNuclideDatabase, kNuclideFieldCount, 7, {{28030, fields}});
+  testing::OpenedTable table(gNuclideDatabase, kNuclideFieldCount, 7, {{28030, fields}, {28031, fields}});
+  // The database window's record and its unsaved edit stay as they are.
+  ASSERT_EQ(d_getrec(table.Dbf(), 2), 0);
+  ASSERT_EQ(d_putfld(table.Dbf(), kFieldHalfLife, "9"), 0);
+  const std::string edit = table.Dbf().record;
   SetNuclideState(Celement(28, 30), 4);  // beta+ and beta-
   const NucleusReport report(Celement(28, 30), kNuclearDataReport);
   ASSERT_TRUE(report.InDatabase());
   const std::vector<std::string> lines = report.Lines();
+  EXPECT_EQ(table.Dbf().currentRecord, 2);
+  EXPECT_EQ(table.Dbf().record, edit);
   const std::string header = LineOf(lines, "_AME2020 index");
   EXPECT_EQ(TrimRight(header.substr(24, 19)), "28030");
   const std::string excess = LineOf(lines, " Mass excess, [MeV]");

@@ -4,7 +4,12 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "foundation/nuclide_database.h"
+#include "foundation/tests/database_fixture.h"
+#include "settings/databases.h"
 #include "settings/program_paths.h"
 #include "testing/temp_folder.h"
 #include "tools/nucleardata/tests/radiation_chart_fixture.h"
@@ -55,6 +60,24 @@ TEST_F(BranchingRatios, ReportOfAnElement) {
   EXPECT_EQ(lines[8], std::string("| 65 | ") + gDecayNames[kRadDecayBetaMinus] +
                           " |..100...|..........|........|..<.1e-20..|...........|");
   EXPECT_EQ(lines.back(), "See the AME dialog for details");
+}
+
+// A stable nucleus's abundance comes from its database record; the database
+// window's record and its unsaved edit stay as they are.
+TEST_F(BranchingRatios, AbundanceFromTheDatabaseLeavesTheWindowsRecord) {
+  std::vector<std::string> fields(kNuclideFieldCount - 1, "*");
+  fields[kFieldHalfLife - 2] = "69.15";
+  fields[kFieldHalfLifeUnit - 2] = "stable";
+  testing::OpenedTable table(gNuclideDatabase, kNuclideFieldCount, 7, {{29034, fields}, {29036, fields}});
+  ASSERT_EQ(d_getrec(table.Dbf(), 2), 0);
+  ASSERT_EQ(d_putfld(table.Dbf(), kFieldHalfLife, "9"), 0);
+  const std::string edit = table.Dbf().record;
+  AddNuclide(29, 34, kStateStable);
+  const std::vector<std::string> lines = BranchingReport(29);
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[6].substr(lines[6].size() - 12), ".. 69.150..|");
+  EXPECT_EQ(table.Dbf().currentRecord, 2);
+  EXPECT_EQ(table.Dbf().record, edit);
 }
 
 }  // namespace
