@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/system/number_conversion.h"
 #include "foundation/number_text.h"
@@ -138,8 +139,7 @@ std::string PrintInt(const std::string& format, int value) { return Format(forma
 std::string PrintDouble(const std::string& format, double value, char fill) {
   std::string text = Format(format.c_str(), value);
   TrimNumberText(text, fill);
-  if (!std::isfinite(value) || TextToDouble(text) == value) return text;
-  return RoundTripNumberText(value);
+  return ExactPrintedText(std::move(text), value);
 }
 
 ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::function<void(double)> set) {

@@ -75,11 +75,12 @@ std::string RoundTripNumberText(double value) {
   return std::string(buffer, printed.ptr);
 }
 
-std::string ExactNumberText(const char* format, double value) {
-  std::string text = Format(format, value);
-  if (TextToDouble(text) == value) return text;
+std::string ExactPrintedText(std::string printed, double value) {
+  if (!std::isfinite(value) || TextToDouble(printed) == value) return printed;
   return RoundTripNumberText(value);
 }
+
+std::string ExactNumberText(const char* format, double value) { return ExactPrintedText(Format(format, value), value); }
 
 int TrimNumberText(std::string& text, char fill) {
   if (text.empty()) return 0;

@@ -21,8 +21,11 @@ namespace zefa {
 int TrimNumberText(std::string& text, char fill = '\0');
 // The shortest text that reads back as exactly `value` ("0.1", "4.52167123", "1e-05").
 std::string RoundTripNumberText(double value);
-// The value printed with `format` ("%.4f") when that text reads back as exactly
-// the value, else its round-trip text: what a file keeps reads back unchanged.
+// A text printed from `value` when it reads back as exactly the value (or the
+// value is not finite), else the value's round-trip text: what a file keeps
+// reads back unchanged.
+std::string ExactPrintedText(std::string printed, double value);
+// The same for the value printed with `format` ("%.4f").
 std::string ExactNumberText(const char* format, double value);
 
 // First non-separator at or after `position`; nullptr at the end of the line.

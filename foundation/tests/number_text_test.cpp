@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/constants.h"
 
 namespace zefa {
@@ -56,6 +58,28 @@ TEST(TrimNumberText, BlankFillKeepsTheLength) {
     TrimNumberText(text, ' ');
     EXPECT_EQ(text, c.expected) << c.text;
   }
+}
+
+// A file keeps a number in its format when that reads back exact, else the
+// shortest text that does; what is not finite keeps its printed text.
+TEST(ExactNumberText, FormatWhenExactElseRoundTrip) {
+  const struct {
+    const char* format;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"%.4f", 0.5, "0.5000"},
+      {"%6.1e", 3600, "3.6e+03"},
+      {"%6.1e", 3580, "3580"},
+      {"%.3f", 0.1, "0.100"},
+      {"%.3f", 1.0 / 3, "0.3333333333333333"},
+      {"%.3g", -2.5e-7, "-2.5e-07"},
+      {"%.2f", 1e-9, "1e-09"},
+      {"%.3f", HUGE_VAL, "inf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExactNumberText(c.format, c.value), c.text) << c.format << " " << c.value;
+  EXPECT_EQ(ExactPrintedText("1.2e+5", 1.2e5), "1.2e+5");
+  EXPECT_EQ(ExactPrintedText("1.2e+5", 1.23e5), "123000");
 }
 
 TEST(TokenReaders, ReadAChainedLine) {
