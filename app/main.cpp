@@ -1,6 +1,7 @@
-// The program entry: the Qt application (without a display one line and exit 1), the start file
-// from the command line, the Qt dialogs and user channel and progress windows, the placement of
-// windows on the screen, then the application object, whose run is the program.
+// The program entry: the Qt application (without a display one line and exit 1) with the
+// decimal point for the C library's numbers, the start file from the command line, the Qt
+// dialogs and user channel and progress windows, the placement of windows on the screen, then
+// the application object, whose run is the program.
 
 #include <QApplication>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "app/app.h"
 #include "app/start_mode.h"
 #include "editors/fission/range_dialogs.h"
+#include "platform/system/decimal_point.h"
 #include "platform/system/user_channel.h"
 #include "platform/ui/display_guard.h"
 #include "platform/ui/qt_system_dialogs.h"
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
   zefa::ui::DisplayGuard displayGuard;
   QApplication application(argc, argv);
   displayGuard.Release();
+  zefa::UseDecimalPointNumbers();
   QApplication::setApplicationName("Z E F A application");
   zefa::ui::InstallWindowPlacement(application);
   zefa::ReadCommandLine(argc, argv);

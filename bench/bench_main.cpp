@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "platform/system/decimal_point.h"
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
+  zefa::UseDecimalPointNumbers();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

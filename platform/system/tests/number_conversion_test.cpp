@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/system/decimal_point.h"
 
 namespace zefa {
 namespace {
@@ -32,6 +37,19 @@ TEST(TextToDouble, IgnoresTheLocale) {
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
   EXPECT_DOUBLE_EQ(TextToDouble("1.5"), 1.5);
   std::setlocale(LC_NUMERIC, "C");
+}
+
+// As the Qt application leaves the locale under a German environment, and as
+// the program then puts it.
+TEST(UseDecimalPointNumbers, PrintfAndStrtodTakeThePointUnderAUsersLocale) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+  UseDecimalPointNumbers();
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%.2f", 1.25);
+  EXPECT_STREQ(printed, "1.25");
+  EXPECT_EQ(std::strtod("1.25", nullptr), 1.25);
+  std::setlocale(LC_ALL, before.c_str());
 }
 
 }  // namespace
