@@ -52,9 +52,10 @@ int CheckWritable(DBF& table) {
   return kDbfOk;
 }
 
-// Writes the changed table to the file; only then is it the open table.
+// The changes committed to any table (d_changes).
 unsigned gCommittedChanges = 0;
 
+// Writes the changed table to the file; only then is it the open table.
 int Commit(DBF& table, DbfTable changed) {
   const int status = changed.Save(table.path);
   if (status != kDbfOk) return status;
