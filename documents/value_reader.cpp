@@ -1,8 +1,9 @@
 #include "documents/value_reader.h"
 
-#include <cctype>
 #include <cstdlib>
+#include <utility>
 
+#include "documents/document_key.h"
 #include "foundation/text_format.h"
 
 namespace zefa {
@@ -50,9 +51,7 @@ QuantityRange PlaceRange(const std::vector<QuantityRange>& ranges, std::size_t p
 }
 
 ValueReader::ValueReader(std::string_view value, std::vector<QuantityRange> ranges, std::string_view units)
-    : rest_(SkipValueBlanks(value)), ranges_(std::move(ranges)), units_(units) {
-  while (!units_.empty() && IsBlankChar(units_.back())) units_.remove_suffix(1);
-}
+    : rest_(SkipValueBlanks(value)), ranges_(std::move(ranges)), units_(TrimRight(units)) {}
 
 void ValueReader::Fail(std::size_t place) {
   if (fault_) return;
@@ -112,17 +111,15 @@ std::string_view ValueReader::Text() {
     Fail(place_ == 0 ? 0 : place_ - 1);
     return {};
   }
-  std::string_view text = rest_.substr(0, rest_.find(','));
+  const std::string_view text = rest_.substr(0, rest_.find(','));
   rest_.remove_prefix(text.size());
-  while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);
-  return text;
+  return TrimRight(text);
 }
 
 std::string_view ValueReader::Rest() {
-  std::string_view text = SkipValueBlanks(rest_);
+  const std::string_view text = SkipValueBlanks(rest_);
   rest_ = {};
-  while (!text.empty() && IsBlankChar(text.back())) text.remove_suffix(1);
-  return text;
+  return TrimRight(text);
 }
 
 void ValueReader::End() {

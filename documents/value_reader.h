@@ -47,7 +47,6 @@ class ValueReader {
   void Refuse(std::string what, std::string range);
 
   const std::optional<KeyNumberFault>& Fault() const { return fault_; }
-  std::size_t NumbersRead() const { return place_; }
 
  private:
   bool Separator(char separator);
