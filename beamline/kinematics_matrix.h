@@ -132,7 +132,9 @@ class MatrixKinem {
   distribution* Distribution(int k) const { return distributions_[k].get(); }
   // The energy spectrum that Build refills (null before Allocate).
   distribution* BaseDistribution() const { return distributions_[kEnergySpectrum].get(); }
-  // The angle grid of plane i (0 X, 1 Y); null for another plane or before Allocate.
+  // The angle distribution of plane i (0 X, 1 Y): the build's angle grid, then, once the
+  // reaction-angle step has set it, the fragments' angular spread besides the kinematics
+  // (beam divergence, straggling); null for another plane or before Allocate.
   distribution* AngularDistribution(int i) const {
     return i == 0 || i == 1 ? distributions_[kHorizontalAngles + i].get() : nullptr;
   }

@@ -72,7 +72,10 @@ bool WeightByAngularAcceptance(distribution& E) {
     if (limits[plane] >= kUnlimitedAngle) continue;
     distribution window(0.0, 1.0, -1);
     window.SetRectangleSmoothed(2 * limits[plane], 0, gOptions->CutEdgeEffect != 0);
-    distribution spread(*kinematics.Distribution(1 + plane));
+    // The window seen through the fragments' angular spread besides the kinematics (beam
+    // divergence, straggling), which the reaction-angle step leaves in the plane's angle
+    // distribution of the kinematics record: the share of each kinematic angle kept.
+    distribution spread(*kinematics.AngularDistribution(plane));
     distribution* parts[] = {&spread, &window};
     distribution cut(0.0, 1.0, -1);
     cut.Convolve(2, parts, kLogConvolutionMode, true, 1);

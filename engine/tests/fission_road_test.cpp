@@ -1,19 +1,25 @@
-// The main road of a fission mechanism: the default line tuned for 132Sn from
-// Coulomb fission of 238U at 1000 MeV/u on lead, then the rate of 132Sn; the energy spread
-// of abrasion-fission fragments behind a thick target.
+// The main road of a fission mechanism: the default line tuned for 132Sn from Coulomb
+// fission of 238U at 1000 MeV/u on lead, then the rate of 132Sn; the tuning under an angular
+// acceptance of the line; the energy spread of abrasion-fission fragments behind a thick
+// target.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <vector>
 
 #include "beamline/beam_line.h"
+#include "beamline/kinematic_distributions.h"
 #include "beamline/kinematics_matrix.h"
 #include "beamline/matter_blocks.h"
+#include "beamline/optical_block.h"
 #include "engine/block_result_slots.h"
 #include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
+#include "engine/reference_momentum.h"
 #include "engine/spectrometer_tuning.h"
 #include "engine/tests/default_experiment.h"
 #include "foundation/calculated_fragment.h"
@@ -23,6 +29,7 @@
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
 #include "matter/residual_energy.h"
+#include "numerics/distribution.h"
 #include "reactions/fissile_system_energy.h"
 #include "reactions/fission_model_cache.h"
 #include "reactions/fusion_compound.h"
@@ -53,6 +60,90 @@ TEST(FissionRoad, TinFromCoulombFissionOfUranium) {
               tin.GetResult(kSlotTargetCrossSection), tin.GetResult(kSlotIonProductionRate),
               tin.GetResult(kSlotTotalTransmission));
   EXPECT_GT(tin.GetResult(kSlotIonProductionRate), 0);
+  gCoulombFissionCS = FissionModelCache();
+}
+
+// The reference energy (MeV/u, the peak of the upper half) of 132Sn after the stripper that
+// an angular acceptance of half width L (mrad at the target) in X leaves, estimated from
+// isotropic emission in the fissile system: a fragment emitted at cos(theta) = c lies, after
+// the target's second half and the stripper, at the energy between the two ends of the
+// breakup that c gives, and leaves at the X angle gamma beta_cm sin(theta) cos(phi) / p_z;
+// a Gaussian of the fragments' other angular spread (sigma, mrad) is folded in. The
+// weights multiply the unweighted energy distribution after the stripper.
+double EstimatedReferenceEnergy(const Celement& fragment, double L, double sigma) {
+  const KinematicsSummary& breakup = gTargetBlock->Kinematics().Summary(0);
+  const double gammaF = GammaFromEnergy(breakup[1]), betaF = BetaFromEnergy(breakup[1]);
+  const double gammaLow = GammaFromEnergy(breakup[0]), gammaHigh = GammaFromEnergy(breakup[2]);
+  const double gammaCm = (gammaHigh + gammaLow) / (2 * gammaF);
+  const double gammaBetaCm = (gammaHigh - gammaLow) / (2 * gammaF * betaF);
+  auto after = [&](double e) {
+    e = ResidualEnergy(fragment, e, gTargetBlock->Material(), gTargetBlock->MaterialThickness() / 2);
+    return ResidualEnergy(fragment, e, gStripperBlock->Material(), gStripperBlock->MaterialThickness());
+  };
+  const double low = after(breakup[0]), high = after(breakup[2]);
+  distribution E(0.0, 1.0, -1);
+  MomentumToEnergyDistribution(*gCalc, *gStripperBlock->ExitMomentum(), E);
+  constexpr int kAzimuths = 400;
+  for (int i = 0; i <= E.GetN(); ++i) {
+    const double c = std::clamp(-1 + 2 * (E.GetX(i) - low) / (high - low), -1.0, 1.0);
+    const double pz = gammaF * (betaF * gammaCm + gammaBetaCm * c);
+    const double px = gammaBetaCm * std::sqrt(1 - c * c);
+    double kept = 0;
+    for (int j = 0; j < kAzimuths; ++j) {
+      const double angle = 1000 * px * std::cos((j + 0.5) * std::numbers::pi / kAzimuths) / pz;
+      kept += 0.5 * (std::erf((L - angle) / (std::numbers::sqrt2 * sigma)) +
+                     std::erf((L + angle) / (std::numbers::sqrt2 * sigma)));
+    }
+    E.MultiplyValue(i, kept / kAzimuths);
+  }
+  E.ResetStatistics();
+  double lower, upper;
+  E.HalfCentroids(lower, upper);
+  return upper;
+}
+
+// The default line tuned for 132Sn from Coulomb fission (manual excitation, no post-scission
+// evaporation) with an angular acceptance in X at the second dipole, 10 mrad (7.8 mrad at the
+// target) and 2 mrad: the acceptance keeps the fragments emitted near the beam axis in the
+// fissile system, so the upper peak of the energy moves up towards the forward end of the
+// breakup, as the estimate from isotropic emission has it (within 5 % of the breakup's
+// width: the estimate leaves out the straggling the transport folds into the weights).
+TEST(FissionRoad, AngularAcceptanceMovesTheTuningOfAFissionFragmentForwards) {
+  DefaultExperiment experiment(0);
+  const Celement tin(50, 82);
+  SetNuclideState(tin, kStateBetaMinus);
+  *gProjectile = Cproj(92, 146, 92, 1000.0, 1.0, kPnA);
+  gTargetBlock->Material() = Compound(82, 100, kMgPerCm2);
+  gTargetBlock->Material().SetComponentMass(0, 208);
+  gOptions->MainMechanism = kCoulombFission;
+  gOptions->FisPostScissionEvaporation = 0;
+  gOptions->FisDeexcitFunctionPoints = 2;
+  gSettingNucleus->SetZNQ(50, 82, 50);
+  BLOCK* dipole = SecondFieldElement(true);
+  ASSERT_NE(dipole, nullptr);
+  const double unweighted = NucleusEnergyFromMomentum(tin, SettingReferenceMomentum(), 0);
+  const KinematicsSummary& breakup = gTargetBlock->Kinematics().Summary(0);
+  const double width = breakup[2] - breakup[0];
+  // The acceptance referred to the target through the first dipole's (a|a).
+  auto* first = static_cast<BLOCK_Optic*>(FirstFieldElement(true));
+  const double magnification = std::fabs(first->CumulativeMatrix()(kA, kA));
+
+  double previous = unweighted;
+  for (const double acceptance : {10.0, 2.0}) {
+    SCOPED_TRACE(acceptance);
+    dipole->Plane(0).acceptanceInUse = true;
+    dipole->Plane(0).angularAcceptance = acceptance;
+    ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
+    EXPECT_GT(FirstFieldElementValue(), 0);
+    const double energy = NucleusEnergyFromMomentum(tin, SettingReferenceMomentum(), 0);
+    const double sigma = gTargetBlock->Kinematics().AngularDistribution(0)->Sigma();
+    const double estimate = EstimatedReferenceEnergy(tin, acceptance / magnification, sigma);
+    std::printf("132Sn under %g mrad: reference %.2f MeV/u (without %.2f), estimate %.2f\n", acceptance,
+                energy, unweighted, estimate);
+    EXPECT_GT(energy, previous);
+    EXPECT_NEAR(energy, estimate, 0.05 * width);
+    previous = energy;
+  }
   gCoulombFissionCS = FissionModelCache();
 }
 
