@@ -784,21 +784,21 @@ std::vector<Celement> MakeUserFileSetUp() {
   return {sulphur};
 }
 
-// The line tuned, then the vertical position at the first dipole made to follow the angle at
-// the target (1 mm/mrad), so that its slits cut the fragments' own angles, and an angular
-// acceptance of 10 mrad in X put at the second dipole, which cuts the reaction kinematics
-// those slits leave. (Tuned under that acceptance, 7.8 mrad at the target, the line loses the
-// setting fragment: the acceptance's window is folded with an empty distribution.)
+// An angular acceptance of 10 mrad in X put at the second dipole and the line tuned under it,
+// then the vertical position at the first dipole made to follow the angle at the target
+// (1 mm/mrad), so that its slits cut the fragments' own angles; the acceptance cuts the
+// reaction kinematics those slits leave.
 void MakeSlitsCutKinematics() {
-  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
-  for (BLOCK* b = gFirstBlock; b; b = b->Next()) {
-    if (b->GetLabel() == "Dipole 1") static_cast<BLOCK_Optic*>(b)->OwnMatrix()(kY, kB) = 1.0;
-    if (b->IsOptical()) static_cast<BLOCK_Optic*>(b)->UpdateCumulativeMatrix();
+  for (BLOCK* b = gFirstBlock; b; b = b->Next())
     if (b->GetLabel() == "Dipole 2") {
       b->Plane(0).acceptanceInUse = true;
       b->Plane(0).angularAcceptance = 10;
       b->Plane(0).ResetDistributions();
     }
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  for (BLOCK* b = gFirstBlock; b; b = b->Next()) {
+    if (b->GetLabel() == "Dipole 1") static_cast<BLOCK_Optic*>(b)->OwnMatrix()(kY, kB) = 1.0;
+    if (b->IsOptical()) static_cast<BLOCK_Optic*>(b)->UpdateCumulativeMatrix();
   }
 }
 
