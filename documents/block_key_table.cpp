@@ -75,7 +75,7 @@ std::vector<ConfigKey> GeneralKeys(BLOCK* block, const std::shared_ptr<int>& ann
   keys.push_back(WithRanges(NumberKey({"Length", 22, "%f", "m", "Length block for optical blocks"},
                                       [block] { return block->GetLength(true); },
                                       [block](double v) { block->SetLength(v); }),
-                            {kNonNegativeRange}));
+                            {kBlockLengthRange}));
   auto* optic = dynamic_cast<BLOCK_Optic*>(block);
   if (!optic) return keys;
   keys.push_back(WithRanges(NumberKey({"SE_method", 77, "%d", "", "0: S-block, 1: E-block"},
@@ -419,7 +419,7 @@ void AddDrift(BlockTable& t, BLOCK_Drift* d) {
 
 // The RF keys shared by the RF separator and the buncher.
 template <class B>
-void AddRfKeys(BlockTable& t, B* b, int* frequencyMode, const char* gapUnits) {
+void AddRfKeys(BlockTable& t, B* b, int* frequencyMode, const char* gapUnits, const QuantityRange& gapRange) {
   t.Add(Field({"PhaseShift", 2, "%f", "deg", "Phase shift"}, &b->phaseShift))
       .Add(WithRanges(NumberKey({"EUmode", 57, "%d", "", "0-ElectrField, 1-Voltage"}, [b] { return b->IsVoltageMode() ? 1.0 : 0.0; },
                      [b](double v) { b->SetVoltageMode(ClampToInt(v)); }), {ChoiceRange(2)}))
@@ -427,7 +427,7 @@ void AddRfKeys(BlockTable& t, B* b, int* frequencyMode, const char* gapUnits) {
       .Add(Member({"RFmanual", 55, "%.3f", "MHz"}, b, &B::GetRFFrequency, &B::SetRFFrequency))
       .Add(WithRanges(NumberKey({"Gap", 56, "%.3f", gapUnits, "gap between electrodes"}, [b] { return b->Gap(); },
                                 [b](double v) { b->SetGap(v); }),
-                      {kNonNegativeRange}))
+                      {gapRange}))
       .Add(NumberKey({"ElecField", 58, "%.3f", "KV/m"}, [b] { return b->Field(); },
                      [b](double v) { b->SetElectricField(v); }))
       .Add(NumberKey({"Voltage", 59, "%.3f", "KV"}, [b] { return b->Voltage(); }, [b](double v) { b->SetVoltage(v); }));
@@ -436,12 +436,12 @@ void AddRfKeys(BlockTable& t, B* b, int* frequencyMode, const char* gapUnits) {
 void AddKicker(BlockTable& t, BLOCK_Kicker* k) {
   t.Section("KickerSettings")
       .Add(WithRanges(Member({"La", 2, "%f", "m", "distance before electrodes"}, k, &BLOCK_Kicker::DistanceBefore,
-                  &BLOCK_Kicker::SetDistanceBefore), {kNonNegativeRange}))
+                  &BLOCK_Kicker::SetDistanceBefore), {kBlockPartLengthRange}))
       .Add(WithRanges(Member({"Lelectrode", 2, "%f", "m", "electrodes length"}, k, &BLOCK_Kicker::ElectrodeLength,
-                  &BLOCK_Kicker::SetElectrodeLength), {kNonNegativeRange}))
+                  &BLOCK_Kicker::SetElectrodeLength), {kBlockPartLengthRange}))
       .Add(WithRanges(Member({"Lb", 2, "%f", "m", "distance after electrodes"}, k, &BLOCK_Kicker::DistanceAfter,
-                  &BLOCK_Kicker::SetDistanceAfter), {kNonNegativeRange}));
-  AddRfKeys(t, k, &k->rfMode, "mm");
+                  &BLOCK_Kicker::SetDistanceAfter), {kBlockPartLengthRange}));
+  AddRfKeys(t, k, &k->rfMode, "mm", kNonNegativeRange);
   t.Add(WithRanges(Field({"XYdirection", 1, "%d", "", "0 - x, 1 -y"}, &k->plane), {ChoiceRange(2)}))
       .Add(WithRanges(Field({"TuningMode", 1, "%d", "", "0 - find Position, 1 - find Phase shift"}, &k->tuningMode), {ChoiceRange(2)}))
       .Add(WithRanges(Field({"TuneOnPosition", 1, "%d", "", "0-5"}, &k->tuningTarget), {ChoiceRange(6)}))
@@ -452,10 +452,10 @@ void AddKicker(BlockTable& t, BLOCK_Kicker* k) {
 void AddBuncher(BlockTable& t, BLOCK_Buncher* b) {
   t.Section("BuncherSettings")
       .Add(WithRanges(Member({"La", 2, "%f", "m", "distance before electrodes"}, b, &BLOCK_Buncher::DistanceBefore,
-                  &BLOCK_Buncher::SetDistanceBefore), {kNonNegativeRange}))
+                  &BLOCK_Buncher::SetDistanceBefore), {kBlockPartLengthRange}))
       .Add(WithRanges(Member({"Lb", 2, "%f", "m", "distance after electrodes"}, b, &BLOCK_Buncher::DistanceAfter,
-                  &BLOCK_Buncher::SetDistanceAfter), {kNonNegativeRange}));
-  AddRfKeys(t, b, &b->frequencyMode, "m");
+                  &BLOCK_Buncher::SetDistanceAfter), {kBlockPartLengthRange}));
+  AddRfKeys(t, b, &b->frequencyMode, "m", kBlockPartLengthRange);
   t.Add(WithRanges(Field({"ttf_mode", 1, "%d", "", "0-calc, 1-manually"}, &b->ttfMode), {ChoiceRange(2)}))
       .Add(Member({"ttf_manual", 73, "%.4f"}, b, &BLOCK_Buncher::GetTtfManual, &BLOCK_Buncher::SetTtfManual))
       .Add(WithRanges(Field({"tuning_mode", 1, "%d", "", "d3 , d3m, d5, d5m"}, &b->tuningMode), {ChoiceRange(4)}));
@@ -469,12 +469,12 @@ void AddSolenoid(BlockTable& t, BLOCK_Sol* s) {
       .Add(WithRanges(Field({"Drift_mode", 1, "%d", "", "0-non_drift, modern, 1-with drift, classic"}, &s->driftMode), {ChoiceRange(2)}))
       .Add(Field({"Current", 2, "%f", "A"}, &s->current))
       .Add(Field({"BfieldMax", 2, "%f", "T"}, &s->peakField))
-      .Add(Field({"CoilLength", 2, "%f", "m"}, &s->coilLength))
+      .Add(WithRanges(Field({"CoilLength", 2, "%f", "m"}, &s->coilLength), {kBlockPartLengthRange}))
       .Add(Field({"EffRadius", 2, "%f", "m"}, &s->effectiveRadius))
       .Add(Field({"LengthDraw", 2, "%f", "m"}, &s->drawingLength))
       .Add(Field({"Bore", 2, "%f", "m"}, &s->bore))
-      .Add(WithRanges(Field({"FirstHalf", 2, "%f", "m"}, &s->firstHalf), {kNonNegativeRange}))
-      .Add(WithRanges(Field({"SecondHalf", 2, "%f", "m"}, &s->secondHalf), {kNonNegativeRange}))
+      .Add(WithRanges(Field({"FirstHalf", 2, "%f", "m"}, &s->firstHalf), {kBlockPartLengthRange}))
+      .Add(WithRanges(Field({"SecondHalf", 2, "%f", "m"}, &s->secondHalf), {kBlockPartLengthRange}))
       .Add(Field({"MAconstant", 2, "%f", "T/A"}, &s->currentConstant))
       .Add(Field({"TuningParameter", 1, "%d"}, &s->tuningParameter))
       .Add(Field({"UseGlobalMatrix", 1, "%d"}, &s->useGlobalMatrix))

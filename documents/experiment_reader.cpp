@@ -5,6 +5,8 @@
 #include <map>
 #include <cstdio>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "beamline/beam.h"
 #include "beamline/block_kind.h"
@@ -36,6 +38,7 @@
 #include "reactions/fragmentation_settings.h"
 #include "settings/secondary_reaction_switch.h"
 #include "documents/block_key_table.h"
+#include "documents/derived_values.h"
 #include "documents/differential_sections.h"
 #include "documents/document_model.h"
 #include "settings/global_objects.h"
@@ -182,6 +185,14 @@ std::optional<std::string> ReadSectionLine(const ConfigSection& section, std::st
 
 
 
+// The reading table of the block, its section names without the block's prefix.
+KeyTable UnprefixedReadingTable(BLOCK* block) {
+  KeyTable table = BuildBlockKeyTable(block, block, false);
+  const std::size_t prefix = BlockSectionPrefix(block, block).size();
+  for (ConfigSection& section : table) section.name.erase(0, prefix);
+  return table;
+}
+
 // The reading table of a block of the kind, its section names without the
 // block's prefix; null for the target and the stripper, whose keys the main
 // part holds. Built once, for a block of a line of its own that is gone
@@ -196,16 +207,49 @@ const KeyTable* BlockTableOfKind(int kind) {
     const ScopedLine own{LineAnchors{}};
     BLOCK* block = CreateBlock(kind, nullptr, nullptr);
     if (!block) return nullptr;
-    table = BuildBlockKeyTable(block, block, false);
-    const std::size_t prefix = BlockSectionPrefix(block, block).size();
+    table = UnprefixedReadingTable(block);
     DeleteLine();
     for (ConfigSection& section : table) {
-      section.name.erase(0, prefix);
       section.wedge = nullptr;
       for (ConfigKey& key : section.keys) key.write = nullptr;
     }
   }
   return &tables.emplace(kind, std::move(table)).first->second;
+}
+
+// The index of the line of the key in the section of the text; the section's first line when
+// the key has none.
+std::size_t KeyLineIndex(const DocumentText& text, const std::string& section, std::string_view key) {
+  const std::optional<SectionLinesSpan> span = text.Find(section);
+  if (!span) return 0;
+  for (std::size_t i = span->begin; i < span->end; ++i) {
+    const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
+    if (!parts) continue;
+    std::string_view name = TrimRight(parts->key);
+    name.remove_prefix(std::min(name.find_first_not_of(' '), name.size()));
+    if (name == key) return i;
+  }
+  return span->begin;
+}
+
+// The fault of a value the part of a block of the kind (its sections named with `prefix`)
+// derives from several keys: the part is read into a block of a line of its own, which is
+// gone again.
+std::optional<std::string> DerivedValueFaultOfPart(int kind, const DocumentText& text, const std::string& prefix,
+                                                   bool configOnly) {
+  std::optional<DerivedValueFault> fault;
+  {
+    const ScopedLine scratch{LineAnchors{}};
+    BLOCK* block = CreateBlock(kind, nullptr, nullptr);
+    if (!block) return std::nullopt;
+    ParseSections(UnprefixedReadingTable(block), text, configOnly, true, prefix);
+    DeriveValues(*block);
+    fault = FindDerivedValueFault(*block, prefix);
+    DeleteLine();
+  }
+  if (!fault) return std::nullopt;
+  return "line " + std::to_string(KeyLineIndex(text, fault->section, fault->key) + 1) + ": " + fault->text +
+         " out of its range.";
 }
 
 // Matrices that follow from the block's settings are rebuilt from them (a
@@ -398,6 +442,7 @@ std::optional<std::string> CheckBlockParts(const DocumentText& text, const std::
     if (b == before) break;
   }
   const std::string_view kinds = gBlockKindLetters;
+  std::vector<std::pair<int, std::string>> deriving;
   for (const char letter : structure) {
     const std::size_t kind = kinds.find(letter);
     if (letter == '\0' || kind == std::string_view::npos) continue;
@@ -406,15 +451,30 @@ std::optional<std::string> CheckBlockParts(const DocumentText& text, const std::
     const std::string prefix = std::string(1, letter) + std::to_string(ordinal) + "_";
     if (!table) continue;
     if (std::optional<std::string> fault = ParseSections(*table, text, configOnly, false, prefix).fault) return fault;
+    if (DerivesValues(static_cast<int>(kind))) deriving.emplace_back(static_cast<int>(kind), prefix);
   }
+  // Once every part reads, those that derive values are read into blocks.
+  for (const auto& [kind, prefix] : deriving)
+    if (std::optional<std::string> fault = DerivedValueFaultOfPart(kind, text, prefix, configOnly)) return fault;
   return std::nullopt;
 }
 
 std::optional<std::string> CheckDocument(const DocumentText& text, bool configOnly) {
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   if (std::optional<std::string> fault = ParseSections(main, text, configOnly, false).fault) return fault;
-  // The blocks up to the stripper stay; the structure's are created behind them.
-  return CheckBlockParts(text, BlockStructureOf(text), gStripperBlock, configOnly);
+  // The blocks up to the stripper stay; the structure's are created behind them. Their derived
+  // values follow the setting fragment the text holds.
+  Creglage setting = *gSettingNucleus;
+  if (!configOnly) {
+    const KeyTable settings{ConfigSection{"settings", kExperimentSection, SectionLines::kKeys,
+                                          {SettingNucleusKey({"Settings on A,Z", 33}, &setting)}, nullptr}};
+    ParseSections(settings, text, false, true);
+  }
+  Creglage* const current = gSettingNucleus;
+  gSettingNucleus = &setting;
+  std::optional<std::string> fault = CheckBlockParts(text, BlockStructureOf(text), gStripperBlock, configOnly);
+  gSettingNucleus = current;
+  return fault;
 }
 
 BLOCK* CreateStructureBlocks(const std::string& structure, BLOCK* after) {

@@ -50,7 +50,9 @@ SectionsRead ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText&
 // The first fault of the parts of the blocks of the structure, read without
 // applying them: the blocks are numbered after those of the line up to
 // `before` (from 1 when null), each read through the table of a block of its
-// kind kept for the checks.
+// kind kept for the checks. Then the parts of kinds that derive values from
+// several keys are read into blocks of a line of their own: a derived value
+// out of its key's range is a fault that names the keys it follows from.
 std::optional<std::string> CheckBlockParts(const DocumentText& text, const std::string& structure,
                                            const BLOCK* before, bool configOnly);
 

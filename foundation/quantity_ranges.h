@@ -58,6 +58,12 @@ inline constexpr QuantityRange kWedgeAngleRange{-500 * std::numbers::pi, 500 * s
 inline constexpr QuantityRange kDirectionMradRange{-500 * std::numbers::pi, 500 * std::numbers::pi, false, false, "mrad"};
 // The tilt of a layer against the beam.
 inline constexpr QuantityRange kTiltAngleRange{0, 90, true, false, "deg"};
+// The length of a block along the beam: far beyond any beam line, so that the matrix elements it
+// gives in mm stay inside theirs.
+inline constexpr QuantityRange kBlockLengthRange{0, 1e6, true, true, "m"};
+// A distance within a block (before or after its electrodes, the gap between them): three of them
+// make a block's length.
+inline constexpr QuantityRange kBlockPartLengthRange{0, 1e5, true, true, "m"};
 // A radius of curvature.
 inline constexpr QuantityRange kRadiusRange{0.001, kInfinite, true, true, "m"};
 // The radius parameter r0 of a nucleus of radius r0 A^(1/3).

@@ -1,7 +1,9 @@
-// Numbers at the ends of the bound of keys no dialog field bounds, in the
-// document with every block kind: the document opened with one such number
-// either is refused naming the key, or is saved, reopened and saved again
-// with the two saves equal.
+// Numbers at the ends of the bound of keys no dialog field bounds, lengths at
+// theirs, and numbers from which a block derives a value out of the range of
+// the key holding it (the cases of the document sweep), in the document with
+// every block kind: the document opened with one such number either is
+// refused naming the key and its section, or is saved, reopened and saved
+// again with the two saves equal.
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,22 @@ constexpr ExtremeCase kCases[] = {
     {"K1_KickerSettings", "Gap", 0, "-1", false},         {"B1_BuncherSettings", "Gap", 0, "0", true},
     {"L1_SolenoidSettings", "FirstHalf", 0, "-1e20", false}, {"L1_SolenoidSettings", "SecondHalf", 0, "-1e20", false},
     {"L1_SolenoidSettings", "SecondHalf", 0, "1e3", true},
+    // Lengths take their range: far beyond any beam line.
+    {"S1_General", "Length", 0, "1e20", false},           {"S1_General", "Length", 0, "1e6", true},
+    {"B1_BuncherSettings", "La", 0, "1e20", false},       {"B1_BuncherSettings", "Lb", 0, "1e20", false},
+    {"B1_BuncherSettings", "Gap", 0, "1e20", false},      {"B1_BuncherSettings", "La", 0, "1e5", true},
+    {"B1_BuncherSettings", "Gap", 0, "1e5", true},        {"K1_KickerSettings", "Lelectrode", 0, "1e5", true},
+    {"L1_SolenoidSettings", "FirstHalf", 0, "1e20", false}, {"L1_SolenoidSettings", "SecondHalf", 0, "1e5", true},
+    // Values derived from several keys out of their own key's range: the dispersion of the Wien
+    // filter, the electric rigidity, the gas thickness and density, the field of an RF gap.
+    {"N1_WienSettings", "E_F", 0, "-1e20", false},        {"N1_WienSettings", "DiC", 0, "1e20", false},
+    {"N1_WienSettings", "DiC", 0, "-1e20", false},        {"E1_ElectricDipoleSettings", "E_F", 0, "1e20", false},
+    {"E1_ElectricDipoleSettings", "E_F", 0, "-1e20", false}, {"G1_GFS_Settings", "Radius", 0, "1e20", false},
+    {"G1_GFS_Settings", "Density", 0, "1e20", false},     {"K1_KickerSettings", "Voltage", 0, "1e20", false},
+    {"K1_KickerSettings", "Voltage", 0, "-1e20", false},  {"B1_BuncherSettings", "Voltage", 0, "1e20", false},
+    {"B1_BuncherSettings", "Voltage", 0, "-1e20", false}, {"C1_D6_Settings", "L1", 0, "1e20", true},
+    {"K1_KickerSettings", "Voltage", 0, "1000", true},    {"E1_ElectricDipoleSettings", "E_F", 0, "5000", true},
+    {"N1_WienSettings", "DiC", 0, "0.001", true},
 };
 
 TEST(ExtremeValueRoundTrip, RefusedNamingTheKeyOrReopenedEqual) {
@@ -75,7 +93,8 @@ TEST(ExtremeValueRoundTrip, RefusedNamingTheKeyOrReopenedEqual) {
     const DocumentReadResult read = ReadExperimentText(text.WithNumber(*line, numbers[c.place], c.value), false);
     if (!c.opens) {
       EXPECT_NE(read.code, 1);
-      EXPECT_NE(read.error.find(std::string("\"") + c.key + "\" in [" + c.section + "]"), std::string::npos) << read.error;
+      EXPECT_NE(read.error.find(std::string("\"") + c.key + "\""), std::string::npos) << read.error;
+      EXPECT_NE(read.error.find(std::string("[") + c.section + "]"), std::string::npos) << read.error;
       continue;
     }
     ASSERT_EQ(read.code, 1) << read.error;

@@ -10,6 +10,8 @@
 #include "beamline/matter_blocks.h"
 #include "editors/design_matrices/block_list_rows.h"
 #include "beamline/optical_block.h"
+#include "documents/block_key_table.h"
+#include "documents/derived_values.h"
 #include "documents/experiment_writer.h"
 #include "editors/blocks/block_dialogs.h"
 #include "platform/ui/button_glyphs.h"
@@ -299,6 +301,12 @@ void TDOB::ShowActiveRows() {
 void TDOB::CmOk() {
   if (valueError_ || tweakError_) {
     User().MessageBox("Error!", "Check cells!", mb::kOk | mb::kIconError);
+    return;
+  }
+  // What the block derives from several cells must lie where a document holding it reopens.
+  if (const std::optional<DerivedValueFault> fault = FindDerivedValueFault(block_, BlockSectionPrefix(&block_, nullptr))) {
+    User().MessageBox("The settings cannot be kept: " + fault->text + " out of its range.", "Check cells!",
+                      mb::kOk | mb::kIconError);
     return;
   }
   if (hasSectionElement_ && family_ != kRfSeparatorFamily)

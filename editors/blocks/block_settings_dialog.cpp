@@ -62,7 +62,7 @@ TBlockOptionDlg::TBlockOptionDlg(QWidget* parent, BLOCK& block, int resourceId)
   ratioShown_ = (kind == kWienBlock && !eBlock_) || kind == kRFseparBlock;
   SetTextLimit(kNameCell, 50);
   for (int id : {kLengthCell, kRatioCell}) SetTextLimit(id, 15);
-  SetNumberField(kLengthCell, "Length", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kLengthCell, "Length", kBlockLengthRange);
   SetNumberField(kRatioCell, "Ratio", kRatioRange);
   for (int id : {kQuadsBeforeCell, kQuadsAfterCell}) {
     SetTextLimit(id, 15);

@@ -48,7 +48,7 @@ std::string EffectiveLengthModeText(const BLOCK_Drift& drift, bool lowerCase) {
 
 TLensDlg::TLensDlg(QWidget* parent, BLOCK_Drift& drift, int resourceId, int components, double rigidityScale)
     : Dialog(parent, resourceId), drift_(drift), components_(components), rigidityScale_(rigidityScale) {
-  SetNumberField(kLensLengthCell, "Length", kNonNegativeRange);
+  SetNumberField(kLensLengthCell, "Length", kBlockLengthRange);
   SetNumberField(kLensLeffCell, "Effective length", kNonNegativeRange);
   SetNumberField(kLensFixedRigidityCell, "Fixed Brho", kNonNegativeRange);
   for (int c = 0; c < components_; ++c) {

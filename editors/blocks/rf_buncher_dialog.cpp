@@ -18,9 +18,9 @@ constexpr const char* kRfBuncherHelpTopic = "help/rf_buncher.html";
 
 TBuncherDlg::TBuncherDlg(QWidget* parent, BLOCK_Buncher& buncher, int resourceId)
     : RfBlockDialog(parent, buncher, kRfBuncherFamily, resourceId) {
-  SetNumberField(kBeforeCell, "Distance before", InUnit(kNonNegativeRange, "m"));
-  SetNumberField(kMiddleCell, "Gap", InUnit(kNonNegativeRange, "m"));
-  SetNumberField(kAfterCell, "Distance after", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kBeforeCell, "Distance before", kBlockPartLengthRange);
+  SetNumberField(kMiddleCell, "Gap", kBlockPartLengthRange);
+  SetNumberField(kAfterCell, "Distance after", kBlockPartLengthRange);
   SetNumberField(kManualTtfCell, "Transit time factor", kNonNegativeRange);
   OnChange(kMiddleCell, [this] { GapChanged(); });
   for (int id : {kBeforeCell, kAfterCell}) OnChange(id, [this] { GeometryChanged(); });

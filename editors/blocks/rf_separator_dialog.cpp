@@ -43,9 +43,9 @@ double Slope(const std::array<double, 3>& x, const std::array<double, 3>& y) {
 TKickerDlg::TKickerDlg(QWidget* parent, BLOCK_Kicker& kicker, int resourceId)
     : RfBlockDialog(parent, kicker, kRfSeparatorFamily, resourceId) {
   SetNumberField(kKickerGapCell, "Gap", kNonNegativeRange);
-  SetNumberField(kBeforeCell, "Distance before", InUnit(kNonNegativeRange, "m"));
-  SetNumberField(kMiddleCell, "Electrode length", InUnit(kNonNegativeRange, "m"));
-  SetNumberField(kAfterCell, "Distance after", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kBeforeCell, "Distance before", kBlockPartLengthRange);
+  SetNumberField(kMiddleCell, "Electrode length", kBlockPartLengthRange);
+  SetNumberField(kAfterCell, "Distance after", kBlockPartLengthRange);
   for (int id : {kBeforeCell, kMiddleCell, kAfterCell}) OnChange(id, [this] { GeometryChanged(); });
   SetTextLimit(kOptimizationBlockCombo, 80);
   OnChange(kKickerGapCell, [this] { GapChanged(); });

@@ -25,6 +25,9 @@ constexpr int kGeometryCells[] = {kSolFirstPartCell, kSolSecondPartCell, kSolCoi
                                   kSolEffectiveRadiusCell, kSolMaConstantCell};
 constexpr const char* kGeometryNames[] = {"First part", "Second part", "Coil length", "Effective radius",
                                           "Current constant"};
+// The parts and the coil length make the block's length.
+constexpr QuantityRange kGeometryRanges[] = {kBlockPartLengthRange, kBlockPartLengthRange, kBlockPartLengthRange,
+                                             kNonNegativeRange, kNonNegativeRange};
 constexpr double kInversePi = 0.318309886183791;
 
 // The coil value a geometry cell edits.
@@ -68,7 +71,7 @@ TSolDlg::TSolDlg(QWidget* parent, BLOCK_Sol& block, int resourceId)
     : TDOB(parent, block, kSolenoidFamily, resourceId), sol_(block) {
   selectedRow_ = block.fieldMode == kCurrentGiven ? 1 : 0;
   for (int k = 0; k < 5; ++k) {
-    SetNumberField(kGeometryCells[k], kGeometryNames[k], kNonNegativeRange);
+    SetNumberField(kGeometryCells[k], kGeometryNames[k], kGeometryRanges[k]);
     OnChange(kGeometryCells[k], [this, id = kGeometryCells[k]] { GeometryChanged(id); });
   }
   OnCommand(kSolDriftModeCheck, [this] { DriftModeChanged(); });

@@ -31,7 +31,7 @@ TWienDlg::TWienDlg(QWidget* parent, BLOCK_Wien& filter, int resourceId)
   if (selectedRow_ != 1 && selectedRow_ != 2) selectedRow_ = 1;
   SetNumberField(kDispersionCoefficientCell, "Dispersion coefficient", kAnyNumber);
   SetNumberField(kLengthRatioCell, "Length ratio", kNonNegativeRange);
-  SetNumberField(kFilterLengthCell, "Filter length", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kFilterLengthCell, "Filter length", kBlockLengthRange);
   OnChange(kDispersionCoefficientCell, [this] { ConstantsChanged(); });
   OnChange(kLengthRatioCell, [this] { ConstantsChanged(); });
   OnChange(kFilterLengthCell, [this] { FilterLengthChanged(); });

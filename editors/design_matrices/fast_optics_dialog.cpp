@@ -112,7 +112,7 @@ TSetupQuadDlg::TSetupQuadDlg(QWidget* parent, int resourceId) : Dialog(parent, r
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kFastOpticalMatrix, 18523}, {kFastMatrixView, 18523}});
   SetTextLimit(kFastBlockName, kNameLimit);
   SetTextLimit(kFastLengthCell, kLengthLimit);
-  SetNumberField(kFastLengthCell, "Length", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kFastLengthCell, "Length", kBlockLengthRange);
   SetNumberField(kFastChargeCell, "Charge change", ChargeChangeRange());
   for (int id = kFastSlitFirst; id <= kFastAngleY; ++id) {
     SetTextLimit(id, kCutLimit);

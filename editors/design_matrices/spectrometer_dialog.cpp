@@ -60,7 +60,7 @@ TSpectrometerDlg::TSpectrometerDlg(QWidget* parent, int resourceId) : Dialog(par
   if (list_ != nullptr) list_->setIconSize(QSize(kBlockPictureWidth, kBlockPictureHeight));
   SetTextLimit(kBlockNameCell, kSpectrometerNameLimit);
   SetTextLimit(kBlockLengthCell, kSpectrometerLengthLimit);
-  SetNumberField(kBlockLengthCell, "Length", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kBlockLengthCell, "Length", kBlockLengthRange);
   SetNumberField(kBlockChargeCell, "Charge change", ChargeChangeRange());
   for (int kind = 0; kind < kBlockKindCount; ++kind)
     OnCommand(kKindButtonFirst + kind, [this, kind] { Insert(kind); });

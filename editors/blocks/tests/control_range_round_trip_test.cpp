@@ -38,6 +38,7 @@
 #include "editors/blocks/dipole_dialog.h"
 #include "editors/blocks/tests/control_round_trip_fixture.h"
 #include "editors/blocks/lens_dialogs.h"
+#include "editors/blocks/rf_block_dialog.h"
 #include "editors/design_matrices/acceptances_dialog.h"
 #include "editors/design_matrices/block_dialog_registration.h"
 #include "editors/design_matrices/fast_optics_cells.h"
@@ -374,6 +375,28 @@ TEST_F(BlockControlRoundTripTest, BlockSettingsAtTheirEnds) {
   WalkFields("block settings", [] { RunRegisteredBlockDialog(kBlockSettingsDialog, nullptr, BlockOfKind(kWienBlock)); });
   EXPECT_EQ(controls_, 4);
   Report("block settings");
+}
+
+// The buncher's distances and gap, whose sum makes the block's length, all at the upper end of
+// their range; a step past it is refused by each cell.
+TEST_F(BlockControlRoundTripTest, BuncherDistancesAtTheirUpperEnd) {
+  const int cells[] = {kBeforeCell, kMiddleCell, kAfterCell};
+  const std::string end = Typed(kBlockPartLengthRange.hi);
+  const bool closed = WithModal([] { RunBlockDialog(nullptr, BlockOfKind(kRFbuncherBlock)); },
+                                std::function<void(Dialog&)>([&](Dialog& dialog) {
+                                  for (const int id : cells) {
+                                    TypeInto(dialog, id, QString::fromStdString(Typed(kBlockPartLengthRange.hi * 1.001)));
+                                    LeaveField(dialog, id);
+                                    EXPECT_FALSE(dialog.FieldNumber(id).has_value()) << id;
+                                    TypeInto(dialog, id, QString::fromStdString(end));
+                                    LeaveField(dialog, id);
+                                  }
+                                }));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(BlockOfKind(kRFbuncherBlock).GetLength(true), 3 * kBlockPartLengthRange.hi);
+  controls_ = 3;
+  ExpectRoundTrip("buncher distances and gap = " + end);
+  Report("buncher distances");
 }
 
 // The cells of the block selected in the spectrometer design: a drift's length.

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/command_ids.h"
 #include "beamline/buncher_phase_scan.h"
@@ -69,6 +70,23 @@ TEST_F(RfBlockDialogTest, VoltageModeKeepsTheVoltageWhenTheGapChanges) {
   EXPECT_DOUBLE_EQ(kicker->Voltage(), 100);
   EXPECT_DOUBLE_EQ(kicker->Field(), 2000);
   EXPECT_EQ(CellText(dialog, kTunedValueFirst), "2000");
+}
+
+// A field the voltage and the gap give out of the range of the key that holds it keeps the
+// dialog open, naming both; a voltage that gives one inside closes it.
+TEST_F(RfBlockDialogTest, OkRefusesAFieldOutOfItsKeysRange) {
+  TBuncherDlg dialog(&parent_, *Buncher());
+  dialog.show();
+  ClickControl(dialog, kTunedSelectorFirst + 1);
+  for (const auto& [voltage, closes] : {std::pair{"1e20", false}, std::pair{"500", true}}) {
+    TypeInto(dialog, kTunedValueFirst + 1, voltage);
+    ClickControl(dialog, kIdOk);
+    EXPECT_EQ(dialog.isVisible(), !closes) << voltage;
+  }
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].text.find("\"Voltage\" and \"Gap\" in [B1_BuncherSettings] give the value of \"ElecField\""),
+            std::string::npos)
+      << Messages()[0].text;
 }
 
 TEST_F(RfBlockDialogTest, ElementBlockHasNoDrifts) {

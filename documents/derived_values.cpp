@@ -1,0 +1,83 @@
+#include "documents/derived_values.h"
+
+#include <string_view>
+#include <vector>
+
+#include "beamline/block_kind.h"
+#include "beamline/block_kinds.h"
+#include "beamline/wien_filter_block.h"
+#include "documents/block_key_table.h"
+
+namespace zefa {
+
+namespace {
+
+// The keys of a block kind's settings section a derived value follows from; any key when
+// `derived` is empty.
+struct DerivedSource {
+  int kind;
+  std::string_view derived;
+  std::string_view section;
+  std::vector<std::string_view> sources;
+};
+
+const std::vector<DerivedSource>& DerivedSources() {
+  static const std::vector<DerivedSource> sources = {
+      {kWienBlock, "", "WienSettings", {"E_F", "B_F", "DiC", "EB_LenEff"}},
+      {kElecDipBlock, "CorrespondErho", "ElectricDipoleSettings", {"E_F", "Radius"}},
+      {kGasFSBlock, "thickness", "GFS_Settings", {"Radius", "Angle", "Length", "Presure", "Density"}},
+      {kRFseparBlock, "ElecField", "KickerSettings", {"Voltage", "Gap"}},
+      {kRFseparBlock, "Voltage", "KickerSettings", {"ElecField", "Gap"}},
+      {kRFbuncherBlock, "ElecField", "BuncherSettings", {"Voltage", "Gap"}},
+      {kRFbuncherBlock, "Voltage", "BuncherSettings", {"ElecField", "Gap"}},
+  };
+  return sources;
+}
+
+// ""E_F", "B_F" and "DiC""
+std::string KeyList(const std::vector<std::string_view>& keys) {
+  std::string text;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) text += i + 1 == keys.size() ? " and " : ", ";
+    text += "\"" + std::string(keys[i]) + "\"";
+  }
+  return text;
+}
+
+}  // namespace
+
+bool DerivesValues(int kind) {
+  for (const DerivedSource& source : DerivedSources())
+    if (source.kind == kind) return true;
+  return false;
+}
+
+void DeriveValues(BLOCK& block) {
+  switch (block.GetKind()) {
+    case kElecDipBlock:
+    case kRFbuncherBlock: static_cast<BLOCK_Optic&>(block).RecomputeMatrices(0); break;
+    case kWienBlock: static_cast<BLOCK_Wien&>(block).UpdateDispersion(); break;
+    default: break;
+  }
+}
+
+std::optional<DerivedValueFault> FindDerivedValueFault(BLOCK& block, const std::string& prefix) {
+  KeyTable table = BuildBlockKeyTable(&block, &block, true);
+  const std::size_t own = BlockSectionPrefix(&block, &block).size();
+  for (ConfigSection& section : table) section.name = prefix + section.name.substr(own);
+  for (const ConfigSection& section : table) {
+    const std::optional<std::string> fault = WrittenNumberOutOfRange(KeyTable{section});
+    if (!fault) continue;
+    for (const DerivedSource& source : DerivedSources()) {
+      if (source.kind != block.GetKind()) continue;
+      if (!source.derived.empty() && fault->find("\"" + std::string(source.derived) + "\"") == std::string::npos) continue;
+      const std::string settings = prefix + std::string(source.section);
+      return DerivedValueFault{settings, std::string(source.sources.front()),
+                               "the values of " + KeyList(source.sources) + " in [" + settings + "] give " + *fault};
+    }
+    return DerivedValueFault{section.name, {}, "the settings of the block give " + *fault};
+  }
+  return std::nullopt;
+}
+
+}  // namespace zefa

@@ -1,0 +1,34 @@
+#pragma once
+// Values a block derives from several of its keys (the field of an RF gap from
+// its voltage and width, the dispersion of a Wien filter from its fields, the
+// electric rigidity of an electrostatic dipole from its field and radius, the
+// gas thickness of a gas-filled separator): no range of one key bounds them,
+// so they are checked where they are derived, against the range of the key
+// that holds them, before a document holding them is opened or a dialog
+// setting them is closed.
+
+#include <optional>
+#include <string>
+
+namespace zefa {
+
+class BLOCK;
+
+struct DerivedValueFault {
+  std::string section;  // the section of the keys it follows from ("K1_KickerSettings")
+  std::string key;      // the first of them ("Voltage")
+  // "the values of "Voltage" and "Gap" in [K1_KickerSettings] give the value of "ElecField" in
+  // [K1_KickerSettings] (from -1e+20 to 1e+20)"
+  std::string text;
+};
+
+// The first value of the block that the key holding it would refuse, named with the keys it
+// follows from; its sections named with `prefix` ("K1_"). Nullopt when every value lies in range.
+std::optional<DerivedValueFault> FindDerivedValueFault(BLOCK& block, const std::string& prefix);
+
+// The kinds of block whose reading derives values from several keys.
+bool DerivesValues(int kind);
+// Brings the block's derived values up to date as opening a document does.
+void DeriveValues(BLOCK& block);
+
+}  // namespace zefa
