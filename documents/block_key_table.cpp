@@ -262,8 +262,8 @@ void AddDipole(BlockTable& t, BLOCK_D* d) {
 
 void AddCompensatingDipole(BlockTable& t, BLOCK_D6* d) {
   t.Section("D6_Settings")
-      .Add(Field({"L1", 2, "%.4f", "m"}, &d->firstHalf))
-      .Add(Field({"L2", 2, "%.4f", "m"}, &d->secondHalf))
+      .Add(WithRanges(Field({"L1", 2, "%.4f", "m"}, &d->firstHalf), {kBlockPartLengthRange}))
+      .Add(WithRanges(Field({"L2", 2, "%.4f", "m"}, &d->secondHalf), {kBlockPartLengthRange}))
       .Add(WithRanges(Field({"InclinationAngle", 2, "%.4f", "deg"}, &d->inclination), {kInclinationRange}))
       .Add(WithRanges(Field({"MinAngle", 2, "%.4f", "deg"}, &d->minAngle), {kInclinationRange}))
       .Add(WithRanges(Field({"MaxAngle", 2, "%.4f", "deg"}, &d->maxAngle), {kInclinationRange}))

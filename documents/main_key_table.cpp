@@ -7,6 +7,7 @@
 #include "deexcitation/af_fissile_region.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
+#include "foundation/model_ranges.h"
 #include "matter/charge_state_settings.h"
 #include "platform/system/number_conversion.h"
 #include "foundation/charge_state_setting.h"
@@ -333,9 +334,9 @@ void AddFission(TableBuilder& t) {
     FissionShell& s = o.FissionShells[i];
     const char* const* c = kShellComments[i];
     const char* const* k = kShellKeys[i];
-    t.Int({k[0], 1, "%1d", "", c[0]}, &s.N)
-        .Double({k[1], 2, "%.4f", "", c[1]}, &s.dU)
-        .Double({k[2], 2, "%.4f", "", c[2]}, &s.C)
+    t.Int({k[0], 1, "%1d", "", c[0]}, &s.N, kFissionShellNeutronRange)
+        .Double({k[1], 2, "%.4f", "", c[1]}, &s.dU, kFissionShellDepthRange)
+        .Double({k[2], 2, "%.4f", "", c[2]}, &s.C, kFissionShellWidthRange)
         .Double({k[3], 2, "%.4f", "", c[3]}, &s.cpol)
         .Double({k[4], 2, "%.4f", "", c[4]}, &s.width);
   }
@@ -344,17 +345,19 @@ void AddFission(TableBuilder& t) {
 void AddChargeSuppressionAndConvolution(TableBuilder& t) {
   ChargeStateSuppression& q = gChargeStateSuppression;
   t.Section("charge_suppression", kExperimentSection)
-      .Double({"FragInd", 2, "%.3e"}, &q.fragmentIndividual)
-      .Double({"FragTotal", 2, "%.3e"}, &q.fragmentTotal)
-      .Double({"BeamInd", 2, "%.3e"}, &q.beamIndividual)
-      .Double({"BeamTotal", 2, "%.3e"}, &q.beamTotal);
+      .Double({"FragInd", 2, "%.3e"}, &q.fragmentIndividual, kSuppressionProbabilityRange)
+      .Double({"FragTotal", 2, "%.3e"}, &q.fragmentTotal, kSuppressionProbabilityRange)
+      .Double({"BeamInd", 2, "%.3e"}, &q.beamIndividual, kSuppressionProbabilityRange)
+      .Double({"BeamTotal", 2, "%.3e"}, &q.beamTotal, kSuppressionProbabilityRange);
   ProgramOptions& o = *gOptions;
   t.Section("convolution", kExperimentSection)
       .Int({"Convolution mode", 1, "%1d", "", "0-Qgg, 1-Surface, 2-E* per Abraded nucleon"}, &o.ConvolutionMethod, ChoiceRange(3))
       .Double({"SigmaConv", 2, "%f", "MeV/c", "default 90 for Convolution"}, &gFragmentationSettings.convolutionSigma,
               kMomentumWidthRange);
-  for (int i = 0; i < 3; ++i) t.Double({Format("CoefConv_%d", i), 2, "%.4f"}, &o.ConvolutionCoef[i]);
-  for (int i = 0; i < 3; ++i) t.Double({Format("ShiftConv_%d", i), 2, "%.4f"}, &o.ConvolutionShift[i]);
+  for (int i = 0; i < 3; ++i)
+    t.Double({Format("CoefConv_%d", i), 2, "%.4f"}, &o.ConvolutionCoef[i], kConvolutionCoefficientRange);
+  for (int i = 0; i < 3; ++i)
+    t.Double({Format("ShiftConv_%d", i), 2, "%.4f"}, &o.ConvolutionShift[i], kConvolutionShiftRange);
 }
 
 void AddEvaporation(TableBuilder& t) {
@@ -483,8 +486,8 @@ void AddAbrasionFission(TableBuilder& t) {
   ProgramOptions& o = *gOptions;
   t.Section("abrasion_fission", kExperimentSection)
       .Int({"HML_show", 1, "%d", "", "HML-bits"}, &o.AbrasionFissionRegions, ChoiceRange(8))
-      .Double({"BoundaryLow", 2, "%.3f", "MeV"}, &o.AbrasionFissionEboundary[0])
-      .Double({"BoundaryHigh", 2, "%.3f", "MeV"}, &o.AbrasionFissionEboundary[1])
+      .Double({"BoundaryLow", 2, "%.3f", "MeV"}, &o.AbrasionFissionEboundary[0], kAbrasionFissionBoundaryRange)
+      .Double({"BoundaryHigh", 2, "%.3f", "MeV"}, &o.AbrasionFissionEboundary[1], kAbrasionFissionUpperBoundaryRange)
       .Int({"Velocity", 1, "%d", "", "Calculat fissile nuclei speed"}, &o.AbrasionFissionVelocity, ChoiceRange(2));
   if (gAfFissileRegion == nullptr) return;
   static const char* const kRegionKeys[][2] = {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "documents/document_key.h"
+#include "foundation/document_range.h"
 #include "foundation/text_format.h"
 
 namespace zefa {
@@ -46,8 +47,7 @@ std::size_t ValueNumberLength(std::string_view text, bool whole) {
 }  // namespace
 
 QuantityRange PlaceRange(const std::vector<QuantityRange>& ranges, std::size_t place) {
-  const QuantityRange field = place < ranges.size() ? ranges[place] : kDocumentNumberRange;
-  return CommonRange(field, field.whole ? kDocumentWholeNumberRange : kDocumentNumberRange);
+  return DocumentRange(place < ranges.size() ? ranges[place] : kDocumentNumberRange);
 }
 
 ValueReader::ValueReader(std::string_view value, std::vector<QuantityRange> ranges, std::string_view units)

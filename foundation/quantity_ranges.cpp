@@ -30,13 +30,15 @@ QuantityRange CommonRange(const QuantityRange& a, const QuantityRange& b) {
 std::string QuantityRange::Describe() const {
   const bool bounded = std::isfinite(lo);
   const bool capped = std::isfinite(hi);
+  // The ends of whole numbers in all their digits (2147483647, not 2.14748e+09).
+  const auto end = [this](double value) { return Format(whole ? "%.0f" : "%g", value); };
   std::string text;
   if (bounded && capped && loIncluded && hiIncluded) {
-    text = Format("from %g to %g", lo, hi);
+    text = "from " + end(lo) + " to " + end(hi);
   } else {
-    if (bounded) text = Format(loIncluded ? "at least %g" : "above %g", lo);
+    if (bounded) text = (loIncluded ? "at least " : "above ") + end(lo);
     if (bounded && capped) text += " and ";
-    if (capped) text += Format(hiIncluded ? "at most %g" : "below %g", hi);
+    if (capped) text += (hiIncluded ? "at most " : "below ") + end(hi);
   }
   if (!text.empty() && !unit.empty()) text += " " + std::string(unit);
   return text;

@@ -1,5 +1,9 @@
 #include "reactions/abrasion_fission_limits.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "foundation/model_ranges.h"
 #include "platform/system/user_channel.h"
 #include "settings/program_options.h"
 
@@ -15,19 +19,22 @@ bool RefuseAbrasionFissionLimit(const char* text, const char* caption) {
 
 bool AbrasionFissionCoefficientsValid(const ProgramOptions& o) {
   for (double coef : {o.AbrasionFissionZbCoef, o.AbrasionFissionNbCoef})
-    if (!(coef >= 0.1 && coef <= 1))
+    if (!kStopCoefficientRange.Contains(coef))
       return RefuseAbrasionFissionLimit("check coefficients to get Zstop and Nstop!", "Error!");
   return true;
 }
 
 bool AbrasionFissionLimitsValid(const ProgramOptions& o) {
   const double e1 = o.AbrasionFissionEboundary[0];
-  if (!(e1 >= 15 && e1 <= 150)) return RefuseAbrasionFissionLimit("15 < E_boundary_1 < 150!", "Check cells!");
+  if (!kAbrasionFissionBoundaryRange.Contains(e1)) return RefuseAbrasionFissionLimit("15 < E_boundary_1 < 150!", "Check cells!");
   if (e1 > o.AbrasionFissionEboundary[1])
     return RefuseAbrasionFissionLimit("E_bound LOW >\nE_bound HIGH !", "Check cells!");
   return AbrasionFissionCoefficientsValid(o);
 }
 
-int StopNumber(int beamNumber, double coefficient) { return static_cast<int>(beamNumber * coefficient + 0.5); }
+// Clamped: a coefficient typed far past its limit (which OK refuses) is shown, not overflowed.
+int StopNumber(int beamNumber, double coefficient) {
+  return static_cast<int>(std::clamp(beamNumber * coefficient + 0.5, 0.0, static_cast<double>(INT_MAX)));
+}
 
 }  // namespace zefa

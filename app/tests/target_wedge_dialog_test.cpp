@@ -165,8 +165,8 @@ TEST_F(TargetWedgeDialogTest, MakeAnalysisOrdersTheRangesAndRefusesOnlyWhatIsNoN
       {"30", "10", "1", 10, 10, 1, nullptr},
       {"10", "30", "0", 10, 10, 1, nullptr},
       {"10", "30", "-3", 10, 10, 1, nullptr},
-      {"ten", "30", "5", 0, 0, 0, "Target minimum must be a number at least 0 mg/cm2; \"ten\" was typed."},
-      {"10", "30", "2.5", 0, 0, 0, "Target points must be a whole number at most 100000; \"2.5\" was typed."},
+      {"ten", "30", "5", 0, 0, 0, "Target minimum must be a number from 0 to 1e+20 mg/cm2; \"ten\" was typed."},
+      {"10", "30", "2.5", 0, 0, 0, "Target points must be a whole number from -2147483648 to 100000; \"2.5\" was typed."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.min) + ".." + c.max + " in " + c.points);

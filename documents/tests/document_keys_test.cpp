@@ -88,7 +88,8 @@ void GiveEveryPlainNumberANewValue(int step) {
         const std::string before = key.write(units).value_or("0");
         const double value = ValueToDouble(before);
         const double up = value + multiple * (key.type == 2 ? 0.25 : 1.0);
-        for (const double next : {up, value - multiple, value == 0 ? 1.0 : 0.0}) {
+        // Half the value for a key of a narrow range (a probability between 0 and 1).
+        for (const double next : {up, value - multiple, value == 0 ? 1.0 : 0.0, value / (1 + step)}) {
           testing::ApplyKeyValue(key, key.type == 2 ? Format("%.9g", next) : Format("%d", static_cast<int>(next)));
           if (key.write(units) != before) break;
         }

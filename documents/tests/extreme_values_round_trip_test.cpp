@@ -67,7 +67,7 @@ constexpr ExtremeCase kCases[] = {
     {"E1_ElectricDipoleSettings", "E_F", 0, "-1e20", false}, {"G1_GFS_Settings", "Radius", 0, "1e20", false},
     {"G1_GFS_Settings", "Density", 0, "1e20", false},     {"K1_KickerSettings", "Voltage", 0, "1e20", false},
     {"K1_KickerSettings", "Voltage", 0, "-1e20", false},  {"B1_BuncherSettings", "Voltage", 0, "1e20", false},
-    {"B1_BuncherSettings", "Voltage", 0, "-1e20", false}, {"C1_D6_Settings", "L1", 0, "1e20", true},
+    {"B1_BuncherSettings", "Voltage", 0, "-1e20", false}, {"C1_D6_Settings", "L1", 0, "1e20", false},
     {"K1_KickerSettings", "Voltage", 0, "1000", true},    {"E1_ElectricDipoleSettings", "E_F", 0, "5000", true},
     {"N1_WienSettings", "DiC", 0, "0.001", true},
 };

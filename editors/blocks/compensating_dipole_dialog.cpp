@@ -26,8 +26,8 @@ TD6Dlg::TD6Dlg(QWidget* parent, BLOCK_D6& dipole, int resourceId)
     : TBrhoDlg(parent, dipole, resourceId), d6_(dipole) {
   RecalculateOptics();
   SetNumberField(kInclinationCell, "Inclination", kInclinationRange);
-  SetNumberField(kFirstHalfCell, "First half", InUnit(kNonNegativeRange, "m"));
-  SetNumberField(kSecondHalfCell, "Second half", InUnit(kNonNegativeRange, "m"));
+  SetNumberField(kFirstHalfCell, "First half", kBlockPartLengthRange);
+  SetNumberField(kSecondHalfCell, "Second half", kBlockPartLengthRange);
   SetNumberField(kMinimumAngleCell, "Minimum angle", kInclinationRange);
   SetNumberField(kMaximumAngleCell, "Maximum angle", kInclinationRange);
   SetTextLimit(kMatchBlockCombo, 80);

@@ -1,6 +1,7 @@
 #include "editors/blocks/dipole_dialog.h"
 
 #include "beamline/dipole_block.h"
+#include "foundation/length_ranges.h"
 #include "platform/ui/cell_numbers.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
@@ -27,7 +28,7 @@ TBrhoDlg::TBrhoDlg(QWidget* parent, BLOCK_D& dipole, int resourceId)
   for (int id : {kRadiusCell, kAngleCell}) SetTextLimit(id, 30);
   SetNumberField(kTunedValueFirst, "Brho", kBlockRigidityRange);
   if (!compensating) {
-    SetNumberField(kRadiusCell, "Radius", kRadiusRange);
+    SetNumberField(kRadiusCell, "Radius", kBendRadiusRange);
     SetNumberField(kAngleCell, "Angle", kBendingAngleRange);
   }
   ShowControl(kMatrixCalculationsButton, hasMatrixCalculations_);

@@ -6,6 +6,7 @@
 #include "beamline/ideal_magnet.h"
 #include "beamline/line_calculations.h"
 #include "beamline/transport_listing.h"
+#include "foundation/length_ranges.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "foundation/charge_state_setting.h"
@@ -37,7 +38,7 @@ TElecDipoleDlg::TElecDipoleDlg(QWidget* parent, BLOCK_ED& dipole, int resourceId
     : TDOB(parent, dipole, kElectrostaticFamily, resourceId), dipole_(dipole) {
   if (selectedRow_ == 3) selectedRow_ = 1;
   SetNumberField(kGapCell, "Gap", kPlateGapRange);
-  SetNumberField(kRadiusCell, "Radius", kRadiusRange);
+  SetNumberField(kRadiusCell, "Radius", kBendRadiusRange);
   SetNumberField(kAngleCell, "Angle", kBendingAngleRange);
   SetNumberField(kToroidalRadiusCell, "Toroidal radius", kAnyNumber);
   SetNumberField(kTunedValueFirst + 3, "Brho", kBlockRigidityRange);

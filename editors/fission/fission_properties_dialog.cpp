@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/model_ranges.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/fission/barrier_potential_plot.h"
 #include "editors/fission/refresh_commands.h"
@@ -97,7 +98,8 @@ void TFissionPropertiesDlg::ReadShellCells() {
     const std::optional<double> N = FieldNumber(kShellNCell + i);
     const std::optional<double> dU = FieldNumber(kShellDUCell + i);
     const std::optional<double> C = FieldNumber(kShellCCell + i);
-    const bool valid[] = {N && *N >= 1 && *N <= 500, dU && *dU >= -50 && *dU < 0, C && *C > 0 && *C <= 30};
+    const bool valid[] = {N && kFissionShellNeutronRange.Contains(*N), dU && kFissionShellDepthRange.Contains(*dU),
+                          C && kFissionShellWidthRange.Contains(*C)};
     if (valid[0]) shell.N = static_cast<int>(*N);
     if (valid[1]) shell.dU = *dU;
     if (valid[2]) shell.C = *C;
@@ -128,7 +130,7 @@ void TFissionPropertiesDlg::CmOk() {
     return;
   }
   const double f = FieldNumber(kFisFCell).value_or(0);
-  if (!(f > 0 && f <= 0.2)) {
+  if (!kFissionFactorRange.Contains(f)) {
     User().MessageBox("parameter should be\n\r0 < \"f\" <= 0.2", "Check \"f\"-cell!", mb::kOk | mb::kIconError);
     return;
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "foundation/model_ranges.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/mechanisms/mechanism_dialog.h"
@@ -45,7 +46,7 @@ void TChargeStatesSuppressionDlg::CmOk() {
   std::array<double, 4> values{};
   for (std::size_t i = 0; i < kCells.size(); ++i) {
     values[i] = CellDouble(Text(kCells[i]));
-    if (!(values[i] > 0 && values[i] < 1)) {
+    if (!kSuppressionProbabilityRange.Contains(values[i])) {
       User().MessageBox("Value range:  0<x<1", "Check cells!", mb::kOk | mb::kIconInformation);
       return;
     }

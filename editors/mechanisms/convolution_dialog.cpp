@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/model_ranges.h"
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
@@ -35,13 +36,8 @@ namespace {
 
 constexpr int kVariants = 3;
 constexpr int kConvolutionOptionGroup = 9;  // "Convolution"
-constexpr double kLeastSigma = 10;
-constexpr double kLeastValue = 0.001;
-constexpr double kLargestValue = 100;
-constexpr double kLeastShift = -10;
+constexpr double kLeastSigma = 10;  // MeV/c: a width typed below it is stored as it
 constexpr std::array<const char*, 3> kWidthModelNames = {"Goldhaber", "Morrissey", "Friedman"};
-
-bool Within(double value, double low, double high) { return value >= low && value <= high; }
 
 double Energy() { return gProjectile->GetEnergy(); }
 
@@ -79,12 +75,12 @@ void TConvolutionDlg::SetupWindow() {
 void TConvolutionDlg::FillCells() {
   const ProgramOptions& o = *gOptions;
   for (int i = 0; i < kVariants; ++i) {
-    SetNumberField(kConvolutionCoefFirst + i, "Coefficient " + std::to_string(i + 1), kNonNegativeRange);
-    SetNumberField(kConvolutionShiftFirst + i, "Shift " + std::to_string(i + 1), kAnyNumber);
+    SetNumberField(kConvolutionCoefFirst + i, "Coefficient " + std::to_string(i + 1), kConvolutionCoefficientRange);
+    SetNumberField(kConvolutionShiftFirst + i, "Shift " + std::to_string(i + 1), kConvolutionShiftRange);
     SetText(kConvolutionCoefFirst + i, TidyNumber("%.4f", o.ConvolutionCoef[i]));
     SetText(kConvolutionShiftFirst + i, TidyNumber("%.4f", o.ConvolutionShift[i]));
   }
-  SetNumberField(kConvolutionSigma, "Sigma", kNonNegativeRange);
+  SetNumberField(kConvolutionSigma, "Sigma", kMomentumWidthRange);
   SetText(kConvolutionSigma, TidyNumber("%.2f", gFragmentationSettings.convolutionSigma));
   SetText(kConvolutionSurface, TidyNumber("%.3f", kSurfaceCoefficientG));
   SetReadOnly(kConvolutionSurface);
@@ -141,12 +137,11 @@ void TConvolutionDlg::Writable() {
 }
 
 void TConvolutionDlg::CheckValidity() {
-  const ProgramOptions& o = *gOptions;
-  valid_ = gFragmentationSettings.convolutionSigma >= kLeastValue &&
-           Within(kSurfaceCoefficientG, kLeastValue, kLargestValue);
+  // Each cell holds a number its field takes (of the coefficients' and shifts' ranges).
+  valid_ = kConvolutionCoefficientRange.Contains(kSurfaceCoefficientG) && FieldNumber(kConvolutionSigma).has_value();
   for (int i = 0; i < kVariants; ++i)
-    valid_ = valid_ && Within(o.ConvolutionCoef[i], kLeastValue, kLargestValue) &&
-             Within(o.ConvolutionShift[i], kLeastShift, kLargestValue);
+    valid_ = valid_ && FieldNumber(kConvolutionCoefFirst + i).has_value() &&
+             FieldNumber(kConvolutionShiftFirst + i).has_value();
   ShowControl(kConvolutionError, !valid_);
   for (int i = 0; i < kVariants; ++i) EnableControl(kConvolutionMethodFirst + i, valid_);
 }

@@ -1,6 +1,7 @@
 #include "editors/nucleus_target/beam_dialog.h"
 
 #include <QWidget>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -40,10 +41,10 @@ const char* const kOffsetNames[4] = {"dX", "dY", "dT", "dP"};
 NumberField EnergyField(int unit) {
   switch (unit) {
     case kEnergyPerNucleon: return {"Energy", EnergyPerNucleonRange()};
-    case kTotalKinetic: return {"TKE", InUnit(kPositiveRange, "MeV")};
-    case kRigidity: return {"Brho", InUnit(kPositiveRange, "Tm")};
-    case kMomentum: return {"P", InUnit(kPositiveRange, "GeV/c")};
-    default: return {"U", InUnit(kPositiveRange, "kV")};
+    case kTotalKinetic: return {"TKE", InUnit(EnergyPerNucleonRange(), "MeV")};
+    case kRigidity: return {"Brho", InUnit(EnergyPerNucleonRange(), "Tm")};
+    case kMomentum: return {"P", InUnit(EnergyPerNucleonRange(), "GeV/c")};
+    default: return {"U", InUnit(EnergyPerNucleonRange(), "kV")};
   }
 }
 
@@ -163,46 +164,72 @@ void TBeamDlg::SetupWindow() {
   SelectEnergyUnit();
   ReadAngles();
   SelectIntensityUnit(proj_.GetIntensityUnit());
+  SetEnergyRanges();
   ConvertEnergy(energyUnit_);
 }
 
 void TBeamDlg::OnNucleusValid() {
   if (!checkReady_) return;
   proj_.Set(edited_.GetZ(), edited_.GetN(), edited_.GetQ());
+  SetEnergyRanges();
   ConvertEnergy(energyUnit_);
+}
+
+double TBeamDlg::PerNucleon(int unit, double v) const {
+  const double m = IonMass();
+  const double q = proj_.GetQ() > 0 ? proj_.GetQ() : 1;
+  switch (unit) {
+    case kEnergyPerNucleon: return v;
+    case kTotalKinetic: return v / m;
+    case kRigidity: return EnergyFromBrho(v, m, q);
+    case kMomentum: return NucleusEnergyFromMomentum(proj_, v * 1000, 0);
+    default: return q * v * 0.001 / m;
+  }
+}
+
+double TBeamDlg::InUnitOf(int unit, double E) const {
+  const double m = IonMass();
+  const double q = proj_.GetQ() > 0 ? proj_.GetQ() : 1;
+  switch (unit) {
+    case kEnergyPerNucleon: return E;
+    case kTotalKinetic: return m * E;
+    case kRigidity: return BrhoFromEnergy(E, m, q);
+    case kMomentum: return NucleusMomentumFromEnergy(proj_, E, 0) * 0.001;
+    default: return E * m * 1000 / q;
+  }
+}
+
+void TBeamDlg::SetEnergyRanges() {
+  const QuantityRange perNucleon = EnergyPerNucleonRange();
+  for (int u = kTotalKinetic; u < kEnergyUnitCount; ++u) {
+    QuantityRange range = EnergyField(u).range;
+    range.lo = 0;
+    // The largest value whose energy per nucleon the range holds.
+    range.hi = InUnitOf(u, perNucleon.hi);
+    while (range.hi > 0 && !perNucleon.Contains(PerNucleon(u, range.hi))) range.hi = std::nextafter(range.hi, 0.0);
+    SetNumberField(kFirstEnergyEdit + u, EnergyField(u).name, range);
+  }
 }
 
 void TBeamDlg::ConvertEnergy(int unit) {
   if (!checkReady_ || unit != energyUnit_) return;
-  const double m = IonMass();
-  const double q = proj_.GetQ() > 0 ? proj_.GetQ() : 1;
   if (unit >= 0) {
     const std::optional<double> typed = FieldNumber(kFirstEnergyEdit + unit);
     if (!typed) {
       ShowNoDerivedValues();
       return;
     }
-    const double v = *typed;
-    switch (unit) {
-      case kEnergyPerNucleon: proj_.SetEnergy(v); break;
-      case kTotalKinetic: proj_.SetEnergy(v / m); break;
-      case kRigidity: proj_.SetEnergy(EnergyFromBrho(v, m, q)); break;
-      case kMomentum: proj_.SetEnergy(NucleusEnergyFromMomentum(proj_, v * 1000, 0)); break;
-      default: proj_.SetEnergy(q * v * 0.001 / m); break;
-    }
+    proj_.SetEnergy(PerNucleon(unit, *typed));
   }
   const double E = proj_.GetEnergy();
   if (!EnergyPerNucleonRange().Contains(E)) {
     ShowNoDerivedValues();
     return;
   }
-  const double values[kEnergyUnitCount] = {E, m * E, BrhoFromEnergy(E, m, q),
-                                           NucleusMomentumFromEnergy(proj_, E, 0) * 0.001,
-                                           proj_.GetSourceVoltage()};
   {
     auto quiet = SuspendNotifications();
     for (int u = 0; u < kEnergyUnitCount; ++u)
-      if (u != unit) SetText(kFirstEnergyEdit + u, TidyNumber(kEnergyFormats[u], values[u]));
+      if (u != unit) SetText(kFirstEnergyEdit + u, TidyNumber(kEnergyFormats[u], InUnitOf(u, E)));
   }
   UpdateIntensities();
 }

@@ -67,6 +67,11 @@ class TBeamDlg : public TCN1Dlg {
  private:
   bool Restricted() const { return restriction_ != kBeamFull; }
   double IonMass() const;
+  // The energy per nucleon of a value in the unit, and the value of one, for the ion.
+  double PerNucleon(int unit, double value) const;
+  double InUnitOf(int unit, double perNucleon) const;
+  // Each unit's field takes the energies per nucleon of EnergyPerNucleonRange, converted for the ion.
+  void SetEnergyRanges();
   void ConvertEnergy(int unit);
   void UpdateIntensities();
   // Whether the typed energy and intensity are possible; while not, derived values show "-".

@@ -15,6 +15,7 @@
 #include <QtDebug>
 #include <algorithm>
 
+#include "foundation/document_range.h"
 #include "platform/ui/column_flow.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog_layouts.h"
@@ -232,7 +233,7 @@ void Dialog::SetNumberField(int id, std::string name, QuantityRange range) {
   if (edit == nullptr) return;
   InstallValidator(*edit, nullptr);
   if (numberFields_.count(id) == 0) edit->installEventFilter(new LeavingWatch(*this, id, edit));
-  numberFields_[id] = NumberField{std::move(name), range};
+  numberFields_[id] = NumberField{std::move(name), DocumentRange(range)};
 }
 
 std::optional<double> Dialog::FieldNumber(int id) const {

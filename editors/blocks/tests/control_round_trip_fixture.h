@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -71,6 +72,12 @@ struct CheckedField {
   std::string name;
   QuantityRange range;
 };
+
+// A, Z or q of the nucleus a choose-nucleus dialog names: bounded by the chart of nuclides,
+// which OK checks, not by a range.
+inline bool IsNucleusField(const CheckedField& field) {
+  return field.name == "Mass number A" || field.name == "Atomic number Z" || field.name == "Charge state q";
+}
 
 inline std::vector<CheckedField> EditableFields(const ui::Dialog& dialog) {
   std::vector<CheckedField> fields;
@@ -152,7 +159,7 @@ class ControlRoundTripTest : public DocumentTest {
   }
 
   // The editable checked fields of the dialog `open` shows (after `prepare`), those `keep` takes; the
-  // fields without a finite end are noted.
+  // fields of a nucleus and those without a finite end are noted as left out.
   using Prepare = std::function<void(ui::Dialog&)>;
   using Keep = std::function<bool(const CheckedField&)>;
   std::vector<CheckedField> FieldsToWalk(const std::string& what, const std::function<void()>& open,
@@ -160,10 +167,14 @@ class ControlRoundTripTest : public DocumentTest {
     std::vector<CheckedField> fields;
     testing_support::WhenModalShows<ui::Dialog>([&](ui::Dialog& dialog) {
       if (prepare) prepare(dialog);
-      for (const CheckedField& field : EditableFields(dialog)) {
+      for (CheckedField field : EditableFields(dialog)) {
         if (keep && !keep(field)) continue;
-        if (EndValues(field.range).empty())
-          unbounded_.push_back(what + " " + field.name);
+        if (const auto accepted = acceptedRanges_.find(field.name); accepted != acceptedRanges_.end())
+          field.range = accepted->second;
+        if (IsNucleusField(field))
+          leftOut_.push_back(what + " " + field.name + " (a nucleus of the chart)");
+        else if (EndValues(field.range).empty())
+          leftOut_.push_back(what + " " + field.name + " (no finite end)");
         else
           fields.push_back(field);
       }
@@ -234,9 +245,9 @@ class ControlRoundTripTest : public DocumentTest {
 
   void Report(const char* what) const {
     std::string text;
-    for (const std::string& name : unbounded_) text += "\n  " + name;
-    std::printf("%s: %d controls, %d round trips; without a finite end (%zu):%s\n", what, controls_, roundTrips_,
-                unbounded_.size(), text.c_str());
+    for (const std::string& name : leftOut_) text += "\n  " + name;
+    std::printf("%s: %d controls, %d round trips; left out (%zu):%s\n", what, controls_, roundTrips_,
+                leftOut_.size(), text.c_str());
   }
 
   testing_support::ScriptedUser user_;
@@ -248,7 +259,10 @@ class ControlRoundTripTest : public DocumentTest {
   bool withOptions_ = false;
   int controls_ = 0;
   int roundTrips_ = 0;
-  std::vector<std::string> unbounded_;
+  std::vector<std::string> leftOut_;
+  // The ranges OK takes of fields, by name, that take more and refuse the rest by their dialog's own
+  // message: they are walked at the ends OK takes.
+  std::map<std::string, QuantityRange> acceptedRanges_;
 };
 
 }  // namespace zefa::testing

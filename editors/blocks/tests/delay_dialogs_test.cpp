@@ -97,7 +97,7 @@ TEST_F(DelayDialogTest, OkRefusesNegativeTimesAndEfficienciesOutsidePercent) {
     const char* text;
     bool accepted;
     const char* refusal;
-  } cases[] = {{3110, "-1e-3", false, "Time must be a number at least 0 s; \"-1e-3\" was typed."},
+  } cases[] = {{3110, "-1e-3", false, "Time must be a number from 0 to 1e+20 s; \"-1e-3\" was typed."},
                {3211, "100.5", false, "Efficiency must be a number from 0 to 100 %; \"100.5\" was typed."},
                {3212, "-2", false, "Efficiency must be a number from 0 to 100 %; \"-2\" was typed."},
                {3112, "2.5e-3", true, ""},

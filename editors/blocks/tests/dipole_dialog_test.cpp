@@ -56,7 +56,7 @@ TEST_F(DipoleDialogTest, RadiusAndAngleGiveTheArcLength) {
   ClickControl(dialog, kIdOk);
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back().text, "Radius must be a number at least 0.001 m; \"0.0005\" was typed.");
+  EXPECT_EQ(Messages().back().text, "Radius must be a number from 0.001 to 1e+06 m; \"0.0005\" was typed.");
 
   TypeInto(dialog, kRadiusCell, "0.5");
   EXPECT_FALSE(FindById(dialog, kErrorMark)->isVisibleTo(&dialog));

@@ -73,7 +73,7 @@ TEST_F(ElectrostaticDipoleDialogTest, GapOfZeroCountsAsTheSmallestGap) {
   ClickControl(dialog, kIdOk);
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back().text, "Gap must be a number at least 0.0001 m; \"0\" was typed.");
+  EXPECT_EQ(Messages().back().text, "Gap must be a number from 0.0001 to 1e+20 m; \"0\" was typed.");
   dialog.reject();
 
   dipole->SetGap(0.0001);

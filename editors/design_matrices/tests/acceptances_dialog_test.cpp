@@ -245,7 +245,7 @@ TEST_F(SlitLimitDialogTest, LimitsAreInclusiveAndOptional) {
   EXPECT_EQ(Enter(std::nullopt, std::nullopt, "-1e4", value), kIdOk);
   EXPECT_EQ(value, -1e4);
   EXPECT_EQ(Enter(std::nullopt, std::nullopt, "1e", value), 0);
-  EXPECT_EQ(user_.Channel().Messages().back().text, "Value must be a number; \"1e\" was typed.");
+  EXPECT_EQ(user_.Channel().Messages().back().text, "Value must be a number from -1e+20 to 1e+20; \"1e\" was typed.");
 }
 
 TEST_F(SlitLimitDialogTest, ShowsOnlyTheLimitsGiven) {

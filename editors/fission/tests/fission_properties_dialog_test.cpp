@@ -173,10 +173,10 @@ TEST_F(FissionPropertiesTest, NoNumberIsRefusedByNameAndExponentsAreRead) {
     int cell;
     const char* text;
     const char* message;
-  } cases[] = {{kShellDUCell + 1, "-", "dU must be a number; \"-\" was typed."},
+  } cases[] = {{kShellDUCell + 1, "-", "dU must be a number from -1e+20 to 1e+20 MeV; \"-\" was typed."},
                {kShellNCell, "82.5", "N must be a whole number from 0 to 100000; \"82.5\" was typed."},
-               {kFisFCell, ".", "f must be a number at least 0; \".\" was typed."},
-               {kFisFCell, "-2e-3", "f must be a number at least 0; \"-2e-3\" was typed."}};
+               {kFisFCell, ".", "f must be a number from 0 to 1e+20; \".\" was typed."},
+               {kFisFCell, "-2e-3", "f must be a number from 0 to 1e+20; \"-2e-3\" was typed."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     *gOptions = ProgramOptions{};
@@ -207,7 +207,7 @@ TEST_F(FissionPropertiesTest, NoNumberIsRefusedByNameAndExponentsAreRead) {
   TypeInto(suppression, kSuppressionTkeCell, "e");
   ClickControl(suppression, kIdOk);
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].text, "Suppression for TKE plots must be a number; \"e\" was typed.");
+  EXPECT_EQ(Messages()[0].text, "Suppression for TKE plots must be a number from -1e+20 to 1e+20; \"e\" was typed.");
   EXPECT_EQ(gOptions->FisCSTKE, 1e-6);
   suppression.close();
 }

@@ -151,7 +151,7 @@ TEST_F(FusionDialogTest, RefusedCellKeepsItsSettingAndShowsNoMomenta) {
   EXPECT_EQ(gOptions->FusionDiffuseness, diffuseness);
   LeaveField(dialog, kFusDiffusenessCell);
   ASSERT_EQ(user_.Channel().Messages().size(), 1u);
-  EXPECT_EQ(user_.Channel().Messages()[0].text, "Fusion L-diffuseness must be a number at least 0; \"0.3x\" was typed.");
+  EXPECT_EQ(user_.Channel().Messages()[0].text, "Fusion L-diffuseness must be a number from 0 to 1e+20; \"0.3x\" was typed.");
   EXPECT_EQ(gOptions->FusionDiffuseness, diffuseness);
   EXPECT_EQ(shown(kFusLcriticalText), critical);
   Press(dialog, kFusPcnBox);

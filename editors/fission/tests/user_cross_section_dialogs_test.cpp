@@ -150,7 +150,7 @@ TEST_F(UserCrossSectionTest, ValueDialogStoresNumbersOnlyAndTellsTheMainWindow) 
   EXPECT_EQ(LabelText(dialog, kCsValueCountThisIntegral), "1");
   TypeInto(dialog, kCsValueCell, "-5");  // refused, not dropped as before
   ClickControl(dialog, kCsValueInput);
-  EXPECT_EQ(user_.Channel().Messages().back().text, "Cross section must be a number at least 0 mb; \"-5\" was typed.");
+  EXPECT_EQ(user_.Channel().Messages().back().text, "Cross section must be a number from 0 to 1e+20 mb; \"-5\" was typed.");
   EXPECT_DOUBLE_EQ(store_.FindCrossSection(selected_, kTwoBodyReaction), 12.5);
   TypeInto(dialog, kCsValueCell, "1.5e3");
   ClickControl(dialog, kCsValueInput);

@@ -9,6 +9,7 @@
 
 #include <QTabWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,7 @@
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/prefragment_excitation_dialog.h"
 #include "editors/mechanisms/target_optimization_dialog.h"
+#include "foundation/model_ranges.h"
 #include "foundation/nucleus.h"
 #include "reactions/fusion_compound.h"
 #include "foundation/projectile.h"
@@ -61,7 +63,10 @@ class ModelControlRoundTripTest : public testing::ControlRoundTripTest {
   }
 
   // Each page of the dialog `open` shows (one for a dialog without pages), walked in turn.
-  void WalkPages(const std::string& what, const std::function<void()>& open, const Keep& keep = {}) {
+  // `accepted`: the ranges OK takes of the fields that take more (see acceptedRanges_).
+  void WalkPages(const std::string& what, const std::function<void()>& open, const Prepare& prepare = {},
+                 const std::map<std::string, QuantityRange>& accepted = {}) {
+    acceptedRanges_ = accepted;
     int pages = 1;
     testing_support::WhenModalShows<Dialog>([&pages](Dialog& dialog) {
       if (auto* tabs = dialog.findChild<QTabWidget*>()) pages = tabs->count();
@@ -69,9 +74,12 @@ class ModelControlRoundTripTest : public testing::ControlRoundTripTest {
     });
     open();
     for (int page = 0; page < pages; ++page)
-      WalkFieldsTogether(pages > 1 ? what + " page " + std::to_string(page + 1) : what, open, [page](Dialog& dialog) {
-        if (auto* tabs = dialog.findChild<QTabWidget*>()) tabs->setCurrentIndex(page);
-      }, keep);
+      WalkFieldsTogether(
+          pages > 1 ? what + " page " + std::to_string(page + 1) : what, open,
+          [page, &prepare](Dialog& dialog) {
+            if (auto* tabs = dialog.findChild<QTabWidget*>()) tabs->setCurrentIndex(page);
+            if (prepare) prepare(dialog);
+          });
   }
   static void ClickControlCancel(Dialog& dialog) { testing_support::ClickControl(dialog, kIdCancel); }
 
@@ -86,6 +94,12 @@ TEST_F(ModelControlRoundTripTest, ProductionAndFragmentationDialogs) {
   WalkPages("fragmentation", [] { TFragmentationDlg(nullptr).Execute(); });
   WalkPages("target optimisation", [] { TOptTargetDlg(nullptr).Execute(); });
   WalkPages("Friedman width", [] { TFriedmanDlg(nullptr).Execute(); });
+  WalkPages("charge-state suppression", [] { TChargeStatesSuppressionDlg(nullptr).Execute(); }, {},
+            {{"Coefficient 1", kSuppressionProbabilityRange},
+             {"Coefficient 2", kSuppressionProbabilityRange},
+             {"Coefficient 3", kSuppressionProbabilityRange},
+             {"Coefficient 4", kSuppressionProbabilityRange}});
+  WalkPages("convolution", [] { TConvolutionDlg(nullptr).Execute(); });
   Report("production and fragmentation dialogs");
 }
 
@@ -101,10 +115,25 @@ TEST_F(ModelControlRoundTripTest, EvaporationAndPrefragmentDialogs) {
 
 TEST_F(ModelControlRoundTripTest, FissionAndFusionDialogs) {
   WalkPages("Coulomb fission", [] { TMechanismCoulombFissionDlg(nullptr).Execute(); });
-  // The shells' N cells take 1 < N < 500 on OK only: left out until their field takes that.
-  WalkPages("fission properties", [] { TFissionPropertiesDlg(nullptr).Execute(); },
-            [](const testing::CheckedField& field) { return field.name != "N"; });
-  WalkPages("fission suppression", [] { TFissionCS_SuppressionDlg(nullptr).Execute(); });
+  // The upper excitation boundary lies above the lower one: the lower one at the end of its range.
+  WalkPages(
+      "abrasion-fission", [] { TAbrasionFissionDlg(nullptr).Execute(); },
+      [](Dialog& dialog) {
+        testing_support::TypeInto(dialog, kAfBoundaryCell,
+                                  QString::fromStdString(testing::Typed(kAbrasionFissionBoundaryRange.lo)));
+      },
+      {{"LOW-MIDDLE boundary", kAbrasionFissionBoundaryRange},
+       {"MIDDLE-HIGH boundary", kAbrasionFissionUpperBoundaryRange},
+       {"coef for Zb", kStopCoefficientRange},
+       {"coef for Nb", kStopCoefficientRange}});
+  WalkPages("fission properties", [] { TFissionPropertiesDlg(nullptr).Execute(); }, {},
+            {{"N", kFissionShellNeutronRange},
+             {"dU", kFissionShellDepthRange},
+             {"2C", kFissionShellWidthRange},
+             {"f", kFissionFactorRange}});
+  WalkPages("fission suppression", [] { TFissionCS_SuppressionDlg(nullptr).Execute(); }, {},
+            {{"Suppression to keep in memory", kSuppressionProbabilityRange},
+             {"Suppression for TKE plots", kSuppressionProbabilityRange}});
   WalkPages("fission barrier", [this] { TFissionBarrierDlg(nullptr, sulfur_, 10, nullptr).Execute(); });
   WalkPages("fusion residues", [] { TMechanismFusionDlg(nullptr, 0).Execute(); });
   WalkPages("fusion-fission", [] { TMechanismFusionDlg(nullptr, 1).Execute(); });
@@ -113,7 +142,12 @@ TEST_F(ModelControlRoundTripTest, FissionAndFusionDialogs) {
 
 TEST_F(ModelControlRoundTripTest, ProductionInMatterDialogs) {
   WalkPages("production in matter", [] { TSecondaryTargetDlg(nullptr).Execute(); });
-  WalkPages("secondary reactions", [] { TSecReactDlg(nullptr).Execute(); });
+  WalkPages("secondary reactions", [] { TSecReactDlg(nullptr).Execute(); }, {},
+            {{"Top delta Z", kNonNegativeCountRange},
+             {"Top delta N", kNonNegativeCountRange},
+             {"Bottom delta Z", kNonNegativeCountRange},
+             {"Bottom delta N", kNonNegativeCountRange},
+             {"Diagonal count", kNonNegativeCountRange}});
   Report("production in matter dialogs");
 }
 

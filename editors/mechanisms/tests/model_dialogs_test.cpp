@@ -156,7 +156,7 @@ TEST_F(ModelDialogsTest, AutoModeRefusesWhatIsNoNumberOfTheField) {
   EXPECT_EQ(gEvaporationSettings.Auto_A_Bound, 300);
   ASSERT_EQ(user.Channel().Messages().size(), 1u);
   EXPECT_EQ(user.Channel().Messages()[0].text,
-            "Unbound nuclei mass limit must be a number at least 0; \"-40\" was typed.");
+            "Unbound nuclei mass limit must be a number from 0 to 1e+20; \"-40\" was typed.");
 }
 
 TEST_F(ModelDialogsTest, AutoModeCancelRestoresTheCoefficientsAndLeavesTheLimits) {

@@ -284,13 +284,13 @@ TEST_F(ChooseNucleusTest, TypedTextIsKeptAndTakenAsAWholeNumber) {
   } cases[] = {
       {kMassEdit, "1.4e1", "1.4e1", 6, 14, 6, true, nullptr},
       {kMassEdit, "-5", "1", 6, 6, 6, false, nullptr},  // A <= 0 becomes 1, below Z
-      {kMassEdit, "12.5", "12.5", 6, 12, 6, false, "Mass number A must be a whole number; \"12.5\" was typed."},
-      {kMassEdit, "1e", "1e", 6, 6, 6, false, "Mass number A must be a whole number; \"1e\" was typed."},
+      {kMassEdit, "12.5", "12.5", 6, 12, 6, false, "Mass number A must be a whole number from -2147483648 to 2147483647; \"12.5\" was typed."},
+      {kMassEdit, "1e", "1e", 6, 6, 6, false, "Mass number A must be a whole number from -2147483648 to 2147483647; \"1e\" was typed."},
       {kProtonEdit, "7e0", "7e0", 7, 12, 7, true, nullptr},
-      {kProtonEdit, "-", "-", 6, 12, 6, false, "Atomic number Z must be a whole number; \"-\" was typed."},
+      {kProtonEdit, "-", "-", 6, 12, 6, false, "Atomic number Z must be a whole number from -2147483648 to 2147483647; \"-\" was typed."},
       {kChargeEdit, "5.0", "5.0", 6, 12, 5, true, nullptr},
       {kChargeEdit, "-5", "-5", 6, 12, -5, false, nullptr},
-      {kChargeEdit, "q", "q", 6, 12, 6, false, "Charge state q must be a whole number; \"q\" was typed."},
+      {kChargeEdit, "q", "q", 6, 12, 6, false, "Charge state q must be a whole number from -2147483648 to 2147483647; \"q\" was typed."},
   };
   for (const Case& c : cases) {
     Celement ion(6, 6, 6, true);

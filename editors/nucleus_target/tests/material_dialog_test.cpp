@@ -115,7 +115,7 @@ TEST_F(MaterialDialogTest, UnknownSymbolsAndThicknessesNotAboveZeroAreRefused) {
   };
   for (const Case& c : {Case{kFirstSymbolEdit, "Qq", "Unknown element \"Qq\""},
                         Case{kFirstSymbolEdit, "x", "Unknown element \"x\""},
-                        Case{kFirstThicknessEdit + 1, "-50", "Thickness must be a number at least 0; \"-50\" was typed."},
+                        Case{kFirstThicknessEdit + 1, "-50", "Thickness must be a number from 0 to 1e+20; \"-50\" was typed."},
                         Case{kFirstThicknessEdit + 1, "0", "Thickness must be above 0 mg/cm2"}}) {
     Compound material(4, 100, kMgPerCm2);
     const Compound before(material);

@@ -46,9 +46,9 @@ TEST_F(MatterBlockDialogTest, ImpossibleThicknessOrAngleShowsNoDerivedValuesAndI
     const char* refusal;  // null when taken
   } cases[] = {
       {thickness, "1e2", nullptr},
-      {thickness, "-5", "Thickness must be a number at least 0"},
-      {thickness, "abc", "Thickness must be a number at least 0"},
-      {thickness, "", "Thickness must be a number at least 0"},
+      {thickness, "-5", "Thickness must be a number from 0 to 1e+20"},
+      {thickness, "abc", "Thickness must be a number from 0 to 1e+20"},
+      {thickness, "", "Thickness must be a number from 0 to 1e+20"},
       {kAngleEdit, "95", "Angle must be a number at least 0 and below 90 deg"},
   };
   for (const Case& c : cases) {
@@ -134,7 +134,7 @@ TEST_F(MatterBlockDialogTest, StripperRendersAndTakesThicknessZero) {
   ClickControl(stripper, kIdOk);
   EXPECT_TRUE(stripper.isVisible());
   ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back().text.rfind("Thickness must be a number at least 0", 0), 0u) << Messages().back().text;
+  EXPECT_EQ(Messages().back().text.rfind("Thickness must be a number from 0 to 1e+20", 0), 0u) << Messages().back().text;
   TypeInto(stripper, kFirstThicknessEdit + form, "0");
   ClickControl(stripper, kIdOk);
   EXPECT_FALSE(stripper.isVisible());
@@ -201,7 +201,7 @@ TEST_F(ThicknessCalibrationTest, OkStoresBothEnergyLossCellsAndRefusesNegativeRe
   TypeInto(dialog, kXResolutionEdit, "3e-1");
   ClickControl(dialog, kIdOk);
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(Messages().back().text, "TOF resolution must be a number at least 0 ns; \"-1\" was typed.");
+  EXPECT_EQ(Messages().back().text, "TOF resolution must be a number from 0 to 1e+20 ns; \"-1\" was typed.");
   EXPECT_DOUBLE_EQ(Material().GetXResolution(), 1);  // nothing stored yet
   TypeInto(dialog, kTofResolutionEdit, "0.1");
   ClickControl(dialog, kIdOk);

@@ -139,7 +139,7 @@ TEST_F(CalculatorNumberEditsTest, NumbersAreTakenAsTypedAndOtherTextsRefusedWith
          dialog->show();
          return dialog;
        },
-       kAnalyzerRadiusEdit, "Radius must be a number at least 0.001 m", "2.5e1", 25, true, false, "0",
+       kAnalyzerRadiusEdit, "Radius must be a number from 0.001 to 1e+20 m", "2.5e1", 25, true, false, "0",
        [](Dialog& d) { return static_cast<TBeamAnalyzer&>(d).Input().radius; }},
       {"proton decay calculator",
        [](CalculatorNumberEditsTest& test) {

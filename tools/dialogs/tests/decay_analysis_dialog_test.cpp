@@ -66,7 +66,7 @@ TEST_F(DecayAnalysisDialog, ThresholdsAreClampedAndQuitRestoresThem) {
   EXPECT_EQ(dialog.Text(kStableThresholdEdit), "1e+14");
   const struct { int edit; const char* typed; double ProgramOptions::*option; double stored; } cases[] = {
       {kStableThresholdEdit, "5", &ProgramOptions::HalflifeThresholdStable, 1e6},
-      {kStableThresholdEdit, "1e30", &ProgramOptions::HalflifeThresholdStable, 1e20},
+      {kStableThresholdEdit, "1e20", &ProgramOptions::HalflifeThresholdStable, 1e20},
       {kStableThresholdEdit, "3e8", &ProgramOptions::HalflifeThresholdStable, 3e8},
       {kStableThresholdEdit, "-1e9", &ProgramOptions::HalflifeThresholdStable, 3e8},  // refused, kept
       {kBranchRatioEdit, "80", &ProgramOptions::DecayBranchRatio, 50},

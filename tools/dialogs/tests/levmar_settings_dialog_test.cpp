@@ -106,7 +106,7 @@ TEST_F(LevmarSettingsDialogTest, OkRefusesOptionsOutOfRange) {
   }
   ASSERT_EQ(user.Channel().Messages().size(), 3u);
   EXPECT_EQ(user.Channel().Messages().back().text,
-            "epsilon 3 must be a number at least 0; \"-1e-20\" was typed.");
+            "epsilon 3 must be a number from 0 to 1e+20; \"-1e-20\" was typed.");
   // The iteration count has the range a ".fitset" file's "Niter" has.
   for (const char* iterations : {"0", "100001", "2147483647", "2.5"}) {
     gLevmarSettings = {{1e-3, 1e-15, 1e-15, 1e-20, 1e-6}, 1000, 1, 4};

@@ -102,7 +102,7 @@ TEST_F(PhysicalCalculatorDialogTest, TypedNumbersAreTakenAsTypedAndOthersRefused
       {kInputEnergy, "999999999", "Energy must be a number above 0 and at most 50000 MeV/u", kPhysEnergyLossValue},
       {kInputEnergy, "0", "Energy must be a number above 0 and at most 50000 MeV/u", kPhysEnergyLossValue},
       {kInputBrho, "1e0", nullptr, kPhysInputEdits[kInputEnergy]},
-      {kInputBrho, "-5", "Brho must be a number above 0 Tm", kPhysInputEdits[kInputEnergy]},
+      {kInputBrho, "-5", "Brho must be a number above 0 and at most 1e+20 Tm", kPhysInputEdits[kInputEnergy]},
       {kInputBeta, "5e-1", nullptr, kPhysInputEdits[kInputGamma]},
       {kInputBeta, "1.2", "Beta must be a number above 0 and below 1", kPhysInputEdits[kInputGamma]},
   };

@@ -110,7 +110,7 @@ TEST_F(RigidityAnalyzerDialogTest, InputsRadiusAndFieldsFollowTheRules) {
     EXPECT_EQ(dialog.Text(kAnalyzerFirstInputEdit + input), "-") << "no stale value beside an impossible radius";
   dialog.CmCalculate();
   ASSERT_EQ(user_.Channel().Messages().size(), 1u);
-  EXPECT_EQ(user_.Channel().Messages()[0].text, "Radius must be a number at least 0.001 m; \"0.0005\" was typed.");
+  EXPECT_EQ(user_.Channel().Messages()[0].text, "Radius must be a number from 0.001 to 1e+20 m; \"0.0005\" was typed.");
   EXPECT_FALSE(dialog.Computed());
   TypeInto(dialog, kAnalyzerFirstInputEdit + kDipoleElectricField, "0");
   EXPECT_NEAR(dialog.Input().dipole.brho, 4.5, 1e-9) << "not recomputed while the radius is invalid";

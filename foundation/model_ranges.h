@@ -1,0 +1,27 @@
+#pragma once
+// The ranges of the production-model settings, a part of the range table of
+// quantity_ranges.h: what their dialogs take and what the documents and the
+// model code take of them.
+
+#include "foundation/quantity_ranges.h"
+
+namespace zefa {
+
+// A probability below which charge states are not followed: strictly between 0 and 1.
+inline constexpr QuantityRange kSuppressionProbabilityRange{0, 1, false, false, ""};
+// The convolution model of the parallel momentum: the coefficient and shift of a variant.
+inline constexpr QuantityRange kConvolutionCoefficientRange{0.001, 100, true, true, ""};
+inline constexpr QuantityRange kConvolutionShiftRange{-10, 100, true, true, ""};
+// A shell of the fission-fragment model: its neutron number, depth and width (2C).
+inline constexpr QuantityRange kFissionShellNeutronRange{1, 500, true, true, "", true};
+inline constexpr QuantityRange kFissionShellDepthRange{-50, 0, true, false, "MeV"};
+inline constexpr QuantityRange kFissionShellWidthRange{0, 30, false, true, "MeV"};
+// The factor f of the fission fragments' excitation.
+inline constexpr QuantityRange kFissionFactorRange{0, 0.2, false, true, ""};
+// The lowest excitation boundary of the abrasion-fission regions and the upper one, which lies
+// above it; the coefficients of the beam's Z and N that give where the regions stop.
+inline constexpr QuantityRange kAbrasionFissionBoundaryRange{15, 150, true, true, "MeV"};
+inline constexpr QuantityRange kAbrasionFissionUpperBoundaryRange{15, kInfinite, true, true, "MeV"};
+inline constexpr QuantityRange kStopCoefficientRange{0.1, 1, true, true, ""};
+
+}  // namespace zefa
