@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ using testing::TempFolder;
 using SpectrumSave = std::function<bool(const std::string& path)>;
 
 const std::vector<float> kCounts(100, 7.0f);
+
+// The text without the time of writing ("*** Dec 14 00:10:05 2026"), which two saves a second
+// apart differ in.
+std::string WithoutWritingTime(const std::string& text) {
+  return std::regex_replace(text, std::regex(R"(\*\*\* [^\n]*)"), "***");
+}
 
 bool SaveFloatText(const std::string& path) {
   G_spectre s(2, 4, kFloatValues);
@@ -49,7 +56,7 @@ TEST(SpectrumSave, TroubleKeepsTheOldFileAndLeavesNoTemporary) {
   for (const Case& c : cases) {
     TempFolder fresh;
     ASSERT_TRUE(c.save(fresh / "s.spe")) << c.what;
-    const std::string complete = fresh.Read("s.spe");
+    const std::string complete = WithoutWritingTime(fresh.Read("s.spe"));
     for (const std::string& trouble : testing::SaveTroubles()) {
       testing::RecordedUser user;
       TempFolder folder;
@@ -63,7 +70,7 @@ TEST(SpectrumSave, TroubleKeepsTheOldFileAndLeavesNoTemporary) {
       EXPECT_EQ(folder.Read("s.spe"), "old") << c.what << ", " << trouble;
       EXPECT_EQ(folder.Listing(), "s.spe;") << c.what << ", " << trouble;
       ASSERT_TRUE(c.save(path)) << c.what << ", " << trouble;
-      EXPECT_EQ(folder.Read("s.spe"), complete) << c.what << ", " << trouble;
+      EXPECT_EQ(WithoutWritingTime(folder.Read("s.spe")), complete) << c.what << ", " << trouble;
     }
   }
 }
