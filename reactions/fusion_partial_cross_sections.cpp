@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "deexcitation/barrier_fit.h"
+#include "deexcitation/reaction_new.h"
+#include "deexcitation/rotating_liquid_drop.h"
 #include "foundation/coulomb_barriers.h"
+#include "settings/program_options.h"
 
 namespace zefa {
 
@@ -13,6 +17,29 @@ constexpr double kTenPi = 31.4159265358979;  // mb fm^2
 constexpr double kShownLimit = 1e-15;
 
 }  // namespace
+
+int VanishingAngularMomentum(const Celement& compound, int mode) {
+  if (mode == 0) return static_cast<int>(BarFit(compound.GetA(), compound.GetZ(), 0).maxAngularMomentum);
+  return FisRotVanishingL(compound.GetA(), compound.GetZ());
+}
+
+FusionPartialInput FusionPartialInputOf(ReactionNew* reaction, int Lvanish, int Lcritical) {
+  const ProgramOptions& o = *gOptions;
+  FusionPartialInput in;
+  in.Lvanish = Lvanish;
+  in.Lcritical = Lcritical;
+  in.quantumBarrier = o.BarrierShape == 1;
+  in.compoundFormation = o.PCN == 1;
+  in.vanishing = o.UseVanishing == 1;
+  in.diffuseness = o.FusionDiffuseness;
+  if (!reaction) return in;
+  in.waveNumber = reaction->waveNumber;
+  in.Lmax = reaction->MaxAngularMomentum();
+  in.Ldirect = reaction->Ldirect;
+  in.transmission = [reaction](int L) { return reaction->Transmission(L, true); };
+  in.formation = [reaction](int L) { return reaction->CompoundFormationProbability(L); };
+  return in;
+}
 
 int FusionChannelRunLimit(double Lmax, int Lvanish, int Lcritical) {
   return static_cast<int>(std::max(5.0, std::min(Lmax, static_cast<double>(std::max(Lvanish, Lcritical)))) + 5);

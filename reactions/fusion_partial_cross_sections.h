@@ -12,6 +12,9 @@
 
 namespace zefa {
 
+class Celement;
+class ReactionNew;
+
 enum FusionPartial : int {
   kPartialInteraction,
   kPartialCapture,
@@ -81,6 +84,15 @@ struct FusionPartialCrossSections {
   double largest = 0;  // of Interaction and Elastic over L
   double yLow = 0;     // lower y limit of the plot; 0 a linear axis
 };
+
+// L(Bfis=0) of a compound nucleus, the angular momentum at which its fission barrier vanishes:
+// by the BarFit fit for mode 0, by the rotating liquid drop otherwise ("VanishMode").
+int VanishingAngularMomentum(const Celement& compound, int mode);
+
+// The division's input from the fusion options and the reaction model, with the chosen
+// L(Bfis=0) and L critical; the transmission and formation read the reaction, which must
+// outlive the input. Without a reaction only the options and the two angular momenta.
+FusionPartialInput FusionPartialInputOf(ReactionNew* reaction, int Lvanish, int Lcritical);
 
 // Lrun of the channel run: trunc(max(5, min(Lmax, max(Lvanish, Lcritical))) + 5).
 int FusionChannelRunLimit(double Lmax, int Lvanish, int Lcritical);

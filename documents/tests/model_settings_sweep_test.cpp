@@ -8,7 +8,8 @@
 // fission fragment (the fission models made anew when their settings record no longer
 // holds), or a cheaper figure on the way to a rate (the population and residues of a
 // prefragment of the abrasion-ablation run, the charge states of an ion, the fission model
-// called directly, a fission barrier or width), or the figure of a calculator.
+// called directly, a fission barrier or width), or the figure of a calculator or of the
+// fusion model.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include "deexcitation/fission_fragment_yields.h"
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/fission_barrier_table.h"
+#include "deexcitation/reaction_new.h"
 #include "documents/main_key_table.h"
 #include "documents/options_file.h"
 #include "engine/block_result_slots.h"
@@ -47,6 +49,7 @@
 #include "foundation/compound.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
+#include "foundation/natural_abundance.h"
 #include "foundation/projectile.h"
 #include "foundation/random.h"
 #include "foundation/scoped_value.h"
@@ -60,6 +63,7 @@
 #include "reactions/fission_model_cache.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/fusion_compound.h"
+#include "reactions/fusion_partial_cross_sections.h"
 #include "reactions/production_cross_section.h"
 #include "reactions/secondary_reactions.h"
 #include "reactions/secondary_transmissions.h"
@@ -78,7 +82,8 @@ using testing::DefaultExperiment;
 // The set-ups whose figures the keys feed: the rates of the fragmentation set-up, the Monte
 // Carlo of that set-up, two prefragments of the abrasion-ablation run, the charge states of
 // two ions, the cross sections and velocities of fragments away from the setting one, the
-// fusion-residue calculator, the angular straggling of one layer, the fission barriers of two
+// fusion-residue calculator, the fusion model of a heavy system (its angular momenta and
+// partial cross sections), the angular straggling of one layer, the fission barriers of two
 // nuclei, the rates of a heavy beam and its fragment that keep electrons, the
 // secondary-reaction runs of the fragmentation set-up, its rates with a user's mass and cross
 // section, a user's barrier table, the abrasion-ablation run of the beam down to Z 19, the
@@ -101,6 +106,7 @@ enum class SetUp {
   kCrossSections,
   kMonteCarlo,
   kFusionCalculator,
+  kFusionModel,
   kLayer,
   kBarrier,
   kHeavyBeam,
@@ -146,6 +152,7 @@ constexpr SetUp kCharge = SetUp::kChargeStates;
 constexpr SetUp kCross = SetUp::kCrossSections;
 constexpr SetUp kMC = SetUp::kMonteCarlo;
 constexpr SetUp kFusionCalc = SetUp::kFusionCalculator;
+constexpr SetUp kFusionModel = SetUp::kFusionModel;
 constexpr SetUp kLayer = SetUp::kLayer;
 constexpr SetUp kBarrier = SetUp::kBarrier;
 constexpr SetUp kHeavy = SetUp::kHeavyCharges;
@@ -181,7 +188,6 @@ const char* const kGates = "the gated counts of a Monte Carlo run";
 const char* const kProfiles = "the points on which the curved-wedge and custom-shape dialogs calculate a profile; a block keeps its profile's own points";
 const char* const kPickupChannels = "the proton-pickup channel calculator (its table of initial nuclei for an evaporation run), not a rate";
 const char* const kOtherMechanisms = "which mechanisms the main window's calculation commands run beside the main one, each the rate of a nucleus under its mechanism as \"Reaction\" sweeps it; under a fission main mechanism also which fission models make nuclei off the chart producible";
-const char* const kFormationProbability = "the compound-formation probability (\"P_CN\" 1), which is 1 for the light system of the calculator set-up";
 const char* const kHighOrder = "the high-order optics: the default line has no high-order terms";
 const char* const kDetectorResolution = "the energy and time resolution of detectors: the figure swept is the positions";
 const char* const kMonteCarloPlots = "the identification and radial plots of the Monte Carlo window";
@@ -413,13 +419,13 @@ const Row kRows[] = {
     {"[Fusion] BarrierShape", R, kFusionCalc},
     {"[Fusion] H_omega", R, kFusionCalc},
     {"[Fusion] P_CN", R, kFusionCalc},
-    {"[Fusion] UseVanishing", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
-    {"[Fusion] VanishMode", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
-    {"[Fusion] Potential", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
-    {"[Fusion] WS_V0", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
-    {"[Fusion] WS_R0", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
-    {"[Fusion] WS_a", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
-    {"[Fusion] Diffuseness", N, kFusionCalc, nullptr, nullptr, kFormationProbability},
+    {"[Fusion] UseVanishing", R, kFusionModel},
+    {"[Fusion] VanishMode", R, kFusionModel},
+    {"[Fusion] Potential", R, kFusionModel},
+    {"[Fusion] WS_V0", R, kFusionModel},
+    {"[Fusion] WS_R0", R, kFusionModel},
+    {"[Fusion] WS_a", R, kFusionModel},
+    {"[Fusion] Diffuseness", R, kFusionModel, "2"},
     {"[Fission] FisAngDistShape", D, kFrag, nullptr, nullptr, kAngularShape},
     {"[Fission] FisMomCutForAngDist", R, kSlits, "0", kManualExcitation},
     {"[Fission] FisOddEvenCorrections", R, kYields},
@@ -817,6 +823,14 @@ std::vector<Celement> MakeFissionSetUp(SetUp setUp) {
   return {Celement(50, 82)};
 }
 
+// The beam on a thin target of one isotope, and the fusion compound they make.
+void MakeFusionSetUp(const Cproj& beam, int targetZ, int targetA) {
+  *gProjectile = beam;
+  gTargetBlock->Material() = Compound(targetZ, 1, kMgPerCm2);
+  gTargetBlock->Material().SetComponentMass(0, targetA);
+  gFusionCompound->Reset(*gProjectile, gTargetBlock->Material());
+}
+
 // The nuclei whose rates a set-up gives, after making it.
 std::vector<Celement> MakeSetUp(SetUp setUp) {
   switch (setUp) {
@@ -849,10 +863,10 @@ std::vector<Celement> MakeSetUp(SetUp setUp) {
     case SetUp::kFissionSlits:
       return MakeFissionSetUp(setUp);
     case SetUp::kFusionCalculator:
-      *gProjectile = Cproj(20, 20, 20, 5.0, 1.0, kPnA);
-      gTargetBlock->Material() = Compound(28, 1, kMgPerCm2);
-      gTargetBlock->Material().SetComponentMass(0, 58);
-      gFusionCompound->Reset(*gProjectile, gTargetBlock->Material());
+      MakeFusionSetUp(Cproj(20, 20, 20, 5.0, 1.0, kPnA), 28, 58);
+      return {};
+    case SetUp::kFusionModel:
+      MakeFusionSetUp(Cproj(20, 28, 20, 5.0, 1.0, kPnA), 82, 208);
       return {};
     default:
       return {};
@@ -1058,6 +1072,22 @@ std::vector<double> FusionCalculatorFigures() {
   return {result.barrier, result.radius, result.crossSection};
 }
 
+// The fusion model of 48Ca at 5 MeV/u on 208Pb (E_CM 195 MeV, 9% above the barrier) as the
+// fusion dialog gives it: the barrier at L = 0 and its position, L critical, Lmax at R_int, L
+// direct, the chosen L(Bfis=0) of 256No (56 by BarFit, 64 by the rotating liquid drop, both
+// below L direct, 68, so that fast fission takes the angular momenta above it) and the totals
+// of the partial cross sections (without the channel run).
+std::vector<double> FusionModelFigures() {
+  ReactionNew reaction(*gProjectile, FusionTargetNucleus(gTargetBlock->Material()), gProjectile->GetEnergy(), false);
+  const int Lvanish = VanishingAngularMomentum(reaction.compound, gOptions->VanishMode);
+  const FusionPartialCrossSections partial =
+      ComputeFusionPartialCrossSections(FusionPartialInputOf(&reaction, Lvanish, reaction.Lcritical), {});
+  std::vector<double> figures = {reaction.barrierAtL0,       reaction.barrierPositionAtL0, 1.0 * reaction.Lcritical,
+                                 reaction.LmaxRint,          1.0 * reaction.Ldirect,       1.0 * Lvanish};
+  figures.insert(figures.end(), partial.totals.begin(), partial.totals.end());
+  return figures;
+}
+
 // The population of a prefragment of 48Ca on beryllium as the abrasion-ablation run makes it,
 // evaporated down to lastZ: its cross section, mean and width, the residues' cross sections
 // from lastZ up, the mean numbers of nucleons and of neutrons evaporated.
@@ -1139,6 +1169,7 @@ std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
   if (setUp == SetUp::kBarrier || setUp == SetUp::kBarrierTable) return BarrierFigures();
   if (setUp == SetUp::kMonteCarlo) return MonteCarloFigures(nuclei.front());
   if (setUp == SetUp::kFusionCalculator) return FusionCalculatorFigures();
+  if (setUp == SetUp::kFusionModel) return FusionModelFigures();
   if (setUp == SetUp::kPrefragmentRun) return PrefragmentRunFigures();
   if (setUp == SetUp::kChargeStates) return ChargeStateFigures();
   if (setUp == SetUp::kCrossSections) return CrossSectionFigures();
@@ -1173,7 +1204,7 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
   std::map<std::pair<Feeds, bool>, int> counts;  // by what a key feeds and whether that is a rate
   const auto Count = [&](const Row& row) {
     const bool rate = row.setUp != SetUp::kMonteCarlo && row.setUp != SetUp::kFusionCalculator &&
-                      row.setUp != SetUp::kLayer && row.setUp != SetUp::kBarrier &&
+                      row.setUp != SetUp::kFusionModel && row.setUp != SetUp::kLayer && row.setUp != SetUp::kBarrier &&
                       row.setUp != SetUp::kBarrierTable && row.setUp != SetUp::kPhysicalCalculator &&
                       row.setUp != SetUp::kFissileRegions && row.setUp != SetUp::kFissionFilter;
     ++counts[{row.feeds, rate}];
@@ -1215,7 +1246,7 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
         << row.key << ": no such key";
   std::printf("%zu options keys and %d document model keys. Feeding rates: %d swept (rates, prefragment runs, charge "
               "states, cross sections, secondary-reaction runs, the fission model), %d not swept. Other figures (Monte "
-              "Carlo, fusion-residue and physical calculators, layer straggling, fission barriers and widths, "
+              "Carlo, fusion-residue and physical calculators, fusion model, layer straggling, fission barriers and widths, "
               "abrasion-fission regions, fission filter): %d swept, %d not swept. Tools' figures: %d. Display choices: "
               "%d; file choices: %d; read by no figure: %d. Document keys setting an option: %d\n",
               options.size(), documentKeys, counts[{R, true}], counts[{N, true}], counts[{R, false}], counts[{N, false}],
@@ -1279,6 +1310,7 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
 std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
   const char* name = info.param.setUp == SetUp::kMonteCarlo          ? "MonteCarlo"
                      : info.param.setUp == SetUp::kFusionCalculator ? "FusionCalculator"
+                     : info.param.setUp == SetUp::kFusionModel      ? "FusionModel"
                      : info.param.setUp == SetUp::kLayer            ? "Layer"
                      : info.param.setUp == SetUp::kBarrier          ? "Barrier"
                      : info.param.setUp == SetUp::kPrefragmentRun   ? "PrefragmentRun"
@@ -1304,7 +1336,8 @@ std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
 INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                          ::testing::Values(Shard{SetUp::kFragmentation, 0, 3}, Shard{SetUp::kFragmentation, 1, 3},
                                            Shard{SetUp::kFragmentation, 2, 3}, Shard{SetUp::kMonteCarlo, 0, 1},
-                                           Shard{SetUp::kFusionCalculator, 0, 1}, Shard{SetUp::kLayer, 0, 1},
+                                           Shard{SetUp::kFusionCalculator, 0, 1}, Shard{SetUp::kFusionModel, 0, 1},
+                                           Shard{SetUp::kLayer, 0, 1},
                                            Shard{SetUp::kBarrier, 0, 1}, Shard{SetUp::kPrefragmentRun, 0, 2},
                                            Shard{SetUp::kPrefragmentRun, 1, 2}, Shard{SetUp::kChargeStates, 0, 1},
                                            Shard{SetUp::kCrossSections, 0, 1}, Shard{SetUp::kHeavyCharges, 0, 1},

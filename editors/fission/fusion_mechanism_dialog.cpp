@@ -8,10 +8,8 @@
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "foundation/natural_abundance.h"
-#include "deexcitation/barrier_fit.h"
 #include "deexcitation/fireball.h"
 #include "reactions/fission_entrance_runs.h"
-#include "deexcitation/rotating_liquid_drop.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/fission/fission_properties_dialog.h"
 #include "editors/mechanisms/evaporation_settings_dialog.h"
@@ -119,8 +117,8 @@ void TMechanismFusionDlg::SetupWindow() {
   ProgramOptions& o = *gOptions;
   if (reaction_) {
     const Celement& compound = reaction_->compound;
-    momenta_.LvanishBarfit = static_cast<int>(BarFit(compound.GetA(), compound.GetZ(), 0).maxAngularMomentum);
-    momenta_.LvanishFisRot = FisRotVanishingL(compound.GetA(), compound.GetZ());
+    momenta_.LvanishBarfit = VanishingAngularMomentum(compound, 0);
+    momenta_.LvanishFisRot = VanishingAngularMomentum(compound, 1);
   }
   saved_ = FusionOptionBlock::Of(o);
   if (momenta_.LvanishBarfit < 1) o.VanishMode = 1;
@@ -255,22 +253,7 @@ void TMechanismFusionDlg::CmHelp() {
 }
 
 FusionPartialInput TMechanismFusionDlg::PartialInput() const {
-  FusionPartialInput in;
-  const ProgramOptions& o = *gOptions;
-  in.Lvanish = momenta_.Lvanish;
-  in.Lcritical = momenta_.Lcritical;
-  in.quantumBarrier = o.BarrierShape == 1;
-  in.compoundFormation = o.PCN == 1;
-  in.vanishing = o.UseVanishing == 1;
-  in.diffuseness = o.FusionDiffuseness;
-  if (!reaction_) return in;
-  ReactionNew* reaction = reaction_.get();
-  in.waveNumber = reaction->waveNumber;
-  in.Lmax = reaction->MaxAngularMomentum();
-  in.Ldirect = reaction->Ldirect;
-  in.transmission = [reaction](int L) { return reaction->Transmission(L, true); };
-  in.formation = [reaction](int L) { return reaction->CompoundFormationProbability(L); };
-  return in;
+  return FusionPartialInputOf(reaction_.get(), momenta_.Lvanish, momenta_.Lcritical);
 }
 
 void TMechanismFusionDlg::ComputeChannels() {
