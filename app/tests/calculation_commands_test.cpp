@@ -1,7 +1,8 @@
 // The calculation commands on the default experiment with a recording rate
 // driver: which nuclei an area visits in which order, how Escape stops it, the
 // corners it leaves for the previous area, all nuclei, the mechanisms of one
-// nucleus, and the messages of the tuning.
+// nucleus (with the real rate driver, its rates under the document's other
+// mechanisms), and the messages of the tuning.
 
 #include "app/calculation_commands.h"
 
@@ -17,6 +18,9 @@
 #include "beamline/block.h"
 #include "beamline/line_calculations.h"
 #include "beamline/optical_block.h"
+#include "documents/document_key.h"
+#include "documents/main_key_table.h"
+#include "engine/block_result_slots.h"
 #include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
 #include "engine/tests/default_experiment.h"
@@ -306,6 +310,45 @@ TEST_F(CalculationCommandsTest, ThePreviousAreaOnFourWorkersRegistersWhatOneThre
   ClearResults();
   ASSERT_FALSE(registries[0].empty());
   EXPECT_EQ(registries[1], registries[0]);
+}
+
+// The rates of a nucleus under the document's mechanisms ("CalcOther"), read through its key,
+// as the one-nucleus command calculates them with the real rate driver: under fragmentation and,
+// when the key names it too, under two-body reactions.
+std::vector<double> OtherMechanismRates(const char* calcOther, const Celement& nucleus) {
+  KeyTable table = BuildMainKeyTable(MainTableMode::kAll);
+  for (ConfigSection& section : table)
+    for (ConfigKey& key : section.keys)
+      if (section.name == "mechanism" && key.name == "CalcOther") {
+        const KeyValueRead read = ReadKeyValue(key, calcOther);
+        EXPECT_FALSE(read.fault) << calcOther;
+        if (read.change) read.change();
+      }
+  ClearResults();
+  gSelectedNucleus->SetZNQ(nucleus.GetZ(), nucleus.GetN(), -1);
+  gSelectedNucleus->SetSettingFlag(false);
+  WorkerHost host(1);
+  CalculationCommands(host).CalculateAllMechanisms();
+  std::vector<double> rates;
+  for (const int mechanism : {kProjectileFragmentation, kTwoBodyReaction}) {
+    const int index =
+        FindResult(Creglage(nucleus.GetZ(), nucleus.GetN(), nucleus.GetZ()), kMatchNucleusMechanism, mechanism);
+    rates.push_back(index >= 0 ? gResults[index]->GetResult(kSlotIonProductionRate) : -1);
+  }
+  ClearResults();
+  return rates;
+}
+
+TEST_F(CalculationCommandsTest, TheDocumentsOtherMechanismsGiveTheNucleusTheirRates) {
+  ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);
+  const Celement chlorine(17, 26);
+  const std::vector<double> alone = OtherMechanismRates("1", chlorine);
+  const std::string twoBody = std::to_string(1 | (1 << kTwoBodyReaction));
+  const std::vector<double> withTwoBody = OtherMechanismRates(twoBody.c_str(), chlorine);
+  EXPECT_GT(alone[0], 0);
+  EXPECT_EQ(alone[1], -1);
+  EXPECT_EQ(withTwoBody[0], alone[0]);
+  EXPECT_GT(withTwoBody[1], 0);
 }
 
 class TuningTest : public CalculationCommandsTest {

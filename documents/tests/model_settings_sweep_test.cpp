@@ -118,11 +118,12 @@ enum class SetUp {
   kPhysicalCalculator,
 };
 
-// What a key feeds: the figures of a set-up, swept; the figures of a set-up not swept, the
-// reason saying why; a figure of a tool, named in the reason; nothing computed (a display or
-// file choice, or a value kept where no figure reads it); of a document key, an option (its
-// row says what that feeds), the row giving only the other value.
-enum class Feeds { kFigures, kNotSwept, kTool, kDisplay, kFile, kUnread, kOption };
+// What a key feeds: the figures of a set-up, swept; the rates a main window's command
+// calculates, swept in that command's test, named in the reason; the figures of a set-up not
+// swept, the reason saying why; a figure of a tool, named in the reason; nothing computed (a
+// display or file choice, or a value kept where no figure reads it); of a document key, an
+// option (its row says what that feeds), the row giving only the other value.
+enum class Feeds { kFigures, kWindowCommand, kNotSwept, kTool, kDisplay, kFile, kUnread, kOption };
 
 struct Row {
   const char* key;      // "[section] key" of the options file, or "section/key" of the document
@@ -134,6 +135,7 @@ struct Row {
 };
 
 constexpr Feeds R = Feeds::kFigures;
+constexpr Feeds W = Feeds::kWindowCommand;
 constexpr Feeds D = Feeds::kDisplay;
 constexpr Feeds F = Feeds::kFile;
 constexpr Feeds T = Feeds::kTool;
@@ -187,7 +189,7 @@ const char* const kMonteCarloAxes = "the axes of the Monte Carlo plots";
 const char* const kGates = "the gated counts of a Monte Carlo run";
 const char* const kProfiles = "the points on which the curved-wedge and custom-shape dialogs calculate a profile; a block keeps its profile's own points";
 const char* const kPickupChannels = "the proton-pickup channel calculator (its table of initial nuclei for an evaporation run), not a rate";
-const char* const kOtherMechanisms = "which mechanisms the main window's calculation commands run beside the main one, each the rate of a nucleus under its mechanism as \"Reaction\" sweeps it; under a fission main mechanism also which fission models make nuclei off the chart producible";
+const char* const kOtherMechanisms = "which mechanisms the main window's calculation commands run beside the main one (the calculation commands' test TheDocumentsOtherMechanismsGiveTheNucleusTheirRates): each the rate of a nucleus under its mechanism as \"Reaction\" sweeps it; under a fission main mechanism also which fission models make nuclei off the chart producible";
 const char* const kHighOrder = "the high-order optics: the default line has no high-order terms";
 const char* const kDetectorResolution = "the energy and time resolution of detectors: the figure swept is the positions";
 const char* const kMonteCarloPlots = "the identification and radial plots of the Monte Carlo window";
@@ -611,7 +613,7 @@ const Row kRows[] = {
     // Document keys that set no option.
     {"options/CutEdgeEffect", R},
     {"options/Delta peak", F, kFrag, nullptr, nullptr, "kept in the document; nothing computed reads it"},
-    {"mechanism/CalcOther", N, kFrag, nullptr, nullptr, kOtherMechanisms},
+    {"mechanism/CalcOther", W, kFrag, nullptr, nullptr, kOtherMechanisms},
     {"mechanism/AA_fast", R, kFast},
     {"plot/Shift of TOF for RF", D, kFrag, nullptr, nullptr, "shifts the time of flight of the identification plots with RF"},
     {"plot/TKE_calibration", D, kFrag, nullptr, nullptr, "the axis of the total-kinetic-energy plot"},
@@ -1245,12 +1247,13 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
     EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& key) { return Names(row.key, key); }))
         << row.key << ": no such key";
   std::printf("%zu options keys and %d document model keys. Feeding rates: %d swept (rates, prefragment runs, charge "
-              "states, cross sections, secondary-reaction runs, the fission model), %d not swept. Other figures (Monte "
-              "Carlo, fusion-residue and physical calculators, fusion model, layer straggling, fission barriers and widths, "
-              "abrasion-fission regions, fission filter): %d swept, %d not swept. Tools' figures: %d. Display choices: "
-              "%d; file choices: %d; read by no figure: %d. Document keys setting an option: %d\n",
-              options.size(), documentKeys, counts[{R, true}], counts[{N, true}], counts[{R, false}], counts[{N, false}],
-              counts[{T, true}], counts[{D, true}], counts[{F, true}], counts[{U, true}], covered);
+              "states, cross sections, secondary-reaction runs, the fission model), %d swept in a main window command's "
+              "test, %d not swept. Other figures (Monte Carlo, fusion-residue and physical calculators, fusion model, "
+              "layer straggling, fission barriers and widths, abrasion-fission regions, fission filter): %d swept, %d "
+              "not swept. Tools' figures: %d. Display choices: %d; file choices: %d; read by no figure: %d. Document "
+              "keys setting an option: %d\n",
+              options.size(), documentKeys, counts[{R, true}], counts[{W, true}], counts[{N, true}], counts[{R, false}],
+              counts[{N, false}], counts[{T, true}], counts[{D, true}], counts[{F, true}], counts[{U, true}], covered);
 }
 
 // A part of the rows of a set-up: those whose index among its swept rows is `part` modulo `parts`.
