@@ -31,7 +31,7 @@ FusionPartialInput FusionPartialInputOf(ReactionNew* reaction, int Lvanish, int 
   in.quantumBarrier = o.BarrierShape == 1;
   in.compoundFormation = o.PCN == 1;
   in.vanishing = o.UseVanishing == 1;
-  in.diffuseness = o.FusionDiffuseness;
+  in.diffuseness = std::max(kLeastFusionDiffuseness, o.FusionDiffuseness);
   if (!reaction) return in;
   in.waveNumber = reaction->waveNumber;
   in.Lmax = reaction->MaxAngularMomentum();

@@ -89,6 +89,10 @@ struct FusionPartialCrossSections {
 // by the BarFit fit for mode 0, by the rotating liquid drop otherwise ("VanishMode").
 int VanishingAngularMomentum(const Celement& compound, int mode);
 
+// The least diffuseness of the angular-momentum cut-offs; a smaller one ("Diffuseness" 0 of an
+// options file or a document) is taken as it, as the fusion dialog stores it.
+inline constexpr double kLeastFusionDiffuseness = 0.01;
+
 // The division's input from the fusion options and the reaction model, with the chosen
 // L(Bfis=0) and L critical; the transmission and formation read the reaction, which must
 // outlive the input. Without a reaction only the options and the two angular momenta.

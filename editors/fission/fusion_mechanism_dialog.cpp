@@ -190,7 +190,7 @@ void TMechanismFusionDlg::UpdateDerived() {
   read(kFusV0Cell, o.WSV0, 0);
   read(kFusR0Cell, o.WSR0, 0.01);
   read(kFusACell, o.WSa, 0.01);
-  read(kFusDiffusenessCell, o.FusionDiffuseness, 0.01);
+  read(kFusDiffusenessCell, o.FusionDiffuseness, kLeastFusionDiffuseness);
   o.VanishMode = IsChecked(kFusVanishBarfit) ? 0 : 1;
   momenta_.Lvanish = o.VanishMode == 0 ? momenta_.LvanishBarfit : momenta_.LvanishFisRot;
   SetText(kFusLvanishText, o.UseVanishing ? Format("%d", momenta_.Lvanish) : "-");

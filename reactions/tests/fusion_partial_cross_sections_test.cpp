@@ -6,6 +6,9 @@
 #include <numeric>
 #include <string>
 
+#include "foundation/scoped_value.h"
+#include "settings/program_options.h"
+
 namespace zefa {
 namespace {
 
@@ -106,6 +109,23 @@ TEST(FusionPartialCrossSections, PlotLimitAndChannelCrossSections) {
               1e-9 * r.totals[kPartialCompound]);
   EXPECT_NEAR(r.channels[kFusionFirstChanceFission], 0.75 * r.totals[kPartialCompound],
               1e-9 * r.totals[kPartialCompound]);
+}
+
+// A diffuseness of 0 or below (an options file or a document may hold one) divides the cut-off
+// at L critical, L(Bfis=0) or L direct by nothing: the parts would be no numbers. It is taken
+// as the least one.
+TEST(FusionPartialCrossSections, ADiffusenessOfZeroOrBelowIsTakenAsTheLeastOne) {
+  const ScopedValue keep(gOptions->FusionDiffuseness, 0.0);
+  FusionPartialInput least = FusionPartialInputOf(nullptr, 0, 0);
+  least.diffuseness = kLeastFusionDiffuseness;
+  for (const double diffuseness : {0.0, -0.5}) {
+    gOptions->FusionDiffuseness = diffuseness;
+    const FusionPartialInput in = FusionPartialInputOf(nullptr, 0, 0);
+    EXPECT_EQ(in.diffuseness, kLeastFusionDiffuseness) << diffuseness;
+    const FusionPartialCrossSections r = ComputeFusionPartialCrossSections(in, {});
+    for (const double total : r.totals) EXPECT_TRUE(std::isfinite(total)) << diffuseness;
+    EXPECT_EQ(r.totals, ComputeFusionPartialCrossSections(least, {}).totals);
+  }
 }
 
 TEST(FusionChannels, FromTheVanishingBarrierOnFissionOrBreakupTakesAll) {
