@@ -305,7 +305,7 @@ void TDOB::CmOk() {
   }
   // What the block derives from several cells must lie where a document holding it reopens.
   if (const std::optional<DerivedValueFault> fault = FindDerivedValueFault(block_, BlockSectionPrefix(&block_, nullptr))) {
-    User().MessageBox("The settings cannot be kept: " + fault->text + " out of its range.", "Check cells!",
+    User().MessageBox(std::string(kDerivedValueRefusal) + fault->text + " out of its range.", "Check cells!",
                       mb::kOk | mb::kIconError);
     return;
   }

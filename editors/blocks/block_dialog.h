@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "beamline/calibration_table.h"
 #include "platform/ui/dialog.h"
@@ -22,6 +23,10 @@ class BLOCK_Optic;
 }  // namespace zefa
 
 namespace zefa::ui {
+
+// The start of OK's refusal when a value the block derives from several cells would lie outside
+// the range of the document key holding it.
+inline constexpr std::string_view kDerivedValueRefusal = "The settings cannot be kept: ";
 
 // Family codes: which shared controls a block dialog has.
 enum BlockDialogFamily : int {

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <optional>
 
+#include "beamline/line_calculations.h"
 #include "beamline/wien_filter_block.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/design_matrices/optic_matrix_dialogs.h"
@@ -44,6 +45,7 @@ TWienDlg::TWienDlg(QWidget* parent, BLOCK_Wien& filter, int resourceId)
 }
 
 void TWienDlg::SetupWindow() {
+  savedMatrices_.Save(filter_);
   TDOB::SetupWindow();
   {
     auto quiet = SuspendNotifications();
@@ -242,6 +244,8 @@ void TWienDlg::CmCancel() {
   filter_.SetKeepMode(savedKeep_);
   filter_.SetLength(savedLength_);
   filter_.SetBending(savedBending_);
+  savedMatrices_.Restore(filter_);
+  UpdateCumulativeMatricesFrom(&filter_);
   CheckRatio();
   TDOB::CmCancel();
   if (SettingsChanged()) NotifyParent();

@@ -6,10 +6,12 @@
 // ratio L_E / L_B, the selection plane, the bending direction, the quantity
 // kept when Brho changes and the filter length. The filter's first-order
 // matrix and dispersion coefficient are computed on request. Cancel restores
-// the fields and settings, Z-Q and the S/E mode; both OK and Cancel warn on a
+// the fields and settings, the matrices as they were at opening (the cells
+// write the dispersion into them), Z-Q and the S/E mode; both OK and Cancel warn on a
 // length ratio outside (0, 100) and tell the parent window (18877).
 
 #include "editors/blocks/block_dialog.h"
+#include "editors/blocks/saved_matrices.h"
 #include "views/block_dialog_resources.h"
 
 namespace zefa {
@@ -79,6 +81,8 @@ class TWienDlg : public TDOB {
   int savedKeep_ = 0;
   double savedLength_ = 0;
   int savedBending_ = 0;
+  // The matrices as they were at opening: the dispersion the cells wrote into them goes on Cancel.
+  SavedMatrices savedMatrices_;
 };
 
 }  // namespace zefa::ui

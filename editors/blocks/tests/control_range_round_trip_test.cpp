@@ -404,6 +404,16 @@ TEST_F(BlockControlRoundTripTest, BuncherDistancesAtTheirUpperEnd) {
   Report("buncher distances");
 }
 
+// Every cell of the Wien filter's and the buncher's dialogs: lengths, the length ratio, the
+// dispersion coefficient, the transit time factor, the RF cells and the tuned rows. Where OK refuses
+// an end because the fields or dispersion the block derives from it lie outside their keys' range,
+// the refusal is noted and the dialog cancelled.
+TEST_F(BlockControlRoundTripTest, WienFilterAndBuncherCellsAtTheirEnds) {
+  for (const int kind : {kWienBlock, kRFbuncherBlock})
+    WalkFields(gBlockKindKeywords[kind], [kind] { RunBlockDialog(nullptr, BlockOfKind(kind)); });
+  Report("Wien filter and buncher");
+}
+
 // The cells of the block selected in the spectrometer design: a drift's length.
 TEST_F(BlockControlRoundTripTest, SpectrometerDesignCellsAtTheirEnds) {
   const int driftRow = 2 + kDriftBlock - kWedgeBlock;  // after the target and the stripper

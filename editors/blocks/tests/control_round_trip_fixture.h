@@ -28,6 +28,7 @@
 #include "documents/experiment_writer.h"
 #include "documents/options_file.h"
 #include "documents/tests/document_fixture.h"
+#include "editors/blocks/block_dialog.h"
 #include "platform/ui/dialog.h"
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
@@ -145,17 +146,21 @@ class ControlRoundTripTest : public DocumentTest {
     }
   }
 
-  // Runs `open` with `act` applied to the modal dialog it shows, then OK: true when it closed.
+  // Runs `open` with `act` applied to the modal dialog it shows, then its take button (takeButton_):
+  // true when the dialog took what was typed (OK closed it; another button told the user nothing).
+  // A dialog left open is cancelled, as the user would.
   template <class T = ui::Dialog>
   bool WithModal(const std::function<void()>& open, const std::function<void(T&)>& act) {
-    bool closed = false;
+    bool taken = false;
     testing_support::WhenModalShows<T>([&](T& dialog) {
       act(dialog);
-      testing_support::ClickControl(dialog, kIdOk);
-      closed = !dialog.isVisible();
+      const std::size_t messages = user_.Channel().Messages().size();
+      testing_support::ClickControl(dialog, takeButton_);
+      taken = takeButton_ == kIdOk ? !dialog.isVisible() : user_.Channel().Messages().size() == messages;
+      if (dialog.isVisible()) testing_support::ClickControl(dialog, kIdCancel);
     });
     open();
-    return closed;
+    return taken;
   }
 
   // The editable checked fields of the dialog `open` shows (after `prepare`), those `keep` takes; the
@@ -198,12 +203,19 @@ class ControlRoundTripTest : public DocumentTest {
                      }));
   }
 
-  // The same, where the dialog must close and the document reopen.
+  // The same, where the dialog must take the values and the document reopen. A value OK refuses
+  // because a value the block derives from it and other cells would lie outside its key's range
+  // is noted as refused; the dialog is cancelled and the document must reopen all the same.
   void ExpectTaken(const std::string& named, const std::function<void()>& open, const Prepare& prepare,
                    const std::vector<std::pair<int, double>>& values) {
-    const bool closed = TypedAndTaken(open, prepare, values);
+    const std::size_t before = user_.Channel().Messages().size();
+    const bool taken = TypedAndTaken(open, prepare, values);
     const auto& messages = user_.Channel().Messages();
-    EXPECT_TRUE(closed) << named << ": " << (messages.empty() ? "" : messages.back().text);
+    const std::string told = messages.size() > before ? messages.back().text : std::string();
+    if (!taken && told.starts_with(ui::kDerivedValueRefusal))
+      refusedAtOk_.push_back(named);
+    else
+      EXPECT_TRUE(taken) << named << ": " << told;
     ExpectRoundTrip(named);
   }
 
@@ -246,8 +258,11 @@ class ControlRoundTripTest : public DocumentTest {
   void Report(const char* what) const {
     std::string text;
     for (const std::string& name : leftOut_) text += "\n  " + name;
+    std::string refused;
+    for (const std::string& name : refusedAtOk_) refused += "\n  " + name;
     std::printf("%s: %d controls, %d round trips; left out (%zu):%s\n", what, controls_, roundTrips_,
                 leftOut_.size(), text.c_str());
+    if (!refusedAtOk_.empty()) std::printf("refused at OK (%zu):%s\n", refusedAtOk_.size(), refused.c_str());
   }
 
   testing_support::ScriptedUser user_;
@@ -260,6 +275,10 @@ class ControlRoundTripTest : public DocumentTest {
   int controls_ = 0;
   int roundTrips_ = 0;
   std::vector<std::string> leftOut_;
+  std::vector<std::string> refusedAtOk_;
+  // The button that takes what was typed: OK, or for a dialog that stores at a button and is then
+  // closed, that button.
+  int takeButton_ = kIdOk;
   // The ranges OK takes of fields, by name, that take more and refuse the rest by their dialog's own
   // message: they are walked at the ends OK takes.
   std::map<std::string, QuantityRange> acceptedRanges_;
