@@ -64,7 +64,7 @@ TCN_MC_Dlg::TCN_MC_Dlg(QWidget* parent, Creglage& nucleus, int block)
     : TCN2reactDlg(parent, nucleus, kCaption, 1, nullptr, kMonteCarloDialog),
       x_(gMCAxisChoice.x, DialogBlock(block), DialogBlock(block), DialogBlock(block)),
       y_(gMCAxisChoice.y, DialogBlock(block), DialogBlock(block), DialogBlock(block)),
-      source_(std::clamp(gMCIsotopeSource, 0, kMCIsotopeSourceCount - 1)),
+      source_(StartingIsotopeSource()),
       block_(DialogBlock(block)) {
   OnCommand(kMcRunButton, [this] { CmOk(); });
   OnCommandRange(kMcXChoiceFirst, kMcXChoiceFirst + kMCAxisChoiceCount - 1,

@@ -26,7 +26,6 @@
 #include "engine/setting_descriptions.h"
 #include "montecarlo/conjugate_fragment.h"
 #include "montecarlo/input_rays.h"
-#include "montecarlo/list_isotopes.h"
 #include "montecarlo/mc_trans_plot.h"
 #include "montecarlo/parameter_names.h"
 #include "montecarlo/ray_file_settings.h"
@@ -35,7 +34,7 @@
 #include "platform/ui/command_target.h"
 #include "plot/contour.h"
 #include "plot/mc_density_legend.h"
-#include "plot/mc_trans_isotope_run.h"
+#include "plot/mc_records.h"
 #include "plot/window/mc_trajectory_window.h"
 #include "plot/window/mc_transmission_window.h"
 #include "reactions/two_body_kinematics.h"
@@ -88,24 +87,6 @@ std::string Label(const BLOCK* block) { return block ? block->GetLabel() : std::
 std::string FileStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 McRefusal Refusal(const char* text, const char* caption) { return {text, caption}; }
-
-// The isotopes a request follows, each with its mechanism.
-std::vector<Ccalc> Isotopes(const McRunRequest& request) {
-  std::vector<Ccalc> isotopes;
-  if (request.source == kMcIsotopeGroup) {
-    for (int i = 0; i <= gLastResultIndex; ++i)
-      if (gResults[i]) isotopes.push_back(*gResults[i]);
-    return isotopes;
-  }
-  if (request.source == kMcIsotopeList) return ProducedListIsotopes();
-  isotopes.push_back(request.nucleus);
-  return isotopes;
-}
-
-int MechanismOf(const McRunRequest& request, const Ccalc& isotope) {
-  if (request.source == kMcIsotopeGroup || request.source == kMcIsotopeList) return isotope.GetMechanism();
-  return request.source == kMcInputRays ? 0 : request.reaction;
-}
 
 std::string Note0(const McRunRequest& request) {
   char text[600];
@@ -287,7 +268,7 @@ bool HasConjugateFragment(const McRunRequest& request) {
 std::vector<McFollowedNucleus> SecondaryCandidates(const McRunRequest& request) {
   std::vector<McFollowedNucleus> followed;
   if (request.source == kMcIsotopeGroup)
-    for (const Ccalc& isotope : Isotopes(request)) followed.push_back({isotope, isotope.GetMechanism()});
+    for (const Ccalc& isotope : McRequestIsotopes(request)) followed.push_back({isotope, isotope.GetMechanism()});
   if (request.source == kMcInputRays) followed.push_back({request.nucleus, request.reaction});
   return followed;
 }
@@ -333,29 +314,6 @@ std::optional<McRefusal> RefuseMcRun(const McRunRequest& request) {
     return Refusal("The envelope mode can work only with some parameters.\nUse one of\nX,X',Y,Y',P,R,\nA,E,TKE,M,Br,v",
                    "check settings!");
   return std::nullopt;
-}
-
-std::unique_ptr<McRecordSet> MakeMcRecords(const McRunRequest& request) {
-  const std::vector<Ccalc> isotopes = Isotopes(request);
-  auto records = std::make_unique<McRecordSet>(request.source);
-  records->AllocateMCRecords(static_cast<int>(isotopes.size()));
-  // One fragment and the rays of a file have no rate to be drawn by.
-  const bool unitWeight = request.source == kMcOneFragment || request.source == kMcInputRays ||
-                          !(gOptions && gOptions->McCSUse);
-  const double beam = gProjectile ? gProjectile->GetIntensity(kPps) : 0;
-  const int targetColumn = gTargetBlock ? gTargetBlock->FirstResultColumn() : 0;
-  const double e0 = MidTargetBeamEnergy();
-  std::unique_ptr<ConjugateKinematics> conjugate;
-  for (const Ccalc& isotope : isotopes) {
-    const int mechanism = MechanismOf(request, isotope);
-    auto run = std::make_unique<MC_TransPlot>(isotope, mechanism, request.x, request.y);
-    run->SetKinematics(ConjugateRunKinematics(conjugate, isotope, mechanism, e0));
-    if (request.source == kMcInputRays) run->SetInputRays(gMcInputRaysFile);
-    auto isotopeRun = std::make_unique<McTransIsotopeRun>(std::move(run), isotope, targetColumn, unitWeight);
-    records->AddMCRecord(std::move(isotopeRun), beam);
-  }
-  records->SetDrawByRate(!unitWeight);
-  return records;
 }
 
 bool ConfirmSecondaryProduction(QWidget* parent, const McRunRequest& request) {

@@ -13,6 +13,7 @@
 
 #include "foundation/calculated_fragment.h"
 #include "montecarlo/monte_carlo_gate.h"
+#include "plot/mc_run_request.h"
 
 class QWidget;
 
@@ -20,18 +21,6 @@ namespace zefa {
 
 class McRecordSet;
 class TMcTransGraph;
-
-// Isotope sources of a run.
-enum McIsotopeSource : int { kMcOneFragment = 0, kMcIsotopeGroup = 1, kMcIsotopeList = 2, kMcInputRays = 3 };
-
-struct McRunRequest {
-  Ccalc nucleus;
-  int reaction = 0;  // mechanism id of the dialog's nucleus
-  int source = kMcOneFragment;
-  TransPlot_component x{0, nullptr, nullptr, nullptr};
-  TransPlot_component y{2, nullptr, nullptr, nullptr};
-  bool rayFile = false;  // write the rays into the rays file
-};
 
 // 29 with an energy-deposition axis (type 15), else 30 with an envelope axis (14), else 28.
 int McPlotMode(int xType, int yType);
@@ -69,13 +58,6 @@ std::string McAxisTitle(const TransPlot_component& axis, bool into);
 // them; the user may correct the method or have the main window calculate the
 // records. False: the run does not start (the user was told or asked).
 bool ConfirmSecondaryProduction(QWidget* parent, const McRunRequest& request);
-
-// One run per isotope the request follows, each with its weight from its
-// production and transmission (1 for one fragment and without "CS_use") and,
-// under mechanisms 2 to 7, the kinematics of its conjugate fragment at the
-// beam energy in the middle of the target. The runs of one fragment and of the
-// isotope list have their transmission computed again as they are added.
-std::unique_ptr<McRecordSet> MakeMcRecords(const McRunRequest& request);
 
 // Checks the request (refusals are told to the user), makes and starts the
 // window; null when it was refused or no isotope could be prepared. With a

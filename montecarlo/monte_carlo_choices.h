@@ -3,6 +3,8 @@
 // experiment document: the axis parameters, the velocity and ion-parameter
 // selections of each axis and the isotope source.
 
+#include <algorithm>
+
 namespace zefa {
 
 struct MCAxisPair {
@@ -19,5 +21,8 @@ inline MCAxisPair gMCAxisChoice{0, 2};
 inline MCAxisPair gMCVelocityChoice{1, 0};
 inline MCAxisPair gMCIonParameterChoice{1, 5};
 inline int gMCIsotopeSource = 0;
+
+// The isotope source the Monte Carlo dialog opens with: the last one chosen.
+inline int StartingIsotopeSource() { return std::clamp(gMCIsotopeSource, 0, kMCIsotopeSourceCount - 1); }
 
 }  // namespace zefa

@@ -184,8 +184,8 @@ struct ProgramOptions {
   int McXYOrientation = 0;
   double McAZQXsigma = 0.1;
   double McAZQYsigma = 0.1;
-  int McOutsideCikl = 1;          // rays outside the bounds are retried
-  int McOutsideSigma = 1;         // bound in sigmas for that test
+  int McOutsideCikl = 1;          // the input rays file is read again from its start at its end
+  int McOutsideSigma = 1;         // input rays are drawn with the standard deviations of the file
   int ChargeDistributionOrder = 3;
   int ChargeDistributionFlag = 1;
   // Proton pick-up model

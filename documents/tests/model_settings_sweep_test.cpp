@@ -57,8 +57,11 @@
 #include "matter/angular_straggling.h"
 #include "matter/charge_state_distribution.h"
 #include "montecarlo/mc_trans_plot.h"
+#include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/monte_carlo_gate.h"
 #include "platform/system/profile.h"
+#include "plot/mc_records.h"
+#include "plot/mc_run_request.h"
 #include "reactions/abrasion_ablation_cross_section.h"
 #include "reactions/fission_model_cache.h"
 #include "reactions/fragment_velocity.h"
@@ -69,6 +72,7 @@
 #include "reactions/secondary_transmissions.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
 #include "settings/secondary_reaction_switch.h"
 #include "testing/test_paths.h"
 #include "tools/calculators/fusion_residue_calculator.h"
@@ -92,7 +96,9 @@ using testing::DefaultExperiment;
 // line whose slits and angular acceptance cut its kinematics) and under abrasion fission, the
 // fission model of 238U called directly, the abrasion-fission regions the fission dialog's
 // calculation builds, and the nuclei the fission filter lets the secondary-reaction
-// calculation follow.
+// calculation follow; the Monte Carlo of the fragmentation set-up through a line with a
+// third-order term and a narrow angular acceptance, measured by detectors, and the Monte Carlo
+// runs of its isotope sources (the registered isotopes, the rays of an input file).
 enum class SetUp {
   kFragmentation,
   kCoulombFission,
@@ -116,6 +122,8 @@ enum class SetUp {
   kBarrierTable,
   kFastRun,
   kPhysicalCalculator,
+  kMonteCarloDetectors,
+  kMonteCarloSources,
 };
 
 // What a key feeds: the figures of a set-up, swept; the rates a main window's command
@@ -164,6 +172,8 @@ constexpr SetUp kUser = SetUp::kUserFiles;
 constexpr SetUp kBarrierTable = SetUp::kBarrierTable;
 constexpr SetUp kFast = SetUp::kFastRun;
 constexpr SetUp kPhysicalCalc = SetUp::kPhysicalCalculator;
+constexpr SetUp kMCDetectors = SetUp::kMonteCarloDetectors;
+constexpr SetUp kMCSources = SetUp::kMonteCarloSources;
 
 // clang-format off
 const char* const kChartDisplay = "how the chart of nuclides shows the results";
@@ -190,13 +200,6 @@ const char* const kGates = "the gated counts of a Monte Carlo run";
 const char* const kProfiles = "the points on which the curved-wedge and custom-shape dialogs calculate a profile; a block keeps its profile's own points";
 const char* const kPickupChannels = "the proton-pickup channel calculator (its table of initial nuclei for an evaporation run), not a rate";
 const char* const kOtherMechanisms = "which mechanisms the main window's calculation commands run beside the main one (the calculation commands' test TheDocumentsOtherMechanismsGiveTheNucleusTheirRates): each the rate of a nucleus under its mechanism as \"Reaction\" sweeps it; under a fission main mechanism also which fission models make nuclei off the chart producible";
-const char* const kHighOrder = "the high-order optics: the default line has no high-order terms";
-const char* const kDetectorResolution = "the energy and time resolution of detectors: the figure swept is the positions";
-const char* const kMonteCarloPlots = "the identification and radial plots of the Monte Carlo window";
-const char* const kMonteCarloAcceptance = "the angular acceptance of the Monte Carlo: the swept nucleus passes it either way";
-const char* const kMonteCarloWeights = "the cross-section weights of several nuclei in one Monte Carlo: one nucleus swept";
-const char* const kMonteCarloOutside = "the events the window draws outside the plot";
-const char* const kMonteCarloIsotopes = "which nuclei the Monte Carlo window follows";
 const char* const kProtectedChannels = "which decay-channel boxes the evaporation dialog lets the user change; the channel keys feed the runs";
 const char* const kAngularShape = "one choice only: the anisotropic shape cannot be chosen";
 const char* const kExcitationBounds = "modes 1 and 2 take the prefragment-mass triples below a Z or A bound that no key or dialog sets (0): every prefragment takes the abraded-mass triples, as in mode 0";
@@ -541,28 +544,28 @@ const Row kRows[] = {
     {"[SecTarget] tertiary", T, kFrag, nullptr, nullptr, kSecondaryTarget},
     {"[SecTarget] method", T, kFrag, nullptr, nullptr, kSecondaryTarget},
     {"[SecTarget] threshold", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"[MC_options] HighOrder", N, kMC, nullptr, nullptr, kHighOrder},
+    {"[MC_options] HighOrder", R, kMCDetectors, "3", "[MC_options] HighOrder=2"},
     {"[MC_options] strag_ang", R, kMC},
     {"[MC_options] strag_ene", R, kMC},
     {"[MC_options] strag_lat", R, kMC},
-    {"[MC_options] resolution", N, kMC, nullptr, nullptr, kDetectorResolution},
+    {"[MC_options] resolution", R, kMCDetectors},
     {"[MC_options] XYresolution", R, kMC},
-    {"[MC_options] MC_RadialSign", N, kMC, nullptr, nullptr, kMonteCarloPlots},
+    {"[MC_options] MC_RadialSign", R, kMCDetectors},
     {"[MC_options] defect", R, kMC},
     {"[MC_options] charge", R, kMC, nullptr, kGlobalCharges},
     {"[MC_options] loss_reaction", R, kMC},
-    {"[MC_options] ang_acceptance", N, kMC, nullptr, nullptr, kMonteCarloAcceptance},
+    {"[MC_options] ang_acceptance", R, kMCDetectors},
     {"[MC_options] reaction_ang", R, kMC},
     {"[MC_options] reaction_mom", R, kMC},
-    {"[MC_options] CS_use", N, kMC, nullptr, nullptr, kMonteCarloWeights},
+    {"[MC_options] CS_use", R, kMCSources},
     {"[MC_options] dp_selection", R, kMC},
     {"[MC_options] XY_orientation", D, kFrag, nullptr, nullptr, "how the Monte Carlo plots are turned"},
     {"[MC_options] Envelope_show", D, kFrag, nullptr, nullptr, "whether the Monte Carlo plots show the envelope"},
     {"[MC_options] Use_bore", R, kMC},
-    {"[MC_options] AZQ_Xsigma", N, kMC, nullptr, nullptr, kMonteCarloPlots},
-    {"[MC_options] AZQ_Ysigma", N, kMC, nullptr, nullptr, kMonteCarloPlots},
-    {"[MC_options] outside_cikl", N, kMC, nullptr, nullptr, kMonteCarloOutside},
-    {"[MC_options] outside_sigma", N, kMC, nullptr, nullptr, kMonteCarloOutside},
+    {"[MC_options] AZQ_Xsigma", R, kMCDetectors},
+    {"[MC_options] AZQ_Ysigma", R, kMCDetectors},
+    {"[MC_options] outside_cikl", R, kMCSources},
+    {"[MC_options] outside_sigma", R, kMCSources},
     {"[ProtonPickup] Estart", T, kFrag, nullptr, nullptr, kPickupChannels},
     {"[ProtonPickup] Eabrasion", T, kFrag, nullptr, nullptr, kPickupChannels},
     {"[ProtonPickup] Epickup", T, kFrag, nullptr, nullptr, kPickupChannels},
@@ -641,7 +644,7 @@ const Row kRows[] = {
     {"MC_options/dAZQ_Y", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
     {"MC_options/dVEL_X", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
     {"MC_options/dVEL_Y", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
-    {"MC_options/dIso_mode", N, kMC, nullptr, nullptr, kMonteCarloIsotopes},
+    {"MC_options/dIso_mode", R, kMCSources},
     {"MC_options/G*_gate", T, kFrag, nullptr, nullptr, kGates},
     {"MC_options/G*_component", T, kFrag, nullptr, nullptr, kGates},
 };
@@ -833,12 +836,55 @@ void MakeFusionSetUp(const Cproj& beam, int targetZ, int targetA) {
   gFusionCompound->Reset(*gProjectile, gTargetBlock->Material());
 }
 
+BLOCK_Optic* FirstDipole() {
+  for (BLOCK* b = gFirstBlock; b; b = b->Next())
+    if (b->GetLabel() == "Dipole 1") return static_cast<BLOCK_Optic*>(b);
+  return nullptr;
+}
+
+// The line tuned for 42S, then a third-order term put into the first dipole (x gains
+// 0.001 mm per mrad cubed of the horizontal angle, about 1 mm at 10 mrad) and a horizontal
+// angular acceptance of 5 mrad at its entrance, narrower than the angles of 42S behind the
+// target. The nucleus: 42S.
+std::vector<Celement> MakeMonteCarloDetectorSetUp() {
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  BLOCK_Optic* dipole = FirstDipole();
+  HighOrderElement term;
+  term.Set(3, kX, kUnitMm, {kA, kA, kA, 0, 0, 0}, 1e-3);
+  dipole->HighOrderTerms().Add(term);
+  dipole->Plane(0).acceptanceInUse = true;
+  dipole->Plane(0).angularAcceptance = 5;
+  dipole->Plane(0).ResetDistributions();
+  return {Celement(16, 26)};
+}
+
+// The input rays file of the sources set-up: three rays of 42S with spreads in every value.
+std::string InputRaysPath() { return (testing::RunFolder() / "sweep_rays.txt").string(); }
+
+std::vector<double> RatesAsTuned(const std::vector<Celement>& nuclei, bool everyEntry);
+
+// The line tuned for 42S, the rates of 42S and 43S registered, and the input rays file written.
+// The nucleus: 42S.
+std::vector<Celement> MakeMonteCarloSourceSetUp() {
+  EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  RatesAsTuned({Celement(16, 26), Celement(16, 27)}, false);
+  std::ofstream(InputRaysPath()) << "! Z N q x sx x' sx' y sy y' sy' E sE t st\n"
+                                    "16 26 16 1.5 0.5 2 1 -0.5 0.5 -3 1 150 2 0 0.1\n"
+                                    "16 26 16 -1 0.5 -2 1 0.5 0.5 3 1 140 2 0 0.1\n"
+                                    "16 26 16 0 0.5 0 1 0 0.5 0 1 145 2 0 0.1\n";
+  return {Celement(16, 26)};
+}
+
 // The nuclei whose rates a set-up gives, after making it.
 std::vector<Celement> MakeSetUp(SetUp setUp) {
   switch (setUp) {
     case SetUp::kMonteCarlo:
       EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
       return {Celement(16, 26)};
+    case SetUp::kMonteCarloDetectors:
+      return MakeMonteCarloDetectorSetUp();
+    case SetUp::kMonteCarloSources:
+      return MakeMonteCarloSourceSetUp();
     case SetUp::kFragmentation:
       EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
       return {Celement(16, 26), Celement(17, 26)};
@@ -876,12 +922,15 @@ std::vector<Celement> MakeSetUp(SetUp setUp) {
   return {};
 }
 
+TransPlot_component McAxisAt(int type, BLOCK* block) { return TransPlot_component(type, block, block, block); }
+
 // 400 events of the Monte Carlo of the nucleus from the target to the last block, from one
-// seed: the events that pass and the sums of their x and y and of their squares.
-std::vector<double> MonteCarloFigures(const Celement& nucleus) {
-  BLOCK* last = gLastBlock;
-  MC_TransPlot run(Ccalc(nucleus.GetZ(), nucleus.GetN()), kProjectileFragmentation,
-                   TransPlot_component(0, last, last, last), TransPlot_component(2, last, last, last));
+// seed, with two plot axes (by default x and y after the last block): the events that pass and
+// the sums of their two plot values and of their squares.
+std::vector<double> MonteCarloFigures(const Celement& nucleus,
+                                      const TransPlot_component& xAxis = McAxisAt(0, gLastBlock),
+                                      const TransPlot_component& yAxis = McAxisAt(2, gLastBlock)) {
+  MC_TransPlot run(Ccalc(nucleus.GetZ(), nucleus.GetN()), kProjectileFragmentation, xAxis, yAxis);
   if (run.PrepareIsotope() <= 0) return {-1};
   SeedRandom(4711);
   std::vector<double> sums(5, 0.0);
@@ -895,6 +944,54 @@ std::vector<double> MonteCarloFigures(const Celement& nucleus) {
     sums[4] += y * y;
   }
   return sums;
+}
+
+// The Monte Carlo of the nucleus with A/q after the last block against the energy loss in the
+// first detector (300 um of silicon), then with the radius after the last block against Z there.
+std::vector<double> MonteCarloDetectorFigures(const Celement& nucleus) {
+  BLOCK* detector = gFirstBlock;
+  while (detector && detector->GetKind() != kMaterialBlock) detector = detector->Next();
+  std::vector<double> figures = MonteCarloFigures(nucleus, McAxisAt(29, gLastBlock), McAxisAt(12, detector));
+  const std::vector<double> radial = MonteCarloFigures(nucleus, McAxisAt(5, gLastBlock), McAxisAt(25, gLastBlock));
+  figures.insert(figures.end(), radial.begin(), radial.end());
+  return figures;
+}
+
+// The Monte Carlo runs of the nucleus's isotope sources as the Monte Carlo dialog asks for them:
+// the isotopes followed from the source the dialog opens with, the weights of the isotope group,
+// and 8 events of the input rays (the file read again at its end, or not): the events that pass
+// and the sums of x and y of the rays as they start.
+std::vector<double> MonteCarloSourceFigures(const Celement& nucleus) {
+  McRunRequest request;
+  request.nucleus = Ccalc(nucleus.GetZ(), nucleus.GetN());
+  request.reaction = kProjectileFragmentation;
+  request.x = McAxisAt(0, gStripperBlock);
+  request.y = McAxisAt(2, gStripperBlock);
+  const ScopedValue<std::string> raysFile(gMcInputRaysFile, InputRaysPath());
+  std::vector<double> figures;
+  request.source = StartingIsotopeSource();
+  const std::unique_ptr<McRecordSet> followed = MakeMcRecords(request);
+  for (int i = 0; i < followed->GetMCRecordCount(); ++i)
+    figures.insert(figures.end(), {1.0 * followed->GetMCRecord(i)->Fragment().GetZ(),
+                                   1.0 * followed->GetMCRecord(i)->Fragment().GetN()});
+  request.source = kMcIsotopeGroup;
+  const std::unique_ptr<McRecordSet> group = MakeMcRecords(request);
+  for (int i = 0; i < group->GetMCRecordCount(); ++i) figures.push_back(group->Weight(i));
+  request.source = kMcInputRays;
+  const std::unique_ptr<McRecordSet> rays = MakeMcRecords(request);
+  McIsotopeRun& run = *rays->GetMCRecord(0);
+  if (run.PrepareIsotope() <= 0) return {-1};
+  SeedRandom(4711);
+  std::vector<double> sums(3, 0.0);
+  for (int i = 0; i < 8; ++i) {
+    const McEvent event = run.TransportEvent();
+    if (event.code < 0) continue;
+    sums[0] += 1;
+    sums[1] += event.first.x;
+    sums[2] += event.first.y;
+  }
+  figures.insert(figures.end(), sums.begin(), sums.end());
+  return figures;
 }
 
 void FreeFissionModels() {
@@ -1170,6 +1267,8 @@ std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
   if (setUp == SetUp::kLayer) return LayerFigures();
   if (setUp == SetUp::kBarrier || setUp == SetUp::kBarrierTable) return BarrierFigures();
   if (setUp == SetUp::kMonteCarlo) return MonteCarloFigures(nuclei.front());
+  if (setUp == SetUp::kMonteCarloDetectors) return MonteCarloDetectorFigures(nuclei.front());
+  if (setUp == SetUp::kMonteCarloSources) return MonteCarloSourceFigures(nuclei.front());
   if (setUp == SetUp::kFusionCalculator) return FusionCalculatorFigures();
   if (setUp == SetUp::kFusionModel) return FusionModelFigures();
   if (setUp == SetUp::kPrefragmentRun) return PrefragmentRunFigures();
@@ -1205,7 +1304,8 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
   std::set<std::string> named;
   std::map<std::pair<Feeds, bool>, int> counts;  // by what a key feeds and whether that is a rate
   const auto Count = [&](const Row& row) {
-    const bool rate = row.setUp != SetUp::kMonteCarlo && row.setUp != SetUp::kFusionCalculator &&
+    const bool rate = row.setUp != SetUp::kMonteCarlo && row.setUp != SetUp::kMonteCarloDetectors &&
+                      row.setUp != SetUp::kMonteCarloSources && row.setUp != SetUp::kFusionCalculator &&
                       row.setUp != SetUp::kFusionModel && row.setUp != SetUp::kLayer && row.setUp != SetUp::kBarrier &&
                       row.setUp != SetUp::kBarrierTable && row.setUp != SetUp::kPhysicalCalculator &&
                       row.setUp != SetUp::kFissileRegions && row.setUp != SetUp::kFissionFilter;
@@ -1312,6 +1412,8 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
 
 std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {
   const char* name = info.param.setUp == SetUp::kMonteCarlo          ? "MonteCarlo"
+                     : info.param.setUp == SetUp::kMonteCarloDetectors ? "MonteCarloDetectors"
+                     : info.param.setUp == SetUp::kMonteCarloSources ? "MonteCarloSources"
                      : info.param.setUp == SetUp::kFusionCalculator ? "FusionCalculator"
                      : info.param.setUp == SetUp::kFusionModel      ? "FusionModel"
                      : info.param.setUp == SetUp::kLayer            ? "Layer"
@@ -1349,7 +1451,9 @@ INSTANTIATE_TEST_SUITE_P(Shards, SweepOfSetUp,
                                            Shard{SetUp::kFastRun, 0, 1}, Shard{SetUp::kPhysicalCalculator, 0, 1},
                                            Shard{SetUp::kCoulombFission, 0, 1}, Shard{SetUp::kAbrasionFission, 0, 1},
                                            Shard{SetUp::kFissionModel, 0, 1}, Shard{SetUp::kFissileRegions, 0, 1},
-                                           Shard{SetUp::kFissionFilter, 0, 1}, Shard{SetUp::kFissionSlits, 0, 1}),
+                                           Shard{SetUp::kFissionFilter, 0, 1}, Shard{SetUp::kFissionSlits, 0, 1},
+                                           Shard{SetUp::kMonteCarloDetectors, 0, 1},
+                                           Shard{SetUp::kMonteCarloSources, 0, 1}),
                          ShardName);
 
 }  // namespace

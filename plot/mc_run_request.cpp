@@ -1,0 +1,60 @@
+#include "plot/mc_run_request.h"
+
+#include "beamline/beam_line.h"
+#include "engine/result_registry.h"
+#include "foundation/projectile.h"
+#include "montecarlo/conjugate_fragment.h"
+#include "montecarlo/list_isotopes.h"
+#include "montecarlo/mc_trans_plot.h"
+#include "plot/mc_records.h"
+#include "plot/mc_trans_isotope_run.h"
+#include "settings/program_options.h"
+#include "settings/program_paths.h"
+
+namespace zefa {
+
+namespace {
+
+int McRunMechanism(const McRunRequest& request, const Ccalc& isotope) {
+  if (request.source == kMcIsotopeGroup || request.source == kMcIsotopeList) return isotope.GetMechanism();
+  return request.source == kMcInputRays ? 0 : request.reaction;
+}
+
+}  // namespace
+
+std::vector<Ccalc> McRequestIsotopes(const McRunRequest& request) {
+  std::vector<Ccalc> isotopes;
+  if (request.source == kMcIsotopeGroup) {
+    for (int i = 0; i <= gLastResultIndex; ++i)
+      if (gResults[i]) isotopes.push_back(*gResults[i]);
+    return isotopes;
+  }
+  if (request.source == kMcIsotopeList) return ProducedListIsotopes();
+  isotopes.push_back(request.nucleus);
+  return isotopes;
+}
+
+std::unique_ptr<McRecordSet> MakeMcRecords(const McRunRequest& request) {
+  const std::vector<Ccalc> isotopes = McRequestIsotopes(request);
+  auto records = std::make_unique<McRecordSet>(request.source);
+  records->AllocateMCRecords(static_cast<int>(isotopes.size()));
+  // One fragment and the rays of a file have no rate to be drawn by.
+  const bool unitWeight = request.source == kMcOneFragment || request.source == kMcInputRays ||
+                          !(gOptions && gOptions->McCSUse);
+  const double beam = gProjectile ? gProjectile->GetIntensity(kPps) : 0;
+  const int targetColumn = gTargetBlock ? gTargetBlock->FirstResultColumn() : 0;
+  const double e0 = MidTargetBeamEnergy();
+  std::unique_ptr<ConjugateKinematics> conjugate;
+  for (const Ccalc& isotope : isotopes) {
+    const int mechanism = McRunMechanism(request, isotope);
+    auto run = std::make_unique<MC_TransPlot>(isotope, mechanism, request.x, request.y);
+    run->SetKinematics(ConjugateRunKinematics(conjugate, isotope, mechanism, e0));
+    if (request.source == kMcInputRays) run->SetInputRays(gMcInputRaysFile);
+    auto isotopeRun = std::make_unique<McTransIsotopeRun>(std::move(run), isotope, targetColumn, unitWeight);
+    records->AddMCRecord(std::move(isotopeRun), beam);
+  }
+  records->SetDrawByRate(!unitWeight);
+  return records;
+}
+
+}  // namespace zefa
