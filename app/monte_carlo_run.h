@@ -7,7 +7,6 @@
 // (12074) and the start of the window's event run. A run may instead go on in
 // the window of the previous one.
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,7 +18,6 @@ class QWidget;
 
 namespace zefa {
 
-class McRecordSet;
 class TMcTransGraph;
 
 // 29 with an energy-deposition axis (type 15), else 30 with an envelope axis (14), else 28.
