@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPoint>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -30,6 +33,13 @@ class ConvolutionDialogTest : public MomentumDialogTest {
  protected:
   static bool Enabled(QWidget& dialog, int id) { return testing_support::FindById(dialog, id)->isEnabled(); }
   static bool Visible(QWidget& dialog, int id) { return testing_support::FindById(dialog, id)->isVisible(); }
+  // Where the control lies in the laid-out dialog: left, top, width, height.
+  static std::array<int, 4> Place(QWidget& dialog, int id) {
+    dialog.layout()->activate();
+    const QWidget* control = testing_support::FindById(dialog, id);
+    const QPoint corner = control->mapTo(&dialog, QPoint());
+    return {corner.x(), corner.y(), control->width(), control->height()};
+  }
 };
 
 TEST_F(ConvolutionDialogTest, OutOfRangeCellsShowAnErrorAndDisableTheVariants) {
@@ -43,9 +53,13 @@ TEST_F(ConvolutionDialogTest, OutOfRangeCellsShowAnErrorAndDisableTheVariants) {
     TConvolutionDlg dialog(nullptr);
     dialog.show();
     EXPECT_FALSE(Visible(dialog, kConvolutionError));
+    const std::array<int, 4> sigma = Place(dialog, kConvolutionSigma), surface = Place(dialog, kConvolutionSurface);
     TypeInto(dialog, c.cell, c.text);
     EXPECT_FALSE(dialog.IsValid()) << c.text;
     EXPECT_TRUE(Visible(dialog, kConvolutionError)) << c.text;
+    // The error shows below the width and g without moving them.
+    EXPECT_EQ(Place(dialog, kConvolutionSigma), sigma) << c.text;
+    EXPECT_EQ(Place(dialog, kConvolutionSurface), surface) << c.text;
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(Enabled(dialog, kConvolutionMethodFirst + i)) << c.text;
     ClickControl(dialog, kIdCancel);
   }
