@@ -25,7 +25,9 @@
 #include "foundation/calculated_fragment.h"
 #include "foundation/line_fault.h"
 #include "foundation/mass_model.h"
+#include "foundation/document_range.h"
 #include "foundation/mechanisms.h"
+#include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
@@ -91,7 +93,7 @@ void ReadUserCrossSectionLine(const KeyLineParts& parts, const std::vector<doubl
   const double crossSection = values[0];
   const double error = !oldLayout && values.size() > 1 ? std::max(values[1], 0.0) : 0;
   int mechanism = !oldLayout && values.size() > 2 ? ClampToInt(values[2]) : -1;
-  if (crossSection < 0) return;
+  if (!DocumentRange(kUserCrossSectionRange).Contains(crossSection)) return;
   if (mechanism < 0 || mechanism >= kMechanismCount) mechanism = gOptions->MainMechanism;
   gUserCrossSections->SetCrossSection(nucleus, crossSection, error, mechanism);
 }

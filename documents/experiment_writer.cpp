@@ -11,6 +11,7 @@
 #include "beamline/wedge_block.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/mechanisms.h"
+#include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/system/file_text.h"
@@ -44,13 +45,18 @@ std::string ProfileText(const CurvedProfileBase& profile) {
   return text;
 }
 
-// "%-5d %s  = %g %g %d" per entry when the entries are kept inside the document.
+// "%-5d %s  = %g %g %d" per entry when the entries are kept inside the document, each number
+// with all the digits it needs to read back unchanged; an error that is none (not above 0) as 0,
+// as the reader takes it.
 void AppendUserCrossSections(std::string& out) {
   CSfile* u = gUserCrossSections;
   if (!u || u->storeInExperiment == 0) return;
-  for (int i = 0; i < u->Count(); ++i)
-    out += Format("%-5d %s  = %g %g %d\n", i + 1, u->GetItemText(i).c_str(), u->GetCrossSection(i),
-                  u->GetCrossSectionError(i), u->GetMechanism(i));
+  for (int i = 0; i < u->Count(); ++i) {
+    const double error = u->GetCrossSectionError(i);
+    out += Format("%-5d %s  = %s %s %d\n", i + 1, u->GetItemText(i).c_str(),
+                  ExactNumberText("%g", u->GetCrossSection(i)).c_str(), ExactNumberText("%g", error > 0 ? error : 0).c_str(),
+                  u->GetMechanism(i));
+  }
 }
 
 // Keys a configuration leaves out: the file names of the main part and the

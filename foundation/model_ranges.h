@@ -23,5 +23,7 @@ inline constexpr QuantityRange kFissionFactorRange{0, 0.2, false, true, ""};
 inline constexpr QuantityRange kAbrasionFissionBoundaryRange{15, 150, true, true, "MeV"};
 inline constexpr QuantityRange kAbrasionFissionUpperBoundaryRange{15, kInfinite, true, true, "MeV"};
 inline constexpr QuantityRange kStopCoefficientRange{0.1, 1, true, true, ""};
+// A user cross section, and its error, as the document, the cross-section files and the fields take them.
+inline constexpr QuantityRange kUserCrossSectionRange{0, kInfinite, true, true, "mb"};
 
 }  // namespace zefa

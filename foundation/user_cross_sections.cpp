@@ -5,8 +5,10 @@
 #include <sstream>
 
 #include "foundation/constants.h"
+#include "foundation/document_range.h"
 #include "foundation/element_tables.h"
 #include "foundation/mechanisms.h"
+#include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/text_lines.h"
 #include "platform/system/file_text.h"
@@ -236,12 +238,9 @@ int CSfile::Write(const std::string& fileName, const std::string& comment) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Ccross& entry = *entries_[i];
     if (i > 0) text += '\n';
-    std::snprintf(field, sizeof field, "%d %d %8.4g", entry.GetZ(), entry.GetN(), entry.crossSection);
-    text += field;
-    if (entry.error > 0) {
-      std::snprintf(field, sizeof field, " %8.4g", entry.error);
-      text += field;
-    }
+    std::snprintf(field, sizeof field, "%d %d ", entry.GetZ(), entry.GetN());
+    text += field + ExactNumberText("%8.4g", entry.crossSection);
+    if (entry.error > 0) text += " " + ExactNumberText("%8.4g", entry.error);
     std::snprintf(field, sizeof field, " R%d", entry.mechanism);
     text += field;
   }
@@ -251,7 +250,9 @@ int CSfile::Write(const std::string& fileName, const std::string& comment) {
 bool CSfile::ReadDataLine(const std::string& line, int mode) {
   double Z = kAbsentValue, N = kAbsentValue, crossSection = kAbsentValue, error = 0;
   ReadDoubleToken(error, ReadDoubleToken(crossSection, ReadDoubleToken(N, ReadDoubleToken(Z, line.c_str()))));
-  if (!(Z >= 1 && Z <= kMaxZ && N >= 0 && N <= kMaxNeutronsRead) || crossSection < 0) return true;
+  const QuantityRange range = DocumentRange(kUserCrossSectionRange);
+  if (!(Z >= 1 && Z <= kMaxZ && N >= 0 && N <= kMaxNeutronsRead) || !range.Contains(crossSection) || error > range.hi)
+    return true;
   const int z = static_cast<int>(Z), n = static_cast<int>(N);
 
   int mechanism = MainMechanism();

@@ -7,8 +7,12 @@
 // File: lines beginning with '!' form the comment. Data lines hold Z, N, the
 // cross section (mb), an optional error (mb) and an optional mechanism tag
 // "R0".."R11" (without a tag: the options' main mechanism); in read mode 2
-// the excitation interval follows the tag. Written lines are
-// "%d %d %8.4g", then " %8.4g" with an error above 0 and " R%d".
+// the excitation interval follows the tag. An error not above 0 (-777 where the
+// line has none) means none. A line whose cross section or error lies above
+// kUserCrossSectionRange (foundation/model_ranges.h) as a document holds it,
+// or whose cross section is negative, is not taken. Written lines are
+// "%d %d %8.4g", then " %8.4g" with an error above 0 and " R%d", each number
+// with all the digits it needs to read back unchanged.
 
 #include <memory>
 #include <string>

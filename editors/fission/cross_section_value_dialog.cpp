@@ -10,6 +10,7 @@
 #include "editors/fission/differential_cross_section_dialog.h"
 #include "editors/mechanisms/reaction_text.h"
 #include "foundation/mechanisms.h"
+#include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/projectile.h"
 #include "foundation/scoped_value.h"
@@ -94,7 +95,7 @@ void TCSDlg::SetupWindow() {
   SelectIndex(kCsValueMechanismList, reaction_);
   SetText(kCsValueReaction, ProjectileOnTargetText());
   SetText(kCsValuePreference, gOptions->CrossSectionFitFile == 0 ? "FIT" : "FILE");
-  SetNumberField(kCsValueCell, "Cross section", InUnit(kNonNegativeRange, "mb"));
+  SetNumberField(kCsValueCell, "Cross section", kUserCrossSectionRange);
   SetTextLimit(kCsValueCell, kValueLength);
   SetText(kCsValueCell, " ");
   SetupModelLines();

@@ -7,8 +7,10 @@
 
 #include "deexcitation/evaporation_run.h"
 #include "editors/fission/cross_section_value_dialog.h"
+#include "foundation/document_range.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
+#include "foundation/model_ranges.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
@@ -139,8 +141,9 @@ void TLastZDlg::Calculate() {
 }
 
 void TLastZDlg::InputValue() {
+  // Above 0, and no more than a document holds of a user cross section.
   const double value = ReadNumber(Text(kRangeCrossSectionCell)).value_or(0);
-  if (!(value > 0)) {
+  if (!(value > 0) || !DocumentRange(kUserCrossSectionRange).Contains(value)) {
     User().MessageBox("Cross section\n\rinput value\n\ris invalid", "Attention!", mb::kOk | mb::kIconInformation);
     return;
   }

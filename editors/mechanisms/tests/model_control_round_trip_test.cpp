@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,10 +20,13 @@
 #include "editors/blocks/tests/control_round_trip_fixture.h"
 #include "editors/fission/abrasion_fission_dialog.h"
 #include "editors/fission/coulomb_fission_dialog.h"
+#include "editors/fission/cross_section_file_dialog.h"
+#include "editors/fission/cross_section_value_dialog.h"
 #include "editors/fission/fission_barrier_dialog.h"
 #include "editors/fission/fission_properties_dialog.h"
 #include "editors/fission/fusion_mechanism_dialog.h"
 #include "editors/fission/production_in_matter_dialog.h"
+#include "editors/fission/range_dialogs.h"
 #include "editors/fission/secondary_reactions_dialog.h"
 #include "editors/mechanisms/charge_suppression_dialog.h"
 #include "editors/mechanisms/convolution_dialog.h"
@@ -32,8 +37,13 @@
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/prefragment_excitation_dialog.h"
 #include "editors/mechanisms/target_optimization_dialog.h"
+#include "foundation/document_range.h"
+#include "foundation/escape_poll.h"
+#include "foundation/mechanisms.h"
 #include "foundation/model_ranges.h"
 #include "foundation/nucleus.h"
+#include "foundation/user_cross_sections.h"
+#include "settings/program_paths.h"
 #include "reactions/fusion_compound.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"
@@ -52,6 +62,8 @@ class ModelControlRoundTripTest : public testing::ControlRoundTripTest {
     gAfFissileRegion = region_.get();
     fusion_ = std::make_unique<C_fusion_compound>(*gProjectile, gTargetBlock->Material());
     gFusionCompound = fusion_.get();
+    gCrossSectionFolder = (folder_ / "CrossSections").string();
+    std::filesystem::create_directories(gCrossSectionFolder);
     KeepBaseline(true);
   }
   void TearDown() override {
@@ -83,10 +95,35 @@ class ModelControlRoundTripTest : public testing::ControlRoundTripTest {
   }
   static void ClickControlCancel(Dialog& dialog) { testing_support::ClickControl(dialog, kIdCancel); }
 
+  // The user cross section of the beam's nucleus typed into `cell` of the dialog `open` shows and
+  // taken by `button`: at each end `range` takes, one step inside and with more digits than the
+  // files print, it reopens equal to the value typed; past the upper end it is not stored.
+  void WalkUserCrossSection(const std::string& what, const std::function<void()>& open, int cell, int button,
+                            const QuantityRange& range) {
+    takeButton_ = button;
+    ++controls_;
+    std::vector<double> values = testing::EndValues(DocumentRange(range));
+    values.push_back(1.23456789);
+    for (const double value : values) {
+      const std::string named = what + " = " + testing::Typed(value);
+      ExpectTaken(named, open, {}, {{cell, value}});
+      EXPECT_EQ(gUserCrossSections->FindCrossSection(calcium_, gOptions->MainMechanism), value) << named;
+      gAbortCalculation = 0;
+    }
+    const double past = 2 * DocumentRange(range).hi;
+    TypedAndTaken(open, {}, {{cell, past}});
+    gAbortCalculation = 0;
+    EXPECT_NE(gUserCrossSections->FindCrossSection(calcium_, gOptions->MainMechanism), past) << what;
+    ExpectRoundTrip(what + " = " + testing::Typed(past));
+    takeButton_ = kIdOk;
+  }
+
   Creglage* savedSelected_ = nullptr;
   std::unique_ptr<AF_FissileRegion> region_;
   std::unique_ptr<C_fusion_compound> fusion_;
   Celement sulfur_{16, 26};
+  Celement calcium_{20, 28};  // the beam's: the cross-section value dialog computes no model for it
+  testing::SavedValues<std::string> savedCrossSectionFolder_{gCrossSectionFolder};
 };
 
 TEST_F(ModelControlRoundTripTest, ProductionAndFragmentationDialogs) {
@@ -138,6 +175,62 @@ TEST_F(ModelControlRoundTripTest, FissionAndFusionDialogs) {
   WalkPages("fusion residues", [] { TMechanismFusionDlg(nullptr, 0).Execute(); });
   WalkPages("fusion-fission", [] { TMechanismFusionDlg(nullptr, 1).Execute(); });
   Report("fission and fusion dialogs");
+}
+
+// A user cross section typed in the cross-section value dialog ("Input new Int CS") and in the
+// range-choice dialog ("Input value"), kept inside the document and in its attached file.
+TEST_F(ModelControlRoundTripTest, UserCrossSectionsAtTheirEnds) {
+  int mechanism = 0;
+  for (const bool attached : {false, true}) {
+    gUserCrossSections->storeInExperiment = attached ? 0 : 1;
+    if (attached) gUserCrossSections->SetFileName("attached.cs", {}, FileNameSource::kUser);
+    KeepBaseline(true);
+    const std::string where = attached ? " (attached file)" : " (inside)";
+    WalkUserCrossSection("cross-section value" + where, [this] { TCSDlg(nullptr, calcium_).Execute(); },
+                         kCsValueCell, kCsValueInput, kUserCrossSectionRange);
+    WalkUserCrossSection("range choice" + where,
+                         [this, &mechanism] {
+                           mechanism = gOptions->MainMechanism;
+                           TLastZDlg(nullptr, calcium_, &mechanism).Execute();
+                         },
+                         kRangeCrossSectionCell, kRangeInputValue, {0, kInfinite, false, true, "mb"});
+  }
+  Report("user cross-section dialogs");
+}
+
+// The cross-section file dialog: a file loaded whose cross sections and errors lie at the ends of
+// their range, past them, negative, or a mechanism tag in the error's place (the lines past the
+// range are not taken), kept inside the document; and each of its option controls switched.
+TEST_F(ModelControlRoundTripTest, CrossSectionFileDialog) {
+  const auto open = [] { TCSfileDlg(nullptr).Execute(); };
+  std::ofstream(std::filesystem::path(gCrossSectionFolder) / "ends.cs")
+      << "! ends\n20 28 0 R0\n20 27 1e+20 1e+20 R0\n20 26 1.23456789 -1 R0\n20 25 2e+20 R0\n20 24 1 2e+20 R0\n";
+  ++controls_;
+  user_.Dialogs().QueueFileName((std::filesystem::path(gCrossSectionFolder) / "ends.cs").string());
+  EXPECT_TRUE(WithModal(open, std::function<void(Dialog&)>([](Dialog& dialog) {
+    testing_support::ClickControl(dialog, kCsFileBrowse);
+    testing_support::ClickControl(dialog, kCsFileLoad);
+  })));
+  ExpectRoundTrip("cross-section file at its ends");
+  const CSfile& store = *gUserCrossSections;
+  EXPECT_EQ(store.Count(), 3);
+  struct Entry {
+    int N;
+    double crossSection, error;
+  };
+  for (const Entry& e : {Entry{28, 0, 0}, Entry{27, 1e20, 1e20}, Entry{26, 1.23456789, 0}}) {
+    EXPECT_EQ(store.FindCrossSection(Celement(20, e.N), kProjectileFragmentation), e.crossSection) << e.N;
+    EXPECT_EQ(store.FindError(Celement(20, e.N), kProjectileFragmentation), e.error) << e.N;
+  }
+  for (const int id : {kCsFileAppend, kCsFileOverwrite, kCsFileAttached, kCsFileInside, kCsFileShowInPlots, kCsFileChi2}) {
+    ++controls_;
+    Restore();
+    EXPECT_TRUE(WithModal(open, std::function<void(Dialog&)>([id](Dialog& dialog) {
+      testing_support::ClickControl(dialog, id);
+    }))) << id;
+    ExpectRoundTrip("cross-section file option " + std::to_string(id));
+  }
+  Report("cross-section file dialog");
 }
 
 TEST_F(ModelControlRoundTripTest, ProductionInMatterDialogs) {
