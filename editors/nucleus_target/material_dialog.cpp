@@ -52,7 +52,7 @@ TThicknessDlg::TThicknessDlg(QWidget* parent, Compound& material, const char* ca
     OnCommand(kFirstTableButton + i, [this, i] { CmPeriodicTable(i); });
   }
   for (int u = 0; u < kFormCount; ++u) {
-    // The stripper and the matter blocks after it may be of thickness 0; Acceptable refuses it for the others.
+    // The blocks of the line may be of thickness 0; Acceptable refuses it for the layers of the tools.
     SetNumberField(kFirstThicknessEdit + u, "Thickness", kNonNegativeRange);
     OnChange(kFirstThicknessEdit + u, [this, u] { EvThicknessEdited(u); });
     OnCommand(kFirstFormRadio + u, [this, u] { EvUnitChosen(kFirstFormRadio + u); });

@@ -56,7 +56,8 @@ class TThicknessDlg : public Dialog {
                 int resourceId = kMaterialDialog);
 
  protected:
-  // A layer whose thickness 0 has a meaning (no stripper, a matter block without effect) may be left empty.
+  // A layer whose thickness 0 has a meaning (a target of the ISOL mode, no stripper, a matter block
+  // without effect) may be left empty.
   void AllowZeroThickness() { zeroThicknessAllowed_ = true; }
   void SetupWindow() override;
   void CmOk() override;

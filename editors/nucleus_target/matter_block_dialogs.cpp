@@ -33,6 +33,10 @@ TTargetDlg::TTargetDlg(QWidget* parent, BLOCK_Compound_CS& block, int mode, int 
       block_(block),
       showsRange_(FindControlById(*this, kRangeRatioText) != nullptr &&
                   FindControlById(*this, kLostPowerTarget) != nullptr) {
+  // The ISOL mode sets the target to thickness 0 and the document keeps it so; a matter block
+  // after the stripper of thickness 0 (a new wedge or material block is one) stands in the line
+  // without effect.
+  AllowZeroThickness();
   OnCommand(kDefectButton, [this] { RunDefectDialog(this, Material()); });
   OnCommand(kDoseButton, [this] { TAbsorbedDoseDlg(this, Material(), lostPower_).Execute(); });
   OnCommand(kAcceptancesButton, [this] { CmAcceptance(); });
@@ -115,9 +119,6 @@ TStripperDlg::TStripperDlg(QWidget* parent, BLOCK_Compound_CS& block, int mode, 
 
 TThicknessBlockDlg::TThicknessBlockDlg(QWidget* parent, BLOCK_Compound_CS& block, int mode, int resourceId)
     : TTargetDlg(parent, block, mode, resourceId), mode_(mode) {
-  // A matter block of thickness 0 stands in the line without effect (a new wedge or
-  // material block is one); the document keeps it so.
-  AllowZeroThickness();
   OnCommand(kBlockSettingsButton, [this] { CmGeneralSettings(); });
   OnCommand(kRetuneButton, [this] { CmRetuneDownstream(); });
   OnCommand(kReactionsBox, [] {});

@@ -265,12 +265,15 @@ TEST_F(BlockControlRoundTripTest, CosyMapAtItsLargestCoefficient) {
   Report("COSY map");
 }
 
-// The thickness of a wedge and a material block, which a new line holds at 0, at 0 and one step above.
+// The thickness of the target (which the ISOL mode sets to 0), a wedge and a material block (which
+// a new line holds at 0), at each end and one step inside.
 TEST_F(BlockControlRoundTripTest, MatterBlockFieldsAtTheirEnds) {
+  const auto thickness = [](const CheckedField& field) { return field.name == "Thickness"; };
+  WalkFields(
+      "target", [] { TTargetDlg(nullptr, *gTargetBlock, kMaterialFull).Execute(); }, {}, thickness);
   for (const int kind : {kWedgeBlock, kMaterialBlock})
     WalkFields(
-        "matter block " + std::to_string(kind), [kind] { RunBlockDialog(nullptr, BlockOfKind(kind)); }, {},
-        [](const CheckedField& field) { return field.name == "Thickness"; });
+        "matter block " + std::to_string(kind), [kind] { RunBlockDialog(nullptr, BlockOfKind(kind)); }, {}, thickness);
   Report("matter blocks");
 }
 

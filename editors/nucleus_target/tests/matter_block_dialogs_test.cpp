@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "platform/ui/command_ids.h"
@@ -124,21 +125,39 @@ TEST_F(MatterBlockDialogTest, RetuneFollowsTheMaterialAndIsHiddenForACup) {
   EXPECT_FALSE(FindById(cupDialog, kReactionsBox)->isVisible());
 }
 
-// A stripper of thickness 0 is no stripper and is taken; a negative one is refused, naming the field.
-TEST_F(MatterBlockDialogTest, StripperRendersAndTakesThicknessZero) {
-  TStripperDlg stripper(nullptr, *gStripperBlock, kMaterialFull);
-  stripper.show();
-  testing_support::SaveRenderings(stripper, "stripper");
-  const int form = gStripperBlock->Material().GetUnit() & 3;
-  TypeInto(stripper, kFirstThicknessEdit + form, "-1");
-  ClickControl(stripper, kIdOk);
-  EXPECT_TRUE(stripper.isVisible());
-  ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back().text.rfind("Thickness must be a number from 0 to 1e+20", 0), 0u) << Messages().back().text;
-  TypeInto(stripper, kFirstThicknessEdit + form, "0");
-  ClickControl(stripper, kIdOk);
-  EXPECT_FALSE(stripper.isVisible());
-  EXPECT_EQ(gStripperBlock->Material().GetThicknessInCurrentUnit(), 0);
+// A target of thickness 0 (as the ISOL mode sets it) and a stripper of thickness 0, which is no
+// stripper, are taken; a negative thickness is refused, naming the field.
+TEST_F(MatterBlockDialogTest, TargetAndStripperTakeThicknessZero) {
+  struct Case {
+    const char* name;
+    BLOCK_Compound_CS* block;
+    std::function<std::unique_ptr<TThicknessDlg>()> open;
+  };
+  const Case cases[] = {
+      {"target", gTargetBlock, [] { return std::make_unique<TTargetDlg>(nullptr, *gTargetBlock, kMaterialFull); }},
+      {"fusion_target", gTargetBlock,
+       [] { return std::make_unique<TTargetFusionDlg>(nullptr, *gTargetBlock, kMaterialFull); }},
+      {"stripper", gStripperBlock,
+       [] { return std::make_unique<TStripperDlg>(nullptr, *gStripperBlock, kMaterialFull); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<TThicknessDlg> dialog = c.open();
+    dialog->show();
+    if (c.block == gStripperBlock) testing_support::SaveRenderings(*dialog, c.name);
+    const int form = c.block->Material().GetUnit() & 3;
+    TypeInto(*dialog, kFirstThicknessEdit + form, "-1");
+    ClickControl(*dialog, kIdOk);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().text.rfind("Thickness must be a number from 0 to 1e+20", 0), 0u) << Messages().back().text;
+    const std::size_t messages = Messages().size();
+    TypeInto(*dialog, kFirstThicknessEdit + form, "0");
+    ClickControl(*dialog, kIdOk);
+    EXPECT_FALSE(dialog->isVisible()) << (Messages().size() > messages ? Messages().back().text : "");
+    EXPECT_EQ(c.block->Material().GetThicknessInCurrentUnit(), 0);
+    c.block->Material().SetThickness(100, kMgPerCm2);
+  }
 }
 
 // A wedge or material block of thickness 0 (as a new one is) takes OK for a change of
