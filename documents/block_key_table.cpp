@@ -9,6 +9,7 @@
 #include "beamline/matter_blocks.h"
 #include "beamline/wedge_block.h"
 #include "platform/system/number_conversion.h"
+#include "foundation/field_ranges.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "documents/model_keys.h"
@@ -293,7 +294,9 @@ void AddGasFilledSeparator(BlockTable& t, BLOCK_GFS* g) {
 
 void AddElectrostaticDipole(BlockTable& t, BLOCK_ED* e) {
   t.Section("ElectricDipoleSettings")
-      .Add(Member({"E_F", 2, "%f", "KV/m", "electric field"}, e, &BLOCK_ED::ElectricField, &BLOCK_ED::SetElectricField))
+      .Add(WithRanges(Member({"E_F", 2, "%f", "KV/m", "electric field"}, e, &BLOCK_ED::ElectricField,
+                             &BLOCK_ED::SetElectricField),
+                      {kDeflectorFieldRange}))
       .Add(WithRanges(Member({"gap", 2, "%f", "m", "distance between plates"}, e, &BLOCK_ED::Gap, &BLOCK_ED::SetGap),
                       {kPlateGapRange}))
       .Add(WithRanges(Member({"Angle", 2, "%.2f", "degrees"}, e, &BLOCK_D::Angle, &BLOCK_D::SetAngle), {kBendingAngleRange}))
@@ -301,7 +304,8 @@ void AddElectrostaticDipole(BlockTable& t, BLOCK_ED* e) {
       .Add(WithRanges(Member({"Direction", 1, "%d", "", "X=0 or Y=1"}, e, &BLOCK_ED::Direction, &BLOCK_ED::SetDirection), {ChoiceRange(2)}))
       .Add(Member({"BendType", 1, "%d", "", "0-cyl,1-sph,2-tor"}, e, &BLOCK_ED::BendType, &BLOCK_ED::SetBendType))
       .Add(Member({"TorRad", 2, "%.4f", "m"}, e, &BLOCK_ED::ToroidalRadius, &BLOCK_ED::SetToroidalRadius))
-      .Add(Member({"CorrespondErho", 2, "%.7e", "J/c"}, e, &BLOCK_ED::BuildRigidity, &BLOCK_ED::SetBuildRigidity))
+      .Add(WithRanges(Member({"CorrespondErho", 2, "%.7e", "J/c"}, e, &BLOCK_ED::BuildRigidity, &BLOCK_ED::SetBuildRigidity),
+                      {kElectricRigidityRange}))
       .Add(WithRanges(Member({"Calculate2Order", 1, "%d", "", kUse}, e, &BLOCK_D::SecondOrderFlag, &BLOCK_D::SetSecondOrderFlag), {ChoiceRange(2)}));
 }
 
@@ -370,8 +374,9 @@ void AddWien(BlockTable& t, BLOCK_Wien* w) {
   t.Section("WienSettings")
       .Add(WithRanges(Member({"SelectionPla", 1, "%d", "", "X (TELUN) or Y (ZEFA)"}, w, &BLOCK_Wien::SelectionPlane,
                   &BLOCK_Wien::SetSelectionPlane), {ChoiceRange(2)}))
-      .Add(Member({"E_F", 2, "%f", "kV/m", "electric field"}, w, &BLOCK_Wien::ElectricField,
-                  &BLOCK_Wien::SetElectricField))
+      .Add(WithRanges(Member({"E_F", 2, "%f", "kV/m", "electric field"}, w, &BLOCK_Wien::ElectricField,
+                             &BLOCK_Wien::SetElectricField),
+                      {kWienFieldRange}))
       .Add(Member({"B_F", 2, "%f", "G", "magnetic field"}, w, &BLOCK_Wien::MagneticField, &BLOCK_Wien::SetMagneticField))
       .Add(Member({"DiC", 2, "%.7e", "mm/%", "dispersion coefficient"}, w, &BLOCK_Wien::DispersionCoefficient,
                   &BLOCK_Wien::SetDispersionCoefficient))

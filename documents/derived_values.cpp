@@ -12,26 +12,41 @@ namespace zefa {
 
 namespace {
 
-// The keys of a block kind's settings section a derived value follows from; any key when
-// `derived` is empty.
+// The keys of a block kind's settings section a value of the section `derivedSection` follows
+// from; any key of any section when both are empty.
 struct DerivedSource {
   int kind;
+  std::string_view derivedSection;
   std::string_view derived;
   std::string_view section;
   std::vector<std::string_view> sources;
 };
 
 const std::vector<DerivedSource>& DerivedSources() {
+  static const std::vector<std::string_view> kArc = {"Radius", "Angle"};
+  static const std::vector<std::string_view> kPlatform = {"L1", "L2", "InclinationAngle", "FaceShape"};
   static const std::vector<DerivedSource> sources = {
-      {kWienBlock, "", "WienSettings", {"E_F", "B_F", "DiC", "EB_LenEff"}},
-      {kElecDipBlock, "CorrespondErho", "ElectricDipoleSettings", {"E_F", "Radius"}},
-      {kGasFSBlock, "thickness", "GFS_Settings", {"Radius", "Angle", "Length", "Presure", "Density"}},
-      {kRFseparBlock, "ElecField", "KickerSettings", {"Voltage", "Gap"}},
-      {kRFseparBlock, "Voltage", "KickerSettings", {"ElecField", "Gap"}},
-      {kRFbuncherBlock, "ElecField", "BuncherSettings", {"Voltage", "Gap"}},
-      {kRFbuncherBlock, "Voltage", "BuncherSettings", {"ElecField", "Gap"}},
+      {kWienBlock, "", "", "WienSettings", {"E_F", "B_F", "DiC", "EB_LenEff"}},
+      {kElecDipBlock, "ElectricDipoleSettings", "CorrespondErho", "ElectricDipoleSettings", {"E_F", "Radius"}},
+      {kGasFSBlock, "Compound", "thickness", "GFS_Settings", {"Radius", "Angle", "Length", "Presure", "Density"}},
+      {kRFseparBlock, "KickerSettings", "ElecField", "KickerSettings", {"Voltage", "Gap"}},
+      {kRFseparBlock, "KickerSettings", "Voltage", "KickerSettings", {"ElecField", "Gap"}},
+      {kRFbuncherBlock, "BuncherSettings", "ElecField", "BuncherSettings", {"Voltage", "Gap"}},
+      {kRFbuncherBlock, "BuncherSettings", "Voltage", "BuncherSettings", {"ElecField", "Gap"}},
+      // The length of a bend set as an element is its arc; a compensating dipole's bend follows from
+      // its platform.
+      {kDipoleBlock, "General", "Length", "DipoleSettings", kArc},
+      {kElecDipBlock, "General", "Length", "ElectricDipoleSettings", kArc},
+      {kGasFSBlock, "General", "Length", "GFS_Settings", kArc},
+      {kCompDipBlock, "General", "Length", "D6_Settings", kPlatform},
+      {kCompDipBlock, "DipoleSettings", "Radius", "D6_Settings", kPlatform},
   };
   return sources;
+}
+
+// The kinds whose element length is the arc of their bend.
+bool HasArcLength(int kind) {
+  return kind == kDipoleBlock || kind == kElecDipBlock || kind == kGasFSBlock || kind == kCompDipBlock;
 }
 
 // ""E_F", "B_F" and "DiC""
@@ -57,8 +72,10 @@ void DeriveValues(BLOCK& block) {
     case kElecDipBlock:
     case kRFbuncherBlock: static_cast<BLOCK_Optic&>(block).RecomputeMatrices(0); break;
     case kWienBlock: static_cast<BLOCK_Wien&>(block).UpdateDispersion(); break;
+    case kCompDipBlock: static_cast<BLOCK_D6&>(block).UpdateGeometry(); break;
     default: break;
   }
+  if (HasArcLength(block.GetKind())) static_cast<BLOCK_D&>(block).GeometricLength();
 }
 
 std::optional<DerivedValueFault> FindDerivedValueFault(BLOCK& block, const std::string& prefix) {
@@ -70,6 +87,7 @@ std::optional<DerivedValueFault> FindDerivedValueFault(BLOCK& block, const std::
     if (!fault) continue;
     for (const DerivedSource& source : DerivedSources()) {
       if (source.kind != block.GetKind()) continue;
+      if (!source.derivedSection.empty() && section.name != prefix + std::string(source.derivedSection)) continue;
       if (!source.derived.empty() && fault->find("\"" + std::string(source.derived) + "\"") == std::string::npos) continue;
       const std::string settings = prefix + std::string(source.section);
       return DerivedValueFault{settings, std::string(source.sources.front()),

@@ -2,7 +2,9 @@
 // Values a block derives from several of its keys (the field of an RF gap from
 // its voltage and width, the dispersion of a Wien filter from its fields, the
 // electric rigidity of an electrostatic dipole from its field and radius, the
-// gas thickness of a gas-filled separator): no range of one key bounds them,
+// gas thickness of a gas-filled separator, the length of a bend set as an
+// element from its radius and angle, the bend of a compensating dipole from
+// its platform): no range of one key bounds them,
 // so they are checked where they are derived, against the range of the key
 // that holds them, before a document holding them is opened or a dialog
 // setting them is closed.
@@ -28,7 +30,8 @@ std::optional<DerivedValueFault> FindDerivedValueFault(BLOCK& block, const std::
 
 // The kinds of block whose reading derives values from several keys.
 bool DerivesValues(int kind);
-// Brings the block's derived values up to date as opening a document does.
+// Brings the block's derived values up to date as opening a document, its dialog or the
+// line's drawing does.
 void DeriveValues(BLOCK& block);
 
 }  // namespace zefa

@@ -1,9 +1,9 @@
 // Numbers at the ends of the bound of keys no dialog field bounds, lengths at
 // theirs, and numbers from which a block derives a value out of the range of
-// the key holding it (the cases of the document sweep), in the document with
-// every block kind: the document opened with one such number either is
-// refused naming the key and its section, or is saved, reopened and saved
-// again with the two saves equal.
+// the key holding it (the cases of the document sweep, the arc of a bend set
+// as an element), in the document with every block kind: the document opened
+// with one such number either is refused naming the key and its section, or is
+// saved, reopened and saved again with the two saves equal.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
+#include "beamline/block_kinds.h"
 #include "beamline/calc_block.h"
 #include "beamline/optics_recalculation.h"
 #include "documents/document_model.h"
@@ -70,7 +71,26 @@ constexpr ExtremeCase kCases[] = {
     {"B1_BuncherSettings", "Voltage", 0, "-1e20", false}, {"C1_D6_Settings", "L1", 0, "1e20", false},
     {"K1_KickerSettings", "Voltage", 0, "1000", true},    {"E1_ElectricDipoleSettings", "E_F", 0, "5000", true},
     {"N1_WienSettings", "DiC", 0, "0.001", true},
+    // The fields of the electrostatic dipole and the Wien filter take their ranges; the filter's
+    // below 0.01 kV/m, which using it would raise, is refused rather than changed.
+    {"E1_ElectricDipoleSettings", "E_F", 0, "1.1e15", false}, {"E1_ElectricDipoleSettings", "E_F", 0, "-1.1e15", false},
+    {"E1_ElectricDipoleSettings", "E_F", 0, "1e15", false},  // its rigidity over a radius of 3 m
+    {"E1_ElectricDipoleSettings", "E_F", 0, "-5000", true},
+    {"E1_ElectricDipoleSettings", "CorrespondErho", 0, "1.1e15", false},
+    {"N1_WienSettings", "E_F", 0, "0.005", false},        {"N1_WienSettings", "E_F", 0, "-5", false},
+    {"N1_WienSettings", "E_F", 0, "0.011", true},         {"N1_WienSettings", "E_F", 0, "1e15", true},
+    // The length of a bend set as an element (its arc) and the bend of a compensating dipole with
+    // rectangular faces (from its platform) take the range of a block's length.
+    {"D1_DipoleSettings", "Radius", 0, "1e6", true},      {"D1_DipoleSettings", "Radius", 0, "2e6", false},
+    {"C1_D6_Settings", "InclinationAngle", 0, "89", true}, {"C1_D6_Settings", "InclinationAngle", 0, "89.99999", false},
 };
+
+template <class Block>
+Block& FirstOfKind(int kind) {
+  BLOCK* block = gFirstBlock;
+  while (block->GetKind() != kind) block = block->Next();
+  return static_cast<Block&>(*block);
+}
 
 TEST(ExtremeValueRoundTrip, RefusedNamingTheKeyOrReopenedEqual) {
   DefaultExperiment experiment(0);
@@ -78,6 +98,10 @@ TEST(ExtremeValueRoundTrip, RefusedNamingTheKeyOrReopenedEqual) {
   RebuildAllStages();
   TuneDipolesForSettingNucleus();
   for (int kind = kWedgeBlock; kind < kBlockKindCount; ++kind) CreateBlock(kind, nullptr, nullptr);
+  FirstOfKind<BLOCK_D>(kDipoleBlock).SetLengthMode(kElementMethod);
+  auto& compensating = FirstOfKind<BLOCK_D6>(kCompDipBlock);
+  compensating.faceShape = kRectangularFace;
+  compensating.UpdateGeometry();
   RebuildAllStages();
   ReadExperimentText(FormatExperimentText("experiment.zpp", false), false);
   const testing::NumberLineText text(FormatExperimentText("experiment.zpp", false));

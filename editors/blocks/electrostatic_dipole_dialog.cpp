@@ -6,6 +6,7 @@
 #include "beamline/ideal_magnet.h"
 #include "beamline/line_calculations.h"
 #include "beamline/transport_listing.h"
+#include "foundation/field_ranges.h"
 #include "foundation/length_ranges.h"
 #include "platform/ui/cell_numbers.h"
 #include "editors/blocks/dipole_dialog.h"
@@ -41,6 +42,8 @@ TElecDipoleDlg::TElecDipoleDlg(QWidget* parent, BLOCK_ED& dipole, int resourceId
   SetNumberField(kRadiusCell, "Radius", kBendRadiusRange);
   SetNumberField(kAngleCell, "Angle", kBendingAngleRange);
   SetNumberField(kToroidalRadiusCell, "Toroidal radius", kAnyNumber);
+  SetNumberField(kTunedValueFirst, "Electric field", kDeflectorFieldRange);
+  SetNumberField(kTunedValueFirst + 2, "Electric rigidity", InUnit(kElectricRigidityRange, "MJ/C", 1e-6));
   SetNumberField(kTunedValueFirst + 3, "Brho", kBlockRigidityRange);
   for (int id : std::initializer_list<int>{kGapCell, kRadiusCell, kAngleCell, kToroidalRadiusCell}) SetTextLimit(id, 30);
   OnChange(kRadiusCell, [this] { RadiusChanged(); });

@@ -6,6 +6,7 @@
 #include "beamline/line_calculations.h"
 #include "beamline/wien_filter_block.h"
 #include "platform/ui/cell_numbers.h"
+#include "foundation/field_ranges.h"
 #include "editors/design_matrices/optic_matrix_dialogs.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
@@ -30,6 +31,7 @@ constexpr int kKeepRadios[] = {kKeepElectricRadio, kKeepMagneticRadio, kDispersi
 TWienDlg::TWienDlg(QWidget* parent, BLOCK_Wien& filter, int resourceId)
     : TDOB(parent, filter, kWienFamily, resourceId), filter_(filter) {
   if (selectedRow_ != 1 && selectedRow_ != 2) selectedRow_ = 1;
+  SetNumberField(kTunedValueFirst, "Electric field", kWienFieldRange);
   SetNumberField(kDispersionCoefficientCell, "Dispersion coefficient", kAnyNumber);
   SetNumberField(kLengthRatioCell, "Length ratio", kNonNegativeRange);
   SetNumberField(kFilterLengthCell, "Filter length", kBlockLengthRange);
@@ -102,7 +104,8 @@ void TWienDlg::TunedValueChanged(int row) {
   if (!IsReady() || valueError_ || (row != selectedRow_ && row != 0)) return;
   rows_[row].value = CellDouble(Text(kTunedValueFirst + row));
   if (row == 0) {
-    filter_.SetElectricField(rows_[0].value);
+    // A field out of its range stays out of the filter: OK refuses it.
+    if (const std::optional<double> field = FieldNumber(kTunedValueFirst)) filter_.SetElectricField(*field);
   } else {
     auto quiet = SuspendNotifications();
     const double value = rows_[row].value;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <string>
+#include <vector>
 
 #include "beamline/compensating_dipole_block.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
@@ -87,6 +89,28 @@ TEST_F(CompensatingDipoleDialogTest, OkOutsideTheRangeIsRefused) {
   EXPECT_TRUE(dialog.isVisible());
   ClickControl(dialog, kIdCancel);
   EXPECT_EQ(dipole->maxAngle, 20);
+}
+
+// A platform whose bend is longer than a block may be is refused, naming the keys it follows from.
+TEST_F(CompensatingDipoleDialogTest, OkRefusesABendLongerThanABlock) {
+  BLOCK_D6* dipole = Dipole();
+  TD6Dlg dialog(nullptr, *dipole);
+  dialog.show();
+  TypeInto(dialog, kMaximumAngleCell, "89.99999");
+  TypeInto(dialog, kSecondHalfCell, "10");
+  for (const auto& [inclination, closes] : {std::pair{"89.9999", false}, std::pair{"80", true}}) {
+    TypeInto(dialog, kInclinationCell, inclination);
+    ClickControl(dialog, kIdOk);
+    EXPECT_EQ(dialog.isVisible(), !closes) << inclination;
+  }
+  std::vector<std::string> refusals;
+  for (const auto& message : Messages())
+    if (message.caption == "Check cells!") refusals.push_back(message.text);
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_NE(refusals[0].find("\"L1\", \"L2\", \"InclinationAngle\" and \"FaceShape\" in [C1_D6_Settings] give the "
+                             "value of \"Length\" in [C1_General] (from 0 to 1e+06 m)"),
+            std::string::npos)
+      << refusals[0];
 }
 
 }  // namespace

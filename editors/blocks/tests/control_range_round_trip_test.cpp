@@ -3,7 +3,7 @@
 // through its reader: the document opens and holds the same values. The slit
 // limits, fast-editing cells, matrix cells, the beam dialog in each unit, a
 // COSY map at its largest coefficients, the thickness of matter blocks, the
-// electrostatic dipole, the compensating dipole, the RF separator's
+// electrostatic dipole, the Wien filter's field, the compensating dipole, the RF separator's
 // acceptances, the general block settings and the spectrometer design's cells.
 
 #include <gtest/gtest.h>
@@ -30,6 +30,7 @@
 #include "beamline/optics_recalculation.h"
 #include "documents/experiment_reader.h"
 #include "foundation/chart_tables.h"
+#include "foundation/length_ranges.h"
 #include "foundation/nucleus.h"
 #include "documents/experiment_writer.h"
 #include "editors/blocks/block_dialog.h"
@@ -278,17 +279,34 @@ TEST_F(BlockControlRoundTripTest, MatterBlockFieldsAtTheirEnds) {
 }
 
 // The electrostatic dipole's gap, radius, angle and rows: a changed radius or angle
-// rebuilds the matrices on OK, as reopening does.
+// rebuilds the matrices on OK, as reopening does. Its field, rigidity and Brho, each typed
+// in its row, over the least radius, where the ends of each give a rigidity in range.
 TEST_F(BlockControlRoundTripTest, ElectrostaticDipoleFieldsAtTheirEnds) {
-  WalkFields(
-      "electrostatic dipole", [] { RunBlockDialog(nullptr, BlockOfKind(kElecDipBlock)); }, {},
-      [this](const CheckedField& field) {
-        // The tuned row's value takes the range of the parameter the row tunes, which its field
-        // does not follow yet: left out.
-        if (field.name == "Value") leftOut_.push_back("electrostatic dipole tuned Value (range of its parameter)");
-        return field.id != kTweakCell && field.name != "Value";
-      });
+  const auto open = [] { RunBlockDialog(nullptr, BlockOfKind(kElecDipBlock)); };
+  const std::vector<std::string> rows = {"Electric field", "Value", "Electric rigidity", "Brho"};
+  WalkFields("electrostatic dipole", open, {}, [this, &rows](const CheckedField& field) {
+    // The voltage's row takes any number: its field is the voltage over the gap.
+    if (field.name == "Value") leftOut_.push_back("electrostatic dipole voltage (its field follows the gap)");
+    return field.id != kTweakCell && std::find(rows.begin(), rows.end(), field.name) == rows.end();
+  });
+  for (const int row : {0, 2, 3})
+    WalkFields(
+        "electrostatic dipole", open,
+        [row](Dialog& dialog) {
+          ClickControl(dialog, kTunedSelectorFirst + row);
+          TypeInto(dialog, kRadiusCell, QString::fromStdString(Typed(kBendRadiusRange.lo)));
+        },
+        [&rows, row](const CheckedField& field) { return field.name == rows[row]; });
   Report("electrostatic dipole");
+}
+
+// The Wien filter's electric field, from the least the filter takes.
+TEST_F(BlockControlRoundTripTest, WienFilterFieldAtItsEnds) {
+  WalkFields(
+      "Wien filter", [] { RunBlockDialog(nullptr, BlockOfKind(kWienBlock)); }, {},
+      [](const CheckedField& field) { return field.name == "Electric field"; });
+  EXPECT_EQ(controls_, 1);
+  Report("Wien filter");
 }
 
 // The matrix dialog of a block whose matrices the document does not keep (each

@@ -50,6 +50,27 @@ TEST_F(WienFilterDialogTest, SelectedVelocityIsTheFieldRatio) {
   EXPECT_NE(FindControl<QLabel>(dialog, kWienBrhoField)->text(), "****");
 }
 
+// A field below the least the filter takes (which using it would raise to 0.01 kV/m) stays out
+// of the filter, and OK refuses it, naming its range.
+TEST_F(WienFilterDialogTest, FieldBelowTheLeastIsRefused) {
+  BLOCK_Wien* filter = Filter();
+  TWienDlg dialog(nullptr, *filter);
+  dialog.show();
+  for (const char* typed : {"-5", "0.005"}) {
+    TypeInto(dialog, kTunedValueFirst, typed);
+    EXPECT_DOUBLE_EQ(filter->ElectricField(), 2000) << typed;
+    ClickControl(dialog, kIdOk);
+    EXPECT_TRUE(dialog.isVisible()) << typed;
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back().text.rfind("Electric field must be a number from 0.01 to 1e+15 kV/m", 0), 0u)
+        << Messages().back().text;
+  }
+  TypeInto(dialog, kTunedValueFirst, "0.01");
+  ClickControl(dialog, kIdOk);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_DOUBLE_EQ(filter->ElectricField(), 0.01);
+}
+
 TEST_F(WienFilterDialogTest, SwitchingToAnElementShortensTheBlockToTheFilter) {
   BLOCK_Wien* filter = Filter();
   filter->SetLength(10);
