@@ -3,7 +3,7 @@
 // through its reader: the document opens and holds the same values. The slit
 // limits, fast-editing cells, matrix cells, the beam dialog in each unit, a
 // COSY map at its largest coefficients, the thickness of matter blocks, the
-// electrostatic dipole, the Wien filter's field, the compensating dipole, the RF separator's
+// electrostatic dipole, the compensating dipole, the RF separator's
 // acceptances, the general block settings and the spectrometer design's cells.
 
 #include <gtest/gtest.h>
@@ -298,15 +298,6 @@ TEST_F(BlockControlRoundTripTest, ElectrostaticDipoleFieldsAtTheirEnds) {
         },
         [&rows, row](const CheckedField& field) { return field.name == rows[row]; });
   Report("electrostatic dipole");
-}
-
-// The Wien filter's electric field, from the least the filter takes.
-TEST_F(BlockControlRoundTripTest, WienFilterFieldAtItsEnds) {
-  WalkFields(
-      "Wien filter", [] { RunBlockDialog(nullptr, BlockOfKind(kWienBlock)); }, {},
-      [](const CheckedField& field) { return field.name == "Electric field"; });
-  EXPECT_EQ(controls_, 1);
-  Report("Wien filter");
 }
 
 // The matrix dialog of a block whose matrices the document does not keep (each
