@@ -1281,6 +1281,12 @@ std::vector<double> Figures(SetUp setUp, const std::vector<Celement>& nuclei) {
   return Rates(nuclei);
 }
 
+// Whether every figure is a number: one that is not (a division by nothing) is a fault whatever
+// the key, never a figure that moved or stayed.
+bool AllFinite(const std::vector<double>& figures) {
+  return std::all_of(figures.begin(), figures.end(), [](double figure) { return std::isfinite(figure); });
+}
+
 bool Moved(const std::vector<double>& before, const std::vector<double>& after) {
   if (after.size() != before.size()) return true;
   for (std::size_t i = 0; i < before.size(); ++i)
@@ -1381,6 +1387,7 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
     if (!baselines.contains(contextName)) {
       files.ReadChanged(context);
       baselines[contextName] = Figures(shard.setUp, nuclei);
+      EXPECT_TRUE(AllFinite(baselines[contextName])) << "figures before the change " << Text(baselines[contextName]);
     }
     std::vector<double> after;
     if (row.key[0] == '[') {
@@ -1404,6 +1411,7 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
       ReadDocumentValue(*key, current);
     }
     files.Restore();
+    EXPECT_TRUE(AllFinite(after)) << "figures " << Text(after);
     EXPECT_TRUE(Moved(baselines[contextName], after))
         << "figures " << Text(baselines[contextName]) << "stay " << Text(after);
   }
