@@ -162,16 +162,28 @@ TEST_F(MonteCarloDialogTest, QuitForgetsTheSourceTheCloseBoxKeepsIt) {
   EXPECT_FALSE(MonteCarloDialogOpen());
   EXPECT_EQ(gMCIsotopeSource, 0);
 
-  CmMonteCarlo(nullptr, kCmMonteCarloStripper);
-  ASSERT_TRUE(MonteCarloDialogOpen());
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* d = qobject_cast<TCN_MC_Dlg*>(w); d && d->isVisible()) dialog = d;
+  const auto Reopened = [] {
+    CmMonteCarlo(nullptr, kCmMonteCarloStripper);
+    TCN_MC_Dlg* visible = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<TCN_MC_Dlg*>(w); d && d->isVisible()) visible = d;
+    return visible;
+  };
+  dialog = Reopened();
+  ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->Source(), 0);
   Click(*dialog, ui::kMcSourceFirst + 1);
   dialog->close();  // the close box
   QApplication::processEvents();
   EXPECT_FALSE(MonteCarloDialogOpen());
   EXPECT_EQ(gMCIsotopeSource, 1);
+
+  dialog = Reopened();  // with the source kept
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Source(), 1);
+  EXPECT_TRUE(testing_support::FindControl<QAbstractButton>(*dialog, ui::kMcSourceFirst + 1)->isChecked());
+  dialog->close();
+  QApplication::processEvents();
   InstallMonteCarloLauncher({});
 }
 
