@@ -14,6 +14,7 @@
 #include "documents/experiment_reader.h"
 #include "documents/options_file.h"
 #include "documents/tests/document_fixture.h"
+#include "settings/program_options.h"
 #include "testing/temp_folder.h"
 
 namespace zefa {
@@ -168,6 +169,25 @@ TEST_F(DocumentTest, HugeAndNonFiniteNumbersAreNeverStored) {
     ASSERT_EQ(ReadExperimentText(written, false).code, 1);
     ExpectSameLines(DocumentLines(false), lines);
   }
+}
+
+// The fusion model's numbers take what the fusion dialog's fields take: one below 0 is refused
+// naming its key, the document as it was; 0 is read (a diffuseness of 0 is taken as the least
+// one where it is used).
+TEST_F(DocumentTest, FusionNumbersBelowZeroAreRefusedNamingTheirKey) {
+  const std::string text = CurrentDocument();
+  const std::vector<std::string> before = DocumentLines(false);
+  std::string zeros = text;
+  for (const std::string key : {"H_omega", "WS_V0", "WS_R0", "WS_a", "FusDiffuseness"}) {
+    SCOPED_TRACE(key);
+    const DocumentReadResult refused = ReadExperimentText(WithLine(text, "mechanism", key + " = -0.5"), false);
+    ASSERT_EQ(refused.code, -1);
+    EXPECT_NE(refused.error.find(Format("\"%s\" in [mechanism]", key.c_str())), std::string::npos) << refused.error;
+    ExpectSameLines(DocumentLines(false), before);
+    zeros = WithLine(zeros, "mechanism", key + " = 0");
+  }
+  ASSERT_EQ(ReadExperimentText(zeros, false).code, 1);
+  EXPECT_EQ(gOptions->FusionDiffuseness, 0);
 }
 
 }  // namespace
