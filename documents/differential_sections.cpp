@@ -6,6 +6,8 @@
 
 #include "foundation/constants.h"
 #include "foundation/differential_cross_section.h"
+#include "foundation/document_range.h"
+#include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
@@ -27,10 +29,10 @@ std::optional<std::string_view> ValueOf(std::string_view line) {
   return TrimRight(line.substr(equal + 1));
 }
 
-// A text value with its blank (written for an empty text) removed.
+// A text value as written: blanks alone (one is written for an empty text) are the empty text,
+// any other value is kept with its leading blanks (a comment read after its '!').
 std::string TextOf(std::string_view value) {
-  const std::size_t start = value.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string() : std::string(value.substr(start));
+  return value.find_first_not_of(' ') == std::string_view::npos ? std::string() : std::string(value);
 }
 
 // "%-7g", or with all the digits the value needs to read back unchanged.
@@ -51,7 +53,8 @@ bool ReadSection(const DocumentText& document, std::size_t begin, std::size_t en
   double ex1 = kAbsentValue;
   double ex2 = 0;
   ReadDoubleToken(ex2, ReadDoubleToken(ex1, ex.c_str()));
-  if (ex1 == kAbsentValue) return false;
+  const QuantityRange excitation = DocumentRange(kProductExcitationRange);
+  if (!excitation.Contains(ex1) || !excitation.Contains(ex2)) return false;
   const int announced = ValueToInt(*values[4]);
   if (announced <= 1 || announced > kMaxDifferentialPoints) return false;
   if (announced > kMaxAngularPoints) ReportIgnoredAngularPoints(std::string(document.Line(begin - 1)), announced);
@@ -90,8 +93,8 @@ std::string FormatDifferentialCrossSections() {
     out += Format("\n[DiffCS%04d]\nCorrelatedTo=%d\nFilename=%s\nComment=%s\n", k++, e,
                   file.empty() ? " " : file.c_str(),
                   differential->GetComment().empty() ? " " : differential->GetComment().c_str());
-    out += Format("Ex12 = %.3f %.3f\nNofPoints  = %d\n", differential->GetExLow(), differential->GetExHigh(),
-                  table->GetN() + 1);
+    out += Format("Ex12 = %s %s\nNofPoints  = %d\n", ExactNumberText("%.3f", differential->GetExLow()).c_str(),
+                  ExactNumberText("%.3f", differential->GetExHigh()).c_str(), table->GetN() + 1);
     for (int i = 0; i <= table->GetN(); ++i)
       out += PointNumber(table->GetXAt(i)) + " " + PointNumber(table->GetValue(i)) + "\n";
   }

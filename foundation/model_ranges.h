@@ -25,5 +25,7 @@ inline constexpr QuantityRange kAbrasionFissionUpperBoundaryRange{15, kInfinite,
 inline constexpr QuantityRange kStopCoefficientRange{0.1, 1, true, true, ""};
 // A user cross section, and its error, as the document, the cross-section files and the fields take them.
 inline constexpr QuantityRange kUserCrossSectionRange{0, kInfinite, true, true, "mb"};
+// The excitation energy of a product of a two-body reaction, which a differential cross section records.
+inline constexpr QuantityRange kProductExcitationRange{0, kInfinite, true, true, "MeV"};
 
 }  // namespace zefa

@@ -171,8 +171,18 @@ int CSfile::SetCrossSection(const Celement& nucleus, double crossSection, double
   return static_cast<int>(entries_.size());
 }
 
+namespace {
+
+// The total of the differential may be the cross section of a user entry.
+bool TotalInRange(const DifCcross& differential) {
+  return DocumentRange(kUserCrossSectionRange).Contains(differential.GetTotal());
+}
+
+}  // namespace
+
 int CSfile::SetDifferential(const Celement& nucleus, int mechanism, const DifCcross* differential) {
   if (!differential) return -1;
+  if (!TotalInRange(*differential)) return kTotalOutOfRange;
   const int i = Find(nucleus, mechanism);
   if (i >= 0) {
     *entries_[i] = Ccross(*entries_[i], mechanism, differential);
@@ -186,6 +196,7 @@ int CSfile::SetDifferential(const Celement& nucleus, int mechanism, const DifCcr
 int CSfile::SetDifferentialAt(int i, const DifCcross* differential) {
   if (!InRange(i)) return -1;
   if (!differential) return -2;
+  if (!TotalInRange(*differential)) return kTotalOutOfRange;
   Ccross& entry = *entries_[i];
   entry.differential = std::make_unique<DifCcross>(*differential);
   entry.crossSection = entry.differential->ComputeThetaDistribution();

@@ -50,6 +50,9 @@ class CSfile {
   static constexpr int kMaxEntries = 9999;
   // Result of Read when the store filled up and later lines were dropped.
   static constexpr int kStoreFull = -3;
+  // Result of SetDifferential and SetDifferentialAt for a differential whose total lies outside
+  // kUserCrossSectionRange as a document holds it: nothing is changed.
+  static constexpr int kTotalOutOfRange = -4;
 
   CSfile() = default;
   CSfile(const CSfile&) = delete;
@@ -95,10 +98,10 @@ class CSfile {
   int SetCrossSection(const Celement& nucleus, double crossSection, double error, int mechanism,
                       double exLow = 0, double exHigh = 0);
   // The same with a differential (the cross section its total, error and
-  // interval 0); -1 without a differential.
+  // interval 0); -1 without a differential, kTotalOutOfRange.
   int SetDifferential(const Celement& nucleus, int mechanism, const DifCcross* differential);
   // Entry i takes a copy of the differential: 1; -1 for an index outside the
-  // store, -2 without a differential.
+  // store, -2 without a differential, kTotalOutOfRange.
   int SetDifferentialAt(int i, const DifCcross* differential);
   // Moves the last entry into the place of the one found; with mechanism
   // below 0 every entry of the nucleus goes. False when none matched.

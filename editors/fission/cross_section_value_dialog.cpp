@@ -9,6 +9,7 @@
 #include "beamline/matter_blocks.h"
 #include "editors/fission/differential_cross_section_dialog.h"
 #include "editors/mechanisms/reaction_text.h"
+#include "foundation/document_range.h"
 #include "foundation/mechanisms.h"
 #include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
@@ -208,10 +209,13 @@ void TCSDlg::InputDifferential() {
   ReactionCinematiqueDistribution kinematics(gProjectile->GetEnergy(), *gProjectile, 0, target, 0, edited_,
                                              copy.GetExLow(), residue, copy.GetExHigh(), false);
   if (T_DifCSFileDlg(this, &copy, kinematics, kDifferentialInReaction).Execute() == kIdOk) {
-    if (copy.GetTotal() > 0)
-      s.SetDifferential(edited_, reaction_, &copy);
-    else
+    if (!(copy.GetTotal() > 0))
       s.Remove(edited_, reaction_);
+    else if (s.SetDifferential(edited_, reaction_, &copy) == CSfile::kTotalOutOfRange)
+      User().MessageBox(Format("The integrated cross section (%.4g mb) lies outside the range of a user cross "
+                               "section (%s): the differential cross section is not attached.",
+                               copy.GetTotal(), DocumentRange(kUserCrossSectionRange).Describe().c_str()),
+                        "User cross sections", mb::kOk | mb::kIconWarning);
   }
   RefreshEntry();
   Notify();

@@ -2,8 +2,9 @@
 // TCSDlg (resource 1017, "Enter/Read a Cross-section value"): the production
 // cross sections the models give for one nucleus under a chosen mechanism,
 // and the user cross section of that nucleus in gUserCrossSections: enter
-// it, delete it, delete all, or attach a differential cross section (two-body
-// reaction, resource 17488). Every change goes to the store at once and is
+// it (within kUserCrossSectionRange), delete it, delete all, or attach a
+// differential cross section (two-body reaction, resource 17488; one whose
+// integral lies outside that range is refused with a message). Every change goes to the store at once and is
 // announced to the main window (26204, 26208). While the dialog exists
 // gCrossSectionDialogOpen is set and gAbrasionAblationCrossSectionMode is 0
 // (ISOL main mechanism) or 2; every way out puts back 0 and 1.

@@ -8,6 +8,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "platform/ui/cell_numbers.h"
+#include "foundation/model_ranges.h"
 #include "foundation/text_format.h"
 #include "numerics/distribution2.h"
 #include "platform/ui/file_dialogs.h"
@@ -101,8 +102,8 @@ void T_DifCSFileDlg::SetupWindow() {
   SetText(kDifReaction, ReactionText(kinematics_, "  ( +%s)"));
   SetText(kDifFragmentLabel, Format("E* of  %s =", kinematics_.ejectile.GetText().c_str()));
   SetText(kDifResidueLabel, Format("E* of  %s =", kinematics_.residue.GetText().c_str()));
-  SetNumberField(kDifFragmentExcitation, "E* of " + kinematics_.ejectile.GetText(), InUnit(kNonNegativeRange, "MeV"));
-  SetNumberField(kDifResidueExcitation, "E* of " + kinematics_.residue.GetText(), InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kDifFragmentExcitation, "E* of " + kinematics_.ejectile.GetText(), kProductExcitationRange);
+  SetNumberField(kDifResidueExcitation, "E* of " + kinematics_.residue.GetText(), kProductExcitationRange);
   for (int id : {kDifFragmentExcitation, kDifResidueExcitation}) SetTextLimit(id, 70);
   SetText(kDifFragmentExcitation, TidyNumber("%.4f", kinematics_.ejectile.GetExcitation()));
   SetText(kDifResidueExcitation, TidyNumber("%.4f", kinematics_.residue.GetExcitation()));

@@ -140,7 +140,8 @@ class ControlRoundTripTest : public DocumentTest {
     }
     const DocumentReadResult read = ReadExperimentFile(Path(), false);
     ASSERT_EQ(read.code, 1) << what << ": " << read.error;
-    EXPECT_EQ(LinesOf(FormatExperimentText(Path(), false)), LinesOf(saved)) << what;
+    SCOPED_TRACE(what);
+    ExpectSameLines(LinesOf(FormatExperimentText(Path(), false)), LinesOf(saved));
     if (withOptions_) {
       EXPECT_EQ(LinesOf(OptionsText()), LinesOf(options)) << what;
     }

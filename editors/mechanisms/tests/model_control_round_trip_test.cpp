@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QTabWidget>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "editors/fission/coulomb_fission_dialog.h"
 #include "editors/fission/cross_section_file_dialog.h"
 #include "editors/fission/cross_section_value_dialog.h"
+#include "editors/fission/differential_cross_section_dialog.h"
 #include "editors/fission/fission_barrier_dialog.h"
 #include "editors/fission/fission_properties_dialog.h"
 #include "editors/fission/fusion_mechanism_dialog.h"
@@ -231,6 +233,44 @@ TEST_F(ModelControlRoundTripTest, CrossSectionFileDialog) {
     ExpectRoundTrip("cross-section file option " + std::to_string(id));
   }
   Report("cross-section file dialog");
+}
+
+// The differential cross-section dialog, opened from the cross-section value dialog for the
+// two-body reaction of the beam's nucleus with a table loaded: the excitation energies of both
+// products at the ends of their range, and with more digits than the document printed, reopen
+// equal; a table whose integral lies past the range of a user cross section is not attached.
+TEST_F(ModelControlRoundTripTest, DifferentialCrossSectionDialog) {
+  const std::filesystem::path folder(gCrossSectionFolder);
+  std::ofstream(folder / "flat.txt") << "! flat\n0 1\n180 1\n";
+  std::ofstream(folder / "huge.txt") << "! huge\n0 1e20\n180 1e20\n";
+  std::string table = "flat.txt";
+  const auto open = [this] {
+    TCSDlg values(nullptr, calcium_);
+    values.Create();
+    auto* reactions = testing_support::FindControl<QComboBox>(values, kCsValueMechanismList);
+    reactions->setCurrentIndex(kTwoBodyReaction);
+    emit reactions->activated(kTwoBodyReaction);
+    testing_support::ClickControl(values, kCsValueDifferential);
+    testing_support::ClickControl(values, kIdCancel);
+  };
+  const Prepare load = [this, &folder, &table](Dialog& dialog) {
+    user_.Dialogs().QueueFileName((folder / table).string());
+    testing_support::ClickControl(dialog, kDifLoad);
+  };
+  WalkFields("differential cross section", open, load);
+  constexpr double kManyDigits = 1.23456789;
+  ExpectTaken("differential cross section excitations = " + testing::Typed(kManyDigits), open, load,
+              {{kDifFragmentExcitation, kManyDigits}, {kDifResidueExcitation, kManyDigits}});
+  const DifCcross* differential = gUserCrossSections->FindDifferential(calcium_, kTwoBodyReaction);
+  ASSERT_NE(differential, nullptr);
+  EXPECT_EQ(differential->GetExLow(), kManyDigits);
+  EXPECT_EQ(differential->GetExHigh(), kManyDigits);
+  table = "huge.txt";
+  ExpectTaken("differential cross section of 4 pi 1e20 mb", open, load, {});
+  EXPECT_EQ(gUserCrossSections->FindDifferential(calcium_, kTwoBodyReaction), nullptr);
+  ASSERT_FALSE(user_.Channel().Messages().empty());
+  EXPECT_NE(user_.Channel().Messages().back().text.find("not attached"), std::string::npos);
+  Report("differential cross-section dialog");
 }
 
 TEST_F(ModelControlRoundTripTest, ProductionInMatterDialogs) {
