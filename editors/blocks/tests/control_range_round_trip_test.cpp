@@ -40,6 +40,7 @@
 #include "editors/blocks/tests/control_round_trip_fixture.h"
 #include "editors/blocks/lens_dialogs.h"
 #include "editors/blocks/rf_block_dialog.h"
+#include "editors/blocks/wien_filter_dialog.h"
 #include "editors/design_matrices/acceptances_dialog.h"
 #include "editors/design_matrices/block_dialog_registration.h"
 #include "editors/design_matrices/fast_optics_cells.h"
@@ -417,12 +418,19 @@ TEST_F(BlockControlRoundTripTest, BuncherDistancesAtTheirUpperEnd) {
 }
 
 // Every cell of the Wien filter's and the buncher's dialogs: lengths, the length ratio, the
-// dispersion coefficient, the transit time factor, the RF cells and the tuned rows. Where OK refuses
-// an end because the fields or dispersion the block derives from it lie outside their keys' range,
-// the refusal is noted and the dialog cancelled.
+// dispersion coefficient, the transit time factor, the RF cells and the tuned rows; the filter's
+// length, which an element takes, and the buncher's own RF frequency. Where OK refuses an end
+// because the fields or dispersion the block derives from it lie outside their keys' range, the
+// refusal is noted and the dialog cancelled.
 TEST_F(BlockControlRoundTripTest, WienFilterAndBuncherCellsAtTheirEnds) {
-  for (const int kind : {kWienBlock, kRFbuncherBlock})
-    WalkFields(gBlockKindKeywords[kind], [kind] { RunBlockDialog(nullptr, BlockOfKind(kind)); });
+  const auto open = [](int kind) { return [kind] { RunBlockDialog(nullptr, BlockOfKind(kind)); }; };
+  for (const int kind : {kWienBlock, kRFbuncherBlock}) WalkFields(gBlockKindKeywords[kind], open(kind));
+  WalkFields(
+      "Wien element", open(kWienBlock), [](Dialog& dialog) { ClickControl(dialog, kElementRadio); },
+      [](const CheckedField& field) { return field.id == kFilterLengthCell; });
+  WalkFields(
+      "RFbuncher manual RF", open(kRFbuncherBlock), [](Dialog& dialog) { ClickControl(dialog, kManualRfRadio); },
+      [](const CheckedField& field) { return field.id == kManualRfCell; });
   Report("Wien filter and buncher");
 }
 
