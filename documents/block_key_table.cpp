@@ -10,6 +10,7 @@
 #include "beamline/wedge_block.h"
 #include "platform/system/number_conversion.h"
 #include "foundation/field_ranges.h"
+#include "foundation/length_ranges.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "documents/model_keys.h"
@@ -243,7 +244,7 @@ void AddDipole(BlockTable& t, BLOCK_D* d) {
   t.Section("DipoleSettings")
       .Add(RigidityKey(d))
       .Add(WithRanges(Member({"Angle", 2, "%.5f", "degrees"}, d, &BLOCK_D::Angle, &BLOCK_D::SetAngle), {kBendingAngleRange}))
-      .Add(WithRanges(Member({"Radius", 2, "%.5f", "m"}, d, &BLOCK_D::Radius, &BLOCK_D::SetRadius), {kRadiusRange}));
+      .Add(WithRanges(Member({"Radius", 2, "%.5f", "m"}, d, &BLOCK_D::Radius, &BLOCK_D::SetRadius), {kBendRadiusRange}));
   t.Section("DipoleTransport")
       .Add(Member({"Code4_N", 2, "%.4g", "", "default 0. code 4. n"}, d, &BLOCK_D::FieldIndex, &BLOCK_D::SetFieldIndex))
       .Add(Member({"Code4_B", 2, "%.4g", "", "default 0. code 4. b"}, d, &BLOCK_D::SecondOrderIndex,
@@ -277,7 +278,7 @@ void AddGasFilledSeparator(BlockTable& t, BLOCK_GFS* g) {
   t.Section("GFS_Settings")
       .Add(RigidityKey(g))
       .Add(WithRanges(Member({"Angle", 2, "%.2f", "degrees"}, g, &BLOCK_D::Angle, &BLOCK_D::SetAngle), {kBendingAngleRange}))
-      .Add(WithRanges(Member({"Radius", 2, "%.3f", "m"}, g, &BLOCK_D::Radius, &BLOCK_D::SetRadius), {kRadiusRange}))
+      .Add(WithRanges(Member({"Radius", 2, "%.3f", "m"}, g, &BLOCK_D::Radius, &BLOCK_D::SetRadius), {kBendRadiusRange}))
       .Add(Member({"Length", 2, "%.3f", "m"}, g, &BLOCK_GFS::GasLength, &BLOCK_GFS::SetGasLength))
       .Add(Member({"AutoCalculate", 1, "%d", "1/0", "1 - auto, 0-man"}, g, &BLOCK_GFS::AutomaticLength,
                   &BLOCK_GFS::SetAutomaticLength))
@@ -300,7 +301,7 @@ void AddElectrostaticDipole(BlockTable& t, BLOCK_ED* e) {
       .Add(WithRanges(Member({"gap", 2, "%f", "m", "distance between plates"}, e, &BLOCK_ED::Gap, &BLOCK_ED::SetGap),
                       {kPlateGapRange}))
       .Add(WithRanges(Member({"Angle", 2, "%.2f", "degrees"}, e, &BLOCK_D::Angle, &BLOCK_D::SetAngle), {kBendingAngleRange}))
-      .Add(WithRanges(Member({"Radius", 2, "%.3f", "m"}, e, &BLOCK_D::Radius, &BLOCK_D::SetRadius), {kRadiusRange}))
+      .Add(WithRanges(Member({"Radius", 2, "%.3f", "m"}, e, &BLOCK_D::Radius, &BLOCK_D::SetRadius), {kBendRadiusRange}))
       .Add(WithRanges(Member({"Direction", 1, "%d", "", "X=0 or Y=1"}, e, &BLOCK_ED::Direction, &BLOCK_ED::SetDirection), {ChoiceRange(2)}))
       .Add(Member({"BendType", 1, "%d", "", "0-cyl,1-sph,2-tor"}, e, &BLOCK_ED::BendType, &BLOCK_ED::SetBendType))
       .Add(Member({"TorRad", 2, "%.4f", "m"}, e, &BLOCK_ED::ToroidalRadius, &BLOCK_ED::SetToroidalRadius))

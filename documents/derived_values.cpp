@@ -7,6 +7,7 @@
 #include "beamline/block_kinds.h"
 #include "beamline/wien_filter_block.h"
 #include "documents/block_key_table.h"
+#include "foundation/quantity_ranges.h"
 
 namespace zefa {
 
@@ -59,6 +60,29 @@ std::string KeyList(const std::vector<std::string_view>& keys) {
   return text;
 }
 
+// The source of the length of a bend set as an element, which is its arc (every kind with an arc has one).
+const DerivedSource& ArcSource(int kind) {
+  for (const DerivedSource& source : DerivedSources())
+    if (source.kind == kind && source.derived == "Length") return source;
+  return DerivedSources().front();
+}
+
+std::string DerivedFrom(const DerivedSource& source, const std::string& settings) {
+  return "the values of " + KeyList(source.sources) + " in [" + settings + "] give ";
+}
+
+// A bend set as a section keeps its arc in no key, but its matrices follow from it: it takes the
+// range of a block's length, as the length of a bend set as an element does.
+std::optional<DerivedValueFault> FindSectionArcFault(BLOCK& block, const std::string& prefix) {
+  if (!HasArcLength(block.GetKind()) || static_cast<BLOCK_Optic&>(block).GetSEMethod() == kElementMethod)
+    return std::nullopt;
+  if (kBlockLengthRange.Contains(static_cast<BLOCK_D&>(block).GeometricLength())) return std::nullopt;
+  const DerivedSource& source = ArcSource(block.GetKind());
+  const std::string settings = prefix + std::string(source.section);
+  return DerivedValueFault{settings, std::string(source.sources.front()),
+                           DerivedFrom(source, settings) + "the arc of the bend (" + kBlockLengthRange.Describe() + ")"};
+}
+
 }  // namespace
 
 bool DerivesValues(int kind) {
@@ -79,6 +103,7 @@ void DeriveValues(BLOCK& block) {
 }
 
 std::optional<DerivedValueFault> FindDerivedValueFault(BLOCK& block, const std::string& prefix) {
+  if (const std::optional<DerivedValueFault> fault = FindSectionArcFault(block, prefix)) return fault;
   KeyTable table = BuildBlockKeyTable(&block, &block, true);
   const std::size_t own = BlockSectionPrefix(&block, &block).size();
   for (ConfigSection& section : table) section.name = prefix + section.name.substr(own);
@@ -90,8 +115,7 @@ std::optional<DerivedValueFault> FindDerivedValueFault(BLOCK& block, const std::
       if (!source.derivedSection.empty() && section.name != prefix + std::string(source.derivedSection)) continue;
       if (!source.derived.empty() && fault->find("\"" + std::string(source.derived) + "\"") == std::string::npos) continue;
       const std::string settings = prefix + std::string(source.section);
-      return DerivedValueFault{settings, std::string(source.sources.front()),
-                               "the values of " + KeyList(source.sources) + " in [" + settings + "] give " + *fault};
+      return DerivedValueFault{settings, std::string(source.sources.front()), DerivedFrom(source, settings) + *fault};
     }
     return DerivedValueFault{section.name, {}, "the settings of the block give " + *fault};
   }

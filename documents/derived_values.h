@@ -2,11 +2,12 @@
 // Values a block derives from several of its keys (the field of an RF gap from
 // its voltage and width, the dispersion of a Wien filter from its fields, the
 // electric rigidity of an electrostatic dipole from its field and radius, the
-// gas thickness of a gas-filled separator, the length of a bend set as an
-// element from its radius and angle, the bend of a compensating dipole from
-// its platform): no range of one key bounds them,
+// gas thickness of a gas-filled separator, the arc of a bend (its length when
+// set as an element) from its radius and angle, the bend of a compensating
+// dipole from its platform): no range of one key bounds them,
 // so they are checked where they are derived, against the range of the key
-// that holds them, before a document holding them is opened or a dialog
+// that holds them (the arc of a bend set as a section, which no key holds,
+// against a block's length), before a document holding them is opened or a dialog
 // setting them is closed.
 
 #include <optional>

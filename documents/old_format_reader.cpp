@@ -12,6 +12,7 @@
 #include "beamline/optics_recalculation.h"
 #include "beamline/wedge_block.h"
 #include "matter/charge_state_settings.h"
+#include "foundation/length_ranges.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
 #include "reactions/fragmentation_settings.h"
@@ -185,7 +186,7 @@ KeyTable OldMainTable(KeyTable& main, OldLine& line) {
   for (auto [name, dipole] : {std::pair{"Ra1", line.dipole1}, std::pair{"Ra2", line.dipole2}})
     optics.push_back(WithRanges(NumberKey({name, 2, "%f"}, [dipole] { return dipole->Radius(); },
                                           [dipole](double v) { dipole->SetRadius(v); }),
-                                {kRadiusRange}));
+                                {kBendRadiusRange}));
   optics.push_back(LengthKey("L target-wedge", line.dipole1));
   optics.push_back(LengthKey("L wedge-detector#1", line.dipole2));
   AddDipoleMatrix(optics, line.dipole1, {"M1X", "ThX", "M1T", "M1Y", "PhY", "M1P", "D1X", "D1T", "X1T", "Y1P"});

@@ -1,9 +1,9 @@
 // Numbers at the ends of the bound of keys no dialog field bounds, lengths at
 // theirs, and numbers from which a block derives a value out of the range of
-// the key holding it (the cases of the document sweep, the arc of a bend set
-// as an element), in the document with every block kind: the document opened
-// with one such number either is refused naming the key and its section, or is
-// saved, reopened and saved again with the two saves equal.
+// the key holding it (the cases of the document sweep, the arc of a bend), in
+// the document with every block kind: the document opened with one such number
+// either is refused naming the key and its section, or is saved, reopened and
+// saved again with the two saves equal.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +82,13 @@ constexpr ExtremeCase kCases[] = {
     // The length of a bend set as an element (its arc) and the bend of a compensating dipole with
     // rectangular faces (from its platform) take the range of a block's length.
     {"D1_DipoleSettings", "Radius", 0, "1e6", true},      {"D1_DipoleSettings", "Radius", 0, "2e6", false},
+    // The radius of a bend takes 1 mm to the document's bound; its arc, the length of a block, in
+    // either mode: a dipole set as a section of 45 degrees refused, one without bend (the transport
+    // import's bend without field) taken.
+    {"D1_DipoleSettings", "Radius", 0, "1e20", false},    {"D2_DipoleSettings", "Radius", 0, "1e20", false},
+    {"D2_DipoleSettings", "Radius", 0, "1e6", true},      {"D3_DipoleSettings", "Radius", 0, "1e20", true},
+    {"D3_DipoleSettings", "Radius", 0, "0.001", true},    {"D3_DipoleSettings", "Radius", 0, "0.0009", false},
+    {"E1_ElectricDipoleSettings", "Radius", 0, "1e20", false},
     {"C1_D6_Settings", "InclinationAngle", 0, "89", true}, {"C1_D6_Settings", "InclinationAngle", 0, "89.99999", false},
 };
 
@@ -97,7 +104,10 @@ TEST(ExtremeValueRoundTrip, RefusedNamingTheKeyOrReopenedEqual) {
   gDocumentModel.resetAndRefreshAll = RebuildAllStages;
   RebuildAllStages();
   TuneDipolesForSettingNucleus();
-  for (int kind = kWedgeBlock; kind < kBlockKindCount; ++kind) CreateBlock(kind, nullptr, nullptr);
+  for (int kind = kWedgeBlock; kind < kBlockKindCount; ++kind) {
+    BLOCK* block = CreateBlock(kind, nullptr, nullptr);
+    if (kind == kDipoleBlock) static_cast<BLOCK_D*>(block)->SetAngle(0);
+  }
   FirstOfKind<BLOCK_D>(kDipoleBlock).SetLengthMode(kElementMethod);
   auto& compensating = FirstOfKind<BLOCK_D6>(kCompDipBlock);
   compensating.faceShape = kRectangularFace;

@@ -294,10 +294,15 @@ void TElecDipoleDlg::CmOk() {
   // A document opens with the matrices built from the block's settings: changed settings
   // take them along now, so that the line saved is the line reopened.
   if (MatrixSettingsChanged()) {
-    dipole_.RecomputeMatrices(0);
-    UpdateCumulativeMatricesFrom(&dipole_);
+    RebuildMatrices();
+    matricesRebuilt_ = true;
   }
   TDOB::CmOk();
+}
+
+void TElecDipoleDlg::RebuildMatrices() {
+  dipole_.RecomputeMatrices(0);
+  UpdateCumulativeMatricesFrom(&dipole_);
 }
 
 void TElecDipoleDlg::CmCancel() {
@@ -311,6 +316,7 @@ void TElecDipoleDlg::CmCancel() {
   dipole_.SetBendType(savedBendType_);
   dipole_.SetSecondOrderFlag(savedSecondOrder_);
   dipole_.MainField();
+  if (matricesRebuilt_) RebuildMatrices();
   TDOB::CmCancel();
   CheckLength();
 }

@@ -63,6 +63,8 @@ class TElecDipoleDlg : public TDOB {
   bool IsElementBlock() const;
   // Whether a setting the block's matrices are built from differs from the opening one.
   bool MatrixSettingsChanged() const;
+  // The matrices built from the settings, as opening a document builds them, and the line after them.
+  void RebuildMatrices();
   int CheckedBendType() const;
 
   BLOCK_ED& dipole_;
@@ -75,6 +77,8 @@ class TElecDipoleDlg : public TDOB {
   int savedBendType_ = 0;
   int savedSecondOrder_ = 0;
   double savedBeta_ = 0;
+  // An OK refused after the matrices were rebuilt from the changed settings: cancelling rebuilds them.
+  bool matricesRebuilt_ = false;
 };
 
 }  // namespace zefa::ui

@@ -3,8 +3,9 @@
 // through its reader: the document opens and holds the same values. The slit
 // limits, fast-editing cells, matrix cells, the beam dialog in each unit, a
 // COSY map at its largest coefficients, the thickness of matter blocks, the
-// electrostatic dipole, the compensating dipole, the RF separator's
-// acceptances, the general block settings and the spectrometer design's cells.
+// radius of each bend, the electrostatic dipole, the compensating dipole, the
+// RF separator's acceptances, the general block settings and the spectrometer
+// design's cells.
 
 #include <gtest/gtest.h>
 
@@ -299,6 +300,19 @@ TEST_F(BlockControlRoundTripTest, ElectrostaticDipoleFieldsAtTheirEnds) {
         },
         [&rows, row](const CheckedField& field) { return field.name == rows[row]; });
   Report("electrostatic dipole");
+}
+
+// The radius of each bend at the ends of its range, the bend's angle typed 0 first (a bend without
+// field, as the transport import makes one), so that OK takes the largest radius.
+TEST_F(BlockControlRoundTripTest, BendRadiusAtItsEnds) {
+  for (const int kind : {kDipoleBlock, kGasFSBlock, kElecDipBlock})
+    WalkFields(
+        std::string(gBlockKindKeywords[kind]) + " without bend", [kind] { RunBlockDialog(nullptr, BlockOfKind(kind)); },
+        [](Dialog& dialog) { TypeInto(dialog, kAngleCell, "0"); },
+        [](const CheckedField& field) { return field.id == kRadiusCell; });
+  EXPECT_EQ(controls_, 3);
+  EXPECT_EQ(refusedAtOk_, std::vector<std::string>{});
+  Report("bend radii");
 }
 
 // The matrix dialog of a block whose matrices the document does not keep (each

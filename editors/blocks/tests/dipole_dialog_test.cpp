@@ -56,12 +56,24 @@ TEST_F(DipoleDialogTest, RadiusAndAngleGiveTheArcLength) {
   ClickControl(dialog, kIdOk);
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back().text, "Radius must be a number from 0.001 to 1e+06 m; \"0.0005\" was typed.");
+  EXPECT_EQ(Messages().back().text, "Radius must be a number from 0.001 to 1e+20 m; \"0.0005\" was typed.");
 
   TypeInto(dialog, kRadiusCell, "0.5");
   EXPECT_FALSE(FindById(dialog, kErrorMark)->isVisibleTo(&dialog));
   EXPECT_EQ(CellText(dialog, kTunedValueFirst + 1), "6");  // Brho 3 over 0.5 m
   EXPECT_DOUBLE_EQ(dipole->MagneticField(), 6);
+
+  // The largest radius: the arc of a section longer than a block is refused, a bend of 0 taken.
+  TypeInto(dialog, kRadiusCell, "1e20");
+  ClickControl(dialog, kIdOk);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(Messages().back().text,
+            std::string(kDerivedValueRefusal) + "the values of \"Radius\" and \"Angle\" in [D1_DipoleSettings] give the "
+                                                "arc of the bend (from 0 to 1e+06 m) out of its range.");
+  TypeInto(dialog, kAngleCell, "0");
+  ClickControl(dialog, kIdOk);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dipole->Radius(), 1e20);
 }
 
 TEST_F(DipoleDialogTest, CalibrationGivesTheCurrentOfTheField) {
