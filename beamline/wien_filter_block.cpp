@@ -106,6 +106,9 @@ double BLOCK_Wien::SetFieldsKeepingDispersion(double beta) {
 }
 
 void BLOCK_Wien::SetFieldsForBeta(double beta) {
+  // A setting fragment stopped before the filter selects no velocity: the fields stay as they are
+  // (kept for a velocity of 0, the other field would be infinite or select the speed of light).
+  if (!(beta > 0)) return;
   switch (keep_) {
     case kKeepMagnetic: electric_ = ElectricFieldFor(beta); break;
     case kKeepElectric: magnetic_ = MagneticFieldFor(beta); break;

@@ -45,6 +45,19 @@ TEST_F(WienFilterTest, TuneKeepsTheChosenField) {
   EXPECT_NEAR(wien->UpdateDispersion(), before, 1e-9 * before);
 }
 
+// A setting fragment stopped before the filter (momentum 0) leaves both fields, whichever it keeps.
+TEST_F(WienFilterTest, TuneForAStoppedFragmentLeavesTheFields) {
+  auto* wien = static_cast<BLOCK_Wien*>(Add(kWienBlock));
+  wien->SetElectricField(100);
+  wien->SetMagneticField(40);
+  for (const int keep : {kKeepElectric, kKeepMagnetic, kKeepDispersion}) {
+    wien->SetKeepMode(keep);
+    wien->Tune(0);
+    EXPECT_EQ(wien->ElectricField(), 100) << keep;
+    EXPECT_EQ(wien->MagneticField(), 40) << keep;
+  }
+}
+
 TEST_F(WienFilterTest, NoFieldOrTooFastSelectsNothing) {
   auto* wien = static_cast<BLOCK_Wien*>(Add(kWienBlock));
   wien->SetMagneticField(1e-6);

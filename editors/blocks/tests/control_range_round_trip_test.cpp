@@ -29,8 +29,10 @@
 #include "beamline/cosy_map.h"
 #include "beamline/optical_block.h"
 #include "beamline/optics_recalculation.h"
+#include "beamline/wien_filter_block.h"
 #include "documents/experiment_reader.h"
 #include "foundation/chart_tables.h"
+#include "foundation/field_ranges.h"
 #include "foundation/length_ranges.h"
 #include "foundation/nucleus.h"
 #include "documents/experiment_writer.h"
@@ -313,6 +315,25 @@ TEST_F(BlockControlRoundTripTest, BendRadiusAtItsEnds) {
   EXPECT_EQ(controls_, 3);
   EXPECT_EQ(refusedAtOk_, std::vector<std::string>{});
   Report("bend radii");
+}
+
+// The wedge's retuning reaches the blocks behind the Faraday cup, which stops the setting fragment:
+// whichever field the Wien filter keeps, the line saved reopens equal. The electrostatic dipole
+// rebuilds its matrices with its rigidity, as opening the document does.
+TEST_F(BlockControlRoundTripTest, BlocksBehindTheCupRetunedFromTheWedge) {
+  for (const int keep : {kKeepElectric, kKeepMagnetic, kKeepDispersion}) {
+    Restore();
+    auto& wien = static_cast<BLOCK_Wien&>(BlockOfKind(kWienBlock));
+    wien.SetKeepMode(keep);
+    static_cast<BLOCK_Optic&>(BlockOfKind(kElecDipBlock)).SetCalculateAuto(1);
+    const std::string named = "retuned behind the cup, the Wien filter keeping " + std::to_string(keep);
+    const bool closed =
+        WithModal([] { RunBlockDialog(nullptr, BlockOfKind(kWedgeBlock)); },
+                  std::function<void(Dialog&)>([](Dialog& dialog) { ClickControl(dialog, kRetuneButton); }));
+    EXPECT_TRUE(closed) << named;
+    EXPECT_GE(wien.ElectricField(), kWienFieldRange.lo) << named;
+    ExpectRoundTrip(named);
+  }
 }
 
 // The matrix dialog of a block whose matrices the document does not keep (each
