@@ -1,5 +1,6 @@
 #include "beamline/beam.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zefa {
@@ -13,6 +14,11 @@ BEAM::BEAM(const std::array<double, kPhaseSpaceSize>& values) : VECTOR(kPhaseSpa
 void BEAM::Assign(const BEAM& other) {
   CopyFrom(other);
   specs_ = other.specs_;
+}
+
+double BEAM::TransportWidth(int coordinate) const {
+  const double width = (*this)[coordinate];
+  return coordinate == kL ? width : std::max(width, kSmallestTransportWidth);
 }
 
 void BEAM::ResetSpecs() {

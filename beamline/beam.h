@@ -1,7 +1,8 @@
 #pragma once
 // BEAM: the six-coordinate beam of the optics (one width per coordinate x, a, y,
 // b, l, delta) with one BeamCoordinateSpec per coordinate saying how it is
-// distributed and whether it forms a correlated pair with another coordinate.
+// distributed and whether it forms a correlated pair with another coordinate,
+// and the widths the transport takes from it.
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,9 @@ class BeamCoordinateSpec {
   uint32_t word_ = 1;
 };
 
+// The smallest spot size, angle spread and momentum spread the transport takes.
+inline constexpr double kSmallestTransportWidth = 1e-6;
+
 class BEAM : public VECTOR {
  public:
   BEAM() : VECTOR(kPhaseSpaceSize) {}
@@ -61,6 +65,10 @@ class BEAM : public VECTOR {
   int CheckLinks();
   double Radius() const;         // sqrt(x^2 + y^2)
   double AngularRadius() const;  // sqrt(a^2 + b^2)
+  // The width of a coordinate as the transport takes it: the spot sizes, angle spreads and
+  // momentum spread at least kSmallestTransportWidth, so that no distribution built from
+  // them has zero width; the length as it stands. The beam keeps its own values.
+  double TransportWidth(int coordinate) const;
 
  private:
   std::array<BeamCoordinateSpec, kPhaseSpaceSize> specs_;

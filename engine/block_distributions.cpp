@@ -63,11 +63,11 @@ class EntryCurves {
   void EnteringAngles(int plot, int plane) {
     if (atProduction_) Copy(plot, block_.Plane(plane).angles.get());
     else if (previous_) Copy(plot, previous_->Plane(plane).angles.get());
-    else Beam(plot, gBeam[plane == 0 ? 1 : 3], gBeamOffset.Angle(plane));
+    else Beam(plot, gBeam.TransportWidth(plane == 0 ? kA : kB), gBeamOffset.Angle(plane));
   }
   void EnteringPositions(int plot, int plane) {
     if (previous_) Copy(plot, previous_->Plane(plane).centredPositions.get());
-    else Beam(plot, gBeam[plane == 0 ? 0 : 2], gBeamOffset.Shift(plane));
+    else Beam(plot, gBeam.TransportWidth(plane == 0 ? kX : kY), gBeamOffset.Shift(plane));
   }
   // kind 0: energy per nucleon; 1: total kinetic energy; 2: Brho; 3: Erho.
   enum Conversion { kToEnergy, kToTotalEnergy, kToBrho, kToErho };

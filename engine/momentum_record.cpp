@@ -363,7 +363,8 @@ void SumGaussAndAlign(BLOCK& block, const Celement& nucleus, int mode) {
 }
 
 void LateralStragglingStep(BLOCK& block, double sigma) {
-  if (!gTargetBlock || !(sigma > 0) || sigma < kLateralStragglingThreshold * (gBeam[kX] + gBeam[kY])) return;
+  const double spot = gBeam.TransportWidth(kX) + gBeam.TransportWidth(kY);
+  if (!gTargetBlock || !(sigma > 0) || sigma < kLateralStragglingThreshold * spot) return;
   const MATRIX* cumulative = CumulativeMatrixUpstream(&block);
   distribution gaussian(0.0, 1.0, gDefaultBinCount);
   gaussian.SetGaussian(-3 * sigma, 3 * sigma, 0, sigma);

@@ -130,7 +130,7 @@ void AlignKinematics(int plane, const distribution& beamAngles) {
 void BeamAngles(int plane, double sigma, distribution& result) {
   const int coordinate = plane == 0 ? kA : kB;
   distribution beam(0.0, 1.0, -1), spread(0.0, 1.0, -1);
-  beam.SetShape(gBeam.Spec(coordinate).Kind(), gBeamOffset.Angle(plane), gBeam[coordinate]);
+  beam.SetShape(gBeam.Spec(coordinate).Kind(), gBeamOffset.Angle(plane), gBeam.TransportWidth(coordinate));
   spread.SetGaussian(-3 * sigma, 3 * sigma, 0.0, sigma);
   distribution* parts[2] = {&spread, &beam};
   result.Convolve(2, parts, kInterpolateLinear, false, 0);

@@ -41,7 +41,6 @@ namespace zefa {
 
 namespace {
 
-inline constexpr double kSmallestBeamValue = 1e-6;
 inline constexpr double kSmallestMomentumWidth = 0.0001;  // MeV/c
 inline constexpr double kSmallestStragglingWidth = 0.001;  // MeV/u
 inline constexpr double kSmallestStripperStraggling = 1e-6;  // MeV/u
@@ -55,9 +54,8 @@ inline constexpr double kGaussianReach = 5;         // sigmas of the reaction's 
 inline constexpr int kUseChargeAlways = 1;
 inline constexpr int kUseChargeNever = 0;
 
-// The beam coordinates of the position and angle of a plane.
+// The beam coordinate of the position of a plane.
 constexpr int kPositionCoordinate[2] = {kX, kY};
-constexpr int kAngleCoordinate[2] = {kA, kB};
 constexpr int kPhaseSpacePosition[2] = {kXCoordinate, kYCoordinate};
 constexpr int kPhaseSpaceAngle[2] = {kAngleXCoordinate, kAngleYCoordinate};
 
@@ -501,15 +499,10 @@ double IsolReferenceEnergy(const Celement& fragment) {
 }
 
 double ApplyTargetSlits() {
-  gBeam[kDelta] = std::max(gBeam[kDelta], kSmallestBeamValue);
-  for (int p = 0; p < 2; ++p) {
-    gBeam[kPositionCoordinate[p]] = std::max(gBeam[kPositionCoordinate[p]], kSmallestBeamValue);
-    gBeam[kAngleCoordinate[p]] = std::max(gBeam[kAngleCoordinate[p]], kSmallestBeamValue);
-  }
   for (int p = 0; p < 2; ++p) {
     const int coordinate = kPositionCoordinate[p];
     distribution& spot = gTargetBlock->TargetPlane(p).currS();
-    spot.SetShape(gBeam.Spec(coordinate).Kind(), gBeamOffset.Shift(p), gBeam[coordinate]);
+    spot.SetShape(gBeam.Spec(coordinate).Kind(), gBeamOffset.Shift(p), gBeam.TransportWidth(coordinate));
     BLOCK_Component& plane = gTargetBlock->Plane(p);
     const SlitRange& slits = plane.slits;
     if (slits.IsEnabled()) {
@@ -545,7 +538,7 @@ double TargetTransport(Ccalc& fragment, bool refresh) {
   target.chargeRatioFactor = 1.0;
   gStripperBlock->chargeRatioFactor = 1.0;
 
-  const double spread = gBeam[kDelta];  // percent
+  const double spread = gBeam.TransportWidth(kDelta);  // percent
   const double P0 = isol ? NucleusMomentumFromEnergy(fragment, IsolReferenceEnergy(fragment), 0)
                          : NucleusMomentumFromEnergy(projectile, Ebeam, 0);
   distribution& entrance = *target.EntranceMomentum();

@@ -22,9 +22,8 @@ class distribution;
 double IsolReferenceEnergy(const Celement& fragment);
 
 // The beam spot at the target exit per plane (the target plane record's position
-// distribution), cut by the target's slits; the slit's share becomes the plane's
-// position factor. Also lifts a beam spread, spot size or angle spread that is not above
-// 1e-6 to 1e-6. Returns 1.
+// distribution, of the beam's transport width), cut by the target's slits; the slit's
+// share becomes the plane's position factor. Returns 1.
 double ApplyTargetSlits();
 
 // The fragment's momentum and energy distributions after the target; refresh asks for the

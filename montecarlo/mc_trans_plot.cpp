@@ -469,7 +469,8 @@ void MC_TransPlot::DrawBeamRay(double& l, double& beamSpeed) {
                                    0.001 * gBeamOffset.angleY, 0, p0};
   const PhaseSpacePoint scales = {1, 0.001, 1, 0.001, 0.001, 0.01 * p0};
   PhaseSpacePoint halfWidths{};
-  for (int i = 0; i < kPhaseSpaceSize; ++i) halfWidths[i] = scales[i] * std::max(gBeam[i], kMinBeamHalfWidth);
+  for (int i = 0; i < kPhaseSpaceSize; ++i)
+    halfWidths[i] = scales[i] * std::max(gBeam.TransportWidth(i), kMinBeamHalfWidth);
   const PhaseSpacePoint r = DrawBeamPhaseSpace(gBeam, centres, halfWidths);
   const double e = NucleusEnergyFromMomentum(*gProjectile, r[5], 0);
   beamSpeed = RaySpeed(e);

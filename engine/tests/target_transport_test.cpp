@@ -157,11 +157,20 @@ TEST_F(TargetTransportTest, TargetSlitsCutTheBeamSpot) {
   const distribution& spot = gTargetBlock->TargetPlane(0).currS();
   EXPECT_NEAR(const_cast<distribution&>(spot).Mean(), 0.0, 1e-6);
   EXPECT_LT(spot.GetValue(0), 1e-3);
-  // Without slits nothing is cut; a spot size of 0 becomes 1e-6.
+  // Without slits nothing is cut; a spot size of 0 is taken as 1e-6, and the beam keeps its 0.
   EXPECT_EQ(gTargetBlock->Plane(1).spaceFactor, 1.0);
+  gBeam[kY] = 1e-6;
+  ApplyTargetSlits();
+  const distribution smallest(gTargetBlock->TargetPlane(1).currS());
   gBeam[kY] = 0;
   ApplyTargetSlits();
-  EXPECT_EQ(gBeam[kY], 1e-6);
+  EXPECT_EQ(gBeam[kY], 0);
+  const distribution& y = gTargetBlock->TargetPlane(1).currS();
+  ASSERT_EQ(y.GetN(), smallest.GetN());
+  for (int i = 0; i <= y.GetN(); ++i) {
+    EXPECT_EQ(y.GetX(i), smallest.GetX(i)) << i;
+    EXPECT_EQ(y.GetValue(i), smallest.GetValue(i)) << i;
+  }
 }
 
 TEST_F(TargetTransportTest, PhaseSpaceBinsOneMomentumPointEach) {
