@@ -89,12 +89,7 @@ void BLOCK_ED::SetField(double brho) {
   const double erho = ErhoFromBrho(brho, setting.GetMassWithCharge(q), q);
   field_ = erho / (Radius() > 0.0001 ? Radius() : 0.0001) * 0.001;
   UpdateVoltage();
-  if (CalculateAuto() == 1) {
-    const double reference = std::fabs(erho) <= 1e-5 ? 1e-5 : erho;
-    if (std::fabs(buildErho_ / reference - 1) >= 1e-5) RecomputeMatrices(0);
-  } else {
-    UpdateMomentumMatrix();
-  }
+  RecomputeMatrices(0);
 }
 
 void BLOCK_ED::UpdateMomentumMatrix() {

@@ -20,6 +20,8 @@ class BLOCK_ED : public BLOCK_D {
   double Momentum(const Creglage& nucleus, double energy, int downstreamFlag) override;
   double TunedMomentum(const Creglage& nucleus, double energy, int downstreamFlag) override;
   bool RecomputeMatrices(int check) override;
+  // Erho and E from the setting fragment's Brho; the matrices are built anew for
+  // them whatever "CalculateAuto" says, as opening a document builds them.
   void SetField(double brho) override;
   // Brho of the setting nucleus for the present Erho; kept as the block's Brho.
   double MainField() override;

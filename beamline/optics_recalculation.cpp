@@ -12,6 +12,14 @@ OPTICAL_MATRIX gTotalMatrix;
 uint8_t gOpticsChanged = 1;
 int gEffectiveLengthProblem = 0;
 
+bool MatricesFollowSettings(const BLOCK& block) {
+  return block.GetKind() == kElecDipBlock || block.GetKind() == kRFbuncherBlock;
+}
+
+bool BuildMatricesFromSettings(BLOCK& block) {
+  return MatricesFollowSettings(block) && static_cast<BLOCK_Optic&>(block).RecomputeMatrices(0);
+}
+
 void RecalculateOptics() {
   BLOCK_Optic* last = nullptr;
   for (BLOCK* b = gFirstBlock ? gFirstBlock->NextEnabled() : nullptr; b && !b->IsFaradayCup();
@@ -22,6 +30,9 @@ void RecalculateOptics() {
     if (auto* gas = dynamic_cast<BLOCK_GFS*>(b); gas && gas->UsesMeanCharge() && gSettingNucleus)
       gas->RefreshMeanCharge(*gSettingNucleus, true);
     if (b->GetKind() == kSolenoidBlock || b->GetKind() == kDriftBlock) optic->RecomputeMatrices(0);
+    // As opening a document builds them: an electrostatic dipole's follow the setting
+    // fragment's speed at its stage too.
+    BuildMatricesFromSettings(*b);
     // The filter's matrix carries the dispersion of its present fields.
     if (auto* wien = dynamic_cast<BLOCK_Wien*>(b)) wien->UpdateDispersion();
     optic->UpdateCumulativeMatrix();

@@ -15,10 +15,18 @@ extern OPTICAL_MATRIX gTotalMatrix;
 // Set by whatever changes the optics; cleared by RecalculateOptics.
 extern uint8_t gOpticsChanged;
 
+// Whether the block's matrices follow from its settings alone (an electrostatic
+// dipole, an RF buncher): no document keeps them, every opening builds them.
+bool MatricesFollowSettings(const BLOCK& block);
+// Builds such a block's matrices from its settings, as opening a document does;
+// called wherever the settings change. True when it built them.
+bool BuildMatricesFromSettings(BLOCK& block);
+
 // Rebuilds the optics of every enabled optical block after gFirstBlock up to the
 // first enabled Faraday cup, in line order and in mm: drifts and solenoids
-// rebuild their matrices, every block its cumulative matrices. gTotalMatrix
-// takes the last cumulative matrix (the unit matrix when no block was visited).
+// rebuild their matrices, so do the blocks whose matrices follow their settings,
+// every block its cumulative matrices. gTotalMatrix takes the last cumulative
+// matrix (the unit matrix when no block was visited).
 void RecalculateOptics();
 
 // Reasons of FindEffectiveLengthProblem, 0 when the line passes.

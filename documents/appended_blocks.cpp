@@ -1,6 +1,7 @@
 #include "documents/appended_blocks.h"
 
 #include "beamline/beam_line.h"
+#include "beamline/optics_recalculation.h"
 #include "documents/block_key_table.h"
 #include "documents/document_model.h"
 #include "documents/document_text.h"
@@ -22,7 +23,10 @@ int ReadAppendedBlocks(const std::string& text, BLOCK* after) {
   BLOCK* first = after->Next();
   BLOCK* end = insertion->Next();
   gReadVersionCode = document.VersionCode();
-  for (BLOCK* b = first; b && b != end; b = b->Next()) ReadBlockPart(b, first, document, false, true);
+  for (BLOCK* b = first; b && b != end; b = b->Next()) {
+    ReadBlockPart(b, first, document, false, true);
+    BuildMatricesFromSettings(*b);
+  }
   gReadVersionCode = kCurrentDocumentVersion;
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   return 1;

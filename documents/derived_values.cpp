@@ -5,6 +5,7 @@
 
 #include "beamline/block_kind.h"
 #include "beamline/block_kinds.h"
+#include "beamline/optics_recalculation.h"
 #include "beamline/wien_filter_block.h"
 #include "documents/block_key_table.h"
 #include "foundation/quantity_ranges.h"
@@ -94,7 +95,7 @@ bool DerivesValues(int kind) {
 void DeriveValues(BLOCK& block) {
   switch (block.GetKind()) {
     case kElecDipBlock:
-    case kRFbuncherBlock: static_cast<BLOCK_Optic&>(block).RecomputeMatrices(0); break;
+    case kRFbuncherBlock: BuildMatricesFromSettings(block); break;
     case kWienBlock: static_cast<BLOCK_Wien&>(block).UpdateDispersion(); break;
     case kCompDipBlock: static_cast<BLOCK_D6&>(block).UpdateGeometry(); break;
     default: break;

@@ -259,7 +259,7 @@ std::optional<std::string> DerivedValueFaultOfPart(int kind, const DocumentText&
 // programs wrote differently in a block's part; a drift keeps its quadrupole
 // field as loaded.
 void RepairOldBlock(BLOCK* block, int versionCode) {
-  if (MatricesBuiltOnOpen(*block)) static_cast<BLOCK_Optic*>(block)->RecomputeMatrices(0);
+  BuildMatricesFromSettings(*block);
   if (block->GetKind() != kDriftBlock) return;
   auto* drift = static_cast<BLOCK_Drift*>(block);
   if (versionCode < kOldDriftTypesBefore) {
@@ -497,11 +497,9 @@ std::string BlockStructureOf(const DocumentText& text) {
   return structure;
 }
 
-bool MatricesBuiltOnOpen(const BLOCK& block) {
-  return block.GetKind() == kElecDipBlock || block.GetKind() == kRFbuncherBlock;
+bool DocumentKeepsMatrices(const BLOCK& block) {
+  return HoldsMatrices(block.GetKind()) && !MatricesFollowSettings(block);
 }
-
-bool DocumentKeepsMatrices(const BLOCK& block) { return HoldsMatrices(block.GetKind()) && !MatricesBuiltOnOpen(block); }
 
 DocumentReadResult ReadExperimentText(std::string text, bool configOnly) {
   const DocumentText document(std::move(text));

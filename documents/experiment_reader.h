@@ -66,11 +66,9 @@ std::string BlockStructureOf(const DocumentText& text);
 // line's end when null); the last block created, else `after`.
 BLOCK* CreateStructureBlocks(const std::string& structure, BLOCK* after);
 
-// Whether the block's matrices follow from its settings and are built from them
-// whenever a document opens (an electrostatic dipole, an RF buncher).
-bool MatricesBuiltOnOpen(const BLOCK& block);
 // Whether a matrix typed into the block reopens with the document: the block's
-// part holds its matrices and opening does not build them anew.
+// part holds its matrices and opening does not build them anew from its settings
+// (MatricesFollowSettings).
 bool DocumentKeepsMatrices(const BLOCK& block);
 
 // Replaces the current experiment (document) or spectrometer (configuration)

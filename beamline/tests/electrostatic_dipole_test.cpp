@@ -117,15 +117,19 @@ TEST_F(ElectrostaticDipoleTest, FieldsAndRigidity) {
   // The other plane takes the previous block's momentum.
   EXPECT_DOUBLE_EQ(deflector->MomentumInPlane(setting_, 500, 0, 1), deflector->PrevEnabled()->Momentum(setting_, 500, 0));
 
-  // "CalculateAuto" 1 rebuilds only when Erho moved by 1e-5 relatively.
-  deflector->SetCalculateAuto(1);
-  deflector->SetBuildRigidity(erho);
-  deflector->OwnMatrix()(kX, kX) = 7;
-  deflector->SetField(1.0);
-  EXPECT_EQ(deflector->OwnMatrix()(kX, kX), 7);
-  deflector->SetField(1.1);
-  EXPECT_NE(deflector->OwnMatrix()(kX, kX), 7);
-  EXPECT_EQ(deflector->OwnMatrix().UnitFlag(), kUnitMm);
+  // A new rigidity builds the matrices for it whatever "CalculateAuto" says: a
+  // document keeps no other matrix.
+  for (const int automatic : {0, 1}) {
+    deflector->SetCalculateAuto(automatic);
+    deflector->OwnMatrix()(kX, kX) = 7;
+    deflector->SetField(1.1);
+    const double built = deflector->OwnMatrix()(kX, kX);
+    EXPECT_NE(built, 7) << automatic;
+    EXPECT_EQ(deflector->OwnMatrix().UnitFlag(), kUnitMm) << automatic;
+    EXPECT_EQ(deflector->BuildRigidity(), deflector->ElectricRigidity()) << automatic;
+    deflector->RecomputeMatrices(0);
+    EXPECT_EQ(deflector->OwnMatrix()(kX, kX), built) << automatic;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "beamline/electrostatic_dipole_block.h"
 #include "beamline/ideal_magnet.h"
 #include "beamline/line_calculations.h"
+#include "beamline/optics_recalculation.h"
 #include "beamline/transport_listing.h"
 #include "foundation/field_ranges.h"
 #include "foundation/length_ranges.h"
@@ -69,7 +70,6 @@ void TElecDipoleDlg::SetupWindow() {
     savedToroidalRadius_ = dipole_.ToroidalRadius();
     savedBendType_ = dipole_.BendType();
     savedSecondOrder_ = dipole_.SecondOrderFlag();
-    savedBeta_ = dipole_.SelectedBeta(*gSettingNucleus);
     ShowControl(kCalibrationButton, false);
     SetChecked(dipole_.Direction() == 0 ? kHorizontalPlaneRadio : kVerticalPlaneRadio);
     // As many places as the document keeps: a gap from its smallest up shows as it is.
@@ -282,26 +282,15 @@ void TElecDipoleDlg::CheckLength() {
                       mb::kOk | mb::kIconInformation);
 }
 
-bool TElecDipoleDlg::MatrixSettingsChanged() const {
-  return dipole_.Radius() != savedRadius_ || dipole_.Angle() != savedAngle_ || dipole_.Direction() != savedPlane_ ||
-         dipole_.ToroidalRadius() != savedToroidalRadius_ || dipole_.BendType() != savedBendType_ ||
-         dipole_.SecondOrderFlag() != savedSecondOrder_ || dipole_.SelectedBeta(*gSettingNucleus) != savedBeta_;
-}
-
 void TElecDipoleDlg::CmOk() {
   CheckLength();
   dipole_.SetCalculateAuto(IsChecked(kCalculateAutoBox) ? 1 : 0);
-  // A document opens with the matrices built from the block's settings: changed settings
-  // take them along now, so that the line saved is the line reopened.
-  if (MatrixSettingsChanged()) {
-    RebuildMatrices();
-    matricesRebuilt_ = true;
-  }
+  RebuildMatrices();
   TDOB::CmOk();
 }
 
 void TElecDipoleDlg::RebuildMatrices() {
-  dipole_.RecomputeMatrices(0);
+  BuildMatricesFromSettings(dipole_);
   UpdateCumulativeMatricesFrom(&dipole_);
 }
 
@@ -316,7 +305,7 @@ void TElecDipoleDlg::CmCancel() {
   dipole_.SetBendType(savedBendType_);
   dipole_.SetSecondOrderFlag(savedSecondOrder_);
   dipole_.MainField();
-  if (matricesRebuilt_) RebuildMatrices();
+  RebuildMatrices();
   TDOB::CmCancel();
   CheckLength();
 }

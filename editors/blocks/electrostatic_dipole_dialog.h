@@ -61,8 +61,6 @@ class TElecDipoleDlg : public TDOB {
   void ShowLength();
   void CheckLength();
   bool IsElementBlock() const;
-  // Whether a setting the block's matrices are built from differs from the opening one.
-  bool MatrixSettingsChanged() const;
   // The matrices built from the settings, as opening a document builds them, and the line after them.
   void RebuildMatrices();
   int CheckedBendType() const;
@@ -76,9 +74,6 @@ class TElecDipoleDlg : public TDOB {
   double savedToroidalRadius_ = 0;
   int savedBendType_ = 0;
   int savedSecondOrder_ = 0;
-  double savedBeta_ = 0;
-  // An OK refused after the matrices were rebuilt from the changed settings: cancelling rebuilds them.
-  bool matricesRebuilt_ = false;
 };
 
 }  // namespace zefa::ui

@@ -112,7 +112,7 @@ void TBlockOpticMatrixDlg::SetupWindow() {
   SetChecked(kLocalRadio);
   SetChecked(secondOrder_ ? kSecondOrderRadio : kNoSecondOrderRadio);
   const char* why =
-      MatricesBuiltOnOpen(block_) ? ": built from its settings, read only" : ": not kept in the document, read only";
+      MatricesFollowSettings(block_) ? ": built from its settings, read only" : ": not kept in the document, read only";
   SetText(kKindText, std::string(block_.LongName()) + (kept_ ? "" : why));
   ShowControl(kSecondOrderButton, false);
   ShowControl(kImportButton, false);

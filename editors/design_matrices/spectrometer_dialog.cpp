@@ -11,6 +11,7 @@
 #include "beamline/drift_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
+#include "beamline/optics_recalculation.h"
 #include "editors/blocks/block_dialogs.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
@@ -244,7 +245,9 @@ void TSpectrometerDlg::Insert(int kind) {
                       kCaption, mb::kOk | mb::kIconInformation);
   BLOCK* anchor = insertAfter_ ? selected : selected->Prev();
   MarkChanged();
-  if (CreateBlock(kind, nullptr, anchor) == nullptr) return;
+  BLOCK* created = CreateBlock(kind, nullptr, anchor);
+  if (created == nullptr) return;
+  BuildMatricesFromSettings(*created);
   selectedRow_ = RowOf(anchor) + 1;
   FillList();
   Send(gMainWindowTarget, kCmResetAndRefreshAll);
