@@ -32,6 +32,7 @@ namespace zefa {
 
 namespace {
 
+// The button's place and least size; it grows downwards to show a wrapped label whole.
 constexpr ui::Rect kButton{2, 2, 99, 25};
 constexpr ui::Colour kGrey = ui::Rgb(130, 130, 130);
 
@@ -118,11 +119,12 @@ void TShowBlock::RebuildTexts(bool notify) {
                 : rotated_ && !inactive_ ? ui::Rgb(180, 220, 220)
                                           : stateColour_;
   SetBkgndColour(background_);
+  button_->setText(QString::fromStdString(block_->GetLabel()));
+  button_->setEnabled(block_->IsEnabled() && !inactive_);
+  button_->resize(kButton.Width(), std::max(kButton.Height(), button_->FittingHeight()));
   const int height = ComputeHeight();
   const bool changed = height != height_;
   height_ = height;
-  button_->setText(QString::fromStdString(block_->GetLabel()));
-  button_->setEnabled(block_->IsEnabled() && !inactive_);
   if (changed && setUp_ && parentWidget() != nullptr) {
     resize(width(), height_);
     ui::Post(dynamic_cast<ui::CommandTarget*>(parentWidget()), kCmSetupLayout);
@@ -148,9 +150,11 @@ void TShowBlock::ClearButtonHighlight() {
   if (button_->hasFocus()) button_->clearFocus();
 }
 
+int TShowBlock::ButtonBottom() const { return kButton.top + button_->height(); }
+
 int TShowBlock::ComputeHeight() const {
-  if (!block_->IsEnabled()) return 2 * kButton.top + kButton.Height() - 1;
-  int height = kButton.bottom;
+  if (!block_->IsEnabled()) return kButton.top + ButtonBottom() - 1;
+  int height = ButtonBottom();
   const int slitPlanes = (SlitsInUse(*block_, 0) ? 1 : 0) + (SlitsInUse(*block_, 1) ? 1 : 0);
   const int fixed = FontHeight(ui::SharedFont::kFixed);
   if (slitPlanes >= 1) height += fixed + 5;
@@ -296,7 +300,7 @@ void TShowBlock::PaintSlits(ui::DC& dc) {
   const int e = kButton.right;
   const int xc = (e + 2) / 2;
   const int w = metrics.maxCharWidth;
-  int top = kButton.bottom + 1;
+  int top = ButtonBottom() + 1;
   const int first = top;
   dc.SelectPen({Ink(ui::Rgb(0, 255, 128)), 1});
   dc.SelectBrush(ui::Brush::Solid(jaw));

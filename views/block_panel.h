@@ -57,6 +57,7 @@ class TShowBlock : public ui::Window {
   void EvRButtonDown(unsigned flags, ui::Point point) override;
 
  private:
+  int ButtonBottom() const;
   int ComputeHeight() const;
   void LoadGlyphs();
   void OpenAcceptances();

@@ -2,6 +2,7 @@
 
 #include <QEnterEvent>
 #include <QPainter>
+#include <algorithm>
 #include <optional>
 
 #include "platform/ui/command_target.h"
@@ -43,6 +44,11 @@ void FitAlone(int& low, int& high, int extent) {
 }
 
 void MoveTo(ui::Rect& r, int x, int y) { r = {x, y, x + r.Width(), y + r.Height()}; }
+
+// Wrapped at words, and inside a word wider than the room.
+constexpr int kTextFlags = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+
+QSize GlyphSize(const QPixmap* glyph) { return glyph ? glyph->deviceIndependentSize().toSize() : QSize(); }
 
 }  // namespace
 
@@ -131,16 +137,24 @@ const QPixmap* TMyGlyphButton::StateGlyph() const {
   return &up;
 }
 
+ui::Rect TMyGlyphButton::WrappedTextRect(int glyphWidth) const {
+  if (text().isEmpty()) return {};
+  const QRect bounds(0, 0, std::max(0, width() - glyphWidth), 32767);
+  return ui::FromQRect(fontMetrics().boundingRect(bounds, kTextFlags, text()));
+}
+
+int TMyGlyphButton::FittingHeight() const {
+  const QSize glyph = GlyphSize(StateGlyph());
+  return std::max(glyph.height(), WrappedTextRect(glyph.width()).Height()) + 2;
+}
+
 TMyGlyphButton::Face TMyGlyphButton::LayoutFace() const {
   Face face;
   face.faceColour = isEnabled() ? faceColour_ : disabledFaceColour_;
   face.glyph = StateGlyph();
-  const QSize glyphSize = face.glyph ? face.glyph->deviceIndependentSize().toSize() : QSize();
+  const QSize glyphSize = GlyphSize(face.glyph);
   face.glyphRect = {0, 0, glyphSize.width(), glyphSize.height()};
-  if (!text().isEmpty()) {
-    const QRect bounds(0, 0, std::max(0, width() - glyphSize.width()), 32767);
-    face.textRect = ui::FromQRect(fontMetrics().boundingRect(bounds, Qt::TextWordWrap, text()));
-  }
+  face.textRect = WrappedTextRect(glyphSize.width());
   LayoutTextGlyph(ui::FromQRect(rect()), face.textRect, face.glyphRect, layoutStyle_);
   if (isDown()) {
     MoveTo(face.textRect, face.textRect.left + 1, face.textRect.top + 1);
@@ -169,7 +183,7 @@ void TMyGlyphButton::paintEvent(QPaintEvent*) {
   if (face.glyph != nullptr) painter.drawPixmap(ui::ToQRect(face.glyphRect), *face.glyph);
   if (!face.textRect.IsEmpty()) {
     painter.setPen(ui::ToQColor(face.textColour));
-    painter.drawText(ui::ToQRect(face.textRect), Qt::TextWordWrap, text());
+    painter.drawText(ui::ToQRect(face.textRect), kTextFlags, text());
   }
   if (face.focusFrame) {
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));

@@ -56,6 +56,10 @@ class TMyGlyphButton : public ui::GlyphButton {
 
   // Focused or under the mouse: the focus glyph, blue text and the focus frame.
   bool IsHighlighted() const { return hasFocus() || hovered_; }
+  // The height that shows the glyph and the text, wrapped in the width beside
+  // the glyph (inside a word too when one is wider), whole, with a pixel above
+  // and below.
+  int FittingHeight() const;
 
   // What a paint draws, in client coordinates.
   struct Face {
@@ -76,6 +80,8 @@ class TMyGlyphButton : public ui::GlyphButton {
  private:
   // The glyph of the button's state: down when pushed, else disabled, else focus, else up.
   const QPixmap* StateGlyph() const;
+  // The text's rectangle wrapped in the width beside a glyph of that width, at (0, 0).
+  ui::Rect WrappedTextRect(int glyphWidth) const;
 
   ui::Colour faceColour_;
   ui::Colour disabledFaceColour_;

@@ -200,6 +200,26 @@ TEST_F(BlockPanelTest, ThreeValueRowsFitWithoutSlits) {
   }
 }
 
+// The label of every kind of block, wrapped beside the glyph where it is long
+// ("RFbuncher 1"), lies whole on the button, and the panel's texts and slits
+// start below the button.
+TEST_F(BlockPanelTest, EveryLabelFitsItsButton) {
+  for (int kind = kWedgeBlock; kind <= kFitBlock; ++kind) {
+    BLOCK* block = Add(kind);
+    block->X().slits.Enable();
+    TShowBlock panel(nullptr, block, false);
+    panel.resize(250, panel.PanelHeight());
+    testing_support::Render(panel);
+    const TMyGlyphButton& button = *panel.Button();
+    const ui::Rect face = ui::FromQRect(button.rect());
+    const ui::Rect text = button.LayoutFace().textRect;
+    EXPECT_GE(text.top, face.top) << block->GetLabel();
+    EXPECT_LE(text.bottom, face.bottom) << block->GetLabel();
+    EXPECT_LE(text.right, face.right) << block->GetLabel();
+    EXPECT_GT(panel.SlitIndicator().top, button.geometry().bottom()) << block->GetLabel();
+  }
+}
+
 class BlockListTest : public BlockPanelTest {};
 
 TEST_F(BlockListTest, ListsTheBlocksAfterTheStripperAndGreysThoseAfterTheCup) {
@@ -270,12 +290,13 @@ TEST_F(BlockListTest, Renders) {
   static_cast<BLOCK_GFS*>(Add(kGasFSBlock))->SetGasFilled(1);
   Add(kCompDipBlock);
   Add(kRFseparBlock);
+  Add(kRFbuncherBlock);
   static_cast<BLOCK_Rotate*>(Add(kRotateBlock))->SetAngle(90);
   Add(kShiftBlock);
   Add(kFaradayCupBlock);
   AddDrift(0);
   TShowSetup2 list(nullptr);
-  list.resize(280, 440);
+  list.resize(280, 480);
   list.show();
   QApplication::processEvents();
   testing_support::SaveRenderings(list, "block_list");
