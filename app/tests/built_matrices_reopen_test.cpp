@@ -81,19 +81,6 @@ class BuiltMatricesReopen : public ProgramTest {
   }
 
   void Run(int id) { App().Frame()->EvCommand(id); }
-  // Opens the modal dialog with open, acts on it, then OK.
-  void WithModal(const std::function<void()>& open, const std::function<void(ui::Dialog&)>& act) {
-    bool met = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<ui::Dialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) return;
-      met = true;
-      act(*dialog);
-      ClickControl(*dialog, kIdOk);
-    });
-    open();
-    EXPECT_TRUE(met);
-  }
   static BLOCK* Find(int kind) {
     for (BLOCK* b = gFirstBlock; b != nullptr; b = b->Next())
       if (b->GetKind() == kind) return b;
@@ -102,7 +89,7 @@ class BuiltMatricesReopen : public ProgramTest {
   void EditBlock(int kind, const std::function<void(ui::Dialog&)>& act) {
     BLOCK* block = Find(kind);
     ASSERT_NE(block, nullptr);
-    WithModal([&] { ui::RunBlockDialog(&Window(), *block); }, act);
+    EXPECT_TRUE(WithModal([&] { ui::RunBlockDialog(&Window(), *block); }, act));
   }
 
   LineFigures Figures() {
@@ -141,14 +128,14 @@ class BuiltMatricesReopen : public ProgramTest {
 };
 
 TEST_F(BuiltMatricesReopen, AnInsertedDeflectorAndBuncherAsTheirSettingsChange) {
-  WithModal([this] { Run(kCmSpectrometerDesign); },
-            [](ui::Dialog& dialog) {
-              auto* list = FindControl<QTreeWidget>(dialog, ui::kBlockList);
-              list->setCurrentItem(list->topLevelItem(kWienRow));
-              ClickControl(dialog, ui::kInsertAfter);
-              ClickControl(dialog, ui::kKindButtonFirst + kElecDipBlock);
-              ClickControl(dialog, ui::kKindButtonFirst + kRFbuncherBlock);
-            });
+  EXPECT_TRUE(WithModal([this] { Run(kCmSpectrometerDesign); },
+                        [](ui::Dialog& dialog) {
+                          auto* list = FindControl<QTreeWidget>(dialog, ui::kBlockList);
+                          list->setCurrentItem(list->topLevelItem(kWienRow));
+                          ClickControl(dialog, ui::kInsertAfter);
+                          ClickControl(dialog, ui::kKindButtonFirst + kElecDipBlock);
+                          ClickControl(dialog, ui::kKindButtonFirst + kRFbuncherBlock);
+                        }));
   ASSERT_NE(Find(kElecDipBlock), nullptr);
   ASSERT_NE(Find(kRFbuncherBlock), nullptr);
   ExpectSameAfterReopen("inserted");
@@ -181,14 +168,14 @@ TEST_F(BuiltMatricesReopen, AnInsertedDeflectorAndBuncherAsTheirSettingsChange) 
   auto* dipole = static_cast<BLOCK_ED*>(Find(kElecDipBlock));
   const std::string label = dipole->GetLabel();
   const std::string fullyStripped = MatrixText("dipole", dipole->OwnMatrix());
-  WithModal([this] { Run(kCmFastOpticsTable); },
-            [&label](ui::Dialog& dialog) {
-              auto* list = FindControl<QTreeWidget>(dialog, ui::kFastBlockList);
-              for (int row = 0; row < list->topLevelItemCount(); ++row)
-                if (list->topLevelItem(row)->text(1).toStdString() == label)
-                  list->setCurrentItem(list->topLevelItem(row));
-              TypeInto(dialog, ui::kFastChargeCell, "1");
-            });
+  EXPECT_TRUE(WithModal([this] { Run(kCmFastOpticsTable); },
+                        [&label](ui::Dialog& dialog) {
+                          auto* list = FindControl<QTreeWidget>(dialog, ui::kFastBlockList);
+                          for (int row = 0; row < list->topLevelItemCount(); ++row)
+                            if (list->topLevelItem(row)->text(1).toStdString() == label)
+                              list->setCurrentItem(list->topLevelItem(row));
+                          TypeInto(dialog, ui::kFastChargeCell, "1");
+                        }));
   EXPECT_EQ(dipole->ChargeChange(), 1);
   EXPECT_NE(MatrixText("dipole", dipole->OwnMatrix()), fullyStripped);
   ExpectSameAfterReopen("charge change in the fast-editing table");

@@ -65,17 +65,6 @@ void PaintedTexts(ui::Window& window, std::vector<std::string>& texts) {
 
 class DocumentOpeningTest : public ProgramTest {
  protected:
-  // The program as `zefa startFile` (a plain start when empty), its posted work done.
-  void StartWith(const std::string& startFile) {
-    app_.reset();
-    gStartFile = startFile;
-    gStartMode = StartModeOf(startFile);
-    ASSERT_EQ(Start(), 0);
-    Settle();
-  }
-  static void Settle() {
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-  }
   void OpenFromMenu(const std::string& path) {
     Dialogs().QueueFileName(path);
     Window().Command(kCmDocumentOpen);

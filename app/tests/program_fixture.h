@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +19,10 @@
 #include "app/main_window.h"
 #include "app/start_mode.h"
 #include "foundation/mechanisms.h"
+#include "platform/system/user_channel.h"
+#include "platform/ui/dialog.h"
 #include "settings/tests/startup_folder.h"
+#include "testing/gui_harness.h"
 #include "testing/scripted_user.h"
 #include "testing/temp_folder.h"
 #include "testing/test_paths.h"
@@ -79,6 +86,30 @@ class ProgramTest : public ::testing::Test {
     app_ = std::make_unique<ScriptedApp>(ProgramDir());
     if (const int code = app_->BuildMainWindow()) return code;
     return app_->StartUp();
+  }
+  // The program as `zefa startFile` (a plain start when empty), its posted work done.
+  void StartWith(const std::string& startFile) {
+    app_.reset();
+    gStartFile = startFile;
+    gStartMode = StartModeOf(startFile);
+    ASSERT_EQ(Start(), 0);
+    Settle();
+  }
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  // Opens a modal dialog with open; the dialog gets act, then OK. False when none opened.
+  static bool WithModal(const std::function<void()>& open, const std::function<void(ui::Dialog&)>& act) {
+    bool met = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<ui::Dialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      met = true;
+      act(*dialog);
+      testing_support::ClickControl(*dialog, kIdOk);
+    });
+    open();
+    return met;
   }
   ScriptedApp& App() { return *app_; }
   TMainWindow& Window() { return *app_->MainWindow(); }

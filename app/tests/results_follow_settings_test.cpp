@@ -85,16 +85,7 @@ class ResultsFollowSettings : public ProgramTest {
   }
   // Runs the command; the modal dialog it opens gets act, then OK.
   void RunModal(int id, const std::function<void(ui::Dialog&)>& act) {
-    bool met = false;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<ui::Dialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) return;
-      met = true;
-      act(*dialog);
-      ClickControl(*dialog, kIdOk);
-    });
-    Run(id);
-    EXPECT_TRUE(met) << id;
+    EXPECT_TRUE(WithModal([&] { Run(id); }, act)) << id;
   }
   void Run(int id) { App().Frame()->EvCommand(id); }
 

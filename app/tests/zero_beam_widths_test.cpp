@@ -65,14 +65,6 @@ const BeamUse kBeamUses[] = {
 
 class ZeroBeamWidthsTest : public ProgramTest {
  protected:
-  // The program started on the document, its posted work done.
-  void StartWith(const std::string& startFile) {
-    app_.reset();
-    gStartFile = startFile;
-    gStartMode = StartModeOf(startFile);
-    ASSERT_EQ(Start(), 0);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-  }
   // The beam as the document holds it.
   static void ExpectZeroWidths() {
     for (const int c : kZeroWidths) EXPECT_EQ(gBeam[c], 0) << "coordinate " << c;
