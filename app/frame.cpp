@@ -18,6 +18,7 @@
 #include "app/recent_files_menu.h"
 #include "app/status_bar.h"
 #include "app/toolbar_table.h"
+#include "foundation/background_work.h"
 #include "platform/ui/resource_images.h"
 #include "views/screen_size.h"
 
@@ -78,6 +79,8 @@ void TFrame::BuildToolbar() {
 }
 
 void TFrame::EvCommand(int id) {
+  // What the command changes, no worker reads meanwhile.
+  const BackgroundWorkHold hold;
   TApp* app = TheApp();
   if (app && app->ProcessCommand(id)) return;
   if (const int message = PerBlockMenuMessage(id)) {

@@ -8,8 +8,8 @@
 
 namespace zefa {
 
-OPTICAL_MATRIX gTotalMatrix;
-uint8_t gOpticsChanged = 1;
+thread_local OPTICAL_MATRIX gTotalMatrix;
+thread_local constinit uint8_t gOpticsChanged = 1;
 int gEffectiveLengthProblem = 0;
 
 bool MatricesFollowSettings(const BLOCK& block) {

@@ -9,11 +9,12 @@ namespace zefa {
 
 class BLOCK;
 
-// The cumulative first-order matrix of the last enabled optical block before
-// the first Faraday cup.
-extern OPTICAL_MATRIX gTotalMatrix;
-// Set by whatever changes the optics; cleared by RecalculateOptics.
-extern uint8_t gOpticsChanged;
+// Per thread, as the line they follow (a worker of a parallel run recalculates its own):
+// the cumulative first-order matrix of the last enabled optical block before
+// the first Faraday cup;
+extern thread_local OPTICAL_MATRIX gTotalMatrix;
+// set by whatever changes the optics, cleared by RecalculateOptics.
+extern thread_local constinit uint8_t gOpticsChanged;
 
 // Whether the block's matrices follow from its settings alone (an electrostatic
 // dipole, an RF buncher): no document keeps them, every opening builds them.

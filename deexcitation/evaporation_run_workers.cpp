@@ -44,9 +44,12 @@ class CascadeSchedule {
   CascadeNode& Node(std::size_t i) { return nodes_[i]; }
   std::size_t Size() const { return nodes_.size(); }
 
-  // A worker: runs ready nuclei until Stop. `options` is the calling thread's.
-  void Work(ProgramOptions* options) {
+  // A worker: runs ready nuclei until Stop, on the calling thread's options
+  // and evaporation settings.
+  void Work(ProgramOptions* options, const EvaporationSettings& settings, const ChannelSwitches& channels) {
     gOptions = options;
+    gEvaporationSettings = settings;
+    gEvaporationChannels = channels;
     for (;;) {
       int i = 0;
       {
@@ -165,7 +168,9 @@ void ManagementAbrationAblation::ProcessOnWorkers(EvaporationResultFiles& files,
     } workersOff{onWorkers_};
     onWorkers_ = true;
     std::vector<std::jthread> threads;
-    for (int w = 0; w < workers; ++w) threads.emplace_back([&schedule, options = gOptions] { schedule.Work(options); });
+    for (int w = 0; w < workers; ++w)
+      threads.emplace_back([&schedule, options = gOptions, settings = gEvaporationSettings,
+                            channels = gEvaporationChannels] { schedule.Work(options, settings, channels); });
     struct StopAtExit {
       CascadeSchedule& schedule;
       ~StopAtExit() { schedule.Stop(); }

@@ -144,8 +144,10 @@ void Fireball::Locate(int A, bool force, bool refresh) {
     int i = 1;
     while (i <= n && swept_.GetValue(i) >= dA) ++i;
     if (i > n) {
+      // No overlap: nothing of an earlier mass stays.
       l.impactParameter = Rp_ + Rt_ + 1;
       l.surface = 0;
+      l.targetChord = l.projectileChord = 0;
       return;
     }
     const auto F = [this](int j) { return swept_.GetValue(j); };

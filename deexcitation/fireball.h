@@ -102,8 +102,9 @@ class Fireball {
 };
 
 // gFireball for the prefragments of projectile fragmentation (user settings),
-// gFireball2 for the momentum-distribution models (fixed settings).
-inline Fireball* gFireball = nullptr;
-inline Fireball* gFireball2 = nullptr;
+// gFireball2 for the momentum-distribution models (fixed settings). Per thread:
+// a fireball keeps what it located last, so a worker of a parallel run works on copies.
+inline thread_local constinit Fireball* gFireball = nullptr;
+inline thread_local constinit Fireball* gFireball2 = nullptr;
 
 }  // namespace zefa

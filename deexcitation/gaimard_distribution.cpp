@@ -12,6 +12,11 @@ constexpr int kFourPoint = 3;
 
 GaimardDistribution::GaimardDistribution(double depth) { Build(depth); }
 
+GaimardDistribution::GaimardDistribution(const GaimardDistribution& other)
+    : depth_(other.depth_), meanPerHole_(other.meanPerHole_), sigmaPerHole_(other.sigmaPerHole_) {
+  for (std::size_t n = 0; n < holes_.size(); ++n) holes_[n] = std::make_unique<distribution>(*other.holes_[n]);
+}
+
 void GaimardDistribution::Build(double depth) {
   depth_ = depth;
   auto single = std::make_unique<distribution>(0, depth, kIntervals);

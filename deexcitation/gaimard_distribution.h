@@ -14,6 +14,8 @@ namespace zefa {
 class GaimardDistribution {
  public:
   explicit GaimardDistribution(double depth);
+  GaimardDistribution(const GaimardDistribution& other);
+  GaimardDistribution& operator=(const GaimardDistribution&) = delete;
 
   // The excitation of n holes into out: a spike at 0 for n <= 0, the tabulated
   // D1 or D2 for n = 1, 2, above that a Gaussian of n times the mean and

@@ -22,19 +22,30 @@ WorkerCopies::WorkerCopies(const LineAnchors& source)
       calc(*gCalc),
       saved(*gCalcSaved),
       layout(*gCalcBlock),
+      evaporation(gEvaporationSettings),
+      channels(gEvaporationChannels),
       beam(gBeam),
       rangeTables(gRangeTables),
       rangeSlots{gRangeTableSlot, gNextRangeTableSlot},
       chargeStates(gTabChargeBase ? std::make_unique<TabChargeBase>() : nullptr),
-      useSecondaryReactions(gUseSecondaryReactions) {}
+      useSecondaryReactions(gUseSecondaryReactions) {
+  if (gSettingNucleus) setting.emplace(*gSettingNucleus);
+  if (gFireball) fireball.emplace(*gFireball);
+  if (gFireball2) fireball2.emplace(*gFireball2);
+}
 
 void InstallWorkerCopies(WorkerCopies& copies) {
   SwitchLine(copies.line.Anchors());
   gOptions = &copies.options;
+  gSettingNucleus = copies.setting ? &*copies.setting : nullptr;
   gSelectedNucleus = &copies.selected;
   gCalc = &copies.calc;
   gCalcSaved = &copies.saved;
   gCalcBlock = &copies.layout;
+  gEvaporationSettings = copies.evaporation;
+  gEvaporationChannels = copies.channels;
+  gFireball = copies.fireball ? &*copies.fireball : nullptr;
+  gFireball2 = copies.fireball2 ? &*copies.fireball2 : nullptr;
   gBeam = copies.beam;
   gRangeTables = copies.rangeTables;
   gRangeTableSlot = copies.rangeSlots[0];

@@ -1,22 +1,26 @@
 #pragma once
 // What a worker thread of a parallel run works on: copies of the calling
-// thread's line, options, working objects, beam card and range tables, made
-// on the calling thread before the workers start and installed as the
-// worker's own globals; and the worker's user channel, through which nothing
-// reaches the user.
+// thread's line, options, setting fragment, working objects, evaporation
+// settings, fireballs, beam card and range tables, made on the calling thread
+// before the workers start and installed as the worker's own globals, so that
+// a calculation on a worker writes nothing another thread reads; and the
+// worker's user channel, through which nothing reaches the user.
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "beamline/beam.h"
 #include "beamline/calc_block.h"
 #include "beamline/line_copy.h"
+#include "deexcitation/fireball.h"
 #include "foundation/calculated_fragment.h"
 #include "matter/charge_state_cache.h"
 #include "matter/range_table.h"
 #include "platform/system/user_channel.h"
+#include "settings/evaporation_settings.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -40,10 +44,15 @@ struct WorkerCopies {
 
   LineCopy line;
   ProgramOptions options;
+  std::optional<Creglage> setting;  // where the calling thread has one
   Creglage selected;
   Ccalc calc;
   Ccalc saved;
   CalcBlock layout;
+  EvaporationSettings evaporation;
+  ChannelSwitches channels;
+  std::optional<Fireball> fireball;  // where the calling thread has one
+  std::optional<Fireball> fireball2;
   BEAM beam;
   std::vector<RangeTable> rangeTables;
   std::array<int, 2> rangeSlots;

@@ -1,6 +1,6 @@
 #pragma once
 // Models that nucleus runs build on first use and then share: the
-// abrasion-ablation runs, the fission models, the fireball. The workers of a
+// abrasion-ablation runs, the fission models. The workers of a
 // parallel run only read them; where a worker would build or replace one, it
 // leaves the nucleus to the calling thread, which builds it as a one-thread run
 // would.

@@ -56,9 +56,13 @@ void McRecordWorkers::Transport(long turn, int events, const Keep& keep) {
   }
   pool_->MergeStatistics();
   reading_ = next_ = 0;
-  if (keep.envelope) return;
+  if (keep.envelope || BackgroundWorkHeld()) return;
   ahead_ = Ahead{turn + events, events, keep.profiles};
   StartSlice(aheadBlocks_, ahead_->turn, events, keep);
+}
+
+void McRecordWorkers::Settle() {
+  if (ahead_) pool_->Wait();
 }
 
 long McRecordWorkers::BlockCount(int events) { return (events + kMonteCarloBlockEvents - 1) / kMonteCarloBlockEvents; }

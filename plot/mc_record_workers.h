@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/background_work.h"
 #include "plot/mc_event_source.h"
 #include "plot/mc_records.h"
 
@@ -23,7 +24,7 @@ class MonteCarloWorkers;
 class distribution;
 class distribution2P;
 
-class McRecordWorkers {
+class McRecordWorkers : private BackgroundWork {
  public:
   // Null when a run object cannot go on a worker or does not prepare there.
   static std::unique_ptr<McRecordWorkers> Make(const McRecordSet& records, int workers);
@@ -39,7 +40,8 @@ class McRecordWorkers {
 
   // Transports a slice of `events` events, the first being the record set's event
   // `turn`; then adds what the workers counted into their lines to the calling
-  // thread's line. Unless it keeps envelopes, the workers then go on with the
+  // thread's line. Unless it keeps envelopes or the work is held
+  // (BackgroundWorkHeld), the workers then go on with the
   // next slice of the same size while the calling thread reads this one; the
   // next call takes that slice when it asks for it, else throws it away and
   // transports what it asks for from the same streams as without it.
@@ -53,6 +55,8 @@ class McRecordWorkers {
 
  private:
   McRecordWorkers(const McRecordSet& records, int workers);
+  // Waits for the slice transported ahead (which the next Transport still takes).
+  void Settle() override;
 
   struct KeptProfiles {
     std::vector<double> first, second;

@@ -1,6 +1,7 @@
 #include "plot/mc_run_request.h"
 
 #include "beamline/beam_line.h"
+#include "beamline/matter_blocks.h"
 #include "engine/result_registry.h"
 #include "foundation/projectile.h"
 #include "montecarlo/conjugate_fragment.h"
@@ -8,6 +9,7 @@
 #include "montecarlo/mc_trans_plot.h"
 #include "plot/mc_records.h"
 #include "plot/mc_trans_isotope_run.h"
+#include "reactions/two_body_kinematics.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 

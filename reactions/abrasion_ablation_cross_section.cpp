@@ -75,10 +75,7 @@ double AbrasionAblationCrossSection(double A, double Z, double Ap, double Zp, do
 
 double AbrasionCrossSection(double A, double Z, double Ap, double Zp, double At, double Zt) {
   if (gFireball == nullptr) return 0.0;
-  if (!gFireball->IsCurrent()) {
-    if (!MayBuildSharedModel()) return 0.0;
-    gFireball->Update();
-  }
+  if (!gFireball->IsCurrent()) gFireball->Update();
   double eLow = 0, eHigh = 0;
   return PrefragmentExcitationDistribution(*gFireball, A, eLow, eHigh, true) *
          AbrasionCombinatorialProbability(A, Z, Ap, Zp, At, Zt);

@@ -23,10 +23,11 @@ struct MomentumDistributionResult {
   double fwhm = 0;               // MeV/c
 };
 
-inline MomentumDistributionResult gMomentumDistributionResult;
-// Refilled by every call of ParallelMomentumDistribution; start-up creates it
-// (made on first use when it does not exist).
-inline std::unique_ptr<distribution> gParallelMomentumDistribution;
+// Per thread, as the distribution: each thread reads what its own last call computed.
+inline thread_local constinit MomentumDistributionResult gMomentumDistributionResult{};
+// Refilled by every call of ParallelMomentumDistribution; start-up creates the
+// calling thread's (a thread's is made on its first use).
+inline thread_local std::unique_ptr<distribution> gParallelMomentumDistribution;
 
 void CreateParallelMomentumDistribution();
 void FreeParallelMomentumDistribution();

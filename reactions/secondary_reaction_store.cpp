@@ -99,8 +99,11 @@ int Base_SR::CheckSettings() const {
 }
 
 void Base_SR::Validate() {
-  validity_ = CheckSettings();
-  if (validity_ < 0) Reset();
+  // Written only on a change: the workers of a parallel run look entries up
+  // under the settings the calling thread validated.
+  const int validity = CheckSettings();
+  if (validity != validity_) validity_ = validity;
+  if (validity < 0) Reset();
 }
 
 void Base_SR::Reset() {

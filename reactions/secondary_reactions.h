@@ -62,7 +62,8 @@ class Base_SR {
   void StoreSettings();
   // 1 when the current settings match the recorded ones, else a negative reason.
   int CheckSettings() const;
-  // Checks the settings; on a mismatch empties the store and records the current ones.
+  // Checks the settings; on a mismatch empties the store and records the current
+  // ones. Writes nothing while they match.
   void Validate();
   void Reset();
 

@@ -35,7 +35,9 @@ struct EvaporationSettings {
   int Auto_A_Pairing = 1;                          // "Auto_A_Pairing"
 };
 
-inline EvaporationSettings gEvaporationSettings;
-inline ChannelSwitches gEvaporationChannels = kDefaultChannelSwitches;
+// Per thread: the calling thread's are the user's; a worker of a parallel run
+// starts from copies, which the runs that replace them for their duration change.
+inline thread_local constinit EvaporationSettings gEvaporationSettings{};
+inline thread_local constinit ChannelSwitches gEvaporationChannels = kDefaultChannelSwitches;
 
 }  // namespace zefa

@@ -3,7 +3,7 @@
 namespace zefa {
 
 int gInitStage = 0;
-Creglage* gSettingNucleus = nullptr;
+thread_local constinit Creglage* gSettingNucleus = nullptr;
 thread_local constinit Creglage* gSelectedNucleus = nullptr;
 thread_local constinit Ccalc* gCalc = nullptr;
 thread_local constinit Ccalc* gCalcSaved = nullptr;

@@ -22,8 +22,8 @@ inline thread_local constinit uint8_t gDocumentModified = 0;
 // target, 5 the end of a batch-driven optimum target. Long calculations show
 // no progress window while it is non-zero.
 inline int gRunMode = 0;
-extern Creglage* gSettingNucleus;     // the fragment the separator is tuned for
 // Per thread: a worker of a parallel run calculates on its own objects.
+extern thread_local constinit Creglage* gSettingNucleus;  // the fragment the separator is tuned for
 extern thread_local constinit Creglage* gSelectedNucleus;  // the nucleus last chosen in a dialog or on the chart
 extern thread_local constinit Ccalc* gCalc;                // the working calculation object
 extern thread_local constinit Ccalc* gCalcSaved;           // its saved copy

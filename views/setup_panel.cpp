@@ -151,8 +151,9 @@ std::vector<SetupCacheBox> SetupCacheBoxes(int m) {
   const bool secondary = m == kProjectileFragmentation || m == kFusionFission || m == kCoulombFission ||
                          IsAbrasionFission(m);
   if (gUseSecondaryReactions != 0 && secondary && gSecondaryReactions1 != nullptr) {
-    gSecondaryReactions1->Validate();
-    boxes.push_back({"secR", gSecondaryReactions1->Count()});
+    // What the next calculation finds: nothing where the settings changed (the store empties then).
+    const Base_SR& store = *gSecondaryReactions1;
+    boxes.push_back({"secR", store.CheckSettings() < 0 ? 0 : store.Count()});
   }
   return boxes;
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -151,6 +152,8 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
   void SetUp() override {
     ProgramTest::SetUp();
     ASSERT_EQ(Start(), 0);
+    // Start() reads the limit of the program settings.
+    gWorkerLimit = Workers();
     QApplication::processEvents();
     ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
     gPreviousAreaUpper.Set(kSettingZ + 1, kSettingN + 1, 0);
@@ -351,9 +354,20 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
   // A file of the run's folder.
   static std::string RunFile(const char* name) { return (testing::RunFolder() / name).string(); }
 
+  // The workers of the area runs.
+  virtual int Workers() const { return 1; }
+  // The change's walk: the area, the change, the area again against fresh results.
+  void CheckChange(const Change& change);
+
  private:
   WindowWalk walk_;
-  ScopedValue<int> oneWorker_{gWorkerLimit, 1};
+  ScopedValue<int> workerLimit_{gWorkerLimit, gWorkerLimit};
+};
+
+// The cases whose line holds a delay block, run on four workers.
+class KeptResultsOnFourWorkers : public KeptResultsAreFresh {
+ public:
+  int Workers() const override { return 4; }
 };
 
 // The act of a window: edit, then OK.
@@ -545,8 +559,7 @@ const Change kChanges[] = {
      }},
 };
 
-TEST_P(KeptResultsAreFresh, AfterTheChange) {
-  const Change& change = GetParam();
+void KeptResultsAreFresh::CheckChange(const Change& change) {
   if (change.prepare) change.prepare(*this);
   CalculateArea();
   const ResultsByEntry before = RegisteredResults();
@@ -568,8 +581,21 @@ TEST_P(KeptResultsAreFresh, AfterTheChange) {
   EXPECT_EQ(StaleEntries(kept, fresh), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, KeptResultsAreFresh, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+TEST_P(KeptResultsAreFresh, AfterTheChange) { CheckChange(GetParam()); }
+
+TEST_P(KeptResultsOnFourWorkers, AfterTheChange) { CheckChange(GetParam()); }
+
+std::string ChangeName(const ::testing::TestParamInfo<Change>& info) { return info.param.name; }
+
+std::vector<Change> DelayChanges() {
+  std::vector<Change> delay;
+  for (const Change& c : kChanges)
+    if (std::string_view(c.name).starts_with("Delay")) delay.push_back(c);
+  return delay;
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptResultsAreFresh, ::testing::ValuesIn(kChanges), ChangeName);
+INSTANTIATE_TEST_SUITE_P(Changes, KeptResultsOnFourWorkers, ::testing::ValuesIn(DelayChanges()), ChangeName);
 
 }  // namespace
 }  // namespace zefa

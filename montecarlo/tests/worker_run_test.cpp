@@ -3,12 +3,17 @@
 // thread from the calling thread's own stream.
 
 #include <map>
+#include <optional>
+#include <ostream>
 #include <vector>
 
 #include "montecarlo/tests/mc_run_fixture.h"
 #include "montecarlo/monte_carlo_workers.h"
 #include "montecarlo/worker_run.h"
+#include "foundation/scoped_value.h"
 #include "platform/system/user_channel.h"
+#include "reactions/fragment_velocity.h"
+#include "reactions/momentum_width.h"
 
 namespace zefa {
 namespace {
@@ -97,6 +102,65 @@ TEST_F(WorkerRunTest, BlocksAgreeWithTheCallingThreadsOwnStream) {
   RunMonteCarloEvents(run, kEvents, "Monte Carlo");
   ExpectTransmissionsAgree(StatisticsToSecondDipole(), four.blocks);
 }
+
+// Every velocity model, and the momentum widths that the models compute per event: a seed
+// gives the same run on one and on four workers, event by event passing every block.
+struct ModelCase {
+  const char* name;
+  int velocity;
+  int width;
+};
+
+void PrintTo(const ModelCase& c, std::ostream* out) { *out << c.name; }
+
+class ModelRunTest : public WorkerRunTest, public ::testing::WithParamInterface<ModelCase> {};
+
+// The line tuned for 42S under the model, and under the suite's models again at the end.
+class TunedForModel {
+ public:
+  explicit TunedForModel(const ModelCase& model)
+      : velocity_(std::in_place, gOptions->VelocityMethod, model.velocity),
+        width_(std::in_place, gOptions->MomentumMethod, model.width) {
+    EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  }
+  ~TunedForModel() {
+    velocity_.reset();
+    width_.reset();
+    EXPECT_EQ(TuneDipolesForSettingNucleus(), 1);
+  }
+  TunedForModel(const TunedForModel&) = delete;
+  TunedForModel& operator=(const TunedForModel&) = delete;
+
+ private:
+  std::optional<ScopedValue<int>> velocity_, width_;
+};
+
+TEST_P(ModelRunTest, SeedGivesTheSameRunOnOneAndFourWorkers) {
+  const TunedForModel tuned(GetParam());
+  MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  constexpr long kEvents = 6 * kMonteCarloBlockEvents + 36;
+  Seed(23);
+  const RunRecord one = Run(run, kEvents, 1);
+  EXPECT_EQ(one.events, kEvents);
+  EXPECT_GT(one.passed, 0);
+  for (int repeat = 0; repeat < 2; ++repeat) {
+    Seed(23);
+    EXPECT_EQ(Run(run, kEvents, 4), one) << "run " << repeat + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, ModelRunTest,
+    ::testing::Values(ModelCase{"VelocityConstant", kVelocityConstant, kWidthGoldhaber},
+                      ModelCase{"VelocityBorrel", kVelocityBorrel, kWidthGoldhaber},
+                      ModelCase{"VelocityRami", kVelocityRami, kWidthGoldhaber},
+                      ModelCase{"VelocityConvolution", kVelocityConvolution, kWidthGoldhaber},
+                      ModelCase{"VelocityTwoBody", kVelocityTwoBody, kWidthGoldhaber},
+                      ModelCase{"VelocityMorrissey", kVelocityMorrissey, kWidthGoldhaber},
+                      ModelCase{"WidthFriedman", kVelocityConstant, kWidthFriedman},
+                      ModelCase{"WidthConvolution", kVelocityConstant, kWidthConvolution}),
+    [](const ::testing::TestParamInfo<ModelCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace zefa

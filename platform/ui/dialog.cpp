@@ -15,6 +15,7 @@
 #include <QtDebug>
 #include <algorithm>
 
+#include "foundation/background_work.h"
 #include "foundation/document_range.h"
 #include "platform/ui/column_flow.h"
 #include "platform/ui/controls.h"
@@ -186,6 +187,8 @@ void Dialog::setVisible(bool visible) {
 
 int Dialog::Execute() {
   const ModalDialogRun run;
+  // What the dialog changes, no worker reads meanwhile.
+  const BackgroundWorkHold hold;
   return exec();
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "beamline/line_calculations.h"
+#include "foundation/background_work.h"
+#include "foundation/mass_model.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 #include "plot/mc_records.h"
 #include "plot/mc_trans_isotope_run.h"
@@ -84,6 +86,35 @@ TEST_F(McRecordWorkersTest, ASliceOfAnotherSizeGivesTheEventsOfTheSameStreams) {
   for (const EventRecord& e : Events(*records, 1, 200)) read.push_back(e);
   EXPECT_EQ(read, std::vector<EventRecord>(whole.begin(), whole.begin() + 500));
   EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 500);
+}
+
+// A command or a modal dialog holds the work: the slice transported ahead is done before the
+// hold begins, so that the dialog may replace what the workers read (here the mass model, as the
+// mechanism dialog does), and no slice goes on while it lives; the events are those of a run
+// without it.
+TEST_F(McRecordWorkersTest, AHoldSettlesTheSliceAheadAndKeepsTheEvents) {
+  ResetStatistics();
+  Seed(12);
+  const std::vector<EventRecord> plain = Events(*Records(4, true), 3, 300);
+  ResetStatistics();
+  Seed(12);
+  const std::unique_ptr<McRecordSet> records = Records(4, true);
+  std::vector<EventRecord> read = Events(*records, 1, 300);
+  {
+    const BackgroundWorkHold hold;
+    EXPECT_TRUE(BackgroundWorkHeld());
+    s_mass* const replaced = gMassModel;
+    auto* replacement = new s_mass(replaced->GetMassMethod(), replaced->GetMassDatabase(), replaced->GetMassFormula());
+    replacement->LoadDatabaseMasses();
+    replacement->Rebuild();
+    delete replaced;
+    gMassModel = replacement;
+    for (const EventRecord& e : Events(*records, 1, 300)) read.push_back(e);
+  }
+  EXPECT_FALSE(BackgroundWorkHeld());
+  for (const EventRecord& e : Events(*records, 1, 300)) read.push_back(e);
+  EXPECT_EQ(read, plain);
+  EXPECT_EQ(gTargetBlock->Statistics().Passed(0), 900);
 }
 
 // The deposition per mm along the layer adds up to the event's loss at the layer's end.
