@@ -200,6 +200,7 @@ void AddOptics(BlockTable& t, BLOCK_Optic* optic, bool writing, const std::share
   // Reading: every "Line%04d" line, up to the count the key "ThirdOrder" announced.
   ConfigKey lines = HighOrderLineKey(0, optic);
   lines.name = "Line";
+  lines.numbered = true;
   lines.read = [announcedLines, read = lines.read](ValueReader& in) -> KeyChange {
     return [announcedLines, change = read(in)] {
       if (*announcedLines <= 0) return;

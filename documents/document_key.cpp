@@ -38,7 +38,12 @@ const ConfigKey* FindLineKey(const ConfigSection& section, std::string_view keyT
   const ConfigKey* match = nullptr;
   for (const ConfigKey& key : section.keys) {
     if (key.name == name) return &key;
-    if (!match && !key.name.empty() && keyText.find(key.name) != std::string_view::npos) match = &key;
+    if (key.numbered && name.size() > key.name.size() && name.starts_with(key.name) &&
+        name.find_first_not_of("0123456789", key.name.size()) == std::string_view::npos)
+      return &key;
+    if (!match && section.naming == KeyNaming::kContained && !key.name.empty() &&
+        keyText.find(key.name) != std::string_view::npos)
+      match = &key;
   }
   return match;
 }

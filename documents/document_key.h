@@ -50,7 +50,13 @@ struct ConfigKey {
   bool keepsSemicolons = false;
   // The ranges of the value's numbers, in order (see ValueReader).
   std::vector<QuantityRange> ranges;
+  // Lines name the key with a number after its name ("Line0000").
+  bool numbered = false;
 };
+
+// How key lines name their keys: by the exact name (the current layout), or
+// by any text that contains it (the old layout, whose key texts carry more).
+enum class KeyNaming { kExact, kContained };
 
 struct ConfigSection {
   std::string name;
@@ -58,13 +64,15 @@ struct ConfigSection {
   SectionLines lines = SectionLines::kKeys;
   std::vector<ConfigKey> keys;
   BLOCK_Wedge* wedge = nullptr;  // of the profile sections
+  KeyNaming naming = KeyNaming::kExact;
 };
 
 using KeyTable = std::vector<ConfigSection>;
 
-// The key a key line names: the key of the text before '=', else the first
-// key whose name occurs in that text (so "G_FrictionCoef1" reaches its own
-// key, not "Friction"); null for none.
+// The key a key line names: the key whose name is the text before '=' (blanks
+// around it aside; a numbered key's name followed by digits); in a section of
+// contained names else the first key whose name occurs in that text (so
+// "G_FrictionCoef1" reaches its own key, not "Friction"); null for none.
 const ConfigKey* FindLineKey(const ConfigSection& section, std::string_view keyText);
 
 // Reads the value of a key line through the key: the change it makes, or the

@@ -56,10 +56,19 @@ DocumentText::DocumentText(std::string text) : text_(std::move(text)) {
 std::optional<SectionLinesSpan> DocumentText::Find(std::string_view name) const {
   const auto found = headers_.find(name);
   if (found == headers_.end()) return std::nullopt;
-  SectionLinesSpan span{found->second + 1, found->second + 1, true};
+  SectionLinesSpan span{found->second + 1, found->second + 1};
   while (span.end < lines_.size() && !lines_[span.end].starts_with('[')) ++span.end;
-  span.reachesEnd = span.end >= lines_.size();
   return span;
+}
+
+std::vector<DocumentText::Header> DocumentText::Headers() const {
+  std::vector<Header> headers;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const std::string_view line = lines_[i];
+    const std::size_t close = line.find(']');
+    if (line.starts_with('[') && close != std::string_view::npos) headers.push_back({i, line.substr(1, close - 1)});
+  }
+  return headers;
 }
 
 int DocumentText::VersionCode() const {

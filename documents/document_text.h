@@ -18,7 +18,6 @@ namespace zefa {
 struct SectionLinesSpan {
   std::size_t begin = 0;
   std::size_t end = 0;
-  bool reachesEnd = false;  // no header follows
 };
 
 class DocumentText {
@@ -30,6 +29,12 @@ class DocumentText {
   std::size_t LineCount() const { return lines_.size(); }
   std::string_view Line(std::size_t i) const { return lines_[i]; }
   std::optional<SectionLinesSpan> Find(std::string_view name) const;
+  // Every section header in text order, repeated ones too: its line and name.
+  struct Header {
+    std::size_t line;
+    std::string_view name;
+  };
+  std::vector<Header> Headers() const;
   // The text is empty or its last line ends with a line feed.
   bool EndsWithLineEnd() const { return text_.empty() || text_.back() == '\n'; }
 
@@ -57,6 +62,9 @@ struct KeyLineParts {
   std::string_view rawValue;  // not cut at ';'
 };
 std::optional<KeyLineParts> SplitKeyLine(std::string_view line);
+
+// The banner that opens a part ("{==== BLOCK D1 - Dipole ====}"), no key line.
+inline bool IsBannerLine(std::string_view line) { return line.starts_with('{'); }
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 

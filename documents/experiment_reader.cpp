@@ -162,10 +162,19 @@ std::string LineFault(std::size_t line, std::string_view section, std::string_vi
 
 // Reads one line of a section; applies it when `apply`. The fault of the line, if any.
 std::optional<std::string> ReadSectionLine(const ConfigSection& section, std::string_view name, std::size_t line,
-                                           const KeyLineParts& parts, bool apply) {
+                                           const KeyLineParts& parts, bool apply, ReadingNotes* notes) {
   if (section.lines == SectionLines::kKeys) {
     const ConfigKey* key = FindLineKey(section, parts.key);
-    if (!key) return std::nullopt;
+    if (!key) {
+      if (notes) {
+        std::string_view text = TrimRight(parts.key);
+        text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+        notes->lines.push_back(Format("line %zu: \"%.*s\" is no key of [%.*s] and was not read.", line + 1,
+                                      static_cast<int>(text.size()), text.data(), static_cast<int>(name.size()),
+                                      name.data()));
+      }
+      return std::nullopt;
+    }
     const std::size_t column = static_cast<std::size_t>(parts.value.data() - parts.key.data());
     KeyValueRead read = ReadKeyValue(*key, key->keepsSemicolons ? parts.rawValue : parts.value, column);
     if (read.fault) return LineFault(line, name, key->name, *read.fault);
@@ -196,13 +205,12 @@ KeyTable UnprefixedReadingTable(BLOCK* block) {
 }
 
 // The reading table of a block of the kind, its section names without the
-// block's prefix; null for the target and the stripper, whose keys the main
-// part holds. Built once, for a block of a line of its own that is gone
+// block's prefix (a target or stripper behind the stripper has a part of its
+// own too). Built once, for a block of a line of its own that is gone
 // again: reading a value only parses it, and the change it returns, which
 // would reach the block, is never made.
 const KeyTable* BlockTableOfKind(int kind) {
   thread_local std::map<int, KeyTable> tables;
-  if (kind == kTargetBlock || kind == kStripperBlock) return nullptr;
   if (const auto found = tables.find(kind); found != tables.end()) return &found->second;
   KeyTable table;
   {
@@ -291,18 +299,47 @@ void ReadCalculations(const DocumentText& text) {
   ParseSections(table, text, false, true);
 }
 
+constexpr std::size_t kMaxNotesTold = 20;
+
+// Notes the sections of the table the writer writes that the text lacks ("[mechanism]").
+void NoteMissingSections(const KeyTable& written, const DocumentText& text, bool configOnly, ReadingNotes& notes) {
+  for (const ConfigSection& section : written)
+    if (!(configOnly && section.kind == kExperimentSection) && !text.Find(section.name))
+      notes.lines.push_back("[" + section.name + "] is not in the file: its settings were kept as they were.");
+}
+
+// Notes the sections of the text no table sought, and those whose name an
+// earlier header has: neither was read.
+void NoteUnreadSections(const DocumentText& text, ReadingNotes& notes) {
+  std::set<std::string_view> seen;
+  for (const DocumentText::Header& header : text.Headers()) {
+    const std::string name(header.name);
+    if (!seen.insert(header.name).second)
+      notes.lines.push_back(Format("line %zu: [%s] repeats a section and was not read.", header.line + 1, name.c_str()));
+    else if (!notes.sought.contains(name))
+      notes.lines.push_back(Format("line %zu: [%s] is no section of the file and was not read.", header.line + 1,
+                                   name.c_str()));
+  }
+}
+
 // Tells the user once which blocks got their defaults because the text holds
-// no section of theirs ("K3, D5"), and that the text may have been cut when its
-// last line has no line end (the writer ends every line).
-void WarnOfMissingParts(const DocumentText& text, const std::string& blocks) {
+// no section of theirs ("K3, D5"), what the text holds that was not read (the
+// first lines of it), and that the text may have been cut when its last line
+// has no line end (the writer ends every line).
+void WarnOfMissingParts(const DocumentText& text, const std::string& blocks, const ReadingNotes& notes) {
   std::string message;
   if (!blocks.empty()) message = "These blocks have no settings in the file and got their defaults: " + blocks + "\n";
+  for (std::size_t i = 0; i < std::min(notes.lines.size(), kMaxNotesTold); ++i) message += notes.lines[i] + "\n";
+  if (notes.lines.size() > kMaxNotesTold)
+    message += Format("... and %zu more such lines.\n", notes.lines.size() - kMaxNotesTold);
   if (!text.EndsWithLineEnd()) message += "The last line has no line end: the file may have been cut.\n";
   if (!message.empty()) User().MessageBox(message, "Reading the file", mb::kIconWarning);
 }
 
-// Everything after the check: the text is known to be sound.
-void ApplyDocument(const DocumentText& text, bool configOnly) {
+// Everything after the check: the text is known to be sound, and is read
+// through the same tables; a fault found now (which the check would have
+// missed) is returned, the document then read up to it.
+std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOnly) {
   const int versionCode = text.VersionCode();
   gReadVersionCode = versionCode;
   const int previousSecondaryPoints = gSecondaryReactionPoints;
@@ -325,8 +362,10 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
 
   // Region nuclei the document does not hold stay defaults, rebuilt for its beam when used.
   if (!configOnly && gAfFissileRegion) gAfFissileRegion->SetDefaults();
+  ReadingNotes notes;
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
-  ParseSections(main, text, configOnly, true);
+  std::optional<std::string> fault = ParseSections(main, text, configOnly, true, {}, &notes).fault;
+  NoteMissingSections(main, text, configOnly, notes);
   if (gMassModel) gMassModel->ApplyCode();
   if (!configOnly) EnsureMainMechanismActive();
 
@@ -335,16 +374,22 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   CreateStructureBlocks(gDocumentTexts.blockStructure, nullptr);
   std::string blocksWithoutSection;
   for (BLOCK* block = gStripperBlock->Next(); block; block = block->Next()) {
-    if (!ReadBlockPart(block, nullptr, text, configOnly, true).found)
+    const SectionsRead read = ReadBlockPart(block, nullptr, text, configOnly, true, &notes);
+    if (!fault) fault = read.fault;
+    if (!read.found)
       blocksWithoutSection +=
           Format("%s%c%d", blocksWithoutSection.empty() ? "" : ", ", block->Letter(), block->Ordinal());
     RepairOldBlock(block, versionCode);
+    if (read.found) NoteMissingSections(BuildBlockKeyTable(block, nullptr, true), text, configOnly, notes);
   }
   if (configOnly)
     ValidateMonteCarloGates();
   else
     ResolveMonteCarloGates();
-  WarnOfMissingParts(text, blocksWithoutSection);
+  notes.sought.insert("Calculations");
+  for (int i = 0; !configOnly && i < gDifferentialCrossSectionCount; ++i) notes.sought.insert(Format("DiffCS%04d", i));
+  NoteUnreadSections(text, notes);
+  WarnOfMissingParts(text, blocksWithoutSection, notes);
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   gBeam.CheckLinks();
 
@@ -357,13 +402,14 @@ void ApplyDocument(const DocumentText& text, bool configOnly) {
   if (gFireballSettings.thermalizationTime < 1e-20) gFireballSettings.thermalizationTime *= 1e22;
   RepairOldConvolution(versionCode);
   gReadVersionCode = kCurrentDocumentVersion;
-  if (configOnly) return;
+  if (configOnly) return fault;
   if (gAfFissileRegion) {
     if (!gAfFissileRegion->AnyDefault()) gAfFissileRegion->CaptureBeam();
     gAfFissileRegion->Update(gOptions);
   }
   ReadCalculations(text);
   if (gDifferentialCrossSectionCount > 0) ReadDifferentialCrossSections(text, gDifferentialCrossSectionCount);
+  return fault;
 }
 
 }  // namespace
@@ -399,9 +445,10 @@ void ApplyPointCounts(int previousSecondaryPoints) {
   }
 }
 
-SectionsRead ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly, bool apply) {
+SectionsRead ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly, bool apply,
+                           ReadingNotes* notes) {
   KeyTable table = BuildBlockKeyTable(block, first, false);
-  const SectionsRead read = ParseSections(table, text, configOnly, apply);
+  const SectionsRead read = ParseSections(table, text, configOnly, apply, {}, notes);
   if (!apply || block->GetKind() != kWedgeBlock) return read;
   auto* wedge = static_cast<BLOCK_Wedge*>(block);
   if (!wedge->IsProfileInternal() && !wedge->GetProfileFileName().empty()) LoadWedgeProfile(wedge, false, text, 0);
@@ -410,10 +457,11 @@ SectionsRead ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText&
 }
 
 SectionsRead ParseSections(const KeyTable& table, const DocumentText& text, bool configOnly, bool apply,
-                           std::string_view prefix) {
+                           std::string_view prefix, ReadingNotes* notes) {
   SectionsRead read;
   for (const ConfigSection& section : table) {
     const std::string name = std::string(prefix) + section.name;
+    if (notes) notes->sought.insert(name);
     const std::optional<SectionLinesSpan> span = text.Find(name);
     if (!span) continue;
     read.found = true;
@@ -428,10 +476,9 @@ SectionsRead ParseSections(const KeyTable& table, const DocumentText& text, bool
     }
     for (std::size_t i = span->begin; i < span->end; ++i) {
       const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
-      if (!parts) continue;
-      if ((read.fault = ReadSectionLine(section, name, i, *parts, apply))) return read;
+      if (!parts || IsBannerLine(text.Line(i))) continue;
+      if ((read.fault = ReadSectionLine(section, name, i, *parts, apply, notes))) return read;
     }
-    if (span->reachesEnd) return read;
   }
   return read;
 }
@@ -505,7 +552,8 @@ DocumentReadResult ReadExperimentText(std::string text, bool configOnly) {
   const DocumentText document(std::move(text));
   if (const std::optional<std::string> error = document.Check()) return {-1, *error};
   if (const std::optional<std::string> error = CheckDocument(document, configOnly)) return {-1, *error};
-  ApplyDocument(document, configOnly);
+  if (std::optional<std::string> fault = ApplyDocument(document, configOnly))
+    return {-1, *fault + " The file was read up to this line."};
   return {};
 }
 

@@ -6,8 +6,11 @@
 // number's place and its range), and the model is left as it was. Only a
 // text that read cleanly is read again and applied.
 
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "documents/document_key.h"
 #include "documents/document_text.h"
@@ -32,20 +35,29 @@ struct SectionsRead {
   std::optional<std::string> fault;
 };
 
-// Reads the sections of the table from the text, in table order; kind-0
-// sections are skipped in a configuration; a section that runs to the end of
-// the text ends the parse, and so does the first faulty line. Each line is
-// read through its key; with `apply` the changes are made as the lines are
-// read, else they are only read, for the fault. The sections are sought with
-// the prefix before their names.
+// What reading a document passed over, told to the user once it is open:
+// lines naming no key of their section, and the names of the sections the
+// tables sought (the text's other sections and repeated ones are not read).
+struct ReadingNotes {
+  std::vector<std::string> lines;
+  std::set<std::string, std::less<>> sought;
+};
+
+// Reads the sections of the table from the text, in table order, wherever
+// they stand; kind-0 sections are skipped in a configuration; the first
+// faulty line ends the parse. Each line is read through its key; with `apply`
+// the changes are made as the lines are read, else they are only read, for
+// the fault. The sections are sought with the prefix before their names.
+// With `notes`, the sections sought and the lines naming no key are noted.
 SectionsRead ParseSections(const KeyTable& table, const DocumentText& text, bool configOnly, bool apply,
-                           std::string_view prefix = {});
+                           std::string_view prefix = {}, ReadingNotes* notes = nullptr);
 
 // Reads the part of the block, its sections named with the ordinal counted
 // from `first` (from the start of the line when null); applied, a wedge whose
 // profile or shape lies in an external file loads it. `found` is false when
 // the text holds no section of the block (it keeps its defaults).
-SectionsRead ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly, bool apply);
+SectionsRead ReadBlockPart(BLOCK* block, const BLOCK* first, const DocumentText& text, bool configOnly, bool apply,
+                           ReadingNotes* notes = nullptr);
 
 // The first fault of the parts of the blocks of the structure, read without
 // applying them: the blocks are numbered after those of the line up to

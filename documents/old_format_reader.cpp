@@ -49,8 +49,9 @@ struct OldLine {
   bool slitsRead = false;
 };
 
+// The old layout's keys are found as its reader found them: by a key text that contains the name.
 ConfigSection Section(const char* name, int kind, std::vector<ConfigKey> keys = {}) {
-  return ConfigSection{name, kind, SectionLines::kKeys, std::move(keys), nullptr};
+  return ConfigSection{name, kind, SectionLines::kKeys, std::move(keys), nullptr, KeyNaming::kContained};
 }
 
 // The keys of the named sections of the current main table.
