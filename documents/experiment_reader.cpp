@@ -399,7 +399,8 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
     gUserCrossSections->Read();
   o.PrimaryBeamScatter = 0;
   gOpticsChanged = 0;
-  if (gFireballSettings.thermalizationTime < 1e-20) gFireballSettings.thermalizationTime *= 1e22;
+  if (gFireballSettings.thermalizationTime < kThermalizationTimeInSecondsBelow)
+    gFireballSettings.thermalizationTime *= 1e22;
   RepairOldConvolution(versionCode);
   gReadVersionCode = kCurrentDocumentVersion;
   if (configOnly) return fault;

@@ -412,14 +412,16 @@ ConfigKey CalibrationKey(const KeySpec& spec, Calibration* calibration) {
       spec,
       [calibration](std::string&) -> std::optional<std::string> {
         return Format("%1d,", calibration->inputMode) + Piece("%.4g", calibration->GivenSlope()) + "," +
-               Piece("%.4g", calibration->GivenOffset()) + "," + calibration->quantity;
+               Piece("%.4g", calibration->GivenOffset()) + "," + EscapeValueText(calibration->quantity);
       },
       [calibration](ValueReader& in) -> KeyChange {
         std::array<double, 3> v{};
         for (double& number : v) number = in.Number();
-        const std::string quantity(in.Text());
-        in.End();
-        if (quantity.find(' ') != std::string::npos) in.Refuse("dimension", "one word");
+        // The quantity's name runs to the end of the value, blanks and commas in it.
+        std::string quantity(in.Text());
+        quantity = UnescapeValueText(quantity + std::string(in.Rest()));
+        if (quantity.size() > kMaxCalibrationQuantityLength)
+          in.Refuse("dimension", Format("at most %zu characters", kMaxCalibrationQuantityLength));
         return [calibration, v, quantity] {
           if (v[0] == 1)
             calibration->SetChannelInput(v[1], v[2]);
@@ -435,7 +437,8 @@ ConfigKey FieldFitKey(const KeySpec& spec, FitRecord* fit) {
       spec,
       [fit](std::string&) -> std::optional<std::string> {
         if (fit->use == 0) return std::nullopt;
-        return Format("%d %d %.3f %.3f", fit->use, fit->extra, fit->lower, fit->upper);
+        return Format("%d %d ", fit->use, fit->extra) + ExactPrintedText(Format("%.3f", fit->lower), fit->lower) +
+               " " + ExactPrintedText(Format("%.3f", fit->upper), fit->upper);
       },
       [fit](ValueReader& in) -> KeyChange {
         const auto v = ReadList<4>(in, ' ');

@@ -27,7 +27,9 @@ ConfigKey GateKey(const KeySpec& spec, o_gate* gate) {
   return WithRanges(Key(
       spec,
       [gate](std::string&) -> std::optional<std::string> {
-        return Format("%d %d %.4f %.4f", gate->IsInUse() ? 1 : 0, gate->Condition(), gate->low, gate->high);
+        return Format("%d %d ", gate->IsInUse() ? 1 : 0, gate->Condition()) +
+               ExactPrintedText(Format("%.4f", gate->low), gate->low) + " " +
+               ExactPrintedText(Format("%.4f", gate->high), gate->high);
       },
       [gate](ValueReader& in) -> KeyChange {
         const int inUse = in.Whole();

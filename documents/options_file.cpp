@@ -7,6 +7,7 @@
 #include "deexcitation/prefragment_excitation.h"
 #include "matter/charge_state_settings.h"
 #include "foundation/mass_model.h"
+#include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
@@ -621,7 +622,7 @@ void ApplyReadRules() {
   gUseAblation = 1;
   FireballSettings& f = gFireballSettings;
   // A time in seconds becomes one in 1e-22 s; one the scale would overflow reads as the default.
-  if (f.thermalizationTime < 1e-20) f.thermalizationTime *= 1e22;
+  if (f.thermalizationTime < kThermalizationTimeInSecondsBelow) f.thermalizationTime *= 1e22;
   if (!std::isfinite(f.thermalizationTime)) f.thermalizationTime = FireballSettings{}.thermalizationTime;
   if (gMassModel) {
     gMassModel->SetCode(gMassKeys.method, gMassKeys.database, gMassKeys.formula);

@@ -27,5 +27,9 @@ inline constexpr QuantityRange kStopCoefficientRange{0.1, 1, true, true, ""};
 inline constexpr QuantityRange kUserCrossSectionRange{0, kInfinite, true, true, "mb"};
 // The excitation energy of a product of a two-body reaction, which a differential cross section records.
 inline constexpr QuantityRange kProductExcitationRange{0, kInfinite, true, true, "MeV"};
+// The equilibration time coefficient (in 1e-22 s): a smaller number is read
+// from a file as a time in seconds, as older files held it, and scaled.
+inline constexpr double kThermalizationTimeInSecondsBelow = 1e-20;
+inline constexpr QuantityRange kThermalizationTimeRange{kThermalizationTimeInSecondsBelow, kInfinite, true, true, ""};
 
 }  // namespace zefa

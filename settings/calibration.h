@@ -4,9 +4,13 @@
 // channel = Av x value + Bv. The input mode says which pair the user gave
 // (1 channels, 0 values).
 
+#include <cstddef>
 #include <string>
 
 namespace zefa {
+
+// The longest name of a calibration's quantity ("MeV per u").
+inline constexpr std::size_t kMaxCalibrationQuantityLength = 16;
 
 struct Calibration {
   explicit Calibration(const char* quantity = nullptr) : quantity(quantity ? quantity : "PhysValue") {}

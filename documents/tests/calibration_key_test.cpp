@@ -1,6 +1,7 @@
 // The text form of a calibration key: the input mode, the pair of the input
-// direction with four significant digits, and the dimension; a value without
-// all four, or with more after the dimension, is refused and changes nothing.
+// direction with four significant digits, and the dimension (any text the
+// dialog's cell takes, blanks, commas and ';' in it); a value without all four,
+// or with a dimension longer than the cell takes, is refused and changes nothing.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,9 @@ TEST(CalibrationKeyTest, ReadsAndWritesTheInputPair) {
       {nullptr, 2, 10, 1, 2, 10, 0.5, -5, "ns", "1,2,10,ns"},
       {nullptr, 0.25, -3, 1, 0.25, -3, 4, 12, "ns", "1,0.25,-3,ns"},
       {"0,0.5,-2,MeV  ", 1, 0, 0, 2, 4, 0.5, -2, "MeV", "0,0.5,-2,MeV"},
-      {"0,0.5,-2,MeV comment", 1, 0, 1, 1, 0, 1, 0, "ns", "1,1,0,ns"},
+      {"0,0.5,-2,MeV per u", 1, 0, 0, 2, 4, 0.5, -2, "MeV per u", "0,0.5,-2,MeV per u"},
+      {"0,0.5,-2,counts, a%3Bb", 1, 0, 0, 2, 4, 0.5, -2, "counts, a;b", "0,0.5,-2,counts, a%3Bb"},
+      {"0,0.5,-2,sixteen characters", 1, 0, 1, 1, 0, 1, 0, "ns", "1,1,0,ns"},
       {"1,3,1.5", 1, 0, 1, 1, 0, 1, 0, "ns", "1,1,0,ns"},
       {"0,0,5,mm ", 1, 0, 0, 1e20, -5e20, 1e-20, 5, "mm", "0,1e-20,5,mm"},
       {"1,7", 2, 10, 1, 2, 10, 0.5, -5, "ns", "1,2,10,ns"},  // fewer than two commas

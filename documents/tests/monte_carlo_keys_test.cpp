@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "beamline/block_kinds.h"
+#include "beamline/optical_block.h"
 #include "foundation/text_format.h"
 #include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/monte_carlo_gate.h"
@@ -148,6 +149,32 @@ TEST_F(MonteCarloKeysTest, DialogChoicesReadIntoTheirRanges) {
     const bool inRange = c.value == std::string("2");
     ASSERT_EQ(ReadExperimentText(WithKey(text, c.key, c.value), false).code, inRange ? 1 : -1) << c.key;
     EXPECT_EQ(*c.target, c.expected) << c.key << " " << c.value;
+  }
+}
+
+// The limits of a gate and the bounds of a dipole's field fit reopen as typed,
+// every digit kept, whatever the fixed format they are written with.
+TEST_F(MonteCarloKeysTest, GateLimitsAndFieldFitBoundsReopenExactly) {
+  const double values[] = {0.00004, 12.345678, -0.12345, 1e-7, -2.5, 123456.789012};
+  for (const double value : values) {
+    SCOPED_TRACE(value);
+    o_gate& gate = *gMCGates[0];
+    gate.SetInUse(1);
+    gate.low = value;
+    gate.high = 2 * value;
+    auto* dipole = static_cast<BLOCK_Optic*>(blocks_[0]);
+    dipole->FieldFit().use = 1;
+    dipole->FieldFit().lower = value;
+    dipole->FieldFit().upper = -value;
+    const std::string text = Document();
+    for (auto& g : gMCGates) g = std::make_unique<o_gate>();
+    ASSERT_EQ(ReadExperimentText(text, false).code, 1);
+    EXPECT_EQ(gMCGates[0]->low, value);
+    EXPECT_EQ(gMCGates[0]->high, 2 * value);
+    auto* read = static_cast<BLOCK_Optic*>(FindBlockOfKind(kDipoleBlock, 1));
+    EXPECT_EQ(read->FieldFit().lower, value);
+    EXPECT_EQ(read->FieldFit().upper, -value);
+    blocks_ = {read, FindBlockOfKind(kWedgeBlock, 1), FindBlockOfKind(kDipoleBlock, 2), FindBlockOfKind(kWedgeBlock, 2)};
   }
 }
 

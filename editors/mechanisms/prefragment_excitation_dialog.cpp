@@ -9,6 +9,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "deexcitation/excitation_corrections.h"
+#include "foundation/model_ranges.h"
 #include "deexcitation/fireball.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
@@ -45,7 +46,8 @@ std::array<PrefragmentExcitationNumberCell, 8> PrefragmentExcitationLiveCells() 
            {kFactorCoefficient2, &f.factorCoefficient2, "%.3f", "c2", kAnyNumber},
            {kFrictionCoefficient1, &f.frictionCoefficient1, "%.3f", "coef1", kAnyNumber},
            {kFrictionCoefficient2, &f.frictionCoefficient2, "%.3f", "coef2", kAnyNumber},
-           {kThermalizationTime, &f.thermalizationTime, "%.3f", "Equilibration time coefficient", kAnyNumber},
+           {kThermalizationTime, &f.thermalizationTime, "%.3f", "Equilibration time coefficient",
+            kThermalizationTimeRange},
            {kAbrasionFactor, &gExcitationModelOptions.abrasionFactor, "%.5f", "Global Abrasion Cross-Section Factor",
             kNonNegativeRange}}};
 }

@@ -34,7 +34,7 @@ TChannelCalibrationDlg::TChannelCalibrationDlg(QWidget* parent, Calibration& cal
                                   {kCalibrationBch, "B (channels)"},
                                   {kCalibrationAv, "A (values)"},
                                   {kCalibrationBv, "B (values)"}});
-  SetTextLimit(kCalibrationQuantity, kCalibrationCellLength);
+  SetTextLimit(kCalibrationQuantity, static_cast<int>(kMaxCalibrationQuantityLength));
   SetBackgroundColour(Rgb(200, 200, 255));
   SetStaticTextColour(Rgb(100, 0, 0));
   OnChange(kCalibrationAch, [this] { ReadRow(1); });

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "deexcitation/af_fissile_region.h"
+#include "deexcitation/prefragment_excitation.h"
 #include "documents/startup_stages.h"
 #include "editors/blocks/tests/control_round_trip_fixture.h"
 #include "editors/fission/abrasion_fission_dialog.h"
@@ -145,6 +146,14 @@ TEST_F(ModelControlRoundTripTest, ProductionAndFragmentationDialogs) {
 TEST_F(ModelControlRoundTripTest, EvaporationAndPrefragmentDialogs) {
   WalkPages("evaporation AUTO", [] { TApfAutoDlg(nullptr, 42).Execute(); });
   WalkPages("prefragment excitation", [this] { TApfExDlg(nullptr, sulfur_, 10, nullptr).Execute(); });
+  {
+    // The fields shown only while thermalization is on.
+    testing::SavedValues<FireballSettings> keep(gFireballSettings);
+    WalkPages("prefragment excitation, thermalization on", [this] {
+      gFireballSettings.thermalization = 1;
+      TApfExDlg(nullptr, sulfur_, 10, nullptr).Execute();
+    });
+  }
   WalkPages("prefragment settings",
             [this] { TApfDlg(nullptr, sulfur_, 10, nullptr, kPrefragmentVariant).Execute(); });
   WalkPages("evaporation settings",
