@@ -25,6 +25,7 @@
 #include "foundation/interpolation.h"
 #include "foundation/kinematics.h"
 #include "foundation/least_squares_fit.h"
+#include "foundation/mechanisms.h"
 #include "numerics/distribution2.h"
 #include "settings/program_options.h"
 
@@ -107,14 +108,28 @@ struct Arrival {
   double timeSpread = 0;
 };
 
+// The trace starts from the nucleus's own energy behind the stripper (its
+// slots 7 and 8, which the transport has written), or from its production
+// record in a secondary target: left to find the energy, the trace would run
+// the setting calculation, which rewrites gCalc and the target's phase space,
+// the very fragment and distributions being transported.
 std::optional<Arrival> ArrivalAt(BLOCK& upstream, Ccalc& nucleus) {
   FragmentTrace trace;
   trace.nucleus = &nucleus;
   trace.mechanism = nucleus.GetMechanism();
+  const bool fromSecondaryTarget = trace.mechanism >= kSecondaryTarget1 && trace.mechanism <= kSecondaryTarget3;
+  if (nucleus.GetResultCount() > kSlotEnergyDeviation) {
+    trace.inEnergy = nucleus.GetResult(kSlotEnergyAfterTarget);
+    trace.inEnergySigma = nucleus.GetResult(kSlotEnergyDeviation);
+  }
+  if (!fromSecondaryTarget && !(trace.inEnergy > 0 && trace.inEnergySigma >= 0)) return std::nullopt;
   trace.detectors.tofStart = gTargetBlock;
   trace.detectors.tofStop = &upstream;
   trace.detectors.referenceBlock = &upstream;
+  // The trace leaves the charge of the last stage of the line; the transport goes on at this one.
+  const int charge = nucleus.GetQ();
   TraceFragment(trace);
+  nucleus.SetQFromDouble(charge);
   if (trace.refEnergy == kAbsentValue || trace.flightTime == kAbsentValue) return std::nullopt;
   return Arrival{trace.refEnergy, std::max(trace.refEnergySigma, 0.0), trace.flightTime,
                  std::max(trace.flightTimeSpread, 0.0)};
