@@ -6,6 +6,7 @@
 
 #include "foundation/half_lives.h"
 #include "foundation/number_text.h"
+#include "foundation/quantity_ranges.h"
 #include "foundation/nucleus.h"
 #include "foundation/nuclide_database.h"
 #include "foundation/text_format.h"
@@ -75,12 +76,24 @@ NuclideRecordCells AbsentNuclideRecord() {
 
 std::optional<CellComplaint> CheckHalfLifeCells(int unit, const std::string& value, const std::string& error) {
   if (unit > kUnitStable) return std::nullopt;
-  const char* caption = "Check abundance cell!";
-  if (!DigitsAndPoints(value)) return CellComplaint{"T_1/2 cell contains wrong symbols!", caption};
-  if (!DigitsAndPoints(error)) return CellComplaint{"dT_1/2 cell contains wrong symbols!", caption};
-  const double abundance = std::atof(value.c_str());
-  if (unit == kUnitStable && !(abundance > 0 && abundance <= 100))
-    return CellComplaint{"Abunndance should be\nmore than 0, and less\nor equal 100%", caption};
+  // With the unit "stable" the cells hold the abundance in percent and its error.
+  const bool stable = unit == kUnitStable;
+  const std::string caption = stable ? "Check abundance cell!" : "Check half-life cell!";
+  const auto typed = [](const std::string& text) {
+    return text.empty() ? std::string("nothing was typed") : "\"" + text + "\" was typed";
+  };
+  const auto digits = [&](const char* name, const std::string& text) {
+    return CellComplaint{std::string(name) + " must be a number " + kNonNegativeRange.Describe() +
+                             " in digits and a decimal point, without an exponent (\"*\": no value); " +
+                             typed(text) + ".",
+                         caption};
+  };
+  if (!DigitsAndPoints(value)) return digits(stable ? "Abundance" : "T_1/2", value);
+  if (!DigitsAndPoints(error)) return digits(stable ? "Abundance error" : "dT_1/2", error);
+  constexpr QuantityRange kAbundanceRange{0, 100, false, true, "%"};
+  if (stable && !kAbundanceRange.Contains(std::atof(value.c_str())))
+    return CellComplaint{"Abundance must be a number " + kAbundanceRange.Describe() + "; " + typed(value) + ".",
+                         caption};
   return std::nullopt;
 }
 

@@ -39,7 +39,8 @@ struct CellComplaint {
   std::string caption;
 };
 // The half-life cells of a save with unit 0..18 hold only digits and "." (or
-// "*", no value); an abundance (unit "stable") lies in (0, 100].
+// "*", no value); an abundance (unit "stable") lies in (0, 100]. A complaint
+// names the cell, what it takes and what was typed.
 std::optional<CellComplaint> CheckHalfLifeCells(int unit, const std::string& value, const std::string& error);
 
 // Writes the cells into the nucleus's record of the nuclide table (searched

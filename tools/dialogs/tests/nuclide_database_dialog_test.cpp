@@ -70,9 +70,10 @@ TEST_F(NuclideDatabaseWindow, DatabaseModeSavesChecksAndSteps) {
     const char* message;  // null: saved
   };
   const Case cases[] = {
-      {"0", "Abunndance should be\nmore than 0, and less\nor equal 100%"},
-      {"100.5", "Abunndance should be\nmore than 0, and less\nor equal 100%"},
-      {"9a", "T_1/2 cell contains wrong symbols!"},
+      {"0", "Abundance must be a number above 0 and at most 100 %; \"0\" was typed."},
+      {"100.5", "Abundance must be a number above 0 and at most 100 %; \"100.5\" was typed."},
+      {"9a", "Abundance must be a number at least 0 in digits and a decimal point, without an exponent (\"*\": no "
+             "value); \"9a\" was typed."},
       {"100", nullptr},
   };
   for (const Case& c : cases) {

@@ -75,25 +75,39 @@ TEST(NuclideRecordChecks, HalfLifeCells) {
     const char* value;
     const char* error;
     const char* complaint;  // null: accepted
+    const char* caption;
   };
-  const char* abundance = "Abunndance should be\nmore than 0, and less\nor equal 100%";
+  const char* abundance = "Check abundance cell!";
+  const char* halfLife = "Check half-life cell!";
   const Case cases[] = {
-      {kUnitStable, "100", "*", nullptr},
-      {kUnitStable, "*", "", abundance},
-      {kUnitStable, "0", "", abundance},
-      {kUnitStable, "100.5", "", abundance},
-      {8, "1.5e3", "0.1", "T_1/2 cell contains wrong symbols!"},
-      {8, "15", "0.1a", "dT_1/2 cell contains wrong symbols!"},
-      {8, "0", "", nullptr},
-      {kUnitPrivate, "any text", "", nullptr},
-      {kUnitUnknown, "x", "y", nullptr},
+      {kUnitStable, "100", "*", nullptr, nullptr},
+      {kUnitStable, "*", "", "Abundance must be a number above 0 and at most 100 %; \"*\" was typed.", abundance},
+      {kUnitStable, "0", "", "Abundance must be a number above 0 and at most 100 %; \"0\" was typed.", abundance},
+      {kUnitStable, "100.5", "", "Abundance must be a number above 0 and at most 100 %; \"100.5\" was typed.",
+       abundance},
+      {kUnitStable, "9a", "",
+       "Abundance must be a number at least 0 in digits and a decimal point, without an exponent (\"*\": no "
+       "value); \"9a\" was typed.",
+       abundance},
+      {8, "1e-7", "0.1",
+       "T_1/2 must be a number at least 0 in digits and a decimal point, without an exponent (\"*\": no value); "
+       "\"1e-7\" was typed.",
+       halfLife},
+      {8, "15", "0.1a",
+       "dT_1/2 must be a number at least 0 in digits and a decimal point, without an exponent (\"*\": no value); "
+       "\"0.1a\" was typed.",
+       halfLife},
+      {kUnitStable, "", "", "Abundance must be a number above 0 and at most 100 %; nothing was typed.", abundance},
+      {8, "0", "", nullptr, nullptr},
+      {kUnitPrivate, "any text", "", nullptr, nullptr},
+      {kUnitUnknown, "x", "y", nullptr, nullptr},
   };
   for (const Case& c : cases) {
     const std::optional<CellComplaint> complaint = CheckHalfLifeCells(c.unit, c.value, c.error);
     ASSERT_EQ(complaint.has_value(), c.complaint != nullptr) << c.value << " " << c.error;
     if (!complaint) continue;
     EXPECT_EQ(complaint->message, c.complaint);
-    EXPECT_EQ(complaint->caption, "Check abundance cell!");
+    EXPECT_EQ(complaint->caption, c.caption);
   }
 }
 
