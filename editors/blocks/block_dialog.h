@@ -28,6 +28,10 @@ namespace zefa::ui {
 // the range of the document key holding it.
 inline constexpr std::string_view kDerivedValueRefusal = "The settings cannot be kept: ";
 
+// OK's question when cells were edited and the block's matrix was not recalculated from them.
+inline constexpr const char* kRecalculateQuestion =
+    "Some dialog cells have been edited, but the matrix was not recalculated.\nDo you want to recalculate?";
+
 // Family codes: which shared controls a block dialog has.
 enum BlockDialogFamily : int {
   kDipoleFamily = 1,

@@ -1,5 +1,7 @@
 #include "editors/blocks/compensating_dipole_dialog.h"
 
+#include <QSizePolicy>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,7 @@
 #include "beamline/line_calculations.h"
 #include "beamline/optics_recalculation.h"
 #include "platform/ui/cell_numbers.h"
+#include "platform/ui/checked_number.h"
 #include "editors/blocks/compensation_scan_plot.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
@@ -43,6 +46,12 @@ TD6Dlg::TD6Dlg(QWidget* parent, BLOCK_D6& dipole, int resourceId)
   OnCommand(kFindMinimumButton, [this] { FindMinimum(); });
   OnCommand(kOpticalMatrixButton, [this] { OpenOpticalMatrix(); });
   OnCommand(kMatrixCalculationsButton, [this] { OpenDipoleTransport(); });
+  // The reminder keeps its room while hidden, so that the dialog does not grow when it shows.
+  if (auto* note = Control<QWidget>(kRecalculateNote)) {
+    QSizePolicy policy = note->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    note->setSizePolicy(policy);
+  }
 }
 
 void TD6Dlg::SetupWindow() {
@@ -186,13 +195,14 @@ void TD6Dlg::FindMinimum() {
 
 void TD6Dlg::CmOk() {
   if (d6_.inclination > d6_.maxAngle || d6_.inclination < d6_.minAngle) {
-    User().MessageBox("The Platform inclination angle is out of range!", "Error", mb::kOk | mb::kIconError);
+    const NumberField searched{"Inclination (between the minimum and maximum angles)",
+                               QuantityRange{d6_.minAngle, d6_.maxAngle, true, true, "deg"}};
+    User().MessageBox(RefusalMessage(searched, Text(kInclinationCell)), windowTitle().toStdString(),
+                      mb::kOk | mb::kIconWarning);
     return;
   }
   if (edited_) {
-    if (User().MessageBox("Some dialog cells has been edited, but the Matrix was not recalculated.\n"
-                          "Dou you want to recalculate?",
-                          "Recalculate?", mb::kYesNo | mb::kIconQuestion) != kIdYes)
+    if (User().MessageBox(kRecalculateQuestion, "Recalculate?", mb::kYesNo | mb::kIconQuestion) != kIdYes)
       return;
     d6_.UpdateGeometry();
     d6_.ComputeMatrix(d6_.SecondOrderFlag());

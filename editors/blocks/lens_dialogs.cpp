@@ -257,9 +257,7 @@ void TLensDlg::FitChecked(int component) {
 
 void TLensDlg::CmOk() {
   if (matrixDirty_ && !Linked()) {
-    if (User().MessageBox("Some dialog cells has been edited, but the Matrix was not recalculated.\n"
-                          "Dou you want to recalculate?",
-                          "Recalculate?", mb::kYesNo | mb::kIconQuestion) != kIdYes)
+    if (User().MessageBox(kRecalculateQuestion, "Recalculate?", mb::kYesNo | mb::kIconQuestion) != kIdYes)
       return;
     Calculate();
   } else {

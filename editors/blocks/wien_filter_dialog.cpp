@@ -170,8 +170,8 @@ void TWienDlg::DirectionChanged() {
   const int bending = IsChecked(kClockwiseRadio) ? 0 : 1;
   const bool changed = bending != filter_.Bending();
   filter_.SetBending(bending);
-  if (changed && User().MessageBox("The Bending direction has been changed, but the Matrix was not recalculated. "
-                                   "Please check also the dispersion coefficient. \nDou you want to recalculate?",
+  if (changed && User().MessageBox("The bending direction has been changed, but the matrix was not recalculated. "
+                                   "Please check also the dispersion coefficient.\nDo you want to recalculate?",
                                    "Recalculate?", mb::kYesNo | mb::kIconQuestion) == kIdYes) {
     CalculateMatrix();
     return;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <string>
 #include <vector>
@@ -39,9 +40,14 @@ TEST_F(CompensatingDipoleDialogTest, GeometryFollowsInclinationAndFace) {
   EXPECT_EQ(CellText(dialog, kRadiusCell), "11.52");
   EXPECT_NEAR(dipole->Radius(), 11.518, 1e-3);
   EXPECT_NEAR(dipole->GetLength(true), 2.0103, 1e-4);
+  const QSize before = dialog.size();
+  EXPECT_FALSE(FindById(dialog, kRecalculateNote)->isVisibleTo(&dialog));
   ClickControl(dialog, kCircularFaceRadio);
   EXPECT_NEAR(dipole->Radius(), 11.430, 1e-3);
   EXPECT_TRUE(FindById(dialog, kRecalculateNote)->isVisibleTo(&dialog));
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.size(), before) << "the dialog keeps its size when the reminder shows";
+  testing_support::SaveRenderings(dialog, "compensating_dipole_reminder");
   TypeInto(dialog, kInclinationCell, "0");
   EXPECT_DOUBLE_EQ(dipole->Angle(), 0.001);
 }
@@ -84,8 +90,9 @@ TEST_F(CompensatingDipoleDialogTest, OkOutsideTheRangeIsRefused) {
   TypeInto(dialog, kMaximumAngleCell, "5");
   ClickControl(dialog, kIdOk);
   ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back().text, "The Platform inclination angle is out of range!");
-  EXPECT_EQ(Messages().back().caption, "Error");
+  EXPECT_EQ(Messages().back().text,
+            "Inclination (between the minimum and maximum angles) must be a number from 0 to 5 deg; \"10\" was typed.");
+  EXPECT_EQ(Messages().back().caption, dialog.windowTitle().toStdString());
   EXPECT_TRUE(dialog.isVisible());
   ClickControl(dialog, kIdCancel);
   EXPECT_EQ(dipole->maxAngle, 20);

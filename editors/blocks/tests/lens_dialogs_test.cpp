@@ -128,6 +128,8 @@ TEST_F(LensDialogsTest, MultipoleEditsStoreOrderedBoundsAndAskBeforeLeaving) {
   user_.Channel().QueueAnswer(kIdNo);
   ClickControl(dialog, kIdOk);
   EXPECT_EQ(Messages().back().caption, "Recalculate?");
+  EXPECT_EQ(Messages().back().text,
+            "Some dialog cells have been edited, but the matrix was not recalculated.\nDo you want to recalculate?");
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(CellText(dialog, kLensFieldCell), "6");
 }
