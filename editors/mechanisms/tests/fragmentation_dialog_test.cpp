@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QWidget>
@@ -56,6 +58,10 @@ TEST_F(FragmentationDialogTest, ShowsTheModelsOfTheSettingFragment) {
   EXPECT_GT(std::stod(dialog.Text(kRatioMean)), 0.8);
   EXPECT_TRUE(gSelectedNucleus->IsSame(Creglage(14, 20)));
   testing_support::SaveRenderings(dialog, "projectile_fragmentation");
+  QTabWidget* pages = dialog.findChild<QTabWidget*>();
+  ASSERT_NE(pages, nullptr);
+  pages->setCurrentIndex(pages->count() - 1);
+  testing_support::SaveRenderings(dialog, "projectile_fragmentation_cross_sections");
 }
 
 TEST_F(FragmentationDialogTest, TheConvolutionModelsOfVelocityAndWidthGoTogether) {
