@@ -18,6 +18,7 @@
 #include "documents/block_key_table.h"
 #include "documents/differential_sections.h"
 #include "documents/document_model.h"
+#include "documents/keys_entering_rates.h"
 #include "documents/main_key_table.h"
 #include "documents/options_file.h"
 #include "settings/version_number.h"
@@ -146,13 +147,14 @@ std::string LineSettingsText() {
 }
 
 std::string RateSettingsText() {
-  // The gamma detector enters no rate: its accepted settings collect the
-  // isomer entries anew from the rates. Nor do the user cross sections'
-  // store options (where the entries are kept, which a save may change, how
-  // a load merges, what plots show): the entries themselves are stamped.
+  // Only the keys that enter rates (keys_entering_rates.h): the user cross
+  // sections' entries are stamped themselves, not their keeping.
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
+  for (ConfigSection& section : main)
+    std::erase_if(section.keys,
+                  [&](const ConfigKey& key) { return !DocumentKeyEntersRates(section.name, key.name); });
   std::erase_if(main, [](const ConfigSection& section) {
-    return section.name == "general" || section.name == "gamma_detection" || section.name == "cs_file";
+    return section.keys.empty() && section.lines == SectionLines::kKeys;
   });
   // The active mechanisms as a calculation runs them: the abrasion-fission
   // variants beside the main one change no result.
@@ -162,7 +164,8 @@ std::string RateSettingsText() {
         key.write = [](std::string&) -> std::optional<std::string> { return std::to_string(CalculatedMechanisms()); };
   std::string out;
   AppendSections(out, main, false, false);
-  return out + OptionsText({"GammaDetector", "CSfile"}) + LineSettingsText();
+  return out + OptionsText([](const IniKey& key) { return OptionEntersRates(key.section, key.key); }) +
+         LineSettingsText();
 }
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly) {

@@ -19,15 +19,13 @@ std::string FormatExperimentText(const std::string& path, bool configOnly);
 // equal texts, equal line.
 std::string LineSettingsText();
 
-// The settings the results are calculated with: every setting of the
-// experiment as the document writes them (the beam, the options and models,
-// the target and every block) and every key of the options file, which holds
-// model settings the document does not (the abrasion-fission stop
-// coefficients, the prefragment excitation mode); without the file names,
-// date, time, title, results, the gamma detector (which the isomer entries
-// are collected with when it is accepted) and the user cross sections' store
-// options (where and how they are kept; their entries are stamped by
-// content): equal texts, equal settings. Of the active mechanisms it holds
+// The settings the results are calculated with: every key of the experiment
+// (the beam, the options and models, the target and every block) and of the
+// options file that enters the rates (keys_entering_rates.h), as the document
+// and the options file write them; without the file's own texts, the
+// results, the display and tool choices, the previous area offered again and
+// the user cross sections' count and keeping (their entries are stamped by
+// content): equal texts, equal rates. Of the active mechanisms it holds
 // those a calculation runs (CalculatedMechanisms).
 std::string RateSettingsText();
 

@@ -660,11 +660,10 @@ std::vector<OptionKey> OptionKeys() {
   return table.Take();
 }
 
-std::string OptionsText(std::initializer_list<std::string_view> leftOutSections) {
+std::string OptionsText(const std::function<bool(const IniKey&)>& keep) {
   std::string out;
   for (const OptionKey& row : OptionKeys())
-    if (row.key.kind != IniKind::kMaterial &&
-        std::ranges::find(leftOutSections, row.key.section) == leftOutSections.end())
+    if (row.key.kind != IniKind::kMaterial && (!keep || keep(row.key)))
       out += "[" + row.key.section + "] " + row.key.key + " = " + IniKeyText(row.key) + "\n";
   return out;
 }

@@ -4,9 +4,8 @@
 // (option_groups.h); groups 0..31 are the bits of gChangedOptionGroups, the
 // groups kSecondMaskGroup + 0..2 the bits of gChangedOptionGroups2.
 
-#include <initializer_list>
+#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "settings/ini_key.h"
@@ -34,10 +33,10 @@ struct OptionKey {
 // left out while gUserCrossSections and gMsp144Material do not exist.
 std::vector<OptionKey> OptionKeys();
 
-// Every key but the materials' (and those of the sections left out) as the
-// write puts it (a double reads back exact), "[section] key = value" a line:
-// equal texts, equal options.
-std::string OptionsText(std::initializer_list<std::string_view> leftOutSections = {});
+// Every key but the materials' (and, given `keep`, but those it refuses) as
+// the write puts it (a double reads back exact), "[section] key = value" a
+// line: equal texts, equal options.
+std::string OptionsText(const std::function<bool(const IniKey&)>& keep = {});
 
 // The path a name stands for: a path from '/' stays; any other name is kept
 // inside the work directory's "options" folder (see PathInsideFolder), so that

@@ -36,8 +36,10 @@
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/fission_barrier_table.h"
 #include "deexcitation/reaction_new.h"
+#include "documents/keys_entering_rates.h"
 #include "documents/main_key_table.h"
 #include "documents/options_file.h"
+#include "documents/result_stamp_text.h"
 #include "engine/block_result_slots.h"
 #include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
@@ -190,11 +192,13 @@ const char* const kDataFit = "the fit of measured cross sections (Utilities > da
 const char* const kOptimalTarget = "the optimal-target plot";
 const char* const kTargetWedge = "the target and wedge optimisation";
 const char* const kGamma = "the isomer gamma-detection rates";
-const char* const kSecondaryTarget = "the secondary-target production";
+const char* const kSecondaryTarget = "the production in matter of mechanisms 9-11 (secondary-target production), not swept";
+const char* const kUnreadProjectileRange = "kept in the document; nothing computed reads it";
+const char* const kRangeOptimiser = "which blocks the range optimiser tilts or fills";
 const char* const kMonteCarlo = "the Monte Carlo transmission";
 const char* const kFit = "the Levenberg-Marquardt fits";
 const char* const kRadiation = "the radiation-residue calculator";
-const char* const kFissileNuclei = "the fissile nuclei the abrasion-fission model found, made again before a rate";
+const char* const kFissileNuclei = "the fissile nucleus and its cross section and excitation of each abrasion-fission region, which its rates scale with; made again before a rate when the regions' keys change, not swept";
 const char* const kMonteCarloAxes = "the axes of the Monte Carlo plots";
 const char* const kGates = "the gated counts of a Monte Carlo run";
 const char* const kProfiles = "the points on which the curved-wedge and custom-shape dialogs calculate a profile; a block keeps its profile's own points";
@@ -202,7 +206,7 @@ const char* const kPickupChannels = "the proton-pickup channel calculator (its t
 const char* const kOtherMechanisms = "which mechanisms the main window's calculation commands run beside the main one (the calculation commands' test TheDocumentsOtherMechanismsGiveTheNucleusTheirRates): each the rate of a nucleus under its mechanism as \"Reaction\" sweeps it; under a fission main mechanism also which fission models make nuclei off the chart producible";
 const char* const kProtectedChannels = "which decay-channel boxes the evaporation dialog lets the user change; the channel keys feed the runs";
 const char* const kAngularShape = "one choice only: the anisotropic shape cannot be chosen";
-const char* const kExcitationBounds = "modes 1 and 2 take the prefragment-mass triples below a Z or A bound that no key or dialog sets (0): every prefragment takes the abraded-mass triples, as in mode 0";
+const char* const kExcitationBounds = "modes 1 and 2 take the prefragment-mass triples below a Z or A bound that no key or dialog sets (0): every prefragment takes the abraded-mass triples, as in mode 0; another mode gives no excitation, so not swept";
 const char* const kFissionChannels = "stored in the fissile nucleus's channel record (positions and widths of the shell channels), which no yield, plot or calculator reads";
 const char* const kFissionProperties = "the fission property plots (the cross-section share of the kinetic-energy plot)";
 const char* const kInitialFissileNuclei = "the initial-fissile-nuclei calculator";
@@ -230,9 +234,9 @@ const Row kRows[] = {
     {"[Distribution] NPwedge", T, kFrag, nullptr, nullptr, kProfiles},
     {"[Display] display1", D, kFrag, nullptr, nullptr, kChartDisplay},
     {"[Display] display2", D, kFrag, nullptr, nullptr, kChartDisplay},
-    {"[Display] threshold", D, kFrag, nullptr, nullptr, kChartDisplay},
+    {"[Display] threshold", R, kFrag, "1e4"},  // the calculation threshold: nuclei below it get no rate
     {"[Display] Spline for Optimal Target plot", F, kFrag, nullptr, nullptr, kWrittenOnly},
-    {"[Display] AngleTargetStripper", D, kFrag, nullptr, nullptr, "while the target or stripper is edited, the other one takes its angle"},
+    {"[Display] AngleTargetStripper", T, kFrag, nullptr, nullptr, "while the target or stripper is edited or the optimum target is scanned, the other one takes its angle; the angles themselves feed the figures"},
     {"[Display] ChargeState", R},
     {"[Display] CrossSection_FitFile", R, kUser},
     {"[Display] CheckCfgFiles", F, kFrag, nullptr, nullptr, "whether start-up checks the configuration files"},
@@ -254,7 +258,7 @@ const Row kRows[] = {
     {"[Plots] log", D, kFrag, nullptr, nullptr, kPlotDisplay},
     {"[Plots] fill", D, kFrag, nullptr, nullptr, kPlotDisplay},
     {"[Plots] ident", D, kFrag, nullptr, nullptr, kPlotDisplay},
-    {"[Plots] N_distributions", D, kFrag, nullptr, nullptr, kPlotDisplay},
+    {"[Plots] N_distributions", T, kFrag, nullptr, nullptr, "the number of entries the block distributions and the range optimiser follow"},
     {"[Plots] threshold", D, kFrag, nullptr, nullptr, kPlotDisplay},
     {"[Plots] MCtransform", D, kFrag, nullptr, nullptr, kPlotDisplay},
     {"[Plots] MCpixel", D, kFrag, nullptr, nullptr, kPlotDisplay},
@@ -275,14 +279,14 @@ const Row kRows[] = {
     {"[Plots] TOF stop", D, kFrag, nullptr, nullptr, kPlotBlocks},
     {"[Plots] Brho plot", D, kFrag, nullptr, nullptr, kPlotBlocks},
     {"[Plots] Wedge plot", D, kFrag, nullptr, nullptr, kPlotBlocks},
-    {"[Plots] RO_Tilting", D, kFrag, nullptr, nullptr, kPlotBlocks},
-    {"[Plots] RO_Stopper", D, kFrag, nullptr, nullptr, kPlotBlocks},
-    {"[Plots] RO_Wedge", D, kFrag, nullptr, nullptr, kPlotBlocks},
-    {"[Plots] UseCondition", D, kFrag, nullptr, nullptr, kPlotBlocks},
+    {"[Plots] RO_Tilting", T, kFrag, nullptr, nullptr, kRangeOptimiser},
+    {"[Plots] RO_Stopper", T, kFrag, nullptr, nullptr, kRangeOptimiser},
+    {"[Plots] RO_Wedge", T, kFrag, nullptr, nullptr, kRangeOptimiser},
+    {"[Plots] UseCondition", T, kFrag, nullptr, nullptr, "the yield plots' gate at a block (RateAtBlock's plotted yields), not the registered rates"},
     {"[Plots] ConditionBlock", D, kFrag, nullptr, nullptr, kPlotBlocks},
     {"[Plots] Acquisition start", D, kFrag, nullptr, nullptr, kPlotBlocks},
     {"[Plots] HF diviser", D, kFrag, nullptr, nullptr, kPlotBlocks},
-    {"[Plots] StragglingDecrease", D, kFrag, nullptr, nullptr, "set back to 1 at start-up; narrows the straggling of the plots"},
+    {"[Plots] StragglingDecrease", T, kFrag, nullptr, nullptr, "set back to 1 at start-up; narrows the straggling of the energy-after-layer plots"},
     {"[Evaporation] NPevaporation", R, kPrefragment},
     {"[Evaporation] Gamma_Surface", R, kFrag, nullptr, kRami},
     {"[Evaporation] MethodSearchApf", R, kFrag, "0", kRami},
@@ -336,7 +340,7 @@ const Row kRows[] = {
     {"[Excitation] FrictionCoef1", R, kFrag, nullptr, kRami},
     {"[Excitation] FrictionCoef2", R, kFrag, nullptr, kRami},
     {"[Excitation] Hole Depth", R, kPrefragment, nullptr, "[Excitation] Method=1"},
-    {"[Excitation] EE_C_mode", U, kPrefragment, nullptr, nullptr, kExcitationBounds},
+    {"[Excitation] EE_C_mode", N, kPrefragment, nullptr, nullptr, kExcitationBounds},
     {"[Excitation] EnergyCoef_CB0", R, kPrefragment},
     {"[Excitation] EnergyCoef_CB1", R, kPrefragment},
     {"[Excitation] EnergyCoef_CB2", R, kPrefragment},
@@ -540,10 +544,10 @@ const Row kRows[] = {
     {"[GammaDetector] useTOFforZQ0", T, kFrag, nullptr, nullptr, kGamma},
     {"[GammaDetector] EnergyCell", T, kFrag, nullptr, nullptr, kGamma},
     {"[GammaDetector] GammaPerFragment", T, kFrag, nullptr, nullptr, kGamma},
-    {"[SecTarget] NPforST", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"[SecTarget] tertiary", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"[SecTarget] method", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"[SecTarget] threshold", T, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"[SecTarget] NPforST", N, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"[SecTarget] tertiary", N, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"[SecTarget] method", N, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"[SecTarget] threshold", N, kFrag, nullptr, nullptr, kSecondaryTarget},
     {"[MC_options] HighOrder", R, kMCDetectors, "3", "[MC_options] HighOrder=2"},
     {"[MC_options] strag_ang", R, kMC},
     {"[MC_options] strag_ene", R, kMC},
@@ -614,30 +618,32 @@ const Row kRows[] = {
     {"mechanism/Cross section", O, kFrag, "Fit"},
     {"plot/Fraction of RF trigger", O, kFrag, "2"},
     // Document keys that set no option.
+    {"OpticsBeam/Scheme Angle", D, kFrag, nullptr, nullptr, kSchemeDisplay},
+    {"general/*", F, kFrag, nullptr, nullptr, "the file's own texts: its name, date, time, title, block letters and the files it names, read from their own keys"},
     {"options/CutEdgeEffect", R},
     {"options/Delta peak", F, kFrag, nullptr, nullptr, "kept in the document; nothing computed reads it"},
     {"mechanism/CalcOther", W, kFrag, nullptr, nullptr, kOtherMechanisms},
     {"mechanism/AA_fast", R, kFast},
     {"plot/Shift of TOF for RF", D, kFrag, nullptr, nullptr, "shifts the time of flight of the identification plots with RF"},
-    {"plot/TKE_calibration", D, kFrag, nullptr, nullptr, "the axis of the total-kinetic-energy plot"},
+    {"plot/TKE_calibration", D, kFrag, "1,2,3,MeV", nullptr, "the axis of the total-kinetic-energy plot"},
     {"cs_file/UserDiffCS", F, kFrag, nullptr, nullptr, "counts the differential cross sections the document holds"},
-    {"cs_file/CSfilename", F, kFrag, nullptr, nullptr, "names the user cross-section file"},
-    {"abrasion_fission/LowEx_nucleus", F, kFrag, nullptr, nullptr, kFissileNuclei},
-    {"abrasion_fission/L_CS_Ex", F, kFrag, nullptr, nullptr, kFissileNuclei},
-    {"abrasion_fission/MidEx_nucleus", F, kFrag, nullptr, nullptr, kFissileNuclei},
-    {"abrasion_fission/M_CS_Ex", F, kFrag, nullptr, nullptr, kFissileNuclei},
-    {"abrasion_fission/HighEx_nucleus", F, kFrag, nullptr, nullptr, kFissileNuclei},
-    {"abrasion_fission/H_CS_Ex", F, kFrag, nullptr, nullptr, kFissileNuclei},
-    {"sec_target/Pr_z0", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"sec_target/Pr_z1", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"sec_target/Pr_n0", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"sec_target/Pr_n1", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"sec_target/Dr_z0", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"sec_target/Dr_z1", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"sec_target/Dr_n0", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"sec_target/Dr_n1", T, kFrag, nullptr, nullptr, kSecondaryTarget},
-    {"previous/Lowerst", D, kFrag, nullptr, nullptr, "the area of the last calculation, offered again"},
-    {"previous/Highest", D, kFrag, nullptr, nullptr, "the area of the last calculation, offered again"},
+    {"cs_file/CSfilename", N, kFrag, nullptr, nullptr, "which user cross-section file is read: its entries feed the rates of the nuclei they name"},
+    {"abrasion_fission/LowEx_nucleus", N, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"abrasion_fission/L_CS_Ex", N, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"abrasion_fission/MidEx_nucleus", N, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"abrasion_fission/M_CS_Ex", N, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"abrasion_fission/HighEx_nucleus", N, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"abrasion_fission/H_CS_Ex", N, kFrag, nullptr, nullptr, kFissileNuclei},
+    {"sec_target/Pr_z0", U, kFrag, nullptr, nullptr, kUnreadProjectileRange},
+    {"sec_target/Pr_z1", U, kFrag, nullptr, nullptr, kUnreadProjectileRange},
+    {"sec_target/Pr_n0", U, kFrag, nullptr, nullptr, kUnreadProjectileRange},
+    {"sec_target/Pr_n1", U, kFrag, nullptr, nullptr, kUnreadProjectileRange},
+    {"sec_target/Dr_z0", N, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"sec_target/Dr_z1", N, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"sec_target/Dr_n0", N, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"sec_target/Dr_n1", N, kFrag, nullptr, nullptr, kSecondaryTarget},
+    {"previous/Lowerst", D, kFrag, "38Ar", nullptr, "the area of the last calculation, offered again"},
+    {"previous/Highest", D, kFrag, "44Cl", nullptr, "the area of the last calculation, offered again"},
     {"MC_options/dXsel", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
     {"MC_options/dYsel", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
     {"MC_options/dAZQ_X", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
@@ -645,8 +651,8 @@ const Row kRows[] = {
     {"MC_options/dVEL_X", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
     {"MC_options/dVEL_Y", D, kFrag, nullptr, nullptr, kMonteCarloAxes},
     {"MC_options/dIso_mode", R, kMCSources},
-    {"MC_options/G*_gate", T, kFrag, nullptr, nullptr, kGates},
-    {"MC_options/G*_component", T, kFrag, nullptr, nullptr, kGates},
+    {"MC_options/G*_gate", T, kFrag, "1 1 -2.5 7.25", nullptr, kGates},
+    {"MC_options/G*_component", T, kFrag, "1 1,A1,A2,A3", nullptr, kGates},
 };
 // clang-format on
 
@@ -662,6 +668,24 @@ const Row* FindRow(std::string_view key) {
   for (const Row& row : kRows)
     if (Names(row.key, key)) return &row;
   return nullptr;
+}
+
+// The classes of the keys whose values the results' stamp holds: everything a rate may read.
+bool EntersStamp(Feeds feeds) { return feeds == R || feeds == W || feeds == N || feeds == O; }
+
+// The "[section] key" lines of `changed` that `original` lacks, as section and key.
+std::vector<std::pair<std::string, std::string>> ChangedOptions(const std::string& original, const std::string& changed) {
+  std::set<std::string> before;
+  std::istringstream in(original);
+  for (std::string line; std::getline(in, line);) before.insert(line);
+  std::vector<std::pair<std::string, std::string>> keys;
+  std::istringstream out(changed);
+  for (std::string line; std::getline(out, line);)
+    if (!before.contains(line)) {
+      const std::size_t close = line.find("] ");
+      keys.emplace_back(line.substr(1, close - 1), line.substr(close + 2, line.rfind(" = ") - close - 2));
+    }
+  return keys;
 }
 
 std::string OptionName(const OptionKey& row) {
@@ -1324,19 +1348,29 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
     EXPECT_TRUE(row) << name << ": no row";
     if (!row) continue;
     Count(*row);
+    if (key.key.kind != IniKind::kMaterial)
+      EXPECT_EQ(OptionEntersRates(key.key.section, key.key.key), EntersStamp(row->feeds))
+          << name << ": the results' stamp does not follow its row";
   }
   const std::string optionsText = OptionsText();
   KeyTable table = BuildMainKeyTable(MainTableMode::kAll);
   int documentKeys = 0, covered = 0;
   for (ConfigSection& section : table) {
-    if (kLineSections.contains(section.name)) continue;
     for (ConfigKey& key : section.keys) {
       const std::string name = section.name + "/" + key.name;
+      const Row* row = FindRow(name);
+      if (kLineSections.contains(section.name)) {
+        // The beam's and the line's keys enter the rates, but for those with a row.
+        if (row) named.insert(name);
+        EXPECT_EQ(DocumentKeyEntersRates(section.name, key.name), !row || EntersStamp(row->feeds)) << name;
+        continue;
+      }
       named.insert(name);
       ++documentKeys;
-      const Row* row = FindRow(name);
       if (row && row->feeds != O) {
         Count(*row);
+        EXPECT_EQ(DocumentKeyEntersRates(section.name, key.name), EntersStamp(row->feeds))
+            << name << ": the results' stamp does not follow its row";
         continue;
       }
       std::string units;
@@ -1347,6 +1381,12 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
       ReadDocumentValue(key, *current);
       EXPECT_TRUE(changed != optionsText) << name << ": no row, and it sets no option";
       if (changed != optionsText) ++covered;
+      // It enters the stamp as the options it sets do.
+      bool feeds = false;
+      for (const auto& [optionSection, optionKey] : ChangedOptions(optionsText, changed))
+        feeds = feeds || OptionEntersRates(optionSection, optionKey);
+      EXPECT_EQ(DocumentKeyEntersRates(section.name, key.name), feeds)
+          << name << ": the results' stamp does not follow the options it sets";
     }
   }
   for (const Row& row : kRows)
@@ -1360,6 +1400,69 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
               "keys setting an option: %d\n",
               options.size(), documentKeys, counts[{R, true}], counts[{W, true}], counts[{N, true}], counts[{R, false}],
               counts[{N, false}], counts[{T, true}], counts[{D, true}], counts[{F, true}], counts[{U, true}], covered);
+}
+
+// The results' stamp holds what feeds the rates: the keys of every other class, changed at once
+// through the options file and their key lines, leave it as it was (a failure names each key that
+// moves it alone), and with every display choice changed no rate of the fragmentation set-up moves.
+// That the keys feeding the rates enter it, EveryKeyHasARow checks against their rows.
+TEST(ModelSettingsSweep, KeysThatFeedNoRateLeaveTheResultsStamp) {
+  DefaultExperiment experiment(1);
+  const std::vector<Celement> nuclei = MakeSetUp(SetUp::kFragmentation);
+  OptionsFiles files;
+  files.TakeBase();
+  const std::vector<double> before = Figures(SetUp::kFragmentation, nuclei);
+  const std::string stamp = ResultStampText();
+  std::vector<std::pair<std::string, std::string>> options, displayChoices;
+  for (const OptionKey& key : OptionKeys()) {
+    const Row* row = FindRow(OptionName(key));
+    if (!row || EntersStamp(row->feeds) || key.key.kind == IniKind::kMaterial) continue;
+    options.emplace_back("[" + key.key.section + "] " + key.key.key,
+                         OtherValue(*row, IniKeyText(key.key), key.key.kind != IniKind::kDouble));
+    if (row->feeds == D) displayChoices.push_back(options.back());
+  }
+  // The document keys with a class of their own outside the stamp, with their values now.
+  KeyTable table = BuildMainKeyTable(MainTableMode::kAll);
+  struct DocumentKey {
+    ConfigKey* key;
+    std::string value;
+    std::string other;
+  };
+  std::vector<DocumentKey> documentKeys;
+  for (ConfigSection& section : table)
+    for (ConfigKey& key : section.keys)
+      if (const Row* row = FindRow(section.name + "/" + key.name);
+          row && row->feeds != O && !EntersStamp(row->feeds) && section.name != "general") {
+        std::string units;
+        const std::string current = key.write(units).value_or("");
+        const std::string other = row->value ? row->value : OtherDocumentValue(key, current);
+        ReadDocumentValue(key, other);
+        EXPECT_NE(key.write(units).value_or(""), current) << section.name << "/" << key.name << " stays";
+        documentKeys.push_back({&key, current, other});
+      }
+  files.ReadChanged(options);
+  const bool stays = ResultStampText() == stamp;
+  files.Restore();
+  for (const DocumentKey& key : documentKeys) ReadDocumentValue(*key.key, key.value);
+  EXPECT_TRUE(stays) << "the keys outside the rates move the results' stamp";
+  if (!stays) {
+    for (const auto& change : options) {
+      files.ReadChanged({change});
+      EXPECT_TRUE(ResultStampText() == stamp) << change.first << " moves the stamp";
+      files.Restore();
+    }
+    for (const DocumentKey& key : documentKeys) {
+      ReadDocumentValue(*key.key, key.other);
+      EXPECT_TRUE(ResultStampText() == stamp) << key.key->name << " moves the stamp";
+      ReadDocumentValue(*key.key, key.value);
+    }
+  }
+  files.ReadChanged(displayChoices);
+  const std::vector<double> after = Figures(SetUp::kFragmentation, nuclei);
+  files.Restore();
+  EXPECT_FALSE(Moved(before, after)) << "figures " << Text(before) << "move to " << Text(after);
+  std::printf("Left out of the results' stamp: %zu options keys (%zu display choices) and %zu document keys\n",
+              options.size(), displayChoices.size(), documentKeys.size());
 }
 
 // A part of the rows of a set-up: those whose index among its swept rows is `part` modulo `parts`.

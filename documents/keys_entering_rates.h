@@ -1,0 +1,17 @@
+#pragma once
+// Which settings enter the rates: the keys of the options file and of the
+// experiment document that choose only how results are shown, feed a tool
+// beside the rate calculation, name files a tool writes, or are kept where
+// no calculation reads them. Everything else enters the rates, a new key
+// too; the stamp of the results (result_stamp_text.h) holds only those.
+
+#include <string_view>
+
+namespace zefa {
+
+// A key of the options file, by its section and name (a colour by its name).
+bool OptionEntersRates(std::string_view section, std::string_view key);
+// A key of the experiment document's main part, by its section and name.
+bool DocumentKeyEntersRates(std::string_view section, std::string_view key);
+
+}  // namespace zefa
