@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
 #include "beamline/matter_blocks.h"
+#include "documents/keys_entering_rates.h"
+#include "documents/options_file.h"
 #include "editors/fission/cross_section_value_dialog.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/prefragment_excitation_dialog.h"
@@ -25,10 +29,12 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/matter_layer.h"
 #include "foundation/user_cross_sections.h"
+#include "platform/system/profile.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/dialog.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
 #include "testing/gui_harness.h"
 #include "testing/registry_entries.h"
 #include "tools/dialogs/decay_calculator_dialog.h"
@@ -88,6 +94,13 @@ class ResultsFollowSettings : public ProgramTest {
     EXPECT_TRUE(WithModal([&] { Run(id); }, act)) << id;
   }
   void Run(int id) { App().Frame()->EvCommand(id); }
+  // Runs the command; the modal dialog it opens is closed by Cancel.
+  void RunCancelled(int id) {
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    Run(id);
+  }
 
   std::vector<std::string> before_;
 };
@@ -198,6 +211,58 @@ TEST_F(ResultsFollowSettings, TheIonizationEnergyBoxAndTheDisplayThreshold) {
   RunModal(ui::kCmPreferences, [](ui::Dialog& dialog) { TypeInto(dialog, 648, "1e20"); });
   EXPECT_DOUBLE_EQ(gOptions->DisplayThreshold, 1e20);
   EXPECT_TRUE(KeptAreFresh()) << "threshold";
+}
+
+// Every options key that feeds no rate (display, tool and file choices) changed
+// in an options file that is then read and followed by a request to clear, as
+// loading options does; then Preferences' display column and elapsed-time box
+// changed and accepted: the results stay, and they are what a fresh
+// calculation gives.
+TEST_F(ResultsFollowSettings, DisplayAndToolChoicesKeepTheResults) {
+  const std::string path = ProgramFile("display.zopt");
+  ASSERT_TRUE(WriteOptionsFile(path, true));
+  ProfileFile profile(path);
+  int changed = 0;
+  for (const OptionKey& row : OptionKeys()) {
+    if (OptionEntersRates(row.key.section, row.key.key) || row.key.kind == IniKind::kMaterial) continue;
+    const std::string value = IniKeyText(row.key);
+    const bool number = row.key.kind != IniKind::kText && row.key.kind != IniKind::kPath &&
+                        row.key.kind != IniKind::kUserDatabase && row.key.kind != IniKind::kColour;
+    const double v = std::strtod(value.c_str(), nullptr);
+    const std::string other = !number ? value + "1" : v == 0 ? "1" : v == 1 ? "0" : std::to_string(2 * v);
+    ASSERT_TRUE(profile.SetString(row.key.section, row.key.key, other));
+    ++changed;
+  }
+  ASSERT_TRUE(profile.Save());
+  ASSERT_GT(changed, 100);
+  ASSERT_TRUE(ReadOptionsFile(path));
+  ui::Send(ui::gMainWindowTarget, kCmClearCalculations);
+  EXPECT_EQ(RegistryEntries(), before_) << "options file";
+  RunModal(ui::kCmPreferences, [](ui::Dialog& dialog) {
+    ClickControl(dialog, 651);  // "Show transmission calculation time"
+    if (auto* column = testing_support::FindControl<QComboBox>(dialog, 640); column && column->count() > 1) {
+      column->setCurrentIndex((column->currentIndex() + 1) % column->count());
+      emit column->activated(column->currentIndex());
+    }
+  });
+  EXPECT_EQ(RegistryEntries(), before_) << "Preferences";
+  EXPECT_TRUE(KeptAreFresh());
+}
+
+// All nuclei, then an area among them (its corners become the previous
+// area's, as the area command's picks make them), then dialogs closed by
+// Cancel: every result stays.
+TEST_F(ResultsFollowSettings, AnAreaAfterAllNucleiAndACancelKeepEveryResult) {
+  Run(kCmTransmissionAllNuclei);
+  ASSERT_GT(gLastResultIndex, 8);
+  gPreviousAreaUpper = Celement(17, 27);
+  gPreviousAreaLower = Celement(16, 24);
+  Run(kCmTransmissionPreviousArea);
+  const std::vector<std::string> kept = RegistryEntries();
+  RunCancelled(18843);  // Target
+  EXPECT_EQ(RegistryEntries(), kept) << "Target > Cancel";
+  RunCancelled(ui::kCmPreferences);
+  EXPECT_EQ(RegistryEntries(), kept) << "Preferences > Cancel";
 }
 
 }  // namespace
