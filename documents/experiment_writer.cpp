@@ -141,8 +141,18 @@ std::string FormatExperimentText(const std::string& path, bool configOnly) {
 
 std::string LineSettingsText() {
   std::string out;
-  for (BLOCK* b = gStripperBlock ? gStripperBlock->Next() : nullptr; b; b = b->Next())
-    AppendSections(out, BuildBlockKeyTable(b, nullptr, true), false, true);
+  for (BLOCK* b = gStripperBlock ? gStripperBlock->Next() : nullptr; b; b = b->Next()) {
+    KeyTable table = BuildBlockKeyTable(b, nullptr, true);
+    // A profile kept in its own file enters by the points the block holds, not by the file's name.
+    if (auto* w = dynamic_cast<BLOCK_Wedge*>(b)) {
+      const std::string prefix = BlockSectionPrefix(b, nullptr);
+      if (!w->IsProfileInternal() && w->HasCurvedProfile())
+        table.push_back(ConfigSection{prefix + "CurvedProfileFile", kCurvedProfileSection, SectionLines::kKeys, {}, w});
+      if (!w->IsShapeInternal() && w->HasCustomShape())
+        table.push_back(ConfigSection{prefix + "CustomShapeFile", kCustomShapeSection, SectionLines::kKeys, {}, w});
+    }
+    AppendSections(out, table, false, true);
+  }
   return out;
 }
 

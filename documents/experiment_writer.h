@@ -15,8 +15,9 @@ struct DocumentWriteResult {
 // The text of the document or configuration; path is what the "File" key records.
 std::string FormatExperimentText(const std::string& path, bool configOnly);
 
-// The settings of the blocks behind the stripper as the document writes them:
-// equal texts, equal line.
+// The settings of the blocks behind the stripper as the document writes them,
+// with the points of the wedge profiles kept in their own files: equal texts,
+// equal line.
 std::string LineSettingsText();
 
 // The settings the results are calculated with: every key of the experiment

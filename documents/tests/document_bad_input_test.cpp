@@ -264,13 +264,7 @@ TEST_F(DocumentTest, ALongDifferentialTableKeepsItsFirstPointsWithAMessage) {
 namespace zefa {
 namespace {
 
-// A curved degrader profile file of 16 steps.
-std::string SixteenStepProfileText() {
-  std::string text = "; Version 1.0\n;\n; b\n; c\n; N  left  width  Hmax  thick\n; 16 5 10 0 100\n; \n";
-  text += ";========================== curved degrader ===============================\n";
-  for (int i = 0; i <= 16; ++i) text += Format("%d\t%.4f\t1\t%.4f\t%.5g\n", i, -5 + 10.0 * i / 16, 0.1 * i, 0.02 * i);
-  return text;
-}
+using testing::SixteenStepProfileText;
 
 TEST_F(DocumentTest, ACurvedWedgeProfileInsideTheDocumentReopens) {
   ::zefa::testing::TempFolder folder;

@@ -19,6 +19,7 @@
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/projectile.h"
+#include "foundation/text_format.h"
 #include "beamline/beam.h"
 #include "deexcitation/af_fissile_region.h"
 #include "deexcitation/fission_barrier.h"
@@ -53,6 +54,14 @@ inline bool ApplyKeyValue(const ConfigKey& key, std::string_view value) {
   KeyValueRead read = ReadKeyValue(key, value);
   if (read.change) read.change();
   return !read.fault;
+}
+
+// A curved degrader profile file of 16 steps whose height grows by `slope` mm a step.
+inline std::string SixteenStepProfileText(double slope = 0.1) {
+  std::string text = "; Version 1.0\n;\n; b\n; c\n; N  left  width  Hmax  thick\n; 16 5 10 0 100\n; \n";
+  text += ";========================== curved degrader ===============================\n";
+  for (int i = 0; i <= 16; ++i) text += Format("%d\t%.4f\t1\t%.4f\t%.5g\n", i, -5 + 10.0 * i / 16, slope * i, 0.02 * i);
+  return text;
 }
 
 // A registry of results kept in a vector.
