@@ -27,6 +27,7 @@
 #include "engine/result_registry.h"
 #include "engine/result_registry_keep.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/mass_model.h"
 #include "foundation/matter_layer.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/system/profile.h"
@@ -40,6 +41,7 @@
 #include "tools/dialogs/decay_calculator_dialog.h"
 #include "tools/dialogs/model_decay_dialogs.h"
 #include "tools/dialogs/nuclide_database_dialog.h"
+#include "tools/nucleardata/mass_formula_view.h"
 #include "tools/nucleardata/nuclide_record.h"
 
 namespace zefa {
@@ -167,6 +169,24 @@ TEST_F(ResultsFollowSettings, AHalfLifeSavedInTheNuclideDatabaseWindow) {
   TypeInto(*window, kHalfLifeCell, "0.001");
   ClickControl(*window, ui::kSaveButton);
   EXPECT_EQ(gLastResultIndex, -1);
+  EXPECT_TRUE(KeptAreFresh());
+  window->close();
+}
+
+// A mass excess saved in the nuclide property database window reaches the
+// working masses before the next calculation, which then equals a fresh one.
+TEST_F(ResultsFollowSettings, AMassExcessSavedInTheNuclideDatabaseWindow) {
+  const double excess = gMassModel->GetMassExcess(*gSettingNucleus) + 5;
+  auto* window = new ui::TDBDlg(&Window(), *gSettingNucleus);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->Create();
+  QApplication::processEvents();
+  TypeInto(*window, kCellMassExcess, QString::number(excess, 'f', 4));
+  ClickControl(*window, ui::kSaveButton);
+  EXPECT_NEAR(gMassModel->GetMassExcess(*gSettingNucleus), excess, 1e-3);  // kept as a float
+  EXPECT_EQ(gLastResultIndex, -1);
+  Calculate();
+  EXPECT_NE(RegistryEntries(), before_);
   EXPECT_TRUE(KeptAreFresh());
   window->close();
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/half_lives.h"
+#include "foundation/mass_model.h"
 #include "foundation/number_text.h"
 #include "foundation/quantity_ranges.h"
 #include "foundation/nucleus.h"
@@ -118,7 +119,14 @@ int WriteNuclideRecord(const Celement& nucleus, const NuclideRecordCells& cells)
   if (!noTime) d_putfld(table, kFieldHalfLifeError, error);
   for (const RecordCell& cell : kErrorCells)
     if (cell.control != 16284) d_putfld(table, cell.field, text(cell.control));
-  return d_putrec(table, table.currentRecord);
+  const int status = d_putrec(table, table.currentRecord);
+  // The working masses take the record's mass excess before the next calculation.
+  if (status == kDbfOk && gMassModel) {
+    gMassModel->LoadDatabaseMasses();
+    gMassModel->Rebuild();
+    FindInNuclideDatabase(nucleus);
+  }
+  return status;
 }
 
 int AddNuclideRecord(const Celement& nucleus) {
