@@ -24,7 +24,7 @@ constexpr int kFlagDone = 2;
 constexpr int kFlagWorkLimit = 4;
 constexpr int kFlagNoStep = 8;
 constexpr int kFlagMissedTolerance = 9;
-// The tolerances of model 0's check and of model 2's steps against relErr.
+// The tolerances of model 0's check and of the steps of models 2 to 4 against the run's.
 constexpr double kTighterTolerance = 0.1;
 
 }  // namespace
@@ -139,6 +139,23 @@ bool RadiationIntegrator::MeetsCheck(double tout) {
   return true;
 }
 
+// The stiff steps pass when every |error| is within eps = a tenth of relErr
+// of the amount and its change over the step, plus a tenth of absErr: each
+// tolerance counts once, and the errors of the steps add up to within them
+// (at the full tolerances a member that decays over 46 half-lives carried
+// twice relErr). A member that decays more than 1 / eps times over within
+// the step holds the amount its feeders give it and its error follows
+// theirs: it is left out. Its estimate is about that whole amount whatever
+// the step when it starts from 0, as the threshold leaves it; a deviation
+// from that amount at the start passes anyway (against eps of its change).
+void RadiationIntegrator::ErrorScale(double h, double eps, const std::vector<double>& dydx,
+                                     std::vector<double>& scale) const {
+  const double* y = radiation_.amounts.data();
+  for (int i = 0; i < radiation_.Count(); ++i)
+    scale[i] = radiation_.Nuclide(i).lambda * h * eps >= 1 ? HUGE_VAL
+                                                           : std::fabs(y[i]) + std::fabs(h * dydx[i]) + absErr_ / relErr_;
+}
+
 // Steps of the stiff routines from t towards tout, at most
 // gIntegrationWorkLimit of them, on the Jacobian of the decay system: ordered
 // by decay it is triangular, so each step costs about the number of links.
@@ -147,19 +164,20 @@ int RadiationIntegrator::AdvanceStiff(double& t, double tout) {
   double* y = radiation_.amounts.data();
   if (!jacobian_) jacobian_ = std::make_unique<SparseJacobian>(n, RadiationJacobianEntries(radiation_));
   std::vector<double> dydx(n), scale(n);
+  const double eps = kTighterTolerance * relErr_;
   if (step_ <= 0) step_ = (tout - t) * 1e-3;
   while (t < tout) {
     if (steps_ >= gIntegrationWorkLimit) return kFlagWorkLimit;
     const double h = std::min(step_, tout - t);
     RadiationDerivatives(t, y, dydx.data());
-    for (int i = 0; i < n; ++i) scale[i] = std::fabs(y[i]) + std::fabs(h * dydx[i]) + absErr_;
+    ErrorScale(h, eps, dydx, scale);
     double done = 0, next = 0;
     if (model_ == 3) {
-      if (StiffIntegrateStructured0(y, dydx.data(), n, &t, h, relErr_, scale.data(), &done, &next,
+      if (StiffIntegrateStructured0(y, dydx.data(), n, &t, h, eps, scale.data(), &done, &next,
                                     RadiationDerivatives, *jacobian_) != StiffStepStatus::kOk)
         return kFlagNoStep;
     } else {
-      StiffBSIntegrateStructured0(y, dydx.data(), n, &t, h, relErr_, scale.data(), &done, &next,
+      StiffBSIntegrateStructured0(y, dydx.data(), n, &t, h, eps, scale.data(), &done, &next,
                                   RadiationDerivatives, *jacobian_);
     }
     ++steps_;

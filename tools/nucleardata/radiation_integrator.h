@@ -52,6 +52,8 @@ class RadiationIntegrator {
  private:
   int AdvanceModel(double& t, double tout);
   int AdvanceStiff(double& t, double tout);
+  // The stiff steps' error scale of each amount for a step h at their relative tolerance eps.
+  void ErrorScale(double h, double eps, const std::vector<double>& dydx, std::vector<double>& scale) const;
   // Whether the amounts lie within the tolerances of the check's integration to tout.
   bool MeetsCheck(double tout);
 

@@ -258,6 +258,68 @@ TEST_F(RadiationRunTest, ChainsThroughShortLivedNucleiMeetBatemanAndKeepEveryAto
   }
 }
 
+// 224Ac, 1 d + 30 d at 1e10 /s with the default settings: 216Rn (29 us),
+// fed through the 0.35 % beta- branch of 220Fr and 220Ra (18 ms), sits in
+// equilibrium far below the threshold, which sets it and its feeder to 0 at
+// every point; its error estimate is then about its whole amount whatever the
+// step. The run ends with every integrator, every member above a millionth of
+// the atoms within 1e-3 of Bateman's.
+TEST_F(RadiationRunTest, AMemberInEquilibriumBelowTheThresholdDoesNotStopTheRun) {
+  constexpr double kDay = 86400;
+  const std::vector<ChainNuclide> actinium224 = {
+      {89, 135, 6, 2.78 * 3600, {{1, 0.091}, {2, 0.909}}},  // alpha first
+      {87, 133, 7, 27.4, {{3, 0.9965}, {4, 0.0035}}},
+      {88, 136, 1, 0, {}},
+      {85, 131, 1, 0, {}},
+      {88, 132, 5, 17.9e-3, {{5, 1}}},
+      {86, 130, 5, 29e-6, {{6, 1}}},
+      {84, 128, 1, 0, {}},
+  };
+  for (const ChainNuclide& c : actinium224) {
+    AddNuclide(c.Z, c.N, c.state, c.halfLife);
+    if (c.decays.size() == 2) SetBranching(c.Z, c.N, c.decays[0].second);
+  }
+  gRadiationIrradiation.rate = 1e10;
+  gRadiationIrradiation.time = kDay;
+  gRadiationIrradiation.decayTime = 30 * kDay;
+  const std::size_t n = actinium224.size();
+  std::vector<double> rates(n, 0.0);
+  rates[0] = 1e10;
+  const std::vector<double> atIT = ExactChainAmounts(actinium224, std::vector<double>(n, 0.0), rates, kDay);
+  const std::vector<double> atFT = ExactChainAmounts(actinium224, atIT, std::vector<double>(n, 0.0), 30 * kDay);
+  const double implanted = 1e10 * kDay;
+  // Every integrator at the default tolerances, the stiff ones also at a
+  // hundredth of the absolute tolerance, where the equilibrium amount of
+  // 216Rn meets the absolute tolerance on the way down.
+  struct Run {
+    int model;
+    double absErr;
+  };
+  std::vector<Run> runs;
+  for (int model = 0; model < kRadiationModelCount; ++model) runs.push_back({model, gOptions->RadiationAbsErr});
+  for (const int model : {3, 4}) runs.push_back({model, 1e-2 * gOptions->RadiationAbsErr});
+  for (const Run& r : runs) {
+    SCOPED_TRACE(::testing::Message() << "model " << r.model << " absErr " << r.absErr);
+    const ScopedValue<int> model(gOptions->RadiationModel, r.model);
+    const ScopedValue<double> absErr(gOptions->RadiationAbsErr, r.absErr);
+    // A lower step limit lets the explicit methods hand over to the stiff one sooner.
+    const ScopedValue<int32_t> limit(gIntegrationWorkLimit, r.model < 3 ? 2000 : gIntegrationWorkLimit);
+    RadiationResidueRun run;
+    ASSERT_EQ(run.Calculate(Nucleus(89, 135)), 1);
+    const int it = run.nimplant, ft = run.nimplant + run.nfinal;
+    for (std::size_t i = 0; i < n; ++i) {
+      const ChainNuclide& c = actinium224[i];
+      SCOPED_TRACE(c.Z + c.N);
+      if (atIT[i] > 1e-6 * implanted) {
+        EXPECT_NEAR(AmountAt(run, c.Z, c.N, it) / atIT[i], 1, 1e-3);
+      }
+      if (atFT[i] > 1e-6 * implanted) {
+        EXPECT_NEAR(AmountAt(run, c.Z, c.N, ft) / atFT[i], 1, 1e-3);
+      }
+    }
+  }
+}
+
 // Chains from long-lived parents, NUBASE2020 half-lives and branchings typed
 // in for the exact solution: the run, with the installed branching table,
 // follows every member whatever the integrator, also the 0.020 % beta- branch
