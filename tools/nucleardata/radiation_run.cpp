@@ -114,15 +114,18 @@ int RadiationResidueRun::IntegrateGrid(std::unique_ptr<RadiationIntegrator>& int
                                        const std::vector<double>& times, int firstPoint, int failureBase,
                                        int escapeCode, OnPoint onPoint) {
   for (int k = 1; k < static_cast<int>(times.size()); ++k) {
+    const auto accepted = [&](int flag) {
+      return search ? integrator->AcceptedInSearch(flag) : RadiationIntegrator::Reached(flag);
+    };
     int flag = integrator->Advance(t, times[k]);
     int steps = integrator->Steps();
-    if (!search && !RadiationIntegrator::Reached(flag) && integrator->Model() < kRadiationFirstStiffModel) {
+    if (!accepted(flag) && integrator->Model() < kRadiationFirstStiffModel) {
       integrator = integrator->StiffSuccessor();
-      stiffFromPoint = firstPoint + k;
+      if (!search) stiffFromPoint = firstPoint + k;
       flag = integrator->Advance(t, times[k]);
       steps += integrator->Steps();
     }
-    if (search ? !integrator->AcceptedInSearch(flag) : !RadiationIntegrator::Reached(flag)) {
+    if (!accepted(flag)) {
       char text[64];
       std::snprintf(text, sizeof text, "Return Flag is %d", flag);
       User().MessageBox(text, "Integrator Error!", mb::kOk | mb::kIconError);

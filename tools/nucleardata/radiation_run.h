@@ -81,8 +81,9 @@ class RadiationResidueRun {
   // Integrates to each time of the grid from index 1 on; onPoint(k, steps)
   // runs after each accepted point. A search (the pre-stage) goes on from the
   // time reached when the step limit stops a call; otherwise every point must
-  // be reached, and a non-stiff method that cannot reach one hands over to the
-  // stiff method there (point firstPoint + k). Returns 1, failureBase - 10 |flag|, or escapeCode.
+  // be reached. A non-stiff method that cannot go on hands over to the stiff
+  // method there (in the main stage from point firstPoint + k, recorded).
+  // Returns 1, failureBase - 10 |flag|, or escapeCode.
   template <typename OnPoint>
   int IntegrateGrid(std::unique_ptr<RadiationIntegrator>& integrator, bool search, double& t,
                     const std::vector<double>& times, int firstPoint, int failureBase, int escapeCode,

@@ -623,6 +623,30 @@ TEST_F(RadiationRunTest, AShortLivedImplantDecaysAtTheImplantationRate) {
   }
 }
 
+// The pre-stage keeps members down to 0.7 ns: a daughter of 1 ns takes the
+// explicit adaptive Runge-Kutta driver (integrator 2) beyond the pre-stage's
+// 200 steps in its 10 us. It hands over to the stiff method there, which
+// finds the members, as the other integrators do.
+TEST_F(RadiationRunTest, ThePreStageHandsOverWhereItsStepLimitStopsTheExplicitDriver) {
+  AddNuclide(60, 80, 2, 1);
+  AddNuclide(59, 81, 2, 1e-9);
+  AddNuclide(58, 82, 1);
+  gRadiationIrradiation.decayTime = 10;
+  for (int model = 0; model < kRadiationModelCount; ++model) {
+    SCOPED_TRACE(model);
+    gOptions->RadiationModel = model;
+    RadiationResidueRun run;
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(run.Calculate(Nucleus(60, 80)), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(run.residues, (std::vector<int>{NuclideCode(58, 82), NuclideCode(59, 81), NuclideCode(60, 80), 0}));
+    // The 1 ns member, below the shortest half-life, passes its atoms on at once.
+    const double atFT = 1e10 * (1 - std::exp(-std::log(2.0))) * std::exp(-10 * std::log(2.0)) / std::log(2.0);
+    EXPECT_NEAR(AmountAt(run, 60, 80, run.nimplant + run.nfinal) / atFT, 1, 1e-3);
+    EXPECT_NEAR(AmountAt(run, 58, 82, run.nimplant + run.nfinal) / (1e10 - atFT), 1, 1e-3);
+  }
+}
+
 TEST_F(RadiationRunTest, TimeGrids) {
   EXPECT_EQ(PreStageTimes(1, 100).size(), 26u);
   EXPECT_EQ(PreStageTimes(1, 3).size(), 6u);
