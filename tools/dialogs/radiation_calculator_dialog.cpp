@@ -252,7 +252,7 @@ std::array<std::string, 3> TRadiationCalculatorDlg::NoteLines() const {
   const int mode = gRadiationIrradiation.implantMode;
   RadiationNoteInput notes{mode, nucleus_.GetText(10), "", 0, gRadiationIrradiation.rate,
                            run_.nimplant, run_.nfinal, run_.absErr, run_.relErr, run_.stiffFromPoint >= 0,
-                           run_.residuesCut};
+                           run_.residuesCut, run_.leftOut};
   if (mode == 1) {
     notes.sourceName = gPaths[kRadiationFilePath];
     notes.sourceCount = gImplantListRows;

@@ -281,6 +281,21 @@ std::vector<double>& VanishingFeed(const Radiation& model, const double* y, bool
 
 }  // namespace
 
+bool Radiation::LeavesResidue(int index) const {
+  std::vector<char> seen(count, 0);
+  std::vector<int> open = {index};
+  while (!open.empty()) {
+    const int i = open.back();
+    open.pop_back();
+    if (!Vanishing(*this, i)) return true;
+    if (seen[i]) continue;
+    seen[i] = 1;
+    for (const RadLink& link : nuclides[i].daughters)
+      if (link.ratio > 0 && link.target >= 0) open.push_back(link.target);
+  }
+  return false;
+}
+
 double Radiation::Activity(bool implanting) const {
   double activity = 0;
   for (int i = 0; i < count; ++i)

@@ -118,6 +118,10 @@ class Radiation {
   // leads nowhere. The result is in index order and holds at most limit codes,
   // the listed ones first, then by generation: false when some were left out.
   bool AddDecayProducts(std::vector<int>& list, std::size_t limit) const;
+  // Whether atoms of the nuclide stay in the model: it does not vanish at
+  // once, or passes its atoms on to one that does not (an unbound nucleus
+  // whose masses open no emission leaves nothing).
+  bool LeavesResidue(int index) const;
 
   std::vector<double> amounts;
   double irradiationEnd = 0;

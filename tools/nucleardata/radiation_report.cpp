@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "foundation/nucleus.h"
+#include "foundation/number_text.h"
 #include "foundation/text_format.h"
 #include "settings/program_options.h"
 #include "tools/nucleardata/radiation_integrator.h"
@@ -67,6 +68,12 @@ std::array<std::string, 3> RadiationNoteLines(const RadiationNoteInput& in, cons
     lines[0] = Format("Implantation detector : \"%s\"   (%d different isotopes)", in.sourceName.c_str(), in.sourceCount);
   else
     lines[0] = ".....";
+  for (std::size_t k = 0; k < in.leftOut.size(); ++k) {
+    const int Z = NuclideCodeZ(in.leftOut[k]), N = NuclideCodeN(in.leftOut[k]);
+    std::string name = Celement(Z, N, Z, true).GetText(0);
+    StripBlanks(name, 1);
+    lines[0] += (k == 0 ? ";   left out, leaving no residue: " : ", ") + name;
+  }
   lines[1] = Format("Irradiation Time (IT) = %.2e sec;   Decay Time (DT) = %.2e sec", run.irradiationEnd,
                     run.finalTime - run.irradiationEnd);
   if (in.mode == 0) lines[1] += Format(";  Irr.Rate = %.2e pps", in.irradiationRate);

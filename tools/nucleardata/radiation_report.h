@@ -35,6 +35,7 @@ struct RadiationNoteInput {
   double relErr = 0;
   bool handedOver = false;  // the stiff method finished the run
   bool residuesCut = false;  // the run left out decay products beyond kRadiationMaxResidues
+  std::vector<int> leftOut;  // codes of the implanted nuclides the run left out: they leave no residue
 };
 
 // The text of a stage's stiffness static: "Stiffness starts @ %d step",

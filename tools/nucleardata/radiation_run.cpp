@@ -176,6 +176,7 @@ int RadiationResidueRun::PreStage(const RadiationImplant& implant) {
   model.ClearRatesAndAmounts();
   residues.clear();
   residuesCut = false;
+  leftOut.clear();
   if (implant.mode == 0) {
     if (implant.Z < 1 || implant.Z > kRadiationMaxZ)
       return ShowRunError("Wrong implanted isotope\n 0 < Z <= 100 !", kRadiationWrongNucleus);
@@ -218,17 +219,20 @@ int RadiationResidueRun::PreStage(const RadiationImplant& implant) {
   if (result > 0) {
     model.CollectResidues(&residues);
     // Implanted nuclides that vanish at once (unbound ones among them) are
-    // implanted in the main stage too: they pass their atoms on there.
+    // implanted in the main stage too: they pass their atoms on there. Those
+    // whose atoms reach no residue are left out, and the notes name them.
     if (implant.mode != 0)
       for (int i = 0; i < model.Count(); ++i)
-        if (model.Nuclide(i).rate > 0 && !(model.amounts[i] > 0)) residues.push_back(model.CodeAt(i));
+        if (model.Nuclide(i).rate > 0 && !(model.amounts[i] > 0))
+          (model.LeavesResidue(i) ? residues : leftOut).push_back(model.CodeAt(i));
     // The populated and implanted nuclides and all their descendants, however
     // far the short irradiation carried the chains.
     residuesCut = !model.AddDecayProducts(residues, kRadiationMaxResidues);
     // An implanted nucleus below the shortest half-life vanished: it cannot be implanted in the main stage.
     const bool vanished =
         implant.mode == 0 && std::find(residues.begin(), residues.end(), NuclideCode(implant.Z, implant.N)) == residues.end();
-    if (vanished)
+    // So do implants all of which leave no residue.
+    if (vanished || (residues.empty() && !leftOut.empty()))
       result = ShowRunError(kUnboundImplant, kRadiationUnbound);
     else if (residues.empty())
       result = kRadiationNoResidue;

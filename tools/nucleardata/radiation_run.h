@@ -62,6 +62,9 @@ class RadiationResidueRun {
   // products, in model index order, ending with 0.
   std::vector<int> residues;
   bool residuesCut = false;  // kRadiationMaxResidues reached: decay products left out
+  // The codes of implanted nuclides (list and detector) left out of the main
+  // stage: their atoms leave no residue (Radiation::LeavesResidue).
+  std::vector<int> leftOut;
   std::vector<distribution2> curves;
   std::unique_ptr<distribution2> activity;
   double yieldAtIT = 0;

@@ -86,6 +86,28 @@ TEST_F(RadiationModelTest, ListedModelKeepsListOrderAndEndsAtZeroCode) {
   EXPECT_TRUE(empty.amounts.empty());
 }
 
+TEST_F(RadiationModelTest, ANuclideLeavesAResidueWhereItsAtomsReachOneThatDoesNotVanish) {
+  // Below T12min: (41, 50) -> (40, 50) -> (39, 51) stable; (45, 50) -> (44, 51),
+  // not in the chart; (90, 140) fissions; (60, 80) alpha 50 % to (58, 78),
+  // not in the chart, and beta+ to (59, 81) stable.
+  AddNuclide(41, 50, 2, 1e-12);
+  AddNuclide(40, 51, 2, 1e-9);
+  AddNuclide(39, 52, 1);
+  AddNuclide(45, 50, 2, 1e-12);
+  AddNuclide(90, 140, 11, 1e-12);
+  AddNuclide(60, 80, 6, 1e-12);
+  SetBranching(60, 80, 0.5);
+  AddNuclide(59, 81, 1);
+  AddNuclide(30, 40, 3, 10);
+  const Radiation model;
+  const struct {
+    int Z, N;
+    bool leaves;
+  } cases[] = {{41, 50, true}, {40, 51, true}, {39, 52, true}, {45, 50, false},
+               {90, 140, false}, {60, 80, true}, {30, 40, true}};
+  for (const auto& c : cases) EXPECT_EQ(model.LeavesResidue(model.IndexOf(c.Z, c.N)), c.leaves) << c.Z << "," << c.N;
+}
+
 TEST_F(RadiationModelTest, DecayProductsFollowEveryBranchDownToNuclidesTreatedAsStable) {
   // (50, 80): alpha 90 % to (48, 78) -> (49, 77), beta- 10 % to (51, 79),
   // which lies below T12min, -> (52, 78), which lies above T12max: its

@@ -42,6 +42,19 @@ TEST_F(RadiationNotes, TheModelLineNamesTheStiffMethodThatFinishedTheRunAndACutR
   EXPECT_TRUE(RadiationNoteLines(input, run)[2].ends_with("; residue list cut at 10000 nuclides"));
 }
 
+TEST_F(RadiationNotes, TheImplantLineNamesTheImplantsLeftOut) {
+  const std::vector<int> none = {0};
+  const Radiation run(none);
+  RadiationNoteInput input;
+  input.mode = 2;
+  input.sourceName = "DSSD";
+  input.sourceCount = 3;
+  EXPECT_EQ(RadiationNoteLines(input, run)[0], "Implantation detector : \"DSSD\"   (3 different isotopes)");
+  input.leftOut = {NuclideCode(3, 0), NuclideCode(45, 50)};
+  EXPECT_EQ(RadiationNoteLines(input, run)[0],
+            "Implantation detector : \"DSSD\"   (3 different isotopes);   left out, leaving no residue: 3Li, 95Rh");
+}
+
 TEST(RadiationReport, CurvesDrawnAreTheLargestSelectedOnes) {
   const std::vector<double> maxima = {5, 9, 9, 1e-30, 3};
   const std::vector<double> lambdas = {0, 1, 0.5, 1, 0};

@@ -23,6 +23,7 @@
 #include "tools/nucleardata/radiation_model.h"
 #include "tools/nucleardata/radiation_settings.h"
 #include "tools/nucleardata/tests/radiation_chart_fixture.h"
+#include "tools/nucleardata/tests/radiation_exact_solution.h"
 
 namespace zefa {
 namespace {
@@ -451,47 +452,6 @@ std::string ModelName(const ::testing::TestParamInfo<int>& info) { return "Model
 
 INSTANTIATE_TEST_SUITE_P(Integrators, LongLivedChainTest, ::testing::Values(0, 1, 2, 3, 4), ModelName);
 
-// The exponential of the Metzler matrix m (no negative entry off the
-// diagonal) whose nonzero entries lie where reach[i][j] (i fed from j,
-// directly or not; closed under products): with c the largest |diagonal| of
-// m / 2^s, at most 0.25, e^m = (e^-c e^(m / 2^s + c I))^(2^s), the series of
-// a matrix without negative entries summed term by term. Nothing cancels:
-// every entry is exact to rounding, however small.
-std::vector<std::vector<double>> MetzlerExponential(std::vector<std::vector<double>> m,
-                                                    const std::vector<std::vector<int>>& reach) {
-  const std::size_t n = m.size();
-  double c = 0;
-  for (std::size_t i = 0; i < n; ++i) c = std::max(c, -m[i][i]);
-  int squarings = 0;
-  while (c > 0.25) {
-    c /= 2;
-    ++squarings;
-  }
-  const double scale = std::ldexp(1.0, -squarings);
-  for (std::size_t i = 0; i < n; ++i) {
-    for (const int j : reach[i]) m[i][j] *= scale;
-    m[i][i] += c;
-  }
-  const auto product = [&](const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
-    std::vector<std::vector<double>> p(n, std::vector<double>(n, 0.0));
-    for (std::size_t i = 0; i < n; ++i)
-      for (const int k : reach[i])
-        for (const int j : reach[k]) p[i][j] += a[i][k] * b[k][j];
-    return p;
-  };
-  std::vector<std::vector<double>> sum(n, std::vector<double>(n, 0.0)), term = sum;
-  for (std::size_t i = 0; i < n; ++i) sum[i][i] = term[i][i] = 1;
-  for (int k = 1; k <= 16; ++k) {
-    term = product(term, m);
-    for (std::size_t i = 0; i < n; ++i)
-      for (const int j : reach[i]) sum[i][j] += term[i][j] /= k;
-  }
-  for (std::size_t i = 0; i < n; ++i)
-    for (const int j : reach[i]) sum[i][j] *= std::exp(-c);
-  for (int k = 0; k < squarings; ++k) sum = product(sum, sum);
-  return sum;
-}
-
 // A mix of a few hundred nuclides implanted from the chart (every nuclide at
 // its own rate), 1 d of implantation and 30 d of decay, against the matrix
 // exponential of the same system computed here: the default (Rosenbrock)
@@ -583,8 +543,8 @@ TEST_F(RadiationRunTest, AChartOfFragmentsMeetsTheMatrixExponential) {
       for (double& x : row) x *= t;
     return m;
   };
-  const std::vector<std::vector<double>> afterImplantation = MetzlerExponential(scaled(implanting, kDay), reach);
-  const std::vector<std::vector<double>> afterDecay = MetzlerExponential(scaled(decay, 30 * kDay), reach);
+  const std::vector<std::vector<double>> afterImplantation = testing_fixtures::MetzlerExponential(scaled(implanting, kDay), reach);
+  const std::vector<std::vector<double>> afterDecay = testing_fixtures::MetzlerExponential(scaled(decay, 30 * kDay), reach);
   std::vector<double> atIT(n), atFT(n, 0.0);
   for (std::size_t i = 1; i < n; ++i) atIT[i] = afterImplantation[i][0];
   for (std::size_t i = 1; i < n; ++i)
@@ -764,6 +724,28 @@ TEST_F(RadiationRunTest, DetectorRatesAreImplantedAndAnotherRunMakesResultsStale
   EXPECT_TRUE(second.ResultsValid());
   EXPECT_NEAR(AmountAt(second, 30, 40, second.nimplant), 9.6613e9, 1e7);
   EXPECT_EQ(AmountAt(second, 40, 50, second.nimplant), -1);
+}
+
+// A nuclide below the shortest half-life whose atoms reach no residue (1 ps,
+// its daughter not in the chart) is left out of the main stage and named.
+TEST_F(RadiationRunTest, AnImplantThatLeavesNoResidueIsLeftOutAndNamed) {
+  gRadiationAll = std::make_unique<Radiation>();
+  RadiationImplant detector{2, 0, 0, std::vector<double>(gRadiationAll->Count(), 0.0)};
+  detector.detectorRates[gRadiationAll->IndexOf(41, 50)] = 1e3;
+  detector.detectorRates[gRadiationAll->IndexOf(30, 40)] = 1e10;
+  RadiationResidueRun run;
+  ASSERT_EQ(run.Calculate(detector), 1);
+  EXPECT_EQ(run.leftOut, std::vector<int>{NuclideCode(41, 50)});
+  EXPECT_LT(gRadiationRun->IndexOf(41, 50), 0);
+  EXPECT_NEAR(AmountAt(run, 30, 40, run.nimplant), 9.6613e9, 1e7);
+  EXPECT_TRUE(user_->Messages().empty());
+  // Alone it leaves nothing to follow: the run says so.
+  std::fill(detector.detectorRates.begin(), detector.detectorRates.end(), 0.0);
+  detector.detectorRates[gRadiationAll->IndexOf(41, 50)] = 1e3;
+  EXPECT_EQ(run.Calculate(detector), kRadiationUnbound);
+  EXPECT_EQ(run.leftOut, std::vector<int>{NuclideCode(41, 50)});
+  ASSERT_EQ(user_->Messages().size(), 1u);
+  EXPECT_EQ(user_->Messages()[0].text, "MODE=1 => \nImplanted isotope is unbound!");
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+#pragma once
+// Exact solutions of the rate equations of a radiation residue run, for
+// checking the integrators: the exponential of a Metzler matrix, and the
+// amounts a model's own equations give after an irradiation and a decay.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "settings/program_options.h"
+#include "tools/nucleardata/radiation_model.h"
+
+namespace zefa::testing_fixtures {
+
+// The exponential of the Metzler matrix m (no negative entry off the
+// diagonal) whose nonzero entries lie where reach[i][j] (i fed from j,
+// directly or not; closed under products): with c the largest |diagonal| of
+// m / 2^s, at most 0.25, e^m = (e^-c e^(m / 2^s + c I))^(2^s), the series of
+// a matrix without negative entries summed term by term. Nothing cancels:
+// every entry is exact to rounding, however small.
+inline std::vector<std::vector<double>> MetzlerExponential(std::vector<std::vector<double>> m,
+                                                    const std::vector<std::vector<int>>& reach) {
+  const std::size_t n = m.size();
+  double c = 0;
+  for (std::size_t i = 0; i < n; ++i) c = std::max(c, -m[i][i]);
+  int squarings = 0;
+  while (c > 0.25) {
+    c /= 2;
+    ++squarings;
+  }
+  const double scale = std::ldexp(1.0, -squarings);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (const int j : reach[i]) m[i][j] *= scale;
+    m[i][i] += c;
+  }
+  const auto product = [&](const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
+    std::vector<std::vector<double>> p(n, std::vector<double>(n, 0.0));
+    for (std::size_t i = 0; i < n; ++i)
+      for (const int k : reach[i])
+        for (const int j : reach[k]) p[i][j] += a[i][k] * b[k][j];
+    return p;
+  };
+  std::vector<std::vector<double>> sum(n, std::vector<double>(n, 0.0)), term = sum;
+  for (std::size_t i = 0; i < n; ++i) sum[i][i] = term[i][i] = 1;
+  for (int k = 1; k <= 16; ++k) {
+    term = product(term, m);
+    for (std::size_t i = 0; i < n; ++i)
+      for (const int j : reach[i]) sum[i][j] += term[i][j] /= k;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    for (const int j : reach[i]) sum[i][j] *= std::exp(-c);
+  for (int k = 0; k < squarings; ++k) sum = product(sum, sum);
+  return sum;
+}
+
+// The amounts of every nuclide of the model (index order) at the end of
+// an irradiation at its rates for irradiationTime and of a decay for
+// decayTime, from no atoms: y' = A y + R, A from the decay constants and
+// links as the model states them (a nuclide above lambdaMax passes what it is
+// fed, and with Conservation its rate, on at once; its own amount is 0), by
+// the matrix exponential of the system with the source as variable 0.
+struct ExactAmounts {
+  std::vector<double> atIT, atFT;
+};
+
+inline ExactAmounts ExactRunAmounts(const Radiation& model, double irradiationTime, double decayTime) {
+  const int n = model.Count();
+  const auto vanishing = [&](int i) { return model.Nuclide(i).lambda > model.LambdaMax(); };
+  std::vector<std::vector<double>> decay(n + 1, std::vector<double>(n + 1, 0.0));
+  // Adds weight per atom of column to the first nuclides that do not vanish on the way from target.
+  const auto feed = [&](auto&& self, std::vector<std::vector<double>>& m, int column, int target, double weight,
+                        int depth) -> void {
+    if (!vanishing(target)) {
+      m[target + 1][column] += weight;
+      return;
+    }
+    if (depth > n) return;
+    for (const RadLink& link : model.Nuclide(target).daughters)
+      if (link.ratio > 0 && link.target >= 0) self(self, m, column, link.target, weight * link.ratio, depth + 1);
+  };
+  for (int p = 0; p < n; ++p) {
+    const CRadNuclide& nuclide = model.Nuclide(p);
+    if (vanishing(p) || !(nuclide.lambda > model.LambdaMin())) continue;
+    decay[p + 1][p + 1] -= nuclide.lambda;
+    for (const RadLink& link : nuclide.daughters)
+      if (link.ratio > 0 && link.target >= 0) feed(feed, decay, p + 1, link.target, nuclide.lambda * link.ratio, 0);
+  }
+  std::vector<std::vector<double>> implanting = decay;
+  for (int i = 0; i < n; ++i) {
+    const double rate = model.Nuclide(i).rate;
+    if (rate > 0 && (!vanishing(i) || gOptions->RadiationConservation)) feed(feed, implanting, 0, i, rate, 0);
+  }
+  // reach[i]: every j that feeds i, directly or not (i itself too).
+  std::vector<std::vector<int>> fed(n + 1), reach(n + 1);
+  for (int i = 0; i <= n; ++i)
+    for (int k = 0; k <= n; ++k)
+      if (i != k && implanting[i][k] != 0) fed[k].push_back(i);
+  for (int j = 0; j <= n; ++j) {
+    std::vector<char> seen(n + 1, 0);
+    std::vector<int> open = {j};
+    seen[j] = 1;
+    while (!open.empty()) {
+      const int k = open.back();
+      open.pop_back();
+      reach[k].push_back(j);
+      for (const int i : fed[k])
+        if (!seen[i]) {
+          seen[i] = 1;
+          open.push_back(i);
+        }
+    }
+  }
+  for (auto& r : reach) std::sort(r.begin(), r.end());
+  const auto scaled = [](std::vector<std::vector<double>> m, double t) {
+    for (auto& row : m)
+      for (double& x : row) x *= t;
+    return m;
+  };
+  const std::vector<std::vector<double>> afterImplantation = MetzlerExponential(scaled(implanting, irradiationTime), reach);
+  const std::vector<std::vector<double>> afterDecay = MetzlerExponential(scaled(decay, decayTime), reach);
+  ExactAmounts exact{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
+  for (int i = 0; i < n; ++i) exact.atIT[i] = afterImplantation[i + 1][0];
+  for (int i = 0; i < n; ++i)
+    for (const int j : reach[i + 1])
+      if (j > 0) exact.atFT[i] += afterDecay[i + 1][j] * exact.atIT[j - 1];
+  return exact;
+}
+
+}  // namespace zefa::testing_fixtures
