@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,34 @@ class InstalledHalfLives {
   }
   InstalledHalfLives(const InstalledHalfLives&) = delete;
   InstalledHalfLives& operator=(const InstalledHalfLives&) = delete;
+};
+
+// The installed chart, its half-lives and branching ratios, 1 d of
+// implantation and 30 d of decay with the integrator of the benchmark's first
+// argument; without the installation data the benchmark is skipped.
+class ChartRadiationRun {
+ public:
+  explicit ChartRadiationRun(benchmark::State& state)
+      : model_(gOptions->RadiationModel, static_cast<int>(state.range(0))) {
+    if (!experiment_.Loaded()) {
+      state.SkipWithError("the installation data are missing beside the benchmark");
+      return;
+    }
+    halfLives_.emplace();
+    gRadiationAll = std::make_unique<Radiation>();
+    gRadiationIrradiation = RadiationIrradiation{};
+    gRadiationIrradiation.time = 86400;
+    gRadiationIrradiation.decayTime = 30 * 86400;
+  }
+  ~ChartRadiationRun() { gRadiationIrradiation = RadiationIrradiation{}; }
+  ChartRadiationRun(const ChartRadiationRun&) = delete;
+  ChartRadiationRun& operator=(const ChartRadiationRun&) = delete;
+  bool Loaded() const { return halfLives_.has_value(); }
+
+ private:
+  UraniumChartExperiment experiment_;
+  std::optional<InstalledHalfLives> halfLives_;
+  ScopedValue<int> model_;
 };
 
 // 132Sn with the default settings.
@@ -75,14 +104,9 @@ BENCHMARK(BM_RadiationResidueRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 // implantation and 30 d of decay with the integrator of the argument (0
 // Adams, 3 Rosenbrock). "followed" counts the nuclides of the main stage.
 void BM_UraniumFragmentsImplantedFromTheChart(benchmark::State& state) {
-  UraniumChartExperiment experiment;
-  if (!experiment.Loaded()) {
-    state.SkipWithError("the installation data are missing beside the benchmark");
-    return;
-  }
-  const InstalledHalfLives halfLives;
+  const ChartRadiationRun chart(state);
+  if (!chart.Loaded()) return;
   constexpr double kPerMillibarn = 1e-27 * 6.68e22 * 6.24e9;
-  gRadiationAll = std::make_unique<Radiation>();
   RadiationImplant fragments{2, 0, 0, std::vector<double>(gRadiationAll->Count(), 0.0)};
   EPAX production;
   for (int Z = kUraniumZ + 1; Z >= 1; --Z)
@@ -90,10 +114,6 @@ void BM_UraniumFragmentsImplantedFromTheChart(benchmark::State& state) {
       const int index = gRadiationAll->IndexOf(Z, N);
       if (index >= 0) fragments.detectorRates[index] = kPerMillibarn * production.CrossSection(Z, Z + N, -1, true);
     }
-  const ScopedValue model(gOptions->RadiationModel, static_cast<int>(state.range(0)));
-  gRadiationIrradiation = RadiationIrradiation{};
-  gRadiationIrradiation.time = 86400;
-  gRadiationIrradiation.decayTime = 30 * 86400;
   for (auto _ : state) {
     RadiationResidueRun run;
     if (run.Calculate(fragments) != 1) state.SkipWithError("the run failed");
@@ -103,9 +123,52 @@ void BM_UraniumFragmentsImplantedFromTheChart(benchmark::State& state) {
   for (const double rate : fragments.detectorRates) implanted += rate > 0;
   state.counters["implanted"] = implanted;
   state.counters["followed"] = gRadiationRun ? gRadiationRun->Count() : 0;
-  gRadiationIrradiation = RadiationIrradiation{};
 }
 BENCHMARK(BM_UraniumFragmentsImplantedFromTheChart)->Arg(0)->Arg(3)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Every nuclide of the installed chart implanted alone at 1e10 /s, 1 d + 30
+// d, with the integrator of the argument and the default settings: "ended"
+// counts the runs with results or the message of an implant below the
+// shortest half-life, "failed" the others (integrator errors). Goal: 0 failed.
+void BM_EveryNuclideImplantedAlone(benchmark::State& state) {
+  const ChartRadiationRun chart(state);
+  if (!chart.Loaded()) return;
+  gRadiationIrradiation.rate = 1e10;
+  int ended = 0, failed = 0;
+  for (auto _ : state) {
+    ended = failed = 0;
+    for (int i = 0; i < gRadiationAll->Count(); ++i) {
+      const int code = gRadiationAll->CodeAt(i);
+      RadiationResidueRun run;
+      const int result = run.Calculate(RadiationImplant{0, NuclideCodeZ(code), NuclideCodeN(code), {}});
+      ++(result == 1 || result == kRadiationUnbound ? ended : failed);
+    }
+  }
+  state.counters["ended"] = ended;
+  state.counters["failed"] = failed;
+}
+BENCHMARK(BM_EveryNuclideImplantedAlone)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Every nuclide of the installed chart implanted at once, each at the rate of
+// the second argument (1e3 or 1 /s), 1 d + 30 d, with the integrator of the
+// first; "ended" is 1 when the run ended with results.
+void BM_EveryNuclideImplantedTogether(benchmark::State& state) {
+  const ChartRadiationRun chart(state);
+  if (!chart.Loaded()) return;
+  const RadiationImplant everyNuclide{2, 0, 0,
+                                      std::vector<double>(gRadiationAll->Count(), static_cast<double>(state.range(1)))};
+  int ended = 0;
+  for (auto _ : state) {
+    RadiationResidueRun run;
+    ended = run.Calculate(everyNuclide) == 1;
+  }
+  state.counters["ended"] = ended;
+  state.counters["followed"] = gRadiationRun ? gRadiationRun->Count() : 0;
+}
+BENCHMARK(BM_EveryNuclideImplantedTogether)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 4, 1), {1000, 1}})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace zefa

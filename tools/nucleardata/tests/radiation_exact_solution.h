@@ -17,33 +17,37 @@ namespace zefa::testing_fixtures {
 // diagonal) whose nonzero entries lie where reach[i][j] (i fed from j,
 // directly or not; closed under products): with c the largest |diagonal| of
 // m / 2^s, at most 0.25, e^m = (e^-c e^(m / 2^s + c I))^(2^s), the series of
-// a matrix without negative entries summed term by term. Nothing cancels:
-// every entry is exact to rounding, however small.
-inline std::vector<std::vector<double>> MetzlerExponential(std::vector<std::vector<double>> m,
-                                                    const std::vector<std::vector<int>>& reach) {
-  const std::size_t n = m.size();
-  double c = 0;
-  for (std::size_t i = 0; i < n; ++i) c = std::max(c, -m[i][i]);
+// a matrix without negative entries summed term by term. Nothing cancels,
+// but the s squarings multiply the rounding of each entry by up to 2^s
+// (2.7e11 for a member of 1 us over a day): the sums are of long doubles,
+// whose rounding that leaves below 1e-7.
+inline std::vector<std::vector<double>> MetzlerExponential(const std::vector<std::vector<double>>& matrix,
+                                                           const std::vector<std::vector<int>>& reach) {
+  using Matrix = std::vector<std::vector<long double>>;
+  const std::size_t n = matrix.size();
+  long double c = 0;
+  for (std::size_t i = 0; i < n; ++i) c = std::max(c, static_cast<long double>(-matrix[i][i]));
   int squarings = 0;
-  while (c > 0.25) {
+  while (c > 0.25L) {
     c /= 2;
     ++squarings;
   }
-  const double scale = std::ldexp(1.0, -squarings);
+  const long double scale = std::ldexp(1.0L, -squarings);
+  Matrix m(n, std::vector<long double>(n, 0.0L));
   for (std::size_t i = 0; i < n; ++i) {
-    for (const int j : reach[i]) m[i][j] *= scale;
+    for (const int j : reach[i]) m[i][j] = matrix[i][j] * scale;
     m[i][i] += c;
   }
-  const auto product = [&](const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
-    std::vector<std::vector<double>> p(n, std::vector<double>(n, 0.0));
+  const auto product = [&](const Matrix& a, const Matrix& b) {
+    Matrix p(n, std::vector<long double>(n, 0.0L));
     for (std::size_t i = 0; i < n; ++i)
       for (const int k : reach[i])
         for (const int j : reach[k]) p[i][j] += a[i][k] * b[k][j];
     return p;
   };
-  std::vector<std::vector<double>> sum(n, std::vector<double>(n, 0.0)), term = sum;
+  Matrix sum(n, std::vector<long double>(n, 0.0L)), term = sum;
   for (std::size_t i = 0; i < n; ++i) sum[i][i] = term[i][i] = 1;
-  for (int k = 1; k <= 16; ++k) {
+  for (int k = 1; k <= 20; ++k) {
     term = product(term, m);
     for (std::size_t i = 0; i < n; ++i)
       for (const int j : reach[i]) sum[i][j] += term[i][j] /= k;
@@ -51,7 +55,10 @@ inline std::vector<std::vector<double>> MetzlerExponential(std::vector<std::vect
   for (std::size_t i = 0; i < n; ++i)
     for (const int j : reach[i]) sum[i][j] *= std::exp(-c);
   for (int k = 0; k < squarings; ++k) sum = product(sum, sum);
-  return sum;
+  std::vector<std::vector<double>> result(n, std::vector<double>(n, 0.0));
+  for (std::size_t i = 0; i < n; ++i)
+    for (const int j : reach[i]) result[i][j] = static_cast<double>(sum[i][j]);
+  return result;
 }
 
 // The amounts of every nuclide of the model (index order) at the end of
