@@ -155,6 +155,7 @@ const Case kCases[] = {
      })},
     {"VelocityRamiWithPrefragment", RamiWithPrefragment},
     {"VelocityConvolution", Options([](ProgramOptions& o) { o.VelocityMethod = kVelocityConvolution; })},
+    {"VelocityTwoBody", Options([](ProgramOptions& o) { o.VelocityMethod = kVelocityTwoBody; })},
     {"VelocityMorrissey", Options([](ProgramOptions& o) { o.VelocityMethod = kVelocityMorrissey; })},
     {"WidthMorrissey", Options([](ProgramOptions& o) { o.MomentumMethod = kWidthMorrissey; })},
     {"WidthFriedman", Options([](ProgramOptions& o) { o.MomentumMethod = kWidthFriedman; })},
