@@ -488,10 +488,11 @@ void AddSolenoid(BlockTable& t, BLOCK_Sol* s) {
       .Add(CalculateForKey(s));
 }
 
-// The table is read quietly from the "calibrations" folder; without it the name stays.
+// The table is read quietly where the name says (a relative name in the "calibrations"
+// folder); without it the name stays.
 void LoadEfficiencyFile(EfficiencyFile& file, const std::string& name) {
   file.SetFileName(name);
-  file.Load(PathInsideFolder(name, JoinPath(gWorkDir, "calibrations")));
+  file.Load(KeptNamePath(name, JoinPath(gWorkDir, "calibrations")));
 }
 
 void AddDelay(BlockTable& t, BLOCK_Delay* d) {

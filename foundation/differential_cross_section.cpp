@@ -33,7 +33,7 @@ void SortByAngle(std::vector<std::pair<double, double>>& points) {
 }  // namespace
 
 std::string CrossSectionFolderPath(const std::string& name, bool absolute, bool confined) {
-  if (absolute && confined) return PathInsideFolder(name, gCrossSectionFolder);
+  if (absolute && confined) return KeptNamePath(name, gCrossSectionFolder);
   std::string path = NativeSeparators(name);
   if (absolute) MakeAbsolutePath(path, gCrossSectionFolder);
   else MakeRelativePath(path, gCrossSectionFolder);

@@ -85,8 +85,9 @@ class DifCcross {
   std::string comment_;
 };
 
-// A file name in the user cross-section folder: made absolute in it (kept
-// inside it when `confined`, see PathInsideFolder), or made relative to it.
+// A file name in the user cross-section folder: made absolute in it (when
+// `confined`, a relative name stays inside it and a path from '/' stands, see
+// KeptNamePath), or made relative to it.
 std::string CrossSectionFolderPath(const std::string& name, bool absolute, bool confined);
 
 }  // namespace zefa

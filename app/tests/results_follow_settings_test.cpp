@@ -19,6 +19,7 @@
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
 #include "beamline/matter_blocks.h"
+#include "commands/rigidity_scan.h"
 #include "documents/keys_entering_rates.h"
 #include "documents/options_file.h"
 #include "editors/fission/cross_section_value_dialog.h"
@@ -28,12 +29,15 @@
 #include "engine/result_registry_keep.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mass_model.h"
+#include "foundation/scoped_value.h"
 #include "foundation/matter_layer.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/system/profile.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/dialog.h"
+#include "plot/window/graph_window.h"
 #include "settings/global_objects.h"
+#include "settings/point_count.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "testing/gui_harness.h"
@@ -283,6 +287,32 @@ TEST_F(ResultsFollowSettings, AnAreaAfterAllNucleiAndACancelKeepEveryResult) {
   EXPECT_EQ(RegistryEntries(), kept) << "Target > Cancel";
   RunCancelled(ui::kCmPreferences);
   EXPECT_EQ(RegistryEntries(), kept) << "Preferences > Cancel";
+}
+
+// A Brho scan with its background rectangle (it sets the previous area's
+// corners), run from the menu to its end, its plot closed, then a dialog
+// closed by Cancel: every result stays.
+TEST_F(ResultsFollowSettings, ABrhoScanWithBackgroundToItsEndKeepsEveryResult) {
+  gPreviousAreaUpper = Celement(17, 27);
+  gPreviousAreaLower = Celement(16, 25);
+  Run(kCmTransmissionPreviousArea);
+  const std::vector<std::string> kept = RegistryEntries();
+  ASSERT_GT(kept.size(), 4u);
+  const ScopedValue<int> points(gOptimumTargetPointCount, 4);
+  gBrhoScanSettings.area = {15, 25, 16, 26, 1, 0};
+  bool background = false;
+  testing_support::WhenModalShows<ui::TCNscanDlg>([&background](ui::TCNscanDlg& dialog) {
+    background = dialog.IsChecked(ui::kBackgroundBox);
+    ClickControl(dialog, kIdOk);
+  });
+  Run(kCmBrhoScanning);
+  EXPECT_TRUE(background);
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (qobject_cast<TGraph*>(window)) window->close();
+  QApplication::processEvents();
+  EXPECT_EQ(RegistryEntries(), kept) << "the scan";
+  RunCancelled(18843);  // Target
+  EXPECT_EQ(RegistryEntries(), kept) << "Target > Cancel";
 }
 
 }  // namespace

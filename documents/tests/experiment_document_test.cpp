@@ -558,27 +558,30 @@ TEST_F(DocumentTest, AWedgeWhoseProfileFileIsMissingBecomesHomogeneous) {
 }
 
 // A delay block's efficiency file is read from the "calibrations" folder when
-// its name is read; a file that cannot be read keeps the name without a table.
+// its name is read, or where a path from '/' (a file the user chose elsewhere)
+// says; a file that cannot be read keeps the name without a table.
 TEST_F(DocumentTest, DelayEfficiencyFilesLoadFromTheCalibrationsFolder) {
   ::zefa::testing::TempFolder folder;
   const std::string savedWorkDir = gWorkDir;
   gWorkDir = folder.Path();
   std::filesystem::create_directories(folder.Path() + "/calibrations");
   ::zefa::testing::WriteBytes(folder.Path() + "/calibrations/rate.eff", "2 0 0\n100 0.9\n1000 0.5\n");
+  const std::string elsewhere = folder.Write("elsewhere.eff", "3 0 0\n100 0.9\n500 0.7\n1000 0.5\n");
   auto* delay = static_cast<BLOCK_Delay*>(CreateBlock(kDelayBlock, nullptr, nullptr));
   KeyTable table = BuildBlockKeyTable(delay, nullptr, false);
   int read = 0;
   for (ConfigSection& section : table)
     for (ConfigKey& key : section.keys)
-      if (section.name.ends_with("EffStruct_Rate") && (key.name == "Reg0_f" || key.name == "Reg1_f")) {
-        testing::ApplyKeyValue(key, key.name == "Reg0_f" ? "rate.eff" : "absent.eff");
+      if (section.name.ends_with("EffStruct_Rate") && key.name.starts_with("Reg") && key.name.ends_with("_f")) {
+        testing::ApplyKeyValue(key, key.name == "Reg0_f" ? "rate.eff" : key.name == "Reg1_f" ? "absent.eff" : elsewhere);
         ++read;
       }
-  ASSERT_EQ(read, 2);
+  ASSERT_EQ(read, 3);
   EXPECT_EQ(delay->Region(kRateEfficiencyTable, 0).file.Name(), "rate.eff");
   EXPECT_EQ(delay->Region(kRateEfficiencyTable, 0).file.Curve().size(), 2u);
   EXPECT_EQ(delay->Region(kRateEfficiencyTable, 1).file.Name(), "absent.eff");
   EXPECT_FALSE(delay->Region(kRateEfficiencyTable, 1).file.HasCurve());
+  EXPECT_EQ(delay->Region(kRateEfficiencyTable, 2).file.Curve().size(), 3u);
   EXPECT_EQ(delay->Region(kSurvivalTable, 2).massNumber, 500);
   EXPECT_EQ(delay->Region(kSurvivalTable, 2).value, 1e-6);
   delete delay;

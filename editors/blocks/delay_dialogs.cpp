@@ -207,7 +207,7 @@ TDelayFileDlg::TDelayFileDlg(QWidget* parent, EfficiencyRegion& region, int reso
 }
 
 void TDelayFileDlg::SetupWindow() {
-  if (hasFile_) path_ = PathInsideFolder(region_.file.Name(), folder_);
+  if (hasFile_) path_ = KeptNamePath(region_.file.Name(), folder_);
   ShowFile();
 }
 

@@ -161,19 +161,22 @@ TEST_F(UserCrossSections, LookUpsAndRemoval) {
   EXPECT_FALSE(store_.Remove(Nucleus(6, 6), 0));
 }
 
+// A relative name a document holds stays in the folder; a path from '/' (a file
+// the user chose elsewhere, which the document keeps so) is read where it stands.
 TEST_F(UserCrossSections, DocumentFileNamesStayInTheFolder) {
   const testing::TempFolder outside;
   outside.Write("x.cs", "6 6 1 R0\n");
   folder_.Write("x.cs", "7 7 1 R0\n");
-  store_.SetFileName(outside / "x.cs");
-  ASSERT_EQ(store_.Read(), 1);
   store_.SetFileName("../" + std::filesystem::path(outside.Path()).filename().string() + "/x.cs");
   ASSERT_EQ(store_.Read(), 1);
   EXPECT_EQ(store_.Count(), 1);
   EXPECT_EQ(store_.GetZ(0), 7);
-  store_.SetFileName(outside / "x.cs", {}, FileNameSource::kUser);
-  ASSERT_EQ(store_.Read(), 1);
-  EXPECT_EQ(store_.Find(Nucleus(6, 6), 0), 1);
+  for (const FileNameSource source : {FileNameSource::kDocument, FileNameSource::kUser}) {
+    store_.Clear();
+    store_.SetFileName(outside / "x.cs", {}, source);
+    ASSERT_EQ(store_.Read(), 1);
+    EXPECT_EQ(store_.Find(Nucleus(6, 6), 0), 0);
+  }
   store_.SetFileName("..");
   EXPECT_EQ(store_.Read(), -1);
   store_.SetFileName("missing.cs");
@@ -183,6 +186,8 @@ TEST_F(UserCrossSections, DocumentFileNamesStayInTheFolder) {
   store_.SetFileName("sub/a.cs\nrest");
   EXPECT_EQ(store_.GetFilePath(true), folder_ / "sub/a.cs");
   EXPECT_EQ(store_.GetFilePath(false), "sub/a.cs");
+  store_.SetFileName("../../a.cs");
+  EXPECT_EQ(store_.GetFilePath(true), folder_ / "a.cs");
 }
 
 TEST_F(UserCrossSections, DifferentialFilesIntegrateOverTheSphere) {
