@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -52,6 +53,18 @@ class LeavingWatch : public QObject {
   Dialog& dialog_;
   int id_;
 };
+
+// A read-only edit takes the background the style gives a disabled one, so
+// that it does not look as if it took typing; an editable one the usual one.
+void ShowReadOnly(QLineEdit& edit, bool readOnly) {
+  edit.setReadOnly(readOnly);
+  QPalette colours = edit.palette();
+  const QPalette usual = edit.parentWidget() != nullptr ? edit.parentWidget()->palette() : QApplication::palette(&edit);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    colours.setColor(group, QPalette::Base,
+                     readOnly ? colours.color(QPalette::Disabled, QPalette::Base) : usual.color(group, QPalette::Base));
+  edit.setPalette(colours);
+}
 
 // An edit the user can type into now.
 bool Editable(const QLineEdit& edit, const QWidget& dialog) {
@@ -123,6 +136,8 @@ void ShrinkToTheRoom(QDialog& dialog) {
 Dialog::Dialog(QWidget* parent, int resourceId) : QDialog(parent), resourceId_(resourceId) {
   if (const DialogLayout* layout = FindDialogLayout(resourceId)) {
     layout->setup(this);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+      if (edit->isReadOnly()) ShowReadOnly(*edit, true);
   } else {
     qWarning("dialog %d has no layout; it is shown empty", resourceId);
   }
@@ -291,7 +306,7 @@ void Dialog::SetTextLimit(int id, int limit) {
 }
 
 void Dialog::SetReadOnly(int id, bool readOnly) {
-  if (auto* edit = Control<QLineEdit>(id)) edit->setReadOnly(readOnly);
+  if (auto* edit = Control<QLineEdit>(id)) ShowReadOnly(*edit, readOnly);
 }
 
 std::string Dialog::Text(int id) const { return ControlText(FindControl(id)); }

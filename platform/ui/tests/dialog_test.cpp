@@ -287,5 +287,23 @@ TEST_F(DialogLookTest, BackgroundAndStaticTextColours) {
   dialog.close();
 }
 
+TEST_F(DialogLookTest, AReadOnlyEditLooksAsTheStyleShowsADisabledOne) {
+  NucleusDialog dialog;
+  dialog.Create();
+  auto background = [&](int id) {
+    const QWidget& edit = *dialog.Control<QLineEdit>(id);
+    return testing_support::Render(dialog).pixelColor(edit.mapTo(&dialog, QPoint(edit.width() / 2, 3)));
+  };
+  const QColor editable = background(531);
+  const QColor disabled = dialog.palette().color(QPalette::Disabled, QPalette::Base);
+  ASSERT_NE(editable, disabled);
+  dialog.SetReadOnly(531);
+  EXPECT_EQ(background(531), disabled);
+  EXPECT_EQ(background(530), editable);
+  dialog.SetReadOnly(531, false);
+  EXPECT_EQ(background(531), editable);
+  dialog.close();
+}
+
 }  // namespace
 }  // namespace zefa::ui
