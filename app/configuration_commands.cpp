@@ -159,7 +159,9 @@ void ConfigurationCommands::CreateDefaultOptions() {
   gDefaultOptionsFile = JoinPath(gOptionsFolder, "default.zopt");
   optionsFile_ = gDefaultOptionsFile;
   WriteProgramIni();
-  WriteOptionsFile(gDefaultOptionsFile, true);
+  // The new file holds the options in force: the report and the document name it from now on.
+  if (WriteOptionsFile(gDefaultOptionsFile, true))
+    RecordName(gDefaultOptionsFile, gOptionsFolder, optionsFile_, gOptionsFileName, gDefaultOptionsName);
 }
 
 void ConfigurationCommands::CmOptionsSave() {

@@ -57,11 +57,13 @@ TEST_F(ConfigurationCommandsTest, StartUpLoadsTheDefaultFilesWithoutADialog) {
 
 TEST_F(ConfigurationCommandsTest, AMissingDefaultOptionsFileIsCreatedSilentlyAtStartUp) {
   gDefaultOptionsFile = "missing.zopt";
+  gOptionsFileName = gDefaultOptionsFile;  // as the main window names it before start-up reads anything
   configuration_.SetLoadDefaultOptions(true);
   configuration_.CmOptionsLoad();
   const std::string created = JoinPath(gOptionsFolder, "default.zopt");
   EXPECT_EQ(gDefaultOptionsFile, created);
   EXPECT_TRUE(std::filesystem::exists(created));
+  EXPECT_EQ(gOptionsFileName, "default.zopt");  // the file in force, as the report's header names it
   EXPECT_TRUE(Channel().Messages().empty());
   std::ifstream ini(JoinPath(gWorkDir, "zefapp.ini"));
   std::stringstream text;

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "app/about_box.h"
 #include "app/command_actions.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/qt_user_channel.h"
 #include "views/iso_table.h"
 #include "views/navigation_map.h"
+#include "views/results_report.h"
 #include "settings/option_groups.h"
 #include "settings/program_options.h"
 #include "testing/gui_harness.h"
@@ -85,6 +87,7 @@ TEST_F(ProgramRunTest, RunsUntilClosedAndWritesOnlyTheChangedOptionGroups) {
     App().Frame()->close();
   });
   fs::create_directories(ProgramFile("options"));
+  testing::WriteBytes(ProgramFile("options/R2700_2019.zopt"), "");  // the default options file, all defaults
   EXPECT_EQ(app_->Run(), 0);
   EXPECT_EQ(App().Window().saveQuestions, 1);
   app_.reset();
@@ -94,6 +97,20 @@ TEST_F(ProgramRunTest, RunsUntilClosedAndWritesOnlyTheChangedOptionGroups) {
   EXPECT_EQ(options.find('['), options.find("[Internet]")) << options;
   EXPECT_EQ(options.find('[', 1), std::string::npos) << options;
   EXPECT_TRUE(Channel().Messages().empty()) << Channel().Messages()[0].text;
+}
+
+TEST_F(ProgramRunTest, AFirstStartNamesTheOptionsFileItMadeAndWritesIntoIt) {
+  ASSERT_EQ(Start(), 0);
+  EXPECT_TRUE(fs::is_regular_file(ProgramFile("options/default.zopt")));
+  EXPECT_EQ(gOptionsFileName, "default.zopt");
+  EXPECT_NE(ResultsReportText("run.zpp", 0).find("\nOption : default.zopt \n"), std::string::npos);
+  MarkOptionGroupChanged(10);
+  app_.reset();
+  // The changed group went into the file in force, not into one named before the settings were read.
+  std::vector<std::string> files;
+  for (const fs::directory_entry& entry : fs::directory_iterator(ProgramFile("options")))
+    files.push_back(entry.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"default.zopt"});
 }
 
 // A user channel that looks at the files whenever a message shows.
