@@ -3,7 +3,6 @@
 // changes, and the clearing commands of the Calculations menu.
 
 #include <QMenuBar>
-#include <QScrollBar>
 #include <algorithm>
 #include <utility>
 
@@ -96,9 +95,8 @@ void TMainWindow::ArrangeViews() {
   const int left = 2 * gViewMarginX + gSetupPanelWidth + 1;
   const int top = gViewMarginY + 1;
   const int bottom = 2 * cellHeight + gViewMarginY + 2;
-  const QScrollBar* scrollBar = isoTable_->ScrollBar(Qt::Vertical);
-  const int chartWidth = isoTable_->ClientRect().Width() - (scrollBar && scrollBar->isVisible() ? scrollBar->width() : 0);
-  const int right = chartWidth > 0 ? left + chartWidth : left + 1;
+  // Up to the chart's scroll bar, which its client area leaves out already.
+  const int right = std::max(left + 1, isoTable_->x() + isoTable_->ClientRect().right);
   QWidget* map = navigationMap_ && gOptions->Navigation == 1 ? navigationMap_ : nullptr;
   if (OptionalViews* views = FindOptionalViews(*this))
     views->Arrange({left, top, right, bottom, cellWidth, cellHeight}, map);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -218,6 +219,28 @@ TEST_F(ViewRefreshTest, AFullRefreshRedrawsTheSeparatorDrawing) {
   scheme->OnCommand(kCmRefreshScheme, [&redraws] { ++redraws; });
   Frame().EvCommand(kCmResetAndRefreshAll);
   EXPECT_EQ(redraws, 1);
+}
+
+// A drawing wider than the chart ends where the chart's cells end, beside its
+// scroll bar, however often it is laid out (a new background makes it anew).
+TEST_F(ViewRefreshTest, AWideSeparatorDrawingCoversTheChartUpToItsScrollBar) {
+  Frame().show();
+  Window().resize(1000, 700);
+  const int shown = std::exchange(gSchemeOptions.show, 1);
+  const int width = std::exchange(gSchemeOptions.width, 40);
+  if (FindOptionalViews(Window())->Scheme() == nullptr) Frame().EvCommand(kCmToggleScheme);
+  const TIsoTable& chart = *Window().IsoTable();
+  ASSERT_TRUE(chart.ScrollBar(Qt::Vertical)->isVisible());
+  const int chartRight = chart.x() + chart.ClientRect().right;
+  for (int layout = 0; layout < 3; ++layout) {
+    TScheme* scheme = FindOptionalViews(Window())->Scheme();
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(scheme->geometry().right() + 1, chartRight) << layout;
+    Frame().EvCommand(kCmToggleScheme);
+    Frame().EvCommand(kCmToggleScheme);
+  }
+  gSchemeOptions.width = width;
+  gSchemeOptions.show = shown;
 }
 
 TEST_F(ViewRefreshTest, AfterTheRateDialogsTheSetupPanelIsRebuiltInTwoStages) {
