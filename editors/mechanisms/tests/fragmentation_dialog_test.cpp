@@ -6,9 +6,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QWidget>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "editors/mechanisms/tests/momentum_dialog_fixture.h"
 #include "reactions/fragment_velocity.h"
@@ -62,6 +64,17 @@ TEST_F(FragmentationDialogTest, ShowsTheModelsOfTheSettingFragment) {
   ASSERT_NE(pages, nullptr);
   pages->setCurrentIndex(pages->count() - 1);
   testing_support::SaveRenderings(dialog, "projectile_fragmentation_cross_sections");
+  // Each control in the box of the model it sets.
+  const std::pair<int, const char*> boxes[] = {{12715, "EPAX 2.15 coefficients"},
+                                               {12721, "EPAX 2.15 coefficients"},
+                                               {3828, "Abrasion-ablation model"},
+                                               {16787, "Abrasion-ablation model"},
+                                               {16786, "Abrasion-ablation model"}};
+  for (const auto& [id, title] : boxes) {
+    const auto* box = qobject_cast<const QGroupBox*>(FindControl<QWidget>(dialog, id)->parentWidget());
+    ASSERT_NE(box, nullptr) << id;
+    EXPECT_EQ(box->title().toStdString(), title) << id;
+  }
 }
 
 TEST_F(FragmentationDialogTest, TheConvolutionModelsOfVelocityAndWidthGoTogether) {
