@@ -45,8 +45,17 @@ void FitAlone(int& low, int& high, int extent) {
 
 void MoveTo(ui::Rect& r, int x, int y) { r = {x, y, x + r.Width(), y + r.Height()}; }
 
-// Wrapped at words, and inside a word wider than the room.
-constexpr int kTextFlags = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+// The text with a break allowed where a lower-case letter meets a capital, so
+// that a word wider than the room parts there ("Faraday" "Cup 1"), not inside a syllable.
+QString WithCapitalBreaks(const QString& text) {
+  constexpr QChar kZeroWidthSpace(0x200B);
+  QString breakable;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (i > 0 && text[i - 1].isLower() && text[i].isUpper()) breakable += kZeroWidthSpace;
+    breakable += text[i];
+  }
+  return breakable;
+}
 
 QSize GlyphSize(const QPixmap* glyph) { return glyph ? glyph->deviceIndependentSize().toSize() : QSize(); }
 
@@ -137,15 +146,20 @@ const QPixmap* TMyGlyphButton::StateGlyph() const {
   return &up;
 }
 
-ui::Rect TMyGlyphButton::WrappedTextRect(int glyphWidth) const {
+// Wrapped at words and capitals; inside a part only where one is wider than the room.
+TMyGlyphButton::WrappedText TMyGlyphButton::WrapText(int glyphWidth) const {
   if (text().isEmpty()) return {};
   const QRect bounds(0, 0, std::max(0, width() - glyphWidth), 32767);
-  return ui::FromQRect(fontMetrics().boundingRect(bounds, kTextFlags, text()));
+  const QString breakable = WithCapitalBreaks(text());
+  const QRect wrapped = fontMetrics().boundingRect(bounds, Qt::TextWordWrap, breakable);
+  if (wrapped.width() <= bounds.width()) return {ui::FromQRect(wrapped), Qt::TextWordWrap};
+  constexpr int kAnywhere = Qt::TextWordWrap | Qt::TextWrapAnywhere;
+  return {ui::FromQRect(fontMetrics().boundingRect(bounds, kAnywhere, breakable)), kAnywhere};
 }
 
 int TMyGlyphButton::FittingHeight() const {
   const QSize glyph = GlyphSize(StateGlyph());
-  return std::max(glyph.height(), WrappedTextRect(glyph.width()).Height()) + 2;
+  return std::max(glyph.height(), WrapText(glyph.width()).rect.Height()) + 2;
 }
 
 TMyGlyphButton::Face TMyGlyphButton::LayoutFace() const {
@@ -154,7 +168,9 @@ TMyGlyphButton::Face TMyGlyphButton::LayoutFace() const {
   face.glyph = StateGlyph();
   const QSize glyphSize = GlyphSize(face.glyph);
   face.glyphRect = {0, 0, glyphSize.width(), glyphSize.height()};
-  face.textRect = WrappedTextRect(glyphSize.width());
+  const WrappedText text = WrapText(glyphSize.width());
+  face.textRect = text.rect;
+  face.textFlags = text.flags;
   LayoutTextGlyph(ui::FromQRect(rect()), face.textRect, face.glyphRect, layoutStyle_);
   if (isDown()) {
     MoveTo(face.textRect, face.textRect.left + 1, face.textRect.top + 1);
@@ -183,7 +199,7 @@ void TMyGlyphButton::paintEvent(QPaintEvent*) {
   if (face.glyph != nullptr) painter.drawPixmap(ui::ToQRect(face.glyphRect), *face.glyph);
   if (!face.textRect.IsEmpty()) {
     painter.setPen(ui::ToQColor(face.textColour));
-    painter.drawText(ui::ToQRect(face.textRect), kTextFlags, text());
+    painter.drawText(ui::ToQRect(face.textRect), face.textFlags, WithCapitalBreaks(text()));
   }
   if (face.focusFrame) {
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));

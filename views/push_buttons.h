@@ -57,8 +57,8 @@ class TMyGlyphButton : public ui::GlyphButton {
   // Focused or under the mouse: the focus glyph, blue text and the focus frame.
   bool IsHighlighted() const { return hasFocus() || hovered_; }
   // The height that shows the glyph and the text, wrapped in the width beside
-  // the glyph (inside a word too when one is wider), whole, with a pixel above
-  // and below.
+  // the glyph (at words, where a capital follows a lower-case letter, inside
+  // a word only when a part is wider still), whole, with a pixel above and below.
   int FittingHeight() const;
 
   // What a paint draws, in client coordinates.
@@ -67,6 +67,7 @@ class TMyGlyphButton : public ui::GlyphButton {
     const QPixmap* glyph = nullptr;  // none without an up glyph
     ui::Rect glyphRect;
     ui::Rect textRect;  // empty without text
+    int textFlags = 0;  // how the text wraps in it
     ui::Colour textColour;
     bool focusFrame = false;
   };
@@ -80,8 +81,13 @@ class TMyGlyphButton : public ui::GlyphButton {
  private:
   // The glyph of the button's state: down when pushed, else disabled, else focus, else up.
   const QPixmap* StateGlyph() const;
-  // The text's rectangle wrapped in the width beside a glyph of that width, at (0, 0).
-  ui::Rect WrappedTextRect(int glyphWidth) const;
+  // The text wrapped in the width beside a glyph of that width: its rectangle
+  // at (0, 0) and the wrapping flags.
+  struct WrappedText {
+    ui::Rect rect;
+    int flags = 0;
+  };
+  WrappedText WrapText(int glyphWidth) const;
 
   ui::Colour faceColour_;
   ui::Colour disabledFaceColour_;

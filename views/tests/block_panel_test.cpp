@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScrollBar>
 
 #include "platform/ui/command_ids.h"
@@ -217,6 +218,11 @@ TEST_F(BlockPanelTest, EveryLabelFitsItsButton) {
     EXPECT_LE(text.bottom, face.bottom) << block->GetLabel();
     EXPECT_LE(text.right, face.right) << block->GetLabel();
     EXPECT_GT(panel.SlitIndicator().top, button.geometry().bottom()) << block->GetLabel();
+    if (kind == kFaradayCupBlock) {  // too wide for one line: parted at the capital, not inside a syllable
+      const QString lines = QString::fromStdString(block->GetLabel()).replace("FaradayCup", "Faraday\nCup");
+      const QRect parted = button.fontMetrics().boundingRect(QRect(0, 0, 1000, 1000), 0, lines);
+      EXPECT_EQ(QSize(text.Width(), text.Height()), parted.size()) << block->GetLabel();
+    }
   }
 }
 
