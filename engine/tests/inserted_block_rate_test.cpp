@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/block.h"
@@ -24,6 +25,8 @@
 #include "beamline/rf_separator_block.h"
 #include "beamline/transport_services.h"
 #include "engine/block_result_slots.h"
+#include "engine/charge_state_stages.h"
+#include "engine/line_transmission.h"
 #include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
 #include "engine/spectrometer_tuning.h"
@@ -160,6 +163,38 @@ std::vector<BlockInsertion> EveryKindAfterTheLastBlock() {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, InsertedBlockRate, ::testing::ValuesIn(EveryKindAfterTheLastBlock()),
                          InsertionName);
+
+// With charge states on, a solenoid makes TransmitAndRegister recalculate the
+// optics for each combination's charges and back. The charge-state probability
+// a combination puts into the fragment's slot (here the wedge's) stays there,
+// reaches the registered entry and scales the rate in proportion.
+TEST(InsertedSolenoid, KeepsTheChargeRatioOfACombination) {
+  DefaultExperiment experiment(0);
+  gOptions->ChargeStateMode = 1;
+  BuildMatricesFromSettings(*CreateBlock(kSolenoidBlock, nullptr, gLastBlock));
+  RetuneChangedLine();
+  ASSERT_TRUE(LineHasSolenoid(true));
+  ASSERT_GT(SummedRateOf42S(), 0);
+  const Ccalc entry(*gResults[0]);
+  BLOCK* wedge = gFirstBlock;
+  while (wedge && wedge->GetKind() != kWedgeBlock) wedge = wedge->NextEnabled();
+  ASSERT_NE(wedge, nullptr);
+
+  const double ratios[] = {1.0, 0.37};
+  double rates[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    ClearResults();
+    gCalc->Assign(entry);
+    PrepareCombinationSlots(*gCalc, {ratios[k]}, {wedge});
+    ASSERT_EQ(TransmitAndRegister(*gCalc, false), 1);
+    const Ccalc& registered = *gResults[gLastResultIndex];
+    EXPECT_EQ(GetGroupSlot(*gCalc, *wedge, kChargeRatioSlot), ratios[k]);
+    EXPECT_EQ(GetGroupSlot(registered, *wedge, kChargeRatioSlot), ratios[k]);
+    rates[k] = registered.GetResult(kSlotIonProductionRate);
+  }
+  ASSERT_GT(rates[0], 0);
+  EXPECT_NEAR(rates[1], ratios[1] * rates[0], 1e-12 * rates[0]);
+}
 
 // Least-squares straight line through three points.
 struct StraightLine {
