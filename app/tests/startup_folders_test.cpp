@@ -172,8 +172,13 @@ TEST_F(FreshInstallationTest, TheFirstStartCreatesTheWorkFoldersAndAClosedCalcul
     ASSERT_NE(calculator, nullptr);
     testing_support::ClickControl(*calculator, kIdCancel);
     QCoreApplication::sendPostedEvents();
+    // The options file in force is the one the first start made; the end writes into it again.
+    const std::string inForce = work + "options/default.zopt";
+    EXPECT_EQ(gOptionsFileName, "default.zopt") << inHome;
+    ASSERT_TRUE(fs::remove(inForce)) << inHome;
     app_.reset();  // the program ends
-    EXPECT_TRUE(fs::is_regular_file(work + kOptionsFile)) << inHome;
+    EXPECT_TRUE(fs::is_regular_file(inForce)) << inHome;
+    EXPECT_FALSE(fs::exists(work + kOptionsFile)) << inHome;
     for (const RecordingUserChannel::Message& message : Channel().Messages())
       EXPECT_EQ(message.text.find("Could not write"), std::string::npos) << message.text;
     Channel().Clear();
