@@ -7,6 +7,7 @@
 #include "foundation/constants.h"
 #include "foundation/differential_cross_section.h"
 #include "foundation/document_range.h"
+#include "foundation/line_fault.h"
 #include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/text_format.h"
@@ -14,6 +15,7 @@
 #include "numerics/distribution2.h"
 #include "documents/document_key.h"
 #include "documents/document_text.h"
+#include "documents/value_reader.h"
 
 namespace zefa {
 
@@ -42,41 +44,80 @@ std::string PointNumber(double value) {
   return text;
 }
 
-bool ReadSection(const DocumentText& document, std::size_t begin, std::size_t end) {
-  if (end - begin < kHeaderLines) return false;
-  std::optional<std::string_view> values[kHeaderLines];
-  for (int i = 0; i < kHeaderLines; ++i)
-    if (!(values[i] = ValueOf(document.Line(begin + i)))) return false;
-  const int entry = ValueToInt(*values[0]);
-  if (entry < 0 || entry >= gUserCrossSections->Count()) return false;
-  const std::string ex(*values[3]);
-  double ex1 = kAbsentValue;
+// A section as it reads: the entry, texts, excitation interval and points.
+struct DifferentialSection {
+  int entry = 0;
+  std::string file;
+  std::string comment;
+  double ex1 = 0;
   double ex2 = 0;
-  ReadDoubleToken(ex2, ReadDoubleToken(ex1, ex.c_str()));
-  const QuantityRange excitation = DocumentRange(kProductExcitationRange);
-  if (!excitation.Contains(ex1) || !excitation.Contains(ex2)) return false;
-  const int announced = ValueToInt(*values[4]);
-  if (announced <= 1 || announced > kMaxDifferentialPoints) return false;
+  std::vector<std::pair<double, double>> points;
+};
+
+// "line 7: the number 2 of the value of "Ex12" in [DiffCS0000] (from 0 MeV) is missing or out of range."
+std::string SectionFault(std::size_t line, std::string_view name, std::string_view key, const KeyNumberFault& fault) {
+  return LineFaultTail(static_cast<int>(line + 1), KeyFieldName(name, key, fault.what, fault.range));
+}
+
+// Reads the section's five header lines and its points, every number through the value
+// reader; the fault of the first line that cannot be read.
+std::optional<std::string> ParseSection(const DocumentText& document, std::string_view name, std::size_t begin,
+                                        std::size_t end, DifferentialSection& section) {
+  static const char* const kHeaderKeys[kHeaderLines] = {"CorrelatedTo", "Filename", "Comment", "Ex12", "NofPoints"};
+  std::optional<std::string_view> values[kHeaderLines];
+  for (int i = 0; i < kHeaderLines; ++i) {
+    const std::size_t line = begin + static_cast<std::size_t>(i);
+    if (line >= end || !(values[i] = ValueOf(document.Line(line))))
+      return SectionFault(std::min(line, end - 1), name, kHeaderKeys[i], KeyNumberFault{});
+  }
+  ValueReader entry(*values[0], {QuantityRange{0, kDocumentWholeNumberRange.hi, true, true, "", true}});
+  section.entry = entry.Whole();
+  entry.End();
+  if (entry.Fault()) return SectionFault(begin, name, kHeaderKeys[0], *entry.Fault());
+  section.file = TextOf(*values[1]);
+  section.comment = TextOf(*values[2]);
+  ValueReader excitation(*values[3], {kProductExcitationRange, kProductExcitationRange});
+  section.ex1 = excitation.Number(' ');
+  section.ex2 = excitation.AtEnd() ? 0 : excitation.Number(' ');
+  excitation.End();
+  if (excitation.Fault()) return SectionFault(begin + 3, name, kHeaderKeys[3], *excitation.Fault());
+  ValueReader count(*values[4], {QuantityRange{2, kMaxDifferentialPoints, true, true, "", true}});
+  const int announced = count.Whole();
+  count.End();
+  if (count.Fault()) return SectionFault(begin + 4, name, kHeaderKeys[4], *count.Fault());
+  std::vector<std::size_t> lines;
+  for (std::size_t line = begin + kHeaderLines; line < end; ++line)
+    if (!IsBannerLine(document.Line(line)) && document.Line(line).find_first_not_of(" \t") != std::string_view::npos)
+      lines.push_back(line);
+  if (lines.size() < static_cast<std::size_t>(announced))
+    return SectionFault(begin + 4, name, kHeaderKeys[4],
+                        KeyNumberFault{{}, Format("as many points as the %zu lines that follow", lines.size())});
   if (announced > kMaxAngularPoints) ReportIgnoredAngularPoints(std::string(document.Line(begin - 1)), announced);
   const int m = std::min(announced, kMaxAngularPoints);
-
-  std::vector<std::pair<double, double>> points(m);
-  for (int i = 0; i < m; ++i) {
-    points[i] = {kLargestAngle * i / (m - 1), 0};
-    const std::size_t line = begin + kHeaderLines + i;
-    if (line >= end) continue;
-    const std::string text(document.Line(line));
-    double angle = kAbsentValue;
-    double value = kAbsentValue;
-    ReadDoubleToken(value, ReadDoubleToken(angle, text.c_str()));
-    if (angle >= 0 && angle <= kLargestAngle && value >= 0) points[i] = {angle, value};
+  section.points.resize(static_cast<std::size_t>(m));
+  const QuantityRange angle{0, kLargestAngle, true, true, "deg"};
+  for (int i = 0; i < announced; ++i) {
+    const std::size_t line = lines[static_cast<std::size_t>(i)];
+    ValueReader point(document.Line(line), {angle, kNonNegativeRange});
+    const double a = point.Number(' ');
+    const double value = point.Number(' ');
+    point.End();
+    if (point.Fault()) return SectionFault(line, name, Format("point %d", i + 1), *point.Fault());
+    if (i < m) section.points[static_cast<std::size_t>(i)] = {a, value};
   }
+  return std::nullopt;
+}
+
+bool ReadSection(const DocumentText& document, std::string_view name, std::size_t begin, std::size_t end) {
+  DifferentialSection section;
+  if (ParseSection(document, name, begin, end, section)) return false;
+  if (section.entry >= gUserCrossSections->Count()) return false;
   DifCcross differential;
-  differential.SetFileName(TextOf(*values[1]));
-  differential.SetComment(TextOf(*values[2]));
-  differential.SetExcitationInterval(ex1, ex2);
-  differential.SetAngularTable(points);
-  return gUserCrossSections->SetDifferentialAt(entry, &differential) == 1;
+  differential.SetFileName(section.file);
+  differential.SetComment(section.comment);
+  differential.SetExcitationInterval(section.ex1, section.ex2);
+  differential.SetAngularTable(section.points);
+  return gUserCrossSections->SetDifferentialAt(section.entry, &differential) == 1;
 }
 
 }  // namespace
@@ -105,10 +146,21 @@ int ReadDifferentialCrossSections(const DocumentText& document, int count) {
   if (!gUserCrossSections) return 0;
   int attached = 0;
   for (int i = 0; i < count; ++i) {
-    const std::optional<SectionLinesSpan> span = document.Find(Format("DiffCS%04d", i));
-    if (span && ReadSection(document, span->begin, span->end)) ++attached;
+    const std::string name = Format("DiffCS%04d", i);
+    const std::optional<SectionLinesSpan> span = document.Find(name);
+    if (span && ReadSection(document, name, span->begin, span->end)) ++attached;
   }
   return attached;
+}
+
+std::optional<std::string> DifferentialSectionsFault(const DocumentText& document, int count) {
+  for (int i = 0; i < count; ++i) {
+    const std::string name = Format("DiffCS%04d", i);
+    DifferentialSection section;
+    if (const std::optional<SectionLinesSpan> span = document.Find(name))
+      if (std::optional<std::string> fault = ParseSection(document, name, span->begin, span->end, section)) return fault;
+  }
+  return std::nullopt;
 }
 
 }  // namespace zefa

@@ -2,6 +2,7 @@
 // The sections "DiffCS%04d" of a document: the differential cross sections
 // attached to user cross sections, with their angular tables.
 
+#include <optional>
 #include <string>
 
 namespace zefa {
@@ -13,9 +14,17 @@ class DocumentText;
 std::string FormatDifferentialCrossSections();
 
 // Attaches the differential cross sections of the document's sections 0 to
-// count - 1 to their entries; a section that is missing, incomplete, names
-// no entry, or whose excitation energies (kProductExcitationRange) or total
-// (kUserCrossSectionRange) lie outside their ranges is skipped. Returns how many were attached.
+// count - 1 to their entries; a section that is missing, cannot be read (see
+// below), names no entry or whose total (kUserCrossSectionRange) lies outside
+// its range is skipped. Returns how many were attached.
 int ReadDifferentialCrossSections(const DocumentText& document, int count);
+
+// The first line of the sections 0 to count - 1 that cannot be read: a header
+// line without its key, an entry that is no whole number from 0, excitation
+// energies outside kProductExcitationRange, a point count outside 2 up to
+// kMaxDifferentialPoints or more than the section holds, a point whose angle
+// is outside 0-180 degrees or whose value is negative, each number as the
+// value reader takes it (a hexadecimal number or a unicode minus is none).
+std::optional<std::string> DifferentialSectionsFault(const DocumentText& document, int count);
 
 }  // namespace zefa

@@ -55,7 +55,7 @@ KeyValueRead ReadKeyValue(const ConfigKey& key, std::string_view value, std::siz
   ValueReader in(value, key.ranges, key.units);
   KeyChange change = key.read(in);
   if (in.Fault()) return {{}, in.Fault()};
-  return {std::move(change), std::nullopt};
+  return {std::move(change), std::nullopt, in.Taken()};
 }
 
 std::optional<std::string> WrittenNumberOutOfRange(const KeyTable& table) {

@@ -80,6 +80,7 @@ const ConfigKey* FindLineKey(const ConfigSection& section, std::string_view keyT
 struct KeyValueRead {
   KeyChange change;
   std::optional<KeyNumberFault> fault;
+  std::optional<std::string> taken;  // what was taken for an older form (ValueReader::NoteTaken)
 };
 // `column` is where the value starts in its line: a value that starts in the
 // units column with the key's units is those units alone, its number missing.

@@ -42,10 +42,12 @@
 #include "documents/block_key_table.h"
 #include "documents/derived_values.h"
 #include "documents/differential_sections.h"
+#include "documents/profile_sections.h"
 #include "documents/document_model.h"
 #include "settings/global_objects.h"
 #include "documents/main_key_table.h"
 #include "documents/model_keys.h"
+#include "documents/new_document.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
@@ -163,25 +165,33 @@ std::string LineFault(std::size_t line, std::string_view section, std::string_vi
 // Reads one line of a section; applies it when `apply`. The fault of the line, if any.
 std::optional<std::string> ReadSectionLine(const ConfigSection& section, std::string_view name, std::size_t line,
                                            const KeyLineParts& parts, bool apply, ReadingNotes* notes) {
+  const auto noteUnread = [&] {
+    if (!notes) return;
+    std::string_view text = TrimRight(parts.key);
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    notes->lines.push_back(Format("line %zu: \"%.*s\" is no key of [%.*s] and was not read.", line + 1,
+                                  static_cast<int>(text.size()), text.data(), static_cast<int>(name.size()),
+                                  name.data()));
+  };
   if (section.lines == SectionLines::kKeys) {
     const ConfigKey* key = FindLineKey(section, parts.key);
     if (!key) {
-      if (notes) {
-        std::string_view text = TrimRight(parts.key);
-        text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-        notes->lines.push_back(Format("line %zu: \"%.*s\" is no key of [%.*s] and was not read.", line + 1,
-                                      static_cast<int>(text.size()), text.data(), static_cast<int>(name.size()),
-                                      name.data()));
-      }
+      noteUnread();
       return std::nullopt;
     }
     const std::size_t column = static_cast<std::size_t>(parts.value.data() - parts.key.data());
     KeyValueRead read = ReadKeyValue(*key, key->keepsSemicolons ? parts.rawValue : parts.value, column);
     if (read.fault) return LineFault(line, name, key->name, *read.fault);
     if (apply && read.change) read.change();
+    if (notes && read.taken)
+      notes->lines.push_back(Format("line %zu: the value of \"%s\" in [%.*s] %s", line + 1, key->name.c_str(),
+                                    static_cast<int>(name.size()), name.data(), read.taken->c_str()));
     return std::nullopt;
   }
-  if (!StartsWithCount(parts.key)) return std::nullopt;
+  if (!StartsWithCount(parts.key)) {
+    noteUnread();
+    return std::nullopt;
+  }
   const bool calculation = section.lines == SectionLines::kCalculations;
   ValueReader in(parts.value, {});
   const std::vector<double> values = ReadDataValues(in, calculation ? ',' : ' ');
@@ -292,20 +302,38 @@ void RepairOldConvolution(int versionCode) {
   if (o.ConvolutionMethod == 2) o.ConvolutionMethod = 1;
 }
 
+KeyTable CalculationsTable() {
+  return {ConfigSection{"Calculations", kExperimentSection, SectionLines::kCalculations, {}, nullptr}};
+}
+
 // The document's calculations replace the registry's.
-void ReadCalculations(const DocumentText& text) {
+void ReadCalculations(const DocumentText& text, ReadingNotes& notes) {
   if (gDocumentModel.results) gDocumentModel.results->Clear();
-  KeyTable table{ConfigSection{"Calculations", kExperimentSection, SectionLines::kCalculations, {}, nullptr}};
+  ParseSections(CalculationsTable(), text, false, true, {}, &notes);
+}
+
+// The number of differential cross sections the text's section "cs_file" announces.
+int DifferentialCountOf(const DocumentText& text) {
+  int count = 0;
+  KeyTable table{ConfigSection{"cs_file", kExperimentSection, SectionLines::kKeys,
+                               {IntKey({"UserDiffCS", 74, "%d"}, &count)}, nullptr}};
   ParseSections(table, text, false, true);
+  return count;
 }
 
 constexpr std::size_t kMaxNotesTold = 20;
 
-// Notes the sections of the table the writer writes that the text lacks ("[mechanism]").
-void NoteMissingSections(const KeyTable& written, const DocumentText& text, bool configOnly, ReadingNotes& notes) {
+// The sections of the table the writer writes that the text lacks ("[mechanism]"), each
+// noted with what its settings are.
+KeyTable MissingSections(const KeyTable& written, const DocumentText& text, bool configOnly, const char* settings,
+                         ReadingNotes& notes) {
+  KeyTable missing;
   for (const ConfigSection& section : written)
-    if (!(configOnly && section.kind == kExperimentSection) && !text.Find(section.name))
-      notes.lines.push_back("[" + section.name + "] is not in the file: its settings were kept as they were.");
+    if (!(configOnly && section.kind == kExperimentSection) && !text.Find(section.name)) {
+      notes.lines.push_back("[" + section.name + "] is not in the file: its settings are " + settings + ".");
+      missing.push_back(section);
+    }
+  return missing;
 }
 
 // Notes the sections of the text no table sought, and those whose name an
@@ -365,7 +393,11 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
   ReadingNotes notes;
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   std::optional<std::string> fault = ParseSections(main, text, configOnly, true, {}, &notes).fault;
-  NoteMissingSections(main, text, configOnly, notes);
+  // A section the text lacks takes a new document's settings.
+  const DocumentText* fresh = NewDocument();
+  const KeyTable missing =
+      MissingSections(main, text, configOnly, fresh ? "those of a new document" : "those it had before", notes);
+  if (fresh) ParseSections(missing, *fresh, configOnly, true);
   if (gMassModel) gMassModel->ApplyCode();
   if (!configOnly) EnsureMainMechanismActive();
 
@@ -380,7 +412,7 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
       blocksWithoutSection +=
           Format("%s%c%d", blocksWithoutSection.empty() ? "" : ", ", block->Letter(), block->Ordinal());
     RepairOldBlock(block, versionCode);
-    if (read.found) NoteMissingSections(BuildBlockKeyTable(block, nullptr, true), text, configOnly, notes);
+    if (read.found) MissingSections(BuildBlockKeyTable(block, nullptr, true), text, configOnly, "those of a new block", notes);
   }
   if (configOnly)
     ValidateMonteCarloGates();
@@ -388,8 +420,6 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
     ResolveMonteCarloGates();
   notes.sought.insert("Calculations");
   for (int i = 0; !configOnly && i < gDifferentialCrossSectionCount; ++i) notes.sought.insert(Format("DiffCS%04d", i));
-  NoteUnreadSections(text, notes);
-  WarnOfMissingParts(text, blocksWithoutSection, notes);
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   gBeam.CheckLinks();
 
@@ -403,13 +433,16 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
     gFireballSettings.thermalizationTime *= 1e22;
   RepairOldConvolution(versionCode);
   gReadVersionCode = kCurrentDocumentVersion;
-  if (configOnly) return fault;
-  if (gAfFissileRegion) {
-    if (!gAfFissileRegion->AnyDefault()) gAfFissileRegion->CaptureBeam();
-    gAfFissileRegion->Update(gOptions);
+  if (!configOnly) {
+    if (gAfFissileRegion) {
+      if (!gAfFissileRegion->AnyDefault()) gAfFissileRegion->CaptureBeam();
+      gAfFissileRegion->Update(gOptions);
+    }
+    ReadCalculations(text, notes);
+    if (gDifferentialCrossSectionCount > 0) ReadDifferentialCrossSections(text, gDifferentialCrossSectionCount);
   }
-  ReadCalculations(text);
-  if (gDifferentialCrossSectionCount > 0) ReadDifferentialCrossSections(text, gDifferentialCrossSectionCount);
+  NoteUnreadSections(text, notes);
+  WarnOfMissingParts(text, blocksWithoutSection, notes);
   return fault;
 }
 
@@ -468,6 +501,10 @@ SectionsRead ParseSections(const KeyTable& table, const DocumentText& text, bool
     read.found = true;
     if (configOnly && section.kind == kExperimentSection) continue;
     if (section.kind == kCurvedProfileSection || section.kind == kCustomShapeSection) {
+      if (!apply) {
+        if ((read.fault = ProfileSectionFault(text, *span, name))) return read;
+        continue;
+      }
       BLOCK_Wedge* wedge = section.wedge;
       const bool custom = section.kind == kCustomShapeSection;
       if (apply && wedge && (custom ? wedge->IsShapeInternal() : wedge->IsProfileInternal()) &&
@@ -524,7 +561,9 @@ std::optional<std::string> CheckDocument(const DocumentText& text, bool configOn
   gSettingNucleus = &setting;
   std::optional<std::string> fault = CheckBlockParts(text, BlockStructureOf(text), gStripperBlock, configOnly);
   gSettingNucleus = current;
-  return fault;
+  if (fault || configOnly) return fault;
+  if ((fault = ParseSections(CalculationsTable(), text, false, false).fault)) return fault;
+  return DifferentialSectionsFault(text, DifferentialCountOf(text));
 }
 
 BLOCK* CreateStructureBlocks(const std::string& structure, BLOCK* after) {

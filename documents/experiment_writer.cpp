@@ -115,7 +115,16 @@ void StampDocumentTexts(const std::string& path) {
   for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) gDocumentTexts.blockStructure += b->Letter();
 }
 
+std::string MainPartHeader() { return "Version " + std::string(kProgramVersionText) + "\n\n" + Banner("Main Part") + "\n"; }
+
 }  // namespace
+
+std::string MainPartText() {
+  StampDocumentTexts(std::string());
+  std::string out = MainPartHeader();
+  AppendSections(out, BuildMainKeyTable(MainTableMode::kAll), false, false);
+  return out;
+}
 
 std::string FormatExperimentText(const std::string& path, bool configOnly) {
   DocumentResults* results = gDocumentModel.results;
@@ -124,7 +133,7 @@ std::string FormatExperimentText(const std::string& path, bool configOnly) {
   gDifferentialCrossSectionCount = gUserCrossSections ? gUserCrossSections->Count(-1, 2) : 0;
   StampDocumentTexts(path);
 
-  std::string out = "Version " + std::string(kProgramVersionText) + "\n\n" + Banner("Main Part") + "\n";
+  std::string out = MainPartHeader();
   AppendSections(out, BuildMainKeyTable(MainTableMode::kAll), configOnly, false);
   for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) {
     out += Format("\n%sBLOCK %c%d - %s%s\n\n", "{============================= ", b->Letter(), b->OrdinalUpTo(nullptr),

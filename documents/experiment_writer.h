@@ -15,6 +15,9 @@ struct DocumentWriteResult {
 // The text of the document or configuration; path is what the "File" key records.
 std::string FormatExperimentText(const std::string& path, bool configOnly);
 
+// The version line and the main part of a document, the block structure of the line in force.
+std::string MainPartText();
+
 // The settings of the blocks behind the stripper as the document writes them,
 // with the points of the wedge profiles kept in their own files: equal texts,
 // equal line.

@@ -156,15 +156,22 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout) 
                Format(",%1d,%1d", material->IsGas() ? 1 : 0, material->IsGasMixture() ? 1 : 0);
       },
       [material, oldLayout](ValueReader& in) -> KeyChange {
+        // Older files may end the value early: the unit and thickness are
+        // needed, the layer keeps what follows the last number given.
+        constexpr std::size_t kNeeded = 2;
+        const std::size_t count = oldLayout ? 5 : 6;
         std::array<double, 6> v{};
-        for (std::size_t i = 0; i < v.size() - (oldLayout ? 1 : 0); ++i) v[i] = in.Number();
+        std::size_t read = 0;
+        for (; read < count && (read < kNeeded || !in.AtEnd()); ++read) v[read] = in.Number();
         in.End();
-        return [material, v] {
+        if (read < count)
+          in.NoteTaken(Format("holds %zu of its %zu numbers: the layer kept its own for the rest.", read, count));
+        return [material, v, read] {
           material->SetThickness(v[1], static_cast<int>(v[0]));
-          material->SetDensity(v[2]);
-          material->SetAngle(v[3]);
-          v[4] != 0 ? material->SetGas() : material->ClearGas();
-          v[5] != 0 ? material->SetGasMixture() : material->ClearGasMixture();
+          if (read > 2) material->SetDensity(v[2]);
+          if (read > 3) material->SetAngle(v[3]);
+          if (read > 4) v[4] != 0 ? material->SetGas() : material->ClearGas();
+          if (read > 5) v[5] != 0 ? material->SetGasMixture() : material->ClearGasMixture();
           material->RecomputeThickness();
         };
       }), {ChoiceRange(kThicknessUnitCount), kNonNegativeRange, kNonNegativeRange, kTiltAngleRange, ChoiceRange(2), ChoiceRange(2)});

@@ -23,6 +23,7 @@
 #include "deexcitation/prefragment_excitation.h"
 #include "matter/charge_state_cache.h"
 #include "matter/range_table.h"
+#include "documents/new_document.h"
 #include "documents/document_results.h"
 #include "engine/engine_transport_services.h"
 #include "engine/result_registry.h"
@@ -313,10 +314,12 @@ void CreateSwitchLabels() {
   gAcquisitionSwitch.reset(new SwitchLabel{&gPlotOptions->acquisitionStart, 0, 1, "Detector", "RF      "});
   for (std::unique_ptr<o_gate>& gate : gMCGates) gate = std::make_unique<o_gate>();
   gInitStage = 9;
+  if (gProjectile && gSettingNucleus && gTargetBlock && gStripperBlock) RememberNewDocument();
 }
 
 void FreeGlobalObjects() {
   const int stage = gInitStage;
+  ForgetNewDocument();
   if (stage >= 9) {
     WriteOptionsFile("", false);
     ClearResults();

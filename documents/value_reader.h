@@ -47,6 +47,10 @@ class ValueReader {
   void Refuse(std::string what, std::string range);
 
   const std::optional<KeyNumberFault>& Fault() const { return fault_; }
+  // What the reader took in place of what an older form of the value lacks,
+  // told to the user once the document is open.
+  void NoteTaken(std::string text) { taken_ = std::move(text); }
+  const std::optional<std::string>& Taken() const { return taken_; }
 
  private:
   bool Separator(char separator);
@@ -57,6 +61,7 @@ class ValueReader {
   std::string_view units_;
   std::size_t place_ = 0;
   std::optional<KeyNumberFault> fault_;
+  std::optional<std::string> taken_;
 };
 
 // The range of a number of a value at the place (counted from 0), bounded by

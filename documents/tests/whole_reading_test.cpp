@@ -130,6 +130,7 @@ TEST_F(DocumentTest, FaultyValuesOfTargetKindsBehindTheStripperAreRefusedNamingL
 // table for and repeated ones are not read, and the user is told which; a
 // section the document lacks is named too. The rest reads as written.
 TEST_F(DocumentTest, WhatTheReaderPassesOverIsNamedInAMessage) {
+  const double newDocumentSigma0 = gFragmentationSettings.goldhaberSigma0;
   gProjectile->SetEnergy(200);
   gFragmentationSettings.goldhaberSigma0 = 100;
   const std::vector<std::string> lines = LinesOfText(WrittenText());
@@ -145,7 +146,7 @@ TEST_F(DocumentTest, WhatTheReaderPassesOverIsNamedInAMessage) {
     const char* name;
     std::vector<std::string> text;
     std::string told;
-    bool readsAsWritten;  // else with the section's values in force
+    bool readsAsWritten;  // else with the section's values of a new document
   };
   auto inserted = [&lines](std::size_t at, std::vector<std::string> added) {
     std::vector<std::string> text = lines;
@@ -166,17 +167,18 @@ TEST_F(DocumentTest, WhatTheReaderPassesOverIsNamedInAMessage) {
        Format("line %zu: [settings] repeats a section", lines.size() + 1), true},
       {"unknown section", inserted(lines.size(), {"[Q7_General]", "Name = x,1"}),
        Format("line %zu: [Q7_General] is no section", lines.size() + 1), true},
-      {"missing", withoutMechanism, "[mechanism] is not in the file", false},
+      {"missing", withoutMechanism, "[mechanism] is not in the file: its settings are those of a new document.",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gProjectile->SetEnergy(140);
-    gFragmentationSettings.goldhaberSigma0 = 90;
+    gFragmentationSettings.goldhaberSigma0 = 95;
     RecordedMessages messages;
     ASSERT_EQ(ReadExperimentText(TextOfLines(c.text), false).code, 1);
     EXPECT_NE(messages.All().find(c.told), std::string::npos) << messages.All();
     EXPECT_EQ(gProjectile->GetEnergy(), 200);
-    EXPECT_EQ(gFragmentationSettings.goldhaberSigma0, c.readsAsWritten ? 100 : 90);
+    EXPECT_EQ(gFragmentationSettings.goldhaberSigma0, c.readsAsWritten ? 100 : newDocumentSigma0);
     if (c.readsAsWritten) ExpectSameLines(DocumentLines(false), written);
   }
   RecordedMessages messages;
