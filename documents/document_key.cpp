@@ -54,7 +54,7 @@ KeyValueRead ReadKeyValue(const ConfigKey& key, std::string_view value, std::siz
   if (!units.empty() && column >= kKeyLineUnitsColumn && value.starts_with(units)) value = {};
   ValueReader in(value, key.ranges, key.units);
   KeyChange change = key.read(in);
-  if (in.Fault()) return {{}, in.Fault()};
+  if (in.Fault()) return {{}, in.Fault(), std::nullopt};
   return {std::move(change), std::nullopt, in.Taken()};
 }
 
