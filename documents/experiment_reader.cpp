@@ -591,7 +591,10 @@ bool DocumentKeepsMatrices(const BLOCK& block) {
 DocumentReadResult ReadExperimentText(std::string text, bool configOnly) {
   const DocumentText document(std::move(text));
   if (const std::optional<std::string> error = document.Check()) return {-1, *error};
-  if (const std::optional<std::string> error = CheckDocument(document, configOnly)) return {-1, *error};
+  gReadVersionCode = document.VersionCode();
+  const std::optional<std::string> error = CheckDocument(document, configOnly);
+  gReadVersionCode = kCurrentDocumentVersion;
+  if (error) return {-1, *error};
   if (std::optional<std::string> fault = ApplyDocument(document, configOnly))
     return {-1, *fault + " The file was read up to this line."};
   return {};

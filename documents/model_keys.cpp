@@ -156,10 +156,10 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout) 
                Format(",%1d,%1d", material->IsGas() ? 1 : 0, material->IsGasMixture() ? 1 : 0);
       },
       [material, oldLayout](ValueReader& in) -> KeyChange {
-        // Older files may end the value early: the unit and thickness are
-        // needed, the layer keeps what follows the last number given.
-        constexpr std::size_t kNeeded = 2;
+        // Files of earlier versions may end the value early: the unit and
+        // thickness are needed, the layer keeps what follows the last number given.
         const std::size_t count = oldLayout ? 5 : 6;
+        const std::size_t kNeeded = gReadVersionCode < kCurrentDocumentVersion ? 2 : count;
         std::array<double, 6> v{};
         std::size_t read = 0;
         for (; read < count && (read < kNeeded || !in.AtEnd()); ++read) v[read] = in.Number();

@@ -18,12 +18,14 @@ namespace {
 
 using testing::DocumentTest;
 
-// A thickness line short of its trailing numbers keeps the layer's own values
-// for them (a new document's target, a new block's layer).
+// A thickness line of an earlier version's file short of its trailing numbers
+// keeps the layer's own values for them (a new document's target, a new
+// block's layer); the current version's writer writes all six.
 TEST_F(DocumentTest, AThicknessLineShortOfNumbersOpensWithTheLayersOwnAndSaysSo) {
   BuildEveryKindLine();
   const std::string written = FormatExperimentText("experiment.zpp", false);
-  const std::vector<std::string> lines = testing::SplitLines(written);
+  std::vector<std::string> lines = testing::SplitLines(written);
+  lines[0] = "Version 11.2.100";
   struct Case {
     const char* section;
     const char* key;
