@@ -13,11 +13,13 @@
 #include "platform/system/regular_file.h"
 #include "platform/system/user_channel.h"
 #include "documents/appended_blocks.h"
+#include "documents/document_model.h"
 #include "documents/document_text.h"
 #include "documents/experiment_reader.h"
 #include "documents/experiment_writer.h"
 #include "settings/global_objects.h"
 #include "documents/old_format_reader.h"
+#include "documents/result_stamp_text.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 
@@ -126,6 +128,7 @@ bool DocumentCommands::OpenDocument(const std::string& path, bool fromRecentList
   const std::string previousComment = gDocumentComment;
   gDocumentComment.clear();
   host_.ClosePhysicsCalculator();
+  gDocumentModel.resultsStamp.clear();
   const int versionCode = ReadVersionedFile(
       path, false, "ZEFA++ doesn't support old\nZEFA version (2&&3) files!\nSorry.. Try to use the ZEFA \"classic\" code",
       kNotOurFileCaption);
@@ -139,17 +142,17 @@ bool DocumentCommands::OpenDocument(const std::string& path, bool fromRecentList
   documentUnnamed_ = false;
   gDocumentModified = 0;
   if (gLastResultIndex >= 0) CheckOpenedResults(versionCode);
+  EnsureMainMechanismActive();
+  JudgeOpenedResults();
   CollectIsomers();
   gSelectedNucleus->Assign(*gSettingNucleus);
   if (gOptions->CheckCfgFiles) CheckCompanionFile(gWorkDir + "config", gConfigurationFileName, false);
   if (gOptions->CheckOptFiles) CheckCompanionFile(gWorkDir + "options", gOptionsFileName, true);
   gDefaultConfigName = ExtractFileName(gConfigurationFileName, false);
   gDefaultOptionsName = ExtractFileName(gOptionsFileName, false);
-  EnsureMainMechanismActive();
   host_.RefreshIsoTable();
   host_.UpdateTitle();
   if (gDocumentComment.size() < kMinCommentLength) gDocumentComment = kNoComment;
-  RestampResults();
   host_.ShowChargeStates();
   if (major < kFirstCurrentMajor &&
       User().MessageBox("Do you want to convert the\n\rfile into ZEFA++ format ???", "This is \"classic\" ZEFA file",
@@ -174,6 +177,20 @@ void DocumentCommands::CheckOpenedResults(int versionCode) {
   host_.ClearCalculations();
   host_.Wait(1000);
   host_.PostCommand(kCmTransmissionPreviousArea);
+}
+
+// The opened results hold when the stamp they carry is that of the settings,
+// attached files and program tables in force now; they then take the stamp of
+// the settings in force. Otherwise, and when they carry none, they go.
+void DocumentCommands::JudgeOpenedResults() {
+  if (gLastResultIndex < 0) return;
+  const std::string& kept = gDocumentModel.resultsStamp;
+  if (!kept.empty() && kept == DocumentResultsStamp()) {
+    RestampResults();
+    return;
+  }
+  host_.ClearCalculations();
+  User().SetStatusText(kept.empty() ? kUnstampedResultsDropped : kChangedResultsDropped);
 }
 
 void DocumentCommands::CheckCompanionFile(const std::string& folder, std::string& name, bool isOptions) {

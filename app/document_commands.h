@@ -23,6 +23,14 @@ inline constexpr int kCmOpenSeparatorExample = 29916;
 // Documents written before this version code hold results that are calculated again.
 inline constexpr int kRepeatCalculationsBefore = 904000;
 
+// The status line when the results an opened document holds go: calculated
+// from other settings, files or tables than those in force, or saved without
+// the stamp of what they were calculated from.
+inline constexpr const char* kChangedResultsDropped =
+    "The document's results were calculated with other settings, files or tables: they were dropped.";
+inline constexpr const char* kUnstampedResultsDropped =
+    "The document's results do not say what they were calculated with: they were dropped.";
+
 // The separator example, relative to the program folder.
 inline constexpr const char* kSeparatorExampleDocument = "files/examples/R2700_example.zpp";
 
@@ -98,6 +106,7 @@ class DocumentCommands {
  private:
   // The asks after the registry of an opened document.
   void CheckOpenedResults(int versionCode);
+  void JudgeOpenedResults();
   bool Save();
   // The folder the documents' dialog starts in: the current document's, else the files folder.
   std::string DocumentFolder() const;

@@ -68,22 +68,22 @@ void CmTarget(QWidget* parent) {
   const bool fusion = UsesFusionComponent();
   const int answer = fusion ? TTargetFusionDlg(parent, *gTargetBlock, kMaterialFull).Execute()
                             : TTargetDlg(parent, *gTargetBlock, kMaterialFull).Execute();
-  if (answer == kIdOk) {
-    if (fusion) gTargetBlock->Material().MoveFusionComponentFirst();
-    gBeamTargetChanged = true;
-    Send(gMainWindowTarget, kCmResetCalculation);
-  }
-  if (gStripperBlock != nullptr && HoldAngleTogether(*gTargetBlock, *gStripperBlock) &&
-      gStripperBlock->MaterialThickness() > 0)
+  // A Cancel changes nothing; after OK the held angle changes with the request that judges the results.
+  if (answer != kIdOk) return;
+  if (fusion) gTargetBlock->Material().MoveFusionComponentFirst();
+  gBeamTargetChanged = true;
+  const bool held = gStripperBlock != nullptr && HoldAngleTogether(*gTargetBlock, *gStripperBlock);
+  Send(gMainWindowTarget, kCmResetCalculation);
+  if (held && gStripperBlock->MaterialThickness() > 0)
     User().MessageBox("Angle of stripper has been changed!", kHeldAngleCaption, mb::kIconInformation);
 }
 
 void CmStripper(QWidget* parent) {
   if (gStripperBlock == nullptr) return;
-  if (TStripperDlg(parent, *gStripperBlock, kMaterialFull).Execute() == kIdOk)
-    Send(gMainWindowTarget, kCmClearCalculations);
-  if (gTargetBlock != nullptr && HoldAngleTogether(*gStripperBlock, *gTargetBlock))
-    User().MessageBox("Angle of target has been changed!", kHeldAngleCaption, mb::kIconInformation);
+  if (TStripperDlg(parent, *gStripperBlock, kMaterialFull).Execute() != kIdOk) return;
+  const bool held = gTargetBlock != nullptr && HoldAngleTogether(*gStripperBlock, *gTargetBlock);
+  Send(gMainWindowTarget, kCmClearCalculations);
+  if (held) User().MessageBox("Angle of target has been changed!", kHeldAngleCaption, mb::kIconInformation);
 }
 
 void RegisterExperimentDialogs() {

@@ -40,6 +40,8 @@ class OptimumTargetRestore {
   void RestoreChargeStateOption();
 
  private:
+  // Taken once for the scan's points, not at each.
+  ResultStampPin stamp_;
   std::unique_ptr<RegistryKeep> results_;
   std::vector<BLOCK_Optic*> fields_;
   std::unique_ptr<Compound> target_, stripper_;

@@ -61,7 +61,8 @@ class FieldRestore {
 // A scan's changes of the experiment: `fragment` as the setting fragment, the
 // scan's display threshold, the elements' fields and the calculated results;
 // all put back on every way out, the fields for the setting fragment they were
-// kept for, the results last.
+// kept for, the results last. The results' stamp is taken once for the whole
+// scan (ResultStampPin), not at every point.
 class ScanGuard {
  public:
   ScanGuard(std::vector<BLOCK_Optic*> elements, const Creglage& fragment);
@@ -69,6 +70,7 @@ class ScanGuard {
   const std::vector<BLOCK_Optic*>& Elements() const { return fields_.Elements(); }
 
  private:
+  ResultStampPin stamp_;
   RegistryKeep results_;
   FieldRestore fields_;
   SettingNucleusRestore setting_;

@@ -97,6 +97,8 @@ class TargetWedgeRestore {
   }
 
  private:
+  // Taken once for the scan's points, not at each.
+  ResultStampPin stamp_;
   // Put back last, when the experiment is as it was.
   RegistryKeep results_;
   std::vector<BLOCK_Optic*> fields_;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace zefa {
 
@@ -24,9 +25,16 @@ class DocumentResults {
   virtual bool Add(std::unique_ptr<Ccalc> result) = 0;
 };
 
+// The key of the line of the calculations that holds the results' stamp
+// (DocumentResultsStamp, result_stamp_text.h).
+inline constexpr const char* kResultsStampKey = "Stamp";
+
 struct DocumentModel {
   std::function<void()> resetAndRefreshAll;
   DocumentResults* results = nullptr;
+  // The stamp the calculations of the last document read carry; empty when
+  // they carry none.
+  std::string resultsStamp;
 };
 
 inline DocumentModel gDocumentModel;

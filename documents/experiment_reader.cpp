@@ -165,10 +165,12 @@ std::string LineFault(std::size_t line, std::string_view section, std::string_vi
 // Reads one line of a section; applies it when `apply`. The fault of the line, if any.
 std::optional<std::string> ReadSectionLine(const ConfigSection& section, std::string_view name, std::size_t line,
                                            const KeyLineParts& parts, bool apply, ReadingNotes* notes) {
+  std::string_view text = TrimRight(parts.key);
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  // The stamp line of the calculations is read by CalculationsStamp.
+  if (section.lines == SectionLines::kCalculations && text == kResultsStampKey) return std::nullopt;
   const auto noteUnread = [&] {
     if (!notes) return;
-    std::string_view text = TrimRight(parts.key);
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     notes->lines.push_back(Format("line %zu: \"%.*s\" is no key of [%.*s] and was not read.", line + 1,
                                   static_cast<int>(text.size()), text.data(), static_cast<int>(name.size()),
                                   name.data()));
@@ -306,10 +308,28 @@ KeyTable CalculationsTable() {
   return {ConfigSection{"Calculations", kExperimentSection, SectionLines::kCalculations, {}, nullptr}};
 }
 
+// The value of the stamp line of the calculations; empty when there is none.
+std::string CalculationsStamp(const DocumentText& text) {
+  const std::optional<SectionLinesSpan> span = text.Find("Calculations");
+  if (!span) return {};
+  for (std::size_t i = span->begin; i < span->end; ++i) {
+    const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
+    if (!parts) continue;
+    std::string_view key = TrimRight(parts->key);
+    key.remove_prefix(std::min(key.find_first_not_of(' '), key.size()));
+    if (key != kResultsStampKey) continue;
+    std::string_view value = TrimRight(parts->value);
+    value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+    return std::string(value);
+  }
+  return {};
+}
+
 // The document's calculations replace the registry's.
 void ReadCalculations(const DocumentText& text, ReadingNotes& notes) {
   if (gDocumentModel.results) gDocumentModel.results->Clear();
   ParseSections(CalculationsTable(), text, false, true, {}, &notes);
+  gDocumentModel.resultsStamp = CalculationsStamp(text);
 }
 
 // The number of differential cross sections the text's section "cs_file" announces.

@@ -21,6 +21,8 @@
 #include "documents/keys_entering_rates.h"
 #include "documents/main_key_table.h"
 #include "documents/options_file.h"
+#include "documents/result_stamp_text.h"
+#include "engine/result_registry.h"
 #include "settings/version_number.h"
 
 namespace zefa {
@@ -87,9 +89,18 @@ void AppendSections(std::string& out, const KeyTable& table, bool configOnly, bo
   }
 }
 
+// The stamp line of the results: the digest of what they were calculated
+// from, "none" when the settings or tables in force are no longer those.
+void AppendResultsStamp(std::string& out) {
+  const bool hold = ResultsStamp() == CurrentResultStamp();
+  out += std::string(kResultsStampKey) + " = " + (hold ? DocumentResultsStamp() : std::string("none")) + "\n";
+}
+
 // One line per result: its setting text, then one value per calculation
-// column ("%.4e"; 0, 1 and the third value without decimals).
+// column ("%.4e"; 0, 1 and the third value without decimals), each reading
+// back exact.
 void AppendCalculations(std::string& out, const DocumentResults& results) {
+  AppendResultsStamp(out);
   const int columns = gCalcBlock ? gCalcBlock->Count() : 0;
   for (int r = 0; r < results.Count(); ++r) {
     const Ccalc& result = results.At(r);
@@ -98,7 +109,7 @@ void AppendCalculations(std::string& out, const DocumentResults& results) {
     for (int i = 0; i < count; ++i) {
       const double v = result.GetResult(i);
       const bool plain = v == 0 || v == 1 || i == 2;
-      out += (i ? "," : "") + Format(plain ? "%.0f" : "%.4e", v);
+      out += (i ? "," : "") + ExactNumberText(plain ? "%.0f" : "%.4e", v);
     }
     out += "\n";
   }

@@ -3,12 +3,16 @@
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "beamline/block_kinds.h"
+#include "foundation/chart_tables.h"
 #include "foundation/mass_model.h"
+#include "foundation/mass_table.h"
+#include "foundation/text_digest.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/dbase/dbase.h"
 #include "documents/differential_sections.h"
 #include "documents/experiment_writer.h"
+#include "settings/databases.h"
 #include "settings/program_ini.h"
 
 namespace zefa {
@@ -44,11 +48,43 @@ std::string EfficiencyTablesText() {
   return out;
 }
 
+std::string SettingsStampText() {
+  return RateSettingsText() + UserCrossSectionsText() + EfficiencyTablesText() + RateProgramSettingsText();
+}
+
+void AddDatabase(TextDigest& digest, const DBF* table) {
+  digest.Add(IsDatabaseOpen(table) ? table->table.Serialize() : std::string("closed"));
+}
+
+// The working mass excesses and errors as stored, cell by cell.
+void AddWorkingMasses(TextDigest& digest) {
+  if (!gMassModel) return;
+  s_me_table& masses = gMassModel->Table(s_mass::kWorkingTable);
+  std::string cells;
+  cells.reserve(std::size_t{kMassTableMaxZ + 1} * (kMassTableMaxN + 1) * sizeof(double));
+  for (int Z = 0; Z <= kMassTableMaxZ; ++Z)
+    for (int A = std::max(Z, 1); A <= Z + kMassTableMaxN; ++A) {
+      const double value = masses.Value(A, Z);
+      cells.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+  digest.Add(cells);
+}
+
 }  // namespace
 
 std::string ResultStampText() {
-  return RateSettingsText() + UserCrossSectionsText() + EfficiencyTablesText() + RateProgramSettingsText() +
-         Format("[Tables] masses %u databases %u\n", MassTableChanges(), d_changes());
+  return SettingsStampText() + Format("[Tables] masses %u databases %u states %u\n", MassTableChanges(), d_changes(),
+                                      NuclideStateChanges());
+}
+
+std::string DocumentResultsStamp() {
+  TextDigest digest;
+  digest.Add(SettingsStampText());
+  AddDatabase(digest, gNuclideDatabase);
+  AddDatabase(digest, gIsomerDatabase);
+  AddWorkingMasses(digest);
+  digest.Add(std::string_view(gNuclideStateTable.data(), gNuclideStateTable.size()));
+  return digest.Hex();
 }
 
 }  // namespace zefa

@@ -13,7 +13,13 @@ namespace zefa {
 // entry's values with the points of its differential; the efficiency tables
 // of the delay blocks; the program settings that enter the rates
 // (RateProgramSettingsText, written the same way); and the change
-// counts of the mass tables and of the nuclide and isomer databases.
+// counts of the mass tables, of the nuclide and isomer databases and of the
+// nuclide states.
 std::string ResultStampText();
+// The same settings with the tables by their contents instead of their change
+// counts (the records of the nuclide and isomer databases, the working mass
+// excesses, the nuclide states), as a digest: what a document keeps beside its
+// results, equal in every process for equal inputs.
+std::string DocumentResultsStamp();
 
 }  // namespace zefa

@@ -1,6 +1,7 @@
 #include "foundation/chart_tables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <sstream>
 
@@ -28,6 +29,9 @@ ChartTable gDiscoveryTable;
 ChartTable gRateStateTable;
 
 namespace {
+
+// The changes made to the nuclide state table since start (NuclideStateChanges).
+std::atomic<unsigned> gNuclideStateChanges{0};
 
 bool InTable(int Z, int N) { return Z >= 0 && Z <= kChartMaxZ && N >= 0 && N <= kChartMaxN; }
 int CellOf(int Z, int N) { return Z * kChartRowLength + N; }
@@ -84,7 +88,10 @@ bool WriteChartTable(const ChartTable& table, const std::string& path) {
   return WriteFileAtomically(path, text);
 }
 
-int ReadNuclideStateTable() { return ReadChartTable(gNuclideStateTable, NuclideStateTablePath()) < 0 ? -1 : 1; }
+int ReadNuclideStateTable() {
+  ++gNuclideStateChanges;
+  return ReadChartTable(gNuclideStateTable, NuclideStateTablePath()) < 0 ? -1 : 1;
+}
 int ReadDiscoveryTable() { return ReadChartTable(gDiscoveryTable, DiscoveryTablePath()) < 0 ? -1 : 1; }
 int ReadChartTableFile(const std::string& path) { return ReadChartTable(gRateStateTable, path); }
 bool WriteNuclideStateTable() { return WriteChartTable(gNuclideStateTable, NuclideStateTablePath()); }
@@ -108,7 +115,15 @@ int BuildRateStateTable(double days, int divisor) {
   return read;
 }
 
-void SetNuclideState(const Celement& nucleus, int state) { SetState(gNuclideStateTable, nucleus, state); }
+void SetNuclideState(const Celement& nucleus, int state) {
+  const int Z = nucleus.GetZ(), N = nucleus.GetN();
+  if (InTable(Z, N) && gNuclideStateTable.size() == static_cast<std::size_t>(kChartCellCount) &&
+      gNuclideStateTable[CellOf(Z, N)] != '0' + state)
+    ++gNuclideStateChanges;
+  SetState(gNuclideStateTable, nucleus, state);
+}
+
+unsigned NuclideStateChanges() { return gNuclideStateChanges; }
 void SetDiscoveryState(const Celement& nucleus, int state) { SetState(gDiscoveryTable, nucleus, state); }
 
 int NuclideStateAt(int Z, int N) { return StateBelowProducible(gNuclideStateTable, Z, N); }

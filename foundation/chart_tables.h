@@ -71,6 +71,9 @@ std::string FacilityRateFilePath();
 int BuildRateStateTable(double days, int divisor);
 
 void SetNuclideState(const Celement& nucleus, int state);
+// The number of changes made to the nuclide state table (reads, states set)
+// since start: equal counts, states as they were.
+unsigned NuclideStateChanges();
 void SetDiscoveryState(const Celement& nucleus, int state);
 // 0 outside Z 0..200, N 0..500 or for a table not allocated; -1 for (0, 0);
 // the state, with 0 for 'C' and above.

@@ -1,6 +1,6 @@
 // The Projectile, Target and Stripper commands: which target dialog a
 // mechanism gets, the beam's range of secondary-target daughters after OK,
-// and the angles of target and stripper held together whatever the dialog's end.
+// and the angles of target and stripper held together after OK.
 
 #include "app/experiment_commands.h"
 
@@ -75,25 +75,39 @@ TEST_F(ExperimentCommandsTest, TheTargetDialogHasFusionDataUnderMechanismsThatUs
   EXPECT_TRUE(mainWindow_.commands.empty());
 }
 
-TEST_F(ExperimentCommandsTest, ACancelledTargetStillGivesTheStripperItsAngle) {
+// A Cancel changes no angle; after OK the other block takes the angle with
+// the request that judges the results, and the user is told (of a stripper
+// only when it has a thickness).
+TEST_F(ExperimentCommandsTest, HeldAnglesFollowAnOkWithARequestAndNeverACancel) {
   const ScopedValue<int> held(gOptions->AngleTargetStripper, 1);
   gTargetBlock->Material().SetAngle(20);
   gStripperBlock->Material().SetAngle(0);
   ASSERT_EQ(gStripperBlock->MaterialThickness(), 0);
   Close(CmTarget, kIdCancel);
+  Close(CmStripper, kIdCancel);
+  EXPECT_EQ(gStripperBlock->Material().GetAngle(), 0);
+  EXPECT_EQ(gTargetBlock->Material().GetAngle(), 20);
+  EXPECT_TRUE(user_.Channel().Messages().empty());
+  EXPECT_TRUE(mainWindow_.commands.empty());
+
+  Close(CmTarget, kIdOk);
   EXPECT_EQ(gStripperBlock->Material().GetAngle(), 20);
+  EXPECT_EQ(mainWindow_.commands, std::vector<int>{kCmResetCalculation});
   EXPECT_TRUE(user_.Channel().Messages().empty());  // no stripper to speak of
 
   gStripperBlock->Material().SetThicknessValue(10);
   gTargetBlock->Material().SetAngle(25);
-  Close(CmTarget, kIdCancel);
+  Close(CmTarget, kIdOk);
   EXPECT_EQ(gStripperBlock->Material().GetAngle(), 25);
   ASSERT_EQ(user_.Channel().Messages().size(), 1u);
   EXPECT_EQ(user_.Channel().Messages()[0].text, "Angle of stripper has been changed!");
 
   gStripperBlock->Material().SetAngle(30);
-  Close(CmStripper, kIdCancel);
+  mainWindow_.commands.clear();
+  Close(CmStripper, kIdOk);
   EXPECT_EQ(gTargetBlock->Material().GetAngle(), 30);
+  ASSERT_FALSE(mainWindow_.commands.empty());
+  EXPECT_EQ(mainWindow_.commands.back(), kCmClearCalculations);
   EXPECT_EQ(user_.Channel().Messages().back().text, "Angle of target has been changed!");
 }
 

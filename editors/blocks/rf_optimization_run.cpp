@@ -165,6 +165,7 @@ void CmRFSeparatorOptimization() {
   SlitRange& slits = slitBlock->Plane(separator->DeflectionPlane()).slits;
   const auto start = std::chrono::steady_clock::now();
   {
+    const ResultStampPin stamp;  // once for the scan's points, not at each
     TMyGauge gauge(kCaption, 300, 200);
     gauge.Start();
     gauge.SetValue(0);

@@ -41,8 +41,11 @@ void ReportUnwritten(const std::string& path) {
   User().MessageBox("The table could not be written to \"" + path + "\".", "Error!", mb::kOk | mb::kIconError);
 }
 
+// The states changed enter the rates: the results calculated with others go
+// (the request is judged as every change of what enters them).
 void WriteNuclideStates() {
   if (!WriteNuclideStateTable()) ReportUnwritten(NuclideStateTablePath());
+  Send(gMainWindowTarget, kCmClearCalculations);
 }
 
 std::vector<std::string> StateTexts() {

@@ -85,7 +85,7 @@ class TIsotopDlg : public TCNSDlg {
 };
 
 // The chart state chosen for the nucleus: stored, the table written (a
-// failure told), the nucleus selected and the chart redrawn.
+// failure told), the results judged, the nucleus selected and the chart redrawn.
 void StoreChartState(const Celement& nucleus, int state);
 
 // Puts the isotopes dialog into the dialog registry.

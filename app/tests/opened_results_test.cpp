@@ -1,0 +1,173 @@
+// The results a document holds are judged when it is opened: an unchanged
+// document gives them back bit for bit; a half-life of the database, an
+// attached cross-section file or a delay block's efficiency file changed
+// between saving and opening, results saved after their settings changed,
+// and results saved without a stamp are dropped, the status line saying why.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tests/file_commands_fixture.h"
+#include "beamline/block_kinds.h"
+#include "foundation/mechanisms.h"
+#include "foundation/scoped_value.h"
+#include "foundation/user_cross_sections.h"
+#include "platform/dbase/dbase.h"
+#include "settings/databases.h"
+#include "settings/program_paths.h"
+
+namespace zefa {
+namespace {
+
+using testing::FileCommandsTest;
+
+// A change of an input between saving and opening, put back after.
+struct ChangeBetweenSaveAndOpen {
+  const char* name;
+  std::function<void(const testing::TempFolder&)> before;  // before the entries and the save
+  std::function<void(const testing::TempFolder&)> change;  // after the save; none: the stamp line removed
+  std::function<void()> undo;
+  const char* status;
+};
+
+class OpenedResultsTest : public FileCommandsTest {
+ protected:
+  // As the program keeps it: the main mechanism among the active ones.
+  OpenedResultsTest() : active_(gActiveMechanisms, gActiveMechanisms) { EnsureMainMechanismActive(); }
+  // Two entries whose values need every digit: thirds, sevenths, a tiny one.
+  void RegisterTwoEntries() {
+    RegisterEntry(16, 26, 0);
+    RegisterEntry(14, 29, 0);
+    const int columns = gCalcBlock->Count();
+    for (int r = 0; r <= gLastResultIndex; ++r)
+      for (int i = 0; i < std::min(columns, gResults[r]->GetResultCount()); ++i)
+        if (i != 2) gResults[r]->SetResult(i, (r + 1) * std::pow(10.0, -i) / (3.0 + 4 * i));
+  }
+  static std::vector<std::vector<double>> Entries() {
+    std::vector<std::vector<double>> entries;
+    for (int r = 0; r <= gLastResultIndex; ++r) {
+      std::vector<double>& values = entries.emplace_back();
+      for (int i = 0; i < std::min(gCalcBlock->Count(), gResults[r]->GetResultCount()); ++i)
+        values.push_back(gResults[r]->GetResult(i));
+    }
+    return entries;
+  }
+  // Saved, changed, opened: the results are gone and the status line says why.
+  void ExpectDroppedOnOpening(const ChangeBetweenSaveAndOpen& c) {
+    const testing::TempFolder folder;
+    if (c.before) c.before(folder);
+    RegisterTwoEntries();
+    std::string text = FormatExperimentText("x.zpp", false);
+    if (!c.change) {
+      const std::size_t line = text.find("\nStamp = ");
+      ASSERT_NE(line, std::string::npos);
+      text.erase(line, text.find('\n', line + 1) - line);
+    }
+    const std::string path = folder.Write("x.zpp", text);
+    if (c.change) c.change(folder);
+    ClearResults();
+    Channel().Clear();
+    Open(path);
+    EXPECT_EQ(gLastResultIndex, -1) << c.name;
+    EXPECT_TRUE(StatusSaid(c.status)) << c.name;
+    if (c.undo) c.undo();
+    ClearResults();
+  }
+  std::string Save(const std::string& name) { return files_.Write(name, FormatExperimentText(name, false)); }
+  ScopedValue<uint32_t> active_;
+  bool StatusSaid(const char* text) {
+    const std::vector<std::string>& said = Channel().StatusTexts();
+    return std::find(said.begin(), said.end(), text) != said.end();
+  }
+};
+
+TEST_F(OpenedResultsTest, AnUnchangedDocumentReopensWithEveryEntryBitForBit) {
+  RegisterTwoEntries();
+  const std::string path = Save("same.zpp");  // puts the entries in their standard order
+  const std::vector<std::vector<double>> before = Entries();
+  ClearResults();
+  Open(path);
+  EXPECT_EQ(Entries(), before);
+  EXPECT_FALSE(StatusSaid(kChangedResultsDropped));
+  EXPECT_FALSE(StatusSaid(kUnstampedResultsDropped));
+}
+
+TEST_F(OpenedResultsTest, ResultsOfAnotherHalfLifeOrOtherSettingsOrWithoutAStampAreDropped) {
+  // A nuclide database of one record, as the reader of the half-lives sees it.
+  DBF database;
+  ASSERT_EQ(database.table.Create({DbfField{"HALFLIFE", kDbfCharacter, 10, 0}}), 0);
+  ASSERT_EQ(database.table.AddRecord({"1.0"}), 0);
+  database.handle = 1;
+  const ScopedValue<DBF*> nuclides(gNuclideDatabase, &database);
+  int stamps = 0;
+  const ChangeBetweenSaveAndOpen cases[] = {
+      {"a half-life in the database", nullptr,
+       [&](const testing::TempFolder&) {
+         std::string record = database.table.Record(1);
+         ASSERT_EQ(database.table.SetFieldText(record, 1, "1.234"), 0);
+         ASSERT_EQ(database.table.PutRecord(1, record), 0);
+       },
+       nullptr, kChangedResultsDropped},
+      // Every stamp differs from the one before: the settings changed after the calculation.
+      {"results saved after their settings changed",
+       [&](const testing::TempFolder&) { UseResultStampSource([&] { return std::to_string(++stamps); }); },
+       [&](const testing::TempFolder&) {}, [&] { UseResultStampSource({}); }, kChangedResultsDropped},
+      {"results saved without a stamp", nullptr, nullptr, nullptr, kUnstampedResultsDropped},
+  };
+  for (const ChangeBetweenSaveAndOpen& c : cases) ExpectDroppedOnOpening(c);
+}
+
+TEST_F(OpenedResultsTest, ResultsOfAnotherAttachedCrossSectionOrEfficiencyFileAreDropped) {
+  const std::string savedWorkDir = gWorkDir;
+  const auto efficiencies = [](const testing::TempFolder& f, const char* text) {
+    std::filesystem::create_directories(f.Path() + "/calibrations");
+    f.Write("calibrations/rate.eff", text);
+  };
+  const ChangeBetweenSaveAndOpen cases[] = {
+      {"the attached cross-section file",
+       [](const testing::TempFolder& f) {
+         CSfile& store = *gUserCrossSections;
+         store.storeInExperiment = 0;
+         store.SetFileName(f.Path() + "/user.cs", {}, FileNameSource::kUser);
+         store.SetCrossSection(Celement(16, 26), 2.0, 0, 0);
+       },
+       [](const testing::TempFolder&) {
+         CSfile& store = *gUserCrossSections;
+         store.SetCrossSection(Celement(16, 26), 5.0, 0, 0);
+         ASSERT_EQ(store.Write(), 1);
+         store.SetCrossSection(Celement(16, 26), 2.0, 0, 0);
+       },
+       [] {
+         gUserCrossSections->Clear();
+         gUserCrossSections->FreeNames();
+         gUserCrossSections->storeInExperiment = 1;
+       },
+       kChangedResultsDropped},
+      {"a delay block's efficiency file",
+       [&](const testing::TempFolder& f) {
+         gWorkDir = f.Path();
+         efficiencies(f, "2 0 0\n100 0.9\n1000 0.5\n");
+         EfficiencyFile& file = static_cast<BLOCK_Delay*>(CreateBlock(kDelayBlock, nullptr, gLastBlock))
+                                    ->Region(kRateEfficiencyTable, 0)
+                                    .file;
+         file.SetFileName("rate.eff");
+         ASSERT_EQ(file.Load(f.Path() + "/calibrations/rate.eff"), 1);
+       },
+       [&](const testing::TempFolder& f) { efficiencies(f, "2 0 0\n100 0.9\n1000 0.25\n"); },
+       [&] {
+         delete gLastBlock;
+         gWorkDir = savedWorkDir;
+       },
+       kChangedResultsDropped},
+  };
+  for (const ChangeBetweenSaveAndOpen& c : cases) ExpectDroppedOnOpening(c);
+}
+
+}  // namespace
+}  // namespace zefa
