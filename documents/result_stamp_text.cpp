@@ -56,16 +56,17 @@ void AddDatabase(TextDigest& digest, const DBF* table) {
   digest.Add(IsDatabaseOpen(table) ? table->table.Serialize() : std::string("closed"));
 }
 
-// The working mass excesses and errors as stored, cell by cell.
+// The working mass excesses given (tag not 0), cell by cell; those computed
+// follow from them and the mass code, and lookups fill them in as they go.
 void AddWorkingMasses(TextDigest& digest) {
   if (!gMassModel) return;
   s_me_table& masses = gMassModel->Table(s_mass::kWorkingTable);
   std::string cells;
-  cells.reserve(std::size_t{kMassTableMaxZ + 1} * (kMassTableMaxN + 1) * sizeof(double));
   for (int Z = 0; Z <= kMassTableMaxZ; ++Z)
     for (int A = std::max(Z, 1); A <= Z + kMassTableMaxN; ++A) {
-      const double value = masses.Value(A, Z);
-      cells.append(reinterpret_cast<const char*>(&value), sizeof value);
+      if (masses.GetTagAZ(A, Z) == 0) continue;
+      const double cell[] = {static_cast<double>(Z * 1000 + A), masses.Value(A, Z)};
+      cells.append(reinterpret_cast<const char*>(cell), sizeof cell);
     }
   digest.Add(cells);
 }

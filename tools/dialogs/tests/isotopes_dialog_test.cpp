@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "editors/fission/tests/press.h"
 #include "editors/nucleus_target/tests/choose_nucleus_fixture.h"
@@ -11,6 +12,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/profile.h"
 #include "platform/ui/command_ids.h"
+#include "documents/result_stamp_text.h"
 #include "editors/design_matrices/colour_control.h"
 #include "settings/chart_display_settings.h"
 #include "settings/program_options.h"
@@ -101,8 +103,13 @@ TEST_F(IsotopesDialog, ChangeWritesTheStateAndQuitKeepsIt) {
     TIsotopDlg dialog(nullptr, carbon_);
     dialog.show();
     dialog.SelectIndex(kIsotopeStateCombo, kStateUnknown);
+    const std::string stamp = ResultStampText();
     Press(dialog, kIsotopeChangeButton);
     EXPECT_EQ(mainWindow_.commands.back(), kCmRefreshIsoTable);
+    // The states enter the rates: the change enters the stamp and asks for the judgement.
+    EXPECT_NE(ResultStampText(), stamp);
+    EXPECT_NE(std::find(mainWindow_.commands.begin(), mainWindow_.commands.end(), kCmClearCalculations),
+              mainWindow_.commands.end());
     Press(dialog, kIdCancel);
   }
   EXPECT_EQ(GetNuclideState(carbon_), kStateUnknown);
