@@ -3,16 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
 
 #include "editors/fission/tests/press.h"
 #include "editors/nucleus_target/tests/choose_nucleus_fixture.h"
 #include "foundation/tests/mass_model_fixture.h"
+#include "foundation/chart_tables.h"
 #include "foundation/paths.h"
 #include "platform/system/file_system.h"
 #include "platform/system/profile.h"
 #include "platform/ui/command_ids.h"
-#include "documents/result_stamp_text.h"
 #include "editors/design_matrices/colour_control.h"
 #include "settings/chart_display_settings.h"
 #include "settings/program_options.h"
@@ -103,11 +102,11 @@ TEST_F(IsotopesDialog, ChangeWritesTheStateAndQuitKeepsIt) {
     TIsotopDlg dialog(nullptr, carbon_);
     dialog.show();
     dialog.SelectIndex(kIsotopeStateCombo, kStateUnknown);
-    const std::string stamp = ResultStampText();
+    const unsigned changes = NuclideStateChanges();
     Press(dialog, kIsotopeChangeButton);
     EXPECT_EQ(mainWindow_.commands.back(), kCmRefreshIsoTable);
-    // The states enter the rates: the change enters the stamp and asks for the judgement.
-    EXPECT_NE(ResultStampText(), stamp);
+    // The states enter the rates: the change is counted for the stamp and asks for the judgement.
+    EXPECT_NE(NuclideStateChanges(), changes);
     EXPECT_NE(std::find(mainWindow_.commands.begin(), mainWindow_.commands.end(), kCmClearCalculations),
               mainWindow_.commands.end());
     Press(dialog, kIdCancel);
