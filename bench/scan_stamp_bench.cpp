@@ -1,7 +1,8 @@
 // What the results' stamp costs a scan: the optimum-target scan of 42S in the
 // default experiment over 100 target thicknesses, once with the stamp source
 // the program installs and once without, alternately in one run. "ratio" is
-// the time with the stamp over the time without.
+// the time with the stamp over the time without; "stamps_per_scan" counts the
+// stamp texts a scan builds.
 
 #include <benchmark/benchmark.h>
 
@@ -34,8 +35,12 @@ void BM_HundredPointScanWithAndWithoutTheResultsStamp(benchmark::State& state) {
   TuneDipolesForSettingNucleus();
   OptimumTargetEngine engine;
   double with = 0, without = 0;
+  int stamps = 0;
   for (auto _ : state) {
-    UseResultStampSource(ResultStampText);
+    UseResultStampSource([&stamps] {
+      ++stamps;
+      return ResultStampText();
+    });
     with += ScanSeconds(engine);
     UseResultStampSource({});
     without += ScanSeconds(engine);
@@ -44,6 +49,7 @@ void BM_HundredPointScanWithAndWithoutTheResultsStamp(benchmark::State& state) {
   state.counters["with_stamp_s"] = with / runs;
   state.counters["without_s"] = without / runs;
   state.counters["ratio"] = without > 0 ? with / without : 0;
+  state.counters["stamps_per_scan"] = stamps / runs;
 }
 BENCHMARK(BM_HundredPointScanWithAndWithoutTheResultsStamp)->Unit(benchmark::kSecond)->Iterations(3);
 
