@@ -40,6 +40,7 @@ AbraAblaRunKey AbraAblaRunKey::Current(int lastZ) {
     key.thickness_ = gTargetBlock->MaterialThickness();
   }
   key.massCode_ = gMassModel != nullptr ? gMassModel->GetCode() : 0;
+  key.massTables_ = MassTableChanges();
   key.fast_ = gOptions->AAFast;
   key.barrierFactor_ = gOptions->FissionBarrierFactor;
   key.evaporation_ = gEvaporationSettings;
@@ -69,7 +70,8 @@ bool AbraAblaRunKey::Holds(const AbraAblaRunKey& now, int askedLastZ) const {
       (n.NPevaporation != e.NPevaporation || n.EvaporationVelocity != e.EvaporationVelocity))
     return false;
   if (n.StateDensityMode != e.StateDensityMode || n.TakeAccountUnstable != e.TakeAccountUnstable ||
-      now.massCode_ != massCode_ || n.Tunnelling != e.Tunnelling || lastZ_ > askedLastZ)
+      now.massCode_ != massCode_ || now.massTables_ != massTables_ || n.Tunnelling != e.Tunnelling ||
+      lastZ_ > askedLastZ)
     return false;
   if (now.channels_ != channels_ || now.barrierFactor_ != barrierFactor_ ||
       n.DeltaOddEvenFission != e.DeltaOddEvenFission || n.DeltaOddEven != e.DeltaOddEven)

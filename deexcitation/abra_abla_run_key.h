@@ -32,6 +32,7 @@ class AbraAblaRunKey {
   int targetA_ = 0, targetZ_ = 0;
   double fraction_ = 0, thickness_ = 0;
   int massCode_ = 0;
+  unsigned massTables_ = 0;  // MassTableChanges(): the user's masses and the working table
   int fast_ = 0;
   double barrierFactor_ = 0;
   EvaporationSettings evaporation_;

@@ -8,6 +8,7 @@
 #include "matter/stopping_power.h"
 #include "matter/straggling_rate.h"
 #include "foundation/interpolation.h"
+#include "foundation/mass_model.h"
 #include "foundation/nucleus.h"
 #include "foundation/quantity_ranges.h"
 #include "numerics/distribution.h"
@@ -155,7 +156,7 @@ thread_local constinit int gRangeTableSlot = 0;
 thread_local constinit int gNextRangeTableSlot = 0;
 
 bool RangeTable::Matches(int ionZ, const Compound& other, const RangeTableMethods& settings) const {
-  return z == ionZ && material && methods == settings && material->IsSame(other);
+  return z == ionZ && material && methods == settings && material->IsSameMatter(other);
 }
 
 void ResetRangeTables() {
@@ -169,8 +170,8 @@ void ResetRangeTables() {
 
 RangeTableMethods CurrentRangeMethods() {
   const ProgramOptions& options = EnergyLossOptions();
-  return {options.EnergyLoss + 10 * options.EnergyStraggling, gStragglingCoefficientK1,
-          gStragglingCoefficientK2};
+  return {options.EnergyLoss + 10 * options.EnergyStraggling, gStragglingCoefficientK1, gStragglingCoefficientK2,
+          MassTableChanges(), options.IonizationEnergy};
 }
 
 int SelectRangeTable(const Celement& ion, const Compound& material) {

@@ -28,19 +28,21 @@ extern const std::array<double, kRangeGridPoints> RangeEnergyGrid;
 
 using RangeColumn = std::array<double, kRangeGridPoints>;
 
-// The settings a table is built with: the methods, and the slope and free member of the
-// empirical straggling rate (which the other straggling method falls back to), so that a
-// change of any of them builds new tables.
+// The settings a table is built with: the methods, the slope and free member of the
+// empirical straggling rate (which the other straggling method falls back to) and what
+// the ion's mass is taken from, so that a change of any of them builds new tables.
 struct RangeTableMethods {
   int code = 0;  // energy-loss option + 10 x energy-straggling option
   double stragglingSlope = 0;
   double stragglingFreeMember = 0;
+  unsigned massTables = 0;    // MassTableChanges(): the mass model, its code and the user's masses
+  int ionizationEnergy = 0;   // the option that adds the electrons' binding to ion masses
   bool operator==(const RangeTableMethods&) const = default;
 };
 
 struct RangeTable {
   int z = -1;                         // key: ion Z clamped into 1..200; -1 marks an empty slot
-  std::optional<Compound> material;   // key: the material (thickness not compared)
+  std::optional<Compound> material;   // key: the material to the last bit (thickness not compared)
   RangeTableMethods methods;          // key
   int referenceMass = 0;              // A_ref; 0 when the library has no data for Z
   RangeColumn range{};                // mg/cm2 of the reference ion at E[k]

@@ -1,12 +1,15 @@
 #include "matter/range_table.h"
 
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "matter/charge_state_settings.h"
 #include "matter/stopping_power.h"
 #include "matter/tests/energy_loss_fixtures.h"
+#include "foundation/mass_model.h"
+#include "foundation/tests/mass_model_fixture.h"
 #include "platform/energyloss/helium_based_stopping.h"
 #include "settings/program_options.h"
 
@@ -88,6 +91,39 @@ TEST_F(RangeTables, KeyHoldsElementMaterialAndMethods) {
   gOptions->EnergyLoss = 2;
   gOptions->EnergyStraggling = 1;
   EXPECT_EQ(SelectRangeTable(Ion(6, 12), carbon), first);
+}
+
+// A table follows everything it is built from: the material to the last bit
+// and the masses of the mass model. Each change gives another range, the one
+// of a table built afresh.
+TEST_F(RangeTables, FollowTheMaterialAndTheMasses) {
+  const testing::FormulaMasses masses;
+  s_mass& model = *masses.model;
+  const Celement phosphorus = Ion(15, 42);
+  const int referenceA = GetRangeBinMass(15);
+  Compound beryllium = Element(4, 500.0);
+  const auto atomicWeight = [&] { beryllium.SetComponentMass(0, beryllium.GetComponentMass(0) * 1.0075); };
+  const auto userMass = [&] {
+    double error = 0;
+    const double excess = model.LookupAZ(referenceA, 15, &error, s_mass::kWorkingTable);
+    model.SetUserEntry(referenceA, 15, excess + 5, error, 0, true);
+  };
+  const auto formula = [&] {
+    model.SetCode(-1, -1, model.GetMassFormula() == 0 ? 1 : 0);
+    model.ApplyCode();
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"atomic weight +0.75 %", atomicWeight},
+      {"user mass of the reference ion +5 MeV", userMass},
+      {"mass formula", formula}};
+  for (const auto& [name, change] : changes) {
+    const double before = Range(phosphorus, 60.0, beryllium);
+    change();
+    const double after = Range(phosphorus, 60.0, beryllium);
+    ResetRangeTables();
+    EXPECT_NE(after, before) << name;
+    EXPECT_EQ(after, Range(phosphorus, 60.0, beryllium)) << name;
+  }
 }
 
 TEST_F(RangeTables, IsotopesShareATableScaledByMass) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "deexcitation/tests/evaporation_fixture.h"
+#include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/user_cross_sections.h"
 #include "reactions/production_cross_section.h"
@@ -62,6 +63,25 @@ TEST_F(AbrasionAblationCrossSectionTest, OneRunServesItsRangeAndALowerZStartsAno
   EXPECT_EQ(gAbraAblaFragmentation->LastZ(), 15);
   EXPECT_DOUBLE_EQ(Sigma(37, 17), chlorine);
   EXPECT_EQ(Recorder().RangeRequests(), 2);
+}
+
+// The cached run follows the masses it was computed with (the mass code
+// was in its key before): a mass of the user's table changed, the cross
+// section differs from before and equals the one of a run started afresh.
+TEST_F(AbrasionAblationCrossSectionTest, AChangedUserMassStartsANewRun) {
+  UseBeam(8, 10, 100, 4, 100);  // a light beam: short runs
+  gOptions->AAFast = 1;
+  gAbrasionAblationRangeMode = 3;  // no question
+  gAbrasionAblationLastZ = 8;
+  const auto sigma = [] { return AbrasionAblationCrossSection(17, 8, 18, 8, 9, 4); };
+  const double before = sigma();
+  double error = 0;
+  const double excess = model_->LookupAZ(17, 8, &error, s_mass::kWorkingTable);
+  model_->SetUserEntry(17, 8, excess + 5, error, 0, true);
+  const double after = sigma();
+  FreeAbrasionAblationRuns();
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, sigma());
 }
 
 TEST_F(AbrasionAblationCrossSectionTest, CancelGivesZeroAndCachesNothing) {
