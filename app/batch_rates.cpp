@@ -11,6 +11,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/line_calculations.h"
+#include "beamline/line_setting_keep.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
 #include "engine/block_result_slots.h"
@@ -99,36 +100,25 @@ bool BeamValuesInRange(const double* v) {
          v[6] >= 1 && v[6] <= kMaxZ && IsPositiveFinite(v[7]) && v[8] >= 0 && v[8] < kMechanismCount;
 }
 
-// Everything the run changes and puts back, and the field elements whose
-// fields it keeps: from the first after the stripper (the Brho1 element) up
-// to the last before an enabled Faraday cup.
+// Everything the run changes and puts back (the line last, after the beam it
+// is tuned with), and the field elements of the results: from the first after
+// the stripper (the Brho1 element) up to the last before an enabled Faraday
+// cup.
 class ModelSnapshot {
  public:
-  ModelSnapshot()
-      : target_(gTargetBlock->Material()),
-        stripper_(gStripperBlock->Material()),
-        setting_(*gSettingNucleus),
-        beam_(*gProjectile),
-        mechanism_(gOptions->MainMechanism),
-        threshold_(gOptions->DisplayThreshold) {
+  ModelSnapshot() : beam_(*gProjectile), mechanism_(gOptions->MainMechanism), threshold_(gOptions->DisplayThreshold) {
     gTargetBlock->Material().ClearExtraComponents();
     BLOCK* next = gStripperBlock->NextEnabled();
     for (BLOCK* b = next ? next->NextFieldElement(false) : nullptr; b != nullptr && !FaradayCupUpstream(b);) {
-      auto* optic = static_cast<BLOCK_Optic*>(b);
-      optic->CacheMainField();
-      fields_.push_back(optic);
+      fields_.push_back(static_cast<BLOCK_Optic*>(b));
       next = b->NextEnabled();
       b = next ? next->NextFieldElement(false) : nullptr;
     }
   }
   ~ModelSnapshot() {
-    gTargetBlock->Material().Assign(target_);
-    gStripperBlock->Material().Assign(stripper_);
-    gSettingNucleus->Assign(setting_);
     gProjectile->Assign(beam_);
     gOptions->MainMechanism = mechanism_;
     gOptions->DisplayThreshold = threshold_;
-    for (BLOCK_Optic* optic : fields_) optic->RestoreField();
     ClearResults();
   }
   ModelSnapshot(const ModelSnapshot&) = delete;
@@ -138,9 +128,7 @@ class ModelSnapshot {
   BLOCK* LastElement() const { return fields_.empty() ? nullptr : fields_.back(); }
 
  private:
-  Compound target_;
-  Compound stripper_;
-  Creglage setting_;
+  const LineSettingKeep line_;
   Cproj beam_;
   int mechanism_;
   double threshold_;
@@ -214,7 +202,7 @@ class BatchRun {
     if (secondary && !s.optimumTarget &&
         !host_.PrepareSecondaryReactions(Celement(r.Zmin, r.Nmin), Celement(r.Zmax, r.Nmax)))
       gAbortCalculation = 1;
-    targetThickness_ = target.GetEffectiveThicknessInCurrentUnit();
+    beamThickness_ = target.GetEffectiveThicknessInCurrentUnit();
     const double start = host_.Seconds();
     TMyGauge gauge("Rate & transmission batch", 300, 200);
     gauge.Start();
@@ -239,9 +227,12 @@ class BatchRun {
     return true;
   }
 
-  // False when the run was stopped.
+  // False when the run was stopped. The line the nucleus found is put back on
+  // every way out, whatever its scans and tunes changed.
   bool RunNucleus(int Z, int N, const BLF_line& line, std::ostream& results) {
+    const LineSettingKeep found;
     const BatchSettings& s = gBatchSettings;
+    targetThickness_ = beamThickness_;
     gRunMode = 1;
     gSelectedNucleus->SetZNQ(Z, N, -1);
     gSelectedNucleus->SetChargeStatesFromElectrons();
@@ -310,7 +301,8 @@ class BatchRun {
   BatchHost& host_;
   std::ofstream& log_;
   ModelSnapshot snapshot_;
-  double targetThickness_ = 0;
+  double beamThickness_ = 0;    // the target's thickness of the beam
+  double targetThickness_ = 0;  // the one of the nucleus: the optimum when found
 };
 
 // The text of a beam-list line that is skipped: a reader's answer below -1,

@@ -4,8 +4,9 @@
 // rectangle of the chart, optionally after the optimum target, the best
 // charge-state combination and the tuning of the spectrometer for it. One
 // comma-separated results file per beam and one log for the whole run, all in
-// the batch results folder. The model is restored afterwards; the registry is
-// left empty. Escape stops the run after the current step.
+// the batch results folder. The line each nucleus found is put back after it,
+// whatever its scans and tunes changed, and the model after the run; the
+// registry is left empty. Escape stops the run after the current step.
 
 #include <istream>
 #include <string>

@@ -16,6 +16,10 @@ namespace zefa {
 namespace {
 inline constexpr double kNormalPressure = 760;  // Torr
 inline constexpr int kHeliumZ = 2;
+struct GasFilledSetting : FieldSetting {
+  bool meanChargeTuning = false;
+};
+
 }  // namespace
 
 BLOCK_GFS::BLOCK_GFS(const char* label, BLOCK* after)
@@ -58,14 +62,16 @@ void BLOCK_GFS::Tune(double momentum) {
   SetField(BrhoFromMomentum(momentum, settingMeanCharge_));
 }
 
-void BLOCK_GFS::CacheMainField() {
-  BLOCK_Optic::CacheMainField();
-  cachedMeanChargeTuning_ = meanChargeTuning_;
+std::unique_ptr<FieldSetting> BLOCK_GFS::TakeField() {
+  auto setting = std::make_unique<GasFilledSetting>();
+  setting->mainField = MainField();
+  setting->meanChargeTuning = meanChargeTuning_;
+  return setting;
 }
 
-void BLOCK_GFS::RestoreField() {
-  meanChargeTuning_ = cachedMeanChargeTuning_;
-  BLOCK_Optic::RestoreField();
+void BLOCK_GFS::PutField(const FieldSetting& setting) {
+  meanChargeTuning_ = static_cast<const GasFilledSetting&>(setting).meanChargeTuning;
+  BLOCK_Optic::PutField(setting);
   if (IsGasFilled()) RefreshMeanCharge(*gSettingNucleus, true);
 }
 

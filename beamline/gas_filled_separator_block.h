@@ -29,8 +29,8 @@ class BLOCK_GFS : public BLOCK_D, public Compound {
   void SetLengthMode(int) override {}
   // A tune may switch "OptionSetMean" on; it is kept with the rigidity and put back.
   void Tune(double momentum) override;
-  void CacheMainField() override;
-  void RestoreField() override;
+  std::unique_ptr<FieldSetting> TakeField() override;
+  void PutField(const FieldSetting& setting) override;
 
   bool IsGasFilled() const { return gasFilled_ == 1; }
   // 0 or 1; other values and the current one are ignored.
@@ -75,7 +75,6 @@ class BLOCK_GFS : public BLOCK_D, public Compound {
   double gasLength_ = 1.0;
   bool autoLength_ = true;
   bool meanChargeTuning_ = false;
-  bool cachedMeanChargeTuning_ = false;
   std::array<double, 3> gasFactors_{1.0, 1.0, 1.0};
   double exchangeCoefficient_ = 1.0;
   double lastMeanCharge_ = 0;

@@ -89,6 +89,12 @@ void BLOCK_Optic::SetLengthMode(int method) {
   if (method == kElementMethod) quadsBefore_ = quadsAfter_ = 0;
 }
 
+std::unique_ptr<FieldSetting> BLOCK_Optic::TakeField() {
+  auto setting = std::make_unique<FieldSetting>();
+  setting->mainField = MainField();
+  return setting;
+}
+
 bool BLOCK_Optic::ClearMatrices() {
   secondOrder_ = thirdOrder_ = false;
   ZeroSecondOrder(ownSecond_);

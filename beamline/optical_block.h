@@ -8,6 +8,7 @@
 // Units: the own and cumulative matrices carry their length-unit flag (mm or cm);
 // angles mrad, delta percent.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,13 @@
 namespace zefa {
 
 class Creglage;
+
+// What a tune sets in a block, held apart from it, so that any number of
+// savers may each keep one: the main field, and what a kind adds to it.
+struct FieldSetting {
+  virtual ~FieldSetting() = default;
+  double mainField = 0;
+};
 
 // One term of third or higher order: output += coefficient x product of the
 // inputs named by the first `order` factors.
@@ -80,9 +88,16 @@ class BLOCK_Optic : public BLOCK {
   // 12, 13: the main field (rigidity, field or voltage).
   virtual void SetField(double value) { (void)value; }
   virtual double MainField() { return 0; }
-  // 14, 15
-  virtual void CacheMainField() { cachedMainField_ = MainField(); }
-  virtual void RestoreField() { SetField(cachedMainField_); }
+  // 14, 15: the block's own slot for one kept field (nothing to put back
+  // before the first cache).
+  void CacheMainField() { cachedField_ = TakeField(); }
+  void RestoreField() {
+    if (cachedField_) PutField(*cachedField_);
+  }
+  // The field as it stands; PutField sets it again from a setting this block
+  // took.
+  virtual std::unique_ptr<FieldSetting> TakeField();
+  virtual void PutField(const FieldSetting& setting) { SetField(setting.mainField); }
 
   // Matrices and orders
   bool ClearMatrices();
@@ -235,7 +250,7 @@ class BLOCK_Optic : public BLOCK {
   int chargeStep_ = -1;
   int chargeChange_ = 0;
   int savedChargeChange_ = 0;
-  double cachedMainField_ = 0;
+  std::shared_ptr<const FieldSetting> cachedField_;
   double effectiveLengthFactor_ = 1.0;
   bool secondOrder_ = false;
   bool thirdOrder_ = false;

@@ -21,11 +21,15 @@ namespace {
 
 double ReduceTurn(double degrees) { return degrees >= 360 ? degrees - 360 : degrees; }
 
+struct KickerSetting : FieldSetting {
+  double phase = 0;
+  SlitRange slits;
+};
+
 }  // namespace
 
 BLOCK_Kicker::BLOCK_Kicker(const char* label, BLOCK* after)
     : BLOCK_Optic(kRFseparBlock, label, after), ClassCalculateForBlock(this) {
-  savedSlits_.Init(-20, 20, true);
   SetCategory(kFieldElement);
   Plane(0).slits.Disable();
   Plane(1).slits.Enable();
@@ -84,14 +88,17 @@ void BLOCK_Kicker::SetLengthMode(int method) {
   OwnMatrix()(kX, kA) = OwnMatrix()(kY, kB) = electrode_;
 }
 
-void BLOCK_Kicker::CacheMainField() {
-  savedPhase_ = phaseShift;
-  savedSlits_.CopyLimits(Plane(plane).slits);
+std::unique_ptr<FieldSetting> BLOCK_Kicker::TakeField() {
+  auto setting = std::make_unique<KickerSetting>();
+  setting->phase = phaseShift;
+  setting->slits.CopyLimits(Plane(plane).slits);
+  return setting;
 }
 
-void BLOCK_Kicker::RestoreField() {
-  phaseShift = savedPhase_;
-  Plane(plane).slits.CopyLimits(savedSlits_);
+void BLOCK_Kicker::PutField(const FieldSetting& setting) {
+  const auto& kept = static_cast<const KickerSetting&>(setting);
+  phaseShift = kept.phase;
+  Plane(plane).slits.CopyLimits(kept.slits);
 }
 
 double BLOCK_Kicker::RFFrequency() const {

@@ -39,8 +39,9 @@ class BLOCK_Kicker : public BLOCK_Optic, public ClassCalculateForBlock {
   void Tune(double momentum) override;
   double MainField() override { return SettingRigidity(); }
   // Save and restore the phase shift and the deflection plane's slit.
-  void CacheMainField() override;
-  void RestoreField() override;
+  // The phase shift and the deflection plane's slit range.
+  std::unique_ptr<FieldSetting> TakeField() override;
+  void PutField(const FieldSetting& setting) override;
 
   // Displacement (mm) at the exit of an ion of energy E (MeV/u) entering at
   // time t (ns) with angle theta0 (mrad); the ion takes the charge state of
@@ -104,9 +105,7 @@ class BLOCK_Kicker : public BLOCK_Optic, public ClassCalculateForBlock {
   double after_ = 0;
   GapField gapField_{0.001, 1.0, 40, 100};  // gap in mm
   double manualFrequency_ = 19.0;
-  double savedPhase_ = 0;
   double lastAngle_ = 0;
-  SlitRange savedSlits_;
 };
 
 }  // namespace zefa

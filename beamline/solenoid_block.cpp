@@ -32,6 +32,10 @@ void StoreRadii(BEAM& beam) {
   beam[kDelta] = angularRadius;
 }
 
+struct SolenoidSetting : FieldSetting {
+  o_solenoid coils;
+};
+
 }  // namespace
 
 BLOCK_Sol::BLOCK_Sol(const char* label, BLOCK* after)
@@ -45,6 +49,16 @@ BLOCK* BLOCK_Sol::Clone() const {
   auto* copy = new BLOCK_Sol(*this);
   copy->SetOwner(copy);
   return copy;
+}
+
+std::unique_ptr<FieldSetting> BLOCK_Sol::TakeField() {
+  auto setting = std::make_unique<SolenoidSetting>();
+  setting->coils = *this;
+  return setting;
+}
+
+void BLOCK_Sol::PutField(const FieldSetting& setting) {
+  static_cast<o_solenoid&>(*this) = static_cast<const SolenoidSetting&>(setting).coils;
 }
 
 double BLOCK_Sol::GetLength(bool regardless) const {

@@ -41,8 +41,8 @@ class BLOCK_Sol : public BLOCK_Optic, public o_solenoid, public ClassCalculateFo
   void Tune(double momentum) override;
   // The coils as a tune leaves them are kept and put back whole; the matrices
   // follow with the next optics recalculation.
-  void CacheMainField() override { cachedCoils_ = *this; }
-  void RestoreField() override { static_cast<o_solenoid&>(*this) = cachedCoils_; }
+  std::unique_ptr<FieldSetting> TakeField() override;
+  void PutField(const FieldSetting& setting) override;
   // Brho (Tm) of the setting nucleus here with charge Z - ChargeChange.
   double MainField() override;
 
@@ -77,7 +77,6 @@ class BLOCK_Sol : public BLOCK_Optic, public o_solenoid, public ClassCalculateFo
   BEAM targetSizes_;
   BEAM targetCentre_;
   OPTICAL_MATRIX toTarget_;
-  o_solenoid cachedCoils_;
 };
 
 }  // namespace zefa

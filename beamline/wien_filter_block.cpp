@@ -17,6 +17,13 @@ inline constexpr double kBetaPerFieldRatio = 0.0333564095198152;       // 10^7 /
 inline constexpr double kAvogadroPerMilli = 6.02214129011674e20;       // per mmol
 inline constexpr double kSmallestField = 1e-5;                         // G
 inline constexpr double kSmallestBeta = 1e-5;
+struct WienSetting : FieldSetting {
+  double electric = 0;
+  double magnetic = 0;
+  double lastDispersion = 0;
+  OPTICAL_MATRIX own;
+};
+
 }  // namespace
 
 BLOCK_Wien::BLOCK_Wien(const char* label, BLOCK* after) : BLOCK_Optic(kWienBlock, label, after) {
@@ -58,18 +65,21 @@ double BLOCK_Wien::MainField() {
   return BrhoFromBeta(beta, gSettingNucleus->GetMassWithCharge(q), q);
 }
 
-void BLOCK_Wien::CacheMainField() {
-  cachedElectric_ = electric_;
-  cachedMagnetic_ = magnetic_;
-  cachedLastDispersion_ = lastDispersion_;
-  cachedOwn_ = OwnMatrix();
+std::unique_ptr<FieldSetting> BLOCK_Wien::TakeField() {
+  auto setting = std::make_unique<WienSetting>();
+  setting->electric = electric_;
+  setting->magnetic = magnetic_;
+  setting->lastDispersion = lastDispersion_;
+  setting->own = OwnMatrix();
+  return setting;
 }
 
-void BLOCK_Wien::RestoreField() {
-  electric_ = cachedElectric_;
-  magnetic_ = cachedMagnetic_;
-  lastDispersion_ = cachedLastDispersion_;
-  OwnMatrix() = cachedOwn_;
+void BLOCK_Wien::PutField(const FieldSetting& setting) {
+  const auto& kept = static_cast<const WienSetting&>(setting);
+  electric_ = kept.electric;
+  magnetic_ = kept.magnetic;
+  lastDispersion_ = kept.lastDispersion;
+  OwnMatrix() = kept.own;
 }
 
 void BLOCK_Wien::SetLengthMode(int method) {

@@ -30,8 +30,8 @@ class BLOCK_Wien : public BLOCK_Optic {
   double MainField() override;
   // The filter has no rigidity of its own to set: both fields and the own
   // matrix, into which they write the dispersion, are kept and put back.
-  void CacheMainField() override;
-  void RestoreField() override;
+  std::unique_ptr<FieldSetting> TakeField() override;
+  void PutField(const FieldSetting& setting) override;
 
   double SelectedBeta();
   double MagneticFieldFor(double beta);
@@ -93,10 +93,6 @@ class BLOCK_Wien : public BLOCK_Optic {
   double lastDispersion_ = -777;
   int lastPlane_ = -777;
   int lastBending_ = -777;
-  double cachedElectric_ = 0.01;
-  double cachedMagnetic_ = 0.01;
-  double cachedLastDispersion_ = -777;
-  OPTICAL_MATRIX cachedOwn_;
 };
 
 }  // namespace zefa

@@ -15,12 +15,16 @@
 #include "app/command_actions.h"
 #include "app/frame.h"
 #include "app/tests/program_fixture.h"
+#include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "beamline/optical_block.h"
 #include "commands/optimum_target_command.h"
 #include "commands/optimum_target_scan.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
 #include "foundation/scoped_value.h"
+#include "foundation/text_format.h"
+#include "settings/program_options.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
 #include "editors/fission/range_dialogs.h"
@@ -40,6 +44,24 @@ using testing::ProgramTest;
 using testing_support::ClickControl;
 using testing_support::FindControl;
 using testing_support::WhenModalShows;
+
+// What the scans and tunes of a batch change: every optical block's field and
+// setting charge state, the options' charge-state table, the setting fragment
+// and the target.
+std::vector<std::string> BatchLineSettings() {
+  std::vector<std::string> lines;
+  for (BLOCK* b = gFirstBlock; b != nullptr; b = b->Next())
+    if (b->IsOptical()) {
+      auto* optic = static_cast<BLOCK_Optic*>(b);
+      lines.push_back(Format("%s %.17g q%d", b->GetLabel().c_str(), optic->MainField(), optic->ChargeChange()));
+    }
+  std::string electrons = "electrons";
+  for (const int e : gOptions->ChargeStateElectrons) electrons += " " + std::to_string(e);
+  lines.push_back(electrons);
+  lines.push_back("setting " + gSettingNucleus->GetText(4));
+  lines.push_back(Format("target %.17g", gTargetBlock->Material().GetThickness(kMgPerCm2)));
+  return lines;
+}
 
 class BatchCommandTest : public ProgramTest {
  protected:
@@ -113,7 +135,7 @@ TEST_F(BatchCommandTest, SecondaryReactionsAskForTheirRangeInItsDialog) {
 }
 
 // The target thickness of the results line is the optimum that the
-// optimum-target scan finds for the nucleus.
+// optimum-target scan finds for the nucleus; the line is left as found.
 TEST_F(BatchCommandTest, TheOptimumTargetBoxUsesTheScansOptimum) {
   gUseSecondaryReactions = 0;
   const ScopedValue<int> points(gOptimumTargetPointCount, 4);
@@ -131,8 +153,10 @@ TEST_F(BatchCommandTest, TheOptimumTargetBoxUsesTheScansOptimum) {
   ASSERT_GT(optimum, 0);
   const double listed = gTargetBlock->Material().GetThickness(kMgPerCm2Effective);
   const std::string path = JoinPath(gBatchResultsFolder, gBatchFile);
+  const std::vector<std::string> found = BatchLineSettings();
   RunFromMenu(true);
   for (const auto& message : Channel().Messages()) ADD_FAILURE() << message.text;
+  EXPECT_EQ(BatchLineSettings(), found);
   const std::string text = testing::ReadBytes(path);
   const std::size_t line = text.find("\n", text.find("MeV/u,,,reaction\n") + 1);
   ASSERT_NE(line, std::string::npos) << text;

@@ -20,7 +20,9 @@
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/optical_block.h"
+#include "engine/nucleus_rate.h"
 #include "engine/result_registry.h"
+#include "engine/spectrometer_tuning.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/compound.h"
@@ -34,6 +36,7 @@
 #include "testing/mutated_inputs.h"
 #include "settings/program_paths.h"
 #include "testing/refused_files.h"
+#include "testing/registry_entries.h"
 
 namespace zefa {
 namespace {
@@ -212,6 +215,106 @@ TEST_F(BatchRatesTest, TheModelIsPutBackAndTheRegistryLeftEmpty) {
   EXPECT_DOUBLE_EQ(gOptions->DisplayThreshold, threshold);
   EXPECT_EQ(gLastResultIndex, -1);
   EXPECT_EQ(gRunMode, 0);
+}
+
+// What the scans and tunes of a nucleus change: every optical block's field
+// and setting charge state, the options' charge-state table and the target.
+struct LineState {
+  std::vector<double> fields;
+  std::vector<int> charges;
+  std::vector<int> electrons;
+  double thickness = 0;
+};
+
+void ExpectLine(const LineState& line, const LineState& found, bool optimumTarget) {
+  EXPECT_EQ(line.fields, found.fields) << optimumTarget;
+  EXPECT_EQ(line.charges, found.charges) << optimumTarget;
+  EXPECT_EQ(line.electrons, found.electrons) << optimumTarget;
+  EXPECT_EQ(line.thickness, found.thickness) << optimumTarget;
+}
+
+// The fields read for the setting fragment given (a main field may be the
+// setting fragment's rigidity there, as a Wien filter's).
+LineState CurrentLineState(const Creglage& setting) {
+  const Creglage kept(*gSettingNucleus);
+  gSettingNucleus->Assign(setting);
+  LineState state{{}, {}, gOptions->ChargeStateElectrons, gTargetBlock->Material().GetThickness(kMgPerCm2)};
+  for (BLOCK* b = gFirstBlock; b != nullptr; b = b->Next()) {
+    if (!b->IsOptical()) continue;
+    auto* optic = static_cast<BLOCK_Optic*>(b);
+    state.fields.push_back(optic->MainField());
+    state.charges.push_back(optic->ChargeChange());
+  }
+  gSettingNucleus->Assign(kept);
+  return state;
+}
+
+// The setting fragment calculated from an empty registry, which is left empty.
+std::vector<std::string> BatchSettingFragmentRates() {
+  gSelectedNucleus->Assign(*gSettingNucleus);
+  gSelectedNucleus->SetChargeStatesFromElectrons();
+  ClearResults();
+  CalculateNucleusRate(0);
+  const std::vector<std::string> entries = testing_support::RegistryEntries();
+  ClearResults();
+  return entries;
+}
+
+// Scans that leave the blocks' own field slots holding fields of their own,
+// as the optimum-target scan and the charge-state search may: the optimum
+// target another thickness, the charge states one electron more at the first
+// stage. Each records the line it starts from.
+class ScanningBatchHost : public ScriptedBatchHost {
+ public:
+  explicit ScanningBatchHost(const Creglage& setting) : setting_(setting) {}
+
+  double OptimumTargetThickness(double, bool, bool) override {
+    Scan();
+    return 2 * gTargetBlock->Material().GetThickness(kMgPerCm2);
+  }
+  double OptimizeCharges(Creglage& nucleus) override {
+    Scan();
+    nucleus.SetChargeState(0, nucleus.GetChargeState(0) - 1);
+    return 1;
+  }
+
+  std::vector<LineState> starts;
+
+ private:
+  void Scan() {
+    starts.push_back(CurrentLineState(setting_));
+    for (BLOCK* b = gFirstBlock; b != nullptr; b = b->Next())
+      if (b->IsFieldElement()) {
+        auto* optic = static_cast<BLOCK_Optic*>(b);
+        optic->SetField(0.9 * optic->MainField());
+        optic->CacheMainField();
+      }
+  }
+
+  const Creglage setting_;
+};
+
+// With the optimum target and with the charge states, each nucleus starts
+// from the line the batch found, and the batch leaves it so: a calculation
+// afterwards equals the one before.
+TEST_F(BatchRatesTest, EachNucleusStartsFromTheLineFoundAndTheRunLeavesIt) {
+  ASSERT_EQ(TuneDipolesForSettingNucleus(), 1);  // the setting fragment arrives
+  const Creglage setting(*gSettingNucleus);
+  const LineState found = CurrentLineState(setting);
+  const std::vector<std::string> rates = BatchSettingFragmentRates();
+  for (const bool optimumTarget : {true, false}) {
+    ScanningBatchHost host(setting);
+    host.dialog = [=](BatchSettings& s) {
+      s = BatchSettings{16, 26, 16, 25, optimumTarget ? 1 : 0, 1, 0, 1, 1, 0, 1, 1};  // 42S and 41S
+    };
+    CmBatchRateCalculation(host, "");
+    ASSERT_EQ(host.starts.size(), 2u) << optimumTarget;
+    ASSERT_EQ(host.tunings, 2) << optimumTarget;
+    for (const LineState& start : host.starts) ExpectLine(start, found, optimumTarget);
+    ExpectLine(CurrentLineState(setting), found, optimumTarget);
+    EXPECT_EQ(gSettingNucleus->GetText(4), setting.GetText(4)) << optimumTarget;
+  }
+  EXPECT_EQ(BatchSettingFragmentRates(), rates);
 }
 
 // The lines the list counts run; a bad line is skipped, and the skipped lines
