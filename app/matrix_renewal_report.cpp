@@ -68,6 +68,7 @@ std::string CosyLoadStatus(int result) {
     case kCosyNumberMissing: return "COSY line iterparetation error!";
     case kCosyCoefficientRefused: return "Coefficient out of range!";
     case kCosyFirstOrderMissing: return "First order lines missing!";
+    case kCosyTooManyTerms: return "Too many high-order terms!";
     default: return "";
   }
 }

@@ -8,10 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/quantity_ranges.h"
+
 namespace zefa {
 
 // Point counts the three point-count choices offer.
 inline constexpr std::array<int, 7> kPreferencePointCounts = {16, 32, 64, 128, 256, 512, 1024};
+static_assert(kPreferencePointCounts.back() == kPointCountRange.hi, "the most points the documents take");
 // Threshold values not above this are stored as it.
 inline constexpr double kMinDisplayThreshold = 1e-30;
 

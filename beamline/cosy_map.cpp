@@ -116,10 +116,12 @@ CosyMap ReadCosyMap(const std::string& text, const std::string& path) {
       } else if (v != 0) {
         std::array<int, 6> factors{};
         std::copy(indices.begin(), indices.begin() + order, factors.begin());
+        if (++map.nonZeroHigher > kMostHighOrderTerms)
+          return Refused(kCosyTooManyTerms, Format("%s, line %d: more than %d high-order terms, the most a document holds.",
+                                                   path.c_str(), number, kMostHighOrderTerms));
         HighOrderElement term;
         term.Set(order, s, kUnitCm, factors, v);
         map.higher.Add(term);
-        ++map.nonZeroHigher;
       }
     }
   }

@@ -16,6 +16,7 @@
 
 #include "beamline/matrix.h"
 #include "beamline/optical_block.h"
+#include "foundation/quantity_ranges.h"
 
 namespace zefa {
 
@@ -39,7 +40,9 @@ enum CosyResult : int {
   kCosyNumberMissing = -3,       // a used line lacks one of its five numbers
   kCosyCoefficientRefused = -4,  // a coefficient, in mm and mrad, not a finite number within kMatrixElementRange
   kCosyFirstOrderMissing = -5,   // no first-order line for one of x, a, y, b, l
+  kCosyTooManyTerms = -6,        // more high-order terms than a document holds (kHighOrderCountRange)
 };
+inline constexpr int kMostHighOrderTerms = static_cast<int>(kHighOrderCountRange.hi);
 
 // A map read from its text, in cm and mrad: the first-order matrix (the unit
 // matrix where the map has no line: the delta column), the second-order

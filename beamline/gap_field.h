@@ -1,11 +1,14 @@
 #pragma once
 // The field and the voltage across an electrode gap: in voltage mode the field
 // follows the voltage, otherwise the voltage follows the field. The gap has its
-// own unit (metres per gap unit) and a gap below 1e-10 is replaced by a floor.
+// own unit (metres per gap unit) and a gap below kSmallestElectrodeGap, which
+// no reader and no dialog takes, is replaced by a floor.
 //
 // Units: field kV/m, voltage kV.
 
 #include <cmath>
+
+#include "foundation/quantity_ranges.h"
 
 namespace zefa {
 
@@ -17,7 +20,7 @@ class GapField {
   }
 
   double Gap() {
-    if (std::fabs(gap_) < 1e-10) gap_ = floor_;
+    if (std::fabs(gap_) < kSmallestElectrodeGap) gap_ = floor_;
     return gap_;
   }
   double Field() {

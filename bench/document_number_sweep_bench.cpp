@@ -14,16 +14,11 @@
 // over 10 s (killed); each such case is named on the error stream.
 
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <memory>
 #include <cstdio>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
@@ -44,86 +39,28 @@
 #include "foundation/differential_cross_section.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
+#include "bench/sweep_case.h"
 #include "settings/global_objects.h"
-#include "testing/document_number_lines.h"
 
 namespace {
 
 using namespace zefa;
+using zefa::bench::SweepCounts;
 using zefa::testing::DefaultExperiment;
-
-constexpr auto kLongestRun = std::chrono::seconds(10);
-constexpr int kOpenedExit = 0;
-constexpr int kRefusedExit = 3;
-constexpr int kNotReopenedExit = 4;
-
-// The two texts are equal but for the date and time of the save.
-bool SameButStamp(const std::string& a, const std::string& b) {
-  auto lines = [](const std::string& text) {
-    std::vector<std::string> kept;
-    for (std::string& line : testing::SplitLines(text))
-      if (line.find(" Date = ") == std::string::npos && line.find(" Time = ") == std::string::npos)
-        kept.push_back(std::move(line));
-    return kept;
-  };
-  return lines(a) == lines(b);
-}
 
 void RebuildSweepStages() {
   gCalcBlock->Rebuild();
   RecalculateOptics();
 }
 
-struct SweepCounts {
-  int cases = 0;
-  int refused = 0;
-  int opened = 0;
-  int notReopened = 0;
-  int crashed = 0;
-  int overTime = 0;
-  double longest = 0;
-};
-
 // Opens the text and calculates the setting fragment's rate in a child; counts how it ended.
 void RunCase(const std::string& text, const std::string& name, SweepCounts& counts) {
-  ++counts.cases;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    const DocumentReadResult read = ReadExperimentText(text, false);
-    if (read.code != 1) _exit(kRefusedExit);
-    const std::string saved = FormatExperimentText("experiment.zpp", false);
-    if (ReadExperimentText(saved, false).code != 1 || !SameButStamp(saved, FormatExperimentText("experiment.zpp", false)))
-      _exit(kNotReopenedExit);
-    ClearResults();
-    gSelectedNucleus->SetZNQ(DefaultExperiment::kSettingZ, DefaultExperiment::kSettingN, DefaultExperiment::kSettingZ);
-    CalculateNucleusRate(1);
-    _exit(kOpenedExit);
-  }
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() - start > kLongestRun) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      ++counts.overTime;
-      std::fprintf(stderr, "over 10 s: %s\n", name.c_str());
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  counts.longest = std::max(counts.longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  if (WIFSIGNALED(status)) {
-    ++counts.crashed;
-    std::fprintf(stderr, "signal %d: %s\n", WTERMSIG(status), name.c_str());
-  } else if (WEXITSTATUS(status) == kRefusedExit) {
-    ++counts.refused;
-  } else if (WEXITSTATUS(status) == kNotReopenedExit) {
-    ++counts.opened;
-    ++counts.notReopened;
-    std::fprintf(stderr, "saved, not reopened equal: %s\n", name.c_str());
-  } else {
-    ++counts.opened;
-  }
+  bench::RunSweepCase(
+      [&text] {
+        if (ReadExperimentText(text, false).code != 1) return bench::kCaseRefused;
+        return bench::SaveReopenAndCalculate();
+      },
+      name, counts);
 }
 
 void SweepDocument(const std::string& document, const char* name, SweepCounts& counts) {

@@ -448,7 +448,7 @@ void AddKicker(BlockTable& t, BLOCK_Kicker* k) {
                   &BLOCK_Kicker::SetElectrodeLength), {kBlockPartLengthRange}))
       .Add(WithRanges(Member({"Lb", 2, "%f", "m", "distance after electrodes"}, k, &BLOCK_Kicker::DistanceAfter,
                   &BLOCK_Kicker::SetDistanceAfter), {kBlockPartLengthRange}));
-  AddRfKeys(t, k, &k->rfMode, "mm", kNonNegativeRange);
+  AddRfKeys(t, k, &k->rfMode, "mm", InUnit(kElectrodeGapRange, "mm"));
   t.Add(WithRanges(Field({"XYdirection", 1, "%d", "", "0 - x, 1 -y"}, &k->plane), {ChoiceRange(2)}))
       .Add(WithRanges(Field({"TuningMode", 1, "%d", "", "0 - find Position, 1 - find Phase shift"}, &k->tuningMode), {ChoiceRange(2)}))
       .Add(WithRanges(Field({"TuneOnPosition", 1, "%d", "", "0-5"}, &k->tuningTarget), {ChoiceRange(6)}))
@@ -462,7 +462,7 @@ void AddBuncher(BlockTable& t, BLOCK_Buncher* b) {
                   &BLOCK_Buncher::SetDistanceBefore), {kBlockPartLengthRange}))
       .Add(WithRanges(Member({"Lb", 2, "%f", "m", "distance after electrodes"}, b, &BLOCK_Buncher::DistanceAfter,
                   &BLOCK_Buncher::SetDistanceAfter), {kBlockPartLengthRange}));
-  AddRfKeys(t, b, &b->frequencyMode, "m", kBlockPartLengthRange);
+  AddRfKeys(t, b, &b->frequencyMode, "m", kBuncherGapRange);
   t.Add(WithRanges(Field({"ttf_mode", 1, "%d", "", "0-calc, 1-manually"}, &b->ttfMode), {ChoiceRange(2)}))
       .Add(Member({"ttf_manual", 73, "%.4f"}, b, &BLOCK_Buncher::GetTtfManual, &BLOCK_Buncher::SetTtfManual))
       .Add(WithRanges(Field({"tuning_mode", 1, "%d", "", "d3 , d3m, d5, d5m"}, &b->tuningMode), {ChoiceRange(4)}));

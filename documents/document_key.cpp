@@ -168,7 +168,9 @@ ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::funct
 }
 
 ConfigKey IntKey(const KeySpec& spec, int* value) {
-  return NumberKey(spec, [value] { return *value; }, [value](double v) { *value = ClampToInt(v); });
+  ConfigKey key = NumberKey(spec, [value] { return *value; }, [value](double v) { *value = ClampToInt(v); });
+  key.field = value;
+  return key;
 }
 
 ConfigKey IntKey(const KeySpec& spec, int* value, const QuantityRange& range) {
@@ -180,7 +182,9 @@ ConfigKey RangeKey(const KeySpec& spec, int* value, int low, int high) {
 }
 
 ConfigKey DoubleKey(const KeySpec& spec, double* value) {
-  return NumberKey(spec, [value] { return *value; }, [value](double v) { *value = v; });
+  ConfigKey key = NumberKey(spec, [value] { return *value; }, [value](double v) { *value = v; });
+  key.field = value;
+  return key;
 }
 
 ConfigKey TextKey(const KeySpec& spec, std::string* text) {

@@ -52,6 +52,9 @@ struct ConfigKey {
   std::vector<QuantityRange> ranges;
   // Lines name the key with a number after its name ("Line0000").
   bool numbered = false;
+  // The variable the key's one number is, when it is one: a settings file
+  // that sets the same variable reads it against the key's range.
+  const void* field = nullptr;
 };
 
 // How key lines name their keys: by the exact name (the current layout), or
@@ -131,7 +134,8 @@ struct KeySpec {
 // followed by nothing or the key's units. The number is an integer when the
 // format's conversion is d or i; doubles are tidied, integers of type 17 too.
 // Its range is kDocumentNumberRange, or kDocumentWholeNumberRange for an
-// integer, until WithRanges gives the field's.
+// integer, until WithRanges gives the field's. The keys of a variable name it
+// as their field.
 ConfigKey NumberKey(const KeySpec& spec, std::function<double()> get, std::function<void(double)> set);
 ConfigKey IntKey(const KeySpec& spec, int* value);
 // An int of the range (a choice, a count that sizes or indexes something).

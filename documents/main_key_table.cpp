@@ -75,9 +75,11 @@ class TableBuilder {
     return Add(WithRanges(DoubleKey(spec, value), {range}));
   }
   TableBuilder& Short(const KeySpec& spec, std::int16_t* value, const QuantityRange& range) {
-    return Add(WithRanges(NumberKey(spec, [value] { return *value; },
-                                    [value](double v) { *value = static_cast<std::int16_t>(v); }),
-                          {range}));
+    ConfigKey key = WithRanges(NumberKey(spec, [value] { return *value; },
+                                         [value](double v) { *value = static_cast<std::int16_t>(v); }),
+                               {range});
+    key.field = value;
+    return Add(std::move(key));
   }
   TableBuilder& Text(const KeySpec& spec, std::string* text) { return Add(TextKey(spec, text)); }
 
@@ -594,11 +596,11 @@ KeyTable BuildMainKeyTable(MainTableMode mode) {
     AddAbrasionFission(t);
     return table;
   }
-  AddGeneral(t);
+  if (mode != MainTableMode::kSettings) AddGeneral(t);
   if (mode == MainTableMode::kGeneralOnly) return table;
-  AddBeam(t);
+  if (mode != MainTableMode::kSettings) AddBeam(t);
   AddOptions(t);
-  AddTarget(t);
+  if (mode != MainTableMode::kSettings) AddTarget(t);
   AddMechanism(t);
   AddFission(t);
   AddChargeSuppressionAndConvolution(t);

@@ -28,6 +28,7 @@ enum class MainTableMode {
   kAll = 0,
   kGeneralOnly = 1,    // the block structure of a file to append
   kPartialModels = 2,  // fission, evaporation and abrasion-fission settings
+  kSettings = 3,       // all but the general, beam and target sections: the keys the options file sets too
 };
 
 // The sections of the main part, in the order they are written and sought.

@@ -174,7 +174,7 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout) 
           if (read > 5) v[5] != 0 ? material->SetGasMixture() : material->ClearGasMixture();
           material->RecomputeThickness();
         };
-      }), {ChoiceRange(kThicknessUnitCount), kNonNegativeRange, kNonNegativeRange, kTiltAngleRange, ChoiceRange(2), ChoiceRange(2)});
+      }), {ChoiceRange(kThicknessUnitCount), kNonNegativeRange, kDensityRange, kTiltAngleRange, ChoiceRange(2), ChoiceRange(2)});
 }
 
 ConfigKey EnergyResolutionKey(const KeySpec& spec, Compound* material) {
@@ -202,6 +202,8 @@ ConfigKey DefectKey(const KeySpec& spec, Compound* material) {
       },
       [material](ValueReader& in) -> KeyChange {
         const auto v = ReadList<2>(in);
+        // A share above 100 % or below 0 would be taken as 1 %.
+        if (v[0] == 0 && !kPercentRange.Contains(v[1])) in.Refuse("number 2", kPercentRange.Describe());
         return [material, v] { material->SetDefect(v[1], static_cast<int>(v[0])); };
       }), {ChoiceRange(2), kAnyNumber});
 }
@@ -424,6 +426,8 @@ ConfigKey CalibrationKey(const KeySpec& spec, Calibration* calibration) {
       [calibration](ValueReader& in) -> KeyChange {
         std::array<double, 3> v{};
         for (double& number : v) number = in.Number();
+        // A slope of 0 would be taken as 1e-20.
+        if (v[1] == 0) in.Refuse("number 2", "a number other than 0");
         // The quantity's name runs to the end of the value, blanks and commas in it.
         std::string quantity(in.Text());
         quantity = UnescapeValueText(quantity + std::string(in.Rest()));

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <type_traits>
+#include <variant>
 
 #include "deexcitation/fission_barrier.h"
 #include "deexcitation/prefragment_excitation.h"
@@ -22,6 +25,7 @@
 #include "settings/secondary_reaction_switch.h"
 #include "settings/calendar_date.h"
 #include "documents/document_text.h"
+#include "documents/main_key_table.h"
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/internet_options.h"
@@ -88,14 +92,9 @@ class OptionKeyTable {
     if (material) Add("", IniKind::kMaterial, "", 0, material, Read::kValue);
     return *this;
   }
-  // The last row's integer lies in min..max; a value outside reads as the default.
-  OptionKeyTable& Range(int min, int max) {
-    rows_.back().key.range = IniKey::Range{min, max};
-    return *this;
-  }
-  // The last row's double lies in (0, 1); a value outside reads as the default.
-  OptionKeyTable& Probability() {
-    rows_.back().key.probability = true;
+  // The last row's number lies in the range; a value outside reads as the default.
+  OptionKeyTable& Within(const QuantityRange& range) {
+    rows_.back().key.range = range;
     return *this;
   }
   // The last row is tidied when written.
@@ -121,12 +120,12 @@ void AddGroupsZeroToNine(OptionKeyTable& t) {
   PlotOptions& p = *gPlotOptions;
   t.Section(0, "Distribution")
       .Int("NPsimple", &gSimplePointCount, gDefaultBinCount)
-      .Range(kMinPointCount, kMaxPointCount)
+      .Within(kPointCountRange)
       .Int("NPcharge_states", &gChargeStatePointCount, 32)
-      .Range(kMinPointCount, kMaxPointCount)
+      .Within(kPointCountRange)
       .Int("NPforOptimalTargetPlot", &gOptimumTargetPointCount, 32, "%d", Read::kNotRead)
       .Int("NPwedge", &gWedgePointCount, 16)
-      .Range(kMinPointCount, kMaxPointCount);
+      .Within(kPointCountRange);
   t.Section(0, "Display")
       .Int("display1", &o.Display1, 0)
       .Int("display2", &o.Display2, 4)
@@ -425,13 +424,13 @@ void AddGroupsTenToThirty(OptionKeyTable& t) {
   ChargeStateSuppression& q = gChargeStateSuppression;
   t.Section(19, "ChargeSuppression")
       .Double("FragmentIndivid", &q.fragmentIndividual, 0.001, "%.3e")
-      .Probability()
+      .Within(kSuppressionProbabilityRange)
       .Double("FragmentTotal", &q.fragmentTotal, 1e-5, "%.3e")
-      .Probability()
+      .Within(kSuppressionProbabilityRange)
       .Double("BeamIndivid", &q.beamIndividual, 1e-9, "%.3e")
-      .Probability()
+      .Within(kSuppressionProbabilityRange)
       .Double("BeamTotal", &q.beamTotal, 1e-11, "%.3e")
-      .Probability();
+      .Within(kSuppressionProbabilityRange);
   t.Section(20, "FisCS_suppression")
       .Double("Global", &o.FisCSGlobal, 1e-9, "%.3e")
       .Double("TKE", &o.FisCSTKE, 1e-6, "%.3e");
@@ -447,7 +446,7 @@ void AddGroupsTenToThirty(OptionKeyTable& t) {
 
   t.Section(22, "SecReactions")
       .Int("NPsecondary_reactions", &gSecondaryReactionPoints, 16)
-      .Range(kMinPointCount, kMaxPointCount)
+      .Within(kPointCountRange)
       .Int("SecondaryReactions", &gUseSecondaryReactions, 0)
       .Int("CrossSectionSR", &o.CrossSectionSR, 2);
   AddSecondaryReactionFilter(t, "fiss_", gFissionFilter, {{1, 1, 1}, 5, 0, 0, 25, 20});
@@ -595,22 +594,48 @@ std::string DefaultCheckingDate() {
   return FormatDate(date);
 }
 
-void ReadKey(const OptionKey& row, const ProfileFile& profile) {
+// The note of a value not taken.
+std::optional<std::string> ReadKey(const OptionKey& row, const ProfileFile& profile) {
   switch (row.read) {
     case Read::kValue:
-      ReadIniKey(row.key, profile);
-      return;
+      return ReadIniKey(row.key, profile);
     case Read::kNotRead:
-      return;
+      break;
     case Read::kSetDefault:
       SetIniKeyDefault(row.key);
-      return;
+      break;
     case Read::kCheckingDate: {
       IniKey key = row.key;
       key.textDefault = DefaultCheckingDate();
-      ReadIniKey(key, profile);
-      return;
+      return ReadIniKey(key, profile);
     }
+  }
+  return std::nullopt;
+}
+
+// The address of the variable an options key sets.
+const void* TargetAddress(const IniTarget& target) {
+  return std::visit(
+      [](const auto& field) -> const void* {
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(field)>>) return field;
+        else return nullptr;
+      },
+      target);
+}
+
+// A key that sets a variable a document key holds takes the document's range
+// for it, so that no value read makes a document the reader refuses.
+void TakeDocumentRanges(std::vector<OptionKey>& rows) {
+  std::map<const void*, QuantityRange> ranges;
+  for (const ConfigSection& section : BuildMainKeyTable(MainTableMode::kSettings))
+    for (const ConfigKey& key : section.keys)
+      if (key.field) ranges.emplace(key.field, PlaceRange(key.ranges, 0));
+  for (OptionKey& row : rows) {
+    if (row.key.kind != IniKind::kInt && row.key.kind != IniKind::kNumber && row.key.kind != IniKind::kDouble)
+      continue;
+    const auto found = ranges.find(TargetAddress(row.key.target));
+    if (found == ranges.end()) continue;
+    row.key.range = row.key.range ? CommonRange(*row.key.range, found->second) : found->second;
   }
 }
 
@@ -657,7 +682,9 @@ std::vector<OptionKey> OptionKeys() {
   AddGroupsZeroToNine(table);
   AddGroupsTenToThirty(table);
   AddSecondMask(table);
-  return table.Take();
+  std::vector<OptionKey> rows = table.Take();
+  TakeDocumentRanges(rows);
+  return rows;
 }
 
 std::string OptionsText(const std::function<bool(const IniKey&)>& keep) {
@@ -674,14 +701,16 @@ bool ReadOptionsFile(const std::string& fileName) {
   const ProfileFile profile(OptionsFilePath(fileName));
   if (!profile.IsReadable()) return false;
   bool pointCountApplied = false;
+  std::vector<std::string> notes;
   for (const OptionKey& row : OptionKeys()) {
     if (!pointCountApplied && row.group > kSecondMaskGroup) {
       ApplyReadRules();
       ApplyPointCount();
       pointCountApplied = true;
     }
-    ReadKey(row, profile);
+    if (std::optional<std::string> note = ReadKey(row, profile)) notes.push_back(std::move(*note));
   }
+  if (!notes.empty()) User().MessageBox(IniNotesText(profile.Path(), notes), "Reading the file", mb::kIconWarning);
   return true;
 }
 

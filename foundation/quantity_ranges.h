@@ -64,6 +64,12 @@ inline constexpr QuantityRange kBlockLengthRange{0, 1e6, true, true, "m"};
 // A distance within a block (before or after its electrodes, the gap between them): three of them
 // make a block's length.
 inline constexpr QuantityRange kBlockPartLengthRange{0, 1e5, true, true, "m"};
+// The gap between the electrodes of an RF block, in the block's unit: a smaller one has no field.
+inline constexpr double kSmallestElectrodeGap = 1e-10;
+inline constexpr QuantityRange kElectrodeGapRange{kSmallestElectrodeGap, kInfinite, true, true, ""};
+inline constexpr QuantityRange kBuncherGapRange{kSmallestElectrodeGap, kBlockPartLengthRange.hi, true, true, "m"};
+// A density of matter (g/cm3).
+inline constexpr QuantityRange kDensityRange{0, kInfinite, false, true, "g/cm3"};
 // A radius of curvature.
 inline constexpr QuantityRange kRadiusRange{0.001, kInfinite, true, true, "m"};
 // The radius parameter r0 of a nucleus of radius r0 A^(1/3).
@@ -130,8 +136,9 @@ inline constexpr QuantityRange kSlitEdgeRange{-10000, 10000, true, true, "mm"};
 // the charge an ion lacks to be bare (Z - Q).
 inline constexpr QuantityRange kNuclearChargeRange{1, 200, true, true, "", true};
 inline constexpr QuantityRange kChargeChangeRange{0, 200, true, true, "", true};
-// The number of points of a distribution.
-inline constexpr QuantityRange kPointCountRange{2, 16384, true, true, "", true};
+// The number of points of a distribution: the most the dialogs offer, at which one rate takes
+// seconds (at 16384 it took minutes and gigabytes).
+inline constexpr QuantityRange kPointCountRange{2, 1024, true, true, "", true};
 // The high-order terms of an optical block, the user differential cross sections
 // of a document and the points of one.
 inline constexpr QuantityRange kHighOrderCountRange{0, 10000, true, true, "", true};

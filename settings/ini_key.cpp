@@ -1,5 +1,8 @@
 #include "settings/ini_key.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/system/number_conversion.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
@@ -13,6 +16,10 @@ namespace zefa {
 namespace {
 
 constexpr const char* kNoUserDatabase = "null";
+// What an int holds, and the characters of a value a note shows.
+constexpr QuantityRange kIntRange{-2147483648.0, 2147483647.0, true, true, "", true};
+constexpr std::size_t kNoteValueLength = 40;
+constexpr std::size_t kNotesShown = 20;
 
 // Stores an integer into whichever integer field the key is bound to.
 void SetInteger(const IniTarget& target, long value) {
@@ -36,42 +43,57 @@ std::string Relative(std::string path, const std::string& folder) {
   return path;
 }
 
+// Reads a number key (an integer truncated toward zero); the note of a value not taken.
+std::optional<std::string> ReadNumberKey(const IniKey& key, const ProfileFile& profile) {
+  const std::optional<std::string> text = profile.Find(key.section, key.key);
+  const std::string_view value = text ? std::string_view(*text).substr(0, text->find(';')) : std::string_view();
+  if (value.find_first_not_of(" \t") == std::string_view::npos) {
+    SetIniKeyDefault(key);
+    return std::nullopt;
+  }
+  const bool real = key.kind == IniKind::kDouble;
+  std::optional<double> number = ReadNumberField(value);
+  if (number && !real) number = std::trunc(*number);
+  const QuantityRange range = key.range.value_or(real ? kAnyNumber : kIntRange);
+  if (number && range.Contains(*number)) {
+    if (real) *std::get<double*>(key.target) = *number;
+    else SetInteger(key.target, static_cast<long>(*number));
+    return std::nullopt;
+  }
+  SetIniKeyDefault(key);
+  std::string described = range.Describe();
+  if (range.whole && !described.empty()) described = "a whole number " + described;
+  return Format("line %d: \"%s\" is no value of \"%s\" in [%s]%s: %s was taken.",
+                profile.LineOf(key.section, key.key).value_or(0), std::string(value.substr(0, kNoteValueLength)).c_str(),
+                key.key.c_str(), key.section.c_str(), described.empty() ? "" : (" (" + described + ")").c_str(),
+                IniKeyText(key).c_str());
+}
+
 }  // namespace
 
-void ReadIniKey(const IniKey& key, const ProfileFile& profile) {
+std::optional<std::string> ReadIniKey(const IniKey& key, const ProfileFile& profile) {
   switch (key.kind) {
-    case IniKind::kInt: {
-      const int value = profile.GetInt(key.section, key.key, static_cast<int>(key.defaultValue));
-      const bool inRange = !key.range || (value >= key.range->min && value <= key.range->max);
-      SetInteger(key.target, inRange ? value : static_cast<long>(key.defaultValue));
-      return;
-    }
+    case IniKind::kInt:
+    case IniKind::kNumber:
+    case IniKind::kDouble:
+      return ReadNumberKey(key, profile);
     case IniKind::kFlag:
       SetInteger(key.target, profile.GetInt(key.section, key.key, static_cast<int>(key.defaultValue)) != 0);
-      return;
-    case IniKind::kNumber:
-      SetInteger(key.target, ClampToInt(ReadIniDouble(profile, key.section, key.key, key.defaultValue)));
-      return;
-    case IniKind::kDouble: {
-      const double value = ReadIniDouble(profile, key.section, key.key, key.defaultValue);
-      const bool inRange = !key.probability || (value > 0 && value < 1);
-      *std::get<double*>(key.target) = inRange ? value : key.defaultValue;
-      return;
-    }
+      break;
     case IniKind::kColour:
       *std::get<ColourWord*>(key.target) = static_cast<ColourWord>(
           ReadIniColour(profile, key.section, key.key, static_cast<long>(key.defaultValue)));
-      return;
+      break;
     case IniKind::kText: {
       const TextField& field = std::get<TextField>(key.target);
       *field.text = profile.GetString(key.section, key.key, key.textDefault, field.maxLength);
-      return;
+      break;
     }
     case IniKind::kPath: {
       const PathBinding& binding = std::get<PathBinding>(key.target);
       *binding.path =
           Relative(NativeSeparators(profile.GetString(key.section, key.key, *binding.path)), binding.folder);
-      return;
+      break;
     }
     case IniKind::kUserDatabase: {
       const PathBinding& binding = std::get<PathBinding>(key.target);
@@ -80,12 +102,13 @@ void ReadIniKey(const IniKey& key, const ProfileFile& profile) {
       *binding.path = value.find(kNoUserDatabase) != std::string::npos
                           ? ""
                           : Relative(NativeSeparators(value), binding.folder);
-      return;
+      break;
     }
     case IniKind::kMaterial:
       ReadCompoundIni(profile, key.section, *std::get<Compound*>(key.target));
-      return;
+      break;
   }
+  return std::nullopt;
 }
 
 void SetIniKeyDefault(const IniKey& key) {
@@ -124,6 +147,13 @@ bool StoreIniKey(const IniKey& key, ProfileFile& profile) {
   if (key.kind == IniKind::kMaterial)
     return StoreCompoundIni(profile, key.section, *std::get<Compound*>(key.target));
   return profile.SetString(key.section, key.key, IniKeyText(key));
+}
+
+std::string IniNotesText(const std::string& file, const std::vector<std::string>& notes) {
+  std::string text = file + "\n";
+  for (std::size_t i = 0; i < std::min(notes.size(), kNotesShown); ++i) text += notes[i] + "\n";
+  if (notes.size() > kNotesShown) text += Format("... and %zu more such lines.\n", notes.size() - kNotesShown);
+  return text;
 }
 
 }  // namespace zefa

@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "foundation/quantity_ranges.h"
 #include "settings/chart_display_settings.h"
 
 namespace zefa {
@@ -49,18 +51,18 @@ struct IniKey {
   double defaultValue;
   IniTarget target;
   std::string textDefault = {};  // default of a text
-  // Of an integer: a value outside reads as the default.
-  struct Range {
-    int min;
-    int max;
-  };
-  std::optional<Range> range = {};
-  // Of a double: a value outside the open range (0, 1) reads as the default.
-  bool probability = false;
+  // Of a number: what it may be (see ReadIniKey); none takes any number.
+  std::optional<QuantityRange> range = {};
 };
 
-// Reads the key from the profile into its target; a missing key gives the default.
-void ReadIniKey(const IniKey& key, const ProfileFile& profile);
+// Reads the key from the profile into its target; a missing key gives the
+// default. A number key's value that is not one number (a comment after ';'
+// aside), or lies outside its range, gives the default too, and the note
+// returned names the line, the key, the value and what was taken.
+std::optional<std::string> ReadIniKey(const IniKey& key, const ProfileFile& profile);
+// The notes of a reading as the warning of a settings file shows them: the
+// file, then at most 20 notes and how many more there were.
+std::string IniNotesText(const std::string& file, const std::vector<std::string>& notes);
 // Sets the target to the key's default.
 void SetIniKeyDefault(const IniKey& key);
 // The value text as the write puts it: a double in the key's format when that

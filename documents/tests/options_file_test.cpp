@@ -116,12 +116,18 @@ Value DistinctValue(const OptionKey& row, int index) {
     case IniKind::kText:
       return Format("Q%d", index % 1000);
     case IniKind::kDouble: {
-      // A probability stays inside (0, 1), where the read keeps it.
-      const double value = key.probability ? key.defaultValue * (2 + index % 5) : key.defaultValue * 1.5 + 0.25 + index % 7;
-      return value * (1 + 1 / 3e5);
+      const double value = (key.defaultValue * 1.5 + 0.25 + index % 7) * (1 + 1 / 3e5);
+      if (!key.range || key.range->Contains(value)) return value;
+      // Inside the range, where the read keeps it: between the default and an end.
+      const double end = std::isfinite(key.range->hi) ? key.range->hi : key.range->lo;
+      return key.defaultValue + (end - key.defaultValue) * (0.5 + index % 5 / 17.0) * (1 + 1 / 3e5);
     }
-    default:
-      return long(key.defaultValue) + 2 + index % 5;
+    default: {
+      const long value = long(key.defaultValue) + 2 + index % 5;
+      if (!key.range || key.range->Contains(double(value))) return value;
+      // A choice: the other end of the range.
+      return long(key.defaultValue) == long(key.range->lo) ? long(key.range->hi) : long(key.range->lo);
+    }
   }
 }
 

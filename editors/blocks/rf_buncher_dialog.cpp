@@ -19,7 +19,7 @@ constexpr const char* kRfBuncherHelpTopic = "help/rf_buncher.html";
 TBuncherDlg::TBuncherDlg(QWidget* parent, BLOCK_Buncher& buncher, int resourceId)
     : RfBlockDialog(parent, buncher, kRfBuncherFamily, resourceId) {
   SetNumberField(kBeforeCell, "Distance before", kBlockPartLengthRange);
-  SetNumberField(kMiddleCell, "Gap", kBlockPartLengthRange);
+  SetNumberField(kMiddleCell, "Gap", kBuncherGapRange);
   SetNumberField(kAfterCell, "Distance after", kBlockPartLengthRange);
   SetNumberField(kManualTtfCell, "Transit time factor", kNonNegativeRange);
   OnChange(kMiddleCell, [this] { GapChanged(); });

@@ -42,7 +42,7 @@ double Slope(const std::array<double, 3>& x, const std::array<double, 3>& y) {
 
 TKickerDlg::TKickerDlg(QWidget* parent, BLOCK_Kicker& kicker, int resourceId)
     : RfBlockDialog(parent, kicker, kRfSeparatorFamily, resourceId) {
-  SetNumberField(kKickerGapCell, "Gap", kNonNegativeRange);
+  SetNumberField(kKickerGapCell, "Gap", InUnit(kElectrodeGapRange, "mm"));
   SetNumberField(kBeforeCell, "Distance before", kBlockPartLengthRange);
   SetNumberField(kMiddleCell, "Electrode length", kBlockPartLengthRange);
   SetNumberField(kAfterCell, "Distance after", kBlockPartLengthRange);

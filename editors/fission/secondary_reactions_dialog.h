@@ -6,8 +6,10 @@
 // coefficients (count, calculate, clear, plots) and the ".cs2" file of reduced
 // cross sections.
 
+#include <iterator>
 #include <string>
 
+#include "foundation/quantity_ranges.h"
 #include "platform/ui/dialog.h"
 
 namespace zefa {
@@ -20,6 +22,8 @@ inline constexpr int kSecondaryReactionsDialog = 1084;
 inline constexpr int kCmSecondaryReactions = 22903;
 inline constexpr int kCmSecondaryReactionAnalysis = 22906;
 inline constexpr int kSecondaryPointSizes[] = {16, 32, 64, 128, 256, 512, 1024};
+static_assert(std::size(kSecondaryPointSizes) == 7 && kSecondaryPointSizes[6] == kPointCountRange.hi,
+              "the most points the documents take");
 
 enum SecondaryReactionsControl : int {
   kSrUseBox = 5662,

@@ -8,6 +8,7 @@
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/quantity_ranges.h"
 #include "deexcitation/fireball.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "reactions/prefragment_search.h"
@@ -44,6 +45,7 @@ constexpr double kLeastBreakupTemperature = 0.01;
 constexpr double kLeastBreakupDiffuseness = 0.001;
 constexpr int kEpaxMethod = 2;
 constexpr std::array<int, 7> kPointCounts = {16, 32, 64, 128, 256, 512, 1024};
+static_assert(kPointCounts.back() == kPointCountRange.hi, "the most points the documents take");
 constexpr std::array<int, 3> kBreakupTemperatureCells = {kBreakupT050, kBreakupT150, kBreakupT250};
 // The nucleus controls of the base dialog, hidden in the evaporation variant.
 constexpr std::array<int, 9> kNucleusControls = {kMassEdit,     kElementEdit,  kProtonEdit,  kStateText,  kTableCloseButton,

@@ -14,6 +14,7 @@
 
 #include "beamline/wedge_block.h"
 #include "engine/wedge_angle_scan.h"
+#include "foundation/quantity_ranges.h"
 #include "platform/ui/dialog.h"
 
 namespace zefa::ui {
@@ -43,6 +44,7 @@ enum CurvedBaseControl : int {
 
 // The point counts the scan offers.
 inline constexpr std::array<int, 7> kWedgePointCounts = {16, 32, 64, 128, 256, 512, 1024};
+static_assert(kWedgePointCounts.back() == kPointCountRange.hi, "the most points the documents take");
 
 class TCurvedBaseDlg : public Dialog {
   Q_OBJECT

@@ -28,7 +28,7 @@ ThicknessDefectGroup::ThicknessDefectGroup(Dialog& dialog, const char* format, i
     : dialog_(dialog), format_(format) {
   for (int unit : {kPercent, kMicron}) {
     const int id = EditOf(unit);
-    dialog_.SetNumberField(id, "Thickness defect", InUnit(kNonNegativeRange, unit == kPercent ? "%" : "micron"));
+    dialog_.SetNumberField(id, "Thickness defect", unit == kPercent ? kPercentRange : InUnit(kNonNegativeRange, "micron"));
     dialog_.SetTextLimit(id, limit);
     dialog_.OnChange(id, [this, unit] { EvEdited(unit); });
     if (auto* edit = dialog_.Control<QLineEdit>(id))

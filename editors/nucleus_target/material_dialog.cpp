@@ -35,7 +35,7 @@ TThicknessDlg::TThicknessDlg(QWidget* parent, Compound& material, const char* ca
   gMaterialDialogAccepted = false;
   if (caption != nullptr) SetCaption(caption);
   SetButtonGlyphs(*this, {{kIdOk, 18593}, {kIdCancel, 18594}});
-  SetNumberField(kDensityEdit, "Density", InUnit(kNonNegativeRange, "g/cm3"));
+  SetNumberField(kDensityEdit, "Density", kDensityRange);
   SetNumberField(kAngleEdit, "Angle", kTiltAngleRange);
   for (int i = 0; i < kMaxComponents; ++i) {
     SetNumberField(kFirstZEdit + i, "Z", kComponentZRange);

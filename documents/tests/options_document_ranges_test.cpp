@@ -1,0 +1,102 @@
+// The options file read against the ranges of the document keys that hold
+// the same settings: a value outside (or a word) gives the default and a
+// "Reading the file" warning naming line and key, and the document saved
+// afterwards reopens.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "documents/experiment_reader.h"
+#include "documents/options_file.h"
+#include "documents/tests/document_fixture.h"
+#include "platform/system/user_channel.h"
+#include "testing/temp_folder.h"
+
+namespace zefa {
+namespace {
+
+class OptionsDocumentRangesTest : public testing::DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    ASSERT_TRUE(WriteOptionsFile(Path("before.zopt"), true));
+    auto channel = std::make_unique<RecordingUserChannel>();
+    messages_ = channel.get();
+    previous_ = InstallUserChannel(std::move(channel));
+  }
+  void TearDown() override {
+    InstallUserChannel(std::move(previous_));
+    ReadOptionsFile(Path("before.zopt"));
+    DocumentTest::TearDown();
+  }
+  std::string Path(const std::string& name) const { return folder_ / name; }
+
+  testing::TempFolder folder_;
+  RecordingUserChannel* messages_ = nullptr;
+
+ private:
+  std::unique_ptr<UserChannel> previous_;
+};
+
+TEST_F(OptionsDocumentRangesTest, AValueOutsideTheDocumentRangeIsTheDefaultNamedInAWarning) {
+  const struct {
+    const char* section;
+    const char* key;
+    const char* value;
+    std::function<double()> read;
+    double expected;
+    const char* note;  // empty when the value is taken
+  } cases[] = {
+      {"Momentum", "Sigma0", "1e200", [] { return gFragmentationSettings.goldhaberSigma0; }, 90,
+       "line 2: \"1e200\" is no value of \"Sigma0\" in [Momentum] (from 0 to 10000): 90.000 was taken."},
+      {"Momentum", "Sigma0", "120.5", [] { return gFragmentationSettings.goldhaberSigma0; }, 120.5, ""},
+      {"Mechanism", "ChargeState", "-1", [] { return double(gOptions->ChargeStateMethod); }, 0,
+       "line 2: \"-1\" is no value of \"ChargeState\" in [Mechanism] (a whole number from 0 to 5): 0 was taken."},
+      {"Convolution", "Coef0", "abc", [] { return gOptions->ConvolutionCoef[0]; }, 3.344,
+       "line 2: \"abc\" is no value of \"Coef0\" in [Convolution] (from 0.001 to 100): 3.344 was taken."},
+      {"Fission", "N0", "0", [] { return double(gOptions->FissionShells[0].N); }, 83,
+       "line 2: \"0\" is no value of \"N0\" in [Fission] (a whole number from 1 to 500): 83 was taken."},
+      {"Distribution", "NPcharge_states", "16384", [] { return double(gChargeStatePointCount); }, 32,
+       "line 2: \"16384\" is no value of \"NPcharge_states\" in [Distribution] (a whole number from 2 to 1024): 32 "
+       "was taken."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+    folder_.Write("one.zopt", "[" + std::string(c.section) + "]\n" + c.key + "=" + c.value + "\n");
+    messages_->Clear();
+    ASSERT_TRUE(ReadOptionsFile(Path("one.zopt")));
+    EXPECT_EQ(c.read(), c.expected);
+    if (*c.note == '\0') {
+      EXPECT_TRUE(messages_->Messages().empty());
+      continue;
+    }
+    ASSERT_EQ(messages_->Messages().size(), 1u);
+    EXPECT_EQ(messages_->Messages()[0].caption, "Reading the file");
+    EXPECT_EQ(messages_->Messages()[0].text, Path("one.zopt") + "\n" + c.note + "\n");
+  }
+}
+
+// Every number key of the file at once at a value no document holds (a word
+// gives every default): the document saved next reopens.
+TEST_F(OptionsDocumentRangesTest, WithEveryKeyOutOfRangeTheDocumentSavedNextReopens) {
+  for (const char* value : {"1e200", "-1e200", "-1", "abc"}) {
+    SCOPED_TRACE(value);
+    std::string text;
+    for (const OptionKey& row : OptionKeys()) {
+      const IniKind kind = row.key.kind;
+      if (kind == IniKind::kInt || kind == IniKind::kNumber || kind == IniKind::kDouble)
+        text += "[" + row.key.section + "]\n" + row.key.key + "=" + value + "\n";
+    }
+    folder_.Write("all.zopt", text);
+    ASSERT_TRUE(ReadOptionsFile(Path("all.zopt")));
+    const std::string saved = FormatExperimentText("experiment.zpp", false);
+    const DocumentReadResult reopened = ReadExperimentText(saved, false);
+    EXPECT_EQ(reopened.code, 1) << reopened.error;
+  }
+}
+
+}  // namespace
+}  // namespace zefa
