@@ -20,6 +20,7 @@
 #include "montecarlo/monte_carlo_choices.h"
 #include "montecarlo/monte_carlo_gate.h"
 #include "reactions/fragmentation_parametrisations.h"
+#include "reactions/fragment_velocity.h"
 #include "reactions/fragmentation_settings.h"
 #include "reactions/secondary_reaction_filter.h"
 #include "settings/secondary_reaction_switch.h"
@@ -222,7 +223,7 @@ void AddMechanism(TableBuilder& t) {
                       {QuantityRange{0, static_cast<double>(kAllMechanismsMask), true, true, "", true}}))
       .Int({"V calculation", 1, "%1d", "",
             "0 - constant, 1 - Borrel, 2 - Rami, 3-convolution, 4-two body reaction"},
-           &o.VelocityMethod, ChoiceRange(5))
+           &o.VelocityMethod, ChoiceRange(kVelocityMethodCount))
       .Double({"V_opt/Vbeam", 2, "%.3f", "", "default 1"}, &g.velocityRatio, kNonNegativeRange)
       .Int({"Velocity_exceed", 1, "%1d", "", "0 - without, 1-with - two-body recations velocity corrections"},
            &g.velocityExceed, ChoiceRange(2))

@@ -18,6 +18,7 @@ enum VelocityModel : int {
   kVelocityTwoBody = 4,
   kVelocityMorrissey = 5,
 };
+inline constexpr int kVelocityMethodCount = 6;
 
 // 1 when skip is set, else the option's model with the two-body bound on the
 // material of the target block.

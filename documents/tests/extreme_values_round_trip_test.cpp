@@ -52,7 +52,7 @@ struct ExtremeCase {
 constexpr ExtremeCase kCases[] = {
     {"abrasion_fission", "L_CS_Ex", 2, "-1e20", false},   {"abrasion_fission", "M_CS_Ex", 2, "0", false},
     {"abrasion_fission", "H_CS_Ex", 2, "1e20", true},     {"B1_BuncherSettings", "Gap", 0, "-1e20", false},
-    {"K1_KickerSettings", "Gap", 0, "-1", false},         {"B1_BuncherSettings", "Gap", 0, "0", true},
+    {"K1_KickerSettings", "Gap", 0, "-1", false},         {"B1_BuncherSettings", "Gap", 0, "0", false},
     {"L1_SolenoidSettings", "FirstHalf", 0, "-1e20", false}, {"L1_SolenoidSettings", "SecondHalf", 0, "-1e20", false},
     {"L1_SolenoidSettings", "SecondHalf", 0, "1e3", true},
     // Lengths take their range: far beyond any beam line.

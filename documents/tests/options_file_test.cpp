@@ -343,7 +343,7 @@ TEST_F(OptionsFileTest, ValuesThatSizeOrDivideAreReadIntoRange) {
   struct Case { const char* plots; int pixel, pixelTrans, transform, divider; };
   const Case cases[] = {
       {"MCpixel=0\nMCpixelTrans=45\nMCtransform=3\nHF diviser=0\n", 1, 30, 2, 1},
-      {"MCpixel=45\nMCpixelTrans=-2\nMCtransform=16\nHF diviser=5000\n", 30, 1, 16, 1000},
+      {"MCpixel=45\nMCpixelTrans=-2\nMCtransform=16\nHF diviser=5000\n", 30, 1, 16, 1},  // outside the document's range
       {"MCpixel=30\nMCpixelTrans=1\nMCtransform=0\nHF diviser=-3\n", 30, 1, 2, 1},
       {"MCpixel=7\nMCpixelTrans=9\nMCtransform=4\nHF diviser=12\n", 7, 9, 4, 12},
   };

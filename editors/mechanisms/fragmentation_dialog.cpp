@@ -47,7 +47,7 @@ namespace zefa::ui {
 
 namespace {
 
-constexpr int kVelocityMethods = 6;
+constexpr int kVelocityMethods = kVelocityMethodCount;
 constexpr int kWidthMethods = 4;
 constexpr int kFragmentationOptionGroup = 7;
 constexpr int kHelpContext = 18820;
