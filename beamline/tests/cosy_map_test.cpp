@@ -126,6 +126,15 @@ TEST(CosyMap, MapsWithAFaultAreRefused) {
     EXPECT_EQ(map.result, c.result);
     EXPECT_EQ(map.fault, c.fault);
   }
+  // High-order terms up to the most a document holds: 2000 lines of five are taken, one more line is refused.
+  std::string terms = WithColumns(" 1 0 0 0 0 100000\n");
+  for (int i = 0; i < 2000; ++i) terms += " 1 1 1 1 1 300000\n";
+  const CosyMap most = ReadCosyMap(terms, "m.txt");
+  EXPECT_EQ(most.result, kCosyRead);
+  EXPECT_EQ(most.nonZeroHigher, 10000);
+  const CosyMap many = ReadCosyMap(terms + " 1 1 1 1 1 300000\n", "m.txt");
+  EXPECT_EQ(many.result, kCosyTooManyTerms);
+  EXPECT_EQ(many.fault, "m.txt, line 2006: more than 10000 high-order terms, the most a document holds.");
   // The ends of the range are taken.
   const CosyMap ends = ReadCosyMap(" 1e10 1e8 0 0 -1e10 100000\n 0 0 0 0 1e9 010000\n 0 0 1 0 0 001000\n"
                                    " 0 0 0 1 0 000100\n 0 0 0 0 1 000010\n 1e9 0 0 0 0 000001\n",

@@ -268,13 +268,14 @@ TEST_F(MaterialDialogTest, DefectCellsShowWhatTheLayerStored) {
   dialog.show();
   EXPECT_EQ(dialog.Text(kDefectPercentEdit), "2");
   EXPECT_EQ(dialog.Text(kDefectMicronEdit), "2");
+  // Above 100 % the cell takes nothing (the layer would read it as 1 %): the layer keeps the 15 typed before.
   TypeInto(dialog, kDefectPercentEdit, "150");
-  EXPECT_DOUBLE_EQ(beryllium_.GetDefect(), 1);
-  EXPECT_EQ(dialog.Text(kDefectMicronEdit), "1");
+  EXPECT_DOUBLE_EQ(beryllium_.GetDefect(), 15);
+  EXPECT_EQ(dialog.Text(kDefectMicronEdit), "-");
   emit FindControl<QLineEdit>(dialog, kDefectPercentEdit)->editingFinished();
-  EXPECT_EQ(dialog.Text(kDefectPercentEdit), "1");
+  EXPECT_EQ(dialog.Text(kDefectPercentEdit), "15");
   FindControl<QLineEdit>(dialog, kDefectPercentEdit)->clear();  // no number: the layer keeps its defect
-  EXPECT_DOUBLE_EQ(beryllium_.GetDefect(), 1);
+  EXPECT_DOUBLE_EQ(beryllium_.GetDefect(), 15);
   EXPECT_EQ(dialog.Text(kDefectMicronEdit), "-");
   TypeInto(dialog, kDefectPercentEdit, "0");
   EXPECT_DOUBLE_EQ(beryllium_.GetDefect(), 0);
