@@ -61,6 +61,8 @@ void BM_OptionsKeySweep(benchmark::State& state) {
   gDocumentModel.resetAndRefreshAll = RebuildOptionsSweepStages;
   RebuildOptionsSweepStages();
   TuneDipolesForSettingNucleus();
+  // The experiment as a document reads it back, so that a save compares with its own reopening.
+  ReadExperimentText(FormatExperimentText("experiment.zpp", false), false);
   const std::string file = (testing::RunFolder() / "sweep.zopt").string();
   SweepCounts counts;
   int keys = 0;

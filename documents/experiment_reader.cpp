@@ -444,7 +444,6 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
   gBeam.CheckLinks();
 
   ProgramOptions& o = *gOptions;
-  if (o.CrossSectionMethod >= 6) o.CrossSectionMethod = 2;
   if (gUserCrossSections && gUserCrossSections->storeInExperiment == 0 && !gUserCrossSections->GetFileName().empty())
     gUserCrossSections->Read();
   o.PrimaryBeamScatter = 0;

@@ -271,7 +271,8 @@ void AddMechanism(TableBuilder& t) {
       .Double({"PowerCoefLeon", 2, "%f", "", "default 0.477; Leon's C.S.D."}, &gLeonCoefficients.power);
   if (gFitFileSwitch) t.Add(SwitchKey({"Cross section", 6, "", "", "fit/file"}, gFitFileSwitch.get()));
   t.Int({"Charge method", 1, "%d", "", "charge calculations method  0-5"}, &o.ChargeStateMethod, ChoiceRange(6))
-      .Int({"EPAX Cross Section", 1, "%d", "", "cross section calculations method 0-4"}, &o.CrossSectionMethod)
+      .Int({"EPAX Cross Section", 1, "%d", "", "cross section calculations method 0-4"}, &o.CrossSectionMethod,
+           ChoiceRange(6))
       .Int({"SR Cross Section", 1, "%d", "", "EPAX for SR  0-2"}, &o.CrossSectionSR, ChoiceRange(3))
       .Int({"Energy Loss", 1, "%d", "", "energy loss calculation method 0-3"}, &o.EnergyLoss, ChoiceRange(4))
       .Int({"Anglular straggling", 1, "%d", "", "0-ZEFA, 1-ATIMA"}, &o.AngularStraggling, ChoiceRange(2))

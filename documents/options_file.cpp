@@ -10,6 +10,7 @@
 #include "deexcitation/prefragment_excitation.h"
 #include "matter/charge_state_settings.h"
 #include "foundation/mass_model.h"
+#include "foundation/mechanisms.h"
 #include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
@@ -644,6 +645,8 @@ void ApplyReadRules() {
   ProgramOptions& o = *gOptions;
   o.AAShowOnce = 0;
   o.PlotReactionFlag = 1;
+  // As a document read makes it: the main mechanism is one of the active ones.
+  EnsureMainMechanismActive();
   gUseAblation = 1;
   FireballSettings& f = gFireballSettings;
   // A time in seconds becomes one in 1e-22 s; one the scale would overflow reads as the default.

@@ -72,7 +72,7 @@ void GiveEveryPlainNumberANewValue(int step) {
   static const std::map<std::string, std::string> kKept = {
       {"Reaction", "2"},  // active in "CalcOther"
       {"CalcOther", Format("%u", (1u << kFusionFission) | (1u << kAbrasionFissionLow))},
-      {"EPAX Cross Section", "4"},  // 6 and above read as 2
+      {"EPAX Cross Section", "4"},  // of 0 to 5
   };
   int n = 0;
   for (KeyTable& table : WritingTables())

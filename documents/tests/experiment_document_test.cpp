@@ -110,7 +110,7 @@ TEST_F(DocumentTest, EveryBoundValueOfEveryBlockKindReadsBack) {
   SetCompoundValues();
   MoveValues(1);
   gOptions->PrimaryBeamScatter = 0;  // never kept
-  gOptions->CrossSectionMethod = 4;  // 6 and above read as 2
+  gOptions->CrossSectionMethod = 4;  // of 0 to 5
   const std::string text = DocumentText_();
   const std::vector<std::string> written = DocumentLines(false);
 
