@@ -1,6 +1,7 @@
 #include "settings/program_ini.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,10 @@ std::string RateProgramSettingsText() {
 void ReadProgramIni(const std::function<void()>& afterReading) {
   gInitStage = 5;
   const ProfileFile profile(gWorkDir + kSettingsFileName);
-  for (const SettingKey& setting : SettingKeys()) ReadIniKey(setting, profile);
+  std::vector<std::string> notes;
+  for (const SettingKey& setting : SettingKeys())
+    if (std::optional<std::string> note = ReadIniKey(setting, profile)) notes.push_back(std::move(*note));
+  if (!notes.empty()) User().MessageBox(IniNotesText(profile.Path(), notes), "Reading the file", mb::kIconWarning);
   gFusionPlotPoints = std::clamp(gFusionPlotPoints, kFewestFusionPlotPoints, kMostFusionPlotPoints);
   gDocumentationBase = profile.GetString("Documentation", "Base", "");
   gNuclideChartBase = profile.GetString("Outside pages", "Nuclide chart", "");

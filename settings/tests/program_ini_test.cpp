@@ -184,6 +184,23 @@ TEST_F(ProgramIniTest, FusionPlotPointsStayAmongTheOfferedCounts) {
   }
 }
 
+// A number that is not one gives the default, named in one warning; the earlier reader took a word as 0.
+TEST_F(ProgramIniTest, AWordInANumberKeyGivesTheDefaultWithAWarning) {
+  folder_.Write("zefapp.ini", "[ProtonDecay]\nRadius=abc\nL_1p=2\n");
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel& messages = *channel;
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  ReadProgramIni();
+  EXPECT_EQ(gOptions->ProtonDecayRadius, 1.17);
+  EXPECT_EQ(gOptions->ProtonDecayL1p, 2);
+  ASSERT_EQ(messages.Messages().size(), 1u);
+  EXPECT_EQ(messages.Messages()[0].caption, "Reading the file");
+  EXPECT_NE(messages.Messages()[0].text.find("line 2: \"abc\" is no value of \"Radius\" in [ProtonDecay]: 1.17 was taken."),
+            std::string::npos)
+      << messages.Messages()[0].text;
+  InstallUserChannel(std::move(previous));
+}
+
 TEST_F(ProgramIniTest, PathsAreStoredWithoutTheirFolder) {
   struct Case {
     std::string* entry;
