@@ -63,8 +63,8 @@ void o_solenoid::UpdateGeometry() {
   if (electrode.length <= 0) electrode.length = 0.1;
   electrode.startZ = offset + std::max(firstHalf + electrode.centreOffset - electrode.length / 2, 0.0);
   electrode.endZ = offset + std::min(firstHalf + electrode.centreOffset + electrode.length / 2, TotalLength());
-  coilLength = std::max(coilLength, 0.001);
-  currentConstant = std::max(currentConstant, 1e-10);
+  coilLength = std::max(coilLength, kCoilLengthRange.lo);
+  currentConstant = std::max(currentConstant, kCurrentConstantRange.lo);
   const double u = coilLength / std::sqrt(effectiveRadius * effectiveRadius + coilLength * coilLength / 4);
   if (fieldMode == kCurrentGiven) {
     halfField = currentConstant * current;

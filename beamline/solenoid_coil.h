@@ -10,8 +10,13 @@
 // (unit flag 0); its elements have the values of metres and radians.
 
 #include "beamline/matrix.h"
+#include "foundation/quantity_ranges.h"
 
 namespace zefa {
+
+// The shortest coil and the least current constant the geometry keeps: a smaller value is raised to them.
+inline constexpr QuantityRange kCoilLengthRange{0.001, kBlockPartLengthRange.hi, true, true, "m"};
+inline constexpr QuantityRange kCurrentConstantRange{1e-10, kInfinite, true, true, "T/A"};
 
 class Celement;
 class Cproj;

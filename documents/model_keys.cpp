@@ -137,6 +137,9 @@ ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* materia
       },
       [material](ValueReader& in) -> KeyChange {
         const auto v = ReadList<4>(in);
+        // A weight the element's component does not keep would be replaced by its Z.
+        if (const QuantityRange mass = ComponentMassRange(static_cast<int>(v[1])); !in.Fault() && !mass.Contains(v[3]))
+          in.Refuse("number 4", mass.Describe());
         return [material, v] {
           const int i = static_cast<int>(v[0]);
           material->SetComponentUsed(i, true, true);

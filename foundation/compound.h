@@ -6,8 +6,10 @@
 #include <array>
 #include <string>
 
+#include "foundation/chart_tables.h"
 #include "foundation/matter_layer.h"
 #include "foundation/nucleus.h"
+#include "foundation/quantity_ranges.h"
 
 namespace zefa {
 
@@ -38,6 +40,13 @@ class CIngradient : public Celement {
 inline constexpr int kMaxComponents = 5;
 // Atoms of one component in a molecule: sums over the components stay within an int.
 inline constexpr int kMaxComponentAtoms = 1000000;
+static_assert(kAtomCountRange.hi == kMaxComponentAtoms, "the atom counts a component keeps");
+
+// The atomic weight a component of element Z keeps (Celement::SetAtomicWeight): from Z to
+// Z + kChartMaxN; another weight would be replaced by Z.
+inline QuantityRange ComponentMassRange(int Z) {
+  return {static_cast<double>(Z), static_cast<double>(Z + kChartMaxN), true, true, "u"};
+}
 
 class Compound : public Ctarget {
  public:

@@ -108,7 +108,7 @@ inline constexpr QuantityRange kMeanDataRange{-1e50, 1e50, true, true, ""};
 
 // The charge Z of a component of a material and its number of atoms.
 inline constexpr QuantityRange kComponentZRange{1, 103, true, true, "", true};
-inline constexpr QuantityRange kAtomCountRange{0, kInfinite, true, true, "", true};
+inline constexpr QuantityRange kAtomCountRange{0, 1000000, true, true, "", true};
 // Half the beam's extent in one coordinate (mm, mrad or %).
 inline constexpr QuantityRange kBeamHalfWidthRange{0, 10000, true, true, ""};
 // The beam's offset from the spectrometer axis (mm or mrad).

@@ -17,6 +17,7 @@
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
 #include "engine/spectrometer_tuning.h"
+#include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
@@ -125,7 +126,8 @@ TDOB::TDOB(QWidget* parent, BLOCK_Optic& block, int family, int resourceId)
 void TDOB::SetupWindow() {
   ShowNeighbour(kPreviousButton, upstream_);
   ShowNeighbour(kNextButton, downstream_);
-  SetText(kTweakCell, TidyNumber("%.3f", gTweakPercent));
+  // Every digit of a small tweak: "%.3f" alone shows 0.0004 as "0", which the cell refuses.
+  SetText(kTweakCell, ExactPrintedText(TidyNumber("%.3f", gTweakPercent), gTweakPercent));
   SetReadOnly(kChargeChangeCell, gOptions->ChargeStateMode == 0);
   savedChargeChange_ = block_.ChargeChange();
   SetText(kChargeChangeCell, TidyNumber("%d", savedChargeChange_));

@@ -8,6 +8,7 @@
 // voltage and RF settings, and Z-Q and the S/E mode as the base does.
 
 #include <QWidget>
+#include <optional>
 
 #include "beamline/rf_timing.h"
 #include "editors/blocks/block_dialog.h"
@@ -40,7 +41,11 @@ class RfBlockDialog : public TDOB {
     selectedRow_ = block.IsVoltageMode() ? 1 : 0;
     SetNumberField(kManualRfCell, "RF frequency", InUnit(kNonNegativeRange, "MHz"));
     SetNumberField(kPhaseShiftCell, "Phase shift", InUnit(kAnyNumber, "deg"));
-    for (int id : {kManualRfCell, kPhaseShiftCell}) OnChange(id, [this] { UpdateMatrixControls(); });
+    for (int id : {kManualRfCell, kPhaseShiftCell})
+      OnChange(id, [this] {
+        ReadRfCells();
+        UpdateMatrixControls();
+      });
     for (int id : {kBeamRfRadio, kManualRfRadio}) OnCommand(id, [this] { RFSourceChanged(); });
     for (int id : {kNextButton, kTuneAllButton}) ShowControl(id, false);
   }
@@ -107,10 +112,11 @@ class RfBlockDialog : public TDOB {
     UpdateMatrixControls();
   }
 
-  // Reads the manual RF and the phase shift from their cells.
+  // The manual RF and the phase shift as typed; a cell that holds no number of its range leaves
+  // its value. Only a typed change is read: the cells show the values rounded.
   void ReadRfCells() {
-    rf_.SetRFFrequency(CellDouble(Text(kManualRfCell)));
-    rf_.phaseShift = CellDouble(Text(kPhaseShiftCell));
+    if (const std::optional<double> rf = FieldNumber(kManualRfCell)) rf_.SetRFFrequency(*rf);
+    if (const std::optional<double> phase = FieldNumber(kPhaseShiftCell)) rf_.phaseShift = *phase;
   }
 
   void RFSourceChanged() {

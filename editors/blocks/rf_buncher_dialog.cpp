@@ -24,7 +24,10 @@ TBuncherDlg::TBuncherDlg(QWidget* parent, BLOCK_Buncher& buncher, int resourceId
   SetNumberField(kManualTtfCell, "Transit time factor", kNonNegativeRange);
   OnChange(kMiddleCell, [this] { GapChanged(); });
   for (int id : {kBeforeCell, kAfterCell}) OnChange(id, [this] { GeometryChanged(); });
-  OnChange(kManualTtfCell, [this] { UpdateMatrixControls(); });
+  OnChange(kManualTtfCell, [this] {
+    if (const std::optional<double> ttf = FieldNumber(kManualTtfCell)) rf_.SetTtfManual(*ttf);
+    UpdateMatrixControls();
+  });
   for (int id : {kCalculatedTtfRadio, kManualTtfRadio}) OnCommand(id, [this] { TtfModeChanged(); });
   OnChange(kSpreadMeasureCombo, [this] {
     if (IsReady()) rf_.tuningMode = SelectedIndex(kSpreadMeasureCombo);
@@ -59,8 +62,6 @@ void TBuncherDlg::SetupWindow() {
 void TBuncherDlg::UpdateMatrixControls() {
   if (!IsReady()) return;
   TDOB::UpdateMatrixControls();
-  ReadRfCells();
-  rf_.SetTtfManual(CellDouble(Text(kManualTtfCell)));
   const double omega = rf_.AngularFrequency();
   for (int c = 0; c < 3; ++c) {
     const double middle = TimeToGapMiddle(columns_.time[c], columns_.energy[c], rf_.Gap(), rf_.DistanceBefore());

@@ -110,7 +110,6 @@ void TKickerDlg::SetupWindow() {
 
 void TKickerDlg::UpdateMatrixControls() {
   TDOB::UpdateMatrixControls();
-  ReadRfCells();
   const double omega = rf_.RFAngularFrequency();
   std::array<double, 3> positions{}, momenta{};
   for (int c = 0; c < 3; ++c) {

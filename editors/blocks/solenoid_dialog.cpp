@@ -26,8 +26,8 @@ constexpr int kGeometryCells[] = {kSolFirstPartCell, kSolSecondPartCell, kSolCoi
 constexpr const char* kGeometryNames[] = {"First part", "Second part", "Coil length", "Effective radius",
                                           "Current constant"};
 // The parts and the coil length make the block's length.
-constexpr QuantityRange kGeometryRanges[] = {kBlockPartLengthRange, kBlockPartLengthRange, kBlockPartLengthRange,
-                                             kNonNegativeRange, kNonNegativeRange};
+constexpr QuantityRange kGeometryRanges[] = {kBlockPartLengthRange, kBlockPartLengthRange, kCoilLengthRange,
+                                             kNonNegativeRange, kCurrentConstantRange};
 constexpr double kInversePi = 0.318309886183791;
 
 // The coil value a geometry cell edits.

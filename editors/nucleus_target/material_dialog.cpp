@@ -41,7 +41,6 @@ TThicknessDlg::TThicknessDlg(QWidget* parent, Compound& material, const char* ca
     SetNumberField(kFirstZEdit + i, "Z", kComponentZRange);
     SetFilter(kFirstSymbolEdit + i, "A-Za-z ");
     SetTextLimit(kFirstSymbolEdit + i, 2);
-    SetNumberField(kFirstMassEdit + i, "Mass", InUnit(kPositiveRange, "u"));
     SetNumberField(kFirstAtomsEdit + i, "Atoms", kAtomCountRange);
     SetTextLimit(kFirstAtomsEdit + i, 16);
     OnChange(kFirstZEdit + i, [this, i] { EvChangeZ(i); });
@@ -81,7 +80,7 @@ void TThicknessDlg::FillControls() {
     for (int i = 0; i < kMaxComponents; ++i) {
       SetText(kFirstZEdit + i, std::to_string(material_.GetComponentZ(i)));
       SetText(kFirstSymbolEdit + i, material_.GetComponentText(i));
-      SetText(kFirstMassEdit + i, TidyNumber("%.3f", material_.GetComponentMass(i)));
+      ShowMass(i);
       SetText(kFirstAtomsEdit + i, std::to_string(material_.GetComponentAtoms(i)));
       SetChecked(kFirstComponentBox + i, material_.IsComponentUsed(i));
       EnableControl(kFirstComponentBox + i, i > 0 && material_.IsMultiComponent());
@@ -125,6 +124,11 @@ void TThicknessDlg::ShowComponent(int i) {
     ShowControl(id + i, used);
 }
 
+void TThicknessDlg::ShowMass(int i) {
+  SetNumberField(kFirstMassEdit + i, "Mass", ComponentMassRange(material_.GetComponentZ(i)));
+  SetText(kFirstMassEdit + i, TidyNumber("%.3f", material_.GetComponentMass(i)));
+}
+
 void TThicknessDlg::ShowName() { SetText(kMaterialName, material_.GetText(0)); }
 
 void TThicknessDlg::ShowDensity() {
@@ -146,7 +150,7 @@ void TThicknessDlg::EvChangeZ(int i) {
     auto quiet = SuspendNotifications();
     material_.SetComponentZ(i, static_cast<int>(*Z), true);
     SetText(kFirstSymbolEdit + i, material_.GetComponentText(i));
-    SetText(kFirstMassEdit + i, TidyNumber("%.3f", material_.GetComponentMass(i)));
+    ShowMass(i);
   }
   ShowName();
   ShowDensity();
@@ -163,7 +167,7 @@ void TThicknessDlg::EvChangeSymbol(int i) {
     auto quiet = SuspendNotifications();
     material_.SetComponentFromText(i, symbol, true);
     SetText(kFirstZEdit + i, std::to_string(material_.GetComponentZ(i)));
-    SetText(kFirstMassEdit + i, TidyNumber("%.3f", material_.GetComponentMass(i)));
+    ShowMass(i);
   }
   ShowName();
   ShowDensity();

@@ -83,6 +83,8 @@ class TThicknessDlg : public Dialog {
   bool zeroThicknessAllowed_ = false;
   void FillControls();
   void ShowComponent(int i);
+  // The component's mass in its cell, checked against the weights its element keeps.
+  void ShowMass(int i);
   void ShowName();
   void ShowDensity();
   void ShowStoichColumn();

@@ -59,6 +59,17 @@ TEST_F(BlockDialogBaseTest, TweakOutsideTheOpenRangeIsRefused) {
   EXPECT_DOUBLE_EQ(gTweakPercent, 0.5);
 }
 
+// A tweak below the cell's three decimals, typed in another block's dialog, is shown whole:
+// the next dialog takes its OK.
+TEST_F(BlockDialogBaseTest, SmallTweakIsShownWhole) {
+  gTweakPercent = 0.0004;
+  TBrhoDlg dialog(nullptr, *Dipole());
+  dialog.show();
+  EXPECT_EQ(std::stod(CellText(dialog, kTweakCell)), 0.0004);
+  ClickControl(dialog, kIdOk);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
 // A charge change beyond the setting nucleus is not taken: it keeps the last one taken.
 TEST_F(BlockDialogBaseTest, ChargeChangeBeyondTheSettingNucleusIsNotTaken) {
   gOptions->ChargeStateMode = 1;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,8 @@ class TypedValueRoundTripTest : public testing::TypedValueWalkTest {
     return *block;
   }
 
+  void WalkEveryBlockKind(int kind);
+
   std::vector<int> registeredHere_;
 };
 
@@ -84,6 +88,70 @@ TEST_F(TypedValueRoundTripTest, ChannelCalibrationDialog) {
   ExpectEveryControlReached();
   ExpectKnownLostFound();
   Report("channel calibration dialog");
+}
+
+
+// The ids first..last.
+std::set<int> Ids(int first, int last) {
+  std::set<int> ids;
+  for (int id = first; id <= last; ++id) ids.insert(id);
+  return ids;
+}
+
+// The dialog of every block kind, every control it shows typed in one round of the pass `kind`.
+void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
+  std::vector<WalkedDialog> dialogs;
+  // The target's and the stripper's dialogs open from the main window's commands.
+  dialogs.push_back({"Target", [] { TTargetDlg(nullptr, *gTargetBlock, kMaterialFull).Execute(); }, {}});
+  dialogs.push_back({"Stripper", [] { TStripperDlg(nullptr, *gStripperBlock, kMaterialFull).Execute(); }, {}});
+  for (int k = kWedgeBlock; k < kBlockKindCount; ++k)
+    dialogs.push_back({gBlockKindKeywords[k], [k] { RunBlockDialog(nullptr, BlockOfKind(k)); }, {}});
+  // Changed without a message: an electrode gap below the least one the block keeps is raised to
+  // it, a defect share above 100 % taken as 1 % (both refused once the gap and share ranges are
+  // those of the blocks); a wedge's thickness far beyond the fragment's range comes back as 0 and a
+  // small defect share as 0.0123 % (causes not yet found).
+  knownLost_ = {"RFsepar Gap = \"1.23456789012e-21\"", "RFbuncher Gap = \"1.23456789012e-21\"",
+                "Wedge Thickness defect = \"1.23456789012e-21\"", "Wedge Thickness defect = \"123456.789012345\"",
+                "Wedge Thickness = \"123456.789012345\""};
+  knownLost_.erase(std::remove_if(knownLost_.begin(), knownLost_.end(),
+                                  [kind](const std::string& known) {
+                                    return (known.find("e-21") != std::string::npos) != (kind == testing::kSmallMagnitude);
+                                  }),
+                   knownLost_.end());
+  WalkTypedValues(dialogs, {kind});
+  // Not reached yet (each needs its own preparation, as a user would make it): the rows of a
+  // material's further components, its formula column and the thickness forms other than the one
+  // chosen; the tuned rows not selected and the charge change while charge states are off; the
+  // manual RF; the fit's and the delay block's cells of the modes not chosen.
+  std::set<int> matter = Ids(3511, 3514);
+  for (const std::set<int>& more : {Ids(3521, 3524), Ids(3541, 3544), Ids(3550, 3554), Ids(3590, 3593), Ids(3562, 3562)})
+    matter.insert(more.begin(), more.end());
+  std::set<int> wedge = matter;
+  wedge.insert({3648, 13636});
+  const std::set<int> tuned = {18526, 18550, 18551, 18552, 18553};
+  const auto with = [](std::set<int> ids, std::initializer_list<int> more) {
+    ids.insert(more);
+    return ids;
+  };
+  std::set<int> delay = Ids(3101, 3102);
+  for (const std::set<int>& more : {Ids(3110, 3112), Ids(3201, 3202), Ids(3210, 3212), Ids(3301, 3302)})
+    delay.insert(more.begin(), more.end());
+  ExpectEveryControlReached({{"Target", matter}, {"Stripper", matter}, {"Material", matter}, {"FaradayCup", matter},
+                             {"Wedge", wedge}, {"Dipole", tuned}, {"CompDip", tuned}, {"Wien", with(tuned, {1594})},
+                             {"GasFS", with(tuned, {17498})}, {"ElecDip", with(tuned, {17464})},
+                             {"RFsepar", with(tuned, {14525})}, {"RFbuncher", with(tuned, {14525})},
+                             {"Solenoid", with(tuned, {14867, 14868})}, {"Fit", Ids(1300, 1335)}, {"Delay", delay}});
+  ExpectKnownLostFound();
+}
+
+TEST_F(TypedValueRoundTripTest, DialogOfEveryBlockKindWithSmallValues) {
+  WalkEveryBlockKind(testing::kSmallMagnitude);
+  Report("block dialogs, small values");
+}
+
+TEST_F(TypedValueRoundTripTest, DialogOfEveryBlockKindNearTheUpperEnds) {
+  WalkEveryBlockKind(testing::kNearUpperEnd);
+  Report("block dialogs, near the upper ends");
 }
 
 }  // namespace
