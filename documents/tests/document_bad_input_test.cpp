@@ -144,7 +144,11 @@ TEST_F(DocumentTest, HugeAndNonFiniteNumbersAreNeverStored) {
       {"settings", "RF frequency = -inf", "RF frequency"},
       {"settings", "Bunch length = 1e999", "Bunch length"},
       {"settings", "Energy = -nan(0x1)", "Energy"},
-      {"target", "Target contents = 0,4,2147483647,9.012", nullptr},
+      {"target", "Target contents = 0,4,1000000,9.012", nullptr},
+      // More atoms than a component keeps (it would keep 1000000).
+      {"target", "Target contents = 0,4,2147483647,9.012", "Target contents"},
+      // A weight the element does not keep (it would be taken as Z).
+      {"target", "Target contents = 0,4,2,504.5", "Target contents"},
       {"target", "Target contents = 0,2147483647,-2147483648,nan", "Target contents"},
       {"target", "Target thickness = 1e300,inf,nan,1e308,3,4", "Target thickness"},
       {"target", "Target thickness = 2147483648,1,1,1,1,1", "Target thickness"},
