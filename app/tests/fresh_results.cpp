@@ -1,15 +1,34 @@
 #include "app/tests/fresh_results.h"
 
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "app/main_window.h"
+#include "documents/experiment_writer.h"
+#include "documents/options_file.h"
 #include "engine/result_registry.h"
 #include "engine/result_registry_keep.h"
 #include "foundation/calculated_fragment.h"
 #include "matter/charge_state_cache.h"
 #include "platform/ui/command_ids.h"
 #include "settings/global_objects.h"
+#include "settings/program_ini.h"
+#include "settings/program_paths.h"
+#include "testing/temp_folder.h"
+#include "testing/test_paths.h"
+
+extern char** environ;
 
 namespace zefa::testing_support {
 
@@ -53,6 +72,73 @@ ResultsByEntry FreshResults(TMainWindow& window) {
   }
   gSelectedNucleus->SetZNQ(selected.GetZ(), selected.GetN(), -1);
   return fresh;
+}
+
+void WriteResults(const ResultsByEntry& results, const std::string& path) {
+  std::ofstream file(path);
+  char number[32];
+  for (const auto& [entry, values] : results) {
+    file << entry;
+    for (const double value : values) {
+      std::snprintf(number, sizeof number, "\t%.17g", value);
+      file << number;
+    }
+    file << '\n';
+  }
+}
+
+ResultsByEntry ReadResults(const std::string& path) {
+  ResultsByEntry results;
+  std::istringstream text(testing::ReadBytes(path));
+  for (std::string line; std::getline(text, line);) {
+    std::istringstream fields(line);
+    std::string entry;
+    std::getline(fields, entry, '\t');
+    std::vector<double>& values = results[entry];
+    for (std::string value; std::getline(fields, value, '\t');) values.push_back(std::strtod(value.c_str(), nullptr));
+  }
+  return results;
+}
+
+ResultsByEntry NewProcessResults(const std::string& programFolder, const std::string& homeFolder) {
+  const std::filesystem::path run = testing::RunFolder();
+  const std::string document = (run / "new_process.zpp").string();
+  const std::string results = (run / "new_process.results").string();
+  const std::string log = (run / "new_process.log").string();
+  std::filesystem::remove(results);
+  EXPECT_TRUE(WriteProgramIni());
+  EXPECT_TRUE(WriteOptionsFile(OptionsFilePath(gDefaultOptionsFile), true));
+  EXPECT_EQ(WriteExperimentFile(document, false).code, 1);
+
+  // The environment without the shard of this process, with the folders and files of the child.
+  std::vector<std::string> variables = {"ZEFA_NEW_PROCESS_PROGRAM=" + programFolder,
+                                        "ZEFA_NEW_PROCESS_HOME=" + homeFolder,
+                                        "ZEFA_NEW_PROCESS_DOCUMENT=" + document,
+                                        "ZEFA_NEW_PROCESS_RESULTS=" + results};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view text(*variable);
+    if (!text.starts_with("GTEST_") && !text.starts_with("ZEFA_NEW_PROCESS_")) variables.emplace_back(text);
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=NewProcess.AreaOfTheDocument";
+  char* argv[] = {const_cast<char*>(self.c_str()), filter.data(), nullptr};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0) << std::strerror(spawned);
+  int status = -1;
+  if (spawned == 0) ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the new process failed:\n" << testing::ReadBytes(log);
+  EXPECT_TRUE(std::filesystem::exists(results)) << "the new process wrote no results:\n" << testing::ReadBytes(log);
+  return ReadResults(results);
 }
 
 std::string StaleEntries(const ResultsByEntry& kept, const ResultsByEntry& fresh) {

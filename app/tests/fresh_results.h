@@ -2,8 +2,9 @@
 // The invariant of the calculated results: every entry the registry keeps is
 // the one a fresh calculation of the same nuclei gives now. FreshResults runs
 // the previous area again with the registry put aside and the charge-state
-// cache emptied, as a program started on the same settings would, and puts
-// the registry back as it was.
+// cache emptied, and puts the registry back as it was; NewProcessResults has a
+// new program process, started on the document, options and program settings
+// in force and the program's tables, calculate it.
 
 #include <map>
 #include <string>
@@ -23,6 +24,18 @@ ResultsByEntry RegisteredResults();
 // The previous area (gPreviousAreaLower .. gPreviousAreaUpper) calculated
 // from an empty registry; the registry is then as before.
 ResultsByEntry FreshResults(TMainWindow& window);
+
+// The previous area calculated by a new process of this test executable
+// (the case NewProcess.AreaOfTheDocument): the program settings and the
+// options in force are written into the program folder, the document into the
+// run's folder; the child copies the program and home folders into fresh ones
+// of its own, starts the program on the document and calculates the area from
+// an empty registry. A failure of the child is a test failure here.
+ResultsByEntry NewProcessResults(const std::string& programFolder, const std::string& homeFolder);
+
+// The entries written with every digit, and read back.
+void WriteResults(const ResultsByEntry& results, const std::string& path);
+ResultsByEntry ReadResults(const std::string& path);
 
 // The kept entries that are not what a fresh calculation gives, one line each
 // with the first differing slot; a fresh calculation that lacks a kept entry

@@ -1,8 +1,9 @@
 // The calculated results stay those of the settings in force: after a real
 // change made through the program's own windows and accepted the way a user
 // accepts it, then the previous area calculated again (which skips the nuclei
-// it keeps), every entry on the chart is the one a fresh calculation of the
-// same nuclei gives. The area is the 3 x 3 nuclei around the setting
+// it keeps), every entry on the chart is the one a new program process,
+// started on the document, options, program settings and tables in force,
+// calculates for the same nuclei. The area is the 3 x 3 nuclei around the setting
 // fragment 42S of the default experiment.
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ using testing::ProgramTest;
 
 using testing_support::ClickControl;
 using testing_support::FindControl;
-using testing_support::FreshResults;
+using testing_support::NewProcessResults;
 using testing_support::RegisteredResults;
 using testing_support::ResultsByEntry;
 using testing_support::StaleEntries;
@@ -500,6 +501,16 @@ const Change kChanges[] = {
                 ClickControl(w, ui::kSaveButton);
                 ClickControl(w, kIdCancel);
               })},
+    // A mass excess saved in the database window, the masses taken from the database.
+    {"DatabaseMassExcessSaved", {},
+     InWindow(kCmNuclideDatabase,
+              [](QWidget& w) {
+                auto* excess = FindControl<QLineEdit>(w, kCellMassExcess);
+                ASSERT_NE(excess, nullptr);
+                TypeInto(w, kCellMassExcess, QString::number(excess->text().toDouble() + 5, 'f', 4));
+                ClickControl(w, ui::kSaveButton);
+                ClickControl(w, kIdCancel);
+              })},
     // The user's mass table, the one the masses come from, edited in the database window.
     {"UserMassExcessEdited",
      InWindow(kCmProductionMechanism, OkAfter([](QWidget& w) { Choose(w, ui::kMassDatabaseCombo, 1); })),
@@ -576,7 +587,7 @@ void KeptResultsAreFresh::CheckChange(const Change& change) {
   QApplication::processEvents();
   CalculateArea();
   const ResultsByEntry kept = RegisteredResults();
-  const ResultsByEntry fresh = FreshResults(Window());
+  const ResultsByEntry fresh = NewProcessResults(ProgramDir(), Home().Path());
   EXPECT_EQ(fresh != before, change.entersRates) << "whether the change enters the rates";
   EXPECT_EQ(StaleEntries(kept, fresh), "");
 }

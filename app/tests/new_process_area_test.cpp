@@ -1,0 +1,53 @@
+// The child of NewProcessResults: a program process that starts on the parent's
+// document, options, program settings and tables (copies of the parent's
+// program and home folders) and calculates the previous area from an empty
+// registry, as a user's new process would. Skipped unless a parent started it.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/tests/fresh_results.h"
+#include "app/tests/program_fixture.h"
+#include "engine/result_registry_keep.h"
+#include "foundation/mechanisms.h"
+#include "platform/ui/command_ids.h"
+#include "settings/global_objects.h"
+
+namespace zefa {
+namespace {
+
+std::string Variable(const char* name) {
+  const char* value = getenv(name);
+  return value != nullptr ? value : "";
+}
+
+void CopyInto(const std::string& from, const std::string& to) {
+  std::filesystem::copy(from, to,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+class NewProcess : public testing::ProgramTest {
+ protected:
+  void SetUp() override {
+    if (Variable("ZEFA_NEW_PROCESS_RESULTS").empty()) GTEST_SKIP() << "started by NewProcessResults only";
+    ProgramTest::SetUp();
+    CopyInto(Variable("ZEFA_NEW_PROCESS_PROGRAM"), ProgramDir());
+    CopyInto(Variable("ZEFA_NEW_PROCESS_HOME"), Home().Path());
+  }
+};
+
+TEST_F(NewProcess, AreaOfTheDocument) {
+  StartWith(Variable("ZEFA_NEW_PROCESS_DOCUMENT"));
+  // Abrasion-ablation runs down to one charge below the area's lowest.
+  for (int run = 0; run < 8; ++run)
+    Channel().QueueRangeAnswer({kIdOk, gPreviousAreaLower.GetZ() - 1, kProjectileFragmentation});
+  const RegistryKeep documentResults;
+  ASSERT_TRUE(Window().Command(kCmTransmissionPreviousArea));
+  testing_support::WriteResults(testing_support::RegisteredResults(), Variable("ZEFA_NEW_PROCESS_RESULTS"));
+}
+
+}  // namespace
+}  // namespace zefa
