@@ -82,7 +82,7 @@ constexpr LimitRow kLimits[] = {
 bool Between(int type) { return type == kMCTimeOfFlight || type == kMCFlightLength; }
 bool Into(int type) { return type == kEnergyLossType || type == kRangeType || type == kDepositionType; }
 
-std::string Label(const BLOCK* block) { return block ? block->GetLabel() : std::string(); }
+std::string LabelOf(const BLOCK* block) { return block ? block->GetLabel() : std::string(); }
 
 std::string FileStem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
@@ -112,7 +112,7 @@ std::string Note2(BLOCK* lastBlock) {
   char text[400];
   const bool angles = gOptions && gOptions->McAngAcceptance, bounds = gOptions && gOptions->McUseBore;
   std::snprintf(text, sizeof text, "AngAccept: %s;   Bounds: %s;   \"%s\" - last block for MC calc;  ",
-                angles ? "ON" : "Off", bounds ? "ON" : "Off", Label(lastBlock).c_str());
+                angles ? "ON" : "Off", bounds ? "ON" : "Off", LabelOf(lastBlock).c_str());
   std::string note = text;
   std::string gates = "no gates";
   for (int i = 0; i < kMonteCarloGateCount; ++i) {
@@ -227,9 +227,9 @@ std::unique_ptr<Contour> InnerRectangle(McRange x, McRange y) {
 
 void OpenRayFile(TMcTransGraph& window, const McRunRequest& request, BLOCK* lastBlock) {
   s_RayFileData settings = gRayGenerator;
-  RayFileHeader header{Label(lastBlock), request.nucleus.GetText(10), gMechanismNames[request.reaction], {}};
+  RayFileHeader header{LabelOf(lastBlock), request.nucleus.GetText(10), gMechanismNames[request.reaction], {}};
   for (int l = 0; l < std::clamp(settings.locationCount, 0, kRayFileLocationCount); ++l)
-    header.locations.push_back(Label(settings.locationBlocks[l]));
+    header.locations.push_back(LabelOf(settings.locationBlocks[l]));
   if (!window.OpenRayFile(settings, gMonteCarloRaysFile, header)) ui::Send(&window, kCmPauseMonteCarlo);
 }
 
@@ -376,10 +376,10 @@ std::string McAxisTitle(const TransPlot_component& axis, bool into) {
   const int type = std::clamp(axis.type, 0, kMCParameterCount - 1);
   const std::string name = gMCParameterNames[type];
   if (Between(type)) {
-    const std::string stop = type == kMCTimeOfFlight && axis.rf ? "RF-signal" : Label(axis.stop);
-    return "\"" + Label(axis.start) + "\" vs \"" + stop + "\": " + name;
+    const std::string stop = type == kMCTimeOfFlight && axis.rf ? "RF-signal" : LabelOf(axis.stop);
+    return "\"" + LabelOf(axis.start) + "\" vs \"" + stop + "\": " + name;
   }
-  return std::string(into || Into(type) ? "into" : "after") + " \"" + Label(axis.block) + "\": " + name;
+  return std::string(into || Into(type) ? "into" : "after") + " \"" + LabelOf(axis.block) + "\": " + name;
 }
 
 TMcTransGraph* StartMonteCarloTransmission(QWidget* parent, const McRunRequest& request,

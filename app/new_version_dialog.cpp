@@ -17,7 +17,7 @@
 namespace zefa::ui {
 namespace {
 
-constexpr int kMakeDefault = 6401;
+constexpr int kNewVersionMakeDefault = 6401;
 constexpr int kPeriodList = 6405;
 constexpr int kVersionSiteList = 6406;
 constexpr int kDownloadSiteList = 6407;
@@ -71,7 +71,7 @@ std::string CheckDateText(int periodicity, const std::string& date) {
 TNewVersionDlg::TNewVersionDlg(QWidget* parent, bool automatic, int resourceId)
     : Dialog(parent, resourceId), automatic_(automatic) {
   OnCommand(kCheckNow, [this] { CheckNow(); });
-  OnCommand(kMakeDefault, [] { MarkOptionGroupChanged(kInternetOptionGroup); });
+  OnCommand(kNewVersionMakeDefault, [] { MarkOptionGroupChanged(kInternetOptionGroup); });
   OnCommand(kGetTheCode, [] { OpenProgramSitePage(Site(kDownloadSites, gDownloadSiteChoice).folder); });
   OnCommand(kReleaseNotes, [] { OpenProgramSitePage("changes.html"); });
   OnChange(kVersionSiteList, [this] { gVersionSiteChoice = SelectedIndex(kVersionSiteList); });

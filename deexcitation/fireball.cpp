@@ -11,10 +11,6 @@
 
 namespace zefa {
 
-namespace {
-constexpr int kFourPoint = 3;
-}  // namespace
-
 Fireball::Fireball(const FireballSettings* settings)
     : settings_(settings),
       thermalization_(settings->thermalization),
@@ -155,7 +151,7 @@ void Fireball::Locate(int A, bool force, bool refresh) {
     l.impactParameter = i == 1 ? InterpolateLinear(F(0), b(0), F(1), b(1), dA)
                                : InterpolateParabola(F(i - 2), b(i - 2), F(i - 1), b(i - 1), F(i), b(i), dA);
     const bool central = i <= lastIndex_ && settings_->geometricCorrection != 0;
-    l.surface = (central ? surface_.GetValue(lastIndex_) : surface_.Interpolate(l.impactParameter, kFourPoint, false)) *
+    l.surface = (central ? surface_.GetValue(lastIndex_) : surface_.Interpolate(l.impactParameter, kInterpolateLagrange, false)) *
                 l.surfaceFactor;
     l.targetChord = targetChord_.Interpolate(l.impactParameter, kInterpolateLinear, false);
     l.projectileChord = projectileChord_.Interpolate(l.impactParameter, kInterpolateLinear, false);

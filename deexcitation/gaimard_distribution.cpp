@@ -7,7 +7,6 @@ namespace zefa {
 
 namespace {
 constexpr int kIntervals = 256;
-constexpr int kFourPoint = 3;
 }  // namespace
 
 GaimardDistribution::GaimardDistribution(double depth) { Build(depth); }
@@ -27,7 +26,7 @@ void GaimardDistribution::Build(double depth) {
     distribution previous(*holes_[n - 2]);
     distribution first(*holes_[0]);
     distribution* const pair[2] = {&first, &previous};
-    next->ConvolvePair(pair, kFourPoint, false, true);
+    next->ConvolvePair(pair, kInterpolateLagrange, false, true);
     if (next->GetValue(0) == 0 && next->GetValue(2) != 0)
       next->PutValue(0, next->GetValue(1) * next->GetValue(1) / next->GetValue(2));
     // The curve ends where it stops falling after its maximum.
@@ -36,7 +35,7 @@ void GaimardDistribution::Build(double depth) {
     if (j <= kIntervals) {
       auto trimmed = std::make_unique<distribution>(0, next->GetX(j - 1), kIntervals);
       for (int i = 0; i <= kIntervals; ++i)
-        trimmed->PutValue(i, next->Interpolate(trimmed->GetX(i), kFourPoint, true));
+        trimmed->PutValue(i, next->Interpolate(trimmed->GetX(i), kInterpolateLagrange, true));
       next = std::move(trimmed);
     }
     holes_[n - 1] = std::move(next);
@@ -54,7 +53,7 @@ void GaimardDistribution::Fill(int n, double depth, distribution& out) {
   } else if (n <= 2) {
     out.SetRange(0, n * depth);
     distribution& holes = *holes_[n - 1];
-    for (int i = 0; i <= out.GetN(); ++i) out.PutValue(i, holes.Interpolate(out.GetX(i), kFourPoint, true));
+    for (int i = 0; i <= out.GetN(); ++i) out.PutValue(i, holes.Interpolate(out.GetX(i), kInterpolateLagrange, true));
   } else {
     const double mean = n * meanPerHole_, sigma = std::sqrt(static_cast<double>(n)) * sigmaPerHole_;
     out.SetGaussianRange(std::max(mean - 7 * sigma, 0.001), mean + 3 * sigma, mean, sigma);

@@ -21,7 +21,6 @@ namespace zefa {
 
 namespace {
 
-constexpr int kFourPoint = 3;
 constexpr double kHugeEnergy = 1e10;
 // Sub-points per edge of a grid square in the energy spectrum.
 constexpr int kSubPoints = 4;
@@ -229,8 +228,8 @@ void MatrixKinem::FillMatrices(Kinematics& k, DifCcross* dcs) {
       const double r = std::hypot(GridAngle(i), GridAngle(j));
       for (int b = 0; b < 2; ++b) {
         const bool inside = r <= thetaMax_;
-        const double in = inside ? std::max(intensity[b].Interpolate(r, kFourPoint, false), 0.0) : 0.0;
-        const double e = inside ? energy[b].Interpolate(r, kFourPoint, false) : branches[b].energy.MeanY();
+        const double in = inside ? std::max(intensity[b].Interpolate(r, kInterpolateLagrange, false), 0.0) : 0.0;
+        const double e = inside ? energy[b].Interpolate(r, kInterpolateLagrange, false) : branches[b].energy.MeanY();
         for (const auto& [x, y] : {std::pair{i, j}, std::pair{n - i, j}, std::pair{n - i, n - j}, std::pair{i, n - j}}) {
           matrices_[kIntensityBranch1 + b][x + y * stride] = in;
           matrices_[kEnergyBranch1 + b][x + y * stride] = e;
@@ -352,7 +351,7 @@ double MatrixKinem::ApplyEnergyAcceptance(int branches, double centre, double ac
     for (size_t c = 0; c < in.size(); ++c) {
       if (in[c] <= 0) continue;
       before += in[c];
-      in[c] *= std::clamp(window.Interpolate(e[c], kFourPoint, false), 0.0, 1.0);
+      in[c] *= std::clamp(window.Interpolate(e[c], kInterpolateLagrange, false), 0.0, 1.0);
       after += in[c];
     }
   }

@@ -43,7 +43,7 @@ constexpr double kSmallestPrimary = 1e-130;
 constexpr int kEscapePollParents = 100;
 
 // Amounts of the five curves: total, primary, secondary, lost, without corrections.
-enum Curve : int { kTotal, kPrimary, kSecondary, kLost, kWithoutCorrections };
+enum SecondaryCurve : int { kTotal, kPrimary, kSecondary, kLost, kWithoutCorrections };
 
 // The fragmentation method of the second step for the option "CrossSectionSR".
 int SecondStepMethod(int option) {

@@ -16,7 +16,7 @@ namespace zefa::ui {
 namespace {
 
 enum : int {
-  kAngleCell = 648,
+  kSchemeAngleCell = 648,
   kWidthCell = 1639,
   kHeightCell = 1640,
   kMarginCell = 5664,
@@ -54,8 +54,8 @@ int RecordIndex(std::string_view key) {
 
 TSchemeOptDlg::TSchemeOptDlg(QWidget* parent, int resourceId)
     : Dialog(parent, resourceId), colours_(gSchemeOptions.colours), swatch_(Control<TColorControl>(kSwatch)) {
-  SetTextLimit(kAngleCell, 24);
-  SetNumberField(kAngleCell, "Angle", InUnit(kAnyNumber, "deg"));
+  SetTextLimit(kSchemeAngleCell, 24);
+  SetNumberField(kSchemeAngleCell, "Angle", InUnit(kAnyNumber, "deg"));
   const struct {
     int id;
     const char* name;
@@ -74,7 +74,7 @@ TSchemeOptDlg::TSchemeOptDlg(QWidget* parent, int resourceId)
 }
 
 void TSchemeOptDlg::SetupWindow() {
-  SetText(kAngleCell, TidyNumber("%.3f", gSchemeOptions.angle));
+  SetText(kSchemeAngleCell, TidyNumber("%.3f", gSchemeOptions.angle));
   SetText(kWidthCell, TidyNumber("%d", gSchemeOptions.width));
   SetText(kHeightCell, TidyNumber("%d", gSchemeOptions.height));
   SetText(kMarginCell, TidyNumber("%d", gSchemeOptions.margin));
@@ -109,7 +109,7 @@ void TSchemeOptDlg::CmOk() {
   const bool newBackground = background != gSchemeOptions.background;
   gSchemeOptions.background = background;
   gSchemeOptions.colours = colours_;
-  gSchemeOptions.angle = CellDouble(Text(kAngleCell));
+  gSchemeOptions.angle = CellDouble(Text(kSchemeAngleCell));
   gSchemeOptions.width = CellInt(Text(kWidthCell));
   gSchemeOptions.height = CellInt(Text(kHeightCell));
   gSchemeOptions.margin = CellInt(Text(kMarginCell));

@@ -20,7 +20,7 @@ constexpr int kMinPoints = 4;
 constexpr int kMaxPoints = 2000;
 constexpr int kCellLimit = 15;
 constexpr int kTargetOptimizationOptionGroup = 24;  // "TargetOptimization"
-constexpr int kHelpContext = 18018;
+constexpr int kTargetOptimizationHelp = 18018;
 
 }  // namespace
 
@@ -49,6 +49,6 @@ void TOptTargetDlg::CmOk() {
   if (IsChecked(kOptimumMakeDefault)) MarkOptionGroupChanged(kTargetOptimizationOptionGroup);
 }
 
-void TOptTargetDlg::CmHelp() { OpenHelpContext(kHelpContext); }
+void TOptTargetDlg::CmHelp() { OpenHelpContext(kTargetOptimizationHelp); }
 
 }  // namespace zefa::ui

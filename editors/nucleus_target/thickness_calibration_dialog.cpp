@@ -10,7 +10,7 @@ namespace zefa::ui {
 namespace {
 
 constexpr int kCellLimit = 12;
-constexpr int kPercent = 0;
+constexpr int kResolutionInPercent = 0;
 constexpr int kMeV = 1;
 
 struct MeasuredParameter {
@@ -62,7 +62,7 @@ void TCalibrThickDlg::SetupWindow() {
   SetChecked(kResolutionPercentRadio, !inMeV);
   ShowControl(kResolutionPercentEdit, !inMeV);
   ShowControl(kResolutionMeVEdit, inMeV);
-  SetText(kResolutionPercentEdit, TidyNumber("%.3f", material_.GetEnergyResolution(kPercent)));
+  SetText(kResolutionPercentEdit, TidyNumber("%.3f", material_.GetEnergyResolution(kResolutionInPercent)));
   SetText(kResolutionMeVEdit, TidyNumber("%.3f", material_.GetEnergyResolution(kMeV)));
   SetText(kTofResolutionEdit, TidyNumber("%.3f", material_.GetTofResolution()));
   SetText(kXResolutionEdit, TidyNumber("%.3f", material_.GetXResolution()));
@@ -84,9 +84,9 @@ void TCalibrThickDlg::CmChannelCalibration(int parameter) {
 void TCalibrThickDlg::CmOk() {
   // The hidden energy-resolution cell is not checked: a refused text there keeps the stored value.
   material_.SetEnergyResolution(
-      kPercent, FieldNumber(kResolutionPercentEdit).value_or(material_.GetEnergyResolution(kPercent)));
+      kResolutionInPercent, FieldNumber(kResolutionPercentEdit).value_or(material_.GetEnergyResolution(kResolutionInPercent)));
   material_.SetEnergyResolution(kMeV, FieldNumber(kResolutionMeVEdit).value_or(material_.GetEnergyResolution(kMeV)));
-  material_.SetEnergyResolutionUnit(IsChecked(kResolutionPercentRadio) ? kPercent : kMeV);
+  material_.SetEnergyResolutionUnit(IsChecked(kResolutionPercentRadio) ? kResolutionInPercent : kMeV);
   material_.SetTofResolution(FieldNumber(kTofResolutionEdit).value_or(material_.GetTofResolution()));
   material_.SetXResolution(FieldNumber(kXResolutionEdit).value_or(material_.GetXResolution()));
   material_.SetYResolution(FieldNumber(kYResolutionEdit).value_or(material_.GetYResolution()));

@@ -81,9 +81,9 @@ TEST(NavigationLayoutTest, ZonesAreTestedInOrderAndSendTheirCommands) {
 }
 
 // The main window as the map sees it: it records the commands it receives.
-class MainWindowStandIn : public ui::Window {
+class NavigationFrameStandIn : public ui::Window {
  public:
-  MainWindowStandIn() {
+  NavigationFrameStandIn() {
     OnCommand(kCmRefreshIsoTable, [this] { commands.push_back(kCmRefreshIsoTable); });
     OnCommandRange(kCmMapScrollFirst, kCmMapScrollLast, [this](int id) { commands.push_back(id); });
   }
@@ -101,7 +101,7 @@ class NavigationMapTest : public ChartTest {
   ~NavigationMapTest() override { gNavigationNucleus = nullptr; }
 
   Celement marked_;
-  MainWindowStandIn frame_;
+  NavigationFrameStandIn frame_;
   TNavigation* map_ = new TNavigation(&frame_);
 };
 

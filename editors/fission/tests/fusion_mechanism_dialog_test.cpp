@@ -39,7 +39,7 @@ using testing_support::LeaveField;
 using testing_support::TypeInto;
 
 // Types the text into the cell and moves on, as a user does.
-void Enter(QWidget& dialog, int cell, const QString& text) {
+void EnterCell(QWidget& dialog, int cell, const QString& text) {
   TypeInto(dialog, cell, text);
   LeaveField(dialog, cell);
 }
@@ -115,13 +115,13 @@ TEST_F(FusionDialogTest, CellsAreStoredWithTheirFloorsAndCancelRestoresTheBlock)
   dialog.Create();
   FindControl<QLineEdit>(dialog, kFusDiffusenessCell)->clear();
   EXPECT_EQ(gOptions->FusionDiffuseness, before.FusionDiffuseness);  // an empty cell is no number
-  Enter(dialog, kFusDiffusenessCell, "0");
+  EnterCell(dialog, kFusDiffusenessCell, "0");
   EXPECT_EQ(gOptions->FusionDiffuseness, 0.01);
-  Enter(dialog, kFusR0Cell, "0");
+  EnterCell(dialog, kFusR0Cell, "0");
   EXPECT_EQ(gOptions->WSR0, 0.01);
-  Enter(dialog, kFusV0Cell, "0");
+  EnterCell(dialog, kFusV0Cell, "0");
   EXPECT_EQ(gOptions->WSV0, 0);
-  Enter(dialog, kFusHOmegaCell, "4.5");
+  EnterCell(dialog, kFusHOmegaCell, "4.5");
   EXPECT_EQ(gOptions->HOmega, 4.5);
   Press(dialog, kFusClassical);
   Press(dialog, kFusBass);
@@ -157,7 +157,7 @@ TEST_F(FusionDialogTest, RefusedCellKeepsItsSettingAndShowsNoMomenta) {
   Press(dialog, kFusPcnBox);
   EXPECT_EQ(gOptions->FusionDiffuseness, diffuseness);
   for (int id : {kFusLcriticalText, kFusLmaxRintText, kFusLdirectText}) EXPECT_EQ(shown(id), "-") << id;
-  Enter(dialog, kFusDiffusenessCell, "2e-1");
+  EnterCell(dialog, kFusDiffusenessCell, "2e-1");
   EXPECT_EQ(gOptions->FusionDiffuseness, 0.2);
   EXPECT_NE(shown(kFusLcriticalText), "-");
   ClickControl(dialog, kIdCancel);

@@ -8,7 +8,7 @@
 namespace zefa::ui {
 namespace {
 
-FontSpec Arial(int height, int escapement = 0) {
+FontSpec SizedFont(int height, int escapement = 0) {
   FontSpec font;
   font.height = height;
   font.escapement = escapement;
@@ -22,7 +22,7 @@ TEST(MeasuringDCTest, EachDrawingWidensTheBoxByWhatItCovers) {
     Rect bounds;
   };
   MeasuringDC probe;
-  probe.SelectFont(Arial(-10));
+  probe.SelectFont(SizedFont(-10));
   const Size text = probe.GetTextExtent("Beam");
   const Case cases[] = {
       {"nothing", [](DC&) {}, {}},
@@ -55,18 +55,18 @@ TEST(MeasuringDCTest, EachDrawingWidensTheBoxByWhatItCovers) {
        },
        {-1, -1, 8, 8}},
       {"text hangs below y", [](DC& dc) {
-         dc.SelectFont(Arial(-10));
+         dc.SelectFont(SizedFont(-10));
          dc.TextOut({0, 50}, "Beam");
        },
        {0, 50, text.cx, 50 + text.cy}},
       {"centred text", [](DC& dc) {
-         dc.SelectFont(Arial(-10));
+         dc.SelectFont(SizedFont(-10));
          dc.SetTextAlign(TextAlign::kCenter);
          dc.TextOut({100, 0}, "Beam");
        },
        {100 - text.cx / 2, 0, 100 + (text.cx + 1) / 2, text.cy}},
       {"text turned upwards", [](DC& dc) {
-         dc.SelectFont(Arial(-10, 900));
+         dc.SelectFont(SizedFont(-10, 900));
          dc.TextOut({100, 100}, "Beam");
        },
        {100, 100 - text.cx, 100 + text.cy, 100}},
