@@ -202,20 +202,6 @@ bool Compound::IsSame(const Compound& other) const {
   return IsGas() == other.IsGas() && fusionComponent_ == other.fusionComponent_;
 }
 
-bool Compound::IsSameMatter(const Compound& other) const {
-  for (int i = 0; i < kMaxComponents; ++i) {
-    const CIngradient& mine = components_[i];
-    const CIngradient& theirs = other.components_[i];
-    if (mine.IsUsed() != theirs.IsUsed()) return false;
-    if (mine.IsUsed() && (mine.GetZ() != theirs.GetZ() || mine.GetN() != theirs.GetN() ||
-                          mine.GetAtoms() != theirs.GetAtoms() || mine.GetAtomicWeight() != theirs.GetAtomicWeight() ||
-                          mine.GetAtomFraction() != theirs.GetAtomFraction() ||
-                          mine.GetMassFraction() != theirs.GetMassFraction()))
-      return false;
-  }
-  return GetDensity() == other.GetDensity() && IsGas() == other.IsGas() && IsGasMixture() == other.IsGasMixture();
-}
-
 double Compound::AtomsPerMillibarn() const { return GetEffectiveMassThickness() * AtomsPerMillibarnPerMg(*this); }
 
 double AtomsPerMillibarnPerMg(const Compound& compound) {

@@ -98,10 +98,6 @@ class Compound : public Ctarget {
   // (mode 3 with plot markup); " " for a layer without thickness unless mode is -1.
   std::string GetText(int mode);
   bool IsSame(const Compound& other) const;
-  // The same matter to the last bit: every used component's element, isotope,
-  // atoms, atomic weight and fractions, the density, gas and gas-mixture
-  // flags; the thickness aside. The key of the tables built for a material.
-  bool IsSameMatter(const Compound& other) const;
   // Target atoms per cm2 expressed per millibarn: cross section (mb) x this = probability.
   double AtomsPerMillibarn() const;
 

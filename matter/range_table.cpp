@@ -156,7 +156,7 @@ thread_local constinit int gRangeTableSlot = 0;
 thread_local constinit int gNextRangeTableSlot = 0;
 
 bool RangeTable::Matches(int ionZ, const Compound& other, const RangeTableMethods& settings) const {
-  return z == ionZ && material && methods == settings && material->IsSameMatter(other);
+  return z == ionZ && material && methods == settings && material->IsSame(other);
 }
 
 void ResetRangeTables() {

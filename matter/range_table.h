@@ -42,7 +42,7 @@ struct RangeTableMethods {
 
 struct RangeTable {
   int z = -1;                         // key: ion Z clamped into 1..200; -1 marks an empty slot
-  std::optional<Compound> material;   // key: the material to the last bit (thickness not compared)
+  std::optional<Compound> material;   // key: the material (Compound::IsSame; thickness not compared)
   RangeTableMethods methods;          // key
   int referenceMass = 0;              // A_ref; 0 when the library has no data for Z
   RangeColumn range{};                // mg/cm2 of the reference ion at E[k]

@@ -34,7 +34,7 @@ double EnergyStragglingTable::Sigma(const Celement& ion, const Compound& materia
 const EnergyStragglingTable::Entry& EnergyStragglingTable::Select(const Celement& ion, const Compound& material) {
   const RangeTableMethods methods = CurrentRangeMethods();
   const auto matches = [&](const Entry& e) {
-    return e.z == ion.GetZ() && e.n == ion.GetN() && e.methods == methods && e.material.IsSameMatter(material);
+    return e.z == ion.GetZ() && e.n == ion.GetN() && e.methods == methods && e.material.IsSame(material);
   };
   const auto build = [&] {
     Entry entry{ion.GetZ(), ion.GetN(), methods, material, {}, {}};

@@ -19,7 +19,7 @@ double ReactionCrossSectionTable::PathIntegral(const Celement& ion, const Compou
 const ReactionCrossSectionTable::Entry& ReactionCrossSectionTable::Select(const Celement& ion,
                                                                           const Compound& material) {
   const auto matches = [&](const Entry& e) {
-    return e.z == ion.GetZ() && e.n == ion.GetN() && e.material.IsSameMatter(material);
+    return e.z == ion.GetZ() && e.n == ion.GetN() && e.material.IsSame(material);
   };
   const auto build = [&] {
     Entry entry{ion.GetZ(), ion.GetN(), material, {}, {}};

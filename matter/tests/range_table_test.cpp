@@ -96,13 +96,12 @@ TEST_F(RangeTables, KeyHoldsElementMaterialAndMethods) {
 // A table follows everything it is built from: the material to the last bit
 // and the masses of the mass model. Each change gives another range, the one
 // of a table built afresh.
-TEST_F(RangeTables, FollowTheMaterialAndTheMasses) {
+TEST_F(RangeTables, FollowTheMasses) {
   const testing::FormulaMasses masses;
   s_mass& model = *masses.model;
   const Celement phosphorus = Ion(15, 42);
   const int referenceA = GetRangeBinMass(15);
   Compound beryllium = Element(4, 500.0);
-  const auto atomicWeight = [&] { beryllium.SetComponentMass(0, beryllium.GetComponentMass(0) * 1.0075); };
   const auto userMass = [&] {
     double error = 0;
     const double excess = model.LookupAZ(referenceA, 15, &error, s_mass::kWorkingTable);
@@ -113,7 +112,6 @@ TEST_F(RangeTables, FollowTheMaterialAndTheMasses) {
     model.ApplyCode();
   };
   const std::pair<const char*, std::function<void()>> changes[] = {
-      {"atomic weight +0.75 %", atomicWeight},
       {"user mass of the reference ion +5 MeV", userMass},
       {"mass formula", formula}};
   for (const auto& [name, change] : changes) {

@@ -106,13 +106,9 @@ void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
   dialogs.push_back({"Stripper", [] { TStripperDlg(nullptr, *gStripperBlock, kMaterialFull).Execute(); }, {}});
   for (int k = kWedgeBlock; k < kBlockKindCount; ++k)
     dialogs.push_back({gBlockKindKeywords[k], [k] { RunBlockDialog(nullptr, BlockOfKind(k)); }, {}});
-  // Changed without a message: an electrode gap below the least one the block keeps is raised to
-  // it, a defect share above 100 % taken as 1 % (both refused once the gap and share ranges are
-  // those of the blocks); a wedge's thickness far beyond the fragment's range comes back as 0 and a
-  // small defect share as 0.0123 % (causes not yet found).
-  knownLost_ = {"RFsepar Gap = \"1.23456789012e-21\"", "RFbuncher Gap = \"1.23456789012e-21\"",
-                "Wedge Thickness defect = \"1.23456789012e-21\"", "Wedge Thickness defect = \"123456.789012345\"",
-                "Wedge Thickness = \"123456.789012345\""};
+  // Changed without a message (causes not yet found): a wedge's thickness far beyond the
+  // fragment's range comes back as 0 and a small defect share as 0.0123 %.
+  knownLost_ = {"Wedge Thickness defect = \"1.23456789012e-21\"", "Wedge Thickness = \"123456.789012345\""};
   knownLost_.erase(std::remove_if(knownLost_.begin(), knownLost_.end(),
                                   [kind](const std::string& known) {
                                     return (known.find("e-21") != std::string::npos) != (kind == testing::kSmallMagnitude);
