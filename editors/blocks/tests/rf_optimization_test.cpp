@@ -11,6 +11,8 @@
 #include "engine/result_registry.h"
 #include "foundation/escape_poll.h"
 #include "platform/ui/command_ids.h"
+#include "plot/window/graph_window.h"
+#include "views/list_win.h"
 #include "tools/fitting/fit_settings.h"
 
 namespace zefa::ui {
@@ -35,6 +37,9 @@ class RfOptimizationTest : public BlockDialogTest {
     T_RFopt_Dlg::sLastTuningMode = -1;
   }
   void TearDown() override {
+    // The plot and log windows a run opened go with the test.
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (qobject_cast<TGraph*>(window) || dynamic_cast<TListWin*>(window)) delete window;
     ClearResults();
     gTargetWedgeSettings = saved_;
     gRfOptimisationFile = savedLog_;
