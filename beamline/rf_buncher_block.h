@@ -18,6 +18,8 @@ namespace zefa {
 
 class BLOCK_Buncher : public BLOCK_Optic {
  public:
+  // The gap (m) the block takes for one below kSmallestElectrodeGap.
+  static constexpr double kGapFloor = 0.001;
   BLOCK_Buncher(const char* label, BLOCK* after);
   BLOCK* Clone() const override;
 
@@ -75,7 +77,7 @@ class BLOCK_Buncher : public BLOCK_Optic {
   double before_ = 0;
   double after_ = 0;
   DeepCopy<distribution> profiles_[5];
-  GapField gapField_{1.0, 0.001, 0.2, 500.0};  // gap in m
+  GapField gapField_{1.0, kGapFloor, 0.2, 500.0};  // gap in m
   double manualFrequency_ = 97.0;
   double manualTtf_ = 1.0;
   double time_ = 0;

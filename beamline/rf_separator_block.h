@@ -28,6 +28,8 @@ enum KickerTarget : int {
 
 class BLOCK_Kicker : public BLOCK_Optic, public ClassCalculateForBlock {
  public:
+  // The gap (mm) the block takes for one below kSmallestElectrodeGap.
+  static constexpr double kGapFloor = 1.0;
   BLOCK_Kicker(const char* label, BLOCK* after);
   BLOCK* Clone() const override;
 
@@ -103,7 +105,7 @@ class BLOCK_Kicker : public BLOCK_Optic, public ClassCalculateForBlock {
   double before_ = 0;
   double electrode_ = 0.7;
   double after_ = 0;
-  GapField gapField_{0.001, 1.0, 40, 100};  // gap in mm
+  GapField gapField_{0.001, kGapFloor, 40, 100};  // gap in mm
   double manualFrequency_ = 19.0;
   double lastAngle_ = 0;
 };

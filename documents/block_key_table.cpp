@@ -13,6 +13,7 @@
 #include "foundation/length_ranges.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
+#include "documents/earlier_forms.h"
 #include "documents/model_keys.h"
 #include "settings/program_paths.h"
 
@@ -268,8 +269,10 @@ void AddCompensatingDipole(BlockTable& t, BLOCK_D6* d) {
       .Add(WithRanges(Field({"L1", 2, "%.4f", "m"}, &d->firstHalf), {kBlockPartLengthRange}))
       .Add(WithRanges(Field({"L2", 2, "%.4f", "m"}, &d->secondHalf), {kBlockPartLengthRange}))
       .Add(WithRanges(Field({"InclinationAngle", 2, "%.4f", "deg"}, &d->inclination), {kInclinationRange}))
-      .Add(WithRanges(Field({"MinAngle", 2, "%.4f", "deg"}, &d->minAngle), {kInclinationRange}))
-      .Add(WithRanges(Field({"MaxAngle", 2, "%.4f", "deg"}, &d->maxAngle), {kInclinationRange}))
+      .Add(TakingEarlier(WithRanges(Field({"MinAngle", 2, "%.4f", "deg"}, &d->minAngle), {kInclinationRange}),
+                         InclinationSearchEnd()))
+      .Add(TakingEarlier(WithRanges(Field({"MaxAngle", 2, "%.4f", "deg"}, &d->maxAngle), {kInclinationRange}),
+                         InclinationSearchEnd()))
       .Add(WithRanges(Field({"FaceShape", 1, "%d", "", "0-rectangle, 1-circle"}, &d->faceShape), {ChoiceRange(2)}))
       .Add(Field({"ParamToMinimize", 1, "%d"}, &d->elementToMinimize))
       .Add(CalculateForKey(d));
@@ -376,9 +379,10 @@ void AddWien(BlockTable& t, BLOCK_Wien* w) {
   t.Section("WienSettings")
       .Add(WithRanges(Member({"SelectionPla", 1, "%d", "", "X (TELUN) or Y (ZEFA)"}, w, &BLOCK_Wien::SelectionPlane,
                   &BLOCK_Wien::SetSelectionPlane), {ChoiceRange(2)}))
-      .Add(WithRanges(Member({"E_F", 2, "%f", "kV/m", "electric field"}, w, &BLOCK_Wien::ElectricField,
-                             &BLOCK_Wien::SetElectricField),
-                      {kWienFieldRange}))
+      .Add(TakingEarlier(WithRanges(Member({"E_F", 2, "%f", "kV/m", "electric field"}, w, &BLOCK_Wien::ElectricField,
+                                           &BLOCK_Wien::SetElectricField),
+                                    {kWienFieldRange}),
+                         WienFieldBelowTheLeast()))
       .Add(Member({"B_F", 2, "%f", "G", "magnetic field"}, w, &BLOCK_Wien::MagneticField, &BLOCK_Wien::SetMagneticField))
       .Add(Member({"DiC", 2, "%.7e", "mm/%", "dispersion coefficient"}, w, &BLOCK_Wien::DispersionCoefficient,
                   &BLOCK_Wien::SetDispersionCoefficient))
@@ -432,9 +436,10 @@ void AddRfKeys(BlockTable& t, B* b, int* frequencyMode, const char* gapUnits, co
                      [b](double v) { b->SetVoltageMode(ClampToInt(v)); }), {ChoiceRange(2)}))
       .Add(WithRanges(Field({"RFmode", 1, "%d", "", "0-beam, 1-manually"}, frequencyMode), {ChoiceRange(2)}))
       .Add(Member({"RFmanual", 55, "%.3f", "MHz"}, b, &B::GetRFFrequency, &B::SetRFFrequency))
-      .Add(WithRanges(NumberKey({"Gap", 56, "%.3f", gapUnits, "gap between electrodes"}, [b] { return b->Gap(); },
-                                [b](double v) { b->SetGap(v); }),
-                      {gapRange}))
+      .Add(TakingEarlier(WithRanges(NumberKey({"Gap", 56, "%.3f", gapUnits, "gap between electrodes"},
+                                              [b] { return b->Gap(); }, [b](double v) { b->SetGap(v); }),
+                                    {gapRange}),
+                         ElectrodeGapBelowTheLeast(B::kGapFloor, gapUnits)))
       .Add(NumberKey({"ElecField", 58, "%.3f", "KV/m"}, [b] { return b->Field(); },
                      [b](double v) { b->SetElectricField(v); }))
       .Add(NumberKey({"Voltage", 59, "%.3f", "KV"}, [b] { return b->Voltage(); }, [b](double v) { b->SetVoltage(v); }));

@@ -26,6 +26,7 @@
 #include "settings/secondary_reaction_switch.h"
 #include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
+#include "documents/earlier_forms.h"
 #include "documents/model_keys.h"
 #include "documents/monte_carlo_keys.h"
 #include "settings/plot_options.h"
@@ -69,6 +70,10 @@ class TableBuilder {
   // An int of the range (a choice, a count).
   TableBuilder& Int(const KeySpec& spec, int* value, const QuantityRange& range) {
     return Add(IntKey(spec, value, range));
+  }
+  // A count of points; one above the most from a file of an earlier version is that most.
+  TableBuilder& Points(const KeySpec& spec, int* value) {
+    return Add(TakingEarlier(IntKey(spec, value, kPointCountRange), PointCountAboveTheMost()));
   }
   TableBuilder& Double(const KeySpec& spec, double* value) { return Add(DoubleKey(spec, value)); }
   // A number the field of the range sets.
@@ -170,9 +175,9 @@ void AddBeam(TableBuilder& t) {
 void AddOptions(TableBuilder& t) {
   ProgramOptions& o = *gOptions;
   t.Section("options", kExperimentSection)
-      .Int({"NP simple", 1, "%d", "", kPointsComment}, &gSimplePointCount, kPointCountRange)
-      .Int({"NP charge states", 1, "%d", "", kPointsComment}, &gChargeStatePointCount, kPointCountRange)
-      .Int({"NP wedge", 1, "%d", "", kPointsComment}, &gWedgePointCount, kPointCountRange);
+      .Points({"NP simple", 1, "%d", "", kPointsComment}, &gSimplePointCount)
+      .Points({"NP charge states", 1, "%d", "", kPointsComment}, &gChargeStatePointCount)
+      .Points({"NP wedge", 1, "%d", "", kPointsComment}, &gWedgePointCount);
   if (gChargeStateSwitch) t.Add(SwitchKey({"Charge states", 6}, gChargeStateSwitch.get()));
   t.Int({"CutEdgeEffect", 1, "%d", "", "1-Yes. Default, 0-no - for extended configurations"}, &o.CutEdgeEffect, ChoiceRange(2))
       .Int({"Prim.beam scatter", 1, "%d", "", "0-without, 1-with"}, &o.PrimaryBeamScatter, ChoiceRange(2))
@@ -368,7 +373,7 @@ void AddEvaporation(TableBuilder& t) {
   ProgramOptions& o = *gOptions;
   EvaporationSettings& e = gEvaporationSettings;
   t.Section("evaporation", kExperimentSection)
-      .Int({"NP evaporation", 1, "%d", "", kPointsComment}, &e.NPevaporation, kPointCountRange)
+      .Points({"NP evaporation", 1, "%d", "", kPointsComment}, &e.NPevaporation)
       .Int({"EvapMethod", 1, "%d"}, &gExcitationModelOptions.method)
       .Short({"StateDensityMode", 1, "%1d", "", "0, 1+pairing, 2+shell"}, &e.StateDensityMode, ChoiceRange(3))
       .Int({"EvapUnstableNuclei", 1, "%1d", "", "0 - only stable,1 +unstable"}, &e.TakeAccountUnstable, ChoiceRange(2))
@@ -471,7 +476,7 @@ void AddCrossSectionsAndSecondaryReactions(TableBuilder& t) {
                          [u](const std::string& name) { u->SetFileName(name); }));
   }
   t.Section("sec_reactions", kExperimentSection)
-      .Int({"NP sec.reactions", 1, "%d", "", kPointsComment}, &gSecondaryReactionPoints, kPointCountRange)
+      .Points({"NP sec.reactions", 1, "%d", "", kPointsComment}, &gSecondaryReactionPoints)
       .Int({"Secondary reactions", 1, "%i", "", "0/1 - use secondary reactions in calculations"},
            &gUseSecondaryReactions, ChoiceRange(2));
   for (const auto& [prefix, filter] : {std::pair{"fiss_", &gFissionFilter}, std::pair{"frag_", &gFragmentFilter}}) {
@@ -521,7 +526,7 @@ void AddDetectionAndPreviousArea(TableBuilder& t) {
 
   SecondaryTargetOptions& st = gSecondaryTargetOptions;
   t.Section("sec_target", kExperimentSection)
-      .Int({"NP2", 1, "%d", "", "Dimension"}, &st.points, kPointCountRange)
+      .Points({"NP2", 1, "%d", "", "Dimension"}, &st.points)
       .Int({"tertiary", 1, "%d", "", "yes-1, no-0"}, &st.tertiary, ChoiceRange(2))
       .Int({"method", 1, "%d", "", "0-distribution, 1-gauss, 2-d4"}, &st.method, ChoiceRange(3))
       .Double({"threshold", 2, "%.4g"}, &st.threshold);

@@ -8,6 +8,7 @@
 #include "beamline/optical_block.h"
 #include "beamline/slit_range.h"
 #include "deexcitation/af_fissile_region.h"
+#include "documents/earlier_forms.h"
 #include "platform/system/number_conversion.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/chart_tables.h"
@@ -151,7 +152,8 @@ ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* materia
 }
 
 ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout) {
-  return WithRanges(MakeKey(
+  // A density of 0 (number 3) from a file of an earlier version is the layer's for none.
+  return TakingEarlier(WithRanges(MakeKey(
       spec,
       [material](std::string&) -> std::optional<std::string> {
         return Format("%d,", material->GetUnit()) + Piece("%.4f", material->GetThicknessInCurrentUnit()) + "," +
@@ -162,7 +164,7 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout) 
         // Files of earlier versions may end the value early: the unit and
         // thickness are needed, the layer keeps what follows the last number given.
         const std::size_t count = oldLayout ? 5 : 6;
-        const std::size_t kNeeded = gReadVersionCode < kCurrentDocumentVersion ? 2 : count;
+        const std::size_t kNeeded = ReadingEarlierVersion() ? 2 : count;
         std::array<double, 6> v{};
         std::size_t read = 0;
         for (; read < count && (read < kNeeded || !in.AtEnd()); ++read) v[read] = in.Number();
@@ -177,7 +179,8 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout) 
           if (read > 5) v[5] != 0 ? material->SetGasMixture() : material->ClearGasMixture();
           material->RecomputeThickness();
         };
-      }), {ChoiceRange(kThicknessUnitCount), kNonNegativeRange, kDensityRange, kTiltAngleRange, ChoiceRange(2), ChoiceRange(2)});
+      }), {ChoiceRange(kThicknessUnitCount), kNonNegativeRange, kDensityRange, kTiltAngleRange, ChoiceRange(2), ChoiceRange(2)}),
+      DensityOfNone(2));
 }
 
 ConfigKey EnergyResolutionKey(const KeySpec& spec, Compound* material) {
@@ -204,9 +207,14 @@ ConfigKey DefectKey(const KeySpec& spec, Compound* material) {
         return Format("%1d,", material->IsDefectInMicrons() ? 1 : 0) + Piece("%.3f", material->GetDefect());
       },
       [material](ValueReader& in) -> KeyChange {
-        const auto v = ReadList<2>(in);
-        // A share above 100 % or below 0 would be taken as 1 %.
-        if (v[0] == 0 && !kPercentRange.Contains(v[1])) in.Refuse("number 2", kPercentRange.Describe());
+        auto v = ReadList<2>(in);
+        // A share above 100 % or below 0 would be taken as 1 %; earlier versions took it so.
+        if (v[0] == 0 && !in.Fault() && !kPercentRange.Contains(v[1])) {
+          if (ReadingEarlierVersion())
+            v[1] = in.TakeInStead(1, v[1], kDefectShareOfNone, Format("which earlier versions took as %g %%", kDefectShareOfNone));
+          else
+            in.Refuse("number 2", kPercentRange.Describe());
+        }
         return [material, v] { material->SetDefect(v[1], static_cast<int>(v[0])); };
       }), {ChoiceRange(2), kAnyNumber});
 }
@@ -429,8 +437,14 @@ ConfigKey CalibrationKey(const KeySpec& spec, Calibration* calibration) {
       [calibration](ValueReader& in) -> KeyChange {
         std::array<double, 3> v{};
         for (double& number : v) number = in.Number();
-        // A slope of 0 would be taken as 1e-20.
-        if (v[1] == 0) in.Refuse("number 2", "a number other than 0");
+        // A slope of 0 would be taken as the least one; earlier versions took it so.
+        if (v[1] == 0 && !in.Fault()) {
+          if (ReadingEarlierVersion())
+            v[1] = in.TakeInStead(1, v[1], kSmallestCalibrationSlope,
+                                  Format("which earlier versions took as %g", kSmallestCalibrationSlope));
+          else
+            in.Refuse("number 2", "a number other than 0");
+        }
         // The quantity's name runs to the end of the value, blanks and commas in it.
         std::string quantity(in.Text());
         quantity = UnescapeValueText(quantity + std::string(in.Rest()));

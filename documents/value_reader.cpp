@@ -99,10 +99,28 @@ double ValueReader::Number(char separator) {
   rest_.remove_prefix(length);
   const double value = std::strtod(token.c_str(), nullptr);
   if (!range.Contains(value)) {
+    if (const std::optional<double> taken = TakenForEarlier(place, value, range)) return *taken;
     Fail(place);
     return 0;
   }
   return value;
+}
+
+std::optional<double> ValueReader::TakenForEarlier(std::size_t place, double value, const QuantityRange& range) {
+  for (const EarlierNumber& rule : earlier_) {
+    if (rule.place != place || !rule.held.Contains(value)) continue;
+    const std::string why = rule.earlier.empty()
+                                ? "past its range (" + std::string(range.whole ? "a whole number " : "") + range.Describe() + ")"
+                                : "which earlier versions took as " + rule.earlier;
+    return TakeInStead(place, value, value <= range.lo ? rule.below : rule.above, why);
+  }
+  return std::nullopt;
+}
+
+double ValueReader::TakeInStead(std::size_t place, double held, double taken, const std::string& why) {
+  const std::string which = ranges_.size() > 1 ? Format(" as its number %zu", place + 1) : std::string();
+  NoteTaken(Format("holds %.12g%s, %s: %.12g was taken.", held, which.c_str(), why.c_str(), taken));
+  return taken;
 }
 
 std::string_view ValueReader::Text() {

@@ -21,6 +21,18 @@ struct KeyNumberFault {
   std::string range;
 };
 
+// A number past its range that a file of an earlier version may hold with a
+// clear meaning: a value of `held` below the range is read as `below`, above
+// it as `above`. `earlier` names what earlier versions took ("1 mm"); when
+// empty, the range's end was taken.
+struct EarlierNumber {
+  std::size_t place = 0;
+  QuantityRange held;
+  double below = 0;
+  double above = 0;
+  std::string earlier;
+};
+
 class ValueReader {
  public:
   // `ranges` are those of the value's numbers in order; each is bounded by
@@ -47,14 +59,21 @@ class ValueReader {
   void Refuse(std::string what, std::string range);
 
   const std::optional<KeyNumberFault>& Fault() const { return fault_; }
-  // What the reader took in place of what an older form of the value lacks,
-  // told to the user once the document is open.
-  void NoteTaken(std::string text) { taken_ = std::move(text); }
+  // What the reader took in place of what an older form of the value lacks
+  // or holds past its range, told to the user once the document is open.
+  void NoteTaken(const std::string& text) { taken_ = taken_ ? *taken_ + "; " + text : text; }
   const std::optional<std::string>& Taken() const { return taken_; }
+  // A number at the rule's place past its range is read as the rule says.
+  void TakeEarlier(EarlierNumber rule) { earlier_.push_back(std::move(rule)); }
+  // `taken` in place of the number at `place` (from 0), which holds `held`;
+  // `why` says why ("which earlier versions took as 1 %"). Noted.
+  double TakeInStead(std::size_t place, double held, double taken, const std::string& why);
 
  private:
   bool Separator(char separator);
   void Fail(std::size_t place);
+  // The number an earlier-version rule reads for the value past the range, noted.
+  std::optional<double> TakenForEarlier(std::size_t place, double value, const QuantityRange& range);
 
   std::string_view rest_;
   std::vector<QuantityRange> ranges_;
@@ -62,6 +81,7 @@ class ValueReader {
   std::size_t place_ = 0;
   std::optional<KeyNumberFault> fault_;
   std::optional<std::string> taken_;
+  std::vector<EarlierNumber> earlier_;
 };
 
 // The range of a number of a value at the place (counted from 0), bounded by

@@ -2,11 +2,6 @@
 
 namespace zefa {
 
-namespace {
-// The slope a slope of 0 stands for: the inverse line stays finite.
-constexpr double kSmallestCalibrationSlope = 1e-20;
-}  // namespace
-
 void Calibration::SetChannelInput(double A, double B) {
   Ach = A == 0 ? kSmallestCalibrationSlope : A;
   Bch = B;

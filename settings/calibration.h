@@ -11,6 +11,8 @@ namespace zefa {
 
 // The longest name of a calibration's quantity ("MeV per u").
 inline constexpr std::size_t kMaxCalibrationQuantityLength = 16;
+// The slope a slope of 0 stands for: the inverse line stays finite.
+inline constexpr double kSmallestCalibrationSlope = 1e-20;
 
 struct Calibration {
   explicit Calibration(const char* quantity = nullptr) : quantity(quantity ? quantity : "PhysValue") {}
@@ -20,7 +22,7 @@ struct Calibration {
   double Av = 1, Bv = 0;
   std::string quantity;
 
-  // The pair given as value = A x channel + B (a slope of 0 is taken as 1e-20);
+  // The pair given as value = A x channel + B (a slope of 0 is taken as kSmallestCalibrationSlope);
   // the other pair follows and the input mode becomes 1.
   void SetChannelInput(double A, double B);
   // The pair given as channel = A x value + B; the input mode becomes 0.

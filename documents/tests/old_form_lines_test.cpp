@@ -1,13 +1,25 @@
 // Lines in forms earlier versions wrote, which the earlier reader opened with
 // a clear meaning: the document opens, takes what that reader took and says so.
+// Forms with no clear meaning stay refused, and a file of the current version
+// is held to the ranges.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "beamline/compensating_dipole_block.h"
+#include "beamline/rf_buncher_block.h"
+#include "beamline/rf_separator_block.h"
+#include "beamline/wien_filter_block.h"
+#include "documents/block_key_table.h"
+#include "documents/document_key.h"
 #include "documents/experiment_reader.h"
+#include "documents/main_key_table.h"
 #include "documents/tests/document_fixture.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
@@ -18,14 +30,54 @@ namespace {
 
 using testing::DocumentTest;
 
+constexpr const char* kEarlierVersion = "Version 11.2.100";
+
+// The text of the lines with the value of the key's line in [section] replaced; `at` is
+// the index of that line (npos when the section holds no such key).
+std::string WithValue(const std::vector<std::string>& lines, std::string_view section, std::string_view key,
+                      std::string_view value, std::size_t& at) {
+  std::string text;
+  std::string current;
+  at = std::string::npos;
+  const std::string named = std::string(key) + " ";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].starts_with('[')) current = lines[i];
+    std::string line = lines[i];
+    const std::size_t equal = line.find('=');
+    if (at == std::string::npos && current == "[" + std::string(section) + "]" && equal != std::string::npos &&
+        line.substr(0, equal).ends_with(named) &&
+        (equal == named.size() || line[equal - named.size() - 1] == ' ')) {
+      at = i;
+      line = line.substr(0, equal + 2) + std::string(value);
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+// What reading the text gave and the messages it showed.
+struct Read {
+  DocumentReadResult result;
+  std::string told;
+};
+
+Read ReadTelling(const std::string& text) {
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel* messages = channel.get();
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  Read read{ReadExperimentText(text, false), {}};
+  for (const RecordingUserChannel::Message& message : messages->Messages()) read.told += message.text;
+  InstallUserChannel(std::move(previous));
+  return read;
+}
+
 // A thickness line of an earlier version's file short of its trailing numbers
 // keeps the layer's own values for them (a new document's target, a new
 // block's layer); the current version's writer writes all six.
 TEST_F(DocumentTest, AThicknessLineShortOfNumbersOpensWithTheLayersOwnAndSaysSo) {
   BuildEveryKindLine();
-  const std::string written = FormatExperimentText("experiment.zpp", false);
-  std::vector<std::string> lines = testing::SplitLines(written);
-  lines[0] = "Version 11.2.100";
+  std::vector<std::string> lines = testing::SplitLines(FormatExperimentText("experiment.zpp", false));
+  lines[0] = kEarlierVersion;
   struct Case {
     const char* section;
     const char* key;
@@ -40,33 +92,15 @@ TEST_F(DocumentTest, AThicknessLineShortOfNumbersOpensWithTheLayersOwnAndSaysSo)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.value);
-    std::string text;
-    std::size_t at = std::string::npos;
-    std::string section;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].starts_with('[')) section = lines[i];
-      std::string line = lines[i];
-      const std::size_t equal = line.find('=');
-      if (at == std::string::npos && section == "[" + std::string(c.section) + "]" && equal != std::string::npos &&
-          line.substr(0, equal).find(c.key) != std::string::npos && line.substr(0, equal).ends_with(std::string(c.key) + " ")) {
-        at = i;
-        line = line.substr(0, equal + 2) + c.value;
-      }
-      text += line + "\n";
-    }
+    std::size_t at = 0;
+    const std::string text = WithValue(lines, c.section, c.key, c.value, at);
     ASSERT_NE(at, std::string::npos);
-    auto channel = std::make_unique<RecordingUserChannel>();
-    RecordingUserChannel* messages = channel.get();
-    std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
-    const DocumentReadResult result = ReadExperimentText(text, false);
-    std::string told;
-    for (const RecordingUserChannel::Message& message : messages->Messages()) told += message.text;
-    InstallUserChannel(std::move(previous));
-    ASSERT_EQ(result.code, 1) << result.error;
-    EXPECT_NE(told.find(Format("line %zu: the value of \"%s\" in [%s] holds %d of its 6 numbers", at + 1, c.key,
-                               c.section, c.numbers)),
+    const Read read = ReadTelling(text);
+    ASSERT_EQ(read.result.code, 1) << read.result.error;
+    EXPECT_NE(read.told.find(Format("line %zu: the value of \"%s\" in [%s] holds %d of its 6 numbers", at + 1, c.key,
+                                    c.section, c.numbers)),
               std::string::npos)
-        << told;
+        << read.told;
     BLOCK_Compound* layer = std::string(c.section) == "target"
                                       ? static_cast<BLOCK_Compound*>(gTargetBlock)
                                       : static_cast<BLOCK_Compound*>(FindBlockOfKind(kMaterialBlock, 1));
@@ -76,6 +110,134 @@ TEST_F(DocumentTest, AThicknessLineShortOfNumbersOpensWithTheLayersOwnAndSaysSo)
     EXPECT_FALSE(layer->Material().IsGasMixture());
   }
 }
+
+// Values past the ranges the reader keeps now, which earlier versions wrote or
+// took with a clear meaning: from a file of an earlier version they open with
+// what the earlier reader took (the range's end where the program no longer
+// goes as far) and the message names line and key; a file of the current
+// version holding them is refused naming them. Forms whose meaning is not
+// clear are refused from either.
+// What a form opens with: the end of its range, the least field or gap earlier
+// versions raised it to, a layer's value earlier versions took, nothing.
+enum class Taken { kRangeEnd, kFieldFloor, kLayerValue, kNone };
+
+struct OldForm {
+  Taken taken;
+  const char* section;
+  const char* key;
+  const char* value;
+  const char* told;  // what the message says of the value
+  std::function<double()> read;
+  double expected;
+};
+
+BLOCK* FirstOfKind(int kind) { return FindBlockOfKind(kind, 1); }
+BLOCK_M* FirstLayer() { return static_cast<BLOCK_M*>(FirstOfKind(kMaterialBlock)); }
+BLOCK_D6* FirstCompensatingDipole() { return static_cast<BLOCK_D6*>(FirstOfKind(kCompDipBlock)); }
+double WienField() { return static_cast<BLOCK_Wien*>(FirstOfKind(kWienBlock))->ElectricField(); }
+
+const std::vector<OldForm>& OldForms() {
+  static const std::vector<OldForm> forms = {
+      {Taken::kRangeEnd, "C1_D6_Settings", "MaxAngle", "180",
+       "holds 180, past its range (above -90 and below 90 deg): 89.9999 was taken.",
+       [] { return FirstCompensatingDipole()->maxAngle; }, 89.9999},
+      {Taken::kRangeEnd, "C1_D6_Settings", "MinAngle", "-180",
+       "holds -180, past its range (above -90 and below 90 deg): -89.9999 was taken.",
+       [] { return FirstCompensatingDipole()->minAngle; }, -89.9999},
+      {Taken::kRangeEnd, "C1_D6_Settings", "MaxAngle", "90",
+       "holds 90, past its range (above -90 and below 90 deg): 89.9999 was taken.",
+       [] { return FirstCompensatingDipole()->maxAngle; }, 89.9999},
+      {Taken::kRangeEnd, "options", "NP simple", "2048",
+       "holds 2048, past its range (a whole number from 2 to 1024): 1024 was taken.",
+       [] { return gSimplePointCount; }, 1024},
+      {Taken::kFieldFloor, "N1_WienSettings", "E_F", "0",
+       "holds 0, which earlier versions took as 0.01 kV/m: 0.01 was taken.", WienField, 0.01},
+      {Taken::kFieldFloor, "N1_WienSettings", "E_F", "-5.5",
+       "holds -5.5, which earlier versions took as 0.01 kV/m: 0.01 was taken.", WienField, 0.01},
+      {Taken::kFieldFloor, "K1_KickerSettings", "Gap", "0", "holds 0, which earlier versions took as 1 mm: 1 was taken.",
+       [] { return static_cast<BLOCK_Kicker*>(FirstOfKind(kRFseparBlock))->Gap(); }, 1},
+      {Taken::kFieldFloor, "B1_BuncherSettings", "Gap", "0",
+       "holds 0, which earlier versions took as 0.001 m: 0.001 was taken.",
+       [] { return static_cast<BLOCK_Buncher*>(FirstOfKind(kRFbuncherBlock))->Gap(); }, 0.001},
+      {Taken::kLayerValue, "target", "Target thickness", "2,250,0,0,0,0",
+       "holds 0 as its number 3, which earlier versions took as 1 g/cm3: 1 was taken.",
+       [] { return gTargetBlock->Material().GetDensity(); }, 1},
+      {Taken::kLayerValue, "M1_Compound", "Defect", "0,150",
+       "holds 150 as its number 2, which earlier versions took as 1 %: 1 was taken.",
+       [] { return FirstLayer()->Material().GetDefect(); }, 1},
+      {Taken::kLayerValue, "M1_BlockCalibration", "dE", "1,0,5,MeV",
+       "holds 0 as its number 2, which earlier versions took as 1e-20: 1e-20 was taken.",
+       [] { return FirstLayer()->GetCalibration(BLOCK_M::kEnergyLossCalibration).GivenSlope(); }, 1e-20},
+      // The earlier reader took 1 of "1e1" and of "1.5", 64 of "64 points" and
+      // 12 of "12,5"; what the text says is something else.
+      {Taken::kNone, "options", "NP simple", "1e1"},
+      {Taken::kNone, "options", "NP simple", "1.5"},
+      {Taken::kNone, "options", "NP simple", "64 points"},
+      {Taken::kNone, "N1_WienSettings", "E_F", "12,5"},
+      // The inclination sets the bend every rate goes through; a count below 2
+      // and a negative density have no meaning; no earlier version stored an
+      // end past a half turn.
+      {Taken::kNone, "C1_D6_Settings", "InclinationAngle", "120"},
+      {Taken::kNone, "C1_D6_Settings", "MaxAngle", "181"},
+      {Taken::kNone, "options", "NP simple", "1"},
+      {Taken::kNone, "target", "Target thickness", "2,250,-1,0,0,0"},
+  };
+  return forms;
+}
+
+class OldFormTest : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    while (gLastBlock != gStripperBlock) delete gLastBlock;
+    for (int kind : {kMaterialBlock, kWienBlock, kCompDipBlock, kRFseparBlock, kRFbuncherBlock})
+      CreateBlock(kind, nullptr, nullptr);
+    current_ = testing::SplitLines(FormatExperimentText("experiment.zpp", false));
+    earlier_ = current_;
+    earlier_[0] = kEarlierVersion;
+  }
+
+  // Reads each form of the kind from both versions.
+  void ReadForms(Taken taken) {
+    for (const OldForm& form : OldForms()) {
+      if (form.taken != taken) continue;
+      SCOPED_TRACE(std::string(form.key) + " = " + form.value);
+      std::size_t at = 0;
+      const std::string key = Format("\"%s\" in [%s]", form.key, form.section);
+      const Read now = ReadTelling(WithValue(current_, form.section, form.key, form.value, at));
+      ASSERT_NE(at, std::string::npos);
+      ASSERT_EQ(now.result.code, -1);
+      EXPECT_TRUE(now.result.error.starts_with(Format("line %zu: ", at + 1))) << now.result.error;
+      EXPECT_NE(now.result.error.find(key), std::string::npos) << now.result.error;
+      const Read read = ReadTelling(WithValue(earlier_, form.section, form.key, form.value, at));
+      if (taken == Taken::kNone) {
+        ASSERT_EQ(read.result.code, -1);
+        EXPECT_EQ(read.result.error, now.result.error);
+        continue;
+      }
+      ASSERT_EQ(read.result.code, 1) << read.result.error;
+      EXPECT_NE(read.told.find(Format("line %zu: the value of %s %s", at + 1, key.c_str(), form.told)),
+                std::string::npos)
+          << read.told;
+      EXPECT_EQ(form.read(), form.expected);
+      // What was taken is written as the reader of the current version takes it.
+      EXPECT_EQ(WrittenNumberOutOfRange(BuildMainKeyTable(MainTableMode::kAll)), std::nullopt);
+      for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next())
+        EXPECT_EQ(WrittenNumberOutOfRange(BuildBlockKeyTable(b, nullptr, true)), std::nullopt) << b->Letter();
+    }
+  }
+
+  std::vector<std::string> current_;
+  std::vector<std::string> earlier_;
+};
+
+TEST_F(OldFormTest, PastTheRangeTheProgramTakesOpenAtItsEnd) { ReadForms(Taken::kRangeEnd); }
+
+TEST_F(OldFormTest, FieldsAndGapsBelowTheLeastOpenAtTheFloorEarlierVersionsTook) { ReadForms(Taken::kFieldFloor); }
+
+TEST_F(OldFormTest, LayerValuesEarlierVersionsReplacedOpenWithTheirReplacement) { ReadForms(Taken::kLayerValue); }
+
+TEST_F(OldFormTest, FormsWithoutAClearMeaningStayRefused) { ReadForms(Taken::kNone); }
 
 }  // namespace
 }  // namespace zefa
