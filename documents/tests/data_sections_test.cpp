@@ -9,15 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "beamline/degrader_profile.h"
-#include "beamline/wedge_block.h"
 #include "documents/experiment_reader.h"
 #include "documents/tests/document_fixture.h"
 #include "foundation/differential_cross_section.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
 #include "testing/document_number_lines.h"
-#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
@@ -37,15 +34,7 @@ class DataSectionsTest : public DocumentTest {
     differential.SetExcitationInterval(10, 20);
     differential.SetAngularTable({{0, 4}, {90, 2}, {180, 1}});
     gUserCrossSections->SetDifferential(Celement(18, 22, 18), 0, &differential);
-    ::zefa::testing::TempFolder folder;
-    auto profile = std::make_unique<CurvedProfile>();
-    ASSERT_EQ(profile->Load(folder.Write("profile.txt", testing::SixteenStepProfileText())), 1);
-    auto* wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
-    ASSERT_NE(wedge, nullptr);
-    wedge->SetShape(kCurvedShape);
-    wedge->SetProfileInternal(1);
-    wedge->SetProfileFileName("profile.txt");
-    wedge->SetCurvedProfile(std::move(profile));
+    ASSERT_NE(testing::FirstWedgeWithProfileInside(), nullptr);
   }
 };
 

@@ -271,16 +271,8 @@ namespace {
 using testing::SixteenStepProfileText;
 
 TEST_F(DocumentTest, ACurvedWedgeProfileInsideTheDocumentReopens) {
-  ::zefa::testing::TempFolder folder;
-  auto profile = std::make_unique<CurvedProfile>();
-  ASSERT_EQ(profile->Load(folder.Write("profile.txt", SixteenStepProfileText())), 1);
-
-  auto* wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+  auto* wedge = testing::FirstWedgeWithProfileInside();
   ASSERT_NE(wedge, nullptr);
-  wedge->SetShape(kCurvedShape);
-  wedge->SetProfileInternal(1);
-  wedge->SetProfileFileName("profile.txt");
-  wedge->SetCurvedProfile(std::move(profile));
   const std::vector<std::string> written = DocumentLines(false);
   ASSERT_EQ(ReadExperimentText(CurrentDocument(), false).code, 1);
   wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));

@@ -13,7 +13,9 @@
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "beamline/calc_block.h"
+#include "beamline/degrader_profile.h"
 #include "beamline/matter_blocks.h"
+#include "beamline/wedge_block.h"
 #include "foundation/calculated_fragment.h"
 #include "foundation/charge_state_setting.h"
 #include "foundation/mass_model.h"
@@ -46,6 +48,7 @@
 #include "settings/program_options.h"
 #include "documents/startup_stages.h"
 #include "settings/switch_label.h"
+#include "testing/temp_folder.h"
 
 namespace zefa::testing {
 
@@ -62,6 +65,20 @@ inline std::string SixteenStepProfileText(double slope = 0.1) {
   text += ";========================== curved degrader ===============================\n";
   for (int i = 0; i <= 16; ++i) text += Format("%d\t%.4f\t1\t%.4f\t%.5g\n", i, -5 + 10.0 * i / 16, slope * i, 0.02 * i);
   return text;
+}
+
+// Gives the line's first wedge a curved profile of SixteenStepProfileText() kept
+// inside the document; null when there is no wedge or the profile does not load.
+inline BLOCK_Wedge* FirstWedgeWithProfileInside() {
+  TempFolder folder;
+  auto profile = std::make_unique<CurvedProfile>();
+  auto* wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+  if (!wedge || profile->Load(folder.Write("profile.txt", SixteenStepProfileText())) != 1) return nullptr;
+  wedge->SetShape(kCurvedShape);
+  wedge->SetProfileInternal(1);
+  wedge->SetProfileFileName("profile.txt");
+  wedge->SetCurvedProfile(std::move(profile));
+  return wedge;
 }
 
 // A registry of results kept in a vector.
