@@ -61,7 +61,8 @@ class ValueReader {
   const std::optional<KeyNumberFault>& Fault() const { return fault_; }
   // What the reader took in place of what an older form of the value lacks
   // or holds past its range, told to the user once the document is open.
-  void NoteTaken(const std::string& text) { taken_ = taken_ ? *taken_ + "; " + text : text; }
+  // Each text follows the value's name ("holds ..."); a second one is a sentence of its own.
+  void NoteTaken(const std::string& text) { taken_ = taken_ ? *taken_ + " It " + text : text; }
   const std::optional<std::string>& Taken() const { return taken_; }
   // A number at the rule's place past its range is read as the rule says.
   void TakeEarlier(EarlierNumber rule) { earlier_.push_back(std::move(rule)); }

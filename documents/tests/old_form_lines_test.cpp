@@ -162,6 +162,10 @@ const std::vector<OldForm>& OldForms() {
       {Taken::kLayerValue, "target", "Target thickness", "2,250,0,0,0,0",
        "holds 0 as its number 3, which earlier versions took as 1 g/cm3: 1 was taken.",
        [] { return gTargetBlock->Material().GetDensity(); }, 1},
+      {Taken::kLayerValue, "target", "Target thickness", "2,250,0",
+       "holds 0 as its number 3, which earlier versions took as 1 g/cm3: 1 was taken. It holds 3 of its 6 numbers: "
+       "the layer kept its own for the rest.",
+       [] { return gTargetBlock->Material().GetDensity(); }, 1},
       {Taken::kLayerValue, "M1_Compound", "Defect", "0,150",
        "holds 150 as its number 2, which earlier versions took as 1 %: 1 was taken.",
        [] { return FirstLayer()->Material().GetDefect(); }, 1},
