@@ -29,6 +29,13 @@ ConfigKey TakingEarlier(ConfigKey key, EarlierNumber rule) {
   return key;
 }
 
+double TakenOrRefused(ValueReader& in, std::size_t place, double held, double taken, const std::string& earlier,
+                      const std::string& range) {
+  if (ReadingEarlierVersion()) return in.TakeInStead(place, held, taken, "which earlier versions took as " + earlier);
+  in.Refuse(Format("number %zu", place + 1), range);
+  return held;
+}
+
 EarlierNumber InclinationSearchEnd() {
   return {0, kEarlierInclinationEnds, kInclinationRange.lo + kInclinationKeyPlace,
           kInclinationRange.hi - kInclinationKeyPlace, {}};

@@ -6,6 +6,7 @@
 // Files of the current version are held to the ranges.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "documents/document_key.h"
@@ -22,6 +23,13 @@ bool ReadingEarlierVersion();
 
 // The key, reading a file of an earlier version, takes its number as the rule says.
 ConfigKey TakingEarlier(ConfigKey key, EarlierNumber rule);
+
+// The number at `place` (from 0) of a value of several, holding `held`, which
+// the key no longer takes: from a file of an earlier version `taken` in its
+// stead, which earlier versions took as `earlier` ("1 %"), with a note;
+// otherwise the value is refused, the number to lie in `range`.
+double TakenOrRefused(ValueReader& in, std::size_t place, double held, double taken, const std::string& earlier,
+                      const std::string& range);
 
 // A compensating dipole's search end stored up to a half turn: the nearest
 // angle inside the quarter turn that the key writes.

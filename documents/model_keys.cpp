@@ -209,12 +209,9 @@ ConfigKey DefectKey(const KeySpec& spec, Compound* material) {
       [material](ValueReader& in) -> KeyChange {
         auto v = ReadList<2>(in);
         // A share above 100 % or below 0 would be taken as 1 %; earlier versions took it so.
-        if (v[0] == 0 && !in.Fault() && !kPercentRange.Contains(v[1])) {
-          if (ReadingEarlierVersion())
-            v[1] = in.TakeInStead(1, v[1], kDefectShareOfNone, Format("which earlier versions took as %g %%", kDefectShareOfNone));
-          else
-            in.Refuse("number 2", kPercentRange.Describe());
-        }
+        if (v[0] == 0 && !in.Fault() && !kPercentRange.Contains(v[1]))
+          v[1] = TakenOrRefused(in, 1, v[1], kDefectShareOfNone, Format("%g %%", kDefectShareOfNone),
+                                kPercentRange.Describe());
         return [material, v] { material->SetDefect(v[1], static_cast<int>(v[0])); };
       }), {ChoiceRange(2), kAnyNumber});
 }
@@ -438,13 +435,9 @@ ConfigKey CalibrationKey(const KeySpec& spec, Calibration* calibration) {
         std::array<double, 3> v{};
         for (double& number : v) number = in.Number();
         // A slope of 0 would be taken as the least one; earlier versions took it so.
-        if (v[1] == 0 && !in.Fault()) {
-          if (ReadingEarlierVersion())
-            v[1] = in.TakeInStead(1, v[1], kSmallestCalibrationSlope,
-                                  Format("which earlier versions took as %g", kSmallestCalibrationSlope));
-          else
-            in.Refuse("number 2", "a number other than 0");
-        }
+        if (v[1] == 0 && !in.Fault())
+          v[1] = TakenOrRefused(in, 1, v[1], kSmallestCalibrationSlope, Format("%g", kSmallestCalibrationSlope),
+                                "a number other than 0");
         // The quantity's name runs to the end of the value, blanks and commas in it.
         std::string quantity(in.Text());
         quantity = UnescapeValueText(quantity + std::string(in.Rest()));
