@@ -15,15 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "beamline/calc_block.h"
-#include "beamline/matter_blocks.h"
 #include "beamline/optics_recalculation.h"
 #include "beamline/degrader_profile.h"
 #include "beamline/wedge_block.h"
@@ -193,13 +191,7 @@ void BM_DocumentNumberSweep(benchmark::State& state) {
     SweepStructure(withData, "every block kind", counts);
     SweepSectionOrder(withData, "every block kind", counts);
   }
-  state.counters["cases"] = counts.cases;
-  state.counters["refused"] = counts.refused;
-  state.counters["opened"] = counts.opened;
-  state.counters["not_reopened"] = counts.notReopened;
-  state.counters["crashed"] = counts.crashed;
-  state.counters["over10s"] = counts.overTime;
-  state.counters["longest_s"] = counts.longest;
+  bench::ReportSweepCounts(state, counts);
   gDocumentModel = DocumentModel();
 }
 BENCHMARK(BM_DocumentNumberSweep)->Unit(benchmark::kSecond)->Iterations(1);

@@ -3,9 +3,9 @@
 // -1e200, -1 and a word for every key), each read into the default experiment
 // in a child process of its own; the document saved next must reopen equal,
 // and the setting fragment's rate is calculated (killed after 10 s). Counters:
-// the keys and cases, the cases whose save did not reopen equal, those that
-// ended with a signal and those that ran over 10 s; each such case is named on
-// the error stream.
+// the keys, and the cases as ReportSweepCounts gives them (an options file is
+// never refused: every case opens); each case whose save did not reopen equal,
+// that ended with a signal or ran over 10 s is named on the error stream.
 
 #include <benchmark/benchmark.h>
 
@@ -88,11 +88,7 @@ void BM_OptionsKeySweep(benchmark::State& state) {
     }
   }
   state.counters["keys"] = keys;
-  state.counters["cases"] = counts.cases;
-  state.counters["not_reopened"] = counts.notReopened;
-  state.counters["crashed"] = counts.crashed;
-  state.counters["over10s"] = counts.overTime;
-  state.counters["longest_s"] = counts.longest;
+  bench::ReportSweepCounts(state, counts);
   gDocumentModel = DocumentModel();
 }
 BENCHMARK(BM_OptionsKeySweep)->Unit(benchmark::kSecond)->Iterations(1);

@@ -5,6 +5,7 @@
 // program and reopened, must read back equal, and the setting fragment's rate
 // is calculated. Each case that did not end well is named on the error stream.
 
+#include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +100,17 @@ inline void RunSweepCase(const std::function<int()>& child, const std::string& n
   } else {
     ++counts.opened;
   }
+}
+
+// The counts as the benchmark's counters.
+inline void ReportSweepCounts(benchmark::State& state, const SweepCounts& counts) {
+  state.counters["cases"] = counts.cases;
+  state.counters["refused"] = counts.refused;
+  state.counters["opened"] = counts.opened;
+  state.counters["not_reopened"] = counts.notReopened;
+  state.counters["crashed"] = counts.crashed;
+  state.counters["over10s"] = counts.overTime;
+  state.counters["longest_s"] = counts.longest;
 }
 
 }  // namespace zefa::bench

@@ -172,12 +172,15 @@ const std::vector<OldForm>& OldForms() {
       {Taken::kLayerValue, "M1_BlockCalibration", "dE", "1,0,5,MeV",
        "holds 0 as its number 2, which earlier versions took as 1e-20: 1e-20 was taken.",
        [] { return FirstLayer()->GetCalibration(BLOCK_M::kEnergyLossCalibration).GivenSlope(); }, 1e-20},
-      // The earlier reader took 1 of "1e1" and of "1.5", 64 of "64 points" and
-      // 12 of "12,5"; what the text says is something else.
+      // The earlier reader took 1 of "1e1" and of "1.5", 64 of "64 points", 12
+      // of "12,5", an intensity of 0 for a unit it did not know and what the C
+      // library makes of "nan"; what the text says is something else or nothing.
       {Taken::kNone, "options", "NP simple", "1e1"},
       {Taken::kNone, "options", "NP simple", "1.5"},
       {Taken::kNone, "options", "NP simple", "64 points"},
       {Taken::kNone, "N1_WienSettings", "E_F", "12,5"},
+      {Taken::kNone, "settings", "Intensity", "7 mA"},
+      {Taken::kNone, "settings", "Energy", "nan"},
       // The inclination sets the bend every rate goes through; a count below 2
       // and a negative density have no meaning; no earlier version stored an
       // end past a half turn.
