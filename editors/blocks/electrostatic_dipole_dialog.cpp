@@ -70,6 +70,8 @@ void TElecDipoleDlg::SetupWindow() {
     savedToroidalRadius_ = dipole_.ToroidalRadius();
     savedBendType_ = dipole_.BendType();
     savedSecondOrder_ = dipole_.SecondOrderFlag();
+    savedOrders_ = {dipole_.HasSecondOrder(), dipole_.HasThirdOrder(), dipole_.HighOrderTerms(),
+                    dipole_.OwnSecondOrder()};
     ShowControl(kCalibrationButton, false);
     SetChecked(dipole_.Direction() == 0 ? kHorizontalPlaneRadio : kVerticalPlaneRadio);
     // As many places as the document keeps: a gap from its smallest up shows as it is.
@@ -80,8 +82,6 @@ void TElecDipoleDlg::SetupWindow() {
     SetText(kToroidalRadiusCell, TidyNumber("%.3f", dipole_.ToroidalRadius()));
     SetChecked(kCylindricalRadio + std::clamp(dipole_.BendType(), 0, 2));
     SetChecked(kSecondOrderBox, dipole_.SecondOrderFlag() != 0);
-    SetChecked(kCalculateAutoBox, dipole_.CalculateAuto() == 1);
-    EnableControl(kCalculateAutoBox, dipole_.CalculateAuto() == 1);
   }
   SectionElementChanged();
   SelectTunedParameter();
@@ -183,8 +183,8 @@ void TElecDipoleDlg::SectionElementChanged() {
   if (!IsReady()) return;
   TDOB::SectionElementChanged();
   const bool element = IsElementBlock();
-  for (int id : std::initializer_list<int>{kDeflectorMatrixButton, kShowSchemeButton, kCalculateAutoBox,
-                                          kCylindricalRadio, kCylindricalRadio + 1, kCylindricalRadio + 2})
+  for (int id : std::initializer_list<int>{kDeflectorMatrixButton, kShowSchemeButton, kCylindricalRadio,
+                                          kCylindricalRadio + 1, kCylindricalRadio + 2})
     EnableControl(id, element);
   EnableControl(kToroidalRadiusCell, element && dipole_.BendType() == kToroidalBend);
 }
@@ -272,7 +272,6 @@ void TElecDipoleDlg::CalculateMatrices() {
   dipole_.ClearMatrices();
   dipole_.SetSecondOrder(dipole_.SecondOrderFlag() > 0);
   dipole_.RecomputeMatrices(0);
-  EnableControl(kCalculateAutoBox, true);
 }
 
 void TElecDipoleDlg::CheckLength() {
@@ -284,7 +283,6 @@ void TElecDipoleDlg::CheckLength() {
 
 void TElecDipoleDlg::CmOk() {
   CheckLength();
-  dipole_.SetCalculateAuto(IsChecked(kCalculateAutoBox) ? 1 : 0);
   RebuildMatrices();
   TDOB::CmOk();
 }
@@ -304,6 +302,10 @@ void TElecDipoleDlg::CmCancel() {
   dipole_.SetToroidalRadius(savedToroidalRadius_);
   dipole_.SetBendType(savedBendType_);
   dipole_.SetSecondOrderFlag(savedSecondOrder_);
+  dipole_.SetSecondOrder(savedOrders_.second);
+  dipole_.SetThirdOrder(savedOrders_.third);
+  dipole_.HighOrderTerms() = savedOrders_.terms;
+  dipole_.OwnSecondOrder() = savedOrders_.secondOrderMatrices;
   dipole_.MainField();
   RebuildMatrices();
   TDOB::CmCancel();

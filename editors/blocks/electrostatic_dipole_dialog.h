@@ -4,10 +4,13 @@
 // (MJ/C; the block keeps J/C) and the magnetic rigidity of the setting
 // fragment (Tm); the selected row gives the others. Gap, radius, angle,
 // separation plane, bend type, toroidal radius and the second-order flag are
-// written into the block as they are typed; Cancel restores them. An E-block
-// computes its matrices, lists them and takes them on request; OK after a
-// change of what they are built from builds them anew, as opening a document does.
+// written into the block as they are typed; Cancel restores them. OK and Cancel
+// build the matrices from the settings, as opening a document does. An E-block
+// lists its matrices; taking them (the "Accept?" question) drops the block's
+// higher-order terms and makes the line use its second-order matrices exactly
+// when they were listed; Cancel puts back the orders and terms it had.
 
+#include "beamline/optical_block.h"
 #include "editors/blocks/block_dialog.h"
 #include "views/block_dialog_resources.h"
 
@@ -26,7 +29,6 @@ enum ElectrostaticDipoleControl : int {
   kRadiusField = 17463,
   kShowSchemeButton = 17494,
   kSecondOrderBox = 18588,
-  kCalculateAutoBox = 17478,
   kDeflectorMatrixButton = 18587,
 };
 
@@ -74,6 +76,13 @@ class TElecDipoleDlg : public TDOB {
   double savedToroidalRadius_ = 0;
   int savedBendType_ = 0;
   int savedSecondOrder_ = 0;
+  // The orders the line takes from the block, as a taken listing changes them.
+  struct Orders {
+    bool second = false;
+    bool third = false;
+    HighOrderList terms;
+    SecondOrderMap secondOrderMatrices;
+  } savedOrders_;
 };
 
 }  // namespace zefa::ui

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "editors/blocks/dipole_dialog.h"
 #include "editors/blocks/tests/block_dialog_fixture.h"
 #include "foundation/kinematics.h"
+#include "views/list_win.h"
 
 namespace zefa::ui {
 namespace {
@@ -153,6 +156,62 @@ TEST_F(ElectrostaticDipoleDialogTest, CancelRestoresTheGeometryAndField) {
   EXPECT_DOUBLE_EQ(dipole->Gap(), 0.1);
   EXPECT_EQ(dipole->Direction(), 0);
   EXPECT_TRUE(mainWindow_.commands.empty());
+}
+
+// Taking the listing ("Accept?" Yes) and then OK makes the line calculate with the
+// deflector's second-order matrices and drops its higher-order terms; No, or
+// Cancel after Yes, leaves the block as it was. The dialog shows no automatic
+// recalculation box (the matrices follow the settings) and leaves "CalculateAuto"
+// as the document holds it.
+TEST_F(ElectrostaticDipoleDialogTest, ATakenListingGivesTheLineTheSecondOrderOnOk) {
+  const struct {
+    int answer;
+    int closeWith;
+    bool secondOrder;
+    int order;
+  } cases[] = {
+      {kIdNo, kIdOk, false, 3},
+      {kIdYes, kIdOk, true, 2},
+      {kIdYes, kIdCancel, false, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("answer %d, closed with %d", c.answer, c.closeWith));
+    BLOCK_ED* dipole = Deflector();
+    dipole->SetLengthMode(kElementMethod);
+    dipole->SetLength(1);  // no length warning
+    dipole->SetSecondOrderFlag(1);
+    dipole->SetCalculateAuto(2);
+    dipole->SetThirdOrder(true);
+    HighOrderElement term;
+    term.Set(3, kX, kUnitMm, {kX, kX, kX, 0, 0, 0}, 0.5);
+    dipole->HighOrderTerms().Add(term);
+    {
+      TElecDipoleDlg dialog(nullptr, *dipole);
+      dialog.show();
+      EXPECT_EQ(FindControl<QCheckBox>(dialog, 17478), nullptr);
+      user_.Channel().QueueAnswer(c.answer);
+      ClickControl(dialog, kDeflectorMatrixButton);
+      ASSERT_FALSE(Messages().empty());
+      EXPECT_EQ(Messages().back().caption, "Accept?");
+      ClickControl(dialog, c.closeWith);
+      EXPECT_FALSE(dialog.isVisible());
+    }
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (qobject_cast<TListWin*>(window)) delete window;
+    EXPECT_EQ(dipole->HasSecondOrder(), c.secondOrder);
+    EXPECT_EQ(dipole->CalculationOrder(), c.order);
+    EXPECT_EQ(dipole->HighOrderTerms().GetCount(), c.order == 3 ? 1 : 0);
+    EXPECT_EQ(dipole->CalculateAuto(), 2);
+    if (c.secondOrder) {
+      // The second-order matrices the line takes are those built from the settings.
+      const SecondOrderMap used = dipole->OwnSecondOrder();
+      dipole->RecomputeMatrices(0);
+      for (int o = 0; o < kPhaseSpaceSize; ++o)
+        for (int i = 0; i < kPhaseSpaceSize; ++i)
+          for (int j = 0; j < kPhaseSpaceSize; ++j) EXPECT_EQ(used[o](i, j), dipole->OwnSecondOrder()[o](i, j));
+      EXPECT_NE(used[kX](kDelta, kDelta), 0);
+    }
+  }
 }
 
 }  // namespace
