@@ -52,8 +52,9 @@ struct ConfigKey {
   std::vector<QuantityRange> ranges;
   // Lines name the key with a number after its name ("Line0000").
   bool numbered = false;
-  // The variable the key's one number is, when it is one: a settings file
-  // that sets the same variable reads it against the key's range.
+  // The variable the key's one number is (or a switch's labels stand for),
+  // when it is one: a settings file that sets the same variable reads it
+  // against the key's range.
   const void* field = nullptr;
 };
 

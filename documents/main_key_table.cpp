@@ -289,13 +289,16 @@ void AddMechanism(TableBuilder& t) {
       .Int({"EquilThickness", 1, "%d", "", "0-Charge, 1-Global"}, &o.EquilThickness, ChoiceRange(2));
   if (gMassModel) {
     s_mass* m = gMassModel;
-    t.Add(NumberKey({"MassMethod", 43, "%d", "", "0-DB+calcul, 1 + just calcul"}, [m] { return m->GetMassMethod(); },
-                    [m](double v) { m->SetCode(ClampToInt(v), -1, -1); }))
-        .Add(NumberKey({"MassDataBase", 44, "%d", "", "0-A&W, 1-User ME"}, [m] { return m->GetMassDatabase(); },
-                       [m](double v) { m->SetCode(-1, ClampToInt(v), -1); }))
-        .Add(NumberKey({"Mass formula", 45, "%d", "", "0-LDM, 1-Myerer, 2: 1+corrections"},
-                       [m] { return m->GetMassFormula(); },
-                       [m](double v) { m->SetCode(-1, -1, ClampToInt(v)); }));
+    t.Add(WithRanges(NumberKey({"MassMethod", 43, "%d", "", "0-DB+calcul, 1 + just calcul"},
+                               [m] { return m->GetMassMethod(); }, [m](double v) { m->SetCode(ClampToInt(v), -1, -1); }),
+                     {kMassMethodRange}))
+        .Add(WithRanges(NumberKey({"MassDataBase", 44, "%d", "", "0-A&W, 1-User ME"}, [m] { return m->GetMassDatabase(); },
+                                  [m](double v) { m->SetCode(-1, ClampToInt(v), -1); }),
+                        {kMassDatabaseRange}))
+        .Add(WithRanges(NumberKey({"Mass formula", 45, "%d", "", "0-LDM, 1-Myerer, 2: 1+corrections"},
+                                  [m] { return m->GetMassFormula(); },
+                                  [m](double v) { m->SetCode(-1, -1, ClampToInt(v)); }),
+                        {kMassFormulaRange}));
   }
   t.Int({"UseChargeForEnergy", 1, "%d", "", "0-No, 1-Yes, 2-Auto"}, &o.UseChargeForEnergy, ChoiceRange(3))
       .Double({"EnergyValueAuto", 2, "%.3f", "", "default value 30 MeV/u"}, &o.EnergyValueForChargeAuto)

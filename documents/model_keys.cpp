@@ -339,6 +339,10 @@ ConfigKey SwitchKey(const KeySpec& spec, const SwitchLabel* label) {
         return [label, off] { *label->value = off ? label->offValue : label->onValue; };
       });
   key.comment = Format("%s & %s", label->offLabel.c_str(), label->onLabel.c_str());
+  // The switch is one variable; a settings file that sets it takes the values between its two.
+  key.field = label->value;
+  key.ranges = {QuantityRange{static_cast<double>(std::min(label->offValue, label->onValue)),
+                              static_cast<double>(std::max(label->offValue, label->onValue)), true, true, "", true}};
   return key;
 }
 

@@ -624,13 +624,28 @@ const void* TargetAddress(const IniTarget& target) {
       target);
 }
 
-// A key that sets a variable a document key holds takes the document's range
-// for it, so that no value read makes a document the reader refuses.
+// Keys that set what a document key sets through no variable of its own: the
+// mass model's parts, which the file's keys hold until they are applied together.
+struct SameSetting {
+  const void* target;
+  const char* section;
+  const char* key;
+};
+const SameSetting kSameSettings[] = {{&gMassKeys.method, "mechanism", "MassMethod"},
+                                     {&gMassKeys.database, "mechanism", "MassDataBase"},
+                                     {&gMassKeys.formula, "mechanism", "Mass formula"}};
+
+// A key that sets a variable a document key holds, or what it sets, takes the
+// document's range for it, so that no value read makes a document the reader
+// refuses or changes.
 void TakeDocumentRanges(std::vector<OptionKey>& rows) {
   std::map<const void*, QuantityRange> ranges;
   for (const ConfigSection& section : BuildMainKeyTable(MainTableMode::kSettings))
-    for (const ConfigKey& key : section.keys)
+    for (const ConfigKey& key : section.keys) {
       if (key.field) ranges.emplace(key.field, PlaceRange(key.ranges, 0));
+      for (const SameSetting& same : kSameSettings)
+        if (section.name == same.section && key.name == same.key) ranges.emplace(same.target, PlaceRange(key.ranges, 0));
+    }
   for (OptionKey& row : rows) {
     if (row.key.kind != IniKind::kInt && row.key.kind != IniKind::kNumber && row.key.kind != IniKind::kDouble)
       continue;

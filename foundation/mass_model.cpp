@@ -24,14 +24,18 @@ int CodeMethod(int code) { return code / 10000; }
 int CodeDatabase(int code) { return code % 10000 / 100; }
 int CodeFormula(int code) { return code % 100; }
 
+int Within(int value, const QuantityRange& range) {
+  return std::clamp(value, static_cast<int>(range.lo), static_cast<int>(range.hi));
+}
+
 }  // namespace
 
 unsigned MassTableChanges() { return gMassTableChanges; }
 
 s_mass::s_mass(int method, int database, int formula)
-    : method_(std::clamp(method, 0, 1)),
-      database_(std::clamp(database, 0, 2)),
-      formula_(std::clamp(formula, 0, 2)),
+    : method_(Within(method, kMassMethodRange)),
+      database_(Within(database, kMassDatabaseRange)),
+      formula_(Within(formula, kMassFormulaRange)),
       code_(MakeCode(method, database, formula)) {
   path_ = gMassTableFile;
   MakeAbsolutePath(path_, JoinPath(gWorkDir, "bin"));
@@ -39,7 +43,8 @@ s_mass::s_mass(int method, int database, int formula)
 }
 
 int s_mass::MakeCode(int method, int database, int formula) {
-  return std::clamp(method, 0, 1) * 10000 + std::clamp(database, 0, 2) * 100 + std::clamp(formula, 0, 2);
+  return Within(method, kMassMethodRange) * 10000 + Within(database, kMassDatabaseRange) * 100 +
+         Within(formula, kMassFormulaRange);
 }
 
 bool s_mass::IsCode(int method, int database, int formula) const {
@@ -67,9 +72,9 @@ bool s_mass::ApplyCode() {
 }
 
 bool s_mass::Set(int method, int database, int formula) {
-  method_ = std::clamp(method, 0, 1);
-  database_ = std::clamp(database, 0, 2);
-  formula_ = std::clamp(formula, 0, 2);
+  method_ = Within(method, kMassMethodRange);
+  database_ = Within(database, kMassDatabaseRange);
+  formula_ = Within(formula, kMassFormulaRange);
   code_ = GetCode();
   LoadDatabaseMasses();
   Rebuild();

@@ -12,12 +12,18 @@
 #include <string>
 
 #include "foundation/mass_table.h"
+#include "foundation/quantity_ranges.h"
 
 namespace zefa {
 
 class Celement;
 
 inline constexpr int kWorkingTableCode = 201;
+
+// The parts of a mass code the model holds; others are brought into them.
+inline constexpr QuantityRange kMassMethodRange = ChoiceRange(2);
+inline constexpr QuantityRange kMassDatabaseRange = ChoiceRange(3);
+inline constexpr QuantityRange kMassFormulaRange = ChoiceRange(3);
 
 class s_mass {
  public:

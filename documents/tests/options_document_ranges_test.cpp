@@ -1,13 +1,16 @@
 // The options file read against the ranges of the document keys that hold
-// the same settings: a value outside (or a word) gives the default and a
-// "Reading the file" warning naming line and key, and the document saved
-// afterwards reopens.
+// the same settings (switches and the mass model's parts too): a value outside
+// (or a word) gives the default and a "Reading the file" warning naming line
+// and key, and the document saved afterwards reopens with what was taken.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "documents/experiment_reader.h"
 #include "documents/options_file.h"
@@ -62,6 +65,23 @@ TEST_F(OptionsDocumentRangesTest, AValueOutsideTheDocumentRangeIsTheDefaultNamed
       {"Distribution", "NPcharge_states", "16384", [] { return double(gChargeStatePointCount); }, 32,
        "line 2: \"16384\" is no value of \"NPcharge_states\" in [Distribution] (a whole number from 2 to 1024): 32 "
        "was taken."},
+      // Switches, which the document holds as one of two labels.
+      {"Display", "ChargeState", "5", [] { return double(gOptions->ChargeStateMode); }, 0,
+       "line 2: \"5\" is no value of \"ChargeState\" in [Display] (a whole number from 0 to 1): 0 was taken."},
+      {"Display", "ChargeState", "1", [] { return double(gOptions->ChargeStateMode); }, 1, ""},
+      {"Display", "CrossSection_FitFile", "-1", [] { return double(gOptions->CrossSectionFitFile); }, 1,
+       "line 2: \"-1\" is no value of \"CrossSection_FitFile\" in [Display] (a whole number from 0 to 1): 1 was "
+       "taken."},
+      {"Plots", "Acquisition start", "2", [] { return double(gPlotOptions->acquisitionStart); }, 0,
+       "line 2: \"2\" is no value of \"Acquisition start\" in [Plots] (a whole number from 0 to 1): 0 was taken."},
+      // The mass model's parts, which the document sets through the model.
+      {"Mechanism", "MassFormula", "5", [] { return double(gMassModel->GetMassFormula()); }, 1,
+       "line 2: \"5\" is no value of \"MassFormula\" in [Mechanism] (a whole number from 0 to 2): 1 was taken."},
+      {"Mechanism", "MassMethod", "-1", [] { return double(gMassModel->GetMassMethod()); }, 0,
+       "line 2: \"-1\" is no value of \"MassMethod\" in [Mechanism] (a whole number from 0 to 1): 0 was taken."},
+      {"Mechanism", "MassDataBase", "3", [] { return double(gMassModel->GetMassDatabase()); }, 0,
+       "line 2: \"3\" is no value of \"MassDataBase\" in [Mechanism] (a whole number from 0 to 2): 0 was taken."},
+      {"Mechanism", "MassMethod", "1", [] { return double(gMassModel->GetMassMethod()); }, 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.value);
@@ -80,21 +100,30 @@ TEST_F(OptionsDocumentRangesTest, AValueOutsideTheDocumentRangeIsTheDefaultNamed
 }
 
 // Every number key of the file at once at a value no document holds (a word
-// gives every default): the document saved next reopens.
+// gives every default): the document saved next reopens with every option as
+// it was read. (A save that cannot write the user cross-section file keeps them
+// inside the document instead.)
 TEST_F(OptionsDocumentRangesTest, WithEveryKeyOutOfRangeTheDocumentSavedNextReopens) {
   for (const char* value : {"1e200", "-1e200", "-1", "abc"}) {
     SCOPED_TRACE(value);
-    std::string text;
+    std::vector<std::pair<std::string, std::string>> sections;  // each section once, as the file reader needs
     for (const OptionKey& row : OptionKeys()) {
       const IniKind kind = row.key.kind;
-      if (kind == IniKind::kInt || kind == IniKind::kNumber || kind == IniKind::kDouble)
-        text += "[" + row.key.section + "]\n" + row.key.key + "=" + value + "\n";
+      if (kind != IniKind::kInt && kind != IniKind::kNumber && kind != IniKind::kDouble) continue;
+      auto section = std::find_if(sections.begin(), sections.end(), [&](const auto& s) { return s.first == row.key.section; });
+      if (section == sections.end()) section = sections.insert(sections.end(), {row.key.section, ""});
+      section->second += row.key.key + "=" + value + "\n";
     }
+    std::string text;
+    for (const auto& [name, lines] : sections) text += "[" + name + "]\n" + lines;
     folder_.Write("all.zopt", text);
     ASSERT_TRUE(ReadOptionsFile(Path("all.zopt")));
+    const auto options = [] { return OptionsText([](const IniKey& key) { return key.key != "AttachedInside"; }); };
+    const std::string read = options();
     const std::string saved = FormatExperimentText("experiment.zpp", false);
     const DocumentReadResult reopened = ReadExperimentText(saved, false);
     EXPECT_EQ(reopened.code, 1) << reopened.error;
+    EXPECT_EQ(options(), read);
   }
 }
 
