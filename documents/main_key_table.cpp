@@ -1,5 +1,7 @@
 #include "documents/main_key_table.h"
 
+#include <memory>
+
 #include "beamline/beam.h"
 #include "beamline/beam_offset.h"
 #include "beamline/beam_line.h"
@@ -186,13 +188,15 @@ void AddOptions(TableBuilder& t) {
       .Int({"BrhoMeMaLeRi", 1, "%d", "", "0-Max, 1-Mean, 2-Left, 3-Right /for fission/"}, &o.BrhoMaxMeanLeftRight, ChoiceRange(4));
 }
 
-void AddMaterial(TableBuilder& t, const char* prefix, BLOCK_Compound* block) {
+void AddMaterial(TableBuilder& t, const char* prefix, BLOCK_Compound* block,
+                 const std::shared_ptr<LayerReading>& reading) {
   Compound* material = &block->Material();
   const std::string contents = std::string(prefix) + " contents";
   static const char* const kIndexes[] = {"0", "1", "2", "3", "4"};
   for (int i = 0; i < kMaxComponents; ++i)
     t.Add(MaterialComponentKey({contents.c_str(), 10, kIndexes[i], "", kComponentComment}, i, material));
-  t.Add(ThicknessKey({(std::string(prefix) + " thickness").c_str(), 11, "", "", kThicknessComment}, material));
+  t.Add(ThicknessKey({(std::string(prefix) + " thickness").c_str(), 11, "", "", kThicknessComment}, material, false,
+                     reading));
 }
 
 void AddTarget(TableBuilder& t) {
@@ -204,13 +208,14 @@ void AddTarget(TableBuilder& t) {
                                 [block](double v) { block->SetUseForQStates(static_cast<int>(v)); }),
                       {ChoiceRange(2)});
   };
-  AddMaterial(t, "Target", target);
+  const std::shared_ptr<LayerReading> targetLayer = NewLayerReading(), stripperLayer = NewLayerReading();
+  AddMaterial(t, "Target", target, targetLayer);
   t.Add(FusionComponentKey({"Target fusion compound", 47}, &target->Material()))
       .Add(useForQStates("Targ use for Q-states", target))
-      .Add(DefectKey({"Target Defect", 13, "", "", kDefectComment}, &target->Material()));
-  AddMaterial(t, "Degrader", stripper);
+      .Add(DefectKey({"Target Defect", 13, "", "", kDefectComment}, &target->Material(), targetLayer));
+  AddMaterial(t, "Degrader", stripper, stripperLayer);
   t.Add(useForQStates("Degra use for Q-states", stripper))
-      .Add(DefectKey({"Degrader Defect", 13, "", "", kDefectComment}, &stripper->Material()))
+      .Add(DefectKey({"Degrader Defect", 13, "", "", kDefectComment}, &stripper->Material(), stripperLayer))
       .Add(MixtureMolarMassKey({"TargMixMolarMass", 79}, &target->Material()))
       .Add(MixtureMolarMassKey({"DegrMixMolarMass", 79}, &stripper->Material()));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
+#include <optional>
 
 #include "beamline/block.h"
 #include "beamline/optical_block.h"
@@ -151,7 +153,40 @@ ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* materia
       }), {ChoiceRange(kMaxComponents), kComponentZRange, kAtomCountRange, kPositiveRange});
 }
 
-ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout) {
+struct LayerReading {
+  std::optional<Ctarget> layer;         // as the thickness line makes it
+  std::optional<double> micronDefect;  // read before the thickness line
+};
+
+std::shared_ptr<LayerReading> NewLayerReading() { return std::make_shared<LayerReading>(); }
+
+namespace {
+
+// The numbers of a thickness line (`read` of them given) put into the layer.
+void ApplyThicknessLine(Ctarget& layer, const std::array<double, 6>& v, std::size_t read) {
+  layer.SetThickness(v[1], static_cast<int>(v[0]));
+  if (read > 2) layer.SetDensity(v[2]);
+  if (read > 3) layer.SetAngle(v[3]);
+  if (read > 4) v[4] != 0 ? layer.SetGas() : layer.ClearGas();
+  if (read > 5) v[5] != 0 ? layer.SetGasMixture() : layer.ClearGasMixture();
+  layer.RecomputeThickness();
+}
+
+// Refuses the number (or, from a file of an earlier version, notes that 0.1 %
+// is taken) when the layer would not keep a defect of that many microns.
+void CheckMicronDefect(ValueReader& in, const Ctarget& layer, double microns, const std::string& what) {
+  if (in.Fault() || microns == 0 || layer.KeepsDefectInMicrons(microns)) return;
+  const std::string thickness = PrintDouble("%.6g", layer.GetThickness(kMicron));
+  if (ReadingEarlierVersion())
+    in.NoteTaken(Format("holds a defect of %s micron in a layer of %s micron: 0.1 %% was taken, as earlier "
+                        "versions took it.", PrintDouble("%.6g", microns).c_str(), thickness.c_str()));
+  else
+    in.Refuse(what, "a defect of " + PrintDouble("%.6g", microns) + " micron from 0 to the layer's " + thickness);
+}
+
+}  // namespace
+
+ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout, std::shared_ptr<LayerReading> reading) {
   // A density of 0 (number 3) from a file of an earlier version is the layer's for none.
   return TakingEarlier(WithRanges(MakeKey(
       spec,
@@ -160,7 +195,7 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout) 
                Piece("%.4g", material->GetDensity()) + "," + Piece("%.3f", material->GetAngle()) +
                Format(",%1d,%1d", material->IsGas() ? 1 : 0, material->IsGasMixture() ? 1 : 0);
       },
-      [material, oldLayout](ValueReader& in) -> KeyChange {
+      [material, oldLayout, reading](ValueReader& in) -> KeyChange {
         // Files of earlier versions may end the value early: the unit and
         // thickness are needed, the layer keeps what follows the last number given.
         const std::size_t count = oldLayout ? 5 : 6;
@@ -171,14 +206,12 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout) 
         in.End();
         if (read < count)
           in.NoteTaken(Format("holds %zu of its %zu numbers: the layer kept its own for the rest.", read, count));
-        return [material, v, read] {
-          material->SetThickness(v[1], static_cast<int>(v[0]));
-          if (read > 2) material->SetDensity(v[2]);
-          if (read > 3) material->SetAngle(v[3]);
-          if (read > 4) v[4] != 0 ? material->SetGas() : material->ClearGas();
-          if (read > 5) v[5] != 0 ? material->SetGasMixture() : material->ClearGasMixture();
-          material->RecomputeThickness();
-        };
+        if (reading && !in.Fault()) {
+          reading->layer = static_cast<const Ctarget&>(*material);
+          ApplyThicknessLine(*reading->layer, v, read);
+          if (reading->micronDefect) CheckMicronDefect(in, *reading->layer, *reading->micronDefect, "number 2");
+        }
+        return [material, v, read] { ApplyThicknessLine(*material, v, read); };
       }), {ChoiceRange(kThicknessUnitCount), kNonNegativeRange, kDensityRange, kTiltAngleRange, ChoiceRange(2), ChoiceRange(2)}),
       DensityOfNone(2));
 }
@@ -200,18 +233,23 @@ ConfigKey EnergyResolutionKey(const KeySpec& spec, Compound* material) {
       }), {ChoiceRange(2), kNonNegativeRange});
 }
 
-ConfigKey DefectKey(const KeySpec& spec, Compound* material) {
+ConfigKey DefectKey(const KeySpec& spec, Compound* material, std::shared_ptr<LayerReading> reading) {
   return WithRanges(MakeKey(
       spec,
       [material](std::string&) -> std::optional<std::string> {
         return Format("%1d,", material->IsDefectInMicrons() ? 1 : 0) + Piece("%.3f", material->GetDefect());
       },
-      [material](ValueReader& in) -> KeyChange {
+      [material, reading](ValueReader& in) -> KeyChange {
         auto v = ReadList<2>(in);
         // A share above 100 % or below 0 would be taken as 1 %; earlier versions took it so.
         if (v[0] == 0 && !in.Fault() && !kPercentRange.Contains(v[1]))
           v[1] = TakenOrRefused(in, 1, v[1], kDefectShareOfNone, Format("%g %%", kDefectShareOfNone),
                                 kPercentRange.Describe());
+        // Before the thickness line, that line checks it.
+        if (v[0] != 0 && reading) {
+          if (reading->layer) CheckMicronDefect(in, *reading->layer, v[1], "number 2");
+          reading->micronDefect = v[1];
+        }
         return [material, v] { material->SetDefect(v[1], static_cast<int>(v[0])); };
       }), {ChoiceRange(2), kAnyNumber});
 }

@@ -33,13 +33,23 @@ inline constexpr int kMirroredSlitsBefore = 706013;
 // Type 10: component `index` of the material, "index,Z,atoms,mass"; no line
 // for a component not in use. Reading takes the index from the value.
 ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* material);
+// What the thickness and defect lines of one material read, so that a defect
+// in microns is checked against the layer the thickness line makes, on
+// whichever of the two lines comes last.
+struct LayerReading;
+std::shared_ptr<LayerReading> NewLayerReading();
 // Type 11: unit, thickness, density, angle, gas and gas-mixture flags; the
 // old layout has no gas-mixture flag.
-ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout = false);
+ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout = false,
+                       std::shared_ptr<LayerReading> reading = nullptr);
 // Type 12: energy-loss resolution unit (0 %, 1 MeV) and value.
 ConfigKey EnergyResolutionKey(const KeySpec& spec, Compound* material);
-// Type 13: thickness defect, 1 when in microns, and the value.
-ConfigKey DefectKey(const KeySpec& spec, Compound* material);
+// Type 13: thickness defect, 1 when in microns, and the value. With a reading
+// shared with the thickness key, a defect in microns the layer would not keep
+// (negative, or thicker than the layer: it takes 0.1 %) is refused, and taken
+// so with a note from files of earlier versions. A reading holds what one
+// parse read: a table kept for many parses (a block kind's) has none.
+ConfigKey DefectKey(const KeySpec& spec, Compound* material, std::shared_ptr<LayerReading> reading = nullptr);
 // Type 32: time, x and y resolutions.
 ConfigKey ResolutionKey(const KeySpec& spec, Compound* material);
 // Type 47: the component used by fusion.

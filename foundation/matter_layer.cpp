@@ -139,13 +139,17 @@ void Ctarget::SetDefect(double value, int unit) {
   UpdateDefect();
 }
 
+bool Ctarget::KeepsDefectInMicrons(double microns) const {
+  const double t = thickness_[kMicron];
+  return std::abs(t) >= microns && microns >= 0 && t > 1e-20;
+}
+
 void Ctarget::UpdateDefect() {
   if (!defectEnabled_) return;
   double percent = defect_[0];
   if (IsDefectInMicrons()) {
-    const double t = thickness_[kMicron];
     const double microns = defect_[1];
-    percent = (std::abs(t) >= microns && microns >= 0 && t > 1e-20) ? 100 * microns / std::abs(t) : 0.1;
+    percent = KeepsDefectInMicrons(microns) ? 100 * microns / std::abs(thickness_[kMicron]) : 0.1;
   }
   if (percent > 100 || !(percent >= 0)) percent = 1;
   for (int i = 0; i < kThicknessUnitCount; ++i) defectByUnit_[i] = std::abs(percent * thickness_[i] * 0.01);

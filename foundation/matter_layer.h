@@ -83,6 +83,8 @@ class Ctarget {
   bool IsDefectInMicrons() const { return TestFlag(kDefectInMicronsFlag); }
   void SetDefectInMicrons(bool inMicrons);
   void SetDefect(double value, int unit);   // unit 0 %, 1 micron
+  // Whether the layer keeps a defect of that many microns as given; else it takes 0.1 %.
+  bool KeepsDefectInMicrons(double microns) const;
   double GetDefect() const { return defect_[IsDefectInMicrons() ? 1 : 0]; }
   void UpdateDefect();
   double GetDefectInUnit(int unit) const { return defectByUnit_[unit & 7]; }

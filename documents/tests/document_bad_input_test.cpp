@@ -194,6 +194,74 @@ TEST_F(DocumentTest, FusionNumbersBelowZeroAreRefusedNamingTheirKey) {
   EXPECT_EQ(gOptions->FusionDiffuseness, 0);
 }
 
+// A defect in microns the target or degrader would not keep (thicker than the layer, below 0: the
+// layer takes 0.1 % instead) is refused naming its line, whichever of the thickness and defect
+// lines comes last; a file of an earlier version opens with 0.1 % and says so.
+TEST_F(DocumentTest, ADefectInMicronsTheLayerWouldNotKeepIsRefused) {
+  const std::string text = CurrentDocument();
+  const std::vector<std::string> before = DocumentLines(false);
+  const struct {
+    const char* section;
+    const char* first;
+    const char* second;
+    const char* refusedKey;  // null when the document opens
+  } cases[] = {
+      {"target", "Target thickness = 0,100,1.848,0,0,0", "Target Defect = 1,500", "Target Defect"},
+      {"target", "Target thickness = 0,100,1.848,0,0,0", "Target Defect = 1,-5", "Target Defect"},
+      {"target", "Target Defect = 1,500", "Target thickness = 0,100,1.848,0,0,0", "Target thickness"},
+      {"target", "Target thickness = 0,100,1.848,0,0,0", "Target Defect = 1,100", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    const DocumentReadResult result = ReadExperimentText(WithLine(WithLine(text, c.section, c.first), c.section, c.second), false);
+    if (!c.refusedKey) {
+      ASSERT_EQ(result.code, 1) << result.error;
+      EXPECT_EQ(gTargetBlock->Material().GetDefect(), 100);
+      continue;
+    }
+    ASSERT_EQ(result.code, -1);
+    EXPECT_NE(result.error.find(Format("\"%s\" in [%s]", c.refusedKey, c.section)), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("micron from 0 to the layer's 100"), std::string::npos) << result.error;
+    ExpectSameLines(DocumentLines(false), before);
+  }
+
+  std::string earlier = WithLine(WithLine(text, "target", "Target thickness = 0,100,1.848,0,0,0"), "target",
+                                 "Target Defect = 1,500");
+  earlier.replace(0, earlier.find('\n'), "Version 11.2.100");
+  const auto [opened, told] = testing::ReadExperimentTextTelling(earlier);
+  ASSERT_EQ(opened.code, 1) << opened.error;
+  EXPECT_NE(told.find("\"Target Defect\" in [target] holds a defect of 500 micron in a layer of 100 micron: 0.1 % "
+                      "was taken"),
+            std::string::npos)
+      << told;
+  EXPECT_DOUBLE_EQ(gTargetBlock->Material().GetDefectInUnit(kMicron), 0.1);
+}
+
+// The mass model's parts outside what the model holds (which it brought into range, or kept
+// the previous part for -1) are refused naming their key; the largest it holds is read.
+TEST_F(DocumentTest, MassModelPartsTheModelWouldChangeAreRefusedNamingTheirKey) {
+  const std::string text = CurrentDocument();
+  const struct {
+    const char* key;
+    int refused;
+    int largest;
+    int (s_mass::*read)() const;
+  } cases[] = {{"MassMethod", 2, 1, &s_mass::GetMassMethod},
+               {"MassDataBase", -1, 2, &s_mass::GetMassDatabase},
+               {"Mass formula", 3, 2, &s_mass::GetMassFormula}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    const std::vector<std::string> before = DocumentLines(false);
+    const DocumentReadResult refused =
+        ReadExperimentText(WithLine(text, "mechanism", Format("%s = %d", c.key, c.refused)), false);
+    ASSERT_EQ(refused.code, -1);
+    EXPECT_NE(refused.error.find(Format("\"%s\" in [mechanism]", c.key)), std::string::npos) << refused.error;
+    ExpectSameLines(DocumentLines(false), before);
+    ASSERT_EQ(ReadExperimentText(WithLine(text, "mechanism", Format("%s = %d", c.key, c.largest)), false).code, 1);
+    EXPECT_EQ((gMassModel->*c.read)(), c.largest);
+  }
+}
+
 }  // namespace
 }  // namespace zefa
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,7 +43,9 @@
 #include "settings/secondary_target_options.h"
 #include "tools/fitting/fit_settings.h"
 #include "tools/nucleardata/gamma_detection.h"
+#include "documents/experiment_reader.h"
 #include "documents/experiment_writer.h"
+#include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
 #include "settings/point_count.h"
 #include "settings/program_options.h"
@@ -57,6 +60,18 @@ inline bool ApplyKeyValue(const ConfigKey& key, std::string_view value) {
   KeyValueRead read = ReadKeyValue(key, value);
   if (read.change) read.change();
   return !read.fault;
+}
+
+// Reads the text as the document with the user's messages recorded: the result and the messages' texts, joined.
+inline std::pair<DocumentReadResult, std::string> ReadExperimentTextTelling(const std::string& text) {
+  auto channel = std::make_unique<RecordingUserChannel>();
+  RecordingUserChannel* messages = channel.get();
+  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+  DocumentReadResult result = ReadExperimentText(text, false);
+  std::string told;
+  for (const RecordingUserChannel::Message& message : messages->Messages()) told += message.text;
+  InstallUserChannel(std::move(previous));
+  return {std::move(result), told};
 }
 
 // A curved degrader profile file of 16 steps whose height grows by `slope` mm a step.

@@ -62,13 +62,8 @@ struct Read {
 };
 
 Read ReadTelling(const std::string& text) {
-  auto channel = std::make_unique<RecordingUserChannel>();
-  RecordingUserChannel* messages = channel.get();
-  std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
-  Read read{ReadExperimentText(text, false), {}};
-  for (const RecordingUserChannel::Message& message : messages->Messages()) read.told += message.text;
-  InstallUserChannel(std::move(previous));
-  return read;
+  auto [result, told] = testing::ReadExperimentTextTelling(text);
+  return {std::move(result), std::move(told)};
 }
 
 // A thickness line of an earlier version's file short of its trailing numbers
