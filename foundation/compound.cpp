@@ -59,6 +59,7 @@ void Compound::Assign(const Compound& other) {
 void Compound::CopyExactly(const Compound& other) {
   Ctarget::CopyExactly(other);
   components_ = other.components_;
+  for (int i = 0; i < kMaxComponents; ++i) components_[i].CopyExactly(other.components_[i]);
   name_ = other.name_;
   meanAtomicMass_ = other.meanAtomicMass_;
   meanZ_ = other.meanZ_;

@@ -63,6 +63,17 @@ void Celement::Assign(const Celement& other) {
   Set(other.Z_, other.N_, other.Q_);
 }
 
+void Celement::CopyExactly(const Celement& other) {
+  Z_ = other.Z_;
+  N_ = other.N_;
+  A_ = other.A_;
+  Q_ = other.Q_;
+  symbol_ = other.symbol_;
+  atomicWeight_ = other.atomicWeight_;
+  elementMode_ = other.elementMode_;
+  parity_ = other.parity_;
+}
+
 void Celement::SetAtomicWeight(double weight) {
   atomicWeight_ = weight;
   const double excess = weight - Z_;

@@ -18,7 +18,10 @@ class Celement {
 
   // Setting
   void Set(int Z, int N, int Q);
+  // Derives the atomic weight anew from Z (as the copy constructor does).
   void Assign(const Celement& other);
+  // Every member as it stands, the atomic weight included.
+  void CopyExactly(const Celement& other);
   void SetFromCompound(const Compound& material);
   void SetFromZNCode(int code);
   // Reads a nucleus text such as "238U", "238 U 92", "u" or "58ni28+"; the case of

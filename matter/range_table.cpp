@@ -1,7 +1,9 @@
 #include "matter/range_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "matter/charge_state_settings.h"
 #include "matter/energy_loss_options.h"
@@ -98,7 +100,7 @@ void BuildRangeTable(const Celement& asking, const Compound& material, RangeTabl
   table.referenceMass = GetRangeBinMass(z);
   table.methods = CurrentRangeMethods();
   table.z = z;
-  table.material = material;
+  table.material.emplace(material);
   if (table.referenceMass <= 0) return;
   const Celement ion(z, table.referenceMass - z);
 
@@ -155,8 +157,21 @@ thread_local std::vector<RangeTable> gRangeTables(kRangeTableCount);
 thread_local constinit int gRangeTableSlot = 0;
 thread_local constinit int gNextRangeTableSlot = 0;
 
-bool RangeTable::Matches(int ionZ, const Compound& other, const RangeTableMethods& settings) const {
-  return z == ionZ && material && methods == settings && material->IsSame(other);
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool StoppingMatter::Component::operator==(const Component& other) const {
+  return z == other.z && SameBits(atomicWeight, other.atomicWeight) && SameBits(massFraction, other.massFraction);
+}
+
+StoppingMatter::StoppingMatter(const Compound& material) : gas(material.IsGas()) {
+  for (int c = 0; c < kMaxComponents; ++c) {
+    if (!material.IsComponentUsed(c)) continue;
+    components[c] = {material.GetComponentZ(c), material.GetComponentMass(c), material.GetComponentMassFraction(c)};
+  }
+}
+
+bool RangeTable::Matches(int ionZ, const StoppingMatter& other, const RangeTableMethods& settings) const {
+  return z == ionZ && material && methods == settings && *material == other;
 }
 
 void ResetRangeTables() {
@@ -176,11 +191,12 @@ RangeTableMethods CurrentRangeMethods() {
 
 int SelectRangeTable(const Celement& ion, const Compound& material) {
   const RangeTableMethods methods = CurrentRangeMethods();
+  const StoppingMatter matter(material);
   // The current table is the usual hit; a key is held by one slot only, so testing it first
   // finds the same table as the search in slot order.
-  if (gRangeTables[gRangeTableSlot].Matches(ion.GetZ(), material, methods)) return gRangeTableSlot;
+  if (gRangeTables[gRangeTableSlot].Matches(ion.GetZ(), matter, methods)) return gRangeTableSlot;
   for (int i = 0; i < kRangeTableCount; ++i) {
-    if (gRangeTables[i].Matches(ion.GetZ(), material, methods)) return gRangeTableSlot = i;
+    if (gRangeTables[i].Matches(ion.GetZ(), matter, methods)) return gRangeTableSlot = i;
   }
   gNextRangeTableSlot = (gNextRangeTableSlot + 1) % kRangeTableCount;
   BuildRangeTable(ion, material, gRangeTables[gNextRangeTableSlot]);

@@ -28,6 +28,29 @@ extern const std::array<double, kRangeGridPoints> RangeEnergyGrid;
 
 using RangeColumn = std::array<double, kRangeGridPoints>;
 
+// StoppingMatter: what the stopping powers and straggling rates read from a material, the
+// key of the tables built from them. Per component slot its element, atomic weight and mass
+// fraction, and whether the material is a gas; the density, thickness, isotopes and atom
+// counts are not read (the atom counts enter through the mass fractions). Compared to the
+// last bit, so that a material matches only the tables built from the same values.
+struct StoppingMatter {
+  struct Component {
+    int z = 0;  // 0: the slot is not used
+    double atomicWeight = 0;
+    double massFraction = 0;
+    bool operator==(const Component& other) const;
+  };
+
+  explicit StoppingMatter(const Compound& material);
+  bool operator==(const StoppingMatter&) const = default;
+
+  std::array<Component, kMaxComponents> components{};
+  bool gas = false;
+};
+
+// The same double to the last bit (a NaN equals itself).
+bool SameBits(double a, double b);
+
 // The settings a table is built with: the methods, the slope and free member of the
 // empirical straggling rate (which the other straggling method falls back to) and what
 // the ion's mass is taken from, so that a change of any of them builds new tables.
@@ -42,13 +65,13 @@ struct RangeTableMethods {
 
 struct RangeTable {
   int z = -1;                         // key: ion Z clamped into 1..200; -1 marks an empty slot
-  std::optional<Compound> material;   // key: the material (Compound::IsSame; thickness not compared)
+  std::optional<StoppingMatter> material;  // key: what the stopping reads from the material
   RangeTableMethods methods;          // key
   int referenceMass = 0;              // A_ref; 0 when the library has no data for Z
   RangeColumn range{};                // mg/cm2 of the reference ion at E[k]
   RangeColumn variance{};             // (mg/cm2)^2, cumulative range variance at E[k]
 
-  bool Matches(int ionZ, const Compound& other, const RangeTableMethods& settings) const;
+  bool Matches(int ionZ, const StoppingMatter& other, const RangeTableMethods& settings) const;
 };
 
 extern thread_local std::vector<RangeTable> gRangeTables;  // kRangeTableCount slots

@@ -33,11 +33,12 @@ double EnergyStragglingTable::Sigma(const Celement& ion, const Compound& materia
 
 const EnergyStragglingTable::Entry& EnergyStragglingTable::Select(const Celement& ion, const Compound& material) {
   const RangeTableMethods methods = CurrentRangeMethods();
+  const StoppingMatter matter(material);
   const auto matches = [&](const Entry& e) {
-    return e.z == ion.GetZ() && e.n == ion.GetN() && e.methods == methods && e.material.IsSame(material);
+    return e.z == ion.GetZ() && e.n == ion.GetN() && e.methods == methods && e.material == matter;
   };
   const auto build = [&] {
-    Entry entry{ion.GetZ(), ion.GetN(), methods, material, {}, {}};
+    Entry entry{ion.GetZ(), ion.GetN(), methods, matter, {}, {}};
     const int method = EnergyLossOptions().EnergyStraggling;
     double previousRange = 0, sum = 0;
     for (int k = 0; k < kRangeGridPoints; ++k) {

@@ -23,7 +23,7 @@ class EnergyStragglingTable {
     int z;
     int n;
     RangeTableMethods methods;
-    Compound material;
+    StoppingMatter material;
     RangeColumn cumulative;  // G(E_k), (mg/cm2)^2
     RangeColumn stopping;    // S(E_k)
   };

@@ -27,6 +27,7 @@ TEST_F(LineCopyTest, EveryKindIsCopiedWithItsClassLabelAndState) {
   static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1))->unreactedFactor = 0.25;
   gTargetBlock->X().spaceFactor = 0.5;
   gTargetBlock->EntranceMomentum()->SetValue(3, 7.0);
+  gTargetBlock->Material().SetComponentMass(0, gTargetBlock->Material().GetComponentMass(0) * 1.0075);
   const LineAnchors original = CurrentLine();
   const std::vector<BLOCK*> before = Blocks(original);
   {
@@ -49,6 +50,7 @@ TEST_F(LineCopyTest, EveryKindIsCopiedWithItsClassLabelAndState) {
     EXPECT_DOUBLE_EQ(copy.Anchors().target->X().spaceFactor, 0.5);
     EXPECT_NE(copy.Anchors().target->EntranceMomentum(), gTargetBlock->EntranceMomentum());
     EXPECT_DOUBLE_EQ(copy.Anchors().target->EntranceMomentum()->GetValue(3), 7.0);
+    EXPECT_EQ(copy.Anchors().target->Material().GetComponentMass(0), gTargetBlock->Material().GetComponentMass(0));
 
     // Writing into the copy leaves the original as it was.
     const ScopedLine own(copy.Anchors());

@@ -110,6 +110,26 @@ TEST(Compound, CopyTakesEveryComponent) {
   EXPECT_TRUE(assigned.IsSame(water));
 }
 
+// An exact copy keeps each component as it stands: a weight the user gave
+// (208 for lead) and an isotope read from text with the element's weight.
+TEST(Compound, ExactCopyKeepsEveryComponentsWeightAndIsotope) {
+  Compound lead(82, 20, kMgPerCm2);
+  lead.SetComponentMass(0, 208);
+  lead.SetComponentUsed(1, true, false);
+  lead.SetComponentFromText(1, "208Pb", true);
+  Compound copy(6);
+  copy.CopyExactly(lead);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(copy.GetComponentZ(i), lead.GetComponentZ(i));
+    EXPECT_EQ(copy.GetComponentN(i), lead.GetComponentN(i));
+    EXPECT_EQ(copy.GetComponentMass(i), lead.GetComponentMass(i));
+    EXPECT_EQ(copy.GetComponentMassFraction(i), lead.GetComponentMassFraction(i));
+  }
+  EXPECT_EQ(copy.GetComponentMass(0), 208);
+  EXPECT_EQ(copy.GetComponentN(1), 126);
+}
+
 TEST(Compound, FusionComponentFallsBackToTheHeaviestShare) {
   Compound water = Water();
   water.SetFusionComponent(3);       // not used

@@ -1,5 +1,6 @@
 #include "matter/range_table.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -93,15 +94,39 @@ TEST_F(RangeTables, KeyHoldsElementMaterialAndMethods) {
   EXPECT_EQ(SelectRangeTable(Ion(6, 12), carbon), first);
 }
 
+// A table is kept for what the stopping reads from a material, to the last bit, and for
+// nothing else: an exact copy, another density or thickness, and a component's isotope
+// (read from text, with the element's weight) find the table built before.
+TEST_F(RangeTables, KeyIsWhatTheStoppingReads) {
+  Compound lead = Element(82, 20.0);
+  lead.SetComponentFromText(0, "208Pb", true);
+  ASSERT_EQ(lead.GetComponentN(0), 126);
+  const int first = SelectRangeTable(Ion(50, 132), lead);
+  EXPECT_EQ(SelectRangeTable(Ion(50, 132), lead), first);
+  Compound copy = Element(6);
+  copy.CopyExactly(lead);
+  Compound denser(lead);
+  denser.SetDensity(2 * lead.GetDensity());
+  denser.SetThickness(300.0, kMgPerCm2);
+  const Compound natural = Element(82, 20.0);
+  for (const Compound* same : std::array<const Compound*, 3>{&copy, &denser, &natural})
+    EXPECT_EQ(SelectRangeTable(Ion(50, 132), *same), first);
+  EXPECT_EQ(gNextRangeTableSlot, first);
+  Compound gas(lead);
+  gas.SetGas();
+  EXPECT_NE(SelectRangeTable(Ion(50, 132), gas), first);
+}
+
 // A table follows everything it is built from: the material to the last bit
 // and the masses of the mass model. Each change gives another range, the one
 // of a table built afresh.
-TEST_F(RangeTables, FollowTheMasses) {
+TEST_F(RangeTables, FollowTheMaterialAndTheMasses) {
   const testing::FormulaMasses masses;
   s_mass& model = *masses.model;
   const Celement phosphorus = Ion(15, 42);
   const int referenceA = GetRangeBinMass(15);
   Compound beryllium = Element(4, 500.0);
+  const auto atomicWeight = [&] { beryllium.SetComponentMass(0, beryllium.GetComponentMass(0) * 1.0075); };
   const auto userMass = [&] {
     double error = 0;
     const double excess = model.LookupAZ(referenceA, 15, &error, s_mass::kWorkingTable);
@@ -112,6 +137,7 @@ TEST_F(RangeTables, FollowTheMasses) {
     model.ApplyCode();
   };
   const std::pair<const char*, std::function<void()>> changes[] = {
+      {"atomic weight +0.75 %", atomicWeight},
       {"user mass of the reference ion +5 MeV", userMass},
       {"mass formula", formula}};
   for (const auto& [name, change] : changes) {

@@ -1,8 +1,12 @@
 // The tabulated energy straggling of a layer against the slice-by-slice integration it
 // replaces, for thin and thick layers and an ion that stops, and after a change of the
-// empirical formula's coefficients.
+// empirical formula's coefficients; the straggling and reaction tables after a change of
+// the material they are built from.
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 #include "matter/charge_state_settings.h"
 #include "matter/residual_energy.h"
@@ -10,6 +14,7 @@
 #include "foundation/compound.h"
 #include "foundation/nucleus.h"
 #include "montecarlo/energy_straggling_table.h"
+#include "montecarlo/reaction_cross_section_table.h"
 #include "settings/program_options.h"
 
 namespace zefa {
@@ -59,6 +64,42 @@ TEST(EnergyStragglingTable, FollowsTheStragglingCoefficients) {
     *coefficient = saved;
   }
   gOptions->EnergyStraggling = savedMethod;
+}
+
+// A change of what the tables read gives the figures of tables built afresh.
+struct TableFigures {
+  double sigma;
+  double crossSection;
+  double pathIntegral;
+};
+
+TEST(MonteCarloMaterialTables, FollowTheAtomicWeightAndTheIsotopes) {
+  const Celement ion(16, 26, 16);
+  const double energy = 100;
+  Compound beryllium(4, 1.0, kMgPerCm2);
+  const auto figures = [&](EnergyStragglingTable& straggling, ReactionCrossSectionTable& reactions) {
+    const double exit = ResidualEnergy(ion, energy, beryllium, 300);
+    return TableFigures{straggling.Sigma(ion, beryllium, energy, exit), reactions.At(ion, beryllium, energy),
+                        reactions.PathIntegral(ion, beryllium, energy)};
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"atomic weight +0.75 %", [&] { beryllium.SetComponentMass(0, beryllium.GetComponentMass(0) * 1.0075); }},
+      {"isotope 10Be", [&] { beryllium.SetComponentFromText(0, "10Be", false); }}};
+  EnergyStragglingTable straggling;
+  ReactionCrossSectionTable reactions;
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    const TableFigures before = figures(straggling, reactions);
+    change();
+    const TableFigures after = figures(straggling, reactions);
+    EnergyStragglingTable freshStraggling;
+    ReactionCrossSectionTable freshReactions;
+    const TableFigures fresh = figures(freshStraggling, freshReactions);
+    EXPECT_EQ(after.sigma, fresh.sigma);
+    EXPECT_EQ(after.crossSection, fresh.crossSection);
+    EXPECT_EQ(after.pathIntegral, fresh.pathIntegral);
+    EXPECT_NE(after.pathIntegral, before.pathIntegral);
+  }
 }
 
 }  // namespace
