@@ -58,6 +58,7 @@ FissionCompare& FissionCompare::operator=(const FissionCompare& other) {
   shells_ = other.shells_;
   surfaceGamma_ = other.surfaceGamma_;
   massCode_ = other.massCode_;
+  massTables_ = other.massTables_;
   geometricCorrection_ = other.geometricCorrection_;
   evaporationRadius_ = other.evaporationRadius_;
   excitationModel_ = other.excitationModel_;
@@ -109,6 +110,7 @@ void FissionCompare::Store(const FissionCS* nucleus, bool withEnergy) {
   shells_ = o.FissionShells;
   surfaceGamma_ = gFireballSettings.surfaceCoefficient;
   massCode_ = gMassModel ? gMassModel->GetCode() : 0;
+  massTables_ = MassTableChanges();
   geometricCorrection_ = gFireballSettings.geometricCorrection;
   evaporationRadius_ = gEvaporationSettings.R_Evaporation;
   excitationModel_ = gExcitationModelOptions.method;
@@ -149,7 +151,7 @@ bool FissionCompare::Compare(const FissionCS& nucleus) const {
     return false;
 
   const int massCode = gMassModel ? gMassModel->GetCode() : 0;
-  if (massCode != massCode_ || o.FisBeta1 != beta1_ || o.FisBeta2 != beta2_ || o.FisTKEd != tipDistance_ ||
+  if (massCode != massCode_ || MassTableChanges() != massTables_ || o.FisBeta1 != beta1_ || o.FisBeta2 != beta2_ || o.FisTKEd != tipDistance_ ||
       o.FisBetaFit != betaFit_ || o.FissionBarrierFactor != barrierFactor_ ||
       gEvaporationSettings.DeltaOddEvenFission != pairingSaddle_ ||
       gEvaporationSettings.DeltaOddEven != pairingEvaporation_)

@@ -55,6 +55,7 @@ class FissionCompare : public AF_FissileNucleus {
   std::array<FissionShell, 2> shells_{};
   double surfaceGamma_ = 0;
   int massCode_ = 0;
+  unsigned massTables_ = 0;  // MassTableChanges(): the user's masses and the working table
   int geometricCorrection_ = 0;
   double evaporationRadius_ = 0;
   int excitationModel_ = 0;

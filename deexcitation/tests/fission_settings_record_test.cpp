@@ -4,7 +4,9 @@
 
 #include "deexcitation/fission_fragment_yields.h"
 #include "beamline/optimum_target_run.h"
+#include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
+#include "foundation/tests/mass_model_fixture.h"
 #include "foundation/projectile.h"
 #include "settings/program_options.h"
 
@@ -65,6 +67,19 @@ TEST_F(FissionCompareTest, BeamEnergyCountsOnlyForFusionAndCoulombFission) {
     beam_.SetEnergy(c.energy);
     EXPECT_EQ(key.Matches(&fissile_, false), c.matches) << c.mechanism << " " << c.energy;
   }
+}
+
+// The fragments' masses and Q values come from the mass tables: a user mass
+// entered after the record was stored makes a new model.
+TEST_F(FissionCompareTest, AChangedUserMassInvalidates) {
+  const testing::FormulaMasses masses;
+  FissionCompare key;
+  key.Store(&fissile_, true);
+  double error = 0;
+  const double excess = masses.model->LookupAZ(132, 50, &error, s_mass::kWorkingTable);
+  masses.model->SetUserEntry(132, 50, excess + 5, error, 0, true);
+  EXPECT_FALSE(key.Matches(&fissile_, true));
+  EXPECT_TRUE(key.Matches(&fissile_, false));
 }
 
 TEST_F(FissionCompareTest, MismatchStoresAnewWhenAsked) {
