@@ -266,19 +266,21 @@ void AddMechanism(TableBuilder& t) {
       .Int({"ExcitationApf", 1, "%1d", "", "Excitation energy for APF search: 0 - dSurface, 1 - dA*Ex"},
            &gEvaporationSettings.MethodExApf, ChoiceRange(2))
       .Int({"BarrierShape", 1, "%1d", "", "0-classical, 1-quantum mech."}, &o.BarrierShape, ChoiceRange(2))
-      .Double({"H_omega", 2, "%.3f", "MeV", "default 3"}, &o.HOmega, kNonNegativeRange)
+      .Double({"H_omega", 2, "%.3f", "MeV", "default 3"}, &o.HOmega, kFusionShapeRange)
       .Int({"Probabilty_CN", 1, "%1d", "", "0/1 use Prbabilty for CN formation"}, &o.PCN, ChoiceRange(2))
       .Int({"UseVanishing", 1, "%1d", "", kYesNo}, &o.UseVanishing, ChoiceRange(2))
       .Int({"VanishMode", 1, "%1d", "", "0-Sierk, 1-Cohen"}, &o.VanishMode, ChoiceRange(2))
       .Int({"NuclPotential", 1, "%1d", "", "0-Bass, 1-WS"}, &o.Potential, ChoiceRange(2))
       .Double({"WS_V0", 2, "%.3f", "MeV"}, &o.WSV0, kNonNegativeRange)
-      .Double({"WS_R0", 2, "%.3f", "fm"}, &o.WSR0, kNonNegativeRange)
-      .Double({"WS_a", 2, "%.3f", "fm"}, &o.WSa, kNonNegativeRange)
-      .Double({"FusDiffuseness", 2, "%.3f"}, &o.FusionDiffuseness, kNonNegativeRange)
+      .Double({"WS_R0", 2, "%.3f", "fm"}, &o.WSR0, kFusionShapeRange)
+      .Double({"WS_a", 2, "%.3f", "fm"}, &o.WSa, kFusionShapeRange)
+      .Double({"FusDiffuseness", 2, "%.3f"}, &o.FusionDiffuseness, kFusionShapeRange)
       .Double({"Width Coef", 2, "%f", "", "default 1; for Leon's charge state distribution"},
-              &gLeonCoefficients.width)
-      .Double({"gZt Correction", 2, "%f", "", "default 1;      Leon's C.S.D."}, &gLeonCoefficients.correction)
-      .Double({"PowerCoefLeon", 2, "%f", "", "default 0.477; Leon's C.S.D."}, &gLeonCoefficients.power);
+              &gLeonCoefficients.width, kLeonCoefficientRange)
+      .Double({"gZt Correction", 2, "%f", "", "default 1;      Leon's C.S.D."}, &gLeonCoefficients.correction,
+              kLeonCoefficientRange)
+      .Double({"PowerCoefLeon", 2, "%f", "", "default 0.477; Leon's C.S.D."}, &gLeonCoefficients.power,
+              kLeonPowerRange);
   if (gFitFileSwitch) t.Add(SwitchKey({"Cross section", 6, "", "", "fit/file"}, gFitFileSwitch.get()));
   t.Int({"Charge method", 1, "%d", "", "charge calculations method  0-5"}, &o.ChargeStateMethod, ChoiceRange(6))
       .Int({"EPAX Cross Section", 1, "%d", "", "cross section calculations method 0-4"}, &o.CrossSectionMethod,
@@ -370,7 +372,7 @@ void AddChargeSuppressionAndConvolution(TableBuilder& t) {
   t.Section("convolution", kExperimentSection)
       .Int({"Convolution mode", 1, "%1d", "", "0-Qgg, 1-Surface, 2-E* per Abraded nucleon"}, &o.ConvolutionMethod, ChoiceRange(3))
       .Double({"SigmaConv", 2, "%f", "MeV/c", "default 90 for Convolution"}, &gFragmentationSettings.convolutionSigma,
-              kMomentumWidthRange);
+              kConvolutionSigmaRange);
   for (int i = 0; i < 3; ++i)
     t.Double({Format("CoefConv_%d", i), 2, "%.4f"}, &o.ConvolutionCoef[i], kConvolutionCoefficientRange);
   for (int i = 0; i < 3; ++i)
@@ -394,10 +396,10 @@ void AddEvaporation(TableBuilder& t) {
       .Int({"EvaporationVelocity", 1, "%1d", "", "0 - quality, 1 -fast"}, &e.EvaporationVelocity, ChoiceRange(2))
       .Double({"DeltaOddEvenEvap", 2, "%.3f"}, &e.DeltaOddEven)
       .Double({"DeltaOddEvenFission", 2, "%.3f"}, &e.DeltaOddEvenFission)
-      .Double({"BreakupTemperature250", 2, "%.3f"}, &o.BreakupTemperature[2])
-      .Double({"BreakupTemperature150", 2, "%.3f"}, &o.BreakupTemperature[1])
-      .Double({"BreakupTemperature050", 2, "%.3f"}, &o.BreakupTemperature[0])
-      .Double({"BreakupDiffuseness", 2, "%.3f"}, &o.BreakupDiffuseness)
+      .Double({"BreakupTemperature250", 2, "%.3f"}, &o.BreakupTemperature[2], kBreakupTemperatureRange)
+      .Double({"BreakupTemperature150", 2, "%.3f"}, &o.BreakupTemperature[1], kBreakupTemperatureRange)
+      .Double({"BreakupTemperature050", 2, "%.3f"}, &o.BreakupTemperature[0], kBreakupTemperatureRange)
+      .Double({"BreakupDiffuseness", 2, "%.3f"}, &o.BreakupDiffuseness, kBreakupDiffusenessRange)
       .Int({"DissipationKramers", 1, "%1d", "", "0 - no, 1 - use"}, &o.DissipationKramers, ChoiceRange(2))
       .Int({"DissipationStepFunction", 1, "%1d", "", "0 - no, 1 - use"}, &o.DissipationStepFunction, ChoiceRange(2))
       .Double({"DissipationBeta", 2, "%.3f", "", "default 2.0"}, &o.DissipationBeta);
@@ -435,15 +437,15 @@ void AddEvaporation(TableBuilder& t) {
   for (int i = 0; i < 3; ++i) t.Double({kEnergyKeys[i], 2, "%.6f"}, &c.energyByAbradedMass[i]);
   for (int i = 0; i < 3; ++i) t.Double({kSigmaKeys[i], 2, "%.6f"}, &c.widthByAbradedMass[i]);
   t.Double({"D_MeanTemp", 2, "%.6f"}, &x.meanTemperature)
-      .Double({"AA_factor", 2, "%.6f"}, &x.abrasionFactor)
+      .Double({"AA_factor", 2, "%.6f"}, &x.abrasionFactor, kAbrasionFactorRange)
       .Int({"ApplyLimitTemp", 1, "%d", "", kYesNo}, &x.limitTemperature, ChoiceRange(2));
 
   t.Section("evapauto", kExperimentSection)
       .Double({"tun_a0", 2, "%.5f"}, &e.TunnelingAuto[0])
       .Double({"tun_a1", 2, "%.5f"}, &e.TunnelingAuto[1])
       .Double({"tun_a2", 2, "%.5f"}, &e.TunnelingAuto[2])
-      .Int({"A_Bound", 1, "%3d", "", "mass"}, &e.Auto_A_Bound)
-      .Int({"A_Pairing", 1, "%3d", "", "mass"}, &e.Auto_A_Pairing);
+      .Int({"A_Bound", 1, "%3d", "", "mass"}, &e.Auto_A_Bound, kNonNegativeCountRange)
+      .Int({"A_Pairing", 1, "%3d", "", "mass"}, &e.Auto_A_Pairing, kNonNegativeCountRange);
 }
 
 void AddPlot(TableBuilder& t) {

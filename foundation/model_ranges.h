@@ -12,6 +12,20 @@ inline constexpr QuantityRange kSuppressionProbabilityRange{0, 1, false, false, 
 // The convolution model of the parallel momentum: the coefficient and shift of a variant.
 inline constexpr QuantityRange kConvolutionCoefficientRange{0.001, 100, true, true, ""};
 inline constexpr QuantityRange kConvolutionShiftRange{-10, 100, true, true, ""};
+// The momentum width of the convolution model (MeV/c): no narrower width is used.
+inline constexpr QuantityRange kConvolutionSigmaRange{10, 10000, true, true, ""};
+// The breakup channel's limiting temperatures (MeV) and the diffuseness of its step: nothing
+// smaller is used.
+inline constexpr QuantityRange kBreakupTemperatureRange{0.01, kInfinite, true, true, "MeV"};
+inline constexpr QuantityRange kBreakupDiffusenessRange{0.001, kInfinite, true, true, ""};
+// The fusion barrier's curvature h_omega (MeV), the Woods-Saxon radius parameter R0 and
+// diffuseness a (fm) and the diffuseness of the partial cross sections in L: nothing smaller is used.
+inline constexpr QuantityRange kFusionShapeRange{0.01, kInfinite, true, true, ""};
+// Leon's charge-state distribution: its width and correction coefficients and its power.
+inline constexpr QuantityRange kLeonCoefficientRange{0.1, 10, false, true, ""};
+inline constexpr QuantityRange kLeonPowerRange{0.00001, 10, false, true, ""};
+// The factor of every abrasion cross section.
+inline constexpr QuantityRange kAbrasionFactorRange{0.01, 100, true, true, ""};
 // A shell of the fission-fragment model: its neutron number, depth and width (2C).
 inline constexpr QuantityRange kFissionShellNeutronRange{1, 500, true, true, "", true};
 inline constexpr QuantityRange kFissionShellDepthRange{-50, 0, true, false, "MeV"};

@@ -1,6 +1,5 @@
 #include "editors/fission/fusion_mechanism_dialog.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "editors/fission/fission_properties_dialog.h"
 #include "editors/mechanisms/evaporation_settings_dialog.h"
 #include "foundation/mechanisms.h"
+#include "foundation/model_ranges.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "platform/system/progress_gauge.h"
@@ -66,11 +66,11 @@ TMechanismFusionDlg::TMechanismFusionDlg(QWidget* parent, int variant, int resou
                                               false);
     reaction_->singleTarget = !material.HasExtraComponents();
   }
-  SetNumberField(kFusHOmegaCell, "h_omega", InUnit(kNonNegativeRange, "MeV"));
+  SetNumberField(kFusHOmegaCell, "h_omega", InUnit(kFusionShapeRange, "MeV"));
   SetNumberField(kFusV0Cell, "V0", InUnit(kNonNegativeRange, "MeV"));
-  SetNumberField(kFusR0Cell, "R0", InUnit(kNonNegativeRange, "fm"));
-  SetNumberField(kFusACell, "a", InUnit(kNonNegativeRange, "fm"));
-  SetNumberField(kFusDiffusenessCell, "Fusion L-diffuseness", kNonNegativeRange);
+  SetNumberField(kFusR0Cell, "R0", InUnit(kFusionShapeRange, "fm"));
+  SetNumberField(kFusACell, "a", InUnit(kFusionShapeRange, "fm"));
+  SetNumberField(kFusDiffusenessCell, "Fusion L-diffuseness", kFusionShapeRange);
   for (int id : {kFusHOmegaCell, kFusV0Cell, kFusR0Cell, kFusACell, kFusDiffusenessCell})
     OnAccepted(id, [this] { UpdateDerived(); });
   for (int id : {kFusClassical, kFusQuantum}) OnCommand(id, [this] { BarrierShapeChanged(); });
@@ -180,17 +180,17 @@ void TMechanismFusionDlg::UpdateDerived() {
   ProgramOptions& o = *gOptions;
   // A refused cell leaves its setting as it was.
   bool cellsRead = true;
-  auto read = [&](int id, double& setting, double floor) {
+  auto read = [&](int id, double& setting) {
     const std::optional<double> value = FieldNumber(id);
-    if (value) setting = std::max(floor, *value);
+    if (value) setting = *value;
     cellsRead = cellsRead && value;
   };
   o.PCN = IsChecked(kFusPcnBox) ? 1 : 0;
-  read(kFusHOmegaCell, o.HOmega, 0.01);
-  read(kFusV0Cell, o.WSV0, 0);
-  read(kFusR0Cell, o.WSR0, 0.01);
-  read(kFusACell, o.WSa, 0.01);
-  read(kFusDiffusenessCell, o.FusionDiffuseness, kLeastFusionDiffuseness);
+  read(kFusHOmegaCell, o.HOmega);
+  read(kFusV0Cell, o.WSV0);
+  read(kFusR0Cell, o.WSR0);
+  read(kFusACell, o.WSa);
+  read(kFusDiffusenessCell, o.FusionDiffuseness);
   o.VanishMode = IsChecked(kFusVanishBarfit) ? 0 : 1;
   momenta_.Lvanish = o.VanishMode == 0 ? momenta_.LvanishBarfit : momenta_.LvanishFisRot;
   SetText(kFusLvanishText, o.UseVanishing ? Format("%d", momenta_.Lvanish) : "-");

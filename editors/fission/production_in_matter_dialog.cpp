@@ -18,7 +18,6 @@ namespace zefa::ui {
 namespace {
 
 constexpr int kStatisticsDialog = 8752;
-constexpr int kThresholdLimit = 25;
 constexpr const char* kCornerCaptions[2] = {"first corner => %s", "second corner => %s"};
 
 // More matter blocks than the target alone.
@@ -40,6 +39,7 @@ TSecondaryTargetDlg::TSecondaryTargetDlg(QWidget* parent, int resourceId) : Dial
     ShowRectangle();
   });
   OnCommand(kPimFast, [this] { ShowSettings(8, false, kGaussianMethod); });
+  SetNumberField(kPimThreshold, "Threshold", InUnit(kAnyNumber, "pps"));
   OnCommand(kPimStatistics, [this] {
     if (gSelectedNucleus) RunRegisteredDialog(kStatisticsDialog, this, *gSelectedNucleus);
   });
@@ -48,7 +48,6 @@ TSecondaryTargetDlg::TSecondaryTargetDlg(QWidget* parent, int resourceId) : Dial
 void TSecondaryTargetDlg::SetupWindow() {
   const SecondaryTargetOptions& o = gSecondaryTargetOptions;
   ShowSettings(o.points, o.tertiary != 0, o.method);
-  SetTextLimit(kPimThreshold, kThresholdLimit);
   SetText(kPimThreshold, TidyNumber("%.3g", o.threshold));
   ShowRectangle();
   EnableControl(kPimStatistics, SeveralMatterBlocks());
@@ -107,7 +106,7 @@ void TSecondaryTargetDlg::CmOk() {
   o.points = IsChecked(kPimPoints16) ? 16 : 8;
   o.tertiary = IsChecked(kPimReuseYes) ? 1 : 0;
   o.method = Method();
-  o.threshold = CellDouble(Text(kPimThreshold).substr(0, kThresholdLimit));
+  o.threshold = *FieldNumber(kPimThreshold);
   const NucleusRange r = Rectangle();
   o.SetSecondRectangle(r.lastZ, r.lastN, r.firstZ, r.firstN);
   CloseWindow(kIdOk);

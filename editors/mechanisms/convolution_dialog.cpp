@@ -36,7 +36,6 @@ namespace {
 
 constexpr int kVariants = 3;
 constexpr int kConvolutionOptionGroup = 9;  // "Convolution"
-constexpr double kLeastSigma = 10;  // MeV/c: a width typed below it is stored as it
 constexpr std::array<const char*, 3> kWidthModelNames = {"Goldhaber", "Morrissey", "Friedman"};
 
 double Energy() { return gProjectile->GetEnergy(); }
@@ -80,7 +79,7 @@ void TConvolutionDlg::FillCells() {
     SetText(kConvolutionCoefFirst + i, TidyNumber("%.4f", o.ConvolutionCoef[i]));
     SetText(kConvolutionShiftFirst + i, TidyNumber("%.4f", o.ConvolutionShift[i]));
   }
-  SetNumberField(kConvolutionSigma, "Sigma", kMomentumWidthRange);
+  SetNumberField(kConvolutionSigma, "Sigma", kConvolutionSigmaRange);
   SetText(kConvolutionSigma, TidyNumber("%.2f", gFragmentationSettings.convolutionSigma));
   SetText(kConvolutionSurface, TidyNumber("%.3f", kSurfaceCoefficientG));
   SetReadOnly(kConvolutionSurface);
@@ -115,7 +114,7 @@ void TConvolutionDlg::CellsChanged() {
 void TConvolutionDlg::SigmaChanged() {
   const std::optional<double> sigma = FieldNumber(kConvolutionSigma);
   if (!sigma) return;
-  gFragmentationSettings.convolutionSigma = std::max(*sigma, kLeastSigma);
+  gFragmentationSettings.convolutionSigma = *sigma;
   CheckValidity();
   ShowComparison();
   ComputeResults();

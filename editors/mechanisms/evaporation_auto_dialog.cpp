@@ -5,6 +5,7 @@
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
 #include "platform/system/number_conversion.h"
+#include "foundation/quantity_ranges.h"
 #include "foundation/text_format.h"
 #include "platform/ui/shell_open.h"
 #include "foundation/coulomb_barriers.h"
@@ -29,8 +30,8 @@ TApfAutoDlg::TApfAutoDlg(QWidget* parent, double Ax) : Dialog(parent, kEvaporati
     SetNumberField(kCoefficientCells[i], kCoefficientNames[i], kAnyNumber);
     OnChange(kCoefficientCells[i], [this] { CoefficientsChanged(); });
   }
-  SetNumberField(kAutoBoundLimit, "Unbound nuclei mass limit", kNonNegativeRange);
-  SetNumberField(kAutoPairingLimit, "Pairing and shell mass limit", kNonNegativeRange);
+  SetNumberField(kAutoBoundLimit, "Unbound nuclei mass limit", kNonNegativeCountRange);
+  SetNumberField(kAutoPairingLimit, "Pairing and shell mass limit", kNonNegativeCountRange);
 }
 
 void TApfAutoDlg::SetupWindow() {

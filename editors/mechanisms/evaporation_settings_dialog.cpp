@@ -8,6 +8,7 @@
 #include "platform/ui/command_ids.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/model_ranges.h"
 #include "foundation/quantity_ranges.h"
 #include "deexcitation/fireball.h"
 #include "deexcitation/prefragment_excitation.h"
@@ -41,8 +42,6 @@ constexpr int kSearchMethodCount = 3;
 constexpr int kStateDensityCount = 3;
 constexpr int kTableRows = 6;
 constexpr int kFissionBarrierDialog = 1744;
-constexpr double kLeastBreakupTemperature = 0.01;
-constexpr double kLeastBreakupDiffuseness = 0.001;
 constexpr int kEpaxMethod = 2;
 constexpr std::array<int, 7> kPointCounts = {16, 32, 64, 128, 256, 512, 1024};
 static_assert(kPointCounts.back() == kPointCountRange.hi, "the most points the documents take");
@@ -162,14 +161,15 @@ void TApfDlg::FillControls() {
   const struct {
     int id;
     const char* name;
-  } cells[] = {{kDeltaEvaporation, "Odd-even delta of evaporation"},
-               {kDeltaFission, "Odd-even delta of fission"},
-               {kBreakupT050, "Breakup temperature at A = 50"},
-               {kBreakupT150, "Breakup temperature at A = 150"},
-               {kBreakupT250, "Breakup temperature at A = 250"},
-               {kBreakupDiffuseness, "Breakup diffuseness"},
-               {kDissipationBeta, "Dissipation beta"}};
-  for (const auto& cell : cells) SetNumberField(cell.id, cell.name, kNonNegativeRange);
+    QuantityRange range;
+  } cells[] = {{kDeltaEvaporation, "Odd-even delta of evaporation", kNonNegativeRange},
+               {kDeltaFission, "Odd-even delta of fission", kNonNegativeRange},
+               {kBreakupT050, "Breakup temperature at A = 50", kBreakupTemperatureRange},
+               {kBreakupT150, "Breakup temperature at A = 150", kBreakupTemperatureRange},
+               {kBreakupT250, "Breakup temperature at A = 250", kBreakupTemperatureRange},
+               {kBreakupDiffuseness, "Breakup diffuseness", kBreakupDiffusenessRange},
+               {kDissipationBeta, "Dissipation beta", kNonNegativeRange}};
+  for (const auto& cell : cells) SetNumberField(cell.id, cell.name, cell.range);
   SetNumberField(kTunnellingDistance, "Tunnelling distance", kAnyNumber);
   SetText(kDeltaEvaporation, Fixed3(e.DeltaOddEven));
   SetText(kDeltaFission, Fixed3(e.DeltaOddEvenFission));
@@ -260,9 +260,9 @@ void TApfDlg::DeltasChanged() {
 void TApfDlg::BreakupChanged() {
   for (std::size_t i = 0; i < kBreakupTemperatureCells.size(); ++i)
     if (const std::optional<double> T = FieldNumber(kBreakupTemperatureCells[i]))
-      gOptions->BreakupTemperature[i] = std::max(kLeastBreakupTemperature, *T);
+      gOptions->BreakupTemperature[i] = *T;
   if (const std::optional<double> diffuseness = FieldNumber(kBreakupDiffuseness))
-    gOptions->BreakupDiffuseness = std::max(kLeastBreakupDiffuseness, *diffuseness);
+    gOptions->BreakupDiffuseness = *diffuseness;
   Recompute();
 }
 

@@ -26,6 +26,7 @@
 #include "foundation/charge_state_setting.h"
 #include "foundation/constants.h"
 #include "foundation/kinematics.h"
+#include "foundation/model_ranges.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "platform/ui/file_dialogs.h"
@@ -76,7 +77,7 @@ std::vector<NumberCell> LiveCells() {
           {kMorrisseyHalfCell, &o.KMorrHalf, "%.4f", "K at Afrag = Aproj / 2", InUnit(kNonNegativeRange, "MeV")},
           {kSigma0Cell, &f.goldhaberSigma0, "%.1f", "sigma0", InUnit(kMomentumWidthRange, "MeV/c")},
           {kSigmaMCell, &f.morrisseySigma, "%.1f", "Coefficient of [2]", kMomentumWidthRange},
-          {kSigmaConvolutionCell, &f.convolutionSigma, "%.1f", "Coefficient of [4]", kMomentumWidthRange},
+          {kSigmaConvolutionCell, &f.convolutionSigma, "%.1f", "Coefficient of [4]", kConvolutionSigmaRange},
           {kSigmaDCell, &f.sigmaD, "%.1f", "Perpendicular coefficient", kMomentumWidthRange}};
 }
 
@@ -157,7 +158,7 @@ void TFragmentationDlg::FillCells() {
   }
   for (const auto& [id, field] : LiveSwitches()) SetChecked(id, *field == 1);
   // Its range is told with its own message as it is typed.
-  SetNumberField(kAsymmetryCell, "alpha", kAnyNumber);
+  SetNumberField(kAsymmetryCell, "alpha", kAsymmetryRange);
   SetText(kAsymmetryCell, TidyNumber("%.4f", o.MomentumAsymmetry));
   SetChecked(kVelocityMethodFirst + std::clamp(o.VelocityMethod, 0, kVelocityMethods - 1));
   SetChecked(kWidthMethodFirst + std::clamp(o.MomentumMethod, 0, kWidthMethods - 1));
@@ -287,14 +288,9 @@ void TFragmentationDlg::BindingEnergyChanged() {
 }
 
 void TFragmentationDlg::AsymmetryChanged() {
-  double& asymmetry = gOptions->MomentumAsymmetry;
   const std::optional<double> typed = FieldNumber(kAsymmetryCell);
   if (!typed) return;
-  asymmetry = *typed;
-  if (!kAsymmetryRange.Contains(asymmetry)) {
-    asymmetry = 0;
-    User().MessageBox("Asymmetry coefficient range is -100% ... +100%", "Wrong value!", mb::kOk | mb::kIconError);
-  }
+  gOptions->MomentumAsymmetry = *typed;
   ComputeResults();
 }
 

@@ -1,5 +1,7 @@
 #include "editors/mechanisms/mechanism_dialog.h"
 
+#include "foundation/model_ranges.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -84,9 +86,9 @@ TMechanismDlg::TMechanismDlg(QWidget* parent, int resourceId) : Dialog(parent, r
   SetNumberField(kStragglingSlope, "Straggling slope", kAnyNumber);
   SetNumberField(kStragglingFreeMember, "Straggling free member", kAnyNumber);
   SetNumberField(kChargeAutoEnergy, "Energy of the automatic charge states", InUnit(kNonNegativeRange, "MeV/u"));
-  SetNumberField(kLeonWidth, "Leon width", kNonNegativeRange);
-  SetNumberField(kLeonCorrection, "Leon correction", kNonNegativeRange);
-  SetNumberField(kLeonPower, "Leon power", kNonNegativeRange);
+  SetNumberField(kLeonWidth, "Leon width", kLeonCoefficientRange);
+  SetNumberField(kLeonCorrection, "Leon correction", kLeonCoefficientRange);
+  SetNumberField(kLeonPower, "Leon power", kLeonPowerRange);
   SetNumberField(kGlobalUpperBoundary, "Upper boundary of Global", {35, 200, true, true, "", true});
   SetNumberField(kGlobalMinZ, "Minimum Z of Global", {2, 200, true, true, "", true});
   SetNumberField(kZmQAfterReaction, "Electrons after the reaction",
@@ -285,18 +287,7 @@ void TMechanismDlg::Browse(DatabaseFile& file) {
   ShowPath(file);
 }
 
-bool TMechanismDlg::LeonCoefficientsValid() const {
-  const double width = CellDouble(Text(kLeonWidth));
-  const double correction = CellDouble(Text(kLeonCorrection));
-  const double power = CellDouble(Text(kLeonPower));
-  return width > 0.1 && width <= 10 && correction > 0.1 && correction <= 10 && power > 0.00001 && power <= 10;
-}
-
 void TMechanismDlg::CmOk() {
-  if (!LeonCoefficientsValid()) {
-    User().MessageBox("Coefficients for Leon's distribution are wrong!", kMechanismAttention, mb::kOk | mb::kIconInformation);
-    return;
-  }
   StoreSettings();
   StoreMassModelAndDatabases();
   CloseWindow(kIdOk);

@@ -113,7 +113,6 @@ class TMechanismDlg : public Dialog {
   void RunModelDialog(int resourceId);
   void Browse(DatabaseFile& file);
   void ShowPath(const DatabaseFile& file);
-  bool LeonCoefficientsValid() const;
   void StoreSettings();
   void StoreMassModelAndDatabases();
   void NotifyMainWindow();

@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kMethodCount = 4;
 constexpr int kPrefragmentExcitationOptionGroup = 5;
-constexpr double kLeastAbrasionFactor = 0.01;
-constexpr double kLargestAbrasionFactor = 100;
 
 // A number cell bound to a setting.
 struct PrefragmentExcitationNumberCell {
@@ -49,7 +47,7 @@ std::array<PrefragmentExcitationNumberCell, 8> PrefragmentExcitationLiveCells() 
            {kThermalizationTime, &f.thermalizationTime, "%.3f", "Equilibration time coefficient",
             kThermalizationTimeRange},
            {kAbrasionFactor, &gExcitationModelOptions.abrasionFactor, "%.5f", "Global Abrasion Cross-Section Factor",
-            kNonNegativeRange}}};
+            kAbrasionFactorRange}}};
 }
 
 // The live switches.
@@ -147,8 +145,6 @@ void TApfExDlg::ReadOnlyStates() {
 void TApfExDlg::LiveSettingChanged() {
   for (const PrefragmentExcitationNumberCell& cell : PrefragmentExcitationLiveCells())
     if (const std::optional<double> value = FieldNumber(cell.id)) *cell.field = *value;
-  double& factor = gExcitationModelOptions.abrasionFactor;
-  if (factor > kLargestAbrasionFactor || factor < kLeastAbrasionFactor) factor = 1;
   for (const auto& [id, field] : PrefragmentExcitationLiveSwitches()) *field = IsChecked(id) ? 1 : 0;
   ShowAllModels();
 }

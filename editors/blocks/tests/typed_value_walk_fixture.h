@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -27,6 +28,7 @@
 #include "documents/options_file.h"
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/tests/control_round_trip_fixture.h"
+#include "editors/nucleus_target/choose_nucleus_dialog.h"
 #include "foundation/document_range.h"
 #include "foundation/quantity_ranges.h"
 #include "platform/ui/checked_number.h"
@@ -104,6 +106,21 @@ inline bool ShowsNumber(const std::string& shown, double typed) {
   return *value == typed || std::fabs(*value - typed) <= 0.5 * LastDigitUnit(shown) * (1 + 1e-9);
 }
 
+// The number `value` to as many digits as a field of `limit` characters holds, as a user would type it.
+inline double FittingValue(double value, int limit) {
+  for (int digits = 15; static_cast<int>(Typed(value).size()) > limit && digits > 1; --digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    value = std::strtod(text, nullptr);
+  }
+  return value;
+}
+
+// The element of a choose-nucleus dialog's nucleus: bounded by the chart, as its A and Z are.
+inline bool IsNucleusText(ui::Dialog& dialog, int id) {
+  return id == ui::kElementEdit && dynamic_cast<ui::TCNSDlg*>(&dialog) != nullptr;
+}
+
 // A control the walk types into and what it took.
 struct TypedControl {
   int id;
@@ -123,13 +140,14 @@ class TypedValueWalkTest : public ControlRoundTripTest {
       QuantityRange range = field.range;
       if (const auto accepted = acceptedRanges_.find(field.name); accepted != acceptedRanges_.end())
         range = DocumentRange(accepted->second);
-      const double value = AwkwardValue(range, kind);
+      const double value =
+          FittingValue(AwkwardValue(range, kind), testing_support::FindControl<QLineEdit>(dialog, field.id)->maxLength());
       controls.push_back({field.id, field.name, Typed(value), true, value});
     }
     for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
       bool hasId = false;
       const int id = edit->property("id").toInt(&hasId);
-      if (!hasId || dialog.NumberFields().contains(id)) continue;
+      if (!hasId || dialog.NumberFields().contains(id) || IsNucleusText(dialog, id)) continue;
       if (!edit->isVisibleTo(&dialog) || !edit->isEnabled() || edit->isReadOnly()) continue;
       controls.push_back({id, "text " + std::to_string(id), AwkwardText(edit->maxLength(), kind), false});
     }
@@ -144,7 +162,8 @@ class TypedValueWalkTest : public ControlRoundTripTest {
     for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
       bool hasId = false;
       const int id = edit->property("id").toInt(&hasId);
-      if (hasId && !edit->isReadOnly()) ids.insert(id);
+      if (hasId && !edit->isReadOnly() && !dialog.NumberFields().contains(id) && !IsNucleusText(dialog, id))
+        ids.insert(id);
     }
     return ids;
   }

@@ -67,10 +67,15 @@ TEST_F(ConvolutionDialogTest, OutOfRangeCellsShowAnErrorAndDisableTheVariants) {
   EXPECT_EQ(gOptions->ConvolutionShift[2], -1.0);
 }
 
-TEST_F(ConvolutionDialogTest, AWidthBelowTenStoresTen) {
+// A width below ten is refused (it became ten without a word); ten is taken.
+TEST_F(ConvolutionDialogTest, AWidthBelowTenIsRefused) {
   TConvolutionDlg dialog(nullptr);
   dialog.show();
+  const double before = gFragmentationSettings.convolutionSigma;
   TypeInto(dialog, kConvolutionSigma, "5");
+  EXPECT_EQ(gFragmentationSettings.convolutionSigma, before);
+  EXPECT_FALSE(dialog.IsValid());
+  TypeInto(dialog, kConvolutionSigma, "10");
   EXPECT_EQ(gFragmentationSettings.convolutionSigma, 10);
   EXPECT_TRUE(dialog.IsValid());
 }

@@ -92,11 +92,18 @@ TEST_F(EvaporationSettingsTest, ProtectedModeFixesTheProtectedChannels) {
   EXPECT_FALSE(Enabled(dialog, twoNeutrons));
 }
 
-TEST_F(EvaporationSettingsTest, BreakupValuesHaveFloors) {
+// Below their floors the breakup values are refused, not raised to the floor without a word.
+TEST_F(EvaporationSettingsTest, BreakupValuesBelowTheirFloorsAreRefused) {
   TApfDlg dialog(nullptr, sulfur_, 10, nullptr, kEvaporationVariant);
   dialog.show();
+  const double temperature = gOptions->BreakupTemperature[1];
+  const double diffuseness = gOptions->BreakupDiffuseness;
   TypeInto(dialog, kBreakupT150, "0");
   TypeInto(dialog, kBreakupDiffuseness, "0");
+  EXPECT_EQ(gOptions->BreakupTemperature[1], temperature);
+  EXPECT_EQ(gOptions->BreakupDiffuseness, diffuseness);
+  TypeInto(dialog, kBreakupT150, "0.01");
+  TypeInto(dialog, kBreakupDiffuseness, "0.001");
   EXPECT_EQ(gOptions->BreakupTemperature[1], 0.01);
   EXPECT_EQ(gOptions->BreakupDiffuseness, 0.001);
 }

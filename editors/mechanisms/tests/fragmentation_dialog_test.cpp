@@ -105,11 +105,13 @@ TEST_F(FragmentationDialogTest, AsymmetryOutsideItsRangeStoresZero) {
   }
   user_.Channel().Clear();
   TypeInto(dialog, kAsymmetryCell, "150");
-  EXPECT_EQ(gOptions->MomentumAsymmetry, 0);
+  EXPECT_EQ(gOptions->MomentumAsymmetry, 100);
   EXPECT_EQ(dialog.Text(kAsymmetryCell), "150");
+  ClickControl(dialog, kIdOk);
+  EXPECT_TRUE(dialog.isVisible());
   ASSERT_FALSE(user_.Channel().Messages().empty());
-  EXPECT_EQ(user_.Channel().Messages().back().text, "Asymmetry coefficient range is -100% ... +100%");
-  EXPECT_EQ(user_.Channel().Messages().back().caption, "Wrong value!");
+  EXPECT_TRUE(user_.Channel().Messages().back().text.starts_with("alpha must be a number from -100 to 100"))
+      << user_.Channel().Messages().back().text;
 }
 
 TEST_F(FragmentationDialogTest, WritesTheVelocityFile) {

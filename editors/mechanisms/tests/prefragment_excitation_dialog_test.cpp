@@ -62,13 +62,16 @@ TEST_F(PrefragmentExcitationTest, TheProjectileAsPrefragmentCountsOneAbradedNucl
   EXPECT_NEAR(Shown(dialog, kSigmaA), 9.6, 0.005);
 }
 
-TEST_F(PrefragmentExcitationTest, AbrasionFactorOutsideItsRangeStoresOne) {
+// Outside its range the abrasion factor is refused (it became 1 without a word).
+TEST_F(PrefragmentExcitationTest, AbrasionFactorOutsideItsRangeIsRefused) {
   TApfExDlg dialog(nullptr, argon_, 10, nullptr);
   dialog.show();
   TypeInto(dialog, kAbrasionFactor, "2.5");
   EXPECT_EQ(gExcitationModelOptions.abrasionFactor, 2.5);
-  TypeInto(dialog, kAbrasionFactor, "150");
-  EXPECT_EQ(gExcitationModelOptions.abrasionFactor, 1);
+  for (const char* outside : {"150", "0.001"}) {
+    TypeInto(dialog, kAbrasionFactor, outside);
+    EXPECT_EQ(gExcitationModelOptions.abrasionFactor, 2.5) << outside;
+  }
 }
 
 TEST_F(PrefragmentExcitationTest, CancelRestoresTheLiveSettingsTheDisplaysUsed) {
