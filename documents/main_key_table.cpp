@@ -266,15 +266,15 @@ void AddMechanism(TableBuilder& t) {
       .Int({"ExcitationApf", 1, "%1d", "", "Excitation energy for APF search: 0 - dSurface, 1 - dA*Ex"},
            &gEvaporationSettings.MethodExApf, ChoiceRange(2))
       .Int({"BarrierShape", 1, "%1d", "", "0-classical, 1-quantum mech."}, &o.BarrierShape, ChoiceRange(2))
-      .Double({"H_omega", 2, "%.3f", "MeV", "default 3"}, &o.HOmega, kFusionShapeRange)
+      .Double({"H_omega", 2, "%.3f", "MeV", "default 3"}, &o.HOmega, kNonNegativeRange)
       .Int({"Probabilty_CN", 1, "%1d", "", "0/1 use Prbabilty for CN formation"}, &o.PCN, ChoiceRange(2))
       .Int({"UseVanishing", 1, "%1d", "", kYesNo}, &o.UseVanishing, ChoiceRange(2))
       .Int({"VanishMode", 1, "%1d", "", "0-Sierk, 1-Cohen"}, &o.VanishMode, ChoiceRange(2))
       .Int({"NuclPotential", 1, "%1d", "", "0-Bass, 1-WS"}, &o.Potential, ChoiceRange(2))
       .Double({"WS_V0", 2, "%.3f", "MeV"}, &o.WSV0, kNonNegativeRange)
-      .Double({"WS_R0", 2, "%.3f", "fm"}, &o.WSR0, kFusionShapeRange)
-      .Double({"WS_a", 2, "%.3f", "fm"}, &o.WSa, kFusionShapeRange)
-      .Double({"FusDiffuseness", 2, "%.3f"}, &o.FusionDiffuseness, kFusionShapeRange)
+      .Double({"WS_R0", 2, "%.3f", "fm"}, &o.WSR0, kNonNegativeRange)
+      .Double({"WS_a", 2, "%.3f", "fm"}, &o.WSa, kNonNegativeRange)
+      .Double({"FusDiffuseness", 2, "%.3f"}, &o.FusionDiffuseness, kNonNegativeRange)
       .Double({"Width Coef", 2, "%f", "", "default 1; for Leon's charge state distribution"},
               &gLeonCoefficients.width, kLeonCoefficientRange)
       .Double({"gZt Correction", 2, "%f", "", "default 1;      Leon's C.S.D."}, &gLeonCoefficients.correction,

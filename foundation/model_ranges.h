@@ -18,9 +18,6 @@ inline constexpr QuantityRange kConvolutionSigmaRange{10, 10000, true, true, ""}
 // smaller is used.
 inline constexpr QuantityRange kBreakupTemperatureRange{0.01, kInfinite, true, true, "MeV"};
 inline constexpr QuantityRange kBreakupDiffusenessRange{0.001, kInfinite, true, true, ""};
-// The fusion barrier's curvature h_omega (MeV), the Woods-Saxon radius parameter R0 and
-// diffuseness a (fm) and the diffuseness of the partial cross sections in L: nothing smaller is used.
-inline constexpr QuantityRange kFusionShapeRange{0.01, kInfinite, true, true, ""};
 // Leon's charge-state distribution: its width and correction coefficients and its power.
 inline constexpr QuantityRange kLeonCoefficientRange{0.1, 10, false, true, ""};
 inline constexpr QuantityRange kLeonPowerRange{0.00001, 10, false, true, ""};

@@ -361,8 +361,8 @@ const Row kRows[] = {
     {"[Mechanism] equil_thickness", R, kPhysicalCalc},
     {"[Mechanism] CoefStraggK1", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
     {"[Mechanism] CoefStraggK2", R, kFrag, nullptr, "[Mechanism] EnergyStraggling=0"},
-    {"[Mechanism] G_LeonD", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
-    {"[Mechanism] G_LeonA", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
+    {"[Mechanism] G_LeonD", R, kCharge, "2", "[Mechanism] ChargeState=1"},
+    {"[Mechanism] G_LeonA", R, kCharge, "2", "[Mechanism] ChargeState=1"},
     {"[Mechanism] G_LeonP", R, kCharge, nullptr, "[Mechanism] ChargeState=1"},
     {"[Mechanism] ChargeStateOptimimzation", U, kHeavy, nullptr, nullptr, kChargeStateSkips},
     {"[Mechanism] ZmQ_AfterReaction", R, kHeavy, "2", kHeavyGlobal},
@@ -721,7 +721,10 @@ std::string OtherDocumentValue(const ConfigKey& key, const std::string& current)
   const std::string other = OtherNumber(current, key.type != 2);
   const QuantityRange range = PlaceRange(key.ranges, 0);
   if (range.Contains(std::strtod(other.c_str(), nullptr))) return other;
-  return Format("%.12g", std::strtod(current.c_str(), nullptr) == range.lo ? range.hi : range.lo);
+  const bool high = std::strtod(current.c_str(), nullptr) == range.lo;
+  const bool endTaken = high ? range.hiIncluded : range.loIncluded;
+  if (!endTaken && std::isfinite(range.lo) && std::isfinite(range.hi)) return Format("%.12g", (range.lo + range.hi) / 2);
+  return Format("%.12g", high ? range.hi : range.lo);
 }
 
 // Runs with options files in the run folder.

@@ -13,7 +13,6 @@
 #include "editors/fission/fission_properties_dialog.h"
 #include "editors/mechanisms/evaporation_settings_dialog.h"
 #include "foundation/mechanisms.h"
-#include "foundation/model_ranges.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
 #include "platform/system/progress_gauge.h"
@@ -66,11 +65,11 @@ TMechanismFusionDlg::TMechanismFusionDlg(QWidget* parent, int variant, int resou
                                               false);
     reaction_->singleTarget = !material.HasExtraComponents();
   }
-  SetNumberField(kFusHOmegaCell, "h_omega", InUnit(kFusionShapeRange, "MeV"));
+  SetNumberField(kFusHOmegaCell, "h_omega", InUnit(kNonNegativeRange, "MeV"));
   SetNumberField(kFusV0Cell, "V0", InUnit(kNonNegativeRange, "MeV"));
-  SetNumberField(kFusR0Cell, "R0", InUnit(kFusionShapeRange, "fm"));
-  SetNumberField(kFusACell, "a", InUnit(kFusionShapeRange, "fm"));
-  SetNumberField(kFusDiffusenessCell, "Fusion L-diffuseness", kFusionShapeRange);
+  SetNumberField(kFusR0Cell, "R0", InUnit(kNonNegativeRange, "fm"));
+  SetNumberField(kFusACell, "a", InUnit(kNonNegativeRange, "fm"));
+  SetNumberField(kFusDiffusenessCell, "Fusion L-diffuseness", kNonNegativeRange);
   for (int id : {kFusHOmegaCell, kFusV0Cell, kFusR0Cell, kFusACell, kFusDiffusenessCell})
     OnAccepted(id, [this] { UpdateDerived(); });
   for (int id : {kFusClassical, kFusQuantum}) OnCommand(id, [this] { BarrierShapeChanged(); });

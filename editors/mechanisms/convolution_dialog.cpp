@@ -113,9 +113,9 @@ void TConvolutionDlg::CellsChanged() {
 
 void TConvolutionDlg::SigmaChanged() {
   const std::optional<double> sigma = FieldNumber(kConvolutionSigma);
-  if (!sigma) return;
-  gFragmentationSettings.convolutionSigma = *sigma;
+  if (sigma) gFragmentationSettings.convolutionSigma = *sigma;
   CheckValidity();
+  if (!sigma) return;
   ShowComparison();
   ComputeResults();
 }

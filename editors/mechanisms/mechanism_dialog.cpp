@@ -1,7 +1,5 @@
 #include "editors/mechanisms/mechanism_dialog.h"
 
-#include "foundation/model_ranges.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -14,11 +12,13 @@
 #include "beamline/matter_blocks.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
+#include "platform/ui/checked_number.h"
 #include "editors/mechanisms/reaction_text.h"
 #include "matter/charge_state_cache.h"
 #include "matter/charge_state_settings.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
+#include "foundation/model_ranges.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
@@ -287,7 +287,22 @@ void TMechanismDlg::Browse(DatabaseFile& file) {
   ShowPath(file);
 }
 
+// Leon's coefficients hold numbers of their ranges, also while their page is not in front (OK
+// checks only the cells shown).
+bool TMechanismDlg::LeonCoefficientsValid() const {
+  const auto within = [this](int id, const QuantityRange& range) {
+    const std::optional<double> value = ReadNumber(Text(id));
+    return value && range.Contains(*value);
+  };
+  return within(kLeonWidth, kLeonCoefficientRange) && within(kLeonCorrection, kLeonCoefficientRange) &&
+         within(kLeonPower, kLeonPowerRange);
+}
+
 void TMechanismDlg::CmOk() {
+  if (!LeonCoefficientsValid()) {
+    User().MessageBox("Coefficients for Leon's distribution are wrong!", kMechanismAttention, mb::kOk | mb::kIconInformation);
+    return;
+  }
   StoreSettings();
   StoreMassModelAndDatabases();
   CloseWindow(kIdOk);

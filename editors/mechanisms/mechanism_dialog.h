@@ -115,6 +115,7 @@ class TMechanismDlg : public Dialog {
   void ShowPath(const DatabaseFile& file);
   void StoreSettings();
   void StoreMassModelAndDatabases();
+  bool LeonCoefficientsValid() const;
   void NotifyMainWindow();
   void Restore();
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -76,11 +75,6 @@ TEST_F(TypedValueRoundTripTest, ChannelCalibrationDialog) {
       if (!dialog.IsChecked(id)) ClickControl(dialog, id);
     };
   };
-  // A factor below 1e-20 is raised to it on reading (a change the reader makes without a message).
-  knownLost_ = {"channel calibration A (values) = \"1.23456789012e-21\"",
-                "channel calibration B (values) = \"1.23456789012e-21\"",
-                "channel calibration A (channels) = \"1.23456789012e-21\"",
-                "channel calibration B (channels) = \"1.23456789012e-21\""};
   WalkTypedValues({
       {"channel calibration", calibration, checked(kCalibrationValueRow)},
       {"channel calibration", calibration, checked(kCalibrationChannelRow)},
@@ -106,14 +100,9 @@ void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
   dialogs.push_back({"Stripper", [] { TStripperDlg(nullptr, *gStripperBlock, kMaterialFull).Execute(); }, {}});
   for (int k = kWedgeBlock; k < kBlockKindCount; ++k)
     dialogs.push_back({gBlockKindKeywords[k], [k] { RunBlockDialog(nullptr, BlockOfKind(k)); }, {}});
-  // Changed without a message (causes not yet found): a wedge's thickness far beyond the
-  // fragment's range comes back as 0 and a small defect share as 0.0123 %.
-  knownLost_ = {"Wedge Thickness defect = \"1.23456789012e-21\"", "Wedge Thickness = \"123456.789012345\""};
-  knownLost_.erase(std::remove_if(knownLost_.begin(), knownLost_.end(),
-                                  [kind](const std::string& known) {
-                                    return (known.find("e-21") != std::string::npos) != (kind == testing::kSmallMagnitude);
-                                  }),
-                   knownLost_.end());
+  // Changed without a message (cause not yet found): a wedge's thickness far beyond the
+  // fragment's range comes back as 0.
+  if (kind == testing::kNearUpperEnd) knownLost_ = {"Wedge Thickness = \"123456.789012345\""};
   WalkTypedValues(dialogs, {kind});
   // Not reached yet (each needs its own preparation, as a user would make it): the rows of a
   // material's further components, its formula column and the thickness forms other than the one

@@ -109,21 +109,18 @@ TEST_F(FusionDialogTest, HeavyCompoundKeepsBarfitAndShowsTheMomenta) {
   dialog.close();
 }
 
-// Below their floors the cells are refused (they were raised to the floor without a word).
-TEST_F(FusionDialogTest, CellsBelowTheirFloorsAreRefusedAndCancelRestoresTheBlock) {
+// The cells are stored as typed, as the document keeps them (a value of 0 was raised to 0.01
+// without a word; the model takes its least values where it uses them).
+TEST_F(FusionDialogTest, CellsAreStoredAsTypedAndCancelRestoresTheBlock) {
   const FusionOptionBlock before = FusionOptionBlock::Of(*gOptions);
   TMechanismFusionDlg dialog(nullptr, 0);
   dialog.Create();
   FindControl<QLineEdit>(dialog, kFusDiffusenessCell)->clear();
   EXPECT_EQ(gOptions->FusionDiffuseness, before.FusionDiffuseness);  // an empty cell is no number
   EnterCell(dialog, kFusDiffusenessCell, "0");
-  EXPECT_EQ(gOptions->FusionDiffuseness, before.FusionDiffuseness);
-  EnterCell(dialog, kFusDiffusenessCell, "0.01");
-  EXPECT_EQ(gOptions->FusionDiffuseness, 0.01);
+  EXPECT_EQ(gOptions->FusionDiffuseness, 0);
   EnterCell(dialog, kFusR0Cell, "0");
-  EXPECT_EQ(gOptions->WSR0, before.WSR0);
-  EnterCell(dialog, kFusR0Cell, "0.01");
-  EXPECT_EQ(gOptions->WSR0, 0.01);
+  EXPECT_EQ(gOptions->WSR0, 0);
   EnterCell(dialog, kFusV0Cell, "0");
   EXPECT_EQ(gOptions->WSV0, 0);
   EnterCell(dialog, kFusHOmegaCell, "4.5");

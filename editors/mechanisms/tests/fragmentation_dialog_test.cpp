@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include <QAbstractButton>
@@ -96,15 +97,17 @@ TEST_F(FragmentationDialogTest, TheConvolutionModelsOfVelocityAndWidthGoTogether
   EXPECT_EQ(gOptions->VelocityMethod, kVelocityBorrel);
 }
 
-TEST_F(FragmentationDialogTest, AsymmetryOutsideItsRangeStoresZero) {
+// Outside +-100 % the asymmetry is refused (it became 0).
+TEST_F(FragmentationDialogTest, AsymmetryOutsideItsRangeIsRefused) {
   TFragmentationDlg dialog(nullptr);
   dialog.show();
+  FindControl<QTabWidget>(dialog, kFragmentationPages)->setCurrentIndex(1);  // the width page
   for (const char* text : {"-100", "100"}) {
     TypeInto(dialog, kAsymmetryCell, text);
     EXPECT_EQ(gOptions->MomentumAsymmetry, std::stod(text));
   }
   user_.Channel().Clear();
-  TypeInto(dialog, kAsymmetryCell, "150");
+  FindControl<QLineEdit>(dialog, kAsymmetryCell)->setText("150");  // pasted
   EXPECT_EQ(gOptions->MomentumAsymmetry, 100);
   EXPECT_EQ(dialog.Text(kAsymmetryCell), "150");
   ClickControl(dialog, kIdOk);

@@ -157,7 +157,8 @@ TEST_F(MechanismDialogTest, LeonCoefficientsAreCheckedOnOk) {
   ClickControl(dialog, kIdOk);
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_FALSE(Messages().empty());
-  EXPECT_TRUE(Messages().back().text.starts_with("Leon width must be a number above 0.1")) << Messages().back().text;
+  EXPECT_EQ(Messages().back().text, "Coefficients for Leon's distribution are wrong!");
+  EXPECT_EQ(Messages().back().caption, "\"ZEFA++\" -  Attention!");
   EXPECT_DOUBLE_EQ(gLeonCoefficients.width, 1);
   EXPECT_TRUE(mainWindow_.commands.empty());
 

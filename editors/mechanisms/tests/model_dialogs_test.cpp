@@ -125,13 +125,18 @@ TEST_F(ModelDialogsTest, AutoModeShowsTheDistanceForTheCallersMass) {
   }
 }
 
-TEST_F(ModelDialogsTest, AutoModeStoresTruncatedLimitsOnOk) {
+// The mass limits are whole numbers: a fraction is refused (it was cut without a word).
+TEST_F(ModelDialogsTest, AutoModeStoresWholeLimitsOnOk) {
   TApfAutoDlg dialog(nullptr, 40);
   dialog.show();
   EXPECT_EQ(dialog.Text(kAutoA0), "-0.61392");
   TypeInto(dialog, kAutoBoundLimit, "45.7");
   TypeInto(dialog, kAutoPairingLimit, "81");
   TypeInto(dialog, kAutoA2, "0.2");
+  ClickControl(dialog, kIdOk);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(gEvaporationSettings.Auto_A_Bound, 300);
+  TypeInto(dialog, kAutoBoundLimit, "45");
   ClickControl(dialog, kIdOk);
   EXPECT_EQ(gEvaporationSettings.Auto_A_Bound, 45);
   EXPECT_EQ(gEvaporationSettings.Auto_A_Pairing, 81);
@@ -156,7 +161,7 @@ TEST_F(ModelDialogsTest, AutoModeRefusesWhatIsNoNumberOfTheField) {
   EXPECT_EQ(gEvaporationSettings.Auto_A_Bound, 300);
   ASSERT_EQ(user.Channel().Messages().size(), 1u);
   EXPECT_EQ(user.Channel().Messages()[0].text,
-            "Unbound nuclei mass limit must be a number from 0 to 1e+20; \"-40\" was typed.");
+            "Unbound nuclei mass limit must be a whole number from 0 to 100000; \"-40\" was typed.");
 }
 
 TEST_F(ModelDialogsTest, AutoModeCancelRestoresTheCoefficientsAndLeavesTheLimits) {

@@ -69,7 +69,7 @@ TEST_F(PrefragmentExcitationTest, AbrasionFactorOutsideItsRangeIsRefused) {
   TypeInto(dialog, kAbrasionFactor, "2.5");
   EXPECT_EQ(gExcitationModelOptions.abrasionFactor, 2.5);
   for (const char* outside : {"150", "0.001"}) {
-    TypeInto(dialog, kAbrasionFactor, outside);
+    FindControl<QLineEdit>(dialog, kAbrasionFactor)->setText(outside);  // pasted
     EXPECT_EQ(gExcitationModelOptions.abrasionFactor, 2.5) << outside;
   }
 }
