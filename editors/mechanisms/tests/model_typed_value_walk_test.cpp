@@ -47,6 +47,10 @@
 namespace zefa::ui {
 namespace {
 
+// Small magnitudes find the floors a dialog raised values to, the upper ends the digits and
+// whole numbers a format or a field cut; a third pass near the lower ends found nothing more.
+constexpr std::initializer_list<int> kPasses = {testing::kSmallMagnitude, testing::kNearUpperEnd};
+
 class ModelTypedValueWalkTest : public testing::TypedValueWalkTest {
  protected:
   void SetUp() override {
@@ -138,7 +142,7 @@ TEST_F(ModelTypedValueWalkTest, ProductionMechanismAndFragmentation) {
   const auto convolution = [] { TConvolutionDlg(nullptr).Execute(); };
   for (int variant = 0; variant < 3; ++variant)
     dialogs.push_back({"convolution", convolution, Ticked(kConvolutionMethodFirst + variant)});
-  WalkTypedValues(dialogs);
+  WalkTypedValues(dialogs, kPasses);
   // The surface coefficient is shown, never typed.
   ExpectEveryControlReached({{"fragmentation", {kSurfaceCell}}});
   ExpectKnownLostFound();
@@ -164,7 +168,7 @@ TEST_F(ModelTypedValueWalkTest, EvaporationAndPrefragmentDialogs) {
     for (int page = 0; page < static_cast<int>(pages.size()); ++page)
       dialogs.push_back({what, settings, OnPage(page, manual)});
   }
-  WalkTypedValues(dialogs);
+  WalkTypedValues(dialogs, kPasses);
   ExpectEveryControlReached();
   ExpectKnownLostFound();
   Report("evaporation and prefragment dialogs");
@@ -206,7 +210,7 @@ TEST_F(ModelTypedValueWalkTest, FissionFusionChargeSuppressionAndProductionInMat
   Append(dialogs, EveryPage("fusion-fission", [] { TMechanismFusionDlg(nullptr, 1).Execute(); }));
   Append(dialogs, EveryPage("production in matter", [] { TSecondaryTargetDlg(nullptr).Execute(); }));
   Append(dialogs, EveryPage("secondary reactions", [] { TSecReactDlg(nullptr).Execute(); }));
-  WalkTypedValues(dialogs);
+  WalkTypedValues(dialogs, kPasses);
   ExpectEveryControlReached();
   ExpectKnownLostFound();
   Report("fission, fusion, charge-suppression and production-in-matter dialogs");
