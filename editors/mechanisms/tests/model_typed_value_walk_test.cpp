@@ -40,7 +40,9 @@
 #include "foundation/model_ranges.h"
 #include "foundation/nucleus.h"
 #include "foundation/projectile.h"
+#include "reactions/fragment_velocity.h"
 #include "reactions/fusion_compound.h"
+#include "reactions/momentum_width.h"
 #include "settings/global_objects.h"
 #include "settings/program_paths.h"
 
@@ -131,9 +133,10 @@ TEST_F(ModelTypedValueWalkTest, ProductionMechanismAndFragmentation) {
   dialogs.push_back({"production mechanism", mechanism,
                      OnPage(2, Both(Chosen(kChargeMethodCombo, 4), Ticked(kChargeForEnergyFirst + 2)))});
   const auto fragmentation = [] { TFragmentationDlg(nullptr).Execute(); };
-  for (int method = 0; method < 6; ++method)
+  // The velocity and width methods that write cells of their own (the others write none).
+  for (const int method : {kVelocityConstant, kVelocityBorrel, kVelocityRami, kVelocityMorrissey})
     dialogs.push_back({"fragmentation", fragmentation, OnPage(0, Ticked(kVelocityMethodFirst + method))});
-  for (int method = 0; method < 4; ++method)
+  for (const int method : {kWidthGoldhaber, kWidthMorrissey, kWidthConvolution})
     dialogs.push_back({"fragmentation", fragmentation, OnPage(1, Ticked(kWidthMethodFirst + method))});
   dialogs.push_back({"fragmentation", fragmentation, OnPage(2, Chosen(kCrossSectionCombo, 3))});
   Append(dialogs, EveryPage("target optimisation", [] { TOptTargetDlg(nullptr).Execute(); }));
