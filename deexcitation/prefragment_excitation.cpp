@@ -7,6 +7,7 @@
 #include "deexcitation/fireball.h"
 #include "numerics/guarded_exp.h"
 #include "foundation/constants.h"
+#include "foundation/model_ranges.h"
 #include "foundation/projectile.h"
 
 namespace zefa {
@@ -70,7 +71,7 @@ double PrefragmentExcitationDistribution(Fireball& fireball, double A, double& e
   const double b2 = located.impactParameter;
   double sigma = kPi * (b2 * b2 - b1 * b1) * 10;  // fm^2 to mb
   const double factor = gExcitationModelOptions.abrasionFactor;
-  if (factor > 0.01 && factor < 100) sigma *= factor;
+  if (kAbrasionFactorRange.Contains(factor)) sigma *= factor;
   return sigma;
 }
 

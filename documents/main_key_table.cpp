@@ -437,7 +437,7 @@ void AddEvaporation(TableBuilder& t) {
   for (int i = 0; i < 3; ++i) t.Double({kEnergyKeys[i], 2, "%.6f"}, &c.energyByAbradedMass[i]);
   for (int i = 0; i < 3; ++i) t.Double({kSigmaKeys[i], 2, "%.6f"}, &c.widthByAbradedMass[i]);
   t.Double({"D_MeanTemp", 2, "%.6f"}, &x.meanTemperature)
-      .Double({"AA_factor", 2, "%.6f"}, &x.abrasionFactor, kAbrasionFactorRange)
+      .Double({"AA_factor", 2, "%.6f"}, &x.abrasionFactor)
       .Int({"ApplyLimitTemp", 1, "%d", "", kYesNo}, &x.limitTemperature, ChoiceRange(2));
 
   t.Section("evapauto", kExperimentSection)

@@ -21,8 +21,8 @@ inline constexpr QuantityRange kBreakupDiffusenessRange{0.001, kInfinite, true, 
 // Leon's charge-state distribution: its width and correction coefficients and its power.
 inline constexpr QuantityRange kLeonCoefficientRange{0.1, 10, false, true, ""};
 inline constexpr QuantityRange kLeonPowerRange{0.00001, 10, false, true, ""};
-// The factor of every abrasion cross section.
-inline constexpr QuantityRange kAbrasionFactorRange{0.01, 100, true, true, ""};
+// The factor of every abrasion cross section: one outside is not applied (a fit may leave one there).
+inline constexpr QuantityRange kAbrasionFactorRange{0.01, 100, false, false, ""};
 // A shell of the fission-fragment model: its neutron number, depth and width (2C).
 inline constexpr QuantityRange kFissionShellNeutronRange{1, 500, true, true, "", true};
 inline constexpr QuantityRange kFissionShellDepthRange{-50, 0, true, false, "MeV"};

@@ -68,7 +68,7 @@ TEST_F(PrefragmentExcitationTest, AbrasionFactorOutsideItsRangeIsRefused) {
   dialog.show();
   TypeInto(dialog, kAbrasionFactor, "2.5");
   EXPECT_EQ(gExcitationModelOptions.abrasionFactor, 2.5);
-  for (const char* outside : {"150", "0.001"}) {
+  for (const char* outside : {"150", "100", "0.01"}) {
     FindControl<QLineEdit>(dialog, kAbrasionFactor)->setText(outside);  // pasted
     EXPECT_EQ(gExcitationModelOptions.abrasionFactor, 2.5) << outside;
   }
