@@ -138,7 +138,7 @@ int LoadWedgeProfile(BLOCK_Wedge* wedge, bool customShape, const DocumentText& d
     result = stream.file ? profile->Load(" = internal = ", stream.file) : -1;
   } else if (!name.empty()) {
     result = profile->Load(PathInsideFolder(name, gDegraderFolder));
-    if (result > 0) profile->ScaleToThickness(wedge->Thickness());
+    if (result > 0) profile->ScaleToThickness(wedge->GetThickness(kMicronEffective));
   }
   if (result >= 0) return result;
   std::string caption = Format("Block: %s", wedge->GetLabel().c_str());

@@ -20,11 +20,13 @@
 #include "engine/result_registry.h"
 #include "engine/result_registry_keep.h"
 #include "foundation/calculated_fragment.h"
+#include "foundation/scoped_value.h"
 #include "matter/charge_state_cache.h"
 #include "platform/ui/command_ids.h"
 #include "settings/global_objects.h"
 #include "settings/program_ini.h"
 #include "settings/program_paths.h"
+#include "settings/worker_count.h"
 #include "testing/temp_folder.h"
 #include "testing/test_paths.h"
 
@@ -106,7 +108,12 @@ ResultsByEntry NewProcessResults(const std::string& programFolder, const std::st
   const std::string results = (run / "new_process.results").string();
   const std::string log = (run / "new_process.log").string();
   std::filesystem::remove(results);
-  EXPECT_TRUE(WriteProgramIni());
+  {
+    // The new process calculates on one worker: results kept from runs on any
+    // number of workers must equal its.
+    const ScopedValue<int> oneWorker(gWorkerLimit, 1);
+    EXPECT_TRUE(WriteProgramIni());
+  }
   EXPECT_TRUE(WriteOptionsFile(OptionsFilePath(gDefaultOptionsFile), true));
   EXPECT_EQ(WriteExperimentFile(document, false).code, 1);
 

@@ -26,9 +26,9 @@ ResultsByEntry RegisteredResults();
 ResultsByEntry FreshResults(TMainWindow& window);
 
 // The previous area calculated by a new process of this test executable
-// (the case NewProcess.AreaOfTheDocument): the program settings and the
-// options in force are written into the program folder, the document into the
-// run's folder; the child copies the program and home folders into fresh ones
+// (the case NewProcess.AreaOfTheDocument) on one worker: the program settings
+// and the options in force are written into the program folder, the document
+// into the run's folder; the child copies the program and home folders into fresh ones
 // of its own, starts the program on the document and calculates the area from
 // an empty registry. A failure of the child is a test failure here.
 ResultsByEntry NewProcessResults(const std::string& programFolder, const std::string& homeFolder);

@@ -39,6 +39,7 @@
 #include "beamline/drift_block.h"
 #include "beamline/matter_blocks.h"
 #include "beamline/rf_separator_block.h"
+#include "beamline/wedge_block.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "documents/options_file.h"
 #include "editors/blocks/block_dialog.h"
@@ -52,15 +53,19 @@
 #include "editors/mechanisms/fragmentation_dialog.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/prefragment_excitation_dialog.h"
+#include "editors/nucleus_target/profile_storage_dialog.h"
+#include "editors/nucleus_target/wedge_dialog.h"
 #include "editors/nucleus_target/beam_dialog.h"
 #include "editors/nucleus_target/material_dialog.h"
 #include "engine/result_registry.h"
 #include "foundation/matter_layer.h"
 #include "foundation/mechanisms.h"
 #include "foundation/scoped_value.h"
+#include "foundation/text_format.h"
 #include "platform/ui/command_ids.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
 #include "settings/worker_count.h"
 #include "testing/gui_harness.h"
 #include "testing/test_paths.h"
@@ -131,6 +136,21 @@ void WriteEfficiency(double efficiency) {
                                   << "\n";
 }
 
+// A curved wedge profile over -4 .. 4 mm whose surface tangent grows as
+// edge * |x| / 4: the thickness off centre, which the beam spot (about 1 mm)
+// sees, grows with edge; the centre's is the wedge's own thickness.
+// A document names it inside the degrader folder.
+constexpr const char* kProfileName = "wedge.degra";
+std::string ProfilePath() { return (std::filesystem::path(gDegraderFolder) / kProfileName).string(); }
+void WriteProfile(double edge) {
+  std::filesystem::create_directories(gDegraderFolder);
+  std::ofstream file(ProfilePath());
+  file << "; Version 1.0\n;\n; walk\n;\n; N  left  width  Hmax  thick\n; 16 4 8 0 100\n; \n"
+       << ";========================== curved degrader ===============================\n";
+  for (int i = 0; i <= 16; ++i)
+    file << Format("%d\t%.4f\t100\t0\t%.5g\n", i, -4 + 0.5 * i, edge * std::abs(i - 8) / 8.0);
+}
+
 class KeptResultsAreFresh;
 
 struct Change;
@@ -154,7 +174,7 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
     ProgramTest::SetUp();
     ASSERT_EQ(Start(), 0);
     // Start() reads the limit of the program settings.
-    gWorkerLimit = Workers();
+    gWorkerLimit = kWorkers;
     QApplication::processEvents();
     ASSERT_TRUE(Window().Command(kCmTuneOnBeamAxis));
     gPreviousAreaUpper.Set(kSettingZ + 1, kSettingN + 1, 0);
@@ -352,23 +372,46 @@ class KeptResultsAreFresh : public ProgramTest, public ::testing::WithParamInter
       ClickControl(w, kIdOk);
     });
   }
+  // The first wedge (of no thickness in the default line) made 20 mg/cm2
+  // thick with the curved profile of the file ProfilePath() (kept in that
+  // file), written with the edge tangent; the line tuned again.
+  void AttachProfile(double edge) {
+    auto* wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
+    ASSERT_NE(wedge, nullptr);
+    WriteProfile(edge);
+    auto profile = std::make_unique<CurvedProfile>();
+    ASSERT_EQ(profile->Load(ProfilePath()), 1);
+    wedge->SetShape(kCurvedShape);
+    wedge->SetProfileInternal(0);
+    wedge->SetProfileFileName(kProfileName);
+    wedge->SetCurvedProfile(std::move(profile));
+    wedge->SetThickness(20, kMgPerCm2);
+    EXPECT_TRUE(Window().Command(kCmTuneOnBeamAxis));
+  }
+  // The profile file chosen again in the wedge's curved-profile window, both
+  // windows closed by OK.
+  void ReloadProfile() {
+    Dialogs().QueueFileName(ProfilePath());
+    WalkBlockDialog(kWedgeBlock, [](QWidget& w) {
+      WhenNextModalShows([](ui::Dialog& curved) {
+        ClickControl(curved, ui::kBrowseProfileButton);
+        ClickControl(curved, kIdOk);
+      });
+      ClickControl(w, ui::kCurvedProfileButton);
+      ClickControl(w, kIdOk);
+    });
+  }
   // A file of the run's folder.
   static std::string RunFile(const char* name) { return (testing::RunFolder() / name).string(); }
 
-  // The workers of the area runs.
-  virtual int Workers() const { return 1; }
+  // The workers of the area runs: four, against the new process's one.
+  static constexpr int kWorkers = 4;
   // The change's walk: the area, the change, the area again against fresh results.
   void CheckChange(const Change& change);
 
  private:
   WindowWalk walk_;
   ScopedValue<int> workerLimit_{gWorkerLimit, gWorkerLimit};
-};
-
-// The cases whose line holds a delay block, run on four workers.
-class KeptResultsOnFourWorkers : public KeptResultsAreFresh {
- public:
-  int Workers() const override { return 4; }
 };
 
 // The act of a window: edit, then OK.
@@ -523,6 +566,23 @@ const Change kChanges[] = {
          ClickControl(w, kIdCancel);
        });
      }},
+    // The masses from the mass formula alone instead of the database.
+    {"FormulaMassesInsteadOfTheDatabase", {},
+     InWindow(kCmProductionMechanism, OkAfter([](QWidget& w) {
+                auto* formula = FindControl<QAbstractButton>(w, ui::kMassCalculationOnly);
+                ASSERT_NE(formula, nullptr);
+                ClickControl(w, formula->isChecked() ? ui::kMassDatabaseAndCalculation : ui::kMassCalculationOnly);
+              }))},
+    // The target's atomic weight 2 % higher in its material window (range
+    // tables are shared within 1 %).
+    {"TargetAtomicWeight", {}, InWindow(ui::kCmTarget, ScaledThenOk(ui::kFirstMassEdit, 1, 1.02))},
+    // The wedge's curved profile, kept in its own file, changed off centre and
+    // chosen again under its name.
+    {"WedgeProfileFileReloaded", [](KeptResultsAreFresh& t) { t.AttachProfile(1); },
+     [](KeptResultsAreFresh& t) {
+       WriteProfile(2);
+       t.ReloadProfile();
+     }},
     // A delay block's efficiency file changed and loaded again under its name.
     {"DelayEfficiencyFileReloaded",
      [](KeptResultsAreFresh& t) {
@@ -594,19 +654,9 @@ void KeptResultsAreFresh::CheckChange(const Change& change) {
 
 TEST_P(KeptResultsAreFresh, AfterTheChange) { CheckChange(GetParam()); }
 
-TEST_P(KeptResultsOnFourWorkers, AfterTheChange) { CheckChange(GetParam()); }
-
 std::string ChangeName(const ::testing::TestParamInfo<Change>& info) { return info.param.name; }
 
-std::vector<Change> DelayChanges() {
-  std::vector<Change> delay;
-  for (const Change& c : kChanges)
-    if (std::string_view(c.name).starts_with("Delay")) delay.push_back(c);
-  return delay;
-}
-
 INSTANTIATE_TEST_SUITE_P(Changes, KeptResultsAreFresh, ::testing::ValuesIn(kChanges), ChangeName);
-INSTANTIATE_TEST_SUITE_P(Changes, KeptResultsOnFourWorkers, ::testing::ValuesIn(DelayChanges()), ChangeName);
 
 }  // namespace
 }  // namespace zefa

@@ -130,6 +130,23 @@ TEST(Compound, ExactCopyKeepsEveryComponentsWeightAndIsotope) {
   EXPECT_EQ(copy.GetComponentN(1), 126);
 }
 
+// An enriched or typed atomic weight is the material's: the exact copy a
+// worker's line is made of kept the element's standard weight instead.
+TEST(Compound, CopiesKeepAGivenAtomicWeight) {
+  Compound beryllium(4, 100, kMgPerCm2);
+  const double standard = beryllium.AtomsPerMillibarn();
+  beryllium.SetComponentMass(0, 9.2);
+  // Atoms per mass go as 1 / weight (beryllium's standard weight 9.0122).
+  ASSERT_NEAR(beryllium.AtomsPerMillibarn() / standard, 9.0122 / 9.2, 1e-4);
+  Compound exact(26);
+  exact.CopyExactly(beryllium);
+  Compound copied(beryllium);
+  for (const Compound* copy : {&exact, &copied}) {
+    EXPECT_EQ(copy->GetComponentMass(0), 9.2);
+    EXPECT_EQ(copy->AtomsPerMillibarn(), beryllium.AtomsPerMillibarn());
+  }
+}
+
 TEST(Compound, FusionComponentFallsBackToTheHeaviestShare) {
   Compound water = Water();
   water.SetFusionComponent(3);       // not used
