@@ -59,6 +59,8 @@ class s_FB_table {
   int Count() const { return static_cast<int>(entries_.size()); }
   // The entry found by the last FissionBarrierFind, null when none.
   const s_FB_user* Cursor() const { return cursor_; }
+  // The entries in the order of their first lines.
+  const std::vector<s_FB_user>& Entries() const { return entries_; }
   void Clear();
 
  private:

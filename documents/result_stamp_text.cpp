@@ -3,6 +3,8 @@
 #include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "beamline/block_kinds.h"
+#include "deexcitation/fission_barrier_table.h"
+#include "foundation/half_lives.h"
 #include "foundation/chart_tables.h"
 #include "foundation/mass_model.h"
 #include "foundation/mass_table.h"
@@ -56,19 +58,31 @@ void AddDatabase(TextDigest& digest, const DBF* table) {
   digest.Add(IsDatabaseOpen(table) ? table->table.Serialize() : std::string("closed"));
 }
 
-// The working mass excesses given (tag not 0), cell by cell; those computed
-// follow from them and the mass code, and lookups fill them in as they go.
-void AddWorkingMasses(TextDigest& digest) {
-  if (!gMassModel) return;
-  s_me_table& masses = gMassModel->Table(s_mass::kWorkingTable);
+// The table's cells with a value, cell by cell, but those of tag 0: in the
+// working masses those are computed from the given ones and the mass code,
+// and lookups fill them in as they go (a table that keeps no tags has none).
+void AddTableCells(TextDigest& digest, const s_me_table* table) {
   std::string cells;
-  for (int Z = 0; Z <= kMassTableMaxZ; ++Z)
+  for (int Z = 0; table && Z <= kMassTableMaxZ; ++Z)
     for (int A = std::max(Z, 1); A <= Z + kMassTableMaxN; ++A) {
-      if (masses.GetTagAZ(A, Z) == 0) continue;
-      const double cell[] = {static_cast<double>(Z * 1000 + A), masses.Value(A, Z)};
+      if (table->GetTagAZ(A, Z) == 0 || !table->HasValue(A, Z)) continue;
+      const double cell[] = {static_cast<double>(Z * 1000 + A), table->Value(A, Z)};
       cells.append(reinterpret_cast<const char*>(cell), sizeof cell);
     }
   digest.Add(cells);
+}
+
+// The fission barriers of the installation's files, entry by entry.
+void AddFissionBarriers(TextDigest& digest) {
+  std::string entries;
+  for (const s_FB_table& table : gFissionBarrierTables) {
+    for (const s_FB_user& entry : table.Entries()) {
+      const double values[] = {static_cast<double>(entry.GetZ() * 1000 + entry.GetA()), entry.Inner(), entry.Outer()};
+      entries.append(reinterpret_cast<const char*>(values), sizeof values);
+    }
+    entries += '|';
+  }
+  digest.Add(entries);
 }
 
 }  // namespace
@@ -83,8 +97,11 @@ std::string DocumentResultsStamp() {
   digest.Add(SettingsStampText());
   AddDatabase(digest, gNuclideDatabase);
   AddDatabase(digest, gIsomerDatabase);
-  AddWorkingMasses(digest);
+  AddTableCells(digest, gMassModel ? &gMassModel->Table(s_mass::kWorkingTable) : nullptr);
   digest.Add(std::string_view(gNuclideStateTable.data(), gNuclideStateTable.size()));
+  // The installation's tables, read at start-up: beta and alpha half-lives, fission barriers.
+  for (const int table : {kBetaHalfLifeTable, kAlphaHalfLifeTable}) AddTableCells(digest, gHalfLifeTables[table].get());
+  AddFissionBarriers(digest);
   return digest.Hex();
 }
 

@@ -18,8 +18,9 @@ namespace zefa {
 std::string ResultStampText();
 // The same settings with the tables by their contents instead of their change
 // counts (the records of the nuclide and isomer databases, the working mass
-// excesses, the nuclide states), as a digest: what a document keeps beside its
-// results, equal in every process for equal inputs.
+// excesses, the nuclide states) and the installation's beta and alpha
+// half-life and fission-barrier tables by theirs, as a digest: what a
+// document keeps beside its results, equal in every process for equal inputs.
 std::string DocumentResultsStamp();
 
 }  // namespace zefa

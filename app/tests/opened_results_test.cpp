@@ -1,12 +1,13 @@
 // The results a document holds are judged when it is opened: an unchanged
 // document gives them back bit for bit; a half-life of the database, an
-// attached cross-section file or a delay block's efficiency file changed
-// between saving and opening, results saved after their settings changed,
+// attached cross-section file, a delay block's efficiency file or an installed
+// half-life or fission-barrier file changed between saving and opening, results saved after their settings changed,
 // and results saved without a stamp are dropped, the status line saying why.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,8 @@
 
 #include "app/tests/file_commands_fixture.h"
 #include "beamline/block_kinds.h"
+#include "deexcitation/fission_barrier_table.h"
+#include "foundation/half_lives.h"
 #include "foundation/mechanisms.h"
 #include "foundation/scoped_value.h"
 #include "foundation/user_cross_sections.h"
@@ -165,6 +168,43 @@ TEST_F(OpenedResultsTest, ResultsOfAnotherAttachedCrossSectionOrEfficiencyFileAr
          gWorkDir = savedWorkDir;
        },
        kChangedResultsDropped},
+  };
+  for (const ChangeBetweenSaveAndOpen& c : cases) ExpectDroppedOnOpening(c);
+}
+
+// The installation's tables are read at start-up: a new process reads the
+// file rewritten under its name.
+TEST_F(OpenedResultsTest, ResultsOfAnotherInstalledHalfLifeOrBarrierFileAreDropped) {
+  const std::array<std::string, 3> halfLifeFiles = gHalfLifeTableFiles;
+  const std::array<std::string, 4> barrierFiles = gFissionBarrierFiles;
+  const auto halfLives = [](const testing::TempFolder& f, int table, const char* text) {
+    gHalfLifeTableFiles[table] = f.Write("half_lives.ztime", text);
+    LoadHalfLifeTables();
+  };
+  // Only the first barrier file (the experimental barriers), in the folder's bin.
+  const auto barriers = [](const testing::TempFolder& f, const char* text) {
+    std::filesystem::create_directories(f.Path() + "/bin");
+    f.Write("bin/barriers.dat", text);
+    const ScopedValue<std::string> program(gProgramDir, f.Path());
+    gFissionBarrierFiles = {"barriers.dat", "", "", ""};
+    LoadFissionBarrierTables();
+  };
+  const auto installed = [&] {
+    gHalfLifeTableFiles = halfLifeFiles;
+    gFissionBarrierFiles = barrierFiles;
+    LoadHalfLifeTables();
+    LoadFissionBarrierTables();
+  };
+  const ChangeBetweenSaveAndOpen cases[] = {
+      {"the beta half-life file", [&](const testing::TempFolder& f) { halfLives(f, kBetaHalfLifeTable, "16026 1.5 0.1\n"); },
+       [&](const testing::TempFolder& f) { halfLives(f, kBetaHalfLifeTable, "16026 3.0 0.1\n"); }, installed,
+       kChangedResultsDropped},
+      {"the alpha half-life file",
+       [&](const testing::TempFolder& f) { halfLives(f, kAlphaHalfLifeTable, "84128 1e-6 0\n"); },
+       [&](const testing::TempFolder& f) { halfLives(f, kAlphaHalfLifeTable, "84128 2e-6 0\n"); }, installed,
+       kChangedResultsDropped},
+      {"the fission-barrier file", [&](const testing::TempFolder& f) { barriers(f, "92 238 6.3 5.5\n"); },
+       [&](const testing::TempFolder& f) { barriers(f, "92 238 6.3 5.9\n"); }, installed, kChangedResultsDropped},
   };
   for (const ChangeBetweenSaveAndOpen& c : cases) ExpectDroppedOnOpening(c);
 }
