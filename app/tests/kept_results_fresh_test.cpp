@@ -60,6 +60,7 @@
 #include "engine/result_registry.h"
 #include "foundation/matter_layer.h"
 #include "foundation/mechanisms.h"
+#include "foundation/paths.h"
 #include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
 #include "platform/ui/command_ids.h"
@@ -591,8 +592,14 @@ const Change kChanges[] = {
        delay->SetAvailable(kSurvivalTable, false);
        delay->SetAvailable(kRateEfficiencyTable, true);
        WriteEfficiency(0.5);
-       for (int region = 0; region < kEfficiencyRegionCount; ++region)
-         ASSERT_EQ(delay->Region(kRateEfficiencyTable, region).file.Load(EfficiencyPath()), kEfficiencyLoaded);
+       // Under the name the block's file window gives it, so that only the contents change.
+       std::string stored = EfficiencyPath();
+       MakeRelativePath(stored, (std::filesystem::path(gWorkDir) / "calibrations").string());
+       for (int region = 0; region < kEfficiencyRegionCount; ++region) {
+         EfficiencyFile& file = delay->Region(kRateEfficiencyTable, region).file;
+         file.SetFileName(stored);
+         ASSERT_EQ(file.Load(EfficiencyPath()), kEfficiencyLoaded);
+       }
      },
      [](KeptResultsAreFresh& t) {
        WriteEfficiency(0.25);
