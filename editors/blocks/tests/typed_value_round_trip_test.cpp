@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "beamline/block_kind.h"
+#include "beamline/drift_block.h"
 #include "editors/blocks/block_dialogs.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "editors/blocks/lens_dialogs.h"
@@ -127,6 +131,56 @@ void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
                              {"RFsepar", with(tuned, {14525})}, {"RFbuncher", with(tuned, {14525})},
                              {"Solenoid", with(tuned, {14867, 14868})}, {"Fit", Ids(1300, 1335)}, {"Delay", delay}});
   ExpectKnownLostFound();
+}
+
+// Closes with OK, as a user would, the matrix dialog a lens dialog shows when its OK is answered
+// "Recalculate? Yes" (the default answer); with Cancel when OK refuses the matrix.
+class MatrixDialogOk {
+ public:
+  MatrixDialogOk() {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      auto* modal = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+      if (modal == nullptr || modal->ResourceId() != kBlockOpticMatrixDialog) return;
+      ClickControl(*modal, kIdOk);
+      if (modal->isVisible()) ClickControl(*modal, kIdCancel);
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
+
+// The lens dialogs of a drift, each control with its field-fit boxes and bounds ticked on, as a
+// user would to fit the fields within bounds; the effective length typed (manual mode). The
+// values stay inside the default bounds (-100, 100), so that a bound walked alone is not
+// swapped with the other.
+TEST_F(TypedValueRoundTripTest, LensDialogsWithTheirFitBounds) {
+  const MatrixDialogOk matrixOk;
+  const auto drift = [] { return std::ref(static_cast<BLOCK_Drift&>(BlockOfKind(kDriftBlock))); };
+  const auto fitted = [](int components) {
+    return [components](Dialog& dialog) {
+      for (int c = 0; c < components; ++c)
+        for (const int box : {kLensFitUseFirst + 5 * c, kLensFitBoundsFirst + 5 * c})
+          if (!dialog.IsChecked(box)) ClickControl(dialog, box);
+    };
+  };
+  // OK recalculates the matrices, which sets the fixed rigidity to the one they were built for.
+  knownLost_ = {"multipole Fixed Brho", "electric quadrupole Fixed Brho"};
+  for (const auto& [type, dialogId, components] : {std::tuple{kMagneticMultipole, kMultipoleDialog, 2},
+                                                   std::tuple{kElectricQuadrupole, kElectricQuadDialog, 1}}) {
+    drift().get().SetDriftType(type);
+    drift().get().SetEffectiveLengthMode(kManualLength);
+    KeepBaseline(true);
+    const std::string what = dialogId == kMultipoleDialog ? "multipole" : "electric quadrupole";
+    WalkTypedValues({{what, [drift, id = dialogId] { RunRegisteredBlockDialog(id, nullptr, drift()); },
+                      fitted(components)}},
+                    {testing::kSmallMagnitude, testing::kManyDigits});
+  }
+  ExpectEveryControlReached();
+  ExpectKnownLostFound();
+  Report("lens dialogs with their fit bounds");
 }
 
 TEST_F(TypedValueRoundTripTest, DialogOfEveryBlockKindWithSmallValues) {
