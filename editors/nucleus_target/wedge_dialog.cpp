@@ -183,8 +183,9 @@ void TWedgeDlg::ShowWarnings() {
 void TWedgeDlg::ShowUnitName() { SetText(kEdgeThicknessUnit, Material().UnitName(0, Material().GetUnit())); }
 
 void TWedgeDlg::EvUnitChosen(int id) {
-  if (!IsReady()) return;
+  // At set-up too: the cells of the forms not chosen are made read-only there.
   TThicknessBlockDlg::EvUnitChosen(id);
+  if (!IsReady()) return;
   ShowUnitName();
   UpdateProfileDisplay();
 }

@@ -84,7 +84,6 @@ TEST_F(TypedValueRoundTripTest, ChannelCalibrationDialog) {
       {"channel calibration", calibration, checked(kCalibrationChannelRow)},
   });
   ExpectEveryControlReached();
-  ExpectKnownLostFound();
   Report("channel calibration dialog");
 }
 
@@ -104,9 +103,6 @@ void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
   dialogs.push_back({"Stripper", [] { TStripperDlg(nullptr, *gStripperBlock, kMaterialFull).Execute(); }, {}});
   for (int k = kWedgeBlock; k < kBlockKindCount; ++k)
     dialogs.push_back({gBlockKindKeywords[k], [k] { RunBlockDialog(nullptr, BlockOfKind(k)); }, {}});
-  // Changed without a message (cause not yet found): a wedge's thickness far beyond the
-  // fragment's range comes back as 0.
-  if (kind == testing::kNearUpperEnd) knownLost_ = {"Wedge Thickness = \"123456.789012345\""};
   WalkTypedValues(dialogs, {kind});
   // Not reached yet (each needs its own preparation, as a user would make it): the rows of a
   // material's further components, its formula column and the thickness forms other than the one
@@ -130,7 +126,6 @@ void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
                              {"GasFS", with(tuned, {17498})}, {"ElecDip", with(tuned, {17464})},
                              {"RFsepar", with(tuned, {14525})}, {"RFbuncher", with(tuned, {14525})},
                              {"Solenoid", with(tuned, {14867, 14868})}, {"Fit", Ids(1300, 1335)}, {"Delay", delay}});
-  ExpectKnownLostFound();
 }
 
 // Closes with OK, as a user would, the matrix dialog a lens dialog shows when its OK is answered

@@ -86,6 +86,18 @@ inline std::string AwkwardText(int limit, int kind) {
   return text.substr(0, static_cast<std::size_t>(std::min<int>(limit, static_cast<int>(text.size()))));
 }
 
+// `value` with as many significant digits as fit in a cell of `limit` characters (a user cannot type
+// more, and a paste is cut at the limit), still in `range`.
+inline double FittingTheCell(double value, int limit, const QuantityRange& range) {
+  for (int digits = 17; digits > 0 && static_cast<int>(Typed(value).size()) > limit; --digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    const double shorter = std::strtod(text, nullptr);
+    if (range.Contains(shorter)) value = shorter;
+  }
+  return value;
+}
+
 // The unit of the last digit `shown` has ("0.125" 0.001, "1.2e-05" 1e-6, "120" 1).
 inline double LastDigitUnit(const std::string& shown) {
   const std::size_t e = shown.find_first_of("eE");
@@ -104,16 +116,6 @@ inline bool ShowsNumber(const std::string& shown, double typed) {
   const std::optional<double> value = ui::ReadNumber(shown);
   if (!value) return false;
   return *value == typed || std::fabs(*value - typed) <= 0.5 * LastDigitUnit(shown) * (1 + 1e-9);
-}
-
-// The number `value` to as many digits as a field of `limit` characters holds, as a user would type it.
-inline double FittingValue(double value, int limit) {
-  for (int digits = 15; static_cast<int>(Typed(value).size()) > limit && digits > 1; --digits) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    value = std::strtod(text, nullptr);
-  }
-  return value;
 }
 
 // The element of a choose-nucleus dialog's nucleus: bounded by the chart, as its A and Z are.
@@ -140,8 +142,8 @@ class TypedValueWalkTest : public ControlRoundTripTest {
       QuantityRange range = field.range;
       if (const auto accepted = acceptedRanges_.find(field.name); accepted != acceptedRanges_.end())
         range = DocumentRange(accepted->second);
-      const double value =
-          FittingValue(AwkwardValue(range, kind), testing_support::FindControl<QLineEdit>(dialog, field.id)->maxLength());
+      const auto* edit = testing_support::FindControl<QLineEdit>(dialog, field.id);
+      const double value = FittingTheCell(AwkwardValue(range, kind), edit->maxLength(), range);
       controls.push_back({field.id, field.name, Typed(value), true, value});
     }
     for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
