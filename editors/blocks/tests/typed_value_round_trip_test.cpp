@@ -22,6 +22,8 @@
 #include "editors/design_matrices/block_dialog_registration.h"
 #include "beamline/matter_blocks.h"
 #include "editors/nucleus_target/channel_calibration_dialogs.h"
+#include "editors/nucleus_target/defect_group.h"
+#include "editors/nucleus_target/material_dialog.h"
 #include "editors/nucleus_target/matter_block_dialogs.h"
 #include "platform/ui/dialog.h"
 #include "testing/gui_harness.h"
@@ -104,9 +106,9 @@ void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
   for (int k = kWedgeBlock; k < kBlockKindCount; ++k)
     dialogs.push_back({gBlockKindKeywords[k], [k] { RunBlockDialog(nullptr, BlockOfKind(k)); }, {}});
   WalkTypedValues(dialogs, {kind});
+  // The thickness forms other than the one chosen are walked by MatterDialogsInOtherThicknessForms.
   // Not reached yet (each needs its own preparation, as a user would make it): the rows of a
-  // material's further components, its formula column and the thickness forms other than the one
-  // chosen; the tuned rows not selected and the charge change while charge states are off; the
+  // material's further components and its formula column; the tuned rows not selected and the charge change while charge states are off; the
   // manual RF; the fit's and the delay block's cells of the modes not chosen.
   std::set<int> matter = Ids(3511, 3514);
   for (const std::set<int>& more : {Ids(3521, 3524), Ids(3541, 3544), Ids(3550, 3554), Ids(3590, 3593), Ids(3562, 3562)})
@@ -176,6 +178,44 @@ TEST_F(TypedValueRoundTripTest, LensDialogsWithTheirFitBounds) {
   ExpectEveryControlReached();
   ExpectKnownLostFound();
   Report("lens dialogs with their fit bounds");
+}
+
+// The matter dialogs with a thickness form other than the first chosen, as the user chooses the
+// form to type in (the cells of the forms not chosen are read-only): the target's, stripper's and
+// material block's dialog (one class) each with another form, the wedge's plate with its mass
+// form and its defect in microns. One round for all: each dialog edits its own block.
+TEST_F(TypedValueRoundTripTest, MatterDialogsInOtherThicknessForms) {
+  const auto chosen = [](std::initializer_list<int> radios) {
+    return [radios](Dialog& dialog) {
+      for (const int radio : radios) ClickControl(dialog, radio);
+    };
+  };
+  WalkTypedValues({{"Target", [] { TTargetDlg(nullptr, *gTargetBlock, kMaterialFull).Execute(); },
+                    chosen({kFirstFormRadio + 1})},
+                   {"Stripper", [] { TStripperDlg(nullptr, *gStripperBlock, kMaterialFull).Execute(); },
+                    chosen({kFirstFormRadio + 2})},
+                   {"Material", [] { RunBlockDialog(nullptr, BlockOfKind(kMaterialBlock)); },
+                    chosen({kFirstFormRadio + 3})},
+                   {"Wedge", [] { RunBlockDialog(nullptr, BlockOfKind(kWedgeBlock)); },
+                    chosen({kFirstFormRadio + 1, kDefectMicronRadio})}},
+                  {testing::kManyDigits});
+  // Besides the rows and column not reached by the walk of every kind (below), each dialog's
+  // other forms (reached in another of them, or by that walk for the first form); the wedge
+  // hides the effective forms and shows its angle only for a wedge-shaped plate.
+  std::set<int> rows = Ids(3511, 3514);
+  for (const std::set<int>& more : {Ids(3521, 3524), Ids(3541, 3544), Ids(3550, 3554), Ids(3562, 3562)})
+    rows.insert(more.begin(), more.end());
+  const auto without = [&rows](int form) {
+    std::set<int> ids = rows;
+    for (int other = 0; other < 4; ++other)
+      if (other != form) ids.insert(kFirstThicknessEdit + other);
+    return ids;
+  };
+  std::set<int> wedge = without(1);
+  wedge.insert({3648, kDefectPercentEdit});
+  ExpectEveryControlReached({{"Target", without(1)}, {"Stripper", without(2)}, {"Material", without(3)},
+                             {"Wedge", wedge}});
+  Report("matter dialogs in other thickness forms");
 }
 
 TEST_F(TypedValueRoundTripTest, DialogOfEveryBlockKindWithSmallValues) {
