@@ -15,6 +15,7 @@
 #include "beamline/block_kind.h"
 #include "beamline/drift_block.h"
 #include "editors/blocks/block_dialogs.h"
+#include "editors/blocks/delay_dialogs.h"
 #include "editors/blocks/dipole_dialog.h"
 #include "editors/blocks/lens_dialogs.h"
 #include "editors/blocks/tests/typed_value_walk_fixture.h"
@@ -103,13 +104,20 @@ void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
   // The target's and the stripper's dialogs open from the main window's commands.
   dialogs.push_back({"Target", [] { TTargetDlg(nullptr, *gTargetBlock, kMaterialFull).Execute(); }, {}});
   dialogs.push_back({"Stripper", [] { TStripperDlg(nullptr, *gStripperBlock, kMaterialFull).Execute(); }, {}});
+  // The delay block's three tables in use, as the user ticks them to fill their cells.
+  const auto delayTables = [](Dialog& dialog) {
+    for (int group = 0; group < 3; ++group)
+      if (const int use = kDelayUse + kDelayGroupStep * group; !dialog.IsChecked(use)) ClickControl(dialog, use);
+  };
   for (int k = kWedgeBlock; k < kBlockKindCount; ++k)
-    dialogs.push_back({gBlockKindKeywords[k], [k] { RunBlockDialog(nullptr, BlockOfKind(k)); }, {}});
+    dialogs.push_back({gBlockKindKeywords[k], [k] { RunBlockDialog(nullptr, BlockOfKind(k)); },
+                       k == kDelayBlock ? Prepare(delayTables) : Prepare()});
   WalkTypedValues(dialogs, {kind});
-  // The thickness forms other than the one chosen are walked by MatterDialogsInOtherThicknessForms.
-  // Not reached yet (each needs its own preparation, as a user would make it): the rows of a
-  // material's further components and its formula column; the tuned rows not selected and the charge change while charge states are off; the
-  // manual RF; the fit's and the delay block's cells of the modes not chosen.
+  // The thickness forms other than the one chosen are walked by MatterDialogsInOtherThicknessForms;
+  // the fit's cells 1300-1335 show the line's matrix at the block, read-only. Not reached yet
+  // (each needs its own preparation, as a user would make it): the rows of a material's further
+  // components and its formula column; the tuned rows not selected and the charge change while
+  // charge states are off; the manual RF.
   std::set<int> matter = Ids(3511, 3514);
   for (const std::set<int>& more : {Ids(3521, 3524), Ids(3541, 3544), Ids(3550, 3554), Ids(3590, 3593), Ids(3562, 3562)})
     matter.insert(more.begin(), more.end());
@@ -120,14 +128,11 @@ void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
     ids.insert(more);
     return ids;
   };
-  std::set<int> delay = Ids(3101, 3102);
-  for (const std::set<int>& more : {Ids(3110, 3112), Ids(3201, 3202), Ids(3210, 3212), Ids(3301, 3302)})
-    delay.insert(more.begin(), more.end());
   ExpectEveryControlReached({{"Target", matter}, {"Stripper", matter}, {"Material", matter}, {"FaradayCup", matter},
                              {"Wedge", wedge}, {"Dipole", tuned}, {"CompDip", tuned}, {"Wien", with(tuned, {1594})},
                              {"GasFS", with(tuned, {17498})}, {"ElecDip", with(tuned, {17464})},
                              {"RFsepar", with(tuned, {14525})}, {"RFbuncher", with(tuned, {14525})},
-                             {"Solenoid", with(tuned, {14867, 14868})}, {"Fit", Ids(1300, 1335)}, {"Delay", delay}});
+                             {"Solenoid", with(tuned, {14867, 14868})}, {"Fit", Ids(1300, 1335)}});
 }
 
 // Closes with OK, as a user would, the matrix dialog a lens dialog shows when its OK is answered
