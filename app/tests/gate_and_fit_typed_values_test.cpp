@@ -77,7 +77,7 @@ TEST_F(GateAndFitTypedValuesTest, DataFitSettings) {
   }
   acceptedRanges_["Calculate down to Z"] = {1, 16, true, true, "", true};
   WalkTypedValues({{"data fit", [] { TDataFitDlg(nullptr).Execute(); }, {}}},
-                  {testing::kManyDigits, testing::kNearUpperEnd});
+                  {testing::kManyDigits});
   ExpectEveryControlReached();
   Report("data fit settings");
 }

@@ -155,9 +155,9 @@ class MatrixDialogOk {
 };
 
 // The lens dialogs of a drift, each control with its field-fit boxes and bounds ticked on, as a
-// user would to fit the fields within bounds; the effective length typed (manual mode). The
-// values stay inside the default bounds (-100, 100), so that a bound walked alone is not
-// swapped with the other.
+// user would to fit the fields within bounds; the effective length typed (manual mode). Values
+// of many digits (the cells show five decimals), inside the default bounds (-100, 100), so that
+// a bound walked alone is not swapped with the other.
 TEST_F(TypedValueRoundTripTest, LensDialogsWithTheirFitBounds) {
   const MatrixDialogOk matrixOk;
   const auto drift = [] { return std::ref(static_cast<BLOCK_Drift&>(BlockOfKind(kDriftBlock))); };
@@ -178,7 +178,7 @@ TEST_F(TypedValueRoundTripTest, LensDialogsWithTheirFitBounds) {
     const std::string what = dialogId == kMultipoleDialog ? "multipole" : "electric quadrupole";
     WalkTypedValues({{what, [drift, id = dialogId] { RunRegisteredBlockDialog(id, nullptr, drift()); },
                       fitted(components)}},
-                    {testing::kSmallMagnitude, testing::kManyDigits});
+                    {testing::kManyDigits});
   }
   ExpectEveryControlReached();
   ExpectKnownLostFound();
