@@ -1,11 +1,12 @@
 // The typed-value walk (typed_value_walk_fixture.h) over the channel
-// calibration of a matter block, in each direction of its pair.
+// calibration of a matter block in each direction of its pair, the lens
+// dialogs with their field-fit bounds, the matter dialogs in each thickness
+// form and the dialog of every block kind.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTimer>
-#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
