@@ -14,9 +14,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "deexcitation/af_fissile_region.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "documents/startup_stages.h"
 #include "editors/blocks/tests/control_round_trip_fixture.h"
@@ -36,6 +36,7 @@
 #include "editors/mechanisms/evaporation_auto_dialog.h"
 #include "editors/mechanisms/evaporation_settings_dialog.h"
 #include "editors/mechanisms/fragmentation_dialog.h"
+#include "editors/mechanisms/tests/model_objects_in_place.h"
 #include "editors/mechanisms/friedman_width_dialog.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/prefragment_excitation_dialog.h"
@@ -47,7 +48,6 @@
 #include "foundation/nucleus.h"
 #include "foundation/user_cross_sections.h"
 #include "settings/program_paths.h"
-#include "reactions/fusion_compound.h"
 #include "foundation/projectile.h"
 #include "settings/global_objects.h"
 
@@ -58,22 +58,13 @@ class ModelControlRoundTripTest : public testing::ControlRoundTripTest {
  protected:
   void SetUp() override {
     ControlRoundTripTest::SetUp();
-    savedSelected_ = gSelectedNucleus;
-    gSelectedNucleus = gSettingNucleus;
-    CreateExcitationModels();
-    region_ = std::make_unique<AF_FissileRegion>();
-    gAfFissileRegion = region_.get();
-    fusion_ = std::make_unique<C_fusion_compound>(*gProjectile, gTargetBlock->Material());
-    gFusionCompound = fusion_.get();
+    models_.emplace();
     gCrossSectionFolder = (folder_ / "CrossSections").string();
     std::filesystem::create_directories(gCrossSectionFolder);
     KeepBaseline(true);
   }
   void TearDown() override {
-    gFusionCompound = nullptr;
-    gAfFissileRegion = nullptr;
-    FreeExcitationModels();
-    gSelectedNucleus = savedSelected_;
+    models_.reset();
     ControlRoundTripTest::TearDown();
   }
 
@@ -121,9 +112,7 @@ class ModelControlRoundTripTest : public testing::ControlRoundTripTest {
     takeButton_ = kIdOk;
   }
 
-  Creglage* savedSelected_ = nullptr;
-  std::unique_ptr<AF_FissileRegion> region_;
-  std::unique_ptr<C_fusion_compound> fusion_;
+  std::optional<testing::ModelObjectsInPlace> models_;
   Celement sulfur_{16, 26};
   Celement calcium_{20, 28};  // the beam's: the cross-section value dialog computes no model for it
   testing::SavedValues<std::string> savedCrossSectionFolder_{gCrossSectionFolder};

@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "deexcitation/af_fissile_region.h"
 #include "deexcitation/prefragment_excitation.h"
 #include "editors/blocks/tests/typed_value_walk_fixture.h"
 #include "editors/fission/abrasion_fission_dialog.h"
@@ -33,6 +33,7 @@
 #include "editors/mechanisms/evaporation_auto_dialog.h"
 #include "editors/mechanisms/evaporation_settings_dialog.h"
 #include "editors/mechanisms/fragmentation_dialog.h"
+#include "editors/mechanisms/tests/model_objects_in_place.h"
 #include "editors/mechanisms/friedman_width_dialog.h"
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/prefragment_excitation_dialog.h"
@@ -41,7 +42,6 @@
 #include "foundation/nucleus.h"
 #include "foundation/projectile.h"
 #include "reactions/fragment_velocity.h"
-#include "reactions/fusion_compound.h"
 #include "reactions/momentum_width.h"
 #include "settings/global_objects.h"
 #include "settings/program_paths.h"
@@ -57,20 +57,11 @@ class ModelTypedValueWalkTest : public testing::TypedValueWalkTest {
  protected:
   void SetUp() override {
     TypedValueWalkTest::SetUp();
-    savedSelected_ = gSelectedNucleus;
-    gSelectedNucleus = gSettingNucleus;
-    CreateExcitationModels();
-    region_ = std::make_unique<AF_FissileRegion>();
-    gAfFissileRegion = region_.get();
-    fusion_ = std::make_unique<C_fusion_compound>(*gProjectile, gTargetBlock->Material());
-    gFusionCompound = fusion_.get();
+    models_.emplace();
     KeepBaseline(true);
   }
   void TearDown() override {
-    gFusionCompound = nullptr;
-    gAfFissileRegion = nullptr;
-    FreeExcitationModels();
-    gSelectedNucleus = savedSelected_;
+    models_.reset();
     TypedValueWalkTest::TearDown();
   }
 
@@ -119,9 +110,7 @@ class ModelTypedValueWalkTest : public testing::TypedValueWalkTest {
     to.insert(to.end(), more.begin(), more.end());
   }
 
-  Creglage* savedSelected_ = nullptr;
-  std::unique_ptr<AF_FissileRegion> region_;
-  std::unique_ptr<C_fusion_compound> fusion_;
+  std::optional<testing::ModelObjectsInPlace> models_;
   Celement sulfur_{16, 26};
 };
 
