@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,8 @@
 #include "editors/blocks/block_dialog.h"
 #include "editors/blocks/tests/control_round_trip_fixture.h"
 #include "editors/nucleus_target/choose_nucleus_dialog.h"
+#include "editors/nucleus_target/material_dialog.h"
+#include "foundation/element_tables.h"
 #include "foundation/document_range.h"
 #include "foundation/quantity_ranges.h"
 #include "platform/ui/checked_number.h"
@@ -132,6 +135,26 @@ struct TypedControl {
   double value = 0;      // the number typed
 };
 
+// In a material dialog, each component's element symbol becomes that of the Z typed in its row
+// (another text names no element, and OK refuses every value typed with it), typed right after
+// the Z, before the mass it resets.
+inline void SymbolsOfTheTypedZ(ui::Dialog& dialog, std::vector<TypedControl>& controls) {
+  if (dynamic_cast<ui::TThicknessDlg*>(&dialog) == nullptr) return;
+  const auto withId = [&controls](int id) {
+    return std::find_if(controls.begin(), controls.end(), [id](const TypedControl& c) { return c.id == id; });
+  };
+  for (int i = 0; i < kMaxComponents; ++i) {
+    const auto symbol = withId(ui::kFirstSymbolEdit + i);
+    if (symbol == controls.end() || withId(ui::kFirstZEdit + i) == controls.end()) continue;
+    TypedControl typed = *symbol;
+    controls.erase(symbol);
+    const auto Z = withId(ui::kFirstZEdit + i);
+    const std::array<char, 2> letters = ElementSymbol(static_cast<int>(Z->value));
+    typed.typed = letters[1] == ' ' ? std::string(1, letters[0]) : std::string(letters.data(), 2);
+    controls.insert(Z + 1, typed);
+  }
+}
+
 class TypedValueWalkTest : public ControlRoundTripTest {
  protected:
   // The controls of the dialog a user can type into now, with what a pass of `kind` types.
@@ -153,6 +176,7 @@ class TypedValueWalkTest : public ControlRoundTripTest {
       if (!edit->isVisibleTo(&dialog) || !edit->isEnabled() || edit->isReadOnly()) continue;
       controls.push_back({id, "text " + std::to_string(id), AwkwardText(edit->maxLength(), kind), false});
     }
+    SymbolsOfTheTypedZ(dialog, controls);
     return controls;
   }
 
