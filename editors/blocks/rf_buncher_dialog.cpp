@@ -39,7 +39,11 @@ TBuncherDlg::TBuncherDlg(QWidget* parent, BLOCK_Buncher& buncher, int resourceId
 
 void TBuncherDlg::SetupWindow() {
   saved_ = {rf_.Gap(), rf_.DistanceBefore(), rf_.DistanceAfter(), rf_.ttfMode, rf_.tuningMode, rf_.GetTtfManual()};
+  // The buncher strips nothing: its charge change is that of the field element upstream, which its
+  // tuning takes again; the cell shows it.
+  rf_.TakeUpstreamChargeChange();
   TDOB::SetupWindow();
+  SetReadOnly(kChargeChangeCell, true);
   SetReady(false);
   SetText(kMiddleCell, TidyNumber("%.5f", rf_.Gap()));
   FillList(kSpreadMeasureCombo, {std::begin(kBuncherSpreadNames), std::end(kBuncherSpreadNames)});

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -15,10 +16,17 @@
 
 #include "beamline/block_kind.h"
 #include "beamline/drift_block.h"
+#include "beamline/ideal_magnet.h"
+#include "beamline/wedge_block.h"
+#include "editors/blocks/block_dialog.h"
 #include "editors/blocks/block_dialogs.h"
 #include "editors/blocks/delay_dialogs.h"
 #include "editors/blocks/dipole_dialog.h"
+#include "editors/blocks/electrostatic_dipole_dialog.h"
+#include "editors/blocks/gas_filled_separator_dialog.h"
 #include "editors/blocks/lens_dialogs.h"
+#include "editors/blocks/rf_block_dialog.h"
+#include "editors/blocks/solenoid_dialog.h"
 #include "editors/blocks/tests/typed_value_walk_fixture.h"
 #include "editors/design_matrices/acceptances_dialog.h"
 #include "editors/design_matrices/block_dialog_registration.h"
@@ -28,6 +36,8 @@
 #include "editors/nucleus_target/material_dialog.h"
 #include "editors/nucleus_target/matter_block_dialogs.h"
 #include "platform/ui/dialog.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
 #include "testing/gui_harness.h"
 #include "views/block_dialog_resources.h"
 #include "views/dialog_registry.h"
@@ -99,41 +109,107 @@ std::set<int> Ids(int first, int last) {
   return ids;
 }
 
-// The dialog of every block kind, every control it shows typed in one round of the pass `kind`.
+using Preparation = std::function<void(Dialog&)>;
+
+// The kinds whose dialog has the table of tuned parameters.
+bool HasTunedTable(int kind) {
+  return kind == kDipoleBlock || kind == kWienBlock || kind == kElecDipBlock || kind == kGasFSBlock ||
+         kind == kCompDipBlock || kind == kRFseparBlock || kind == kRFbuncherBlock || kind == kSolenoidBlock;
+}
+
+// Clicks each of `ids` the dialog shows enabled and not yet checked.
+Preparation TickedOn(std::initializer_list<int> ids) {
+  return [ids = std::vector<int>(ids)](Dialog& dialog) {
+    for (const int id : ids) {
+      const QWidget* control = testing_support::FindControl<QWidget>(dialog, id);
+      if (control != nullptr && control->isVisibleTo(&dialog) && control->isEnabled() && !dialog.IsChecked(id))
+        ClickControl(dialog, id);
+    }
+  };
+}
+
+// Clicks `id` when the dialog shows it checked.
+Preparation TickedOff(int id) {
+  return [id](Dialog& dialog) {
+    if (dialog.IsChecked(id)) ClickControl(dialog, id);
+  };
+}
+
+// Both preparations, in turn.
+Preparation InTurn(Preparation first, Preparation second) {
+  return [first, second](Dialog& dialog) {
+    first(dialog);
+    second(dialog);
+  };
+}
+
+// The dialog of every block kind, every control it shows typed in one round of the pass `kind`,
+// in the state a user makes to type into its hidden and read-only cells: charge states on (the
+// charge change cells), a wedge-shaped plate of some thickness (the wedge angle), every component
+// of a material used (their rows and the formula column), the element mode of the Wien filter and
+// the electrostatic dipole (the filter length; the toroidal radius with a toroidal bend), the gas
+// length typed, the manual RF, the solenoid's halves typed; in the pass of small values, the tuned
+// row not selected at opening selected.
 void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
+  gOptions->ChargeStateMode = 1;
+  auto& plate = static_cast<BLOCK_Wedge&>(BlockOfKind(kWedgeBlock));
+  plate.SetShape(kWedgeShape);
+  plate.SetThickness(100, kMicron);
+  KeepBaseline(true);
+  const bool otherRow = kind == testing::kSmallMagnitude;
+  const Prepare components = TickedOn({kFirstComponentBox + 1, kFirstComponentBox + 2, kFirstComponentBox + 3,
+                                      kFirstComponentBox + 4});
+  const std::map<int, Prepare> states = {
+      {kWedgeBlock, components},
+      {kMaterialBlock, components},
+      {kFaradayCupBlock, components},
+      {kWienBlock, TickedOn({kElementRadio})},
+      {kGasFSBlock, TickedOff(kAutoLengthBox)},
+      {kElecDipBlock, TickedOn({kElementRadio, kCylindricalRadio + kToroidalBend})},
+      {kRFseparBlock, TickedOn({kManualRfRadio})},
+      {kRFbuncherBlock, TickedOn({kManualRfRadio})},
+      {kSolenoidBlock, TickedOff(kSolDriftModeCheck)},
+      // The delay block's three tables in use, as the user ticks them to fill their cells.
+      {kDelayBlock, TickedOn({kDelayUse, kDelayUse + kDelayGroupStep, kDelayUse + 2 * kDelayGroupStep})},
+  };
+  // The first row shown and not selected: the other of the field and the rigidity.
+  const Prepare tunedRow = [](Dialog& dialog) {
+    for (int row = 0; row < 4; ++row)
+      if (const int id = kTunedSelectorFirst + row; testing_support::FindControl<QWidget>(dialog, id) != nullptr &&
+                                                    !dialog.IsChecked(id)) {
+        TickedOn({id})(dialog);
+        if (dialog.IsChecked(id)) return;
+      }
+  };
   std::vector<WalkedDialog> dialogs;
   // The target's and the stripper's dialogs open from the main window's commands.
-  dialogs.push_back({"Target", [] { TTargetDlg(nullptr, *gTargetBlock, kMaterialFull).Execute(); }, {}});
-  dialogs.push_back({"Stripper", [] { TStripperDlg(nullptr, *gStripperBlock, kMaterialFull).Execute(); }, {}});
-  // The delay block's three tables in use, as the user ticks them to fill their cells.
-  const auto delayTables = [](Dialog& dialog) {
-    for (int group = 0; group < 3; ++group)
-      if (const int use = kDelayUse + kDelayGroupStep * group; !dialog.IsChecked(use)) ClickControl(dialog, use);
-  };
-  for (int k = kWedgeBlock; k < kBlockKindCount; ++k)
-    dialogs.push_back({gBlockKindKeywords[k], [k] { RunBlockDialog(nullptr, BlockOfKind(k)); },
-                       k == kDelayBlock ? Prepare(delayTables) : Prepare()});
+  dialogs.push_back({"Target", [] { TTargetDlg(nullptr, *gTargetBlock, kMaterialFull).Execute(); }, components});
+  dialogs.push_back({"Stripper", [] { TStripperDlg(nullptr, *gStripperBlock, kMaterialFull).Execute(); }, components});
+  for (int k = kWedgeBlock; k < kBlockKindCount; ++k) {
+    Prepare prepare = states.contains(k) ? states.at(k) : Prepare();
+    if (otherRow && HasTunedTable(k)) prepare = prepare ? InTurn(prepare, tunedRow) : tunedRow;
+    dialogs.push_back({gBlockKindKeywords[k], [k] { RunBlockDialog(nullptr, BlockOfKind(k)); }, prepare});
+  }
   WalkTypedValues(dialogs, {kind});
   // The thickness forms other than the one chosen are walked by MatterDialogsInOtherThicknessForms;
-  // the fit's cells 1300-1335 show the line's matrix at the block, read-only. Not reached yet
-  // (each needs its own preparation, as a user would make it): the rows of a material's further
-  // components and its formula column; the tuned rows not selected and the charge change while
-  // charge states are off; the manual RF.
-  std::set<int> matter = Ids(3511, 3514);
-  for (const std::set<int>& more : {Ids(3521, 3524), Ids(3541, 3544), Ids(3550, 3554), Ids(3590, 3593), Ids(3562, 3562)})
-    matter.insert(more.begin(), more.end());
-  std::set<int> wedge = matter;
-  wedge.insert({3648, 13636});
-  const std::set<int> tuned = {18526, 18550, 18551, 18552, 18553};
-  const auto with = [](std::set<int> ids, std::initializer_list<int> more) {
-    ids.insert(more);
+  // the fit's cells 1300-1335 show the line's matrix at the block, read-only; the buncher's charge
+  // change shows the upstream one's. Of the tuned rows each pass reaches one: the row selected at
+  // opening near the upper ends, the other with small values. Not reached yet: the matter
+  // dialogs' tilt angle and the rows 18552-18553 of a calibration table (or of the electrostatic
+  // dipole), each in a state of its own to make.
+  std::set<int> matter = Ids(kFirstThicknessEdit, kFirstThicknessEdit + 3);
+  matter.insert(kAngleEdit);
+  const auto with = [](std::set<int> ids, const std::set<int>& more) {
+    ids.insert(more.begin(), more.end());
     return ids;
   };
+  const std::set<int> tuned = Ids(kTunedValueFirst, kTunedValueFirst + 3);
+  const std::set<int> tunedTwo = Ids(kTunedValueFirst, kTunedValueFirst + 1);
   ExpectEveryControlReached({{"Target", matter}, {"Stripper", matter}, {"Material", matter}, {"FaradayCup", matter},
-                             {"Wedge", wedge}, {"Dipole", tuned}, {"CompDip", tuned}, {"Wien", with(tuned, {1594})},
-                             {"GasFS", with(tuned, {17498})}, {"ElecDip", with(tuned, {17464})},
-                             {"RFsepar", with(tuned, {14525})}, {"RFbuncher", with(tuned, {14525})},
-                             {"Solenoid", with(tuned, {14867, 14868})}, {"Fit", Ids(1300, 1335)}});
+                             {"Wedge", with(matter, {kDefectMicronEdit})}, {"Dipole", tuned}, {"CompDip", tuned},
+                             {"Wien", tuned}, {"GasFS", tuned}, {"ElecDip", tuned}, {"RFsepar", tunedTwo},
+                             {"RFbuncher", with(tunedTwo, {kChargeChangeCell})}, {"Solenoid", tunedTwo},
+                             {"Fit", Ids(1300, 1335)}});
 }
 
 // Closes with OK, as a user would, the matrix dialog a lens dialog shows when its OK is answered
