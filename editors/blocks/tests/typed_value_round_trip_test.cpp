@@ -191,24 +191,25 @@ void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
     dialogs.push_back({gBlockKindKeywords[k], [k] { RunBlockDialog(nullptr, BlockOfKind(k)); }, prepare});
   }
   WalkTypedValues(dialogs, {kind});
-  // The thickness forms other than the one chosen are walked by MatterDialogsInOtherThicknessForms;
-  // the fit's cells 1300-1335 show the line's matrix at the block, read-only; the buncher's charge
-  // change shows the upstream one's. Of the tuned rows each pass reaches one: the row selected at
-  // opening near the upper ends, the other with small values. Not reached yet: the matter
-  // dialogs' tilt angle and the rows 18552-18553 of a calibration table (or of the electrostatic
-  // dipole), each in a state of its own to make.
-  std::set<int> matter = Ids(kFirstThicknessEdit, kFirstThicknessEdit + 3);
-  matter.insert(kAngleEdit);
+  // The thickness forms other than the one chosen are walked by MatterDialogsInOtherThicknessForms,
+  // as is the wedge's defect in microns; a Faraday cup has no thickness nor tilt, the wedge's slope
+  // replaces the tilt; the fit's cells 1300-1335 show the line's matrix at the block, read-only;
+  // the buncher's charge change shows the upstream one's. Of the tuned rows each pass reaches one:
+  // the row selected at opening near the upper ends, the other with small values. Not reached yet:
+  // the rows 18552-18553 of a calibration table (and of the electrostatic dipole).
+  const std::set<int> forms = Ids(kFirstThicknessEdit, kFirstThicknessEdit + 3);
   const auto with = [](std::set<int> ids, const std::set<int>& more) {
     ids.insert(more.begin(), more.end());
     return ids;
   };
   const std::set<int> tuned = Ids(kTunedValueFirst, kTunedValueFirst + 3);
   const std::set<int> tunedTwo = Ids(kTunedValueFirst, kTunedValueFirst + 1);
-  ExpectEveryControlReached({{"Target", matter}, {"Stripper", matter}, {"Material", matter}, {"FaradayCup", matter},
-                             {"Wedge", with(matter, {kDefectMicronEdit})}, {"Dipole", tuned}, {"CompDip", tuned},
-                             {"Wien", tuned}, {"GasFS", tuned}, {"ElecDip", tuned}, {"RFsepar", tunedTwo},
-                             {"RFbuncher", with(tunedTwo, {kChargeChangeCell})}, {"Solenoid", tunedTwo},
+  ExpectEveryControlReached({{"Target", forms}, {"Stripper", forms}, {"Material", forms},
+                             {"FaradayCup", with(forms, {kAngleEdit})},
+                             {"Wedge", with(forms, {kAngleEdit, kDefectMicronEdit})}, {"Dipole", tuned},
+                             {"CompDip", tuned}, {"Wien", tuned}, {"GasFS", tuned}, {"ElecDip", tuned},
+                             {"RFsepar", tunedTwo}, {"RFbuncher", with(tunedTwo, {kChargeChangeCell})},
+                             {"Solenoid", tunedTwo},
                              {"Fit", Ids(1300, 1335)}});
 }
 
@@ -281,9 +282,10 @@ TEST_F(TypedValueRoundTripTest, MatterDialogsInOtherThicknessForms) {
                    {"Wedge", [] { RunBlockDialog(nullptr, BlockOfKind(kWedgeBlock)); },
                     chosen({kFirstFormRadio + 1, kDefectMicronRadio})}},
                   {testing::kManyDigits});
-  // Besides the rows and column not reached by the walk of every kind (below), each dialog's
-  // other forms (reached in another of them, or by that walk for the first form); the wedge
-  // hides the effective forms and shows its angle only for a wedge-shaped plate.
+  // Besides the further components' rows and the formula column (walked with every component
+  // used by the walk of every kind, below), each dialog's other forms (reached in another of
+  // them, or by that walk for the first form); the wedge hides the effective forms and shows its
+  // angle only for a wedge-shaped plate (walked by that walk).
   std::set<int> rows = Ids(3511, 3514);
   for (const std::set<int>& more : {Ids(3521, 3524), Ids(3541, 3544), Ids(3550, 3554), Ids(3562, 3562)})
     rows.insert(more.begin(), more.end());
