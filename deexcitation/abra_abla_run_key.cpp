@@ -2,6 +2,7 @@
 
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
+#include "foundation/chart_tables.h"
 #include "foundation/compound.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
@@ -41,6 +42,7 @@ AbraAblaRunKey AbraAblaRunKey::Current(int lastZ) {
   }
   key.massCode_ = gMassModel != nullptr ? gMassModel->GetCode() : 0;
   key.massTables_ = MassTableChanges();
+  key.nuclideStates_ = NuclideStateChanges();
   key.fast_ = gOptions->AAFast;
   key.barrierFactor_ = gOptions->FissionBarrierFactor;
   key.evaporation_ = gEvaporationSettings;
@@ -70,7 +72,8 @@ bool AbraAblaRunKey::Holds(const AbraAblaRunKey& now, int askedLastZ) const {
       (n.NPevaporation != e.NPevaporation || n.EvaporationVelocity != e.EvaporationVelocity))
     return false;
   if (n.StateDensityMode != e.StateDensityMode || n.TakeAccountUnstable != e.TakeAccountUnstable ||
-      now.massCode_ != massCode_ || now.massTables_ != massTables_ || n.Tunnelling != e.Tunnelling ||
+      now.massCode_ != massCode_ || now.massTables_ != massTables_ || now.nuclideStates_ != nuclideStates_ ||
+      n.Tunnelling != e.Tunnelling ||
       lastZ_ > askedLastZ)
     return false;
   if (now.channels_ != channels_ || now.barrierFactor_ != barrierFactor_ ||

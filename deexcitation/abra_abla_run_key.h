@@ -33,6 +33,7 @@ class AbraAblaRunKey {
   double fraction_ = 0, thickness_ = 0;
   int massCode_ = 0;
   unsigned massTables_ = 0;  // MassTableChanges(): the user's masses and the working table
+  unsigned nuclideStates_ = 0;  // NuclideStateChanges(): which prefragments off the chart start a chain
   int fast_ = 0;
   double barrierFactor_ = 0;
   EvaporationSettings evaporation_;

@@ -58,18 +58,21 @@
 #include "editors/nucleus_target/beam_dialog.h"
 #include "editors/nucleus_target/material_dialog.h"
 #include "engine/result_registry.h"
+#include "foundation/chart_tables.h"
 #include "foundation/matter_layer.h"
 #include "foundation/mechanisms.h"
 #include "foundation/paths.h"
 #include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
 #include "platform/ui/command_ids.h"
+#include "settings/evaporation_settings.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
 #include "settings/program_paths.h"
 #include "settings/worker_count.h"
 #include "testing/gui_harness.h"
 #include "testing/test_paths.h"
+#include "tools/dialogs/isotopes_dialog.h"
 #include "tools/dialogs/nuclide_database_dialog.h"
 #include "tools/nucleardata/mass_formula_view.h"
 #include "tools/nucleardata/nuclide_record.h"
@@ -90,8 +93,9 @@ using testing_support::TypeInto;
 using testing_support::WhenNextModalShows;
 using testing_support::WindowWalk;
 
-// The menu command of the nuclide database window.
+// The menu commands of the nuclide database and Isotopes windows.
 constexpr int kCmNuclideDatabase = 18909;  // Databases > AME & properties: View, Edit
+constexpr int kCmIsotopes = 18855;         // Options > Isotopes
 
 // The area: 3 x 3 nuclei around 42S.
 constexpr int kSettingZ = 16;
@@ -544,6 +548,23 @@ const Change kChanges[] = {
                 Choose(w, ui::kUnitCombo, 6);  // us
                 ClickControl(w, ui::kSaveButton);
                 ClickControl(w, kIdCancel);
+              })},
+    // 44S made "Doesn't exist" in the Isotopes window, with abrasion-ablation
+    // whose evaporation starts only from prefragments on the chart: 44S no
+    // longer feeds 43S and 42S.
+    {"NuclideStateChangedInTheIsotopesWindow",
+     [](KeptResultsAreFresh& t) {
+       AbrasionAblation(t);
+       gEvaporationSettings.Mode_manual = 1;
+       gEvaporationSettings.TakeAccountUnstable = 0;
+       ASSERT_GT(GetNuclideState(Celement(kSettingZ, kSettingN + 2)), kStateAbsent);
+     },
+     InWindow(kCmIsotopes,
+              [](QWidget& w) {
+                TypeInto(w, ui::kMassEdit, QString::number(kSettingZ + kSettingN + 2));
+                Choose(w, ui::kIsotopeStateCombo, kStateAbsent);
+                ClickControl(w, ui::kIsotopeChangeButton);
+                ClickControl(w, kIdCancel);  // Quit
               })},
     // A mass excess saved in the database window, the masses taken from the database.
     {"DatabaseMassExcessSaved", {},

@@ -5,7 +5,10 @@
 #include <functional>
 
 #include "deexcitation/tests/evaporation_fixture.h"
+#include "foundation/chart_tables.h"
 #include "foundation/mechanisms.h"
+#include "foundation/nucleus.h"
+#include "foundation/scoped_value.h"
 
 namespace zefa {
 namespace {
@@ -39,6 +42,13 @@ TEST_F(AbraAblaRunKeyTest, MatchesWhileTheSettingsHold) {
       {"last Z asked above the run's", kFusionResidue, 0, [] {}, 6, true},
       {"a channel switch", kFusionResidue, 0, [] { gEvaporationChannels[kChannelDeuteron] = 1; }, 5, false},
       {"barrier factor", kFusionResidue, 0, [] { gOptions->FissionBarrierFactor = 1.1; }, 5, false},
+      // The chart decides which prefragments start an evaporation chain.
+      {"a nuclide state", kFusionResidue, 0,
+       [] {
+         const ScopedValue<ChartTable> chart(gNuclideStateTable, ChartTable(kChartCellCount, '0' + kStateBetaPlus));
+         SetNuclideState(Celement(20, 19), kStateAbsent);
+       },
+       5, false},
       {"excitation method under mechanism 0", kProjectileFragmentation, 0, [] { gExcitationModelOptions.method = 3; }, 5,
        false},
       {"excitation method under mechanism 1", kFusionResidue, 0, [] { gExcitationModelOptions.method = 3; }, 5, true},
