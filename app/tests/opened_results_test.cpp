@@ -1,8 +1,9 @@
 // The results a document holds are judged when it is opened: an unchanged
-// document gives them back bit for bit; a half-life of the database, an
-// attached cross-section file, a delay block's efficiency file or an installed
-// half-life or fission-barrier file changed between saving and opening, results saved after their settings changed,
-// and results saved without a stamp are dropped, the status line saying why.
+// document gives them back bit for bit; a half-life of the database, a nuclide
+// state, an attached cross-section file, a delay block's efficiency file or an
+// installed half-life or fission-barrier file changed between saving and
+// opening, results saved after their settings changed, and results saved
+// without a stamp are dropped, the status line saying why.
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,10 @@
 #include "app/tests/file_commands_fixture.h"
 #include "beamline/block_kinds.h"
 #include "deexcitation/fission_barrier_table.h"
+#include "foundation/chart_tables.h"
 #include "foundation/half_lives.h"
 #include "foundation/mechanisms.h"
+#include "foundation/nucleus.h"
 #include "foundation/scoped_value.h"
 #include "foundation/user_cross_sections.h"
 #include "platform/dbase/dbase.h"
@@ -101,7 +104,7 @@ TEST_F(OpenedResultsTest, AnUnchangedDocumentReopensWithEveryEntryBitForBit) {
   EXPECT_FALSE(StatusSaid(kUnstampedResultsDropped));
 }
 
-TEST_F(OpenedResultsTest, ResultsOfAnotherHalfLifeOrOtherSettingsOrWithoutAStampAreDropped) {
+TEST_F(OpenedResultsTest, ResultsOfAnotherHalfLifeOrNuclideStateOrOtherSettingsOrWithoutAStampAreDropped) {
   // A nuclide database of one record, as the reader of the half-lives sees it.
   DBF database;
   ASSERT_EQ(database.table.Create({DbfField{"HALFLIFE", kDbfCharacter, 10, 0}}), 0);
@@ -109,6 +112,7 @@ TEST_F(OpenedResultsTest, ResultsOfAnotherHalfLifeOrOtherSettingsOrWithoutAStamp
   database.handle = 1;
   const ScopedValue<DBF*> nuclides(gNuclideDatabase, &database);
   int stamps = 0;
+  const ChartTable chart = gNuclideStateTable;
   const ChangeBetweenSaveAndOpen cases[] = {
       {"a half-life in the database", nullptr,
        [&](const testing::TempFolder&) {
@@ -117,6 +121,11 @@ TEST_F(OpenedResultsTest, ResultsOfAnotherHalfLifeOrOtherSettingsOrWithoutAStamp
          ASSERT_EQ(database.table.PutRecord(1, record), 0);
        },
        nullptr, kChangedResultsDropped},
+      // The Isotopes window writes the state table, which a new process reads.
+      {"a nuclide state",
+       [](const testing::TempFolder&) { gNuclideStateTable.assign(kChartCellCount, '0' + kStateBetaMinus); },
+       [](const testing::TempFolder&) { SetNuclideState(Celement(16, 28), kStateAbsent); },
+       [&] { gNuclideStateTable = chart; }, kChangedResultsDropped},
       // Every stamp differs from the one before: the settings changed after the calculation.
       {"results saved after their settings changed",
        [&](const testing::TempFolder&) { UseResultStampSource([&] { return std::to_string(++stamps); }); },
