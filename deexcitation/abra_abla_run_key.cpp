@@ -76,6 +76,10 @@ bool AbraAblaRunKey::Holds(const AbraAblaRunKey& now, int askedLastZ) const {
       n.Tunnelling != e.Tunnelling ||
       lastZ_ > askedLastZ)
     return false;
+  // Which prefragments start a chain and the level densities along it.
+  if (n.Mode_manual != e.Mode_manual || n.Auto_A_Bound != e.Auto_A_Bound || n.Auto_A_Pairing != e.Auto_A_Pairing ||
+      n.AvoidUnboundCS != e.AvoidUnboundCS || n.Energy_in_T != e.Energy_in_T)
+    return false;
   if (now.channels_ != channels_ || now.barrierFactor_ != barrierFactor_ ||
       n.DeltaOddEvenFission != e.DeltaOddEvenFission || n.DeltaOddEven != e.DeltaOddEven)
     return false;

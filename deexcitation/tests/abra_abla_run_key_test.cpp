@@ -49,6 +49,10 @@ TEST_F(AbraAblaRunKeyTest, MatchesWhileTheSettingsHold) {
          SetNuclideState(Celement(20, 19), kStateAbsent);
        },
        5, false},
+      {"manual evaporation mode", kFusionResidue, 0, [] { gEvaporationSettings.Mode_manual = 1; }, 5, false},
+      {"mass bound of the automatic mode", kProjectileFragmentation, 1, [] { gEvaporationSettings.Auto_A_Bound = 40; },
+       5, false},
+      {"energy in the temperature", kFusionResidue, 0, [] { gEvaporationSettings.Energy_in_T = 1.5; }, 5, false},
       {"excitation method under mechanism 0", kProjectileFragmentation, 0, [] { gExcitationModelOptions.method = 3; }, 5,
        false},
       {"excitation method under mechanism 1", kFusionResidue, 0, [] { gExcitationModelOptions.method = 3; }, 5, true},
