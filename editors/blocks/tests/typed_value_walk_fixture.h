@@ -3,10 +3,12 @@
 // number fields and text fields, hidden and disabled ones made reachable as the
 // user would, by the dialog's `prepare`) gets an awkward value (near the ends of
 // its range, of small magnitude, with many digits; texts with blanks, commas and
-// ';', as long as the field takes), all at once; OK; the document and the options
+// ';', as long as the field takes), all at once; OK (or the button that takes
+// them, for a dialog that stores at a button); the document and the options
 // are saved, the program goes back to its baseline and opens them again; the
 // dialog reopened must show what it showed for the typed value before the save,
-// and that must be the typed value to the digits it shows. A control that does
+// and that must be the typed value to the digits it shows (and what the document
+// keeps, where it keeps every digit, the typed value exactly). A control that does
 // not come back is walked alone and named. Every control of the dialog that no
 // pass reached is named too.
 
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -199,6 +202,11 @@ class TypedValueWalkTest : public ControlRoundTripTest {
     std::string what;
     std::function<void()> open;
     Prepare prepare;
+    // The button that takes what was typed (see takeButton_).
+    int take = kIdOk;
+    // The number the reopened document keeps of a control, where it keeps every digit: it must be the
+    // number typed exactly.
+    std::function<std::optional<double>(int id)> kept = {};
   };
 
   // The texts the dialog shows (after its `prepare`) in the controls.
@@ -225,6 +233,10 @@ class TypedValueWalkTest : public ControlRoundTripTest {
     return read.code == 1 ? std::string() : "not reopened: " + read.error;
   }
 
+  // Goes back to the baseline before a round's typing; a test whose baseline holds files beside the
+  // document (which the save writes and the reopening reads) puts them back too.
+  virtual void StartFromBaseline() { Restore(); }
+
   // What a round did with one dialog's controls.
   struct RoundOutcome {
     std::string refusal;  // the message OK gave instead of taking the values
@@ -237,12 +249,13 @@ class TypedValueWalkTest : public ControlRoundTripTest {
   // is each typed value to the digits it shows.
   std::vector<RoundOutcome> Round(const std::vector<WalkedDialog>& dialogs,
                                   std::vector<std::vector<TypedControl>>& controls, int collect) {
-    Restore();
+    StartFromBaseline();
     std::vector<RoundOutcome> outcomes(dialogs.size());
     std::vector<bool> taken(dialogs.size(), false);
     for (std::size_t i = 0; i < dialogs.size(); ++i) {
       if (collect < 0 && controls[i].empty()) continue;
       const std::size_t messages = user_.Channel().Messages().size();
+      takeButton_ = dialogs[i].take;
       taken[i] = WithModal(dialogs[i].open, std::function<void(ui::Dialog&)>([&](ui::Dialog& dialog) {
                              if (dialogs[i].prepare) dialogs[i].prepare(dialog);
                              if (collect >= 0) {
@@ -258,6 +271,7 @@ class TypedValueWalkTest : public ControlRoundTripTest {
                                if (!control.number) control.typed = dialog.Text(control.id);
                              }
                            }));
+      takeButton_ = kIdOk;
       const auto& all = user_.Channel().Messages();
       if (!taken[i]) outcomes[i].refusal = all.size() > messages ? all.back().text : "OK did not close the dialog";
     }
@@ -275,7 +289,11 @@ class TypedValueWalkTest : public ControlRoundTripTest {
       for (const TypedControl& control : controls[i]) {
         const std::string& shown = before[i].at(control.id);
         const bool asTyped = control.number ? ShowsNumber(shown, control.value) : shown == control.typed;
-        if (!asTyped)
+        const std::optional<double> kept =
+            dialogs[i].kept && control.number ? dialogs[i].kept(control.id) : std::optional<double>(control.value);
+        if (kept != control.value)
+          outcomes[i].lost.emplace_back(control, "the document kept " + (kept ? Typed(*kept) : std::string("none")));
+        else if (!asTyped)
           outcomes[i].lost.emplace_back(control, "the dialog took it as \"" + shown + "\"");
         else if (after.at(control.id) != shown)
           outcomes[i].lost.emplace_back(control,

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QTabWidget>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +40,7 @@
 #include "editors/mechanisms/mechanism_dialog.h"
 #include "editors/mechanisms/prefragment_excitation_dialog.h"
 #include "editors/mechanisms/target_optimization_dialog.h"
+#include "editors/mechanisms/tests/differential_dialog_opener.h"
 #include "foundation/document_range.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
@@ -242,15 +242,7 @@ TEST_F(ModelControlRoundTripTest, DifferentialCrossSectionDialog) {
   std::ofstream(folder / "flat.txt") << "! flat\n0 1\n180 1\n";
   std::ofstream(folder / "huge.txt") << "! huge\n0 1e20\n180 1e20\n";
   std::string table = "flat.txt";
-  const auto open = [this] {
-    TCSDlg values(nullptr, calcium_);
-    values.Create();
-    auto* reactions = testing_support::FindControl<QComboBox>(values, kCsValueMechanismList);
-    reactions->setCurrentIndex(kTwoBodyReaction);
-    emit reactions->activated(kTwoBodyReaction);
-    testing_support::ClickControl(values, kCsValueDifferential);
-    testing_support::ClickControl(values, kIdCancel);
-  };
+  const auto open = [this] { testing::OpenDifferentialDialog(calcium_); };
   const Prepare load = [this, &folder, &table](Dialog& dialog) {
     user_.Dialogs().QueueFileName((folder / table).string());
     testing_support::ClickControl(dialog, kDifLoad);
