@@ -48,7 +48,7 @@ class CrossSectionTypedValueWalkTest : public testing::TypedValueWalkTest {
     gSelectedNucleus = gSettingNucleus;
     gCrossSectionFolder = (folder_ / "CrossSections").string();
     std::filesystem::create_directories(gCrossSectionFolder);
-    std::ofstream(std::filesystem::path(gCrossSectionFolder) / "flat.txt") << "! flat\n0 1\n180 1\n";
+    std::ofstream(std::filesystem::path(gCrossSectionFolder) / kTableName) << "! flat\n0 1\n180 1\n";
   }
   void TearDown() override {
     gUserCrossSections->storeInExperiment = 1;
@@ -84,7 +84,7 @@ class CrossSectionTypedValueWalkTest : public testing::TypedValueWalkTest {
     const auto open = [this] { testing::OpenDifferentialDialog(calcium_); };
     const Prepare load = [this](Dialog& dialog) {
       if (dialog.Text(kDifIntegral) != " ") return;
-      user_.Dialogs().QueueFileName((std::filesystem::path(gCrossSectionFolder) / "flat.txt").string());
+      user_.Dialogs().QueueFileName((std::filesystem::path(gCrossSectionFolder) / kTableName).string());
       testing_support::ClickControl(dialog, kDifLoad);
     };
     const auto kept = [this](int id) -> std::optional<double> {
@@ -129,6 +129,9 @@ class CrossSectionTypedValueWalkTest : public testing::TypedValueWalkTest {
           << "range choice" << where << " " << testing::Typed(value);
   }
 
+  // A table and an attached file named with blanks, commas, ';', '=' and '%'.
+  static constexpr const char* kTableName = "a,b; c=d %e flat.txt";
+  static constexpr const char* kAttachedName = "a,b; c=d %e attached.cs";
   Creglage* savedSelected_ = nullptr;
   std::optional<std::string> attachedBaseline_;
   Celement calcium_{20, 28};
@@ -140,6 +143,9 @@ TEST_F(CrossSectionTypedValueWalkTest, ValueAndDifferentialDialogs) {
   gUserCrossSections->storeInExperiment = 1;
   KeepBaseline(true);
   WalkTypedValues({ValueDialog(), DifferentialDialog()}, kCrossSectionPasses);
+  const DifCcross* differential = gUserCrossSections->FindDifferential(calcium_, kTwoBodyReaction);
+  ASSERT_NE(differential, nullptr);
+  EXPECT_EQ(differential->GetFileName(), kTableName);
   ExpectEveryControlReached();
   Report("cross-section value and differential dialogs");
 }
@@ -152,10 +158,11 @@ TEST_F(CrossSectionTypedValueWalkTest, RangeChoiceInsideAndInTheAttachedFile) {
   WalkRangeChoice(" (inside)");
   Restore();
   gUserCrossSections->storeInExperiment = 0;
-  gUserCrossSections->SetFileName("attached.cs", {}, FileNameSource::kUser);
+  gUserCrossSections->SetFileName(kAttachedName, {}, FileNameSource::kUser);
   KeepAttachedBaseline();
   KeepBaseline(true);
   WalkRangeChoice(" (attached file)");
+  EXPECT_EQ(gUserCrossSections->GetFileName(), kAttachedName);
   Report("range choice");
 }
 
