@@ -287,8 +287,8 @@ void TMechanismDlg::Browse(DatabaseFile& file) {
   ShowPath(file);
 }
 
-// Leon's coefficients hold numbers of their ranges, also while their page is not in front (OK
-// checks only the cells shown).
+// Leon's coefficients hold numbers of their ranges, also while the charge-state method does not
+// use them (OK's check of the cells passes disabled ones) and they are stored all the same.
 bool TMechanismDlg::LeonCoefficientsValid() const {
   const auto within = [this](int id, const QuantityRange& range) {
     const std::optional<double> value = ReadNumber(Text(id));

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTabWidget>
 #include <QtDebug>
 #include <algorithm>
 
@@ -69,6 +70,30 @@ void ShowReadOnly(QLineEdit& edit, bool readOnly) {
 // An edit the user can type into now.
 bool Editable(const QLineEdit& edit, const QWidget& dialog) {
   return edit.isEnabled() && !edit.isReadOnly() && edit.isVisibleTo(&dialog);
+}
+
+// The tab widget that shows widget as one of its pages behind a visible tab; null for any other widget.
+QTabWidget* TabsShowing(QWidget& widget) {
+  QWidget* stack = widget.parentWidget();
+  auto* tabs = stack != nullptr ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+  if (tabs == nullptr) return nullptr;
+  const int index = tabs->indexOf(&widget);
+  return index >= 0 && tabs->isTabVisible(index) ? tabs : nullptr;
+}
+
+// An edit the user can type into now or after choosing its tab page; one the dialog
+// disabled, made read only or hid is not.
+bool EditableOnItsPage(QLineEdit& edit, const QWidget& dialog) {
+  if (!edit.isEnabled() || edit.isReadOnly()) return false;
+  for (QWidget* widget = &edit; widget != nullptr && widget != &dialog; widget = widget->parentWidget())
+    if (widget->isHidden() && TabsShowing(*widget) == nullptr) return false;
+  return true;
+}
+
+// Brings the tab pages holding widget to the front.
+void BringPagesToFront(QWidget& widget, const QWidget& dialog) {
+  for (QWidget* page = &widget; page != nullptr && page != &dialog; page = page->parentWidget())
+    if (QTabWidget* tabs = TabsShowing(*page)) tabs->setCurrentWidget(page);
 }
 
 // Moves all but the last row of the dialog's layout into a scroll area when
@@ -264,9 +289,10 @@ bool Dialog::NumbersValid() {
   for (QLineEdit* edit : findChildren<QLineEdit*>()) {
     const QVariant id = edit->property("id");
     const auto field = id.isValid() ? numberFields_.find(id.toInt()) : numberFields_.end();
-    if (field == numberFields_.end() || !Editable(*edit, *this)) continue;
+    if (field == numberFields_.end() || !EditableOnItsPage(*edit, *this)) continue;
     const std::string text = edit->text().toStdString();
     if (CheckedNumber(field->second, text)) continue;
+    BringPagesToFront(*edit, *this);
     User().MessageBox(RefusalMessage(field->second, text), windowTitle().toStdString(),
                       mb::kOk | mb::kIconWarning);
     edit->setFocus();

@@ -17,7 +17,9 @@
 // Checked number edits (SetNumberField) take any text while the user types. On
 // leaving the field and on CloseWindow a text that is not a number of the
 // field's range is refused: the user is told the field, its range and what was
-// typed, and the field keeps the text; OK is checked before CmOk reads anything.
+// typed, and the field keeps the text; OK is checked before CmOk reads anything,
+// an edit on a tab page not in front too (its page is brought to the front), but
+// not one the dialog disabled, made read only or hid.
 // FieldNumber(id) reads such an edit quietly. OnAccepted binds a handler to the
 // user's leaving a checked edit that holds a number of its range: a dialog that
 // applies its cells as the user goes applies them there and on OK, never a step
@@ -96,7 +98,7 @@ class Dialog : public QDialog, public CommandTarget {
   std::optional<double> FieldNumber(int id) const;
   // The checked edits by id.
   const std::unordered_map<int, NumberField>& NumberFields() const { return numberFields_; }
-  // False, after telling the user, when an editable checked edit holds a refused text.
+  // False, after telling the user, when a checked edit editable on its tab page holds a refused text.
   bool NumbersValid();
   // Tells the user when the checked edit holds a refused text (on leaving it); runs
   // its OnAccepted handler when it holds an accepted one.

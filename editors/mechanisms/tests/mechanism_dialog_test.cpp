@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QTabWidget>
 #include <filesystem>
@@ -79,6 +80,11 @@ class MechanismDialogTest : public LineTest {
   }
   static bool Enabled(QWidget& dialog, int id) { return FindControl<QAbstractButton>(dialog, id)->isEnabled(); }
   static bool Checked(QWidget& dialog, int id) { return FindControl<QAbstractButton>(dialog, id)->isChecked(); }
+  static void ChooseChargeMethod(QWidget& dialog, int method) {
+    auto* combo = FindControl<QComboBox>(dialog, kChargeMethodCombo);
+    combo->setCurrentIndex(method);
+    emit combo->activated(method);
+  }
   const std::vector<RecordingUserChannel::Message>& Messages() { return user_.Channel().Messages(); }
 
   testing_support::ScriptedUser user_;
@@ -149,11 +155,14 @@ TEST_F(MechanismDialogTest, AbrasionFissionButtonTakesTheVariant) {
   }
 }
 
+// Typed while Leon's method was chosen, then another method chosen (which disables the cells).
 TEST_F(MechanismDialogTest, LeonCoefficientsAreCheckedOnOk) {
   gOptions->ChargeStateMethod = 1;
   TMechanismDlg dialog(nullptr);
   dialog.show();
   TypeInto(dialog, kLeonWidth, "0.1");
+  ChooseChargeMethod(dialog, 0);
+  ASSERT_FALSE(FindControl<QLineEdit>(dialog, kLeonWidth)->isEnabled());
   ClickControl(dialog, kIdOk);
   EXPECT_TRUE(dialog.isVisible());
   ASSERT_FALSE(Messages().empty());
@@ -162,6 +171,7 @@ TEST_F(MechanismDialogTest, LeonCoefficientsAreCheckedOnOk) {
   EXPECT_DOUBLE_EQ(gLeonCoefficients.width, 1);
   EXPECT_TRUE(mainWindow_.commands.empty());
 
+  ChooseChargeMethod(dialog, 1);
   TypeInto(dialog, kLeonWidth, "10");
   ClickControl(dialog, kIdOk);
   EXPECT_FALSE(dialog.isVisible());

@@ -4,8 +4,10 @@
 
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,47 @@ TEST_F(CheckedEditTest, AcceptedHandlerRunsOnLeavingWithANumberOfTheRange) {
   testing_support::LeaveField(dialog, 530);
   EXPECT_EQ(applied, std::vector<std::string>{"250"});
   EXPECT_EQ(user.Channel().Messages().size(), 1u);
+}
+
+
+// OK checks an edit whose tab page is not in front and brings that page to the front; an edit
+// the dialog itself hid, disabled or made read only, or whose tab it hid, stays unchecked.
+TEST_F(CheckedEditTest, OkChecksEditsOnPagesBehindButNotOnesTheDialogPutAway) {
+  const struct {
+    const char* what;
+    std::function<void(QTabWidget&, QLineEdit&)> putAway;
+    bool refused;
+  } cases[] = {
+      {"on the page behind", [](QTabWidget&, QLineEdit&) {}, true},
+      {"hidden", [](QTabWidget&, QLineEdit& edit) { edit.hide(); }, false},
+      {"disabled", [](QTabWidget&, QLineEdit& edit) { edit.setEnabled(false); }, false},
+      {"read only", [](QTabWidget&, QLineEdit& edit) { edit.setReadOnly(true); }, false},
+      {"its tab hidden", [](QTabWidget& tabs, QLineEdit&) { tabs.setTabVisible(1, false); }, false},
+  };
+  constexpr int kBehind = 9700;
+  for (const auto& c : cases) {
+    testing_support::ScriptedUser user;
+    Dialog dialog(nullptr, kTestDialog);
+    auto* tabs = new QTabWidget(&dialog);
+    tabs->addTab(new QWidget, "Front");
+    auto* page = new QWidget;
+    auto* edit = new QLineEdit("500", new QWidget(page));
+    edit->setProperty("id", kBehind);
+    tabs->addTab(page, "Behind");
+    dialog.SetNumberField(kBehind, "Mass", {1, 300, true, true, ""});
+    dialog.show();
+    c.putAway(*tabs, *edit);
+    EXPECT_EQ(dialog.NumbersValid(), !c.refused) << c.what;
+    if (!c.refused) {
+      EXPECT_TRUE(user.Channel().Messages().empty()) << c.what;
+      EXPECT_EQ(tabs->currentIndex(), 0) << c.what;
+      continue;
+    }
+    ASSERT_EQ(user.Channel().Messages().size(), 1u) << c.what;
+    EXPECT_EQ(user.Channel().Messages()[0].text, "Mass must be a number from 1 to 300; \"500\" was typed.");
+    EXPECT_EQ(tabs->currentWidget(), page) << "the page of the refused edit is shown";
+    EXPECT_TRUE(edit->isVisibleTo(&dialog));
+  }
 }
 
 }  // namespace
