@@ -145,7 +145,7 @@ std::size_t GeneralKeyCount(BLOCK* block, bool writing) {
   return kOptical;
 }
 
-void AddCompound(BlockTable& t, BLOCK* block) {
+void AddCompound(BlockTable& t, BLOCK* block, bool writing) {
   Compound* material = nullptr;
   BLOCK_Compound* matter = dynamic_cast<BLOCK_Compound*>(block);
   if (matter)
@@ -154,12 +154,16 @@ void AddCompound(BlockTable& t, BLOCK* block) {
     material = gfs;
   if (!material) return;
   t.Section("Compound");
+  // A table kept for the kind reads every block of it, its block gone: the thickness line
+  // starts from the kind's new layer, and each part forgets the last one's lines.
+  const std::shared_ptr<LayerReading> layer = writing ? nullptr : NewLayerReading(material);
+  if (layer) t.Last().entered = [layer] { ForgetLayerReading(*layer); };
   static const char* const kContents[] = {"contents1", "contents2", "contents3", "contents4", "contents5"};
   static const char* const kIndexes[] = {"0", "1", "2", "3", "4"};
   for (int i = 0; i < kMaxComponents; ++i)
     t.Add(MaterialComponentKey({kContents[i], 10, kIndexes[i], "", "Nomer,Z,Atoms,Mass"}, i, material));
-  t.Add(ThicknessKey({"thickness", 11, "", "", "State,Thickness,density,angle,SolidGas,.."}, material))
-      .Add(DefectKey({"Defect", 13, "", "", "[0] choice - % or micron at 0 degree,  [1]=value; "}, material))
+  t.Add(ThicknessKey({"thickness", 11, "", "", "State,Thickness,density,angle,SolidGas,.."}, material, false, layer))
+      .Add(DefectKey({"Defect", 13, "", "", "[0] choice - % or micron at 0 degree,  [1]=value; "}, material, layer))
       .Add(MixtureMolarMassKey({"MixMolarMass", 79}, material));
   if (!matter) return;
   t.Add(WithRanges(Member({"Use for Q-states", 70, "%d", "", kUse}, matter, &BLOCK_Compound::GetUseForQStates,
@@ -544,7 +548,7 @@ KeyTable BuildBlockKeyTable(BLOCK* block, const BLOCK* first, bool writing) {
   general.resize(std::min(general.size(), GeneralKeyCount(block, writing)));
   t.Last().keys = std::move(general);
 
-  if (block->IsMatter() || kind == kGasFSBlock) AddCompound(t, block);
+  if (block->IsMatter() || kind == kGasFSBlock) AddCompound(t, block, writing);
   if (HasSlits(kind)) AddSlits(t, block);
   auto* optic = dynamic_cast<BLOCK_Optic*>(block);
   if (optic && HoldsMatrices(kind)) AddOptics(t, optic, writing, announcedLines);

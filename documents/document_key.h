@@ -69,6 +69,9 @@ struct ConfigSection {
   std::vector<ConfigKey> keys;
   BLOCK_Wedge* wedge = nullptr;  // of the profile sections
   KeyNaming naming = KeyNaming::kExact;
+  // Run as a part's section is entered: its keys forget what they read of an earlier part
+  // (a block kind's table reads every block of the kind).
+  std::function<void()> entered = nullptr;
 };
 
 using KeyTable = std::vector<ConfigSection>;

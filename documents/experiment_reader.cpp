@@ -519,6 +519,7 @@ SectionsRead ParseSections(const KeyTable& table, const DocumentText& text, bool
     if (!span) continue;
     read.found = true;
     if (configOnly && section.kind == kExperimentSection) continue;
+    if (section.entered) section.entered();
     if (section.kind == kCurvedProfileSection || section.kind == kCustomShapeSection) {
       if (!apply) {
         if ((read.fault = ProfileSectionFault(text, *span, name))) return read;

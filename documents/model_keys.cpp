@@ -154,11 +154,21 @@ ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* materia
 }
 
 struct LayerReading {
+  std::optional<Ctarget> base;          // what the thickness line starts from; the material else
   std::optional<Ctarget> layer;         // as the thickness line makes it
   std::optional<double> micronDefect;  // read before the thickness line
 };
 
-std::shared_ptr<LayerReading> NewLayerReading() { return std::make_shared<LayerReading>(); }
+std::shared_ptr<LayerReading> NewLayerReading(const Ctarget* base) {
+  auto reading = std::make_shared<LayerReading>();
+  if (base) reading->base = *base;
+  return reading;
+}
+
+void ForgetLayerReading(LayerReading& reading) {
+  reading.layer.reset();
+  reading.micronDefect.reset();
+}
 
 namespace {
 
@@ -207,7 +217,7 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout, 
         if (read < count)
           in.NoteTaken(Format("holds %zu of its %zu numbers: the layer kept its own for the rest.", read, count));
         if (reading && !in.Fault()) {
-          reading->layer = static_cast<const Ctarget&>(*material);
+          reading->layer = reading->base ? *reading->base : static_cast<const Ctarget&>(*material);
           ApplyThicknessLine(*reading->layer, v, read);
           if (reading->micronDefect) CheckMicronDefect(in, *reading->layer, *reading->micronDefect, "number 2");
         }

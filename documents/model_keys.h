@@ -17,6 +17,7 @@ class BLOCK_Optic;
 class Celement;
 class Compound;
 class Cproj;
+class Ctarget;
 class Creglage;
 class MATRIX;
 class SlitRange;
@@ -35,9 +36,13 @@ inline constexpr int kMirroredSlitsBefore = 706013;
 ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* material);
 // What the thickness and defect lines of one material read, so that a defect
 // in microns is checked against the layer the thickness line makes, on
-// whichever of the two lines comes last.
+// whichever of the two lines comes last. The thickness line starts from a copy
+// of `base` when given (a table kept for many parses, a block kind's, whose
+// material is gone), else from the material.
 struct LayerReading;
-std::shared_ptr<LayerReading> NewLayerReading();
+std::shared_ptr<LayerReading> NewLayerReading(const Ctarget* base = nullptr);
+// Forgets what the reading read, as a kept table's reading of the next part starts.
+void ForgetLayerReading(LayerReading& reading);
 // Type 11: unit, thickness, density, angle, gas and gas-mixture flags; the
 // old layout has no gas-mixture flag.
 ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout = false,
@@ -48,7 +53,8 @@ ConfigKey EnergyResolutionKey(const KeySpec& spec, Compound* material);
 // shared with the thickness key, a defect in microns the layer would not keep
 // (negative, or thicker than the layer: it takes 0.1 %) is refused, and taken
 // so with a note from files of earlier versions. A reading holds what one
-// parse read: a table kept for many parses (a block kind's) has none.
+// part read: a table kept for many parses (a block kind's) forgets it as each
+// part starts (ConfigSection::entered).
 ConfigKey DefectKey(const KeySpec& spec, Compound* material, std::shared_ptr<LayerReading> reading = nullptr);
 // Type 32: time, x and y resolutions.
 ConfigKey ResolutionKey(const KeySpec& spec, Compound* material);

@@ -4,8 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "beamline/beam_line.h"
 #include "beamline/block_kind.h"
 #include "beamline/degrader_profile.h"
+#include "beamline/matter_blocks.h"
 #include "beamline/wedge_block.h"
 #include "foundation/differential_cross_section.h"
 #include "foundation/text_format.h"
@@ -235,6 +237,53 @@ TEST_F(DocumentTest, ADefectInMicronsTheLayerWouldNotKeepIsRefused) {
             std::string::npos)
       << told;
   EXPECT_DOUBLE_EQ(gTargetBlock->Material().GetDefectInUnit(kMicron), 0.1);
+}
+
+// So in a block's part too (a material, a target or a degrader behind the stripper), read with a
+// table kept for the block kind: each part is checked against its own layer, never the last one's.
+TEST_F(DocumentTest, ADefectInMicronsABlocksLayerWouldNotKeepIsRefused) {
+  for (const int kind : {kTargetBlock, kTargetBlock, kStripperBlock}) CreateBlock(kind, nullptr, nullptr);
+  const std::string text = CurrentDocument();
+  const std::vector<std::string> before = DocumentLines(false);
+  const std::string thin = "thickness = 0,100,1.848,0,0,0";
+  const struct {
+    const char* section;
+    std::string first;
+    std::string second;
+    const char* refusedKey;
+  } cases[] = {
+      {"M1_Compound", thin, "Defect = 1,500", "Defect"},
+      {"M1_Compound", "Defect = 1,250", thin, "thickness"},  // within the 300 micron saved before
+      {"T2_Compound", thin, "Defect = 1,500", "Defect"},
+      {"R2_Compound", thin, "Defect = 1,-5", "Defect"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + ": " + c.first + " / " + c.second);
+    ASSERT_NE(text.find(std::string("[") + c.section + "]"), std::string::npos);
+    const DocumentReadResult result =
+        ReadExperimentText(WithLine(WithLine(text, c.section, c.first), c.section, c.second), false);
+    ASSERT_EQ(result.code, -1);
+    EXPECT_NE(result.error.find(Format("\"%s\" in [%s]", c.refusedKey, c.section)), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("micron from 0 to the layer's 100"), std::string::npos) << result.error;
+    ExpectSameLines(DocumentLines(false), before);
+  }
+  // A defect of 500 micron in a thick layer, then a new target's part (its layer of 0 micron, its
+  // defect in %) read with the same table.
+  const std::string twoParts = WithLine(WithLine(text, "T2_Compound", "thickness = 0,1000,1.848,0,0,0"), "T2_Compound",
+                                        "Defect = 1,500");
+  const DocumentReadResult opened = ReadExperimentText(twoParts, false);
+  ASSERT_EQ(opened.code, 1) << opened.error;
+
+  std::string earlier = WithLine(WithLine(text, "M1_Compound", thin), "M1_Compound", "Defect = 1,500");
+  earlier.replace(0, earlier.find('\n'), "Version 11.2.100");
+  const auto [taken, told] = testing::ReadExperimentTextTelling(earlier);
+  ASSERT_EQ(taken.code, 1) << taken.error;
+  EXPECT_NE(told.find("\"Defect\" in [M1_Compound] holds a defect of 500 micron in a layer of 100 micron: 0.1 % "
+                      "was taken"),
+            std::string::npos)
+      << told;
+  auto* material = static_cast<BLOCK_Compound*>(FindBlockOfKind(kMaterialBlock, 1));
+  EXPECT_DOUBLE_EQ(material->Material().GetDefectInUnit(kMicron), 0.1);
 }
 
 // The mass model's parts outside what the model holds (which it brought into range, or kept
