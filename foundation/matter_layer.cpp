@@ -141,7 +141,7 @@ void Ctarget::SetDefect(double value, int unit) {
 
 bool Ctarget::KeepsDefectInMicrons(double microns) const {
   const double t = thickness_[kMicron];
-  return std::abs(t) >= microns && microns >= 0 && t > 1e-20;
+  return microns >= 0 && microns <= t && t > 0;  // any layer with a thickness, however thin
 }
 
 void Ctarget::UpdateDefect() {
