@@ -26,7 +26,8 @@ class distribution2P;
 
 class McRecordWorkers : private BackgroundWork {
  public:
-  // Null when a run object cannot go on a worker or does not prepare there.
+  // Null when a run object cannot go on a worker or does not prepare there as on
+  // the calling thread (it would need a shared model the calling thread lacks).
   static std::unique_ptr<McRecordWorkers> Make(const McRecordSet& records, int workers);
   ~McRecordWorkers();
 

@@ -1,7 +1,8 @@
 // A record set's events transported on workers: a seed gives the same events for any
 // worker count, every event is counted once in the records and in the blocks, isotopes drawn in
 // turn come in the order of a run on one thread, a passed event's deposition profiles
-// come with it, and so do the envelopes of a trajectory plot.
+// come with it, and so do the envelopes of a trajectory plot; the workers build no
+// cross-section model.
 
 #include <algorithm>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "beamline/line_calculations.h"
 #include "foundation/background_work.h"
 #include "foundation/mass_model.h"
+#include "montecarlo/tests/abrasion_ablation_setup.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 #include "plot/mc_records.h"
 #include "plot/mc_trans_isotope_run.h"
@@ -179,6 +181,23 @@ TEST_F(McRecordWorkersTest, IsotopesInTurnComeInTheOrderOfOneThread) {
   const std::unique_ptr<McRecordSet> records = Records(3, false);
   const std::vector<EventRecord> events = Events(*records, 2, 7);
   for (std::size_t n = 0; n < events.size(); ++n) EXPECT_EQ(std::get<1>(events[n]), static_cast<int>(n % 2)) << n;
+}
+
+// The isotopes' abrasion-ablation cross sections: the calling thread asks the range as it
+// prepares them, and Cancel stands on the workers of the first slice: no run is started and
+// the last Z stays; four workers give the events of two.
+TEST_F(McRecordWorkersTest, CancelledRangeStandsOnTheWorkers) {
+  const auto events = [](int workers) {
+    testing::AbrasionAblationSetup setup;
+    for (int i = 0; i < 2; ++i) setup.Channel().QueueRangeAnswer({kIdCancel, 1, kProjectileFragmentation});
+    Seed(17);
+    const std::vector<EventRecord> read = Events(*Records(workers, true), 1, 130);
+    EXPECT_EQ(setup.Channel().RangeRequests(), 2);
+    EXPECT_EQ(gAbraAblaFragmentation, nullptr);
+    EXPECT_EQ(gAbrasionAblationLastZ, testing::AbrasionAblationSetup::kLastZ);
+    return read;
+  };
+  EXPECT_EQ(events(4), events(2));
 }
 
 }  // namespace
