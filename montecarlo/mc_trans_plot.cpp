@@ -20,6 +20,7 @@
 #include "foundation/projectile.h"
 #include "foundation/random.h"
 #include "foundation/scoped_value.h"
+#include "foundation/shared_models.h"
 #include "foundation/user_cross_sections.h"
 #include "engine/energy_after_target.h"
 #include "montecarlo/beam_phase_space_draw.h"
@@ -262,6 +263,16 @@ int MC_TransPlot::PrepareIsotope() {
     gOptions->McReactionMom = savedMomentum;
   }
   return kPreparedProduct;
+}
+
+bool MC_TransPlot::CrossSectionModelMissing() {
+  if (!depthSampler_) return false;  // prepared without production cross sections
+  const ScopedValue readOnly(gSharedModelsReadOnly, true);
+  const ScopedValue wanted(gSharedModelWanted, false);
+  double target = 0, stripper = 0;
+  MainMechanismAs mechanism(mechanism_);
+  ProductionCrossSections(target, stripper, &nucleus_);
+  return gSharedModelWanted;
 }
 
 void MC_TransPlot::PrepareDepthSampler() {

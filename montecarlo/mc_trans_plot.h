@@ -90,6 +90,10 @@ class MC_TransPlot : public MC_Trans_Base {
   void SetInputRays(const std::string& path) { inputRaysPath_ = path; }
   // A PrepareIsotopeResult; the run is ready when it is positive.
   int PrepareIsotope();
+  // Whether a shared model that the production cross sections of the last preparation
+  // come from is missing now (its range cancelled or not reaching the nucleus, or replaced
+  // since): asked without building one, as a worker would find it.
+  bool CrossSectionModelMissing();
   // Replaces the ray's energy (and direction) by those of the product made at the current
   // point; with prepare only the mean widths and energy, without random draws.
   void CreateFragment(bool prepare);

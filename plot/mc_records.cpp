@@ -64,7 +64,7 @@ void McRecordSet::FreeMCRecords() {
   weights_.reset();
   sampler_.reset();
   capacity_ = 0;
-  weightSum_ = rateSum_ = 0;
+  weightSum_ = rateSum_ = beamPps_ = 0;
   triedEvents_ = passedEvents_ = 0;
   sumX_.clear(), sumY_.clear(), sumXX_.clear(), sumYY_.clear(), passed_.clear(), tried_.clear();
 }
@@ -73,14 +73,42 @@ int McRecordSet::AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamInten
   if (!run) return -2;
   if (GetMCRecordCount() >= capacity_) return -1;  // the run object goes with `run`
   if (recordKind_ == 0 || recordKind_ == 2) run->RefreshTransmission();
-  const double rate = IsotopeWeight(run->Fragment(), run->TargetResultIndex());
-  const double w = run->UnitWeight() ? 1 : rate;
+  runs_.push_back(std::move(run));
+  beamPps_ = beamIntensityPps;
+  Weigh(GetMCRecordCount() - 1);
+  return GetMCRecordCount();
+}
+
+void McRecordSet::Weigh(int i) {
+  const McIsotopeRun& run = *runs_[i];
+  const double rate = IsotopeWeight(run.Fragment(), run.TargetResultIndex());
+  const double w = run.UnitWeight() ? 1 : rate;
   weightSum_ += w;
   rateSum_ += rate;
-  runs_.push_back(std::move(run));
-  weights_->PutValue(GetMCRecordCount(), w);
-  beamPerEvent_ = beamIntensityPps / std::max(rateSum_, 1e-50);
-  return GetMCRecordCount();
+  weights_->PutValue(i + 1, w);
+  beamPerEvent_ = beamPps_ / std::max(rateSum_, 1e-50);
+}
+
+int McRecordSet::LeaveOutRunsWithoutModel() {
+  int left = 0;
+  for (int i = GetMCRecordCount() - 1; i >= 0; --i) {
+    if (!runs_[i]->ModelMissing()) continue;
+    runs_.erase(runs_.begin() + i);
+    for (auto* sums : {&sumX_, &sumY_, &sumXX_, &sumYY_}) {
+      sums->erase(sums->begin() + i);
+      sums->push_back(0);
+    }
+    for (auto* counts : {&passed_, &tried_}) {
+      counts->erase(counts->begin() + i);
+      counts->push_back(0);
+    }
+    ++left;
+  }
+  if (left == 0) return 0;
+  weightSum_ = rateSum_ = 0;
+  for (int i = 0; i < capacity_; ++i) weights_->PutValue(i + 1, 0);
+  for (int i = 0; i < GetMCRecordCount(); ++i) Weigh(i);
+  return left;
 }
 
 int McRecordSet::InitializeMCRecords() {
@@ -105,9 +133,11 @@ int McRecordSet::InitializeMCRecords() {
       return -(i + 1);
     }
   }
-  if (count > 0) sampler_->BuildFromBins(2, false, *weights_);
+  if (const int left = LeaveOutRunsWithoutModel(); left > 0)
+    User().SetStatusText(Printed("%d of %d isotopes left out: their cross-section model was not calculated", left, count));
+  if (GetMCRecordCount() > 0) sampler_->BuildFromBins(2, false, *weights_);
   popup.Finish();
-  return count;
+  return GetMCRecordCount();
 }
 
 void McRecordSet::SetRayFileGeneration(bool on) {

@@ -44,6 +44,9 @@ class McIsotopeRun {
   virtual void RefreshTransmission() = 0;
   // Below 0 on failure.
   virtual int PrepareIsotope() = 0;
+  // A shared cross-section model the preparation needed is missing now (see
+  // MC_TransPlot::CrossSectionModelMissing); the workers could not prepare the run alike.
+  virtual bool ModelMissing() { return false; }
   virtual McEvent TransportEvent() = 0;
   virtual void SetRayFileGeneration(bool on) = 0;
   // The ray's quantities at a block in the last event; null when it did not come there.
@@ -84,7 +87,9 @@ class McRecordSet final : public McEventSource {
   void FreeMCRecords();
   // The new count; -1 when the set is full (the run object is deleted), -2 for null.
   int AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps);
-  // Prepares every isotope with a progress popup; the count, or -(i + 1) when isotope i failed.
+  // Prepares every isotope with a progress popup, then leaves out those whose shared
+  // cross-section model is missing, saying so in the status line; the count, or -(i + 1)
+  // when isotope i failed.
   int InitializeMCRecords();
   // Every run object's ray-file generation; the ray file is written only while it is on.
   void SetRayFileGeneration(bool on);
@@ -143,6 +148,10 @@ class McRecordSet final : public McEventSource {
 
  private:
   void WriteRay(const McIsotopeRun& run, const McEvent& event);
+  // Gives the run at index i its weight and adds it to the sums.
+  void Weigh(int i);
+  // Leaves out the runs whose model is missing (with their sums); how many.
+  int LeaveOutRunsWithoutModel();
   // The workers, made when the runs may go on several; null otherwise.
   McRecordWorkers* Workers();
   // Counts an event read from the workers as tried.
@@ -159,6 +168,7 @@ class McRecordSet final : public McEventSource {
   double weightSum_ = 0;
   double rateSum_ = 0;
   double beamPerEvent_ = 0;
+  double beamPps_ = 0;
   bool drawByRate_ = false;
   long triedEvents_ = 0;
   long passedEvents_ = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -27,16 +28,18 @@ using EventRecord = std::tuple<int, int, double, double>;  // code, isotope, fir
 
 class McRecordWorkersTest : public MonteCarloRunTest {
  protected:
-  // 41S and 42S followed to the second dipole with unit weights, prepared.
-  static std::unique_ptr<McRecordSet> Records(int workers, bool byWeight) {
+  static constexpr int kZ = DefaultExperiment::kSettingZ;
+  // The nuclei (41S and 42S) followed to the second dipole with unit weights, prepared; `kept` are left.
+  static std::unique_ptr<McRecordSet> Records(int workers, bool byWeight,
+                                              const std::vector<Ccalc>& nuclei = {Nucleus(kZ, 25), Nucleus(kZ, 26)},
+                                              int kept = 2) {
     auto records = std::make_unique<McRecordSet>();
-    records->AllocateMCRecords(2);
-    for (const int N : {25, 26}) {
-      const Ccalc nucleus(DefaultExperiment::kSettingZ, N);
+    records->AllocateMCRecords(static_cast<int>(nuclei.size()));
+    for (const Ccalc& nucleus : nuclei) {
       auto run = std::make_unique<MC_TransPlot>(nucleus, 0, At(0, SecondDipole()), At(2, SecondDipole()));
       records->AddMCRecord(std::make_unique<McTransIsotopeRun>(std::move(run), nucleus, 0, true), 1e9);
     }
-    EXPECT_EQ(records->InitializeMCRecords(), 2);
+    EXPECT_EQ(records->InitializeMCRecords(), kept);
     records->SetDrawByRate(byWeight);
     records->SetWorkers(workers);
     return records;
@@ -183,21 +186,42 @@ TEST_F(McRecordWorkersTest, IsotopesInTurnComeInTheOrderOfOneThread) {
   for (std::size_t n = 0; n < events.size(); ++n) EXPECT_EQ(std::get<1>(events[n]), static_cast<int>(n % 2)) << n;
 }
 
-// The isotopes' abrasion-ablation cross sections: the calling thread asks the range as it
-// prepares them, and Cancel stands on the workers of the first slice: no run is started and
-// the last Z stays; four workers give the events of two.
-TEST_F(McRecordWorkersTest, CancelledRangeStandsOnTheWorkers) {
-  const auto events = [](int workers) {
-    testing::AbrasionAblationSetup setup;
-    for (int i = 0; i < 2; ++i) setup.Channel().QueueRangeAnswer({kIdCancel, 1, kProjectileFragmentation});
-    Seed(17);
-    const std::vector<EventRecord> read = Events(*Records(workers, true), 1, 130);
-    EXPECT_EQ(setup.Channel().RangeRequests(), 2);
-    EXPECT_EQ(gAbraAblaFragmentation, nullptr);
-    EXPECT_EQ(gAbrasionAblationLastZ, testing::AbrasionAblationSetup::kLastZ);
-    return read;
+// Abrasion-ablation cross sections: the calling thread asks the range as it prepares the
+// isotopes and leaves out those whose run the answers did not give, saying so; the workers of
+// the first slice only read the run: Cancel leaves no run and the last Z as it was; with 40P
+// cancelled and 41S answered, 41S goes on four workers with the events of two.
+TEST_F(McRecordWorkersTest, IsotopesWithoutTheirRangeAreLeftOutAndWorkersBuildNoRun) {
+  using testing::AbrasionAblationSetup;
+  struct Case {
+    const char* name;
+    std::vector<RangeAnswer> answers;
+    int kept, lastZ;
+    const char* status;
   };
-  EXPECT_EQ(events(4), events(2));
+  const Case cases[] = {
+      {"both cancelled", {{kIdCancel, 1, 0}, {kIdCancel, 1, 0}}, 0, AbrasionAblationSetup::kLastZ,
+       "2 of 2 isotopes left out: their cross-section model was not calculated"},
+      {"40P cancelled", {{kIdCancel, 1, 0}, {kIdOk, kZ, 0}}, 1, kZ,
+       "1 of 2 isotopes left out: their cross-section model was not calculated"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto events = [&](int workers) {
+      AbrasionAblationSetup setup;
+      for (const RangeAnswer& answer : c.answers) setup.Channel().QueueRangeAnswer(answer);
+      Seed(17);
+      const std::unique_ptr<McRecordSet> records = Records(workers, true, {Nucleus(kZ - 1, 25), Nucleus(kZ, 25)}, c.kept);
+      EXPECT_EQ(setup.Channel().RangeRequests(), 2);
+      const std::vector<std::string>& texts = setup.Channel().StatusTexts();
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), c.status), 1);
+      const void* const run = gAbraAblaFragmentation.get();
+      std::vector<EventRecord> read = Events(*records, 1, 130);
+      EXPECT_EQ(gAbraAblaFragmentation.get(), run);
+      EXPECT_EQ(gAbrasionAblationLastZ, c.lastZ);
+      if (c.kept > 0) EXPECT_EQ(records->GetMCRecord(0)->Fragment().GetZ(), kZ);
+      return read;
+    };
+    EXPECT_EQ(events(4), events(2));
+  }
 }
 
 }  // namespace
