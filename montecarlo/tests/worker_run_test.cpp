@@ -198,7 +198,7 @@ TEST_F(SharedModelRunTest, CancelledRangeStandsOnTheWorkers) {
   EXPECT_EQ(setup.Channel().RangeRequests(), 1);
   Seed(41);
   const RunRecord four = Run(run, kEvents, 4);
-  EXPECT_EQ(gAbraAblaFragmentation, nullptr);
+  EXPECT_FALSE(gAbraAblaFragmentation);
   EXPECT_EQ(gAbrasionAblationLastZ, testing::AbrasionAblationSetup::kLastZ);
   Seed(41);
   EXPECT_EQ(Run(run, kEvents, 1), four);
