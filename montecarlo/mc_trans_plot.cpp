@@ -272,7 +272,10 @@ bool MC_TransPlot::CrossSectionModelMissing() {
   double target = 0, stripper = 0;
   MainMechanismAs mechanism(mechanism_);
   ProductionCrossSections(target, stripper, &nucleus_);
-  return gSharedModelWanted;
+  // Missing when the preparation itself had no model to take from (a range cancelled or short of
+  // the nucleus); a value it took without one (a user's cross section chosen at the range question)
+  // or from a run replaced since differs from what is found now and stands.
+  return gSharedModelWanted && target == sigmaTarget_ && stripper == sigmaStripper_;
 }
 
 void MC_TransPlot::PrepareDepthSampler() {

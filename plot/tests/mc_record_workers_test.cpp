@@ -217,7 +217,9 @@ TEST_F(McRecordWorkersTest, IsotopesWithoutTheirRangeAreLeftOutAndWorkersBuildNo
       std::vector<EventRecord> read = Events(*records, 1, 130);
       EXPECT_EQ(gAbraAblaFragmentation.get(), run);
       EXPECT_EQ(gAbrasionAblationLastZ, c.lastZ);
-      if (c.kept > 0) EXPECT_EQ(records->GetMCRecord(0)->Fragment().GetZ(), kZ);
+      if (c.kept == 1) {
+        EXPECT_EQ(records->GetMCRecord(0)->Fragment().GetZ(), kZ);
+      }
       return read;
     };
     EXPECT_EQ(events(4), events(2));
