@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <numeric>
-#include <string>
 #include <vector>
 
 #include "data/tests/installed_data.h"
@@ -85,49 +84,58 @@ class InstalledRadiationRuns : public InstalledData {
       }
     }
   }
+  // Runs with the integrator model, the explicit ones at kExplicitWorkLimit steps.
+  class ChosenIntegrator {
+   public:
+    explicit ChosenIntegrator(int model)
+        : model_(gOptions->RadiationModel, model),
+          limit_(gIntegrationWorkLimit, model < kRadiationFirstStiffModel ? kExplicitWorkLimit : gIntegrationWorkLimit) {}
+
+   private:
+    ScopedValue<int> model_;
+    ScopedValue<int32_t> limit_;
+  };
   // The end of the irradiation and of the decay.
   static std::vector<int> EndPoints(const RadiationResidueRun& run) {
     return {run.nimplant, run.nimplant + run.nfinal};
   }
 };
 
-// Each integrator (the parameter).
-class InstalledRadiationRunsByIntegrator : public InstalledRadiationRuns, public ::testing::WithParamInterface<int> {
- protected:
-  InstalledRadiationRunsByIntegrator()
-      : model_(gOptions->RadiationModel, GetParam()),
-        limit_(gIntegrationWorkLimit,
-               GetParam() < kRadiationFirstStiffModel ? kExplicitWorkLimit : gIntegrationWorkLimit) {}
-
- private:
-  ScopedValue<int> model_;
-  ScopedValue<int32_t> limit_;
-};
-
 // 1e10 /s for 1 d and 30 d of decay. The nuclides where runs failed (224Ac
 // with integrators 0 to 3, 228Pa and 228U, 168Au in the pre-stage of
 // integrator 2), those that were off between the ends (78Rb, 214Bi, 139Pr,
 // and 151Er, whose amounts lived on where the equations give none) and every
-// 663rd nuclide of the chart: every run ends, with results at every point or,
-// for a nucleus below the shortest half-life, the message that it is unbound.
-TEST_P(InstalledRadiationRunsByIntegrator, ASampleOfNuclidesImplantedAloneEndsAndMeetsTheExactSolution) {
+// 663rd nuclide of the chart, each with every integrator: every run ends,
+// with results at every point or, for a nucleus below the shortest
+// half-life, the message that it is unbound. The exact amounts at every
+// point are computed once for the members the integrators share.
+TEST_F(InstalledRadiationRuns, ASampleOfNuclidesImplantedAloneEndsAndMeetsTheExactSolutionWithEveryIntegrator) {
   std::vector<int> sample = {NuclideCode(89, 135), NuclideCode(91, 137), NuclideCode(92, 136), NuclideCode(79, 89),
                              NuclideCode(37, 41),  NuclideCode(83, 131), NuclideCode(59, 80),  NuclideCode(68, 83)};
   for (int i = 0; i < gRadiationAll->Count(); i += 663) sample.push_back(gRadiationAll->CodeAt(i));
   gRadiationIrradiation.rate = 1e10;
   for (const int code : sample) {
     const int Z = NuclideCodeZ(code), N = NuclideCodeN(code);
-    SCOPED_TRACE(::testing::Message() << "Z " << Z << " N " << N);
-    RadiationResidueRun run;
-    const int result = run.Calculate(RadiationImplant{0, Z, N, {}});
-    if (result == kRadiationUnbound) {
-      EXPECT_GT(gRadiationAll->Nuclide(gRadiationAll->IndexOfCode(code)).lambda, gRadiationAll->LambdaMax());
-      continue;
+    std::vector<int> followed;
+    testing_fixtures::ExactAmounts exact;
+    for (int model = 0; model < kRadiationModelCount; ++model) {
+      SCOPED_TRACE(::testing::Message() << "Z " << Z << " N " << N << ", integrator " << model);
+      const ChosenIntegrator chosen(model);
+      RadiationResidueRun run;
+      const int result = run.Calculate(RadiationImplant{0, Z, N, {}});
+      if (result == kRadiationUnbound) {
+        EXPECT_GT(gRadiationAll->Nuclide(gRadiationAll->IndexOfCode(code)).lambda, gRadiationAll->LambdaMax());
+        continue;
+      }
+      ASSERT_EQ(result, 1);
+      std::vector<int> points(run.nimplant + run.nfinal);
+      std::iota(points.begin(), points.end(), 1);
+      if (run.residues != followed) {
+        followed = run.residues;
+        exact = ExactAmountsOfTheRun(run, points);
+      }
+      ExpectExactAmounts(run, points, exact);
     }
-    ASSERT_EQ(result, 1);
-    std::vector<int> points(run.nimplant + run.nfinal);
-    std::iota(points.begin(), points.end(), 1);
-    ExpectExactAmounts(run, points, ExactAmountsOfTheRun(run, points));
   }
 }
 
@@ -148,9 +156,7 @@ TEST_F(InstalledRadiationRuns, ARegionOfTheChartImplantedAtLowRatesMeetsTheExact
     testing_fixtures::ExactAmounts exact;
     for (int model = 0; model < kRadiationModelCount; ++model) {
       SCOPED_TRACE(::testing::Message() << "integrator " << model);
-      const ScopedValue<int> chosen(gOptions->RadiationModel, model);
-      const ScopedValue<int32_t> limit(gIntegrationWorkLimit, model < kRadiationFirstStiffModel ? kExplicitWorkLimit
-                                                                                              : gIntegrationWorkLimit);
+      const ChosenIntegrator chosen(model);
       RadiationResidueRun run;
       ASSERT_EQ(run.Calculate(detector), 1);
       if (followed.empty()) {
@@ -162,11 +168,6 @@ TEST_F(InstalledRadiationRuns, ARegionOfTheChartImplantedAtLowRatesMeetsTheExact
     }
   }
 }
-
-std::string IntegratorName(const ::testing::TestParamInfo<int>& info) { return "Model" + std::to_string(info.param); }
-
-INSTANTIATE_TEST_SUITE_P(Integrators, InstalledRadiationRunsByIntegrator, ::testing::Range(0, kRadiationModelCount),
-                         IntegratorName);
 
 }  // namespace
 }  // namespace zefa
