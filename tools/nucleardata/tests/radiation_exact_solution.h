@@ -23,7 +23,8 @@ namespace zefa::testing_fixtures {
 // whose rounding that leaves below 1e-7.
 inline std::vector<std::vector<double>> MetzlerExponential(const std::vector<std::vector<double>>& matrix,
                                                            const std::vector<std::vector<int>>& reach) {
-  using Matrix = std::vector<std::vector<long double>>;
+  // Flat n x n matrices, row by row.
+  using Matrix = std::vector<long double>;
   const std::size_t n = matrix.size();
   long double c = 0;
   for (std::size_t i = 0; i < n; ++i) c = std::max(c, static_cast<long double>(-matrix[i][i]));
@@ -33,31 +34,35 @@ inline std::vector<std::vector<double>> MetzlerExponential(const std::vector<std
     ++squarings;
   }
   const long double scale = std::ldexp(1.0L, -squarings);
-  Matrix m(n, std::vector<long double>(n, 0.0L));
+  Matrix m(n * n, 0.0L);
   for (std::size_t i = 0; i < n; ++i) {
-    for (const int j : reach[i]) m[i][j] = matrix[i][j] * scale;
-    m[i][i] += c;
+    for (const int j : reach[i]) m[i * n + j] = matrix[i][j] * scale;
+    m[i * n + i] += c;
   }
+  Matrix p(n * n);
   const auto product = [&](const Matrix& a, const Matrix& b) {
-    Matrix p(n, std::vector<long double>(n, 0.0L));
+    std::fill(p.begin(), p.end(), 0.0L);
     for (std::size_t i = 0; i < n; ++i)
       for (const int k : reach[i])
-        for (const int j : reach[k]) p[i][j] += a[i][k] * b[k][j];
-    return p;
+        for (const int j : reach[k]) p[i * n + j] += a[i * n + k] * b[k * n + j];
   };
-  Matrix sum(n, std::vector<long double>(n, 0.0L)), term = sum;
-  for (std::size_t i = 0; i < n; ++i) sum[i][i] = term[i][i] = 1;
+  Matrix sum(n * n, 0.0L), term = sum;
+  for (std::size_t i = 0; i < n; ++i) sum[i * n + i] = term[i * n + i] = 1;
   for (int k = 1; k <= 20; ++k) {
-    term = product(term, m);
+    product(term, m);
+    std::swap(term, p);
     for (std::size_t i = 0; i < n; ++i)
-      for (const int j : reach[i]) sum[i][j] += term[i][j] /= k;
+      for (const int j : reach[i]) sum[i * n + j] += term[i * n + j] /= k;
   }
   for (std::size_t i = 0; i < n; ++i)
-    for (const int j : reach[i]) sum[i][j] *= std::exp(-c);
-  for (int k = 0; k < squarings; ++k) sum = product(sum, sum);
+    for (const int j : reach[i]) sum[i * n + j] *= std::exp(-c);
+  for (int k = 0; k < squarings; ++k) {
+    product(sum, sum);
+    std::swap(sum, p);
+  }
   std::vector<std::vector<double>> result(n, std::vector<double>(n, 0.0));
   for (std::size_t i = 0; i < n; ++i)
-    for (const int j : reach[i]) result[i][j] = static_cast<double>(sum[i][j]);
+    for (const int j : reach[i]) result[i][j] = static_cast<double>(sum[i * n + j]);
   return result;
 }
 
