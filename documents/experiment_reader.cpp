@@ -474,9 +474,10 @@ void NoteMissingData(BLOCK* block, const DocumentText& text, ReadingNotes& notes
     optic->SetThirdOrder(read > 0);
     if (held == static_cast<std::size_t>(std::max(announced, 0))) return;
     notes.lines.push_back(
-        (held == 0 ? "[" + section + "] is not in the file"
-                   : Format("[%s] holds %zu lines where \"ThirdOrder\" announces %d", section.c_str(), held, announced)) +
-        Format(": the block has %d third-order lines.", read));
+        held == 0 ? Format("[%s] is not in the file: the block has none of the %d third-order lines \"ThirdOrder\" "
+                           "announces.", section.c_str(), announced)
+                  : Format("[%s] holds %zu third-order lines, \"ThirdOrder\" announces %d: the block has the %d read.",
+                           section.c_str(), held, announced, read));
     return;
   }
   auto* wedge = dynamic_cast<BLOCK_Wedge*>(block);

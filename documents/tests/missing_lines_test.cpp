@@ -6,26 +6,33 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "beamline/degrader_profile.h"
 #include "beamline/optical_block.h"
+#include "beamline/wedge_block.h"
 #include "documents/block_key_table.h"
 #include "documents/main_key_table.h"
 #include "documents/new_document.h"
 #include "documents/tests/document_fixture.h"
+#include "foundation/differential_cross_section.h"
 #include "foundation/text_format.h"
 #include "foundation/user_cross_sections.h"
 #include "testing/document_number_lines.h"
+#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
 
+using testing::DocumentTest;
 using testing::FissileRegionDocumentTest;
 using testing::KeyIndex;
 using testing::NumberLine;
@@ -191,6 +198,98 @@ TEST_F(MissingLinesTest, EachKeyLineMissingIsNamedAndTakesANewDocumentsValue) {
   }
   EXPECT_GT(keyLines.size(), 700u);
   RecordProperty("keyLines", static_cast<int>(keyLines.size()));
+}
+
+// The value of the key's line in the section of the lines, up to its comment, blanks trimmed.
+std::string ValueOf(const std::vector<std::string>& lines, const std::string& section, const std::string& key) {
+  bool inside = false;
+  for (const std::string& line : lines) {
+    if (line.starts_with('[')) inside = line == "[" + section + "]";
+    const std::size_t equal = line.find('=');
+    if (!inside || equal == std::string::npos || line.substr(0, equal).find(key) == std::string::npos) continue;
+    std::string value = line.substr(equal + 1, line.find(';') - equal - 1);
+    value.erase(0, value.find_first_not_of(' '));
+    return value.erase(value.find_last_not_of(' ') + 1);
+  }
+  return "none";
+}
+
+// The lines without the section: its header up to the next header or banner.
+std::vector<std::string> WithoutSection(const std::vector<std::string>& lines, const std::string& section) {
+  std::vector<std::string> kept;
+  bool inside = false;
+  for (const std::string& line : lines) {
+    if (line.starts_with('[') || line.starts_with('{')) inside = line == "[" + section + "]";
+    if (!inside) kept.push_back(line);
+  }
+  return kept;
+}
+
+// Each data section a count or switch announces removed in turn, after the
+// whole document was open: named, and the count or switch the next save
+// writes follows what was read.
+TEST_F(DocumentTest, EachDataSectionMissingIsNamedAndItsCountFollows) {
+  while (gLastBlock != gStripperBlock) delete gLastBlock;
+  CreateBlock(kWedgeBlock, nullptr, nullptr);
+  CreateBlock(kDipoleBlock, nullptr, nullptr);
+  auto* optic = static_cast<BLOCK_Optic*>(FindBlockOfKind(kDipoleBlock, 1));
+  ASSERT_NE(optic, nullptr);
+  for (int order : {3, 4}) {
+    HighOrderElement term;
+    term.Set(order, 1, kUnitMm, {order - 2, 2, 0, 0, 0, 0}, 0.5);
+    optic->HighOrderTerms().Add(term);
+  }
+  optic->SetThirdOrder(true);
+  BLOCK_Wedge* wedge = testing::FirstWedgeWithProfileInside();
+  ASSERT_NE(wedge, nullptr);
+  {
+    testing::TempFolder folder;
+    auto shape = std::make_unique<CustomShape>();
+    ASSERT_EQ(shape->Load(folder.Write("shape.txt", testing::SixteenStepProfileText(0.2))), 1);
+    wedge->SetShapeInternal(1);
+    wedge->SetShapeFileName("shape.txt");
+    wedge->SetCustomShape(std::move(shape));
+  }
+  DifCcross differential;
+  differential.SetExcitationInterval(10, 20);
+  differential.SetAngularTable({{0, 4}, {90, 2}, {180, 1}});
+  gUserCrossSections->SetDifferential(Celement(18, 22, 18), 0, &differential);
+  const std::vector<std::string> lines = testing::SplitLines(FormatExperimentText("experiment.zpp", false));
+  std::vector<std::string> oneLineLess = lines;
+  oneLineLess.erase(std::find_if(oneLineLess.begin(), oneLineLess.end(),
+                                 [](const std::string& line) { return line.find("Line0001") != std::string::npos; }));
+
+  struct Case {
+    std::vector<std::string> text;
+    std::string told;
+    std::string section;  // of the key that follows
+    std::string key;
+    std::string value;
+  };
+  const Case cases[] = {
+      {WithoutSection(lines, "D1_optics3"),
+       "[D1_optics3] is not in the file: the block has none of the 2 third-order lines \"ThirdOrder\" announces.",
+       "D1_General", "ThirdOrder", "0"},
+      {oneLineLess, "[D1_optics3] holds 1 third-order lines, \"ThirdOrder\" announces 2: the block has the 1 read.",
+       "D1_General", "ThirdOrder", "1"},
+      {WithoutSection(lines, "W1_CurvedProfile"),
+       "[W1_CurvedProfile] is not in the file: the wedge has no curved profile and is homogeneous.", "W1_WedgeSettings",
+       "ReadInternal", "0"},
+      {WithoutSection(lines, "W1_CustomShape"), "[W1_CustomShape] is not in the file: the wedge has no custom shape.",
+       "W1_WedgeSettings", "CustReadInter", "0"},
+      {WithoutSection(lines, "DiffCS0000"),
+       "[DiffCS0000] is not in the file: its differential cross section is not attached.", "cs_file", "UserDiffCS", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    ASSERT_EQ(ReadExperimentText(Joined(lines), false).code, 1);
+    std::vector<std::string> notes;
+    ASSERT_EQ(ReadExperimentText(Joined(c.text), false, &notes).code, 1);
+    EXPECT_EQ(notes, std::vector<std::string>{c.told});
+    const std::vector<std::string> saved = LinesOf(FormatExperimentText("experiment.zpp", false));
+    EXPECT_EQ(ValueOf(saved, c.section, c.key), c.value);
+    if (c.key == "ReadInternal") EXPECT_EQ(ValueOf(saved, c.section, "ProfileMode"), "1");
+  }
 }
 
 }  // namespace
