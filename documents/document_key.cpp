@@ -85,6 +85,11 @@ std::optional<std::string> FormatConfigKeyLine(const ConfigKey& key) {
   return FormatKeyLine(key.name, *value, units, key.comment);
 }
 
+bool LeftOutOfConfiguration(const ConfigSection& section, const ConfigKey& key, bool blockPart) {
+  if (blockPart) return section.name.ends_with("_General") && key.name == "B-fitting";
+  return section.name == "general" && (key.name == "Configuration" || key.name == "Optionsfile");
+}
+
 std::string EscapeValueText(std::string_view text) {
   std::string out;
   out.reserve(text.size());

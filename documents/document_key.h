@@ -104,6 +104,10 @@ ConfigKey WithRanges(ConfigKey key, std::vector<QuantityRange> ranges);
 // The key line of the key, or nullopt when it writes none.
 std::optional<std::string> FormatConfigKeyLine(const ConfigKey& key);
 
+// Keys a configuration leaves out: the file names of the main part and the
+// field fitting of a block (`blockPart`).
+bool LeftOutOfConfiguration(const ConfigSection& section, const ConfigKey& key, bool blockPart);
+
 // A text value as it is written: ';' (which would start a comment) becomes
 // "%3B", and a '%' that would otherwise read as such an escape becomes "%25".
 std::string EscapeValueText(std::string_view text);

@@ -5,6 +5,7 @@
 #include <map>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "beamline/line_copy.h"
 #include "beamline/electrostatic_dipole_block.h"
 #include "beamline/matter_blocks.h"
+#include "beamline/optical_block.h"
 #include "beamline/optics_recalculation.h"
 #include "deexcitation/af_fissile_region.h"
 #include "beamline/wedge_block.h"
@@ -343,17 +345,168 @@ int DifferentialCountOf(const DocumentText& text) {
 
 constexpr std::size_t kMaxNotesTold = 20;
 
-// The sections of the table the writer writes that the text lacks ("[mechanism]"), each
-// noted with what its settings are.
-KeyTable MissingSections(const KeyTable& written, const DocumentText& text, bool configOnly, const char* settings,
-                         ReadingNotes& notes) {
-  KeyTable missing;
+// The names of the sections of the table the writer writes that the text lacks ("[mechanism]"),
+// each noted with what its settings are.
+std::set<std::string> MissingSections(const KeyTable& written, const DocumentText& text, bool configOnly,
+                                      const char* settings, ReadingNotes& notes) {
+  std::set<std::string> missing;
   for (const ConfigSection& section : written)
     if (!(configOnly && section.kind == kExperimentSection) && !text.Find(section.name)) {
       notes.lines.push_back("[" + section.name + "] is not in the file: its settings are " + settings + ".");
-      missing.push_back(section);
+      missing.insert(section.name);
     }
   return missing;
+}
+
+// Key names by section name.
+using SectionKeys = std::map<std::string, std::set<std::string>, std::less<>>;
+
+// The type code of a high-order line: the lines are counted against "ThirdOrder" instead.
+constexpr int kHighOrderLineType = 64;
+
+// The keys of the sections the text holds that the writer writes now, as the
+// model stands after reading, and no line of the text's section names, each
+// noted with what its value is; the keys the writer leaves out now (a
+// material's unused components, a configuration's file names) are none.
+SectionKeys MissingKeys(const KeyTable& written, const DocumentText& text, bool configOnly, bool blockPart,
+                        const char* value, ReadingNotes& notes) {
+  SectionKeys missing;
+  for (const ConfigSection& section : written) {
+    if (section.lines != SectionLines::kKeys || (configOnly && section.kind == kExperimentSection)) continue;
+    const std::optional<SectionLinesSpan> span = text.Find(section.name);
+    if (!span) continue;
+    // By name: the keys of a material's components share theirs.
+    std::set<std::string, std::less<>> named;
+    for (std::size_t i = span->begin; i < span->end; ++i)
+      if (const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i)); parts && !IsBannerLine(text.Line(i)))
+        if (const ConfigKey* key = FindLineKey(section, parts->key)) named.insert(key->name);
+    for (const ConfigKey& key : section.keys) {
+      if (named.contains(key.name) || key.type == kHighOrderLineType ||
+          (configOnly && LeftOutOfConfiguration(section, key, blockPart)) || !FormatConfigKeyLine(key) ||
+          !missing[section.name].insert(key.name).second)
+        continue;
+      notes.lines.push_back("\"" + key.name + "\" is not in [" + section.name + "]: its value is " + value + ".");
+    }
+  }
+  std::erase_if(missing, [](const auto& section) { return section.second.empty(); });
+  return missing;
+}
+
+// The table's sections of `sections` whole, and of the others the keys `keys` names.
+KeyTable TablePart(KeyTable table, const std::set<std::string>& sections, const SectionKeys& keys) {
+  std::erase_if(table, [&](ConfigSection& section) {
+    if (sections.contains(section.name)) return false;
+    const auto found = keys.find(section.name);
+    if (found == keys.end()) return true;
+    std::erase_if(section.keys, [&](const ConfigKey& key) { return !found->second.contains(key.name); });
+    return false;
+  });
+  return table;
+}
+
+// The state a document's main part is read over: what the text's lines do not
+// set stays as this leaves it.
+void ResetBeforeMainPart(const DocumentText& text, bool configOnly) {
+  gReadVersionCode = text.VersionCode();
+  if (gOptions->CheckCfgFiles) gConfigurationFileName = "???";
+  if (!configOnly) {
+    ResetExperimentDefaults(64, 32);
+    for (int i = 0; i < 4; ++i) gBeamOffset[i] = 0;
+    if (gMassModel) gMassModel->SetCode(0, 0, 2);
+    if (gUserCrossSections) {
+      gUserCrossSections->Clear();
+      gUserCrossSections->FreeNames();
+    }
+    gOptions->VelocitySymmetry = 1;
+    gOptions->Pfaff = 1;
+    gOptions->ChargeExchangePfaff = 1;
+    gDifferentialCrossSectionCount = 0;
+  }
+  gBeam.ResetSpecs();
+  gDocumentTexts.blockStructure.clear();
+  // Region nuclei the document does not hold stay defaults, rebuilt for its beam when used.
+  if (!configOnly && gAfFissileRegion) gAfFissileRegion->SetDefaults();
+}
+
+// Reads the main part. A section or key line the text lacks takes a new
+// document's value and is noted: the part is then read again, over the new
+// document's values of what it lacks, so that the text's lines act on them
+// as on any value.
+std::optional<std::string> ReadMainPart(const DocumentText& text, bool configOnly, ReadingNotes& notes) {
+  ResetBeforeMainPart(text, configOnly);
+  std::optional<std::string> fault =
+      ParseSections(BuildMainKeyTable(MainTableMode::kAll), text, configOnly, true, {}, &notes).fault;
+  const DocumentText* fresh = NewDocument();
+  const KeyTable written = BuildMainKeyTable(MainTableMode::kAll);
+  const std::set<std::string> sections =
+      MissingSections(written, text, configOnly, fresh ? "those of a new document" : "those it had before", notes);
+  const SectionKeys keys =
+      MissingKeys(written, text, configOnly, false, fresh ? "that of a new document" : "the one it had before", notes);
+  if (!fresh || (sections.empty() && keys.empty())) return fault;
+  ResetBeforeMainPart(text, configOnly);
+  ParseSections(TablePart(BuildMainKeyTable(MainTableMode::kAll), sections, keys), *fresh, configOnly, true);
+  return ParseSections(BuildMainKeyTable(MainTableMode::kAll), text, configOnly, true).fault;
+}
+
+// The lines of the section of the text; 0 when it has none.
+std::size_t KeyLineCount(const DocumentText& text, const std::string& section) {
+  const std::optional<SectionLinesSpan> span = text.Find(section);
+  std::size_t count = 0;
+  for (std::size_t i = span ? span->begin : 0; span && i < span->end; ++i)
+    if (SplitKeyLine(text.Line(i)) && !IsBannerLine(text.Line(i))) ++count;
+  return count;
+}
+
+// The block's data sections its switches and counts announce and the text does
+// not hold as announced: noted, the switch or count following what was read
+// (the block keeps the third-order lines read, a wedge without its profile's
+// section no profile, and becomes homogeneous when it was to use it).
+void NoteMissingData(BLOCK* block, const DocumentText& text, ReadingNotes& notes) {
+  const std::string prefix = BlockSectionPrefix(block, nullptr);
+  if (auto* optic = dynamic_cast<BLOCK_Optic*>(block)) {
+    int announced = 0;
+    const KeyTable general{ConfigSection{prefix + "General", kCommonSection, SectionLines::kKeys,
+                                         {IntKey({"ThirdOrder", 63, "%d"}, &announced)}, nullptr}};
+    ParseSections(general, text, false, true);
+    const std::string section = prefix + "optics3";
+    const std::size_t held = KeyLineCount(text, section);
+    const int read = optic->HighOrderTerms().GetCount();
+    optic->SetThirdOrder(read > 0);
+    if (held == static_cast<std::size_t>(std::max(announced, 0))) return;
+    notes.lines.push_back(
+        held == 0 ? Format("[%s] is not in the file: the block has none of the %d third-order lines \"ThirdOrder\" "
+                           "announces.", section.c_str(), announced)
+                  : Format("[%s] holds %zu third-order lines, \"ThirdOrder\" announces %d: the block has the %d read.",
+                           section.c_str(), held, announced, read));
+    return;
+  }
+  auto* wedge = dynamic_cast<BLOCK_Wedge*>(block);
+  if (!wedge) return;
+  for (const bool custom : {false, true}) {
+    const std::string section = prefix + (custom ? "CustomShape" : "CurvedProfile");
+    if (!(custom ? wedge->IsShapeInternal() && wedge->HasShapeObject()
+                 : wedge->IsProfileInternal() && wedge->HasProfileObject()) ||
+        text.Find(section))
+      continue;
+    if (custom)
+      wedge->SetCustomShape(nullptr);
+    else
+      wedge->SetCurvedProfile(nullptr);
+    const int shape = custom ? kCustomShape : kCurvedShape;
+    const bool used = wedge->Shape() == shape;
+    if (used) wedge->SetShape(kHomogeneousShape);
+    notes.lines.push_back("[" + section + "] is not in the file: the wedge has no " +
+                          (custom ? "custom shape" : "curved profile") + (used ? " and is homogeneous." : "."));
+  }
+}
+
+// Attaches the differential cross sections the text's count announces; the
+// count follows how many were attached, and each section missing is noted.
+void ReadDifferentialSections(const DocumentText& text, ReadingNotes& notes) {
+  for (int i = 0; i < gDifferentialCrossSectionCount; ++i)
+    if (const std::string name = Format("DiffCS%04d", i); !text.Find(name))
+      notes.lines.push_back("[" + name + "] is not in the file: its differential cross section is not attached.");
+  gDifferentialCrossSectionCount = ReadDifferentialCrossSections(text, gDifferentialCrossSectionCount);
 }
 
 // Notes the sections of the text no table sought, and those whose name an
@@ -387,37 +540,11 @@ void WarnOfMissingParts(const DocumentText& text, const std::string& blocks, con
 // Everything after the check: the text is known to be sound, and is read
 // through the same tables; a fault found now (which the check would have
 // missed) is returned, the document then read up to it.
-std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOnly) {
+std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOnly, std::vector<std::string>& told) {
   const int versionCode = text.VersionCode();
-  gReadVersionCode = versionCode;
   const int previousSecondaryPoints = gSecondaryReactionPoints;
-  if (gOptions->CheckCfgFiles) gConfigurationFileName = "???";
-  if (!configOnly) {
-    ResetExperimentDefaults(64, 32);
-    for (int i = 0; i < 4; ++i) gBeamOffset[i] = 0;
-    if (gMassModel) gMassModel->SetCode(0, 0, 2);
-    if (gUserCrossSections) {
-      gUserCrossSections->Clear();
-      gUserCrossSections->FreeNames();
-    }
-    gOptions->VelocitySymmetry = 1;
-    gOptions->Pfaff = 1;
-    gOptions->ChargeExchangePfaff = 1;
-    gDifferentialCrossSectionCount = 0;
-  }
-  gBeam.ResetSpecs();
-  gDocumentTexts.blockStructure.clear();
-
-  // Region nuclei the document does not hold stay defaults, rebuilt for its beam when used.
-  if (!configOnly && gAfFissileRegion) gAfFissileRegion->SetDefaults();
   ReadingNotes notes;
-  KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
-  std::optional<std::string> fault = ParseSections(main, text, configOnly, true, {}, &notes).fault;
-  // A section the text lacks takes a new document's settings.
-  const DocumentText* fresh = NewDocument();
-  const KeyTable missing =
-      MissingSections(main, text, configOnly, fresh ? "those of a new document" : "those it had before", notes);
-  if (fresh) ParseSections(missing, *fresh, configOnly, true);
+  std::optional<std::string> fault = ReadMainPart(text, configOnly, notes);
   if (gMassModel) gMassModel->ApplyCode();
   if (!configOnly) EnsureMainMechanismActive();
 
@@ -432,7 +559,11 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
       blocksWithoutSection +=
           Format("%s%c%d", blocksWithoutSection.empty() ? "" : ", ", block->Letter(), block->Ordinal());
     RepairOldBlock(block, versionCode);
-    if (read.found) MissingSections(BuildBlockKeyTable(block, nullptr, true), text, configOnly, "those of a new block", notes);
+    if (!read.found) continue;
+    NoteMissingData(block, text, notes);
+    const KeyTable written = BuildBlockKeyTable(block, nullptr, true);
+    MissingSections(written, text, configOnly, "those of a new block", notes);
+    MissingKeys(written, text, configOnly, true, "that of a new block", notes);
   }
   if (configOnly)
     ValidateMonteCarloGates();
@@ -458,10 +589,11 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
       gAfFissileRegion->Update(gOptions);
     }
     ReadCalculations(text, notes);
-    if (gDifferentialCrossSectionCount > 0) ReadDifferentialCrossSections(text, gDifferentialCrossSectionCount);
+    ReadDifferentialSections(text, notes);
   }
   NoteUnreadSections(text, notes);
   WarnOfMissingParts(text, blocksWithoutSection, notes);
+  told = std::move(notes.lines);
   return fault;
 }
 
@@ -475,8 +607,9 @@ void ResetExperimentDefaults(int pointCount, int chargeStatePointCount) {
   ProgramOptions& o = *gOptions;
   o.MainMechanism = 0;
   gActiveMechanisms = 0;
-  gTargetBlock->Material().Assign(Compound());
-  gStripperBlock->Material().Assign(Compound());
+  // Exactly: a mixture's molar mass, which no line holds when there is none, goes too.
+  gTargetBlock->Material().CopyExactly(Compound());
+  gStripperBlock->Material().CopyExactly(Compound());
   gSimplePointCount = pointCount;
   gChargeStatePointCount = chargeStatePointCount;
   gFragmentationSettings.bindingEnergy = 8.0;
@@ -608,15 +741,17 @@ bool DocumentKeepsMatrices(const BLOCK& block) {
   return HoldsMatrices(block.GetKind()) && !MatricesFollowSettings(block);
 }
 
-DocumentReadResult ReadExperimentText(std::string text, bool configOnly) {
+DocumentReadResult ReadExperimentText(std::string text, bool configOnly, std::vector<std::string>* notes) {
   const DocumentText document(std::move(text));
   if (const std::optional<std::string> error = document.Check()) return {-1, *error};
   gReadVersionCode = document.VersionCode();
   const std::optional<std::string> error = CheckDocument(document, configOnly);
   gReadVersionCode = kCurrentDocumentVersion;
   if (error) return {-1, *error};
-  if (std::optional<std::string> fault = ApplyDocument(document, configOnly))
-    return {-1, *fault + " The file was read up to this line."};
+  std::vector<std::string> told;
+  const std::optional<std::string> fault = ApplyDocument(document, configOnly, told);
+  if (notes) *notes = std::move(told);
+  if (fault) return {-1, *fault + " The file was read up to this line."};
   return {};
 }
 

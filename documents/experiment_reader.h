@@ -85,7 +85,9 @@ bool DocumentKeepsMatrices(const BLOCK& block);
 
 // Replaces the current experiment (document) or spectrometer (configuration)
 // by the one of the text.
-DocumentReadResult ReadExperimentText(std::string text, bool configOnly);
+// With `notes`, what reading passed over or took otherwise, each as the user
+// is told it (the message names the first twenty).
+DocumentReadResult ReadExperimentText(std::string text, bool configOnly, std::vector<std::string>* notes = nullptr);
 DocumentReadResult ReadExperimentFile(const std::string& path, bool configOnly);
 
 // Shared with the old-format converter: the blocks after the stripper are

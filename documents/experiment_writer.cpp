@@ -62,13 +62,6 @@ void AppendUserCrossSections(std::string& out) {
   }
 }
 
-// Keys a configuration leaves out: the file names of the main part and the
-// field fitting of a block.
-bool LeftOutOfConfiguration(const ConfigSection& section, const ConfigKey& key, bool blockPart) {
-  if (blockPart) return section.name.ends_with("_General") && key.name == "B-fitting";
-  return section.name == "general" && (key.name == "Configuration" || key.name == "Optionsfile");
-}
-
 void AppendSections(std::string& out, const KeyTable& table, bool configOnly, bool blockPart) {
   for (const ConfigSection& section : table) {
     if (configOnly && section.kind == kExperimentSection) continue;

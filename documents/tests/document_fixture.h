@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -36,6 +37,7 @@
 #include "montecarlo/monte_carlo_gate.h"
 #include "documents/document_model.h"
 #include "settings/evaporation_settings.h"
+#include "documents/block_key_table.h"
 #include "documents/main_key_table.h"
 #include "settings/plot_options.h"
 #include "settings/program_paths.h"
@@ -54,6 +56,25 @@
 #include "testing/temp_folder.h"
 
 namespace zefa::testing {
+
+// The keys of the reading tables of the experiment, by section name and key text.
+class KeyIndex {
+ public:
+  KeyIndex() {
+    tables_.push_back(BuildMainKeyTable(MainTableMode::kAll));
+    for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) tables_.push_back(BuildBlockKeyTable(b, nullptr, false));
+    for (KeyTable& table : tables_)
+      for (ConfigSection& section : table) sections_[section.name] = &section;
+  }
+  const ConfigKey* Find(const std::string& section, const std::string& key) const {
+    const auto found = sections_.find(section);
+    return found == sections_.end() ? nullptr : FindLineKey(*found->second, key);
+  }
+
+ private:
+  std::vector<KeyTable> tables_;
+  std::map<std::string, const ConfigSection*> sections_;
+};
 
 // Reads the value through the key and makes its change; false when the key refuses it.
 inline bool ApplyKeyValue(const ConfigKey& key, std::string_view value) {

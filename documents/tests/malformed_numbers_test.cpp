@@ -6,14 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "documents/block_key_table.h"
 #include "documents/experiment_reader.h"
-#include "documents/main_key_table.h"
 #include "documents/tests/document_fixture.h"
 #include "foundation/text_format.h"
 #include "testing/document_number_lines.h"
@@ -22,6 +19,7 @@ namespace zefa {
 namespace {
 
 using testing::DocumentTest;
+using testing::KeyIndex;
 using testing::NumberLine;
 using testing::NumberPlace;
 using testing::NumbersOf;
@@ -48,25 +46,6 @@ const char* DamageName(Damage damage) {
 }
 
 bool IsSeparator(char c) { return c == ',' || c == ' '; }
-
-// The keys of the tables of the experiment, by section name and key text.
-class KeyIndex {
- public:
-  KeyIndex() {
-    tables_.push_back(BuildMainKeyTable(MainTableMode::kAll));
-    for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next()) tables_.push_back(BuildBlockKeyTable(b, nullptr, false));
-    for (KeyTable& table : tables_)
-      for (ConfigSection& section : table) sections_[section.name] = &section;
-  }
-  const ConfigKey* Find(const std::string& section, const std::string& key) const {
-    const auto found = sections_.find(section);
-    return found == sections_.end() ? nullptr : FindLineKey(*found->second, key);
-  }
-
- private:
-  std::vector<KeyTable> tables_;
-  std::map<std::string, const ConfigSection*> sections_;
-};
 
 // The places of the key's value that hold its numbers: those its ranges give,
 // the mass number of a nucleus, the flag after a block's label.
