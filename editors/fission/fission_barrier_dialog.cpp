@@ -151,7 +151,8 @@ void TFissionBarrierDlg::CmOk() {
     }
   o.FissionBarrierModeForUser = std::max(0, SelectedIndex(kBarrierFallbackModel));
   if (IsChecked(kBarrierMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
-  Send(gMainWindowTarget, kCmClearCalculations);
+  // The cached models go with the results: they read the barriers.
+  Send(gMainWindowTarget, kCmClearModelCaches);
 }
 
 void TFissionBarrierDlg::CmCancel() {
