@@ -11,8 +11,10 @@
 #include "foundation/chart_tables.h"
 #include "foundation/mass_model.h"
 #include "foundation/projectile.h"
+#include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
 #include "settings/model_settings_digest.h"
+#include "settings/plot_options.h"
 
 namespace zefa::testing {
 
@@ -20,6 +22,8 @@ class OptionsModelSource {
  public:
   OptionsModelSource() {
     UseModelSettingsSource([](bool withBeamEnergy) {
+      PlotOptions plot;  // the options file writes them too
+      const ScopedValue<PlotOptions*> plotOptions(gPlotOptions, gPlotOptions ? gPlotOptions : &plot);
       std::string text = OptionsText() + Format("%u %u\n", MassTableChanges(), NuclideStateChanges());
       if (withBeamEnergy && gProjectile != nullptr) text += Format("%.17g\n", gProjectile->GetEnergy());
       return text;
