@@ -86,7 +86,8 @@ void AddFissionBarriers(TextDigest& digest) {
 }
 
 std::string TableChangesText() {
-  return Format("[Tables] masses %u databases %u states %u\n", MassTableChanges(), d_changes(), NuclideStateChanges());
+  return Format("[Tables] masses %u databases %u states %u barriers %u\n", MassTableChanges(), d_changes(),
+                NuclideStateChanges(), FissionBarrierTableChanges());
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ namespace zefa {
 // entry's values with the points of its differential; the efficiency tables
 // of the delay blocks; the program settings that enter the rates
 // (RateProgramSettingsText, written the same way); and the change
-// counts of the mass tables, of the nuclide and isomer databases and of the
-// nuclide states.
+// counts of the mass tables, of the nuclide and isomer databases, of the
+// nuclide states and of the fission-barrier tables.
 std::string ResultStampText();
 // The source of the model caches' digest (UseModelSettingsSource,
 // settings/model_settings_digest.h): ResultStampText less what no cached
