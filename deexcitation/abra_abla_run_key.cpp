@@ -17,8 +17,8 @@ void AbraAblaRunKey::Store(int lastZ) {
 }
 
 bool AbraAblaRunKey::Matches(bool store, int askedLastZ) {
-  const int mechanism = gOptions->MainMechanism;
-  if (mechanism == mechanism_ && lastZ_ <= askedLastZ && CurrentDigest(mechanism) == digest_) return true;
+  // The main mechanism is among the settings of the digest.
+  if (lastZ_ <= askedLastZ && CurrentDigest(mechanism_) == digest_) return true;
   if (store) Store(askedLastZ);
   return false;
 }
