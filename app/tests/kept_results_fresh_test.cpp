@@ -495,7 +495,7 @@ const Change kChanges[] = {
     // a0, 1 fm more, in the AUTO window of the evaporation settings); the beam's energy, which it
     // does not read, 1 % higher; the target 2 % thicker.
     {"TunnellingDistanceInTheAutoWindow", AbrasionAblation,
-     InWindow(ui::kCmPrefragmentOptions, OkAfter([](QWidget& w) {
+     InWindow(kCmPrefragmentOptions, OkAfter([](QWidget& w) {
                 WhenNextModalShows([](ui::Dialog& automatic) {
                   auto* a0 = FindControl<QLineEdit>(automatic, ui::kAutoA0);
                   ASSERT_NE(a0, nullptr);

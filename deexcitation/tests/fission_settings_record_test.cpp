@@ -39,6 +39,13 @@ TEST_F(FissionCompareTest, EmptyRecordMatchesAndStoredRecordNeedsANucleus) {
   EXPECT_TRUE(key.Matches(&fissile_, false));
 }
 
+TEST_F(FissionCompareTest, AnotherFissileNucleusInvalidates) {
+  FissionCompare key;
+  key.Store(&fissile_, true);
+  const FissionCS other(Celement(92, 144), kCoulombFission, 20.0, 100.0);
+  EXPECT_FALSE(key.Matches(&other, false));
+}
+
 TEST_F(FissionCompareTest, FissileCrossSectionToleranceIsOnePercent) {
   struct Case {
     double factor;
