@@ -30,6 +30,7 @@
 #include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/global_objects.h"
+#include "settings/model_settings_digest.h"
 #include "settings/production_lists.h"
 #include "settings/program_options.h"
 
@@ -100,6 +101,7 @@ void CalculationCommands::CalculateSettingEntry() {
 
 void CalculationCommands::CalculateAllMechanisms() {
   const ResultStampPin stamp;
+  const ModelSettingsPin models;
   if (gSelectedNucleus->IsSettingNucleus()) {
     CalculateSettingEntry();
     if (gOptions->MainMechanism == 0) return;
@@ -191,6 +193,7 @@ bool CalculationCommands::RefreshWhenDue(double& last) {
 
 void CalculationCommands::CalculateAreaNucleus() {
   const ResultStampPin stamp;
+  const ModelSettingsPin models;
   if (CountActiveMechanisms() > 1 || MatterIndexOf(nullptr) > 1) {
     CalculateAllMechanisms();
     return;
@@ -205,6 +208,7 @@ void CalculationCommands::CalculateAreaNucleus() {
 
 void CalculationCommands::RunArea(AreaKind kind, AreaRun& run) {
   const ResultStampPin stamp;
+  const ModelSettingsPin models;
   if (host_.NucleusWorkers() > 1 && CountActiveMechanisms() <= 1 && MatterIndexOf(nullptr) <= 1 &&
       NucleiCanRunOnWorkers()) {
     RunAreaOnWorkers(kind, run);

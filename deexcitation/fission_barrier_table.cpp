@@ -1,9 +1,11 @@
 #include "deexcitation/fission_barrier_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "foundation/constants.h"
 #include "foundation/paths.h"
@@ -132,14 +134,31 @@ s_FB_table* FissionBarrierTableOfModel(int model) {
   }
 }
 
+namespace {
+
+unsigned gBarrierTableChanges = 0;
+
+bool SameEntries(const s_FB_table& a, const s_FB_table& b) {
+  return std::equal(a.Entries().begin(), a.Entries().end(), b.Entries().begin(), b.Entries().end(),
+                    [](const s_FB_user& x, const s_FB_user& y) {
+                      return x.GetKey() == y.GetKey() && x.Inner() == y.Inner() && x.Outer() == y.Outer();
+                    });
+}
+
+}  // namespace
+
 void LoadFissionBarrierTables() {
   const std::string bin = JoinPath(gProgramDir, "bin");
   for (size_t i = 0; i < gFissionBarrierTables.size(); ++i) {
-    gFissionBarrierTables[i].Clear();
-    if (!gFissionBarrierFiles[i].empty())
-      ReadFissionBarrierTable(gFissionBarrierTables[i], JoinPath(bin, gFissionBarrierFiles[i]));
+    s_FB_table read;
+    if (!gFissionBarrierFiles[i].empty()) ReadFissionBarrierTable(read, JoinPath(bin, gFissionBarrierFiles[i]));
+    if (SameEntries(read, gFissionBarrierTables[i])) continue;
+    gFissionBarrierTables[i] = std::move(read);
+    ++gBarrierTableChanges;
   }
 }
+
+unsigned FissionBarrierTableChanges() { return gBarrierTableChanges; }
 
 void FreeFissionBarrierTables() {
   for (s_FB_table& table : gFissionBarrierTables) table.Clear();

@@ -91,8 +91,11 @@ double FissionBarrierValue(const s_FB_user& entry, int selector);
 inline std::array<s_FB_table, 4> gFissionBarrierTables;
 // The table of barrier model 3..6; null for any other model.
 s_FB_table* FissionBarrierTableOfModel(int model);
-// Reads the four tables from the program folder's "bin" after emptying them.
+// Reads the four tables from the program folder's "bin" anew; a table whose
+// entries differ from those held is replaced and counted a change.
 void LoadFissionBarrierTables();
+// The number of tables replaced by LoadFissionBarrierTables.
+unsigned FissionBarrierTableChanges();
 void FreeFissionBarrierTables();
 
 }  // namespace zefa

@@ -18,7 +18,7 @@ FissionCS::FissionCS(const Celement& nucleus, int mechanism, double excitation, 
 }
 
 void FissionCS::SetNucleus(const Celement& nucleus) {
-  if (IsSameNucleus(nucleus)) return;
+  // The same nucleus too: its barrier and channels follow the settings in force.
   FissileNucleus::SetNucleus(nucleus);
   Reset();
 }

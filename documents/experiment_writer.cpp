@@ -169,13 +169,14 @@ std::string LineSettingsText() {
   return out;
 }
 
-std::string RateSettingsText() {
-  // Only the keys that enter rates (keys_entering_rates.h): the user cross
-  // sections' entries are stamped themselves, not their keeping.
+std::string ModelRateSettingsText(bool withBeamEnergy) {
+  // The user cross sections' entries are stamped themselves, not their keeping.
   KeyTable main = BuildMainKeyTable(MainTableMode::kAll);
   for (ConfigSection& section : main)
-    std::erase_if(section.keys,
-                  [&](const ConfigKey& key) { return !DocumentKeyEntersRates(section.name, key.name); });
+    std::erase_if(section.keys, [&](const ConfigKey& key) {
+      return !DocumentKeyEntersRates(section.name, key.name) ||
+             (!withBeamEnergy && section.name == "settings" && key.name == "Energy");
+    });
   std::erase_if(main, [](const ConfigSection& section) {
     return section.keys.empty() && section.lines == SectionLines::kKeys;
   });
@@ -187,9 +188,10 @@ std::string RateSettingsText() {
         key.write = [](std::string&) -> std::optional<std::string> { return std::to_string(CalculatedMechanisms()); };
   std::string out;
   AppendSections(out, main, false, false);
-  return out + OptionsText([](const IniKey& key) { return OptionEntersRates(key.section, key.key); }) +
-         LineSettingsText();
+  return out + OptionsText([](const IniKey& key) { return OptionEntersRates(key.section, key.key); });
 }
+
+std::string RateSettingsText() { return ModelRateSettingsText(true) + LineSettingsText(); }
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly) {
   const std::string text = FormatExperimentText(path, configOnly);

@@ -32,6 +32,9 @@ std::string LineSettingsText();
 // content): equal texts, equal rates. Of the active mechanisms it holds
 // those a calculation runs (CalculatedMechanisms).
 std::string RateSettingsText();
+// The same but the blocks behind the stripper and, unless withBeamEnergy, the
+// beam's energy: what the cached models may read of the experiment.
+std::string ModelRateSettingsText(bool withBeamEnergy);
 
 DocumentWriteResult WriteExperimentFile(const std::string& path, bool configOnly);
 

@@ -85,11 +85,17 @@ void AddFissionBarriers(TextDigest& digest) {
   digest.Add(entries);
 }
 
+std::string TableChangesText() {
+  return Format("[Tables] masses %u databases %u states %u barriers %u\n", MassTableChanges(), d_changes(),
+                NuclideStateChanges(), FissionBarrierTableChanges());
+}
+
 }  // namespace
 
-std::string ResultStampText() {
-  return SettingsStampText() + Format("[Tables] masses %u databases %u states %u\n", MassTableChanges(), d_changes(),
-                                      NuclideStateChanges());
+std::string ResultStampText() { return SettingsStampText() + TableChangesText(); }
+
+std::string ModelSettingsText(bool withBeamEnergy) {
+  return ModelRateSettingsText(withBeamEnergy) + RateProgramSettingsText() + TableChangesText();
 }
 
 std::string DocumentResultsStamp() {

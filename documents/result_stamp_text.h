@@ -13,9 +13,14 @@ namespace zefa {
 // entry's values with the points of its differential; the efficiency tables
 // of the delay blocks; the program settings that enter the rates
 // (RateProgramSettingsText, written the same way); and the change
-// counts of the mass tables, of the nuclide and isomer databases and of the
-// nuclide states.
+// counts of the mass tables, of the nuclide and isomer databases, of the
+// nuclide states and of the fission-barrier tables.
 std::string ResultStampText();
+// The source of the model caches' digest (UseModelSettingsSource,
+// settings/model_settings_digest.h): ResultStampText less what no cached
+// model reads (the blocks behind the stripper, the user cross sections, the
+// efficiency tables) and, unless withBeamEnergy, the beam's energy.
+std::string ModelSettingsText(bool withBeamEnergy);
 // The same settings with the tables by their contents instead of their change
 // counts (the records of the nuclide and isomer databases, the working mass
 // excesses, the nuclide states) and the installation's beta and alpha

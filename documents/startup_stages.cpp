@@ -25,6 +25,7 @@
 #include "matter/range_table.h"
 #include "documents/new_document.h"
 #include "documents/document_results.h"
+#include "documents/result_stamp_text.h"
 #include "engine/engine_transport_services.h"
 #include "engine/result_registry.h"
 #include "matter/straggling_shapes.h"
@@ -48,6 +49,7 @@
 #include "reactions/secondary_reactions.h"
 #include "reactions/secondary_transmissions.h"
 #include "settings/global_objects.h"
+#include "settings/model_settings_digest.h"
 #include "settings/option_groups.h"
 #include "platform/system/user_channel.h"
 #include "documents/options_file.h"
@@ -206,6 +208,7 @@ void CreateGlobalObjects() {
   InstallPointCountDependents(&gStartupDependents);
   UseEngineTransportServices();
   UseFissionBarrierThresholds();
+  UseModelSettingsSource(ModelSettingsText);
 }
 
 int LoadNuclideTables() {
@@ -319,6 +322,7 @@ void CreateSwitchLabels() {
 
 void FreeGlobalObjects() {
   const int stage = gInitStage;
+  UseModelSettingsSource({});
   ForgetNewDocument();
   if (stage >= 9) {
     WriteOptionsFile("", false);

@@ -7,7 +7,9 @@ namespace zefa {
 
 // Stage 1: the options record and the settings records with their defaults,
 // the proton levels, the model names with their versions, the default line (target, stripper, "DWDNMMMMMMM"), the calculation objects
-// and the user cross-section store; the point count becomes 64.
+// and the user cross-section store; the point count becomes 64; the
+// transport services, the barriers of the thresholds and the source of the
+// model caches' digest (ModelSettingsText) installed.
 void CreateGlobalObjects();
 
 // Stage 2: allocates the three chart tables and reads the nuclide-state table
@@ -41,7 +43,7 @@ void FreeSecondaryDistributions(bool withModels);
 void CreateSwitchLabels();
 
 // After stage 9 writes the changed option groups to the current options file;
-// then frees everything the stage reached created.
+// then frees everything the stage reached created; the models' source goes.
 void FreeGlobalObjects();
 
 }  // namespace zefa

@@ -37,6 +37,7 @@
 #include "settings/secondary_reaction_switch.h"
 #include "reactions/secondary_reactions.h"
 #include "settings/global_objects.h"
+#include "settings/model_settings_digest.h"
 #include "settings/production_lists.h"
 #include "settings/program_options.h"
 
@@ -391,6 +392,7 @@ void CalculateNucleusRate(int mode, bool continuation, bool force) {
   const bool recalculate = gEnvelopeMode || continuation || force;
   if (!recalculate && FindResult(*gSelectedNucleus, kMatchNucleusMechanism, mechanism) >= 0) return;
   const ResultStampPin stamp;
+  const ModelSettingsPin models;
 
   Ccalc& calc = *gCalc;
   bool regionRun = false;

@@ -18,6 +18,7 @@
 #include "foundation/shared_models.h"
 #include "platform/system/user_channel.h"
 #include "settings/global_objects.h"
+#include "settings/model_settings_digest.h"
 #include "settings/program_options.h"
 #include "settings/worker_count.h"
 
@@ -169,6 +170,8 @@ std::size_t CalculateNuclei(const std::vector<Celement>& nuclei, const std::func
   // On the calling thread: the first nucleus, which builds the shared models
   // the others read (asking what it must), and every nucleus a worker leaves
   // to it; the workers go on after each.
+  // The models' settings, once for the run: the workers compare with them.
+  const ModelSettingsPin models;
   std::size_t index = 0;
   while (index < nuclei.size()) {
     gSelectedNucleus->SetZNQ(nuclei[index].GetZ(), nuclei[index].GetN(), -1);

@@ -28,7 +28,7 @@ constexpr int kFissionAverage = 1;
 constexpr int kFissionExcitationAverage = 11;
 
 // Steps shared by the preparations: configure the model for the fissile
-// nucleus, record the settings, compute it; a failed computation leaves the
+// nucleus (everything recomputed, the same nucleus too), record the settings, compute it; a failed computation leaves the
 // record invalid.
 bool ConfigureAndCompute(TWindow* owner, FissionCS& cs, FissionCompare& key, const Celement& nucleus,
                          double crossSection, double excitation) {
@@ -88,8 +88,7 @@ bool PrepareAbrasionFissionCS(TWindow* owner, int region) {
   gAfFissileRegion->Ensure(true);
   const AF_FissileNucleus& fissile = gAfFissileRegion->Nucleus(region);
   FissionModelCache& cache = gAbrasionFissionCS[region];
-  if (cache.model) cache.model->SetNucleus(fissile);
-  else cache.model = std::make_unique<FissionCS>(fissile, kAbrasionFissionLow + region);
+  if (!cache.model) cache.model = std::make_unique<FissionCS>(fissile, kAbrasionFissionLow + region);
   return ConfigureAndCompute(owner, *cache.model, cache.key, fissile, fissile.GetCrossSection(),
                              fissile.GetExcitationEnergy());
 }

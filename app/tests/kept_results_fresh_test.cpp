@@ -49,6 +49,7 @@
 #include "editors/design_matrices/fast_optics_dialog.h"
 #include "editors/fission/cross_section_file_dialog.h"
 #include "editors/fission/cross_section_value_dialog.h"
+#include "editors/mechanisms/evaporation_auto_dialog.h"
 #include "editors/mechanisms/evaporation_settings_dialog.h"
 #include "editors/mechanisms/fragmentation_dialog.h"
 #include "editors/mechanisms/mechanism_dialog.h"
@@ -490,6 +491,23 @@ const Change kChanges[] = {
      [](KeptResultsAreFresh& t) {
        t.FragmentationSettings([](ui::Dialog& d) { Choose(d, ui::kCrossSectionCombo, 0); });
      }},
+    // The cached abrasion-ablation run: a setting it reads (the automatic tunnelling distance's
+    // a0, 1 fm more, in the AUTO window of the evaporation settings); the beam's energy, which it
+    // does not read, 1 % higher; the target 2 % thicker.
+    {"TunnellingDistanceInTheAutoWindow", AbrasionAblation,
+     InWindow(kCmPrefragmentOptions, OkAfter([](QWidget& w) {
+                WhenNextModalShows([](ui::Dialog& automatic) {
+                  auto* a0 = FindControl<QLineEdit>(automatic, ui::kAutoA0);
+                  ASSERT_NE(a0, nullptr);
+                  TypeInto(automatic, ui::kAutoA0, QString::number(a0->text().toDouble() + 1, 'f', 5));
+                  ClickControl(automatic, kIdOk);
+                });
+                ClickControl(w, ui::kAutoSettings);
+              }))},
+    {"BeamEnergyOnePercentWithAbrasionAblation", AbrasionAblation,
+     InWindow(ui::kCmBeam, ScaledThenOk(ui::kFirstEnergyEdit, 5, 1.01))},
+    {"TargetThicknessTwoPercentWithAbrasionAblation", AbrasionAblation,
+     InWindow(ui::kCmTarget, ScaledThenOk(ui::kFirstThicknessEdit, 4, 1.02))},
     // Physics Models > Excitation energy of prefragment.
     {"ExcitationMethodFromPhysicsModels", AbrasionAblation,
      InWindow(kCmPrefragmentExcitation, OkAfter([](QWidget& w) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "deexcitation/tests/evaporation_fixture.h"
+#include "deexcitation/tests/options_model_source.h"
 #include "foundation/chart_tables.h"
 #include "foundation/mechanisms.h"
 #include "foundation/nucleus.h"
@@ -19,6 +20,7 @@ class AbraAblaRunKeyTest : public testing::EvaporationTest {
     EvaporationTest::SetUp();
     UseBeam(20, 20, 3.5, 20, 1.0);
   }
+  testing::OptionsModelSource source_;
 };
 
 TEST_F(AbraAblaRunKeyTest, MatchesWhileTheSettingsHold) {
@@ -30,18 +32,22 @@ TEST_F(AbraAblaRunKeyTest, MatchesWhileTheSettingsHold) {
     int askedLastZ;
     bool matches;
   };
+  // Every setting the digest holds, and the beam's energy but for the energy-free fragmentation
+  // run: exact, no tolerance.
   const Case cases[] = {
       {"unchanged", kFusionResidue, 0, [] {}, 5, true},
-      {"energy 1.019 times", kFusionResidue, 0, [] { gProjectile->SetEnergy(3.5 * 1.019); }, 5, true},
-      {"energy 1.03 times", kFusionResidue, 0, [] { gProjectile->SetEnergy(3.5 * 1.03); }, 5, false},
-      {"NPevaporation under FAST", kProjectileFragmentation, 1, [] { gEvaporationSettings.NPevaporation = 8; }, 5,
+      {"energy 1.01 times", kFusionResidue, 0, [] { gProjectile->SetEnergy(3.5 * 1.01); }, 5, false},
+      {"energy under fragmentation", kProjectileFragmentation, 0, [] { gProjectile->SetEnergy(3.5 * 1.5); }, 5,
        true},
-      {"NPevaporation without FAST", kProjectileFragmentation, 0, [] { gEvaporationSettings.NPevaporation = 8; }, 5,
-       false},
+      {"NPevaporation", kProjectileFragmentation, 0, [] { gEvaporationSettings.NPevaporation = 8; }, 5, false},
       {"last Z asked below the run's", kFusionResidue, 0, [] {}, 4, false},
       {"last Z asked above the run's", kFusionResidue, 0, [] {}, 6, true},
       {"a channel switch", kFusionResidue, 0, [] { gEvaporationChannels[kChannelDeuteron] = 1; }, 5, false},
       {"barrier factor", kFusionResidue, 0, [] { gOptions->FissionBarrierFactor = 1.1; }, 5, false},
+      {"barrier model", kProjectileFragmentation, 0, [] { gOptions->FissionBarrierMode ^= 1; }, 5, false},
+      {"Kramers dissipation", kFusionResidue, 0, [] { gOptions->DissipationKramers ^= 1; }, 5, false},
+      {"automatic tunnelling distance", kProjectileFragmentation, 0,
+       [] { gEvaporationSettings.TunnelingAuto[0] += 1; }, 5, false},
       // The chart decides which prefragments start an evaporation chain.
       {"a nuclide state", kFusionResidue, 0,
        [] {
@@ -53,9 +59,7 @@ TEST_F(AbraAblaRunKeyTest, MatchesWhileTheSettingsHold) {
       {"mass bound of the automatic mode", kProjectileFragmentation, 1, [] { gEvaporationSettings.Auto_A_Bound = 40; },
        5, false},
       {"energy in the temperature", kFusionResidue, 0, [] { gEvaporationSettings.Energy_in_T = 1.5; }, 5, false},
-      {"excitation method under mechanism 0", kProjectileFragmentation, 0, [] { gExcitationModelOptions.method = 3; }, 5,
-       false},
-      {"excitation method under mechanism 1", kFusionResidue, 0, [] { gExcitationModelOptions.method = 3; }, 5, true},
+      {"excitation method", kProjectileFragmentation, 0, [] { gExcitationModelOptions.method = 3; }, 5, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

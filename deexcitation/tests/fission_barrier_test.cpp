@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 
 #include "testing/mutated_inputs.h"
@@ -15,7 +19,10 @@
 #include "foundation/constants.h"
 #include "foundation/mass_formula.h"
 #include "foundation/nucleus.h"
+#include "foundation/scoped_value.h"
 #include "settings/program_options.h"
+#include "settings/program_paths.h"
+#include "testing/temp_folder.h"
 
 namespace zefa {
 namespace {
@@ -70,6 +77,27 @@ TEST(FissionBarrierTable, MissingFileLeavesTheTableEmpty) {
   s_FB_table table("/nonexistent/fis-barrier-user.dat");
   EXPECT_TRUE(table.IsEmpty());
   EXPECT_FALSE(ReadFissionBarrierTable(table, "/nonexistent/fis-barrier-user.dat"));
+}
+
+// A table file rewritten under its name and read again: the table and its change count follow
+// the contents, and reading unchanged contents again changes nothing.
+TEST(FissionBarrierTable, ReadAgainFollowsTheFile) {
+  const testing::TempFolder folder;
+  std::filesystem::create_directories(folder.Path() + "/bin");
+  const ScopedValue<std::string> program(gProgramDir, folder.Path());
+  const ScopedValue<std::array<std::string, 4>> files(gFissionBarrierFiles, {"barriers.dat", "", "", ""});
+  const std::array<s_FB_table, 4> held = gFissionBarrierTables;
+  const auto write = [&](const char* text) { std::ofstream(folder.Path() + "/bin/barriers.dat") << text; };
+  write("92 238 6.3 5.5\n");
+  LoadFissionBarrierTables();
+  const unsigned changes = FissionBarrierTableChanges();
+  LoadFissionBarrierTables();
+  EXPECT_EQ(FissionBarrierTableChanges(), changes);
+  write("92 238 4.0 5.5\n");
+  LoadFissionBarrierTables();
+  EXPECT_EQ(FissionBarrierTableChanges(), changes + 1);
+  EXPECT_EQ(FissionBarrierLookup(gFissionBarrierTables[0], 238, 92, kInnerBarrier), 4.0);
+  gFissionBarrierTables = held;
 }
 
 TEST(BarrierFit, RangeAndLightNuclei) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "deexcitation/fission_fragment_yields.h"
-#include "beamline/optimum_target_run.h"
+#include "deexcitation/tests/options_model_source.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/tests/mass_model_fixture.h"
@@ -24,6 +26,7 @@ class FissionCompareTest : public ::testing::Test {
     gProjectile = nullptr;
   }
   ProgramOptions savedOptions_;
+  testing::OptionsModelSource source_;
   Cproj beam_{92, 146, 92, 500.0, 1.0, kPnA};
   FissionCS fissile_{Celement(92, 146), kCoulombFission, 20.0, 100.0};
 };
@@ -34,6 +37,13 @@ TEST_F(FissionCompareTest, EmptyRecordMatchesAndStoredRecordNeedsANucleus) {
   key.Store(&fissile_, true);
   EXPECT_FALSE(key.Matches(nullptr, false));
   EXPECT_TRUE(key.Matches(&fissile_, false));
+}
+
+TEST_F(FissionCompareTest, AnotherFissileNucleusInvalidates) {
+  FissionCompare key;
+  key.Store(&fissile_, true);
+  const FissionCS other(Celement(92, 144), kCoulombFission, 20.0, 100.0);
+  EXPECT_FALSE(key.Matches(&other, false));
 }
 
 TEST_F(FissionCompareTest, FissileCrossSectionToleranceIsOnePercent) {
@@ -49,23 +59,36 @@ TEST_F(FissionCompareTest, FissileCrossSectionToleranceIsOnePercent) {
   }
 }
 
-TEST_F(FissionCompareTest, BeamEnergyCountsOnlyForFusionAndCoulombFission) {
+// The settings the record holds are those of the digest, exact: the beam's energy under the
+// mechanisms whose model reads it.
+TEST_F(FissionCompareTest, EveryChangeOfTheSettingsInvalidatesExactly) {
   struct Case {
+    const char* name;
     int mechanism;
-    double energy;
+    std::function<void()> change;
     bool matches;
   };
-  const Case cases[] = {{kCoulombFission, 575.0, true},
-                        {kCoulombFission, 625.0, false},
-                        {kFusionFission, 625.0, false},
-                        {kAbrasionFissionLow, 625.0, true}};
+  const Case cases[] = {
+      {"unchanged", kCoulombFission, [] {}, true},
+      {"energy 1.01 times under Coulomb fission", kCoulombFission, [this] { beam_.SetEnergy(505.0); }, false},
+      {"energy 0.99 times under fusion-fission", kFusionFission, [this] { beam_.SetEnergy(495.0); }, false},
+      {"energy under abrasion fission", kAbrasionFissionLow, [this] { beam_.SetEnergy(625.0); }, true},
+      {"barrier model", kCoulombFission, [] { gOptions->FissionBarrierMode ^= 1; }, false},
+      {"Kramers dissipation", kAbrasionFissionLow, [] { gOptions->DissipationKramers ^= 1; }, false},
+      {"manual excitation 1.01 times", kCoulombFission, [] { gOptions->FisEXmanually *= 1.01; }, false},
+      {"shell position", kFusionFission, [] { gOptions->FissionShells[1].N += 1; }, false},
+      {"function points", kCoulombFission, [] { gOptions->FisDeexcitFunctionPoints ^= 1; }, false},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgramOptions options = *gOptions;
     gOptions->MainMechanism = c.mechanism;
     beam_.SetEnergy(500.0);
     FissionCompare key;
     key.Store(&fissile_, true);
-    beam_.SetEnergy(c.energy);
-    EXPECT_EQ(key.Matches(&fissile_, false), c.matches) << c.mechanism << " " << c.energy;
+    c.change();
+    EXPECT_EQ(key.Matches(&fissile_, false), c.matches);
+    *gOptions = options;
   }
 }
 
@@ -88,27 +111,6 @@ TEST_F(FissionCompareTest, MismatchStoresAnewWhenAsked) {
   key.Store(&fissile_, false);  // no energy: the first comparison fails
   EXPECT_FALSE(key.Matches(&fissile_, true));
   EXPECT_TRUE(key.Matches(&fissile_, false));
-}
-
-TEST_F(FissionCompareTest, ShellWidthsNeverInvalidateButShellPositionsDo) {
-  FissionCompare key;
-  key.Store(&fissile_, true);
-  gOptions->FissionShells[0].width *= 2;
-  gOptions->FissionShells[1].width *= 0.5;
-  EXPECT_TRUE(key.Matches(&fissile_, false));
-  gOptions->FissionShells[1].N += 1;
-  EXPECT_FALSE(key.Matches(&fissile_, false));
-}
-
-TEST_F(FissionCompareTest, FunctionPointsAreSkippedDuringTheOptimumTargetRun) {
-  gOptions->MainMechanism = kCoulombFission;
-  FissionCompare key;
-  key.Store(&fissile_, true);
-  gOptions->FisDeexcitFunctionPoints = 1;
-  EXPECT_FALSE(key.Matches(&fissile_, false));
-  gOptimumTargetRun = true;
-  EXPECT_TRUE(key.Matches(&fissile_, false));
-  gOptimumTargetRun = false;
 }
 
 TEST_F(FissionCompareTest, InvalidatedRecordNeverMatches) {

@@ -1027,6 +1027,19 @@ void FreeFissionModels() {
     *cache = FissionModelCache();
 }
 
+// Set while the figures are taken with the model caches as earlier figures left them.
+bool tSweepKeepsModelCaches = false;
+// Set when figures were taken from the model caches.
+bool tSweepReadModelCaches = false;
+
+// The abrasion-ablation runs and the fission models freed, unless kept.
+void FreeSweepModelCaches() {
+  tSweepReadModelCaches = true;
+  if (tSweepKeepsModelCaches) return;
+  FreeFissionModels();
+  FreeAbrasionAblationRuns();
+}
+
 // The mechanisms under which a rate calculation registers the nuclei: every abrasion-fission
 // region under abrasion fission, else the main mechanism.
 std::vector<int> RegisteredMechanisms() {
@@ -1037,13 +1050,10 @@ std::vector<int> RegisteredMechanisms() {
 
 // The rates and target cross sections of the nuclei through the line as it is tuned, calculated
 // afresh: of their fully stripped entries, or of every entry (each combination of charge
-// states). Under a fission mechanism its fission models stay, made anew when their settings
-// record no longer holds (Coulomb fission's takes a second under the sanitizers); the other
-// model caches are freed.
+// states). The model caches are freed (FreeSweepModelCaches).
 std::vector<double> RatesAsTuned(const std::vector<Celement>& nuclei, bool everyEntry = false) {
   std::vector<double> rates;
-  if (!FissionModelOfMechanism(gOptions->MainMechanism)) FreeFissionModels();
-  FreeAbrasionAblationRuns();
+  FreeSweepModelCaches();
   ClearResults();
   for (const Celement& nucleus : nuclei) {
     gSelectedNucleus->SetZNQ(nucleus.GetZ(), nucleus.GetN(), nucleus.GetZ());
@@ -1164,18 +1174,17 @@ std::vector<double> SecondaryReactionFigures(const std::vector<Celement>& nuclei
 
 // The abrasion-ablation cross sections of 46Ca, 44Ca, 45K and 43K as a run of the beam down
 // to Z 19 gives them, made afresh (the run a rate starts goes down to the light fragments,
-// about 12 s under the sanitizers).
+// about 12 s under the sanitizers); the run stays.
 std::vector<double> FastRunFigures() {
   const ScopedValue mode(gAbrasionAblationRangeMode, 3);  // no question: the run starts at once
   const ScopedValue lastZ(gAbrasionAblationLastZ, 19);
-  FreeAbrasionAblationRuns();
+  FreeSweepModelCaches();
   std::vector<double> figures;
   const Compound& target = gTargetBlock->Material();
   for (const Celement& fragment : {Celement(20, 26), Celement(20, 24), Celement(19, 26), Celement(19, 24)})
     figures.push_back(AbrasionAblationCrossSection(fragment.GetA(), fragment.GetZ(), gProjectile->GetA(),
                                                    gProjectile->GetZ(), target.GetComponent(0).GetA(),
                                                    target.GetComponent(0).GetZ()));
-  FreeAbrasionAblationRuns();
   return figures;
 }
 
@@ -1325,6 +1334,20 @@ std::string Text(const std::vector<double>& rates) {
   std::ostringstream out;
   for (double r : rates) out << r << " ";
   return out.str();
+}
+
+// The figures under the settings in force. Of a set-up whose figures come from the model caches
+// they are taken first with the caches as the figures before left them (made under other
+// settings), then with the caches freed: the two are equal.
+std::vector<double> ChangedFigures(SetUp setUp, const std::vector<Celement>& nuclei, bool readsCaches) {
+  std::vector<double> kept;
+  if (readsCaches) {
+    const ScopedValue keep(tSweepKeepsModelCaches, true);
+    kept = Figures(setUp, nuclei);
+  }
+  std::vector<double> freed = Figures(setUp, nuclei);
+  if (readsCaches) EXPECT_FALSE(Moved(freed, kept)) << "with the caches kept " << Text(kept) << "freed " << Text(freed);
+  return freed;
 }
 
 // Every key has a row, or (a document key) sets what an options key with a row sets; every
@@ -1484,6 +1507,7 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
   OptionsFiles files;
   files.TakeBase();
   std::map<std::string, std::vector<double>> baselines;  // by context
+  bool readsCaches = false;
   int index = 0;
   for (const Row& row : kRows) {
     if (row.feeds != R || row.setUp != shard.setUp || index++ % shard.parts != shard.part) continue;
@@ -1492,7 +1516,9 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
     const std::string contextName = row.context ? row.context : "";
     if (!baselines.contains(contextName)) {
       files.ReadChanged(context);
+      tSweepReadModelCaches = false;
       baselines[contextName] = Figures(shard.setUp, nuclei);
+      readsCaches = readsCaches || tSweepReadModelCaches;
       EXPECT_TRUE(AllFinite(baselines[contextName])) << "figures before the change " << Text(baselines[contextName]);
     }
     std::vector<double> after;
@@ -1504,7 +1530,7 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
       auto changes = context;
       changes.emplace_back(row.key, OtherValue(row, IniKeyText(key->key), key->key.kind != IniKind::kDouble));
       files.ReadChanged(changes);
-      after = Figures(shard.setUp, nuclei);
+      after = ChangedFigures(shard.setUp, nuclei, readsCaches);
     } else {
       files.ReadChanged(context);
       KeyTable table = BuildMainKeyTable(MainTableMode::kAll);
@@ -1513,7 +1539,7 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
       std::string units;
       const std::string current = key->write(units).value_or("");
       ReadDocumentValue(*key, OtherValue(row, current, key->type != 2));
-      after = Figures(shard.setUp, nuclei);
+      after = ChangedFigures(shard.setUp, nuclei, readsCaches);
       ReadDocumentValue(*key, current);
     }
     files.Restore();
@@ -1522,6 +1548,7 @@ TEST_P(SweepOfSetUp, EveryKeyMovesAFigure) {
         << "figures " << Text(baselines[contextName]) << "stay " << Text(after);
   }
   FreeFissionModels();
+  FreeAbrasionAblationRuns();
 }
 
 std::string ShardName(const ::testing::TestParamInfo<Shard>& info) {

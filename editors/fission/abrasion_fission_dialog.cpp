@@ -224,7 +224,7 @@ void TAbrasionFissionDlg::ShowStopNumbers() {
 }
 
 void TAbrasionFissionDlg::NotifyMainWindow() {
-  for (int id : {kCmClearSecondaryReactions, kCmRefreshSetupAndMenus, kCmClearCalculations})
+  for (int id : {kCmClearModelCaches, kCmRefreshSetupAndMenus, kCmClearCalculations})
     Send(gMainWindowTarget, id);
   RefreshHints();
 }

@@ -7,6 +7,7 @@
 #include "deexcitation/barrier_fit.h"
 #include "deexcitation/data_set_labels.h"
 #include "deexcitation/fission_barrier.h"
+#include "deexcitation/fission_barrier_table.h"
 #include "deexcitation/rotating_liquid_drop.h"
 #include "platform/ui/button_glyphs.h"
 #include "platform/ui/cell_numbers.h"
@@ -151,7 +152,10 @@ void TFissionBarrierDlg::CmOk() {
     }
   o.FissionBarrierModeForUser = std::max(0, SelectedIndex(kBarrierFallbackModel));
   if (IsChecked(kBarrierMakeDefault)) MarkOptionGroupChanged(kOptionGroup);
-  Send(gMainWindowTarget, kCmClearCalculations);
+  // A table chosen is read again: its file may have been rewritten.
+  if (FissionBarrierTableOfModel(o.FissionBarrierMode) != nullptr) LoadFissionBarrierTables();
+  // The cached models go with the results: they read the barriers.
+  Send(gMainWindowTarget, kCmClearModelCaches);
 }
 
 void TFissionBarrierDlg::CmCancel() {

@@ -6,6 +6,7 @@
 namespace zefa::ui {
 
 void SendRefreshCommands(const QWidget& dialog) {
+  Send(gMainWindowTarget, kCmClearModelCaches);
   SendToParent(dialog, kCmRefreshSetupAndMenus);
   SendToParent(dialog, kCmClearCalculations);
 }

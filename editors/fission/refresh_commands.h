@@ -1,12 +1,13 @@
 #pragma once
 // The refresh commands that the fission and fusion settings dialogs send after
-// a stored change: 26203 (setup panel and menus) and 26208 (clear calculations).
+// a stored change: the cached models freed (to the main window), 26203 (setup
+// panel and menus) and 26208 (clear calculations).
 
 class QWidget;
 
 namespace zefa::ui {
 
-// Sends both commands to the dialog's parent (SendToParent).
+// Sends the last two to the dialog's parent (SendToParent).
 void SendRefreshCommands(const QWidget& dialog);
 
 }  // namespace zefa::ui

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/command_ids.h"
+#include "platform/ui/command_target.h"
 #include "beamline/beam_line.h"
 #include "beamline/matter_blocks.h"
 #include "foundation/model_ranges.h"
@@ -363,6 +364,7 @@ void TApfDlg::CmOk() {
   CheckNecessaryChannels();
   CloseWindow(kIdOk);
   if (IsChecked(kEvaporationMakeDefault)) MarkOptionGroupChanged(kEvaporationSettingsOptionGroup);
+  Send(gMainWindowTarget, kCmClearModelCaches);
   SendToParent(*this, kCmClearCalculations);
 }
 

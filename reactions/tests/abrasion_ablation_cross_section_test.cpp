@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "deexcitation/tests/evaporation_fixture.h"
+#include "deexcitation/tests/options_model_source.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
 #include "foundation/user_cross_sections.h"
@@ -29,6 +30,7 @@ class AbrasionAblationCrossSectionTest : public testing::EvaporationTest {
   // The cross section of (A, Z) from the argon beam on beryllium.
   static double Sigma(int A, int Z) { return AbrasionAblationCrossSection(A, Z, 40, 18, 9, 4); }
   static void QueueRange(int result, int lastZ, int kind) { Recorder().QueueRangeAnswer({result, lastZ, kind}); }
+  testing::OptionsModelSource source_;
 };
 
 TEST_F(AbrasionAblationCrossSectionTest, OtherMechanismsAndEmptyFragmentsGiveZero) {

@@ -267,7 +267,7 @@ TEST_F(FissionBarrierTest, OkStoresTheModelsAndClearsTheCalculations) {
   EXPECT_EQ(uranium_.GetA(), 240);
   EXPECT_EQ(gSelectedNucleus->GetA(), 240);
   const auto& sent = mainWindow_.commands;
-  EXPECT_NE(std::find(sent.begin(), sent.end(), kCmClearCalculations), sent.end());
+  EXPECT_NE(std::find(sent.begin(), sent.end(), kCmClearModelCaches), sent.end());
 }
 
 TEST_F(FissionBarrierTest, InvalidNucleusRefusesOkAndStoresNothing) {

@@ -145,7 +145,8 @@ TEST_F(FissionMechanismTest, CoulombManualValueChangeAloneRefreshes) {
   again.Create();
   TypeInto(again, kFisManualExCell, "21");
   ClickControl(again, kIdOk);
-  EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshSetupAndMenus, kCmClearCalculations}));
+  EXPECT_EQ(mainWindow_.commands,
+            (std::vector<int>{kCmClearModelCaches, kCmRefreshSetupAndMenus, kCmClearCalculations}));
 }
 
 struct LimitCase {
@@ -238,7 +239,7 @@ TEST_F(FissionMechanismTest, AbrasionFissionOkMakesTheMaskFollowTheBoxes) {
   EXPECT_EQ(gOptions->AbrasionFissionRegions, 6);
   EXPECT_EQ(gActiveMechanisms, (1u << kAbrasionFissionMiddle) | (1u << kAbrasionFissionHigh));
   EXPECT_EQ(mainWindow_.commands,
-            (std::vector<int>{kCmClearSecondaryReactions, kCmRefreshSetupAndMenus, kCmClearCalculations}));
+            (std::vector<int>{kCmClearModelCaches, kCmRefreshSetupAndMenus, kCmClearCalculations}));
   ASSERT_NE(region_->Saved(0), nullptr);
   EXPECT_EQ(region_->SavedRegionIndex(), 1);
   TAbrasionFissionRestoreDlg restore(nullptr);

@@ -154,7 +154,8 @@ TEST_F(FissionPropertiesTest, FactorFIsCheckedBeforeAnythingIsStored) {
       EXPECT_EQ(gOptions->FisF, 0.2);
       EXPECT_EQ(gOptions->FisEXsigma, 7);
       EXPECT_EQ(gOptions->FisTXEmethod, 1);
-      EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshSetupAndMenus, kCmClearCalculations}));
+      EXPECT_EQ(mainWindow_.commands,
+                (std::vector<int>{kCmClearModelCaches, kCmRefreshSetupAndMenus, kCmClearCalculations}));
     } else {
       EXPECT_TRUE(dialog.isVisible());
       ASSERT_EQ(Messages().size(), 1u);
@@ -263,7 +264,8 @@ TEST_F(FissionPropertiesTest, SuppressionOkFromThePropertiesRefreshesTheMainWind
   });
   ClickControl(dialog, kSuppressionButton);
   EXPECT_EQ(gOptions->FisCSGlobal, 1e-5);
-  EXPECT_EQ(mainWindow_.commands, (std::vector<int>{kCmRefreshSetupAndMenus, kCmClearCalculations}));
+  EXPECT_EQ(mainWindow_.commands,
+                (std::vector<int>{kCmClearModelCaches, kCmRefreshSetupAndMenus, kCmClearCalculations}));
   dialog.close();
 }
 

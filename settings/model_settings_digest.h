@@ -1,0 +1,43 @@
+#pragma once
+// The digest of the settings the cached models read (the abrasion-ablation
+// runs, the fission models): the results' stamp less what no model reads,
+// from the source the program installs at start-up
+// (ModelSettingsText, documents/result_stamp_text.h). A cache keeps the
+// digest it was built under and is used only while the one in force is equal.
+
+#include <functional>
+#include <string>
+
+namespace zefa {
+
+// The text of the settings in force, with the beam's energy or without it
+// (for the models that read no energy).
+using ModelSettingsSource = std::function<std::string(bool withBeamEnergy)>;
+// For every thread; with none installed every digest is empty.
+void UseModelSettingsSource(ModelSettingsSource source);
+
+// The digest of the settings in force: the one the pin of the running
+// calculation took, else made now. A worker of a parallel run without a pin
+// gets one that no cache holds, so that it leaves the model to the calling
+// thread.
+std::string ModelSettingsDigest(bool withBeamEnergy);
+
+// While one lives (the outermost of nested ones), ModelSettingsDigest gives,
+// on every thread, the digests made when it was made on the calling thread:
+// once for a calculation, not for each nucleus or worker. A calculation that
+// switches settings for a while (the mechanism of each run) switches them as
+// a function of those in force; a scan that changes what a model reads from
+// one point to the next takes none around its points. Made on a worker it
+// does nothing.
+class ModelSettingsPin {
+ public:
+  ModelSettingsPin();
+  ~ModelSettingsPin();
+  ModelSettingsPin(const ModelSettingsPin&) = delete;
+  ModelSettingsPin& operator=(const ModelSettingsPin&) = delete;
+
+ private:
+  bool outermost_ = false;
+};
+
+}  // namespace zefa
