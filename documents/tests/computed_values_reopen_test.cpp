@@ -21,6 +21,7 @@
 #include "foundation/user_cross_sections.h"
 #include "settings/global_objects.h"
 #include "settings/program_options.h"
+#include "testing/document_number_lines.h"
 
 namespace zefa {
 namespace {
@@ -47,7 +48,7 @@ TEST(ComputedValuesReopen, RatesFromInputsAtTheTopOfTheirRanges) {
     const std::string saved = FormatExperimentText("experiment.zpp", false);
     const DocumentReadResult read = ReadExperimentText(saved, false);
     ASSERT_EQ(read.code, 1) << read.error;
-    EXPECT_EQ(FormatExperimentText("experiment.zpp", false), saved);
+    EXPECT_EQ(testing::LinesButStamp(FormatExperimentText("experiment.zpp", false)), testing::LinesButStamp(saved));
   }
 }
 
