@@ -10,6 +10,7 @@
 #include "deexcitation/prefragment_excitation.h"
 #include "foundation/escape_poll.h"
 #include "foundation/mechanisms.h"
+#include "foundation/model_ranges.h"
 #include "foundation/paths.h"
 #include "foundation/scoped_value.h"
 #include "foundation/text_format.h"
@@ -86,8 +87,14 @@ void AAFit::PrepareAAFit() {
     used_.push_back(k);
     p_.push_back(model_.Parameter(k));
     const bool bounded = s.BoundUse(k) != 0;
-    lb_.push_back(bounded ? s.Lower(k) : WideLower(k));
-    ub_.push_back(bounded ? s.Upper(k) : WideUpper(k));
+    double lower = bounded ? s.Lower(k) : WideLower(k), upper = bounded ? s.Upper(k) : WideUpper(k);
+    // The time coefficient stays inside the model's range, which a document keeps.
+    if (k == kTimeCoefParameter) {
+      lower = std::max(lower, kThermalizationTimeRange.lo);
+      upper = std::max(upper, lower);
+    }
+    lb_.push_back(lower);
+    ub_.push_back(upper);
   }
   x_.assign(used_.empty() ? 0 : std::max(M(), 4), 0.0);
   if (!used_.empty()) AllocateLevmarWork(M(), N(), work_);

@@ -10,6 +10,7 @@
 #include "editors/mechanisms/evaporation_settings_dialog.h"
 #include "editors/mechanisms/prefragment_excitation_dialog.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/model_ranges.h"
 #include "foundation/paths.h"
 #include "foundation/text_format.h"
 #include "platform/system/atomic_file_writer.h"
@@ -39,6 +40,12 @@ constexpr std::array<const char*, kAAFitParameterCount> kParameterNames = {
     "sigma coefficient 1", "sigma coefficient 2", "Amplitude factor",    "Time coefficient"};
 constexpr std::array<int, kAAFitParameterCount> kUseBoxes = {5131, 5132, 5133, 5137, 5138, 5139, 5143, 5145};
 
+// The range of a parameter's value: the time coefficient's is that of the model, which a
+// document keeps; the others take any number, as their keys do.
+QuantityRange ParameterRange(int parameter) {
+  return parameter == kTimeCoefParameter ? kThermalizationTimeRange : kAnyNumber;
+}
+
 bool ThermalizationOn() { return gFireballSettings.thermalization != 0; }
 
 void CantOpen(const std::string& path) {
@@ -61,7 +68,7 @@ TDataFitMinimizationDlg::TDataFitMinimizationDlg(QWidget* parent, ExcitationFitM
   fit_.SetGauge(gauge_.get());
   for (int k = 0; k < kAAFitParameterCount; ++k) {
     const std::string name = kParameterNames[k];
-    SetNumberField(ParameterValueCell(k), name, kAnyNumber);
+    SetNumberField(ParameterValueCell(k), name, ParameterRange(k));
     SetNumberField(ParameterLowerCell(k), name + " lower bound", kAnyNumber);
     SetNumberField(ParameterUpperCell(k), name + " upper bound", kAnyNumber);
   }
@@ -98,8 +105,7 @@ void TDataFitMinimizationDlg::SetupWindow() {
 }
 
 void TDataFitMinimizationDlg::ShowParameterValues() {
-  for (int k = 0; k < kAAFitParameterCount; ++k)
-    SetText(ParameterValueCell(k), Format("%.5f", model_.Parameter(k)));
+  for (int k = 0; k < kAAFitParameterCount; ++k) ShowCell(ParameterValueCell(k), Format("%.5f", model_.Parameter(k)));
   if (!ThermalizationOn()) {
     gAAFitSettings.timeCoefUse = 0;
     SetChecked(kMinTimeUse, false);
@@ -113,8 +119,8 @@ void TDataFitMinimizationDlg::FillCells() {
   ShowAnalysisWeights(*this);
   AAFitSettings& s = gAAFitSettings;
   for (int k = 0; k < kAAFitParameterCount; ++k) {
-    SetText(ParameterLowerCell(k), Format("%.3f", s.Lower(k)));
-    SetText(ParameterUpperCell(k), Format("%.3f", s.Upper(k)));
+    ShowCell(ParameterLowerCell(k), Format("%.3f", s.Lower(k)));
+    ShowCell(ParameterUpperCell(k), Format("%.3f", s.Upper(k)));
     SetChecked(ParameterUseBox(k), s.Use(k) != 0);
     SetChecked(ParameterBoundBox(k), s.BoundUse(k) != 0);
   }
@@ -153,12 +159,22 @@ bool TDataFitMinimizationDlg::ReadCells() {
   ReadAnalysisWeights(*this);
   AAFitSettings& s = gAAFitSettings;
   for (int k = 0; k < kAAFitParameterCount; ++k) {
-    if (const std::optional<double> value = FieldNumber(ParameterValueCell(k))) model_.SetParameter(k, *value);
-    if (const std::optional<double> lower = FieldNumber(ParameterLowerCell(k))) s.Lower(k) = *lower;
-    if (const std::optional<double> upper = FieldNumber(ParameterUpperCell(k))) s.Upper(k) = *upper;
+    if (const std::optional<double> value = TypedNumber(ParameterValueCell(k))) model_.SetParameter(k, *value);
+    if (const std::optional<double> lower = TypedNumber(ParameterLowerCell(k))) s.Lower(k) = *lower;
+    if (const std::optional<double> upper = TypedNumber(ParameterUpperCell(k))) s.Upper(k) = *upper;
   }
   JudgeResults();
   return true;
+}
+
+void TDataFitMinimizationDlg::ShowCell(int id, const std::string& text) {
+  SetText(id, text);
+  shown_[id] = text;
+}
+
+std::optional<double> TDataFitMinimizationDlg::TypedNumber(int id) const {
+  if (const auto shown = shown_.find(id); shown != shown_.end() && Text(id) == shown->second) return std::nullopt;
+  return FieldNumber(id);
 }
 
 // The parameters in force may have changed: the results of others go.

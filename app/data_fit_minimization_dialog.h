@@ -7,7 +7,9 @@
 // loads ".fitset" files; opens the model's settings dialogs. Modeless; the
 // fit state is its own.
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/aa_fit.h"
@@ -69,6 +71,10 @@ class TDataFitMinimizationDlg : public Dialog {
  private:
   void ShowConditions();
   void ShowParameterValues();
+  // Shows the text of a value in its cell; TypedNumber gives the cell's number only once the
+  // user typed over it, so that nothing typed changes nothing.
+  void ShowCell(int id, const std::string& text);
+  std::optional<double> TypedNumber(int id) const;
   void FillCells();
   // False, after telling the user, while an edit holds a refused text.
   bool ReadCells();
@@ -90,6 +96,7 @@ class TDataFitMinimizationDlg : public Dialog {
   AAFit fit_;
   std::unique_ptr<TMyGauge> gauge_;
   std::string settingsPath_ = "AA.fitset";
+  std::map<int, std::string> shown_;
 };
 
 }  // namespace zefa::ui

@@ -65,11 +65,10 @@ constexpr int kPartialSettingsVersion = 7008108;
 // The integer at the start of the key text is at least 1.
 bool StartsWithCount(std::string_view key) { return ValueToInt(key) >= 1; }
 
-// The values computed and kept in a data line, separated as written: each a
-// number within the document's bound.
-std::vector<double> ReadDataValues(ValueReader& in, char separator) {
+// The values computed and kept in a line of the calculations, separated by commas: each a finite number.
+std::vector<double> ReadDataValues(ValueReader& in) {
   std::vector<double> values;
-  while (!in.Fault() && !in.AtEnd()) values.push_back(in.Number(separator));
+  while (!in.Fault() && !in.AtEnd()) values.push_back(in.Number(','));
   return values;
 }
 
@@ -87,19 +86,33 @@ void ReadCalculationLine(const KeyLineParts& parts, const std::vector<double>& v
   results->Add(std::move(result));
 }
 
-// "%-5d %s  = cross section error mechanism" of the user cross sections; the
-// old layout has the nucleus from the fourth character and the cross section alone.
-void ReadUserCrossSectionLine(const KeyLineParts& parts, const std::vector<double>& values, bool oldLayout) {
-  if (!gUserCrossSections || values.empty()) return;
+// The ranges of the numbers of a user cross-section line ("%-5d %s  = cross section error
+// mechanism"): the old layout has the cross section alone.
+std::vector<QuantityRange> UserCrossSectionRanges(bool oldLayout) {
+  if (oldLayout) return {kUserCrossSectionRange};
+  return {kUserCrossSectionRange, kUserCrossSectionRange, ChoiceRange(kMechanismCount)};
+}
+
+// The numbers of a user cross-section line, each in its range; an error below 0, as earlier
+// writers wrote "none" (-777), is taken as 0, which means none too, with a note.
+std::vector<double> ReadUserCrossSectionValues(ValueReader& in, bool oldLayout) {
+  if (!oldLayout) in.TakeEarlier({1, {-kInfinite, 0, true, false, ""}, 0, 0, "no error"});
+  std::vector<double> values;
+  for (std::size_t i = 0; i < UserCrossSectionRanges(oldLayout).size(); ++i) values.push_back(in.Number(' '));
+  in.End();
+  return values;
+}
+
+// The nucleus of a user cross-section line, from the sixth character (the fourth in the old layout).
+void ApplyUserCrossSectionLine(const KeyLineParts& parts, const std::vector<double>& values, bool oldLayout) {
+  if (!gUserCrossSections) return;
   Celement nucleus;
   std::string text(parts.key.substr(std::min<std::size_t>(oldLayout ? 3 : 5, parts.key.size())));
   nucleus.Parse(text);
-  const double crossSection = values[0];
-  const double error = !oldLayout && values.size() > 1 ? std::max(values[1], 0.0) : 0;
-  int mechanism = !oldLayout && values.size() > 2 ? ClampToInt(values[2]) : -1;
-  if (!DocumentRange(kUserCrossSectionRange).Contains(crossSection)) return;
-  if (mechanism < 0 || mechanism >= kMechanismCount) mechanism = gOptions->MainMechanism;
-  gUserCrossSections->SetCrossSection(nucleus, crossSection, error, mechanism);
+  if (oldLayout)
+    gUserCrossSections->SetCrossSection(nucleus, values[0], 0, gOptions->MainMechanism);
+  else
+    gUserCrossSections->SetCrossSection(nucleus, values[0], values[1], static_cast<int>(values[2]));
 }
 
 // The text from the line to the end of the document, as a stream.
@@ -177,6 +190,11 @@ std::optional<std::string> ReadSectionLine(const ConfigSection& section, std::st
                                   static_cast<int>(text.size()), text.data(), static_cast<int>(name.size()),
                                   name.data()));
   };
+  const auto noteTaken = [&](std::string_view key, const std::optional<std::string>& taken) {
+    if (!notes || !taken) return;
+    notes->lines.push_back(Format("line %zu: the value of \"%.*s\" in [%.*s] %s", line + 1, static_cast<int>(key.size()),
+                                  key.data(), static_cast<int>(name.size()), name.data(), taken->c_str()));
+  };
   if (section.lines == SectionLines::kKeys) {
     const ConfigKey* key = FindLineKey(section, parts.key);
     if (!key) {
@@ -187,24 +205,26 @@ std::optional<std::string> ReadSectionLine(const ConfigSection& section, std::st
     KeyValueRead read = ReadKeyValue(*key, key->keepsSemicolons ? parts.rawValue : parts.value, column);
     if (read.fault) return LineFault(line, name, key->name, *read.fault);
     if (apply && read.change) read.change();
-    if (notes && read.taken)
-      notes->lines.push_back(Format("line %zu: the value of \"%s\" in [%.*s] %s", line + 1, key->name.c_str(),
-                                    static_cast<int>(name.size()), name.data(), read.taken->c_str()));
+    noteTaken(key->name, read.taken);
     return std::nullopt;
   }
   if (!StartsWithCount(parts.key)) {
     noteUnread();
     return std::nullopt;
   }
-  const bool calculation = section.lines == SectionLines::kCalculations;
-  ValueReader in(parts.value, {});
-  const std::vector<double> values = ReadDataValues(in, calculation ? ',' : ' ');
-  if (in.Fault()) return LineFault(line, name, TrimRight(parts.key), KeyNumberFault{{}, kDocumentNumberRange.Describe()});
-  if (!apply) return std::nullopt;
-  if (calculation)
-    ReadCalculationLine(parts, values);
-  else
-    ReadUserCrossSectionLine(parts, values, section.lines == SectionLines::kOldUserCrossSections);
+  if (section.lines == SectionLines::kCalculations) {
+    ValueReader in = ValueReader::Computed(parts.value);
+    const std::vector<double> values = ReadDataValues(in);
+    if (in.Fault()) return LineFault(line, name, TrimRight(parts.key), KeyNumberFault{{}, "a finite number"});
+    if (apply) ReadCalculationLine(parts, values);
+    return std::nullopt;
+  }
+  const bool oldLayout = section.lines == SectionLines::kOldUserCrossSections;
+  ValueReader in(parts.value, UserCrossSectionRanges(oldLayout));
+  const std::vector<double> values = ReadUserCrossSectionValues(in, oldLayout);
+  if (in.Fault()) return LineFault(line, name, TrimRight(parts.key), *in.Fault());
+  noteTaken(TrimRight(parts.key), in.Taken());
+  if (apply) ApplyUserCrossSectionLine(parts, values, oldLayout);
   return std::nullopt;
 }
 
@@ -579,8 +599,6 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
     gUserCrossSections->Read();
   o.PrimaryBeamScatter = 0;
   gOpticsChanged = 0;
-  if (gFireballSettings.thermalizationTime < kThermalizationTimeInSecondsBelow)
-    gFireballSettings.thermalizationTime *= 1e22;
   RepairOldConvolution(versionCode);
   gReadVersionCode = kCurrentDocumentVersion;
   if (!configOnly) {

@@ -13,8 +13,10 @@
 #include "matter/charge_state_settings.h"
 #include "platform/system/number_conversion.h"
 #include "foundation/charge_state_setting.h"
+#include "foundation/document_range.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
+#include "foundation/number_text.h"
 #include "foundation/paths.h"
 #include "foundation/projectile.h"
 #include "foundation/text_format.h"
@@ -94,6 +96,30 @@ class TableBuilder {
  private:
   KeyTable& table_;
 };
+
+// The equilibration time coefficient: written as the format gives it where that reads back
+// unchanged, else exactly; a number below its range is a time in seconds, as older files held
+// it, read scaled with a note, and refused when the scaled number still lies outside.
+ConfigKey ThermalizationTimeKey(const KeySpec& spec, double* value) {
+  ConfigKey key = WithRanges(DoubleKey(spec, value), {kThermalizationTimeHeldRange});
+  key.write = [value, format = key.format](std::string&) -> std::optional<std::string> {
+    return ExactNumberText(format.c_str(), *value);
+  };
+  key.read = [value](ValueReader& in) -> KeyChange {
+    const double held = in.Number();
+    in.End();
+    if (in.Fault()) return {};
+    double taken = ThermalizationTimeOfFile(held);
+    const QuantityRange range = DocumentRange(kThermalizationTimeRange);
+    if (!range.Contains(taken)) {
+      in.Refuse({}, range.Describe() + ", or a time in seconds that scales into it");
+      return {};
+    }
+    if (taken != held) taken = in.TakeInStead(0, held, taken, "a time in seconds, as earlier versions held it");
+    return [value, taken] { *value = taken; };
+  };
+  return key;
+}
 
 // The options file a document names is written back at shutdown, so it is
 // kept inside the options folder, named relative to it as the commands record it.
@@ -424,7 +450,7 @@ void AddEvaporation(TableBuilder& t) {
   t.Section("excitation_energy", kExperimentSection)
       .Int({"GeomAA_Correction", 1, "%1d", "", "0 - don't use,1 - use -default"}, &f.geometricCorrection, ChoiceRange(2))
       .Int({"Thermalization", 1, "%d", "", kYesNo}, &f.thermalization, ChoiceRange(2))
-      .Double({"ThermaTimeCoef", 2, "%.3e", "", "2.1e-22 MeV *s/e(t)"}, &f.thermalizationTime, kPositiveRange)
+      .Add(ThermalizationTimeKey({"ThermaTimeCoef", 2, "%.3e", "", "2.1e-22 MeV *s/e(t)"}, &f.thermalizationTime))
       .Int({"Friction", 1, "%1d", "", "0 - off,1 - on"}, &f.friction, ChoiceRange(2))
       .Double({"Ev_A_SigmaCoef", 2, "%.3f"}, &f.sigmaCoefficient)
       .Double({"G_FrictionCoef1", 2, "%.3f"}, &f.frictionCoefficient1)

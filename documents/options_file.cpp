@@ -11,6 +11,7 @@
 #include "matter/charge_state_settings.h"
 #include "foundation/mass_model.h"
 #include "foundation/mechanisms.h"
+#include "foundation/document_range.h"
 #include "foundation/model_ranges.h"
 #include "foundation/number_text.h"
 #include "foundation/paths.h"
@@ -656,7 +657,7 @@ void TakeDocumentRanges(std::vector<OptionKey>& rows) {
 }
 
 // The rules that are not plain assignments, once the keys up to [Levmar] are read.
-void ApplyReadRules() {
+void ApplyReadRules(std::vector<std::string>& notes) {
   ProgramOptions& o = *gOptions;
   o.AAShowOnce = 0;
   o.PlotReactionFlag = 1;
@@ -664,9 +665,20 @@ void ApplyReadRules() {
   EnsureMainMechanismActive();
   gUseAblation = 1;
   FireballSettings& f = gFireballSettings;
-  // A time in seconds becomes one in 1e-22 s; one the scale would overflow reads as the default.
-  if (f.thermalizationTime < kThermalizationTimeInSecondsBelow) f.thermalizationTime *= 1e22;
-  if (!std::isfinite(f.thermalizationTime)) f.thermalizationTime = FireballSettings{}.thermalizationTime;
+  // A time in seconds becomes one in 1e-22 s; one that still lies outside the range reads as the default.
+  const double held = f.thermalizationTime;
+  f.thermalizationTime = ThermalizationTimeOfFile(held);
+  const QuantityRange timeRange = DocumentRange(kThermalizationTimeRange);
+  if (!timeRange.Contains(f.thermalizationTime)) {
+    f.thermalizationTime = FireballSettings{}.thermalizationTime;
+    notes.push_back(Format("\"ThermaTimeCoef\" in [Excitation] holds %.12g, no time coefficient (%s) nor a time in "
+                           "seconds that scales into it: %g was taken.",
+                           held, timeRange.Describe().c_str(), f.thermalizationTime));
+  } else if (f.thermalizationTime != held) {
+    notes.push_back(Format("\"ThermaTimeCoef\" in [Excitation] holds %.12g, a time in seconds as earlier versions "
+                           "held it: %.12g was taken.",
+                           held, f.thermalizationTime));
+  }
   if (gMassModel) {
     gMassModel->SetCode(gMassKeys.method, gMassKeys.database, gMassKeys.formula);
     gMassModel->ApplyCode();
@@ -722,7 +734,7 @@ bool ReadOptionsFile(const std::string& fileName) {
   std::vector<std::string> notes;
   for (const OptionKey& row : OptionKeys()) {
     if (!pointCountApplied && row.group > kSecondMaskGroup) {
-      ApplyReadRules();
+      ApplyReadRules(notes);
       ApplyPointCount();
       pointCountApplied = true;
     }

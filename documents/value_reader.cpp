@@ -53,9 +53,19 @@ QuantityRange PlaceRange(const std::vector<QuantityRange>& ranges, std::size_t p
 ValueReader::ValueReader(std::string_view value, std::vector<QuantityRange> ranges, std::string_view units)
     : rest_(SkipValueBlanks(value)), ranges_(std::move(ranges)), units_(TrimRight(units)) {}
 
+ValueReader ValueReader::Computed(std::string_view value) {
+  ValueReader reader(value, {});
+  reader.computed_ = true;
+  return reader;
+}
+
+QuantityRange ValueReader::Range(std::size_t place) const {
+  return computed_ ? kComputedValueRange : PlaceRange(ranges_, place);
+}
+
 void ValueReader::Fail(std::size_t place) {
   if (fault_) return;
-  const QuantityRange range = PlaceRange(ranges_, place);
+  const QuantityRange range = Range(place);
   fault_ = KeyNumberFault{ranges_.size() > 1 ? Format("number %zu", place + 1) : std::string(),
                           (range.whole ? "a whole number " : "") + range.Describe()};
 }
@@ -83,7 +93,7 @@ double ValueReader::Number(char separator) {
     ++place_;
     return 0;
   }
-  const QuantityRange range = PlaceRange(ranges_, place);
+  const QuantityRange range = Range(place);
   if (!Separator(separator)) {
     Fail(place);
     return 0;

@@ -39,6 +39,8 @@ class ValueReader {
   // kDocumentNumberRange (kDocumentWholeNumberRange for whole numbers).
   // `units` may follow the last number.
   ValueReader(std::string_view value, std::vector<QuantityRange> ranges, std::string_view units = {});
+  // A reader of values the program computed (kComputedValueRange each), which the document's bound does not bound.
+  static ValueReader Computed(std::string_view value);
 
   // The next number, after its separator unless it is the first: ',' a comma
   // with blanks around it allowed, ' ' one blank or more. 0 after a fault.
@@ -72,12 +74,14 @@ class ValueReader {
 
  private:
   bool Separator(char separator);
+  QuantityRange Range(std::size_t place) const;
   void Fail(std::size_t place);
   // The number an earlier-version rule reads for the value past the range, noted.
   std::optional<double> TakenForEarlier(std::size_t place, double value, const QuantityRange& range);
 
   std::string_view rest_;
   std::vector<QuantityRange> ranges_;
+  bool computed_ = false;
   std::string_view units_;
   std::size_t place_ = 0;
   std::optional<KeyNumberFault> fault_;

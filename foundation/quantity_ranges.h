@@ -122,6 +122,10 @@ inline constexpr QuantityRange kAsymmetryRange{-100, 100, true, true, "%"};
 // coefficients, values computed and kept in the file): wide enough for every
 // document the program writes.
 inline constexpr QuantityRange kDocumentNumberRange{-1e20, 1e20, true, true, ""};
+// A value the program computed and keeps in a document (a rate, a transmission): any finite
+// number, since inputs inside their ranges can give a rate far above the document's bound.
+inline constexpr QuantityRange kComputedValueRange{-std::numeric_limits<double>::max(),
+                                                   std::numeric_limits<double>::max(), true, true, ""};
 // A whole number of a document: what an int holds.
 inline constexpr QuantityRange kDocumentWholeNumberRange{-2147483648.0, 2147483647.0, true, true, "", true};
 // An element of a transfer matrix, of first or second order, or a coefficient of a transfer map (mm,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zefa::testing {
@@ -29,6 +30,15 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
     start = end + 1;
   }
   return lines;
+}
+
+// The lines of a written document but its date and time, which each save writes anew.
+inline std::vector<std::string> LinesButStamp(const std::string& text) {
+  std::vector<std::string> kept;
+  for (std::string& line : SplitLines(text))
+    if (line.find(" Date = ") == std::string::npos && line.find(" Time = ") == std::string::npos)
+      kept.push_back(std::move(line));
+  return kept;
 }
 
 // The key lines whose value starts with a number, outside the data, calculation and cross-section sections.

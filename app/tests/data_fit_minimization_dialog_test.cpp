@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <array>
 
+#include "app/aa_fit_settings.h"
 #include "app/analysis_dialog_parts.h"
 #include "app/data_fit_commands.h"
 #include "app/data_fit_conditions.h"
@@ -81,6 +83,50 @@ TEST_F(DataFitMinimizationDialogTest, InitialConditionsUseTheTypedValue) {
   EXPECT_EQ(dialog.Text(kMinPoints), "2(2)");
   EXPECT_GT(dialog.Fit().InitialTarget(), 0);
   EXPECT_EQ(dialog.Text(kMinTargetValue), Format("%.2e", dialog.Fit().InitialTarget()));
+}
+
+// The buttons that take the cells change only what was typed over: the five decimals shown
+// of a value, or the three of a bound, are not read back in its stead.
+TEST_F(DataFitMinimizationDialogTest, NothingTypedChangesNothing) {
+  model_.values = {1.23456789, 12.3456789, -0.0123456789, 0, 8.00000049, 0, 1.0000001, 3.14159265};
+  gAAFitSettings.energyBounds[1] = 11.23456789;
+  const std::array<double, 8> values = model_.values;
+  const AAFitSettings bounds = gAAFitSettings;
+  for (const int button : {static_cast<int>(kMinShowInitial), static_cast<int>(kIdOk)}) {
+    SCOPED_TRACE(button);
+    TDataFitMinimizationDlg dialog(nullptr, model_);
+    dialog.show();
+    ClickControl(dialog, button);
+    EXPECT_EQ(model_.values, values);
+    EXPECT_TRUE(gAAFitSettings == bounds);
+  }
+  TDataFitMinimizationDlg dialog(nullptr, model_);
+  dialog.show();
+  TypeInto(dialog, ParameterValueCell(2), "-0.5");
+  ClickControl(dialog, kMinShowInitial);
+  EXPECT_EQ(model_.values[2], -0.5);
+  EXPECT_EQ(model_.values[0], values[0]);
+}
+
+// The time coefficient takes what the model and a document take, from 1e-20: 0 and -1 are refused
+// with a message, and the coefficient stays.
+TEST_F(DataFitMinimizationDialogTest, TheTimeCoefficientTakesItsRange) {
+  for (const char* typed : {"0", "-1", "1e-21"}) {
+    SCOPED_TRACE(typed);
+    TDataFitMinimizationDlg dialog(nullptr, model_);
+    dialog.show();
+    const std::size_t before = user_.Channel().Messages().size();
+    TypeInto(dialog, ParameterValueCell(kTimeCoefParameter), typed);
+    ClickControl(dialog, kMinShowInitial);
+    EXPECT_GT(user_.Channel().Messages().size(), before);
+    EXPECT_EQ(model_.values[kTimeCoefParameter], 3);
+    dialog.close();
+  }
+  TDataFitMinimizationDlg dialog(nullptr, model_);
+  dialog.show();
+  TypeInto(dialog, ParameterValueCell(kTimeCoefParameter), "1e-20");
+  ClickControl(dialog, kMinShowInitial);
+  EXPECT_EQ(model_.values[kTimeCoefParameter], 1e-20);
 }
 
 TEST_F(DataFitMinimizationDialogTest, SettingsFileSavedLoadedAndRefused) {

@@ -33,14 +33,6 @@ void RebuildAllStages() {
   RecalculateOptics();
 }
 
-std::vector<std::string> LinesButStamp(const std::string& text) {
-  std::vector<std::string> kept;
-  for (std::string& line : testing::SplitLines(text))
-    if (line.find(" Date = ") == std::string::npos && line.find(" Time = ") == std::string::npos)
-      kept.push_back(std::move(line));
-  return kept;
-}
-
 struct ExtremeCase {
   const char* section;
   const char* key;
@@ -135,7 +127,7 @@ TEST(ExtremeValueRoundTrip, RefusedNamingTheKeyOrReopenedEqual) {
     const std::string saved = FormatExperimentText("experiment.zpp", false);
     const DocumentReadResult reread = ReadExperimentText(saved, false);
     ASSERT_EQ(reread.code, 1) << reread.error;
-    EXPECT_EQ(LinesButStamp(saved), LinesButStamp(FormatExperimentText("experiment.zpp", false)));
+    EXPECT_EQ(testing::LinesButStamp(saved), testing::LinesButStamp(FormatExperimentText("experiment.zpp", false)));
   }
   gDocumentModel = DocumentModel();
 }

@@ -339,6 +339,32 @@ TEST_F(OptionsFileTest, SpecialReadRules) {
   EXPECT_EQ(gFireballSettings.thermalizationTime, 3);
 }
 
+// The time coefficient: a time in seconds scales into its range, with a note; one that does not,
+// or a number that is none of them, reads as the default with a note.
+TEST_F(OptionsFileTest, TheTimeCoefficientReadsIntoItsRange) {
+  struct Case {
+    const char* value;
+    double taken;
+    bool noted;
+  };
+  const Case cases[] = {{"2.5", 2.5, false}, {"1e-20", 1e-20, false}, {"1e-21", 10, true},
+                        {"1e-42", 1e-20, true},  {"1e-50", 3, true},      {"0", 3, true}, {"-1", 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    gFireballSettings.thermalizationTime = 5;
+    testing::WriteBytes(Path("time.zopt"), std::string("[Excitation]\nThermaTimeCoef=") + c.value + "\n");
+    auto channel = std::make_unique<RecordingUserChannel>();
+    RecordingUserChannel& messages = *channel;
+    std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
+    ReadOptionsFile(Path("time.zopt"));
+    std::string told;
+    for (const RecordingUserChannel::Message& message : messages.Messages()) told += message.text;
+    InstallUserChannel(std::move(previous));
+    EXPECT_NEAR(gFireballSettings.thermalizationTime, c.taken, c.taken * 1e-12);
+    EXPECT_EQ(told.find("ThermaTimeCoef") != std::string::npos, c.noted) << told;
+  }
+}
+
 TEST_F(OptionsFileTest, ValuesThatSizeOrDivideAreReadIntoRange) {
   struct Case { const char* plots; int pixel, pixelTrans, transform, divider; };
   const Case cases[] = {
