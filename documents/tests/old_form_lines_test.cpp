@@ -180,7 +180,7 @@ const std::vector<OldForm>& OldForms() {
        "holds 600 as its number 4, which earlier versions took as the element's Z: 4 was taken.",
        [] { return gTargetBlock->Material().GetComponentMass(0); }, 4},
       {Taken::kModelFloor, "convolution", "SigmaConv", "5",
-       "holds 5, which earlier versions took as 10 MeV/c: 10 was taken.",
+       "holds 5, which earlier versions took as 10: 10 was taken.",
        [] { return gFragmentationSettings.convolutionSigma; }, 10},
       {Taken::kModelFloor, "evaporation", "BreakupDiffuseness", "0",
        "holds 0, which earlier versions took as 0.001: 0.001 was taken.", [] { return gOptions->BreakupDiffuseness; },
