@@ -2,9 +2,6 @@
 
 #include <utility>
 
-#include "documents/model_keys.h"
-#include "foundation/document_range.h"
-#include "foundation/field_ranges.h"
 #include "foundation/quantity_ranges.h"
 #include "foundation/text_format.h"
 
