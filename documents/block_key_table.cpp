@@ -386,7 +386,7 @@ void AddWien(BlockTable& t, BLOCK_Wien* w) {
       .Add(TakingEarlier(WithRanges(Member({"E_F", 2, "%f", "kV/m", "electric field"}, w, &BLOCK_Wien::ElectricField,
                                            &BLOCK_Wien::SetElectricField),
                                     {kWienFieldRange}),
-                         WienFieldBelowTheLeast()))
+                         BelowTheLeast(kWienFieldRange, kDocumentNumberRange.lo)))
       .Add(Member({"B_F", 2, "%f", "G", "magnetic field"}, w, &BLOCK_Wien::MagneticField, &BLOCK_Wien::SetMagneticField))
       .Add(Member({"DiC", 2, "%.7e", "mm/%", "dispersion coefficient"}, w, &BLOCK_Wien::DispersionCoefficient,
                   &BLOCK_Wien::SetDispersionCoefficient))
@@ -485,13 +485,16 @@ void AddSolenoid(BlockTable& t, BLOCK_Sol* s) {
       .Add(WithRanges(Field({"Drift_mode", 1, "%d", "", "0-non_drift, modern, 1-with drift, classic"}, &s->driftMode), {ChoiceRange(2)}))
       .Add(Field({"Current", 2, "%f", "A"}, &s->current))
       .Add(Field({"BfieldMax", 2, "%f", "T"}, &s->peakField))
-      .Add(WithRanges(Field({"CoilLength", 2, "%f", "m"}, &s->coilLength), {kCoilLengthRange}))
+      // The coil raises its length and current constant to the least it keeps (a "%f" writer wrote 1e-10 as 0).
+      .Add(TakingEarlier(WithRanges(Field({"CoilLength", 2, "%f", "m"}, &s->coilLength), {kCoilLengthRange}),
+                         BelowTheLeast(kCoilLengthRange, kDocumentNumberRange.lo)))
       .Add(Field({"EffRadius", 2, "%f", "m"}, &s->effectiveRadius))
       .Add(Field({"LengthDraw", 2, "%f", "m"}, &s->drawingLength))
       .Add(Field({"Bore", 2, "%f", "m"}, &s->bore))
       .Add(WithRanges(Field({"FirstHalf", 2, "%f", "m"}, &s->firstHalf), {kBlockPartLengthRange}))
       .Add(WithRanges(Field({"SecondHalf", 2, "%f", "m"}, &s->secondHalf), {kBlockPartLengthRange}))
-      .Add(WithRanges(Field({"MAconstant", 2, "%f", "T/A"}, &s->currentConstant), {kCurrentConstantRange}))
+      .Add(TakingEarlier(WithRanges(Field({"MAconstant", 2, "%f", "T/A"}, &s->currentConstant), {kCurrentConstantRange}),
+                         BelowTheLeast(kCurrentConstantRange, kDocumentNumberRange.lo)))
       .Add(Field({"TuningParameter", 1, "%d"}, &s->tuningParameter))
       .Add(Field({"UseGlobalMatrix", 1, "%d"}, &s->useGlobalMatrix))
       .Add(CalculateForKey(s));

@@ -1,9 +1,9 @@
 #pragma once
-// Values files of earlier versions hold past the ranges the reader keeps now,
-// where the earlier reader gave them a clear meaning: read from such a file, a
-// key takes what the earlier reader took (or the end of its range, where the
-// program no longer goes as far) and the reading message names line and key.
-// Files of the current version are held to the ranges.
+// Values files hold past the ranges the reader keeps now, where a writer of
+// them or the reader and model of earlier versions gave them a clear meaning:
+// whatever the file's version line, such a key takes what the earlier reader
+// took (or the end of its range, where the program no longer goes as far) and
+// the reading message names line and key.
 
 #include <cstddef>
 #include <string>
@@ -18,27 +18,26 @@ namespace zefa {
 inline constexpr double kDensityOfNone = 1.0;
 inline constexpr double kDefectShareOfNone = 1.0;
 
-// A file of an earlier version is being read.
-bool ReadingEarlierVersion();
-
-// The key, reading a file of an earlier version, takes its number as the rule says.
+// The key takes its number as the rule says.
 ConfigKey TakingEarlier(ConfigKey key, EarlierNumber rule);
 
-// The number at `place` (from 0) of a value of several, holding `held`, which
-// the key no longer takes: from a file of an earlier version `taken` in its
-// stead, which earlier versions took as `earlier` ("1 %"), with a note;
-// otherwise the value is refused, the number to lie in `range`.
-double TakenOrRefused(ValueReader& in, std::size_t place, double held, double taken, const std::string& earlier,
-                      const std::string& range);
+// `taken` in place of the number at `place` (from 0) of a value of several,
+// holding `held`, which the key no longer takes, and which earlier versions
+// took as `earlier` ("1 %"); noted.
+double TakenAsEarlier(ValueReader& in, std::size_t place, double held, double taken, const std::string& earlier);
 
 // A compensating dipole's search end stored up to a half turn: the nearest
 // angle inside the quarter turn that the key writes.
 EarlierNumber InclinationSearchEnd();
-// A point count above the most the program takes: that most.
-EarlierNumber PointCountAboveTheMost();
-// A Wien filter's electric field below the least: the least, to which
-// earlier versions raised it.
-EarlierNumber WienFieldBelowTheLeast();
+// A whole number above the most of `range` (a point count): that most.
+EarlierNumber AboveTheMost(const QuantityRange& range);
+// A number from `from` to below the least of `range`: that least, to which
+// the model or the dialog of earlier versions raised it (a Wien filter's
+// field, a breakup temperature, a solenoid's coil length).
+EarlierNumber BelowTheLeast(const QuantityRange& range, double from);
+// A whole number from `from` up, past the choices: `taken`, the choice the
+// reader of earlier versions put in its place.
+EarlierNumber ChoiceFrom(int from, int taken);
 // An electrode gap below the least: `floor` (in the key's `units`), which
 // earlier versions took in its stead.
 EarlierNumber ElectrodeGapBelowTheLeast(double floor, std::string_view units);

@@ -172,9 +172,17 @@ int LoadWedgeProfile(BLOCK_Wedge* wedge, bool customShape, const DocumentText& d
   return result;
 }
 
-// "line 12: the number 3 of the value of "row1" in [D1_optics] (from -1e+10 to 1e+10) is missing or out of range."
-std::string LineFault(std::size_t line, std::string_view section, std::string_view key, const KeyNumberFault& fault) {
-  return LineFaultTail(static_cast<int>(line + 1), KeyFieldName(section, key, fault.what, fault.range));
+// The characters of a refused value the message quotes.
+constexpr std::size_t kQuotedValueLength = 60;
+
+// "line 12: the number 3 of the value of "row1" in [D1_optics] (from -1e+10 to 1e+10) is missing or out of
+// range. The line holds "1,2,3e12"."
+std::string LineFault(std::size_t line, std::string_view section, std::string_view key, const KeyNumberFault& fault,
+                      std::string_view value) {
+  value = TrimRight(value);
+  value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+  return LineFaultTail(static_cast<int>(line + 1), KeyFieldName(section, key, fault.what, fault.range)) +
+         Format(" The line holds \"%.*s\".", static_cast<int>(std::min(value.size(), kQuotedValueLength)), value.data());
 }
 
 // Reads one line of a section; applies it when `apply`. The fault of the line, if any.
@@ -203,7 +211,7 @@ std::optional<std::string> ReadSectionLine(const ConfigSection& section, std::st
     }
     const std::size_t column = static_cast<std::size_t>(parts.value.data() - parts.key.data());
     KeyValueRead read = ReadKeyValue(*key, key->keepsSemicolons ? parts.rawValue : parts.value, column);
-    if (read.fault) return LineFault(line, name, key->name, *read.fault);
+    if (read.fault) return LineFault(line, name, key->name, *read.fault, parts.value);
     if (apply && read.change) read.change();
     noteTaken(key->name, read.taken);
     return std::nullopt;
@@ -215,20 +223,38 @@ std::optional<std::string> ReadSectionLine(const ConfigSection& section, std::st
   if (section.lines == SectionLines::kCalculations) {
     ValueReader in = ValueReader::Computed(parts.value);
     const std::vector<double> values = ReadDataValues(in);
-    if (in.Fault()) return LineFault(line, name, TrimRight(parts.key), KeyNumberFault{{}, "a finite number"});
+    if (in.Fault()) return LineFault(line, name, TrimRight(parts.key), KeyNumberFault{{}, "a finite number"}, parts.value);
     if (apply) ReadCalculationLine(parts, values);
     return std::nullopt;
   }
   const bool oldLayout = section.lines == SectionLines::kOldUserCrossSections;
   ValueReader in(parts.value, UserCrossSectionRanges(oldLayout));
   const std::vector<double> values = ReadUserCrossSectionValues(in, oldLayout);
-  if (in.Fault()) return LineFault(line, name, TrimRight(parts.key), *in.Fault());
+  if (in.Fault()) return LineFault(line, name, TrimRight(parts.key), *in.Fault(), parts.value);
   noteTaken(TrimRight(parts.key), in.Taken());
   if (apply) ApplyUserCrossSectionLine(parts, values, oldLayout);
   return std::nullopt;
 }
 
 
+
+// Notes a key line whose key an earlier line of the section holds: the later value is in force.
+// Keys the table holds several of (a material's components) take one line each.
+void NoteRepeatedKey(std::map<std::string_view, std::size_t>& keyLines, const ConfigSection& table,
+                     std::string_view section, std::size_t line, const KeyLineParts& parts, ReadingNotes& notes) {
+  const ConfigKey* found = FindLineKey(table, parts.key);
+  if (!found || std::count_if(table.keys.begin(), table.keys.end(),
+                              [found](const ConfigKey& key) { return key.name == found->name; }) > 1)
+    return;
+  std::string_view key = TrimRight(parts.key);
+  key.remove_prefix(std::min(key.find_first_not_of(' '), key.size()));
+  const auto [earlier, first] = keyLines.emplace(key, line);
+  if (first) return;
+  notes.lines.push_back(Format("line %zu: \"%.*s\" in [%.*s] repeats line %zu: the later value was taken.", line + 1,
+                               static_cast<int>(key.size()), key.data(), static_cast<int>(section.size()),
+                               section.data(), earlier->second + 1));
+  earlier->second = line;
+}
 
 // The reading table of the block, its section names without the block's prefix.
 KeyTable UnprefixedReadingTable(BLOCK* block) {
@@ -590,7 +616,9 @@ std::optional<std::string> ApplyDocument(const DocumentText& text, bool configOn
   else
     ResolveMonteCarloGates();
   notes.sought.insert("Calculations");
-  for (int i = 0; !configOnly && i < gDifferentialCrossSectionCount; ++i) notes.sought.insert(Format("DiffCS%04d", i));
+  // A configuration passes over the differential cross sections as over every experiment section.
+  const int differentialSections = configOnly ? DifferentialCountOf(text) : gDifferentialCrossSectionCount;
+  for (int i = 0; i < differentialSections; ++i) notes.sought.insert(Format("DiffCS%04d", i));
   if (gDocumentModel.resetAndRefreshAll) gDocumentModel.resetAndRefreshAll();
   gBeam.CheckLinks();
 
@@ -683,10 +711,12 @@ SectionsRead ParseSections(const KeyTable& table, const DocumentText& text, bool
         LoadWedgeProfile(wedge, custom, text, span->begin);
       continue;
     }
+    std::map<std::string_view, std::size_t> keyLines;
     for (std::size_t i = span->begin; i < span->end; ++i) {
       const std::optional<KeyLineParts> parts = SplitKeyLine(text.Line(i));
       if (!parts || IsBannerLine(text.Line(i))) continue;
       if ((read.fault = ReadSectionLine(section, name, i, *parts, apply, notes))) return read;
+      if (notes && section.lines == SectionLines::kKeys) NoteRepeatedKey(keyLines, section, name, i, *parts, *notes);
     }
   }
   return read;

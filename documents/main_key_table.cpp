@@ -53,6 +53,8 @@ constexpr const char* kComponentComment = "Nomer,Z,Atoms,Mass";
 constexpr const char* kThicknessComment = "State,Thickness,density,angle,SolidGas,..";
 constexpr const char* kDefectComment = "[0] choice - % or micron at 0 degree,  [1]=value; ";
 constexpr const char* kYesNo = "1-Yes, 0-No";
+// The cross-section method the reader takes for one of 6 or more (EPAX 2.15).
+constexpr int kCrossSectionMethodOfUnknown = 2;
 
 // Adds sections to a table; keys go into the last section added.
 class TableBuilder {
@@ -75,14 +77,19 @@ class TableBuilder {
   TableBuilder& Int(const KeySpec& spec, int* value, const QuantityRange& range) {
     return Add(IntKey(spec, value, range));
   }
-  // A count of points; one above the most from a file of an earlier version is that most.
+  // A count of points; one above the most is that most, as earlier versions took it.
   TableBuilder& Points(const KeySpec& spec, int* value) {
-    return Add(TakingEarlier(IntKey(spec, value, kPointCountRange), PointCountAboveTheMost()));
+    return Add(TakingEarlier(IntKey(spec, value, kPointCountRange), AboveTheMost(kPointCountRange)));
   }
   TableBuilder& Double(const KeySpec& spec, double* value) { return Add(DoubleKey(spec, value)); }
   // A number the field of the range sets.
   TableBuilder& Double(const KeySpec& spec, double* value, const QuantityRange& range) {
     return Add(WithRanges(DoubleKey(spec, value), {range}));
+  }
+  // A number the model or its dialog raises to the least of the range: one
+  // below is taken as that least, with a note.
+  TableBuilder& Raised(const KeySpec& spec, double* value, const QuantityRange& range) {
+    return Add(TakingEarlier(WithRanges(DoubleKey(spec, value), {range}), BelowTheLeast(range, kDocumentNumberRange.lo)));
   }
   TableBuilder& Short(const KeySpec& spec, std::int16_t* value, const QuantityRange& range) {
     ConfigKey key = WithRanges(NumberKey(spec, [value] { return *value; },
@@ -309,8 +316,9 @@ void AddMechanism(TableBuilder& t) {
               kLeonPowerRange);
   if (gFitFileSwitch) t.Add(SwitchKey({"Cross section", 6, "", "", "fit/file"}, gFitFileSwitch.get()));
   t.Int({"Charge method", 1, "%d", "", "charge calculations method  0-5"}, &o.ChargeStateMethod, ChoiceRange(6))
-      .Int({"EPAX Cross Section", 1, "%d", "", "cross section calculations method 0-4"}, &o.CrossSectionMethod,
-           ChoiceRange(6))
+      .Add(TakingEarlier(IntKey({"EPAX Cross Section", 1, "%d", "", "cross section calculations method 0-4"},
+                                &o.CrossSectionMethod, ChoiceRange(6)),
+                         ChoiceFrom(6, kCrossSectionMethodOfUnknown)))
       .Int({"SR Cross Section", 1, "%d", "", "EPAX for SR  0-2"}, &o.CrossSectionSR, ChoiceRange(3))
       .Int({"Energy Loss", 1, "%d", "", "energy loss calculation method 0-3"}, &o.EnergyLoss, ChoiceRange(4))
       .Int({"Anglular straggling", 1, "%d", "", "0-ZEFA, 1-ATIMA"}, &o.AngularStraggling, ChoiceRange(2))
@@ -322,16 +330,17 @@ void AddMechanism(TableBuilder& t) {
       .Int({"EquilThickness", 1, "%d", "", "0-Charge, 1-Global"}, &o.EquilThickness, ChoiceRange(2));
   if (gMassModel) {
     s_mass* m = gMassModel;
-    t.Add(WithRanges(NumberKey({"MassMethod", 43, "%d", "", "0-DB+calcul, 1 + just calcul"},
+    // A part above its choices the model takes as the last one.
+    t.Add(TakingEarlier(WithRanges(NumberKey({"MassMethod", 43, "%d", "", "0-DB+calcul, 1 + just calcul"},
                                [m] { return m->GetMassMethod(); }, [m](double v) { m->SetCode(ClampToInt(v), -1, -1); }),
-                     {kMassMethodRange}))
-        .Add(WithRanges(NumberKey({"MassDataBase", 44, "%d", "", "0-A&W, 1-User ME"}, [m] { return m->GetMassDatabase(); },
+                     {kMassMethodRange}), AboveTheMost(kMassMethodRange)))
+        .Add(TakingEarlier(WithRanges(NumberKey({"MassDataBase", 44, "%d", "", "0-A&W, 1-User ME"}, [m] { return m->GetMassDatabase(); },
                                   [m](double v) { m->SetCode(-1, ClampToInt(v), -1); }),
-                        {kMassDatabaseRange}))
-        .Add(WithRanges(NumberKey({"Mass formula", 45, "%d", "", "0-LDM, 1-Myerer, 2: 1+corrections"},
+                        {kMassDatabaseRange}), AboveTheMost(kMassDatabaseRange)))
+        .Add(TakingEarlier(WithRanges(NumberKey({"Mass formula", 45, "%d", "", "0-LDM, 1-Myerer, 2: 1+corrections"},
                                   [m] { return m->GetMassFormula(); },
                                   [m](double v) { m->SetCode(-1, -1, ClampToInt(v)); }),
-                        {kMassFormulaRange}));
+                        {kMassFormulaRange}), AboveTheMost(kMassFormulaRange)));
   }
   t.Int({"UseChargeForEnergy", 1, "%d", "", "0-No, 1-Yes, 2-Auto"}, &o.UseChargeForEnergy, ChoiceRange(3))
       .Double({"EnergyValueAuto", 2, "%.3f", "", "default value 30 MeV/u"}, &o.EnergyValueForChargeAuto)
@@ -397,7 +406,7 @@ void AddChargeSuppressionAndConvolution(TableBuilder& t) {
   ProgramOptions& o = *gOptions;
   t.Section("convolution", kExperimentSection)
       .Int({"Convolution mode", 1, "%1d", "", "0-Qgg, 1-Surface, 2-E* per Abraded nucleon"}, &o.ConvolutionMethod, ChoiceRange(3))
-      .Double({"SigmaConv", 2, "%f", "MeV/c", "default 90 for Convolution"}, &gFragmentationSettings.convolutionSigma,
+      .Raised({"SigmaConv", 2, "%f", "MeV/c", "default 90 for Convolution"}, &gFragmentationSettings.convolutionSigma,
               kConvolutionSigmaRange);
   for (int i = 0; i < 3; ++i)
     t.Double({Format("CoefConv_%d", i), 2, "%.4f"}, &o.ConvolutionCoef[i], kConvolutionCoefficientRange);
@@ -422,10 +431,10 @@ void AddEvaporation(TableBuilder& t) {
       .Int({"EvaporationVelocity", 1, "%1d", "", "0 - quality, 1 -fast"}, &e.EvaporationVelocity, ChoiceRange(2))
       .Double({"DeltaOddEvenEvap", 2, "%.3f"}, &e.DeltaOddEven)
       .Double({"DeltaOddEvenFission", 2, "%.3f"}, &e.DeltaOddEvenFission)
-      .Double({"BreakupTemperature250", 2, "%.3f"}, &o.BreakupTemperature[2], kBreakupTemperatureRange)
-      .Double({"BreakupTemperature150", 2, "%.3f"}, &o.BreakupTemperature[1], kBreakupTemperatureRange)
-      .Double({"BreakupTemperature050", 2, "%.3f"}, &o.BreakupTemperature[0], kBreakupTemperatureRange)
-      .Double({"BreakupDiffuseness", 2, "%.3f"}, &o.BreakupDiffuseness, kBreakupDiffusenessRange)
+      .Raised({"BreakupTemperature250", 2, "%.3f"}, &o.BreakupTemperature[2], kBreakupTemperatureRange)
+      .Raised({"BreakupTemperature150", 2, "%.3f"}, &o.BreakupTemperature[1], kBreakupTemperatureRange)
+      .Raised({"BreakupTemperature050", 2, "%.3f"}, &o.BreakupTemperature[0], kBreakupTemperatureRange)
+      .Raised({"BreakupDiffuseness", 2, "%.3f"}, &o.BreakupDiffuseness, kBreakupDiffusenessRange)
       .Int({"DissipationKramers", 1, "%1d", "", "0 - no, 1 - use"}, &o.DissipationKramers, ChoiceRange(2))
       .Int({"DissipationStepFunction", 1, "%1d", "", "0 - no, 1 - use"}, &o.DissipationStepFunction, ChoiceRange(2))
       .Double({"DissipationBeta", 2, "%.3f", "", "default 2.0"}, &o.DissipationBeta);

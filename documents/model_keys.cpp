@@ -139,10 +139,10 @@ ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* materia
                Piece("%.3f", material->GetComponentMass(index));
       },
       [material](ValueReader& in) -> KeyChange {
-        const auto v = ReadList<4>(in);
-        // A weight the element's component does not keep would be replaced by its Z.
-        if (const QuantityRange mass = ComponentMassRange(static_cast<int>(v[1])); !in.Fault() && !mass.Contains(v[3]))
-          in.Refuse("number 4", mass.Describe());
+        auto v = ReadList<4>(in);
+        // A weight the element's component does not keep is replaced by its Z, as earlier versions did.
+        if (!in.Fault() && !ComponentMassRange(static_cast<int>(v[1])).Contains(v[3]))
+          v[3] = TakenAsEarlier(in, 3, v[3], v[1], "the element's Z");
         return [material, v] {
           const int i = static_cast<int>(v[0]);
           material->SetComponentUsed(i, true, true);
@@ -182,16 +182,13 @@ void ApplyThicknessLine(Ctarget& layer, const std::array<double, 6>& v, std::siz
   layer.RecomputeThickness();
 }
 
-// Refuses the number (or, from a file of an earlier version, notes that 0.1 %
-// is taken) when the layer would not keep a defect of that many microns.
-void CheckMicronDefect(ValueReader& in, const Ctarget& layer, double microns, const std::string& what) {
+// Notes that 0.1 % is taken, as earlier versions took it, when the layer
+// would not keep a defect of that many microns.
+void CheckMicronDefect(ValueReader& in, const Ctarget& layer, double microns) {
   if (in.Fault() || microns == 0 || layer.KeepsDefectInMicrons(microns)) return;
-  const std::string thickness = PrintDouble("%.6g", layer.GetThickness(kMicron));
-  if (ReadingEarlierVersion())
-    in.NoteTaken(Format("holds a defect of %s micron in a layer of %s micron: 0.1 %% was taken, as earlier "
-                        "versions took it.", PrintDouble("%.6g", microns).c_str(), thickness.c_str()));
-  else
-    in.Refuse(what, "a defect of " + PrintDouble("%.6g", microns) + " micron from 0 to the layer's " + thickness);
+  in.NoteTaken(Format("holds a defect of %s micron in a layer of %s micron: 0.1 %% was taken, as earlier "
+                      "versions took it.", PrintDouble("%.6g", microns).c_str(),
+                      PrintDouble("%.6g", layer.GetThickness(kMicron)).c_str()));
 }
 
 }  // namespace
@@ -209,7 +206,7 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout, 
         // Files of earlier versions may end the value early: the unit and
         // thickness are needed, the layer keeps what follows the last number given.
         const std::size_t count = oldLayout ? 5 : 6;
-        const std::size_t kNeeded = ReadingEarlierVersion() ? 2 : count;
+        constexpr std::size_t kNeeded = 2;
         std::array<double, 6> v{};
         std::size_t read = 0;
         for (; read < count && (read < kNeeded || !in.AtEnd()); ++read) v[read] = in.Number();
@@ -219,7 +216,7 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout, 
         if (reading && !in.Fault()) {
           reading->layer = reading->base ? *reading->base : static_cast<const Ctarget&>(*material);
           ApplyThicknessLine(*reading->layer, v, read);
-          if (reading->micronDefect) CheckMicronDefect(in, *reading->layer, *reading->micronDefect, "number 2");
+          if (reading->micronDefect) CheckMicronDefect(in, *reading->layer, *reading->micronDefect);
         }
         return [material, v, read] { ApplyThicknessLine(*material, v, read); };
       }), {ChoiceRange(kThicknessUnitCount), kNonNegativeRange, kDensityRange, kTiltAngleRange, ChoiceRange(2), ChoiceRange(2)}),
@@ -253,11 +250,10 @@ ConfigKey DefectKey(const KeySpec& spec, Compound* material, std::shared_ptr<Lay
         auto v = ReadList<2>(in);
         // A share above 100 % or below 0 would be taken as 1 %; earlier versions took it so.
         if (v[0] == 0 && !in.Fault() && !kPercentRange.Contains(v[1]))
-          v[1] = TakenOrRefused(in, 1, v[1], kDefectShareOfNone, Format("%g %%", kDefectShareOfNone),
-                                kPercentRange.Describe());
+          v[1] = TakenAsEarlier(in, 1, v[1], kDefectShareOfNone, Format("%g %%", kDefectShareOfNone));
         // Before the thickness line, that line checks it.
         if (v[0] != 0 && reading) {
-          if (reading->layer) CheckMicronDefect(in, *reading->layer, v[1], "number 2");
+          if (reading->layer) CheckMicronDefect(in, *reading->layer, v[1]);
           reading->micronDefect = v[1];
         }
         return [material, v] { material->SetDefect(v[1], static_cast<int>(v[0])); };
@@ -488,8 +484,7 @@ ConfigKey CalibrationKey(const KeySpec& spec, Calibration* calibration) {
         for (double& number : v) number = in.Number();
         // A slope of 0 would be taken as the least one; earlier versions took it so.
         if (v[1] == 0 && !in.Fault())
-          v[1] = TakenOrRefused(in, 1, v[1], kSmallestCalibrationSlope, Format("%g", kSmallestCalibrationSlope),
-                                "a number other than 0");
+          v[1] = TakenAsEarlier(in, 1, v[1], kSmallestCalibrationSlope, Format("%g", kSmallestCalibrationSlope));
         // The quantity's name runs to the end of the value, blanks and commas in it.
         std::string quantity(in.Text());
         quantity = UnescapeValueText(quantity + std::string(in.Rest()));

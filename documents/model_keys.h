@@ -32,7 +32,8 @@ inline int gReadVersionCode = kCurrentDocumentVersion;
 inline constexpr int kMirroredSlitsBefore = 706013;
 
 // Type 10: component `index` of the material, "index,Z,atoms,mass"; no line
-// for a component not in use. Reading takes the index from the value.
+// for a component not in use. Reading takes the index from the value, and Z,
+// with a note, for a mass the component does not keep.
 ConfigKey MaterialComponentKey(const KeySpec& spec, int index, Compound* material);
 // What the thickness and defect lines of one material read, so that a defect
 // in microns is checked against the layer the thickness line makes, on
@@ -51,8 +52,8 @@ ConfigKey ThicknessKey(const KeySpec& spec, Compound* material, bool oldLayout =
 ConfigKey EnergyResolutionKey(const KeySpec& spec, Compound* material);
 // Type 13: thickness defect, 1 when in microns, and the value. With a reading
 // shared with the thickness key, a defect in microns the layer would not keep
-// (negative, or thicker than the layer: it takes 0.1 %) is refused, and taken
-// so with a note from files of earlier versions. A reading holds what one
+// (negative, or thicker than the layer) takes 0.1 %, as earlier versions
+// took it, with a note. A reading holds what one
 // part read: a table kept for many parses (a block kind's) forgets it as each
 // part starts (ConfigSection::entered).
 ConfigKey DefectKey(const KeySpec& spec, Compound* material, std::shared_ptr<LayerReading> reading = nullptr);

@@ -21,8 +21,8 @@ struct KeyNumberFault {
   std::string range;
 };
 
-// A number past its range that a file of an earlier version may hold with a
-// clear meaning: a value of `held` below the range is read as `below`, above
+// A number past its range that a file may hold with the clear meaning
+// earlier versions gave it: a value of `held` below the range is read as `below`, above
 // it as `above`. `earlier` names what earlier versions took ("1 mm"); when
 // empty, the range's end was taken.
 struct EarlierNumber {

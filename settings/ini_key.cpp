@@ -49,7 +49,9 @@ std::optional<std::string> ReadNumberKey(const IniKey& key, const ProfileFile& p
   const std::string_view value = text ? std::string_view(*text).substr(0, text->find(';')) : std::string_view();
   if (value.find_first_not_of(" \t") == std::string_view::npos) {
     SetIniKeyDefault(key);
-    return std::nullopt;
+    if (!text) return std::nullopt;
+    return Format("line %d: \"%s\" in [%s] has no value: %s was taken.", profile.LineOf(key.section, key.key).value_or(0),
+                  key.key.c_str(), key.section.c_str(), IniKeyText(key).c_str());
   }
   const bool real = key.kind == IniKind::kDouble;
   std::optional<double> number = ReadNumberField(value);

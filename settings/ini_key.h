@@ -56,9 +56,9 @@ struct IniKey {
 };
 
 // Reads the key from the profile into its target; a missing key gives the
-// default. A number key's value that is not one number (a comment after ';'
-// aside), or lies outside its range, gives the default too, and the note
-// returned names the line, the key, the value and what was taken.
+// default. A number key's value that is empty or not one number (a comment
+// after ';' aside), or lies outside its range, gives the default too, and the
+// note returned names the line, the key, the value and what was taken.
 std::optional<std::string> ReadIniKey(const IniKey& key, const ProfileFile& profile);
 // The notes of a reading as the warning of a settings file shows them: the
 // file, then at most 20 notes and how many more there were.

@@ -30,7 +30,7 @@ TEST(CalibrationKeyTest, ReadsAndWritesTheInputPair) {
       {"0,0.5,-2,counts, a%3Bb", 1, 0, 0, 2, 4, 0.5, -2, "counts, a;b", "0,0.5,-2,counts, a%3Bb"},
       {"0,0.5,-2,sixteen characters", 1, 0, 1, 1, 0, 1, 0, "ns", "1,1,0,ns"},
       {"1,3,1.5", 1, 0, 1, 1, 0, 1, 0, "ns", "1,1,0,ns"},
-      {"0,0,5,mm ", 1, 0, 1, 1, 0, 1, 0, "ns", "1,1,0,ns"},  // a slope of 0 has no inverse
+      {"0,0,5,mm ", 1, 0, 0, 1e20, -5e20, 1e-20, 5, "mm", "0,1e-20,5,mm"},  // a slope of 0 is taken as the least
       {"0,1e-20,5,mm ", 1, 0, 0, 1e20, -5e20, 1e-20, 5, "mm", "0,1e-20,5,mm"},
       {"1,7", 2, 10, 1, 2, 10, 0.5, -5, "ns", "1,2,10,ns"},  // fewer than two commas
       {"", 2, 10, 1, 2, 10, 0.5, -5, "ns", "1,2,10,ns"},

@@ -90,5 +90,15 @@ TEST_F(DataSectionsTest, ARefusedNumberInADataSectionRefusesTheDocumentNamingLin
   ExpectSameLines(DocumentLines(false), before);
 }
 
+// A configuration passes over the experiment's data sections as over its
+// other experiment sections: none is named as a section the file should not hold.
+TEST_F(DataSectionsTest, AnExperimentReadAsAConfigurationPassesOverItsDataSections) {
+  const std::string written = FormatExperimentText("experiment.zpp", false);
+  ASSERT_NE(written.find("[DiffCS0000]"), std::string::npos);
+  const auto [read, told] = testing::ReadExperimentTextTelling(written, true);
+  ASSERT_EQ(read.code, 1) << read.error;
+  EXPECT_EQ(told.find("is no section"), std::string::npos) << told;
+}
+
 }  // namespace
 }  // namespace zefa

@@ -149,8 +149,8 @@ TEST_F(DocumentTest, HugeAndNonFiniteNumbersAreNeverStored) {
       {"target", "Target contents = 0,4,1000000,9.012", nullptr},
       // More atoms than a component keeps (it would keep 1000000).
       {"target", "Target contents = 0,4,2147483647,9.012", "Target contents"},
-      // A weight the element does not keep (it would be taken as Z).
-      {"target", "Target contents = 0,4,2,504.5", "Target contents"},
+      // A weight the element does not keep, taken as Z as earlier versions took it.
+      {"target", "Target contents = 0,4,2,504.5", nullptr},
       {"target", "Target contents = 0,2147483647,-2147483648,nan", "Target contents"},
       {"target", "Target thickness = 1e300,inf,nan,1e308,3,4", "Target thickness"},
       {"target", "Target thickness = 2147483648,1,1,1,1,1", "Target thickness"},
@@ -196,116 +196,111 @@ TEST_F(DocumentTest, FusionNumbersBelowZeroAreRefusedNamingTheirKey) {
   EXPECT_EQ(gOptions->FusionDiffuseness, 0);
 }
 
-// A defect in microns the target or degrader would not keep (thicker than the layer, below 0: the
-// layer takes 0.1 % instead) is refused naming its line, whichever of the thickness and defect
-// lines comes last; a file of an earlier version opens with 0.1 % and says so.
-TEST_F(DocumentTest, ADefectInMicronsTheLayerWouldNotKeepIsRefused) {
+// A defect in microns the target or degrader would not keep (thicker than the layer, below 0)
+// opens with 0.1 %, which the layer takes instead, as earlier versions took it, whatever the
+// version line; the message names the line, whichever of the thickness and defect lines comes last.
+TEST_F(DocumentTest, ADefectInMicronsTheLayerWouldNotKeepOpensWithTheShareItTakes) {
   const std::string text = CurrentDocument();
-  const std::vector<std::string> before = DocumentLines(false);
   const struct {
-    const char* section;
     const char* first;
     const char* second;
-    const char* refusedKey;  // null when the document opens
+    const char* namedKey;  // null when the defect is kept
+    const char* microns;
   } cases[] = {
-      {"target", "Target thickness = 0,100,1.848,0,0,0", "Target Defect = 1,500", "Target Defect"},
-      {"target", "Target thickness = 0,100,1.848,0,0,0", "Target Defect = 1,-5", "Target Defect"},
-      {"target", "Target Defect = 1,500", "Target thickness = 0,100,1.848,0,0,0", "Target thickness"},
-      {"target", "Target thickness = 0,100,1.848,0,0,0", "Target Defect = 1,100", nullptr},
+      {"Target thickness = 0,100,1.848,0,0,0", "Target Defect = 1,500", "Target Defect", "500"},
+      {"Target thickness = 0,100,1.848,0,0,0", "Target Defect = 1,-5", "Target Defect", "-5"},
+      {"Target Defect = 1,500", "Target thickness = 0,100,1.848,0,0,0", "Target thickness", "500"},
+      {"Target thickness = 0,100,1.848,0,0,0", "Target Defect = 1,100", nullptr, "100"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
-    const DocumentReadResult result = ReadExperimentText(WithLine(WithLine(text, c.section, c.first), c.section, c.second), false);
-    if (!c.refusedKey) {
-      ASSERT_EQ(result.code, 1) << result.error;
-      EXPECT_EQ(gTargetBlock->Material().GetDefect(), 100);
-      continue;
+  for (const char* version : {"Version 11.2.122", "Version 11.2.100"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(version) + ": " + c.first + " / " + c.second);
+      std::string lines = WithLine(WithLine(text, "target", c.first), "target", c.second);
+      lines.replace(0, lines.find('\n'), version);
+      const auto [opened, told] = testing::ReadExperimentTextTelling(lines);
+      ASSERT_EQ(opened.code, 1) << opened.error;
+      if (!c.namedKey) {
+        EXPECT_EQ(told.find("holds a defect"), std::string::npos) << told;
+        EXPECT_EQ(gTargetBlock->Material().GetDefect(), 100);
+        continue;
+      }
+      EXPECT_NE(told.find(Format("\"%s\" in [target] holds a defect of %s micron in a layer of 100 micron: 0.1 %% "
+                                 "was taken",
+                                 c.namedKey, c.microns)),
+                std::string::npos)
+          << told;
+      EXPECT_DOUBLE_EQ(gTargetBlock->Material().GetDefectInUnit(kMicron), 0.1);
     }
-    ASSERT_EQ(result.code, -1);
-    EXPECT_NE(result.error.find(Format("\"%s\" in [%s]", c.refusedKey, c.section)), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("micron from 0 to the layer's 100"), std::string::npos) << result.error;
-    ExpectSameLines(DocumentLines(false), before);
   }
-
-  std::string earlier = WithLine(WithLine(text, "target", "Target thickness = 0,100,1.848,0,0,0"), "target",
-                                 "Target Defect = 1,500");
-  earlier.replace(0, earlier.find('\n'), "Version 11.2.100");
-  const auto [opened, told] = testing::ReadExperimentTextTelling(earlier);
-  ASSERT_EQ(opened.code, 1) << opened.error;
-  EXPECT_NE(told.find("\"Target Defect\" in [target] holds a defect of 500 micron in a layer of 100 micron: 0.1 % "
-                      "was taken"),
-            std::string::npos)
-      << told;
-  EXPECT_DOUBLE_EQ(gTargetBlock->Material().GetDefectInUnit(kMicron), 0.1);
 }
 
 // So in a block's part too (a material, a target or a degrader behind the stripper), read with a
 // table kept for the block kind: each part is checked against its own layer, never the last one's.
-TEST_F(DocumentTest, ADefectInMicronsABlocksLayerWouldNotKeepIsRefused) {
+TEST_F(DocumentTest, ADefectInMicronsABlocksLayerWouldNotKeepOpensWithTheShareItTakes) {
   for (const int kind : {kTargetBlock, kTargetBlock, kStripperBlock}) CreateBlock(kind, nullptr, nullptr);
   const std::string text = CurrentDocument();
-  const std::vector<std::string> before = DocumentLines(false);
   const std::string thin = "thickness = 0,100,1.848,0,0,0";
   const struct {
     const char* section;
     std::string first;
     std::string second;
-    const char* refusedKey;
+    const char* namedKey;
+    const char* microns;
   } cases[] = {
-      {"M1_Compound", thin, "Defect = 1,500", "Defect"},
-      {"M1_Compound", "Defect = 1,250", thin, "thickness"},  // within the 300 micron saved before
-      {"T2_Compound", thin, "Defect = 1,500", "Defect"},
-      {"R2_Compound", thin, "Defect = 1,-5", "Defect"},
+      {"M1_Compound", thin, "Defect = 1,500", "Defect", "500"},
+      {"M1_Compound", "Defect = 1,250", thin, "thickness", "250"},  // within the 300 micron saved before
+      {"T2_Compound", thin, "Defect = 1,500", "Defect", "500"},
+      {"R2_Compound", thin, "Defect = 1,-5", "Defect", "-5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.section) + ": " + c.first + " / " + c.second);
     ASSERT_NE(text.find(std::string("[") + c.section + "]"), std::string::npos);
-    const DocumentReadResult result =
-        ReadExperimentText(WithLine(WithLine(text, c.section, c.first), c.section, c.second), false);
-    ASSERT_EQ(result.code, -1);
-    EXPECT_NE(result.error.find(Format("\"%s\" in [%s]", c.refusedKey, c.section)), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find("micron from 0 to the layer's 100"), std::string::npos) << result.error;
-    ExpectSameLines(DocumentLines(false), before);
+    const auto [opened, told] =
+        testing::ReadExperimentTextTelling(WithLine(WithLine(text, c.section, c.first), c.section, c.second));
+    ASSERT_EQ(opened.code, 1) << opened.error;
+    EXPECT_NE(told.find(Format("\"%s\" in [%s] holds a defect of %s micron in a layer of 100 micron: 0.1 %% was taken",
+                               c.namedKey, c.section, c.microns)),
+              std::string::npos)
+        << told;
+    if (std::string(c.section) == "M1_Compound") {
+      auto* material = static_cast<BLOCK_Compound*>(FindBlockOfKind(kMaterialBlock, 1));
+      EXPECT_DOUBLE_EQ(material->Material().GetDefectInUnit(kMicron), 0.1);
+    }
   }
   // A defect of 500 micron in a thick layer, then a new target's part (its layer of 0 micron, its
   // defect in %) read with the same table.
   const std::string twoParts = WithLine(WithLine(text, "T2_Compound", "thickness = 0,1000,1.848,0,0,0"), "T2_Compound",
                                         "Defect = 1,500");
-  const DocumentReadResult opened = ReadExperimentText(twoParts, false);
+  const auto [opened, told] = testing::ReadExperimentTextTelling(twoParts);
   ASSERT_EQ(opened.code, 1) << opened.error;
-
-  std::string earlier = WithLine(WithLine(text, "M1_Compound", thin), "M1_Compound", "Defect = 1,500");
-  earlier.replace(0, earlier.find('\n'), "Version 11.2.100");
-  const auto [taken, told] = testing::ReadExperimentTextTelling(earlier);
-  ASSERT_EQ(taken.code, 1) << taken.error;
-  EXPECT_NE(told.find("\"Defect\" in [M1_Compound] holds a defect of 500 micron in a layer of 100 micron: 0.1 % "
-                      "was taken"),
-            std::string::npos)
-      << told;
-  auto* material = static_cast<BLOCK_Compound*>(FindBlockOfKind(kMaterialBlock, 1));
-  EXPECT_DOUBLE_EQ(material->Material().GetDefectInUnit(kMicron), 0.1);
+  EXPECT_EQ(told.find("holds a defect"), std::string::npos) << told;
 }
 
-// The mass model's parts outside what the model holds (which it brought into range, or kept
-// the previous part for -1) are refused naming their key; the largest it holds is read.
-TEST_F(DocumentTest, MassModelPartsTheModelWouldChangeAreRefusedNamingTheirKey) {
+// The mass model's parts above what the model holds open as the largest it holds, which the
+// model brought them to, with a note naming their key; -1 (which kept the previous part) is
+// refused naming the key; the largest it holds is read.
+TEST_F(DocumentTest, MassModelPartsAboveTheModelsOpenAsItsLargest) {
   const std::string text = CurrentDocument();
   const struct {
     const char* key;
-    int refused;
+    int above;
     int largest;
     int (s_mass::*read)() const;
   } cases[] = {{"MassMethod", 2, 1, &s_mass::GetMassMethod},
-               {"MassDataBase", -1, 2, &s_mass::GetMassDatabase},
+               {"MassDataBase", 3, 2, &s_mass::GetMassDatabase},
                {"Mass formula", 3, 2, &s_mass::GetMassFormula}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     const std::vector<std::string> before = DocumentLines(false);
-    const DocumentReadResult refused =
-        ReadExperimentText(WithLine(text, "mechanism", Format("%s = %d", c.key, c.refused)), false);
+    const DocumentReadResult refused = ReadExperimentText(WithLine(text, "mechanism", Format("%s = -1", c.key)), false);
     ASSERT_EQ(refused.code, -1);
     EXPECT_NE(refused.error.find(Format("\"%s\" in [mechanism]", c.key)), std::string::npos) << refused.error;
     ExpectSameLines(DocumentLines(false), before);
+    const auto [taken, told] = testing::ReadExperimentTextTelling(WithLine(text, "mechanism", Format("%s = %d", c.key, c.above)));
+    ASSERT_EQ(taken.code, 1) << taken.error;
+    EXPECT_NE(told.find(Format("\"%s\" in [mechanism] holds %d, past its range", c.key, c.above)), std::string::npos)
+        << told;
+    EXPECT_EQ((gMassModel->*c.read)(), c.largest);
     ASSERT_EQ(ReadExperimentText(WithLine(text, "mechanism", Format("%s = %d", c.key, c.largest)), false).code, 1);
     EXPECT_EQ((gMassModel->*c.read)(), c.largest);
   }

@@ -83,12 +83,14 @@ inline bool ApplyKeyValue(const ConfigKey& key, std::string_view value) {
   return !read.fault;
 }
 
-// Reads the text as the document with the user's messages recorded: the result and the messages' texts, joined.
-inline std::pair<DocumentReadResult, std::string> ReadExperimentTextTelling(const std::string& text) {
+// Reads the text as the document (as a configuration when `configOnly`) with the user's messages
+// recorded: the result and the messages' texts, joined.
+inline std::pair<DocumentReadResult, std::string> ReadExperimentTextTelling(const std::string& text,
+                                                                            bool configOnly = false) {
   auto channel = std::make_unique<RecordingUserChannel>();
   RecordingUserChannel* messages = channel.get();
   std::unique_ptr<UserChannel> previous = InstallUserChannel(std::move(channel));
-  DocumentReadResult result = ReadExperimentText(text, false);
+  DocumentReadResult result = ReadExperimentText(text, configOnly);
   std::string told;
   for (const RecordingUserChannel::Message& message : messages->Messages()) told += message.text;
   InstallUserChannel(std::move(previous));

@@ -54,8 +54,8 @@ TEST_F(DocumentTest, BeamEnergiesNoFieldAllowsAreRefusedNamingTheFieldAndItsRang
     const DocumentReadResult result = ReadExperimentFile(path, false);
     ASSERT_EQ(result.code, -1);
     EXPECT_EQ(result.error, Format("%s, line %zu: the value of \"Energy\" in [settings] (above 0 and at most 50000 "
-                                   "MeV/u) is missing or out of range.",
-                                   path.c_str(), energy->index + 1));
+                                   "MeV/u) is missing or out of range. The line holds \"%s\".",
+                                   path.c_str(), energy->index + 1, value));
     EXPECT_EQ(gProjectile->GetEnergy(), 140);
     ExpectSameLines(DocumentLines(false), before);
   }
@@ -73,7 +73,7 @@ TEST_F(DocumentTest, ANumberOfSeveralIsNamedWithItsPlaceAndRange) {
     const DocumentReadResult result = ReadExperimentText(WithValue(lines, line, "1, 0, -2e10, 0, 0, 0"), false);
     ASSERT_EQ(result.code, -1);
     EXPECT_EQ(result.error, Format("line %zu: the number 3 of the value of %s (from -1e+10 to 1e+10) is missing or out "
-                                   "of range.",
+                                   "of range. The line holds \"1, 0, -2e10, 0, 0, 0\".",
                                    line.index + 1, FieldOf(line.section, "row1").c_str()));
     return;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -347,7 +348,7 @@ TEST_F(DocumentTest, DamagedFilesAreRefusedNamingTheLine) {
   const Case cases[] = {
       {"hello\n", "line 1"},
       {"Version 5.1.1\n", "line 1"},
-      {WithSection(text, "11.2.122", "options", "NP simple = 900000000\n"), "NP simple"},
+      {WithSection(text, "11.2.122", "options", "NP simple = 2147483648\n"), "NP simple"},
       {WithSection(text, "11.2.122", "options", "[broken\n"), "without ']'"},
       {WithSection(text, "11.2.122", "D1_General", "ThirdOrder = 20000\n"), "ThirdOrder"},
       {WithSection(text, "11.2.122", "target", "garbage line\n"), "without '='"},
@@ -552,8 +553,8 @@ TEST_F(DocumentTest, AWedgeWhoseProfileFileIsMissingBecomesHomogeneous) {
   auto* wedge = static_cast<BLOCK_Wedge*>(FindBlockOfKind(kWedgeBlock, 1));
   EXPECT_EQ(wedge->Shape(), kHomogeneousShape);
   EXPECT_FALSE(wedge->HasProfileObject());
-  ASSERT_FALSE(messages->Messages().empty());
-  EXPECT_NE(messages->Messages().back().text.find("missing.dat"), std::string::npos);
+  EXPECT_TRUE(std::any_of(messages->Messages().begin(), messages->Messages().end(),
+                          [](const auto& message) { return message.text.find("missing.dat") != std::string::npos; }));
   InstallUserChannel(std::move(previous));
 }
 

@@ -44,7 +44,9 @@ struct ExtremeCase {
 constexpr ExtremeCase kCases[] = {
     {"abrasion_fission", "L_CS_Ex", 2, "-1e20", false},   {"abrasion_fission", "M_CS_Ex", 2, "0", false},
     {"abrasion_fission", "H_CS_Ex", 2, "1e20", true},     {"B1_BuncherSettings", "Gap", 0, "-1e20", false},
-    {"K1_KickerSettings", "Gap", 0, "-1", false},         {"B1_BuncherSettings", "Gap", 0, "0", false},
+    {"K1_KickerSettings", "Gap", 0, "-1", false},
+    // A gap of 0 opens at the floor earlier versions took (with a note).
+    {"B1_BuncherSettings", "Gap", 0, "0", true},
     {"L1_SolenoidSettings", "FirstHalf", 0, "-1e20", false}, {"L1_SolenoidSettings", "SecondHalf", 0, "-1e20", false},
     {"L1_SolenoidSettings", "SecondHalf", 0, "1e3", true},
     // Lengths take their range: far beyond any beam line.
@@ -55,7 +57,7 @@ constexpr ExtremeCase kCases[] = {
     {"L1_SolenoidSettings", "FirstHalf", 0, "1e20", false}, {"L1_SolenoidSettings", "SecondHalf", 0, "1e5", true},
     // Values derived from several keys out of their own key's range: the dispersion of the Wien
     // filter, the electric rigidity, the gas thickness and density, the field of an RF gap.
-    {"N1_WienSettings", "E_F", 0, "-1e20", false},        {"N1_WienSettings", "DiC", 0, "1e20", false},
+    {"N1_WienSettings", "DiC", 0, "1e20", false},
     {"N1_WienSettings", "DiC", 0, "-1e20", false},        {"E1_ElectricDipoleSettings", "E_F", 0, "1e20", false},
     {"E1_ElectricDipoleSettings", "E_F", 0, "-1e20", false}, {"G1_GFS_Settings", "Radius", 0, "1e20", false},
     {"G1_GFS_Settings", "Density", 0, "1e20", false},     {"K1_KickerSettings", "Voltage", 0, "1e20", false},
@@ -64,12 +66,13 @@ constexpr ExtremeCase kCases[] = {
     {"K1_KickerSettings", "Voltage", 0, "1000", true},    {"E1_ElectricDipoleSettings", "E_F", 0, "5000", true},
     {"N1_WienSettings", "DiC", 0, "0.001", true},
     // The fields of the electrostatic dipole and the Wien filter take their ranges; the filter's
-    // below 0.01 kV/m, which using it would raise, is refused rather than changed.
+    // below 0.01 kV/m, which using it would raise, opens at 0.01 (with a note), as earlier versions took it.
     {"E1_ElectricDipoleSettings", "E_F", 0, "1.1e15", false}, {"E1_ElectricDipoleSettings", "E_F", 0, "-1.1e15", false},
     {"E1_ElectricDipoleSettings", "E_F", 0, "1e15", false},  // its rigidity over a radius of 3 m
     {"E1_ElectricDipoleSettings", "E_F", 0, "-5000", true},
     {"E1_ElectricDipoleSettings", "CorrespondErho", 0, "1.1e15", false},
-    {"N1_WienSettings", "E_F", 0, "0.005", false},        {"N1_WienSettings", "E_F", 0, "-5", false},
+    {"N1_WienSettings", "E_F", 0, "0.005", true},         {"N1_WienSettings", "E_F", 0, "-5", true},
+    {"N1_WienSettings", "E_F", 0, "-1e20", true},
     {"N1_WienSettings", "E_F", 0, "0.011", true},         {"N1_WienSettings", "E_F", 0, "1e15", true},
     // The length of a bend set as an element (its arc) and the bend of a compensating dipole with
     // rectangular faces (from its platform) take the range of a block's length.

@@ -1,6 +1,7 @@
 // Malformed numbers in every place of every numeric key of the default
 // document and of one with every block kind: each is refused naming its line
-// and key, and the open experiment stays as it was. One case per document and
+// and key, and the open experiment stays as it was, or, where earlier versions
+// gave the form a clear meaning, opens with a note naming line and key. One case per document and
 // kind of damage, so that no case runs long.
 
 #include <gtest/gtest.h>
@@ -142,7 +143,8 @@ TEST_P(MalformedNumberTest, IsRefusedNamingLineAndKey) {
     BuildEveryKindLine();
     ASSERT_EQ(ReadExperimentText(FormatExperimentText("experiment.zpp", false), false).code, 1);
   }
-  const testing::NumberLineText text(FormatExperimentText("experiment.zpp", false));
+  const std::string original = FormatExperimentText("experiment.zpp", false);
+  const testing::NumberLineText text(original);
   const std::vector<std::string> before = DocumentLines(false);
   const KeyIndex keys;
   int keysSeen = 0;
@@ -162,7 +164,18 @@ TEST_P(MalformedNumberTest, IsRefusedNamingLineAndKey) {
                                                            : key->type != 21 && key->type != 3 && key->type != 33;
       const bool first = number.place == 0 && number.start == line.valueStart;
       for (const std::string& changed : DamagedLines(written, number, first, whole, *key, next, counts)) {
-        const DocumentReadResult result = ReadExperimentText(text.WithValue(line, changed.substr(line.valueStart)), false);
+        const auto [result, told] = testing::ReadExperimentTextTelling(text.WithValue(line, changed.substr(line.valueStart)));
+        if (result.code == 1) {
+          // A form earlier versions wrote or took with a clear meaning (two numbers run together
+          // leave a thickness line short of one, a count past the most, a field below the least)
+          // opens with what they took, and the message names line and key.
+          EXPECT_NE(told.find(Format("line %zu: the value of \"%s\" in [%s] holds ", line.index + 1, line.key.c_str(),
+                                     line.section.c_str())),
+                    std::string::npos)
+              << changed << "\n" << told;
+          ASSERT_EQ(ReadExperimentText(original, false).code, 1);
+          continue;
+        }
         ASSERT_EQ(result.code, -1) << changed;
         EXPECT_EQ(result.error.find(Format("line %zu: ", line.index + 1)), 0u) << changed << "\n" << result.error;
         EXPECT_NE(result.error.find("\"" + line.key + "\" in [" + line.section + "]"), std::string::npos)

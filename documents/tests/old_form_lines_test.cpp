@@ -1,7 +1,6 @@
 // Lines in forms earlier versions wrote, which the earlier reader opened with
-// a clear meaning: the document opens, takes what that reader took and says so.
-// Forms with no clear meaning stay refused, and a file of the current version
-// is held to the ranges.
+// a clear meaning: the document opens, takes what that reader took and says so,
+// whatever its version line. Forms with no clear meaning stay refused.
 
 #include <gtest/gtest.h>
 
@@ -15,14 +14,19 @@
 #include "beamline/compensating_dipole_block.h"
 #include "beamline/rf_buncher_block.h"
 #include "beamline/rf_separator_block.h"
+#include "beamline/solenoid_block.h"
 #include "beamline/wien_filter_block.h"
 #include "documents/block_key_table.h"
 #include "documents/document_key.h"
 #include "documents/experiment_reader.h"
 #include "documents/main_key_table.h"
 #include "documents/tests/document_fixture.h"
+#include "foundation/mass_model.h"
 #include "foundation/text_format.h"
 #include "platform/system/user_channel.h"
+#include "reactions/fragmentation_settings.h"
+#include "settings/global_objects.h"
+#include "settings/program_options.h"
 #include "testing/document_number_lines.h"
 
 namespace zefa {
@@ -31,6 +35,7 @@ namespace {
 using testing::DocumentTest;
 
 constexpr const char* kEarlierVersion = "Version 11.2.100";
+constexpr const char* kCurrentVersion = "Version 11.2.122";
 
 // The text of the lines with the value of the key's line in [section] replaced; `at` is
 // the index of that line (npos when the section holds no such key).
@@ -66,13 +71,12 @@ Read ReadTelling(const std::string& text) {
   return {std::move(result), std::move(told)};
 }
 
-// A thickness line of an earlier version's file short of its trailing numbers
-// keeps the layer's own values for them (a new document's target, a new
+// A thickness line short of its trailing numbers (earlier versions wrote
+// fewer) keeps the layer's own values for them (a new document's target, a new
 // block's layer); the current version's writer writes all six.
 TEST_F(DocumentTest, AThicknessLineShortOfNumbersOpensWithTheLayersOwnAndSaysSo) {
   BuildEveryKindLine();
   std::vector<std::string> lines = testing::SplitLines(FormatExperimentText("experiment.zpp", false));
-  lines[0] = kEarlierVersion;
   struct Case {
     const char* section;
     const char* key;
@@ -85,36 +89,40 @@ TEST_F(DocumentTest, AThicknessLineShortOfNumbersOpensWithTheLayersOwnAndSaysSo)
       {"target", "Target thickness", "2,250", 2},
       {"M1_Compound", "thickness", "2,250,1.848,0,0", 5},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.key) + " = " + c.value);
-    std::size_t at = 0;
-    const std::string text = WithValue(lines, c.section, c.key, c.value, at);
-    ASSERT_NE(at, std::string::npos);
-    const Read read = ReadTelling(text);
-    ASSERT_EQ(read.result.code, 1) << read.result.error;
-    EXPECT_NE(read.told.find(Format("line %zu: the value of \"%s\" in [%s] holds %d of its 6 numbers", at + 1, c.key,
-                                    c.section, c.numbers)),
-              std::string::npos)
-        << read.told;
-    BLOCK_Compound* layer = std::string(c.section) == "target"
-                                      ? static_cast<BLOCK_Compound*>(gTargetBlock)
-                                      : static_cast<BLOCK_Compound*>(FindBlockOfKind(kMaterialBlock, 1));
-    ASSERT_NE(layer, nullptr);
-    EXPECT_EQ(layer->Material().GetUnit(), 2);
-    EXPECT_EQ(layer->Material().GetThicknessInCurrentUnit(), 250);
-    EXPECT_FALSE(layer->Material().IsGasMixture());
+  for (const char* version : {kCurrentVersion, kEarlierVersion}) {
+    for (const Case& c : cases) {
+      lines[0] = version;
+      SCOPED_TRACE(lines[0] + ": " + c.key + " = " + c.value);
+      std::size_t at = 0;
+      const std::string text = WithValue(lines, c.section, c.key, c.value, at);
+      ASSERT_NE(at, std::string::npos);
+      const Read read = ReadTelling(text);
+      ASSERT_EQ(read.result.code, 1) << read.result.error;
+      EXPECT_NE(read.told.find(Format("line %zu: the value of \"%s\" in [%s] holds %d of its 6 numbers", at + 1, c.key,
+                                      c.section, c.numbers)),
+                std::string::npos)
+          << read.told;
+      BLOCK_Compound* layer = std::string(c.section) == "target"
+                                        ? static_cast<BLOCK_Compound*>(gTargetBlock)
+                                        : static_cast<BLOCK_Compound*>(FindBlockOfKind(kMaterialBlock, 1));
+      ASSERT_NE(layer, nullptr);
+      EXPECT_EQ(layer->Material().GetUnit(), 2);
+      EXPECT_EQ(layer->Material().GetThicknessInCurrentUnit(), 250);
+      EXPECT_FALSE(layer->Material().IsGasMixture());
+    }
   }
 }
 
 // Values past the ranges the reader keeps now, which earlier versions wrote or
-// took with a clear meaning: from a file of an earlier version they open with
-// what the earlier reader took (the range's end where the program no longer
-// goes as far) and the message names line and key; a file of the current
-// version holding them is refused naming them. Forms whose meaning is not
-// clear are refused from either.
+// took with a clear meaning: under the current version line as under an
+// earlier one they open with what the earlier reader took (the range's end
+// where the program no longer goes as far) and the message names line and
+// key. Forms whose meaning is not clear are refused under either, naming them.
 // What a form opens with: the end of its range, the least field or gap earlier
-// versions raised it to, a layer's value earlier versions took, nothing.
-enum class Taken { kRangeEnd, kFieldFloor, kLayerValue, kNone };
+// versions raised it to, a layer's value earlier versions took, the least a
+// model or its dialog raises the value to, the choice the reader put in the
+// place of an unknown one, nothing.
+enum class Taken { kRangeEnd, kFieldFloor, kLayerValue, kModelFloor, kChoice, kNone };
 
 struct OldForm {
   Taken taken;
@@ -129,6 +137,7 @@ struct OldForm {
 BLOCK* FirstOfKind(int kind) { return FindBlockOfKind(kind, 1); }
 BLOCK_M* FirstLayer() { return static_cast<BLOCK_M*>(FirstOfKind(kMaterialBlock)); }
 BLOCK_D6* FirstCompensatingDipole() { return static_cast<BLOCK_D6*>(FirstOfKind(kCompDipBlock)); }
+BLOCK_Sol* FirstSolenoid() { return static_cast<BLOCK_Sol*>(FirstOfKind(kSolenoidBlock)); }
 double WienField() { return static_cast<BLOCK_Wien*>(FirstOfKind(kWienBlock))->ElectricField(); }
 
 const std::vector<OldForm>& OldForms() {
@@ -167,6 +176,31 @@ const std::vector<OldForm>& OldForms() {
       {Taken::kLayerValue, "M1_BlockCalibration", "dE", "1,0,5,MeV",
        "holds 0 as its number 2, which earlier versions took as 1e-20: 1e-20 was taken.",
        [] { return FirstLayer()->GetCalibration(BLOCK_M::kEnergyLossCalibration).GivenSlope(); }, 1e-20},
+      {Taken::kLayerValue, "target", "Target contents", "0,4,1,600",
+       "holds 600 as its number 4, which earlier versions took as the element's Z: 4 was taken.",
+       [] { return gTargetBlock->Material().GetComponentMass(0); }, 4},
+      {Taken::kModelFloor, "convolution", "SigmaConv", "5",
+       "holds 5, which earlier versions took as 10: 10 was taken.",
+       [] { return gFragmentationSettings.convolutionSigma; }, 10},
+      {Taken::kModelFloor, "evaporation", "BreakupDiffuseness", "0",
+       "holds 0, which earlier versions took as 0.001: 0.001 was taken.", [] { return gOptions->BreakupDiffuseness; },
+       0.001},
+      {Taken::kModelFloor, "evaporation", "BreakupTemperature050", "0",
+       "holds 0, which earlier versions took as 0.01 MeV: 0.01 was taken.",
+       [] { return gOptions->BreakupTemperature[0]; }, 0.01},
+      {Taken::kModelFloor, "L1_SolenoidSettings", "MAconstant", "0.000000",
+       "holds 0, which earlier versions took as 1e-10 T/A: 1e-10 was taken.",
+       [] { return FirstSolenoid()->currentConstant; }, 1e-10},
+      {Taken::kModelFloor, "L1_SolenoidSettings", "CoilLength", "0",
+       "holds 0, which earlier versions took as 0.001 m: 0.001 was taken.", [] { return FirstSolenoid()->coilLength; },
+       0.001},
+      {Taken::kChoice, "mechanism", "EPAX Cross Section", "6",
+       "holds 6, which earlier versions took as 2: 2 was taken.", [] { return gOptions->CrossSectionMethod; }, 2},
+      {Taken::kChoice, "mechanism", "EPAX Cross Section", "9",
+       "holds 9, which earlier versions took as 2: 2 was taken.", [] { return gOptions->CrossSectionMethod; }, 2},
+      {Taken::kChoice, "mechanism", "MassMethod", "5",
+       "holds 5, past its range (a whole number from 0 to 1): 1 was taken.",
+       [] { return gMassModel->GetMassMethod(); }, 1},
       // The earlier reader took 1 of "1e1" and of "1.5", 64 of "64 points", 12
       // of "12,5", an intensity of 0 for a unit it did not know and what the C
       // library makes of "nan"; what the text says is something else or nothing.
@@ -183,6 +217,11 @@ const std::vector<OldForm>& OldForms() {
       {Taken::kNone, "C1_D6_Settings", "MaxAngle", "181"},
       {Taken::kNone, "options", "NP simple", "1"},
       {Taken::kNone, "target", "Target thickness", "2,250,-1,0,0,0"},
+      // No writer wrote these and no rule gives them a meaning: a method
+      // below 0, a coefficient of Leon's distribution outside its range.
+      {Taken::kNone, "mechanism", "EPAX Cross Section", "-1"},
+      {Taken::kNone, "mechanism", "gZt Correction", "0.05"},
+      {Taken::kNone, "mechanism", "PowerCoefLeon", "20"},
   };
   return forms;
 }
@@ -192,45 +231,47 @@ class OldFormTest : public DocumentTest {
   void SetUp() override {
     DocumentTest::SetUp();
     while (gLastBlock != gStripperBlock) delete gLastBlock;
-    for (int kind : {kMaterialBlock, kWienBlock, kCompDipBlock, kRFseparBlock, kRFbuncherBlock})
+    for (int kind : {kMaterialBlock, kWienBlock, kCompDipBlock, kRFseparBlock, kRFbuncherBlock, kSolenoidBlock})
       CreateBlock(kind, nullptr, nullptr);
-    current_ = testing::SplitLines(FormatExperimentText("experiment.zpp", false));
-    earlier_ = current_;
-    earlier_[0] = kEarlierVersion;
-  }
-
-  // Reads each form of the kind from both versions.
-  void ReadForms(Taken taken) {
-    for (const OldForm& form : OldForms()) {
-      if (form.taken != taken) continue;
-      SCOPED_TRACE(std::string(form.key) + " = " + form.value);
-      std::size_t at = 0;
-      const std::string key = Format("\"%s\" in [%s]", form.key, form.section);
-      const Read now = ReadTelling(WithValue(current_, form.section, form.key, form.value, at));
-      ASSERT_NE(at, std::string::npos);
-      ASSERT_EQ(now.result.code, -1);
-      EXPECT_TRUE(now.result.error.starts_with(Format("line %zu: ", at + 1))) << now.result.error;
-      EXPECT_NE(now.result.error.find(key), std::string::npos) << now.result.error;
-      const Read read = ReadTelling(WithValue(earlier_, form.section, form.key, form.value, at));
-      if (taken == Taken::kNone) {
-        ASSERT_EQ(read.result.code, -1);
-        EXPECT_EQ(read.result.error, now.result.error);
-        continue;
-      }
-      ASSERT_EQ(read.result.code, 1) << read.result.error;
-      EXPECT_NE(read.told.find(Format("line %zu: the value of %s %s", at + 1, key.c_str(), form.told)),
-                std::string::npos)
-          << read.told;
-      EXPECT_EQ(form.read(), form.expected);
-      // What was taken is written as the reader of the current version takes it.
-      EXPECT_EQ(WrittenNumberOutOfRange(BuildMainKeyTable(MainTableMode::kAll)), std::nullopt);
-      for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next())
-        EXPECT_EQ(WrittenNumberOutOfRange(BuildBlockKeyTable(b, nullptr, true)), std::nullopt) << b->Letter();
+    const std::vector<std::string> lines = testing::SplitLines(FormatExperimentText("experiment.zpp", false));
+    for (const char* version : {kCurrentVersion, kEarlierVersion}) {
+      versions_.push_back(lines);
+      versions_.back()[0] = version;
     }
   }
 
-  std::vector<std::string> current_;
-  std::vector<std::string> earlier_;
+  // Reads each form of the kind under each version line.
+  void ReadForms(Taken taken) {
+    for (const OldForm& form : OldForms()) {
+      if (form.taken != taken) continue;
+      const std::string key = Format("\"%s\" in [%s]", form.key, form.section);
+      for (const std::vector<std::string>& lines : versions_) {
+        SCOPED_TRACE(lines[0] + ": " + form.key + " = " + form.value);
+        std::size_t at = 0;
+        const Read read = ReadTelling(WithValue(lines, form.section, form.key, form.value, at));
+        ASSERT_NE(at, std::string::npos);
+        if (taken == Taken::kNone) {
+          ASSERT_EQ(read.result.code, -1);
+          EXPECT_TRUE(read.result.error.starts_with(Format("line %zu: ", at + 1))) << read.result.error;
+          EXPECT_NE(read.result.error.find(key), std::string::npos) << read.result.error;
+          EXPECT_NE(read.result.error.find(Format("The line holds \"%s\".", form.value)), std::string::npos)
+              << read.result.error;
+          continue;
+        }
+        ASSERT_EQ(read.result.code, 1) << read.result.error;
+        EXPECT_NE(read.told.find(Format("line %zu: the value of %s %s", at + 1, key.c_str(), form.told)),
+                  std::string::npos)
+            << read.told;
+        EXPECT_EQ(form.read(), form.expected);
+        // What was taken is written as the reader takes it.
+        EXPECT_EQ(WrittenNumberOutOfRange(BuildMainKeyTable(MainTableMode::kAll)), std::nullopt);
+        for (BLOCK* b = gStripperBlock->Next(); b; b = b->Next())
+          EXPECT_EQ(WrittenNumberOutOfRange(BuildBlockKeyTable(b, nullptr, true)), std::nullopt) << b->Letter();
+      }
+    }
+  }
+
+  std::vector<std::vector<std::string>> versions_;
 };
 
 TEST_F(OldFormTest, PastTheRangeTheProgramTakesOpenAtItsEnd) { ReadForms(Taken::kRangeEnd); }
@@ -238,6 +279,10 @@ TEST_F(OldFormTest, PastTheRangeTheProgramTakesOpenAtItsEnd) { ReadForms(Taken::
 TEST_F(OldFormTest, FieldsAndGapsBelowTheLeastOpenAtTheFloorEarlierVersionsTook) { ReadForms(Taken::kFieldFloor); }
 
 TEST_F(OldFormTest, LayerValuesEarlierVersionsReplacedOpenWithTheirReplacement) { ReadForms(Taken::kLayerValue); }
+
+TEST_F(OldFormTest, ValuesAModelOrItsDialogRaisesOpenAtTheLeastItTakes) { ReadForms(Taken::kModelFloor); }
+
+TEST_F(OldFormTest, ChoicesPastTheLastOpenAsTheReaderTookThem) { ReadForms(Taken::kChoice); }
 
 TEST_F(OldFormTest, FormsWithoutAClearMeaningStayRefused) { ReadForms(Taken::kNone); }
 

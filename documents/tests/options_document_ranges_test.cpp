@@ -56,6 +56,8 @@ TEST_F(OptionsDocumentRangesTest, AValueOutsideTheDocumentRangeIsTheDefaultNamed
       {"Momentum", "Sigma0", "1e200", [] { return gFragmentationSettings.goldhaberSigma0; }, 90,
        "line 2: \"1e200\" is no value of \"Sigma0\" in [Momentum] (from 0 to 10000): 90.000 was taken."},
       {"Momentum", "Sigma0", "120.5", [] { return gFragmentationSettings.goldhaberSigma0; }, 120.5, ""},
+      {"Momentum", "Sigma0", "", [] { return gFragmentationSettings.goldhaberSigma0; }, 90,
+       "line 2: \"Sigma0\" in [Momentum] has no value: 90.000 was taken."},
       {"Mechanism", "ChargeState", "-1", [] { return double(gOptions->ChargeStateMethod); }, 0,
        "line 2: \"-1\" is no value of \"ChargeState\" in [Mechanism] (a whole number from 0 to 5): 0 was taken."},
       {"Convolution", "Coef0", "abc", [] { return gOptions->ConvolutionCoef[0]; }, 3.344,

@@ -128,7 +128,8 @@ TEST_F(DocumentTest, FaultyValuesOfTargetKindsBehindTheStripperAreRefusedNamingL
 
 // Lines that name no key of their section, sections the document has no
 // table for and repeated ones are not read, and the user is told which; a
-// section the document lacks is named too. The rest reads as written.
+// section the document lacks and a key line repeated (the later one read)
+// are named too. The rest reads as written.
 TEST_F(DocumentTest, WhatTheReaderPassesOverIsNamedInAMessage) {
   const double newDocumentSigma0 = gFragmentationSettings.goldhaberSigma0;
   gProjectile->SetEnergy(200);
@@ -163,6 +164,9 @@ TEST_F(DocumentTest, WhatTheReaderPassesOverIsNamedInAMessage) {
        Format("line %zu: \"FileBlockStructure\" is no key of [general]", structure + 1), true},
       {"other case", inserted(energy, {"              energy = 300"}),
        Format("line %zu: \"energy\" is no key of [settings]", energy + 1), true},
+      {"repeated key", inserted(energy, {"Energy = 300"}),
+       Format("line %zu: \"Energy\" in [settings] repeats line %zu: the later value was taken.", energy + 2, energy + 1),
+       true},
       {"repeated", inserted(lines.size(), {"[settings]", "Energy = 300"}),
        Format("line %zu: [settings] repeats a section", lines.size() + 1), true},
       {"unknown section", inserted(lines.size(), {"[Q7_General]", "Name = x,1"}),
