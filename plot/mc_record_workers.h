@@ -15,19 +15,21 @@
 #include <vector>
 
 #include "foundation/background_work.h"
+#include "montecarlo/monte_carlo_workers.h"
 #include "plot/mc_event_source.h"
 #include "plot/mc_records.h"
 
 namespace zefa {
 
-class MonteCarloWorkers;
 class distribution;
 class distribution2P;
 
 class McRecordWorkers : private BackgroundWork {
  public:
   // Null when a run object cannot go on a worker or does not prepare there.
-  static std::unique_ptr<McRecordWorkers> Make(const McRecordSet& records, int workers);
+  // With `from`, the events go on where that stream stands.
+  static std::unique_ptr<McRecordWorkers> Make(const McRecordSet& records, int workers,
+                                               std::optional<McStream> from = {});
   ~McRecordWorkers();
 
   // What the workers keep of each event besides its code, isotope and pair.
@@ -52,9 +54,11 @@ class McRecordWorkers : private BackgroundWork {
   McProfiles PoppedProfiles() const;
   // The envelope of the event read last into `envelope`: 1 when it was filled, else 0.
   int PoppedEnvelope(distribution& envelope) const;
+  // Where the events read stand (the slice transported ahead not counted).
+  McStream Stream() const;
 
  private:
-  McRecordWorkers(const McRecordSet& records, int workers);
+  McRecordWorkers(const McRecordSet& records, int workers, std::optional<McStream> from);
   // Waits for the slice transported ahead (which the next Transport still takes).
   void Settle() override;
 

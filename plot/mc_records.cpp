@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "documents/result_stamp_text.h"
 #include "foundation/calculated_fragment.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
@@ -40,6 +41,8 @@ int DrawnIsotope(distribution2P* byWeight, long turn, int count) {
   return std::clamp(i, 0, count - 1);
 }
 
+std::string McSettingsStamp() { return DocumentResultsStamp(); }
+
 McRecordSet::McRecordSet(int recordKind) : recordKind_(recordKind) {}
 
 McRecordSet::~McRecordSet() = default;
@@ -59,6 +62,9 @@ int McRecordSet::AllocateMCRecords(int capacity) {
 
 void McRecordSet::FreeMCRecords() {
   workers_.reset();
+  stream_.reset();
+  prepared_ = false;
+  preparedStamp_.clear();
   workersRefused_ = false;
   runs_.clear();
   weights_.reset();
@@ -72,20 +78,39 @@ void McRecordSet::FreeMCRecords() {
 int McRecordSet::AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps) {
   if (!run) return -2;
   if (GetMCRecordCount() >= capacity_) return -1;  // the run object goes with `run`
-  if (recordKind_ == 0 || recordKind_ == 2) run->RefreshTransmission();
-  const double rate = IsotopeWeight(run->Fragment(), run->TargetResultIndex());
-  const double w = run->UnitWeight() ? 1 : rate;
-  weightSum_ += w;
-  rateSum_ += rate;
+  const Weighed w = Weigh(*run);
+  weightSum_ += w.weight;
+  rateSum_ += w.rate;
   runs_.push_back(std::move(run));
-  weights_->PutValue(GetMCRecordCount(), w);
+  weights_->PutValue(GetMCRecordCount(), w.weight);
+  beamIntensity_ = beamIntensityPps;
   beamPerEvent_ = beamIntensityPps / std::max(rateSum_, 1e-50);
   return GetMCRecordCount();
 }
 
+McRecordSet::Weighed McRecordSet::Weigh(McIsotopeRun& run) const {
+  if (recordKind_ == 0 || recordKind_ == 2) run.RefreshTransmission();
+  const double rate = IsotopeWeight(run.Fragment(), run.TargetResultIndex());
+  return {run.UnitWeight() ? 1 : rate, rate};
+}
+
+void McRecordSet::WeighAgain() {
+  weightSum_ = rateSum_ = 0;
+  for (int i = 0; i < GetMCRecordCount(); ++i) {
+    const Weighed w = Weigh(*runs_[i]);
+    weightSum_ += w.weight;
+    rateSum_ += w.rate;
+    weights_->PutValue(i + 1, w.weight);
+  }
+  beamPerEvent_ = beamIntensity_ / std::max(rateSum_, 1e-50);
+}
+
 int McRecordSet::InitializeMCRecords() {
+  if (workers_) stream_ = workers_->Stream();
   workers_.reset();  // they copy the runs as they are prepared now
   workersRefused_ = false;
+  prepared_ = true;
+  preparedStamp_.clear();
   TMyGauge popup("Isotopes for MC");
   popup.Start();
   popup.SetValue(0);
@@ -110,7 +135,23 @@ int McRecordSet::InitializeMCRecords() {
   return count;
 }
 
+void McRecordSet::Settle() {
+  held_ = true;
+  if (prepared_ && preparedStamp_.empty()) preparedStamp_ = McSettingsStamp();
+}
+
+bool McRecordSet::FollowSettingsInForce() {
+  if (!held_) return false;
+  held_ = BackgroundWorkHeld();  // a hold that lives on may change more
+  if (preparedStamp_.empty() || McSettingsStamp() == preparedStamp_) return false;
+  WeighAgain();
+  InitializeMCRecords();
+  User().SetStatusText("The settings changed: the Monte Carlo run goes on with them");
+  return true;
+}
+
 void McRecordSet::SetRayFileGeneration(bool on) {
+  if (on && workers_) stream_ = workers_->Stream();
   if (on) workers_.reset();
   rayFileGeneration_ = on;
   for (auto& run : runs_) run->SetRayFileGeneration(on);
@@ -140,7 +181,7 @@ int McRecordSet::DrawIsotope() {
 
 McRecordWorkers* McRecordSet::Workers() {
   if (workerCount_ < 2 || rayFileGeneration_ || workersRefused_) return nullptr;
-  if (!workers_) workers_ = McRecordWorkers::Make(*this, workerCount_);
+  if (!workers_) workers_ = McRecordWorkers::Make(*this, workerCount_, stream_);
   workersRefused_ = !workers_;
   return workers_.get();
 }
@@ -152,12 +193,14 @@ void McRecordSet::CountTried(const McEvent& event) {
 
 void McRecordSet::Prefetch(int events) {
   if (events < 1) return;
+  FollowSettingsInForce();
   if (McRecordWorkers* workers = Workers()) workers->Transport(triedEvents_, events, {keepProfiles_, nullptr, 0, {}});
 }
 
 void McRecordSet::PrefetchEnvelopes(int events, const distribution& envelope, int axisKind,
                                     const EnvelopeOptions& options) {
   if (events < 1) return;
+  FollowSettingsInForce();
   if (McRecordWorkers* workers = Workers()) workers->Transport(triedEvents_, events, {false, &envelope, axisKind, options});
 }
 
