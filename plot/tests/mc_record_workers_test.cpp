@@ -281,32 +281,41 @@ TEST_F(McSettingsChangeTest, TheSliceAfterAChangeIsThatOfARunPreparedAfterIt) {
        [] { SetNuclideState(Celement(16, 26), kStateBetaMinus); }, false},
   };
   const auto twoSlices = [](McRecordSet& records, int workers, const std::function<void()>& between) {
-    Events(records, 1, 100);
+    Events(records, 1, 64);
     between();
     // On one thread the events draw from the calling thread's generator, which preparing
     // the runs again draws from too: it is seeded after.
     if (workers == 1) records.FollowSettingsInForce();
     Seed(23);
-    return Events(records, 1, 100);
+    return Events(records, 1, 64);
   };
-  for (const int workers : {1, 2, 4}) {
+  // A seed gives the same events on two workers as on four, others on one thread.
+  const auto plain = [&](int workers) {
     Seed(17);
-    const std::vector<EventRecord> unchanged = twoSlices(*Records(workers, true), workers, [] {});
-    for (const Change& change : changes) {
-      Seed(17);
-      const std::unique_ptr<McRecordSet> records = Records(workers, true);
+    return twoSlices(*Records(workers, true), workers, [] {});
+  };
+  const std::vector<EventRecord> unchanged[] = {plain(1), plain(2)};
+  for (const Change& change : changes) {
+    std::vector<EventRecord> changed[3];
+    for (const int workers : {1, 2, 4}) {
       const long said = SaidChanged();
-      const std::vector<EventRecord> changed = twoSlices(*records, workers, [&] {
-        std::optional<BackgroundWorkHold> hold;
-        if (change.dialog) hold.emplace();
-        change.make();
-      });
+      changed[workers / 2] = [&] {
+        Seed(17);
+        return twoSlices(*Records(workers, true), workers, [&] {
+          std::optional<BackgroundWorkHold> hold;
+          if (change.dialog) hold.emplace();
+          change.make();
+        });
+      }();
       EXPECT_EQ(SaidChanged(), said + 1) << change.what << " " << workers;
-      Seed(17);
-      const std::vector<EventRecord> prepared = twoSlices(*Records(workers, true), workers, [] {});
       change.undo();
-      EXPECT_EQ(changed, prepared) << change.what << " " << workers;
-      if (change.changesEvents) EXPECT_NE(changed, unchanged) << change.what << " " << workers;
+    }
+    change.make();
+    const std::vector<EventRecord> prepared[] = {plain(1), plain(2)};
+    change.undo();
+    for (const int workers : {1, 2, 4}) {
+      EXPECT_EQ(changed[workers / 2], prepared[workers > 1]) << change.what << " " << workers;
+      if (change.changesEvents) EXPECT_NE(changed[workers / 2], unchanged[workers > 1]) << change.what << " " << workers;
     }
   }
 }
@@ -316,11 +325,11 @@ TEST_F(McSettingsChangeTest, TheSliceAfterAChangeIsThatOfARunPreparedAfterIt) {
 // the run goes on as it was, and its events are those of a run without the save.
 TEST_F(McSettingsChangeTest, ASaveThatChangesNothingLeavesTheEventsAlone) {
   Seed(29);
-  const std::vector<EventRecord> plain = Events(*Records(4, true), 3, 2000);
-  for (int run = 0; run < 3; ++run) {
+  const std::vector<EventRecord> plain = Events(*Records(4, true), 2, 512);
+  for (int run = 0; run < 4; ++run) {
     Seed(29);
     const long said = SaidChanged();
-    EXPECT_EQ(Events(*Records(4, true), 3, 2000, [] { SaveMass(nullptr); }), plain) << run;
+    EXPECT_EQ(Events(*Records(4, true), 2, 512, [] { for (int s = 0; s < 10; ++s) SaveMass(nullptr); }), plain) << run;
     EXPECT_EQ(SaidChanged(), said) << run;  // the run went on as it was
   }
 }

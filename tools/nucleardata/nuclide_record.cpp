@@ -100,6 +100,7 @@ std::optional<CellComplaint> CheckHalfLifeCells(int unit, const std::string& val
 }
 
 int WriteNuclideRecord(const Celement& nucleus, const NuclideRecordCells& cells) {
+
   // The record is written in place before the masses are rebuilt from it.
   const BackgroundWorkHold hold;
   if (!FindInNuclideDatabase(nucleus)) return kDbfBadRecord;
