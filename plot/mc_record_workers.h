@@ -8,7 +8,9 @@
 // would; a block keeps its events (with the profiles along the deposition
 // layer of each passed event when asked). The calling thread reads them back
 // block by block, so a seed gives the same events in the same order for any
-// worker count.
+// worker count. The workers outlive a slice: they live as long as the runs they
+// copied stay prepared; runs prepared again get new workers that go on from
+// the Stream() of these.
 
 #include <memory>
 #include <optional>
