@@ -12,6 +12,7 @@
 #include "plot/fragment_texts.h"
 #include "plot/mc_ray_file.h"
 #include "plot/mc_record_workers.h"
+#include "settings/global_objects.h"
 
 namespace zefa {
 
@@ -41,7 +42,10 @@ int DrawnIsotope(distribution2P* byWeight, long turn, int count) {
   return std::clamp(i, 0, count - 1);
 }
 
-std::string McSettingsStamp() { return DocumentResultsStamp(); }
+std::string McSettingsStamp() {
+  // The settings are there from the stage that makes the projectile on.
+  return gInitStage >= 6 ? DocumentResultsStamp() : std::string();
+}
 
 McRecordSet::McRecordSet(int recordKind) : recordKind_(recordKind) {}
 

@@ -205,7 +205,8 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
 // (DocumentResultsStamp): the line with every block, the beam, the options and
 // the working masses, databases and nuclide states. The Monte Carlo settings
 // it leaves out reach a run otherwise: the gates are copied into each run as
-// it is made, the envelope options are handed to each slice.
+// it is made, the envelope options are handed to each slice. Empty before
+// start-up has made the settings (stage 6): nothing is judged then.
 std::string McSettingsStamp();
 
 // An envelope over [x min, x max] (m) with the given intervals; an x min not
