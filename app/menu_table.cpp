@@ -68,7 +68,7 @@ constexpr MenuEntry kMainMenu[] = {
     Item(1, 18900, "Plot &Options", "Plot options"),
 
   Menu(0, "&Experiment Settings"),
-    Item(1, 18842, "&Projectile", "Projectile settings: masse, element number, charge, intensity"),
+    Item(1, 18842, "&Projectile", "Projectile settings: mass, element number, charge, intensity"),
     Item(1, 18843, "&Target", "Target settings: material, thickness, density"),
     Item(1, 18844, "St&ripper after Target", "Stripper (after target) settings: material, thickness, density"),
     Item(1, 19706, "&Spectrometer Design", "Spectrometer designing: insert new blocks, editing and erasing blocks"),
@@ -95,7 +95,7 @@ constexpr MenuEntry kMainMenu[] = {
       Item(2, 29912, "The First- and Second-Order Matrix Elements for an Ideal Magnet"),
     Item(1, 29911, "&Gamma registration"),
     Separator(1),
-    Item(1, 18847, "Setting &Fragment", "Settinng fragment: masse, atomic number, charge states"),
+    Item(1, 18847, "Setting &Fragment", "Setting fragment: mass, atomic number, charge states"),
     Item(1, 28847, "Tune spectrometer for the primary beam"),
 
   Menu(0, "Physics Models"),
@@ -108,7 +108,7 @@ constexpr MenuEntry kMainMenu[] = {
     Item(1, 22903, "&Secondary Reactions in target", "Secondary Reactions in target"),
     Item(1, 22904, "Fragment Production in &Material (wedge)"),
     Separator(1),
-    Item(1, 18854, "User &Cross Sections", "Choise of cross-section"),
+    Item(1, 18854, "User &Cross Sections", "Choice of cross-section"),
     Item(1, 18858, "User Cross Sections from File", "Cross Section File dialog: load/save data from/in files"),
 
   Menu(0, "&Calculations"),

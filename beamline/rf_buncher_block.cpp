@@ -63,7 +63,9 @@ double BLOCK_Buncher::TransitTimeFactor(double energy) const {
   if (ttfMode == 1) return manualTtf_;
   const double u = BetaFromEnergy(energy) * kSpeedOfLight * 0.1;  // cm/ns
   if (u < 1.517 || u > 28.49) return 1.0;
-  return Polynomial(6, u, kTtfCoefficients);
+  // The fit leaves 0..1 above about 8.6 cm/ns (and by 0.2 % near 3.2 cm/ns); a gap never gains more
+  // than its voltage.
+  return std::min(Polynomial(6, u, kTtfCoefficients), 1.0);
 }
 
 void BLOCK_Buncher::CreateProfiles() {

@@ -20,6 +20,7 @@
 #include "foundation/projectile.h"
 #include "foundation/random.h"
 #include "foundation/scoped_value.h"
+#include "foundation/shared_models.h"
 #include "foundation/user_cross_sections.h"
 #include "engine/energy_after_target.h"
 #include "montecarlo/beam_phase_space_draw.h"
@@ -262,6 +263,19 @@ int MC_TransPlot::PrepareIsotope() {
     gOptions->McReactionMom = savedMomentum;
   }
   return kPreparedProduct;
+}
+
+bool MC_TransPlot::CrossSectionModelMissing() {
+  if (!depthSampler_) return false;  // prepared without production cross sections
+  const ScopedValue readOnly(gSharedModelsReadOnly, true);
+  const ScopedValue wanted(gSharedModelWanted, false);
+  double target = 0, stripper = 0;
+  MainMechanismAs mechanism(mechanism_);
+  ProductionCrossSections(target, stripper, &nucleus_);
+  // Missing when the preparation itself had no model to take from (a range cancelled or short of
+  // the nucleus); a value it took without one (a user's cross section chosen at the range question)
+  // or from a run replaced since differs from what is found now and stands.
+  return gSharedModelWanted && target == sigmaTarget_ && stripper == sigmaStripper_;
 }
 
 void MC_TransPlot::PrepareDepthSampler() {

@@ -90,6 +90,12 @@ class MC_TransPlot : public MC_Trans_Base {
   void SetInputRays(const std::string& path) { inputRaysPath_ = path; }
   // A PrepareIsotopeResult; the run is ready when it is positive.
   int PrepareIsotope();
+  // Whether the last preparation had no shared model to take its production cross sections
+  // from (its range cancelled or not reaching the nucleus): asked without building one, as a
+  // worker would find it. A nucleus prepared with a value its model no longer gives (a user's
+  // value taken at the range question, a run replaced since) keeps its preparation; the workers
+  // then leave the run to the calling thread.
+  bool CrossSectionModelMissing();
   // Replaces the ray's energy (and direction) by those of the product made at the current
   // point; with prepare only the mean widths and energy, without random draws.
   void CreateFragment(bool prepare);

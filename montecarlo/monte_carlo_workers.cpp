@@ -10,6 +10,7 @@
 #include "beamline/transmission_statistics.h"
 #include "engine/worker_copies.h"
 #include "foundation/random.h"
+#include "foundation/shared_models.h"
 #include "platform/system/user_channel.h"
 
 namespace zefa {
@@ -46,6 +47,7 @@ MonteCarloWorkers::MonteCarloWorkers(int workers, McStream from)
     threads_.emplace_back([this, w] {
       InstallWorkerCopies(*copies_[w]);
       InstallUserChannel(std::make_unique<WorkerChannel>());
+      gSharedModelsReadOnly = true;
       SeedRandom(seed_, static_cast<unsigned>(w));
       Work(w);
       SwitchLine({});

@@ -1,13 +1,14 @@
 #pragma once
 // The worker threads of a Monte Carlo run, kept for as long as the run: each
 // works on its own copy of the calling thread's line and objects (made on the
-// calling thread before it starts). The calling thread hands every worker a
-// task and waits for all of them; what the workers counted into their lines'
-// statistics (whole counts) is then added to the calling thread's line. A run's
-// events go out in blocks from a shared counter to whichever worker is free,
-// each block drawing from the stream of its index in the run (SeedRandomBlock
-// of one seed drawn from the calling thread's generator), so that a seed gives
-// the same run for any worker count.
+// calling thread before it starts) and only reads the shared models
+// (gSharedModelsReadOnly), which the calling thread builds. The calling thread
+// hands every worker a task and waits for all of them; what the workers
+// counted into their lines' statistics (whole counts) is then added to the
+// calling thread's line. A run's events go out in blocks from a shared counter
+// to whichever worker is free, each block drawing from the stream of its index
+// in the run (SeedRandomBlock of one seed drawn from the calling thread's
+// generator), so that a seed gives the same run for any worker count.
 
 #include <atomic>
 #include <condition_variable>

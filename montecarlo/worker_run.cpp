@@ -7,6 +7,7 @@
 
 #include "beamline/beam_line.h"
 #include "foundation/escape_poll.h"
+#include "foundation/shared_models.h"
 #include "montecarlo/mc_trans_plot.h"
 #include "montecarlo/monte_carlo_workers.h"
 #include "platform/system/progress_gauge.h"
@@ -20,10 +21,17 @@ MonteCarloRunCounts RunMonteCarloEventsOnWorkers(MC_TransPlot& run, long events,
   workers = static_cast<int>(std::clamp<long>(workers, 1, std::max(blocks, 1L)));
   MonteCarloWorkers pool(workers);
   std::vector<std::unique_ptr<MC_TransPlot>> copies(workers);
+  std::atomic<bool> modelWanted{false};
   pool.Run([&](int w) {
     copies[w] = run.CopyOnLine([&](const BLOCK* b) { return pool.OnWorkerLine(w, b); });
+    gSharedModelWanted = false;
     copies[w]->PrepareIsotope();
+    if (gSharedModelWanted) modelWanted = true;
   });
+  if (modelWanted) {  // the copies would not be prepared as the run is
+    pool.Run([&](int w) { copies[w].reset(); });
+    return RunMonteCarloEvents(run, events, caption);
+  }
   std::vector<MonteCarloRunCounts> parts(workers);
   std::atomic<long> done{0};
   TMyGauge gauge(caption);

@@ -15,8 +15,9 @@ namespace zefa {
 
 class MC_TransPlot;
 
-// A run that reads input rays (read in turn) or has no target is
-// RunMonteCarloEvents on the calling thread.
+// A run that reads input rays (read in turn), has no target or needs a shared
+// model the calling thread has not built is RunMonteCarloEvents on the calling
+// thread.
 MonteCarloRunCounts RunMonteCarloEventsOnWorkers(MC_TransPlot& run, long events, int workers,
                                                  const std::string& caption);
 

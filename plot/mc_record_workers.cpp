@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/shared_models.h"
 #include "montecarlo/monte_carlo_workers.h"
 #include "numerics/random_sampler.h"
 
@@ -27,7 +28,9 @@ McRecordWorkers::McRecordWorkers(const McRecordSet& records, int workers, std::o
     const auto onLine = [this, w](const BLOCK* b) { return pool_->OnWorkerLine(w, b); };
     for (int i = 0; i < records_.GetMCRecordCount(); ++i) {
       part.runs.push_back(records_.GetMCRecord(i)->CopyOnLine(onLine));
-      if (!part.runs.back() || part.runs.back()->PrepareIsotope() < 0) return;
+      gSharedModelWanted = false;
+      // A model the calling thread did not build leaves the copy unlike its run.
+      if (!part.runs.back() || part.runs.back()->PrepareIsotope() < 0 || gSharedModelWanted) return;
     }
     if (const distribution2P* sampler = records_.WeightSampler())
       part.sampler = std::make_unique<distribution2P>(*sampler);

@@ -28,7 +28,8 @@ class distribution2P;
 
 class McRecordWorkers : private BackgroundWork {
  public:
-  // Null when a run object cannot go on a worker or does not prepare there.
+  // Null when a run object cannot go on a worker or does not prepare there as on
+  // the calling thread (it would need a shared model the calling thread lacks).
   // With `from`, the events go on where that stream stands.
   static std::unique_ptr<McRecordWorkers> Make(const McRecordSet& records, int workers,
                                                std::optional<McStream> from = {});

@@ -74,7 +74,7 @@ void McRecordSet::FreeMCRecords() {
   weights_.reset();
   sampler_.reset();
   capacity_ = 0;
-  weightSum_ = rateSum_ = 0;
+  weightSum_ = rateSum_ = beamPps_ = 0;
   triedEvents_ = passedEvents_ = 0;
   sumX_.clear(), sumY_.clear(), sumXX_.clear(), sumYY_.clear(), passed_.clear(), tried_.clear();
 }
@@ -82,31 +82,46 @@ void McRecordSet::FreeMCRecords() {
 int McRecordSet::AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps) {
   if (!run) return -2;
   if (GetMCRecordCount() >= capacity_) return -1;  // the run object goes with `run`
-  const Weighed w = Weigh(*run);
-  weightSum_ += w.weight;
-  rateSum_ += w.rate;
+  if (recordKind_ == 0 || recordKind_ == 2) run->RefreshTransmission();
   runs_.push_back(std::move(run));
-  weights_->PutValue(GetMCRecordCount(), w.weight);
-  beamIntensity_ = beamIntensityPps;
-  beamPerEvent_ = beamIntensityPps / std::max(rateSum_, 1e-50);
+  beamPps_ = beamIntensityPps;
+  Weigh(GetMCRecordCount() - 1);
   return GetMCRecordCount();
 }
 
-McRecordSet::Weighed McRecordSet::Weigh(McIsotopeRun& run) const {
-  if (recordKind_ == 0 || recordKind_ == 2) run.RefreshTransmission();
+void McRecordSet::Weigh(int i) {
+  const McIsotopeRun& run = *runs_[i];
   const double rate = IsotopeWeight(run.Fragment(), run.TargetResultIndex());
-  return {run.UnitWeight() ? 1 : rate, rate};
+  const double w = run.UnitWeight() ? 1 : rate;
+  weightSum_ += w;
+  rateSum_ += rate;
+  weights_->PutValue(i + 1, w);
+  beamPerEvent_ = beamPps_ / std::max(rateSum_, 1e-50);
 }
 
-void McRecordSet::WeighAgain() {
-  weightSum_ = rateSum_ = 0;
-  for (int i = 0; i < GetMCRecordCount(); ++i) {
-    const Weighed w = Weigh(*runs_[i]);
-    weightSum_ += w.weight;
-    rateSum_ += w.rate;
-    weights_->PutValue(i + 1, w.weight);
+int McRecordSet::LeaveOutRunsWithoutModel() {
+  int left = 0;
+  for (int i = GetMCRecordCount() - 1; i >= 0; --i) {
+    if (!runs_[i]->ModelMissing()) continue;
+    runs_.erase(runs_.begin() + i);
+    for (auto* sums : {&sumX_, &sumY_, &sumXX_, &sumYY_}) {
+      sums->erase(sums->begin() + i);
+      sums->push_back(0);
+    }
+    for (auto* counts : {&passed_, &tried_}) {
+      counts->erase(counts->begin() + i);
+      counts->push_back(0);
+    }
+    ++left;
   }
-  beamPerEvent_ = beamIntensity_ / std::max(rateSum_, 1e-50);
+  if (left > 0) WeighAll();
+  return left;
+}
+
+void McRecordSet::WeighAll() {
+  weightSum_ = rateSum_ = 0;
+  for (int i = 0; i < capacity_; ++i) weights_->PutValue(i + 1, 0);
+  for (int i = 0; i < GetMCRecordCount(); ++i) Weigh(i);
 }
 
 int McRecordSet::InitializeMCRecords() {
@@ -134,9 +149,11 @@ int McRecordSet::InitializeMCRecords() {
       return -(i + 1);
     }
   }
-  if (count > 0) sampler_->BuildFromBins(2, false, *weights_);
+  if (const int left = LeaveOutRunsWithoutModel(); left > 0)
+    User().SetStatusText(Printed("%d of %d isotopes left out: their cross-section model was not calculated", left, count));
+  if (GetMCRecordCount() > 0) sampler_->BuildFromBins(2, false, *weights_);
   popup.Finish();
-  return count;
+  return GetMCRecordCount();
 }
 
 void McRecordSet::Settle() {
@@ -148,7 +165,9 @@ bool McRecordSet::FollowSettingsInForce() {
   if (!held_) return false;
   held_ = BackgroundWorkHeld();  // a hold that lives on may change more
   if (preparedStamp_.empty() || McSettingsStamp() == preparedStamp_) return false;
-  WeighAgain();
+  if (recordKind_ == 0 || recordKind_ == 2)
+    for (auto& run : runs_) run->RefreshTransmission();
+  WeighAll();
   InitializeMCRecords();
   User().SetStatusText("The settings changed: the Monte Carlo run goes on with them");
   return true;

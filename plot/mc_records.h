@@ -48,6 +48,9 @@ class McIsotopeRun {
   virtual void RefreshTransmission() = 0;
   // Below 0 on failure.
   virtual int PrepareIsotope() = 0;
+  // A shared cross-section model the preparation needed is missing now (see
+  // MC_TransPlot::CrossSectionModelMissing); the workers could not prepare the run alike.
+  virtual bool ModelMissing() { return false; }
   virtual McEvent TransportEvent() = 0;
   virtual void SetRayFileGeneration(bool on) = 0;
   // The ray's quantities at a block in the last event; null when it did not come there.
@@ -88,9 +91,10 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   void FreeMCRecords();
   // The new count; -1 when the set is full (the run object is deleted), -2 for null.
   int AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps);
-  // Prepares every isotope with a progress popup from the settings in force;
-  // the count, or -(i + 1) when isotope i failed. The events go on where they
-  // stand, from the same streams.
+  // Prepares every isotope with a progress popup from the settings in force,
+  // then leaves out those whose shared cross-section model is missing, saying
+  // so in the status line; the count, or -(i + 1) when isotope i failed. The
+  // events go on where they stand, from the same streams.
   int InitializeMCRecords();
   // When what the runs read changed since they were prepared (judged by its
   // contents, McSettingsStamp), weighs and prepares them again and says so in
@@ -158,13 +162,12 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   void WriteRay(const McIsotopeRun& run, const McEvent& event);
   // A hold begins: the stamp of the prepared runs, before anything changes.
   void Settle() override;
-  // The weight of a run and its rate (its transmission recomputed first for record kinds 0 and 2).
-  struct Weighed {
-    double weight = 0, rate = 0;
-  };
-  Weighed Weigh(McIsotopeRun& run) const;
-  // The weights of every run from the settings in force.
-  void WeighAgain();
+  // Gives the run at index i its weight and adds it to the sums.
+  void Weigh(int i);
+  // Every run's weight from the sums cleared.
+  void WeighAll();
+  // Leaves out the runs whose model is missing (with their sums); how many.
+  int LeaveOutRunsWithoutModel();
   // The workers, made when the runs may go on several; null otherwise.
   McRecordWorkers* Workers();
   // Counts an event read from the workers as tried.
@@ -180,8 +183,8 @@ class McRecordSet final : public McEventSource, private BackgroundWork {
   std::unique_ptr<distribution2P> sampler_;
   double weightSum_ = 0;
   double rateSum_ = 0;
-  double beamIntensity_ = 0;  // pps
   double beamPerEvent_ = 0;
+  double beamPps_ = 0;
   bool drawByRate_ = false;
   long triedEvents_ = 0;
   long passedEvents_ = 0;

@@ -24,6 +24,8 @@ void McTransIsotopeRun::RefreshTransmission() {
 
 int McTransIsotopeRun::PrepareIsotope() { return run_->PrepareIsotope(); }
 
+bool McTransIsotopeRun::ModelMissing() { return run_->CrossSectionModelMissing(); }
+
 McEvent McTransIsotopeRun::TransportEvent() {
   McEvent event;
   double x = 0, y = 0;

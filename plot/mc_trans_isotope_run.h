@@ -25,6 +25,7 @@ class McTransIsotopeRun final : public McIsotopeRun {
   // The analytical transmission again, with the fragment's mechanism as the main one.
   void RefreshTransmission() override;
   int PrepareIsotope() override;
+  bool ModelMissing() override;
   // A pass carries the run's two plot values; a loss carries none.
   McEvent TransportEvent() override;
   void SetRayFileGeneration(bool on) override { rayFileGeneration_ = on; }

@@ -80,11 +80,19 @@ TEST_F(RfBuncherTest, SettingsAndLength) {
 
   buncher->ttfMode = 0;
   EXPECT_DOUBLE_EQ(buncher->TransitTimeFactor(EnergyFromBeta(1.5 / 29.9792458)), 1.0);
-  const double u = 10, beta = u / 29.9792458;
-  const double c[] = {-6.00043, 5.48384, -1.11337, -0.12661, 0.0737497, -0.00941912, 0.000401609};
-  double expected = 0;
-  for (int i = 6; i >= 0; --i) expected = expected * u + c[i];
-  EXPECT_NEAR(buncher->TransitTimeFactor(EnergyFromBeta(beta)), expected, 1e-9);
+}
+
+// The calculated factor: the gap's fit in the speed u (cm/ns) from 1.517 to 28.49, 1 outside, and never above 1.
+TEST_F(RfBuncherTest, CalculatedTransitTimeFactorStaysAtMostOne) {
+  auto* buncher = static_cast<BLOCK_Buncher*>(Add(kRFbuncherBlock));
+  buncher->ttfMode = 0;
+  const struct {
+    double u, factor;
+  } pinned[] = {{1.52, -0.359751959}, {2, 0.405176336}, {3, 0.989942501}, {5, 0.692223125}, {7, 0.418867101},
+                {3.2, 1}, {10, 1}, {28.4, 1}};
+  for (const auto& p : pinned)
+    EXPECT_NEAR(buncher->TransitTimeFactor(EnergyFromBeta(p.u / 29.9792458)), p.factor, 1e-8) << p.u;
+  for (double e = 1; e <= 1000; e *= 1.01) EXPECT_LE(buncher->TransitTimeFactor(e), 1.0) << e << " MeV/u";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <string>
+#include <numeric>
 #include <vector>
 
 #include "data/tests/installed_data.h"
@@ -54,59 +54,88 @@ class InstalledRadiationRuns : public InstalledData {
     *gOptions = ProgramOptions{};
   }
 
-  static testing_fixtures::ExactAmounts ExactAmountsOfTheRun() {
-    return testing_fixtures::ExactRunAmounts(*gRadiationRun, gRadiationIrradiation.time,
-                                             gRadiationIrradiation.decayTime);
+  // The exact amounts at the points (indices of the run's curves), set to 0
+  // below the threshold at every point as the run does, and every member of
+  // the run there within 1e-3 of them, or the absolute tolerance and twice the
+  // threshold: an amount near it kept by one and set to 0 by the other
+  // differs by up to the threshold, and what it fed by as much.
+  static testing_fixtures::ExactAmounts ExactAmountsOfTheRun(const RadiationResidueRun& run,
+                                                             const std::vector<int>& points) {
+    const std::vector<double> irradiation = IrradiationTimes(gRadiationIrradiation.time, run.nimplant);
+    const std::vector<double> decay = DecayTimes(gRadiationIrradiation.time,
+                                                 gRadiationIrradiation.time + gRadiationIrradiation.decayTime, run.nfinal);
+    std::vector<double> times;
+    for (const int p : points) times.push_back(p <= run.nimplant ? irradiation[p] : decay[p - run.nimplant]);
+    return testing_fixtures::ExactRunAmounts(*gRadiationRun, gRadiationIrradiation.time, times,
+                                             gOptions->RadiationYThreshold);
   }
-  // Every member of the run at the end of the irradiation and of the decay
-  // within 1e-3 of the exact amount, or the absolute tolerance and the
-  // threshold (which sets smaller amounts to 0).
-  static void ExpectExactAmounts(const RadiationResidueRun& run, const testing_fixtures::ExactAmounts& exact) {
+  static void ExpectExactAmounts(const RadiationResidueRun& run, const std::vector<int>& points,
+                                 const testing_fixtures::ExactAmounts& exact) {
     const Radiation& model = *gRadiationRun;
-    const double absolute = gOptions->RadiationAbsErr + gOptions->RadiationYThreshold;
-    const int it = run.nimplant, ft = run.nimplant + run.nfinal;
+    const double absolute = gOptions->RadiationAbsErr + 2 * gOptions->RadiationYThreshold;
     for (std::size_t r = 0; r + 1 < run.residues.size(); ++r) {
       const int i = model.IndexOfCode(run.residues[r]);
-      SCOPED_TRACE(::testing::Message() << "member Z " << NuclideCodeZ(run.residues[r]) << " N "
-                                        << NuclideCodeN(run.residues[r]));
-      EXPECT_NEAR(run.curves[r].GetValue(it), exact.atIT[i], 1e-3 * exact.atIT[i] + absolute);
-      EXPECT_NEAR(run.curves[r].GetValue(ft), exact.atFT[i], 1e-3 * exact.atFT[i] + absolute);
+      for (std::size_t k = 0; k < points.size(); ++k) {
+        const double value = run.curves[r].GetValue(points[k]), expected = exact[k][i];
+        if (std::fabs(value - expected) <= 1e-3 * expected + absolute) continue;
+        ADD_FAILURE() << "member Z " << NuclideCodeZ(run.residues[r]) << " N " << NuclideCodeN(run.residues[r])
+                      << " at point " << points[k] << ": " << value << " atoms, exactly " << expected;
+        break;
+      }
     }
   }
-};
+  // Runs with the integrator model, the explicit ones at kExplicitWorkLimit steps.
+  class ChosenIntegrator {
+   public:
+    explicit ChosenIntegrator(int model)
+        : model_(gOptions->RadiationModel, model),
+          limit_(gIntegrationWorkLimit, model < kRadiationFirstStiffModel ? kExplicitWorkLimit : gIntegrationWorkLimit) {}
 
-// Each integrator (the parameter).
-class InstalledRadiationRunsByIntegrator : public InstalledRadiationRuns, public ::testing::WithParamInterface<int> {
- protected:
-  InstalledRadiationRunsByIntegrator()
-      : model_(gOptions->RadiationModel, GetParam()),
-        limit_(gIntegrationWorkLimit,
-               GetParam() < kRadiationFirstStiffModel ? kExplicitWorkLimit : gIntegrationWorkLimit) {}
-
- private:
-  ScopedValue<int> model_;
-  ScopedValue<int32_t> limit_;
+   private:
+    ScopedValue<int> model_;
+    ScopedValue<int32_t> limit_;
+  };
+  // The end of the irradiation and of the decay.
+  static std::vector<int> EndPoints(const RadiationResidueRun& run) {
+    return {run.nimplant, run.nimplant + run.nfinal};
+  }
 };
 
 // 1e10 /s for 1 d and 30 d of decay. The nuclides where runs failed (224Ac
 // with integrators 0 to 3, 228Pa and 228U, 168Au in the pre-stage of
-// integrator 2) and every 663rd nuclide of the chart: every run ends, with results or,
-// for a nucleus below the shortest half-life, the message that it is unbound.
-TEST_P(InstalledRadiationRunsByIntegrator, ASampleOfNuclidesImplantedAloneEndsAndMeetsTheExactSolution) {
-  std::vector<int> sample = {NuclideCode(89, 135), NuclideCode(91, 137), NuclideCode(92, 136), NuclideCode(79, 89)};
+// integrator 2), those that were off between the ends (78Rb, 214Bi, 139Pr,
+// and 151Er, whose amounts lived on where the equations give none) and every
+// 663rd nuclide of the chart, each with every integrator: every run ends,
+// with results at every point or, for a nucleus below the shortest
+// half-life, the message that it is unbound. The exact amounts at every
+// point are computed once for the members the integrators share.
+TEST_F(InstalledRadiationRuns, ASampleOfNuclidesImplantedAloneEndsAndMeetsTheExactSolutionWithEveryIntegrator) {
+  std::vector<int> sample = {NuclideCode(89, 135), NuclideCode(91, 137), NuclideCode(92, 136), NuclideCode(79, 89),
+                             NuclideCode(37, 41),  NuclideCode(83, 131), NuclideCode(59, 80),  NuclideCode(68, 83)};
   for (int i = 0; i < gRadiationAll->Count(); i += 663) sample.push_back(gRadiationAll->CodeAt(i));
   gRadiationIrradiation.rate = 1e10;
   for (const int code : sample) {
     const int Z = NuclideCodeZ(code), N = NuclideCodeN(code);
-    SCOPED_TRACE(::testing::Message() << "Z " << Z << " N " << N);
-    RadiationResidueRun run;
-    const int result = run.Calculate(RadiationImplant{0, Z, N, {}});
-    if (result == kRadiationUnbound) {
-      EXPECT_GT(gRadiationAll->Nuclide(gRadiationAll->IndexOfCode(code)).lambda, gRadiationAll->LambdaMax());
-      continue;
+    std::vector<int> followed;
+    testing_fixtures::ExactAmounts exact;
+    for (int model = 0; model < kRadiationModelCount; ++model) {
+      SCOPED_TRACE(::testing::Message() << "Z " << Z << " N " << N << ", integrator " << model);
+      const ChosenIntegrator chosen(model);
+      RadiationResidueRun run;
+      const int result = run.Calculate(RadiationImplant{0, Z, N, {}});
+      if (result == kRadiationUnbound) {
+        EXPECT_GT(gRadiationAll->Nuclide(gRadiationAll->IndexOfCode(code)).lambda, gRadiationAll->LambdaMax());
+        continue;
+      }
+      ASSERT_EQ(result, 1);
+      std::vector<int> points(run.nimplant + run.nfinal);
+      std::iota(points.begin(), points.end(), 1);
+      if (run.residues != followed) {
+        followed = run.residues;
+        exact = ExactAmountsOfTheRun(run, points);
+      }
+      ExpectExactAmounts(run, points, exact);
     }
-    ASSERT_EQ(result, 1);
-    ExpectExactAmounts(run, ExactAmountsOfTheRun());
   }
 }
 
@@ -127,25 +156,18 @@ TEST_F(InstalledRadiationRuns, ARegionOfTheChartImplantedAtLowRatesMeetsTheExact
     testing_fixtures::ExactAmounts exact;
     for (int model = 0; model < kRadiationModelCount; ++model) {
       SCOPED_TRACE(::testing::Message() << "integrator " << model);
-      const ScopedValue<int> chosen(gOptions->RadiationModel, model);
-      const ScopedValue<int32_t> limit(gIntegrationWorkLimit, model < kRadiationFirstStiffModel ? kExplicitWorkLimit
-                                                                                              : gIntegrationWorkLimit);
+      const ChosenIntegrator chosen(model);
       RadiationResidueRun run;
       ASSERT_EQ(run.Calculate(detector), 1);
       if (followed.empty()) {
         followed = run.residues;
-        exact = ExactAmountsOfTheRun();
+        exact = ExactAmountsOfTheRun(run, EndPoints(run));
       }
       ASSERT_EQ(run.residues, followed);
-      ExpectExactAmounts(run, exact);
+      ExpectExactAmounts(run, EndPoints(run), exact);
     }
   }
 }
-
-std::string IntegratorName(const ::testing::TestParamInfo<int>& info) { return "Model" + std::to_string(info.param); }
-
-INSTANTIATE_TEST_SUITE_P(Integrators, InstalledRadiationRunsByIntegrator, ::testing::Range(0, kRadiationModelCount),
-                         IntegratorName);
 
 }  // namespace
 }  // namespace zefa

@@ -135,6 +135,7 @@ void TDOB::SetupWindow() {
   for (int row = 0; row < rowCount_; ++row) ui::SetChecked(TunedSelector(*this, row), row == selectedRow_);
   if (hasSectionElement_) {
     savedSectionElement_ = block_.GetSEMethod();
+    savedLength_ = block_.GetLength(true);
     if (family_ != kRfSeparatorFamily) SetChecked(kRemoteMatrices, block_.RemotePermission() == 1);
     SetChecked(block_.GetSEMethod() == kSectionMethod ? kSectionRadio : kElementRadio);
   }
@@ -319,7 +320,10 @@ void TDOB::CmOk() {
 }
 
 void TDOB::CmCancel() {
-  if (hasSectionElement_) block_.SetLengthMode(savedSectionElement_);
+  if (hasSectionElement_) {
+    block_.SetLengthMode(savedSectionElement_);
+    block_.BLOCK::SetLength(savedLength_, true);
+  }
   ApplyChargeChange(block_, savedChargeChange_);
   Dialog::CmCancel();
 }

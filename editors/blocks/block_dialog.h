@@ -138,6 +138,7 @@ class TDOB : public Dialog {
   BLOCK* downstream_ = nullptr;
   int savedChargeChange_ = 0;
   int savedSectionElement_ = 0;
+  double savedLength_ = 0;  // an element sets the block's length from its own: Cancel puts it back
   std::string openingSettings_;
   int openingRow_ = -1;
   CalibrationTable calibration_;

@@ -106,8 +106,10 @@ void TBrhoDlg::ShowLength() {
 }
 
 void TBrhoDlg::CheckLength() {
-  if (dipole_.GetLength() * 1.01 < dipole_.GeometricLength())
-    User().MessageBox("Length of the dipole exceeds\n\r the the block length!", "\"ZEFA++\" -  Attention!",
+  // The arc first: a block sized by its element takes the arc as its length.
+  const double arc = dipole_.GeometricLength();
+  if (dipole_.GetLength() * 1.01 < arc)
+    User().MessageBox("Length of the dipole exceeds\n\r the block length!", "\"ZEFA++\" -  Attention!",
                       mb::kOk | mb::kIconInformation);
 }
 

@@ -277,7 +277,7 @@ void TElecDipoleDlg::CalculateMatrices() {
 void TElecDipoleDlg::CheckLength() {
   const double length = dipole_.IsEnabled() ? dipole_.GetLength() : 0;
   if (length < std::fabs(dipole_.Radius() * dipole_.Angle() * kDegToRadPrecise))
-    User().MessageBox("Length of the dipole exceeds\n\r the the block lentgh!", kAttention,
+    User().MessageBox("Length of the dipole exceeds\n\r the block length!", kAttention,
                       mb::kOk | mb::kIconInformation);
 }
 

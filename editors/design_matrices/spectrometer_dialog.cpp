@@ -241,7 +241,9 @@ void TSpectrometerDlg::Insert(int kind) {
     User().MessageBox("Gas-filled separator is still under construction.\n\rSorry for this inconvenience.", kCaption,
                       mb::kOk | mb::kIconInformation);
   if (kind == kRFbuncherBlock || kind == kSolenoidBlock)
-    User().MessageBox("Memo: The Solenoid block && RF-buncher are effective in the Monte Carlo transmission mode",
+    User().MessageBox("Memo: The Solenoid block & RF-buncher act ray by ray in the Monte Carlo transmission mode; "
+                      "the analytic rates take the solenoid's first-order matrix for each fragment and the "
+                      "buncher's energy kick as a straight line in momentum",
                       kCaption, mb::kOk | mb::kIconInformation);
   BLOCK* anchor = insertAfter_ ? selected : selected->Prev();
   MarkChanged();

@@ -1,12 +1,18 @@
 // The Monte Carlo run on workers: a seed gives the same run every time and for any worker
 // count, and it agrees block by block, within the statistics, with a run on the calling
-// thread from the calling thread's own stream.
+// thread from the calling thread's own stream; the workers read the cross-section models
+// the calling thread built and build none.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
+#include "montecarlo/conjugate_fragment.h"
+#include "montecarlo/tests/abrasion_ablation_setup.h"
+#include "montecarlo/tests/fission_beam_setup.h"
 #include "montecarlo/tests/mc_run_fixture.h"
 #include "montecarlo/monte_carlo_workers.h"
 #include "montecarlo/worker_run.h"
@@ -18,6 +24,7 @@
 namespace zefa {
 namespace {
 
+using testing::DefaultExperiment;
 using testing::MonteCarloRunTest;
 
 // The counts of a run and every block's statistics up to the second dipole.
@@ -161,6 +168,81 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelCase{"WidthFriedman", kVelocityConstant, kWidthFriedman},
                       ModelCase{"WidthConvolution", kVelocityConstant, kWidthConvolution}),
     [](const ::testing::TestParamInfo<ModelCase>& info) { return info.param.name; });
+
+// Cross sections from the models that the calling thread builds as it prepares the run
+// (asking the range of an abrasion-ablation run there); the workers only read them.
+class SharedModelRunTest : public WorkerRunTest {
+ protected:
+  static constexpr long kEvents = 2 * kMonteCarloBlockEvents + 2;
+
+  // The target's and the stripper's cross sections of the run's copy prepared on each worker.
+  static std::vector<std::pair<double, double>> WorkerCrossSections(const MC_TransPlot& run, int workers) {
+    MonteCarloWorkers pool(workers);
+    std::vector<std::pair<double, double>> sections(workers);
+    pool.Run([&](int w) {
+      const auto copy = run.CopyOnLine([&](const BLOCK* b) { return pool.OnWorkerLine(w, b); });
+      copy->PrepareIsotope();
+      sections[w] = {copy->ProductionCrossSectionTarget(), copy->ProductionCrossSectionStripper()};
+    });
+    return sections;
+  }
+};
+
+// Cancel to the range question stands: no worker starts a run or changes the last Z, and
+// four workers give the run of one.
+TEST_F(SharedModelRunTest, CancelledRangeStandsOnTheWorkers) {
+  testing::AbrasionAblationSetup setup;
+  setup.Channel().QueueRangeAnswer({kIdCancel, 1, kProjectileFragmentation});
+  MC_TransPlot run(Setting(), 0, At(0, SecondDipole()), At(2, SecondDipole()));
+  ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+  EXPECT_EQ(setup.Channel().RangeRequests(), 1);
+  Seed(41);
+  const RunRecord four = Run(run, kEvents, 4);
+  EXPECT_FALSE(gAbraAblaFragmentation);
+  EXPECT_EQ(gAbrasionAblationLastZ, testing::AbrasionAblationSetup::kLastZ);
+  Seed(41);
+  EXPECT_EQ(Run(run, kEvents, 1), four);
+}
+
+// 42S from an abrasion-ablation run down to its Z, and 132Sn from low-excitation
+// abrasion-fission of 238U on lead (the beam stays changed: the suite's last case). Every
+// worker's cross sections are the calling thread's, four workers give the run of one, and the
+// models are those the calling thread built.
+TEST_F(SharedModelRunTest, WorkersReadTheModelsTheCallingThreadBuilt) {
+  struct Case {
+    const char* name;
+    int mechanism;
+  };
+  for (const Case c : {Case{"abrasion-ablation", kProjectileFragmentation}, Case{"abrasion-fission", kAbrasionFissionLow}}) {
+    SCOPED_TRACE(c.name);
+    testing::AbrasionAblationSetup setup;
+    setup.Channel().QueueRangeAnswer({kIdOk, DefaultExperiment::kSettingZ, kProjectileFragmentation});
+    std::unique_ptr<ConjugateKinematics> conjugate;
+    Ccalc nucleus = Setting();
+    if (c.mechanism == kAbrasionFissionLow) {
+      ASSERT_TRUE(testing::UraniumOnLead());
+      gOptions->AbrasionFissionRegions = 1;
+      nucleus = Ccalc(50, 82);
+    }
+    MC_TransPlot run(nucleus, c.mechanism, At(0, SecondDipole()), At(2, SecondDipole()));
+    run.SetKinematics(ConjugateRunKinematics(conjugate, nucleus, c.mechanism, MidTargetBeamEnergy()));
+    ASSERT_EQ(run.PrepareIsotope(), kPreparedProduct);
+    ASSERT_GT(run.ProductionCrossSectionTarget(), 0);
+    const void* const built[] = {gAbraAblaFragmentation.get(), gAbrasionFissionCS[0].model.get()};
+    const std::pair<double, double> own{run.ProductionCrossSectionTarget(), run.ProductionCrossSectionStripper()};
+    for (const auto& sections : WorkerCrossSections(run, 4)) EXPECT_EQ(sections, own);
+    Seed(43);
+    const RunRecord one = Run(run, kEvents, 1);
+    EXPECT_GT(one.passed, 0);
+    Seed(43);
+    EXPECT_EQ(Run(run, kEvents, 4), one);
+    EXPECT_EQ(gAbraAblaFragmentation.get(), built[0]);
+    EXPECT_EQ(gAbrasionFissionCS[0].model.get(), built[1]);
+    EXPECT_EQ(gAbrasionAblationLastZ, c.mechanism == kProjectileFragmentation ? DefaultExperiment::kSettingZ
+                                                                              : testing::AbrasionAblationSetup::kLastZ);
+  }
+  testing::ForgetFissionModels();
+}
 
 }  // namespace
 }  // namespace zefa

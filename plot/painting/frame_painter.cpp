@@ -214,7 +214,7 @@ void TMyPlot::DrawFrame(ui::DC& dc) {
           dc.SelectPen(grid);
           Line(dc, in.left + length, p, in.right - length, p);
         } else if ((i == 2 || i == 5) && fewDecades && yInPlotUnits_) {
-          yLabel(p, i == 2 ? "2" : "5");
+          yLabel(p, TickLabel(i * d, true, YCalibration(), yInPlotUnits_));  // "2e+4", not a bare "2"
         }
       }
     }

@@ -1,8 +1,9 @@
 // A record set's events transported on workers: a seed gives the same events for any
 // worker count, every event is counted once in the records and in the blocks, isotopes drawn in
 // turn come in the order of a run on one thread, a passed event's deposition profiles
-// come with it, and so do the envelopes of a trajectory plot. A change of what the runs
-// read reaches the next slice; a save that changes nothing leaves the events alone.
+// come with it, and so do the envelopes of a trajectory plot; the workers build no
+// cross-section model. A change of what the runs read reaches the next slice; a save that
+// changes nothing leaves the events alone.
 
 #include <algorithm>
 #include <functional>
@@ -20,14 +21,15 @@
 #include "foundation/nuclide_database.h"
 #include "foundation/projectile.h"
 #include "foundation/tests/database_fixture.h"
+#include "montecarlo/tests/abrasion_ablation_setup.h"
+#include "montecarlo/tests/mc_run_fixture.h"
 #include "platform/system/user_channel.h"
+#include "plot/mc_records.h"
+#include "plot/mc_trans_isotope_run.h"
 #include "reactions/fragment_velocity.h"
 #include "reactions/momentum_width.h"
 #include "settings/databases.h"
 #include "tools/nucleardata/nuclide_record.h"
-#include "montecarlo/tests/mc_run_fixture.h"
-#include "plot/mc_records.h"
-#include "plot/mc_trans_isotope_run.h"
 
 namespace zefa {
 namespace {
@@ -40,16 +42,18 @@ using EventRecord = std::tuple<int, int, double, double>;  // code, isotope, fir
 
 class McRecordWorkersTest : public MonteCarloRunTest {
  protected:
-  // 41S and 42S followed to the second dipole with unit weights, prepared.
-  static std::unique_ptr<McRecordSet> Records(int workers, bool byWeight) {
+  static constexpr int kZ = DefaultExperiment::kSettingZ;
+  // The nuclei (41S and 42S) followed to the second dipole with unit weights, prepared; `kept` are left.
+  static std::unique_ptr<McRecordSet> Records(int workers, bool byWeight,
+                                              const std::vector<Ccalc>& nuclei = {Nucleus(kZ, 25), Nucleus(kZ, 26)},
+                                              int kept = 2) {
     auto records = std::make_unique<McRecordSet>();
-    records->AllocateMCRecords(2);
-    for (const int N : {25, 26}) {
-      const Ccalc nucleus(DefaultExperiment::kSettingZ, N);
+    records->AllocateMCRecords(static_cast<int>(nuclei.size()));
+    for (const Ccalc& nucleus : nuclei) {
       auto run = std::make_unique<MC_TransPlot>(nucleus, 0, At(0, SecondDipole()), At(2, SecondDipole()));
       records->AddMCRecord(std::make_unique<McTransIsotopeRun>(std::move(run), nucleus, 0, true), 1e9);
     }
-    EXPECT_EQ(records->InitializeMCRecords(), 2);
+    EXPECT_EQ(records->InitializeMCRecords(), kept);
     records->SetDrawByRate(byWeight);
     records->SetWorkers(workers);
     return records;
@@ -331,6 +335,46 @@ TEST_F(McSettingsChangeTest, ASaveThatChangesNothingLeavesTheEventsAlone) {
     const long said = SaidChanged();
     EXPECT_EQ(Events(*Records(4, true), 2, 512, [] { for (int s = 0; s < 10; ++s) SaveMass(nullptr); }), plain) << run;
     EXPECT_EQ(SaidChanged(), said) << run;  // the run went on as it was
+  }
+}
+
+// Abrasion-ablation cross sections: the calling thread asks the range as it prepares the
+// isotopes and leaves out those whose run the answers did not give, saying so; the workers of
+// the first slice only read the run: Cancel leaves no run and the last Z as it was; with 40P
+// cancelled and 41S answered, 41S goes on four workers with the events of two.
+TEST_F(McRecordWorkersTest, IsotopesWithoutTheirRangeAreLeftOutAndWorkersBuildNoRun) {
+  using testing::AbrasionAblationSetup;
+  struct Case {
+    const char* name;
+    std::vector<RangeAnswer> answers;
+    int kept, lastZ;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"both cancelled", {{kIdCancel, 1, 0}, {kIdCancel, 1, 0}}, 0, AbrasionAblationSetup::kLastZ,
+       "2 of 2 isotopes left out: their cross-section model was not calculated"},
+      {"40P cancelled", {{kIdCancel, 1, 0}, {kIdOk, kZ, 0}}, 1, kZ,
+       "1 of 2 isotopes left out: their cross-section model was not calculated"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto events = [&](int workers) {
+      AbrasionAblationSetup setup;
+      for (const RangeAnswer& answer : c.answers) setup.Channel().QueueRangeAnswer(answer);
+      Seed(17);
+      const std::unique_ptr<McRecordSet> records = Records(workers, true, {Nucleus(kZ - 1, 25), Nucleus(kZ, 25)}, c.kept);
+      EXPECT_EQ(setup.Channel().RangeRequests(), 2);
+      const std::vector<std::string>& texts = setup.Channel().StatusTexts();
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), c.status), 1);
+      const void* const run = gAbraAblaFragmentation.get();
+      std::vector<EventRecord> read = Events(*records, 1, 130);
+      EXPECT_EQ(gAbraAblaFragmentation.get(), run);
+      EXPECT_EQ(gAbrasionAblationLastZ, c.lastZ);
+      if (c.kept == 1) {
+        EXPECT_EQ(records->GetMCRecord(0)->Fragment().GetZ(), kZ);
+      }
+      return read;
+    };
+    EXPECT_EQ(events(4), events(2));
   }
 }
 

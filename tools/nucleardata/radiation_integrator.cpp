@@ -26,12 +26,25 @@ constexpr int kFlagNoStep = 8;
 constexpr int kFlagMissedTolerance = 9;
 // The tolerances of model 0's check and of the steps of models 2 to 4 against the run's.
 constexpr double kTighterTolerance = 0.1;
+// Model 1's error test bounds each step and the errors of the steps add up:
+// at a tenth of the tolerances a member decaying freely erred by 1.1e-3
+// after 32 e-folds; at 3 % it keeps within relErr down to the threshold
+// (60 e-folds from 1e16 atoms).
+constexpr double kRkf45Tolerance = 0.03;
+constexpr double kCheckMargin = 1 - 2 * kTighterTolerance;
+// Members held in equilibrium that feed one another: as many sweeps at most.
+constexpr int kEquilibriumSweeps = 8;
 
 }  // namespace
 
 RadiationIntegrator::RadiationIntegrator(int model, Radiation& radiation, double relErr, double absErr,
                                          double negligible)
-    : model_(model), radiation_(radiation), relErr_(relErr), absErr_(absErr), negligible_(negligible) {
+    : model_(model),
+      radiation_(radiation),
+      relErr_(relErr),
+      absErr_(absErr),
+      stepRelErr_(kRkf45Tolerance * relErr),
+      negligible_(negligible) {
   const int n = radiation.Count();
   work_.assign(static_cast<std::size_t>(DEWorkLength(n)), 0.0);
   intWork_.assign(kDEIntWorkLength, 0);
@@ -88,7 +101,8 @@ int RadiationIntegrator::AdvanceModel(double& t, double tout) {
       break;
     }
     case 1:
-      flag_ = RKF45Step(RadiationDerivatives, n, y, work_.data(), &t, tout, &relErr_, absErr_, flag_);
+      flag_ = RKF45Step(RadiationDerivatives, n, y, work_.data(), &t, tout, &stepRelErr_,
+                        kRkf45Tolerance * absErr_, flag_);
       steps_ = gIntegrationWorkCount;
       break;
     case 2: {
@@ -125,7 +139,8 @@ void RadiationIntegrator::Restart() {
 
 // The global error of the amounts, estimated by their difference from the
 // check's, within relErr of each amount (or absErr and the negligible
-// amount); a nuclide below T12min (driven below 0) counts as 0.
+// amount), less twice the check's own tolerance: the check errs too, and
+// may err the same way. A nuclide below T12min (driven below 0) counts as 0.
 bool RadiationIntegrator::MeetsCheck(double tout) {
   const int n = radiation_.Count();
   DEIntegrate(RadiationDerivatives, n, checkAmounts_.data(), &checkTime_, tout, kTighterTolerance * relErr_,
@@ -134,26 +149,57 @@ bool RadiationIntegrator::MeetsCheck(double tout) {
   if (checkFlag_ != kFlagDone) return false;
   for (int i = 0; i < n; ++i) {
     const double y = std::max(radiation_.amounts[i], 0.0), check = std::max(checkAmounts_[i], 0.0);
-    if (std::fabs(y - check) > relErr_ * check + absErr_ + negligible_) return false;
+    if (std::fabs(y - check) > kCheckMargin * relErr_ * check + absErr_ + negligible_) return false;
   }
   return true;
 }
 
 // The stiff steps pass when every |error| is within eps = a tenth of relErr
-// of the amount and its change over the step, plus a tenth of absErr: each
-// tolerance counts once, and the errors of the steps add up to within them
-// (at the full tolerances a member that decays over 46 half-lives carried
-// twice relErr). A member that decays more than 1 / eps times over within
-// the step holds the amount its feeders give it and its error follows
-// theirs: it is left out. Its estimate is about that whole amount whatever
-// the step when it starts from 0, as the threshold leaves it; a deviation
-// from that amount at the start passes anyway (against eps of its change).
+// of the amount the member reaches at the step's end, plus a tenth of
+// absErr: each tolerance counts once, and the errors of the steps add up to
+// within them (at the full tolerances a member that decays over 46
+// half-lives carried twice relErr). That amount is its own, decaying over
+// the step, and what it is fed at the present rate: against the amount at
+// the start, a member that decays many times over within the step kept an
+// error of a part of that (the extrapolation's midpoint rule does not damp
+// it: atoms the equations do not give). A member that decays more than
+// 1 / eps times over within the step holds the amount its feeders give it
+// (HoldInEquilibrium) and its error follows theirs: it is left out. Its
+// estimate is about that whole amount whatever the step when it starts
+// from 0, as the threshold leaves it.
 void RadiationIntegrator::ErrorScale(double h, double eps, const std::vector<double>& dydx,
                                      std::vector<double>& scale) const {
   const double* y = radiation_.amounts.data();
-  for (int i = 0; i < radiation_.Count(); ++i)
-    scale[i] = radiation_.Nuclide(i).lambda * h * eps >= 1 ? HUGE_VAL
-                                                           : std::fabs(y[i]) + std::fabs(h * dydx[i]) + absErr_ / relErr_;
+  for (int i = 0; i < radiation_.Count(); ++i) {
+    const double lambda = radiation_.Nuclide(i).lambda;
+    if (lambda * h * eps >= 1) {
+      scale[i] = HUGE_VAL;
+      continue;
+    }
+    const double decaying = lambda > radiation_.LambdaMin() ? lambda : 0;
+    const double decayed = -std::expm1(-decaying * h);
+    const double fedOver = decaying > 0 ? decayed / decaying : h;
+    scale[i] = std::fabs(y[i]) * (1 - decayed) + std::fabs(dydx[i] + decaying * y[i]) * fedOver + absErr_ / relErr_;
+  }
+}
+
+// Sets each member that ErrorScale leaves out of a step of h (at relative
+// tolerance eps) to the amount its feeders give it, from the derivatives
+// dydx at the amounts: y + y' / lambda. The method's own value is not damped
+// that far (the extrapolation's midpoint rule keeps a part of its amount
+// before the step). Whether a member moved by more than a thousandth of eps:
+// a member fed by another moved one follows at the next call.
+bool RadiationIntegrator::HoldInEquilibrium(double h, double eps, const std::vector<double>& dydx) {
+  double* y = radiation_.amounts.data();
+  bool moved = false;
+  for (int i = 0; i < radiation_.Count(); ++i) {
+    const double lambda = radiation_.Nuclide(i).lambda;
+    if (lambda * h * eps < 1 || lambda > radiation_.LambdaMax()) continue;
+    const double shift = dydx[i] / lambda;
+    y[i] += shift;
+    moved = moved || std::fabs(shift) > 1e-3 * eps * std::fabs(y[i]) + absErr_;
+  }
+  return moved;
 }
 
 // Steps of the stiff routines from t towards tout, at most
@@ -166,12 +212,16 @@ int RadiationIntegrator::AdvanceStiff(double& t, double tout) {
   std::vector<double> dydx(n), scale(n);
   const double eps = kTighterTolerance * relErr_;
   if (step_ <= 0) step_ = (tout - t) * 1e-3;
-  while (t < tout) {
+  double done = 0;
+  for (;;) {
+    RadiationDerivatives(t, y, dydx.data());
+    for (int sweep = 0; done > 0 && sweep < kEquilibriumSweeps && HoldInEquilibrium(done, eps, dydx); ++sweep)
+      RadiationDerivatives(t, y, dydx.data());
+    if (t >= tout) return kFlagDone;
     if (steps_ >= gIntegrationWorkLimit) return kFlagWorkLimit;
     const double h = std::min(step_, tout - t);
-    RadiationDerivatives(t, y, dydx.data());
     ErrorScale(h, eps, dydx, scale);
-    double done = 0, next = 0;
+    double next = 0;
     if (model_ == 3) {
       if (StiffIntegrateStructured0(y, dydx.data(), n, &t, h, eps, scale.data(), &done, &next,
                                     RadiationDerivatives, *jacobian_) != StiffStepStatus::kOk)
@@ -185,7 +235,6 @@ int RadiationIntegrator::AdvanceStiff(double& t, double tout) {
     step_ = next;
     if (tout - t < 1e-12 * std::fabs(tout)) t = tout;
   }
-  return kFlagDone;
 }
 
 }  // namespace zefa

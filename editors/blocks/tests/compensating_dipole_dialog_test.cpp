@@ -98,6 +98,24 @@ TEST_F(CompensatingDipoleDialogTest, OkOutsideTheRangeIsRefused) {
   EXPECT_EQ(dipole->maxAngle, 20);
 }
 
+// Cancel throws the typed geometry away and judges the block as it stays: no warning about values thrown away.
+TEST_F(CompensatingDipoleDialogTest, CancelWarnsOfNothingItThrewAway) {
+  auto* dipole = static_cast<BLOCK_D6*>(Add(kCompDipBlock, "C"));
+  const double inclination = dipole->inclination;
+  const double length = dipole->GetLength(true), angle = dipole->Angle(), radius = dipole->Radius();
+  TD6Dlg dialog(nullptr, *dipole);
+  dialog.show();
+  TypeInto(dialog, kInclinationCell, "30");
+  const std::size_t before = Messages().size();
+  ClickControl(dialog, kIdCancel);
+  EXPECT_FALSE(dialog.isVisible());
+  for (std::size_t i = before; i < Messages().size(); ++i) ADD_FAILURE() << Messages()[i].text;
+  EXPECT_DOUBLE_EQ(dipole->inclination, inclination);
+  EXPECT_DOUBLE_EQ(dipole->Angle(), angle);
+  EXPECT_DOUBLE_EQ(dipole->Radius(), radius);
+  EXPECT_DOUBLE_EQ(dipole->GetLength(true), length);
+}
+
 // A platform whose bend is longer than a block may be is refused, naming the keys it follows from.
 TEST_F(CompensatingDipoleDialogTest, OkRefusesABendLongerThanABlock) {
   BLOCK_D6* dipole = Dipole();

@@ -127,7 +127,7 @@ TEST_F(DipoleDialogTest, DisabledDipoleWarnsOfItsArcOnOkAndCancel) {
     ClickControl(dialog, button);
     EXPECT_FALSE(dialog.isVisible()) << button;
     ASSERT_EQ(Messages().size(), before + 1) << button;
-    EXPECT_EQ(Messages().back().text, "Length of the dipole exceeds\n\r the the block length!");
+    EXPECT_EQ(Messages().back().text, "Length of the dipole exceeds\n\r the block length!");
     EXPECT_EQ(Messages().back().caption, "\"ZEFA++\" -  Attention!");
   }
 }

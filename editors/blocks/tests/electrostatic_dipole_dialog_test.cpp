@@ -136,8 +136,27 @@ TEST_F(ElectrostaticDipoleDialogTest, NegativeAngleLongerThanTheBlockWarns) {
   TypeInto(dialog, kAngleCell, "-30");  // arc 1.047 m
   ClickControl(dialog, kIdOk);
   ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back().text, "Length of the dipole exceeds\n\r the the block lentgh!");
+  EXPECT_EQ(Messages().back().text, "Length of the dipole exceeds\n\r the block length!");
   EXPECT_FALSE(dialog.isVisible());
+}
+
+// Cancel judges the block as it stays, not the angle typed and thrown away.
+TEST_F(ElectrostaticDipoleDialogTest, CancelWarnsOfNothingItThrewAway) {
+  for (const bool byElement : {false, true}) {
+    BLOCK_ED* dipole = byElement ? static_cast<BLOCK_ED*>(Add(kElecDipBlock, "EE")) : Deflector();
+    const double angle = dipole->Angle(), length = dipole->GetLength(true);
+    TElecDipoleDlg dialog(nullptr, *dipole);
+    dialog.show();
+    if (byElement) ClickControl(dialog, kElementRadio);
+    TypeInto(dialog, kRadiusCell, "3");
+    TypeInto(dialog, kAngleCell, "-80");  // arc 4.19 m
+    const std::size_t before = Messages().size();
+    ClickControl(dialog, kIdCancel);
+    EXPECT_FALSE(dialog.isVisible());
+    for (std::size_t i = before; i < Messages().size(); ++i) ADD_FAILURE() << byElement << ": " << Messages()[i].text;
+    EXPECT_DOUBLE_EQ(dipole->Angle(), angle) << byElement;
+    EXPECT_DOUBLE_EQ(dipole->GetLength(true), length) << byElement;
+  }
 }
 
 TEST_F(ElectrostaticDipoleDialogTest, CancelRestoresTheGeometryAndField) {

@@ -165,7 +165,7 @@ void TypedValueRoundTripTest::WalkEveryBlockKind(int kind) {
       {kFaradayCupBlock, components},
       {kWienBlock, TickedOn({kElementRadio})},
       {kGasFSBlock, TickedOff(kAutoLengthBox)},
-      {kElecDipBlock, TickedOn({kElementRadio, kCylindricalRadio + kToroidalBend})},
+      {kElecDipBlock, TickedOn({kElementRadio, kCylindricalRadio + static_cast<int>(kToroidalBend)})},
       {kRFseparBlock, TickedOn({kManualRfRadio})},
       {kRFbuncherBlock, TickedOn({kManualRfRadio})},
       {kSolenoidBlock, TickedOff(kSolDriftModeCheck)},

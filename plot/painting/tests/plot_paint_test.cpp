@@ -148,6 +148,7 @@ TEST(PlotPaint, ALogAxisNeverDrawsBelowItsFloor) {
   EXPECT_EQ(lines[0].front().first, plot.DataToX(5));
 }
 
+// A log axis of few decades labels its 2 and 5 ticks with their values, never a bare "2" or "5".
 TEST(PlotPaint, LogAxisLabelsTinyDecadesAndALinearAxisRoundsToZero) {
   const struct {
     bool log;
@@ -157,6 +158,8 @@ TEST(PlotPaint, LogAxisLabelsTinyDecadesAndALinearAxisRoundsToZero) {
   } cases[] = {
       {true, 1e-14, 1, "\"1e-12\"", "\"0e+0\""},
       {false, -1e-11, 4e-11, "\"0\"", "e-11\""},
+      {true, 8e3, 7e4, "\"5e+4\"", "\"5\""},
+      {true, 8e3, 7e4, "\"2e+4\"", "\"2\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shown);

@@ -23,7 +23,8 @@ namespace zefa::testing_fixtures {
 // whose rounding that leaves below 1e-7.
 inline std::vector<std::vector<double>> MetzlerExponential(const std::vector<std::vector<double>>& matrix,
                                                            const std::vector<std::vector<int>>& reach) {
-  using Matrix = std::vector<std::vector<long double>>;
+  // Flat n x n matrices, row by row.
+  using Matrix = std::vector<long double>;
   const std::size_t n = matrix.size();
   long double c = 0;
   for (std::size_t i = 0; i < n; ++i) c = std::max(c, static_cast<long double>(-matrix[i][i]));
@@ -33,45 +34,50 @@ inline std::vector<std::vector<double>> MetzlerExponential(const std::vector<std
     ++squarings;
   }
   const long double scale = std::ldexp(1.0L, -squarings);
-  Matrix m(n, std::vector<long double>(n, 0.0L));
+  Matrix m(n * n, 0.0L);
   for (std::size_t i = 0; i < n; ++i) {
-    for (const int j : reach[i]) m[i][j] = matrix[i][j] * scale;
-    m[i][i] += c;
+    for (const int j : reach[i]) m[i * n + j] = matrix[i][j] * scale;
+    m[i * n + i] += c;
   }
+  Matrix p(n * n);
   const auto product = [&](const Matrix& a, const Matrix& b) {
-    Matrix p(n, std::vector<long double>(n, 0.0L));
+    std::fill(p.begin(), p.end(), 0.0L);
     for (std::size_t i = 0; i < n; ++i)
       for (const int k : reach[i])
-        for (const int j : reach[k]) p[i][j] += a[i][k] * b[k][j];
-    return p;
+        for (const int j : reach[k]) p[i * n + j] += a[i * n + k] * b[k * n + j];
   };
-  Matrix sum(n, std::vector<long double>(n, 0.0L)), term = sum;
-  for (std::size_t i = 0; i < n; ++i) sum[i][i] = term[i][i] = 1;
+  Matrix sum(n * n, 0.0L), term = sum;
+  for (std::size_t i = 0; i < n; ++i) sum[i * n + i] = term[i * n + i] = 1;
   for (int k = 1; k <= 20; ++k) {
-    term = product(term, m);
+    product(term, m);
+    std::swap(term, p);
     for (std::size_t i = 0; i < n; ++i)
-      for (const int j : reach[i]) sum[i][j] += term[i][j] /= k;
+      for (const int j : reach[i]) sum[i * n + j] += term[i * n + j] /= k;
   }
   for (std::size_t i = 0; i < n; ++i)
-    for (const int j : reach[i]) sum[i][j] *= std::exp(-c);
-  for (int k = 0; k < squarings; ++k) sum = product(sum, sum);
+    for (const int j : reach[i]) sum[i * n + j] *= std::exp(-c);
+  for (int k = 0; k < squarings; ++k) {
+    product(sum, sum);
+    std::swap(sum, p);
+  }
   std::vector<std::vector<double>> result(n, std::vector<double>(n, 0.0));
   for (std::size_t i = 0; i < n; ++i)
-    for (const int j : reach[i]) result[i][j] = static_cast<double>(sum[i][j]);
+    for (const int j : reach[i]) result[i][j] = static_cast<double>(sum[i * n + j]);
   return result;
 }
 
-// The amounts of every nuclide of the model (index order) at the end of
-// an irradiation at its rates for irradiationTime and of a decay for
-// decayTime, from no atoms: y' = A y + R, A from the decay constants and
-// links as the model states them (a nuclide above lambdaMax passes what it is
-// fed, and with Conservation its rate, on at once; its own amount is 0), by
-// the matrix exponential of the system with the source as variable 0.
-struct ExactAmounts {
-  std::vector<double> atIT, atFT;
-};
+// The amounts of every nuclide of the model (index order) at each of the
+// times (ascending, after 0, irradiationTime among them), from no atoms at 0,
+// irradiated at its rates up to irradiationTime and decaying after it: y' = A y + R, A from the decay
+// constants and links as the model states them (a nuclide above lambdaMax
+// passes what it is fed, and with Conservation its rate, on at once; its own
+// amount is 0), by the matrix exponential of the system with the source as
+// variable 0 over each interval between the times. Amounts below threshold
+// are set to 0 at each time, as a run does at each point it records.
+using ExactAmounts = std::vector<std::vector<double>>;
 
-inline ExactAmounts ExactRunAmounts(const Radiation& model, double irradiationTime, double decayTime) {
+inline ExactAmounts ExactRunAmounts(const Radiation& model, double irradiationTime, const std::vector<double>& times,
+                                    double threshold) {
   const int n = model.Count();
   const auto vanishing = [&](int i) { return model.Nuclide(i).lambda > model.LambdaMax(); };
   std::vector<std::vector<double>> decay(n + 1, std::vector<double>(n + 1, 0.0));
@@ -124,13 +130,25 @@ inline ExactAmounts ExactRunAmounts(const Radiation& model, double irradiationTi
       for (double& x : row) x *= t;
     return m;
   };
-  const std::vector<std::vector<double>> afterImplantation = MetzlerExponential(scaled(implanting, irradiationTime), reach);
-  const std::vector<std::vector<double>> afterDecay = MetzlerExponential(scaled(decay, decayTime), reach);
-  ExactAmounts exact{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
-  for (int i = 0; i < n; ++i) exact.atIT[i] = afterImplantation[i + 1][0];
-  for (int i = 0; i < n; ++i)
-    for (const int j : reach[i + 1])
-      if (j > 0) exact.atFT[i] += afterDecay[i + 1][j] * exact.atIT[j - 1];
+  // The source (variable 0) stays 1 while implanting and is 0 after.
+  std::vector<double> y(n + 1, 0.0);
+  y[0] = 1;
+  double t = 0;
+  ExactAmounts exact;
+  for (const double next : times) {
+    const bool implants = next <= irradiationTime;
+    if (!implants && t < irradiationTime) y[0] = 0;
+    const std::vector<std::vector<double>> step = MetzlerExponential(scaled(implants ? implanting : decay, next - t), reach);
+    std::vector<double> after(n + 1, 0.0);
+    after[0] = y[0];
+    for (int i = 1; i <= n; ++i)
+      for (const int j : reach[i]) after[i] += step[i][j] * y[j];
+    for (int i = 1; i <= n; ++i)
+      if (after[i] < threshold) after[i] = 0;
+    y = after;
+    t = next;
+    exact.emplace_back(y.begin() + 1, y.end());
+  }
   return exact;
 }
 
