@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/result_registry.h"
+#include "foundation/background_work.h"
 #include "foundation/nuclide_database.h"
 #include "foundation/paths.h"
 #include "platform/system/user_channel.h"
@@ -33,10 +34,14 @@ ProgramDatabases::~ProgramDatabases() {
   gIsomerDatabase = nullptr;
 }
 
-int OpenNuclideDatabase() { return gNuclideDatabase ? d_open(*gNuclideDatabase) : kDbfNotOpen; }
+int OpenNuclideDatabase() {
+  const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the databases
+  return gNuclideDatabase ? d_open(*gNuclideDatabase) : kDbfNotOpen;
+}
 
 void OpenIsomerDatabase() {
   if (gIsomerDatabase == nullptr) return;
+  const BackgroundWorkHold hold;
   DBF& table = *gIsomerDatabase;
   CloseIfOpen(&table);
   std::string path = gIsomerDatabaseFile;

@@ -1,28 +1,43 @@
 #include "foundation/background_work.h"
 
 #include <algorithm>
+#include <iterator>
+#include <mutex>
 #include <vector>
 
 namespace zefa {
 
 namespace {
 
+std::mutex gBackgroundWorkMutex;
 std::vector<BackgroundWork*> gBackgroundWork;
-int gBackgroundWorkHolds = 0;
+thread_local int tBackgroundWorkHolds = 0;
 
 }  // namespace
 
-BackgroundWork::BackgroundWork() { gBackgroundWork.push_back(this); }
-
-BackgroundWork::~BackgroundWork() { std::erase(gBackgroundWork, this); }
-
-BackgroundWorkHold::BackgroundWorkHold() {
-  if (gBackgroundWorkHolds++ == 0)
-    for (BackgroundWork* work : gBackgroundWork) work->Settle();
+BackgroundWork::BackgroundWork() : owner_(std::this_thread::get_id()) {
+  const std::lock_guard lock(gBackgroundWorkMutex);
+  gBackgroundWork.push_back(this);
 }
 
-BackgroundWorkHold::~BackgroundWorkHold() { --gBackgroundWorkHolds; }
+BackgroundWork::~BackgroundWork() {
+  const std::lock_guard lock(gBackgroundWorkMutex);
+  std::erase(gBackgroundWork, this);
+}
 
-bool BackgroundWorkHeld() { return gBackgroundWorkHolds > 0; }
+BackgroundWorkHold::BackgroundWorkHold() {
+  if (tBackgroundWorkHolds++ > 0) return;
+  std::vector<BackgroundWork*> own;
+  {
+    const std::lock_guard lock(gBackgroundWorkMutex);
+    std::copy_if(gBackgroundWork.begin(), gBackgroundWork.end(), std::back_inserter(own),
+                 [](const BackgroundWork* work) { return work->owner_ == std::this_thread::get_id(); });
+  }
+  for (BackgroundWork* work : own) work->Settle();
+}
+
+BackgroundWorkHold::~BackgroundWorkHold() { --tBackgroundWorkHolds; }
+
+bool BackgroundWorkHeld() { return tBackgroundWorkHolds > 0; }
 
 }  // namespace zefa

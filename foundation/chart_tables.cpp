@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "foundation/background_work.h"
 #include "foundation/nucleus.h"
 #include "foundation/nuclide_database.h"
 #include "foundation/paths.h"
@@ -89,6 +90,7 @@ bool WriteChartTable(const ChartTable& table, const std::string& path) {
 }
 
 int ReadNuclideStateTable() {
+  const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the states
   ++gNuclideStateChanges;
   return ReadChartTable(gNuclideStateTable, NuclideStateTablePath()) < 0 ? -1 : 1;
 }
@@ -116,6 +118,7 @@ int BuildRateStateTable(double days, int divisor) {
 }
 
 void SetNuclideState(const Celement& nucleus, int state) {
+  const BackgroundWorkHold hold;
   const int Z = nucleus.GetZ(), N = nucleus.GetN();
   if (InTable(Z, N) && gNuclideStateTable.size() == static_cast<std::size_t>(kChartCellCount) &&
       gNuclideStateTable[CellOf(Z, N)] != '0' + state)

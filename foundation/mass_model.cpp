@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "foundation/background_work.h"
 #include "foundation/chart_tables.h"
 #include "foundation/constants.h"
 #include "foundation/mass_formula.h"
@@ -82,6 +83,7 @@ bool s_mass::Set(int method, int database, int formula) {
 }
 
 void s_mass::LoadDatabaseMasses() {
+  const BackgroundWorkHold hold;  // the Monte Carlo windows' workers read the masses
   ++gMassTableChanges;
   s_me_table& database = *tables_[kDatabaseTable];
   database.Clear();
@@ -108,6 +110,7 @@ void s_mass::LoadDatabaseMasses() {
 }
 
 void s_mass::Rebuild() {
+  const BackgroundWorkHold hold;
   ++gMassTableChanges;
   s_me_table& working = *tables_[kWorkingTable];
   working.Clear();

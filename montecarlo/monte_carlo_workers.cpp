@@ -34,7 +34,10 @@ void ForEachStatistics(const std::vector<BLOCK*>& blocks, BLOCK_Cible* target, F
 
 }  // namespace
 
-MonteCarloWorkers::MonteCarloWorkers(int workers) : blocks_(Blocks(CurrentLine())), seed_(RandomBits()) {
+MonteCarloWorkers::MonteCarloWorkers(int workers) : MonteCarloWorkers(workers, {RandomBits(), 0}) {}
+
+MonteCarloWorkers::MonteCarloWorkers(int workers, McStream from)
+    : blocks_(Blocks(CurrentLine())), seed_(from.seed), blocksRun_(from.blocks) {
   for (int w = 0; w < workers; ++w) {
     copies_.push_back(std::make_unique<WorkerCopies>(CurrentLine()));
     workerBlocks_.push_back(Blocks(copies_.back()->line.Anchors()));

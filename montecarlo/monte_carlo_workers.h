@@ -27,9 +27,18 @@ inline constexpr long kMonteCarloBlockEvents = 64;
 class BLOCK;
 struct WorkerCopies;
 
+// Where a run's events stand: the seed of its blocks' streams and the blocks handed out.
+struct McStream {
+  std::uint64_t seed = 0;
+  long blocks = 0;
+};
+
 class MonteCarloWorkers {
  public:
+  // A run of its own (the seed drawn from the calling thread's generator), or
+  // one that goes on where `from` stands.
   explicit MonteCarloWorkers(int workers);
+  MonteCarloWorkers(int workers, McStream from);
   ~MonteCarloWorkers();
   MonteCarloWorkers(const MonteCarloWorkers&) = delete;
   MonteCarloWorkers& operator=(const MonteCarloWorkers&) = delete;
@@ -52,6 +61,7 @@ class MonteCarloWorkers {
   // The last `blocks` blocks handed out are handed out again by the next
   // StartBlocks (what they gave is thrown away).
   void RewindBlocks(long blocks) { blocksRun_ -= blocks; }
+  McStream Stream() const { return {seed_, blocksRun_}; }
   // Asks the tasks that run to end early (they read Stopping()); cleared by the next Start.
   void Stop() { stop_ = true; }
   bool Stopping() const { return stop_; }

@@ -8,18 +8,21 @@
 
 namespace zefa {
 
-std::unique_ptr<McRecordWorkers> McRecordWorkers::Make(const McRecordSet& records, int workers) {
+std::unique_ptr<McRecordWorkers> McRecordWorkers::Make(const McRecordSet& records, int workers,
+                                                       std::optional<McStream> from) {
   if (workers < 2 || records.GetMCRecordCount() == 0) return nullptr;
   for (int i = 0; i < records.GetMCRecordCount(); ++i)
     if (!records.GetMCRecord(i)->GoesOnWorkers()) return nullptr;
-  std::unique_ptr<McRecordWorkers> made(new McRecordWorkers(records, workers));
+  std::unique_ptr<McRecordWorkers> made(new McRecordWorkers(records, workers, from));
   for (const Part& part : made->parts_)
     if (!part.prepared) return nullptr;
   return made;
 }
 
-McRecordWorkers::McRecordWorkers(const McRecordSet& records, int workers)
-    : records_(records), pool_(std::make_unique<MonteCarloWorkers>(workers)), parts_(workers) {
+McRecordWorkers::McRecordWorkers(const McRecordSet& records, int workers, std::optional<McStream> from)
+    : records_(records),
+      pool_(from ? std::make_unique<MonteCarloWorkers>(workers, *from) : std::make_unique<MonteCarloWorkers>(workers)),
+      parts_(workers) {
   pool_->Run([this](int w) {
     Part& part = parts_[w];
     const auto onLine = [this, w](const BLOCK* b) { return pool_->OnWorkerLine(w, b); };
@@ -66,6 +69,12 @@ void McRecordWorkers::Transport(long turn, int events, const Keep& keep) {
 
 void McRecordWorkers::Settle() {
   if (ahead_) pool_->Wait();
+}
+
+McStream McRecordWorkers::Stream() const {
+  McStream stream = pool_->Stream();
+  if (ahead_) stream.blocks -= BlockCount(ahead_->events);
+  return stream;
 }
 
 long McRecordWorkers::BlockCount(int events) { return (events + kMonteCarloBlockEvents - 1) / kMonteCarloBlockEvents; }

@@ -8,19 +8,21 @@
 // would; a block keeps its events (with the profiles along the deposition
 // layer of each passed event when asked). The calling thread reads them back
 // block by block, so a seed gives the same events in the same order for any
-// worker count.
+// worker count. The workers outlive a slice: they live as long as the runs they
+// copied stay prepared; runs prepared again get new workers that go on from
+// the Stream() of these.
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "foundation/background_work.h"
+#include "montecarlo/monte_carlo_workers.h"
 #include "plot/mc_event_source.h"
 #include "plot/mc_records.h"
 
 namespace zefa {
 
-class MonteCarloWorkers;
 class distribution;
 class distribution2P;
 
@@ -28,7 +30,9 @@ class McRecordWorkers : private BackgroundWork {
  public:
   // Null when a run object cannot go on a worker or does not prepare there as on
   // the calling thread (it would need a shared model the calling thread lacks).
-  static std::unique_ptr<McRecordWorkers> Make(const McRecordSet& records, int workers);
+  // With `from`, the events go on where that stream stands.
+  static std::unique_ptr<McRecordWorkers> Make(const McRecordSet& records, int workers,
+                                               std::optional<McStream> from = {});
   ~McRecordWorkers();
 
   // What the workers keep of each event besides its code, isotope and pair.
@@ -53,9 +57,11 @@ class McRecordWorkers : private BackgroundWork {
   McProfiles PoppedProfiles() const;
   // The envelope of the event read last into `envelope`: 1 when it was filled, else 0.
   int PoppedEnvelope(distribution& envelope) const;
+  // Where the events read stand (the slice transported ahead not counted).
+  McStream Stream() const;
 
  private:
-  McRecordWorkers(const McRecordSet& records, int workers);
+  McRecordWorkers(const McRecordSet& records, int workers, std::optional<McStream> from);
   // Waits for the slice transported ahead (which the next Transport still takes).
   void Settle() override;
 

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "documents/result_stamp_text.h"
 #include "foundation/calculated_fragment.h"
 #include "platform/system/progress_gauge.h"
 #include "platform/system/user_channel.h"
 #include "plot/fragment_texts.h"
 #include "plot/mc_ray_file.h"
 #include "plot/mc_record_workers.h"
+#include "settings/global_objects.h"
 
 namespace zefa {
 
@@ -40,6 +42,11 @@ int DrawnIsotope(distribution2P* byWeight, long turn, int count) {
   return std::clamp(i, 0, count - 1);
 }
 
+std::string McSettingsStamp() {
+  // The settings are there from the stage that makes the projectile on.
+  return gInitStage >= 6 ? DocumentResultsStamp() : std::string();
+}
+
 McRecordSet::McRecordSet(int recordKind) : recordKind_(recordKind) {}
 
 McRecordSet::~McRecordSet() = default;
@@ -59,6 +66,9 @@ int McRecordSet::AllocateMCRecords(int capacity) {
 
 void McRecordSet::FreeMCRecords() {
   workers_.reset();
+  stream_.reset();
+  prepared_ = false;
+  preparedStamp_.clear();
   workersRefused_ = false;
   runs_.clear();
   weights_.reset();
@@ -104,16 +114,22 @@ int McRecordSet::LeaveOutRunsWithoutModel() {
     }
     ++left;
   }
-  if (left == 0) return 0;
-  weightSum_ = rateSum_ = 0;
-  for (int i = 0; i < capacity_; ++i) weights_->PutValue(i + 1, 0);
-  for (int i = 0; i < GetMCRecordCount(); ++i) Weigh(i);
+  if (left > 0) WeighAll();
   return left;
 }
 
+void McRecordSet::WeighAll() {
+  weightSum_ = rateSum_ = 0;
+  for (int i = 0; i < capacity_; ++i) weights_->PutValue(i + 1, 0);
+  for (int i = 0; i < GetMCRecordCount(); ++i) Weigh(i);
+}
+
 int McRecordSet::InitializeMCRecords() {
+  if (workers_) stream_ = workers_->Stream();
   workers_.reset();  // they copy the runs as they are prepared now
   workersRefused_ = false;
+  prepared_ = true;
+  preparedStamp_.clear();
   TMyGauge popup("Isotopes for MC");
   popup.Start();
   popup.SetValue(0);
@@ -140,7 +156,25 @@ int McRecordSet::InitializeMCRecords() {
   return GetMCRecordCount();
 }
 
+void McRecordSet::Settle() {
+  held_ = true;
+  if (prepared_ && preparedStamp_.empty()) preparedStamp_ = McSettingsStamp();
+}
+
+bool McRecordSet::FollowSettingsInForce() {
+  if (!held_) return false;
+  held_ = BackgroundWorkHeld();  // a hold that lives on may change more
+  if (preparedStamp_.empty() || McSettingsStamp() == preparedStamp_) return false;
+  if (recordKind_ == 0 || recordKind_ == 2)
+    for (auto& run : runs_) run->RefreshTransmission();
+  WeighAll();
+  InitializeMCRecords();
+  User().SetStatusText("The settings changed: the Monte Carlo run goes on with them");
+  return true;
+}
+
 void McRecordSet::SetRayFileGeneration(bool on) {
+  if (on && workers_) stream_ = workers_->Stream();
   if (on) workers_.reset();
   rayFileGeneration_ = on;
   for (auto& run : runs_) run->SetRayFileGeneration(on);
@@ -170,7 +204,7 @@ int McRecordSet::DrawIsotope() {
 
 McRecordWorkers* McRecordSet::Workers() {
   if (workerCount_ < 2 || rayFileGeneration_ || workersRefused_) return nullptr;
-  if (!workers_) workers_ = McRecordWorkers::Make(*this, workerCount_);
+  if (!workers_) workers_ = McRecordWorkers::Make(*this, workerCount_, stream_);
   workersRefused_ = !workers_;
   return workers_.get();
 }
@@ -182,12 +216,14 @@ void McRecordSet::CountTried(const McEvent& event) {
 
 void McRecordSet::Prefetch(int events) {
   if (events < 1) return;
+  FollowSettingsInForce();
   if (McRecordWorkers* workers = Workers()) workers->Transport(triedEvents_, events, {keepProfiles_, nullptr, 0, {}});
 }
 
 void McRecordSet::PrefetchEnvelopes(int events, const distribution& envelope, int axisKind,
                                     const EnvelopeOptions& options) {
   if (events < 1) return;
+  FollowSettingsInForce();
   if (McRecordWorkers* workers = Workers()) workers->Transport(triedEvents_, events, {false, &envelope, axisKind, options});
 }
 

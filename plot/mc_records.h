@@ -7,9 +7,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "foundation/background_work.h"
+#include "montecarlo/monte_carlo_workers.h"
 #include "montecarlo/ray_quantities.h"
 #include "numerics/distribution.h"
 #include "numerics/random_sampler.h"
@@ -74,7 +78,7 @@ double IsotopeWeight(const Ccalc& fragment, int k);
 // the sampler when there is one, else in turn.
 int DrawnIsotope(distribution2P* byWeight, long turn, int count);
 
-class McRecordSet final : public McEventSource {
+class McRecordSet final : public McEventSource, private BackgroundWork {
  public:
   // The record kind is the isotope source of the run: kinds 0 (one fragment)
   // and 2 (the isotope list) recompute the analytical transmission of each
@@ -87,10 +91,18 @@ class McRecordSet final : public McEventSource {
   void FreeMCRecords();
   // The new count; -1 when the set is full (the run object is deleted), -2 for null.
   int AddMCRecord(std::unique_ptr<McIsotopeRun> run, double beamIntensityPps);
-  // Prepares every isotope with a progress popup, then leaves out those whose shared
-  // cross-section model is missing, saying so in the status line; the count, or -(i + 1)
-  // when isotope i failed.
+  // Prepares every isotope with a progress popup from the settings in force,
+  // then leaves out those whose shared cross-section model is missing, saying
+  // so in the status line; the count, or -(i + 1) when isotope i failed. The
+  // events go on where they stand, from the same streams.
   int InitializeMCRecords();
+  // When what the runs read changed since they were prepared (judged by its
+  // contents, McSettingsStamp), weighs and prepares them again and says so in
+  // the status line; true then. Every slice asks first. Whatever changes what
+  // the runs read holds the work first (BackgroundWorkHold): the stamp of the
+  // prepared runs is taken as the first hold after their preparation begins,
+  // and the settings are judged only after a hold.
+  bool FollowSettingsInForce();
   // Every run object's ray-file generation; the ray file is written only while it is on.
   void SetRayFileGeneration(bool on);
   bool RayFileGeneration() const { return rayFileGeneration_; }
@@ -148,8 +160,12 @@ class McRecordSet final : public McEventSource {
 
  private:
   void WriteRay(const McIsotopeRun& run, const McEvent& event);
+  // A hold begins: the stamp of the prepared runs, before anything changes.
+  void Settle() override;
   // Gives the run at index i its weight and adds it to the sums.
   void Weigh(int i);
+  // Every run's weight from the sums cleared.
+  void WeighAll();
   // Leaves out the runs whose model is missing (with their sums); how many.
   int LeaveOutRunsWithoutModel();
   // The workers, made when the runs may go on several; null otherwise.
@@ -178,10 +194,23 @@ class McRecordSet final : public McEventSource {
   std::vector<int> passed_, tried_;
   int workerCount_ = 1;
   std::unique_ptr<McRecordWorkers> workers_;  // made by the first slice on workers, dropped when the runs change
+  std::optional<McStream> stream_;            // where the events of dropped workers stood
+  bool prepared_ = false;
+  std::string preparedStamp_;  // McSettingsStamp as the runs were prepared; empty until a hold after that
+  bool held_ = false;          // a hold began since the settings were judged
   bool workersRefused_ = false;               // a run could not go on a worker: this preparation runs on one thread
   bool keepProfiles_ = false;
   bool lastFromWorkers_ = false;  // the last event came from the workers
 };
+
+// The digest of everything a run object reads as it prepares and transports
+// its events: the results' stamp with the tables by their contents
+// (DocumentResultsStamp): the line with every block, the beam, the options and
+// the working masses, databases and nuclide states. The Monte Carlo settings
+// it leaves out reach a run otherwise: the gates are copied into each run as
+// it is made, the envelope options are handed to each slice. Empty before
+// start-up has made the settings (stage 6): nothing is judged then.
+std::string McSettingsStamp();
 
 // An envelope over [x min, x max] (m) with the given intervals; an x min not
 // above 0 becomes 0.00001.

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "foundation/background_work.h"
 #include "platform/ui/calculation_input_filter.h"
 
 namespace zefa::ui {
@@ -37,7 +38,11 @@ bool CommandTarget::Command(int id) {
   return false;
 }
 
-bool Send(CommandTarget* target, int id) { return target != nullptr && target->Command(id); }
+bool Send(CommandTarget* target, int id) {
+  // What the command changes, no worker reads meanwhile.
+  const BackgroundWorkHold hold;
+  return target != nullptr && target->Command(id);
+}
 
 bool SendToParent(const QWidget& window, int id) {
   auto* parent = dynamic_cast<CommandTarget*>(window.parentWidget());
@@ -54,7 +59,7 @@ void Queue(std::weak_ptr<CommandTarget*> self, int id) {
       QCoreApplication::instance(),
       [self, id] {
         if (PollingForEscape()) return Queue(self, id);
-        if (auto alive = self.lock()) (*alive)->Command(id);
+        if (auto alive = self.lock()) Send(*alive, id);
       },
       Qt::QueuedConnection);
 }

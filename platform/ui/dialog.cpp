@@ -185,7 +185,8 @@ void Dialog::BindButtons() {
   for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
     const QVariant id = button->property("id");
     if (!id.isValid()) continue;
-    connect(button, &QAbstractButton::clicked, this, [this, id = id.toInt()] { Command(id); });
+    // Through Send: a modeless dialog's button holds the work as a command does.
+    connect(button, &QAbstractButton::clicked, this, [this, id = id.toInt()] { Send(this, id); });
     if (auto* push = qobject_cast<QPushButton*>(button)) hasDefault = hasDefault || push->isDefault();
   }
   // Enter presses OK unless the layout names another default button.

@@ -2,27 +2,41 @@
 // worker count, every event is counted once in the records and in the blocks, isotopes drawn in
 // turn come in the order of a run on one thread, a passed event's deposition profiles
 // come with it, and so do the envelopes of a trajectory plot; the workers build no
-// cross-section model.
+// cross-section model. A change of what the runs read reaches the next slice; a save that
+// changes nothing leaves the events alone.
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "beamline/dipole_block.h"
 #include "beamline/line_calculations.h"
 #include "foundation/background_work.h"
+#include "foundation/chart_tables.h"
 #include "foundation/mass_model.h"
+#include "foundation/nuclide_database.h"
+#include "foundation/projectile.h"
+#include "foundation/tests/database_fixture.h"
 #include "montecarlo/tests/abrasion_ablation_setup.h"
 #include "montecarlo/tests/mc_run_fixture.h"
+#include "platform/system/user_channel.h"
 #include "plot/mc_records.h"
 #include "plot/mc_trans_isotope_run.h"
+#include "reactions/fragment_velocity.h"
+#include "reactions/momentum_width.h"
+#include "settings/databases.h"
+#include "tools/nucleardata/nuclide_record.h"
 
 namespace zefa {
 namespace {
 
 using testing::DefaultExperiment;
 using testing::MonteCarloRunTest;
+using testing::OpenedTable;
 
 using EventRecord = std::tuple<int, int, double, double>;  // code, isotope, first pair
 
@@ -45,10 +59,12 @@ class McRecordWorkersTest : public MonteCarloRunTest {
     return records;
   }
   // `slices` slices of `events` events as the counting run reads them.
-  static std::vector<EventRecord> Events(McRecordSet& records, int slices, int events) {
+  static std::vector<EventRecord> Events(McRecordSet& records, int slices, int events,
+                                         const std::function<void()>& afterPrefetch = {}) {
     std::vector<EventRecord> read;
     for (int s = 0; s < slices; ++s) {
       records.Prefetch(events);
+      if (afterPrefetch) afterPrefetch();  // while the workers transport the slice ahead
       for (int n = 0; n < events; ++n) {
         const McEvent e = records.Next();
         read.emplace_back(e.code, e.isotope, e.first.x, e.first.y);
@@ -184,6 +200,142 @@ TEST_F(McRecordWorkersTest, IsotopesInTurnComeInTheOrderOfOneThread) {
   const std::unique_ptr<McRecordSet> records = Records(3, false);
   const std::vector<EventRecord> events = Events(*records, 2, 7);
   for (std::size_t n = 0; n < events.size(); ++n) EXPECT_EQ(std::get<1>(events[n]), static_cast<int>(n % 2)) << n;
+}
+
+// The default experiment with a nuclide database that holds 41S and 42S, whose masses the
+// working masses take; the database window's record of a nucleus saved with a mass excess.
+class McSettingsChangeTest : public McRecordWorkersTest {
+ protected:
+  void SetUp() override {
+    McRecordWorkersTest::SetUp();
+    previousChannel_ = InstallUserChannel(std::make_unique<RecordingUserChannel>());
+    savedDatabase_ = gNuclideDatabase;
+    database_ = std::make_unique<OpenedTable>(gNuclideDatabase, kNuclideFieldCount, 7,
+                                              testing::Records{{16025, SulphurFields(41, "-19.0098", "1.99")},
+                                                               {16026, SulphurFields(42, "-24.0908", "1.013")}});
+    gMassModel->LoadDatabaseMasses();
+    gMassModel->Rebuild();
+  }
+  void TearDown() override {
+    database_.reset();
+    gNuclideDatabase = savedDatabase_;
+    gMassModel->LoadDatabaseMasses();
+    gMassModel->Rebuild();
+    InstallUserChannel(std::move(previousChannel_));
+    McRecordWorkersTest::TearDown();
+  }
+  static std::vector<std::string> SulphurFields(int A, const char* excess, const char* halfLife) {
+    std::vector<std::string> fields(kNuclideFieldCount - 1, "*");
+    fields[kFieldA - 2] = std::to_string(A);
+    fields[kFieldSymbol - 2] = "S";
+    fields[kFieldZ - 2] = "16";
+    fields[kFieldMassExcess - 2] = excess;
+    fields[kFieldMassExcessError - 2] = "0.0030";
+    fields[kFieldHalfLife - 2] = halfLife;
+    fields[kFieldHalfLifeUnit - 2] = "sec";
+    fields[kFieldHalfLifeError - 2] = "0.05";
+    return fields;
+  }
+  // Saves the record of 42S as the database window does, its mass excess as given (MeV).
+  static void SaveMass(const char* excess) {
+    ASSERT_TRUE(FindInNuclideDatabase(Celement(16, 26)));
+    NuclideRecordCells cells = ReadNuclideRecord(*gNuclideDatabase);
+    if (excess) cells.texts[16684] = excess;
+    ASSERT_EQ(WriteNuclideRecord(Celement(16, 26), cells), kDbfOk);
+  }
+  // How often the status line said that the run goes on with changed settings.
+  static long SaidChanged() {
+    const std::vector<std::string>& texts = static_cast<RecordingUserChannel&>(User()).StatusTexts();
+    return std::count(texts.begin(), texts.end(), "The settings changed: the Monte Carlo run goes on with them");
+  }
+
+ private:
+  std::unique_ptr<UserChannel> previousChannel_;
+  DBF* savedDatabase_ = nullptr;
+  std::unique_ptr<OpenedTable> database_;
+};
+
+// Each kind of change made between two slices of 100 events, as a dialog makes it (under a
+// hold) or a modeless window (which holds itself): the second slice gives the events of a
+// run prepared after the change, from the same seed and first event, on one, two and four
+// workers, and the status line says the run goes on with the changed settings.
+TEST_F(McSettingsChangeTest, TheSliceAfterAChangeIsThatOfARunPreparedAfterIt) {
+  struct Change {
+    const char* what;
+    bool dialog;  // made in a dialog, which holds the work; else the function holds it
+    std::function<void()> make, undo;
+    bool changesEvents = true;
+  };
+  auto* dipole = static_cast<BLOCK_D*>(SecondDipole());
+  const double thickness = gTargetBlock->GetThickness(kMgPerCm2);
+  const double energy = gProjectile->GetEnergy();
+  const SlitRange slits = dipole->X().slits;
+  const double field = dipole->MainField();
+  const ProgramOptions options = *gOptions;
+  const Change changes[] = {
+      {"target thickness", true, [&] { gTargetBlock->SetThickness(2 * thickness, kMgPerCm2); },
+       [&] { gTargetBlock->SetThickness(thickness, kMgPerCm2); }},
+      {"beam energy", true, [&] { gProjectile->SetEnergy(1.1 * energy); }, [&] { gProjectile->SetEnergy(energy); }},
+      {"slit", true, [&] { dipole->X().slits.SetLimits(-2, 2, false, 0); }, [&] { dipole->X().slits.Assign(slits); }},
+      {"dipole field", true, [&] { dipole->SetField(1.01 * field); }, [&] { dipole->SetField(field); }},
+      {"width model", true, [&] { gOptions->MomentumMethod = kWidthFriedman; }, [&] { *gOptions = options; }},
+      {"velocity model", true, [&] { gOptions->VelocityMethod = kVelocityMorrissey; }, [&] { *gOptions = options; }},
+      {"mass saved", false, [] { SaveMass("-22.0908"); }, [] { SaveMass("-24.0908"); }},
+      {"nuclide state", false, [] { SetNuclideState(Celement(16, 26), kStateStable); },
+       [] { SetNuclideState(Celement(16, 26), kStateBetaMinus); }, false},
+  };
+  const auto twoSlices = [](McRecordSet& records, int workers, const std::function<void()>& between) {
+    Events(records, 1, 64);
+    between();
+    // On one thread the events draw from the calling thread's generator, which preparing
+    // the runs again draws from too: it is seeded after.
+    if (workers == 1) records.FollowSettingsInForce();
+    Seed(23);
+    return Events(records, 1, 64);
+  };
+  // A seed gives the same events on two workers as on four, others on one thread.
+  const auto plain = [&](int workers) {
+    Seed(17);
+    return twoSlices(*Records(workers, true), workers, [] {});
+  };
+  const std::vector<EventRecord> unchanged[] = {plain(1), plain(2)};
+  for (const Change& change : changes) {
+    std::vector<EventRecord> changed[3];
+    for (const int workers : {1, 2, 4}) {
+      const long said = SaidChanged();
+      changed[workers / 2] = [&] {
+        Seed(17);
+        return twoSlices(*Records(workers, true), workers, [&] {
+          std::optional<BackgroundWorkHold> hold;
+          if (change.dialog) hold.emplace();
+          change.make();
+        });
+      }();
+      EXPECT_EQ(SaidChanged(), said + 1) << change.what << " " << workers;
+      change.undo();
+    }
+    change.make();
+    const std::vector<EventRecord> prepared[] = {plain(1), plain(2)};
+    change.undo();
+    for (const int workers : {1, 2, 4}) {
+      EXPECT_EQ(changed[workers / 2], prepared[workers > 1]) << change.what << " " << workers;
+      if (change.changesEvents) EXPECT_NE(changed[workers / 2], unchanged[workers > 1]) << change.what << " " << workers;
+    }
+  }
+}
+
+// The database window's Save of a record as it stands, called while the workers transport
+// the slice ahead and with no hold of its caller: the masses it rebuilds equal those before,
+// the run goes on as it was, and its events are those of a run without the save.
+TEST_F(McSettingsChangeTest, ASaveThatChangesNothingLeavesTheEventsAlone) {
+  Seed(29);
+  const std::vector<EventRecord> plain = Events(*Records(4, true), 2, 512);
+  for (int run = 0; run < 4; ++run) {
+    Seed(29);
+    const long said = SaidChanged();
+    EXPECT_EQ(Events(*Records(4, true), 2, 512, [] { for (int s = 0; s < 10; ++s) SaveMass(nullptr); }), plain) << run;
+    EXPECT_EQ(SaidChanged(), said) << run;  // the run went on as it was
+  }
 }
 
 // Abrasion-ablation cross sections: the calling thread asks the range as it prepares the

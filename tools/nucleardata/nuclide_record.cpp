@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "foundation/background_work.h"
 #include "foundation/half_lives.h"
 #include "foundation/mass_model.h"
 #include "foundation/number_text.h"
@@ -99,6 +100,9 @@ std::optional<CellComplaint> CheckHalfLifeCells(int unit, const std::string& val
 }
 
 int WriteNuclideRecord(const Celement& nucleus, const NuclideRecordCells& cells) {
+
+  // The record is written in place before the masses are rebuilt from it.
+  const BackgroundWorkHold hold;
   if (!FindInNuclideDatabase(nucleus)) return kDbfBadRecord;
   DBF& table = *gNuclideDatabase;
   const auto text = [&cells](int control) {

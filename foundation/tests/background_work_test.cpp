@@ -1,0 +1,69 @@
+// Holds of the work that workers go on with: the outermost hold of the work's own thread
+// settles it, a hold on another thread leaves it alone, and the functions that replace the
+// masses and the nuclide states hold it before their first write.
+
+#include "foundation/background_work.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+#include "foundation/chart_tables.h"
+#include "foundation/mass_model.h"
+#include "foundation/nucleus.h"
+#include "foundation/tests/mass_model_fixture.h"
+
+namespace zefa {
+namespace {
+
+// Counts its settlings and what the masses' change count was at each.
+class CountedWork final : public BackgroundWork {
+ public:
+  void Settle() override {
+    ++settled;
+    changesSeen = MassTableChanges();
+  }
+  int settled = 0;
+  unsigned changesSeen = 0;
+};
+
+TEST(BackgroundWorkTest, TheOutermostHoldOfItsThreadSettlesTheWork) {
+  CountedWork work;
+  {
+    const BackgroundWorkHold outer;
+    const BackgroundWorkHold inner;
+    EXPECT_TRUE(BackgroundWorkHeld());
+    EXPECT_EQ(work.settled, 1);
+  }
+  EXPECT_FALSE(BackgroundWorkHeld());
+  std::thread([] {
+    const BackgroundWorkHold elsewhere;
+    EXPECT_TRUE(BackgroundWorkHeld());
+  }).join();
+  EXPECT_EQ(work.settled, 1);
+  EXPECT_FALSE(BackgroundWorkHeld());
+}
+
+TEST(BackgroundWorkTest, TablesAreReplacedOnlyUnderAHold) {
+  const testing::FormulaMasses masses;
+  AllocateChartTables();
+  const struct {
+    const char* what;
+    std::function<void()> replace;
+  } cases[] = {
+      {"database masses", [] { gMassModel->LoadDatabaseMasses(); }},
+      {"working masses", [] { gMassModel->Rebuild(); }},
+      {"nuclide state", [] { SetNuclideState(Celement(16, 26), kStateStable); }},
+  };
+  for (const auto& c : cases) {
+    CountedWork work;
+    const unsigned before = MassTableChanges();
+    c.replace();
+    EXPECT_EQ(work.settled, 1) << c.what;
+    EXPECT_EQ(work.changesSeen, before) << c.what;  // before the first write
+  }
+}
+
+}  // namespace
+}  // namespace zefa
