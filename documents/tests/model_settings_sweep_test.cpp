@@ -1374,9 +1374,10 @@ TEST(ModelSettingsSweep, EveryKeyHasARow) {
     EXPECT_TRUE(row) << name << ": no row";
     if (!row) continue;
     Count(*row);
-    if (key.key.kind != IniKind::kMaterial)
+    if (key.key.kind != IniKind::kMaterial) {
       EXPECT_EQ(OptionEntersRates(key.key.section, key.key.key), EntersStamp(row->feeds))
           << name << ": the results' stamp does not follow its row";
+    }
   }
   const std::string optionsText = OptionsText();
   KeyTable table = BuildMainKeyTable(MainTableMode::kAll);

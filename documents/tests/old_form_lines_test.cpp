@@ -204,24 +204,24 @@ const std::vector<OldForm>& OldForms() {
       // The earlier reader took 1 of "1e1" and of "1.5", 64 of "64 points", 12
       // of "12,5", an intensity of 0 for a unit it did not know and what the C
       // library makes of "nan"; what the text says is something else or nothing.
-      {Taken::kNone, "options", "NP simple", "1e1"},
-      {Taken::kNone, "options", "NP simple", "1.5"},
-      {Taken::kNone, "options", "NP simple", "64 points"},
-      {Taken::kNone, "N1_WienSettings", "E_F", "12,5"},
-      {Taken::kNone, "settings", "Intensity", "7 mA"},
-      {Taken::kNone, "settings", "Energy", "nan"},
+      {Taken::kNone, "options", "NP simple", "1e1", nullptr, {}, 0},
+      {Taken::kNone, "options", "NP simple", "1.5", nullptr, {}, 0},
+      {Taken::kNone, "options", "NP simple", "64 points", nullptr, {}, 0},
+      {Taken::kNone, "N1_WienSettings", "E_F", "12,5", nullptr, {}, 0},
+      {Taken::kNone, "settings", "Intensity", "7 mA", nullptr, {}, 0},
+      {Taken::kNone, "settings", "Energy", "nan", nullptr, {}, 0},
       // The inclination sets the bend every rate goes through; a count below 2
       // and a negative density have no meaning; no earlier version stored an
       // end past a half turn.
-      {Taken::kNone, "C1_D6_Settings", "InclinationAngle", "120"},
-      {Taken::kNone, "C1_D6_Settings", "MaxAngle", "181"},
-      {Taken::kNone, "options", "NP simple", "1"},
-      {Taken::kNone, "target", "Target thickness", "2,250,-1,0,0,0"},
+      {Taken::kNone, "C1_D6_Settings", "InclinationAngle", "120", nullptr, {}, 0},
+      {Taken::kNone, "C1_D6_Settings", "MaxAngle", "181", nullptr, {}, 0},
+      {Taken::kNone, "options", "NP simple", "1", nullptr, {}, 0},
+      {Taken::kNone, "target", "Target thickness", "2,250,-1,0,0,0", nullptr, {}, 0},
       // No writer wrote these and no rule gives them a meaning: a method
       // below 0, a coefficient of Leon's distribution outside its range.
-      {Taken::kNone, "mechanism", "EPAX Cross Section", "-1"},
-      {Taken::kNone, "mechanism", "gZt Correction", "0.05"},
-      {Taken::kNone, "mechanism", "PowerCoefLeon", "20"},
+      {Taken::kNone, "mechanism", "EPAX Cross Section", "-1", nullptr, {}, 0},
+      {Taken::kNone, "mechanism", "gZt Correction", "0.05", nullptr, {}, 0},
+      {Taken::kNone, "mechanism", "PowerCoefLeon", "20", nullptr, {}, 0},
   };
   return forms;
 }
