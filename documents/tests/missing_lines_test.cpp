@@ -288,7 +288,9 @@ TEST_F(DocumentTest, EachDataSectionMissingIsNamedAndItsCountFollows) {
     EXPECT_EQ(notes, std::vector<std::string>{c.told});
     const std::vector<std::string> saved = LinesOf(FormatExperimentText("experiment.zpp", false));
     EXPECT_EQ(ValueOf(saved, c.section, c.key), c.value);
-    if (c.key == "ReadInternal") EXPECT_EQ(ValueOf(saved, c.section, "ProfileMode"), "1");
+    if (c.key == "ReadInternal") {
+      EXPECT_EQ(ValueOf(saved, c.section, "ProfileMode"), "1");
+    }
   }
 }
 

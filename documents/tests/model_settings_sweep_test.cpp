@@ -1346,7 +1346,9 @@ std::vector<double> ChangedFigures(SetUp setUp, const std::vector<Celement>& nuc
     kept = Figures(setUp, nuclei);
   }
   std::vector<double> freed = Figures(setUp, nuclei);
-  if (readsCaches) EXPECT_FALSE(Moved(freed, kept)) << "with the caches kept " << Text(kept) << "freed " << Text(freed);
+  if (readsCaches) {
+    EXPECT_FALSE(Moved(freed, kept)) << "with the caches kept " << Text(kept) << "freed " << Text(freed);
+  }
   return freed;
 }
 
