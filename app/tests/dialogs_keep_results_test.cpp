@@ -53,7 +53,6 @@
 #include "testing/gui_harness.h"
 #include "testing/registry_entries.h"
 #include "tools/dialogs/decay_calculator_dialog.h"
-#include "tools/dialogs/isotopes_dialog.h"
 #include "tools/dialogs/radiation_calculator_dialog.h"
 #include "views/block_panel.h"
 #include "views/dialog_registry.h"
@@ -63,7 +62,10 @@ namespace {
 
 using testing::ProgramTest;
 
-constexpr int kCmIsotopesWindow = 18855;  // Options > Isotopes
+// Options > Isotopes, its unbound half-life limit and its "include unbound".
+constexpr int kCmIsotopesWindow = 18855;
+constexpr int kIsotopesUnboundLimitEdit = 2674;
+constexpr int kIsotopesIncludeUnboundBox = 2675;
 
 using testing_support::ClickControl;
 using testing_support::FindControl;
@@ -526,8 +528,8 @@ TEST_F(DialogsKeepResults, TheDecayCalculatorsAndTheIsotopesWindowAcceptedAfterA
        }},
       {[this] { Run(kCmIsotopesWindow); },
        [](QWidget& w) {
-         TypeInto(w, ui::kUnboundThresholdEdit, "1e-6");
-         ClickControl(w, ui::kIncludeUnboundBox);
+         TypeInto(w, kIsotopesUnboundLimitEdit, "1e-6");
+         ClickControl(w, kIsotopesIncludeUnboundBox);
        }},
   };
   for (const auto& [open, change] : changes) {

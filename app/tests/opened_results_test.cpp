@@ -86,6 +86,7 @@ class OpenedResultsTest : public FileCommandsTest {
     if (c.change) c.change(folder);
     ClearResults();
     Channel().Clear();
+    gDocumentModified = 0;  // the drop before marked it: no save question
     Open(path);
     EXPECT_EQ(gLastResultIndex, -1) << c.name;
     EXPECT_TRUE(StatusSaid(c.status)) << c.name;
@@ -222,6 +223,7 @@ TEST_F(OpenedResultsTest, ProgramSettingsThatFeedNoRateKeepTheResults) {
     change();
     EXPECT_FALSE(keeper.ClearWanted(false)) << name;
     ClearResults();
+    gDocumentModified = 0;
     Open(path);
     EXPECT_EQ(Entries(), before) << name;
     o = saved;
