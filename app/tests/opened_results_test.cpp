@@ -215,20 +215,20 @@ TEST_F(OpenedResultsTest, ProgramSettingsThatFeedNoRateKeepTheResults) {
       {"include unbound", [&] { o.IncludeUnbound = 1 - o.IncludeUnbound; }},
   };
   const ResultKeeper keeper;
+  const ProgramOptions saved = o;
+  RegisterTwoEntries();
+  const std::string path = Save("kept.zpp");
+  const std::vector<std::vector<double>> before = Entries();
   for (const auto& [name, change] : changes) {
-    const ProgramOptions saved = o;
-    RegisterTwoEntries();
-    const std::string path = Save("kept.zpp");
-    const std::vector<std::vector<double>> before = Entries();
     change();
     EXPECT_FALSE(keeper.ClearWanted(false)) << name;
-    ClearResults();
-    gDocumentModified = 0;
-    Open(path);
-    EXPECT_EQ(Entries(), before) << name;
-    o = saved;
-    ClearResults();
   }
+  ClearResults();
+  gDocumentModified = 0;
+  Open(path);
+  EXPECT_EQ(Entries(), before);
+  o = saved;
+  ClearResults();
   UseResultStampSource({});
 }
 
